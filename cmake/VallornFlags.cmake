@@ -1,0 +1,36 @@
+# Compiler and linker flags shared by every target.
+
+# Results must not depend on the build machine: no fused multiply-add contraction,
+# no -march=native, no fast-math.
+add_compile_options(-ffp-contract=off -fno-strict-aliasing)
+add_compile_options(-Wall -Wextra)
+if(VALLORN_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+# Loaded data keeps 32-bit address words: code and static data must sit low,
+# so executables are linked without PIE.
+set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
+add_compile_options(-fno-pie)
+add_link_options(-no-pie)
+
+find_package(Threads REQUIRED)
+link_libraries(Threads::Threads)
+
+# Replacing global new/delete is skipped under ThreadSanitizer, which brings its own.
+set(VALLORN_REPLACE_GLOBAL_NEW ON)
+if(VALLORN_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  add_compile_definitions(VALLORN_ASAN=1)
+elseif(VALLORN_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  add_compile_definitions(VALLORN_TSAN=1)
+  set(VALLORN_REPLACE_GLOBAL_NEW OFF)
+elseif(NOT VALLORN_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "Unknown VALLORN_SANITIZE value '${VALLORN_SANITIZE}'")
+endif()
+if(VALLORN_REPLACE_GLOBAL_NEW)
+  add_compile_definitions(VALLORN_REPLACE_GLOBAL_NEW=1)
+endif()

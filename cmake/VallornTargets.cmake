@@ -1,0 +1,47 @@
+# Helpers that give every subsystem, test and benchmark the same shape.
+#
+#   vallorn_library(engine_core SOURCES a.cpp b.cpp DEPS platform_threads)
+#   vallorn_test(engine_core_tests SOURCES x_test.cpp LIBS engine_core)
+#   vallorn_bench(bench_heap SOURCES heap_bench.cpp LIBS engine_core)
+#
+# Subsystem libraries are static archives that executables link whole, so the
+# self-registering statics inside them (node types, factories, component names)
+# are never dropped by the linker.
+
+set_property(GLOBAL PROPERTY VALLORN_LIBRARIES "")
+
+function(vallorn_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  set_property(GLOBAL APPEND PROPERTY VALLORN_LIBRARIES ${name})
+endfunction()
+
+# Links each named library whole (and its other dependencies normally). The
+# override applies the whole-archive feature to every appearance of the library,
+# including those that arrive through other libraries' dependencies.
+function(vallorn_link_whole target)
+  foreach(lib IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE ${lib})
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
+  endforeach()
+endfunction()
+
+function(vallorn_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  vallorn_link_whole(${name} ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "VALLORN_TEST=1")
+endfunction()
+
+function(vallorn_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  vallorn_link_whole(${name} ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark)
+endfunction()

@@ -1,0 +1,37 @@
+# Shared by run.sh and test.sh: installs what is missing and configures/builds a tree.
+set -euo pipefail
+
+VALLORN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+VALLORN_PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config
+  zlib1g-dev libjpeg62-turbo-dev libssl-dev libsdl2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libmimalloc-dev libeigen3-dev libtbb-dev
+)
+
+install_dependencies() {
+  local missing=()
+  for package in "${VALLORN_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
+      || missing+=("$package")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+}
+
+# build_tree DIR [cmake options...]: configures once, then builds with Ninja.
+build_tree() {
+  local dir=$1; shift
+  export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vallorn-ccache}
+  local werror=OFF
+  [ "${CI:-}" = "true" ] && werror=ON
+  cmake -S "$VALLORN_ROOT" -B "$dir" -G Ninja \
+    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
+    -DVALLORN_WERROR=$werror "$@" >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)"
+}
