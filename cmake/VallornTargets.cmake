@@ -18,13 +18,14 @@ function(vallorn_library name)
   set_property(GLOBAL APPEND PROPERTY VALLORN_LIBRARIES ${name})
 endfunction()
 
-# Links each named library whole (and its other dependencies normally). The
-# override applies the whole-archive feature to every appearance of the library,
-# including those that arrive through other libraries' dependencies.
+# Links each named library whole (its dependencies follow normally). The archive is
+# loaded whole ahead of the objects; its later appearance among the libraries then adds
+# nothing, so no member is ever linked twice.
 function(vallorn_link_whole target)
   foreach(lib IN LISTS ARGN)
     target_link_libraries(${target} PRIVATE ${lib})
-    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
+    target_link_options(${target} PRIVATE
+      "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
   endforeach()
 endfunction()
 
