@@ -48,12 +48,14 @@ bool Thread::Start(const char* name, ThreadFunction function, void* context, Thr
   state_->function = function;
   state_->context = context;
   state_->mayRun = !options.startSuspended;
-  strncpy(state_->name, name ? name : "", sizeof(state_->name) - 1);
+  memset(state_->name, 0, sizeof(state_->name));
+  if (name != nullptr) memcpy(state_->name, name, strnlen(name, sizeof(state_->name) - 1));
 
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   if (options.stackBytes != 0) {
-    size_t stack = options.stackBytes < PTHREAD_STACK_MIN ? PTHREAD_STACK_MIN : options.stackBytes;
+    const size_t minimum = static_cast<size_t>(PTHREAD_STACK_MIN);
+    const size_t stack = options.stackBytes < minimum ? minimum : options.stackBytes;
     pthread_attr_setstacksize(&attributes, stack);
   }
   const int result = pthread_create(&state_->handle, &attributes, &ThreadEntry, state_);
@@ -81,7 +83,7 @@ uint32_t Thread::Join() {
 
 void SetCurrentThreadName(const char* name) {
   char shortName[16] = {};
-  strncpy(shortName, name ? name : "", sizeof(shortName) - 1);
+  if (name != nullptr) memcpy(shortName, name, strnlen(name, sizeof(shortName) - 1));
   pthread_setname_np(pthread_self(), shortName);
 }
 

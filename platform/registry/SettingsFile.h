@@ -1,0 +1,84 @@
+#pragma once
+// The settings store that stands in for the user's registry: one text file of keys
+// (sections named by their key paths, "SOFTWARE\Orrelund\Vallorn\Graphics") holding
+// typed values.
+//
+//   platform::SettingsFile settings(platform::SettingsFile::DefaultPath());
+//   uint32_t width = 1280;
+//   settings.ReadDword("SOFTWARE\\Orrelund\\Vallorn\\Graphics", "FullscreenWidth", &width);
+//   settings.WriteDword("SOFTWARE\\Orrelund\\Vallorn\\Graphics", "FullscreenWidth", 1920);
+//
+// Every write replaces the file atomically (temporary file, flush, rename), so a crash
+// never leaves a half-written file. The file is read as untrusted: lines that do not
+// parse are skipped. Key paths compare case-insensitively, as registry paths do.
+//
+// File form:
+//   [SOFTWARE\Orrelund\Vallorn\Controls]
+//   3=sz:12,45
+//   Brightness=binary:0000803f
+//   FullscreenWidth=dword:1920
+// Key and value names escape '%', '[', ']', '=', control bytes and bytes above 126 as %XX.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class SettingType { Dword, Binary, String };
+
+class SettingsFile {
+ public:
+  /// Opens the store at the path; a missing or unreadable file gives an empty store.
+  explicit SettingsFile(std::string path);
+
+  /// "$XDG_CONFIG_HOME/vallorn/settings.ini" (default "~/.config/vallorn/settings.ini").
+  static std::string DefaultPath();
+  /// Escapes one key name (a device name, say) so it stays one path component.
+  static std::string EscapeKeyName(const std::string& name);
+
+  /// True when the key has been created (with or without values).
+  bool KeyExists(const std::string& key) const;
+  /// Creates the key (and saves); true when it exists afterwards.
+  bool CreateKey(const std::string& key);
+
+  /// Reads a value of the given type; false (out untouched) when absent or of another type.
+  bool ReadDword(const std::string& key, const std::string& name, uint32_t* value) const;
+  bool ReadString(const std::string& key, const std::string& name, std::string* value) const;
+  /// Reads exactly `size` bytes of a binary value; false when absent or of another size.
+  bool ReadBinary(const std::string& key, const std::string& name, void* value, size_t size) const;
+
+  /// Writes a value, creating the key; false when the file could not be replaced.
+  bool WriteDword(const std::string& key, const std::string& name, uint32_t value);
+  bool WriteString(const std::string& key, const std::string& name, const std::string& value);
+  bool WriteBinary(const std::string& key, const std::string& name, const void* value, size_t size);
+  /// Removes a value; true when it was there and the file was replaced.
+  bool DeleteValue(const std::string& key, const std::string& name);
+
+  /// Names of the key's values in file order.
+  std::vector<std::string> ValueNames(const std::string& key) const;
+
+ private:
+  struct Value {
+    SettingType type;
+    std::string bytes;  // dword: 4 little-endian bytes; string: the text; binary: the bytes
+  };
+  struct Key {
+    std::string path;
+    std::vector<std::pair<std::string, Value>> values;
+  };
+
+  const Key* FindKey(const std::string& path) const;
+  Key& FindOrAddKey(const std::string& path);
+  const Value* FindValue(const std::string& key, const std::string& name, SettingType type) const;
+  bool WriteValue(const std::string& key, const std::string& name, Value value);
+  void Load();
+  bool Save() const;
+
+  std::string path_;
+  std::vector<Key> keys_;
+};
+
+}  // namespace platform

@@ -1,0 +1,136 @@
+#include "platform/registry/SettingsFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace platform {
+namespace {
+
+const std::string kGraphics = "SOFTWARE\\Orrelund\\Vallorn\\Graphics";
+const std::string kControls = "SOFTWARE\\Orrelund\\Vallorn\\Controls";
+
+class SettingsFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vallorn-settings-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    path_ = folder_ + "/vallorn/settings.ini";
+  }
+  void TearDown() override { (void)!system(("rm -rf " + folder_).c_str()); }
+
+  void WriteFile(const std::string& text) {
+    mkdir((folder_ + "/vallorn").c_str(), 0700);
+    std::ofstream(path_) << text;
+  }
+  std::string ReadFile() {
+    std::stringstream text;
+    text << std::ifstream(path_).rdbuf();
+    return text.str();
+  }
+
+  std::string folder_;
+  std::string path_;
+};
+
+TEST_F(SettingsFileTest, ValuesOfEachTypeSurviveAReload) {
+  {
+    SettingsFile settings(path_);
+    const float brightness = 1.25f;
+    EXPECT_TRUE(settings.WriteDword(kGraphics, "FullscreenWidth", 1920));
+    EXPECT_TRUE(settings.WriteBinary(kGraphics, "Brightness", &brightness, sizeof(brightness)));
+    EXPECT_TRUE(settings.WriteString(kControls, "3", "12,45"));
+    EXPECT_TRUE(settings.WriteString(kControls, "odd", "a=b [c]\n%d"));
+  }
+  SettingsFile settings(path_);
+  uint32_t width = 0;
+  float brightness = 0;
+  std::string text;
+  EXPECT_TRUE(settings.ReadDword(kGraphics, "FullscreenWidth", &width));
+  EXPECT_EQ(width, 1920u);
+  EXPECT_TRUE(settings.ReadBinary(kGraphics, "Brightness", &brightness, sizeof(brightness)));
+  EXPECT_EQ(brightness, 1.25f);
+  EXPECT_TRUE(settings.ReadString(kControls, "3", &text));
+  EXPECT_EQ(text, "12,45");
+  EXPECT_TRUE(settings.ReadString(kControls, "odd", &text));
+  EXPECT_EQ(text, "a=b [c]\n%d");
+}
+
+TEST_F(SettingsFileTest, KeyPathsAndNamesMatchWithoutCaseAndTypesMustAgree) {
+  SettingsFile settings(path_);
+  settings.WriteDword(kGraphics, "Fullscreen", 1);
+  uint32_t value = 0;
+  std::string text;
+  EXPECT_TRUE(settings.ReadDword("software\\orrelund\\vallorn\\GRAPHICS", "fullscreen", &value));
+  EXPECT_EQ(value, 1u);
+  EXPECT_FALSE(settings.ReadString(kGraphics, "Fullscreen", &text));
+  EXPECT_FALSE(settings.ReadBinary(kGraphics, "Fullscreen", &value, 2));
+}
+
+TEST_F(SettingsFileTest, AnEscapedDeviceNameStaysOneKeyComponent) {
+  SettingsFile settings(path_);
+  const std::string device = "..\\..\\Pad [v2]=\xC3\xA9";
+  const std::string key = kControls + "\\" + SettingsFile::EscapeKeyName(device);
+  EXPECT_EQ(key.find(device), std::string::npos);
+  settings.WriteString(key, "A0", "1");
+  SettingsFile reloaded(path_);
+  EXPECT_TRUE(reloaded.KeyExists(key));
+  EXPECT_EQ(reloaded.ValueNames(key), std::vector<std::string>{"A0"});
+}
+
+TEST_F(SettingsFileTest, BrokenLinesAreSkippedAndGoodOnesKept) {
+  WriteFile(
+      "stray=dword:1\n"
+      "[SOFTWARE\\Orrelund\\Vallorn\\Graphics]\n"
+      "Width=dword:99999999999\n"
+      "Height=dword:-5\n"
+      "Refresh=dword:60\n"
+      "Blob=binary:abc\n"
+      "Name=sz:bad%zz\n"
+      "Kind=float:1.0\n"
+      "no equals sign\n"
+      "[unterminated\n"
+      "Lost=dword:1\n");
+  SettingsFile settings(path_);
+  uint32_t value = 0;
+  EXPECT_TRUE(settings.ReadDword(kGraphics, "Refresh", &value));
+  EXPECT_EQ(value, 60u);
+  EXPECT_EQ(settings.ValueNames(kGraphics), std::vector<std::string>{"Refresh"});
+}
+
+TEST_F(SettingsFileTest, DeleteRemovesOnlyThatValue) {
+  SettingsFile settings(path_);
+  settings.WriteDword(kGraphics, "A", 1);
+  settings.WriteDword(kGraphics, "B", 2);
+  EXPECT_TRUE(settings.DeleteValue(kGraphics, "A"));
+  EXPECT_FALSE(settings.DeleteValue(kGraphics, "A"));
+  EXPECT_EQ(SettingsFile(path_).ValueNames(kGraphics), std::vector<std::string>{"B"});
+}
+
+TEST_F(SettingsFileTest, AFailedWriteLeavesThePreviousFileWhole) {
+  SettingsFile settings(path_);
+  settings.WriteDword(kGraphics, "A", 1);
+  const std::string before = ReadFile();
+  // A folder in place of the temporary file makes the replacement fail.
+  mkdir((path_ + ".tmp").c_str(), 0700);
+  EXPECT_FALSE(settings.WriteDword(kGraphics, "A", 2));
+  EXPECT_EQ(ReadFile(), before);
+  rmdir((path_ + ".tmp").c_str());
+}
+
+TEST(SettingsFileDefaultPathTest, FollowsTheConfigHome) {
+  setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+  EXPECT_EQ(SettingsFile::DefaultPath(), "/tmp/cfg/vallorn/settings.ini");
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(SettingsFile::DefaultPath(), "/home/player/.config/vallorn/settings.ini");
+}
+
+}  // namespace
+}  // namespace platform
