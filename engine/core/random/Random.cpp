@@ -1,0 +1,43 @@
+#include "engine/core/random/Random.h"
+
+#include <bit>
+
+namespace zyn {
+
+namespace {
+
+Random gRandom;
+uint32_t gLcgSeed = 0;
+
+constexpr uint32_t kFloatDrawSteps = 0x800000;  // 2^23: the mantissa's range
+
+}  // namespace
+
+float Random::NextFloatInRange(float lo, float hi) {
+  const uint32_t d = Next() % (kFloatDrawSteps + 1);
+  if (d == kFloatDrawSteps) return hi;
+  // The mantissa bits make 1 + d / 2^23 exactly; subtracting 1 leaves t in [0, 1).
+  const float t = std::bit_cast<float>(d | 0x3F800000u) - 1.0f;
+  return lo + (hi - lo) * t;
+}
+
+Random& GlobalRandom() { return gRandom; }
+
+float RandomFloatInRange(float lo, float hi) { return gRandom.NextFloatInRange(lo, hi); }
+
+uint32_t RandomIntInRange(uint32_t lo, uint32_t hi) {
+  const uint32_t output = gRandom.Next();
+  const uint32_t span = hi - lo + 1;
+  // The full 32-bit range wraps the span to 0: every output is already in range.
+  return span == 0 ? output : lo + output % span;
+}
+
+float RandomFloatLcg(float lo, float hi) {
+  gLcgSeed = gLcgSeed * 1103515245u + 12345u;
+  const uint32_t r = (gLcgSeed >> 16) & 0x7FFF;
+  return lo + static_cast<float>(r) / 32767.0f * (hi - lo);
+}
+
+uint32_t& RandomLcgSeed() { return gLcgSeed; }
+
+}  // namespace zyn

@@ -1,0 +1,57 @@
+#pragma once
+// The engine's pseudo-random generators.
+//
+//   float spread = zyn::RandomFloatInRange(-0.5f, 0.5f);     // shared gameplay stream
+//   uint32_t pick = zyn::RandomIntInRange(0, count - 1);
+//   zyn::Random own;                                         // a private, repeatable stream
+//   float t = own.NextFloatInRange(0.0f, 1.0f);
+//   float jitter = zyn::RandomFloatLcg(0.0f, 1.0f);          // visual-effects stream
+//
+// Both shared streams start from fixed seeds and are never reseeded, so a run that
+// draws in the same order draws the same numbers. Neither is thread-safe: they
+// belong to the main thread, as the code that draws from them does.
+
+#include <cstdint>
+
+namespace zyn {
+
+/// Multiplier of the 64-bit generator; code that steps a state inline uses it too.
+inline constexpr uint64_t kRandomMultiplier = 0x27BB2EE687B0B0FDull;
+
+/// Seed of the shared gameplay stream (low word 0x000D9B4B, high word 0).
+inline constexpr uint64_t kRandomInitialState = 891723;
+
+/// 64-bit multiplicative generator (no increment) whose output is the high word.
+struct Random {
+  uint32_t low = static_cast<uint32_t>(kRandomInitialState);
+  uint32_t high = static_cast<uint32_t>(kRandomInitialState >> 32);
+
+  /// Steps the state and returns the new high word.
+  uint32_t Next() {
+    const uint64_t state = ((static_cast<uint64_t>(high) << 32) | low) * kRandomMultiplier;
+    low = static_cast<uint32_t>(state);
+    high = static_cast<uint32_t>(state >> 32);
+    return high;
+  }
+
+  /// Steps the state; one of 2^23 + 1 evenly spaced floats in [lo, hi], both ends included.
+  float NextFloatInRange(float lo, float hi);
+};
+
+/// The shared gameplay stream.
+Random& GlobalRandom();
+
+/// NextFloatInRange on the shared gameplay stream.
+float RandomFloatInRange(float lo, float hi);
+
+/// lo + (output mod (hi - lo + 1)) from the shared gameplay stream, unsigned; lo <= hi.
+/// The full 32-bit range (lo 0, hi 0xFFFFFFFF) returns the output itself.
+uint32_t RandomIntInRange(uint32_t lo, uint32_t hi);
+
+/// Steps the visual-effects seed (32-bit LCG); lo + r / 32767 * (hi - lo) for its 15-bit r.
+float RandomFloatLcg(float lo, float hi);
+
+/// The visual-effects seed, for code that needs to save or inspect it.
+uint32_t& RandomLcgSeed();
+
+}  // namespace zyn
