@@ -1,0 +1,121 @@
+#include "engine/core/jobs/JobQueues.h"
+
+#include "engine/core/jobs/JobChainImplWithThreads.h"
+#include "platform/processor/Pause.h"
+#include "platform/threads/Thread.h"
+
+namespace zyn {
+namespace {
+
+constexpr uint32_t kMainRingSize = 512;
+constexpr uint32_t kSecondRingSize = 192;
+constexpr uint32_t kPollsBeforeHelping = 1000;
+
+JobRingItem gMainRingItems[kMainRingSize];
+JobRingItem gSecondRingItems[kSecondRingSize];
+
+struct JobQueues {
+  platform::CriticalSection lock;
+  JobRing rings[2] = {JobRing(gMainRingItems, kMainRingSize), JobRing(gSecondRingItems, kSecondRingSize)};
+};
+
+JobQueues& Queues() {
+  static JobQueues queues;
+  return queues;
+}
+
+// Takes the head of the main ring, else of the second ring. Under the lock.
+bool TakeNextItem(JobRingItem& out) {
+  for (JobRing& ring : Queues().rings) {
+    if (!ring.IsEmpty()) {
+      ring.Pop(out);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void JobRing::Push(JobItemKind kind, const Job& job, JobChainImplWithThreads* chain) {
+  const uint32_t write = write_.load(std::memory_order_relaxed);  // under the lock
+  JobRingItem& item = items_[write];
+  item.kind = kind;
+  item.job = job;
+  item.chain = chain;
+  // Relaxed: every reader that acts on the item holds the lock; pollers only look.
+  write_.store((write + 1) % size_, std::memory_order_relaxed);
+}
+
+void JobRing::Pop(JobRingItem& out) {
+  const uint32_t read = read_.load(std::memory_order_relaxed);  // under the lock
+  out = items_[read];
+  read_.store((read + 1) % size_, std::memory_order_relaxed);
+}
+
+bool JobRing::TakeChainItem(const JobChainImplWithThreads* chain, JobRingItem& out) {
+  const uint32_t write = write_.load(std::memory_order_relaxed);  // under the lock
+  for (uint32_t index = read_.load(std::memory_order_relaxed); index != write; index = (index + 1) % size_) {
+    JobRingItem& item = items_[index];
+    if (item.chain == chain && item.kind != JobItemKind::Taken) {
+      out = item;
+      item.kind = JobItemKind::Taken;
+      return true;
+    }
+  }
+  return false;
+}
+
+void JobRing::Clear() { read_.store(write_.load(std::memory_order_relaxed), std::memory_order_relaxed); }
+
+platform::CriticalSection& JobLock() { return Queues().lock; }
+
+JobRing& GetJobRing(uint32_t ring) { return Queues().rings[ring]; }
+
+void RunJobItem(JobRingItem& item) {
+  if (item.kind != JobItemKind::Run) return;
+  item.job.run(&item.job);
+  item.chain->FinishItem();
+}
+
+bool HelpRunOneJobItem() {
+  JobRingItem item;
+  {
+    platform::ScopedLock lock(JobLock());
+    if (!TakeNextItem(item)) return false;
+  }
+  RunJobItem(item);
+  return true;
+}
+
+void WaitForJobQueueRoom(const JobRing* ring) {
+  if (ring != nullptr) {
+    for (uint32_t poll = 0; poll < kPollsBeforeHelping; ++poll) {
+      if (!ring->IsFull()) return;
+      platform::SpinPause();
+    }
+  }
+  // Helping keeps the system moving even when the waiting thread is itself a worker.
+  if (!HelpRunOneJobItem()) platform::YieldThread();
+}
+
+uint32_t JobWorkerMain(void*) {
+  platform::SetCurrentThreadName("zynMulticore");
+  JobRingItem item;
+  for (;;) {
+    if (!WaitForJobWake()) return 1;
+    bool taken;
+    {
+      platform::ScopedLock lock(JobLock());
+      taken = TakeNextItem(item);
+    }
+    if (taken) RunJobItem(item);
+  }
+}
+
+void ClearJobRings() {
+  platform::ScopedLock lock(JobLock());
+  for (JobRing& ring : Queues().rings) ring.Clear();
+}
+
+}  // namespace zyn

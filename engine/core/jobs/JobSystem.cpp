@@ -1,0 +1,136 @@
+#include "engine/core/jobs/JobSystem.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <optional>
+
+#include "engine/core/jobs/JobChainImplWithThreads.h"
+#include "engine/core/jobs/JobChainImplWithoutThreads.h"
+#include "engine/core/jobs/JobHarness.h"
+#include "engine/core/jobs/JobQueues.h"
+#include "engine/core/processor/ProcessorCount.h"
+#include "platform/threads/Semaphore.h"
+#include "platform/threads/Thread.h"
+
+namespace zyn {
+namespace {
+
+constexpr int32_t kMaxWakeCount = 0x7FFFFFFF;
+constexpr uint32_t kMinWorkerStackBytes = 0x20000;
+static_assert(kJobWorkerStackBytes >= kMinWorkerStackBytes + kMaxJobStackScratch);
+
+// Every worker waits for both rings and serves the main ring first, so one wake count
+// for both rings wakes exactly as two counts with a wait for either would.
+struct JobWorkers {
+  std::optional<platform::Semaphore> wake;
+  platform::Thread threads[kMaxJobWorkers];
+  uint32_t count = 0;
+  std::atomic<bool> stop{false};
+  bool threadsEnabled = false;
+};
+
+JobWorkers& Workers() {
+  static JobWorkers workers;
+  return workers;
+}
+
+}  // namespace
+
+void WakeJobWorkers(uint32_t count) { Workers().wake->Release(static_cast<int32_t>(count)); }
+
+bool WaitForJobWake() {
+  JobWorkers& workers = Workers();
+  if (!workers.wake->Acquire()) return false;
+  // Acquire: pairs with the store in StopJobWorkers.
+  return !workers.stop.load(std::memory_order_acquire);
+}
+
+uint32_t JobWorkersForProcessors(uint32_t logical) {
+  const uint32_t workers = logical > 3 ? logical - 3 : 0;
+  return workers < kMaxJobWorkers ? workers : kMaxJobWorkers;
+}
+
+int32_t ForcedJobWorkerCount() {
+  const char* text = getenv("VALLORN_JOB_WORKERS");
+  if (text == nullptr || *text == '\0') return -1;
+  char* end = nullptr;
+  const long value = strtol(text, &end, 10);
+  if (*end != '\0' || value < 0 || value > static_cast<long>(kMaxJobWorkers)) return -1;
+  return static_cast<int32_t>(value);
+}
+
+bool InitJobSystem(bool allowThreads) {
+  uint32_t logical = 1;
+  uint32_t cores = 1;
+  uint32_t physical = 1;
+  CountProcessors(logical, cores, physical);
+  return InitJobSystemWithCounts(allowThreads, logical, cores, physical);
+}
+
+bool InitJobSystemWithCounts(bool allowThreads, uint32_t logical, uint32_t cores, uint32_t physical) {
+  (void)cores;
+  (void)physical;
+  const int32_t forced = ForcedJobWorkerCount();
+  const uint32_t workers = forced >= 0 ? static_cast<uint32_t>(forced) : JobWorkersForProcessors(logical);
+  JobWorkers& state = Workers();
+  state.threadsEnabled = allowThreads && workers > 0;
+  if (state.threadsEnabled) StartJobWorkers(workers);
+  return true;
+}
+
+void ShutdownJobSystem() {
+  JobWorkers& state = Workers();
+  if (state.threadsEnabled) StopJobWorkers();
+  state.threadsEnabled = false;
+}
+
+void StartJobWorkers(uint32_t count) {
+  JobWorkers& state = Workers();
+  if (count > kMaxJobWorkers) count = kMaxJobWorkers;
+  state.stop.store(false, std::memory_order_relaxed);  // no worker runs yet
+  state.wake.emplace(0, kMaxWakeCount);
+  state.count = 0;
+  for (uint32_t worker = 0; worker < count; ++worker) {
+    if (state.threads[worker].Start("zynMulticore", &JobWorkerMain, nullptr, {.stackBytes = kJobWorkerStackBytes})) {
+      ++state.count;
+    }
+  }
+}
+
+void StopJobWorkers() {
+  JobWorkers& state = Workers();
+  if (!state.wake) return;
+  // Release: a worker that reads the flag after its wake sees everything before.
+  state.stop.store(true, std::memory_order_release);
+  state.wake->Release(static_cast<int32_t>(state.count));
+  for (uint32_t worker = 0; worker < state.count; ++worker) state.threads[worker].Join();
+  state.count = 0;
+  state.wake.reset();
+  ClearJobRings();
+}
+
+bool JobThreadsEnabled() { return Workers().threadsEnabled; }
+
+uint32_t JobWorkerCount() { return Workers().count; }
+
+JobChain::JobChain(JobChainOptions options, bool openNow) {
+  if (JobThreadsEnabled()) {
+    impl_ = new JobChainImplWithThreads(options);
+  } else {
+    impl_ = new JobChainImplWithoutThreads();
+  }
+  if (openNow) {
+    impl_->Open();
+    open_ = true;
+  }
+}
+
+JobChain::~JobChain() {
+  if (open_) {
+    impl_->Close();
+    open_ = false;
+  }
+  delete impl_;
+}
+
+}  // namespace zyn

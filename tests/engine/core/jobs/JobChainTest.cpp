@@ -1,0 +1,364 @@
+#include "engine/core/jobs/JobChain.h"
+
+#include <gtest/gtest.h>
+#include <dirent.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "tests/engine/core/jobs/JobTestSupport.h"
+
+namespace {
+
+using jobtest::Gate;
+using jobtest::LogicalForWorkers;
+using jobtest::MakeJob;
+using jobtest::ScopedJobSystem;
+
+// Each job marks its own slot; a slot marked twice or never shows a lost or doubled job.
+struct Tally {
+  explicit Tally(size_t count) : runs(count) {}
+  std::vector<std::atomic<int>> runs;
+  struct Entry {
+    Tally* tally;
+    size_t index;
+    void Run() { tally->runs[index].fetch_add(1); }
+  };
+  std::vector<Entry> entries;
+  zyn::Job JobFor(size_t index) {
+    if (entries.empty()) {
+      for (size_t slot = 0; slot < runs.size(); ++slot) entries.push_back({this, slot});
+    }
+    return MakeJob(&entries[index]);
+  }
+  void ExpectEachRanOnce() const {
+    for (size_t slot = 0; slot < runs.size(); ++slot) ASSERT_EQ(runs[slot].load(), 1) << "job " << slot;
+  }
+};
+
+uint32_t CountThreadsNamed(const char* name) {
+  uint32_t count = 0;
+  DIR* tasks = opendir("/proc/self/task");
+  while (dirent* task = readdir(tasks)) {
+    if (task->d_name[0] == '.') continue;
+    char path[300];
+    snprintf(path, sizeof(path), "/proc/self/task/%s/comm", task->d_name);
+    if (FILE* file = fopen(path, "r")) {
+      char comm[32] = {};
+      if (fgets(comm, sizeof(comm), file) && strncmp(comm, name, strlen(name)) == 0) ++count;
+      fclose(file);
+    }
+  }
+  closedir(tasks);
+  return count;
+}
+
+TEST(JobSystemTest, WorkersFollowTheLogicalProcessorCountOrTheSetting) {
+  struct Case {
+    const char* machine;
+    uint32_t logical;
+    const char* setting;
+    bool allowThreads;
+    uint32_t expectedWorkers;
+  };
+  const Case cases[] = {
+      {"1 logical processor", 1, nullptr, true, 0},
+      {"3 logical processors", 3, nullptr, true, 0},
+      {"4 logical processors", 4, nullptr, true, 1},
+      {"8 logical processors", 8, nullptr, true, 5},
+      {"64 logical processors", 64, nullptr, true, 32},
+      {"threads not allowed", 8, nullptr, false, 0},
+      {"setting forces 2 on 1 processor", 1, "2", true, 2},
+      {"setting forces 0 on 8", 8, "0", true, 0},
+      {"setting above 32 is ignored", 4, "33", true, 1},
+      {"setting that is not a number is ignored", 4, "two", true, 1},
+  };
+  for (const Case& test : cases) {
+    ScopedJobSystem jobs(test.logical, test.setting, test.allowThreads);
+    EXPECT_EQ(zyn::JobWorkerCount(), test.expectedWorkers) << test.machine;
+    EXPECT_EQ(zyn::JobThreadsEnabled(), test.expectedWorkers > 0) << test.machine;
+    // Threads name themselves as they start: give them a moment.
+    for (int look = 0; look < 500 && CountThreadsNamed("zynMulticore") < test.expectedWorkers; ++look) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(CountThreadsNamed("zynMulticore"), test.expectedWorkers) << test.machine;
+  }
+  EXPECT_EQ(CountThreadsNamed("zynMulticore"), 0u) << "shutting down joins every worker";
+}
+
+TEST(SingleThreadChainTest, JobsRunBeforeAddJobReturns) {
+  ScopedJobSystem jobs(3);
+  struct Counter {
+    int runs = 0;
+    void Run() { ++runs; }
+  } counter;
+  zyn::JobChain chain;
+  chain.AddJob(MakeJob(&counter));
+  EXPECT_EQ(counter.runs, 1);
+  chain.Sync();
+  chain.WaitAll();
+  chain.AddJob(MakeJob(&counter));
+  EXPECT_EQ(counter.runs, 2);
+}
+
+TEST(SingleThreadChainTest, JobsBehindAWaitMarkerRunAfterItsLastSignalInOrder) {
+  ScopedJobSystem jobs(1);
+  std::vector<int> order;
+  struct Step {
+    std::vector<int>* order;
+    int id;
+    void Run() { order->push_back(id); }
+  } first{&order, 1}, second{&order, 2};
+  zyn::JobChain waiting;
+  zyn::JobChain signaller;
+  waiting.Impl().WaitForSignals(2);
+  waiting.AddJob(MakeJob(&first));
+  waiting.AddJob(MakeJob(&second));
+  signaller.Impl().Signal(waiting.Impl());
+  EXPECT_TRUE(order.empty()) << "one of two signals";
+  signaller.Impl().Signal(waiting.Impl());
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  waiting.AddJob(MakeJob(&first));
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 1})) << "the queue is empty again: jobs run at once";
+}
+
+TEST(SingleThreadChainDeathTest, AFullQueueIsFatal) {
+  ScopedJobSystem jobs(1);
+  struct Nothing {
+    void Run() {}
+  } nothing;
+  zyn::JobChain chain;
+  chain.Impl().WaitForSignals(1);
+  for (int entry = 0; entry < 30; ++entry) chain.AddJob(MakeJob(&nothing));
+  EXPECT_EXIT(chain.AddJob(MakeJob(&nothing)), testing::ExitedWithCode(1), "Job chain queue full");
+}
+
+class ThreadedChainTest : public testing::TestWithParam<uint32_t> {
+ protected:
+  ScopedJobSystem jobs_{LogicalForWorkers(GetParam())};
+};
+
+TEST_P(ThreadedChainTest, EveryJobRunsOnceAndWaitAllWaitsForThem) {
+  for (uint8_t help : {0, 1}) {
+    Tally tally(2000);
+    {
+      zyn::JobChain chain({.ring = 0, .help = help});
+      for (size_t job = 0; job < 2000; ++job) chain.AddJob(tally.JobFor(job));
+      chain.WaitAll();
+      tally.ExpectEachRanOnce();
+      chain.WaitAll();  // idle: returns at once
+    }
+  }
+}
+
+TEST_P(ThreadedChainTest, JobsAfterASyncStartWhenAllBeforeItHaveFinished) {
+  constexpr int kPhases = 6;
+  constexpr int kJobsPerPhase = 40;
+  struct PhaseJob {
+    std::atomic<int>* finished;
+    std::atomic<int>* violations;
+    int phase;
+    void Run() {
+      if (finished->load() < phase * kJobsPerPhase) violations->fetch_add(1);
+      std::this_thread::yield();
+      finished->fetch_add(1);
+    }
+  };
+  std::atomic<int> finished{0};
+  std::atomic<int> violations{0};
+  std::vector<PhaseJob> phaseJobs;
+  for (int phase = 0; phase < kPhases; ++phase) {
+    for (int job = 0; job < kJobsPerPhase; ++job) phaseJobs.push_back({&finished, &violations, phase});
+  }
+  zyn::JobChain chain;
+  for (int phase = 0; phase < kPhases; ++phase) {
+    for (int job = 0; job < kJobsPerPhase; ++job) chain.AddJob(MakeJob(&phaseJobs[phase * kJobsPerPhase + job]));
+    chain.Sync();
+    chain.Sync();  // two in a row act as one
+  }
+  chain.WaitAll();
+  EXPECT_EQ(finished.load(), kPhases * kJobsPerPhase);
+  EXPECT_EQ(violations.load(), 0);
+}
+
+TEST_P(ThreadedChainTest, SyncOnAnIdleChainHasNoEffect) {
+  Tally tally(1);
+  zyn::JobChain chain;
+  chain.Sync();
+  chain.AddJob(tally.JobFor(0));
+  chain.WaitAll();
+  tally.ExpectEachRanOnce();
+}
+
+TEST_P(ThreadedChainTest, DestroyingAnOpenChainWaitsForItsJobs) {
+  Tally tally(300);
+  {
+    zyn::JobChain chain({.ring = 0, .help = 0});
+    for (size_t job = 0; job < 300; ++job) chain.AddJob(tally.JobFor(job));
+  }
+  tally.ExpectEachRanOnce();
+}
+
+TEST_P(ThreadedChainTest, ManyAddersWithBarriersLoseAndDoubleNothing) {
+  constexpr int kAdders = 4;
+  constexpr size_t kJobsEach = 1500;
+  std::vector<Tally> tallies;
+  for (int adder = 0; adder < kAdders; ++adder) tallies.emplace_back(kJobsEach);
+  std::vector<std::thread> adders;
+  for (int adder = 0; adder < kAdders; ++adder) {
+    adders.emplace_back([&tallies, adder] {
+      zyn::JobChain chain({.ring = static_cast<uint8_t>(adder % 2), .help = static_cast<uint8_t>(adder < 2)});
+      for (size_t job = 0; job < kJobsEach; ++job) {
+        chain.AddJob(tallies[adder].JobFor(job));
+        if (job % 97 == 0) chain.Sync();
+      }
+      chain.WaitAll();
+    });
+  }
+  for (std::thread& adder : adders) adder.join();
+  for (const Tally& tally : tallies) tally.ExpectEachRanOnce();
+}
+
+TEST_P(ThreadedChainTest, BatchedWakesAreReleasedByWaitAll) {
+  Tally tally(10);
+  zyn::JobChain chain({.ring = 0, .help = 0});
+  chain.Impl().SetBatchSize(true, 4);
+  for (size_t job = 0; job < 10; ++job) chain.AddJob(tally.JobFor(job));
+  chain.WaitAll();
+  tally.ExpectEachRanOnce();
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, ThreadedChainTest, testing::Values(1u, 2u, 5u),
+                         [](const testing::TestParamInfo<uint32_t>& info) {
+                           return std::to_string(info.param) + "Workers";
+                         });
+
+// With one worker held by a gate, the rest of the system's behaviour is deterministic.
+class OneHeldWorkerTest : public testing::Test {
+ protected:
+  void HoldTheWorker() {
+    gateChain_.AddJob(MakeJob(&gate_));
+    gate_.WaitUntilEntered();
+  }
+  void OpenTheGate() { gate_.open.Signal(); }
+
+  ScopedJobSystem jobs_{LogicalForWorkers(1)};
+  Gate gate_;
+  zyn::JobChain gateChain_{{.ring = 0, .help = 0}};
+};
+
+TEST_F(OneHeldWorkerTest, TheSecondRingRunsOnlyWhileTheMainRingIsEmpty) {
+  std::mutex mutex;
+  std::vector<int> order;
+  struct Step {
+    std::mutex* mutex;
+    std::vector<int>* order;
+    int id;
+    void Run() {
+      std::lock_guard<std::mutex> lock(*mutex);
+      order->push_back(id);
+    }
+  } second1{&mutex, &order, 21}, main1{&mutex, &order, 1}, second2{&mutex, &order, 22}, main2{&mutex, &order, 2};
+  HoldTheWorker();
+  zyn::JobChain secondRing({.ring = 1, .help = 0});
+  zyn::JobChain mainRing({.ring = 0, .help = 0});
+  secondRing.AddJob(MakeJob(&second1));
+  mainRing.AddJob(MakeJob(&main1));
+  secondRing.AddJob(MakeJob(&second2));
+  mainRing.AddJob(MakeJob(&main2));
+  OpenTheGate();
+  mainRing.WaitAll();
+  secondRing.WaitAll();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 21, 22}));
+}
+
+TEST_F(OneHeldWorkerTest, WaitAllWithHelpRunsTheChainsJobsOnTheWaitingThread) {
+  std::atomic<int> onWaiter{0};
+  struct WhereAmI {
+    std::thread::id waiter;
+    std::atomic<int>* onWaiter;
+    void Run() {
+      if (std::this_thread::get_id() == waiter) onWaiter->fetch_add(1);
+    }
+  } where{std::this_thread::get_id(), &onWaiter};
+  HoldTheWorker();
+  {
+    zyn::JobChain chain({.ring = 0, .help = 1});
+    for (int job = 0; job < 20; ++job) chain.AddJob(MakeJob(&where));
+    chain.WaitAll();
+  }
+  EXPECT_EQ(onWaiter.load(), 20);
+  OpenTheGate();
+}
+
+TEST_F(OneHeldWorkerTest, AFullRingMakesTheAdderWaitOrHelpNeverOverwrite) {
+  Tally tally(1200);  // more than twice the main ring
+  HoldTheWorker();
+  {
+    zyn::JobChain chain({.ring = 0, .help = 0});
+    for (size_t job = 0; job < 1200; ++job) chain.AddJob(tally.JobFor(job));
+    OpenTheGate();
+  }
+  tally.ExpectEachRanOnce();
+}
+
+TEST_F(OneHeldWorkerTest, AFullDeferredQueueMakesTheAdderWaitForTheBarrier) {
+  struct Gated {
+    Gate* gate;
+    std::atomic<int>* early;
+    void Run() {
+      if (!gate->open.IsSignalled()) early->fetch_add(1);
+    }
+  };
+  std::atomic<int> early{0};
+  Gated gated{&gate_, &early};
+  Tally tally(100);
+  {
+    zyn::JobChain chain({.ring = 0, .help = 0});
+    chain.AddJob(MakeJob(&gate_));
+    gate_.WaitUntilEntered();
+    chain.Sync();
+    chain.AddJob(MakeJob(&gated));
+    // The deferred queue holds 31 entries; the adder must wait for the gate to open.
+    std::thread opener([this] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      OpenTheGate();
+    });
+    for (size_t job = 0; job < 100; ++job) chain.AddJob(tally.JobFor(job));
+    chain.WaitAll();
+    opener.join();
+  }
+  tally.ExpectEachRanOnce();
+  EXPECT_EQ(early.load(), 0) << "a job behind the barrier ran before the job in front of it";
+}
+
+TEST_F(OneHeldWorkerTest, ReleasingIntoAFullRingRunsTheDeferredJobsAnyway) {
+  // The chain's only job finishes while the ring is full of another chain's jobs: its
+  // deferred jobs can not go into the ring and must still run.
+  Tally filler(600);
+  Tally deferred(20);
+  Gate inner;
+  zyn::JobChain barred({.ring = 0, .help = 0});
+  barred.AddJob(MakeJob(&inner));
+  // The worker is free and takes the inner gate; hold the rest with the outer gate.
+  inner.WaitUntilEntered();
+  barred.Sync();
+  for (size_t job = 0; job < 20; ++job) barred.AddJob(deferred.JobFor(job));
+  std::thread filling([&filler] {
+    zyn::JobChain chain({.ring = 0, .help = 0});
+    for (size_t job = 0; job < 600; ++job) chain.AddJob(filler.JobFor(job));
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  inner.open.Signal();
+  barred.WaitAll();
+  filling.join();
+  filler.ExpectEachRanOnce();
+  deferred.ExpectEachRanOnce();
+  OpenTheGate();
+}
+
+}  // namespace
