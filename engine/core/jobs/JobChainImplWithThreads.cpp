@@ -24,7 +24,7 @@ JobChainImplWithThreads::~JobChainImplWithThreads() {
   WaitAll();
   // The thread that finished the last job signals done inside the lock: once we hold
   // it, nobody touches this chain any more.
-  platform::ScopedLock lock(JobLock());
+  JobLockScope lock;
 }
 
 void JobChainImplWithThreads::Open() {
@@ -43,7 +43,7 @@ void JobChainImplWithThreads::AddJob(const Job& job) {
   for (;;) {
     bool waitForRing;
     {
-      platform::ScopedLock lock(JobLock());
+      JobLockScope lock;
       waitForRing = deferred_.IsEmpty();
       if (!waitForRing) {
         // Behind a barrier: the chain's last running job will release it.
@@ -72,7 +72,7 @@ void JobChainImplWithThreads::AddJob(const Job& job) {
 void JobChainImplWithThreads::Sync() {
   for (;;) {
     {
-      platform::ScopedLock lock(JobLock());
+      JobLockScope lock;
       if (deferred_.IsEmpty() && outstanding_.load(std::memory_order_relaxed) == 0) return;  // nothing to wait for
       if (deferred_.TailIsSync()) return;  // consecutive barriers act as one
       if (!deferred_.IsFull()) {
@@ -84,15 +84,33 @@ void JobChainImplWithThreads::Sync() {
   }
 }
 
+bool JobChainImplWithThreads::DecrementUnlessLast() {
+  int32_t count = outstanding_.load(std::memory_order_relaxed);
+  while (count > 1) {
+    // Release: publishes the job's writes to the thread that later sees the count reach
+    // 0 (every later decrement continues this release sequence).
+    if (outstanding_.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel,
+                                           std::memory_order_relaxed)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void JobChainImplWithThreads::FinishItem() {
+  // Not the last item: nothing to release and nobody to signal, so no lock. The count
+  // reaches 1 and 0 only under the lock, where the last item's work happens.
+  if (DecrementUnlessLast()) return;
   for (;;) {
     Job inlineJob;
     bool runInline = false;
     uint32_t released = 0;
     {
-      platform::ScopedLock lock(JobLock());
-      if (outstanding_.load(std::memory_order_relaxed) == 1 && !deferred_.IsEmpty()) {
-        // This was the chain's last item: the barrier at the head is passed.
+      JobLockScope lock;
+      // Others may still decrement from above 1 without the lock; under it, 1 is stable.
+      if (DecrementUnlessLast()) return;
+      if (!deferred_.IsEmpty()) {
+        // This is the chain's last item: the barrier at the head is passed.
         deferred_.DropLeadingSyncs();
         JobRing& ring = Ring();
         while (deferred_.HeadIsJob() && !ring.IsFull()) {
@@ -109,7 +127,6 @@ void JobChainImplWithThreads::FinishItem() {
           runInline = true;
         }
       }
-      // Release: publishes the job's writes to the thread that sees the count reach 0.
       // Signalled inside the lock, so the chain outlives the signal (see the destructor).
       if (!runInline && outstanding_.fetch_sub(1, std::memory_order_acq_rel) == 1) done_.Signal();
     }
@@ -129,7 +146,7 @@ void JobChainImplWithThreads::WaitAll() {
     while (!IsIdle()) {
       bool taken;
       {
-        platform::ScopedLock lock(JobLock());
+        JobLockScope lock;
         taken = Ring().TakeChainItem(this, item);
       }
       if (!taken) break;

@@ -63,6 +63,8 @@ class JobChainImplWithThreads final : public JobChainImpl {
   };
 
   bool IsIdle() const;
+  /// Takes one from the outstanding count when it is above 1; false when this is the last.
+  bool DecrementUnlessLast();
   JobRing& Ring() const { return GetJobRing(ring_); }
   void ReleasePendingWakes();
 
@@ -71,7 +73,7 @@ class JobChainImplWithThreads final : public JobChainImpl {
   uint32_t batchSize_ = 0;       // used only by the adding thread
   uint32_t pendingWakes_ = 0;    // used only by the adding thread
   DeferredQueue deferred_;       // under the job lock
-  std::atomic<int32_t> outstanding_{0};  // jobs queued or running; changed under the job lock
+  std::atomic<int32_t> outstanding_{0};  // jobs queued or running; reaches 1 and 0 only under the job lock
   platform::Event done_{platform::EventReset::Auto};
 };
 

@@ -10,6 +10,7 @@ namespace {
 constexpr uint32_t kMainRingSize = 512;
 constexpr uint32_t kSecondRingSize = 192;
 constexpr uint32_t kPollsBeforeHelping = 1000;
+constexpr int kLockSpins = 256;
 
 JobRingItem gMainRingItems[kMainRingSize];
 JobRingItem gSecondRingItems[kSecondRingSize];
@@ -68,7 +69,16 @@ bool JobRing::TakeChainItem(const JobChainImplWithThreads* chain, JobRingItem& o
 
 void JobRing::Clear() { read_.store(write_.load(std::memory_order_relaxed), std::memory_order_relaxed); }
 
-platform::CriticalSection& JobLock() { return Queues().lock; }
+JobLockScope::JobLockScope() {
+  platform::CriticalSection& lock = Queues().lock;
+  for (int spin = 0; spin < kLockSpins; ++spin) {
+    if (lock.TryEnter()) return;
+    platform::SpinPause();
+  }
+  lock.Enter();
+}
+
+JobLockScope::~JobLockScope() { Queues().lock.Leave(); }
 
 JobRing& GetJobRing(uint32_t ring) { return Queues().rings[ring]; }
 
@@ -81,7 +91,7 @@ void RunJobItem(JobRingItem& item) {
 bool HelpRunOneJobItem() {
   JobRingItem item;
   {
-    platform::ScopedLock lock(JobLock());
+    JobLockScope lock;
     if (!TakeNextItem(item)) return false;
   }
   RunJobItem(item);
@@ -106,7 +116,7 @@ uint32_t JobWorkerMain(void*) {
     if (!WaitForJobWake()) return 1;
     bool taken;
     {
-      platform::ScopedLock lock(JobLock());
+      JobLockScope lock;
       taken = TakeNextItem(item);
     }
     if (taken) RunJobItem(item);
@@ -114,7 +124,7 @@ uint32_t JobWorkerMain(void*) {
 }
 
 void ClearJobRings() {
-  platform::ScopedLock lock(JobLock());
+  JobLockScope lock;
   for (JobRing& ring : Queues().rings) ring.Clear();
 }
 

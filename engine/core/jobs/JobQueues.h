@@ -60,8 +60,16 @@ class JobRing {
   std::atomic<uint32_t> write_{0};
 };
 
-/// The one critical section over both rings and every chain's deferred queue.
-platform::CriticalSection& JobLock();
+/// Holds the one critical section over both rings and every chain's deferred queue for
+/// the current scope. It is held only for a few copies, so a thread spins on it briefly
+/// before it sleeps.
+class JobLockScope {
+ public:
+  JobLockScope();
+  ~JobLockScope();
+  JobLockScope(const JobLockScope&) = delete;
+  JobLockScope& operator=(const JobLockScope&) = delete;
+};
 /// Ring 0 (main, 512 items) or ring 1 (second, 192 items).
 JobRing& GetJobRing(uint32_t ring);
 /// Wakes count workers, one per item put in a ring.

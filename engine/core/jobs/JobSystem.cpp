@@ -8,21 +8,20 @@
 #include "engine/core/jobs/JobChainImplWithoutThreads.h"
 #include "engine/core/jobs/JobHarness.h"
 #include "engine/core/jobs/JobQueues.h"
+#include "engine/core/jobs/JobWake.h"
 #include "engine/core/processor/ProcessorCount.h"
-#include "platform/threads/Semaphore.h"
 #include "platform/threads/Thread.h"
 
 namespace zyn {
 namespace {
 
-constexpr int32_t kMaxWakeCount = 0x7FFFFFFF;
 constexpr uint32_t kMinWorkerStackBytes = 0x20000;
 static_assert(kJobWorkerStackBytes >= kMinWorkerStackBytes + kMaxJobStackScratch);
 
 // Every worker waits for both rings and serves the main ring first, so one wake count
 // for both rings wakes exactly as two counts with a wait for either would.
 struct JobWorkers {
-  std::optional<platform::Semaphore> wake;
+  std::optional<JobWake> wake;
   platform::Thread threads[kMaxJobWorkers];
   uint32_t count = 0;
   std::atomic<bool> stop{false};
@@ -40,7 +39,7 @@ void WakeJobWorkers(uint32_t count) { Workers().wake->Release(static_cast<int32_
 
 bool WaitForJobWake() {
   JobWorkers& workers = Workers();
-  if (!workers.wake->Acquire()) return false;
+  workers.wake->Acquire();
   // Acquire: pairs with the store in StopJobWorkers.
   return !workers.stop.load(std::memory_order_acquire);
 }
@@ -88,7 +87,7 @@ void StartJobWorkers(uint32_t count) {
   JobWorkers& state = Workers();
   if (count > kMaxJobWorkers) count = kMaxJobWorkers;
   state.stop.store(false, std::memory_order_relaxed);  // no worker runs yet
-  state.wake.emplace(0, kMaxWakeCount);
+  state.wake.emplace();
   state.count = 0;
   for (uint32_t worker = 0; worker < count; ++worker) {
     if (state.threads[worker].Start("zynMulticore", &JobWorkerMain, nullptr, {.stackBytes = kJobWorkerStackBytes})) {

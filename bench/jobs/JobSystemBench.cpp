@@ -1,0 +1,216 @@
+// Throughput of the job system beside oneTBB, for 1 to N workers:
+//   tiny jobs       - many jobs that do almost nothing: the per-job overhead
+//   barrier chains  - phases of jobs separated by Sync
+//   parallel split  - an array cut into chunks of about 10 microseconds each
+// The job system runs `workers` worker threads and the waiting thread helps, so oneTBB
+// gets an arena of workers + 1 threads.
+
+#include <benchmark/benchmark.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
+#include <oneapi/tbb/task_group.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "engine/core/jobs/JobChain.h"
+#include "engine/core/jobs/JobSystem.h"
+
+namespace {
+
+constexpr int kTinyJobs = 10000;
+constexpr int kPhases = 100;
+constexpr int kJobsPerPhase = 32;
+constexpr int kSplitElements = 1 << 20;
+constexpr int kSplitChunks = 256;
+
+// A job system with exactly `workers` threads for the scope of one benchmark.
+class ScopedWorkers {
+ public:
+  explicit ScopedWorkers(uint32_t workers) {
+    unsetenv("VALLORN_JOB_WORKERS");
+    zyn::InitJobSystemWithCounts(true, workers + 3, workers + 3, 1);
+  }
+  ~ScopedWorkers() { zyn::ShutdownJobSystem(); }
+};
+
+uint32_t MaxWorkers() {
+  const uint32_t hardware = std::thread::hardware_concurrency();
+  return hardware > 1 ? hardware - 1 : 1;
+}
+
+void WorkerArgs(benchmark::internal::Benchmark* bench) {
+  for (uint32_t workers = 1; workers <= MaxWorkers(); workers *= 2) bench->Arg(workers);
+  if ((MaxWorkers() & (MaxWorkers() - 1)) != 0) bench->Arg(MaxWorkers());
+  bench->UseRealTime()->Unit(benchmark::kMicrosecond);
+}
+
+std::atomic<uint64_t> gSink{0};
+
+// About the work of 10 microseconds, without touching shared memory.
+float BusyWork(float seed, int rounds) {
+  float value = seed;
+  for (int round = 0; round < rounds; ++round) value = std::sqrt(value * value + 1.0f);
+  return value;
+}
+
+struct TinyJob {
+  static void Run(zyn::Job* job) { gSink.fetch_add(job->GetParam(0), std::memory_order_relaxed); }
+};
+
+zyn::Job MakeTinyJob() {
+  zyn::Job job;
+  job.Reset();
+  job.PushParam(1);
+  job.run = &TinyJob::Run;
+  return job;
+}
+
+void BM_TinyJobs_JobSystem(benchmark::State& state) {
+  ScopedWorkers workers(static_cast<uint32_t>(state.range(0)));
+  const zyn::Job job = MakeTinyJob();
+  for (auto _ : state) {
+    zyn::JobChain chain;
+    for (int index = 0; index < kTinyJobs; ++index) chain.AddJob(job);
+    chain.WaitAll();
+  }
+  state.SetItemsProcessed(state.iterations() * kTinyJobs);
+}
+
+void BM_TinyJobs_JobSystemBatched(benchmark::State& state) {
+  ScopedWorkers workers(static_cast<uint32_t>(state.range(0)));
+  const zyn::Job job = MakeTinyJob();
+  for (auto _ : state) {
+    zyn::JobChain chain;
+    chain.Impl().SetBatchSize(true, 32);
+    for (int index = 0; index < kTinyJobs; ++index) chain.AddJob(job);
+    chain.WaitAll();
+  }
+  state.SetItemsProcessed(state.iterations() * kTinyJobs);
+}
+
+void BM_TinyJobs_Tbb(benchmark::State& state) {
+  tbb::task_arena arena(static_cast<int>(state.range(0)) + 1);
+  for (auto _ : state) {
+    arena.execute([] {
+      tbb::task_group group;
+      for (int index = 0; index < kTinyJobs; ++index) {
+        group.run([] { gSink.fetch_add(1, std::memory_order_relaxed); });
+      }
+      group.wait();
+    });
+  }
+  state.SetItemsProcessed(state.iterations() * kTinyJobs);
+}
+
+struct TenMicroJob {
+  static void Run(zyn::Job* job) {
+    gSink.fetch_add(static_cast<uint64_t>(BusyWork(static_cast<float>(job->GetParam(0)), 400)),
+                    std::memory_order_relaxed);
+  }
+};
+
+void BM_BarrierChains_JobSystem(benchmark::State& state) {
+  ScopedWorkers workers(static_cast<uint32_t>(state.range(0)));
+  zyn::Job job;
+  job.Reset();
+  job.PushParam(3);
+  job.run = &TenMicroJob::Run;
+  for (auto _ : state) {
+    zyn::JobChain chain;
+    for (int phase = 0; phase < kPhases; ++phase) {
+      for (int index = 0; index < kJobsPerPhase; ++index) chain.AddJob(job);
+      chain.Sync();
+    }
+    chain.WaitAll();
+  }
+  state.SetItemsProcessed(state.iterations() * kPhases * kJobsPerPhase);
+}
+
+void BM_BarrierChains_Tbb(benchmark::State& state) {
+  tbb::task_arena arena(static_cast<int>(state.range(0)) + 1);
+  for (auto _ : state) {
+    arena.execute([] {
+      for (int phase = 0; phase < kPhases; ++phase) {
+        tbb::task_group group;
+        for (int index = 0; index < kJobsPerPhase; ++index) {
+          group.run([] { gSink.fetch_add(static_cast<uint64_t>(BusyWork(3.0f, 400)), std::memory_order_relaxed); });
+        }
+        group.wait();
+      }
+    });
+  }
+  state.SetItemsProcessed(state.iterations() * kPhases * kJobsPerPhase);
+}
+
+std::vector<float>& SplitData() {
+  static std::vector<float> data(kSplitElements, 1.0f);
+  return data;
+}
+
+void ProcessRange(float* data, int begin, int end) {
+  for (int index = begin; index < end; ++index) data[index] = BusyWork(data[index], 3) * 0.5f;
+}
+
+struct SplitJob {
+  static void Run(zyn::Job* job) {
+    const zyn::JobBlock block = job->GetOutput(0);
+    ProcessRange(static_cast<float*>(block.data), 0, static_cast<int>(block.size / sizeof(float)));
+  }
+};
+
+void BM_ParallelSplit_JobSystem(benchmark::State& state) {
+  ScopedWorkers workers(static_cast<uint32_t>(state.range(0)));
+  std::vector<float>& data = SplitData();
+  constexpr int kChunk = kSplitElements / kSplitChunks;
+  for (auto _ : state) {
+    zyn::JobChain chain;
+    for (int chunk = 0; chunk < kSplitChunks; ++chunk) {
+      zyn::Job job;
+      job.Reset();
+      job.AddOutput(data.data() + chunk * kChunk, kChunk * sizeof(float));
+      job.run = &SplitJob::Run;
+      chain.AddJob(job);
+    }
+    chain.WaitAll();
+  }
+  state.SetItemsProcessed(state.iterations() * kSplitElements);
+}
+
+void BM_ParallelSplit_Tbb(benchmark::State& state) {
+  tbb::task_arena arena(static_cast<int>(state.range(0)) + 1);
+  std::vector<float>& data = SplitData();
+  constexpr int kChunk = kSplitElements / kSplitChunks;
+  for (auto _ : state) {
+    arena.execute([&data] {
+      tbb::parallel_for(
+          tbb::blocked_range<int>(0, kSplitElements, kChunk),
+          [&data](const tbb::blocked_range<int>& range) { ProcessRange(data.data(), range.begin(), range.end()); },
+          tbb::simple_partitioner());
+    });
+  }
+  state.SetItemsProcessed(state.iterations() * kSplitElements);
+}
+
+// The same split on the calling thread alone: the base of the scaling figures.
+void BM_ParallelSplit_OneThread(benchmark::State& state) {
+  std::vector<float>& data = SplitData();
+  for (auto _ : state) ProcessRange(data.data(), 0, kSplitElements);
+  state.SetItemsProcessed(state.iterations() * kSplitElements);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TinyJobs_JobSystem)->Apply(WorkerArgs);
+BENCHMARK(BM_TinyJobs_JobSystemBatched)->Apply(WorkerArgs);
+BENCHMARK(BM_TinyJobs_Tbb)->Apply(WorkerArgs);
+BENCHMARK(BM_BarrierChains_JobSystem)->Apply(WorkerArgs);
+BENCHMARK(BM_BarrierChains_Tbb)->Apply(WorkerArgs);
+BENCHMARK(BM_ParallelSplit_OneThread)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParallelSplit_JobSystem)->Apply(WorkerArgs);
+BENCHMARK(BM_ParallelSplit_Tbb)->Apply(WorkerArgs);
+
+BENCHMARK_MAIN();
