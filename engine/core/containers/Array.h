@@ -196,6 +196,15 @@ class Array {
     return first;
   }
 
+  /// For plain elements already written into the reserved storage: sets the count to n
+  /// (at most the capacity) without touching the elements.
+  void SetCount(uint32_t n)
+    requires std::is_trivially_copyable_v<T>
+  {
+    assert(n <= mCapacity || (mCapacity == 0 && n <= mCount));
+    mCount = n;
+  }
+
   /// Destroys every element; keeps the storage.
   void Clear() {
     DestroyOwned(mData, mCount);

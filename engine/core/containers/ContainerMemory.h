@@ -9,6 +9,7 @@ namespace zyn {
 
 /// Memory category numbers of the containers.
 enum class ContainerCategory : uint32_t {
+  kSharedText = 1,  // the shared strings' text blocks
   kList = 3,
   kArray = 7,
   kHash = 11,
