@@ -5,8 +5,9 @@
 //
 // The message is formatted, logged as "Fatal error: %s" and handed to the
 // installed handler (the game shell shows it and ends the process). Without a
-// handler, or when the handler returns, the text goes to standard error and the
-// process exits with a non-zero code.
+// handler, or when the handler returns, the text is shown in a message box
+// (standard error without a display) and the process exits with code 1. One
+// thread reports at a time; a fatal error inside the report ends the process.
 
 namespace zyn {
 

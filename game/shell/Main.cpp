@@ -1,5 +1,12 @@
 // Program entry: sets up the engine and runs the game.
 
+#include "engine/core/log/Log.h"
+#include "engine/core/time/Clock.h"
+
 int main(int /*argc*/, char** /*argv*/) {
+  zyn::OpenLog();
+  zyn::InitClock();
+  zyn::Log("Starting Vallorn");
+  zyn::CloseLog();
   return 0;
 }

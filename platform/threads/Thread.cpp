@@ -1,5 +1,6 @@
 #include "platform/threads/Thread.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/syscall.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -85,6 +87,22 @@ void SetCurrentThreadName(const char* name) {
   char shortName[16] = {};
   if (name != nullptr) memcpy(shortName, name, strnlen(name, sizeof(shortName) - 1));
   pthread_setname_np(pthread_self(), shortName);
+}
+
+bool SetThreadNameById(uint32_t threadId, const char* name) {
+  if (threadId == kCurrentThreadId || threadId == GetCurrentThreadId()) {
+    SetCurrentThreadName(name);
+    return true;
+  }
+  // Another thread of this process is named through its comm file.
+  char path[64];
+  snprintf(path, sizeof(path), "/proc/self/task/%u/comm", threadId);
+  const int file = open(path, O_WRONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  const size_t length = name != nullptr ? strnlen(name, 15) : 0;
+  const bool written = write(file, name != nullptr ? name : "", length) == static_cast<ssize_t>(length);
+  close(file);
+  return written;
 }
 
 uint32_t GetCurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }

@@ -50,6 +50,11 @@ class Thread {
 
 /// Names the calling thread (as shown by debuggers and `ps -L`).
 void SetCurrentThreadName(const char* name);
+/// Names the thread with the given kernel id in this process (kCurrentThreadId: the
+/// calling thread); false when there is no such thread.
+bool SetThreadNameById(uint32_t threadId, const char* name);
+/// Stands for the calling thread where a thread id is asked for.
+constexpr uint32_t kCurrentThreadId = 0xFFFFFFFFu;
 /// The kernel's id of the calling thread.
 uint32_t GetCurrentThreadId();
 /// Gives up the rest of the time slice.

@@ -1,0 +1,164 @@
+#pragma once
+// The program's log channels, one static object each, named after the name it registers
+// with ("Sound::Vocal" is zyn::logchannel::SoundVocal, the root "" is zyn::logchannel::Root).
+//
+//   zyn::LinearArena arena(size, 0, 0, &zyn::logchannel::Resource, "Resource", 0);
+//
+// A channel's address may be taken in any static initialiser; its name, parent and level
+// are there once this file's statics are constructed (before main). By name at run time:
+// zyn::GetLogChannel("Resource").
+
+#include "engine/core/log/LogChannel.h"
+
+namespace zyn::logchannel {
+
+extern LogChannel Root;
+extern LogChannel AnimStateGraph;
+extern LogChannel IKSystem;
+extern LogChannel Camera;
+extern LogChannel CameraLog;
+extern LogChannel Cine;
+extern LogChannel Collide;
+extern LogChannel AABBCollision;
+extern LogChannel DynamicDTP;
+extern LogChannel FSDecomp;
+extern LogChannel FSThread;
+extern LogChannel MultiFileSystem;
+extern LogChannel Planner;
+extern LogChannel IKBlend;
+extern LogChannel zynMovie;
+extern LogChannel Multicore;
+extern LogChannel VoiceCom;
+extern LogChannel Online;
+extern LogChannel ComponentInstance;
+extern LogChannel ObjectManager;
+extern LogChannel MultibodySystem;
+extern LogChannel CONTACTMANAGER;
+extern LogChannel ImfTree;
+extern LogChannel FX;
+extern LogChannel BoneSet;
+extern LogChannel Resource;
+extern LogChannel zynScriptSection;
+extern LogChannel Save;
+extern LogChannel Scene;
+extern LogChannel SceneLayer;
+extern LogChannel ScriptCritical;
+extern LogChannel ScriptOptional;
+extern LogChannel ScriptRemove;
+extern LogChannel ScriptBuildTiming;
+extern LogChannel ScriptDtpStructCreated;
+extern LogChannel ScriptDtpStructIgnored;
+extern LogChannel SoundVocal;
+extern LogChannel Sound;
+extern LogChannel SoundLoading;
+extern LogChannel Allocator;
+extern LogChannel Net;
+extern LogChannel PauseQue;
+extern LogChannel Instance;
+extern LogChannel IntroManager;
+extern LogChannel LightManager;
+extern LogChannel Markup;
+extern LogChannel Stream;
+extern LogChannel IntroDependencies;
+extern LogChannel StreamGroupStreaming;
+extern LogChannel WayPoints;
+extern LogChannel Zone;
+extern LogChannel StreamLayer;
+extern LogChannel GameMetrics;
+extern LogChannel NPC;
+extern LogChannel Skydome;
+extern LogChannel Interact;
+extern LogChannel Inventory;
+extern LogChannel StateControl;
+extern LogChannel Seize;
+extern LogChannel KOLVComm;
+extern LogChannel PlayerSenseManager;
+extern LogChannel StickFlick;
+extern LogChannel StickFlickVerbose;
+extern LogChannel Achievements;
+extern LogChannel MarkUpDet;
+extern LogChannel PlayerProfile;
+extern LogChannel AsyncTaskMgr;
+extern LogChannel UILOG;
+extern LogChannel MenuState;
+extern LogChannel ScaleformLog;
+extern LogChannel Scaleform;
+extern LogChannel ConnectionMananger;
+extern LogChannel PhysicsJoint;
+extern LogChannel Render;
+extern LogChannel NamedValue;
+extern LogChannel GameFlow;
+extern LogChannel GOAP;
+extern LogChannel EventSystem;
+extern LogChannel Feldranet;
+extern LogChannel GameOnlineServices;
+extern LogChannel Net_Creation;
+extern LogChannel Net_Session;
+extern LogChannel Net_Corvane;
+extern LogChannel Net_Weapon;
+extern LogChannel Net_Migration;
+extern LogChannel Net_Sync;
+extern LogChannel Net_SingleShot;
+extern LogChannel Net_Debugger;
+extern LogChannel Net_DLC;
+extern LogChannel Net_Leaderboard;
+extern LogChannel Net_Task;
+extern LogChannel Net_Player;
+extern LogChannel Net_AI;
+extern LogChannel Net_ExtrapolatedPos;
+extern LogChannel Net_ExtrapolatedRot;
+extern LogChannel Net_MarkupManager;
+extern LogChannel Net_Components;
+extern LogChannel Net_InSight;
+extern LogChannel Net_Traps;
+extern LogChannel Net_GameRules;
+extern LogChannel Net_Health;
+extern LogChannel SteamTransportAdapter;
+extern LogChannel Net_QoS;
+extern LogChannel Net_SessionEvents;
+extern LogChannel Net_SessionDiscovery;
+extern LogChannel Net_SessionInfo;
+extern LogChannel Net_NetPlayerInfo;
+extern LogChannel Net_RMCContext;
+extern LogChannel Net_NetPlayerInfoFlags;
+extern LogChannel Net_PlayerSC;
+extern LogChannel Net_PlayerInit;
+extern LogChannel Net_PlayerInventory;
+extern LogChannel Net_PlayerCam;
+extern LogChannel Net_PlayerMarkup;
+extern LogChannel Net_PlayerRTValues;
+extern LogChannel Net_PlayerCombatStatus;
+extern LogChannel Net_PlayerRespawn;
+extern LogChannel Net_AISC;
+extern LogChannel Net_AIInit;
+extern LogChannel Net_AITarget;
+extern LogChannel Net_AIAngles;
+extern LogChannel Net_AIBools;
+extern LogChannel Net_AINavHelper;
+extern LogChannel Net_AIUsableObject;
+extern LogChannel Net_AIJumpTotalTimeInAir;
+extern LogChannel Net_AIDesiredMoveSpeed;
+extern LogChannel ScriptLog;
+extern LogChannel ScriptDebugger;
+extern LogChannel MultiplexStream;
+extern LogChannel CellPrediction;
+extern LogChannel SCState;
+extern LogChannel SCTransition;
+extern LogChannel Ladder;
+extern LogChannel Ledge;
+extern LogChannel Perch;
+extern LogChannel WallJump;
+extern LogChannel SCProperty;
+extern LogChannel SCActivity;
+extern LogChannel SCCondition;
+extern LogChannel MarkUpDetPotTarget;
+extern LogChannel MarkUpDetSearch;
+extern LogChannel MarkUpDetTests;
+extern LogChannel MarkUpDetQuery;
+extern LogChannel MarkUpDetHeuristics;
+extern LogChannel ScaleformError;
+extern LogChannel ScaleformWarning;
+extern LogChannel ScaleformScriptError;
+extern LogChannel ScaleformScriptWarning;
+
+}  // namespace zyn::logchannel

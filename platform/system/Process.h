@@ -1,0 +1,23 @@
+#pragma once
+// The running program: its own file and its end.
+//
+//   char name[platform::kMaxPath];
+//   platform::GetProgramName(name, sizeof(name));  // "vallorn"
+//   ...
+//   platform::ExitProcess(1);
+
+#include <cstddef>
+
+#include "platform/system/Folders.h"
+
+namespace platform {
+
+/// Writes the absolute path of the program file; false when it cannot be read or does not fit.
+bool GetProgramPath(char* path, size_t capacity);
+/// Writes the program file's name without its folder; false as GetProgramPath.
+bool GetProgramName(char* name, size_t capacity);
+/// Ends the process at once with the exit code: standard streams are flushed, exit-time
+/// routines and static destructors do not run.
+[[noreturn]] void ExitProcess(int exitCode);
+
+}  // namespace platform
