@@ -30,13 +30,13 @@ TEST(ClockTest, GameClockNeverRunsBackwardsOnAnyThread) {
 
 TEST(ClockTest, GameClockAdvancesWithTheCounterAndMillisecondsFollowIt) {
   InitClock();
-  const uint64_t start = GetTimeMicroseconds();
   const uint64_t counterStart = ReadCounterMicroseconds();
+  const uint64_t start = GetTimeMicroseconds();
   platform::SleepMs(20);
   const uint64_t elapsed = GetTimeMicroseconds() - start;
   const uint64_t counterElapsed = ReadCounterMicroseconds() - counterStart;
   EXPECT_GE(elapsed, 20000u);
-  EXPECT_LE(elapsed, counterElapsed);  // counted on the same clock, read in between
+  EXPECT_LE(elapsed, counterElapsed);  // the same clock, read inside the counter's span
   const uint64_t ms = GetTimeMs();
   const uint64_t us = GetTimeMicroseconds();
   EXPECT_LE(ms, us / 1000);
