@@ -29,6 +29,18 @@ constexpr std::array<uint32_t, 256> BuildTable() {
 
 // Built by the compiler, so no thread ever sees it half made.
 inline constexpr std::array<uint32_t, 256> kTable = BuildTable();
+
+// Slice k holds the register after byte i is followed by k zero bytes, so eight bytes
+// are folded in with eight independent lookups.
+constexpr std::array<std::array<uint32_t, 256>, 8> BuildSlices() {
+  std::array<std::array<uint32_t, 256>, 8> slices{};
+  slices[0] = kTable;
+  for (size_t k = 1; k < 8; ++k) {
+    for (size_t i = 0; i < 256; ++i) slices[k][i] = (slices[k - 1][i] << 8) ^ kTable[slices[k - 1][i] >> 24];
+  }
+  return slices;
+}
+inline constexpr std::array<std::array<uint32_t, 256>, 8> kSlices = BuildSlices();
 }  // namespace crc32_detail
 
 /// The CRC of text known at compile time (or any string view).

@@ -45,7 +45,7 @@ TEST(Crc32Test, TableFormMatchesTheBitwiseDefinitionOnRandomBytes) {
   std::mt19937 random(1234);
   std::vector<uint8_t> bytes(4099);
   for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random());
-  for (size_t length : {1u, 3u, 64u, 1000u, 4099u}) {
+  for (size_t length : {1u, 3u, 7u, 8u, 9u, 15u, 16u, 64u, 1000u, 4099u}) {
     EXPECT_EQ(Crc32(bytes.data(), length), BitwiseCrc(bytes.data(), length)) << length;
   }
 }
