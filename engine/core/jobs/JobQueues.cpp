@@ -1,5 +1,6 @@
 #include "engine/core/jobs/JobQueues.h"
 
+#include "engine/core/ThreadName.h"
 #include "engine/core/jobs/JobChainImplWithThreads.h"
 #include "platform/processor/Pause.h"
 #include "platform/threads/Thread.h"
@@ -110,7 +111,7 @@ void WaitForJobQueueRoom(const JobRing* ring) {
 }
 
 uint32_t JobWorkerMain(void*) {
-  platform::SetCurrentThreadName("zynMulticore");
+  SetThreadName(platform::GetCurrentThreadId(), "zynMulticore");
   JobRingItem item;
   for (;;) {
     if (!WaitForJobWake()) return 1;

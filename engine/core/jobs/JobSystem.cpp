@@ -9,6 +9,7 @@
 #include "engine/core/jobs/JobHarness.h"
 #include "engine/core/jobs/JobQueues.h"
 #include "engine/core/jobs/JobWake.h"
+#include "engine/core/log/Log.h"
 #include "engine/core/processor/ProcessorCount.h"
 #include "platform/threads/Thread.h"
 
@@ -67,8 +68,8 @@ bool InitJobSystem(bool allowThreads) {
 }
 
 bool InitJobSystemWithCounts(bool allowThreads, uint32_t logical, uint32_t cores, uint32_t physical) {
-  (void)cores;
-  (void)physical;
+  Log("CPU count: logical = %d, cores = %d, physical = %d", static_cast<int>(logical), static_cast<int>(cores),
+      static_cast<int>(physical));
   const int32_t forced = ForcedJobWorkerCount();
   const uint32_t workers = forced >= 0 ? static_cast<uint32_t>(forced) : JobWorkersForProcessors(logical);
   JobWorkers& state = Workers();

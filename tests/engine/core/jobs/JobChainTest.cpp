@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/log/Log.h"
 #include "tests/engine/core/jobs/JobTestSupport.h"
 
 namespace {
@@ -88,6 +89,20 @@ TEST(JobSystemTest, WorkersFollowTheLogicalProcessorCountOrTheSetting) {
     EXPECT_EQ(CountThreadsNamed("zynMulticore"), test.expectedWorkers) << test.machine;
   }
   EXPECT_EQ(CountThreadsNamed("zynMulticore"), 0u) << "shutting down joins every worker";
+}
+
+TEST(JobSystemTest, StartingLogsTheProcessorCounts) {
+  test::TempFolder folder;
+  test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
+  zyn::OpenLog();
+  {
+    ScopedJobSystem jobs(4);
+  }
+  char path[4096];
+  ASSERT_TRUE(zyn::GetLogFilePath(path, sizeof(path)));
+  zyn::CloseLog();
+  const std::string text = test::ReadFile(path);
+  EXPECT_NE(text.find("> CPU count: logical = 4, cores = 4, physical = 1\r\n"), std::string::npos) << text;
 }
 
 TEST(SingleThreadChainTest, JobsRunBeforeAddJobReturns) {

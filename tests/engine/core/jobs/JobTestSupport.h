@@ -3,12 +3,11 @@
 // that call a lambda-like context, and a gate that holds a job until it opens.
 
 #include <atomic>
-#include <cstdlib>
-#include <string>
 
 #include "engine/core/jobs/Job.h"
 #include "engine/core/jobs/JobSystem.h"
 #include "platform/threads/Event.h"
+#include "tests/support/TempFolder.h"
 
 namespace jobtest {
 
@@ -16,27 +15,14 @@ namespace jobtest {
 /// setting cleared (or set to `forced`), and shuts it down at the end of the scope.
 class ScopedJobSystem {
  public:
-  explicit ScopedJobSystem(uint32_t logical, const char* forced = nullptr, bool allowThreads = true) {
-    if (const char* old = getenv("VALLORN_JOB_WORKERS")) saved_ = old, hadSetting_ = true;
-    if (forced) {
-      setenv("VALLORN_JOB_WORKERS", forced, 1);
-    } else {
-      unsetenv("VALLORN_JOB_WORKERS");
-    }
+  explicit ScopedJobSystem(uint32_t logical, const char* forced = nullptr, bool allowThreads = true)
+      : setting_("VALLORN_JOB_WORKERS", forced) {
     zyn::InitJobSystemWithCounts(allowThreads, logical, logical, 1);
   }
-  ~ScopedJobSystem() {
-    zyn::ShutdownJobSystem();
-    if (hadSetting_) {
-      setenv("VALLORN_JOB_WORKERS", saved_.c_str(), 1);
-    } else {
-      unsetenv("VALLORN_JOB_WORKERS");
-    }
-  }
+  ~ScopedJobSystem() { zyn::ShutdownJobSystem(); }
 
  private:
-  std::string saved_;
-  bool hadSetting_ = false;
+  test::ScopedEnv setting_;
 };
 
 /// A job system with exactly `workers` worker threads (0: single-thread chains).
