@@ -88,12 +88,13 @@ int SolveCubic(float roots[3], float a, float b, float c, float d) {
     bn = b / a;
     cn = c / a;
     dn = d / a;
-    if (!std::isfinite(bn) || !std::isfinite(cn) || !std::isfinite(dn)) return SolveQuadratic(roots, b, c, d);
   }
   const float p = (3.0f * cn - bn * bn) * 0.33333334f;
   const float q = (2.0f * bn * bn * bn - 9.0f * bn * cn + 27.0f * dn) * 0.037037037f;
   const float shift = bn / 3.0f;
   const float disc = p * p * p / 27.0f + q * q / 4.0f;
+  // A leading coefficient so small that the normalised terms overflow leaves a quadratic.
+  if (!std::isfinite(disc) || !std::isfinite(q) || !std::isfinite(shift)) return SolveQuadratic(roots, b, c, d);
   if (disc < 0.0f) {
     constexpr float kSqrt3 = 1.7320508f;
     const float u = std::sqrt(-p / 3.0f);

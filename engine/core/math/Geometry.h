@@ -22,8 +22,8 @@ float DistancePointSegment(const Vector3& a, const Vector3& b, const Vector3& p)
 bool ClosestPointsOfLines(const Vector3& p0, const Vector3& p1, const Vector3& q0, const Vector3& q1,
                           Vector3* pointOnP, Vector3* pointOnQ, float* s, float* t);
 /// Real roots of a x^3 + b x^2 + c x + d = 0 by Cardano's method in single precision; returns
-/// 1 or 3 (repeated roots are listed again). With a = 0 (or a so small that b/a, c/a or d/a
-/// overflow) the quadratic or linear equation is solved instead and 0 to 2 roots are returned.
+/// 1 or 3 (repeated roots are listed again). With a = 0 (or a so small that the normalised
+/// terms overflow) the quadratic or linear equation is solved instead: 0 to 2 roots.
 int SolveCubic(float roots[3], float a, float b, float c, float d);
 
 }  // namespace zyn
