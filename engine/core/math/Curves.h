@@ -1,0 +1,35 @@
+#pragma once
+// Piecewise-linear curves for tuning values.
+//
+//   static const zyn::CurvePoint kFalloff[] = {{0.0f, 1.0f}, {0.5f, 0.8f}, {1.0f, 0.0f}};
+//   float volume = zyn::EvaluateCurve(distance, 2.0f, 40.0f, 0.0f, 1.0f, kFalloff, 3);
+//
+// Points are given in increasing x. Values beyond the ends take the end points' y; a curve of
+// fewer than two points, or a value that falls in no segment (a NaN), gives 0.
+
+#include <cstdint>
+
+namespace zyn {
+
+struct CurvePoint {
+  float x, y;
+};
+
+/// A curve over the inputs [xMin, xMax] with its points.
+struct LinearCurve {
+  float xMin;
+  float xMax;
+  uint32_t unused[2];  ///< two words evaluation does not read
+  int32_t pointCount;
+  const CurvePoint* points;
+
+  /// The curve's y at x.
+  float Evaluate(float x) const;
+};
+
+/// Maps value from [inMin, inMax] onto the points' normalised x in [0, 1], and their y onto
+/// [outMin, outMax].
+float EvaluateCurve(float value, float inMin, float inMax, float outMin, float outMax, const CurvePoint* points,
+                    int32_t count);
+
+}  // namespace zyn

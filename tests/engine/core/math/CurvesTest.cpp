@@ -1,0 +1,49 @@
+#include "engine/core/math/Curves.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace zyn {
+namespace {
+
+const CurvePoint kPoints[] = {{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.5f}};
+
+TEST(CurvesTest, EvaluateCurveMapsThroughTheNormalisedPoints) {
+  struct Case {
+    float value, inMin, inMax;
+    float expected;
+  } cases[] = {
+      {10.0f, 10.0f, 20.0f, 100.0f},   // first point
+      {12.5f, 10.0f, 20.0f, 150.0f},   // halfway up the first segment
+      {17.5f, 10.0f, 20.0f, 175.0f},   // halfway down the second
+      {20.0f, 10.0f, 20.0f, 150.0f},   // the upper bound takes the last point
+      {5.0f, 10.0f, 20.0f, 100.0f},    // below the range
+      {25.0f, 10.0f, 20.0f, 150.0f},   // above it
+      {10.0f, 10.0f, 10.0f, 150.0f},   // equal bounds: the last point, no division
+      {9.0f, 10.0f, 10.0f, 100.0f},    // equal bounds, below: the first point
+      {15.0f, 20.0f, 10.0f, 100.0f},   // inverted bounds: below the lower
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(EvaluateCurve(c.value, c.inMin, c.inMax, 100.0f, 200.0f, kPoints, 3), c.expected)
+        << c.value << " in " << c.inMin << ".." << c.inMax;
+  EXPECT_EQ(EvaluateCurve(15.0f, 10.0f, 20.0f, 100.0f, 200.0f, kPoints, 1), 0.0f);
+  EXPECT_EQ(EvaluateCurve(std::numeric_limits<float>::quiet_NaN(), 10.0f, 20.0f, 100.0f, 200.0f, kPoints, 3), 0.0f);
+}
+
+TEST(CurvesTest, LinearCurveEvaluatesOverItsOwnRange) {
+  const CurvePoint points[] = {{1.0f, 10.0f}, {2.0f, 20.0f}, {4.0f, 0.0f}};
+  const LinearCurve curve{1.0f, 4.0f, {0, 0}, 3, points};
+  struct Case {
+    float x, y;
+  } cases[] = {{0.0f, 10.0f}, {1.0f, 10.0f}, {1.5f, 15.0f}, {3.0f, 10.0f}, {4.0f, 0.0f}, {9.0f, 0.0f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(curve.Evaluate(c.x), c.y) << c.x;
+  // A range wider than the points leaves values in no segment.
+  const LinearCurve wide{0.0f, 10.0f, {0, 0}, 3, points};
+  EXPECT_EQ(wide.Evaluate(0.5f), 0.0f);
+  const LinearCurve single{0.0f, 1.0f, {0, 0}, 1, points};
+  EXPECT_EQ(single.Evaluate(0.5f), 0.0f);
+}
+
+}  // namespace
+}  // namespace zyn
