@@ -1,8 +1,11 @@
 #include "engine/core/refcount/WeakRef.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/FatalError.h"
+#include "engine/core/memory/GameHeapAllocator.h"
+#include "engine/core/memory/MemorySystem.h"
 
 namespace zyn {
 namespace {
@@ -20,7 +23,10 @@ void WeakRefTable::Create(uint32_t count) {
     exitRoutineRegistered = true;
     atexit(&WeakRefTable::Destroy);
   }
-  g_proxies = new WeakRefProxy[count]();
+  // The game heap's Alloc never returns null: running out is fatal there.
+  const size_t bytes = sizeof(WeakRefProxy) * count;
+  g_proxies = static_cast<WeakRefProxy*>(GameHeap().Alloc(bytes, kMemMisc));
+  memset(static_cast<void*>(g_proxies), 0, bytes);
   g_proxyCount = count;
   // Entry 0 stays out of the list so that index 0 means "no proxy".
   for (uint32_t i = 1; i + 1 < count; ++i) g_proxies[i].nextFree = &g_proxies[i + 1];
@@ -43,7 +49,7 @@ uint16_t WeakRefTable::Allocate(RCObject* target) {
 WeakRefProxy* WeakRefTable::GetProxy(uint16_t index) { return &g_proxies[index]; }
 
 void WeakRefTable::Destroy() {
-  delete[] g_proxies;
+  if (g_proxies != nullptr) GameHeap().Free(g_proxies);
   g_proxies = nullptr;
   g_proxyCount = 0;
   g_freeHead = nullptr;
