@@ -250,7 +250,7 @@ class Array {
   }
 
   static T* Allocate(uint32_t capacity) {
-    return static_cast<T*>(ContainerAlloc(ContainerBytes(capacity, sizeof(T)), ContainerCategory::kArray));
+    return static_cast<T*>(ContainerAlloc(ContainerBytes(capacity, sizeof(T)), kMemContainerArray));
   }
 
   // Doubles the capacity (1 from 0), and more when `needed` asks for it.

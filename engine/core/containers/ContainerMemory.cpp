@@ -1,21 +1,19 @@
 #include "engine/core/containers/ContainerMemory.h"
 
-#include <cstdlib>
+#include <cstdint>
 
 #include "engine/core/FatalError.h"
+#include "engine/core/memory/GameHeapAllocator.h"
+#include "engine/core/memory/MemorySystem.h"
 
 namespace zyn {
 
-// Served by the C heap until the game heap allocator is in the tree; only this file
-// changes when it arrives.
-void* ContainerAlloc(size_t bytes, ContainerCategory) {
+void* ContainerAlloc(size_t bytes, MemCategory category) {
   if (bytes == 0) return nullptr;
-  void* block = malloc(bytes);
-  if (block == nullptr) FatalError("ERROR: Out of memory, %zu bytes for a container\n", bytes);
-  return block;
+  return GameHeap().Alloc(bytes, category);
 }
 
-void ContainerFree(void* block) { free(block); }
+void ContainerFree(void* block) { GameHeap().Free(block); }
 
 size_t ContainerBytes(size_t count, size_t elementSize) {
   if (elementSize != 0 && count > UINT32_MAX / elementSize) {

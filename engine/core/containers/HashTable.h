@@ -253,8 +253,8 @@ class HashTable {
 
  private:
   static constexpr uint32_t kDefaultBuckets = 17;
-  static constexpr ContainerCategory kNodeCategory =
-      kIsSet ? ContainerCategory::kHashSet : ContainerCategory::kHashMap;
+  static constexpr MemCategory kNodeCategory =
+      kIsSet ? kMemContainerHashSet : kMemContainerHashMap;
 
   uint32_t BucketOf(const Key& key) const { return Traits::Hash(key) % mBucketCount; }
 
@@ -276,7 +276,7 @@ class HashTable {
 
   static Node** NewBucketArray(uint32_t n) {
     const size_t bytes = ContainerBytes(n, sizeof(Node*));
-    auto** heads = static_cast<Node**>(ContainerAlloc(bytes, ContainerCategory::kHash));
+    auto** heads = static_cast<Node**>(ContainerAlloc(bytes, kMemContainerHash));
     std::memset(heads, 0, bytes);
     return heads;
   }

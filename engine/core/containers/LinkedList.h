@@ -23,7 +23,7 @@ namespace zyn {
 
 /// List nodes from the game heap.
 struct GameHeapListNodes {
-  static void* Alloc(size_t bytes) { return ContainerAlloc(bytes, ContainerCategory::kList); }
+  static void* Alloc(size_t bytes) { return ContainerAlloc(bytes, kMemContainerList); }
   static void Free(void* block) { ContainerFree(block); }
 };
 

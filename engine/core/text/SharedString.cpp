@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "engine/core/FatalError.h"
-#include "engine/core/containers/ContainerMemory.h"
+#include "engine/core/memory/GameHeapAllocator.h"
+#include "engine/core/memory/MemorySystem.h"
 #include "engine/core/text/FormatCut.h"
 
 namespace zyn {
@@ -77,15 +78,14 @@ void SharedString::Resize(int32_t n, char fill) {
 
 int SharedString::Format(int32_t size, const char* format, ...) {
   if (size <= 0) return 0;
-  auto* buffer = static_cast<char*>(
-      ContainerAlloc(static_cast<size_t>(size) + 1, ContainerCategory::kSharedText));
+  auto* buffer = static_cast<char*>(GameHeap().Alloc(static_cast<size_t>(size) + 1, kMemMisc));
   va_list args;
   va_start(args, format);
   const int written = FormatCut(buffer, static_cast<size_t>(size), format, args);
   va_end(args);
   Resize(0, 0);
   if (written > 0) Append(buffer, written);
-  ContainerFree(buffer);
+  GameHeap().Free(buffer);
   return written;
 }
 
@@ -115,7 +115,7 @@ SharedString::Block* SharedString::NewBlock(int64_t length) {
     FatalError("Shared string of %lld bytes is too long\n", static_cast<long long>(length));
   }
   const size_t bytes = sizeof(Block) + static_cast<size_t>(length) + 1;
-  auto* block = static_cast<Block*>(ContainerAlloc(bytes, ContainerCategory::kSharedText));
+  auto* block = static_cast<Block*>(GameHeap().Alloc(bytes, kMemDebug));
   block->length = static_cast<int32_t>(length);
   block->useCount = 1;
   TextOf(block)[length] = '\0';
@@ -124,7 +124,7 @@ SharedString::Block* SharedString::NewBlock(int64_t length) {
 
 void SharedString::Drop(Block* block) {
   // The static empty block is never freed, whatever its count says.
-  if (--block->useCount == 0 && block != &sEmptyBlock.header) ContainerFree(block);
+  if (--block->useCount == 0 && block != &sEmptyBlock.header) GameHeap().Free(block);
 }
 
 }  // namespace zyn
