@@ -42,7 +42,9 @@ TEST(HeapPoisonDeathTest, UseAfterFreeAndHeaderWritesAreCaught) {
         auto* bytes = static_cast<unsigned char*>(zyn::GameHeap().Alloc(64, zyn::kMemMisc));
         Touch(bytes - 4);  // the chunk's size word
       },
-      "AddressSanitizer: use-after-poison");
+      // When the chunk before ends inside the same 8-byte shadow granule, the granule is
+      // partly addressable and the report names it an unknown crash.
+      "AddressSanitizer: (use-after-poison|unknown-crash)");
 }
 
 TEST(HeapPoisonDeathTest, HeapsInsideACallersBlockArePoisonedToo) {
