@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <thread>
 
@@ -27,23 +26,17 @@ TEST(RandomTest, SameDrawOrderGivesTheSameSequence) {
   }
 }
 
-// Finds a state whose next output reduces to the wanted step, so both ends can be hit.
-zyn::Random StateBefore(uint32_t wantedStep) {
-  for (uint32_t low = 1;; ++low) {
-    zyn::Random probe{low, 0};
-    zyn::Random copy = probe;
-    if (copy.Next() % 0x800001 == wantedStep) return probe;
-  }
-}
-
 TEST(RandomTest, FloatDrawReachesBothEndsExactly) {
   struct Case {
-    uint32_t step;
+    uint32_t low;   // a state whose next output reduces to step (found offline)
+    uint32_t step;  // output mod 0x800001
     float expected;
   };
-  const Case cases[] = {{0, -2.5f}, {0x800000, 4.25f}, {0x400000, 0.875f}};
+  const Case cases[] = {{23344147, 0, -2.5f}, {4612355, 0x800000, 4.25f}, {82126405, 0x400000, 0.875f}};
   for (const Case& c : cases) {
-    zyn::Random random = StateBefore(c.step);
+    zyn::Random probe{c.low, 0};
+    ASSERT_EQ(probe.Next() % 0x800001, c.step);
+    zyn::Random random{c.low, 0};
     EXPECT_EQ(random.NextFloatInRange(-2.5f, 4.25f), c.expected) << "step " << c.step;
   }
 }
