@@ -1,0 +1,38 @@
+#pragma once
+// Setting up and stepping the event system.
+//
+//   zyn::InitEventSystem();                        // game initialisation
+//   per frame: zyn::UpdateEventSystem(frameSeconds, second);   // queued events, then render update
+//   zyn::DrawGameRender();
+//
+// The event step runs, in order: the system object state's frame count and time, the
+// queued events (EventManager::ProcessQueued), the container pools' releases, then the
+// game render object's update, so the game's render update sees every event of the frame.
+
+#include <cstdint>
+
+#include "engine/core/events/EventManager.h"
+
+namespace zyn {
+
+/// The frame counter and last frame time, kept for the object managers and read by others.
+struct SystemObjectState {
+  uint32_t frameCounter = 0;
+  float frameTime = 0.0f;
+};
+
+/// The state, created on first use.
+SystemObjectState& GetSystemObjectState();
+
+/// Creates the event manager, the container manager, the game render object and the
+/// system object state, each unless it exists.
+void InitEventSystem();
+/// The per-frame event step (see above).
+void UpdateEventSystem(float frameTime, float secondValue);
+/// Runs the game render object's draw step (creating it first when needed); 0 without one.
+int32_t DrawGameRender();
+
+/// The event manager; null before InitEventSystem.
+EventManager* GetEventManager();
+
+}  // namespace zyn

@@ -1,0 +1,44 @@
+#pragma once
+// Instances: the live game objects that events are addressed to. For now the fields the
+// engine core reads of them: the intro they were born from, their object data, their
+// model's bone swap table and their own message handler.
+//
+//   zyn::Instance door;
+//   door.introUniqueId = 1234;
+//   door.objectData = &doorObject;                 // flag bit 3: any-instance listeners hear it
+//   zyn::GetInstanceTable().Add(door);             // slot and serial: its handle
+//   zyn::Instance::SendMessage(&door, id, data);   // to its message handler
+
+#include <cstdint>
+
+namespace zyn {
+
+/// The object data of an instance's object.
+struct ObjectData {
+  static constexpr uint8_t kAnyInstanceListeners = 1u << 3;
+  uint8_t flags = 0;
+};
+
+/// The model an instance draws with.
+struct InstanceModel {
+  const uint8_t* boneSwapTable = nullptr;  // triples {A, B, length}, ended by length 0
+};
+
+class Instance {
+ public:
+  /// The object component's handler of messages sent to the instance.
+  using MessageHandler = void (*)(Instance& instance, uint32_t messageId, const void* data);
+
+  /// Hands a message to the instance's handler, unless it is queued for removal.
+  static void SendMessage(Instance* instance, uint32_t messageId, const void* data);
+
+  uint32_t introUniqueId = 0;  // unique id of the intro (placement) it was born from; 0 for none
+  const ObjectData* objectData = nullptr;
+  const InstanceModel* model = nullptr;
+  MessageHandler messageHandler = nullptr;
+  bool queuedForRemoval = false;
+  uint32_t slotIndex = 0;  // its slot in the instance table and the slot's serial then
+  uint32_t serial = 0;
+};
+
+}  // namespace zyn

@@ -1,0 +1,34 @@
+#pragma once
+// The game render object: the game's per-frame render update and its draw step. For now
+// it counts its steps; the event system creates it on first need and runs its update
+// inside the event step (engine/core/events/EventSystem.h).
+//
+//   zyn::InitEventSystem();            // creates and initialises it
+//   zyn::UpdateEventSystem(dt, t);     // ... after the queued events: GameRender::Update
+//   zyn::DrawGameRender();             // GameRender::DrawViews
+
+#include <cstdint>
+
+namespace zyn {
+
+class GameRender {
+ public:
+  GameRender() = default;
+  /// Prepares the object for its first frame.
+  void Initialize() { initialized = true; }
+  /// The per-frame update with the event step's two values.
+  void Update(float frameTime, float secondValue);
+  /// Draws the views; returns the number of draws so far.
+  int32_t DrawViews() { return ++drawCount; }
+
+  bool initialized = false;
+  uint32_t updateCount = 0;
+  int32_t drawCount = 0;
+  float lastFrameTime = 0.0f;
+  float lastSecondValue = 0.0f;
+};
+
+/// The game render object, or null before the event system created it.
+GameRender* GetGameRender();
+
+}  // namespace zyn
