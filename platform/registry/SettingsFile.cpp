@@ -1,5 +1,7 @@
 #include "platform/registry/SettingsFile.h"
 
+#include "platform/system/Folders.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -113,15 +115,9 @@ bool MakeParentFolders(const std::string& path) {
 SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) { Load(); }
 
 std::string SettingsFile::DefaultPath() {
-  const char* config = getenv("XDG_CONFIG_HOME");
-  std::string folder;
-  if (config != nullptr && config[0] == '/') {
-    folder = config;
-  } else {
-    const char* home = getenv("HOME");
-    folder = std::string(home != nullptr ? home : "") + "/.config";
-  }
-  return folder + "/vallorn/settings.ini";
+  char folder[kMaxPath];
+  if (!GetUserFolder(UserFolder::Config, folder, sizeof(folder))) return std::string();
+  return std::string(folder) + "settings.ini";
 }
 
 std::string SettingsFile::EscapeKeyName(const std::string& name) {

@@ -34,7 +34,7 @@ class SettingsFile {
   /// Opens the store at the path; a missing or unreadable file gives an empty store.
   explicit SettingsFile(std::string path);
 
-  /// "$XDG_CONFIG_HOME/vallorn/settings.ini" (default "~/.config/vallorn/settings.ini").
+  /// "settings.ini" in the user's config folder (created on demand); empty when there is none.
   static std::string DefaultPath();
   /// Escapes one key name (a device name, say) so it stays one path component.
   static std::string EscapeKeyName(const std::string& name);

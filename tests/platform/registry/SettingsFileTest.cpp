@@ -1,13 +1,12 @@
 #include "platform/registry/SettingsFile.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace platform {
@@ -18,25 +17,13 @@ const std::string kControls = "SOFTWARE\\Orrelund\\Vallorn\\Controls";
 
 class SettingsFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vallorn-settings-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    path_ = folder_ + "/vallorn/settings.ini";
-  }
-  void TearDown() override { (void)!system(("rm -rf " + folder_).c_str()); }
-
   void WriteFile(const std::string& text) {
-    mkdir((folder_ + "/vallorn").c_str(), 0700);
+    mkdir((folder_.Path() + "/vallorn").c_str(), 0700);
     std::ofstream(path_) << text;
   }
-  std::string ReadFile() {
-    std::stringstream text;
-    text << std::ifstream(path_).rdbuf();
-    return text.str();
-  }
 
-  std::string folder_;
-  std::string path_;
+  test::TempFolder folder_;
+  const std::string path_ = folder_.Path() + "/vallorn/settings.ini";
 };
 
 TEST_F(SettingsFileTest, ValuesOfEachTypeSurviveAReload) {
@@ -116,20 +103,18 @@ TEST_F(SettingsFileTest, DeleteRemovesOnlyThatValue) {
 TEST_F(SettingsFileTest, AFailedWriteLeavesThePreviousFileWhole) {
   SettingsFile settings(path_);
   settings.WriteDword(kGraphics, "A", 1);
-  const std::string before = ReadFile();
+  const std::string before = test::ReadFile(path_);
   // A folder in place of the temporary file makes the replacement fail.
   mkdir((path_ + ".tmp").c_str(), 0700);
   EXPECT_FALSE(settings.WriteDword(kGraphics, "A", 2));
-  EXPECT_EQ(ReadFile(), before);
+  EXPECT_EQ(test::ReadFile(path_), before);
   rmdir((path_ + ".tmp").c_str());
 }
 
-TEST(SettingsFileDefaultPathTest, FollowsTheConfigHome) {
-  setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
-  EXPECT_EQ(SettingsFile::DefaultPath(), "/tmp/cfg/vallorn/settings.ini");
-  unsetenv("XDG_CONFIG_HOME");
-  setenv("HOME", "/home/player", 1);
-  EXPECT_EQ(SettingsFile::DefaultPath(), "/home/player/.config/vallorn/settings.ini");
+TEST(SettingsFileDefaultPathTest, LivesInTheConfigFolder) {
+  test::TempFolder folder;
+  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+  EXPECT_EQ(SettingsFile::DefaultPath(), folder.Path() + "/vallorn/settings.ini");
 }
 
 }  // namespace
