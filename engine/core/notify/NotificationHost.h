@@ -1,0 +1,30 @@
+#pragma once
+// What the notification display base needs from the layers above it, installed by them:
+// the input system's action states (a waiting notification takes over one action type)
+// and the main loop's frame milliseconds. Without an installation action states read 0
+// and are not kept, and the frame time is 0.
+
+#include <cstdint>
+
+namespace zyn {
+
+class NotificationHost {
+ public:
+  virtual ~NotificationHost() = default;
+  /// The present state of an input action type.
+  virtual int32_t GetActionState(int32_t actionType) const = 0;
+  /// Sets the state of an input action type.
+  virtual void SetActionState(int32_t actionType, int32_t state) = 0;
+  /// True when the input system's last change of an action state was made without
+  /// taking the action over.
+  virtual bool LastChangeWithoutTakeover() const = 0;
+  /// The frame's whole milliseconds, as the main loop keeps them.
+  virtual uint32_t FrameMilliseconds() const = 0;
+};
+
+/// Installs the host (null removes it).
+void SetNotificationHost(NotificationHost* host);
+/// The installed host, or null.
+NotificationHost* GetNotificationHost();
+
+}  // namespace zyn
