@@ -7,7 +7,10 @@
 // Points are given in increasing x. Values beyond the ends take the end points' y; a curve of
 // fewer than two points, or a value that falls in no segment (a NaN), gives 0.
 
+#include <cstddef>
 #include <cstdint>
+
+#include "engine/core/Ptr32.h"
 
 namespace zyn {
 
@@ -15,17 +18,21 @@ struct CurvePoint {
   float x, y;
 };
 
-/// A curve over the inputs [xMin, xMax] with its points.
+/// A curve over the inputs [xMin, xMax] with its points, as tuning data holds it.
 struct LinearCurve {
   float xMin;
   float xMax;
   uint32_t unused[2];  ///< two words evaluation does not read
   int32_t pointCount;
-  const CurvePoint* points;
+  Ptr32<const CurvePoint> points;
 
   /// The curve's y at x.
   float Evaluate(float x) const;
 };
+
+static_assert(sizeof(CurvePoint) == 8);
+static_assert(sizeof(LinearCurve) == 24 && offsetof(LinearCurve, pointCount) == 16 &&
+              offsetof(LinearCurve, points) == 20);
 
 /// Maps value from [inMin, inMax] onto the points' normalised x in [0, 1], and their y onto
 /// [outMin, outMax].

@@ -32,7 +32,7 @@ TEST(CurvesTest, EvaluateCurveMapsThroughTheNormalisedPoints) {
 }
 
 TEST(CurvesTest, LinearCurveEvaluatesOverItsOwnRange) {
-  const CurvePoint points[] = {{1.0f, 10.0f}, {2.0f, 20.0f}, {4.0f, 0.0f}};
+  static const CurvePoint points[] = {{1.0f, 10.0f}, {2.0f, 20.0f}, {4.0f, 0.0f}};  // data: never the stack
   const LinearCurve curve{1.0f, 4.0f, {0, 0}, 3, points};
   struct Case {
     float x, y;
