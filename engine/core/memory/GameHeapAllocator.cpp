@@ -73,7 +73,7 @@ void GameHeapAllocator::AddBlock(uint32_t chunkSize) {
 }
 
 void* GameHeapAllocator::TryAlloc(size_t size, MemCategory /*category*/) {
-  platform::ScopedLock hold(lock_);
+  HeapLock::Hold hold(lock_);
   void* block = heap_->Malloc(size);
   if (block != nullptr) AddBlock(heap_->ChunkSize(block));
   return block;
@@ -95,7 +95,7 @@ void* GameHeapAllocator::Alloc(size_t size, MemCategory category) {
 void* GameHeapAllocator::AllocAligned(size_t alignment, size_t size, MemCategory category) {
   void* block;
   {
-    platform::ScopedLock hold(lock_);
+    HeapLock::Hold hold(lock_);
     block = heap_->Memalign(alignment, size);
     if (block != nullptr) AddBlock(heap_->ChunkSize(block));
   }
@@ -111,7 +111,7 @@ void* GameHeapAllocator::AllocAligned(size_t alignment, size_t size, MemCategory
 
 void GameHeapAllocator::Free(void* block) {
   if (block == nullptr) return;
-  platform::ScopedLock hold(lock_);
+  HeapLock::Hold hold(lock_);
   AddRelaxed(liveBlocks_, -1);
   AddRelaxed(usedBytes_, 0u - heap_->ChunkSize(block));
   heap_->Free(block);
@@ -119,7 +119,7 @@ void GameHeapAllocator::Free(void* block) {
 
 void* GameHeapAllocator::Realloc(void* block, size_t size) {
   if (block == nullptr) return Alloc(size, kMemMisc);
-  platform::ScopedLock hold(lock_);
+  HeapLock::Hold hold(lock_);
   const uint32_t oldSize = heap_->ChunkSize(block);
   void* resized = heap_->Realloc(block, size);
   if (resized != nullptr) AddRelaxed(usedBytes_, heap_->ChunkSize(resized) - oldSize);

@@ -23,6 +23,8 @@ namespace {
 using heap_detail::Chunk;
 
 constexpr uint32_t kPrevInUse = 1;
+// On a chunk still marked in use: it waits on a quick list.
+constexpr uint32_t kQuick = 2;
 constexpr uint32_t kSizeMask = ~uint32_t(3);
 constexpr uint32_t kBlockOffset = 8;
 constexpr uint32_t kFencePostSize = 4;
@@ -101,11 +103,9 @@ uint32_t Heap::RequestChunkSize(size_t bytes) const {
 
 uint32_t Heap::GetTopSize() const { return top_ ? SizeOf(top_) : 0; }
 
-uint32_t Heap::ChunkSize(const void* block) const { return SizeOf(ChunkOf(block)); }
-
 bool Heap::IsInUse(const void* block) const {
   const Chunk* chunk = ChunkOf(block);
-  return chunk != top_ && InUseMarkAt(chunk, SizeOf(chunk));
+  return chunk != top_ && (chunk->size & kQuick) == 0 && InUseMarkAt(chunk, SizeOf(chunk));
 }
 
 // ---- bins ----
@@ -166,6 +166,16 @@ Heap::Chunk* Heap::SplitOffLastRemainder(Chunk* victim, uint32_t victimSize, uin
 }
 
 Heap::Chunk* Heap::MallocChunk(uint32_t nb) {
+  if (nb <= kQuickMaxChunk) {
+    const uint32_t list = nb >> 3;
+    if (Chunk* victim = quick_[list]) {
+      quick_[list] = victim->next != 0 ? ChunkAt(victim->next) : nullptr;
+      --quickCount_[list];
+      --quickTotal_;
+      victim->size &= ~kQuick;
+      return victim;
+    }
+  }
   int bin;
   if (nb < kSmallRequestLimit) {
     // Exact-size bin, then the next one (a remainder below 16 bytes cannot be split off).
@@ -254,6 +264,11 @@ Heap::Chunk* Heap::MallocChunk(uint32_t nb) {
 
   uint32_t topSize = GetTopSize();
   if (topSize < nb + kMinChunk) {
+    if (quickTotal_ != 0) {
+      // Merged, the waiting chunks may serve the request before the heap grows.
+      ReleaseQuickChunks();
+      return MallocChunk(nb);
+    }
     ExtendTop(nb);
     topSize = GetTopSize();
     if (topSize < nb + kMinChunk) return nullptr;
@@ -326,7 +341,33 @@ void Heap::ExtendTop(uint32_t nb) {
 // ---- release ----
 
 void Heap::Free(void* block) {
-  if (block != nullptr) FreeChunk(ChunkOf(block));
+  if (block == nullptr) return;
+  Chunk* chunk = ChunkOf(block);
+  const uint32_t size = SizeOf(chunk);
+  // A small chunk waits on its quick list unless it borders the top chunk.
+  if (size <= kQuickMaxChunk && quickCount_[size >> 3] < kQuickDepth && Above(chunk, size) != top_) {
+    const uint32_t list = size >> 3;
+    PoisonMemory(block, size - kChunkOverhead);
+    chunk->size |= kQuick;
+    chunk->next = quick_[list] != nullptr ? LinkOf(quick_[list]) : 0;
+    quick_[list] = chunk;
+    ++quickCount_[list];
+    ++quickTotal_;
+    return;
+  }
+  FreeChunk(chunk);
+}
+
+void Heap::ReleaseQuickChunks() {
+  for (int list = 0; list < kQuickLists; ++list) {
+    while (Chunk* chunk = quick_[list]) {
+      quick_[list] = chunk->next != 0 ? ChunkAt(chunk->next) : nullptr;
+      chunk->size &= ~kQuick;
+      FreeChunk(chunk);
+    }
+    quickCount_[list] = 0;
+  }
+  quickTotal_ = 0;
 }
 
 void Heap::FreeChunk(Chunk* chunk) {
@@ -350,7 +391,7 @@ void Heap::FreeChunk(Chunk* chunk) {
     return;
   }
 
-  SetHead(next, nextSize);  // clears this chunk's in-use mark
+  next->size &= ~kPrevInUse;  // clears this chunk's in-use mark
   bool isLastRemainder = false;
   if ((head & kPrevInUse) == 0) {
     const uint32_t prevSize = chunk->prevSize;
@@ -554,7 +595,7 @@ void* Heap::NextInUseBlock(const void* block) const {
   for (;;) {
     chunk = StepOver(chunk);
     if (chunk == top_) return nullptr;
-    if (InUseMarkAt(chunk, SizeOf(chunk))) return BlockOf(chunk);
+    if ((chunk->size & kQuick) == 0 && InUseMarkAt(chunk, SizeOf(chunk))) return BlockOf(chunk);
   }
 }
 
@@ -565,7 +606,7 @@ bool Heap::IsBlockStart(const void* pointer) const {
   if (address < heapStart_ + kBlockOffset || address >= reinterpret_cast<uintptr_t>(top_)) return false;
   const Chunk* chunk = ChunkOf(pointer);
   const Chunk* next = Above(chunk, SizeOf(chunk));
-  if (next <= chunk || next > top_ || !PrevInUse(next)) return false;
+  if ((chunk->size & kQuick) != 0 || next <= chunk || next > top_ || !PrevInUse(next)) return false;
   const Chunk* walk = ChunkOf(firstBlock_);
   while (walk < chunk) walk = StepOver(walk);
   return walk == chunk;

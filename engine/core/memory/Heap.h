@@ -15,10 +15,20 @@
 // after the chunk start; a chunk in use costs the 4-byte size word (the next chunk's
 // previous-size word is part of the block). Free chunks link into their bins through
 // two 32-bit offsets in their block, so the smallest chunk is 16 bytes on every build.
+// Freed chunks of up to 1 KiB wait, a few per size, on quick lists that the next
+// request of that size takes first; they join the bins when the heap would otherwise
+// grow (or on ReleaseQuickChunks). Walks and queries treat them as free.
 // Takes no locks: the owning allocator serialises every call.
 
 #include <cstddef>
 #include <cstdint>
+
+// Reads of a chunk header, which stays poisoned for the sanitizer (inlined elsewhere).
+#if defined(VALLORN_ASAN)
+#define VALLORN_HEAP_HEADER_ACCESS __attribute__((no_sanitize_address))
+#else
+#define VALLORN_HEAP_HEADER_ACCESS inline
+#endif
 
 namespace zyn {
 
@@ -38,6 +48,10 @@ class Heap {
   static constexpr uint32_t kTrimThreshold = 131072;
   /// Growth granularity.
   static constexpr uint32_t kPageSize = 4096;
+  /// Largest chunk kept on a quick list when freed.
+  static constexpr uint32_t kQuickMaxChunk = 1024;
+  /// Chunks each quick list keeps at most.
+  static constexpr uint32_t kQuickDepth = 32;
 
   Heap(const Heap&) = delete;
   Heap& operator=(const Heap&) = delete;
@@ -61,13 +75,17 @@ class Heap {
   void* Memalign(size_t alignment, size_t bytes);
   /// Gives whole free pages above the top chunk back, keeping `pad` bytes; true when it did.
   bool Trim(size_t pad);
+  /// Merges every chunk waiting on a quick list into the bins (and the top chunk).
+  void ReleaseQuickChunks();
 
   /// The next block in use after `block` in address order, or null at the top chunk.
   void* NextInUseBlock(const void* block) const;
   /// True when `pointer` is the block of a chunk in use.
   bool IsBlockStart(const void* pointer) const;
   /// Size of the chunk behind a block: its usable bytes plus the 4-byte size word.
-  uint32_t ChunkSize(const void* block) const;
+  VALLORN_HEAP_HEADER_ACCESS uint32_t ChunkSize(const void* block) const {
+    return reinterpret_cast<const uint32_t*>(block)[-1] & ~uint32_t(3);
+  }
   /// True when the chunk behind `block` is marked in use.
   bool IsInUse(const void* block) const;
   /// Bytes a request of `bytes` takes: plus the size word, rounded up to the alignment,
@@ -104,6 +122,7 @@ class Heap {
     uint32_t last;   // smallest chunk, where searches begin
   };
   static constexpr int kBinCount = 128;
+  static constexpr int kQuickLists = kQuickMaxChunk / 8 + 1;
 
   Chunk* MallocChunk(uint32_t chunkSize);
   Chunk* ReallocChunk(Chunk* chunk, uint32_t chunkSize);
@@ -125,6 +144,9 @@ class Heap {
   BinHead bins_[kBinCount] = {};
   Chunk* top_ = nullptr;
   Chunk* lastRemainder_ = nullptr;
+  Chunk* quick_[kQuickLists] = {};  // by chunk size / 8, linked through `next`
+  uint8_t quickCount_[kQuickLists] = {};
+  uint32_t quickTotal_ = 0;
   uintptr_t linkBase_ = 0;  // free-list links are offsets from here
   uint32_t alignment_;
   uint32_t alignmentOffset_;

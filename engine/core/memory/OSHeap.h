@@ -7,6 +7,9 @@
 //
 // A reservation that cannot be made ends the process ("Unable to reserve %uMB of
 // address space."). The reservation goes back to the low region with the heap.
+// Pages are committed 64 KiB ahead of the break, and up to 256 KiB of them stay
+// committed above it when it moves back, so a heap breathing around its trim
+// threshold makes no system calls.
 
 #include "engine/core/memory/Heap.h"
 
@@ -28,9 +31,12 @@ class OSHeap : public Heap {
 
   /// First address of the reservation.
   uintptr_t GetReservedStart() const { return reservedStart_; }
+  /// End of the pages committed now (at or above the page holding the break).
+  uintptr_t GetCommittedEnd() const { return committedEnd_; }
 
  private:
-  uintptr_t end_ = 0;  // the break
+  uintptr_t end_ = 0;            // the break
+  uintptr_t committedEnd_ = 0;   // pages below are readable and writable
   uintptr_t reservedStart_ = 0;
   uint32_t reservedSize_;
 };

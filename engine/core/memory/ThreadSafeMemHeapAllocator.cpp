@@ -2,24 +2,27 @@
 
 #include "engine/core/memory/MemorySystem.h"
 
+#include <immintrin.h>
+
 namespace zyn {
 
 // Holds the outer lock, spinning a little first: the work under it is short.
 class ThreadSafeMemHeapAllocator::OuterLock {
  public:
-  explicit OuterLock(platform::CriticalSection& section) : section_(section) {
+  explicit OuterLock(std::mutex& mutex) : mutex_(mutex) {
     for (int spin = 0; spin < kSpinCount; ++spin) {
-      if (section_.TryEnter()) return;
+      if (mutex_.try_lock()) return;
+      _mm_pause();
     }
-    section_.Enter();
+    mutex_.lock();
   }
-  ~OuterLock() { section_.Leave(); }
+  ~OuterLock() { mutex_.unlock(); }
   OuterLock(const OuterLock&) = delete;
   OuterLock& operator=(const OuterLock&) = delete;
 
  private:
   static constexpr int kSpinCount = 512;
-  platform::CriticalSection& section_;
+  std::mutex& mutex_;
 };
 
 ThreadSafeMemHeapAllocator::ThreadSafeMemHeapAllocator(void* block, uint32_t size, uint32_t alignment,
@@ -27,9 +30,10 @@ ThreadSafeMemHeapAllocator::ThreadSafeMemHeapAllocator(void* block, uint32_t siz
     : GameHeapAllocator(name, &heap_, true),
       heap_(block, size, 0, alignment == 0 ? kDefaultHeapAlignment : alignment) {}
 
+// Not the default heap: Alloc is TryAlloc, without a second pass through the outer lock.
 void* ThreadSafeMemHeapAllocator::Alloc(size_t size, MemCategory category) {
   OuterLock hold(outerLock_);
-  return GameHeapAllocator::Alloc(size, category);
+  return GameHeapAllocator::TryAlloc(size, category);
 }
 
 void ThreadSafeMemHeapAllocator::Free(void* block) {
@@ -54,6 +58,7 @@ void* ThreadSafeMemHeapAllocator::AllocAligned(size_t alignment, size_t size, Me
 
 void* ThreadSafeMemHeapAllocator::Realloc(void* block, size_t size) {
   OuterLock hold(outerLock_);
+  if (block == nullptr) return GameHeapAllocator::TryAlloc(size, kMemMisc);
   return GameHeapAllocator::Realloc(block, size);
 }
 

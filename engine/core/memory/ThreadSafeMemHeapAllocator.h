@@ -1,7 +1,8 @@
 #pragma once
 // A heap allocator inside a caller's block whose every change takes a second, outer
 // lock (spinning briefly before it blocks) around the heap allocator's own: the form
-// render threads share.
+// render threads share. Like every heap allocator but the default one, it returns null
+// when its block is used up.
 //
 //   void* block = zyn::GameHeap().Alloc(0x140000, zyn::kMemMisc);
 //   auto* heap = new zyn::ThreadSafeMemHeapAllocator(block, 0x140000, 16, "ThreadSafeMemHeapAllocator");
@@ -9,6 +10,8 @@
 
 #include "engine/core/memory/GameHeapAllocator.h"
 #include "engine/core/memory/MemBlockHeap.h"
+
+#include <mutex>
 
 namespace zyn {
 
@@ -28,7 +31,8 @@ class ThreadSafeMemHeapAllocator : public GameHeapAllocator {
   class OuterLock;
 
   MemBlockHeap heap_;
-  mutable platform::CriticalSection outerLock_;
+  // Taken once per operation (the heap allocator's own paths never re-enter it).
+  mutable std::mutex outerLock_;
 };
 
 }  // namespace zyn

@@ -60,16 +60,32 @@ TEST_F(HeapTest, FreeingTheNewestBlockMergesItBackIntoTheTop) {
 }
 
 TEST_F(HeapTest, NeighboursMergeWhenFreed) {
-  void* a = heap.Malloc(100);
-  void* b = heap.Malloc(100);
-  void* c = heap.Malloc(100);
-  void* guard = heap.Malloc(100);  // keeps the merged chunk away from the top
+  void* a = heap.Malloc(2000);
+  void* b = heap.Malloc(2000);
+  void* c = heap.Malloc(2000);
+  void* guard = heap.Malloc(2000);  // keeps the merged chunk away from the top
   heap.Free(a);
   heap.Free(c);
   heap.Free(b);  // joins a, b and c into one free chunk
-  void* merged = heap.Malloc(3 * 112 - 4);
+  void* merged = heap.Malloc(3 * 2016 - 4);
   EXPECT_EQ(merged, a);
   heap.Free(merged);
+  heap.Free(guard);
+}
+
+TEST_F(HeapTest, SmallFreedChunksWaitForTheirSizeUntilReleased) {
+  void* a = heap.Malloc(100);
+  void* b = heap.Malloc(100);
+  void* guard = heap.Malloc(100);
+  heap.Free(a);
+  heap.Free(b);
+  EXPECT_FALSE(heap.IsBlockStart(a));
+  EXPECT_FALSE(heap.IsInUse(b));
+  EXPECT_EQ(heap.NextInUseBlock(heap.GetFirstBlock()), guard);
+  EXPECT_EQ(heap.Malloc(100), b);  // the newest waiting chunk of that size first
+  heap.Free(b);
+  heap.ReleaseQuickChunks();
+  EXPECT_EQ(heap.Malloc(2 * 112 - 4), a);  // merged once released
   heap.Free(guard);
 }
 
@@ -107,12 +123,12 @@ TEST_F(HeapTest, ReallocGrowsInPlaceIntoTheTopAndMovesWhenBlocked) {
 }
 
 TEST_F(HeapTest, ReallocMovesBackwardIntoAFreePreviousChunk) {
-  void* previous = heap.Malloc(1000);
+  void* previous = heap.Malloc(3000);
   void* block = heap.Malloc(100);
   void* guard = heap.Malloc(16);
   memset(block, 0x77, 100);
   heap.Free(previous);
-  void* moved = heap.Realloc(block, 900);
+  void* moved = heap.Realloc(block, 2900);
   EXPECT_EQ(moved, previous);
   for (int i = 0; i < 100; ++i) ASSERT_EQ(static_cast<unsigned char*>(moved)[i], 0x77) << i;
   heap.Free(moved);
@@ -292,6 +308,7 @@ void RunAgainstModel(zyn::Heap& heap, uint32_t seed, int steps) {
 TEST(HeapModelTest, RandomTrafficKeepsEveryBlockIntactOnBothHeapKinds) {
   zyn::OSHeap osHeap(0, 16, 256 << 20);
   RunAgainstModel(osHeap, 1, 20000);
+  osHeap.ReleaseQuickChunks();
   EXPECT_LT(osHeap.GetCommitted(), 8192u);  // everything freed: trimmed back
 
   static unsigned char buffer[32 << 20];
