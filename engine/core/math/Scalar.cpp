@@ -72,7 +72,13 @@ float FastAtan2(float y, float x) {
   return base + t * p;
 }
 
-int32_t SecondsToMilliseconds(float seconds) { return static_cast<int32_t>(seconds * 1000.0f); }
+int32_t SecondsToMilliseconds(float seconds) {
+  const float milliseconds = seconds * 1000.0f;
+  // Out of range (or NaN) the conversion would be undefined: saturate instead.
+  if (!(milliseconds > -2147483648.0f)) return milliseconds == milliseconds ? INT32_MIN : 0;
+  if (!(milliseconds < 2147483648.0f)) return INT32_MAX;
+  return static_cast<int32_t>(milliseconds);
+}
 
 float MillisecondsToSeconds(uint32_t milliseconds) { return static_cast<float>(milliseconds) * 0.001f; }
 

@@ -37,7 +37,7 @@ float SafeAcos(float v);
 float SafeAsin(float v);
 /// Single-precision atan2 by the eight-term arctangent polynomial; FastAtan2(0, 0) is 0.
 float FastAtan2(float y, float x);
-/// seconds * 1000 truncated towards zero.
+/// seconds * 1000 truncated towards zero, saturated to the int32 range (NaN gives 0).
 int32_t SecondsToMilliseconds(float seconds);
 /// milliseconds * 0.001.
 float MillisecondsToSeconds(uint32_t milliseconds);

@@ -40,8 +40,7 @@ TEST(EulerTest, DefaultOrderRoundTripsThroughTheMatrix) {
 TEST(EulerTest, DefaultOrderGimbalLockPutsTheWholeTurnInX) {
   const Euler locked{0.5f, kHalfPi, 0.25f, 0};
   Matrix m;
-  m.FromEuler(locked);
-  m.m[0][0] = m.m[0][1] = 0.0f;  // cos(pi/2) in float is not quite 0
+  m.FromEuler(locked);  // cos(y) is about 4e-8: below the lock threshold
   Euler back;
   back.FromMatrix(m);
   EXPECT_EQ(back.z, 0.0f);

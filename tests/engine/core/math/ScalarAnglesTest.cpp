@@ -42,6 +42,9 @@ TEST(ScalarTest, SafeInverseTrigonometryClampsItsArgument) {
   EXPECT_FLOAT_EQ(SafeAsin(2.0f), kHalfPi);
   EXPECT_EQ(SecondsToMilliseconds(1.2345f), 1234);
   EXPECT_EQ(SecondsToMilliseconds(-0.0019f), -1);
+  EXPECT_EQ(SecondsToMilliseconds(1e10f), INT32_MAX);
+  EXPECT_EQ(SecondsToMilliseconds(-1e10f), INT32_MIN);
+  EXPECT_EQ(SecondsToMilliseconds(kNaN), 0);
   EXPECT_FLOAT_EQ(MillisecondsToSeconds(2500u), 2.5f);
 }
 
