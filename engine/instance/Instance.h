@@ -8,10 +8,14 @@
 //   door.objectData = &doorObject;                 // flag bit 3: any-instance listeners hear it
 //   zyn::GetInstanceTable().Add(door);             // slot and serial: its handle
 //   zyn::Instance::SendMessage(&door, id, data);   // to its message handler
+//
+// Its owner words for instance-scope variables are {slot index, serial}.
 
 #include <cstdint>
 
 namespace zyn {
+
+class VariableTable;
 
 /// The object data of an instance's object.
 struct ObjectData {
@@ -29,6 +33,12 @@ class Instance {
   /// The object component's handler of messages sent to the instance.
   using MessageHandler = void (*)(Instance& instance, uint32_t messageId, const void* data);
 
+  Instance() = default;
+  /// Frees the named-value table.
+  ~Instance();
+  Instance(const Instance&) = delete;
+  Instance& operator=(const Instance&) = delete;
+
   /// Hands a message to the instance's handler, unless it is queued for removal.
   static void SendMessage(Instance* instance, uint32_t messageId, const void* data);
 
@@ -39,6 +49,7 @@ class Instance {
   bool queuedForRemoval = false;
   uint32_t slotIndex = 0;  // its slot in the instance table and the slot's serial then
   uint32_t serial = 0;
+  VariableTable* namedValues = nullptr;  // the named-value component's table, added on first need
 };
 
 }  // namespace zyn

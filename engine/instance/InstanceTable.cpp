@@ -2,6 +2,7 @@
 
 #include "engine/core/events/EventWorld.h"
 #include "engine/core/skinning/BoneSwap.h"
+#include "engine/core/variables/VariableTable.h"
 
 namespace zyn {
 namespace {
@@ -24,6 +25,24 @@ class InstanceEventServices final : public EventInstances {
   }
 };
 
+// Instance-scope variables live in the instance's named-value table.
+class InstanceVariableOwners final : public VariableOwners {
+ public:
+  void OwnerWordsOf(const Instance& instance, uint32_t words[2]) const override {
+    words[0] = instance.slotIndex;
+    words[1] = instance.serial;
+  }
+  VariableTable* FindTable(const uint32_t words[2], bool create) const override {
+    Instance* instance = GetInstanceTable().FindInstance(words[0], words[1]);
+    if (instance == nullptr) return nullptr;
+    if (instance->namedValues == nullptr && create) instance->namedValues = new VariableTable(kInstanceTableBuckets);
+    return instance->namedValues;
+  }
+
+ private:
+  static constexpr uint32_t kInstanceTableBuckets = 17;
+};
+
 const uint8_t* ModelBoneSwapTable(const Instance& instance) {
   return instance.model != nullptr ? instance.model->boneSwapTable : nullptr;
 }
@@ -32,7 +51,9 @@ const uint8_t* ModelBoneSwapTable(const Instance& instance) {
 struct InstallInstanceServices {
   InstallInstanceServices() {
     static InstanceEventServices services;
+    static InstanceVariableOwners owners;
     SetEventInstances(&services);
+    SetVariableOwners(&owners);
     SetBoneSwapTableLookup(&ModelBoneSwapTable);
   }
 } gInstallInstanceServices;

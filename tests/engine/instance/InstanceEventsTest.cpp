@@ -7,6 +7,9 @@
 #include "engine/core/skinning/BoneSwap.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceTable.h"
+#include "engine/core/symbols/Symbol.h"
+#include "engine/core/variables/VariableRecords.h"
+#include "engine/core/variables/VariableRef.h"
 
 namespace {
 
@@ -129,6 +132,30 @@ TEST_F(InstanceEventsTest, MirroredBonesComeFromTheInstancesModel) {
   EXPECT_EQ(zyn::GetMirroredBone(door_, 3), 11u);
   EXPECT_EQ(zyn::GetMirroredBone(door_, 12), 4u);
   EXPECT_EQ(zyn::GetMirroredBone(door_, 7), 7u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InstanceVariablesTest, InstanceScopeVariablesLiveInTheInstancesTable) {
+  zyn::Instance npc;
+  ASSERT_TRUE(zyn::GetInstanceTable().Add(npc));
+  zyn::Symbol mood;
+  zyn::Symbol::FromName(mood, "mood", true);
+  const zyn::SymbolIntPair pairs[] = {{mood.Id(), 3}};
+  zyn::SetIntVariables(npc, pairs, 1);
+  ASSERT_NE(npc.namedValues, nullptr) << "the named-value component is added";
+  const zyn::VariableRef ref(zyn::VariableRef::kInstance, mood, npc.slotIndex, npc.serial);
+  EXPECT_EQ(ref.GetInt(), 3);
+  EXPECT_TRUE(zyn::EvaluateVariableCondition(
+      {"mood", zyn::VariableRef::kInstance, zyn::VariableCondition::kInt, zyn::VariableCondition::kEqual, {.integer = 3}},
+      &npc));
+  zyn::ApplyVariableAssignment({"mood", zyn::VariableRef::kInstance, zyn::VariableAssignment::kInt, {.integer = 8}},
+                               &npc, false);
+  EXPECT_EQ(ref.GetInt(), 8);
+  zyn::GetInstanceTable().Remove(npc);
+  EXPECT_FALSE(ref.GetBool()) << "an owner that is gone reads false";
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include "engine/core/variables/VariableRef.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <utility>
+
+#include "engine/core/variables/VariableTable.h"
+
+namespace zyn {
+namespace {
+
+struct Prefix {
+  const char* text;
+  int32_t scope;
+  bool named;
+};
+constexpr Prefix kPrefixes[] = {
+    {"global.", VariableRef::kGlobal, true},
+    {"intro.", VariableRef::kIntro, false},
+    {"instance.", VariableRef::kInstance, false},
+    {"option.", VariableRef::kOption, true},
+};
+
+}  // namespace
+
+VariableRef::VariableRef(const char* text) {
+  if (text == nullptr) return;
+  for (const Prefix& prefix : kPrefixes) {
+    const size_t length = strlen(prefix.text);
+    if (strncasecmp(text, prefix.text, length) != 0) continue;
+    scope_ = prefix.scope;
+    if (prefix.named) Symbol::FromName(name_, text + length, true);
+    return;
+  }
+}
+
+VariableRef::VariableRef(int32_t scope, const Symbol& name, uint32_t ownerSlot, uint32_t ownerId)
+    : scope_(scope), name_(name), owner_{ownerSlot, ownerId} {}
+
+VariableRef& VariableRef::operator=(VariableRef other) {
+  scope_ = other.scope_;
+  if (scope_ == kInstance) {
+    owner_[0] = other.owner_[0];
+    owner_[1] = other.owner_[1];
+  }
+  if (scope_ != kIntro) name_ = other.name_;
+  return *this;  // other, and with it its symbol reference, goes here
+}
+
+VariableTable* VariableRef::Table(bool create) const {
+  if (scope_ == kGlobal) return GetGlobalVariableTable();
+  if (scope_ == kInstance && GetVariableOwners() != nullptr) return GetVariableOwners()->FindTable(owner_, create);
+  return nullptr;
+}
+
+bool VariableRef::GetBool() const {
+  VariableTable* table = Table(false);
+  if (table == nullptr || name_.Id() == 0) return false;
+  const VariableSlot& slot = table->FindOrAdd(name_);
+  return slot.type == VariableSlot::kBool ? slot.byte != 0 : slot.GetBool();
+}
+
+int32_t VariableRef::GetInt() const {
+  VariableTable* table = Table(false);
+  const VariableSlot* slot = table != nullptr ? table->Find(name_) : nullptr;
+  return slot != nullptr ? slot->GetInt() : 0;
+}
+
+float VariableRef::GetFloat() const {
+  VariableTable* table = Table(false);
+  const VariableSlot* slot = table != nullptr ? table->Find(name_) : nullptr;
+  return slot != nullptr ? slot->GetFloat() : 0.0f;
+}
+
+Vector4 VariableRef::GetVector() const {
+  VariableTable* table = Table(false);
+  const VariableSlot* slot = table != nullptr ? table->Find(name_) : nullptr;
+  return slot != nullptr ? slot->GetVector() : Vector4{0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+Vector4 VariableRef::GetQuaternion() const {
+  VariableTable* table = Table(false);
+  const VariableSlot* slot = table != nullptr ? table->Find(name_) : nullptr;
+  return slot != nullptr ? slot->GetVector4() : Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+}
+
+void VariableRef::Store(const VariableSlot& value) const {
+  VariableTable* table = Table(true);
+  if (table != nullptr && name_.Id() != 0) table->FindOrAdd(name_) = value;
+}
+
+void VariableRef::SetBool(uint8_t value) const { Store(VariableSlot::Bool(value)); }
+void VariableRef::SetInt(int32_t value) const { Store(VariableSlot::Int(value)); }
+void VariableRef::SetFloat(float value) const { Store(VariableSlot::Float(value)); }
+void VariableRef::SetVector(float x, float y, float z) const { Store(VariableSlot::Vector(x, y, z)); }
+
+uint32_t VariableRef::Remove() const {
+  VariableTable* table = Table(false);
+  return table != nullptr ? table->Remove(name_) : 0;
+}
+
+}  // namespace zyn

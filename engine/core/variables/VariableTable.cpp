@@ -1,0 +1,43 @@
+#include "engine/core/variables/VariableTable.h"
+
+namespace zyn {
+namespace {
+VariableTable* gGlobalTable = nullptr;
+VariableOwners* gOwners = nullptr;
+
+VariableSlot EmptySlot() { return VariableSlot::Vector(0.0f, 0.0f, 0.0f); }
+}  // namespace
+
+VariableTable::~VariableTable() {
+  for (auto it = slots_.Begin(); it != slots_.End(); ++it) GetSymbolManager().Release(it->key);
+}
+
+VariableSlot& VariableTable::FindOrAdd(const Symbol& name) {
+  if (VariableSlot* slot = slots_.FindValue(name.Id())) return *slot;
+  GetSymbolManager().AddRef(name.Id());
+  return slots_.Add(name.Id(), EmptySlot())->value;
+}
+
+VariableSlot* VariableTable::Find(const Symbol& name) const { return slots_.FindValue(name.Id()); }
+
+uint32_t VariableTable::Remove(const Symbol& name) {
+  const uint32_t removed = slots_.Remove(name.Id());
+  for (uint32_t reference = 0; reference < removed; ++reference) GetSymbolManager().Release(name.Id());
+  return removed;
+}
+
+void SetVariableOwners(VariableOwners* owners) { gOwners = owners; }
+VariableOwners* GetVariableOwners() { return gOwners; }
+
+void CreateGlobalVariableTable() {
+  if (gGlobalTable == nullptr) gGlobalTable = new VariableTable(VariableTable::kGlobalReservedBuckets);
+}
+
+void DestroyGlobalVariableTable() {
+  delete gGlobalTable;
+  gGlobalTable = nullptr;
+}
+
+VariableTable* GetGlobalVariableTable() { return gGlobalTable; }
+
+}  // namespace zyn
