@@ -1,0 +1,7 @@
+#include "engine/core/statics/GlobalContainers.h"
+
+namespace zyn {
+
+SharedString g_coreEmptyString;
+
+}  // namespace zyn
