@@ -201,6 +201,23 @@ bool SettingsFile::WriteValue(const std::string& key, const std::string& name, V
   return Save();
 }
 
+bool SettingsFile::WriteStrings(const std::string& key,
+                                const std::vector<std::pair<std::string, std::string>>& values) {
+  Key& target = FindOrAddKey(key);
+  for (const auto& [name, text] : values) {
+    bool replaced = false;
+    for (auto& [valueName, existing] : target.values) {
+      if (strcasecmp(valueName.c_str(), name.c_str()) == 0) {
+        existing = Value{SettingType::String, text};
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) target.values.emplace_back(name, Value{SettingType::String, text});
+  }
+  return Save();
+}
+
 bool SettingsFile::WriteDword(const std::string& key, const std::string& name, uint32_t value) {
   return WriteValue(key, name, Value{SettingType::Dword, DwordBytes(value)});
 }

@@ -54,6 +54,8 @@ class SettingsFile {
   bool WriteDword(const std::string& key, const std::string& name, uint32_t value);
   bool WriteString(const std::string& key, const std::string& name, const std::string& value);
   bool WriteBinary(const std::string& key, const std::string& name, const void* value, size_t size);
+  /// Writes several text values of one key with a single replacement of the file.
+  bool WriteStrings(const std::string& key, const std::vector<std::pair<std::string, std::string>>& values);
   /// Removes a value; true when it was there and the file was replaced.
   bool DeleteValue(const std::string& key, const std::string& name);
 

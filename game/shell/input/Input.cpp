@@ -106,17 +106,6 @@ void PopSnapshot() {
   RestoreRumbleRequests(0);
 }
 
-void Shutdown() {
-  ServiceState& service = GetServiceState();
-  delete service.players[0];
-  service.players[0] = nullptr;
-  delete service.playerDevice;
-  service.playerDevice = nullptr;
-  service.initialised = 0;
-  service.paused = 0;
-  service.snapshotDepth = 0;
-}
-
 PlayerInput* GetPlayerInput(int player) { return player == 0 ? Player0() : nullptr; }
 bool IsInitialised() { return GetServiceState().initialised != 0; }
 bool IsPaused() { return GetServiceState().paused != 0; }

@@ -1,0 +1,59 @@
+// The input service's set-up and tear-down: devices, bindings, rumble.
+
+#include "game/shell/input/Input.h"
+#include "game/shell/input/InputService.h"
+#include "game/shell/input/PCCombinationInputDevice.h"
+#include "game/shell/input/PadRumble.h"
+
+namespace zyn::Input {
+
+namespace {
+constexpr const char* kPadShockLibraryName = "padshocklib.tfb";
+}
+
+bool Init() {
+  ServiceState& service = GetServiceState();
+  service.snapshotDepth = 0;
+  if (!OpenDirectInput()) {
+    service.initialised = 1;
+    return false;
+  }
+  PCCombinationInputDevice* combination = GetCombinationInputDevice();
+  service.settings = new platform::SettingsFile(platform::SettingsFile::DefaultPath());
+  service.remap = new InputRemapDevice(combination, service.settings);
+  InitWithDevice(service.remap);
+  UnloadPadShockLibraries();
+  ClearRumbleState();
+  SetRumbleDevice(combination);
+  LoadPadShockLibrary(kPadShockLibraryName, true);
+  return true;
+}
+
+void ReapplyPadDefaults() {
+  ServiceState& service = GetServiceState();
+  if (service.players[0] && service.remap) service.remap->LoadBindings(kControlsKeyPath);
+}
+
+void RescanDevices() {
+  if (PCCombinationInputDevice* combination = GetCombinationInputDevice()) combination->ScanPads(true);
+}
+
+PCCombinationInputDevice* GetCombinationDevice() { return GetCombinationInputDevice(); }
+
+void Shutdown() {
+  ServiceState& service = GetServiceState();
+  delete service.players[0];
+  service.players[0] = nullptr;
+  delete service.remap;
+  service.remap = nullptr;
+  SetRumbleDevice(nullptr);
+  UnloadPadShockLibraries();
+  CloseDirectInput();
+  delete service.settings;
+  service.settings = nullptr;
+  service.initialised = 0;
+  service.paused = 0;
+  service.snapshotDepth = 0;
+}
+
+}  // namespace zyn::Input

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "game/shell/data/GeneralBank.h"
+#include "game/shell/input/Input.h"
+#include "game/shell/input/PCCombinationInputDevice.h"
+#include "game/shell/input/PadRumble.h"
+#include "tests/game/shell/input/InputTestSupport.h"
+#include "tests/game/shell/input/ScriptedPadSource.h"
+#include "tools/packer/InputActionMapWriter.h"
+#include "tools/packer/PadShockWriter.h"
+
+namespace {
+
+using inputtest::ManualClock;
+using inputtest::ScriptedPadSource;
+namespace Input = zyn::Input;
+
+constexpr int kJump = 17;
+
+// The whole chain: window messages -> keyboard -> combination -> remap -> player -> action.
+class InputInitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string config = ::testing::TempDir() + "input_init_config";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    std::remove((config + "/vallorn/settings.ini").c_str());
+    const uint8_t jump = writer.AddSource(zyn::kInputSourceButton, 3, 0.5f, 1.0f);  // logical 3: Space, pad A
+    writer.AddAction(kJump, jump).priority = 1;
+    bytes = writer.Write();
+    map = {bytes.data(), uint32_t(bytes.size())};
+    zyn::SetGeneralBankInputData({&map, 1, nullptr, 0});
+    zyn::SetPadShockFileReader(&ReadLibrary);
+  }
+  void TearDown() override {
+    Input::Shutdown();
+    zyn::SetGeneralBankInputData({});
+    zyn::SetPadShockFileReader(nullptr);
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  static bool ReadLibrary(const char* name, uint8_t** out, size_t* size) {
+    if (std::strcmp(name, "padshocklib.tfb") != 0) return false;
+    packer::PadShockWriter shocks;
+    shocks.AddEffect("thud").channels.push_back({zyn::kPadShockStep, 0.0f, 1.0f, {{0.0f, 1.0f}, {1.0f, 0.0f}}});
+    const std::vector<uint8_t> library = shocks.Write();
+    *out = new uint8_t[library.size()];
+    std::memcpy(*out, library.data(), library.size());
+    *size = library.size();
+    return true;
+  }
+  void Key(uint16_t scan, bool down) {
+    platform::RawInputRecord record{};
+    record.kind = platform::RawInputRecord::kKeyboard;
+    record.keyboard = {scan, uint16_t(down ? 0 : platform::kKeyBreak), 32};
+    zyn::ForwardInputMessage(platform::kMessageRawInput, 0, 0, &record);
+  }
+  void Frame() {
+    clock.Advance(33);
+    Input::Update(false);
+  }
+
+  ManualClock clock;
+  ScriptedPadSource pads;
+  packer::InputActionMapWriter writer;
+  std::vector<uint8_t> bytes;
+  zyn::InputActionMap map;
+};
+
+TEST_F(InputInitTest, KeyboardSpaceFiresTheActionThroughTheWholeChain) {
+  ASSERT_TRUE(Input::Init());
+  EXPECT_TRUE(Input::IsInitialised());
+  ASSERT_NE(Input::GetCombinationDevice(), nullptr);
+  EXPECT_NE(zyn::GetCurrentPadShockLibrary(), nullptr) << "padshocklib.tfb loaded";
+  Frame();
+  Key(0x39, true);
+  Frame();
+  EXPECT_TRUE(Input::WasButtonPressed(0, kJump, -1));
+  Frame();
+  EXPECT_TRUE(Input::IsActionHeld(0, kJump, -1));
+  Key(0x39, false);
+  Frame();
+  EXPECT_TRUE(Input::WasActionReleased(0, kJump, -1));
+}
+
+TEST_F(InputInitTest, PadPluggedInIsFoundByTheRescanAndItsDefaultsApply) {
+  ASSERT_TRUE(Input::Init());
+  EXPECT_STREQ(Input::GetCombinationDevice()->GetName(), "Unknown");
+  pads.connected[0] = true;
+  clock.Advance(600);
+  ASSERT_TRUE(zyn::CheckXInputChanges());
+  Input::RescanDevices();
+  EXPECT_STREQ(Input::GetCombinationDevice()->GetName(), "Xbox 360 Controller");
+  platform::PadState state{};
+  state.buttons = platform::kPadA;
+  pads.Set(0, state);
+  Frame();
+  EXPECT_TRUE(Input::WasButtonPressed(0, kJump, -1)) << "pad A feeds logical 3 by default";
+
+  const uint32_t handle = zyn::StartPadShock(0, "thud", nullptr);
+  zyn::PlayPadShock(handle);
+  zyn::UpdateRumble(0.1f);
+  EXPECT_EQ(pads.motors[0][0], 65535) << "a step channel takes the first variable motor";
+}
+
+TEST_F(InputInitTest, ShutdownReleasesEverything) {
+  ASSERT_TRUE(Input::Init());
+  Input::Shutdown();
+  EXPECT_FALSE(Input::IsInitialised());
+  EXPECT_EQ(Input::GetCombinationDevice(), nullptr);
+  EXPECT_EQ(zyn::GetRawKeyboard(), nullptr);
+  EXPECT_EQ(Input::GetPlayerInput(0), nullptr);
+  Input::Update(true);  // harmless once shut down
+}
+
+}  // namespace
