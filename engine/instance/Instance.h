@@ -13,6 +13,9 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Euler.h"
+#include "engine/core/math/Quaternion.h"
+
 namespace zyn {
 
 class VariableTable;
@@ -41,12 +44,20 @@ class Instance {
 
   /// Hands a message to the instance's handler, unless it is queued for removal.
   static void SendMessage(Instance* instance, uint32_t messageId, const void* data);
+  /// The rotation of the instance's Euler angles.
+  Quaternion GetRotationQuaternion() const;
+
+  /// Bits of `flags`.
+  static constexpr uint16_t kPlayerFlag = 0x400;
+  static constexpr uint16_t kNpcFlag = 0x800;
 
   uint32_t introUniqueId = 0;  // unique id of the intro (placement) it was born from; 0 for none
   const ObjectData* objectData = nullptr;
   const InstanceModel* model = nullptr;
   MessageHandler messageHandler = nullptr;
   bool queuedForRemoval = false;
+  uint16_t flags = 0;                  // kPlayerFlag, kNpcFlag
+  Euler rotation = {0, 0, 0, kEulerOrderDefault};
   uint32_t slotIndex = 0;  // its slot in the instance table and the slot's serial then
   uint32_t serial = 0;
   VariableTable* namedValues = nullptr;  // the named-value component's table, added on first need

@@ -167,6 +167,14 @@ bool AnyPadButtonGroupPressed(int player, bool start, bool back, bool face, bool
 
 float GetAxisValue(int axis) { return Player0() ? Player0()->GetAxisValue(axis) : 0.0f; }
 
+const char* GetButtonLabelName(int button) {
+  InputDevice* device = Player0() ? Player0()->GetDevice() : nullptr;
+  const char* name = device ? device->GetButtonName(button) : nullptr;
+  return name ? name : "?";
+}
+
+bool GetActionTypeChangedFlag() { return GetInputActionTypeStates().changed != 0; }
+
 int32_t SetActionTypeState(int type, int32_t state, bool keepFlag) {
   if (type < 0 || type >= kInputActionTypeCount) return 0;
   InputActionTypeStates& types = GetInputActionTypeStates();

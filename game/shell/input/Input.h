@@ -80,6 +80,8 @@ bool AnyPadButtonGroupPressed(int player, bool start, bool back, bool face, bool
                               int token);
 /// Filtered current value of one of player 0's axes.
 float GetAxisValue(int axis);
+/// The name player 0's device gives a logical button (key labels); "?" without one.
+const char* GetButtonLabelName(int button);
 
 // Input action type states.
 /// Stores `state` (0 for type 1) when different; changed flag = !keepFlag; returns the old state.
@@ -90,6 +92,8 @@ void SaveActionTypeStates();
 void RestoreActionTypeStates();
 /// Types 1, 3, 5, 19 and 20 to 0, all others -1; changed flag set.
 void ResetActionTypeStates();
+/// The changed flag: set by resets and by changes made without keeping the old state.
+bool GetActionTypeChangedFlag();
 /// All 21 types to 0; changed flag set.
 void DisableAllActionTypes();
 /// Type 1 to 0; changed flag set.

@@ -67,6 +67,17 @@ TEST_F(InputServiceTest, QueriesAnswerOnlyWithTheAccessTokenAndPlayerZero) {
   EXPECT_FALSE(Input::IsDevicePresent(1));
 }
 
+TEST_F(InputServiceTest, ButtonLabelNamesComeFromTheDevice) {
+  struct Named : ScriptedInputDevice {
+    Named() : ScriptedInputDevice(16, 4) {}
+    const char* GetButtonName(int button) override { return button == 0 ? "SPACE" : nullptr; }
+  } named;
+  Input::Shutdown();
+  Input::InitWithDevice(&named);
+  EXPECT_STREQ(Input::GetButtonLabelName(0), "SPACE");
+  EXPECT_STREQ(Input::GetButtonLabelName(1), "?");
+}
+
 TEST_F(InputServiceTest, PadButtonGroups) {
   struct Case {
     int button;
@@ -93,6 +104,9 @@ TEST_F(InputServiceTest, ActionTypeStates) {
     const bool off = type == 1 || type == 3 || type == 5 || type == 19 || type == 20;
     EXPECT_EQ(Input::GetActionTypeState(type), off ? 0 : -1) << type;
   }
+  EXPECT_TRUE(Input::GetActionTypeChangedFlag());
+  EXPECT_EQ(Input::SetActionTypeState(17, -1, true), -1);
+  EXPECT_FALSE(Input::GetActionTypeChangedFlag()) << "kept";
   EXPECT_EQ(Input::SetActionTypeState(1, -1, false), 0);
   EXPECT_EQ(Input::GetActionTypeState(1), 0) << "type 1 only ever holds 0";
   Input::SaveActionTypeStates();
