@@ -117,12 +117,23 @@ void Heap::PlaceInBin(Chunk* chunk, uint32_t size) {
   BinHead& head = bins_[bin];
   binBlocks_ |= BlockBit(bin);
   // Small bins hold one size and take new chunks at the front; the others stay sorted,
-  // largest first, so a search from the back meets the best fit first.
+  // largest first, so a search from the back meets the best fit first. A chunk goes in
+  // front of the first one no larger than itself, found from whichever end is nearer.
   uint32_t after = head.first;
-  if (size >= 512) {
-    while (after != 0 && size < SizeOf(ChunkAt(after))) after = ChunkAt(after)->next;
+  uint32_t before = 0;
+  if (size >= 512 && after != 0 && size < SizeOf(ChunkAt(after))) {
+    const uint32_t largest = SizeOf(ChunkAt(head.first));
+    const uint32_t smallest = SizeOf(ChunkAt(head.last));
+    if (size < smallest || size - smallest < largest - size) {
+      // From the back: step over chunks no larger than this one.
+      before = head.last;
+      while (before != 0 && SizeOf(ChunkAt(before)) <= size) before = ChunkAt(before)->prev;
+      after = before != 0 ? ChunkAt(before)->next : head.first;
+    } else {
+      while (after != 0 && size < SizeOf(ChunkAt(after))) after = ChunkAt(after)->next;
+      before = after != 0 ? ChunkAt(after)->prev : head.last;
+    }
   }
-  const uint32_t before = after != 0 ? ChunkAt(after)->prev : head.last;
   const uint32_t link = LinkOf(chunk);
   chunk->next = after;
   chunk->prev = before;
@@ -341,21 +352,23 @@ void Heap::ExtendTop(uint32_t nb) {
 // ---- release ----
 
 void Heap::Free(void* block) {
-  if (block == nullptr) return;
-  Chunk* chunk = ChunkOf(block);
+  if (block != nullptr) FreeChunkOrKeep(ChunkOf(block));
+}
+
+// A small chunk waits on its quick list unless it borders the top chunk.
+void Heap::FreeChunkOrKeep(Chunk* chunk) {
   const uint32_t size = SizeOf(chunk);
-  // A small chunk waits on its quick list unless it borders the top chunk.
-  if (size <= kQuickMaxChunk && quickCount_[size >> 3] < kQuickDepth && Above(chunk, size) != top_) {
-    const uint32_t list = size >> 3;
-    PoisonMemory(block, size - kChunkOverhead);
-    chunk->size |= kQuick;
-    chunk->next = quick_[list] != nullptr ? LinkOf(quick_[list]) : 0;
-    quick_[list] = chunk;
-    ++quickCount_[list];
-    ++quickTotal_;
+  const uint32_t list = size >> 3;
+  if (size > kQuickMaxChunk || quickCount_[list] == kQuickDepth || Above(chunk, size) == top_) {
+    FreeChunk(chunk);
     return;
   }
-  FreeChunk(chunk);
+  PoisonMemory(BlockOf(chunk), size - kChunkOverhead);
+  chunk->size |= kQuick;
+  chunk->next = quick_[list] != nullptr ? LinkOf(quick_[list]) : 0;
+  quick_[list] = chunk;
+  ++quickCount_[list];
+  ++quickTotal_;
 }
 
 void Heap::ReleaseQuickChunks() {
@@ -536,7 +549,7 @@ Heap::Chunk* Heap::ReallocChunk(Chunk* chunk, uint32_t nb) {
     return chunk;
   }
   MoveBytes(BlockOf(fresh), BlockOf(chunk), moveBytes);
-  FreeChunk(chunk);
+  FreeChunkOrKeep(chunk);
   return fresh;
 }
 

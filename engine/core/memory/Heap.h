@@ -127,6 +127,7 @@ class Heap {
   Chunk* MallocChunk(uint32_t chunkSize);
   Chunk* ReallocChunk(Chunk* chunk, uint32_t chunkSize);
   void FreeChunk(Chunk* chunk);
+  void FreeChunkOrKeep(Chunk* chunk);
   void ExtendTop(uint32_t chunkSize);
   Chunk* SplitOffLastRemainder(Chunk* victim, uint32_t victimSize, uint32_t chunkSize);
   void FreeTail(Chunk* chunk, uint32_t chunkSize, uint32_t newSize);
