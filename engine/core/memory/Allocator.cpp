@@ -10,12 +10,12 @@ struct CategoryNameTable {
 };
 constexpr CategoryNameTable MakeCategoryNames() {
   CategoryNameTable table{};
-  const char* const containerNames[] = {
+  const char* const names[] = {
       "Misc",           "Debug",           "Container",           "Container/List",
       "Container/SList", "Container/Queue", "Container/Stack",    "Container/Array",
       "Container/SArray", "Container/ArrayMap", "Container/FixedArray", "Container/Hash",
       "Container/HashMap", "Container/HashSet"};
-  for (uint32_t i = 0; i < sizeof(containerNames) / sizeof(containerNames[0]); ++i) table.names[i] = containerNames[i];
+  for (uint32_t i = 0; i < sizeof(names) / sizeof(names[0]); ++i) table.names[i] = names[i];
   table.names[kMemAlloc] = "Alloc";
   return table;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/core/memory/MemorySystem.h"
+#include "engine/core/memory/OSHeapAllocator.h"
 
 namespace zyn {
 namespace {
@@ -20,7 +21,7 @@ GameHeapAllocator::GameHeapAllocator(const char* name, Heap* heap, bool threadSa
       threadSafe_(threadSafe) {}
 
 bool GameHeapAllocator::IsDefaultHeap() const {
-  return reinterpret_cast<const Allocator*>(GetGlobals()->defaultHeap) == this;
+  return static_cast<const GameHeapAllocator*>(GetGlobals()->defaultHeap) == this;
 }
 
 int GameHeapAllocator::GetKind() const { return kAllocatorHeap; }
@@ -73,7 +74,7 @@ void GameHeapAllocator::AddBlock(uint32_t chunkSize) {
 }
 
 void* GameHeapAllocator::TryAlloc(size_t size, MemCategory /*category*/) {
-  HeapLock::Hold hold(lock_);
+  platform::HeapLock::Hold hold(lock_);
   void* block = heap_->Malloc(size);
   if (block != nullptr) AddBlock(heap_->ChunkSize(block));
   return block;
@@ -95,7 +96,7 @@ void* GameHeapAllocator::Alloc(size_t size, MemCategory category) {
 void* GameHeapAllocator::AllocAligned(size_t alignment, size_t size, MemCategory category) {
   void* block;
   {
-    HeapLock::Hold hold(lock_);
+    platform::HeapLock::Hold hold(lock_);
     block = heap_->Memalign(alignment, size);
     if (block != nullptr) AddBlock(heap_->ChunkSize(block));
   }
@@ -111,7 +112,7 @@ void* GameHeapAllocator::AllocAligned(size_t alignment, size_t size, MemCategory
 
 void GameHeapAllocator::Free(void* block) {
   if (block == nullptr) return;
-  HeapLock::Hold hold(lock_);
+  platform::HeapLock::Hold hold(lock_);
   AddRelaxed(liveBlocks_, -1);
   AddRelaxed(usedBytes_, 0u - heap_->ChunkSize(block));
   heap_->Free(block);
@@ -119,7 +120,7 @@ void GameHeapAllocator::Free(void* block) {
 
 void* GameHeapAllocator::Realloc(void* block, size_t size) {
   if (block == nullptr) return Alloc(size, kMemMisc);
-  HeapLock::Hold hold(lock_);
+  platform::HeapLock::Hold hold(lock_);
   const uint32_t oldSize = heap_->ChunkSize(block);
   void* resized = heap_->Realloc(block, size);
   if (resized != nullptr) AddRelaxed(usedBytes_, heap_->ChunkSize(resized) - oldSize);

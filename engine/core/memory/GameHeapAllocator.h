@@ -15,7 +15,7 @@
 
 #include "engine/core/memory/Allocator.h"
 #include "engine/core/memory/Heap.h"
-#include "engine/core/memory/HeapLock.h"
+#include "platform/memory/HeapLock.h"
 
 #include <atomic>
 
@@ -96,7 +96,7 @@ class GameHeapAllocator : public HeapAllocator {
   uint32_t reserve_ = 0;
   Heap* heap_;
   bool threadSafe_;
-  HeapLock lock_;
+  platform::HeapLock lock_;
 };
 
 }  // namespace zyn

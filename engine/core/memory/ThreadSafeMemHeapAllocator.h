@@ -10,8 +10,7 @@
 
 #include "engine/core/memory/GameHeapAllocator.h"
 #include "engine/core/memory/MemBlockHeap.h"
-
-#include <mutex>
+#include "platform/memory/HeapLock.h"
 
 namespace zyn {
 
@@ -28,11 +27,9 @@ class ThreadSafeMemHeapAllocator : public GameHeapAllocator {
   void* Realloc(void* block, size_t size) override;
 
  private:
-  class OuterLock;
-
   MemBlockHeap heap_;
   // Taken once per operation (the heap allocator's own paths never re-enter it).
-  mutable std::mutex outerLock_;
+  mutable platform::SpinningLock outerLock_;
 };
 
 }  // namespace zyn
