@@ -1,0 +1,112 @@
+#pragma once
+// Fixtures shared by the file-system tests: a temporary folder, a scripted source and
+// receivers that record what they are given and answer from a script.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/file/FileSystem.h"
+#include "engine/file/MSFileSource.h"
+
+namespace zyn::test {
+
+/// Bytes 0, 1, 2 ... 255, 0, 1 ... of the given length: every offset is recognisable.
+std::vector<uint8_t> PatternBytes(size_t length, uint8_t seed = 0);
+
+/// A fresh folder under the system's temporary folder, removed with its contents at the end.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  const std::string& Path() const { return path_; }
+  /// Path of a name inside the folder ("/" separators).
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  /// Writes a file (creating sub-folders).
+  void Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+
+ private:
+  std::string path_;
+};
+
+/// Makes the current directory the given folder for the scope.
+class ScopedCurrentDirectory {
+ public:
+  explicit ScopedCurrentDirectory(const std::string& path);
+  ~ScopedCurrentDirectory();
+
+ private:
+  std::string previous_;
+};
+
+/// A source over files in memory. Reads finish at the `pollsPerRead`-th poll; every read is
+/// recorded. Open can be made to fail, and PollRead can be scripted to ask for a re-issue.
+class ScriptedSource : public MSFileSource {
+ public:
+  struct Read {
+    std::string path;
+    uint64_t position;
+    uint32_t count;
+  };
+
+  void Add(const std::string& path, std::vector<uint8_t> bytes) { files_[path] = std::move(bytes); }
+
+  FileHandle Open(const char* path) override;
+  void Close(FileHandle handle) override;
+  bool BeginRead(FileHandle handle, uint64_t position, uint32_t count, uint8_t* destination,
+                 const char* path) override;
+  int PollRead(FileHandle handle, uint32_t* bytesRead, const char* path) override;
+  uint32_t GetSize(FileHandle handle, const char* path) override;
+  uint64_t GetFileTime(const char* path) override { return files_.count(path) ? 1234 : 0; }
+  void SetEventManager(FileEventManager*) override {}
+
+  std::vector<Read> reads;
+  std::vector<std::string> opened;
+  int openHandles = 0;
+  int pollsPerRead = 1;
+  int issueAgainAnswers = 0;  // PollRead answers kReadIssueAgain this many times first
+
+ private:
+  std::map<std::string, std::vector<uint8_t>> files_;
+  std::map<FileHandle, std::string> handles_;
+  FileHandle nextHandle_ = 1;
+  uint8_t* destination_ = nullptr;
+  uint32_t pending_ = 0;
+  int pollsLeft_ = 0;
+};
+
+/// A receiver that keeps every byte at its stream offset and answers from a script of
+/// take-functions (count -> taken); once the script is used up it takes everything.
+class RecordingReceiver : public FileReceiver {
+ public:
+  struct Call {
+    uint32_t count;
+    uint32_t streamOffset;
+  };
+  using Answer = std::function<uint32_t(uint32_t count, bool* hold)>;
+
+  uint32_t Receive(FileRequest* request, const uint8_t* data, uint32_t count, uint32_t streamOffset,
+                   bool* hold) override;
+  void Start(FileRequest*, uint32_t totalSize) override { starts.push_back(totalSize); }
+  void Cancelled(FileRequest*) override { ++cancelled; }
+  void Done(FileRequest*) override { ++done; }
+
+  std::deque<Answer> script;
+  std::vector<Call> calls;
+  std::vector<uint32_t> starts;
+  std::vector<uint8_t> bytes;  // the bytes taken, at their stream offsets
+  int cancelled = 0;
+  int done = 0;
+  /// Called inside Receive before answering (nested waits).
+  std::function<void()> onReceive;
+};
+
+/// Installs a fatal-error handler that prints the message and exits with 3, for death tests.
+void ExitOnFatal();
+
+}  // namespace zyn::test
