@@ -1,21 +1,25 @@
 #include "engine/file/MSFileSourceDisk.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include "engine/core/FatalError.h"
 #include "engine/file/FileSystem.h"
 #include "platform/files/DiskFile.h"
-#include "platform/threads/Event.h"
 #include "platform/threads/Thread.h"
 
 namespace zyn {
 namespace {
 
 // The one read the helper thread holds. The issuing thread fills the fields, publishes them
-// by signalling `start`, and reads them back only after `status` left kStatusPending.
+// by raising `startRequested` under `startLock`, and reads them back only after `status` left
+// kStatusPending. The record is never destroyed: the helper may still wait on it while the
+// process exits, so its wait uses no object with a static lifetime.
 struct SharedRead {
-  platform::Event start{platform::EventReset::Auto};
+  std::mutex startLock;
+  std::condition_variable startChanged;
+  bool startRequested = false;
   platform::DiskHandle handle = 0;
   uint8_t* destination = nullptr;
   uint64_t position = 0;
@@ -38,7 +42,11 @@ SharedRead& Shared() {
 uint32_t ReadHelperMain(void* context) {
   SharedRead& shared = *static_cast<SharedRead*>(context);
   for (;;) {
-    shared.start.Wait();
+    {
+      std::unique_lock<std::mutex> lock(shared.startLock);
+      shared.startChanged.wait(lock, [&shared] { return shared.startRequested; });
+      shared.startRequested = false;
+    }
     const int64_t got = platform::ReadDiskFile(shared.handle, shared.position, shared.destination, shared.count);
     FileEvent* completion = shared.completionEvent;
     if (got >= 0) shared.bytesRead = static_cast<uint32_t>(got);
@@ -79,10 +87,14 @@ bool MSFileSourceDisk::BeginRead(FileHandle handle, uint64_t position, uint32_t 
   shared.destination = destination;
   shared.completionEvent = completionEvent_;
   shared.bytesRead = 0;
-  // Relaxed: the start event's signal publishes these stores to the helper.
+  // Relaxed: the start lock publishes these stores to the helper.
   shared.status.store(kStatusPending, std::memory_order_relaxed);
   shared.busy.store(true, std::memory_order_relaxed);
-  shared.start.Signal();
+  {
+    std::lock_guard<std::mutex> lock(shared.startLock);
+    shared.startRequested = true;
+  }
+  shared.startChanged.notify_one();
   return true;
 }
 

@@ -1,0 +1,60 @@
+#pragma once
+// Writes ".verod" archives and the older pack format exactly as the engine reads them
+// (engine/file/VerodArchiveFormat.h, engine/file/LegacyArchiveFormat.h).
+//
+//   packer::VerodArchiveSpec spec{.baseName = "TITLE.000", .headerName = "pc-w", .archiveId = 3,
+//                                 .partCount = 2};
+//   spec.files.push_back({.path = "pc-w\\x.drm", .bytes = bytes, .part = 1});
+//   packer::WriteVerodArchive(folder, spec);   // TITLE.000.verod, TITLE.001.verod
+//
+//   packer::LegacyArchiveSpec legacy{.baseName = "BIGFILE", .longHeader = true, .name = "pc-w"};
+//   legacy.files.push_back({.path = "pc-w\\x.drm", .bytes = bytes});
+//   packer::WriteLegacyArchive(folder, legacy);   // BIGFILE.000, BIGFILE.001 ...
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace packer {
+
+struct VerodArchiveFile {
+  std::string path;
+  uint32_t languageMask = 1;
+  std::vector<uint8_t> bytes;
+  uint32_t part = 0;
+};
+
+struct VerodArchiveSpec {
+  std::string baseName;    // "TITLE.000": parts TITLE.000.verod, TITLE.001.verod ...
+  std::string headerName;  // kept in the header (at most 31 characters)
+  uint32_t archiveId = 0;
+  uint32_t partCount = 1;
+  std::vector<VerodArchiveFile> files;
+};
+
+/// Writes the parts of the archive into `folder`; data starts on 2048-byte boundaries, the
+/// table is sorted by path hash. False when a file cannot be written.
+bool WriteVerodArchive(const std::string& folder, const VerodArchiveSpec& spec);
+
+struct LegacyArchiveFile {
+  std::string path;
+  uint32_t languageMask = 1;
+  std::vector<uint8_t> bytes;
+  /// Byte position over the whole archive (a multiple of 2048); 0 places the file after the
+  /// previous one.
+  uint64_t bytePosition = 0;
+  uint32_t extraWord = 0;
+};
+
+struct LegacyArchiveSpec {
+  std::string baseName;  // "BIGFILE": parts BIGFILE.000, BIGFILE.001 ...
+  bool longHeader = false;
+  std::string name;  // long header only (at most 63 characters)
+  std::vector<LegacyArchiveFile> files;
+};
+
+/// Writes the parts of the archive into `folder`. Positions far into the archive make sparse
+/// part files. False when a file cannot be written.
+bool WriteLegacyArchive(const std::string& folder, const LegacyArchiveSpec& spec);
+
+}  // namespace packer
