@@ -46,48 +46,48 @@ std::vector<size_t> SortedByHash(const std::vector<uint32_t>& hashes) {
 
 }  // namespace
 
-bool WriteVerodArchive(const std::string& folder, const VerodArchiveSpec& spec) {
+bool WriteVerodArchive(const std::string& folder, const VerodArchiveContents& contents) {
   std::vector<std::string> partNames;
-  const std::string stem = spec.baseName.substr(0, spec.baseName.size() - 3);
-  for (uint32_t part = 0; part < spec.partCount; ++part) {
+  const std::string stem = contents.baseName.substr(0, contents.baseName.size() - 3);
+  for (uint32_t part = 0; part < contents.partCount; ++part) {
     char digits[16];
     snprintf(digits, sizeof(digits), "%03u", part);
     partNames.push_back(folder + "/" + stem + digits + ".verod");
     if (!Truncate(partNames.back())) return false;
   }
   std::vector<uint32_t> hashes;
-  for (const VerodArchiveFile& file : spec.files) hashes.push_back(zyn::HashArchivePath(file.path.c_str()));
+  for (const VerodArchiveFile& file : contents.files) hashes.push_back(zyn::HashArchivePath(file.path.c_str()));
   const std::vector<size_t> order = SortedByHash(hashes);
 
   zyn::VerodHeader header{};
   header.magic = zyn::VerodHeader::kMagic;
   header.version = zyn::VerodHeader::kVersion;
-  header.partCount = spec.partCount;
-  header.entryCount = static_cast<uint32_t>(spec.files.size());
-  header.archiveId = spec.archiveId;
-  snprintf(header.name, sizeof(header.name), "%s", spec.headerName.c_str());
+  header.partCount = contents.partCount;
+  header.entryCount = static_cast<uint32_t>(contents.files.size());
+  header.archiveId = contents.archiveId;
+  snprintf(header.name, sizeof(header.name), "%s", contents.headerName.c_str());
 
-  std::vector<uint64_t> partEnds(spec.partCount, 0);
-  partEnds[0] = AlignUp(sizeof(header) + spec.files.size() * sizeof(zyn::VerodEntry));
+  std::vector<uint64_t> partEnds(contents.partCount, 0);
+  partEnds[0] = AlignUp(sizeof(header) + contents.files.size() * sizeof(zyn::VerodEntry));
   std::vector<zyn::VerodEntry> entries;
   for (size_t index : order) {
-    const VerodArchiveFile& file = spec.files[index];
+    const VerodArchiveFile& file = contents.files[index];
     const uint64_t offset = partEnds[file.part];
     partEnds[file.part] = AlignUp(offset + file.bytes.size());
     if (!WriteAt(partNames[file.part], offset, file.bytes.data(), file.bytes.size())) return false;
     entries.push_back({hashes[index], file.languageMask, static_cast<uint32_t>(file.bytes.size()),
-                       static_cast<uint32_t>(offset) | (spec.archiveId << 4) | file.part});
+                       static_cast<uint32_t>(offset) | (contents.archiveId << 4) | file.part});
   }
   return WriteAt(partNames[0], 0, &header, sizeof(header)) &&
          WriteAt(partNames[0], sizeof(header), entries.data(), entries.size() * sizeof(zyn::VerodEntry));
 }
 
-bool WriteLegacyArchive(const std::string& folder, const LegacyArchiveSpec& spec) {
+bool WriteLegacyArchive(const std::string& folder, const LegacyArchiveContents& contents) {
   std::vector<uint32_t> hashes;
-  for (const LegacyArchiveFile& file : spec.files) hashes.push_back(zyn::HashArchivePath(file.path.c_str()));
+  for (const LegacyArchiveFile& file : contents.files) hashes.push_back(zyn::HashArchivePath(file.path.c_str()));
   const std::vector<size_t> order = SortedByHash(hashes);
-  const uint32_t count = static_cast<uint32_t>(spec.files.size());
-  const uint32_t headerSize = spec.longHeader ? zyn::kLegacyLongHeaderSize : zyn::kLegacyShortHeaderSize;
+  const uint32_t count = static_cast<uint32_t>(contents.files.size());
+  const uint32_t headerSize = contents.longHeader ? zyn::kLegacyLongHeaderSize : zyn::kLegacyShortHeaderSize;
 
   std::map<uint32_t, std::string> partNames;
   auto partName = [&](uint32_t part) -> const std::string& {
@@ -95,7 +95,7 @@ bool WriteLegacyArchive(const std::string& folder, const LegacyArchiveSpec& spec
     if (found != partNames.end()) return found->second;
     char suffix[16];
     snprintf(suffix, sizeof(suffix), ".%03u", part);
-    std::string name = folder + "/" + spec.baseName + suffix;
+    std::string name = folder + "/" + contents.baseName + suffix;
     Truncate(name);
     return partNames.emplace(part, name).first->second;
   };
@@ -104,7 +104,7 @@ bool WriteLegacyArchive(const std::string& folder, const LegacyArchiveSpec& spec
   std::vector<zyn::LegacyEntry> entries;
   uint64_t next = AlignUp(headerSize + static_cast<uint64_t>(count) * zyn::kLegacyBytesPerEntry);
   for (size_t index : order) {
-    const LegacyArchiveFile& file = spec.files[index];
+    const LegacyArchiveFile& file = contents.files[index];
     const uint64_t position = file.bytePosition != 0 ? file.bytePosition : next;
     next = std::max(next, AlignUp(position + file.bytes.size()));
     const uint32_t part = static_cast<uint32_t>(position / zyn::kLegacyPartLength);
@@ -115,9 +115,9 @@ bool WriteLegacyArchive(const std::string& folder, const LegacyArchiveSpec& spec
                        file.languageMask, file.extraWord});
   }
   std::vector<uint8_t> table(headerSize);
-  if (spec.longHeader) {
+  if (contents.longHeader) {
     zyn::LegacyLongHeader header{};
-    snprintf(header.name, sizeof(header.name), "%s", spec.name.c_str());
+    snprintf(header.name, sizeof(header.name), "%s", contents.name.c_str());
     header.entryCount = count;
     memcpy(table.data(), &header, sizeof(header));
   } else {

@@ -2,12 +2,12 @@
 // Writes ".verod" archives and the older pack format exactly as the engine reads them
 // (engine/file/VerodArchiveFormat.h, engine/file/LegacyArchiveFormat.h).
 //
-//   packer::VerodArchiveSpec spec{.baseName = "TITLE.000", .headerName = "pc-w", .archiveId = 3,
+//   packer::VerodArchiveContents contents{.baseName = "TITLE.000", .headerName = "pc-w", .archiveId = 3,
 //                                 .partCount = 2};
-//   spec.files.push_back({.path = "pc-w\\x.drm", .bytes = bytes, .part = 1});
-//   packer::WriteVerodArchive(folder, spec);   // TITLE.000.verod, TITLE.001.verod
+//   contents.files.push_back({.path = "pc-w\\x.drm", .bytes = bytes, .part = 1});
+//   packer::WriteVerodArchive(folder, contents);   // TITLE.000.verod, TITLE.001.verod
 //
-//   packer::LegacyArchiveSpec legacy{.baseName = "BIGFILE", .longHeader = true, .name = "pc-w"};
+//   packer::LegacyArchiveContents legacy{.baseName = "BIGFILE", .longHeader = true, .name = "pc-w"};
 //   legacy.files.push_back({.path = "pc-w\\x.drm", .bytes = bytes});
 //   packer::WriteLegacyArchive(folder, legacy);   // BIGFILE.000, BIGFILE.001 ...
 
@@ -24,7 +24,7 @@ struct VerodArchiveFile {
   uint32_t part = 0;
 };
 
-struct VerodArchiveSpec {
+struct VerodArchiveContents {
   std::string baseName;    // "TITLE.000": parts TITLE.000.verod, TITLE.001.verod ...
   std::string headerName;  // kept in the header (at most 31 characters)
   uint32_t archiveId = 0;
@@ -34,7 +34,7 @@ struct VerodArchiveSpec {
 
 /// Writes the parts of the archive into `folder`; data starts on 2048-byte boundaries, the
 /// table is sorted by path hash. False when a file cannot be written.
-bool WriteVerodArchive(const std::string& folder, const VerodArchiveSpec& spec);
+bool WriteVerodArchive(const std::string& folder, const VerodArchiveContents& contents);
 
 struct LegacyArchiveFile {
   std::string path;
@@ -46,7 +46,7 @@ struct LegacyArchiveFile {
   uint32_t extraWord = 0;
 };
 
-struct LegacyArchiveSpec {
+struct LegacyArchiveContents {
   std::string baseName;  // "BIGFILE": parts BIGFILE.000, BIGFILE.001 ...
   bool longHeader = false;
   std::string name;  // long header only (at most 63 characters)
@@ -55,6 +55,6 @@ struct LegacyArchiveSpec {
 
 /// Writes the parts of the archive into `folder`. Positions far into the archive make sparse
 /// part files. False when a file cannot be written.
-bool WriteLegacyArchive(const std::string& folder, const LegacyArchiveSpec& spec);
+bool WriteLegacyArchive(const std::string& folder, const LegacyArchiveContents& contents);
 
 }  // namespace packer

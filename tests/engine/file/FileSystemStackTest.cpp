@@ -21,11 +21,11 @@ std::vector<uint8_t> Text(const std::string& text) { return std::vector<uint8_t>
 
 void WriteArchive(const test::TempFolder& folder, const char* baseName, uint32_t id,
                   std::vector<std::pair<std::string, std::string>> files) {
-  packer::VerodArchiveSpec spec{.baseName = baseName, .headerName = "pc-w", .archiveId = id, .partCount = 1,
+  packer::VerodArchiveContents contents{.baseName = baseName, .headerName = "pc-w", .archiveId = id, .partCount = 1,
                                 .files = {}};
   for (auto& [path, text] : files)
-    spec.files.push_back({.path = path, .languageMask = kAllLanguages, .bytes = Text(text)});
-  ASSERT_TRUE(packer::WriteVerodArchive(folder.Path(), spec));
+    contents.files.push_back({.path = path, .languageMask = kAllLanguages, .bytes = Text(text)});
+  ASSERT_TRUE(packer::WriteVerodArchive(folder.Path(), contents));
 }
 
 std::string ReadText(const char* path) {
@@ -120,9 +120,9 @@ TEST_F(GameData, TheThreadedLayerServesTheWholeStackAndShutdownClearsTheTop) {
 TEST(FileSystemStackTest, WithoutVerodArchivesTheOlderFormatIsRead) {
   test::TempFolder folder;
   test::ScopedCurrentDirectory cwd(folder.Path());
-  packer::LegacyArchiveSpec spec{.baseName = "BIGFILE", .longHeader = true, .name = "pc-w", .files = {}};
-  spec.files.push_back({.path = "pc-w\\a.bin", .bytes = Text("legacy")});
-  ASSERT_TRUE(packer::WriteLegacyArchive(folder.Path(), spec));
+  packer::LegacyArchiveContents contents{.baseName = "BIGFILE", .longHeader = true, .name = "pc-w", .files = {}};
+  contents.files.push_back({.path = "pc-w\\a.bin", .bytes = Text("legacy")});
+  ASSERT_TRUE(packer::WriteLegacyArchive(folder.Path(), contents));
   WriteArchive(folder, "TITLE.000", 1, {{"pc-w\\a.bin", "title"}});
   MountBaseFileSystems();
   MountGameArchives();

@@ -14,12 +14,12 @@ using test::DiskFolder;
 using test::PatternBytes;
 using test::ReadAll;
 
-packer::LegacyArchiveSpec ThreeFiles(bool longHeader) {
-  packer::LegacyArchiveSpec spec{.baseName = "BIGFILE", .longHeader = longHeader, .name = "pc-w", .files = {}};
-  spec.files.push_back({.path = "pc-w\\a.bin", .bytes = PatternBytes(3000, 1), .extraWord = 7});
-  spec.files.push_back({.path = "pc-w\\b.bin", .languageMask = 0x1, .bytes = PatternBytes(100, 2)});
-  spec.files.push_back({.path = "pc-w\\b.bin", .languageMask = 0x2, .bytes = PatternBytes(200, 3)});
-  return spec;
+packer::LegacyArchiveContents ThreeFiles(bool longHeader) {
+  packer::LegacyArchiveContents contents{.baseName = "BIGFILE", .longHeader = longHeader, .name = "pc-w", .files = {}};
+  contents.files.push_back({.path = "pc-w\\a.bin", .bytes = PatternBytes(3000, 1), .extraWord = 7});
+  contents.files.push_back({.path = "pc-w\\b.bin", .languageMask = 0x1, .bytes = PatternBytes(100, 2)});
+  contents.files.push_back({.path = "pc-w\\b.bin", .languageMask = 0x2, .bytes = PatternBytes(200, 3)});
+  return contents;
 }
 
 TEST(LegacyArchiveTest, ReadsBothHeaderForms) {
@@ -58,11 +58,11 @@ TEST(LegacyArchiveTest, PositionsPastTwoGibibytesLieInLaterSparseParts) {
   EXPECT_EQ((LegacyEntry{0, 0x00100000, 0, 0}.Part()), 1u);
   EXPECT_EQ((LegacyEntry{0, 0x00100000, 0, 0}.OffsetInPart()), 1048576u);
   DiskFolder disk;
-  packer::LegacyArchiveSpec spec = ThreeFiles(true);
-  spec.files.push_back({.path = "far.bin", .bytes = PatternBytes(5000, 9), .bytePosition = 2147483648ull});
+  packer::LegacyArchiveContents contents = ThreeFiles(true);
+  contents.files.push_back({.path = "far.bin", .bytes = PatternBytes(5000, 9), .bytePosition = 2147483648ull});
   // Starts exactly on the boundary of part 2: its part must still be opened.
-  spec.files.push_back({.path = "edge.bin", .bytes = PatternBytes(10, 8), .bytePosition = 2 * kLegacyPartLength});
-  ASSERT_TRUE(packer::WriteLegacyArchive(disk.folder.Path(), spec));
+  contents.files.push_back({.path = "edge.bin", .bytes = PatternBytes(10, 8), .bytePosition = 2 * kLegacyPartLength});
+  ASSERT_TRUE(packer::WriteLegacyArchive(disk.folder.Path(), contents));
   ArchiveFileSystem archive(&disk.native);
   ASSERT_TRUE(archive.OpenArchive("BIGFILE.000"));
   EXPECT_EQ(archive.GetPartCount(), 3u);
@@ -94,17 +94,17 @@ TEST(LegacyArchiveDeathTest, BrokenOrMissingPartsAreFatal) {
       {"missing first part", [](const test::TempFolder&) {}, "Failed to open .*BIGFILE.000"},
       {"short last part",
        [](const test::TempFolder& folder) {
-         packer::LegacyArchiveSpec spec = ThreeFiles(false);
-         spec.files.push_back({.path = "far.bin", .bytes = PatternBytes(5000), .bytePosition = 2147483648ull});
-         packer::WriteLegacyArchive(folder.Path(), spec);
+         packer::LegacyArchiveContents contents = ThreeFiles(false);
+         contents.files.push_back({.path = "far.bin", .bytes = PatternBytes(5000), .bytePosition = 2147483648ull});
+         packer::WriteLegacyArchive(folder.Path(), contents);
          truncate((folder / "BIGFILE.001").c_str(), 4096);
        },
        "Archive BIGFILE.001 isn't large enough! \\(should be at least 1053576 bytes\\)"},
       {"missing part",
        [](const test::TempFolder& folder) {
-         packer::LegacyArchiveSpec spec = ThreeFiles(false);
-         spec.files.push_back({.path = "far.bin", .bytes = PatternBytes(50), .bytePosition = 2147483648ull});
-         packer::WriteLegacyArchive(folder.Path(), spec);
+         packer::LegacyArchiveContents contents = ThreeFiles(false);
+         contents.files.push_back({.path = "far.bin", .bytes = PatternBytes(50), .bytePosition = 2147483648ull});
+         packer::WriteLegacyArchive(folder.Path(), contents);
          unlink((folder / "BIGFILE.001").c_str());
        },
        "Failed to open .*BIGFILE.001"},

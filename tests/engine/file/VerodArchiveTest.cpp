@@ -30,13 +30,13 @@ TEST(ArchivePathTest, LocationWordFields) {
 }
 
 // X.000 with three parts and id 3: files in every part, two language variants of one path.
-packer::VerodArchiveSpec ThreePartArchive() {
-  packer::VerodArchiveSpec spec{.baseName = "X.000", .headerName = "pc-w", .archiveId = 3, .partCount = 3, .files = {}};
-  spec.files.push_back({.path = "pc-w\\Textures\\Stone.DDS", .bytes = PatternBytes(5000, 1), .part = 0});
-  spec.files.push_back({.path = "pc-w\\big.bin", .bytes = PatternBytes(700000, 2), .part = 1});
-  spec.files.push_back({.path = "pc-w\\voice.bin", .languageMask = 0x1, .bytes = PatternBytes(100, 3), .part = 2});
-  spec.files.push_back({.path = "pc-w\\voice.bin", .languageMask = 0x2, .bytes = PatternBytes(200, 4), .part = 2});
-  return spec;
+packer::VerodArchiveContents ThreePartArchive() {
+  packer::VerodArchiveContents contents{.baseName = "X.000", .headerName = "pc-w", .archiveId = 3, .partCount = 3, .files = {}};
+  contents.files.push_back({.path = "pc-w\\Textures\\Stone.DDS", .bytes = PatternBytes(5000, 1), .part = 0});
+  contents.files.push_back({.path = "pc-w\\big.bin", .bytes = PatternBytes(700000, 2), .part = 1});
+  contents.files.push_back({.path = "pc-w\\voice.bin", .languageMask = 0x1, .bytes = PatternBytes(100, 3), .part = 2});
+  contents.files.push_back({.path = "pc-w\\voice.bin", .languageMask = 0x2, .bytes = PatternBytes(200, 4), .part = 2});
+  return contents;
 }
 
 TEST(VerodArchiveTest, ServesFilesFromEveryPartByCaseInsensitivePath) {
@@ -128,9 +128,9 @@ TEST(VerodArchiveTest, BypassPauseShowsLooseFilesPastTheArchive) {
 
 TEST(VerodArchiveTest, OnePartArchiveNeedsNoFurtherParts) {
   DiskFolder disk;
-  packer::VerodArchiveSpec spec{.baseName = "ONE.000", .headerName = "one", .archiveId = 1, .partCount = 1, .files = {}};
-  spec.files.push_back({.path = "a", .bytes = PatternBytes(10)});
-  ASSERT_TRUE(packer::WriteVerodArchive(disk.folder.Path(), spec));
+  packer::VerodArchiveContents contents{.baseName = "ONE.000", .headerName = "one", .archiveId = 1, .partCount = 1, .files = {}};
+  contents.files.push_back({.path = "a", .bytes = PatternBytes(10)});
+  ASSERT_TRUE(packer::WriteVerodArchive(disk.folder.Path(), contents));
   VerodArchiveFileSystem archive(&disk.native);
   EXPECT_TRUE(archive.OpenArchive("ONE.000"));
   EXPECT_EQ(ReadAll(archive, "a"), PatternBytes(10));
