@@ -13,13 +13,13 @@
 // other thread exists.
 
 #include "engine/core/memory/Allocator.h"
+#include "engine/core/memory/GameHeapAllocator.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace zyn {
 
-class GameHeapAllocator;
 class OSHeapAllocator;
 class StackAllocator;
 
