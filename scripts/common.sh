@@ -24,7 +24,8 @@ install_dependencies() {
   fi
 }
 
-# build_tree DIR [cmake options...]: configures once, then builds with Ninja.
+# build_tree DIR [cmake options...]: configures once, then builds with Ninja (only the
+# target VALLORN_BUILD_TARGET when set).
 build_tree() {
   local dir=$1; shift
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vallorn-ccache}
@@ -33,5 +34,5 @@ build_tree() {
   cmake -S "$VALLORN_ROOT" -B "$dir" -G Ninja \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
     -DVALLORN_WERROR=$werror "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "$(nproc)" ${VALLORN_BUILD_TARGET:+--target "$VALLORN_BUILD_TARGET"}
 }
