@@ -159,7 +159,8 @@ TEST_F(EventManagerTest, EventsWithoutListenersOrIdAreDroppedAndTheCurrentEventI
 }
 
 TEST_F(EventManagerTest, NothingIsDeliveredInStreamingOnlyFrames) {
-  static bool streamingOnly = true;
+  static bool streamingOnly;
+  streamingOnly = true;
   zyn::SetStreamingOnlyQuery([] { return streamingOnly; });
   RecordingListener immediate("immediate", "Door", EventListener::kImmediate);
   RecordingListener queued("queued", "Door", 0);
