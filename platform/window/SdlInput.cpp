@@ -19,11 +19,9 @@ class SdlPadSource : public PadSource {
  public:
   bool GetState(int index, PadState* state) override {
     if (index < 0 || index >= kMaxPads) return false;
-    if (index == 0) {
-      SDL_GameControllerUpdate();
-      OpenNewControllers();
-    }
+    SDL_GameControllerUpdate();
     Pad& pad = pads_[index];
+    if (pad.controller == nullptr) OpenNewControllers();
     if (pad.controller == nullptr) return false;
     if (!SDL_GameControllerGetAttached(pad.controller)) {
       Close(pad);

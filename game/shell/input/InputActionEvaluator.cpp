@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/input/InputActionTypes.h"
@@ -581,12 +582,13 @@ void InputActionEvaluator::RestoreSnapshot(int slotIndex, int32_t shift) {
 
 void InputActionEvaluator::AddVetoListener(InputActionVetoListener* listener) {
   if (std::find(vetoListeners_.begin(), vetoListeners_.end(), listener) == vetoListeners_.end()) {
-    vetoListeners_.push_back(listener);
+    vetoListeners_.PushBack(listener);
   }
 }
 
 void InputActionEvaluator::RemoveVetoListener(InputActionVetoListener* listener) {
-  vetoListeners_.erase(std::remove(vetoListeners_.begin(), vetoListeners_.end(), listener), vetoListeners_.end());
+  InputActionVetoListener** found = std::find(vetoListeners_.begin(), vetoListeners_.end(), listener);
+  if (found != vetoListeners_.end()) vetoListeners_.Erase(found, found + 1);
 }
 
 void InputActionEvaluator::SetActionFlag(int slotIndex, uint8_t value) {

@@ -9,7 +9,8 @@
 // All runtime data lives in fixed arrays of the evaluator: nothing is allocated per frame.
 
 #include <cstdint>
-#include <vector>
+
+#include "engine/core/containers/Array.h"
 
 #include "game/shell/input/InputActionMap.h"
 #include "game/shell/input/InputActionVetoListener.h"
@@ -140,7 +141,7 @@ class InputActionEvaluator {
   Action actions_[kMaxInputActions];
   Condition conditions_[kMaxInputConditions];
   InputActionState slots_[kInputActionSlotCount];
-  std::vector<InputActionVetoListener*> vetoListeners_;
+  Array<InputActionVetoListener*> vetoListeners_;
 };
 
 }  // namespace zyn

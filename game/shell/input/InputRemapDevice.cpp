@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/log/Log.h"
 #include "game/shell/input/InputClock.h"
 
 namespace zyn {
@@ -91,15 +92,22 @@ bool ParseIndex(std::string_view text, uint32_t limit, uint32_t* out) {
   return true;
 }
 
-// The comma-separated entries of a value that parse as indexes below `limit`.
-std::vector<uint32_t> ParseList(const std::string& text, uint32_t limit) {
+// The comma-separated entries of a value that parse as indexes below `limit`; the others
+// are logged and skipped.
+std::vector<uint32_t> ParseList(const std::string& text, uint32_t limit, const std::string& valueName) {
   std::vector<uint32_t> out;
+  if (text.empty()) return out;
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find(',', start);
     if (end == std::string::npos) end = text.size();
+    const std::string_view entry = std::string_view(text).substr(start, end - start);
     uint32_t value;
-    if (ParseIndex(std::string_view(text).substr(start, end - start), limit, &value)) out.push_back(value);
+    if (ParseIndex(entry, limit, &value)) {
+      out.push_back(value);
+    } else {
+      Log("Controls: ignored entry \"%.*s\" of value %s", int(entry.size()), entry.data(), valueName.c_str());
+    }
     start = end + 1;
   }
   return out;
@@ -334,16 +342,16 @@ void InputRemapDevice::LoadBindings(const char* keyPath) {
     std::string text;
     for (const std::string& name : names) {
       if (!ParseIndex(name, buttonCount_, &n) || !settings_->ReadString(keyPath, name, &text)) continue;
-      for (uint32_t source : ParseList(text, buttonCount_)) AddBinding(int(n), int(source), false);
+      for (uint32_t source : ParseList(text, buttonCount_, name)) AddBinding(int(n), int(source), false);
     }
     for (const std::string& name : padNames) {
       if (!settings_->ReadString(padKey, name, &text)) continue;
       if (name.size() > 1 && name[0] == 'A' && ParseIndex(std::string_view(name).substr(1), axisCount_, &n)) {
-        for (uint32_t source : ParseList(text, axisCount_)) AddAxisSource(int(n), source);
+        for (uint32_t source : ParseList(text, axisCount_, name)) AddAxisSource(int(n), source);
       } else if (name == "Inverted") {
-        for (uint32_t axis : ParseList(text, axisCount_)) inverted_[axis] = 1;
+        for (uint32_t axis : ParseList(text, axisCount_, name)) inverted_[axis] = 1;
       } else if (ParseIndex(name, buttonCount_, &n)) {
-        for (uint32_t source : ParseList(text, buttonCount_)) AddBinding(int(n), int(source), true);
+        for (uint32_t source : ParseList(text, buttonCount_, name)) AddBinding(int(n), int(source), true);
       }
     }
   }

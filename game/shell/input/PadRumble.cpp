@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/log/Log.h"
 #include "game/shell/input/Input.h"
 
 namespace zyn {
@@ -102,10 +103,14 @@ PadShockLibrary* LoadPadShockLibraryFromBytes(const uint8_t* bytes, size_t size,
 PadShockLibrary* LoadPadShockLibrary(const char* name, bool makeCurrent) {
   uint8_t* bytes = nullptr;
   size_t size = 0;
-  if (G().reader == nullptr || !G().reader(name, &bytes, &size)) return nullptr;
+  if (G().reader == nullptr || !G().reader(name, &bytes, &size)) {
+    Log("Pad-shock library %s could not be read", name);
+    return nullptr;
+  }
   const char* error = nullptr;
   PadShockLibrary* library = LoadPadShockLibraryFromBytes(bytes, size, makeCurrent, &error);
   delete[] bytes;
+  if (library == nullptr) Log("Pad-shock library %s rejected: %s", name, error);
   return library;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/shell/data/GeneralBank.h"
@@ -281,6 +282,86 @@ TEST(InputResponseCurve, InterpolatesSamplesAndKeepsTheSign) {
     EXPECT_NEAR(zyn::InputActionEvaluator::ApplyResponseCurve(c.curve, c.in), c.out, 1e-6f)
         << "curve " << c.curve << " at " << c.in;
   }
+  zyn::SetGeneralBankInputData({});
+}
+
+}  // namespace
+
+namespace {
+
+class ActionDirectionTest : public inputtest::EvaluatorFixture {
+ protected:
+  void SetUp() override {
+    writer.AddSource(zyn::kInputSourceButton, 0, 0.5f, 1.0f);
+    Build();
+  }
+  void SetView(const float rows[3][3]) {
+    float(*m)[4] = input->GetViewMatrix();
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) m[r][c] = rows[r][c];
+    }
+  }
+};
+
+TEST_F(ActionDirectionTest, ModesTurnTheStickAngleByTheView) {
+  const float half = 1.5707963f;
+  float out[4];
+  for (int mode = 1; mode <= 3; ++mode) {
+    input->GetEvaluator()->ComputeDirection(mode, 0.3f, out);
+    EXPECT_EQ(out[0] * out[0] + out[1] * out[1] + out[2] * out[2], 0.0f) << "identity view, mode " << mode;
+  }
+  const float turned[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};  // a quarter turn about Z
+  SetView(turned);
+  struct Case {
+    int mode;
+    float angle;
+    float x, y, z;
+  } cases[] = {
+      {0, 0.0f, 0, -1, 0},     {0, half, 1, 0, 0},   {1, 0.0f, 0, -1, 0}, {1, half, 1, 0, 0},
+      {2, half, -1, 0, 0},     {3, 0.0f, 0, -1, 0},  {3, half, 0, 0, 1},  {4, 0.0f, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    input->GetEvaluator()->ComputeDirection(c.mode, c.angle, out);
+    EXPECT_NEAR(out[0], c.x, 1e-5f) << "mode " << c.mode << " angle " << c.angle;
+    EXPECT_NEAR(out[1], c.y, 1e-5f) << "mode " << c.mode << " angle " << c.angle;
+    EXPECT_NEAR(out[2], c.z, 1e-5f) << "mode " << c.mode << " angle " << c.angle;
+  }
+}
+
+TEST_F(ActionDirectionTest, ModeOneLaysTheDirectionIntoTheViewBasis) {
+  const float turned[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
+  SetView(turned);
+  const float a[4] = {1, 0, 0, 0}, b[4] = {0, 0.6f, 0.8f, 0}, c[4] = {0, 0, 1, 0};
+  input->SetViewBasis(a, b, c);
+  float out[4];
+  input->GetEvaluator()->ComputeDirection(1, 0.0f, out);
+  EXPECT_NEAR(out[0], 0.0f, 1e-5f);
+  EXPECT_NEAR(out[1], 0.6f, 1e-5f) << "projected, reflected towards c, normalised";
+  EXPECT_NEAR(out[2], 0.8f, 1e-5f);
+}
+
+class ActionCurveTest : public inputtest::EvaluatorFixture {};
+
+TEST_F(ActionCurveTest, SlotValueGoesThroughTheCurveExceptForAngles) {
+  uint8_t curve[zyn::kResponseCurveSamples];
+  std::fill(std::begin(curve), std::end(curve), uint8_t(255));
+  zyn::SetGeneralBankInputData({nullptr, 0, curve, 1});
+  const uint8_t x = writer.AddSource(zyn::kInputSourceAxis, 0, -1.0f, 1.0f);
+  const uint8_t y = writer.AddSource(zyn::kInputSourceAxis, 1, -1.0f, 1.0f);
+  zyn::InputActionRecord& plain = writer.AddAction(70, x);
+  plain.curve = 0;
+  plain.priority = 1;
+  zyn::InputActionRecord& angle = writer.AddAction(71, x);
+  angle.secondSource = y;
+  angle.valueMode = 9;
+  angle.curve = 0;
+  angle.priority = 1;
+  Build();
+  device.Axis(0, -0.25f);
+  device.Axis(1, 0.0f);
+  Frame();
+  EXPECT_EQ(Slot(70).value, -1.0f);
+  EXPECT_NEAR(Slot(71).value, 3.14159265f / 2.0f, 1e-5f) << "angles keep their value";
   zyn::SetGeneralBankInputData({});
 }
 
