@@ -25,7 +25,7 @@ constexpr int kJump = 17;
 class InputInitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string config = ::testing::TempDir() + "input_init_config";
+    const std::string config = inputtest::ScratchPath("input_init_config");
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     std::remove((config + "/vallorn/settings.ini").c_str());
     const uint8_t jump = writer.AddSource(zyn::kInputSourceButton, 3, 0.5f, 1.0f);  // logical 3: Space, pad A

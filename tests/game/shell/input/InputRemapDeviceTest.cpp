@@ -22,7 +22,8 @@ constexpr const char* kKey = zyn::kControlsKeyPath;
 class InputRemapDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path = ::testing::TempDir() + "remap_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini";
+    path = inputtest::ScratchPath(std::string("remap_") +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini");
     std::remove(path.c_str());
     settings = std::make_unique<platform::SettingsFile>(path);
   }

@@ -1,6 +1,9 @@
 #pragma once
 // Test doubles for the input code: a scripted device fed by the test, and a manual clock.
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -11,6 +14,11 @@
 #include "game/shell/input/InputDevice.h"
 
 namespace inputtest {
+
+/// A scratch path of this process: concurrent test runs (other build trees) never share it.
+inline std::string ScratchPath(const std::string& name) {
+  return ::testing::TempDir() + name + "_" + std::to_string(getpid());
+}
 
 /// A device whose events, counts, name and motors the test sets.
 class ScriptedInputDevice : public zyn::InputDevice {
