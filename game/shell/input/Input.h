@@ -46,6 +46,8 @@ bool PushSnapshot();
 void PopSnapshot();
 /// Scans for pads again, choosing the preferred one.
 void RescanDevices();
+/// Reads the bindings again for the pad a scan made active (defaults, then the user's).
+void ReapplyPadDefaults();
 /// Releases every device and player input.
 void Shutdown();
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/FatalError.h"
+#include "game/shell/input/Input.h"
 #include "game/shell/input/InputClock.h"
 #include "game/shell/input/InputMode.h"
 #include "game/shell/input/InputUiHooks.h"
@@ -12,10 +13,6 @@
 #include "platform/window/SdlInput.h"
 
 namespace zyn {
-
-namespace Input {
-void ReapplyPadDefaults();
-}
 
 namespace {
 

@@ -46,9 +46,7 @@ class PCRawKeyBoard : public InputDevice {
  private:
   IPCNextInputReceiver* receiver_ = nullptr;
   uint8_t virtualKeys_[kKeyIndexCount] = {};
-  uint8_t spareVirtualKeys_[kKeyIndexCount] = {};
   uint8_t keys_[kKeyIndexCount] = {};
-  uint8_t spareKeys_[kKeyIndexCount] = {};
   char name_[512] = {};
 };
 

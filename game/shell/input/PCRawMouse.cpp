@@ -104,7 +104,6 @@ uint32_t PCRawMouse::ReadEvents(InputEvent* events, uint32_t capacity, bool /*fo
   }
 
   const uint32_t stamp = GetTimestamp();
-  lastReadTime_ = stamp;
   uint32_t count = 0;
   for (int b = 0; b < kMouseButtonStates && count < capacity; ++b) {
     events[count++] = {kInputEventButton, uint32_t(b), stamp, buttons_[b] ? 1.0f : 0.0f};

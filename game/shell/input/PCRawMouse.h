@@ -72,7 +72,6 @@ class PCRawMouse : public InputDevice {
   SmoothingFilter filter_ = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.03333f};
   int32_t wheel_ = 0;
   Stopwatch stopwatch_;
-  uint32_t lastReadTime_ = 0;
   uint8_t buttons_[kMouseButtonStates] = {};
   uint8_t previousButtons_[kMouseButtonStates] = {};
 };

@@ -30,7 +30,6 @@ class PCXInputDevice : public PCSubInputDevice {
   /// Axis 0..3: the dead zone and its rescaling of the stick that owns it.
   void SetStickOptions(int axis, bool deadZone, bool rescale) override;
   bool IsPadButton(int) override { return true; }
-  const char* GetButtonName(int) override { return nullptr; }
   int GetMotorCount() override { return 2; }
   int GetMotorType(int) override { return 2; }
   /// Motor 1 is the high-frequency motor, any other the low-frequency one.
