@@ -1,0 +1,69 @@
+#pragma once
+// The graphics system the render back ends find on this machine: which back ends can be
+// created, the adapters with their outputs, display modes and feature levels, and the
+// failures tests want to see. A stand-in: it keeps what it is given and renders nothing.
+//
+//   platform::d3d::D3DSystem& system = platform::d3d::GetD3DSystem();
+//   system.adapters[0].featureLevel = platform::d3d::kFeatureLevel10_0;  // a test's machine
+//   system.failedDeviceCreations = 1;                                    // the next creation fails
+//   platform::d3d::ResetD3DSystem();                                     // back to the default machine
+//
+// The default machine has one adapter at feature level 11_0 with one output on the primary
+// monitor (platform/window/Desktop.h) offering the usual modes up to the monitor's size.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/window/Desktop.h"
+
+namespace platform::d3d {
+
+/// Feature levels in the Direct3D numbering (major in the high byte, minor in the next nibble).
+constexpr uint32_t kFeatureLevel9_1 = 0x9100;
+constexpr uint32_t kFeatureLevel10_0 = 0xA000;
+constexpr uint32_t kFeatureLevel10_1 = 0xA100;
+constexpr uint32_t kFeatureLevel11_0 = 0xB000;
+
+/// One display mode of an output.
+struct DisplayMode {
+  uint16_t width;
+  uint16_t height;
+  std::vector<uint8_t> refreshRates;  // Hz, ascending
+  bool spansMonitors;                 // one mode over several monitors
+  bool surroundGroup;                 // the spanning kind: true "Surround", false "Eyefinity"
+};
+
+/// One monitor connection of an adapter.
+struct Output {
+  MonitorHandle monitor;
+  std::vector<DisplayMode> modes;  // ascending by width, then height
+};
+
+struct Adapter {
+  std::string description;  // UTF-8
+  uint32_t vendorId;
+  uint32_t deviceId;
+  uint32_t featureLevel;
+  bool stereo;                  // can show stereo 3D in exclusive full screen
+  bool highPrecisionTargets;    // supports the high-precision render target formats
+  std::vector<Output> outputs;  // the first output's monitor is the adapter's monitor
+};
+
+struct D3DSystem {
+  bool d3d9Available;
+  bool d3d11Available;
+  bool debugRuntime;              // the debug runtime is installed
+  int32_t failedDeviceCreations;  // the next so many device creations fail
+  int32_t deviceState;            // 0 usable; -3 removed, -4 hung; nonzero: occluded or lost
+  std::vector<Adapter> adapters;
+};
+
+/// The machine's graphics system (one per process, main thread).
+D3DSystem& GetD3DSystem();
+/// Rebuilds the default machine from the current monitors.
+void ResetD3DSystem();
+/// The usual display modes up to a monitor's size, at 60 Hz (and the monitor's own rate).
+std::vector<DisplayMode> DefaultModesFor(const Monitor& monitor);
+
+}  // namespace platform::d3d
