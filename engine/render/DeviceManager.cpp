@@ -114,6 +114,8 @@ bool ChooseRenderer(bool allowD3D11, int32_t* renderApi) {
   return true;
 }
 
+bool IsD3D11Usable() { return D3D11Usable(platform::d3d::GetD3DSystem()); }
+
 RendererKind GetRendererKind() { return g_kind; }
 
 DeviceManager* GetDeviceManager() { return g_managers[static_cast<int>(g_kind)].get(); }

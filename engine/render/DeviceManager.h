@@ -91,6 +91,8 @@ class DeviceManager {
 /// allowed and the render API is not 9, else Direct3D 9. Resets a render API the machine
 /// cannot honour to automatic. False when neither back end can be created.
 bool ChooseRenderer(bool allowD3D11, int32_t* renderApi);
+/// True when Direct3D 11 can be created on some adapter (at feature level 10_0 or more).
+bool IsD3D11Usable();
 /// The back end chosen.
 RendererKind GetRendererKind();
 /// The chosen back end's device manager, or null before the choice and after the release.

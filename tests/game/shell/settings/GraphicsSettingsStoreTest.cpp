@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 
 #include "game/shell/settings/GraphicsSettingsStore.h"
@@ -120,7 +119,12 @@ TEST_F(GraphicsSettingsStoreTest, SavedRecordLoadsBackEqualExceptWhatIsNeverStor
   expected.d3d9DeviceWord = 0;
   EXPECT_EQ(loaded.quality, expected.quality);
   EXPECT_EQ(loaded.placement, expected.placement);
-  EXPECT_EQ(memcmp(&loaded, &expected, offsetof(zyn::GraphicsSettings, placement)), 0);
+  EXPECT_EQ(loaded.renderApi, 11);
+  EXPECT_EQ(loaded.fullscreenWidth, 2560);
+  EXPECT_EQ(loaded.fullscreenHeight, 1440);
+  EXPECT_EQ(loaded.fullscreenRefreshRate, 144);
+  EXPECT_FALSE(loaded.fullscreen);
+  EXPECT_TRUE(loaded.exclusiveFullscreen);
   EXPECT_FLOAT_EQ(loaded.contrast, 0.75f);
   EXPECT_EQ(loaded.aspectRatio, expected.aspectRatio);
   EXPECT_EQ(loaded.vsyncMode, 2);
