@@ -86,6 +86,7 @@ void ShutdownJobSystem() {
 
 void StartJobWorkers(uint32_t count) {
   JobWorkers& state = Workers();
+  if (state.wake) return;  // already running: the waiting workers hold on to the wake count
   if (count > kMaxJobWorkers) count = kMaxJobWorkers;
   state.stop.store(false, std::memory_order_relaxed);  // no worker runs yet
   state.wake.emplace();

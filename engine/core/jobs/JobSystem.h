@@ -35,7 +35,7 @@ uint32_t JobWorkersForProcessors(uint32_t logical);
 /// The forced worker count from the setting, or -1 when none (or not a number 0 to 32).
 int32_t ForcedJobWorkerCount();
 
-/// Starts count workers (at most 32) named "zynMulticore".
+/// Starts count workers (at most 32) named "zynMulticore"; nothing while workers run.
 void StartJobWorkers(uint32_t count);
 /// Stops and joins every worker; items still queued are dropped.
 void StopJobWorkers();

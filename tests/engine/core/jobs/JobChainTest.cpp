@@ -91,6 +91,18 @@ TEST(JobSystemTest, WorkersFollowTheLogicalProcessorCountOrTheSetting) {
   EXPECT_EQ(CountThreadsNamed("zynMulticore"), 0u) << "shutting down joins every worker";
 }
 
+TEST(JobSystemTest, StartingAgainWhileWorkersRunKeepsThem) {
+  ScopedJobSystem jobs(5);
+  zyn::StartJobWorkers(7);
+  EXPECT_EQ(zyn::JobWorkerCount(), 2u);
+  Tally tally(50);
+  {
+    zyn::JobChain chain;
+    for (size_t job = 0; job < 50; ++job) chain.AddJob(tally.JobFor(job));
+  }
+  tally.ExpectEachRanOnce();
+}
+
 TEST(JobSystemTest, StartingLogsTheProcessorCounts) {
   test::TempFolder folder;
   test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
