@@ -35,6 +35,14 @@ class PCConfigTextSource {
   virtual std::string GetDisplayText(int32_t id) const = 0;
 };
 
+/// Editor texts from the localized string table (editor text id + 36); ids above 62 read
+/// "Invalid String ID".
+class PCConfigDefaultLocalization : public PCConfigTextSource {
+ public:
+  std::string GetText(int32_t id) const override;
+  std::string GetDisplayText(int32_t id) const override;
+};
+
 /// One item of a choice: its text and the number it stands for.
 struct ConfigItem {
   std::string text;
