@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +34,9 @@ constinit LogLockStorage g_logLock;
 // Both guarded by the log lock: every test of the open state is made while holding it,
 // so a line never races with CloseLog.
 int g_logFile = kNoLogFile;
+// The same descriptor for the crash handler, which cannot take the lock. Relaxed suffices:
+// the value is the whole message, and a crash racing CloseLog may lose its lines anyway.
+std::atomic<int> g_logFileForSignals{kNoLogFile};
 char g_logPath[platform::kMaxPath];
 
 void WriteAll(int file, const char* bytes, size_t length) {
@@ -107,6 +111,7 @@ void OpenLog() {
   const int file = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (file < 0) return;
   g_logFile = file;
+  g_logFileForSignals.store(file, std::memory_order_relaxed);
   memcpy(g_logPath, path, sizeof(g_logPath));
 
   Log("--- TORVIK log start ---");
@@ -119,9 +124,15 @@ void CloseLog() {
   platform::ScopedLock hold(g_logLock.lock);
   if (g_logFile == kNoLogFile) return;
   Log("--- TORVIK log closed ---");
+  g_logFileForSignals.store(kNoLogFile, std::memory_order_relaxed);
   close(g_logFile);
   g_logFile = kNoLogFile;
   g_logPath[0] = '\0';
+}
+
+void WriteLogFromSignalHandler(const char* bytes, size_t length) {
+  const int file = g_logFileForSignals.load(std::memory_order_relaxed);
+  if (file != kNoLogFile) WriteAll(file, bytes, length);
 }
 
 bool IsLogOpen() {

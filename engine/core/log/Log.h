@@ -25,6 +25,9 @@ constexpr size_t kLogLineBufferSize = 4096;
 void OpenLog();
 /// Writes "--- TORVIK log closed ---" and closes the file; later lines are dropped.
 void CloseLog();
+/// Writes bytes (whole lines the caller formatted) straight to the open log without taking
+/// the lock: async-signal-safe, for the crash handler. Nothing when no log is open.
+void WriteLogFromSignalHandler(const char* bytes, size_t length);
 /// True while a log file is open.
 bool IsLogOpen();
 /// Writes the open log file's path (empty when none is open); false when it does not fit.

@@ -1,0 +1,209 @@
+#include "game/shell/startup/Benchmark.h"
+
+#include <errno.h>
+#include <locale.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/log/Log.h"
+#include "engine/core/text/SafeFormat.h"
+#include "game/shell/settings/GraphicsSettingsStore.h"
+#include "game/shell/startup/ShellTexts.h"
+#include "game/shell/startup/SystemReport.h"
+#include "platform/system/Clock.h"
+
+namespace zyn {
+namespace {
+
+constexpr float kInitialMinimumFps = 3.402823e38f;
+constexpr float kStartMinimumFps = 9999999.0f;
+constexpr float kNoMaximumFps = -1.0f;
+constexpr uint32_t kWindowMilliseconds = 500;
+// Windows before this one are the warm-up and are not measured.
+constexpr uint32_t kFirstMeasuredWindow = 7;
+constexpr int32_t kResultsTextKey = 25;
+constexpr int32_t kFpsTextKey = 26;
+
+struct BenchmarkValues {
+  int16_t state = kBenchmarkOff;
+  int32_t runIndex = -1;
+  bool run = false;
+  bool loop = false;
+  bool dxDiag = false;
+  float minimumFps = kInitialMinimumFps;
+  float maximumFps = kNoMaximumFps;
+  BenchmarkStatistics statistics{};
+  uint32_t previousTick = 0;
+  bool resultsWritten = false;
+  int exitCode = 0;
+};
+BenchmarkValues g_benchmark;
+BenchmarkServices* g_services = nullptr;
+
+// Formats a data-given text under the user's numeric conventions, for this thread only.
+std::string FormatForUser(const std::string& format, double a, double b, double c) {
+  const locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+  const locale_t previous = user != static_cast<locale_t>(nullptr) ? uselocale(user) : static_cast<locale_t>(nullptr);
+  std::string text = SafeFormat(format.c_str(), {a, b, c});
+  if (user != static_cast<locale_t>(nullptr)) {
+    uselocale(previous);
+    freelocale(user);
+  }
+  return text;
+}
+
+void WriteResultsFile(std::string text) {
+  const platform::LocalTime now = platform::GetLocalTime();
+  char name[96];
+  snprintf(name, sizeof(name), "benchmarkresults %04i-%02i-%02i %02i-%02i-%02i.txt", now.year, now.month, now.day,
+           now.hour, now.minute, now.second);
+  FILE* file = fopen(name, "wb");
+  if (file == nullptr) {
+    Log("[Benchmark] Can't create results file \"%s\": %s", name, strerror(errno));
+    g_benchmark.exitCode = 1;
+    return;
+  }
+  bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (g_benchmark.dxDiag) {
+    WriteDxDiagReport(&text);
+    written &= fwrite(text.data(), 1, text.size(), file) == text.size();
+  }
+  written &= fclose(file) == 0;
+  if (!written) {
+    Log("[Benchmark] Can't write results file \"%s\"", name);
+    g_benchmark.exitCode = 1;
+  }
+}
+}  // namespace
+
+void SetBenchmarkServices(BenchmarkServices* services) { g_services = services; }
+
+void ResetBenchmark() { g_benchmark = BenchmarkValues{}; }
+
+void StartBenchmark(bool fromStartUp) {
+  CloseFpsDisplay();
+  g_benchmark.minimumFps = kStartMinimumFps;
+  g_benchmark.maximumFps = kNoMaximumFps;
+  g_benchmark.statistics = BenchmarkStatistics{};
+  g_benchmark.resultsWritten = false;
+  g_benchmark.runIndex = -1;
+  g_benchmark.state = kBenchmarkArmed;
+  StartNextBenchmarkRun(fromStartUp);
+}
+
+void StartNextBenchmarkRun(bool fromStartUp) {
+  if (g_benchmark.state == kBenchmarkOff || (g_benchmark.loop && g_benchmark.runIndex == 0)) return;
+  g_benchmark.state = kBenchmarkMeasuring;
+  g_benchmark.previousTick = 0;
+  CloseFpsDisplay();
+  ++g_benchmark.runIndex;
+  if (!fromStartUp && g_benchmark.runIndex == 0 && g_services != nullptr) g_services->LeaveMenus();
+  if (g_benchmark.runIndex >= 1) {
+    FinishBenchmark();
+    return;
+  }
+  if (g_services == nullptr) return;
+  g_services->SetStartPointName(kBenchmarkStartPoint);
+  if (fromStartUp) {
+    g_services->SetCurrentUnitName(kBenchmarkUnit);
+  } else {
+    g_services->ResetProgression();
+    g_services->RequestLevelLoad(kBenchmarkUnit);
+  }
+}
+
+void SetBenchmarkState(int16_t state) { g_benchmark.state = state; }
+
+int16_t GetBenchmarkState() { return g_benchmark.state; }
+
+bool IsBenchmarkActive() { return g_benchmark.state >= kBenchmarkArmed; }
+
+float GetAverageFps() {
+  const BenchmarkStatistics& stats = g_benchmark.statistics;
+  if (stats.totalSeconds == 0.0 || stats.frameCount == 0) return 0.0f;
+  return static_cast<float>(1.0 / (stats.totalSeconds / stats.frameCount));
+}
+
+float GetMinimumFps() { return g_benchmark.minimumFps; }
+
+float GetMaximumFps() { return g_benchmark.maximumFps; }
+
+const BenchmarkStatistics& GetBenchmarkStatistics() { return g_benchmark.statistics; }
+
+void TickBenchmark() {
+  if (g_services == nullptr || g_services->IsLoadingLevel()) return;
+  if (g_benchmark.state < 0) {
+    g_benchmark.previousTick = 0;
+    CloseFpsDisplay();
+    return;
+  }
+  const uint32_t now = g_services->GetTickCount();
+  BenchmarkStatistics& stats = g_benchmark.statistics;
+  if (g_benchmark.previousTick != 0) {
+    ++stats.windowFrames;
+    const uint32_t delta = now - g_benchmark.previousTick;  // wraps as the tick count does
+    stats.windowMilliseconds += delta;
+    if (stats.windowMilliseconds >= kWindowMilliseconds) {
+      ++stats.windowCount;
+      const float fps = static_cast<float>(stats.windowFrames) / (static_cast<float>(stats.windowMilliseconds) * 0.001f);
+      if (stats.windowCount >= kFirstMeasuredWindow) {
+        if (fps < g_benchmark.minimumFps) g_benchmark.minimumFps = fps;
+        if (fps > g_benchmark.maximumFps) g_benchmark.maximumFps = fps;
+      }
+      stats.lastFps = fps;
+      stats.windowMilliseconds = 0;
+      stats.windowFrames = 0;
+      if (stats.windowCount >= kFirstMeasuredWindow && !g_benchmark.loop) {
+        g_services->ShowFpsDisplay(FormatForUser(GetShellText(kFpsTextKey), stats.lastFps, g_benchmark.minimumFps,
+                                                 g_benchmark.maximumFps));
+      }
+    }
+    if (stats.windowCount >= kFirstMeasuredWindow) {
+      stats.totalSeconds += delta / 1000.0;
+      ++stats.frameCount;
+    }
+  }
+  g_benchmark.previousTick = now;
+}
+
+void CloseFpsDisplay() {
+  if (g_services != nullptr) g_services->CloseFpsDisplay();
+}
+
+void FinishBenchmark() {
+  if (g_benchmark.state == kBenchmarkOff || g_benchmark.resultsWritten) return;
+  g_benchmark.resultsWritten = true;
+  const double minimum = g_benchmark.minimumFps;
+  const double maximum = g_benchmark.maximumFps;
+  const double average = GetAverageFps();
+  std::string text = SafeFormat("\r\nBenchmark Statistics:\r\n\r\nMin FPS: %.1f\r\nMax FPS: %.1f\r\nAverage FPS: %.1f\r\n\r\n\r\n",
+                                {minimum, maximum, average});
+  const std::string display = FormatForUser(GetShellText(kResultsTextKey), minimum, maximum, average);
+  if (g_benchmark.run) {
+    if (g_services != nullptr) AppendQualitySettingsText(g_services->GetSettingsInUse(), &text);
+    WriteResultsFile(text);
+    g_benchmark.state = kBenchmarkOff;
+    if (g_services != nullptr) g_services->RequestQuitNow();
+  } else {
+    if (g_services != nullptr) g_services->QueueResultsNotification(display);
+    g_benchmark.state = kBenchmarkOff;
+  }
+}
+
+void ReturnFromBenchmarkResults() {
+  if (g_services == nullptr) return;
+  g_services->ResetProgression();
+  g_services->SetStartPointName("");
+  g_services->ReturnToMainMenu();
+}
+
+void SetBenchmarkRun(bool flag) { g_benchmark.run = flag; }
+
+void SetBenchmarkLoop(bool flag) { g_benchmark.loop = flag; }
+
+void SetBenchmarkDxDiag(bool flag) { g_benchmark.dxDiag = flag; }
+
+int GetBenchmarkExitCode() { return g_benchmark.exitCode; }
+
+}  // namespace zyn
