@@ -1,0 +1,46 @@
+#pragma once
+// The game information entry (type 7) of a saved-state record: the fields the save
+// system reads and writes, by byte offset from the entry's start (header included).
+// The rest of the entry belongs to the player and progression code.
+//
+//   uint8_t* info = record->FindEntryOfType(zyn::kSaveEntryGameInfo);
+//   zyn::StoreSaveU16(info, zyn::kGameInfoVersion, zyn::kSaveGameInfoVersion);
+
+#include <cstdint>
+
+namespace zyn {
+
+/// Bytes of the entry, header included.
+constexpr uint32_t kSaveGameInfoSize = 31960;
+/// The only version a load accepts.
+constexpr uint16_t kSaveGameInfoVersion = 3116;
+
+/// Offsets within the entry.
+enum : uint32_t {
+  kGameInfoFlags = 8,                  // u16; bit 1 pad vibration, bit 0x40 the save flag
+  kGameInfoVersion = 10,               // u16
+  kGameInfoSpawnRecord = 16,           // 136 bytes; starts with the checkpoint name
+  kGameInfoCheckpointValueB = 144,     // u32, also the key of the unit list to apply
+  kGameInfoCheckpointValueA = 148,     // u32
+  kGameInfoGameWideWord = 156,         // u32
+  kGameInfoPlayTime = 160,             // u32 seconds
+  kGameInfoDate = 192,                 // the date block of the last save
+  kGameInfoU16At240 = 240,             // u16, 0 after a capture
+  kGameInfoSaveSlot = 243,             // uint8, slot of a flagged game save
+  kGameInfoLanguage = 250,             // u16
+  kGameInfoKeptAcrossRestore = 252,    // u16 kept through a restore
+  kGameInfoScale = 260,                // f32, 2.0 after reset
+  kGameInfoGlobalFlags = 272,          // u32; bit 0 global variable 17 non-zero
+  kGameInfoPersistentValues = 276,     // ten u16
+  kGameInfoSoundVolumes = 364,         // three u32 sound-group volumes (0..128)
+  kGameInfoSoundValues = 376,          // two u32
+};
+
+constexpr uint32_t kSpawnRecordBytes = 136;
+/// Room for the checkpoint name at the start of the spawn record, terminator included.
+constexpr uint32_t kCheckpointNameBytes = kGameInfoCheckpointValueB - kGameInfoSpawnRecord;
+constexpr uint32_t kPersistentValueCount = 10;
+constexpr uint16_t kGameInfoVibrationBit = 1 << 1;
+constexpr uint16_t kGameInfoSaveFlag64 = 0x40;
+
+}  // namespace zyn
