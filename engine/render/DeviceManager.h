@@ -70,6 +70,11 @@ class DeviceManager {
 
   /// Creates (or re-creates) the device; false on failure (no device then).
   bool CreateDevice(const DeviceParams& params);
+  /// Resizes the back buffers to a client size.
+  void ResizeBackBuffers(uint16_t width, uint16_t height) {
+    params_.width = width;
+    params_.height = height;
+  }
   /// Releases the device.
   void ReleaseDevice() { hasDevice_ = false; }
   /// True while a device exists.

@@ -1,0 +1,17 @@
+#pragma once
+// The graphics settings dialog over a settings record.
+//
+//   if (zyn::ShowGraphicsSettingsDialog(&settings)) SaveShellGraphicsSettings();
+//
+// A timed benchmark run answers "confirmed" without showing anything. A drawn dialog is
+// not part of this build: without one the dialog answers "cancelled" and logs why, so a
+// start-up that needs it ends cleanly instead of waiting for a player who cannot answer.
+
+#include "game/shell/settings/GraphicsSettings.h"
+
+namespace zyn {
+
+/// Runs the dialog on a copy; true (and the copy handed back) when it is confirmed.
+bool ShowGraphicsSettingsDialog(GraphicsSettings* settings);
+
+}  // namespace zyn

@@ -1,0 +1,132 @@
+#include "game/shell/window/GameWindow.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/DeviceManager.h"
+#include "game/shell/input/Input.h"
+#include "game/shell/shell/PCGameShell.h"
+#include "game/shell/window/TypedText.h"
+#include "tests/game/shell/settings/SettingsTestSupport.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+class GameWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::InitVideo());
+    test::UseStandardDesktop();
+    int32_t api = 0;
+    ASSERT_TRUE(zyn::ChooseRenderer(true, &api));
+    zyn::SetPCGameShell(&shell_);
+    shell_.GetSettings().fullscreen = false;
+    ASSERT_TRUE(zyn::CreateGameWindow());
+    window_ = zyn::GetGameWindow();
+    ASSERT_NE(window_, 0u);
+    zyn::PumpWindowMessages();  // what the creation itself reported
+  }
+  void TearDown() override {
+    zyn::ResetGameWindowState();
+    zyn::SetPCGameShell(nullptr);
+    zyn::ReleaseRenderers();
+  }
+  platform::WindowEvent Event(platform::WindowEventKind kind, const char* text = "") {
+    platform::WindowEvent event{kind, window_, 0, 0, {}};
+    snprintf(event.text, sizeof(event.text), "%s", text);
+    return event;
+  }
+
+  test::TempFolder folder_;
+  test::ScopedEnv config_{"XDG_CONFIG_HOME", folder_.Path().c_str()};
+  test::ScopedEnv video_{"SDL_VIDEODRIVER", "dummy"};
+  zyn::PCGameShell shell_;
+  uint32_t window_ = 0;
+};
+
+TEST_F(GameWindowTest, AltEnterTogglesFullScreenAtMostOncePerPump) {
+  const bool before = shell_.GetSettings().fullscreen;
+  for (int i = 0; i < 3; ++i) zyn::OnWindowEvent(Event(platform::WindowEventKind::AltEnter));
+  zyn::PumpWindowMessages();
+  EXPECT_NE(shell_.GetSettings().fullscreen, before);
+  zyn::OnWindowEvent(Event(platform::WindowEventKind::AltEnter));
+  zyn::PumpWindowMessages();
+  EXPECT_EQ(shell_.GetSettings().fullscreen, before);
+  zyn::SetAltEnterAllowed(false);
+  zyn::OnWindowEvent(Event(platform::WindowEventKind::AltEnter));
+  zyn::PumpWindowMessages();
+  EXPECT_EQ(shell_.GetSettings().fullscreen, before);
+}
+
+TEST_F(GameWindowTest, TypedTextReachesTheRingInOrder) {
+  zyn::ClearTypedCharacters();
+  zyn::OnWindowEvent(Event(platform::WindowEventKind::Text, "h"));
+  zyn::OnWindowEvent(Event(platform::WindowEventKind::Text, "\xc3\xa9"));
+  EXPECT_EQ(zyn::PopTypedCharacter(), 0);  // nothing before the pump handles them
+  zyn::PumpWindowMessages();
+  EXPECT_EQ(zyn::PopTypedCharacter(), u'h');
+  EXPECT_EQ(zyn::PopTypedCharacter(), u'\u00e9');
+  EXPECT_EQ(zyn::PopTypedCharacter(), 0);
+}
+
+TEST_F(GameWindowTest, ClosingTheWindowQuitsAtThePump) {
+  EXPECT_TRUE(shell_.ServiceStep(1.0f));
+  zyn::OnWindowEvent(Event(platform::WindowEventKind::CloseRequested));
+  EXPECT_FALSE(shell_.ServiceStep(1.0f));
+  EXPECT_TRUE(shell_.IsQuitRequested());
+  EXPECT_FALSE(shell_.ServiceStep(1.0f));  // for good
+}
+
+TEST_F(GameWindowTest, ActivationResumesInputUnlessTheOverlayIsShown) {
+  zyn::Input::Init();
+  zyn::OnWindowEvent(Event(platform::WindowEventKind::FocusLost));
+  zyn::PumpWindowMessages();
+  EXPECT_TRUE(zyn::Input::IsPaused());
+  zyn::SetOverlayShown(true);
+  zyn::OnWindowEvent(Event(platform::WindowEventKind::FocusGained));
+  zyn::PumpWindowMessages();
+  EXPECT_TRUE(zyn::Input::IsPaused());
+  zyn::SetOverlayShown(false);
+  zyn::OnWindowEvent(Event(platform::WindowEventKind::FocusGained));
+  zyn::PumpWindowMessages();
+  EXPECT_FALSE(zyn::Input::IsPaused());
+  zyn::Input::Shutdown();
+}
+
+TEST_F(GameWindowTest, PlacementChangesReachTheSettingsOncePerPump) {
+  zyn::WindowPlacement placement = shell_.GetSettings().placement;
+  placement.normal = {10, 20, 810, 620};
+  zyn::QueueWindowMessage(zyn::WindowMessage::ExitSizeMove, 0, 0, &placement);
+  placement.normal = {30, 40, 830, 640};
+  zyn::QueueWindowMessage(zyn::WindowMessage::ExitSizeMove, 0, 0, &placement);
+  zyn::PumpWindowMessages();
+  EXPECT_EQ(shell_.GetSettings().placement.normal, (zyn::PlacementRect{30, 40, 830, 640}));
+}
+
+TEST_F(GameWindowTest, CursorModeLockKeepsTheModePending) {
+  zyn::SetCursorMode(0, 1);
+  EXPECT_EQ(zyn::GetCursorMode(), 0);
+  zyn::SetCursorMode(2, 0);  // locked: pending only
+  EXPECT_EQ(zyn::GetCursorMode(), 0);
+  EXPECT_TRUE(zyn::ReleaseCursorModeLock());
+  EXPECT_EQ(zyn::GetCursorMode(), 2);
+  EXPECT_FALSE(zyn::ReleaseCursorModeLock());
+}
+
+TEST_F(GameWindowTest, MonitorTableSnapsPhysicalRatiosAndFallsBackToTheFirst) {
+  const zyn::MonitorInfo info = zyn::FindMonitorInfo(1);
+  EXPECT_EQ(info.widthPixels, 1920);
+  EXPECT_FLOAT_EQ(info.physicalRatio, 1.78f);  // 531 / 299
+  EXPECT_EQ(zyn::FindMonitorInfo(77).handle, 1u);
+}
+
+TEST_F(GameWindowTest, ShellQuitRulesFollowTheBlockMask) {
+  shell_.BlockQuit(4);
+  shell_.RequestQuit();
+  EXPECT_FALSE(shell_.IsQuitRequested());
+  EXPECT_TRUE(shell_.ServiceStep(1.0f));
+  shell_.RequestQuitNow();
+  shell_.UnblockQuit(4);
+  EXPECT_FALSE(shell_.ServiceStep(1.0f));
+}
+
+}  // namespace
