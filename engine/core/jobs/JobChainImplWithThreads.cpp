@@ -60,7 +60,7 @@ void JobChainImplWithThreads::AddJob(const Job& job) {
         break;
       }
     }
-    WaitForJobQueueRoom(waitForRing ? &ring : nullptr);
+    WaitForJobQueueRoom(waitForRing ? &ring : nullptr, this);
   }
   if (batchSize_ == 0) {
     WakeJobWorkers(1);
@@ -80,7 +80,7 @@ void JobChainImplWithThreads::Sync() {
         return;
       }
     }
-    WaitForJobQueueRoom(nullptr);
+    WaitForJobQueueRoom(nullptr, this);
   }
 }
 

@@ -14,6 +14,7 @@ constexpr uint32_t kPollsBeforeHelping = 1000;
 constexpr int kLockSpins = 256;
 
 JobRingItem gMainRingItems[kMainRingSize];
+thread_local bool tIsJobWorker = false;
 JobRingItem gSecondRingItems[kSecondRingSize];
 
 struct JobQueues {
@@ -56,12 +57,21 @@ void JobRing::Pop(JobRingItem& out) {
 }
 
 bool JobRing::TakeChainItem(const JobChainImplWithThreads* chain, JobRingItem& out) {
-  const uint32_t write = write_.load(std::memory_order_relaxed);  // under the lock
-  for (uint32_t index = read_.load(std::memory_order_relaxed); index != write; index = (index + 1) % size_) {
+  // Under the lock. Items a helper already ran only wait for a worker to skip them: drop
+  // those at the head, so they cannot fill the ring while every worker is busy.
+  const uint32_t write = write_.load(std::memory_order_relaxed);
+  uint32_t read = read_.load(std::memory_order_relaxed);
+  while (read != write && items_[read].kind == JobItemKind::Taken) read = (read + 1) % size_;
+  read_.store(read, std::memory_order_relaxed);
+  for (uint32_t index = read; index != write; index = (index + 1) % size_) {
     JobRingItem& item = items_[index];
     if (item.chain == chain && item.kind != JobItemKind::Taken) {
       out = item;
-      item.kind = JobItemKind::Taken;
+      if (index == read) {
+        read_.store((read + 1) % size_, std::memory_order_relaxed);  // at the head: taken off
+      } else {
+        item.kind = JobItemKind::Taken;
+      }
       return true;
     }
   }
@@ -89,29 +99,35 @@ void RunJobItem(JobRingItem& item) {
   item.chain->FinishItem();
 }
 
-bool HelpRunOneJobItem() {
-  JobRingItem item;
-  {
-    JobLockScope lock;
-    if (!TakeNextItem(item)) return false;
-  }
-  RunJobItem(item);
-  return true;
-}
-
-void WaitForJobQueueRoom(const JobRing* ring) {
+void WaitForJobQueueRoom(const JobRing* ring, const JobChainImplWithThreads* chain) {
   if (ring != nullptr) {
     for (uint32_t poll = 0; poll < kPollsBeforeHelping; ++poll) {
       if (!ring->IsFull()) return;
       platform::SpinPause();
     }
   }
-  // Helping keeps the system moving even when the waiting thread is itself a worker.
-  if (!HelpRunOneJobItem()) platform::YieldThread();
+  JobRingItem item;
+  bool taken = false;
+  {
+    JobLockScope lock;
+    if (tIsJobWorker) {
+      taken = TakeNextItem(item);
+    } else {
+      for (uint32_t ringIndex = 0; ringIndex < 2 && !taken; ++ringIndex) {
+        taken = Queues().rings[ringIndex].TakeChainItem(chain, item);
+      }
+    }
+  }
+  if (taken) {
+    RunJobItem(item);
+  } else {
+    platform::YieldThread();
+  }
 }
 
 uint32_t JobWorkerMain(void*) {
   SetThreadName(platform::GetCurrentThreadId(), "zynMulticore");
+  tIsJobWorker = true;
   JobRingItem item;
   for (;;) {
     if (!WaitForJobWake()) return 1;

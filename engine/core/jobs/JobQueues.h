@@ -46,7 +46,8 @@ class JobRing {
   void Push(JobItemKind kind, const Job& job, JobChainImplWithThreads* chain);
   /// Removes the head item into out; the ring must not be empty. Under the lock.
   void Pop(JobRingItem& out);
-  /// Finds the first item of chain not yet taken, copies it out and marks it taken.
+  /// Finds the first item of chain not yet taken, copies it out and takes it off the
+  /// ring (at the head) or marks it taken (further on).
   bool TakeChainItem(const JobChainImplWithThreads* chain, JobRingItem& out);
   /// Drops every item. Under the lock.
   void Clear();
@@ -82,11 +83,11 @@ uint32_t JobWorkerMain(void* unused);
 void ClearJobRings();
 /// Runs one ring item on this thread, then completes it for its chain.
 void RunJobItem(JobRingItem& item);
-/// Takes the next item a worker would take (main ring first) and runs it here; false
-/// when both rings are empty. Used by adders that wait for room.
-bool HelpRunOneJobItem();
-/// Waits a moment for a full queue to drain: polls the ring (when given) up to 1000
-/// times, then runs one queued item here, or yields when there is none.
-void WaitForJobQueueRoom(const JobRing* ring);
+/// Waits a moment for a full queue of chain to drain: polls the ring (when given) up to
+/// 1000 times, then runs one queued item here, or yields when there is none. A worker
+/// runs the next item of any chain (so workers that all add never wait on each other);
+/// another thread runs only the chain's own items, as it would in WaitAll, so no other
+/// chain's job runs on a stack that was not sized for it.
+void WaitForJobQueueRoom(const JobRing* ring, const JobChainImplWithThreads* chain);
 
 }  // namespace zyn
