@@ -1,14 +1,12 @@
-// Program entry: sets up the engine and runs the game.
+// Program entry: sets up the memory system and hands the command line to the start-up.
 
-#include "engine/core/log/Log.h"
+#include <string>
+
 #include "engine/core/memory/MemorySystem.h"
-#include "engine/core/time/Clock.h"
+#include "game/shell/startup/PCMain.h"
 
-int main(int /*argc*/, char** /*argv*/) {
+int main(int argc, char** argv) {
   zyn::InitMemorySystem();  // usually done already by a static initialiser's first new
-  zyn::OpenLog();
-  zyn::InitClock();
-  zyn::Log("Starting Vallorn");
-  zyn::CloseLog();
-  return 0;
+  std::string commandLine = zyn::JoinCommandLine(argc, argv);
+  return zyn::PCMain(commandLine.data());
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/InstanceLock.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -29,6 +30,9 @@ int RunProgram(const std::vector<std::string>& arguments) {
 TEST(ProgramTest, RunsThroughStartUpAndLeavesAWholeLogInTheStateFolder) {
   test::TempFolder folder;
   test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
+  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+  test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
   ASSERT_EQ(RunProgram({"-benchmark", "-nolauncher"}), 0);
 
   const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
@@ -47,6 +51,35 @@ TEST(ProgramTest, RunsThroughStartUpAndLeavesAWholeLogInTheStateFolder) {
   ASSERT_EQ(RunProgram({}), 0);
   const std::string again = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
   EXPECT_EQ(again.find("--- TORVIK log start ---"), again.rfind("--- TORVIK log start ---"));
+}
+
+TEST(ProgramTest, SecondStartWhileTheFirstRunsEndsWithOne) {
+  test::TempFolder folder;
+  test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
+  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+  test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  platform::InstanceLock running;  // what the first instance holds
+  ASSERT_TRUE(running.Acquire());
+  EXPECT_EQ(RunProgram({"-nolauncher"}), 1);
+  running.Release();
+  EXPECT_EQ(RunProgram({"-nolauncher"}), 0);
+  // A plain run keeps its settings; a timed benchmark run never writes them.
+  EXPECT_NE(test::ReadFile(folder.Path() + "/vallorn/settings.ini").find("[SOFTWARE\\Orrelund\\Vallorn\\Graphics]"),
+            std::string::npos);
+}
+
+TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
+  test::TempFolder folder;
+  test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
+  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+  test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  ASSERT_EQ(RunProgram({"-benchmark", "-nolauncher"}), 0);
+  EXPECT_EQ(test::ReadFile(folder.Path() + "/vallorn/settings.ini").find("Graphics"), std::string::npos);
+  const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
+  EXPECT_NE(log.find("Starting Vallorn v"), std::string::npos);
+  EXPECT_NE(log.find("[Main] Main loop entered"), std::string::npos);
 }
 
 }  // namespace

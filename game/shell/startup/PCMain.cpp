@@ -1,0 +1,233 @@
+#include "game/shell/startup/PCMain.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/FatalError.h"
+#include "engine/core/jobs/JobSystem.h"
+#include "engine/core/log/Log.h"
+#include "engine/core/time/Clock.h"
+#include "engine/file/FileSystemHooks.h"
+#include "engine/file/FileSystemStack.h"
+#include "engine/file/Language.h"
+#include "engine/file/LocalizedText.h"
+#include "engine/render/DeviceManager.h"
+#include "game/shell/input/Input.h"
+#include "game/shell/launcher/Launcher.h"
+#include "game/shell/mainloop/MainLoop.h"
+#include "game/shell/settings/GraphicsSettingsStore.h"
+#include "game/shell/settings/SettingsDialog.h"
+#include "game/shell/shell/PCGameShell.h"
+#include "game/shell/startup/Benchmark.h"
+#include "game/shell/startup/CommandLine.h"
+#include "game/shell/startup/CrashReport.h"
+#include "game/shell/startup/ProcessValues.h"
+#include "game/shell/startup/ShellTexts.h"
+#include "game/shell/window/GameWindow.h"
+#include "online/DlcSystem.h"
+#include "platform/registry/SettingsFile.h"
+#include "platform/store/StoreClient.h"
+#include "platform/system/InstanceLock.h"
+#include "platform/system/MessageBox.h"
+#include "platform/threads/Thread.h"
+#include "platform/window/SdlInput.h"
+#include "platform/window/SdlWindow.h"
+
+namespace zyn {
+namespace {
+constexpr uint32_t kFatalErrorFlags = 128;
+
+// The main archive's platform name, given when the archives are mounted.
+char g_dataRoot[64];
+
+void SetDataRootName(const char* name) {
+  size_t length = 0;
+  while (name[length] != '\0' && length + 1 < sizeof(g_dataRoot)) ++length;
+  memcpy(g_dataRoot, name, length);
+  g_dataRoot[length] = '\0';
+}
+
+void OnFatalError(const char* message) {
+  if (PCGameShell* shell = GetPCGameShell()) shell->ShowFatalError(message, kFatalErrorFlags);
+}
+
+void OnGameOverlayActivated(bool shown, void*) {
+  SetOverlayShown(shown);
+  if (shown) {
+    Input::Pause();
+  } else {
+    Input::Resume();
+  }
+}
+
+// The game data is packed from the project's sources; until a tree carries it, the
+// start-up goes on without the archives rather than stopping at the first missing file.
+void MountGameArchivesWhenPresent() {
+  if (access("BIGFILE.000.verod", F_OK) != 0 && access("BIGFILE.000", F_OK) != 0) {
+    char folder[1024];
+    Log("[Main] No game archives in %s; the archives are not mounted.", getcwd(folder, sizeof(folder)) ? folder : "?");
+    return;
+  }
+  MountGameArchives();
+}
+
+bool ProcessorHasSse() { return __builtin_cpu_supports("sse2"); }
+
+bool IsD3D11AllowedForData() { return strcasecmp(g_dataRoot, "PC-W") == 0 || strcasecmp(g_dataRoot, "PCDX11-DEV") == 0; }
+
+DeviceParams DeviceParamsFor(const GraphicsSettings& settings) {
+  const platform::Rect client = platform::GetWindowClientRect(GetGameWindow());
+  const bool d3d11 = GetRendererKind() == RendererKind::D3D11;
+  return DeviceParams{GetGameWindow(),
+                      static_cast<uint16_t>(settings.fullscreen ? settings.fullscreenWidth : client.Width()),
+                      static_cast<uint16_t>(settings.fullscreen ? settings.fullscreenHeight : client.Height()),
+                      settings.fullscreenRefreshRate,
+                      settings.fullscreen,
+                      settings.exclusiveFullscreen,
+                      d3d11 ? settings.d3d11AdapterId : settings.adapterId,
+                      d3d11 ? settings.d3d11OutputId : 0};
+}
+
+void Teardown(platform::InstanceLock* lock) {
+  DestroyDlcSystem();
+  ShutdownFileSystems();
+  ReleaseRenderers();
+  ShutdownJobSystem();
+  SaveShellGraphicsSettings();
+  platform::StoreClient::SetOverlayListener(nullptr, nullptr);
+  platform::StoreClient::Shutdown();
+  lock->Release();
+  DestroyGameWindow();
+  platform::ShutdownVideo();
+  SetFatalErrorHandler(nullptr);
+  delete GetPCGameShell();
+  SetPCGameShell(nullptr);
+  CloseLog();
+}
+}  // namespace
+
+std::string JoinCommandLine(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (!line.empty()) line += ' ';
+    const bool blank = strpbrk(argv[i], " \t") != nullptr;
+    if (blank) line += '"';
+    line += argv[i];
+    if (blank) line += '"';
+  }
+  return line;
+}
+
+void ShowStartupMessage(int32_t id) {
+  const std::string caption = GetShellText(0);
+  const std::string text = GetShellText(id);
+  Log("[Main] %s", text.c_str());
+  platform::ShowMessageBox(caption.c_str(), text.c_str());
+}
+
+bool CreateWindowAndDevice() {
+  PCGameShell* shell = GetPCGameShell();
+  for (;;) {
+    if (CreateGameWindow() && CreateRenderDevice(DeviceParamsFor(shell->GetSettings()))) return true;
+    DestroyGameWindow();
+    ShowStartupMessage(kMessageWindowOrDevice);
+    if (!ShowGraphicsSettingsDialog(&shell->GetSettings())) return false;
+    SaveShellGraphicsSettings();
+  }
+}
+
+int PCMain(char* commandLine) {
+  ProcessValues& values = GetProcessValues();
+  ReadVersionStrings();
+  InstallCrashReport();
+  OpenLog();
+  Log("Starting Vallorn %s", values.versionText);
+  platform::StoreClient::Init();
+  platform::StoreClient::SetOverlayListener(&OnGameOverlayActivated, nullptr);
+
+  // The shell: its monitors come from the window layer's desktop.
+  platform::InitVideo();
+  SetPCGameShell(new PCGameShell());
+  ReadMonitorTable();
+  SetFatalErrorHandler(&OnFatalError);
+  SetDataRootHandler(&SetDataRootName);
+
+  LowerCommandLine(commandLine);
+  values.mainThreadId = platform::GetCurrentThreadId();
+  platform::InstanceLock lock;
+
+  if (!platform::CheckParentalControls()) {
+    ShowStartupMessage(kMessageParentalControls);
+    Teardown(&lock);
+    return kExitParentalControls;
+  }
+  char folder[1024];
+  Log("[Main] Current directory: %s", getcwd(folder, sizeof(folder)) != nullptr ? folder : "");
+
+  ReadBenchmarkIniPath(commandLine, values.benchmarkIniPath, sizeof(values.benchmarkIniPath));
+  GraphicsSettings& settings = GetPCGameShell()->GetSettings();
+  const bool settingsMissing = !LoadGraphicsSettings(platform::SettingsFile(platform::SettingsFile::DefaultPath()),
+                                                     kGraphicsSettingsKey, values.benchmarkIniPath, &settings);
+  ApplyCommandLineSwitches(commandLine, &settings, &values);
+
+  MountBaseFileSystems();
+  InitClock();
+  SetDefaultLanguage(MapStoreLanguage(platform::StoreClient::GetCurrentGameLanguage()));
+  MountGameArchivesWhenPresent();
+  CreateDlcSystem();
+  const int32_t textLanguage = ReadTextLanguageSetting();
+  const int32_t voiceLanguage = HasVoiceArchive(kLanguageJapanese) && GetDefaultLanguage() == kLanguageJapanese
+                                    ? ReadJapaneseVoiceSetting()
+                                    : -1;
+  SetLanguages(GetDefaultLanguage(), voiceLanguage, textLanguage);
+  LoadLocalizationTable();
+
+  if (!lock.Acquire()) {
+    // Another instance holds the lock; its window cannot be raised from here.
+    ShowStartupMessage(kMessageOtherInstance);
+    Teardown(&lock);
+    return kExitOtherInstance;
+  }
+  if (!ProcessorHasSse()) {
+    ShowStartupMessage(kMessageNoSse);
+    Teardown(&lock);
+    return kExitNormal;
+  }
+  if (!ChooseRenderer(IsD3D11AllowedForData(), &settings.renderApi)) {
+    ShowStartupMessage(platform::IsRemoteSession() ? kMessageNoRendererRemote : kMessageNoRenderer);
+    Teardown(&lock);
+    return kExitNormal;
+  }
+  if (settingsMissing) settings.ApplyLowEndAdapterDefaults();
+  if (GetDeviceManager()->IsDebugRuntimeActive()) {
+    Log("Detected D3D debug runtime on users machine!");
+    ShowStartupMessage(kMessageDebugRuntime);
+  }
+  const char* tenfoot = getenv("SteamTenfoot");
+  if (tenfoot != nullptr && strcasecmp(tenfoot, "1") == 0) {
+    values.bigPicture = true;
+    Log("Steam Big Picture mode active.");
+  }
+  const bool skipLauncher = values.noLauncher || values.relaunchMediaCenter || settings.benchmark ||
+                            values.bigPicture || platform::IsHeadless();
+  if (!skipLauncher && !RunLauncher()) {
+    Teardown(&lock);
+    return kExitNormal;
+  }
+  InitJobSystem(true);
+  // Sticky keys are a system setting of another platform: nothing here changes them.
+  if (!CreateWindowAndDevice()) {
+    Teardown(&lock);
+    return kExitNormal;
+  }
+  SetRendererInUse();
+  RunMainLoop();
+  const int result = GetBenchmarkExitCode();
+  Teardown(&lock);
+  return result;
+}
+
+}  // namespace zyn

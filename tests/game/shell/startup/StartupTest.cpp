@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/DeviceManager.h"
+#include "game/shell/shell/PCGameShell.h"
+#include "game/shell/startup/PCMain.h"
+#include "game/shell/window/GameWindow.h"
+#include "platform/system/InstanceLock.h"
+#include "tests/game/shell/settings/SettingsTestSupport.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+TEST(StartupTest, InstanceLockIsHeldByOneHolderAtATime) {
+  test::TempFolder folder;
+  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+  platform::InstanceLock first;
+  platform::InstanceLock second;
+  ASSERT_TRUE(first.Acquire());
+  EXPECT_TRUE(first.Acquire());  // held already
+  EXPECT_FALSE(second.Acquire());
+  first.Release();
+  EXPECT_TRUE(second.Acquire());
+}
+
+TEST(StartupTest, EarlyMessagesReadBuiltInTextsWithoutTheStringTable) {
+  test::CaughtMessages caught;
+  zyn::ShowStartupMessage(zyn::kMessageParentalControls);
+  ASSERT_EQ(caught.Messages().size(), 1u);
+  EXPECT_EQ(caught.Messages()[0], "Vallorn: Parental controls do not allow this game to run.");
+  EXPECT_EQ(caught.Messages()[0].find("ERROR OUT OF TABLE RANGE"), std::string::npos);
+}
+
+TEST(StartupTest, FailedDeviceShowsItsMessageAndACancelledDialogEndsTheLoop) {
+  test::TempFolder folder;
+  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+  test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  ASSERT_TRUE(platform::InitVideo());
+  test::UseStandardDesktop();
+  int32_t api = 0;
+  ASSERT_TRUE(zyn::ChooseRenderer(false, &api));
+  zyn::PCGameShell shell;
+  zyn::SetPCGameShell(&shell);
+  test::CaughtMessages caught;
+
+  platform::d3d::GetD3DSystem().failedDeviceCreations = 1;
+  EXPECT_FALSE(zyn::CreateWindowAndDevice());
+  EXPECT_EQ(zyn::GetGameWindow(), 0u);  // destroyed
+  ASSERT_EQ(caught.Messages().size(), 1u);
+  EXPECT_NE(caught.Messages()[0].find("could not be created"), std::string::npos);
+
+  EXPECT_TRUE(zyn::CreateWindowAndDevice());
+  EXPECT_TRUE(zyn::GetDeviceManager()->HasDevice());
+
+  // A timed benchmark answers the dialog at once and tries again.
+  zyn::ResetGameWindowState();
+  shell.GetSettings().benchmark = true;
+  platform::d3d::GetD3DSystem().failedDeviceCreations = 1;
+  EXPECT_TRUE(zyn::CreateWindowAndDevice());
+  EXPECT_EQ(caught.Messages().size(), 2u);
+
+  zyn::ResetGameWindowState();
+  zyn::SetPCGameShell(nullptr);
+  zyn::ReleaseRenderers();
+}
+
+TEST(StartupTest, CommandLineIsJoinedWithBlankArgumentsQuoted) {
+  char program[] = "vallorn";
+  char a[] = "-benchmarkini";
+  char b[] = "my bench.ini";
+  char c[] = "-nolauncher";
+  char* argv[] = {program, a, b, c};
+  EXPECT_EQ(zyn::JoinCommandLine(4, argv), "-benchmarkini \"my bench.ini\" -nolauncher");
+}
+
+}  // namespace
