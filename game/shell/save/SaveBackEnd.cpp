@@ -54,8 +54,14 @@ bool SteamSave::GetSlotTitle(int32_t slot, char* buffer, size_t capacity) {
 }
 
 void SteamSave::LoadAll() {
-  if (Exists(kProfileSlot)) Load(kProfileSlot);
-  if (SaveLoad* saveLoad = GetSaveLoad()) saveLoad->QueueSlotChecks();
+  SaveLoad* saveLoad = GetSaveLoad();
+  if (saveLoad == nullptr) {
+    if (Exists(kProfileSlot)) Load(kProfileSlot);
+    return;
+  }
+  // Through the queue, so the load waits its turn and a failure reaches the player.
+  if (Exists(kProfileSlot)) saveLoad->QueueProfileLoad();
+  saveLoad->QueueSlotChecks();
 }
 
 bool SteamSave::StartTransfer(uint8_t operation, int32_t slot, uint8_t* bytes, uint32_t size) {

@@ -39,7 +39,7 @@ class WinSave {
   virtual void Init() { mState = kSaveStateIdle; }
   /// Writes the slot's title into buffer; false when the slot has none.
   virtual bool GetSlotTitle(int32_t slot, char* buffer, size_t capacity);
-  /// Loads the profile when it exists, then queues the slot checks.
+  /// Queues the profile's load when it exists, then the slot checks.
   virtual void LoadAll() {}
   virtual uint32_t Save(int32_t slot, bool flag);
   virtual uint32_t Load(int32_t slot);
