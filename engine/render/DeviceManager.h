@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "engine/render/Letterbox.h"
 #include "platform/d3d/D3DSystem.h"
 
 namespace zyn {
@@ -85,11 +86,17 @@ class DeviceManager {
   bool IsFullscreen() const { return hasDevice_ && params_.fullscreen && params_.exclusiveFullscreen; }
   /// The device state (kDeviceUsable, kDeviceRemoved, kDeviceHung ...).
   int32_t GetDeviceState() const;
+  /// The viewport within the back buffer, and whether letterboxing is on.
+  LetterboxViewport& GetViewport() { return viewport_; }
+  void SetLetterboxEnabled(bool enabled) { letterboxEnabled_ = enabled; }
+  bool IsLetterboxEnabled() const { return letterboxEnabled_; }
 
  private:
   RendererKind kind_;
   bool hasDevice_ = false;
   DeviceParams params_{};
+  LetterboxViewport viewport_{};
+  bool letterboxEnabled_ = true;
 };
 
 /// Checks which back ends can be created and picks one: Direct3D 11 when it is usable,

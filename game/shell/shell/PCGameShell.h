@@ -68,11 +68,27 @@ class PCGameShell : public GameShell {
 
   GraphicsSettings& GetSettings() { return settings_; }
 
+  /// The aspect of the displayed image (computed once, until ResetAspect).
+  float GetAspectRatio();
+  /// The physical aspect of the window or screen.
+  float GetPhysicalAspect();
+  /// Marks both aspects stale.
+  void ResetAspect() {
+    displayAspect_ = -1.0f;
+    physicalAspect_ = -1.0f;
+  }
+  /// True for a display aspect above 4:3.
+  bool IsWidescreen() { return GetAspectRatio() > 1.33334f; }
+
  private:
+  void ComputeAspect();
+
   GraphicsSettings settings_;
   uint32_t quitBlockMask_ = 0;
   uint32_t quitFlagTime_ = 0;
   bool quitSeen_ = false;
+  float displayAspect_ = -1.0f;
+  float physicalAspect_ = -1.0f;
 };
 
 /// The process-wide shell, or null.

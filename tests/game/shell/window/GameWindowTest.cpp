@@ -130,3 +130,47 @@ TEST_F(GameWindowTest, ShellQuitRulesFollowTheBlockMask) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LetterboxTest, ViewportKeepsSixteenByNineOutsideTheUsualRatios) {
+  struct Case {
+    int32_t width;
+    int32_t height;
+    zyn::LetterboxViewport expected;
+  };
+  const Case cases[] = {
+      {1280, 1024, {1280, 1024, 0, 0, 1280, 1024, false}},
+      {1920, 1080, {1920, 1080, 0, 0, 1920, 1080, false}},
+      {1024, 1024, {1024, 1024, 0, 224, 1024, 576, true}},
+      {2560, 1080, {2560, 1080, 320, 0, 1920, 1080, true}},
+  };
+  for (const Case& c : cases) {
+    zyn::LetterboxViewport viewport{};
+    zyn::UpdateLetterbox(&viewport, c.width, c.height);
+    EXPECT_EQ(viewport.x, c.expected.x) << c.width << "x" << c.height;
+    EXPECT_EQ(viewport.y, c.expected.y);
+    EXPECT_EQ(viewport.width, c.expected.width);
+    EXPECT_EQ(viewport.height, c.expected.height);
+    EXPECT_EQ(viewport.letterboxed, c.expected.letterboxed);
+  }
+}
+
+TEST_F(GameWindowTest, AspectSettingWinsOverTheWindowAndWindowedSizesLetterbox) {
+  ASSERT_TRUE(zyn::CreateRenderDevice(zyn::DeviceParams{window_, 1024, 1024, 60, false, false, 0, 0}));
+  shell_.GetSettings().aspectRatio = zyn::kAspect16x9;
+  EXPECT_NEAR(shell_.GetAspectRatio(), 1.7778f, 1e-4f);
+  EXPECT_FALSE(zyn::GetDeviceManager()->IsLetterboxEnabled());
+  EXPECT_TRUE(shell_.IsWidescreen());
+
+  zyn::GetDeviceManager()->SetLetterboxEnabled(true);
+  shell_.GetSettings().aspectRatio = 0;
+  platform::SetWindowClientRect(window_, platform::Rect{0, 0, 1024, 1024});
+  shell_.ResetAspect();
+  // 531 x 299 mm over 1920 x 1080 pixels: pixels are very nearly square.
+  EXPECT_NEAR(shell_.GetPhysicalAspect(), 1.0f, 0.01f);
+  EXPECT_NEAR(shell_.GetAspectRatio(), 16.0f / 9.0f, 0.02f);
+  EXPECT_EQ(zyn::GetDeviceManager()->GetViewport().y, 224);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "game/shell/startup/FailureDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/core/FatalError.h"
+#include "game/shell/shell/PCGameShell.h"
+#include "game/shell/startup/ProcessValues.h"
+#include "game/shell/window/GameWindow.h"
+#include "platform/system/MessageBox.h"
+#include "platform/threads/Thread.h"
+
+namespace {
+
+void ShowThroughTheShell(const char* message) { zyn::GetPCGameShell()->ShowFatalError(message, 128); }
+
+TEST(FailureDialogDeathTest, FatalErrorShowsItsTextAndEndsTheProcessWithAFailure) {
+  EXPECT_EXIT(
+      {
+        zyn::GetProcessValues().mainThreadId = platform::GetCurrentThreadId();
+        zyn::SetPCGameShell(new zyn::PCGameShell());
+        zyn::SetFatalErrorHandler(&ShowThroughTheShell);
+        zyn::FatalError("Can't open file %s\n", "units\\oceanvista.drm");
+      },
+      ::testing::ExitedWithCode(zyn::kFatalErrorExitCode), "Vallorn: .*Can't open file units.oceanvista.drm");
+}
+
+TEST(FailureDialogDeathTest, AnotherThreadEndsTheProcessAtOnce) {
+  EXPECT_EXIT(
+      {
+        zyn::GetProcessValues().mainThreadId = platform::GetCurrentThreadId();
+        std::thread([] { zyn::EmergencyExit(); }).join();
+      },
+      ::testing::ExitedWithCode(zyn::kFatalErrorOtherThreadExitCode), "");
+}
+
+std::vector<std::string> g_shown;
+bool g_nestedCapture = true;
+
+bool RecordAndNest(const char* title, const char* text) {
+  g_shown.push_back(std::string(title) + ": " + text);
+  g_nestedCapture = zyn::GetCursorCapture();
+  zyn::ShowFailureDialog("nested");  // a second failure while the first is showing
+  return true;
+}
+
+TEST(FailureDialogTest, DialogShowsOnceAtATimeWithTheCursorFreed) {
+  zyn::SetCursorCapture(true);
+  platform::SetMessageBoxHandler(&RecordAndNest);
+  EXPECT_FALSE(zyn::ShowFailureDialog("first"));  // the box has no "Debug" answer
+  platform::SetMessageBoxHandler(nullptr);
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_NE(g_shown[0].find("first"), std::string::npos);
+  EXPECT_FALSE(g_nestedCapture);
+  EXPECT_TRUE(zyn::GetCursorCapture());
+}
+
+}  // namespace
