@@ -310,7 +310,18 @@ void SettingsFile::Load() {
   }
 }
 
+bool SettingsFile::EndBatch() {
+  batching_ = false;
+  if (!batchChanged_) return true;
+  batchChanged_ = false;
+  return Save();
+}
+
 bool SettingsFile::Save() const {
+  if (batching_) {
+    batchChanged_ = true;
+    return true;
+  }
   std::string text;
   for (const Key& key : keys_) {
     text += '[' + Escape(key.path) + "]\n";

@@ -59,6 +59,11 @@ class SettingsFile {
   /// Removes a value; true when it was there and the file was replaced.
   bool DeleteValue(const std::string& key, const std::string& name);
 
+  /// Holds back the file's replacement until EndBatch, so that many writes cost one.
+  void BeginBatch() { batching_ = true; }
+  /// Replaces the file once for every write since BeginBatch; false when that failed.
+  bool EndBatch();
+
   /// Names of the key's values in file order.
   std::vector<std::string> ValueNames(const std::string& key) const;
 
@@ -81,6 +86,8 @@ class SettingsFile {
 
   std::string path_;
   std::vector<Key> keys_;
+  bool batching_ = false;
+  mutable bool batchChanged_ = false;  // a write happened while batching
 };
 
 }  // namespace platform

@@ -165,9 +165,9 @@ bool LoadGraphicsSettings(const platform::SettingsFile& store, const char* key, 
 
 bool SaveGraphicsSettings(platform::SettingsFile& store, const char* key, const GraphicsSettings& settings) {
   if (settings.benchmark && !settings.loop) return true;  // a timed run never changes what is stored
-  bool written = true;
-  for (const StoredValue& value : kStoredValues) written &= WriteValue(store, key, value, settings);
-  return written;
+  store.BeginBatch();
+  for (const StoredValue& value : kStoredValues) WriteValue(store, key, value, settings);
+  return store.EndBatch();
 }
 
 void AppendQualitySettingsText(const GraphicsSettings& settings, std::string* text) {

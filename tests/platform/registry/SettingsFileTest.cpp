@@ -111,6 +111,21 @@ TEST_F(SettingsFileTest, AFailedWriteLeavesThePreviousFileWhole) {
   rmdir((path_ + ".tmp").c_str());
 }
 
+TEST_F(SettingsFileTest, BatchedWritesReplaceTheFileOnceAtItsEnd) {
+  mkdir((folder_.Path() + "/vallorn").c_str(), 0700);
+  SettingsFile settings(path_);
+  settings.BeginBatch();
+  EXPECT_TRUE(settings.WriteDword(kGraphics, "FullscreenWidth", 1920));
+  EXPECT_TRUE(settings.WriteDword(kGraphics, "FullscreenHeight", 1080));
+  EXPECT_FALSE(SettingsFile(path_).KeyExists(kGraphics));  // nothing written yet
+  EXPECT_TRUE(settings.EndBatch());
+  uint32_t height = 0;
+  EXPECT_TRUE(SettingsFile(path_).ReadDword(kGraphics, "FullscreenHeight", &height));
+  EXPECT_EQ(height, 1080u);
+  settings.BeginBatch();
+  EXPECT_TRUE(settings.EndBatch());  // an empty batch writes nothing
+}
+
 TEST(SettingsFileDefaultPathTest, LivesInTheConfigFolder) {
   test::TempFolder folder;
   test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
