@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/FatalError.h"
+#include "engine/core/jobs/Job.h"
 #include "engine/file/FileUserBufferReceiver.h"
 #include "engine/file/ThreadedFileSystem.h"
 
@@ -23,6 +24,8 @@ FileRequest* FileSystem::RequestReadDirect(FileReceiver* /*receiver*/, const Dir
 }
 
 bool FileSystem::DirectLocationExists(const DirectLocation& /*location*/) { return false; }
+
+void FileEvent::AttachToJob(Job& job) { job.PushParam(PointerParam(this)); }
 
 void FileReceiver::Start(FileRequest* /*request*/, uint32_t /*totalSize*/) {}
 void FileReceiver::Cancelled(FileRequest* /*request*/) {}

@@ -17,6 +17,7 @@
 
 namespace zyn {
 
+struct Job;
 class File;
 class FileEventManager;
 class FileReceiver;
@@ -155,6 +156,10 @@ class File {
 class FileEvent {
  public:
   virtual void Signal() = 0;
+  /// Pushes the event as the next parameter of a job record, so the job can signal it
+  /// (FromJobParam gives it back).
+  virtual void AttachToJob(Job& job);
+  static FileEvent* FromJobParam(uint64_t param) { return reinterpret_cast<FileEvent*>(param); }
   /// Deletes the event.
   virtual void Release() = 0;
   virtual ~FileEvent() = default;

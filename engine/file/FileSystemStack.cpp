@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/FatalError.h"
+#include "engine/core/log/Log.h"
 #include "engine/file/ArchiveFileSystem.h"
 #include "engine/file/FileSystemHooks.h"
 #include "engine/file/Language.h"
@@ -76,7 +77,7 @@ ArchiveFileSystemBase* MountArchive(const char* fileName, bool alreadyPaused) {
     delete archive;
     return nullptr;
   }
-  // log: "Mounted %s" (name) once the log channels are on main.
+  Log("Mounted %s", name);
   g_stack.base->Mount(archive, false, true);
   g_stack.base->SetMountName(archive, "%s", name);
   return archive;

@@ -20,6 +20,9 @@ struct SharedRead {
   std::mutex startLock;
   std::condition_variable startChanged;
   bool startRequested = false;
+  // Raised with startRequested; the helper polls it for a moment before sleeping, since reads
+  // of one transfer follow each other closely.
+  std::atomic<bool> startPending{false};
   platform::DiskHandle handle = 0;
   uint8_t* destination = nullptr;
   uint64_t position = 0;
@@ -39,13 +42,19 @@ SharedRead& Shared() {
   return *shared;
 }
 
+constexpr int kSpinPolls = 200;
+
 uint32_t ReadHelperMain(void* context) {
   SharedRead& shared = *static_cast<SharedRead*>(context);
   for (;;) {
+    // Acquire: pairs with the release in BeginRead; the record's fields are then visible.
+    for (int spin = 0; spin < kSpinPolls && !shared.startPending.load(std::memory_order_acquire); ++spin)
+      platform::YieldThread();
     {
       std::unique_lock<std::mutex> lock(shared.startLock);
       shared.startChanged.wait(lock, [&shared] { return shared.startRequested; });
       shared.startRequested = false;
+      shared.startPending.store(false, std::memory_order_relaxed);
     }
     const int64_t got = platform::ReadDiskFile(shared.handle, shared.position, shared.destination, shared.count);
     FileEvent* completion = shared.completionEvent;
@@ -93,6 +102,8 @@ bool MSFileSourceDisk::BeginRead(FileHandle handle, uint64_t position, uint32_t 
   {
     std::lock_guard<std::mutex> lock(shared.startLock);
     shared.startRequested = true;
+    // Release: the fields above are visible to a helper that sees the flag.
+    shared.startPending.store(true, std::memory_order_release);
   }
   shared.startChanged.notify_one();
   return true;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/FatalError.h"
+#include "engine/core/log/Log.h"
 #include "engine/file/MSFileSourceDisk.h"
 #include "platform/files/DiskPath.h"
 #include "platform/threads/Thread.h"
@@ -164,9 +165,13 @@ MSFileSource* MSFileSystem::ResolvePath(const char* path, char* out) {
   if (chosen->root[0] != '\0') {
     while (*checked == '\\' || *checked == '/') ++checked;
   } else if (leadingSeparator) {
+    Log("Refused data path %s", path);
     return nullptr;
   }
-  if (!platform::IsSafeDataPath(checked)) return nullptr;
+  if (!platform::IsSafeDataPath(checked)) {
+    Log("Refused data path %s", path);
+    return nullptr;
+  }
   return chosen->source;
 }
 
@@ -456,8 +461,9 @@ void MSFileSystem::Update() {
         if (t.fill + n > kRingHalfSize) n -= kReadAlignment;
         if (n > kRingUsable) n = kRingUsable;
         if (head->source->BeginRead(head->handle, t.position, n, half + t.start + t.fill, head->path)) {
+          // Straight on to the wait: it hands over the bytes already in the ring while the
+          // read runs.
           head->internalState = kWait;
-          return;
         }
         continue;
       }
@@ -479,7 +485,11 @@ void MSFileSystem::Update() {
         t.position += got;
         head->bytesRead += got;
         if (head->bytesRead > head->size) t.fill -= head->bytesRead - head->size;  // tail past the range
-        head->internalState = kDeliver;
+        // With room in the ring (and no skip to settle against the new bytes first), the next
+        // read starts before these bytes are handed over, so the disk never waits for a receiver.
+        const bool room = t.fill + 2 * t.start < kRingUsable;
+        head->internalState =
+            head->bytesRead < head->size && head->skip == 0 && room && !NextIsMoreUrgent(head) ? kIssue : kDeliver;
         continue;
       }
       case kDeliver: {

@@ -146,7 +146,7 @@ TEST(NativeFileSystemTest, ReceiverAnswersShapeTheStream) {
 
 TEST(NativeFileSystemTest, LargeSkipBecomesAnAlignedSeek) {
   ScriptedNative fs;
-  const auto file = PatternBytes(1 << 20);
+  const auto file = PatternBytes(4 << 20);
   fs.source->Add("x.bin", file);
   RecordingReceiver receiver;
   receiver.script.push_back([](uint32_t count, bool*) { return count + 300000; });
@@ -156,13 +156,22 @@ TEST(NativeFileSystemTest, LargeSkipBecomesAnAlignedSeek) {
   request->Submit(3);
   fs.native.WaitForRequest(request);
   request->Release();
-  ASSERT_GE(fs.source->reads.size(), 3u);
-  // The first read filled what the chunk allowed; the skip moved past the next chunks.
+  ASSERT_GE(receiver.calls.size(), 2u);
   const uint64_t skipEnd = receiver.calls[0].count + 300000ull;
-  EXPECT_EQ(fs.source->reads[1].position % 2048, 0u);
-  EXPECT_EQ(fs.source->reads[1].position, skipEnd - skipEnd % 2048);
+  // The skipped bytes are never read: the next read starts 2048-aligned just before their end.
+  uint64_t readEnd = 0;
+  bool seeked = false;
+  for (const ScriptedSource::Read& read : fs.source->reads) {
+    if (read.position > readEnd) {
+      EXPECT_EQ(read.position, skipEnd - skipEnd % 2048);
+      seeked = true;
+    }
+    readEnd = read.position + read.count;
+  }
+  EXPECT_TRUE(seeked);
   EXPECT_EQ(receiver.calls[1].streamOffset, skipEnd);
   EXPECT_EQ(receiver.bytes[skipEnd], file[skipEnd]);
+  EXPECT_EQ(receiver.bytes.back(), file.back());
 }
 
 TEST(NativeFileSystemTest, UrgentRequestInterruptsAndTheOtherResumesIntact) {

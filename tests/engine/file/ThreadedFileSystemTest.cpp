@@ -3,6 +3,7 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/core/jobs/Job.h"
 #include "engine/file/FileSystemHooks.h"
 #include "engine/file/MSFileEventManager.h"
 #include "engine/file/MSFileSystem.h"
@@ -207,6 +208,17 @@ TEST(FileEventManagerDeathTest, ASixtyFifthEventIsFatal) {
         for (int i = 0; i <= MSFileEventManager::kMaxEvents; ++i) manager.CreateEvent();
       },
       testing::ExitedWithCode(3), "Too many file events");
+}
+
+TEST(FileEventManagerTest, AJobCarriesTheEventToSignal) {
+  MSFileEventManager manager;
+  FileEvent* done = manager.CreateEvent();
+  Job job;
+  job.Reset();
+  done->AttachToJob(job);
+  FileEvent::FromJobParam(job.GetParam(0))->Signal();
+  EXPECT_EQ(manager.WaitForAny(), done);
+  done->Release();
 }
 
 TEST(FileEventManagerTest, TheEarliestCreatedSignalledEventWins) {
