@@ -379,9 +379,10 @@ void ThreadedFileSystem::CompactStaging() {
 }
 
 void ThreadedFileSystem::Update() {
+  // The depth changes under the lock: the file-system thread's receiver reads it.
+  Lock();
   const bool nested = updateDepth_ > 0;
   ++updateDepth_;
-  Lock();
   wakeEvent_->Signal();
   bool blocked = nested;
   for (uint32_t i = 0; i < pendingCount_; ++i) {
@@ -405,8 +406,8 @@ void ThreadedFileSystem::Update() {
     EndRequest(request);
   }
   if (!nested) CompactStaging();
-  Unlock();
   --updateDepth_;
+  Unlock();
 }
 
 void ThreadedFileSystem::DeliverInterruptBuffer(Request* request) {
