@@ -158,6 +158,8 @@ bool MenuWindow::WaitEvent(MenuEvent* event, int32_t timeoutMs) {
       switch (sdl.key.keysym.sym) {
         case SDLK_UP: event->kind = MenuEventKind::Up; break;
         case SDLK_DOWN: event->kind = MenuEventKind::Down; break;
+        case SDLK_LEFT: event->kind = MenuEventKind::Left; break;
+        case SDLK_RIGHT: event->kind = MenuEventKind::Right; break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: event->kind = MenuEventKind::Enter; break;
         case SDLK_ESCAPE: event->kind = MenuEventKind::Escape; break;

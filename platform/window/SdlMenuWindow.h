@@ -25,7 +25,7 @@ struct MenuItemView {
   uint32_t color;  // 0xRRGGBB
 };
 
-enum class MenuEventKind { None, Up, Down, Enter, Escape, OtherKey, MouseMove, MouseUp, Close };
+enum class MenuEventKind { None, Up, Down, Left, Right, Enter, Escape, OtherKey, MouseMove, MouseUp, Close };
 
 struct MenuEvent {
   MenuEventKind kind;

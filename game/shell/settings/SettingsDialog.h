@@ -1,11 +1,13 @@
 #pragma once
-// The graphics settings dialog over a settings record.
+// The graphics settings dialog over a settings record: the settings editor drawn as a
+// list of rows in a small window (Up and Down choose a row, Left and Right change it,
+// Enter confirms, Escape cancels).
 //
 //   if (zyn::ShowGraphicsSettingsDialog(&settings)) SaveShellGraphicsSettings();
 //
-// A timed benchmark run answers "confirmed" without showing anything. A drawn dialog is
-// not part of this build: without one the dialog answers "cancelled" and logs why, so a
-// start-up that needs it ends cleanly instead of waiting for a player who cannot answer.
+// A timed benchmark run answers "confirmed" without showing anything; without a display
+// the dialog answers "cancelled" and logs why, so a start-up that needs it ends cleanly
+// instead of waiting for a player who cannot answer.
 
 #include "game/shell/settings/GraphicsSettings.h"
 

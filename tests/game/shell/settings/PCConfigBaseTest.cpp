@@ -361,3 +361,15 @@ TEST_F(PCConfigBaseTest, LevelOfDetailAndLimitedItemsShowWithinTheirLists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PCConfigDefaultLocalizationTest, IdsOutsideTheTableAreInvalidAndMissingTextsHaveStandIns) {
+  const zyn::PCConfigDefaultLocalization texts;
+  EXPECT_EQ(texts.GetText(63), "Invalid String ID");
+  EXPECT_EQ(texts.GetDisplayText(-1), "Invalid String ID");
+  EXPECT_EQ(texts.GetDisplayText(19), "Display %d (%s)");  // no string table is loaded
+  EXPECT_EQ(texts.GetText(3), "OK");
+}
+
+}  // namespace
