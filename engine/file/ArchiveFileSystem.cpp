@@ -10,14 +10,6 @@
 namespace zyn {
 namespace {
 
-void ReadHead(FileSystem* lower, const char* name, uint8_t* buffer, uint32_t size) {
-  FileRequest* request = lower->RequestRead(new FileUserBufferReceiver(buffer), name, 0);
-  request->SetSize(size);
-  request->Submit(kDefaultPriorityClass);
-  request->Release();
-  lower->Sync();
-}
-
 // "BIGFILE.000" -> "BIGFILE": cut at the last "." unless it is the first character.
 size_t BaseLength(const char* name) {
   const char* dot = strrchr(name, '.');
@@ -49,7 +41,7 @@ bool ArchiveFileSystem::OpenArchive(const char* name) {
   const uint64_t firstSize = lower_->GetFileSize(first);
   uint8_t head[kLegacyLongHeaderSize] = {};
   const uint32_t headSize = static_cast<uint32_t>(firstSize < sizeof(head) ? firstSize : sizeof(head));
-  if (headSize > 0) ReadHead(lower_, first, head, headSize);
+  if (headSize > 0) ReadFileStart(lower_, first, head, headSize);
   LegacyTableLayout layout;
   switch (ReadLegacyHeader(head, headSize, firstSize, &layout)) {
     case LegacyCheck::Ok:
@@ -65,7 +57,7 @@ bool ArchiveFileSystem::OpenArchive(const char* name) {
   entryCount_ = layout.entryCount;
   const uint32_t tableSize = layout.headerSize + entryCount_ * kLegacyBytesPerEntry;
   table_ = new uint8_t[tableSize];
-  ReadHead(lower_, first, table_, tableSize);
+  ReadFileStart(lower_, first, table_, tableSize);
   hashes_ = reinterpret_cast<const uint32_t*>(table_ + layout.headerSize);
   entries_ = reinterpret_cast<const LegacyEntry*>(table_ + layout.headerSize + entryCount_ * sizeof(uint32_t));
 

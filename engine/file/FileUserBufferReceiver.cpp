@@ -14,4 +14,21 @@ void FileUserBufferReceiver::Cancelled(FileRequest* /*request*/) { delete this; 
 
 void FileUserBufferReceiver::Done(FileRequest* /*request*/) { delete this; }
 
+namespace {
+void SubmitUrgentAndWait(FileSystem* waitOn, FileRequest* request, uint32_t size) {
+  request->SetSize(size);
+  request->Submit(0);
+  waitOn->WaitForRequest(request);
+  request->Release();
+}
+}  // namespace
+
+void ReadFileStart(FileSystem* fileSystem, const char* path, uint8_t* buffer, uint32_t size) {
+  SubmitUrgentAndWait(fileSystem, fileSystem->RequestRead(new FileUserBufferReceiver(buffer), path, 0), size);
+}
+
+void ReadFileStart(FileSystem* waitOn, File* file, const char* path, uint8_t* buffer, uint32_t size) {
+  SubmitUrgentAndWait(waitOn, file->RequestRead(new FileUserBufferReceiver(buffer), path, 0), size);
+}
+
 }  // namespace zyn

@@ -23,4 +23,11 @@ class FileUserBufferReceiver : public FileReceiver {
   uint8_t* buffer_;
 };
 
+/// Reads `size` bytes at the start of a file of `fileSystem` into `buffer` and waits for
+/// them. The read is urgent, so it is served even while the request being read waits for a
+/// receiver on another thread (archive tables are read under the file-system lock).
+void ReadFileStart(FileSystem* fileSystem, const char* path, uint8_t* buffer, uint32_t size);
+/// The same through an open file; `waitOn` is the file system that serves it.
+void ReadFileStart(FileSystem* waitOn, File* file, const char* path, uint8_t* buffer, uint32_t size);
+
 }  // namespace zyn

@@ -10,15 +10,6 @@
 namespace zyn {
 namespace {
 
-// Reads `size` bytes at offset 0 of a file of the lower file system into `buffer`.
-void ReadHead(FileSystem* lower, const char* name, uint8_t* buffer, uint32_t size) {
-  FileRequest* request = lower->RequestRead(new FileUserBufferReceiver(buffer), name, 0);
-  request->SetSize(size);
-  request->Submit(kDefaultPriorityClass);
-  request->Release();
-  lower->Sync();
-}
-
 // Part i of "BASE.000" is "BASE.%03d.verod".
 void FormPartName(const char* base, uint32_t part, char* out, size_t size) {
   const size_t length = strlen(base);
@@ -47,7 +38,7 @@ bool VerodArchiveFileSystem::OpenArchive(const char* name) {
   }
   const uint64_t part0Size = lower_->GetFileSize(part0);
   VerodHeader header{};
-  if (part0Size >= sizeof(header)) ReadHead(lower_, part0, reinterpret_cast<uint8_t*>(&header), sizeof(header));
+  if (part0Size >= sizeof(header)) ReadFileStart(lower_, part0, reinterpret_cast<uint8_t*>(&header), sizeof(header));
   switch (CheckVerodHeader(header, part0Size)) {
     case VerodCheck::Ok:
       break;
@@ -73,9 +64,7 @@ bool VerodArchiveFileSystem::OpenArchive(const char* name) {
   partSizes_[0] = part0Size;
   const uint32_t tableSize = static_cast<uint32_t>(sizeof(VerodHeader) + entryCount_ * sizeof(VerodEntry));
   table_ = new uint8_t[tableSize];
-  FileRequest* tableRequest = parts_[0]->RequestRead(new FileUserBufferReceiver(table_), part0, 0);
-  tableRequest->SetSize(tableSize);
-  tableRequest->Submit(kDefaultPriorityClass);
+  ReadFileStart(lower_, parts_[0], part0, table_, tableSize);
   for (uint32_t part = 1; part < header.partCount; ++part) {
     char partName[300];
     FormPartName(name, part, partName, sizeof(partName));
@@ -83,8 +72,6 @@ bool VerodArchiveFileSystem::OpenArchive(const char* name) {
     if (parts_[part] == nullptr) FatalError("Failed to open %s\n", partName);
     partSizes_[part] = parts_[part]->GetSize();
   }
-  tableRequest->Release();
-  lower_->Sync();
   entries_ = reinterpret_cast<const VerodEntry*>(table_ + sizeof(VerodHeader));
 
   uint32_t bad = 0;

@@ -117,6 +117,32 @@ TEST_F(GameData, TheThreadedLayerServesTheWholeStackAndShutdownClearsTheTop) {
   EXPECT_EQ(GetMultiLanguageArchives(), nullptr);
 }
 
+TEST_F(GameData, ALanguageChangeWhileAReadWaitsForItsReceiverStillOpensTheArchives) {
+  packer::VerodArchiveContents contents{.baseName = "BULK.000", .headerName = "pc-w", .archiveId = 9,
+                                        .partCount = 1, .files = {}};
+  const auto bulk = PatternBytes(4 << 20, 5);
+  contents.files.push_back({.path = "pc-w\\bulk.bin", .bytes = bulk});
+  ASSERT_TRUE(packer::WriteVerodArchive(folder.Path(), contents));
+  Mount();
+  ASSERT_NE(MountArchive("BULK.000.verod", false), nullptr);
+  PushThreadedFileSystem();
+  // The receiver refuses its bytes, so the staging buffer fills and the read waits.
+  test::RecordingReceiver receiver;
+  bool accept = false;
+  receiver.script.assign(1 << 20, [&](uint32_t count, bool*) { return accept ? count : 0u; });
+  FileRequest* request = GetFileSystem()->RequestRead(&receiver, "pc-w\\bulk.bin", 0);
+  request->Submit(3);
+  while (receiver.calls.size() < 20) GetFileSystem()->Update();
+  SetArchiveLanguages(1, 0);  // reads archive tables under the lock: must not wait for that read
+  EXPECT_NE(static_cast<MultiLanguageVerodArchiveFileSystem*>(GetMainArchive())->GetLanguageArchive(0), nullptr);
+  EXPECT_EQ(GetFileSystem()->GetFileSize("pc-w\\text.bin"), 5u);  // "texte"
+  accept = true;
+  GetFileSystem()->WaitForRequest(request);
+  request->Release();
+  EXPECT_EQ(receiver.bytes, bulk);
+  EXPECT_EQ(ReadText("pc-w\\text.bin"), "texte");
+}
+
 TEST(FileSystemStackTest, WithoutVerodArchivesTheOlderFormatIsRead) {
   test::TempFolder folder;
   test::ScopedCurrentDirectory cwd(folder.Path());
