@@ -10,26 +10,26 @@ namespace {
 constexpr const char* kFlags = "-+ #0";
 constexpr const char* kLengthModifiers = "hlLqjzt";
 
-void AppendFormatted(std::string* out, const char* spec, char conversion, const FormatArg& arg) {
+void AppendFormatted(std::string* out, const char* directive, char conversion, const FormatArg& arg) {
   char buffer[512];
   int length = 0;
   if (strchr("diouxXc", conversion) != nullptr) {
     const long long value = arg.kind == FormatArg::Kind::Integer ? arg.integer
                             : arg.kind == FormatArg::Kind::Real  ? static_cast<long long>(arg.real)
                                                                  : 0;
-    std::string full = std::string(spec) + (conversion == 'c' ? "" : "ll") + conversion;
+    std::string full = std::string(directive) + (conversion == 'c' ? "" : "ll") + conversion;
     length = conversion == 'c' ? snprintf(buffer, sizeof(buffer), full.c_str(), static_cast<int>(value))
                                : snprintf(buffer, sizeof(buffer), full.c_str(), value);
   } else if (strchr("eEfFgGaA", conversion) != nullptr) {
     const double value = arg.kind == FormatArg::Kind::Real      ? arg.real
                          : arg.kind == FormatArg::Kind::Integer ? static_cast<double>(arg.integer)
                                                                 : 0.0;
-    length = snprintf(buffer, sizeof(buffer), (std::string(spec) + conversion).c_str(), value);
+    length = snprintf(buffer, sizeof(buffer), (std::string(directive) + conversion).c_str(), value);
   } else {  // 's'
     std::string text = arg.kind == FormatArg::Kind::Text      ? arg.text
                        : arg.kind == FormatArg::Kind::Integer ? std::to_string(arg.integer)
                                                               : std::to_string(arg.real);
-    length = snprintf(buffer, sizeof(buffer), (std::string(spec) + 's').c_str(), text.c_str());
+    length = snprintf(buffer, sizeof(buffer), (std::string(directive) + 's').c_str(), text.c_str());
     if (length >= static_cast<int>(sizeof(buffer))) {  // a long text is copied whole
       out->append(text);
       return;
@@ -71,7 +71,7 @@ std::string SafeFormat(const char* format, std::initializer_list<FormatArg> args
       ++scan;
       valid = SkipDigits(scan);
     }
-    const char* specEnd = scan;
+    const char* directiveEnd = scan;
     while (valid && *scan != '\0' && strchr(kLengthModifiers, *scan) != nullptr) ++scan;
     const char conversion = *scan;
     if (!valid || conversion == '\0' || strchr("diouxXceEfFgGaAs", conversion) == nullptr) {
@@ -79,7 +79,7 @@ std::string SafeFormat(const char* format, std::initializer_list<FormatArg> args
       continue;
     }
     if (next != args.end()) {
-      AppendFormatted(&out, std::string(at, specEnd).c_str(), conversion, *next);
+      AppendFormatted(&out, std::string(at, directiveEnd).c_str(), conversion, *next);
       ++next;
     }
     at = scan + 1;

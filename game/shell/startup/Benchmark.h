@@ -59,7 +59,7 @@ class BenchmarkServices {
   virtual void RequestQuitNow() = 0;
 };
 
-/// Statistics of the measured part of a run.
+/// Statistics of the measured stretch of a run.
 struct BenchmarkStatistics {
   double totalSeconds;
   uint32_t frameCount;

@@ -13,8 +13,8 @@ constexpr uint16_t kProductVersion[4] = {1, 0, 101, 0};
 
 ProcessValues& GetProcessValues() { return g_values; }
 
-void GetProductVersion(uint16_t parts[4]) {
-  for (int i = 0; i < 4; ++i) parts[i] = kProductVersion[i];
+void GetProductVersion(uint16_t numbers[4]) {
+  for (int i = 0; i < 4; ++i) numbers[i] = kProductVersion[i];
 }
 
 void ReadVersionStrings() {

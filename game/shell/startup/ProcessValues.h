@@ -16,7 +16,7 @@ constexpr size_t kBenchmarkIniPathSize = 1024;
 struct ProcessValues {
   char versionText[32];  // "v%d.%02d.%d.%d"
   char buildText[32];    // "Build %d.%d.%d.%d"
-  uint32_t buildNumber;  // the third part of the product version
+  uint32_t buildNumber;  // the third number of the product version
   uint32_t mainThreadId;
   char benchmarkIniPath[kBenchmarkIniPathSize];
   bool relaunchMediaCenter;
@@ -26,8 +26,8 @@ struct ProcessValues {
 
 /// The process-wide values.
 ProcessValues& GetProcessValues();
-/// The product version of the program: four parts.
-void GetProductVersion(uint16_t parts[4]);
+/// The product version of the program: major, minor, build, revision.
+void GetProductVersion(uint16_t numbers[4]);
 /// Fills the version text, build text and build number from the product version.
 void ReadVersionStrings();
 /// True on the thread that ran the start-up.

@@ -1,5 +1,5 @@
 #pragma once
-// Shared fixture pieces of the settings tests: a machine of known monitors and adapters,
+// Shared fixture helpers of the settings tests: a machine of known monitors and adapters,
 // and message boxes caught instead of shown.
 
 #include <string>
