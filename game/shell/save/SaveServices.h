@@ -17,6 +17,13 @@ class SavedState;
 struct SavedStateRecord;
 class Instance;  // an object of the instance system
 
+/// A loaded or loading world unit, for the unit list of a checkpoint.
+struct SaveStreamingUnit {
+  uint32_t unitId;
+  bool loading;
+  const char* name;
+};
+
 /// An instance named by its slot and birth serial; {0, 0} names none.
 struct SaveInstanceHandle {
   uint32_t slot;
@@ -69,8 +76,12 @@ class SaveServices {
   virtual void SleepMs(uint32_t milliseconds);
 
   // World, instances and game information.
-  /// Writes the loaded-unit (2), unit-list (16) and, when asked, per-unit (19) entries.
+  /// Writes the loaded-unit (2) and, when asked, the per-unit (19) entries.
   virtual void CaptureUnits(SavedState& /*record*/, bool /*withUnitCallbacks*/) {}
+  /// The streaming focus id that keys the unit list.
+  virtual uint32_t GetStreamingFocusId() { return 0; }
+  /// Writes up to capacity loaded and loading units; answers how many.
+  virtual uint32_t GetStreamingUnits(SaveStreamingUnit* /*units*/, uint32_t /*capacity*/) { return 0; }
   /// Writes the instance records of every saved instance.
   virtual void WriteAllInstanceRecords(SavedState& /*record*/) {}
   virtual void ApplyUnitList(const uint8_t* /*entry*/) {}

@@ -150,6 +150,7 @@ void CaptureLevelState() {
   SavedState& working = *gSave.working;
   if (services.IsOffline() && !services.IsBenchmarkActive()) FillSlotInfo();
   services.CaptureUnits(working, !services.IsCinematicWithPlayerActive());
+  WriteUnitListEntry(services.GetStreamingFocusId());
   for (uint32_t type : kCapturedOwnerTypes) {
     while (uint8_t* entry = working.FindEntryOfType(type)) working.Free(entry);
   }
@@ -351,6 +352,26 @@ uint8_t* FindPathRecord(uint32_t id) { return gSave.active->FindEntryByKey(kSave
 uint8_t* FindEntryOfType(uint32_t type) { return gSave.active->FindEntryOfType(type); }
 uint8_t* FindUnitListEntry(uint32_t key) { return gSave.active->FindEntryByKey(kSaveEntryUnitList, 8, key); }
 uint8_t* FindEntryByCallback(uint32_t key) { return gSave.active->FindEntryByKey(kSaveEntryUnitCallbacks, 8, key); }
+
+void WriteUnitListEntry(uint32_t key) {
+  SavedState& record = *gSave.active;
+  if (uint8_t* old = FindUnitListEntry(key)) record.Free(old);
+  SaveStreamingUnit units[kMaxListedUnits];
+  uint32_t count = GetSaveServices().GetStreamingUnits(units, kMaxListedUnits);
+  if (count > kMaxListedUnits) count = kMaxListedUnits;
+  constexpr uint32_t kHead = 16, kNameOffset = 5;
+  uint8_t* entry = record.Alloc(kSaveEntryUnitList, kHead + count * kUnitListRecordBytes);
+  StoreSaveU32(entry, 8, key);
+  StoreSaveU32(entry, 12, count);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint8_t* unit = entry + kHead + i * kUnitListRecordBytes;
+    StoreSaveU32(unit, 0, units[i].unitId);
+    unit[4] = units[i].loading ? 1 : 0;
+    const char* name = units[i].name != nullptr ? units[i].name : "";
+    const size_t length = strnlen(name, kUnitListRecordBytes - kNameOffset - 1);
+    memcpy(unit + kNameOffset, name, length);
+  }
+}
 
 bool FreeEntryByCallback(uint32_t key) {
   uint8_t* entry = FindEntryByCallback(key);

@@ -26,6 +26,9 @@ constexpr uint32_t kProfileMarkerOffset = 8;
 constexpr uint32_t kProfileDataOffset = 16;
 /// Game save slots are 1 .. kMaxGameSlot.
 constexpr uint32_t kMaxGameSlot = 99;
+/// Units a unit list holds at most (the world's unit slots), and the bytes of each.
+constexpr uint32_t kMaxListedUnits = 16;
+constexpr uint32_t kUnitListRecordBytes = 136;
 /// Deferred per-instance callbacks kept at once.
 constexpr uint32_t kMaxDeferredInstanceCallbacks = 64;
 
@@ -91,6 +94,8 @@ uint8_t* FindPathRecord(uint32_t id);
 uint8_t* FindEntryOfType(uint32_t type);
 uint8_t* FindUnitListEntry(uint32_t key);
 uint8_t* FindEntryByCallback(uint32_t key);
+/// Replaces the unit list (type 16) of the key with one of the units loaded now.
+void WriteUnitListEntry(uint32_t key);
 /// Frees the per-unit entry of the key; false when there was none.
 bool FreeEntryByCallback(uint32_t key);
 

@@ -251,6 +251,40 @@ TEST_F(SaveSystemTest, SlotInformationOutsideTheGameSlotsIsRefused) {
   EXPECT_NE(GetSlotInfo(1)->year, 1601);
 }
 
+TEST_F(SaveSystemTest, ACheckpointReplacesTheUnitListOfTheStreamingFocus) {
+  struct Units : WorldServices {
+    uint32_t count = 2;
+    uint32_t GetStreamingFocusId() override { return 42; }
+    uint32_t GetStreamingUnits(SaveStreamingUnit* units, uint32_t capacity) override {
+      static const char* const kLongName =
+          "a_unit_name_far_longer_than_its_record_has_room_for_so_it_is_cut_short_before_the_next_record_"
+          "begins_xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
+      const SaveStreamingUnit all[] = {{7, false, "valley"}, {9, true, kLongName}};
+      for (uint32_t i = 0; i < count && i < capacity; ++i) units[i] = all[i];
+      return count;
+    }
+  } units;
+  SetSaveServices(&units);
+  TakeCheckpoint(false);
+  TakeCheckpoint(false);  // the second replaces the first
+  SetSaveServices(&world);
+  uint32_t lists = 0;
+  SavedState& saved = *GetSavedRecord();
+  for (uint8_t* e = saved.NextEntry(nullptr); e != nullptr; e = saved.NextEntry(e)) lists += GetSaveEntryType(e) == kSaveEntryUnitList;
+  EXPECT_EQ(lists, 1u);
+  const uint8_t* list = saved.FindEntryByKey(kSaveEntryUnitList, 8, 42);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(GetSaveEntryBytes(list), 16u + 2 * kUnitListRecordBytes);
+  EXPECT_EQ(LoadSaveU32(list, 12), 2u);
+  EXPECT_EQ(LoadSaveU32(list, 16), 7u);
+  EXPECT_EQ(list[20], 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(list + 21), "valley");
+  const uint8_t* second = list + 16 + kUnitListRecordBytes;
+  EXPECT_EQ(LoadSaveU32(second, 0), 9u);
+  EXPECT_EQ(second[4], 1);
+  EXPECT_EQ(strnlen(reinterpret_cast<const char*>(second + 5), kUnitListRecordBytes - 5), kUnitListRecordBytes - 6);
+}
+
 TEST_F(SaveSystemTest, PerUnitEntriesAreFoundAndFreedByKey) {
   uint8_t* unit = GetActiveRecord()->Alloc(kSaveEntryUnitCallbacks, 16);
   StoreSaveU32(unit, 8, 77);
