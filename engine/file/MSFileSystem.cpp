@@ -594,7 +594,9 @@ bool MSFileSystem::Resume() {
   if (suspendCount_ > 0) --suspendCount_;
   if (suspendCount_ > 0) return true;
   bool reopened = true;
+  // Only what is closed is opened: a retry after a failed Resume keeps the handles it got.
   for (File* file = openFiles_; file != nullptr && reopened; file = file->next) {
+    if (file->handle != 0) continue;
     file->handle = file->source->Open(file->path);
     reopened = file->handle != 0;
     for (Request* request = activeHead_; request != nullptr; request = request->next)

@@ -55,6 +55,7 @@ class ScriptedSource : public MSFileSource {
   };
 
   void Add(const std::string& path, std::vector<uint8_t> bytes) { files_[path] = std::move(bytes); }
+  void Remove(const std::string& path) { files_.erase(path); }
 
   FileHandle Open(const char* path) override;
   void Close(FileHandle handle) override;

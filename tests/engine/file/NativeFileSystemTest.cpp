@@ -322,6 +322,25 @@ TEST(NativeFileSystemTest, SuspendClosesHandlesAndResumeReopensThem) {
   EXPECT_EQ(fs.source->openHandles, 0);
 }
 
+TEST(NativeFileSystemTest, AFailedResumeStaysSuspendedAndARetryLeaksNoHandle) {
+  ScriptedNative fs;
+  fs.source->Add("a.bin", PatternBytes(10));
+  fs.source->Add("b.bin", PatternBytes(10));
+  File* a = fs.native.OpenFile("a.bin");
+  File* b = fs.native.OpenFile("b.bin");
+  fs.native.Suspend();
+  fs.source->Remove("a.bin");
+  EXPECT_FALSE(fs.native.Resume());
+  EXPECT_TRUE(fs.native.IsSuspended());
+  fs.source->Add("a.bin", PatternBytes(10));
+  EXPECT_TRUE(fs.native.Resume());
+  EXPECT_FALSE(fs.native.IsSuspended());
+  EXPECT_EQ(fs.source->openHandles, 2);
+  delete a;
+  delete b;
+  EXPECT_EQ(fs.source->openHandles, 0);
+}
+
 TEST(NativeFileSystemTest, ChunkSizeZeroSelectsOneMebibyte) {
   ScriptedNative fs;
   fs.source->Add("a.bin", PatternBytes(2 << 20));
