@@ -19,6 +19,21 @@ const bool kThreadsafeDeathTests = [] {
   return true;
 }();
 
+namespace {
+// Folders alive in this process: a death test's child exits without destructors, so the
+// fatal handler removes them.
+std::vector<std::string>& LiveFolders() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+
+void RemoveFolder(const std::string& path) {
+  nftw(
+      path.c_str(), [](const char* entry, const struct stat*, int, FTW*) { return remove(entry); }, 16,
+      FTW_DEPTH | FTW_PHYS);
+}
+}  // namespace
+
 std::vector<uint8_t> PatternBytes(size_t length, uint8_t seed) {
   std::vector<uint8_t> bytes(length);
   for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 251 + seed);
@@ -30,12 +45,12 @@ TempFolder::TempFolder() {
   std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/vallorn-files-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
   path_ = pattern;
+  LiveFolders().push_back(path_);
 }
 
 TempFolder::~TempFolder() {
-  nftw(
-      path_.c_str(), [](const char* path, const struct stat*, int, FTW*) { return remove(path); }, 16,
-      FTW_DEPTH | FTW_PHYS);
+  RemoveFolder(path_);
+  std::erase(LiveFolders(), path_);
 }
 
 void TempFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
@@ -115,6 +130,7 @@ void ExitOnFatal() {
   SetFatalErrorHandler([](const char* message) {
     fprintf(stderr, "FATAL: %s", message);
     fflush(stderr);
+    for (const std::string& folder : LiveFolders()) RemoveFolder(folder);
     _exit(3);
   });
 }
