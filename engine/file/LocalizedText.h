@@ -1,36 +1,51 @@
 #pragma once
-// Localized text: the string table "locals.bin" of the current language and the language
-// settings the start-up reads. The least slice the shell needs so far: the lookups answer
-// as they do while no table is loaded, so callers see "ERROR OUT OF TABLE RANGE" (or
-// "INVALID STRING ID" for index -1) and can show their own text instead.
+// The localized string table "locals.bin" of the current language and the lookups by
+// string index and by key. Input symbols in a text (private-use characters U+E001 to
+// U+E01B) are replaced by the label of the key bound to their action while the keyboard
+// and mouse are in use; Arabic text can be had in display order.
 //
-//   zyn::SetLanguages(defaultLanguage, voiceLanguage, zyn::ReadTextLanguageSetting());
-//   zyn::LoadLocalizationTable();
-//   const char* caption = zyn::GetLocalizedStringForDisplay(0);
+//   zyn::SetTextLanguage(1);                               // loads pc-w\local\locals.bin
+//   const char* title = zyn::GetLocalizedStringByKey(42);
+//   bool found;
+//   const char* text = zyn::GetLocalizedString(index, &found);
+//   zyn::RefreshLocalizedStrings();                        // after the key bindings changed
+//
+// Texts stay valid until the next table load or refresh. Main thread only.
 
 #include <cstdint>
 
+#include "engine/file/Language.h"
+#include "engine/file/LocalsTable.h"
+
 namespace zyn {
 
-/// The texts of the failed lookups.
-constexpr const char* kOutOfTableRangeText = "ERROR OUT OF TABLE RANGE";
+/// The texts returned for bad string ids and keys.
 constexpr const char* kInvalidStringIdText = "INVALID STRING ID";
 
-/// The "TextLanguage" value under "SOFTWARE\Orrelund\Vallorn"; -1 when absent.
-int32_t ReadTextLanguageSetting();
-/// The "JapaneseVOLanguage" value; -1 when absent.
-int32_t ReadJapaneseVoiceSetting();
-/// Sets the text, voice and display languages (-1: the default language).
-void SetLanguages(int32_t text, int32_t voice, int32_t display);
-/// The language of the string table (-1 before SetLanguages).
-int32_t GetCurrentLanguage();
-/// (Re)loads the string table of the current language; false while there is none.
-bool LoadLocalizationTable();
-/// Text of a string index; found (optional) tells whether the table had it.
+/// (Re)loads "<data root>\local\locals.bin" for the current language; fatal when it is
+/// missing or its tables do not fit in it.
+void LoadLocalizationTable();
+/// Frees the loaded table and its expanded strings.
+void UnloadLocalizationTable();
+/// The text of a string index; found (optional) is false for -1 ("INVALID STRING ID") and
+/// for indices outside the table ("ERROR OUT OF TABLE RANGE").
 const char* GetLocalizedString(int32_t index, bool* found = nullptr);
-/// Text of a key.
+/// The text of a key; "ERROR OUT OF TABLE RANGE" or "INVALID STRING ID" when it has none.
 const char* GetLocalizedStringByKey(int32_t key);
-/// Text of a key in display order.
+/// The text of a key in display order (Arabic runs reversed, base letters); valid until
+/// the next call.
 const char* GetLocalizedStringForDisplay(int32_t key);
+/// Forgets the expanded texts, so key labels follow changed bindings.
+void RefreshLocalizedStrings();
+
+/// What the text lookups ask of the input service. The game installs the hooks; without
+/// them input symbols stay in the texts.
+struct LocalizedTextInputHooks {
+  /// True while the keyboard and mouse are in use and player 0's input exists.
+  bool (*keyLabelsActive)() = nullptr;
+  /// The name player 0's device gives a logical button, null without one.
+  const char* (*buttonName)(int button) = nullptr;
+};
+LocalizedTextInputHooks& GetLocalizedTextInputHooks();
 
 }  // namespace zyn

@@ -55,6 +55,7 @@ void InitWithDevice(InputDevice* device) {
   service.players[0] = new PlayerInput(device);
   if (const InputActionMap* map = GetInputActionMap(0)) service.players[0]->SetActionMap(*map, 0);
   ResetActionTypeStates();
+  InstallLocalizedTextKeyLabels();
   service.initialised = 1;
 }
 

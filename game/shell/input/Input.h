@@ -84,6 +84,8 @@ bool AnyPadButtonGroupPressed(int player, bool start, bool back, bool face, bool
 float GetAxisValue(int axis);
 /// The name player 0's device gives a logical button (key labels); "?" without one.
 const char* GetButtonLabelName(int button);
+/// Lets the localized texts label input symbols with player 0's key names.
+void InstallLocalizedTextKeyLabels();
 
 // Input action type states.
 /// Stores `state` (0 for type 1) when different; changed flag = !keepFlag; returns the old state.

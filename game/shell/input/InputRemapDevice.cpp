@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log/Log.h"
+#include "engine/file/LocalizedText.h"
 #include "game/shell/input/InputClock.h"
 
 namespace zyn {
@@ -159,6 +160,7 @@ void InputRemapDevice::ResetBindings() {
     inverted_[a] = 0;
   }
   stickCount_ = 0;
+  RefreshLocalizedStrings();
 }
 
 int InputRemapDevice::GetBindings(int button, ButtonBinding out[kBindingsPerButton]) const {
@@ -197,6 +199,7 @@ bool InputRemapDevice::AddBinding(int button, int source, bool pad) {
   ButtonBinding* list = Bindings(button);
   list[count] = {uint16_t(source), 0, uint8_t(pad ? 1 : 0)};
   if (count + 1 < kBindingsPerButton) list[count + 1] = {uint16_t(button), 1, 0};
+  RefreshLocalizedStrings();
   return true;
 }
 
@@ -212,6 +215,7 @@ bool InputRemapDevice::RemoveBinding(int button, int source) {
   for (int i = found; i + 1 < count; ++i) list[i] = list[i + 1];
   list[count - 1] = {uint16_t(button), 1, 0};
   buttonOutputs_[button] = {};
+  RefreshLocalizedStrings();
   return true;
 }
 

@@ -1,0 +1,55 @@
+#include "engine/file/LocalsTable.h"
+
+#include <cstring>
+
+#include "engine/core/text/Utf8.h"
+
+namespace zyn {
+namespace {
+
+constexpr uint32_t kHeaderSize = 12;
+
+uint32_t ReadWord(const uint8_t* at) {
+  uint32_t value;
+  memcpy(&value, at, sizeof(value));
+  return value;
+}
+
+}  // namespace
+
+bool ParseLocalsTable(const uint8_t* bytes, uint32_t size, LocalsTable* table) {
+  *table = LocalsTable{};
+  if (bytes == nullptr || size < kHeaderSize) return false;
+  const uint64_t keyCount = ReadWord(bytes + 4);
+  const uint64_t stringCount = ReadWord(bytes + 8);
+  // 64-bit sums: counts near 2^32 cannot wrap past the check.
+  if (kHeaderSize + 4 * keyCount + 4 * stringCount > size) return false;
+
+  table->keyCount = static_cast<uint32_t>(keyCount);
+  table->stringCount = static_cast<uint32_t>(stringCount);
+  table->keyWords = bytes + kHeaderSize;
+  const uint8_t* offsets = bytes + kHeaderSize + 4 * keyCount;
+  table->strings = new const char*[stringCount > 0 ? stringCount : 1];
+  for (uint32_t i = 0; i < table->stringCount; ++i) {
+    const uint32_t offset = ReadWord(offsets + 4 * i);
+    const char* text = reinterpret_cast<const char*>(bytes + offset);
+    if (offset == 0)
+      table->strings[i] = "";
+    else if (offset >= size)
+      table->strings[i] = kOutOfTableRangeText;
+    else
+      table->strings[i] = Utf8Validate(text) ? text : kInvalidUtf8Text;
+  }
+  return true;
+}
+
+int32_t LocalsKeyEntry(const LocalsTable& table, uint32_t key) {
+  return static_cast<int32_t>(ReadWord(table.keyWords + 4 * key));
+}
+
+void FreeLocalsTable(LocalsTable* table) {
+  delete[] table->strings;
+  *table = LocalsTable{};
+}
+
+}  // namespace zyn
