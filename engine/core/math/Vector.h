@@ -69,7 +69,15 @@ struct alignas(16) Vector4 {
   bool IsFinite() const;
   /// Exact four-lane normalisation when the four-lane squared length is usable, else all 0.
   void NormalizeOrZero();
+  /// A colour (x red, y green, z blue, w alpha in 0..1) as 0xAARRGGBB, each component
+  /// x 255 truncated toward zero (clamped to 0..1 first).
+  static uint32_t ToColorARGB(const Vector4& colour);
+  /// Sets the colour of 0xAARRGGBB, each byte / 255.
+  void SetColorARGB(uint32_t word);
 };
+
+/// The colour of 0xAARRGGBB as four floats.
+Vector4 MakeColorFromARGB(uint32_t word);
 
 static_assert(sizeof(Vector3) == 16 && alignof(Vector3) == 16);
 static_assert(sizeof(Vector4) == 16 && alignof(Vector4) == 16);
