@@ -182,8 +182,11 @@ int PCMain(char* commandLine) {
   const int32_t voiceLanguage = HasVoiceArchive(kLanguageJapanese) && GetDefaultLanguage() == kLanguageJapanese
                                     ? ReadJapaneseVoiceSetting()
                                     : -1;
-  SetLanguages(GetDefaultLanguage(), voiceLanguage, textLanguage);
-  LoadLocalizationTable();
+  // Without archives there is no string table to load: the shell texts have built-in stand-ins.
+  if (GetMainArchive() != nullptr) {
+    SetLanguages(GetDefaultLanguage(), voiceLanguage, textLanguage);
+    LoadLocalizationTable();
+  }
 
   if (!lock.Acquire()) {
     // Another instance holds the lock; its window cannot be raised from here.
