@@ -1,12 +1,15 @@
 #include "engine/file/MSThreadedFileSystem.h"
 
 #include "engine/core/FatalError.h"
+#include "engine/core/jobs/JobSystem.h"
 
 namespace zyn {
 
 MSThreadedFileSystem::MSThreadedFileSystem(FileSystem* lower) : ThreadedFileSystem(lower) {
   CreateEvents(&eventManager_);
-  if (!thread_.Start("FileSystem", &ThreadMain, this, {.stackBytes = 64 * 1024, .startSuspended = true}))
+  // Section loading waits on inflate chains and helps run their jobs, whose inflate window
+  // lives on the stack: the thread gets a job worker's stack.
+  if (!thread_.Start("FileSystem", &ThreadMain, this, {.stackBytes = kJobWorkerStackBytes, .startSuspended = true}))
     FatalError("Unable to start the FileSystem thread\n");
   thread_.Resume();
 }

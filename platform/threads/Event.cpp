@@ -3,20 +3,22 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 
 namespace platform {
 namespace {
 // All events share one lock and one condition: a wait for any of several events then
 // needs no registration with each of them. Event traffic is light (file, window and
-// save threads), so waking every waiter on a signal is cheap enough.
-std::mutex& EventLock() {
-  static std::mutex lock;
-  return lock;
+// save threads), so waking every waiter on a signal is cheap enough. Both are never
+// destroyed: a thread may still be waiting while the process exits.
+template <typename T>
+T& Immortal() {
+  alignas(T) static unsigned char storage[sizeof(T)];
+  static T* object = new (storage) T();
+  return *object;
 }
-std::condition_variable& EventChanged() {
-  static std::condition_variable changed;
-  return changed;
-}
+std::mutex& EventLock() { return Immortal<std::mutex>(); }
+std::condition_variable& EventChanged() { return Immortal<std::condition_variable>(); }
 }  // namespace
 
 Event::Event(EventReset reset, bool initiallySignalled) : reset_(reset), signalled_(initiallySignalled) {}
