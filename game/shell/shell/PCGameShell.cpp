@@ -1,23 +1,91 @@
 #include "game/shell/shell/PCGameShell.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
+#include <iterator>
 
+#include "engine/cinematic/CinematicHandler.h"
 #include "engine/render/DeviceManager.h"
+#include "engine/script/ScriptManager.h"
+#include "engine/sound/SoundLayer.h"
+#include "engine/world/WorldLayer.h"
+#include "game/net/NetManager.h"
+#include "game/shell/input/Input.h"
+#include "game/shell/input/PCCombinationInputDevice.h"
+#include "game/shell/loop/GameFlowState.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/settings/SettingsDialog.h"
 #include "game/shell/startup/FailureDialog.h"
+#include "game/shell/tracker/MainTracker.h"
 #include "game/shell/window/GameWindow.h"
+#include "game/ui/MenuLayer.h"
 #include "platform/registry/SettingsFile.h"
 #include "platform/store/StoreClient.h"
 #include "platform/system/Clock.h"
+#include "platform/threads/Thread.h"
+#include "platform/window/SdlInput.h"
 
 namespace zyn {
 namespace {
+
+constexpr float kThirtieth = 0.033333335f;
+constexpr uint32_t kBackgroundSleepMs = 100;
+constexpr int32_t kMinCollectionBudget = 100;
+
 PCGameShell* g_shell = nullptr;
+bool g_shellRunning = true;
+char g_dataPath[kShellNameSize] = {};
+ShellPlatform g_gameWindowPlatform;
+
+// Menu states during which the game keeps running in the background.
+bool IsMenuStateWithoutBackgroundPause(uint16_t index) {
+  static constexpr uint16_t kStates[] = {0, 1, 2, 3, 32, 58, 80};
+  return std::find(std::begin(kStates), std::end(kStates), index) != std::end(kStates);
+}
+
+// Formats into a sized buffer; false (and an empty text) when the result does not fit.
+bool FormatPath(char* buffer, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+bool FormatPath(char* buffer, size_t size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int written = std::vsnprintf(buffer, size, format, args);
+  va_end(args);
+  if (written >= 0 && static_cast<size_t>(written) < size) return true;
+  if (size > 0) buffer[0] = '\0';
+  return false;
+}
+
 }  // namespace
+
+bool ShellPlatform::PumpMessages() { return PumpWindowMessages(); }
+void ShellPlatform::PostQuit() { zyn::PostQuit(); }
+void ShellPlatform::RunStoreCallbacks() { platform::StoreClient::RunCallbacks(); }
+bool ShellPlatform::IsInBackground() { return !platform::IsHeadless() && IsGameInBackground(); }
+void ShellPlatform::SleepMs(uint32_t milliseconds) { platform::SleepMs(milliseconds); }
 
 void GameShell::SetCurrentUnitName(const char* name) {
   snprintf(currentUnitName_, sizeof(currentUnitName_), "%s", name != nullptr ? name : "");
+}
+
+void GameShell::ComposeStartUnitName() {
+  if (suffixFlags[0] && suffixFlags[1])
+    FormatPath(currentUnitName_, sizeof currentUnitName_, "%s%s", startUnitName, startUnitSuffix);
+  else
+    SetCurrentUnitName(startUnitName);
+}
+
+UpdateLoopCallback::~UpdateLoopCallback() {
+  if (shell_ != nullptr) shell_->RemoveUpdateLoopCallback(this);
+}
+
+PCGameShell::PCGameShell(ShellPlatform* platform)
+    : platform_(platform != nullptr ? platform : &g_gameWindowPlatform) {}
+
+PCGameShell::~PCGameShell() {
+  for (auto* node = updateLoopCallbacks_.Begin(); node != updateLoopCallbacks_.End(); node = node->next)
+    node->payload->shell_ = nullptr;
+  updateLoopCallbacks_.Destroy();
 }
 
 void PCGameShell::ShowFatalError(const char* message, uint32_t) {
@@ -26,31 +94,102 @@ void PCGameShell::ShowFatalError(const char* message, uint32_t) {
   EmergencyExit();
 }
 
+bool PCGameShell::Update(float frameTime) {
+  float t = frameTime * kThirtieth;
+  GameFlowState& flow = GetGameFlowState();
+  SoundLayer& sound = GetSoundLayer();
+  sound.UpdateSoundStreams(t);
+  if (flow.cinematicHandler != nullptr) flow.cinematicHandler->Step();
+  sound.UpdateSound(t);
+
+  bool cinematicHoldsWorld = IsCinematicActive() && !flow.cinematicHandler->WorldRuns();
+  if (flow.worldState != kWorldPausedOrLoading && !cinematicHoldsWorld) GetWorldLayer().UpdateWorldInstances();
+
+  ScriptManager* scripts = GetScriptManager();
+  if (scripts != nullptr) scripts->Update(flow.gameFrameScale * kThirtieth);
+  if (GarbageCollector* collector = GetGarbageCollector()) {
+    if (fullCollectionRequested) {
+      fullCollectionRequested = 0;
+      collector->FullCollect();
+    } else {
+      collector->BeginStep();
+      collector->Step(std::max(collector->ObjectCount() / 16, kMinCollectionBudget));
+    }
+  }
+  if (NetManager* net = NetManager::GetInstance()) net->RunPendingLobbyJoin();
+  for (auto* node = updateLoopCallbacks_.Begin(); node != updateLoopCallbacks_.End();) {
+    auto* next = node->next;  // a callback may remove itself
+    node->payload->Update();
+    if (updateLoopCallbacks_.IsEmpty()) break;
+    node = next;
+  }
+  if (scripts != nullptr) scripts->ProcessDestroyQueue();
+
+  g_shellRunning = ServiceStep(t);
+  return g_shellRunning;
+}
+
 bool PCGameShell::ServiceStep(float) {
   if (quitSeen_) return false;
-  if (IsQuitRequested()) {
-    SetQuitFlag(true);
-    PostQuit();
-  }
-  platform::StoreClient::RunCallbacks();
-  if (PumpWindowMessages()) {
+  if (CheckXInputChanges()) Input::RescanDevices();  // at most every 500 ms
+  if (RunServiceStep()) {
     quitSeen_ = true;
     return false;
   }
   return true;
 }
 
+bool PCGameShell::BackgroundPauseAllowed() const {
+  NetManager* net = NetManager::GetInstance();
+  if (net != nullptr && (net->IsHostOrClient() || net->SessionState() > 1)) return false;
+  int32_t state = GetMainTracker().currentState;
+  if (state == MainTracker::kLoadLevel || state == MainTracker::kLoadWaitOnInput || state == MainTracker::kWaitForGame)
+    return false;
+  UiMenuStateManager* menus = GetUiMenuStateManager();
+  return menus == nullptr || !IsMenuStateWithoutBackgroundPause(menus->currentIndex);
+}
+
+// The system service step; true when the pump saw the quit. A game in the background
+// returns to the loop once, then stays here, sound paused, until it is in front again.
+bool PCGameShell::RunServiceStep() {
+  bool allowed = BackgroundPauseAllowed();
+  bool pausedSound = false;
+  bool sleeping;
+  do {
+    sleeping = platform_->IsInBackground() && allowed;
+    if (sleeping) platform_->SleepMs(kBackgroundSleepMs);
+    if (IsQuitRequested()) {
+      SetQuitFlag(true);
+      platform_->PostQuit();  // every step while the flag is set: a quit ends the loop at the next pump
+    }
+    platform_->RunStoreCallbacks();
+    if (platform_->PumpMessages()) return true;
+    if (wasSleeping_ && sleeping) {
+      if (!pausedSound) {
+        GetSoundLayer().Pause(0);
+        pausedSound = true;
+      }
+      GetSoundLayer().IdleUpdate();
+      platform_->SleepMs(kBackgroundSleepMs);
+    }
+  } while (sleeping && wasSleeping_);
+  if (pausedSound) GetSoundLayer().Resume(0);
+  ResetAspect();
+  wasSleeping_ = sleeping;
+  return false;
+}
+
 void PCGameShell::RequestQuit() {
   if (quitBlockMask_ != 0) return;
   SetQuitFlag(true);
-  PostQuit();
+  platform_->PostQuit();
 }
 
 void PCGameShell::UnblockQuit(uint32_t bits) {
   quitBlockMask_ &= ~bits;
   if (quitBlockMask_ == 0 && IsQuitRequested()) {
     SetQuitFlag(true);
-    PostQuit();
+    platform_->PostQuit();
   }
 }
 
@@ -62,7 +201,21 @@ void PCGameShell::SetQuitFlag(bool value) {
 
 void PCGameShell::RequestQuitNow() {
   SetQuitFlag(true);
-  PostQuit();
+  platform_->PostQuit();
+}
+
+void PCGameShell::AddUpdateLoopCallback(UpdateLoopCallback* callback) {
+  callback->shell_ = this;
+  updateLoopCallbacks_.PushBack(callback);
+}
+
+void PCGameShell::RemoveUpdateLoopCallback(UpdateLoopCallback* callback) {
+  for (auto* node = updateLoopCallbacks_.Begin(); node != updateLoopCallbacks_.End(); node = node->next) {
+    if (node->payload != callback) continue;
+    callback->shell_ = nullptr;
+    updateLoopCallbacks_.Erase(node);
+    return;
+  }
 }
 
 float PCGameShell::GetAspectRatio() {
@@ -119,6 +272,8 @@ PCGameShell* GetPCGameShell() { return g_shell; }
 
 void SetPCGameShell(PCGameShell* shell) { g_shell = shell; }
 
+bool IsShellRunning() { return g_shellRunning; }
+
 void SaveShellGraphicsSettings() {
   if (g_shell == nullptr) return;
   platform::SettingsFile store(platform::SettingsFile::DefaultPath());
@@ -129,6 +284,16 @@ bool EditShellGraphicsSettings() {
   if (g_shell == nullptr || !ShowGraphicsSettingsDialog(&g_shell->GetSettings())) return false;
   SaveShellGraphicsSettings();
   return true;
+}
+
+void SetShellDataPath(const char* path) { FormatPath(g_dataPath, sizeof g_dataPath, "%s", path); }
+
+bool MakeDrmPath(char* buffer, size_t size, const char* name) {
+  return FormatPath(buffer, size, "%s%s.drm", g_dataPath, name);
+}
+
+bool MakeDataPath(char* buffer, size_t size, const char* name) {
+  return FormatPath(buffer, size, "%s%s", g_dataPath, name);
 }
 
 }  // namespace zyn

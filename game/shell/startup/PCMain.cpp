@@ -17,7 +17,7 @@
 #include "engine/render/DeviceManager.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/launcher/Launcher.h"
-#include "game/shell/mainloop/MainLoop.h"
+#include "game/shell/loop/GameStart.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/settings/SettingsDialog.h"
 #include "game/shell/shell/PCGameShell.h"
@@ -227,7 +227,7 @@ int PCMain(char* commandLine) {
     return kExitNormal;
   }
   SetRendererInUse();
-  RunMainLoop();
+  RunMainLoop(0);  // ends the process itself once the game has started
   const int result = GetBenchmarkExitCode();
   Teardown(&lock);
   return result;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,19 +15,41 @@ extern char** environ;
 
 namespace {
 
-// Runs the program with the given arguments and returns its exit status.
-int RunProgram(const std::vector<std::string>& arguments) {
+// Runs the program in `folder` (its current directory) and returns its exit status. A run
+// that does not end by itself (the front end waits for its player) is asked to quit, as a
+// closed window would, once its main loop runs.
+int RunProgram(const std::string& folder, const std::vector<std::string>& arguments, bool quitOnceLooping = false) {
   std::vector<char*> argv;
   std::string program = VALLORN_PROGRAM_PATH;
   argv.push_back(program.data());
   std::vector<std::string> copies = arguments;
   for (std::string& argument : copies) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t child;
-  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  if (quitOnceLooping) {
+    // The child's own line: its main thread's id is its process id.
+    const std::string log = folder + "/vallorn/vallorn.log";
+    const std::string entered = "(" + std::to_string(child) + ") > [Main] Main loop entered";
+    for (int wait = 0; wait < 3000 && test::ReadFile(log).find(entered) == std::string::npos; ++wait) usleep(10000);
+    kill(child, SIGTERM);  // the window layer turns it into the quit message
+  }
   int status = 0;
   if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+// The benchmark results files in a folder.
+int CountResultsFiles(const std::string& folder) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().rfind("benchmarkresults ", 0) == 0) ++count;
+  return count;
 }
 
 TEST(ProgramTest, RunsThroughStartUpAndLeavesAWholeLogInTheStateFolder) {
@@ -32,8 +57,9 @@ TEST(ProgramTest, RunsThroughStartUpAndLeavesAWholeLogInTheStateFolder) {
   test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
   test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
   test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+  test::ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
   test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
-  ASSERT_EQ(RunProgram({"-benchmark", "-nolauncher"}), 0);
+  ASSERT_EQ(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0);
 
   const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
   ASSERT_FALSE(log.empty());
@@ -48,7 +74,7 @@ TEST(ProgramTest, RunsThroughStartUpAndLeavesAWholeLogInTheStateFolder) {
   EXPECT_NE(last.find(" > --- TORVIK log closed ---"), std::string::npos) << last;
 
   // A second run replaces the log rather than adding to it.
-  ASSERT_EQ(RunProgram({}), 0);
+  ASSERT_EQ(RunProgram(folder.Path(), {}, true), 0);
   const std::string again = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
   EXPECT_EQ(again.find("--- TORVIK log start ---"), again.rfind("--- TORVIK log start ---"));
 }
@@ -58,12 +84,13 @@ TEST(ProgramTest, SecondStartWhileTheFirstRunsEndsWithOne) {
   test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
   test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
   test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+  test::ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
   test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
   platform::InstanceLock running;  // what the first instance holds
   ASSERT_TRUE(running.Acquire());
-  EXPECT_EQ(RunProgram({"-nolauncher"}), 1);
+  EXPECT_EQ(RunProgram(folder.Path(), {"-nolauncher"}), 1);
   running.Release();
-  EXPECT_EQ(RunProgram({"-nolauncher"}), 0);
+  EXPECT_EQ(RunProgram(folder.Path(), {"-nolauncher"}, true), 0);
   // A plain run keeps its settings; a timed benchmark run never writes them.
   EXPECT_NE(test::ReadFile(folder.Path() + "/vallorn/settings.ini").find("[SOFTWARE\\Orrelund\\Vallorn\\Graphics]"),
             std::string::npos);
@@ -74,12 +101,16 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
   test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
   test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+  test::ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
   test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
-  ASSERT_EQ(RunProgram({"-benchmark", "-nolauncher"}), 0);
+  ASSERT_EQ(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0);
   EXPECT_EQ(test::ReadFile(folder.Path() + "/vallorn/settings.ini").find("Graphics"), std::string::npos);
   const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
   EXPECT_NE(log.find("Starting Vallorn v"), std::string::npos);
   EXPECT_NE(log.find("[Main] Main loop entered"), std::string::npos);
+  // The benchmark ran its level and wrote its results where the program was started.
+  EXPECT_NE(log.find("Exiting the game."), std::string::npos);
+  EXPECT_EQ(CountResultsFiles(folder.Path()), 1);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// The sound layer as the game shell drives it: started by game initialisation, stepped
+// once per frame by the shell update, paused with the game. The sound system is not
+// built yet: this least layer is silent and does nothing.
+//
+//   zyn::GetSoundLayer().Start(word);
+//   per frame: UpdateSoundStreams(t); ... UpdateSound(t);
+//   PauseGame: Pause(arg); Step(0.0001f); Step(0.0001f);   ResumeGame: Resume(arg);
+
+#include <cstdint>
+
+namespace zyn {
+
+class SoundLayer {
+ public:
+  virtual ~SoundLayer() = default;
+  /// Starts the layer with the game initialisation's word and creates its heap.
+  virtual void Start(uint32_t /*word*/) {}
+  /// Takes the streamed-audio and cinematic-stream folders.
+  virtual void SetStreamFolders(const char* /*audioStreams*/, const char* /*cinematicStreams*/) {}
+  /// Steps the sound streams by t seconds.
+  virtual void UpdateSoundStreams(float /*t*/) {}
+  /// Steps the sound system by t seconds.
+  virtual void UpdateSound(float /*t*/) {}
+  /// Runs one step of dt seconds (used right after a pause).
+  virtual void Step(float /*dt*/) {}
+  /// Pauses the layer.
+  virtual void Pause(uint32_t /*argument*/) {}
+  /// Resumes the layer.
+  virtual void Resume(uint32_t /*argument*/) {}
+  /// The idle update while the game waits in the background.
+  virtual void IdleUpdate() {}
+  /// Stops the sounds of the level.
+  virtual void StopLevelSounds() {}
+  /// Resets the layer between levels.
+  virtual void Reset() {}
+};
+
+/// The sound layer in force (the silent one unless another is installed).
+SoundLayer& GetSoundLayer();
+/// Installs a layer (tests; null restores the silent one). The caller keeps it alive.
+void SetSoundLayer(SoundLayer* layer);
+
+}  // namespace zyn

@@ -1,0 +1,36 @@
+#include "game/actiongraph/ActionGraphManager.h"
+
+#include "engine/core/time/Clock.h"
+#include "game/shell/startup/Benchmark.h"
+
+namespace zyn {
+
+namespace {
+BenchmarkRunDriver g_benchmarkDriver;
+}
+
+ActionGraphManager& ActionGraphManager::Get() {
+  static ActionGraphManager manager;
+  return manager;
+}
+
+void ActionGraphManager::Update() { g_benchmarkDriver.Update(static_cast<uint32_t>(GetTimeMs())); }
+
+void BenchmarkRunDriver::Update(uint32_t nowMs) {
+  if (GetBenchmarkState() != kBenchmarkMeasuring) {
+    measuring_ = false;
+    return;
+  }
+  if (!measuring_) {
+    measuring_ = true;
+    startMs_ = nowMs;
+    SetBenchmarkState(kBenchmarkMeasuring);  // the node's start input
+    return;
+  }
+  if (nowMs - startMs_ >= kRunLengthMs) {
+    measuring_ = false;
+    StartNextBenchmarkRun(false);  // the node's next-run input
+  }
+}
+
+}  // namespace zyn

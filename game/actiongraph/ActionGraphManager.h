@@ -1,0 +1,38 @@
+#pragma once
+// The action-graph manager as the in-game frame drives it: built on first use, updated
+// once per world frame. Action graphs (the level logic) are not built yet; until they
+// are, the manager runs the benchmark level's logic itself: it ends the benchmark run
+// after its length through the call the level's benchmark node makes.
+//
+//   per world frame: zyn::ActionGraphManager::Get().Update();
+
+#include <cstdint>
+
+namespace zyn {
+
+class ActionGraphManager {
+ public:
+  /// The manager, built on first use.
+  static ActionGraphManager& Get();
+  /// Runs the level logic of the frame.
+  void Update();
+};
+
+/// The benchmark level's end: once the measuring run has lasted its length, starts the
+/// next run (which finishes the one-run benchmark). The length is real time: headless
+/// frames can be shorter than a millisecond, so the world clock may stand.
+class BenchmarkRunDriver {
+ public:
+  /// Milliseconds the benchmark level measures: eight of the benchmark's half-second
+  /// windows, the first seven of which only warm up.
+  static constexpr uint32_t kRunLengthMs = 4000;
+
+  /// Once per world frame, with the game's millisecond clock.
+  void Update(uint32_t nowMs);
+
+ private:
+  bool measuring_ = false;
+  uint32_t startMs_ = 0;
+};
+
+}  // namespace zyn

@@ -1,0 +1,18 @@
+#include "game/components/InteractComponentManager.h"
+
+#include "engine/instance/ComponentArrays.h"
+
+namespace zyn {
+
+namespace {
+uint32_t g_profileEntries = 0;
+}
+
+void InteractComponentManager::Init() {
+  CreateComponentArray("InteractComponentArray");
+  g_profileEntries = kProfileEntries;
+}
+
+uint32_t InteractComponentManager::ProfileEntries() { return g_profileEntries; }
+
+}  // namespace zyn

@@ -1,0 +1,21 @@
+#pragma once
+// The interact components' manager: its Init names the interact component array, creates
+// the interact event listener and a 200-entry profile table. Gameplay components are not
+// built yet: the least manager creates the array and keeps the table's size.
+//
+//   zyn::InteractComponentManager::Init();      // object-model set-up
+
+#include <cstdint>
+
+namespace zyn {
+
+class InteractComponentManager {
+ public:
+  static constexpr uint32_t kProfileEntries = 200;
+  /// Creates "InteractComponentArray" and the profile table.
+  static void Init();
+  /// Entries of the profile table (0 before Init).
+  static uint32_t ProfileEntries();
+};
+
+}  // namespace zyn

@@ -1,0 +1,22 @@
+#include "game/net/GameRulesManager.h"
+
+namespace zyn {
+
+namespace {
+GameRulesManager* g_rules = nullptr;
+MultiplayerAdaptationManager* g_adaptation = nullptr;
+}  // namespace
+
+void GameRulesManager::Create() {
+  if (g_rules == nullptr) g_rules = new GameRulesManager();
+}
+
+GameRulesManager* GameRulesManager::GetInstance() { return g_rules; }
+
+void MultiplayerAdaptationManager::Create() {
+  if (g_adaptation == nullptr) g_adaptation = new MultiplayerAdaptationManager();
+}
+
+MultiplayerAdaptationManager* MultiplayerAdaptationManager::GetInstance() { return g_adaptation; }
+
+}  // namespace zyn

@@ -1,0 +1,12 @@
+#include "game/physics/PhysicsCallbacks.h"
+
+namespace zyn {
+
+namespace {
+bool g_installed = false;
+}
+
+void InstallGamePhysicsCallbacks() { g_installed = true; }
+bool AreGamePhysicsCallbacksInstalled() { return g_installed; }
+
+}  // namespace zyn

@@ -1,0 +1,15 @@
+#pragma once
+// The game's physics contact and collision-query callbacks (four query callbacks and the
+// bullet-strike hook), installed by the object-model set-up. Physics-driven components
+// are not built yet: the least installation only records that it happened.
+//
+//   zyn::InstallGamePhysicsCallbacks();
+
+namespace zyn {
+
+/// Installs the callbacks.
+void InstallGamePhysicsCallbacks();
+/// True once installed.
+bool AreGamePhysicsCallbacksInstalled();
+
+}  // namespace zyn

@@ -1,0 +1,242 @@
+#include "game/shell/loop/GameStart.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/cinematic/MovieLayer.h"
+#include "engine/core/log/Log.h"
+#include "engine/core/notify/ErrorManager.h"
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/physics/TickList.h"
+#include "engine/script/ScriptManager.h"
+#include "engine/sound/SoundLayer.h"
+#include "engine/world/WorldLayer.h"
+#include "game/net/NetManager.h"
+#include "game/shell/frame/GameFrame.h"
+#include "game/shell/input/Input.h"
+#include "game/shell/loop/GameBenchmarkServices.h"
+#include "game/shell/loop/GameFlowState.h"
+#include "game/shell/objectmodel/InitInstanceSystem.h"
+#include "game/shell/save/SaveBackEnd.h"
+#include "game/shell/save/SaveLoad.h"
+#include "game/shell/save/SaveRequests.h"
+#include "game/shell/save/SaveStorageManager.h"
+#include "game/shell/save/SaveSystem.h"
+#include "game/shell/shell/PCGameShell.h"
+#include "game/shell/startup/Benchmark.h"
+#include "game/shell/tasks/AsyncTaskManager.h"
+#include "game/shell/timing/FrameTiming.h"
+#include "game/shell/timing/TimeScaleManager.h"
+#include "game/shell/tracker/MainTracker.h"
+#include "game/shell/tracker/MainTrackerStates.h"
+#include "game/ui/MenuLayer.h"
+#include "online/UserManagerPC.h"
+#include "platform/system/MessageBox.h"
+#include "platform/store/RemoteStorage.h"
+#include "platform/system/Process.h"
+#include "platform/threads/Thread.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr const char* kDefaultFrontEndUnit = "survival_den97";
+constexpr float kFirstShellUpdateScale = 0.5f;
+constexpr uint32_t kProfileWaitSleepMs = 5;
+
+uint8_t g_startUnitFlag = 1;
+bool g_quitHandled = false;
+uint32_t g_playerObjectId = 0;
+
+}  // namespace
+
+// A quit request of the shell during a network session is handled once, through the
+// session: the loop itself ends through the shell's own quit path.
+void HandleQuitRequest() {
+  PCGameShell& shell = *GetPCGameShell();
+  if (g_quitHandled || !shell.IsQuitRequested()) return;
+  NetManager* net = NetManager::GetInstance();
+  if (net == nullptr || net->SessionState() <= 1) return;
+  MainTracker& tracker = GetMainTracker();
+  switch (tracker.currentState) {
+    case MainTracker::kLoadLevel:
+    case MainTracker::kWaitForGame:
+      return;  // again on a later frame
+    case MainTracker::kMainMenu:
+      g_quitHandled = true;
+      net->RequestLeave();
+      return;
+    default:
+      g_quitHandled = true;
+      tracker.SetState(MainTracker::kLeaveNetGame);
+      return;
+  }
+}
+
+namespace {
+
+// The storage back end loads what it has; an existing profile is loaded before the front
+// end shows, drawing plain frames while the transfer runs.
+void LoadProfileBeforeTheFrontEnd() {
+  SaveStorageManager* storage = GetSaveStorage();
+  SaveLoad* saveLoad = GetSaveLoad();
+  if (storage == nullptr || saveLoad == nullptr) return;
+  storage->GetBackEnd()->LoadAll();
+  if (!storage->ProfileExists()) return;
+  saveLoad->QueueProfileLoad();
+  while (!storage->HasProfileLoadEnded()) {
+    DrawPlainFrame();
+    platform::SleepMs(kProfileWaitSleepMs);
+    saveLoad->Update();
+    storage->Pump();
+  }
+}
+
+void SetUpSaves() {
+  InitSaveSystem();
+  if (GetSaveStorage() == nullptr) {
+    static platform::RemoteStorage remote;
+    static SaveStorageManager storage;
+    storage.Init(&remote);
+    SetSaveStorage(&storage);
+  }
+  if (GetSaveLoad() == nullptr) {
+    static SaveLoad saveLoad;
+    SetSaveLoad(&saveLoad);
+    saveLoad.RegisterFileKinds();
+  }
+}
+
+void ChooseFirstState(PCGameShell& shell) {
+  MainTracker& tracker = GetMainTracker();
+  if (!shell.GetSettings().benchmark) {
+    shell.createNetGameAtStart = 0;
+    shell.joinNetGameAtStart = 0;
+    shell.joinHost[0] = '\0';
+    LoadProfileBeforeTheFrontEnd();
+    auto* mainMenu = static_cast<StateMainMenu*>(tracker.GetState(MainTracker::kMainMenu));
+    if (mainMenu->entryReason == 0) mainMenu->entryReason = 1;
+    tracker.SetState(MainTracker::kMainMenu);
+  } else if (shell.createNetGameAtStart) {
+    tracker.SetState(MainTracker::kCreateNetGame);
+  } else if (shell.joinNetGameAtStart) {
+    tracker.SetState(MainTracker::kJoinNetGame);
+  } else {
+    tracker.SetState(MainTracker::kLoadLevel);
+  }
+}
+
+}  // namespace
+
+uint8_t GetStartUnitFlag() { return g_startUnitFlag; }
+void SetStartUnitFlag(uint8_t value) { g_startUnitFlag = value; }
+
+void CopyCurrentUnitToNextLevel() {
+  GameFlowState& flow = GetGameFlowState();
+  PCGameShell* shell = GetPCGameShell();
+  std::snprintf(flow.nextLevelName, sizeof flow.nextLevelName, "%s", shell != nullptr ? shell->GetCurrentUnitName() : "");
+}
+
+void ResetQuitHandling() { g_quitHandled = false; }
+
+void ResetGameFlowClocks() {
+  GameFlowState& flow = GetGameFlowState();
+  flow.totalClockMs = 0;  // no game information to continue from yet
+  flow.gameClockMs = 0;
+  flow.gameMicroseconds = 0;
+  flow.worldClockMs = 0;
+  flow.lastFrameTime = 0;
+  flow.flagsB = 0;
+  GetTimeScaleManager().Reset();
+  flow.tickCounter = 0;
+  flow.cinematicHandler = nullptr;
+  ResetFrameHistory();
+  g_playerObjectId = GetWorldLayer().FindObjectIDByName("player");
+}
+
+void InitGame(uint32_t word) {
+  PCGameShell& shell = *GetPCGameShell();
+  if (GetNotificationDisplayManager() == nullptr) new NotificationDisplayManagerBase();  // lives as long as the process
+  TextChatDisplayManager::Create();
+  ErrorManager::Create();
+  ScriptManager::Create();
+  GarbageCollector::Create();
+  CreateRunnableHolder();
+  WorldLayer& world = GetWorldLayer();
+  world.LoadObjListFile(true);
+  GetSoundLayer().Start(word);
+  if (shell.GetSettings().benchmark) {
+    InstallGameBenchmarkServices();
+    StartBenchmark(true);  // the run's unit becomes the shell's current unit
+  }
+  ResetGameFlowClocks();
+  if (!Input::Init()) return;  // StartGame ends the process
+  NetManager::Create();
+  SetUpSaves();
+  MovieLayer::Create();
+  MenuManager::Create();
+  UiMenuStateManager::Create();
+  UserManagerPC::Create();
+  ChooseFirstState(shell);
+}
+
+bool StartGame(uint32_t word) {
+  PCGameShell& shell = *GetPCGameShell();
+  TickList::Create();
+  InitInstanceSystem();
+  shell.ComposeStartUnitName();
+  GetMainTracker().Reset();
+  WorldLayer& world = GetWorldLayer();
+  world.SetClearColour(0.0f, 0.0f, 0.0f);
+  DrawPlainFrame();
+
+  g_startUnitFlag = 1;
+  InitGame(word);
+  if (Input::GetCombinationDevice() == nullptr) {
+    platform::ShowMessageBox("Vallorn", "No input device was found.");
+    std::exit(-1);
+  }
+
+  if (std::strlen(shell.GetCurrentUnitName()) < 2 && g_startUnitFlag == 0) {
+    if (RunnableHolder* holder = GetRunnableHolder()) world.LoadRunnable(*holder);
+    shell.SetCurrentUnitName(world.GetRunnableUnitName());
+    if (std::strlen(shell.GetCurrentUnitName()) < 2) shell.SetCurrentUnitName(kDefaultFrontEndUnit);
+  }
+  CopyCurrentUnitToNextLevel();
+  shell.Update(kFirstShellUpdateScale);
+  return true;
+}
+
+bool RunMainLoopFrame() {
+  if (SaveLoad* saveLoad = GetSaveLoad()) saveLoad->Update();
+  GetAsyncTaskManager().Step();
+  GetMainTracker().Update();
+  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->Update();
+  if (UserManagerPC* users = UserManagerPC::GetInstance()) users->Update();
+  if (MovieLayer* movies = GetMovieLayer()) movies->PlayQueued();
+  GetWorldLayer().PumpResourceLoading();
+  if (ErrorManager* errors = GetErrorManager()) errors->Update();
+  if (NotificationDisplayManagerBase* notifications = GetNotificationDisplayManager()) notifications->Update();
+  if (TextChatDisplayManager* chat = GetTextChatDisplayManager()) chat->Update();
+  HandleQuitRequest();
+  return GetPCGameShell()->Update(GetGameFlowState().frameScale);
+}
+
+int RunMainLoop(uint32_t word) {
+  Log("[Main] Main loop entered");
+  if (!StartGame(word)) return 0;
+  while (RunMainLoopFrame()) {
+  }
+  ExitGame();
+}
+
+void ExitGame() {
+  SaveShellGraphicsSettings();
+  WaitForSaveSystemIdle(true, true);
+  Log("Exiting the game.");
+  CloseLog();  // the process ends without exit handlers: flush and close the log first
+  platform::ExitProcess(GetBenchmarkExitCode());  // 0 unless the benchmark's results file failed
+}
+
+}  // namespace zyn

@@ -1,0 +1,105 @@
+#include "game/shell/timing/FrameTiming.h"
+
+#include <algorithm>
+
+#include "engine/cinematic/CinematicHandler.h"
+#include "engine/core/time/Clock.h"
+#include "game/shell/loop/GameFlowState.h"
+#include "game/shell/save/SaveSystem.h"
+#include "game/shell/timing/TimeScaleManager.h"
+#include "game/shell/tracker/MainTracker.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr uint32_t kHistoryLength = 6;
+
+struct FrameHistory {
+  uint32_t lengths[kHistoryLength] = {};
+  uint32_t index = 0;
+};
+FrameHistory g_history;
+FrameTimingClock g_clock = &GetTimeMicroseconds;
+
+// Paused timing: half-speed updates; the frame is measured but not averaged.
+void MeasurePausedFrame(GameFlowState& flow) {
+  flow.frameMs = kPausedFrameMs;
+  flow.clockAccessor.SetFrameScale(0.5f);
+  uint64_t now = g_clock();
+  uint32_t length = static_cast<uint32_t>(now) - flow.lastFrameTime;  // the low words wrap, as unpaused
+  flow.averagedFrameMicroseconds = length;
+  flow.lastFrameTime = static_cast<uint32_t>(now);
+  flow.frameScale = static_cast<float>(length) / kMicrosecondsPer30HzFrame;
+}
+
+void MeasureNormalFrame(GameFlowState& flow) {
+  uint64_t now = g_clock();
+  uint32_t d = static_cast<uint32_t>(now) - flow.lastFrameTime;  // the low words wrap
+  uint64_t sum = d;
+  for (uint32_t back = 0; back < kHistoryLength - 1; ++back)
+    sum += g_history.lengths[(g_history.index + kHistoryLength - back) % kHistoryLength];
+  g_history.index = (g_history.index + 1) % kHistoryLength;
+  g_history.lengths[g_history.index] = d;
+  flow.averagedFrameMicroseconds = static_cast<uint32_t>(std::min<uint64_t>(sum / kHistoryLength, kMaxAveragedFrameMicroseconds));
+  flow.lastFrameTime = static_cast<uint32_t>(now);
+  flow.frameRateDivisor = std::clamp(flow.frameRateDivisor, 1, 3);
+
+  uint32_t timed;
+  if (flow.timingFlags & kTimingFixedStep) {
+    timed = kFixedStepMicroseconds;
+    flow.frameMs = kFixedStepMs;
+  } else {
+    timed = std::min(flow.averagedFrameMicroseconds, kMaxTimedFrameMicroseconds);
+    flow.frameMs = timed / 1000;
+  }
+  float x = static_cast<float>(timed) / kMicrosecondsPer30HzFrame;
+  flow.clockAccessor.SetFrameScale(x);
+  flow.frameScale = x;
+  flow.rawFrameScale = x;
+
+  if (IsCinematicActive()) flow.cinematicHandler->TakeNewFrame();
+  TimeScaleManager& timeScale = GetTimeScaleManager();
+  timeScale.Update(static_cast<float>(flow.worldClockMs));
+  float a = timeScale.combinedFactorA;
+  flow.frameScale *= a;
+  flow.gameFrameScale *= a;
+  flow.tickCounter = (flow.tickCounter + static_cast<uint32_t>(static_cast<int32_t>(flow.gameFrameScale * 4096.0f))) & 0x7FFFFFFFu;
+}
+
+}  // namespace
+
+void ResetFrameHistory() { g_history = FrameHistory(); }
+
+void SetFrameTimingClock(FrameTimingClock clock) { g_clock = clock != nullptr ? clock : &GetTimeMicroseconds; }
+
+void UpdateFrameTiming() {
+  GameFlowState& flow = GetGameFlowState();
+  if (flow.flagsB & kFlagsBPausedTiming)
+    MeasurePausedFrame(flow);
+  else
+    MeasureNormalFrame(flow);
+
+  flow.frameScale = std::max(flow.frameScale, 0.0f);
+  TimeScaleManager& timeScale = GetTimeScaleManager();
+  if (!IsCinematicActive() && timeScale.combinedFactorB != 1.0f) {
+    flow.frameScale *= timeScale.combinedFactorB;
+    flow.gameFrameScale *= timeScale.combinedFactorB;
+  }
+  flow.gameFrameScaleCopy = flow.gameFrameScale;
+  flow.gameFrameScaleX4096 = flow.gameFrameScale * 4096.0f;
+
+  int32_t state = GetMainTracker().currentState;
+  bool playing = state == MainTracker::kPlayGame || state == MainTracker::kEndNetRound;
+  bool worldRuns = flow.worldState != kWorldResumedByScript && flow.worldState != kWorldPausedOrLoading &&
+                   flow.worldState != kWorldFrozen;
+  if (playing && worldRuns) {
+    flow.gameMicroseconds += flow.averagedFrameMicroseconds;
+    flow.gameClockMs += flow.frameMs;
+    StorePlayTime();
+  }
+  flow.totalClockMs += flow.frameMs;
+  timeScale.frozen = 0;
+}
+
+}  // namespace zyn

@@ -1,0 +1,332 @@
+#include "game/shell/tracker/MainTrackerStates.h"
+
+#include <cstring>
+
+#include "engine/core/pause/PauseManager.h"
+#include "engine/core/time/Clock.h"
+#include "engine/world/WorldLayer.h"
+#include "game/net/NetManager.h"
+#include "game/shell/frame/GameFrame.h"
+#include "game/shell/input/Input.h"
+#include "game/shell/level/LevelChange.h"
+#include "game/shell/loop/GameFlowState.h"
+#include "engine/sound/SoundLayer.h"
+#include "game/shell/loop/GameStart.h"
+#include "game/shell/shell/PCGameShell.h"
+#include "game/shell/timing/FrameTiming.h"
+#include "game/shell/timing/PauseGame.h"
+#include "game/ui/MenuLayer.h"
+#include "online/UserManagerPC.h"
+
+namespace zyn {
+
+namespace {
+
+// The state's own pause hold and request: a requester object the pause manager can name.
+CallbackStatic1P<void, unsigned int> g_loadHold([](unsigned int) {});
+CallbackStatic1P<void, unsigned int> g_roundEndRequest([](unsigned int) {});
+
+void PushMenu(int32_t id) {
+  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->PushState(id, 0.0f);
+}
+
+void UpdateMenus() {
+  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->Update();
+}
+
+// Leaves every menu state (pending id 254) and lets the manager apply it.
+void ExitAllMenusAndUpdate() {
+  if (UiMenuStateManager* menus = GetUiMenuStateManager()) {
+    menus->pendingIndex = kMenuPendingExitAll;
+    menus->ExitAllStates();
+    menus->Update();
+  }
+}
+
+void SetHudMode(int32_t mode) {
+  if (MenuManager* menus = GetMenuManager()) menus->SetHudMode(mode);
+}
+
+void CloseHud() {
+  if (MenuManager* menus = GetMenuManager()) menus->CloseHud();
+}
+
+bool IsOffline() {
+  NetManager* net = NetManager::GetInstance();
+  return net == nullptr || net->IsOffline();
+}
+
+uint16_t SessionState() {
+  NetManager* net = NetManager::GetInstance();
+  return net != nullptr ? net->SessionState() : 0;
+}
+
+// The level frame of PlayGame, MainMenu and EndNetRound: the pending level change, or
+// the in-game frame.
+void RunLevelFrame() {
+  GameFlowState& flow = GetGameFlowState();
+  if (flow.pendingLevelChange != kLevelChangeNone && flow.pendingLevelChange != kLevelChangeInPlace)
+    RunLevelChange(true);
+  else
+    RunGameFrame(flow);
+}
+
+// Resumes a world paused under a state that is being left.
+void ResumePausedWorld() {
+  GameFlowState& flow = GetGameFlowState();
+  if (flow.worldState != kWorldPausedOrLoading) return;
+  ResumeGame(0);
+  flow.flagsB &= ~kFlagsBPauseEndPending;
+}
+
+}  // namespace
+
+// ---- PlayGame
+
+void StatePlayGame::Enter(int32_t, int32_t) {
+  SetHudMode(1);
+  if (RunnableHolder* holder = GetRunnableHolder()) {
+    std::memcpy(holder->previousName, holder->currentName, kRunnableNameSize);
+    holder->currentName[0] = '\0';
+  }
+}
+
+void StatePlayGame::Update() {
+  if (owner_.leaveRequested) {
+    bool toLeave = NetManager::GetInstance() != nullptr && SessionState() == 9;
+    owner_.SetState(toLeave ? MainTracker::kLeaveNetGame : MainTracker::kMainMenu);
+    return;
+  }
+  RunLevelFrame();
+}
+
+// ---- LoadLevel
+
+void StateLoadLevel::Enter(int32_t oldState, int32_t) {
+  PauseManager* pause = GetPauseManager();
+  if (pause != nullptr) pause->AddHold(&g_loadHold);
+  if (IsOffline()) {
+    ReleaseFrontEndObject();
+    PreloadPlayerObject(preloadPlayer != 0);
+    preloadPlayer = 0;
+  } else {
+    ReleasePreloadedPlayerObject();
+    LoadFrontEndObject();
+  }
+  if (oldState == MainTracker::kLeaveNetGame || oldState == MainTracker::kEndNetRound ||
+      oldState == MainTracker::kWaitForGame)
+    ExitAllMenusAndUpdate();
+  if (pause != nullptr) pause->RemoveHold(&g_loadHold);
+}
+
+void StateLoadLevel::Update() { LoadPendingLevel(); }
+
+// ---- MainMenu
+
+void StateMainMenu::Enter(int32_t oldState, int32_t) {
+  UpdateFrameTiming();
+  WorldLayer& world = GetWorldLayer();
+  if (entryReason == 1) {
+    PushMenu(kMenuStateLegal);
+    UpdateMenus();
+    DrawPlainFrame();
+  } else {
+    if (PauseManager* pause = GetPauseManager()) pause->Reset();
+    ExitAllMenusAndUpdate();
+    CloseHud();
+    GetSoundLayer().StopLevelSounds();
+    DrawPlainFrame();
+    ReleaseGameModeData();
+    ResumePausedWorld();
+    RunLevelChange(true);
+  }
+  world.levelStartMarker = 0;
+  CompactGameMemory();
+  SetHudMode(0);
+  SetStartUnitFlag(0);
+  if (oldState == MainTracker::kCreateNetGame || oldState == MainTracker::kJoinNetGame) entryReason = 2;
+  if (entryReason == 1) {
+    PushMenu(kMenuStateLegal);
+    UpdateMenus();
+  }
+  levelStarted = 0;
+  LoadFrontEndObject();
+}
+
+void StateMainMenu::StartFrontEndLevel() {
+  LoadPendingLevel();
+  EndLoadingScreen();
+  levelStarted = 1;
+  CopyCurrentUnitToNextLevel();
+  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->ExitAllStates();
+  UserManagerPC* users = UserManagerPC::GetInstance();
+  if (users == nullptr || users->activeUser == 0xFF) entryReason = 4;
+}
+
+void StateMainMenu::PushEntryMenus() {
+  switch (entryReason) {
+    case 1:
+      PushMenu(kMenuStateTitleScreen);
+      break;
+    case 2:
+    case 7:
+    case 8: {
+      int32_t previous = owner_.previousState;
+      if (previous == MainTracker::kNone) {
+        PushMenu(kMenuStateTitleScreen);
+      } else if (previous <= MainTracker::kLoadWaitOnInput) {
+        PushMenu(kMenuStateMainMenu);
+      } else {
+        ExitAllMenusAndUpdate();
+        PushMenu(kMenuStateMainMenu);
+      }
+      if (SessionState() == 6) PushMenu(kMenuStateLobby);
+      break;
+    }
+    case 3:
+      break;
+    case 5:
+      PushMenu(kMenuStatePressStart);
+      break;
+    default:
+      PushMenu(kMenuStateMainMenu);
+      break;
+  }
+  entryReason = 0;
+}
+
+void StateMainMenu::Update() {
+  if (owner_.frontEndObject == nullptr) return;
+  if (!levelStarted) {
+    StartFrontEndLevel();
+    PushEntryMenus();
+  }
+  RunLevelFrame();
+  if (owner_.leaveRequested) {
+    if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->pendingIndex = kMenuPendingExitAll;
+    ReleaseGameModeData();
+    RequestLevelLoad(GetPCGameShell()->GetCurrentUnitName(), kLevelChangeLoad, true);
+  }
+}
+
+void StateMainMenu::Exit(int32_t, int32_t) {
+  if (IsOffline())
+    ReleaseFrontEndObject();
+  else
+    ReleasePreloadedPlayerObject();
+  ExitAllMenusAndUpdate();
+  SetHudMode(-1);
+  CompactGameMemory();
+  CompactGameMemory();
+}
+
+// ---- LoadWaitOnInput
+
+void StateLoadWaitOnInput::Update() {
+  UpdateFrameTiming();
+  Input::Update(false);
+  DrawPlainFrame();
+}
+
+// ---- CreateNetGame
+
+void StateCreateNetGame::Update() { DrawPlainFrame(); }
+
+// ---- JoinNetGame
+
+void StateJoinNetGame::Enter(int32_t, int32_t) {
+  joining = 1;
+  joinStartTimeMs = GetTimeMs();
+  // The least network layer cannot join: the load decides on the network state.
+  owner_.SetState(MainTracker::kLoadLevel);
+}
+
+void StateJoinNetGame::Update() {
+  uint64_t now = GetTimeMs();
+  if (joining && (now < joinStartTimeMs || now - joinStartTimeMs > kRetryMs)) joinStartTimeMs = now;
+  DrawPlainFrame();
+}
+
+// ---- LeaveNetGame
+
+void StateLeaveNetGame::Enter(int32_t, int32_t) {
+  ResumePausedWorld();
+  CloseHud();
+  ExitAllMenusAndUpdate();
+  if (NetManager* net = NetManager::GetInstance()) net->RequestLeave();
+  left = IsOffline() ? 1 : 0;
+  BeginLoadingScreen();
+}
+
+void StateLeaveNetGame::Update() {
+  DrawPlainFrame();
+  if (!left) return;
+  left = 0;
+  owner_.SetState(MainTracker::kMainMenu);
+}
+
+void StateLeaveNetGame::Exit(int32_t, int32_t) {
+  left = 0;
+  if (PauseManager* pause = GetPauseManager()) pause->Reset();
+  GetSoundLayer().StopLevelSounds();
+  GetSoundLayer().Reset();
+  GameFlowState& flow = GetGameFlowState();
+  flow.worldState = kWorldPlay;
+  flow.loadPending = 1;
+  flow.pendingLevelChange = kLevelChangeNone;
+  ReleaseGameModeData();
+  GetWorldLayer().inSession = 0;
+  EndLoadingScreen();
+}
+
+// ---- EndNetRound
+
+void StateEndNetRound::Enter(int32_t, int32_t) {
+  if (PauseManager* pause = GetPauseManager()) pause->AddRequest(&g_roundEndRequest);
+  UpdateFrameTiming();
+  CloseHud();
+  ExitAllMenusAndUpdate();
+  DrawPlainFrame();
+  ResumePausedWorld();
+  GetGameFlowState().worldState = kWorldRoundEnded;
+  Input::SaveActionTypeStates();
+  Input::DisableAllActionTypes();
+  Input::SetActionTypeState(17, -1, false);
+  Input::DisableActionTypeOne();
+}
+
+void StateEndNetRound::Update() {
+  if (owner_.leaveRequested) {
+    owner_.SetState(MainTracker::kLeaveNetGame);
+    return;
+  }
+  RunLevelFrame();
+}
+
+void StateEndNetRound::Exit(int32_t, int32_t) {
+  if (PauseManager* pause = GetPauseManager()) pause->RemoveRequest(&g_roundEndRequest);
+  Input::RestoreActionTypeStates();
+}
+
+// ---- WaitForGame
+
+void StateWaitForGame::Enter(int32_t, int32_t) { BeginLoadingScreen(); }
+void StateWaitForGame::Update() { RunLoadingFrame(); }
+void StateWaitForGame::Exit(int32_t, int32_t) { EndLoadingScreen(); }
+
+// ---- Front-end object
+
+void LoadFrontEndObject() {
+  MainTracker& tracker = GetMainTracker();
+  if (tracker.frontEndObject != nullptr) return;
+  tracker.frontEndObject = GetWorldLayer().RequestObjectLoad(0);  // the front-end id of the content in use
+}
+
+void ReleaseFrontEndObject() {
+  MainTracker& tracker = GetMainTracker();
+  if (tracker.frontEndObject == nullptr) return;
+  GetWorldLayer().ReleaseResidentObject(tracker.frontEndObject);
+  tracker.frontEndObject = nullptr;
+}
+
+}  // namespace zyn

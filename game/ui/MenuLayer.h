@@ -1,0 +1,101 @@
+#pragma once
+// The menu layer as the game flow drives it: the menu-state manager (a stack of menu
+// screens by id, with a current and a pending state), the menu manager (HUD modes,
+// popups, its idle step) and the text-chat display. The menu screens are not built yet:
+// these least objects keep the current and pending states and the stack of pushed ids,
+// and do nothing else.
+//
+//   zyn::UiMenuStateManager::Create();   zyn::MenuManager::Create();   // game initialisation
+//   GetUiMenuStateManager()->PushState(zyn::kMenuStateMainMenu, 0.0f);
+//   per frame: GetUiMenuStateManager()->Update();  GetTextChatDisplayManager()->Update();
+
+#include <cstdint>
+
+namespace zyn {
+
+/// Menu-state ids the game flow pushes or asks about.
+enum MenuStateId : int32_t {
+  kMenuStateLegal = 0,
+  kMenuStateTitleScreen = 1,
+  kMenuStatePressStart = 2,
+  kMenuStateMainMenu = 5,
+  kMenuStateInGameSaveSlot = 14,
+  kMenuStateMainMenuMultiplayer = 19,
+  kMenuStateLobby = 34,
+  kMenuStateCharacterProfile = 47,
+  kMenuStateCharacterSelection = 48,
+  kMenuStatePause = 49,
+};
+
+/// The pending id that leaves every menu state.
+constexpr uint16_t kMenuPendingExitAll = 254;
+/// The current index while no menu state is shown.
+constexpr uint16_t kMenuStateNone = 0xFFFF;
+
+class UiMenuStateManager {
+ public:
+  virtual ~UiMenuStateManager() = default;
+  /// Creates the default manager unless one is installed.
+  static void Create();
+  /// The per-frame update: applies the pending exit.
+  virtual void Update();
+  /// Pushes menu state `id` with a blend time.
+  virtual void PushState(int32_t id, float blendTime);
+  /// Leaves every menu state.
+  virtual void ExitAllStates();
+  /// True when `id` is on the stack.
+  virtual bool IsOnStack(int32_t id) const;
+
+  uint16_t currentIndex = kMenuStateNone;  ///< the shown state, kMenuStateNone for none
+  uint16_t pendingIndex = kMenuStateNone;  ///< kMenuPendingExitAll leaves all at Update
+
+ protected:
+  static constexpr int kStackDepth = 16;
+  int32_t stack_[kStackDepth] = {};
+  int32_t depth_ = 0;
+};
+
+class MenuManager {
+ public:
+  virtual ~MenuManager() = default;
+  /// Creates the default manager unless one is installed.
+  static void Create();
+  /// The per-frame idle step while no level frame runs.
+  virtual void IdleStep() {}
+  /// Sets the HUD mode (-1 closed, 0 front end, 1 in game).
+  virtual void SetHudMode(int32_t mode) { hudMode = mode; }
+  /// Closes the HUD.
+  virtual void CloseHud() {}
+  /// Opens popup `id` (the pause popup is 8).
+  virtual void OpenPopup(int32_t /*id*/) {}
+  /// Closes the pause popup.
+  virtual void ClosePausePopup() {}
+  /// Closes the hint panel.
+  virtual void CloseHintPanel() {}
+
+  int32_t hudMode = -1;
+};
+
+class TextChatDisplayManager {
+ public:
+  virtual ~TextChatDisplayManager() = default;
+  /// Creates the default manager unless one is installed.
+  static void Create();
+  /// The per-frame update.
+  virtual void Update() {}
+};
+
+/// The pause popup of the menu manager.
+constexpr int32_t kPausePopup = 8;
+
+/// The menu-state manager, or null before Create.
+UiMenuStateManager* GetUiMenuStateManager();
+void SetUiMenuStateManager(UiMenuStateManager* manager);
+/// The menu manager, or null before Create.
+MenuManager* GetMenuManager();
+void SetMenuManager(MenuManager* manager);
+/// The text-chat display manager, or null before Create.
+TextChatDisplayManager* GetTextChatDisplayManager();
+void SetTextChatDisplayManager(TextChatDisplayManager* manager);
+
+}  // namespace zyn

@@ -1,0 +1,54 @@
+#include "tests/game/shell/loop/RecordingLayers.h"
+
+#include <utility>
+
+#include "engine/instance/ComponentArrays.h"
+#include "engine/instance/ObjectFamilyRegistry.h"
+#include "game/shell/startup/Benchmark.h"
+
+namespace looptest {
+
+std::vector<std::string>& Calls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+void Record(const std::string& call) { Calls().push_back(call); }
+
+std::vector<std::string> TakeCalls() { return std::exchange(Calls(), {}); }
+
+void ForgetOncePerProcessState() {
+  zyn::ClearComponentArrays();
+  zyn::DestroyObjectFamilyRegistry();
+  zyn::ResetBenchmark();
+  zyn::SetBenchmarkServices(nullptr);
+}
+
+RecordingLayers::RecordingLayers() {
+  zyn::SetSoundLayer(&sound);
+  zyn::SetWorldLayer(&world);
+  zyn::SetScriptManager(&scripts);
+  zyn::SetGarbageCollector(&collector);
+  zyn::SetUiMenuStateManager(&menuStates);
+  zyn::SetMenuManager(&menus);
+  zyn::SetTextChatDisplayManager(&textChat);
+  zyn::NetManager::SetInstance(&net);
+  zyn::UserManagerPC::SetInstance(&users);
+  zyn::SetMovieLayer(&movies);
+  Calls().clear();
+}
+
+RecordingLayers::~RecordingLayers() {
+  zyn::SetSoundLayer(nullptr);
+  zyn::SetWorldLayer(nullptr);
+  zyn::SetScriptManager(nullptr);
+  zyn::SetGarbageCollector(nullptr);
+  zyn::SetUiMenuStateManager(nullptr);
+  zyn::SetMenuManager(nullptr);
+  zyn::SetTextChatDisplayManager(nullptr);
+  zyn::NetManager::SetInstance(nullptr);
+  zyn::UserManagerPC::SetInstance(nullptr);
+  zyn::SetMovieLayer(nullptr);
+}
+
+}  // namespace looptest

@@ -1,0 +1,157 @@
+#pragma once
+// Recording versions of the layers the main loop drives: each call is appended to one
+// log by a short name, so a test can compare a frame with the order the loop must keep.
+
+#include <string>
+#include <vector>
+
+#include "engine/cinematic/MovieLayer.h"
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/script/ScriptManager.h"
+#include "engine/sound/SoundLayer.h"
+#include "engine/world/WorldLayer.h"
+#include "game/net/NetManager.h"
+#include "game/shell/shell/PCGameShell.h"
+#include "game/ui/MenuLayer.h"
+#include "online/UserManagerPC.h"
+
+namespace looptest {
+
+/// The calls so far.
+std::vector<std::string>& Calls();
+void Record(const std::string& call);
+/// Takes the calls so far and starts a new list.
+std::vector<std::string> TakeCalls();
+/// Forgets the object model and the benchmark, which the game sets up once per process,
+/// so that each game start of a test starts afresh.
+void ForgetOncePerProcessState();
+
+class RecordingSound : public zyn::SoundLayer {
+ public:
+  void Start(uint32_t) override { Record("sound start"); }
+  void UpdateSoundStreams(float t) override {
+    lastStreamStep = t;
+    Record("sound streams");
+  }
+  void UpdateSound(float) override { Record("sound"); }
+  void Pause(uint32_t) override { Record("sound pause"); }
+  void Resume(uint32_t) override { Record("sound resume"); }
+  void IdleUpdate() override { Record("sound idle"); }
+  float lastStreamStep = -1.0f;
+};
+
+class RecordingWorld : public zyn::WorldLayer {
+ public:
+  void BeginDisplayFrame() override { Record("begin display frame"); }
+  void EndDisplayFrame() override { Record("end display frame"); }
+  void UpdateWorldInstances() override { Record("world instances"); }
+  bool PumpResourceLoading() override {
+    Record("pump resources");
+    return false;
+  }
+};
+
+class RecordingScripts : public zyn::ScriptManager {
+ public:
+  void Update(float) override { Record("scripts"); }
+  void ProcessDestroyQueue() override { Record("script destroy queue"); }
+};
+
+class RecordingCollector : public zyn::GarbageCollector {
+ public:
+  void FullCollect() override { Record("gc full"); }
+  void BeginStep() override { Record("gc begin"); }
+  void Step(int32_t budget) override { Record("gc step " + std::to_string(budget)); }
+  int32_t ObjectCount() const override { return objects; }
+  int32_t objects = 0;
+};
+
+class RecordingMenuStates : public zyn::UiMenuStateManager {
+ public:
+  void Update() override {
+    Record("menu states");
+    UiMenuStateManager::Update();
+  }
+  void PushState(int32_t id, float blend) override {
+    Record("push menu " + std::to_string(id));
+    UiMenuStateManager::PushState(id, blend);
+  }
+};
+
+class RecordingMenus : public zyn::MenuManager {
+ public:
+  void IdleStep() override { Record("menu idle"); }
+};
+
+class RecordingTextChat : public zyn::TextChatDisplayManager {
+ public:
+  void Update() override { Record("text chat"); }
+};
+
+class RecordingNotifications : public zyn::NotificationDisplayManagerBase {
+ public:
+  void Update() override { Record("notifications"); }
+};
+
+class RecordingNet : public zyn::NetManager {
+ public:
+  uint16_t SessionState() const override { return sessionState; }
+  bool IsOffline() const override { return sessionState <= 1; }
+  bool IsHost() const override { return sessionState > 1; }
+  void RequestLeave() override { Record("net leave"); }
+  void RunPendingLobbyJoin() override { Record("lobby join"); }
+  void PreUpdate() override { Record("net pre"); }
+  void PostUpdate() override { Record("net post"); }
+  void Update() override { Record("net update"); }
+  uint16_t sessionState = 0;
+};
+
+class RecordingUsers : public zyn::UserManagerPC {
+ public:
+  void Update() override { Record("user manager"); }
+};
+
+class RecordingMovies : public zyn::MovieLayer {
+ public:
+  void PlayQueued() override { Record("movies"); }
+};
+
+class RecordingPlatform : public zyn::ShellPlatform {
+ public:
+  bool PumpMessages() override {
+    Record("pump messages");
+    return quitPosted;
+  }
+  void PostQuit() override { quitPosted = true; }
+  void RunStoreCallbacks() override { Record("store callbacks"); }
+  bool IsInBackground() override { return inBackground; }
+  void SleepMs(uint32_t milliseconds) override { Record("sleep " + std::to_string(milliseconds)); }
+  bool inBackground = false;
+  bool quitPosted = false;  ///< a posted quit, seen by the next pump
+};
+
+class RecordingCallback : public zyn::UpdateLoopCallback {
+ public:
+  void Update() override { Record("update-loop callback"); }
+};
+
+/// Installs every recording layer for its lifetime.
+class RecordingLayers {
+ public:
+  RecordingLayers();
+  ~RecordingLayers();
+
+  RecordingSound sound;
+  RecordingWorld world;
+  RecordingScripts scripts;
+  RecordingCollector collector;
+  RecordingMenuStates menuStates;
+  RecordingMenus menus;
+  RecordingTextChat textChat;
+  RecordingNotifications notifications;
+  RecordingNet net;
+  RecordingUsers users;
+  RecordingMovies movies;
+};
+
+}  // namespace looptest

@@ -1,0 +1,214 @@
+#include "game/shell/shell/PCGameShell.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/cinematic/CinematicHandler.h"
+#include "game/shell/loop/GameFlowState.h"
+#include "game/shell/tracker/MainTracker.h"
+#include "tests/game/shell/loop/RecordingLayers.h"
+
+namespace zyn {
+namespace {
+
+using looptest::TakeCalls;
+
+int Count(const std::vector<std::string>& calls, const std::string& call) {
+  return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+class PCGameShellTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGameFlowState();
+    GetMainTracker().currentState = MainTracker::kPlayGame;
+  }
+  void TearDown() override { GetMainTracker().currentState = MainTracker::kNone; }
+
+  looptest::RecordingLayers layers;
+  looptest::RecordingPlatform platform;
+  PCGameShell shell{&platform};
+};
+
+TEST_F(PCGameShellTest, BlockedQuitWaitsForTheLastUnblock) {
+  shell.BlockQuit(0x3);
+  shell.RequestQuit();
+  EXPECT_FALSE(shell.IsQuitRequested());
+  EXPECT_FALSE(platform.quitPosted);
+
+  shell.RequestQuitNow();  // whatever blocks it
+  EXPECT_TRUE(shell.IsQuitRequested());
+  platform.quitPosted = false;
+  shell.UnblockQuit(0x1);
+  EXPECT_FALSE(platform.quitPosted);
+  shell.UnblockQuit(0x2);
+  EXPECT_TRUE(platform.quitPosted);
+}
+
+TEST_F(PCGameShellTest, QuitEndsTheLoopAtTheNextPumpAndForGood) {
+  EXPECT_TRUE(shell.Update(1.0f));
+  EXPECT_TRUE(IsShellRunning());
+  shell.RequestQuit();
+  EXPECT_FALSE(shell.Update(1.0f));
+  EXPECT_FALSE(IsShellRunning());
+  TakeCalls();
+  EXPECT_FALSE(shell.ServiceStep(1.0f));
+  EXPECT_EQ(Count(TakeCalls(), "pump messages"), 0);  // the quit message was seen already
+}
+
+TEST_F(PCGameShellTest, QuitFlagTimeChangesOnlyWithTheFlag) {
+  shell.SetQuitFlag(false);
+  EXPECT_EQ(shell.GetQuitFlagTime(), 0u);
+  shell.SetQuitFlag(true);
+  uint32_t stamped = shell.GetQuitFlagTime();
+  shell.SetQuitFlag(true);
+  EXPECT_EQ(shell.GetQuitFlagTime(), stamped);
+}
+
+// In the background for the next `backgroundAsks` questions, then in front.
+class BackgroundPlatform : public looptest::RecordingPlatform {
+ public:
+  bool IsInBackground() override { return backgroundAsks > 0 && backgroundAsks-- > 0; }
+  int backgroundAsks = 0;
+};
+
+TEST_F(PCGameShellTest, BackgroundPausesFromTheSecondStepUnlessSomethingForbidsIt) {
+  struct Case {
+    const char* name;
+    uint16_t sessionState;
+    int32_t topState;
+    uint16_t menuState;
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"in play", 0, MainTracker::kPlayGame, kMenuStateNone, true},
+      {"a session runs", 6, MainTracker::kPlayGame, kMenuStateNone, false},
+      {"a level loads", 0, MainTracker::kLoadLevel, kMenuStateNone, false},
+      {"waiting on input", 0, MainTracker::kLoadWaitOnInput, kMenuStateNone, false},
+      {"waiting for a game", 0, MainTracker::kWaitForGame, kMenuStateNone, false},
+      {"the legal screens", 0, MainTracker::kMainMenu, 0, false},
+      {"menu state 58", 0, MainTracker::kMainMenu, 58, false},
+      {"the main menu", 0, MainTracker::kMainMenu, 5, true},
+  };
+  for (const Case& c : cases) {
+    BackgroundPlatform background;
+    PCGameShell inBackground(&background);
+    layers.net.sessionState = c.sessionState;
+    GetMainTracker().currentState = c.topState;
+    layers.menuStates.currentIndex = c.menuState;
+
+    // The first step in the background sleeps once and returns to the loop.
+    background.backgroundAsks = 1;
+    TakeCalls();
+    EXPECT_TRUE(inBackground.ServiceStep(1.0f)) << c.name;
+    std::vector<std::string> first = TakeCalls();
+    EXPECT_EQ(Count(first, "sleep 100"), c.pauses ? 1 : 0) << c.name;
+    EXPECT_EQ(Count(first, "sound pause"), 0) << c.name;
+
+    // The second keeps control, sound paused, pumping, until the game is in front again.
+    background.backgroundAsks = 3;
+    EXPECT_TRUE(inBackground.ServiceStep(1.0f)) << c.name;
+    std::vector<std::string> second = TakeCalls();
+    EXPECT_EQ(Count(second, "sound pause"), c.pauses ? 1 : 0) << c.name;
+    EXPECT_EQ(Count(second, "sound resume"), c.pauses ? 1 : 0) << c.name;
+    EXPECT_EQ(Count(second, "pump messages"), c.pauses ? 4 : 1) << c.name;
+  }
+  layers.menuStates.currentIndex = kMenuStateNone;
+  layers.net.sessionState = 0;
+}
+
+TEST_F(PCGameShellTest, CollectorBudgetIsASixteenthOfTheObjectsAtLeast100) {
+  const std::pair<int32_t, std::string> cases[] = {{0, "gc step 100"}, {1600, "gc step 100"}, {1615, "gc step 100"},
+                                                   {3200, "gc step 200"}, {16000, "gc step 1000"}};
+  for (const auto& [objects, step] : cases) {
+    layers.collector.objects = objects;
+    TakeCalls();
+    shell.Update(1.0f);
+    EXPECT_EQ(Count(TakeCalls(), step), 1) << objects;
+  }
+  shell.fullCollectionRequested = 1;
+  shell.Update(1.0f);
+  std::vector<std::string> calls = TakeCalls();
+  EXPECT_EQ(Count(calls, "gc full"), 1);
+  EXPECT_EQ(Count(calls, "gc begin"), 0);
+  EXPECT_EQ(shell.fullCollectionRequested, 0);
+}
+
+TEST_F(PCGameShellTest, WorldUpdateSkippedWhilePausedOrHeldByACinematic) {
+  class Cinematic : public CinematicHandler {
+   public:
+    bool IsActive(bool) const override { return true; }
+    bool WorldRuns() const override { return worldRuns; }
+    bool worldRuns = false;
+  } cinematic;
+  struct Case {
+    uint8_t worldState;
+    bool cinematicPlays;
+    bool worldRuns;
+    bool updates;
+  };
+  const Case cases[] = {{kWorldPlay, false, false, true},
+                        {kWorldPausedOrLoading, false, false, false},
+                        {kWorldHeldByMenu, false, false, true},
+                        {kWorldPlay, true, false, false},
+                        {kWorldPlay, true, true, true}};
+  for (const Case& c : cases) {
+    GameFlowState& flow = GetGameFlowState();
+    flow.worldState = c.worldState;
+    cinematic.worldRuns = c.worldRuns;
+    flow.cinematicHandler = c.cinematicPlays ? &cinematic : nullptr;
+    TakeCalls();
+    shell.Update(1.0f);
+    EXPECT_EQ(Count(TakeCalls(), "world instances"), c.updates ? 1 : 0) << int(c.worldState) << c.cinematicPlays;
+  }
+  GetGameFlowState().cinematicHandler = nullptr;
+}
+
+TEST_F(PCGameShellTest, UpdateLoopCallbacksRunInOrderAndLeaveWhenDestroyed) {
+  looptest::RecordingCallback first;
+  {
+    looptest::RecordingCallback second;
+    shell.AddUpdateLoopCallback(&first);
+    shell.AddUpdateLoopCallback(&second);
+    TakeCalls();
+    shell.Update(1.0f);
+    EXPECT_EQ(Count(TakeCalls(), "update-loop callback"), 2);
+  }
+  shell.Update(1.0f);
+  EXPECT_EQ(Count(TakeCalls(), "update-loop callback"), 1);
+  shell.RemoveUpdateLoopCallback(&first);
+  shell.Update(1.0f);
+  EXPECT_EQ(Count(TakeCalls(), "update-loop callback"), 0);
+}
+
+TEST_F(PCGameShellTest, StartUnitNameTakesTheSuffixOnlyWithBothFlags) {
+  std::snprintf(shell.startUnitName, sizeof shell.startUnitName, "%s", "harbour");
+  std::snprintf(shell.startUnitSuffix, sizeof shell.startUnitSuffix, "%s", "_night");
+  const struct {
+    uint8_t a, b;
+    const char* expected;
+  } cases[] = {{0, 0, "harbour"}, {1, 0, "harbour"}, {0, 1, "harbour"}, {1, 1, "harbour_night"}};
+  for (const auto& c : cases) {
+    shell.suffixFlags[0] = c.a;
+    shell.suffixFlags[1] = c.b;
+    shell.ComposeStartUnitName();
+    EXPECT_STREQ(shell.GetCurrentUnitName(), c.expected);
+  }
+}
+
+TEST_F(PCGameShellTest, PathBuildersStayInsideTheirBuffers) {
+  SetShellDataPath("pc-w\\");
+  char path[20];  // "pc-w\\objlist.dat" and its terminator: 17
+  EXPECT_TRUE(MakeDrmPath(path, sizeof path, "unit"));
+  EXPECT_STREQ(path, "pc-w\\unit.drm");
+  EXPECT_FALSE(MakeDrmPath(path, sizeof path, "a_rather_long_unit_name"));
+  EXPECT_STREQ(path, "");
+  EXPECT_TRUE(MakeDataPath(path, sizeof path, "objlist.dat"));
+  EXPECT_STREQ(path, "pc-w\\objlist.dat");
+  SetShellDataPath("");
+}
+
+}  // namespace
+}  // namespace zyn
