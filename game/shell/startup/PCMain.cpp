@@ -10,6 +10,7 @@
 #include "engine/core/jobs/JobSystem.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/time/Clock.h"
+#include "engine/file/DebugText.h"
 #include "engine/file/FileSystemHooks.h"
 #include "engine/file/FileSystemStack.h"
 #include "engine/file/Language.h"
@@ -151,6 +152,10 @@ int PCMain(char* commandLine) {
   // The shell: its monitors come from the window layer's desktop.
   platform::InitVideo();
   SetPCGameShell(new PCGameShell());
+  GetDebugTextHooks().aspectRatio = [] {
+    PCGameShell* shell = GetPCGameShell();
+    return shell != nullptr ? shell->GetAspectRatio() : 0.0f;  // 0: no correction
+  };
   ReadMonitorTable();
   SetFatalErrorHandler(&OnFatalError);
   SetDataRootHandler(&SetDataRootName);
