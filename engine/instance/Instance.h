@@ -23,7 +23,14 @@ class VariableTable;
 /// The object data of an instance's object.
 struct ObjectData {
   static constexpr uint8_t kAnyInstanceListeners = 1u << 3;
+  /// Bits of flagWord: the player layer tracks instances of the object; the game's
+  /// instance-object query answers true.
+  static constexpr uint32_t kPlayerTracked = 0x8;
+  static constexpr uint32_t kInstanceObjectFlag = 0x10;
   uint8_t flags = 0;
+  uint32_t objectId = 0;
+  uint32_t flagWord = 0;
+  const void* outfit = nullptr;  ///< the object's outfit data, null for none
 };
 
 /// The model an instance draws with.

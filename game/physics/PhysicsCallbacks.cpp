@@ -6,6 +6,8 @@ namespace {
 bool g_installed = false;
 }
 
+void ObjectFamilyFragment(Instance&, const void*) {}
+
 void InstallGamePhysicsCallbacks() { g_installed = true; }
 bool AreGamePhysicsCallbacksInstalled() { return g_installed; }
 

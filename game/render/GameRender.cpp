@@ -9,10 +9,7 @@ GameRender* gGameRender = nullptr;
 
 const GameRenderHooks kGameRenderHooks = {
     [] { return gGameRender != nullptr; },
-    [] {
-      gGameRender = new GameRender;
-      gGameRender->Initialize();
-    },
+    [] { CreateGameRender(); },
     [](float frameTime, float secondValue) { gGameRender->Update(frameTime, secondValue); },
     [] { return gGameRender->DrawViews(); },
 };
@@ -31,5 +28,13 @@ void GameRender::Update(float frameTime, float secondValue) {
 }
 
 GameRender* GetGameRender() { return gGameRender; }
+
+GameRender& CreateGameRender() {
+  if (gGameRender == nullptr) {
+    gGameRender = new GameRender;
+    gGameRender->Initialize();
+  }
+  return *gGameRender;
+}
 
 }  // namespace zyn

@@ -20,15 +20,20 @@ class GameRender {
   void Update(float frameTime, float secondValue);
   /// Draws the views; returns the number of draws so far.
   int32_t DrawViews() { return ++drawCount; }
+  /// The level-start set-up.
+  void OnLevelStart() { ++levelStarts; }
 
   bool initialized = false;
   uint32_t updateCount = 0;
   int32_t drawCount = 0;
   float lastFrameTime = 0.0f;
   float lastSecondValue = 0.0f;
+  uint32_t levelStarts = 0;
 };
 
 /// The game render object, or null before the event system created it.
 GameRender* GetGameRender();
+/// The game render object, created and initialised when missing.
+GameRender& CreateGameRender();
 
 }  // namespace zyn

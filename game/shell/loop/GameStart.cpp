@@ -17,6 +17,7 @@
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameBenchmarkServices.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/notifier/VNGameNotifier.h"
 #include "game/shell/objectmodel/InitInstanceSystem.h"
 #include "game/shell/save/SaveBackEnd.h"
 #include "game/shell/save/SaveLoad.h"
@@ -184,6 +185,7 @@ void InitGame(uint32_t word) {
 bool StartGame(uint32_t word) {
   PCGameShell& shell = *GetPCGameShell();
   TickList::Create();
+  InstallGameNotifier();
   InitInstanceSystem();
   shell.ComposeStartUnitName();
   GetMainTracker().Reset();

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "engine/core/containers/Array.h"
-#include "engine/instance/InstanceHandle.h"
+#include "engine/core/events/EventManager.h"  // InstanceHandle
 
 namespace zyn {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/pause/PauseManager.h"
 #include "engine/core/time/Clock.h"
+#include "engine/world/GameNotifier.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
 #include "game/shell/frame/GameFrame.h"
@@ -92,6 +93,7 @@ void StatePlayGame::Enter(int32_t, int32_t) {
 }
 
 void StatePlayGame::Update() {
+  GetGameNotifier().PumpStorageAndTasks();
   if (owner_.leaveRequested) {
     bool toLeave = NetManager::GetInstance() != nullptr && SessionState() == 9;
     owner_.SetState(toLeave ? MainTracker::kLeaveNetGame : MainTracker::kMainMenu);
@@ -202,6 +204,7 @@ void StateMainMenu::Update() {
     PushEntryMenus();
   }
   RunLevelFrame();
+  GetGameNotifier().PumpStorageAndTasks();
   if (owner_.leaveRequested) {
     if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->pendingIndex = kMenuPendingExitAll;
     ReleaseGameModeData();
@@ -296,6 +299,7 @@ void StateEndNetRound::Enter(int32_t, int32_t) {
 }
 
 void StateEndNetRound::Update() {
+  GetGameNotifier().PumpStorageAndTasks();
   if (owner_.leaveRequested) {
     owner_.SetState(MainTracker::kLeaveNetGame);
     return;

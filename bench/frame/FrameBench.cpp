@@ -1,0 +1,68 @@
+// One empty in-game frame of the main loop (PlayGame, every later subsystem still its least
+// form), beside a bare loop that only reads the clock: the baseline that later subsystems
+// add to.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/time/Clock.h"
+#include "game/shell/loop/GameStart.h"
+#include "game/shell/shell/PCGameShell.h"
+#include "game/shell/startup/Benchmark.h"
+#include "game/shell/tracker/MainTracker.h"
+
+namespace {
+
+// A headless game in PlayGame, its user folders in a scratch folder.
+class HeadlessGame {
+ public:
+  HeadlessGame() {
+    char pattern[] = "/tmp/vallorn-frame-bench-XXXXXX";
+    folder_ = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
+      setenv(name, folder_.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    zyn::InitClock();
+    zyn::SetPCGameShell(&shell_);
+    shell_.GetSettings().benchmark = true;  // straight into the level
+    zyn::StartGame(0);
+    zyn::RunMainLoopFrame();                // LoadLevel: the level is live at once
+    zyn::SetBenchmarkState(zyn::kBenchmarkOff);  // measure frames, not the benchmark
+  }
+  ~HeadlessGame() {
+    zyn::SetPCGameShell(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  bool IsPlaying() const { return zyn::GetMainTracker().currentState == zyn::MainTracker::kPlayGame; }
+
+ private:
+  std::string folder_;
+  zyn::PCGameShell shell_;
+};
+
+HeadlessGame& Game() {
+  static HeadlessGame game;
+  return game;
+}
+
+void BM_EmptyInGameFrame(benchmark::State& state) {
+  if (!Game().IsPlaying()) {
+    state.SkipWithError("the game did not reach PlayGame");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(zyn::RunMainLoopFrame());
+}
+BENCHMARK(BM_EmptyInGameFrame);
+
+void BM_BareClockLoop(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(zyn::GetTimeMicroseconds());
+}
+BENCHMARK(BM_BareClockLoop);
+
+}  // namespace
+
+BENCHMARK_MAIN();

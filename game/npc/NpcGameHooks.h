@@ -1,0 +1,25 @@
+#pragma once
+// What the game notifier hands to the NPC layer: its fragment-command handlers (sensing
+// 1024 and 1031, actions 1032, hunting 1047) and its unit hooks. NPC behaviour is not
+// built yet: the handlers apply nothing and the hooks count the units they were told of.
+
+#include <cstdint>
+
+namespace zyn {
+
+class Instance;
+struct StreamUnit;
+
+void NpcSensingFragment(Instance& instance, const void* fragment);
+void NpcSightFragment(Instance& instance, const void* fragment);
+void NpcActionFragment(Instance& instance, const void* fragment);
+void NpcHuntingFragment(Instance& instance, const void* fragment);
+
+/// A unit loaded, unloaded or moved.
+void NpcOnUnitLoaded(StreamUnit& unit);
+void NpcOnUnitUnloaded(StreamUnit& unit);
+void NpcOnUnitMoved(StreamUnit& unit);
+/// Units loaded minus units unloaded so far.
+int32_t NpcKnownUnitCount();
+
+}  // namespace zyn

@@ -1,0 +1,61 @@
+#pragma once
+// The player layer as the game notifier reaches it: the table of tracked objects (object
+// ids the player's systems follow, each with a mark) and the players with the instance
+// each one holds. The player character is not built yet: this least layer keeps those.
+//
+//   zyn::GetPlayerLayer().TrackObject(objectId);
+//   zyn::Player* player = zyn::GetPlayerLayer().FindPlayerOf(instance);
+
+#include <cstdint>
+
+#include "engine/core/events/EventManager.h"  // InstanceHandle
+
+namespace zyn {
+
+class Instance;
+
+/// A player as the notifier sees it: its instance and the instance it holds.
+struct Player {
+  Instance* instance = nullptr;
+  InstanceHandle linked{0, 0};   ///< {0, 0}: holds nothing
+  uint32_t linkedFlagSets = 0;   ///< calls of the held-instance operation with the flag set
+  uint32_t linkedFlagClears = 0; ///< ... with it clear
+};
+
+class PlayerLayer {
+ public:
+  static constexpr uint32_t kMaxTracked = 32;
+  static constexpr uint32_t kMaxPlayers = 4;
+
+  /// Adds a tracked object id (unmarked); false when the table is full.
+  bool TrackObject(uint32_t objectId);
+  /// Marks every entry with that id.
+  void MarkTracked(uint32_t objectId);
+  /// Removes every entry with that id.
+  void RemoveTracked(uint32_t objectId);
+  uint32_t TrackedCount() const { return trackedCount_; }
+  /// The mark of the first entry with that id, -1 when there is none.
+  int32_t TrackedMark(uint32_t objectId) const;
+
+  /// Adds a player; null when the list is full.
+  Player* AddPlayer(Instance* instance);
+  /// The player whose instance it is, or null.
+  Player* FindPlayerOf(const Instance& instance);
+  /// Forgets players and tracked objects.
+  void Clear();
+
+ private:
+  struct Tracked {
+    uint32_t objectId;
+    uint8_t mark;
+  };
+  Tracked tracked_[kMaxTracked] = {};
+  uint32_t trackedCount_ = 0;
+  Player players_[kMaxPlayers] = {};
+  uint32_t playerCount_ = 0;
+};
+
+/// The player layer.
+PlayerLayer& GetPlayerLayer();
+
+}  // namespace zyn

@@ -1,0 +1,140 @@
+#include "game/shell/notifier/VNGameNotifier.h"
+
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/FragmentCommands.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceTable.h"
+#include "engine/world/StreamUnit.h"
+#include "game/components/GameplayFragments.h"
+#include "game/npc/NpcGameHooks.h"
+#include "game/physics/PhysicsCallbacks.h"
+#include "game/player/PlayerLayer.h"
+#include "game/render/GameRender.h"
+#include "game/render/TerrainRender.h"
+#include "game/shell/save/SaveStorageManager.h"
+#include "game/shell/tasks/AsyncTaskManager.h"
+#include "game/ui/WorldMap.h"
+
+namespace zyn {
+
+namespace {
+
+// The terrain renderer's fixed parameters: patch size, range, level-of-detail distance, flags.
+constexpr int32_t kTerrainPatchSize = 100;
+constexpr int32_t kTerrainRange = 102400;
+constexpr int32_t kTerrainLodDistance = 64;
+
+bool g_adrenalineInterruptEnded = false;
+
+// The model-fragment commands other than 1036 reach the model fragment through this.
+void ForwardModelFragment(Instance& instance, const void* fragment) { ApplyInstanceModelFragment(instance, fragment); }
+
+void IgnoreFragment(Instance&, const void*) {}
+
+void Broadcast(const char* event) {
+  if (EventManager* events = GetEventManager()) events->BroadcastByName(event, nullptr, 0, nullptr, 0);
+}
+
+}  // namespace
+
+VNGameNotifier::VNGameNotifier() {
+  const struct {
+    uint32_t command;
+    FragmentCommandHandler handler;
+  } handlers[] = {
+      {1035, &ForwardModelFragment}, {1036, &ApplyInstanceModelFragment}, {1034, &ForwardModelFragment},
+      {1037, &ForwardModelFragment}, {1041, &ObjectFamilyFragment},       {1033, &GameplayFragment},
+      {1024, &NpcSensingFragment},   {1031, &NpcSightFragment},           {1045, &IgnoreFragment},
+      {1032, &NpcActionFragment},    {1046, &ForwardModelFragment},       {1047, &NpcHuntingFragment},
+  };
+  for (const auto& entry : handlers) RegisterFragmentCommandHandler(entry.command, entry.handler);
+}
+
+VNGameNotifier::~VNGameNotifier() {
+  if (&GetGameNotifier() == this) SetGameNotifier(nullptr);
+}
+
+void VNGameNotifier::OnGameFlowEvent(int32_t unitId) { GetWorldMap().OnUnit(unitId); }
+
+void VNGameNotifier::OnTerrainUnitLoaded(StreamUnit& unit) {
+  NpcOnUnitLoaded(unit);
+  RenderGlueOnUnitLoaded(unit);
+  const Heightfield* field = unit.data != nullptr ? unit.data->heightfield : nullptr;
+  if (field == nullptr) {
+    unit.terrainRenderer = nullptr;
+    return;
+  }
+  auto* terrain = new HeightfieldRender(*field, field->material, field->horizontalScale, field->verticalScale,
+                                        kTerrainPatchSize, kTerrainRange, kTerrainLodDistance, 0);
+  unit.terrainRenderer = terrain;
+  terrain->Place(unit.data->placement);
+}
+
+void VNGameNotifier::OnTerrainUnitUnloaded(StreamUnit& unit) {
+  NpcOnUnitUnloaded(unit);
+  RenderGlueOnUnitUnloaded(unit);
+  delete unit.terrainRenderer;
+  unit.terrainRenderer = nullptr;
+}
+
+void VNGameNotifier::OnUnitSectionFlagged(const ObjectData& data) {
+  if (data.flagWord & ObjectData::kPlayerTracked) GetPlayerLayer().MarkTracked(data.objectId);
+}
+
+void VNGameNotifier::OnTerrainUnitMoved(StreamUnit& unit) {
+  NpcOnUnitMoved(unit);
+  RenderGlueOnUnitMoved(unit);
+  if (unit.terrainRenderer != nullptr) unit.terrainRenderer->Place(unit.data->placement);
+}
+
+void VNGameNotifier::OnLevelStart() { CreateGameRender().OnLevelStart(); }
+
+void VNGameNotifier::OnPlayerEvent(Instance& instance, int32_t unitId) {
+  if (!(instance.flags & Instance::kPlayerFlag)) return;  // every player of the least layer is local
+  GetWorldMap().OnUnit(unitId);
+}
+
+bool VNGameNotifier::QueryInstanceObjectFlag(const Instance& instance) {
+  return instance.objectData != nullptr && (instance.objectData->flagWord & ObjectData::kInstanceObjectFlag) != 0;
+}
+
+void VNGameNotifier::OnInstanceRemoved(Instance& instance) {
+  const ObjectData* data = instance.objectData;
+  if (data != nullptr && (data->flagWord & ObjectData::kPlayerTracked)) GetPlayerLayer().RemoveTracked(data->objectId);
+}
+
+bool VNGameNotifier::IsPlayerHeldInstanceValid(Instance& instance, bool release) {
+  Player* player = GetPlayerLayer().FindPlayerOf(instance);
+  if (player == nullptr) return false;
+  const InstanceHandle held = player->linked;
+  if (held.slotIndex == 0 && held.serial == 0) return false;
+  if (held.slotIndex >= InstanceTable::kSlots) return false;
+  if (GetInstanceTable().FindInstance(held.slotIndex, held.serial) == nullptr) return false;  // stale
+  if (release)
+    ++player->linkedFlagSets;
+  else
+    ++player->linkedFlagClears;
+  return true;
+}
+
+void VNGameNotifier::PumpStorageAndTasks() {
+  if (SaveStorageManager* storage = GetSaveStorage()) storage->Pump();
+  GetAsyncTaskManager().Step();
+}
+
+void VNGameNotifier::OnAdrenalineInterrupt() { Broadcast("adrenalineInterrupt"); }
+
+void VNGameNotifier::OnAdrenalineInterruptEnd() {
+  g_adrenalineInterruptEnded = true;
+  Broadcast("adrenalineInterruptEnd");
+}
+
+void InstallGameNotifier() {
+  static VNGameNotifier notifier;
+  SetGameNotifier(&notifier);
+}
+
+bool HasAdrenalineInterruptEnded() { return g_adrenalineInterruptEnded; }
+
+}  // namespace zyn

@@ -1,0 +1,10 @@
+#include "game/ui/WorldMap.h"
+
+namespace zyn {
+
+WorldMap& GetWorldMap() {
+  static WorldMap map;
+  return map;
+}
+
+}  // namespace zyn
