@@ -17,13 +17,16 @@ namespace {
 
 class VNGameNotifierTest : public testing::Test {
  protected:
-  void SetUp() override {
-    InstallGameNotifier();
-    GetPlayerLayer().Clear();
-  }
+  void SetUp() override { GetPlayerLayer().Clear(); }
   void TearDown() override { GetPlayerLayer().Clear(); }
 
-  IGameNotifier& notifier = GetGameNotifier();
+  // The game's notifier, installed as game start does.
+  static IGameNotifier& Installed() {
+    InstallGameNotifier();
+    return GetGameNotifier();
+  }
+
+  IGameNotifier& notifier = Installed();
 };
 
 TEST_F(VNGameNotifierTest, InstallsItselfAndTheFragmentHandlers) {
