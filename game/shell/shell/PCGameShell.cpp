@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/cinematic/CinematicHandler.h"
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/render/DeviceManager.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
@@ -20,6 +21,7 @@
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/window/GameWindow.h"
 #include "game/ui/MenuLayer.h"
+#include "online/UserManagerPC.h"
 #include "platform/registry/SettingsFile.h"
 #include "platform/store/StoreClient.h"
 #include "platform/system/Clock.h"
@@ -32,6 +34,8 @@ namespace {
 constexpr float kThirtieth = 0.033333335f;
 constexpr uint32_t kBackgroundSleepMs = 100;
 constexpr int32_t kMinCollectionBudget = 100;
+// The sound streams' step while a full-screen movie plays.
+constexpr float kMovieStreamStep = -100.0f;
 
 PCGameShell* g_shell = nullptr;
 bool g_shellRunning = true;
@@ -125,6 +129,20 @@ bool PCGameShell::Update(float frameTime) {
   }
   if (scripts != nullptr) scripts->ProcessDestroyQueue();
 
+  g_shellRunning = ServiceStep(t);
+  return g_shellRunning;
+}
+
+bool PCGameShell::UpdateForMovie(float frameTime) {
+  float t = frameTime * kThirtieth;
+  GameFlowState& flow = GetGameFlowState();
+  SoundLayer& sound = GetSoundLayer();
+  sound.UpdateSoundStreams(kMovieStreamStep);
+  if (flow.cinematicHandler != nullptr) flow.cinematicHandler->Step();
+  sound.UpdateSound(t);
+  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->Update();
+  if (UserManagerPC* users = UserManagerPC::GetInstance()) users->Update();
+  if (NotificationDisplayManagerBase* notifications = GetNotificationDisplayManager()) notifications->Update();
   g_shellRunning = ServiceStep(t);
   return g_shellRunning;
 }
@@ -294,6 +312,22 @@ bool MakeDrmPath(char* buffer, size_t size, const char* name) {
 
 bool MakeDataPath(char* buffer, size_t size, const char* name) {
   return FormatPath(buffer, size, "%s%s", g_dataPath, name);
+}
+
+bool MakeStreamGroupPath(char* buffer, size_t size, const char* name) {
+  return FormatPath(buffer, size, "%sStreamGroups\\%s.drm", g_dataPath, name);
+}
+
+bool MakeStreamLayerPath(char* buffer, size_t size, const char* group, const char* layer) {
+  return FormatPath(buffer, size, "%sStreamLayers\\%s_%s.drm", g_dataPath, group, layer);
+}
+
+bool MakePadShockPath(char* buffer, size_t size, const char* name) {
+  return FormatPath(buffer, size, "%spadshock\\%s", g_dataPath, name);
+}
+
+bool MakeMusicPath(char* buffer, size_t size, const char* name) {
+  return FormatPath(buffer, size, "%smusic\\%s\\%s", g_dataPath, name, name);
 }
 
 }  // namespace zyn

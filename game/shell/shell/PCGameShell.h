@@ -96,6 +96,9 @@ class PCGameShell : public GameShell {
   /// The tail of the frame: sound, cinematics, world, scripts, collector, lobby join,
   /// update-loop callbacks, destroy queue, service step. False: the program ends.
   bool Update(float frameTime);
+  /// The reduced update while a full-screen movie plays: sound, cinematics, menu states,
+  /// user manager, notifications, service step. False: the program ends.
+  bool UpdateForMovie(float frameTime);
   /// Pad changes, then the system service step; false for good once the quit was seen.
   bool ServiceStep(float frameTime) override;
   void RequestQuit() override;
@@ -170,5 +173,9 @@ void SetShellDataPath(const char* path);
 /// path does not fit.
 bool MakeDrmPath(char* buffer, size_t size, const char* name);
 bool MakeDataPath(char* buffer, size_t size, const char* name);
+bool MakeStreamGroupPath(char* buffer, size_t size, const char* name);
+bool MakeStreamLayerPath(char* buffer, size_t size, const char* group, const char* layer);
+bool MakePadShockPath(char* buffer, size_t size, const char* name);
+bool MakeMusicPath(char* buffer, size_t size, const char* name);
 
 }  // namespace zyn

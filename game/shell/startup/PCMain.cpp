@@ -18,6 +18,7 @@
 #include "engine/render/DeviceManager.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/launcher/Launcher.h"
+#include "game/shell/loop/DataRoot.h"
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/settings/SettingsDialog.h"
@@ -40,16 +41,6 @@
 namespace zyn {
 namespace {
 constexpr uint32_t kFatalErrorFlags = 128;
-
-// The main archive's platform name, given when the archives are mounted.
-char g_dataRoot[64];
-
-void SetDataRootName(const char* name) {
-  size_t length = 0;
-  while (name[length] != '\0' && length + 1 < sizeof(g_dataRoot)) ++length;
-  memcpy(g_dataRoot, name, length);
-  g_dataRoot[length] = '\0';
-}
 
 void OnFatalError(const char* message) {
   if (PCGameShell* shell = GetPCGameShell()) shell->ShowFatalError(message, kFatalErrorFlags);
@@ -77,7 +68,9 @@ void MountGameArchivesWhenPresent() {
 
 bool ProcessorHasSse() { return __builtin_cpu_supports("sse2"); }
 
-bool IsD3D11AllowedForData() { return strcasecmp(g_dataRoot, "PC-W") == 0 || strcasecmp(g_dataRoot, "PCDX11-DEV") == 0; }
+bool IsD3D11AllowedForData() {
+  return strcasecmp(GetDataRootName(), "PC-W") == 0 || strcasecmp(GetDataRootName(), "PCDX11-DEV") == 0;
+}
 
 DeviceParams DeviceParamsFor(const GraphicsSettings& settings) {
   const platform::Rect client = platform::GetWindowClientRect(GetGameWindow());
@@ -158,7 +151,7 @@ int PCMain(char* commandLine) {
   };
   ReadMonitorTable();
   SetFatalErrorHandler(&OnFatalError);
-  SetDataRootHandler(&SetDataRootName);
+  SetDataRootHandler(&SetDataRoot);
 
   LowerCommandLine(commandLine);
   values.mainThreadId = platform::GetCurrentThreadId();

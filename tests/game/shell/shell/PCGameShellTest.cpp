@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/cinematic/CinematicHandler.h"
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "game/shell/loop/DataRoot.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "tests/game/shell/loop/RecordingLayers.h"
@@ -198,16 +200,58 @@ TEST_F(PCGameShellTest, StartUnitNameTakesTheSuffixOnlyWithBothFlags) {
   }
 }
 
-TEST_F(PCGameShellTest, PathBuildersStayInsideTheirBuffers) {
-  SetShellDataPath("pc-w\\");
-  char path[20];  // "pc-w\\objlist.dat" and its terminator: 17
-  EXPECT_TRUE(MakeDrmPath(path, sizeof path, "unit"));
-  EXPECT_STREQ(path, "pc-w\\unit.drm");
-  EXPECT_FALSE(MakeDrmPath(path, sizeof path, "a_rather_long_unit_name"));
-  EXPECT_STREQ(path, "");
-  EXPECT_TRUE(MakeDataPath(path, sizeof path, "objlist.dat"));
-  EXPECT_STREQ(path, "pc-w\\objlist.dat");
-  SetShellDataPath("");
+TEST_F(PCGameShellTest, DataRootMakesThePathsAndTheBuildersStayInsideTheirBuffers) {
+  struct StreamFolders : looptest::RecordingSound {
+    void SetStreamFolders(const char* audio, const char* cinematic) override {
+      audioFolder = audio;
+      cinematicFolder = cinematic;
+    }
+    std::string audioFolder, cinematicFolder;
+  } sound;
+  zyn::SetSoundLayer(&sound);
+  SetDataRoot("pc-w");
+  EXPECT_STREQ(GetDataRootName(), "pc-w");
+  EXPECT_STREQ(GetDataPrefix(), "pc-w\\");
+  EXPECT_EQ(sound.audioFolder, "pc-w\\audio\\streams\\");
+  EXPECT_EQ(sound.cinematicFolder, "pc-w\\cinstream\\");
+
+  // What a builder makes in a roomy buffer.
+  auto built = [](auto build) {
+    char path[64];
+    return build(path, sizeof path) ? std::string(path) : std::string("<did not fit>");
+  };
+  const struct {
+    std::string made;
+    const char* expected;
+  } cases[] = {
+      {built([](char* b, size_t n) { return MakeDrmPath(b, n, "unit"); }), "pc-w\\unit.drm"},
+      {built([](char* b, size_t n) { return MakeDataPath(b, n, "shaderlib"); }), "pc-w\\shaderlib"},
+      {built([](char* b, size_t n) { return MakeStreamGroupPath(b, n, "north"); }), "pc-w\\StreamGroups\\north.drm"},
+      {built([](char* b, size_t n) { return MakeStreamLayerPath(b, n, "north", "rocks"); }),
+       "pc-w\\StreamLayers\\north_rocks.drm"},
+      {built([](char* b, size_t n) { return MakePadShockPath(b, n, "padshocklib.tfb"); }),
+       "pc-w\\padshock\\padshocklib.tfb"},
+      {built([](char* b, size_t n) { return MakeMusicPath(b, n, "theme"); }), "pc-w\\music\\theme\\theme"},
+      {built([](char* b, size_t n) { return MakeDataFolderPath(b, n, "symbol.ids"); }), "pc-w\\symbol.ids"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.made, c.expected);
+
+  char small[16];
+  EXPECT_FALSE(MakeStreamGroupPath(small, sizeof small, "north"));  // too long: empty, nothing overrun
+  EXPECT_STREQ(small, "");
+  SetDataRoot("a_platform_name_longer_than_thirty_two_characters");
+  EXPECT_EQ(std::string(GetDataRootName()).size(), 32u);
+  SetDataRoot("");
+  zyn::SetSoundLayer(nullptr);
+}
+
+TEST_F(PCGameShellTest, MovieUpdateSkipsTheWorldAndScripts) {
+  shell.UpdateForMovie(1.0f);
+  std::vector<std::string> expected = {"sound streams", "sound", "menu states", "user manager",
+                                       "notifications", "store callbacks", "pump messages"};
+  if (GetNotificationDisplayManager() != &layers.notifications) std::erase(expected, "notifications");
+  EXPECT_EQ(TakeCalls(), expected);
+  EXPECT_EQ(layers.sound.lastStreamStep, -100.0f);
 }
 
 }  // namespace
