@@ -12,6 +12,17 @@
 
 namespace zyn {
 
+/// The session parameters the game hands to the session manager.
+struct SessionParameters {
+  int32_t kind = 0;        ///< 2: a game of the shell's start
+  int32_t gameMode = 0;    ///< 3 with the content mask
+  int32_t settings[2] = {};
+  int32_t mapId = 0;
+  int32_t searchKind = 0;  ///< 2 when a host or session was named
+  const char* host = "";
+  const char* session = "";
+};
+
 class NetManager {
  public:
   virtual ~NetManager() = default;
@@ -30,6 +41,14 @@ class NetManager {
   virtual uint16_t SessionState() const { return 0; }
   /// Asks the session manager to leave the session.
   virtual void RequestLeave() {}
+  /// Asks the session manager to create a session; false when it refuses.
+  virtual bool CreateSession(const SessionParameters& /*parameters*/) { return false; }
+  /// Asks the session manager to join a session; false when it refuses or cannot start.
+  virtual bool RequestJoin(const SessionParameters& /*parameters*/) { return false; }
+  /// True while the session manager is busy with an earlier request.
+  virtual bool IsBusy() const { return false; }
+  /// Resets the session search.
+  virtual void ResetSearch() {}
   /// Carries out a lobby join requested from outside the frame.
   virtual void RunPendingLobbyJoin() {}
   /// The steps of the top-level frame.

@@ -68,6 +68,8 @@ class MenuManager {
   virtual void CloseHud() {}
   /// Opens popup `id` (the pause popup is 8).
   virtual void OpenPopup(int32_t /*id*/) {}
+  /// Releases popup `id`.
+  virtual void ClosePopup(int32_t /*id*/) {}
   /// Closes the pause popup.
   virtual void ClosePausePopup() {}
   /// Closes the hint panel.

@@ -233,21 +233,56 @@ void StateLoadWaitOnInput::Update() {
 
 // ---- CreateNetGame
 
+void StateCreateNetGame::Enter(int32_t, int32_t) {
+  SessionParameters parameters;
+  parameters.kind = 2;
+  parameters.gameMode = 3;
+  parameters.settings[0] = 1;
+  parameters.settings[1] = 1;
+  parameters.mapId = 0;  // the game modes' map of the start unit: none without game-flow data
+  if (NetManager* net = NetManager::GetInstance()) net->CreateSession(parameters);
+}
+
 void StateCreateNetGame::Update() { DrawPlainFrame(); }
 
 // ---- JoinNetGame
 
+// Asks the session manager to join; false when it is busy or refuses.
+bool StateJoinNetGame::AskToJoin(NetManager& net) {
+  if (net.IsBusy()) return false;
+  ++joinRequests;
+  return net.RequestJoin(search_);
+}
+
 void StateJoinNetGame::Enter(int32_t, int32_t) {
+  if (MenuManager* menus = GetMenuManager()) menus->OpenPopup(kJoinPopup);
   joining = 1;
+  NetManager* net = NetManager::GetInstance();
+  if (net != nullptr) net->ResetSearch();
+  search_ = SessionParameters();
+  search_.gameMode = 3;
+  PCGameShell* shell = GetPCGameShell();
+  if (shell != nullptr && (shell->joinHost[0] != '\0' || shell->joinSession[0] != '\0')) {
+    search_.host = shell->joinHost;
+    search_.session = shell->joinSession;
+    search_.searchKind = 2;
+  }
   joinStartTimeMs = GetTimeMs();
-  // The least network layer cannot join: the load decides on the network state.
-  owner_.SetState(MainTracker::kLoadLevel);
+  if (net == nullptr || !AskToJoin(*net)) owner_.SetState(MainTracker::kLoadLevel);  // the load decides
 }
 
 void StateJoinNetGame::Update() {
   uint64_t now = GetTimeMs();
-  if (joining && (now < joinStartTimeMs || now - joinStartTimeMs > kRetryMs)) joinStartTimeMs = now;
+  if (joining && (now < joinStartTimeMs || now - joinStartTimeMs > kRetryMs)) {
+    joinStartTimeMs = now;  // no limit on retries
+    if (NetManager* net = NetManager::GetInstance()) AskToJoin(*net);
+  }
   DrawPlainFrame();
+}
+
+void StateJoinNetGame::Exit(int32_t, int32_t) {
+  joining = 0;
+  if (MenuManager* menus = GetMenuManager()) menus->ClosePopup(kJoinPopup);
 }
 
 // ---- LeaveNetGame

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/net/NetManager.h"
 #include "game/shell/tracker/MainTracker.h"
 
 namespace zyn {
@@ -54,6 +55,7 @@ class StateLoadWaitOnInput final : public MainTracker::StateBase {
 class StateCreateNetGame final : public MainTracker::StateBase {
  public:
   using StateBase::StateBase;
+  void Enter(int32_t oldState, int32_t newState) override;
   void Update() override;
 };
 
@@ -63,10 +65,18 @@ class StateJoinNetGame final : public MainTracker::StateBase {
   using StateBase::StateBase;
   void Enter(int32_t oldState, int32_t newState) override;
   void Update() override;
+  void Exit(int32_t oldState, int32_t newState) override;
 
   static constexpr uint64_t kRetryMs = 5000;
+  /// The notification popup shown while joining.
+  static constexpr int32_t kJoinPopup = 11;
   uint8_t joining = 0;
   uint64_t joinStartTimeMs = 0;
+  uint32_t joinRequests = 0;  ///< join requests made so far (retries included)
+
+ private:
+  bool AskToJoin(NetManager& net);
+  SessionParameters search_;
 };
 
 /// Leaves the network session, then goes to the front end.
