@@ -8,6 +8,8 @@
 #include "engine/core/log/Log.h"
 #include "engine/core/notify/ErrorManager.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/file/FileSystem.h"
+#include "engine/file/FileSystemStack.h"
 #include "engine/physics/TickList.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
@@ -186,6 +188,7 @@ bool StartGame(uint32_t word) {
   PCGameShell& shell = *GetPCGameShell();
   TickList::Create();
   InstallGameNotifier();
+  if (GetFileSystem() != nullptr) PushThreadedFileSystem();  // over the mounted base file systems
   InitInstanceSystem();
   shell.ComposeStartUnitName();
   GetMainTracker().Reset();
