@@ -10,7 +10,14 @@
 
 #include <cstdint>
 
+#include "engine/core/callbacks/Callback.h"
+
 namespace zyn {
+
+/// Session events the session manager reports to its listeners: (event, user data).
+using SessionListener = CallbackBase2P<void, uint32_t, void*>;
+/// The event of a session that has been left.
+constexpr uint32_t kSessionEventLeft = 0x40000;
 
 /// The session parameters the game hands to the session manager.
 struct SessionParameters {
@@ -49,6 +56,9 @@ class NetManager {
   virtual bool IsBusy() const { return false; }
   /// Resets the session search.
   virtual void ResetSearch() {}
+  /// Registers a listener of the session events in `events`; RemoveSessionListener drops it.
+  virtual void AddSessionListener(uint32_t /*events*/, SessionListener* /*listener*/) {}
+  virtual void RemoveSessionListener(SessionListener* /*listener*/) {}
   /// Carries out a lobby join requested from outside the frame.
   virtual void RunPendingLobbyJoin() {}
   /// The steps of the top-level frame.

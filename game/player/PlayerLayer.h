@@ -20,6 +20,7 @@ struct Player {
   InstanceHandle linked{0, 0};   ///< {0, 0}: holds nothing
   uint32_t linkedFlagSets = 0;   ///< calls of the held-instance operation with the flag set
   uint32_t linkedFlagClears = 0; ///< ... with it clear
+  uint32_t hudOwnerFlags = 0;    ///< its HUD owner's flag word; bit 0 is held while paused
 };
 
 class PlayerLayer {
@@ -41,6 +42,9 @@ class PlayerLayer {
   Player* AddPlayer(Instance* instance);
   /// The player whose instance it is, or null.
   Player* FindPlayerOf(const Instance& instance);
+  /// Players in the list, and the one at an index.
+  uint32_t PlayerCount() const { return playerCount_; }
+  Player& GetPlayer(uint32_t index) { return players_[index]; }
   /// Forgets players and tracked objects.
   void Clear();
 

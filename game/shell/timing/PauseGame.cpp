@@ -5,6 +5,7 @@
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
+#include "game/player/PlayerLayer.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PadRumble.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -74,6 +75,8 @@ void ResumeGame(uint32_t soundArgument) {
   flow.flagsB &= ~kFlagsBPausedTiming;
   flow.worldState = kWorldPlay;
   GetWorldLayer().paused = 0;
+  PlayerLayer& players = GetPlayerLayer();
+  for (uint32_t i = 0; i < players.PlayerCount(); ++i) players.GetPlayer(i).hudOwnerFlags &= ~1u;
   Input::PopSnapshot();
 }
 

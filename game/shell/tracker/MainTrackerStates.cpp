@@ -291,9 +291,17 @@ void StateLeaveNetGame::Enter(int32_t, int32_t) {
   ResumePausedWorld();
   CloseHud();
   ExitAllMenusAndUpdate();
-  if (NetManager* net = NetManager::GetInstance()) net->RequestLeave();
+  sessionCallback_ = new Callback2P<StateLeaveNetGame, void, uint32_t, void*>(this, &StateLeaveNetGame::OnSessionEvent);
+  if (NetManager* net = NetManager::GetInstance()) {
+    net->AddSessionListener(kSessionEventLeft, sessionCallback_);
+    net->RequestLeave();
+  }
   left = IsOffline() ? 1 : 0;
   BeginLoadingScreen();
+}
+
+void StateLeaveNetGame::OnSessionEvent(uint32_t event, void*) {
+  if (event == kSessionEventLeft) left = 1;
 }
 
 void StateLeaveNetGame::Update() {
@@ -315,6 +323,9 @@ void StateLeaveNetGame::Exit(int32_t, int32_t) {
   ReleaseGameModeData();
   GetWorldLayer().inSession = 0;
   EndLoadingScreen();
+  if (NetManager* net = NetManager::GetInstance()) net->RemoveSessionListener(sessionCallback_);
+  delete sessionCallback_;
+  sessionCallback_ = nullptr;
 }
 
 // ---- EndNetRound

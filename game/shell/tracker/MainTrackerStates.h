@@ -86,8 +86,13 @@ class StateLeaveNetGame final : public MainTracker::StateBase {
   void Enter(int32_t oldState, int32_t newState) override;
   void Update() override;
   void Exit(int32_t oldState, int32_t newState) override;
+  /// The session-event callback: a left session (0x40000) sets left.
+  void OnSessionEvent(uint32_t event, void* data);
 
   int32_t left = 0;
+
+ private:
+  Callback2P<StateLeaveNetGame, void, uint32_t, void*>* sessionCallback_ = nullptr;  ///< owned while active
 };
 
 /// The end of a network round: the round screens over a held world.

@@ -11,6 +11,7 @@
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
+#include "game/player/PlayerLayer.h"
 #include "game/shell/input/PadRumble.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/TimeScaleManager.h"
@@ -96,9 +97,14 @@ TEST_F(PauseGameTest, PauseStopsWorldSoundAndScriptsAndHoldsTheTimeScale) {
 }
 
 TEST_F(PauseGameTest, ResumeUndoesThePause) {
+  GetPlayerLayer().Clear();
+  Player* player = GetPlayerLayer().AddPlayer(nullptr);
+  player->hudOwnerFlags = 0x3;
   PauseGame(true, 0);
   g_calls.clear();
   ResumeGame(3);
+  EXPECT_EQ(player->hudOwnerFlags, 0x2u);  // the HUD's pause bit goes
+  GetPlayerLayer().Clear();
   EXPECT_EQ(flow.worldState, kWorldPlay);
   EXPECT_EQ(flow.flagsB & kFlagsBPausedTiming, 0u);
   EXPECT_EQ(GetWorldLayer().paused, 0);
