@@ -7,12 +7,15 @@
 //   uint32_t now = flow.worldClockMs;        // the clock of the live world
 //   float step = flow.gameFrameScale;        // 1.0 = one 30 Hz frame, time scale applied
 //
-// The clocks, in milliseconds (unsigned 32-bit, differences in wrapping arithmetic):
-//   totalClockMs  every frame;
-//   gameClockMs   only in PlayGame and EndNetRound while the world plays (play time);
-//   worldClockMs  each normal in-game frame unless the world is paused or stopped.
+// The clocks, in milliseconds (unsigned 32-bit, differences in wrapping arithmetic), with
+// the names other code may know them by:
+//   totalClockMs      every frame (the secondary clock);
+//   gameClockMs       only in PlayGame and EndNetRound while the world plays: the play
+//                     clock (PlayTimeMs, GameTime::PlayMs), with gameMicroseconds beside it;
+//   worldClockMs      each normal in-game frame unless the world is paused or stopped: the
+//                     game time of the live world (GameTimeMs, the tertiary clock).
 // The frame scales: rawFrameScale (measured), frameScale (times the time scale) and
-// gameFrameScale (what updates use; 0.5 while paused).
+// gameFrameScale (what updates use, the frame step GameFrameTime; 0.5 while paused).
 
 #include <cstdint>
 
