@@ -1,7 +1,14 @@
 #pragma once
-// A streamed world unit as the game notifier sees it: its id, its data (with the terrain
-// heightfield when it has one, and its placement) and the terrain renderer the game keeps
-// in it. The unit streaming itself is not built yet.
+// World units: the world's table of 16 streamed level-unit slots, each with its id, its
+// data (with the terrain heightfield when it has one, and its placement) and the terrain
+// renderer the game keeps in it. A unit is streamed in its own place or as an overlay
+// that takes the origin of an already loaded slot. The files behind the units come from
+// the game through a registered loader, so this layer never reaches up to the shell's
+// paths. The unit streaming itself is not built yet.
+//
+//   zyn::SetStreamUnitFiles(&files);                   // the game's section paths
+//   int slot = zyn::RequestOverlayUnitLoad("camp_b", 3, owner);
+//   zyn::StreamUnit* loaded = zyn::FindStreamUnit(unitId);
 
 #include <cstdint>
 
@@ -30,9 +37,49 @@ struct UnitData {
 };
 
 struct StreamUnit {
-  int32_t unitId = -1;
+  static constexpr uint8_t kStateMask = 0x7F;  // the low bits of `state`
+  static constexpr uint8_t kFree = 0;
+  static constexpr uint8_t kLoading = 1;
+  static constexpr uint8_t kLoaded = 2;
+  static constexpr int kNoOrigin = -1;
+  static constexpr int kNameCapacity = 132;  // 131 characters and the terminator
+
+  /// The state without its high bit.
+  uint8_t GetState() const { return state & kStateMask; }
+
+  int32_t unitId = -1;     // -1 while a requested unit loads
   UnitData* data = nullptr;
   TerrainRenderer* terrainRenderer = nullptr;
+  uint32_t ownerWord = 0;  // the requester's word, used to find its slots again
+  uint8_t state = kFree;   // low 7 bits: kFree, kLoading, kLoaded
+  uint8_t requested = 0;   // 1 while the slot's load is requested
+  uint32_t flags = 0;
+  char name[kNameCapacity] = {};
+  int32_t originSlot = kNoOrigin;  // the loaded slot whose origin the unit takes
 };
+
+/// Where the units' section files come from (installed by the game).
+class StreamUnitFiles {
+ public:
+  virtual ~StreamUnitFiles() = default;
+  /// True when the unit's section file exists.
+  virtual bool UnitFileExists(const char* unitName) = 0;
+  /// Requests the unit's section file for `slot` (priority 3, the unit's completion).
+  virtual void RequestUnitFile(const char* unitName, int slot) = 0;
+};
+
+inline constexpr int kStreamUnitSlots = 16;
+
+/// The 16 slots.
+StreamUnit* GetStreamUnits();
+/// Frees every slot.
+void ResetStreamUnits();
+/// Installs the loader of the units' files; null means no unit file exists.
+void SetStreamUnitFiles(StreamUnitFiles* files);
+/// The loaded slot of `unitId`, or null when the unit is not loaded.
+StreamUnit* FindStreamUnit(int32_t unitId);
+/// The slot holding or now loading the unit named `unitName`, or -1 when its file is
+/// missing, the name does not fit a slot or no slot is free.
+int RequestOverlayUnitLoad(const char* unitName, int originSlot, uint32_t ownerWord);
 
 }  // namespace zyn
