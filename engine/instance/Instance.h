@@ -31,6 +31,7 @@ struct ObjectData {
   uint32_t objectId = 0;
   uint32_t flagWord = 0;
   const void* outfit = nullptr;  ///< the object's outfit data, null for none
+  uint16_t objectType = 0;       ///< the object definition's type number
 };
 
 /// The model an instance draws with.

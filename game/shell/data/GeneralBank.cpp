@@ -3,7 +3,18 @@
 namespace zyn {
 namespace {
 GeneralBankInputData g_inputData;
+const uint8_t* g_bank = nullptr;  // main thread only
+uint32_t g_bankSize = 0;
+}  // namespace
+
+void SetGeneralBank(const uint8_t* data, uint32_t size) {
+  g_bank = data;
+  g_bankSize = data != nullptr ? size : 0;
 }
+
+const uint8_t* GetGeneralBank() { return g_bank; }
+
+uint32_t GetGeneralBankSize() { return g_bankSize; }
 
 void SetGeneralBankInputData(const GeneralBankInputData& data) { g_inputData = data; }
 

@@ -13,6 +13,7 @@
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/markup/VNMarkupManager.h"
 #include "game/shell/timing/PauseGame.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/ui/HudManagers.h"
@@ -85,6 +86,7 @@ void InitInstanceSystem() {
   families.ClearInstanceCounters();
   flow.inPlaceReload = 1;
   flow.loadingScreenHold = 0;
+  VNMarkupManager::Create();
 
   CollideComponentManager::Create();
   SetUpNpcNavigationListener();

@@ -11,6 +11,7 @@
 #include "engine/instance/ObjectFamilyRegistry.h"
 #include "game/components/InteractComponentManager.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/markup/VNMarkupManager.h"
 #include "game/shell/timing/TimeScaleManager.h"
 
 namespace zyn {
@@ -28,6 +29,7 @@ class InitInstanceSystemTest : public testing::Test {
     ClearComponentArrays();
     DestroyObjectFamilyRegistry();
     PauseManager::Destroy();
+    VNMarkupManager::Destroy();
   }
 };
 
@@ -48,6 +50,8 @@ TEST_F(InitInstanceSystemTest, ComponentArraysAreCreatedInTheirFixedOrder) {
   EXPECT_EQ(FindComponentArray("SurvivalInstinctComponentArray")->tuningWord, 100000u);
   EXPECT_EQ(FindComponentArray("HealthComponentArray")->tuningWord, 0u);
   EXPECT_EQ(InteractComponentManager::ProfileEntries(), 200u);
+  EXPECT_EQ(GetMarkupManager(), GetVNMarkupManager());
+  EXPECT_NE(GetMarkupManager(), nullptr);
 }
 
 TEST_F(InitInstanceSystemTest, FamilyTwoEndsWithTheGamesHandlersAndNamesAreInterned) {

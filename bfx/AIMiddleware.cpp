@@ -1,0 +1,30 @@
+#include "bfx/AIMiddleware.h"
+
+#include "engine/core/containers/SortedPairArray.h"
+
+namespace zyn {
+namespace {
+SortedPairArray<const Markup*, uint32_t>& Links() {
+  static SortedPairArray<const Markup*, uint32_t> links;  // main thread only
+  return links;
+}
+}  // namespace
+
+void RegisterMarkupLevelLink(const Markup* markup, uint32_t flags) {
+  const SortedInsertResult at = Links().InsertUnique({markup, flags});
+  Links()[at.position].value = flags;
+}
+
+void RemoveMarkupLevelLink(const Markup* markup) {
+  const uint32_t at = Links().LowerBound(markup);
+  if (at < Links().Count() && Links()[at].key == markup) Links().EraseRange(at, at + 1);
+}
+
+int64_t GetMarkupLevelLinkFlags(const Markup* markup) {
+  const uint32_t* flags = Links().Find(markup);
+  return flags != nullptr ? int64_t{*flags} : -1;
+}
+
+void ClearMarkupLevelLinks() { Links().EraseRange(0, Links().Count()); }
+
+}  // namespace zyn

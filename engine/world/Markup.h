@@ -1,0 +1,99 @@
+#pragma once
+// Markups: the authored and instance-carried markers the player and NPCs use for
+// traversal and cover. The engine keeps them in its markup manager and leaves the
+// game-specific decisions to a subclass, which it tells of every add, removal and move.
+//
+//   zyn::SetMarkupManager(gameManager);          // the object-model set-up
+//   zyn::AddMarkup(&markup);                      // -> OnMarkupAdded
+//   zyn::MoveMarkup(&markup);  zyn::RemoveMarkup(&markup);
+//
+// The least slice: markups are the caller's; the spatial structure is not built yet.
+
+#include <cstdint>
+
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Vector.h"
+
+namespace zyn {
+
+class Instance;
+
+/// A bounds block: kind, then min and max.
+struct MarkupBounds {
+  uint32_t kind = 0;
+  Vector4 min = {};
+  Vector4 max = {};
+};
+
+/// The data block that the creation operations write.
+struct MarkupData {
+  uint32_t creationFlags = 0;
+  uint16_t introId = 0;  // the owning instance's intro id
+  float position[3] = {};
+  float negHalfExtents[3] = {};
+  float halfExtents[3] = {};
+  MarkupBounds* bounds = nullptr;
+};
+
+/// What a rope markup's renderable is drawn from.
+struct RopeData {
+  uint8_t levelStart = 0;  // 1: the rope joins the AI world's level links at level start
+  float slack = 0.0f;
+  float radius = 0.0f;
+};
+
+struct Markup {
+  static constexpr uint32_t kInvalidBit = 0x80000000u;
+
+  /// The active flag.
+  bool IsActive() const { return active; }
+  /// Writes the segment's two points; false when the segment does not exist.
+  bool GetSegment(uint32_t segment, Vector3* first, Vector3* second) const;
+  /// The markup's own direction: from its first point to its second (zero with fewer).
+  Vector3 GetDirection() const;
+
+  uint32_t typeWord = 0;   // type bits; kInvalidBit marks an invalid markup
+  uint32_t stateWord = 0;
+  bool active = true;
+  uint8_t singlePoint = 0;  // 1: a single-point markup is valid
+  uint32_t pointCount = 0;  // the shape data's points
+  const Vector3* points = nullptr;
+  const Matrix* transform = nullptr;  // its own transform, when it carries one
+  Instance* owner = nullptr;
+  MarkupData* data = nullptr;
+  const RopeData* ropeData = nullptr;  // from the owner record or the data block
+};
+
+/// The engine's markup manager base. Pure operations are the game's to decide; the
+/// others answer 0 or do nothing.
+class MarkupManager {
+ public:
+  virtual ~MarkupManager() = default;
+  virtual bool IsMarkupKindA(const Markup& markup) = 0;
+  virtual bool IsMarkupKindB(const Markup& markup) = 0;
+  virtual void GetMarkupNormal(Vector3* out, const Markup& markup, uint32_t segment) = 0;
+  virtual int ReleasePlayerMarkupHolds() { return 0; }
+  virtual Markup* GetPlayerMarkup(Instance* instance) = 0;
+  virtual void ValidateMarkup(Markup& markup) = 0;
+  virtual int UpdateInstanceMarkup(Instance* /*instance*/) { return 0; }
+  virtual uint32_t GetTypeBit(uint32_t type) = 0;
+  virtual uint32_t GetTypeClass(uint32_t type) = 0;
+  virtual int OnMarkupAdded(Markup* /*markup*/) { return 0; }
+  virtual int OnMarkupRemoved(Markup* /*markup*/) { return 0; }
+  virtual void CreateInstanceMarkup(Instance* /*instance*/, Markup** /*outLink*/, uint32_t /*flags*/) {}
+  virtual void CreatePlayerMarkup(Instance* /*instance*/, Markup** /*outLink*/, uint32_t /*flags*/) {}
+  virtual int OnMarkupMoved(Markup* /*markup*/) { return 0; }
+};
+
+/// The installed manager, or null.
+MarkupManager* GetMarkupManager();
+/// Installs the manager (null removes it).
+void SetMarkupManager(MarkupManager* manager);
+/// Adds a markup and tells the manager.
+void AddMarkup(Markup* markup);
+/// Tells the manager a markup moved.
+void MoveMarkup(Markup* markup);
+/// Tells the manager a markup goes and removes it.
+void RemoveMarkup(Markup* markup);
+
+}  // namespace zyn

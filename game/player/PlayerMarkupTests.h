@@ -1,0 +1,21 @@
+#pragma once
+// The player layer's two markup tests that the markup manager's kind checks ask. The
+// player's state controls are not built yet: the least tests accept nothing, and tests
+// install their own.
+//
+//   if (zyn::PlayerMarkupTestA(markup)) ...
+
+namespace zyn {
+
+struct Markup;
+
+using PlayerMarkupTest = bool (*)(const Markup& markup);
+
+/// The first test.
+bool PlayerMarkupTestA(const Markup& markup);
+/// The second test.
+bool PlayerMarkupTestB(const Markup& markup);
+/// Installs the two tests (null: accept nothing).
+void SetPlayerMarkupTests(PlayerMarkupTest first, PlayerMarkupTest second);
+
+}  // namespace zyn

@@ -1,0 +1,80 @@
+#include <cmath>
+
+#include "engine/core/math/Angles.h"
+#include "engine/instance/Instance.h"
+#include "game/player/PlayerMarkupTests.h"
+#include "game/shell/data/GeneralBank.h"
+#include "game/shell/markup/VNMarkupManager.h"
+
+namespace zyn {
+namespace {
+
+constexpr uint32_t kUsableTypeMask = 0x4FCE2010u;
+constexpr uint32_t kAttachTypeMask = 0xFFFFE010u;
+constexpr uint16_t kAttachObjectType = 17;
+constexpr uint32_t kObjectTypeAttachOffset = 180;
+constexpr uint32_t kDefaultAttachOffset = 144;
+constexpr float kQuarterTurn = 1.5707964f;
+constexpr float kTenDegrees = 0.17453292f;
+constexpr float kFifteenDegrees = 0.2617994f;
+constexpr float kThirtyDegrees = 0.5235988f;
+
+bool SlopeWithin(float pitch, float limit) { return std::fabs(pitch) <= limit; }
+
+uint32_t AttachOffsetOf(const Markup& markup) {
+  const Instance* owner = markup.owner;
+  if (owner != nullptr && owner->objectData != nullptr && owner->objectData->objectType == kAttachObjectType) {
+    return kObjectTypeAttachOffset;
+  }
+  switch (markup.typeWord & kAttachTypeMask) {
+    case 0x10: return 48;
+    case 0x2000:
+    case 0x40000: return 72;
+    case 0x20000: return 84;
+    case 0x80000: return 60;
+    case 0x100000: return 156;
+    case 0x400000: return 108;
+    case 0x800000: return 96;
+    case 0x1000000: return 132;
+    case 0x4000000: return 36;
+    case 0x8000000: return PlayerMarkupTestA(markup) ? 36 : 120;
+    case 0x2000000: return 120;
+    case 0x20000000: return 168;
+    default: return kDefaultAttachOffset;
+  }
+}
+
+}  // namespace
+
+bool IsSpecialMarkup(const Markup& markup) {
+  return (markup.typeWord & 0xE000000u) != 0 && (PlayerMarkupTestA(markup) || PlayerMarkupTestB(markup));
+}
+
+bool IsMarkupSegmentUsable(const Markup& markup, uint32_t segment) {
+  if (!markup.IsActive()) return false;
+  Vector3 first, second;
+  if (!markup.GetSegment(segment, &first, &second)) return false;
+  const float pitch = WrapAnglePi(PitchBetween(first, second));
+  switch (markup.typeWord & kUsableTypeMask) {
+    case 0x10: return SlopeWithin(WrapAnglePi(pitch - kQuarterTurn), kTenDegrees);
+    case 0x2000: return markup.stateWord == 2;
+    case 0x20000: return markup.stateWord < 2 || SlopeWithin(pitch, kThirtyDegrees);
+    case 0x40000: return SlopeWithin(pitch, kThirtyDegrees);
+    case 0x400000: return SlopeWithin(WrapAnglePi(PitchOf(markup.GetDirection())), kFifteenDegrees);
+    case 0x800000: return std::fabs(pitch) < kQuarterTurn;
+    case 0x8000000: return IsSpecialMarkup(markup);
+    case 0x80000:
+    case 0x1000000: return true;
+    case 0x40000000: return SlopeWithin(pitch, kFifteenDegrees);
+    default: return false;
+  }
+}
+
+const float* GetMarkupAttachOffset(const Markup& markup) {
+  const uint8_t* bank = GetGeneralBank();
+  const uint32_t offset = AttachOffsetOf(markup);
+  if (bank == nullptr || GetGeneralBankSize() < offset + 3 * sizeof(float)) return nullptr;
+  return reinterpret_cast<const float*>(bank + offset);
+}
+
+}  // namespace zyn

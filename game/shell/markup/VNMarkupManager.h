@@ -1,0 +1,90 @@
+#pragma once
+// The game's markup manager: classifies markup types, validates markups, computes their
+// normals, decides which segments the player may use, and gives rope markups a visible
+// rope (rope table sorted by markup address) and their AI level links at level start.
+//
+//   zyn::VNMarkupManager::Create();                  // the object-model set-up installs it
+//   zyn::AddMarkup(&rope);                           // a rope renderable appears
+//   zyn::GetVNMarkupManager()->OnLevelStart();       // level-start ropes join the AI world
+//   zyn::VNMarkupManager::Destroy();
+
+#include <cstdint>
+
+#include "engine/core/containers/Array.h"
+#include "engine/core/containers/SortedPairArray.h"
+#include "engine/world/Markup.h"
+
+namespace zyn {
+
+class RopeRenderable;
+
+class VNMarkupManager : public MarkupManager {
+ public:
+  /// Markups waiting for level start are reserved for this many.
+  static constexpr uint32_t kLevelStartReserve = 64;
+  /// The type word of a rope markup (type 7).
+  static constexpr uint32_t kRopeBit = 0x1000000u;
+
+  VNMarkupManager();
+  /// Frees the level-start list and the rope table.
+  ~VNMarkupManager() override;
+
+  /// Allocates, constructs and installs the manager (as the game's and the engine's); once.
+  static VNMarkupManager* Create();
+  /// Uninstalls and frees it.
+  static void Destroy();
+
+  /// Any of 0x4480010, or the player layer's first test.
+  bool IsMarkupKindA(const Markup& markup) override;
+  /// Any of 0x6187E000, or the player layer's second test.
+  bool IsMarkupKindB(const Markup& markup) override;
+  /// The plane normal of type 2 and 9 markups, else the segment's direction turned about Z.
+  void GetMarkupNormal(Vector3* out, const Markup& markup, uint32_t segment) override;
+  /// The markup of the player owning the instance (no player layer yet: null).
+  Markup* GetPlayerMarkup(Instance* instance) override;
+  /// Marks a markup whose point count does not suit its type invalid.
+  void ValidateMarkup(Markup& markup) override;
+  /// The type word bit of a type number (0 for 17 and unknown numbers).
+  uint32_t GetTypeBit(uint32_t type) override;
+  /// 0x80000000 outside 1 to 19, 0 for 10 and 17, else 1.
+  uint32_t GetTypeClass(uint32_t type) override;
+  /// A rope markup gets its renderable (once) and, when asked, waits for level start.
+  int OnMarkupAdded(Markup* markup) override;
+  /// A rope markup loses its level link and renderable.
+  int OnMarkupRemoved(Markup* markup) override;
+  /// A rope markup's renderable follows it.
+  int OnMarkupMoved(Markup* markup) override;
+
+  /// Links the waiting ropes into the current AI world (flag 1) and empties the list.
+  void OnLevelStart();
+  /// Shows the markup's rope.
+  void ShowRope(const Markup* markup);
+  /// Hides the markup's rope.
+  void HideRope(const Markup* markup);
+  /// The markup's rope renderable, or null.
+  RopeRenderable* FindRope(const Markup* markup);
+  /// Ropes in the table.
+  uint32_t GetRopeCount() const { return ropes_.Count(); }
+  /// Ropes waiting for level start.
+  uint32_t GetLevelStartCount() const { return levelStart_.Count(); }
+
+ private:
+  uint32_t FindRopeIndex(const Markup* markup);
+  void SetRopeVisible(const Markup* markup, int visible);
+
+  SortedPairArray<const Markup*, RopeRenderable*> ropes_;
+  Array<Markup*> levelStart_;
+};
+
+/// The game's markup manager, or null before Create.
+VNMarkupManager* GetVNMarkupManager();
+
+/// Whether the player may use the markup's segment (asked by the engine's markup search).
+bool IsMarkupSegmentUsable(const Markup& markup, uint32_t segment);
+/// One of the bits 0xE000000 and one of the player layer's two tests.
+bool IsSpecialMarkup(const Markup& markup);
+/// The 3-float attach offset in the general bank's data for the markup's kind; null when
+/// the bank is not loaded or too short for it.
+const float* GetMarkupAttachOffset(const Markup& markup);
+
+}  // namespace zyn
