@@ -15,6 +15,7 @@
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
+#include "game/shell/data/VariableSymbols.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameBenchmarkServices.h"
@@ -160,6 +161,7 @@ void ResetGameFlowClocks() {
 
 void InitGame(uint32_t word) {
   PCGameShell& shell = *GetPCGameShell();
+  InternVariableSymbols();
   if (GetNotificationDisplayManager() == nullptr) new NotificationDisplayManagerBase();  // lives as long as the process
   TextChatDisplayManager::Create();
   ErrorManager::Create();
