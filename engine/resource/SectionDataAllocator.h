@@ -1,0 +1,14 @@
+#pragma once
+// The allocator of section memory for the generic, collision, animation and design-data
+// handlers: the default heap, so every block has a low address that fits a data word.
+
+#include "engine/core/memory/Allocator.h"
+
+namespace zyn {
+
+/// The section data allocator (the default heap until InitResolve sets it again).
+Allocator& SectionDataAllocator();
+/// Makes `allocator` the section data allocator.
+void SetSectionDataAllocator(Allocator* allocator);
+
+}  // namespace zyn
