@@ -134,7 +134,6 @@ uint32_t ResolveReceiver::Receive(FileRequest* request, const uint8_t* data, uin
         state_ = kRelocationSize;
         const uint64_t run = position - start;
         if (run > left) {
-          if (used + run > totalSize_) SectionFileBroken(object_->path, "sections run past the end of the file");
           return static_cast<uint32_t>(used + run);  // a skip beyond the delivery
         }
         used += static_cast<uint32_t>(run);
@@ -143,7 +142,6 @@ uint32_t ResolveReceiver::Receive(FileRequest* request, const uint8_t* data, uin
       case kRelocationSize: {
         relocationSize_ = records_[current_].RelocationSize();
         relocationFill_ = 0;
-        if (relocationSize_ > totalSize_) SectionFileBroken(object_->path, "relocation block larger than the file");
         relocations_ = relocationSize_ != 0 ? new uint8_t[relocationSize_] : nullptr;
         state_ = kRelocations;
         break;
@@ -240,6 +238,15 @@ uint32_t ResolveReceiver::ParseHeader(FileRequest* request, const uint8_t* data,
 
   uint32_t skip = header.skippedSize;
   if (aligned_) skip += PaddingTo16(fixedSize + skip);
+  // Nothing is allocated for sections the file cannot hold.
+  uint64_t end = fixedSize + skip;
+  for (uint32_t i = 0; i < sectionCount_; ++i) {
+    end += records_[i].RelocationSize();
+    if (aligned_) end += PaddingTo16(end);
+    end += records_[i].dataSize;
+    if (aligned_ && i + 1 < sectionCount_) end += PaddingTo16(end);
+  }
+  if (end > totalSize_) SectionFileBroken(object_->path, "sections run past the end of the file");
   AllocateSections();
   SkipThen(skip, kNextSection);
   return static_cast<uint32_t>(fixedSize);

@@ -50,6 +50,22 @@ TEST_P(PackedSectionFileTest, LoadsThroughTheDecompressor) {
   EXPECT_TRUE(renderResources.resources.empty());
 }
 
+TEST_P(PackedSectionFileTest, PackedFileEndingInsideASectionIsFatal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a forked child would have no workers
+  EXPECT_EXIT(
+      {
+        packer::SectionFileContents file;
+        file.sections = {RenderSection(3, TestBytes(5000, 2))};
+        std::vector<uint8_t> bytes = packer::WriteSectionFile(file);
+        bytes.resize(bytes.size() - 10);
+        files.Add("data\\short.drm", packer::PackCdrm(bytes, 1024, 2));
+        ResolveRequest request{.path = "data\\short.drm"};
+        ResolveLoad(request);
+        layer.Sync();
+      },
+      ::testing::ExitedWithCode(1), "data.short.drm is broken: the file ends inside its sections");
+}
+
 INSTANTIATE_TEST_SUITE_P(Workers, PackedSectionFileTest, ::testing::Values(0u, 3u));
 
 }  // namespace

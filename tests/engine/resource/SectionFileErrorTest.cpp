@@ -87,7 +87,9 @@ const BrokenCase kBrokenCases[] = {
        if (!b.empty()) b[32 + 2 * 20 + 1] = 'y';
      },
      "name list without its final NUL"},
-    {"Truncated", [](auto&, auto& b) { if (!b.empty()) b.resize(b.size() - 3); }, "the file ends inside its sections"},
+    {"Truncated", [](auto&, auto& b) { if (!b.empty()) b.resize(b.size() - 3); }, "sections run past the end of the file"},
+    {"SectionSizePastEnd", [](auto&, auto& b) { if (!b.empty()) SetWord(b, 32 + 20, 0x7FFFFFF0); },
+     "sections run past the end of the file"},
     {"ParentName", [](auto& f, auto&) { f.dependencies = {"..\\secret"}; }, "names \\.\\.\\\\secret outside the data root"},
     {"AbsoluteName", [](auto& f, auto&) { f.followUps = {"/etc/passwd"}; }, "names /etc/passwd outside the data root"},
     {"DriveName", [](auto& f, auto&) { f.dependencies = {"c:\\x"}; }, "outside the data root"},
