@@ -1,6 +1,8 @@
 #include "tests/engine/resource/MemoryFileSystem.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/FatalError.h"
 
@@ -103,7 +105,11 @@ void MemoryFileSystem::Update() {
 
 void MemoryFileSystem::Sync() {
   for (int guard = 0; IsBusy(); ++guard) {
-    if (guard > 10000000) FatalError("Memory file system makes no progress\n");
+    if (guard > 10000000) {
+      // A hang is a finding of its own, not a fatal error the caller may expect.
+      fprintf(stderr, "Memory file system makes no progress\n");
+      abort();
+    }
     Update();
   }
 }
