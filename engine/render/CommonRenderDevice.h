@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Matrix.h"
+#include "engine/render/RenderResources.h"
 
 namespace zyn {
 
@@ -63,6 +64,17 @@ class CommonRenderDevice {
   /// A device without a back end draws nothing.
   virtual void DrawImmediateMesh(const Matrix& /*transform*/, RenderTexture* /*texture*/, const void* /*vertices*/,
                                  uint32_t /*primitiveCount*/, uint32_t /*formatAndState*/, float /*depth*/) {}
+  /// A render resource of a sub-type (RenderResources.h) for `size` bytes; null for kinds
+  /// without an object. The stand-ins keep their bytes.
+  virtual RenderResource* CreateRenderResource(uint32_t subType, uint32_t size);
+  /// A shader library for `size` bytes.
+  virtual ShaderLibrary* CreateShaderLibrary(uint32_t size);
+  /// An empty material and the data block (4-byte aligned, low address) it is built from.
+  virtual Material* CreateMaterial();
+  virtual void* AllocMaterialData(uint32_t size);
+  virtual void FreeMaterialData(void* data);
+  /// A light resource made from a light description.
+  virtual LightResource* CreateLightResource(const void* description);
 
  private:
   std::atomic<IRenderScene*> currentScene_{nullptr};

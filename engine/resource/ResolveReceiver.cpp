@@ -217,10 +217,9 @@ uint32_t ResolveReceiver::ParseHeader(FileRequest* request, const uint8_t* data,
   const uint8_t* recordBytes = data + sizeof(SectionFileHeader);
   const uint8_t* followUps = recordBytes + sectionCount_ * sizeof(ResolveSectionRecord);
   const uint8_t* dependencies = followUps + header.followUpListSize;
-  for (const uint8_t* list : {followUps, dependencies}) {
-    const uint32_t size = list == followUps ? header.followUpListSize : header.dependencyListSize;
-    if (size != 0 && list[size - 1] != '\0') SectionFileBroken(object_->path, "name list without its final NUL");
-  }
+  const bool followUpsEnd = header.followUpListSize == 0 || followUps[header.followUpListSize - 1] == '\0';
+  const bool dependenciesEnd = header.dependencyListSize == 0 || dependencies[header.dependencyListSize - 1] == '\0';
+  if (!followUpsEnd || !dependenciesEnd) SectionFileBroken(object_->path, "name list without its final NUL");
 
   if (header.followUpListSize != 0 && IsNormalLoad()) {
     followUps_ = new char[header.followUpListSize];

@@ -87,6 +87,11 @@ const BrokenCase kBrokenCases[] = {
        if (!b.empty()) b[32 + 2 * 20 + 1] = 'y';
      },
      "name list without its final NUL"},
+    {"UnterminatedDependencyBehindNoFollowUps", [](auto& f, auto& b) {
+       f.dependencies = {"x"};
+       if (!b.empty()) b[32 + 2 * 20 + 1] = 'y';
+     },
+     "name list without its final NUL"},
     {"Truncated", [](auto&, auto& b) { if (!b.empty()) b.resize(b.size() - 3); }, "sections run past the end of the file"},
     {"SectionSizePastEnd", [](auto&, auto& b) { if (!b.empty()) SetWord(b, 32 + 20, 0x7FFFFFF0); },
      "sections run past the end of the file"},
