@@ -1,0 +1,36 @@
+#pragma once
+// The animation table: loaded animations by id (0 to 21999), each a block of section memory
+// with a use count. The animation section handler fills it; object data maps its animation
+// lists through it.
+//
+//   uint32_t answer = zyn::AllocateAnimation(id, size);   // odd: the block is new, read it
+//   memcpy(zyn::GetAnimationData(id), bytes, size);
+//   ...
+//   zyn::ReleaseAnimation(id);                            // the last use frees the block
+
+#include <cstdint>
+
+namespace zyn {
+
+/// Animation ids run from 0 to this count minus one.
+inline constexpr uint32_t kAnimationIdCount = 22000;
+
+/// One more use of the id: (id * 2) + 1 when it had none (a block of `size` is taken), else id * 2.
+/// Fatal for an id outside the table.
+uint32_t AllocateAnimation(uint32_t id, uint32_t size);
+/// The id when it is in use, else -1.
+int32_t FindAnimation(uint32_t id);
+/// Uses of the id (0 outside the table).
+uint32_t GetAnimationUseCount(uint32_t id);
+/// One use less; the last frees the block.
+void ReleaseAnimation(uint32_t id);
+/// One more use and true when the id is in use, else false.
+bool TryAddAnimationUse(uint32_t id);
+/// Replaces each u16 id of the list by itself when it is loaded, else by 0xFFFF (id 0 too).
+void MapAnimationIds(uint16_t* ids, uint32_t count);
+/// The block of a loaded animation, null when not loaded.
+void* GetAnimationData(uint32_t id);
+/// The usable size of a loaded animation's block, 0 when not loaded.
+uint32_t GetAnimationSize(uint32_t id);
+
+}  // namespace zyn

@@ -1,0 +1,81 @@
+// Animation sections in the animation table, and camera resources dropped by the camera
+// system when their design data is released.
+#include "engine/anim/AnimationSection.h"
+#include "engine/anim/AnimationTable.h"
+#include "engine/camera/CameraSystem.h"
+#include "engine/resource/DTPDataSection.h"
+#include "tests/engine/resource/ResolveTestSupport.h"
+
+namespace zyn::test {
+namespace {
+
+class AnimationAndCameraTest : public ResolveTest {
+ protected:
+  AnimationAndCameraTest() {
+    InstallAnimationSections();
+    InstallCameraResourceTypes();
+    SetResolveSection(7, &realDesignData);
+  }
+  ~AnimationAndCameraTest() override {
+    SetResolveSection(2, nullptr);
+    SetResourceTypeHandler(41, nullptr, 0);
+    SetResourceTypeHandler(42, nullptr, 0);
+  }
+  static packer::SectionFileSection Section(uint8_t type, uint32_t id, uint8_t subType, std::vector<uint8_t> data) {
+    packer::SectionFileSection section;
+    section.type = type;
+    section.id = id;
+    section.subType = subType;
+    section.data = std::move(data);
+    return section;
+  }
+  DTPDataSection realDesignData;
+};
+
+TEST_F(AnimationAndCameraTest, AnimationsAreCountedInTheTable) {
+  packer::SectionFileContents first;
+  first.sections = {Section(2, 17, 0, TestBytes(100, 1))};
+  packer::SectionFileContents second = first;
+  second.sections[0].data = TestBytes(100, 50);
+  Add("a", first);
+  Add("b", second);
+  ResolveObject* a = Load("a");
+  ResolveObject* b = Load("b");
+  files.Sync();
+  EXPECT_EQ(GetAnimationUseCount(17), 2u);
+  auto* data = static_cast<uint8_t*>(GetAnimationData(17));
+  EXPECT_EQ(std::vector<uint8_t>(data, data + 100), TestBytes(100, 1));  // the second file's bytes were skipped
+  uint16_t ids[] = {17, 0, 18};
+  MapAnimationIds(ids, 3);
+  EXPECT_EQ(ids[0], 17);
+  EXPECT_EQ(ids[1], 0xFFFF);
+  EXPECT_EQ(ids[2], 0xFFFF);
+  EXPECT_TRUE(GetResolveSection(2)->TryAddUse(17));
+  ReleaseAnimation(17);
+  ResolveRelease(&a);
+  EXPECT_EQ(FindAnimation(17), 17);
+  ResolveRelease(&b);
+  EXPECT_EQ(FindAnimation(17), -1);
+  EXPECT_FALSE(TryAddAnimationUse(17));
+  EXPECT_EQ(AllocateAnimation(5, 8), 11u);  // new: id * 2 + 1
+  EXPECT_EQ(AllocateAnimation(5, 8), 10u);  // again: id * 2
+  ReleaseAnimation(5);
+  ReleaseAnimation(5);
+}
+
+TEST_F(AnimationAndCameraTest, ReleasedCameraResourcesLeaveTheCameraSystem) {
+  packer::SectionFileContents file;
+  file.sections = {Section(7, 30, 41, TestBytes(16, 1)), Section(7, 31, 42, TestBytes(16, 2))};
+  Add("a", file);
+  ResolveObject* a = Load("a");
+  files.Sync();
+  GetCameraSystem().UseCameraResource(30, FindDTPData(30));
+  GetCameraSystem().UseShakeResource(31, FindDTPData(31));
+  EXPECT_NE(GetCameraSystem().FindCameraResource(30), nullptr);
+  ResolveRelease(&a);
+  EXPECT_EQ(GetCameraSystem().FindCameraResource(30), nullptr);
+  EXPECT_EQ(GetCameraSystem().FindShakeResource(31), nullptr);
+}
+
+}  // namespace
+}  // namespace zyn::test
