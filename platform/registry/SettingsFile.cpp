@@ -1,5 +1,6 @@
 #include "platform/registry/SettingsFile.h"
 
+#include "platform/files/DurableFile.h"
 #include "platform/system/Folders.h"
 
 #include <errno.h>
@@ -90,16 +91,6 @@ std::string DwordBytes(uint32_t value) {
 
 bool SamePath(const std::string& a, const std::string& b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0) return false;
-    written += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 bool MakeParentFolders(const std::string& path) {
@@ -348,15 +339,7 @@ bool SettingsFile::Save() const {
 
   if (!MakeParentFolders(path_)) return false;
   const std::string temporary = path_ + ".tmp";
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, text) && fsync(fd) == 0;
-  close(fd);
-  if (!written || rename(temporary.c_str(), path_.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  return WriteDurableFile(temporary, text.data(), text.size()) && CommitFileReplacement(temporary, path_);
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files/DurableFile.h"
 #include "platform/system/Folders.h"
 
 namespace platform {
@@ -20,17 +21,6 @@ constexpr const char* kSavesFolder = "saves/";
 
 bool MakeFolder(const std::string& folder) {
   return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
 }
 
 // The stored files (temporary files start with '.' and are not listed), sorted by name.
@@ -91,26 +81,21 @@ bool RemoteStorage::WriteWholeFile(const char* name, const void* data, uint32_t 
   std::string path;
   if (!PathOf(name, &path) || (data == nullptr && size > 0)) return false;
   const std::string temporary = folder_ + "." + name + ".tmp";
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const uint8_t* bytes = static_cast<const uint8_t*>(data);
-  const bool broken = TakeFailure(RemoteStorageFailure::BrokenStream);
-  const bool written = broken ? (WriteAll(fd, bytes, size / 2), false)
-                              : WriteAll(fd, bytes, size) && fsync(fd) == 0;
-  const bool closed = close(fd) == 0;
-  if (broken) return false;  // a stream cut off: the half-written temporary stays behind
-  if (!written || !closed || TakeFailure(RemoteStorageFailure::FailingRename) ||
-      rename(temporary.c_str(), path.c_str()) != 0) {
+  if (TakeFailure(RemoteStorageFailure::BrokenStream)) {
+    // A stream cut off half-way: the half-written temporary stays behind.
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      WriteAllBytes(fd, data, size / 2);
+      close(fd);
+    }
+    return false;
+  }
+  if (!WriteDurableFile(temporary, data, size)) return false;
+  if (TakeFailure(RemoteStorageFailure::FailingRename)) {
     unlink(temporary.c_str());
     return false;
   }
-  // Make the rename itself durable.
-  const int folder = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    fsync(folder);
-    close(folder);
-  }
-  return true;
+  return CommitFileReplacement(temporary, path);
 }
 
 uint32_t RemoteStorage::ReadWholeFile(const char* name, void* buffer, uint32_t size) {

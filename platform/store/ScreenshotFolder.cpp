@@ -8,25 +8,11 @@
 
 #include <algorithm>
 
+#include "platform/files/DurableFile.h"
 #include "platform/store/RemoteStorage.h"
 #include "platform/system/Folders.h"
 
 namespace platform {
-namespace {
-
-bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-}  // namespace
-
 ScreenshotFolder::ScreenshotFolder() {
   char data[kMaxPath];
   if (!GetUserFolder(UserFolder::Data, data, sizeof(data))) return;
@@ -55,12 +41,9 @@ bool ScreenshotFolder::WriteNewFile(const char* name, const void* data, uint32_t
   if (!available_ || !RemoteStorage::IsValidName(name)) return false;
   const std::string path = folder_ + name;
   const std::string temporary = folder_ + "." + name + ".tmp";
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, static_cast<const uint8_t*>(data), size) && fsync(fd) == 0;
-  const bool closed = close(fd) == 0;
+  if (!WriteDurableFile(temporary, data, size)) return false;
   // link fails when the name exists, so no screenshot ever replaces another.
-  const bool linked = written && closed && link(temporary.c_str(), path.c_str()) == 0;
+  const bool linked = link(temporary.c_str(), path.c_str()) == 0;
   unlink(temporary.c_str());
   return linked;
 }

@@ -58,6 +58,16 @@ uint32_t CountThreadsNamed(const char* name) {
   return count;
 }
 
+// The count once it reaches the expected value, or after five seconds of looking.
+uint32_t SettledCountOfThreadsNamed(const char* name, uint32_t expected) {
+  uint32_t count = CountThreadsNamed(name);
+  for (int look = 0; look < 500 && count != expected; ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    count = CountThreadsNamed(name);
+  }
+  return count;
+}
+
 TEST(JobSystemTest, WorkersFollowTheLogicalProcessorCountOrTheSetting) {
   struct Case {
     const char* machine;
@@ -82,13 +92,12 @@ TEST(JobSystemTest, WorkersFollowTheLogicalProcessorCountOrTheSetting) {
     ScopedJobSystem jobs(test.logical, test.setting, test.allowThreads);
     EXPECT_EQ(zyn::JobWorkerCount(), test.expectedWorkers) << test.machine;
     EXPECT_EQ(zyn::JobThreadsEnabled(), test.expectedWorkers > 0) << test.machine;
-    // Threads name themselves as they start: give them a moment.
-    for (int look = 0; look < 500 && CountThreadsNamed("zynMulticore") < test.expectedWorkers; ++look) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(CountThreadsNamed("zynMulticore"), test.expectedWorkers) << test.machine;
+    // Threads name themselves as they start, and a joined thread can stay listed by the
+    // kernel for a moment after it has ended: give both a moment to settle.
+    EXPECT_EQ(SettledCountOfThreadsNamed("zynMulticore", test.expectedWorkers), test.expectedWorkers)
+        << test.machine;
   }
-  EXPECT_EQ(CountThreadsNamed("zynMulticore"), 0u) << "shutting down joins every worker";
+  EXPECT_EQ(SettledCountOfThreadsNamed("zynMulticore", 0), 0u) << "shutting down joins every worker";
 }
 
 TEST(JobSystemTest, StartingAgainWhileWorkersRunKeepsThem) {
