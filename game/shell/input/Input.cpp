@@ -108,6 +108,10 @@ void PopSnapshot() {
 }
 
 PlayerInput* GetPlayerInput(int player) { return player == 0 ? Player0() : nullptr; }
+void SetInverted(int axis, bool on) {
+  if (InputRemapDevice* remap = GetServiceState().remap) remap->SetInverted(axis, on);
+}
+
 bool IsInitialised() { return GetServiceState().initialised != 0; }
 bool IsPaused() { return GetServiceState().paused != 0; }
 int GetSnapshotDepth() { return GetServiceState().snapshotDepth; }

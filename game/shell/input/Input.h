@@ -40,6 +40,9 @@ void Resume();
 void ResetState();
 /// Gives player 0 action map `index` of the general bank and resets it.
 void SelectActionMap(uint32_t index);
+/// Inverts logical axis `axis` of the remapping device or stops inverting it (nothing
+/// before Init or for an axis it does not have).
+void SetInverted(int axis, bool on);
 /// Saves the rumble requests and player 0's state; false beyond two nested snapshots.
 bool PushSnapshot();
 /// Restores the last pushed state (hold times skip the time in between).

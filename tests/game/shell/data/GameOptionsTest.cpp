@@ -1,0 +1,123 @@
+#include "game/shell/data/GameOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/sound/SoundLayer.h"
+#include "game/shell/input/PadRumble.h"
+#include "game/shell/shell/PCGameShell.h"
+
+namespace zyn {
+namespace {
+
+class RecordingSoundLayer : public SoundLayer {
+ public:
+  void SetVolume(int group, float volume) override { volumes.push_back({group, volume}); }
+  std::vector<std::pair<int, float>> volumes;
+};
+
+class GameOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGameOptions();
+    SetSoundLayer(&sound_);
+    ClearRumbleState();
+    SetVibrationEnabled(false);
+  }
+  void TearDown() override {
+    SetSoundLayer(nullptr);
+    ResetGameOptions();
+    ClearRumbleState();
+  }
+  static bool HighRumbleRequested() {
+    for (const RumbleRequest& request : GetPlayerRumble().requests) {
+      if (request.timeHigh > 0.0f) return true;
+    }
+    return false;
+  }
+  RecordingSoundLayer sound_;
+};
+
+TEST_F(GameOptionsTest, Defaults) {
+  struct Case {
+    uint32_t index;
+    float value;
+  } cases[] = {{0, 0.0f},  {1, 128.0f}, {2, 128.0f}, {3, 128.0f}, {4, 0.05f}, {5, 0.5f},  {10, -1.0f},
+               {11, 0.0f}, {15, 0.0f},  {30, 1.0f},  {32, 1.0f},  {34, 1.0f}, {45, 10.0f}, {52, 0.0f}};
+  for (const Case& c : cases) EXPECT_EQ(GetGameOption(c.index), c.value) << c.index;
+  EXPECT_FLOAT_EQ(GetGameOptionLookFactor(), 17.0f);
+}
+
+TEST_F(GameOptionsTest, WithoutApplyOnlyTheValueChanges) {
+  EXPECT_EQ(SetGameOption(kOptionSoundVolume2, 64.0f, false), 0);
+  EXPECT_EQ(SetGameOption(kOptionLookFactor, 5.0f, false), 0);
+  EXPECT_EQ(SetGameOption(kOptionVibration, 1.0f, false), 0);
+  EXPECT_EQ(GetGameOption(kOptionSoundVolume2), 64.0f);
+  EXPECT_TRUE(sound_.volumes.empty());
+  EXPECT_FLOAT_EQ(GetGameOptionLookFactor(), 17.0f);
+  EXPECT_FALSE(IsVibrationEnabled());
+}
+
+TEST_F(GameOptionsTest, ApplyReachesTheSettingAndKeepsTheValue) {
+  EXPECT_EQ(SetGameOption(kOptionSoundVolume3, 90.0f, true), 1);
+  ASSERT_EQ(sound_.volumes.size(), 1u);
+  EXPECT_EQ(sound_.volumes[0], (std::pair<int, float>{3, 90.0f}));
+  EXPECT_EQ(GetGameOption(kOptionSoundVolume3), 90.0f);
+
+  EXPECT_EQ(SetGameOption(kOptionLookFactor, 5.0f, true), 1);
+  EXPECT_FLOAT_EQ(GetGameOptionLookFactor(), 9.0f);
+
+  EXPECT_EQ(SetGameOption(20, 3.0f, true), 1);  // kept only
+  EXPECT_EQ(GetGameOption(20), 3.0f);
+}
+
+TEST_F(GameOptionsTest, BrightnessAndContrastGoToTheShellsSettings) {
+  PCGameShell* previous = GetPCGameShell();
+  PCGameShell shell;
+  SetPCGameShell(&shell);
+  SetGameOption(kOptionBrightness, 0.3f, true);
+  SetGameOption(kOptionContrast, 0.7f, true);
+  EXPECT_EQ(shell.GetSettings().brightness, 0.3f);
+  EXPECT_EQ(shell.GetSettings().contrast, 0.7f);
+  SetGameOption(kOptionBrightness, 0.9f, false);
+  EXPECT_EQ(shell.GetSettings().brightness, 0.3f);
+  SetPCGameShell(previous);
+}
+
+TEST_F(GameOptionsTest, VibrationCuesThePadOnlyWhenTheValueChanges) {
+  SetGameOption(kOptionVibration, 1.0f, true);
+  EXPECT_TRUE(IsVibrationEnabled());
+  EXPECT_TRUE(HighRumbleRequested());
+
+  ClearRumbleState();
+  SetGameOption(kOptionVibration, 1.0f, true);
+  EXPECT_TRUE(IsVibrationEnabled());
+  EXPECT_FALSE(HighRumbleRequested());
+
+  SetGameOption(kOptionVibration, 0.0f, true);
+  EXPECT_FALSE(IsVibrationEnabled());
+}
+
+TEST_F(GameOptionsTest, IndexesAreChecked) {
+  for (uint32_t index : {kGameOptionCount, kGameOptionCount + 7, 0xFFFFFFFFu}) {
+    EXPECT_EQ(SetGameOption(index, 2.0f, true), 0) << index;
+    EXPECT_EQ(GetGameOption(index), 0.0f) << index;
+    SetGameOptionWord(index, 9);
+    EXPECT_EQ(GetGameOptionWord(index), 0) << index;
+  }
+  SetGameOptionWord(52, 0xBEEF);
+  EXPECT_EQ(GetGameOptionWord(52), 0xBEEF);
+
+  // Values that cannot name a control scheme or a language are kept but not applied.
+  for (float bad : {-2.0f, 1e30f, std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_EQ(SetGameOption(kOptionControlScheme, bad, true), 0) << bad;
+    EXPECT_EQ(SetGameOption(kOptionTextLanguage, bad, true), 0) << bad;
+  }
+  EXPECT_EQ(SetGameOption(kOptionControlScheme, 1.0f, true), 1);  // input not initialised: kept
+}
+
+}  // namespace
+}  // namespace zyn
