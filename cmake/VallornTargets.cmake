@@ -35,8 +35,9 @@ function(vallorn_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   vallorn_link_whole(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+  # A hung test ends at the time-out instead of holding the whole run.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "VALLORN_TEST=1")
+    PROPERTIES ENVIRONMENT "VALLORN_TEST=1" TIMEOUT 300)
 endfunction()
 
 function(vallorn_bench name)
