@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and runs the main job:
 # the benchmark run on the project's own sample data (headless without a display).
+# The build packs data/ into build/release/data, the folder the program runs in.
 source "$(dirname "$0")/scripts/common.sh"
 install_dependencies
 build_tree "$VALLORN_ROOT/build/release"
-cd "$VALLORN_ROOT/build/release"
-exec ./game/shell/vallorn -benchmark -nolauncher "$@"
+cd "$VALLORN_ROOT/build/release/data"
+exec ../game/shell/vallorn -benchmark -nolauncher "$@"

@@ -55,17 +55,6 @@ void OnGameOverlayActivated(bool shown, void*) {
   }
 }
 
-// The game data is packed from the project's sources; until a tree carries it, the
-// start-up goes on without the archives rather than stopping at the first missing file.
-void MountGameArchivesWhenPresent() {
-  if (access("BIGFILE.000.verod", F_OK) != 0 && access("BIGFILE.000", F_OK) != 0) {
-    char folder[1024];
-    Log("[Main] No game archives in %s; the archives are not mounted.", getcwd(folder, sizeof(folder)) ? folder : "?");
-    return;
-  }
-  MountGameArchives();
-}
-
 bool ProcessorHasSse() { return __builtin_cpu_supports("sse2"); }
 
 bool IsD3D11AllowedForData() {
@@ -174,17 +163,14 @@ int PCMain(char* commandLine) {
   MountBaseFileSystems();
   InitClock();
   SetDefaultLanguage(MapStoreLanguage(platform::StoreClient::GetCurrentGameLanguage()));
-  MountGameArchivesWhenPresent();
+  MountGameArchives();
   CreateDlcSystem();
   const int32_t textLanguage = ReadTextLanguageSetting();
   const int32_t voiceLanguage = HasVoiceArchive(kLanguageJapanese) && GetDefaultLanguage() == kLanguageJapanese
                                     ? ReadJapaneseVoiceSetting()
                                     : -1;
-  // Without archives there is no string table to load: the shell texts have built-in stand-ins.
-  if (GetMainArchive() != nullptr) {
-    SetLanguages(GetDefaultLanguage(), voiceLanguage, textLanguage);
-    LoadLocalizationTable();
-  }
+  SetLanguages(GetDefaultLanguage(), voiceLanguage, textLanguage);
+  LoadLocalizationTable();
 
   if (!lock.Acquire()) {
     // Another instance holds the lock; its window cannot be raised from here.

@@ -44,6 +44,16 @@ int RunProgram(const std::string& folder, const std::vector<std::string>& argume
   return WEXITSTATUS(status);
 }
 
+// A run's folder: a copy of the packed sample data, where the program also writes its
+// benchmark results.
+struct RunFolder : test::TempFolder {
+  RunFolder() {
+    for (const auto& entry : std::filesystem::directory_iterator(VALLORN_DATA_PATH))
+      if (entry.path().extension() == ".verod")
+        std::filesystem::copy_file(entry.path(), std::filesystem::path(Path()) / entry.path().filename());
+  }
+};
+
 // The benchmark results files in a folder.
 int CountResultsFiles(const std::string& folder) {
   int count = 0;
@@ -53,7 +63,7 @@ int CountResultsFiles(const std::string& folder) {
 }
 
 TEST(ProgramTest, RunsThroughStartUpAndLeavesAWholeLogInTheStateFolder) {
-  test::TempFolder folder;
+  RunFolder folder;
   test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
   test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
   test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
@@ -80,7 +90,7 @@ TEST(ProgramTest, RunsThroughStartUpAndLeavesAWholeLogInTheStateFolder) {
 }
 
 TEST(ProgramTest, SecondStartWhileTheFirstRunsEndsWithOne) {
-  test::TempFolder folder;
+  RunFolder folder;
   test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
   test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
   test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
@@ -97,7 +107,7 @@ TEST(ProgramTest, SecondStartWhileTheFirstRunsEndsWithOne) {
 }
 
 TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
-  test::TempFolder folder;
+  RunFolder folder;
   test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
   test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
   test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
@@ -111,6 +121,36 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   // The benchmark ran its level and wrote its results where the program was started.
   EXPECT_NE(log.find("Exiting the game."), std::string::npos);
   EXPECT_EQ(CountResultsFiles(folder.Path()), 1);
+}
+
+TEST(ProgramTest, MissingMainArchiveStopsTheStartUp) {
+  test::TempFolder folder;  // no archives
+  test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
+  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+  test::ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
+  test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  EXPECT_NE(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0);
+  const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
+  const size_t fatal = log.find("Fatal error: ");
+  ASSERT_NE(fatal, std::string::npos) << log;
+  EXPECT_NE(log.find("BIGFILE.000", fatal), std::string::npos) << log;
+  EXPECT_EQ(log.find("[Main] Main loop entered"), std::string::npos);
+}
+
+TEST(ProgramTest, AnyStoreLanguageFindsTheSampleStringTable) {
+  RunFolder folder;
+  test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
+  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+  test::ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
+  test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  // The one english table serves every language: a missing one would be fatal.
+  test::ScopedEnv language("VALLORN_STORE_LANGUAGE", "french");
+  ASSERT_EQ(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0);
+  const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
+  EXPECT_EQ(log.find("Fatal error"), std::string::npos) << log;
+  EXPECT_NE(log.find("Exiting the game."), std::string::npos) << log;
 }
 
 }  // namespace

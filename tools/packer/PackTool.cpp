@@ -1,0 +1,71 @@
+#include "tools/packer/PackTool.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tools/packer/ArchiveWriters.h"
+#include "tools/packer/PackToolConverters.h"
+
+namespace packer {
+namespace {
+
+bool ReadBytes(const std::filesystem::path& path, std::vector<uint8_t>* bytes) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
+}
+
+}  // namespace
+
+bool PackManifest(const Manifest& manifest, const std::string& sourceFolder, const std::string& outputFolder,
+                  std::string* error) {
+  std::vector<VerodArchiveContents> archives;
+  for (const ManifestArchive& archive : manifest.archives) {
+    VerodArchiveContents contents{.baseName = archive.baseName,
+                                  .headerName = archive.headerName,
+                                  .archiveId = archive.archiveId,
+                                  .partCount = archive.partCount,
+                                  .files = {}};
+    for (const ManifestFile& file : archive.files) {
+      std::vector<uint8_t> source;
+      if (!ReadBytes(std::filesystem::path(sourceFolder) / file.source, &source)) {
+        *error = "cannot read " + file.source + " (manifest line " + std::to_string(file.line) + ")";
+        return false;
+      }
+      VerodArchiveFile stored{.path = file.archivePath, .languageMask = file.languageMask, .bytes = {},
+                              .part = file.part};
+      if (!ConvertSource(file.source, source, &stored.bytes, error)) return false;
+      contents.files.push_back(std::move(stored));
+    }
+    archives.push_back(std::move(contents));
+  }
+  std::error_code created;
+  std::filesystem::create_directories(outputFolder, created);
+  if (created) {
+    *error = "cannot create " + outputFolder + ": " + created.message();
+    return false;
+  }
+  for (const VerodArchiveContents& contents : archives) {
+    if (!WriteVerodArchive(outputFolder, contents)) {
+      *error = "cannot write " + contents.baseName + " into " + outputFolder;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool PackArchives(const std::string& manifestPath, const std::string& outputFolder, std::string* error) {
+  std::vector<uint8_t> text;
+  if (!ReadBytes(manifestPath, &text)) {
+    *error = "cannot read " + manifestPath;
+    return false;
+  }
+  Manifest manifest;
+  const std::filesystem::path path(manifestPath);
+  if (!ParseManifest(std::string(text.begin(), text.end()), path.filename().string(), &manifest, error)) return false;
+  return PackManifest(manifest, path.parent_path().string(), outputFolder, error);
+}
+
+}  // namespace packer

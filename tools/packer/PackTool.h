@@ -1,0 +1,25 @@
+#pragma once
+// Packs the archives a manifest lists (tools/packer/Manifest.h) from the sources beside it,
+// converting each source by its kind (tools/packer/PackToolConverters.h).
+//
+//   std::string error;
+//   if (!packer::PackArchives("data/archives.txt", "build/release/data", &error)) ...
+//
+// Every archive is built in memory before any is written, so a bad source leaves the output
+// folder as it was.
+
+#include <string>
+
+#include "tools/packer/Manifest.h"
+
+namespace packer {
+
+/// Reads the manifest at `manifestPath` and writes its archives into `outputFolder` (created
+/// when missing). False with a message naming the file and line at the first problem.
+bool PackArchives(const std::string& manifestPath, const std::string& outputFolder, std::string* error);
+
+/// Writes the archives of a parsed manifest whose sources lie in `sourceFolder`.
+bool PackManifest(const Manifest& manifest, const std::string& sourceFolder, const std::string& outputFolder,
+                  std::string* error);
+
+}  // namespace packer

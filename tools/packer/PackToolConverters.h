@@ -1,0 +1,35 @@
+#pragma once
+// Turns a readable source of data/ into the bytes the engine reads, chosen by the ending of
+// the source's name; a source of no known kind is stored as it is.
+//
+//   std::vector<uint8_t> bytes;
+//   std::string error;
+//   if (!packer::ConvertSource("local/english.locals.txt", text, &bytes, &error)) ...  // "name:3: ..."
+//
+// Kinds:
+//   *.locals.txt   -> "locals.bin": lines "KEY: TEXT" (a key without a line has no text; the
+//                     texts are stored in line order; escapes \n \t \\ \u{E003})
+//   *.symbols.txt  -> "symbol.ids": lines "ID NAME"
+// Lines starting with "#" and blank lines are skipped in both.
+
+#include <string>
+#include <vector>
+
+#include "tools/packer/LocalsTableWriter.h"
+#include "tools/packer/SymbolIdsWriter.h"
+
+namespace packer {
+
+/// The bytes to store for the source `name` whose contents are `source`. False with
+/// "name:line: what" in `error` when a convertible source is malformed.
+bool ConvertSource(const std::string& name, const std::vector<uint8_t>& source, std::vector<uint8_t>* bytes,
+                   std::string* error);
+
+/// Reads a string-table source (the *.locals.txt form).
+bool ParseLocalsSource(const std::string& text, const std::string& name, LocalsTableSource* table,
+                       std::string* error);
+/// Reads a symbol-id source (the *.symbols.txt form).
+bool ParseSymbolIdsSource(const std::string& text, const std::string& name, std::vector<SymbolIdEntry>* entries,
+                          std::string* error);
+
+}  // namespace packer
