@@ -189,9 +189,16 @@ bool InitSdlInput() {
 
 void PumpSdlInput(RawInputSink* sink) {
   if (!g_started) return;
+  // Quit requests and typed text belong to the window layer: they stay queued for it, or a
+  // close (or SIGTERM) arriving between the two pumps would be lost.
+  constexpr uint32_t kTakenKinds[][2] = {
+      {SDL_FIRSTEVENT, SDL_QUIT - 1}, {SDL_QUIT + 1, SDL_TEXTINPUT - 1}, {SDL_TEXTINPUT + 1, SDL_LASTEVENT}};
+  SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    if (sink) Translate(event, sink);
+  for (const auto& kinds : kTakenKinds) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, kinds[0], kinds[1]) == 1) {
+      if (sink) Translate(event, sink);
+    }
   }
 }
 

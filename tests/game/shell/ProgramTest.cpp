@@ -39,8 +39,16 @@ int RunProgram(const std::string& folder, const std::vector<std::string>& argume
     for (int wait = 0; wait < 3000 && test::ReadFile(log).find(entered) == std::string::npos; ++wait) usleep(10000);
     kill(child, SIGTERM);  // the window layer turns it into the quit message
   }
+  // A run that does not end within a minute is stopped and counts as a failure.
   int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  pid_t ended = 0;
+  for (int wait = 0; wait < 6000 && (ended = waitpid(child, &status, WNOHANG)) == 0; ++wait) usleep(10000);
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1;
+  }
+  if (ended != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
 
