@@ -25,7 +25,7 @@ void WriteWord(void* base, uint32_t offset, uint32_t word) {
 
 // Render resources ---------------------------------------------------------------------
 
-RenderResourceSection::RenderResourceSection() : entries_(kRenderResourceBuckets) {}
+RenderResourceSection::RenderResourceSection() : IdKeyedSection(kRenderResourceBuckets) {}
 
 RenderResourceSection::~RenderResourceSection() {
   for (auto& node : entries_)
@@ -116,29 +116,6 @@ void* RenderResourceSection::GetBase(ResolveHandle handle) {
   return entry != nullptr && entry->object != nullptr ? entry->object->GetDataAddress() : nullptr;
 }
 
-uint32_t RenderResourceSection::GetSize(ResolveHandle handle) {
-  Entry* entry = EntryOf(handle);
-  return entry != nullptr ? entry->size : 0;
-}
-
-int32_t RenderResourceSection::GetUseCount(ResolveHandle handle) { return GetUseCountOrZero(handle); }
-
-int32_t RenderResourceSection::GetUseCountOrZero(ResolveHandle handle) {
-  Entry* entry = EntryOf(handle);
-  return entry != nullptr ? entry->useCount : 0;
-}
-
-ResolveHandle RenderResourceSection::Find(uint32_t id) {
-  return EntryOf(static_cast<ResolveHandle>(id)) != nullptr ? static_cast<ResolveHandle>(id) : kNoResolveHandle;
-}
-
-bool RenderResourceSection::TryAddUse(ResolveHandle handle) {
-  Entry* entry = EntryOf(handle);
-  if (entry == nullptr || entry->useCount == 0) return false;
-  ++entry->useCount;
-  return true;
-}
-
 // Shader libraries ---------------------------------------------------------------------
 
 ShaderLibSection::~ShaderLibSection() {
@@ -185,29 +162,6 @@ bool ShaderLibSection::MatchesFirstRecordKind(const ResolveSectionRecord&) { ret
 void* ShaderLibSection::GetData(ResolveHandle handle) {
   Entry* entry = EntryOf(handle);
   return entry != nullptr ? entry->library : nullptr;
-}
-
-uint32_t ShaderLibSection::GetSize(ResolveHandle handle) {
-  Entry* entry = EntryOf(handle);
-  return entry != nullptr ? entry->size : 0;
-}
-
-int32_t ShaderLibSection::GetUseCount(ResolveHandle handle) { return GetUseCountOrZero(handle); }
-
-int32_t ShaderLibSection::GetUseCountOrZero(ResolveHandle handle) {
-  Entry* entry = EntryOf(handle);
-  return entry != nullptr ? static_cast<int32_t>(entry->useCount) : 0;
-}
-
-ResolveHandle ShaderLibSection::Find(uint32_t id) {
-  return EntryOf(static_cast<ResolveHandle>(id)) != nullptr ? static_cast<ResolveHandle>(id) : kNoResolveHandle;
-}
-
-bool ShaderLibSection::TryAddUse(ResolveHandle handle) {
-  Entry* entry = EntryOf(handle);
-  if (entry == nullptr || entry->useCount == 0) return false;
-  ++entry->useCount;
-  return true;
 }
 
 // Materials ----------------------------------------------------------------------------
@@ -278,32 +232,9 @@ void* MaterialSection::GetBase(ResolveHandle handle) {
   return entry != nullptr ? entry->data : nullptr;
 }
 
-uint32_t MaterialSection::GetSize(ResolveHandle handle) {
-  Entry* entry = EntryOf(handle);
-  return entry != nullptr ? entry->size : 0;
-}
-
-int32_t MaterialSection::GetUseCount(ResolveHandle handle) { return GetUseCountOrZero(handle); }
-
-int32_t MaterialSection::GetUseCountOrZero(ResolveHandle handle) {
-  Entry* entry = EntryOf(handle);
-  return entry != nullptr ? static_cast<int32_t>(entry->useCount) : 0;
-}
-
 uint16_t MaterialSection::GetParam(ResolveHandle handle) {
   Entry* entry = EntryOf(handle);
   return entry != nullptr ? entry->param : 0;
-}
-
-ResolveHandle MaterialSection::Find(uint32_t id) {
-  return EntryOf(static_cast<ResolveHandle>(id)) != nullptr ? static_cast<ResolveHandle>(id) : kNoResolveHandle;
-}
-
-bool MaterialSection::TryAddUse(ResolveHandle handle) {
-  Entry* entry = EntryOf(handle);
-  if (entry == nullptr || entry->useCount == 0) return false;
-  ++entry->useCount;
-  return true;
 }
 
 // Lights -------------------------------------------------------------------------------

@@ -10,22 +10,22 @@
 
 #include <cstdint>
 
-#include "engine/core/containers/HashTable.h"
 #include "engine/render/RenderResources.h"
-#include "engine/resource/ResolveSection.h"
+#include "engine/resource/IdKeyedSection.h"
 
 namespace zyn {
 
-class RenderResourceSection final : public ResolveSection {
+struct RenderResourceEntry {
+  RenderResource* object;
+  ResolveObject* owner;
+  uint32_t size;
+  uint16_t useCount;
+  uint16_t subType;
+  uint8_t flags;  // kConstructPending, kRefreshPending
+};
+
+class RenderResourceSection final : public IdKeyedSection<RenderResourceEntry> {
  public:
-  struct Entry {
-    RenderResource* object;
-    ResolveObject* owner;
-    uint32_t size;
-    uint16_t useCount;
-    uint16_t subType;
-    uint8_t flags;  // kConstructPending, kRefreshPending
-  };
   static constexpr uint8_t kConstructPending = 1;
   static constexpr uint8_t kRefreshPending = 2;
 
@@ -47,26 +47,19 @@ class RenderResourceSection final : public ResolveSection {
   bool MatchesSecondRecordKind(const ResolveSectionRecord& record) override;
   void* GetData(ResolveHandle handle) override;
   void* GetBase(ResolveHandle handle) override;
-  uint32_t GetSize(ResolveHandle handle) override;
-  int32_t GetUseCount(ResolveHandle handle) override;
-  int32_t GetUseCountOrZero(ResolveHandle handle) override;
-  ResolveHandle Find(uint32_t id) override;
-  bool TryAddUse(ResolveHandle handle) override;
 
  private:
-  Entry* EntryOf(ResolveHandle handle) const { return entries_.FindValue(static_cast<uint32_t>(handle)); }
   void Remove(ResolveHandle handle);
-
-  HashMap<uint32_t, Entry> entries_;
 };
 
-class ShaderLibSection final : public ResolveSection {
+struct ShaderLibEntry {
+  ShaderLibrary* library;
+  uint32_t useCount;
+  uint32_t size;
+};
+
+class ShaderLibSection final : public IdKeyedSection<ShaderLibEntry> {
  public:
-  struct Entry {
-    ShaderLibrary* library;
-    uint32_t useCount;
-    uint32_t size;
-  };
   ~ShaderLibSection() override;
 
   ResolveHandle Allocate(uint32_t id, uint16_t param, uint32_t size, bool* existed) override;
@@ -76,26 +69,18 @@ class ShaderLibSection final : public ResolveSection {
   void Loaded(ResolveHandle handle, const ResolveSectionRecord& record) override;
   bool MatchesFirstRecordKind(const ResolveSectionRecord& record) override;
   void* GetData(ResolveHandle handle) override;
-  uint32_t GetSize(ResolveHandle handle) override;
-  int32_t GetUseCount(ResolveHandle handle) override;
-  int32_t GetUseCountOrZero(ResolveHandle handle) override;
-  ResolveHandle Find(uint32_t id) override;
-  bool TryAddUse(ResolveHandle handle) override;
-
- private:
-  Entry* EntryOf(ResolveHandle handle) const { return entries_.FindValue(static_cast<uint32_t>(handle)); }
-  HashMap<uint32_t, Entry> entries_;
 };
 
-class MaterialSection final : public ResolveSection {
+struct MaterialEntry {
+  Material* material;
+  void* data;  // until the material is built
+  uint32_t useCount;
+  uint32_t size;
+  uint16_t param;
+};
+
+class MaterialSection final : public IdKeyedSection<MaterialEntry> {
  public:
-  struct Entry {
-    Material* material;
-    void* data;  // until the material is built
-    uint32_t useCount;
-    uint32_t size;
-    uint16_t param;
-  };
   ~MaterialSection() override;
 
   ResolveHandle Allocate(uint32_t id, uint16_t param, uint32_t size, bool* existed) override;
@@ -108,16 +93,7 @@ class MaterialSection final : public ResolveSection {
   bool MatchesFirstRecordKind(const ResolveSectionRecord& record) override;
   void* GetData(ResolveHandle handle) override;
   void* GetBase(ResolveHandle handle) override;
-  uint32_t GetSize(ResolveHandle handle) override;
-  int32_t GetUseCount(ResolveHandle handle) override;
-  int32_t GetUseCountOrZero(ResolveHandle handle) override;
   uint16_t GetParam(ResolveHandle handle) override;
-  ResolveHandle Find(uint32_t id) override;
-  bool TryAddUse(ResolveHandle handle) override;
-
- private:
-  Entry* EntryOf(ResolveHandle handle) const { return entries_.FindValue(static_cast<uint32_t>(handle)); }
-  HashMap<uint32_t, Entry> entries_;
 };
 
 /// Design-data resource type 17: makes the light resource of a light description.
