@@ -30,6 +30,10 @@ bool ResolveSection::MatchesSecondRecordKind(const ResolveSectionRecord&) { retu
 void* ResolveSection::GetBase(ResolveHandle handle) { return GetData(handle); }
 uint16_t ResolveSection::GetParam(ResolveHandle) { return 0; }
 void ResolveSection::SetOwner(ResolveHandle, ResolveObject*) {}
+void ResolveSection::ReplaceOwner(ResolveHandle, ResolveObject*, ResolveObject*) {}
+void ResolveSection::SecondHook() {}
+void ResolveSection::ThirdHook() {}
+void ResolveSection::FourthHook(uint32_t, uint32_t) {}
 bool ResolveSection::TryAddUse(ResolveHandle) { return false; }
 
 namespace {

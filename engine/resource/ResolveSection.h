@@ -75,6 +75,12 @@ class ResolveSection {
   virtual ResolveHandle Find(uint32_t id) = 0;
   /// The file that owns the resource (from the default completion callback); base: nothing.
   virtual void SetOwner(ResolveHandle handle, ResolveObject* owner);
+  /// Hands the resource from one owning file to another; base: nothing.
+  virtual void ReplaceOwner(ResolveHandle handle, ResolveObject* oldOwner, ResolveObject* newOwner);
+  /// Handler-defined hooks without callers in the loader; base: nothing.
+  virtual void SecondHook();
+  virtual void ThirdHook();
+  virtual void FourthHook(uint32_t first, uint32_t second);
   /// One more use when the resource is in use; base: false.
   virtual bool TryAddUse(ResolveHandle handle);
 };
