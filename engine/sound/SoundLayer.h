@@ -1,7 +1,8 @@
 #pragma once
 // The sound layer as the game shell drives it: started by game initialisation, stepped
 // once per frame by the shell update, paused with the game. The sound system is not
-// built yet: this least layer is silent and does nothing.
+// built yet: this least layer is silent, and of the per-frame sound step it runs only the
+// wave-section handler's update.
 //
 //   zyn::GetSoundLayer().Start(word);
 //   per frame: UpdateSoundStreams(t); ... UpdateSound(t);
@@ -20,8 +21,8 @@ class SoundLayer {
   virtual void SetStreamFolders(const char* /*audioStreams*/, const char* /*cinematicStreams*/) {}
   /// Steps the sound streams by t seconds.
   virtual void UpdateSoundStreams(float /*t*/) {}
-  /// Steps the sound system by t seconds.
-  virtual void UpdateSound(float /*t*/) {}
+  /// Steps the sound system by t seconds (the wave-section handler among its steps).
+  virtual void UpdateSound(float t);
   /// Runs one step of dt seconds (used right after a pause).
   virtual void Step(float /*dt*/) {}
   /// Pauses the layer.

@@ -1,6 +1,7 @@
 #pragma once
-// The sound system's entries in the loader's tables: the sound resource type (13) of design
-// data, whose resources the sound nodes read in place and so need no notice.
+// The sound system's entries in the loader's tables: the wave-section handler (section type 6)
+// and the sound resource type (13) of design data, whose resources the sound nodes read in
+// place and so need no notice.
 //
 //   zyn::InstallSoundSections();    // start-up, after zyn::InitResolve
 
@@ -18,7 +19,7 @@ class SoundResourceType final : public ResourceTypeHandler {
   void OnRelease(uint32_t) override {}
 };
 
-/// Installs the sound resource type (13).
+/// Installs the wave-section handler (6) and the sound resource type (13).
 void InstallSoundSections();
 
 }  // namespace zyn

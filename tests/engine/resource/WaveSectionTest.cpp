@@ -1,0 +1,233 @@
+// Wave sections: sounds made from section bytes in pieces of any size, the 30 MiB budget
+// kept by unloading sounds of lower priority that are not playing, and sounds brought back
+// from their files once room returns.
+#include "engine/sound/WaveSection.h"
+
+#include <memory>
+
+#include "engine/sound/SoundLayer.h"
+#include "engine/sound/SoundSections.h"
+#include "tests/engine/resource/ResolveTestSupport.h"
+
+namespace zyn::test {
+namespace {
+
+constexpr uint32_t kBig = 11u << 20;  // two fit the budget, a third does not
+
+std::vector<uint8_t> WaveBytes(uint8_t priority, uint32_t dataSize, int32_t loopStart = -1, int32_t loopEnd = 0,
+                               uint32_t frequency = 0) {
+  std::vector<uint8_t> bytes = TestBytes(16 + dataSize, priority);
+  memcpy(&bytes[0], &frequency, 4);
+  memcpy(&bytes[4], &loopStart, 4);
+  memcpy(&bytes[8], &loopEnd, 4);
+  bytes[12] = priority;
+  return bytes;
+}
+
+packer::SectionFileSection Wave(uint32_t id, std::vector<uint8_t> bytes) {
+  packer::SectionFileSection section;
+  section.type = 6;
+  section.id = id;
+  section.data = std::move(bytes);
+  return section;
+}
+
+class WaveSectionTest : public ResolveTest {
+ protected:
+  ~WaveSectionTest() override {
+    kit.refuseSounds = false;
+    kit.perSoundOverhead = 512;
+  }
+  ResolveObject* LoadWaves(const std::string& name, std::vector<packer::SectionFileSection> sections) {
+    packer::SectionFileContents file;
+    file.sections = std::move(sections);
+    Add(name, file);
+    ResolveObject* object = Load(name);
+    files.Sync();
+    return object;
+  }
+  bool InMemory(uint32_t id) const {
+    const WaveRecord* wave = waves->GetWave(id);
+    return wave != nullptr && wave->sound != nullptr;
+  }
+
+  SoundKit& kit = GetSoundKit();
+  std::unique_ptr<WaveSection> waves = std::make_unique<WaveSection>();
+  ScopedSectionHandler waveHandler{6, waves.get()};
+};
+
+TEST_F(WaveSectionTest, PiecesOfAnySizeGiveTheSameSound) {
+  for (uint32_t piece : {1u << 20, 7u, 16u, 23u}) {
+    files.pieceSize = piece;
+    const uint32_t soundsBefore = kit.SoundCount();
+    const std::vector<uint8_t> looping = WaveBytes(40, 1000, 10, 900, 22050);
+    ResolveObject* file = LoadWaves("w", {Wave(5, looping), Wave(6, WaveBytes(60, 300))});
+    const WaveRecord* wave = waves->GetWave(5);
+    ASSERT_NE(wave, nullptr) << piece;
+    ASSERT_NE(wave->sound, nullptr) << piece;
+    const KitSound* sound = wave->sound->subSound;
+    EXPECT_EQ(sound->bytes, std::vector<uint8_t>(looping.begin() + 16, looping.end())) << piece;
+    EXPECT_EQ(sound->mode, WaveSection::kModeLooping);
+    EXPECT_EQ(sound->info.defaultFrequency, 22050);
+    EXPECT_EQ(sound->info.channels, 1);
+    EXPECT_EQ(sound->info.suggestedType, kKitSoundTypeBank);
+    EXPECT_EQ(sound->loopStart, 10u);
+    EXPECT_EQ(sound->loopEnd, 900u);
+    EXPECT_EQ(sound->minDistance, 1e12f);
+    EXPECT_EQ(wave->priority, 40);
+    const KitSound* oneShot = waves->GetWave(6)->sound->subSound;
+    EXPECT_EQ(oneShot->mode, WaveSection::kModeOneShot);
+    EXPECT_EQ(oneShot->info.defaultFrequency, kit.OutputRate());
+    EXPECT_EQ(oneShot->loopCount, 0);
+    EXPECT_EQ(waves->Overhead(), 512u);
+    EXPECT_EQ(waves->BytesInUse(), 1300u + 2 * 512u);
+    EXPECT_EQ(waves->SoundsInMemory(), 2u);
+
+    ResolveRelease(&file);
+    EXPECT_EQ(waves->GetWave(5), nullptr);
+    EXPECT_EQ(waves->BytesInUse(), 0u);
+    EXPECT_EQ(waves->SoundsInMemory(), 0u);
+    EXPECT_EQ(kit.SoundCount(), soundsBefore);
+  }
+}
+
+TEST_F(WaveSectionTest, SectionsNamedByTwoFilesShareOneSound) {
+  ResolveObject* a = LoadWaves("a", {Wave(5, WaveBytes(40, 100))});
+  ResolveObject* b = LoadWaves("b", {Wave(5, WaveBytes(41, 100))});
+  EXPECT_EQ(waves->GetUseCount(5), 2);
+  EXPECT_EQ(waves->GetWave(5)->priority, 40);  // the second file's bytes were skipped
+  EXPECT_EQ(waves->GetWave(5)->owner, a);
+  ResolveRelease(&a);
+  EXPECT_EQ(waves->GetWave(5)->owner, nullptr);
+  EXPECT_TRUE(InMemory(5));
+  ResolveRelease(&b);
+  EXPECT_EQ(waves->Find(5), kNoResolveHandle);
+}
+
+TEST_F(WaveSectionTest, IdsFrom5120AreRefusedWithoutTouchingAnotherRecord) {
+  ResolveObject* keeper = LoadWaves("keeper", {Wave(0, WaveBytes(40, 100))});
+  ResolveObject* file = LoadWaves("w", {Wave(5120, WaveBytes(40, 100))});
+  EXPECT_EQ(waves->Find(5120), kNoResolveHandle);
+  EXPECT_EQ(waves->GetWave(5120), nullptr);
+  ResolveRelease(&file);
+  EXPECT_EQ(waves->GetUseCount(0), 1);
+  EXPECT_TRUE(InMemory(0));
+  ResolveRelease(&keeper);
+}
+
+TEST_F(WaveSectionTest, FullBudgetUnloadsOnlyLowerPrioritiesThatAreNotPlaying) {
+  struct Case {
+    const char* name;
+    uint8_t first, second, incoming;
+    bool firstPlaying;
+    bool incomingLoads;
+    bool firstStays;
+  };
+  const Case cases[] = {
+      {"lowest goes", 10, 50, 30, false, true, false},
+      {"none lower", 40, 50, 30, false, false, true},
+      {"playing stays", 10, 50, 30, true, false, true},
+      {"top priority stays", 100, 100, 100, false, false, true},
+  };
+  for (const Case& c : cases) {
+    auto handler = std::make_unique<WaveSection>();
+    ScopedSectionHandler scoped(6, handler.get());
+    waves.swap(handler);
+    ResolveObject* a = LoadWaves("a", {Wave(1, WaveBytes(c.first, kBig))});
+    ResolveObject* b = LoadWaves("b", {Wave(2, WaveBytes(c.second, kBig))});
+    KitSoundRecord* playing = waves->GetWave(1)->sound;
+    if (c.firstPlaying) AddKitSoundUse(playing);
+    ResolveObject* incoming = LoadWaves("c", {Wave(3, WaveBytes(c.incoming, kBig))});
+    EXPECT_EQ(InMemory(3), c.incomingLoads) << c.name;
+    EXPECT_EQ(InMemory(1), c.firstStays) << c.name;
+    EXPECT_TRUE(InMemory(2)) << c.name;
+    EXPECT_LE(waves->BytesInUse(), WaveSection::kBudget) << c.name;
+    EXPECT_EQ(waves->DeferredCount(), 1u) << c.name << ": the unloaded or refused sound waits";
+    if (c.firstPlaying) ReleaseKitSoundUse(playing);
+    ResolveRelease(&incoming);
+    ResolveRelease(&b);
+    ResolveRelease(&a);
+    EXPECT_EQ(waves->BytesInUse(), 0u) << c.name;
+    waves.swap(handler);
+  }
+}
+
+TEST_F(WaveSectionTest, UnloadedSoundComesBackOnceRoomReturnsAndTheFilesAreIdle) {
+  waves->EnableReload();
+  ResolveObject* a = LoadWaves("a", {Wave(1, WaveBytes(10, kBig))});
+  ResolveObject* b = LoadWaves("b", {Wave(2, WaveBytes(50, kBig))});
+  ResolveObject* c = LoadWaves("c", {Wave(3, WaveBytes(30, kBig))});
+  ASSERT_FALSE(InMemory(1));
+
+  ResolveRelease(&b);
+  waves->Update(0.1f);
+  EXPECT_EQ(files.reads.size(), 3u) << "the retry waits 0.25";
+  GetSoundLayer().UpdateSound(0.2f);  // the sound step runs the handler of type 6
+  EXPECT_EQ(files.reads.back(), "data\\a.drm");
+  files.Update();
+  waves->Update(0.3f);  // busy: the timer starts again
+  files.Sync();
+  EXPECT_TRUE(InMemory(1));
+  EXPECT_TRUE(InMemory(3));
+  EXPECT_EQ(waves->DeferredCount(), 0u);
+  EXPECT_EQ(waves->GetUseCount(1), 1);
+  ResolveRelease(&a);
+  ResolveRelease(&c);
+  EXPECT_EQ(waves->BytesInUse(), 0u);
+}
+
+TEST_F(WaveSectionTest, RefusedSoundsWaitInADeferredHeapOf700) {
+  kit.refuseSounds = true;
+  std::vector<packer::SectionFileSection> sections;
+  for (uint32_t id = 0; id < 701; ++id) sections.push_back(Wave(id, WaveBytes(static_cast<uint8_t>(id % 90), 4)));
+  ResolveObject* file = LoadWaves("w", std::move(sections));
+  EXPECT_EQ(waves->DeferredCount(), 700u);
+  EXPECT_FALSE(InMemory(0));
+  EXPECT_EQ(waves->GetUseCount(700), 1);
+  ResolveRelease(&file);
+  EXPECT_EQ(waves->DeferredCount(), 0u);
+}
+
+TEST_F(WaveSectionTest, SectionCutOffWhileArrivingLeavesNothingBehind) {
+  const uint32_t soundsBefore = kit.SoundCount();
+  packer::SectionFileContents file;
+  file.sections = {Wave(5, WaveBytes(40, 5000))};
+  Add("w", file);
+  files.pieceSize = 1000;
+  ResolveObject* w = Load("w");
+  files.Update();
+  files.Update();
+  EXPECT_EQ(ResolveRelease(&w), nullptr);
+  files.Sync();
+  EXPECT_EQ(waves->GetWave(5), nullptr);
+  EXPECT_EQ(waves->SoundsInMemory(), 0u);
+  EXPECT_EQ(kit.SoundCount(), soundsBefore);
+  files.pieceSize = 1u << 20;
+  ResolveObject* again = LoadWaves("w", {Wave(5, WaveBytes(40, 5000))});
+  EXPECT_TRUE(InMemory(5));
+  ResolveRelease(&again);
+}
+
+TEST_F(WaveSectionTest, OwnerIsReplacedOnlyFromTheNamedFile) {
+  ResolveObject* a = LoadWaves("a", {Wave(5, WaveBytes(40, 100))});
+  ResolveObject* b = LoadWaves("b", {Wave(9, WaveBytes(40, 100))});
+  waves->ReplaceOwner(5, b, nullptr);
+  EXPECT_EQ(waves->GetWave(5)->owner, a);
+  waves->ReplaceOwner(5, a, b);
+  EXPECT_EQ(waves->GetWave(5)->owner, b);
+  ResolveRelease(&a);
+  ResolveRelease(&b);
+}
+
+TEST(SoundSectionsTest, InstallTheWaveHandlerAndTheSoundResourceType) {
+  InstallSoundSections();
+  EXPECT_EQ(GetResolveSection(6), GetWaveSection());
+  EXPECT_NE(GetWaveSection(), nullptr);
+  EXPECT_NE(GetResourceTypeHandler(13), nullptr);
+  EXPECT_EQ(GetResourceTypeFlag(13), 1);
+  SetResolveSection(6, nullptr);
+  SetResourceTypeHandler(13, nullptr, 0);
+}
+
+}  // namespace
+}  // namespace zyn::test
