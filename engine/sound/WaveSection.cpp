@@ -135,7 +135,7 @@ void WaveSection::HeaderComplete(WaveRecord* record) {
   const uint8_t priority = header_[kPriorityOffset];
   record->priority = priority < kTopPriority ? priority : kTopPriority;
   fillState_ = kRefused;
-  if (!MakeRoom(record->dataSize + overhead_, record->priority)) return;
+  if (!MakeRoom(static_cast<uint64_t>(record->dataSize) + overhead_, record->priority)) return;
   record->sound = CreateKitSoundRecord(kKitSoundInMemory, record->dataSize, HeaderField<int32_t>(header_, kLoopStartOffset),
                                        HeaderField<int32_t>(header_, kLoopEndOffset),
                                        HeaderField<int32_t>(header_, kFrequencyOffset));
@@ -218,11 +218,11 @@ bool WaveSection::TryAddUse(ResolveHandle handle) {
 
 // Memory budget ---------------------------------------------------------------------------
 
-bool WaveSection::MakeRoom(uint32_t bytes, uint8_t priority) {
+bool WaveSection::MakeRoom(uint64_t bytes, uint8_t priority) {
   return HasRoomFor(bytes) || (UnloadForRoom(priority, bytes) && HasRoomFor(bytes));
 }
 
-bool WaveSection::UnloadForRoom(uint8_t priority, uint32_t bytes) {
+bool WaveSection::UnloadForRoom(uint8_t priority, uint64_t bytes) {
   if (NothingUnloadable()) return false;
   uint32_t setAside = 0;
   bool reached = false;
@@ -344,9 +344,7 @@ void WaveSection::RetryPass() {
       continue;
     }
     const uint64_t need = record->dataSize + static_cast<uint64_t>(overhead_) + granted;
-    if (!HasRoomFor(need) && (need > kBudget || !UnloadForRoom(record->priority, static_cast<uint32_t>(need)) ||
-                              !HasRoomFor(need)))
-      break;
+    if (!MakeRoom(need, record->priority)) break;
     deferred_.Pop();
     reloadSet_.Insert(record);
     granted = need;

@@ -116,8 +116,8 @@ class WaveSection final : public ResolveSection, public IWaveSection {
 
   WaveRecord* RecordOf(ResolveHandle handle);
   // True when room for `bytes` can be had at `priority`, unloading for it when needed.
-  bool MakeRoom(uint32_t bytes, uint8_t priority);
-  bool UnloadForRoom(uint8_t priority, uint32_t bytes);
+  bool MakeRoom(uint64_t bytes, uint8_t priority);
+  bool UnloadForRoom(uint8_t priority, uint64_t bytes);
   bool HasRoomFor(uint64_t bytes) const { return static_cast<uint64_t>(bytesInUse_) + bytes <= kBudget; }
   // Creates the kit sound from the record's data; the data length, or 0 when refused.
   uint32_t LoadWaveSound(WaveRecord* record, const uint8_t* data);

@@ -147,6 +147,26 @@ TEST_F(ScriptSectionTest, TypeCutOffWhileReadingIsForgotten) {
   EXPECT_EQ(GetResolveSection(8)->Find(100), kNoResolveHandle);
 }
 
+TEST_F(ScriptSectionTest, BrokenBaseChainsEndWithoutFollowingStrayWords) {
+  packer::SectionFileContents file;
+  file.sections = {Type(100, actor, 0, 100), Type(101, hero, 0)};  // 100 names itself as its base
+  const uint32_t stray = 0x1230;  // never relocated: no type lives there
+  memcpy(&file.sections[1].data[ScriptType::kBaseTypeOffset], &stray, 4);
+  Add("broken", file);
+  ResolveObject* broken = Load("broken");
+  files.Sync();
+  ScriptType* looped = ScriptSection::FindResource(100);
+  ScriptType* stranded = ScriptSection::FindResource(101);
+  ASSERT_NE(looped, nullptr);
+  ASSERT_NE(stranded, nullptr);
+  EXPECT_EQ(looped->BaseType(), looped);
+  EXPECT_FALSE(looped->IsA(hero.Id()));
+  EXPECT_EQ(stranded->BaseType(), nullptr);
+  EXPECT_FALSE(stranded->IsA(actor.Id()));
+  EXPECT_TRUE(stranded->IsA(hero.Id()));
+  ResolveRelease(&broken);
+}
+
 TEST_F(ScriptSectionTest, BrokenRecordsAreFatal) {
   struct Case {
     const char* name;

@@ -176,6 +176,47 @@ TEST_F(WaveSectionTest, UnloadedSoundComesBackOnceRoomReturnsAndTheFilesAreIdle)
   EXPECT_EQ(waves->BytesInUse(), 0u);
 }
 
+TEST_F(WaveSectionTest, SoundWhoseReloadReadMissesItWaitsForTheNextRetry) {
+  waves->EnableReload();
+  ResolveObject* a = LoadWaves("a", {Wave(1, WaveBytes(10, kBig))});
+  ResolveObject* b = LoadWaves("b", {Wave(2, WaveBytes(50, kBig))});
+  ResolveObject* c = LoadWaves("c", {Wave(3, WaveBytes(30, kBig))});
+  ASSERT_FALSE(InMemory(1));
+  packer::SectionFileContents changed;  // the file no longer holds the section when read again
+  changed.sections = {Wave(4, WaveBytes(10, 16))};
+  Add("a", changed);
+  ResolveRelease(&b);
+  waves->Update(0.3f);
+  ASSERT_EQ(files.reads.size(), 4u);
+  files.Sync();
+  waves->Update(0.1f);
+  EXPECT_EQ(waves->DeferredCount(), 1u);
+  EXPECT_EQ(files.reads.size(), 4u);
+  waves->Update(0.2f);
+  EXPECT_EQ(files.reads.size(), 5u) << "asked for again";
+  files.Sync();
+  ResolveRelease(&a);
+  ResolveRelease(&c);
+}
+
+TEST_F(WaveSectionTest, ResizedSectionLosesItsSoundUntilItsBytesComeAgain) {
+  ResolveObject* file = LoadWaves("w", {Wave(5, WaveBytes(40, 1000))});
+  ResolveSectionRecord record{};
+  record.sectionType = 6;
+  record.resourceId = 5;
+  record.dataSize = 16 + 300;
+  waves->Replace(5, record);
+  EXPECT_FALSE(InMemory(5));
+  EXPECT_EQ(waves->BytesInUse(), 0u);
+  EXPECT_EQ(waves->GetSize(5), 316u);
+  const std::vector<uint8_t> bytes = WaveBytes(40, 300);
+  waves->Fill(5, bytes.data(), static_cast<uint32_t>(bytes.size()), 0);
+  waves->Loaded(5, record);
+  EXPECT_TRUE(InMemory(5));
+  EXPECT_EQ(waves->GetWave(5)->sound->length, 300u);
+  ResolveRelease(&file);
+}
+
 TEST_F(WaveSectionTest, RefusedSoundsWaitInADeferredHeapOf700) {
   kit.refuseSounds = true;
   std::vector<packer::SectionFileSection> sections;
