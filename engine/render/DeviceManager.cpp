@@ -88,11 +88,32 @@ bool DeviceManager::CreateDevice(const DeviceParams& params) {
   }
   params_ = params;
   hasDevice_ = true;
+  system.deviceState = kDeviceUsable;  // a new device starts usable
+  system.deviceLost = false;
   return true;
 }
 
 int32_t DeviceManager::GetDeviceState() const {
-  return hasDevice_ ? platform::d3d::GetD3DSystem().deviceState : kDeviceUsable;
+  if (!hasDevice_) return kDeviceUsable;
+  const platform::d3d::D3DSystem& system = platform::d3d::GetD3DSystem();
+  if (system.deviceState != kDeviceUsable) return system.deviceState;
+  return IsDeviceLost() ? kDeviceLost : kDeviceUsable;
+}
+
+bool DeviceManager::IsDeviceLost() const {
+  return hasDevice_ && kind_ == RendererKind::D3D9 && platform::d3d::GetD3DSystem().deviceLost;
+}
+
+bool DeviceManager::RestoreDevice() {
+  if (!IsDeviceLost()) return hasDevice_;
+  platform::d3d::D3DSystem& system = platform::d3d::GetD3DSystem();
+  if (system.failedDeviceResets > 0) {
+    --system.failedDeviceResets;
+    return false;
+  }
+  system.deviceLost = false;
+  ++system.deviceResets;
+  return true;
 }
 
 bool ChooseRenderer(bool allowD3D11, int32_t* renderApi) {

@@ -30,6 +30,7 @@ constexpr int32_t kRenderApiD3D11 = 11;
 
 /// Device states; any nonzero state counts as occluded or lost.
 constexpr int32_t kDeviceUsable = 0;
+constexpr int32_t kDeviceLost = 1;  // Direct3D 9: a reset may bring it back
 constexpr int32_t kDeviceRemoved = -3;
 constexpr int32_t kDeviceHung = -4;
 
@@ -84,8 +85,12 @@ class DeviceManager {
   const DeviceParams& GetDeviceParams() const { return params_; }
   /// True when the device is in full-screen mode.
   bool IsFullscreen() const { return hasDevice_ && params_.fullscreen && params_.exclusiveFullscreen; }
-  /// The device state (kDeviceUsable, kDeviceRemoved, kDeviceHung ...).
+  /// The device state (kDeviceUsable, kDeviceLost, kDeviceRemoved, kDeviceHung ...).
   int32_t GetDeviceState() const;
+  /// Direct3D 9: true while the device is lost (windows switched, display changed).
+  bool IsDeviceLost() const;
+  /// Direct3D 9: tries to reset a lost device; true when it is usable again.
+  bool RestoreDevice();
   /// The viewport within the back buffer, and whether letterboxing is on.
   LetterboxViewport& GetViewport() { return viewport_; }
   void SetLetterboxEnabled(bool enabled) { letterboxEnabled_ = enabled; }

@@ -6,6 +6,8 @@
 //   platform::d3d::D3DSystem& system = platform::d3d::GetD3DSystem();
 //   system.adapters[0].featureLevel = platform::d3d::kFeatureLevel10_0;  // a test's machine
 //   system.failedDeviceCreations = 1;                                    // the next creation fails
+//   system.deviceLost = true;                                            // Direct3D 9 loses its device
+//   system.deviceState = -3;                                             // the device is removed
 //   platform::d3d::ResetD3DSystem();                                     // back to the default machine
 //
 // The default machine has one adapter at feature level 11_0 with one output on the primary
@@ -57,6 +59,9 @@ struct D3DSystem {
   int32_t failedDeviceCreations;  // the next so many device creations fail
   int32_t deviceState;            // 0 usable; -3 removed, -4 hung; nonzero: occluded or lost
   std::vector<Adapter> adapters;
+  bool deviceLost = false;         // Direct3D 9: lost until a reset succeeds
+  int32_t failedDeviceResets = 0;  // the next so many resets of a lost device fail
+  int32_t deviceResets = 0;        // resets of a lost device that succeeded
 };
 
 /// The machine's graphics system (one per process, main thread).

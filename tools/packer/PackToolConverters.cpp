@@ -1,9 +1,14 @@
 #include "tools/packer/PackToolConverters.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
+
+#include "game/shell/input/PadShockLibrary.h"
 
 namespace packer {
 namespace {
@@ -24,7 +29,8 @@ bool EndsWith(const std::string& text, const char* ending) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Walks the lines of a source, numbering them and skipping comments and blank lines.
+// Walks the lines of a source, numbering them and skipping comments and blank lines; `visit`
+// takes the line, its number and the problem to report.
 template <typename Visit>
 bool ForEachLine(const std::string& text, const std::string& name, std::string* error, Visit visit) {
   std::istringstream lines(text);
@@ -35,7 +41,7 @@ bool ForEachLine(const std::string& text, const std::string& name, std::string* 
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#' || line.find_first_not_of(" \t") == std::string::npos) continue;
     std::string problem;
-    if (!visit(line, &problem)) {
+    if (!visit(line, number, &problem)) {
       *error = name + ":" + std::to_string(number) + ": " + problem;
       return false;
     }
@@ -102,6 +108,17 @@ bool Unescape(const std::string& text, std::string* out, std::string* problem) {
   return true;
 }
 
+// A finite number that fills the whole token.
+bool ParseFloat(const std::string& text, float* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const float parsed = strtof(text.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(parsed)) return false;
+  *value = parsed;
+  return true;
+}
+
 bool ConvertLocals(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
                    std::string* error) {
   LocalsTableSource table;
@@ -119,10 +136,121 @@ bool ConvertSymbolIds(const std::string& text, const std::string& name, std::vec
   return true;
 }
 
+bool ConvertPadShocks(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
+                      std::string* error) {
+  PadShockWriter library;
+  if (!ParsePadShockSource(text, name, &library, error)) return false;
+  *bytes = library.Write();
+  return true;
+}
+
 // A new kind of source plugs in here with its ending and its writer.
 constexpr SourceKind kSourceKinds[] = {
     {".locals.txt", &ConvertLocals},
     {".symbols.txt", &ConvertSymbolIds},
+    {".padshock.txt", &ConvertPadShocks},
+};
+
+// The pad-shock source being read: the open effect and channel, so that each can be checked
+// when the next one starts (an effect without channels, or a channel without points, would
+// never end when played).
+class PadShockSourceReader {
+ public:
+  explicit PadShockSourceReader(PadShockWriter* library) : library_(library) {}
+
+  bool Read(const std::string& line, uint32_t number, std::string* problem) {
+    std::istringstream tokens(line);
+    std::string word;
+    tokens >> word;
+    if (word == "effect") return CloseEffect(problem) && OpenEffect(tokens, number, problem);
+    if (word == "channel") return CloseChannel(problem) && OpenChannel(tokens, number, problem);
+    return AddPoint(line, problem);
+  }
+
+  /// Checks the last effect; false with the problem when it is incomplete.
+  bool CloseEffect(std::string* problem) {
+    if (!CloseChannel(problem)) return false;
+    if (effect_ != nullptr && effect_->channels.empty())
+      return (*problem = "effect " + effect_->name + " (line " + std::to_string(effectLine_) + ") has no channel", false);
+    return true;
+  }
+
+ private:
+  bool OpenEffect(std::istringstream& tokens, uint32_t number, std::string* problem) {
+    std::string effectName;
+    std::string loop;
+    std::string start;
+    std::string end;
+    std::string extra;
+    tokens >> effectName >> loop >> start >> end;
+    const size_t longest = zyn::kPadShockNameEnd - zyn::kPadShockNameOffset - 1;
+    if (effectName.empty() || (!loop.empty() && loop != "loop") || (tokens >> extra))
+      return (*problem = "expected effect NAME [loop START END]", false);
+    if (effectName.size() > longest)
+      return (*problem = "effect name longer than " + std::to_string(longest) + " bytes", false);
+    for (const std::string& known : names_)
+      if (strcasecmp(known.c_str(), effectName.c_str()) == 0)
+        return (*problem = "effect " + effectName + " given twice (names ignore case)", false);
+    names_.push_back(effectName);
+    effect_ = &library_->AddEffect(effectName);
+    effectLine_ = number;
+    if (loop.empty()) return true;
+    if (!ParseFloat(start, &effect_->loopStart) || !ParseFloat(end, &effect_->loopEnd) || effect_->loopStart < 0.0f)
+      return (*problem = "expected loop START END in seconds", false);
+    if (!(effect_->loopEnd > effect_->loopStart)) return (*problem = "loop end not after loop start", false);
+    effect_->loopMode = 1;
+    return true;
+  }
+
+  bool OpenChannel(std::istringstream& tokens, uint32_t number, std::string* problem) {
+    if (effect_ == nullptr) return (*problem = "channel before any effect", false);
+    std::string kind;
+    tokens >> kind;
+    PadShockChannelSource channel{0, 0.0f, 1.0f, {}};
+    if (kind == "linear") channel.kind = zyn::kPadShockLinear;
+    if (kind == "step") channel.kind = zyn::kPadShockStep;
+    if (channel.kind == 0) return (*problem = "expected channel linear|step [bias B] [gain G]", false);
+    std::string key;
+    std::string value;
+    while (tokens >> key) {
+      float* target = key == "bias" ? &channel.bias : key == "gain" ? &channel.gain : nullptr;
+      if (target == nullptr || !(tokens >> value) || !ParseFloat(value, target))
+        return (*problem = "expected channel linear|step [bias B] [gain G]", false);
+    }
+    effect_->channels.push_back(channel);
+    channelLine_ = number;
+    return true;
+  }
+
+  bool CloseChannel(std::string* problem) {
+    if (effect_ == nullptr || effect_->channels.empty() || !effect_->channels.back().points.empty()) return true;
+    return (*problem = "channel of effect " + effect_->name + " (line " + std::to_string(channelLine_) +
+                       ") has no points",
+            false);
+  }
+
+  bool AddPoint(const std::string& line, std::string* problem) {
+    std::istringstream tokens(line);
+    std::string time;
+    std::string value;
+    std::string extra;
+    tokens >> time >> value;
+    PadShockPoint point{};
+    if (!ParseFloat(time, &point.time) || !ParseFloat(value, &point.value) || (tokens >> extra))
+      return (*problem = "expected effect, channel or a point TIME VALUE", false);
+    if (effect_ == nullptr || effect_->channels.empty()) return (*problem = "point before any channel", false);
+    std::vector<PadShockPoint>& points = effect_->channels.back().points;
+    if (point.time < 0.0f || (!points.empty() && point.time < points.back().time))
+      return (*problem = "point times must start at 0 or later and not go back", false);
+    points.push_back(point);
+    return true;
+  }
+
+  PadShockWriter* library_;
+  std::vector<std::string> names_;
+  PadShockEffectSource* effect_ = nullptr;  // valid until the next AddEffect, which only OpenEffect makes
+  uint32_t effectLine_ = 0;
+  uint32_t channelLine_ = 0;
 };
 
 }  // namespace
@@ -130,7 +258,7 @@ constexpr SourceKind kSourceKinds[] = {
 bool ParseLocalsSource(const std::string& text, const std::string& name, LocalsTableSource* table,
                        std::string* error) {
   *table = LocalsTableSource{};
-  return ForEachLine(text, name, error, [table](const std::string& line, std::string* problem) {
+  return ForEachLine(text, name, error, [table](const std::string& line, uint32_t, std::string* problem) {
     const size_t colon = line.find(':');
     uint32_t key = 0;
     if (colon == std::string::npos || !ParseDecimal(line.substr(0, colon), kMaxLocalsKey, &key))
@@ -151,7 +279,7 @@ bool ParseLocalsSource(const std::string& text, const std::string& name, LocalsT
 bool ParseSymbolIdsSource(const std::string& text, const std::string& name, std::vector<SymbolIdEntry>* entries,
                           std::string* error) {
   entries->clear();
-  return ForEachLine(text, name, error, [entries](const std::string& line, std::string* problem) {
+  return ForEachLine(text, name, error, [entries](const std::string& line, uint32_t, std::string* problem) {
     std::istringstream tokens(line);
     std::string id;
     std::string symbol;
@@ -165,6 +293,19 @@ bool ParseSymbolIdsSource(const std::string& text, const std::string& name, std:
     entries->push_back(std::move(entry));
     return true;
   });
+}
+
+bool ParsePadShockSource(const std::string& text, const std::string& name, PadShockWriter* library,
+                         std::string* error) {
+  *library = PadShockWriter{};
+  PadShockSourceReader reader(library);
+  if (!ForEachLine(text, name, error, [&reader](const std::string& line, uint32_t number, std::string* problem) {
+        return reader.Read(line, number, problem);
+      }))
+    return false;
+  std::string problem;
+  if (!reader.CloseEffect(&problem)) return (*error = name + ": " + problem, false);
+  return true;
 }
 
 bool ConvertSource(const std::string& name, const std::vector<uint8_t>& source, std::vector<uint8_t>* bytes,

@@ -10,12 +10,17 @@
 //   *.locals.txt   -> "locals.bin": lines "KEY: TEXT" (a key without a line has no text; the
 //                     texts are stored in line order; escapes \n \t \\ \u{E003})
 //   *.symbols.txt  -> "symbol.ids": lines "ID NAME"
-// Lines starting with "#" and blank lines are skipped in both.
+//   *.padshock.txt -> a pad-shock library ("padshocklib.tfb"): an "effect NAME [loop START
+//                     END]" line opens an effect, a "channel linear|step [bias B] [gain G]"
+//                     line one of its channels (bias 0, gain 1 unless given), and each
+//                     "TIME VALUE" line after it adds a point (times in seconds, ascending)
+// Lines starting with "#" and blank lines are skipped in all of them.
 
 #include <string>
 #include <vector>
 
 #include "tools/packer/LocalsTableWriter.h"
+#include "tools/packer/PadShockWriter.h"
 #include "tools/packer/SymbolIdsWriter.h"
 
 namespace packer {
@@ -31,5 +36,8 @@ bool ParseLocalsSource(const std::string& text, const std::string& name, LocalsT
 /// Reads a symbol-id source (the *.symbols.txt form).
 bool ParseSymbolIdsSource(const std::string& text, const std::string& name, std::vector<SymbolIdEntry>* entries,
                           std::string* error);
+/// Reads a pad-shock library source (the *.padshock.txt form) into a writer.
+bool ParsePadShockSource(const std::string& text, const std::string& name, PadShockWriter* library,
+                         std::string* error);
 
 }  // namespace packer

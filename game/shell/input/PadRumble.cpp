@@ -5,6 +5,7 @@
 
 #include "engine/core/log/Log.h"
 #include "game/shell/input/Input.h"
+#include "game/shell/input/PadShockFile.h"
 
 namespace zyn {
 namespace {
@@ -16,7 +17,7 @@ struct RumbleGlobals {
   PlayerRumble player = {};
   PadShockLibrary* libraries[kPadShockLibrarySlots] = {nullptr, nullptr};
   PadShockLibrary* current = nullptr;
-  PadShockFileReader reader = nullptr;
+  PadShockFileReader reader = &ReadPadShockFile;
   uint32_t nextHandle = 1;
   bool vibration = true;
 };
@@ -79,7 +80,7 @@ void DriveMotorsToZero() {
 
 const PlayerRumble& GetPlayerRumble() { return G().player; }
 void SetRumbleDevice(InputDevice* device) { G().player.device = device; }
-void SetPadShockFileReader(PadShockFileReader reader) { G().reader = reader; }
+void SetPadShockFileReader(PadShockFileReader reader) { G().reader = reader != nullptr ? reader : &ReadPadShockFile; }
 
 PadShockLibrary* LoadPadShockLibraryFromBytes(const uint8_t* bytes, size_t size, bool makeCurrent,
                                               const char** error) {
@@ -103,14 +104,17 @@ PadShockLibrary* LoadPadShockLibraryFromBytes(const uint8_t* bytes, size_t size,
 PadShockLibrary* LoadPadShockLibrary(const char* name, bool makeCurrent) {
   uint8_t* bytes = nullptr;
   size_t size = 0;
-  if (G().reader == nullptr || !G().reader(name, &bytes, &size)) {
+  if (!G().reader(name, &bytes, &size)) {
     Log("Pad-shock library %s could not be read", name);
     return nullptr;
   }
   const char* error = nullptr;
   PadShockLibrary* library = LoadPadShockLibraryFromBytes(bytes, size, makeCurrent, &error);
   delete[] bytes;
-  if (library == nullptr) Log("Pad-shock library %s rejected: %s", name, error);
+  if (library == nullptr)
+    Log("Pad-shock library %s rejected: %s", name, error);
+  else
+    Log("Pad-shock library %s loaded: %u effects", name, library->GetEffectCount());
   return library;
 }
 

@@ -56,7 +56,7 @@ using PadShockFileReader = bool (*)(const char* fileName, uint8_t** bytes, size_
 const PlayerRumble& GetPlayerRumble();
 /// The device the motors are driven through (the combination device).
 void SetRumbleDevice(InputDevice* device);
-/// Installs the reader that LoadPadShockLibrary uses.
+/// Installs the reader that LoadPadShockLibrary uses (null: the game data's, ReadPadShockFile).
 void SetPadShockFileReader(PadShockFileReader reader);
 
 /// Loads a library into the first empty slot; null when none is free or the file is unreadable/broken.

@@ -18,12 +18,15 @@
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/settings/SettingsDialog.h"
 #include "game/shell/startup/FailureDialog.h"
+#include "game/shell/startup/ShellTexts.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/window/GameWindow.h"
+#include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
 #include "online/UserManagerPC.h"
 #include "platform/registry/SettingsFile.h"
 #include "platform/store/StoreClient.h"
+#include "platform/system/MessageBox.h"
 #include "platform/system/Clock.h"
 #include "platform/threads/Thread.h"
 #include "platform/window/SdlInput.h"
@@ -36,6 +39,9 @@ constexpr uint32_t kBackgroundSleepMs = 100;
 constexpr int32_t kMinCollectionBudget = 100;
 // The sound streams' step while a full-screen movie plays.
 constexpr float kMovieStreamStep = -100.0f;
+// The localized caption of shell messages, and the text telling of a removed device.
+constexpr int32_t kMessageCaption = 0;
+constexpr int32_t kMessageDeviceLost = 15;
 
 PCGameShell* g_shell = nullptr;
 bool g_shellRunning = true;
@@ -46,6 +52,11 @@ ShellPlatform g_gameWindowPlatform;
 bool IsMenuStateWithoutBackgroundPause(uint16_t index) {
   static constexpr uint16_t kStates[] = {0, 1, 2, 3, 32, 58, 80};
   return std::find(std::begin(kStates), std::end(kStates), index) != std::end(kStates);
+}
+
+void SaveSettingsRecord(const GraphicsSettings& settings) {
+  platform::SettingsFile store(platform::SettingsFile::DefaultPath());
+  SaveGraphicsSettings(store, kGraphicsSettingsKey, settings);
 }
 
 // Formats into a sized buffer; false (and an empty text) when the result does not fit.
@@ -67,6 +78,9 @@ void ShellPlatform::PostQuit() { zyn::PostQuit(); }
 void ShellPlatform::RunStoreCallbacks() { platform::StoreClient::RunCallbacks(); }
 bool ShellPlatform::IsInBackground() { return !platform::IsHeadless() && IsGameInBackground(); }
 void ShellPlatform::SleepMs(uint32_t milliseconds) { platform::SleepMs(milliseconds); }
+void ShellPlatform::ShowWindow(bool shown) { shown ? ShowGameWindow() : HideGameWindow(); }
+void ShellPlatform::ShowMessage(const char* caption, const char* text) { platform::ShowMessageBox(caption, text); }
+bool ShellPlatform::EditGraphicsSettings(GraphicsSettings* settings) { return ShowGraphicsSettingsDialog(settings); }
 
 void GameShell::SetCurrentUnitName(const char* name) {
   snprintf(currentUnitName_, sizeof(currentUnitName_), "%s", name != nullptr ? name : "");
@@ -174,6 +188,7 @@ bool PCGameShell::RunServiceStep() {
   bool pausedSound = false;
   bool sleeping;
   do {
+    RestoreLostDevice();
     sleeping = platform_->IsInBackground() && allowed;
     if (sleeping) platform_->SleepMs(kBackgroundSleepMs);
     if (IsQuitRequested()) {
@@ -188,6 +203,7 @@ bool PCGameShell::RunServiceStep() {
         pausedSound = true;
       }
       GetSoundLayer().IdleUpdate();
+      RecoverRemovedDevice();
       platform_->SleepMs(kBackgroundSleepMs);
     }
   } while (sleeping && wasSleeping_);
@@ -195,6 +211,37 @@ bool PCGameShell::RunServiceStep() {
   ResetAspect();
   wasSleeping_ = sleeping;
   return false;
+}
+
+// A lost Direct3D 9 device is reset as soon as the device allows; the Flash textures
+// are then rebuilt on it.
+void PCGameShell::RestoreLostDevice() {
+  DeviceManager* manager = GetDeviceManager();
+  if (manager == nullptr || manager->Kind() != RendererKind::D3D9 || !manager->IsDeviceLost()) return;
+  if (manager->RestoreDevice()) RecreateFlashTextures();
+}
+
+// A removed or hung device, found while the game waits in the background: the player is
+// told (message 15) and chooses new settings; the device is re-created from them, asking
+// again while that fails, and a cancelled dialog quits.
+void PCGameShell::RecoverRemovedDevice() {
+  DeviceManager* manager = GetDeviceManager();
+  if (manager == nullptr) return;
+  const int32_t state = manager->GetDeviceState();
+  if (state != kDeviceRemoved && state != kDeviceHung) return;
+  for (;;) {
+    platform_->ShowWindow(false);
+    platform_->ShowMessage(GetShellText(kMessageCaption).c_str(), GetShellText(kMessageDeviceLost).c_str());
+    if (!platform_->EditGraphicsSettings(&settings_)) {
+      SetQuitFlag(true);
+      platform_->PostQuit();
+      return;
+    }
+    platform_->ShowWindow(true);
+    const bool created = CreateRenderDevice(DeviceParamsFor(settings_));
+    SaveSettingsRecord(settings_);
+    if (created) return;
+  }
 }
 
 void PCGameShell::RequestQuit() {
@@ -293,15 +340,18 @@ void SetPCGameShell(PCGameShell* shell) { g_shell = shell; }
 bool IsShellRunning() { return g_shellRunning; }
 
 void SaveShellGraphicsSettings() {
-  if (g_shell == nullptr) return;
-  platform::SettingsFile store(platform::SettingsFile::DefaultPath());
-  SaveGraphicsSettings(store, kGraphicsSettingsKey, g_shell->GetSettings());
+  if (g_shell != nullptr) SaveSettingsRecord(g_shell->GetSettings());
 }
 
 bool EditShellGraphicsSettings() {
   if (g_shell == nullptr || !ShowGraphicsSettingsDialog(&g_shell->GetSettings())) return false;
   SaveShellGraphicsSettings();
   return true;
+}
+
+void RecreateFlashTextures() {
+  for (FlashTexture* texture = GetFlashTextures(); texture != nullptr; texture = texture->NextFlashTexture())
+    if (texture->recreateOnReset) texture->Recreate();
 }
 
 void SetShellDataPath(const char* path) { FormatPath(g_dataPath, sizeof g_dataPath, "%s", path); }

@@ -11,6 +11,11 @@
 //   per frame: if (!shell->Update(flow.frameScale)) ...   // the quit was seen: the loop ends
 //   shell->RequestQuit();                                  // unless something blocks it
 //
+// The service step also brings a lost Direct3D 9 device back, and while the game waits in
+// the background with a removed or hung device, asks the player for new settings (message
+// 15 and the settings dialog) and re-creates the device, or quits when the dialog is
+// cancelled.
+//
 // Main thread only, except ShowFatalError, which any thread may reach through FatalError.
 
 #include <cstddef>
@@ -27,8 +32,9 @@ constexpr size_t kShellNameSize = 128;
 class UpdateLoopCallback;
 
 /// What the service step asks of the platform: the window's messages, the store's
-/// callbacks, whether the game is in the background, and sleeping. The default is the
-/// game window; headless, the game is never in the background.
+/// callbacks, whether the game is in the background, sleeping, and the window, message box
+/// and settings dialog of a removed device. The default is the game window; headless, the
+/// game is never in the background and the dialog answers cancel.
 class ShellPlatform {
  public:
   virtual ~ShellPlatform() = default;
@@ -42,6 +48,12 @@ class ShellPlatform {
   virtual bool IsInBackground();
   /// Sleeps (the background pause).
   virtual void SleepMs(uint32_t milliseconds);
+  /// Shows or hides the game window.
+  virtual void ShowWindow(bool shown);
+  /// A message box without owner (standard error when headless).
+  virtual void ShowMessage(const char* caption, const char* text);
+  /// The graphics settings dialog on the record; true when it is confirmed.
+  virtual bool EditGraphicsSettings(GraphicsSettings* settings);
 };
 
 class GameShell {
@@ -131,6 +143,8 @@ class PCGameShell : public GameShell {
  private:
   bool RunServiceStep();
   bool BackgroundPauseAllowed() const;
+  void RestoreLostDevice();
+  void RecoverRemovedDevice();
   void ComputeAspect();
 
   GraphicsSettings settings_;
@@ -166,6 +180,9 @@ bool IsShellRunning();
 void SaveShellGraphicsSettings();
 /// Opens the settings dialog on the shell's settings and saves them when confirmed.
 bool EditShellGraphicsSettings();
+/// Asks the owner of every Flash texture marked for it to rebuild the texture (after a
+/// Direct3D 9 device reset and display changes).
+void RecreateFlashTextures();
 
 /// The data path every path builder puts first (the main archive's platform name and "\").
 void SetShellDataPath(const char* path);

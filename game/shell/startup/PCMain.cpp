@@ -61,19 +61,6 @@ bool IsD3D11AllowedForData() {
   return strcasecmp(GetDataRootName(), "PC-W") == 0 || strcasecmp(GetDataRootName(), "PCDX11-DEV") == 0;
 }
 
-DeviceParams DeviceParamsFor(const GraphicsSettings& settings) {
-  const platform::Rect client = platform::GetWindowClientRect(GetGameWindow());
-  const bool d3d11 = GetRendererKind() == RendererKind::D3D11;
-  return DeviceParams{GetGameWindow(),
-                      static_cast<uint16_t>(settings.fullscreen ? settings.fullscreenWidth : client.Width()),
-                      static_cast<uint16_t>(settings.fullscreen ? settings.fullscreenHeight : client.Height()),
-                      settings.fullscreenRefreshRate,
-                      settings.fullscreen,
-                      settings.exclusiveFullscreen,
-                      d3d11 ? settings.d3d11AdapterId : settings.adapterId,
-                      d3d11 ? settings.d3d11OutputId : 0};
-}
-
 void Teardown(platform::InstanceLock* lock) {
   DestroyDlcSystem();
   ShutdownFileSystems();

@@ -134,6 +134,7 @@ void OnMove() {
       }
       SaveSettings();
       PCConfigBase::SetAdapterForAllEditors(a, output);
+      if (manager->Kind() == RendererKind::D3D9) RecreateFlashTextures();
       return;
     }
   }
@@ -180,6 +181,23 @@ void DestroyGameWindow() {
 
 void HideGameWindow() {
   if (g_window.window != 0) platform::SetWindowShowState(g_window.window, platform::ShowState::Hidden);
+}
+
+void ShowGameWindow() {
+  if (g_window.window != 0) platform::SetWindowShowState(g_window.window, platform::ShowState::Normal);
+}
+
+DeviceParams DeviceParamsFor(const GraphicsSettings& settings) {
+  const platform::Rect client = platform::GetWindowClientRect(GetGameWindow());
+  const bool d3d11 = GetRendererKind() == RendererKind::D3D11;
+  return DeviceParams{GetGameWindow(),
+                      static_cast<uint16_t>(settings.fullscreen ? settings.fullscreenWidth : client.Width()),
+                      static_cast<uint16_t>(settings.fullscreen ? settings.fullscreenHeight : client.Height()),
+                      settings.fullscreenRefreshRate,
+                      settings.fullscreen,
+                      settings.exclusiveFullscreen,
+                      d3d11 ? settings.d3d11AdapterId : settings.adapterId,
+                      d3d11 ? settings.d3d11OutputId : 0};
 }
 
 void PostQuit() { g_window.quitPosted = true; }
@@ -373,6 +391,7 @@ void ApplyDisplaySettings() {
     manager->CreateDevice(params);
   }
   if (!exclusive) ApplyWindowMode();
+  if (GetRendererKind() == RendererKind::D3D9) RecreateFlashTextures();
 }
 
 bool IsWindowFrameless() { return g_window.window == 0 || !platform::IsWindowSizable(g_window.window); }

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "engine/render/DeviceManager.h"
+#include "game/shell/settings/GraphicsSettings.h"
 #include "game/shell/settings/WindowPlacement.h"
 #include "platform/window/Desktop.h"
 #include "platform/window/SdlWindow.h"
@@ -57,6 +59,11 @@ void DestroyGameWindow();
 uint32_t GetGameWindow();
 /// Hides the window (before a fatal error's dialog in exclusive full screen).
 void HideGameWindow();
+/// Shows the window again after HideGameWindow.
+void ShowGameWindow();
+/// The render device's parameters for the game window from a settings record: the
+/// full-screen mode, or the window's client size.
+DeviceParams DeviceParamsFor(const GraphicsSettings& settings);
 
 /// Takes the window layer's events, drains the queue and handles every message; true once
 /// the quit has been posted.

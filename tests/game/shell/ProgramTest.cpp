@@ -126,6 +126,7 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
   EXPECT_NE(log.find("Starting Vallorn v"), std::string::npos);
   EXPECT_NE(log.find("[Main] Main loop entered"), std::string::npos);
+  EXPECT_NE(log.find("Pad-shock library padshocklib.tfb loaded: 8 effects"), std::string::npos) << log;
   // The benchmark ran its level and wrote its results where the program was started.
   EXPECT_NE(log.find("Exiting the game."), std::string::npos);
   EXPECT_EQ(CountResultsFiles(folder.Path()), 1);

@@ -69,6 +69,39 @@ TEST(SymbolIdsSourceTest, ReadsIdsAndRejectsMalformedLines) {
   }
 }
 
+TEST(PadShockSourceTest, BadSourcesAreNamedByLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"channel step", ":2: channel before any effect"},
+      {"0 1", ":2: point before any channel"},
+      {"rumble", ":2: expected effect, channel or a point"},
+      {"effect a\n0 1", ":3: point before any channel"},
+      {"effect", ":2: expected effect NAME [loop START END]"},
+      {"effect a b", ":2: expected effect NAME [loop START END]"},
+      {"effect a loop 1", ":2: expected loop START END"},
+      {"effect a loop 0.5 0.5", ":2: loop end not after loop start"},
+      {"effect a loop -1 1", ":2: expected loop START END"},
+      {"effect a\nchannel step\n0 1\neffect A", ":5: effect A given twice"},
+      {"effect a\nchannel square", ":3: expected channel linear|step"},
+      {"effect a\nchannel step gain", ":3: expected channel linear|step"},
+      {"effect a\nchannel step bias nan", ":3: expected channel linear|step"},
+      {"effect a\nchannel step\n0 1 2", ":4: expected effect, channel or a point"},
+      {"effect a\nchannel step\n0.5 1\n0.25 0", ":5: point times must start at 0 or later"},
+      {"effect a\nchannel step\n-1 1", ":4: point times must start at 0 or later"},
+      {"effect a\nchannel step\neffect b", ":4: channel of effect a (line 3) has no points"},
+      {"effect a\neffect b\nchannel step\n0 1", ":3: effect a (line 2) has no channel"},
+      {"effect a\nchannel step\n0 1\nchannel linear", ": channel of effect a (line 5) has no points"},
+      {"effect a", ": effect a (line 2) has no channel"},
+      {"effect 0123456789012345678901234567890123456789012345678901234567890123", ":2: effect name longer than 63"},
+  };
+  for (const auto& [text, message] : cases) {
+    PadShockWriter writer;
+    std::string error;
+    EXPECT_FALSE(ParsePadShockSource(std::string("# first\n") + text, "p.padshock.txt", &writer, &error)) << text;
+    EXPECT_EQ(error.rfind("p.padshock.txt:", 0), 0u) << error;
+    EXPECT_NE(error.find(message), std::string::npos) << text << " -> " << error;
+  }
+}
+
 // A data folder with a manifest, a string table in two languages, symbols and a raw file.
 struct PackFixture : testing::Test {
   PackFixture() {

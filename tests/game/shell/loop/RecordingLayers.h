@@ -126,8 +126,19 @@ class RecordingPlatform : public zyn::ShellPlatform {
   void RunStoreCallbacks() override { Record("store callbacks"); }
   bool IsInBackground() override { return inBackground; }
   void SleepMs(uint32_t milliseconds) override { Record("sleep " + std::to_string(milliseconds)); }
+  void ShowWindow(bool shown) override { Record(shown ? "show window" : "hide window"); }
+  void ShowMessage(const char* caption, const char* text) override {
+    Record(std::string("message ") + caption + ": " + text);
+  }
+  bool EditGraphicsSettings(zyn::GraphicsSettings*) override {
+    Record("settings dialog");
+    const bool confirmed = !dialogAnswers.empty() && dialogAnswers.front();
+    if (!dialogAnswers.empty()) dialogAnswers.erase(dialogAnswers.begin());
+    return confirmed;
+  }
   bool inBackground = false;
-  bool quitPosted = false;  ///< a posted quit, seen by the next pump
+  bool quitPosted = false;          ///< a posted quit, seen by the next pump
+  std::vector<bool> dialogAnswers;  ///< the settings dialog's next answers (cancel when none)
 };
 
 class RecordingCallback : public zyn::UpdateLoopCallback {

@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "engine/cinematic/CinematicHandler.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/render/DeviceManager.h"
 #include "game/shell/loop/DataRoot.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/startup/ShellTexts.h"
 #include "game/shell/tracker/MainTracker.h"
+#include "game/ui/FlashManager.h"
+#include "platform/d3d/D3DSystem.h"
 #include "tests/game/shell/loop/RecordingLayers.h"
+#include "tests/support/TempFolder.h"
 
 namespace zyn {
 namespace {
@@ -252,6 +258,135 @@ TEST_F(PCGameShellTest, MovieUpdateSkipsTheWorldAndScripts) {
   if (GetNotificationDisplayManager() != &layers.notifications) std::erase(expected, "notifications");
   EXPECT_EQ(TakeCalls(), expected);
   EXPECT_EQ(layers.sound.lastStreamStep, -100.0f);
+}
+
+// A texture of the Flash layer that counts its rebuilds.
+class CountingFlashTexture : public FlashTexture {
+ public:
+  void Recreate() override { ++rebuilds; }
+  int rebuilds = 0;
+};
+
+// The shell over a render device of the chosen back end, with the settings file in a
+// temporary folder.
+class DeviceRecoveryTest : public PCGameShellTest {
+ protected:
+  void UseDevice(int32_t renderApi) {
+    platform::d3d::ResetD3DSystem();
+    ASSERT_TRUE(ChooseRenderer(true, &renderApi));
+    ASSERT_TRUE(CreateRenderDevice(DeviceParams{0, 1280, 720, 60, false, false, 0, 0}));
+  }
+  void TearDown() override {
+    ReleaseRenderers();
+    platform::d3d::ResetD3DSystem();
+    PCGameShellTest::TearDown();
+  }
+  platform::d3d::D3DSystem& System() { return platform::d3d::GetD3DSystem(); }
+
+  test::TempFolder folder;
+  test::ScopedEnv config{"XDG_CONFIG_HOME", folder.Path().c_str()};
+};
+
+TEST_F(DeviceRecoveryTest, LostDirect3D9DeviceIsResetAndTheMarkedFlashTexturesRebuilt) {
+  UseDevice(kRenderApiD3D9);
+  CountingFlashTexture marked;
+  CountingFlashTexture unmarked;
+  unmarked.recreateOnReset = false;
+  System().deviceLost = true;
+  System().failedDeviceResets = 1;
+  EXPECT_EQ(GetDeviceManager()->GetDeviceState(), kDeviceLost);
+
+  EXPECT_TRUE(shell.ServiceStep(1.0f));  // the reset fails: still lost, nothing rebuilt
+  EXPECT_TRUE(GetDeviceManager()->IsDeviceLost());
+  EXPECT_EQ(marked.rebuilds, 0);
+  EXPECT_TRUE(shell.ServiceStep(1.0f));
+  EXPECT_FALSE(GetDeviceManager()->IsDeviceLost());
+  EXPECT_EQ(GetDeviceManager()->GetDeviceState(), kDeviceUsable);
+  EXPECT_EQ(System().deviceResets, 1);
+  EXPECT_EQ(marked.rebuilds, 1);
+  EXPECT_EQ(unmarked.rebuilds, 0);
+  EXPECT_TRUE(shell.ServiceStep(1.0f));  // a usable device is left alone
+  EXPECT_EQ(marked.rebuilds, 1);
+}
+
+TEST_F(DeviceRecoveryTest, Direct3D11IsNeverResetAsALostDevice) {
+  UseDevice(kRenderApiD3D11);
+  ASSERT_EQ(GetDeviceManager()->Kind(), RendererKind::D3D11);
+  CountingFlashTexture marked;
+  System().deviceLost = true;
+  EXPECT_TRUE(shell.ServiceStep(1.0f));
+  EXPECT_FALSE(GetDeviceManager()->IsDeviceLost());
+  EXPECT_EQ(System().deviceResets, 0);
+  EXPECT_EQ(marked.rebuilds, 0);
+}
+
+TEST_F(DeviceRecoveryTest, RemovedDeviceWhilePausedAsksForSettingsAndRecreatesOrQuits) {
+  const std::string told = "message " + GetShellText(0) + ": " + GetShellText(15);
+  using Calls = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    int32_t state;
+    int32_t failedCreations;
+    std::vector<bool> answers;
+    Calls calls;  // the recovery's calls in order
+    bool quits;
+  };
+  const Case cases[] = {
+      {"removed, confirmed", kDeviceRemoved, 0, {true}, {"hide window", told, "settings dialog", "show window"}, false},
+      {"hung, cancelled", kDeviceHung, 0, {false}, {"hide window", told, "settings dialog"}, true},
+      {"re-creation fails once",
+       kDeviceRemoved,
+       1,
+       {true, true},
+       {"hide window", told, "settings dialog", "show window", "hide window", told, "settings dialog", "show window"},
+       false},
+      {"fails, then cancelled",
+       kDeviceRemoved,
+       1,
+       {true, false},
+       {"hide window", told, "settings dialog", "show window", "hide window", told, "settings dialog"},
+       true},
+  };
+  for (const Case& c : cases) {
+    UseDevice(kRenderApiD3D11);
+    BackgroundPlatform background;
+    background.dialogAnswers = c.answers;
+    PCGameShell paused(&background);
+    System().deviceState = c.state;
+
+    background.backgroundAsks = 1;  // the first step in the background returns to the loop
+    EXPECT_TRUE(paused.ServiceStep(1.0f)) << c.name;
+    background.backgroundAsks = 2;
+    System().failedDeviceCreations = c.failedCreations;
+    TakeCalls();
+    const bool goesOn = paused.ServiceStep(1.0f);
+    Calls recovery;
+    for (const std::string& call : TakeCalls())
+      if (call.find("window") != std::string::npos || call.rfind("message", 0) == 0 || call == "settings dialog")
+        recovery.push_back(call);
+    EXPECT_EQ(recovery, c.calls) << c.name;
+    EXPECT_EQ(goesOn, !c.quits) << c.name;
+    EXPECT_EQ(paused.IsQuitRequested(), c.quits) << c.name;
+    EXPECT_EQ(GetDeviceManager()->GetDeviceState() == kDeviceUsable && GetDeviceManager()->HasDevice(), !c.quits)
+        << c.name;
+    // Every confirmed dialog stored its settings.
+    const bool saved = test::ReadFile(folder.Path() + "/vallorn/settings.ini").find("Graphics") != std::string::npos;
+    EXPECT_EQ(saved, c.answers.front()) << c.name;
+    std::filesystem::remove(folder.Path() + "/vallorn/settings.ini");
+    ReleaseRenderers();
+  }
+}
+
+TEST_F(DeviceRecoveryTest, RemovedDeviceIsLeftAloneUntilTheGameStaysInTheBackground) {
+  UseDevice(kRenderApiD3D11);
+  System().deviceState = kDeviceRemoved;
+  BackgroundPlatform background;
+  PCGameShell shellInFront(&background);
+  TakeCalls();
+  EXPECT_TRUE(shellInFront.ServiceStep(1.0f));  // in front
+  background.backgroundAsks = 1;
+  EXPECT_TRUE(shellInFront.ServiceStep(1.0f));  // first step in the background
+  EXPECT_EQ(Count(TakeCalls(), "settings dialog"), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/shell/input/Input.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/window/TypedText.h"
+#include "game/ui/FlashManager.h"
 #include "tests/game/shell/settings/SettingsTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -55,6 +56,20 @@ TEST_F(GameWindowTest, AltEnterTogglesFullScreenAtMostOncePerPump) {
   zyn::OnWindowEvent(Event(platform::WindowEventKind::AltEnter));
   zyn::PumpWindowMessages();
   EXPECT_EQ(shell_.GetSettings().fullscreen, before);
+}
+
+TEST_F(GameWindowTest, DisplayChangesRebuildFlashTexturesOnlyUnderDirect3D9) {
+  struct Texture : zyn::FlashTexture {
+    void Recreate() override { ++rebuilds; }
+    int rebuilds = 0;
+  } texture;
+  ASSERT_EQ(zyn::GetRendererKind(), zyn::RendererKind::D3D11);
+  zyn::ApplyDisplaySettings();
+  EXPECT_EQ(texture.rebuilds, 0);
+  int32_t api = zyn::kRenderApiD3D9;
+  ASSERT_TRUE(zyn::ChooseRenderer(true, &api));
+  zyn::ApplyDisplaySettings();
+  EXPECT_EQ(texture.rebuilds, 1);
 }
 
 TEST_F(GameWindowTest, TypedTextReachesTheRingInOrder) {
