@@ -46,6 +46,8 @@ class NetManager {
   virtual bool IsClient() const { return false; }
   /// The session manager's state word: 0 and 1 mean no session in progress.
   virtual uint16_t SessionState() const { return 0; }
+  /// The session's game mode (0 without a session).
+  virtual int32_t SessionGameMode() const { return 0; }
   /// Asks the session manager to leave the session.
   virtual void RequestLeave() {}
   /// Asks the session manager to create a session; false when it refuses.

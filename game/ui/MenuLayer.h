@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "engine/core/callbacks/Callback.h"
+
 namespace zyn {
 
 /// Menu-state ids the game flow pushes or asks about.
@@ -74,6 +76,13 @@ class MenuManager {
   virtual void ClosePausePopup() {}
   /// Closes the hint panel.
   virtual void CloseHintPanel() {}
+  /// Queues a menu resource by name for loading (the legal screens at first start).
+  virtual void QueueResource(const char* /*name*/) {}
+  /// The network round ended: the round screens open, and `endOfRound` (kept until
+  /// RoundScreensClosed) pushes the screen the game mode shows at its end.
+  virtual void RoundEnded(CallbackBase0P<void>* /*endOfRound*/) {}
+  /// The round screens close.
+  virtual void RoundScreensClosed() {}
 
   int32_t hudMode = -1;
 };
@@ -89,6 +98,8 @@ class TextChatDisplayManager {
 
 /// The pause popup of the menu manager.
 constexpr int32_t kPausePopup = 8;
+/// The menu resource of the legal screens shown at first start.
+constexpr const char* kLegalMenusResource = "Legal_Menus";
 
 /// The menu-state manager, or null before Create.
 UiMenuStateManager* GetUiMenuStateManager();

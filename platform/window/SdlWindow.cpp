@@ -123,6 +123,14 @@ void SetWindowShowState(uint32_t window, ShowState state) {
   }
 }
 
+void RaiseWindow(uint32_t window) {
+  SDL_Window* found = Find(window);
+  if (found == nullptr) return;
+  if ((SDL_GetWindowFlags(found) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(found);
+  SDL_ShowWindow(found);
+  SDL_RaiseWindow(found);
+}
+
 ShowState GetWindowShowState(uint32_t window) {
   SDL_Window* found = Find(window);
   if (found == nullptr) return ShowState::Hidden;

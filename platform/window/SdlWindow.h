@@ -68,6 +68,8 @@ bool IsWindowSizable(uint32_t window);
 enum class ShowState { Hidden, Normal, Minimized, Maximized };
 void SetWindowShowState(uint32_t window, ShowState state);
 ShowState GetWindowShowState(uint32_t window);
+/// Shows the window (restored when minimized) in front of the others.
+void RaiseWindow(uint32_t window);
 /// Covers the monitor as a borderless window (true) or leaves that mode.
 void SetWindowFullscreenDesktop(uint32_t window, bool fullscreen);
 /// True when the window has the keyboard focus.

@@ -1,15 +1,28 @@
 #pragma once
-// Callback objects: interfaces taking one or two arguments, and bindings of a member
+// Callback objects: interfaces taking none, one or two arguments, and bindings of a member
 // function of a target object or of a plain function.
 //
 //   zyn::Callback2P<zyn::ErrorManager, void, int, int> onAnswer(&manager, &zyn::ErrorManager::OnAnswer);
 //   zyn::CallbackBase2P<void, int, int>* sink = &onAnswer;
 //   sink->Call(1, user);                            // manager.OnAnswer(1, user)
 //   zyn::CallbackStatic1P<void, unsigned int> listener(&OnPauseEvent);
+//   zyn::Callback0P<RoundScreens, void> onRoundEnd(&screens, &RoundScreens::Show);
 //
 // Each has two operations: Call invokes the bound function; Forward forwards to Call.
 
 namespace zyn {
+
+template <class R>
+class CallbackBase0P {
+ public:
+  /// Invokes the bound function.
+  virtual R Call() = 0;
+  /// Forwards to Call.
+  virtual R Forward() { return Call(); }
+
+ protected:
+  ~CallbackBase0P() = default;
+};
 
 template <class R, class A>
 class CallbackBase1P {
@@ -33,6 +46,19 @@ class CallbackBase2P {
 
  protected:
   ~CallbackBase2P() = default;
+};
+
+/// A member function of a target object taking no argument.
+template <class T, class R>
+class Callback0P final : public CallbackBase0P<R> {
+ public:
+  using Member = R (T::*)();
+  Callback0P(T* target = nullptr, Member member = nullptr) : target_(target), member_(member) {}
+  R Call() override { return (target_->*member_)(); }
+
+ private:
+  T* target_;
+  Member member_;
 };
 
 /// A member function of a target object taking one argument.

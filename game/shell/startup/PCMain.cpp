@@ -32,6 +32,7 @@
 #include "online/DlcSystem.h"
 #include "platform/registry/SettingsFile.h"
 #include "platform/store/StoreClient.h"
+#include "platform/system/InstanceActivation.h"
 #include "platform/system/InstanceLock.h"
 #include "platform/system/MessageBox.h"
 #include "platform/threads/Thread.h"
@@ -41,6 +42,8 @@
 namespace zyn {
 namespace {
 constexpr uint32_t kFatalErrorFlags = 128;
+// How long a second start waits for the running instance to show its window.
+constexpr int kActivationWaitMs = 1000;
 
 void OnFatalError(const char* message) {
   if (PCGameShell* shell = GetPCGameShell()) shell->ShowFatalError(message, kFatalErrorFlags);
@@ -62,6 +65,7 @@ bool IsD3D11AllowedForData() {
 }
 
 void Teardown(platform::InstanceLock* lock) {
+  StopListeningForActivation();
   DestroyDlcSystem();
   ShutdownFileSystems();
   ReleaseRenderers();
@@ -160,11 +164,13 @@ int PCMain(char* commandLine) {
   LoadLocalizationTable();
 
   if (!lock.Acquire()) {
-    // Another instance holds the lock; its window cannot be raised from here.
-    ShowStartupMessage(kMessageOtherInstance);
+    // Another instance holds the lock: it is asked to show its window; only when it cannot
+    // is the player told.
+    if (!platform::ActivateRunningInstance(kActivationWaitMs)) ShowStartupMessage(kMessageOtherInstance);
     Teardown(&lock);
     return kExitOtherInstance;
   }
+  ListenForActivation();
   if (!ProcessorHasSse()) {
     ShowStartupMessage(kMessageNoSse);
     Teardown(&lock);

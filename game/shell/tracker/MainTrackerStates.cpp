@@ -4,6 +4,7 @@
 
 #include "engine/core/pause/PauseManager.h"
 #include "engine/core/time/Clock.h"
+#include "engine/file/FileSystem.h"
 #include "engine/world/GameNotifier.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
@@ -16,6 +17,7 @@
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/timing/FrameTiming.h"
 #include "game/shell/timing/PauseGame.h"
+#include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
 #include "online/UserManagerPC.h"
 
@@ -129,6 +131,8 @@ void StateMainMenu::Enter(int32_t oldState, int32_t) {
   UpdateFrameTiming();
   WorldLayer& world = GetWorldLayer();
   if (entryReason == 1) {
+    if (MenuManager* menus = GetMenuManager()) menus->QueueResource(kLegalMenusResource);
+    if (FileSystem* files = GetFileSystem()) files->Sync();  // the legal screens are read before they show
     PushMenu(kMenuStateLegal);
     UpdateMenus();
     DrawPlainFrame();
@@ -337,11 +341,13 @@ void StateEndNetRound::Enter(int32_t, int32_t) {
   ExitAllMenusAndUpdate();
   DrawPlainFrame();
   ResumePausedWorld();
+  GetFlashManager().SetLayerState(1, 1, 1);
   GetGameFlowState().worldState = kWorldRoundEnded;
   Input::SaveActionTypeStates();
   Input::DisableAllActionTypes();
   Input::SetActionTypeState(17, -1, false);
   Input::DisableActionTypeOne();
+  if (MenuManager* menus = GetMenuManager()) menus->RoundEnded(&endOfRound_);
 }
 
 void StateEndNetRound::Update() {
@@ -355,7 +361,18 @@ void StateEndNetRound::Update() {
 
 void StateEndNetRound::Exit(int32_t, int32_t) {
   if (PauseManager* pause = GetPauseManager()) pause->RemoveRequest(&g_roundEndRequest);
+  if (MenuManager* menus = GetMenuManager()) menus->RoundScreensClosed();
+  GetFlashManager().SetLayerState(1, 0, 1);
   Input::RestoreActionTypeStates();
+}
+
+void StateEndNetRound::OnRoundEnd() {
+  NetManager* net = NetManager::GetInstance();
+  PushMenu(ChooseEndOfRoundScreen(net != nullptr ? net->SessionGameMode() : 0));
+}
+
+int32_t ChooseEndOfRoundScreen(int32_t) {
+  return -1;  // no game-flow entry
 }
 
 // ---- WaitForGame

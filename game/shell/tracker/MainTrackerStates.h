@@ -102,7 +102,16 @@ class StateEndNetRound final : public MainTracker::StateBase {
   void Enter(int32_t oldState, int32_t newState) override;
   void Update() override;
   void Exit(int32_t oldState, int32_t newState) override;
+  /// The end-of-round callback the menu manager runs: pushes the game mode's screen.
+  void OnRoundEnd();
+
+ private:
+  Callback0P<StateEndNetRound, void> endOfRound_{this, &StateEndNetRound::OnRoundEnd};
 };
+
+/// The menu state the end of a round shows: screen A, or B when A is none (0xFFFF) or
+/// when B is set and the round's time left is below the time limit; -1 without an entry.
+int32_t ChooseEndOfRoundScreen(int32_t gameMode);
 
 /// Waits for a network game behind the loading screen.
 class StateWaitForGame final : public MainTracker::StateBase {

@@ -14,6 +14,7 @@
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/window/TypedText.h"
 #include "game/shell/window/WindowGeometry.h"
+#include "platform/system/InstanceActivation.h"
 #include "platform/window/SdlInput.h"
 
 namespace zyn {
@@ -45,6 +46,8 @@ struct WindowState {
   size_t monitorCount = 0;
 };
 WindowState g_window;
+// Kept apart from the window state: it outlives the window (a failed device destroys it).
+platform::ActivationListener g_activation;
 
 constexpr int32_t kCursorModeFree = 0;
 constexpr int32_t kCursorModeConfined = 1;
@@ -54,6 +57,13 @@ constexpr platform::Rect kCreationRect{589855, 589855, 589855 + 128, 589855 + 72
 GraphicsSettings* Settings() {
   PCGameShell* shell = GetPCGameShell();
   return shell != nullptr ? &shell->GetSettings() : nullptr;
+}
+
+// A second start asks to be shown the running game: true when there is a window to raise.
+bool RaiseForSecondStart(void*) {
+  if (g_window.window == 0) return false;
+  platform::RaiseWindow(g_window.window);
+  return true;
 }
 
 bool HasDevice() {
@@ -202,6 +212,10 @@ DeviceParams DeviceParamsFor(const GraphicsSettings& settings) {
 
 void PostQuit() { g_window.quitPosted = true; }
 
+void ListenForActivation() { g_activation.Listen(); }
+
+void StopListeningForActivation() { g_activation.Close(); }
+
 bool TakeAltEnterToken() {
   const bool taken = g_window.altEnterToken;
   g_window.altEnterToken = true;
@@ -291,6 +305,7 @@ bool PumpWindowMessages() {
   } while (count == 64);
   RawDeviceSink sink;
   platform::PumpSdlInput(&sink);
+  g_activation.Serve(&RaiseForSecondStart, nullptr);
 
   std::vector<QueuedMessage> drained;
   drained.swap(g_window.queue);

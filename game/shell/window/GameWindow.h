@@ -70,6 +70,11 @@ DeviceParams DeviceParamsFor(const GraphicsSettings& settings);
 bool PumpWindowMessages();
 /// Posts the quit: the next pump reports it.
 void PostQuit();
+/// Listens for second starts asking this instance to come to the front (once the
+/// single-instance lock is held); each pump raises the window for them.
+void ListenForActivation();
+/// Stops listening (shutdown).
+void StopListeningForActivation();
 /// The window procedure for one event of the window layer (answers and queues).
 void OnWindowEvent(const platform::WindowEvent& event);
 /// Queues a message for the next pump's drain.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,10 @@ extern char** environ;
 
 namespace {
 
-// Runs the program in `folder` (its current directory) and returns its exit status. A run
-// that does not end by itself (the front end waits for its player) is asked to quit, as a
-// closed window would, once its main loop runs.
-int RunProgram(const std::string& folder, const std::vector<std::string>& arguments, bool quitOnceLooping = false) {
+// Starts the program in `folder` (its current directory), its standard error going to
+// `errorFile` when one is named; the child's id, or -1.
+pid_t StartProgram(const std::string& folder, const std::vector<std::string>& arguments,
+                   const std::string& errorFile = "") {
   std::vector<char*> argv;
   std::string program = VALLORN_PROGRAM_PATH;
   argv.push_back(program.data());
@@ -28,18 +30,25 @@ int RunProgram(const std::string& folder, const std::vector<std::string>& argume
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  if (!errorFile.empty())
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t child;
   const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  if (quitOnceLooping) {
-    // The child's own line: its main thread's id is its process id.
-    const std::string log = folder + "/vallorn/vallorn.log";
-    const std::string entered = "(" + std::to_string(child) + ") > [Main] Main loop entered";
-    for (int wait = 0; wait < 3000 && test::ReadFile(log).find(entered) == std::string::npos; ++wait) usleep(10000);
-    kill(child, SIGTERM);  // the window layer turns it into the quit message
-  }
-  // A run that does not end within a minute is stopped and counts as a failure.
+  return spawned == 0 ? child : -1;
+}
+
+// Waits (at most half a minute) until the child's own line says that its main loop runs:
+// its main thread's id is its process id.
+void WaitUntilLooping(const std::string& folder, pid_t child) {
+  const std::string log = folder + "/vallorn/vallorn.log";
+  const std::string entered = "(" + std::to_string(child) + ") > [Main] Main loop entered";
+  for (int wait = 0; wait < 3000 && test::ReadFile(log).find(entered) == std::string::npos; ++wait) usleep(10000);
+}
+
+// The child's exit status; a run that does not end within a minute is stopped and counts
+// as a failure (-1).
+int WaitForExit(pid_t child) {
   int status = 0;
   pid_t ended = 0;
   for (int wait = 0; wait < 6000 && (ended = waitpid(child, &status, WNOHANG)) == 0; ++wait) usleep(10000);
@@ -50,6 +59,20 @@ int RunProgram(const std::string& folder, const std::vector<std::string>& argume
   }
   if (ended != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+// Runs the program to its end and returns its exit status. A run that does not end by
+// itself (the front end waits for its player) is asked to quit, as a closed window would,
+// once its main loop runs.
+int RunProgram(const std::string& folder, const std::vector<std::string>& arguments, bool quitOnceLooping = false,
+               const std::string& errorFile = "") {
+  const pid_t child = StartProgram(folder, arguments, errorFile);
+  if (child < 0) return -1;
+  if (quitOnceLooping) {
+    WaitUntilLooping(folder, child);
+    kill(child, SIGTERM);  // the window layer turns it into the quit message
+  }
+  return WaitForExit(child);
 }
 
 // A run's folder: a copy of the packed sample data, where the program also writes its
@@ -114,6 +137,23 @@ TEST(ProgramTest, SecondStartWhileTheFirstRunsEndsWithOne) {
             std::string::npos);
 }
 
+TEST(ProgramTest, SecondStartBringsTheRunningGameToTheFrontWithoutAMessage) {
+  RunFolder folder;
+  test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
+  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+  test::ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
+  test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  const pid_t first = StartProgram(folder.Path(), {"-nolauncher"});
+  ASSERT_GT(first, 0);
+  WaitUntilLooping(folder.Path(), first);
+  const std::string errors = folder.Path() + "/errors.txt";
+  EXPECT_EQ(RunProgram(folder.Path(), {"-nolauncher"}, false, errors), 1);
+  EXPECT_EQ(test::ReadFile(errors).find("already running"), std::string::npos) << test::ReadFile(errors);
+  kill(first, SIGTERM);
+  EXPECT_EQ(WaitForExit(first), 0);
+}
+
 TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   RunFolder folder;
   test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
@@ -147,6 +187,44 @@ TEST(ProgramTest, MissingMainArchiveStopsTheStartUp) {
   EXPECT_EQ(log.find("[Main] Main loop entered"), std::string::npos);
 }
 
+// The start-up's messages in the language the store or the player chose: french from its
+// language archive, english from the main archive for every language without a table.
+TEST(ProgramTest, SecondStartTellsThePlayerInTheChosenLanguage) {
+  const std::string english = "Vallorn: Vallorn is already running.\n";
+  const std::string french = "Vallorn: Vallorn est d\xC3\xA9j\xC3\xA0 en cours d'ex\xC3\xA9" "cution.\n";
+  struct Case {
+    const char* storeLanguage;
+    const char* textLanguage;  // the player's choice in the settings file, or none
+    const std::string& message;
+  };
+  const Case cases[] = {
+      {"english", nullptr, english},
+      {"french", nullptr, french},
+      {"english", "1", french},
+      {"german", nullptr, english},
+  };
+  for (const Case& c : cases) {
+    RunFolder folder;
+    test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
+    test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+    test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+    test::ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
+    test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    test::ScopedEnv language("VALLORN_STORE_LANGUAGE", c.storeLanguage);
+    if (c.textLanguage != nullptr) {
+      std::filesystem::create_directories(folder.Path() + "/vallorn");
+      std::ofstream(folder.Path() + "/vallorn/settings.ini")
+          << "[SOFTWARE\\Orrelund\\Vallorn]\nTextLanguage=dword:" << c.textLanguage << "\n";
+    }
+    platform::InstanceLock running;
+    ASSERT_TRUE(running.Acquire());
+    const std::string errors = folder.Path() + "/errors.txt";
+    EXPECT_EQ(RunProgram(folder.Path(), {"-nolauncher"}, false, errors), 1) << c.storeLanguage;
+    EXPECT_NE(test::ReadFile(errors).find(c.message), std::string::npos)
+        << c.storeLanguage << " " << (c.textLanguage ? c.textLanguage : "") << ": " << test::ReadFile(errors);
+  }
+}
+
 TEST(ProgramTest, AnyStoreLanguageFindsTheSampleStringTable) {
   RunFolder folder;
   test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
@@ -154,7 +232,7 @@ TEST(ProgramTest, AnyStoreLanguageFindsTheSampleStringTable) {
   test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
   test::ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
   test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
-  // The one english table serves every language: a missing one would be fatal.
+  // Every language finds a table (its own or the english one): a missing one would be fatal.
   test::ScopedEnv language("VALLORN_STORE_LANGUAGE", "french");
   ASSERT_EQ(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0);
   const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");

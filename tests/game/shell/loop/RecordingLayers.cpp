@@ -35,6 +35,7 @@ RecordingLayers::RecordingLayers() {
   zyn::NetManager::SetInstance(&net);
   zyn::UserManagerPC::SetInstance(&users);
   zyn::SetMovieLayer(&movies);
+  zyn::SetFlashManager(&flash);
   Calls().clear();
 }
 
@@ -49,6 +50,7 @@ RecordingLayers::~RecordingLayers() {
   zyn::NetManager::SetInstance(nullptr);
   zyn::UserManagerPC::SetInstance(nullptr);
   zyn::SetMovieLayer(nullptr);
+  zyn::SetFlashManager(nullptr);
 }
 
 }  // namespace looptest

@@ -12,6 +12,7 @@
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
 #include "game/shell/shell/PCGameShell.h"
+#include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
 #include "online/UserManagerPC.h"
 
@@ -81,6 +82,24 @@ class RecordingMenuStates : public zyn::UiMenuStateManager {
 class RecordingMenus : public zyn::MenuManager {
  public:
   void IdleStep() override { Record("menu idle"); }
+  void QueueResource(const char* name) override { Record(std::string("queue ") + name); }
+  void RoundEnded(zyn::CallbackBase0P<void>* callback) override {
+    Record("round ended");
+    endOfRound = callback;
+  }
+  void RoundScreensClosed() override {
+    Record("round screens closed");
+    endOfRound = nullptr;
+  }
+  zyn::CallbackBase0P<void>* endOfRound = nullptr;  ///< held while the round screens show
+};
+
+class RecordingFlash : public zyn::FlashManager {
+ public:
+  void SetLayerState(int32_t first, int32_t second, int32_t third) override {
+    Record("flash layer " + std::to_string(first) + " " + std::to_string(second) + " " + std::to_string(third));
+    FlashManager::SetLayerState(first, second, third);
+  }
 };
 
 class RecordingTextChat : public zyn::TextChatDisplayManager {
@@ -163,6 +182,7 @@ class RecordingLayers {
   RecordingNet net;
   RecordingUsers users;
   RecordingMovies movies;
+  RecordingFlash flash;
 };
 
 }  // namespace looptest

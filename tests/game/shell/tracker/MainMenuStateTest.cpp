@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,24 @@ TEST_F(MainMenuStateTest, EntryReasonChoosesTheFirstMenu) {
 TEST_F(MainMenuStateTest, WithoutAUserTheMainMenuShowsWhateverTheReason) {
   for (int32_t reason : {1, 2, 3, 5})
     EXPECT_EQ(FirstFrame(MainTracker::kPlayGame, reason, false), std::vector<std::string>{"5"}) << reason;
+}
+
+TEST_F(MainMenuStateTest, FirstStartQueuesTheLegalScreensAndShowsThemInAPlainFrame) {
+  MainTracker& tracker = GetMainTracker();
+  auto& mainMenu = *static_cast<StateMainMenu*>(tracker.GetState(MainTracker::kMainMenu));
+  tracker.Reset();
+  mainMenu.entryReason = 1;
+  looptest::TakeCalls();
+  tracker.SetState(MainTracker::kMainMenu);
+  const std::vector<std::string> calls = looptest::TakeCalls();
+  const std::vector<std::string> first(calls.begin(), calls.begin() + std::min<size_t>(calls.size(), 5));
+  EXPECT_EQ(first, (std::vector<std::string>{"queue Legal_Menus", "push menu 0", "menu states", "begin display frame",
+                                             "end display frame"}));
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "push menu 0"), 2) << "shown again once the front end is set up";
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "world instances"), 0);
+  EXPECT_EQ(layers.menuStates.currentIndex, kMenuStateLegal);
+  EXPECT_EQ(mainMenu.entryReason, 1) << "kept for the first frame's menus";
+  ReleaseFrontEndObject();
 }
 
 TEST_F(MainMenuStateTest, NothingRunsUntilTheFrontEndObjectIsResident) {
