@@ -4,6 +4,7 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/core/Ptr32.h"
+#include "engine/resource/ArchiveSections.h"
 
 namespace zyn {
 
@@ -29,6 +30,10 @@ class Relocator {
   }
 
   void CrossSection(uint64_t entry) {
+    if (context_.crossSectionByKey) {
+      CrossSectionByKey(entry);
+      return;
+    }
     const uint32_t section = static_cast<uint32_t>(entry & 0xFFFF);
     const uint32_t offset = static_cast<uint32_t>((entry >> 16) & 0x7FFFFF) * 4;
     const uint32_t target = static_cast<uint32_t>(entry >> 39);
@@ -42,6 +47,19 @@ class Relocator {
     uint8_t* targetBase = nullptr;
     if (handle != kNoResolveHandle) {
       targetBase = static_cast<uint8_t*>(HandlerOf(context_.records[section].sectionType)->GetBase(handle));
+    }
+    WriteAddress(offset, targetBase != nullptr ? targetBase + target : nullptr);
+  }
+
+  void CrossSectionByKey(uint64_t entry) {
+    const uint32_t offset = static_cast<uint32_t>((entry >> 16) & 0x7FFFFF) * 4;
+    const uint32_t target = static_cast<uint32_t>(entry >> 39);
+    CheckWord(offset);
+    const ArchiveSection* section = FindArchiveSection(ReadU32(base_ + offset));
+    uint8_t* targetBase = nullptr;
+    if (section != nullptr && section->handle != kNoResolveHandle) {
+      if (target > section->record.dataSize) SectionFileBroken(context_.path, "relocation target outside its section");
+      targetBase = static_cast<uint8_t*>(section->Handler()->GetBase(section->handle));
     }
     WriteAddress(offset, targetBase != nullptr ? targetBase + target : nullptr);
   }

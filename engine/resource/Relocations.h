@@ -21,6 +21,9 @@ struct RelocationContext {
   uint32_t sectionCount;
   uint32_t section;  // the section being relocated
   const char* path;  // named in errors
+  /// Archive mode: a kind-2 word holds its target section's key, found in the archive
+  /// section table, instead of an index into the records.
+  bool crossSectionByKey = false;
 };
 
 /// Applies kinds 1 to 5 in order to the section's data.

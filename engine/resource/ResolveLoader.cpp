@@ -5,6 +5,7 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/containers/HashTable.h"
 #include "engine/core/hash/NameHash.h"
+#include "engine/resource/ArchiveSections.h"
 #include "engine/resource/ResolveObject.h"
 #include "engine/resource/ResolveState.h"
 #include "engine/resource/SectionDataAllocator.h"
@@ -115,19 +116,31 @@ ResolveObject* ResolveLoad(const ResolveRequest& request) {
   receiver->urgent = request.priority == 1 || request.priority == 2;
   object->receiver = receiver;
   object->useCount = 1;
+  if (IsArchiveSectionMode()) receiver->CountAsArchiveLoad();
   receiver->StartReading(request.priority);
   return object;
 }
 
 int32_t ResolveObject::Release() {
   if (--useCount > 0) return useCount;
+  const bool archive = IsArchiveSectionMode();
+  // While other files are loading, their sections may be these: keep them until the loads end.
+  if (archive && IsArchiveLoadInFlight() && receiver == nullptr && entries != nullptr) {
+    for (const ResolveEntry& entry : *entries)
+      if (entry.sectionType != 1) HoldArchiveSectionWhileLoading(entry.resourceId, entry.handle, entry.sectionType);
+  }
   // A read cancelled here still ends in the receiver's Cancelled, which then destroys it.
   const bool liveRead = receiver != nullptr && receiver->HasLiveRequest();
   if (request != nullptr && request->GetState() != FileRequestState::Cancelled) request->Cancel();
   if (entries != nullptr) {
-    for (const ResolveEntry& entry : *entries)
-      if (entry.handle != kNoResolveHandle && entry.sectionType != 1)
+    for (const ResolveEntry& entry : *entries) {
+      if (entry.sectionType == 1) continue;
+      if (archive) {
+        ReleaseArchiveSection(entry.resourceId, nullptr);  // the archive table counts every use
+      } else if (entry.handle != kNoResolveHandle) {
         GetResolveSection(entry.sectionType)->Release(this, entry.handle);
+      }
+    }
     delete entries;
     entries = nullptr;
   }
@@ -191,7 +204,8 @@ void DefaultResolveCallback(void*, uintptr_t, uintptr_t, ResolveObject* object) 
 }
 
 bool RefreshResolveSections(ResolveObject* object, uint32_t sectionType) {
-  if (object->receiver != nullptr) return false;
+  // Archive mode: a section file holds no section bytes to read again (ReloadArchiveSection).
+  if (object->receiver != nullptr || IsArchiveSectionMode()) return false;
   ResolveReceiver* receiver = new ResolveReceiver(object, static_cast<uint8_t>(sectionType));
   receiver->urgent = true;
   object->receiver = receiver;
@@ -223,6 +237,7 @@ bool StepResolveLanguageSwitch() {
     for (auto& node : Paths()) {
       ResolveObject* object = node.value;
       if ((changed & ~object->languageAndMask) == 0 || object->receiver != nullptr) continue;
+      if (IsArchiveSectionMode()) FatalError("We don't support dynamically refreshing sections at this point");
       ResolveReceiver* receiver = new ResolveReceiver(object, kSectionTypeCount);
       receiver->SetLanguageReload(object->entries, oldMask);
       object->entries = nullptr;

@@ -5,6 +5,10 @@
 //        |  dependsOn: files it holds a use of           |  records, handles, relocation buffer
 //        |  waiting:   files whose reading waits on it   |  entry list under construction
 //
+// In archive mode the file holds only its header: its sections are registered with the
+// receiver's VerodSectionLoader and fetched from the archives, and the entries name them by
+// their section keys.
+//
 // Internal to the loader (ResolveLoader.h is the interface).
 
 #include <cstdint>
@@ -12,6 +16,7 @@
 #include "engine/core/containers/Array.h"
 #include "engine/file/FileSystem.h"
 #include "engine/resource/ResolveLoader.h"
+#include "engine/resource/VerodSectionLoader.h"
 
 namespace zyn {
 
@@ -21,7 +26,7 @@ class ResolveReceiver;
 struct ResolveEntry {
   ResolveHandle handle;  // -1: none (never released)
   uint16_t sectionType;  // type 1 entries are never released
-  uint32_t resourceId;
+  uint32_t resourceId;   // archive mode: the section key
 };
 
 class ResolveObject {
@@ -45,7 +50,7 @@ class ResolveObject {
   ResolveReceiver* receiver = nullptr;      // while reading (or waiting to read)
 };
 
-class ResolveReceiver final : public FileReceiver {
+class ResolveReceiver final : public FileReceiver, public IVerodSectionBatchListener {
  public:
   /// A normal load (refreshType 14), a refresh of one section type, or a language reload.
   ResolveReceiver(ResolveObject* object, uint8_t refreshType);
@@ -56,6 +61,17 @@ class ResolveReceiver final : public FileReceiver {
   void Start(FileRequest* request, uint32_t totalSize) override;
   void Cancelled(FileRequest* request) override;
   void Done(FileRequest* request) override;
+
+  /// Archive mode: a section whose allocation waited joins the entry list.
+  void AddArchiveEntry(const ResolveSectionRecord& record, uint32_t key, ResolveHandle handle, bool skipped) override;
+  const char* GetPath() override;
+  /// The file is in: construct, call back, start the files waiting for it.
+  void Finish() override;
+
+  /// Archive mode: the file counts as a load in flight until its read ends.
+  void CountAsArchiveLoad();
+  /// Archive mode: one dependency of the file finished.
+  void DropArchiveDependency() { loader_.DropDependency(); }
 
   /// Reads the object's path from the start through the top file system.
   void StartReading(int priority);
@@ -103,9 +119,10 @@ class ResolveReceiver final : public FileReceiver {
   void AllocateSections();
   // Relocates and reports the section just completed.
   void FinishSection();
-  // The file is in: construct, call back, start the files waiting for it.
-  void Finish();
   void StartDependents();
+  // Archive mode: registers the present sections with the archive section loader.
+  void AddArchiveSections(uint32_t mask);
+  void EndArchiveLoad();
   ResolveSection* HandlerOf(uint32_t index) const;
   bool IsNormalLoad() const { return refreshType_ == kSectionTypeCount && !languageReload_; }
   void SkipThen(uint32_t bytes, State next);
@@ -134,6 +151,13 @@ class ResolveReceiver final : public FileReceiver {
   uint32_t skipLeft_ = 0;
   Array<ResolveEntry>* oldEntries_ = nullptr;
   uint32_t oldMask_ = 0;
+  // Archive mode.
+  bool archive_;
+  bool countsLoad_ = false;        // one load in flight until the read ends
+  bool sectionsReleased_ = false;  // the loader's sections were released by Reset
+  bool finished_ = false;          // finished while the read was still attached
+  ArchiveTableEntry* archiveTable_ = nullptr;
+  VerodSectionLoader loader_{this};
 };
 
 /// The path of a name of a name list: data root + name + ".drm", or + name when it holds a

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/core/FatalError.h"
+#include "engine/resource/ArchiveSections.h"
 #include "engine/resource/Relocations.h"
 #include "engine/resource/ResolveObject.h"
 #include "engine/resource/ResolveState.h"
@@ -43,11 +44,13 @@ void BuildResolveNamePath(const char* name, const char* file, char* out, uint32_
 }
 
 ResolveReceiver::ResolveReceiver(ResolveObject* object, uint8_t refreshType)
-    : object_(object), refreshType_(refreshType) {}
+    : object_(object), refreshType_(refreshType), archive_(IsArchiveSectionMode()) {}
 
 ResolveReceiver::~ResolveReceiver() {
   Reset();
+  EndArchiveLoad();
   delete[] relocations_;
+  delete[] archiveTable_;
   delete[] records_;
   delete[] handles_;
   delete[] followUps_;
@@ -70,7 +73,22 @@ bool ResolveReceiver::HasLiveRequest() const {
   return request_ != nullptr && request_->GetState() != FileRequestState::Cancelled;
 }
 
+void ResolveReceiver::CountAsArchiveLoad() {
+  countsLoad_ = true;
+  BeginArchiveLoad();
+}
+
+void ResolveReceiver::EndArchiveLoad() {
+  if (!countsLoad_) return;
+  countsLoad_ = false;
+  FinishArchiveLoad();
+}
+
 void ResolveReceiver::Reset() {
+  if (archive_ && !sectionsReleased_ && IsNormalLoad()) {
+    sectionsReleased_ = true;
+    loader_.ReleaseSections();
+  }
   started_ = false;
   delete entries_;
   entries_ = nullptr;
@@ -204,7 +222,9 @@ uint32_t ResolveReceiver::ParseHeader(FileRequest* request, const uint8_t* data,
   }
   SectionFileHeader header;
   memcpy(&header, data, sizeof(header));
-  const uint64_t fixedSize = sizeof(SectionFileHeader) + static_cast<uint64_t>(header.sectionCount) * sizeof(ResolveSectionRecord) +
+  const uint64_t fixedSize = sizeof(SectionFileHeader) +
+                             static_cast<uint64_t>(header.sectionCount) *
+                                 (sizeof(ResolveSectionRecord) + (archive_ ? sizeof(ArchiveTableEntry) : 0)) +
                              header.dependencyListSize + header.followUpListSize;
   if (fixedSize > totalSize_) SectionFileBroken(object_->path, "records and name lists run past the end of the file");
   if (header.primarySection < -1 || (header.primarySection >= 0 && static_cast<uint32_t>(header.primarySection) >= header.sectionCount))
@@ -234,6 +254,14 @@ uint32_t ResolveReceiver::ParseHeader(FileRequest* request, const uint8_t* data,
     if (HandlerOf(i) == nullptr) SectionFileBroken(object_->path, "section type without a handler");
   handles_ = new ResolveHandle[sectionCount_ != 0 ? sectionCount_ : 1];
   handles_[0] = kNoResolveHandle;
+  if (archive_) {
+    // The file ends with its fixed part: the sections come from the archive.
+    archiveTable_ = new ArchiveTableEntry[sectionCount_ != 0 ? sectionCount_ : 1];
+    memcpy(archiveTable_, dependencies + header.dependencyListSize, sectionCount_ * sizeof(ArchiveTableEntry));
+    AllocateSections();
+    state_ = kFinished;
+    return static_cast<uint32_t>(fixedSize);
+  }
 
   uint32_t skip = header.skippedSize;
   if (aligned_) skip += PaddingTo16(fixedSize + skip);
@@ -256,7 +284,7 @@ bool ResolveReceiver::LoadDependencies(const uint8_t* names, uint32_t size) {
   char path[kMaxPathLength + 1];
   for (uint32_t at = 0; at < size; at += static_cast<uint32_t>(strlen(reinterpret_cast<const char*>(names + at))) + 1) {
     BuildResolveNamePath(reinterpret_cast<const char*>(names + at), object_->path, path, sizeof(path));
-    ResolveRequest request{.path = path, .callback = &DefaultResolveCallback, .priority = 1};
+    ResolveRequest request{.path = path, .callback = &DefaultResolveCallback, .priority = archive_ && !urgent ? 3 : 1};
     ResolveObject* dependency = ResolveLoad(request);
     if (dependency == object_) {
       --object_->useCount;  // a file naming itself holds no use of itself
@@ -268,7 +296,11 @@ bool ResolveReceiver::LoadDependencies(const uint8_t* names, uint32_t size) {
       if (WaitsFor(dependency, object_, visited))
         FatalError("Section files %s and %s depend on each other\n", object_->path, dependency->path);
       dependency->waiting.PushBack(object_);
-      ++pending;
+      if (archive_) {
+        loader_.AddDependency();  // the sections are registered meanwhile
+      } else {
+        ++pending;
+      }
     }
   }
   if (pending == 0) return false;
@@ -315,6 +347,10 @@ void ResolveReceiver::AllocateSections() {
       goneEntries.PushBack(oldEntryIndex);
     }
     if (wasPresent) ++oldEntryIndex;
+  }
+  if (archive_) {
+    AddArchiveSections(mask);
+    return;
   }
   if (languageReload_ && (oldEntries_ == nullptr || oldEntries_->Count() < oldEntryIndex))
     SectionFileBroken(object->path, "changed since it was loaded");
@@ -389,6 +425,42 @@ void ResolveReceiver::AllocateSections() {
   }
 }
 
+void ResolveReceiver::AddArchiveSections(uint32_t mask) {
+  ResolveObject* object = object_;
+  entries_ = new Array<ResolveEntry>();
+  uint32_t present = 0;
+  for (uint32_t i = 0; i < sectionCount_; ++i) present += (records_[i].languageMask & mask) == mask ? 1 : 0;
+  entries_->Reserve(present);
+  loader_.Reserve(present);
+  for (uint32_t i = 0; i < sectionCount_; ++i) {
+    const ResolveSectionRecord& record = records_[i];
+    if ((record.languageMask & mask) != mask) continue;
+    ResolveHandle handle = kNoResolveHandle;
+    // A section whose allocation waits for the hold joins the entries in AddArchiveEntry.
+    if (loader_.AddSection(record, archiveTable_[i], &handle, urgent)) continue;
+    handles_[i] = handle;
+    entries_->PushBack({handle, record.sectionType, archiveTable_[i].key});
+  }
+  const int32_t primary = object->primarySection;
+  object->primaryHandle = primary >= 0 ? handles_[primary] : kNoResolveHandle;
+  object->primaryType = primary >= 0 ? records_[primary].sectionType : 0;
+  loader_.Begin();
+}
+
+void ResolveReceiver::AddArchiveEntry(const ResolveSectionRecord& record, uint32_t key, ResolveHandle handle, bool) {
+  // Entered even when skipped: the file holds its use of the section until it is released.
+  if (entries_ == nullptr) return;
+  entries_->PushBack({handle, record.sectionType, key});
+  for (uint32_t i = 0; i < sectionCount_; ++i) {
+    if (archiveTable_[i].key == key && handles_[i] == kNoResolveHandle) {
+      handles_[i] = handle;
+      break;
+    }
+  }
+}
+
+const char* ResolveReceiver::GetPath() { return object_ != nullptr ? object_->path : nullptr; }
+
 void ResolveReceiver::FinishSection() {
   const ResolveSectionRecord& record = records_[current_];
   if (relocations_ != nullptr) {
@@ -402,12 +474,14 @@ void ResolveReceiver::FinishSection() {
 
 void ResolveReceiver::Done(FileRequest*) {
   ReleaseRequest();
-  if (object_ == nullptr) {
+  EndArchiveLoad();
+  if (object_ == nullptr || finished_) {
     delete this;
     return;
   }
   if (state_ != kFinished) SectionFileBroken(object_->path, "the file ends inside its sections");
-  Finish();
+  // Archive mode: the sections are still on their way; the loader has the file finish.
+  if (!archive_) Finish();
 }
 
 void ResolveReceiver::Finish() {
@@ -418,8 +492,12 @@ void ResolveReceiver::Finish() {
     object->entries = entries_;
     entries_ = nullptr;
   }
-  for (uint32_t i = 0; i < sectionCount_; ++i)
-    if ((records_[i].flags & ResolveSectionRecord::kDoNotRead) == 0) HandlerOf(i)->Construct(handles_[i], records_[i]);
+  if (!archive_) {
+    for (uint32_t i = 0; i < sectionCount_; ++i)
+      if ((records_[i].flags & ResolveSectionRecord::kDoNotRead) == 0) HandlerOf(i)->Construct(handles_[i], records_[i]);
+  } else if (object->primarySection >= 0) {
+    object->primaryHandle = handles_[object->primarySection];
+  }
   RunResolvePendingLinkStep();
   object->receiver = nullptr;
   // The callbacks may release the file: one use is held until this receiver is done with it.
@@ -445,15 +523,31 @@ void ResolveReceiver::Finish() {
     if (completion.callback != nullptr) completion.callback(primaryData, completion.user1, completion.user2, object);
     for (const Completion& extra : extraCompletions) extra.callback(primaryData, extra.user1, extra.user2, object);
   }
-  for (uint32_t i = 0; i < sectionCount_; ++i)
-    if ((records_[i].flags & ResolveSectionRecord::kDoNotRead) == 0) HandlerOf(i)->OnConstructed(handles_[i]);
+  if (archive_) {
+    for (const ResolveEntry& entry : *object->entries)
+      if (entry.handle != kNoResolveHandle) GetResolveSection(entry.sectionType)->OnConstructed(entry.handle);
+  } else {
+    for (uint32_t i = 0; i < sectionCount_; ++i)
+      if ((records_[i].flags & ResolveSectionRecord::kDoNotRead) == 0) HandlerOf(i)->OnConstructed(handles_[i]);
+  }
   StartDependents();
-  delete this;
+  if (request_ != nullptr) {
+    // Archive mode: finished before the file's own read ended; Done or Cancelled destroy it.
+    if (object->request == request_) object->request = nullptr;
+    object_ = nullptr;
+    finished_ = true;
+  } else {
+    delete this;
+  }
   object->Release();
 }
 
 void ResolveReceiver::StartDependents() {
   for (ResolveObject* waiter : object_->waiting) {
+    if (archive_) {
+      if (waiter->receiver != nullptr) waiter->receiver->DropArchiveDependency();
+      continue;
+    }
     if (waiter->pendingDependencies != 0 && --waiter->pendingDependencies == 0 && waiter->waitingForDependencies) {
       waiter->waitingForDependencies = false;
       waiter->receiver->StartReading(1);
@@ -466,7 +560,7 @@ void ResolveReceiver::Cancelled(FileRequest*) {
   delete[] relocations_;
   relocations_ = nullptr;
   // A refresh holds no uses of its own: the object's entries keep them.
-  if (state_ != kHeader && records_ != nullptr && refreshType_ == kSectionTypeCount) {
+  if (!archive_ && state_ != kHeader && records_ != nullptr && refreshType_ == kSectionTypeCount) {
     for (uint32_t i = 0; i < sectionCount_; ++i) {
       if (handles_[i] == kNoResolveHandle) continue;
       const bool cutOff = i >= current_ && (records_[i].flags & ResolveSectionRecord::kDoNotRead) == 0;
@@ -485,6 +579,7 @@ void ResolveReceiver::Cancelled(FileRequest*) {
   }
   state_ = kHeader;
   ReleaseRequest();
+  EndArchiveLoad();
   if (object_ != nullptr && object_->receiver == this) object_->receiver = nullptr;
   delete this;
 }

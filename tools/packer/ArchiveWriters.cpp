@@ -46,6 +46,8 @@ std::vector<size_t> SortedByHash(const std::vector<uint32_t>& hashes) {
 
 }  // namespace
 
+uint64_t VerodTableEnd(size_t fileCount) { return AlignUp(sizeof(zyn::VerodHeader) + fileCount * sizeof(zyn::VerodEntry)); }
+
 bool WriteVerodArchive(const std::string& folder, const VerodArchiveContents& contents) {
   std::vector<std::string> partNames;
   const std::string stem = contents.baseName.substr(0, contents.baseName.size() - 3);
@@ -68,7 +70,14 @@ bool WriteVerodArchive(const std::string& folder, const VerodArchiveContents& co
   snprintf(header.name, sizeof(header.name), "%s", contents.headerName.c_str());
 
   std::vector<uint64_t> partEnds(contents.partCount, 0);
-  partEnds[0] = AlignUp(sizeof(header) + contents.files.size() * sizeof(zyn::VerodEntry));
+  partEnds[0] = VerodTableEnd(contents.files.size());
+  for (const VerodArchiveExtent& extent : contents.extents) {
+    if (extent.part >= contents.partCount || extent.offset % kAlignment != 0 ||
+        (extent.part == 0 && extent.offset < VerodTableEnd(contents.files.size())))
+      return false;
+    if (!WriteAt(partNames[extent.part], extent.offset, extent.bytes.data(), extent.bytes.size())) return false;
+    partEnds[extent.part] = std::max(partEnds[extent.part], AlignUp(extent.offset + extent.bytes.size()));
+  }
   std::vector<zyn::VerodEntry> entries;
   for (size_t index : order) {
     const VerodArchiveFile& file = contents.files[index];

@@ -24,16 +24,28 @@ struct VerodArchiveFile {
   uint32_t part = 0;
 };
 
+/// Bytes stored at a fixed place of a part, outside the table (archive section extents).
+struct VerodArchiveExtent {
+  uint32_t part = 0;
+  uint64_t offset = 0;  // a multiple of 2048, behind the table in part 0
+  std::vector<uint8_t> bytes;
+};
+
 struct VerodArchiveContents {
   std::string baseName;    // "TITLE.000": parts TITLE.000.verod, TITLE.001.verod ...
   std::string headerName;  // kept in the header (at most 31 characters)
   uint32_t archiveId = 0;
   uint32_t partCount = 1;
   std::vector<VerodArchiveFile> files;
+  std::vector<VerodArchiveExtent> extents{};  // the files follow them in each part
 };
 
+/// Where the table of an archive of `fileCount` files ends in part 0 (extents start there).
+uint64_t VerodTableEnd(size_t fileCount);
+
 /// Writes the parts of the archive into `folder`; data starts on 2048-byte boundaries, the
-/// table is sorted by path hash. False when a file cannot be written.
+/// table is sorted by path hash, the extents lie where they say and the files follow them.
+/// False when a file cannot be written.
 bool WriteVerodArchive(const std::string& folder, const VerodArchiveContents& contents);
 
 struct LegacyArchiveFile {

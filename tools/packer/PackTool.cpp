@@ -27,7 +27,8 @@ bool PackManifest(const Manifest& manifest, const std::string& sourceFolder, con
                                   .headerName = archive.headerName,
                                   .archiveId = archive.archiveId,
                                   .partCount = archive.partCount,
-                                  .files = {}};
+                                  .files = {},
+                                  .extents = {}};
     for (const ManifestFile& file : archive.files) {
       std::vector<uint8_t> source;
       if (!ReadBytes(std::filesystem::path(sourceFolder) / file.source, &source)) {

@@ -20,6 +20,7 @@ class MemoryFileSystem::Request final : public FileRequest {
   FileRequestState GetState() override { return state; }
   void Submit(int priorityClass) override {
     CheckPriorityClass(priorityClass);
+    if (directIndex >= 0) owner->directReads[static_cast<size_t>(directIndex)].priority = priorityClass;
     state = FileRequestState::Queued;
     AddRef();  // the file system's reference, dropped when the request ends
     owner->active_.push_back(this);
@@ -35,6 +36,7 @@ class MemoryFileSystem::Request final : public FileRequest {
   uint32_t size = 0;
   uint32_t position = 0;  // stream offset of the first byte not taken
   uint32_t window = 0;    // bytes offered from position on
+  int directIndex = -1;  // where a direct read records its priority
 };
 
 MemoryFileSystem::MemoryFileSystem() = default;
@@ -52,6 +54,23 @@ FileRequest* MemoryFileSystem::RequestRead(FileReceiver* receiver, const char* p
   request->receiver = receiver;
   request->bytes = &found->second;
   request->start = startOffset;
+  return request;
+}
+
+FileRequest* MemoryFileSystem::RequestReadDirect(FileReceiver* receiver, const DirectLocation& location,
+                                                uint32_t startOffset) {
+  auto found = parts_.find(location.location & 0x7FF);
+  const uint64_t end = static_cast<uint64_t>(LocationOffset(location.location)) + location.byteCount;
+  if (found == parts_.end() || end > found->second.size())
+    FatalError("Direct read 0x%08x (%u bytes) outside the archive\n", location.location, location.byteCount);
+  directReads.push_back({location.location, location.byteCount, -1});
+  auto* request = new Request();
+  request->owner = this;
+  request->receiver = receiver;
+  request->bytes = &found->second;
+  request->start = LocationOffset(location.location) + startOffset;
+  request->size = location.byteCount - startOffset;
+  request->directIndex = static_cast<int>(directReads.size()) - 1;
   return request;
 }
 

@@ -77,6 +77,13 @@ int32_t RecordingSection::GetUseCountOrZero(ResolveHandle handle) {
 ResolveHandle RecordingSection::Find(uint32_t id) {
   return resources.count(id) != 0 ? static_cast<ResolveHandle>(id) : kNoResolveHandle;
 }
+bool RecordingSection::TryAddUse(ResolveHandle handle) {
+  auto found = resources.find(static_cast<uint32_t>(handle));
+  if (found == resources.end() || found->second.uses == 0) return false;
+  ++found->second.uses;
+  return true;
+}
+
 void RecordingSection::SetOwner(ResolveHandle handle, ResolveObject*) { calls.push_back("SetOwner " + std::to_string(handle)); }
 
 std::vector<uint8_t> RecordingSection::BytesOf(uint32_t id) const {

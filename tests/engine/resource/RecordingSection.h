@@ -35,6 +35,7 @@ class RecordingSection : public ResolveSection {
   int32_t GetUseCountOrZero(ResolveHandle handle) override;
   ResolveHandle Find(uint32_t id) override;
   void SetOwner(ResolveHandle handle, ResolveObject* owner) override;
+  bool TryAddUse(ResolveHandle handle) override;
   ~RecordingSection() override;
 
   /// A copy of a resource's bytes.
