@@ -5,6 +5,7 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/containers/HashTable.h"
 #include "engine/core/hash/NameHash.h"
+#include "engine/file/Language.h"
 #include "engine/resource/ArchiveSections.h"
 #include "engine/resource/ResolveObject.h"
 #include "engine/resource/ResolveState.h"
@@ -252,5 +253,7 @@ bool StepResolveLanguageSwitch() {
 }
 
 uint32_t GetResolveVoiceMask() { return g_voiceMask; }
+
+void InstallResolveLanguageHook() { GetLanguageHooks().setResolveLanguage = &SetResolveLanguage; }
 
 }  // namespace zyn

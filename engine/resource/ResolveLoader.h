@@ -73,6 +73,8 @@ void SetResolveLanguage(uint32_t mask, uint32_t voiceMask);
 bool StepResolveLanguageSwitch();
 /// The voice language mask last given to SetResolveLanguage.
 uint32_t GetResolveVoiceMask();
+/// Makes language selection hand its masks to SetResolveLanguage.
+void InstallResolveLanguageHook();
 
 /// Hooks the higher layers install: the script system's pending-link step (run when a file
 /// finishes) and the loader of the localized text of a new language mask.

@@ -4,8 +4,12 @@
 #include <fstream>
 #include <iterator>
 
+#include <strings.h>
+
+#include "tools/packer/ArchiveSectionWriter.h"
 #include "tools/packer/ArchiveWriters.h"
 #include "tools/packer/PackToolConverters.h"
+#include "tools/packer/SectionFileReader.h"
 
 namespace packer {
 namespace {
@@ -15,6 +19,32 @@ bool ReadBytes(const std::filesystem::path& path, std::vector<uint8_t>* bytes) {
   if (!file) return false;
   bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   return !file.bad();
+}
+
+bool IsSectionFilePath(const std::string& path) {
+  return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".drm") == 0;
+}
+
+// The archives are read in archive mode: a section file keeps only its fixed part and its
+// sections become extents of the archive.
+bool StoreSectionFilesInArchiveForm(VerodArchiveContents* contents, std::string* error) {
+  std::vector<ArchiveSectionFile> sectionFiles;
+  for (auto file = contents->files.begin(); file != contents->files.end();) {
+    if (!IsSectionFilePath(file->path)) {
+      ++file;
+      continue;
+    }
+    ArchiveSectionFile& sectionFile = sectionFiles.emplace_back();
+    sectionFile.path = file->path;
+    sectionFile.languageMask = file->languageMask;
+    if (!ReadSectionFile(file->bytes, &sectionFile.contents, error)) {
+      *error = file->path + ": " + *error;
+      return false;
+    }
+    file = contents->files.erase(file);
+  }
+  AddArchiveSectionFiles(*contents, sectionFiles);
+  return true;
 }
 
 }  // namespace
@@ -40,6 +70,7 @@ bool PackManifest(const Manifest& manifest, const std::string& sourceFolder, con
       if (!ConvertSource(file.source, source, &stored.bytes, error)) return false;
       contents.files.push_back(std::move(stored));
     }
+    if (!StoreSectionFilesInArchiveForm(&contents, error)) return false;
     archives.push_back(std::move(contents));
   }
   std::error_code created;

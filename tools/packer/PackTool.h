@@ -6,7 +6,8 @@
 //   if (!packer::PackArchives("data/archives.txt", "build/release/data", &error)) ...
 //
 // Every archive is built in memory before any is written, so a bad source leaves the output
-// folder as it was.
+// folder as it was. Section files (".drm") are stored in archive form: their sections become
+// extents of the archive and the files keep only their fixed parts, as archive mode reads them.
 
 #include <string>
 

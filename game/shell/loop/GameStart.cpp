@@ -19,6 +19,7 @@
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameBenchmarkServices.h"
+#include "game/shell/loop/GameFileLayers.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/notifier/VNGameNotifier.h"
 #include "game/shell/objectmodel/InitInstanceSystem.h"
@@ -190,9 +191,10 @@ bool StartGame(uint32_t word) {
   PCGameShell& shell = *GetPCGameShell();
   TickList::Create();
   InstallGameNotifier();
-  if (GetFileSystem() != nullptr) PushThreadedFileSystem();  // over the mounted base file systems
+  PushGameFileSystemLayers();
   InitInstanceSystem();
   shell.ComposeStartUnitName();
+  SetUpSectionLoader();
   GetMainTracker().Reset();
   WorldLayer& world = GetWorldLayer();
   world.SetClearColour(0.0f, 0.0f, 0.0f);

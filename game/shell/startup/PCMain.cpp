@@ -16,6 +16,7 @@
 #include "engine/file/Language.h"
 #include "engine/file/LocalizedText.h"
 #include "engine/render/DeviceManager.h"
+#include "engine/resource/ResolveLoader.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/launcher/Launcher.h"
 #include "game/shell/loop/DataRoot.h"
@@ -27,6 +28,7 @@
 #include "game/shell/startup/CommandLine.h"
 #include "game/shell/startup/CrashReport.h"
 #include "game/shell/startup/ProcessValues.h"
+#include "game/shell/startup/RendererLanguageBits.h"
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/window/GameWindow.h"
 #include "online/DlcSystem.h"
@@ -132,6 +134,7 @@ int PCMain(char* commandLine) {
   ReadMonitorTable();
   SetFatalErrorHandler(&OnFatalError);
   SetDataRootHandler(&SetDataRoot);
+  InstallResolveLanguageHook();  // language selection tells the section loader its masks
 
   LowerCommandLine(commandLine);
   values.mainThreadId = platform::GetCurrentThreadId();
@@ -204,6 +207,7 @@ int PCMain(char* commandLine) {
     return kExitNormal;
   }
   SetRendererInUse();
+  GiveSectionLoaderRendererMasks();
   RunMainLoop(0);  // ends the process itself once the game has started
   const int result = GetBenchmarkExitCode();
   Teardown(&lock);

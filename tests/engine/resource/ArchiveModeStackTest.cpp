@@ -16,6 +16,8 @@
 #include "tests/engine/resource/RecordingSection.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
 #include "tools/packer/ArchiveSectionWriter.h"
+#include "tools/packer/Manifest.h"
+#include "tools/packer/PackTool.h"
 
 namespace zyn::test {
 namespace {
@@ -106,6 +108,43 @@ TEST_F(ArchiveModeStackTest, SectionsLoadFromAMountedArchive) {
   EXPECT_TRUE(resources.resources.empty());
   ShutdownFileSystems();
   EXPECT_FALSE(IsArchiveSectionMode());
+}
+
+TEST_F(ArchiveModeStackTest, LooseSectionFilesOfTheManifestArePackedForArchiveMode) {
+  packer::SectionFileContents door;
+  door.aligned = true;
+  door.primary = 0;
+  packer::SectionFileSection frame;
+  frame.type = 0;
+  frame.data = TestBytes(100, 5);
+  frame.relocations.crossSection = {{.section = 1, .wordIndex = 1, .targetOffset = 4}};
+  door.sections = {frame, RenderSection(21, TestBytes(7000, 6))};
+  const std::vector<uint8_t> loose = packer::WriteSectionFile(door);
+  std::filesystem::create_directories(folder.Path() + "/src");
+  FILE* file = fopen((folder.Path() + "/src/door.drm").c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  fwrite(loose.data(), 1, loose.size(), file);
+  fclose(file);
+  packer::Manifest manifest;
+  std::string error;
+  ASSERT_TRUE(packer::ParseManifest("archive BIGFILE.000 name pc-w id 0\ndoor.drm pc-w\\door.drm\n", "archives.txt",
+                                    &manifest, &error))
+      << error;
+  ASSERT_TRUE(packer::PackManifest(manifest, folder.Path() + "/src", folder.Path(), &error)) << error;
+
+  MountAndStart();
+  void* data = nullptr;
+  ResolveRequest request{.path = "pc-w\\door.drm", .primaryOut = &data};
+  ResolveObject* object = ResolveLoad(request);
+  GetFileSystem()->Sync();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(resources.BytesOf(21), TestBytes(7000, 6));
+  uint32_t word;
+  memcpy(&word, static_cast<uint8_t*>(data) + 4, 4);
+  EXPECT_EQ(word, Ptr32<uint8_t>(resources.resources.at(21).block + 4).Word());
+  ResolveRelease(&object);
+  GetFileSystem()->Sync();
+  EXPECT_TRUE(resources.resources.empty());
 }
 
 }  // namespace
