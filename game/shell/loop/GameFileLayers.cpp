@@ -9,6 +9,8 @@
 #include "engine/resource/ResolveDecompressor.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/resource/VerodSectionFSLayer.h"
+#include "engine/script/ScriptSection.h"
+#include "engine/sound/SoundSections.h"
 #include "game/shell/loop/DataRoot.h"
 
 namespace zyn {
@@ -25,6 +27,8 @@ void SetUpSectionLoader() {
   InstallRenderSections();
   InstallAnimationSections();
   InstallCameraResourceTypes();
+  InstallScriptSections();
+  InstallSoundSections();
   Log("[Resource] Section files under %s, %s", GetDataPrefix(),
       IsArchiveSectionMode() ? "their sections read from the archives" : "read whole");
 }

@@ -11,7 +11,7 @@ namespace zyn {
 /// archive mode, the section layer on top; nothing without base file systems.
 void PushGameFileSystemLayers();
 /// Starts the section loader on the data prefix and registers the section handlers and
-/// resource types of the render, animation and camera systems.
+/// resource types of the render, animation, camera, script and sound systems.
 void SetUpSectionLoader();
 
 }  // namespace zyn
