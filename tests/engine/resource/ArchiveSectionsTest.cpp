@@ -161,6 +161,19 @@ TEST_F(ArchiveSectionTest, FileReleasedBeforeItsSectionsArriveLeavesNothing) {
   }
 }
 
+TEST_F(ArchiveSectionTest, LanguageChangeThatWouldReplaceSectionsIsFatal) {
+  Pack({File("speech", {RenderSection(30, TestBytes(16, 1), 0x1), RenderSection(31, TestBytes(16, 2), 0x2)})});
+  memory.SetLanguageMask(0x1);
+  ResolveObject* object = Load("speech");
+  layer.Sync();
+  ASSERT_TRUE(IsResolveLoaded(object));
+  SetResolveLanguage(0x1, 0x1);  // nothing changes: nothing to read again
+  EXPECT_EXIT(SetResolveLanguage(0x2, 0x2), ::testing::ExitedWithCode(1),
+              "We don't support dynamically refreshing sections at this point");
+  EXPECT_FALSE(RefreshResolveSections(object, 12));  // a header-only file has no bytes to read again
+  ResolveRelease(&object);
+}
+
 // Sections registered directly, with listeners standing in for files.
 class ArchiveSchedulerTest : public ArchiveSectionTest {
  protected:

@@ -172,6 +172,23 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   EXPECT_EQ(CountResultsFiles(folder.Path()), 1);
 }
 
+TEST(ProgramTest, GameStartPutsTheSectionLoaderOnTheArchives) {
+  RunFolder folder;
+  test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
+  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+  test::ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
+  test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  ASSERT_EQ(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0);
+  const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
+  EXPECT_EQ(log.find("Fatal error"), std::string::npos) << log;
+  // The main archive is there: archive mode, with the section layer on top of the stack.
+  const size_t loader = log.find("[Resource] Section files under pc-w\\, their sections read from the archives");
+  EXPECT_NE(loader, std::string::npos) << log;
+  EXPECT_GT(loader, log.find("[Main] Main loop entered"));  // the game start sets it up
+  EXPECT_NE(log.find("Exiting the game.", loader), std::string::npos) << log;
+}
+
 TEST(ProgramTest, MissingMainArchiveStopsTheStartUp) {
   test::TempFolder folder;  // no archives
   test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
