@@ -33,7 +33,6 @@ struct Table {
   uint32_t loadsInFlight = 0;
   bool hold = false;
   uint32_t countdown = 0;
-  uint32_t steps = 0;
   bool archiveMode = false;
 };
 
@@ -419,7 +418,6 @@ bool SetArchiveHold(bool on) {
 
 void StepArchiveScheduler() {
   Table& table = GetTable();
-  ++table.steps;
   DeliverReadyLoaders();
   if (!table.hold) {
     if (table.countdown == 0) {
