@@ -54,6 +54,26 @@ TEST_F(ArchiveSectionTest, LoadsAFileWhoseSectionsLieInTheArchive) {
   for (uint32_t key : {0x10u, 0x11u, 0x12u, 0x13u}) EXPECT_EQ(FindArchiveSection(key), nullptr) << key;
 }
 
+TEST_F(ArchiveSectionTest, CrossSectionWordToASectionWithoutBodyBecomesNull) {
+  packer::SectionFileSection primary;
+  primary.type = 0;
+  primary.data = TestBytes(64, 1);
+  primary.relocations.crossSection = {{.section = 1, .wordIndex = 2, .targetOffset = 0}};
+  packer::SectionFileSection empty;
+  empty.type = 1;  // never stored, never in the archive section table
+  packer::ArchiveSectionFile file = File("nowhere", {primary, empty});
+  file.contents.primary = 0;
+  Pack({file});
+  void* data = nullptr;
+  ResolveObject* object = Load("nowhere", 3, &data);
+  layer.Sync();
+  ASSERT_NE(data, nullptr);
+  uint32_t word;
+  memcpy(&word, static_cast<uint8_t*>(data) + 8, 4);
+  EXPECT_EQ(word, 0u);
+  ResolveRelease(&object);
+}
+
 TEST_F(ArchiveSectionTest, NeighboursShareOneReadUpToTheGapLimit) {
   struct Case {
     const char* name;
