@@ -8,6 +8,7 @@ SortedPairArray<const Markup*, uint32_t>& Links() {
   static SortedPairArray<const Markup*, uint32_t> links;  // main thread only
   return links;
 }
+uint32_t g_postLoadSteps = 0;  // main thread only
 }  // namespace
 
 void RegisterMarkupLevelLink(const Markup* markup, uint32_t flags) {
@@ -26,5 +27,8 @@ int64_t GetMarkupLevelLinkFlags(const Markup* markup) {
 }
 
 void ClearMarkupLevelLinks() { Links().EraseRange(0, Links().Count()); }
+
+void RunAIPostLoadStep() { ++g_postLoadSteps; }
+uint32_t GetAIPostLoadSteps() { return g_postLoadSteps; }
 
 }  // namespace zyn

@@ -20,5 +20,9 @@ void RemoveMarkupLevelLink(const Markup* markup);
 int64_t GetMarkupLevelLinkFlags(const Markup* markup);
 /// Removes every link.
 void ClearMarkupLevelLinks();
+/// The AI layer's step once a restored level has loaded.
+void RunAIPostLoadStep();
+/// Post-load steps run so far.
+uint32_t GetAIPostLoadSteps();
 
 }  // namespace zyn

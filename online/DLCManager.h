@@ -19,6 +19,11 @@ class DLCManager {
   void MarkContentMounted(const char* contentName);
   /// Forgets every mounted content.
   void ClearMountedContent();
+  /// The content state a network level load checks: 1 while content the session needs
+  /// is missing (the load then stops), 0 otherwise.
+  int32_t GetContentState() const { return contentState; }
+
+  int32_t contentState = 0;
 
  private:
   std::vector<std::string> mounted_;

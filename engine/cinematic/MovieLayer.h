@@ -6,6 +6,8 @@
 //   per frame: zyn::GetMovieLayer()->PlayQueued();
 //   if (zyn::GetMovieLayer()->IsPlaying()) zyn::GetMovieLayer()->RequestStop();
 
+#include <cstdint>
+
 namespace zyn {
 
 class MovieLayer {
@@ -19,6 +21,14 @@ class MovieLayer {
   virtual bool IsPlaying() const { return false; }
   /// Asks the playing movie to stop.
   virtual void RequestStop() {}
+  /// True while the movie system is busy (a level load then waits on input).
+  virtual bool IsBusy() const { return IsPlaying(); }
+  /// Plays the intro movie `name` with its three flags set (the new game's intro).
+  virtual void PlayIntro(const char* /*name*/) {}
+  /// One frame of the intro movie; 0 once it has finished.
+  virtual int32_t StepIntroFrame() { return 0; }
+  /// Stops the intro movie and clears its flags.
+  virtual void StopIntro() {}
 };
 
 /// The movie layer, or null before Create.

@@ -59,6 +59,10 @@ class CommonRenderDevice {
   virtual bool IsSceneFlagged() const { return false; }
   /// The current scene's view, or null.
   virtual const RenderView* GetCurrentView() const { return nullptr; }
+  /// True once the device has what a newly loaded level needs (the loading wait's query).
+  virtual bool IsReadyAfterLoad() const { return true; }
+  /// The device's step after a level has loaded.
+  virtual void OnLevelLoaded() {}
   /// Draws vertex data built in memory this frame: `primitiveCount` quads of four 32-byte
   /// vertices {x, y, z, colour, u, v, 8 unused bytes} with one texture and format/state word.
   /// A device without a back end draws nothing.

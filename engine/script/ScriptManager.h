@@ -23,6 +23,12 @@ class ScriptManager {
   virtual void PauseAll() {}
   /// Resumes every script.
   virtual void ResumeAll() {}
+  /// Stops every script (a level teardown; a full collection follows).
+  virtual void StopAll() {}
+  /// The script layer's reset of a restore.
+  virtual void Reset() {}
+  /// The end-of-load callback: takes the global script object once a level has loaded.
+  virtual void OnEndOfLoad() {}
 };
 
 class GarbageCollector {

@@ -33,6 +33,8 @@ class SoundLayer {
   virtual void IdleUpdate() {}
   /// Stops the sounds of the level.
   virtual void StopLevelSounds() {}
+  /// Stops every sound (before a level loads).
+  virtual void StopAll() {}
   /// Sets the volume (0..128) of sound group 1, 2 or 3.
   virtual void SetVolume(int /*group*/, float /*volume*/) {}
   /// Resets the layer between levels.

@@ -8,12 +8,14 @@ namespace zyn {
 namespace {
 StreamUnit g_units[kStreamUnitSlots];  // main thread only
 StreamUnitFiles* g_files = nullptr;
+int32_t g_currentUnitId = -1;
 }  // namespace
 
 StreamUnit* GetStreamUnits() { return g_units; }
 
 void ResetStreamUnits() {
   for (StreamUnit& unit : g_units) unit = StreamUnit{};
+  g_currentUnitId = -1;
 }
 
 void SetStreamUnitFiles(StreamUnitFiles* files) { g_files = files; }
@@ -51,5 +53,43 @@ int RequestOverlayUnitLoad(const char* unitName, int originSlot, uint32_t ownerW
   }
   return -1;
 }
+
+}  // namespace zyn
+
+namespace zyn {
+
+StreamUnit* FindStreamUnitByName(const char* unitName) {
+  if (unitName == nullptr) return nullptr;
+  for (StreamUnit& unit : g_units) {
+    if (unit.GetState() != StreamUnit::kFree && strcasecmp(unit.name, unitName) == 0) return &unit;
+  }
+  return nullptr;
+}
+
+StreamUnit* LoadLevelUnit(const char* unitName) {
+  if (unitName == nullptr || unitName[0] == '\0') return nullptr;
+  StreamUnit* unit = FindStreamUnitByName(unitName);
+  if (unit == nullptr) {
+    const size_t length = std::strlen(unitName);
+    if (length >= StreamUnit::kNameCapacity || g_files == nullptr) return nullptr;
+    for (StreamUnit& slot : g_units) {
+      if (slot.GetState() == StreamUnit::kFree) {
+        unit = &slot;
+        break;
+      }
+    }
+    if (unit == nullptr) return nullptr;
+    const int32_t unitId = g_files->LoadLevelUnitFile(unitName);
+    if (unitId < 0) return nullptr;
+    *unit = StreamUnit{};
+    unit->unitId = unitId;
+    unit->state = StreamUnit::kLoaded;
+    std::memcpy(unit->name, unitName, length + 1);
+  }
+  g_currentUnitId = unit->unitId;
+  return unit;
+}
+
+int32_t GetCurrentStreamUnitId() { return g_currentUnitId; }
 
 }  // namespace zyn

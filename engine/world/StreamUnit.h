@@ -43,6 +43,7 @@ struct StreamUnit {
   static constexpr uint8_t kLoaded = 2;
   static constexpr int kNoOrigin = -1;
   static constexpr int kNameCapacity = 132;  // 131 characters and the terminator
+  static constexpr uint32_t kFlagLevelUnit = 0x80;  // marked by the level load that loaded it
 
   /// The state without its high bit.
   uint8_t GetState() const { return state & kStateMask; }
@@ -66,6 +67,9 @@ class StreamUnitFiles {
   virtual bool UnitFileExists(const char* unitName) = 0;
   /// Requests the unit's section file for `slot` (priority 3, the unit's completion).
   virtual void RequestUnitFile(const char* unitName, int slot) = 0;
+  /// Loads the unit's section file for a level load, waiting for it; the unit's id, or -1
+  /// when the unit cannot be loaded.
+  virtual int32_t LoadLevelUnitFile(const char* /*unitName*/) { return -1; }
 };
 
 inline constexpr int kStreamUnitSlots = 16;
@@ -81,5 +85,14 @@ StreamUnit* FindStreamUnit(int32_t unitId);
 /// The slot holding or now loading the unit named `unitName`, or -1 when its file is
 /// missing, the name does not fit a slot or no slot is free.
 int RequestOverlayUnitLoad(const char* unitName, int originSlot, uint32_t ownerWord);
+/// The slot in use (loading or loaded) whose name is `unitName` (any case), or null.
+StreamUnit* FindStreamUnitByName(const char* unitName);
+/// Loads `unitName` as the level unit: the slot already holding it, else a free slot that
+/// holds it loaded once its file has been read (this least world loads a unit at once).
+/// Null when the file cannot be loaded, the name does not fit or no slot is free. The
+/// unit becomes the current unit.
+StreamUnit* LoadLevelUnit(const char* unitName);
+/// The current unit's id, -1 before a level unit loaded.
+int32_t GetCurrentStreamUnitId();
 
 }  // namespace zyn

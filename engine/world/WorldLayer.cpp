@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/world/StreamUnit.h"
+
 namespace zyn {
 
 namespace {
@@ -16,6 +18,8 @@ void WorldLayer::PushStartPointName(const char* name) {
   if (startPointName[0] != '\0') std::memcpy(previousStartPointName, startPointName, kStartPointNameSize);
   std::snprintf(startPointName, kStartPointNameSize, "%s", name);
 }
+
+void WorldLayer::ResetAndUnloadUnit(StreamUnit& unit) { unit = StreamUnit{}; }
 
 WorldLayer& GetWorldLayer() { return *g_world; }
 void SetWorldLayer(WorldLayer* layer) { g_world = layer != nullptr ? layer : &g_leastWorld; }

@@ -12,6 +12,8 @@
 
 namespace zyn {
 
+struct StreamUnit;
+
 /// Room of a runnable's name.
 constexpr uint32_t kRunnableNameSize = 128;
 /// Room of a start-point name.
@@ -52,6 +54,47 @@ class WorldLayer {
   void PushStartPointName(const char* name);
   /// The object-list id of a named object, 0 when there is none.
   virtual uint32_t FindObjectIDByName(const char* /*name*/) const { return 0; }
+
+  // Level changes: the world's resets, in the names the level teardown uses.
+  virtual void ResetUnitState() {}
+  virtual void ResetWorldClock(float /*seconds*/) {}
+  virtual void ResetInstances() {}
+  virtual void RemoveAllInstances() {}
+  virtual void ResetObjects() {}
+  virtual void ResetNamedValueComponents() {}
+  /// The pre-load steps (also the restore's pre-load reset).
+  virtual void RunPreLoadSteps() {}
+  /// Tells the world the name of the unit that loads next.
+  virtual void SetUnitNameForWorld(const char* /*name*/) {}
+  /// The unit reset of the restore path.
+  virtual void ResetUnits() {}
+  virtual void UnloadMovers() {}
+  virtual void ResetTerrain() {}
+  virtual void ResetUnitActivation() {}
+  virtual void ClearUnitActivationCounter() {}
+  virtual void ProcessPendingInstanceRemovals() {}
+  virtual void UpdateCinematicLinkedInstances() {}
+  /// Rebuilds the streaming focus points from the players and updates them.
+  virtual void UpdateStreamingFocus() {}
+  /// True when every streaming focus point's unit is loaded.
+  virtual bool AreFocusPointsLoaded() { return true; }
+  /// Gives the unit loader a time budget; true while it asks for more time.
+  virtual bool RunUnitLoaderTimer(uint32_t /*budget*/) { return false; }
+  /// Moves the local player's instance into its stream unit.
+  virtual void MoveLocalPlayerToStreamUnit() {}
+
+  // Per loaded unit (the unit's start step at a level load, the steps of a restore).
+  virtual void StartUnit(StreamUnit& /*unit*/) {}
+  virtual void ActivateUnit(StreamUnit& /*unit*/) {}
+  virtual void ActivateUnitIntro(StreamUnit& /*unit*/) {}
+  virtual void ReactivateUnit(StreamUnit& /*unit*/) {}
+  /// Clears the restore-time markup flags of the unit's markups.
+  virtual void ClearUnitMarkupFlags(StreamUnit& /*unit*/) {}
+  virtual void UnitTerrainStep(StreamUnit& /*unit*/) {}
+  /// Gives the unit's saved object records (a per-unit entry of a saved record) back.
+  virtual void ApplyUnitObjectRecords(StreamUnit& /*unit*/, const uint8_t* /*entry*/) {}
+  /// Resets the unit's activation and unloads it.
+  virtual void ResetAndUnloadUnit(StreamUnit& unit);
 
   uint8_t paused = 0;            ///< the world's paused flag
   uint8_t inSession = 0;         ///< the world's session flag

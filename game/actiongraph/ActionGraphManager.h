@@ -16,6 +16,16 @@ class ActionGraphManager {
   static ActionGraphManager& Get();
   /// Runs the level logic of the frame.
   void Update();
+  /// Clears every action graph (a level teardown).
+  void ClearAll() { ++clears; }
+  /// Creates the action-graph instance of a loaded unit.
+  void CreateUnitInstance(int32_t /*unitId*/) { ++unitInstances; }
+  /// Starts the action graphs of the unit that has just loaded.
+  void StartUnitGraphs(int32_t /*unitId*/) { ++unitStarts; }
+
+  uint32_t clears = 0;
+  uint32_t unitInstances = 0;
+  uint32_t unitStarts = 0;
 };
 
 /// The benchmark level's end: once the measuring run has lasted its length, starts the

@@ -5,6 +5,8 @@
 //
 //   zyn::GameRulesManager::Create();  zyn::MultiplayerAdaptationManager::Create();
 
+#include <cstdint>
+
 namespace zyn {
 
 class GameRulesManager {
@@ -13,6 +15,14 @@ class GameRulesManager {
   static void Create();
   /// The manager, or null before Create.
   static GameRulesManager* GetInstance();
+
+  /// The rules resource holder's release (the game mode's map resource).
+  void ReleaseResourceHolder() { ++holderReleases; }
+  /// Shuts the rules of the game mode down.
+  void Shutdown() { ++shutdowns; }
+
+  uint32_t holderReleases = 0;
+  uint32_t shutdowns = 0;
 };
 
 class MultiplayerAdaptationManager {

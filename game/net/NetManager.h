@@ -63,6 +63,12 @@ class NetManager {
   virtual void RemoveSessionListener(SessionListener* /*listener*/) {}
   /// Carries out a lobby join requested from outside the frame.
   virtual void RunPendingLobbyJoin() {}
+  /// The session's map selection (-1 without a session).
+  virtual int32_t SessionMapSelection() const { return -1; }
+  /// Lets the session finish its load state once a level has loaded.
+  virtual void FinishLoadState() {}
+  /// True when the session manager confirms the session after a level load.
+  virtual bool ConfirmsSession() { return true; }
   /// The steps of the top-level frame.
   virtual void PreUpdate() {}
   virtual void PostUpdate() {}

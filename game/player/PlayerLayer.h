@@ -47,6 +47,8 @@ class PlayerLayer {
   Player& GetPlayer(uint32_t index) { return players_[index]; }
   /// Forgets players and tracked objects.
   void Clear();
+  /// Forgets the tracked objects (a level change), keeping the players.
+  void ClearTracked() { trackedCount_ = 0; }
 
  private:
   struct Tracked {

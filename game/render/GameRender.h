@@ -22,6 +22,8 @@ class GameRender {
   int32_t DrawViews() { return ++drawCount; }
   /// The level-start set-up.
   void OnLevelStart() { ++levelStarts; }
+  /// The level reset after a level change or a restore.
+  void LevelReset() { ++levelResets; }
 
   bool initialized = false;
   uint32_t updateCount = 0;
@@ -29,6 +31,7 @@ class GameRender {
   float lastFrameTime = 0.0f;
   float lastSecondValue = 0.0f;
   uint32_t levelStarts = 0;
+  uint32_t levelResets = 0;
 };
 
 /// The game render object, or null before the event system created it.

@@ -47,6 +47,12 @@ class UiMenuStateManager {
   virtual void ExitAllStates();
   /// True when `id` is on the stack.
   virtual bool IsOnStack(int32_t id) const;
+  /// Leaves every menu state (pending id 254) and lets Update apply it.
+  void ExitAllAndUpdate() {
+    pendingIndex = kMenuPendingExitAll;
+    ExitAllStates();
+    Update();
+  }
 
   uint16_t currentIndex = kMenuStateNone;  ///< the shown state, kMenuStateNone for none
   uint16_t pendingIndex = kMenuStateNone;  ///< kMenuPendingExitAll leaves all at Update
@@ -84,7 +90,28 @@ class MenuManager {
   /// The round screens close.
   virtual void RoundScreensClosed() {}
 
+  // Level changes.
+  /// Releases the data of a multiplayer game.
+  virtual void ReleaseMultiplayerData() {}
+  /// The level resets: 0 the menu manager's own, 1 to 3 the three of the later teardown.
+  virtual void ResetLevel(int32_t /*which*/) {}
+  /// Releases the main resource of the current game mode's rules.
+  virtual void ReleaseRulesMainResource() {}
+  /// The loading screen: shown, hidden, updated each loading frame, and its tip.
+  virtual void ShowLoadingScreen() {}
+  virtual void HideLoadingScreen() {}
+  virtual void UpdateLoadingScreen() {}
+  virtual void ShowLoadingTip() {}
+  /// Tells the HUD a message ("LevelLoadComplete").
+  virtual void TellHud(const char* /*message*/) {}
+  /// True when the menus take the loaded level (its fade-in and post-load steps).
+  virtual bool AcceptsLoadedLevel() { return true; }
+  virtual void PostLoadStep() {}
+  /// The text of a key of the menu string table; the key itself when it has none.
+  virtual const char* LocalizeString(const char* key) { return key; }
+
   int32_t hudMode = -1;
+  uint8_t loadingFlag = 0;  ///< set while a level loads
 };
 
 class TextChatDisplayManager {

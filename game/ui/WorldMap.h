@@ -15,6 +15,9 @@ class WorldMap {
     lastUnit = unitId;
     ++unitsHeard;
   }
+  /// Forgets the unit (a level load).
+  void Reset() { lastUnit = -1; }
+
   int32_t lastUnit = -1;
   uint32_t unitsHeard = 0;
 };

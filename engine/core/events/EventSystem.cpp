@@ -33,6 +33,12 @@ void InitEventSystem() {
   GetSystemObjectState();
 }
 
+void ResetEventSystem(float frameTime) {
+  SystemObjectState& state = GetSystemObjectState();
+  state.frameCounter = 0;
+  state.frameTime = frameTime;
+}
+
 void UpdateEventSystem(float frameTime, float secondValue) {
   SystemObjectState& state = GetSystemObjectState();
   ++state.frameCounter;

@@ -29,6 +29,8 @@ SystemObjectState& GetSystemObjectState();
 void InitEventSystem();
 /// The per-frame event step (see above).
 void UpdateEventSystem(float frameTime, float secondValue);
+/// Starts the frame count again with a frame time (a level teardown).
+void ResetEventSystem(float frameTime);
 /// Runs the game render object's draw step (creating it first when needed); 0 without one.
 int32_t DrawGameRender();
 

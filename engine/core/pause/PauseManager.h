@@ -59,6 +59,8 @@ class PauseManager {
 
   /// True while paused.
   bool IsPaused() const { return paused_ != 0; }
+  /// True while a hold exists.
+  bool HasHolds() const { return !holds_.IsEmpty(); }
 
  private:
   void Notify(uint32_t code);

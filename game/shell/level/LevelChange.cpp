@@ -1,43 +1,259 @@
 #include "game/shell/level/LevelChange.h"
 
-#include <cstring>
+#include <cctype>
 
+#include "engine/camera/CameraComponentArray.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/pause/PauseManager.h"
+#include "engine/core/variables/VariableTable.h"
+#include "engine/fx/EffectsLayer.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/script/ScriptManager.h"
+#include "engine/sound/SoundLayer.h"
+#include "engine/world/CheckpointRecord.h"
+#include "engine/world/GameInformation.h"
+#include "engine/world/WorldLayer.h"
+#include "game/actiongraph/ActionGraphManager.h"
+#include "game/components/GameplayLayer.h"
+#include "game/net/GameRulesManager.h"
+#include "game/net/NetManager.h"
+#include "game/npc/NpcLayer.h"
+#include "game/physics/VN9MultibodyClient.h"
+#include "game/player/PlayerInfoList.h"
+#include "game/player/PlayerLayer.h"
+#include "game/render/GameRender.h"
+#include "game/render/RenderGlue.h"
+#include "game/shell/data/GameModeSelection.h"
+#include "game/shell/frame/GameFrame.h"
+#include "game/shell/input/Input.h"
+#include "game/shell/level/LevelSteps.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/noticeable/NoticeableActionManager.h"
+#include "game/shell/save/SaveSystem.h"
+#include "game/shell/shell/PCGameShell.h"
+#include "game/shell/telemetry/GameMetrics.h"
+#include "game/shell/timing/FrameTiming.h"
 #include "game/shell/tracker/MainTracker.h"
+#include "game/ui/FlashManager.h"
+#include "game/ui/MenuLayer.h"
+#include "game/ui/MissionObjectiveManager.h"
 
 namespace zyn {
 
-void RequestLevelLoad(const char* name, uint8_t kind, bool /*resetScripts*/) {
-  GameFlowState& flow = GetGameFlowState();
-  if (flow.loadPending) return;
-  std::strncpy(flow.nextLevelName, name, kLevelNameSize - 1);
-  flow.nextLevelName[kLevelNameSize - 1] = '\0';
-  flow.pendingLevelChange = kind;
-  flow.loadPending = 1;
+namespace {
+
+bool g_keepPlayer = false;  // main thread only
+
+MenuManager* Menus() { return GetMenuManager(); }
+
+bool IsHostOrClient() {
+  NetManager* net = NetManager::GetInstance();
+  return net != nullptr && net->IsHostOrClient();
 }
 
-void RunLevelChange(bool /*resetScripts*/) {
-  GameFlowState& flow = GetGameFlowState();
-  if (flow.pendingLevelChange == kLevelChangeNone) return;
-  flow.pendingLevelChange = kLevelChangeNone;
-  GetMainTracker().SetState(MainTracker::kLoadLevel);
+// Step 1 to 5 of the teardown: what every torn-down kind resets.
+void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
+  WorldLayer& world = GetWorldLayer();
+  GetEffectsLayer().ClearFadeChannels();
+  world.SetClearColour(0.0f, 0.0f, 0.0f);
+  DrawPlainFrame();
+  DrawPlainFrame();
+
+  if (ScriptManager* scripts = GetScriptManager()) scripts->StopAll();
+  CollectGarbageUntilSettled();
+  if (resetScripts)
+    GetSoundLayer().StopLevelSounds();
+  else
+    world.SetClearColour(1.0f, 1.0f, 1.0f);
+
+  Input::ResetState();
+  GetGameplayLayer().ResetLevelState();
+  world.ResetUnitState();
+  world.ResetWorldClock(0.0f);
+  GetPlayerInfoList().ResetPlayerList();
+  GetPlayerLayer().ClearTracked();
+  ClearAiAreaTable();
+  world.ResetInstances();
+  if (MenuManager* menus = Menus()) menus->ResetLevel(0);
+  GetGameplayLayer().ResetInteractComponents();
+  GetPhysicsWorld().SetResetFlag();
+  GetNpcLayer().Reset();
+  if (CameraComponentArray* cameras = CameraComponentArray::Get()) cameras->ResetCameras();
+
+  GameMetrics::SendUsageAndFlush();
+
+  GetEffectsLayer().ResetEmitters();
+  GetGameplayLayer().Reset();
+  ActionGraphManager::Get().ClearAll();
+  ResetEventSystem(kRenderGlueFrameSeconds);
+  GetRenderGlue().Reset(kRenderGlueFrameSeconds);
+  GetMultibodyClient().Reset();
+  if (PCGameShell* shell = GetPCGameShell()) shell->ResetAspect();
+  GetFlashManager().Reset();
+  if (MenuManager* menus = Menus()) {
+    for (int32_t which = 1; which <= 3; ++which) menus->ResetLevel(which);
+  }
+  SyncFileSystem();
+  state.flagsB &= ~kFlagsBLevelRestart;
+  GetRenderGlue().ResetRenderOverrides();
 }
 
-void LoadPendingLevel() {
-  GameFlowState& flow = GetGameFlowState();
-  flow.loadPending = 0;
-  flow.frameCounter = 0;
-  flow.flagsB &= ~kFlagsBLevelLoadStarted;
-  MainTracker& tracker = GetMainTracker();
-  if (tracker.currentState == MainTracker::kLoadLevel) tracker.SetState(MainTracker::kPlayGame);
+// Step 7: the unit activation, objectives, camps and the player-info list.
+void ResetLevelProgress() {
+  GetWorldLayer().ResetUnitActivation();
+  GetMissionObjectiveManager().Reset();
+  GetBaseCampRegistry().Reset();
+  GetPlayerInfoList().Reset();
 }
 
-void BeginLoadingScreen() { GetGameFlowState().loadingScreenHold = 0; }
-void EndLoadingScreen() {}
-void RunLoadingFrame() {}
-void PreloadPlayerObject(bool /*preload*/) {}
-void ReleasePreloadedPlayerObject() {}
-void ReleaseGameModeData() {}
-void CompactGameMemory() {}
+// Step 8: the world's objects and the global variables.
+void ResetWorldObjects() {
+  WorldLayer& world = GetWorldLayer();
+  world.ResetObjects();
+  DestroyGlobalVariableTable();
+  CreateGlobalVariableTable();
+  world.ResetNamedValueComponents();
+}
+
+void ClearGameInfoPosition() {
+  GameInformation& info = GetGameInformation();
+  info.positionWords[0] = 0;
+  info.positionWords[1] = 0;
+  info.flagByte = 0;
+}
+
+void TearDownLevel(GameFlowState& state, uint8_t kind, bool resetScripts) {
+  TearDownLevelSystems(state, resetScripts);
+  switch (kind) {
+    case kLevelChangeUnitLoad:
+    case kLevelChangeInPlace:
+      return;  // the AI and unit stages stay
+    case kLevelChangeReloadUnit:
+      break;
+    case kLevelChangeRestoreSave:
+      ResetLevelProgress();
+      break;
+    default:
+      GetGameInformation().ResetPlayerSlots();
+      ClearGameInfoPosition();
+      ResetSavedState(!IsHostOrClient());
+      ResetLevelProgress();
+      break;
+  }
+  ResetWorldObjects();
+  state.worldState = kWorldPlay;
+  CompactGameMemory();
+  CompactGameMemory();
+}
+
+}  // namespace
+
+void RequestLevelLoad(const char* name, GameFlowState& state, uint8_t kind, bool stopSounds) {
+  if (state.loadPending) return;
+  WaitForLoading(false);
+  GetRenderGlue().ResetVisionMode();
+  if (stopSounds) GetSoundLayer().StopLevelSounds();
+  uint32_t length = 0;
+  if (name != nullptr) {
+    for (; name[length] != '\0' && length < kLevelNameSize - 1; ++length)
+      state.nextLevelName[length] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[length])));
+  }
+  state.nextLevelName[length] = '\0';
+  StartLevelChange(kind, true);
+}
+
+void StartLevelChange(uint8_t kind, bool resetSound) {
+  GameFlowState& state = GetGameFlowState();
+  if (PauseManager* pause = GetPauseManager()) pause->Reset();
+  GetPlayerInfoList().ResetPerPlayerState();
+  DiscardCheckpointRecord();
+  if (resetSound) {
+    GetSoundLayer().StopLevelSounds();
+    GetSoundLayer().Reset();
+  }
+  if (kind == kLevelChangeRestart && GetSaveFlag64()) kind = kLevelChangeInPlace;
+  state.worldState = kWorldPlay;
+  state.loadPending = 1;
+  state.pendingLevelChange = kind;
+  if (MenuManager* menus = Menus()) menus->ReleaseMultiplayerData();
+  ReleaseGameModeData();
+  GetPlayerLayer().ClearTracked();
+}
+
+void RunLevelChange(MainTracker& tracker, GameFlowState& state, bool resetScripts) {
+  const uint8_t kind = state.pendingLevelChange;
+  // Kind 5 lets the frame run on and kind 7 draws plain frames: neither tears down.
+  if (kind != kLevelChangeInPlace && kind != kLevelChangeRestartFrames) TearDownLevel(state, kind, resetScripts);
+  switch (kind) {
+    case kLevelChangeRestart:
+      SetSaveFlag64();
+      state.pendingLevelChange = kLevelChangeRestartFrames;
+      break;
+    case kLevelChangeLoad:
+      tracker.SetState(MainTracker::kLoadLevel);
+      break;
+    case kLevelChangeReloadUnit:
+      tracker.SetState(MainTracker::kLoadLevel);
+      RestoreSavedState(false, true);
+      state.flagsC &= ~kFlagsCReloadUnit;
+      state.pendingLevelChange = kLevelChangeNone;
+      break;
+    case kLevelChangeUnitLoad:
+      ClearGameInfoPosition();
+      tracker.SetState(MainTracker::kLoadLevel);
+      break;
+    case kLevelChangeRestoreSave:
+      tracker.SetState(MainTracker::kLoadLevel);
+      RestoreSavedState(true, false);
+      break;
+    case kLevelChangeRestartFrames:
+      Input::Update(false);
+      UpdateFrameTiming();
+      DrawPlainFrame();
+      break;
+    default:
+      break;
+  }
+  CreateGameRender().LevelReset();
+}
+
+void ReleaseGameModeData() {
+  GameRulesManager* rules = GameRulesManager::GetInstance();
+  if (rules != nullptr) rules->ReleaseResourceHolder();
+  if (CurrentRulesHaveMainResource()) {
+    if (MenuManager* menus = Menus()) menus->ReleaseRulesMainResource();
+  }
+  if (rules != nullptr) rules->Shutdown();
+  ReleaseGameModeResources();
+  NoticeableActionManager::ClearDefinitions();
+  GetMissionObjectiveManager().Release();
+  GetBaseCampRegistry().Release();
+  NpcLayer& npcs = GetNpcLayer();
+  if (npcs.IsCorpseSenseTableFilled()) npcs.ClearCorpseSenseTable();
+}
+
+void CompactGameMemory() {
+  CollectGarbageUntilSettled();
+  GetPlayerInfoList().ShrinkSideArrays(384, 192);
+  DrawBlackFrames(4);
+}
+
+void DiscardCheckpointRecord() {
+  DP_Checkpts::Create();
+  DP_Checkpts::Destroy();
+}
+
+void ClearAiAreaTable() {
+  AiAreaTable& table = GetAiAreaTable();
+  for (auto it = table.Begin(); it != table.End();) {
+    AiAreaRecord* record = it->value;
+    for (bfx::AreaHandle& handle : record->handles) handle.Reset();
+    delete record;
+    it = table.Erase(it);  // the bucket count falls to 1 with the last record
+  }
+}
+
+void SetKeepPlayerFlag(bool on) { g_keepPlayer = on; }
+bool GetKeepPlayerFlag() { return g_keepPlayer; }
 
 }  // namespace zyn

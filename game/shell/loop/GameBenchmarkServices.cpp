@@ -4,6 +4,7 @@
 #include "engine/core/time/Clock.h"
 #include "engine/world/WorldLayer.h"
 #include "game/shell/level/LevelChange.h"
+#include "game/shell/loop/GameFlowState.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/tracker/MainTracker.h"
@@ -30,7 +31,7 @@ class GameBenchmarkServices final : public BenchmarkServices {
   void SetCurrentUnitName(const char* unit) override { GetPCGameShell()->SetCurrentUnitName(unit); }
   // The player layer keeps no progression yet.
   void ResetProgression() override {}
-  void RequestLevelLoad(const char* unit) override { zyn::RequestLevelLoad(unit, kLevelChangeLoad, true); }
+  void RequestLevelLoad(const char* unit) override { zyn::RequestLevelLoad(unit, GetGameFlowState(), kLevelChangeLoad, true); }
   void LeaveMenus() override {
     UiMenuStateManager* menus = GetUiMenuStateManager();
     if (menus == nullptr) return;

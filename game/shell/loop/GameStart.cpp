@@ -18,6 +18,7 @@
 #include "game/shell/data/VariableSymbols.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
+#include "game/shell/level/LevelUnitFiles.h"
 #include "game/shell/loop/GameBenchmarkServices.h"
 #include "game/shell/loop/GameFileLayers.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -193,6 +194,7 @@ bool StartGame(uint32_t word) {
   InstallGameNotifier();
   PushGameFileSystemLayers();
   InitInstanceSystem();
+  InstallLevelUnitFiles();
   shell.ComposeStartUnitName();
   SetUpSectionLoader();
   GetMainTracker().Reset();

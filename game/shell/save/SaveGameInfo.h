@@ -17,7 +17,7 @@ constexpr uint16_t kSaveGameInfoVersion = 3116;
 
 /// Offsets within the entry.
 enum : uint32_t {
-  kGameInfoFlags = 8,                  // u16; bit 1 pad vibration, bit 0x40 the save flag
+  kGameInfoFlags = 8,                  // u16; bit 1 pad vibration, 0x20 restart, 0x40 the save flag
   kGameInfoVersion = 10,               // u16
   kGameInfoSpawnRecord = 16,           // 136 bytes; starts with the checkpoint name
   kGameInfoCheckpointValueB = 144,     // u32, also the key of the unit list to apply
@@ -42,5 +42,6 @@ constexpr uint32_t kCheckpointNameBytes = kGameInfoCheckpointValueB - kGameInfoS
 constexpr uint32_t kPersistentValueCount = 10;
 constexpr uint16_t kGameInfoVibrationBit = 1 << 1;
 constexpr uint16_t kGameInfoSaveFlag64 = 0x40;
+constexpr uint16_t kGameInfoRestartFlag = 0x20;
 
 }  // namespace zyn

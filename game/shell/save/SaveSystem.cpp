@@ -44,12 +44,25 @@ constexpr uint32_t kCapturedOwnerTypes[] = {
     kSaveEntryRegionProgress,   kSaveEntryPlayerList,        kSaveEntryWorldMap};
 constexpr uint64_t kMicrosecondsPerSecond = 1000000;
 
-uint8_t* WorkingGameInfo() { return gSave.working->FindEntryOfType(kSaveEntryGameInfo); }
+// Null before InitSaveSystem: the game flow asks for its flags from the first frame on.
+uint8_t* WorkingGameInfo() {
+  return gSave.working != nullptr ? gSave.working->FindEntryOfType(kSaveEntryGameInfo) : nullptr;
+}
 
-void ApplyOwnedEntry(uint32_t type) {
+void ApplyOwnedEntry(SavedState& record, uint32_t type) {
   SaveEntryOwner* owner = GetSaveEntryOwner(type);
-  uint8_t* entry = gSave.working->FindEntryOfType(type);
+  uint8_t* entry = record.FindEntryOfType(type);
   if (owner != nullptr && entry != nullptr) owner->ApplyEntry(type, entry, GetSaveEntryBytes(entry));
+}
+
+void ApplyOwnedEntry(uint32_t type) { ApplyOwnedEntry(*gSave.working, type); }
+
+// Objectives, base camps, regions and the world map, in the order a restore applies them.
+void ApplyProgressEntries(SavedState& record) {
+  ApplyOwnedEntry(record, kSaveEntryMissionObjectives);
+  ApplyOwnedEntry(record, kSaveEntryBaseCamps);
+  ApplyOwnedEntry(record, kSaveEntryRegionProgress);
+  ApplyOwnedEntry(record, kSaveEntryWorldMap);
 }
 
 bool IsDeferredEntryLive(const DeferredCallback& entry) {
@@ -88,6 +101,7 @@ void ShutdownSaveSystem() {
 }
 
 void ResetSavedState(bool withProfile) {
+  if (gSave.working == nullptr) return;  // before InitSaveSystem there is nothing to reset
   WaitForSaveSystemIdle(true, withProfile);
   SaveServices& services = GetSaveServices();
   gSave.saved->Reset();
@@ -203,8 +217,8 @@ void TakeCheckpoint(bool keep) {
   working.Compact(0);
   working.captureMark = working.stored.usedBytes;
   GetSaveServices().WriteAllInstanceRecords(working);
-  if (gSave.checkpointName.pending) {
-    uint8_t* info = WorkingGameInfo();
+  uint8_t* info = WorkingGameInfo();
+  if (gSave.checkpointName.pending && info != nullptr) {
     CopyName(reinterpret_cast<char*>(info + kGameInfoSpawnRecord), gSave.checkpointName.text);
     StoreSaveU32(info, kGameInfoCheckpointValueB, gSave.checkpointName.b);
     StoreSaveU32(info, kGameInfoCheckpointValueA, gSave.checkpointName.a);
@@ -215,12 +229,16 @@ void TakeCheckpoint(bool keep) {
   if (!keep) working.CutToCaptureMark();
 }
 
+void ApplySavedProgressEntries() {
+  if (gSave.saved != nullptr) ApplyProgressEntries(*gSave.saved);
+}
+
 bool RestoreSavedState(bool fromLoad, bool skipApply) {
   SaveServices& services = GetSaveServices();
   const uint8_t* oldInfo = WorkingGameInfo();
   const uint16_t kept = oldInfo != nullptr ? LoadSaveU16(oldInfo, kGameInfoKeptAcrossRestore) : 0;
-  // A record without the marker replaces nothing.
-  if (gSave.saved->stored.marker != kSavedStateMarker) return false;
+  // A record without the marker replaces nothing (nor does a save system not set up).
+  if (gSave.saved == nullptr || gSave.saved->stored.marker != kSavedStateMarker) return false;
   SavedState& working = *gSave.working;
   working.CopyFrom(*gSave.saved);
 
@@ -234,10 +252,7 @@ bool RestoreSavedState(bool fromLoad, bool skipApply) {
   }
   ApplyOwnedEntry(kSaveEntryUnitActivation);
   if (!fromLoad && !skipApply) {
-    ApplyOwnedEntry(kSaveEntryMissionObjectives);
-    ApplyOwnedEntry(kSaveEntryBaseCamps);
-    ApplyOwnedEntry(kSaveEntryRegionProgress);
-    ApplyOwnedEntry(kSaveEntryWorldMap);
+    ApplyProgressEntries(working);
     if (working.stored.levelDataValid != 0) services.ApplyLevelData(working.stored);
   }
   ApplyOwnedEntry(kSaveEntryPlayerList);
@@ -294,6 +309,19 @@ void SetSaveFlag64() {
 bool GetSaveFlag64() {
   const uint8_t* info = WorkingGameInfo();
   return info != nullptr && (LoadSaveU16(info, kGameInfoFlags) & kGameInfoSaveFlag64) != 0;
+}
+
+void SetSaveRestartFlag(bool on) {
+  if (uint8_t* info = WorkingGameInfo()) {
+    const uint16_t flags = LoadSaveU16(info, kGameInfoFlags);
+    StoreSaveU16(info, kGameInfoFlags,
+                 static_cast<uint16_t>(on ? flags | kGameInfoRestartFlag : flags & ~kGameInfoRestartFlag));
+  }
+}
+
+bool GetSaveRestartFlag() {
+  const uint8_t* info = WorkingGameInfo();
+  return info != nullptr && (LoadSaveU16(info, kGameInfoFlags) & kGameInfoRestartFlag) != 0;
 }
 
 void RunWhenInstanceExists(Instance* owner, uint32_t id, InstanceBornCallback fn, uintptr_t user) {

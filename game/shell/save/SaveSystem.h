@@ -37,7 +37,7 @@ void InitSaveSystem();
 /// Frees what InitSaveSystem created (at exit, and between tests).
 void ShutdownSaveSystem();
 /// Empties both records and starts a new game information; with the profile, clears the
-/// profile buffer too. Waits for running saves first.
+/// profile buffer too. Waits for running saves first. Nothing before InitSaveSystem.
 void ResetSavedState(bool withProfile);
 
 /// Adds to the saved record's counter for the statistics record of source.
@@ -62,12 +62,18 @@ void FillSlotInfo();
 /// Copies the saved record into the working record and applies it; false (nothing
 /// applied) when the record has no marker.
 bool RestoreSavedState(bool fromLoad, bool skipApply);
+/// Applies the saved record's objectives, base camps, regions and world map (a level
+/// load; nothing before InitSaveSystem).
+void ApplySavedProgressEntries();
 /// Applies the working game information; another version resets the saved state.
 void ApplyGameInfo(bool fromLoad);
 /// Stores the play time (seconds of the play clock) in the game information.
 void StorePlayTime();
 void SetSaveFlag64();
 bool GetSaveFlag64();
+/// The game information's restart flag: a level restart waits.
+void SetSaveRestartFlag(bool on);
+bool GetSaveRestartFlag();
 
 /// Calls fn(owner, instance, user) now when the instance with the intro id exists, else
 /// once it is born; with all 64 entries in use the request is logged and dropped.

@@ -122,6 +122,8 @@ class PCGameShell : public GameShell {
   uint32_t GetQuitFlagTime() const { return quitFlagTime_; }
   /// Sets the quit flag and posts the quit, whatever blocks it.
   void RequestQuitNow();
+  /// Sleeps through the platform (the loading waits' pause between frames).
+  void SleepMs(uint32_t milliseconds) { platform_->SleepMs(milliseconds); }
 
   void AddUpdateLoopCallback(UpdateLoopCallback* callback);
   void RemoveUpdateLoopCallback(UpdateLoopCallback* callback);

@@ -39,11 +39,7 @@ void UpdateMenus() {
 
 // Leaves every menu state (pending id 254) and lets the manager apply it.
 void ExitAllMenusAndUpdate() {
-  if (UiMenuStateManager* menus = GetUiMenuStateManager()) {
-    menus->pendingIndex = kMenuPendingExitAll;
-    menus->ExitAllStates();
-    menus->Update();
-  }
+  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->ExitAllAndUpdate();
 }
 
 void SetHudMode(int32_t mode) {
@@ -69,7 +65,7 @@ uint16_t SessionState() {
 void RunLevelFrame() {
   GameFlowState& flow = GetGameFlowState();
   if (flow.pendingLevelChange != kLevelChangeNone && flow.pendingLevelChange != kLevelChangeInPlace)
-    RunLevelChange(true);
+    RunLevelChange(GetMainTracker(), flow, true);
   else
     RunGameFrame(flow);
 }
@@ -111,10 +107,10 @@ void StateLoadLevel::Enter(int32_t oldState, int32_t) {
   if (pause != nullptr) pause->AddHold(&g_loadHold);
   if (IsOffline()) {
     ReleaseFrontEndObject();
-    PreloadPlayerObject(preloadPlayer != 0);
+    PreloadPlayerObject(owner_, preloadPlayer != 0);
     preloadPlayer = 0;
   } else {
-    ReleasePreloadedPlayerObject();
+    ReleasePlayerObject();
     LoadFrontEndObject();
   }
   if (oldState == MainTracker::kLeaveNetGame || oldState == MainTracker::kEndNetRound ||
@@ -123,7 +119,7 @@ void StateLoadLevel::Enter(int32_t oldState, int32_t) {
   if (pause != nullptr) pause->RemoveHold(&g_loadHold);
 }
 
-void StateLoadLevel::Update() { LoadPendingLevel(); }
+void StateLoadLevel::Update() { LoadPendingLevel(GetGameFlowState()); }
 
 // ---- MainMenu
 
@@ -144,7 +140,7 @@ void StateMainMenu::Enter(int32_t oldState, int32_t) {
     DrawPlainFrame();
     ReleaseGameModeData();
     ResumePausedWorld();
-    RunLevelChange(true);
+    RunLevelChange(owner_, GetGameFlowState(), true);
   }
   world.levelStartMarker = 0;
   CompactGameMemory();
@@ -160,7 +156,7 @@ void StateMainMenu::Enter(int32_t oldState, int32_t) {
 }
 
 void StateMainMenu::StartFrontEndLevel() {
-  LoadPendingLevel();
+  LoadPendingLevel(GetGameFlowState());
   EndLoadingScreen();
   levelStarted = 1;
   CopyCurrentUnitToNextLevel();
@@ -212,7 +208,7 @@ void StateMainMenu::Update() {
   if (owner_.leaveRequested) {
     if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->pendingIndex = kMenuPendingExitAll;
     ReleaseGameModeData();
-    RequestLevelLoad(GetPCGameShell()->GetCurrentUnitName(), kLevelChangeLoad, true);
+    RequestLevelLoad(GetPCGameShell()->GetCurrentUnitName(), GetGameFlowState(), kLevelChangeLoad, true);
   }
 }
 
@@ -220,7 +216,7 @@ void StateMainMenu::Exit(int32_t, int32_t) {
   if (IsOffline())
     ReleaseFrontEndObject();
   else
-    ReleasePreloadedPlayerObject();
+    ReleasePlayerObject();
   ExitAllMenusAndUpdate();
   SetHudMode(-1);
   CompactGameMemory();
@@ -301,7 +297,7 @@ void StateLeaveNetGame::Enter(int32_t, int32_t) {
     net->RequestLeave();
   }
   left = IsOffline() ? 1 : 0;
-  BeginLoadingScreen();
+  BeginLoadingScreen(GetGameFlowState().nextLevelName);
 }
 
 void StateLeaveNetGame::OnSessionEvent(uint32_t event, void*) {
@@ -377,7 +373,7 @@ int32_t ChooseEndOfRoundScreen(int32_t) {
 
 // ---- WaitForGame
 
-void StateWaitForGame::Enter(int32_t, int32_t) { BeginLoadingScreen(); }
+void StateWaitForGame::Enter(int32_t, int32_t) { BeginLoadingScreen(GetGameFlowState().nextLevelName); }
 void StateWaitForGame::Update() { RunLoadingFrame(); }
 void StateWaitForGame::Exit(int32_t, int32_t) { EndLoadingScreen(); }
 

@@ -44,6 +44,16 @@ const Steps kShellUpdate = {"sound streams", "sound",         "world instances",
 // The in-game frame as far as the layers go: the object loader's step.
 const Steps kGameFrame = {"pump resources"};
 
+// A frame whose state update loads a level: the load's own steps (loading frames, waits)
+// are the level tests' business; here the frame must open with the tracker's network
+// step and end with `stateUpdateEnd`, the tracker's tail, the loop's tail and the shell.
+void ExpectLoadingFrame(const Steps& calls, const Steps& stateUpdateEnd) {
+  const Steps tail = Join({stateUpdateEnd, {"net post", "net update"}, kAfterTracker, kShellUpdate});
+  ASSERT_GT(calls.size(), tail.size());
+  EXPECT_EQ(calls.front(), "net pre");
+  EXPECT_EQ(Steps(calls.end() - tail.size(), calls.end()), tail);
+}
+
 class MainLoopFrameOrderTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -88,33 +98,36 @@ TEST_F(MainLoopFrameOrderTest, GameStartEndsWithAHalfScaleShellUpdateBeforeAnySt
 
 TEST_F(MainLoopFrameOrderTest, FramesThroughTheFrontEndALevelLoadAndPlay) {
   ASSERT_TRUE(StartGame(0));
+  SetStreamUnitFiles(&layers.units);
   TakeCalls();
   MainTracker& tracker = GetMainTracker();
 
-  // MainMenu, first frame: the front-end level starts, the main menu is pushed (no user
+  // MainMenu, first frame: the front-end level loads, the main menu is pushed (no user
   // is signed in), then the level frame runs.
   ASSERT_TRUE(RunMainLoopFrame());
-  EXPECT_EQ(TakeCalls(), Join({TrackerUpdate(Join({{"push menu 5"}, kGameFrame})), kAfterTracker, kShellUpdate}));
+  ExpectLoadingFrame(TakeCalls(), Join({{"push menu 5"}, kGameFrame}));
 
   // MainMenu, running.
   ASSERT_TRUE(RunMainLoopFrame());
   EXPECT_EQ(TakeCalls(), Join({TrackerUpdate(kGameFrame), kAfterTracker, kShellUpdate}));
 
-  // The menus ask to leave: the frame runs, then the level load is requested.
+  // The menus ask to leave: the frame runs, then the level load is requested (the request
+  // first waits for the object loader).
   tracker.leaveRequested = 1;
   ASSERT_TRUE(RunMainLoopFrame());
-  EXPECT_EQ(TakeCalls(), Join({TrackerUpdate(kGameFrame), kAfterTracker, kShellUpdate}));
+  EXPECT_EQ(TakeCalls(), Join({TrackerUpdate(Join({kGameFrame, {"pump resources"}})), kAfterTracker, kShellUpdate}));
   EXPECT_EQ(GetGameFlowState().pendingLevelChange, 2);
 
-  // The level change: MainMenu exits (leaving its menus), LoadLevel enters; the menu idle
-  // step runs while loading.
+  // The level change: the front end's level is torn down, MainMenu exits (its memory
+  // compaction ends with black frames), LoadLevel enters; the menu idle step runs while
+  // loading.
   ASSERT_TRUE(RunMainLoopFrame());
-  EXPECT_EQ(TakeCalls(), Join({TrackerUpdate({"menu states", "menu idle"}), kAfterTracker, kShellUpdate}));
+  ExpectLoadingFrame(TakeCalls(), {"end display frame", "menu idle"});
   EXPECT_EQ(tracker.currentState, MainTracker::kLoadLevel);
 
-  // LoadLevel: the pending level loads at once and the game plays.
+  // LoadLevel: the pending level loads behind the loading screen and the game plays.
   ASSERT_TRUE(RunMainLoopFrame());
-  EXPECT_EQ(TakeCalls(), Join({TrackerUpdate({}), kAfterTracker, kShellUpdate}));
+  ExpectLoadingFrame(TakeCalls(), {});
   EXPECT_EQ(tracker.currentState, MainTracker::kPlayGame);
 
   // PlayGame.
@@ -128,6 +141,7 @@ TEST_F(MainLoopFrameOrderTest, FramesThroughTheFrontEndALevelLoadAndPlay) {
 TEST_F(MainLoopFrameOrderTest, PausedWorldSkipsTheWorldUpdateAndRunsTheMenuIdleStep) {
   shell.GetSettings().benchmark = true;  // straight to LoadLevel, then PlayGame
   ASSERT_TRUE(StartGame(0));
+  SetStreamUnitFiles(&layers.units);
   ASSERT_TRUE(RunMainLoopFrame());
   ASSERT_EQ(GetMainTracker().currentState, MainTracker::kPlayGame);
   GetGameFlowState().worldState = kWorldPausedOrLoading;

@@ -36,6 +36,8 @@ RecordingLayers::RecordingLayers() {
   zyn::UserManagerPC::SetInstance(&users);
   zyn::SetMovieLayer(&movies);
   zyn::SetFlashManager(&flash);
+  zyn::SetStreamUnitFiles(&units);
+  zyn::ResetStreamUnits();
   Calls().clear();
 }
 
@@ -51,6 +53,8 @@ RecordingLayers::~RecordingLayers() {
   zyn::UserManagerPC::SetInstance(nullptr);
   zyn::SetMovieLayer(nullptr);
   zyn::SetFlashManager(nullptr);
+  zyn::SetStreamUnitFiles(nullptr);
+  zyn::ResetStreamUnits();
 }
 
 }  // namespace looptest

@@ -9,6 +9,7 @@
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
+#include "engine/world/StreamUnit.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
 #include "game/shell/shell/PCGameShell.h"
@@ -165,6 +166,14 @@ class RecordingCallback : public zyn::UpdateLoopCallback {
   void Update() override { Record("update-loop callback"); }
 };
 
+/// Unit files in which every unit exists.
+class AnyUnitFiles : public zyn::StreamUnitFiles {
+ public:
+  bool UnitFileExists(const char*) override { return true; }
+  void RequestUnitFile(const char*, int) override {}
+  int32_t LoadLevelUnitFile(const char*) override { return 1; }
+};
+
 /// Installs every recording layer for its lifetime.
 class RecordingLayers {
  public:
@@ -183,6 +192,7 @@ class RecordingLayers {
   RecordingUsers users;
   RecordingMovies movies;
   RecordingFlash flash;
+  AnyUnitFiles units;
 };
 
 }  // namespace looptest

@@ -1,0 +1,33 @@
+#include "engine/fx/EffectsLayer.h"
+
+namespace zyn {
+
+namespace {
+EffectsLayer g_leastEffects;
+EffectsLayer* g_effects = &g_leastEffects;
+
+bool IsChannel(int channel) { return channel >= 0 && channel < kFadeChannelCount; }
+}  // namespace
+
+void EffectsLayer::ClearFadeChannels() {
+  for (FadeChannel& fade : fades_) fade = FadeChannel{};
+}
+
+void EffectsLayer::SetFadeChannelTarget(int channel, float target, int32_t frames) {
+  if (!IsChannel(channel)) return;
+  FadeChannel& fade = fades_[channel];
+  fade.target = target;
+  fade.framesLeft = frames > 0 ? frames : 0;
+  if (fade.framesLeft == 0) fade.value = target;
+}
+
+float EffectsLayer::GetFadeChannel(int channel) const { return IsChannel(channel) ? fades_[channel].value : 0.0f; }
+float EffectsLayer::GetFadeTarget(int channel) const { return IsChannel(channel) ? fades_[channel].target : 0.0f; }
+
+EffectsLayer& GetEffectsLayer() { return *g_effects; }
+void SetEffectsLayer(EffectsLayer* layer) { g_effects = layer != nullptr ? layer : &g_leastEffects; }
+void SetFadeChannelTarget(int channel, float target, int32_t frames) {
+  GetEffectsLayer().SetFadeChannelTarget(channel, target, frames);
+}
+
+}  // namespace zyn

@@ -1,0 +1,13 @@
+#include "game/components/GameplayLayer.h"
+
+namespace zyn {
+
+namespace {
+GameplayLayer g_leastLayer;
+GameplayLayer* g_layer = &g_leastLayer;
+}  // namespace
+
+GameplayLayer& GetGameplayLayer() { return *g_layer; }
+void SetGameplayLayer(GameplayLayer* layer) { g_layer = layer != nullptr ? layer : &g_leastLayer; }
+
+}  // namespace zyn

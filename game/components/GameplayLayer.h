@@ -1,0 +1,30 @@
+#pragma once
+// The gameplay layer as level changes drive it: its level state, the interact components,
+// the network load of a multiplayer level and the step after a restore. Gameplay
+// components are not built yet: this least layer does nothing.
+//
+//   zyn::GetGameplayLayer().ResetLevelState();        // level teardown
+//   zyn::GetGameplayLayer().PostLoadStep();           // after a restore
+
+namespace zyn {
+
+class GameplayLayer {
+ public:
+  virtual ~GameplayLayer() = default;
+  virtual void ResetLevelState() {}
+  virtual void ResetInteractComponents() {}
+  /// The gameplay reset of a teardown.
+  virtual void Reset() {}
+  /// Starts loading a network level's gameplay data (online, outside the front end).
+  virtual void StartNetworkLoad() {}
+  virtual void PostLoadStep() {}
+  /// Clears the gameplay counter a restore starts from.
+  virtual void ClearCounter() {}
+};
+
+/// The gameplay layer in force (the least one unless another is installed).
+GameplayLayer& GetGameplayLayer();
+/// Installs a layer (tests; null restores the least one). The caller keeps it alive.
+void SetGameplayLayer(GameplayLayer* layer);
+
+}  // namespace zyn

@@ -1,0 +1,43 @@
+#pragma once
+// The NPC layer as level changes drive it: its counters, the NPC reset and the
+// corpse-sense table, and the AI layer's table of area records. NPC behaviour is not
+// built yet: this least layer does nothing, and the area table holds what is put in it.
+//
+//   zyn::GetNpcLayer().ResetCounters();               // a level loads
+//   zyn::GetAiAreaTable().Insert(id, new zyn::AiAreaRecord());
+
+#include <cstdint>
+
+#include "bfx/AreaHandle.h"
+#include "engine/core/containers/HashTable.h"
+
+namespace zyn {
+
+class NpcLayer {
+ public:
+  virtual ~NpcLayer() = default;
+  /// The layer's counters back to 0 at a level load.
+  virtual void ResetCounters() {}
+  /// The NPC reset between levels.
+  virtual void Reset() {}
+  /// True once the corpse-sense table has been filled.
+  virtual bool IsCorpseSenseTableFilled() const { return false; }
+  virtual void ClearCorpseSenseTable() {}
+};
+
+/// The layer in force (the least one unless another is installed).
+NpcLayer& GetNpcLayer();
+/// Installs a layer (tests; null restores the least one). The caller keeps it alive.
+void SetNpcLayer(NpcLayer* layer);
+
+/// An area record of the AI layer: the navigation areas one id names.
+struct AiAreaRecord {
+  static constexpr int kHandles = 35;
+  bfx::AreaHandle handles[kHandles];
+};
+
+/// The AI layer's area records by id; the records belong to the table.
+using AiAreaTable = HashMap<uint32_t, AiAreaRecord*>;
+AiAreaTable& GetAiAreaTable();
+
+}  // namespace zyn

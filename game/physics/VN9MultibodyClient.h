@@ -1,0 +1,23 @@
+#pragma once
+// The game's multibody client as level changes drive it: its resets. Physics-driven
+// components are not built yet: this least client does nothing.
+//
+//   zyn::GetMultibodyClient().Reset();
+
+namespace zyn {
+
+class VN9MultibodyClient {
+ public:
+  virtual ~VN9MultibodyClient() = default;
+  /// Resets the client between levels.
+  virtual void Reset() {}
+  /// Resets its bodies: a restore runs both kinds (0 and 1) before Reset.
+  virtual void ResetBodies(int /*kind*/) {}
+};
+
+/// The client in force (the least one unless another is installed).
+VN9MultibodyClient& GetMultibodyClient();
+/// Installs a client (tests; null restores the least one). The caller keeps it alive.
+void SetMultibodyClient(VN9MultibodyClient* client);
+
+}  // namespace zyn

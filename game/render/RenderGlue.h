@@ -1,0 +1,34 @@
+#pragma once
+// The render glue as level changes drive it: its reset to a frame length, the render
+// override holder's reset and the vision mode's reset. Game rendering is not built yet:
+// this least glue keeps the frame length and does nothing else.
+//
+//   zyn::GetRenderGlue().Reset(zyn::kRenderGlueFrameSeconds);    // level teardown
+//   zyn::GetRenderGlue().ResetVisionMode();                      // a level load starts
+
+#include <cstdint>
+
+namespace zyn {
+
+/// The frame length the glue is reset to.
+constexpr float kRenderGlueFrameSeconds = 1.0f / 30.0f;
+
+class RenderGlue {
+ public:
+  virtual ~RenderGlue() = default;
+  /// Resets the glue to a frame length in seconds.
+  virtual void Reset(float frameSeconds) { this->frameSeconds = frameSeconds; }
+  /// The render override holder's reset.
+  virtual void ResetRenderOverrides() {}
+  /// The vision mode's reset.
+  virtual void ResetVisionMode() {}
+
+  float frameSeconds = 0.0f;
+};
+
+/// The glue in force (the least one unless another is installed).
+RenderGlue& GetRenderGlue();
+/// Installs a glue (tests; null restores the least one). The caller keeps it alive.
+void SetRenderGlue(RenderGlue* glue);
+
+}  // namespace zyn

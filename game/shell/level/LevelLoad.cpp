@@ -1,0 +1,255 @@
+#include "engine/anim/AnimationSystem.h"
+#include "engine/cinematic/MovieLayer.h"
+#include "engine/core/log/Log.h"
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/fx/EffectsLayer.h"
+#include "engine/render/CommonRenderDevice.h"
+#include "engine/sound/SoundLayer.h"
+#include "engine/world/GameInformation.h"
+#include "engine/world/GameNotifier.h"
+#include "engine/world/StreamUnit.h"
+#include "engine/world/WorldLayer.h"
+#include "game/components/GameplayLayer.h"
+#include "game/net/NetManager.h"
+#include "game/npc/NpcLayer.h"
+#include "game/physics/VN9MultibodyClient.h"
+#include "game/player/PlayerInfoList.h"
+#include "game/render/RenderGlue.h"
+#include "game/shell/data/GameModeSelection.h"
+#include "game/shell/level/LevelChange.h"
+#include "game/shell/level/LevelSteps.h"
+#include "game/shell/loop/GameFlowState.h"
+#include "game/shell/loop/GameStart.h"
+#include "game/shell/save/SaveLoad.h"
+#include "game/shell/save/SaveSystem.h"
+#include "game/shell/shell/PCGameShell.h"
+#include "game/shell/telemetry/GameMetrics.h"
+#include "game/shell/tracker/MainTracker.h"
+#include "game/ui/FlashManager.h"
+#include "game/ui/MenuLayer.h"
+#include "game/ui/MissionObjectiveManager.h"
+#include "game/ui/WorldMap.h"
+#include "online/DLCManager.h"
+
+namespace zyn {
+
+namespace {
+
+// What the load body found.
+enum class LoadResult {
+  kDone,         // loaded, or stopped where the game goes on as loaded
+  kUnitMissing,  // the world has no unit of the level's name
+};
+
+bool g_skipFlag = false;  // main thread only
+
+// The content state of a network load that stops the load.
+constexpr int32_t kContentMissing = 1;
+// The fade-in after a load: black at once, then clear over these frames.
+constexpr int kFadeChannel = 9;
+constexpr float kFadeBlack = 100.0f;
+constexpr int32_t kFadeInFrames = 30;
+
+bool IsOnline() {
+  NetManager* net = NetManager::GetInstance();
+  return net != nullptr && !net->IsOffline();
+}
+
+bool IsInFrontEndOrLeaving(const MainTracker& tracker) {
+  return tracker.currentState == MainTracker::kMainMenu || tracker.currentState == MainTracker::kLeaveNetGame;
+}
+
+// Draws loading frames with the world marked loading, while `more` asks for it.
+template <typename More>
+void DrawLoadingFramesWhile(GameFlowState& state, More more) {
+  while (IsShellRunning() && more()) {
+    state.worldState = kWorldPausedOrLoading;
+    SleepBetweenLoadingFrames();
+    RunLoadingFrame();
+    state.worldState = kWorldPlay;
+  }
+}
+
+void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
+  MainTracker& tracker = GetMainTracker();
+  WorldLayer& world = GetWorldLayer();
+  if (state.flagsA & kFlagsAStreamingOnly) {
+    world.UpdateStreamingFocus();
+  } else if (!IsInFrontEndOrLeaving(tracker) && !g_skipFlag) {
+    if (IsOnline()) NetManager::GetInstance()->FinishLoadState();
+    WaitForPlayers(true);
+    world.UpdateStreamingFocus();
+    world.StartUnit(unit);
+  }
+  unit.flags |= StreamUnit::kFlagLevelUnit;
+
+  DrawLoadingFramesWhile(state, [] { return !StepSectionLoader(kSectionLoaderBudget); });
+  world.UpdateCinematicLinkedInstances();
+  DrawLoadingFramesWhile(state, [&world] { return world.RunUnitLoaderTimer(kUnitLoaderTimer); });
+  WaitForStreamingAndDevice();
+
+  MenuManager* menus = GetMenuManager();
+  if (menus != nullptr) menus->TellHud("LevelLoadComplete");
+  FlashManager& flash = GetFlashManager();
+  while (flash.IsBusy() && IsShellRunning()) {
+    flash.Pump();
+    SleepBetweenLoadingFrames();
+    RunLoadingFrame();
+  }
+
+  EndLoadingScreen();
+  if (menus != nullptr) menus->loadingFlag = 0;
+  if (IsShellRunning() && (menus == nullptr || menus->AcceptsLoadedLevel())) {
+    SetFadeChannelTarget(kFadeChannel, kFadeBlack, 0);
+    SetFadeChannelTarget(kFadeChannel, 0.0f, kFadeInFrames);
+    if (g_renderDevice != nullptr) g_renderDevice->OnLevelLoaded();
+    GetGameNotifier().OnGameFlowEvent(unit.unitId);
+  }
+  g_skipFlag = false;
+}
+
+// False when the world has no unit of that name.
+bool LoadLevelByName(const char* name, GameFlowState& state) {
+  MainTracker& tracker = GetMainTracker();
+  if (IsOnline() && tracker.currentState != MainTracker::kMainMenu) {
+    GetGameplayLayer().StartNetworkLoad();
+    while (!AreGameModeResourcesResident(true) && IsShellRunning()) RunLoadingFrame();
+  }
+  bool found = true;
+  if (WaitForLoading(true)) {
+    StreamUnit* unit = FindStreamUnitByName(name);
+    if (unit == nullptr) {
+      found = false;
+    } else if ((state.flagsA & kFlagsAStreamingOnly) || IsInFrontEndOrLeaving(tracker)) {
+      FinishLevelLoad(*unit, state);
+    } else {
+      const bool saved = GetGameInformation().HasSavedPlayerData();
+      if (saved) GetPlayerInfoList().PlaceFromSavedData();
+      FinishLevelLoad(*unit, state);
+      if (!saved) GetPlayerInfoList().ResetSpawnState();
+    }
+  }
+  GetEffectsLayer().SetFocus(PlayerZeroInstance());
+  // The hold is removed on every path: a missing unit must not leave the game held.
+  RemoveLevelPauseHold();
+  return found;
+}
+
+void PrepareLevelLoad(const char* name, GameFlowState& state) {
+  AddLevelPauseHold();
+  GetAnimationSystem().Reset();
+  WorldLayer& world = GetWorldLayer();
+  world.RemoveAllInstances();
+  ResetGameFlowClocks();
+  GameMetrics::SendUsageAndFlush();
+  GetSoundLayer().StopAll();
+  world.RunPreLoadSteps();
+  GetEffectsLayer().Reset();
+  world.SetUnitNameForWorld(name);
+  state.flagsB |= kFlagsBLevelLoadStarted;  // the streaming start
+  if (WaitForLoading(true)) {
+    GetGameInformation().positionWords[0] = 0;
+    LoadLevelUnit(name);
+  }
+}
+
+LoadResult LoadPendingLevelBody(const char* name, GameFlowState& state) {
+  NetManager* net = NetManager::GetInstance();
+  if (net != nullptr && net->IsHostOrClient()) {
+    const int32_t mode = net->SessionGameMode();
+    const int32_t map = net->SessionMapSelection();
+    if (IsGameModeMap(mode, map)) SetSelectedGameModeMap(map);
+    SetCurrentGameMode(mode);
+  }
+  GetMissionObjectiveManager().ResetLevelData();
+  GetBaseCampRegistry().Reset();
+  GetPlayerInfoList().ResetRegions();
+  GetWorldMap().Reset();
+  ApplySavedProgressEntries();
+  if (SaveLoad* saveLoad = GetSaveLoad()) saveLoad->UnblockSaves();
+  PrepareLevelLoad(name, state);
+  if (IsOnline() && GetDLCManager().GetContentState() == kContentMissing &&
+      GetMainTracker().currentState != MainTracker::kMainMenu)
+    return LoadResult::kDone;
+  if (!IsShellRunning()) return LoadResult::kDone;
+  PreloadSelectedGameMode();
+  const bool found = LoadLevelByName(name, state);
+  GetWorldLayer().paused = 0;
+  return found ? LoadResult::kDone : LoadResult::kUnitMissing;
+}
+
+// The state after a finished load.
+void SwitchAfterLoad(MainTracker& tracker) {
+  if (tracker.currentState == MainTracker::kMainMenu) return;
+  NetManager* net = NetManager::GetInstance();
+  if (!IsOnline()) {
+    tracker.SetState(tracker.sessionLost ? MainTracker::kMainMenu : MainTracker::kPlayGame);
+  } else if (tracker.sessionLost) {
+    tracker.SetState(MainTracker::kLeaveNetGame);
+  } else if (net->ConfirmsSession()) {
+    tracker.SetState(MainTracker::kWaitForGame);
+  } else {
+    NotifyWithMenuText("Warning_arbitration_connection_lost");
+    tracker.SetState(MainTracker::kLeaveNetGame);
+  }
+}
+
+// A level whose unit the world cannot find: the load is reported and the game goes back
+// to the main menu rather than playing a level that is not there.
+void AbandonMissingLevel(MainTracker& tracker, const char* name) {
+  Log("[Level] Unit %s could not be found; returning to the main menu", name);
+  NotifyWithMenuText(kLevelNotFoundText);
+  tracker.ReturnToMainMenu(2, 3);
+}
+
+}  // namespace
+
+void SetLevelLoadSkipFlag(bool on) { g_skipFlag = on; }
+
+void LoadPendingLevel(GameFlowState& state) {
+  if (GetSaveRestartFlag()) {
+    SetStartUnitFlag(1);
+    return;
+  }
+  GetRenderGlue().ResetVisionMode();
+  GetEffectsLayer().ClearFadeChannels();
+  state.flagsB &= ~kFlagsBLevelLoadStarted;
+  GetNpcLayer().ResetCounters();
+
+  const bool keepPlayer = (state.flagsC & kFlagsCKeepPlayerState) != 0 || GetKeepPlayerFlag();
+  if (!keepPlayer) GetGameInformation().ResetPlayerSlots();
+
+  state.frameCounter = 0;
+  state.gameFrameScale = 0.5f;
+  GetMultibodyClient().Reset();
+  GetFlashManager().LoadStep();
+  GetWorldLayer().LoadObjListFile(true);
+  state.loadPending = 0;
+
+  BeginLoadingScreen(state.nextLevelName);
+  if (keepPlayer) GetPlayerInfoList().KeepStateAcrossLoad();
+
+  MainTracker& tracker = GetMainTracker();
+  MovieLayer* movies = GetMovieLayer();
+  if (movies != nullptr && movies->IsBusy()) {
+    tracker.SetState(MainTracker::kLoadWaitOnInput);
+    state.flagsC &= ~kFlagsCKeepPlayerState;
+    return;
+  }
+
+  const LoadResult result = LoadPendingLevelBody(state.nextLevelName, state);
+  if (IsShellRunning()) {
+    state.pendingLevelChange = kLevelChangeNone;
+    if (result == LoadResult::kUnitMissing) {
+      EndLoadingScreen();
+      AbandonMissingLevel(tracker, state.nextLevelName);
+    } else {
+      SwitchAfterLoad(tracker);
+    }
+    SyncFileSystem();
+  }
+  state.flagsC &= ~kFlagsCKeepPlayerState;
+  SetKeepPlayerFlag(false);
+}
+
+}  // namespace zyn

@@ -1,0 +1,258 @@
+#include "bfx/AIMiddleware.h"
+#include "engine/camera/CameraComponentArray.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/core/pause/PauseManager.h"
+#include "engine/core/time/Clock.h"
+#include "engine/core/variables/VariableTable.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/fx/EffectsLayer.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/script/ScriptManager.h"
+#include "engine/sound/SoundLayer.h"
+#include "engine/world/GameInformation.h"
+#include "engine/world/StreamUnit.h"
+#include "engine/world/WorldLayer.h"
+#include "game/actiongraph/ActionGraphManager.h"
+#include "game/components/GameplayLayer.h"
+#include "game/npc/NpcLayer.h"
+#include "game/physics/VN9MultibodyClient.h"
+#include "game/player/PlayerInfoList.h"
+#include "game/player/PlayerLayer.h"
+#include "game/render/GameRender.h"
+#include "game/render/RenderGlue.h"
+#include "game/shell/data/GameModeSelection.h"
+#include "game/shell/input/Input.h"
+#include "game/shell/input/PadRumble.h"
+#include "game/shell/level/LevelChange.h"
+#include "game/shell/level/LevelSteps.h"
+#include "game/shell/loop/GameFlowState.h"
+#include "game/shell/loop/GameStart.h"
+#include "game/shell/save/SaveRequests.h"
+#include "game/shell/save/SaveStorageManager.h"
+#include "game/shell/save/SaveSystem.h"
+#include "game/shell/shell/PCGameShell.h"
+#include "game/shell/telemetry/GameMetrics.h"
+#include "game/shell/timing/TimeScaleManager.h"
+#include "game/ui/MenuLayer.h"
+#include "game/ui/MissionObjectiveManager.h"
+
+namespace zyn {
+
+namespace {
+
+// Instances detached from the players for the time of a restore, with the player each
+// one was linked to.
+struct DetachedLink {
+  uint32_t player;
+  InstanceHandle handle;
+};
+DetachedLink g_detached[kMaxHeldInstances];  // main thread only
+uint32_t g_detachedCount = 0;
+bool g_reloading = false;
+
+bool IsLinked(const InstanceHandle& handle) { return handle.slotIndex != 0 || handle.serial != 0; }
+
+// Takes what every player holds off the player, keeping it for ReattachPlayerLinks.
+void DetachPlayerLinks() {
+  PlayerLayer& players = GetPlayerLayer();
+  for (uint32_t i = 0; i < players.PlayerCount() && g_detachedCount < kMaxHeldInstances; ++i) {
+    Player& player = players.GetPlayer(i);
+    if (!IsLinked(player.linked)) continue;
+    g_detached[g_detachedCount++] = {i, player.linked};
+    player.linked = InstanceHandle{0, 0};
+  }
+}
+
+void ReattachPlayerLinks() {
+  PlayerLayer& players = GetPlayerLayer();
+  for (uint32_t i = 0; i < g_detachedCount; ++i) {
+    if (g_detached[i].player < players.PlayerCount()) players.GetPlayer(g_detached[i].player).linked = g_detached[i].handle;
+  }
+  g_detachedCount = 0;
+}
+
+template <typename Step>
+void ForEachLoadedUnit(Step step) {
+  StreamUnit* units = GetStreamUnits();
+  for (int slot = 0; slot < kStreamUnitSlots; ++slot) {
+    if (units[slot].GetState() == StreamUnit::kLoaded) step(units[slot]);
+  }
+}
+
+// The fade-in after a restore: black at once, then clear over 30 frames.
+void FadeIn() {
+  SetFadeChannelTarget(9, 100.0f, 0);
+  SetFadeChannelTarget(9, 0.0f, 30);
+}
+
+// Pumps and draws loading frames until nothing is pending, for at most kRestoreSettleMs.
+void SettleLoadsBehindScreen() {
+  const uint64_t start = GetTimeMs();
+  WorldLayer& world = GetWorldLayer();
+  while (IsShellRunning() && GetTimeMs() - start < kRestoreSettleMs) {
+    const bool sectionsDone = StepSectionLoader(kSectionLoaderBudget);
+    RunLoadingFrame();
+    if (sectionsDone && !world.PumpResourceLoading()) break;
+  }
+}
+
+void PushPauseMenuIfNotified() {
+  NotificationDisplayManagerBase* notifications = GetNotificationDisplayManager();
+  if (notifications == nullptr || notifications->Current() == nullptr) return;
+  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->PushState(kMenuStatePause, 0.0f);
+}
+
+}  // namespace
+
+bool IsReloadingUnit() { return g_reloading; }
+
+void TearDownForRestore(bool keepPlayersLinked, bool keepScripts, bool restorePlayerSet) {
+  WorldLayer& world = GetWorldLayer();
+  GameFlowState& state = GetGameFlowState();
+  world.ResetUnits();
+  GetRenderGlue().ResetVisionMode();
+  world.paused = 0;
+  if (restorePlayerSet)
+    GetPlayerInfoList().Restore();
+  else
+    GetPlayerInfoList().Reset();
+  if (CameraComponentArray* cameras = CameraComponentArray::Get()) cameras->ResetCameras();
+  GetSoundLayer().StopLevelSounds();
+  GetSoundLayer().Reset();
+  if (!keepScripts) {
+    if (ScriptManager* scripts = GetScriptManager()) scripts->StopAll();
+    if (GarbageCollector* collector = GetGarbageCollector()) collector->FullCollect();
+  }
+  GetEffectsLayer().ResetFrameCounter();
+  state.flagsB &= ~kFlagsBLevelRestart;
+  if (keepPlayersLinked) DetachPlayerLinks();
+  world.UnloadMovers();
+  world.ProcessPendingInstanceRemovals();
+  GetRenderGlue().ResetRenderOverrides();
+  world.ResetTerrain();
+  GetEffectsLayer().Reset();
+  StopAllPadShocks(true);
+  ActionGraphManager::Get().ClearAll();
+  VN9MultibodyClient& multibody = GetMultibodyClient();
+  multibody.ResetBodies(0);
+  multibody.ResetBodies(1);
+  multibody.Reset();
+  UpdateEventSystem(0.0f, 0.0f);
+  UpdateEventSystem(0.0f, 0.0f);
+  GetTimeScaleManager().Reset();
+  state.clockAccessor.Init();
+  GetGameplayLayer().ResetInteractComponents();
+  GetNpcLayer().Reset();
+  SyncFileSystem();  // the section loader's flush
+  ForEachLoadedUnit([&world](StreamUnit& unit) { world.ResetAndUnloadUnit(unit); });
+  DrawBlackFrames(4);
+  GetEffectsLayer().ClearFadeChannels();
+  CreateGameRender().LevelReset();
+  ClearAiAreaTable();
+  GetGameplayLayer().ClearCounter();
+  world.UpdateCinematicLinkedInstances();
+  ExitAllMenuStates();
+}
+
+void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, bool keepScripts, bool placePlayer) {
+  WorldLayer& world = GetWorldLayer();
+  GameFlowState& state = GetGameFlowState();
+  if (PauseManager* pause = GetPauseManager()) pause->Reset();
+  AddLevelPauseHold();
+  GetNpcLayer().Reset();
+  if (CameraComponentArray* cameras = CameraComponentArray::Get()) cameras->ResetCameras();
+  world.ResetObjects();
+  DestroyGlobalVariableTable();
+  CreateGlobalVariableTable();
+  world.ResetNamedValueComponents();
+  RestoreSavedState(false, false);
+  if (placePlayer) world.MoveLocalPlayerToStreamUnit();
+  GetAnimationSystem().Reset();
+  ResetGameFlowClocks();
+  GameMetrics::SendUsageAndFlush();
+  GetEffectsLayer().Reset();
+  world.RunPreLoadSteps();
+  GetSoundLayer().StopAll();
+  if (!keepScripts) {
+    if (ScriptManager* scripts = GetScriptManager()) scripts->Reset();
+  }
+  if (loadingScreen && !keepScripts) BeginLoadingScreen(state.nextLevelName);
+  if (SaveStorageManager* storage = GetSaveStorage()) storage->ResetMode();
+  GetPhysicsWorld().SetResetFlag();
+  GetPhysicsWorld().Reset();
+
+  const int32_t infoUnit = GetGameInformation().unitId;
+  ForEachLoadedUnit([&world, infoUnit](StreamUnit& unit) {
+    world.ActivateUnit(unit);
+    if (unit.unitId == infoUnit) world.ActivateUnitIntro(unit);
+  });
+  ForEachLoadedUnit([&world](StreamUnit& unit) {
+    world.ReactivateUnit(unit);
+    world.ClearUnitMarkupFlags(unit);
+    GetEffectsLayer().UnitStep(unit);
+    world.UnitTerrainStep(unit);
+    if (const uint8_t* entry = FindEntryByCallback(static_cast<uint32_t>(unit.unitId)))
+      world.ApplyUnitObjectRecords(unit, entry);
+    ActionGraphManager::Get().CreateUnitInstance(unit.unitId);
+  });
+  world.ClearUnitActivationCounter();
+  RunAIPostLoadStep();
+  StreamUnit* levelUnit = LoadLevelUnit(state.nextLevelName);
+  if (levelUnit != nullptr) ActionGraphManager::Get().StartUnitGraphs(levelUnit->unitId);
+
+  if (loadingScreen && !keepScripts) SettleLoadsBehindScreen();
+  SyncFileSystem();
+  PlayerInfoList& players = GetPlayerInfoList();
+  if (restorePlayer)
+    players.PlaceFromSavedData();
+  else
+    players.ResetSpawnState();
+  if (!keepScripts) WaitForPlayers(loadingScreen);
+  players.Step();
+  GetGameplayLayer().PostLoadStep();
+  if (levelUnit != nullptr) levelUnit->flags |= StreamUnit::kFlagLevelUnit;
+  world.RunUnitLoaderTimer(kUnitLoaderTimer);
+  WaitForRenderReady(loadingScreen, keepScripts);
+  if (restorePlayer && !GetGameInformation().HasSavedPlayerData()) players.ResetSpawnState();
+  PrepareGameModeRules();
+  if (MenuManager* menus = GetMenuManager()) {
+    menus->loadingFlag = 0;
+    menus->PostLoadStep();
+  }
+  GetMissionObjectiveManager().PostLoadStep();
+  if (reattach) ReattachPlayerLinks();
+  if (loadingScreen && !keepScripts && !placePlayer) {
+    EndLoadingScreen();
+    FadeIn();
+  }
+  state.flagsC &= ~kFlagsCKeepPlayerState;
+  SetLevelLoadSkipFlag(false);
+  CameraComponentArray::Create()->ResetCameras();
+  Input::ResetActionTypeStates();
+  GetEffectsLayer().SetFocus(PlayerZeroInstance());
+  RemoveLevelPauseHold();
+}
+
+void ReloadCurrentUnit() {
+  g_reloading = true;
+  AddLevelPauseHold();
+  ProcessPendingSaves();
+  DetachPlayerLinks();
+  TearDownForRestore(true, false, false);
+  RestoreGameState(true, false, true, false, false);
+  ReattachPlayerLinks();
+  RemoveLevelPauseHold();
+  PushPauseMenuIfNotified();
+  g_reloading = false;
+}
+
+void RestoreAfterSessionChange() {
+  AddLevelPauseHold();
+  TearDownForRestore(false, false, true);
+  RestoreGameState(false, false, true, false, true);
+  RemoveLevelPauseHold();
+  PushPauseMenuIfNotified();
+}
+
+}  // namespace zyn

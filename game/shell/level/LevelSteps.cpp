@@ -1,0 +1,85 @@
+#include "game/shell/level/LevelSteps.h"
+
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/core/pause/PauseManager.h"
+#include "engine/file/FileSystem.h"
+#include "engine/script/ScriptManager.h"
+#include "engine/world/WorldLayer.h"
+#include "game/player/PlayerLayer.h"
+#include "game/shell/frame/GameFrame.h"
+#include "game/shell/shell/PCGameShell.h"
+#include "game/ui/MenuLayer.h"
+#include "platform/threads/Thread.h"
+
+namespace zyn {
+
+namespace {
+CallbackStatic1P<void, unsigned int> g_levelHold([](unsigned int) {});
+
+// A collector whose count never settles would hold the level change for ever: the real
+// collector settles within a few passes, so this bound is never reached by it.
+constexpr int kMaxSettlingCollections = 64;
+}  // namespace
+
+CallbackBase1P<void, unsigned int>* LevelPauseHold() { return &g_levelHold; }
+
+void AddLevelPauseHold() {
+  if (PauseManager* pause = GetPauseManager()) pause->AddHold(&g_levelHold);
+}
+
+void RemoveLevelPauseHold() {
+  if (PauseManager* pause = GetPauseManager()) pause->RemoveHold(&g_levelHold);
+}
+
+void SleepBetweenLoadingFrames() {
+  if (PCGameShell* shell = GetPCGameShell())
+    shell->SleepMs(1);
+  else
+    platform::SleepMs(1);
+}
+
+// Loose-file sections are read and finished by the file system's update; the budget is
+// the archive section scheduler's, which is not there yet.
+bool StepSectionLoader(uint32_t /*budget*/) {
+  FileSystem* files = GetFileSystem();
+  if (files == nullptr) return true;
+  files->Update();
+  return !files->IsBusy();
+}
+
+void SyncFileSystem() {
+  if (FileSystem* files = GetFileSystem()) files->Sync();
+}
+
+void DrawBlackFrames(int count) {
+  GetWorldLayer().SetClearColour(0.0f, 0.0f, 0.0f);
+  for (int i = 0; i < count; ++i) DrawPlainFrame();
+}
+
+void CollectGarbageUntilSettled() {
+  GarbageCollector* collector = GetGarbageCollector();
+  if (collector == nullptr) return;
+  for (int pass = 0; pass < kMaxSettlingCollections; ++pass) {
+    const int32_t before = collector->ObjectCount();
+    collector->FullCollect();
+    if (collector->ObjectCount() == before) return;
+  }
+}
+
+Instance* PlayerZeroInstance() {
+  PlayerLayer& players = GetPlayerLayer();
+  return players.PlayerCount() > 0 ? players.GetPlayer(0).instance : nullptr;
+}
+
+void ExitAllMenuStates() {
+  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->ExitAllAndUpdate();
+}
+
+void NotifyWithMenuText(const char* key) {
+  NotificationDisplayManagerBase* notifications = GetNotificationDisplayManager();
+  if (notifications == nullptr) return;
+  MenuManager* menus = GetMenuManager();
+  notifications->AddMessage(0, nullptr, 2, menus != nullptr ? menus->LocalizeString(key) : key);
+}
+
+}  // namespace zyn

@@ -1,0 +1,67 @@
+#include "engine/render/CommonRenderDevice.h"
+#include "engine/world/WorldLayer.h"
+#include "game/player/PlayerInfoList.h"
+#include "game/shell/level/LevelChange.h"
+#include "game/shell/level/LevelSteps.h"
+#include "game/shell/shell/PCGameShell.h"
+
+namespace zyn {
+
+namespace {
+bool g_abortPlayerWait = false;  // main thread only
+
+bool IsRenderDeviceReady() { return g_renderDevice == nullptr || g_renderDevice->IsReadyAfterLoad(); }
+}  // namespace
+
+bool WaitForLoading(bool drawFrames) {
+  WorldLayer& world = GetWorldLayer();
+  for (;;) {
+    StepSectionLoader(kSectionLoaderBudget);
+    if (drawFrames) {
+      SleepBetweenLoadingFrames();
+      RunLoadingFrame();
+    }
+    if (!world.PumpResourceLoading()) break;
+    if (!IsShellRunning()) break;
+  }
+  return IsShellRunning();
+}
+
+void WaitForPlayers(bool drawFrames) {
+  if (!WaitForLoading(drawFrames)) return;
+  g_abortPlayerWait = false;
+  WorldLayer& world = GetWorldLayer();
+  PlayerInfoList& players = GetPlayerInfoList();
+  for (;;) {
+    world.PumpResourceLoading();
+    if (drawFrames) {
+      SleepBetweenLoadingFrames();
+      RunLoadingFrame();
+    }
+    players.Step();
+    if (!players.IsTrackedObjectWaiting() && players.PlayerCount() > 0) break;
+    if (!IsShellRunning() || g_abortPlayerWait) break;
+  }
+  g_abortPlayerWait = false;
+}
+
+void AbortPlayerWait() { g_abortPlayerWait = true; }
+
+// Until nothing is pending, every focus point's unit is loaded and the device is ready.
+void WaitForStreamingAndDevice() {
+  WorldLayer& world = GetWorldLayer();
+  while (IsShellRunning()) {
+    const bool pending = world.PumpResourceLoading();
+    if (!pending && world.AreFocusPointsLoaded() && IsRenderDeviceReady()) break;
+    SleepBetweenLoadingFrames();
+    RunLoadingFrame();
+  }
+}
+
+void WaitForRenderReady(bool wait, bool skip) {
+  GetWorldLayer().UpdateStreamingFocus();
+  if (wait && !skip) WaitForStreamingAndDevice();
+  if (IsShellRunning() && g_renderDevice != nullptr) g_renderDevice->OnLevelLoaded();
+}
+
+}  // namespace zyn
