@@ -17,6 +17,8 @@ namespace {
 constexpr uint32_t kMaxLocalsKey = 1u << 20;
 // Symbol ids are 16-bit.
 constexpr uint32_t kMaxSymbolId = 0xFFFF;
+// Unit ids are non-negative 32-bit words.
+constexpr uint32_t kMaxUnitId = 0x7FFFFFFF;
 
 struct SourceKind {
   const char* ending;
@@ -127,6 +129,13 @@ bool ConvertLocals(const std::string& text, const std::string& name, std::vector
   return true;
 }
 
+bool ConvertUnit(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes, std::string* error) {
+  UnitFileSource unit;
+  if (!ParseUnitSource(text, name, &unit, error)) return false;
+  *bytes = WriteUnitFile(unit);
+  return true;
+}
+
 bool ConvertSymbolIds(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
                       std::string* error) {
   std::vector<SymbolIdEntry> entries;
@@ -149,6 +158,7 @@ constexpr SourceKind kSourceKinds[] = {
     {".locals.txt", &ConvertLocals},
     {".symbols.txt", &ConvertSymbolIds},
     {".padshock.txt", &ConvertPadShocks},
+    {".unit.txt", &ConvertUnit},
 };
 
 // The pad-shock source being read: the open effect and channel, so that each can be checked
@@ -305,6 +315,28 @@ bool ParsePadShockSource(const std::string& text, const std::string& name, PadSh
     return false;
   std::string problem;
   if (!reader.CloseEffect(&problem)) return (*error = name + ": " + problem, false);
+  return true;
+}
+
+bool ParseUnitSource(const std::string& text, const std::string& name, UnitFileSource* unit, std::string* error) {
+  *unit = UnitFileSource{};
+  bool haveId = false;
+  const bool read = ForEachLine(text, name, error, [unit, &haveId](const std::string& line, uint32_t, std::string* problem) {
+    std::istringstream tokens(line);
+    std::string key;
+    std::string value;
+    std::string extra;
+    tokens >> key >> value;
+    uint32_t id = 0;
+    if (key != "id" || (tokens >> extra) || !ParseDecimal(value, kMaxUnitId, &id))
+      return (*problem = "expected id N with a unit id of 0 to " + std::to_string(kMaxUnitId), false);
+    if (haveId) return (*problem = "id given twice", false);
+    haveId = true;
+    unit->unitId = static_cast<int32_t>(id);
+    return true;
+  });
+  if (!read) return false;
+  if (!haveId) return (*error = name + ": no id line", false);
   return true;
 }
 

@@ -10,6 +10,7 @@
 //   *.locals.txt   -> "locals.bin": lines "KEY: TEXT" (a key without a line has no text; the
 //                     texts are stored in line order; escapes \n \t \\ \u{E003})
 //   *.symbols.txt  -> "symbol.ids": lines "ID NAME"
+//   *.unit.txt     -> a unit's section file: one line "id N"
 //   *.padshock.txt -> a pad-shock library ("padshocklib.tfb"): an "effect NAME [loop START
 //                     END]" line opens an effect, a "channel linear|step [bias B] [gain G]"
 //                     line one of its channels (bias 0, gain 1 unless given), and each
@@ -22,6 +23,7 @@
 #include "tools/packer/LocalsTableWriter.h"
 #include "tools/packer/PadShockWriter.h"
 #include "tools/packer/SymbolIdsWriter.h"
+#include "tools/packer/UnitFileWriter.h"
 
 namespace packer {
 
@@ -36,6 +38,8 @@ bool ParseLocalsSource(const std::string& text, const std::string& name, LocalsT
 /// Reads a symbol-id source (the *.symbols.txt form).
 bool ParseSymbolIdsSource(const std::string& text, const std::string& name, std::vector<SymbolIdEntry>* entries,
                           std::string* error);
+/// Reads a unit source (the *.unit.txt form).
+bool ParseUnitSource(const std::string& text, const std::string& name, UnitFileSource* unit, std::string* error);
 /// Reads a pad-shock library source (the *.padshock.txt form) into a writer.
 bool ParsePadShockSource(const std::string& text, const std::string& name, PadShockWriter* library,
                          std::string* error);
