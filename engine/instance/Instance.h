@@ -1,7 +1,8 @@
 #pragma once
 // Instances: the live game objects that events are addressed to. For now the fields the
-// engine core reads of them: the intro they were born from, their object data, their
-// model's bone swap table and their own message handler.
+// engine core reads of them: the intro they were born from (its id and placement), their
+// object data, position and rotation, stream unit, their model's bone swap table and
+// their own message handler.
 //
 //   zyn::Instance door;
 //   door.introUniqueId = 1234;
@@ -15,6 +16,7 @@
 
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Vector.h"
 
 namespace zyn {
 
@@ -32,6 +34,21 @@ struct ObjectData {
   uint32_t flagWord = 0;
   const void* outfit = nullptr;  ///< the object's outfit data, null for none
   uint16_t objectType = 0;       ///< the object definition's type number
+};
+
+/// The placement an instance was born from: the intro component's placement data.
+struct IntroPlacement {
+  /// Bits of `flags`: the owning player carries a markup of its own.
+  static constexpr uint32_t kCarriesPlayerMarkup = 0x1;
+  Vector3 position = {};
+  Euler rotation = {0, 0, 0, kEulerOrderDefault};
+  uint32_t flags = 0;
+};
+
+/// The stream component: the unit that placed the instance and the unit it is in now.
+struct StreamComponent {
+  uint16_t placementUnitId = 0;
+  uint16_t currentUnitId = 0;
 };
 
 /// The model an instance draws with.
@@ -65,7 +82,10 @@ class Instance {
   MessageHandler messageHandler = nullptr;
   bool queuedForRemoval = false;
   uint16_t flags = 0;                  // kPlayerFlag, kNpcFlag
+  Vector3 position = {};
   Euler rotation = {0, 0, 0, kEulerOrderDefault};
+  const IntroPlacement* intro = nullptr;           // null when no unit placed it
+  const StreamComponent* streamComponent = nullptr;  // null when it does not stream
   uint32_t slotIndex = 0;  // its slot in the instance table and the slot's serial then
   uint32_t serial = 0;
   VariableTable* namedValues = nullptr;  // the named-value component's table, added on first need

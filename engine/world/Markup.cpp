@@ -1,5 +1,7 @@
 #include "engine/world/Markup.h"
 
+#include <new>
+
 namespace zyn {
 namespace {
 MarkupManager* g_manager = nullptr;  // main thread only
@@ -19,12 +21,62 @@ Vector3 Markup::GetDirection() const {
   return second;
 }
 
+MarkupManager::MarkupManager()
+    : pool_(sizeof(Markup), kPoolGrowth, kPoolGrowth, alignof(Markup), kMemMisc, false) {}
+
+MarkupManager::~MarkupManager() {
+  for (Markup* markup : markups_) {
+    if (markup->link != nullptr) *markup->link = nullptr;
+  }
+}
+
+Markup* MarkupManager::NewMarkup() { return new (pool_.Alloc(sizeof(Markup), kMemMisc)) Markup; }
+
+uint32_t MarkupManager::IndexOf(const Markup* markup) const {
+  for (uint32_t i = 0; i < markups_.Count(); ++i) {
+    if (markups_[i] == markup) return i;
+  }
+  return markups_.Count();
+}
+
+void MarkupManager::Add(Markup* markup) {
+  if (markup == nullptr || IndexOf(markup) != markups_.Count()) return;
+  markups_.PushBack(markup);
+  OnMarkupAdded(markup);
+}
+
+void MarkupManager::Remove(Markup* markup) {
+  const uint32_t at = IndexOf(markup);
+  if (at == markups_.Count()) return;
+  OnMarkupRemoved(markup);
+  markups_.EraseAt(at);
+  if (markup->link != nullptr) *markup->link = nullptr;
+  if (pool_.ContainsAddress(markup)) {
+    markup->~Markup();
+    pool_.Free(markup);
+  }
+}
+
+Markup* MarkupManager::FindMarkupOf(const Instance* owner) const {
+  for (Markup* markup : markups_) {
+    if (markup->owner == owner) return markup;
+  }
+  return nullptr;
+}
+
+void MarkupManager::UpdateSpatialEntry(Markup* markup, const Vector3& centre, const Vector3& extents) {
+  markup->worldMin = centre;
+  markup->worldMin.SubAssign(extents);
+  markup->worldMax = centre;
+  markup->worldMax += extents;
+}
+
 MarkupManager* GetMarkupManager() { return g_manager; }
 
 void SetMarkupManager(MarkupManager* manager) { g_manager = manager; }
 
 void AddMarkup(Markup* markup) {
-  if (g_manager != nullptr) g_manager->OnMarkupAdded(markup);
+  if (g_manager != nullptr) g_manager->Add(markup);
 }
 
 void MoveMarkup(Markup* markup) {
@@ -32,7 +84,7 @@ void MoveMarkup(Markup* markup) {
 }
 
 void RemoveMarkup(Markup* markup) {
-  if (g_manager != nullptr) g_manager->OnMarkupRemoved(markup);
+  if (g_manager != nullptr) g_manager->Remove(markup);
 }
 
 }  // namespace zyn

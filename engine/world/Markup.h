@@ -4,19 +4,27 @@
 // game-specific decisions to a subclass, which it tells of every add, removal and move.
 //
 //   zyn::SetMarkupManager(gameManager);          // the object-model set-up
-//   zyn::AddMarkup(&markup);                      // -> OnMarkupAdded
+//   zyn::AddMarkup(&markup);                      // kept; -> OnMarkupAdded
 //   zyn::MoveMarkup(&markup);  zyn::RemoveMarkup(&markup);
 //
-// The least slice: markups are the caller's; the spatial structure is not built yet.
+//   zyn::Markup* carried = manager->NewMarkup();  // from the manager's pool
+//   manager->Add(carried);  ...  manager->Remove(carried);   // back to the pool
+//
+// The least slice: the spatial structure keeps each markup's world box, without a search.
 
 #include <cstdint>
 
+#include "engine/core/containers/Array.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "engine/core/memory/FixedAllocator.h"
 
 namespace zyn {
 
 class Instance;
+struct CollisionBoxHits;
+struct IntroPlacement;
+struct StreamUnit;
 
 /// A bounds block: kind, then min and max.
 struct MarkupBounds {
@@ -62,13 +70,39 @@ struct Markup {
   Instance* owner = nullptr;
   MarkupData* data = nullptr;
   const RopeData* ropeData = nullptr;  // from the owner record or the data block
+  StreamUnit* streamUnit = nullptr;    // the unit it belongs to, null for none
+  Markup** link = nullptr;             // its carrier's pointer to it, cleared when it goes
+  Vector3 worldMin = {};               // its spatial entry: the world-aligned box
+  Vector3 worldMax = {};
 };
 
 /// The engine's markup manager base. Pure operations are the game's to decide; the
 /// others answer 0 or do nothing.
 class MarkupManager {
  public:
-  virtual ~MarkupManager() = default;
+  /// Markups the pool makes at a time.
+  static constexpr uint32_t kPoolGrowth = 64;
+
+  MarkupManager();
+  /// Clears the carriers' links of the markups still kept; frees the pool.
+  virtual ~MarkupManager();
+  MarkupManager(const MarkupManager&) = delete;
+  MarkupManager& operator=(const MarkupManager&) = delete;
+
+  /// A fresh markup from the pool.
+  Markup* NewMarkup();
+  /// Keeps the markup and tells the subclass; a markup kept already is left alone.
+  void Add(Markup* markup);
+  /// Tells the subclass, forgets the markup and clears its carrier's link; a pool markup
+  /// goes back to the pool. A markup not kept is left alone.
+  void Remove(Markup* markup);
+  /// The first kept markup that the instance owns, or null.
+  Markup* FindMarkupOf(const Instance* owner) const;
+  /// Markups kept.
+  uint32_t GetMarkupCount() const { return markups_.Count(); }
+  /// Sets the markup's spatial entry to the box centre +- extents.
+  static void UpdateSpatialEntry(Markup* markup, const Vector3& centre, const Vector3& extents);
+
   virtual bool IsMarkupKindA(const Markup& markup) = 0;
   virtual bool IsMarkupKindB(const Markup& markup) = 0;
   virtual void GetMarkupNormal(Vector3* out, const Markup& markup, uint32_t segment) = 0;
@@ -76,6 +110,8 @@ class MarkupManager {
   virtual Markup* GetPlayerMarkup(Instance* instance) = 0;
   virtual void ValidateMarkup(Markup& markup) = 0;
   virtual int UpdateInstanceMarkup(Instance* /*instance*/) { return 0; }
+  virtual uint32_t QueryMarkupVolume(const MarkupBounds& volume, const IntroPlacement& placement,
+                                     CollisionBoxHits* out, bool withOffset, bool withRotation) = 0;
   virtual uint32_t GetTypeBit(uint32_t type) = 0;
   virtual uint32_t GetTypeClass(uint32_t type) = 0;
   virtual int OnMarkupAdded(Markup* /*markup*/) { return 0; }
@@ -83,17 +119,23 @@ class MarkupManager {
   virtual void CreateInstanceMarkup(Instance* /*instance*/, Markup** /*outLink*/, uint32_t /*flags*/) {}
   virtual void CreatePlayerMarkup(Instance* /*instance*/, Markup** /*outLink*/, uint32_t /*flags*/) {}
   virtual int OnMarkupMoved(Markup* /*markup*/) { return 0; }
+
+ private:
+  uint32_t IndexOf(const Markup* markup) const;
+
+  FixedAllocator pool_;
+  Array<Markup*> markups_;
 };
 
 /// The installed manager, or null.
 MarkupManager* GetMarkupManager();
 /// Installs the manager (null removes it).
 void SetMarkupManager(MarkupManager* manager);
-/// Adds a markup and tells the manager.
+/// The installed manager's Add.
 void AddMarkup(Markup* markup);
-/// Tells the manager a markup moved.
+/// Tells the installed manager a markup moved.
 void MoveMarkup(Markup* markup);
-/// Tells the manager a markup goes and removes it.
+/// The installed manager's Remove.
 void RemoveMarkup(Markup* markup);
 
 }  // namespace zyn

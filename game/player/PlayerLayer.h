@@ -1,26 +1,42 @@
 #pragma once
 // The player layer as the game notifier reaches it: the table of tracked objects (object
 // ids the player's systems follow, each with a mark) and the players with the instance
-// each one holds. The player character is not built yet: this least layer keeps those.
+// each one holds, the markup each one holds (a ledge hung from, a rope climbed) and what
+// its own markup is built from. The player character is not built yet: this least layer
+// keeps those.
 //
 //   zyn::GetPlayerLayer().TrackObject(objectId);
 //   zyn::Player* player = zyn::GetPlayerLayer().FindPlayerOf(instance);
+//   player->markup = &ledge;  player->markupOwner = {cart.slotIndex, cart.serial};
+//   player->ReleaseMarkupHold();
 
 #include <cstdint>
 
 #include "engine/core/events/EventManager.h"  // InstanceHandle
+#include "game/components/DynamicMarkupComponent.h"
 
 namespace zyn {
 
 class Instance;
+struct Markup;
 
-/// A player as the notifier sees it: its instance and the instance it holds.
+/// A player as the notifier and the markup manager see it: its instance, the instance
+/// and the markup it holds, and what its own markup is built from.
 struct Player {
+  /// Lets go of the held markup.
+  void ReleaseMarkupHold() {
+    markup = nullptr;
+    markupOwner = {0, 0};
+  }
+
   Instance* instance = nullptr;
   InstanceHandle linked{0, 0};   ///< {0, 0}: holds nothing
   uint32_t linkedFlagSets = 0;   ///< calls of the held-instance operation with the flag set
   uint32_t linkedFlagClears = 0; ///< ... with it clear
   uint32_t hudOwnerFlags = 0;    ///< its HUD owner's flag word; bit 0 is held while paused
+  Markup* markup = nullptr;          ///< the markup it holds, null for none
+  InstanceHandle markupOwner{0, 0};  ///< the instance owning that markup; {0, 0}: none
+  DynamicMarkupRecord markupRecord;  ///< what its own markup is built from
 };
 
 class PlayerLayer {

@@ -89,8 +89,6 @@ void VNMarkupManager::GetMarkupNormal(Vector3* out, const Markup& markup, uint32
   *out = markup.transform != nullptr ? TransformVector(result, *markup.transform) : result;
 }
 
-Markup* VNMarkupManager::GetPlayerMarkup(Instance* /*instance*/) { return nullptr; }
-
 void VNMarkupManager::ValidateMarkup(Markup& markup) {
   const uint32_t type = markup.typeWord;
   int64_t runs = int64_t{markup.pointCount} - 1;

@@ -1,10 +1,13 @@
 #pragma once
 // The game's markup manager: classifies markup types, validates markups, computes their
-// normals, decides which segments the player may use, and gives rope markups a visible
-// rope (rope table sorted by markup address) and their AI level links at level start.
+// normals, decides which segments the player may use, gives rope markups a visible rope
+// (rope table sorted by markup address) and their AI level links at level start, builds
+// and places the markups that instances and players carry, and answers volume queries.
 //
 //   zyn::VNMarkupManager::Create();                  // the object-model set-up installs it
 //   zyn::AddMarkup(&rope);                           // a rope renderable appears
+//   manager->CreateInstanceMarkup(&cart, &record->markup, typeBits);
+//   manager->UpdateInstanceMarkup(&cart);            // follows the cart
 //   zyn::GetVNMarkupManager()->OnLevelStart();       // level-start ropes join the AI world
 //   zyn::VNMarkupManager::Destroy();
 
@@ -17,6 +20,7 @@
 namespace zyn {
 
 class RopeRenderable;
+struct DynamicMarkupRecord;
 
 class VNMarkupManager : public MarkupManager {
  public:
@@ -40,10 +44,17 @@ class VNMarkupManager : public MarkupManager {
   bool IsMarkupKindB(const Markup& markup) override;
   /// The plane normal of type 2 and 9 markups, else the segment's direction turned about Z.
   void GetMarkupNormal(Vector3* out, const Markup& markup, uint32_t segment) override;
-  /// The markup of the player owning the instance (no player layer yet: null).
+  /// Every player holding a markup lets go of it.
+  int ReleasePlayerMarkupHolds() override;
+  /// The markup held by the player owning the instance, while the markup's owner lives.
   Markup* GetPlayerMarkup(Instance* instance) override;
   /// Marks a markup whose point count does not suit its type invalid.
   void ValidateMarkup(Markup& markup) override;
+  /// Places the instance's markup by its record and the instance's position and rotation.
+  int UpdateInstanceMarkup(Instance* instance) override;
+  /// The collision bodies overlapping the volume's box, placed and turned as asked.
+  uint32_t QueryMarkupVolume(const MarkupBounds& volume, const IntroPlacement& placement, CollisionBoxHits* out,
+                             bool withOffset, bool withRotation) override;
   /// The type word bit of a type number (0 for 17 and unknown numbers).
   uint32_t GetTypeBit(uint32_t type) override;
   /// 0x80000000 outside 1 to 19, 0 for 10 and 17, else 1.
@@ -52,6 +63,10 @@ class VNMarkupManager : public MarkupManager {
   int OnMarkupAdded(Markup* markup) override;
   /// A rope markup loses its level link and renderable.
   int OnMarkupRemoved(Markup* markup) override;
+  /// Builds, adds and links the markup of the instance's dynamic-markup record.
+  void CreateInstanceMarkup(Instance* instance, Markup** outLink, uint32_t flags) override;
+  /// Builds, adds and links the owning player's markup, when the instance's intro asks.
+  void CreatePlayerMarkup(Instance* instance, Markup** outLink, uint32_t flags) override;
   /// A rope markup's renderable follows it.
   int OnMarkupMoved(Markup* markup) override;
 
@@ -70,6 +85,7 @@ class VNMarkupManager : public MarkupManager {
 
  private:
   uint32_t FindRopeIndex(const Markup* markup);
+  void BuildCarriedMarkup(Instance& carrier, DynamicMarkupRecord& record, Markup** outLink, uint32_t flags);
   void SetRopeVisible(const Markup* markup, int visible);
 
   SortedPairArray<const Markup*, RopeRenderable*> ropes_;

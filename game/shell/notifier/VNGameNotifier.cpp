@@ -12,6 +12,7 @@
 #include "game/player/PlayerLayer.h"
 #include "game/render/GameRender.h"
 #include "game/render/TerrainRender.h"
+#include "game/shell/markup/VNMarkupManager.h"
 #include "game/shell/save/SaveStorageManager.h"
 #include "game/shell/tasks/AsyncTaskManager.h"
 #include "game/ui/WorldMap.h"
@@ -88,7 +89,10 @@ void VNGameNotifier::OnTerrainUnitMoved(StreamUnit& unit) {
   if (unit.terrainRenderer != nullptr) unit.terrainRenderer->Place(unit.data->placement);
 }
 
-void VNGameNotifier::OnLevelStart() { CreateGameRender().OnLevelStart(); }
+void VNGameNotifier::OnLevelStart() {
+  if (VNMarkupManager* markups = GetVNMarkupManager()) markups->OnLevelStart();
+  CreateGameRender().OnLevelStart();
+}
 
 void VNGameNotifier::OnPlayerEvent(Instance& instance, int32_t unitId) {
   if (!(instance.flags & Instance::kPlayerFlag)) return;  // every player of the least layer is local

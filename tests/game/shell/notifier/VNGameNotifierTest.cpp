@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bfx/AIMiddleware.h"
 #include "engine/instance/FragmentCommands.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceTable.h"
@@ -10,6 +11,7 @@
 #include "game/player/PlayerLayer.h"
 #include "game/render/GameRender.h"
 #include "game/render/TerrainRender.h"
+#include "game/shell/markup/VNMarkupManager.h"
 #include "game/ui/WorldMap.h"
 
 namespace zyn {
@@ -169,6 +171,26 @@ TEST_F(VNGameNotifierTest, QueriesAndLevelStart) {
 
   notifier.OnAdrenalineInterruptEnd();
   EXPECT_TRUE(HasAdrenalineInterruptEnded());
+}
+
+TEST_F(VNGameNotifierTest, LevelStartLinksTheWaitingRopes) {
+  notifier.OnLevelStart();  // without a markup manager: only the render object's step
+  VNMarkupManager* markups = VNMarkupManager::Create();
+  const Vector3 ends[2] = {{0, 0, 5, 0}, {4, 0, 2, 0}};
+  const RopeData atStart = {1, 0.5f, 0.02f};
+  Markup rope;
+  rope.typeWord = VNMarkupManager::kRopeBit;
+  rope.points = ends;
+  rope.pointCount = 2;
+  rope.ropeData = &atStart;
+  AddMarkup(&rope);
+  EXPECT_EQ(GetMarkupLevelLinkFlags(&rope), -1);
+  notifier.OnLevelStart();
+  EXPECT_EQ(GetMarkupLevelLinkFlags(&rope), 1);
+  EXPECT_EQ(markups->GetLevelStartCount(), 0u);
+  RemoveMarkup(&rope);
+  VNMarkupManager::Destroy();
+  ClearMarkupLevelLinks();
 }
 
 }  // namespace

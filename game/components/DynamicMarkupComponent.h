@@ -1,0 +1,45 @@
+#pragma once
+// Dynamic markup components: instances that carry a markup of their own (a ledge on a
+// moving cart, a cover volume on a wagon) keep here what the markup manager builds it
+// from and places it by. Gameplay components are not built yet: this least table keeps
+// one record per instance.
+//
+//   zyn::DynamicMarkupRecord* record = zyn::AddDynamicMarkupComponent(cart);
+//   record->halfExtents = {1.0f, 0.5f, 0.25f, 0.0f};
+//   markupManager->CreateInstanceMarkup(&cart, &record->markup, typeBits);
+//   ...
+//   zyn::RemoveDynamicMarkupComponent(cart);
+
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+#include "engine/world/Markup.h"
+
+namespace zyn {
+
+class Instance;
+
+/// What an instance-carried markup is built from and placed by.
+struct DynamicMarkupRecord {
+  /// Offsets from the carrier's position: x and z from the first, y from the second.
+  Vector3 offsets[2] = {};
+  Vector3 halfExtents = {};
+  MarkupData data;           ///< the data block of the markup built from it
+  MarkupBounds bounds;       ///< the bounds block
+  Markup* markup = nullptr;  ///< the link to that markup, cleared when it goes
+};
+
+/// Components the table holds at most.
+inline constexpr uint32_t kDynamicMarkupComponents = 256;
+
+/// A fresh record for the instance; null when the table is full or the instance has one.
+DynamicMarkupRecord* AddDynamicMarkupComponent(const Instance& owner);
+/// The instance's record, or null.
+DynamicMarkupRecord* FindDynamicMarkupRecord(const Instance& owner);
+/// Removes the record's markup from the markup manager, then drops the record (nothing
+/// when the instance has none).
+void RemoveDynamicMarkupComponent(const Instance& owner);
+/// Drops every record as above.
+void ClearDynamicMarkupComponents();
+
+}  // namespace zyn

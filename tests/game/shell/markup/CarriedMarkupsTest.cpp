@@ -1,0 +1,266 @@
+// Markups carried by instances and players, the players' holds and the volume query.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/collision/CollisionWorld.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceTable.h"
+#include "engine/world/StreamUnit.h"
+#include "game/components/DynamicMarkupComponent.h"
+#include "game/player/PlayerLayer.h"
+#include "game/shell/markup/VNMarkupManager.h"
+
+namespace zyn {
+namespace {
+
+constexpr float kQuarterTurn = 1.5707964f;
+
+Vector3 V(float x, float y, float z) { return {x, y, z, 0.0f}; }
+
+class CarriedMarkupsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager_ = VNMarkupManager::Create();
+    GetPlayerLayer().Clear();
+    ResetStreamUnits();
+    ASSERT_TRUE(GetInstanceTable().Add(cart_));
+    cart_.introUniqueId = 0x12345;
+    cart_.position = V(10, 20, 30);
+  }
+  void TearDown() override {
+    ClearDynamicMarkupComponents();
+    VNMarkupManager::Destroy();
+    GetPlayerLayer().Clear();
+    ResetStreamUnits();
+    GetCollisionWorld().Clear();
+    GetInstanceTable().Remove(cart_);
+  }
+
+  DynamicMarkupRecord& CartRecord() {
+    DynamicMarkupRecord* record = AddDynamicMarkupComponent(cart_);
+    EXPECT_NE(record, nullptr);
+    record->offsets[0] = V(1, 100, 3);  // x and z of the first offset ...
+    record->offsets[1] = V(100, 2, 100);  // ... y of the second
+    record->halfExtents = V(2, 1, 0.5f);
+    return *record;
+  }
+
+  VNMarkupManager* manager_ = nullptr;
+  Instance cart_;
+};
+
+TEST_F(CarriedMarkupsTest, InstanceMarkupIsBuiltFromItsRecord) {
+  StreamUnit& unit = GetStreamUnits()[3];
+  unit.unitId = 41;
+  unit.state = StreamUnit::kLoaded;
+  const StreamComponent stream{7, 41};
+  cart_.streamComponent = &stream;
+  DynamicMarkupRecord& record = CartRecord();
+
+  manager_->CreateInstanceMarkup(&cart_, &record.markup, 0x40000u);
+  Markup* markup = record.markup;
+  ASSERT_NE(markup, nullptr);
+  EXPECT_EQ(markup->link, &record.markup);
+  EXPECT_EQ(manager_->FindMarkupOf(&cart_), markup);
+  EXPECT_EQ(markup->owner, &cart_);
+  EXPECT_EQ(markup->typeWord, 0x40000u);
+  EXPECT_EQ(markup->streamUnit, &unit);
+  EXPECT_EQ(markup->data, &record.data);
+  EXPECT_EQ(record.data.creationFlags, 0x40000u);
+  EXPECT_EQ(record.data.introId, 0x2345);
+  const float position[3] = {11, 22, 33};
+  const float half[3] = {2, 1, 0.5f};
+  const float negHalf[3] = {-2, -1, -0.5f};
+  EXPECT_EQ(std::memcmp(record.data.position, position, sizeof position), 0);
+  EXPECT_EQ(std::memcmp(record.data.halfExtents, half, sizeof half), 0);
+  EXPECT_EQ(std::memcmp(record.data.negHalfExtents, negHalf, sizeof negHalf), 0);
+  EXPECT_EQ(record.data.bounds, nullptr);  // only the player's markup has a bounds block
+  EXPECT_EQ(markup->worldMin.x, 9.0f);
+  EXPECT_EQ(markup->worldMax.z, 33.5f);
+
+  // The component goes: its markup goes first and the link is cleared.
+  RemoveDynamicMarkupComponent(cart_);
+  EXPECT_EQ(manager_->GetMarkupCount(), 0u);
+  EXPECT_EQ(FindDynamicMarkupRecord(cart_), nullptr);
+}
+
+TEST_F(CarriedMarkupsTest, NoRecordOrUnitLeavesThoseOut) {
+  Markup* link = nullptr;
+  manager_->CreateInstanceMarkup(&cart_, &link, 0x10);  // no dynamic-markup record
+  manager_->CreateInstanceMarkup(nullptr, &link, 0x10);
+  EXPECT_EQ(link, nullptr);
+  EXPECT_EQ(manager_->GetMarkupCount(), 0u);
+
+  const StreamComponent stream{7, 41};  // unit 41 is not loaded
+  cart_.streamComponent = &stream;
+  DynamicMarkupRecord& record = CartRecord();
+  manager_->CreateInstanceMarkup(&cart_, &record.markup, 0x10);
+  ASSERT_NE(record.markup, nullptr);
+  EXPECT_EQ(record.markup->streamUnit, nullptr);
+
+  // Built again over the same link: the first markup makes way, as both read one block.
+  manager_->CreateInstanceMarkup(&cart_, &record.markup, 0x20);
+  EXPECT_EQ(manager_->GetMarkupCount(), 1u);
+  ASSERT_NE(record.markup, nullptr);
+  EXPECT_EQ(record.markup->typeWord, 0x20u);
+  EXPECT_EQ(manager_->FindMarkupOf(&cart_), record.markup);
+}
+
+TEST_F(CarriedMarkupsTest, UpdateFollowsTheInstancesPlaceAndTurn) {
+  DynamicMarkupRecord& record = CartRecord();
+  manager_->CreateInstanceMarkup(&cart_, &record.markup, 0x10);
+  ASSERT_NE(record.markup, nullptr);
+  const float diagonal = 3.0f / std::sqrt(2.0f);
+  struct Case {
+    const char* name;
+    Euler rotation;
+    Vector3 extents;  // world-aligned half extents of the half extents (2, 1, 0.5)
+  } cases[] = {
+      {"unturned", {0, 0, 0, kEulerOrderDefault}, V(2, 1, 0.5f)},
+      {"quarter turn about Z", {0, 0, kQuarterTurn, kEulerOrderDefault}, V(1, 2, 0.5f)},
+      {"eighth turn about Z", {0, 0, kQuarterTurn / 2, kEulerOrderDefault}, V(diagonal, diagonal, 0.5f)},
+      {"quarter turn about X", {kQuarterTurn, 0, 0, kEulerOrderDefault}, V(2, 0.5f, 1)},
+  };
+  float x = 0.0f;
+  for (const Case& c : cases) {
+    x += 5.0f;
+    cart_.position = V(x, 0, 0);
+    cart_.rotation = c.rotation;
+    EXPECT_EQ(manager_->UpdateInstanceMarkup(&cart_), 0) << c.name;
+    const Markup& markup = *record.markup;
+    EXPECT_EQ(record.data.position[0], x + 1) << c.name;
+    EXPECT_EQ(record.data.halfExtents[0], 2.0f) << c.name;  // the data block keeps the local box
+    EXPECT_NEAR(markup.worldMax.x - (x + 1), c.extents.x, 1e-5f) << c.name;
+    EXPECT_NEAR(markup.worldMax.y - 2, c.extents.y, 1e-5f) << c.name;
+    EXPECT_NEAR(markup.worldMax.z - 3, c.extents.z, 1e-5f) << c.name;
+    EXPECT_NEAR((x + 1) - markup.worldMin.x, c.extents.x, 1e-5f) << c.name;
+  }
+  Instance bare;
+  EXPECT_EQ(manager_->UpdateInstanceMarkup(&bare), 0);  // carries nothing
+  EXPECT_EQ(manager_->UpdateInstanceMarkup(nullptr), 0);
+}
+
+TEST_F(CarriedMarkupsTest, PlayerMarkupOnlyWhenTheIntroAsks) {
+  IntroPlacement asks;
+  asks.flags = IntroPlacement::kCarriesPlayerMarkup | 0x8;
+  IntroPlacement silent;
+  silent.flags = 0x8;
+  struct Case {
+    const char* name;
+    const IntroPlacement* intro;
+    bool isPlayer;
+    bool built;
+  } cases[] = {
+      {"placed by no unit", nullptr, true, false},
+      {"intro flag clear", &silent, true, false},
+      {"not a player", &asks, false, false},
+      {"a player whose intro asks", &asks, true, true},
+  };
+  for (const Case& c : cases) {
+    GetPlayerLayer().Clear();
+    Player* player = c.isPlayer ? GetPlayerLayer().AddPlayer(&cart_) : nullptr;
+    if (player != nullptr) {
+      player->markupRecord.offsets[0] = V(0, 0, 1);
+      player->markupRecord.halfExtents = V(0.5f, 0.5f, 1);
+    }
+    cart_.intro = c.intro;
+    Markup* link = nullptr;
+    manager_->CreatePlayerMarkup(&cart_, &link, 0x2000);
+    EXPECT_EQ(link != nullptr, c.built) << c.name;
+    if (link == nullptr) continue;
+    const DynamicMarkupRecord& record = player->markupRecord;
+    EXPECT_EQ(link->data, &record.data);
+    EXPECT_EQ(record.data.bounds, &record.bounds);
+    EXPECT_EQ(record.bounds.kind, 2u);
+    EXPECT_EQ(record.bounds.min.x, 9.5f);
+    EXPECT_EQ(record.bounds.min.z, 30.0f);
+    EXPECT_EQ(record.bounds.max.y, 20.5f);
+    EXPECT_EQ(record.bounds.max.z, 32.0f);
+
+    // Updating re-reads the player's record, bounds block included.
+    cart_.position = V(0, 0, 0);
+    manager_->UpdateInstanceMarkup(&cart_);
+    EXPECT_EQ(record.data.position[2], 1.0f);
+    EXPECT_EQ(record.bounds.max.z, 2.0f);
+    manager_->Remove(link);
+  }
+  EXPECT_EQ(manager_->GetMarkupCount(), 0u);
+}
+
+TEST_F(CarriedMarkupsTest, PlayerMarkupWhileItsOwnerLives) {
+  Instance hero, ledgeOwner, bystander;
+  ASSERT_TRUE(GetInstanceTable().Add(ledgeOwner));
+  Player* player = GetPlayerLayer().AddPlayer(&hero);
+  Markup ledge;
+  player->markup = &ledge;
+
+  EXPECT_EQ(manager_->GetPlayerMarkup(nullptr), nullptr);
+  EXPECT_EQ(manager_->GetPlayerMarkup(&bystander), nullptr);  // no player of its own
+  EXPECT_EQ(manager_->GetPlayerMarkup(&hero), &ledge);      // no owner reference
+  player->markupOwner = {ledgeOwner.slotIndex, ledgeOwner.serial};
+  EXPECT_EQ(manager_->GetPlayerMarkup(&hero), &ledge);
+  GetInstanceTable().Remove(ledgeOwner);
+  EXPECT_EQ(manager_->GetPlayerMarkup(&hero), nullptr);  // stale reference
+}
+
+TEST_F(CarriedMarkupsTest, ReleasingHoldsLetsEveryPlayerGo) {
+  Instance heroes[3];
+  Markup ledge, pole;
+  Player* first = GetPlayerLayer().AddPlayer(&heroes[0]);
+  Player* second = GetPlayerLayer().AddPlayer(&heroes[1]);
+  Player* third = GetPlayerLayer().AddPlayer(&heroes[2]);
+  first->markup = &ledge;
+  first->markupOwner = {5, 9};
+  third->markup = &pole;
+  EXPECT_EQ(manager_->ReleasePlayerMarkupHolds(), 0);
+  for (const Player* player : {first, second, third}) {
+    EXPECT_EQ(player->markup, nullptr);
+    EXPECT_EQ(player->markupOwner.slotIndex, 0u);
+    EXPECT_EQ(player->markupOwner.serial, 0u);
+  }
+}
+
+TEST_F(CarriedMarkupsTest, VolumeQueryPlacesAndTurnsTheBoxAsAsked) {
+  // The volume's box: centre (2, 0, 0), half extents (1, 0.5, 0.5) in the placement's
+  // frame; the placement stands at (10, 0, 0) turned a quarter about Z, taking +X to +Y.
+  const Vector3 tiny = V(0.05f, 0.05f, 0.05f);
+  const Quaternion none = {0, 0, 0, 1};
+  Instance atOrigin, placedOnly, turnedOnly, placedAndTurned, alongTurnedLength;
+  GetCollisionWorld().AddBox({V(2, 0, 0), tiny, none}, &atOrigin);
+  GetCollisionWorld().AddBox({V(12, 0, 0), tiny, none}, &placedOnly);
+  GetCollisionWorld().AddBox({V(0, 2, 0), tiny, none}, &turnedOnly);
+  GetCollisionWorld().AddBox({V(10, 2, 0), tiny, none}, &placedAndTurned);
+  GetCollisionWorld().AddBox({V(10, 2.9f, 0), tiny, none}, &alongTurnedLength);  // only in the turned box
+  IntroPlacement placement;
+  placement.position = V(10, 0, 0);
+  placement.rotation = {0, 0, kQuarterTurn, kEulerOrderDefault};
+  MarkupBounds volume;
+  volume.min = {1, -0.5f, -0.5f, 0};
+  volume.max = {3, 0.5f, 0.5f, 0};
+  MarkupBounds swapped;
+  swapped.min = volume.max;
+  swapped.max = volume.min;
+  struct Case {
+    bool withOffset, withRotation;
+    Instance* hits[2];
+    uint32_t count;
+  } cases[] = {
+      {false, false, {&atOrigin}, 1},
+      {true, false, {&placedOnly}, 1},
+      {false, true, {&turnedOnly}, 1},
+      {true, true, {&placedAndTurned, &alongTurnedLength}, 2},
+  };
+  for (const MarkupBounds* box : {&volume, &swapped}) {
+    for (const Case& c : cases) {
+      CollisionBoxHits hits;
+      ASSERT_EQ(manager_->QueryMarkupVolume(*box, placement, &hits, c.withOffset, c.withRotation), c.count)
+          << c.withOffset << c.withRotation;
+      for (uint32_t i = 0; i < c.count; ++i) EXPECT_EQ(hits.instances[i], c.hits[i]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zyn
