@@ -35,6 +35,17 @@ bool UiMenuStateManager::IsOnStack(int32_t id) const {
   return false;
 }
 
+bool UiMenuStateManager::CloseState(int32_t id) {
+  for (int32_t i = 0; i < depth_; ++i) {
+    if (stack_[i] != id) continue;
+    for (int32_t j = i + 1; j < depth_; ++j) stack_[j - 1] = stack_[j];
+    --depth_;
+    currentIndex = depth_ > 0 ? static_cast<uint16_t>(stack_[depth_ - 1]) : kMenuStateNone;
+    return true;
+  }
+  return false;
+}
+
 void MenuManager::Create() {
   static MenuManager manager;
   if (g_menuManager == nullptr) g_menuManager = &manager;

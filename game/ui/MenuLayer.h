@@ -53,6 +53,8 @@ class UiMenuStateManager {
     ExitAllStates();
     Update();
   }
+  /// Closes screen `id` when it is open; false when it is not.
+  virtual bool CloseState(int32_t id);
 
   uint16_t currentIndex = kMenuStateNone;  ///< the shown state, kMenuStateNone for none
   uint16_t pendingIndex = kMenuStateNone;  ///< kMenuPendingExitAll leaves all at Update
@@ -89,6 +91,8 @@ class MenuManager {
   virtual void RoundEnded(CallbackBase0P<void>* /*endOfRound*/) {}
   /// The round screens close.
   virtual void RoundScreensClosed() {}
+  /// The front end closed (a game starts).
+  virtual void FrontEndClosed() {}
 
   // Level changes.
   /// Releases the data of a multiplayer game.

@@ -217,7 +217,10 @@ void StateMainMenu::Exit(int32_t, int32_t) {
     ReleaseFrontEndObject();
   else
     ReleasePlayerObject();
+  if (UiMenuStateManager* menus = GetUiMenuStateManager(); menus != nullptr && !menus->CloseState(kMenuStateCharacterProfile))
+    menus->CloseState(kMenuStateCharacterSelection);
   ExitAllMenusAndUpdate();
+  if (MenuManager* menus = GetMenuManager()) menus->FrontEndClosed();
   SetHudMode(-1);
   CompactGameMemory();
   CompactGameMemory();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -119,10 +120,12 @@ TEST_F(MainLoopFrameOrderTest, FramesThroughTheFrontEndALevelLoadAndPlay) {
   EXPECT_EQ(GetGameFlowState().pendingLevelChange, 2);
 
   // The level change: the front end's level is torn down, MainMenu exits (its memory
-  // compaction ends with black frames), LoadLevel enters; the menu idle step runs while
-  // loading.
+  // compaction ends with black frames; the menu layer hears that the front end closed),
+  // LoadLevel enters; the menu idle step runs while loading.
   ASSERT_TRUE(RunMainLoopFrame());
-  ExpectLoadingFrame(TakeCalls(), {"end display frame", "menu idle"});
+  const Steps change = TakeCalls();
+  ExpectLoadingFrame(change, {"end display frame", "menu idle"});
+  EXPECT_EQ(std::count(change.begin(), change.end(), "front end closed"), 1);
   EXPECT_EQ(tracker.currentState, MainTracker::kLoadLevel);
 
   // LoadLevel: the pending level loads behind the loading screen and the game plays.

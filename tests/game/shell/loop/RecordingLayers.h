@@ -78,6 +78,11 @@ class RecordingMenuStates : public zyn::UiMenuStateManager {
     Record("push menu " + std::to_string(id));
     UiMenuStateManager::PushState(id, blend);
   }
+  bool CloseState(int32_t id) override {
+    const bool open = UiMenuStateManager::CloseState(id);
+    if (open) Record("close menu " + std::to_string(id));
+    return open;
+  }
 };
 
 class RecordingMenus : public zyn::MenuManager {
@@ -92,6 +97,7 @@ class RecordingMenus : public zyn::MenuManager {
     Record("round screens closed");
     endOfRound = nullptr;
   }
+  void FrontEndClosed() override { Record("front end closed"); }
   zyn::CallbackBase0P<void>* endOfRound = nullptr;  ///< held while the round screens show
 };
 

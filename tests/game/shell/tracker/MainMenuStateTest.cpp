@@ -97,6 +97,37 @@ TEST_F(MainMenuStateTest, FirstStartQueuesTheLegalScreensAndShowsThemInAPlainFra
   ReleaseFrontEndObject();
 }
 
+TEST_F(MainMenuStateTest, LeavingClosesTheCharacterScreenThenEveryMenuAndTellsTheMenuLayer) {
+  struct Case {
+    std::vector<int32_t> open;
+    std::string closed;  // the character screen closed first, "" for none
+  };
+  const Case cases[] = {
+      {{kMenuStateMainMenu, kMenuStateCharacterSelection, kMenuStateCharacterProfile}, "close menu 47"},
+      {{kMenuStateMainMenu, kMenuStateCharacterSelection}, "close menu 48"},
+      {{kMenuStateMainMenu}, ""},
+  };
+  MainTracker& tracker = GetMainTracker();
+  for (const Case& c : cases) {
+    tracker.Reset();
+    tracker.currentState = MainTracker::kMainMenu;
+    for (int32_t id : c.open) layers.menuStates.PushState(id, 0.0f);
+    looptest::TakeCalls();
+    tracker.SetState(MainTracker::kLoadLevel);
+    const std::vector<std::string> calls = looptest::TakeCalls();
+    std::vector<std::string> expected;
+    if (!c.closed.empty()) expected.push_back(c.closed);
+    expected.insert(expected.end(), {"menu states", "front end closed"});
+    std::vector<std::string> menuCalls;
+    for (const std::string& call : calls)
+      if (call.rfind("close menu", 0) == 0 || call == "menu states" || call == "front end closed")
+        menuCalls.push_back(call);
+    EXPECT_EQ(menuCalls, expected) << c.closed;
+    EXPECT_FALSE(layers.menuStates.IsOnStack(kMenuStateMainMenu));
+    EXPECT_EQ(layers.menus.hudMode, -1);
+  }
+}
+
 TEST_F(MainMenuStateTest, NothingRunsUntilTheFrontEndObjectIsResident) {
   MainTracker& tracker = GetMainTracker();
   auto& mainMenu = *static_cast<StateMainMenu*>(tracker.GetState(MainTracker::kMainMenu));
