@@ -4,12 +4,18 @@
 
 namespace zyn {
 namespace {
+AIMiddleware g_leastMiddleware;
+AIMiddleware* g_middleware = &g_leastMiddleware;
+
 SortedPairArray<const Markup*, uint32_t>& Links() {
   static SortedPairArray<const Markup*, uint32_t> links;  // main thread only
   return links;
 }
 uint32_t g_postLoadSteps = 0;  // main thread only
 }  // namespace
+
+AIMiddleware& GetAIMiddleware() { return *g_middleware; }
+void SetAIMiddleware(AIMiddleware* middleware) { g_middleware = middleware != nullptr ? middleware : &g_leastMiddleware; }
 
 void RegisterMarkupLevelLink(const Markup* markup, uint32_t flags) {
   const SortedInsertResult at = Links().InsertUnique({markup, flags});

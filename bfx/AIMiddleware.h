@@ -1,8 +1,12 @@
 #pragma once
-// The AI middleware's level links of the current AI world: traversal links that markups
-// such as ropes add to the navigation. Navigation is not built yet: the least world
-// keeps the linked markups with their flags.
+// The AI middleware as the game drives it: its engine-side start with the game's type
+// registration, the finish of its start-up, and the level links of the current AI world
+// (traversal links that markups such as ropes add to the navigation). Navigation is not
+// built yet: the least middleware runs the registration and notes its start-up stages,
+// and the least world keeps the linked markups with their flags.
 //
+//   zyn::GetAIMiddleware().StartEngineSide(&RegisterGameAITypes);   // game start ...
+//   zyn::GetAIMiddleware().FinishStart();                           // ... and its end
 //   zyn::RegisterMarkupLevelLink(&rope, 1);    // level start
 //   zyn::RemoveMarkupLevelLink(&rope);         // the rope goes
 
@@ -11,6 +15,29 @@
 namespace zyn {
 
 struct Markup;
+
+/// The game's registration of its AI types, run by the engine-side start.
+using AITypeRegistration = void (*)();
+
+class AIMiddleware {
+ public:
+  virtual ~AIMiddleware() = default;
+  /// Starts the engine side and runs the game's type registration.
+  virtual void StartEngineSide(AITypeRegistration registerTypes) {
+    if (registerTypes != nullptr) registerTypes();
+    started = 1;
+  }
+  /// Finishes the start-up once the game has started.
+  virtual void FinishStart() { finished = 1; }
+
+  uint8_t started = 0;
+  uint8_t finished = 0;
+};
+
+/// The middleware in force (the least one unless another is installed).
+AIMiddleware& GetAIMiddleware();
+/// Installs a middleware (tests; null restores the least one). The caller keeps it alive.
+void SetAIMiddleware(AIMiddleware* middleware);
 
 /// Links the markup into the current AI world with `flags`.
 void RegisterMarkupLevelLink(const Markup* markup, uint32_t flags);

@@ -1,7 +1,9 @@
 #pragma once
-// The animation system as level changes drive it: its reset before a level loads. The
-// animation graph is not built yet: this least system does nothing.
+// The animation system as game initialisation and level changes drive it: its set-up, the
+// game's end-of-frame hook and its reset before a level loads. The animation graph is not
+// built yet: this least system does nothing.
 //
+//   zyn::GetAnimationSystem().SetUp();  zyn::GetAnimationSystem().InstallEndOfFrameHook();
 //   zyn::GetAnimationSystem().Reset();
 
 namespace zyn {
@@ -11,6 +13,10 @@ class AnimationSystem {
   virtual ~AnimationSystem() = default;
   /// Resets animation between levels.
   virtual void Reset() {}
+  /// Sets the system up (game initialisation).
+  virtual void SetUp() {}
+  /// Installs the game's end-of-frame hook.
+  virtual void InstallEndOfFrameHook() {}
 };
 
 /// The animation system in force (the least one unless another is installed).

@@ -17,6 +17,8 @@ class SoundLayer {
   virtual ~SoundLayer() = default;
   /// Starts the layer with the game initialisation's word and creates its heap.
   virtual void Start(uint32_t /*word*/) {}
+  /// Applies the game-wide sound settings.
+  virtual void ApplyGlobalSettings() {}
   /// Takes the streamed-audio and cinematic-stream folders.
   virtual void SetStreamFolders(const char* /*audioStreams*/, const char* /*cinematicStreams*/) {}
   /// Steps the sound streams by t seconds.

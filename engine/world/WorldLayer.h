@@ -10,20 +10,23 @@
 
 #include <cstdint>
 
+#include "engine/world/Runnable.h"
+
 namespace zyn {
 
 struct StreamUnit;
 
-/// Room of a runnable's name.
-constexpr uint32_t kRunnableNameSize = 128;
 /// Room of a start-point name.
 constexpr uint32_t kStartPointNameSize = 256;
 
-/// The runnable holder: the current and previous runnable names.
-struct RunnableHolder {
-  char currentName[kRunnableNameSize] = {};
-  char previousName[kRunnableNameSize] = {};
-};
+class Instance;
+
+/// The game's lookup of an instance by name (the HUD's), null when none.
+using InstanceByNameLookup = Instance* (*)(const char* name);
+/// The game's lookup of the player's instance (player index), null when none.
+using PlayerInstanceLookup = Instance* (*)(int32_t player);
+/// The game's hook run when a level's start marker is reached.
+using LevelStartMarkerHook = void (*)();
 
 class WorldLayer {
  public:
@@ -39,9 +42,11 @@ class WorldLayer {
   /// One step of the object loader; true while something is pending.
   virtual bool PumpResourceLoading() { return false; }
   /// Loads the runnable the holder names (nothing for an empty name), waiting for it.
-  virtual void LoadRunnable(const RunnableHolder& /*holder*/) {}
-  /// The unit name the loaded runnable names; empty when none is loaded.
-  virtual const char* GetRunnableUnitName() const { return ""; }
+  virtual void LoadRunnable(RunnableHolder& holder) { Runnable::Load(holder); }
+  /// The unit name the holder's loaded runnable names; empty when none is loaded.
+  virtual const char* GetRunnableUnitName(const RunnableHolder& holder) const {
+    return Runnable::GetUnitName(holder);
+  }
   /// Reads the object list (with clear, the old one is freed first).
   virtual void LoadObjListFile(bool /*clear*/) {}
   /// Requests an object with priority 2 and returns its record once resident (the least
@@ -95,6 +100,42 @@ class WorldLayer {
   virtual void ApplyUnitObjectRecords(StreamUnit& /*unit*/, const uint8_t* /*entry*/) {}
   /// Resets the unit's activation and unloads it.
   virtual void ResetAndUnloadUnit(StreamUnit& unit);
+
+  // Game initialisation's set-up of the world, in the order the game calls it.
+  /// Creates the world's pending-list head.
+  virtual void CreatePendingListHead() { setUp.pendingListHead = 1; }
+  /// Creates the unit activation manager.
+  virtual void CreateUnitActivationManager() { setUp.unitActivationManager = 1; }
+  /// Reserves the stream slots.
+  virtual void ReserveStreamSlots() { setUp.streamSlots = 1; }
+  /// Creates the scene, terrain and world-render objects.
+  virtual void CreateSceneObjects() { setUp.sceneObjects = 1; }
+  /// Registers the streaming callback.
+  virtual void RegisterStreamingCallback() { setUp.streamingCallback = 1; }
+  /// Sizes the per-unit records from the general bank (`size` bytes; null before it loads).
+  virtual void SizePerUnitRecords(const uint8_t* generalBank, uint32_t /*size*/) {
+    setUp.perUnitRecords = generalBank != nullptr ? 1 : 0;
+  }
+  /// The game's lookups: an instance by name for the HUD, and the player's instance.
+  virtual void SetInstanceLookups(InstanceByNameLookup byName, PlayerInstanceLookup player) {
+    instanceByName = byName;
+    playerInstance = player;
+  }
+  /// The hook told when the level-start marker is reached.
+  virtual void SetLevelStartMarkerHook(LevelStartMarkerHook hook) { levelStartMarkerHook = hook; }
+
+  /// What the least world has been asked to set up (1 once done).
+  struct SetUpState {
+    uint8_t pendingListHead = 0;
+    uint8_t unitActivationManager = 0;
+    uint8_t streamSlots = 0;
+    uint8_t sceneObjects = 0;
+    uint8_t streamingCallback = 0;
+    uint8_t perUnitRecords = 0;
+  } setUp;
+  InstanceByNameLookup instanceByName = nullptr;
+  PlayerInstanceLookup playerInstance = nullptr;
+  LevelStartMarkerHook levelStartMarkerHook = nullptr;
 
   uint8_t paused = 0;            ///< the world's paused flag
   uint8_t inSession = 0;         ///< the world's session flag

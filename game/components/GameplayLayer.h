@@ -6,6 +6,8 @@
 //   zyn::GetGameplayLayer().ResetLevelState();        // level teardown
 //   zyn::GetGameplayLayer().PostLoadStep();           // after a restore
 
+#include <cstdint>
+
 namespace zyn {
 
 class GameplayLayer {
@@ -21,6 +23,22 @@ class GameplayLayer {
   /// Clears the gameplay counter a restore starts from.
   virtual void ClearCounter() {}
 };
+
+/// What game initialisation asks of the gameplay components, counted by the least layer.
+struct GameplayLayerState {
+  uint32_t updates = 0;            ///< gameplay updates so far
+  uint32_t tableResets = 0;        ///< resets of the gameplay tables
+  uint32_t levelStartMarkers = 0;  ///< level-start markers reached
+};
+
+/// The gameplay update, run once per shell update.
+void UpdateGameplay();
+/// Resets the gameplay tables.
+void ResetGameplayTables();
+/// The world reached a level's start marker.
+void OnLevelStartMarker();
+/// The counted state.
+GameplayLayerState& GetGameplayLayerState();
 
 /// The gameplay layer in force (the least one unless another is installed).
 GameplayLayer& GetGameplayLayer();

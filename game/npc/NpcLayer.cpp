@@ -10,6 +10,15 @@ NpcLayer* g_layer = &g_leastLayer;
 NpcLayer& GetNpcLayer() { return *g_layer; }
 void SetNpcLayer(NpcLayer* layer) { g_layer = layer != nullptr ? layer : &g_leastLayer; }
 
+NpcLayerState& GetNpcLayerState() {
+  static NpcLayerState state;  // main thread only
+  return state;
+}
+
+void RegisterGameAITypes() { ++GetNpcLayerState().aiTypeRegistrations; }
+void UpdateNpcSensors() { ++GetNpcLayerState().sensorUpdates; }
+void ClearNpcGlobalCounter() { GetNpcLayerState().globalCounter = 0; }
+
 AiAreaTable& GetAiAreaTable() {
   static AiAreaTable table;  // main thread only
   return table;

@@ -30,6 +30,22 @@ NpcLayer& GetNpcLayer();
 /// Installs a layer (tests; null restores the least one). The caller keeps it alive.
 void SetNpcLayer(NpcLayer* layer);
 
+/// What game start and initialisation ask of the NPC layer, counted by the least layer.
+struct NpcLayerState {
+  uint32_t aiTypeRegistrations = 0;  ///< runs of the AI type registration
+  uint32_t sensorUpdates = 0;        ///< NPC sensor updates so far
+  uint32_t globalCounter = 0;        ///< the global counter game initialisation clears
+};
+
+/// Registers the game's AI types with the AI middleware (run by its engine-side start).
+void RegisterGameAITypes();
+/// The NPC sensors' per-frame update.
+void UpdateNpcSensors();
+/// Clears the global counter.
+void ClearNpcGlobalCounter();
+/// The counted state.
+NpcLayerState& GetNpcLayerState();
+
 /// An area record of the AI layer: the navigation areas one id names.
 struct AiAreaRecord {
   static constexpr int kHandles = 35;

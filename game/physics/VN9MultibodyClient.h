@@ -1,7 +1,9 @@
 #pragma once
-// The game's multibody client as level changes drive it: its resets. Physics-driven
-// components are not built yet: this least client does nothing.
+// The game's multibody client as the game start and level changes drive it: its two
+// start-up stages and its resets. Physics-driven components are not built yet: this least
+// client does nothing.
 //
+//   zyn::GetMultibodyClient().Initialise();  zyn::GetMultibodyClient().OnInitialised();
 //   zyn::GetMultibodyClient().Reset();
 
 namespace zyn {
@@ -9,6 +11,10 @@ namespace zyn {
 class VN9MultibodyClient {
  public:
   virtual ~VN9MultibodyClient() = default;
+  /// First stage of the start-up (game start).
+  virtual void Initialise() {}
+  /// Second stage, once initialised.
+  virtual void OnInitialised() {}
   /// Resets the client between levels.
   virtual void Reset() {}
   /// Resets its bodies: a restore runs both kinds (0 and 1) before Reset.

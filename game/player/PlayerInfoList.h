@@ -41,6 +41,16 @@ class PlayerInfoList {
   virtual void ResetRegions() {}
 };
 
+/// The region manager, created once by game initialisation. Regions are not built yet: the
+/// least manager only exists.
+class RegionManager {
+ public:
+  /// Creates the manager once.
+  static void Create();
+  /// The manager, or null before Create.
+  static RegionManager* GetInstance();
+};
+
 /// The list in force (the least one unless another is installed).
 PlayerInfoList& GetPlayerInfoList();
 /// Installs a list (tests; null restores the least one). The caller keeps it alive.

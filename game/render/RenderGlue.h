@@ -1,6 +1,7 @@
 #pragma once
-// The render glue as level changes drive it: its reset to a frame length, the render
-// override holder's reset and the vision mode's reset. Game rendering is not built yet:
+// The render glue as the game start, game initialisation and level changes drive it: its
+// reset to a frame length, the shader library, the game render object's lights and
+// terrain hook, the render override holder and the vision mode, and their resets. Game rendering is not built yet:
 // this least glue keeps the frame length and does nothing else.
 //
 //   zyn::GetRenderGlue().Reset(zyn::kRenderGlueFrameSeconds);    // level teardown
@@ -9,6 +10,8 @@
 #include <cstdint>
 
 namespace zyn {
+
+class GameRender;
 
 /// The frame length the glue is reset to.
 constexpr float kRenderGlueFrameSeconds = 1.0f / 30.0f;
@@ -22,6 +25,14 @@ class RenderGlue {
   virtual void ResetRenderOverrides() {}
   /// The vision mode's reset.
   virtual void ResetVisionMode() {}
+  /// Creates the shader library of the chosen back end (game initialisation).
+  virtual void CreateShaderLibrary() {}
+  /// Gives the game render object its deferred light manager and terrain hook.
+  virtual void SetUpGameRender(GameRender& /*render*/) {}
+  /// Creates the render override holder.
+  virtual void CreateRenderOverrideHolder() {}
+  /// Creates the vision-mode state.
+  virtual void CreateVisionMode() {}
 
   float frameSeconds = 0.0f;
 };

@@ -70,6 +70,10 @@ class MenuManager {
   virtual ~MenuManager() = default;
   /// Creates the default manager unless one is installed.
   static void Create();
+  /// Initialises the manager (game initialisation, before the menu screens).
+  virtual void Initialise() {}
+  /// Creates the HUD's Flash set-up and the in-game HUD screen.
+  virtual void CreateHud() {}
   /// The per-frame idle step while no level frame runs.
   virtual void IdleStep() {}
   /// Sets the HUD mode (-1 closed, 0 front end, 1 in game).

@@ -49,18 +49,22 @@ uint16_t SymbolManager::Find(const char* name) const {
   return 0;
 }
 
+void SymbolManager::Enter(uint16_t id, const char* name, bool fixed) {
+  Entry& entry = entries_[id];
+  const size_t length = strlen(name);
+  entry.name = new char[length + 1];
+  memcpy(entry.name, name, length + 1);
+  entry.count = 0;
+  entry.fixed = fixed;
+  uint16_t& bucket = buckets_[HashStringNoCase(name, 0) % kBuckets];
+  entry.chainNext = bucket;
+  bucket = id;
+}
+
 uint16_t SymbolManager::NewId(const char* name, bool fixed) {
   for (uint32_t id = freeSearchStart_; id < kMaxSymbols; ++id) {
-    Entry& entry = entries_[id];
-    if (entry.name != nullptr) continue;
-    const size_t length = strlen(name);
-    entry.name = new char[length + 1];
-    memcpy(entry.name, name, length + 1);
-    entry.count = 0;
-    entry.fixed = fixed;
-    uint16_t& bucket = buckets_[HashStringNoCase(name, 0) % kBuckets];
-    entry.chainNext = bucket;
-    bucket = static_cast<uint16_t>(id);
+    if (entries_[id].name != nullptr) continue;
+    Enter(static_cast<uint16_t>(id), name, fixed);
     freeSearchStart_ = static_cast<uint16_t>(id + 1);
     return static_cast<uint16_t>(id);
   }
@@ -77,6 +81,20 @@ uint16_t SymbolManager::AddFixed(const char* name) {
   const uint16_t id = Add(name);
   if (id != 0) entries_[id].fixed = true;
   return id;
+}
+
+bool SymbolManager::AddFixedAt(uint16_t id, const char* name) {
+  if (id == 0 || name == nullptr || *name == '\0') return false;
+  const uint16_t found = Find(name);
+  if (found != 0 && found != id) return false;
+  Entry& entry = entries_[id];
+  if (entry.name == nullptr) {
+    Enter(id, name, true);
+  } else if (strcmp(entry.name, name) != 0) {
+    return false;
+  }
+  entry.fixed = true;
+  return true;
 }
 
 void SymbolManager::AddRef(uint16_t id) {

@@ -53,6 +53,10 @@ class SymbolManager {
   uint16_t Add(const char* name);
   /// Adds a fixed name (never removed) and returns its id.
   uint16_t AddFixed(const char* name);
+  /// Enters a fixed name under a given id (1 and up) as loaded data names it: true when the
+  /// id now holds that name; false when the id holds another name or the name sits under
+  /// another id (ids in use keep their meaning).
+  bool AddFixedAt(uint16_t id, const char* name);
   /// Adds a reference.
   void AddRef(uint16_t id);
   /// Drops a reference; a run-time symbol is removed at zero.
@@ -74,6 +78,7 @@ class SymbolManager {
   static constexpr uint32_t kBuckets = 4096;
 
   uint16_t NewId(const char* name, bool fixed);
+  void Enter(uint16_t id, const char* name, bool fixed);
 
   Entry* entries_;
   uint16_t* buckets_;

@@ -5,6 +5,7 @@ namespace {
 GeneralBankInputData g_inputData;
 const uint8_t* g_bank = nullptr;  // main thread only
 uint32_t g_bankSize = 0;
+const DebugFontRecord* g_debugFont = nullptr;
 }  // namespace
 
 void SetGeneralBank(const uint8_t* data, uint32_t size) {
@@ -15,6 +16,10 @@ void SetGeneralBank(const uint8_t* data, uint32_t size) {
 const uint8_t* GetGeneralBank() { return g_bank; }
 
 uint32_t GetGeneralBankSize() { return g_bankSize; }
+
+void SetGeneralBankDebugFont(const DebugFontRecord* font) { g_debugFont = font; }
+
+const DebugFontRecord* GetGeneralBankDebugFont() { return g_debugFont; }
 
 void SetGeneralBankInputData(const GeneralBankInputData& data) { g_inputData = data; }
 

@@ -14,6 +14,8 @@
 
 namespace zyn {
 
+struct DebugFontRecord;
+
 constexpr int kResponseCurveSamples = 64;
 
 struct GeneralBankInputData {
@@ -29,6 +31,11 @@ void SetGeneralBank(const uint8_t* data, uint32_t size);
 const uint8_t* GetGeneralBank();
 /// The byte size of the general bank's data (0 before loading).
 uint32_t GetGeneralBankSize();
+
+/// Keeps the debug font record the bank names (null: none).
+void SetGeneralBankDebugFont(const DebugFontRecord* font);
+/// The debug font record the bank names, or null.
+const DebugFontRecord* GetGeneralBankDebugFont();
 
 /// Installs the bank's input data (the arrays stay owned by the caller).
 void SetGeneralBankInputData(const GeneralBankInputData& data);

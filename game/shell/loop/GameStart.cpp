@@ -4,39 +4,65 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bfx/AIMiddleware.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/cinematic/MovieLayer.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/random/RuntimeRand.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/notify/ErrorManager.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/file/FileSystem.h"
+#include "engine/file/DebugText.h"
 #include "engine/file/FileSystemStack.h"
 #include "engine/physics/TickList.h"
+#include "engine/resource/ResolveLoader.h"
+#include "engine/script/ScriptLayer.h"
 #include "engine/script/ScriptManager.h"
+#include "engine/script/SymbolFile.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
+#include "game/actiongraph/ActionGraphManager.h"
+#include "game/components/GameplayLayer.h"
 #include "game/net/NetManager.h"
+#include "game/npc/NpcLayer.h"
+#include "game/physics/VN9MultibodyClient.h"
+#include "game/player/PlayerHooks.h"
+#include "game/player/PlayerInfoList.h"
+#include "game/render/GameRender.h"
+#include "game/render/RenderGlue.h"
+#include "game/shell/data/GeneralBank.h"
 #include "game/shell/data/VariableSymbols.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/level/LevelUnitFiles.h"
+#include "game/shell/loop/DataRoot.h"
 #include "game/shell/loop/GameBenchmarkServices.h"
 #include "game/shell/loop/GameFileLayers.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/loop/GameUpdateCallbacks.h"
 #include "game/shell/notifier/VNGameNotifier.h"
 #include "game/shell/objectmodel/InitInstanceSystem.h"
+#include "game/shell/outfits/OutfitManager.h"
 #include "game/shell/save/SaveBackEnd.h"
 #include "game/shell/save/SaveLoad.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/save/SaveStorageManager.h"
 #include "game/shell/save/SaveSystem.h"
+#include "game/shell/scenario/ScenarioManagerRecord.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
+#include "game/shell/startup/ShellTexts.h"
 #include "game/shell/tasks/AsyncTaskManager.h"
+#include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/timing/FrameTiming.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/tracker/MainTrackerStates.h"
 #include "game/ui/MenuLayer.h"
+#include "game/ui/WorldMap.h"
+#include "online/Leaderboards.h"
+#include "online/OLAPI.h"
 #include "online/UserManagerPC.h"
 #include "platform/system/MessageBox.h"
 #include "platform/store/RemoteStorage.h"
@@ -50,6 +76,10 @@ namespace {
 constexpr const char* kDefaultFrontEndUnit = "survival_den97";
 constexpr float kFirstShellUpdateScale = 0.5f;
 constexpr uint32_t kProfileWaitSleepMs = 5;
+constexpr int kShaderLibraryPriority = 3;
+constexpr int32_t kCaptionText = 0;
+constexpr int32_t kNoInputDeviceText = 13;
+constexpr ProductIdentity kProductIdentity = {"Vallorn 9", "kolv", "VN9ProductID_G4W", {0, 1, 0}};
 
 uint8_t g_startUnitFlag = 1;
 bool g_quitHandled = false;
@@ -99,19 +129,35 @@ void LoadProfileBeforeTheFrontEnd() {
   }
 }
 
-void SetUpSaves() {
-  InitSaveSystem();
-  if (GetSaveStorage() == nullptr) {
-    static platform::RemoteStorage remote;
-    static SaveStorageManager storage;
-    storage.Init(&remote);
-    SetSaveStorage(&storage);
-  }
-  if (GetSaveLoad() == nullptr) {
-    static SaveLoad saveLoad;
-    SetSaveLoad(&saveLoad);
-    saveLoad.RegisterFileKinds();
-  }
+void SetUpSaveStorage() {
+  if (GetSaveStorage() != nullptr) return;
+  static platform::RemoteStorage remote;
+  static SaveStorageManager storage;
+  storage.Init(&remote);
+  SetSaveStorage(&storage);
+}
+
+void SetUpSaveLoad() {
+  if (GetSaveLoad() != nullptr) return;
+  static SaveLoad saveLoad;
+  SetSaveLoad(&saveLoad);
+  saveLoad.RegisterFileKinds();
+}
+
+// The design names of "symbol.ids" under the data folder; without a file system (or the
+// file) the symbol table keeps only what the game adds at run time.
+void LoadSymbolNames() {
+  char path[256];
+  if (GetFileSystem() == nullptr || !MakeDataFolderPath(path, sizeof path, "symbol.ids")) return;
+  LoadSymbolFile(path);
+}
+
+// The shader library of the back end, requested when the data has one; never released.
+void RequestShaderLibrary() {
+  char path[256];
+  FileSystem* files = GetFileSystem();
+  if (files == nullptr || !MakeDrmPath(path, sizeof path, "shaderlib") || !files->FileExists(path)) return;
+  ResolveLoad(ResolveRequest{.path = path, .priority = kShaderLibraryPriority});
 }
 
 void ChooseFirstState(PCGameShell& shell) {
@@ -163,29 +209,82 @@ void ResetGameFlowClocks() {
 
 void InitGame(uint32_t word) {
   PCGameShell& shell = *GetPCGameShell();
+  WorldLayer& world = GetWorldLayer();
+  ScriptLayer& scripts = GetScriptLayer();
+  RenderGlue& renderGlue = GetRenderGlue();
+  LoadSymbolNames();
   InternVariableSymbols();
   if (GetNotificationDisplayManager() == nullptr) new NotificationDisplayManagerBase();  // lives as long as the process
   TextChatDisplayManager::Create();
   ErrorManager::Create();
-  ScriptManager::Create();
+
+  world.CreatePendingListHead();
+  scripts.CreateSingletons();
+  world.CreateUnitActivationManager();
   GarbageCollector::Create();
+  ScriptManager::Create();
+  scripts.CreateLayerList();
+  RegisterSensorUpdateCallbacks(shell);
+  scripts.RegisterNativeScriptTypes();
+  GetScenarioManagerRecord() = ScenarioManagerRecord{};  // cleared, unit id -1
+
+  RegisterGameplayUpdateCallback(shell);  // after the player-info list, there from the start
   CreateRunnableHolder();
-  WorldLayer& world = GetWorldLayer();
+  RegionManager::Create();
+  GetWorldMap();
+  GetAnimationSystem().SetUp();
+  world.ReserveStreamSlots();
+  renderGlue.CreateShaderLibrary();
+  ActionGraphManager::Get();
+
   world.LoadObjListFile(true);
   GetSoundLayer().Start(word);
+  world.CreateSceneObjects();
+  renderGlue.SetUpGameRender(CreateGameRender());
+  world.RegisterStreamingCallback();
   if (shell.GetSettings().benchmark) {
     InstallGameBenchmarkServices();
     StartBenchmark(true);  // the run's unit becomes the shell's current unit
   }
+  RequestShaderLibrary();
+
+  GetSoundLayer().ApplyGlobalSettings();
+  world.SizePerUnitRecords(GetGeneralBank(), GetGeneralBankSize());
+  DebugText::Init(GetGeneralBankDebugFont());  // no font while the bank names none: prints do nothing
   ResetGameFlowClocks();
+  InitSaveSystem();
+  RuntimeSeedRand(0);
   if (!Input::Init()) return;  // StartGame ends the process
+
+  OLAPIWin32::Create(kProductIdentity);
+  OLAPI::Get()->Start();
   NetManager::Create();
-  SetUpSaves();
+  OutfitManager::Create();
+  OutfitManager::Get()->LoadData();
+  SetUpSaveStorage();
   MovieLayer::Create();
   MenuManager::Create();
+  GetMenuManager()->Initialise();
   UiMenuStateManager::Create();
   UserManagerPC::Create();
+  SetUpSaveLoad();
+  Leaderboards::LeaderboardsManager::Create();
+  BalancingTool::Create();
+  GetMenuManager()->CreateHud();
+  ClearNpcGlobalCounter();
+  scripts.CreateGlobalObjectList();
+  scripts.CreateGeneralBankScriptObject(GetGeneralBank(), GetGeneralBankSize());
+  renderGlue.CreateRenderOverrideHolder();
+  renderGlue.CreateVisionMode();
+
+  g_startUnitFlag = 1;
   ChooseFirstState(shell);
+
+  InstallPlayerHooks(world);
+  GetAnimationSystem().InstallEndOfFrameHook();
+  world.SetLevelStartMarkerHook(&OnLevelStartMarker);
+  ResetGameplayTables();
+  GameMetrics::Init();
 }
 
 bool StartGame(uint32_t word) {
@@ -193,8 +292,14 @@ bool StartGame(uint32_t word) {
   TickList::Create();
   InstallGameNotifier();
   PushGameFileSystemLayers();
+  InitEventSystem();  // the object and container managers, and the game render object
+  GetRenderGlue().Reset(kRenderGlueFrameSeconds);
+  VN9MultibodyClient& multibody = GetMultibodyClient();
+  multibody.Initialise();
+  multibody.OnInitialised();
   InitInstanceSystem();
   InstallLevelUnitFiles();
+  GetAIMiddleware().StartEngineSide(&RegisterGameAITypes);
   shell.ComposeStartUnitName();
   SetUpSectionLoader();
   GetMainTracker().Reset();
@@ -202,20 +307,21 @@ bool StartGame(uint32_t word) {
   world.SetClearColour(0.0f, 0.0f, 0.0f);
   DrawPlainFrame();
 
-  g_startUnitFlag = 1;
   InitGame(word);
   if (Input::GetCombinationDevice() == nullptr) {
-    platform::ShowMessageBox("Vallorn", "No input device was found.");
+    platform::ShowMessageBox(GetShellText(kCaptionText).c_str(), GetShellText(kNoInputDeviceText).c_str());
     std::exit(-1);
   }
 
   if (std::strlen(shell.GetCurrentUnitName()) < 2 && g_startUnitFlag == 0) {
-    if (RunnableHolder* holder = GetRunnableHolder()) world.LoadRunnable(*holder);
-    shell.SetCurrentUnitName(world.GetRunnableUnitName());
+    RunnableHolder* holder = GetRunnableHolder();
+    if (holder != nullptr) world.LoadRunnable(*holder);
+    shell.SetCurrentUnitName(holder != nullptr ? world.GetRunnableUnitName(*holder) : "");
     if (std::strlen(shell.GetCurrentUnitName()) < 2) shell.SetCurrentUnitName(kDefaultFrontEndUnit);
   }
   CopyCurrentUnitToNextLevel();
   shell.Update(kFirstShellUpdateScale);
+  GetAIMiddleware().FinishStart();
   return true;
 }
 

@@ -23,6 +23,7 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {9, "This processor does not support the instructions Vallorn needs."},
     {11, "This operating system is too old to run Vallorn."},
     {12, "The game window or the graphics device could not be created. Please check the graphics settings."},
+    {13, "No input device was found."},
     {14, "A graphics debug runtime is installed; the game may run slowly."},
     {15, "The graphics device was lost. Please check the graphics settings."},
     {16, "Play"},

@@ -1,16 +1,46 @@
 #pragma once
-// The game's telemetry as level changes send it: the ammunition- and weapon-usage events
-// of the level being left, then a flush of the online metric session. The usage counts
-// are not kept yet: the least form sends no event and only flushes.
+// The game's telemetry as game initialisation sets it up and level changes send it: the
+// listener of the round start (which reports the local player's loadouts), the pending
+// unit-statistics record, and the ammunition- and weapon-usage events of the level being
+// left, then a flush of the online metric session. The usage counts are not kept yet: the
+// least form sends no event and only flushes.
 //
+//   zyn::GameMetrics::Init();                  // last step of game initialisation
 //   zyn::GameMetrics::SendUsageAndFlush();     // a level is left or a round ends
 
 #include <cstdint>
 
+#include "engine/core/events/EventListener.h"
+
 namespace zyn {
+
+/// Time spent in one stream unit and what was earned there.
+struct UnitStatsRecord {
+  int32_t unitId = -1;  ///< -1: none
+  uint64_t time = 0;    ///< play-clock microseconds: start stamp, or elapsed once closed
+  int32_t regionState = 0;
+  int32_t salvageReceived = 0;
+  int32_t salvageSpent = 0;
+  int32_t xp = 0;
+};
 
 class GameMetrics {
  public:
+  /// Hears "OnRoundStart" for the local player's loadout report.
+  class RoundStartListener : public EventListener {
+   public:
+    RoundStartListener();
+    void HandleEvent(EventId id, Msg* msg) override;
+    uint32_t roundStarts = 0;  ///< round starts heard
+  };
+
+  /// Creates the round-start listener once (it lives to the end of the process) and resets
+  /// the pending record: unit -1, time the play clock, the rest 0.
+  static void Init();
+  /// The round-start listener, or null before Init.
+  static RoundStartListener* GetRoundStartListener();
+  /// The pending record (closed time not yet sent).
+  static const UnitStatsRecord& GetPendingUnitStats();
   /// Sends the usage events and flushes the metric session.
   static void SendUsageAndFlush();
   /// Usage sends so far.

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "game/components/GameplayLayer.h"
+#include "game/npc/NpcLayer.h"
+#include "game/player/PlayerHooks.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
@@ -91,10 +94,98 @@ TEST_F(MainLoopFrameOrderTest, GameStartEndsWithAHalfScaleShellUpdateBeforeAnySt
   ASSERT_TRUE(StartGame(0));
   Steps calls = TakeCalls();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "net pre"), 0);
-  ASSERT_GE(calls.size(), kShellUpdate.size());
-  EXPECT_EQ(Steps(calls.end() - kShellUpdate.size(), calls.end()), kShellUpdate);
+  const Steps ending = Join({kShellUpdate, {"ai finish"}});  // the AI middleware finishes its start last
+  ASSERT_GE(calls.size(), ending.size());
+  EXPECT_EQ(Steps(calls.end() - ending.size(), calls.end()), ending);
   EXPECT_FLOAT_EQ(layers.sound.lastStreamStep, 0.5f * 0.033333335f);
   EXPECT_EQ(GetMainTracker().currentState, MainTracker::kMainMenu);
+}
+
+// The set-up steps of the game start and of game initialisation, in their order; the first
+// state's own entry and the display frames are left to the tests of the states.
+const Steps kGameStartSetUp = {
+    "render glue reset", "multibody initialise", "multibody initialised", "ai start",
+    // game initialisation
+    "world pending list", "script singletons", "unit activation", "script layer list", "native script types",
+    "animation set-up", "stream slots", "shader library", "object list", "sound start", "scene objects",
+    "game render set-up", "streaming callback", "sound settings", "per-unit records", "online identity",
+    "online start", "menu manager init", "hud", "script global objects", "bank script object", "render overrides",
+    "vision mode", "instance lookups", "animation hook", "level-start hook",
+    // back in the game start: the default level, the first shell update, the AI middleware's finish
+    "load runnable ", "sound streams", "ai finish"};
+
+Steps OnlyThoseOf(const Steps& calls, const Steps& wanted) {
+  Steps kept;
+  for (const std::string& call : calls)
+    if (std::find(wanted.begin(), wanted.end(), call) != wanted.end()) kept.push_back(call);
+  return kept;
+}
+
+TEST_F(MainLoopFrameOrderTest, GameStartAndInitialisationSetUpInTheirOrder) {
+  const uint32_t registrations = GetNpcLayerState().aiTypeRegistrations;
+  ASSERT_TRUE(StartGame(0));
+  EXPECT_EQ(OnlyThoseOf(TakeCalls(), kGameStartSetUp), kGameStartSetUp);
+  EXPECT_EQ(GetNpcLayerState().aiTypeRegistrations, registrations + 1);  // through the middleware's start
+  EXPECT_FLOAT_EQ(layers.renderGlue.frameSeconds, 1.0f / 30.0f);
+  EXPECT_STREQ(layers.online.title, "Vallorn 9");
+  EXPECT_STREQ(layers.online.projectCode, "kolv");
+  EXPECT_STREQ(layers.online.productId, "VN9ProductID_G4W");
+  EXPECT_EQ(std::vector<uint32_t>(layers.online.identityWords, layers.online.identityWords + 3),
+            (std::vector<uint32_t>{0, 1, 0}));
+}
+
+TEST_F(MainLoopFrameOrderTest, BenchmarkStartLoadsNoRunnable) {
+  shell.GetSettings().benchmark = true;
+  ASSERT_TRUE(StartGame(0));
+  Steps expected = kGameStartSetUp;
+  std::erase(expected, "load runnable ");
+  EXPECT_EQ(OnlyThoseOf(TakeCalls(), kGameStartSetUp), expected);
+}
+
+TEST_F(MainLoopFrameOrderTest, FrontEndStartTakesTheRunnablesUnitWhenItNamesOne) {
+  struct Case {
+    const char* runnable;      // the holder's name
+    const char* runnableUnit;  // the unit the loaded runnable names
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"", "", "survival_den97"},
+      {"chapter1", "den_chapter1", "den_chapter1"},
+      {"chapter1", "", "survival_den97"},
+      {"chapter1", "x", "survival_den97"},  // a name of fewer than two characters is no unit
+  };
+  CreateRunnableHolder();
+  RunnableHolder& holder = *GetRunnableHolder();
+  for (const Case& c : cases) {
+    holder = RunnableHolder{};
+    Runnable::PushName(holder, c.runnable);
+    layers.world.runnableUnit = c.runnableUnit;
+    shell.SetCurrentUnitName("");
+    GetMainTracker().Reset();
+    ASSERT_TRUE(StartGame(0));
+    const Steps calls = TakeCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("load runnable ") + c.runnable), 1) << c.runnable;
+    EXPECT_STREQ(shell.GetCurrentUnitName(), c.expected) << c.runnable << " " << c.runnableUnit;
+    EXPECT_STREQ(GetGameFlowState().nextLevelName, c.expected);
+    Input::Shutdown();
+    ForgetOncePerProcessState();
+  }
+  holder = RunnableHolder{};
+}
+
+TEST_F(MainLoopFrameOrderTest, GameUpdatesRunOncePerShellUpdateAfterAnyNumberOfStarts) {
+  ASSERT_TRUE(StartGame(0));
+  Input::Shutdown();
+  ForgetOncePerProcessState();
+  GetMainTracker().Reset();
+  ASSERT_TRUE(StartGame(0));  // registers its callbacks again
+  const uint32_t player = PlayerSensorUpdateCount();
+  const uint32_t npc = GetNpcLayerState().sensorUpdates;
+  const uint32_t gameplay = GetGameplayLayerState().updates;
+  for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(RunMainLoopFrame());
+  EXPECT_EQ(PlayerSensorUpdateCount(), player + 3);
+  EXPECT_EQ(GetNpcLayerState().sensorUpdates, npc + 3);
+  EXPECT_EQ(GetGameplayLayerState().updates, gameplay + 3);
 }
 
 TEST_F(MainLoopFrameOrderTest, FramesThroughTheFrontEndALevelLoadAndPlay) {

@@ -38,6 +38,12 @@ RecordingLayers::RecordingLayers() {
   zyn::SetFlashManager(&flash);
   zyn::SetStreamUnitFiles(&units);
   zyn::ResetStreamUnits();
+  zyn::SetScriptLayer(&scriptLayer);
+  zyn::SetAnimationSystem(&animation);
+  zyn::SetRenderGlue(&renderGlue);
+  zyn::SetMultibodyClient(&multibody);
+  zyn::SetAIMiddleware(&ai);
+  zyn::OLAPI::Set(&online);
   Calls().clear();
 }
 
@@ -55,6 +61,12 @@ RecordingLayers::~RecordingLayers() {
   zyn::SetFlashManager(nullptr);
   zyn::SetStreamUnitFiles(nullptr);
   zyn::ResetStreamUnits();
+  zyn::SetScriptLayer(nullptr);
+  zyn::SetAnimationSystem(nullptr);
+  zyn::SetRenderGlue(nullptr);
+  zyn::SetMultibodyClient(nullptr);
+  zyn::SetAIMiddleware(nullptr);
+  zyn::OLAPI::Set(nullptr);
 }
 
 }  // namespace looptest

@@ -5,16 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "bfx/AIMiddleware.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/script/ScriptLayer.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/StreamUnit.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
+#include "game/physics/VN9MultibodyClient.h"
+#include "game/render/RenderGlue.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
+#include "online/OLAPI.h"
 #include "online/UserManagerPC.h"
 
 namespace looptest {
@@ -31,6 +37,7 @@ void ForgetOncePerProcessState();
 class RecordingSound : public zyn::SoundLayer {
  public:
   void Start(uint32_t) override { Record("sound start"); }
+  void ApplyGlobalSettings() override { Record("sound settings"); }
   void UpdateSoundStreams(float t) override {
     lastStreamStep = t;
     Record("sound streams");
@@ -51,6 +58,75 @@ class RecordingWorld : public zyn::WorldLayer {
     Record("pump resources");
     return false;
   }
+  void LoadRunnable(zyn::RunnableHolder& holder) override { Record(std::string("load runnable ") + holder.currentName); }
+  const char* GetRunnableUnitName(const zyn::RunnableHolder&) const override { return runnableUnit; }
+  void LoadObjListFile(bool) override { Record("object list"); }
+  void CreatePendingListHead() override { Record("world pending list"); }
+  void CreateUnitActivationManager() override { Record("unit activation"); }
+  void ReserveStreamSlots() override { Record("stream slots"); }
+  void CreateSceneObjects() override { Record("scene objects"); }
+  void RegisterStreamingCallback() override { Record("streaming callback"); }
+  void SizePerUnitRecords(const uint8_t*, uint32_t) override { Record("per-unit records"); }
+  void SetInstanceLookups(zyn::InstanceByNameLookup byName, zyn::PlayerInstanceLookup player) override {
+    Record("instance lookups");
+    WorldLayer::SetInstanceLookups(byName, player);
+  }
+  void SetLevelStartMarkerHook(zyn::LevelStartMarkerHook hook) override {
+    Record("level-start hook");
+    WorldLayer::SetLevelStartMarkerHook(hook);
+  }
+  const char* runnableUnit = "";  ///< the unit the loaded runnable names
+};
+
+class RecordingScriptLayer : public zyn::ScriptLayer {
+ public:
+  void CreateSingletons() override { Record("script singletons"); }
+  void CreateLayerList() override { Record("script layer list"); }
+  void RegisterNativeScriptTypes() override { Record("native script types"); }
+  void CreateGlobalObjectList() override { Record("script global objects"); }
+  void CreateGeneralBankScriptObject(const uint8_t*, uint32_t) override { Record("bank script object"); }
+};
+
+class RecordingAnimation : public zyn::AnimationSystem {
+ public:
+  void SetUp() override { Record("animation set-up"); }
+  void InstallEndOfFrameHook() override { Record("animation hook"); }
+};
+
+class RecordingRenderGlue : public zyn::RenderGlue {
+ public:
+  void Reset(float frameSeconds) override {
+    Record("render glue reset");
+    RenderGlue::Reset(frameSeconds);
+  }
+  void CreateShaderLibrary() override { Record("shader library"); }
+  void SetUpGameRender(zyn::GameRender&) override { Record("game render set-up"); }
+  void CreateRenderOverrideHolder() override { Record("render overrides"); }
+  void CreateVisionMode() override { Record("vision mode"); }
+};
+
+class RecordingMultibody : public zyn::VN9MultibodyClient {
+ public:
+  void Initialise() override { Record("multibody initialise"); }
+  void OnInitialised() override { Record("multibody initialised"); }
+};
+
+class RecordingAI : public zyn::AIMiddleware {
+ public:
+  void StartEngineSide(zyn::AITypeRegistration registerTypes) override {
+    Record("ai start");
+    AIMiddleware::StartEngineSide(registerTypes);
+  }
+  void FinishStart() override { Record("ai finish"); }
+};
+
+class RecordingOnline : public zyn::OLAPI {
+ public:
+  void TakeIdentity(const zyn::ProductIdentity& identity) override {
+    Record("online identity");
+    OLAPI::TakeIdentity(identity);
+  }
+  void Start() override { Record("online start"); }
 };
 
 class RecordingScripts : public zyn::ScriptManager {
@@ -88,6 +164,8 @@ class RecordingMenuStates : public zyn::UiMenuStateManager {
 class RecordingMenus : public zyn::MenuManager {
  public:
   void IdleStep() override { Record("menu idle"); }
+  void Initialise() override { Record("menu manager init"); }
+  void CreateHud() override { Record("hud"); }
   void QueueResource(const char* name) override { Record(std::string("queue ") + name); }
   void RoundEnded(zyn::CallbackBase0P<void>* callback) override {
     Record("round ended");
@@ -199,6 +277,12 @@ class RecordingLayers {
   RecordingMovies movies;
   RecordingFlash flash;
   AnyUnitFiles units;
+  RecordingScriptLayer scriptLayer;
+  RecordingAnimation animation;
+  RecordingRenderGlue renderGlue;
+  RecordingMultibody multibody;
+  RecordingAI ai;
+  RecordingOnline online;
 };
 
 }  // namespace looptest

@@ -1,0 +1,58 @@
+#pragma once
+// Runnables: small section files under "Design\Runnables" that say where play starts (the
+// level unit, its start placement and the persistent variables to set when it arrives).
+// One holder keeps the current name, the name a push displaced, and the loaded file.
+//
+//   zyn::Runnable::PushName(holder, "chapter2");
+//   zyn::Runnable::Load(holder);                      // "%sDesign\Runnables\%s.drm", waited for
+//   const char* unit = zyn::Runnable::GetUnitName(holder);   // "" until the data is in
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Ptr32.h"
+
+namespace zyn {
+
+class ResolveObject;
+
+/// Room of a runnable's name.
+constexpr uint32_t kRunnableNameSize = 256;
+
+/// The root record of a runnable file, as loaded (pointers fixed up by the section loader).
+struct RunnableData {
+  uint16_t unitId;              ///< the level unit the runnable starts in
+  uint16_t unused0;
+  Ptr32<const char> unitName;   ///< that unit's name
+  uint16_t startIntroId;        ///< unique id of the start placement; 0 for none
+  uint16_t unused1;
+  Ptr32<const void> variableList;  ///< replaces the unit's variable list; null keeps it
+  Ptr32<const void> valueList;     ///< replaces the unit's value list; null keeps it
+};
+static_assert(sizeof(RunnableData) == 20);
+static_assert(offsetof(RunnableData, unitName) == 4 && offsetof(RunnableData, startIntroId) == 8);
+static_assert(offsetof(RunnableData, variableList) == 12 && offsetof(RunnableData, valueList) == 16);
+
+/// The runnable holder: the current name, the name a push displaced, and the loaded file.
+struct RunnableHolder {
+  char currentName[kRunnableNameSize] = {};
+  char previousName[kRunnableNameSize] = {};
+  ResolveObject* request = nullptr;  ///< the loaded file, null when none
+  void* data = nullptr;              ///< its RunnableData once arrived, else null
+};
+
+class Runnable {
+ public:
+  /// Releases the file loaded before; for a non-empty name requests the runnable's file with
+  /// priority 3 and waits for the file system. False when nothing was requested (an empty
+  /// name, or a path that does not fit).
+  static bool Load(RunnableHolder& holder);
+  /// The unit name of the loaded data; "" when none has arrived.
+  static const char* GetUnitName(const RunnableHolder& holder);
+  /// A non-empty current name moves to the previous one; `name` (cut to fit) becomes current.
+  static void PushName(RunnableHolder& holder, const char* name);
+  /// A non-empty previous name becomes current again (and stays previous).
+  static void PopName(RunnableHolder& holder);
+};
+
+}  // namespace zyn

@@ -1,0 +1,28 @@
+#pragma once
+// What the player layer hands the world at game initialisation: the HUD's lookup of an
+// instance by name and the lookup of a player's instance; and the player sensors' update
+// run once per shell update.
+//
+//   zyn::InstallPlayerHooks(zyn::GetWorldLayer());
+//   zyn::Instance* player = zyn::GetWorldLayer().playerInstance(0);
+//   per shell update: zyn::UpdatePlayerSensors();
+
+#include <cstdint>
+
+namespace zyn {
+
+class Instance;
+class WorldLayer;
+
+/// Installs both lookups in the world.
+void InstallPlayerHooks(WorldLayer& world);
+/// The instance of player `index` of the player layer, or null.
+Instance* FindPlayerInstance(int32_t index);
+/// The HUD's instance by name; the least HUD follows no instance and answers null.
+Instance* FindHudInstanceByName(const char* name);
+/// The player sensors' per-frame update.
+void UpdatePlayerSensors();
+/// Player sensor updates so far.
+uint32_t PlayerSensorUpdateCount();
+
+}  // namespace zyn
