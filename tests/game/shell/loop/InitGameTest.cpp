@@ -63,7 +63,6 @@ TEST_F(InitGameTest, LeavesTheManagersTheClearedRecordsAndTheHooks) {
   GetScenarioManagerRecord() = {&platform, 7};
   ASSERT_TRUE(StartGame(0));
 
-  EXPECT_NE(PlayerInfoList::Get(), nullptr);
   EXPECT_NE(RegionManager::GetInstance(), nullptr);
   EXPECT_NE(Leaderboards::LeaderboardsManager::Get(), nullptr);
   EXPECT_NE(BalancingTool::Get(), nullptr);

@@ -182,10 +182,15 @@ TEST_F(MainLoopFrameOrderTest, GameUpdatesRunOncePerShellUpdateAfterAnyNumberOfS
   const uint32_t player = PlayerSensorUpdateCount();
   const uint32_t npc = GetNpcLayerState().sensorUpdates;
   const uint32_t gameplay = GetGameplayLayerState().updates;
+  TakeCalls();
   for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(RunMainLoopFrame());
-  EXPECT_EQ(PlayerSensorUpdateCount(), player + 3);
-  EXPECT_EQ(GetNpcLayerState().sensorUpdates, npc + 3);
-  EXPECT_EQ(GetGameplayLayerState().updates, gameplay + 3);
+  const Steps calls = TakeCalls();
+  // Every shell update (a loading frame runs its own) pumps the messages once.
+  const auto shellUpdates = static_cast<uint32_t>(std::count(calls.begin(), calls.end(), "pump messages"));
+  ASSERT_GE(shellUpdates, 3u);
+  EXPECT_EQ(PlayerSensorUpdateCount(), player + shellUpdates);
+  EXPECT_EQ(GetNpcLayerState().sensorUpdates, npc + shellUpdates);
+  EXPECT_EQ(GetGameplayLayerState().updates, gameplay + shellUpdates);
 }
 
 TEST_F(MainLoopFrameOrderTest, FramesThroughTheFrontEndALevelLoadAndPlay) {
