@@ -1,12 +1,14 @@
 #pragma once
 // The AI middleware as the game drives it: its engine-side start with the game's type
-// registration, the finish of its start-up, and the level links of the current AI world
-// (traversal links that markups such as ropes add to the navigation). Navigation is not
-// built yet: the least middleware runs the registration and notes its start-up stages,
-// and the least world keeps the linked markups with their flags.
+// registration, the finish of its start-up, its per-frame step, and the level links of
+// the current AI world (traversal links that markups such as ropes add to the
+// navigation). Navigation is not built yet: the least middleware runs the registration,
+// notes its start-up stages and steps nothing, and the least world keeps the linked
+// markups with their flags.
 //
 //   zyn::GetAIMiddleware().StartEngineSide(&RegisterGameAITypes);   // game start ...
 //   zyn::GetAIMiddleware().FinishStart();                           // ... and its end
+//   per in-game frame: zyn::GetAIMiddleware().Step(frameSeconds);
 //   zyn::RegisterMarkupLevelLink(&rope, 1);    // level start
 //   zyn::RemoveMarkupLevelLink(&rope);         // the rope goes
 
@@ -29,6 +31,8 @@ class AIMiddleware {
   }
   /// Finishes the start-up once the game has started.
   virtual void FinishStart() { finished = 1; }
+  /// The per-frame step with the frame's seconds.
+  virtual void Step(float /*frameSeconds*/) {}
 
   uint8_t started = 0;
   uint8_t finished = 0;

@@ -15,4 +15,6 @@ CameraComponentArray* CameraComponentArray::Create() {
 CameraComponentArray* CameraComponentArray::Get() { return g_array; }
 void CameraComponentArray::Set(CameraComponentArray* array) { g_array = array; }
 
+void UpdateCameras() { CameraComponentArray::Create()->UpdateCameras(); }
+
 }  // namespace zyn

@@ -22,6 +22,8 @@ class CinematicHandler {
   virtual void TakeNewFrame() {}
   /// Advances the playing cinematic; ends it when done.
   virtual void Step() {}
+  /// True when the cinematic does not let the status screen open.
+  virtual bool RefusesStatusScreen() const { return false; }
 };
 
 }  // namespace zyn

@@ -21,6 +21,14 @@ void EffectsLayer::SetFadeChannelTarget(int channel, float target, int32_t frame
   if (fade.framesLeft == 0) fade.value = target;
 }
 
+void EffectsLayer::AdvanceFadeChannels() {
+  for (FadeChannel& fade : fades_) {
+    if (fade.framesLeft == 0) continue;
+    fade.value += (fade.target - fade.value) / static_cast<float>(fade.framesLeft);
+    if (--fade.framesLeft == 0) fade.value = fade.target;
+  }
+}
+
 float EffectsLayer::GetFadeChannel(int channel) const { return IsChannel(channel) ? fades_[channel].value : 0.0f; }
 float EffectsLayer::GetFadeTarget(int channel) const { return IsChannel(channel) ? fades_[channel].target : 0.0f; }
 

@@ -2,7 +2,7 @@
 // The effects layer as the game flow drives it: its twelve screen-fade channels, the
 // emitters, the per-frame counter and the focus on the local player. Visual effects are
 // not built yet: this least layer keeps the fade channels (a target reached after a
-// count of frames) and the focus, and does nothing else.
+// count of frames, one frame per end-of-frame step) and the focus, and does nothing else.
 //
 //   zyn::GetEffectsLayer().ClearFadeChannels();            // level teardown
 //   zyn::SetFadeChannelTarget(9, 100.0f, 0);               // black at once ...
@@ -41,6 +41,12 @@ class EffectsLayer {
   virtual void SetFocus(Instance* instance) { focus = instance; }
   /// The effects' step for a unit that is restored.
   virtual void UnitStep(StreamUnit& /*unit*/) {}
+  /// The in-game frame's emitter processing step.
+  virtual void ProcessEmitters() {}
+  /// The in-game frame's end-of-frame step: moves the fade channels one frame on.
+  virtual void EndOfFrameStep() { AdvanceFadeChannels(); }
+  /// Moves every fading channel one frame towards its target.
+  void AdvanceFadeChannels();
 
   Instance* focus = nullptr;
 

@@ -1,10 +1,12 @@
 #pragma once
-// The physics world as level changes drive it: a reset flag raised by the level teardown
-// and the reset of a restore. Rigid-body physics is not built yet: this least world keeps
-// the flag and counts its resets.
+// The physics world as the in-game frame and level changes drive it: the simulation step
+// with the game frame scale, the contact step, the collision layer's step, and a reset
+// flag raised by the level teardown with the reset of a restore. Rigid-body physics is
+// not built yet: this least world keeps the flag, counts its resets and steps nothing.
 //
-//   zyn::GetPhysicsWorld().SetResetFlag();
-//   zyn::GetPhysicsWorld().Reset();
+//   zyn::PhysicsWorld& physics = zyn::GetPhysicsWorld();
+//   physics.Step(flow.gameFrameScale);  ...  physics.ContactStep();  ...  physics.CollisionLayerStep();
+//   physics.SetResetFlag();  physics.Reset();
 
 #include <cstdint>
 
@@ -17,6 +19,12 @@ class PhysicsWorld {
   virtual void SetResetFlag() { resetFlag = 1; }
   /// Resets the world now.
   virtual void Reset() { resetFlag = 0; }
+  /// Advances the simulation by the game frame scale (1.0 = one 30 Hz frame).
+  virtual void Step(float /*gameFrameScale*/) {}
+  /// Reports the frame's contacts.
+  virtual void ContactStep() {}
+  /// The collision layer's per-frame step.
+  virtual void CollisionLayerStep() {}
 
   uint8_t resetFlag = 0;
 };

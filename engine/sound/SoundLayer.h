@@ -41,6 +41,12 @@ class SoundLayer {
   virtual void SetVolume(int /*group*/, float /*volume*/) {}
   /// Resets the layer between levels.
   virtual void Reset() {}
+  /// Sets sound variable `index` (the in-game frame sets 14 to the largest float).
+  virtual void SetSoundVariable(uint32_t /*index*/, float /*value*/) {}
+  /// The in-game frame's two passes over the sound components.
+  virtual void UpdateSoundComponents() {}
+  /// The in-game frame's listener step.
+  virtual void UpdateListener() {}
 };
 
 /// The sound layer in force (the silent one unless another is installed).

@@ -120,6 +120,11 @@ class MarkupManager {
   virtual void CreatePlayerMarkup(Instance* /*instance*/, Markup** /*outLink*/, uint32_t /*flags*/) {}
   virtual int OnMarkupMoved(Markup* /*markup*/) { return 0; }
 
+  /// The per-frame update of the in-game frame. Markups update their spatial entries as
+  /// they move, so nothing else waits for the frame yet: it counts the frames.
+  void UpdateFrame() { ++frameUpdates; }
+  uint32_t frameUpdates = 0;
+
  private:
   uint32_t IndexOf(const Markup* markup) const;
 

@@ -15,6 +15,8 @@
 namespace zyn {
 
 struct StreamUnit;
+struct CameraState;
+class StreamingFocusList;
 
 /// Room of a start-point name.
 constexpr uint32_t kStartPointNameSize = 256;
@@ -100,6 +102,42 @@ class WorldLayer {
   virtual void ApplyUnitObjectRecords(StreamUnit& /*unit*/, const uint8_t* /*entry*/) {}
   /// Resets the unit's activation and unloads it.
   virtual void ResetAndUnloadUnit(StreamUnit& unit);
+  // The in-game frame's steps, each called once where the frame's order puts it (with
+  // the pending removals and the cinematic-linked update above).
+  virtual void InstancePreUpdate() {}
+  /// Every instance's post-physics pass over the instance array.
+  virtual void PostPhysicsPass() {}
+  virtual void CommitInstanceTransforms() {}
+  virtual void CommitDrawables() {}
+  /// The instances' animation preparation of a streaming-only frame.
+  virtual void PrepareInstanceAnimation() {}
+  virtual void InstanceEndStep() {}
+  /// The instances' network pass (online only).
+  virtual void InstanceNetworkPass() {}
+  /// Copies the shared frame record's current-frame word to its previous-frame word.
+  virtual void CopySharedFrameRecord() {}
+  virtual void UnitSignalStep() {}
+  virtual void UnitTransformStep() {}
+  virtual void UnitVisibilityStep() {}
+  /// The unit activation manager's per-frame update and its stream step.
+  virtual void UpdateUnitActivation() {}
+  virtual void UnitActivationStreamStep() {}
+  virtual void UnitLoaderStep() {}
+  virtual void TimedUnitStep() {}
+  /// The unit loader's streaming focus step.
+  virtual void UnitLoaderFocusStep() {}
+  /// Gives the unit loader its timer for the frame.
+  virtual void SetUnitLoaderTimer(uint32_t /*timer*/) {}
+  /// Releases the stream slots whose release was requested, with the render object's
+  /// frame slot.
+  virtual void ReleaseRequestedStreamSlots(uint32_t /*renderFrameSlot*/) {}
+  virtual void PreStreamStep() {}
+  virtual void PostStreamStep() {}
+  /// Streams around the focus points the game has just rebuilt.
+  virtual void StreamAroundFocusPoints(const StreamingFocusList& /*focus*/) {}
+  /// The view update with the local player's camera state, before (false) or after
+  /// (true) the camera update.
+  virtual void UpdateWorldViews(const CameraState& /*state*/, bool /*afterCameras*/) {}
 
   // Game initialisation's set-up of the world, in the order the game calls it.
   /// Creates the world's pending-list head.

@@ -7,12 +7,15 @@ namespace zyn {
 
 namespace {
 BenchmarkRunDriver g_benchmarkDriver;
-}
+ActionGraphManager* g_installed = nullptr;
+}  // namespace
 
 ActionGraphManager& ActionGraphManager::Get() {
   static ActionGraphManager manager;
-  return manager;
+  return g_installed != nullptr ? *g_installed : manager;
 }
+
+void ActionGraphManager::SetInstance(ActionGraphManager* manager) { g_installed = manager; }
 
 void ActionGraphManager::Update() { g_benchmarkDriver.Update(static_cast<uint32_t>(GetTimeMs())); }
 

@@ -5,6 +5,7 @@
 // after its length through the call the level's benchmark node makes.
 //
 //   per world frame: zyn::ActionGraphManager::Get().Update();
+//   while streaming:  zyn::ActionGraphManager::Get().StreamStep();
 
 #include <cstdint>
 
@@ -12,10 +13,15 @@ namespace zyn {
 
 class ActionGraphManager {
  public:
-  /// The manager, built on first use.
+  virtual ~ActionGraphManager() = default;
+  /// The manager, built on first use (or the installed one).
   static ActionGraphManager& Get();
+  /// Installs a manager (tests; null goes back to the built one). The caller keeps it alive.
+  static void SetInstance(ActionGraphManager* manager);
   /// Runs the level logic of the frame.
-  void Update();
+  virtual void Update();
+  /// The action graphs' part of the streaming step.
+  virtual void StreamStep() {}
   /// Clears every action graph (a level teardown).
   void ClearAll() { ++clears; }
   /// Creates the action-graph instance of a loaded unit.

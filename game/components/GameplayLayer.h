@@ -1,10 +1,11 @@
 #pragma once
-// The gameplay layer as level changes drive it: its level state, the interact components,
-// the network load of a multiplayer level and the step after a restore. Gameplay
-// components are not built yet: this least layer does nothing.
+// The gameplay layer as the in-game frame and level changes drive it: the water volumes'
+// per-frame step, its level state, the interact components, the network load of a
+// multiplayer level and the step after a restore. Gameplay components are not built yet:
+// this least layer does nothing.
 //
-//   zyn::GetGameplayLayer().ResetLevelState();        // level teardown
-//   zyn::GetGameplayLayer().PostLoadStep();           // after a restore
+//   zyn::GetGameplayLayer().UpdateWaterVolumes(frameSeconds);   // in-game frame
+//   zyn::GetGameplayLayer().ResetLevelState();                  // level teardown
 
 #include <cstdint>
 
@@ -13,6 +14,8 @@ namespace zyn {
 class GameplayLayer {
  public:
   virtual ~GameplayLayer() = default;
+  /// The water volumes' per-frame step.
+  virtual void UpdateWaterVolumes(float /*frameSeconds*/) {}
   virtual void ResetLevelState() {}
   virtual void ResetInteractComponents() {}
   /// The gameplay reset of a teardown.

@@ -12,11 +12,13 @@ void GameRulesManager::Create() {
 }
 
 GameRulesManager* GameRulesManager::GetInstance() { return g_rules; }
+void GameRulesManager::SetInstance(GameRulesManager* manager) { g_rules = manager; }
 
 void MultiplayerAdaptationManager::Create() {
   if (g_adaptation == nullptr) g_adaptation = new MultiplayerAdaptationManager();
 }
 
 MultiplayerAdaptationManager* MultiplayerAdaptationManager::GetInstance() { return g_adaptation; }
+void MultiplayerAdaptationManager::SetInstance(MultiplayerAdaptationManager* manager) { g_adaptation = manager; }
 
 }  // namespace zyn

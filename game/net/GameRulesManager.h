@@ -11,6 +11,7 @@ namespace zyn {
 
 class GameRulesManager {
  public:
+  virtual ~GameRulesManager() = default;
   /// Creates the manager unless it exists (out of memory is fatal).
   static void Create();
   /// The manager, or null before Create.
@@ -23,14 +24,23 @@ class GameRulesManager {
 
   uint32_t holderReleases = 0;
   uint32_t shutdowns = 0;
+  /// Installs a manager (tests; null forgets it). The caller keeps it alive.
+  static void SetInstance(GameRulesManager* manager);
+  /// The per-frame update.
+  virtual void Update() {}
 };
 
 class MultiplayerAdaptationManager {
  public:
+  virtual ~MultiplayerAdaptationManager() = default;
   /// Creates the manager unless it exists (out of memory is fatal).
   static void Create();
   /// The manager, or null before Create.
   static MultiplayerAdaptationManager* GetInstance();
+  /// Installs a manager (tests; null forgets it). The caller keeps it alive.
+  static void SetInstance(MultiplayerAdaptationManager* manager);
+  /// The per-frame update.
+  virtual void Update() {}
 };
 
 }  // namespace zyn

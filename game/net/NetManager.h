@@ -74,6 +74,10 @@ class NetManager {
   virtual void PostUpdate() {}
   virtual void Update() {}
 
+  /// Clears the table of replicated objects (a level change).
+  virtual void ClearReplicatedObjects() {}
+  /// The session's time in milliseconds (the network game timer; 0 offline).
+  virtual uint64_t SessionTimeMs() const { return 0; }
   /// True when the manager is host or client.
   bool IsHostOrClient() const { return IsHost() || IsClient(); }
 };

@@ -1,10 +1,12 @@
 #pragma once
-// The NPC layer as level changes drive it: its counters, the NPC reset and the
-// corpse-sense table, and the AI layer's table of area records. NPC behaviour is not
-// built yet: this least layer does nothing, and the area table holds what is put in it.
+// The NPC layer as the in-game frame and level changes drive it: the phase markers the
+// frame sets around the animation and the multibody update, the locomotion step, the
+// corpse-sense step and its table, its counters and the NPC reset. NPC behaviour is not
+// built yet: this least layer does nothing.
 //
+//   zyn::GetNpcLayer().MarkPhase("Animation", zyn::kNpcPhaseAnimation);
+//   zyn::GetNpcLayer().LocomotionStep(rawSeconds);
 //   zyn::GetNpcLayer().ResetCounters();               // a level loads
-//   zyn::GetAiAreaTable().Insert(id, new zyn::AiAreaRecord());
 
 #include <cstdint>
 
@@ -13,9 +15,19 @@
 
 namespace zyn {
 
+/// Phase numbers of the frame's phase markers.
+constexpr int32_t kNpcPhaseAnimation = 0;
+constexpr int32_t kNpcPhaseInstancesFromBodies = 16;
+
 class NpcLayer {
  public:
   virtual ~NpcLayer() = default;
+  /// Marks the start of a named phase of the frame.
+  virtual void MarkPhase(const char* /*name*/, int32_t /*phase*/) {}
+  /// The locomotion step with the raw frame's seconds.
+  virtual void LocomotionStep(float /*rawSeconds*/) {}
+  /// The corpse-sense step.
+  virtual void CorpseSenseStep() {}
   /// The layer's counters back to 0 at a level load.
   virtual void ResetCounters() {}
   /// The NPC reset between levels.

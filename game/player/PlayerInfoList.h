@@ -1,13 +1,14 @@
 #pragma once
-// The player-info list and the player list as level changes drive them: resets of the
-// players' state, the spawn state and the placement from saved player data, the step
-// that waits for the players' tracked objects, and the player-side arrays shrunk between
-// levels. The player character is not built yet: this least list has one local player
-// at once (so no wait for players spins) and no tracked object waiting.
+// The player-info list and the player list as the in-game frame and level changes drive
+// them: the per-frame update and stream step, resets of the players' state, the spawn
+// state and the placement from saved player data, the step that waits for the players'
+// tracked objects, and the player-side arrays shrunk between levels. The player character
+// is not built yet: this least list has one local player at once (so no wait for players
+// spins) and no tracked object waiting.
 //
 //   zyn::PlayerInfoList& players = zyn::GetPlayerInfoList();
+//   per in-game frame: players.Update();  ...  players.StreamStep();
 //   players.ResetPerPlayerState();                     // a level change starts
-//   while (players.IsTrackedObjectWaiting() || players.PlayerCount() == 0) players.Step();
 
 #include <cstdint>
 
@@ -16,6 +17,10 @@ namespace zyn {
 class PlayerInfoList {
  public:
   virtual ~PlayerInfoList() = default;
+  /// The player-info list's per-frame update.
+  virtual void Update() {}
+  /// The player list's stream step.
+  virtual void StreamStep() {}
   /// The player list's per-player state.
   virtual void ResetPerPlayerState() {}
   /// The player list's reset of a teardown.

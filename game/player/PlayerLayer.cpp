@@ -2,6 +2,12 @@
 
 namespace zyn {
 
+void Player::AddSourceVector(const Vector3& vector, int /*kind*/) {
+  sourceVector.x += vector.x;
+  sourceVector.y += vector.y;
+  sourceVector.z += vector.z;
+}
+
 bool PlayerLayer::TrackObject(uint32_t objectId) {
   if (trackedCount_ == kMaxTracked) return false;
   tracked_[trackedCount_++] = {objectId, 0};

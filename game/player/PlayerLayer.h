@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/core/events/EventManager.h"  // InstanceHandle
+#include "engine/core/math/Vector.h"
 #include "game/components/DynamicMarkupComponent.h"
 
 namespace zyn {
@@ -37,6 +38,30 @@ struct Player {
   Markup* markup = nullptr;          ///< the markup it holds, null for none
   InstanceHandle markupOwner{0, 0};  ///< the instance owning that markup; {0, 0}: none
   DynamicMarkupRecord markupRecord;  ///< what its own markup is built from
+
+  /// Adds a source vector of a kind (2: carried motion) to the player's motion.
+  void AddSourceVector(const Vector3& vector, int kind);
+
+  /// Control kinds: played on this machine, or remote.
+  static constexpr uint8_t kControlLocal = 0;
+  static constexpr uint8_t kControlRemote = 1;
+  /// Bits of stateWord and of the animated component's flags.
+  static constexpr uint32_t kStateStatusScreenAllowed = 1u << 2;
+  static constexpr uint32_t kAnimatedLinkBeforePhysics = (1u << 1) | (1u << 2);
+  /// Bit of hudOwnerFlags cleared when the debug freeze ends.
+  static constexpr uint32_t kHudFrozen = 1u << 1;
+  /// The source-vector kind of motion carried by a linked instance.
+  static constexpr int kSourceCarriedMotion = 2;
+
+  uint8_t controlKind = kControlLocal;
+  int32_t inputDevice = 0;         ///< the device its input comes from
+  uint32_t stateWord = 0;          ///< its status flags
+  uint32_t animatedFlags = 0;      ///< its animated component's flags
+  const float* health = nullptr;   ///< its instance's health value, null without a health component
+  uint8_t unfreezeRequested = 0;   ///< its control record asks the debug freeze to end
+  InstanceHandle linkFollowed{0, 0};  ///< the link whose placement is kept below
+  Vector3 linkPlacement = {};      ///< the linked instance's position when last followed
+  Vector3 sourceVector = {};       ///< carried motion added this frame
 };
 
 class PlayerLayer {

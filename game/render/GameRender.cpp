@@ -28,6 +28,7 @@ void GameRender::Update(float frameTime, float secondValue) {
 }
 
 GameRender* GetGameRender() { return gGameRender; }
+void SetGameRender(GameRender* render) { gGameRender = render; }
 
 GameRender& CreateGameRender() {
   if (gGameRender == nullptr) {

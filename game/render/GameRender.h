@@ -13,7 +13,11 @@ namespace zyn {
 
 class GameRender {
  public:
+  /// Views the object draws at most.
+  static constexpr int kViewCount = 9;
+
   GameRender() = default;
+  virtual ~GameRender() = default;
   /// Prepares the object for its first frame.
   void Initialize() { initialized = true; }
   /// The per-frame update with the event step's two values.
@@ -24,6 +28,13 @@ class GameRender {
   void OnLevelStart() { ++levelStarts; }
   /// The level reset after a level change or a restore.
   void LevelReset() { ++levelResets; }
+  /// The in-game frame's set-up of the frame to draw.
+  virtual void SetUpFrame() { ++frameSetUps; }
+
+  bool viewInUse[kViewCount] = {true};  ///< the views that draw; the first by default
+  uint32_t frameSlot = 0;               ///< the frame slot stream releases wait for
+  float currentFieldOfView = 1.0f;      ///< radians, of the current camera
+  uint32_t frameSetUps = 0;
 
   bool initialized = false;
   uint32_t updateCount = 0;
@@ -38,5 +49,8 @@ class GameRender {
 GameRender* GetGameRender();
 /// The game render object, created and initialised when missing.
 GameRender& CreateGameRender();
+/// Installs an object (tests; null forgets it, so the next use creates one). The caller
+/// keeps it alive.
+void SetGameRender(GameRender* render);
 
 }  // namespace zyn

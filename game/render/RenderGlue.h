@@ -1,11 +1,11 @@
 #pragma once
 // The render glue as the game start, game initialisation and level changes drive it: its
-// reset to a frame length, the shader library, the game render object's lights and
+// reset to a frame length, its per-frame step, the shader library, the game render object's lights and
 // terrain hook, the render override holder and the vision mode, and their resets. Game rendering is not built yet:
 // this least glue keeps the frame length and does nothing else.
 //
-//   zyn::GetRenderGlue().Reset(zyn::kRenderGlueFrameSeconds);    // level teardown
-//   zyn::GetRenderGlue().ResetVisionMode();                      // a level load starts
+//   zyn::GetRenderGlue().Reset(zyn::kRenderGlueFrameSeconds);   // game start
+//   per in-game frame: zyn::GetRenderGlue().FrameStep(frameSeconds);
 
 #include <cstdint>
 
@@ -33,6 +33,8 @@ class RenderGlue {
   virtual void CreateRenderOverrideHolder() {}
   /// Creates the vision-mode state.
   virtual void CreateVisionMode() {}
+  /// The per-frame step with the frame's seconds.
+  virtual void FrameStep(float /*frameSeconds*/) {}
 
   float frameSeconds = 0.0f;
 };

@@ -27,7 +27,17 @@ enum MenuStateId : int32_t {
   kMenuStateCharacterProfile = 47,
   kMenuStateCharacterSelection = 48,
   kMenuStatePause = 49,
+  kMenuStateStatusCompetitive = 50,
+  kMenuStateStatusIndividual = 51,
+  kMenuStateStatusCoop = 52,
 };
+
+/// The in-game menu that shows a player's status offline.
+constexpr int32_t kInGameMenuStatus = 0x12;
+/// The HUD element of an open status screen.
+constexpr int32_t kHudElementStatusScreen = 19;
+/// The notification style of a lost controller.
+constexpr int32_t kNotificationStyleReconnect = 0x11;
 
 /// The pending id that leaves every menu state.
 constexpr uint16_t kMenuPendingExitAll = 254;
@@ -55,6 +65,8 @@ class UiMenuStateManager {
   }
   /// Closes screen `id` when it is open; false when it is not.
   virtual bool CloseState(int32_t id);
+  /// The menu screens' per-frame input step.
+  virtual void InputStep() {}
 
   uint16_t currentIndex = kMenuStateNone;  ///< the shown state, kMenuStateNone for none
   uint16_t pendingIndex = kMenuStateNone;  ///< kMenuPendingExitAll leaves all at Update
@@ -97,6 +109,29 @@ class MenuManager {
   virtual void RoundScreensClosed() {}
   /// The front end closed (a game starts).
   virtual void FrontEndClosed() {}
+  /// The menu layer's reset step of a display frame drawn with reset.
+  virtual void ResetStep() {}
+
+  // The in-game frame's HUD and status-screen questions, by player index (the HUD owner).
+  /// Checks the player's HUD elements (while paused).
+  virtual void CheckHudElements(int32_t /*player*/) {}
+  /// True while the player's HUD is busy.
+  virtual bool IsHudBusy(int32_t /*player*/) const { return false; }
+  /// True when the player's HUD shows `element`.
+  virtual bool HasHudElement(int32_t /*player*/, int32_t /*element*/) const { return false; }
+  /// A status-screen request held for the player, and its clearing.
+  virtual bool HasStatusRequest(int32_t /*player*/) const { return false; }
+  virtual void ClearStatusRequest(int32_t /*player*/) {}
+  /// True while the player's status screen is locked.
+  virtual bool IsStatusScreenLocked(int32_t /*player*/) const { return false; }
+  /// True when the menus do not let the player's status screen open now.
+  virtual bool RefusesStatusScreen(int32_t /*player*/) const { return false; }
+  /// Closes the player's status menu.
+  virtual void CloseStatusMenu(int32_t /*player*/) {}
+  /// Opens an in-game menu for the player.
+  virtual void OpenInGameMenu(int32_t /*menu*/, int32_t /*player*/) {}
+  /// True while a notification or a chat pop-up shows.
+  virtual bool IsNotificationShowing() const { return false; }
 
   // Level changes.
   /// Releases the data of a multiplayer game.
@@ -120,6 +155,7 @@ class MenuManager {
 
   int32_t hudMode = -1;
   uint8_t loadingFlag = 0;  ///< set while a level loads
+  uint8_t closeStatusFlag = 0;  ///< set when the status menu asks to be closed
 };
 
 class TextChatDisplayManager {

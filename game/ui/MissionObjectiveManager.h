@@ -1,16 +1,19 @@
 #pragma once
-// The objective and tutorial manager and the base-camp registry as level changes drive
-// them: resets, level-data resets, releases and the step after a restore. The menus are
-// not built yet: these least objects do nothing.
+// The objective and tutorial manager and the base-camp registry as the in-game frame and
+// level changes drive them: the objectives' per-frame update, their resets and release,
+// and the camps' reset and release. The menus and HUD are not built yet: the least
+// objects do nothing.
 //
-//   zyn::GetMissionObjectiveManager().ResetLevelData();    // a level loads
-//   zyn::GetBaseCampRegistry().Reset();                    // every camp's state 0
+//   per in-game frame: zyn::GetMissionObjectiveManager().Update();
+//   zyn::GetBaseCampRegistry().Reset();                  // a level teardown
 
 namespace zyn {
 
 class MissionObjectiveManager {
  public:
   virtual ~MissionObjectiveManager() = default;
+  /// The per-frame update.
+  virtual void Update() {}
   virtual void Reset() {}
   virtual void ResetLevelData() {}
   virtual void PostLoadStep() {}

@@ -61,6 +61,8 @@ class PauseManager {
   bool IsPaused() const { return paused_ != 0; }
   /// True while a hold exists.
   bool HasHolds() const { return !holds_.IsEmpty(); }
+  /// True while any requester asks for the pause.
+  bool HasRequesters() const { return requesters_.Count() != 0; }
 
  private:
   void Notify(uint32_t code);

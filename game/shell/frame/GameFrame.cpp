@@ -1,42 +1,167 @@
 #include "game/shell/frame/GameFrame.h"
 
-#include "engine/core/pause/PauseManager.h"
-#include "game/actiongraph/ActionGraphManager.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/camera/CameraComponentArray.h"
+#include "engine/cinematic/CinematicLayer.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/fx/EffectsLayer.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
+#include "game/actiongraph/ActionGraphManager.h"
+#include "game/net/NetManager.h"
+#include "game/physics/VN9MultibodyClient.h"
+#include "game/render/GameRender.h"
+#include "game/shell/frame/FrameComponentArrays.h"
+#include "game/shell/frame/FramePlayers.h"
+#include "game/shell/frame/LevelRestart.h"
+#include "game/shell/frame/PauseButtons.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/save/SaveRequests.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/timing/FrameTiming.h"
+#include "engine/world/Markup.h"
 #include "game/ui/MenuLayer.h"
 
 namespace zyn {
 
 namespace {
 
-// The game systems of the frame, as far as they exist: the level logic.
-void UpdateGameSystems() { ActionGraphManager::Get().Update(); }
+constexpr float kSecondsPerFrame = 1.0f / 30.0f;
 
-void RunWorldFrame(GameFlowState& state) {
-  if (state.worldState != kWorldPausedOrLoading && !(state.flagsC & kFlagsCWorldClockStopped))
-    state.worldClockMs += state.frameMs;
-  if (state.frameCounter > 0 && PauseManager::Exists()) GetPauseManager()->Update();
-  if (state.worldState == kWorldPausedOrLoading || state.worldState == kWorldHeldByMenu) {
-    if (MenuManager* menus = GetMenuManager()) menus->IdleStep();
-    GetWorldLayer().EndDisplayFrame();
-    return;
+void MenuIdleStep() {
+  if (MenuManager* menus = GetMenuManager()) menus->IdleStep();
+}
+
+bool IsOffline() {
+  const NetManager* net = NetManager::GetInstance();
+  return net == nullptr || net->IsOffline();
+}
+
+// While a unit loads behind a cinematic: what keeps streaming, the cinematic and the
+// views going. The multibody client's only step here is its post-step.
+void RunStreamingOnlyFrame(GameFlowState& state) {
+  WorldLayer& world = GetWorldLayer();
+  if (state.worldState != kWorldPausedOrLoading) {
+    world.UnitLoaderStep();
+    world.TimedUnitStep();
   }
-  UpdateGameSystems();
+  world.UpdateCinematicLinkedInstances();
+  GetSoundLayer().UpdateSoundComponents();
+  const float t = state.gameFrameScale * kSecondsPerFrame;
+  RunFramePass(FrameArray::kAiController, ComponentPass::kSecond, t);
+  RunFramePass(FrameArray::kSquad, ComponentPass::kUpdate, t);
+  RunFramePass(FrameArray::kNpc, ComponentPass::kUpdate, t);
+  RunFramePass(FrameArray::kWeapon, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kProjectile, ComponentPass::kUpdate, 0.0f, &state);
+  PrepareViews();
+  RunFramePass(FrameArray::kCloth, ComponentPass::kUpdate);
+  world.UnitTransformStep();
+  world.UnitVisibilityStep();
+  RunFramePass(FrameArray::kFlammable, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kFlag, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kConsumable, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kNetSync, ComponentPass::kUpdate);
+  world.ProcessPendingInstanceRemovals();
+  world.PrepareInstanceAnimation();
+  GetPhysicsWorld().Step(state.gameFrameScale);
+  GetMultibodyClient().PostStep();
+  if (MarkupManager* markups = GetMarkupManager()) markups->UpdateFrame();
+  world.InstanceEndStep();
+  world.ProcessPendingInstanceRemovals();
+  UpdateCameras();
+  UpdateWorldViewsBefore();
+  UpdateWorldViewsAfter();
+  AnimationSystem& animation = GetAnimationSystem();
+  animation.FirstLateStep();
+  animation.SecondLateStep();
+  GetCinematicLayer().LateStep();
+  RunFramePass(FrameArray::kCloth, ComponentPass::kLate);
+  ActionGraphManager::Get().Update();
+  GetEffectsLayer().EndOfFrameStep();
+  animation.FirstLateStep();
+  animation.SecondLateStep();
+}
+
+// World state 2: the menus, cameras, saves and views stay alive; no component runs.
+void RunPausedFrame(GameFlowState& state) {
+  WorldLayer& world = GetWorldLayer();
+  MenuIdleStep();
+  if (MenuManager* menus = GetMenuManager(); menus != nullptr && FindLocalPlayer() != nullptr) {
+    menus->CheckHudElements(0);
+  }
+  if (!IsOffline()) {
+    world.InstanceNetworkPass();
+    world.ProcessPendingInstanceRemovals();
+  }
+  world.InstanceEndStep();
+  UpdateCameras();
+  ActionGraphManager::Get().Update();
+  ProcessPendingSaves();
+  PrepareViews();
+  GetEffectsLayer().SetFocus(PlayerZeroInstance());
+  UpdateEventSystem(0.0f, state.rawFrameScale * kSecondsPerFrame);
+}
+
+// World state 4: a menu holds the game.
+void RunHeldFrame(GameFlowState& state) {
+  MenuIdleStep();
+  UpdateEventSystem(state.gameFrameScale * kSecondsPerFrame, state.rawFrameScale * kSecondsPerFrame);
+  PrepareViews();
+  GetEffectsLayer().SetFocus(PlayerZeroInstance());
+  ActionGraphManager::Get().Update();
+  CameraComponentArray::Create();
 }
 
 }  // namespace
 
 void RunGameFrame(GameFlowState& state) {
   Input::Update(false);
-  if (!(state.flagsA & kFlagsAStreamingOnly)) RunWorldFrame(state);
-  GetWorldLayer().PumpResourceLoading();
+  if (UiMenuStateManager* menuStates = GetUiMenuStateManager()) menuStates->InputStep();
+  if (state.flagsA & kFlagsAStreamingOnly) {
+    RunStreamingOnlyFrame(state);
+  } else {
+    RunWorldFrame(state);
+  }
+  WorldLayer& world = GetWorldLayer();
+  world.PumpResourceLoading();
+  const GameRender* render = GetGameRender();
+  world.ReleaseRequestedStreamSlots(render != nullptr ? render->frameSlot : 0);
+  world.UnitLoaderFocusStep();
   UpdateFrameTiming();
   ++state.frameCounter;
   if (IsBenchmarkActive()) TickBenchmark();
+}
+
+void RunWorldFrame(GameFlowState& state) {
+  if (CheckLevelRestart()) return;
+  if (state.worldState != kWorldPausedOrLoading && !(state.flagsC & kFlagsCWorldClockStopped)) {
+    state.worldClockMs += state.frameMs;
+  }
+  UpdatePauseAndMenuButtons();
+  if (state.worldState == kWorldPausedOrLoading) {
+    RunPausedFrame(state);
+    GetWorldLayer().EndDisplayFrame();
+  } else if (state.worldState == kWorldHeldByMenu) {
+    RunHeldFrame(state);
+    GetWorldLayer().EndDisplayFrame();
+  } else {
+    UpdateGameSystems(state);
+  }
+}
+
+void DrawDisplayFrame(bool reset) {
+  WorldLayer& world = GetWorldLayer();
+  world.PumpResourceLoading();
+  world.EndDisplayFrame();
+  MenuManager* menus = GetMenuManager();
+  if (reset && menus != nullptr) menus->ResetStep();
+  MenuIdleStep();
+  GetEffectsLayer().SetFocus(PlayerZeroInstance());
+  UpdateEventSystem(0.0f, GetGameFlowState().rawFrameScale * kSecondsPerFrame);
+  DrawGameRender();
+  UpdateStreaming();
 }
 
 void DrawPlainFrame() {

@@ -1,19 +1,51 @@
 #pragma once
-// The in-game frame as the top-level states call it, and the plain frame (one drawn
-// frame without a world update). The least form keeps the frame's order for what exists
-// so far: input, the world's step (world clock, the pause manager, the level logic), the
-// object loader, the frame timing, the frame counter and the benchmark tick.
+// The in-game frame: the fixed order in which the game updates its world once per frame
+// while a level is live. Later steps read what earlier steps wrote in the same frame, so
+// the order is a contract. The world state picks the variant of each frame: a normal
+// frame runs every game system, a paused frame (world state 2) and a frame held by a menu
+// (world state 4) keep only the menus, cameras, saves and views alive, and a
+// streaming-only frame (flags A 0x100000, a unit loading behind a cinematic) runs the
+// steps that keep streaming and the cinematic going.
 //
 //   PlayGame, MainMenu, EndNetRound: zyn::RunGameFrame(zyn::GetGameFlowState());
-//   loading and front-end waits:     zyn::DrawPlainFrame();
+//   loading and front-end waits:     zyn::DrawPlainFrame();  or  zyn::DrawDisplayFrame(reset);
+
+#include <cstdint>
 
 namespace zyn {
 
 struct GameFlowState;
+struct Player;
 
 /// One in-game frame.
 void RunGameFrame(GameFlowState& state);
-/// One drawn frame without a world update.
+/// The world's part of a normal frame: the restart check, the world clock, the pause
+/// buttons, then the game systems or the paused or held frame.
+void RunWorldFrame(GameFlowState& state);
+/// Every game system of a normal frame, in order.
+void UpdateGameSystems(GameFlowState& state);
+/// One drawn frame without a world update, keeping loading and the menus going (with
+/// reset, the menu layer's reset step first).
+void DrawDisplayFrame(bool reset);
+/// One plain display frame: its begin and end.
 void DrawPlainFrame();
+
+/// The world's streaming step around the players (see RebuildStreamingFocus).
+void UpdateStreaming();
+/// Rebuilds the streaming focus points from the players that are not remote and hands
+/// them to the world.
+void RebuildStreamingFocus();
+/// Moves every local player by what the instance it is linked to moved since the last
+/// pass: before physics only for players whose animation asks for it. Stops at the first
+/// player without a live link.
+void UpdateLinkedPlayers(uint32_t pass, bool afterPhysics);
+/// Makes sure the game render object exists and hands each view in use its camera.
+void PrepareViews();
+/// The world's view update with the local player's camera state, before and after the
+/// camera update.
+void UpdateWorldViewsBefore();
+void UpdateWorldViewsAfter();
+/// The debug freeze of a player (flags A 0x200000, action 310 on device 1).
+void UpdatePlayerFreeze(Player& player);
 
 }  // namespace zyn

@@ -42,6 +42,7 @@ constexpr uint32_t kCheckpointNameBytes = kGameInfoCheckpointValueB - kGameInfoS
 constexpr uint32_t kPersistentValueCount = 10;
 constexpr uint16_t kGameInfoVibrationBit = 1 << 1;
 constexpr uint16_t kGameInfoSaveFlag64 = 0x40;
+/// A level restart waits (set by gameplay, read by the frame and the level load).
 constexpr uint16_t kGameInfoRestartFlag = 0x20;
 
 }  // namespace zyn

@@ -86,8 +86,8 @@ void ProcessPendingSaves() {
     gRequests.gameSave = false;
     gRequests.useExistingCheckpoint = false;
     if (saveLoad != nullptr) saveLoad->QueueGameSave(true);
-  } else {
-    GetWorkingRecord()->Compact(kFrameCompactionMicroseconds);
+  } else if (SavedState* working = GetWorkingRecord()) {  // none before the save system starts
+    working->Compact(kFrameCompactionMicroseconds);
   }
   if (gRequests.profileSave) {
     WaitWhileFrontRequest(SaveRequestKind::SaveProfile, false);

@@ -44,7 +44,7 @@ constexpr uint32_t kCapturedOwnerTypes[] = {
     kSaveEntryRegionProgress,   kSaveEntryPlayerList,        kSaveEntryWorldMap};
 constexpr uint64_t kMicrosecondsPerSecond = 1000000;
 
-// Null before InitSaveSystem: the game flow asks for its flags from the first frame on.
+// Null before the save system starts, as when the record has no game information.
 uint8_t* WorkingGameInfo() {
   return gSave.working != nullptr ? gSave.working->FindEntryOfType(kSaveEntryGameInfo) : nullptr;
 }

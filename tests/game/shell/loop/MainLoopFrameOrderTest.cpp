@@ -45,8 +45,9 @@ const Steps kShellUpdate = {"sound streams", "sound",         "world instances",
                             "gc step 100",   "lobby join",    "update-loop callback", "script destroy queue",
                             "store callbacks", "pump messages"};
 
-// The in-game frame as far as the layers go: the object loader's step.
-const Steps kGameFrame = {"pump resources"};
+// The in-game frame as far as these layers go: the menu idle step, the end-of-frame render
+// step and the object loader's step (the frame tests follow every step).
+const Steps kGameFrame = {"menu idle", "end display frame", "pump resources"};
 
 // A frame whose state update loads a level: the load's own steps (loading frames, waits)
 // are the level tests' business; here the frame must open with the tracker's network

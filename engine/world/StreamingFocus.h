@@ -1,0 +1,42 @@
+#pragma once
+// The streaming focus points: the places around which the world keeps units loaded. The
+// game rebuilds the list every frame from its local players and the world streams around
+// it.
+//
+//   zyn::StreamingFocusList& focus = zyn::GetStreamingFocusPoints();
+//   focus.Clear();  focus.Add(player.position, player.streamUnit);
+//   zyn::GetWorldFrameSteps().UpdateStreamingFocus(focus);
+
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+
+namespace zyn {
+
+struct StreamingFocusPoint {
+  Vector3 position;
+  int32_t streamUnit = -1;
+};
+
+class StreamingFocusList {
+ public:
+  /// Points the list holds: one per local player.
+  static constexpr uint32_t kMaxPoints = 4;
+
+  /// Empties the list.
+  void Clear() { count_ = 0; }
+  /// Adds a point; false when the list is full.
+  bool Add(const Vector3& position, int32_t streamUnit);
+  /// Points in the list, and the one at an index.
+  uint32_t Count() const { return count_; }
+  const StreamingFocusPoint& Point(uint32_t index) const { return points_[index]; }
+
+ private:
+  StreamingFocusPoint points_[kMaxPoints];
+  uint32_t count_ = 0;
+};
+
+/// The world's focus list.
+StreamingFocusList& GetStreamingFocusPoints();
+
+}  // namespace zyn

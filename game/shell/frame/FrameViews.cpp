@@ -1,0 +1,134 @@
+// The in-game frame's streaming, linked players, views and debug freeze.
+
+#include <cmath>
+
+#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/CameraState.h"
+#include "engine/cinematic/CinematicLayer.h"
+#include "engine/instance/InstanceTable.h"
+#include "engine/resource/SectionLoaderStep.h"
+#include "engine/world/StreamingFocus.h"
+#include "engine/world/WorldLayer.h"
+#include "game/actiongraph/ActionGraphManager.h"
+#include "game/player/PlayerInfoList.h"
+#include "game/player/PlayerLayer.h"
+#include "game/render/GameRender.h"
+#include "game/shell/frame/FramePlayers.h"
+#include "game/shell/frame/GameFrame.h"
+#include "game/shell/input/Input.h"
+#include "game/shell/loop/GameFlowState.h"
+
+namespace zyn {
+
+namespace {
+
+/// The section loader's budget and the unit loader's timer of one frame.
+constexpr uint32_t kFrameStreamingBudget = 4000;
+/// The level-of-detail factor's numerator: 192 / tan(field of view).
+constexpr float kLevelOfDetailScale = 192.0f;
+/// The debug freeze's action, read on device 1.
+constexpr int kActionDebugUnfreeze = 310;
+constexpr int kDebugFreezeDevice = 1;
+
+int32_t StreamUnitOf(const Instance& instance) {
+  return instance.streamComponent != nullptr ? instance.streamComponent->currentUnitId : -1;
+}
+
+void UpdateWorldViews(bool afterCameras) {
+  CameraState camera;
+  camera.position = {};
+  if (const Player* player = FindLocalPlayer(); player != nullptr && player->instance != nullptr) {
+    camera.position = player->instance->position;
+    camera.streamUnit = StreamUnitOf(*player->instance);
+  }
+  const GameFlowState& flow = GetGameFlowState();
+  camera.frameSeconds = flow.gameFrameScale / 30.0f;
+  camera.levelOfDetail = kLevelOfDetailScale / std::tan(CreateGameRender().currentFieldOfView);
+  const uint32_t players = GetPlayerLayer().PlayerCount();
+  camera.playerCount = players > 0 ? players : 1;
+  GetWorldLayer().UpdateWorldViews(camera, afterCameras);
+}
+
+// The end of a debug freeze: the HUD's freeze bit goes and input comes back as it was.
+void EndDebugFreeze(GameFlowState& flow) {
+  flow.worldState = kWorldPlay;
+  PlayerLayer& players = GetPlayerLayer();
+  for (uint32_t i = 0; i < players.PlayerCount(); ++i) players.GetPlayer(i).hudOwnerFlags &= ~Player::kHudFrozen;
+  Input::PopSnapshot();
+}
+
+}  // namespace
+
+void RebuildStreamingFocus() {
+  StreamingFocusList& focus = GetStreamingFocusPoints();
+  focus.Clear();
+  PlayerLayer& players = GetPlayerLayer();
+  for (uint32_t i = 0; i < players.PlayerCount(); ++i) {
+    const Player& player = players.GetPlayer(i);
+    if (player.controlKind == Player::kControlRemote || player.instance == nullptr) continue;
+    focus.Add(player.instance->position, StreamUnitOf(*player.instance));
+  }
+  GetWorldLayer().StreamAroundFocusPoints(focus);
+}
+
+void UpdateStreaming() {
+  WorldLayer& world = GetWorldLayer();
+  world.PreStreamStep();
+  RebuildStreamingFocus();
+  ActionGraphManager::Get().StreamStep();
+  GetPlayerInfoList().StreamStep();
+  world.UnitActivationStreamStep();
+  StepSectionLoader(kFrameStreamingBudget);
+  world.SetUnitLoaderTimer(kFrameStreamingBudget);
+  if (!IsCinematicActive()) world.PostStreamStep();
+}
+
+void UpdateLinkedPlayers(uint32_t /*pass*/, bool afterPhysics) {
+  PlayerLayer& players = GetPlayerLayer();
+  for (uint32_t i = 0; i < players.PlayerCount(); ++i) {
+    Player& player = players.GetPlayer(i);
+    const Instance* linked = GetInstanceTable().FindInstance(player.linked.slotIndex, player.linked.serial);
+    if (linked == nullptr) break;
+    if (player.controlKind != Player::kControlLocal) continue;
+    if (!afterPhysics && !(player.animatedFlags & Player::kAnimatedLinkBeforePhysics)) continue;
+    const bool sameLink = player.linkFollowed.slotIndex == player.linked.slotIndex &&
+                          player.linkFollowed.serial == player.linked.serial;
+    if (sameLink) {  // a new link only takes its placement: the player has not been carried yet
+      const Vector3 moved = {linked->position.x - player.linkPlacement.x, linked->position.y - player.linkPlacement.y,
+                             linked->position.z - player.linkPlacement.z, 0.0f};
+      player.AddSourceVector(moved, Player::kSourceCarriedMotion);
+    }
+    player.linkFollowed = player.linked;
+    player.linkPlacement = linked->position;
+  }
+}
+
+void PrepareViews() {
+  const GameRender& render = CreateGameRender();
+  const CameraComponentArray* cameras = CameraComponentArray::Get();
+  if (cameras == nullptr) return;
+  CinematicLayer& cinematics = GetCinematicLayer();
+  for (int view = 0; view < GameRender::kViewCount; ++view) {
+    if (render.viewInUse[view]) cinematics.SetViewCamera(view, cameras->GetViewSettings(view));
+  }
+}
+
+void UpdateWorldViewsBefore() { UpdateWorldViews(false); }
+void UpdateWorldViewsAfter() { UpdateWorldViews(true); }
+
+void UpdatePlayerFreeze(Player& player) {
+  GameFlowState& flow = GetGameFlowState();
+  if ((flow.flagsA & kFlagsADebugFreeze) &&
+      Input::IsActionHeld(kDebugFreezeDevice, kActionDebugUnfreeze, Input::kAccessToken)) {
+    if (flow.worldState == kWorldResumedByScript) {
+      EndDebugFreeze(flow);
+    } else {
+      flow.worldState = kWorldResumedByScript;
+    }
+  }
+  if ((flow.worldState == kWorldResumedByScript || flow.worldState == kWorldFrozen) && player.unfreezeRequested) {
+    EndDebugFreeze(flow);
+  }
+}
+
+}  // namespace zyn

@@ -1,0 +1,184 @@
+// The game systems of a normal in-game frame, in their fixed order.
+
+#include <cfloat>
+
+#include "bfx/AIMiddleware.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/camera/CameraComponentArray.h"
+#include "engine/cinematic/CinematicLayer.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/file/FileSystem.h"
+#include "engine/fx/EffectsLayer.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/sound/SoundLayer.h"
+#include "engine/world/Markup.h"
+#include "engine/world/WorldLayer.h"
+#include "game/actiongraph/ActionGraphManager.h"
+#include "game/components/GameplayLayer.h"
+#include "game/net/GameRulesManager.h"
+#include "game/net/NetManager.h"
+#include "game/npc/NpcLayer.h"
+#include "game/physics/VN9MultibodyClient.h"
+#include "game/player/PlayerInfoList.h"
+#include "game/player/PlayerLayer.h"
+#include "game/render/GameRender.h"
+#include "game/render/RenderGlue.h"
+#include "game/render/VisionMode.h"
+#include "game/shell/actions/NoticeableActionManager.h"
+#include "game/shell/frame/FrameComponentArrays.h"
+#include "game/shell/frame/GameFrame.h"
+#include "game/shell/frame/LevelRestart.h"
+#include "game/shell/loop/GameFlowState.h"
+#include "game/shell/save/SaveRequests.h"
+#include "game/shell/telemetry/GameMetrics.h"
+#include "game/ui/MenuLayer.h"
+#include "game/ui/MissionObjectiveManager.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr float kSecondsPerFrame = 1.0f / 30.0f;
+/// The sound variable set to the largest float every frame.
+constexpr uint32_t kSoundVariableLargestDistance = 14;
+
+void MenuIdleStep() {
+  if (MenuManager* menus = GetMenuManager()) menus->IdleStep();
+}
+
+// The noticeable actions run on the game clock offline, on the session's clock online.
+uint32_t NoticeableActionTime(const GameFlowState& state) {
+  const NetManager* net = NetManager::GetInstance();
+  if (net == nullptr || net->IsOffline()) return state.gameClockMs;
+  return static_cast<uint32_t>(net->SessionTimeMs());
+}
+
+}  // namespace
+
+void UpdateGameSystems(GameFlowState& state) {
+  const float t = state.gameFrameScale * kSecondsPerFrame;
+  const float r = state.rawFrameScale * kSecondsPerFrame;
+  WorldLayer& world = GetWorldLayer();
+  SoundLayer& sound = GetSoundLayer();
+  PhysicsWorld& physics = GetPhysicsWorld();
+  AnimationSystem& animation = GetAnimationSystem();
+  EffectsLayer& effects = GetEffectsLayer();
+  NpcLayer& npcs = GetNpcLayer();
+  VN9MultibodyClient& multibody = GetMultibodyClient();
+
+  GetPlayerInfoList().Update();
+  PlayerLayer& players = GetPlayerLayer();
+  for (uint32_t i = 0; i < players.PlayerCount(); ++i) UpdatePlayerFreeze(players.GetPlayer(i));
+  UpdateStreaming();
+  world.UpdateUnitActivation();
+  CheckUnitReload();
+  world.UnitSignalStep();
+  world.UpdateCinematicLinkedInstances();
+  sound.SetSoundVariable(kSoundVariableLargestDistance, FLT_MAX);
+  RunFramePass(FrameArray::kAiController, ComponentPass::kUpdate);
+  GetGameplayLayer().UpdateWaterVolumes(t);
+  PrepareViews();
+
+  RunFramePass(FrameArray::kHealth, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kPortable, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kInteract, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kPhysicsJoint, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kNpc, ComponentPass::kUpdate, t);
+  if (!(state.flagsA & kFlagsAStreamingOnly)) {  // a step of this frame may have started streaming
+    RunFramePass(FrameArray::kAiController, ComponentPass::kSecond, t);
+    RunFramePass(FrameArray::kSquad, ComponentPass::kUpdate, t);
+  }
+  effects.ProcessEmitters();
+  RunFramePass(FrameArray::kSpatialAwareness, ComponentPass::kUpdate);
+  world.InstancePreUpdate();
+  if (!IsCinematicActive()) UpdateWorldViewsBefore();
+  RunFramePass(FrameArray::kWeapon, ComponentPass::kPreStep);
+  world.ProcessPendingInstanceRemovals();
+  UpdateEventSystem(t, r);
+  GetRenderGlue().FrameStep(t);
+  RunFramePass(FrameArray::kWeapon, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kProjectile, ComponentPass::kUpdate, 0.0f, &state);
+  RunFramePass(FrameArray::kImpale, ComponentPass::kUpdate);
+  UpdateLinkedPlayers(4, false);
+  npcs.MarkPhase("Animation", kNpcPhaseAnimation);
+  RunFramePass(FrameArray::kProxy, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kRagdoll, ComponentPass::kUpdate);
+  multibody.PreStep();
+  multibody.Step(state.gameFrameScale, kMultibodyFrameMode);
+  MenuIdleStep();
+  RunFramePass(FrameArray::kBendie, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kFlammable, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kSensible, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kInventoryMember, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kInventory, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kHardAccessory, ComponentPass::kUpdate, state.gameFrameScale);
+  RunFramePass(FrameArray::kCapabilities, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kFlag, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kConsumable, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kNetSync, ComponentPass::kUpdate);
+
+  multibody.BodyStep(state.gameFrameScale);
+  sound.UpdateSoundComponents();
+  multibody.JointStep(state.gameFrameScale);
+  physics.Step(state.gameFrameScale);
+  multibody.PostStep();
+  RunFramePass(FrameArray::kDestructible, ComponentPass::kUpdate);
+  physics.ContactStep();
+  RunFramePass(FrameArray::kRigidbody, ComponentPass::kUpdate);
+  world.PostPhysicsPass();
+  RunFramePass(FrameArray::kWeapon, ComponentPass::kPostStep);
+  RunFramePass(FrameArray::kProjectile, ComponentPass::kPostStep);
+  RunFramePass(FrameArray::kHealth, ComponentPass::kSecond);
+  UpdateLinkedPlayers(2, true);
+  npcs.MarkPhase("Multibody_UpdateInstancesFromBodies", kNpcPhaseInstancesFromBodies);
+  if (MarkupManager* markups = GetMarkupManager()) markups->UpdateFrame();
+
+  world.CommitInstanceTransforms();
+  RunFramePass(FrameArray::kNpc, ComponentPass::kSecond);
+  physics.CollisionLayerStep();
+  world.UnitTransformStep();
+  world.CommitDrawables();
+  animation.EndOfUpdateStep();
+  RunFramePass(FrameArray::kCloth, ComponentPass::kUpdate);
+  world.ProcessPendingInstanceRemovals();
+  ProcessPendingSaves();
+  npcs.LocomotionStep(r);
+  ActionGraphManager::Get().Update();
+  RunFramePass(FrameArray::kNpc, ComponentPass::kThird, r);
+  GetAIMiddleware().Step(t);
+  UpdateCameras();
+  CreateGameRender().SetUpFrame();
+  const CameraComponentArray* cameras = CameraComponentArray::Get();
+  if (IsCinematicActive() || (cameras != nullptr && cameras->WantsViewsBeforeCameras())) UpdateWorldViewsBefore();
+  UpdateWorldViewsAfter();
+
+  sound.UpdateListener();
+  world.UnitVisibilityStep();
+  VisionMode::Get().Update();
+  RunFramePass(FrameArray::kSurvivalInstinct, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kAsymmetricSurvivalInstinct, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kAdrenalineMode, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kSeeThrough, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kDynamicMarkup, ComponentPass::kUpdate);
+  world.InstanceEndStep();
+  animation.FirstLateStep();
+  animation.SecondLateStep();
+  GetCinematicLayer().LateStep();
+  RunFramePass(FrameArray::kCloth, ComponentPass::kLate);
+  world.CopySharedFrameRecord();
+  RunFramePass(FrameArray::kAnimated, ComponentPass::kUpdate);
+
+  if (GameRulesManager* rules = GameRulesManager::GetInstance()) rules->Update();
+  NoticeableActionManager& actions = NoticeableActionManager::Get();
+  actions.SetCurrentTime(NoticeableActionTime(state));
+  actions.CheckLastManStanding();
+  if (MultiplayerAdaptationManager* adaptation = MultiplayerAdaptationManager::GetInstance()) adaptation->Update();
+  world.EndDisplayFrame();
+  npcs.CorpseSenseStep();
+  GetMissionObjectiveManager().Update();
+  GameMetrics::FlushUnitStatsStep(state.gameMicroseconds);
+  effects.EndOfFrameStep();
+  if (FileSystem* files = GetFileSystem()) files->Update();
+}
+
+}  // namespace zyn
