@@ -21,7 +21,7 @@ class GameRender {
   /// Prepares the object for its first frame.
   void Initialize() { initialized = true; }
   /// The per-frame update with the event step's two values.
-  void Update(float frameTime, float secondValue);
+  virtual void Update(float frameTime, float secondValue);
   /// Draws the views; returns the number of draws so far.
   int32_t DrawViews() { return ++drawCount; }
   /// The level-start set-up.
