@@ -13,7 +13,7 @@
 #include "game/player/PlayerInfoList.h"
 #include "game/player/PlayerLayer.h"
 #include "game/render/GameRender.h"
-#include "game/shell/frame/FramePlayers.h"
+#include "game/shell/frame/FrameShared.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -42,7 +42,7 @@ void UpdateWorldViews(bool afterCameras) {
     camera.streamUnit = StreamUnitOf(*player->instance);
   }
   const GameFlowState& flow = GetGameFlowState();
-  camera.frameSeconds = flow.gameFrameScale / 30.0f;
+  camera.frameSeconds = flow.gameFrameScale * kSecondsPerFrame;
   camera.levelOfDetail = kLevelOfDetailScale / std::tan(CreateGameRender().currentFieldOfView);
   const uint32_t players = GetPlayerLayer().PlayerCount();
   camera.playerCount = players > 0 ? players : 1;

@@ -7,13 +7,13 @@
 #include "engine/fx/EffectsLayer.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/sound/SoundLayer.h"
+#include "engine/world/Markup.h"
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"
-#include "game/net/NetManager.h"
 #include "game/physics/VN9MultibodyClient.h"
 #include "game/render/GameRender.h"
 #include "game/shell/frame/FrameComponentArrays.h"
-#include "game/shell/frame/FramePlayers.h"
+#include "game/shell/frame/FrameShared.h"
 #include "game/shell/frame/LevelRestart.h"
 #include "game/shell/frame/PauseButtons.h"
 #include "game/shell/input/Input.h"
@@ -21,23 +21,11 @@
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/timing/FrameTiming.h"
-#include "engine/world/Markup.h"
 #include "game/ui/MenuLayer.h"
 
 namespace zyn {
 
 namespace {
-
-constexpr float kSecondsPerFrame = 1.0f / 30.0f;
-
-void MenuIdleStep() {
-  if (MenuManager* menus = GetMenuManager()) menus->IdleStep();
-}
-
-bool IsOffline() {
-  const NetManager* net = NetManager::GetInstance();
-  return net == nullptr || net->IsOffline();
-}
 
 // While a unit loads behind a cinematic: what keeps streaming, the cinematic and the
 // views going. The multibody client's only step here is its post-step.
@@ -88,10 +76,9 @@ void RunStreamingOnlyFrame(GameFlowState& state) {
 void RunPausedFrame(GameFlowState& state) {
   WorldLayer& world = GetWorldLayer();
   MenuIdleStep();
-  if (MenuManager* menus = GetMenuManager(); menus != nullptr && FindLocalPlayer() != nullptr) {
-    menus->CheckHudElements(0);
-  }
-  if (!IsOffline()) {
+  const int32_t localPlayer = FindLocalPlayerIndex();
+  if (MenuManager* menus = GetMenuManager(); menus != nullptr && localPlayer >= 0) menus->CheckHudElements(localPlayer);
+  if (!IsNetworkOffline()) {
     world.InstanceNetworkPass();
     world.ProcessPendingInstanceRemovals();
   }

@@ -26,31 +26,25 @@
 #include "game/render/VisionMode.h"
 #include "game/shell/actions/NoticeableActionManager.h"
 #include "game/shell/frame/FrameComponentArrays.h"
+#include "game/shell/frame/FrameShared.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/frame/LevelRestart.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/telemetry/GameMetrics.h"
-#include "game/ui/MenuLayer.h"
 #include "game/ui/MissionObjectiveManager.h"
 
 namespace zyn {
 
 namespace {
 
-constexpr float kSecondsPerFrame = 1.0f / 30.0f;
 /// The sound variable set to the largest float every frame.
 constexpr uint32_t kSoundVariableLargestDistance = 14;
 
-void MenuIdleStep() {
-  if (MenuManager* menus = GetMenuManager()) menus->IdleStep();
-}
-
 // The noticeable actions run on the game clock offline, on the session's clock online.
 uint32_t NoticeableActionTime(const GameFlowState& state) {
-  const NetManager* net = NetManager::GetInstance();
-  if (net == nullptr || net->IsOffline()) return state.gameClockMs;
-  return static_cast<uint32_t>(net->SessionTimeMs());
+  if (IsNetworkOffline()) return state.gameClockMs;
+  return static_cast<uint32_t>(NetManager::GetInstance()->SessionTimeMs());
 }
 
 }  // namespace

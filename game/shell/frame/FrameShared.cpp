@@ -1,0 +1,35 @@
+#include "game/shell/frame/FrameShared.h"
+
+#include "game/net/NetManager.h"
+#include "game/player/PlayerLayer.h"
+#include "game/ui/MenuLayer.h"
+
+namespace zyn {
+
+void MenuIdleStep() {
+  if (MenuManager* menus = GetMenuManager()) menus->IdleStep();
+}
+
+bool IsNetworkOffline() {
+  const NetManager* net = NetManager::GetInstance();
+  return net == nullptr || net->IsOffline();
+}
+
+int32_t FindLocalPlayerIndex() {
+  PlayerLayer& players = GetPlayerLayer();
+  for (uint32_t i = 0; i < players.PlayerCount(); ++i)
+    if (players.GetPlayer(i).controlKind == Player::kControlLocal) return static_cast<int32_t>(i);
+  return -1;
+}
+
+Player* FindLocalPlayer() {
+  const int32_t index = FindLocalPlayerIndex();
+  return index >= 0 ? &GetPlayerLayer().GetPlayer(static_cast<uint32_t>(index)) : nullptr;
+}
+
+Instance* PlayerZeroInstance() {
+  PlayerLayer& players = GetPlayerLayer();
+  return players.PlayerCount() > 0 ? players.GetPlayer(0).instance : nullptr;
+}
+
+}  // namespace zyn
