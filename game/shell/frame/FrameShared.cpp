@@ -27,9 +27,4 @@ Player* FindLocalPlayer() {
   return index >= 0 ? &GetPlayerLayer().GetPlayer(static_cast<uint32_t>(index)) : nullptr;
 }
 
-Instance* PlayerZeroInstance() {
-  PlayerLayer& players = GetPlayerLayer();
-  return players.PlayerCount() > 0 ? players.GetPlayer(0).instance : nullptr;
-}
-
 }  // namespace zyn

@@ -4,13 +4,11 @@
 //
 //   const float t = flow.gameFrameScale * zyn::kSecondsPerFrame;
 //   if (zyn::Player* player = zyn::FindLocalPlayer()) ...
-//   zyn::GetEffectsLayer().SetFocus(zyn::PlayerZeroInstance());
 
 #include <cstdint>
 
 namespace zyn {
 
-class Instance;
 struct Player;
 
 /// One 30 Hz frame in seconds: a frame scale times this is the frame's seconds.
@@ -24,7 +22,5 @@ bool IsNetworkOffline();
 int32_t FindLocalPlayerIndex();
 /// That player, or null.
 Player* FindLocalPlayer();
-/// Player 0's instance, or null without a player.
-Instance* PlayerZeroInstance();
 
 }  // namespace zyn

@@ -17,6 +17,7 @@
 #include "game/shell/frame/LevelRestart.h"
 #include "game/shell/frame/PauseButtons.h"
 #include "game/shell/input/Input.h"
+#include "game/shell/level/LevelSteps.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/startup/Benchmark.h"

@@ -10,7 +10,7 @@
 #include "game/net/NetManager.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/input/Input.h"
-#include "game/shell/data/GameMode.h"
+#include "game/shell/data/GameModeSelection.h"
 #include "game/shell/input/PlayerInput.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/startup/Benchmark.h"

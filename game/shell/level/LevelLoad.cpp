@@ -4,6 +4,7 @@
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/fx/EffectsLayer.h"
 #include "engine/render/CommonRenderDevice.h"
+#include "engine/resource/SectionLoaderStep.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/GameInformation.h"
 #include "engine/world/GameNotifier.h"

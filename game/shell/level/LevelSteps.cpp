@@ -38,15 +38,6 @@ void SleepBetweenLoadingFrames() {
     platform::SleepMs(1);
 }
 
-// Loose-file sections are read and finished by the file system's update; the budget is
-// the archive section scheduler's, which is not there yet.
-bool StepSectionLoader(uint32_t /*budget*/) {
-  FileSystem* files = GetFileSystem();
-  if (files == nullptr) return true;
-  files->Update();
-  return !files->IsBusy();
-}
-
 void SyncFileSystem() {
   if (FileSystem* files = GetFileSystem()) files->Sync();
 }

@@ -18,8 +18,6 @@ void RemoveLevelPauseHold();
 
 /// Sleeps one millisecond through the shell's platform.
 void SleepBetweenLoadingFrames();
-/// One step of the section loader with a budget; true when it has nothing left to do.
-bool StepSectionLoader(uint32_t budget);
 /// Waits for every outstanding read of the file system.
 void SyncFileSystem();
 /// Draws `count` plain frames cleared to black.

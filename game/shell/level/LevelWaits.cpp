@@ -1,4 +1,5 @@
 #include "engine/render/CommonRenderDevice.h"
+#include "engine/resource/SectionLoaderStep.h"
 #include "engine/world/WorldLayer.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/shell/level/LevelChange.h"

@@ -50,7 +50,7 @@ FrameRecorders::FrameRecorders() {
   zyn::SetWorldLayer(&world);
   zyn::SetSoundLayer(&sound);
   zyn::SetPhysicsWorld(&physics);
-  zyn::SetGameMultibodyClient(&multibody);
+  zyn::SetMultibodyClient(&multibody);
   zyn::SetAnimationSystem(&animation);
   zyn::SetEffectsLayer(&effects);
   zyn::CameraComponentArray::Set(&cameras);
@@ -86,7 +86,7 @@ FrameRecorders::~FrameRecorders() {
   zyn::SetWorldLayer(nullptr);
   zyn::SetSoundLayer(nullptr);
   zyn::SetPhysicsWorld(nullptr);
-  zyn::SetGameMultibodyClient(nullptr);
+  zyn::SetMultibodyClient(nullptr);
   zyn::SetAnimationSystem(nullptr);
   zyn::SetEffectsLayer(nullptr);
   zyn::CameraComponentArray::Set(nullptr);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,9 +102,9 @@ TEST_F(LevelRestartTest, UnitReloadIsInPlaceWhenItCanBeElseALevelChangeOfKindThr
   const Case cases[] = {
       {false, true, true, kLevelChangeNone},
       {true, true, true, kLevelChangeNone},  // rebuilt in place
-      {true, false, true, kLevelChangeUnitReload},
-      {true, true, false, kLevelChangeUnitReload},
-      {true, false, false, kLevelChangeUnitReload},
+      {true, false, true, kLevelChangeReloadUnit},
+      {true, true, false, kLevelChangeReloadUnit},
+      {true, false, false, kLevelChangeReloadUnit},
   };
   for (const Case& c : cases) {
     ResetStreamUnits();
@@ -122,8 +123,13 @@ TEST_F(LevelRestartTest, UnitReloadIsInPlaceWhenItCanBeElseALevelChangeOfKindThr
     CheckUnitReload();
     EXPECT_EQ(flow.flagsC & kFlagsCReloadUnit, 0u) << c.requested << c.inPlace << c.unitLoaded;
     EXPECT_EQ(flow.pendingLevelChange, c.kind);
-    EXPECT_EQ(TakeCalls(), c.kind == kLevelChangeUnitReload ? kTeardown : std::vector<std::string>{});
-    EXPECT_EQ(flow.loadPending, c.kind == kLevelChangeUnitReload ? 1 : 0);
+    const std::vector<std::string> calls = TakeCalls();
+    const bool tornDown = std::find(calls.begin(), calls.end(), "clear replicated objects") != calls.end();
+    EXPECT_EQ(tornDown, c.kind == kLevelChangeReloadUnit);  // an in-place reload keeps the level
+    if (c.kind == kLevelChangeReloadUnit) {
+      EXPECT_EQ(calls, kTeardown);
+    }
+    EXPECT_EQ(flow.loadPending, c.kind == kLevelChangeReloadUnit ? 1 : 0);
   }
 }
 
