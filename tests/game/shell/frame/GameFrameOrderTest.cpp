@@ -229,6 +229,9 @@ TEST_F(GameFrameOrderTest, MarkupManagerUpdatesOncePerNormalFrame) {
     void GetMarkupNormal(Vector3*, const Markup&, uint32_t) override {}
     Markup* GetPlayerMarkup(Instance*) override { return nullptr; }
     void ValidateMarkup(Markup&) override {}
+    uint32_t QueryMarkupVolume(const MarkupBounds&, const IntroPlacement&, CollisionBoxHits*, bool, bool) override {
+      return 0;
+    }
     uint32_t GetTypeBit(uint32_t) override { return 0; }
     uint32_t GetTypeClass(uint32_t) override { return 0; }
   } markups;
