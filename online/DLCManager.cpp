@@ -2,7 +2,15 @@
 
 #include <strings.h>
 
+#include "engine/instance/ObjectList.h"
+
 namespace zyn {
+
+uint32_t DLCManager::GetDataObjectId(uint32_t kind) const {
+  static constexpr const char* kDefaultObjects[] = {"globaloutfits", "GlobalAchievements", "globalmultiplayerloadout"};
+  if (kind >= sizeof kDefaultObjects / sizeof kDefaultObjects[0]) return 0;
+  return FindObjectIDByName(kDefaultObjects[kind]);
+}
 
 bool DLCManager::IsContentAvailable(const char* contentName, uint32_t /*contentFlag*/) const {
   if (contentName == nullptr || contentName[0] == '\0') return true;

@@ -1,9 +1,12 @@
 #pragma once
-// The downloadable-content manager's content check. The least slice so far: content
-// without a name belongs to the game; named content is there once its pack is mounted.
+// The downloadable-content manager's content check, its pack list and its choice of data
+// objects. The least slice so far: content without a name belongs to the game; named content
+// is there once its pack is mounted; no pack supplies data objects, so each kind is the
+// game's default object.
 //
 //   zyn::GetDLCManager().MarkContentMounted("vintrel");      // the mount pass
 //   bool shown = zyn::GetDLCManager().IsContentAvailable(name, flag);
+//   uint32_t progression = zyn::GetDLCManager().GetDataObjectId(zyn::kContentDataProgression);
 
 #include <cstdint>
 #include <string>
@@ -11,8 +14,28 @@
 
 namespace zyn {
 
+/// Kinds of data a content pack may supply.
+inline constexpr uint32_t kContentDataOutfits = 0;
+inline constexpr uint32_t kContentDataProgression = 1;
+inline constexpr uint32_t kContentDataMultiplayerLoadout = 2;
+
+/// A mounted content pack: its id and its own game-mode table ({count, entries}, or null).
+struct ContentPack {
+  uint8_t id;
+  const void* gameModeTable;
+};
+
 class DLCManager {
  public:
+  /// The object id of the data of a kind: the default object's id in the object list (0 when
+  /// the list does not name it, or for an unknown kind).
+  uint32_t GetDataObjectId(uint32_t kind) const;
+  /// The mounted packs in list order.
+  const std::vector<ContentPack>& GetPacks() const { return packs_; }
+  /// Appends a mounted pack to the list.
+  void AddPack(const ContentPack& pack) { packs_.push_back(pack); }
+  /// Empties the pack list.
+  void ClearPacks() { packs_.clear(); }
   /// True when the content named `contentName` (null or empty: the game's own) is there.
   bool IsContentAvailable(const char* contentName, uint32_t contentFlag) const;
   /// Records that a mounted pack brings the content `contentName`.
@@ -27,6 +50,7 @@ class DLCManager {
 
  private:
   std::vector<std::string> mounted_;
+  std::vector<ContentPack> packs_;
 };
 
 /// The game's one manager.

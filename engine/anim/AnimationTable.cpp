@@ -58,6 +58,13 @@ void MapAnimationIds(uint16_t* ids, uint32_t count) {
     if (ids[i] == 0 || FindAnimation(ids[i]) < 0) ids[i] = 0xFFFF;
 }
 
+void ClearAnimationTables() {
+  for (AnimationSlot& slot : g_animations) {
+    if (slot.useCount != 0) SectionDataAllocator().Free(slot.block);
+    slot = AnimationSlot{nullptr, 0};
+  }
+}
+
 void* GetAnimationData(uint32_t id) {
   const AnimationSlot* slot = SlotOf(id);
   return slot != nullptr && slot->useCount != 0 ? slot->block : nullptr;

@@ -28,6 +28,9 @@ void ReleaseAnimation(uint32_t id);
 bool TryAddAnimationUse(uint32_t id);
 /// Replaces each u16 id of the list by itself when it is loaded, else by 0xFFFF (id 0 too).
 void MapAnimationIds(uint16_t* ids, uint32_t count);
+/// Empties the table: every block is freed and every count becomes 0 (game initialisation,
+/// with the object list).
+void ClearAnimationTables();
 /// The block of a loaded animation, null when not loaded.
 void* GetAnimationData(uint32_t id);
 /// The usable size of a loaded animation's block, 0 when not loaded.

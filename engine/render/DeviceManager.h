@@ -96,9 +96,14 @@ class DeviceManager {
   void SetLetterboxEnabled(bool enabled) { letterboxEnabled_ = enabled; }
   bool IsLetterboxEnabled() const { return letterboxEnabled_; }
 
+  /// The brightness setting the back end's gamma output uses.
+  void SetBrightness(float brightness) { brightness_ = brightness; }
+  float GetBrightness() const { return brightness_; }
+
  private:
   RendererKind kind_;
   bool hasDevice_ = false;
+  float brightness_ = 0.0f;
   DeviceParams params_{};
   LetterboxViewport viewport_{};
   bool letterboxEnabled_ = true;

@@ -53,9 +53,15 @@ class Material {
   /// Builds the material from its loaded data block.
   virtual void Build(const void* data) = 0;
   virtual void Release() = 0;
+  /// Sets the per-variant word of its first or second variant.
+  void SetVariantWord(int32_t word, bool firstVariant) { variantWords_[firstVariant ? 0 : 1] = word; }
+  int32_t GetVariantWord(bool firstVariant) const { return variantWords_[firstVariant ? 0 : 1]; }
 
  protected:
   virtual ~Material() = default;
+
+ private:
+  int32_t variantWords_[2] = {0, 0};
 };
 
 class LightResource {

@@ -47,6 +47,8 @@ class SoundLayer {
   virtual void UpdateSoundComponents() {}
   /// The in-game frame's listener step.
   virtual void UpdateListener() {}
+  /// The global data banks are loaded (the sound banks they name can be set up).
+  virtual void OnGlobalBanksLoaded() {}
 };
 
 /// The sound layer in force (the silent one unless another is installed).

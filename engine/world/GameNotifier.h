@@ -7,6 +7,8 @@
 //   static GameNotifierOfTheGame notifier;  zyn::SetGameNotifier(&notifier);
 //   zyn::GetGameNotifier().OnLevelStart();
 //   zyn::SetGameNotifier(nullptr);          // the default again
+//
+// Installing a notifier also makes it hear the instance layer's object constructions.
 
 #include <cstdint>
 
@@ -27,6 +29,8 @@ class IGameNotifier {
   virtual void OnTerrainUnitUnloaded(StreamUnit& /*unit*/) {}
   /// An object's data has been constructed.
   virtual void OnUnitSectionFlagged(const ObjectData& /*data*/) {}
+  /// An object's data is being taken down; the answer is not used.
+  virtual uint32_t OnObjectDataTakenDown(const ObjectData& /*data*/) { return 0; }
   virtual void OnTerrainUnitMoved(StreamUnit& /*unit*/) {}
   virtual void OnLevelStart() {}
   /// An instance changed unit.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/instance/ObjectList.h"
+#include "engine/instance/ObjectTable.h"
 #include "engine/world/StreamUnit.h"
 
 namespace zyn {
@@ -20,6 +22,17 @@ void WorldLayer::PushStartPointName(const char* name) {
 }
 
 void WorldLayer::ResetAndUnloadUnit(StreamUnit& unit) { unit = StreamUnit{}; }
+
+bool WorldLayer::PumpResourceLoading() { return zyn::PumpResourceLoading(); }
+
+void WorldLayer::LoadObjListFile(bool clear) {
+  if (IsUnitNameListLoaded()) return;
+  if (clear) ResetStreamUnits();
+  ReadObjectList();
+  LoadUnitNameList();
+}
+
+uint32_t WorldLayer::FindObjectIDByName(const char* name) const { return zyn::FindObjectIDByName(name); }
 
 WorldLayer& GetWorldLayer() { return *g_world; }
 void SetWorldLayer(WorldLayer* layer) { g_world = layer != nullptr ? layer : &g_leastWorld; }

@@ -1,8 +1,9 @@
 #pragma once
 // The world layer as the game flow drives it: its flags (paused, in a session, level
 // started), the plain display frame, the per-frame instance update and the object
-// loader's step, and the runnable holder. The world is not built yet: this least layer
-// loads any unit at once (nothing is ever pending) and keeps its flags and names.
+// loader's step, the object lists, and the runnable holder. The world is not built yet:
+// this least layer loads any unit at once and keeps its flags and names; object loading
+// and the object lists are the instance layer's (engine/instance ObjectTable, ObjectList).
 //
 //   zyn::WorldLayer& world = zyn::GetWorldLayer();
 //   world.SetClearColour(0, 0, 0);  world.BeginDisplayFrame();  world.EndDisplayFrame();
@@ -42,15 +43,16 @@ class WorldLayer {
   /// The per-frame world update over all instances.
   virtual void UpdateWorldInstances() {}
   /// One step of the object loader; true while something is pending.
-  virtual bool PumpResourceLoading() { return false; }
+  virtual bool PumpResourceLoading();
   /// Loads the runnable the holder names (nothing for an empty name), waiting for it.
   virtual void LoadRunnable(RunnableHolder& holder) { Runnable::Load(holder); }
   /// The unit name the holder's loaded runnable names; empty when none is loaded.
   virtual const char* GetRunnableUnitName(const RunnableHolder& holder) const {
     return Runnable::GetUnitName(holder);
   }
-  /// Reads the object list (with clear, the old one is freed first).
-  virtual void LoadObjListFile(bool /*clear*/) {}
+  /// Reads the object list and the unit name list unless the latter is loaded; with clear,
+  /// every stream-unit slot is freed first.
+  virtual void LoadObjListFile(bool clear);
   /// Requests an object with priority 2 and returns its record once resident (the least
   /// world has every object resident at once; null while it loads).
   virtual void* RequestObjectLoad(uint32_t /*objectId*/) { return &residentObject_; }
@@ -60,7 +62,7 @@ class WorldLayer {
   /// the name (cut to fit) becomes current; an empty name clears it that way.
   void PushStartPointName(const char* name);
   /// The object-list id of a named object, 0 when there is none.
-  virtual uint32_t FindObjectIDByName(const char* /*name*/) const { return 0; }
+  virtual uint32_t FindObjectIDByName(const char* name) const;
 
   // Level changes: the world's resets, in the names the level teardown uses.
   virtual void ResetUnitState() {}

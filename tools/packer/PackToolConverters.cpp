@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "game/shell/input/PadShockLibrary.h"
+#include "tools/packer/ObjectSources.h"
 
 namespace packer {
 namespace {
@@ -159,6 +160,8 @@ constexpr SourceKind kSourceKinds[] = {
     {".symbols.txt", &ConvertSymbolIds},
     {".padshock.txt", &ConvertPadShocks},
     {".unit.txt", &ConvertUnit},
+    {".object.txt", &ConvertObjectSource},
+    {".units.txt", &ConvertUnitNamesSource},
 };
 
 // The pad-shock source being read: the open effect and channel, so that each can be checked
@@ -264,6 +267,13 @@ class PadShockSourceReader {
 };
 
 }  // namespace
+
+bool ForEachSourceLine(const std::string& text, const std::string& name, std::string* error,
+                       const std::function<bool(const std::string& line, std::string* problem)>& visit) {
+  return ForEachLine(text, name, error, [&visit](const std::string& line, uint32_t, std::string* problem) {
+    return visit(line, problem);
+  });
+}
 
 bool ParseLocalsSource(const std::string& text, const std::string& name, LocalsTableSource* table,
                        std::string* error) {

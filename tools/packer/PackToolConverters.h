@@ -15,8 +15,11 @@
 //                     END]" line opens an effect, a "channel linear|step [bias B] [gain G]"
 //                     line one of its channels (bias 0, gain 1 unless given), and each
 //                     "TIME VALUE" line after it adds a point (times in seconds, ascending)
+//   *.object.txt   -> an object's section file (ObjectSources.h)
+//   *.units.txt    -> "objlist.dat": one unit name a line
 // Lines starting with "#" and blank lines are skipped in all of them.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,11 @@ namespace packer {
 /// "name:line: what" in `error` when a convertible source is malformed.
 bool ConvertSource(const std::string& name, const std::vector<uint8_t>& source, std::vector<uint8_t>* bytes,
                    std::string* error);
+
+/// Calls visit for each line of a source that is neither blank nor a comment; false with
+/// "name:line: problem" in `error` at the first line visit refuses.
+bool ForEachSourceLine(const std::string& text, const std::string& name, std::string* error,
+                       const std::function<bool(const std::string& line, std::string* problem)>& visit);
 
 /// Reads a string-table source (the *.locals.txt form).
 bool ParseLocalsSource(const std::string& text, const std::string& name, LocalsTableSource* table,

@@ -1,9 +1,16 @@
 #include "game/shell/data/GameOptions.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/file/Language.h"
+#include "engine/render/DeviceManager.h"
 #include "engine/sound/SoundLayer.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PadRumble.h"
+#include "game/shell/save/SaveBytes.h"
+#include "game/shell/save/SaveGameInfo.h"
+#include "game/shell/save/SaveSystem.h"
 #include "game/shell/shell/PCGameShell.h"
 
 namespace zyn {
@@ -28,7 +35,17 @@ int ApplyControlScheme(uint32_t index, float value);
 int ApplyTextLanguage(uint32_t index, float value);
 int ApplyLookFactor(uint32_t index, float value);
 int ApplyInversion(uint32_t index, float value);
+int ApplyInfoWord(uint32_t index, float value);
+int ApplyInfoFlag(uint32_t index, float value);
+int ApplyInfoByte(uint32_t index, float value);
 int KeepOnly(uint32_t, float) { return 1; }
+
+constexpr uint32_t kOptionInfoWord10 = 10;
+constexpr uint32_t kOptionInfoFlagFirst = 11;
+constexpr uint32_t kOptionInfoFlagLast = 14;
+constexpr uint32_t kOptionInfoByte = 16;
+constexpr uint32_t kOptionInfoWord32 = 32;
+constexpr float kMaxSoundVolume = 128.0f;
 
 constexpr float kDefaultLookOption = 10.0f;
 constexpr float LookFactorOf(float value) { return value * 1.6f + 1.0f; }
@@ -45,11 +62,13 @@ constexpr GameOptionTable MakeDefaults() {
   }
   table.entries[kOptionBrightness] = {0.05f, ApplyBrightness};
   table.entries[kOptionContrast] = {0.5f, ApplyContrast};
-  table.entries[10].value = -1.0f;
+  table.entries[kOptionInfoWord10] = {-1.0f, ApplyInfoWord};
+  for (uint32_t flag = kOptionInfoFlagFirst; flag <= kOptionInfoFlagLast; ++flag) table.entries[flag].apply = ApplyInfoFlag;
+  table.entries[kOptionInfoByte].apply = ApplyInfoByte;
   table.entries[kOptionVibration].apply = ApplyVibration;
   table.entries[kOptionControlScheme].apply = ApplyControlScheme;
   table.entries[30].value = 1.0f;
-  table.entries[32].value = 1.0f;
+  table.entries[kOptionInfoWord32] = {1.0f, ApplyInfoWord};
   table.entries[34].value = 1.0f;
   table.entries[kOptionTextLanguage].apply = ApplyTextLanguage;
   table.entries[kOptionLookFactor] = {kDefaultLookOption, ApplyLookFactor};
@@ -63,14 +82,51 @@ GameOption* const g_options = g_table.entries;
 uint16_t g_words[kGameOptionCount] = {};
 float g_lookFactor = LookFactorOf(kDefaultLookOption);
 
+// Whole numbers of option values for the game information's words; values no word holds
+// are clamped (NaN is 0).
+int32_t WholeValue(float value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int32_t>(std::clamp(value, -2147483520.0f, 2147483520.0f));
+}
+
 int ApplySoundVolume(uint32_t index, float value) {
   GetSoundLayer().SetVolume(static_cast<int>(index), value);
+  if (uint8_t* info = GetWorkingGameInfo()) {
+    const float volume = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, kMaxSoundVolume);
+    StoreSaveU32(info, kGameInfoSoundVolumes + 4 * (index - kOptionSoundVolume1), static_cast<uint32_t>(volume));
+  }
   return 1;
 }
 
 int ApplyBrightness(uint32_t, float value) {
   if (PCGameShell* shell = GetPCGameShell()) shell->GetSettings().brightness = value;
+  DeviceManager* manager = GetDeviceManager();
+  if (manager != nullptr && manager->Kind() == RendererKind::D3D11) manager->SetBrightness(value);
   return 1;
+}
+
+int ApplyInfoWord(uint32_t index, float value) {
+  if (uint8_t* info = GetWorkingGameInfo())
+    StoreSaveU32(info, index == kOptionInfoWord10 ? kGameInfoOptionWord10 : kGameInfoOptionWord32,
+                 static_cast<uint32_t>(WholeValue(value)));
+  return 1;
+}
+
+int ApplyInfoFlag(uint32_t index, float value) {
+  if (uint8_t* info = GetWorkingGameInfo()) info[kGameInfoOptionFlags + index - kOptionInfoFlagFirst] = value != 0.0f;
+  return 1;
+}
+
+int ApplyInfoByte(uint32_t, float value) {
+  if (uint8_t* info = GetWorkingGameInfo()) info[kGameInfoOptionByte] = static_cast<uint8_t>(WholeValue(value));
+  return 1;
+}
+
+void SetVibrationBit(bool on) {
+  uint8_t* info = GetWorkingGameInfo();
+  if (info == nullptr) return;
+  const uint16_t flags = LoadSaveU16(info, kGameInfoFlags);
+  StoreSaveU16(info, kGameInfoFlags, on ? flags | kGameInfoVibrationBit : flags & ~kGameInfoVibrationBit);
 }
 
 int ApplyContrast(uint32_t, float value) {
@@ -81,11 +137,13 @@ int ApplyContrast(uint32_t, float value) {
 int ApplyVibration(uint32_t index, float value) {
   if (value == 0.0f) {
     SetVibrationEnabled(false);
+    SetVibrationBit(false);
     return 1;
   }
   SetVibrationEnabled(true);
   // A cue on the pad when the player turns vibration on.
   if (value != g_options[index].value) RequestHighRumble(kVibrationCuePad, kVibrationCueValue, kVibrationCueFrames);
+  SetVibrationBit(true);
   return 1;
 }
 
@@ -94,6 +152,7 @@ constexpr float kIndexLimit = 65536.0f;
 
 int ApplyControlScheme(uint32_t, float value) {
   if (!(value >= 0.0f && value < kIndexLimit)) return 0;
+  if (uint8_t* info = GetWorkingGameInfo()) StoreSaveU16(info, kGameInfoControlScheme, static_cast<uint16_t>(value));
   if (Input::IsInitialised()) Input::SelectActionMap(static_cast<uint32_t>(value));
   return 1;
 }
@@ -101,6 +160,8 @@ int ApplyControlScheme(uint32_t, float value) {
 int ApplyTextLanguage(uint32_t, float value) {
   if (!(value >= -1.0f && value < kIndexLimit)) return 0;
   SetLanguages(static_cast<int32_t>(value), -1, -1);
+  if (uint8_t* info = GetWorkingGameInfo())
+    StoreSaveU16(info, kGameInfoLanguage, static_cast<uint16_t>(static_cast<int32_t>(value)));
   return 1;
 }
 

@@ -1,11 +1,29 @@
 #include "game/shell/data/GeneralBank.h"
 
+#include <cstring>
+#include <vector>
+
 namespace zyn {
 namespace {
 GeneralBankInputData g_inputData;
 const uint8_t* g_bank = nullptr;  // main thread only
 uint32_t g_bankSize = 0;
 const DebugFontRecord* g_debugFont = nullptr;
+std::vector<InputActionMap> g_bankMaps;
+
+uint32_t WordAt(uint32_t offset) {
+  uint32_t word;
+  memcpy(&word, g_bank + offset, sizeof word);
+  return word;
+}
+
+// [at, at + bytes) inside the bank's record.
+bool InBank(uintptr_t at, uint64_t bytes) {
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(g_bank);
+  return at >= begin && at <= begin + g_bankSize && bytes <= begin + g_bankSize - at;
+}
+
+bool HasWords() { return g_bank != nullptr && g_bankSize >= kGeneralBankMinimumSize; }
 }  // namespace
 
 void SetGeneralBank(const uint8_t* data, uint32_t size) {
@@ -22,6 +40,39 @@ void SetGeneralBankDebugFont(const DebugFontRecord* font) { g_debugFont = font; 
 const DebugFontRecord* GetGeneralBankDebugFont() { return g_debugFont; }
 
 void SetGeneralBankInputData(const GeneralBankInputData& data) { g_inputData = data; }
+
+const char* InstallGeneralBankInputData() {
+  if (!HasWords()) return "the general bank is missing or too short";
+  const uint32_t mapCount = WordAt(kGeneralBankActionMapCount);
+  const uintptr_t maps = WordAt(kGeneralBankActionMaps);
+  const uint32_t curveCount = WordAt(kGeneralBankCurveCount);
+  const uintptr_t curves = WordAt(kGeneralBankCurves);
+  if (mapCount != 0 && !InBank(maps, uint64_t{mapCount} * sizeof(GeneralBankActionMap)))
+    return "the action map table lies outside the general bank";
+  if (curveCount != 0 && !InBank(curves, uint64_t{curveCount} * kResponseCurveSamples))
+    return "the response curves lie outside the general bank";
+  std::vector<InputActionMap> installed(mapCount);
+  for (uint32_t i = 0; i < mapCount; ++i) {
+    GeneralBankActionMap entry;
+    memcpy(&entry, reinterpret_cast<const void*>(maps + i * sizeof entry), sizeof entry);
+    if (!InBank(entry.bytes.Word(), entry.size)) return "an action map lies outside the general bank";
+    installed[i] = {entry.bytes, entry.size};
+    if (const char* problem = ValidateInputActionMap(installed[i])) return problem;
+  }
+  g_bankMaps = std::move(installed);
+  SetGeneralBankInputData({g_bankMaps.data(), mapCount, reinterpret_cast<const uint8_t*>(curves), curveCount});
+  return nullptr;
+}
+
+Material* GetGeneralBankMaterial(uint32_t index) {
+  if (!HasWords() || index >= kGeneralBankMaterialCount) return nullptr;
+  return Ptr32<Material>::FromWord(WordAt(kGeneralBankMaterials + 4 * index));
+}
+
+const void* GetGeneralBankSubRecord() {
+  if (!HasWords()) return nullptr;
+  return Ptr32<const void>::FromWord(WordAt(kGeneralBankSubRecord));
+}
 
 const GeneralBankInputData& GetGeneralBankInputData() { return g_inputData; }
 

@@ -8,15 +8,38 @@
 //   zyn::SetGeneralBankInputData({maps, 1, curves, curveCount});
 //   const zyn::InputActionMap* map = zyn::GetInputActionMap(0);
 
+#include <cstddef>
 #include <cstdint>
 
+#include "engine/core/Ptr32.h"
 #include "game/shell/input/InputActionMap.h"
 
 namespace zyn {
 
 struct DebugFontRecord;
+class Material;
 
 constexpr int kResponseCurveSamples = 64;
+
+/// Byte offsets of the general bank's data record: the markup attach offsets lie from 36 to
+/// 192, then the words below (pointers are relocated 32-bit words).
+enum : uint32_t {
+  kGeneralBankMaterials = 192,     // two Ptr32<Material> the render effects draw with
+  kGeneralBankSubRecord = 200,     // Ptr32 to the sub-record the game keeps
+  kGeneralBankActionMapCount = 204,
+  kGeneralBankActionMaps = 208,    // Ptr32<GeneralBankActionMap>[count]
+  kGeneralBankCurveCount = 212,
+  kGeneralBankCurves = 216,        // Ptr32 to count x 64 samples
+  kGeneralBankMinimumSize = 220,
+};
+inline constexpr uint32_t kGeneralBankMaterialCount = 2;
+
+/// An action map of the general bank: its stored bytes.
+struct GeneralBankActionMap {
+  Ptr32<const uint8_t> bytes;
+  uint32_t size;
+};
+static_assert(sizeof(GeneralBankActionMap) == 8);
 
 struct GeneralBankInputData {
   const InputActionMap* maps = nullptr;  ///< the bank's action maps
@@ -31,6 +54,13 @@ void SetGeneralBank(const uint8_t* data, uint32_t size);
 const uint8_t* GetGeneralBank();
 /// The byte size of the general bank's data (0 before loading).
 uint32_t GetGeneralBankSize();
+/// Makes the bank's action maps and curves the input data; null when the bank holds them in
+/// its record, else what is wrong (nothing is installed then).
+const char* InstallGeneralBankInputData();
+/// The bank's render material `index` (0 or 1), null when absent.
+Material* GetGeneralBankMaterial(uint32_t index);
+/// The bank's kept sub-record, null when absent.
+const void* GetGeneralBankSubRecord();
 
 /// Keeps the debug font record the bank names (null: none).
 void SetGeneralBankDebugFont(const DebugFontRecord* font);

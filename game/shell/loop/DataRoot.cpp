@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/instance/ObjectList.h"
 #include "engine/sound/SoundLayer.h"
 #include "game/shell/shell/PCGameShell.h"
 
@@ -26,6 +27,7 @@ void SetDataRoot(const char* archiveName) {
   std::snprintf(g_paths.cinematicStreams, sizeof g_paths.cinematicStreams, "%scinstream\\", g_paths.prefix);
   GetSoundLayer().SetStreamFolders(g_paths.audioStreams, g_paths.cinematicStreams);
   SetShellDataPath(g_paths.prefix);
+  SetObjectDataFolder(g_paths.archiveName);
 }
 
 const char* GetDataRootName() { return g_paths.archiveName; }

@@ -15,7 +15,8 @@ namespace zyn {
 constexpr size_t kDataRootNameLength = 32;
 
 /// Fills the data paths from the archive name (cut to 32 characters) and hands the stream
-/// folders to the sound layer and the data prefix to the shell's path builders.
+/// folders to the sound layer, the data prefix to the shell's path builders and the data
+/// folder to the object lists.
 void SetDataRoot(const char* archiveName);
 /// The kept archive name ("" before SetDataRoot).
 const char* GetDataRootName();

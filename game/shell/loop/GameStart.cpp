@@ -6,6 +6,7 @@
 
 #include "bfx/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/AnimationTable.h"
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/random/RuntimeRand.h"
@@ -15,6 +16,7 @@
 #include "engine/file/FileSystem.h"
 #include "engine/file/DebugText.h"
 #include "engine/file/FileSystemStack.h"
+#include "engine/instance/ObjectSection.h"
 #include "engine/physics/TickList.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/script/ScriptLayer.h"
@@ -32,6 +34,9 @@
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
 #include "game/shell/data/GeneralBank.h"
+#include "game/shell/data/GlobalBanks.h"
+#include "game/shell/data/GlobalGameFlow.h"
+#include "game/shell/data/ProgressionIndex.h"
 #include "game/shell/data/VariableSymbols.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
@@ -237,7 +242,9 @@ void InitGame(uint32_t word) {
   renderGlue.CreateShaderLibrary();
   ActionGraphManager::Get();
 
+  InstallObjectSections();
   world.LoadObjListFile(true);
+  ClearAnimationTables();
   GetSoundLayer().Start(word);
   world.CreateSceneObjects();
   renderGlue.SetUpGameRender(CreateGameRender());
@@ -247,6 +254,7 @@ void InitGame(uint32_t word) {
     StartBenchmark(true);  // the run's unit becomes the shell's current unit
   }
   RequestShaderLibrary();
+  LoadGlobalBanks();
 
   GetSoundLayer().ApplyGlobalSettings();
   world.SizePerUnitRecords(GetGeneralBank(), GetGeneralBankSize());
@@ -268,6 +276,8 @@ void InitGame(uint32_t word) {
   UiMenuStateManager::Create();
   UserManagerPC::Create();
   SetUpSaveLoad();
+  LoadGlobalGameFlow();
+  LoadProgressionData();
   Leaderboards::LeaderboardsManager::Create();
   BalancingTool::Create();
   GetMenuManager()->CreateHud();

@@ -27,13 +27,18 @@ enum : uint32_t {
   kGameInfoDate = 192,                 // the date block of the last save
   kGameInfoU16At240 = 240,             // u16, 0 after a capture
   kGameInfoSaveSlot = 243,             // uint8, slot of a flagged game save
+  kGameInfoOptionByte = 244,           // uint8, game option 16
+  kGameInfoOptionFlags = 245,          // four uint8 flags, game options 11 to 14
   kGameInfoLanguage = 250,             // u16
   kGameInfoKeptAcrossRestore = 252,    // u16 kept through a restore
+  kGameInfoControlScheme = 254,        // u16, game option 18
   kGameInfoScale = 260,                // f32, 2.0 after reset
   kGameInfoGlobalFlags = 272,          // u32; bit 0 global variable 17 non-zero
   kGameInfoPersistentValues = 276,     // ten u16
   kGameInfoSoundVolumes = 364,         // three u32 sound-group volumes (0..128)
   kGameInfoSoundValues = 376,          // two u32
+  kGameInfoOptionWord10 = 384,         // i32, game option 10
+  kGameInfoOptionWord32 = 388,         // i32, game option 32
 };
 
 constexpr uint32_t kSpawnRecordBytes = 136;

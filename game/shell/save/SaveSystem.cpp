@@ -426,4 +426,6 @@ void ApplyProfileSettings() {
   GetSaveServices().TakeLoadedProfile(gSave.profile, kProfileBufferSize);
 }
 
+uint8_t* GetWorkingGameInfo() { return gSave.working != nullptr ? WorkingGameInfo() : nullptr; }
+
 }  // namespace zyn

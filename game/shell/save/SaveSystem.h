@@ -106,6 +106,8 @@ void WriteUnitListEntry(uint32_t key);
 bool FreeEntryByCallback(uint32_t key);
 
 SavedState* GetWorkingRecord();
+/// The working record's game information entry, null before the save system is set up.
+uint8_t* GetWorkingGameInfo();
 SavedState* GetSavedRecord();
 /// The record new entries go to.
 SavedState* GetActiveRecord();

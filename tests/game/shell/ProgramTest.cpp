@@ -167,6 +167,10 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   EXPECT_NE(log.find("Starting Vallorn v"), std::string::npos);
   EXPECT_NE(log.find("[Main] Main loop entered"), std::string::npos);
   EXPECT_NE(log.find("Pad-shock library padshocklib.tfb loaded: 8 effects"), std::string::npos) << log;
+  // The object list and the resident data objects came from the packed sample data.
+  EXPECT_NE(log.find("[Banks] Global data banks loaded: general bank of "), std::string::npos) << log;
+  EXPECT_NE(log.find("bytes with 1 action maps"), std::string::npos) << log;
+  EXPECT_NE(log.find("[Banks] GlobalGameFlow loaded: 2 game modes"), std::string::npos) << log;
   // The benchmark ran its level and wrote its results where the program was started.
   EXPECT_NE(log.find("Exiting the game."), std::string::npos);
   EXPECT_EQ(CountResultsFiles(folder.Path()), 1);

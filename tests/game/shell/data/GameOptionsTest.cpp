@@ -6,9 +6,13 @@
 #include <limits>
 #include <vector>
 
+#include "engine/render/DeviceManager.h"
 #include "engine/sound/SoundLayer.h"
 #include "game/shell/input/PadRumble.h"
+#include "game/shell/save/SaveBytes.h"
+#include "game/shell/save/SaveGameInfo.h"
 #include "game/shell/shell/PCGameShell.h"
+#include "tests/game/shell/save/SaveTestSupport.h"
 
 namespace zyn {
 namespace {
@@ -85,6 +89,42 @@ TEST_F(GameOptionsTest, BrightnessAndContrastGoToTheShellsSettings) {
   SetGameOption(kOptionBrightness, 0.9f, false);
   EXPECT_EQ(shell.GetSettings().brightness, 0.3f);
   SetPCGameShell(previous);
+
+  int32_t renderApi = kRenderApiAutomatic;
+  ASSERT_TRUE(ChooseRenderer(true, &renderApi));
+  ASSERT_EQ(GetRendererKind(), RendererKind::D3D11);
+  SetGameOption(kOptionBrightness, 0.4f, true);  // without a shell, still the device manager's
+  EXPECT_EQ(GetDeviceManager()->GetBrightness(), 0.4f);
+  ReleaseRenderers();
+}
+
+TEST_F(GameOptionsTest, AppliedOptionsAreKeptInTheGameInformation) {
+  test::SaveFixture saves;
+  ResetSavedState(false);
+  uint8_t* info = GetWorkingGameInfo();
+  ASSERT_NE(info, nullptr);
+  SetGameOption(kOptionSoundVolume2, 90.0f, true);
+  SetGameOption(kOptionSoundVolume3, 400.0f, true);  // the group volumes are 0..128
+  SetGameOption(10, 7.9f, true);
+  SetGameOption(32, std::numeric_limits<float>::quiet_NaN(), true);
+  SetGameOption(12, 0.5f, true);
+  SetGameOption(14, 0.0f, true);
+  SetGameOption(16, 3.0f, true);
+  SetGameOption(kOptionControlScheme, 2.0f, true);
+  SetGameOption(kOptionVibration, 1.0f, true);
+  EXPECT_EQ(LoadSaveU32(info, kGameInfoSoundVolumes + 4), 90u);
+  EXPECT_EQ(LoadSaveU32(info, kGameInfoSoundVolumes + 8), 128u);
+  EXPECT_EQ(LoadSaveU32(info, kGameInfoOptionWord10), 7u);
+  EXPECT_EQ(LoadSaveU32(info, kGameInfoOptionWord32), 0u);
+  EXPECT_EQ(info[kGameInfoOptionFlags + 1], 1);
+  EXPECT_EQ(info[kGameInfoOptionFlags + 3], 0);
+  EXPECT_EQ(info[kGameInfoOptionByte], 3);
+  EXPECT_EQ(LoadSaveU16(info, kGameInfoControlScheme), 2);
+  EXPECT_NE(LoadSaveU16(info, kGameInfoFlags) & kGameInfoVibrationBit, 0);
+  SetGameOption(kOptionVibration, 0.0f, true);
+  EXPECT_EQ(LoadSaveU16(info, kGameInfoFlags) & kGameInfoVibrationBit, 0);
+  SetGameOption(kOptionSoundVolume1, 5.0f, false);  // kept only: the information stays
+  EXPECT_NE(LoadSaveU32(info, kGameInfoSoundVolumes), 5u);
 }
 
 TEST_F(GameOptionsTest, VibrationCuesThePadOnlyWhenTheValueChanges) {

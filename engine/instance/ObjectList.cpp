@@ -1,0 +1,257 @@
+#include "engine/instance/ObjectList.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "engine/core/FatalError.h"
+#include "engine/core/Ptr32.h"
+#include "engine/core/log/Log.h"
+#include "engine/core/memory/MemorySystem.h"
+#include "engine/file/FileSystem.h"
+#include "engine/instance/ObjectTable.h"
+
+namespace zyn {
+namespace {
+
+// Object ids are the 16-bit ids that placement records and object data carry.
+constexpr uint32_t kMaxObjectId = 0xFFFF;
+constexpr uint32_t kMaxLineLength = 511;
+constexpr uint32_t kFolderSize = 128;
+constexpr uint32_t kPathSize = 256;
+
+// The object list block: the largest id, the block size, the name word of ids 1..M, then
+// the names packed in file order.
+struct ObjectListBlock {
+  uint32_t maxId;
+  uint32_t blockSize;
+  Ptr32<const char> names[1];  // names[id - 1]
+};
+constexpr uint32_t kObjectListHeader = offsetof(ObjectListBlock, names);
+
+char g_folder[kFolderSize] = "";
+ObjectListBlock* g_objectList = nullptr;  // game heap
+uint8_t* g_unitNames = nullptr;           // the objlist.dat block as read (or the empty list)
+uint32_t g_unitNameCount = 0;
+uint32_t g_emptyUnitList = 0;
+
+void FormPath(char* path, const char* file) {
+  if (std::snprintf(path, kPathSize, "%s\\%s", g_folder, file) >= static_cast<int>(kPathSize))
+    FatalError("Data path %s\\%s is too long\n", g_folder, file);
+}
+
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Walks the lines of a zero-terminated text; runs of line breaks are skipped, so blank
+// lines never count.
+class LineReader {
+ public:
+  LineReader(const char* text, const char* path) : at_(text), path_(path) {}
+
+  // The next line [begin, end); false at the end of the text.
+  bool Next(const char** begin, const char** end) {
+    while (IsLineBreak(*at_)) ++at_;
+    if (*at_ == '\0') return false;
+    *begin = at_;
+    while (*at_ != '\0' && !IsLineBreak(*at_)) ++at_;
+    *end = at_;
+    if (static_cast<uint32_t>(*end - *begin) > kMaxLineLength)
+      FatalError("Object list %s is broken: a line is longer than %u characters\n", path_, kMaxLineLength);
+    return true;
+  }
+  const char* Position() const { return at_; }
+
+ private:
+  const char* at_;
+  const char* path_;
+};
+
+// A decimal number with optional blanks and sign in front, as "%d" reads it; false when
+// there is none.
+bool ParseInteger(const char** at, const char* end, long* value) {
+  const char* p = *at;
+  while (p < end && IsBlank(*p)) ++p;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  if (p == end || !std::isdigit(static_cast<unsigned char>(*p))) return false;
+  long number = 0;
+  for (; p < end && std::isdigit(static_cast<unsigned char>(*p)); ++p) {
+    number = number * 10 + (*p - '0');
+    if (number > static_cast<long>(kMaxObjectId) + 1) number = kMaxObjectId + 1;  // out of range either way
+  }
+  *value = negative ? -number : number;
+  *at = p;
+  return true;
+}
+
+// "%d,": the entry's id, checked.
+uint32_t ParseEntryId(const char** at, const char* end, const char* path) {
+  long id = 0;
+  if (!ParseInteger(at, end, &id) || *at == end || **at != ',')
+    FatalError("Object list %s is broken: an entry line has no \"id,name\"\n", path);
+  if (id < 1 || id > static_cast<long>(kMaxObjectId))
+    FatalError("Object list %s is broken: object id %ld is outside 1 to %u\n", path, id, kMaxObjectId);
+  ++*at;  // the comma
+  return static_cast<uint32_t>(id);
+}
+
+// The name after the comma: leading blanks skipped, up to the next blank, cut at a comma.
+uint32_t CopyName(const char* at, const char* end, char* out) {
+  while (at < end && IsBlank(*at)) ++at;
+  uint32_t length = 0;
+  while (at + length < end && !IsBlank(at[length]) && at[length] != ',') ++length;
+  memcpy(out, at, length);
+  out[length] = '\0';
+  return length;
+}
+
+}  // namespace
+
+void SetObjectDataFolder(const char* folder) {
+  if (std::strlen(folder) >= kFolderSize) FatalError("Data folder %s is too long\n", folder);
+  std::strcpy(g_folder, folder);
+}
+
+const char* GetObjectDataFolder() { return g_folder; }
+
+void ReadObjectList() {
+  char path[kPathSize];
+  FormPath(path, "objectlist.txt");
+  uint8_t* file = ReadWholeFile(path);
+  if (file == nullptr) FatalError("Can't open file %s\n", path);
+  const char* text = reinterpret_cast<const char*>(file);
+
+  LineReader lines(text, path);
+  const char* begin;
+  const char* end;
+  long count = 0;
+  if (!lines.Next(&begin, &end) || !ParseInteger(&begin, end, &count) || count < 0)
+    FatalError("Object list %s is broken: the first line holds no entry count\n", path);
+
+  // First pass: the largest id and the extent of the entry lines.
+  uint32_t maxId = 0;
+  const char* entriesBegin = lines.Position();
+  for (long i = 0; i < count; ++i) {
+    if (!lines.Next(&begin, &end))
+      FatalError("Object list %s is broken: %ld entry lines announced, %ld found\n", path, count, i);
+    if (i == 0) entriesBegin = begin;
+    const uint32_t id = ParseEntryId(&begin, end, path);
+    if (id > maxId) maxId = id;
+  }
+  const uint32_t entryBytes = static_cast<uint32_t>(lines.Position() - entriesBegin) + 1;  // + the last terminator
+
+  FreeObjectList();
+  const uint32_t blockSize = kObjectListHeader + 4 * maxId + entryBytes;
+  auto* list = static_cast<ObjectListBlock*>(GameHeap().Alloc(blockSize, kMemMisc));
+  list->maxId = maxId;
+  list->blockSize = blockSize;
+  for (uint32_t id = 0; id < maxId; ++id) list->names[id] = nullptr;
+
+  // Second pass: each name packed at the current position; a later line of an id wins.
+  char* packed = reinterpret_cast<char*>(list) + kObjectListHeader + 4 * maxId;
+  LineReader again(text, path);
+  again.Next(&begin, &end);
+  for (long i = 0; i < count; ++i) {
+    again.Next(&begin, &end);
+    const uint32_t id = ParseEntryId(&begin, end, path);
+    list->names[id - 1] = packed;
+    packed += CopyName(begin, end, packed) + 1;
+  }
+  delete[] file;
+  g_objectList = list;
+  RefreshResidentObjectNames();
+}
+
+void FreeObjectList() {
+  if (g_objectList == nullptr) return;
+  GameHeap().Free(g_objectList);
+  g_objectList = nullptr;
+}
+
+uint32_t GetObjectListMaxId() { return g_objectList != nullptr ? g_objectList->maxId : 0; }
+
+const char* GetObjectName(uint32_t objectId) {
+  if (objectId == 0) return nullptr;
+  if (objectId > GetObjectListMaxId()) ReadObjectList();  // the data may hold a newer list
+  return PeekObjectName(objectId);
+}
+
+const char* PeekObjectName(uint32_t objectId) {
+  if (objectId == 0 || objectId > GetObjectListMaxId()) return nullptr;
+  return g_objectList->names[objectId - 1];
+}
+
+uint32_t FindObjectIDByName(const char* name) {
+  if (name == nullptr) return 0;
+  for (uint32_t id = 1; id <= GetObjectListMaxId(); ++id) {
+    const char* entry = g_objectList->names[id - 1];
+    if (entry != nullptr && strcasecmp(entry, name) == 0) return id;
+  }
+  return 0;
+}
+
+void LoadUnitNameList() {
+  if (IsUnitNameListLoaded()) return;
+  char path[kPathSize];
+  FormPath(path, "objlist.dat");
+  FileSystem* fileSystem = GetFileSystem();
+  const uint32_t size = fileSystem != nullptr ? fileSystem->GetFileSize(path) : 0;
+  uint8_t* block = size >= sizeof(uint32_t) ? ReadWholeFile(path) : nullptr;
+  if (block == nullptr) {
+    g_emptyUnitList = 0;
+    g_unitNames = reinterpret_cast<uint8_t*>(&g_emptyUnitList);
+    g_unitNameCount = 0;
+    return;
+  }
+  uint32_t count;
+  memcpy(&count, block, sizeof count);
+  const uint32_t room = (size - 4) / kUnitNameFieldSize;
+  if (count > room) {
+    Log("Unit name list %s announces %u names but holds %u", path, count, room);
+    count = room;
+  }
+  // Each name ends inside its field, whatever the file holds there.
+  for (uint32_t i = 0; i < count; ++i) block[4 + kUnitNameFieldSize * i + kUnitNameFieldSize - 1] = 0;
+  g_unitNames = block;
+  g_unitNameCount = count;
+}
+
+bool IsUnitNameListLoaded() { return g_unitNames != nullptr; }
+
+void FreeUnitNameList() {
+  if (g_unitNames != reinterpret_cast<uint8_t*>(&g_emptyUnitList)) delete[] g_unitNames;
+  g_unitNames = nullptr;
+  g_unitNameCount = 0;
+}
+
+uint32_t GetUnitNameCount() { return g_unitNameCount; }
+
+const char* GetObjectListName(uint32_t index) {
+  if (index >= g_unitNameCount) return "";
+  return reinterpret_cast<const char*>(g_unitNames + 4 + kUnitNameFieldSize * index);
+}
+
+const char* FindObjectListEntry(const char* name) {
+  if (name == nullptr) return nullptr;
+  for (uint32_t i = 0; i < g_unitNameCount; ++i) {
+    const char* entry = GetObjectListName(i);
+    uint32_t at = 0;
+    for (; entry[at] != '\0'; ++at) {
+      const char query = name[at];
+      const bool same = std::tolower(static_cast<unsigned char>(entry[at])) == std::tolower(static_cast<unsigned char>(query));
+      if (!same && !(entry[at] == '\\' && query == '_')) break;
+    }
+    if (entry[at] == '\0' && name[at] == '\0') return entry;
+  }
+  return nullptr;
+}
+
+uint32_t GetObjectListIndex(const char* name) {
+  const char* entry = FindObjectListEntry(name);
+  if (entry == nullptr) return 0;
+  return static_cast<uint32_t>((reinterpret_cast<const uint8_t*>(entry) - g_unitNames - 4) / kUnitNameFieldSize);
+}
+
+}  // namespace zyn

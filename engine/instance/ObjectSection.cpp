@@ -1,0 +1,266 @@
+#include "engine/instance/ObjectSection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/anim/AnimationTable.h"
+#include "engine/core/FatalError.h"
+#include "engine/core/memory/MemorySystem.h"
+#include "engine/instance/AccessoryEntry.h"
+
+namespace zyn {
+namespace {
+
+ObjectDataListener* g_listener = nullptr;
+ObjectModel* g_defaultModel = nullptr;
+const void* g_boneTable = nullptr;
+
+constexpr uint16_t kRunEnd = 0xFFFF;
+constexpr uint16_t kCommandListEnd = 0xFFFF;
+constexpr uint32_t kCommandLengthShift = 12;
+
+ObjectRecord* RecordOf(ResolveHandle handle) { return FindObjectRecord(static_cast<uint32_t>(handle)); }
+
+void* HeapBlock(uint32_t bytes) { return GameHeap().Alloc(bytes, kMemMisc); }
+
+// Description floats become whole numbers; values no integer holds are clamped (NaN is 0).
+int32_t ToInteger(float value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483520.0f) return INT32_MAX;
+  if (value <= -2147483648.0f) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
+const char* NameForMessages(const ObjectSectionData* data) {
+  return data->name != nullptr ? data->name.Get() : "";
+}
+
+void CopyFromDescription(ObjectSectionData* data, const ObjectDescription& description) {
+  data->modelCount = description.modelCount;
+  data->models = description.models;
+  data->animations = description.animations;
+  data->animationCount = description.animationCount;
+  data->tableA = description.tableA;
+  data->tableB = description.tableB;
+  data->flags1 = description.flags1;
+  data->flags2 = description.flags2;
+  for (uint16_t& slot : data->slots) slot = 0xFFFF;
+  data->valueA = ToInteger(description.valueA);
+  data->valueB = ToInteger(description.valueB);
+}
+
+// One run table: the bones of the first model take the listed values (0 elsewhere); each
+// run of equal values is one entry, then the terminator. Returns the entry count.
+uint32_t BuildRunTable(const SegmentValueList& list, float* values, uint32_t boneCount, Ptr32<SegmentValueRun>* out) {
+  std::fill(values, values + boneCount, 0.0f);
+  for (uint32_t i = 0; i < list.itemCount; ++i) {
+    const SegmentValueRun& item = list.items[i];
+    for (uint32_t bone = item.firstBone; bone <= item.lastBone && bone < boneCount; ++bone) values[bone] = item.value;
+  }
+  uint32_t runs = 0;
+  for (uint32_t bone = 0; bone < boneCount; ++bone)
+    if (bone == 0 || values[bone] != values[bone - 1]) ++runs;
+  auto* table = static_cast<SegmentValueRun*>(HeapBlock((runs + 1) * sizeof(SegmentValueRun)));
+  uint32_t at = 0;
+  for (uint32_t bone = 0; bone < boneCount; ++bone) {
+    if (bone == 0 || values[bone] != values[bone - 1]) table[at++] = {values[bone], static_cast<uint16_t>(bone), 0};
+    table[at - 1].lastBone = static_cast<uint16_t>(bone);
+  }
+  table[runs] = {0.0f, kRunEnd, kRunEnd};
+  *out = table;
+  return runs;
+}
+
+void BuildRunTables(ObjectSectionData* data, const ObjectDescription& description) {
+  if (g_boneTable == nullptr || description.segmentListCount == 0 || description.segmentLists == nullptr) return;
+  if (data->modelCount == 0 || data->models == nullptr || data->models[0] == nullptr) return;
+  const uint32_t boneCount = data->models[0]->boneCount;
+  const uint32_t lists = description.segmentListCount;
+  auto* tables = static_cast<Ptr32<SegmentValueRun>*>(HeapBlock(lists * sizeof(Ptr32<SegmentValueRun>)));
+  auto* values = static_cast<float*>(HeapBlock(std::max(boneCount, 1u) * sizeof(float)));
+  uint32_t largest = 0;
+  for (uint32_t i = 0; i < lists; ++i)
+    largest = std::max(largest, BuildRunTable(description.segmentLists[i], values, boneCount, &tables[i]));
+  GameHeap().Free(values);
+  data->runTables = tables;
+  data->largestRunCount = largest;
+}
+
+void FreeRunTables(ObjectSectionData* data, uint32_t lists) {
+  if (data->runTables == nullptr) return;
+  for (uint32_t i = 0; i < lists; ++i) GameHeap().Free(data->runTables[i]);
+  GameHeap().Free(data->runTables);
+  data->runTables = nullptr;
+}
+
+void BuildAccessoryEntries(ObjectSectionData* data, const ObjectDescription& description) {
+  const uint32_t count = description.accessories != nullptr ? description.accessoryCount : 0;
+  data->accessoryCount = count;
+  if (count == 0) return;
+  auto* entries = static_cast<AccessoryEntry*>(HeapBlock(count * sizeof(AccessoryEntry)));
+  for (uint32_t i = 0; i < count; ++i) InitAccessoryEntry(entries[i], description.accessories[i]);
+  data->accessoryEntries = entries;
+}
+
+void DestroyAccessoryEntries(ObjectSectionData* data) {
+  if (data->accessoryEntries == nullptr) return;
+  for (uint32_t i = 0; i < data->accessoryCount; ++i) DestroyAccessoryEntry(data->accessoryEntries[i]);
+  GameHeap().Free(data->accessoryEntries);
+  data->accessoryEntries = nullptr;
+}
+
+void CheckModels(ObjectSectionData* data) {
+  if (data->models == nullptr) return;
+  for (uint32_t i = 0; i < data->modelCount; ++i) {
+    Ptr32<ObjectModel>& slot = data->models[i];
+    if (slot == nullptr) slot = g_defaultModel;
+    if (slot == nullptr) continue;
+    if (slot->version != kObjectModelVersion) {
+      FatalError("FATAL ERROR: model version (%X) for object '%s' does not match the game version (%X)!\n",
+                 slot->version, NameForMessages(data), kObjectModelVersion);
+    }
+    if (slot->keyCount > 1 && slot->keys != nullptr) std::sort(slot->keys.Get(), slot->keys.Get() + slot->keyCount);
+  }
+}
+
+uint32_t CountCommands(const ObjectSectionData* data, const uint16_t* commands) {
+  uint32_t count = 0;
+  for (uint32_t word = 0; commands[word] != kCommandListEnd; word += (commands[word] >> kCommandLengthShift) + 2u) {
+    if (word >= ObjectSection::kMaxCommandWords)
+      FatalError("Object %s is broken: its command list does not end\n", NameForMessages(data));
+    ++count;
+  }
+  return count;
+}
+
+void FillFacts(ObjectRecord& record) {
+  const ObjectDescription* description = record.data->description;
+  record.facts.objectId = record.objectId;
+  record.facts.flags = description != nullptr ? description->instanceFlags : 0;
+  record.facts.flagWord = description != nullptr ? description->flags2 : 0;
+  record.facts.objectType = description != nullptr ? description->objectType : 0;
+}
+
+// What lies inside the object's own block must fit in it: the description and the data record.
+void CheckExtent(const ObjectRecord& record, const void* part, uint32_t size, const char* what) {
+  const auto* begin = reinterpret_cast<const uint8_t*>(record.data);
+  const auto* at = static_cast<const uint8_t*>(part);
+  if (at >= begin && at < begin + record.dataSize && static_cast<uint32_t>(begin + record.dataSize - at) < size)
+    FatalError("Object %u is broken: its %s runs past its section\n", record.objectId, what);
+}
+
+}  // namespace
+
+void SetObjectDataListener(ObjectDataListener* listener) { g_listener = listener; }
+void SetDefaultObjectModel(ObjectModel* model) { g_defaultModel = model; }
+void SetGlobalBoneTable(const void* boneTable) { g_boneTable = boneTable; }
+
+ObjectSection::~ObjectSection() = default;
+
+ResolveHandle ObjectSection::Allocate(uint32_t id, uint16_t, uint32_t size, bool* existed) {
+  if (ObjectRecord* record = FindObjectRecord(id); record != nullptr && record->useCount != 0) {
+    ++record->useCount;
+    *existed = true;
+    return static_cast<ResolveHandle>(id);
+  }
+  ObjectRecord* record = CreateObjectRecord(id);
+  // The bookkeeping words are read whatever the section's size.
+  const uint32_t blockSize = std::max<uint32_t>(size, sizeof(ObjectSectionData));
+  record->data = static_cast<ObjectSectionData*>(HeapBlock(blockSize));
+  memset(record->data, 0, sizeof(ObjectSectionData));
+  record->dataSize = size;
+  record->state = kObjectLoading;
+  record->useCount = 1;
+  *existed = false;
+  return static_cast<ResolveHandle>(id);
+}
+
+void ObjectSection::ReleaseResource(ResolveHandle handle) {
+  ObjectRecord* record = RecordOf(handle);
+  if (record == nullptr || record->useCount == 0 || --record->useCount != 0) return;
+  ObjectSectionData* data = record->data;
+  if (record->state == kObjectResident) {
+    const ObjectDescription* description = data->description;
+    const uint32_t lists = description != nullptr ? description->segmentListCount : 0;
+    data->description = nullptr;  // the first three words
+    data->flags1 = 0;
+    data->modelCount = 0;
+    UnbindNamedObject(data);
+    FreeRunTables(data, lists);
+    if (g_listener != nullptr) g_listener->OnObjectTakenDown(record->facts);
+    DestroyAccessoryEntries(data);
+  }
+  GameHeap().Free(data);
+  EraseObjectRecord(record->objectId);
+}
+
+uint32_t ObjectSection::Fill(ResolveHandle handle, const uint8_t* bytes, uint32_t count, uint32_t offset) {
+  ObjectRecord* record = RecordOf(handle);
+  memcpy(reinterpret_cast<uint8_t*>(record->data) + offset, bytes, count);
+  return count;
+}
+
+void ObjectSection::Loaded(ResolveHandle, const ResolveSectionRecord&) {}
+
+void ObjectSection::Construct(ResolveHandle handle, const ResolveSectionRecord&) {
+  ObjectRecord* record = RecordOf(handle);
+  if (record == nullptr || record->state == kObjectResident) return;
+  ObjectSectionData* data = record->data;
+  CheckExtent(*record, data->description, sizeof(ObjectDescription), "description");
+  CheckExtent(*record, data->dataRecord, data->dataRecordSize, "data record");
+  const ObjectDescription* description = data->description;
+  if (description != nullptr) {
+    CopyFromDescription(data, *description);
+    BuildRunTables(data, *description);
+    BuildAccessoryEntries(data, *description);
+  }
+  data->objectId = record->objectId;
+  SetObjectDataName(data);
+  FillFacts(*record);
+  record->state = kObjectResident;
+  CheckModels(data);
+  if (data->animations != nullptr) MapAnimationIds(data->animations, data->animationCount);
+  data->commandCount = description != nullptr && description->commands != nullptr
+                           ? CountCommands(data, description->commands)
+                           : 0;
+  BindNamedObject(data);
+}
+
+void ObjectSection::OnConstructed(ResolveHandle handle) {
+  ObjectRecord* record = RecordOf(handle);
+  if (record != nullptr && record->state == kObjectResident && g_listener != nullptr)
+    g_listener->OnObjectConstructed(record->facts);
+}
+
+void* ObjectSection::GetData(ResolveHandle handle) {
+  ObjectRecord* record = RecordOf(handle);
+  return record != nullptr ? record->data : nullptr;
+}
+
+uint32_t ObjectSection::GetSize(ResolveHandle handle) {
+  ObjectRecord* record = RecordOf(handle);
+  return record != nullptr ? record->dataSize : 0;
+}
+
+int32_t ObjectSection::GetUseCount(ResolveHandle handle) { return GetUseCountOrZero(handle); }
+
+int32_t ObjectSection::GetUseCountOrZero(ResolveHandle handle) {
+  ObjectRecord* record = RecordOf(handle);
+  return record != nullptr ? static_cast<int32_t>(record->useCount) : 0;
+}
+
+ResolveHandle ObjectSection::Find(uint32_t id) {
+  return FindObjectRecord(id) != nullptr ? static_cast<ResolveHandle>(id) : kNoResolveHandle;
+}
+
+void ObjectSection::SetOwner(ResolveHandle handle, ResolveObject* owner) {
+  if (ObjectRecord* record = RecordOf(handle)) record->section = owner;
+}
+
+void InstallObjectSections() {
+  static ObjectSection objects;
+  SetResolveSection(ObjectSection::kSectionType, &objects);
+}
+
+}  // namespace zyn

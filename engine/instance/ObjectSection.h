@@ -1,0 +1,69 @@
+#pragma once
+// Object sections (section type 11): each section is one object's data, kept in the record of
+// the object table under the section's id. Construct turns the relocated bytes into a usable
+// object (copies from its description, segment run tables, accessory entries, its name,
+// checked models, mapped animation ids, its command count) and binds it to its named entry.
+//
+//   zyn::InstallObjectSections();          // after zyn::InitResolve
+//   zyn::SetObjectDataListener(&listener); // the world's notifier hears constructions
+//
+// Runs on the thread that updates the file system.
+
+#include <cstdint>
+
+#include "engine/instance/ObjectTable.h"
+#include "engine/resource/ResolveSection.h"
+
+namespace zyn {
+
+/// Told when an object's data has been constructed and when it is taken down.
+class ObjectDataListener {
+ public:
+  virtual ~ObjectDataListener() = default;
+  virtual void OnObjectConstructed(const ObjectData& facts) = 0;
+  virtual void OnObjectTakenDown(const ObjectData& facts) = 0;
+};
+
+/// Installs the listener (null: nobody is told).
+void SetObjectDataListener(ObjectDataListener* listener);
+
+/// The model an object's empty model slot takes (null: the slot stays empty).
+void SetDefaultObjectModel(ObjectModel* model);
+/// Enables the per-segment run tables (an object from game initialisation holds the bone
+/// table; null: no run tables are built).
+void SetGlobalBoneTable(const void* boneTable);
+
+class ObjectSection final : public ResolveSection {
+ public:
+  /// Section type of object sections.
+  static constexpr uint32_t kSectionType = 11;
+  /// Longest command list walked, in words.
+  static constexpr uint32_t kMaxCommandWords = 1u << 16;
+
+  ~ObjectSection() override;
+
+  /// One more use of an existing record (existed); else a loading record with a data block of
+  /// the size (at least 104 bytes, those zeroed).
+  ResolveHandle Allocate(uint32_t id, uint16_t param, uint32_t size, bool* existed) override;
+  /// One use less; the last takes a constructed object down, frees its data and erases it.
+  void ReleaseResource(ResolveHandle handle) override;
+  uint32_t Fill(ResolveHandle handle, const uint8_t* bytes, uint32_t count, uint32_t offset) override;
+  void Loaded(ResolveHandle handle, const ResolveSectionRecord& record) override;
+  /// Builds the object from its relocated data and marks it resident.
+  void Construct(ResolveHandle handle, const ResolveSectionRecord& record) override;
+  /// Tells the listener the object is there.
+  void OnConstructed(ResolveHandle handle) override;
+  void* GetData(ResolveHandle handle) override;
+  uint32_t GetSize(ResolveHandle handle) override;
+  int32_t GetUseCount(ResolveHandle handle) override;
+  int32_t GetUseCountOrZero(ResolveHandle handle) override;
+  /// The id when a record exists, else -1.
+  ResolveHandle Find(uint32_t id) override;
+  /// The record's section file.
+  void SetOwner(ResolveHandle handle, ResolveObject* owner) override;
+};
+
+/// Installs the object handler as section type 11.
+void InstallObjectSections();
+
+}  // namespace zyn

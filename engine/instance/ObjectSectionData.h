@@ -1,0 +1,113 @@
+#pragma once
+// The loaded layout of an object's section: the object data (104 bytes of bookkeeping in
+// front of whatever else the section holds) and the object description its first word points
+// to, with the models, segment value lists and accessory pairs the description names. All
+// pointers are relocated 32-bit words of section memory.
+//
+//   const zyn::ObjectSectionData* data = zyn::GetLoadedObjectData(id);
+//   if (data != nullptr && data->description->flags2 & zyn::kObjectPlayerFlag) ...
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Ptr32.h"
+
+namespace zyn {
+
+struct AccessoryEntry;
+
+/// The version word every model of an object starts with.
+inline constexpr uint32_t kObjectModelVersion = 0x4C20453;
+
+/// Bits of the description's first flag word.
+inline constexpr uint32_t kObjectResidentHold = 0x2000;       ///< never released through its record
+inline constexpr uint32_t kObjectNoAnimationList = 0x10000000;  ///< set when the object has no animation list
+/// Bit of the description's second flag word: a player object (its reference changes are logged).
+inline constexpr uint32_t kObjectPlayerFlag = 0x8;
+
+struct ObjectModel {
+  uint32_t version;  // kObjectModelVersion
+  uint16_t boneCount;
+  uint16_t keyCount;
+  Ptr32<uint16_t> keys;  // sorted ascending at construction
+};
+static_assert(sizeof(ObjectModel) == 12);
+
+/// One value over a range of bones of the first model, and one run of equal values in the
+/// tables built from them (a run table ends with {0, 0xFFFF, 0xFFFF}).
+struct SegmentValueRun {
+  float value;
+  uint16_t firstBone;
+  uint16_t lastBone;
+};
+static_assert(sizeof(SegmentValueRun) == 8);
+
+/// The value items listed for one segment.
+struct SegmentValueList {
+  uint32_t segment;
+  uint32_t itemCount;
+  Ptr32<SegmentValueRun> items;
+};
+static_assert(sizeof(SegmentValueList) == 12);
+
+/// A {kind, value} pair an accessory entry is set up from.
+struct AccessoryPair {
+  uint32_t kind;
+  uint32_t value;
+};
+static_assert(sizeof(AccessoryPair) == 8);
+
+struct ObjectDescription {
+  uint32_t flags1;  // kObjectResidentHold, kObjectNoAnimationList; 0x400000 never saved ...
+  uint32_t flags2;  // kObjectPlayerFlag; 0x10 and 0x400000 always saved ...
+  uint16_t modelCount;
+  uint16_t animationCount;
+  Ptr32<Ptr32<ObjectModel>> models;
+  Ptr32<uint16_t> animations;  // animation ids; those not loaded become 0xFFFF
+  Ptr32<void> tableA;
+  Ptr32<void> tableB;
+  float valueA;  // kept as integers in the object data
+  float valueB;
+  uint32_t segmentListCount;
+  Ptr32<SegmentValueList> segmentLists;
+  uint32_t accessoryCount;
+  Ptr32<AccessoryPair> accessories;
+  Ptr32<uint16_t> commands;  // entries of (first u16 / 4096) + 2 words, ended by 0xFFFF
+  uint16_t objectType;
+  uint8_t instanceFlags;  // bit 3: listeners for any instance hear the object's instances
+  uint8_t reserved;
+};
+static_assert(sizeof(ObjectDescription) == 60);
+static_assert(offsetof(ObjectDescription, commands) == 52);
+
+struct ObjectSectionData {
+  Ptr32<ObjectDescription> description;
+  uint32_t flags1;  // copied from the description
+  uint32_t modelCount;
+  uint32_t objectId;
+  Ptr32<Ptr32<ObjectModel>> models;
+  Ptr32<void> tableA;
+  Ptr32<void> tableB;
+  uint16_t slots[3];  // 0xFFFF at construction
+  uint16_t animationCount;
+  int32_t valueA;
+  int32_t valueB;
+  uint32_t largestRunCount;
+  Ptr32<Ptr32<SegmentValueRun>> runTables;  // one per listed segment (game heap)
+  uint32_t accessoryCount;
+  Ptr32<uint16_t> animations;  // null: the description gets kObjectNoAnimationList when named
+  Ptr32<AccessoryEntry> accessoryEntries;  // game heap
+  uint32_t commandCount;
+  uint32_t flags2;  // copied from the description
+  Ptr32<void> dataRecord;  // the object's own data record (banks, game flow ...), or null
+  Ptr32<const char> name;  // the object-list name
+  uint32_t dataRecordSize;
+  uint32_t reserved[5];
+};
+static_assert(sizeof(ObjectSectionData) == 104);
+static_assert(offsetof(ObjectSectionData, objectId) == 12);
+static_assert(offsetof(ObjectSectionData, animations) == 56);
+static_assert(offsetof(ObjectSectionData, name) == 76);
+static_assert(offsetof(ObjectSectionData, dataRecord) == 72 && offsetof(ObjectSectionData, dataRecordSize) == 80);
+
+}  // namespace zyn

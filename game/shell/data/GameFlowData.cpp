@@ -1,0 +1,66 @@
+#include "game/shell/data/GameFlowData.h"
+
+#include <cstring>
+
+namespace zyn {
+namespace {
+
+// The span [at, at + count * each) lies inside the record (null with count 0 is fine).
+class RecordBounds {
+ public:
+  RecordBounds(const void* record, uint32_t size)
+      : begin_(reinterpret_cast<uintptr_t>(record)), end_(begin_ + size) {}
+
+  bool Holds(const void* at, uint64_t count, uint64_t each) const {
+    if (count == 0) return true;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(at);
+    return start >= begin_ && start <= end_ && count * each <= end_ - start;
+  }
+  bool HoldsText(const char* text) const {
+    if (text == nullptr) return true;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(text);
+    return start >= begin_ && start < end_ && memchr(text, 0, end_ - start) != nullptr;
+  }
+
+ private:
+  uintptr_t begin_;
+  uintptr_t end_;
+};
+
+const char* ValidateEntry(const GameModeEntry& entry, const RecordBounds& bounds) {
+  if (!bounds.Holds(entry.maps, entry.mapCount, sizeof(Ptr32<MapRecord>))) return "a map list lies outside the data";
+  for (uint32_t i = 0; i < entry.mapCount; ++i) {
+    const MapRecord* map = entry.maps[i];
+    if (map == nullptr) continue;
+    if (!bounds.Holds(map, 1, sizeof(MapRecord))) return "a map record lies outside the data";
+    if (!bounds.HoldsText(map->contentName)) return "a map's content name lies outside the data";
+  }
+  if (const GameRulesRecord* rules = entry.rules) {
+    if (!bounds.Holds(rules, 1, sizeof(GameRulesRecord))) return "a rules record lies outside the data";
+    if (!bounds.Holds(rules->resourceIds, rules->resourceCount, sizeof(uint16_t)))
+      return "a rules resource list lies outside the data";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const char* ValidateGameModeTable(const GameModeTable* table, const void* record, uint32_t size) {
+  const RecordBounds bounds(record, size);
+  if (!bounds.Holds(table, 1, sizeof(GameModeTable))) return "the game-mode table lies outside the data";
+  if (!bounds.Holds(table->entries, table->count, sizeof(GameModeEntry))) return "the game modes lie outside the data";
+  for (uint32_t i = 0; i < table->count; ++i) {
+    if (const char* problem = ValidateEntry(table->entries[i], bounds)) return problem;
+  }
+  return nullptr;
+}
+
+const char* ValidateGameFlowData(const void* record, uint32_t size) {
+  if (size < sizeof(GameFlowData)) return "the data is shorter than its tables";
+  const auto* flow = static_cast<const GameFlowData*>(record);
+  const RecordBounds bounds(record, size);
+  if (!bounds.Holds(flow->camps, flow->campCount, sizeof(CampRecord))) return "the camp table lies outside the data";
+  return ValidateGameModeTable(&flow->modes, record, size);
+}
+
+}  // namespace zyn

@@ -1,0 +1,80 @@
+#pragma once
+// The loaded layout of the "GlobalGameFlow" object's data record: the NPC sense layer's
+// table, the game-mode table (each mode with its rules record and its maps) and the camp
+// table. Content packs carry game-mode tables of the same layout. Every pointer is a
+// relocated 32-bit word; ValidateGameFlowData checks that everything lies in the record.
+//
+//   const zyn::GameFlowData* flow = zyn::GetGlobalGameFlow();
+//   for (uint32_t i = 0; i < flow->modes.count; ++i) ... flow->modes.entries[i].mapCount ...
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Ptr32.h"
+#include "game/shell/scenario/BaseCampEntry.h"
+
+namespace zyn {
+
+/// A map's type: always listed, or listed only for content packs.
+inline constexpr uint32_t kMapListedAlways = 1;
+inline constexpr uint32_t kMapListedForPacks = 2;
+
+struct GameRulesRecord {
+  uint32_t reserved;
+  uint16_t mainResourceId;
+  uint16_t reserved2;
+  uint32_t resourceCount;
+  Ptr32<uint16_t> resourceIds;
+};
+static_assert(sizeof(GameRulesRecord) == 16);
+
+struct MapRecord {
+  int16_t displayNameId;  // 0 or below: the unit's object-list name is shown
+  int16_t secondNameId;
+  uint32_t type;          // kMapListedAlways, kMapListedForPacks
+  uint16_t unitId;        // an object-list id
+  uint16_t resourceId;    // the map's object to preload
+  Ptr32<void> subRecord;
+  Ptr32<const char> contentName;  // checked with the downloadable-content manager
+  uint32_t contentFlag;
+};
+static_assert(sizeof(MapRecord) == 24);
+
+struct GameModeEntry {
+  uint32_t mode;
+  Ptr32<GameRulesRecord> rules;
+  int16_t displayNameId;
+  uint16_t reserved;
+  uint32_t mapCount;
+  Ptr32<Ptr32<MapRecord>> maps;
+  uint32_t roundTimeLimit;  // seconds
+  uint16_t endScreenA;      // 0xFFFF: none
+  uint16_t endScreenB;
+  uint32_t reserved2;
+};
+static_assert(sizeof(GameModeEntry) == 32);
+static_assert(offsetof(GameModeEntry, maps) == 16 && offsetof(GameModeEntry, endScreenB) == 26);
+
+struct GameModeTable {
+  uint32_t count;
+  Ptr32<GameModeEntry> entries;
+};
+static_assert(sizeof(GameModeTable) == 8);
+
+struct GameFlowData {
+  uint32_t senseCount;  // the NPC sense layer's table
+  Ptr32<void> senseEntries;
+  GameModeTable modes;
+  uint32_t campCount;
+  Ptr32<CampRecord> camps;
+};
+static_assert(sizeof(GameFlowData) == 24);
+
+/// Null when the record holds the layout with every table, map, rules record and name
+/// inside it; else what is wrong.
+const char* ValidateGameFlowData(const void* record, uint32_t size);
+/// Null when the game-mode table at `table` lies in [record, record + size) with its maps
+/// and rules; else what is wrong.
+const char* ValidateGameModeTable(const GameModeTable* table, const void* record, uint32_t size);
+
+}  // namespace zyn

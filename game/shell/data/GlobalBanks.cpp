@@ -1,0 +1,72 @@
+#include "game/shell/data/GlobalBanks.h"
+
+#include "engine/core/log/Log.h"
+#include "engine/file/FileSystem.h"
+#include "engine/instance/ObjectList.h"
+#include "engine/render/RenderResources.h"
+#include "engine/sound/SoundLayer.h"
+#include "game/shell/data/GeneralBank.h"
+
+namespace zyn {
+namespace {
+
+enum BankIndex : uint32_t { kGeneral, kSoundInfo, kAnimInfo, kUi, kWeather, kUiInfo, kBankCount };
+constexpr const char* kBankNames[kBankCount] = {"generalbank", "globalsoundinfo", "globalaniminfo",
+                                                 "globalUI",    "fx_weather",      "globaluiinfo"};
+
+ResidentData g_banks[kBankCount];  // main thread only
+
+}  // namespace
+
+void WaitForObjectLoads() {
+  while (PumpResourceLoading()) {
+  }
+  if (FileSystem* fileSystem = GetFileSystem()) fileSystem->Sync();
+}
+
+ResidentData GetResidentData(uint32_t objectId) {
+  ObjectRecord* record = objectId != 0 ? IsObjectResident(objectId) : nullptr;
+  if (record == nullptr || record->state != kObjectResident) return {};
+  return {record, record->data->dataRecord, record->data->dataRecordSize};
+}
+
+void LoadGlobalBanks() {
+  uint32_t ids[kBankCount];
+  for (uint32_t i = 0; i < kBankCount; ++i) ids[i] = FindObjectIDByName(kBankNames[i]);
+  for (uint32_t i = 0; i < kBankCount; ++i)
+    if (i != kUi) LoadObject(ids[i]);
+  WaitForObjectLoads();
+  GetSoundLayer().OnGlobalBanksLoaded();
+  for (uint32_t i = 0; i < kBankCount; ++i)
+    if (i != kUi) g_banks[i] = GetResidentData(ids[i]);
+
+  const ResidentData& general = g_banks[kGeneral];
+  SetGeneralBank(static_cast<const uint8_t*>(general.data), general.size);
+  if (general.data == nullptr) {
+    Log("The general bank is not loaded");
+    return;
+  }
+  if (const char* problem = InstallGeneralBankInputData()) Log("General bank input data not installed: %s", problem);
+  Log("[Banks] Global data banks loaded: general bank of %u bytes with %u action maps", general.size,
+      GetGeneralBankInputData().mapCount);
+  for (uint32_t i = 0; i < kGeneralBankMaterialCount; ++i) {
+    if (Material* material = GetGeneralBankMaterial(i)) {
+      material->SetVariantWord(-1, true);
+      material->SetVariantWord(-1, false);
+    }
+  }
+}
+
+const ResidentData& GetGeneralBankData() { return g_banks[kGeneral]; }
+const ResidentData& GetSoundInfoBank() { return g_banks[kSoundInfo]; }
+const ResidentData& GetAnimInfoBank() { return g_banks[kAnimInfo]; }
+const ResidentData& GetUiInfoBank() { return g_banks[kUiInfo]; }
+ObjectRecord* GetWeatherObject() { return g_banks[kWeather].object; }
+
+void ForgetGlobalBanks() {
+  for (ResidentData& bank : g_banks) bank = {};
+  SetGeneralBank(nullptr, 0);
+  SetGeneralBankInputData({});
+}
+
+}  // namespace zyn

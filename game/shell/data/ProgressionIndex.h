@@ -1,0 +1,44 @@
+#pragma once
+// The player-progression data: the resident data record of the object the content manager
+// chooses for progression (kind 1), loaded once, and the index from id to each of its
+// 12-byte records. The queries over the rest of the record are the progression data's own.
+//
+//   zyn::LoadProgressionData();                   // InitGame, once
+//   const zyn::ProgressionRecord* record = zyn::FindProgressionRecord(id);
+//
+// Main thread only.
+
+#include <cstdint>
+
+#include "game/shell/data/GlobalBanks.h"
+
+namespace zyn {
+
+/// A 12-byte record of the progression data, found by its id.
+struct ProgressionRecord {
+  uint32_t id;
+  uint32_t words[2];
+};
+static_assert(sizeof(ProgressionRecord) == 12);
+
+/// Byte offsets in the progression data record: the count and the address of the 12-byte
+/// records (between the multiplayer data id at 32 and the special trait at 46).
+enum : uint32_t {
+  kProgressionRecordCount = 36,
+  kProgressionRecords = 40,
+  kProgressionMinimumSize = 44,
+};
+
+/// Loads the progression object once (nothing when the content manager names none) and
+/// builds the index; fatal when its records lie outside its data.
+void LoadProgressionData();
+/// Rebuilds the index over the loaded data's 12-byte records.
+void BuildProgressionIndex();
+/// The record of an id, null when absent or not loaded.
+const ProgressionRecord* FindProgressionRecord(uint32_t id);
+/// The progression object and its data record (empty when not loaded).
+const ResidentData& GetProgressionData();
+/// Forgets the data and its index (the next LoadProgressionData loads it again).
+void ForgetProgressionData();
+
+}  // namespace zyn

@@ -1,0 +1,312 @@
+// Object sections: loading objects through their section files into the object table, what
+// construction makes of the relocated data, uses and holds, and the named-object entries.
+#include <algorithm>
+
+#include "engine/anim/AnimationTable.h"
+#include "engine/instance/AccessoryEntry.h"
+#include "tests/engine/instance/ObjectTestSupport.h"
+
+namespace zyn::test {
+namespace {
+
+class RecordingObjectListener : public ObjectDataListener {
+ public:
+  void OnObjectConstructed(const ObjectData& facts) override {
+    calls.push_back("constructed " + std::to_string(facts.objectId) + " flags " + std::to_string(facts.flagWord));
+  }
+  void OnObjectTakenDown(const ObjectData& facts) override {
+    calls.push_back("taken down " + std::to_string(facts.objectId));
+  }
+  std::vector<std::string> calls;
+};
+
+packer::ObjectContents ObjectOf(uint32_t objectId) {
+  packer::ObjectContents object;
+  object.objectId = objectId;
+  return object;
+}
+
+packer::ObjectModelContents Model(uint16_t bones, std::vector<uint16_t> keys) {
+  packer::ObjectModelContents model;
+  model.boneCount = bones;
+  model.keys = std::move(keys);
+  return model;
+}
+
+packer::ObjectModelContents EmptyModel() {
+  packer::ObjectModelContents model;
+  model.empty = true;
+  return model;
+}
+
+class ObjectSectionTest : public ObjectTest {
+ protected:
+  ObjectSectionTest() {
+    AddObjectList("4\n1,crate\n2,GeneralBank\n3,player\n4,lamp\n");
+    ReadObjectList();
+    SetObjectDataListener(&listener);
+  }
+  ~ObjectSectionTest() override {
+    SetObjectDataListener(nullptr);
+    SetGlobalBoneTable(nullptr);
+    SetDefaultObjectModel(nullptr);
+  }
+
+  static packer::ObjectContents Crate() {
+    packer::ObjectContents crate = ObjectOf(1);
+    crate.flags2 = 0x10;
+    crate.objectType = 17;
+    crate.instanceFlags = 8;
+    crate.valueA = 12.75f;
+    crate.valueB = -3.5f;
+    crate.models.push_back(Model(6, {9, 2, 5}));
+    crate.models.push_back(EmptyModel());
+    crate.animations = {40, 41};
+    crate.segmentLists.push_back({0, {{0.5f, 1, 2}, {0.25f, 4, 9}}});
+    crate.segmentLists.push_back({3, {}});
+    crate.accessories = {{7, 100}, {8, 200}};
+    crate.commands = {0x1000, 1, 2, 0x0000, 3, 0x2000, 4, 5, 6, 0xFFFF};  // 3, 2 and 4 words
+    crate.record = {1, 2, 3, 4, 5, 6, 7, 8};
+    return crate;
+  }
+
+  RecordingObjectListener listener;
+};
+
+TEST_F(ObjectSectionTest, ConstructionBuildsTheObjectFromItsDescription) {
+  AddObject("crate", Crate());
+  uint8_t bones = 0;
+  SetGlobalBoneTable(&bones);
+  AllocateAnimation(41, 16);  // 41 is loaded, 40 is not
+  const uint32_t named = AddNamedObject("CRATE");
+
+  files.pieceSize = 200;  // the record exists, the bytes are still coming
+  EXPECT_FALSE(LoadObject(1));
+  EXPECT_EQ(FindObjectRecord(1), nullptr);
+  files.Update();
+  ASSERT_NE(FindObjectRecord(1), nullptr);
+  EXPECT_EQ(FindObjectRecord(1)->state, kObjectLoading);
+  EXPECT_EQ(GetLoadedObjectData(1), nullptr);
+  Pump();
+
+  ObjectRecord* record = IsObjectResident(1);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->state, kObjectResident);
+  ObjectSectionData* data = GetLoadedObjectData(1);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->objectId, 1u);
+  EXPECT_STREQ(data->name, "crate");
+  EXPECT_STREQ(record->name, "crate");
+  EXPECT_EQ(data->modelCount, 2u);
+  EXPECT_EQ(data->flags2, 0x10u);
+  EXPECT_EQ(data->valueA, 12);
+  EXPECT_EQ(data->valueB, -3);
+  EXPECT_EQ(data->slots[0], 0xFFFF);
+  EXPECT_EQ(data->slots[2], 0xFFFF);
+  EXPECT_EQ(data->commandCount, 3u);
+  EXPECT_EQ(data->description->flags1 & kObjectNoAnimationList, 0u);
+
+  const ObjectModel* model = data->models[0];
+  EXPECT_EQ(std::vector<uint16_t>(model->keys.Get(), model->keys.Get() + 3), (std::vector<uint16_t>{2, 5, 9}));
+  EXPECT_EQ(data->models[1], nullptr);  // no default model to take
+  EXPECT_EQ(data->animations[0], 0xFFFF);
+  EXPECT_EQ(data->animations[1], 41);
+
+  // Segment 0 over six bones: 0 | 0.5 0.5 | 0 | 0.25 0.25 (the item runs past the bones).
+  ASSERT_NE(data->runTables, nullptr);
+  const SegmentValueRun* runs = data->runTables[0];
+  const std::vector<std::tuple<float, int, int>> expected = {{0.0f, 0, 0}, {0.5f, 1, 2}, {0.0f, 3, 3}, {0.25f, 4, 5},
+                                                              {0.0f, 0xFFFF, 0xFFFF}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(runs[i].value, std::get<0>(expected[i])) << i;
+    EXPECT_EQ(runs[i].firstBone, std::get<1>(expected[i])) << i;
+    EXPECT_EQ(runs[i].lastBone, std::get<2>(expected[i])) << i;
+  }
+  EXPECT_EQ(data->runTables[1][0].firstBone, 0);  // no items: one run of zeros over every bone
+  EXPECT_EQ(data->runTables[1][0].lastBone, 5);
+  EXPECT_EQ(data->largestRunCount, 4u);
+
+  ASSERT_EQ(data->accessoryCount, 2u);
+  EXPECT_EQ(data->accessoryEntries[1].kind, 8u);
+  EXPECT_EQ(data->accessoryEntries[1].value, 200u);
+  ASSERT_EQ(data->dataRecordSize, 8u);
+  EXPECT_EQ(static_cast<const uint8_t*>(data->dataRecord.Get())[7], 8);
+
+  EXPECT_EQ(GetNamedObjectData(named), data);  // bound by name in any case
+  EXPECT_EQ(record->facts.objectType, 17);
+  EXPECT_EQ(record->facts.flags, 8);
+  EXPECT_EQ(listener.calls, (std::vector<std::string>{"constructed 1 flags 16"}));
+
+  ReleaseObject(1);
+  EXPECT_EQ(FindObjectRecord(1), nullptr);
+  EXPECT_EQ(GetNamedObjectData(named), nullptr);
+  EXPECT_EQ(listener.calls.back(), "taken down 1");
+  ReleaseAnimation(41);
+}
+
+TEST_F(ObjectSectionTest, ObjectsWithoutDescriptionOrAnimationsAreNamedAndMarked) {
+  packer::ObjectContents lamp = ObjectOf(4);
+  lamp.models.push_back(EmptyModel());
+  AddObject("lamp", lamp);
+  packer::ObjectContents bare = ObjectOf(2);
+  bare.description = false;
+  AddObject("GeneralBank", bare);
+  static ObjectModel fallback{kObjectModelVersion, 1, 0, nullptr};  // data words hold low addresses only
+  SetDefaultObjectModel(&fallback);
+  LoadObject(4);
+  LoadObject(2);
+  Pump();
+  const ObjectSectionData* lampData = GetLoadedObjectData(4);
+  ASSERT_NE(lampData, nullptr);
+  EXPECT_NE(lampData->description->flags1 & kObjectNoAnimationList, 0u);
+  EXPECT_EQ(lampData->models[0], &fallback);  // the empty slot takes the default model
+  const ObjectSectionData* bareData = GetLoadedObjectData(2);
+  ASSERT_NE(bareData, nullptr);
+  EXPECT_STREQ(bareData->name, "GeneralBank");
+  EXPECT_EQ(bareData->modelCount, 0u);
+  ReleaseObject(4);
+  ReleaseObject(2);
+  EXPECT_EQ(FindObjectRecord(4), nullptr);
+  EXPECT_EQ(FindObjectRecord(2), nullptr);
+}
+
+TEST_F(ObjectSectionTest, UsesAreCountedAndAHeldObjectIsNeverReleasedThroughItsRecord) {
+  AddObject("crate", Crate());
+  LoadObject(1);
+  Pump();
+  const size_t readsBefore = files.reads.size();
+  EXPECT_TRUE(LoadObject(1));  // resident: one more use, no read
+  EXPECT_EQ(files.reads.size(), readsBefore);
+  ObjectSectionData* data = GetLoadedObjectData(1);
+  EXPECT_EQ(GetObjectUseCount(data), 2);
+  AddObjectRef(data);
+  EXPECT_EQ(GetObjectUseCount(data), 3);
+  EXPECT_NE(RemoveObjectRef(data), nullptr);
+  ReleaseObject(1);
+  EXPECT_EQ(GetObjectUseCount(data), 1);
+
+  data->description->flags1 |= kObjectResidentHold;
+  ReleaseObject(1);
+  ReleaseObject(1);
+  EXPECT_EQ(GetObjectUseCount(data), 1);
+  ReleaseResidentObject(IsObjectResident(1));  // clears the hold and releases
+  EXPECT_EQ(FindObjectRecord(1), nullptr);
+}
+
+TEST_F(ObjectSectionTest, UnknownIdsRequestNothingAndKnownPathsAreKnown) {
+  AddObject("crate", Crate());
+  for (uint32_t id : {0u, 9u}) {
+    EXPECT_FALSE(LoadObject(id)) << id;
+    EXPECT_FALSE(IsObjectKnown(id)) << id;
+  }
+  for (const std::string& read : files.reads) EXPECT_EQ(read, "data\\objectlist.txt");  // re-read for id 9 only
+  ReleaseObject(9);  // neither resident nor known: nothing
+  EXPECT_FALSE(IsObjectKnown(1));
+  LoadObject(1);
+  EXPECT_TRUE(IsObjectKnown(1));  // requested, its path known before any byte arrived
+  Pump();
+  EXPECT_TRUE(IsObjectKnown(1));
+  EXPECT_EQ(GetOrLoadObjectRecord(1), IsObjectResident(1));
+  ReleaseObject(1);
+  ReleaseObject(1);
+  EXPECT_EQ(FindObjectRecord(1), nullptr);
+}
+
+TEST_F(ObjectSectionTest, AReleaseWhileLoadingGoesByPath) {
+  AddObject("crate", Crate());
+  files.pieceSize = 200;
+  LoadObject(1);
+  files.Update();
+  ObjectRecord* loading = FindObjectRecord(1);
+  ASSERT_NE(loading, nullptr);
+  ReleaseObjectRecord(loading);
+  Pump();
+  EXPECT_EQ(FindObjectRecord(1), nullptr);
+  EXPECT_FALSE(IsObjectKnown(1));
+}
+
+TEST_F(ObjectSectionTest, NamedEntriesBindFirstMatchAndUnbindAnswersTheCount) {
+  const uint32_t first = AddNamedObject("waterfx");
+  const uint32_t bank = AddNamedObject("generalbank");
+  EXPECT_EQ(first, 0u);
+  EXPECT_EQ(bank, 1u);
+  AddObject("GeneralBank", ObjectOf(2));
+  LoadObject(2);
+  Pump();
+  ObjectSectionData* data = GetLoadedObjectData(2);
+  EXPECT_EQ(GetNamedObjectData(bank), data);
+  EXPECT_EQ(UnbindNamedObject(data), bank);
+  EXPECT_EQ(UnbindNamedObject(data), GetNamedObjectCount());
+  BindNamedObject(data);
+  UnbindAllNamedObjects();
+  EXPECT_EQ(GetNamedObjectData(bank), nullptr);
+  EXPECT_EQ(GetNamedObjectCount(), 2u);
+  ReleaseObject(2);
+}
+
+TEST_F(ObjectSectionTest, ObjectsTakeNewNamesWhenTheListIsReadAgain) {
+  AddObject("crate", Crate());
+  LoadObject(1);
+  Pump();
+  AddObjectList("1\n1,crate_v2\n");
+  ReadObjectList();
+  EXPECT_STREQ(GetLoadedObjectData(1)->name, "crate_v2");
+  EXPECT_STREQ(IsObjectResident(1)->name, "crate_v2");
+  ReleaseObject(1);
+}
+
+TEST(AnimationTablesTest, ClearingForgetsEveryAnimation) {
+  AllocateAnimation(3, 8);
+  AllocateAnimation(3, 8);
+  AllocateAnimation(21999, 4);
+  ClearAnimationTables();
+  for (uint32_t id : {3u, 21999u}) {
+    EXPECT_EQ(FindAnimation(id), -1) << id;
+    EXPECT_EQ(GetAnimationUseCount(id), 0u) << id;
+    EXPECT_EQ(GetAnimationData(id), nullptr) << id;
+  }
+  ReleaseAnimation(3);  // a late release finds nothing to free
+  EXPECT_EQ(AllocateAnimation(3, 8) & 1, 1u);  // a fresh block again
+  ReleaseAnimation(3);
+}
+
+struct BrokenObject {
+  const char* name;
+  void (*corrupt)(packer::ObjectContents& object, std::vector<uint8_t>& bytes);
+  const char* message;
+};
+
+class BrokenObjectTest : public ObjectSectionTest, public ::testing::WithParamInterface<BrokenObject> {};
+
+TEST_P(BrokenObjectTest, IsFatal) {
+  EXPECT_EXIT(
+      {
+        packer::ObjectContents object = Crate();
+        std::vector<uint8_t> unused;
+        GetParam().corrupt(object, unused);
+        packer::SectionFileContents file = packer::ObjectSectionFile(object);
+        GetParam().corrupt(object, file.sections[0].data);
+        files.Add("data\\crate.drm", packer::WriteSectionFile(file));
+        LoadObject(1);
+        Pump();
+      },
+      ::testing::ExitedWithCode(1), GetParam().message);
+}
+
+const BrokenObject kBrokenObjects[] = {
+    {"ModelVersion", [](auto& object, auto&) { object.models[0].version = 0x4C20452; },
+     "FATAL ERROR: model version .4C20452. for object 'crate' does not match the game version .4C20453.!"},
+    {"EndlessCommands", [](auto& object, auto&) { object.commands.assign(200000, 0); }, "its command list does not end"},
+    {"RecordPastSection",
+     [](auto&, auto& bytes) {
+       if (bytes.empty()) return;
+       const uint32_t size = 0x10000;
+       memcpy(bytes.data() + offsetof(ObjectSectionData, dataRecordSize), &size, 4);
+     },
+     "its data record runs past its section"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenObjectTest, ::testing::ValuesIn(kBrokenObjects),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zyn::test

@@ -1,0 +1,373 @@
+// The resident data the game loads at initialisation: the global banks, the game-flow data
+// with its mode and map lookups, the progression index, and the reloads after new content.
+#include <gtest/gtest.h>
+
+#include "engine/core/hash/NameHash.h"
+#include "engine/sound/SoundLayer.h"
+#include "engine/world/WorldLayer.h"
+#include "game/player/PlayerProfile.h"
+#include "game/shell/data/DataReloads.h"
+#include "game/shell/data/GeneralBank.h"
+#include "game/shell/data/GlobalBanks.h"
+#include "game/shell/data/GlobalGameFlow.h"
+#include "game/shell/data/ItemNameId.h"
+#include "game/shell/data/ProgressionIndex.h"
+#include "online/DLCManager.h"
+#include "tests/engine/instance/ObjectTestSupport.h"
+#include "tools/packer/BankWriters.h"
+#include "tools/packer/InputActionMapWriter.h"
+#include "tools/packer/PackToolConverters.h"
+
+namespace zyn::test {
+namespace {
+
+constexpr const char* kObjectList =
+    "10\n1,generalbank\n2,globalsoundinfo\n3,globalaniminfo\n4,globalUI\n5,fx_weather\n6,globaluiinfo\n"
+    "7,GlobalGameFlow\n8,GlobalAchievements\n9,den\n10,harbour\n";
+
+class CountingSound : public SoundLayer {
+ public:
+  void OnGlobalBanksLoaded() override { ++banksLoaded; }
+  int banksLoaded = 0;
+};
+
+packer::ObjectContents ObjectOf(uint32_t id) {
+  packer::ObjectContents object;
+  object.objectId = id;
+  return object;
+}
+
+packer::MapSource Map(uint16_t unitId, uint32_t type, int16_t nameId = 0, const char* content = "") {
+  packer::MapSource map;
+  map.unitId = unitId;
+  map.type = type;
+  map.displayNameId = nameId;
+  map.contentName = content;
+  return map;
+}
+
+packer::GameModeSource Mode(uint32_t number, std::vector<packer::MapSource> maps) {
+  packer::GameModeSource mode;
+  mode.mode = number;
+  mode.maps = std::move(maps);
+  return mode;
+}
+
+class GlobalDataTest : public ObjectTest {
+ protected:
+  GlobalDataTest() {
+    AddObjectList(kObjectList);
+    ReadObjectList();
+    SetSoundLayer(&sound);
+  }
+  ~GlobalDataTest() override {
+    for (uint32_t id = 1; id <= 11; ++id)
+      for (int use = 0; use < 4 && IsObjectResident(id) != nullptr; ++use) ReleaseResidentObject(IsObjectResident(id));
+    SetSoundLayer(nullptr);
+    ForgetGlobalBanks();
+    ForgetGlobalGameFlow();
+    ForgetProgressionData();
+    GetDLCManager().ClearPacks();
+    GetDLCManager().ClearMountedContent();
+    GetCurrentPlayerProfile() = PlayerProfile{};
+    SetSymbolNameLoader(nullptr);
+    SetOutfitDataLoader(nullptr);
+  }
+
+  void AddGeneralBank() {
+    packer::GeneralBankSource bank;
+    bank.attachOffsets.push_back({180, {1.0f, 2.0f, 3.0f}});
+    packer::InputActionMapWriter map;
+    map.AddAction(5, map.AddSource(kInputSourceButton, 3, 0.5f, 1.0f)).triggerMode = 1;
+    bank.actionMaps.push_back(map.Write());
+    bank.curves.push_back(std::vector<uint8_t>(64, 7));
+    packer::ObjectContents object = ObjectOf(1);
+    packer::WriteGeneralBankRecord(bank, &object);
+    AddObject("generalbank", object);
+  }
+  // Base table: mode 1 with den and harbour (type 2), mode 2 with harbour; a pack (id 3)
+  // whose own table has mode 1 with harbour (type 2) and den.
+  void AddGameFlowWithPack() {
+    packer::GameFlowSource flow;
+    flow.modes.push_back(Mode(1, {Map(9, kMapListedAlways, 0), Map(10, kMapListedForPacks, 0)}));
+    flow.modes.push_back(Mode(2, {Map(10, kMapListedAlways)}));
+    flow.modes.back().hasRules = true;
+    flow.modes.back().mainResourceId = 4;
+    flow.modes.back().resourceIds = {5, 6};
+    packer::ObjectContents object = ObjectOf(7);
+    packer::WriteGameFlowRecord(flow, &object);
+    AddObject("GlobalGameFlow", object);
+
+    packer::GameFlowSource pack;
+    pack.modes.push_back(Mode(1, {Map(10, kMapListedForPacks), Map(9, kMapListedAlways, 0, "vintrel")}));
+    packer::ObjectContents packObject = ObjectOf(6);  // any loaded object can carry a pack's table
+    packer::WriteGameFlowRecord(pack, &packObject);
+    AddObject("globaluiinfo", packObject);
+  }
+  void RegisterPack() {
+    LoadObject(6);
+    Pump();
+    const auto* packData = static_cast<const GameFlowData*>(GetLoadedObjectData(6)->dataRecord.Get());
+    GetDLCManager().AddPack({3, &packData->modes});
+  }
+
+  CountingSound sound;
+};
+
+TEST_F(GlobalDataTest, BanksAreLoadedKeptAndTheGeneralBankInstalled) {
+  AddGeneralBank();
+  for (const auto& [name, id] : {std::pair{"globalsoundinfo", 2u}, {"globalaniminfo", 3u}, {"fx_weather", 5u},
+                                 {"globaluiinfo", 6u}})
+    AddObject(name, ObjectOf(id));
+  LoadGlobalBanks();
+  EXPECT_EQ(sound.banksLoaded, 1);
+  ASSERT_NE(GetGeneralBank(), nullptr);
+  EXPECT_EQ(GetGeneralBank(), GetGeneralBankData().data);
+  EXPECT_GE(GetGeneralBankSize(), uint32_t{kGeneralBankMinimumSize});
+  float attach[3];
+  memcpy(attach, GetGeneralBank() + 180, sizeof attach);
+  EXPECT_EQ(attach[2], 3.0f);
+  ASSERT_EQ(GetGeneralBankInputData().mapCount, 1u);
+  ASSERT_NE(GetInputActionMap(0), nullptr);
+  EXPECT_EQ(ValidateInputActionMap(*GetInputActionMap(0)), nullptr);
+  EXPECT_EQ(GetGeneralBankInputData().curveCount, 1u);
+  EXPECT_EQ(GetGeneralBankInputData().curves[63], 7);
+  EXPECT_NE(GetSoundInfoBank().object, nullptr);
+  EXPECT_EQ(GetSoundInfoBank().data, nullptr);  // an object without a data record
+  EXPECT_EQ(GetWeatherObject(), IsObjectResident(5));
+  EXPECT_NE(GetAnimInfoBank().object, nullptr);
+  EXPECT_NE(GetUiInfoBank().object, nullptr);
+  EXPECT_EQ(GetGeneralBankMaterial(0), nullptr);
+  for (const std::string& read : files.reads) EXPECT_EQ(read.find("globalUI"), std::string::npos) << read;
+}
+
+TEST_F(GlobalDataTest, WithoutBanksEveryGetterAnswersNull) {
+  AddObjectList("1\n9,den\n");  // names none of them
+  ReadObjectList();
+  LoadGlobalBanks();
+  EXPECT_EQ(GetGeneralBank(), nullptr);
+  EXPECT_EQ(GetGeneralBankSize(), 0u);
+  EXPECT_EQ(GetInputActionMap(0), nullptr);
+  EXPECT_EQ(GetGeneralBankSubRecord(), nullptr);
+  EXPECT_EQ(GetUiInfoBank().data, nullptr);
+  LoadGlobalGameFlow();
+  LoadProgressionData();
+  EXPECT_EQ(GetGlobalGameFlow(), nullptr);
+  EXPECT_EQ(GetGameModeCount(), 0u);
+  EXPECT_EQ(GetGameModeEntryAt(0), nullptr);
+  EXPECT_EQ(GetCurrentGameModeEntry(), nullptr);
+  EXPECT_EQ(GetCurrentGameModeRules(), nullptr);
+  EXPECT_STREQ(GetGameModeDisplayName(1), "");
+  EXPECT_STREQ(GetMapNameById(0xFF00, 1, true), "");
+  EXPECT_EQ(FindGameModeMapId(1, "den"), kNoMapId);
+  EXPECT_EQ(FindProgressionRecord(100), nullptr);
+}
+
+TEST_F(GlobalDataTest, AnActionMapThatFailsItsCheckIsNotInstalled) {
+  packer::GeneralBankSource bank;
+  packer::InputActionMapWriter map;
+  map.AddAction(5, 9);  // a first source the map does not have
+  bank.actionMaps.push_back(map.Write());
+  packer::ObjectContents object = ObjectOf(1);
+  packer::WriteGeneralBankRecord(bank, &object);
+  AddObject("generalbank", object);
+  AddObjectList("1\n1,generalbank\n");  // the other banks are not named
+  ReadObjectList();
+  LoadGlobalBanks();
+  ASSERT_NE(GetGeneralBank(), nullptr);
+  EXPECT_EQ(GetGeneralBankInputData().mapCount, 0u);
+  EXPECT_NE(InstallGeneralBankInputData(), nullptr);
+}
+
+TEST_F(GlobalDataTest, GameModesAndMapsAreFoundInTheBaseTableFirst) {
+  AddGameFlowWithPack();
+  LoadGlobalGameFlow();
+  RegisterPack();
+  ASSERT_NE(GetGlobalGameFlow(), nullptr);
+  EXPECT_EQ(GetGameModeCount(), 2u);
+  EXPECT_EQ(GetGameModeEntryAt(1)->mode, 2u);
+  EXPECT_EQ(GetGameModeEntryAt(2), nullptr);
+  EXPECT_EQ(GlobalGameFlow::FindEntry(2), GetGameModeEntryAt(1));
+  EXPECT_EQ(GlobalGameFlow::FindEntry(3), nullptr);
+
+  struct Case {
+    uint32_t mode;
+    const char* name;
+    uint16_t id;
+  } cases[] = {
+      {1, "den", 0xFF00},     {1, "harbour", 0xFF01}, {2, "harbour", 0xFF00},
+      {2, "den", kNoMapId},   {1, "Den", kNoMapId},   {1, nullptr, kNoMapId},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindGameModeMapId(c.mode, c.name), c.id) << c.mode << " " << (c.name ? c.name : "null");
+
+  // The pack's own table: found by pack id, used where the base table has no match.
+  const GameModeEntry* packEntry = FindGameModeEntry(1, 3);
+  ASSERT_NE(packEntry, nullptr);
+  EXPECT_NE(packEntry, FindGameModeEntry(1, kBaseGameModeTable));
+  EXPECT_EQ(FindGameModeEntry(1, 4), nullptr);
+  EXPECT_EQ(FindMapIndexByName(packEntry, "den"), 1);
+  EXPECT_STREQ(GetMapNameById(0x0300, 1, false), "harbour");
+  EXPECT_STREQ(GetMapNameById(0xFF01, 1, true), "harbour");  // no text id: the object-list name
+  EXPECT_EQ(GetMapRecordById(0xFF02, 1), nullptr);
+  EXPECT_STREQ(GetMapNameById(0xFF02, 1, true), "");
+  EXPECT_STREQ(GetMapDisplayName(nullptr), "");
+}
+
+TEST_F(GlobalDataTest, TheSelectionPicksTheCurrentEntryAndItsRules) {
+  AddGameFlowWithPack();
+  LoadGlobalGameFlow();
+  RegisterPack();
+  EXPECT_EQ(GetCurrentGameMode(), 0);
+  EXPECT_EQ(GetSelectedMapWord(), 0xFF00);
+  EXPECT_EQ(GetCurrentGameModeEntry(), nullptr);
+  EXPECT_TRUE(SetCurrentGameMode(2));
+  ASSERT_NE(GetCurrentGameModeRules(), nullptr);
+  EXPECT_EQ(GetCurrentGameModeRules()->mainResourceId, 4);
+  EXPECT_EQ(GetCurrentGameModeRules()->resourceIds[1], 6);
+  SetCurrentGameMode(1);
+  SetSelectedMapWord(0x0301);
+  EXPECT_EQ(GetCurrentGameModeEntry(), FindGameModeEntry(1, 3));
+  EXPECT_EQ(GetCurrentGameModeRules(), nullptr);
+}
+
+TEST_F(GlobalDataTest, MapListsFollowTypesContentAndTheProfilesHiddenPacks) {
+  AddGameFlowWithPack();
+  LoadGlobalGameFlow();
+  RegisterPack();
+  auto ids = [](const Array<GameModeMapItem>& list) {
+    std::vector<uint16_t> result;
+    for (const GameModeMapItem& item : list) result.push_back(item.mapId);
+    return result;
+  };
+  Array<GameModeMapItem> list;
+  ListAllGameModeMaps(list, 1);
+  // Base: only the always-listed den; pack: harbour (type 2 is listed for packs), not the
+  // den whose content is not mounted.
+  EXPECT_EQ(ids(list), (std::vector<uint16_t>{0xFF00, 0x0300}));
+  EXPECT_STREQ(list[1].objectListName, "harbour");
+  EXPECT_STREQ(list[1].secondName, "harbour");
+  EXPECT_EQ(list[0].unitId, 9);
+
+  GetDLCManager().MarkContentMounted("vintrel");
+  ListAllGameModeMaps(list, 1);
+  EXPECT_EQ(ids(list), (std::vector<uint16_t>{0xFF00, 0x0300, 0x0301}));
+
+  GetCurrentPlayerProfile().SetContentFlag(2, true);  // pack 3 hidden
+  ListAllGameModeMaps(list, 1);
+  EXPECT_EQ(ids(list), (std::vector<uint16_t>{0xFF00}));
+
+  ListGameModeMaps(list, nullptr, kBaseGameModeTable);
+  EXPECT_EQ(list.Count(), 1u);
+}
+
+TEST_F(GlobalDataTest, AGameFlowSourceLoadsAsItReads) {
+  const std::string text =
+      "id 7\nrecord game-flow\nmode 4 12 600\nmap 9 0 1 0 0\nmap 10 2 2 -1 5 vintrel\nrules 3 1 2\ncamps 2\n";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertSource("GlobalGameFlow.object.txt", {text.begin(), text.end()}, &bytes, &error)) << error;
+  files.Add("data\\GlobalGameFlow.drm", bytes);
+  LoadGlobalGameFlow();
+  ASSERT_EQ(GetGameModeCount(), 1u);
+  const GameModeEntry& entry = *GetGameModeEntryAt(0);
+  EXPECT_EQ(entry.mode, 4u);
+  EXPECT_EQ(entry.displayNameId, 12);
+  EXPECT_EQ(entry.roundTimeLimit, 600u);
+  EXPECT_EQ(entry.endScreenA, 0xFFFF);
+  ASSERT_EQ(entry.mapCount, 2u);
+  const MapRecord& second = *entry.maps[1];
+  EXPECT_EQ(second.resourceId, 2);
+  EXPECT_EQ(second.type, kMapListedForPacks);
+  EXPECT_EQ(second.displayNameId, -1);
+  EXPECT_EQ(second.secondNameId, 5);
+  EXPECT_STREQ(second.contentName, "vintrel");
+  ASSERT_NE(entry.rules, nullptr);
+  EXPECT_EQ(entry.rules->mainResourceId, 3);
+  EXPECT_EQ(entry.rules->resourceCount, 2u);
+  EXPECT_EQ(GetGlobalGameFlow()->campCount, 2u);
+  EXPECT_EQ(GetGlobalGameFlow()->camps[1].campId, 0u);
+  EXPECT_EQ(FindGameModeMapId(4, "harbour"), 0xFF01);
+}
+
+TEST_F(GlobalDataTest, BrokenGameFlowDataIsFatal) {
+  EXPECT_EXIT(
+      {
+        packer::GameFlowSource flow;
+        flow.modes.push_back(Mode(1, {Map(9, kMapListedAlways)}));
+        packer::ObjectContents object = ObjectOf(7);
+        packer::WriteGameFlowRecord(flow, &object);
+        const uint32_t count = 1000;  // far more modes than the record holds
+        memcpy(object.record.data() + offsetof(GameFlowData, modes), &count, 4);
+        AddObject("GlobalGameFlow", object);
+        LoadGlobalGameFlow();
+      },
+      ::testing::ExitedWithCode(1), "GlobalGameFlow data is broken: the game modes lie outside the data");
+}
+
+TEST_F(GlobalDataTest, ProgressionRecordsAreIndexedById) {
+  packer::ObjectContents object = ObjectOf(8);
+  packer::WriteProgressionRecord({{100, {1, 2}}, {7, {3, 4}}, {100000, {5, 6}}}, &object);
+  AddObject("GlobalAchievements", object);
+  LoadProgressionData();
+  ASSERT_NE(GetProgressionData().object, nullptr);
+  for (uint32_t id : {100u, 7u, 100000u}) {
+    const ProgressionRecord* record = FindProgressionRecord(id);
+    ASSERT_NE(record, nullptr) << id;
+    EXPECT_EQ(record->id, id);
+  }
+  EXPECT_EQ(FindProgressionRecord(7)->words[1], 4u);
+  EXPECT_EQ(FindProgressionRecord(8), nullptr);
+  const size_t reads = files.reads.size();
+  LoadProgressionData();  // loaded already: nothing happens
+  EXPECT_EQ(files.reads.size(), reads);
+}
+
+TEST_F(GlobalDataTest, ProgressionRecordsOutsideTheDataAreFatal) {
+  EXPECT_EXIT(
+      {
+        packer::ObjectContents object = ObjectOf(8);
+        packer::WriteProgressionRecord({{100, {1, 2}}}, &object);
+        const uint32_t count = 50;
+        memcpy(object.record.data() + kProgressionRecordCount, &count, 4);
+        AddObject("GlobalAchievements", object);
+        LoadProgressionData();
+      },
+      ::testing::ExitedWithCode(1), "Progression data is broken: its 50 records lie outside it");
+}
+
+int g_symbolLoads = 0;
+int g_outfitLoads = 0;
+
+TEST_F(GlobalDataTest, ReloadsReadTheNewListsAndCallTheOwnersLoaders) {
+  AddUnitNames({"den"}, 1);
+  GetWorldLayer().LoadObjListFile(true);
+  SetSymbolNameLoader([] { ++g_symbolLoads; });
+  SetOutfitDataLoader([] { ++g_outfitLoads; });
+  AddObjectList("11\n1,generalbank\n2,a\n3,b\n4,c\n5,d\n6,e\n7,f\n8,GlobalAchievements\n9,den\n10,harbour\n11,lake\n");
+  AddUnitNames({"den", "lake"}, 2);
+  ReloadObjectListAndSymbols();
+  EXPECT_EQ(FindObjectIDByName("lake"), 11u);
+  EXPECT_EQ(GetUnitNameCount(), 2u);
+  EXPECT_EQ(g_symbolLoads, 1);
+
+  packer::ObjectContents object = ObjectOf(8);
+  packer::WriteProgressionRecord({{1, {0, 0}}}, &object);
+  AddObject("GlobalAchievements", object);
+  ReloadOutfitAndProgressionData();
+  EXPECT_EQ(g_outfitLoads, 1);
+  EXPECT_NE(FindProgressionRecord(1), nullptr);
+}
+
+TEST(ItemNameIdTest, IsTheScopedNameHashKeptInTheRecord) {
+  ItemRecord item;
+  item.name = "Salvage";
+  const uint32_t id = GetItemNameId(item);
+  EXPECT_EQ(id, NameHash("", "SALVAGE").Value());
+  item.name = "Other";
+  EXPECT_EQ(GetItemNameId(item), id);  // computed once
+  ItemRecord unnamed;
+  EXPECT_EQ(GetItemNameId(unnamed), NameHash("", "").Value());
+}
+
+}  // namespace
+}  // namespace zyn::test

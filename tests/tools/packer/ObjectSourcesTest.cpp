@@ -1,0 +1,81 @@
+// The readable sources of objects and of the unit name list.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/instance/ObjectList.h"
+#include "tools/packer/ObjectSources.h"
+#include "tools/packer/PackToolConverters.h"
+
+namespace packer {
+namespace {
+
+TEST(ObjectSourcesTest, ReadsTheObjectAndItsRecord) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("# a crate\nid 0x0C\nflags 0x2000 8\ntype 17\nrecord progression\nentry 5 6 7\n",
+                                "crate.object.txt", &object, &error))
+      << error;
+  EXPECT_EQ(object.objectId, 12u);
+  EXPECT_EQ(object.flags1, 0x2000u);
+  EXPECT_EQ(object.flags2, 8u);
+  EXPECT_EQ(object.objectType, 17);
+  ASSERT_GE(object.record.size(), 44u + 12u);
+  uint32_t id;
+  memcpy(&id, object.record.data() + object.recordPointers.at(0).target, 4);
+  EXPECT_EQ(id, 5u);
+}
+
+TEST(ObjectSourcesTest, ConvertsByEnding) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  const std::string units = "# units\nden\nAC\\forest\n";
+  ASSERT_TRUE(ConvertSource("world/objlist.units.txt", {units.begin(), units.end()}, &bytes, &error)) << error;
+  ASSERT_EQ(bytes.size(), 4 + 2 * zyn::kUnitNameFieldSize);
+  EXPECT_EQ(bytes[0], 2);
+  EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 4 + zyn::kUnitNameFieldSize), "AC\\forest");
+
+  const std::string object = "id 3\n";
+  ASSERT_TRUE(ConvertSource("lamp.object.txt", {object.begin(), object.end()}, &bytes, &error)) << error;
+  EXPECT_EQ(WriteSectionFile(ObjectSectionFile([] {
+              ObjectContents object;
+              object.objectId = 3;
+              return object;
+            }())),
+            bytes);
+}
+
+struct BrokenSource {
+  const char* text;
+  const char* error;
+};
+
+TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
+  const BrokenSource cases[] = {
+      {"type 3\n", "x.object.txt: no id line"},
+      {"id 0\n", "x.object.txt:1: expected id 1 to 65535"},
+      {"id 70000\n", "x.object.txt:1: expected id 1 to 65535"},
+      {"id 1\nrecord general-bank\nrecord game-flow\n", "x.object.txt:3: one record line with one kind"},
+      {"id 1\nrecord weather\n", "x.object.txt:2: unknown record kind weather"},
+      {"id 1\nentry 1 2 3\n", "x.object.txt:2: unknown statement entry"},
+      {"id 1\nrecord general-bank\nsource button 1 0 1\n", "x.object.txt:3: source outside an action-map"},
+      {"id 1\nrecord general-bank\nattach 200 0 0 0\n", "x.object.txt:3: expected attach OFFSET X Y Z"},
+      {"id 1\nrecord general-bank\naction-map\naction 600 0 none 1\n", "x.object.txt:4: expected action SLOT"},
+      {"id 1\nrecord game-flow\nmap 1 2 1 0 0\n", "x.object.txt:3: map before any mode"},
+      {"id 1\nrecord game-flow\nmode 1 0 0\nrules 1\nrules 2\n", "x.object.txt:5: expected one rules"},
+      {"id 1\nrecord progression\nentry 1 2\n", "x.object.txt:3: expected entry ID WORD WORD"},
+  };
+  for (const BrokenSource& c : cases) {
+    ObjectContents object;
+    std::string error;
+    EXPECT_FALSE(ParseObjectSource(c.text, "x.object.txt", &object, &error)) << c.text;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+  std::vector<std::string> names;
+  std::string error;
+  EXPECT_FALSE(ParseUnitNamesSource("den\nforest edge\n", "u.units.txt", &names, &error));
+  EXPECT_EQ(error.rfind("u.units.txt:2: a unit name has no blanks", 0), 0u) << error;
+}
+
+}  // namespace
+}  // namespace packer

@@ -1,0 +1,59 @@
+#pragma once
+// Lays out a loaded record: appends aligned blocks, stores little-endian words and notes the
+// words that point at other bytes of the same record (to become relocations).
+//
+//   packer::ByteLayout out;
+//   uint32_t table = out.Append(8);
+//   out.Put32(table, 2);
+//   out.Point(table + 4, out.AppendArray(names));   // the word at table + 4 points at the names
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace packer {
+
+/// The word at `offset` points `target` bytes into the same record.
+struct RecordPointer {
+  uint32_t offset;
+  uint32_t target;
+};
+
+class ByteLayout {
+ public:
+  /// Appends `size` zero bytes on a 4-byte boundary (16 with wide); returns their offset.
+  uint32_t Append(size_t size, bool wide = false) {
+    while (bytes.size() % (wide ? 16 : 4) != 0) bytes.push_back(0);
+    const auto at = static_cast<uint32_t>(bytes.size());
+    bytes.resize(bytes.size() + size, 0);
+    return at;
+  }
+  /// Appends the values; returns their offset.
+  template <typename T>
+  uint32_t AppendArray(const std::vector<T>& values) {
+    const uint32_t at = Append(values.size() * sizeof(T));
+    if (!values.empty()) memcpy(bytes.data() + at, values.data(), values.size() * sizeof(T));
+    return at;
+  }
+  /// Appends a zero-terminated text; returns its offset.
+  uint32_t AppendText(const std::string& text) {
+    const uint32_t at = Append(text.size() + 1);
+    memcpy(bytes.data() + at, text.c_str(), text.size() + 1);
+    return at;
+  }
+  template <typename T>
+  void Put(uint32_t offset, T value) {
+    memcpy(bytes.data() + offset, &value, sizeof value);
+  }
+  /// The word at `offset` points at `target`.
+  void Point(uint32_t offset, uint32_t target) {
+    Put<uint32_t>(offset, 0);
+    pointers.push_back({offset, target});
+  }
+
+  std::vector<uint8_t> bytes;
+  std::vector<RecordPointer> pointers;
+};
+
+}  // namespace packer

@@ -1,0 +1,96 @@
+#include "tools/packer/ObjectFileWriter.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace packer {
+namespace {
+
+using zyn::ObjectDescription;
+using zyn::ObjectSectionData;
+
+uint32_t WriteModels(ByteLayout& out, const std::vector<ObjectModelContents>& models) {
+  const uint32_t table = out.Append(4 * models.size());
+  for (size_t i = 0; i < models.size(); ++i) {
+    const ObjectModelContents& object = models[i];
+    if (object.empty) continue;
+    const uint32_t model = out.Append(sizeof(zyn::ObjectModel));
+    out.Put<uint32_t>(model + offsetof(zyn::ObjectModel, version), object.version);
+    out.Put<uint16_t>(model + offsetof(zyn::ObjectModel, boneCount), object.boneCount);
+    out.Put<uint16_t>(model + offsetof(zyn::ObjectModel, keyCount), static_cast<uint16_t>(object.keys.size()));
+    if (!object.keys.empty()) out.Point(model + offsetof(zyn::ObjectModel, keys), out.AppendArray(object.keys));
+    out.Point(table + 4 * static_cast<uint32_t>(i), model);
+  }
+  return table;
+}
+
+uint32_t WriteSegmentLists(ByteLayout& out, const std::vector<SegmentListContents>& lists) {
+  const uint32_t table = out.Append(sizeof(zyn::SegmentValueList) * lists.size());
+  for (size_t i = 0; i < lists.size(); ++i) {
+    const uint32_t entry = table + static_cast<uint32_t>(i * sizeof(zyn::SegmentValueList));
+    out.Put<uint32_t>(entry + offsetof(zyn::SegmentValueList, segment), lists[i].segment);
+    out.Put<uint32_t>(entry + offsetof(zyn::SegmentValueList, itemCount), static_cast<uint32_t>(lists[i].items.size()));
+    if (!lists[i].items.empty())
+      out.Point(entry + offsetof(zyn::SegmentValueList, items), out.AppendArray(lists[i].items));
+  }
+  return table;
+}
+
+void WriteDescription(ByteLayout& out, const ObjectContents& object, uint32_t at) {
+  out.Put<uint32_t>(at + offsetof(ObjectDescription, flags1), object.flags1);
+  out.Put<uint32_t>(at + offsetof(ObjectDescription, flags2), object.flags2);
+  out.Put<uint16_t>(at + offsetof(ObjectDescription, modelCount), static_cast<uint16_t>(object.models.size()));
+  out.Put<uint16_t>(at + offsetof(ObjectDescription, animationCount), static_cast<uint16_t>(object.animations.size()));
+  out.Put<float>(at + offsetof(ObjectDescription, valueA), object.valueA);
+  out.Put<float>(at + offsetof(ObjectDescription, valueB), object.valueB);
+  out.Put<uint32_t>(at + offsetof(ObjectDescription, segmentListCount), static_cast<uint32_t>(object.segmentLists.size()));
+  out.Put<uint32_t>(at + offsetof(ObjectDescription, accessoryCount), static_cast<uint32_t>(object.accessories.size()));
+  out.Put<uint16_t>(at + offsetof(ObjectDescription, objectType), object.objectType);
+  out.Put<uint8_t>(at + offsetof(ObjectDescription, instanceFlags), object.instanceFlags);
+  if (!object.models.empty()) out.Point(at + offsetof(ObjectDescription, models), WriteModels(out, object.models));
+  if (!object.animations.empty())
+    out.Point(at + offsetof(ObjectDescription, animations), out.AppendArray(object.animations));
+  if (!object.segmentLists.empty())
+    out.Point(at + offsetof(ObjectDescription, segmentLists), WriteSegmentLists(out, object.segmentLists));
+  if (!object.accessories.empty())
+    out.Point(at + offsetof(ObjectDescription, accessories), out.AppendArray(object.accessories));
+  if (!object.commands.empty()) out.Point(at + offsetof(ObjectDescription, commands), out.AppendArray(object.commands));
+}
+
+}  // namespace
+
+SectionFileSection ObjectSection(const ObjectContents& object) {
+  ByteLayout out;
+  const uint32_t data = out.Append(sizeof(ObjectSectionData));
+  out.Put<uint32_t>(data + offsetof(ObjectSectionData, objectId), object.objectId);
+  if (object.description) {
+    const uint32_t description = out.Append(sizeof(ObjectDescription));
+    out.Point(data + offsetof(ObjectSectionData, description), description);
+    WriteDescription(out, object, description);
+  }
+  SectionFileSection section;
+  section.type = 11;
+  section.id = object.objectId;
+  if (!object.record.empty()) {
+    const uint32_t record = out.Append(object.record.size(), true);
+    memcpy(out.bytes.data() + record, object.record.data(), object.record.size());
+    out.Point(data + offsetof(ObjectSectionData, dataRecord), record);
+    out.Put<uint32_t>(data + offsetof(ObjectSectionData, dataRecordSize), static_cast<uint32_t>(object.record.size()));
+    for (const RecordPointer& pointer : object.recordPointers) out.Point(record + pointer.offset, record + pointer.target);
+    for (const RecordResource& resource : object.recordResources)
+      section.relocations.resourcePointers.push_back({(record + resource.offset) / 4, resource.sectionType});
+  }
+  section.data = std::move(out.bytes);
+  for (const RecordPointer& pointer : out.pointers)
+    section.relocations.internalPointers.push_back({pointer.offset, pointer.target});
+  return section;
+}
+
+SectionFileContents ObjectSectionFile(const ObjectContents& object) {
+  SectionFileContents file;
+  file.primary = 0;
+  file.sections.push_back(ObjectSection(object));
+  return file;
+}
+
+}  // namespace packer

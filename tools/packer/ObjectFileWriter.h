@@ -1,0 +1,64 @@
+#pragma once
+// Writes object section files (one section of type 11 under the object's id) in the loaded
+// layout the object table reads (engine/instance/ObjectSectionData.h): the object data, its
+// description, models, animation list, segment value lists, accessory pairs, command list
+// and the object's data record, every pointer an internal relocation.
+//
+//   packer::ObjectContents crate{.objectId = 12};
+//   crate.models.push_back({.boneCount = 4, .keys = {3, 1}});
+//   crate.record = bankBytes;                     // the object's data record, if any
+//   std::vector<uint8_t> drm = packer::WriteSectionFile(packer::ObjectSectionFile(crate));
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/instance/ObjectSectionData.h"
+#include "tools/packer/ByteLayout.h"
+#include "tools/packer/SectionFileWriter.h"
+
+namespace packer {
+
+struct ObjectModelContents {
+  bool empty = false;  // the slot holds no model
+  uint32_t version = zyn::kObjectModelVersion;
+  uint16_t boneCount = 0;
+  std::vector<uint16_t> keys;
+};
+
+struct SegmentListContents {
+  uint32_t segment = 0;
+  std::vector<zyn::SegmentValueRun> items;
+};
+
+/// A word inside the data record that names a resource of a section type (its id is in
+/// the word); the loader replaces it with the resource's address.
+struct RecordResource {
+  uint32_t offset;
+  uint8_t sectionType;
+};
+
+struct ObjectContents {
+  uint32_t objectId = 0;
+  bool description = true;  // false: the object data's first word stays null
+  uint32_t flags1 = 0;
+  uint32_t flags2 = 0;
+  uint16_t objectType = 0;
+  uint8_t instanceFlags = 0;
+  float valueA = 0.0f;
+  float valueB = 0.0f;
+  std::vector<ObjectModelContents> models;
+  std::vector<uint16_t> animations;  // empty: no list
+  std::vector<SegmentListContents> segmentLists;
+  std::vector<zyn::AccessoryPair> accessories;
+  std::vector<uint16_t> commands;  // written as given (end it with 0xFFFF); empty: no list
+  std::vector<uint8_t> record;     // the object's data record; empty: none
+  std::vector<RecordPointer> recordPointers;
+  std::vector<RecordResource> recordResources;
+};
+
+/// The object's section (type 11, id = objectId).
+SectionFileSection ObjectSection(const ObjectContents& object);
+/// A section file holding only the object's section, as its primary section.
+SectionFileContents ObjectSectionFile(const ObjectContents& object);
+
+}  // namespace packer

@@ -1,0 +1,254 @@
+#include "tools/packer/ObjectSources.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include "engine/instance/ObjectList.h"
+#include "tools/packer/BankWriters.h"
+#include "tools/packer/InputActionMapWriter.h"
+#include "tools/packer/PackToolConverters.h"
+
+namespace packer {
+namespace {
+
+enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression };
+
+bool Fail(std::string* problem, const std::string& what) {
+  *problem = what;
+  return false;
+}
+
+// Numbers in decimal or 0x hexadecimal, checked against a range.
+bool ReadNumber(std::istringstream& in, long long low, long long high, long long* value) {
+  std::string token;
+  if (!(in >> token)) return false;
+  char* end = nullptr;
+  const long long parsed = std::strtoll(token.c_str(), &end, 0);
+  if (end == token.c_str() || *end != '\0' || parsed < low || parsed > high) return false;
+  *value = parsed;
+  return true;
+}
+
+template <typename T>
+bool Read(std::istringstream& in, T* value, long long low, long long high) {
+  long long parsed = 0;
+  if (!ReadNumber(in, low, high, &parsed)) return false;
+  *value = static_cast<T>(parsed);
+  return true;
+}
+
+bool ReadFloat(std::istringstream& in, float* value) {
+  std::string token;
+  if (!(in >> token)) return false;
+  char* end = nullptr;
+  *value = std::strtof(token.c_str(), &end);
+  return end != token.c_str() && *end == '\0';
+}
+
+bool AtEnd(std::istringstream& in) {
+  std::string rest;
+  return !(in >> rest);
+}
+
+class ObjectSourceReader {
+ public:
+  explicit ObjectSourceReader(ObjectContents* object) : object_(object) {}
+
+  bool Line(const std::string& line, std::string* problem) {
+    std::istringstream in(line);
+    std::string keyword;
+    in >> keyword;
+    if (keyword == "id") return Read(in, &object_->objectId, 1, 0xFFFF) && AtEnd(in) ? (hasId_ = true) : Fail(problem, "expected id 1 to 65535");
+    if (keyword == "flags")
+      return Read(in, &object_->flags1, 0, 0xFFFFFFFF) && Read(in, &object_->flags2, 0, 0xFFFFFFFF) && AtEnd(in)
+                 ? true
+                 : Fail(problem, "expected flags WORD WORD");
+    if (keyword == "type") return Read(in, &object_->objectType, 0, 0xFFFF) && AtEnd(in) ? true : Fail(problem, "expected type 0 to 65535");
+    if (keyword == "record") return RecordLine(in, problem);
+    switch (kind_) {
+      case RecordKind::kGeneralBank: return BankLine(keyword, in, problem);
+      case RecordKind::kGameFlow: return GameFlowLine(keyword, in, problem);
+      case RecordKind::kProgression: return ProgressionLine(keyword, in, problem);
+      case RecordKind::kNone: break;
+    }
+    return Fail(problem, "unknown statement " + keyword);
+  }
+
+  bool Finish(std::string* problem) {
+    if (!hasId_) return Fail(problem, "no id line");
+    if (kind_ == RecordKind::kGeneralBank) {
+      if (map_ != nullptr) bank_.actionMaps.push_back(map_->Write());
+      WriteGeneralBankRecord(bank_, object_);
+    } else if (kind_ == RecordKind::kGameFlow) {
+      WriteGameFlowRecord(flow_, object_);
+    } else if (kind_ == RecordKind::kProgression) {
+      WriteProgressionRecord(entries_, object_);
+    }
+    return true;
+  }
+
+ private:
+  bool RecordLine(std::istringstream& in, std::string* problem) {
+    std::string what;
+    in >> what;
+    if (kind_ != RecordKind::kNone || !AtEnd(in)) return Fail(problem, "one record line with one kind");
+    if (what == "general-bank") kind_ = RecordKind::kGeneralBank;
+    else if (what == "game-flow") kind_ = RecordKind::kGameFlow;
+    else if (what == "progression") kind_ = RecordKind::kProgression;
+    else return Fail(problem, "unknown record kind " + what);
+    return true;
+  }
+
+  bool BankLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
+    if (keyword == "attach") {
+      AttachOffset attach{};
+      if (!Read(in, &attach.offset, 36, 180) || attach.offset % 4 != 0 || !ReadFloat(in, &attach.value[0]) ||
+          !ReadFloat(in, &attach.value[1]) || !ReadFloat(in, &attach.value[2]) || !AtEnd(in))
+        return Fail(problem, "expected attach OFFSET X Y Z with a word offset of 36 to 180");
+      bank_.attachOffsets.push_back(attach);
+      return true;
+    }
+    if (keyword == "action-map") {
+      if (map_ != nullptr) bank_.actionMaps.push_back(map_->Write());
+      map_ = std::make_unique<InputActionMapWriter>();
+      return AtEnd(in) ? true : Fail(problem, "action-map takes nothing");
+    }
+    if (map_ == nullptr) return Fail(problem, keyword + " outside an action-map");
+    if (keyword == "source") {
+      std::string kind;
+      uint16_t index = 0;
+      float minimum = 0.0f;
+      float maximum = 0.0f;
+      in >> kind;
+      if ((kind != "button" && kind != "axis") || !Read(in, &index, 0, 0xFFFF) || !ReadFloat(in, &minimum) ||
+          !ReadFloat(in, &maximum) || !AtEnd(in))
+        return Fail(problem, "expected source button|axis INDEX MIN MAX");
+      map_->AddSource(kind == "button" ? zyn::kInputSourceButton : zyn::kInputSourceAxis, index, minimum, maximum);
+      return true;
+    }
+    if (keyword == "action") {
+      int32_t slot = 0;
+      uint8_t type = 0;
+      uint8_t trigger = 0;
+      uint8_t source = zyn::kNoInputSource;
+      if (!Read(in, &slot, 0, zyn::kInputActionSlotCount - 1) || !Read(in, &type, 0, zyn::kInputActionTypeCount - 1))
+        return Fail(problem, "expected action SLOT TYPE SOURCE|none TRIGGER");
+      std::string sourceToken;
+      in >> sourceToken;
+      if (sourceToken != "none") {
+        std::istringstream sourceIn(sourceToken);
+        if (!Read(sourceIn, &source, 0, 254)) return Fail(problem, "expected a source index or none");
+      }
+      if (!Read(in, &trigger, 0, 9) || !AtEnd(in)) return Fail(problem, "expected a trigger mode of 0 to 9");
+      map_->AddAction(slot, source).triggerMode = trigger;
+      return true;
+    }
+    return Fail(problem, "unknown general-bank statement " + keyword);
+  }
+
+  bool GameFlowLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
+    if (keyword == "mode") {
+      GameModeSource mode;
+      if (!Read(in, &mode.mode, 0, 0xFFFFFFFF) || !Read(in, &mode.displayNameId, -32768, 32767) ||
+          !Read(in, &mode.roundTimeLimit, 0, 0xFFFFFFFF) || !AtEnd(in))
+        return Fail(problem, "expected mode NUMBER NAME-ID SECONDS");
+      flow_.modes.push_back(mode);
+      return true;
+    }
+    if (keyword == "camps") return Read(in, &flow_.campCount, 0, 1024) && AtEnd(in) ? true : Fail(problem, "expected camps COUNT");
+    if (flow_.modes.empty()) return Fail(problem, keyword + " before any mode");
+    GameModeSource& mode = flow_.modes.back();
+    if (keyword == "map") {
+      MapSource map;
+      if (!Read(in, &map.unitId, 0, 0xFFFF) || !Read(in, &map.resourceId, 0, 0xFFFF) || !Read(in, &map.type, 0, 0xFFFFFFFF) ||
+          !Read(in, &map.displayNameId, -32768, 32767) || !Read(in, &map.secondNameId, -32768, 32767))
+        return Fail(problem, "expected map UNIT-ID RESOURCE-ID TYPE NAME-ID SECOND-NAME-ID [CONTENT-NAME]");
+      in >> map.contentName;
+      if (!AtEnd(in) || mode.maps.size() == 0x100) return Fail(problem, "a map line too long, or over 256 maps");
+      mode.maps.push_back(map);
+      return true;
+    }
+    if (keyword == "rules") {
+      if (mode.hasRules || !Read(in, &mode.mainResourceId, 0, 0xFFFF)) return Fail(problem, "expected one rules MAIN-ID [RESOURCE-ID ...]");
+      mode.hasRules = true;
+      uint16_t id = 0;
+      while (Read(in, &id, 0, 0xFFFF)) mode.resourceIds.push_back(id);
+      return AtEnd(in) ? true : Fail(problem, "resource ids are 0 to 65535");
+    }
+    return Fail(problem, "unknown game-flow statement " + keyword);
+  }
+
+  bool ProgressionLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
+    ProgressionEntry entry{};
+    if (keyword != "entry" || !Read(in, &entry.id, 0, 0xFFFFFFFF) || !Read(in, &entry.words[0], 0, 0xFFFFFFFF) ||
+        !Read(in, &entry.words[1], 0, 0xFFFFFFFF) || !AtEnd(in))
+      return Fail(problem, "expected entry ID WORD WORD");
+    entries_.push_back(entry);
+    return true;
+  }
+
+  ObjectContents* object_;
+  bool hasId_ = false;
+  RecordKind kind_ = RecordKind::kNone;
+  GeneralBankSource bank_;
+  std::unique_ptr<InputActionMapWriter> map_;
+  GameFlowSource flow_;
+  std::vector<ProgressionEntry> entries_;
+};
+
+}  // namespace
+
+bool ParseObjectSource(const std::string& text, const std::string& name, ObjectContents* object, std::string* error) {
+  *object = ObjectContents{};
+  ObjectSourceReader reader(object);
+  if (!ForEachSourceLine(text, name, error, [&reader](const std::string& line, std::string* problem) {
+        return reader.Line(line, problem);
+      }))
+    return false;
+  std::string problem;
+  if (!reader.Finish(&problem)) {
+    *error = name + ": " + problem;
+    return false;
+  }
+  return true;
+}
+
+bool ParseUnitNamesSource(const std::string& text, const std::string& name, std::vector<std::string>* names,
+                          std::string* error) {
+  names->clear();
+  return ForEachSourceLine(text, name, error, [names](const std::string& line, std::string* problem) {
+    if (line.size() >= zyn::kUnitNameFieldSize || line.find_first_of(" \t") != std::string::npos)
+      return Fail(problem, "a unit name has no blanks and at most 131 characters");
+    names->push_back(line);
+    return true;
+  });
+}
+
+std::vector<uint8_t> WriteUnitNameList(const std::vector<std::string>& names) {
+  std::vector<uint8_t> bytes(4 + zyn::kUnitNameFieldSize * names.size(), 0);
+  const auto count = static_cast<uint32_t>(names.size());
+  memcpy(bytes.data(), &count, 4);
+  for (size_t i = 0; i < names.size(); ++i)
+    memcpy(bytes.data() + 4 + zyn::kUnitNameFieldSize * i, names[i].data(), names[i].size());
+  return bytes;
+}
+
+bool ConvertObjectSource(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
+                         std::string* error) {
+  ObjectContents object;
+  if (!ParseObjectSource(text, name, &object, error)) return false;
+  *bytes = WriteSectionFile(ObjectSectionFile(object));
+  return true;
+}
+
+bool ConvertUnitNamesSource(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
+                            std::string* error) {
+  std::vector<std::string> names;
+  if (!ParseUnitNamesSource(text, name, &names, error)) return false;
+  *bytes = WriteUnitNameList(names);
+  return true;
+}
+
+}  // namespace packer

@@ -1,0 +1,46 @@
+#pragma once
+// The readable sources of objects and of the unit name list, as vallorn-pack converts them.
+//
+// *.units.txt -> "objlist.dat": one unit name a line (at most 131 characters).
+//
+// *.object.txt -> the object's section file (".drm"), one statement a line:
+//   id 12                          the object id (as objectlist.txt names it)
+//   flags 0x0 0x8                  the description's two flag words (optional)
+//   type 17                        the object type (optional)
+//   record general-bank | game-flow | progression     the data record the lines below fill
+// general-bank:
+//   attach OFFSET X Y Z            a markup attach offset at a byte offset of the bank
+//   action-map                     starts the bank's next action map
+//   source button|axis INDEX MIN MAX    an input source of the current map
+//   action SLOT TYPE SOURCE|none TRIGGER    an action of the current map
+// game-flow:
+//   mode NUMBER NAME-ID SECONDS    starts a game mode (display text id, round time limit)
+//   map UNIT-ID RESOURCE-ID TYPE NAME-ID SECOND-NAME-ID [CONTENT-NAME]    a map of the mode
+//   rules MAIN-ID [RESOURCE-ID ...]                                      the mode's rules
+//   camps COUNT                    zeroed camp records
+// progression:
+//   entry ID WORD WORD             a 12-byte record
+// "#" starts a comment.
+
+#include <string>
+#include <vector>
+
+#include "tools/packer/ObjectFileWriter.h"
+
+namespace packer {
+
+/// Reads an object source into its contents; false with "name:line: what" in `error`.
+bool ParseObjectSource(const std::string& text, const std::string& name, ObjectContents* object, std::string* error);
+/// Reads a unit name source; false with "name:line: what" in `error`.
+bool ParseUnitNamesSource(const std::string& text, const std::string& name, std::vector<std::string>* names,
+                          std::string* error);
+/// The bytes of "objlist.dat" for the names.
+std::vector<uint8_t> WriteUnitNameList(const std::vector<std::string>& names);
+
+/// Converters for ConvertSource.
+bool ConvertObjectSource(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
+                         std::string* error);
+bool ConvertUnitNamesSource(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
+                            std::string* error);
+
+}  // namespace packer
