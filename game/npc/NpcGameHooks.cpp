@@ -16,4 +16,12 @@ void NpcOnUnitUnloaded(StreamUnit&) { --g_knownUnits; }
 void NpcOnUnitMoved(StreamUnit&) {}
 int32_t NpcKnownUnitCount() { return g_knownUnits; }
 
+namespace {
+bool g_senseTableRegistered = false;  // main thread only
+}  // namespace
+
+void NpcRegisterGameFlowSenseTable(uint32_t, const void*) { g_senseTableRegistered = true; }
+
+bool NpcGameFlowSenseTableRegistered() { return g_senseTableRegistered; }
+
 }  // namespace zyn

@@ -21,5 +21,9 @@ void NpcOnUnitUnloaded(StreamUnit& unit);
 void NpcOnUnitMoved(StreamUnit& unit);
 /// Units loaded minus units unloaded so far.
 int32_t NpcKnownUnitCount();
+/// Registers the game-flow data's sense table with the sense layer, once.
+void NpcRegisterGameFlowSenseTable(uint32_t count, const void* entries);
+/// Whether the sense table has been registered.
+bool NpcGameFlowSenseTableRegistered();
 
 }  // namespace zyn

@@ -132,6 +132,12 @@ class MenuManager {
   virtual void OpenInGameMenu(int32_t /*menu*/, int32_t /*player*/) {}
   /// True while a notification or a chat pop-up shows.
   virtual bool IsNotificationShowing() const { return false; }
+  /// Loads and shows the game rules' main resource (the least manager keeps its id).
+  virtual void LoadRulesResource(uint16_t objectId, int /*priority*/) { rulesResource_ = objectId; }
+  /// Whether the rules' main resource `objectId` is the one the menus hold.
+  virtual bool IsRulesResourceLoaded(uint16_t objectId) const { return rulesResource_ != 0 && rulesResource_ == objectId; }
+  /// Clears the menus' two rules pointers.
+  virtual void ReleaseRulesResources() { rulesResource_ = 0; }
 
   // Level changes.
   /// Releases the data of a multiplayer game.
@@ -156,6 +162,9 @@ class MenuManager {
   int32_t hudMode = -1;
   uint8_t loadingFlag = 0;  ///< set while a level loads
   uint8_t closeStatusFlag = 0;  ///< set when the status menu asks to be closed
+
+ private:
+  uint16_t rulesResource_ = 0;
 };
 
 class TextChatDisplayManager {

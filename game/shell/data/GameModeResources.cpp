@@ -1,0 +1,95 @@
+#include "game/shell/data/GameModeResources.h"
+
+#include "engine/instance/ObjectTable.h"
+#include "game/net/GameRulesManager.h"
+#include "game/npc/NpcGameHooks.h"
+#include "game/shell/data/GlobalBanks.h"
+#include "game/shell/data/GlobalGameFlow.h"
+#include "game/ui/MenuLayer.h"
+
+namespace zyn {
+namespace {
+
+constexpr int kResourcePriority = 3;
+
+bool IsResident(uint16_t objectId) { return GetLoadedObjectData(objectId) != nullptr; }
+
+const MapRecord* SelectedMap(const GameModeEntry* entry) {
+  const uint32_t index = GetSelectedMapWord() & 0xFF;
+  return entry != nullptr && index < entry->mapCount ? entry->maps[index].Get() : nullptr;
+}
+
+void ApplyRulesResource(uint16_t objectId) {
+  if (GameRulesManager* rules = GameRulesManager::GetInstance()) rules->ApplyRulesResource(objectId);
+}
+
+// Completion of a rules resource's load: the object keeps its file, then the rules take it.
+void OnRulesResourceLoaded(void* primaryData, uintptr_t user1, uintptr_t user2, ResolveObject* object) {
+  DefaultResolveCallback(primaryData, user1, user2, object);
+  ApplyRulesResource(static_cast<uint16_t>(user1));
+}
+
+}  // namespace
+
+bool AreGameModeResourcesResident(bool skipMain) {
+  const GameModeEntry* entry = GetCurrentGameModeEntry();
+  if (entry == nullptr) return true;
+  const MapRecord* map = SelectedMap(entry);
+  if (map != nullptr && map->resourceId != 0 && !IsResident(map->resourceId)) return false;
+  const GameRulesRecord* rules = entry->rules;
+  if (rules == nullptr) return true;
+  if (!skipMain) {
+    MenuManager* menus = GetMenuManager();
+    if (menus == nullptr || !menus->IsRulesResourceLoaded(rules->mainResourceId)) return false;
+  }
+  for (uint32_t i = 0; i < rules->resourceCount; ++i)
+    if (!IsResident(rules->resourceIds[i])) return false;
+  return true;
+}
+
+void PreloadGameModeResources(bool asynchronous) {
+  const GameRulesRecord* rules = GetCurrentGameModeRules();
+  if (rules == nullptr) return;
+  bool requested = false;
+  for (uint32_t i = 0; i < rules->resourceCount; ++i) {
+    const uint16_t id = rules->resourceIds[i];
+    if (IsResident(id)) {
+      if (asynchronous) ApplyRulesResource(id);
+      continue;
+    }
+    RequestObjectLoad(id, &OnRulesResourceLoaded, id, 0, kResourcePriority, true);
+    requested = true;
+  }
+  if (requested && !asynchronous) WaitForObjectLoads();
+}
+
+void PreloadSelectedGameMode() {
+  const GameModeEntry* entry = GetCurrentGameModeEntry();
+  GameRulesManager* rulesManager = GameRulesManager::GetInstance();
+  if (const MapRecord* map = SelectedMap(entry); map != nullptr && rulesManager != nullptr)
+    rulesManager->HoldMapResource(map->resourceId);
+  if (entry != nullptr && entry->rules != nullptr && entry->rules->mainResourceId != 0) {
+    if (MenuManager* menus = GetMenuManager()) menus->LoadRulesResource(entry->rules->mainResourceId, kResourcePriority);
+  }
+  PreloadGameModeResources(true);
+  if (const GameFlowData* flow = GetGlobalGameFlow()) NpcRegisterGameFlowSenseTable(flow->senseCount, flow->senseEntries);
+}
+
+void ReleaseGameModeResources() {
+  if (const GameRulesRecord* rules = GetCurrentGameModeRules()) {
+    for (uint32_t i = 0; i < rules->resourceCount; ++i) {
+      ObjectRecord* record = FindObjectRecord(rules->resourceIds[i]);
+      if (record != nullptr && record->state == kObjectResident) ReleaseResidentObject(record);
+    }
+  }
+  if (MenuManager* menus = GetMenuManager()) menus->ReleaseRulesResources();
+}
+
+void PrepareGameModeRules() {
+  GameRulesManager* rulesManager = GameRulesManager::GetInstance();
+  if (rulesManager == nullptr) return;
+  rulesManager->Refresh();
+  if (const GameRulesRecord* rules = GetCurrentGameModeRules()) rulesManager->InitFromRules(rules);
+}
+
+}  // namespace zyn

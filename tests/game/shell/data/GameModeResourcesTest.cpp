@@ -1,0 +1,111 @@
+// The current game mode's resources: residence, preloading, the rules and menus, release.
+#include <gtest/gtest.h>
+
+#include "game/net/GameRulesManager.h"
+#include "game/npc/NpcGameHooks.h"
+#include "game/shell/data/GameModeResources.h"
+#include "game/shell/data/GlobalBanks.h"
+#include "game/shell/data/GlobalGameFlow.h"
+#include "game/ui/MenuLayer.h"
+#include "tests/engine/instance/ObjectTestSupport.h"
+#include "tools/packer/BankWriters.h"
+
+namespace zyn::test {
+namespace {
+
+packer::ObjectContents ObjectOf(uint32_t id) {
+  packer::ObjectContents object;
+  object.objectId = id;
+  return object;
+}
+
+// Mode 5: map den (resource 20), rules with main resource 30 and resources 21 and 22.
+class GameModeResourcesTest : public ObjectTest {
+ protected:
+  GameModeResourcesTest() {
+    AddObjectList("5\n7,GlobalGameFlow\n9,den\n20,den_props\n21,rule_a\n22,rule_b\n");
+    ReadObjectList();
+    packer::GameFlowSource flow;
+    packer::GameModeSource mode;
+    mode.mode = 5;
+    packer::MapSource map;
+    map.unitId = 9;
+    map.resourceId = 20;
+    mode.maps.push_back(map);
+    mode.hasRules = true;
+    mode.mainResourceId = 30;
+    mode.resourceIds = {21, 22};
+    flow.modes.push_back(mode);
+    packer::ObjectContents object = ObjectOf(7);
+    packer::WriteGameFlowRecord(flow, &object);
+    AddObject("GlobalGameFlow", object);
+    for (const auto& [name, id] : {std::pair{"den_props", 20u}, {"rule_a", 21u}, {"rule_b", 22u}})
+      AddObject(name, ObjectOf(id));
+    LoadGlobalGameFlow();
+    SetCurrentGameMode(5);
+    SetSelectedMapWord(0xFF00);
+    GameRulesManager::Create();
+    *GameRulesManager::GetInstance() = GameRulesManager{};
+    MenuManager::Create();
+    GetMenuManager()->ReleaseRulesResources();
+  }
+  ~GameModeResourcesTest() override {
+    ReleaseGameModeResources();
+    for (uint32_t id : {7u, 20u})
+      for (int use = 0; use < 4 && IsObjectResident(id) != nullptr; ++use) ReleaseResidentObject(IsObjectResident(id));
+    ForgetGlobalGameFlow();
+  }
+  GameRulesManager& Rules() { return *GameRulesManager::GetInstance(); }
+};
+
+TEST_F(GameModeResourcesTest, PreloadingTheSelectedModeHandsItsResourcesOn) {
+  EXPECT_FALSE(AreGameModeResourcesResident(true));
+  PreloadSelectedGameMode();
+  EXPECT_EQ(Rules().GetHeldMapResource(), 20);
+  EXPECT_TRUE(GetMenuManager()->IsRulesResourceLoaded(30));
+  EXPECT_TRUE(Rules().GetAppliedResources().empty());  // requested, not yet resident
+  Pump();
+  EXPECT_EQ(Rules().GetAppliedResources(), (std::vector<uint16_t>{21, 22}));
+  EXPECT_FALSE(AreGameModeResourcesResident(false));  // the map's own resource is not loaded
+  LoadObject(20);
+  Pump();
+  EXPECT_TRUE(AreGameModeResourcesResident(false));
+  GetMenuManager()->ReleaseRulesResources();
+  EXPECT_FALSE(AreGameModeResourcesResident(false));
+  EXPECT_TRUE(AreGameModeResourcesResident(true));
+  EXPECT_TRUE(NpcGameFlowSenseTableRegistered());
+
+  PreloadGameModeResources(true);  // resident already: applied again at once
+  EXPECT_EQ(Rules().GetAppliedResources().size(), 4u);
+  PreloadGameModeResources(false);  // synchronous: resident ones are not applied again
+  EXPECT_EQ(Rules().GetAppliedResources().size(), 4u);
+
+  PrepareGameModeRules();
+  EXPECT_EQ(Rules().GetRefreshCount(), 1);
+  EXPECT_EQ(Rules().GetRules(), GetCurrentGameModeRules());
+
+  ReleaseGameModeResources();
+  EXPECT_EQ(FindObjectRecord(21), nullptr);
+  EXPECT_EQ(FindObjectRecord(22), nullptr);
+  EXPECT_FALSE(GetMenuManager()->IsRulesResourceLoaded(30));
+}
+
+TEST_F(GameModeResourcesTest, ASynchronousPreloadWaitsForItsResources) {
+  PreloadGameModeResources(false);
+  EXPECT_NE(GetLoadedObjectData(21), nullptr);
+  EXPECT_NE(GetLoadedObjectData(22), nullptr);
+  EXPECT_EQ(Rules().GetAppliedResources(), (std::vector<uint16_t>{21, 22}));
+}
+
+TEST_F(GameModeResourcesTest, WithoutAnEntryEverythingCountsAsResident) {
+  SetCurrentGameMode(6);
+  EXPECT_TRUE(AreGameModeResourcesResident(false));
+  PreloadSelectedGameMode();
+  PrepareGameModeRules();
+  EXPECT_EQ(Rules().GetHeldMapResource(), 0);
+  EXPECT_EQ(Rules().GetRules(), nullptr);
+  EXPECT_TRUE(files.reads.empty() || files.reads.back().find("GlobalGameFlow") != std::string::npos);
+}
+
+}  // namespace
+}  // namespace zyn::test
