@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/hash/NameHash.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/RenderResources.h"
+#include "engine/render/RenderSections.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
 #include "game/player/PlayerProfile.h"
@@ -139,6 +142,42 @@ TEST_F(GlobalDataTest, BanksAreLoadedKeptAndTheGeneralBankInstalled) {
   EXPECT_NE(GetUiInfoBank().object, nullptr);
   EXPECT_EQ(GetGeneralBankMaterial(0), nullptr);
   for (const std::string& read : files.reads) EXPECT_EQ(read.find("globalUI"), std::string::npos) << read;
+}
+
+TEST_F(GlobalDataTest, TheGeneralBanksMaterialsClearTheirVariantWords) {
+  NullRenderDevice device;
+  CommonRenderDevice* previous = g_renderDevice;
+  g_renderDevice = &device;
+  InstallRenderSections();
+  packer::GeneralBankSource bank;
+  bank.materialIds[0] = 40;
+  bank.materialIds[1] = 41;
+  packer::ObjectContents object = ObjectOf(1);
+  packer::WriteGeneralBankRecord(bank, &object);
+  packer::SectionFileContents file = packer::ObjectSectionFile(object);
+  for (uint32_t id : {40u, 41u}) {  // the materials travel in the bank's own file
+    packer::SectionFileSection material;
+    material.type = 10;
+    material.id = id;
+    material.data.assign(48, 0);
+    file.sections.push_back(material);
+  }
+  files.Add("data\\generalbank.drm", packer::WriteSectionFile(file));
+  AddObjectList("1\n1,generalbank\n");
+  ReadObjectList();
+  LoadGlobalBanks();
+  for (uint32_t i = 0; i < kGeneralBankMaterialCount; ++i) {
+    Material* material = GetGeneralBankMaterial(i);
+    ASSERT_NE(material, nullptr) << i;
+    EXPECT_EQ(material, GetResolveSection(10)->GetData(40 + i)) << i;
+    EXPECT_EQ(material->GetVariantWord(true), -1) << i;
+    EXPECT_EQ(material->GetVariantWord(false), -1) << i;
+  }
+  ReleaseResidentObject(IsObjectResident(1));
+  ForgetGlobalBanks();
+  g_renderDevice = previous;
+  InitResolve("data\\");
+  InstallObjectSections();
 }
 
 TEST_F(GlobalDataTest, WithoutBanksEveryGetterAnswersNull) {
