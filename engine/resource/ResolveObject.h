@@ -15,6 +15,7 @@
 
 #include "engine/core/containers/Array.h"
 #include "engine/file/FileSystem.h"
+#include "engine/resource/RelocationBlock.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/resource/VerodSectionLoader.h"
 
@@ -143,9 +144,7 @@ class ResolveReceiver final : public FileReceiver, public IVerodSectionBatchList
   ResolveSectionRecord* records_ = nullptr;
   ResolveHandle* handles_ = nullptr;
   uint32_t dataLeft_ = 0;
-  uint32_t relocationSize_ = 0;
-  uint32_t relocationFill_ = 0;
-  uint8_t* relocations_ = nullptr;
+  RelocationBlock relocations_;
   char* followUps_ = nullptr;
   uint32_t followUpSize_ = 0;
   uint32_t skipLeft_ = 0;

@@ -49,7 +49,6 @@ ResolveReceiver::ResolveReceiver(ResolveObject* object, uint8_t refreshType)
 ResolveReceiver::~ResolveReceiver() {
   Reset();
   EndArchiveLoad();
-  delete[] relocations_;
   delete[] archiveTable_;
   delete[] records_;
   delete[] handles_;
@@ -158,19 +157,13 @@ uint32_t ResolveReceiver::Receive(FileRequest* request, const uint8_t* data, uin
         break;
       }
       case kRelocationSize: {
-        relocationSize_ = records_[current_].RelocationSize();
-        relocationFill_ = 0;
-        relocations_ = relocationSize_ != 0 ? new uint8_t[relocationSize_] : nullptr;
+        relocations_.Start(records_[current_].RelocationSize());
         state_ = kRelocations;
         break;
       }
       case kRelocations: {
-        const uint32_t want = relocationSize_ - relocationFill_;
-        const uint32_t step = left < want ? left : want;
-        if (step != 0) memcpy(relocations_ + relocationFill_, data + used, step);
-        used += step;
-        relocationFill_ += step;
-        if (relocationFill_ < relocationSize_) return used;
+        used += relocations_.Gather(data + used, left);
+        if (!relocations_.Complete()) return used;
         dataLeft_ = records_[current_].dataSize;
         const uint32_t padding = aligned_ ? PaddingTo16(static_cast<uint64_t>(streamOffset) + used) : 0;
         if (padding != 0) {
@@ -463,11 +456,10 @@ const char* ResolveReceiver::GetPath() { return object_ != nullptr ? object_->pa
 
 void ResolveReceiver::FinishSection() {
   const ResolveSectionRecord& record = records_[current_];
-  if (relocations_ != nullptr) {
+  if (relocations_.Bytes() != nullptr) {
     const RelocationContext context{records_, handles_, sectionCount_, current_, object_->path};
-    ApplyRelocations(context, relocations_, relocationSize_);
-    delete[] relocations_;
-    relocations_ = nullptr;
+    ApplyRelocations(context, relocations_.Bytes(), relocations_.Size());
+    relocations_.Clear();
   }
   HandlerOf(current_)->Loaded(handles_[current_], record);
 }
@@ -557,8 +549,7 @@ void ResolveReceiver::StartDependents() {
 }
 
 void ResolveReceiver::Cancelled(FileRequest*) {
-  delete[] relocations_;
-  relocations_ = nullptr;
+  relocations_.Clear();
   // A refresh holds no uses of its own: the object's entries keep them.
   if (!archive_ && state_ != kHeader && records_ != nullptr && refreshType_ == kSectionTypeCount) {
     for (uint32_t i = 0; i < sectionCount_; ++i) {

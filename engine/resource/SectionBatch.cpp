@@ -10,7 +10,6 @@ namespace zyn {
 SectionBatch::SectionBatch(bool urgent) : urgent_(urgent) { ++GetArchiveScheduler().liveBatches; }
 
 SectionBatch::~SectionBatch() {
-  delete[] relocations_;
   if (request_ != nullptr) request_->Release();
   ArchiveScheduler& scheduler = GetArchiveScheduler();
   scheduler.bytesInFlight -= inFlight_;
@@ -69,8 +68,7 @@ void SectionBatch::Remove(ArchiveSection* entry) {
     // The section under way (or next): its bytes and the gap behind it are skipped.
     entries_[index] = nullptr;
     if (state_ != kSkip && state_ != kEnd) state_ = kNext;
-    delete[] relocations_;
-    relocations_ = nullptr;
+    relocations_.Clear();
   } else {
     entries_.EraseAt(index);
   }
@@ -87,10 +85,9 @@ void SectionBatch::Start(FileRequest*, uint32_t totalSize) {
 }
 
 void SectionBatch::FinishSection(ArchiveSection* entry) {
-  if (relocations_ != nullptr) {
-    ApplyArchiveRelocations(entry, relocations_, relocationSize_);
-    delete[] relocations_;
-    relocations_ = nullptr;
+  if (relocations_.Bytes() != nullptr) {
+    ApplyArchiveRelocations(entry, relocations_.Bytes(), relocations_.Size());
+    relocations_.Clear();
   }
   entries_[current_] = nullptr;
   MarkArchiveSectionLoaded(entry);
@@ -109,25 +106,19 @@ uint32_t SectionBatch::Walk(FileRequest* request, const uint8_t* data, uint32_t 
           break;
         }
         entry->state = ArchiveSectionState::BeingRead;
-        relocationSize_ = entry->record.RelocationSize();
-        relocationFill_ = 0;
-        relocations_ = relocationSize_ != 0 ? new uint8_t[relocationSize_] : nullptr;
-        state_ = relocationSize_ != 0 ? kRelocations : kAfterRelocations;
+        relocations_.Start(entry->record.RelocationSize());
+        state_ = relocations_.Size() != 0 ? kRelocations : kAfterRelocations;
         break;
       case kRelocations: {
-        const uint32_t want = relocationSize_ - relocationFill_;
-        const uint32_t step = left < want ? left : want;
-        if (step != 0) memcpy(relocations_ + relocationFill_, data + used, step);
-        used += step;
-        relocationFill_ += step;
-        if (relocationFill_ < relocationSize_) return used;
+        used += relocations_.Gather(data + used, left);
+        if (!relocations_.Complete()) return used;
         state_ = kAfterRelocations;
         break;
       }
       case kAfterRelocations:
         if (entry->IsPatched()) {
-          new SectionPatcher(entry, relocations_, relocationSize_);  // the entry holds it
-          relocations_ = nullptr;
+          const uint32_t relocationSize = relocations_.Size();
+          new SectionPatcher(entry, relocations_.Release(), relocationSize);  // the entry holds it
           descriptorFill_ = 0;
           state_ = kDescriptor;
         } else {
@@ -163,8 +154,7 @@ uint32_t SectionBatch::Walk(FileRequest* request, const uint8_t* data, uint32_t 
         break;
       }
       case kNext: {
-        delete[] relocations_;
-        relocations_ = nullptr;
+        relocations_.Clear();
         current_ = NextPresent(current_ + 1);
         if (current_ >= entries_.Count()) {
           state_ = kEnd;

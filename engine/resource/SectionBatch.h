@@ -15,6 +15,7 @@
 #include "engine/core/containers/Array.h"
 #include "engine/file/FileSystem.h"
 #include "engine/resource/ArchiveSections.h"
+#include "engine/resource/RelocationBlock.h"
 
 namespace zyn {
 
@@ -64,9 +65,7 @@ class SectionBatch final : public FileReceiver {
   FileRequest* request_ = nullptr;
   Array<ArchiveSection*> entries_;  // a slot empties when its section leaves while current
   uint32_t current_ = 0;
-  uint8_t* relocations_ = nullptr;
-  uint32_t relocationSize_ = 0;
-  uint32_t relocationFill_ = 0;
+  RelocationBlock relocations_;
   uint32_t dataLeft_ = 0;
   uint32_t descriptorFill_ = 0;
   uint64_t skipTo_ = 0;  // stream position the skip ends at

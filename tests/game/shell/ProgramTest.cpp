@@ -85,6 +85,17 @@ struct RunFolder : test::TempFolder {
   }
 };
 
+// Points every folder the program writes to at `folder` and makes the run headless.
+struct IsolatedEnvironment {
+  explicit IsolatedEnvironment(const std::string& folder)
+      : state("XDG_STATE_HOME", folder.c_str()),
+        config("XDG_CONFIG_HOME", folder.c_str()),
+        runtime("XDG_RUNTIME_DIR", folder.c_str()),
+        data("XDG_DATA_HOME", folder.c_str()),
+        video("SDL_VIDEODRIVER", "dummy") {}
+  test::ScopedEnv state, config, runtime, data, video;
+};
+
 // The benchmark results files in a folder.
 int CountResultsFiles(const std::string& folder) {
   int count = 0;
@@ -95,11 +106,7 @@ int CountResultsFiles(const std::string& folder) {
 
 TEST(ProgramTest, RunsThroughStartUpAndLeavesAWholeLogInTheStateFolder) {
   RunFolder folder;
-  test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
-  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
-  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
-  test::ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
-  test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  IsolatedEnvironment environment(folder.Path());
   ASSERT_EQ(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0);
 
   const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
@@ -122,11 +129,7 @@ TEST(ProgramTest, RunsThroughStartUpAndLeavesAWholeLogInTheStateFolder) {
 
 TEST(ProgramTest, SecondStartWhileTheFirstRunsEndsWithOne) {
   RunFolder folder;
-  test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
-  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
-  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
-  test::ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
-  test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  IsolatedEnvironment environment(folder.Path());
   platform::InstanceLock running;  // what the first instance holds
   ASSERT_TRUE(running.Acquire());
   EXPECT_EQ(RunProgram(folder.Path(), {"-nolauncher"}), 1);
@@ -139,11 +142,7 @@ TEST(ProgramTest, SecondStartWhileTheFirstRunsEndsWithOne) {
 
 TEST(ProgramTest, SecondStartBringsTheRunningGameToTheFrontWithoutAMessage) {
   RunFolder folder;
-  test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
-  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
-  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
-  test::ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
-  test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  IsolatedEnvironment environment(folder.Path());
   const pid_t first = StartProgram(folder.Path(), {"-nolauncher"});
   ASSERT_GT(first, 0);
   WaitUntilLooping(folder.Path(), first);
@@ -156,11 +155,7 @@ TEST(ProgramTest, SecondStartBringsTheRunningGameToTheFrontWithoutAMessage) {
 
 TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   RunFolder folder;
-  test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
-  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
-  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
-  test::ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
-  test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  IsolatedEnvironment environment(folder.Path());
   ASSERT_EQ(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0);
   EXPECT_EQ(test::ReadFile(folder.Path() + "/vallorn/settings.ini").find("Graphics"), std::string::npos);
   const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
@@ -178,11 +173,7 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
 
 TEST(ProgramTest, GameStartPutsTheSectionLoaderOnTheArchives) {
   RunFolder folder;
-  test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
-  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
-  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
-  test::ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
-  test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  IsolatedEnvironment environment(folder.Path());
   ASSERT_EQ(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0);
   const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
   EXPECT_EQ(log.find("Fatal error"), std::string::npos) << log;
@@ -195,11 +186,7 @@ TEST(ProgramTest, GameStartPutsTheSectionLoaderOnTheArchives) {
 
 TEST(ProgramTest, MissingMainArchiveStopsTheStartUp) {
   test::TempFolder folder;  // no archives
-  test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
-  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
-  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
-  test::ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
-  test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  IsolatedEnvironment environment(folder.Path());
   EXPECT_NE(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0);
   const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
   const size_t fatal = log.find("Fatal error: ");
@@ -226,11 +213,7 @@ TEST(ProgramTest, SecondStartTellsThePlayerInTheChosenLanguage) {
   };
   for (const Case& c : cases) {
     RunFolder folder;
-    test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
-    test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
-    test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
-    test::ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
-    test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    IsolatedEnvironment environment(folder.Path());
     test::ScopedEnv language("VALLORN_STORE_LANGUAGE", c.storeLanguage);
     if (c.textLanguage != nullptr) {
       std::filesystem::create_directories(folder.Path() + "/vallorn");
@@ -248,11 +231,7 @@ TEST(ProgramTest, SecondStartTellsThePlayerInTheChosenLanguage) {
 
 TEST(ProgramTest, AnyStoreLanguageFindsTheSampleStringTable) {
   RunFolder folder;
-  test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
-  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
-  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
-  test::ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
-  test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  IsolatedEnvironment environment(folder.Path());
   // Every language finds a table (its own or the english one): a missing one would be fatal.
   test::ScopedEnv language("VALLORN_STORE_LANGUAGE", "french");
   ASSERT_EQ(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0);
