@@ -13,12 +13,10 @@
 namespace zyn {
 namespace {
 
-constexpr uint16_t kFirstBaseMap = 0xFF00;
-
 ResidentData g_gameFlow;  // main thread only
 bool g_gameFlowLoaded = false;
 int32_t g_currentMode = 0;
-uint16_t g_selectedMap = kFirstBaseMap;
+uint16_t g_selectedMap = kFirstBaseMapWord;
 
 const char* ObjectListNameOf(const MapRecord& map) {
   const char* name = GetObjectName(map.unitId);
@@ -58,7 +56,7 @@ void ForgetGlobalGameFlow() {
   g_gameFlow = {};
   g_gameFlowLoaded = false;
   g_currentMode = 0;
-  g_selectedMap = kFirstBaseMap;
+  g_selectedMap = kFirstBaseMapWord;
 }
 
 const GameModeEntry* FindGameModeEntryInTable(uint32_t mode, const GameModeTable* table) {
@@ -129,7 +127,7 @@ int16_t FindMapIndexByName(const GameModeEntry* entry, const char* name) {
 uint16_t FindGameModeMapId(uint32_t mode, const char* name) {
   if (name == nullptr) return kNoMapId;
   const int16_t base = FindMapIndexByName(GlobalGameFlow::FindEntry(mode), name);
-  if (base >= 0) return static_cast<uint16_t>(kFirstBaseMap | base);
+  if (base >= 0) return static_cast<uint16_t>(kFirstBaseMapWord | base);
   for (const ContentPack& pack : GetDLCManager().GetPacks()) {
     const GameModeTable* table = static_cast<const GameModeTable*>(pack.gameModeTable);
     const int16_t index = FindMapIndexByName(FindGameModeEntryInTable(mode, table), name);

@@ -19,6 +19,8 @@ namespace zyn {
 
 /// The pack byte of the base table.
 inline constexpr uint8_t kBaseGameModeTable = 0xFF;
+/// The map word of map 0 of the base table.
+inline constexpr uint16_t kFirstBaseMapWord = 0xFF00;
 /// No map.
 inline constexpr uint16_t kNoMapId = 0xFFFF;
 

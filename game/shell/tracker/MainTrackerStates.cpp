@@ -8,6 +8,7 @@
 #include "engine/world/GameNotifier.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
+#include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/level/LevelChange.h"
@@ -68,6 +69,14 @@ void RunLevelFrame() {
     RunLevelChange(GetMainTracker(), flow, true);
   else
     RunGameFrame(flow);
+}
+
+// The front end plays over a game mode: make it current and, when its entry lists maps,
+// select map 0 of the base table so the mode's lookups have a map.
+void SelectFrontEndGameMode(int32_t mode) {
+  SetCurrentGameMode(mode);
+  const GameModeEntry* entry = GlobalGameFlow::FindEntry(static_cast<uint32_t>(mode));
+  if (entry != nullptr && entry->mapCount > 0) SetSelectedMapWord(kFirstBaseMapWord);
 }
 
 // Resumes a world paused under a state that is being left.
@@ -132,6 +141,7 @@ void StateMainMenu::Enter(int32_t oldState, int32_t) {
     PushMenu(kMenuStateLegal);
     UpdateMenus();
     DrawPlainFrame();
+    SelectFrontEndGameMode(0);
   } else {
     if (PauseManager* pause = GetPauseManager()) pause->Reset();
     ExitAllMenusAndUpdate();
@@ -139,6 +149,8 @@ void StateMainMenu::Enter(int32_t oldState, int32_t) {
     GetSoundLayer().StopLevelSounds();
     DrawPlainFrame();
     ReleaseGameModeData();
+    NetManager* net = NetManager::GetInstance();
+    SelectFrontEndGameMode(net != nullptr && net->IsHostOrClient() ? net->SessionGameMode() : 0);
     ResumePausedWorld();
     RunLevelChange(owner_, GetGameFlowState(), true);
   }
@@ -367,11 +379,17 @@ void StateEndNetRound::Exit(int32_t, int32_t) {
 
 void StateEndNetRound::OnRoundEnd() {
   NetManager* net = NetManager::GetInstance();
-  PushMenu(ChooseEndOfRoundScreen(net != nullptr ? net->SessionGameMode() : 0));
+  const int32_t mode = net != nullptr ? net->SessionGameMode() : 0;
+  PushMenu(ChooseEndOfRoundScreen(GlobalGameFlow::FindEntry(static_cast<uint32_t>(mode)), NetGameTimer::GetInstance()));
 }
 
-int32_t ChooseEndOfRoundScreen(int32_t) {
-  return -1;  // no game-flow entry
+int32_t ChooseEndOfRoundScreen(const GameModeEntry* entry, const NetGameTimer* timer) {
+  if (entry == nullptr) return -1;
+  if (entry->endScreenA == kNoEndOfRoundScreen) return entry->endScreenB;
+  // Without a timer there is no time left to hold against the limit: screen A.
+  const bool belowLimit = timer != nullptr && timer->GetRemainingSeconds() < static_cast<float>(entry->roundTimeLimit);
+  if (entry->endScreenB != kNoEndOfRoundScreen && belowLimit) return entry->endScreenB;
+  return entry->endScreenA;
 }
 
 // ---- WaitForGame

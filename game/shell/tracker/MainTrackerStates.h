@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+#include "game/net/NetGameTimer.h"
 #include "game/net/NetManager.h"
+#include "game/shell/data/GameFlowData.h"
 #include "game/shell/tracker/MainTracker.h"
 
 namespace zyn {
@@ -109,9 +111,12 @@ class StateEndNetRound final : public MainTracker::StateBase {
   Callback0P<StateEndNetRound, void> endOfRound_{this, &StateEndNetRound::OnRoundEnd};
 };
 
-/// The menu state the end of a round shows: screen A, or B when A is none (0xFFFF) or
-/// when B is set and the round's time left is below the time limit; -1 without an entry.
-int32_t ChooseEndOfRoundScreen(int32_t gameMode);
+/// An end-of-round screen id that names no screen.
+inline constexpr uint16_t kNoEndOfRoundScreen = 0xFFFF;
+
+/// The menu state the end of a round shows: screen A, or B when A is none or when B is set
+/// and the timer's seconds left are below the mode's time limit; -1 without an entry.
+int32_t ChooseEndOfRoundScreen(const GameModeEntry* entry, const NetGameTimer* timer);
 
 /// Waits for a network game behind the loading screen.
 class StateWaitForGame final : public MainTracker::StateBase {

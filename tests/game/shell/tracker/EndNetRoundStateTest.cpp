@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/net/NetGameTimer.h"
+#include "game/shell/data/GameFlowData.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/tracker/MainTracker.h"
@@ -67,6 +69,48 @@ TEST_F(EndNetRoundStateTest, RoundScreensOpenOverTheHeldWorldAndCloseOnLeaving) 
   EXPECT_LT(Find(left, "flash layer 1 0 1"), left.size());
   EXPECT_EQ(layers.menus.endOfRound, nullptr);
   EXPECT_EQ(layers.flash.layerState[1], 0);
+}
+
+class FixedTimer : public NetGameTimer {
+ public:
+  explicit FixedTimer(float seconds) : seconds_(seconds) {}
+  float GetRemainingSeconds() const override { return seconds_; }
+
+ private:
+  float seconds_;
+};
+
+TEST(EndOfRoundScreenTest, ScreenFollowsTheEntryAndTheTimeLeft) {
+  constexpr uint16_t kNone = kNoEndOfRoundScreen;
+  constexpr float kNoTimer = -1.0f;
+  struct Case {
+    uint16_t screenA;
+    uint16_t screenB;
+    uint32_t limit;
+    float secondsLeft;  // kNoTimer: no session timer
+    int32_t pushed;
+  };
+  const Case cases[] = {
+      {40, 41, 60, 90.0f, 40},       // time left above the limit: A
+      {40, 41, 60, 60.0f, 40},       // at the limit: still A
+      {40, 41, 60, 59.5f, 41},       // below the limit: B
+      {40, kNone, 60, 10.0f, 40},    // below, but no B: A
+      {kNone, 41, 60, 90.0f, 41},    // no A: B whatever the time
+      {kNone, 41, 60, kNoTimer, 41},
+      {40, 41, 60, kNoTimer, 40},    // no timer: nothing to hold against the limit
+      {40, 41, 0, 0.0f, 40},         // no limit: never below it
+  };
+  for (const Case& c : cases) {
+    GameModeEntry entry{};
+    entry.endScreenA = c.screenA;
+    entry.endScreenB = c.screenB;
+    entry.roundTimeLimit = c.limit;
+    FixedTimer timer(c.secondsLeft);
+    EXPECT_EQ(ChooseEndOfRoundScreen(&entry, c.secondsLeft == kNoTimer ? nullptr : &timer), c.pushed)
+        << c.screenA << " " << c.screenB << " limit " << c.limit << " left " << c.secondsLeft;
+  }
+  FixedTimer timer(0.0f);
+  EXPECT_EQ(ChooseEndOfRoundScreen(nullptr, &timer), -1) << "a mode without an entry";
 }
 
 }  // namespace
