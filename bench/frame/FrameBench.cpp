@@ -4,11 +4,15 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "engine/core/time/Clock.h"
+#include "engine/file/FileSystemHooks.h"
+#include "engine/file/FileSystemStack.h"
+#include "game/shell/loop/DataRoot.h"
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
@@ -16,7 +20,7 @@
 
 namespace {
 
-// A headless game in PlayGame, its user folders in a scratch folder.
+// A headless game in PlayGame on the packed sample data, its user folders in a scratch folder.
 class HeadlessGame {
  public:
   HeadlessGame() {
@@ -25,7 +29,12 @@ class HeadlessGame {
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
       setenv(name, folder_.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // The game reads its object list and data banks from the packed sample data.
+    if (chdir(VALLORN_DATA_PATH) != 0) return;
+    zyn::SetDataRootHandler(&zyn::SetDataRoot);
+    zyn::MountBaseFileSystems();
     zyn::InitClock();
+    zyn::MountGameArchives();
     zyn::SetPCGameShell(&shell_);
     shell_.GetSettings().benchmark = true;  // straight into the level
     zyn::StartGame(0);
