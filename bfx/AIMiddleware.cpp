@@ -1,11 +1,11 @@
 #include "bfx/AIMiddleware.h"
 
 #include "engine/core/containers/SortedPairArray.h"
+#include "engine/core/statics/Replaceable.h"
 
 namespace zyn {
 namespace {
-AIMiddleware g_leastMiddleware;
-AIMiddleware* g_middleware = &g_leastMiddleware;
+Replaceable<AIMiddleware> g_middleware;
 
 SortedPairArray<const Markup*, uint32_t>& Links() {
   static SortedPairArray<const Markup*, uint32_t> links;  // main thread only
@@ -14,8 +14,8 @@ SortedPairArray<const Markup*, uint32_t>& Links() {
 uint32_t g_postLoadSteps = 0;  // main thread only
 }  // namespace
 
-AIMiddleware& GetAIMiddleware() { return *g_middleware; }
-void SetAIMiddleware(AIMiddleware* middleware) { g_middleware = middleware != nullptr ? middleware : &g_leastMiddleware; }
+AIMiddleware& GetAIMiddleware() { return g_middleware.Get(); }
+void SetAIMiddleware(AIMiddleware* middleware) { g_middleware.Set(middleware); }
 
 void RegisterMarkupLevelLink(const Markup* markup, uint32_t flags) {
   const SortedInsertResult at = Links().InsertUnique({markup, flags});

@@ -1,13 +1,14 @@
 #include "engine/anim/AnimationSystem.h"
 
+#include "engine/core/statics/Replaceable.h"
+
 namespace zyn {
 
 namespace {
-AnimationSystem g_leastSystem;
-AnimationSystem* g_system = &g_leastSystem;
+Replaceable<AnimationSystem> g_system;
 }  // namespace
 
-AnimationSystem& GetAnimationSystem() { return *g_system; }
-void SetAnimationSystem(AnimationSystem* system) { g_system = system != nullptr ? system : &g_leastSystem; }
+AnimationSystem& GetAnimationSystem() { return g_system.Get(); }
+void SetAnimationSystem(AnimationSystem* system) { g_system.Set(system); }
 
 }  // namespace zyn

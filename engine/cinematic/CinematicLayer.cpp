@@ -1,13 +1,14 @@
 #include "engine/cinematic/CinematicLayer.h"
 
+#include "engine/core/statics/Replaceable.h"
+
 namespace zyn {
 
 namespace {
-CinematicLayer g_leastLayer;
-CinematicLayer* g_layer = &g_leastLayer;
+Replaceable<CinematicLayer> g_layer;
 }  // namespace
 
-CinematicLayer& GetCinematicLayer() { return *g_layer; }
-void SetCinematicLayer(CinematicLayer* layer) { g_layer = layer != nullptr ? layer : &g_leastLayer; }
+CinematicLayer& GetCinematicLayer() { return g_layer.Get(); }
+void SetCinematicLayer(CinematicLayer* layer) { g_layer.Set(layer); }
 
 }  // namespace zyn

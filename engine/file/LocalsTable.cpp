@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/memory/UnalignedWords.h"
 #include "engine/core/text/Utf8.h"
 
 namespace zyn {
@@ -9,19 +10,13 @@ namespace {
 
 constexpr uint32_t kHeaderSize = 12;
 
-uint32_t ReadWord(const uint8_t* at) {
-  uint32_t value;
-  memcpy(&value, at, sizeof(value));
-  return value;
-}
-
 }  // namespace
 
 bool ParseLocalsTable(const uint8_t* bytes, uint32_t size, LocalsTable* table) {
   *table = LocalsTable{};
   if (bytes == nullptr || size < kHeaderSize) return false;
-  const uint64_t keyCount = ReadWord(bytes + 4);
-  const uint64_t stringCount = ReadWord(bytes + 8);
+  const uint64_t keyCount = LoadU32(bytes + 4);
+  const uint64_t stringCount = LoadU32(bytes + 8);
   // 64-bit sums: counts near 2^32 cannot wrap past the check.
   if (kHeaderSize + 4 * keyCount + 4 * stringCount > size) return false;
 
@@ -31,7 +26,7 @@ bool ParseLocalsTable(const uint8_t* bytes, uint32_t size, LocalsTable* table) {
   const uint8_t* offsets = bytes + kHeaderSize + 4 * keyCount;
   table->strings = new const char*[stringCount > 0 ? stringCount : 1];
   for (uint32_t i = 0; i < table->stringCount; ++i) {
-    const uint32_t offset = ReadWord(offsets + 4 * i);
+    const uint32_t offset = LoadU32(offsets + 4 * i);
     const char* text = reinterpret_cast<const char*>(bytes + offset);
     if (offset == 0)
       table->strings[i] = "";
@@ -44,7 +39,7 @@ bool ParseLocalsTable(const uint8_t* bytes, uint32_t size, LocalsTable* table) {
 }
 
 int32_t LocalsKeyEntry(const LocalsTable& table, uint32_t key) {
-  return static_cast<int32_t>(ReadWord(table.keyWords + 4 * key));
+  return static_cast<int32_t>(LoadU32(table.keyWords + 4 * key));
 }
 
 void FreeLocalsTable(LocalsTable* table) {

@@ -1,10 +1,11 @@
 #include "engine/fx/EffectsLayer.h"
 
+#include "engine/core/statics/Replaceable.h"
+
 namespace zyn {
 
 namespace {
-EffectsLayer g_leastEffects;
-EffectsLayer* g_effects = &g_leastEffects;
+Replaceable<EffectsLayer> g_effects;
 
 bool IsChannel(int channel) { return channel >= 0 && channel < kFadeChannelCount; }
 }  // namespace
@@ -32,8 +33,8 @@ void EffectsLayer::AdvanceFadeChannels() {
 float EffectsLayer::GetFadeChannel(int channel) const { return IsChannel(channel) ? fades_[channel].value : 0.0f; }
 float EffectsLayer::GetFadeTarget(int channel) const { return IsChannel(channel) ? fades_[channel].target : 0.0f; }
 
-EffectsLayer& GetEffectsLayer() { return *g_effects; }
-void SetEffectsLayer(EffectsLayer* layer) { g_effects = layer != nullptr ? layer : &g_leastEffects; }
+EffectsLayer& GetEffectsLayer() { return g_effects.Get(); }
+void SetEffectsLayer(EffectsLayer* layer) { g_effects.Set(layer); }
 void SetFadeChannelTarget(int channel, float target, int32_t frames) {
   GetEffectsLayer().SetFadeChannelTarget(channel, target, frames);
 }

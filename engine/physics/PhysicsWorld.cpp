@@ -1,13 +1,14 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/statics/Replaceable.h"
+
 namespace zyn {
 
 namespace {
-PhysicsWorld g_leastWorld;
-PhysicsWorld* g_world = &g_leastWorld;
+Replaceable<PhysicsWorld> g_world;
 }  // namespace
 
-PhysicsWorld& GetPhysicsWorld() { return *g_world; }
-void SetPhysicsWorld(PhysicsWorld* world) { g_world = world != nullptr ? world : &g_leastWorld; }
+PhysicsWorld& GetPhysicsWorld() { return g_world.Get(); }
+void SetPhysicsWorld(PhysicsWorld* world) { g_world.Set(world); }
 
 }  // namespace zyn

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
+#include "engine/core/memory/UnalignedWords.h"
 #include "engine/render/CommonRenderDevice.h"
 #include "engine/resource/DTPDataSection.h"
 
@@ -11,12 +12,6 @@ namespace zyn {
 namespace {
 // The smallest tabled prime not below 1000: room for the resources of a level.
 constexpr uint32_t kRenderResourceBuckets = 1000;
-
-uint32_t ReadWord(const void* base, uint32_t offset) {
-  uint32_t word;
-  memcpy(&word, static_cast<const uint8_t*>(base) + offset, sizeof(word));
-  return word;
-}
 
 void WriteWord(void* base, uint32_t offset, uint32_t word) {
   memcpy(static_cast<uint8_t*>(base) + offset, &word, sizeof(word));
@@ -248,7 +243,7 @@ void LightResourceType::OnConstruct(uint32_t id) {
   // Descriptions too short for the two words are left alone rather than written past.
   if (description == nullptr || designData->GetSize(static_cast<ResolveHandle>(id)) < kLightResourceOffset + 4) return;
   if (textures != nullptr) {
-    const auto texture = static_cast<ResolveHandle>(ReadWord(description, kTextureOffset));
+    const auto texture = static_cast<ResolveHandle>(LoadU32(description, kTextureOffset));
     void* address = texture != kNoResolveHandle ? textures->GetData(texture) : nullptr;
     WriteWord(description, kTextureOffset, Ptr32<void>(address).Word());
   }
@@ -260,7 +255,7 @@ void LightResourceType::OnRelease(uint32_t id) {
   void* description = FindDTPData(id);
   if (description == nullptr || GetResolveSection(7)->GetSize(static_cast<ResolveHandle>(id)) < kLightResourceOffset + 4)
     return;
-  if (LightResource* light = Ptr32<LightResource>::FromWord(ReadWord(description, kLightResourceOffset)).Get())
+  if (LightResource* light = Ptr32<LightResource>::FromWord(LoadU32(description, kLightResourceOffset)).Get())
     light->Release();
   WriteWord(description, kLightResourceOffset, 0);
 }

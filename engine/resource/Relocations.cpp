@@ -4,6 +4,7 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/core/Ptr32.h"
+#include "engine/core/memory/UnalignedWords.h"
 #include "engine/resource/ArchiveSections.h"
 
 namespace zyn {
@@ -11,12 +12,6 @@ namespace zyn {
 void SectionFileBroken(const char* path, const char* what) { FatalError("Section file %s is broken: %s\n", path, what); }
 
 namespace {
-
-uint32_t ReadU32(const uint8_t* at) {
-  uint32_t value;
-  memcpy(&value, at, sizeof(value));
-  return value;
-}
 
 class Relocator {
  public:
@@ -55,7 +50,7 @@ class Relocator {
     const uint32_t offset = static_cast<uint32_t>((entry >> 16) & 0x7FFFFF) * 4;
     const uint32_t target = static_cast<uint32_t>(entry >> 39);
     CheckWord(offset);
-    const ArchiveSection* section = FindArchiveSection(ReadU32(base_ + offset));
+    const ArchiveSection* section = FindArchiveSection(LoadU32(base_ + offset));
     uint8_t* targetBase = nullptr;
     if (section != nullptr && section->handle != kNoResolveHandle) {
       if (target > section->record.dataSize) SectionFileBroken(context_.path, "relocation target outside its section");
@@ -67,7 +62,7 @@ class Relocator {
   void ResourceId(uint32_t entry) {
     const uint32_t offset = (entry & 0x1FFFFFF) * 4;
     CheckWord(offset);
-    const ResolveHandle handle = HandlerOf(entry >> 25)->Find(ReadU32(base_ + offset));
+    const ResolveHandle handle = HandlerOf(entry >> 25)->Find(LoadU32(base_ + offset));
     WriteWord(offset, static_cast<uint32_t>(handle));
   }
 
@@ -77,14 +72,14 @@ class Relocator {
     memcpy(&low, base_ + offset, sizeof(low));
     const ResolveHandle handle = HandlerOf(type)->Find((static_cast<uint32_t>(high) << 16) + low);
     memset(base_ + offset, 0, sizeof(low));
-    WriteWord(offset, ReadU32(base_ + offset) | static_cast<uint32_t>(handle));
+    WriteWord(offset, LoadU32(base_ + offset) | static_cast<uint32_t>(handle));
   }
 
   void ResourcePointer(uint32_t entry) {
     const uint32_t offset = (entry & 0x1FFFFFF) * 4;
     CheckWord(offset);
     ResolveSection* handler = HandlerOf(entry >> 25);
-    const ResolveHandle handle = handler->Find(ReadU32(base_ + offset) & 0x7FFFFFFF);
+    const ResolveHandle handle = handler->Find(LoadU32(base_ + offset) & 0x7FFFFFFF);
     WriteAddress(offset, handle == kNoResolveHandle ? nullptr : handler->GetData(handle));
   }
 
@@ -123,20 +118,20 @@ void ApplyRelocations(const RelocationContext& context, const uint8_t* block, ui
   Relocator relocator(context, base);
 
   const uint8_t* at = block + sizeof(RelocationCounts);
-  for (uint32_t i = 0; i < counts.internalPointers; ++i, at += 8) relocator.InternalPointer(ReadU32(at), ReadU32(at + 4));
+  for (uint32_t i = 0; i < counts.internalPointers; ++i, at += 8) relocator.InternalPointer(LoadU32(at), LoadU32(at + 4));
   for (uint32_t i = 0; i < counts.crossSection; ++i, at += 8) {
     uint64_t entry;
     memcpy(&entry, at, sizeof(entry));
     relocator.CrossSection(entry);
   }
-  for (uint32_t i = 0; i < counts.resourceIds; ++i, at += 4) relocator.ResourceId(ReadU32(at));
+  for (uint32_t i = 0; i < counts.resourceIds; ++i, at += 4) relocator.ResourceId(LoadU32(at));
   for (uint32_t i = 0; i < counts.shortResourceIds; ++i, at += 8) {
     uint16_t type, high;
     memcpy(&type, at, 2);
     memcpy(&high, at + 2, 2);
-    relocator.ShortResourceId(type, high, ReadU32(at + 4));
+    relocator.ShortResourceId(type, high, LoadU32(at + 4));
   }
-  for (uint32_t i = 0; i < counts.resourcePointers; ++i, at += 4) relocator.ResourcePointer(ReadU32(at));
+  for (uint32_t i = 0; i < counts.resourcePointers; ++i, at += 4) relocator.ResourcePointer(LoadU32(at));
 }
 
 }  // namespace zyn

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/FatalError.h"
+#include "engine/core/memory/UnalignedWords.h"
 #include "engine/file/FileSystemStack.h"
 #include "engine/resource/CdrmJobs.h"
 
@@ -18,12 +19,6 @@ uint32_t g_outputUsers = 0;
 constexpr uint32_t kUnknownStreamSize = 0xFFFFFFFFu;
 
 uint32_t Padding16(uint32_t size) { return (16 - (size & 15)) & 15; }
-
-uint32_t ReadU32(const uint8_t* at) {
-  uint32_t value;
-  memcpy(&value, at, sizeof(value));
-  return value;
-}
 
 }  // namespace
 
@@ -67,7 +62,7 @@ uint32_t ResolveDecompressor::Receiver::Receive(FileRequest* request, const uint
       // A header split over deliveries would otherwise pass a container through packed.
       if (count < sizeof(CdrmHeader)) return 0;
     }
-    if (!tooShortForContainer && ReadU32(data) == kCdrmMagic) {
+    if (!tooShortForContainer && LoadU32(data) == kCdrmMagic) {
       if (owner->stream_ != nullptr) return 0;  // one container stream at a time
       passThrough = false;
       started = true;

@@ -1,13 +1,14 @@
 #include "engine/script/ScriptLayer.h"
 
+#include "engine/core/statics/Replaceable.h"
+
 namespace zyn {
 
 namespace {
-ScriptLayer g_leastScriptLayer;
-ScriptLayer* g_scriptLayer = &g_leastScriptLayer;
+Replaceable<ScriptLayer> g_scriptLayer;
 }  // namespace
 
-ScriptLayer& GetScriptLayer() { return *g_scriptLayer; }
-void SetScriptLayer(ScriptLayer* layer) { g_scriptLayer = layer != nullptr ? layer : &g_leastScriptLayer; }
+ScriptLayer& GetScriptLayer() { return g_scriptLayer.Get(); }
+void SetScriptLayer(ScriptLayer* layer) { g_scriptLayer.Set(layer); }
 
 }  // namespace zyn

@@ -1,12 +1,12 @@
 #include "engine/sound/SoundLayer.h"
 
+#include "engine/core/statics/Replaceable.h"
 #include "engine/sound/WaveSection.h"
 
 namespace zyn {
 
 namespace {
-SoundLayer g_silentLayer;
-SoundLayer* g_soundLayer = &g_silentLayer;
+Replaceable<SoundLayer> g_soundLayer;
 }  // namespace
 
 void SoundLayer::UpdateSound(float t) {
@@ -14,7 +14,7 @@ void SoundLayer::UpdateSound(float t) {
   if (auto* waves = dynamic_cast<IWaveSection*>(GetResolveSection(6))) waves->Update(t);
 }
 
-SoundLayer& GetSoundLayer() { return *g_soundLayer; }
-void SetSoundLayer(SoundLayer* layer) { g_soundLayer = layer != nullptr ? layer : &g_silentLayer; }
+SoundLayer& GetSoundLayer() { return g_soundLayer.Get(); }
+void SetSoundLayer(SoundLayer* layer) { g_soundLayer.Set(layer); }
 
 }  // namespace zyn

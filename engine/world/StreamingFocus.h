@@ -5,7 +5,7 @@
 //
 //   zyn::StreamingFocusList& focus = zyn::GetStreamingFocusPoints();
 //   focus.Clear();  focus.Add(player.position, player.streamUnit);
-//   zyn::GetWorldFrameSteps().UpdateStreamingFocus(focus);
+//   zyn::GetWorldLayer().StreamAroundFocusPoints(focus);
 
 #include <cstdint>
 

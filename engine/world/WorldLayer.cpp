@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/statics/Replaceable.h"
 #include "engine/instance/ObjectList.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/world/StreamUnit.h"
@@ -10,8 +11,7 @@
 namespace zyn {
 
 namespace {
-WorldLayer g_leastWorld;
-WorldLayer* g_world = &g_leastWorld;
+Replaceable<WorldLayer> g_world;
 RunnableHolder g_runnableHolderStorage;
 RunnableHolder* g_runnableHolder = nullptr;
 }  // namespace
@@ -34,8 +34,8 @@ void WorldLayer::LoadObjListFile(bool clear) {
 
 uint32_t WorldLayer::FindObjectIDByName(const char* name) const { return zyn::FindObjectIDByName(name); }
 
-WorldLayer& GetWorldLayer() { return *g_world; }
-void SetWorldLayer(WorldLayer* layer) { g_world = layer != nullptr ? layer : &g_leastWorld; }
+WorldLayer& GetWorldLayer() { return g_world.Get(); }
+void SetWorldLayer(WorldLayer* layer) { g_world.Set(layer); }
 
 RunnableHolder* GetRunnableHolder() { return g_runnableHolder; }
 void CreateRunnableHolder() { g_runnableHolder = &g_runnableHolderStorage; }

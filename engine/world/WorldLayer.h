@@ -83,8 +83,6 @@ class WorldLayer {
   virtual void ClearUnitActivationCounter() {}
   virtual void ProcessPendingInstanceRemovals() {}
   virtual void UpdateCinematicLinkedInstances() {}
-  /// Rebuilds the streaming focus points from the players and updates them.
-  virtual void UpdateStreamingFocus() {}
   /// True when every streaming focus point's unit is loaded.
   virtual bool AreFocusPointsLoaded() { return true; }
   /// Gives the unit loader a time budget; true while it asks for more time.

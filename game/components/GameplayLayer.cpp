@@ -1,10 +1,11 @@
 #include "game/components/GameplayLayer.h"
 
+#include "engine/core/statics/Replaceable.h"
+
 namespace zyn {
 
 namespace {
-GameplayLayer g_leastLayer;
-GameplayLayer* g_layer = &g_leastLayer;
+Replaceable<GameplayLayer> g_layer;
 }  // namespace
 
 GameplayLayerState& GetGameplayLayerState() {
@@ -16,7 +17,7 @@ void UpdateGameplay() { ++GetGameplayLayerState().updates; }
 void ResetGameplayTables() { ++GetGameplayLayerState().tableResets; }
 void OnLevelStartMarker() { ++GetGameplayLayerState().levelStartMarkers; }
 
-GameplayLayer& GetGameplayLayer() { return *g_layer; }
-void SetGameplayLayer(GameplayLayer* layer) { g_layer = layer != nullptr ? layer : &g_leastLayer; }
+GameplayLayer& GetGameplayLayer() { return g_layer.Get(); }
+void SetGameplayLayer(GameplayLayer* layer) { g_layer.Set(layer); }
 
 }  // namespace zyn

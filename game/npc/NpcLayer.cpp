@@ -1,14 +1,15 @@
 #include "game/npc/NpcLayer.h"
 
+#include "engine/core/statics/Replaceable.h"
+
 namespace zyn {
 
 namespace {
-NpcLayer g_leastLayer;
-NpcLayer* g_layer = &g_leastLayer;
+Replaceable<NpcLayer> g_layer;
 }  // namespace
 
-NpcLayer& GetNpcLayer() { return *g_layer; }
-void SetNpcLayer(NpcLayer* layer) { g_layer = layer != nullptr ? layer : &g_leastLayer; }
+NpcLayer& GetNpcLayer() { return g_layer.Get(); }
+void SetNpcLayer(NpcLayer* layer) { g_layer.Set(layer); }
 
 NpcLayerState& GetNpcLayerState() {
   static NpcLayerState state;  // main thread only

@@ -1,13 +1,14 @@
 #include "game/physics/VN9MultibodyClient.h"
 
+#include "engine/core/statics/Replaceable.h"
+
 namespace zyn {
 
 namespace {
-VN9MultibodyClient g_leastClient;
-VN9MultibodyClient* g_client = &g_leastClient;
+Replaceable<VN9MultibodyClient> g_client;
 }  // namespace
 
-VN9MultibodyClient& GetMultibodyClient() { return *g_client; }
-void SetMultibodyClient(VN9MultibodyClient* client) { g_client = client != nullptr ? client : &g_leastClient; }
+VN9MultibodyClient& GetMultibodyClient() { return g_client.Get(); }
+void SetMultibodyClient(VN9MultibodyClient* client) { g_client.Set(client); }
 
 }  // namespace zyn

@@ -1,15 +1,16 @@
 #include "game/player/PlayerInfoList.h"
 
+#include "engine/core/statics/Replaceable.h"
+
 namespace zyn {
 
 namespace {
-PlayerInfoList g_leastList;
-PlayerInfoList* g_list = &g_leastList;
+Replaceable<PlayerInfoList> g_list;
 RegionManager* g_regionManager = nullptr;
 }  // namespace
 
-PlayerInfoList& GetPlayerInfoList() { return *g_list; }
-void SetPlayerInfoList(PlayerInfoList* list) { g_list = list != nullptr ? list : &g_leastList; }
+PlayerInfoList& GetPlayerInfoList() { return g_list.Get(); }
+void SetPlayerInfoList(PlayerInfoList* list) { g_list.Set(list); }
 
 void RegionManager::Create() {
   static RegionManager manager;

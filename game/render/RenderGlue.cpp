@@ -1,13 +1,14 @@
 #include "game/render/RenderGlue.h"
 
+#include "engine/core/statics/Replaceable.h"
+
 namespace zyn {
 
 namespace {
-RenderGlue g_leastGlue;
-RenderGlue* g_glue = &g_leastGlue;
+Replaceable<RenderGlue> g_glue;
 }  // namespace
 
-RenderGlue& GetRenderGlue() { return *g_glue; }
-void SetRenderGlue(RenderGlue* glue) { g_glue = glue != nullptr ? glue : &g_leastGlue; }
+RenderGlue& GetRenderGlue() { return g_glue.Get(); }
+void SetRenderGlue(RenderGlue* glue) { g_glue.Set(glue); }
 
 }  // namespace zyn

@@ -23,8 +23,6 @@ class RenderGlue {
   virtual void Reset(float frameSeconds) { this->frameSeconds = frameSeconds; }
   /// The render override holder's reset.
   virtual void ResetRenderOverrides() {}
-  /// The vision mode's reset.
-  virtual void ResetVisionMode() {}
   /// Creates the shader library of the chosen back end (game initialisation).
   virtual void CreateShaderLibrary() {}
   /// Gives the game render object its deferred light manager and terrain hook.

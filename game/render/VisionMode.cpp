@@ -1,13 +1,14 @@
 #include "game/render/VisionMode.h"
 
+#include "engine/core/statics/Replaceable.h"
+
 namespace zyn {
 
 namespace {
-VisionMode g_leastMode;
-VisionMode* g_mode = &g_leastMode;
+Replaceable<VisionMode> g_mode;
 }  // namespace
 
-VisionMode& VisionMode::Get() { return *g_mode; }
-void VisionMode::Set(VisionMode* mode) { g_mode = mode != nullptr ? mode : &g_leastMode; }
+VisionMode& VisionMode::Get() { return g_mode.Get(); }
+void VisionMode::Set(VisionMode* mode) { g_mode.Set(mode); }
 
 }  // namespace zyn

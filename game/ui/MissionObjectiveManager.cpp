@@ -1,19 +1,19 @@
 #include "game/ui/MissionObjectiveManager.h"
 
+#include "engine/core/statics/Replaceable.h"
+
 namespace zyn {
 
 namespace {
-MissionObjectiveManager g_leastObjectives;
-MissionObjectiveManager* g_objectives = &g_leastObjectives;
-BaseCampRegistry g_leastCamps;
-BaseCampRegistry* g_camps = &g_leastCamps;
+Replaceable<MissionObjectiveManager> g_objectives;
+Replaceable<BaseCampRegistry> g_camps;
 }  // namespace
 
-MissionObjectiveManager& GetMissionObjectiveManager() { return *g_objectives; }
+MissionObjectiveManager& GetMissionObjectiveManager() { return g_objectives.Get(); }
 void SetMissionObjectiveManager(MissionObjectiveManager* manager) {
-  g_objectives = manager != nullptr ? manager : &g_leastObjectives;
+  g_objectives.Set(manager);
 }
-BaseCampRegistry& GetBaseCampRegistry() { return *g_camps; }
-void SetBaseCampRegistry(BaseCampRegistry* registry) { g_camps = registry != nullptr ? registry : &g_leastCamps; }
+BaseCampRegistry& GetBaseCampRegistry() { return g_camps.Get(); }
+void SetBaseCampRegistry(BaseCampRegistry* registry) { g_camps.Set(registry); }
 
 }  // namespace zyn

@@ -1,15 +1,16 @@
 #include "game/shell/actions/NoticeableActionManager.h"
 
+#include "engine/core/statics/Replaceable.h"
+
 namespace zyn {
 
 namespace {
-NoticeableActionManager g_leastManager;
-NoticeableActionManager* g_manager = &g_leastManager;
+Replaceable<NoticeableActionManager> g_manager;
 }  // namespace
 
-NoticeableActionManager& NoticeableActionManager::Get() { return *g_manager; }
+NoticeableActionManager& NoticeableActionManager::Get() { return g_manager.Get(); }
 void NoticeableActionManager::Set(NoticeableActionManager* manager) {
-  g_manager = manager != nullptr ? manager : &g_leastManager;
+  g_manager.Set(manager);
 }
 
 }  // namespace zyn

@@ -5,20 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/memory/UnalignedWords.h"
+
 namespace zyn {
 namespace {
-
-uint32_t LoadU32(const uint8_t* bytes, uint64_t offset) {
-  uint32_t value;
-  std::memcpy(&value, bytes + offset, sizeof(value));
-  return value;
-}
-
-float LoadF32(const uint8_t* bytes, uint64_t offset) {
-  float value;
-  std::memcpy(&value, bytes + offset, sizeof(value));
-  return value;
-}
 
 // Checks one effect record and its channels; fills `effect` when sound.
 const char* CheckEffect(const uint8_t* bytes, size_t size, uint64_t offset, PadShockEffect* effect) {

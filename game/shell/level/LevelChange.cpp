@@ -23,6 +23,7 @@
 #include "game/player/PlayerLayer.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
+#include "game/render/VisionMode.h"
 #include "game/shell/data/GameModeSelection.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
@@ -151,7 +152,7 @@ void TearDownLevel(GameFlowState& state, uint8_t kind, bool resetScripts) {
 void RequestLevelLoad(const char* name, GameFlowState& state, uint8_t kind, bool stopSounds) {
   if (state.loadPending) return;
   WaitForLoading(false);
-  GetRenderGlue().ResetVisionMode();
+  VisionMode::Get().Reset();
   if (stopSounds) GetSoundLayer().StopLevelSounds();
   uint32_t length = 0;
   if (name != nullptr) {

@@ -15,8 +15,9 @@
 #include "game/npc/NpcLayer.h"
 #include "game/physics/VN9MultibodyClient.h"
 #include "game/player/PlayerInfoList.h"
-#include "game/render/RenderGlue.h"
+#include "game/render/VisionMode.h"
 #include "game/shell/data/GameModeSelection.h"
+#include "game/shell/frame/GameFrame.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -75,11 +76,11 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   MainTracker& tracker = GetMainTracker();
   WorldLayer& world = GetWorldLayer();
   if (state.flagsA & kFlagsAStreamingOnly) {
-    world.UpdateStreamingFocus();
+    RebuildStreamingFocus();
   } else if (!IsInFrontEndOrLeaving(tracker) && !g_skipFlag) {
     if (IsOnline()) NetManager::GetInstance()->FinishLoadState();
     WaitForPlayers(true);
-    world.UpdateStreamingFocus();
+    RebuildStreamingFocus();
     world.StartUnit(unit);
   }
   unit.flags |= StreamUnit::kFlagLevelUnit;
@@ -212,7 +213,7 @@ void LoadPendingLevel(GameFlowState& state) {
     SetStartUnitFlag(1);
     return;
   }
-  GetRenderGlue().ResetVisionMode();
+  VisionMode::Get().Reset();
   GetEffectsLayer().ClearFadeChannels();
   state.flagsB &= ~kFlagsBLevelLoadStarted;
   GetNpcLayer().ResetCounters();

@@ -22,6 +22,7 @@
 #include "game/player/PlayerLayer.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
+#include "game/render/VisionMode.h"
 #include "game/shell/data/GameModeSelection.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PadRumble.h"
@@ -112,7 +113,7 @@ void TearDownForRestore(bool keepPlayersLinked, bool keepScripts, bool restorePl
   WorldLayer& world = GetWorldLayer();
   GameFlowState& state = GetGameFlowState();
   world.ResetUnits();
-  GetRenderGlue().ResetVisionMode();
+  VisionMode::Get().Reset();
   world.paused = 0;
   if (restorePlayerSet)
     GetPlayerInfoList().Restore();

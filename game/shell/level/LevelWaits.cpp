@@ -2,6 +2,7 @@
 #include "engine/resource/SectionLoaderStep.h"
 #include "engine/world/WorldLayer.h"
 #include "game/player/PlayerInfoList.h"
+#include "game/shell/frame/GameFrame.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/shell/PCGameShell.h"
@@ -60,7 +61,7 @@ void WaitForStreamingAndDevice() {
 }
 
 void WaitForRenderReady(bool wait, bool skip) {
-  GetWorldLayer().UpdateStreamingFocus();
+  RebuildStreamingFocus();
   if (wait && !skip) WaitForStreamingAndDevice();
   if (IsShellRunning() && g_renderDevice != nullptr) g_renderDevice->OnLevelLoaded();
 }

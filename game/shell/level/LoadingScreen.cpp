@@ -5,6 +5,7 @@
 #include "engine/fx/EffectsLayer.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/world/WorldLayer.h"
+#include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -84,7 +85,7 @@ void EndLoadingScreen() {
   GameFlowState& state = GetGameFlowState();
   while (state.loadingScreenHold && HoldTimeLeft() && IsShellRunning()) {
     if (IsCinematicActive())
-      GetWorldLayer().UpdateStreamingFocus();  // the camera focus's unit keeps streaming
+      RebuildStreamingFocus();  // the camera focus's unit keeps streaming
     else
       RunLoadingFrame();
   }

@@ -1,14 +1,14 @@
 #include "game/shell/save/SaveServices.h"
 
 #include "engine/core/log/Log.h"
+#include "engine/core/statics/Replaceable.h"
 #include "game/shell/save/SavedState.h"
 #include "platform/threads/Thread.h"
 
 namespace zyn {
 namespace {
 
-SaveServices gDefaultServices;
-SaveServices* gServices = &gDefaultServices;
+Replaceable<SaveServices> gServices;
 SaveEntryOwner* gOwners[kSaveEntryTypeCount] = {};
 
 }  // namespace
@@ -19,9 +19,9 @@ void SaveServices::ShowProfileErrorPrompt(const char* key) { Log("Save prompt: %
 
 void SaveServices::SleepMs(uint32_t milliseconds) { platform::SleepMs(milliseconds); }
 
-void SetSaveServices(SaveServices* services) { gServices = services != nullptr ? services : &gDefaultServices; }
+void SetSaveServices(SaveServices* services) { gServices.Set(services); }
 
-SaveServices& GetSaveServices() { return *gServices; }
+SaveServices& GetSaveServices() { return gServices.Get(); }
 
 void RegisterSaveEntryOwner(uint32_t type, SaveEntryOwner* owner) {
   if (type < kSaveEntryTypeCount) gOwners[type] = owner;

@@ -64,6 +64,7 @@ LevelLayers::LevelLayers() {
   zyn::SetNpcLayer(&npcs);
   zyn::SetMultibodyClient(&multibody);
   zyn::SetRenderGlue(&glue);
+  zyn::VisionMode::Set(&vision);
   zyn::SetFlashManager(&flash);
   zyn::SetMissionObjectiveManager(&objectives);
   zyn::SetBaseCampRegistry(&camps);
@@ -107,6 +108,7 @@ LevelLayers::~LevelLayers() {
   zyn::SetNpcLayer(nullptr);
   zyn::SetMultibodyClient(nullptr);
   zyn::SetRenderGlue(nullptr);
+  zyn::VisionMode::Set(nullptr);
   zyn::SetFlashManager(nullptr);
   zyn::SetMissionObjectiveManager(nullptr);
   zyn::SetBaseCampRegistry(nullptr);

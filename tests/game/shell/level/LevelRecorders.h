@@ -23,6 +23,7 @@
 #include "game/physics/VN9MultibodyClient.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/render/RenderGlue.h"
+#include "game/render/VisionMode.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
@@ -67,7 +68,7 @@ class World : public zyn::WorldLayer {
   void ClearUnitActivationCounter() override { Record("activation counter"); }
   void ProcessPendingInstanceRemovals() override { Record("removals"); }
   void UpdateCinematicLinkedInstances() override { Record("cinematic instances"); }
-  void UpdateStreamingFocus() override { Record("streaming focus"); }
+  void StreamAroundFocusPoints(const zyn::StreamingFocusList&) override { Record("streaming focus"); }
   bool RunUnitLoaderTimer(uint32_t) override {
     Record("unit timer");
     return false;
@@ -181,7 +182,11 @@ class Glue : public zyn::RenderGlue {
     RenderGlue::Reset(seconds);
   }
   void ResetRenderOverrides() override { Record("render overrides"); }
-  void ResetVisionMode() override { Record("vision mode"); }
+};
+
+class Vision : public zyn::VisionMode {
+ public:
+  void Reset() override { Record("vision mode"); }
 };
 
 class Flash : public zyn::FlashManager {
@@ -275,6 +280,7 @@ class LevelLayers {
   Npcs npcs;
   Multibody multibody;
   Glue glue;
+  Vision vision;
   Flash flash;
   Objectives objectives;
   Camps camps;
