@@ -1,16 +1,15 @@
 #include "game/shell/actions/NoticeableActionManager.h"
 
-#include "engine/core/statics/Replaceable.h"
+#include "game/shell/actions/LeastNoticeableActionManager.h"
 
 namespace zyn {
 
-namespace {
-Replaceable<NoticeableActionManager> g_manager;
-}  // namespace
-
-NoticeableActionManager& NoticeableActionManager::Get() { return g_manager.Get(); }
-void NoticeableActionManager::Set(NoticeableActionManager* manager) {
-  g_manager.Set(manager);
+ServiceSlot<NoticeableActionManager>& NoticeableActionManagerSlot() {
+  static LeastNoticeableActionManager least;
+  static ServiceSlot<NoticeableActionManager> slot(least);
+  return slot;
 }
+
+NoticeableActionManager& GetNoticeableActionManager() { return NoticeableActionManagerSlot().Get(); }
 
 }  // namespace zyn

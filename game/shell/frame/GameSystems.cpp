@@ -163,7 +163,7 @@ void UpdateGameSystems(GameFlowState& state) {
   RunFramePass(FrameArray::kAnimated, ComponentPass::kUpdate);
 
   if (GameRulesManager* rules = GameRulesManager::GetInstance()) rules->Update();
-  NoticeableActionManager& actions = NoticeableActionManager::Get();
+  NoticeableActionManager& actions = GetNoticeableActionManager();
   actions.SetCurrentTime(NoticeableActionTime(state));
   actions.CheckLastManStanding();
   if (MultiplayerAdaptationManager* adaptation = MultiplayerAdaptationManager::GetInstance()) adaptation->Update();

@@ -29,7 +29,7 @@
 #include "game/shell/input/Input.h"
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/loop/GameFlowState.h"
-#include "game/shell/noticeable/NoticeableActionManager.h"
+#include "game/shell/actions/NoticeableActionManager.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/telemetry/GameMetrics.h"
@@ -226,7 +226,7 @@ void ReleaseGameModeData() {
   }
   if (rules != nullptr) rules->Shutdown();
   ReleaseGameModeResources();
-  NoticeableActionManager::ClearDefinitions();
+  GetNoticeableActionManager().ClearDefinitions();
   GetMissionObjectiveManager().Release();
   GetBaseCampRegistry().Release();
   NpcLayer& npcs = GetNpcLayer();

@@ -17,13 +17,13 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/tracker/MainTracker.h"
-#include "tests/game/shell/frame/FrameRecorders.h"
+#include "tests/support/RecordingSets.h"
 
 namespace zyn {
 namespace {
 
 using Steps = std::vector<std::string>;
-using looptest::TakeCalls;
+using ::test::TakeCalls;
 
 Steps Join(std::initializer_list<Steps> parts) {
   Steps all;
@@ -108,7 +108,7 @@ class GameFrameOrderTest : public testing::Test {
     GameMetrics::ResetUnitStats();
   }
 
-  frametest::FrameRecorders recorders;
+  ::test::FrameLayers recorders;
   Instance instance;
   Player* player = nullptr;
 };
@@ -125,7 +125,7 @@ TEST_F(GameFrameOrderTest, NormalFrameRunsEveryGameSystemInOrder) {
 }
 
 TEST_F(GameFrameOrderTest, OnlineTheNoticeableActionsRunOnTheSessionClock) {
-  recorders.net.online = true;
+  recorders.net.SetOnline(true);
   RunGameFrame(GetGameFlowState());
   const Steps calls = TakeCalls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "last man standing at 777"), calls.end());
@@ -168,7 +168,7 @@ TEST_F(GameFrameOrderTest, PausedFrameKeepsMenusCamerasSavesAndViewsAndStopsTheW
   EXPECT_EQ(TakeCalls(), GameFrame(paused));
   EXPECT_EQ(flow.worldClockMs, 0u);
 
-  recorders.net.online = true;  // online the instances' network pass and removals run too
+  recorders.net.SetOnline(true);  // online the instances' network pass and removals run too
   RunGameFrame(flow);
   EXPECT_EQ(TakeCalls(), GameFrame({{"menu idle", "hud check 0", "network pass", "pending removals", "instance end",
                                      "cameras", "action graphs", "view camera 0", "effects focus", "render update",

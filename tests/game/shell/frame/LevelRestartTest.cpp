@@ -16,16 +16,18 @@
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveSystem.h"
-#include "tests/game/shell/frame/FrameRecorders.h"
+#include "tests/support/RecordingSets.h"
 
 namespace zyn {
 namespace {
 
-using looptest::TakeCalls;
+using ::test::TakeCalls;
 
 // The teardown both checks run before they leave a level change pending.
-const std::vector<std::string> kTeardown = {"reset per-player state", "stop level sounds", "sound reset",
-                                            "release multiplayer data", "clear replicated objects"};
+const std::vector<std::string> kTeardown = {"reset per-player state",   "stop level sounds",
+                                            "sound reset",              "release multiplayer data",
+                                            "clear action definitions", "release objectives",
+                                            "clear replicated objects"};
 
 class LevelRestartTest : public testing::Test {
  protected:
@@ -41,7 +43,7 @@ class LevelRestartTest : public testing::Test {
     ResetStreamUnits();
   }
 
-  frametest::FrameRecorders recorders;
+  ::test::FrameLayers recorders;
 };
 
 TEST_F(LevelRestartTest, RestartRequestsStartKindOneOrKeepTheFrameGoingWithKindFive) {

@@ -15,12 +15,12 @@
 #include "game/shell/input/InputDevice.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/tracker/MainTracker.h"
-#include "tests/game/shell/frame/FrameRecorders.h"
+#include "tests/support/RecordingSets.h"
 
 namespace zyn {
 namespace {
 
-using looptest::TakeCalls;
+using ::test::TakeCalls;
 
 TEST(PauseButtonDecisionTest, PauseButtonPushesThePauseMenuOnlyWhenNothingElseHoldsTheGame) {
   struct Case {
@@ -147,7 +147,7 @@ class LostControllerTest : public testing::Test {
     return TakeCalls();
   }
 
-  frametest::FrameRecorders recorders;
+  ::test::FrameLayers recorders;
   NotificationDisplayManagerBase notifications;
   Pad pad;
 };

@@ -15,13 +15,13 @@
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/tracker/MainTracker.h"
-#include "tests/game/shell/level/LevelRecorders.h"
+#include "tests/support/RecordingSets.h"
 
 namespace zyn {
 namespace {
 
-using leveltest::CountOf;
-using leveltest::TakeCalls;
+using ::test::CountOf;
+using ::test::TakeCalls;
 using Steps = std::vector<std::string>;
 
 // The player list's entry of the saved record: its restore is what kinds 3 and 6 show.
@@ -29,7 +29,7 @@ class PlayerListOwner : public SaveEntryOwner {
  public:
   uint32_t GetEntryBytes(uint32_t) override { return 16; }
   void WriteEntry(uint32_t, uint8_t*, uint32_t) override {}
-  void ApplyEntry(uint32_t, const uint8_t*, uint32_t) override { leveltest::Record("apply player list"); }
+  void ApplyEntry(uint32_t, const uint8_t*, uint32_t) override { ::test::Record("apply player list"); }
 };
 
 class LevelChangeTest : public testing::Test {
@@ -37,7 +37,7 @@ class LevelChangeTest : public testing::Test {
   void SetUp() override { RegisterSaveEntryOwner(kSaveEntryPlayerList, &owner); }
   void TearDown() override { RegisterSaveEntryOwner(kSaveEntryPlayerList, nullptr); }
 
-  leveltest::LevelLayers layers;
+  ::test::LevelLayers layers;
   PlayerListOwner owner;
 };
 
@@ -79,7 +79,7 @@ TEST_F(LevelChangeTest, EachKindTearsDownItsStagesAndGoesOn) {
     RunLevelChange(tracker, state, true);
     const Steps calls = TakeCalls();
     EXPECT_EQ(!calls.empty() && calls.front() == "clear fades", c.tearsDown);
-    EXPECT_EQ(CountOf(calls, "objectives"), c.resetsProgress ? 1 : 0);
+    EXPECT_EQ(CountOf(calls, "objectives reset"), c.resetsProgress ? 1 : 0);
     EXPECT_EQ(CountOf(calls, "objects"), c.resetsObjects ? 1 : 0);
     EXPECT_EQ(CountOf(calls, "shrink arrays"), c.compactions);
     EXPECT_EQ(CountOf(calls, "apply player list"), c.restores ? 1 : 0);
@@ -95,8 +95,8 @@ TEST_F(LevelChangeTest, EachKindTearsDownItsStagesAndGoesOn) {
       EXPECT_TRUE(GetSaveFlag64());
     }
     if (c.kind == kLevelChangeRestartFrames) {
-      EXPECT_EQ(CountOf(calls, "begin frame"), 1);  // one plain frame
-      EXPECT_EQ(CountOf(calls, "end frame"), 1);
+      EXPECT_EQ(CountOf(calls, "begin display frame"), 1);  // one plain frame
+      EXPECT_EQ(CountOf(calls, "end display frame"), 1);
     }
     if (tracker.currentState == MainTracker::kLoadLevel) tracker.currentState = MainTracker::kPlayGame;
     ResetSavedState(true);
@@ -113,21 +113,21 @@ TEST_F(LevelChangeTest, TeardownRunsItsStepsInOrder) {
 
   RunLevelChange(GetMainTracker(), state, true);
 
-  const Steps blackFrames = {"clear black", "begin frame", "end frame", "begin frame", "end frame",
-                             "begin frame", "end frame",   "begin frame", "end frame"};
+  const Steps blackFrames = {"clear black", "begin display frame", "end display frame", "begin display frame", "end display frame",
+                             "begin display frame", "end display frame",   "begin display frame", "end display frame"};
   Steps expected = {
       // 1: fades cleared, two black frames
-      "clear fades", "clear black", "begin frame", "end frame", "begin frame", "end frame",
+      "clear fades", "clear black", "begin display frame", "end display frame", "begin display frame", "end display frame",
       // 2: scripts stopped and collected; with the script reset, the level's sounds stop
       "stop scripts", "gc full", "stop level sounds",
       // 3: input, gameplay, world, players, instances, menus, physics, NPCs
       "gameplay level state", "unit state", "world clock", "player list", "instances", "menu level reset 0",
       "interact", "physics reset flag", "npc reset",
       // 5: emitters, gameplay, render glue, multibody, Flash, the menus' three resets, overrides
-      "emitters", "gameplay reset", "render glue", "multibody reset", "flash reset", "menu level reset 1",
-      "menu level reset 2", "menu level reset 3", "render overrides",
+      "emitters reset", "gameplay reset", "render glue reset", "multibody reset", "flash reset", "menu level reset 1",
+      "menu level reset 2", "menu level reset 3", "render overrides reset",
       // 7: unit activation, objectives, camps, player infos
-      "unit activation", "objectives", "camps", "player infos",
+      "unit activation reset", "objectives reset", "camps", "player infos",
       // 8: objects and named values
       "objects", "named values"};
   for (int compaction = 0; compaction < 2; ++compaction) {  // 9: memory compacted twice
@@ -147,7 +147,7 @@ TEST_F(LevelChangeTest, KeptScriptsClearToWhiteInsteadOfStoppingSounds) {
   state.pendingLevelChange = kLevelChangeUnitLoad;
   RunLevelChange(GetMainTracker(), state, false);
   const Steps calls = TakeCalls();
-  EXPECT_TRUE(leveltest::HasInOrder(calls, {"stop scripts", "gc full", "clear white", "gameplay level state"}));
+  EXPECT_TRUE(::test::HasInOrder(calls, {"stop scripts", "gc full", "clear white", "gameplay level state"}));
   EXPECT_EQ(CountOf(calls, "stop level sounds"), 0);
 }
 
@@ -157,8 +157,8 @@ TEST_F(LevelChangeTest, CollectionsRunUntilTheObjectCountSettles) {
   CompactGameMemory();
   const Steps calls = TakeCalls();
   EXPECT_EQ(CountOf(calls, "gc full"), 3);
-  EXPECT_TRUE(leveltest::HasInOrder(calls, {"gc full", "shrink arrays", "clear black", "begin frame"}));
-  EXPECT_EQ(CountOf(calls, "end frame"), 4);
+  EXPECT_TRUE(::test::HasInOrder(calls, {"gc full", "shrink arrays", "clear black", "begin display frame"}));
+  EXPECT_EQ(CountOf(calls, "end display frame"), 4);
 }
 
 TEST_F(LevelChangeTest, ARequestIsRecordedOnceUntilItsLoadStarts) {
@@ -167,8 +167,8 @@ TEST_F(LevelChangeTest, ARequestIsRecordedOnceUntilItsLoadStarts) {
   EXPECT_STREQ(state.nextLevelName, "oceanvista");
   EXPECT_EQ(state.loadPending, 1);
   EXPECT_EQ(state.pendingLevelChange, kLevelChangeLoad);
-  EXPECT_TRUE(leveltest::HasInOrder(TakeCalls(), {"vision mode", "stop level sounds", "per-player state",
-                                                  "stop level sounds", "sound reset", "multiplayer data"}));
+  EXPECT_TRUE(::test::HasInOrder(TakeCalls(), {"vision mode reset", "stop level sounds", "reset per-player state",
+                                                  "stop level sounds", "sound reset", "release multiplayer data"}));
 
   // A second request before the first load has started changes nothing.
   RequestLevelLoad("den97", state, kLevelChangeUnitLoad, true);

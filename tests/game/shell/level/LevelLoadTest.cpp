@@ -15,14 +15,14 @@
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/tracker/MainTracker.h"
-#include "tests/game/shell/level/LevelRecorders.h"
+#include "tests/support/RecordingSets.h"
 
 namespace zyn {
 namespace {
 
-using leveltest::CountOf;
-using leveltest::HasInOrder;
-using leveltest::TakeCalls;
+using ::test::CountOf;
+using ::test::HasInOrder;
+using ::test::TakeCalls;
 using Steps = std::vector<std::string>;
 
 class LevelLoadTest : public testing::Test {
@@ -40,7 +40,7 @@ class LevelLoadTest : public testing::Test {
   }
   bool Held() { return GetPauseManager()->HasHolds(); }
 
-  leveltest::LevelLayers layers;
+  ::test::LevelLayers layers;
 };
 
 TEST_F(LevelLoadTest, AFoundUnitLoadsBehindTheLoadingScreenAndPlayStarts) {
@@ -51,10 +51,10 @@ TEST_F(LevelLoadTest, AFoundUnitLoadsBehindTheLoadingScreenAndPlayStarts) {
   LoadPendingLevel(state);
 
   const Steps calls = TakeCalls();
-  EXPECT_TRUE(HasInOrder(calls, {"vision mode", "clear fades", "npc counters", "multibody reset", "flash load step",
-                                 "objlist clear", "show loading screen", "objective level data", "camps", "regions",
+  EXPECT_TRUE(HasInOrder(calls, {"vision mode reset", "clear fades", "npc counters", "multibody reset", "flash load step",
+                                 "object list clear", "show loading screen", "objective level data", "camps", "regions",
                                  "animation reset", "remove instances", "stop sounds", "pre-load", "effects reset",
-                                 "unit name oceanvista", "streaming focus", "start oceanvista", "unit timer",
+                                 "unit name oceanvista", "stream focus 0", "start oceanvista", "unit timer",
                                  "hud LevelLoadComplete", "hide loading screen", "end of load",
                                  "game flow event 10"}))
       << testing::PrintToString(calls);
@@ -108,7 +108,7 @@ TEST_F(LevelLoadTest, TheStateAfterTheLoadFollowsTheSession) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.online << c.sessionLost << c.confirms);
     layers.notifications->Clear(true);
-    layers.net.online = c.online;
+    layers.net.SetOnline(c.online);
     layers.net.confirms = c.confirms;
     GetGameFlowState().loadPending = 0;
     PendLoad("den97");
@@ -177,7 +177,7 @@ TEST_F(LevelLoadTest, KeptPlayersKeepTheirSlots) {
 TEST_F(LevelLoadTest, AShellThatStopsEndsTheLoadWithoutAStateChange) {
   GameFlowState& state = GetGameFlowState();
   PendLoad("oceanvista");
-  layers.platform.quit = true;          // the first loading frame sees the quit
+  layers.platform.quitPosted = true;        // the first loading frame sees the quit
   layers.world.pendingPumps = 1000000;  // the object loader never finishes by itself
 
   LoadPendingLevel(state);

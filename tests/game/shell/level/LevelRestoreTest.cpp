@@ -16,14 +16,14 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/save/SaveSystem.h"
-#include "tests/game/shell/level/LevelRecorders.h"
+#include "tests/support/RecordingSets.h"
 
 namespace zyn {
 namespace {
 
-using leveltest::CountOf;
-using leveltest::HasInOrder;
-using leveltest::TakeCalls;
+using ::test::CountOf;
+using ::test::HasInOrder;
+using ::test::TakeCalls;
 using Steps = std::vector<std::string>;
 
 // The region progress as its owner keeps it: a checkpoint writes it, a restore gives the
@@ -62,7 +62,7 @@ class LevelRestoreTest : public testing::Test {
     RegisterSaveEntryOwner(kSaveEntryPlayerList, nullptr);
   }
 
-  leveltest::LevelLayers layers;
+  ::test::LevelLayers layers;
   RegionOwner regions;
   PlayerListOwner playerList;
 };
@@ -78,8 +78,8 @@ TEST_F(LevelRestoreTest, AReloadRestoresTheCheckpointAndKeepsWhatThePlayersHold)
   EXPECT_EQ(playerList.players, 1u);  // the checkpoint's player list is back
   const Steps calls = TakeCalls();
   // The teardown before the rebuild.
-  EXPECT_TRUE(HasInOrder(calls, {"units", "vision mode", "player infos", "stop level sounds", "sound reset",
-                                 "stop scripts", "gc full", "movers", "removals", "render overrides", "terrain",
+  EXPECT_TRUE(HasInOrder(calls, {"units", "vision mode reset", "player infos", "stop level sounds", "sound reset",
+                                 "stop scripts", "gc full", "movers", "pending removals", "render overrides reset", "terrain",
                                  "effects reset", "multibody bodies 0", "multibody bodies 1", "multibody reset",
                                  "interact", "npc reset", "unload oceanvista", "unload den97", "clear fades"}))
       << testing::PrintToString(calls);
@@ -88,7 +88,7 @@ TEST_F(LevelRestoreTest, AReloadRestoresTheCheckpointAndKeepsWhatThePlayersHold)
   EXPECT_TRUE(HasInOrder(calls, {"clear fades", "npc reset", "objects", "named values", "animation reset",
                                  "effects reset", "pre-load", "stop sounds", "script reset", "show loading screen",
                                  "physics reset flag", "physics reset", "place players", "players step",
-                                 "gameplay post-load", "unit timer", "streaming focus", "objectives post-load",
+                                 "gameplay post-load", "unit timer", "stream focus 0", "objectives post-load",
                                  "hide loading screen"}))
       << testing::PrintToString(calls);
   EXPECT_EQ(CountOf(calls, "player to unit"), 0);

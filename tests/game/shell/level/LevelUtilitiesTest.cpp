@@ -14,22 +14,21 @@
 #include "game/shell/level/ClearSaveDataHelper.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
-#include "game/shell/noticeable/NoticeableActionManager.h"
 #include "game/shell/outfit/OutfitManager.h"
 #include "game/shell/save/SaveLoad.h"
 #include "game/shell/tracker/MainTracker.h"
-#include "tests/game/shell/level/LevelRecorders.h"
+#include "tests/support/RecordingSets.h"
 
 namespace zyn {
 namespace {
 
-using leveltest::CountOf;
-using leveltest::HasInOrder;
-using leveltest::TakeCalls;
+using ::test::CountOf;
+using ::test::HasInOrder;
+using ::test::TakeCalls;
 
 class LevelUtilitiesTest : public testing::Test {
  protected:
-  leveltest::LevelLayers layers;
+  ::test::LevelLayers layers;
 };
 
 TEST_F(LevelUtilitiesTest, ClearingTheAreaTableFreesEveryRecordAndEmptiesIt) {
@@ -59,12 +58,10 @@ TEST_F(LevelUtilitiesTest, ReleasingAGameModeReleasesItsRulesDefinitionsAndObjec
   GameRulesManager& rules = *GameRulesManager::GetInstance();
   const uint32_t holderReleases = rules.holderReleases;
   const uint32_t shutdowns = rules.shutdowns;
-  const uint32_t clears = NoticeableActionManager::DefinitionClears();
   ReleaseGameModeData();
   EXPECT_EQ(rules.holderReleases, holderReleases + 1);
   EXPECT_EQ(rules.shutdowns, shutdowns + 1);
-  EXPECT_EQ(NoticeableActionManager::DefinitionClears(), clears + 1);
-  EXPECT_TRUE(HasInOrder(TakeCalls(), {"release objectives", "release camps"}));
+  EXPECT_TRUE(HasInOrder(TakeCalls(), {"clear action definitions", "release objectives", "release camps"}));
 }
 
 TEST_F(LevelUtilitiesTest, ThePlayerObjectIsPreloadedOnceAndDressedFromTheSlots) {

@@ -28,7 +28,7 @@
 #include "online/OLAPI.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
 #include "tools/packer/SectionFileWriter.h"
-#include "tests/game/shell/loop/RecordingLayers.h"
+#include "tests/support/RecordingSets.h"
 #include "tests/support/TempFolder.h"
 
 namespace zyn {
@@ -39,7 +39,7 @@ class InitGameTest : public testing::Test {
   void SetUp() override {
     setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
     setenv("XDG_DATA_HOME", config.Path().c_str(), 1);
-    looptest::ForgetOncePerProcessState();
+    ::test::ForgetOncePerProcessState();
     ResetGameFlowState();
     GetMainTracker().Reset();
     SetPCGameShell(&shell);
@@ -48,14 +48,14 @@ class InitGameTest : public testing::Test {
     GetMainTracker().Reset();
     SetPCGameShell(nullptr);
     Input::Shutdown();
-    looptest::ForgetOncePerProcessState();
+    ::test::ForgetOncePerProcessState();
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_DATA_HOME");
   }
 
   ::test::TempFolder config;
-  looptest::RecordingLayers layers;
-  looptest::RecordingPlatform platform;
+  ::test::LoopLayers layers;
+  ::test::RecordingPlatform platform;
   PCGameShell shell{&platform};
 };
 
@@ -94,7 +94,7 @@ TEST_F(InitGameTest, DebugTextTakesTheFontTheGeneralBankNames) {
 
   SetGeneralBankDebugFont(nullptr);
   Input::Shutdown();
-  looptest::ForgetOncePerProcessState();
+  ::test::ForgetOncePerProcessState();
   GetMainTracker().Reset();
   ASSERT_TRUE(StartGame(0));
   EXPECT_EQ(DebugText::GetFont(), nullptr);  // a bank without a font: prints do nothing
@@ -115,7 +115,7 @@ TEST_F(InitGameTest, ShaderLibraryIsRequestedOnlyWhenTheDataHasOne) {
 
   files.Add("pc-w\\shaderlib.drm", packer::WriteSectionFile({}));
   Input::Shutdown();
-  looptest::ForgetOncePerProcessState();
+  ::test::ForgetOncePerProcessState();
   GetMainTracker().Reset();
   InitGame(0);
   ResolveObject* library = FindResolveObject("pc-w\\shaderlib.drm");

@@ -17,15 +17,15 @@
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/tracker/MainTrackerStates.h"
-#include "tests/game/shell/loop/RecordingLayers.h"
+#include "tests/support/RecordingSets.h"
 #include "tests/support/TempFolder.h"
 
 namespace zyn {
 namespace {
 
-using looptest::TakeCalls;
+using ::test::TakeCalls;
 using Steps = std::vector<std::string>;
-using looptest::ForgetOncePerProcessState;
+using ::test::ForgetOncePerProcessState;
 
 Steps Join(std::initializer_list<Steps> parts) {
   Steps all;
@@ -45,14 +45,35 @@ const Steps kShellUpdate = {"sound streams", "sound",         "world instances",
                             "gc step 100",   "lobby join",    "update-loop callback", "script destroy queue",
                             "store callbacks", "pump messages"};
 
-// The in-game frame as far as these layers go: the menu idle step, the end-of-frame render
-// step and the object loader's step (the frame tests follow every step).
-const Steps kGameFrame = {"menu idle", "end display frame", "pump resources"};
+// The in-game frame, from the menus' input step to the unit loader's focus step, stands
+// here as one step: the frame tests follow each of its steps.
+const Steps kGameFrame = {"game frame"};
+constexpr const char* kGameFrameFirst = "menu input";
+constexpr const char* kGameFrameLast = "unit loader focus";
+
+// `calls` with each in-game frame made one "game frame" step.
+Steps WithFramesCollapsed(const Steps& calls) {
+  Steps collapsed;
+  for (auto at = calls.begin(); at != calls.end(); ++at) {
+    if (*at != kGameFrameFirst) {
+      collapsed.push_back(*at);
+      continue;
+    }
+    at = std::find(at, calls.end(), kGameFrameLast);
+    collapsed.push_back(kGameFrame.front());
+    if (at == calls.end()) break;
+  }
+  return collapsed;
+}
+
+// The calls so far with each in-game frame as one step.
+Steps TakeFrames() { return WithFramesCollapsed(TakeCalls()); }
 
 // A frame whose state update loads a level: the load's own steps (loading frames, waits)
 // are the level tests' business; here the frame must open with the tracker's network
 // step and end with `stateUpdateEnd`, the tracker's tail, the loop's tail and the shell.
-void ExpectLoadingFrame(const Steps& calls, const Steps& stateUpdateEnd) {
+void ExpectLoadingFrame(const Steps& frameCalls, const Steps& stateUpdateEnd) {
+  const Steps calls = WithFramesCollapsed(frameCalls);
   const Steps tail = Join({stateUpdateEnd, {"net post", "net update"}, kAfterTracker, kShellUpdate});
   ASSERT_GT(calls.size(), tail.size());
   EXPECT_EQ(calls.front(), "net pre");
@@ -85,10 +106,10 @@ class MainLoopFrameOrderTest : public testing::Test {
   }
 
   test::TempFolder config;
-  looptest::RecordingLayers layers;
-  looptest::RecordingPlatform platform;
+  ::test::LoopLayers layers;
+  ::test::RecordingPlatform platform;
   PCGameShell shell{&platform};
-  looptest::RecordingCallback callback;
+  ::test::RecordingCallback callback;
 };
 
 TEST_F(MainLoopFrameOrderTest, GameStartEndsWithAHalfScaleShellUpdateBeforeAnyStateUpdate) {
@@ -107,11 +128,11 @@ TEST_F(MainLoopFrameOrderTest, GameStartEndsWithAHalfScaleShellUpdateBeforeAnySt
 const Steps kGameStartSetUp = {
     "render glue reset", "multibody initialise", "multibody initialised", "ai start",
     // game initialisation
-    "world pending list", "script singletons", "unit activation", "script layer list", "native script types",
-    "animation set-up", "stream slots", "shader library", "object list", "sound start", "scene objects",
+    "world pending list", "script singletons", "unit activation manager", "script layer list", "native script types",
+    "animation set-up", "stream slots", "shader library", "object list clear", "sound start", "scene objects",
     "game render set-up", "streaming callback", "sound settings", "per-unit records", "online identity",
     "online start", "menu manager init", "hud", "script global objects", "bank script object", "render overrides",
-    "vision mode", "instance lookups", "animation hook", "level-start hook",
+    "create vision mode", "instance lookups", "animation hook", "level-start hook",
     // back in the game start: the default level, the first shell update, the AI middleware's finish
     "load runnable ", "sound streams", "ai finish"};
 
@@ -207,13 +228,15 @@ TEST_F(MainLoopFrameOrderTest, FramesThroughTheFrontEndALevelLoadAndPlay) {
 
   // MainMenu, running.
   ASSERT_TRUE(RunMainLoopFrame());
-  EXPECT_EQ(TakeCalls(), Join({TrackerUpdate(kGameFrame), kAfterTracker, kShellUpdate}));
+  EXPECT_EQ(TakeFrames(), Join({TrackerUpdate(kGameFrame), kAfterTracker, kShellUpdate}));
 
   // The menus ask to leave: the frame runs, then the level load is requested (the request
-  // first waits for the object loader).
+  // first waits for the object loader and stops the level's sounds).
   tracker.leaveRequested = 1;
   ASSERT_TRUE(RunMainLoopFrame());
-  EXPECT_EQ(TakeCalls(), Join({TrackerUpdate(Join({kGameFrame, {"pump resources"}})), kAfterTracker, kShellUpdate}));
+  const Steps leaveRequest = {"pump resources", "stop level sounds", "stop level sounds", "sound reset",
+                              "release multiplayer data"};
+  EXPECT_EQ(TakeFrames(), Join({TrackerUpdate(Join({kGameFrame, leaveRequest})), kAfterTracker, kShellUpdate}));
   EXPECT_EQ(GetGameFlowState().pendingLevelChange, 2);
 
   // The level change: the front end's level is torn down, MainMenu exits (its memory
@@ -233,7 +256,7 @@ TEST_F(MainLoopFrameOrderTest, FramesThroughTheFrontEndALevelLoadAndPlay) {
   // PlayGame.
   for (int frame = 0; frame < 3; ++frame) {
     ASSERT_TRUE(RunMainLoopFrame());
-    EXPECT_EQ(TakeCalls(), Join({TrackerUpdate(kGameFrame), kAfterTracker, kShellUpdate})) << frame;
+    EXPECT_EQ(TakeFrames(), Join({TrackerUpdate(kGameFrame), kAfterTracker, kShellUpdate})) << frame;
   }
   EXPECT_EQ(GetGameFlowState().frameCounter, 3u);
 }
@@ -249,8 +272,10 @@ TEST_F(MainLoopFrameOrderTest, PausedWorldSkipsTheWorldUpdateAndRunsTheMenuIdleS
   ASSERT_TRUE(RunMainLoopFrame());
   Steps shellUpdate = kShellUpdate;
   std::erase(shellUpdate, "world instances");
-  EXPECT_EQ(TakeCalls(),
-            Join({TrackerUpdate({"menu idle", "end display frame", "pump resources"}), kAfterTracker, shellUpdate}));
+  // The paused frame: the menus' steps and the world's end of frame, no game systems.
+  const Steps pausedFrame = {"menu input", "menu idle",          "instance end", "end display frame",
+                             "pump resources", "release stream slots 0", "unit loader focus"};
+  EXPECT_EQ(TakeCalls(), Join({TrackerUpdate(pausedFrame), kAfterTracker, shellUpdate}));
 }
 
 TEST_F(MainLoopFrameOrderTest, FirstStateFollowsTheBenchmarkFlagAndTheShellsNetworkRequests) {

@@ -11,13 +11,13 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/tracker/MainTracker.h"
-#include "tests/game/shell/loop/RecordingLayers.h"
+#include "tests/support/RecordingSets.h"
 #include "tests/support/TempFolder.h"
 
 namespace zyn {
 namespace {
 
-using looptest::TakeCalls;
+using ::test::TakeCalls;
 
 class QuitHandlingTest : public testing::Test {
  protected:
@@ -25,7 +25,7 @@ class QuitHandlingTest : public testing::Test {
     setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
     setenv("XDG_STATE_HOME", folder.Path().c_str(), 1);
     setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
-    looptest::ForgetOncePerProcessState();
+    ::test::ForgetOncePerProcessState();
     ResetGameFlowState();
     ResetQuitHandling();
     SetPCGameShell(&shell);
@@ -44,8 +44,8 @@ class QuitHandlingTest : public testing::Test {
   static void Place(int32_t state) { GetMainTracker().currentState = state; }
 
   test::TempFolder folder;
-  looptest::RecordingLayers layers;
-  looptest::RecordingPlatform platform;
+  ::test::LoopLayers layers;
+  ::test::RecordingPlatform platform;
   PCGameShell shell{&platform};
 };
 

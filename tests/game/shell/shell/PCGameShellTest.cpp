@@ -15,13 +15,13 @@
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/FlashManager.h"
 #include "platform/d3d/D3DSystem.h"
-#include "tests/game/shell/loop/RecordingLayers.h"
+#include "tests/support/RecordingSets.h"
 #include "tests/support/TempFolder.h"
 
 namespace zyn {
 namespace {
 
-using looptest::TakeCalls;
+using ::test::TakeCalls;
 
 int Count(const std::vector<std::string>& calls, const std::string& call) {
   return static_cast<int>(std::count(calls.begin(), calls.end(), call));
@@ -35,8 +35,8 @@ class PCGameShellTest : public testing::Test {
   }
   void TearDown() override { GetMainTracker().currentState = MainTracker::kNone; }
 
-  looptest::RecordingLayers layers;
-  looptest::RecordingPlatform platform;
+  ::test::LoopLayers layers;
+  ::test::RecordingPlatform platform;
   PCGameShell shell{&platform};
 };
 
@@ -76,7 +76,7 @@ TEST_F(PCGameShellTest, QuitFlagTimeChangesOnlyWithTheFlag) {
 }
 
 // In the background for the next `backgroundAsks` questions, then in front.
-class BackgroundPlatform : public looptest::RecordingPlatform {
+class BackgroundPlatform : public ::test::RecordingPlatform {
  public:
   bool IsInBackground() override { return backgroundAsks > 0 && backgroundAsks-- > 0; }
   int backgroundAsks = 0;
@@ -175,9 +175,9 @@ TEST_F(PCGameShellTest, WorldUpdateSkippedWhilePausedOrHeldByACinematic) {
 }
 
 TEST_F(PCGameShellTest, UpdateLoopCallbacksRunInOrderAndLeaveWhenDestroyed) {
-  looptest::RecordingCallback first;
+  ::test::RecordingCallback first;
   {
-    looptest::RecordingCallback second;
+    ::test::RecordingCallback second;
     shell.AddUpdateLoopCallback(&first);
     shell.AddUpdateLoopCallback(&second);
     TakeCalls();
@@ -207,7 +207,7 @@ TEST_F(PCGameShellTest, StartUnitNameTakesTheSuffixOnlyWithBothFlags) {
 }
 
 TEST_F(PCGameShellTest, DataRootMakesThePathsAndTheBuildersStayInsideTheirBuffers) {
-  struct StreamFolders : looptest::RecordingSound {
+  struct StreamFolders : ::test::RecordingSound {
     void SetStreamFolders(const char* audio, const char* cinematic) override {
       audioFolder = audio;
       cinematicFolder = cinematic;

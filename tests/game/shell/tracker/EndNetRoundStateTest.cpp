@@ -14,7 +14,7 @@
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/tracker/MainTrackerStates.h"
-#include "tests/game/shell/loop/RecordingLayers.h"
+#include "tests/support/RecordingSets.h"
 
 namespace zyn {
 namespace {
@@ -39,16 +39,16 @@ class EndNetRoundStateTest : public testing::Test {
     SetPCGameShell(nullptr);
   }
 
-  looptest::RecordingLayers layers;
-  looptest::RecordingPlatform platform;
+  ::test::LoopLayers layers;
+  ::test::RecordingPlatform platform;
   PCGameShell shell{&platform};
 };
 
 TEST_F(EndNetRoundStateTest, RoundScreensOpenOverTheHeldWorldAndCloseOnLeaving) {
   GetGameFlowState().worldState = kWorldPausedOrLoading;
-  looptest::TakeCalls();
+  ::test::TakeCalls();
   GetMainTracker().SetState(MainTracker::kEndNetRound);
-  const std::vector<std::string> entered = looptest::TakeCalls();
+  const std::vector<std::string> entered = ::test::TakeCalls();
   const size_t layer = Find(entered, "flash layer 1 1 1");
   ASSERT_LT(layer, entered.size());
   EXPECT_LT(layer, Find(entered, "round ended")) << "the Flash layer is set before the menus are told";
@@ -59,12 +59,12 @@ TEST_F(EndNetRoundStateTest, RoundScreensOpenOverTheHeldWorldAndCloseOnLeaving) 
 
   // Without game-flow data the session's mode has no entry: the callback pushes -1.
   layers.menus.endOfRound->Call();
-  EXPECT_EQ(looptest::TakeCalls(), std::vector<std::string>{"push menu -1"});
+  EXPECT_EQ(::test::TakeCalls(), std::vector<std::string>{"push menu -1"});
 
   GetMainTracker().leaveRequested = 1;
   GetMainTracker().Update();
   EXPECT_EQ(GetMainTracker().currentState, MainTracker::kLeaveNetGame);
-  const std::vector<std::string> left = looptest::TakeCalls();
+  const std::vector<std::string> left = ::test::TakeCalls();
   EXPECT_LT(Find(left, "round screens closed"), Find(left, "flash layer 1 0 1"));
   EXPECT_LT(Find(left, "flash layer 1 0 1"), left.size());
   EXPECT_EQ(layers.menus.endOfRound, nullptr);

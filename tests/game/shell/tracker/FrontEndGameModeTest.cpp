@@ -10,7 +10,7 @@
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/tracker/MainTrackerStates.h"
 #include "tests/engine/instance/ObjectTestSupport.h"
-#include "tests/game/shell/loop/RecordingLayers.h"
+#include "tests/support/RecordingSets.h"
 #include "tools/packer/BankWriters.h"
 
 namespace zyn::test {
@@ -18,7 +18,7 @@ namespace {
 
 constexpr uint16_t kPackMap = 0x0302;  // map 2 of pack 3
 
-class SessionNet : public looptest::RecordingNet {
+class SessionNet : public ::test::RecordingNet {
  public:
   int32_t SessionGameMode() const override { return sessionGameMode; }
   int32_t sessionGameMode = 0;
@@ -68,9 +68,9 @@ class FrontEndGameModeTest : public ObjectTest {
     tracker.SetState(MainTracker::kMainMenu);
   }
 
-  looptest::RecordingLayers layers;
+  ::test::LoopLayers layers;
   SessionNet net;
-  looptest::RecordingPlatform platform;
+  ::test::RecordingPlatform platform;
   PCGameShell shell{&platform};
 };
 

@@ -10,7 +10,7 @@
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/tracker/MainTrackerStates.h"
-#include "tests/game/shell/loop/RecordingLayers.h"
+#include "tests/support/RecordingSets.h"
 
 namespace zyn {
 namespace {
@@ -43,9 +43,9 @@ class JoinNetGameStateTest : public testing::Test {
     return *static_cast<StateJoinNetGame*>(GetMainTracker().GetState(MainTracker::kJoinNetGame));
   }
 
-  looptest::RecordingLayers layers;
+  ::test::LoopLayers layers;
   JoiningNet net;
-  looptest::RecordingPlatform platform;
+  ::test::RecordingPlatform platform;
   PCGameShell shell{&platform};
 };
 

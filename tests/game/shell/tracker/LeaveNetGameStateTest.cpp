@@ -8,7 +8,7 @@
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/tracker/MainTrackerStates.h"
-#include "tests/game/shell/loop/RecordingLayers.h"
+#include "tests/support/RecordingSets.h"
 
 namespace zyn {
 namespace {
@@ -32,10 +32,10 @@ class SessionNet : public NetManager {
 };
 
 TEST(LeaveNetGameStateTest, WaitsForTheLeftEventThenShowsTheFrontEnd) {
-  looptest::RecordingLayers layers;
+  ::test::LoopLayers layers;
   SessionNet net;
   NetManager::SetInstance(&net);
-  looptest::RecordingPlatform platform;
+  ::test::RecordingPlatform platform;
   PCGameShell shell(&platform);
   SetPCGameShell(&shell);
   ResetGameFlowState();

@@ -10,7 +10,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/tracker/MainTrackerStates.h"
-#include "tests/game/shell/loop/RecordingLayers.h"
+#include "tests/support/RecordingSets.h"
 
 namespace zyn {
 namespace {
@@ -37,10 +37,10 @@ class MainMenuStateTest : public testing::Test {
     mainMenu.levelStarted = 0;
     mainMenu.entryReason = reason;
     layers.users.activeUser = userSignedIn ? 0 : 0xFF;
-    looptest::TakeCalls();
+    ::test::TakeCalls();
     tracker.GetState(MainTracker::kMainMenu)->Update();
     std::vector<std::string> pushes;
-    for (const std::string& call : looptest::TakeCalls())
+    for (const std::string& call : ::test::TakeCalls())
       if (call.rfind("push menu ", 0) == 0) pushes.push_back(call.substr(10));
     EXPECT_EQ(mainMenu.entryReason, 0);
     EXPECT_EQ(mainMenu.levelStarted, 1);
@@ -48,8 +48,8 @@ class MainMenuStateTest : public testing::Test {
     return pushes;
   }
 
-  looptest::RecordingLayers layers;
-  looptest::RecordingPlatform platform;
+  ::test::LoopLayers layers;
+  ::test::RecordingPlatform platform;
   PCGameShell shell{&platform};
 };
 
@@ -84,9 +84,9 @@ TEST_F(MainMenuStateTest, FirstStartQueuesTheLegalScreensAndShowsThemInAPlainFra
   auto& mainMenu = *static_cast<StateMainMenu*>(tracker.GetState(MainTracker::kMainMenu));
   tracker.Reset();
   mainMenu.entryReason = 1;
-  looptest::TakeCalls();
+  ::test::TakeCalls();
   tracker.SetState(MainTracker::kMainMenu);
-  const std::vector<std::string> calls = looptest::TakeCalls();
+  const std::vector<std::string> calls = ::test::TakeCalls();
   const std::vector<std::string> first(calls.begin(), calls.begin() + std::min<size_t>(calls.size(), 5));
   EXPECT_EQ(first, (std::vector<std::string>{"queue Legal_Menus", "push menu 0", "menu states", "begin display frame",
                                              "end display frame"}));
@@ -112,9 +112,9 @@ TEST_F(MainMenuStateTest, LeavingClosesTheCharacterScreenThenEveryMenuAndTellsTh
     tracker.Reset();
     tracker.currentState = MainTracker::kMainMenu;
     for (int32_t id : c.open) layers.menuStates.PushState(id, 0.0f);
-    looptest::TakeCalls();
+    ::test::TakeCalls();
     tracker.SetState(MainTracker::kLoadLevel);
-    const std::vector<std::string> calls = looptest::TakeCalls();
+    const std::vector<std::string> calls = ::test::TakeCalls();
     std::vector<std::string> expected;
     if (!c.closed.empty()) expected.push_back(c.closed);
     expected.insert(expected.end(), {"menu states", "front end closed"});
@@ -134,9 +134,9 @@ TEST_F(MainMenuStateTest, NothingRunsUntilTheFrontEndObjectIsResident) {
   tracker.currentState = MainTracker::kMainMenu;
   mainMenu.levelStarted = 0;
   mainMenu.entryReason = 1;
-  looptest::TakeCalls();
+  ::test::TakeCalls();
   mainMenu.Update();
-  EXPECT_TRUE(looptest::TakeCalls().empty());
+  EXPECT_TRUE(::test::TakeCalls().empty());
   EXPECT_EQ(mainMenu.entryReason, 1);
 }
 

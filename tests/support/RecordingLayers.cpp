@@ -1,0 +1,85 @@
+#include "tests/support/RecordingLayers.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/instance/ObjectFamilyRegistry.h"
+#include "engine/world/StreamingFocus.h"
+#include "game/shell/startup/Benchmark.h"
+
+namespace test {
+
+namespace {
+
+// The frame's pass names as the recorded component calls end.
+const char* PassName(zyn::ComponentPass pass) {
+  switch (pass) {
+    case zyn::ComponentPass::kUpdate: return "";
+    case zyn::ComponentPass::kSecond: return " second";
+    case zyn::ComponentPass::kThird: return " third";
+    case zyn::ComponentPass::kPreStep: return " pre";
+    case zyn::ComponentPass::kPostStep: return " post";
+    case zyn::ComponentPass::kLate: return " late";
+  }
+  return " ?";
+}
+
+// The id any unit has while the unit files list none, and the first listed unit's id.
+constexpr int32_t kAnyUnitId = 1;
+constexpr int32_t kFirstListedUnitId = 10;
+
+}  // namespace
+
+std::vector<std::string>& Calls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+void Record(const std::string& call) { Calls().push_back(call); }
+
+std::vector<std::string> TakeCalls() { return std::exchange(Calls(), {}); }
+
+bool HasInOrder(const std::vector<std::string>& calls, const std::vector<std::string>& expected) {
+  auto at = calls.begin();
+  for (const std::string& step : expected) {
+    at = std::find(at, calls.end(), step);
+    if (at == calls.end()) return false;
+    ++at;
+  }
+  return true;
+}
+
+int CountOf(const std::vector<std::string>& calls, const std::string& call) {
+  return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+void ForgetOncePerProcessState() {
+  zyn::ClearComponentArrays();
+  zyn::DestroyObjectFamilyRegistry();
+  zyn::ResetBenchmark();
+  zyn::SetBenchmarkServices(nullptr);
+}
+
+void RecordingWorld::StreamAroundFocusPoints(const zyn::StreamingFocusList& focus) {
+  lastFocusCount = focus.Count();
+  Record("stream focus " + std::to_string(focus.Count()));
+}
+
+void RecordingComponents::UpdateComponent(zyn::ComponentArray& array, uint16_t, zyn::ComponentPass pass, float,
+                                          void*) {
+  std::string name = array.label;
+  name.erase(name.find("ComponentArray"));
+  Record(name + PassName(pass));
+}
+
+int32_t RecordingUnitFiles::Find(const char* name) const {
+  if (names.empty()) return kAnyUnitId;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (strcasecmp(names[i].c_str(), name) == 0) return static_cast<int32_t>(i) + kFirstListedUnitId;
+  }
+  return -1;
+}
+
+}  // namespace test

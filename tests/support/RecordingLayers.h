@@ -1,0 +1,585 @@
+#pragma once
+// Recording versions of the layers the main loop, the in-game frame and level changes
+// drive: each call is appended by a short name to one call log, so a test can compare a
+// frame, a load or a teardown with the order it must keep. Each name is used by one call
+// only. Which recorders a test installs is chosen by the sets in RecordingSets.h.
+//
+//   test::LoopLayers layers;            // installs the main loop's recorders
+//   RunOneFrame();
+//   EXPECT_EQ(test::TakeCalls(), expected);
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bfx/AIMiddleware.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/CameraState.h"
+#include "engine/cinematic/CinematicLayer.h"
+#include "engine/cinematic/MovieLayer.h"
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/fx/EffectsLayer.h"
+#include "engine/instance/ComponentArrays.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/script/ScriptLayer.h"
+#include "engine/script/ScriptManager.h"
+#include "engine/sound/SoundLayer.h"
+#include "engine/world/GameNotifier.h"
+#include "engine/world/StreamUnit.h"
+#include "engine/world/WorldLayer.h"
+#include "game/actiongraph/ActionGraphManager.h"
+#include "game/components/GameplayLayer.h"
+#include "game/net/GameRulesManager.h"
+#include "game/net/NetManager.h"
+#include "game/npc/NpcLayer.h"
+#include "game/physics/VN9MultibodyClient.h"
+#include "game/player/PlayerInfoList.h"
+#include "game/render/GameRender.h"
+#include "game/render/RenderGlue.h"
+#include "game/render/VisionMode.h"
+#include "game/shell/actions/NoticeableActionManager.h"
+#include "game/shell/shell/PCGameShell.h"
+#include "game/ui/FlashManager.h"
+#include "game/ui/MenuLayer.h"
+#include "game/ui/MissionObjectiveManager.h"
+#include "online/OLAPI.h"
+#include "online/UserManagerPC.h"
+
+namespace test {
+
+/// The calls so far.
+std::vector<std::string>& Calls();
+void Record(const std::string& call);
+/// Takes the calls so far and starts a new list.
+std::vector<std::string> TakeCalls();
+/// True when `calls` holds `expected` in this order (other calls may come between).
+bool HasInOrder(const std::vector<std::string>& calls, const std::vector<std::string>& expected);
+/// How often `call` is in `calls`.
+int CountOf(const std::vector<std::string>& calls, const std::string& call);
+/// Forgets the object model and the benchmark, which the game sets up once per process,
+/// so that each game start of a test starts afresh.
+void ForgetOncePerProcessState();
+
+class RecordingWorld : public zyn::WorldLayer {
+ public:
+  void SetClearColour(float r, float, float) override { Record(r == 0.0f ? "clear black" : "clear white"); }
+  void BeginDisplayFrame() override { Record("begin display frame"); }
+  void EndDisplayFrame() override { Record("end display frame"); }
+  void UpdateWorldInstances() override { Record("world instances"); }
+  /// Reports something pending for `pendingPumps` pumps.
+  bool PumpResourceLoading() override {
+    Record("pump resources");
+    return pendingPumps > 0 && pendingPumps-- > 0;
+  }
+  void LoadRunnable(zyn::RunnableHolder& holder) override { Record(std::string("load runnable ") + holder.currentName); }
+  const char* GetRunnableUnitName(const zyn::RunnableHolder&) const override { return runnableUnit; }
+  void LoadObjListFile(bool clear) override { Record(clear ? "object list clear" : "object list"); }
+  void* RequestObjectLoad(uint32_t id) override {
+    Record("request object " + std::to_string(id));
+    return &objectRecord;
+  }
+  void ReleaseResidentObject(void*) override { Record("release object"); }
+  /// The id `objectIds` gives the name, 0 for none.
+  uint32_t FindObjectIDByName(const char* name) const override {
+    const auto found = objectIds.find(name);
+    return found != objectIds.end() ? found->second : 0;
+  }
+
+  void ResetUnitState() override { Record("unit state"); }
+  void ResetWorldClock(float) override { Record("world clock"); }
+  void ResetInstances() override { Record("instances"); }
+  void RemoveAllInstances() override { Record("remove instances"); }
+  void ResetObjects() override { Record("objects"); }
+  void ResetNamedValueComponents() override { Record("named values"); }
+  void RunPreLoadSteps() override { Record("pre-load"); }
+  void SetUnitNameForWorld(const char* name) override { Record(std::string("unit name ") + name); }
+  void ResetUnits() override { Record("units"); }
+  void UnloadMovers() override { Record("movers"); }
+  void ResetTerrain() override { Record("terrain"); }
+  void ResetUnitActivation() override { Record("unit activation reset"); }
+  void ClearUnitActivationCounter() override { Record("activation counter"); }
+  void ProcessPendingInstanceRemovals() override { Record("pending removals"); }
+  void UpdateCinematicLinkedInstances() override { Record("cinematic-linked instances"); }
+  bool RunUnitLoaderTimer(uint32_t) override {
+    Record("unit timer");
+    return false;
+  }
+  void MoveLocalPlayerToStreamUnit() override { Record("player to unit"); }
+  void StartUnit(zyn::StreamUnit& unit) override { Record(std::string("start ") + unit.name); }
+  void ActivateUnit(zyn::StreamUnit& unit) override { Record(std::string("activate ") + unit.name); }
+  void ActivateUnitIntro(zyn::StreamUnit& unit) override { Record(std::string("intro ") + unit.name); }
+  void ReactivateUnit(zyn::StreamUnit& unit) override { Record(std::string("reactivate ") + unit.name); }
+  void ApplyUnitObjectRecords(zyn::StreamUnit& unit, const uint8_t*) override {
+    Record(std::string("unit records ") + unit.name);
+  }
+  void ResetAndUnloadUnit(zyn::StreamUnit& unit) override {
+    Record(std::string("unload ") + unit.name);
+    unit = zyn::StreamUnit{};
+  }
+
+  void InstancePreUpdate() override { Record("instance pre-update"); }
+  void PostPhysicsPass() override { Record("post-physics"); }
+  void CommitInstanceTransforms() override { Record("commit transforms"); }
+  void CommitDrawables() override { Record("commit drawables"); }
+  void PrepareInstanceAnimation() override { Record("instance animation"); }
+  void InstanceEndStep() override { Record("instance end"); }
+  void InstanceNetworkPass() override { Record("network pass"); }
+  void CopySharedFrameRecord() override { Record("copy frame record"); }
+  void UnitSignalStep() override { Record("unit signal"); }
+  void UnitTransformStep() override { Record("unit transforms"); }
+  void UnitVisibilityStep() override { Record("unit visibility"); }
+  void UpdateUnitActivation() override { Record("unit activation"); }
+  void UnitActivationStreamStep() override { Record("unit activation stream"); }
+  void UnitLoaderStep() override { Record("unit loader"); }
+  void TimedUnitStep() override { Record("timed unit"); }
+  void UnitLoaderFocusStep() override { Record("unit loader focus"); }
+  void SetUnitLoaderTimer(uint32_t timer) override { Record("unit loader timer " + std::to_string(timer)); }
+  void ReleaseRequestedStreamSlots(uint32_t slot) override { Record("release stream slots " + std::to_string(slot)); }
+  void PreStreamStep() override { Record("pre stream"); }
+  void PostStreamStep() override { Record("post stream"); }
+  void StreamAroundFocusPoints(const zyn::StreamingFocusList& focus) override;
+  void UpdateWorldViews(const zyn::CameraState& state, bool afterCameras) override {
+    lastCamera = state;
+    Record(afterCameras ? "world views after" : "world views before");
+  }
+
+  void CreatePendingListHead() override { Record("world pending list"); }
+  void CreateUnitActivationManager() override { Record("unit activation manager"); }
+  void ReserveStreamSlots() override { Record("stream slots"); }
+  void CreateSceneObjects() override { Record("scene objects"); }
+  void RegisterStreamingCallback() override { Record("streaming callback"); }
+  void SizePerUnitRecords(const uint8_t*, uint32_t) override { Record("per-unit records"); }
+  void SetInstanceLookups(zyn::InstanceByNameLookup byName, zyn::PlayerInstanceLookup player) override {
+    Record("instance lookups");
+    instanceByName = byName;
+    playerInstance = player;
+  }
+  void SetLevelStartMarkerHook(zyn::LevelStartMarkerHook hook) override {
+    Record("level-start hook");
+    levelStartMarkerHook = hook;
+  }
+
+  const char* runnableUnit = "";  ///< the unit the loaded runnable names
+  std::map<std::string, uint32_t> objectIds;  ///< the object list's ids by name (none by default)
+  int pendingPumps = 0;           ///< pumps that still report something pending
+  uint8_t objectRecord = 0;       ///< the record every object load returns
+  zyn::CameraState lastCamera;    ///< the last view update's camera
+  uint32_t lastFocusCount = 0;    ///< focus points of the last streaming step
+};
+
+class RecordingSound : public zyn::SoundLayer {
+ public:
+  void Start(uint32_t) override { Record("sound start"); }
+  void ApplyGlobalSettings() override { Record("sound settings"); }
+  void UpdateSoundStreams(float t) override {
+    lastStreamStep = t;
+    Record("sound streams");
+  }
+  void UpdateSound(float) override { Record("sound"); }
+  void Pause(uint32_t) override { Record("sound pause"); }
+  void Resume(uint32_t) override { Record("sound resume"); }
+  void IdleUpdate() override { Record("sound idle"); }
+  void StopLevelSounds() override { Record("stop level sounds"); }
+  void StopAll() override { Record("stop sounds"); }
+  void Reset() override { Record("sound reset"); }
+  void SetSoundVariable(uint32_t index, float) override { Record("sound variable " + std::to_string(index)); }
+  void UpdateSoundComponents() override { Record("sound components"); }
+  void UpdateListener() override { Record("listener"); }
+  float lastStreamStep = -1.0f;
+};
+
+class RecordingPhysics : public zyn::PhysicsWorld {
+ public:
+  void SetResetFlag() override { Record("physics reset flag"); }
+  void Reset() override { Record("physics reset"); }
+  void Step(float) override { Record("physics step"); }
+  void ContactStep() override { Record("contacts"); }
+  void CollisionLayerStep() override { Record("collision layer"); }
+};
+
+class RecordingMultibody : public zyn::VN9MultibodyClient {
+ public:
+  void Initialise() override { Record("multibody initialise"); }
+  void OnInitialised() override { Record("multibody initialised"); }
+  void PreStep() override { Record("multibody pre"); }
+  void Step(float, int mode) override { Record("multibody step " + std::to_string(mode)); }
+  void BodyStep(float) override { Record("multibody bodies"); }
+  void JointStep(float) override { Record("multibody joints"); }
+  void PostStep() override { Record("multibody post"); }
+  void Reset() override { Record("multibody reset"); }
+  void ResetBodies(int kind) override { Record("multibody bodies " + std::to_string(kind)); }
+};
+
+class RecordingAnimation : public zyn::AnimationSystem {
+ public:
+  void Reset() override { Record("animation reset"); }
+  void SetUp() override { Record("animation set-up"); }
+  void InstallEndOfFrameHook() override { Record("animation hook"); }
+  void EndOfUpdateStep() override { Record("animation end of update"); }
+  void FirstLateStep() override { Record("animation late 1"); }
+  void SecondLateStep() override { Record("animation late 2"); }
+};
+
+class RecordingEffects : public zyn::EffectsLayer {
+ public:
+  void ClearFadeChannels() override {
+    Record("clear fades");
+    EffectsLayer::ClearFadeChannels();
+  }
+  void ResetEmitters() override { Record("emitters reset"); }
+  void Reset() override { Record("effects reset"); }
+  void ProcessEmitters() override { Record("emitters"); }
+  void EndOfFrameStep() override {
+    Record("effects end");
+    EffectsLayer::EndOfFrameStep();
+  }
+  void SetFocus(zyn::Instance* instance) override {
+    Record("effects focus");
+    EffectsLayer::SetFocus(instance);
+  }
+};
+
+class RecordingCameras : public zyn::CameraComponentArray {
+ public:
+  void UpdateCameras() override { Record("cameras"); }
+  bool WantsViewsBeforeCameras() const override { return wantsViewsBefore; }
+  bool wantsViewsBefore = false;
+};
+
+class RecordingCinematics : public zyn::CinematicLayer {
+ public:
+  void SetViewCamera(int view, const zyn::CameraViewSettings&) override {
+    Record("view camera " + std::to_string(view));
+  }
+  void LateStep() override { Record("cinematic late"); }
+};
+
+class RecordingRender : public zyn::GameRender {
+ public:
+  void Update(float, float) override { Record("render update"); }
+  void SetUpFrame() override { Record("frame set-up"); }
+};
+
+class RecordingRenderGlue : public zyn::RenderGlue {
+ public:
+  void Reset(float seconds) override {
+    Record("render glue reset");
+    RenderGlue::Reset(seconds);
+  }
+  void ResetRenderOverrides() override { Record("render overrides reset"); }
+  void CreateShaderLibrary() override { Record("shader library"); }
+  void SetUpGameRender(zyn::GameRender&) override { Record("game render set-up"); }
+  void CreateRenderOverrideHolder() override { Record("render overrides"); }
+  void CreateVisionMode() override { Record("create vision mode"); }
+  void FrameStep(float) override { Record("render glue"); }
+};
+
+class RecordingVision : public zyn::VisionMode {
+ public:
+  void Update() override { Record("vision mode"); }
+  void Reset() override { Record("vision mode reset"); }
+};
+
+class RecordingMenuStates : public zyn::UiMenuStateManager {
+ public:
+  void InputStep() override { Record("menu input"); }
+  void Update() override {
+    Record("menu states");
+    UiMenuStateManager::Update();
+  }
+  void PushState(int32_t id, float blend) override {
+    Record("push menu " + std::to_string(id));
+    UiMenuStateManager::PushState(id, blend);
+  }
+  bool CloseState(int32_t id) override {
+    const bool open = UiMenuStateManager::CloseState(id);
+    if (open) Record("close menu " + std::to_string(id));
+    return open;
+  }
+};
+
+class RecordingMenus : public zyn::MenuManager {
+ public:
+  void IdleStep() override { Record("menu idle"); }
+  void Initialise() override { Record("menu manager init"); }
+  void CreateHud() override { Record("hud"); }
+  void QueueResource(const char* name) override { Record(std::string("queue ") + name); }
+  void RoundEnded(zyn::CallbackBase0P<void>* callback) override {
+    Record("round ended");
+    endOfRound = callback;
+  }
+  void RoundScreensClosed() override {
+    Record("round screens closed");
+    endOfRound = nullptr;
+  }
+  void FrontEndClosed() override { Record("front end closed"); }
+  void ResetStep() override { Record("menu reset"); }
+  void CheckHudElements(int32_t player) override { Record("hud check " + std::to_string(player)); }
+  void ReleaseMultiplayerData() override { Record("release multiplayer data"); }
+  bool IsHudBusy(int32_t) const override { return hudBusy; }
+  bool HasHudElement(int32_t, int32_t element) const override {
+    return element == zyn::kHudElementStatusScreen && statusScreenUp;
+  }
+  bool IsNotificationShowing() const override { return notificationShowing; }
+  void OpenInGameMenu(int32_t menu, int32_t player) override {
+    Record("in-game menu " + std::to_string(menu) + " for " + std::to_string(player));
+  }
+  void CloseStatusMenu(int32_t) override { Record("close status menu"); }
+  void ResetLevel(int32_t which) override { Record("menu level reset " + std::to_string(which)); }
+  void ShowLoadingScreen() override { Record("show loading screen"); }
+  void HideLoadingScreen() override { Record("hide loading screen"); }
+  /// Ends the loading screen's hold through `endHold` after `loadingFramesUntilHoldEnds` updates.
+  void UpdateLoadingScreen() override {
+    Record("loading screen update");
+    if (loadingFramesUntilHoldEnds > 0 && --loadingFramesUntilHoldEnds == 0) endHold();
+  }
+  void TellHud(const char* message) override { Record(std::string("hud ") + message); }
+  const char* LocalizeString(const char* key) override { return key; }
+
+  zyn::CallbackBase0P<void>* endOfRound = nullptr;  ///< held while the round screens show
+  bool hudBusy = false;
+  bool statusScreenUp = false;
+  bool notificationShowing = false;
+  int loadingFramesUntilHoldEnds = 0;
+  void (*endHold)() = nullptr;
+};
+
+class RecordingFlash : public zyn::FlashManager {
+ public:
+  void SetLayerState(int32_t first, int32_t second, int32_t third) override {
+    Record("flash layer " + std::to_string(first) + " " + std::to_string(second) + " " + std::to_string(third));
+    FlashManager::SetLayerState(first, second, third);
+  }
+  void Reset() override { Record("flash reset"); }
+  void LoadStep() override { Record("flash load step"); }
+};
+
+/// A session in the states the tests name: offline up to 1, hosting above.
+class RecordingNet : public zyn::NetManager {
+ public:
+  /// A state in which the game hosts a session.
+  static constexpr uint16_t kHosting = 2;
+
+  uint16_t SessionState() const override { return sessionState; }
+  bool IsOffline() const override { return sessionState <= 1; }
+  bool IsHost() const override { return sessionState > 1; }
+  void RequestLeave() override { Record("net leave"); }
+  void RunPendingLobbyJoin() override { Record("lobby join"); }
+  void PreUpdate() override { Record("net pre"); }
+  void PostUpdate() override { Record("net post"); }
+  void Update() override { Record("net update"); }
+  void ClearReplicatedObjects() override { Record("clear replicated objects"); }
+  uint64_t SessionTimeMs() const override { return 777; }
+  bool ConfirmsSession() override { return confirms; }
+  void FinishLoadState() override { Record("session load state"); }
+  /// Hosts a session (online) or leaves it (offline).
+  void SetOnline(bool online) { sessionState = online ? kHosting : 0; }
+
+  uint16_t sessionState = 0;
+  bool confirms = true;  ///< the session's answer to a confirmation
+};
+
+class RecordingRules : public zyn::GameRulesManager {
+ public:
+  void Update() override { Record("game rules"); }
+};
+
+class RecordingAdaptation : public zyn::MultiplayerAdaptationManager {
+ public:
+  void Update() override { Record("adaptation"); }
+};
+
+class RecordingNpcs : public zyn::NpcLayer {
+ public:
+  void MarkPhase(const char* name, int32_t phase) override {
+    Record(std::string("phase ") + name + " " + std::to_string(phase));
+  }
+  void LocomotionStep(float) override { Record("locomotion"); }
+  void CorpseSenseStep() override { Record("corpse sense"); }
+  void ResetCounters() override { Record("npc counters"); }
+  void Reset() override { Record("npc reset"); }
+};
+
+class RecordingAI : public zyn::AIMiddleware {
+ public:
+  void StartEngineSide(zyn::AITypeRegistration registerTypes) override {
+    Record("ai start");
+    AIMiddleware::StartEngineSide(registerTypes);
+  }
+  void FinishStart() override { Record("ai finish"); }
+  void Step(float) override { Record("ai middleware"); }
+};
+
+class RecordingGameplay : public zyn::GameplayLayer {
+ public:
+  void UpdateWaterVolumes(float) override { Record("water volumes"); }
+  void ResetLevelState() override { Record("gameplay level state"); }
+  void ResetInteractComponents() override { Record("interact"); }
+  void Reset() override { Record("gameplay reset"); }
+  void PostLoadStep() override { Record("gameplay post-load"); }
+};
+
+class RecordingPlayers : public zyn::PlayerInfoList {
+ public:
+  void Update() override { Record("player info update"); }
+  void StreamStep() override { Record("player list stream"); }
+  void ResetPerPlayerState() override { Record("reset per-player state"); }
+  void ResetPlayerList() override { Record("player list"); }
+  void Reset() override { Record("player infos"); }
+  void Restore() override { Record("restore player infos"); }
+  void Step() override { Record("players step"); }
+  void ResetSpawnState() override { Record("spawn reset"); }
+  void PlaceFromSavedData() override { Record("place players"); }
+  void KeepStateAcrossLoad() override { Record("keep players"); }
+  void ShrinkSideArrays(uint32_t, uint32_t) override { Record("shrink arrays"); }
+  void ResetRegions() override { Record("regions"); }
+};
+
+class RecordingObjectives : public zyn::MissionObjectiveManager {
+ public:
+  void Update() override { Record("objectives"); }
+  void Reset() override { Record("objectives reset"); }
+  void ResetLevelData() override { Record("objective level data"); }
+  void Release() override { Record("release objectives"); }
+  void PostLoadStep() override { Record("objectives post-load"); }
+};
+
+class RecordingCamps : public zyn::BaseCampRegistry {
+ public:
+  void Reset() override { Record("camps"); }
+  void Release() override { Record("release camps"); }
+};
+
+class RecordingNoticeableActions : public zyn::NoticeableActionManager {
+ public:
+  void SetCurrentTime(uint32_t milliseconds) override { currentTimeMs = milliseconds; }
+  void CheckLastManStanding() override { Record("last man standing at " + std::to_string(currentTimeMs)); }
+  void ClearDefinitions() override { Record("clear action definitions"); }
+  uint32_t currentTimeMs = 0;
+};
+
+class RecordingActionGraphs : public zyn::ActionGraphManager {
+ public:
+  void Update() override { Record("action graphs"); }
+  void StreamStep() override { Record("action graph stream"); }
+};
+
+/// Records every component pass as "<component>" or "<component> <pass>".
+class RecordingComponents : public zyn::ComponentUpdater {
+ public:
+  void UpdateComponent(zyn::ComponentArray& array, uint16_t slot, zyn::ComponentPass pass, float step,
+                       void* context) override;
+};
+
+class RecordingScriptLayer : public zyn::ScriptLayer {
+ public:
+  void CreateSingletons() override { Record("script singletons"); }
+  void CreateLayerList() override { Record("script layer list"); }
+  void RegisterNativeScriptTypes() override { Record("native script types"); }
+  void CreateGlobalObjectList() override { Record("script global objects"); }
+  void CreateGeneralBankScriptObject(const uint8_t*, uint32_t) override { Record("bank script object"); }
+};
+
+class RecordingScripts : public zyn::ScriptManager {
+ public:
+  void Update(float) override { Record("scripts"); }
+  void ProcessDestroyQueue() override { Record("script destroy queue"); }
+  void StopAll() override { Record("stop scripts"); }
+  void Reset() override { Record("script reset"); }
+  void OnEndOfLoad() override { Record("end of load"); }
+};
+
+/// A collector whose full collections free 10 objects at a time down to `settledAt`.
+class RecordingCollector : public zyn::GarbageCollector {
+ public:
+  void FullCollect() override {
+    Record("gc full");
+    if (objects > settledAt) objects -= 10;
+  }
+  void BeginStep() override { Record("gc begin"); }
+  void Step(int32_t budget) override { Record("gc step " + std::to_string(budget)); }
+  int32_t ObjectCount() const override { return objects; }
+  int32_t objects = 0;
+  int32_t settledAt = 0;
+};
+
+class RecordingMovies : public zyn::MovieLayer {
+ public:
+  void PlayQueued() override { Record("movies"); }
+  bool IsPlaying() const override { return busy; }
+  bool busy = false;
+};
+
+class RecordingOnline : public zyn::OLAPI {
+ public:
+  void TakeIdentity(const zyn::ProductIdentity& identity) override {
+    Record("online identity");
+    OLAPI::TakeIdentity(identity);
+  }
+  void Start() override { Record("online start"); }
+};
+
+class RecordingTextChat : public zyn::TextChatDisplayManager {
+ public:
+  void Update() override { Record("text chat"); }
+};
+
+class RecordingNotifications : public zyn::NotificationDisplayManagerBase {
+ public:
+  void Update() override { Record("notifications"); }
+};
+
+class RecordingUsers : public zyn::UserManagerPC {
+ public:
+  void Update() override { Record("user manager"); }
+};
+
+class RecordingNotifier : public zyn::IGameNotifier {
+ public:
+  void OnGameFlowEvent(int32_t unitId) override { Record("game flow event " + std::to_string(unitId)); }
+};
+
+class RecordingPlatform : public zyn::ShellPlatform {
+ public:
+  bool PumpMessages() override {
+    Record("pump messages");
+    return quitPosted;
+  }
+  void PostQuit() override { quitPosted = true; }
+  void RunStoreCallbacks() override { Record("store callbacks"); }
+  bool IsInBackground() override { return inBackground; }
+  void SleepMs(uint32_t milliseconds) override { Record("sleep " + std::to_string(milliseconds)); }
+  void ShowWindow(bool shown) override { Record(shown ? "show window" : "hide window"); }
+  void ShowMessage(const char* caption, const char* text) override {
+    Record(std::string("message ") + caption + ": " + text);
+  }
+  bool EditGraphicsSettings(zyn::GraphicsSettings*) override {
+    Record("settings dialog");
+    const bool confirmed = !dialogAnswers.empty() && dialogAnswers.front();
+    if (!dialogAnswers.empty()) dialogAnswers.erase(dialogAnswers.begin());
+    return confirmed;
+  }
+  bool inBackground = false;
+  bool quitPosted = false;          ///< a posted quit, seen by the next pump
+  std::vector<bool> dialogAnswers;  ///< the settings dialog's next answers (cancel when none)
+};
+
+class RecordingCallback : public zyn::UpdateLoopCallback {
+ public:
+  void Update() override { Record("update-loop callback"); }
+};
+
+/// Unit files in which every unit exists (the default) or only the listed ones, each with
+/// its index + 10 as id.
+class RecordingUnitFiles : public zyn::StreamUnitFiles {
+ public:
+  bool UnitFileExists(const char* name) override { return Find(name) >= 0; }
+  void RequestUnitFile(const char*, int) override {}
+  int32_t LoadLevelUnitFile(const char* name) override { return Find(name); }
+  /// The unit's id: 1 for any unit while `names` is empty, else its index + 10 or -1.
+  int32_t Find(const char* name) const;
+  std::vector<std::string> names;
+};
+
+}  // namespace test

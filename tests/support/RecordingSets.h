@@ -1,0 +1,123 @@
+#pragma once
+// The sets of recording layers the shell's tests install, one per part of the game they
+// drive. Each set installs its recorders for its lifetime, starts with an empty call log
+// and puts the previous layers back when it goes.
+//
+//   test::LoopLayers layers;      // the main loop's layers: start-up, tracker, shell update
+//   test::FrameLayers frame;      // every layer of the in-game frame, one slot per array
+//   test::LevelLayers level;      // a level change's layers with a shell, pauses and saves
+
+#include "tests/support/RecordingLayers.h"
+
+namespace test {
+
+/// The layers the main loop drives.
+class LoopLayers {
+ public:
+  LoopLayers();
+  ~LoopLayers();
+  LoopLayers(const LoopLayers&) = delete;
+  LoopLayers& operator=(const LoopLayers&) = delete;
+
+  RecordingSound sound;
+  RecordingWorld world;
+  RecordingScripts scripts;
+  RecordingCollector collector;
+  RecordingMenuStates menuStates;
+  RecordingMenus menus;
+  RecordingTextChat textChat;
+  RecordingNotifications notifications;
+  RecordingNet net;
+  RecordingUsers users;
+  RecordingMovies movies;
+  RecordingFlash flash;
+  RecordingUnitFiles units;
+  RecordingScriptLayer scriptLayer;
+  RecordingAnimation animation;
+  RecordingRenderGlue renderGlue;
+  RecordingMultibody multibody;
+  RecordingAI ai;
+  RecordingOnline online;
+};
+
+/// Every layer the in-game frame calls, with the frame's component arrays created with one
+/// used slot each.
+class FrameLayers {
+ public:
+  FrameLayers();
+  ~FrameLayers();
+  FrameLayers(const FrameLayers&) = delete;
+  FrameLayers& operator=(const FrameLayers&) = delete;
+
+  RecordingWorld world;
+  RecordingSound sound;
+  RecordingPhysics physics;
+  RecordingMultibody multibody;
+  RecordingAnimation animation;
+  RecordingEffects effects;
+  RecordingCameras cameras;
+  RecordingCinematics cinematics;
+  RecordingRender render;
+  RecordingRenderGlue glue;
+  RecordingVision vision;
+  RecordingMenuStates menuStates;
+  RecordingMenus menus;
+  RecordingNet net;
+  RecordingRules rules;
+  RecordingAdaptation adaptation;
+  RecordingNpcs npcs;
+  RecordingAI middleware;
+  RecordingGameplay gameplay;
+  RecordingPlayers playerInfo;
+  RecordingObjectives objectives;
+  RecordingNoticeableActions noticeableActions;
+  RecordingActionGraphs actionGraphs;
+  RecordingComponents components;
+
+ private:
+  zyn::ScopedService<zyn::NoticeableActionManager> useNoticeableActions_{zyn::NoticeableActionManagerSlot(),
+                                                                         noticeableActions};
+};
+
+/// The layers a level change drives, with a game shell whose platform can be told to quit,
+/// a pause manager and the save system.
+class LevelLayers {
+ public:
+  LevelLayers();
+  ~LevelLayers();
+  LevelLayers(const LevelLayers&) = delete;
+  LevelLayers& operator=(const LevelLayers&) = delete;
+
+  RecordingWorld world;
+  RecordingScripts scripts;
+  RecordingCollector collector;
+  RecordingSound sound;
+  RecordingEffects effects;
+  RecordingMenus menus;
+  RecordingMenuStates menuStates;
+  RecordingPlayers players;
+  RecordingGameplay gameplay;
+  RecordingNpcs npcs;
+  RecordingMultibody multibody;
+  RecordingRenderGlue glue;
+  RecordingVision vision;
+  RecordingFlash flash;
+  RecordingObjectives objectives;
+  RecordingCamps camps;
+  RecordingPhysics physics;
+  RecordingAnimation animation;
+  RecordingMovies movies;
+  RecordingNet net;
+  RecordingNotifier notifier;
+  RecordingNoticeableActions noticeableActions;
+  RecordingUnitFiles units;
+  zyn::NotificationDisplayManagerBase* notifications = nullptr;
+  RecordingPlatform platform;
+  zyn::PCGameShell* shell = nullptr;
+
+ private:
+  zyn::ScopedService<zyn::NoticeableActionManager> useNoticeableActions_{zyn::NoticeableActionManagerSlot(),
+                                                                         noticeableActions};
+};
+
+}  // namespace test
