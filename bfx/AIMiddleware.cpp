@@ -1,11 +1,10 @@
 #include "bfx/AIMiddleware.h"
 
 #include "engine/core/containers/SortedPairArray.h"
-#include "engine/core/statics/Replaceable.h"
+#include "bfx/LeastAIMiddleware.h"
 
 namespace zyn {
 namespace {
-Replaceable<AIMiddleware> g_middleware;
 
 SortedPairArray<const Markup*, uint32_t>& Links() {
   static SortedPairArray<const Markup*, uint32_t> links;  // main thread only
@@ -14,8 +13,13 @@ SortedPairArray<const Markup*, uint32_t>& Links() {
 uint32_t g_postLoadSteps = 0;  // main thread only
 }  // namespace
 
-AIMiddleware& GetAIMiddleware() { return g_middleware.Get(); }
-void SetAIMiddleware(AIMiddleware* middleware) { g_middleware.Set(middleware); }
+ServiceSlot<AIMiddleware>& AIMiddlewareSlot() {
+  static LeastAIMiddleware least;
+  static ServiceSlot<AIMiddleware> slot(least);
+  return slot;
+}
+
+AIMiddleware& GetAIMiddleware() { return AIMiddlewareSlot().Get(); }
 
 void RegisterMarkupLevelLink(const Markup* markup, uint32_t flags) {
   const SortedInsertResult at = Links().InsertUnique({markup, flags});

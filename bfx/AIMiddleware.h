@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "engine/core/statics/Service.h"
+
 namespace zyn {
 
 struct Markup;
@@ -25,23 +27,17 @@ class AIMiddleware {
  public:
   virtual ~AIMiddleware() = default;
   /// Starts the engine side and runs the game's type registration.
-  virtual void StartEngineSide(AITypeRegistration registerTypes) {
-    if (registerTypes != nullptr) registerTypes();
-    started = 1;
-  }
+  virtual void StartEngineSide(AITypeRegistration registerTypes) = 0;
   /// Finishes the start-up once the game has started.
-  virtual void FinishStart() { finished = 1; }
+  virtual void FinishStart() = 0;
   /// The per-frame step with the frame's seconds.
-  virtual void Step(float /*frameSeconds*/) {}
-
-  uint8_t started = 0;
-  uint8_t finished = 0;
+  virtual void Step(float frameSeconds) = 0;
 };
 
-/// The middleware in force (the least one unless another is installed).
+/// The slot of the AI middleware in force (the least one until another is installed).
+ServiceSlot<AIMiddleware>& AIMiddlewareSlot();
+/// The AI middleware in force; never null.
 AIMiddleware& GetAIMiddleware();
-/// Installs a middleware (tests; null restores the least one). The caller keeps it alive.
-void SetAIMiddleware(AIMiddleware* middleware);
 
 /// Links the markup into the current AI world with `flags`.
 void RegisterMarkupLevelLink(const Markup* markup, uint32_t flags);

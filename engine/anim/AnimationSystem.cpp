@@ -1,14 +1,15 @@
 #include "engine/anim/AnimationSystem.h"
 
-#include "engine/core/statics/Replaceable.h"
+#include "engine/anim/LeastAnimationSystem.h"
 
 namespace zyn {
 
-namespace {
-Replaceable<AnimationSystem> g_system;
-}  // namespace
+ServiceSlot<AnimationSystem>& AnimationSystemSlot() {
+  static LeastAnimationSystem least;
+  static ServiceSlot<AnimationSystem> slot(least);
+  return slot;
+}
 
-AnimationSystem& GetAnimationSystem() { return g_system.Get(); }
-void SetAnimationSystem(AnimationSystem* system) { g_system.Set(system); }
+AnimationSystem& GetAnimationSystem() { return AnimationSystemSlot().Get(); }
 
 }  // namespace zyn

@@ -2,10 +2,12 @@
 // The animation system as game initialisation and level changes drive it: its set-up, the
 // game's end-of-frame hook, the in-game frame's end-of-update and two late steps, and
 // its reset before a level loads. The animation graph is not
-// built yet: this least system does nothing.
+// built yet: its least system (LeastAnimationSystem.h) does nothing.
 //
 //   zyn::GetAnimationSystem().SetUp();  zyn::GetAnimationSystem().InstallEndOfFrameHook();
 //   zyn::GetAnimationSystem().Reset();
+
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
@@ -13,19 +15,19 @@ class AnimationSystem {
  public:
   virtual ~AnimationSystem() = default;
   /// Resets animation between levels.
-  virtual void Reset() {}
+  virtual void Reset() = 0;
   /// Sets the system up (game initialisation).
-  virtual void SetUp() {}
+  virtual void SetUp() = 0;
   /// Installs the game's end-of-frame hook.
-  virtual void InstallEndOfFrameHook() {}
-  virtual void EndOfUpdateStep() {}
-  virtual void FirstLateStep() {}
-  virtual void SecondLateStep() {}
+  virtual void InstallEndOfFrameHook() = 0;
+  virtual void EndOfUpdateStep() = 0;
+  virtual void FirstLateStep() = 0;
+  virtual void SecondLateStep() = 0;
 };
 
-/// The system in force (the least one unless another is installed).
+/// The slot of the animation system in force (the least one until another is installed).
+ServiceSlot<AnimationSystem>& AnimationSystemSlot();
+/// The animation system in force; never null.
 AnimationSystem& GetAnimationSystem();
-/// Installs a system (tests; null restores the least one). The caller keeps it alive.
-void SetAnimationSystem(AnimationSystem* system);
 
 }  // namespace zyn

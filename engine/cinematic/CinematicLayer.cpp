@@ -1,14 +1,15 @@
 #include "engine/cinematic/CinematicLayer.h"
 
-#include "engine/core/statics/Replaceable.h"
+#include "engine/cinematic/LeastCinematicLayer.h"
 
 namespace zyn {
 
-namespace {
-Replaceable<CinematicLayer> g_layer;
-}  // namespace
+ServiceSlot<CinematicLayer>& CinematicLayerSlot() {
+  static LeastCinematicLayer least;
+  static ServiceSlot<CinematicLayer> slot(least);
+  return slot;
+}
 
-CinematicLayer& GetCinematicLayer() { return g_layer.Get(); }
-void SetCinematicLayer(CinematicLayer* layer) { g_layer.Set(layer); }
+CinematicLayer& GetCinematicLayer() { return CinematicLayerSlot().Get(); }
 
 }  // namespace zyn

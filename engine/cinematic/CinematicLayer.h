@@ -1,12 +1,15 @@
 #pragma once
 // The cinematic layer as the in-game frame drives it: it takes each view's camera
 // settings before the views are drawn and runs a late step after the animation's. The
-// cinematics are not built yet: this least layer keeps the last settings of each view.
+// cinematics are not built yet: its least layer (LeastCinematicLayer.h) keeps the last
+// settings of each view.
 //
 //   zyn::GetCinematicLayer().SetViewCamera(view, settings);   // PrepareViews
 //   zyn::GetCinematicLayer().LateStep();
 
 #include "engine/camera/CameraComponentArray.h"
+
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
@@ -17,18 +20,14 @@ class CinematicLayer {
 
   virtual ~CinematicLayer() = default;
   /// Takes a view's camera settings (views outside the nine are ignored).
-  virtual void SetViewCamera(int view, const CameraViewSettings& settings) {
-    if (view >= 0 && view < kViewCount) viewCameras[view] = settings;
-  }
+  virtual void SetViewCamera(int view, const CameraViewSettings& settings) = 0;
   /// The late step.
-  virtual void LateStep() {}
-
-  CameraViewSettings viewCameras[kViewCount];
+  virtual void LateStep() = 0;
 };
 
-/// The layer in force (the least one unless another is installed).
+/// The slot of the cinematic layer in force (the least one until another is installed).
+ServiceSlot<CinematicLayer>& CinematicLayerSlot();
+/// The cinematic layer in force; never null.
 CinematicLayer& GetCinematicLayer();
-/// Installs a layer (tests; null restores the least one). The caller keeps it alive.
-void SetCinematicLayer(CinematicLayer* layer);
 
 }  // namespace zyn

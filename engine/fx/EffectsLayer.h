@@ -1,8 +1,9 @@
 #pragma once
 // The effects layer as the game flow drives it: its twelve screen-fade channels, the
 // emitters, the per-frame counter and the focus on the local player. Visual effects are
-// not built yet: this least layer keeps the fade channels (a target reached after a
-// count of frames, one frame per end-of-frame step) and the focus, and does nothing else.
+// not built yet: its least layer (LeastEffectsLayer.h) keeps the fade channels (a target
+// reached after a count of frames, one frame per end-of-frame step) and the focus, and
+// does nothing else.
 //
 //   zyn::GetEffectsLayer().ClearFadeChannels();            // level teardown
 //   zyn::SetFadeChannelTarget(9, 100.0f, 0);               // black at once ...
@@ -11,58 +12,46 @@
 
 #include <cstdint>
 
+#include "engine/core/statics/Service.h"
+#include "engine/fx/FadeChannels.h"
+
 namespace zyn {
 
 class Instance;
 struct StreamUnit;
 
-/// The fade channels.
-constexpr int kFadeChannelCount = 12;
-
 class EffectsLayer {
  public:
   virtual ~EffectsLayer() = default;
   /// Puts every fade channel to 0 at once.
-  virtual void ClearFadeChannels();
+  virtual void ClearFadeChannels() = 0;
   /// Moves fade channel `channel` to `target` over `frames` frames (0: at once); other
   /// channels are ignored.
-  virtual void SetFadeChannelTarget(int channel, float target, int32_t frames);
+  virtual void SetFadeChannelTarget(int channel, float target, int32_t frames) = 0;
   /// A fade channel's value (0 for a channel outside the twelve).
-  float GetFadeChannel(int channel) const;
+  virtual float GetFadeChannel(int channel) const = 0;
   /// A fade channel's target.
-  float GetFadeTarget(int channel) const;
+  virtual float GetFadeTarget(int channel) const = 0;
   /// Resets the emitters.
-  virtual void ResetEmitters() {}
+  virtual void ResetEmitters() = 0;
   /// The effects reset between levels.
-  virtual void Reset() {}
+  virtual void Reset() = 0;
   /// Resets the effects' frame counter.
-  virtual void ResetFrameCounter() {}
+  virtual void ResetFrameCounter() = 0;
   /// Sets the focus (the instance effects are placed around; null for none).
-  virtual void SetFocus(Instance* instance) { focus = instance; }
+  virtual void SetFocus(Instance* instance) = 0;
   /// The effects' step for a unit that is restored.
-  virtual void UnitStep(StreamUnit& /*unit*/) {}
+  virtual void UnitStep(StreamUnit& unit) = 0;
   /// The in-game frame's emitter processing step.
-  virtual void ProcessEmitters() {}
+  virtual void ProcessEmitters() = 0;
   /// The in-game frame's end-of-frame step: moves the fade channels one frame on.
-  virtual void EndOfFrameStep() { AdvanceFadeChannels(); }
-  /// Moves every fading channel one frame towards its target.
-  void AdvanceFadeChannels();
-
-  Instance* focus = nullptr;
-
- private:
-  struct FadeChannel {
-    float value = 0.0f;
-    float target = 0.0f;
-    int32_t framesLeft = 0;
-  };
-  FadeChannel fades_[kFadeChannelCount];
+  virtual void EndOfFrameStep() = 0;
 };
 
-/// The effects layer in force (the least one unless another is installed).
+/// The slot of the effects layer (the least one until another is installed).
+ServiceSlot<EffectsLayer>& EffectsLayerSlot();
+/// The effects layer in force; never null.
 EffectsLayer& GetEffectsLayer();
-/// Installs a layer (tests; null restores the least one). The caller keeps it alive.
-void SetEffectsLayer(EffectsLayer* layer);
 /// The layer's SetFadeChannelTarget.
 void SetFadeChannelTarget(int channel, float target, int32_t frames);
 

@@ -1,14 +1,15 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/core/statics/Replaceable.h"
+#include "engine/physics/LeastPhysicsWorld.h"
 
 namespace zyn {
 
-namespace {
-Replaceable<PhysicsWorld> g_world;
-}  // namespace
+ServiceSlot<PhysicsWorld>& PhysicsWorldSlot() {
+  static LeastPhysicsWorld least;
+  static ServiceSlot<PhysicsWorld> slot(least);
+  return slot;
+}
 
-PhysicsWorld& GetPhysicsWorld() { return g_world.Get(); }
-void SetPhysicsWorld(PhysicsWorld* world) { g_world.Set(world); }
+PhysicsWorld& GetPhysicsWorld() { return PhysicsWorldSlot().Get(); }
 
 }  // namespace zyn

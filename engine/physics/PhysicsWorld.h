@@ -2,7 +2,7 @@
 // The physics world as the in-game frame and level changes drive it: the simulation step
 // with the game frame scale, the contact step, the collision layer's step, and a reset
 // flag raised by the level teardown with the reset of a restore. Rigid-body physics is
-// not built yet: this least world keeps the flag, counts its resets and steps nothing.
+// not built yet: its least world (LeastPhysicsWorld.h) keeps the flag and steps nothing.
 //
 //   zyn::PhysicsWorld& physics = zyn::GetPhysicsWorld();
 //   physics.Step(flow.gameFrameScale);  ...  physics.ContactStep();  ...  physics.CollisionLayerStep();
@@ -10,28 +10,28 @@
 
 #include <cstdint>
 
+#include "engine/core/statics/Service.h"
+
 namespace zyn {
 
 class PhysicsWorld {
  public:
   virtual ~PhysicsWorld() = default;
   /// Asks the world to reset at its next step.
-  virtual void SetResetFlag() { resetFlag = 1; }
+  virtual void SetResetFlag() = 0;
   /// Resets the world now.
-  virtual void Reset() { resetFlag = 0; }
+  virtual void Reset() = 0;
   /// Advances the simulation by the game frame scale (1.0 = one 30 Hz frame).
-  virtual void Step(float /*gameFrameScale*/) {}
+  virtual void Step(float gameFrameScale) = 0;
   /// Reports the frame's contacts.
-  virtual void ContactStep() {}
+  virtual void ContactStep() = 0;
   /// The collision layer's per-frame step.
-  virtual void CollisionLayerStep() {}
-
-  uint8_t resetFlag = 0;
+  virtual void CollisionLayerStep() = 0;
 };
 
-/// The physics world in force (the least one unless another is installed).
+/// The slot of the physics world in force (the least one until another is installed).
+ServiceSlot<PhysicsWorld>& PhysicsWorldSlot();
+/// The physics world in force; never null.
 PhysicsWorld& GetPhysicsWorld();
-/// Installs a world (tests; null restores the least one). The caller keeps it alive.
-void SetPhysicsWorld(PhysicsWorld* world);
 
 }  // namespace zyn

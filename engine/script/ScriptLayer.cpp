@@ -1,14 +1,15 @@
 #include "engine/script/ScriptLayer.h"
 
-#include "engine/core/statics/Replaceable.h"
+#include "engine/script/LeastScriptLayer.h"
 
 namespace zyn {
 
-namespace {
-Replaceable<ScriptLayer> g_scriptLayer;
-}  // namespace
+ServiceSlot<ScriptLayer>& ScriptLayerSlot() {
+  static LeastScriptLayer least;
+  static ServiceSlot<ScriptLayer> slot(least);
+  return slot;
+}
 
-ScriptLayer& GetScriptLayer() { return g_scriptLayer.Get(); }
-void SetScriptLayer(ScriptLayer* layer) { g_scriptLayer.Set(layer); }
+ScriptLayer& GetScriptLayer() { return ScriptLayerSlot().Get(); }
 
 }  // namespace zyn

@@ -1,7 +1,7 @@
 #pragma once
 // The script layer's singletons as game initialisation creates them, around the script
 // manager and the garbage collector (ScriptManager.h). The script virtual machine is not
-// built yet: this least layer notes what it was asked to create.
+// built yet: its least layer (LeastScriptLayer.h) notes what it was asked to create.
 //
 //   zyn::ScriptLayer& scripts = zyn::GetScriptLayer();
 //   scripts.CreateSingletons();                       // before the script manager
@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "engine/core/statics/Service.h"
+
 namespace zyn {
 
 class ScriptLayer {
@@ -17,31 +19,20 @@ class ScriptLayer {
   virtual ~ScriptLayer() = default;
   /// The script hash table, VNScriptUnitManager, DispatcherManager, VNDispatcherManager and
   /// the script lookup tables.
-  virtual void CreateSingletons() { created.singletons = 1; }
+  virtual void CreateSingletons() = 0;
   /// The script-layer list made after the script manager.
-  virtual void CreateLayerList() { created.layerList = 1; }
+  virtual void CreateLayerList() = 0;
   /// Registers the game's native script types with the script manager.
-  virtual void RegisterNativeScriptTypes() { created.nativeTypes = 1; }
+  virtual void RegisterNativeScriptTypes() = 0;
   /// The global object list.
-  virtual void CreateGlobalObjectList() { created.globalObjectList = 1; }
+  virtual void CreateGlobalObjectList() = 0;
   /// The general bank's global script object (`size` bytes of bank; null before it loads).
-  virtual void CreateGeneralBankScriptObject(const uint8_t* generalBank, uint32_t /*size*/) {
-    created.generalBankObject = generalBank != nullptr ? 1 : 0;
-  }
-
-  /// What the least layer was asked to create (1 once done).
-  struct Created {
-    uint8_t singletons = 0;
-    uint8_t layerList = 0;
-    uint8_t nativeTypes = 0;
-    uint8_t globalObjectList = 0;
-    uint8_t generalBankObject = 0;
-  } created;
+  virtual void CreateGeneralBankScriptObject(const uint8_t* generalBank, uint32_t size) = 0;
 };
 
-/// The script layer in force (the least one unless another is installed).
+/// The slot of the script layer in force (the least one until another is installed).
+ServiceSlot<ScriptLayer>& ScriptLayerSlot();
+/// The script layer in force; never null.
 ScriptLayer& GetScriptLayer();
-/// Installs a layer (tests; null restores the least one). The caller keeps it alive.
-void SetScriptLayer(ScriptLayer* layer);
 
 }  // namespace zyn

@@ -1,8 +1,8 @@
 #pragma once
 // The sound layer as the game shell drives it: started by game initialisation, stepped
 // once per frame by the shell update, paused with the game. The sound system is not
-// built yet: this least layer is silent, and of the per-frame sound step it runs only the
-// wave-section handler's update.
+// built yet: its least layer (LeastSoundLayer.h) is silent, and of the per-frame sound
+// step it runs only the wave-section handler's update.
 //
 //   zyn::GetSoundLayer().Start(word);
 //   per frame: UpdateSoundStreams(t); ... UpdateSound(t);
@@ -10,50 +10,52 @@
 
 #include <cstdint>
 
+#include "engine/core/statics/Service.h"
+
 namespace zyn {
 
 class SoundLayer {
  public:
   virtual ~SoundLayer() = default;
   /// Starts the layer with the game initialisation's word and creates its heap.
-  virtual void Start(uint32_t /*word*/) {}
+  virtual void Start(uint32_t word) = 0;
   /// Applies the game-wide sound settings.
-  virtual void ApplyGlobalSettings() {}
+  virtual void ApplyGlobalSettings() = 0;
   /// Takes the streamed-audio and cinematic-stream folders.
-  virtual void SetStreamFolders(const char* /*audioStreams*/, const char* /*cinematicStreams*/) {}
+  virtual void SetStreamFolders(const char* audioStreams, const char* cinematicStreams) = 0;
   /// Steps the sound streams by t seconds.
-  virtual void UpdateSoundStreams(float /*t*/) {}
+  virtual void UpdateSoundStreams(float t) = 0;
   /// Steps the sound system by t seconds (the wave-section handler among its steps).
-  virtual void UpdateSound(float t);
+  virtual void UpdateSound(float t) = 0;
   /// Runs one step of dt seconds (used right after a pause).
-  virtual void Step(float /*dt*/) {}
+  virtual void Step(float dt) = 0;
   /// Pauses the layer.
-  virtual void Pause(uint32_t /*argument*/) {}
+  virtual void Pause(uint32_t argument) = 0;
   /// Resumes the layer.
-  virtual void Resume(uint32_t /*argument*/) {}
+  virtual void Resume(uint32_t argument) = 0;
   /// The idle update while the game waits in the background.
-  virtual void IdleUpdate() {}
+  virtual void IdleUpdate() = 0;
   /// Stops the sounds of the level.
-  virtual void StopLevelSounds() {}
+  virtual void StopLevelSounds() = 0;
   /// Stops every sound (before a level loads).
-  virtual void StopAll() {}
+  virtual void StopAll() = 0;
   /// Sets the volume (0..128) of sound group 1, 2 or 3.
-  virtual void SetVolume(int /*group*/, float /*volume*/) {}
+  virtual void SetVolume(int group, float volume) = 0;
   /// Resets the layer between levels.
-  virtual void Reset() {}
+  virtual void Reset() = 0;
   /// Sets sound variable `index` (the in-game frame sets 14 to the largest float).
-  virtual void SetSoundVariable(uint32_t /*index*/, float /*value*/) {}
+  virtual void SetSoundVariable(uint32_t index, float value) = 0;
   /// The in-game frame's two passes over the sound components.
-  virtual void UpdateSoundComponents() {}
+  virtual void UpdateSoundComponents() = 0;
   /// The in-game frame's listener step.
-  virtual void UpdateListener() {}
+  virtual void UpdateListener() = 0;
   /// The global data banks are loaded (the sound banks they name can be set up).
-  virtual void OnGlobalBanksLoaded() {}
+  virtual void OnGlobalBanksLoaded() = 0;
 };
 
-/// The sound layer in force (the silent one unless another is installed).
+/// The slot of the sound layer (the silent one until another is installed).
+ServiceSlot<SoundLayer>& SoundLayerSlot();
+/// The sound layer in force; never null.
 SoundLayer& GetSoundLayer();
-/// Installs a layer (tests; null restores the silent one). The caller keeps it alive.
-void SetSoundLayer(SoundLayer* layer);
 
 }  // namespace zyn

@@ -1,26 +1,28 @@
 #include "engine/world/GameNotifier.h"
 
-#include "engine/core/statics/Replaceable.h"
 #include "engine/instance/ObjectSection.h"
+#include "engine/world/LeastGameNotifier.h"
 
 namespace zyn {
 
 namespace {
-Replaceable<IGameNotifier> g_notifier;
-
 // The object section handler lives below the world: it reaches the notifier through this.
 class ObjectDataToNotifier final : public ObjectDataListener {
  public:
-  void OnObjectConstructed(const ObjectData& facts) override { g_notifier.Get().OnUnitSectionFlagged(facts); }
-  void OnObjectTakenDown(const ObjectData& facts) override { g_notifier.Get().OnObjectDataTakenDown(facts); }
+  void OnObjectConstructed(const ObjectData& facts) override { GetGameNotifier().OnUnitSectionFlagged(facts); }
+  void OnObjectTakenDown(const ObjectData& facts) override { GetGameNotifier().OnObjectDataTakenDown(facts); }
 };
-ObjectDataToNotifier g_objectDataToNotifier;
 }  // namespace
 
-void SetGameNotifier(IGameNotifier* notifier) {
-  g_notifier.Set(notifier);
-  SetObjectDataListener(&g_objectDataToNotifier);
+ServiceSlot<IGameNotifier>& GameNotifierSlot() {
+  static LeastGameNotifier least;
+  static ServiceSlot<IGameNotifier> slot(least);
+  static ObjectDataToNotifier toNotifier;
+  static const bool listening = (SetObjectDataListener(&toNotifier), true);
+  (void)listening;
+  return slot;
 }
-IGameNotifier& GetGameNotifier() { return g_notifier.Get(); }
+
+IGameNotifier& GetGameNotifier() { return GameNotifierSlot().Get(); }
 
 }  // namespace zyn

@@ -2,15 +2,17 @@
 // The notifier through which the engine reports world events to the game: units and
 // their terrain loading, unloading and moving, object data constructed, the level start,
 // instances born and removed, the player's unit changes and adrenaline interrupts. The
-// default notifier answers 0 or does nothing; the game installs its own at game start.
+// least notifier (LeastGameNotifier.h) answers 0 or does nothing; the game installs its own
+// at game start.
 //
-//   static GameNotifierOfTheGame notifier;  zyn::SetGameNotifier(&notifier);
+//   static GameNotifierOfTheGame notifier;  zyn::GameNotifierSlot().Install(notifier);
 //   zyn::GetGameNotifier().OnLevelStart();
-//   zyn::SetGameNotifier(nullptr);          // the default again
 //
-// Installing a notifier also makes it hear the instance layer's object constructions.
+// The notifier in force also hears the instance layer's object constructions.
 
 #include <cstdint>
+
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
@@ -22,33 +24,33 @@ class IGameNotifier {
  public:
   virtual ~IGameNotifier() = default;
   /// A unit has loaded.
-  virtual void OnGameFlowEvent(int32_t /*unitId*/) {}
+  virtual void OnGameFlowEvent(int32_t unitId) = 0;
   /// Closes the running unit statistics when the profile asks for it; their result.
-  virtual bool QueryProfileState() { return false; }
-  virtual void OnTerrainUnitLoaded(StreamUnit& /*unit*/) {}
-  virtual void OnTerrainUnitUnloaded(StreamUnit& /*unit*/) {}
+  virtual bool QueryProfileState() = 0;
+  virtual void OnTerrainUnitLoaded(StreamUnit& unit) = 0;
+  virtual void OnTerrainUnitUnloaded(StreamUnit& unit) = 0;
   /// An object's data has been constructed.
-  virtual void OnUnitSectionFlagged(const ObjectData& /*data*/) {}
+  virtual void OnUnitSectionFlagged(const ObjectData& data) = 0;
   /// An object's data is being taken down; the answer is not used.
-  virtual uint32_t OnObjectDataTakenDown(const ObjectData& /*data*/) { return 0; }
-  virtual void OnTerrainUnitMoved(StreamUnit& /*unit*/) {}
-  virtual void OnLevelStart() {}
+  virtual uint32_t OnObjectDataTakenDown(const ObjectData& data) = 0;
+  virtual void OnTerrainUnitMoved(StreamUnit& unit) = 0;
+  virtual void OnLevelStart() = 0;
   /// An instance changed unit.
-  virtual void OnPlayerEvent(Instance& /*instance*/, int32_t /*unitId*/) {}
-  virtual bool QueryInstanceObjectFlag(const Instance& /*instance*/) { return false; }
-  virtual void OnInstanceBirth(Instance& /*instance*/) {}
-  virtual void OnInstanceRemoved(Instance& /*instance*/) {}
+  virtual void OnPlayerEvent(Instance& instance, int32_t unitId) = 0;
+  virtual bool QueryInstanceObjectFlag(const Instance& instance) = 0;
+  virtual void OnInstanceBirth(Instance& instance) = 0;
+  virtual void OnInstanceRemoved(Instance& instance) = 0;
   /// Whether the instance a player holds is still valid; tells the player either way.
-  virtual bool IsPlayerHeldInstanceValid(Instance& /*instance*/, bool /*release*/) { return false; }
+  virtual bool IsPlayerHeldInstanceValid(Instance& instance, bool release) = 0;
   /// The storage's pump and one step of the task queue.
-  virtual void PumpStorageAndTasks() {}
-  virtual void OnAdrenalineInterrupt() {}
-  virtual void OnAdrenalineInterruptEnd() {}
+  virtual void PumpStorageAndTasks() = 0;
+  virtual void OnAdrenalineInterrupt() = 0;
+  virtual void OnAdrenalineInterruptEnd() = 0;
 };
 
-/// Installs the notifier the engine calls (null: the default one). The caller keeps it alive.
-void SetGameNotifier(IGameNotifier* notifier);
-/// The notifier in force.
+/// The slot of the notifier the engine calls (the least one until the game installs its own).
+ServiceSlot<IGameNotifier>& GameNotifierSlot();
+/// The notifier in force; never null.
 IGameNotifier& GetGameNotifier();
 
 }  // namespace zyn

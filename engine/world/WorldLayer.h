@@ -1,9 +1,11 @@
 #pragma once
-// The world layer as the game flow drives it: its flags (paused, in a session, level
-// started), the plain display frame, the per-frame instance update and the object
-// loader's step, the object lists, and the runnable holder. The world is not built yet:
-// this least layer loads any unit at once and keeps its flags and names; object loading
-// and the object lists are the instance layer's (engine/instance ObjectTable, ObjectList).
+// The world layer as the game flow drives it: the plain display frame, the per-frame
+// instance update and the object loader's step, the object lists, the level changes'
+// resets, the in-game frame's steps and game initialisation's set-up; and the runnable
+// holder. The world is not built yet: its least layer (LeastWorldLayer.h) loads any unit
+// at once and notes what it was set up with; object loading and the object lists are the
+// instance layer's (engine/instance ObjectTable, ObjectList). The world's flags are in
+// WorldFlags.h.
 //
 //   zyn::WorldLayer& world = zyn::GetWorldLayer();
 //   world.SetClearColour(0, 0, 0);  world.BeginDisplayFrame();  world.EndDisplayFrame();
@@ -11,6 +13,7 @@
 
 #include <cstdint>
 
+#include "engine/core/statics/Service.h"
 #include "engine/world/Runnable.h"
 
 namespace zyn {
@@ -18,9 +21,6 @@ namespace zyn {
 struct StreamUnit;
 struct CameraState;
 class StreamingFocusList;
-
-/// Room of a start-point name.
-constexpr uint32_t kStartPointNameSize = 256;
 
 class Instance;
 
@@ -36,159 +36,127 @@ class WorldLayer {
   virtual ~WorldLayer() = default;
 
   /// The world clear colour.
-  virtual void SetClearColour(float /*r*/, float /*g*/, float /*b*/) {}
+  virtual void SetClearColour(float r, float g, float b) = 0;
   /// The begin and end of a display frame.
-  virtual void BeginDisplayFrame() {}
-  virtual void EndDisplayFrame() {}
+  virtual void BeginDisplayFrame() = 0;
+  virtual void EndDisplayFrame() = 0;
   /// The per-frame world update over all instances.
-  virtual void UpdateWorldInstances() {}
+  virtual void UpdateWorldInstances() = 0;
   /// One step of the object loader; true while something is pending.
-  virtual bool PumpResourceLoading();
+  virtual bool PumpResourceLoading() = 0;
   /// Loads the runnable the holder names (nothing for an empty name), waiting for it.
-  virtual void LoadRunnable(RunnableHolder& holder) { Runnable::Load(holder); }
+  virtual void LoadRunnable(RunnableHolder& holder) = 0;
   /// The unit name the holder's loaded runnable names; empty when none is loaded.
-  virtual const char* GetRunnableUnitName(const RunnableHolder& holder) const {
-    return Runnable::GetUnitName(holder);
-  }
+  virtual const char* GetRunnableUnitName(const RunnableHolder& holder) const = 0;
   /// Reads the object list and the unit name list unless the latter is loaded; with clear,
   /// every stream-unit slot is freed first.
-  virtual void LoadObjListFile(bool clear);
+  virtual void LoadObjListFile(bool clear) = 0;
   /// Requests an object with priority 2 and returns its record once resident (the least
   /// world has every object resident at once; null while it loads).
-  virtual void* RequestObjectLoad(uint32_t /*objectId*/) { return &residentObject_; }
+  virtual void* RequestObjectLoad(uint32_t objectId) = 0;
   /// Clears an object's resident hold and releases it.
-  virtual void ReleaseResidentObject(void* /*record*/) {}
-  /// The game flow's start point: a non-empty current name moves to the previous one and
-  /// the name (cut to fit) becomes current; an empty name clears it that way.
-  void PushStartPointName(const char* name);
+  virtual void ReleaseResidentObject(void* record) = 0;
   /// The object-list id of a named object, 0 when there is none.
-  virtual uint32_t FindObjectIDByName(const char* name) const;
+  virtual uint32_t FindObjectIDByName(const char* name) const = 0;
 
   // Level changes: the world's resets, in the names the level teardown uses.
-  virtual void ResetUnitState() {}
-  virtual void ResetWorldClock(float /*seconds*/) {}
-  virtual void ResetInstances() {}
-  virtual void RemoveAllInstances() {}
-  virtual void ResetObjects() {}
-  virtual void ResetNamedValueComponents() {}
+  virtual void ResetUnitState() = 0;
+  virtual void ResetWorldClock(float seconds) = 0;
+  virtual void ResetInstances() = 0;
+  virtual void RemoveAllInstances() = 0;
+  virtual void ResetObjects() = 0;
+  virtual void ResetNamedValueComponents() = 0;
   /// The pre-load steps (also the restore's pre-load reset).
-  virtual void RunPreLoadSteps() {}
+  virtual void RunPreLoadSteps() = 0;
   /// Tells the world the name of the unit that loads next.
-  virtual void SetUnitNameForWorld(const char* /*name*/) {}
+  virtual void SetUnitNameForWorld(const char* name) = 0;
   /// The unit reset of the restore path.
-  virtual void ResetUnits() {}
-  virtual void UnloadMovers() {}
-  virtual void ResetTerrain() {}
-  virtual void ResetUnitActivation() {}
-  virtual void ClearUnitActivationCounter() {}
-  virtual void ProcessPendingInstanceRemovals() {}
-  virtual void UpdateCinematicLinkedInstances() {}
+  virtual void ResetUnits() = 0;
+  virtual void UnloadMovers() = 0;
+  virtual void ResetTerrain() = 0;
+  virtual void ResetUnitActivation() = 0;
+  virtual void ClearUnitActivationCounter() = 0;
+  virtual void ProcessPendingInstanceRemovals() = 0;
+  virtual void UpdateCinematicLinkedInstances() = 0;
   /// True when every streaming focus point's unit is loaded.
-  virtual bool AreFocusPointsLoaded() { return true; }
+  virtual bool AreFocusPointsLoaded() = 0;
   /// Gives the unit loader a time budget; true while it asks for more time.
-  virtual bool RunUnitLoaderTimer(uint32_t /*budget*/) { return false; }
+  virtual bool RunUnitLoaderTimer(uint32_t budget) = 0;
   /// Moves the local player's instance into its stream unit.
-  virtual void MoveLocalPlayerToStreamUnit() {}
+  virtual void MoveLocalPlayerToStreamUnit() = 0;
 
   // Per loaded unit (the unit's start step at a level load, the steps of a restore).
-  virtual void StartUnit(StreamUnit& /*unit*/) {}
-  virtual void ActivateUnit(StreamUnit& /*unit*/) {}
-  virtual void ActivateUnitIntro(StreamUnit& /*unit*/) {}
-  virtual void ReactivateUnit(StreamUnit& /*unit*/) {}
+  virtual void StartUnit(StreamUnit& unit) = 0;
+  virtual void ActivateUnit(StreamUnit& unit) = 0;
+  virtual void ActivateUnitIntro(StreamUnit& unit) = 0;
+  virtual void ReactivateUnit(StreamUnit& unit) = 0;
   /// Clears the restore-time markup flags of the unit's markups.
-  virtual void ClearUnitMarkupFlags(StreamUnit& /*unit*/) {}
-  virtual void UnitTerrainStep(StreamUnit& /*unit*/) {}
+  virtual void ClearUnitMarkupFlags(StreamUnit& unit) = 0;
+  virtual void UnitTerrainStep(StreamUnit& unit) = 0;
   /// Gives the unit's saved object records (a per-unit entry of a saved record) back.
-  virtual void ApplyUnitObjectRecords(StreamUnit& /*unit*/, const uint8_t* /*entry*/) {}
+  virtual void ApplyUnitObjectRecords(StreamUnit& unit, const uint8_t* entry) = 0;
   /// Resets the unit's activation and unloads it.
-  virtual void ResetAndUnloadUnit(StreamUnit& unit);
+  virtual void ResetAndUnloadUnit(StreamUnit& unit) = 0;
   // The in-game frame's steps, each called once where the frame's order puts it (with
   // the pending removals and the cinematic-linked update above).
-  virtual void InstancePreUpdate() {}
+  virtual void InstancePreUpdate() = 0;
   /// Every instance's post-physics pass over the instance array.
-  virtual void PostPhysicsPass() {}
-  virtual void CommitInstanceTransforms() {}
-  virtual void CommitDrawables() {}
+  virtual void PostPhysicsPass() = 0;
+  virtual void CommitInstanceTransforms() = 0;
+  virtual void CommitDrawables() = 0;
   /// The instances' animation preparation of a streaming-only frame.
-  virtual void PrepareInstanceAnimation() {}
-  virtual void InstanceEndStep() {}
+  virtual void PrepareInstanceAnimation() = 0;
+  virtual void InstanceEndStep() = 0;
   /// The instances' network pass (online only).
-  virtual void InstanceNetworkPass() {}
+  virtual void InstanceNetworkPass() = 0;
   /// Copies the shared frame record's current-frame word to its previous-frame word.
-  virtual void CopySharedFrameRecord() {}
-  virtual void UnitSignalStep() {}
-  virtual void UnitTransformStep() {}
-  virtual void UnitVisibilityStep() {}
+  virtual void CopySharedFrameRecord() = 0;
+  virtual void UnitSignalStep() = 0;
+  virtual void UnitTransformStep() = 0;
+  virtual void UnitVisibilityStep() = 0;
   /// The unit activation manager's per-frame update and its stream step.
-  virtual void UpdateUnitActivation() {}
-  virtual void UnitActivationStreamStep() {}
-  virtual void UnitLoaderStep() {}
-  virtual void TimedUnitStep() {}
+  virtual void UpdateUnitActivation() = 0;
+  virtual void UnitActivationStreamStep() = 0;
+  virtual void UnitLoaderStep() = 0;
+  virtual void TimedUnitStep() = 0;
   /// The unit loader's streaming focus step.
-  virtual void UnitLoaderFocusStep() {}
+  virtual void UnitLoaderFocusStep() = 0;
   /// Gives the unit loader its timer for the frame.
-  virtual void SetUnitLoaderTimer(uint32_t /*timer*/) {}
+  virtual void SetUnitLoaderTimer(uint32_t timer) = 0;
   /// Releases the stream slots whose release was requested, with the render object's
   /// frame slot.
-  virtual void ReleaseRequestedStreamSlots(uint32_t /*renderFrameSlot*/) {}
-  virtual void PreStreamStep() {}
-  virtual void PostStreamStep() {}
+  virtual void ReleaseRequestedStreamSlots(uint32_t renderFrameSlot) = 0;
+  virtual void PreStreamStep() = 0;
+  virtual void PostStreamStep() = 0;
   /// Streams around the focus points the game has just rebuilt.
-  virtual void StreamAroundFocusPoints(const StreamingFocusList& /*focus*/) {}
+  virtual void StreamAroundFocusPoints(const StreamingFocusList& focus) = 0;
   /// The view update with the local player's camera state, before (false) or after
   /// (true) the camera update.
-  virtual void UpdateWorldViews(const CameraState& /*state*/, bool /*afterCameras*/) {}
+  virtual void UpdateWorldViews(const CameraState& state, bool afterCameras) = 0;
 
   // Game initialisation's set-up of the world, in the order the game calls it.
   /// Creates the world's pending-list head.
-  virtual void CreatePendingListHead() { setUp.pendingListHead = 1; }
+  virtual void CreatePendingListHead() = 0;
   /// Creates the unit activation manager.
-  virtual void CreateUnitActivationManager() { setUp.unitActivationManager = 1; }
+  virtual void CreateUnitActivationManager() = 0;
   /// Reserves the stream slots.
-  virtual void ReserveStreamSlots() { setUp.streamSlots = 1; }
+  virtual void ReserveStreamSlots() = 0;
   /// Creates the scene, terrain and world-render objects.
-  virtual void CreateSceneObjects() { setUp.sceneObjects = 1; }
+  virtual void CreateSceneObjects() = 0;
   /// Registers the streaming callback.
-  virtual void RegisterStreamingCallback() { setUp.streamingCallback = 1; }
+  virtual void RegisterStreamingCallback() = 0;
   /// Sizes the per-unit records from the general bank (`size` bytes; null before it loads).
-  virtual void SizePerUnitRecords(const uint8_t* generalBank, uint32_t /*size*/) {
-    setUp.perUnitRecords = generalBank != nullptr ? 1 : 0;
-  }
+  virtual void SizePerUnitRecords(const uint8_t* generalBank, uint32_t size) = 0;
   /// The game's lookups: an instance by name for the HUD, and the player's instance.
-  virtual void SetInstanceLookups(InstanceByNameLookup byName, PlayerInstanceLookup player) {
-    instanceByName = byName;
-    playerInstance = player;
-  }
+  virtual void SetInstanceLookups(InstanceByNameLookup byName, PlayerInstanceLookup player) = 0;
   /// The hook told when the level-start marker is reached.
-  virtual void SetLevelStartMarkerHook(LevelStartMarkerHook hook) { levelStartMarkerHook = hook; }
-
-  /// What the least world has been asked to set up (1 once done).
-  struct SetUpState {
-    uint8_t pendingListHead = 0;
-    uint8_t unitActivationManager = 0;
-    uint8_t streamSlots = 0;
-    uint8_t sceneObjects = 0;
-    uint8_t streamingCallback = 0;
-    uint8_t perUnitRecords = 0;
-  } setUp;
-  InstanceByNameLookup instanceByName = nullptr;
-  PlayerInstanceLookup playerInstance = nullptr;
-  LevelStartMarkerHook levelStartMarkerHook = nullptr;
-
-  uint8_t paused = 0;            ///< the world's paused flag
-  uint8_t inSession = 0;         ///< the world's session flag
-  uint8_t levelStartMarker = 0;  ///< set when a level starts
-  char startPointName[kStartPointNameSize] = {};
-  char previousStartPointName[kStartPointNameSize] = {};
-
- private:
-  uint8_t residentObject_ = 0;
+  virtual void SetLevelStartMarkerHook(LevelStartMarkerHook hook) = 0;
 };
 
-/// The world layer in force (the least one unless another is installed).
+/// The slot of the world layer (the least one until another is installed).
+ServiceSlot<WorldLayer>& WorldLayerSlot();
+/// The world layer in force; never null.
 WorldLayer& GetWorldLayer();
-/// Installs a layer (tests; null restores the least one). The caller keeps it alive.
-void SetWorldLayer(WorldLayer* layer);
 /// The runnable holder, or null before CreateRunnableHolder.
 RunnableHolder* GetRunnableHolder();
 /// Creates the runnable holder once.

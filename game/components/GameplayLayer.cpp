@@ -1,12 +1,8 @@
 #include "game/components/GameplayLayer.h"
 
-#include "engine/core/statics/Replaceable.h"
+#include "game/components/LeastGameplayLayer.h"
 
 namespace zyn {
-
-namespace {
-Replaceable<GameplayLayer> g_layer;
-}  // namespace
 
 GameplayLayerState& GetGameplayLayerState() {
   static GameplayLayerState state;  // main thread only
@@ -17,7 +13,12 @@ void UpdateGameplay() { ++GetGameplayLayerState().updates; }
 void ResetGameplayTables() { ++GetGameplayLayerState().tableResets; }
 void OnLevelStartMarker() { ++GetGameplayLayerState().levelStartMarkers; }
 
-GameplayLayer& GetGameplayLayer() { return g_layer.Get(); }
-void SetGameplayLayer(GameplayLayer* layer) { g_layer.Set(layer); }
+ServiceSlot<GameplayLayer>& GameplayLayerSlot() {
+  static LeastGameplayLayer least;
+  static ServiceSlot<GameplayLayer> slot(least);
+  return slot;
+}
+
+GameplayLayer& GetGameplayLayer() { return GameplayLayerSlot().Get(); }
 
 }  // namespace zyn

@@ -2,12 +2,14 @@
 // The gameplay layer as the in-game frame and level changes drive it: the water volumes'
 // per-frame step, its level state, the interact components, the network load of a
 // multiplayer level and the step after a restore. Gameplay components are not built yet:
-// this least layer does nothing.
+// its least layer (LeastGameplayLayer.h) does nothing.
 //
 //   zyn::GetGameplayLayer().UpdateWaterVolumes(frameSeconds);   // in-game frame
 //   zyn::GetGameplayLayer().ResetLevelState();                  // level teardown
 
 #include <cstdint>
+
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
@@ -15,19 +17,19 @@ class GameplayLayer {
  public:
   virtual ~GameplayLayer() = default;
   /// The water volumes' per-frame step.
-  virtual void UpdateWaterVolumes(float /*frameSeconds*/) {}
-  virtual void ResetLevelState() {}
-  virtual void ResetInteractComponents() {}
+  virtual void UpdateWaterVolumes(float frameSeconds) = 0;
+  virtual void ResetLevelState() = 0;
+  virtual void ResetInteractComponents() = 0;
   /// The gameplay reset of a teardown.
-  virtual void Reset() {}
+  virtual void Reset() = 0;
   /// Starts loading a network level's gameplay data (online, outside the front end).
-  virtual void StartNetworkLoad() {}
-  virtual void PostLoadStep() {}
+  virtual void StartNetworkLoad() = 0;
+  virtual void PostLoadStep() = 0;
   /// Clears the gameplay counter a restore starts from.
-  virtual void ClearCounter() {}
+  virtual void ClearCounter() = 0;
 };
 
-/// What game initialisation asks of the gameplay components, counted by the least layer.
+/// What game initialisation asks of the gameplay components, counted until they are built.
 struct GameplayLayerState {
   uint32_t updates = 0;            ///< gameplay updates so far
   uint32_t tableResets = 0;        ///< resets of the gameplay tables
@@ -43,9 +45,9 @@ void OnLevelStartMarker();
 /// The counted state.
 GameplayLayerState& GetGameplayLayerState();
 
-/// The gameplay layer in force (the least one unless another is installed).
+/// The slot of the gameplay layer in force (the least one until another is installed).
+ServiceSlot<GameplayLayer>& GameplayLayerSlot();
+/// The gameplay layer in force; never null.
 GameplayLayer& GetGameplayLayer();
-/// Installs a layer (tests; null restores the least one). The caller keeps it alive.
-void SetGameplayLayer(GameplayLayer* layer);
 
 }  // namespace zyn

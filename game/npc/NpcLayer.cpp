@@ -1,15 +1,16 @@
 #include "game/npc/NpcLayer.h"
 
-#include "engine/core/statics/Replaceable.h"
+#include "game/npc/LeastNpcLayer.h"
 
 namespace zyn {
 
-namespace {
-Replaceable<NpcLayer> g_layer;
-}  // namespace
+ServiceSlot<NpcLayer>& NpcLayerSlot() {
+  static LeastNpcLayer least;
+  static ServiceSlot<NpcLayer> slot(least);
+  return slot;
+}
 
-NpcLayer& GetNpcLayer() { return g_layer.Get(); }
-void SetNpcLayer(NpcLayer* layer) { g_layer.Set(layer); }
+NpcLayer& GetNpcLayer() { return NpcLayerSlot().Get(); }
 
 NpcLayerState& GetNpcLayerState() {
   static NpcLayerState state;  // main thread only

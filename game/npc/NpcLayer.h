@@ -2,13 +2,15 @@
 // The NPC layer as the in-game frame and level changes drive it: the phase markers the
 // frame sets around the animation and the multibody update, the locomotion step, the
 // corpse-sense step and its table, its counters and the NPC reset. NPC behaviour is not
-// built yet: this least layer does nothing.
+// built yet: its least layer (LeastNpcLayer.h) does nothing.
 //
 //   zyn::GetNpcLayer().MarkPhase("Animation", zyn::kNpcPhaseAnimation);
 //   zyn::GetNpcLayer().LocomotionStep(rawSeconds);
 //   zyn::GetNpcLayer().ResetCounters();               // a level loads
 
 #include <cstdint>
+
+#include "engine/core/statics/Service.h"
 
 #include "bfx/AreaHandle.h"
 #include "engine/core/containers/HashTable.h"
@@ -23,26 +25,26 @@ class NpcLayer {
  public:
   virtual ~NpcLayer() = default;
   /// Marks the start of a named phase of the frame.
-  virtual void MarkPhase(const char* /*name*/, int32_t /*phase*/) {}
+  virtual void MarkPhase(const char* name, int32_t phase) = 0;
   /// The locomotion step with the raw frame's seconds.
-  virtual void LocomotionStep(float /*rawSeconds*/) {}
+  virtual void LocomotionStep(float rawSeconds) = 0;
   /// The corpse-sense step.
-  virtual void CorpseSenseStep() {}
+  virtual void CorpseSenseStep() = 0;
   /// The layer's counters back to 0 at a level load.
-  virtual void ResetCounters() {}
+  virtual void ResetCounters() = 0;
   /// The NPC reset between levels.
-  virtual void Reset() {}
+  virtual void Reset() = 0;
   /// True once the corpse-sense table has been filled.
-  virtual bool IsCorpseSenseTableFilled() const { return false; }
-  virtual void ClearCorpseSenseTable() {}
+  virtual bool IsCorpseSenseTableFilled() const = 0;
+  virtual void ClearCorpseSenseTable() = 0;
 };
 
-/// The layer in force (the least one unless another is installed).
+/// The slot of the NPC layer in force (the least one until another is installed).
+ServiceSlot<NpcLayer>& NpcLayerSlot();
+/// The NPC layer in force; never null.
 NpcLayer& GetNpcLayer();
-/// Installs a layer (tests; null restores the least one). The caller keeps it alive.
-void SetNpcLayer(NpcLayer* layer);
 
-/// What game start and initialisation ask of the NPC layer, counted by the least layer.
+/// What game start and initialisation ask of the NPC layer, counted until NPCs are built.
 struct NpcLayerState {
   uint32_t aiTypeRegistrations = 0;  ///< runs of the AI type registration
   uint32_t sensorUpdates = 0;        ///< NPC sensor updates so far

@@ -1,14 +1,15 @@
 #include "game/physics/VN9MultibodyClient.h"
 
-#include "engine/core/statics/Replaceable.h"
+#include "game/physics/LeastMultibodyClient.h"
 
 namespace zyn {
 
-namespace {
-Replaceable<VN9MultibodyClient> g_client;
-}  // namespace
+ServiceSlot<VN9MultibodyClient>& MultibodyClientSlot() {
+  static LeastMultibodyClient least;
+  static ServiceSlot<VN9MultibodyClient> slot(least);
+  return slot;
+}
 
-VN9MultibodyClient& GetMultibodyClient() { return g_client.Get(); }
-void SetMultibodyClient(VN9MultibodyClient* client) { g_client.Set(client); }
+VN9MultibodyClient& GetMultibodyClient() { return MultibodyClientSlot().Get(); }
 
 }  // namespace zyn

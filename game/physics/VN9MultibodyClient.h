@@ -1,11 +1,13 @@
 #pragma once
 // The game's multibody client as the game start, the in-game frame and level changes
 // drive it: its two start-up stages, the frame's pre-step, step (mode 2), body, joint and
-// post-steps, and its resets. Physics-driven components are not built yet: this least
-// client does nothing.
+// post-steps, and its resets. Physics-driven components are not built yet: its least
+// client (LeastMultibodyClient.h) does nothing.
 //
 //   zyn::GetMultibodyClient().Initialise();  zyn::GetMultibodyClient().OnInitialised();
 //   zyn::GetMultibodyClient().Reset();
+
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
@@ -16,24 +18,24 @@ class VN9MultibodyClient {
  public:
   virtual ~VN9MultibodyClient() = default;
   /// First stage of the start-up (game start).
-  virtual void Initialise() {}
+  virtual void Initialise() = 0;
   /// Second stage, once initialised.
-  virtual void OnInitialised() {}
-  virtual void PreStep() {}
+  virtual void OnInitialised() = 0;
+  virtual void PreStep() = 0;
   /// Steps the client by the game frame scale in a mode.
-  virtual void Step(float /*gameFrameScale*/, int /*mode*/) {}
-  virtual void BodyStep(float /*gameFrameScale*/) {}
-  virtual void JointStep(float /*gameFrameScale*/) {}
-  virtual void PostStep() {}
+  virtual void Step(float gameFrameScale, int mode) = 0;
+  virtual void BodyStep(float gameFrameScale) = 0;
+  virtual void JointStep(float gameFrameScale) = 0;
+  virtual void PostStep() = 0;
   /// Resets the client between levels.
-  virtual void Reset() {}
+  virtual void Reset() = 0;
   /// Resets its bodies: a restore runs both kinds (0 and 1) before Reset.
-  virtual void ResetBodies(int /*kind*/) {}
+  virtual void ResetBodies(int kind) = 0;
 };
 
-/// The client in force (the least one unless another is installed).
+/// The slot of the multibody client in force (the least one until another is installed).
+ServiceSlot<VN9MultibodyClient>& MultibodyClientSlot();
+/// The multibody client in force; never null.
 VN9MultibodyClient& GetMultibodyClient();
-/// Installs a client (tests; null restores the least one). The caller keeps it alive.
-void SetMultibodyClient(VN9MultibodyClient* client);
 
 }  // namespace zyn

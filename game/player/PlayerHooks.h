@@ -4,7 +4,6 @@
 // run once per shell update.
 //
 //   zyn::InstallPlayerHooks(zyn::GetWorldLayer());
-//   zyn::Instance* player = zyn::GetWorldLayer().playerInstance(0);
 //   per shell update: zyn::UpdatePlayerSensors();
 
 #include <cstdint>

@@ -1,16 +1,20 @@
 #include "game/player/PlayerInfoList.h"
 
-#include "engine/core/statics/Replaceable.h"
+#include "game/player/LeastPlayerInfoList.h"
 
 namespace zyn {
 
 namespace {
-Replaceable<PlayerInfoList> g_list;
 RegionManager* g_regionManager = nullptr;
 }  // namespace
 
-PlayerInfoList& GetPlayerInfoList() { return g_list.Get(); }
-void SetPlayerInfoList(PlayerInfoList* list) { g_list.Set(list); }
+ServiceSlot<PlayerInfoList>& PlayerInfoListSlot() {
+  static LeastPlayerInfoList least;
+  static ServiceSlot<PlayerInfoList> slot(least);
+  return slot;
+}
+
+PlayerInfoList& GetPlayerInfoList() { return PlayerInfoListSlot().Get(); }
 
 void RegionManager::Create() {
   static RegionManager manager;

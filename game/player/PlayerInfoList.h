@@ -3,8 +3,8 @@
 // them: the per-frame update and stream step, resets of the players' state, the spawn
 // state and the placement from saved player data, the step that waits for the players'
 // tracked objects, and the player-side arrays shrunk between levels. The player character
-// is not built yet: this least list has one local player at once (so no wait for players
-// spins) and no tracked object waiting.
+// is not built yet: its least list (LeastPlayerInfoList.h) has one local player at once (so
+// no wait for players spins) and no tracked object waiting.
 //
 //   zyn::PlayerInfoList& players = zyn::GetPlayerInfoList();
 //   per in-game frame: players.Update();  ...  players.StreamStep();
@@ -12,38 +12,40 @@
 
 #include <cstdint>
 
+#include "engine/core/statics/Service.h"
+
 namespace zyn {
 
 class PlayerInfoList {
  public:
   virtual ~PlayerInfoList() = default;
   /// The player-info list's per-frame update.
-  virtual void Update() {}
+  virtual void Update() = 0;
   /// The player list's stream step.
-  virtual void StreamStep() {}
+  virtual void StreamStep() = 0;
   /// The player list's per-player state.
-  virtual void ResetPerPlayerState() {}
+  virtual void ResetPerPlayerState() = 0;
   /// The player list's reset of a teardown.
-  virtual void ResetPlayerList() {}
+  virtual void ResetPlayerList() = 0;
   /// The player-info list's reset.
-  virtual void Reset() {}
+  virtual void Reset() = 0;
   /// Restores the player-info list (a restore that keeps the player set).
-  virtual void Restore() {}
+  virtual void Restore() = 0;
   /// One step of the list and its tracked objects.
-  virtual void Step() {}
-  virtual void ResetSpawnState() {}
+  virtual void Step() = 0;
+  virtual void ResetSpawnState() = 0;
   /// Places the players from the game information's saved player data.
-  virtual void PlaceFromSavedData() {}
+  virtual void PlaceFromSavedData() = 0;
   /// Keeps the players' state across the level load that follows.
-  virtual void KeepStateAcrossLoad() {}
+  virtual void KeepStateAcrossLoad() = 0;
   /// True while a tracked object of a player is still loading.
-  virtual bool IsTrackedObjectWaiting() { return false; }
+  virtual bool IsTrackedObjectWaiting() = 0;
   /// Players in the list.
-  virtual uint32_t PlayerCount() { return 1; }
+  virtual uint32_t PlayerCount() = 0;
   /// Shrinks the player-side arrays to their between-level sizes.
-  virtual void ShrinkSideArrays(uint32_t /*first*/, uint32_t /*second*/) {}
+  virtual void ShrinkSideArrays(uint32_t first, uint32_t second) = 0;
   /// The region manager's reset.
-  virtual void ResetRegions() {}
+  virtual void ResetRegions() = 0;
 };
 
 /// The region manager, created once by game initialisation. Regions are not built yet: the
@@ -56,9 +58,9 @@ class RegionManager {
   static RegionManager* GetInstance();
 };
 
-/// The list in force (the least one unless another is installed).
+/// The slot of the player-info list in force (the least one until another is installed).
+ServiceSlot<PlayerInfoList>& PlayerInfoListSlot();
+/// The player-info list in force; never null.
 PlayerInfoList& GetPlayerInfoList();
-/// Installs a list (tests; null restores the least one). The caller keeps it alive.
-void SetPlayerInfoList(PlayerInfoList* list);
 
 }  // namespace zyn

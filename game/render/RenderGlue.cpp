@@ -1,14 +1,15 @@
 #include "game/render/RenderGlue.h"
 
-#include "engine/core/statics/Replaceable.h"
+#include "game/render/LeastRenderGlue.h"
 
 namespace zyn {
 
-namespace {
-Replaceable<RenderGlue> g_glue;
-}  // namespace
+ServiceSlot<RenderGlue>& RenderGlueSlot() {
+  static LeastRenderGlue least;
+  static ServiceSlot<RenderGlue> slot(least);
+  return slot;
+}
 
-RenderGlue& GetRenderGlue() { return g_glue.Get(); }
-void SetRenderGlue(RenderGlue* glue) { g_glue.Set(glue); }
+RenderGlue& GetRenderGlue() { return RenderGlueSlot().Get(); }
 
 }  // namespace zyn

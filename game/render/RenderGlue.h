@@ -1,13 +1,16 @@
 #pragma once
 // The render glue as the game start, game initialisation and level changes drive it: its
 // reset to a frame length, its per-frame step, the shader library, the game render object's lights and
-// terrain hook, the render override holder and the vision mode, and their resets. Game rendering is not built yet:
-// this least glue keeps the frame length and does nothing else.
+// terrain hook, the render override holder and the vision mode, and their resets. Game
+// rendering is not built yet: its least glue (LeastRenderGlue.h) keeps the frame length and
+// does nothing else.
 //
 //   zyn::GetRenderGlue().Reset(zyn::kRenderGlueFrameSeconds);   // game start
 //   per in-game frame: zyn::GetRenderGlue().FrameStep(frameSeconds);
 
 #include <cstdint>
+
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
@@ -20,26 +23,24 @@ class RenderGlue {
  public:
   virtual ~RenderGlue() = default;
   /// Resets the glue to a frame length in seconds.
-  virtual void Reset(float frameSeconds) { this->frameSeconds = frameSeconds; }
+  virtual void Reset(float frameSeconds) = 0;
   /// The render override holder's reset.
-  virtual void ResetRenderOverrides() {}
+  virtual void ResetRenderOverrides() = 0;
   /// Creates the shader library of the chosen back end (game initialisation).
-  virtual void CreateShaderLibrary() {}
+  virtual void CreateShaderLibrary() = 0;
   /// Gives the game render object its deferred light manager and terrain hook.
-  virtual void SetUpGameRender(GameRender& /*render*/) {}
+  virtual void SetUpGameRender(GameRender& render) = 0;
   /// Creates the render override holder.
-  virtual void CreateRenderOverrideHolder() {}
+  virtual void CreateRenderOverrideHolder() = 0;
   /// Creates the vision-mode state.
-  virtual void CreateVisionMode() {}
+  virtual void CreateVisionMode() = 0;
   /// The per-frame step with the frame's seconds.
-  virtual void FrameStep(float /*frameSeconds*/) {}
-
-  float frameSeconds = 0.0f;
+  virtual void FrameStep(float frameSeconds) = 0;
 };
 
-/// The glue in force (the least one unless another is installed).
+/// The slot of the render glue in force (the least one until another is installed).
+ServiceSlot<RenderGlue>& RenderGlueSlot();
+/// The render glue in force; never null.
 RenderGlue& GetRenderGlue();
-/// Installs a glue (tests; null restores the least one). The caller keeps it alive.
-void SetRenderGlue(RenderGlue* glue);
 
 }  // namespace zyn

@@ -1,14 +1,15 @@
 #include "game/render/VisionMode.h"
 
-#include "engine/core/statics/Replaceable.h"
+#include "game/render/LeastVisionMode.h"
 
 namespace zyn {
 
-namespace {
-Replaceable<VisionMode> g_mode;
-}  // namespace
+ServiceSlot<VisionMode>& VisionModeSlot() {
+  static LeastVisionMode least;
+  static ServiceSlot<VisionMode> slot(least);
+  return slot;
+}
 
-VisionMode& VisionMode::Get() { return g_mode.Get(); }
-void VisionMode::Set(VisionMode* mode) { g_mode.Set(mode); }
+VisionMode& GetVisionMode() { return VisionModeSlot().Get(); }
 
 }  // namespace zyn

@@ -1,22 +1,26 @@
 #pragma once
 // The vision-mode state: updated once per in-game frame after the views, reset when a
-// level loads. Game rendering is not built yet: the least state does nothing.
+// level loads. Game rendering is not built yet: its least state (LeastVisionMode.h) does
+// nothing.
 //
-//   zyn::VisionMode::Get().Update();
+//   zyn::GetVisionMode().Update();
+
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
 class VisionMode {
  public:
   virtual ~VisionMode() = default;
-  /// The state in force (the least one unless another is installed).
-  static VisionMode& Get();
-  /// Installs a state (tests; null restores the least one). The caller keeps it alive.
-  static void Set(VisionMode* mode);
   /// The per-frame update.
-  virtual void Update() {}
+  virtual void Update() = 0;
   /// Back to the normal vision.
-  virtual void Reset() {}
+  virtual void Reset() = 0;
 };
+
+/// The slot of the vision-mode state (the least one until another is installed).
+ServiceSlot<VisionMode>& VisionModeSlot();
+/// The vision-mode state in force; never null.
+VisionMode& GetVisionMode();
 
 }  // namespace zyn

@@ -1,19 +1,23 @@
 #include "game/ui/MissionObjectiveManager.h"
 
-#include "engine/core/statics/Replaceable.h"
+#include "game/ui/LeastMissionObjectives.h"
 
 namespace zyn {
 
-namespace {
-Replaceable<MissionObjectiveManager> g_objectives;
-Replaceable<BaseCampRegistry> g_camps;
-}  // namespace
-
-MissionObjectiveManager& GetMissionObjectiveManager() { return g_objectives.Get(); }
-void SetMissionObjectiveManager(MissionObjectiveManager* manager) {
-  g_objectives.Set(manager);
+ServiceSlot<MissionObjectiveManager>& MissionObjectiveManagerSlot() {
+  static LeastMissionObjectiveManager least;
+  static ServiceSlot<MissionObjectiveManager> slot(least);
+  return slot;
 }
-BaseCampRegistry& GetBaseCampRegistry() { return g_camps.Get(); }
-void SetBaseCampRegistry(BaseCampRegistry* registry) { g_camps.Set(registry); }
+
+MissionObjectiveManager& GetMissionObjectiveManager() { return MissionObjectiveManagerSlot().Get(); }
+
+ServiceSlot<BaseCampRegistry>& BaseCampRegistrySlot() {
+  static LeastBaseCampRegistry least;
+  static ServiceSlot<BaseCampRegistry> slot(least);
+  return slot;
+}
+
+BaseCampRegistry& GetBaseCampRegistry() { return BaseCampRegistrySlot().Get(); }
 
 }  // namespace zyn

@@ -45,6 +45,7 @@
 #include "game/ui/MissionObjectiveManager.h"
 #include "online/OLAPI.h"
 #include "online/UserManagerPC.h"
+#include "tests/support/NullLayers.h"
 
 namespace test {
 
@@ -61,7 +62,7 @@ int CountOf(const std::vector<std::string>& calls, const std::string& call);
 /// so that each game start of a test starts afresh.
 void ForgetOncePerProcessState();
 
-class RecordingWorld : public zyn::WorldLayer {
+class RecordingWorld : public NullWorldLayer {
  public:
   void SetClearColour(float r, float, float) override { Record(r == 0.0f ? "clear black" : "clear white"); }
   void BeginDisplayFrame() override { Record("begin display frame"); }
@@ -166,9 +167,12 @@ class RecordingWorld : public zyn::WorldLayer {
   uint8_t objectRecord = 0;       ///< the record every object load returns
   zyn::CameraState lastCamera;    ///< the last view update's camera
   uint32_t lastFocusCount = 0;    ///< focus points of the last streaming step
+  zyn::InstanceByNameLookup instanceByName = nullptr;      ///< the lookups game initialisation gave
+  zyn::PlayerInstanceLookup playerInstance = nullptr;
+  zyn::LevelStartMarkerHook levelStartMarkerHook = nullptr;  ///< the hook game initialisation gave
 };
 
-class RecordingSound : public zyn::SoundLayer {
+class RecordingSound : public NullSoundLayer {
  public:
   void Start(uint32_t) override { Record("sound start"); }
   void ApplyGlobalSettings() override { Record("sound settings"); }
@@ -198,7 +202,7 @@ class RecordingPhysics : public zyn::PhysicsWorld {
   void CollisionLayerStep() override { Record("collision layer"); }
 };
 
-class RecordingMultibody : public zyn::VN9MultibodyClient {
+class RecordingMultibody : public NullMultibodyClient {
  public:
   void Initialise() override { Record("multibody initialise"); }
   void OnInitialised() override { Record("multibody initialised"); }
@@ -211,7 +215,7 @@ class RecordingMultibody : public zyn::VN9MultibodyClient {
   void ResetBodies(int kind) override { Record("multibody bodies " + std::to_string(kind)); }
 };
 
-class RecordingAnimation : public zyn::AnimationSystem {
+class RecordingAnimation : public NullAnimationSystem {
  public:
   void Reset() override { Record("animation reset"); }
   void SetUp() override { Record("animation set-up"); }
@@ -221,23 +225,27 @@ class RecordingAnimation : public zyn::AnimationSystem {
   void SecondLateStep() override { Record("animation late 2"); }
 };
 
-class RecordingEffects : public zyn::EffectsLayer {
+/// Keeps the fade channels as the effects layer must.
+class RecordingEffects : public NullEffectsLayer {
  public:
   void ClearFadeChannels() override {
     Record("clear fades");
-    EffectsLayer::ClearFadeChannels();
+    fades.Clear();
   }
+  void SetFadeChannelTarget(int channel, float target, int32_t frames) override {
+    fades.SetTarget(channel, target, frames);
+  }
+  float GetFadeChannel(int channel) const override { return fades.Value(channel); }
+  float GetFadeTarget(int channel) const override { return fades.Target(channel); }
   void ResetEmitters() override { Record("emitters reset"); }
   void Reset() override { Record("effects reset"); }
   void ProcessEmitters() override { Record("emitters"); }
   void EndOfFrameStep() override {
     Record("effects end");
-    EffectsLayer::EndOfFrameStep();
+    fades.Advance();
   }
-  void SetFocus(zyn::Instance* instance) override {
-    Record("effects focus");
-    EffectsLayer::SetFocus(instance);
-  }
+  void SetFocus(zyn::Instance*) override { Record("effects focus"); }
+  zyn::FadeChannels fades;
 };
 
 class RecordingCameras : public zyn::CameraComponentArray {
@@ -265,7 +273,7 @@ class RecordingRenderGlue : public zyn::RenderGlue {
  public:
   void Reset(float seconds) override {
     Record("render glue reset");
-    RenderGlue::Reset(seconds);
+    frameSeconds = seconds;
   }
   void ResetRenderOverrides() override { Record("render overrides reset"); }
   void CreateShaderLibrary() override { Record("shader library"); }
@@ -273,6 +281,7 @@ class RecordingRenderGlue : public zyn::RenderGlue {
   void CreateRenderOverrideHolder() override { Record("render overrides"); }
   void CreateVisionMode() override { Record("create vision mode"); }
   void FrameStep(float) override { Record("render glue"); }
+  float frameSeconds = 0.0f;  ///< the frame length of the last reset
 };
 
 class RecordingVision : public zyn::VisionMode {
@@ -390,7 +399,7 @@ class RecordingAdaptation : public zyn::MultiplayerAdaptationManager {
   void Update() override { Record("adaptation"); }
 };
 
-class RecordingNpcs : public zyn::NpcLayer {
+class RecordingNpcs : public NullNpcLayer {
  public:
   void MarkPhase(const char* name, int32_t phase) override {
     Record(std::string("phase ") + name + " " + std::to_string(phase));
@@ -401,17 +410,18 @@ class RecordingNpcs : public zyn::NpcLayer {
   void Reset() override { Record("npc reset"); }
 };
 
+/// Runs the game's type registration as the middleware must.
 class RecordingAI : public zyn::AIMiddleware {
  public:
   void StartEngineSide(zyn::AITypeRegistration registerTypes) override {
     Record("ai start");
-    AIMiddleware::StartEngineSide(registerTypes);
+    if (registerTypes != nullptr) registerTypes();
   }
   void FinishStart() override { Record("ai finish"); }
   void Step(float) override { Record("ai middleware"); }
 };
 
-class RecordingGameplay : public zyn::GameplayLayer {
+class RecordingGameplay : public NullGameplayLayer {
  public:
   void UpdateWaterVolumes(float) override { Record("water volumes"); }
   void ResetLevelState() override { Record("gameplay level state"); }
@@ -420,7 +430,7 @@ class RecordingGameplay : public zyn::GameplayLayer {
   void PostLoadStep() override { Record("gameplay post-load"); }
 };
 
-class RecordingPlayers : public zyn::PlayerInfoList {
+class RecordingPlayers : public NullPlayerInfoList {
  public:
   void Update() override { Record("player info update"); }
   void StreamStep() override { Record("player list stream"); }
@@ -535,7 +545,7 @@ class RecordingUsers : public zyn::UserManagerPC {
   void Update() override { Record("user manager"); }
 };
 
-class RecordingNotifier : public zyn::IGameNotifier {
+class RecordingNotifier : public NullGameNotifier {
  public:
   void OnGameFlowEvent(int32_t unitId) override { Record("game flow event " + std::to_string(unitId)); }
 };

@@ -29,8 +29,6 @@ const char* const kFrameArrayLabels[] = {
 }  // namespace
 
 LoopLayers::LoopLayers() {
-  zyn::SetSoundLayer(&sound);
-  zyn::SetWorldLayer(&world);
   zyn::SetScriptManager(&scripts);
   zyn::SetGarbageCollector(&collector);
   zyn::SetUiMenuStateManager(&menuStates);
@@ -42,18 +40,11 @@ LoopLayers::LoopLayers() {
   zyn::SetFlashManager(&flash);
   zyn::SetStreamUnitFiles(&units);
   zyn::ResetStreamUnits();
-  zyn::SetScriptLayer(&scriptLayer);
-  zyn::SetAnimationSystem(&animation);
-  zyn::SetRenderGlue(&renderGlue);
-  zyn::SetMultibodyClient(&multibody);
-  zyn::SetAIMiddleware(&ai);
   zyn::OLAPI::Set(&online);
   Calls().clear();
 }
 
 LoopLayers::~LoopLayers() {
-  zyn::SetSoundLayer(nullptr);
-  zyn::SetWorldLayer(nullptr);
   zyn::SetScriptManager(nullptr);
   zyn::SetGarbageCollector(nullptr);
   zyn::SetUiMenuStateManager(nullptr);
@@ -65,36 +56,17 @@ LoopLayers::~LoopLayers() {
   zyn::SetFlashManager(nullptr);
   zyn::SetStreamUnitFiles(nullptr);
   zyn::ResetStreamUnits();
-  zyn::SetScriptLayer(nullptr);
-  zyn::SetAnimationSystem(nullptr);
-  zyn::SetRenderGlue(nullptr);
-  zyn::SetMultibodyClient(nullptr);
-  zyn::SetAIMiddleware(nullptr);
   zyn::OLAPI::Set(nullptr);
 }
 
 FrameLayers::FrameLayers() {
-  zyn::SetWorldLayer(&world);
-  zyn::SetSoundLayer(&sound);
-  zyn::SetPhysicsWorld(&physics);
-  zyn::SetMultibodyClient(&multibody);
-  zyn::SetAnimationSystem(&animation);
-  zyn::SetEffectsLayer(&effects);
   zyn::CameraComponentArray::Set(&cameras);
-  zyn::SetCinematicLayer(&cinematics);
   zyn::SetGameRender(&render);
-  zyn::SetRenderGlue(&glue);
-  zyn::VisionMode::Set(&vision);
   zyn::SetUiMenuStateManager(&menuStates);
   zyn::SetMenuManager(&menus);
   zyn::NetManager::SetInstance(&net);
   zyn::GameRulesManager::SetInstance(&rules);
   zyn::MultiplayerAdaptationManager::SetInstance(&adaptation);
-  zyn::SetNpcLayer(&npcs);
-  zyn::SetAIMiddleware(&middleware);
-  zyn::SetGameplayLayer(&gameplay);
-  zyn::SetPlayerInfoList(&playerInfo);
-  zyn::SetMissionObjectiveManager(&objectives);
   zyn::ActionGraphManager::SetInstance(&actionGraphs);
   zyn::ClearComponentArrays();
   for (const char* label : kFrameArrayLabels) {
@@ -109,27 +81,13 @@ FrameLayers::FrameLayers() {
 FrameLayers::~FrameLayers() {
   zyn::ClearComponentArrays();
   zyn::GetPlayerLayer().Clear();
-  zyn::SetWorldLayer(nullptr);
-  zyn::SetSoundLayer(nullptr);
-  zyn::SetPhysicsWorld(nullptr);
-  zyn::SetMultibodyClient(nullptr);
-  zyn::SetAnimationSystem(nullptr);
-  zyn::SetEffectsLayer(nullptr);
   zyn::CameraComponentArray::Set(nullptr);
-  zyn::SetCinematicLayer(nullptr);
   zyn::SetGameRender(nullptr);
-  zyn::SetRenderGlue(nullptr);
-  zyn::VisionMode::Set(nullptr);
   zyn::SetUiMenuStateManager(nullptr);
   zyn::SetMenuManager(nullptr);
   zyn::NetManager::SetInstance(nullptr);
   zyn::GameRulesManager::SetInstance(nullptr);
   zyn::MultiplayerAdaptationManager::SetInstance(nullptr);
-  zyn::SetNpcLayer(nullptr);
-  zyn::SetAIMiddleware(nullptr);
-  zyn::SetGameplayLayer(nullptr);
-  zyn::SetPlayerInfoList(nullptr);
-  zyn::SetMissionObjectiveManager(nullptr);
   zyn::ActionGraphManager::SetInstance(nullptr);
 }
 
@@ -141,27 +99,13 @@ LevelLayers::LevelLayers() {
   zyn::ResetStreamUnits();
   zyn::GetGameInformation() = zyn::GameInformation{};
   zyn::GetPlayerLayer().Clear();
-  zyn::SetWorldLayer(&world);
   zyn::SetScriptManager(&scripts);
   zyn::SetGarbageCollector(&collector);
-  zyn::SetSoundLayer(&sound);
-  zyn::SetEffectsLayer(&effects);
   zyn::SetMenuManager(&menus);
   zyn::SetUiMenuStateManager(&menuStates);
-  zyn::SetPlayerInfoList(&players);
-  zyn::SetGameplayLayer(&gameplay);
-  zyn::SetNpcLayer(&npcs);
-  zyn::SetMultibodyClient(&multibody);
-  zyn::SetRenderGlue(&glue);
-  zyn::VisionMode::Set(&vision);
   zyn::SetFlashManager(&flash);
-  zyn::SetMissionObjectiveManager(&objectives);
-  zyn::SetBaseCampRegistry(&camps);
-  zyn::SetPhysicsWorld(&physics);
-  zyn::SetAnimationSystem(&animation);
   zyn::SetMovieLayer(&movies);
   zyn::NetManager::SetInstance(&net);
-  zyn::SetGameNotifier(&notifier);
   zyn::SetStreamUnitFiles(&units);
   notifications = new zyn::NotificationDisplayManagerBase();
   shell = new zyn::PCGameShell(&platform);
@@ -185,27 +129,13 @@ LevelLayers::~LevelLayers() {
   if (zyn::IsLoadingScreenShown()) zyn::EndLoadingScreen();
   zyn::ReleasePlayerObject();
   zyn::SetKeepPlayerFlag(false);
-  zyn::SetWorldLayer(nullptr);
   zyn::SetScriptManager(nullptr);
   zyn::SetGarbageCollector(nullptr);
-  zyn::SetSoundLayer(nullptr);
-  zyn::SetEffectsLayer(nullptr);
   zyn::SetMenuManager(nullptr);
   zyn::SetUiMenuStateManager(nullptr);
-  zyn::SetPlayerInfoList(nullptr);
-  zyn::SetGameplayLayer(nullptr);
-  zyn::SetNpcLayer(nullptr);
-  zyn::SetMultibodyClient(nullptr);
-  zyn::SetRenderGlue(nullptr);
-  zyn::VisionMode::Set(nullptr);
   zyn::SetFlashManager(nullptr);
-  zyn::SetMissionObjectiveManager(nullptr);
-  zyn::SetBaseCampRegistry(nullptr);
-  zyn::SetPhysicsWorld(nullptr);
-  zyn::SetAnimationSystem(nullptr);
   zyn::SetMovieLayer(nullptr);
   zyn::NetManager::SetInstance(nullptr);
-  zyn::SetGameNotifier(nullptr);
   zyn::SetStreamUnitFiles(nullptr);
   zyn::CameraComponentArray::Set(nullptr);
   zyn::ResetStreamUnits();

@@ -38,6 +38,15 @@ class LoopLayers {
   RecordingMultibody multibody;
   RecordingAI ai;
   RecordingOnline online;
+
+ private:
+  zyn::ScopedService<zyn::SoundLayer> useSoundLayer_{zyn::SoundLayerSlot(), sound};
+  zyn::ScopedService<zyn::WorldLayer> useWorldLayer_{zyn::WorldLayerSlot(), world};
+  zyn::ScopedService<zyn::ScriptLayer> useScriptLayer_{zyn::ScriptLayerSlot(), scriptLayer};
+  zyn::ScopedService<zyn::AnimationSystem> useAnimationSystem_{zyn::AnimationSystemSlot(), animation};
+  zyn::ScopedService<zyn::RenderGlue> useRenderGlue_{zyn::RenderGlueSlot(), renderGlue};
+  zyn::ScopedService<zyn::VN9MultibodyClient> useMultibodyClient_{zyn::MultibodyClientSlot(), multibody};
+  zyn::ScopedService<zyn::AIMiddleware> useAIMiddleware_{zyn::AIMiddlewareSlot(), ai};
 };
 
 /// Every layer the in-game frame calls, with the frame's component arrays created with one
@@ -77,6 +86,21 @@ class FrameLayers {
  private:
   zyn::ScopedService<zyn::NoticeableActionManager> useNoticeableActions_{zyn::NoticeableActionManagerSlot(),
                                                                          noticeableActions};
+  zyn::ScopedService<zyn::WorldLayer> useWorldLayer_{zyn::WorldLayerSlot(), world};
+  zyn::ScopedService<zyn::SoundLayer> useSoundLayer_{zyn::SoundLayerSlot(), sound};
+  zyn::ScopedService<zyn::PhysicsWorld> usePhysicsWorld_{zyn::PhysicsWorldSlot(), physics};
+  zyn::ScopedService<zyn::VN9MultibodyClient> useMultibodyClient_{zyn::MultibodyClientSlot(), multibody};
+  zyn::ScopedService<zyn::AnimationSystem> useAnimationSystem_{zyn::AnimationSystemSlot(), animation};
+  zyn::ScopedService<zyn::EffectsLayer> useEffectsLayer_{zyn::EffectsLayerSlot(), effects};
+  zyn::ScopedService<zyn::CinematicLayer> useCinematicLayer_{zyn::CinematicLayerSlot(), cinematics};
+  zyn::ScopedService<zyn::RenderGlue> useRenderGlue_{zyn::RenderGlueSlot(), glue};
+  zyn::ScopedService<zyn::VisionMode> useVisionMode_{zyn::VisionModeSlot(), vision};
+  zyn::ScopedService<zyn::NpcLayer> useNpcLayer_{zyn::NpcLayerSlot(), npcs};
+  zyn::ScopedService<zyn::AIMiddleware> useAIMiddleware_{zyn::AIMiddlewareSlot(), middleware};
+  zyn::ScopedService<zyn::GameplayLayer> useGameplayLayer_{zyn::GameplayLayerSlot(), gameplay};
+  zyn::ScopedService<zyn::PlayerInfoList> usePlayerInfoList_{zyn::PlayerInfoListSlot(), playerInfo};
+  zyn::ScopedService<zyn::MissionObjectiveManager> useMissionObjectiveManager_{zyn::MissionObjectiveManagerSlot(),
+                                                                               objectives};
 };
 
 /// The layers a level change drives, with a game shell whose platform can be told to quit,
@@ -118,6 +142,21 @@ class LevelLayers {
  private:
   zyn::ScopedService<zyn::NoticeableActionManager> useNoticeableActions_{zyn::NoticeableActionManagerSlot(),
                                                                          noticeableActions};
+  zyn::ScopedService<zyn::WorldLayer> useWorldLayer_{zyn::WorldLayerSlot(), world};
+  zyn::ScopedService<zyn::SoundLayer> useSoundLayer_{zyn::SoundLayerSlot(), sound};
+  zyn::ScopedService<zyn::EffectsLayer> useEffectsLayer_{zyn::EffectsLayerSlot(), effects};
+  zyn::ScopedService<zyn::PlayerInfoList> usePlayerInfoList_{zyn::PlayerInfoListSlot(), players};
+  zyn::ScopedService<zyn::GameplayLayer> useGameplayLayer_{zyn::GameplayLayerSlot(), gameplay};
+  zyn::ScopedService<zyn::NpcLayer> useNpcLayer_{zyn::NpcLayerSlot(), npcs};
+  zyn::ScopedService<zyn::VN9MultibodyClient> useMultibodyClient_{zyn::MultibodyClientSlot(), multibody};
+  zyn::ScopedService<zyn::RenderGlue> useRenderGlue_{zyn::RenderGlueSlot(), glue};
+  zyn::ScopedService<zyn::VisionMode> useVisionMode_{zyn::VisionModeSlot(), vision};
+  zyn::ScopedService<zyn::MissionObjectiveManager> useMissionObjectiveManager_{zyn::MissionObjectiveManagerSlot(),
+                                                                               objectives};
+  zyn::ScopedService<zyn::BaseCampRegistry> useBaseCampRegistry_{zyn::BaseCampRegistrySlot(), camps};
+  zyn::ScopedService<zyn::PhysicsWorld> usePhysicsWorld_{zyn::PhysicsWorldSlot(), physics};
+  zyn::ScopedService<zyn::AnimationSystem> useAnimationSystem_{zyn::AnimationSystemSlot(), animation};
+  zyn::ScopedService<zyn::IGameNotifier> useGameNotifier_{zyn::GameNotifierSlot(), notifier};
 };
 
 }  // namespace test

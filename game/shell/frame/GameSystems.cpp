@@ -148,7 +148,7 @@ void UpdateGameSystems(GameFlowState& state) {
 
   sound.UpdateListener();
   world.UnitVisibilityStep();
-  VisionMode::Get().Update();
+  GetVisionMode().Update();
   RunFramePass(FrameArray::kSurvivalInstinct, ComponentPass::kUpdate);
   RunFramePass(FrameArray::kAsymmetricSurvivalInstinct, ComponentPass::kUpdate);
   RunFramePass(FrameArray::kAdrenalineMode, ComponentPass::kUpdate);

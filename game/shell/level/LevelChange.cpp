@@ -152,7 +152,7 @@ void TearDownLevel(GameFlowState& state, uint8_t kind, bool resetScripts) {
 void RequestLevelLoad(const char* name, GameFlowState& state, uint8_t kind, bool stopSounds) {
   if (state.loadPending) return;
   WaitForLoading(false);
-  VisionMode::Get().Reset();
+  GetVisionMode().Reset();
   if (stopSounds) GetSoundLayer().StopLevelSounds();
   uint32_t length = 0;
   if (name != nullptr) {

@@ -9,6 +9,7 @@
 #include "engine/world/GameInformation.h"
 #include "engine/world/GameNotifier.h"
 #include "engine/world/StreamUnit.h"
+#include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/components/GameplayLayer.h"
 #include "game/net/NetManager.h"
@@ -176,7 +177,7 @@ LoadResult LoadPendingLevelBody(const char* name, GameFlowState& state) {
   if (!IsShellRunning()) return LoadResult::kDone;
   PreloadSelectedGameMode();
   const bool found = LoadLevelByName(name, state);
-  GetWorldLayer().paused = 0;
+  GetWorldFlags().paused = 0;
   return found ? LoadResult::kDone : LoadResult::kUnitMissing;
 }
 
@@ -213,7 +214,7 @@ void LoadPendingLevel(GameFlowState& state) {
     SetStartUnitFlag(1);
     return;
   }
-  VisionMode::Get().Reset();
+  GetVisionMode().Reset();
   GetEffectsLayer().ClearFadeChannels();
   state.flagsB &= ~kFlagsBLevelLoadStarted;
   GetNpcLayer().ResetCounters();

@@ -13,6 +13,7 @@
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/GameInformation.h"
 #include "engine/world/StreamUnit.h"
+#include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/components/GameplayLayer.h"
@@ -113,8 +114,8 @@ void TearDownForRestore(bool keepPlayersLinked, bool keepScripts, bool restorePl
   WorldLayer& world = GetWorldLayer();
   GameFlowState& state = GetGameFlowState();
   world.ResetUnits();
-  VisionMode::Get().Reset();
-  world.paused = 0;
+  GetVisionMode().Reset();
+  GetWorldFlags().paused = 0;
   if (restorePlayerSet)
     GetPlayerInfoList().Restore();
   else

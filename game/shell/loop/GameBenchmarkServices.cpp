@@ -2,6 +2,7 @@
 
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/core/time/Clock.h"
+#include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -27,7 +28,7 @@ class GameBenchmarkServices final : public BenchmarkServices {
   // The frame-rate display is a Flash movie: the least menu layer shows none.
   void ShowFpsDisplay(const std::string&) override {}
   void CloseFpsDisplay() override {}
-  void SetStartPointName(const char* name) override { GetWorldLayer().PushStartPointName(name); }
+  void SetStartPointName(const char* name) override { GetWorldFlags().PushStartPointName(name); }
   void SetCurrentUnitName(const char* unit) override { GetPCGameShell()->SetCurrentUnitName(unit); }
   // The player layer keeps no progression yet.
   void ResetProgression() override {}

@@ -52,10 +52,6 @@ VNGameNotifier::VNGameNotifier() {
   for (const auto& entry : handlers) RegisterFragmentCommandHandler(entry.command, entry.handler);
 }
 
-VNGameNotifier::~VNGameNotifier() {
-  if (&GetGameNotifier() == this) SetGameNotifier(nullptr);
-}
-
 void VNGameNotifier::OnGameFlowEvent(int32_t unitId) { GetWorldMap().OnUnit(unitId); }
 
 void VNGameNotifier::OnTerrainUnitLoaded(StreamUnit& unit) {
@@ -136,7 +132,7 @@ void VNGameNotifier::OnAdrenalineInterruptEnd() {
 
 void InstallGameNotifier() {
   static VNGameNotifier notifier;
-  SetGameNotifier(&notifier);
+  GameNotifierSlot().Install(notifier);
 }
 
 bool HasAdrenalineInterruptEnded() { return g_adrenalineInterruptEnded; }

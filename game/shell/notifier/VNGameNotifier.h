@@ -1,7 +1,6 @@
 #pragma once
 // The game's notifier: the engine's world events as the game answers them. Game start
-// installs the one static object; its destructor puts the engine's default notifier back.
-// Building it registers the game's handlers of instance fragment commands.
+// installs the one static object for the rest of the process. Building it registers the game's handlers of instance fragment commands.
 //
 //   zyn::InstallGameNotifier();                        // StartGame
 //   zyn::GetGameNotifier().PumpStorageAndTasks();      // the states' storage and task step
@@ -14,17 +13,19 @@ class VNGameNotifier final : public IGameNotifier {
  public:
   /// Registers the fragment-command handlers.
   VNGameNotifier();
-  /// The default notifier again (when this one is installed).
-  ~VNGameNotifier() override;
 
   void OnGameFlowEvent(int32_t unitId) override;
+  /// The unit statistics are not kept yet: nothing to close.
+  bool QueryProfileState() override { return false; }
   void OnTerrainUnitLoaded(StreamUnit& unit) override;
   void OnTerrainUnitUnloaded(StreamUnit& unit) override;
   void OnUnitSectionFlagged(const ObjectData& data) override;
+  uint32_t OnObjectDataTakenDown(const ObjectData&) override { return 0; }
   void OnTerrainUnitMoved(StreamUnit& unit) override;
   void OnLevelStart() override;
   void OnPlayerEvent(Instance& instance, int32_t unitId) override;
   bool QueryInstanceObjectFlag(const Instance& instance) override;
+  void OnInstanceBirth(Instance&) override {}
   void OnInstanceRemoved(Instance& instance) override;
   bool IsPlayerHeldInstanceValid(Instance& instance, bool release) override;
   void PumpStorageAndTasks() override;

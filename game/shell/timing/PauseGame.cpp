@@ -3,6 +3,7 @@
 #include "engine/core/pause/PauseManager.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
+#include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
 #include "game/player/PlayerLayer.h"
@@ -34,7 +35,7 @@ void PauseGame(bool keepMenuClosed, uint32_t soundArgument) {
   GameFlowState& flow = GetGameFlowState();
   flow.flagsC &= ~kFlagsCWorldClockStopped;
   flow.worldState = kWorldPausedOrLoading;
-  GetWorldLayer().paused = 1;
+  GetWorldFlags().paused = 1;
 
   SoundLayer& sound = GetSoundLayer();
   sound.Pause(soundArgument);
@@ -74,7 +75,7 @@ void ResumeGame(uint32_t soundArgument) {
   GetTimeScaleManager().ResetChannel(kTimeScalePauseChannel);
   flow.flagsB &= ~kFlagsBPausedTiming;
   flow.worldState = kWorldPlay;
-  GetWorldLayer().paused = 0;
+  GetWorldFlags().paused = 0;
   PlayerLayer& players = GetPlayerLayer();
   for (uint32_t i = 0; i < players.PlayerCount(); ++i) players.GetPlayer(i).hudOwnerFlags &= ~1u;
   Input::PopSnapshot();

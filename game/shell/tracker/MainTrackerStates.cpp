@@ -6,6 +6,7 @@
 #include "engine/core/time/Clock.h"
 #include "engine/file/FileSystem.h"
 #include "engine/world/GameNotifier.h"
+#include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
 #include "game/shell/data/GlobalGameFlow.h"
@@ -134,7 +135,6 @@ void StateLoadLevel::Update() { LoadPendingLevel(GetGameFlowState()); }
 
 void StateMainMenu::Enter(int32_t oldState, int32_t) {
   UpdateFrameTiming();
-  WorldLayer& world = GetWorldLayer();
   if (entryReason == 1) {
     if (MenuManager* menus = GetMenuManager()) menus->QueueResource(kLegalMenusResource);
     if (FileSystem* files = GetFileSystem()) files->Sync();  // the legal screens are read before they show
@@ -154,7 +154,7 @@ void StateMainMenu::Enter(int32_t oldState, int32_t) {
     ResumePausedWorld();
     RunLevelChange(owner_, GetGameFlowState(), true);
   }
-  world.levelStartMarker = 0;
+  GetWorldFlags().levelStartMarker = 0;
   CompactGameMemory();
   SetHudMode(0);
   SetStartUnitFlag(0);
@@ -336,7 +336,7 @@ void StateLeaveNetGame::Exit(int32_t, int32_t) {
   flow.loadPending = 1;
   flow.pendingLevelChange = kLevelChangeNone;
   ReleaseGameModeData();
-  GetWorldLayer().inSession = 0;
+  GetWorldFlags().inSession = 0;
   EndLoadingScreen();
   if (NetManager* net = NetManager::GetInstance()) net->RemoveSessionListener(sessionCallback_);
   delete sessionCallback_;

@@ -13,11 +13,12 @@
 #include "game/shell/save/SaveGameInfo.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "tests/game/shell/save/SaveTestSupport.h"
+#include "tests/support/NullLayers.h"
 
 namespace zyn {
 namespace {
 
-class RecordingSoundLayer : public SoundLayer {
+class RecordingSoundLayer : public ::test::NullSoundLayer {
  public:
   void SetVolume(int group, float volume) override { volumes.push_back({group, volume}); }
   std::vector<std::pair<int, float>> volumes;
@@ -27,12 +28,10 @@ class GameOptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGameOptions();
-    SetSoundLayer(&sound_);
     ClearRumbleState();
     SetVibrationEnabled(false);
   }
   void TearDown() override {
-    SetSoundLayer(nullptr);
     ResetGameOptions();
     ClearRumbleState();
   }
@@ -43,6 +42,7 @@ class GameOptionsTest : public ::testing::Test {
     return false;
   }
   RecordingSoundLayer sound_;
+  ScopedService<SoundLayer> useSound_{SoundLayerSlot(), sound_};
 };
 
 TEST_F(GameOptionsTest, Defaults) {

@@ -20,6 +20,7 @@
 #include "tools/packer/BankWriters.h"
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
+#include "tests/support/NullLayers.h"
 
 namespace zyn::test {
 namespace {
@@ -28,7 +29,7 @@ constexpr const char* kObjectList =
     "10\n1,generalbank\n2,globalsoundinfo\n3,globalaniminfo\n4,globalUI\n5,fx_weather\n6,globaluiinfo\n"
     "7,GlobalGameFlow\n8,GlobalAchievements\n9,den\n10,harbour\n";
 
-class CountingSound : public SoundLayer {
+class CountingSound : public ::test::NullSoundLayer {
  public:
   void OnGlobalBanksLoaded() override { ++banksLoaded; }
   int banksLoaded = 0;
@@ -61,12 +62,10 @@ class GlobalDataTest : public ObjectTest {
   GlobalDataTest() {
     AddObjectList(kObjectList);
     ReadObjectList();
-    SetSoundLayer(&sound);
   }
   ~GlobalDataTest() override {
     for (uint32_t id = 1; id <= 11; ++id)
       for (int use = 0; use < 4 && IsObjectResident(id) != nullptr; ++use) ReleaseResidentObject(IsObjectResident(id));
-    SetSoundLayer(nullptr);
     ForgetGlobalBanks();
     ForgetGlobalGameFlow();
     ForgetProgressionData();
@@ -115,6 +114,7 @@ class GlobalDataTest : public ObjectTest {
   }
 
   CountingSound sound;
+  ScopedService<SoundLayer> useSound_{SoundLayerSlot(), sound};
 };
 
 TEST_F(GlobalDataTest, BanksAreLoadedKeptAndTheGeneralBankInstalled) {

@@ -214,7 +214,7 @@ TEST_F(PCGameShellTest, DataRootMakesThePathsAndTheBuildersStayInsideTheirBuffer
     }
     std::string audioFolder, cinematicFolder;
   } sound;
-  zyn::SetSoundLayer(&sound);
+  ScopedService<SoundLayer> useSound(SoundLayerSlot(), sound);
   SetDataRoot("pc-w");
   EXPECT_STREQ(GetDataRootName(), "pc-w");
   EXPECT_STREQ(GetDataPrefix(), "pc-w\\");
@@ -248,7 +248,6 @@ TEST_F(PCGameShellTest, DataRootMakesThePathsAndTheBuildersStayInsideTheirBuffer
   SetDataRoot("a_platform_name_longer_than_thirty_two_characters");
   EXPECT_EQ(std::string(GetDataRootName()).size(), 32u);
   SetDataRoot("");
-  zyn::SetSoundLayer(nullptr);
 }
 
 TEST_F(PCGameShellTest, MovieUpdateSkipsTheWorldAndScripts) {

@@ -9,6 +9,7 @@
 #include "engine/core/pause/PauseManager.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
+#include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
 #include "game/player/PlayerLayer.h"
@@ -17,13 +18,14 @@
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/MenuLayer.h"
+#include "tests/support/NullLayers.h"
 
 namespace zyn {
 namespace {
 
 std::vector<std::string> g_calls;
 
-class RecordingSound : public SoundLayer {
+class RecordingSound : public ::test::NullSoundLayer {
  public:
   void Pause(uint32_t argument) override { g_calls.push_back("sound pause " + std::to_string(argument)); }
   void Resume(uint32_t argument) override { g_calls.push_back("sound resume " + std::to_string(argument)); }
@@ -55,22 +57,21 @@ class PauseGameTest : public testing::Test {
     g_calls.clear();
     ResetGameFlowState();
     GetTimeScaleManager().Reset();
-    SetSoundLayer(&sound);
     SetMenuManager(&menus);
     SetScriptManager(&scripts);
     NetManager::SetInstance(nullptr);
     SetVibrationEnabled(true);
   }
   void TearDown() override {
-    SetSoundLayer(nullptr);
     SetMenuManager(nullptr);
     SetScriptManager(nullptr);
     NetManager::SetInstance(nullptr);
-    GetWorldLayer().paused = 0;
+    GetWorldFlags().paused = 0;
     GetMainTracker().currentState = MainTracker::kNone;
   }
 
   RecordingSound sound;
+  ScopedService<SoundLayer> useSound_{SoundLayerSlot(), sound};
   RecordingMenus menus;
   RecordingScripts scripts;
   GameFlowState& flow = GetGameFlowState();
@@ -82,7 +83,7 @@ TEST_F(PauseGameTest, PauseStopsWorldSoundAndScriptsAndHoldsTheTimeScale) {
   EXPECT_EQ(flow.worldState, kWorldPausedOrLoading);
   EXPECT_EQ(flow.flagsC & kFlagsCWorldClockStopped, 0u);
   EXPECT_NE(flow.flagsB & kFlagsBPausedTiming, 0u);
-  EXPECT_EQ(GetWorldLayer().paused, 1);
+  EXPECT_EQ(GetWorldFlags().paused, 1);
   const TimeScaleChannel& hold = GetTimeScaleManager().channels[kTimeScalePauseChannel];
   EXPECT_EQ(hold.kind, kTimeScalePauseChannel);
   EXPECT_EQ(hold.active, 1);
@@ -107,7 +108,7 @@ TEST_F(PauseGameTest, ResumeUndoesThePause) {
   GetPlayerLayer().Clear();
   EXPECT_EQ(flow.worldState, kWorldPlay);
   EXPECT_EQ(flow.flagsB & kFlagsBPausedTiming, 0u);
-  EXPECT_EQ(GetWorldLayer().paused, 0);
+  EXPECT_EQ(GetWorldFlags().paused, 0);
   EXPECT_EQ(GetTimeScaleManager().channels[kTimeScalePauseChannel].active, 0);
   EXPECT_EQ(GetTimeScaleManager().channels[kTimeScalePauseChannel].kind, kTimeScaleKindNone);
   const std::vector<std::string> expected = {"close pause popup", "sound resume 3", "scripts resume"};

@@ -1,0 +1,105 @@
+#pragma once
+// The world layer until the world is built: any unit loads at once, every object is
+// resident at once, and the set-up game initialisation asks for is noted; object loading
+// and the object lists are the instance layer's.
+
+#include "engine/world/WorldLayer.h"
+
+namespace zyn {
+
+class LeastWorldLayer final : public WorldLayer {
+ public:
+  bool PumpResourceLoading() override;
+  void LoadRunnable(RunnableHolder& holder) override { Runnable::Load(holder); }
+  const char* GetRunnableUnitName(const RunnableHolder& holder) const override {
+    return Runnable::GetUnitName(holder);
+  }
+  void LoadObjListFile(bool clear) override;
+  void* RequestObjectLoad(uint32_t) override { return &residentObject_; }
+  uint32_t FindObjectIDByName(const char* name) const override;
+  void ResetAndUnloadUnit(StreamUnit& unit) override;
+
+  void CreatePendingListHead() override { setUp_.pendingListHead = 1; }
+  void CreateUnitActivationManager() override { setUp_.unitActivationManager = 1; }
+  void ReserveStreamSlots() override { setUp_.streamSlots = 1; }
+  void CreateSceneObjects() override { setUp_.sceneObjects = 1; }
+  void RegisterStreamingCallback() override { setUp_.streamingCallback = 1; }
+  void SizePerUnitRecords(const uint8_t* generalBank, uint32_t) override {
+    setUp_.perUnitRecords = generalBank != nullptr ? 1 : 0;
+  }
+  void SetInstanceLookups(InstanceByNameLookup byName, PlayerInstanceLookup player) override {
+    instanceByName_ = byName;
+    playerInstance_ = player;
+  }
+  void SetLevelStartMarkerHook(LevelStartMarkerHook hook) override { levelStartMarkerHook_ = hook; }
+
+  void SetClearColour(float, float, float) override {}
+  void BeginDisplayFrame() override {}
+  void EndDisplayFrame() override {}
+  void UpdateWorldInstances() override {}
+  void ReleaseResidentObject(void*) override {}
+  void ResetUnitState() override {}
+  void ResetWorldClock(float) override {}
+  void ResetInstances() override {}
+  void RemoveAllInstances() override {}
+  void ResetObjects() override {}
+  void ResetNamedValueComponents() override {}
+  void RunPreLoadSteps() override {}
+  void SetUnitNameForWorld(const char*) override {}
+  void ResetUnits() override {}
+  void UnloadMovers() override {}
+  void ResetTerrain() override {}
+  void ResetUnitActivation() override {}
+  void ClearUnitActivationCounter() override {}
+  void ProcessPendingInstanceRemovals() override {}
+  void UpdateCinematicLinkedInstances() override {}
+  bool AreFocusPointsLoaded() override { return true; }  // any unit loads at once
+  bool RunUnitLoaderTimer(uint32_t) override { return false; }
+  void MoveLocalPlayerToStreamUnit() override {}
+  void StartUnit(StreamUnit&) override {}
+  void ActivateUnit(StreamUnit&) override {}
+  void ActivateUnitIntro(StreamUnit&) override {}
+  void ReactivateUnit(StreamUnit&) override {}
+  void ClearUnitMarkupFlags(StreamUnit&) override {}
+  void UnitTerrainStep(StreamUnit&) override {}
+  void ApplyUnitObjectRecords(StreamUnit&, const uint8_t*) override {}
+  void InstancePreUpdate() override {}
+  void PostPhysicsPass() override {}
+  void CommitInstanceTransforms() override {}
+  void CommitDrawables() override {}
+  void PrepareInstanceAnimation() override {}
+  void InstanceEndStep() override {}
+  void InstanceNetworkPass() override {}
+  void CopySharedFrameRecord() override {}
+  void UnitSignalStep() override {}
+  void UnitTransformStep() override {}
+  void UnitVisibilityStep() override {}
+  void UpdateUnitActivation() override {}
+  void UnitActivationStreamStep() override {}
+  void UnitLoaderStep() override {}
+  void TimedUnitStep() override {}
+  void UnitLoaderFocusStep() override {}
+  void SetUnitLoaderTimer(uint32_t) override {}
+  void ReleaseRequestedStreamSlots(uint32_t) override {}
+  void PreStreamStep() override {}
+  void PostStreamStep() override {}
+  void StreamAroundFocusPoints(const StreamingFocusList&) override {}
+  void UpdateWorldViews(const CameraState&, bool) override {}
+
+ private:
+  // What the world has been asked to set up (1 once done).
+  struct SetUpState {
+    uint8_t pendingListHead = 0;
+    uint8_t unitActivationManager = 0;
+    uint8_t streamSlots = 0;
+    uint8_t sceneObjects = 0;
+    uint8_t streamingCallback = 0;
+    uint8_t perUnitRecords = 0;
+  } setUp_;
+  InstanceByNameLookup instanceByName_ = nullptr;
+  PlayerInstanceLookup playerInstance_ = nullptr;
+  LevelStartMarkerHook levelStartMarkerHook_ = nullptr;
+  uint8_t residentObject_ = 0;
+};
+
+}  // namespace zyn

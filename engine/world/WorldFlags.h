@@ -1,0 +1,30 @@
+#pragma once
+// The world's flags as the game flow sets them: paused, in a session, a level started, and
+// the start point the level begins at with the one before it.
+//
+//   zyn::GetWorldFlags().paused = 1;                      // PauseGame
+//   zyn::GetWorldFlags().PushStartPointName("spawn_b");   // the benchmark's start point
+
+#include <cstdint>
+
+namespace zyn {
+
+/// Room of a start-point name.
+constexpr uint32_t kStartPointNameSize = 256;
+
+struct WorldFlags {
+  /// A non-empty current start point moves to the previous one and the name (cut to fit)
+  /// becomes current; an empty name clears it that way.
+  void PushStartPointName(const char* name);
+
+  uint8_t paused = 0;            ///< the world's paused flag
+  uint8_t inSession = 0;         ///< the world's session flag
+  uint8_t levelStartMarker = 0;  ///< set when a level starts
+  char startPointName[kStartPointNameSize] = {};
+  char previousStartPointName[kStartPointNameSize] = {};
+};
+
+/// The world's flags (main thread only).
+WorldFlags& GetWorldFlags();
+
+}  // namespace zyn
