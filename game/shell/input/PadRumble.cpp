@@ -282,6 +282,7 @@ void ClearRumbleState() {
   std::memset(player.saved, 0, sizeof(player.saved));
   std::memset(player.slots, 0, sizeof(player.slots));
   player.motorMode[0] = player.motorMode[1] = kMotorNone;
+  G().nextHandle = 1;  // no effect is left, so handles number afresh as at start-up
 }
 
 void UpdateRumble(float dt) {

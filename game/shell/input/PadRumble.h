@@ -97,7 +97,7 @@ void RequestLowRumble(int player, bool on, int frames);
 void RequestHighRumble(int player, int value, int frames);
 /// Clears the requests; with input initialised every motor goes to 0 at once.
 void ResetRumble(int player);
-/// Clears requests, effects and motor modes (start-up state).
+/// Clears requests, effects, motor modes and the effect handle numbering (start-up state).
 void ClearRumbleState();
 /// Mixes effects and requests into the motors.
 void UpdateRumble(float dt);

@@ -55,9 +55,13 @@ struct DebugTextTest : testing::Test {
     device.hasView = true;
     device.view = {0.25f, 0.75f};
     GetDebugTextHooks() = {};
+    DebugText::SetDepth(startDepth);
     EXPECT_TRUE(DebugText::Init(record));
   }
   ~DebugTextTest() override {
+    // The print state outlives the font: the next test starts from the same depth and colour.
+    DebugText::SetDepth(startDepth);
+    DebugText::SetColorWord(startColor);
     DebugText::Shutdown();
     g_renderDevice = nullptr;
     DeleteOnGameHeap(record);
@@ -76,6 +80,8 @@ struct DebugTextTest : testing::Test {
   NullRenderTexture* page1;
   DebugFontRecord* record;
   NullRenderDevice device;
+  const float startDepth = DebugText::SetDepth(0.0f);  // put back at once by the constructor
+  const uint32_t startColor = DebugText::GetColor();
 };
 
 TEST_F(DebugTextTest, ColourWordsAndConversions) {

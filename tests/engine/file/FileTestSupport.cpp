@@ -13,11 +13,15 @@
 
 namespace zyn::test {
 
-// Death tests re-run the test binary: a forked child would miss the reader threads.
-const bool kThreadsafeDeathTests = [] {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  return true;
-}();
+// Death tests re-run the test binary: a forked child would miss the reader threads. The
+// style is set once the test run starts: set while statics are built, it could be
+// overwritten by GoogleTest's own flag default, whose initialisation may come later.
+class ThreadsafeDeathTests : public testing::Environment {
+ public:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+[[maybe_unused]] testing::Environment* const kThreadsafeDeathTests =
+    testing::AddGlobalTestEnvironment(new ThreadsafeDeathTests);
 
 namespace {
 // Folders alive in this process: a death test's child exits without destructors, so the

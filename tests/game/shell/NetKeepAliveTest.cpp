@@ -10,6 +10,7 @@ namespace {
 int g_steps = 0;
 
 TEST(NetKeepAliveTest, FileWaitsRunTheRegisteredNetworkStep) {
+  g_steps = 0;
   InstallNetKeepAliveForFileWaits();
   CallFileWaitKeepAlive();  // no network manager: nothing happens
   SetNetKeepAliveStep([] { ++g_steps; });

@@ -378,6 +378,7 @@ int g_symbolLoads = 0;
 int g_outfitLoads = 0;
 
 TEST_F(GlobalDataTest, ReloadsReadTheNewListsAndCallTheOwnersLoaders) {
+  g_symbolLoads = g_outfitLoads = 0;
   AddUnitNames({"den"}, 1);
   GetWorldLayer().LoadObjListFile(true);
   SetSymbolNameLoader([] { ++g_symbolLoads; });
@@ -395,6 +396,8 @@ TEST_F(GlobalDataTest, ReloadsReadTheNewListsAndCallTheOwnersLoaders) {
   ReloadOutfitAndProgressionData();
   EXPECT_EQ(g_outfitLoads, 1);
   EXPECT_NE(FindProgressionRecord(1), nullptr);
+  SetSymbolNameLoader(nullptr);
+  SetOutfitDataLoader(nullptr);
 }
 
 TEST(ItemNameIdTest, IsTheScopedNameHashKeptInTheRecord) {

@@ -40,13 +40,18 @@ TEST(VariableSymbolsTest, ReinterningMovesASlotToTheSymbolNowBearingItsName) {
 
   // The names are reloaded: the old run-time symbol goes and a fixed one bears the name.
   symbols.RemoveSymbol(before);
-  symbols.AddFixed("variable_symbols_test_filler");  // takes the freed id
+  const uint16_t filler = symbols.AddFixed("variable_symbols_test_filler");  // takes the freed id
   const uint16_t fixed = symbols.AddFixed("npc_turnrate");
   ASSERT_NE(fixed, 0);
   ASSERT_NE(fixed, before);
   InternVariableSymbols();
   EXPECT_EQ(GetVariableSymbol(index).Id(), fixed);
   EXPECT_EQ(symbols.Count(fixed), 1);
+
+  // The fixed symbols go again, so that the name is a run-time symbol for the next test.
+  symbols.RemoveSymbol(filler);
+  symbols.RemoveSymbol(fixed);
+  InternVariableSymbols();
 }
 
 TEST(VariableSymbolsTest, IndexOutsideTheSetGivesNoSymbol) {

@@ -41,6 +41,7 @@ class LevelRestartTest : public testing::Test {
   void TearDown() override {
     ShutdownSaveSystem();
     ResetStreamUnits();
+    ResetGameFlowState();  // a requested level change must not reach the next test
   }
 
   ::test::FrameLayers recorders;

@@ -46,6 +46,8 @@ bool RecordAndNest(const char* title, const char* text) {
 }
 
 TEST(FailureDialogTest, DialogShowsOnceAtATimeWithTheCursorFreed) {
+  g_shown.clear();
+  const bool captured = zyn::GetCursorCapture();
   zyn::SetCursorCapture(true);
   platform::SetMessageBoxHandler(&RecordAndNest);
   EXPECT_FALSE(zyn::ShowFailureDialog("first"));  // the box has no "Debug" answer
@@ -54,6 +56,7 @@ TEST(FailureDialogTest, DialogShowsOnceAtATimeWithTheCursorFreed) {
   EXPECT_NE(g_shown[0].find("first"), std::string::npos);
   EXPECT_FALSE(g_nestedCapture);
   EXPECT_TRUE(zyn::GetCursorCapture());
+  zyn::SetCursorCapture(captured);
 }
 
 }  // namespace

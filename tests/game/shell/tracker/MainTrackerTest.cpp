@@ -9,6 +9,7 @@
 #include "engine/core/time/Clock.h"
 #include "engine/physics/TickList.h"
 #include "game/net/NetManager.h"
+#include "game/shell/loop/GameFlowState.h"
 #include "game/shell/tracker/MainTrackerStates.h"
 #include "game/ui/MenuLayer.h"
 
@@ -69,6 +70,7 @@ class MainTrackerTest : public testing::Test {
  protected:
   void SetUp() override {
     g_calls.clear();
+    ResetGameFlowState();  // the real main menu's entry runs the game flow's level change
     for (int32_t i = 1; i < MainTracker::kStateCount; ++i) {
       if (i == MainTracker::kMainMenu) continue;  // the real one: it keeps the entry reason
       delete tracker.ReplaceState(i, new RecordingState(tracker, kNames[i]));
