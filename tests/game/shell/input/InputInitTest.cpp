@@ -6,6 +6,7 @@
 
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/input/Input.h"
+#include "game/shell/input/InputMode.h"
 #include "game/shell/input/PCCombinationInputDevice.h"
 #include "game/shell/input/PadRumble.h"
 #include "tests/game/shell/input/InputTestSupport.h"
@@ -37,6 +38,7 @@ class InputInitTest : public ::testing::Test {
   }
   void TearDown() override {
     Input::Shutdown();
+    zyn::GetInputMode() = {};  // a pad press leaves pad mode on
     zyn::SetGeneralBankInputData({});
     zyn::SetPadShockFileReader(nullptr);
     unsetenv("XDG_CONFIG_HOME");

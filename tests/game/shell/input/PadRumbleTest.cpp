@@ -39,6 +39,7 @@ class PadRumbleTest : public ::testing::Test {
     zyn::UnloadPadShockLibraries();
     zyn::ClearRumbleState();
     zyn::SetRumbleDevice(nullptr);
+    zyn::SetVibrationEnabled(true);  // the option's start-up value
   }
   uint32_t Play(const char* name) {
     const uint32_t handle = zyn::StartPadShock(0, name, nullptr);
