@@ -29,21 +29,60 @@ function(vallorn_link_whole target)
   endforeach()
 endfunction()
 
-function(vallorn_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  vallorn_link_whole(${name} ${ARG_LIBS})
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
-  # A hung test ends at the time-out instead of holding the whole run.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "VALLORN_TEST=1" TIMEOUT 300)
+# The tests of one tree (target vallorn_tests builds them all): every test, or (VALLORN_TESTS_LABEL set) only the executables that
+# carry that label, as the ThreadSanitizer tree builds only the threaded ones.
+set(VALLORN_TESTS_LABEL "" CACHE STRING "Build only the test executables with this label (empty: all)")
+
+# Every test executable compiles against one precompiled header of GoogleTest and the
+# standard headers the tests use; its object library carries the tests' shared options.
+function(vallorn_test_options target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+  if(VALLORN_SANITIZE STREQUAL "address")
+    # The code under test carries UndefinedBehaviorSanitizer; the test bodies, whose gtest
+    # macros it would triple the compile time of, carry AddressSanitizer alone.
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
 endfunction()
 
+function(vallorn_test_pch)
+  add_custom_target(vallorn_tests)
+  add_library(vallorn_test_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/support/PrecompiledHeader.cpp)
+  vallorn_test_options(vallorn_test_pch)
+  target_precompile_headers(vallorn_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/PrecompiledHeader.h)
+endfunction()
+
+#   vallorn_test(name SOURCES ... LIBS ... [LABELS threads ...])
+# Registers each test case with CTest, and the whole program once more, shuffled in one
+# process (label "whole"), so that no test depends on the state another leaves.
+function(vallorn_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(VALLORN_TESTS_LABEL AND NOT VALLORN_TESTS_LABEL IN_LIST ARG_LABELS)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  vallorn_test_options(${name})
+  target_precompile_headers(${name} REUSE_FROM vallorn_test_pch)
+  vallorn_link_whole(${name} ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  add_dependencies(vallorn_tests ${name})
+  # A hung test ends at the time-out instead of holding the whole run.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "VALLORN_TEST=1" TIMEOUT 300 LABELS "${ARG_LABELS}")
+  add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle --gtest_brief=1)
+  set_tests_properties(${name}.shuffled PROPERTIES
+    ENVIRONMENT "VALLORN_TEST=1" TIMEOUT 900 LABELS "whole;${ARG_LABELS}")
+endfunction()
+
+#   vallorn_bench(name SOURCES ... LIBS ...)
+# CTest runs each benchmark once for a moment (label "bench"), so a broken one is caught;
+# figures come from running it by hand.
 function(vallorn_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   vallorn_link_whole(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
+  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.001)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS bench)
 endfunction()

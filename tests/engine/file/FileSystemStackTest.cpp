@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/file/FileSystemHooks.h"
@@ -124,7 +125,9 @@ TEST_F(GameData, ALanguageChangeWhileAReadWaitsForItsReceiverStillOpensTheArchiv
   contents.files.push_back({.path = "pc-w\\bulk.bin", .bytes = bulk});
   ASSERT_TRUE(packer::WriteVerodArchive(folder.Path(), contents));
   Mount();
-  ASSERT_NE(MountArchive("BULK.000.verod", false), nullptr);
+  // An archive mounted by name belongs to the caller, who unmounts and frees it.
+  std::unique_ptr<ArchiveFileSystemBase> bulkArchive(MountArchive("BULK.000.verod", false));
+  ASSERT_NE(bulkArchive, nullptr);
   PushThreadedFileSystem();
   // The receiver refuses its bytes, so the staging buffer fills and the read waits.
   test::RecordingReceiver receiver;
@@ -141,6 +144,7 @@ TEST_F(GameData, ALanguageChangeWhileAReadWaitsForItsReceiverStillOpensTheArchiv
   request->Release();
   EXPECT_EQ(receiver.bytes, bulk);
   EXPECT_EQ(ReadText("pc-w\\text.bin"), "texte");
+  GetBaseFileSystem()->Unmount(bulkArchive.get());
 }
 
 TEST(FileSystemStackTest, WithoutVerodArchivesTheOlderFormatIsRead) {
