@@ -38,9 +38,11 @@ set(VALLORN_TESTS_LABEL "" CACHE STRING "Build only the test executables with th
 function(vallorn_test_options target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+  # In the Check build the code under test is optimised and carries both sanitizers; the
+  # test bodies, whose gtest macros make most of the tree's compile time, are compiled
+  # unoptimised and with AddressSanitizer alone (a third of the time).
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Check>:-O0>)
   if(VALLORN_SANITIZE STREQUAL "address")
-    # The code under test carries UndefinedBehaviorSanitizer; the test bodies, whose gtest
-    # macros it would triple the compile time of, carry AddressSanitizer alone.
     target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
   endif()
 endfunction()
