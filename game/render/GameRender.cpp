@@ -7,17 +7,21 @@ namespace {
 
 GameRender* gGameRender = nullptr;
 
-const GameRenderHooks kGameRenderHooks = {
-    [] { return gGameRender != nullptr; },
-    [] { CreateGameRender(); },
-    [](float frameTime, float secondValue) { gGameRender->Update(frameTime, secondValue); },
-    [] { return gGameRender->DrawViews(); },
+// The event system's render steps run on the game render object.
+class GameRenderSteps final : public GameRenderHooks {
+ public:
+  void EnsureCreated() override { CreateGameRender(); }
+  void Update(float frameTime, float secondValue) override { CreateGameRender().Update(frameTime, secondValue); }
+  int32_t DrawViews() override { return CreateGameRender().DrawViews(); }
 };
 
 // Installed before the program's entry, as the library is linked whole.
-struct InstallGameRenderHooks {
-  InstallGameRenderHooks() { SetGameRenderHooks(&kGameRenderHooks); }
-} gInstallGameRenderHooks;
+struct InstallGameRenderSteps {
+  InstallGameRenderSteps() {
+    static GameRenderSteps steps;
+    GameRenderHooksSlot().Install(steps);
+  }
+} gInstallGameRenderSteps;
 
 }  // namespace
 

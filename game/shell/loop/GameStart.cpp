@@ -20,7 +20,6 @@
 #include "engine/physics/TickList.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/script/ScriptLayer.h"
-#include "engine/script/ScriptManager.h"
 #include "engine/script/SymbolFile.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
@@ -97,8 +96,8 @@ uint32_t g_playerObjectId = 0;
 void HandleQuitRequest() {
   PCGameShell& shell = *GetPCGameShell();
   if (g_quitHandled || !shell.IsQuitRequested()) return;
-  NetManager* net = NetManager::GetInstance();
-  if (net == nullptr || net->SessionState() <= 1) return;
+  NetManager& net = NetManager::GetInstance();
+  if (net.SessionState() <= 1) return;
   MainTracker& tracker = GetMainTracker();
   switch (tracker.currentState) {
     case MainTracker::kLoadLevel:
@@ -106,7 +105,7 @@ void HandleQuitRequest() {
       return;  // again on a later frame
     case MainTracker::kMainMenu:
       g_quitHandled = true;
-      net->RequestLeave();
+      net.RequestLeave();
       return;
     default:
       g_quitHandled = true;
@@ -220,14 +219,11 @@ void InitGame(uint32_t word) {
   LoadSymbolNames();
   InternVariableSymbols();
   if (GetNotificationDisplayManager() == nullptr) new NotificationDisplayManagerBase();  // lives as long as the process
-  TextChatDisplayManager::Create();
   ErrorManager::Create();
 
   world.CreatePendingListHead();
   scripts.CreateSingletons();
   world.CreateUnitActivationManager();
-  GarbageCollector::Create();
-  ScriptManager::Create();
   scripts.CreateLayerList();
   RegisterSensorUpdateCallbacks(shell);
   scripts.RegisterNativeScriptTypes();
@@ -266,21 +262,16 @@ void InitGame(uint32_t word) {
 
   OLAPIWin32::Create(kProductIdentity);
   OLAPI::Get()->Start();
-  NetManager::Create();
   OutfitManager::Create();
   OutfitManager::Get()->LoadData();
   SetUpSaveStorage();
-  MovieLayer::Create();
-  MenuManager::Create();
-  GetMenuManager()->Initialise();
-  UiMenuStateManager::Create();
-  UserManagerPC::Create();
+  GetMenuManager().Initialise();
   SetUpSaveLoad();
   LoadGlobalGameFlow();
   LoadProgressionData();
   Leaderboards::LeaderboardsManager::Create();
   BalancingTool::Create();
-  GetMenuManager()->CreateHud();
+  GetMenuManager().CreateHud();
   ClearNpcGlobalCounter();
   scripts.CreateGlobalObjectList();
   scripts.CreateGeneralBankScriptObject(GetGeneralBank(), GetGeneralBankSize());
@@ -339,13 +330,13 @@ bool RunMainLoopFrame() {
   if (SaveLoad* saveLoad = GetSaveLoad()) saveLoad->Update();
   GetAsyncTaskManager().Step();
   GetMainTracker().Update();
-  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->Update();
-  if (UserManagerPC* users = UserManagerPC::GetInstance()) users->Update();
-  if (MovieLayer* movies = GetMovieLayer()) movies->PlayQueued();
+  GetUiMenuStateManager().Update();
+  UserManagerPC::GetInstance().Update();
+  GetMovieLayer().PlayQueued();
   GetWorldLayer().PumpResourceLoading();
   if (ErrorManager* errors = GetErrorManager()) errors->Update();
   if (NotificationDisplayManagerBase* notifications = GetNotificationDisplayManager()) notifications->Update();
-  if (TextChatDisplayManager* chat = GetTextChatDisplayManager()) chat->Update();
+  GetTextChatDisplayManager().Update();
   HandleQuitRequest();
   return GetPCGameShell()->Update(GetGameFlowState().frameScale);
 }

@@ -58,11 +58,6 @@ FrameRecorders::FrameRecorders() {
   zyn::SetGameRender(&render);
   zyn::SetRenderGlue(&glue);
   zyn::VisionMode::Set(&vision);
-  zyn::SetUiMenuStateManager(&menuStates);
-  zyn::SetMenuManager(&menus);
-  zyn::NetManager::SetInstance(&net);
-  zyn::GameRulesManager::SetInstance(&rules);
-  zyn::MultiplayerAdaptationManager::SetInstance(&adaptation);
   zyn::SetNpcLayer(&npcs);
   zyn::SetAIMiddleware(&middleware);
   zyn::SetGameplayLayer(&gameplay);
@@ -94,11 +89,6 @@ FrameRecorders::~FrameRecorders() {
   zyn::SetGameRender(nullptr);
   zyn::SetRenderGlue(nullptr);
   zyn::VisionMode::Set(nullptr);
-  zyn::SetUiMenuStateManager(nullptr);
-  zyn::SetMenuManager(nullptr);
-  zyn::NetManager::SetInstance(nullptr);
-  zyn::GameRulesManager::SetInstance(nullptr);
-  zyn::MultiplayerAdaptationManager::SetInstance(nullptr);
   zyn::SetNpcLayer(nullptr);
   zyn::SetAIMiddleware(nullptr);
   zyn::SetGameplayLayer(nullptr);
