@@ -50,7 +50,7 @@ class GameBenchmarkServices final : public BenchmarkServices {
 
 void InstallGameBenchmarkServices() {
   static GameBenchmarkServices services;
-  SetBenchmarkServices(&services);
+  BenchmarkServicesSlot().Install(services);
 }
 
 }  // namespace zyn

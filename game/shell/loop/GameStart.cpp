@@ -23,7 +23,6 @@
 #include "engine/script/SymbolFile.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
-#include "game/actiongraph/ActionGraphManager.h"
 #include "game/components/GameplayLayer.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
@@ -236,7 +235,6 @@ void InitGame(uint32_t word) {
   GetAnimationSystem().SetUp();
   world.ReserveStreamSlots();
   renderGlue.CreateShaderLibrary();
-  ActionGraphManager::Get();
 
   InstallObjectSections();
   world.LoadObjListFile(true);

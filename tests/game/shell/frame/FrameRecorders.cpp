@@ -64,7 +64,6 @@ FrameRecorders::FrameRecorders() {
   zyn::SetPlayerInfoList(&playerInfo);
   zyn::SetMissionObjectiveManager(&objectives);
   zyn::NoticeableActionManager::Set(&noticeableActions);
-  zyn::ActionGraphManager::SetInstance(&actionGraphs);
   zyn::ClearComponentArrays();
   for (const char* label : kFrameArrayLabels) {
     zyn::ComponentArray& array = zyn::CreateComponentArray(label);
@@ -95,7 +94,6 @@ FrameRecorders::~FrameRecorders() {
   zyn::SetPlayerInfoList(nullptr);
   zyn::SetMissionObjectiveManager(nullptr);
   zyn::NoticeableActionManager::Set(nullptr);
-  zyn::ActionGraphManager::SetInstance(nullptr);
 }
 
 }  // namespace frametest

@@ -242,6 +242,9 @@ class ActionGraphs : public zyn::ActionGraphManager {
  public:
   void Update() override { Record("action graphs"); }
   void StreamStep() override { Record("action graph stream"); }
+  void ClearAll() override {}
+  void CreateUnitInstance(int32_t) override {}
+  void StartUnitGraphs(int32_t) override {}
 };
 
 /// Records every component pass as "<component>" or "<component> <pass>".
@@ -287,6 +290,7 @@ class FrameRecorders {
   zyn::ScopedService<zyn::MenuManager> useMenus{zyn::MenuManagerSlot(), menus};
   zyn::ScopedService<zyn::NetManager> useNet{zyn::NetManagerSlot(), net};
   zyn::ScopedService<zyn::GameRulesManager> useRules{zyn::GameRulesManagerSlot(), rules};
+  zyn::ScopedService<zyn::ActionGraphManager> useActionGraphs{zyn::ActionGraphManagerSlot(), actionGraphs};
   zyn::ScopedService<zyn::MultiplayerAdaptationManager> useAdaptation{zyn::MultiplayerAdaptationManagerSlot(),
                                                                       adaptation};
 };

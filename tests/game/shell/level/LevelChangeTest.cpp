@@ -109,7 +109,15 @@ TEST_F(LevelChangeTest, TeardownRunsItsStepsInOrder) {
   state.flagsB = kFlagsBLevelRestart;
   state.worldState = kWorldPausedOrLoading;
   const uint32_t usageSends = GameMetrics::UsageSends();
-  const uint32_t graphClears = ActionGraphManager::Get().clears;
+  struct CountingGraphs : ActionGraphManager {
+    void Update() override {}
+    void StreamStep() override {}
+    void ClearAll() override { ++clears; }
+    void CreateUnitInstance(int32_t) override {}
+    void StartUnitGraphs(int32_t) override {}
+    uint32_t clears = 0;
+  } graphs;
+  ScopedService<ActionGraphManager> useGraphs(ActionGraphManagerSlot(), graphs);
 
   RunLevelChange(GetMainTracker(), state, true);
 
@@ -137,7 +145,7 @@ TEST_F(LevelChangeTest, TeardownRunsItsStepsInOrder) {
   }
   EXPECT_EQ(TakeCalls(), expected);
   EXPECT_EQ(GameMetrics::UsageSends(), usageSends + 1);  // 4: usage telemetry
-  EXPECT_EQ(ActionGraphManager::Get().clears, graphClears + 1);
+  EXPECT_EQ(graphs.clears, 1u);
   EXPECT_EQ(state.flagsB & kFlagsBLevelRestart, 0u);
   EXPECT_EQ(state.worldState, kWorldPlay);
 }

@@ -21,7 +21,6 @@ void ForgetOncePerProcessState() {
   zyn::ClearComponentArrays();
   zyn::DestroyObjectFamilyRegistry();
   zyn::ResetBenchmark();
-  zyn::SetBenchmarkServices(nullptr);
 }
 
 RecordingLayers::RecordingLayers() {

@@ -16,6 +16,7 @@
 #include "game/physics/VN9MultibodyClient.h"
 #include "game/render/RenderGlue.h"
 #include "game/shell/shell/PCGameShell.h"
+#include "game/shell/startup/Benchmark.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
 #include "online/OLAPI.h"
@@ -296,6 +297,9 @@ class RecordingLayers {
   zyn::ScopedService<zyn::NetManager> useNet{zyn::NetManagerSlot(), net};
   zyn::ScopedService<zyn::UserManagerPC> useUsers{zyn::UserManagerPCSlot(), users};
   zyn::ScopedService<zyn::FlashManager> useFlash{zyn::FlashManagerSlot(), flash};
+  // A game start installs the game's benchmark services; the ones before come back after.
+  zyn::ScopedService<zyn::BenchmarkServices> keepBenchmarkServices{zyn::BenchmarkServicesSlot(),
+                                                                   zyn::BenchmarkServicesSlot().Get()};
 };
 
 }  // namespace looptest
