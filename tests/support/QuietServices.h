@@ -10,6 +10,7 @@
 #include "engine/script/ScriptManager.h"
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
+#include "game/render/GameRender.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MenuStateStack.h"
@@ -142,6 +143,31 @@ class KeptMenuStates : public zyn::UiMenuStateManager {
   void RequestExitAll() override { ids.pendingIndex = zyn::kMenuPendingExitAll; }
 
   zyn::MenuStateStack ids;
+};
+
+/// Counts its steps for tests to read; the first view draws.
+class CountingGameRender : public zyn::GameRender {
+ public:
+  void Update(float frameTime, float secondValue) override {
+    ++updateCount;
+    lastFrameTime = frameTime;
+    lastSecondValue = secondValue;
+  }
+  int32_t DrawViews() override { return ++drawCount; }
+  void OnLevelStart() override { ++levelStarts; }
+  void LevelReset() override { ++levelResets; }
+  void SetUpFrame() override { ++frameSetUps; }
+  bool IsViewInUse(int view) const override { return view == 0; }
+  uint32_t FrameSlot() const override { return 0; }
+  float CurrentFieldOfView() const override { return 1.0f; }
+
+  uint32_t updateCount = 0;
+  float lastFrameTime = 0.0f;
+  float lastSecondValue = 0.0f;
+  int32_t drawCount = 0;
+  uint32_t levelStarts = 0;
+  uint32_t levelResets = 0;
+  uint32_t frameSetUps = 0;
 };
 
 /// Keeps the layer state it is given for tests to read.

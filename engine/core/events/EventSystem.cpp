@@ -21,7 +21,6 @@ EventManager* GetEventManager() { return gEventManager; }
 void InitEventSystem() {
   if (gEventManager == nullptr) gEventManager = new EventManager;
   GetContainerObjMgr();
-  GameRenderHooksSlot().Get().EnsureCreated();
   GetSystemObjectState();
 }
 
@@ -37,15 +36,11 @@ void UpdateEventSystem(float frameTime, float secondValue) {
   state.frameTime = frameTime;
   if (gEventManager != nullptr) gEventManager->ProcessQueued();
   GetContainerObjMgr().ProcessAll();
-  GameRenderHooks& render = GameRenderHooksSlot().Get();
-  render.EnsureCreated();
-  render.Update(frameTime, secondValue);
+  GameRenderHooksSlot().Get().Update(frameTime, secondValue);
 }
 
 int32_t DrawGameRender() {
-  GameRenderHooks& render = GameRenderHooksSlot().Get();
-  render.EnsureCreated();
-  return render.DrawViews();
+  return GameRenderHooksSlot().Get().DrawViews();
 }
 
 }  // namespace zyn

@@ -17,7 +17,6 @@ class NoEventInstances final : public EventInstances {
 // Before the game installs its render object the event step runs no render step.
 class NoGameRender final : public GameRenderHooks {
  public:
-  void EnsureCreated() override {}
   void Update(float /*frameTime*/, float /*secondValue*/) override {}
   int32_t DrawViews() override { return 0; }
 };

@@ -1,8 +1,8 @@
 #pragma once
 // What the event system needs from the layers above it, installed by them at start-up:
 // the instances (subsystem 3) that events are addressed to, the main loop's frame mode,
-// and the game render object whose per-frame update runs inside the event step. Without
-// an installation the event system has no instances, never skips a frame and runs no
+// and the game render object whose per-frame update runs inside the event step. Until they
+// install theirs the event system has no instances, never skips a frame and runs no
 // render step.
 
 #include <cstdint>
@@ -46,8 +46,6 @@ bool IsStreamingOnlyFrame();
 class GameRenderHooks {
  public:
   virtual ~GameRenderHooks() = default;
-  /// Creates the game render object and initialises it unless it exists.
-  virtual void EnsureCreated() = 0;
   /// The per-frame render update.
   virtual void Update(float frameTime, float secondValue) = 0;
   /// The draw step; its result is DrawGameRender's.

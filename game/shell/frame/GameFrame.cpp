@@ -114,8 +114,7 @@ void RunGameFrame(GameFlowState& state) {
   }
   WorldLayer& world = GetWorldLayer();
   world.PumpResourceLoading();
-  const GameRender* render = GetGameRender();
-  world.ReleaseRequestedStreamSlots(render != nullptr ? render->frameSlot : 0);
+  world.ReleaseRequestedStreamSlots(GetGameRender().FrameSlot());
   world.UnitLoaderFocusStep();
   UpdateFrameTiming();
   ++state.frameCounter;

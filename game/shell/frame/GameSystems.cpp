@@ -141,7 +141,7 @@ void UpdateGameSystems(GameFlowState& state) {
   RunFramePass(FrameArray::kNpc, ComponentPass::kThird, r);
   GetAIMiddleware().Step(t);
   UpdateCameras();
-  CreateGameRender().SetUpFrame();
+  GetGameRender().SetUpFrame();
   const CameraComponentArray* cameras = CameraComponentArray::Get();
   if (IsCinematicActive() || (cameras != nullptr && cameras->WantsViewsBeforeCameras())) UpdateWorldViewsBefore();
   UpdateWorldViewsAfter();

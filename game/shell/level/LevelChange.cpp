@@ -206,7 +206,7 @@ void RunLevelChange(MainTracker& tracker, GameFlowState& state, bool resetScript
     default:
       break;
   }
-  CreateGameRender().LevelReset();
+  GetGameRender().LevelReset();
 }
 
 void ReleaseGameModeData() {

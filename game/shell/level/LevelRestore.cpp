@@ -150,7 +150,7 @@ void TearDownForRestore(bool keepPlayersLinked, bool keepScripts, bool restorePl
   ForEachLoadedUnit([&world](StreamUnit& unit) { world.ResetAndUnloadUnit(unit); });
   DrawBlackFrames(4);
   GetEffectsLayer().ClearFadeChannels();
-  CreateGameRender().LevelReset();
+  GetGameRender().LevelReset();
   ClearAiAreaTable();
   GetGameplayLayer().ClearCounter();
   world.UpdateCinematicLinkedInstances();

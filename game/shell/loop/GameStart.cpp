@@ -241,7 +241,7 @@ void InitGame(uint32_t word) {
   ClearAnimationTables();
   GetSoundLayer().Start(word);
   world.CreateSceneObjects();
-  renderGlue.SetUpGameRender(CreateGameRender());
+  renderGlue.SetUpGameRender(GetGameRender());
   world.RegisterStreamingCallback();
   if (shell.GetSettings().benchmark) {
     InstallGameBenchmarkServices();

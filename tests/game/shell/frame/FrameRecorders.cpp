@@ -55,7 +55,6 @@ FrameRecorders::FrameRecorders() {
   zyn::SetEffectsLayer(&effects);
   zyn::CameraComponentArray::Set(&cameras);
   zyn::SetCinematicLayer(&cinematics);
-  zyn::SetGameRender(&render);
   zyn::SetRenderGlue(&glue);
   zyn::VisionMode::Set(&vision);
   zyn::SetNpcLayer(&npcs);
@@ -85,7 +84,6 @@ FrameRecorders::~FrameRecorders() {
   zyn::SetEffectsLayer(nullptr);
   zyn::CameraComponentArray::Set(nullptr);
   zyn::SetCinematicLayer(nullptr);
-  zyn::SetGameRender(nullptr);
   zyn::SetRenderGlue(nullptr);
   zyn::VisionMode::Set(nullptr);
   zyn::SetNpcLayer(nullptr);

@@ -134,7 +134,7 @@ class Cinematics : public zyn::CinematicLayer {
   void LateStep() override { Record("cinematic late"); }
 };
 
-class Render : public zyn::GameRender {
+class Render : public ::test::CountingGameRender {
  public:
   void Update(float, float) override { Record("render update"); }
   void SetUpFrame() override { Record("frame set-up"); }
@@ -290,6 +290,7 @@ class FrameRecorders {
   zyn::ScopedService<zyn::MenuManager> useMenus{zyn::MenuManagerSlot(), menus};
   zyn::ScopedService<zyn::NetManager> useNet{zyn::NetManagerSlot(), net};
   zyn::ScopedService<zyn::GameRulesManager> useRules{zyn::GameRulesManagerSlot(), rules};
+  zyn::ScopedService<zyn::GameRender> useRender{zyn::GameRenderSlot(), render};
   zyn::ScopedService<zyn::ActionGraphManager> useActionGraphs{zyn::ActionGraphManagerSlot(), actionGraphs};
   zyn::ScopedService<zyn::MultiplayerAdaptationManager> useAdaptation{zyn::MultiplayerAdaptationManagerSlot(),
                                                                       adaptation};

@@ -16,6 +16,7 @@
 #include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "tests/game/shell/level/LevelRecorders.h"
+#include "tests/support/QuietServices.h"
 
 namespace zyn {
 namespace {
@@ -73,7 +74,8 @@ TEST_F(LevelChangeTest, EachKindTearsDownItsStagesAndGoesOn) {
     GameInformation& info = GetGameInformation();
     info.positionWords[0] = 5;
     info.flagByte = 3;
-    const uint32_t renderResets = CreateGameRender().levelResets;
+    ::test::CountingGameRender render;
+    ScopedService<GameRender> useRender(GameRenderSlot(), render);
     TakeCalls();
 
     RunLevelChange(tracker, state, true);
@@ -85,7 +87,7 @@ TEST_F(LevelChangeTest, EachKindTearsDownItsStagesAndGoesOn) {
     EXPECT_EQ(CountOf(calls, "apply player list"), c.restores ? 1 : 0);
     EXPECT_EQ(tracker.currentState, c.state);
     EXPECT_EQ(state.pendingLevelChange, c.pending);
-    EXPECT_EQ(CreateGameRender().levelResets, renderResets + 1);
+    EXPECT_EQ(render.levelResets, 1u);
     // Kinds 0, 1, 2 and 4 clear the game information's position; 3, 5, 6 and 7 keep it.
     const bool positionCleared = c.kind <= kLevelChangeLoad || c.kind == kLevelChangeUnitLoad;
     EXPECT_EQ(info.positionWords[0], positionCleared ? 0u : 5u);
