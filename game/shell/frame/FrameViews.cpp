@@ -105,11 +105,10 @@ void UpdateLinkedPlayers(uint32_t /*pass*/, bool afterPhysics) {
 
 void PrepareViews() {
   const GameRender& render = GetGameRender();
-  const CameraComponentArray* cameras = CameraComponentArray::Get();
-  if (cameras == nullptr) return;
+  const CameraComponentArray& cameras = GetCameraComponentArray();
   CinematicLayer& cinematics = GetCinematicLayer();
   for (int view = 0; view < GameRender::kViewCount; ++view) {
-    if (render.IsViewInUse(view)) cinematics.SetViewCamera(view, cameras->GetViewSettings(view));
+    if (render.IsViewInUse(view)) cinematics.SetViewCamera(view, cameras.GetViewSettings(view));
   }
 }
 

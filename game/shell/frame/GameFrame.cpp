@@ -99,7 +99,6 @@ void RunHeldFrame(GameFlowState& state) {
   PrepareViews();
   GetEffectsLayer().SetFocus(PlayerZeroInstance());
   ActionGraphManager::Get().Update();
-  CameraComponentArray::Create();
 }
 
 }  // namespace

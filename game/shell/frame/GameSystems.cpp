@@ -142,8 +142,7 @@ void UpdateGameSystems(GameFlowState& state) {
   GetAIMiddleware().Step(t);
   UpdateCameras();
   GetGameRender().SetUpFrame();
-  const CameraComponentArray* cameras = CameraComponentArray::Get();
-  if (IsCinematicActive() || (cameras != nullptr && cameras->WantsViewsBeforeCameras())) UpdateWorldViewsBefore();
+  if (IsCinematicActive() || GetCameraComponentArray().WantsViewsBeforeCameras()) UpdateWorldViewsBefore();
   UpdateWorldViewsAfter();
 
   sound.UpdateListener();

@@ -72,7 +72,7 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
   GetGameplayLayer().ResetInteractComponents();
   GetPhysicsWorld().SetResetFlag();
   GetNpcLayer().Reset();
-  if (CameraComponentArray* cameras = CameraComponentArray::Get()) cameras->ResetCameras();
+  GetCameraComponentArray().ResetCameras();
 
   GameMetrics::SendUsageAndFlush();
 

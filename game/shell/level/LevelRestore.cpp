@@ -119,7 +119,7 @@ void TearDownForRestore(bool keepPlayersLinked, bool keepScripts, bool restorePl
     GetPlayerInfoList().Restore();
   else
     GetPlayerInfoList().Reset();
-  if (CameraComponentArray* cameras = CameraComponentArray::Get()) cameras->ResetCameras();
+  GetCameraComponentArray().ResetCameras();
   GetSoundLayer().StopLevelSounds();
   GetSoundLayer().Reset();
   if (!keepScripts) {
@@ -163,7 +163,7 @@ void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, boo
   if (PauseManager* pause = GetPauseManager()) pause->Reset();
   AddLevelPauseHold();
   GetNpcLayer().Reset();
-  if (CameraComponentArray* cameras = CameraComponentArray::Get()) cameras->ResetCameras();
+  GetCameraComponentArray().ResetCameras();
   world.ResetObjects();
   DestroyGlobalVariableTable();
   CreateGlobalVariableTable();
@@ -229,7 +229,7 @@ void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, boo
   }
   state.flagsC &= ~kFlagsCKeepPlayerState;
   SetLevelLoadSkipFlag(false);
-  CameraComponentArray::Create()->ResetCameras();
+  GetCameraComponentArray().ResetCameras();
   Input::ResetActionTypeStates();
   GetEffectsLayer().SetFocus(PlayerZeroInstance());
   RemoveLevelPauseHold();

@@ -9,14 +9,16 @@ namespace {
 
 TEST(GameRenderTest, TheEventStepUpdatesItAfterTheQueuedEventsAndDrawsIt) {
   zyn::InitEventSystem();
-  static test::CountingGameRender render;
+  test::CountingGameRender render;
   zyn::ScopedService<zyn::GameRender> use(zyn::GameRenderSlot(), render);
 
+  static const test::CountingGameRender* watched;
   static uint32_t updatesSeenByListener;
+  watched = &render;
   updatesSeenByListener = 99;
   zyn::EventListener listener(
-      "Frame", 0u, [](zyn::EventListener*, zyn::EventId, zyn::Msg*) { updatesSeenByListener = render.updateCount; }, 0,
-      0, zyn::EventListener::kRegistered);
+      "Frame", 0u, [](zyn::EventListener*, zyn::EventId, zyn::Msg*) { updatesSeenByListener = watched->updateCount; },
+      0, 0, zyn::EventListener::kRegistered);
   zyn::GetEventManager()->SendWithoutPayloadByName("Frame", nullptr, 0);
   zyn::UpdateEventSystem(0.25f, 3.0f);
   EXPECT_EQ(updatesSeenByListener, 0u) << "queued events run before the render update";

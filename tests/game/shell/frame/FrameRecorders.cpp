@@ -53,7 +53,6 @@ FrameRecorders::FrameRecorders() {
   zyn::SetMultibodyClient(&multibody);
   zyn::SetAnimationSystem(&animation);
   zyn::SetEffectsLayer(&effects);
-  zyn::CameraComponentArray::Set(&cameras);
   zyn::SetCinematicLayer(&cinematics);
   zyn::SetRenderGlue(&glue);
   zyn::VisionMode::Set(&vision);
@@ -82,7 +81,6 @@ FrameRecorders::~FrameRecorders() {
   zyn::SetMultibodyClient(nullptr);
   zyn::SetAnimationSystem(nullptr);
   zyn::SetEffectsLayer(nullptr);
-  zyn::CameraComponentArray::Set(nullptr);
   zyn::SetCinematicLayer(nullptr);
   zyn::SetRenderGlue(nullptr);
   zyn::VisionMode::Set(nullptr);

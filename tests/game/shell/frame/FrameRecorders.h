@@ -121,7 +121,9 @@ class Effects : public zyn::EffectsLayer {
 
 class Cameras : public zyn::CameraComponentArray {
  public:
+  void ResetCameras() override {}
   void UpdateCameras() override { Record("cameras"); }
+  zyn::CameraViewSettings GetViewSettings(int) const override { return {}; }
   bool WantsViewsBeforeCameras() const override { return wantsViewsBefore; }
   bool wantsViewsBefore = false;
 };
@@ -290,6 +292,7 @@ class FrameRecorders {
   zyn::ScopedService<zyn::MenuManager> useMenus{zyn::MenuManagerSlot(), menus};
   zyn::ScopedService<zyn::NetManager> useNet{zyn::NetManagerSlot(), net};
   zyn::ScopedService<zyn::GameRulesManager> useRules{zyn::GameRulesManagerSlot(), rules};
+  zyn::ScopedService<zyn::CameraComponentArray> useCameras{zyn::CameraComponentArraySlot(), cameras};
   zyn::ScopedService<zyn::GameRender> useRender{zyn::GameRenderSlot(), render};
   zyn::ScopedService<zyn::ActionGraphManager> useActionGraphs{zyn::ActionGraphManagerSlot(), actionGraphs};
   zyn::ScopedService<zyn::MultiplayerAdaptationManager> useAdaptation{zyn::MultiplayerAdaptationManagerSlot(),

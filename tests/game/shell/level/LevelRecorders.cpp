@@ -102,7 +102,6 @@ LevelLayers::~LevelLayers() {
   zyn::SetPhysicsWorld(nullptr);
   zyn::SetAnimationSystem(nullptr);
   zyn::SetGameNotifier(nullptr);
-  zyn::CameraComponentArray::Set(nullptr);
   zyn::ResetStreamUnits();
   zyn::GetMainTracker().Reset();
   zyn::ResetGameFlowState();
