@@ -19,7 +19,7 @@ ObjectDataToNotifier g_objectDataToNotifier;
 
 void SetGameNotifier(IGameNotifier* notifier) {
   g_notifier.Set(notifier);
-  SetObjectDataListener(&g_objectDataToNotifier);
+  ObjectDataListenerSlot().Install(g_objectDataToNotifier);
 }
 IGameNotifier& GetGameNotifier() { return g_notifier.Get(); }
 

@@ -6,18 +6,29 @@
 namespace zyn {
 
 namespace {
-BenchmarkRunDriver g_benchmarkDriver;
-ActionGraphManager* g_installed = nullptr;
+
+// No action graphs: the only level logic is the benchmark level's end.
+class LeastActionGraphManager final : public ActionGraphManager {
+ public:
+  void Update() override { benchmarkDriver_.Update(static_cast<uint32_t>(GetTimeMs())); }
+  void StreamStep() override {}
+  void ClearAll() override {}
+  void CreateUnitInstance(int32_t /*unitId*/) override {}
+  void StartUnitGraphs(int32_t /*unitId*/) override {}
+
+ private:
+  BenchmarkRunDriver benchmarkDriver_;
+};
+
 }  // namespace
 
-ActionGraphManager& ActionGraphManager::Get() {
-  static ActionGraphManager manager;
-  return g_installed != nullptr ? *g_installed : manager;
+ServiceSlot<ActionGraphManager>& ActionGraphManagerSlot() {
+  static LeastActionGraphManager least;
+  static ServiceSlot<ActionGraphManager> slot(least);
+  return slot;
 }
 
-void ActionGraphManager::SetInstance(ActionGraphManager* manager) { g_installed = manager; }
-
-void ActionGraphManager::Update() { g_benchmarkDriver.Update(static_cast<uint32_t>(GetTimeMs())); }
+ActionGraphManager& ActionGraphManager::Get() { return ActionGraphManagerSlot().Get(); }
 
 void BenchmarkRunDriver::Update(uint32_t nowMs) {
   if (GetBenchmarkState() != kBenchmarkMeasuring) {

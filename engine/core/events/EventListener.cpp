@@ -6,8 +6,7 @@
 namespace zyn {
 namespace {
 uint32_t IntroIdOf(const Instance* instance) {
-  EventInstances* instances = GetEventInstances();
-  return instance != nullptr && instances != nullptr ? instances->IntroIdOf(*instance) : 0;
+  return instance != nullptr ? GetEventInstances().IntroIdOf(*instance) : 0;
 }
 }  // namespace
 

@@ -20,11 +20,9 @@
 #include "engine/physics/TickList.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/script/ScriptLayer.h"
-#include "engine/script/ScriptManager.h"
 #include "engine/script/SymbolFile.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
-#include "game/actiongraph/ActionGraphManager.h"
 #include "game/components/GameplayLayer.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
@@ -97,8 +95,8 @@ uint32_t g_playerObjectId = 0;
 void HandleQuitRequest() {
   PCGameShell& shell = *GetPCGameShell();
   if (g_quitHandled || !shell.IsQuitRequested()) return;
-  NetManager* net = NetManager::GetInstance();
-  if (net == nullptr || net->SessionState() <= 1) return;
+  NetManager& net = NetManager::GetInstance();
+  if (net.SessionState() <= 1) return;
   MainTracker& tracker = GetMainTracker();
   switch (tracker.currentState) {
     case MainTracker::kLoadLevel:
@@ -106,7 +104,7 @@ void HandleQuitRequest() {
       return;  // again on a later frame
     case MainTracker::kMainMenu:
       g_quitHandled = true;
-      net->RequestLeave();
+      net.RequestLeave();
       return;
     default:
       g_quitHandled = true;
@@ -220,14 +218,11 @@ void InitGame(uint32_t word) {
   LoadSymbolNames();
   InternVariableSymbols();
   if (GetNotificationDisplayManager() == nullptr) new NotificationDisplayManagerBase();  // lives as long as the process
-  TextChatDisplayManager::Create();
   ErrorManager::Create();
 
   world.CreatePendingListHead();
   scripts.CreateSingletons();
   world.CreateUnitActivationManager();
-  GarbageCollector::Create();
-  ScriptManager::Create();
   scripts.CreateLayerList();
   RegisterSensorUpdateCallbacks(shell);
   scripts.RegisterNativeScriptTypes();
@@ -240,14 +235,13 @@ void InitGame(uint32_t word) {
   GetAnimationSystem().SetUp();
   world.ReserveStreamSlots();
   renderGlue.CreateShaderLibrary();
-  ActionGraphManager::Get();
 
   InstallObjectSections();
   world.LoadObjListFile(true);
   ClearAnimationTables();
   GetSoundLayer().Start(word);
   world.CreateSceneObjects();
-  renderGlue.SetUpGameRender(CreateGameRender());
+  renderGlue.SetUpGameRender(GetGameRender());
   world.RegisterStreamingCallback();
   if (shell.GetSettings().benchmark) {
     InstallGameBenchmarkServices();
@@ -266,21 +260,16 @@ void InitGame(uint32_t word) {
 
   OLAPIWin32::Create(kProductIdentity);
   OLAPI::Get()->Start();
-  NetManager::Create();
   OutfitManager::Create();
   OutfitManager::Get()->LoadData();
   SetUpSaveStorage();
-  MovieLayer::Create();
-  MenuManager::Create();
-  GetMenuManager()->Initialise();
-  UiMenuStateManager::Create();
-  UserManagerPC::Create();
+  GetMenuManager().Initialise();
   SetUpSaveLoad();
   LoadGlobalGameFlow();
   LoadProgressionData();
   Leaderboards::LeaderboardsManager::Create();
   BalancingTool::Create();
-  GetMenuManager()->CreateHud();
+  GetMenuManager().CreateHud();
   ClearNpcGlobalCounter();
   scripts.CreateGlobalObjectList();
   scripts.CreateGeneralBankScriptObject(GetGeneralBank(), GetGeneralBankSize());
@@ -339,13 +328,13 @@ bool RunMainLoopFrame() {
   if (SaveLoad* saveLoad = GetSaveLoad()) saveLoad->Update();
   GetAsyncTaskManager().Step();
   GetMainTracker().Update();
-  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->Update();
-  if (UserManagerPC* users = UserManagerPC::GetInstance()) users->Update();
-  if (MovieLayer* movies = GetMovieLayer()) movies->PlayQueued();
+  GetUiMenuStateManager().Update();
+  UserManagerPC::GetInstance().Update();
+  GetMovieLayer().PlayQueued();
   GetWorldLayer().PumpResourceLoading();
   if (ErrorManager* errors = GetErrorManager()) errors->Update();
   if (NotificationDisplayManagerBase* notifications = GetNotificationDisplayManager()) notifications->Update();
-  if (TextChatDisplayManager* chat = GetTextChatDisplayManager()) chat->Update();
+  GetTextChatDisplayManager().Update();
   HandleQuitRequest();
   return GetPCGameShell()->Update(GetGameFlowState().frameScale);
 }

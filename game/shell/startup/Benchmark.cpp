@@ -39,7 +39,28 @@ struct BenchmarkValues {
   int exitCode = 0;
 };
 BenchmarkValues g_benchmark;
-BenchmarkServices* g_services = nullptr;
+
+class NoGameAround final : public BenchmarkServices {
+ public:
+  uint32_t GetTickCount() override { return 0; }
+  bool IsLoadingLevel() override { return true; }
+  void ShowFpsDisplay(const std::string& /*text*/) override {}
+  void CloseFpsDisplay() override {}
+  void SetStartPointName(const char* /*name*/) override {}
+  void SetCurrentUnitName(const char* /*unit*/) override {}
+  void ResetProgression() override {}
+  void RequestLevelLoad(const char* /*unit*/) override {}
+  void LeaveMenus() override {}
+  void QueueResultsNotification(const std::string& /*text*/) override {}
+  void ReturnToMainMenu() override {}
+  const GraphicsSettings& GetSettingsInUse() override { return settings_; }
+  void RequestQuitNow() override {}
+
+ private:
+  GraphicsSettings settings_;
+};
+
+BenchmarkServices& Services() { return BenchmarkServicesSlot().Get(); }
 
 // Formats a data-given text under the user's numeric conventions, for this thread only.
 std::string FormatForUser(const std::string& format, double a, double b, double c) {
@@ -77,7 +98,11 @@ void WriteResultsFile(std::string text) {
 }
 }  // namespace
 
-void SetBenchmarkServices(BenchmarkServices* services) { g_services = services; }
+ServiceSlot<BenchmarkServices>& BenchmarkServicesSlot() {
+  static NoGameAround none;
+  static ServiceSlot<BenchmarkServices> slot(none);
+  return slot;
+}
 
 void ResetBenchmark() { g_benchmark = BenchmarkValues{}; }
 
@@ -98,18 +123,18 @@ void StartNextBenchmarkRun(bool fromStartUp) {
   g_benchmark.previousTick = 0;
   CloseFpsDisplay();
   ++g_benchmark.runIndex;
-  if (!fromStartUp && g_benchmark.runIndex == 0 && g_services != nullptr) g_services->LeaveMenus();
+  if (!fromStartUp && g_benchmark.runIndex == 0) Services().LeaveMenus();
   if (g_benchmark.runIndex >= 1) {
     FinishBenchmark();
     return;
   }
-  if (g_services == nullptr) return;
-  g_services->SetStartPointName(kBenchmarkStartPoint);
+  BenchmarkServices& services = Services();
+  services.SetStartPointName(kBenchmarkStartPoint);
   if (fromStartUp) {
-    g_services->SetCurrentUnitName(kBenchmarkUnit);
+    services.SetCurrentUnitName(kBenchmarkUnit);
   } else {
-    g_services->ResetProgression();
-    g_services->RequestLevelLoad(kBenchmarkUnit);
+    services.ResetProgression();
+    services.RequestLevelLoad(kBenchmarkUnit);
   }
 }
 
@@ -132,13 +157,14 @@ float GetMaximumFps() { return g_benchmark.maximumFps; }
 const BenchmarkStatistics& GetBenchmarkStatistics() { return g_benchmark.statistics; }
 
 void TickBenchmark() {
-  if (g_services == nullptr || g_services->IsLoadingLevel()) return;
+  BenchmarkServices& services = Services();
+  if (services.IsLoadingLevel()) return;
   if (g_benchmark.state < 0) {
     g_benchmark.previousTick = 0;
     CloseFpsDisplay();
     return;
   }
-  const uint32_t now = g_services->GetTickCount();
+  const uint32_t now = services.GetTickCount();
   BenchmarkStatistics& stats = g_benchmark.statistics;
   if (g_benchmark.previousTick != 0) {
     ++stats.windowFrames;
@@ -155,7 +181,7 @@ void TickBenchmark() {
       stats.windowMilliseconds = 0;
       stats.windowFrames = 0;
       if (stats.windowCount >= kFirstMeasuredWindow && !g_benchmark.loop) {
-        g_services->ShowFpsDisplay(FormatForUser(GetShellText(kFpsTextKey), stats.lastFps, g_benchmark.minimumFps,
+        services.ShowFpsDisplay(FormatForUser(GetShellText(kFpsTextKey), stats.lastFps, g_benchmark.minimumFps,
                                                  g_benchmark.maximumFps));
       }
     }
@@ -168,7 +194,7 @@ void TickBenchmark() {
 }
 
 void CloseFpsDisplay() {
-  if (g_services != nullptr) g_services->CloseFpsDisplay();
+  Services().CloseFpsDisplay();
 }
 
 void FinishBenchmark() {
@@ -181,21 +207,21 @@ void FinishBenchmark() {
                                 {minimum, maximum, average});
   const std::string display = FormatForUser(GetShellText(kResultsTextKey), minimum, maximum, average);
   if (g_benchmark.run) {
-    if (g_services != nullptr) AppendQualitySettingsText(g_services->GetSettingsInUse(), &text);
+    AppendQualitySettingsText(Services().GetSettingsInUse(), &text);
     WriteResultsFile(text);
     g_benchmark.state = kBenchmarkOff;
-    if (g_services != nullptr) g_services->RequestQuitNow();
+    Services().RequestQuitNow();
   } else {
-    if (g_services != nullptr) g_services->QueueResultsNotification(display);
+    Services().QueueResultsNotification(display);
     g_benchmark.state = kBenchmarkOff;
   }
 }
 
 void ReturnFromBenchmarkResults() {
-  if (g_services == nullptr) return;
-  g_services->ResetProgression();
-  g_services->SetStartPointName("");
-  g_services->ReturnToMainMenu();
+  BenchmarkServices& services = Services();
+  services.ResetProgression();
+  services.SetStartPointName("");
+  services.ReturnToMainMenu();
 }
 
 void SetBenchmarkRun(bool flag) { g_benchmark.run = flag; }

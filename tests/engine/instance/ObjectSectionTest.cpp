@@ -44,10 +44,8 @@ class ObjectSectionTest : public ObjectTest {
   ObjectSectionTest() {
     AddObjectList("4\n1,crate\n2,GeneralBank\n3,player\n4,lamp\n");
     ReadObjectList();
-    SetObjectDataListener(&listener);
   }
   ~ObjectSectionTest() override {
-    SetObjectDataListener(nullptr);
     SetGlobalBoneTable(nullptr);
     SetDefaultObjectModel(nullptr);
   }
@@ -71,6 +69,7 @@ class ObjectSectionTest : public ObjectTest {
   }
 
   RecordingObjectListener listener;
+  ScopedService<ObjectDataListener> useListener{ObjectDataListenerSlot(), listener};
 };
 
 TEST_F(ObjectSectionTest, ConstructionBuildsTheObjectFromItsDescription) {

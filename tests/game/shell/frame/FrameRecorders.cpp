@@ -53,23 +53,15 @@ FrameRecorders::FrameRecorders() {
   zyn::SetMultibodyClient(&multibody);
   zyn::SetAnimationSystem(&animation);
   zyn::SetEffectsLayer(&effects);
-  zyn::CameraComponentArray::Set(&cameras);
   zyn::SetCinematicLayer(&cinematics);
-  zyn::SetGameRender(&render);
   zyn::SetRenderGlue(&glue);
   zyn::VisionMode::Set(&vision);
-  zyn::SetUiMenuStateManager(&menuStates);
-  zyn::SetMenuManager(&menus);
-  zyn::NetManager::SetInstance(&net);
-  zyn::GameRulesManager::SetInstance(&rules);
-  zyn::MultiplayerAdaptationManager::SetInstance(&adaptation);
   zyn::SetNpcLayer(&npcs);
   zyn::SetAIMiddleware(&middleware);
   zyn::SetGameplayLayer(&gameplay);
   zyn::SetPlayerInfoList(&playerInfo);
   zyn::SetMissionObjectiveManager(&objectives);
   zyn::NoticeableActionManager::Set(&noticeableActions);
-  zyn::ActionGraphManager::SetInstance(&actionGraphs);
   zyn::ClearComponentArrays();
   for (const char* label : kFrameArrayLabels) {
     zyn::ComponentArray& array = zyn::CreateComponentArray(label);
@@ -89,23 +81,15 @@ FrameRecorders::~FrameRecorders() {
   zyn::SetMultibodyClient(nullptr);
   zyn::SetAnimationSystem(nullptr);
   zyn::SetEffectsLayer(nullptr);
-  zyn::CameraComponentArray::Set(nullptr);
   zyn::SetCinematicLayer(nullptr);
-  zyn::SetGameRender(nullptr);
   zyn::SetRenderGlue(nullptr);
   zyn::VisionMode::Set(nullptr);
-  zyn::SetUiMenuStateManager(nullptr);
-  zyn::SetMenuManager(nullptr);
-  zyn::NetManager::SetInstance(nullptr);
-  zyn::GameRulesManager::SetInstance(nullptr);
-  zyn::MultiplayerAdaptationManager::SetInstance(nullptr);
   zyn::SetNpcLayer(nullptr);
   zyn::SetAIMiddleware(nullptr);
   zyn::SetGameplayLayer(nullptr);
   zyn::SetPlayerInfoList(nullptr);
   zyn::SetMissionObjectiveManager(nullptr);
   zyn::NoticeableActionManager::Set(nullptr);
-  zyn::ActionGraphManager::SetInstance(nullptr);
 }
 
 }  // namespace frametest

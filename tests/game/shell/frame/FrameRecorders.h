@@ -30,6 +30,7 @@
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MissionObjectiveManager.h"
 #include "tests/game/shell/loop/RecordingLayers.h"
+#include "tests/support/QuietServices.h"
 
 namespace frametest {
 
@@ -120,7 +121,9 @@ class Effects : public zyn::EffectsLayer {
 
 class Cameras : public zyn::CameraComponentArray {
  public:
+  void ResetCameras() override {}
   void UpdateCameras() override { Record("cameras"); }
+  zyn::CameraViewSettings GetViewSettings(int) const override { return {}; }
   bool WantsViewsBeforeCameras() const override { return wantsViewsBefore; }
   bool wantsViewsBefore = false;
 };
@@ -133,7 +136,7 @@ class Cinematics : public zyn::CinematicLayer {
   void LateStep() override { Record("cinematic late"); }
 };
 
-class Render : public zyn::GameRender {
+class Render : public ::test::CountingGameRender {
  public:
   void Update(float, float) override { Record("render update"); }
   void SetUpFrame() override { Record("frame set-up"); }
@@ -149,20 +152,20 @@ class Vision : public zyn::VisionMode {
   void Update() override { Record("vision mode"); }
 };
 
-class MenuStates : public zyn::UiMenuStateManager {
+class MenuStates : public ::test::KeptMenuStates {
  public:
   void InputStep() override { Record("menu input"); }
   void Update() override {
     Record("menu states");
-    UiMenuStateManager::Update();
+    KeptMenuStates::Update();
   }
   void PushState(int32_t id, float blend) override {
     Record("push menu " + std::to_string(id));
-    UiMenuStateManager::PushState(id, blend);
+    KeptMenuStates::PushState(id, blend);
   }
 };
 
-class Menus : public zyn::MenuManager {
+class Menus : public ::test::QuietMenuManager {
  public:
   void IdleStep() override { Record("menu idle"); }
   void ResetStep() override { Record("menu reset"); }
@@ -182,7 +185,7 @@ class Menus : public zyn::MenuManager {
   bool notificationShowing = false;
 };
 
-class Net : public zyn::NetManager {
+class Net : public ::test::QuietNetManager {
  public:
   bool IsOffline() const override { return !online; }
   bool IsHost() const override { return online; }
@@ -191,7 +194,7 @@ class Net : public zyn::NetManager {
   bool online = false;
 };
 
-class Rules : public zyn::GameRulesManager {
+class Rules : public ::test::QuietGameRulesManager {
  public:
   void Update() override { Record("game rules"); }
 };
@@ -241,6 +244,9 @@ class ActionGraphs : public zyn::ActionGraphManager {
  public:
   void Update() override { Record("action graphs"); }
   void StreamStep() override { Record("action graph stream"); }
+  void ClearAll() override {}
+  void CreateUnitInstance(int32_t) override {}
+  void StartUnitGraphs(int32_t) override {}
 };
 
 /// Records every component pass as "<component>" or "<component> <pass>".
@@ -281,6 +287,16 @@ class FrameRecorders {
   NoticeableActions noticeableActions;
   ActionGraphs actionGraphs;
   Components components;
+
+  zyn::ScopedService<zyn::UiMenuStateManager> useMenuStates{zyn::UiMenuStateManagerSlot(), menuStates};
+  zyn::ScopedService<zyn::MenuManager> useMenus{zyn::MenuManagerSlot(), menus};
+  zyn::ScopedService<zyn::NetManager> useNet{zyn::NetManagerSlot(), net};
+  zyn::ScopedService<zyn::GameRulesManager> useRules{zyn::GameRulesManagerSlot(), rules};
+  zyn::ScopedService<zyn::CameraComponentArray> useCameras{zyn::CameraComponentArraySlot(), cameras};
+  zyn::ScopedService<zyn::GameRender> useRender{zyn::GameRenderSlot(), render};
+  zyn::ScopedService<zyn::ActionGraphManager> useActionGraphs{zyn::ActionGraphManagerSlot(), actionGraphs};
+  zyn::ScopedService<zyn::MultiplayerAdaptationManager> useAdaptation{zyn::MultiplayerAdaptationManagerSlot(),
+                                                                      adaptation};
 };
 
 }  // namespace frametest

@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/cinematic/MovieLayer.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/fx/EffectsLayer.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/GameNotifier.h"
 #include "engine/world/StreamUnit.h"
@@ -28,6 +26,7 @@
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MissionObjectiveManager.h"
+#include "tests/support/QuietServices.h"
 
 namespace leveltest {
 
@@ -90,14 +89,14 @@ class World : public zyn::WorldLayer {
   uint8_t objectRecord = 0;
 };
 
-class Scripts : public zyn::ScriptManager {
+class Scripts : public ::test::QuietScriptManager {
  public:
   void StopAll() override { Record("stop scripts"); }
   void Reset() override { Record("script reset"); }
   void OnEndOfLoad() override { Record("end of load"); }
 };
 
-class Collector : public zyn::GarbageCollector {
+class Collector : public ::test::QuietGarbageCollector {
  public:
   void FullCollect() override {
     Record("gc full");
@@ -125,7 +124,7 @@ class Effects : public zyn::EffectsLayer {
   void Reset() override { Record("effects reset"); }
 };
 
-class Menus : public zyn::MenuManager {
+class Menus : public ::test::QuietMenuManager {
  public:
   void ResetLevel(int32_t which) override { Record("menu level reset " + std::to_string(which)); }
   void ReleaseMultiplayerData() override { Record("multiplayer data"); }
@@ -189,7 +188,7 @@ class Vision : public zyn::VisionMode {
   void Reset() override { Record("vision mode"); }
 };
 
-class Flash : public zyn::FlashManager {
+class Flash : public ::test::QuietFlashManager {
  public:
   void Reset() override { Record("flash reset"); }
   void LoadStep() override { Record("flash load step"); }
@@ -220,13 +219,13 @@ class Animation : public zyn::AnimationSystem {
   void Reset() override { Record("animation reset"); }
 };
 
-class Movies : public zyn::MovieLayer {
+class Movies : public ::test::QuietMovieLayer {
  public:
   bool IsPlaying() const override { return busy; }
   bool busy = false;
 };
 
-class Net : public zyn::NetManager {
+class Net : public ::test::QuietNetManager {
  public:
   bool IsOffline() const override { return !online; }
   bool IsHost() const override { return online; }
@@ -274,7 +273,7 @@ class LevelLayers {
   Sound sound;
   Effects effects;
   Menus menus;
-  zyn::UiMenuStateManager menuStates;
+  ::test::KeptMenuStates menuStates;
   Players players;
   Gameplay gameplay;
   Npcs npcs;
@@ -293,6 +292,15 @@ class LevelLayers {
   zyn::NotificationDisplayManagerBase* notifications = nullptr;
   Platform platform;
   zyn::PCGameShell* shell = nullptr;
+
+  zyn::ScopedService<zyn::ScriptManager> useScripts{zyn::ScriptManagerSlot(), scripts};
+  zyn::ScopedService<zyn::GarbageCollector> useCollector{zyn::GarbageCollectorSlot(), collector};
+  zyn::ScopedService<zyn::MovieLayer> useMovies{zyn::MovieLayerSlot(), movies};
+  zyn::ScopedService<zyn::StreamUnitFiles> useUnits{zyn::StreamUnitFilesSlot(), units};
+  zyn::ScopedService<zyn::MenuManager> useMenus{zyn::MenuManagerSlot(), menus};
+  zyn::ScopedService<zyn::UiMenuStateManager> useMenuStates{zyn::UiMenuStateManagerSlot(), menuStates};
+  zyn::ScopedService<zyn::FlashManager> useFlash{zyn::FlashManagerSlot(), flash};
+  zyn::ScopedService<zyn::NetManager> useNet{zyn::NetManagerSlot(), net};
 };
 
 }  // namespace leveltest

@@ -55,14 +55,17 @@ TEST_F(LevelUtilitiesTest, DiscardingTheCheckpointRecordLeavesNone) {
 }
 
 TEST_F(LevelUtilitiesTest, ReleasingAGameModeReleasesItsRulesDefinitionsAndObjectives) {
-  GameRulesManager::Create();
-  GameRulesManager& rules = *GameRulesManager::GetInstance();
-  const uint32_t holderReleases = rules.holderReleases;
-  const uint32_t shutdowns = rules.shutdowns;
+  struct CountingRules : ::test::QuietGameRulesManager {
+    void ReleaseResourceHolder() override { ++holderReleases; }
+    void Shutdown() override { ++shutdowns; }
+    uint32_t holderReleases = 0;
+    uint32_t shutdowns = 0;
+  } rules;
+  ScopedService<GameRulesManager> useRules(GameRulesManagerSlot(), rules);
   const uint32_t clears = NoticeableActionManager::DefinitionClears();
   ReleaseGameModeData();
-  EXPECT_EQ(rules.holderReleases, holderReleases + 1);
-  EXPECT_EQ(rules.shutdowns, shutdowns + 1);
+  EXPECT_EQ(rules.holderReleases, 1u);
+  EXPECT_EQ(rules.shutdowns, 1u);
   EXPECT_EQ(NoticeableActionManager::DefinitionClears(), clears + 1);
   EXPECT_TRUE(HasInOrder(TakeCalls(), {"release objectives", "release camps"}));
 }

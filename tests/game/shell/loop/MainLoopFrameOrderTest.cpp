@@ -196,7 +196,7 @@ TEST_F(MainLoopFrameOrderTest, GameUpdatesRunOncePerShellUpdateAfterAnyNumberOfS
 
 TEST_F(MainLoopFrameOrderTest, FramesThroughTheFrontEndALevelLoadAndPlay) {
   ASSERT_TRUE(StartGame(0));
-  SetStreamUnitFiles(&layers.units);
+  ScopedService<StreamUnitFiles> useUnits(StreamUnitFilesSlot(), layers.units);  // over the game's own
   TakeCalls();
   MainTracker& tracker = GetMainTracker();
 
@@ -241,7 +241,7 @@ TEST_F(MainLoopFrameOrderTest, FramesThroughTheFrontEndALevelLoadAndPlay) {
 TEST_F(MainLoopFrameOrderTest, PausedWorldSkipsTheWorldUpdateAndRunsTheMenuIdleStep) {
   shell.GetSettings().benchmark = true;  // straight to LoadLevel, then PlayGame
   ASSERT_TRUE(StartGame(0));
-  SetStreamUnitFiles(&layers.units);
+  ScopedService<StreamUnitFiles> useUnits(StreamUnitFilesSlot(), layers.units);  // over the game's own
   ASSERT_TRUE(RunMainLoopFrame());
   ASSERT_EQ(GetMainTracker().currentState, MainTracker::kPlayGame);
   GetGameFlowState().worldState = kWorldPausedOrLoading;

@@ -21,22 +21,11 @@ void ForgetOncePerProcessState() {
   zyn::ClearComponentArrays();
   zyn::DestroyObjectFamilyRegistry();
   zyn::ResetBenchmark();
-  zyn::SetBenchmarkServices(nullptr);
 }
 
 RecordingLayers::RecordingLayers() {
   zyn::SetSoundLayer(&sound);
   zyn::SetWorldLayer(&world);
-  zyn::SetScriptManager(&scripts);
-  zyn::SetGarbageCollector(&collector);
-  zyn::SetUiMenuStateManager(&menuStates);
-  zyn::SetMenuManager(&menus);
-  zyn::SetTextChatDisplayManager(&textChat);
-  zyn::NetManager::SetInstance(&net);
-  zyn::UserManagerPC::SetInstance(&users);
-  zyn::SetMovieLayer(&movies);
-  zyn::SetFlashManager(&flash);
-  zyn::SetStreamUnitFiles(&units);
   zyn::ResetStreamUnits();
   zyn::SetScriptLayer(&scriptLayer);
   zyn::SetAnimationSystem(&animation);
@@ -50,16 +39,6 @@ RecordingLayers::RecordingLayers() {
 RecordingLayers::~RecordingLayers() {
   zyn::SetSoundLayer(nullptr);
   zyn::SetWorldLayer(nullptr);
-  zyn::SetScriptManager(nullptr);
-  zyn::SetGarbageCollector(nullptr);
-  zyn::SetUiMenuStateManager(nullptr);
-  zyn::SetMenuManager(nullptr);
-  zyn::SetTextChatDisplayManager(nullptr);
-  zyn::NetManager::SetInstance(nullptr);
-  zyn::UserManagerPC::SetInstance(nullptr);
-  zyn::SetMovieLayer(nullptr);
-  zyn::SetFlashManager(nullptr);
-  zyn::SetStreamUnitFiles(nullptr);
   zyn::ResetStreamUnits();
   zyn::SetScriptLayer(nullptr);
   zyn::SetAnimationSystem(nullptr);

@@ -7,10 +7,8 @@
 
 #include "bfx/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
-#include "engine/cinematic/MovieLayer.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/script/ScriptLayer.h"
-#include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/StreamUnit.h"
 #include "engine/world/WorldLayer.h"
@@ -18,10 +16,12 @@
 #include "game/physics/VN9MultibodyClient.h"
 #include "game/render/RenderGlue.h"
 #include "game/shell/shell/PCGameShell.h"
+#include "game/shell/startup/Benchmark.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
 #include "online/OLAPI.h"
 #include "online/UserManagerPC.h"
+#include "tests/support/QuietServices.h"
 
 namespace looptest {
 
@@ -129,13 +129,13 @@ class RecordingOnline : public zyn::OLAPI {
   void Start() override { Record("online start"); }
 };
 
-class RecordingScripts : public zyn::ScriptManager {
+class RecordingScripts : public ::test::QuietScriptManager {
  public:
   void Update(float) override { Record("scripts"); }
   void ProcessDestroyQueue() override { Record("script destroy queue"); }
 };
 
-class RecordingCollector : public zyn::GarbageCollector {
+class RecordingCollector : public ::test::QuietGarbageCollector {
  public:
   void FullCollect() override { Record("gc full"); }
   void BeginStep() override { Record("gc begin"); }
@@ -144,24 +144,24 @@ class RecordingCollector : public zyn::GarbageCollector {
   int32_t objects = 0;
 };
 
-class RecordingMenuStates : public zyn::UiMenuStateManager {
+class RecordingMenuStates : public ::test::KeptMenuStates {
  public:
   void Update() override {
     Record("menu states");
-    UiMenuStateManager::Update();
+    KeptMenuStates::Update();
   }
   void PushState(int32_t id, float blend) override {
     Record("push menu " + std::to_string(id));
-    UiMenuStateManager::PushState(id, blend);
+    KeptMenuStates::PushState(id, blend);
   }
   bool CloseState(int32_t id) override {
-    const bool open = UiMenuStateManager::CloseState(id);
+    const bool open = KeptMenuStates::CloseState(id);
     if (open) Record("close menu " + std::to_string(id));
     return open;
   }
 };
 
-class RecordingMenus : public zyn::MenuManager {
+class RecordingMenus : public ::test::QuietMenuManager {
  public:
   void IdleStep() override { Record("menu idle"); }
   void Initialise() override { Record("menu manager init"); }
@@ -179,11 +179,11 @@ class RecordingMenus : public zyn::MenuManager {
   zyn::CallbackBase0P<void>* endOfRound = nullptr;  ///< held while the round screens show
 };
 
-class RecordingFlash : public zyn::FlashManager {
+class RecordingFlash : public ::test::QuietFlashManager {
  public:
   void SetLayerState(int32_t first, int32_t second, int32_t third) override {
     Record("flash layer " + std::to_string(first) + " " + std::to_string(second) + " " + std::to_string(third));
-    FlashManager::SetLayerState(first, second, third);
+    QuietFlashManager::SetLayerState(first, second, third);
   }
 };
 
@@ -197,7 +197,7 @@ class RecordingNotifications : public zyn::NotificationDisplayManagerBase {
   void Update() override { Record("notifications"); }
 };
 
-class RecordingNet : public zyn::NetManager {
+class RecordingNet : public ::test::QuietNetManager {
  public:
   uint16_t SessionState() const override { return sessionState; }
   bool IsOffline() const override { return sessionState <= 1; }
@@ -213,9 +213,12 @@ class RecordingNet : public zyn::NetManager {
 class RecordingUsers : public zyn::UserManagerPC {
  public:
   void Update() override { Record("user manager"); }
+  bool IsSignedInAndConnected() const override { return false; }
+  uint8_t ActiveUser() const override { return activeUser; }
+  uint8_t activeUser = zyn::kNoActiveUser;
 };
 
-class RecordingMovies : public zyn::MovieLayer {
+class RecordingMovies : public ::test::QuietMovieLayer {
  public:
   void PlayQueued() override { Record("movies"); }
 };
@@ -283,6 +286,20 @@ class RecordingLayers {
   RecordingMultibody multibody;
   RecordingAI ai;
   RecordingOnline online;
+
+  zyn::ScopedService<zyn::ScriptManager> useScripts{zyn::ScriptManagerSlot(), scripts};
+  zyn::ScopedService<zyn::GarbageCollector> useCollector{zyn::GarbageCollectorSlot(), collector};
+  zyn::ScopedService<zyn::MovieLayer> useMovies{zyn::MovieLayerSlot(), movies};
+  zyn::ScopedService<zyn::StreamUnitFiles> useUnits{zyn::StreamUnitFilesSlot(), units};
+  zyn::ScopedService<zyn::UiMenuStateManager> useMenuStates{zyn::UiMenuStateManagerSlot(), menuStates};
+  zyn::ScopedService<zyn::MenuManager> useMenus{zyn::MenuManagerSlot(), menus};
+  zyn::ScopedService<zyn::TextChatDisplayManager> useTextChat{zyn::TextChatDisplayManagerSlot(), textChat};
+  zyn::ScopedService<zyn::NetManager> useNet{zyn::NetManagerSlot(), net};
+  zyn::ScopedService<zyn::UserManagerPC> useUsers{zyn::UserManagerPCSlot(), users};
+  zyn::ScopedService<zyn::FlashManager> useFlash{zyn::FlashManagerSlot(), flash};
+  // A game start installs the game's benchmark services; the ones before come back after.
+  zyn::ScopedService<zyn::BenchmarkServices> keepBenchmarkServices{zyn::BenchmarkServicesSlot(),
+                                                                   zyn::BenchmarkServicesSlot().Get()};
 };
 
 }  // namespace looptest

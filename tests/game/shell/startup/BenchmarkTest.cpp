@@ -46,9 +46,7 @@ class BenchmarkTest : public ::testing::Test {
   void SetUp() override {
     test::UseStandardDesktop();
     zyn::ResetBenchmark();
-    zyn::SetBenchmarkServices(&services_);
   }
-  void TearDown() override { zyn::SetBenchmarkServices(nullptr); }
 
   // Runs frames of the given length in milliseconds.
   void Frames(int count, uint32_t milliseconds) {
@@ -59,6 +57,7 @@ class BenchmarkTest : public ::testing::Test {
   }
 
   FakeServices services_;
+  zyn::ScopedService<zyn::BenchmarkServices> useServices_{zyn::BenchmarkServicesSlot(), services_};
 };
 
 TEST_F(BenchmarkTest, StartFromStartUpChoosesTheUnitAndAFinishedRunIsOff) {

@@ -17,6 +17,7 @@
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/MenuLayer.h"
+#include "tests/support/QuietServices.h"
 
 namespace zyn {
 namespace {
@@ -30,20 +31,20 @@ class RecordingSound : public SoundLayer {
   void Step(float dt) override { g_calls.push_back(dt == 0.0001f ? "sound step" : "sound step ?"); }
 };
 
-class RecordingMenus : public MenuManager {
+class RecordingMenus : public ::test::QuietMenuManager {
  public:
   void OpenPopup(int32_t id) override { g_calls.push_back("open popup " + std::to_string(id)); }
   void ClosePausePopup() override { g_calls.push_back("close pause popup"); }
   void CloseHintPanel() override { g_calls.push_back("close hint panel"); }
 };
 
-class RecordingScripts : public ScriptManager {
+class RecordingScripts : public ::test::QuietScriptManager {
  public:
   void PauseAll() override { g_calls.push_back("scripts pause"); }
   void ResumeAll() override { g_calls.push_back("scripts resume"); }
 };
 
-class OnlineNet : public NetManager {
+class OnlineNet : public ::test::QuietNetManager {
  public:
   bool IsOffline() const override { return false; }
   bool IsHost() const override { return true; }
@@ -56,23 +57,19 @@ class PauseGameTest : public testing::Test {
     ResetGameFlowState();
     GetTimeScaleManager().Reset();
     SetSoundLayer(&sound);
-    SetMenuManager(&menus);
-    SetScriptManager(&scripts);
-    NetManager::SetInstance(nullptr);
     SetVibrationEnabled(true);
   }
   void TearDown() override {
     SetSoundLayer(nullptr);
-    SetMenuManager(nullptr);
-    SetScriptManager(nullptr);
-    NetManager::SetInstance(nullptr);
     GetWorldLayer().paused = 0;
     GetMainTracker().currentState = MainTracker::kNone;
   }
 
   RecordingSound sound;
   RecordingMenus menus;
+  ScopedService<MenuManager> useMenus{MenuManagerSlot(), menus};
   RecordingScripts scripts;
+  ScopedService<ScriptManager> useScripts{ScriptManagerSlot(), scripts};
   GameFlowState& flow = GetGameFlowState();
 };
 
@@ -145,12 +142,13 @@ TEST_F(PauseGameTest, PauseManagerEventsDecideOnPauseAndResume) {
        kWorldPausedOrLoading, false, false},
   };
   OnlineNet online;
+  ::test::QuietNetManager offline;
   for (const Case& c : cases) {
     ResetGameFlowState();
     flow.worldState = c.worldBefore;
     flow.flagsB = kFlagsBPauseEndPending;
     GetMainTracker().currentState = c.topState;
-    NetManager::SetInstance(c.online ? &online : nullptr);
+    ScopedService<NetManager> useNet(NetManagerSlot(), c.online ? static_cast<NetManager&>(online) : offline);
     SetVibrationEnabled(c.vibrationBefore);
     GetGamePauseListener().Call(c.code);
     EXPECT_EQ(flow.worldState, c.worldAfter) << c.name;

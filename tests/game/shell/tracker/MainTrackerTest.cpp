@@ -8,6 +8,7 @@
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/time/Clock.h"
 #include "engine/physics/TickList.h"
+#include "tests/support/QuietServices.h"
 #include "game/net/NetManager.h"
 #include "game/shell/tracker/MainTrackerStates.h"
 #include "game/ui/MenuLayer.h"
@@ -32,7 +33,7 @@ class RecordingState : public MainTracker::StateBase {
   std::string name_;
 };
 
-class RecordingNet : public NetManager {
+class RecordingNet : public ::test::QuietNetManager {
  public:
   bool IsOffline() const override { return !host; }
   bool IsHost() const override { return host; }
@@ -44,12 +45,12 @@ class RecordingNet : public NetManager {
   bool host = false;
 };
 
-class RecordingMenus : public MenuManager {
+class RecordingMenus : public ::test::QuietMenuManager {
  public:
   void IdleStep() override { g_calls.push_back("menu idle"); }
 };
 
-class PlayingMovie : public MovieLayer {
+class PlayingMovie : public ::test::QuietMovieLayer {
  public:
   bool IsPlaying() const override { return playing; }
   void RequestStop() override { g_calls.push_back("movie stop"); }
@@ -73,13 +74,6 @@ class MainTrackerTest : public testing::Test {
       if (i == MainTracker::kMainMenu) continue;  // the real one: it keeps the entry reason
       delete tracker.ReplaceState(i, new RecordingState(tracker, kNames[i]));
     }
-    NetManager::SetInstance(&net);
-    SetMenuManager(&menus);
-  }
-  void TearDown() override {
-    NetManager::SetInstance(nullptr);
-    SetMenuManager(nullptr);
-    SetMovieLayer(nullptr);
   }
 
   // Puts the tracker in a state without running enter or exit.
@@ -92,6 +86,8 @@ class MainTrackerTest : public testing::Test {
   MainTracker tracker;
   RecordingNet net;
   RecordingMenus menus;
+  ScopedService<NetManager> useNet{NetManagerSlot(), net};
+  ScopedService<MenuManager> useMenus{MenuManagerSlot(), menus};
 };
 
 TEST_F(MainTrackerTest, SwitchRunsOldExitThenNewEnterAndClearsTheRequests) {
@@ -198,7 +194,7 @@ TEST_F(MainTrackerTest, InTheMainMenuNothingChangesAndTheFirstReasonSticks) {
 
 TEST_F(MainTrackerTest, ReturnDuringAMovieHappensAfterItStops) {
   PlayingMovie movie;
-  SetMovieLayer(&movie);
+  ScopedService<MovieLayer> useMovie(MovieLayerSlot(), movie);
   Place(MainTracker::kPlayGame);
   MainMenu().entryReason = 0;
   tracker.ReturnToMainMenu(2, 3);
