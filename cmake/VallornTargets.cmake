@@ -1,6 +1,7 @@
 # Helpers that give every subsystem, test and benchmark the same shape.
 #
 #   vallorn_library(engine_core SOURCES a.cpp b.cpp DEPS platform_threads)
+#   vallorn_library(tools_packer SOURCES ... DEPS engine_core HEADER_DEPS game_shell)
 #   vallorn_test(engine_core_tests SOURCES x_test.cpp LIBS engine_core)
 #   vallorn_bench(bench_heap SOURCES heap_bench.cpp LIBS engine_core)
 #
@@ -10,11 +11,16 @@
 
 set_property(GLOBAL PROPERTY VALLORN_LIBRARIES "")
 
+# HEADER_DEPS names libraries whose headers (record layouts, constants) are read but whose
+# code is never called: their include folders without a link.
 function(vallorn_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS;HEADER_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  foreach(dep IN LISTS ARG_HEADER_DEPS)
+    target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${dep},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
   set_property(GLOBAL APPEND PROPERTY VALLORN_LIBRARIES ${name})
 endfunction()
 
