@@ -14,6 +14,16 @@ set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
 add_compile_options(-fno-pie)
 add_link_options(-no-pie)
 
+# One definition per class: only a link-time view of the whole program sees two classes of
+# one name, so the program links with LTO and GCC's one-definition checks as errors. The
+# objects are fat, so every other executable links their ordinary code without LTO's cost
+# (-fno-lto per target: on any link line it turns the linker plugin off for the whole link).
+if(VALLORN_LTO)
+  add_compile_options(-flto=auto -ffat-lto-objects)
+  set(VALLORN_LTO_PROGRAM_LINK_OPTIONS -flto=auto -Werror=odr -Werror=lto-type-mismatch)
+  set(VALLORN_NO_LTO_LINK_OPTIONS -fno-lto)
+endif()
+
 find_package(Threads REQUIRED)
 link_libraries(Threads::Threads)
 

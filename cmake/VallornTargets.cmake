@@ -41,6 +41,7 @@ function(vallorn_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   vallorn_link_whole(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_options(${name} PRIVATE ${VALLORN_NO_LTO_LINK_OPTIONS})
   # A hung test ends at the time-out instead of holding the whole run.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "VALLORN_TEST=1" TIMEOUT 300)
@@ -52,4 +53,5 @@ function(vallorn_bench name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   vallorn_link_whole(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
+  target_link_options(${name} PRIVATE ${VALLORN_NO_LTO_LINK_OPTIONS})
 endfunction()
