@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the folders' uses against scripts/layers.txt: every quoted #include of a listed
+"""Checks the folders' uses against scripts/layers.txt: every #include of a listed
 folder names a header of its own folder or of a lower one, and each folder's library
 (vallorn_library in its CMakeLists.txt) declares the libraries of the folders it includes.
 Prints one line per finding and exits 1 when there is any.
@@ -11,7 +11,7 @@ import sys
 
 SOURCE_SUFFIXES = ('.h', '.hpp', '.inl', '.c', '.cc', '.cpp')
 SKIPPED_DIRS = {'CMakeFiles', '.git'}
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s+[<"]([^">]+)[">]', re.M)
 LIBRARY = re.compile(r'vallorn_library\(\s*(\w+)(.*?)\)', re.S)
 LIBRARY_KEYWORDS = {'SOURCES', 'DEPS', 'PRIVATE_DEPS', 'HEADER_DEPS'}
 
