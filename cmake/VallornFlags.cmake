@@ -14,10 +14,13 @@ set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
 add_compile_options(-fno-pie)
 add_link_options(-no-pie)
 
-# One definition per class: only a link-time view of the whole program sees two classes of
-# one name, so the program links with LTO and GCC's one-definition checks as errors. The
-# objects are fat, so every other executable links their ordinary code without LTO's cost
-# (-fno-lto per target: on any link line it turns the linker plugin off for the whole link).
+# Whole-program type checks: linked with LTO, GCC compares every type and declaration that
+# two units share by name, so a class laid out two ways, or a function or variable declared
+# with two types, fails the program's link. (Two classes of one name with the same layout,
+# or without data, pass; scripts/check-one-definition.py finds those in the debug
+# information.) The objects are fat, so every other executable links their ordinary code
+# without LTO's cost (-fno-lto per target: on any link line it turns the linker plugin off
+# for the whole link).
 if(VALLORN_LTO)
   add_compile_options(-flto=auto -ffat-lto-objects)
   set(VALLORN_LTO_PROGRAM_LINK_OPTIONS -flto=auto -Werror=odr -Werror=lto-type-mismatch)
