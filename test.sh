@@ -10,7 +10,10 @@ source "$(dirname "$0")/scripts/common.sh"
 install_dependencies
 jobs=$(nproc)
 
+"$VALLORN_ROOT/scripts/check-structure.sh"
+
 VALLORN_BUILD_TESTS=OFF build_tree "$VALLORN_ROOT/build/release"
+python3 "$VALLORN_ROOT/scripts/check-one-definition.py" "$VALLORN_ROOT/build/release/game/shell/vallorn"
 (cd "$VALLORN_ROOT/build/release/data" && ../game/shell/vallorn -benchmark -nolauncher)
 (cd "$VALLORN_ROOT/build/release" && ctest --output-on-failure --parallel "$jobs" -L bench)
 

@@ -3,6 +3,9 @@
 #   vallorn_library(engine_core SOURCES a.cpp b.cpp DEPS platform_threads)
 #   vallorn_test(engine_core_tests SOURCES x_test.cpp LIBS engine_core)
 #   vallorn_bench(bench_heap SOURCES heap_bench.cpp LIBS engine_core)
+#   vallorn_library(tools_packer SOURCES ... DEPS engine_core HEADER_DEPS game_shell)
+# HEADER_DEPS names libraries whose headers (record layouts, constants) are read but whose
+# code is never called: their include folders without a link.
 #
 # Subsystem libraries are static archives that executables link whole, so the
 # self-registering statics inside them (node types, factories, component names)
@@ -11,10 +14,13 @@
 set_property(GLOBAL PROPERTY VALLORN_LIBRARIES "")
 
 function(vallorn_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS;HEADER_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  foreach(dep IN LISTS ARG_HEADER_DEPS)
+    target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${dep},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
   set_property(GLOBAL APPEND PROPERTY VALLORN_LIBRARIES ${name})
 endfunction()
 

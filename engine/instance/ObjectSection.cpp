@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/anim/AnimationTable.h"
 #include "engine/core/FatalError.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/AccessoryEntry.h"
+#include "engine/resource/AnimationTable.h"
 
 namespace zyn {
 namespace {

@@ -1,7 +1,7 @@
 #include "game/actiongraph/ActionGraphManager.h"
 
 #include "engine/core/time/Clock.h"
-#include "game/shell/startup/Benchmark.h"
+#include "game/actiongraph/BenchmarkControl.h"
 
 namespace zyn {
 
@@ -31,19 +31,20 @@ ServiceSlot<ActionGraphManager>& ActionGraphManagerSlot() {
 ActionGraphManager& ActionGraphManager::Get() { return ActionGraphManagerSlot().Get(); }
 
 void BenchmarkRunDriver::Update(uint32_t nowMs) {
-  if (GetBenchmarkState() != kBenchmarkMeasuring) {
+  BenchmarkControl& benchmark = BenchmarkControlSlot().Get();
+  if (!benchmark.IsMeasuring()) {
     measuring_ = false;
     return;
   }
   if (!measuring_) {
     measuring_ = true;
     startMs_ = nowMs;
-    SetBenchmarkState(kBenchmarkMeasuring);  // the node's start input
+    benchmark.StartMeasuring();
     return;
   }
   if (nowMs - startMs_ >= kRunLengthMs) {
     measuring_ = false;
-    StartNextBenchmarkRun(false);  // the node's next-run input
+    benchmark.StartNextRun();
   }
 }
 

@@ -6,7 +6,6 @@
 
 #include "bfx/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
-#include "engine/anim/AnimationTable.h"
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/random/RuntimeRand.h"
@@ -14,15 +13,17 @@
 #include "engine/core/notify/ErrorManager.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/file/FileSystem.h"
-#include "engine/file/DebugText.h"
 #include "engine/file/FileSystemStack.h"
 #include "engine/instance/ObjectSection.h"
 #include "engine/physics/TickList.h"
+#include "engine/render/DebugText.h"
+#include "engine/resource/AnimationTable.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/script/ScriptLayer.h"
 #include "engine/script/SymbolFile.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
+#include "game/actiongraph/BenchmarkControl.h"
 #include "game/components/GameplayLayer.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
@@ -46,7 +47,7 @@
 #include "game/shell/loop/GameUpdateCallbacks.h"
 #include "game/shell/notifier/VNGameNotifier.h"
 #include "game/shell/objectmodel/InitInstanceSystem.h"
-#include "game/shell/outfits/OutfitManager.h"
+#include "game/shell/outfit/OutfitManager.h"
 #include "game/shell/save/SaveBackEnd.h"
 #include "game/shell/save/SaveLoad.h"
 #include "game/shell/save/SaveRequests.h"
@@ -55,6 +56,7 @@
 #include "game/shell/scenario/ScenarioManagerRecord.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
+#include "game/shell/startup/BenchmarkNodeControl.h"
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/tasks/AsyncTaskManager.h"
 #include "game/shell/telemetry/GameMetrics.h"
@@ -235,6 +237,7 @@ void InitGame(uint32_t word) {
   GetAnimationSystem().SetUp();
   world.ReserveStreamSlots();
   renderGlue.CreateShaderLibrary();
+  BenchmarkControlSlot().Install(GetShellBenchmarkControl());
 
   InstallObjectSections();
   world.LoadObjListFile(true);
@@ -261,7 +264,7 @@ void InitGame(uint32_t word) {
   OLAPIWin32::Create(kProductIdentity);
   OLAPI::Get()->Start();
   OutfitManager::Create();
-  OutfitManager::Get()->LoadData();
+  GetOutfitManager().LoadData();
   SetUpSaveStorage();
   GetMenuManager().Initialise();
   SetUpSaveLoad();

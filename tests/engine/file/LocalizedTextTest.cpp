@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/cinematic/ArabicToBaseLetters.h"
+#include "engine/core/text/ArabicToBaseLetters.h"
 #include "engine/file/ArabicText.h"
 #include "engine/file/FileSystemStack.h"
 #include "engine/file/Language.h"

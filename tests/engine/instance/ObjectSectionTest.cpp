@@ -2,8 +2,8 @@
 // construction makes of the relocated data, uses and holds, and the named-object entries.
 #include <algorithm>
 
-#include "engine/anim/AnimationTable.h"
 #include "engine/instance/AccessoryEntry.h"
+#include "engine/resource/AnimationTable.h"
 #include "tests/engine/instance/ObjectTestSupport.h"
 
 namespace zyn::test {

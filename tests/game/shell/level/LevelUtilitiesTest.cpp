@@ -78,17 +78,17 @@ TEST_F(LevelUtilitiesTest, ThePlayerObjectIsPreloadedOnceAndDressedFromTheSlots)
 
   PreloadPlayerObject(GetMainTracker(), false);
   EXPECT_TRUE(HasInOrder(TakeCalls(), {"show loading screen", "request object 7"}));
-  EXPECT_EQ(outfits.playerObject, 7u);
-  EXPECT_EQ(outfits.playerOutfit, 6u);  // the last slot in use
+  EXPECT_EQ(outfits.GetPlayerObject(), 7u);
+  EXPECT_EQ(outfits.GetPlayerOutfit(), 6u);  // the last slot in use
 
   // Preloaded already: no second request; keeping the outfit dresses it in its own.
   PreloadPlayerObject(GetMainTracker(), true);
   EXPECT_EQ(CountOf(TakeCalls(), "request object 7"), 0);
-  EXPECT_EQ(outfits.playerOutfit, 0u);
+  EXPECT_EQ(outfits.GetPlayerOutfit(), 0u);
 
   ReleasePlayerObject();
   EXPECT_EQ(CountOf(TakeCalls(), "release object"), 1);
-  EXPECT_EQ(outfits.playerObject, 0u);
+  EXPECT_EQ(outfits.GetPlayerObject(), 0u);
   ReleasePlayerObject();  // nothing left to release
   EXPECT_TRUE(TakeCalls().empty());
 }

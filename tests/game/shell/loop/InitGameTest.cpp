@@ -9,7 +9,7 @@
 #include <new>
 
 #include "engine/core/memory/MemorySystem.h"
-#include "engine/file/DebugText.h"
+#include "engine/render/DebugText.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/world/WorldLayer.h"
@@ -20,7 +20,6 @@
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
-#include "game/shell/outfits/OutfitManager.h"
 #include "game/shell/scenario/ScenarioManagerRecord.h"
 #include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/tracker/MainTracker.h"
@@ -66,7 +65,6 @@ TEST_F(InitGameTest, LeavesTheManagersTheClearedRecordsAndTheHooks) {
   EXPECT_NE(RegionManager::GetInstance(), nullptr);
   EXPECT_NE(Leaderboards::LeaderboardsManager::Get(), nullptr);
   EXPECT_NE(BalancingTool::Get(), nullptr);
-  EXPECT_NE(OutfitManager::Get(), nullptr);
   EXPECT_EQ(GetScenarioManagerRecord().scriptObject, nullptr);
   EXPECT_EQ(GetScenarioManagerRecord().unitId, -1);
 

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "game/actiongraph/ActionGraphManager.h"
+#include "game/shell/startup/BenchmarkNodeControl.h"
 #include "tests/game/shell/settings/SettingsTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -75,6 +77,20 @@ TEST_F(BenchmarkTest, StartFromStartUpChoosesTheUnitAndAFinishedRunIsOff) {
   zyn::ReturnFromBenchmarkResults();
   EXPECT_EQ(services_.startPoint, "");
   EXPECT_EQ(services_.mainMenuReturns, 1);
+}
+
+// The level's benchmark node reaches the benchmark through the action graphs' interface.
+TEST_F(BenchmarkTest, TheLevelLogicEndsTheMeasuringRunThroughTheShellsControl) {
+  zyn::ScopedService<zyn::BenchmarkControl> use(zyn::BenchmarkControlSlot(), zyn::GetShellBenchmarkControl());
+  zyn::BenchmarkRunDriver driver;
+  driver.Update(100);  // no benchmark: nothing
+  EXPECT_EQ(zyn::GetBenchmarkState(), zyn::kBenchmarkOff);
+
+  zyn::StartBenchmark(true);
+  driver.Update(1000);  // the run starts measuring
+  EXPECT_EQ(zyn::GetBenchmarkState(), zyn::kBenchmarkMeasuring);
+  driver.Update(1000 + zyn::BenchmarkRunDriver::kRunLengthMs);
+  EXPECT_EQ(zyn::GetBenchmarkState(), zyn::kBenchmarkOff);  // the next run finished the benchmark
 }
 
 TEST_F(BenchmarkTest, StartFromTheMenuLeavesTheMenusAndLoadsTheLevel) {

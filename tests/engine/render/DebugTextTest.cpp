@@ -1,4 +1,4 @@
-#include "engine/file/DebugText.h"
+#include "engine/render/DebugText.h"
 
 #include <gtest/gtest.h>
 
@@ -55,10 +55,14 @@ struct DebugTextTest : testing::Test {
     device.hasView = true;
     device.view = {0.25f, 0.75f};
     GetDebugTextHooks() = {};
+    // Init keeps the depth, so each test puts back the one it found.
+    depthBefore = DebugText::SetDepth(0.0f);
+    DebugText::SetDepth(depthBefore);
     EXPECT_TRUE(DebugText::Init(record));
   }
   ~DebugTextTest() override {
     DebugText::Shutdown();
+    DebugText::SetDepth(depthBefore);
     g_renderDevice = nullptr;
     DeleteOnGameHeap(record);
     DeleteOnGameHeap(page1);
@@ -72,6 +76,7 @@ struct DebugTextTest : testing::Test {
     return vertices;
   }
   std::array<DebugGlyph, 6>* glyphs;
+  float depthBefore;
   NullRenderTexture* page0;
   NullRenderTexture* page1;
   DebugFontRecord* record;
