@@ -109,22 +109,30 @@ void ApplyBenchmarkIni(const std::vector<BenchmarkIniEntry>& entries, GraphicsSe
   TakeBool(entries, "EnableTessellation", &quality.tessellation);
 }
 
-void LoadBenchmarkIni(const char* path, GraphicsSettings* settings) {
-  if (path == nullptr || path[0] == '\0') return;
+bool LoadBenchmarkIni(const char* path, GraphicsSettings* settings) {
+  if (path == nullptr || path[0] == '\0') return true;
   FILE* file = fopen(path, "r");
   if (file == nullptr) {
     char message[1024];
     snprintf(message, sizeof(message), "Can't open benchmark ini file \"%s\".", path);
     platform::ShowMessageBox("Error", message);
-    return;
+    return false;
   }
   std::string text;
   char chunk[4096];
   size_t read;
   while ((read = fread(chunk, 1, sizeof(chunk), file)) > 0) text.append(chunk, read);
+  const bool readWhole = ferror(file) == 0;
   fclose(file);
+  if (!readWhole) {
+    char message[1024];
+    snprintf(message, sizeof(message), "Can't read benchmark ini file \"%s\".", path);
+    platform::ShowMessageBox("Error", message);
+    return false;
+  }
   settings->benchmark = true;
   ApplyBenchmarkIni(ParseBenchmarkIni(text), settings);
+  return true;
 }
 
 }  // namespace zyn

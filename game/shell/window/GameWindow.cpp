@@ -15,6 +15,7 @@
 #include "game/shell/window/TypedText.h"
 #include "game/shell/window/WindowGeometry.h"
 #include "platform/system/InstanceActivation.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/window/SdlInput.h"
 
 namespace zyn {
@@ -306,6 +307,8 @@ bool PumpWindowMessages() {
   RawDeviceSink sink;
   platform::PumpSdlInput(&sink);
   g_activation.Serve(&RaiseForSecondStart, nullptr);
+  // SIGTERM or SIGINT ends the game as a quit message does; the exit says which came.
+  if (platform::TakeTerminationRequest()) PostQuit();
 
   std::vector<QueuedMessage> drained;
   drained.swap(g_window.queue);

@@ -72,14 +72,14 @@ TEST(BenchmarkIniTest, FileThatCannotBeOpenedShowsTheMessageAndChangesNothing) {
   test::CaughtMessages caught;
   zyn::GraphicsSettings settings;
   settings.fullscreen = false;
-  zyn::LoadBenchmarkIni("/nonexistent/bench.ini", &settings);
+  EXPECT_FALSE(zyn::LoadBenchmarkIni("/nonexistent/bench.ini", &settings));
   ASSERT_EQ(caught.Messages().size(), 1u);
   EXPECT_EQ(caught.Messages()[0], "Error: Can't open benchmark ini file \"/nonexistent/bench.ini\".");
   EXPECT_FALSE(settings.benchmark);
   EXPECT_FALSE(settings.fullscreen);
 
-  zyn::LoadBenchmarkIni("", &settings);
-  zyn::LoadBenchmarkIni(nullptr, &settings);
+  EXPECT_TRUE(zyn::LoadBenchmarkIni("", &settings));  // none named: nothing to fail
+  EXPECT_TRUE(zyn::LoadBenchmarkIni(nullptr, &settings));
   EXPECT_EQ(caught.Messages().size(), 1u);
 }
 
@@ -89,7 +89,7 @@ TEST(BenchmarkIniTest, OpenedFileSwitchesBenchmarkModeOn) {
   const std::string path = folder.Path() + "/bench.ini";
   std::ofstream(path) << "QualityLevel = 0x2\n";
   zyn::GraphicsSettings settings;
-  zyn::LoadBenchmarkIni(path.c_str(), &settings);
+  EXPECT_TRUE(zyn::LoadBenchmarkIni(path.c_str(), &settings));
   EXPECT_TRUE(settings.benchmark);
   EXPECT_EQ(settings.DetectQualityPreset(), 2);
 }

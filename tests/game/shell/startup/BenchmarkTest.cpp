@@ -110,6 +110,22 @@ TEST_F(BenchmarkTest, FramesAreMeasuredFromTheSeventhHalfSecondWindow) {
   EXPECT_FLOAT_EQ(zyn::GetBenchmarkStatistics().lastFps, 0.5f);  // one 2 s frame per window
 }
 
+// Minimum, maximum and average describe the same frames: the whole windows from the
+// seventh on. Neither the frames of the seventh window before its last nor an unfinished
+// window at the end pull the average outside the other two.
+TEST_F(BenchmarkTest, AverageCoversTheWindowsOfTheMinimumAndMaximum) {
+  zyn::StartBenchmark(true);
+  zyn::TickBenchmark();
+  Frames(20 * 7, 25);  // seven windows at 40 fps: the seventh is measured
+  Frames(10, 25);
+  Frames(5, 50);       // an eighth window: 15 frames in 500 ms, 30 fps
+  Frames(1, 450);      // an unfinished window of one slow frame
+  EXPECT_FLOAT_EQ(zyn::GetMinimumFps(), 30.0f);
+  EXPECT_FLOAT_EQ(zyn::GetMaximumFps(), 40.0f);
+  EXPECT_NEAR(zyn::GetAverageFps(), 35.0f, 0.001f);  // 35 frames in one second
+  EXPECT_EQ(zyn::GetBenchmarkStatistics().frameCount, 35u);
+}
+
 TEST_F(BenchmarkTest, FpsDisplayShowsFromTheSeventhWindowExceptInLoopMode) {
   zyn::StartBenchmark(true);
   zyn::TickBenchmark();
