@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,9 @@
 
 namespace zyn {
 namespace {
+
+constexpr int64_t kMinMipBias = -2;
+constexpr int64_t kMaxMipBias = 2;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsSeparator(char c) { return IsBlank(c) || c == '='; }
@@ -86,7 +90,11 @@ void ApplyBenchmarkIni(const std::vector<BenchmarkIniEntry>& entries, GraphicsSe
   TakeBool(entries, "StereoEnabled", &settings->stereo);
 
   QualitySettings& quality = settings->quality;
-  if (const BenchmarkIniEntry* entry = Find(entries, "TextureQuality")) quality.textureMipBias = 2 - entry->value;
+  if (const BenchmarkIniEntry* entry = Find(entries, "TextureQuality")) {
+    // Quality 0 (bias 2) to 4 (bias -2); any other number the user wrote takes the nearest.
+    quality.textureMipBias = static_cast<int32_t>(std::clamp<int64_t>(2 - int64_t{entry->value}, kMinMipBias,
+                                                                      kMaxMipBias));
+  }
   Take(entries, "BestTextureFilter", &quality.bestTextureFilter);
   Take(entries, "HairQuality", &quality.hairQuality);
   if (const BenchmarkIniEntry* entry = Find(entries, "AntiAliasingMode")) {

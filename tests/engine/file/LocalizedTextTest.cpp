@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 
 #include "engine/cinematic/ArabicToBaseLetters.h"
@@ -301,6 +303,21 @@ TEST(LanguageSettingsTest, ValuesRoundTripAndReadMinusOneWhenAbsent) {
   EXPECT_STREQ(GetLanguageName(13), "arabic");
   EXPECT_STREQ(GetLanguageName(-1), "default");
   EXPECT_EQ(GetLanguageName(16), nullptr);
+}
+
+// The file is the user's to edit: a stored number that names no language reads as the
+// default rather than reaching the language selection.
+TEST(LanguageSettingsTest, StoredNumbersThatNameNoLanguageReadAsTheDefault) {
+  test::TempFolder folder;
+  ::test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+  for (const int32_t stored : {kLanguageCount, 1000, -2, INT32_MIN}) {
+    WriteTextLanguageSetting(stored);
+    WriteJapaneseVoiceSetting(stored);
+    EXPECT_EQ(ReadTextLanguageSetting(), -1) << stored;
+    EXPECT_EQ(ReadJapaneseVoiceSetting(), -1) << stored;
+  }
+  WriteTextLanguageSetting(kLanguageCount - 1);
+  EXPECT_EQ(ReadTextLanguageSetting(), kLanguageCount - 1);
 }
 
 }  // namespace

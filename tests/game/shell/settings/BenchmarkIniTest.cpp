@@ -67,6 +67,21 @@ TEST(BenchmarkIniTest, AppliesPresetFirstThenFullScreenDefaultsThenEntries) {
   EXPECT_EQ(settings.aspectRatio, 17778);
 }
 
+// TextureQuality is stored as 2 - value: numbers at the ends of the 32-bit range must not
+// overflow, and any number beyond the five qualities takes the nearest one.
+TEST(BenchmarkIniTest, TextureQualityOutsideItsRangeTakesTheNearestQuality) {
+  test::UseStandardDesktop();
+  const std::pair<const char*, int32_t> cases[] = {
+      {"TextureQuality = -2147483647", 2}, {"TextureQuality = -2147483648", 2}, {"TextureQuality = 2147483647", -2},
+      {"TextureQuality = 9", -2},          {"TextureQuality = 4", -2},          {"TextureQuality = 0", 2},
+  };
+  for (const auto& [text, bias] : cases) {
+    zyn::GraphicsSettings settings;
+    zyn::ApplyBenchmarkIni(zyn::ParseBenchmarkIni(text), &settings);
+    EXPECT_EQ(settings.quality.textureMipBias, bias) << text;
+  }
+}
+
 TEST(BenchmarkIniTest, FileThatCannotBeOpenedShowsTheMessageAndChangesNothing) {
   test::UseStandardDesktop();
   test::CaughtMessages caught;
