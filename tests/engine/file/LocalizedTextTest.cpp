@@ -266,6 +266,18 @@ TEST(LocalsTableTest, CountsAndOffsetsAreCheckedAgainstTheSize) {
   EXPECT_STREQ(table.strings[1], "ERROR OUT OF TABLE RANGE");
   EXPECT_EQ(LocalsKeyEntry(table, 0), 1);
   FreeLocalsTable(&table);
+  // The offset of the file's size is the terminator after it: the empty string. One past
+  // it is out of range.
+  const struct {
+    uint32_t offset;
+    const char* text;
+  } ends[] = {{size, ""}, {size + 1, "ERROR OUT OF TABLE RANGE"}, {size - 1, ""}};
+  for (const auto& end : ends) {
+    memcpy(&bytes[12 + 8 + 4], &end.offset, 4);
+    ASSERT_TRUE(ParseLocalsTable(bytes.data(), size, &table));
+    EXPECT_STREQ(table.strings[1], end.text) << end.offset;
+    FreeLocalsTable(&table);
+  }
 }
 
 // Mounts a data set whose only string table is `locals` (english) and selects `language`.
