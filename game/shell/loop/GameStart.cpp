@@ -45,6 +45,7 @@
 #include "game/shell/loop/GameBenchmarkServices.h"
 #include "game/shell/loop/GameFileLayers.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/loop/GameSaveServices.h"
 #include "game/shell/loop/GameUpdateCallbacks.h"
 #include "game/shell/notifier/VNGameNotifier.h"
 #include "game/shell/objectmodel/InitInstanceSystem.h"
@@ -262,6 +263,7 @@ void InitGame(uint32_t word) {
   world.SizePerUnitRecords(GetGeneralBank(), GetGeneralBankSize());
   DebugText::Init(GetGeneralBankDebugFont());  // no font while the bank names none: prints do nothing
   ResetGameFlowClocks();
+  InstallGameSaveServices();
   InitSaveSystem();
   RuntimeSeedRand(0);
   if (!Input::Init()) return;  // StartGame ends the process
