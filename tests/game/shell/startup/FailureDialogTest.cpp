@@ -46,6 +46,7 @@ bool RecordAndNest(const char* title, const char* text) {
 }
 
 TEST(FailureDialogTest, DialogShowsOnceAtATimeWithTheCursorFreed) {
+  g_shown.clear();  // a repeated run starts afresh
   zyn::SetCursorCapture(true);
   platform::SetMessageBoxHandler(&RecordAndNest);
   EXPECT_FALSE(zyn::ShowFailureDialog("first"));  // the box has no "Debug" answer
