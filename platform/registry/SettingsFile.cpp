@@ -233,7 +233,7 @@ bool SettingsFile::DeleteValue(const std::string& key, const std::string& name) 
       const size_t index = static_cast<size_t>(it - target.values.begin());
       target.values.erase(it);
       for (ForeignLine& line : target.foreign) {
-        if (line.beforeValue > index) --line.beforeValue;
+        if (line.beforeValue > index && line.beforeValue != kAfterEveryValue) --line.beforeValue;
       }
       return Save();
     }
@@ -264,12 +264,14 @@ void SettingsFile::Load() {
   // place (an index, as keys_ grows while reading).
   size_t current = kNoKey;
   bool inBrokenKey = false;  // values under a header that does not parse belong to no key
+  // A broken header and what follows it stay after every value of the key, also those
+  // written later: read back, lines under a broken header belong to no key.
   auto keepForeign = [&](std::string line) {
     if (current == kNoKey) {
       preamble_.push_back(std::move(line));
     } else {
       Key& key = keys_[current];
-      key.foreign.push_back(ForeignLine{key.values.size(), std::move(line)});
+      key.foreign.push_back(ForeignLine{inBrokenKey ? kAfterEveryValue : key.values.size(), std::move(line)});
     }
   };
   size_t start = 0;
@@ -288,8 +290,8 @@ void SettingsFile::Load() {
     std::string decoded;
     if (line[0] == '[') {
       if (line.back() != ']' || !Unescape(line.substr(1, line.size() - 2), &decoded)) {
-        keepForeign(std::move(line));
         inBrokenKey = true;
+        keepForeign(std::move(line));
         continue;
       }
       FindOrAddKey(decoded);
@@ -349,11 +351,10 @@ bool SettingsFile::Save() const {
   for (const Key& key : keys_) {
     text += '[' + Escape(key.path) + "]\n";
     size_t foreign = 0;
-    for (size_t index = 0; index <= key.values.size(); ++index) {
+    for (size_t index = 0; index < key.values.size(); ++index) {
       for (; foreign < key.foreign.size() && key.foreign[foreign].beforeValue <= index; ++foreign) {
         text += key.foreign[foreign].text + '\n';
       }
-      if (index == key.values.size()) break;
       const auto& [name, value] = key.values[index];
       text += Escape(name) + '=';
       switch (value.type) {
@@ -372,6 +373,7 @@ bool SettingsFile::Save() const {
       }
       text += '\n';
     }
+    for (; foreign < key.foreign.size(); ++foreign) text += key.foreign[foreign].text + '\n';
     text += '\n';
   }
 

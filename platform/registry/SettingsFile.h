@@ -99,6 +99,7 @@ class SettingsFile {
   bool Save() const;
 
   static constexpr size_t kNoKey = static_cast<size_t>(-1);
+  static constexpr size_t kAfterEveryValue = static_cast<size_t>(-1);
 
   std::string path_;
   std::vector<std::string> preamble_;  // foreign lines before the first key

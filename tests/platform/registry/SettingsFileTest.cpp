@@ -122,6 +122,14 @@ TEST_F(SettingsFileTest, WritesKeepForeignLinesAndHappenOnlyOnAChange) {
             "Lost=dword:1\n"
             "\n");
 
+  // A value written to a key whose lines end under a broken header stays readable: the
+  // broken header keeps its place after every value of the key.
+  EXPECT_TRUE(settings.WriteDword("SOFTWARE\\Orrelund\\Vallorn", "Added", 7));
+  uint32_t added = 0;
+  EXPECT_TRUE(SettingsFile(path_).ReadDword("SOFTWARE\\Orrelund\\Vallorn", "Added", &added));
+  EXPECT_EQ(added, 7u);
+  EXPECT_TRUE(settings.DeleteValue("SOFTWARE\\Orrelund\\Vallorn", "Added"));
+
   chmod(path_.c_str(), 0444);
   const std::string before = test::ReadFile(path_);
   SettingsFile readOnly(path_);
