@@ -159,6 +159,14 @@ class MenuManager {
   /// The text of a key of the menu string table; the key itself when it has none.
   virtual const char* LocalizeString(const char* key) { return key; }
 
+  // The game window.
+  /// Closing the window: when the menus can ask, shows the "Menu_QuitToWindowsWarning"
+  /// question (once) and takes over, returning true; false lets the window quit at once.
+  virtual bool AskQuitToWindows() { return false; }
+  /// The full-screen flags changed (Alt+Enter): the graphics options screen, when it
+  /// exists, shows them anew in its full-screen and exclusive full-screen items.
+  virtual void RefreshGraphicsOptionItems() {}
+
   int32_t hudMode = -1;
   uint8_t loadingFlag = 0;  ///< set while a level loads
   uint8_t closeStatusFlag = 0;  ///< set when the status menu asks to be closed
