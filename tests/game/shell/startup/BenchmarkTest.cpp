@@ -189,7 +189,14 @@ TEST_F(BenchmarkResultsTest, RunFromTheCommandLineWritesTheResultsFileAndQuits) 
   zyn::StartBenchmark(true);
   zyn::TickBenchmark();
   Frames(200, 25);
+  testing::internal::CaptureStdout();
   zyn::StartNextBenchmarkRun(false);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed.rfind("Benchmark: min 40.0, max 40.0, average 40.0 FPS; results \"" + folder_.Path() +
+                              "/benchmarkresults ",
+                          0),
+            0u)
+      << printed;
   EXPECT_EQ(services_.quits, 1);
   EXPECT_EQ(zyn::GetBenchmarkExitCode(), 0);
   const std::vector<std::string> files = ResultFiles();
@@ -212,7 +219,11 @@ TEST_F(BenchmarkResultsTest, ResultsFileThatCannotBeCreatedAsksForAFailingExit) 
   ASSERT_EQ(rmdir(gone.c_str()), 0);
   zyn::SetBenchmarkRun(true);
   zyn::StartBenchmark(true);
+  testing::internal::CaptureStderr();
   zyn::FinishBenchmark();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("Vallorn: can't create the benchmark results file \"benchmarkresults "), std::string::npos)
+      << errors;  // a script running the benchmark reads no log
   EXPECT_EQ(zyn::GetBenchmarkExitCode(), 1);
   EXPECT_EQ(services_.quits, 1);  // the rest still happens
   EXPECT_EQ(zyn::GetBenchmarkState(), zyn::kBenchmarkOff);
