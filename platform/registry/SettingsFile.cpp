@@ -136,7 +136,7 @@ SettingsFile::Key& SettingsFile::FindOrAddKey(const std::string& path) {
   for (Key& key : keys_) {
     if (SamePath(key.path, path)) return key;
   }
-  keys_.push_back(Key{path, {}});
+  keys_.push_back(Key{path, {}, {}});
   return keys_.back();
 }
 
