@@ -60,6 +60,20 @@ void WriteSeed(const char* folder) {
   std::ofstream(std::string(folder) + "/archive-section-seed", std::ios::binary) << seed;
 }
 
+bool g_stateReliable = true;  // no fatal error has cut a load short in this process
+constexpr int kMostSyncSteps = 200000;
+
+// Sync with a bound: past it, a process whose loader state is whole has found a hang.
+void SyncBounded(zyn::VerodSectionFSLayer& layer) {
+  for (int step = 0; layer.IsBusy(); ++step) {
+    if (step == kMostSyncSteps) {
+      if (g_stateReliable) __builtin_trap();
+      return;
+    }
+    layer.Update();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -99,10 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     zyn::ResolveRequest request{.path = path.c_str()};
     zyn::ResolveObject* object = zyn::ResolveLoad(request);
-    layer.Sync();
+    SyncBounded(layer);
     zyn::ResolveRelease(&object);
-    layer.Sync();
+    SyncBounded(layer);
   } catch (const FatalThrown&) {
+    // The program would have ended here: what the loader keeps of this file may be half
+    // done, so later inputs can no longer tell a hang of their own from this leftover.
+    g_stateReliable = false;
   }
   return 0;
 }
