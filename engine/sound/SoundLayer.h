@@ -49,6 +49,8 @@ class SoundLayer {
   virtual void UpdateListener() {}
   /// The global data banks are loaded (the sound banks they name can be set up).
   virtual void OnGlobalBanksLoaded() {}
+  /// Shuts the sound system down (an emergency exit: the output stops before the process ends).
+  virtual void Shutdown() {}
 };
 
 /// The sound layer in force (the silent one unless another is installed).

@@ -66,6 +66,8 @@ class LeastMenuManager final : public MenuManager {
   bool AcceptsLoadedLevel() override { return true; }
   void PostLoadStep() override {}
   const char* LocalizeString(const char* key) override { return key; }
+  bool AskQuitToWindows() override { return false; }
+  void RefreshGraphicsOptionItems() override {}
 
  private:
   uint16_t rulesResource_ = 0;

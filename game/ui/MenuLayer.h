@@ -145,6 +145,14 @@ class MenuManager {
   virtual void PostLoadStep() = 0;
   /// The text of a key of the menu string table; the key itself when it has none.
   virtual const char* LocalizeString(const char* key) = 0;
+
+  // The game window.
+  /// Closing the window: when the menus can ask, shows the "Menu_QuitToWindowsWarning"
+  /// question (once) and takes over, returning true; false lets the window quit at once.
+  virtual bool AskQuitToWindows() = 0;
+  /// The full-screen flags changed (Alt+Enter): the graphics options screen, when it
+  /// exists, shows them anew in its full-screen and exclusive full-screen items.
+  virtual void RefreshGraphicsOptionItems() = 0;
 };
 
 class TextChatDisplayManager {

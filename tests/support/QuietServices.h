@@ -126,6 +126,8 @@ class QuietMenuManager : public zyn::MenuManager {
   bool AcceptsLoadedLevel() override { return true; }
   void PostLoadStep() override {}
   const char* LocalizeString(const char* key) override { return key; }
+  bool AskQuitToWindows() override { return false; }
+  void RefreshGraphicsOptionItems() override {}
 
   int32_t hudMode = -1;
 };

@@ -1,6 +1,7 @@
 #include "tools/packer/ArchiveWriters.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,10 +18,14 @@ namespace packer {
 namespace {
 
 // Writes bytes at a position of a file, creating it (a position past the end leaves a hole).
+// The file always reaches the position, so an empty entry placed there lies inside its part.
 bool WriteAt(const std::string& path, uint64_t position, const void* bytes, size_t count) {
   const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
   if (descriptor < 0) return false;
-  bool ok = count == 0 || pwrite(descriptor, bytes, count, static_cast<off_t>(position)) == static_cast<ssize_t>(count);
+  struct stat status;
+  bool ok = fstat(descriptor, &status) == 0;
+  if (ok && static_cast<uint64_t>(status.st_size) < position) ok = ftruncate(descriptor, static_cast<off_t>(position)) == 0;
+  ok = ok && (count == 0 || pwrite(descriptor, bytes, count, static_cast<off_t>(position)) == static_cast<ssize_t>(count));
   close(descriptor);
   return ok;
 }

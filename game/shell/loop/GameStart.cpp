@@ -44,6 +44,7 @@
 #include "game/shell/loop/GameBenchmarkServices.h"
 #include "game/shell/loop/GameFileLayers.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/loop/GameSaveServices.h"
 #include "game/shell/loop/GameUpdateCallbacks.h"
 #include "game/shell/notifier/VNGameNotifier.h"
 #include "game/shell/objectmodel/InitInstanceSystem.h"
@@ -64,6 +65,7 @@
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/tracker/MainTrackerStates.h"
+#include "game/shell/window/GameWindow.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/WorldMap.h"
 #include "online/Leaderboards.h"
@@ -72,6 +74,7 @@
 #include "platform/system/MessageBox.h"
 #include "platform/store/RemoteStorage.h"
 #include "platform/system/Process.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/threads/Thread.h"
 
 namespace zyn {
@@ -257,6 +260,7 @@ void InitGame(uint32_t word) {
   world.SizePerUnitRecords(GetGeneralBank(), GetGeneralBankSize());
   DebugText::Init(GetGeneralBankDebugFont());  // no font while the bank names none: prints do nothing
   ResetGameFlowClocks();
+  InstallGameSaveServices();
   InitSaveSystem();
   RuntimeSeedRand(0);
   if (!Input::Init()) return;  // StartGame ends the process
@@ -350,12 +354,27 @@ int RunMainLoop(uint32_t word) {
   ExitGame();
 }
 
+namespace {
+int ExitCode() {
+  if (const int signal = platform::GetTerminationSignal()) {
+    // Stopped from outside: a script must not take a cut-short run for a finished one.
+    Log("[Main] Interrupted by signal %d (%s)%s", signal, strsignal(signal),
+        IsBenchmarkActive() ? ": the benchmark did not finish and wrote no results" : "");
+    fprintf(stderr, "Vallorn: interrupted by signal %d (%s).\n", signal, strsignal(signal));
+    return kExitSignalBase + signal;
+  }
+  return GetBenchmarkExitCode();  // 0 unless the benchmark's results file failed
+}
+}  // namespace
+
 void ExitGame() {
   SaveShellGraphicsSettings();
   WaitForSaveSystemIdle(true, true);
+  StopListeningForActivation();  // the process ends without exit handlers: remove the socket now
+  const int exitCode = ExitCode();
   Log("Exiting the game.");
   CloseLog();  // the process ends without exit handlers: flush and close the log first
-  platform::ExitProcess(GetBenchmarkExitCode());  // 0 unless the benchmark's results file failed
+  platform::ExitProcess(exitCode);
 }
 
 }  // namespace zyn

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/cinematic/CinematicHandler.h"
+#include "engine/core/log/Log.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/render/DeviceManager.h"
 #include "engine/script/ScriptManager.h"
@@ -55,8 +56,12 @@ bool IsMenuStateWithoutBackgroundPause(uint16_t index) {
 }
 
 void SaveSettingsRecord(const GraphicsSettings& settings) {
-  platform::SettingsFile store(platform::SettingsFile::DefaultPath());
-  SaveGraphicsSettings(store, kGraphicsSettingsKey, settings);
+  const std::string path = platform::SettingsFile::DefaultPath();
+  platform::SettingsFile store(path);
+  if (!SaveGraphicsSettings(store, kGraphicsSettingsKey, settings)) {
+    Log("[Settings] Can't write the graphics settings to \"%s\"%s", path.c_str(),
+        store.IsReadOnly() ? ": the file is read-only and is left as it is" : "");
+  }
 }
 
 // Formats into a sized buffer; false (and an empty text) when the result does not fit.

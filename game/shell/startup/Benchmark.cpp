@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <locale.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -74,27 +75,57 @@ std::string FormatForUser(const std::string& format, double a, double b, double 
   return text;
 }
 
-void WriteResultsFile(std::string text) {
+// The path the user can find the file at: the current folder's path before the name.
+std::string AbsolutePath(const char* name) {
+  char folder[4096];
+  if (getcwd(folder, sizeof(folder)) == nullptr) return name;
+  return std::string(folder) + "/" + name;
+}
+
+// Says on standard error (and in the log) what went wrong with the results file, as a
+// timed run from a script has nobody reading the log.
+void ReportResultsFailure(const char* what, const std::string& path, int error) {
+  Log("[Benchmark] Can't %s results file \"%s\": %s", what, path.c_str(), strerror(error));
+  fprintf(stderr, "Vallorn: can't %s the benchmark results file \"%s\": %s\n", what, path.c_str(), strerror(error));
+  g_benchmark.exitCode = 1;
+}
+
+// Writes the file; true when it was written whole. `path` receives its full path.
+bool WriteResultsFile(std::string text, std::string* path) {
   const platform::LocalTime now = platform::GetLocalTime();
   char name[96];
   snprintf(name, sizeof(name), "benchmarkresults %04i-%02i-%02i %02i-%02i-%02i.txt", now.year, now.month, now.day,
            now.hour, now.minute, now.second);
+  *path = AbsolutePath(name);
   FILE* file = fopen(name, "wb");
   if (file == nullptr) {
-    Log("[Benchmark] Can't create results file \"%s\": %s", name, strerror(errno));
-    g_benchmark.exitCode = 1;
-    return;
+    ReportResultsFailure("create", *path, errno);
+    return false;
   }
   bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
   if (g_benchmark.dxDiag) {
     WriteDxDiagReport(&text);
     written &= fwrite(text.data(), 1, text.size(), file) == text.size();
   }
-  written &= fclose(file) == 0;
-  if (!written) {
-    Log("[Benchmark] Can't write results file \"%s\"", name);
-    g_benchmark.exitCode = 1;
+  int error = written ? 0 : errno;
+  if (fclose(file) != 0) {
+    written = false;
+    if (error == 0) error = errno;
   }
+  if (!written) {
+    ReportResultsFailure("write", *path, error != 0 ? error : EIO);
+    return false;
+  }
+  return true;
+}
+
+// The one line a run from the command line prints: the figures and where to find more.
+void PrintResultsLine(const std::string& path, double minimum, double maximum, double average) {
+  char log[4096];
+  if (!GetLogFilePath(log, sizeof(log)) || log[0] == '\0') snprintf(log, sizeof(log), "(no log)");
+  printf("Benchmark: min %.1f, max %.1f, average %.1f FPS; results \"%s\", log \"%s\"\n", minimum, maximum, average,
+         path.c_str(), log);
+  fflush(stdout);
 }
 }  // namespace
 
@@ -176,6 +207,11 @@ void TickBenchmark() {
       if (stats.windowCount >= kFirstMeasuredWindow) {
         if (fps < g_benchmark.minimumFps) g_benchmark.minimumFps = fps;
         if (fps > g_benchmark.maximumFps) g_benchmark.maximumFps = fps;
+        // The average covers exactly the windows the minimum and maximum came from, so it
+        // always lies between them: whole measured windows, none of the warm-up's frames
+        // and no unfinished window at the end.
+        stats.totalSeconds += stats.windowMilliseconds / 1000.0;
+        stats.frameCount += stats.windowFrames;
       }
       stats.lastFps = fps;
       stats.windowMilliseconds = 0;
@@ -184,10 +220,6 @@ void TickBenchmark() {
         services.ShowFpsDisplay(FormatForUser(GetShellText(kFpsTextKey), stats.lastFps, g_benchmark.minimumFps,
                                                  g_benchmark.maximumFps));
       }
-    }
-    if (stats.windowCount >= kFirstMeasuredWindow) {
-      stats.totalSeconds += delta / 1000.0;
-      ++stats.frameCount;
     }
   }
   g_benchmark.previousTick = now;
@@ -208,7 +240,8 @@ void FinishBenchmark() {
   const std::string display = FormatForUser(GetShellText(kResultsTextKey), minimum, maximum, average);
   if (g_benchmark.run) {
     AppendQualitySettingsText(Services().GetSettingsInUse(), &text);
-    WriteResultsFile(text);
+    std::string path;
+    if (WriteResultsFile(text, &path)) PrintResultsLine(path, minimum, maximum, average);
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();
   } else {

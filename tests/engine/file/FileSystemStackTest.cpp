@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/file/FileSystemHooks.h"
@@ -125,9 +124,7 @@ TEST_F(GameData, ALanguageChangeWhileAReadWaitsForItsReceiverStillOpensTheArchiv
   contents.files.push_back({.path = "pc-w\\bulk.bin", .bytes = bulk});
   ASSERT_TRUE(packer::WriteVerodArchive(folder.Path(), contents));
   Mount();
-  // An archive mounted by name belongs to the caller, who unmounts and frees it.
-  std::unique_ptr<ArchiveFileSystemBase> bulkArchive(MountArchive("BULK.000.verod", false));
-  ASSERT_NE(bulkArchive, nullptr);
+  ASSERT_NE(MountArchive("BULK.000.verod", false), nullptr);
   PushThreadedFileSystem();
   // The receiver refuses its bytes, so the staging buffer fills and the read waits.
   test::RecordingReceiver receiver;
@@ -144,7 +141,6 @@ TEST_F(GameData, ALanguageChangeWhileAReadWaitsForItsReceiverStillOpensTheArchiv
   request->Release();
   EXPECT_EQ(receiver.bytes, bulk);
   EXPECT_EQ(ReadText("pc-w\\text.bin"), "texte");
-  GetBaseFileSystem()->Unmount(bulkArchive.get());
 }
 
 TEST(FileSystemStackTest, WithoutVerodArchivesTheOlderFormatIsRead) {

@@ -180,6 +180,36 @@ TEST_F(GlobalDataTest, TheGeneralBanksMaterialsClearTheirVariantWords) {
   InstallObjectSections();
 }
 
+// Words of the bank that should name materials or its sub-record are data: a word that names
+// no material the material section holds, or a sub-record outside the bank, reads as none
+// and nothing is written through it.
+TEST_F(GlobalDataTest, BankWordsThatNameNoMaterialOrRecordReadAsNone) {
+  NullRenderDevice device;
+  CommonRenderDevice* previous = g_renderDevice;
+  g_renderDevice = &device;
+  InstallRenderSections();
+  packer::GeneralBankSource bank;
+  packer::ObjectContents object = ObjectOf(1);
+  packer::WriteGeneralBankRecord(bank, &object);
+  const uint32_t stray = 0x1000;  // unmapped: a write through it would crash
+  memcpy(object.record.data() + kGeneralBankMaterials, &stray, 4);
+  memcpy(object.record.data() + kGeneralBankMaterials + 4, &stray, 4);
+  memcpy(object.record.data() + kGeneralBankSubRecord, &stray, 4);
+  AddObject("generalbank", object);
+  AddObjectList("1\n1,generalbank\n");
+  ReadObjectList();
+  LoadGlobalBanks();
+  ASSERT_NE(GetGeneralBank(), nullptr);
+  EXPECT_EQ(GetGeneralBankMaterial(0), nullptr);
+  EXPECT_EQ(GetGeneralBankMaterial(1), nullptr);
+  EXPECT_EQ(GetGeneralBankSubRecord(), nullptr);
+  ReleaseResidentObject(IsObjectResident(1));
+  ForgetGlobalBanks();
+  g_renderDevice = previous;
+  InitResolve("data\\");
+  InstallObjectSections();
+}
+
 TEST_F(GlobalDataTest, WithoutBanksEveryGetterAnswersNull) {
   AddObjectList("1\n9,den\n");  // names none of them
   ReadObjectList();
@@ -341,6 +371,17 @@ TEST_F(GlobalDataTest, BrokenGameFlowDataIsFatal) {
         LoadGlobalGameFlow();
       },
       ::testing::ExitedWithCode(1), "GlobalGameFlow data is broken: the game modes lie outside the data");
+  EXPECT_EXIT(
+      {
+        packer::GameFlowSource flow;
+        packer::ObjectContents object = ObjectOf(7);
+        packer::WriteGameFlowRecord(flow, &object);
+        const uint32_t count = 0x40000000;  // a sense table far larger than the record
+        memcpy(object.record.data() + offsetof(GameFlowData, senseCount), &count, 4);
+        AddObject("GlobalGameFlow", object);
+        LoadGlobalGameFlow();
+      },
+      ::testing::ExitedWithCode(1), "GlobalGameFlow data is broken: the sense table lies outside the data");
 }
 
 TEST_F(GlobalDataTest, ProgressionRecordsAreIndexedById) {

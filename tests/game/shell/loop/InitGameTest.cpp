@@ -20,6 +20,7 @@
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
+#include "game/shell/save/SaveServices.h"
 #include "game/shell/scenario/ScenarioManagerRecord.h"
 #include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/tracker/MainTracker.h"
@@ -56,6 +57,8 @@ class InitGameTest : public testing::Test {
   looptest::RecordingLayers layers;
   looptest::RecordingPlatform platform;
   PCGameShell shell{&platform};
+  // StartGame installs the game's save services for good: put back what was in force.
+  ScopedService<SaveServices> keepSaveServices{SaveServicesSlot(), SaveServicesSlot().Get()};
 };
 
 TEST_F(InitGameTest, LeavesTheManagersTheClearedRecordsAndTheHooks) {
@@ -71,6 +74,9 @@ TEST_F(InitGameTest, LeavesTheManagersTheClearedRecordsAndTheHooks) {
   ASSERT_NE(GameMetrics::GetRoundStartListener(), nullptr);
   EXPECT_EQ(GameMetrics::GetPendingUnitStats().unitId, -1);
   EXPECT_EQ(GameMetrics::GetPendingUnitStats().time, GetGameFlowState().gameMicroseconds);
+  // The save code reads the game's play clock, not the least services' 0.
+  GetGameFlowState().gameMicroseconds = 42'000'000;
+  EXPECT_EQ(GetSaveServices().GetPlayClockMicroseconds(), 42'000'000u);
 
   EXPECT_EQ(layers.world.instanceByName, &FindHudInstanceByName);
   EXPECT_EQ(layers.world.playerInstance, &FindPlayerInstance);

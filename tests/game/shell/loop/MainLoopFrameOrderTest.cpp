@@ -15,6 +15,7 @@
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
+#include "game/shell/save/SaveServices.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/tracker/MainTrackerStates.h"
 #include "tests/game/shell/loop/RecordingLayers.h"
@@ -89,6 +90,8 @@ class MainLoopFrameOrderTest : public testing::Test {
   looptest::RecordingPlatform platform;
   PCGameShell shell{&platform};
   looptest::RecordingCallback callback;
+  // StartGame installs the game's save services for good: put back what was in force.
+  ScopedService<SaveServices> keepSaveServices{SaveServicesSlot(), SaveServicesSlot().Get()};
 };
 
 TEST_F(MainLoopFrameOrderTest, GameStartEndsWithAHalfScaleShellUpdateBeforeAnyStateUpdate) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "engine/core/FatalError.h"
+#include "engine/sound/SoundLayer.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/ProcessValues.h"
 #include "game/shell/window/GameWindow.h"
@@ -24,6 +26,23 @@ TEST(FailureDialogDeathTest, FatalErrorShowsItsTextAndEndsTheProcessWithAFailure
         zyn::FatalError("Can't open file %s\n", "units\\oceanvista.drm");
       },
       ::testing::ExitedWithCode(zyn::kFatalErrorExitCode), "Vallorn: .*Can't open file units.oceanvista.drm");
+}
+
+// The emergency exit stops the sound output before the process ends.
+class AnnouncingSound : public zyn::SoundLayer {
+ public:
+  void Shutdown() override { fprintf(stderr, "sound shut down\n"); }
+};
+
+TEST(FailureDialogDeathTest, EmergencyExitShutsTheSoundDown) {
+  EXPECT_EXIT(
+      {
+        zyn::GetProcessValues().mainThreadId = platform::GetCurrentThreadId();
+        static AnnouncingSound sound;
+        zyn::SetSoundLayer(&sound);
+        zyn::EmergencyExit();
+      },
+      ::testing::ExitedWithCode(zyn::kFatalErrorExitCode), "sound shut down");
 }
 
 TEST(FailureDialogDeathTest, AnotherThreadEndsTheProcessAtOnce) {
@@ -46,6 +65,7 @@ bool RecordAndNest(const char* title, const char* text) {
 }
 
 TEST(FailureDialogTest, DialogShowsOnceAtATimeWithTheCursorFreed) {
+  g_shown.clear();  // a repeated run starts afresh
   zyn::SetCursorCapture(true);
   platform::SetMessageBoxHandler(&RecordAndNest);
   EXPECT_FALSE(zyn::ShowFailureDialog("first"));  // the box has no "Debug" answer
