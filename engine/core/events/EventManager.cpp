@@ -18,10 +18,6 @@ struct InstanceMessagePayload {
   uint32_t spare[2];
 };
 
-uint32_t IntroIdOf(const Instance* instance) {
-  return instance != nullptr ? GetEventInstances().IntroIdOf(*instance) : 0;
-}
-
 }  // namespace
 
 void ListenerList::PushFront(EventRegistration* node) {
@@ -172,7 +168,7 @@ void EventManager::Dispatch(EventId id, const Instance* instance, Msg* msg, uint
     return;
   }
   currentEvent_ = id;
-  msg->instanceId = IntroIdOf(instance);
+  msg->instanceId = IntroIdOfInstance(instance);
   msg->userWord = userWord;
   globalImmediate_.Deliver(id, msg);
 

@@ -29,6 +29,10 @@ ServiceSlot<EventInstances>& EventInstancesSlot() {
 }
 EventInstances& GetEventInstances() { return EventInstancesSlot().Get(); }
 
+uint32_t IntroIdOfInstance(const Instance* instance) {
+  return instance != nullptr ? GetEventInstances().IntroIdOf(*instance) : 0;
+}
+
 void SetStreamingOnlyQuery(StreamingOnlyQuery query) { gStreamingOnly = query; }
 bool IsStreamingOnlyFrame() { return gStreamingOnly != nullptr && gStreamingOnly(); }
 

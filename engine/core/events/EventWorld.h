@@ -34,6 +34,8 @@ class EventInstances {
 ServiceSlot<EventInstances>& EventInstancesSlot();
 /// EventInstancesSlot().Get().
 EventInstances& GetEventInstances();
+/// The intro id of `instance` (0 for none or for no instance).
+uint32_t IntroIdOfInstance(const Instance* instance);
 
 /// True while the main loop runs streaming-only frames, when no event is delivered.
 using StreamingOnlyQuery = bool (*)();
