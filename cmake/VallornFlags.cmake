@@ -1,5 +1,18 @@
 # Compiler and linker flags shared by every target.
 
+# "Check": the build type of CI's test trees. Optimised enough for the sanitizers to run the
+# tests quickly, line tables for their reports, and assertions on (no NDEBUG), so that the
+# containers' bounds checks and the 32-bit pointer checks run.
+set(CMAKE_C_FLAGS_CHECK "-O1 -g1" CACHE STRING "C flags of the Check build type")
+set(CMAKE_CXX_FLAGS_CHECK "-O1 -g1" CACHE STRING "C++ flags of the Check build type")
+set(CMAKE_EXE_LINKER_FLAGS_CHECK "" CACHE STRING "Linker flags of the Check build type")
+
+# The linker: lld links the test trees' many executables several times faster than ld.bfd.
+set(VALLORN_LINKER "" CACHE STRING "Linker for -fuse-ld (empty: the compiler's default)")
+if(VALLORN_LINKER)
+  add_link_options(-fuse-ld=${VALLORN_LINKER})
+endif()
+
 # Results must not depend on the build machine: no fused multiply-add contraction,
 # no -march=native, no fast-math.
 add_compile_options(-ffp-contract=off -fno-strict-aliasing)

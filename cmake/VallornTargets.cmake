@@ -3,6 +3,9 @@
 #   vallorn_library(engine_core SOURCES a.cpp b.cpp DEPS platform_threads)
 #   vallorn_test(engine_core_tests SOURCES x_test.cpp LIBS engine_core)
 #   vallorn_bench(bench_heap SOURCES heap_bench.cpp LIBS engine_core)
+#   vallorn_library(tools_packer SOURCES ... DEPS engine_core HEADER_DEPS game_shell)
+# HEADER_DEPS names libraries whose headers (record layouts, constants) are read but whose
+# code is never called: their include folders without a link.
 #
 # Subsystem libraries are static archives that executables link whole, so the
 # self-registering statics inside them (node types, factories, component names)
@@ -10,11 +13,19 @@
 
 set_property(GLOBAL PROPERTY VALLORN_LIBRARIES "")
 
+# Unity builds compile each library as a few large units, a third of the time of one unit a
+# file; CI's test trees use them. A library's files must then not repeat a name at file scope.
+option(VALLORN_UNITY_BUILD "Compile each library in unity batches" OFF)
+
 function(vallorn_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS;HEADER_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${VALLORN_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 16)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  foreach(dep IN LISTS ARG_HEADER_DEPS)
+    target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${dep},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
   set_property(GLOBAL APPEND PROPERTY VALLORN_LIBRARIES ${name})
 endfunction()
 
@@ -29,21 +40,62 @@ function(vallorn_link_whole target)
   endforeach()
 endfunction()
 
-function(vallorn_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  vallorn_link_whole(${name} ${ARG_LIBS})
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
-  # A hung test ends at the time-out instead of holding the whole run.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "VALLORN_TEST=1" TIMEOUT 300)
+# The tests of one tree (target vallorn_tests builds them all): every test, or (VALLORN_TESTS_LABEL set) only the executables that
+# carry that label, as the ThreadSanitizer tree builds only the threaded ones.
+set(VALLORN_TESTS_LABEL "" CACHE STRING "Build only the test executables with this label (empty: all)")
+
+# Every test executable compiles against one precompiled header of GoogleTest and the
+# standard headers the tests use; its object library carries the tests' shared options.
+function(vallorn_test_options target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+  # In the Check build the code under test is optimised and carries both sanitizers; the
+  # test bodies, whose gtest macros make most of the tree's compile time, are compiled
+  # unoptimised and with AddressSanitizer alone (a third of the time).
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Check>:-O0>)
+  if(VALLORN_SANITIZE STREQUAL "address")
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
 endfunction()
 
+function(vallorn_test_pch)
+  add_custom_target(vallorn_tests)
+  add_library(vallorn_test_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/support/PrecompiledHeader.cpp)
+  vallorn_test_options(vallorn_test_pch)
+  target_precompile_headers(vallorn_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/PrecompiledHeader.h)
+endfunction()
+
+#   vallorn_test(name SOURCES ... LIBS ... [LABELS threads ...])
+# Registers each test case with CTest, and the whole program once more, shuffled in one
+# process (label "whole"), so that no test depends on the state another leaves.
+function(vallorn_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(VALLORN_TESTS_LABEL AND NOT VALLORN_TESTS_LABEL IN_LIST ARG_LABELS)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  vallorn_test_options(${name})
+  target_precompile_headers(${name} REUSE_FROM vallorn_test_pch)
+  vallorn_link_whole(${name} ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  add_dependencies(vallorn_tests ${name})
+  # A hung test ends at the time-out instead of holding the whole run.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "VALLORN_TEST=1" TIMEOUT 300 LABELS "${ARG_LABELS}")
+  add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle --gtest_brief=1)
+  set_tests_properties(${name}.shuffled PROPERTIES
+    ENVIRONMENT "VALLORN_TEST=1" TIMEOUT 900 LABELS "whole;${ARG_LABELS}")
+endfunction()
+
+#   vallorn_bench(name SOURCES ... LIBS ...)
+# CTest runs each benchmark once for a moment (label "bench"), so a broken one is caught;
+# figures come from running it by hand.
 function(vallorn_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   vallorn_link_whole(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
+  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.001)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS bench)
 endfunction()

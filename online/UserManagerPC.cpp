@@ -1,17 +1,24 @@
 #include "online/UserManagerPC.h"
 
 namespace zyn {
-
 namespace {
-UserManagerPC* g_userManager = nullptr;
+
+// No online layer: signed out, no active user.
+class LeastUserManager final : public UserManagerPC {
+ public:
+  void Update() override {}
+  bool IsSignedInAndConnected() const override { return false; }
+  uint8_t ActiveUser() const override { return kNoActiveUser; }
+};
+
+}  // namespace
+
+ServiceSlot<UserManagerPC>& UserManagerPCSlot() {
+  static LeastUserManager least;
+  static ServiceSlot<UserManagerPC> slot(least);
+  return slot;
 }
 
-void UserManagerPC::Create() {
-  static UserManagerPC manager;
-  if (g_userManager == nullptr) g_userManager = &manager;
-}
-
-UserManagerPC* UserManagerPC::GetInstance() { return g_userManager; }
-void UserManagerPC::SetInstance(UserManagerPC* manager) { g_userManager = manager; }
+UserManagerPC& UserManagerPC::GetInstance() { return UserManagerPCSlot().Get(); }
 
 }  // namespace zyn

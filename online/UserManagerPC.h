@@ -1,32 +1,34 @@
 #pragma once
 // The online layer as the game flow drives it: the user manager, the online-services
 // interface and the downloadable-content manager. The online layer is not built yet:
-// the least user manager is signed out with no active user, there is no online-services
-// interface and no downloadable content.
+// the least user manager in force until it is is signed out with no active user.
 //
-//   zyn::UserManagerPC::Create();                  // game initialisation
-//   per frame: zyn::UserManagerPC::GetInstance()->Update();
+//   per frame: zyn::UserManagerPC::GetInstance().Update();
 
 #include <cstdint>
 
+#include "engine/core/statics/Service.h"
+
 namespace zyn {
+
+/// The active user of a manager without one.
+constexpr uint8_t kNoActiveUser = 0xFF;
 
 class UserManagerPC {
  public:
   virtual ~UserManagerPC() = default;
-  /// Creates the default manager unless one is installed.
-  static void Create();
-  /// The single user manager, or null before Create.
-  static UserManagerPC* GetInstance();
-  /// Installs a manager (tests; null removes it). The caller keeps it alive.
-  static void SetInstance(UserManagerPC* manager);
+  /// The user manager in force (UserManagerPCSlot().Get()).
+  static UserManagerPC& GetInstance();
 
   /// The per-frame update.
-  virtual void Update() {}
+  virtual void Update() = 0;
   /// True when the user is signed in and connected.
-  virtual bool IsSignedInAndConnected() const { return false; }
-
-  uint8_t activeUser = 0xFF;  ///< 0xFF: no active user
+  virtual bool IsSignedInAndConnected() const = 0;
+  /// The active user's index, kNoActiveUser for none.
+  virtual uint8_t ActiveUser() const = 0;
 };
+
+/// The user manager in force.
+ServiceSlot<UserManagerPC>& UserManagerPCSlot();
 
 }  // namespace zyn

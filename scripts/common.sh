@@ -6,7 +6,7 @@ VALLORN_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   zlib1g-dev libjpeg62-turbo-dev libssl-dev libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libmimalloc-dev libeigen3-dev libtbb-dev
+  libmimalloc-dev libeigen3-dev libtbb-dev lld
 )
 
 install_dependencies() {
@@ -25,14 +25,17 @@ install_dependencies() {
 }
 
 # build_tree DIR [cmake options...]: configures once, then builds with Ninja (only the
-# target VALLORN_BUILD_TARGET when set).
+# target VALLORN_BUILD_TARGET when set; without the tests when VALLORN_BUILD_TESTS=OFF).
 build_tree() {
   local dir=$1; shift
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vallorn-ccache}
+  # Paths inside the clone are hashed relative to it, so another clone of the same commit
+  # (CI's) reuses what this one compiled.
+  export CCACHE_BASEDIR=$VALLORN_ROOT CCACHE_NOHASHDIR=1
   local werror=OFF
   [ "${CI:-}" = "true" ] && werror=ON
   cmake -S "$VALLORN_ROOT" -B "$dir" -G Ninja \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
-    -DVALLORN_WERROR=$werror "$@" >/dev/null
+    -DVALLORN_WERROR=$werror -DVALLORN_BUILD_TESTS=${VALLORN_BUILD_TESTS:-ON} "$@" >/dev/null
   cmake --build "$dir" --parallel "$(nproc)" ${VALLORN_BUILD_TARGET:+--target "$VALLORN_BUILD_TARGET"}
 }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/anim/AnimationTable.h"
+#include "engine/resource/AnimationTable.h"
 
 namespace zyn {
 

@@ -1,20 +1,27 @@
 #include "engine/camera/CameraComponentArray.h"
 
 namespace zyn {
-
 namespace {
-CameraComponentArray* g_array = nullptr;  // main thread only
+
+// No cameras: every view has the default settings.
+class LeastCameraComponentArray final : public CameraComponentArray {
+ public:
+  void ResetCameras() override {}
+  void UpdateCameras() override {}
+  CameraViewSettings GetViewSettings(int /*view*/) const override { return {}; }
+  bool WantsViewsBeforeCameras() const override { return false; }
+};
+
 }  // namespace
 
-CameraComponentArray* CameraComponentArray::Create() {
-  static CameraComponentArray array;
-  if (g_array == nullptr) g_array = &array;
-  return g_array;
+ServiceSlot<CameraComponentArray>& CameraComponentArraySlot() {
+  static LeastCameraComponentArray least;
+  static ServiceSlot<CameraComponentArray> slot(least);
+  return slot;
 }
 
-CameraComponentArray* CameraComponentArray::Get() { return g_array; }
-void CameraComponentArray::Set(CameraComponentArray* array) { g_array = array; }
+CameraComponentArray& GetCameraComponentArray() { return CameraComponentArraySlot().Get(); }
 
-void UpdateCameras() { CameraComponentArray::Create()->UpdateCameras(); }
+void UpdateCameras() { GetCameraComponentArray().UpdateCameras(); }
 
 }  // namespace zyn

@@ -1,14 +1,16 @@
 #pragma once
-// The camera component array: created when missing, it runs the per-frame camera update,
-// gives each view its camera settings, may ask for the world's view update before the
-// cameras, and resets its cameras between levels. Cameras are not built yet: this least
-// array gives every view the default settings, asks for nothing and counts its resets.
+// The camera component array: it runs the per-frame camera update, gives each view its
+// camera settings, may ask for the world's view update before the cameras, and resets its
+// cameras between levels. Cameras are not built yet: the least array in force until they
+// are gives every view the default settings and asks for nothing.
 //
-//   zyn::UpdateCameras();                                   // creates the array when missing
-//   zyn::CameraViewSettings view = zyn::CameraComponentArray::Get()->GetViewSettings(0);
-//   zyn::CameraComponentArray::Create()->ResetCameras();
+//   zyn::UpdateCameras();
+//   zyn::CameraViewSettings view = zyn::GetCameraComponentArray().GetViewSettings(0);
+//   zyn::GetCameraComponentArray().ResetCameras();
 
 #include <cstdint>
+
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
@@ -22,25 +24,21 @@ struct CameraViewSettings {
 class CameraComponentArray {
  public:
   virtual ~CameraComponentArray() = default;
-  /// Creates the array unless it exists (or one is installed); returns it.
-  static CameraComponentArray* Create();
-  /// The array, or null before Create.
-  static CameraComponentArray* Get();
-  /// Installs an array (tests; null removes it). The caller keeps it alive.
-  static void Set(CameraComponentArray* array);
   /// Resets every camera of the array.
-  virtual void ResetCameras() { ++resets; }
+  virtual void ResetCameras() = 0;
   /// The per-frame update of the cameras.
-  virtual void UpdateCameras() {}
+  virtual void UpdateCameras() = 0;
   /// The camera settings of a view.
-  virtual CameraViewSettings GetViewSettings(int /*view*/) const { return {}; }
+  virtual CameraViewSettings GetViewSettings(int view) const = 0;
   /// True when the array asks for the world's view update before the cameras.
-  virtual bool WantsViewsBeforeCameras() const { return false; }
-
-  uint32_t resets = 0;
+  virtual bool WantsViewsBeforeCameras() const = 0;
 };
 
-/// The per-frame camera update, creating the camera component array first when missing.
+/// The camera component array in force.
+ServiceSlot<CameraComponentArray>& CameraComponentArraySlot();
+/// CameraComponentArraySlot().Get().
+CameraComponentArray& GetCameraComponentArray();
+/// The per-frame camera update.
 void UpdateCameras();
 
 }  // namespace zyn

@@ -28,7 +28,13 @@ class CameraSystem {
   const void* FindShakeResource(uint32_t id) const;
   void ForgetShakeResource(uint32_t id) { shakes_.Remove(id); }
 
+  /// The camera's cursor-visible flag: in the free cursor mode the game window shows the
+  /// cursor only while it is set.
+  void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
+  bool IsCursorVisible() const { return cursorVisible_; }
+
  private:
+  bool cursorVisible_ = false;
   HashMap<uint32_t, const void*> cameras_;
   HashMap<uint32_t, const void*> shakes_;
 };

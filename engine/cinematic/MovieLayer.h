@@ -1,39 +1,38 @@
 #pragma once
-// The full-screen movie queue: created by game initialisation, played from the main
-// loop. The least of it that the game flow calls: nothing is ever queued.
+// The full-screen movie queue, played from the main loop. The movie system is not built
+// yet: the least layer in force until it is never queues anything.
 //
-//   zyn::MovieLayer::Create();
-//   per frame: zyn::GetMovieLayer()->PlayQueued();
-//   if (zyn::GetMovieLayer()->IsPlaying()) zyn::GetMovieLayer()->RequestStop();
+//   per frame: zyn::GetMovieLayer().PlayQueued();
+//   if (zyn::GetMovieLayer().IsPlaying()) zyn::GetMovieLayer().RequestStop();
 
 #include <cstdint>
+
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
 class MovieLayer {
  public:
   virtual ~MovieLayer() = default;
-  /// Creates the default layer unless one is installed.
-  static void Create();
   /// Plays the queued full-screen movies.
-  virtual void PlayQueued() {}
+  virtual void PlayQueued() = 0;
   /// True while a full-screen movie plays.
-  virtual bool IsPlaying() const { return false; }
+  virtual bool IsPlaying() const = 0;
   /// Asks the playing movie to stop.
-  virtual void RequestStop() {}
+  virtual void RequestStop() = 0;
   /// True while the movie system is busy (a level load then waits on input).
-  virtual bool IsBusy() const { return IsPlaying(); }
+  virtual bool IsBusy() const = 0;
   /// Plays the intro movie `name` with its three flags set (the new game's intro).
-  virtual void PlayIntro(const char* /*name*/) {}
+  virtual void PlayIntro(const char* name) = 0;
   /// One frame of the intro movie; 0 once it has finished.
-  virtual int32_t StepIntroFrame() { return 0; }
+  virtual int32_t StepIntroFrame() = 0;
   /// Stops the intro movie and clears its flags.
-  virtual void StopIntro() {}
+  virtual void StopIntro() = 0;
 };
 
-/// The movie layer, or null before Create.
-MovieLayer* GetMovieLayer();
-/// Installs a layer (tests; null removes it). The caller keeps it alive.
-void SetMovieLayer(MovieLayer* layer);
+/// The movie layer in force.
+ServiceSlot<MovieLayer>& MovieLayerSlot();
+/// MovieLayerSlot().Get().
+MovieLayer& GetMovieLayer();
 
 }  // namespace zyn

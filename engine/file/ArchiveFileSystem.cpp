@@ -96,7 +96,7 @@ FileRequest* ArchiveFileSystem::RequestRead(FileReceiver* receiver, const char* 
   const uint64_t position = static_cast<uint64_t>(entry->OffsetInPart()) + startOffset;
   if (position > 0xFFFFFFFFu) FatalError("Read past the end of the archive part: %s\n", path);
   FileRequest* request = parts_[entry->Part()]->RequestRead(receiver, path, static_cast<uint32_t>(position));
-  request->SetSize(entry->size);
+  SetExactSize(request, entry->size);
   request->SetExtraWord(entry->extraWord);
   return request;
 }
@@ -139,7 +139,7 @@ FileRequest* ArchiveFile::RequestRead(FileReceiver* receiver, const char* path, 
     FatalError("Read past the end of an archive file: %s\n", path != nullptr ? path : "");
   FileRequest* request = part_->RequestRead(receiver, path, static_cast<uint32_t>(position));
   // Only the entry's bytes: a size of 0 would read on to the end of the part.
-  request->SetSize(entry_->size - startOffset);
+  SetExactSize(request, entry_->size - startOffset);
   return request;
 }
 

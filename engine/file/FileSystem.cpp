@@ -71,4 +71,12 @@ void CheckPriorityClass(int priorityClass) {
     FatalError("File request priority class %d is outside 0 to %d\n", priorityClass, kLowestPriorityClass);
 }
 
+void SetExactSize(FileRequest* request, uint32_t bytes) {
+  if (bytes == 0) {
+    request->SetEmpty();
+  } else {
+    request->SetSize(bytes);
+  }
+}
+
 }  // namespace zyn

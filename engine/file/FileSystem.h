@@ -106,6 +106,9 @@ class FileRequest {
   virtual void SetExtraWord(uint32_t word) = 0;
   /// Bytes to read from the start offset; 0 reads to the end of the file.
   virtual void SetSize(uint32_t bytes) = 0;
+  /// Reads no byte at all (an empty archive entry): the receiver's Start gets 0 and Done
+  /// follows. SetSize(0) cannot say this, as it reads the whole file.
+  virtual void SetEmpty() = 0;
   /// Largest single read step of the native file system; 0 selects kDefaultChunkSize.
   virtual void SetChunkSize(uint32_t bytes) = 0;
   virtual FileRequestState GetState() = 0;
@@ -126,6 +129,10 @@ class FileRequest {
   virtual ~FileRequest() = default;
   uintptr_t userData_ = 0;
 };
+
+/// Sizes a read of exactly `bytes` bytes, 0 meaning none (where SetSize(0) reads the whole
+/// file): what an archive entry's read needs.
+void SetExactSize(FileRequest* request, uint32_t bytes);
 
 class FileReceiver {
  public:

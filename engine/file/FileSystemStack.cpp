@@ -1,6 +1,7 @@
 #include "engine/file/FileSystemStack.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/core/FatalError.h"
 #include "engine/core/log/Log.h"
@@ -23,6 +24,9 @@ struct Stack {
   ArchiveFileSystemBase* patchArchive = nullptr;
   ArchiveFileSystemBase* secondPatchArchive = nullptr;
   ArchiveFileSystemBase* japaneseContentArchive = nullptr;
+  // Every archive MountArchive mounted, the named ones above included, in mount order: the
+  // stack owns them all, so shutdown leaves none behind on a freed native file system.
+  std::vector<ArchiveFileSystemBase*> mountedArchives;
   FileSystem* pushed[kMaxPushedLayers] = {};
   int pushedCount = 0;
   bool archiveMode = true;
@@ -80,6 +84,7 @@ ArchiveFileSystemBase* MountArchive(const char* fileName, bool alreadyPaused) {
   Log("Mounted %s", name);
   g_stack.base->Mount(archive, false, true);
   g_stack.base->SetMountName(archive, "%s", name);
+  g_stack.mountedArchives.push_back(archive);
   return archive;
 }
 
@@ -133,15 +138,14 @@ void ShutdownFileSystems() {
     if (layer == GetThreadedFileSystem()) SetThreadedFileSystem(nullptr);
     delete layer;
   }
-  if (g_stack.base != nullptr) {
-    for (ArchiveFileSystemBase* archive : {g_stack.japaneseContentArchive, g_stack.secondPatchArchive,
-                                           g_stack.patchArchive, g_stack.titleArchive, g_stack.mainArchive})
-      if (archive != nullptr) g_stack.base->Unmount(archive);
+  // The last mounted first, the main archive last.
+  for (auto archive = g_stack.mountedArchives.rbegin(); archive != g_stack.mountedArchives.rend(); ++archive) {
+    if (g_stack.base != nullptr) g_stack.base->Unmount(*archive);
+    delete *archive;
   }
-  DestroyArchive(g_stack.japaneseContentArchive);
-  DestroyArchive(g_stack.secondPatchArchive);
-  DestroyArchive(g_stack.patchArchive);
-  DestroyArchive(g_stack.titleArchive);
+  g_stack.mountedArchives.clear();
+  g_stack.japaneseContentArchive = g_stack.secondPatchArchive = g_stack.patchArchive = g_stack.titleArchive = nullptr;
+  if (g_stack.base != nullptr && g_stack.mainArchive != nullptr) g_stack.base->Unmount(g_stack.mainArchive);
   DestroyArchive(g_stack.mainArchive);
   delete g_stack.native;
   g_stack.native = nullptr;

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/cinematic/ArabicToBaseLetters.h"
 #include "engine/core/FatalError.h"
+#include "engine/core/text/ArabicToBaseLetters.h"
 #include "engine/core/text/Utf8.h"
 #include "engine/core/text/Utf8String.h"
 #include "engine/file/ArabicText.h"

@@ -28,9 +28,11 @@ bool ParseLocalsTable(const uint8_t* bytes, uint32_t size, LocalsTable* table) {
   for (uint32_t i = 0; i < table->stringCount; ++i) {
     const uint32_t offset = LoadU32(offsets + 4 * i);
     const char* text = reinterpret_cast<const char*>(bytes + offset);
-    if (offset == 0)
+    // An offset equal to the size points at the zero ReadWholeFile puts after the bytes: the
+    // empty string, as a table whose last string is empty is written.
+    if (offset == 0 || offset == size)
       table->strings[i] = "";
-    else if (offset >= size)
+    else if (offset > size)
       table->strings[i] = kOutOfTableRangeText;
     else
       table->strings[i] = Utf8Validate(text) ? text : kInvalidUtf8Text;

@@ -31,8 +31,9 @@ struct LocalsTable {
   const char** strings = nullptr;      ///< owned: a text for every string index
 };
 
-/// Checks the counts against the size and points every string at its text, "" for offset 0,
-/// kInvalidUtf8Text for malformed UTF-8 and kOutOfTableRangeText for an offset outside the file.
+/// Checks the counts against the size and points every string at its text, "" for offset 0
+/// or `size`, kInvalidUtf8Text for malformed UTF-8 and kOutOfTableRangeText for an offset
+/// past the end. `bytes` must hold a zero after its `size` bytes, as ReadWholeFile gives.
 /// False (table left empty) when the header or the tables do not fit in the size.
 bool ParseLocalsTable(const uint8_t* bytes, uint32_t size, LocalsTable* table);
 /// The key table's entry of a key below keyCount: a string index or -1.

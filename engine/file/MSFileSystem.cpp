@@ -35,7 +35,14 @@ class MSFileSystem::Request final : public FileRequest {
     if (--referenceCount == 0) owner->ReturnToPool(this);
   }
   void SetExtraWord(uint32_t) override {}
-  void SetSize(uint32_t bytes) override { size = bytes; }
+  void SetSize(uint32_t bytes) override {
+    size = bytes;
+    empty = false;
+  }
+  void SetEmpty() override {
+    size = 0;
+    empty = true;
+  }
   void SetChunkSize(uint32_t bytes) override { chunkSize = bytes != 0 ? bytes : kDefaultChunkSize; }
   FileRequestState GetState() override { return state; }
   void Submit(int priorityClass) override { owner->Submit(this, priorityClass); }
@@ -58,6 +65,7 @@ class MSFileSystem::Request final : public FileRequest {
   uint32_t internalState = kOpen;
   uint32_t startOffset = 0;
   uint32_t size = 0;
+  bool empty = false;  // SetEmpty: size 0 means no byte, not the whole file
   Request* next = nullptr;
 };
 
@@ -203,6 +211,7 @@ void MSFileSystem::InitRequest(Request* request, MSFileSource* source, FileRecei
   request->referenceCount = 2;
   CopyPath(request->path, sizeof(request->path), path);
   request->size = 0;
+  request->empty = false;
   request->SetUserData(0);
 }
 
@@ -411,7 +420,7 @@ void MSFileSystem::Update() {
           if (head->handle == 0) FatalError("Can't open file %s\n", head->path);
           head->flags |= kOwnsHandle;
         }
-        if (head->size == 0) head->size = head->source->GetSize(head->handle, head->path);
+        if (head->size == 0 && !head->empty) head->size = head->source->GetSize(head->handle, head->path);
         head->state = FileRequestState::Reading;
         head->receiver->Start(head, head->size);
         head->bytesRead = 0;

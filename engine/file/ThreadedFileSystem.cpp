@@ -18,6 +18,7 @@ class ThreadedFileSystem::Request final : public FileRequest {
   void Release() override { owner->Release(this); }
   void SetExtraWord(uint32_t word) override { Locked([&] { lower->SetExtraWord(word); }); }
   void SetSize(uint32_t bytes) override { Locked([&] { lower->SetSize(bytes); }); }
+  void SetEmpty() override { Locked([&] { lower->SetEmpty(); }); }
   void SetChunkSize(uint32_t bytes) override { Locked([&] { lower->SetChunkSize(bytes); }); }
   FileRequestState GetState() override { return state; }
   void Submit(int priorityClass) override { owner->Submit(this, priorityClass); }

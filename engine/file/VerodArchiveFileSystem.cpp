@@ -96,7 +96,7 @@ FileRequest* VerodArchiveFileSystem::ReadRange(FileReceiver* receiver, const cha
   if (position > 0xFFFFFFFFu) FatalError("Read past the end of the archive part: %s\n", path);
   FileRequest* request =
       parts_[LocationPart(location)]->RequestRead(receiver, path, static_cast<uint32_t>(position));
-  request->SetSize(size);
+  SetExactSize(request, size);  // an empty entry reads nothing, not the part from its offset on
   return request;
 }
 

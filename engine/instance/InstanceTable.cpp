@@ -52,8 +52,8 @@ struct InstallInstanceServices {
   InstallInstanceServices() {
     static InstanceEventServices services;
     static InstanceVariableOwners owners;
-    SetEventInstances(&services);
-    SetVariableOwners(&owners);
+    EventInstancesSlot().Install(services);
+    VariableOwnersSlot().Install(owners);
     SetBoneSwapTableLookup(&ModelBoneSwapTable);
   }
 } gInstallInstanceServices;

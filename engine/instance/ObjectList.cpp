@@ -19,7 +19,6 @@ namespace {
 constexpr uint32_t kMaxObjectId = 0xFFFF;
 constexpr uint32_t kMaxLineLength = 511;
 constexpr uint32_t kFolderSize = 128;
-constexpr uint32_t kPathSize = 256;
 
 // The object list block: the largest id, the block size, the name word of ids 1..M, then
 // the names packed in file order.
@@ -37,7 +36,7 @@ uint32_t g_unitNameCount = 0;
 uint32_t g_emptyUnitList = 0;
 
 void FormPath(char* path, const char* file) {
-  if (std::snprintf(path, kPathSize, "%s\\%s", g_folder, file) >= static_cast<int>(kPathSize))
+  if (std::snprintf(path, kObjectDataPathSize, "%s\\%s", g_folder, file) >= static_cast<int>(kObjectDataPathSize))
     FatalError("Data path %s\\%s is too long\n", g_folder, file);
 }
 
@@ -117,7 +116,7 @@ void SetObjectDataFolder(const char* folder) {
 const char* GetObjectDataFolder() { return g_folder; }
 
 void ReadObjectList() {
-  char path[kPathSize];
+  char path[kObjectDataPathSize];
   FormPath(path, "objectlist.txt");
   uint8_t* file = ReadWholeFile(path);
   if (file == nullptr) FatalError("Can't open file %s\n", path);
@@ -194,7 +193,7 @@ uint32_t FindObjectIDByName(const char* name) {
 
 void LoadUnitNameList() {
   if (IsUnitNameListLoaded()) return;
-  char path[kPathSize];
+  char path[kObjectDataPathSize];
   FormPath(path, "objlist.dat");
   FileSystem* fileSystem = GetFileSystem();
   const uint32_t size = fileSystem != nullptr ? fileSystem->GetFileSize(path) : 0;

@@ -18,6 +18,9 @@ namespace zyn {
 /// Room of one unit name in "objlist.dat", terminator included.
 inline constexpr uint32_t kUnitNameFieldSize = 132;
 
+/// Room of a path formed from the data folder and a file name, terminator included.
+inline constexpr uint32_t kObjectDataPathSize = 256;
+
 /// Sets the data folder the two lists and the object section files are read from.
 void SetObjectDataFolder(const char* folder);
 /// The data folder ("" before SetObjectDataFolder).

@@ -4,15 +4,21 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/anim/AnimationTable.h"
 #include "engine/core/FatalError.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/AccessoryEntry.h"
+#include "engine/resource/AnimationTable.h"
 
 namespace zyn {
 namespace {
 
-ObjectDataListener* g_listener = nullptr;
+// Until the world installs its listener nobody hears of object data.
+class NoObjectDataListener final : public ObjectDataListener {
+ public:
+  void OnObjectConstructed(const ObjectData& /*facts*/) override {}
+  void OnObjectTakenDown(const ObjectData& /*facts*/) override {}
+};
+
 ObjectModel* g_defaultModel = nullptr;
 const void* g_boneTable = nullptr;
 
@@ -152,7 +158,11 @@ void CheckExtent(const ObjectRecord& record, const void* part, uint32_t size, co
 
 }  // namespace
 
-void SetObjectDataListener(ObjectDataListener* listener) { g_listener = listener; }
+ServiceSlot<ObjectDataListener>& ObjectDataListenerSlot() {
+  static NoObjectDataListener none;
+  static ServiceSlot<ObjectDataListener> slot(none);
+  return slot;
+}
 void SetDefaultObjectModel(ObjectModel* model) { g_defaultModel = model; }
 void SetGlobalBoneTable(const void* boneTable) { g_boneTable = boneTable; }
 
@@ -188,7 +198,7 @@ void ObjectSection::ReleaseResource(ResolveHandle handle) {
     data->modelCount = 0;
     UnbindNamedObject(data);
     FreeRunTables(data, lists);
-    if (g_listener != nullptr) g_listener->OnObjectTakenDown(record->facts);
+    ObjectDataListenerSlot().Get().OnObjectTakenDown(record->facts);
     DestroyAccessoryEntries(data);
   }
   GameHeap().Free(data);
@@ -229,8 +239,8 @@ void ObjectSection::Construct(ResolveHandle handle, const ResolveSectionRecord&)
 
 void ObjectSection::OnConstructed(ResolveHandle handle) {
   ObjectRecord* record = RecordOf(handle);
-  if (record != nullptr && record->state == kObjectResident && g_listener != nullptr)
-    g_listener->OnObjectConstructed(record->facts);
+  if (record != nullptr && record->state == kObjectResident)
+    ObjectDataListenerSlot().Get().OnObjectConstructed(record->facts);
 }
 
 void* ObjectSection::GetData(ResolveHandle handle) {

@@ -5,18 +5,20 @@
 // checked models, mapped animation ids, its command count) and binds it to its named entry.
 //
 //   zyn::InstallObjectSections();          // after zyn::InitResolve
-//   zyn::SetObjectDataListener(&listener); // the world's notifier hears constructions
+//   zyn::ObjectDataListenerSlot().Install(listener);   // the world's notifier hears them
 //
 // Runs on the thread that updates the file system.
 
 #include <cstdint>
 
+#include "engine/core/statics/Service.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/resource/ResolveSection.h"
 
 namespace zyn {
 
-/// Told when an object's data has been constructed and when it is taken down.
+/// Told when an object's data has been constructed and when it is taken down. Until the
+/// world installs its listener nobody is told.
 class ObjectDataListener {
  public:
   virtual ~ObjectDataListener() = default;
@@ -24,8 +26,8 @@ class ObjectDataListener {
   virtual void OnObjectTakenDown(const ObjectData& facts) = 0;
 };
 
-/// Installs the listener (null: nobody is told).
-void SetObjectDataListener(ObjectDataListener* listener);
+/// The listener in force.
+ServiceSlot<ObjectDataListener>& ObjectDataListenerSlot();
 
 /// The model an object's empty model slot takes (null: the slot stays empty).
 void SetDefaultObjectModel(ObjectModel* model);

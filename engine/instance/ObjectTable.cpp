@@ -13,7 +13,6 @@
 namespace zyn {
 namespace {
 
-constexpr uint32_t kPathSize = 256;
 constexpr int kLoadObjectMode = 3;
 
 HashMap<uint32_t, ObjectRecord*>& Records() {
@@ -73,7 +72,7 @@ bool FormObjectSectionPath(uint32_t objectId, char* path, uint32_t size) {
 
 bool IsObjectKnown(uint32_t objectId) {
   if (IsObjectResident(objectId) != nullptr) return true;
-  char path[kPathSize];
+  char path[kObjectDataPathSize];
   return FormObjectSectionPath(objectId, path, sizeof path) && FindResolveObject(path) != nullptr;
 }
 
@@ -84,7 +83,7 @@ bool RequestObjectLoad(uint32_t objectId, ResolveCallback callback, uintptr_t da
     ResolveAddUse(&record->section);
     return true;
   }
-  char path[kPathSize];
+  char path[kObjectDataPathSize];
   if (objectId == 0 || !FormObjectSectionPath(objectId, path, sizeof path)) return false;
   ResolveRequest request{.path = path, .callback = callback, .user1 = data, .user2 = extra, .priority = mode,
                          .addCallback = addCallback};
@@ -112,7 +111,7 @@ bool PumpResourceLoading() {
 }
 
 void ReleaseObjectByPath(uint32_t objectId) {
-  char path[kPathSize];
+  char path[kObjectDataPathSize];
   if (!FormObjectSectionPath(objectId, path, sizeof path)) return;
   ResolveObject* section = FindResolveObject(path);
   if (section != nullptr) ResolveRelease(&section);

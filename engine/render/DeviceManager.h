@@ -85,6 +85,13 @@ class DeviceManager {
   const DeviceParams& GetDeviceParams() const { return params_; }
   /// True when the device is in full-screen mode.
   bool IsFullscreen() const { return hasDevice_ && params_.fullscreen && params_.exclusiveFullscreen; }
+  /// Direct3D 11: tells the swap chain whether it holds the output full screen (the window
+  /// was activated) or gives it back (deactivated); nothing without a device.
+  void SetSwapChainFullscreen(bool fullscreen) {
+    if (hasDevice_) swapChainFullscreen_ = fullscreen;
+  }
+  /// The full-screen state the swap chain was last told.
+  bool IsSwapChainFullscreen() const { return swapChainFullscreen_; }
   /// The device state (kDeviceUsable, kDeviceLost, kDeviceRemoved, kDeviceHung ...).
   int32_t GetDeviceState() const;
   /// Direct3D 9: true while the device is lost (windows switched, display changed).
@@ -107,6 +114,7 @@ class DeviceManager {
   DeviceParams params_{};
   LetterboxViewport viewport_{};
   bool letterboxEnabled_ = true;
+  bool swapChainFullscreen_ = false;
 };
 
 /// Checks which back ends can be created and picks one: Direct3D 11 when it is usable,

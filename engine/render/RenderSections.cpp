@@ -260,6 +260,19 @@ void LightResourceType::OnRelease(uint32_t id) {
   WriteWord(description, kLightResourceOffset, 0);
 }
 
+bool MaterialSection::HoldsMaterial(const Material* material) const {
+  if (material == nullptr) return false;
+  for (const auto& node : entries_) {
+    if (node.value.material == material) return true;
+  }
+  return false;
+}
+
+bool IsLiveMaterial(const Material* material) {
+  const auto* section = dynamic_cast<const MaterialSection*>(GetResolveSection(10));
+  return section != nullptr && section->HoldsMaterial(material);
+}
+
 void InstallRenderSections() {
   static RenderResourceSection first;   // type 12
   static RenderResourceSection second;  // type 5

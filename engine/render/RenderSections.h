@@ -94,6 +94,8 @@ class MaterialSection final : public IdKeyedSection<MaterialEntry> {
   void* GetData(ResolveHandle handle) override;
   void* GetBase(ResolveHandle handle) override;
   uint16_t GetParam(ResolveHandle handle) override;
+  /// True when one of its entries holds this material (compares addresses only).
+  bool HoldsMaterial(const Material* material) const;
 };
 
 /// Design-data resource type 17: makes the light resource of a light description.
@@ -112,5 +114,8 @@ class LightResourceType final : public ResourceTypeHandler {
 
 /// Installs the render handlers (types 5, 9, 10, 12) and the light resource type (17).
 void InstallRenderSections();
+/// True when the loader's material section (type 10) holds this material: a word of loaded
+/// data that should name a material is checked with it before anything is written through it.
+bool IsLiveMaterial(const Material* material);
 
 }  // namespace zyn

@@ -44,4 +44,7 @@ struct CdrmNextMarker {
 };
 static_assert(sizeof(CdrmNextMarker) == 8);
 
+/// The bytes that pad `size` to the blocks' 16-byte alignment.
+constexpr uint32_t CdrmPadding(uint32_t size) { return (16 - (size & 15)) & 15; }
+
 }  // namespace zyn

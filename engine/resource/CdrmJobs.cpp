@@ -7,6 +7,7 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/jobs/JobHarness.h"
 #include "engine/file/FileSystem.h"
+#include "engine/resource/CdrmFormat.h"
 
 namespace zyn {
 
@@ -31,8 +32,6 @@ voidpf ArenaAlloc(voidpf opaque, uInt items, uInt size) {
 }
 
 void ArenaFree(voidpf, voidpf) {}
-
-uint32_t Padding16(uint32_t size) { return (16 - (size & 15)) & 15; }
 
 class JobHarness_JobInflate final : public JobHarness {
  public:
@@ -96,9 +95,9 @@ uint32_t InflateCdrmStreams(const uint8_t* input, uint32_t packedSize, uint8_t* 
     const uint32_t used = packedSize - inputAt - stream.avail_in;
     const uint32_t produced = outputSize - outputAt - stream.avail_out;
     outputAt += produced;
-    if (used + Padding16(used) > packedSize - inputAt) break;  // the group's last stream
-    inputAt += used + Padding16(used);
-    outputAt += outputSize - outputAt < Padding16(produced) ? outputSize - outputAt : Padding16(produced);
+    if (used + CdrmPadding(used) > packedSize - inputAt) break;  // the group's last stream
+    inputAt += used + CdrmPadding(used);
+    outputAt += outputSize - outputAt < CdrmPadding(produced) ? outputSize - outputAt : CdrmPadding(produced);
     inflateReset(&stream);
   }
   return outputAt;

@@ -18,8 +18,6 @@ uint32_t g_outputUsers = 0;
 // A container stream's unpacked size is known only once its last block is in.
 constexpr uint32_t kUnknownStreamSize = 0xFFFFFFFFu;
 
-uint32_t Padding16(uint32_t size) { return (16 - (size & 15)) & 15; }
-
 }  // namespace
 
 class ResolveDecompressor::Receiver final : public FileReceiver {
@@ -298,7 +296,7 @@ bool ResolveDecompressor::DeliverOutput() {
     if (taken <= offered) {
       // The rest moves to the front, ending on a multiple of 16 so later output stays aligned.
       const uint32_t remainder = offered - taken;
-      const uint32_t padding = Padding16(remainder);
+      const uint32_t padding = CdrmPadding(remainder);
       memmove(g_output + padding, g_output + readPosition_ + taken, remainder);
       readPosition_ = padding;
       writePosition_ = padding + remainder;
@@ -340,7 +338,7 @@ uint32_t ResolveDecompressor::ParseBytes(const uint8_t* data, uint32_t count) {
         blockCount_ = header.blockCount;
         nextBlock_ = 0;
         tableBytes_ = 0;
-        skipLeft_ = header.extraSize + Padding16(static_cast<uint32_t>(fixed) + header.extraSize);
+        skipLeft_ = header.extraSize + CdrmPadding(static_cast<uint32_t>(fixed) + header.extraSize);
         used += sizeof(CdrmHeader);
         inputPosition_ += sizeof(CdrmHeader);
         state_ = kTable;
@@ -377,8 +375,8 @@ uint32_t ResolveDecompressor::ParseBytes(const uint8_t* data, uint32_t count) {
           break;
         }
         if (inputPosition_ >= requestSize_) return used;  // the stream's last container is done
-        writePosition_ += Padding16(writePosition_);
-        skipLeft_ = Padding16(inputPosition_ - containerStart_);
+        writePosition_ += CdrmPadding(writePosition_);
+        skipLeft_ = CdrmPadding(inputPosition_ - containerStart_);
         afterSkip_ = kNext;
         state_ = kSkip;
         break;
@@ -415,8 +413,8 @@ void ResolveDecompressor::CheckBlocks() {
       FatalError("CDRM stored block %d has packed size (%d) different from its size (%d)", i, block.packedSize,
                  block.UnpackedSize());
     const bool last = i + 1 == blockCount_;
-    const uint64_t in = static_cast<uint64_t>(block.packedSize) + (last ? 0 : Padding16(block.packedSize));
-    const uint64_t out = static_cast<uint64_t>(block.UnpackedSize()) + (last ? 0 : Padding16(block.UnpackedSize()));
+    const uint64_t in = static_cast<uint64_t>(block.packedSize) + (last ? 0 : CdrmPadding(block.packedSize));
+    const uint64_t out = static_cast<uint64_t>(block.UnpackedSize()) + (last ? 0 : CdrmPadding(block.UnpackedSize()));
     if (in > kCdrmGroupLimit || out > kCdrmGroupLimit)
       FatalError("CDRM block %d (%u bytes packed, %u unpacked) exceeds maximum (%d)", i, block.packedSize,
                  block.UnpackedSize(), kCdrmGroupLimit);
@@ -426,11 +424,11 @@ void ResolveDecompressor::CheckBlocks() {
 bool ResolveDecompressor::ScheduleGroup(const uint8_t* data, uint32_t count, uint32_t* consumed) {
   const auto inputOf = [this](uint32_t i) {
     const uint32_t packed = blocks_[i].packedSize;
-    return i + 1 == blockCount_ ? packed : packed + Padding16(packed);
+    return i + 1 == blockCount_ ? packed : packed + CdrmPadding(packed);
   };
   const auto outputOf = [this](uint32_t i) {
     const uint32_t unpacked = blocks_[i].UnpackedSize();
-    return i + 1 == blockCount_ ? unpacked : unpacked + Padding16(unpacked);
+    return i + 1 == blockCount_ ? unpacked : unpacked + CdrmPadding(unpacked);
   };
   // Blocks wholly inside what the caller skipped are passed over without unpacking.
   if (outputSkip_ != 0 && outputSkip_ >= outputOf(nextBlock_)) {

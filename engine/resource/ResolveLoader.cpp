@@ -78,7 +78,6 @@ void SetResolveLanguageTableLoader(void (*loader)(uint32_t)) { g_languageTableLo
 void InitResolve(const char* dataRoot) {
   if (strlen(dataRoot) > kMaxPathLength) FatalError("Data root %s is too long\n", dataRoot);
   strcpy(g_dataRoot, dataRoot);
-  SetSectionDataAllocator(nullptr);  // the default heap
   InstallSectionHandlers();
   g_switchState = kSwitchFinished;
 }

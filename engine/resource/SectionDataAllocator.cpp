@@ -5,18 +5,9 @@
 
 namespace zyn {
 
-namespace {
-Allocator* g_sectionDataAllocator = nullptr;
-}
-
 Allocator& SectionDataAllocator() {
-  if (g_sectionDataAllocator == nullptr) {
-    GameHeap();  // sets the memory system up
-    g_sectionDataAllocator = g_allocGlobals->defaultHeap;
-  }
-  return *g_sectionDataAllocator;
+  GameHeap();  // sets the memory system up
+  return *g_allocGlobals->defaultHeap;
 }
-
-void SetSectionDataAllocator(Allocator* allocator) { g_sectionDataAllocator = allocator; }
 
 }  // namespace zyn

@@ -6,9 +6,7 @@
 
 namespace zyn {
 
-/// The section data allocator (the default heap until InitResolve sets it again).
+/// The section data allocator: the default heap.
 Allocator& SectionDataAllocator();
-/// Makes `allocator` the section data allocator.
-void SetSectionDataAllocator(Allocator* allocator);
 
 }  // namespace zyn

@@ -1,25 +1,44 @@
 #include "engine/script/ScriptManager.h"
 
 namespace zyn {
-
 namespace {
-ScriptManager* g_scriptManager = nullptr;
-GarbageCollector* g_garbageCollector = nullptr;
+
+// No script virtual machine: no script runs, no object is ever alive.
+class LeastScriptManager final : public ScriptManager {
+ public:
+  void Update(float /*timeStep*/) override {}
+  void ProcessDestroyQueue() override {}
+  void PauseAll() override {}
+  void ResumeAll() override {}
+  void StopAll() override {}
+  void Reset() override {}
+  void OnEndOfLoad() override {}
+};
+
+class LeastGarbageCollector final : public GarbageCollector {
+ public:
+  void FullCollect() override {}
+  void BeginStep() override {}
+  void Step(int32_t /*budget*/) override {}
+  int32_t ObjectCount() const override { return 0; }
+};
+
 }  // namespace
 
-void ScriptManager::Create() {
-  static ScriptManager manager;
-  if (g_scriptManager == nullptr) g_scriptManager = &manager;
+ServiceSlot<ScriptManager>& ScriptManagerSlot() {
+  static LeastScriptManager least;
+  static ServiceSlot<ScriptManager> slot(least);
+  return slot;
 }
 
-void GarbageCollector::Create() {
-  static GarbageCollector collector;
-  if (g_garbageCollector == nullptr) g_garbageCollector = &collector;
+ScriptManager& GetScriptManager() { return ScriptManagerSlot().Get(); }
+
+ServiceSlot<GarbageCollector>& GarbageCollectorSlot() {
+  static LeastGarbageCollector least;
+  static ServiceSlot<GarbageCollector> slot(least);
+  return slot;
 }
 
-ScriptManager* GetScriptManager() { return g_scriptManager; }
-void SetScriptManager(ScriptManager* manager) { g_scriptManager = manager; }
-GarbageCollector* GetGarbageCollector() { return g_garbageCollector; }
-void SetGarbageCollector(GarbageCollector* collector) { g_garbageCollector = collector; }
+GarbageCollector& GetGarbageCollector() { return GarbageCollectorSlot().Get(); }
 
 }  // namespace zyn

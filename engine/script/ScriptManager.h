@@ -1,58 +1,56 @@
 #pragma once
 // The script layer as the game shell drives it: the script manager's per-frame step and
 // destroy queue, pausing all scripts, and the garbage collector's per-frame step. The
-// script virtual machine is not built yet: these least objects hold no scripts.
+// script virtual machine is not built yet: the least manager and collector in force until
+// it is hold no scripts.
 //
-//   zyn::ScriptManager::Create();  zyn::GarbageCollector::Create();   // game initialisation
-//   per frame: GetScriptManager()->Update(dt); ...; GetScriptManager()->ProcessDestroyQueue();
+//   per frame: GetScriptManager().Update(dt); ...; GetScriptManager().ProcessDestroyQueue();
 
 #include <cstdint>
+
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
 class ScriptManager {
  public:
   virtual ~ScriptManager() = default;
-  /// Creates the default manager unless one is installed.
-  static void Create();
   /// The per-frame script step.
-  virtual void Update(float /*timeStep*/) {}
+  virtual void Update(float timeStep) = 0;
   /// Finalises the script objects queued for destruction.
-  virtual void ProcessDestroyQueue() {}
+  virtual void ProcessDestroyQueue() = 0;
   /// Pauses every script.
-  virtual void PauseAll() {}
+  virtual void PauseAll() = 0;
   /// Resumes every script.
-  virtual void ResumeAll() {}
+  virtual void ResumeAll() = 0;
   /// Stops every script (a level teardown; a full collection follows).
-  virtual void StopAll() {}
+  virtual void StopAll() = 0;
   /// The script layer's reset of a restore.
-  virtual void Reset() {}
+  virtual void Reset() = 0;
   /// The end-of-load callback: takes the global script object once a level has loaded.
-  virtual void OnEndOfLoad() {}
+  virtual void OnEndOfLoad() = 0;
 };
 
 class GarbageCollector {
  public:
   virtual ~GarbageCollector() = default;
-  /// Creates the default collector unless one is installed.
-  static void Create();
   /// Collects everything at once.
-  virtual void FullCollect() {}
+  virtual void FullCollect() = 0;
   /// Starts an incremental step.
-  virtual void BeginStep() {}
+  virtual void BeginStep() = 0;
   /// Marks or sweeps up to `budget` objects.
-  virtual void Step(int32_t /*budget*/) {}
+  virtual void Step(int32_t budget) = 0;
   /// Script objects alive.
-  virtual int32_t ObjectCount() const { return 0; }
+  virtual int32_t ObjectCount() const = 0;
 };
 
-/// The script manager, or null before Create.
-ScriptManager* GetScriptManager();
-/// Installs a manager (tests; null removes it). The caller keeps it alive.
-void SetScriptManager(ScriptManager* manager);
-/// The garbage collector, or null before Create.
-GarbageCollector* GetGarbageCollector();
-/// Installs a collector (tests; null removes it). The caller keeps it alive.
-void SetGarbageCollector(GarbageCollector* collector);
+/// The script manager in force.
+ServiceSlot<ScriptManager>& ScriptManagerSlot();
+/// ScriptManagerSlot().Get().
+ScriptManager& GetScriptManager();
+/// The garbage collector in force.
+ServiceSlot<GarbageCollector>& GarbageCollectorSlot();
+/// GarbageCollectorSlot().Get().
+GarbageCollector& GetGarbageCollector();
 
 }  // namespace zyn

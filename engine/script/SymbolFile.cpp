@@ -21,6 +21,11 @@ SymbolFileResult LoadSymbolFile(const char* path) {
     }
   }
   Log("[Script] %u symbol names from %s", result.entered, path);
+  if (result.entered == 0 && result.conflicts == 0) {
+    // Every id the data bakes in would then name nothing: worth a line of its own.
+    result.suspicious = true;
+    Log("[Script] Suspicious: %s yields no symbol names (missing, empty, cut short or not a symbol file)", path);
+  }
   if (result.conflicts != 0) Log("[Script] %u symbol names of %s left out: id or name taken", result.conflicts, path);
   return result;
 }

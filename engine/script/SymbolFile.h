@@ -14,6 +14,7 @@ namespace zyn {
 struct SymbolFileResult {
   uint32_t entered = 0;   ///< names now fixed under their file ids
   uint32_t conflicts = 0; ///< names whose id holds another name, or that already sit under another id
+  bool suspicious = false; ///< the file yields no names at all: missing, empty or broken (logged)
 };
 
 /// Reads the file through the top file system and enters its names.

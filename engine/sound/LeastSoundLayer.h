@@ -24,6 +24,7 @@ class LeastSoundLayer final : public SoundLayer {
   void UpdateSoundComponents() override {}
   void UpdateListener() override {}
   void OnGlobalBanksLoaded() override {}
+  void Shutdown() override {}
   /// Steps whatever handles the wave sections.
   void UpdateSound(float t) override;
 };

@@ -51,6 +51,8 @@ class SoundLayer {
   virtual void UpdateListener() = 0;
   /// The global data banks are loaded (the sound banks they name can be set up).
   virtual void OnGlobalBanksLoaded() = 0;
+  /// Shuts the sound system down (an emergency exit: the output stops before the process ends).
+  virtual void Shutdown() = 0;
 };
 
 /// The slot of the sound layer (the silent one until another is installed).

@@ -18,7 +18,7 @@ ServiceSlot<IGameNotifier>& GameNotifierSlot() {
   static LeastGameNotifier least;
   static ServiceSlot<IGameNotifier> slot(least);
   static ObjectDataToNotifier toNotifier;
-  static const bool listening = (SetObjectDataListener(&toNotifier), true);
+  static const bool listening = (ObjectDataListenerSlot().Install(toNotifier), true);
   (void)listening;
   return slot;
 }

@@ -7,8 +7,15 @@
 namespace zyn {
 namespace {
 StreamUnit g_units[kStreamUnitSlots];  // main thread only
-StreamUnitFiles* g_files = nullptr;
 int32_t g_currentUnitId = -1;
+
+// Before the game installs its loader no unit file exists.
+class NoUnitFiles final : public StreamUnitFiles {
+ public:
+  bool UnitFileExists(const char* /*unitName*/) override { return false; }
+  void RequestUnitFile(const char* /*unitName*/, int /*slot*/) override {}
+  int32_t LoadLevelUnitFile(const char* /*unitName*/) override { return -1; }
+};
 }  // namespace
 
 StreamUnit* GetStreamUnits() { return g_units; }
@@ -18,7 +25,11 @@ void ResetStreamUnits() {
   g_currentUnitId = -1;
 }
 
-void SetStreamUnitFiles(StreamUnitFiles* files) { g_files = files; }
+ServiceSlot<StreamUnitFiles>& StreamUnitFilesSlot() {
+  static NoUnitFiles none;
+  static ServiceSlot<StreamUnitFiles> slot(none);
+  return slot;
+}
 
 StreamUnit* FindStreamUnit(int32_t unitId) {
   for (StreamUnit& unit : g_units) {
@@ -37,7 +48,8 @@ int RequestOverlayUnitLoad(const char* unitName, int originSlot, uint32_t ownerW
   // A name cut to fit would later match the wrong unit: such a name is not streamed.
   const size_t length = std::strlen(unitName);
   if (length >= StreamUnit::kNameCapacity) return -1;
-  if (g_files == nullptr || !g_files->UnitFileExists(unitName)) return -1;
+  StreamUnitFiles& files = StreamUnitFilesSlot().Get();
+  if (!files.UnitFileExists(unitName)) return -1;
   for (int slot = 0; slot < kStreamUnitSlots; ++slot) {
     StreamUnit& unit = g_units[slot];
     if (unit.GetState() != StreamUnit::kFree) continue;
@@ -48,7 +60,7 @@ int RequestOverlayUnitLoad(const char* unitName, int originSlot, uint32_t ownerW
     std::memcpy(unit.name, unitName, length + 1);
     unit.ownerWord = ownerWord;
     unit.originSlot = originSlot;
-    g_files->RequestUnitFile(unit.name, slot);
+    files.RequestUnitFile(unit.name, slot);
     return slot;
   }
   return -1;
@@ -71,7 +83,7 @@ StreamUnit* LoadLevelUnit(const char* unitName) {
   StreamUnit* unit = FindStreamUnitByName(unitName);
   if (unit == nullptr) {
     const size_t length = std::strlen(unitName);
-    if (length >= StreamUnit::kNameCapacity || g_files == nullptr) return nullptr;
+    if (length >= StreamUnit::kNameCapacity) return nullptr;
     for (StreamUnit& slot : g_units) {
       if (slot.GetState() == StreamUnit::kFree) {
         unit = &slot;
@@ -79,7 +91,7 @@ StreamUnit* LoadLevelUnit(const char* unitName) {
       }
     }
     if (unit == nullptr) return nullptr;
-    const int32_t unitId = g_files->LoadLevelUnitFile(unitName);
+    const int32_t unitId = StreamUnitFilesSlot().Get().LoadLevelUnitFile(unitName);
     if (unitId < 0) return nullptr;
     *unit = StreamUnit{};
     unit->unitId = unitId;

@@ -6,13 +6,14 @@
 // the game through a registered loader, so this layer never reaches up to the shell's
 // paths. The unit streaming itself is not built yet.
 //
-//   zyn::SetStreamUnitFiles(&files);                   // the game's section paths
+//   zyn::StreamUnitFilesSlot().Install(files);         // the game's section paths
 //   int slot = zyn::RequestOverlayUnitLoad("camp_b", 3, owner);
 //   zyn::StreamUnit* loaded = zyn::FindStreamUnit(unitId);
 
 #include <cstdint>
 
 #include "engine/core/math/Matrix.h"
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
@@ -59,7 +60,8 @@ struct StreamUnit {
   int32_t originSlot = kNoOrigin;  // the loaded slot whose origin the unit takes
 };
 
-/// Where the units' section files come from (installed by the game).
+/// Where the units' section files come from (installed by the game). Until then no unit
+/// file exists.
 class StreamUnitFiles {
  public:
   virtual ~StreamUnitFiles() = default;
@@ -69,7 +71,7 @@ class StreamUnitFiles {
   virtual void RequestUnitFile(const char* unitName, int slot) = 0;
   /// Loads the unit's section file for a level load, waiting for it; the unit's id, or -1
   /// when the unit cannot be loaded.
-  virtual int32_t LoadLevelUnitFile(const char* /*unitName*/) { return -1; }
+  virtual int32_t LoadLevelUnitFile(const char* unitName) = 0;
 };
 
 inline constexpr int kStreamUnitSlots = 16;
@@ -78,8 +80,8 @@ inline constexpr int kStreamUnitSlots = 16;
 StreamUnit* GetStreamUnits();
 /// Frees every slot.
 void ResetStreamUnits();
-/// Installs the loader of the units' files; null means no unit file exists.
-void SetStreamUnitFiles(StreamUnitFiles* files);
+/// The loader of the units' files in force.
+ServiceSlot<StreamUnitFiles>& StreamUnitFilesSlot();
 /// The loaded slot of `unitId`, or null when the unit is not loaded.
 StreamUnit* FindStreamUnit(int32_t unitId);
 /// The slot holding or now loading the unit named `unitName`, or -1 when its file is

@@ -1,38 +1,50 @@
 #include "game/actiongraph/ActionGraphManager.h"
 
 #include "engine/core/time/Clock.h"
-#include "game/shell/startup/Benchmark.h"
+#include "game/actiongraph/BenchmarkControl.h"
 
 namespace zyn {
 
 namespace {
-BenchmarkRunDriver g_benchmarkDriver;
-ActionGraphManager* g_installed = nullptr;
+
+// No action graphs: the only level logic is the benchmark level's end.
+class LeastActionGraphManager final : public ActionGraphManager {
+ public:
+  void Update() override { benchmarkDriver_.Update(static_cast<uint32_t>(GetTimeMs())); }
+  void StreamStep() override {}
+  void ClearAll() override {}
+  void CreateUnitInstance(int32_t /*unitId*/) override {}
+  void StartUnitGraphs(int32_t /*unitId*/) override {}
+
+ private:
+  BenchmarkRunDriver benchmarkDriver_;
+};
+
 }  // namespace
 
-ActionGraphManager& ActionGraphManager::Get() {
-  static ActionGraphManager manager;
-  return g_installed != nullptr ? *g_installed : manager;
+ServiceSlot<ActionGraphManager>& ActionGraphManagerSlot() {
+  static LeastActionGraphManager least;
+  static ServiceSlot<ActionGraphManager> slot(least);
+  return slot;
 }
 
-void ActionGraphManager::SetInstance(ActionGraphManager* manager) { g_installed = manager; }
-
-void ActionGraphManager::Update() { g_benchmarkDriver.Update(static_cast<uint32_t>(GetTimeMs())); }
+ActionGraphManager& ActionGraphManager::Get() { return ActionGraphManagerSlot().Get(); }
 
 void BenchmarkRunDriver::Update(uint32_t nowMs) {
-  if (GetBenchmarkState() != kBenchmarkMeasuring) {
+  BenchmarkControl& benchmark = BenchmarkControlSlot().Get();
+  if (!benchmark.IsMeasuring()) {
     measuring_ = false;
     return;
   }
   if (!measuring_) {
     measuring_ = true;
     startMs_ = nowMs;
-    SetBenchmarkState(kBenchmarkMeasuring);  // the node's start input
+    benchmark.StartMeasuring();
     return;
   }
   if (nowMs - startMs_ >= kRunLengthMs) {
     measuring_ = false;
-    StartNextBenchmarkRun(false);  // the node's next-run input
+    benchmark.StartNextRun();
   }
 }
 

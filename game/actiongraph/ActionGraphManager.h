@@ -1,38 +1,37 @@
 #pragma once
-// The action-graph manager as the in-game frame drives it: built on first use, updated
-// once per world frame. Action graphs (the level logic) are not built yet; until they
-// are, the manager runs the benchmark level's logic itself: it ends the benchmark run
-// after its length through the call the level's benchmark node makes.
+// The action-graph manager as the in-game frame drives it: updated once per world frame.
+// Action graphs (the level logic) are not built yet; until they are, the least manager in
+// force runs the benchmark level's logic itself: it ends the benchmark run after its
+// length through the call the level's benchmark node makes.
 //
 //   per world frame: zyn::ActionGraphManager::Get().Update();
 //   while streaming:  zyn::ActionGraphManager::Get().StreamStep();
 
 #include <cstdint>
 
+#include "engine/core/statics/Service.h"
+
 namespace zyn {
 
 class ActionGraphManager {
  public:
   virtual ~ActionGraphManager() = default;
-  /// The manager, built on first use (or the installed one).
+  /// The manager in force (ActionGraphManagerSlot().Get()).
   static ActionGraphManager& Get();
-  /// Installs a manager (tests; null goes back to the built one). The caller keeps it alive.
-  static void SetInstance(ActionGraphManager* manager);
   /// Runs the level logic of the frame.
-  virtual void Update();
+  virtual void Update() = 0;
   /// The action graphs' part of the streaming step.
-  virtual void StreamStep() {}
+  virtual void StreamStep() = 0;
   /// Clears every action graph (a level teardown).
-  void ClearAll() { ++clears; }
+  virtual void ClearAll() = 0;
   /// Creates the action-graph instance of a loaded unit.
-  void CreateUnitInstance(int32_t /*unitId*/) { ++unitInstances; }
+  virtual void CreateUnitInstance(int32_t unitId) = 0;
   /// Starts the action graphs of the unit that has just loaded.
-  void StartUnitGraphs(int32_t /*unitId*/) { ++unitStarts; }
-
-  uint32_t clears = 0;
-  uint32_t unitInstances = 0;
-  uint32_t unitStarts = 0;
+  virtual void StartUnitGraphs(int32_t unitId) = 0;
 };
+
+/// The action-graph manager in force.
+ServiceSlot<ActionGraphManager>& ActionGraphManagerSlot();
 
 /// The benchmark level's end: once the measuring run has lasted its length, starts the
 /// next run (which finishes the one-run benchmark). The length is real time: headless

@@ -1,24 +1,43 @@
 #include "game/net/GameRulesManager.h"
 
 namespace zyn {
-
 namespace {
-GameRulesManager* g_rules = nullptr;
-MultiplayerAdaptationManager* g_adaptation = nullptr;
+
+// No multiplayer rules: nothing is held, applied or updated.
+class LeastGameRulesManager final : public GameRulesManager {
+ public:
+  void ReleaseResourceHolder() override {}
+  void Shutdown() override {}
+  void Update() override {}
+  void Refresh() override {}
+  void InitFromRules(const void* /*rules*/) override {}
+  void HoldMapResource(uint16_t /*objectId*/) override {}
+  void ApplyRulesResource(uint16_t /*objectId*/) override {}
+};
+
+class LeastMultiplayerAdaptationManager final : public MultiplayerAdaptationManager {
+ public:
+  void Update() override {}
+};
+
 }  // namespace
 
-void GameRulesManager::Create() {
-  if (g_rules == nullptr) g_rules = new GameRulesManager();
+ServiceSlot<GameRulesManager>& GameRulesManagerSlot() {
+  static LeastGameRulesManager least;
+  static ServiceSlot<GameRulesManager> slot(least);
+  return slot;
 }
 
-GameRulesManager* GameRulesManager::GetInstance() { return g_rules; }
-void GameRulesManager::SetInstance(GameRulesManager* manager) { g_rules = manager; }
+GameRulesManager& GameRulesManager::GetInstance() { return GameRulesManagerSlot().Get(); }
 
-void MultiplayerAdaptationManager::Create() {
-  if (g_adaptation == nullptr) g_adaptation = new MultiplayerAdaptationManager();
+ServiceSlot<MultiplayerAdaptationManager>& MultiplayerAdaptationManagerSlot() {
+  static LeastMultiplayerAdaptationManager least;
+  static ServiceSlot<MultiplayerAdaptationManager> slot(least);
+  return slot;
 }
 
-MultiplayerAdaptationManager* MultiplayerAdaptationManager::GetInstance() { return g_adaptation; }
-void MultiplayerAdaptationManager::SetInstance(MultiplayerAdaptationManager* manager) { g_adaptation = manager; }
+MultiplayerAdaptationManager& MultiplayerAdaptationManager::GetInstance() {
+  return MultiplayerAdaptationManagerSlot().Get();
+}
 
 }  // namespace zyn

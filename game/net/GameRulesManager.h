@@ -1,69 +1,50 @@
 #pragma once
-// The game-rules manager and the multiplayer adaptation manager, created once by the
-// object-model set-up. Multiplayer is not built yet: the least rules manager keeps what the
-// game flow hands it (its rules record, the map resource it holds, the rules resources
-// applied) and the adaptation manager adapts nothing.
+// The game-rules manager and the multiplayer adaptation manager. Multiplayer is not built
+// yet: the least managers in force until it is keep nothing and adapt nothing.
 //
-//   zyn::GameRulesManager::Create();  zyn::MultiplayerAdaptationManager::Create();
-//   zyn::GameRulesManager::GetInstance()->InitFromRules(rules);
+//   zyn::GameRulesManager::GetInstance().InitFromRules(rules);
+//   per frame: zyn::GameRulesManager::GetInstance().Update();
 
 #include <cstdint>
-#include <vector>
+
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
 class GameRulesManager {
  public:
   virtual ~GameRulesManager() = default;
-  /// Creates the manager unless it exists (out of memory is fatal).
-  static void Create();
-  /// The manager, or null before Create.
-  static GameRulesManager* GetInstance();
+  /// The manager in force (GameRulesManagerSlot().Get()).
+  static GameRulesManager& GetInstance();
 
   /// The rules resource holder's release (the game mode's map resource).
-  void ReleaseResourceHolder() { ++holderReleases; }
+  virtual void ReleaseResourceHolder() = 0;
   /// Shuts the rules of the game mode down.
-  void Shutdown() { ++shutdowns; }
-
-  uint32_t holderReleases = 0;
-  uint32_t shutdowns = 0;
-  /// Installs a manager (tests; null forgets it). The caller keeps it alive.
-  static void SetInstance(GameRulesManager* manager);
+  virtual void Shutdown() = 0;
   /// The per-frame update.
-  virtual void Update() {}
-
+  virtual void Update() = 0;
   /// Refreshes the manager before a round's rules are set up.
-  void Refresh() { ++refreshCount_; }
+  virtual void Refresh() = 0;
   /// Initialises the rules from a game mode's rules record.
-  void InitFromRules(const void* rules) { rules_ = rules; }
+  virtual void InitFromRules(const void* rules) = 0;
   /// The resource holder: takes the selected map's resource id.
-  void HoldMapResource(uint16_t objectId) { heldMapResource_ = objectId; }
+  virtual void HoldMapResource(uint16_t objectId) = 0;
   /// The resource holder: applies a resident rules resource.
-  void ApplyRulesResource(uint16_t objectId) { applied_.push_back(objectId); }
-
-  const void* GetRules() const { return rules_; }
-  uint16_t GetHeldMapResource() const { return heldMapResource_; }
-  const std::vector<uint16_t>& GetAppliedResources() const { return applied_; }
-  int GetRefreshCount() const { return refreshCount_; }
-
- private:
-  const void* rules_ = nullptr;
-  uint16_t heldMapResource_ = 0;
-  std::vector<uint16_t> applied_;
-  int refreshCount_ = 0;
+  virtual void ApplyRulesResource(uint16_t objectId) = 0;
 };
 
 class MultiplayerAdaptationManager {
  public:
   virtual ~MultiplayerAdaptationManager() = default;
-  /// Creates the manager unless it exists (out of memory is fatal).
-  static void Create();
-  /// The manager, or null before Create.
-  static MultiplayerAdaptationManager* GetInstance();
-  /// Installs a manager (tests; null forgets it). The caller keeps it alive.
-  static void SetInstance(MultiplayerAdaptationManager* manager);
+  /// The manager in force (MultiplayerAdaptationManagerSlot().Get()).
+  static MultiplayerAdaptationManager& GetInstance();
   /// The per-frame update.
-  virtual void Update() {}
+  virtual void Update() = 0;
 };
+
+/// The game-rules manager in force.
+ServiceSlot<GameRulesManager>& GameRulesManagerSlot();
+/// The multiplayer adaptation manager in force.
+ServiceSlot<MultiplayerAdaptationManager>& MultiplayerAdaptationManagerSlot();
 
 }  // namespace zyn

@@ -1,12 +1,24 @@
 #include "game/net/NetGameTimer.h"
 
-namespace zyn {
+#include <limits>
 
+namespace zyn {
 namespace {
-NetGameTimer* g_timer = nullptr;
+
+// No timed session: the round never runs out.
+class UntimedRound final : public NetGameTimer {
+ public:
+  float GetRemainingSeconds() const override { return std::numeric_limits<float>::infinity(); }
+};
+
+}  // namespace
+
+ServiceSlot<NetGameTimer>& NetGameTimerSlot() {
+  static UntimedRound least;
+  static ServiceSlot<NetGameTimer> slot(least);
+  return slot;
 }
 
-NetGameTimer* NetGameTimer::GetInstance() { return g_timer; }
-void NetGameTimer::SetInstance(NetGameTimer* timer) { g_timer = timer; }
+NetGameTimer& NetGameTimer::GetInstance() { return NetGameTimerSlot().Get(); }
 
 }  // namespace zyn

@@ -1,19 +1,48 @@
 #include "game/net/NetManager.h"
 
 namespace zyn {
-
 namespace {
-NetManager* g_netManager = nullptr;
+
+// Until the network layers are built: offline, no session, every request refused and
+// every step empty.
+class LeastNetManager final : public NetManager {
+ public:
+  bool IsOffline() const override { return true; }
+  bool IsHost() const override { return false; }
+  bool IsClient() const override { return false; }
+  uint16_t SessionState() const override { return 0; }
+  int32_t SessionGameMode() const override { return 0; }
+  void RequestLeave() override {}
+  bool CreateSession(const SessionParameters& /*parameters*/) override { return false; }
+  bool RequestJoin(const SessionParameters& /*parameters*/) override { return false; }
+  bool IsBusy() const override { return false; }
+  void ResetSearch() override {}
+  void AddSessionListener(uint32_t /*events*/, SessionListener* /*listener*/) override {}
+  void RemoveSessionListener(SessionListener* /*listener*/) override {}
+  void RunPendingLobbyJoin() override {}
+  int32_t SessionMapSelection() const override { return -1; }
+  void FinishLoadState() override {}
+  bool ConfirmsSession() override { return true; }
+  void PreUpdate() override {}
+  void PostUpdate() override {}
+  void Update() override {}
+  void ClearReplicatedObjects() override {}
+  uint64_t SessionTimeMs() const override { return 0; }
+};
+
+}  // namespace
+
+ServiceSlot<NetManager>& NetManagerSlot() {
+  static LeastNetManager least;
+  static ServiceSlot<NetManager> slot(least);
+  return slot;
 }
 
-void NetManager::Create() {
-  static NetManager manager;
-  if (g_netManager == nullptr) g_netManager = &manager;
+NetManager& NetManager::GetInstance() { return NetManagerSlot().Get(); }
+
+bool IsNetSessionActive() {
+  const NetManager& net = NetManager::GetInstance();
+  return net.IsHost() || net.IsClient();
 }
-
-NetManager* NetManager::GetInstance() { return g_netManager; }
-void NetManager::SetInstance(NetManager* manager) { g_netManager = manager; }
-
-bool IsNetSessionActive() { return g_netManager != nullptr && g_netManager->IsHostOrClient(); }
 
 }  // namespace zyn

@@ -1,16 +1,16 @@
 #pragma once
 // The network manager and its session manager as the game flow drives them. The network
-// layers are not built yet: this least manager is offline, its session state is 0 (no
-// session) and its steps do nothing.
+// layers are not built yet: the least manager in force until they are is offline, its
+// session state is 0 (no session) and its steps do nothing.
 //
-//   zyn::NetManager::Create();                     // game initialisation
-//   zyn::NetManager* net = zyn::NetManager::GetInstance();
-//   per frame: net->PreUpdate(); ... net->PostUpdate(); net->Update();
-//   if (net->SessionState() > 1) net->RequestLeave();
+//   zyn::NetManager& net = zyn::NetManager::GetInstance();
+//   per frame: net.PreUpdate(); ... net.PostUpdate(); net.Update();
+//   if (net.SessionState() > 1) net.RequestLeave();
 
 #include <cstdint>
 
 #include "engine/core/callbacks/Callback.h"
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
@@ -33,56 +33,52 @@ struct SessionParameters {
 class NetManager {
  public:
   virtual ~NetManager() = default;
-  /// Creates the default (offline) manager unless one is installed.
-  static void Create();
-  /// The network manager, or null before Create.
-  static NetManager* GetInstance();
-  /// Installs a manager (tests; null removes it). The caller keeps it alive.
-  static void SetInstance(NetManager* manager);
+  /// The network manager in force (NetManagerSlot().Get()).
+  static NetManager& GetInstance();
 
   /// True while no multiplayer network layer is active.
-  virtual bool IsOffline() const { return true; }
-  virtual bool IsHost() const { return false; }
-  virtual bool IsClient() const { return false; }
+  virtual bool IsOffline() const = 0;
+  virtual bool IsHost() const = 0;
+  virtual bool IsClient() const = 0;
   /// The session manager's state word: 0 and 1 mean no session in progress.
-  virtual uint16_t SessionState() const { return 0; }
+  virtual uint16_t SessionState() const = 0;
   /// The session's game mode (0 without a session).
-  virtual int32_t SessionGameMode() const { return 0; }
+  virtual int32_t SessionGameMode() const = 0;
   /// Asks the session manager to leave the session.
-  virtual void RequestLeave() {}
+  virtual void RequestLeave() = 0;
   /// Asks the session manager to create a session; false when it refuses.
-  virtual bool CreateSession(const SessionParameters& /*parameters*/) { return false; }
+  virtual bool CreateSession(const SessionParameters& parameters) = 0;
   /// Asks the session manager to join a session; false when it refuses or cannot start.
-  virtual bool RequestJoin(const SessionParameters& /*parameters*/) { return false; }
+  virtual bool RequestJoin(const SessionParameters& parameters) = 0;
   /// True while the session manager is busy with an earlier request.
-  virtual bool IsBusy() const { return false; }
+  virtual bool IsBusy() const = 0;
   /// Resets the session search.
-  virtual void ResetSearch() {}
+  virtual void ResetSearch() = 0;
   /// Registers a listener of the session events in `events`; RemoveSessionListener drops it.
-  virtual void AddSessionListener(uint32_t /*events*/, SessionListener* /*listener*/) {}
-  virtual void RemoveSessionListener(SessionListener* /*listener*/) {}
+  virtual void AddSessionListener(uint32_t events, SessionListener* listener) = 0;
+  virtual void RemoveSessionListener(SessionListener* listener) = 0;
   /// Carries out a lobby join requested from outside the frame.
-  virtual void RunPendingLobbyJoin() {}
+  virtual void RunPendingLobbyJoin() = 0;
   /// The session's map selection (-1 without a session).
-  virtual int32_t SessionMapSelection() const { return -1; }
+  virtual int32_t SessionMapSelection() const = 0;
   /// Lets the session finish its load state once a level has loaded.
-  virtual void FinishLoadState() {}
+  virtual void FinishLoadState() = 0;
   /// True when the session manager confirms the session after a level load.
-  virtual bool ConfirmsSession() { return true; }
+  virtual bool ConfirmsSession() = 0;
   /// The steps of the top-level frame.
-  virtual void PreUpdate() {}
-  virtual void PostUpdate() {}
-  virtual void Update() {}
+  virtual void PreUpdate() = 0;
+  virtual void PostUpdate() = 0;
+  virtual void Update() = 0;
 
   /// Clears the table of replicated objects (a level change).
-  virtual void ClearReplicatedObjects() {}
+  virtual void ClearReplicatedObjects() = 0;
   /// The session's time in milliseconds (the network game timer; 0 offline).
-  virtual uint64_t SessionTimeMs() const { return 0; }
-  /// True when the manager is host or client.
-  bool IsHostOrClient() const { return IsHost() || IsClient(); }
+  virtual uint64_t SessionTimeMs() const = 0;
 };
 
-/// True when a network manager exists and is host or client.
+/// The network manager in force.
+ServiceSlot<NetManager>& NetManagerSlot();
+/// True when the network manager is host or client.
 bool IsNetSessionActive();
 
 }  // namespace zyn

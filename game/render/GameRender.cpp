@@ -5,37 +5,48 @@
 namespace zyn {
 namespace {
 
-GameRender* gGameRender = nullptr;
+// No renderer: the first view draws, with a field of view of one radian, and nothing else
+// happens but the count of draws.
+class LeastGameRender final : public GameRender {
+ public:
+  static constexpr float kFieldOfView = 1.0f;
 
-const GameRenderHooks kGameRenderHooks = {
-    [] { return gGameRender != nullptr; },
-    [] { CreateGameRender(); },
-    [](float frameTime, float secondValue) { gGameRender->Update(frameTime, secondValue); },
-    [] { return gGameRender->DrawViews(); },
+  void Update(float /*frameTime*/, float /*secondValue*/) override {}
+  int32_t DrawViews() override { return ++draws_; }
+  void OnLevelStart() override {}
+  void LevelReset() override {}
+  void SetUpFrame() override {}
+  bool IsViewInUse(int view) const override { return view == 0; }
+  uint32_t FrameSlot() const override { return 0; }
+  float CurrentFieldOfView() const override { return kFieldOfView; }
+
+ private:
+  int32_t draws_ = 0;
+};
+
+// The event system's render steps run on the game render object in force.
+class GameRenderSteps final : public GameRenderHooks {
+ public:
+  void Update(float frameTime, float secondValue) override { GetGameRender().Update(frameTime, secondValue); }
+  int32_t DrawViews() override { return GetGameRender().DrawViews(); }
 };
 
 // Installed before the program's entry, as the library is linked whole.
-struct InstallGameRenderHooks {
-  InstallGameRenderHooks() { SetGameRenderHooks(&kGameRenderHooks); }
-} gInstallGameRenderHooks;
+struct InstallGameRenderSteps {
+  InstallGameRenderSteps() {
+    static GameRenderSteps steps;
+    GameRenderHooksSlot().Install(steps);
+  }
+} gInstallGameRenderSteps;
 
 }  // namespace
 
-void GameRender::Update(float frameTime, float secondValue) {
-  ++updateCount;
-  lastFrameTime = frameTime;
-  lastSecondValue = secondValue;
+ServiceSlot<GameRender>& GameRenderSlot() {
+  static LeastGameRender least;
+  static ServiceSlot<GameRender> slot(least);
+  return slot;
 }
 
-GameRender* GetGameRender() { return gGameRender; }
-void SetGameRender(GameRender* render) { gGameRender = render; }
-
-GameRender& CreateGameRender() {
-  if (gGameRender == nullptr) {
-    gGameRender = new GameRender;
-    gGameRender->Initialize();
-  }
-  return *gGameRender;
-}
+GameRender& GetGameRender() { return GameRenderSlot().Get(); }
 
 }  // namespace zyn

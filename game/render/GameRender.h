@@ -1,13 +1,15 @@
 #pragma once
-// The game render object: the game's per-frame render update and its draw step. For now
-// it counts its steps; the event system creates it on first need and runs its update
-// inside the event step (engine/core/events/EventSystem.h).
+// The game render object: the game's per-frame render update and its draw step. The
+// renderer is not built yet: the least object in force until it is draws nothing but
+// counts its draws. The event system runs its update inside the event step
+// (engine/core/events/EventSystem.h).
 //
-//   zyn::InitEventSystem();            // creates and initialises it
 //   zyn::UpdateEventSystem(dt, t);     // ... after the queued events: GameRender::Update
 //   zyn::DrawGameRender();             // GameRender::DrawViews
 
 #include <cstdint>
+
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
@@ -16,41 +18,28 @@ class GameRender {
   /// Views the object draws at most.
   static constexpr int kViewCount = 9;
 
-  GameRender() = default;
   virtual ~GameRender() = default;
-  /// Prepares the object for its first frame.
-  void Initialize() { initialized = true; }
   /// The per-frame update with the event step's two values.
-  virtual void Update(float frameTime, float secondValue);
+  virtual void Update(float frameTime, float secondValue) = 0;
   /// Draws the views; returns the number of draws so far.
-  int32_t DrawViews() { return ++drawCount; }
+  virtual int32_t DrawViews() = 0;
   /// The level-start set-up.
-  void OnLevelStart() { ++levelStarts; }
+  virtual void OnLevelStart() = 0;
   /// The level reset after a level change or a restore.
-  void LevelReset() { ++levelResets; }
+  virtual void LevelReset() = 0;
   /// The in-game frame's set-up of the frame to draw.
-  virtual void SetUpFrame() { ++frameSetUps; }
-
-  bool viewInUse[kViewCount] = {true};  ///< the views that draw; the first by default
-  uint32_t frameSlot = 0;               ///< the frame slot stream releases wait for
-  float currentFieldOfView = 1.0f;      ///< radians, of the current camera
-  uint32_t frameSetUps = 0;
-
-  bool initialized = false;
-  uint32_t updateCount = 0;
-  int32_t drawCount = 0;
-  float lastFrameTime = 0.0f;
-  float lastSecondValue = 0.0f;
-  uint32_t levelStarts = 0;
-  uint32_t levelResets = 0;
+  virtual void SetUpFrame() = 0;
+  /// True when view `view` (below kViewCount) draws.
+  virtual bool IsViewInUse(int view) const = 0;
+  /// The frame slot that stream releases wait for.
+  virtual uint32_t FrameSlot() const = 0;
+  /// The current camera's field of view, in radians.
+  virtual float CurrentFieldOfView() const = 0;
 };
 
-/// The game render object, or null before the event system created it.
-GameRender* GetGameRender();
-/// The game render object, created and initialised when missing.
-GameRender& CreateGameRender();
-/// Installs an object (tests; null forgets it, so the next use creates one). The caller
-/// keeps it alive.
-void SetGameRender(GameRender* render);
+/// The game render object in force.
+ServiceSlot<GameRender>& GameRenderSlot();
+/// GameRenderSlot().Get().
+GameRender& GetGameRender();
 
 }  // namespace zyn

@@ -2,22 +2,27 @@
 
 namespace zyn {
 namespace {
-FlashManager* g_installed = nullptr;
 FlashTexture* g_textures = nullptr;  // newest first
+
+// No Flash player: no movie is ever busy.
+class LeastFlashManager final : public FlashManager {
+ public:
+  void SetLayerState(int32_t /*first*/, int32_t /*second*/, int32_t /*third*/) override {}
+  void Reset() override {}
+  void LoadStep() override {}
+  void SetLoadingFlag(bool /*on*/) override {}
+  bool IsBusy() override { return false; }
+  void Pump() override {}
+};
 }  // namespace
 
-void FlashManager::SetLayerState(int32_t first, int32_t second, int32_t third) {
-  layerState[0] = first;
-  layerState[1] = second;
-  layerState[2] = third;
+ServiceSlot<FlashManager>& FlashManagerSlot() {
+  static LeastFlashManager least;
+  static ServiceSlot<FlashManager> slot(least);
+  return slot;
 }
 
-FlashManager& GetFlashManager() {
-  static FlashManager manager;
-  return g_installed != nullptr ? *g_installed : manager;
-}
-
-void SetFlashManager(FlashManager* manager) { g_installed = manager; }
+FlashManager& GetFlashManager() { return FlashManagerSlot().Get(); }
 
 FlashTexture::FlashTexture() : next_(g_textures) { g_textures = this; }
 

@@ -3,7 +3,7 @@
 // of a network round switches), its reset, load step and loading flag around level loads,
 // and the list of textures the Flash movies draw into, whose owners rebuild them after a
 // Direct3D 9 device reset or a display change. The movies and their player are not built
-// yet: the least manager keeps its layer state and loading flag and is never busy.
+// yet: the least manager in force until they are does nothing and is never busy.
 //
 //   zyn::GetFlashManager().SetLayerState(1, 1, 1);   // round screens over the held world
 //   while (zyn::GetFlashManager().IsBusy()) zyn::GetFlashManager().Pump();   // after a load
@@ -14,32 +14,31 @@
 
 #include <cstdint>
 
+#include "engine/core/statics/Service.h"
+
 namespace zyn {
 
 class FlashManager {
  public:
   virtual ~FlashManager() = default;
   /// Sets the three words of the layer state.
-  virtual void SetLayerState(int32_t first, int32_t second, int32_t third);
+  virtual void SetLayerState(int32_t first, int32_t second, int32_t third) = 0;
   /// The reset of a level teardown.
-  virtual void Reset() {}
+  virtual void Reset() = 0;
   /// The step before a level loads.
-  virtual void LoadStep() {}
+  virtual void LoadStep() = 0;
   /// Set while the loading screen shows.
-  virtual void SetLoadingFlag(bool on) { loading = on ? 1 : 0; }
+  virtual void SetLoadingFlag(bool on) = 0;
   /// True while the movies are busy (after a level load they finish first).
-  virtual bool IsBusy() { return false; }
+  virtual bool IsBusy() = 0;
   /// Pumps the movies while busy.
-  virtual void Pump() {}
-
-  int32_t layerState[3] = {};
-  uint8_t loading = 0;
+  virtual void Pump() = 0;
 };
 
-/// The manager in use: the process-wide one unless a test installs its own.
+/// The Flash manager in force.
+ServiceSlot<FlashManager>& FlashManagerSlot();
+/// FlashManagerSlot().Get().
 FlashManager& GetFlashManager();
-/// Installs a manager (null: the process-wide one again); the caller keeps it alive.
-void SetFlashManager(FlashManager* manager);
 
 /// A texture a Flash movie draws into; on the texture list from construction to destruction.
 class FlashTexture {

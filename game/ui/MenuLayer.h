@@ -2,16 +2,18 @@
 // The menu layer as the game flow drives it: the menu-state manager (a stack of menu
 // screens by id, with a current and a pending state), the menu manager (HUD modes,
 // popups, its idle step) and the text-chat display. The menu screens are not built yet:
-// these least objects keep the current and pending states and the stack of pushed ids,
-// and do nothing else.
+// until they are, the least menu-state manager keeps the current and pending states and
+// the stack of pushed ids, the least menu manager keeps the rules resource it was given,
+// and neither does anything else.
 //
-//   zyn::UiMenuStateManager::Create();   zyn::MenuManager::Create();   // game initialisation
-//   GetUiMenuStateManager()->PushState(zyn::kMenuStateMainMenu, 0.0f);
-//   per frame: GetUiMenuStateManager()->Update();  GetTextChatDisplayManager()->Update();
+//   GetUiMenuStateManager().PushState(zyn::kMenuStateMainMenu, 0.0f);
+//   per frame: GetUiMenuStateManager().Update();  GetTextChatDisplayManager().Update();
 
 #include <cstdint>
 
 #include "engine/core/callbacks/Callback.h"
+#include "engine/core/statics/Service.h"
+#include "game/ui/MenuStateStack.h"
 
 namespace zyn {
 
@@ -39,141 +41,125 @@ constexpr int32_t kHudElementStatusScreen = 19;
 /// The notification style of a lost controller.
 constexpr int32_t kNotificationStyleReconnect = 0x11;
 
-/// The pending id that leaves every menu state.
-constexpr uint16_t kMenuPendingExitAll = 254;
-/// The current index while no menu state is shown.
-constexpr uint16_t kMenuStateNone = 0xFFFF;
-
 class UiMenuStateManager {
  public:
   virtual ~UiMenuStateManager() = default;
-  /// Creates the default manager unless one is installed.
-  static void Create();
   /// The per-frame update: applies the pending exit.
-  virtual void Update();
+  virtual void Update() = 0;
   /// Pushes menu state `id` with a blend time.
-  virtual void PushState(int32_t id, float blendTime);
+  virtual void PushState(int32_t id, float blendTime) = 0;
   /// Leaves every menu state.
-  virtual void ExitAllStates();
+  virtual void ExitAllStates() = 0;
   /// True when `id` is on the stack.
-  virtual bool IsOnStack(int32_t id) const;
-  /// Leaves every menu state (pending id 254) and lets Update apply it.
-  void ExitAllAndUpdate() {
-    pendingIndex = kMenuPendingExitAll;
-    ExitAllStates();
-    Update();
-  }
+  virtual bool IsOnStack(int32_t id) const = 0;
   /// Closes screen `id` when it is open; false when it is not.
-  virtual bool CloseState(int32_t id);
+  virtual bool CloseState(int32_t id) = 0;
   /// The menu screens' per-frame input step.
-  virtual void InputStep() {}
-
-  uint16_t currentIndex = kMenuStateNone;  ///< the shown state, kMenuStateNone for none
-  uint16_t pendingIndex = kMenuStateNone;  ///< kMenuPendingExitAll leaves all at Update
-
- protected:
-  static constexpr int kStackDepth = 16;
-  int32_t stack_[kStackDepth] = {};
-  int32_t depth_ = 0;
+  virtual void InputStep() = 0;
+  /// The shown state, kMenuStateNone for none.
+  virtual uint16_t CurrentIndex() const = 0;
+  /// Makes the pending id kMenuPendingExitAll: the next Update leaves every state.
+  virtual void RequestExitAll() = 0;
 };
 
 class MenuManager {
  public:
   virtual ~MenuManager() = default;
-  /// Creates the default manager unless one is installed.
-  static void Create();
   /// Initialises the manager (game initialisation, before the menu screens).
-  virtual void Initialise() {}
+  virtual void Initialise() = 0;
   /// Creates the HUD's Flash set-up and the in-game HUD screen.
-  virtual void CreateHud() {}
+  virtual void CreateHud() = 0;
   /// The per-frame idle step while no level frame runs.
-  virtual void IdleStep() {}
+  virtual void IdleStep() = 0;
   /// Sets the HUD mode (-1 closed, 0 front end, 1 in game).
-  virtual void SetHudMode(int32_t mode) { hudMode = mode; }
+  virtual void SetHudMode(int32_t mode) = 0;
   /// Closes the HUD.
-  virtual void CloseHud() {}
+  virtual void CloseHud() = 0;
   /// Opens popup `id` (the pause popup is 8).
-  virtual void OpenPopup(int32_t /*id*/) {}
+  virtual void OpenPopup(int32_t id) = 0;
   /// Releases popup `id`.
-  virtual void ClosePopup(int32_t /*id*/) {}
+  virtual void ClosePopup(int32_t id) = 0;
   /// Closes the pause popup.
-  virtual void ClosePausePopup() {}
+  virtual void ClosePausePopup() = 0;
   /// Closes the hint panel.
-  virtual void CloseHintPanel() {}
+  virtual void CloseHintPanel() = 0;
   /// Queues a menu resource by name for loading (the legal screens at first start).
-  virtual void QueueResource(const char* /*name*/) {}
+  virtual void QueueResource(const char* name) = 0;
   /// The network round ended: the round screens open, and `endOfRound` (kept until
   /// RoundScreensClosed) pushes the screen the game mode shows at its end.
-  virtual void RoundEnded(CallbackBase0P<void>* /*endOfRound*/) {}
+  virtual void RoundEnded(CallbackBase0P<void>* endOfRound) = 0;
   /// The round screens close.
-  virtual void RoundScreensClosed() {}
+  virtual void RoundScreensClosed() = 0;
   /// The front end closed (a game starts).
-  virtual void FrontEndClosed() {}
+  virtual void FrontEndClosed() = 0;
   /// The menu layer's reset step of a display frame drawn with reset.
-  virtual void ResetStep() {}
+  virtual void ResetStep() = 0;
 
   // The in-game frame's HUD and status-screen questions, by player index (the HUD owner).
   /// Checks the player's HUD elements (while paused).
-  virtual void CheckHudElements(int32_t /*player*/) {}
+  virtual void CheckHudElements(int32_t player) = 0;
   /// True while the player's HUD is busy.
-  virtual bool IsHudBusy(int32_t /*player*/) const { return false; }
+  virtual bool IsHudBusy(int32_t player) const = 0;
   /// True when the player's HUD shows `element`.
-  virtual bool HasHudElement(int32_t /*player*/, int32_t /*element*/) const { return false; }
+  virtual bool HasHudElement(int32_t player, int32_t element) const = 0;
   /// A status-screen request held for the player, and its clearing.
-  virtual bool HasStatusRequest(int32_t /*player*/) const { return false; }
-  virtual void ClearStatusRequest(int32_t /*player*/) {}
+  virtual bool HasStatusRequest(int32_t player) const = 0;
+  virtual void ClearStatusRequest(int32_t player) = 0;
   /// True while the player's status screen is locked.
-  virtual bool IsStatusScreenLocked(int32_t /*player*/) const { return false; }
+  virtual bool IsStatusScreenLocked(int32_t player) const = 0;
   /// True when the menus do not let the player's status screen open now.
-  virtual bool RefusesStatusScreen(int32_t /*player*/) const { return false; }
+  virtual bool RefusesStatusScreen(int32_t player) const = 0;
+  /// True when the status menu asks to be closed.
+  virtual bool IsStatusCloseRequested() const = 0;
   /// Closes the player's status menu.
-  virtual void CloseStatusMenu(int32_t /*player*/) {}
+  virtual void CloseStatusMenu(int32_t player) = 0;
   /// Opens an in-game menu for the player.
-  virtual void OpenInGameMenu(int32_t /*menu*/, int32_t /*player*/) {}
+  virtual void OpenInGameMenu(int32_t menu, int32_t player) = 0;
   /// True while a notification or a chat pop-up shows.
-  virtual bool IsNotificationShowing() const { return false; }
-  /// Loads and shows the game rules' main resource (the least manager keeps its id).
-  virtual void LoadRulesResource(uint16_t objectId, int /*priority*/) { rulesResource_ = objectId; }
+  virtual bool IsNotificationShowing() const = 0;
+  /// Loads and shows the game rules' main resource.
+  virtual void LoadRulesResource(uint16_t objectId, int priority) = 0;
   /// Whether the rules' main resource `objectId` is the one the menus hold.
-  virtual bool IsRulesResourceLoaded(uint16_t objectId) const { return rulesResource_ != 0 && rulesResource_ == objectId; }
+  virtual bool IsRulesResourceLoaded(uint16_t objectId) const = 0;
   /// Clears the menus' two rules pointers.
-  virtual void ReleaseRulesResources() { rulesResource_ = 0; }
+  virtual void ReleaseRulesResources() = 0;
 
   // Level changes.
   /// Releases the data of a multiplayer game.
-  virtual void ReleaseMultiplayerData() {}
+  virtual void ReleaseMultiplayerData() = 0;
   /// The level resets: 0 the menu manager's own, 1 to 3 the three of the later teardown.
-  virtual void ResetLevel(int32_t /*which*/) {}
+  virtual void ResetLevel(int32_t which) = 0;
   /// Releases the main resource of the current game mode's rules.
-  virtual void ReleaseRulesMainResource() {}
+  virtual void ReleaseRulesMainResource() = 0;
   /// The loading screen: shown, hidden, updated each loading frame, and its tip.
-  virtual void ShowLoadingScreen() {}
-  virtual void HideLoadingScreen() {}
-  virtual void UpdateLoadingScreen() {}
-  virtual void ShowLoadingTip() {}
+  virtual void ShowLoadingScreen() = 0;
+  virtual void HideLoadingScreen() = 0;
+  virtual void UpdateLoadingScreen() = 0;
+  virtual void ShowLoadingTip() = 0;
+  /// Clears the flag that is set while a level loads.
+  virtual void ClearLoadingFlag() = 0;
   /// Tells the HUD a message ("LevelLoadComplete").
-  virtual void TellHud(const char* /*message*/) {}
+  virtual void TellHud(const char* message) = 0;
   /// True when the menus take the loaded level (its fade-in and post-load steps).
-  virtual bool AcceptsLoadedLevel() { return true; }
-  virtual void PostLoadStep() {}
+  virtual bool AcceptsLoadedLevel() = 0;
+  virtual void PostLoadStep() = 0;
   /// The text of a key of the menu string table; the key itself when it has none.
-  virtual const char* LocalizeString(const char* key) { return key; }
+  virtual const char* LocalizeString(const char* key) = 0;
 
-  int32_t hudMode = -1;
-  uint8_t loadingFlag = 0;  ///< set while a level loads
-  uint8_t closeStatusFlag = 0;  ///< set when the status menu asks to be closed
-
- private:
-  uint16_t rulesResource_ = 0;
+  // The game window.
+  /// Closing the window: when the menus can ask, shows the "Menu_QuitToWindowsWarning"
+  /// question (once) and takes over, returning true; false lets the window quit at once.
+  virtual bool AskQuitToWindows() = 0;
+  /// The full-screen flags changed (Alt+Enter): the graphics options screen, when it
+  /// exists, shows them anew in its full-screen and exclusive full-screen items.
+  virtual void RefreshGraphicsOptionItems() = 0;
 };
 
 class TextChatDisplayManager {
  public:
   virtual ~TextChatDisplayManager() = default;
-  /// Creates the default manager unless one is installed.
-  static void Create();
   /// The per-frame update.
-  virtual void Update() {}
+  virtual void Update() = 0;
 };
 
 /// The pause popup of the menu manager.
@@ -181,14 +167,20 @@ constexpr int32_t kPausePopup = 8;
 /// The menu resource of the legal screens shown at first start.
 constexpr const char* kLegalMenusResource = "Legal_Menus";
 
-/// The menu-state manager, or null before Create.
-UiMenuStateManager* GetUiMenuStateManager();
-void SetUiMenuStateManager(UiMenuStateManager* manager);
-/// The menu manager, or null before Create.
-MenuManager* GetMenuManager();
-void SetMenuManager(MenuManager* manager);
-/// The text-chat display manager, or null before Create.
-TextChatDisplayManager* GetTextChatDisplayManager();
-void SetTextChatDisplayManager(TextChatDisplayManager* manager);
+/// The menu-state manager in force.
+ServiceSlot<UiMenuStateManager>& UiMenuStateManagerSlot();
+/// UiMenuStateManagerSlot().Get().
+UiMenuStateManager& GetUiMenuStateManager();
+/// The menu manager in force.
+ServiceSlot<MenuManager>& MenuManagerSlot();
+/// MenuManagerSlot().Get().
+MenuManager& GetMenuManager();
+/// The text-chat display manager in force.
+ServiceSlot<TextChatDisplayManager>& TextChatDisplayManagerSlot();
+/// TextChatDisplayManagerSlot().Get().
+TextChatDisplayManager& GetTextChatDisplayManager();
+
+/// Leaves every menu state (pending id kMenuPendingExitAll) and lets Update apply it.
+void ExitAllMenuStatesAndUpdate();
 
 }  // namespace zyn

@@ -136,7 +136,7 @@ SettingsFile::Key& SettingsFile::FindOrAddKey(const std::string& path) {
   for (Key& key : keys_) {
     if (SamePath(key.path, path)) return key;
   }
-  keys_.push_back(Key{path, {}});
+  keys_.push_back(Key{path, {}, {}});
   return keys_.back();
 }
 
@@ -180,33 +180,36 @@ bool SettingsFile::ReadBinary(const std::string& key, const std::string& name, v
   return true;
 }
 
-bool SettingsFile::WriteValue(const std::string& key, const std::string& name, Value value) {
-  Key& target = FindOrAddKey(key);
+bool SettingsFile::IsReadOnly() const {
+  struct stat status;
+  return stat(path_.c_str(), &status) == 0 && (status.st_mode & S_IWUSR) == 0;
+}
+
+// Stores the value in the key; false when it was there already, unchanged.
+bool SettingsFile::SetValue(Key& target, const std::string& name, Value value) {
   for (auto& [valueName, existing] : target.values) {
     if (strcasecmp(valueName.c_str(), name.c_str()) == 0) {
+      if (existing.type == value.type && existing.bytes == value.bytes) return false;
       existing = std::move(value);
-      return Save();
+      return true;
     }
   }
   target.values.emplace_back(name, std::move(value));
-  return Save();
+  return true;
+}
+
+bool SettingsFile::WriteValue(const std::string& key, const std::string& name, Value value) {
+  const bool keyExisted = KeyExists(key);
+  const bool changed = SetValue(FindOrAddKey(key), name, std::move(value));
+  return changed || !keyExisted ? Save() : true;
 }
 
 bool SettingsFile::WriteStrings(const std::string& key,
                                 const std::vector<std::pair<std::string, std::string>>& values) {
+  bool changed = !KeyExists(key);
   Key& target = FindOrAddKey(key);
-  for (const auto& [name, text] : values) {
-    bool replaced = false;
-    for (auto& [valueName, existing] : target.values) {
-      if (strcasecmp(valueName.c_str(), name.c_str()) == 0) {
-        existing = Value{SettingType::String, text};
-        replaced = true;
-        break;
-      }
-    }
-    if (!replaced) target.values.emplace_back(name, Value{SettingType::String, text});
-  }
-  return Save();
+  for (const auto& [name, text] : values) changed |= SetValue(target, name, Value{SettingType::String, text});
+  return changed ? Save() : true;
 }
 
 bool SettingsFile::WriteDword(const std::string& key, const std::string& name, uint32_t value) {
@@ -227,7 +230,11 @@ bool SettingsFile::DeleteValue(const std::string& key, const std::string& name) 
   Key& target = FindOrAddKey(key);
   for (auto it = target.values.begin(); it != target.values.end(); ++it) {
     if (strcasecmp(it->first.c_str(), name.c_str()) == 0) {
+      const size_t index = static_cast<size_t>(it - target.values.begin());
       target.values.erase(it);
+      for (ForeignLine& line : target.foreign) {
+        if (line.beforeValue > index && line.beforeValue != kAfterEveryValue) --line.beforeValue;
+      }
       return Save();
     }
   }
@@ -244,6 +251,7 @@ std::vector<std::string> SettingsFile::ValueNames(const std::string& key) const 
 
 void SettingsFile::Load() {
   keys_.clear();
+  preamble_.clear();
   FILE* file = fopen(path_.c_str(), "rb");
   if (file == nullptr) return;
   std::string text;
@@ -252,7 +260,20 @@ void SettingsFile::Load() {
   while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, n);
   fclose(file);
 
-  Key* current = nullptr;
+  // Index of the key the lines belong to; lines the store does not own stay with it, in
+  // place (an index, as keys_ grows while reading).
+  size_t current = kNoKey;
+  bool inBrokenKey = false;  // values under a header that does not parse belong to no key
+  // A broken header and what follows it stay after every value of the key, also those
+  // written later: read back, lines under a broken header belong to no key.
+  auto keepForeign = [&](std::string line) {
+    if (current == kNoKey) {
+      preamble_.push_back(std::move(line));
+    } else {
+      Key& key = keys_[current];
+      key.foreign.push_back(ForeignLine{inBrokenKey ? kAfterEveryValue : key.values.size(), std::move(line)});
+    }
+  };
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -260,18 +281,31 @@ void SettingsFile::Load() {
     std::string line = text.substr(start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line.empty()) continue;  // blank lines are laid out again when writing
+    if (line[0] == ';' || line[0] == '#') {
+      keepForeign(std::move(line));
+      continue;
+    }
 
     std::string decoded;
     if (line[0] == '[') {
-      current = nullptr;
-      if (line.back() != ']' || !Unescape(line.substr(1, line.size() - 2), &decoded)) continue;
-      current = &FindOrAddKey(decoded);
+      if (line.back() != ']' || !Unescape(line.substr(1, line.size() - 2), &decoded)) {
+        inBrokenKey = true;
+        keepForeign(std::move(line));
+        continue;
+      }
+      FindOrAddKey(decoded);
+      current = static_cast<size_t>(FindKey(decoded) - keys_.data());
+      inBrokenKey = false;
       continue;
     }
     const size_t equals = line.find('=');
     const size_t colon = equals == std::string::npos ? std::string::npos : line.find(':', equals);
-    if (current == nullptr || colon == std::string::npos || !Unescape(line.substr(0, equals), &decoded)) continue;
+    if (current == kNoKey || inBrokenKey || colon == std::string::npos ||
+        !Unescape(line.substr(0, equals), &decoded)) {
+      keepForeign(std::move(line));
+      continue;
+    }
     const std::string type = line.substr(equals + 1, colon - equals - 1);
     const std::string payload = line.substr(colon + 1);
     Value value{};
@@ -280,24 +314,21 @@ void SettingsFile::Load() {
       char* stop = nullptr;
       errno = 0;
       const unsigned long number = strtoul(payload.c_str(), &stop, 10);
-      if (payload.empty() || *stop != '\0' || errno != 0 || number > 0xFFFFFFFFul) continue;
+      if (payload.empty() || payload[0] == '-' || *stop != '\0' || errno != 0 || number > 0xFFFFFFFFul) {
+        keepForeign(std::move(line));
+        continue;
+      }
       value = Value{SettingType::Dword, DwordBytes(static_cast<uint32_t>(number))};
     } else if (type == "binary" && ParseHexBytes(payload, &bytes)) {
       value = Value{SettingType::Binary, bytes};
     } else if (type == "sz" && Unescape(payload, &bytes)) {
       value = Value{SettingType::String, bytes};
     } else {
+      keepForeign(std::move(line));
       continue;
     }
     // A repeated name keeps the last line, as a later write would.
-    bool replaced = false;
-    for (auto& [name, existing] : current->values) {
-      if (strcasecmp(name.c_str(), decoded.c_str()) == 0) {
-        existing = value;
-        replaced = true;
-      }
-    }
-    if (!replaced) current->values.emplace_back(decoded, value);
+    SetValue(keys_[current], decoded, value);
   }
 }
 
@@ -313,10 +344,18 @@ bool SettingsFile::Save() const {
     batchChanged_ = true;
     return true;
   }
+  if (IsReadOnly()) return false;  // the user's choice: the caller says so
   std::string text;
+  for (const std::string& line : preamble_) text += line + '\n';
+  if (!preamble_.empty()) text += '\n';
   for (const Key& key : keys_) {
     text += '[' + Escape(key.path) + "]\n";
-    for (const auto& [name, value] : key.values) {
+    size_t foreign = 0;
+    for (size_t index = 0; index < key.values.size(); ++index) {
+      for (; foreign < key.foreign.size() && key.foreign[foreign].beforeValue <= index; ++foreign) {
+        text += key.foreign[foreign].text + '\n';
+      }
+      const auto& [name, value] = key.values[index];
       text += Escape(name) + '=';
       switch (value.type) {
         case SettingType::Dword: {
@@ -334,6 +373,7 @@ bool SettingsFile::Save() const {
       }
       text += '\n';
     }
+    for (; foreign < key.foreign.size(); ++foreign) text += key.foreign[foreign].text + '\n';
     text += '\n';
   }
 

@@ -8,9 +8,12 @@
 //   settings.ReadDword("SOFTWARE\\Orrelund\\Vallorn\\Graphics", "FullscreenWidth", &width);
 //   settings.WriteDword("SOFTWARE\\Orrelund\\Vallorn\\Graphics", "FullscreenWidth", 1920);
 //
-// Every write replaces the file atomically (temporary file, flush, rename), so a crash
-// never leaves a half-written file. The file is read as untrusted: lines that do not
-// parse are skipped. Key paths compare case-insensitively, as registry paths do.
+// A write that changes a value replaces the file atomically (temporary file, flush,
+// rename), so a crash never leaves a half-written file; a write of the value already
+// stored changes nothing. The file is the user's too: comments and lines that do not
+// parse are ignored when reading and kept in place when writing, and a file whose owner
+// write permission is off is never replaced. Key paths compare case-insensitively, as
+// registry paths do.
 //
 // File form:
 //   [SOFTWARE\Orrelund\Vallorn\Controls]
@@ -50,6 +53,9 @@ class SettingsFile {
   /// Reads exactly `size` bytes of a binary value; false when absent or of another size.
   bool ReadBinary(const std::string& key, const std::string& name, void* value, size_t size) const;
 
+  /// True when the file exists with its owner write permission off: writes then fail.
+  bool IsReadOnly() const;
+
   /// Writes a value, creating the key; false when the file could not be replaced.
   bool WriteDword(const std::string& key, const std::string& name, uint32_t value);
   bool WriteString(const std::string& key, const std::string& name, const std::string& value);
@@ -72,19 +78,31 @@ class SettingsFile {
     SettingType type;
     std::string bytes;  // dword: 4 little-endian bytes; string: the text; binary: the bytes
   };
+  // A line of the file this store does not own (a comment, a line that does not parse),
+  // kept before the value at `beforeValue` of its key (or after the last one).
+  struct ForeignLine {
+    size_t beforeValue;
+    std::string text;
+  };
   struct Key {
     std::string path;
     std::vector<std::pair<std::string, Value>> values;
+    std::vector<ForeignLine> foreign;
   };
 
   const Key* FindKey(const std::string& path) const;
   Key& FindOrAddKey(const std::string& path);
   const Value* FindValue(const std::string& key, const std::string& name, SettingType type) const;
+  static bool SetValue(Key& target, const std::string& name, Value value);
   bool WriteValue(const std::string& key, const std::string& name, Value value);
   void Load();
   bool Save() const;
 
+  static constexpr size_t kNoKey = static_cast<size_t>(-1);
+  static constexpr size_t kAfterEveryValue = static_cast<size_t>(-1);
+
   std::string path_;
+  std::vector<std::string> preamble_;  // foreign lines before the first key
   std::vector<Key> keys_;
   bool batching_ = false;
   mutable bool batchChanged_ = false;  // a write happened while batching

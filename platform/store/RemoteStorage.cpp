@@ -129,6 +129,13 @@ uint32_t RemoteStorage::GetFileSize(const char* name) {
   return static_cast<uint32_t>(status.st_size);
 }
 
+bool RemoteStorage::FileExists(const char* name) {
+  std::string path;
+  if (!PathOf(name, &path) || TakeFailure(RemoteStorageFailure::MissingFile)) return false;
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 uint32_t RemoteStorage::GetFileCount() {
   if (!available_) return 0;
   return static_cast<uint32_t>(ListFiles(folder_).size());

@@ -54,6 +54,8 @@ class RemoteStorage {
   bool DeleteFile(const char* name);
   /// The file's size in bytes; 0 when it does not exist (or is larger than 4 GiB).
   uint32_t GetFileSize(const char* name);
+  /// True when the file exists (whatever its size).
+  bool FileExists(const char* name);
   /// Number of stored files.
   uint32_t GetFileCount();
   /// Writes the name of the index-th stored file (sorted by name) and answers its size

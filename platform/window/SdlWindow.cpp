@@ -218,9 +218,16 @@ size_t PollWindowEvents(WindowEvent* events, size_t capacity) {
   return count;
 }
 
+namespace {
+bool g_cursorShown = true;  // main thread only
+}  // namespace
+
 void ShowCursor(bool show) {
+  g_cursorShown = show;
   if (g_videoRunning) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
+
+bool IsCursorShown() { return g_cursorShown; }
 
 void ConfineCursor(uint32_t window, bool confine) {
   if (SDL_Window* found = Find(window)) SDL_SetWindowGrab(found, confine ? SDL_TRUE : SDL_FALSE);

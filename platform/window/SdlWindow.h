@@ -82,6 +82,8 @@ size_t PollWindowEvents(WindowEvent* events, size_t capacity);
 
 /// Shows or hides the cursor.
 void ShowCursor(bool show);
+/// What ShowCursor was last told (true before any call).
+bool IsCursorShown();
 /// Keeps the cursor inside the window (true) or frees it.
 void ConfineCursor(uint32_t window, bool confine);
 /// Moves the cursor to a point of the window's client area.

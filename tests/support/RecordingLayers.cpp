@@ -59,7 +59,6 @@ void ForgetOncePerProcessState() {
   zyn::ClearComponentArrays();
   zyn::DestroyObjectFamilyRegistry();
   zyn::ResetBenchmark();
-  zyn::SetBenchmarkServices(nullptr);
 }
 
 void RecordingWorld::StreamAroundFocusPoints(const zyn::StreamingFocusList& focus) {

@@ -45,7 +45,7 @@
 #include "game/ui/MissionObjectiveManager.h"
 #include "online/OLAPI.h"
 #include "online/UserManagerPC.h"
-#include "tests/support/NullLayers.h"
+#include "tests/support/QuietServices.h"
 
 namespace test {
 
@@ -62,7 +62,7 @@ int CountOf(const std::vector<std::string>& calls, const std::string& call);
 /// so that each game start of a test starts afresh.
 void ForgetOncePerProcessState();
 
-class RecordingWorld : public NullWorldLayer {
+class RecordingWorld : public QuietWorldLayer {
  public:
   void SetClearColour(float r, float, float) override { Record(r == 0.0f ? "clear black" : "clear white"); }
   void BeginDisplayFrame() override { Record("begin display frame"); }
@@ -172,7 +172,7 @@ class RecordingWorld : public NullWorldLayer {
   zyn::LevelStartMarkerHook levelStartMarkerHook = nullptr;  ///< the hook game initialisation gave
 };
 
-class RecordingSound : public NullSoundLayer {
+class RecordingSound : public QuietSoundLayer {
  public:
   void Start(uint32_t) override { Record("sound start"); }
   void ApplyGlobalSettings() override { Record("sound settings"); }
@@ -202,7 +202,7 @@ class RecordingPhysics : public zyn::PhysicsWorld {
   void CollisionLayerStep() override { Record("collision layer"); }
 };
 
-class RecordingMultibody : public NullMultibodyClient {
+class RecordingMultibody : public QuietMultibodyClient {
  public:
   void Initialise() override { Record("multibody initialise"); }
   void OnInitialised() override { Record("multibody initialised"); }
@@ -215,7 +215,7 @@ class RecordingMultibody : public NullMultibodyClient {
   void ResetBodies(int kind) override { Record("multibody bodies " + std::to_string(kind)); }
 };
 
-class RecordingAnimation : public NullAnimationSystem {
+class RecordingAnimation : public QuietAnimationSystem {
  public:
   void Reset() override { Record("animation reset"); }
   void SetUp() override { Record("animation set-up"); }
@@ -226,7 +226,7 @@ class RecordingAnimation : public NullAnimationSystem {
 };
 
 /// Keeps the fade channels as the effects layer must.
-class RecordingEffects : public NullEffectsLayer {
+class RecordingEffects : public QuietEffectsLayer {
  public:
   void ClearFadeChannels() override {
     Record("clear fades");
@@ -250,7 +250,9 @@ class RecordingEffects : public NullEffectsLayer {
 
 class RecordingCameras : public zyn::CameraComponentArray {
  public:
+  void ResetCameras() override {}
   void UpdateCameras() override { Record("cameras"); }
+  zyn::CameraViewSettings GetViewSettings(int) const override { return {}; }
   bool WantsViewsBeforeCameras() const override { return wantsViewsBefore; }
   bool wantsViewsBefore = false;
 };
@@ -263,7 +265,7 @@ class RecordingCinematics : public zyn::CinematicLayer {
   void LateStep() override { Record("cinematic late"); }
 };
 
-class RecordingRender : public zyn::GameRender {
+class RecordingRender : public CountingGameRender {
  public:
   void Update(float, float) override { Record("render update"); }
   void SetUpFrame() override { Record("frame set-up"); }
@@ -290,25 +292,25 @@ class RecordingVision : public zyn::VisionMode {
   void Reset() override { Record("vision mode reset"); }
 };
 
-class RecordingMenuStates : public zyn::UiMenuStateManager {
+class RecordingMenuStates : public KeptMenuStates {
  public:
   void InputStep() override { Record("menu input"); }
   void Update() override {
     Record("menu states");
-    UiMenuStateManager::Update();
+    KeptMenuStates::Update();
   }
   void PushState(int32_t id, float blend) override {
     Record("push menu " + std::to_string(id));
-    UiMenuStateManager::PushState(id, blend);
+    KeptMenuStates::PushState(id, blend);
   }
   bool CloseState(int32_t id) override {
-    const bool open = UiMenuStateManager::CloseState(id);
+    const bool open = KeptMenuStates::CloseState(id);
     if (open) Record("close menu " + std::to_string(id));
     return open;
   }
 };
 
-class RecordingMenus : public zyn::MenuManager {
+class RecordingMenus : public QuietMenuManager {
  public:
   void IdleStep() override { Record("menu idle"); }
   void Initialise() override { Record("menu manager init"); }
@@ -354,18 +356,18 @@ class RecordingMenus : public zyn::MenuManager {
   void (*endHold)() = nullptr;
 };
 
-class RecordingFlash : public zyn::FlashManager {
+class RecordingFlash : public QuietFlashManager {
  public:
   void SetLayerState(int32_t first, int32_t second, int32_t third) override {
     Record("flash layer " + std::to_string(first) + " " + std::to_string(second) + " " + std::to_string(third));
-    FlashManager::SetLayerState(first, second, third);
+    QuietFlashManager::SetLayerState(first, second, third);
   }
   void Reset() override { Record("flash reset"); }
   void LoadStep() override { Record("flash load step"); }
 };
 
 /// A session in the states the tests name: offline up to 1, hosting above.
-class RecordingNet : public zyn::NetManager {
+class RecordingNet : public QuietNetManager {
  public:
   /// A state in which the game hosts a session.
   static constexpr uint16_t kHosting = 2;
@@ -389,7 +391,7 @@ class RecordingNet : public zyn::NetManager {
   bool confirms = true;  ///< the session's answer to a confirmation
 };
 
-class RecordingRules : public zyn::GameRulesManager {
+class RecordingRules : public QuietGameRulesManager {
  public:
   void Update() override { Record("game rules"); }
 };
@@ -399,7 +401,7 @@ class RecordingAdaptation : public zyn::MultiplayerAdaptationManager {
   void Update() override { Record("adaptation"); }
 };
 
-class RecordingNpcs : public NullNpcLayer {
+class RecordingNpcs : public QuietNpcLayer {
  public:
   void MarkPhase(const char* name, int32_t phase) override {
     Record(std::string("phase ") + name + " " + std::to_string(phase));
@@ -421,7 +423,7 @@ class RecordingAI : public zyn::AIMiddleware {
   void Step(float) override { Record("ai middleware"); }
 };
 
-class RecordingGameplay : public NullGameplayLayer {
+class RecordingGameplay : public QuietGameplayLayer {
  public:
   void UpdateWaterVolumes(float) override { Record("water volumes"); }
   void ResetLevelState() override { Record("gameplay level state"); }
@@ -430,7 +432,7 @@ class RecordingGameplay : public NullGameplayLayer {
   void PostLoadStep() override { Record("gameplay post-load"); }
 };
 
-class RecordingPlayers : public NullPlayerInfoList {
+class RecordingPlayers : public QuietPlayerInfoList {
  public:
   void Update() override { Record("player info update"); }
   void StreamStep() override { Record("player list stream"); }
@@ -473,6 +475,9 @@ class RecordingActionGraphs : public zyn::ActionGraphManager {
  public:
   void Update() override { Record("action graphs"); }
   void StreamStep() override { Record("action graph stream"); }
+  void ClearAll() override {}
+  void CreateUnitInstance(int32_t) override {}
+  void StartUnitGraphs(int32_t) override {}
 };
 
 /// Records every component pass as "<component>" or "<component> <pass>".
@@ -491,7 +496,7 @@ class RecordingScriptLayer : public zyn::ScriptLayer {
   void CreateGeneralBankScriptObject(const uint8_t*, uint32_t) override { Record("bank script object"); }
 };
 
-class RecordingScripts : public zyn::ScriptManager {
+class RecordingScripts : public QuietScriptManager {
  public:
   void Update(float) override { Record("scripts"); }
   void ProcessDestroyQueue() override { Record("script destroy queue"); }
@@ -501,7 +506,7 @@ class RecordingScripts : public zyn::ScriptManager {
 };
 
 /// A collector whose full collections free 10 objects at a time down to `settledAt`.
-class RecordingCollector : public zyn::GarbageCollector {
+class RecordingCollector : public QuietGarbageCollector {
  public:
   void FullCollect() override {
     Record("gc full");
@@ -514,7 +519,7 @@ class RecordingCollector : public zyn::GarbageCollector {
   int32_t settledAt = 0;
 };
 
-class RecordingMovies : public zyn::MovieLayer {
+class RecordingMovies : public QuietMovieLayer {
  public:
   void PlayQueued() override { Record("movies"); }
   bool IsPlaying() const override { return busy; }
@@ -543,9 +548,12 @@ class RecordingNotifications : public zyn::NotificationDisplayManagerBase {
 class RecordingUsers : public zyn::UserManagerPC {
  public:
   void Update() override { Record("user manager"); }
+  bool IsSignedInAndConnected() const override { return false; }
+  uint8_t ActiveUser() const override { return activeUser; }
+  uint8_t activeUser = zyn::kNoActiveUser;
 };
 
-class RecordingNotifier : public NullGameNotifier {
+class RecordingNotifier : public QuietGameNotifier {
  public:
   void OnGameFlowEvent(int32_t unitId) override { Record("game flow event " + std::to_string(unitId)); }
 };

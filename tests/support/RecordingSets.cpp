@@ -29,45 +29,17 @@ const char* const kFrameArrayLabels[] = {
 }  // namespace
 
 LoopLayers::LoopLayers() {
-  zyn::SetScriptManager(&scripts);
-  zyn::SetGarbageCollector(&collector);
-  zyn::SetUiMenuStateManager(&menuStates);
-  zyn::SetMenuManager(&menus);
-  zyn::SetTextChatDisplayManager(&textChat);
-  zyn::NetManager::SetInstance(&net);
-  zyn::UserManagerPC::SetInstance(&users);
-  zyn::SetMovieLayer(&movies);
-  zyn::SetFlashManager(&flash);
-  zyn::SetStreamUnitFiles(&units);
   zyn::ResetStreamUnits();
   zyn::OLAPI::Set(&online);
   Calls().clear();
 }
 
 LoopLayers::~LoopLayers() {
-  zyn::SetScriptManager(nullptr);
-  zyn::SetGarbageCollector(nullptr);
-  zyn::SetUiMenuStateManager(nullptr);
-  zyn::SetMenuManager(nullptr);
-  zyn::SetTextChatDisplayManager(nullptr);
-  zyn::NetManager::SetInstance(nullptr);
-  zyn::UserManagerPC::SetInstance(nullptr);
-  zyn::SetMovieLayer(nullptr);
-  zyn::SetFlashManager(nullptr);
-  zyn::SetStreamUnitFiles(nullptr);
   zyn::ResetStreamUnits();
   zyn::OLAPI::Set(nullptr);
 }
 
 FrameLayers::FrameLayers() {
-  zyn::CameraComponentArray::Set(&cameras);
-  zyn::SetGameRender(&render);
-  zyn::SetUiMenuStateManager(&menuStates);
-  zyn::SetMenuManager(&menus);
-  zyn::NetManager::SetInstance(&net);
-  zyn::GameRulesManager::SetInstance(&rules);
-  zyn::MultiplayerAdaptationManager::SetInstance(&adaptation);
-  zyn::ActionGraphManager::SetInstance(&actionGraphs);
   zyn::ClearComponentArrays();
   for (const char* label : kFrameArrayLabels) {
     zyn::ComponentArray& array = zyn::CreateComponentArray(label);
@@ -81,14 +53,6 @@ FrameLayers::FrameLayers() {
 FrameLayers::~FrameLayers() {
   zyn::ClearComponentArrays();
   zyn::GetPlayerLayer().Clear();
-  zyn::CameraComponentArray::Set(nullptr);
-  zyn::SetGameRender(nullptr);
-  zyn::SetUiMenuStateManager(nullptr);
-  zyn::SetMenuManager(nullptr);
-  zyn::NetManager::SetInstance(nullptr);
-  zyn::GameRulesManager::SetInstance(nullptr);
-  zyn::MultiplayerAdaptationManager::SetInstance(nullptr);
-  zyn::ActionGraphManager::SetInstance(nullptr);
 }
 
 LevelLayers::LevelLayers() {
@@ -99,14 +63,6 @@ LevelLayers::LevelLayers() {
   zyn::ResetStreamUnits();
   zyn::GetGameInformation() = zyn::GameInformation{};
   zyn::GetPlayerLayer().Clear();
-  zyn::SetScriptManager(&scripts);
-  zyn::SetGarbageCollector(&collector);
-  zyn::SetMenuManager(&menus);
-  zyn::SetUiMenuStateManager(&menuStates);
-  zyn::SetFlashManager(&flash);
-  zyn::SetMovieLayer(&movies);
-  zyn::NetManager::SetInstance(&net);
-  zyn::SetStreamUnitFiles(&units);
   notifications = new zyn::NotificationDisplayManagerBase();
   shell = new zyn::PCGameShell(&platform);
   zyn::SetPCGameShell(shell);
@@ -129,15 +85,6 @@ LevelLayers::~LevelLayers() {
   if (zyn::IsLoadingScreenShown()) zyn::EndLoadingScreen();
   zyn::ReleasePlayerObject();
   zyn::SetKeepPlayerFlag(false);
-  zyn::SetScriptManager(nullptr);
-  zyn::SetGarbageCollector(nullptr);
-  zyn::SetMenuManager(nullptr);
-  zyn::SetUiMenuStateManager(nullptr);
-  zyn::SetFlashManager(nullptr);
-  zyn::SetMovieLayer(nullptr);
-  zyn::NetManager::SetInstance(nullptr);
-  zyn::SetStreamUnitFiles(nullptr);
-  zyn::CameraComponentArray::Set(nullptr);
   zyn::ResetStreamUnits();
   zyn::GetMainTracker().Reset();
   zyn::ResetGameFlowState();

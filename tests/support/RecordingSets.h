@@ -7,6 +7,7 @@
 //   test::FrameLayers frame;      // every layer of the in-game frame, one slot per array
 //   test::LevelLayers level;      // a level change's layers with a shell, pauses and saves
 
+#include "game/shell/startup/Benchmark.h"
 #include "tests/support/RecordingLayers.h"
 
 namespace test {
@@ -47,6 +48,19 @@ class LoopLayers {
   zyn::ScopedService<zyn::RenderGlue> useRenderGlue_{zyn::RenderGlueSlot(), renderGlue};
   zyn::ScopedService<zyn::VN9MultibodyClient> useMultibodyClient_{zyn::MultibodyClientSlot(), multibody};
   zyn::ScopedService<zyn::AIMiddleware> useAIMiddleware_{zyn::AIMiddlewareSlot(), ai};
+  zyn::ScopedService<zyn::ScriptManager> useScriptManager_{zyn::ScriptManagerSlot(), scripts};
+  zyn::ScopedService<zyn::GarbageCollector> useGarbageCollector_{zyn::GarbageCollectorSlot(), collector};
+  zyn::ScopedService<zyn::UiMenuStateManager> useMenuStates_{zyn::UiMenuStateManagerSlot(), menuStates};
+  zyn::ScopedService<zyn::MenuManager> useMenuManager_{zyn::MenuManagerSlot(), menus};
+  zyn::ScopedService<zyn::TextChatDisplayManager> useTextChat_{zyn::TextChatDisplayManagerSlot(), textChat};
+  zyn::ScopedService<zyn::NetManager> useNetManager_{zyn::NetManagerSlot(), net};
+  zyn::ScopedService<zyn::UserManagerPC> useUserManager_{zyn::UserManagerPCSlot(), users};
+  zyn::ScopedService<zyn::MovieLayer> useMovieLayer_{zyn::MovieLayerSlot(), movies};
+  zyn::ScopedService<zyn::FlashManager> useFlashManager_{zyn::FlashManagerSlot(), flash};
+  zyn::ScopedService<zyn::StreamUnitFiles> useStreamUnitFiles_{zyn::StreamUnitFilesSlot(), units};
+  // A game start installs the game's benchmark services; the ones before come back after.
+  zyn::ScopedService<zyn::BenchmarkServices> keepBenchmarkServices_{zyn::BenchmarkServicesSlot(),
+                                                                    zyn::BenchmarkServicesSlot().Get()};
 };
 
 /// Every layer the in-game frame calls, with the frame's component arrays created with one
@@ -101,6 +115,15 @@ class FrameLayers {
   zyn::ScopedService<zyn::PlayerInfoList> usePlayerInfoList_{zyn::PlayerInfoListSlot(), playerInfo};
   zyn::ScopedService<zyn::MissionObjectiveManager> useMissionObjectiveManager_{zyn::MissionObjectiveManagerSlot(),
                                                                                objectives};
+  zyn::ScopedService<zyn::CameraComponentArray> useCameras_{zyn::CameraComponentArraySlot(), cameras};
+  zyn::ScopedService<zyn::GameRender> useGameRender_{zyn::GameRenderSlot(), render};
+  zyn::ScopedService<zyn::UiMenuStateManager> useMenuStates_{zyn::UiMenuStateManagerSlot(), menuStates};
+  zyn::ScopedService<zyn::MenuManager> useMenuManager_{zyn::MenuManagerSlot(), menus};
+  zyn::ScopedService<zyn::NetManager> useNetManager_{zyn::NetManagerSlot(), net};
+  zyn::ScopedService<zyn::GameRulesManager> useGameRules_{zyn::GameRulesManagerSlot(), rules};
+  zyn::ScopedService<zyn::MultiplayerAdaptationManager> useAdaptation_{zyn::MultiplayerAdaptationManagerSlot(),
+                                                                       adaptation};
+  zyn::ScopedService<zyn::ActionGraphManager> useActionGraphs_{zyn::ActionGraphManagerSlot(), actionGraphs};
 };
 
 /// The layers a level change drives, with a game shell whose platform can be told to quit,
@@ -157,6 +180,14 @@ class LevelLayers {
   zyn::ScopedService<zyn::PhysicsWorld> usePhysicsWorld_{zyn::PhysicsWorldSlot(), physics};
   zyn::ScopedService<zyn::AnimationSystem> useAnimationSystem_{zyn::AnimationSystemSlot(), animation};
   zyn::ScopedService<zyn::IGameNotifier> useGameNotifier_{zyn::GameNotifierSlot(), notifier};
+  zyn::ScopedService<zyn::ScriptManager> useScriptManager_{zyn::ScriptManagerSlot(), scripts};
+  zyn::ScopedService<zyn::GarbageCollector> useGarbageCollector_{zyn::GarbageCollectorSlot(), collector};
+  zyn::ScopedService<zyn::MenuManager> useMenuManager_{zyn::MenuManagerSlot(), menus};
+  zyn::ScopedService<zyn::UiMenuStateManager> useMenuStates_{zyn::UiMenuStateManagerSlot(), menuStates};
+  zyn::ScopedService<zyn::FlashManager> useFlashManager_{zyn::FlashManagerSlot(), flash};
+  zyn::ScopedService<zyn::MovieLayer> useMovieLayer_{zyn::MovieLayerSlot(), movies};
+  zyn::ScopedService<zyn::NetManager> useNetManager_{zyn::NetManagerSlot(), net};
+  zyn::ScopedService<zyn::StreamUnitFiles> useStreamUnitFiles_{zyn::StreamUnitFilesSlot(), units};
 };
 
 }  // namespace test

@@ -4,16 +4,10 @@
 #include <cstring>
 #include <map>
 
+#include "tools/packer/ByteAppend.h"
+
 namespace packer {
 namespace {
-
-constexpr uint64_t kBlock = 2048;
-
-uint64_t AlignUp(uint64_t value) { return (value + kBlock - 1) / kBlock * kBlock; }
-
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
 
 void Set32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
   if (at + 4 <= bytes.size()) memcpy(bytes.data() + at, &value, 4);
@@ -26,12 +20,12 @@ class ExtentPlacer {
     ends_.assign(archive.partCount, 0);
     ends_[0] = VerodTableEnd(fileCount);
     for (const VerodArchiveExtent& extent : archive.extents)
-      ends_[extent.part] = std::max(ends_[extent.part], AlignUp(extent.offset + extent.bytes.size()));
+      ends_[extent.part] = std::max(ends_[extent.part], AlignToArchiveBlock(extent.offset + extent.bytes.size()));
   }
   // The location word of the new extent.
   uint32_t Place(uint32_t part, uint32_t gapBefore, std::vector<uint8_t> bytes) {
-    const uint64_t offset = AlignUp(ends_[part] + gapBefore);
-    ends_[part] = AlignUp(offset + bytes.size());
+    const uint64_t offset = AlignToArchiveBlock(ends_[part] + gapBefore);
+    ends_[part] = AlignToArchiveBlock(offset + bytes.size());
     archive_.extents.push_back({part, offset, std::move(bytes)});
     return static_cast<uint32_t>(offset) | (archive_.archiveId << 4) | part;
   }

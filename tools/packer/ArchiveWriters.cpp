@@ -1,6 +1,7 @@
 #include "tools/packer/ArchiveWriters.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,15 +17,15 @@
 namespace packer {
 namespace {
 
-constexpr uint64_t kAlignment = 2048;
-
-uint64_t AlignUp(uint64_t value) { return (value + kAlignment - 1) / kAlignment * kAlignment; }
-
 // Writes bytes at a position of a file, creating it (a position past the end leaves a hole).
+// The file always reaches the position, so an empty entry placed there lies inside its part.
 bool WriteAt(const std::string& path, uint64_t position, const void* bytes, size_t count) {
   const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
   if (descriptor < 0) return false;
-  bool ok = count == 0 || pwrite(descriptor, bytes, count, static_cast<off_t>(position)) == static_cast<ssize_t>(count);
+  struct stat status;
+  bool ok = fstat(descriptor, &status) == 0;
+  if (ok && static_cast<uint64_t>(status.st_size) < position) ok = ftruncate(descriptor, static_cast<off_t>(position)) == 0;
+  ok = ok && (count == 0 || pwrite(descriptor, bytes, count, static_cast<off_t>(position)) == static_cast<ssize_t>(count));
   close(descriptor);
   return ok;
 }
@@ -46,7 +47,7 @@ std::vector<size_t> SortedByHash(const std::vector<uint32_t>& hashes) {
 
 }  // namespace
 
-uint64_t VerodTableEnd(size_t fileCount) { return AlignUp(sizeof(zyn::VerodHeader) + fileCount * sizeof(zyn::VerodEntry)); }
+uint64_t VerodTableEnd(size_t fileCount) { return AlignToArchiveBlock(sizeof(zyn::VerodHeader) + fileCount * sizeof(zyn::VerodEntry)); }
 
 bool WriteVerodArchive(const std::string& folder, const VerodArchiveContents& contents) {
   std::vector<std::string> partNames;
@@ -72,17 +73,17 @@ bool WriteVerodArchive(const std::string& folder, const VerodArchiveContents& co
   std::vector<uint64_t> partEnds(contents.partCount, 0);
   partEnds[0] = VerodTableEnd(contents.files.size());
   for (const VerodArchiveExtent& extent : contents.extents) {
-    if (extent.part >= contents.partCount || extent.offset % kAlignment != 0 ||
+    if (extent.part >= contents.partCount || extent.offset % kArchiveBlock != 0 ||
         (extent.part == 0 && extent.offset < VerodTableEnd(contents.files.size())))
       return false;
     if (!WriteAt(partNames[extent.part], extent.offset, extent.bytes.data(), extent.bytes.size())) return false;
-    partEnds[extent.part] = std::max(partEnds[extent.part], AlignUp(extent.offset + extent.bytes.size()));
+    partEnds[extent.part] = std::max(partEnds[extent.part], AlignToArchiveBlock(extent.offset + extent.bytes.size()));
   }
   std::vector<zyn::VerodEntry> entries;
   for (size_t index : order) {
     const VerodArchiveFile& file = contents.files[index];
     const uint64_t offset = partEnds[file.part];
-    partEnds[file.part] = AlignUp(offset + file.bytes.size());
+    partEnds[file.part] = AlignToArchiveBlock(offset + file.bytes.size());
     if (!WriteAt(partNames[file.part], offset, file.bytes.data(), file.bytes.size())) return false;
     entries.push_back({hashes[index], file.languageMask, static_cast<uint32_t>(file.bytes.size()),
                        static_cast<uint32_t>(offset) | (contents.archiveId << 4) | file.part});
@@ -111,11 +112,11 @@ bool WriteLegacyArchive(const std::string& folder, const LegacyArchiveContents& 
 
   std::vector<uint32_t> sortedHashes;
   std::vector<zyn::LegacyEntry> entries;
-  uint64_t next = AlignUp(headerSize + static_cast<uint64_t>(count) * zyn::kLegacyBytesPerEntry);
+  uint64_t next = AlignToArchiveBlock(headerSize + static_cast<uint64_t>(count) * zyn::kLegacyBytesPerEntry);
   for (size_t index : order) {
     const LegacyArchiveFile& file = contents.files[index];
     const uint64_t position = file.bytePosition != 0 ? file.bytePosition : next;
-    next = std::max(next, AlignUp(position + file.bytes.size()));
+    next = std::max(next, AlignToArchiveBlock(position + file.bytes.size()));
     const uint32_t part = static_cast<uint32_t>(position / zyn::kLegacyPartLength);
     if (!WriteAt(partName(part), position % zyn::kLegacyPartLength, file.bytes.data(), file.bytes.size()))
       return false;

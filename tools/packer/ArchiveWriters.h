@@ -17,6 +17,10 @@
 
 namespace packer {
 
+/// Archive tables, parts' files and extents start on this boundary.
+constexpr uint64_t kArchiveBlock = 2048;
+inline uint64_t AlignToArchiveBlock(uint64_t value) { return (value + kArchiveBlock - 1) / kArchiveBlock * kArchiveBlock; }
+
 struct VerodArchiveFile {
   std::string path;
   uint32_t languageMask = 1;

@@ -6,13 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tools/packer/ByteAppend.h"
+
 namespace packer {
 
 namespace {
-
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
 
 void PadFrom(std::vector<uint8_t>& out, size_t start) {
   while ((out.size() - start) % 16 != 0) out.push_back(0);

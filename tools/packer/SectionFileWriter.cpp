@@ -2,21 +2,12 @@
 
 #include <cstring>
 
+#include "tools/packer/ByteAppend.h"
+
 namespace packer {
 
 namespace {
 
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-void Put16(std::vector<uint8_t>& out, uint16_t value) {
-  out.push_back(static_cast<uint8_t>(value));
-  out.push_back(static_cast<uint8_t>(value >> 8));
-}
-void Put64(std::vector<uint8_t>& out, uint64_t value) {
-  Put32(out, static_cast<uint32_t>(value));
-  Put32(out, static_cast<uint32_t>(value >> 32));
-}
 void PadTo16(std::vector<uint8_t>& out) {
   while (out.size() % 16 != 0) out.push_back(0xAB);
 }

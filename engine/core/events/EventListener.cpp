@@ -4,20 +4,13 @@
 #include "engine/core/events/EventWorld.h"
 
 namespace zyn {
-namespace {
-uint32_t IntroIdOf(const Instance* instance) {
-  EventInstances* instances = GetEventInstances();
-  return instance != nullptr && instances != nullptr ? instances->IntroIdOf(*instance) : 0;
-}
-}  // namespace
-
 EventListener::EventListener(const char* eventName, const Instance* instance, EventCallback callback,
                              uint32_t userWord1, uint32_t userWord2, uint8_t flags)
-    : EventListener(MakeEventId(eventName), IntroIdOf(instance), callback, userWord1, userWord2, flags) {}
+    : EventListener(MakeEventId(eventName), IntroIdOfInstance(instance), callback, userWord1, userWord2, flags) {}
 
 EventListener::EventListener(EventId id, const Instance* instance, EventCallback callback, uint32_t userWord1,
                              uint32_t userWord2, uint8_t flags)
-    : EventListener(id, IntroIdOf(instance), callback, userWord1, userWord2, flags) {}
+    : EventListener(id, IntroIdOfInstance(instance), callback, userWord1, userWord2, flags) {}
 
 EventListener::EventListener(const char* eventName, uint32_t instanceId, EventCallback callback,
                              uint32_t userWord1, uint32_t userWord2, uint8_t flags)

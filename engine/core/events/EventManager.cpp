@@ -18,11 +18,6 @@ struct InstanceMessagePayload {
   uint32_t spare[2];
 };
 
-uint32_t IntroIdOf(const Instance* instance) {
-  EventInstances* instances = GetEventInstances();
-  return instance != nullptr && instances != nullptr ? instances->IntroIdOf(*instance) : 0;
-}
-
 }  // namespace
 
 void ListenerList::PushFront(EventRegistration* node) {
@@ -173,7 +168,7 @@ void EventManager::Dispatch(EventId id, const Instance* instance, Msg* msg, uint
     return;
   }
   currentEvent_ = id;
-  msg->instanceId = IntroIdOf(instance);
+  msg->instanceId = IntroIdOfInstance(instance);
   msg->userWord = userWord;
   globalImmediate_.Deliver(id, msg);
 
@@ -186,9 +181,9 @@ void EventManager::Dispatch(EventId id, const Instance* instance, Msg* msg, uint
   if (const ListenerList* keyed = keyedListeners_.FindValue(Key(msg->instanceId, id))) keyed->Deliver(id, msg);
 
   if (entry->anyInstance != 0) {
-    EventInstances* instances = GetEventInstances();
-    Instance* target = instances != nullptr ? instances->FindInstanceByIntroID(msg->instanceId) : nullptr;
-    if (target != nullptr && instances->AllowsAnyInstanceListeners(*target)) {
+    EventInstances& instances = GetEventInstances();
+    Instance* target = instances.FindInstanceByIntroID(msg->instanceId);
+    if (target != nullptr && instances.AllowsAnyInstanceListeners(*target)) {
       if (const ListenerList* any = keyedListeners_.FindValue(Key(EventListener::kAnyInstanceId, id))) {
         any->Deliver(id, msg);
       } else {
@@ -224,10 +219,9 @@ void EventManager::BroadcastByName(const char* name, const Instance* instance, i
 
 void EventManager::Send(EventId id, Instance* instance, int32_t size, const void* payload, uint32_t userWord) {
   Broadcast(id, instance, size, payload, userWord);
-  EventInstances* instances = GetEventInstances();
-  if (instance == nullptr || instances == nullptr) return;
+  if (instance == nullptr) return;
   currentEvent_ = id;
-  instances->SendMessage(*instance, id, payload);
+  GetEventInstances().SendMessage(*instance, id, payload);
   currentEvent_ = 0;
 }
 
@@ -239,8 +233,7 @@ void EventManager::SendByName(const char* name, Instance* instance, int32_t size
 void EventManager::SendToInstanceHandle(EventId id, InstanceHandle handle, int32_t size, const void* payload,
                                         uint32_t userWord) {
   if ((handle.slotIndex == 0 && handle.serial == 0) || handle.slotIndex >= kInstanceSlots) return;
-  EventInstances* instances = GetEventInstances();
-  Instance* instance = instances != nullptr ? instances->FindInstance(handle.slotIndex, handle.serial) : nullptr;
+  Instance* instance = GetEventInstances().FindInstance(handle.slotIndex, handle.serial);
   if (instance != nullptr) Send(id, instance, size, payload, userWord);
 }
 
@@ -262,10 +255,7 @@ void EventManager::SendMessage(Instance* instance, EventId messageId, uintptr_t 
   Msg* msg = pools_.NewMessage(sizeof(payload));
   memcpy(msg->GetPayload(), &payload, sizeof(payload));
   Dispatch(messageId, instance, msg, 0);
-  EventInstances* instances = GetEventInstances();
-  if (instance != nullptr && instances != nullptr) {
-    instances->SendMessage(*instance, messageId, reinterpret_cast<const void*>(data));
-  }
+  if (instance != nullptr) GetEventInstances().SendMessage(*instance, messageId, reinterpret_cast<const void*>(data));
 }
 
 void EventManager::DeliverQueued(EventEntry& entry) {

@@ -9,14 +9,6 @@ namespace {
 EventManager* gEventManager = nullptr;
 SystemObjectState* gSystemObjectState = nullptr;
 
-// Creates and initialises the game render object unless it exists; false without one.
-const GameRenderHooks* EnsureGameRender() {
-  const GameRenderHooks* hooks = GetGameRenderHooks();
-  if (hooks == nullptr) return nullptr;
-  if (!hooks->exists()) hooks->createAndInitialize();
-  return hooks;
-}
-
 }  // namespace
 
 SystemObjectState& GetSystemObjectState() {
@@ -29,7 +21,6 @@ EventManager* GetEventManager() { return gEventManager; }
 void InitEventSystem() {
   if (gEventManager == nullptr) gEventManager = new EventManager;
   GetContainerObjMgr();
-  EnsureGameRender();
   GetSystemObjectState();
 }
 
@@ -45,12 +36,11 @@ void UpdateEventSystem(float frameTime, float secondValue) {
   state.frameTime = frameTime;
   if (gEventManager != nullptr) gEventManager->ProcessQueued();
   GetContainerObjMgr().ProcessAll();
-  if (const GameRenderHooks* hooks = EnsureGameRender()) hooks->update(frameTime, secondValue);
+  GameRenderHooksSlot().Get().Update(frameTime, secondValue);
 }
 
 int32_t DrawGameRender() {
-  const GameRenderHooks* hooks = EnsureGameRender();
-  return hooks != nullptr ? hooks->drawViews() : 0;
+  return GameRenderHooksSlot().Get().DrawViews();
 }
 
 }  // namespace zyn

@@ -24,14 +24,14 @@ struct SystemObjectState {
 /// The state, created on first use.
 SystemObjectState& GetSystemObjectState();
 
-/// Creates the event manager, the container manager, the game render object and the
-/// system object state, each unless it exists.
+/// Creates the event manager, the container manager and the system object state, each
+/// unless it exists.
 void InitEventSystem();
 /// The per-frame event step (see above).
 void UpdateEventSystem(float frameTime, float secondValue);
 /// Starts the frame count again with a frame time (a level teardown).
 void ResetEventSystem(float frameTime);
-/// Runs the game render object's draw step (creating it first when needed); 0 without one.
+/// Runs the game render object's draw step; 0 until the game installs its render steps.
 int32_t DrawGameRender();
 
 /// The event manager; null before InitEventSystem.

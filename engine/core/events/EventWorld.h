@@ -1,13 +1,14 @@
 #pragma once
 // What the event system needs from the layers above it, installed by them at start-up:
 // the instances (subsystem 3) that events are addressed to, the main loop's frame mode,
-// and the game render object whose per-frame update runs inside the event step. Without
-// an installation the event system has no instances, never skips a frame and runs no
+// and the game render object whose per-frame update runs inside the event step. Until they
+// install theirs the event system has no instances, never skips a frame and runs no
 // render step.
 
 #include <cstdint>
 
 #include "engine/core/events/EventId.h"
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
@@ -29,10 +30,12 @@ class EventInstances {
   virtual void SendMessage(Instance& instance, EventId id, const void* data) = 0;
 };
 
-/// Installs the instance services (null removes them).
-void SetEventInstances(EventInstances* instances);
-/// The installed instance services, or null.
-EventInstances* GetEventInstances();
+/// The instance services in force.
+ServiceSlot<EventInstances>& EventInstancesSlot();
+/// EventInstancesSlot().Get().
+EventInstances& GetEventInstances();
+/// The intro id of `instance` (0 for none or for no instance).
+uint32_t IntroIdOfInstance(const Instance* instance);
 
 /// True while the main loop runs streaming-only frames, when no event is delivered.
 using StreamingOnlyQuery = bool (*)();
@@ -42,19 +45,15 @@ void SetStreamingOnlyQuery(StreamingOnlyQuery query);
 bool IsStreamingOnlyFrame();
 
 /// The game render object's steps, as the event system drives them.
-struct GameRenderHooks {
-  /// True once the game render object exists.
-  bool (*exists)();
-  /// Creates the game render object and initialises it.
-  void (*createAndInitialize)();
+class GameRenderHooks {
+ public:
+  virtual ~GameRenderHooks() = default;
   /// The per-frame render update.
-  void (*update)(float frameTime, float secondValue);
+  virtual void Update(float frameTime, float secondValue) = 0;
   /// The draw step; its result is DrawGameRender's.
-  int32_t (*drawViews)();
+  virtual int32_t DrawViews() = 0;
 };
-/// Installs the hooks (null removes them).
-void SetGameRenderHooks(const GameRenderHooks* hooks);
-/// The installed hooks, or null.
-const GameRenderHooks* GetGameRenderHooks();
+/// The game render steps in force.
+ServiceSlot<GameRenderHooks>& GameRenderHooksSlot();
 
 }  // namespace zyn

@@ -103,13 +103,13 @@ void Log(const char* format, ...) {
   va_end(args);
 }
 
-void OpenLog() {
+bool OpenLog() {
   platform::ScopedLock hold(g_logLock.lock);
-  if (g_logFile != kNoLogFile) return;
+  if (g_logFile != kNoLogFile) return true;
   char path[platform::kMaxPath];
-  if (!BuildLogPath(path, sizeof(path))) return;
+  if (!BuildLogPath(path, sizeof(path))) return false;
   const int file = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (file < 0) return;
+  if (file < 0) return false;
   g_logFile = file;
   g_logFileForSignals.store(file, std::memory_order_relaxed);
   memcpy(g_logPath, path, sizeof(g_logPath));
@@ -118,6 +118,7 @@ void OpenLog() {
   Log("%s", "");  // the prefix alone
   LogMemoryStatistics();
   LogOperatingSystem();
+  return true;
 }
 
 void CloseLog() {

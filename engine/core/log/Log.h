@@ -21,8 +21,8 @@ namespace zyn {
 constexpr size_t kLogLineBufferSize = 4096;
 
 /// Opens the log file, when none is open, and writes the banner, the memory statistics
-/// and the operating-system line.
-void OpenLog();
+/// and the operating-system line; false when no log could be created.
+bool OpenLog();
 /// Writes "--- TORVIK log closed ---" and closes the file; later lines are dropped.
 void CloseLog();
 /// Writes bytes (whole lines the caller formatted) straight to the open log without taking

@@ -8,13 +8,9 @@ namespace zyn {
 namespace {
 
 NotificationDisplayManagerBase* gNotificationManager = nullptr;
-NotificationHost* gNotificationHost = nullptr;
+int32_t ActionState(int32_t type) { return GetNotificationHost().GetActionState(type); }
 
-int32_t ActionState(int32_t type) { return gNotificationHost != nullptr ? gNotificationHost->GetActionState(type) : 0; }
-
-void SetActionState(int32_t type, int32_t state) {
-  if (gNotificationHost != nullptr) gNotificationHost->SetActionState(type, state);
-}
+void SetActionState(int32_t type, int32_t state) { GetNotificationHost().SetActionState(type, state); }
 
 void CopyText(char* out, const char* text) {
   strncpy(out, text != nullptr ? text : "", kNotificationTextSize - 1);
@@ -22,9 +18,6 @@ void CopyText(char* out, const char* text) {
 }
 
 }  // namespace
-
-void SetNotificationHost(NotificationHost* host) { gNotificationHost = host; }
-NotificationHost* GetNotificationHost() { return gNotificationHost; }
 
 NotificationDisplayManagerBase* GetNotificationDisplayManager() { return gNotificationManager; }
 
@@ -85,7 +78,7 @@ int32_t NotificationDisplayManagerBase::AddPrompt(int32_t user, NotificationCall
 void NotificationDisplayManagerBase::Update() {
   if (enabled_ == 0) return;
   if (lockout_ > 0.0f) {
-    const uint32_t milliseconds = gNotificationHost != nullptr ? gNotificationHost->FrameMilliseconds() : 0;
+    const uint32_t milliseconds = GetNotificationHost().FrameMilliseconds();
     lockout_ -= static_cast<float>(milliseconds) * 0.001f;
     if (lockout_ < 0.0f) lockout_ = 0.0f;
   }
@@ -98,7 +91,7 @@ void NotificationDisplayManagerBase::Update() {
 
 bool NotificationDisplayManagerBase::Accept() {
   if (current_ == nullptr || current_->accepted != 0) return false;
-  if (gNotificationHost != nullptr && gNotificationHost->LastChangeWithoutTakeover()) {
+  if (GetNotificationHost().LastChangeWithoutTakeover()) {
     current_->savedInputState = ActionState(kNotificationActionType);
   }
   SetActionState(kNotificationActionType, current_->savedInputState);

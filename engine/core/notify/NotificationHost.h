@@ -1,10 +1,14 @@
 #pragma once
 // What the notification display base needs from the layers above it, installed by them:
 // the input system's action states (a waiting notification takes over one action type)
-// and the main loop's frame milliseconds. Without an installation action states read 0
+// and the main loop's frame milliseconds. Until they install theirs, action states read 0
 // and are not kept, and the frame time is 0.
+//
+//   zyn::NotificationHostSlot().Install(inputAndLoop);
 
 #include <cstdint>
+
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
@@ -22,9 +26,9 @@ class NotificationHost {
   virtual uint32_t FrameMilliseconds() const = 0;
 };
 
-/// Installs the host (null removes it).
-void SetNotificationHost(NotificationHost* host);
-/// The installed host, or null.
-NotificationHost* GetNotificationHost();
+/// The host in force.
+ServiceSlot<NotificationHost>& NotificationHostSlot();
+/// NotificationHostSlot().Get().
+NotificationHost& GetNotificationHost();
 
 }  // namespace zyn

@@ -10,7 +10,7 @@ VariableRef MakeRef(const char* name, int32_t scope, const Instance* instance) {
   Symbol symbol;
   Symbol::FromName(symbol, name, true);
   uint32_t owner[2] = {0, 0};
-  if (instance != nullptr && GetVariableOwners() != nullptr) GetVariableOwners()->OwnerWordsOf(*instance, owner);
+  if (instance != nullptr) GetVariableOwners().OwnerWordsOf(*instance, owner);
   return VariableRef(scope, symbol, owner[0], owner[1]);
 }
 
@@ -82,12 +82,11 @@ bool EvaluateVariableCondition(const VariableCondition& record, const Instance* 
 }
 
 void SetIntVariables(const Instance& instance, const SymbolIntPair* pairs, uint32_t count) {
-  VariableOwners* owners = GetVariableOwners();
-  if (owners == nullptr) return;
+  VariableOwners& owners = GetVariableOwners();
   uint32_t owner[2] = {0, 0};
-  owners->OwnerWordsOf(instance, owner);
+  owners.OwnerWordsOf(instance, owner);
   for (uint32_t pair = 0; pair < count; ++pair) {
-    VariableTable* table = owners->FindTable(owner, true);
+    VariableTable* table = owners.FindTable(owner, true);
     if (table == nullptr) continue;  // no named-value component can be added
     const Symbol name(pairs[pair].symbolId);
     table->FindOrAdd(name) = VariableSlot::Int(pairs[pair].value);

@@ -50,7 +50,7 @@ VariableRef& VariableRef::operator=(VariableRef other) {
 
 VariableTable* VariableRef::Table(bool create) const {
   if (scope_ == kGlobal) return GetGlobalVariableTable();
-  if (scope_ == kInstance && GetVariableOwners() != nullptr) return GetVariableOwners()->FindTable(owner_, create);
+  if (scope_ == kInstance) return GetVariableOwners().FindTable(owner_, create);
   return nullptr;
 }
 

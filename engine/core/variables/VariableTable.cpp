@@ -3,9 +3,14 @@
 namespace zyn {
 namespace {
 VariableTable* gGlobalTable = nullptr;
-VariableOwners* gOwners = nullptr;
 
 VariableSlot EmptySlot() { return VariableSlot::Vector(0.0f, 0.0f, 0.0f); }
+
+class NoVariableOwners final : public VariableOwners {
+ public:
+  void OwnerWordsOf(const Instance& /*instance*/, uint32_t words[2]) const override { words[0] = words[1] = 0; }
+  VariableTable* FindTable(const uint32_t /*words*/[2], bool /*create*/) const override { return nullptr; }
+};
 }  // namespace
 
 VariableTable::~VariableTable() {
@@ -26,8 +31,12 @@ uint32_t VariableTable::Remove(const Symbol& name) {
   return removed;
 }
 
-void SetVariableOwners(VariableOwners* owners) { gOwners = owners; }
-VariableOwners* GetVariableOwners() { return gOwners; }
+ServiceSlot<VariableOwners>& VariableOwnersSlot() {
+  static NoVariableOwners none;
+  static ServiceSlot<VariableOwners> slot(none);
+  return slot;
+}
+VariableOwners& GetVariableOwners() { return VariableOwnersSlot().Get(); }
 
 void CreateGlobalVariableTable() {
   if (gGlobalTable == nullptr) gGlobalTable = new VariableTable(VariableTable::kGlobalReservedBuckets);

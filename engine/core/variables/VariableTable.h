@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/containers/HashTable.h"
+#include "engine/core/statics/Service.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableSlot.h"
 
@@ -55,10 +56,10 @@ class VariableOwners {
   virtual VariableTable* FindTable(const uint32_t words[2], bool create) const = 0;
 };
 
-/// Installs the owners (null removes them).
-void SetVariableOwners(VariableOwners* owners);
-/// The installed owners, or null.
-VariableOwners* GetVariableOwners();
+/// The owners in force: until the instance system installs its own, no instance owns a table.
+ServiceSlot<VariableOwners>& VariableOwnersSlot();
+/// VariableOwnersSlot().Get().
+VariableOwners& GetVariableOwners();
 
 /// Creates the global table (game initialisation).
 void CreateGlobalVariableTable();

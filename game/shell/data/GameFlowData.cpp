@@ -59,6 +59,8 @@ const char* ValidateGameFlowData(const void* record, uint32_t size) {
   if (size < sizeof(GameFlowData)) return "the data is shorter than its tables";
   const auto* flow = static_cast<const GameFlowData*>(record);
   const RecordBounds bounds(record, size);
+  if (!bounds.Holds(flow->senseEntries, flow->senseCount, kGameFlowSenseEntryMinimumSize))
+    return "the sense table lies outside the data";
   if (!bounds.Holds(flow->camps, flow->campCount, sizeof(CampRecord))) return "the camp table lies outside the data";
   return ValidateGameModeTable(&flow->modes, record, size);
 }

@@ -61,6 +61,10 @@ struct GameModeTable {
 };
 static_assert(sizeof(GameModeTable) == 8);
 
+/// The sense layer's entries are its own layout; each holds at least one word, which bounds
+/// what the table may claim.
+inline constexpr uint32_t kGameFlowSenseEntryMinimumSize = 4;
+
 struct GameFlowData {
   uint32_t senseCount;  // the NPC sense layer's table
   Ptr32<void> senseEntries;

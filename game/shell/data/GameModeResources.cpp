@@ -20,7 +20,7 @@ const MapRecord* SelectedMap(const GameModeEntry* entry) {
 }
 
 void ApplyRulesResource(uint16_t objectId) {
-  if (GameRulesManager* rules = GameRulesManager::GetInstance()) rules->ApplyRulesResource(objectId);
+  GameRulesManager::GetInstance().ApplyRulesResource(objectId);
 }
 
 // Completion of a rules resource's load: the object keeps its file, then the rules take it.
@@ -39,8 +39,7 @@ bool AreGameModeResourcesResident(bool skipMain) {
   const GameRulesRecord* rules = entry->rules;
   if (rules == nullptr) return true;
   if (!skipMain) {
-    MenuManager* menus = GetMenuManager();
-    if (menus == nullptr || !menus->IsRulesResourceLoaded(rules->mainResourceId)) return false;
+    if (!GetMenuManager().IsRulesResourceLoaded(rules->mainResourceId)) return false;
   }
   for (uint32_t i = 0; i < rules->resourceCount; ++i)
     if (!IsResident(rules->resourceIds[i])) return false;
@@ -65,11 +64,9 @@ void PreloadGameModeResources(bool asynchronous) {
 
 void PreloadSelectedGameMode() {
   const GameModeEntry* entry = GetCurrentGameModeEntry();
-  GameRulesManager* rulesManager = GameRulesManager::GetInstance();
-  if (const MapRecord* map = SelectedMap(entry); map != nullptr && rulesManager != nullptr)
-    rulesManager->HoldMapResource(map->resourceId);
+  if (const MapRecord* map = SelectedMap(entry)) GameRulesManager::GetInstance().HoldMapResource(map->resourceId);
   if (entry != nullptr && entry->rules != nullptr && entry->rules->mainResourceId != 0) {
-    if (MenuManager* menus = GetMenuManager()) menus->LoadRulesResource(entry->rules->mainResourceId, kResourcePriority);
+    GetMenuManager().LoadRulesResource(entry->rules->mainResourceId, kResourcePriority);
   }
   PreloadGameModeResources(true);
   if (const GameFlowData* flow = GetGlobalGameFlow()) NpcRegisterGameFlowSenseTable(flow->senseCount, flow->senseEntries);
@@ -82,14 +79,13 @@ void ReleaseGameModeResources() {
       if (record != nullptr && record->state == kObjectResident) ReleaseResidentObject(record);
     }
   }
-  if (MenuManager* menus = GetMenuManager()) menus->ReleaseRulesResources();
+  GetMenuManager().ReleaseRulesResources();
 }
 
 void PrepareGameModeRules() {
-  GameRulesManager* rulesManager = GameRulesManager::GetInstance();
-  if (rulesManager == nullptr) return;
-  rulesManager->Refresh();
-  if (const GameRulesRecord* rules = GetCurrentGameModeRules()) rulesManager->InitFromRules(rules);
+  GameRulesManager& rulesManager = GameRulesManager::GetInstance();
+  rulesManager.Refresh();
+  if (const GameRulesRecord* rules = GetCurrentGameModeRules()) rulesManager.InitFromRules(rules);
 }
 
 }  // namespace zyn

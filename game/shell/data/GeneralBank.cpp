@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/RenderSections.h"
+
 namespace zyn {
 namespace {
 GeneralBankInputData g_inputData;
@@ -66,12 +68,15 @@ const char* InstallGeneralBankInputData() {
 
 Material* GetGeneralBankMaterial(uint32_t index) {
   if (!HasWords() || index >= kGeneralBankMaterialCount) return nullptr;
-  return Ptr32<Material>::FromWord(WordAt(kGeneralBankMaterials + 4 * index));
+  // The word is data: it names a material only when the material section holds that one.
+  Material* material = Ptr32<Material>::FromWord(WordAt(kGeneralBankMaterials + 4 * index));
+  return IsLiveMaterial(material) ? material : nullptr;
 }
 
 const void* GetGeneralBankSubRecord() {
   if (!HasWords()) return nullptr;
-  return Ptr32<const void>::FromWord(WordAt(kGeneralBankSubRecord));
+  const uint32_t word = WordAt(kGeneralBankSubRecord);
+  return word != 0 && InBank(word, kGeneralBankSubRecordMinimumSize) ? Ptr32<const void>::FromWord(word) : nullptr;
 }
 
 const GeneralBankInputData& GetGeneralBankInputData() { return g_inputData; }

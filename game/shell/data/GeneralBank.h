@@ -33,6 +33,8 @@ enum : uint32_t {
   kGeneralBankMinimumSize = 220,
 };
 inline constexpr uint32_t kGeneralBankMaterialCount = 2;
+/// The kept sub-record's layout belongs to its readers; it must hold at least one word.
+inline constexpr uint32_t kGeneralBankSubRecordMinimumSize = 4;
 
 /// An action map of the general bank: its stored bytes.
 struct GeneralBankActionMap {
@@ -57,9 +59,10 @@ uint32_t GetGeneralBankSize();
 /// Makes the bank's action maps and curves the input data; null when the bank holds them in
 /// its record, else what is wrong (nothing is installed then).
 const char* InstallGeneralBankInputData();
-/// The bank's render material `index` (0 or 1), null when absent.
+/// The bank's render material `index` (0 or 1), null when absent or when the word names no
+/// material the material section holds.
 Material* GetGeneralBankMaterial(uint32_t index);
-/// The bank's kept sub-record, null when absent.
+/// The bank's kept sub-record, null when absent or not inside the bank's data.
 const void* GetGeneralBankSubRecord();
 
 /// Keeps the debug font record the bank names (null: none).

@@ -7,12 +7,11 @@
 namespace zyn {
 
 void MenuIdleStep() {
-  if (MenuManager* menus = GetMenuManager()) menus->IdleStep();
+  GetMenuManager().IdleStep();
 }
 
 bool IsNetworkOffline() {
-  const NetManager* net = NetManager::GetInstance();
-  return net == nullptr || net->IsOffline();
+  return NetManager::GetInstance().IsOffline();
 }
 
 int32_t FindLocalPlayerIndex() {

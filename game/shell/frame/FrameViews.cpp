@@ -43,7 +43,7 @@ void UpdateWorldViews(bool afterCameras) {
   }
   const GameFlowState& flow = GetGameFlowState();
   camera.frameSeconds = flow.gameFrameScale * kSecondsPerFrame;
-  camera.levelOfDetail = kLevelOfDetailScale / std::tan(CreateGameRender().currentFieldOfView);
+  camera.levelOfDetail = kLevelOfDetailScale / std::tan(GetGameRender().CurrentFieldOfView());
   const uint32_t players = GetPlayerLayer().PlayerCount();
   camera.playerCount = players > 0 ? players : 1;
   GetWorldLayer().UpdateWorldViews(camera, afterCameras);
@@ -104,12 +104,11 @@ void UpdateLinkedPlayers(uint32_t /*pass*/, bool afterPhysics) {
 }
 
 void PrepareViews() {
-  const GameRender& render = CreateGameRender();
-  const CameraComponentArray* cameras = CameraComponentArray::Get();
-  if (cameras == nullptr) return;
+  const GameRender& render = GetGameRender();
+  const CameraComponentArray& cameras = GetCameraComponentArray();
   CinematicLayer& cinematics = GetCinematicLayer();
   for (int view = 0; view < GameRender::kViewCount; ++view) {
-    if (render.viewInUse[view]) cinematics.SetViewCamera(view, cameras->GetViewSettings(view));
+    if (render.IsViewInUse(view)) cinematics.SetViewCamera(view, cameras.GetViewSettings(view));
   }
 }
 

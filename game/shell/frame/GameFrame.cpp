@@ -78,7 +78,7 @@ void RunPausedFrame(GameFlowState& state) {
   WorldLayer& world = GetWorldLayer();
   MenuIdleStep();
   const int32_t localPlayer = FindLocalPlayerIndex();
-  if (MenuManager* menus = GetMenuManager(); menus != nullptr && localPlayer >= 0) menus->CheckHudElements(localPlayer);
+  if (localPlayer >= 0) GetMenuManager().CheckHudElements(localPlayer);
   if (!IsNetworkOffline()) {
     world.InstanceNetworkPass();
     world.ProcessPendingInstanceRemovals();
@@ -99,14 +99,13 @@ void RunHeldFrame(GameFlowState& state) {
   PrepareViews();
   GetEffectsLayer().SetFocus(PlayerZeroInstance());
   ActionGraphManager::Get().Update();
-  CameraComponentArray::Create();
 }
 
 }  // namespace
 
 void RunGameFrame(GameFlowState& state) {
   Input::Update(false);
-  if (UiMenuStateManager* menuStates = GetUiMenuStateManager()) menuStates->InputStep();
+  GetUiMenuStateManager().InputStep();
   if (state.flagsA & kFlagsAStreamingOnly) {
     RunStreamingOnlyFrame(state);
   } else {
@@ -114,8 +113,7 @@ void RunGameFrame(GameFlowState& state) {
   }
   WorldLayer& world = GetWorldLayer();
   world.PumpResourceLoading();
-  const GameRender* render = GetGameRender();
-  world.ReleaseRequestedStreamSlots(render != nullptr ? render->frameSlot : 0);
+  world.ReleaseRequestedStreamSlots(GetGameRender().FrameSlot());
   world.UnitLoaderFocusStep();
   UpdateFrameTiming();
   ++state.frameCounter;
@@ -143,8 +141,7 @@ void DrawDisplayFrame(bool reset) {
   WorldLayer& world = GetWorldLayer();
   world.PumpResourceLoading();
   world.EndDisplayFrame();
-  MenuManager* menus = GetMenuManager();
-  if (reset && menus != nullptr) menus->ResetStep();
+  if (reset) GetMenuManager().ResetStep();
   MenuIdleStep();
   GetEffectsLayer().SetFocus(PlayerZeroInstance());
   UpdateEventSystem(0.0f, GetGameFlowState().rawFrameScale * kSecondsPerFrame);

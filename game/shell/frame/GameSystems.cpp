@@ -44,7 +44,7 @@ constexpr uint32_t kSoundVariableLargestDistance = 14;
 // The noticeable actions run on the game clock offline, on the session's clock online.
 uint32_t NoticeableActionTime(const GameFlowState& state) {
   if (IsNetworkOffline()) return state.gameClockMs;
-  return static_cast<uint32_t>(NetManager::GetInstance()->SessionTimeMs());
+  return static_cast<uint32_t>(NetManager::GetInstance().SessionTimeMs());
 }
 
 }  // namespace
@@ -141,9 +141,8 @@ void UpdateGameSystems(GameFlowState& state) {
   RunFramePass(FrameArray::kNpc, ComponentPass::kThird, r);
   GetAIMiddleware().Step(t);
   UpdateCameras();
-  CreateGameRender().SetUpFrame();
-  const CameraComponentArray* cameras = CameraComponentArray::Get();
-  if (IsCinematicActive() || (cameras != nullptr && cameras->WantsViewsBeforeCameras())) UpdateWorldViewsBefore();
+  GetGameRender().SetUpFrame();
+  if (IsCinematicActive() || GetCameraComponentArray().WantsViewsBeforeCameras()) UpdateWorldViewsBefore();
   UpdateWorldViewsAfter();
 
   sound.UpdateListener();
@@ -162,11 +161,11 @@ void UpdateGameSystems(GameFlowState& state) {
   world.CopySharedFrameRecord();
   RunFramePass(FrameArray::kAnimated, ComponentPass::kUpdate);
 
-  if (GameRulesManager* rules = GameRulesManager::GetInstance()) rules->Update();
+  GameRulesManager::GetInstance().Update();
   NoticeableActionManager& actions = GetNoticeableActionManager();
   actions.SetCurrentTime(NoticeableActionTime(state));
   actions.CheckLastManStanding();
-  if (MultiplayerAdaptationManager* adaptation = MultiplayerAdaptationManager::GetInstance()) adaptation->Update();
+  MultiplayerAdaptationManager::GetInstance().Update();
   world.EndDisplayFrame();
   npcs.CorpseSenseStep();
   GetMissionObjectiveManager().Update();

@@ -17,7 +17,7 @@ namespace {
 // the table of replicated objects.
 void BeginLevelChange(uint8_t kind) {
   StartLevelChange(kind, true);
-  if (NetManager* net = NetManager::GetInstance()) net->ClearReplicatedObjects();
+  NetManager::GetInstance().ClearReplicatedObjects();
 }
 
 }  // namespace

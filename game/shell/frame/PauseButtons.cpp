@@ -65,10 +65,10 @@ int32_t OnlineStatusMenu() {
   }
 }
 
-void NotifyLostController(int slot, MenuManager* menus) {
+void NotifyLostController(int slot, MenuManager& menus) {
   NotificationDisplayManagerBase* notifications = GetNotificationDisplayManager();
   if (notifications == nullptr) return;
-  const char* text = menus != nullptr ? menus->LocalizeString("reconnect_controller") : "reconnect_controller";
+  const char* text = menus.LocalizeString("reconnect_controller");
   notifications->AddMessage(slot, nullptr, kNotificationStyleReconnect, text);
 }
 
@@ -114,11 +114,10 @@ void ResetControllerPresence() {
 void UpdatePauseAndMenuButtons() {
   GameFlowState& flow = GetGameFlowState();
   MainTracker& tracker = GetMainTracker();
-  MenuManager* menus = GetMenuManager();
-  UiMenuStateManager* menuStates = GetUiMenuStateManager();
-  const NetManager* net = NetManager::GetInstance();
-  const bool hostOrClient = net != nullptr && net->IsHostOrClient();
-  const bool notificationShowing = menus != nullptr && menus->IsNotificationShowing();
+  MenuManager& menus = GetMenuManager();
+  UiMenuStateManager& menuStates = GetUiMenuStateManager();
+  const bool hostOrClient = IsNetSessionActive();
+  const bool notificationShowing = menus.IsNotificationShowing();
   const bool fading = IsFading();
 
   // The local player (at most one) and what it asks for.
@@ -141,15 +140,15 @@ void UpdatePauseAndMenuButtons() {
         statusWanted = true;
         requester = &player;
         requesterIndex = index;
-      } else if (menus != nullptr && menus->HasStatusRequest(index)) {
+      } else if (menus.HasStatusRequest(index)) {
         requester = &player;
         requesterIndex = index;
       }
     }
     if (i < kPauseSlots) g_devicePresent[i] = Input::IsDevicePresent(device) ? 1 : 0;
-    hudBusy = menus != nullptr && menus->IsHudBusy(index);
-    const uint16_t menuState = menuStates != nullptr ? menuStates->currentIndex : kMenuStateNone;
-    statusScreenUp = (menus != nullptr && menus->HasHudElement(index, kHudElementStatusScreen)) ||
+    hudBusy = menus.IsHudBusy(index);
+    const uint16_t menuState = menuStates.CurrentIndex();
+    statusScreenUp = menus.HasHudElement(index, kHudElementStatusScreen) ||
                      menuState == kMenuStateStatusCompetitive || menuState == kMenuStateStatusIndividual ||
                      menuState == kMenuStateStatusCoop;
     break;
@@ -163,9 +162,9 @@ void UpdatePauseAndMenuButtons() {
     lost.statusScreenUp = statusScreenUp;
     lost.hudBusy = hudBusy;
     lost.hostOrClient = hostOrClient;
-    lost.pauseMenuOnStack = menuStates != nullptr && menuStates->IsOnStack(kMenuStatePause);
+    lost.pauseMenuOnStack = menuStates.IsOnStack(kMenuStatePause);
     lost.pauseRequesters = HasPauseRequesters();
-    if (LostControllerPushesPause(lost) && menuStates != nullptr) menuStates->PushState(kMenuStatePause, 0.0f);
+    if (LostControllerPushesPause(lost)) menuStates.PushState(kMenuStatePause, 0.0f);
     NotifyLostController(slot, menus);
     if (tracker.currentState != MainTracker::kMainMenu && hostOrClient) {
       if (PlayerInput* input = Input::GetPlayerInput(slot)) input->Reset();
@@ -182,8 +181,8 @@ void UpdatePauseAndMenuButtons() {
   pause.trackerState = tracker.currentState;
   pause.hudBusy = hudBusy;
   pause.statusScreenUp = statusScreenUp;
-  pause.pauseOrSaveMenuOnStack = menuStates != nullptr && (menuStates->IsOnStack(kMenuStatePause) ||
-                                                           menuStates->IsOnStack(kMenuStateInGameSaveSlot));
+  pause.pauseOrSaveMenuOnStack =
+      menuStates.IsOnStack(kMenuStatePause) || menuStates.IsOnStack(kMenuStateInGameSaveSlot);
   pause.fading = fading;
   pause.benchmarkActive = IsBenchmarkActive();
   switch (DecidePauseButton(pause)) {
@@ -192,10 +191,8 @@ void UpdatePauseAndMenuButtons() {
       SetBenchmarkState(kBenchmarkOff);
       break;
     case PauseButtonAction::kPushPauseMenu:
-      if (menuStates != nullptr) {
-        menuStates->PushState(kMenuStatePause, 0.0f);
-        menuStates->Update();
-      }
+      menuStates.PushState(kMenuStatePause, 0.0f);
+      menuStates.Update();
       break;
     case PauseButtonAction::kNone:
       break;
@@ -206,35 +203,35 @@ void UpdatePauseAndMenuButtons() {
   status.requester = requester != nullptr;
   status.pausePressed = pausePressed;
   status.wanted = statusWanted;
-  status.requestHeld = requester != nullptr && menus != nullptr && menus->HasStatusRequest(requesterIndex);
+  status.requestHeld = requester != nullptr && menus.HasStatusRequest(requesterIndex);
   status.statusScreenUp = statusScreenUp;
   status.notificationShowing = notificationShowing;
   status.worldState = flow.worldState;
   if (requester != nullptr) {
-    status.locked = menus != nullptr && menus->IsStatusScreenLocked(requesterIndex);
+    status.locked = menus.IsStatusScreenLocked(requesterIndex);
     status.cinematicRefuses = flow.cinematicHandler != nullptr && flow.cinematicHandler->RefusesStatusScreen();
     status.instanceForbids = InstanceForbidsStatusScreen(*requester);
-    status.menusRefuse = menus != nullptr && menus->RefusesStatusScreen(requesterIndex);
+    status.menusRefuse = menus.RefusesStatusScreen(requesterIndex);
   }
   status.hudBusy = hudBusy;
   status.pauseRequesters = HasPauseRequesters();
   status.fading = fading;
   status.benchmarkActive = IsBenchmarkActive();
-  status.closeFlag = menus != nullptr && menus->closeStatusFlag != 0;
+  status.closeFlag = menus.IsStatusCloseRequested();
   switch (DecideStatusScreen(status)) {
     case StatusScreenAction::kOpen:
       if (!hostOrClient) {
         if (PauseManager* pauseManager = GetPauseManager()) pauseManager->AddRequest(&StatusScreenPauseRequest());
-        if (menus != nullptr) menus->OpenInGameMenu(kInGameMenuStatus, requesterIndex);
-      } else if (menuStates != nullptr) {
-        menuStates->PushState(OnlineStatusMenu(), 0.0f);
+        menus.OpenInGameMenu(kInGameMenuStatus, requesterIndex);
+      } else {
+        menuStates.PushState(OnlineStatusMenu(), 0.0f);
       }
       break;
     case StatusScreenAction::kCloseStatusMenu:
-      menus->CloseStatusMenu(requesterIndex);
+      menus.CloseStatusMenu(requesterIndex);
       break;
     case StatusScreenAction::kClearRequest:
-      menus->ClearStatusRequest(requesterIndex);
+      menus.ClearStatusRequest(requesterIndex);
       break;
     case StatusScreenAction::kNone:
       break;

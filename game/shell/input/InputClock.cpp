@@ -5,17 +5,22 @@
 namespace zyn {
 namespace {
 
-uint32_t GameTimeMs() { return uint32_t(GetTimeMs()); }
-
-const InputClockSource kGameClock = {GameTimeMs, ReadCounterMicroseconds};
-const InputClockSource* g_clock = &kGameClock;
+class GameClock final : public InputClockSource {
+ public:
+  uint32_t TimeMs() const override { return uint32_t(GetTimeMs()); }
+  uint64_t CounterTicks() const override { return ReadCounterMicroseconds(); }
+};
 
 }  // namespace
 
-uint32_t InputTimeMs() { return g_clock->timeMs(); }
+ServiceSlot<InputClockSource>& InputClockSourceSlot() {
+  static GameClock game;
+  static ServiceSlot<InputClockSource> slot(game);
+  return slot;
+}
 
-uint64_t InputCounterTicks() { return g_clock->counterTicks(); }
+uint32_t InputTimeMs() { return InputClockSourceSlot().Get().TimeMs(); }
 
-void SetInputClockSource(const InputClockSource* source) { g_clock = source ? source : &kGameClock; }
+uint64_t InputCounterTicks() { return InputClockSourceSlot().Get().CounterTicks(); }
 
 }  // namespace zyn

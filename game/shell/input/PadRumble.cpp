@@ -13,7 +13,14 @@ namespace {
 enum MotorMode : uint32_t { kMotorNone = 0, kMotorVariable = 1, kMotorOnOff = 2 };
 constexpr int kMotors = 2;
 
+// The rumble device while input is shut down: never connected, without motors.
+InputDevice& NoRumbleDevice() {
+  static InputDevice none;
+  return none;
+}
+
 struct RumbleGlobals {
+  RumbleGlobals() { player.device = &NoRumbleDevice(); }
   PlayerRumble player = {};
   PadShockLibrary* libraries[kPadShockLibrarySlots] = {nullptr, nullptr};
   PadShockLibrary* current = nullptr;
@@ -69,17 +76,16 @@ void MatchChannels(const uint32_t* kinds, int count, const uint32_t modes[kMotor
 }
 
 void DriveMotorsToZero() {
-  InputDevice* device = G().player.device;
-  if (device == nullptr) return;
-  const int motors = std::min(device->GetMotorCount(), kMotors);
-  for (int m = 0; m < motors; ++m) device->SetMotorSpeed(m, 0.0f);
-  device->ApplyMotors();
+  InputDevice& device = *G().player.device;
+  const int motors = std::min(device.GetMotorCount(), kMotors);
+  for (int m = 0; m < motors; ++m) device.SetMotorSpeed(m, 0.0f);
+  device.ApplyMotors();
 }
 
 }  // namespace
 
 const PlayerRumble& GetPlayerRumble() { return G().player; }
-void SetRumbleDevice(InputDevice* device) { G().player.device = device; }
+void SetRumbleDevice(InputDevice* device) { G().player.device = device != nullptr ? device : &NoRumbleDevice(); }
 void SetPadShockFileReader(PadShockFileReader reader) { G().reader = reader != nullptr ? reader : &ReadPadShockFile; }
 
 PadShockLibrary* LoadPadShockLibraryFromBytes(const uint8_t* bytes, size_t size, bool makeCurrent,
@@ -288,7 +294,7 @@ void ClearRumbleState() {
 void UpdateRumble(float dt) {
   PlayerRumble& player = G().player;
   InputDevice* device = player.device;
-  if (device == nullptr || !device->IsConnected()) return;
+  if (!device->IsConnected()) return;
   for (int m = 0; m < kMotors; ++m) {
     const int type = device->GetMotorType(m);
     player.motorMode[m] = type == 1 ? kMotorOnOff : type == 2 ? kMotorVariable : kMotorNone;

@@ -45,7 +45,7 @@ struct PlayerRumble {
   RumbleRequest requests[kRumbleRequests];
   RumbleRequest saved[kRumbleRequests];
   PadShockSlot slots[kPadShockSlots];
-  InputDevice* device;
+  InputDevice* device;       ///< never null: a device without motors while none is set
   uint32_t motorMode[2];     ///< 0 none, 1 variable speed, 2 on/off
 };
 
@@ -54,7 +54,8 @@ using PadShockFileReader = bool (*)(const char* fileName, uint8_t** bytes, size_
 
 /// Player 0's rumble state (for inspection).
 const PlayerRumble& GetPlayerRumble();
-/// The device the motors are driven through (the combination device).
+/// The device the motors are driven through (the combination device); null: none, a
+/// device that is never connected takes its place.
 void SetRumbleDevice(InputDevice* device);
 /// Installs the reader that LoadPadShockLibrary uses (null: the game data's, ReadPadShockFile).
 void SetPadShockFileReader(PadShockFileReader reader);

@@ -45,13 +45,6 @@ namespace {
 
 bool g_keepPlayer = false;  // main thread only
 
-MenuManager* Menus() { return GetMenuManager(); }
-
-bool IsHostOrClient() {
-  NetManager* net = NetManager::GetInstance();
-  return net != nullptr && net->IsHostOrClient();
-}
-
 // Step 1 to 5 of the teardown: what every torn-down kind resets.
 void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
   WorldLayer& world = GetWorldLayer();
@@ -60,7 +53,7 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
   DrawPlainFrame();
   DrawPlainFrame();
 
-  if (ScriptManager* scripts = GetScriptManager()) scripts->StopAll();
+  GetScriptManager().StopAll();
   CollectGarbageUntilSettled();
   if (resetScripts)
     GetSoundLayer().StopLevelSounds();
@@ -75,11 +68,11 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
   GetPlayerLayer().ClearTracked();
   ClearAiAreaTable();
   world.ResetInstances();
-  if (MenuManager* menus = Menus()) menus->ResetLevel(0);
+  GetMenuManager().ResetLevel(0);
   GetGameplayLayer().ResetInteractComponents();
   GetPhysicsWorld().SetResetFlag();
   GetNpcLayer().Reset();
-  if (CameraComponentArray* cameras = CameraComponentArray::Get()) cameras->ResetCameras();
+  GetCameraComponentArray().ResetCameras();
 
   GameMetrics::SendUsageAndFlush();
 
@@ -91,9 +84,7 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
   GetMultibodyClient().Reset();
   if (PCGameShell* shell = GetPCGameShell()) shell->ResetAspect();
   GetFlashManager().Reset();
-  if (MenuManager* menus = Menus()) {
-    for (int32_t which = 1; which <= 3; ++which) menus->ResetLevel(which);
-  }
+  for (int32_t which = 1; which <= 3; ++which) GetMenuManager().ResetLevel(which);
   SyncFileSystem();
   state.flagsB &= ~kFlagsBLevelRestart;
   GetRenderGlue().ResetRenderOverrides();
@@ -137,7 +128,7 @@ void TearDownLevel(GameFlowState& state, uint8_t kind, bool resetScripts) {
     default:
       GetGameInformation().ResetPlayerSlots();
       ClearGameInfoPosition();
-      ResetSavedState(!IsHostOrClient());
+      ResetSavedState(!IsNetSessionActive());
       ResetLevelProgress();
       break;
   }
@@ -176,7 +167,7 @@ void StartLevelChange(uint8_t kind, bool resetSound) {
   state.worldState = kWorldPlay;
   state.loadPending = 1;
   state.pendingLevelChange = kind;
-  if (MenuManager* menus = Menus()) menus->ReleaseMultiplayerData();
+  GetMenuManager().ReleaseMultiplayerData();
   ReleaseGameModeData();
   GetPlayerLayer().ClearTracked();
 }
@@ -215,16 +206,16 @@ void RunLevelChange(MainTracker& tracker, GameFlowState& state, bool resetScript
     default:
       break;
   }
-  CreateGameRender().LevelReset();
+  GetGameRender().LevelReset();
 }
 
 void ReleaseGameModeData() {
-  GameRulesManager* rules = GameRulesManager::GetInstance();
-  if (rules != nullptr) rules->ReleaseResourceHolder();
+  GameRulesManager& rules = GameRulesManager::GetInstance();
+  rules.ReleaseResourceHolder();
   if (CurrentRulesHaveMainResource()) {
-    if (MenuManager* menus = Menus()) menus->ReleaseRulesMainResource();
+    GetMenuManager().ReleaseRulesMainResource();
   }
-  if (rules != nullptr) rules->Shutdown();
+  rules.Shutdown();
   ReleaseGameModeResources();
   GetNoticeableActionManager().ClearDefinitions();
   GetMissionObjectiveManager().Release();

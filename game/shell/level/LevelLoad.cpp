@@ -54,8 +54,7 @@ constexpr float kFadeBlack = 100.0f;
 constexpr int32_t kFadeInFrames = 30;
 
 bool IsOnline() {
-  NetManager* net = NetManager::GetInstance();
-  return net != nullptr && !net->IsOffline();
+  return !NetManager::GetInstance().IsOffline();
 }
 
 bool IsInFrontEndOrLeaving(const MainTracker& tracker) {
@@ -79,7 +78,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   if (state.flagsA & kFlagsAStreamingOnly) {
     RebuildStreamingFocus();
   } else if (!IsInFrontEndOrLeaving(tracker) && !g_skipFlag) {
-    if (IsOnline()) NetManager::GetInstance()->FinishLoadState();
+    if (IsOnline()) NetManager::GetInstance().FinishLoadState();
     WaitForPlayers(true);
     RebuildStreamingFocus();
     world.StartUnit(unit);
@@ -91,8 +90,8 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   DrawLoadingFramesWhile(state, [&world] { return world.RunUnitLoaderTimer(kUnitLoaderTimer); });
   WaitForStreamingAndDevice();
 
-  MenuManager* menus = GetMenuManager();
-  if (menus != nullptr) menus->TellHud("LevelLoadComplete");
+  MenuManager& menus = GetMenuManager();
+  menus.TellHud("LevelLoadComplete");
   FlashManager& flash = GetFlashManager();
   while (flash.IsBusy() && IsShellRunning()) {
     flash.Pump();
@@ -101,8 +100,8 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   }
 
   EndLoadingScreen();
-  if (menus != nullptr) menus->loadingFlag = 0;
-  if (IsShellRunning() && (menus == nullptr || menus->AcceptsLoadedLevel())) {
+  menus.ClearLoadingFlag();
+  if (IsShellRunning() && menus.AcceptsLoadedLevel()) {
     SetFadeChannelTarget(kFadeChannel, kFadeBlack, 0);
     SetFadeChannelTarget(kFadeChannel, 0.0f, kFadeInFrames);
     if (g_renderDevice != nullptr) g_renderDevice->OnLevelLoaded();
@@ -157,10 +156,10 @@ void PrepareLevelLoad(const char* name, GameFlowState& state) {
 }
 
 LoadResult LoadPendingLevelBody(const char* name, GameFlowState& state) {
-  NetManager* net = NetManager::GetInstance();
-  if (net != nullptr && net->IsHostOrClient()) {
-    const int32_t mode = net->SessionGameMode();
-    const int32_t map = net->SessionMapSelection();
+  if (IsNetSessionActive()) {
+    const NetManager& net = NetManager::GetInstance();
+    const int32_t mode = net.SessionGameMode();
+    const int32_t map = net.SessionMapSelection();
     if (IsGameModeMap(mode, map)) SetSelectedGameModeMap(map);
     SetCurrentGameMode(mode);
   }
@@ -184,12 +183,11 @@ LoadResult LoadPendingLevelBody(const char* name, GameFlowState& state) {
 // The state after a finished load.
 void SwitchAfterLoad(MainTracker& tracker) {
   if (tracker.currentState == MainTracker::kMainMenu) return;
-  NetManager* net = NetManager::GetInstance();
   if (!IsOnline()) {
     tracker.SetState(tracker.sessionLost ? MainTracker::kMainMenu : MainTracker::kPlayGame);
   } else if (tracker.sessionLost) {
     tracker.SetState(MainTracker::kLeaveNetGame);
-  } else if (net->ConfirmsSession()) {
+  } else if (NetManager::GetInstance().ConfirmsSession()) {
     tracker.SetState(MainTracker::kWaitForGame);
   } else {
     NotifyWithMenuText("Warning_arbitration_connection_lost");
@@ -233,8 +231,7 @@ void LoadPendingLevel(GameFlowState& state) {
   if (keepPlayer) GetPlayerInfoList().KeepStateAcrossLoad();
 
   MainTracker& tracker = GetMainTracker();
-  MovieLayer* movies = GetMovieLayer();
-  if (movies != nullptr && movies->IsBusy()) {
+  if (GetMovieLayer().IsBusy()) {
     tracker.SetState(MainTracker::kLoadWaitOnInput);
     state.flagsC &= ~kFlagsCKeepPlayerState;
     return;

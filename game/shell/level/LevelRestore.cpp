@@ -103,7 +103,7 @@ void SettleLoadsBehindScreen() {
 void PushPauseMenuIfNotified() {
   NotificationDisplayManagerBase* notifications = GetNotificationDisplayManager();
   if (notifications == nullptr || notifications->Current() == nullptr) return;
-  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->PushState(kMenuStatePause, 0.0f);
+  GetUiMenuStateManager().PushState(kMenuStatePause, 0.0f);
 }
 
 }  // namespace
@@ -120,12 +120,12 @@ void TearDownForRestore(bool keepPlayersLinked, bool keepScripts, bool restorePl
     GetPlayerInfoList().Restore();
   else
     GetPlayerInfoList().Reset();
-  if (CameraComponentArray* cameras = CameraComponentArray::Get()) cameras->ResetCameras();
+  GetCameraComponentArray().ResetCameras();
   GetSoundLayer().StopLevelSounds();
   GetSoundLayer().Reset();
   if (!keepScripts) {
-    if (ScriptManager* scripts = GetScriptManager()) scripts->StopAll();
-    if (GarbageCollector* collector = GetGarbageCollector()) collector->FullCollect();
+    GetScriptManager().StopAll();
+    GetGarbageCollector().FullCollect();
   }
   GetEffectsLayer().ResetFrameCounter();
   state.flagsB &= ~kFlagsBLevelRestart;
@@ -151,7 +151,7 @@ void TearDownForRestore(bool keepPlayersLinked, bool keepScripts, bool restorePl
   ForEachLoadedUnit([&world](StreamUnit& unit) { world.ResetAndUnloadUnit(unit); });
   DrawBlackFrames(4);
   GetEffectsLayer().ClearFadeChannels();
-  CreateGameRender().LevelReset();
+  GetGameRender().LevelReset();
   ClearAiAreaTable();
   GetGameplayLayer().ClearCounter();
   world.UpdateCinematicLinkedInstances();
@@ -164,7 +164,7 @@ void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, boo
   if (PauseManager* pause = GetPauseManager()) pause->Reset();
   AddLevelPauseHold();
   GetNpcLayer().Reset();
-  if (CameraComponentArray* cameras = CameraComponentArray::Get()) cameras->ResetCameras();
+  GetCameraComponentArray().ResetCameras();
   world.ResetObjects();
   DestroyGlobalVariableTable();
   CreateGlobalVariableTable();
@@ -178,7 +178,7 @@ void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, boo
   world.RunPreLoadSteps();
   GetSoundLayer().StopAll();
   if (!keepScripts) {
-    if (ScriptManager* scripts = GetScriptManager()) scripts->Reset();
+    GetScriptManager().Reset();
   }
   if (loadingScreen && !keepScripts) BeginLoadingScreen(state.nextLevelName);
   if (SaveStorageManager* storage = GetSaveStorage()) storage->ResetMode();
@@ -219,10 +219,9 @@ void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, boo
   WaitForRenderReady(loadingScreen, keepScripts);
   if (restorePlayer && !GetGameInformation().HasSavedPlayerData()) players.ResetSpawnState();
   PrepareGameModeRules();
-  if (MenuManager* menus = GetMenuManager()) {
-    menus->loadingFlag = 0;
-    menus->PostLoadStep();
-  }
+  MenuManager& menus = GetMenuManager();
+  menus.ClearLoadingFlag();
+  menus.PostLoadStep();
   GetMissionObjectiveManager().PostLoadStep();
   if (reattach) ReattachPlayerLinks();
   if (loadingScreen && !keepScripts && !placePlayer) {
@@ -231,7 +230,7 @@ void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, boo
   }
   state.flagsC &= ~kFlagsCKeepPlayerState;
   SetLevelLoadSkipFlag(false);
-  CameraComponentArray::Create()->ResetCameras();
+  GetCameraComponentArray().ResetCameras();
   Input::ResetActionTypeStates();
   GetEffectsLayer().SetFocus(PlayerZeroInstance());
   RemoveLevelPauseHold();

@@ -48,12 +48,11 @@ void DrawBlackFrames(int count) {
 }
 
 void CollectGarbageUntilSettled() {
-  GarbageCollector* collector = GetGarbageCollector();
-  if (collector == nullptr) return;
+  GarbageCollector& collector = GetGarbageCollector();
   for (int pass = 0; pass < kMaxSettlingCollections; ++pass) {
-    const int32_t before = collector->ObjectCount();
-    collector->FullCollect();
-    if (collector->ObjectCount() == before) return;
+    const int32_t before = collector.ObjectCount();
+    collector.FullCollect();
+    if (collector.ObjectCount() == before) return;
   }
 }
 
@@ -63,14 +62,13 @@ Instance* PlayerZeroInstance() {
 }
 
 void ExitAllMenuStates() {
-  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->ExitAllAndUpdate();
+  ExitAllMenuStatesAndUpdate();
 }
 
 void NotifyWithMenuText(const char* key) {
   NotificationDisplayManagerBase* notifications = GetNotificationDisplayManager();
   if (notifications == nullptr) return;
-  MenuManager* menus = GetMenuManager();
-  notifications->AddMessage(0, nullptr, 2, menus != nullptr ? menus->LocalizeString(key) : key);
+  notifications->AddMessage(0, nullptr, 2, GetMenuManager().LocalizeString(key));
 }
 
 }  // namespace zyn

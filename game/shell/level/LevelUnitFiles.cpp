@@ -28,7 +28,7 @@ int32_t LevelUnitFiles::LoadLevelUnitFile(const char* unitName) {
 
 void InstallLevelUnitFiles() {
   static LevelUnitFiles files;
-  SetStreamUnitFiles(&files);
+  StreamUnitFilesSlot().Install(files);
 }
 
 }  // namespace zyn

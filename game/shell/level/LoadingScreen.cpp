@@ -1,8 +1,8 @@
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/core/time/Clock.h"
-#include "engine/file/DebugText.h"
 #include "engine/fx/EffectsLayer.h"
+#include "engine/render/DebugText.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/world/WorldLayer.h"
 #include "game/shell/frame/GameFrame.h"
@@ -67,16 +67,14 @@ void BeginLoadingScreen(const char* /*levelName*/) {
   g_shown = true;
   g_shownSinceUs = GetTimeMicroseconds();
   GetGameFlowState().loadingScreenHold = 0;
-  MenuManager* menus = GetMenuManager();
-  if (menus != nullptr) menus->CloseHud();
+  MenuManager& menus = GetMenuManager();
+  menus.CloseHud();
   GetFlashManager().SetLoadingFlag(true);
-  MovieLayer* movies = GetMovieLayer();
-  if (g_introWanted && movies != nullptr) {
-    movies->PlayIntro(kNewGameIntroMovie);
-  } else if (menus != nullptr) {
-    menus->ShowLoadingScreen();
-  }
-  if (menus != nullptr) menus->ShowLoadingTip();
+  if (g_introWanted)
+    GetMovieLayer().PlayIntro(kNewGameIntroMovie);
+  else
+    menus.ShowLoadingScreen();
+  menus.ShowLoadingTip();
   RunLoadingFrame();
 }
 
@@ -90,18 +88,17 @@ void EndLoadingScreen() {
       RunLoadingFrame();
   }
   state.loadingScreenHold = 0;
-  MovieLayer* movies = GetMovieLayer();
-  if (g_introWanted && movies != nullptr) {
+  if (g_introWanted) {
     while (RunLoadingFrame() != 0 && IsShellRunning()) {
       if (PCGameShell* shell = GetPCGameShell()) shell->ServiceStep(0.0f);
     }
-    movies->StopIntro();
+    GetMovieLayer().StopIntro();
     g_introWanted = false;
-  } else if (MenuManager* menus = GetMenuManager()) {
-    menus->HideLoadingScreen();
+  } else {
+    GetMenuManager().HideLoadingScreen();
   }
   g_shown = false;
-  if (ScriptManager* scripts = GetScriptManager()) scripts->OnEndOfLoad();
+  GetScriptManager().OnEndOfLoad();
 }
 
 int32_t RunLoadingFrame() {
@@ -111,19 +108,18 @@ int32_t RunLoadingFrame() {
   if (SaveLoad* saveLoad = GetSaveLoad()) saveLoad->Update();
   PumpStorage();
   GetAsyncTaskManager().Step();
-  MovieLayer* movies = GetMovieLayer();
-  const bool intro = g_introWanted && movies != nullptr;
+  const bool intro = g_introWanted;
   if (!intro) {
-    if (MenuManager* menus = GetMenuManager()) menus->UpdateLoadingScreen();
+    GetMenuManager().UpdateLoadingScreen();
     Input::Update(false);
   }
-  if (UserManagerPC* users = UserManagerPC::GetInstance()) users->Update();
+  UserManagerPC::GetInstance().Update();
   UpdateNotifications();
   PumpStorage();
   GetEffectsLayer().ResetFrameCounter();
   int32_t result = 1;
   if (intro) {
-    result = movies->StepIntroFrame();
+    result = GetMovieLayer().StepIntroFrame();
   } else {
     UpdateFrameTiming();
     WorldLayer& world = GetWorldLayer();

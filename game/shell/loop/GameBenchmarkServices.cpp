@@ -33,13 +33,7 @@ class GameBenchmarkServices final : public BenchmarkServices {
   // The player layer keeps no progression yet.
   void ResetProgression() override {}
   void RequestLevelLoad(const char* unit) override { zyn::RequestLevelLoad(unit, GetGameFlowState(), kLevelChangeLoad, true); }
-  void LeaveMenus() override {
-    UiMenuStateManager* menus = GetUiMenuStateManager();
-    if (menus == nullptr) return;
-    menus->pendingIndex = kMenuPendingExitAll;
-    menus->ExitAllStates();
-    menus->Update();
-  }
+  void LeaveMenus() override { ExitAllMenuStatesAndUpdate(); }
   void QueueResultsNotification(const std::string& text) override {
     if (NotificationDisplayManagerBase* notifications = GetNotificationDisplayManager())
       notifications->AddMessage(0, &dismissed_, 1, text.c_str());
@@ -57,7 +51,7 @@ class GameBenchmarkServices final : public BenchmarkServices {
 
 void InstallGameBenchmarkServices() {
   static GameBenchmarkServices services;
-  SetBenchmarkServices(&services);
+  BenchmarkServicesSlot().Install(services);
 }
 
 }  // namespace zyn

@@ -6,7 +6,6 @@
 
 #include "bfx/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
-#include "engine/anim/AnimationTable.h"
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/random/RuntimeRand.h"
@@ -14,17 +13,17 @@
 #include "engine/core/notify/ErrorManager.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/file/FileSystem.h"
-#include "engine/file/DebugText.h"
 #include "engine/file/FileSystemStack.h"
 #include "engine/instance/ObjectSection.h"
 #include "engine/physics/TickList.h"
+#include "engine/render/DebugText.h"
+#include "engine/resource/AnimationTable.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/script/ScriptLayer.h"
-#include "engine/script/ScriptManager.h"
 #include "engine/script/SymbolFile.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
-#include "game/actiongraph/ActionGraphManager.h"
+#include "game/actiongraph/BenchmarkControl.h"
 #include "game/components/GameplayLayer.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
@@ -45,10 +44,11 @@
 #include "game/shell/loop/GameBenchmarkServices.h"
 #include "game/shell/loop/GameFileLayers.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/loop/GameSaveServices.h"
 #include "game/shell/loop/GameUpdateCallbacks.h"
 #include "game/shell/notifier/VNGameNotifier.h"
 #include "game/shell/objectmodel/InitInstanceSystem.h"
-#include "game/shell/outfits/OutfitManager.h"
+#include "game/shell/outfit/OutfitManager.h"
 #include "game/shell/save/SaveBackEnd.h"
 #include "game/shell/save/SaveLoad.h"
 #include "game/shell/save/SaveRequests.h"
@@ -57,6 +57,7 @@
 #include "game/shell/scenario/ScenarioManagerRecord.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
+#include "game/shell/startup/BenchmarkNodeControl.h"
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/tasks/AsyncTaskManager.h"
 #include "game/shell/telemetry/GameMetrics.h"
@@ -64,6 +65,7 @@
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/tracker/MainTrackerStates.h"
+#include "game/shell/window/GameWindow.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/WorldMap.h"
 #include "online/Leaderboards.h"
@@ -72,6 +74,7 @@
 #include "platform/system/MessageBox.h"
 #include "platform/store/RemoteStorage.h"
 #include "platform/system/Process.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/threads/Thread.h"
 
 namespace zyn {
@@ -97,8 +100,8 @@ uint32_t g_playerObjectId = 0;
 void HandleQuitRequest() {
   PCGameShell& shell = *GetPCGameShell();
   if (g_quitHandled || !shell.IsQuitRequested()) return;
-  NetManager* net = NetManager::GetInstance();
-  if (net == nullptr || net->SessionState() <= 1) return;
+  NetManager& net = NetManager::GetInstance();
+  if (net.SessionState() <= 1) return;
   MainTracker& tracker = GetMainTracker();
   switch (tracker.currentState) {
     case MainTracker::kLoadLevel:
@@ -106,7 +109,7 @@ void HandleQuitRequest() {
       return;  // again on a later frame
     case MainTracker::kMainMenu:
       g_quitHandled = true;
-      net->RequestLeave();
+      net.RequestLeave();
       return;
     default:
       g_quitHandled = true;
@@ -220,14 +223,11 @@ void InitGame(uint32_t word) {
   LoadSymbolNames();
   InternVariableSymbols();
   if (GetNotificationDisplayManager() == nullptr) new NotificationDisplayManagerBase();  // lives as long as the process
-  TextChatDisplayManager::Create();
   ErrorManager::Create();
 
   world.CreatePendingListHead();
   scripts.CreateSingletons();
   world.CreateUnitActivationManager();
-  GarbageCollector::Create();
-  ScriptManager::Create();
   scripts.CreateLayerList();
   RegisterSensorUpdateCallbacks(shell);
   scripts.RegisterNativeScriptTypes();
@@ -240,14 +240,14 @@ void InitGame(uint32_t word) {
   GetAnimationSystem().SetUp();
   world.ReserveStreamSlots();
   renderGlue.CreateShaderLibrary();
-  ActionGraphManager::Get();
+  BenchmarkControlSlot().Install(GetShellBenchmarkControl());
 
   InstallObjectSections();
   world.LoadObjListFile(true);
   ClearAnimationTables();
   GetSoundLayer().Start(word);
   world.CreateSceneObjects();
-  renderGlue.SetUpGameRender(CreateGameRender());
+  renderGlue.SetUpGameRender(GetGameRender());
   world.RegisterStreamingCallback();
   if (shell.GetSettings().benchmark) {
     InstallGameBenchmarkServices();
@@ -260,27 +260,23 @@ void InitGame(uint32_t word) {
   world.SizePerUnitRecords(GetGeneralBank(), GetGeneralBankSize());
   DebugText::Init(GetGeneralBankDebugFont());  // no font while the bank names none: prints do nothing
   ResetGameFlowClocks();
+  InstallGameSaveServices();
   InitSaveSystem();
   RuntimeSeedRand(0);
   if (!Input::Init()) return;  // StartGame ends the process
 
   OLAPIWin32::Create(kProductIdentity);
   OLAPI::Get()->Start();
-  NetManager::Create();
   OutfitManager::Create();
-  OutfitManager::Get()->LoadData();
+  GetOutfitManager().LoadData();
   SetUpSaveStorage();
-  MovieLayer::Create();
-  MenuManager::Create();
-  GetMenuManager()->Initialise();
-  UiMenuStateManager::Create();
-  UserManagerPC::Create();
+  GetMenuManager().Initialise();
   SetUpSaveLoad();
   LoadGlobalGameFlow();
   LoadProgressionData();
   Leaderboards::LeaderboardsManager::Create();
   BalancingTool::Create();
-  GetMenuManager()->CreateHud();
+  GetMenuManager().CreateHud();
   ClearNpcGlobalCounter();
   scripts.CreateGlobalObjectList();
   scripts.CreateGeneralBankScriptObject(GetGeneralBank(), GetGeneralBankSize());
@@ -339,13 +335,13 @@ bool RunMainLoopFrame() {
   if (SaveLoad* saveLoad = GetSaveLoad()) saveLoad->Update();
   GetAsyncTaskManager().Step();
   GetMainTracker().Update();
-  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->Update();
-  if (UserManagerPC* users = UserManagerPC::GetInstance()) users->Update();
-  if (MovieLayer* movies = GetMovieLayer()) movies->PlayQueued();
+  GetUiMenuStateManager().Update();
+  UserManagerPC::GetInstance().Update();
+  GetMovieLayer().PlayQueued();
   GetWorldLayer().PumpResourceLoading();
   if (ErrorManager* errors = GetErrorManager()) errors->Update();
   if (NotificationDisplayManagerBase* notifications = GetNotificationDisplayManager()) notifications->Update();
-  if (TextChatDisplayManager* chat = GetTextChatDisplayManager()) chat->Update();
+  GetTextChatDisplayManager().Update();
   HandleQuitRequest();
   return GetPCGameShell()->Update(GetGameFlowState().frameScale);
 }
@@ -358,12 +354,27 @@ int RunMainLoop(uint32_t word) {
   ExitGame();
 }
 
+namespace {
+int ExitCode() {
+  if (const int signal = platform::GetTerminationSignal()) {
+    // Stopped from outside: a script must not take a cut-short run for a finished one.
+    Log("[Main] Interrupted by signal %d (%s)%s", signal, strsignal(signal),
+        IsBenchmarkActive() ? ": the benchmark did not finish and wrote no results" : "");
+    fprintf(stderr, "Vallorn: interrupted by signal %d (%s).\n", signal, strsignal(signal));
+    return kExitSignalBase + signal;
+  }
+  return GetBenchmarkExitCode();  // 0 unless the benchmark's results file failed
+}
+}  // namespace
+
 void ExitGame() {
   SaveShellGraphicsSettings();
   WaitForSaveSystemIdle(true, true);
+  StopListeningForActivation();  // the process ends without exit handlers: remove the socket now
+  const int exitCode = ExitCode();
   Log("Exiting the game.");
   CloseLog();  // the process ends without exit handlers: flush and close the log first
-  platform::ExitProcess(GetBenchmarkExitCode());  // 0 unless the benchmark's results file failed
+  platform::ExitProcess(exitCode);
 }
 
 }  // namespace zyn

@@ -36,7 +36,11 @@ bool RunMainLoopFrame();
 void HandleQuitRequest();
 /// Game-flow clocks back to the start of a game.
 void ResetGameFlowClocks();
-/// Logs, flushes and closes the log, and ends the process with code 0.
+/// A run ended by a termination signal exits with this plus the signal's number.
+constexpr int kExitSignalBase = 128;
+/// Logs, flushes and closes the log, and ends the process: with code 0, 1 when the
+/// benchmark's results file failed, kExitSignalBase + the signal when SIGTERM or SIGINT
+/// ended the run.
 [[noreturn]] void ExitGame();
 /// Forgets that quit handling ran (tests).
 void ResetQuitHandling();

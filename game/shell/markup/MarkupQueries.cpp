@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "game/player/PlayerMarkupTests.h"
 #include "game/shell/data/GeneralBank.h"
@@ -14,7 +15,6 @@ constexpr uint32_t kAttachTypeMask = 0xFFFFE010u;
 constexpr uint16_t kAttachObjectType = 17;
 constexpr uint32_t kObjectTypeAttachOffset = 180;
 constexpr uint32_t kDefaultAttachOffset = 144;
-constexpr float kQuarterTurn = 1.5707964f;
 constexpr float kTenDegrees = 0.17453292f;
 constexpr float kFifteenDegrees = 0.2617994f;
 constexpr float kThirtyDegrees = 0.5235988f;
@@ -56,12 +56,12 @@ bool IsMarkupSegmentUsable(const Markup& markup, uint32_t segment) {
   if (!markup.GetSegment(segment, &first, &second)) return false;
   const float pitch = WrapAnglePi(PitchBetween(first, second));
   switch (markup.typeWord & kUsableTypeMask) {
-    case 0x10: return SlopeWithin(WrapAnglePi(pitch - kQuarterTurn), kTenDegrees);
+    case 0x10: return SlopeWithin(WrapAnglePi(pitch - kHalfPi), kTenDegrees);
     case 0x2000: return markup.stateWord == 2;
     case 0x20000: return markup.stateWord < 2 || SlopeWithin(pitch, kThirtyDegrees);
     case 0x40000: return SlopeWithin(pitch, kThirtyDegrees);
     case 0x400000: return SlopeWithin(WrapAnglePi(PitchOf(markup.GetDirection())), kFifteenDegrees);
-    case 0x800000: return std::fabs(pitch) < kQuarterTurn;
+    case 0x800000: return std::fabs(pitch) < kHalfPi;
     case 0x8000000: return IsSpecialMarkup(markup);
     case 0x80000:
     case 0x1000000: return true;

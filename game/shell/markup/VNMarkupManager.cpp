@@ -2,6 +2,7 @@
 
 #include "bfx/AIMiddleware.h"
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "game/physics/RopeRenderable.h"
 #include "game/player/PlayerMarkupTests.h"
@@ -19,7 +20,6 @@ constexpr uint32_t kType4Bit = 0x8000000u;
 constexpr uint32_t kOnePointRunBits = 0x7000010u;  // types 5, 6, 7, 16: one segment at most
 constexpr uint32_t kTwoSegmentBits = 0x400000u | 0x2000u;  // types 9 and 13
 constexpr uint32_t kSpecialBits = 0xE000000u;
-constexpr float kQuarterTurn = 1.5707964f;
 
 // Type number -> type-word bit, index = type.
 constexpr uint32_t kTypeBits[20] = {0,         0x40000000, 0x20000000, 0x10000000, 0x8000000,
@@ -84,7 +84,7 @@ void VNMarkupManager::GetMarkupNormal(Vector3* out, const Markup& markup, uint32
     const uint32_t next = markup.pointCount != segment + 1 ? segment + 1 : segment;
     Vector3 direction = markup.points[next];
     direction.SubAssign(markup.points[segment]);
-    result = RotateVectorAboutZ(direction, -kQuarterTurn);
+    result = RotateVectorAboutZ(direction, -kHalfPi);
   }
   *out = markup.transform != nullptr ? TransformVector(result, *markup.transform) : result;
 }

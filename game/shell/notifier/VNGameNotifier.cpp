@@ -87,7 +87,7 @@ void VNGameNotifier::OnTerrainUnitMoved(StreamUnit& unit) {
 
 void VNGameNotifier::OnLevelStart() {
   if (VNMarkupManager* markups = GetVNMarkupManager()) markups->OnLevelStart();
-  CreateGameRender().OnLevelStart();
+  GetGameRender().OnLevelStart();
 }
 
 void VNGameNotifier::OnPlayerEvent(Instance& instance, int32_t unitId) {

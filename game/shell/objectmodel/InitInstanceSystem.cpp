@@ -9,7 +9,6 @@
 #include "engine/instance/ObjectFamilyRegistry.h"
 #include "engine/physics/CollideComponentManager.h"
 #include "game/components/InteractComponentManager.h"
-#include "game/net/GameRulesManager.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -97,8 +96,6 @@ void InitInstanceSystem() {
   InteractComponentManager::Init();
   CreateComponentArray("SurvivalInstinctComponentArray").tuningWord = kSurvivalInstinctTuning;  // counters cleared
   for (const char* label : kGameComponentArrayLabels) CreateComponentArray(label);
-  GameRulesManager::Create();
-  MultiplayerAdaptationManager::Create();
   CreateComponentArray("CharacterCustomizationComponentArray");
   InstallGamePhysicsCallbacks();
 

@@ -96,7 +96,7 @@ bool SaveTransfer::Write() {
 bool SaveTransfer::Read() {
   const uint32_t fileSize = mStorage->GetFileSize(mFileName);
   if (fileSize == 0) {
-    mFailure = "the file does not exist";
+    mFailure = mStorage->FileExists(mFileName) ? "the file is empty" : "the file does not exist";
     return false;
   }
   uint8_t* stream = static_cast<uint8_t*>(malloc(fileSize));

@@ -15,7 +15,6 @@ namespace {
 
 struct ScreenshotState {
   bool enabled = false;
-  FrameSource* source = nullptr;
   platform::ScreenshotFolder* folder = nullptr;
   SavedCallback callback = nullptr;
   uintptr_t callbackUser = 0;
@@ -33,6 +32,12 @@ void CopyText(char* out, size_t capacity, const char* text) {
   out[length] = '\0';
 }
 
+class NoFrame final : public FrameSource {
+ public:
+  bool CaptureFrame(const uint32_t** /*pixels*/, uint32_t* /*width*/, uint32_t* /*height*/) override { return false; }
+  void ReleaseFrame(const uint32_t* /*pixels*/) override {}
+};
+
 void Report(uint32_t size) {
   ScreenshotState& state = State();
   if (state.callback != nullptr) state.callback(size / 1024, 0, state.callbackUser);
@@ -42,7 +47,11 @@ void Report(uint32_t size) {
 
 void SetEnabled(bool enabled) { State().enabled = enabled; }
 bool IsEnabled() { return State().enabled; }
-void SetFrameSource(FrameSource* source) { State().source = source; }
+zyn::ServiceSlot<FrameSource>& FrameSourceSlot() {
+  static NoFrame none;
+  static zyn::ServiceSlot<FrameSource> slot(none);
+  return slot;
+}
 void SetFolder(platform::ScreenshotFolder* folder) { State().folder = folder; }
 
 platform::ScreenshotFolder& GetFolder() {
@@ -183,17 +192,17 @@ void SaveAsNewFileTask::Start() {
 }
 
 bool CaptureAndSaveTask::Capture() {
-  FrameSource* source = State().source;
+  FrameSource& source = FrameSourceSlot().Get();
   const uint32_t* pixels = nullptr;
   uint32_t width = 0, height = 0;
-  if (source == nullptr || !source->CaptureFrame(&pixels, &width, &height)) {
+  if (!source.CaptureFrame(&pixels, &width, &height)) {
     Log("Screenshot: no frame to capture");
     return false;
   }
   mSave.saving.ClearTexts();
   uint32_t size = 0;
   uint8_t* jpeg = EncodeJpeg(pixels, width, height, &size, kScreenshotQuality);
-  source->ReleaseFrame(pixels);
+  source.ReleaseFrame(pixels);
   if (jpeg == nullptr) return false;
   mSave.saving.SetData(jpeg, size, true);
   EnumerationResult& result = GetEnumerationResult();

@@ -2,7 +2,7 @@
 // Screenshots: a chain of tasks on the task queue captures the frame, encodes it as a
 // JPEG, picks a file name no stored screenshot has, and saves the picture.
 //
-//   zyn::Screenshots::SetFrameSource(&renderer);   // the render side supplies the frame
+//   zyn::Screenshots::FrameSourceSlot().Install(renderer);   // the render side supplies frames
 //   zyn::Screenshots::SetEnabled(true);            // the switch starts off
 //   zyn::Screenshots::RequestScreenshot();         // e.g. from a script native
 //   zyn::GetAsyncTaskManager().Step();             // every frame
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/statics/Service.h"
 #include "game/shell/tasks/AsyncTaskManager.h"
 
 namespace platform {
@@ -23,7 +24,8 @@ class ScreenshotFolder;
 
 namespace zyn::Screenshots {
 
-/// Where the frame comes from: the render side implements it.
+/// Where the frame comes from: the render side implements it. Until it installs its own
+/// there is no frame to capture.
 class FrameSource {
  public:
   virtual ~FrameSource() = default;
@@ -48,7 +50,8 @@ constexpr uint32_t kFileNameBytes = 64;
 
 void SetEnabled(bool enabled);
 bool IsEnabled();
-void SetFrameSource(FrameSource* source);
+/// The frame source in force.
+zyn::ServiceSlot<FrameSource>& FrameSourceSlot();
 /// The folder pictures go to (null: the user's screenshot folder).
 void SetFolder(platform::ScreenshotFolder* folder);
 platform::ScreenshotFolder& GetFolder();

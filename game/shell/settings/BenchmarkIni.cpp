@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,9 @@
 
 namespace zyn {
 namespace {
+
+constexpr int64_t kMinMipBias = -2;
+constexpr int64_t kMaxMipBias = 2;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsSeparator(char c) { return IsBlank(c) || c == '='; }
@@ -86,7 +90,11 @@ void ApplyBenchmarkIni(const std::vector<BenchmarkIniEntry>& entries, GraphicsSe
   TakeBool(entries, "StereoEnabled", &settings->stereo);
 
   QualitySettings& quality = settings->quality;
-  if (const BenchmarkIniEntry* entry = Find(entries, "TextureQuality")) quality.textureMipBias = 2 - entry->value;
+  if (const BenchmarkIniEntry* entry = Find(entries, "TextureQuality")) {
+    // Quality 0 (bias 2) to 4 (bias -2); any other number the user wrote takes the nearest.
+    quality.textureMipBias = static_cast<int32_t>(std::clamp<int64_t>(2 - int64_t{entry->value}, kMinMipBias,
+                                                                      kMaxMipBias));
+  }
   Take(entries, "BestTextureFilter", &quality.bestTextureFilter);
   Take(entries, "HairQuality", &quality.hairQuality);
   if (const BenchmarkIniEntry* entry = Find(entries, "AntiAliasingMode")) {
@@ -109,22 +117,30 @@ void ApplyBenchmarkIni(const std::vector<BenchmarkIniEntry>& entries, GraphicsSe
   TakeBool(entries, "EnableTessellation", &quality.tessellation);
 }
 
-void LoadBenchmarkIni(const char* path, GraphicsSettings* settings) {
-  if (path == nullptr || path[0] == '\0') return;
+bool LoadBenchmarkIni(const char* path, GraphicsSettings* settings) {
+  if (path == nullptr || path[0] == '\0') return true;
   FILE* file = fopen(path, "r");
   if (file == nullptr) {
     char message[1024];
     snprintf(message, sizeof(message), "Can't open benchmark ini file \"%s\".", path);
     platform::ShowMessageBox("Error", message);
-    return;
+    return false;
   }
   std::string text;
   char chunk[4096];
   size_t read;
   while ((read = fread(chunk, 1, sizeof(chunk), file)) > 0) text.append(chunk, read);
+  const bool readWhole = ferror(file) == 0;
   fclose(file);
+  if (!readWhole) {
+    char message[1024];
+    snprintf(message, sizeof(message), "Can't read benchmark ini file \"%s\".", path);
+    platform::ShowMessageBox("Error", message);
+    return false;
+  }
   settings->benchmark = true;
   ApplyBenchmarkIni(ParseBenchmarkIni(text), settings);
+  return true;
 }
 
 }  // namespace zyn

@@ -32,9 +32,9 @@ std::vector<BenchmarkIniEntry> ParseBenchmarkIni(const std::string& text);
 /// Applies parsed entries: "QualityLevel" 0 to 4 first, then full screen, exclusive full
 /// screen and no v-sync unless given, then every other known entry.
 void ApplyBenchmarkIni(const std::vector<BenchmarkIniEntry>& entries, GraphicsSettings* settings);
-/// Reads and applies the file and sets the benchmark flag. Nothing for a null or empty
-/// path; a file that cannot be opened shows "Can't open benchmark ini file" and changes
-/// nothing.
-void LoadBenchmarkIni(const char* path, GraphicsSettings* settings);
+/// Reads and applies the file and sets the benchmark flag. Nothing (true) for a null or
+/// empty path; a file that cannot be opened or read shows "Can't open benchmark ini file"
+/// (or "Can't read ..."), changes nothing and returns false.
+bool LoadBenchmarkIni(const char* path, GraphicsSettings* settings);
 
 }  // namespace zyn

@@ -143,7 +143,7 @@ int64_t Thousandths(float value) { return static_cast<int64_t>(value * 1000.0f);
 }  // namespace
 
 bool LoadGraphicsSettings(const platform::SettingsFile& store, const char* key, const char* benchmarkIniPath,
-                          GraphicsSettings* settings) {
+                          GraphicsSettings* settings, bool* benchmarkIniFailed) {
   *settings = GraphicsSettings();
   const bool found = store.KeyExists(key);
   if (found) {
@@ -159,7 +159,8 @@ bool LoadGraphicsSettings(const platform::SettingsFile& store, const char* key, 
     }
   }
   // Also on a first run, when nothing is stored yet: the ini describes the whole run.
-  LoadBenchmarkIni(benchmarkIniPath, settings);
+  const bool iniRead = LoadBenchmarkIni(benchmarkIniPath, settings);
+  if (benchmarkIniFailed != nullptr) *benchmarkIniFailed = !iniRead;
   return found;
 }
 

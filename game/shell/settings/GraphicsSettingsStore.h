@@ -24,8 +24,9 @@ constexpr const char* kGraphicsSettingsKey = "SOFTWARE\\Orrelund\\Vallorn\\Graph
 
 /// Loads the record from the key, then applies the benchmark ini (when a path is given).
 /// False when the key does not exist: the record then holds the defaults (and the ini).
+/// `benchmarkIniFailed` (optional out) is set when a named ini could not be read.
 bool LoadGraphicsSettings(const platform::SettingsFile& store, const char* key, const char* benchmarkIniPath,
-                          GraphicsSettings* settings);
+                          GraphicsSettings* settings, bool* benchmarkIniFailed = nullptr);
 /// Writes every stored value of the record; nothing during a timed benchmark run
 /// (benchmark flag without the loop flag). False when the file could not be written.
 bool SaveGraphicsSettings(platform::SettingsFile& store, const char* key, const GraphicsSettings& settings);

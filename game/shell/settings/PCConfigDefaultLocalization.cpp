@@ -10,7 +10,7 @@ constexpr int32_t kFirstLocalizedKey = 36;
 constexpr const char* kInvalidText = "Invalid String ID";
 
 // What the editor shows while the string table has no text for an id.
-constexpr const char* kBuiltInTexts[kLastTextId + 1] = {
+constexpr const char* kDefaultConfigTexts[kLastTextId + 1] = {
     "Graphics Settings", "Basic", "Advanced", "OK", "Cancel", "", "Off", "Lowest", "Low", "Normal", "High",
     "Highest", "Ultra", "Automatic", "Custom", "Anti-aliasing", "FXAA", "", "Display", "Display %d (%s)",
     "Exclusive full screen", "Full screen", "Aspect ratio", "Post-processing", "Quality", "Refresh rate", "",
@@ -23,7 +23,7 @@ constexpr const char* kBuiltInTexts[kLastTextId + 1] = {
 
 std::string OrBuiltIn(const char* text, int32_t id) {
   if (strcmp(text, kOutOfTableRangeText) != 0 && strcmp(text, kInvalidStringIdText) != 0) return text;
-  return kBuiltInTexts[id];
+  return kDefaultConfigTexts[id];
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/cinematic/CinematicHandler.h"
+#include "engine/core/log/Log.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/render/DeviceManager.h"
 #include "engine/script/ScriptManager.h"
@@ -55,8 +56,12 @@ bool IsMenuStateWithoutBackgroundPause(uint16_t index) {
 }
 
 void SaveSettingsRecord(const GraphicsSettings& settings) {
-  platform::SettingsFile store(platform::SettingsFile::DefaultPath());
-  SaveGraphicsSettings(store, kGraphicsSettingsKey, settings);
+  const std::string path = platform::SettingsFile::DefaultPath();
+  platform::SettingsFile store(path);
+  if (!SaveGraphicsSettings(store, kGraphicsSettingsKey, settings)) {
+    Log("[Settings] Can't write the graphics settings to \"%s\"%s", path.c_str(),
+        store.IsReadOnly() ? ": the file is read-only and is left as it is" : "");
+  }
 }
 
 // Formats into a sized buffer; false (and an empty text) when the result does not fit.
@@ -123,25 +128,24 @@ bool PCGameShell::Update(float frameTime) {
   bool cinematicHoldsWorld = IsCinematicActive() && !flow.cinematicHandler->WorldRuns();
   if (flow.worldState != kWorldPausedOrLoading && !cinematicHoldsWorld) GetWorldLayer().UpdateWorldInstances();
 
-  ScriptManager* scripts = GetScriptManager();
-  if (scripts != nullptr) scripts->Update(flow.gameFrameScale * kThirtieth);
-  if (GarbageCollector* collector = GetGarbageCollector()) {
-    if (fullCollectionRequested) {
-      fullCollectionRequested = 0;
-      collector->FullCollect();
-    } else {
-      collector->BeginStep();
-      collector->Step(std::max(collector->ObjectCount() / 16, kMinCollectionBudget));
-    }
+  ScriptManager& scripts = GetScriptManager();
+  scripts.Update(flow.gameFrameScale * kThirtieth);
+  GarbageCollector& collector = GetGarbageCollector();
+  if (fullCollectionRequested) {
+    fullCollectionRequested = 0;
+    collector.FullCollect();
+  } else {
+    collector.BeginStep();
+    collector.Step(std::max(collector.ObjectCount() / 16, kMinCollectionBudget));
   }
-  if (NetManager* net = NetManager::GetInstance()) net->RunPendingLobbyJoin();
+  NetManager::GetInstance().RunPendingLobbyJoin();
   for (auto* node = updateLoopCallbacks_.Begin(); node != updateLoopCallbacks_.End();) {
     auto* next = node->next;  // a callback may remove itself
     node->payload->Update();
     if (updateLoopCallbacks_.IsEmpty()) break;
     node = next;
   }
-  if (scripts != nullptr) scripts->ProcessDestroyQueue();
+  scripts.ProcessDestroyQueue();
 
   g_shellRunning = ServiceStep(t);
   return g_shellRunning;
@@ -154,8 +158,8 @@ bool PCGameShell::UpdateForMovie(float frameTime) {
   sound.UpdateSoundStreams(kMovieStreamStep);
   if (flow.cinematicHandler != nullptr) flow.cinematicHandler->Step();
   sound.UpdateSound(t);
-  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->Update();
-  if (UserManagerPC* users = UserManagerPC::GetInstance()) users->Update();
+  GetUiMenuStateManager().Update();
+  UserManagerPC::GetInstance().Update();
   if (NotificationDisplayManagerBase* notifications = GetNotificationDisplayManager()) notifications->Update();
   g_shellRunning = ServiceStep(t);
   return g_shellRunning;
@@ -172,13 +176,11 @@ bool PCGameShell::ServiceStep(float) {
 }
 
 bool PCGameShell::BackgroundPauseAllowed() const {
-  NetManager* net = NetManager::GetInstance();
-  if (net != nullptr && (net->IsHostOrClient() || net->SessionState() > 1)) return false;
+  if (IsNetSessionActive() || NetManager::GetInstance().SessionState() > 1) return false;
   int32_t state = GetMainTracker().currentState;
   if (state == MainTracker::kLoadLevel || state == MainTracker::kLoadWaitOnInput || state == MainTracker::kWaitForGame)
     return false;
-  UiMenuStateManager* menus = GetUiMenuStateManager();
-  return menus == nullptr || !IsMenuStateWithoutBackgroundPause(menus->currentIndex);
+  return !IsMenuStateWithoutBackgroundPause(GetUiMenuStateManager().CurrentIndex());
 }
 
 // The system service step; true when the pump saw the quit. A game in the background

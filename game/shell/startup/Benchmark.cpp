@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <locale.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -39,7 +40,28 @@ struct BenchmarkValues {
   int exitCode = 0;
 };
 BenchmarkValues g_benchmark;
-BenchmarkServices* g_services = nullptr;
+
+class NoGameAround final : public BenchmarkServices {
+ public:
+  uint32_t GetTickCount() override { return 0; }
+  bool IsLoadingLevel() override { return true; }
+  void ShowFpsDisplay(const std::string& /*text*/) override {}
+  void CloseFpsDisplay() override {}
+  void SetStartPointName(const char* /*name*/) override {}
+  void SetCurrentUnitName(const char* /*unit*/) override {}
+  void ResetProgression() override {}
+  void RequestLevelLoad(const char* /*unit*/) override {}
+  void LeaveMenus() override {}
+  void QueueResultsNotification(const std::string& /*text*/) override {}
+  void ReturnToMainMenu() override {}
+  const GraphicsSettings& GetSettingsInUse() override { return settings_; }
+  void RequestQuitNow() override {}
+
+ private:
+  GraphicsSettings settings_;
+};
+
+BenchmarkServices& Services() { return BenchmarkServicesSlot().Get(); }
 
 // Formats a data-given text under the user's numeric conventions, for this thread only.
 std::string FormatForUser(const std::string& format, double a, double b, double c) {
@@ -53,31 +75,65 @@ std::string FormatForUser(const std::string& format, double a, double b, double 
   return text;
 }
 
-void WriteResultsFile(std::string text) {
+// The path the user can find the file at: the current folder's path before the name.
+std::string AbsolutePath(const char* name) {
+  char folder[4096];
+  if (getcwd(folder, sizeof(folder)) == nullptr) return name;
+  return std::string(folder) + "/" + name;
+}
+
+// Says on standard error (and in the log) what went wrong with the results file, as a
+// timed run from a script has nobody reading the log.
+void ReportResultsFailure(const char* what, const std::string& path, int error) {
+  Log("[Benchmark] Can't %s results file \"%s\": %s", what, path.c_str(), strerror(error));
+  fprintf(stderr, "Vallorn: can't %s the benchmark results file \"%s\": %s\n", what, path.c_str(), strerror(error));
+  g_benchmark.exitCode = 1;
+}
+
+// Writes the file; true when it was written whole. `path` receives its full path.
+bool WriteResultsFile(std::string text, std::string* path) {
   const platform::LocalTime now = platform::GetLocalTime();
   char name[96];
   snprintf(name, sizeof(name), "benchmarkresults %04i-%02i-%02i %02i-%02i-%02i.txt", now.year, now.month, now.day,
            now.hour, now.minute, now.second);
+  *path = AbsolutePath(name);
   FILE* file = fopen(name, "wb");
   if (file == nullptr) {
-    Log("[Benchmark] Can't create results file \"%s\": %s", name, strerror(errno));
-    g_benchmark.exitCode = 1;
-    return;
+    ReportResultsFailure("create", *path, errno);
+    return false;
   }
   bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
   if (g_benchmark.dxDiag) {
     WriteDxDiagReport(&text);
     written &= fwrite(text.data(), 1, text.size(), file) == text.size();
   }
-  written &= fclose(file) == 0;
-  if (!written) {
-    Log("[Benchmark] Can't write results file \"%s\"", name);
-    g_benchmark.exitCode = 1;
+  int error = written ? 0 : errno;
+  if (fclose(file) != 0) {
+    written = false;
+    if (error == 0) error = errno;
   }
+  if (!written) {
+    ReportResultsFailure("write", *path, error != 0 ? error : EIO);
+    return false;
+  }
+  return true;
+}
+
+// The one line a run from the command line prints: the figures and where to find more.
+void PrintResultsLine(const std::string& path, double minimum, double maximum, double average) {
+  char log[4096];
+  if (!GetLogFilePath(log, sizeof(log)) || log[0] == '\0') snprintf(log, sizeof(log), "(no log)");
+  printf("Benchmark: min %.1f, max %.1f, average %.1f FPS; results \"%s\", log \"%s\"\n", minimum, maximum, average,
+         path.c_str(), log);
+  fflush(stdout);
 }
 }  // namespace
 
-void SetBenchmarkServices(BenchmarkServices* services) { g_services = services; }
+ServiceSlot<BenchmarkServices>& BenchmarkServicesSlot() {
+  static NoGameAround none;
+  static ServiceSlot<BenchmarkServices> slot(none);
+  return slot;
+}
 
 void ResetBenchmark() { g_benchmark = BenchmarkValues{}; }
 
@@ -98,18 +154,18 @@ void StartNextBenchmarkRun(bool fromStartUp) {
   g_benchmark.previousTick = 0;
   CloseFpsDisplay();
   ++g_benchmark.runIndex;
-  if (!fromStartUp && g_benchmark.runIndex == 0 && g_services != nullptr) g_services->LeaveMenus();
+  if (!fromStartUp && g_benchmark.runIndex == 0) Services().LeaveMenus();
   if (g_benchmark.runIndex >= 1) {
     FinishBenchmark();
     return;
   }
-  if (g_services == nullptr) return;
-  g_services->SetStartPointName(kBenchmarkStartPoint);
+  BenchmarkServices& services = Services();
+  services.SetStartPointName(kBenchmarkStartPoint);
   if (fromStartUp) {
-    g_services->SetCurrentUnitName(kBenchmarkUnit);
+    services.SetCurrentUnitName(kBenchmarkUnit);
   } else {
-    g_services->ResetProgression();
-    g_services->RequestLevelLoad(kBenchmarkUnit);
+    services.ResetProgression();
+    services.RequestLevelLoad(kBenchmarkUnit);
   }
 }
 
@@ -132,13 +188,14 @@ float GetMaximumFps() { return g_benchmark.maximumFps; }
 const BenchmarkStatistics& GetBenchmarkStatistics() { return g_benchmark.statistics; }
 
 void TickBenchmark() {
-  if (g_services == nullptr || g_services->IsLoadingLevel()) return;
+  BenchmarkServices& services = Services();
+  if (services.IsLoadingLevel()) return;
   if (g_benchmark.state < 0) {
     g_benchmark.previousTick = 0;
     CloseFpsDisplay();
     return;
   }
-  const uint32_t now = g_services->GetTickCount();
+  const uint32_t now = services.GetTickCount();
   BenchmarkStatistics& stats = g_benchmark.statistics;
   if (g_benchmark.previousTick != 0) {
     ++stats.windowFrames;
@@ -150,25 +207,26 @@ void TickBenchmark() {
       if (stats.windowCount >= kFirstMeasuredWindow) {
         if (fps < g_benchmark.minimumFps) g_benchmark.minimumFps = fps;
         if (fps > g_benchmark.maximumFps) g_benchmark.maximumFps = fps;
+        // The average covers exactly the windows the minimum and maximum came from, so it
+        // always lies between them: whole measured windows, none of the warm-up's frames
+        // and no unfinished window at the end.
+        stats.totalSeconds += stats.windowMilliseconds / 1000.0;
+        stats.frameCount += stats.windowFrames;
       }
       stats.lastFps = fps;
       stats.windowMilliseconds = 0;
       stats.windowFrames = 0;
       if (stats.windowCount >= kFirstMeasuredWindow && !g_benchmark.loop) {
-        g_services->ShowFpsDisplay(FormatForUser(GetShellText(kFpsTextKey), stats.lastFps, g_benchmark.minimumFps,
+        services.ShowFpsDisplay(FormatForUser(GetShellText(kFpsTextKey), stats.lastFps, g_benchmark.minimumFps,
                                                  g_benchmark.maximumFps));
       }
-    }
-    if (stats.windowCount >= kFirstMeasuredWindow) {
-      stats.totalSeconds += delta / 1000.0;
-      ++stats.frameCount;
     }
   }
   g_benchmark.previousTick = now;
 }
 
 void CloseFpsDisplay() {
-  if (g_services != nullptr) g_services->CloseFpsDisplay();
+  Services().CloseFpsDisplay();
 }
 
 void FinishBenchmark() {
@@ -181,21 +239,22 @@ void FinishBenchmark() {
                                 {minimum, maximum, average});
   const std::string display = FormatForUser(GetShellText(kResultsTextKey), minimum, maximum, average);
   if (g_benchmark.run) {
-    if (g_services != nullptr) AppendQualitySettingsText(g_services->GetSettingsInUse(), &text);
-    WriteResultsFile(text);
+    AppendQualitySettingsText(Services().GetSettingsInUse(), &text);
+    std::string path;
+    if (WriteResultsFile(text, &path)) PrintResultsLine(path, minimum, maximum, average);
     g_benchmark.state = kBenchmarkOff;
-    if (g_services != nullptr) g_services->RequestQuitNow();
+    Services().RequestQuitNow();
   } else {
-    if (g_services != nullptr) g_services->QueueResultsNotification(display);
+    Services().QueueResultsNotification(display);
     g_benchmark.state = kBenchmarkOff;
   }
 }
 
 void ReturnFromBenchmarkResults() {
-  if (g_services == nullptr) return;
-  g_services->ResetProgression();
-  g_services->SetStartPointName("");
-  g_services->ReturnToMainMenu();
+  BenchmarkServices& services = Services();
+  services.ResetProgression();
+  services.SetStartPointName("");
+  services.ReturnToMainMenu();
 }
 
 void SetBenchmarkRun(bool flag) { g_benchmark.run = flag; }

@@ -4,7 +4,7 @@
 // statistics, the quality settings and (on request) the system report, then quits; from
 // the menu it shows the results in a notification instead.
 //
-//   zyn::SetBenchmarkServices(&services);   // the shell's, or a test's
+//   zyn::BenchmarkServicesSlot().Install(services);   // the shell's, or a test's scoped one
 //   zyn::StartBenchmark(true);              // game start with the benchmark flag
 //   zyn::TickBenchmark();                   // every in-game frame
 //   ... the level's end calls StartNextBenchmarkRun(false), which finishes the run
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/statics/Service.h"
 #include "game/shell/settings/GraphicsSettings.h"
 
 namespace zyn {
@@ -27,7 +28,9 @@ constexpr int16_t kBenchmarkMeasuring = 0;
 constexpr const char* kBenchmarkUnit = "oceanvista";
 constexpr const char* kBenchmarkStartPoint = "Brisens_Camp\\oceanvista_pc_benchmark";
 
-/// What the benchmark asks of the game around it.
+/// What the benchmark asks of the game around it. Until the game installs its own, there
+/// is no game around: a level always seems to be loading, so nothing is measured, and
+/// every request is dropped.
 class BenchmarkServices {
  public:
   virtual ~BenchmarkServices() = default;
@@ -69,8 +72,8 @@ struct BenchmarkStatistics {
   float lastFps;
 };
 
-/// Installs the services (null: none; the benchmark then does nothing outside itself).
-void SetBenchmarkServices(BenchmarkServices* services);
+/// The services in force.
+ServiceSlot<BenchmarkServices>& BenchmarkServicesSlot();
 
 void StartBenchmark(bool fromStartUp);
 void StartNextBenchmarkRun(bool fromStartUp);

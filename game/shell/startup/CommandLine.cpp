@@ -30,10 +30,12 @@ bool HasOption(const char* line, const char* option) { return strstr(line, optio
 void ReadBenchmarkIniPath(const char* line, char* path, size_t capacity) {
   if (capacity == 0) return;
   path[0] = '\0';
-  const char* option = strstr(line, kBenchmarkIniOption);
+  // Read before the line is lowered: paths here are case-sensitive.
+  const char* option = strcasestr(line, kBenchmarkIniOption);
   if (option == nullptr) return;
   const char* at = option + strlen(kBenchmarkIniOption);
-  const size_t leadLength = strspn(at, "\" \t");
+  // "-benchmarkini=path" is the spelling most tools use: the '=' separates as a blank does.
+  const size_t leadLength = strspn(at, "\" \t=");
   const bool quoted = memchr(at, '"', leadLength) != nullptr;
   at += leadLength;
   // A path needs the separating run: an option followed directly by a letter has none.

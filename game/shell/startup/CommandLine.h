@@ -23,8 +23,9 @@ constexpr const char* kNoBenchmarkIniPath = "no filename specified";
 void LowerCommandLine(char* line);
 /// True when the option occurs anywhere in the line.
 bool HasOption(const char* line, const char* option);
-/// Reads the path after "-benchmarkini" into path (cut to capacity): after the run of
-/// blanks, tabs and quotes that follows the option, up to the next quote when the run held
+/// Reads the path after "-benchmarkini" (any case) into path (cut to capacity), from the
+/// line as given, so the path keeps its case: after the run of blanks, tabs, '=' and
+/// quotes that follows the option, up to the next quote when the run held
 /// one, else up to the next blank or tab. An empty path becomes kNoBenchmarkIniPath.
 /// Without the option the path is empty.
 void ReadBenchmarkIniPath(const char* line, char* path, size_t capacity);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/render/DeviceManager.h"
+#include "engine/sound/SoundLayer.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/startup/ProcessValues.h"
 #include "game/shell/startup/ShellTexts.h"
@@ -37,6 +38,10 @@ void EmergencyExit() {
   // Each step on its own: a failure in one must not keep the next from running.
   try {
     ReleaseRenderers();
+  } catch (...) {
+  }
+  try {
+    GetSoundLayer().Shutdown();
   } catch (...) {
   }
   try {

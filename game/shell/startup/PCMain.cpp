@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,11 +11,11 @@
 #include "engine/core/jobs/JobSystem.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/time/Clock.h"
-#include "engine/file/DebugText.h"
 #include "engine/file/FileSystemHooks.h"
 #include "engine/file/FileSystemStack.h"
 #include "engine/file/Language.h"
 #include "engine/file/LocalizedText.h"
+#include "engine/render/DebugText.h"
 #include "engine/render/DeviceManager.h"
 #include "engine/resource/ResolveLoader.h"
 #include "game/shell/input/Input.h"
@@ -37,6 +38,7 @@
 #include "platform/system/InstanceActivation.h"
 #include "platform/system/InstanceLock.h"
 #include "platform/system/MessageBox.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/threads/Thread.h"
 #include "platform/window/SdlInput.h"
 #include "platform/window/SdlWindow.h"
@@ -119,7 +121,20 @@ int PCMain(char* commandLine) {
   ProcessValues& values = GetProcessValues();
   ReadVersionStrings();
   InstallCrashReport();
-  OpenLog();
+  platform::InstallTerminationSignals();  // before the window layer, which keeps handlers it finds
+  // The lock comes before the log: the log is replaced at each start, and a second start
+  // must not wipe the running game's.
+  platform::InstanceLock lock;
+  const platform::LockResult lockResult = lock.TryAcquire();
+  if (lockResult == platform::LockResult::Unavailable) {
+    fprintf(stderr, "Vallorn: can't check for another running instance: %s.\n", lock.Failure().c_str());
+    return kExitStartFailure;
+  }
+  const bool otherInstance = lockResult == platform::LockResult::HeldByOther;
+  if (!otherInstance && !OpenLog()) {
+    fprintf(stderr, "Vallorn: can't create the log file in the state folder (check XDG_STATE_HOME and HOME); "
+                    "running without one.\n");
+  }
   Log("Starting Vallorn %s", values.versionText);
   platform::StoreClient::Init();
   platform::StoreClient::SetOverlayListener(&OnGameOverlayActivated, nullptr);
@@ -136,9 +151,9 @@ int PCMain(char* commandLine) {
   SetDataRootHandler(&SetDataRoot);
   InstallResolveLanguageHook();  // language selection tells the section loader its masks
 
+  ReadBenchmarkIniPath(commandLine, values.benchmarkIniPath, sizeof(values.benchmarkIniPath));
   LowerCommandLine(commandLine);
   values.mainThreadId = platform::GetCurrentThreadId();
-  platform::InstanceLock lock;
 
   if (!platform::CheckParentalControls()) {
     ShowStartupMessage(kMessageParentalControls);
@@ -148,10 +163,18 @@ int PCMain(char* commandLine) {
   char folder[1024];
   Log("[Main] Current directory: %s", getcwd(folder, sizeof(folder)) != nullptr ? folder : "");
 
-  ReadBenchmarkIniPath(commandLine, values.benchmarkIniPath, sizeof(values.benchmarkIniPath));
   GraphicsSettings& settings = GetPCGameShell()->GetSettings();
+  bool benchmarkIniFailed = false;
   const bool settingsMissing = !LoadGraphicsSettings(platform::SettingsFile(platform::SettingsFile::DefaultPath()),
-                                                     kGraphicsSettingsKey, values.benchmarkIniPath, &settings);
+                                                     kGraphicsSettingsKey, values.benchmarkIniPath, &settings,
+                                                     &benchmarkIniFailed);
+  if (benchmarkIniFailed) {
+    // A benchmark asked for by a script must not turn into a game waiting for a player.
+    Log("[Main] The benchmark ini \"%s\" can't be read: not starting", values.benchmarkIniPath);
+    fprintf(stderr, "Vallorn: can't read the benchmark ini file \"%s\"; not starting.\n", values.benchmarkIniPath);
+    Teardown(&lock);
+    return kExitStartFailure;
+  }
   ApplyCommandLineSwitches(commandLine, &settings, &values);
 
   MountBaseFileSystems();
@@ -166,10 +189,15 @@ int PCMain(char* commandLine) {
   SetLanguages(GetDefaultLanguage(), voiceLanguage, textLanguage);
   LoadLocalizationTable();
 
-  if (!lock.Acquire()) {
+  if (otherInstance) {
     // Another instance holds the lock: it is asked to show its window; only when it cannot
-    // is the player told.
-    if (!platform::ActivateRunningInstance(kActivationWaitMs)) ShowStartupMessage(kMessageOtherInstance);
+    // is the player told with the message box. Standard error always says why this ends.
+    if (platform::ActivateRunningInstance(kActivationWaitMs)) {
+      fprintf(stderr, "Vallorn: another instance is running (it holds \"%s\"); its window was brought to the front.\n",
+              lock.Path().c_str());
+    } else {
+      ShowStartupMessage(kMessageOtherInstance);
+    }
     Teardown(&lock);
     return kExitOtherInstance;
   }

@@ -17,6 +17,9 @@ namespace zyn {
 constexpr int kExitNormal = 0;
 constexpr int kExitOtherInstance = 1;
 constexpr int kExitParentalControls = -1;
+/// The start-up could not go on: the single-instance lock or a named benchmark ini is
+/// unusable (standard error says which).
+constexpr int kExitStartFailure = 2;
 
 /// Start-up message ids (localized texts; text 0 is every message's caption).
 enum StartupMessage : int32_t {
@@ -31,8 +34,8 @@ enum StartupMessage : int32_t {
 };
 
 /// Runs the start-up, the main loop and the teardown; lower-cases the line in place.
-/// Returns 0, 1 (another instance runs) or -1 (parental controls deny the game); a
-/// benchmark whose results could not be written returns 1.
+/// Returns 0, 1 (another instance runs), 2 (kExitStartFailure) or -1 (parental controls
+/// deny the game); a benchmark whose results could not be written returns 1.
 int PCMain(char* commandLine);
 /// The arguments after the program's name joined by blanks, those holding a blank quoted.
 std::string JoinCommandLine(int argc, char** argv);

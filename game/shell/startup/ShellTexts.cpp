@@ -10,7 +10,7 @@ struct BuiltInText {
   int32_t key;
   const char* text;
 };
-constexpr BuiltInText kBuiltInTexts[] = {
+constexpr BuiltInText kBuiltInShellTexts[] = {
     {0, "Vallorn"},
     {1, "Details"},
     {2, "Vallorn has encountered a problem and needs to close."},
@@ -42,7 +42,7 @@ constexpr BuiltInText kBuiltInTexts[] = {
 std::string GetShellText(int32_t key) {
   const char* text = GetLocalizedStringForDisplay(key);
   if (strcmp(text, kOutOfTableRangeText) != 0 && strcmp(text, kInvalidStringIdText) != 0) return text;
-  for (const BuiltInText& entry : kBuiltInTexts) {
+  for (const BuiltInText& entry : kBuiltInShellTexts) {
     if (entry.key == key) return entry.text;
   }
   return "";

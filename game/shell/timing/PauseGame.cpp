@@ -21,8 +21,7 @@ namespace {
 constexpr float kPauseSoundStep = 0.0001f;
 
 bool IsNetworkOffline() {
-  NetManager* net = NetManager::GetInstance();
-  return net == nullptr || net->IsOffline();
+  return NetManager::GetInstance().IsOffline();
 }
 
 // The profile's vibration option; a profile without its option record counts as on, and
@@ -51,26 +50,24 @@ void PauseGame(bool keepMenuClosed, uint32_t soundArgument) {
   GetTimeScaleManager().SetChannel(hold);
 
   if (!keepMenuClosed) {
-    if (MenuManager* menus = GetMenuManager()) {
-      menus->OpenPopup(kPausePopup);
-      menus->CloseHintPanel();
-    }
+    MenuManager& menus = GetMenuManager();
+    menus.OpenPopup(kPausePopup);
+    menus.CloseHintPanel();
   }
   Input::PushSnapshot();
-  if (ScriptManager* scripts = GetScriptManager()) scripts->PauseAll();
+  GetScriptManager().PauseAll();
 }
 
 void ResumeGame(uint32_t soundArgument) {
   GameFlowState& flow = GetGameFlowState();
   if (flow.worldState == kWorldPausedOrLoading || flow.worldState == kWorldRoundEnded) {
-    UiMenuStateManager* menuStates = GetUiMenuStateManager();
-    bool pauseMenuUp = menuStates != nullptr && menuStates->IsOnStack(kMenuStatePause);
+    bool pauseMenuUp = GetUiMenuStateManager().IsOnStack(kMenuStatePause);
     if ((pauseMenuUp || !IsNetworkOffline()) && flow.worldState == kWorldRoundEnded && !IsCinematicActive())
       Input::ResetActionTypeStates();
-    if (MenuManager* menus = GetMenuManager()) menus->ClosePausePopup();
+    GetMenuManager().ClosePausePopup();
     GetSoundLayer().Resume(soundArgument);
   }
-  if (ScriptManager* scripts = GetScriptManager()) scripts->ResumeAll();
+  GetScriptManager().ResumeAll();
 
   GetTimeScaleManager().ResetChannel(kTimeScalePauseChannel);
   flow.flagsB &= ~kFlagsBPausedTiming;

@@ -58,16 +58,14 @@ void MainTracker::RequestPlayerPreload() { static_cast<StateLoadLevel*>(states[k
 
 void MainTracker::Update() {
   AdvanceFrameNumber();
-  NetManager* net = NetManager::GetInstance();
-  if (net != nullptr) net->PreUpdate();
+  NetManager& net = NetManager::GetInstance();
+  net.PreUpdate();
   if (states[currentState] != nullptr) states[currentState]->Update();
   if (currentState == kNone || currentState == kLoadLevel || currentState == kLoadWaitOnInput) {
-    if (MenuManager* menus = GetMenuManager()) menus->IdleStep();
+    GetMenuManager().IdleStep();
   }
-  if (net != nullptr) {
-    net->PostUpdate();
-    net->Update();
-  }
+  net.PostUpdate();
+  net.Update();
   if (deferredReturn.pending) {
     deferredReturn.pending = 0;
     ReturnToMainMenu(deferredReturn.reason, deferredReturn.argument);
@@ -77,21 +75,20 @@ void MainTracker::Update() {
 
 void MainTracker::ReturnToMainMenu(int32_t reason, int32_t argument) {
   if (currentState == kMainMenu) return;
-  MovieLayer* movies = GetMovieLayer();
-  if (movies != nullptr && movies->IsPlaying()) {
+  MovieLayer& movies = GetMovieLayer();
+  if (movies.IsPlaying()) {
     deferredReturn = {1, reason, argument};
-    movies->RequestStop();
+    movies.RequestStop();
     return;
   }
   Input::ResetActionTypeStates();  // the one local player's input device
   StateMainMenu* mainMenu = static_cast<StateMainMenu*>(states[kMainMenu]);
   if (mainMenu->entryReason == 0) mainMenu->entryReason = reason;
 
-  NetManager* net = NetManager::GetInstance();
-  if (net != nullptr && net->IsHostOrClient() && reason != 8) {
+  if (IsNetSessionActive() && reason != 8) {
     switch (currentState) {
       case kLoadLevel:
-        net->RequestLeave();
+        NetManager::GetInstance().RequestLeave();
         sessionLost = 1;
         return;
       case kPlayGame:
@@ -105,7 +102,7 @@ void MainTracker::ReturnToMainMenu(int32_t reason, int32_t argument) {
         break;
     }
   }
-  bool offline = net == nullptr || net->IsOffline();
+  bool offline = NetManager::GetInstance().IsOffline();
   if (offline && reason == 6) {
     if (IsBenchmarkActive()) SetBenchmarkState(kBenchmarkOff);
     SaveLoad* saveLoad = GetSaveLoad();

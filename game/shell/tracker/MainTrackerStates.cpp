@@ -32,35 +32,27 @@ CallbackStatic1P<void, unsigned int> g_loadHold([](unsigned int) {});
 CallbackStatic1P<void, unsigned int> g_roundEndRequest([](unsigned int) {});
 
 void PushMenu(int32_t id) {
-  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->PushState(id, 0.0f);
+  GetUiMenuStateManager().PushState(id, 0.0f);
 }
 
 void UpdateMenus() {
-  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->Update();
+  GetUiMenuStateManager().Update();
 }
 
 // Leaves every menu state (pending id 254) and lets the manager apply it.
-void ExitAllMenusAndUpdate() {
-  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->ExitAllAndUpdate();
-}
+void ExitAllMenusAndUpdate() { ExitAllMenuStatesAndUpdate(); }
 
 void SetHudMode(int32_t mode) {
-  if (MenuManager* menus = GetMenuManager()) menus->SetHudMode(mode);
+  GetMenuManager().SetHudMode(mode);
 }
 
 void CloseHud() {
-  if (MenuManager* menus = GetMenuManager()) menus->CloseHud();
+  GetMenuManager().CloseHud();
 }
 
-bool IsOffline() {
-  NetManager* net = NetManager::GetInstance();
-  return net == nullptr || net->IsOffline();
-}
+bool IsOffline() { return NetManager::GetInstance().IsOffline(); }
 
-uint16_t SessionState() {
-  NetManager* net = NetManager::GetInstance();
-  return net != nullptr ? net->SessionState() : 0;
-}
+uint16_t SessionState() { return NetManager::GetInstance().SessionState(); }
 
 // The level frame of PlayGame, MainMenu and EndNetRound: the pending level change, or
 // the in-game frame.
@@ -103,7 +95,7 @@ void StatePlayGame::Enter(int32_t, int32_t) {
 void StatePlayGame::Update() {
   GetGameNotifier().PumpStorageAndTasks();
   if (owner_.leaveRequested) {
-    bool toLeave = NetManager::GetInstance() != nullptr && SessionState() == 9;
+    bool toLeave = SessionState() == 9;
     owner_.SetState(toLeave ? MainTracker::kLeaveNetGame : MainTracker::kMainMenu);
     return;
   }
@@ -136,7 +128,7 @@ void StateLoadLevel::Update() { LoadPendingLevel(GetGameFlowState()); }
 void StateMainMenu::Enter(int32_t oldState, int32_t) {
   UpdateFrameTiming();
   if (entryReason == 1) {
-    if (MenuManager* menus = GetMenuManager()) menus->QueueResource(kLegalMenusResource);
+    GetMenuManager().QueueResource(kLegalMenusResource);
     if (FileSystem* files = GetFileSystem()) files->Sync();  // the legal screens are read before they show
     PushMenu(kMenuStateLegal);
     UpdateMenus();
@@ -149,8 +141,7 @@ void StateMainMenu::Enter(int32_t oldState, int32_t) {
     GetSoundLayer().StopLevelSounds();
     DrawPlainFrame();
     ReleaseGameModeData();
-    NetManager* net = NetManager::GetInstance();
-    SelectFrontEndGameMode(net != nullptr && net->IsHostOrClient() ? net->SessionGameMode() : 0);
+    SelectFrontEndGameMode(IsNetSessionActive() ? NetManager::GetInstance().SessionGameMode() : 0);
     ResumePausedWorld();
     RunLevelChange(owner_, GetGameFlowState(), true);
   }
@@ -172,9 +163,8 @@ void StateMainMenu::StartFrontEndLevel() {
   EndLoadingScreen();
   levelStarted = 1;
   CopyCurrentUnitToNextLevel();
-  if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->ExitAllStates();
-  UserManagerPC* users = UserManagerPC::GetInstance();
-  if (users == nullptr || users->activeUser == 0xFF) entryReason = 4;
+  GetUiMenuStateManager().ExitAllStates();
+  if (UserManagerPC::GetInstance().ActiveUser() == kNoActiveUser) entryReason = 4;
 }
 
 void StateMainMenu::PushEntryMenus() {
@@ -218,7 +208,7 @@ void StateMainMenu::Update() {
   RunLevelFrame();
   GetGameNotifier().PumpStorageAndTasks();
   if (owner_.leaveRequested) {
-    if (UiMenuStateManager* menus = GetUiMenuStateManager()) menus->pendingIndex = kMenuPendingExitAll;
+    GetUiMenuStateManager().RequestExitAll();
     ReleaseGameModeData();
     RequestLevelLoad(GetPCGameShell()->GetCurrentUnitName(), GetGameFlowState(), kLevelChangeLoad, true);
   }
@@ -229,10 +219,10 @@ void StateMainMenu::Exit(int32_t, int32_t) {
     ReleaseFrontEndObject();
   else
     ReleasePlayerObject();
-  if (UiMenuStateManager* menus = GetUiMenuStateManager(); menus != nullptr && !menus->CloseState(kMenuStateCharacterProfile))
-    menus->CloseState(kMenuStateCharacterSelection);
+  UiMenuStateManager& menus = GetUiMenuStateManager();
+  if (!menus.CloseState(kMenuStateCharacterProfile)) menus.CloseState(kMenuStateCharacterSelection);
   ExitAllMenusAndUpdate();
-  if (MenuManager* menus = GetMenuManager()) menus->FrontEndClosed();
+  GetMenuManager().FrontEndClosed();
   SetHudMode(-1);
   CompactGameMemory();
   CompactGameMemory();
@@ -255,7 +245,7 @@ void StateCreateNetGame::Enter(int32_t, int32_t) {
   parameters.settings[0] = 1;
   parameters.settings[1] = 1;
   parameters.mapId = 0;  // the game modes' map of the start unit: none without game-flow data
-  if (NetManager* net = NetManager::GetInstance()) net->CreateSession(parameters);
+  NetManager::GetInstance().CreateSession(parameters);
 }
 
 void StateCreateNetGame::Update() { DrawPlainFrame(); }
@@ -270,10 +260,10 @@ bool StateJoinNetGame::AskToJoin(NetManager& net) {
 }
 
 void StateJoinNetGame::Enter(int32_t, int32_t) {
-  if (MenuManager* menus = GetMenuManager()) menus->OpenPopup(kJoinPopup);
+  GetMenuManager().OpenPopup(kJoinPopup);
   joining = 1;
-  NetManager* net = NetManager::GetInstance();
-  if (net != nullptr) net->ResetSearch();
+  NetManager& net = NetManager::GetInstance();
+  net.ResetSearch();
   search_ = SessionParameters();
   search_.gameMode = 3;
   PCGameShell* shell = GetPCGameShell();
@@ -283,21 +273,21 @@ void StateJoinNetGame::Enter(int32_t, int32_t) {
     search_.searchKind = 2;
   }
   joinStartTimeMs = GetTimeMs();
-  if (net == nullptr || !AskToJoin(*net)) owner_.SetState(MainTracker::kLoadLevel);  // the load decides
+  if (!AskToJoin(net)) owner_.SetState(MainTracker::kLoadLevel);  // the load decides
 }
 
 void StateJoinNetGame::Update() {
   uint64_t now = GetTimeMs();
   if (joining && (now < joinStartTimeMs || now - joinStartTimeMs > kRetryMs)) {
     joinStartTimeMs = now;  // no limit on retries
-    if (NetManager* net = NetManager::GetInstance()) AskToJoin(*net);
+    AskToJoin(NetManager::GetInstance());
   }
   DrawPlainFrame();
 }
 
 void StateJoinNetGame::Exit(int32_t, int32_t) {
   joining = 0;
-  if (MenuManager* menus = GetMenuManager()) menus->ClosePopup(kJoinPopup);
+  GetMenuManager().ClosePopup(kJoinPopup);
 }
 
 // ---- LeaveNetGame
@@ -307,10 +297,9 @@ void StateLeaveNetGame::Enter(int32_t, int32_t) {
   CloseHud();
   ExitAllMenusAndUpdate();
   sessionCallback_ = new Callback2P<StateLeaveNetGame, void, uint32_t, void*>(this, &StateLeaveNetGame::OnSessionEvent);
-  if (NetManager* net = NetManager::GetInstance()) {
-    net->AddSessionListener(kSessionEventLeft, sessionCallback_);
-    net->RequestLeave();
-  }
+  NetManager& net = NetManager::GetInstance();
+  net.AddSessionListener(kSessionEventLeft, sessionCallback_);
+  net.RequestLeave();
   left = IsOffline() ? 1 : 0;
   BeginLoadingScreen(GetGameFlowState().nextLevelName);
 }
@@ -338,7 +327,7 @@ void StateLeaveNetGame::Exit(int32_t, int32_t) {
   ReleaseGameModeData();
   GetWorldFlags().inSession = 0;
   EndLoadingScreen();
-  if (NetManager* net = NetManager::GetInstance()) net->RemoveSessionListener(sessionCallback_);
+  NetManager::GetInstance().RemoveSessionListener(sessionCallback_);
   delete sessionCallback_;
   sessionCallback_ = nullptr;
 }
@@ -358,7 +347,7 @@ void StateEndNetRound::Enter(int32_t, int32_t) {
   Input::DisableAllActionTypes();
   Input::SetActionTypeState(17, -1, false);
   Input::DisableActionTypeOne();
-  if (MenuManager* menus = GetMenuManager()) menus->RoundEnded(&endOfRound_);
+  GetMenuManager().RoundEnded(&endOfRound_);
 }
 
 void StateEndNetRound::Update() {
@@ -372,22 +361,21 @@ void StateEndNetRound::Update() {
 
 void StateEndNetRound::Exit(int32_t, int32_t) {
   if (PauseManager* pause = GetPauseManager()) pause->RemoveRequest(&g_roundEndRequest);
-  if (MenuManager* menus = GetMenuManager()) menus->RoundScreensClosed();
+  GetMenuManager().RoundScreensClosed();
   GetFlashManager().SetLayerState(1, 0, 1);
   Input::RestoreActionTypeStates();
 }
 
 void StateEndNetRound::OnRoundEnd() {
-  NetManager* net = NetManager::GetInstance();
-  const int32_t mode = net != nullptr ? net->SessionGameMode() : 0;
+  const int32_t mode = NetManager::GetInstance().SessionGameMode();
   PushMenu(ChooseEndOfRoundScreen(GlobalGameFlow::FindEntry(static_cast<uint32_t>(mode)), NetGameTimer::GetInstance()));
 }
 
-int32_t ChooseEndOfRoundScreen(const GameModeEntry* entry, const NetGameTimer* timer) {
+int32_t ChooseEndOfRoundScreen(const GameModeEntry* entry, const NetGameTimer& timer) {
   if (entry == nullptr) return -1;
   if (entry->endScreenA == kNoEndOfRoundScreen) return entry->endScreenB;
-  // Without a timer there is no time left to hold against the limit: screen A.
-  const bool belowLimit = timer != nullptr && timer->GetRemainingSeconds() < static_cast<float>(entry->roundTimeLimit);
+  // An untimed round never falls below the limit: screen A.
+  const bool belowLimit = timer.GetRemainingSeconds() < static_cast<float>(entry->roundTimeLimit);
   if (entry->endScreenB != kNoEndOfRoundScreen && belowLimit) return entry->endScreenB;
   return entry->endScreenA;
 }

@@ -116,7 +116,7 @@ inline constexpr uint16_t kNoEndOfRoundScreen = 0xFFFF;
 
 /// The menu state the end of a round shows: screen A, or B when A is none or when B is set
 /// and the timer's seconds left are below the mode's time limit; -1 without an entry.
-int32_t ChooseEndOfRoundScreen(const GameModeEntry* entry, const NetGameTimer* timer);
+int32_t ChooseEndOfRoundScreen(const GameModeEntry* entry, const NetGameTimer& timer);
 
 /// Waits for a network game behind the loading screen.
 class StateWaitForGame final : public MainTracker::StateBase {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/camera/CameraSystem.h"
 #include "engine/core/text/Utf16.h"
 #include "engine/render/DeviceManager.h"
 #include "game/shell/input/Input.h"
@@ -14,7 +15,9 @@
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/window/TypedText.h"
 #include "game/shell/window/WindowGeometry.h"
+#include "game/ui/MenuLayer.h"
 #include "platform/system/InstanceActivation.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/window/SdlInput.h"
 
 namespace zyn {
@@ -44,6 +47,7 @@ struct WindowState {
   bool overlayShown = false;
   MonitorInfo monitors[platform::kMaxMonitors] = {};
   size_t monitorCount = 0;
+  platform::Rect lastClient = {};  // the client size the last resize left
 };
 WindowState g_window;
 // Kept apart from the window state: it outlives the window (a failed device destroys it).
@@ -139,7 +143,8 @@ void OnMove() {
         settings->d3d11AdapterId = a;
         settings->d3d11OutputId = output;
       } else {
-        if (o != 0 || a == settings->adapterId) return;
+        // Direct3D 9 names adapters only: any output of the adapter is its monitor.
+        if (a == settings->adapterId) return;
         settings->adapterId = a;
       }
       SaveSettings();
@@ -148,6 +153,28 @@ void OnMove() {
       return;
     }
   }
+}
+
+// A window the user resizes keeps to 16:9 or 4:3 when near one: the window layer reports a
+// finished size, so the edge is the one whose side changed (both: the bottom-right corner).
+void SnapResizedWindow() {
+  const GraphicsSettings* settings = Settings();
+  if (settings == nullptr || settings->fullscreen || IsWindowFrameless()) return;
+  if (platform::GetWindowShowState(g_window.window) != platform::ShowState::Normal) return;
+  const platform::Rect client = platform::GetWindowClientRect(g_window.window);
+  const bool widthChanged = client.Width() != g_window.lastClient.Width();
+  const bool heightChanged = client.Height() != g_window.lastClient.Height();
+  g_window.lastClient = client;
+  if (!widthChanged && !heightChanged) return;
+  const SizingEdge edge = widthChanged && heightChanged ? SizingEdge::BottomRight
+                          : widthChanged                ? SizingEdge::Right
+                                                        : SizingEdge::Bottom;
+  PlacementRect rect = WithFrame(client);
+  SnapSizingRect(edge, &rect, platform::GetWindowFrame());
+  const platform::Rect snapped = WithoutFrame(rect);
+  if (snapped == client) return;
+  g_window.lastClient = snapped;
+  platform::SetWindowClientRect(g_window.window, snapped);
 }
 
 void OnSize(uint64_t wParam, int64_t lParam) {
@@ -255,6 +282,8 @@ void OnWindowEvent(const platform::WindowEvent& event) {
       return;
     }
     case Kind::Resized:
+      SnapResizedWindow();
+      [[fallthrough]];
     case Kind::Maximized:
     case Kind::Restored: {
       const platform::Rect client = platform::GetWindowClientRect(g_window.window);
@@ -276,8 +305,11 @@ void OnWindowEvent(const platform::WindowEvent& event) {
       g_window.nonClientActive = active;
       RefreshCursorState();
       const GraphicsSettings* settings = Settings();
-      if (settings != nullptr && settings->IsExclusiveFullscreen()) {
-        platform::SetWindowShowState(g_window.window, active ? platform::ShowState::Normal : platform::ShowState::Minimized);
+      if (settings != nullptr && settings->IsExclusiveFullscreen() && GetRendererKind() == RendererKind::D3D11) {
+        // The output is the swap chain's only while the game is in front.
+        if (active) platform::SetWindowShowState(g_window.window, platform::ShowState::Normal);
+        if (DeviceManager* manager = GetDeviceManager()) manager->SetSwapChainFullscreen(active);
+        if (!active) platform::SetWindowShowState(g_window.window, platform::ShowState::Minimized);
       }
       return;
     }
@@ -306,6 +338,8 @@ bool PumpWindowMessages() {
   RawDeviceSink sink;
   platform::PumpSdlInput(&sink);
   g_activation.Serve(&RaiseForSecondStart, nullptr);
+  // SIGTERM or SIGINT ends the game as a quit message does; the exit says which came.
+  if (platform::TakeTerminationRequest()) PostQuit();
 
   std::vector<QueuedMessage> drained;
   drained.swap(g_window.queue);
@@ -329,15 +363,19 @@ void HandleWindowMessage(WindowMessage message, uint64_t wParam, int64_t lParam,
         Input::Resume();
       }
       return;
-    case WindowMessage::Close:
+    case WindowMessage::Close: {
+      // The menus may ask the player first; only when they do not take over does it quit now.
+      if (GetMenuManager().AskQuitToWindows()) return;
       if (PCGameShell* shell = GetPCGameShell()) shell->RequestQuitNow();
       return;
+    }
     case WindowMessage::Char: PushTypedCharacter(static_cast<char16_t>(wParam), static_cast<uint32_t>(lParam & 0xF)); return;
     case WindowMessage::SysKeyDown:
       if (wParam == kKeyEnter && (lParam & (1 << 29)) != 0 && g_window.altEnterAllowed && settings != nullptr) {
         settings->fullscreen = !settings->fullscreen;
         ApplyDisplaySettings();
         SaveSettings();
+        GetMenuManager().RefreshGraphicsOptionItems();
       }
       return;
     case WindowMessage::ExitSizeMove:
@@ -386,6 +424,7 @@ void ApplyWindowMode() {
                                              ? platform::ShowState::Maximized
                                              : platform::ShowState::Normal);
   }
+  g_window.lastClient = platform::GetWindowClientRect(window);
   RequestCursorRefresh();
 }
 
@@ -426,8 +465,8 @@ void RefreshCursorState() {
   bool show = true;
   bool confine = false;
   if (front && g_window.cursorCapture) {
-    // Mode 0 shows the cursor only where the camera asks for it; no camera asks yet.
-    show = false;
+    // The free mode shows the cursor only while the camera asks for it.
+    show = g_window.cursorMode == kCursorModeFree && GetCameraSystem().IsCursorVisible();
     confine = g_window.cursorMode == kCursorModeConfined;
   }
   platform::ShowCursor(show);

@@ -1,6 +1,7 @@
 #include "game/shell/window/WindowGeometry.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -11,6 +12,10 @@ constexpr float kRatio4x3 = 1.3333334f;
 constexpr float kNearRatio = 0.145f;
 
 bool Near(float ratio, float target) { return std::fabs(ratio - target) <= kNearRatio; }
+
+int32_t ClampToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 }  // namespace
 
 void SnapSizingRect(SizingEdge edge, PlacementRect* rect, const platform::WindowFrame& frame) {
@@ -57,15 +62,19 @@ bool ClampPlacementToArea(WindowPlacement* placement, const platform::Rect& area
   PlacementRect& rect = placement->normal;
   if (rect.left > rect.right) std::swap(rect.left, rect.right);
   if (rect.top > rect.bottom) std::swap(rect.top, rect.bottom);
+  // A stored placement may span the whole 32-bit range: sizes and moves are worked out in
+  // 64 bits and the results clamped back.
   if (rect.left < area.left || rect.left >= area.right) {
-    const int32_t width = rect.right - rect.left;
-    rect.left = rect.left < area.left ? area.left : std::max(area.left, area.right - width);
-    rect.right = rect.left + width;
+    const int64_t width = int64_t{rect.right} - rect.left;
+    const int64_t left = rect.left < area.left ? area.left : std::max<int64_t>(area.left, area.right - width);
+    rect.left = ClampToInt32(left);
+    rect.right = ClampToInt32(left + width);
   }
   if (rect.top < area.top || rect.top >= area.bottom) {
-    const int32_t height = rect.bottom - rect.top;
-    rect.top = rect.top < area.top ? area.top : std::max(area.top, area.bottom - height);
-    rect.bottom = rect.top + height;
+    const int64_t height = int64_t{rect.bottom} - rect.top;
+    const int64_t top = rect.top < area.top ? area.top : std::max<int64_t>(area.top, area.bottom - height);
+    rect.top = ClampToInt32(top);
+    rect.bottom = ClampToInt32(top + height);
   }
   if (rect.right > area.right) rect.right = area.right;
   if (rect.bottom > area.bottom) rect.bottom = area.bottom;

@@ -124,19 +124,7 @@ TEST_F(GameData, ALanguageChangeWhileAReadWaitsForItsReceiverStillOpensTheArchiv
   contents.files.push_back({.path = "pc-w\\bulk.bin", .bytes = bulk});
   ASSERT_TRUE(packer::WriteVerodArchive(folder.Path(), contents));
   Mount();
-  // The caller owns an archive it mounts: this one goes before the stack is shut down, so
-  // that no later language change reaches it.
-  struct OwnedArchive {
-    ~OwnedArchive() {
-      if (archive == nullptr) return;
-      LockFileSystem();
-      GetBaseFileSystem()->Unmount(archive);
-      UnlockFileSystem();
-      delete archive;
-    }
-    ArchiveFileSystemBase* archive;
-  } bulkArchive{MountArchive("BULK.000.verod", false)};
-  ASSERT_NE(bulkArchive.archive, nullptr);
+  ASSERT_NE(MountArchive("BULK.000.verod", false), nullptr);
   PushThreadedFileSystem();
   // The receiver refuses its bytes, so the staging buffer fills and the read waits.
   test::RecordingReceiver receiver;

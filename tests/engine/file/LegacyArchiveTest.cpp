@@ -54,6 +54,27 @@ TEST(LegacyArchiveTest, ReadsBothHeaderForms) {
   }
 }
 
+TEST(LegacyArchiveTest, EmptyEntryReadsAsEmpty) {
+  DiskFolder disk;
+  packer::LegacyArchiveContents contents = ThreeFiles(true);
+  contents.files.push_back({.path = "pc-w\\empty.bin", .bytes = {}});
+  ASSERT_TRUE(packer::WriteLegacyArchive(disk.folder.Path(), contents));
+  ArchiveFileSystem archive(&disk.native);
+  ASSERT_TRUE(archive.OpenArchive("BIGFILE.000"));
+  EXPECT_TRUE(archive.FileExists("pc-w\\empty.bin"));
+  EXPECT_TRUE(ReadAll(archive, "pc-w\\empty.bin").empty());
+  File* file = archive.OpenFile("pc-w\\empty.bin");
+  ASSERT_NE(file, nullptr);
+  test::RecordingReceiver receiver;
+  FileRequest* request = file->RequestRead(&receiver, "pc-w\\empty.bin", 0);
+  request->Submit(3);
+  archive.WaitForRequest(request);
+  request->Release();
+  EXPECT_TRUE(receiver.bytes.empty());
+  delete file;
+  EXPECT_EQ(ReadAll(archive, "pc-w\\a.bin"), PatternBytes(3000, 1));
+}
+
 TEST(LegacyArchiveTest, PositionsPastTwoGibibytesLieInLaterSparseParts) {
   EXPECT_EQ((LegacyEntry{0, 0x00100000, 0, 0}.Part()), 1u);
   EXPECT_EQ((LegacyEntry{0, 0x00100000, 0, 0}.OffsetInPart()), 1048576u);

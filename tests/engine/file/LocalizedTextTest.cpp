@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 
-#include "engine/cinematic/ArabicToBaseLetters.h"
+#include "engine/core/text/ArabicToBaseLetters.h"
 #include "engine/file/ArabicText.h"
 #include "engine/file/FileSystemStack.h"
 #include "engine/file/Language.h"
@@ -264,6 +266,18 @@ TEST(LocalsTableTest, CountsAndOffsetsAreCheckedAgainstTheSize) {
   EXPECT_STREQ(table.strings[1], "ERROR OUT OF TABLE RANGE");
   EXPECT_EQ(LocalsKeyEntry(table, 0), 1);
   FreeLocalsTable(&table);
+  // The offset of the file's size is the terminator after it: the empty string. One past
+  // it is out of range.
+  const struct {
+    uint32_t offset;
+    const char* text;
+  } ends[] = {{size, ""}, {size + 1, "ERROR OUT OF TABLE RANGE"}, {size - 1, ""}};
+  for (const auto& end : ends) {
+    memcpy(&bytes[12 + 8 + 4], &end.offset, 4);
+    ASSERT_TRUE(ParseLocalsTable(bytes.data(), size, &table));
+    EXPECT_STREQ(table.strings[1], end.text) << end.offset;
+    FreeLocalsTable(&table);
+  }
 }
 
 // Mounts a data set whose only string table is `locals` (english) and selects `language`.
@@ -301,6 +315,21 @@ TEST(LanguageSettingsTest, ValuesRoundTripAndReadMinusOneWhenAbsent) {
   EXPECT_STREQ(GetLanguageName(13), "arabic");
   EXPECT_STREQ(GetLanguageName(-1), "default");
   EXPECT_EQ(GetLanguageName(16), nullptr);
+}
+
+// The file is the user's to edit: a stored number that names no language reads as the
+// default rather than reaching the language selection.
+TEST(LanguageSettingsTest, StoredNumbersThatNameNoLanguageReadAsTheDefault) {
+  test::TempFolder folder;
+  ::test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+  for (const int32_t stored : {kLanguageCount, 1000, -2, INT32_MIN}) {
+    WriteTextLanguageSetting(stored);
+    WriteJapaneseVoiceSetting(stored);
+    EXPECT_EQ(ReadTextLanguageSetting(), -1) << stored;
+    EXPECT_EQ(ReadJapaneseVoiceSetting(), -1) << stored;
+  }
+  WriteTextLanguageSetting(kLanguageCount - 1);
+  EXPECT_EQ(ReadTextLanguageSetting(), kLanguageCount - 1);
 }
 
 }  // namespace

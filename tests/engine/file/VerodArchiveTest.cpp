@@ -136,6 +136,31 @@ TEST(VerodArchiveTest, OnePartArchiveNeedsNoFurtherParts) {
   EXPECT_EQ(ReadAll(archive, "a"), PatternBytes(10));
 }
 
+// An entry of size 0 exists, has size 0, opens and reads as empty: the read does not run
+// on into the part file behind its offset.
+TEST(VerodArchiveTest, EmptyEntryReadsAsEmpty) {
+  DiskFolder disk;
+  packer::VerodArchiveContents contents{.baseName = "E.000", .headerName = "e", .archiveId = 1, .partCount = 1, .files = {}};
+  contents.files.push_back({.path = "empty", .bytes = {}});
+  contents.files.push_back({.path = "full", .bytes = PatternBytes(3000)});
+  ASSERT_TRUE(packer::WriteVerodArchive(disk.folder.Path(), contents));
+  VerodArchiveFileSystem archive(&disk.native);
+  ASSERT_TRUE(archive.OpenArchive("E.000"));
+  EXPECT_TRUE(archive.FileExists("empty"));
+  EXPECT_EQ(archive.GetFileSize("empty"), 0u);
+  EXPECT_TRUE(ReadAll(archive, "empty").empty());
+  File* file = archive.OpenFile("empty");
+  ASSERT_NE(file, nullptr);
+  test::RecordingReceiver receiver;
+  FileRequest* request = file->RequestRead(&receiver, nullptr, 0);
+  request->Submit(3);
+  archive.WaitForRequest(request);
+  request->Release();
+  EXPECT_TRUE(receiver.bytes.empty());
+  delete file;
+  EXPECT_EQ(ReadAll(archive, "full"), PatternBytes(3000));
+}
+
 // Header field offsets for the broken-archive cases.
 constexpr size_t kVersionAt = 4, kPartCountAt = 8, kEntryCountAt = 12, kIdAt = 16, kNameAt = 20, kTableAt = 52;
 

@@ -2,8 +2,8 @@
 // construction makes of the relocated data, uses and holds, and the named-object entries.
 #include <algorithm>
 
-#include "engine/anim/AnimationTable.h"
 #include "engine/instance/AccessoryEntry.h"
+#include "engine/resource/AnimationTable.h"
 #include "tests/engine/instance/ObjectTestSupport.h"
 
 namespace zyn::test {
@@ -44,10 +44,8 @@ class ObjectSectionTest : public ObjectTest {
   ObjectSectionTest() {
     AddObjectList("4\n1,crate\n2,GeneralBank\n3,player\n4,lamp\n");
     ReadObjectList();
-    SetObjectDataListener(&listener);
   }
   ~ObjectSectionTest() override {
-    SetObjectDataListener(nullptr);
     SetGlobalBoneTable(nullptr);
     SetDefaultObjectModel(nullptr);
   }
@@ -71,6 +69,7 @@ class ObjectSectionTest : public ObjectTest {
   }
 
   RecordingObjectListener listener;
+  ScopedService<ObjectDataListener> useListener{ObjectDataListenerSlot(), listener};
 };
 
 TEST_F(ObjectSectionTest, ConstructionBuildsTheObjectFromItsDescription) {

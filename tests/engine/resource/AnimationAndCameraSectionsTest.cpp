@@ -1,8 +1,8 @@
 // Animation sections in the animation table, and camera resources dropped by the camera
 // system when their design data is released.
 #include "engine/anim/AnimationSection.h"
-#include "engine/anim/AnimationTable.h"
 #include "engine/camera/CameraSystem.h"
+#include "engine/resource/AnimationTable.h"
 #include "engine/resource/DTPDataSection.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
 

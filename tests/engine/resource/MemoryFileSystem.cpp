@@ -15,7 +15,14 @@ class MemoryFileSystem::Request final : public FileRequest {
     if (--references == 0) delete this;
   }
   void SetExtraWord(uint32_t) override {}
-  void SetSize(uint32_t bytes) override { size = bytes; }
+  void SetSize(uint32_t bytes) override {
+    size = bytes;
+    empty = false;
+  }
+  void SetEmpty() override {
+    size = 0;
+    empty = true;
+  }
   void SetChunkSize(uint32_t) override {}
   FileRequestState GetState() override { return state; }
   void Submit(int priorityClass) override {
@@ -34,6 +41,7 @@ class MemoryFileSystem::Request final : public FileRequest {
   int references = 1;
   uint32_t start = 0;
   uint32_t size = 0;
+  bool empty = false;
   uint32_t position = 0;  // stream offset of the first byte not taken
   uint32_t window = 0;    // bytes offered from position on
   int directIndex = -1;  // where a direct read records its priority
@@ -91,8 +99,9 @@ void MemoryFileSystem::Update() {
       request->Release();
       continue;
     }
-    const uint32_t total = request->size != 0 ? request->size
-                                              : static_cast<uint32_t>(request->bytes->size()) - request->start;
+    const uint32_t total = request->size != 0 || request->empty
+                               ? request->size
+                               : static_cast<uint32_t>(request->bytes->size()) - request->start;
     if (request->state == FileRequestState::Queued) {
       request->state = FileRequestState::Reading;
       request->receiver->Start(request, total);

@@ -60,6 +60,18 @@ TEST_F(SymbolFileTest, NamesBecomeFixedSymbolsUnderTheFileIds) {
   EXPECT_EQ(LoadSymbolFile("missing.ids").entered, 0u);
 }
 
+TEST_F(SymbolFileTest, AFileThatYieldsNoNamesIsSuspicious) {
+  for (const std::string& bytes : {std::string(), std::string("not a symbol file"), std::string(3, '\0')}) {
+    std::ofstream(folder.Path() + "/symbol.ids", std::ios::binary) << bytes;
+    const SymbolFileResult result = LoadSymbolFile("symbol.ids");
+    EXPECT_EQ(result.entered, 0u) << bytes.size();
+    EXPECT_TRUE(result.suspicious) << bytes.size();
+  }
+  EXPECT_TRUE(LoadSymbolFile("missing.ids").suspicious);
+  Write({{40001, "sf_door"}});
+  EXPECT_FALSE(LoadSymbolFile("symbol.ids").suspicious);
+}
+
 TEST_F(SymbolFileTest, IdsAndNamesInUseKeepTheirMeaning) {
   Symbol runtime;
   Symbol::FromName(runtime, "sf_runtime", true);

@@ -13,6 +13,7 @@ class FakeUnitFiles : public StreamUnitFiles {
  public:
   bool UnitFileExists(const char* unitName) override { return present.count(unitName) != 0; }
   void RequestUnitFile(const char* unitName, int slot) override { requests.push_back({unitName, slot}); }
+  int32_t LoadLevelUnitFile(const char* unitName) override { return UnitFileExists(unitName) ? 0 : -1; }
 
   std::set<std::string> present;
   std::vector<std::pair<std::string, int>> requests;
@@ -22,13 +23,10 @@ class StreamUnitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetStreamUnits();
-    SetStreamUnitFiles(&files_);
   }
-  void TearDown() override {
-    SetStreamUnitFiles(nullptr);
-    ResetStreamUnits();
-  }
+  void TearDown() override { ResetStreamUnits(); }
   FakeUnitFiles files_;
+  ScopedService<StreamUnitFiles> useFiles_{StreamUnitFilesSlot(), files_};
 };
 
 TEST_F(StreamUnitTest, OverlayRequestTakesFirstFreeSlotAsLoading) {

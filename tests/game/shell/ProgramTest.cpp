@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,10 +18,9 @@ extern char** environ;
 
 namespace {
 
-// Starts the program in `folder` (its current directory), its standard error going to
-// `errorFile` when one is named; the child's id, or -1.
-pid_t StartProgram(const std::string& folder, const std::vector<std::string>& arguments,
-                   const std::string& errorFile = "") {
+// Starts the program in `folder` (its current directory), its standard output and error
+// going to "stdout.txt" and "stderr.txt" there; the child's id, or -1.
+pid_t StartProgram(const std::string& folder, const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   std::string program = VALLORN_PROGRAM_PATH;
   argv.push_back(program.data());
@@ -30,13 +30,18 @@ pid_t StartProgram(const std::string& folder, const std::vector<std::string>& ar
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  if (!errorFile.empty())
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (folder + "/stdout.txt").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (folder + "/stderr.txt").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t child;
   const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   return spawned == 0 ? child : -1;
 }
+
+std::string Output(const std::string& folder) { return test::ReadFile(folder + "/stdout.txt"); }
+std::string Errors(const std::string& folder) { return test::ReadFile(folder + "/stderr.txt"); }
 
 // Waits (at most half a minute) until the child's own line says that its main loop runs:
 // its main thread's id is its process id.
@@ -61,16 +66,18 @@ int WaitForExit(pid_t child) {
   return WEXITSTATUS(status);
 }
 
+// The exit status of a run that SIGTERM ended.
+constexpr int kInterruptedBySigterm = 128 + SIGTERM;
+
 // Runs the program to its end and returns its exit status. A run that does not end by
-// itself (the front end waits for its player) is asked to quit, as a closed window would,
-// once its main loop runs.
-int RunProgram(const std::string& folder, const std::vector<std::string>& arguments, bool quitOnceLooping = false,
-               const std::string& errorFile = "") {
-  const pid_t child = StartProgram(folder, arguments, errorFile);
+// itself (the front end waits for its player) is stopped with SIGTERM once its main loop
+// runs, and then ends with kInterruptedBySigterm.
+int RunProgram(const std::string& folder, const std::vector<std::string>& arguments, bool stopOnceLooping = false) {
+  const pid_t child = StartProgram(folder, arguments);
   if (child < 0) return -1;
-  if (quitOnceLooping) {
+  if (stopOnceLooping) {
     WaitUntilLooping(folder, child);
-    kill(child, SIGTERM);  // the window layer turns it into the quit message
+    kill(child, SIGTERM);
   }
   return WaitForExit(child);
 }
@@ -122,7 +129,7 @@ TEST(ProgramTest, RunsThroughStartUpAndLeavesAWholeLogInTheStateFolder) {
   EXPECT_NE(last.find(" > --- TORVIK log closed ---"), std::string::npos) << last;
 
   // A second run replaces the log rather than adding to it.
-  ASSERT_EQ(RunProgram(folder.Path(), {}, true), 0);
+  ASSERT_EQ(RunProgram(folder.Path(), {}, true), kInterruptedBySigterm);
   const std::string again = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
   EXPECT_EQ(again.find("--- TORVIK log start ---"), again.rfind("--- TORVIK log start ---"));
 }
@@ -134,23 +141,77 @@ TEST(ProgramTest, SecondStartWhileTheFirstRunsEndsWithOne) {
   ASSERT_TRUE(running.Acquire());
   EXPECT_EQ(RunProgram(folder.Path(), {"-nolauncher"}), 1);
   running.Release();
-  EXPECT_EQ(RunProgram(folder.Path(), {"-nolauncher"}, true), 0);
+  EXPECT_EQ(RunProgram(folder.Path(), {"-nolauncher"}, true), kInterruptedBySigterm);
   // A plain run keeps its settings; a timed benchmark run never writes them.
   EXPECT_NE(test::ReadFile(folder.Path() + "/vallorn/settings.ini").find("[SOFTWARE\\Orrelund\\Vallorn\\Graphics]"),
             std::string::npos);
 }
 
-TEST(ProgramTest, SecondStartBringsTheRunningGameToTheFrontWithoutAMessage) {
+// The second start learns of the first before it opens the log, so the running game's log
+// stays whole; it says on standard error why it ends, without the message box's text.
+TEST(ProgramTest, SecondStartBringsTheRunningGameToTheFrontAndLeavesItsLogAlone) {
   RunFolder folder;
   IsolatedEnvironment environment(folder.Path());
   const pid_t first = StartProgram(folder.Path(), {"-nolauncher"});
   ASSERT_GT(first, 0);
   WaitUntilLooping(folder.Path(), first);
-  const std::string errors = folder.Path() + "/errors.txt";
-  EXPECT_EQ(RunProgram(folder.Path(), {"-nolauncher"}, false, errors), 1);
-  EXPECT_EQ(test::ReadFile(errors).find("already running"), std::string::npos) << test::ReadFile(errors);
+  const std::string logPath = folder.Path() + "/vallorn/vallorn.log";
+  const std::string before = test::ReadFile(logPath);
+  RunFolder second;  // its own output files, in the same environment
+  EXPECT_EQ(RunProgram(second.Path(), {"-nolauncher"}), 1);
+  const std::string errors = Errors(second.Path());
+  EXPECT_EQ(errors.find("already running"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("another instance is running (it holds \"" + folder.Path() + "/vallorn.lock\")"),
+            std::string::npos)
+      << errors;
+  const std::string after = test::ReadFile(logPath);
+  EXPECT_EQ(after.compare(0, before.size(), before), 0);
+  EXPECT_EQ(after.find('\0'), std::string::npos);
   kill(first, SIGTERM);
-  EXPECT_EQ(WaitForExit(first), 0);
+  EXPECT_EQ(WaitForExit(first), kInterruptedBySigterm);
+  const std::string log = test::ReadFile(logPath);
+  EXPECT_NE(log.find("[Main] Interrupted by signal 15 (Terminated)"), std::string::npos) << log;
+  EXPECT_NE(log.find("--- TORVIK log closed ---"), std::string::npos);
+  EXPECT_NE(Errors(folder.Path()).find("Vallorn: interrupted by signal 15"), std::string::npos);
+  // The activation socket goes with the instance that listened on it.
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/vallorn.activate"));
+}
+
+// A lock file that can't be made is not another instance: the user is told the real cause.
+TEST(ProgramTest, LockThatCannotBeMadeSaysWhy) {
+  RunFolder folder;
+  IsolatedEnvironment environment(folder.Path());
+  std::filesystem::create_directories(folder.Path() + "/vallorn.lock");  // open() fails even for root
+  EXPECT_EQ(RunProgram(folder.Path(), {"-nolauncher"}), 2);
+  const std::string errors = Errors(folder.Path());
+  EXPECT_EQ(errors.find("already running"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("can't create the lock file \"" + folder.Path() + "/vallorn.lock\": Is a directory"),
+            std::string::npos)
+      << errors;
+}
+
+// An ini that can't be read ends the start with a message and a failing code, for both
+// spellings of the option; a readable one given with '=' runs the benchmark.
+TEST(ProgramTest, BenchmarkIniThatCannotBeReadEndsTheStart) {
+  for (const char* option : {"-benchmarkini", "-benchmarkini=", "-BenchmarkIni="}) {
+    RunFolder folder;
+    IsolatedEnvironment environment(folder.Path());
+    const std::string missing = folder.Path() + "/missing.ini";
+    const std::string spelled = std::string(option).back() == '=' ? option + missing : option;
+    std::vector<std::string> arguments = {spelled, "-nolauncher"};
+    if (spelled == option) arguments.insert(arguments.begin() + 1, missing);
+    EXPECT_EQ(RunProgram(folder.Path(), arguments), 2) << option;
+    const std::string errors = Errors(folder.Path());
+    EXPECT_NE(errors.find("can't read the benchmark ini file \"" + missing + "\""), std::string::npos)
+        << option << ": " << errors;
+    EXPECT_EQ(CountResultsFiles(folder.Path()), 0);
+  }
+  RunFolder folder;
+  IsolatedEnvironment environment(folder.Path());
+  const std::string ini = folder.Path() + "/bench.ini";
+  std::ofstream(ini) << "QualityLevel = 1\n";
+  EXPECT_EQ(RunProgram(folder.Path(), {"-benchmarkini=" + ini, "-nolauncher"}), 0) << Errors(folder.Path());
+  EXPECT_EQ(CountResultsFiles(folder.Path()), 1);
 }
 
 TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
@@ -166,9 +227,15 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   EXPECT_NE(log.find("[Banks] Global data banks loaded: general bank of "), std::string::npos) << log;
   EXPECT_NE(log.find("bytes with 1 action maps"), std::string::npos) << log;
   EXPECT_NE(log.find("[Banks] GlobalGameFlow loaded: 2 game modes"), std::string::npos) << log;
-  // The benchmark ran its level and wrote its results where the program was started.
+  // The benchmark ran its level and wrote its results where the program was started, and
+  // said where they and the log are.
   EXPECT_NE(log.find("Exiting the game."), std::string::npos);
   EXPECT_EQ(CountResultsFiles(folder.Path()), 1);
+  const std::string output = Output(folder.Path());
+  EXPECT_EQ(output.rfind("Benchmark: min ", 0), 0u) << output;
+  EXPECT_NE(output.find("; results \"" + folder.Path() + "/benchmarkresults "), std::string::npos) << output;
+  EXPECT_NE(output.find(".txt\", log \"" + folder.Path() + "/vallorn/vallorn.log\"\n"), std::string::npos) << output;
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
 }
 
 TEST(ProgramTest, GameStartPutsTheSectionLoaderOnTheArchives) {
@@ -222,10 +289,9 @@ TEST(ProgramTest, SecondStartTellsThePlayerInTheChosenLanguage) {
     }
     platform::InstanceLock running;
     ASSERT_TRUE(running.Acquire());
-    const std::string errors = folder.Path() + "/errors.txt";
-    EXPECT_EQ(RunProgram(folder.Path(), {"-nolauncher"}, false, errors), 1) << c.storeLanguage;
-    EXPECT_NE(test::ReadFile(errors).find(c.message), std::string::npos)
-        << c.storeLanguage << " " << (c.textLanguage ? c.textLanguage : "") << ": " << test::ReadFile(errors);
+    EXPECT_EQ(RunProgram(folder.Path(), {"-nolauncher"}), 1) << c.storeLanguage;
+    EXPECT_NE(Errors(folder.Path()).find(c.message), std::string::npos)
+        << c.storeLanguage << " " << (c.textLanguage ? c.textLanguage : "") << ": " << Errors(folder.Path());
   }
 }
 

@@ -91,6 +91,57 @@ TEST_F(SettingsFileTest, BrokenLinesAreSkippedAndGoodOnesKept) {
   EXPECT_EQ(settings.ValueNames(kGraphics), std::vector<std::string>{"Refresh"});
 }
 
+// The file is the user's as well: a write keeps the lines the store does not own where
+// they stood, writes nothing when the value is already stored, and leaves a read-only
+// file alone.
+TEST_F(SettingsFileTest, WritesKeepForeignLinesAndHappenOnlyOnAChange) {
+  const std::string original =
+      "; written by hand\n"
+      "[SOFTWARE\\Orrelund\\Vallorn]\n"
+      "# the player's language\n"
+      "TextLanguage=dword:1\n"
+      "Mystery=float:2.5\n"
+      "JapaneseVOLanguage=dword:5\n"
+      "[unterminated\n"
+      "Lost=dword:1\n";
+  WriteFile(original);
+  SettingsFile settings(path_);
+  EXPECT_TRUE(settings.WriteDword("SOFTWARE\\Orrelund\\Vallorn", "TextLanguage", 1));
+  EXPECT_EQ(test::ReadFile(path_), original);  // the same value: the file is not touched
+
+  EXPECT_TRUE(settings.WriteDword("SOFTWARE\\Orrelund\\Vallorn", "TextLanguage", 3));
+  EXPECT_TRUE(settings.DeleteValue("SOFTWARE\\Orrelund\\Vallorn", "TextLanguage"));
+  EXPECT_EQ(test::ReadFile(path_),
+            "; written by hand\n"
+            "\n"
+            "[SOFTWARE\\Orrelund\\Vallorn]\n"
+            "# the player's language\n"
+            "Mystery=float:2.5\n"
+            "JapaneseVOLanguage=dword:5\n"
+            "[unterminated\n"
+            "Lost=dword:1\n"
+            "\n");
+
+  // A value written to a key whose lines end under a broken header stays readable: the
+  // broken header keeps its place after every value of the key.
+  EXPECT_TRUE(settings.WriteDword("SOFTWARE\\Orrelund\\Vallorn", "Added", 7));
+  uint32_t added = 0;
+  EXPECT_TRUE(SettingsFile(path_).ReadDword("SOFTWARE\\Orrelund\\Vallorn", "Added", &added));
+  EXPECT_EQ(added, 7u);
+  EXPECT_TRUE(settings.DeleteValue("SOFTWARE\\Orrelund\\Vallorn", "Added"));
+
+  chmod(path_.c_str(), 0444);
+  const std::string before = test::ReadFile(path_);
+  SettingsFile readOnly(path_);
+  EXPECT_TRUE(readOnly.IsReadOnly());
+  EXPECT_FALSE(readOnly.WriteDword(kGraphics, "Width", 1920));
+  EXPECT_EQ(test::ReadFile(path_), before);
+  struct stat status;
+  ASSERT_EQ(stat(path_.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0444u);  // not replaced by a writable copy
+  chmod(path_.c_str(), 0644);
+}
+
 TEST_F(SettingsFileTest, DeleteRemovesOnlyThatValue) {
   SettingsFile settings(path_);
   settings.WriteDword(kGraphics, "A", 1);

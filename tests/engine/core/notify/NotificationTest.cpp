@@ -26,16 +26,13 @@ struct Answers final : zyn::CallbackBase2P<void, int, int> {
 
 class NotificationTest : public testing::Test {
  protected:
-  void SetUp() override {
-    zyn::SetNotificationHost(&host_);
-    notifications_.BindInput();
-  }
-  void TearDown() override { zyn::SetNotificationHost(nullptr); }
+  void SetUp() override { notifications_.BindInput(); }
   void Frames(int count) {
     for (int frame = 0; frame < count; ++frame) notifications_.Update();
   }
 
   FakeHost host_;
+  zyn::ScopedService<zyn::NotificationHost> useHost_{zyn::NotificationHostSlot(), host_};
   zyn::NotificationDisplayManagerBase notifications_;
 };
 

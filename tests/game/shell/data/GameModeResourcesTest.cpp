@@ -1,6 +1,8 @@
 // The current game mode's resources: residence, preloading, the rules and menus, release.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/net/GameRulesManager.h"
 #include "game/npc/NpcGameHooks.h"
 #include "game/shell/data/GameModeResources.h"
@@ -12,6 +14,23 @@
 
 namespace zyn::test {
 namespace {
+
+// Keeps what the game flow hands the rules manager.
+class KeptRules : public GameRulesManager {
+ public:
+  void ReleaseResourceHolder() override {}
+  void Shutdown() override {}
+  void Update() override {}
+  void Refresh() override { ++refreshCount; }
+  void InitFromRules(const void* record) override { rules = record; }
+  void HoldMapResource(uint16_t objectId) override { heldMapResource = objectId; }
+  void ApplyRulesResource(uint16_t objectId) override { applied.push_back(objectId); }
+
+  const void* rules = nullptr;
+  uint16_t heldMapResource = 0;
+  std::vector<uint16_t> applied;
+  int refreshCount = 0;
+};
 
 packer::ObjectContents ObjectOf(uint32_t id) {
   packer::ObjectContents object;
@@ -44,10 +63,7 @@ class GameModeResourcesTest : public ObjectTest {
     LoadGlobalGameFlow();
     SetCurrentGameMode(5);
     SetSelectedMapWord(0xFF00);
-    GameRulesManager::Create();
-    *GameRulesManager::GetInstance() = GameRulesManager{};
-    MenuManager::Create();
-    GetMenuManager()->ReleaseRulesResources();
+    GetMenuManager().ReleaseRulesResources();
   }
   ~GameModeResourcesTest() override {
     ReleaseGameModeResources();
@@ -55,46 +71,49 @@ class GameModeResourcesTest : public ObjectTest {
       for (int use = 0; use < 4 && IsObjectResident(id) != nullptr; ++use) ReleaseResidentObject(IsObjectResident(id));
     ForgetGlobalGameFlow();
   }
-  GameRulesManager& Rules() { return *GameRulesManager::GetInstance(); }
+  KeptRules& Rules() { return rules_; }
+
+  KeptRules rules_;
+  ScopedService<GameRulesManager> useRules_{GameRulesManagerSlot(), rules_};
 };
 
 TEST_F(GameModeResourcesTest, PreloadingTheSelectedModeHandsItsResourcesOn) {
   EXPECT_FALSE(AreGameModeResourcesResident(true));
   PreloadSelectedGameMode();
-  EXPECT_EQ(Rules().GetHeldMapResource(), 20);
-  EXPECT_TRUE(GetMenuManager()->IsRulesResourceLoaded(30));
-  EXPECT_TRUE(Rules().GetAppliedResources().empty());  // requested, not yet resident
+  EXPECT_EQ(Rules().heldMapResource, 20);
+  EXPECT_TRUE(GetMenuManager().IsRulesResourceLoaded(30));
+  EXPECT_TRUE(Rules().applied.empty());  // requested, not yet resident
   Pump();
-  EXPECT_EQ(Rules().GetAppliedResources(), (std::vector<uint16_t>{21, 22}));
+  EXPECT_EQ(Rules().applied, (std::vector<uint16_t>{21, 22}));
   EXPECT_FALSE(AreGameModeResourcesResident(false));  // the map's own resource is not loaded
   LoadObject(20);
   Pump();
   EXPECT_TRUE(AreGameModeResourcesResident(false));
-  GetMenuManager()->ReleaseRulesResources();
+  GetMenuManager().ReleaseRulesResources();
   EXPECT_FALSE(AreGameModeResourcesResident(false));
   EXPECT_TRUE(AreGameModeResourcesResident(true));
   EXPECT_TRUE(NpcGameFlowSenseTableRegistered());
 
   PreloadGameModeResources(true);  // resident already: applied again at once
-  EXPECT_EQ(Rules().GetAppliedResources().size(), 4u);
+  EXPECT_EQ(Rules().applied.size(), 4u);
   PreloadGameModeResources(false);  // synchronous: resident ones are not applied again
-  EXPECT_EQ(Rules().GetAppliedResources().size(), 4u);
+  EXPECT_EQ(Rules().applied.size(), 4u);
 
   PrepareGameModeRules();
-  EXPECT_EQ(Rules().GetRefreshCount(), 1);
-  EXPECT_EQ(Rules().GetRules(), GetCurrentGameModeRules());
+  EXPECT_EQ(Rules().refreshCount, 1);
+  EXPECT_EQ(Rules().rules, GetCurrentGameModeRules());
 
   ReleaseGameModeResources();
   EXPECT_EQ(FindObjectRecord(21), nullptr);
   EXPECT_EQ(FindObjectRecord(22), nullptr);
-  EXPECT_FALSE(GetMenuManager()->IsRulesResourceLoaded(30));
+  EXPECT_FALSE(GetMenuManager().IsRulesResourceLoaded(30));
 }
 
 TEST_F(GameModeResourcesTest, ASynchronousPreloadWaitsForItsResources) {
   PreloadGameModeResources(false);
   EXPECT_NE(GetLoadedObjectData(21), nullptr);
   EXPECT_NE(GetLoadedObjectData(22), nullptr);
-  EXPECT_EQ(Rules().GetAppliedResources(), (std::vector<uint16_t>{21, 22}));
+  EXPECT_EQ(Rules().applied, (std::vector<uint16_t>{21, 22}));
 }
 
 TEST_F(GameModeResourcesTest, WithoutAnEntryEverythingCountsAsResident) {
@@ -102,8 +121,8 @@ TEST_F(GameModeResourcesTest, WithoutAnEntryEverythingCountsAsResident) {
   EXPECT_TRUE(AreGameModeResourcesResident(false));
   PreloadSelectedGameMode();
   PrepareGameModeRules();
-  EXPECT_EQ(Rules().GetHeldMapResource(), 0);
-  EXPECT_EQ(Rules().GetRules(), nullptr);
+  EXPECT_EQ(Rules().heldMapResource, 0);
+  EXPECT_EQ(Rules().rules, nullptr);
   EXPECT_TRUE(files.reads.empty() || files.reads.back().find("GlobalGameFlow") != std::string::npos);
 }
 

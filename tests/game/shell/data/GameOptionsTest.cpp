@@ -13,12 +13,12 @@
 #include "game/shell/save/SaveGameInfo.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "tests/game/shell/save/SaveTestSupport.h"
-#include "tests/support/NullLayers.h"
+#include "tests/support/QuietServices.h"
 
 namespace zyn {
 namespace {
 
-class RecordingSoundLayer : public ::test::NullSoundLayer {
+class RecordingSoundLayer : public ::test::QuietSoundLayer {
  public:
   void SetVolume(int group, float volume) override { volumes.push_back({group, volume}); }
   std::vector<std::pair<int, float>> volumes;

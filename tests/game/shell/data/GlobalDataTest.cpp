@@ -20,7 +20,7 @@
 #include "tools/packer/BankWriters.h"
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
-#include "tests/support/NullLayers.h"
+#include "tests/support/QuietServices.h"
 
 namespace zyn::test {
 namespace {
@@ -29,7 +29,7 @@ constexpr const char* kObjectList =
     "10\n1,generalbank\n2,globalsoundinfo\n3,globalaniminfo\n4,globalUI\n5,fx_weather\n6,globaluiinfo\n"
     "7,GlobalGameFlow\n8,GlobalAchievements\n9,den\n10,harbour\n";
 
-class CountingSound : public ::test::NullSoundLayer {
+class CountingSound : public ::test::QuietSoundLayer {
  public:
   void OnGlobalBanksLoaded() override { ++banksLoaded; }
   int banksLoaded = 0;
@@ -173,6 +173,36 @@ TEST_F(GlobalDataTest, TheGeneralBanksMaterialsClearTheirVariantWords) {
     EXPECT_EQ(material->GetVariantWord(true), -1) << i;
     EXPECT_EQ(material->GetVariantWord(false), -1) << i;
   }
+  ReleaseResidentObject(IsObjectResident(1));
+  ForgetGlobalBanks();
+  g_renderDevice = previous;
+  InitResolve("data\\");
+  InstallObjectSections();
+}
+
+// Words of the bank that should name materials or its sub-record are data: a word that names
+// no material the material section holds, or a sub-record outside the bank, reads as none
+// and nothing is written through it.
+TEST_F(GlobalDataTest, BankWordsThatNameNoMaterialOrRecordReadAsNone) {
+  NullRenderDevice device;
+  CommonRenderDevice* previous = g_renderDevice;
+  g_renderDevice = &device;
+  InstallRenderSections();
+  packer::GeneralBankSource bank;
+  packer::ObjectContents object = ObjectOf(1);
+  packer::WriteGeneralBankRecord(bank, &object);
+  const uint32_t stray = 0x1000;  // unmapped: a write through it would crash
+  memcpy(object.record.data() + kGeneralBankMaterials, &stray, 4);
+  memcpy(object.record.data() + kGeneralBankMaterials + 4, &stray, 4);
+  memcpy(object.record.data() + kGeneralBankSubRecord, &stray, 4);
+  AddObject("generalbank", object);
+  AddObjectList("1\n1,generalbank\n");
+  ReadObjectList();
+  LoadGlobalBanks();
+  ASSERT_NE(GetGeneralBank(), nullptr);
+  EXPECT_EQ(GetGeneralBankMaterial(0), nullptr);
+  EXPECT_EQ(GetGeneralBankMaterial(1), nullptr);
+  EXPECT_EQ(GetGeneralBankSubRecord(), nullptr);
   ReleaseResidentObject(IsObjectResident(1));
   ForgetGlobalBanks();
   g_renderDevice = previous;
@@ -341,6 +371,17 @@ TEST_F(GlobalDataTest, BrokenGameFlowDataIsFatal) {
         LoadGlobalGameFlow();
       },
       ::testing::ExitedWithCode(1), "GlobalGameFlow data is broken: the game modes lie outside the data");
+  EXPECT_EXIT(
+      {
+        packer::GameFlowSource flow;
+        packer::ObjectContents object = ObjectOf(7);
+        packer::WriteGameFlowRecord(flow, &object);
+        const uint32_t count = 0x40000000;  // a sense table far larger than the record
+        memcpy(object.record.data() + offsetof(GameFlowData, senseCount), &count, 4);
+        AddObject("GlobalGameFlow", object);
+        LoadGlobalGameFlow();
+      },
+      ::testing::ExitedWithCode(1), "GlobalGameFlow data is broken: the sense table lies outside the data");
 }
 
 TEST_F(GlobalDataTest, ProgressionRecordsAreIndexedById) {

@@ -73,20 +73,18 @@ class ScriptedInputDevice : public zyn::InputDevice {
   int axes_;
 };
 
-/// Milliseconds and counter ticks that only move when the test says so.
-struct ManualClock {
-  static inline uint32_t ms = 100000;
-  static uint32_t TimeMs() { return ms; }
-  static uint64_t Ticks() { return uint64_t(ms) * 1000u; }
-
-  ManualClock() {
-    ms = 100000;
-    zyn::SetInputClockSource(&source);
-  }
-  ~ManualClock() { zyn::SetInputClockSource(nullptr); }
+/// Milliseconds and counter ticks that only move when the test says so; in force for its
+/// lifetime.
+class ManualClock final : public zyn::InputClockSource {
+ public:
+  uint32_t TimeMs() const override { return ms; }
+  uint64_t CounterTicks() const override { return uint64_t(ms) * 1000u; }
   void Advance(uint32_t milliseconds) { ms += milliseconds; }
 
-  static inline const zyn::InputClockSource source = {&ManualClock::TimeMs, &ManualClock::Ticks};
+  uint32_t ms = 100000;
+
+ private:
+  zyn::ScopedService<zyn::InputClockSource> use_{zyn::InputClockSourceSlot(), *this};
 };
 
 }  // namespace inputtest

@@ -15,6 +15,7 @@
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/tracker/MainTracker.h"
+#include "tests/support/QuietServices.h"
 #include "tests/support/RecordingSets.h"
 
 namespace zyn {
@@ -73,7 +74,8 @@ TEST_F(LevelChangeTest, EachKindTearsDownItsStagesAndGoesOn) {
     GameInformation& info = GetGameInformation();
     info.positionWords[0] = 5;
     info.flagByte = 3;
-    const uint32_t renderResets = CreateGameRender().levelResets;
+    ::test::CountingGameRender render;
+    ScopedService<GameRender> useRender(GameRenderSlot(), render);
     TakeCalls();
 
     RunLevelChange(tracker, state, true);
@@ -85,7 +87,7 @@ TEST_F(LevelChangeTest, EachKindTearsDownItsStagesAndGoesOn) {
     EXPECT_EQ(CountOf(calls, "apply player list"), c.restores ? 1 : 0);
     EXPECT_EQ(tracker.currentState, c.state);
     EXPECT_EQ(state.pendingLevelChange, c.pending);
-    EXPECT_EQ(CreateGameRender().levelResets, renderResets + 1);
+    EXPECT_EQ(render.levelResets, 1u);
     // Kinds 0, 1, 2 and 4 clear the game information's position; 3, 5, 6 and 7 keep it.
     const bool positionCleared = c.kind <= kLevelChangeLoad || c.kind == kLevelChangeUnitLoad;
     EXPECT_EQ(info.positionWords[0], positionCleared ? 0u : 5u);
@@ -109,7 +111,15 @@ TEST_F(LevelChangeTest, TeardownRunsItsStepsInOrder) {
   state.flagsB = kFlagsBLevelRestart;
   state.worldState = kWorldPausedOrLoading;
   const uint32_t usageSends = GameMetrics::UsageSends();
-  const uint32_t graphClears = ActionGraphManager::Get().clears;
+  struct CountingGraphs : ActionGraphManager {
+    void Update() override {}
+    void StreamStep() override {}
+    void ClearAll() override { ++clears; }
+    void CreateUnitInstance(int32_t) override {}
+    void StartUnitGraphs(int32_t) override {}
+    uint32_t clears = 0;
+  } graphs;
+  ScopedService<ActionGraphManager> useGraphs(ActionGraphManagerSlot(), graphs);
 
   RunLevelChange(GetMainTracker(), state, true);
 
@@ -137,7 +147,7 @@ TEST_F(LevelChangeTest, TeardownRunsItsStepsInOrder) {
   }
   EXPECT_EQ(TakeCalls(), expected);
   EXPECT_EQ(GameMetrics::UsageSends(), usageSends + 1);  // 4: usage telemetry
-  EXPECT_EQ(ActionGraphManager::Get().clears, graphClears + 1);
+  EXPECT_EQ(graphs.clears, 1u);
   EXPECT_EQ(state.flagsB & kFlagsBLevelRestart, 0u);
   EXPECT_EQ(state.worldState, kWorldPlay);
 }

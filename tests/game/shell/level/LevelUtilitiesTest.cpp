@@ -17,6 +17,7 @@
 #include "game/shell/outfit/OutfitManager.h"
 #include "game/shell/save/SaveLoad.h"
 #include "game/shell/tracker/MainTracker.h"
+#include "tests/support/QuietServices.h"
 #include "tests/support/RecordingSets.h"
 
 namespace zyn {
@@ -54,13 +55,16 @@ TEST_F(LevelUtilitiesTest, DiscardingTheCheckpointRecordLeavesNone) {
 }
 
 TEST_F(LevelUtilitiesTest, ReleasingAGameModeReleasesItsRulesDefinitionsAndObjectives) {
-  GameRulesManager::Create();
-  GameRulesManager& rules = *GameRulesManager::GetInstance();
-  const uint32_t holderReleases = rules.holderReleases;
-  const uint32_t shutdowns = rules.shutdowns;
+  struct CountingRules : ::test::QuietGameRulesManager {
+    void ReleaseResourceHolder() override { ++holderReleases; }
+    void Shutdown() override { ++shutdowns; }
+    uint32_t holderReleases = 0;
+    uint32_t shutdowns = 0;
+  } rules;
+  ScopedService<GameRulesManager> useRules(GameRulesManagerSlot(), rules);
   ReleaseGameModeData();
-  EXPECT_EQ(rules.holderReleases, holderReleases + 1);
-  EXPECT_EQ(rules.shutdowns, shutdowns + 1);
+  EXPECT_EQ(rules.holderReleases, 1u);
+  EXPECT_EQ(rules.shutdowns, 1u);
   EXPECT_TRUE(HasInOrder(TakeCalls(), {"clear action definitions", "release objectives", "release camps"}));
 }
 
@@ -72,17 +76,17 @@ TEST_F(LevelUtilitiesTest, ThePlayerObjectIsPreloadedOnceAndDressedFromTheSlots)
 
   PreloadPlayerObject(GetMainTracker(), false);
   EXPECT_TRUE(HasInOrder(TakeCalls(), {"show loading screen", "request object 7"}));
-  EXPECT_EQ(outfits.playerObject, 7u);
-  EXPECT_EQ(outfits.playerOutfit, 6u);  // the last slot in use
+  EXPECT_EQ(outfits.GetPlayerObject(), 7u);
+  EXPECT_EQ(outfits.GetPlayerOutfit(), 6u);  // the last slot in use
 
   // Preloaded already: no second request; keeping the outfit dresses it in its own.
   PreloadPlayerObject(GetMainTracker(), true);
   EXPECT_EQ(CountOf(TakeCalls(), "request object 7"), 0);
-  EXPECT_EQ(outfits.playerOutfit, 0u);
+  EXPECT_EQ(outfits.GetPlayerOutfit(), 0u);
 
   ReleasePlayerObject();
   EXPECT_EQ(CountOf(TakeCalls(), "release object"), 1);
-  EXPECT_EQ(outfits.playerObject, 0u);
+  EXPECT_EQ(outfits.GetPlayerObject(), 0u);
   ReleasePlayerObject();  // nothing left to release
   EXPECT_TRUE(TakeCalls().empty());
 }

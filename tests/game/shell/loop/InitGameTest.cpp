@@ -9,7 +9,7 @@
 #include <new>
 
 #include "engine/core/memory/MemorySystem.h"
-#include "engine/file/DebugText.h"
+#include "engine/render/DebugText.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/world/WorldLayer.h"
@@ -20,7 +20,7 @@
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
-#include "game/shell/outfits/OutfitManager.h"
+#include "game/shell/save/SaveServices.h"
 #include "game/shell/scenario/ScenarioManagerRecord.h"
 #include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/tracker/MainTracker.h"
@@ -57,6 +57,8 @@ class InitGameTest : public testing::Test {
   ::test::LoopLayers layers;
   ::test::RecordingPlatform platform;
   PCGameShell shell{&platform};
+  // StartGame installs the game's save services for good: put back what was in force.
+  ScopedService<SaveServices> keepSaveServices{SaveServicesSlot(), SaveServicesSlot().Get()};
 };
 
 TEST_F(InitGameTest, LeavesTheManagersTheClearedRecordsAndTheHooks) {
@@ -66,13 +68,15 @@ TEST_F(InitGameTest, LeavesTheManagersTheClearedRecordsAndTheHooks) {
   EXPECT_NE(RegionManager::GetInstance(), nullptr);
   EXPECT_NE(Leaderboards::LeaderboardsManager::Get(), nullptr);
   EXPECT_NE(BalancingTool::Get(), nullptr);
-  EXPECT_NE(OutfitManager::Get(), nullptr);
   EXPECT_EQ(GetScenarioManagerRecord().scriptObject, nullptr);
   EXPECT_EQ(GetScenarioManagerRecord().unitId, -1);
 
   ASSERT_NE(GameMetrics::GetRoundStartListener(), nullptr);
   EXPECT_EQ(GameMetrics::GetPendingUnitStats().unitId, -1);
   EXPECT_EQ(GameMetrics::GetPendingUnitStats().time, GetGameFlowState().gameMicroseconds);
+  // The save code reads the game's play clock, not the least services' 0.
+  GetGameFlowState().gameMicroseconds = 42'000'000;
+  EXPECT_EQ(GetSaveServices().GetPlayClockMicroseconds(), 42'000'000u);
 
   EXPECT_EQ(layers.world.instanceByName, &FindHudInstanceByName);
   EXPECT_EQ(layers.world.playerInstance, &FindPlayerInstance);

@@ -15,6 +15,7 @@
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
+#include "game/shell/save/SaveServices.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/tracker/MainTrackerStates.h"
 #include "tests/support/RecordingSets.h"
@@ -110,6 +111,8 @@ class MainLoopFrameOrderTest : public testing::Test {
   ::test::RecordingPlatform platform;
   PCGameShell shell{&platform};
   ::test::RecordingCallback callback;
+  // StartGame installs the game's save services for good: put back what was in force.
+  ScopedService<SaveServices> keepSaveServices{SaveServicesSlot(), SaveServicesSlot().Get()};
 };
 
 TEST_F(MainLoopFrameOrderTest, GameStartEndsWithAHalfScaleShellUpdateBeforeAnyStateUpdate) {
@@ -217,7 +220,7 @@ TEST_F(MainLoopFrameOrderTest, GameUpdatesRunOncePerShellUpdateAfterAnyNumberOfS
 
 TEST_F(MainLoopFrameOrderTest, FramesThroughTheFrontEndALevelLoadAndPlay) {
   ASSERT_TRUE(StartGame(0));
-  SetStreamUnitFiles(&layers.units);
+  ScopedService<StreamUnitFiles> useUnits(StreamUnitFilesSlot(), layers.units);  // over the game's own
   TakeCalls();
   MainTracker& tracker = GetMainTracker();
 
@@ -264,7 +267,7 @@ TEST_F(MainLoopFrameOrderTest, FramesThroughTheFrontEndALevelLoadAndPlay) {
 TEST_F(MainLoopFrameOrderTest, PausedWorldSkipsTheWorldUpdateAndRunsTheMenuIdleStep) {
   shell.GetSettings().benchmark = true;  // straight to LoadLevel, then PlayGame
   ASSERT_TRUE(StartGame(0));
-  SetStreamUnitFiles(&layers.units);
+  ScopedService<StreamUnitFiles> useUnits(StreamUnitFilesSlot(), layers.units);  // over the game's own
   ASSERT_TRUE(RunMainLoopFrame());
   ASSERT_EQ(GetMainTracker().currentState, MainTracker::kPlayGame);
   GetGameFlowState().worldState = kWorldPausedOrLoading;

@@ -11,6 +11,7 @@
 #include "game/player/PlayerLayer.h"
 #include "game/render/GameRender.h"
 #include "game/render/TerrainRender.h"
+#include "tests/support/QuietServices.h"
 #include "game/shell/markup/VNMarkupManager.h"
 #include "game/ui/WorldMap.h"
 
@@ -163,11 +164,12 @@ TEST_F(VNGameNotifierTest, QueriesAndLevelStart) {
   data.flagWord = ObjectData::kInstanceObjectFlag;
   EXPECT_TRUE(notifier.QueryInstanceObjectFlag(instance));
 
-  notifier.OnLevelStart();
-  ASSERT_NE(GetGameRender(), nullptr);  // created when missing
-  uint32_t starts = GetGameRender()->levelStarts;
-  notifier.OnLevelStart();
-  EXPECT_EQ(GetGameRender()->levelStarts, starts + 1);
+  {
+    ::test::CountingGameRender render;
+    ScopedService<GameRender> useRender(GameRenderSlot(), render);
+    notifier.OnLevelStart();
+    EXPECT_EQ(render.levelStarts, 1u);
+  }
 
   notifier.OnAdrenalineInterruptEnd();
   EXPECT_TRUE(HasAdrenalineInterruptEnded());

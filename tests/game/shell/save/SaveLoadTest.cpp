@@ -305,9 +305,10 @@ TEST_F(SaveLoadTest, ProfileSaveArgumentStaysTrueWithinAFrame) {
     void WriteProfileToBuffer(uint8_t*, uint32_t, bool flag) override { *argument = flag; }
   } recorder;
   recorder.argument = &argument;
-  SetSaveServices(&recorder);
-  ProcessPendingSaves();
-  SetSaveServices(&world.services);
+  {
+    ScopedService<SaveServices> use(SaveServicesSlot(), recorder);
+    ProcessPendingSaves();
+  }
   EXPECT_TRUE(argument);
   EXPECT_FALSE(IsProfileSaveRequested());
   world.RunQueue();

@@ -75,15 +75,10 @@ class SaveSystemTest : public testing::Test {
  protected:
   test::SaveFixture fixture;
   WorldServices world;
+  ScopedService<SaveServices> useWorld{SaveServicesSlot(), world};
 
-  void SetUp() override {
-    SetSaveServices(&world);
-    gWorld = &world;
-  }
-  void TearDown() override {
-    SetSaveServices(&fixture.services);
-    gWorld = nullptr;
-  }
+  void SetUp() override { gWorld = &world; }
+  void TearDown() override { gWorld = nullptr; }
 };
 
 TEST_F(SaveSystemTest, ResetStartsANewGameInformationInBothRecords) {
@@ -264,10 +259,11 @@ TEST_F(SaveSystemTest, ACheckpointReplacesTheUnitListOfTheStreamingFocus) {
       return count;
     }
   } units;
-  SetSaveServices(&units);
-  TakeCheckpoint(false);
-  TakeCheckpoint(false);  // the second replaces the first
-  SetSaveServices(&world);
+  {
+    ScopedService<SaveServices> use(SaveServicesSlot(), units);
+    TakeCheckpoint(false);
+    TakeCheckpoint(false);  // the second replaces the first
+  }
   uint32_t lists = 0;
   SavedState& saved = *GetSavedRecord();
   for (uint8_t* e = saved.NextEntry(nullptr); e != nullptr; e = saved.NextEntry(e)) lists += GetSaveEntryType(e) == kSaveEntryUnitList;

@@ -21,6 +21,7 @@
 
 namespace test {
 
+// Records what the save code asks for; answers nothing of a world unless told to.
 class FakeSaveServices : public zyn::SaveServices {
  public:
   bool offline = true;
@@ -40,31 +41,56 @@ class FakeSaveServices : public zyn::SaveServices {
   bool IsBenchmarkActive() override { return benchmark; }
   bool IsReplayingChapter() override { return replaying; }
   uint32_t GetCurrentProfileSlot() override { return profileSlot; }
-  void ShowMessage(const char* key) override { messages.emplace_back(key); }
-  void ShowProfileErrorPrompt(const char* key) override { prompts.emplace_back(key); }
-  void NotifySlotChecksDone() override { ++checksDone; }
-  void RequestQuitNow() override { ++quits; }
-  void ResetCurrentProfile() override { ++profileResets; }
-  void SleepMs(uint32_t) override { platform::SleepMs(1); }
+  bool HasPlayer() override { return false; }
+  uint32_t GetPlayerRegion() override { return 0; }
+  float GetCompletionPercent() override { return 0.0f; }
+  void AddProfilePlayTime(uint32_t) override {}
+  uint32_t GetStatisticIndex(uint32_t) override { return 0; }
+  void AddToStatistic(uint32_t, uint32_t, int32_t) override {}
+  uint64_t GetPlayClockMicroseconds() override { return playClock; }
+  void SetPlayClockMicroseconds(uint64_t microseconds) override { playClock = microseconds; }
   void WriteProfileToBuffer(uint8_t* buffer, uint32_t, bool) override {
     buffer[zyn::kProfileDataOffset] = static_cast<uint8_t>(profileByte);
   }
   void TakeLoadedProfile(const uint8_t* buffer, uint32_t size) override {
     loadedProfiles.emplace_back(buffer, buffer + size);
   }
-  uint64_t GetPlayClockMicroseconds() override { return playClock; }
-  void SetPlayClockMicroseconds(uint64_t microseconds) override { playClock = microseconds; }
+  void ResetCurrentProfile() override { ++profileResets; }
+  void ShowMessage(const char* key) override { messages.emplace_back(key); }
+  void ShowProfileErrorPrompt(const char* key) override { prompts.emplace_back(key); }
+  void NotifySlotChecksDone() override { ++checksDone; }
+  void StartSavingIndicator() override {}
+  void RequestQuitNow() override { ++quits; }
+  void UpdateSoundStreams() override {}
+  void SleepMs(uint32_t) override { platform::SleepMs(1); }
+  void CaptureUnits(zyn::SavedState&, bool) override {}
+  uint32_t GetStreamingFocusId() override { return 0; }
+  uint32_t GetStreamingUnits(zyn::SaveStreamingUnit*, uint32_t) override { return 0; }
+  void WriteAllInstanceRecords(zyn::SavedState&) override {}
+  void ApplyUnitList(const uint8_t*) override {}
+  bool IsCinematicWithPlayerActive() override { return false; }
+  void FillGameInfo(uint8_t*) override {}
+  void ApplyGameInfo(const uint8_t*, bool) override {}
+  const char* GetStartName() override { return ""; }
+  void SetStartName(const char*) override {}
+  void WriteLevelData(zyn::SavedStateRecord&) override {}
+  void ApplyLevelData(const zyn::SavedStateRecord&) override {}
+  void ReplayPendingScriptEntry(const uint8_t*) override {}
+  zyn::Instance* FindInstanceByIntroID(uint32_t) override { return nullptr; }
+  uint32_t GetInstanceIntroID(zyn::Instance*) override { return 0; }
+  zyn::SaveInstanceHandle GetInstanceHandle(zyn::Instance*) override { return {0, 0}; }
+  zyn::Instance* ResolveInstanceHandle(zyn::SaveInstanceHandle) override { return nullptr; }
 };
 
 struct SaveFixture {
   TempFolder temp;
   FakeSaveServices services;
+  zyn::ScopedService<zyn::SaveServices> useServices{zyn::SaveServicesSlot(), services};
   platform::RemoteStorage remote{temp.Path() + "/saves"};
   zyn::SaveStorageManager storage;
   zyn::SaveLoad saveLoad;
 
   SaveFixture() {
-    zyn::SetSaveServices(&services);
     zyn::InitSaveSystem();
     storage.Init(&remote);
     zyn::SetSaveStorage(&storage);
@@ -77,7 +103,6 @@ struct SaveFixture {
     zyn::SetSaveStorage(nullptr);
     zyn::ClearSaveRequests();
     zyn::ShutdownSaveSystem();
-    zyn::SetSaveServices(nullptr);
   }
 
   /// Pumps the storage and the save manager until the queue is empty.

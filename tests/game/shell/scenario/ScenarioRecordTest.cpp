@@ -16,6 +16,7 @@ class FakeUnitFiles : public StreamUnitFiles {
  public:
   bool UnitFileExists(const char* unitName) override { return present.count(unitName) != 0; }
   void RequestUnitFile(const char* unitName, int) override { requested.push_back(unitName); }
+  int32_t LoadLevelUnitFile(const char*) override { return -1; }
 
   std::set<std::string> present = {"overlay_a", "overlay_b"};
   std::vector<std::string> requested;
@@ -28,7 +29,6 @@ class ScenarioRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetStreamUnits();
-    SetStreamUnitFiles(&files_);
     GetScenarioManagerRecord().unitId = -1;
     Load(0, 10, StreamUnit::kNoOrigin);
     Load(1, 20, StreamUnit::kNoOrigin);
@@ -38,7 +38,6 @@ class ScenarioRecordTest : public ::testing::Test {
     scenario_.ownerWord = kOwner;
   }
   void TearDown() override {
-    SetStreamUnitFiles(nullptr);
     ResetStreamUnits();
     GetScenarioManagerRecord().unitId = -1;
   }
@@ -55,6 +54,7 @@ class ScenarioRecordTest : public ::testing::Test {
   }
 
   FakeUnitFiles files_;
+  ScopedService<StreamUnitFiles> useFiles_{StreamUnitFilesSlot(), files_};
   ScenarioUnitRef refs_[3] = {{"overlay_a", 0, 10}, {"overlay_b", 0, 20}, {"overlay_missing", 0, 10}};
   ScenarioRecord scenario_;
 };

@@ -139,11 +139,11 @@ class ScreenshotsTest : public testing::Test {
   test::TempFolder temp;
   platform::ScreenshotFolder folder{temp.Path() + "/screenshots"};
   FakeFrame frame;
+  zyn::ScopedService<FrameSource> useFrame{FrameSourceSlot(), frame};
 
   void SetUp() override {
     gSavedSizes.clear();
     SetFolder(&folder);
-    SetFrameSource(&frame);
     SetSavedCallback(RecordSaved, 0);
     SetEnabled(true);
   }
@@ -151,7 +151,6 @@ class ScreenshotsTest : public testing::Test {
     for (int i = 0; i < 4; ++i) zyn::GetAsyncTaskManager().Step();
     SetEnabled(false);
     SetSavedCallback(nullptr, 0);
-    SetFrameSource(nullptr);
     SetFolder(nullptr);
   }
 };

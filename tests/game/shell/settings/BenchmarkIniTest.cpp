@@ -67,19 +67,34 @@ TEST(BenchmarkIniTest, AppliesPresetFirstThenFullScreenDefaultsThenEntries) {
   EXPECT_EQ(settings.aspectRatio, 17778);
 }
 
+// TextureQuality is stored as 2 - value: numbers at the ends of the 32-bit range must not
+// overflow, and any number beyond the five qualities takes the nearest one.
+TEST(BenchmarkIniTest, TextureQualityOutsideItsRangeTakesTheNearestQuality) {
+  test::UseStandardDesktop();
+  const std::pair<const char*, int32_t> cases[] = {
+      {"TextureQuality = -2147483647", 2}, {"TextureQuality = -2147483648", 2}, {"TextureQuality = 2147483647", -2},
+      {"TextureQuality = 9", -2},          {"TextureQuality = 4", -2},          {"TextureQuality = 0", 2},
+  };
+  for (const auto& [text, bias] : cases) {
+    zyn::GraphicsSettings settings;
+    zyn::ApplyBenchmarkIni(zyn::ParseBenchmarkIni(text), &settings);
+    EXPECT_EQ(settings.quality.textureMipBias, bias) << text;
+  }
+}
+
 TEST(BenchmarkIniTest, FileThatCannotBeOpenedShowsTheMessageAndChangesNothing) {
   test::UseStandardDesktop();
   test::CaughtMessages caught;
   zyn::GraphicsSettings settings;
   settings.fullscreen = false;
-  zyn::LoadBenchmarkIni("/nonexistent/bench.ini", &settings);
+  EXPECT_FALSE(zyn::LoadBenchmarkIni("/nonexistent/bench.ini", &settings));
   ASSERT_EQ(caught.Messages().size(), 1u);
   EXPECT_EQ(caught.Messages()[0], "Error: Can't open benchmark ini file \"/nonexistent/bench.ini\".");
   EXPECT_FALSE(settings.benchmark);
   EXPECT_FALSE(settings.fullscreen);
 
-  zyn::LoadBenchmarkIni("", &settings);
-  zyn::LoadBenchmarkIni(nullptr, &settings);
+  EXPECT_TRUE(zyn::LoadBenchmarkIni("", &settings));  // none named: nothing to fail
+  EXPECT_TRUE(zyn::LoadBenchmarkIni(nullptr, &settings));
   EXPECT_EQ(caught.Messages().size(), 1u);
 }
 
@@ -89,7 +104,7 @@ TEST(BenchmarkIniTest, OpenedFileSwitchesBenchmarkModeOn) {
   const std::string path = folder.Path() + "/bench.ini";
   std::ofstream(path) << "QualityLevel = 0x2\n";
   zyn::GraphicsSettings settings;
-  zyn::LoadBenchmarkIni(path.c_str(), &settings);
+  EXPECT_TRUE(zyn::LoadBenchmarkIni(path.c_str(), &settings));
   EXPECT_TRUE(settings.benchmark);
   EXPECT_EQ(settings.DetectQualityPreset(), 2);
 }

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "game/actiongraph/ActionGraphManager.h"
+#include "game/shell/startup/BenchmarkNodeControl.h"
 #include "tests/game/shell/settings/SettingsTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -46,9 +48,7 @@ class BenchmarkTest : public ::testing::Test {
   void SetUp() override {
     test::UseStandardDesktop();
     zyn::ResetBenchmark();
-    zyn::SetBenchmarkServices(&services_);
   }
-  void TearDown() override { zyn::SetBenchmarkServices(nullptr); }
 
   // Runs frames of the given length in milliseconds.
   void Frames(int count, uint32_t milliseconds) {
@@ -59,6 +59,7 @@ class BenchmarkTest : public ::testing::Test {
   }
 
   FakeServices services_;
+  zyn::ScopedService<zyn::BenchmarkServices> useServices_{zyn::BenchmarkServicesSlot(), services_};
 };
 
 TEST_F(BenchmarkTest, StartFromStartUpChoosesTheUnitAndAFinishedRunIsOff) {
@@ -76,6 +77,20 @@ TEST_F(BenchmarkTest, StartFromStartUpChoosesTheUnitAndAFinishedRunIsOff) {
   zyn::ReturnFromBenchmarkResults();
   EXPECT_EQ(services_.startPoint, "");
   EXPECT_EQ(services_.mainMenuReturns, 1);
+}
+
+// The level's benchmark node reaches the benchmark through the action graphs' interface.
+TEST_F(BenchmarkTest, TheLevelLogicEndsTheMeasuringRunThroughTheShellsControl) {
+  zyn::ScopedService<zyn::BenchmarkControl> use(zyn::BenchmarkControlSlot(), zyn::GetShellBenchmarkControl());
+  zyn::BenchmarkRunDriver driver;
+  driver.Update(100);  // no benchmark: nothing
+  EXPECT_EQ(zyn::GetBenchmarkState(), zyn::kBenchmarkOff);
+
+  zyn::StartBenchmark(true);
+  driver.Update(1000);  // the run starts measuring
+  EXPECT_EQ(zyn::GetBenchmarkState(), zyn::kBenchmarkMeasuring);
+  driver.Update(1000 + zyn::BenchmarkRunDriver::kRunLengthMs);
+  EXPECT_EQ(zyn::GetBenchmarkState(), zyn::kBenchmarkOff);  // the next run finished the benchmark
 }
 
 TEST_F(BenchmarkTest, StartFromTheMenuLeavesTheMenusAndLoadsTheLevel) {
@@ -108,6 +123,22 @@ TEST_F(BenchmarkTest, FramesAreMeasuredFromTheSeventhHalfSecondWindow) {
     EXPECT_NEAR(zyn::GetAverageFps(), c.average, 0.001f) << c.frames;
   }
   EXPECT_FLOAT_EQ(zyn::GetBenchmarkStatistics().lastFps, 0.5f);  // one 2 s frame per window
+}
+
+// Minimum, maximum and average describe the same frames: the whole windows from the
+// seventh on. Neither the frames of the seventh window before its last nor an unfinished
+// window at the end pull the average outside the other two.
+TEST_F(BenchmarkTest, AverageCoversTheWindowsOfTheMinimumAndMaximum) {
+  zyn::StartBenchmark(true);
+  zyn::TickBenchmark();
+  Frames(20 * 7, 25);  // seven windows at 40 fps: the seventh is measured
+  Frames(10, 25);
+  Frames(5, 50);       // an eighth window: 15 frames in 500 ms, 30 fps
+  Frames(1, 450);      // an unfinished window of one slow frame
+  EXPECT_FLOAT_EQ(zyn::GetMinimumFps(), 30.0f);
+  EXPECT_FLOAT_EQ(zyn::GetMaximumFps(), 40.0f);
+  EXPECT_NEAR(zyn::GetAverageFps(), 35.0f, 0.001f);  // 35 frames in one second
+  EXPECT_EQ(zyn::GetBenchmarkStatistics().frameCount, 35u);
 }
 
 TEST_F(BenchmarkTest, FpsDisplayShowsFromTheSeventhWindowExceptInLoopMode) {
@@ -173,7 +204,14 @@ TEST_F(BenchmarkResultsTest, RunFromTheCommandLineWritesTheResultsFileAndQuits) 
   zyn::StartBenchmark(true);
   zyn::TickBenchmark();
   Frames(200, 25);
+  testing::internal::CaptureStdout();
   zyn::StartNextBenchmarkRun(false);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed.rfind("Benchmark: min 40.0, max 40.0, average 40.0 FPS; results \"" + folder_.Path() +
+                              "/benchmarkresults ",
+                          0),
+            0u)
+      << printed;
   EXPECT_EQ(services_.quits, 1);
   EXPECT_EQ(zyn::GetBenchmarkExitCode(), 0);
   const std::vector<std::string> files = ResultFiles();
@@ -196,7 +234,11 @@ TEST_F(BenchmarkResultsTest, ResultsFileThatCannotBeCreatedAsksForAFailingExit) 
   ASSERT_EQ(rmdir(gone.c_str()), 0);
   zyn::SetBenchmarkRun(true);
   zyn::StartBenchmark(true);
+  testing::internal::CaptureStderr();
   zyn::FinishBenchmark();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("Vallorn: can't create the benchmark results file \"benchmarkresults "), std::string::npos)
+      << errors;  // a script running the benchmark reads no log
   EXPECT_EQ(zyn::GetBenchmarkExitCode(), 1);
   EXPECT_EQ(services_.quits, 1);  // the rest still happens
   EXPECT_EQ(zyn::GetBenchmarkState(), zyn::kBenchmarkOff);

@@ -28,6 +28,10 @@ TEST(CommandLineTest, BenchmarkIniPathIsReadAfterItsSeparatorsAndBounded) {
       {"-benchmarkini my files/bench.ini", "my"},
       {"-benchmarkini \"\"", "no filename specified"},
       {"x-benchmarkini a.ini", "a.ini"},  // found inside a longer word
+      {"-benchmarkini=bench.ini -loop", "bench.ini"},
+      {"-benchmarkini=\"my files/bench.ini\"", "my files/bench.ini"},
+      {"-benchmarkini=", "no filename specified"},
+      {"-BenchmarkIni /Data/Bench.ini", "/Data/Bench.ini"},  // the path keeps its case
   };
   for (const Case& c : cases) EXPECT_EQ(IniPath(c.line), c.path) << c.line;
   EXPECT_EQ(IniPath("-benchmarkini abcdefghij", 6), "abcde");  // cut to its buffer

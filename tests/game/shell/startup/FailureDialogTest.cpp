@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "engine/core/FatalError.h"
+#include "engine/sound/SoundLayer.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/ProcessValues.h"
 #include "game/shell/window/GameWindow.h"
 #include "platform/system/MessageBox.h"
 #include "platform/threads/Thread.h"
+#include "tests/support/QuietServices.h"
 
 namespace {
 
@@ -24,6 +27,23 @@ TEST(FailureDialogDeathTest, FatalErrorShowsItsTextAndEndsTheProcessWithAFailure
         zyn::FatalError("Can't open file %s\n", "units\\oceanvista.drm");
       },
       ::testing::ExitedWithCode(zyn::kFatalErrorExitCode), "Vallorn: .*Can't open file units.oceanvista.drm");
+}
+
+// The emergency exit stops the sound output before the process ends.
+class AnnouncingSound : public test::QuietSoundLayer {
+ public:
+  void Shutdown() override { fprintf(stderr, "sound shut down\n"); }
+};
+
+TEST(FailureDialogDeathTest, EmergencyExitShutsTheSoundDown) {
+  EXPECT_EXIT(
+      {
+        zyn::GetProcessValues().mainThreadId = platform::GetCurrentThreadId();
+        static AnnouncingSound sound;
+        zyn::SoundLayerSlot().Install(sound);  // the exit ends this process
+        zyn::EmergencyExit();
+      },
+      ::testing::ExitedWithCode(zyn::kFatalErrorExitCode), "sound shut down");
 }
 
 TEST(FailureDialogDeathTest, AnotherThreadEndsTheProcessAtOnce) {

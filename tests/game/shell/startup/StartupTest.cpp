@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/render/DeviceManager.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/PCMain.h"
@@ -20,6 +22,22 @@ TEST(StartupTest, InstanceLockIsHeldByOneHolderAtATime) {
   EXPECT_FALSE(second.Acquire());
   first.Release();
   EXPECT_TRUE(second.Acquire());
+}
+
+TEST(StartupTest, InstanceLockThatCannotBeMadeSaysWhyInsteadOfClaimingAnotherHolder) {
+  test::TempFolder folder;
+  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+  std::filesystem::create_directory(folder.Path() + "/vallorn.lock");  // fails to open, even for root
+  platform::InstanceLock lock;
+  EXPECT_EQ(lock.TryAcquire(), platform::LockResult::Unavailable);
+  EXPECT_EQ(lock.Failure(), "can't create the lock file \"" + folder.Path() + "/vallorn.lock\": Is a directory");
+  EXPECT_FALSE(lock.IsHeld());
+
+  std::filesystem::remove(folder.Path() + "/vallorn.lock");
+  platform::InstanceLock holder;
+  ASSERT_EQ(holder.TryAcquire(), platform::LockResult::Acquired);
+  EXPECT_EQ(lock.TryAcquire(), platform::LockResult::HeldByOther);
+  EXPECT_EQ(lock.Path(), folder.Path() + "/vallorn.lock");
 }
 
 TEST(StartupTest, EarlyMessagesReadBuiltInTextsWithoutTheStringTable) {

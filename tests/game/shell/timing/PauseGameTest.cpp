@@ -18,34 +18,34 @@
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/MenuLayer.h"
-#include "tests/support/NullLayers.h"
+#include "tests/support/QuietServices.h"
 
 namespace zyn {
 namespace {
 
 std::vector<std::string> g_calls;
 
-class RecordingSound : public ::test::NullSoundLayer {
+class RecordingSound : public ::test::QuietSoundLayer {
  public:
   void Pause(uint32_t argument) override { g_calls.push_back("sound pause " + std::to_string(argument)); }
   void Resume(uint32_t argument) override { g_calls.push_back("sound resume " + std::to_string(argument)); }
   void Step(float dt) override { g_calls.push_back(dt == 0.0001f ? "sound step" : "sound step ?"); }
 };
 
-class RecordingMenus : public MenuManager {
+class RecordingMenus : public ::test::QuietMenuManager {
  public:
   void OpenPopup(int32_t id) override { g_calls.push_back("open popup " + std::to_string(id)); }
   void ClosePausePopup() override { g_calls.push_back("close pause popup"); }
   void CloseHintPanel() override { g_calls.push_back("close hint panel"); }
 };
 
-class RecordingScripts : public ScriptManager {
+class RecordingScripts : public ::test::QuietScriptManager {
  public:
   void PauseAll() override { g_calls.push_back("scripts pause"); }
   void ResumeAll() override { g_calls.push_back("scripts resume"); }
 };
 
-class OnlineNet : public NetManager {
+class OnlineNet : public ::test::QuietNetManager {
  public:
   bool IsOffline() const override { return false; }
   bool IsHost() const override { return true; }
@@ -57,15 +57,9 @@ class PauseGameTest : public testing::Test {
     g_calls.clear();
     ResetGameFlowState();
     GetTimeScaleManager().Reset();
-    SetMenuManager(&menus);
-    SetScriptManager(&scripts);
-    NetManager::SetInstance(nullptr);
     SetVibrationEnabled(true);
   }
   void TearDown() override {
-    SetMenuManager(nullptr);
-    SetScriptManager(nullptr);
-    NetManager::SetInstance(nullptr);
     GetWorldFlags().paused = 0;
     GetMainTracker().currentState = MainTracker::kNone;
   }
@@ -73,7 +67,9 @@ class PauseGameTest : public testing::Test {
   RecordingSound sound;
   ScopedService<SoundLayer> useSound_{SoundLayerSlot(), sound};
   RecordingMenus menus;
+  ScopedService<MenuManager> useMenus{MenuManagerSlot(), menus};
   RecordingScripts scripts;
+  ScopedService<ScriptManager> useScripts{ScriptManagerSlot(), scripts};
   GameFlowState& flow = GetGameFlowState();
 };
 
@@ -146,12 +142,13 @@ TEST_F(PauseGameTest, PauseManagerEventsDecideOnPauseAndResume) {
        kWorldPausedOrLoading, false, false},
   };
   OnlineNet online;
+  ::test::QuietNetManager offline;
   for (const Case& c : cases) {
     ResetGameFlowState();
     flow.worldState = c.worldBefore;
     flow.flagsB = kFlagsBPauseEndPending;
     GetMainTracker().currentState = c.topState;
-    NetManager::SetInstance(c.online ? &online : nullptr);
+    ScopedService<NetManager> useNet(NetManagerSlot(), c.online ? static_cast<NetManager&>(online) : offline);
     SetVibrationEnabled(c.vibrationBefore);
     GetGamePauseListener().Call(c.code);
     EXPECT_EQ(flow.worldState, c.worldAfter) << c.name;

@@ -87,7 +87,7 @@ TEST(EndOfRoundScreenTest, ScreenFollowsTheEntryAndTheTimeLeft) {
     uint16_t screenA;
     uint16_t screenB;
     uint32_t limit;
-    float secondsLeft;  // kNoTimer: no session timer
+    float secondsLeft;  // kNoTimer: no session timer, the untimed one in force
     int32_t pushed;
   };
   const Case cases[] = {
@@ -106,11 +106,12 @@ TEST(EndOfRoundScreenTest, ScreenFollowsTheEntryAndTheTimeLeft) {
     entry.endScreenB = c.screenB;
     entry.roundTimeLimit = c.limit;
     FixedTimer timer(c.secondsLeft);
-    EXPECT_EQ(ChooseEndOfRoundScreen(&entry, c.secondsLeft == kNoTimer ? nullptr : &timer), c.pushed)
+    const NetGameTimer& used = c.secondsLeft == kNoTimer ? NetGameTimer::GetInstance() : timer;
+    EXPECT_EQ(ChooseEndOfRoundScreen(&entry, used), c.pushed)
         << c.screenA << " " << c.screenB << " limit " << c.limit << " left " << c.secondsLeft;
   }
   FixedTimer timer(0.0f);
-  EXPECT_EQ(ChooseEndOfRoundScreen(nullptr, &timer), -1) << "a mode without an entry";
+  EXPECT_EQ(ChooseEndOfRoundScreen(nullptr, timer), -1) << "a mode without an entry";
 }
 
 }  // namespace

@@ -47,11 +47,9 @@ class FrontEndGameModeTest : public ObjectTest {
     LoadGlobalGameFlow();
     ResetGameFlowState();
     SetPCGameShell(&shell);
-    NetManager::SetInstance(&net);
   }
   ~FrontEndGameModeTest() override {
     GetMainTracker().Reset();
-    NetManager::SetInstance(nullptr);
     SetPCGameShell(nullptr);
     if (ObjectRecord* flow = IsObjectResident(7)) ReleaseResidentObject(flow);
     ForgetGlobalGameFlow();
@@ -70,6 +68,7 @@ class FrontEndGameModeTest : public ObjectTest {
 
   ::test::LoopLayers layers;
   SessionNet net;
+  ScopedService<NetManager> useNet{NetManagerSlot(), net};
   ::test::RecordingPlatform platform;
   PCGameShell shell{&platform};
 };

@@ -15,7 +15,7 @@
 namespace zyn {
 namespace {
 
-class JoiningNet : public NetManager {
+class JoiningNet : public ::test::QuietNetManager {
  public:
   bool RequestJoin(const SessionParameters& parameters) override {
     lastSearch = parameters;
@@ -31,12 +31,10 @@ class JoinNetGameStateTest : public testing::Test {
  protected:
   void SetUp() override {
     SetPCGameShell(&shell);
-    NetManager::SetInstance(&net);
     GetMainTracker().Reset();
   }
   void TearDown() override {
     GetMainTracker().Reset();
-    NetManager::SetInstance(nullptr);
     SetPCGameShell(nullptr);
   }
   StateJoinNetGame& Join() {
@@ -45,6 +43,7 @@ class JoinNetGameStateTest : public testing::Test {
 
   ::test::LoopLayers layers;
   JoiningNet net;
+  ScopedService<NetManager> useNet{NetManagerSlot(), net};
   ::test::RecordingPlatform platform;
   PCGameShell shell{&platform};
 };

@@ -13,7 +13,7 @@
 namespace zyn {
 namespace {
 
-class SessionNet : public NetManager {
+class SessionNet : public ::test::QuietNetManager {
  public:
   bool IsOffline() const override { return false; }
   bool IsHost() const override { return true; }
@@ -34,7 +34,7 @@ class SessionNet : public NetManager {
 TEST(LeaveNetGameStateTest, WaitsForTheLeftEventThenShowsTheFrontEnd) {
   ::test::LoopLayers layers;
   SessionNet net;
-  NetManager::SetInstance(&net);
+  ScopedService<NetManager> useNet(NetManagerSlot(), net);
   ::test::RecordingPlatform platform;
   PCGameShell shell(&platform);
   SetPCGameShell(&shell);
@@ -61,7 +61,6 @@ TEST(LeaveNetGameStateTest, WaitsForTheLeftEventThenShowsTheFrontEnd) {
   tracker.GetState(MainTracker::kMainMenu)->Exit(MainTracker::kMainMenu, MainTracker::kNone);
   tracker.Reset();
   SetPCGameShell(nullptr);
-  NetManager::SetInstance(nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/tracker/MainTrackerStates.h"
 #include "game/ui/MenuLayer.h"
+#include "tests/support/QuietServices.h"
 
 namespace zyn {
 namespace {
@@ -33,7 +34,7 @@ class RecordingState : public MainTracker::StateBase {
   std::string name_;
 };
 
-class RecordingNet : public NetManager {
+class RecordingNet : public ::test::QuietNetManager {
  public:
   bool IsOffline() const override { return !host; }
   bool IsHost() const override { return host; }
@@ -45,12 +46,12 @@ class RecordingNet : public NetManager {
   bool host = false;
 };
 
-class RecordingMenus : public MenuManager {
+class RecordingMenus : public ::test::QuietMenuManager {
  public:
   void IdleStep() override { g_calls.push_back("menu idle"); }
 };
 
-class PlayingMovie : public MovieLayer {
+class PlayingMovie : public ::test::QuietMovieLayer {
  public:
   bool IsPlaying() const override { return playing; }
   void RequestStop() override { g_calls.push_back("movie stop"); }
@@ -75,13 +76,6 @@ class MainTrackerTest : public testing::Test {
       if (i == MainTracker::kMainMenu) continue;  // the real one: it keeps the entry reason
       delete tracker.ReplaceState(i, new RecordingState(tracker, kNames[i]));
     }
-    NetManager::SetInstance(&net);
-    SetMenuManager(&menus);
-  }
-  void TearDown() override {
-    NetManager::SetInstance(nullptr);
-    SetMenuManager(nullptr);
-    SetMovieLayer(nullptr);
   }
 
   // Puts the tracker in a state without running enter or exit.
@@ -94,6 +88,8 @@ class MainTrackerTest : public testing::Test {
   MainTracker tracker;
   RecordingNet net;
   RecordingMenus menus;
+  ScopedService<NetManager> useNet{NetManagerSlot(), net};
+  ScopedService<MenuManager> useMenus{MenuManagerSlot(), menus};
 };
 
 TEST_F(MainTrackerTest, SwitchRunsOldExitThenNewEnterAndClearsTheRequests) {
@@ -200,7 +196,7 @@ TEST_F(MainTrackerTest, InTheMainMenuNothingChangesAndTheFirstReasonSticks) {
 
 TEST_F(MainTrackerTest, ReturnDuringAMovieHappensAfterItStops) {
   PlayingMovie movie;
-  SetMovieLayer(&movie);
+  ScopedService<MovieLayer> useMovie(MovieLayerSlot(), movie);
   Place(MainTracker::kPlayGame);
   MainMenu().entryReason = 0;
   tracker.ReturnToMainMenu(2, 3);

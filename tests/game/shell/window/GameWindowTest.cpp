@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/camera/CameraSystem.h"
 #include "engine/render/DeviceManager.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/window/TypedText.h"
 #include "game/ui/FlashManager.h"
+#include "game/ui/MenuLayer.h"
+#include "platform/d3d/D3DSystem.h"
+#include "platform/window/SdlWindow.h"
 #include "tests/game/shell/settings/SettingsTestSupport.h"
+#include "tests/support/QuietServices.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -89,6 +94,100 @@ TEST_F(GameWindowTest, ClosingTheWindowQuitsAtThePump) {
   EXPECT_FALSE(shell_.ServiceStep(1.0f));
   EXPECT_TRUE(shell_.IsQuitRequested());
   EXPECT_FALSE(shell_.ServiceStep(1.0f));  // for good
+}
+
+// A menu layer that can ask the player takes the close over; Alt+Enter has it refresh its
+// graphics options.
+class AskingMenus : public ::test::QuietMenuManager {
+ public:
+  bool AskQuitToWindows() override {
+    ++asked;
+    return true;
+  }
+  void RefreshGraphicsOptionItems() override { ++refreshed; }
+  int asked = 0;
+  int refreshed = 0;
+};
+
+TEST_F(GameWindowTest, MenusThatAskTakeTheCloseOverAndSeeAltEnter) {
+  AskingMenus menus;
+  zyn::ScopedService<zyn::MenuManager> useMenus(zyn::MenuManagerSlot(), menus);
+  zyn::OnWindowEvent(Event(platform::WindowEventKind::CloseRequested));
+  EXPECT_TRUE(shell_.ServiceStep(1.0f));  // asked, not quit
+  EXPECT_EQ(menus.asked, 1);
+  EXPECT_FALSE(shell_.IsQuitRequested());
+  zyn::OnWindowEvent(Event(platform::WindowEventKind::AltEnter));
+  zyn::PumpWindowMessages();
+  EXPECT_EQ(menus.refreshed, 1);
+}
+
+// Direct3D 11 in exclusive full screen: the swap chain holds the output only while the
+// game is in front.
+TEST_F(GameWindowTest, ActivationInExclusiveFullScreenTellsTheSwapChain) {
+  ASSERT_EQ(zyn::GetRendererKind(), zyn::RendererKind::D3D11);
+  shell_.GetSettings().fullscreen = true;
+  shell_.GetSettings().exclusiveFullscreen = true;
+  ASSERT_TRUE(zyn::CreateRenderDevice(zyn::DeviceParamsFor(shell_.GetSettings())));
+  zyn::DeviceManager* manager = zyn::GetDeviceManager();
+  zyn::OnWindowEvent(Event(platform::WindowEventKind::FocusGained));
+  EXPECT_TRUE(manager->IsSwapChainFullscreen());
+  zyn::OnWindowEvent(Event(platform::WindowEventKind::FocusLost));
+  EXPECT_FALSE(manager->IsSwapChainFullscreen());
+  zyn::PumpWindowMessages();
+}
+
+// In the free mode the cursor shows while the camera asks for it, in front and captured.
+TEST_F(GameWindowTest, FreeCursorModeFollowsTheCamerasCursorFlag) {
+  zyn::OnWindowEvent(Event(platform::WindowEventKind::FocusGained));
+  zyn::SetCursorMode(0, 0);
+  zyn::GetCameraSystem().SetCursorVisible(true);
+  zyn::RefreshCursorState();
+  EXPECT_TRUE(platform::IsCursorShown());
+  zyn::GetCameraSystem().SetCursorVisible(false);
+  zyn::RefreshCursorState();
+  EXPECT_FALSE(platform::IsCursorShown());
+  zyn::SetCursorMode(1, 0);
+  zyn::GetCameraSystem().SetCursorVisible(true);
+  zyn::RefreshCursorState();
+  EXPECT_FALSE(platform::IsCursorShown());  // the confined mode never shows it
+  zyn::GetCameraSystem().SetCursorVisible(false);
+  zyn::PumpWindowMessages();
+}
+
+// A window resized near 16:9 snaps to it, keeping the side the user dragged.
+TEST_F(GameWindowTest, ResizingNearSixteenByNineSnapsToIt) {
+  platform::Rect client = platform::GetWindowClientRect(window_);
+  client.right = client.left + 1280;
+  client.bottom = client.top + 700;  // 1.83: near 16:9, height kept for a width drag
+  platform::SetWindowClientRect(window_, client);
+  zyn::PumpWindowMessages();
+  zyn::OnWindowEvent(Event(platform::WindowEventKind::Resized));
+  const platform::Rect snapped = platform::GetWindowClientRect(window_);
+  EXPECT_EQ(snapped.Height() * 16, snapped.Width() * 9) << snapped.Width() << "x" << snapped.Height();
+  zyn::PumpWindowMessages();
+}
+
+// Direct3D 9 names adapters: a window moved onto any monitor of another adapter (not only
+// its first) makes that adapter the settings' one.
+TEST_F(GameWindowTest, MovingOntoAnyOutputOfAnotherAdapterChoosesItUnderDirect3D9) {
+  const platform::Monitor monitors[] = {{1, {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 531, 299, 60},
+                                        {2, {1920, 0, 3840, 1080}, {1920, 0, 3840, 1080}, 531, 299, 60},
+                                        {3, {3840, 0, 5760, 1080}, {3840, 0, 5760, 1080}, 531, 299, 60}};
+  platform::SetMonitors(monitors, 3);
+  platform::d3d::ResetD3DSystem();
+  std::vector<platform::d3d::Adapter>& adapters = platform::d3d::GetD3DSystem().adapters;
+  ASSERT_EQ(adapters.size(), 1u);
+  adapters.push_back(adapters[0]);  // adapter 0: monitor 1; adapter 1: monitors 2 and 3
+  adapters[0].outputs.resize(1);
+  adapters[1].outputs.erase(adapters[1].outputs.begin());
+  int32_t api = zyn::kRenderApiD3D9;
+  ASSERT_TRUE(zyn::ChooseRenderer(true, &api));
+  ASSERT_TRUE(zyn::CreateRenderDevice(zyn::DeviceParamsFor(shell_.GetSettings())));
+  shell_.GetSettings().adapterId = 0;
+  platform::SetWindowClientRect(window_, {4000, 100, 4800, 550});  // on monitor 3
+  zyn::OnWindowEvent(Event(platform::WindowEventKind::Moved));
+  zyn::PumpWindowMessages();
+  EXPECT_EQ(shell_.GetSettings().adapterId, 1);
 }
 
 TEST_F(GameWindowTest, ActivationResumesInputUnlessTheOverlayIsShown) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 TEST(WindowGeometryTest, SizingSnapsToSixteenByNineOrFourByThreeWithinLimits) {
@@ -49,6 +51,9 @@ TEST(WindowGeometryTest, PlacementIsKeptOnTheDesktop) {
       {{100, 100, 900, 700}, zyn::kShowMinimize, {100, 100, 900, 700}, zyn::kShowNormal, true},
       {{100, 100, 900, 700}, zyn::kShowMinimized, {100, 100, 900, 700}, zyn::kShowNormal, true},
       {{100, 100, 900, 700}, zyn::kShowMaximized, {100, 100, 900, 700}, zyn::kShowMaximized, false},
+      // A stored placement spanning the whole 32-bit range: no overflow, cut to the area.
+      {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, zyn::kShowNormal, {0, 0, 1920, 1040}, zyn::kShowNormal, true},
+      {{INT32_MAX - 1, 0, INT32_MAX, 10}, zyn::kShowNormal, {1919, 0, 1920, 10}, zyn::kShowNormal, true},
   };
   for (const Case& c : cases) {
     zyn::WindowPlacement placement{44, 0, c.show, {0, 0}, {0, 0}, c.rect};

@@ -1,4 +1,4 @@
-#include "engine/cinematic/ArabicToBaseLetters.h"
+#include "engine/core/text/ArabicToBaseLetters.h"
 
 #include "engine/core/text/ArabicForms.h"
 #include "engine/core/text/Utf8.h"

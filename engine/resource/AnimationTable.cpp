@@ -1,4 +1,4 @@
-#include "engine/anim/AnimationTable.h"
+#include "engine/resource/AnimationTable.h"
 
 #include "engine/core/FatalError.h"
 #include "engine/resource/SectionDataAllocator.h"

@@ -1,4 +1,4 @@
-#include "engine/file/DebugText.h"
+#include "engine/render/DebugText.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -9,6 +9,17 @@
 #include "engine/core/text/Utf8.h"
 
 namespace zyn {
+
+// One corner of a glyph quad in the immediate vertex buffer. At namespace scope, not file
+// scope: DebugTextFlush, the font's friend, holds an array of them.
+struct DebugTextVertex {
+  float x, y, z;
+  uint32_t color;
+  float u, v;
+  uint8_t unused[8];
+};
+static_assert(sizeof(DebugTextVertex) == 32);
+
 namespace {
 
 constexpr float kStartDepth = 5.00003f;
@@ -60,13 +71,6 @@ struct Queue {
   bool Empty() const { return head == nullptr; }
 };
 
-struct ImmediateVertex {
-  float x, y, z;
-  uint32_t color;
-  float u, v;
-  uint8_t unused[8];
-};
-static_assert(sizeof(ImmediateVertex) == 32);
 
 TextState g_state;
 DebugFont* g_font = nullptr;
@@ -199,7 +203,7 @@ void DebugFont::Print(const char* text) {
 // One flush: the quads of a batch in the scratch area, drawn when the page, the depth or
 // the room changes.
 struct DebugTextFlush {
-  ImmediateVertex* quads;
+  DebugTextVertex* quads;
   uint32_t capacity;
   uint32_t count = 0;
   int page = 0;
@@ -241,10 +245,10 @@ struct DebugTextFlush {
     const float u1 = (glyph.left + glyph.width - 1.0f) * font.pageReciprocalWidth_[page];
     const float v0 = glyph.top * font.pageReciprocalHeight_[page];
     const float v1 = (glyph.top + font.lineHeight_ - 1.0f) * font.pageReciprocalHeight_[page];
-    ImmediateVertex* v = quads + 4 * count;
+    DebugTextVertex* v = quads + 4 * count;
     const float corners[4][4] = {{left, top, u0, v0}, {right, top, u1, v0}, {right, bottom, u1, v1}, {left, bottom, u0, v1}};
     for (int i = 0; i < 4; ++i) {
-      v[i] = ImmediateVertex{corners[i][0] / kDebugScreenWidth, corners[i][1] / kDebugScreenHeight, drawDepth,
+      v[i] = DebugTextVertex{corners[i][0] / kDebugScreenWidth, corners[i][1] / kDebugScreenHeight, drawDepth,
                              color, corners[i][2], corners[i][3], {}};
     }
     ++count;
@@ -325,7 +329,7 @@ void Flush(bool overlay) {
   uint8_t* rest = ScratchTakeRest(&restBytes);
   const uintptr_t start = (reinterpret_cast<uintptr_t>(rest) + kQuadBytes - 1) & ~uintptr_t{kQuadBytes - 1};
   const uint32_t skipped = static_cast<uint32_t>(start - reinterpret_cast<uintptr_t>(rest));
-  DebugTextFlush flush{reinterpret_cast<ImmediateVertex*>(start), restBytes > skipped ? (restBytes - skipped) / kQuadBytes : 0};
+  DebugTextFlush flush{reinterpret_cast<DebugTextVertex*>(start), restBytes > skipped ? (restBytes - skipped) / kQuadBytes : 0};
   const RenderView* view = g_renderDevice != nullptr ? g_renderDevice->GetCurrentView() : nullptr;
   flush.drawDepth = view != nullptr ? (view->nearDepth + view->farDepth) * 0.5f : 0.0f;
   const TextState saved = g_state;

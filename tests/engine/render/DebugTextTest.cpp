@@ -1,4 +1,4 @@
-#include "engine/file/DebugText.h"
+#include "engine/render/DebugText.h"
 
 #include <gtest/gtest.h>
 

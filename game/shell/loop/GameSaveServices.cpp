@@ -1,0 +1,41 @@
+#include "game/shell/loop/GameSaveServices.h"
+
+#include "engine/instance/InstanceTable.h"
+#include "game/shell/loop/GameFlowState.h"
+#include "game/shell/save/LeastSaveServices.h"
+#include "game/shell/shell/PCGameShell.h"
+#include "game/shell/startup/Benchmark.h"
+
+namespace zyn {
+namespace {
+
+// Built on the least services so that each answer the game cannot give yet stays the
+// least one; an answer moves here when its subsystem lands.
+class GameSaveServices final : public LeastSaveServices {
+ public:
+  bool IsBenchmarkActive() override { return zyn::IsBenchmarkActive(); }
+  uint64_t GetPlayClockMicroseconds() override { return GetGameFlowState().gameMicroseconds; }
+  void SetPlayClockMicroseconds(uint64_t microseconds) override { GetGameFlowState().gameMicroseconds = microseconds; }
+  void RequestQuitNow() override {
+    if (PCGameShell* shell = GetPCGameShell()) shell->RequestQuitNow();
+  }
+  Instance* FindInstanceByIntroID(uint32_t id) override { return GetInstanceTable().FindInstanceByIntroID(id); }
+  uint32_t GetInstanceIntroID(Instance* instance) override {
+    return instance != nullptr ? instance->introUniqueId : 0;
+  }
+  SaveInstanceHandle GetInstanceHandle(Instance* instance) override {
+    return instance != nullptr ? SaveInstanceHandle{instance->slotIndex, instance->serial} : SaveInstanceHandle{0, 0};
+  }
+  Instance* ResolveInstanceHandle(SaveInstanceHandle handle) override {
+    return GetInstanceTable().FindInstance(handle.slot, handle.serial);
+  }
+};
+
+}  // namespace
+
+void InstallGameSaveServices() {
+  static GameSaveServices services;
+  SaveServicesSlot().Install(services);
+}
+
+}  // namespace zyn

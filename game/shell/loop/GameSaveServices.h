@@ -1,0 +1,15 @@
+#pragma once
+// What the save code asks of the game, answered from what the game has so far: the frame
+// timing's play clock, the benchmark's state, the instance table (intro ids and handles)
+// and the shell's quit. Game initialisation installs it before the save system starts;
+// what later subsystems will answer (player, profile, menus, world units) keeps the least
+// answers until they land.
+//
+//   zyn::InstallGameSaveServices();   // in InitGame, before InitSaveSystem
+
+namespace zyn {
+
+/// Installs the game's save services in SaveServicesSlot (once; later calls keep them).
+void InstallGameSaveServices();
+
+}  // namespace zyn

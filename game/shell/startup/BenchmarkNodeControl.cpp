@@ -1,0 +1,23 @@
+#include "game/shell/startup/BenchmarkNodeControl.h"
+
+#include "game/shell/startup/Benchmark.h"
+
+namespace zyn {
+
+namespace {
+
+class ShellBenchmarkControl final : public BenchmarkControl {
+ public:
+  bool IsMeasuring() override { return GetBenchmarkState() == kBenchmarkMeasuring; }
+  void StartMeasuring() override { SetBenchmarkState(kBenchmarkMeasuring); }
+  void StartNextRun() override { StartNextBenchmarkRun(false); }
+};
+
+}  // namespace
+
+BenchmarkControl& GetShellBenchmarkControl() {
+  static ShellBenchmarkControl control;
+  return control;
+}
+
+}  // namespace zyn

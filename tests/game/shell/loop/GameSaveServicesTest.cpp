@@ -1,0 +1,129 @@
+// The game's save services in a playing game: the play clock of the frame timing reaches
+// the saves, the benchmark's state blocks them, and instances are found by intro id and
+// handle through the instance table.
+#include "game/shell/loop/GameSaveServices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/instance/InstanceTable.h"
+#include "game/shell/loop/GameFlowState.h"
+#include "game/shell/save/SaveBytes.h"
+#include "game/shell/save/SaveFiles.h"
+#include "game/shell/save/SaveGameInfo.h"
+#include "game/shell/save/SaveRequests.h"
+#include "game/shell/save/SavedState.h"
+#include "game/shell/startup/Benchmark.h"
+#include "game/shell/timing/FrameTiming.h"
+#include "game/shell/tracker/MainTracker.h"
+#include "tests/game/shell/save/SaveTestSupport.h"
+
+namespace zyn {
+namespace {
+
+uint64_t g_nowMicroseconds = 0;
+uint64_t ScriptedClock() { return g_nowMicroseconds; }
+
+class GameSaveServicesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    InstallGameSaveServices();  // as game initialisation does; `restore` puts the fake back
+    ResetGameFlowState();
+    ResetFrameHistory();
+    GetMainTracker().currentState = MainTracker::kPlayGame;
+    g_nowMicroseconds = 1'000'000;
+    SetFrameTimingClock(&ScriptedClock);
+    UpdateFrameTiming();  // the first frame only sets the last frame time
+  }
+  void TearDown() override {
+    SetFrameTimingClock(nullptr);
+    GetMainTracker().currentState = MainTracker::kNone;
+    ResetGameFlowState();
+    ResetBenchmark();
+  }
+
+  // Plays `count` frames of 30 Hz.
+  void Play(int count) {
+    for (int i = 0; i < count; ++i) {
+      g_nowMicroseconds += kFixedStepMicroseconds;
+      UpdateFrameTiming();
+    }
+  }
+
+  test::SaveFixture world;
+  ScopedService<SaveServices> restore{SaveServicesSlot(), SaveServicesSlot().Get()};
+};
+
+// A checkpoint saved while the game plays holds the seconds the play clock ran, in the
+// file as read back.
+TEST_F(GameSaveServicesTest, ASavedCheckpointHoldsTheRealPlayTime) {
+  ResetSavedState(false);
+  Play(30 * 75);  // 75 s of play
+  const uint64_t seconds = GetGameFlowState().gameMicroseconds / 1'000'000;
+  ASSERT_GE(seconds, 74u);
+  EXPECT_EQ(GetSaveServices().GetPlayClockMicroseconds(), GetGameFlowState().gameMicroseconds);
+
+  RequestGameSave();
+  ProcessPendingSaves();
+  world.RunQueue();
+  const std::string stream = ::test::ReadFile(world.remote.Folder() + "save1.dat");
+  ASSERT_FALSE(stream.empty());
+  std::vector<uint8_t> bytes(kGameFileBytes);
+  ASSERT_TRUE(DecompressSaveBytes(reinterpret_cast<const uint8_t*>(stream.data()), static_cast<uint32_t>(stream.size()),
+                                  bytes.data(), kGameFileBytes));
+  auto read = std::make_unique<SavedState>();  // a megabyte and more: not on the stack
+  memcpy(&read->stored, bytes.data(), sizeof(read->stored));
+  const uint8_t* info = read->FindEntryOfType(kSaveEntryGameInfo);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(LoadSaveU32(info, kGameInfoPlayTime), seconds);
+
+  // A load puts the play clock back where the save was.
+  Play(30 * 10);
+  world.saveLoad.QueueGameLoad(1);
+  world.RunQueue();
+  EXPECT_EQ(GetGameFlowState().gameMicroseconds, seconds * 1'000'000);
+}
+
+TEST_F(GameSaveServicesTest, ARunningBenchmarkIsSeenByTheSaves) {
+  EXPECT_FALSE(GetSaveServices().IsBenchmarkActive());
+  SetBenchmarkState(kBenchmarkMeasuring);
+  EXPECT_TRUE(GetSaveServices().IsBenchmarkActive());
+  SetBenchmarkState(kBenchmarkOff);
+  EXPECT_FALSE(GetSaveServices().IsBenchmarkActive());
+}
+
+// RunWhenInstanceExists runs at once for a live instance and otherwise waits for the
+// instance's birth; its owner is named by handle, so a removed owner gets null.
+TEST_F(GameSaveServicesTest, InstancesAreFoundByIntroIdAndWaitedFor) {
+  Instance owner;
+  owner.introUniqueId = 10;
+  Instance awaited;
+  awaited.introUniqueId = 20;
+  InstanceTable& table = GetInstanceTable();
+  ASSERT_TRUE(table.Add(owner));
+  static std::vector<std::pair<Instance*, Instance*>> calls;
+  calls.clear();
+  const auto record = [](Instance* from, Instance* born, uintptr_t) { calls.emplace_back(from, born); };
+
+  RunWhenInstanceExists(&owner, 10, record, 0);  // exists: now
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].second, &owner);
+  RunWhenInstanceExists(&owner, 20, record, 0);  // not yet: deferred
+  EXPECT_EQ(calls.size(), 1u);
+  ASSERT_TRUE(table.Add(awaited));
+  OnInstanceBorn(&awaited);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1], std::make_pair(&owner, &awaited));
+  const SaveInstanceHandle handle = GetSaveServices().GetInstanceHandle(&owner);
+  EXPECT_EQ(GetSaveServices().ResolveInstanceHandle(handle), &owner);
+  table.Remove(awaited);
+  table.Remove(owner);
+  EXPECT_EQ(GetSaveServices().ResolveInstanceHandle(handle), nullptr);
+}
+
+}  // namespace
+}  // namespace zyn

@@ -1,0 +1,402 @@
+#pragma once
+// Do-nothing implementations of the service interfaces with many methods, for test fakes
+// that record or script a few calls and leave the rest alone. They implement the
+// interfaces themselves, so a fake never runs a least default's code. They answer as no
+// subsystem would: nothing playing, nothing alive, nothing busy, offline, false, 0 or null,
+// except where a comment says otherwise. KeptMenuStates keeps the ids of the menu states
+// pushed, which the game flow reads back.
+//
+//   class CountingSound : public test::QuietSoundLayer {
+//    public:
+//     void Reset() override { ++resets; }
+//     int resets = 0;
+//   };
+
+#include <cstdint>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/cinematic/MovieLayer.h"
+#include "engine/fx/EffectsLayer.h"
+#include "engine/script/ScriptManager.h"
+#include "engine/sound/SoundLayer.h"
+#include "engine/world/GameNotifier.h"
+#include "engine/world/WorldLayer.h"
+#include "game/components/GameplayLayer.h"
+#include "game/net/GameRulesManager.h"
+#include "game/net/NetManager.h"
+#include "game/npc/NpcLayer.h"
+#include "game/physics/VN9MultibodyClient.h"
+#include "game/player/PlayerInfoList.h"
+#include "game/render/GameRender.h"
+#include "game/ui/FlashManager.h"
+#include "game/ui/MenuLayer.h"
+#include "game/ui/MenuStateStack.h"
+
+namespace test {
+
+class QuietWorldLayer : public zyn::WorldLayer {
+ public:
+  void SetClearColour(float, float, float) override {}
+  void BeginDisplayFrame() override {}
+  void EndDisplayFrame() override {}
+  void UpdateWorldInstances() override {}
+  bool PumpResourceLoading() override { return false; }
+  void LoadRunnable(zyn::RunnableHolder&) override {}
+  const char* GetRunnableUnitName(const zyn::RunnableHolder&) const override { return ""; }
+  void LoadObjListFile(bool) override {}
+  void* RequestObjectLoad(uint32_t) override { return nullptr; }
+  void ReleaseResidentObject(void*) override {}
+  uint32_t FindObjectIDByName(const char*) const override { return 0; }
+  void ResetUnitState() override {}
+  void ResetWorldClock(float) override {}
+  void ResetInstances() override {}
+  void RemoveAllInstances() override {}
+  void ResetObjects() override {}
+  void ResetNamedValueComponents() override {}
+  void RunPreLoadSteps() override {}
+  void SetUnitNameForWorld(const char*) override {}
+  void ResetUnits() override {}
+  void UnloadMovers() override {}
+  void ResetTerrain() override {}
+  void ResetUnitActivation() override {}
+  void ClearUnitActivationCounter() override {}
+  void ProcessPendingInstanceRemovals() override {}
+  void UpdateCinematicLinkedInstances() override {}
+  bool RunUnitLoaderTimer(uint32_t) override { return false; }
+  void MoveLocalPlayerToStreamUnit() override {}
+  void StartUnit(zyn::StreamUnit&) override {}
+  void ActivateUnit(zyn::StreamUnit&) override {}
+  void ActivateUnitIntro(zyn::StreamUnit&) override {}
+  void ReactivateUnit(zyn::StreamUnit&) override {}
+  void ClearUnitMarkupFlags(zyn::StreamUnit&) override {}
+  void UnitTerrainStep(zyn::StreamUnit&) override {}
+  void ApplyUnitObjectRecords(zyn::StreamUnit&, const uint8_t*) override {}
+  void ResetAndUnloadUnit(zyn::StreamUnit&) override {}
+  void InstancePreUpdate() override {}
+  void PostPhysicsPass() override {}
+  void CommitInstanceTransforms() override {}
+  void CommitDrawables() override {}
+  void PrepareInstanceAnimation() override {}
+  void InstanceEndStep() override {}
+  void InstanceNetworkPass() override {}
+  void CopySharedFrameRecord() override {}
+  void UnitSignalStep() override {}
+  void UnitTransformStep() override {}
+  void UnitVisibilityStep() override {}
+  void UpdateUnitActivation() override {}
+  void UnitActivationStreamStep() override {}
+  void UnitLoaderStep() override {}
+  void TimedUnitStep() override {}
+  void UnitLoaderFocusStep() override {}
+  void SetUnitLoaderTimer(uint32_t) override {}
+  void ReleaseRequestedStreamSlots(uint32_t) override {}
+  void PreStreamStep() override {}
+  void PostStreamStep() override {}
+  void StreamAroundFocusPoints(const zyn::StreamingFocusList&) override {}
+  void UpdateWorldViews(const zyn::CameraState&, bool) override {}
+  void CreatePendingListHead() override {}
+  void CreateUnitActivationManager() override {}
+  void ReserveStreamSlots() override {}
+  void CreateSceneObjects() override {}
+  void RegisterStreamingCallback() override {}
+  void SizePerUnitRecords(const uint8_t*, uint32_t) override {}
+  void SetInstanceLookups(zyn::InstanceByNameLookup, zyn::PlayerInstanceLookup) override {}
+  void SetLevelStartMarkerHook(zyn::LevelStartMarkerHook) override {}
+  /// Every focus point's unit is loaded.
+  bool AreFocusPointsLoaded() override { return true; }
+};
+
+class QuietSoundLayer : public zyn::SoundLayer {
+ public:
+  void Start(uint32_t) override {}
+  void ApplyGlobalSettings() override {}
+  void SetStreamFolders(const char*, const char*) override {}
+  void UpdateSoundStreams(float) override {}
+  void UpdateSound(float) override {}
+  void Step(float) override {}
+  void Pause(uint32_t) override {}
+  void Resume(uint32_t) override {}
+  void IdleUpdate() override {}
+  void StopLevelSounds() override {}
+  void StopAll() override {}
+  void SetVolume(int, float) override {}
+  void Reset() override {}
+  void SetSoundVariable(uint32_t, float) override {}
+  void UpdateSoundComponents() override {}
+  void UpdateListener() override {}
+  void OnGlobalBanksLoaded() override {}
+  void Shutdown() override {}
+};
+
+class QuietGameNotifier : public zyn::IGameNotifier {
+ public:
+  void OnGameFlowEvent(int32_t) override {}
+  bool QueryProfileState() override { return false; }
+  void OnTerrainUnitLoaded(zyn::StreamUnit&) override {}
+  void OnTerrainUnitUnloaded(zyn::StreamUnit&) override {}
+  void OnUnitSectionFlagged(const zyn::ObjectData&) override {}
+  uint32_t OnObjectDataTakenDown(const zyn::ObjectData&) override { return 0; }
+  void OnTerrainUnitMoved(zyn::StreamUnit&) override {}
+  void OnLevelStart() override {}
+  void OnPlayerEvent(zyn::Instance&, int32_t) override {}
+  bool QueryInstanceObjectFlag(const zyn::Instance&) override { return false; }
+  void OnInstanceBirth(zyn::Instance&) override {}
+  void OnInstanceRemoved(zyn::Instance&) override {}
+  bool IsPlayerHeldInstanceValid(zyn::Instance&, bool) override { return false; }
+  void PumpStorageAndTasks() override {}
+  void OnAdrenalineInterrupt() override {}
+  void OnAdrenalineInterruptEnd() override {}
+};
+
+class QuietEffectsLayer : public zyn::EffectsLayer {
+ public:
+  void ClearFadeChannels() override {}
+  void SetFadeChannelTarget(int, float, int32_t) override {}
+  float GetFadeChannel(int) const override { return 0.0f; }
+  float GetFadeTarget(int) const override { return 0.0f; }
+  void ResetEmitters() override {}
+  void Reset() override {}
+  void ResetFrameCounter() override {}
+  void SetFocus(zyn::Instance*) override {}
+  void UnitStep(zyn::StreamUnit&) override {}
+  void ProcessEmitters() override {}
+  void EndOfFrameStep() override {}
+};
+
+class QuietAnimationSystem : public zyn::AnimationSystem {
+ public:
+  void Reset() override {}
+  void SetUp() override {}
+  void InstallEndOfFrameHook() override {}
+  void EndOfUpdateStep() override {}
+  void FirstLateStep() override {}
+  void SecondLateStep() override {}
+};
+
+class QuietGameplayLayer : public zyn::GameplayLayer {
+ public:
+  void UpdateWaterVolumes(float) override {}
+  void ResetLevelState() override {}
+  void ResetInteractComponents() override {}
+  void Reset() override {}
+  void StartNetworkLoad() override {}
+  void PostLoadStep() override {}
+  void ClearCounter() override {}
+};
+
+class QuietNpcLayer : public zyn::NpcLayer {
+ public:
+  void MarkPhase(const char*, int32_t) override {}
+  void LocomotionStep(float) override {}
+  void CorpseSenseStep() override {}
+  void ResetCounters() override {}
+  void Reset() override {}
+  bool IsCorpseSenseTableFilled() const override { return false; }
+  void ClearCorpseSenseTable() override {}
+};
+
+class QuietMultibodyClient : public zyn::VN9MultibodyClient {
+ public:
+  void Initialise() override {}
+  void OnInitialised() override {}
+  void PreStep() override {}
+  void Step(float, int) override {}
+  void BodyStep(float) override {}
+  void JointStep(float) override {}
+  void PostStep() override {}
+  void Reset() override {}
+  void ResetBodies(int) override {}
+};
+
+class QuietPlayerInfoList : public zyn::PlayerInfoList {
+ public:
+  void Update() override {}
+  void StreamStep() override {}
+  void ResetPerPlayerState() override {}
+  void ResetPlayerList() override {}
+  void Reset() override {}
+  void Restore() override {}
+  void Step() override {}
+  void ResetSpawnState() override {}
+  void PlaceFromSavedData() override {}
+  void KeepStateAcrossLoad() override {}
+  bool IsTrackedObjectWaiting() override { return false; }
+  void ShrinkSideArrays(uint32_t, uint32_t) override {}
+  void ResetRegions() override {}
+  /// One local player.
+  uint32_t PlayerCount() override { return 1; }
+};
+
+class QuietMovieLayer : public zyn::MovieLayer {
+ public:
+  void PlayQueued() override {}
+  bool IsPlaying() const override { return false; }
+  void RequestStop() override {}
+  bool IsBusy() const override { return IsPlaying(); }
+  void PlayIntro(const char* /*name*/) override {}
+  int32_t StepIntroFrame() override { return 0; }
+  void StopIntro() override {}
+};
+
+class QuietScriptManager : public zyn::ScriptManager {
+ public:
+  void Update(float /*timeStep*/) override {}
+  void ProcessDestroyQueue() override {}
+  void PauseAll() override {}
+  void ResumeAll() override {}
+  void StopAll() override {}
+  void Reset() override {}
+  void OnEndOfLoad() override {}
+};
+
+class QuietGarbageCollector : public zyn::GarbageCollector {
+ public:
+  void FullCollect() override {}
+  void BeginStep() override {}
+  void Step(int32_t /*budget*/) override {}
+  int32_t ObjectCount() const override { return 0; }
+};
+
+class QuietNetManager : public zyn::NetManager {
+ public:
+  bool IsOffline() const override { return true; }
+  bool IsHost() const override { return false; }
+  bool IsClient() const override { return false; }
+  uint16_t SessionState() const override { return 0; }
+  int32_t SessionGameMode() const override { return 0; }
+  void RequestLeave() override {}
+  bool CreateSession(const zyn::SessionParameters& /*parameters*/) override { return false; }
+  bool RequestJoin(const zyn::SessionParameters& /*parameters*/) override { return false; }
+  bool IsBusy() const override { return false; }
+  void ResetSearch() override {}
+  void AddSessionListener(uint32_t /*events*/, zyn::SessionListener* /*listener*/) override {}
+  void RemoveSessionListener(zyn::SessionListener* /*listener*/) override {}
+  void RunPendingLobbyJoin() override {}
+  int32_t SessionMapSelection() const override { return -1; }
+  void FinishLoadState() override {}
+  bool ConfirmsSession() override { return true; }
+  void PreUpdate() override {}
+  void PostUpdate() override {}
+  void Update() override {}
+  void ClearReplicatedObjects() override {}
+  uint64_t SessionTimeMs() const override { return 0; }
+};
+
+class QuietGameRulesManager : public zyn::GameRulesManager {
+ public:
+  void ReleaseResourceHolder() override {}
+  void Shutdown() override {}
+  void Update() override {}
+  void Refresh() override {}
+  void InitFromRules(const void* /*rules*/) override {}
+  void HoldMapResource(uint16_t /*objectId*/) override {}
+  void ApplyRulesResource(uint16_t /*objectId*/) override {}
+};
+
+/// Keeps the HUD mode it is given (-1 closed) for tests to read.
+class QuietMenuManager : public zyn::MenuManager {
+ public:
+  void Initialise() override {}
+  void CreateHud() override {}
+  void IdleStep() override {}
+  void SetHudMode(int32_t mode) override { hudMode = mode; }
+  void CloseHud() override {}
+  void OpenPopup(int32_t /*id*/) override {}
+  void ClosePopup(int32_t /*id*/) override {}
+  void ClosePausePopup() override {}
+  void CloseHintPanel() override {}
+  void QueueResource(const char* /*name*/) override {}
+  void RoundEnded(zyn::CallbackBase0P<void>* /*endOfRound*/) override {}
+  void RoundScreensClosed() override {}
+  void FrontEndClosed() override {}
+  void ResetStep() override {}
+  void CheckHudElements(int32_t /*player*/) override {}
+  bool IsHudBusy(int32_t /*player*/) const override { return false; }
+  bool HasHudElement(int32_t /*player*/, int32_t /*element*/) const override { return false; }
+  bool HasStatusRequest(int32_t /*player*/) const override { return false; }
+  void ClearStatusRequest(int32_t /*player*/) override {}
+  bool IsStatusScreenLocked(int32_t /*player*/) const override { return false; }
+  bool RefusesStatusScreen(int32_t /*player*/) const override { return false; }
+  bool IsStatusCloseRequested() const override { return false; }
+  void CloseStatusMenu(int32_t /*player*/) override {}
+  void OpenInGameMenu(int32_t /*menu*/, int32_t /*player*/) override {}
+  bool IsNotificationShowing() const override { return false; }
+  void LoadRulesResource(uint16_t /*objectId*/, int /*priority*/) override {}
+  bool IsRulesResourceLoaded(uint16_t /*objectId*/) const override { return false; }
+  void ReleaseRulesResources() override {}
+  void ReleaseMultiplayerData() override {}
+  void ResetLevel(int32_t /*which*/) override {}
+  void ReleaseRulesMainResource() override {}
+  void ShowLoadingScreen() override {}
+  void HideLoadingScreen() override {}
+  void UpdateLoadingScreen() override {}
+  void ShowLoadingTip() override {}
+  void ClearLoadingFlag() override {}
+  void TellHud(const char* /*message*/) override {}
+  bool AcceptsLoadedLevel() override { return true; }
+  void PostLoadStep() override {}
+  const char* LocalizeString(const char* key) override { return key; }
+  bool AskQuitToWindows() override { return false; }
+  void RefreshGraphicsOptionItems() override {}
+
+  int32_t hudMode = -1;
+};
+
+/// The menu states as ids on a stack, without screens.
+class KeptMenuStates : public zyn::UiMenuStateManager {
+ public:
+  void Update() override { ids.ApplyPending(); }
+  void PushState(int32_t id, float /*blendTime*/) override { ids.Push(id); }
+  void ExitAllStates() override { ids.Clear(); }
+  bool IsOnStack(int32_t id) const override { return ids.Contains(id); }
+  bool CloseState(int32_t id) override { return ids.Close(id); }
+  void InputStep() override {}
+  uint16_t CurrentIndex() const override { return ids.currentIndex; }
+  void RequestExitAll() override { ids.pendingIndex = zyn::kMenuPendingExitAll; }
+
+  zyn::MenuStateStack ids;
+};
+
+/// Counts its steps for tests to read; the first view draws.
+class CountingGameRender : public zyn::GameRender {
+ public:
+  void Update(float frameTime, float secondValue) override {
+    ++updateCount;
+    lastFrameTime = frameTime;
+    lastSecondValue = secondValue;
+  }
+  int32_t DrawViews() override { return ++drawCount; }
+  void OnLevelStart() override { ++levelStarts; }
+  void LevelReset() override { ++levelResets; }
+  void SetUpFrame() override { ++frameSetUps; }
+  bool IsViewInUse(int view) const override { return view == 0; }
+  uint32_t FrameSlot() const override { return 0; }
+  float CurrentFieldOfView() const override { return 1.0f; }
+
+  uint32_t updateCount = 0;
+  float lastFrameTime = 0.0f;
+  float lastSecondValue = 0.0f;
+  int32_t drawCount = 0;
+  uint32_t levelStarts = 0;
+  uint32_t levelResets = 0;
+  uint32_t frameSetUps = 0;
+};
+
+/// Keeps the layer state it is given for tests to read.
+class QuietFlashManager : public zyn::FlashManager {
+ public:
+  void SetLayerState(int32_t first, int32_t second, int32_t third) override {
+    layerState[0] = first;
+    layerState[1] = second;
+    layerState[2] = third;
+  }
+  void Reset() override {}
+  void LoadStep() override {}
+  void SetLoadingFlag(bool /*on*/) override {}
+  bool IsBusy() override { return false; }
+  void Pump() override {}
+
+  int32_t layerState[3] = {};
+};
+
+}  // namespace test
