@@ -5,24 +5,30 @@
 #include "engine/resource/SymbolIdReader.h"
 
 namespace zyn {
+namespace {
+
+class ReaderNames final : public SymbolNameSource {
+ public:
+  explicit ReaderNames(SymbolIdReader& reader) : reader_(reader) {}
+  uint32_t LargestId() override { return reader_.GetLargestId(); }
+  const char* NameOf(uint32_t id) override { return reader_.GetName(id); }
+
+ private:
+  SymbolIdReader& reader_;
+};
+
+}  // namespace
 
 SymbolFileResult LoadSymbolFile(const char* path) {
-  SymbolFileResult result;
+  SymbolManager& symbols = GetSymbolManager();
+  symbols.AddTableRef();  // the loader's own hold on the table
   SymbolIdReader reader;
   reader.Read(path);
-  SymbolManager& symbols = GetSymbolManager();
-  for (uint32_t id = 1; id <= reader.GetLargestId(); ++id) {
-    const char* name = reader.GetName(id);
-    if (name[0] == '\0') continue;
-    if (symbols.AddFixedAt(static_cast<uint16_t>(id), name)) {
-      ++result.entered;
-    } else {
-      ++result.conflicts;
-    }
-  }
-  Log("[Script] %u symbol names from %s", result.entered, path);
-  if (result.conflicts != 0) Log("[Script] %u symbol names of %s left out: id or name taken", result.conflicts, path);
-  return result;
+  ReaderNames names(reader);
+  const SymbolFileLoad load = symbols.LoadNames(names);
+  Log("[Script] %u symbol names from %s", load.entered, path);
+  if (load.conflicts != 0) Log("[Script] %u symbol names of %s left out: id or name taken", load.conflicts, path);
+  return SymbolFileResult{load.entered, load.conflicts + load.outOfRange};
 }
 
 }  // namespace zyn

@@ -40,7 +40,9 @@ TEST(VariableSymbolsTest, ReinterningMovesASlotToTheSymbolNowBearingItsName) {
 
   // The names are reloaded: the old run-time symbol goes and a fixed one bears the name.
   symbols.RemoveSymbol(before);
-  symbols.AddFixed("variable_symbols_test_filler");  // takes the freed id
+  // A filler new to the table takes the freed id (a repeated run needs a fresh name).
+  static int run = 0;
+  symbols.AddFixed(("variable_symbols_test_filler_" + std::to_string(++run)).c_str());
   const uint16_t fixed = symbols.AddFixed("npc_turnrate");
   ASSERT_NE(fixed, 0);
   ASSERT_NE(fixed, before);
