@@ -102,7 +102,7 @@ class Collector : public ::test::QuietGarbageCollector {
     Record("gc full");
     if (objects > settledAt) objects -= 10;
   }
-  int32_t ObjectCount() const override { return objects; }
+  int32_t GetLiveCount() const override { return objects; }
   int32_t objects = 0;
   int32_t settledAt = 0;
 };

@@ -138,9 +138,9 @@ class RecordingScripts : public ::test::QuietScriptManager {
 class RecordingCollector : public ::test::QuietGarbageCollector {
  public:
   void FullCollect() override { Record("gc full"); }
-  void BeginStep() override { Record("gc begin"); }
+  void StartCollection() override { Record("gc begin"); }
   void Step(int32_t budget) override { Record("gc step " + std::to_string(budget)); }
-  int32_t ObjectCount() const override { return objects; }
+  int32_t GetLiveCount() const override { return objects; }
   int32_t objects = 0;
 };
 
