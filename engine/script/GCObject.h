@@ -13,7 +13,10 @@
 // Objects are destroyed by the collector (delete) or by ReleaseObject; never delete one
 // yourself. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
+
+#include "engine/script/ScriptHeap.h"
 
 namespace zyn {
 
@@ -25,6 +28,9 @@ class GCObject {
   virtual ~GCObject() = default;
   GCObject(const GCObject&) = delete;
   GCObject& operator=(const GCObject&) = delete;
+  /// Every collectable object lives in the game heap: scripts hold its address in a word.
+  static void* operator new(size_t size) { return ScriptAlloc(size); }
+  static void operator delete(void* block) { ScriptFree(block); }
 
   /// Marks (GCMark) every collectable object this object references.
   virtual void Mark() {}
