@@ -67,7 +67,8 @@ inline void TracedStore(T*& destination, T* object) {
 }
 
 /// Drops an object at once: StopForRelease, then FreeNow, or, while a script runs, a
-/// pinned entry that FlushDeferredReleases frees at the next safe point.
+/// pinned entry that FlushDeferredReleases frees at the next safe point. The caller holds
+/// no GCObjectRef to it any more (the reference would outlive the object).
 void ReleaseObject(GCObject* object);
 /// Frees the objects whose release was deferred (nothing while a script runs).
 void FlushDeferredReleases();

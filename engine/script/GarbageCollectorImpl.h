@@ -87,6 +87,10 @@ class GarbageCollector::Impl final : public GarbageCollector {
   uint32_t TableSize() const { return tableSize_; }
   /// The slot word of an index (tests and diagnostics).
   uint32_t SlotWord(uint32_t index) const { return table_[index].word; }
+  /// The run end recorded in a free slot (tests and diagnostics).
+  uint32_t SlotRunEnd(uint32_t index) const { return table_[index].runEnd; }
+  /// The lowest free slot, 0 when none (tests and diagnostics).
+  uint32_t FreeListHead() const { return freeHead_; }
   /// The deferred-release list.
   const PinnedIndexVector& DeferredReleases() const { return deferred_; }
 
