@@ -1,6 +1,5 @@
 #include "engine/script/GarbageCollectorImpl.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -23,8 +22,6 @@ class GarbageCollectorTable {
 
 namespace {
 
-constexpr int64_t kUnlimitedBudget = std::numeric_limits<int64_t>::max();
-
 bool IsFree(const GCSlot& slot) { return (slot.word & kInUse) == 0; }
 uint32_t NextFree(const GCSlot& slot) { return slot.word >> 1; }
 uint32_t& ObjectWord(GCObject* object) { return GarbageCollectorTable::Word(object); }
@@ -39,10 +36,7 @@ void GarbageCollector::Impl::Grow() {
   const uint32_t first = tableSize_ == 0 ? 1 : tableSize_;
   const uint32_t size = tableSize_ == 0 ? kInitialSlots : tableSize_ + kSlotGrowth;
   auto* table = new (std::nothrow) GCSlot[size]();
-  if (table == nullptr) {
-    Log("[Script] the collector's table cannot grow to %u slots", size);
-    exit(1);
-  }
+  if (table == nullptr) FatalError("Garbage collector: the object table cannot grow to %u slots", size);
   if (tableSize_ != 0) memcpy(table, table_, tableSize_ * sizeof(GCSlot));
   for (uint32_t i = first; i < size; ++i) table[i].word = (i + 1 < size ? i + 1 : 0) << 1;
   table[first].runEnd = size;
