@@ -15,14 +15,6 @@ class LeastScriptManager final : public ScriptManager {
   void OnEndOfLoad() override {}
 };
 
-class LeastGarbageCollector final : public GarbageCollector {
- public:
-  void FullCollect() override {}
-  void BeginStep() override {}
-  void Step(int32_t /*budget*/) override {}
-  int32_t ObjectCount() const override { return 0; }
-};
-
 }  // namespace
 
 ServiceSlot<ScriptManager>& ScriptManagerSlot() {
@@ -32,13 +24,5 @@ ServiceSlot<ScriptManager>& ScriptManagerSlot() {
 }
 
 ScriptManager& GetScriptManager() { return ScriptManagerSlot().Get(); }
-
-ServiceSlot<GarbageCollector>& GarbageCollectorSlot() {
-  static LeastGarbageCollector least;
-  static ServiceSlot<GarbageCollector> slot(least);
-  return slot;
-}
-
-GarbageCollector& GetGarbageCollector() { return GarbageCollectorSlot().Get(); }
 
 }  // namespace zyn

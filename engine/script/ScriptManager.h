@@ -1,14 +1,15 @@
 #pragma once
 // The script layer as the game shell drives it: the script manager's per-frame step and
-// destroy queue, pausing all scripts, and the garbage collector's per-frame step. The
-// script virtual machine is not built yet: the least manager and collector in force until
-// it is hold no scripts.
+// destroy queue, pausing all scripts, and the garbage collector's per-frame step
+// (GarbageCollector.h). The script manager is not built yet: the least one in force until
+// it is holds no scripts.
 //
 //   per frame: GetScriptManager().Update(dt); ...; GetScriptManager().ProcessDestroyQueue();
 
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
+#include "engine/script/GarbageCollector.h"
 
 namespace zyn {
 
@@ -31,26 +32,9 @@ class ScriptManager {
   virtual void OnEndOfLoad() = 0;
 };
 
-class GarbageCollector {
- public:
-  virtual ~GarbageCollector() = default;
-  /// Collects everything at once.
-  virtual void FullCollect() = 0;
-  /// Starts an incremental step.
-  virtual void BeginStep() = 0;
-  /// Marks or sweeps up to `budget` objects.
-  virtual void Step(int32_t budget) = 0;
-  /// Script objects alive.
-  virtual int32_t ObjectCount() const = 0;
-};
-
 /// The script manager in force.
 ServiceSlot<ScriptManager>& ScriptManagerSlot();
 /// ScriptManagerSlot().Get().
 ScriptManager& GetScriptManager();
-/// The garbage collector in force.
-ServiceSlot<GarbageCollector>& GarbageCollectorSlot();
-/// GarbageCollectorSlot().Get().
-GarbageCollector& GetGarbageCollector();
 
 }  // namespace zyn

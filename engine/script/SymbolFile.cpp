@@ -5,21 +5,28 @@
 #include "engine/resource/SymbolIdReader.h"
 
 namespace zyn {
+namespace {
+
+class ReaderNames final : public SymbolNameSource {
+ public:
+  explicit ReaderNames(SymbolIdReader& reader) : reader_(reader) {}
+  uint32_t LargestId() override { return reader_.GetLargestId(); }
+  const char* NameOf(uint32_t id) override { return reader_.GetName(id); }
+
+ private:
+  SymbolIdReader& reader_;
+};
+
+}  // namespace
 
 SymbolFileResult LoadSymbolFile(const char* path) {
-  SymbolFileResult result;
+  SymbolManager& symbols = GetSymbolManager();
+  symbols.AddTableRef();  // the loader's own hold on the table
   SymbolIdReader reader;
   reader.Read(path);
-  SymbolManager& symbols = GetSymbolManager();
-  for (uint32_t id = 1; id <= reader.GetLargestId(); ++id) {
-    const char* name = reader.GetName(id);
-    if (name[0] == '\0') continue;
-    if (symbols.AddFixedAt(static_cast<uint16_t>(id), name)) {
-      ++result.entered;
-    } else {
-      ++result.conflicts;
-    }
-  }
+  ReaderNames names(reader);
+  const SymbolFileLoad load = symbols.LoadNames(names);
+  SymbolFileResult result{.entered = load.entered, .conflicts = load.conflicts + load.outOfRange};
   Log("[Script] %u symbol names from %s", result.entered, path);
   if (result.entered == 0 && result.conflicts == 0) {
     // Every id the data bakes in would then name nothing: worth a line of its own.

@@ -252,9 +252,14 @@ class QuietScriptManager : public zyn::ScriptManager {
 class QuietGarbageCollector : public zyn::GarbageCollector {
  public:
   void FullCollect() override {}
-  void BeginStep() override {}
+  void CollectUntilStable() override {}
+  void StartCollection() override {}
   void Step(int32_t /*budget*/) override {}
-  int32_t ObjectCount() const override { return 0; }
+  void FreeNow(zyn::GCObject* /*object*/) override {}
+  int32_t GetLiveCount() const override { return 0; }
+  uint32_t FirstLiveIndex() const override { return 0; }
+  bool Shutdown() override { return true; }
+  uint32_t Register(zyn::GCObject* /*object*/, bool /*markIfMarking*/) override { return 0; }
 };
 
 class QuietNetManager : public zyn::NetManager {

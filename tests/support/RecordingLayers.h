@@ -512,9 +512,9 @@ class RecordingCollector : public QuietGarbageCollector {
     Record("gc full");
     if (objects > settledAt) objects -= 10;
   }
-  void BeginStep() override { Record("gc begin"); }
+  void StartCollection() override { Record("gc begin"); }
   void Step(int32_t budget) override { Record("gc step " + std::to_string(budget)); }
-  int32_t ObjectCount() const override { return objects; }
+  int32_t GetLiveCount() const override { return objects; }
   int32_t objects = 0;
   int32_t settledAt = 0;
 };

@@ -50,9 +50,9 @@ void DrawBlackFrames(int count) {
 void CollectGarbageUntilSettled() {
   GarbageCollector& collector = GetGarbageCollector();
   for (int pass = 0; pass < kMaxSettlingCollections; ++pass) {
-    const int32_t before = collector.ObjectCount();
+    const int32_t before = collector.GetLiveCount();
     collector.FullCollect();
-    if (collector.ObjectCount() == before) return;
+    if (collector.GetLiveCount() == before) return;
   }
 }
 

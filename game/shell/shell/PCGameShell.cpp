@@ -135,8 +135,8 @@ bool PCGameShell::Update(float frameTime) {
     fullCollectionRequested = 0;
     collector.FullCollect();
   } else {
-    collector.BeginStep();
-    collector.Step(std::max(collector.ObjectCount() / 16, kMinCollectionBudget));
+    collector.StartCollection();
+    collector.Step(std::max(collector.GetLiveCount() / 16, kMinCollectionBudget));
   }
   NetManager::GetInstance().RunPendingLobbyJoin();
   for (auto* node = updateLoopCallbacks_.Begin(); node != updateLoopCallbacks_.End();) {

@@ -48,9 +48,11 @@ TEST(VariableSymbolsTest, ReinterningMovesASlotToTheSymbolNowBearingItsName) {
   EXPECT_EQ(GetVariableSymbol(index).Id(), fixed);
   EXPECT_EQ(symbols.Count(fixed), 1);
 
-  // The fixed symbols go again, so that the name is a run-time symbol for the next test.
-  symbols.RemoveSymbol(filler);
+  // The fixed symbols go again, so that the name is a run-time symbol for the next test. The
+  // slot still names `fixed`: the filler goes last, so that the freed id handed out next is
+  // the filler's and the slot's stale id is never taken for the name it already held.
   symbols.RemoveSymbol(fixed);
+  symbols.RemoveSymbol(filler);
   InternVariableSymbols();
 }
 

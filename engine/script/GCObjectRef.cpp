@@ -1,0 +1,18 @@
+#include "engine/script/GCObjectRef.h"
+
+#include "engine/script/GarbageCollectorImpl.h"
+
+namespace zyn {
+
+void GCObjectRef::Assign(GCObject* object) {
+  if (object == object_) return;
+  GarbageCollector::Impl& collector = RealGarbageCollector();
+  if (object_ != nullptr) collector.DropStrong(object_);
+  object_ = object;
+  if (object_ != nullptr) {
+    collector.MarkIfMarking(object_);
+    collector.AddStrong(object_);
+  }
+}
+
+}  // namespace zyn

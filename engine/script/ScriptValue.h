@@ -1,0 +1,46 @@
+#pragma once
+// How a script value of each kind is stored, built, copied, destroyed and traced, wherever
+// it lives (member blocks, locals, container elements). Storage is raw script memory:
+// pointers are 32-bit words, and a value's place may be unaligned.
+//
+//   uint8_t* element = storage + i * ValueSize(type);
+//   ConstructValue(type, element);  ...  AssignValue(type, element, other);  DestroyValue(type, element);
+//
+// Native values take their operations from their type's native descriptor; until types
+// are linked to descriptors they are one byte and their operations do nothing, as for a
+// type without a descriptor.
+
+#include <cstdint>
+
+#include "engine/script/ScriptRecords.h"
+
+namespace zyn {
+
+/// Bytes a value of the type occupies.
+uint32_t ValueSize(const TypeDescriptor& type);
+/// True when destroying a value of the type has work to do.
+bool NeedsDestruction(const TypeDescriptor& type);
+/// True when a value of the type can hold collectable objects.
+bool HoldsReferences(const TypeDescriptor& type);
+/// Equal types, compared recursively (see SameType rules: kinds; counts and element types;
+/// type-name symbols of named kinds).
+bool SameType(const TypeDescriptor& a, const TypeDescriptor& b);
+
+/// Default-constructs a value in raw storage.
+void ConstructValue(const TypeDescriptor& type, uint8_t* value);
+/// Constructs a value in raw storage as a copy of `source`.
+void CopyConstructValue(const TypeDescriptor& type, uint8_t* value, const uint8_t* source);
+/// Assigns `source` to a constructed value.
+void AssignValue(const TypeDescriptor& type, uint8_t* value, const uint8_t* source);
+/// Destroys a constructed value.
+void DestroyValue(const TypeDescriptor& type, uint8_t* value);
+/// Marks the collectable objects a value holds (GCMark).
+void MarkValue(const TypeDescriptor& type, const uint8_t* value);
+
+/// The 32-bit word at a possibly unaligned place of script memory.
+uint32_t LoadWord(const uint8_t* place);
+void StoreWord(uint8_t* place, uint32_t word);
+/// A fresh heap copy of a text (null stays null).
+char* CopyScriptString(const char* text);
+
+}  // namespace zyn
