@@ -5,7 +5,7 @@
 #      benchmark for a moment;
 #   3. the test tree: every test under AddressSanitizer + UndefinedBehaviorSanitizer with
 #      assertions on, each case on its own and each program whole in shuffled order
-#      (libraries compiled in unity batches);
+#      (every target compiled in unity batches);
 #   4. the threaded tests (label "threads") under ThreadSanitizer.
 source "$(dirname "$0")/scripts/common.sh"
 install_dependencies
@@ -21,12 +21,12 @@ python3 "$VALLORN_ROOT/scripts/check-one-definition.py" "$VALLORN_ROOT/build/rel
 # ThreadSanitizer brings its own global new: a build without the replaced one, of only the
 # tests whose threads it is there to check.
 VALLORN_BUILD_TARGET=vallorn_tests build_tree "$VALLORN_ROOT/build/tsan" -DCMAKE_BUILD_TYPE=Check -DVALLORN_SANITIZE=thread \
-  -DVALLORN_BUILD_BENCH=OFF -DVALLORN_TESTS_LABEL=threads -DVALLORN_LINKER=lld -DVALLORN_UNITY_BUILD=ON
+  -DVALLORN_BUILD_BENCH=OFF -DVALLORN_TESTS_LABEL=threads -DVALLORN_LINKER=lld -DCMAKE_UNITY_BUILD=ON
 (cd "$VALLORN_ROOT/build/tsan" && TSAN_OPTIONS=halt_on_error=1 \
   ctest --output-on-failure --parallel "$jobs" -L threads)
 
 build_tree "$VALLORN_ROOT/build/asan" -DCMAKE_BUILD_TYPE=Check -DVALLORN_SANITIZE=address \
-  -DVALLORN_BUILD_BENCH=OFF -DVALLORN_LINKER=lld -DVALLORN_UNITY_BUILD=ON
+  -DVALLORN_BUILD_BENCH=OFF -DVALLORN_LINKER=lld -DCMAKE_UNITY_BUILD=ON
 (cd "$VALLORN_ROOT/build/asan" &&
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure --parallel "$jobs")

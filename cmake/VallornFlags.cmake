@@ -7,6 +7,11 @@ set(CMAKE_C_FLAGS_CHECK "-O1 -g1" CACHE STRING "C flags of the Check build type"
 set(CMAKE_CXX_FLAGS_CHECK "-O1 -g1" CACHE STRING "C++ flags of the Check build type")
 set(CMAKE_EXE_LINKER_FLAGS_CHECK "" CACHE STRING "Linker flags of the Check build type")
 
+# Unity builds (-DCMAKE_UNITY_BUILD=ON, CI's test trees) compile a target's files in batches
+# of this many, a third of the time of one unit a file. The files of one target must then not
+# repeat a name at file scope, and tests name the global support namespace as ::test.
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "Files per unity batch")
+
 # The linker: lld links the test trees' many executables several times faster than ld.bfd.
 set(VALLORN_LINKER "" CACHE STRING "Linker for -fuse-ld (empty: the compiler's default)")
 if(VALLORN_LINKER)

@@ -13,14 +13,9 @@
 
 set_property(GLOBAL PROPERTY VALLORN_LIBRARIES "")
 
-# Unity builds compile each library as a few large units, a third of the time of one unit a
-# file; CI's test trees use them. A library's files must then not repeat a name at file scope.
-option(VALLORN_UNITY_BUILD "Compile each library in unity batches" OFF)
-
 function(vallorn_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS;HEADER_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${VALLORN_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 16)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   foreach(dep IN LISTS ARG_HEADER_DEPS)

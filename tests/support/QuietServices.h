@@ -6,7 +6,7 @@
 // except where a comment says otherwise. KeptMenuStates keeps the ids of the menu states
 // pushed, which the game flow reads back.
 //
-//   class CountingSound : public test::QuietSoundLayer {
+//   class CountingSound : public ::test::QuietSoundLayer {
 //    public:
 //     void Reset() override { ++resets; }
 //     int resets = 0;

@@ -55,6 +55,12 @@ int CountOf(const std::vector<std::string>& calls, const std::string& call) {
   return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const std::vector<std::string>& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
 void ForgetOncePerProcessState() {
   zyn::ClearComponentArrays();
   zyn::DestroyObjectFamilyRegistry();

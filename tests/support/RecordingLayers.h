@@ -4,10 +4,11 @@
 // frame, a load or a teardown with the order it must keep. Each name is used by one call
 // only. Which recorders a test installs is chosen by the sets in RecordingSets.h.
 //
-//   test::LoopLayers layers;            // installs the main loop's recorders
+//   ::test::LoopLayers layers;            // installs the main loop's recorders
 //   RunOneFrame();
-//   EXPECT_EQ(test::TakeCalls(), expected);
+//   EXPECT_EQ(::test::TakeCalls(), expected);
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ std::vector<std::string> TakeCalls();
 bool HasInOrder(const std::vector<std::string>& calls, const std::vector<std::string>& expected);
 /// How often `call` is in `calls`.
 int CountOf(const std::vector<std::string>& calls, const std::string& call);
+/// The call lists one after the other (a frame's expected steps made of its parts).
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts);
 /// Forgets the object model and the benchmark, which the game sets up once per process,
 /// so that each game start of a test starts afresh.
 void ForgetOncePerProcessState();

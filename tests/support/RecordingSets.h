@@ -3,9 +3,9 @@
 // drive. Each set installs its recorders for its lifetime, starts with an empty call log
 // and puts the previous layers back when it goes.
 //
-//   test::LoopLayers layers;      // the main loop's layers: start-up, tracker, shell update
-//   test::FrameLayers frame;      // every layer of the in-game frame, one slot per array
-//   test::LevelLayers level;      // a level change's layers with a shell, pauses and saves
+//   ::test::LoopLayers layers;      // the main loop's layers: start-up, tracker, shell update
+//   ::test::FrameLayers frame;      // every layer of the in-game frame, one slot per array
+//   ::test::LevelLayers level;      // a level change's layers with a shell, pauses and saves
 
 #include "game/shell/startup/Benchmark.h"
 #include "tests/support/RecordingLayers.h"

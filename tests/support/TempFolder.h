@@ -2,9 +2,9 @@
 // Test helpers: a temporary folder removed with its contents, and an environment
 // variable set (or unset) for one scope.
 //
-//   test::TempFolder folder;                               // /tmp/vallorn-test-XXXXXX
-//   test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
-//   std::string text = test::ReadFile(folder.Path() + "/vallorn/x.log");
+//   ::test::TempFolder folder;                               // /tmp/vallorn-test-XXXXXX
+//   ::test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
+//   std::string text = ::test::ReadFile(folder.Path() + "/vallorn/x.log");
 
 #include <stdlib.h>
 

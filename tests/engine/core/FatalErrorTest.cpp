@@ -39,14 +39,14 @@ namespace fatal_log {
 void CheckLoggedAndExit(const char* message) {
   char path[4096];
   if (!zyn::GetLogFilePath(path, sizeof(path))) _exit(4);
-  const std::string text = test::ReadFile(path);
+  const std::string text = ::test::ReadFile(path);
   const bool logged = text.find(std::string("> Fatal error: ") + message + "\r\n") != std::string::npos;
   fprintf(stderr, logged ? "logged first\n" : "not logged\n");
   _exit(3);
 }
 
 TEST(FatalErrorDeathTest, LogsTheMessageBeforeHandingItToTheHandler) {
-  test::TempFolder folder;
+  ::test::TempFolder folder;
   EXPECT_EXIT(
       {
         setenv("XDG_STATE_HOME", folder.Path().c_str(), 1);

@@ -5,6 +5,7 @@
 #include "engine/instance/AccessoryEntry.h"
 #include "engine/resource/AnimationTable.h"
 #include "tests/engine/instance/ObjectTestSupport.h"
+#include "tests/support/ObjectFixtures.h"
 
 namespace zyn::test {
 namespace {
@@ -20,11 +21,7 @@ class RecordingObjectListener : public ObjectDataListener {
   std::vector<std::string> calls;
 };
 
-packer::ObjectContents ObjectOf(uint32_t objectId) {
-  packer::ObjectContents object;
-  object.objectId = objectId;
-  return object;
-}
+using ::test::ObjectOf;
 
 packer::ObjectModelContents Model(uint16_t bones, std::vector<uint16_t> keys) {
   packer::ObjectModelContents model;

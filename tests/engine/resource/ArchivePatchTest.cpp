@@ -5,6 +5,7 @@
 #include "engine/core/Ptr32.h"
 #include "engine/resource/PatchDescriptor.h"
 #include "tests/engine/resource/ArchiveSectionTestSupport.h"
+#include "tests/support/Bytes.h"
 
 namespace zyn::test {
 namespace {
@@ -71,7 +72,7 @@ std::vector<uint8_t> Descriptor(void (*edit)(packer::SectionPatch&)) {
   return packer::WritePatchDescriptor(patch, 0);
 }
 
-void SetWord(std::vector<uint8_t>& bytes, size_t at, uint32_t value) { memcpy(bytes.data() + at, &value, 4); }
+using ::test::SetWord;
 
 TEST(PatchDescriptorTest, EveryRangeAndBlockIsCheckedAgainstTheSection) {
   struct Case {

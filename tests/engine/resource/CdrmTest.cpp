@@ -4,6 +4,7 @@
 
 #include "tests/engine/resource/CdrmTestSupport.h"
 #include "tools/packer/CdrmWriter.h"
+#include "tests/support/Bytes.h"
 
 namespace zyn::test {
 namespace {
@@ -157,7 +158,7 @@ struct BrokenContainer {
   const char* message;
 };
 
-void SetWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) { memcpy(bytes.data() + offset, &value, 4); }
+using ::test::SetWord;
 
 const BrokenContainer kBroken[] = {
     {"ChainedHeader", [] {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "tests/engine/resource/ResolveTestSupport.h"
+#include "tests/support/Bytes.h"
 
 namespace zyn::test {
 namespace {
@@ -25,7 +26,7 @@ packer::SectionFileContents GoodFile() {
   return file;
 }
 
-void SetWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) { memcpy(bytes.data() + offset, &value, 4); }
+using ::test::SetWord;
 
 class SectionFileErrorTest : public ResolveTest, public ::testing::WithParamInterface<BrokenCase> {};
 

@@ -9,10 +9,10 @@ namespace {
 
 TEST(GameRenderTest, TheEventStepUpdatesItAfterTheQueuedEventsAndDrawsIt) {
   zyn::InitEventSystem();
-  test::CountingGameRender render;
+  ::test::CountingGameRender render;
   zyn::ScopedService<zyn::GameRender> use(zyn::GameRenderSlot(), render);
 
-  static const test::CountingGameRender* watched;
+  static const ::test::CountingGameRender* watched;
   static uint32_t updatesSeenByListener;
   watched = &render;
   updatesSeenByListener = 99;

@@ -40,15 +40,15 @@ pid_t StartProgram(const std::string& folder, const std::vector<std::string>& ar
   return spawned == 0 ? child : -1;
 }
 
-std::string Output(const std::string& folder) { return test::ReadFile(folder + "/stdout.txt"); }
-std::string Errors(const std::string& folder) { return test::ReadFile(folder + "/stderr.txt"); }
+std::string Output(const std::string& folder) { return ::test::ReadFile(folder + "/stdout.txt"); }
+std::string Errors(const std::string& folder) { return ::test::ReadFile(folder + "/stderr.txt"); }
 
 // Waits (at most half a minute) until the child's own line says that its main loop runs:
 // its main thread's id is its process id.
 void WaitUntilLooping(const std::string& folder, pid_t child) {
   const std::string log = folder + "/vallorn/vallorn.log";
   const std::string entered = "(" + std::to_string(child) + ") > [Main] Main loop entered";
-  for (int wait = 0; wait < 3000 && test::ReadFile(log).find(entered) == std::string::npos; ++wait) usleep(10000);
+  for (int wait = 0; wait < 3000 && ::test::ReadFile(log).find(entered) == std::string::npos; ++wait) usleep(10000);
 }
 
 // The child's exit status; a run that does not end within a minute is stopped and counts
@@ -84,7 +84,7 @@ int RunProgram(const std::string& folder, const std::vector<std::string>& argume
 
 // A run's folder: a copy of the packed sample data, where the program also writes its
 // benchmark results.
-struct RunFolder : test::TempFolder {
+struct RunFolder : ::test::TempFolder {
   RunFolder() {
     for (const auto& entry : std::filesystem::directory_iterator(VALLORN_DATA_PATH))
       if (entry.path().extension() == ".verod")
@@ -100,7 +100,7 @@ struct IsolatedEnvironment {
         runtime("XDG_RUNTIME_DIR", folder.c_str()),
         data("XDG_DATA_HOME", folder.c_str()),
         video("SDL_VIDEODRIVER", "dummy") {}
-  test::ScopedEnv state, config, runtime, data, video;
+  ::test::ScopedEnv state, config, runtime, data, video;
 };
 
 // The benchmark results files in a folder.
@@ -116,7 +116,7 @@ TEST(ProgramTest, RunsThroughStartUpAndLeavesAWholeLogInTheStateFolder) {
   IsolatedEnvironment environment(folder.Path());
   ASSERT_EQ(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0);
 
-  const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
+  const std::string log = ::test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
   ASSERT_FALSE(log.empty());
   const size_t firstEnd = log.find("\r\n");
   ASSERT_NE(firstEnd, std::string::npos);
@@ -130,7 +130,7 @@ TEST(ProgramTest, RunsThroughStartUpAndLeavesAWholeLogInTheStateFolder) {
 
   // A second run replaces the log rather than adding to it.
   ASSERT_EQ(RunProgram(folder.Path(), {}, true), kInterruptedBySigterm);
-  const std::string again = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
+  const std::string again = ::test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
   EXPECT_EQ(again.find("--- TORVIK log start ---"), again.rfind("--- TORVIK log start ---"));
 }
 
@@ -143,7 +143,7 @@ TEST(ProgramTest, SecondStartWhileTheFirstRunsEndsWithOne) {
   running.Release();
   EXPECT_EQ(RunProgram(folder.Path(), {"-nolauncher"}, true), kInterruptedBySigterm);
   // A plain run keeps its settings; a timed benchmark run never writes them.
-  EXPECT_NE(test::ReadFile(folder.Path() + "/vallorn/settings.ini").find("[SOFTWARE\\Orrelund\\Vallorn\\Graphics]"),
+  EXPECT_NE(::test::ReadFile(folder.Path() + "/vallorn/settings.ini").find("[SOFTWARE\\Orrelund\\Vallorn\\Graphics]"),
             std::string::npos);
 }
 
@@ -156,7 +156,7 @@ TEST(ProgramTest, SecondStartBringsTheRunningGameToTheFrontAndLeavesItsLogAlone)
   ASSERT_GT(first, 0);
   WaitUntilLooping(folder.Path(), first);
   const std::string logPath = folder.Path() + "/vallorn/vallorn.log";
-  const std::string before = test::ReadFile(logPath);
+  const std::string before = ::test::ReadFile(logPath);
   RunFolder second;  // its own output files, in the same environment
   EXPECT_EQ(RunProgram(second.Path(), {"-nolauncher"}), 1);
   const std::string errors = Errors(second.Path());
@@ -164,12 +164,12 @@ TEST(ProgramTest, SecondStartBringsTheRunningGameToTheFrontAndLeavesItsLogAlone)
   EXPECT_NE(errors.find("another instance is running (it holds \"" + folder.Path() + "/vallorn.lock\")"),
             std::string::npos)
       << errors;
-  const std::string after = test::ReadFile(logPath);
+  const std::string after = ::test::ReadFile(logPath);
   EXPECT_EQ(after.compare(0, before.size(), before), 0);
   EXPECT_EQ(after.find('\0'), std::string::npos);
   kill(first, SIGTERM);
   EXPECT_EQ(WaitForExit(first), kInterruptedBySigterm);
-  const std::string log = test::ReadFile(logPath);
+  const std::string log = ::test::ReadFile(logPath);
   EXPECT_NE(log.find("[Main] Interrupted by signal 15 (Terminated)"), std::string::npos) << log;
   EXPECT_NE(log.find("--- TORVIK log closed ---"), std::string::npos);
   EXPECT_NE(Errors(folder.Path()).find("Vallorn: interrupted by signal 15"), std::string::npos);
@@ -218,8 +218,8 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   RunFolder folder;
   IsolatedEnvironment environment(folder.Path());
   ASSERT_EQ(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0);
-  EXPECT_EQ(test::ReadFile(folder.Path() + "/vallorn/settings.ini").find("Graphics"), std::string::npos);
-  const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
+  EXPECT_EQ(::test::ReadFile(folder.Path() + "/vallorn/settings.ini").find("Graphics"), std::string::npos);
+  const std::string log = ::test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
   EXPECT_NE(log.find("Starting Vallorn v"), std::string::npos);
   EXPECT_NE(log.find("[Main] Main loop entered"), std::string::npos);
   EXPECT_NE(log.find("Pad-shock library padshocklib.tfb loaded: 8 effects"), std::string::npos) << log;
@@ -242,7 +242,7 @@ TEST(ProgramTest, GameStartPutsTheSectionLoaderOnTheArchives) {
   RunFolder folder;
   IsolatedEnvironment environment(folder.Path());
   ASSERT_EQ(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0);
-  const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
+  const std::string log = ::test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
   EXPECT_EQ(log.find("Fatal error"), std::string::npos) << log;
   // The main archive is there: archive mode, with the section layer on top of the stack.
   const size_t loader = log.find("[Resource] Section files under pc-w\\, their sections read from the archives");
@@ -252,10 +252,10 @@ TEST(ProgramTest, GameStartPutsTheSectionLoaderOnTheArchives) {
 }
 
 TEST(ProgramTest, MissingMainArchiveStopsTheStartUp) {
-  test::TempFolder folder;  // no archives
+  ::test::TempFolder folder;  // no archives
   IsolatedEnvironment environment(folder.Path());
   EXPECT_NE(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0);
-  const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
+  const std::string log = ::test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
   const size_t fatal = log.find("Fatal error: ");
   ASSERT_NE(fatal, std::string::npos) << log;
   EXPECT_NE(log.find("BIGFILE.000", fatal), std::string::npos) << log;
@@ -281,7 +281,7 @@ TEST(ProgramTest, SecondStartTellsThePlayerInTheChosenLanguage) {
   for (const Case& c : cases) {
     RunFolder folder;
     IsolatedEnvironment environment(folder.Path());
-    test::ScopedEnv language("VALLORN_STORE_LANGUAGE", c.storeLanguage);
+    ::test::ScopedEnv language("VALLORN_STORE_LANGUAGE", c.storeLanguage);
     if (c.textLanguage != nullptr) {
       std::filesystem::create_directories(folder.Path() + "/vallorn");
       std::ofstream(folder.Path() + "/vallorn/settings.ini")
@@ -299,9 +299,9 @@ TEST(ProgramTest, AnyStoreLanguageFindsTheSampleStringTable) {
   RunFolder folder;
   IsolatedEnvironment environment(folder.Path());
   // Every language finds a table (its own or the english one): a missing one would be fatal.
-  test::ScopedEnv language("VALLORN_STORE_LANGUAGE", "french");
+  ::test::ScopedEnv language("VALLORN_STORE_LANGUAGE", "french");
   ASSERT_EQ(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0);
-  const std::string log = test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
+  const std::string log = ::test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
   EXPECT_EQ(log.find("Fatal error"), std::string::npos) << log;
   EXPECT_NE(log.find("Exiting the game."), std::string::npos) << log;
 }

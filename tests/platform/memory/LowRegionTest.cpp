@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include "tests/support/Bytes.h"
 
 namespace {
 
-uintptr_t Address(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+using ::test::Address;
 
 TEST(LowRegionTest, RegionLiesBelowTwoGigabytesAboveTheBreakHeap) {
   const uintptr_t base = platform::LowRegionBase();

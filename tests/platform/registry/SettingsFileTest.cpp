@@ -22,7 +22,7 @@ class SettingsFileTest : public testing::Test {
     std::ofstream(path_) << text;
   }
 
-  test::TempFolder folder_;
+  ::test::TempFolder folder_;
   const std::string path_ = folder_.Path() + "/vallorn/settings.ini";
 };
 
@@ -107,11 +107,11 @@ TEST_F(SettingsFileTest, WritesKeepForeignLinesAndHappenOnlyOnAChange) {
   WriteFile(original);
   SettingsFile settings(path_);
   EXPECT_TRUE(settings.WriteDword("SOFTWARE\\Orrelund\\Vallorn", "TextLanguage", 1));
-  EXPECT_EQ(test::ReadFile(path_), original);  // the same value: the file is not touched
+  EXPECT_EQ(::test::ReadFile(path_), original);  // the same value: the file is not touched
 
   EXPECT_TRUE(settings.WriteDword("SOFTWARE\\Orrelund\\Vallorn", "TextLanguage", 3));
   EXPECT_TRUE(settings.DeleteValue("SOFTWARE\\Orrelund\\Vallorn", "TextLanguage"));
-  EXPECT_EQ(test::ReadFile(path_),
+  EXPECT_EQ(::test::ReadFile(path_),
             "; written by hand\n"
             "\n"
             "[SOFTWARE\\Orrelund\\Vallorn]\n"
@@ -131,11 +131,11 @@ TEST_F(SettingsFileTest, WritesKeepForeignLinesAndHappenOnlyOnAChange) {
   EXPECT_TRUE(settings.DeleteValue("SOFTWARE\\Orrelund\\Vallorn", "Added"));
 
   chmod(path_.c_str(), 0444);
-  const std::string before = test::ReadFile(path_);
+  const std::string before = ::test::ReadFile(path_);
   SettingsFile readOnly(path_);
   EXPECT_TRUE(readOnly.IsReadOnly());
   EXPECT_FALSE(readOnly.WriteDword(kGraphics, "Width", 1920));
-  EXPECT_EQ(test::ReadFile(path_), before);
+  EXPECT_EQ(::test::ReadFile(path_), before);
   struct stat status;
   ASSERT_EQ(stat(path_.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0444u);  // not replaced by a writable copy
@@ -154,11 +154,11 @@ TEST_F(SettingsFileTest, DeleteRemovesOnlyThatValue) {
 TEST_F(SettingsFileTest, AFailedWriteLeavesThePreviousFileWhole) {
   SettingsFile settings(path_);
   settings.WriteDword(kGraphics, "A", 1);
-  const std::string before = test::ReadFile(path_);
+  const std::string before = ::test::ReadFile(path_);
   // A folder in place of the temporary file makes the replacement fail.
   mkdir((path_ + ".tmp").c_str(), 0700);
   EXPECT_FALSE(settings.WriteDword(kGraphics, "A", 2));
-  EXPECT_EQ(test::ReadFile(path_), before);
+  EXPECT_EQ(::test::ReadFile(path_), before);
   rmdir((path_ + ".tmp").c_str());
 }
 
@@ -178,8 +178,8 @@ TEST_F(SettingsFileTest, BatchedWritesReplaceTheFileOnceAtItsEnd) {
 }
 
 TEST(SettingsFileDefaultPathTest, LivesInTheConfigFolder) {
-  test::TempFolder folder;
-  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+  ::test::TempFolder folder;
+  ::test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
   EXPECT_EQ(SettingsFile::DefaultPath(), folder.Path() + "/vallorn/settings.ini");
 }
 

@@ -13,7 +13,7 @@ using platform::RemoteStorageFailure;
 
 class RemoteStorageTest : public testing::Test {
  protected:
-  test::TempFolder temp;
+  ::test::TempFolder temp;
   RemoteStorage storage{temp.Path() + "/saves"};
 
   std::string Read(const char* name) {
@@ -84,8 +84,8 @@ TEST_F(RemoteStorageTest, ReadFailuresFireOnce) {
 }
 
 TEST(RemoteStorageFolder, DefaultsUnderTheDataFolder) {
-  test::TempFolder temp;
-  test::ScopedEnv data("XDG_DATA_HOME", temp.Path().c_str());
+  ::test::TempFolder temp;
+  ::test::ScopedEnv data("XDG_DATA_HOME", temp.Path().c_str());
   RemoteStorage storage;
   ASSERT_TRUE(storage.IsAvailable());
   EXPECT_EQ(storage.Folder(), temp.Path() + "/vallorn/saves/");

@@ -35,10 +35,10 @@ TEST(FoldersTest, FoldersFollowTheXdgVariablesAndDefaultUnderHome) {
   };
   for (const FolderCase& c : cases) {
     SCOPED_TRACE(c.name);
-    test::TempFolder temp;
-    test::ScopedEnv home("HOME", (temp.Path() + "/home").c_str());
+    ::test::TempFolder temp;
+    ::test::ScopedEnv home("HOME", (temp.Path() + "/home").c_str());
     const std::string value = c.value != nullptr && c.value[0] == '+' ? temp.Path() + "/" + (c.value + 1) : "";
-    test::ScopedEnv variable(c.variable, c.value == nullptr ? nullptr : (c.value[0] == '+' ? value.c_str() : c.value));
+    ::test::ScopedEnv variable(c.variable, c.value == nullptr ? nullptr : (c.value[0] == '+' ? value.c_str() : c.value));
     char path[kMaxPath];
     ASSERT_TRUE(GetUserFolder(c.folder, path, sizeof(path)));
     EXPECT_EQ(std::string(path), temp.Path() + "/" + c.expected);
@@ -47,16 +47,16 @@ TEST(FoldersTest, FoldersFollowTheXdgVariablesAndDefaultUnderHome) {
 }
 
 TEST(FoldersTest, RuntimeFolderIsUsedWhenItExistsElseTheStateFolder) {
-  test::TempFolder temp;
-  test::ScopedEnv state("XDG_STATE_HOME", temp.Path().c_str());
+  ::test::TempFolder temp;
+  ::test::ScopedEnv state("XDG_STATE_HOME", temp.Path().c_str());
   char path[kMaxPath];
   {
-    test::ScopedEnv runtime("XDG_RUNTIME_DIR", temp.Path().c_str());
+    ::test::ScopedEnv runtime("XDG_RUNTIME_DIR", temp.Path().c_str());
     ASSERT_TRUE(GetUserFolder(UserFolder::Runtime, path, sizeof(path)));
     EXPECT_EQ(std::string(path), temp.Path() + "/");
   }
   {
-    test::ScopedEnv runtime("XDG_RUNTIME_DIR", (temp.Path() + "/missing").c_str());
+    ::test::ScopedEnv runtime("XDG_RUNTIME_DIR", (temp.Path() + "/missing").c_str());
     ASSERT_TRUE(GetUserFolder(UserFolder::Runtime, path, sizeof(path)));
     EXPECT_EQ(std::string(path), temp.Path() + "/vallorn/");
     EXPECT_FALSE(IsDirectory(temp.Path() + "/missing"));  // the session's folder is never created
@@ -64,8 +64,8 @@ TEST(FoldersTest, RuntimeFolderIsUsedWhenItExistsElseTheStateFolder) {
 }
 
 TEST(FoldersTest, FailsWithoutWritingWhenThePathDoesNotFitOrCannotBeCreated) {
-  test::TempFolder temp;
-  test::ScopedEnv state("XDG_STATE_HOME", temp.Path().c_str());
+  ::test::TempFolder temp;
+  ::test::ScopedEnv state("XDG_STATE_HOME", temp.Path().c_str());
   char small[8];
   EXPECT_FALSE(GetUserFolder(UserFolder::State, small, sizeof(small)));
   EXPECT_STREQ(small, "");
@@ -75,7 +75,7 @@ TEST(FoldersTest, FailsWithoutWritingWhenThePathDoesNotFitOrCannotBeCreated) {
   FILE* created = fopen(file.c_str(), "w");
   ASSERT_NE(created, nullptr);
   fclose(created);
-  test::ScopedEnv config("XDG_CONFIG_HOME", file.c_str());
+  ::test::ScopedEnv config("XDG_CONFIG_HOME", file.c_str());
   char path[kMaxPath];
   EXPECT_FALSE(GetUserFolder(UserFolder::Config, path, sizeof(path)));
 }

@@ -34,8 +34,8 @@ bool NoWindow(void* count) {
 
 class InstanceActivationTest : public testing::Test {
  protected:
-  test::TempFolder folder;
-  test::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.Path().c_str()};
+  ::test::TempFolder folder;
+  ::test::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.Path().c_str()};
 };
 
 TEST_F(InstanceActivationTest, RunningInstanceAnswersWhetherItRaisedItsWindow) {

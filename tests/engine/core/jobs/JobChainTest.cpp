@@ -113,8 +113,8 @@ TEST(JobSystemTest, StartingAgainWhileWorkersRunKeepsThem) {
 }
 
 TEST(JobSystemTest, StartingLogsTheProcessorCounts) {
-  test::TempFolder folder;
-  test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
+  ::test::TempFolder folder;
+  ::test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
   zyn::OpenLog();
   {
     ScopedJobSystem jobs(4);
@@ -122,7 +122,7 @@ TEST(JobSystemTest, StartingLogsTheProcessorCounts) {
   char path[4096];
   ASSERT_TRUE(zyn::GetLogFilePath(path, sizeof(path)));
   zyn::CloseLog();
-  const std::string text = test::ReadFile(path);
+  const std::string text = ::test::ReadFile(path);
   EXPECT_NE(text.find("> CPU count: logical = 4, cores = 4, physical = 1\r\n"), std::string::npos) << text;
 }
 

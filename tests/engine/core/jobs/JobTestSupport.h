@@ -22,7 +22,7 @@ class ScopedJobSystem {
   ~ScopedJobSystem() { zyn::ShutdownJobSystem(); }
 
  private:
-  test::ScopedEnv setting_;
+  ::test::ScopedEnv setting_;
 };
 
 /// A job system with exactly `workers` worker threads (0: single-thread chains).

@@ -53,7 +53,7 @@ class LogTest : public testing::Test {
 
   // The file split at CR LF; a line with a bare LF or CR fails the test.
   std::vector<std::string> ReadLines() const {
-    const std::string text = test::ReadFile(LogPath());
+    const std::string text = ::test::ReadFile(LogPath());
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
@@ -71,8 +71,8 @@ class LogTest : public testing::Test {
     return text;
   }
 
-  test::TempFolder folder_;
-  test::ScopedEnv state_{"XDG_STATE_HOME", folder_.Path().c_str()};
+  ::test::TempFolder folder_;
+  ::test::ScopedEnv state_{"XDG_STATE_HOME", folder_.Path().c_str()};
 };
 
 TEST_F(LogTest, OpenWritesTheBannerAndMachineLinesAndCloseTheClosingLine) {
@@ -122,7 +122,7 @@ TEST_F(LogTest, LinesBeforeOpenAndAfterCloseAreDropped) {
   CloseLog();
   Log("after");
   LogWide(u"after");
-  const std::string text = test::ReadFile(LogPath());
+  const std::string text = ::test::ReadFile(LogPath());
   EXPECT_EQ(text.find("before"), std::string::npos);
   EXPECT_EQ(text.find("after"), std::string::npos);
 }
@@ -203,12 +203,12 @@ TEST_F(LogTest, ALogThatCannotBeCreatedLeavesTheProgramRunningWithoutOne) {
   FILE* file = fopen(blocker.c_str(), "w");
   ASSERT_NE(file, nullptr);
   fclose(file);
-  test::ScopedEnv state("XDG_STATE_HOME", blocker.c_str());
+  ::test::ScopedEnv state("XDG_STATE_HOME", blocker.c_str());
   OpenLog();
   EXPECT_FALSE(IsLogOpen());
   Log("dropped");
   CloseLog();
-  EXPECT_EQ(test::ReadFile(blocker), "");
+  EXPECT_EQ(::test::ReadFile(blocker), "");
 }
 
 TEST_F(LogTest, WideLinesAreFormattedAndWrittenAsUtf8WithoutAnotherPass) {

@@ -13,7 +13,7 @@ namespace {
 using test::kFastRsqrtTolerance;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kQuietNaN = std::numeric_limits<float>::quiet_NaN();
 
 TEST(VectorTest, FastNormalisationsStayWithinTheEstimateErrorAndScaleAllFourLanes) {
   struct Case {
@@ -50,7 +50,7 @@ TEST(VectorTest, HorizontalNormalisationsUseOnlyXAndY) {
 }
 
 TEST(VectorTest, UnusableLengthsNormaliseToZero) {
-  const Vector3 unusable[] = {{0, 0, 0, 7}, {1e-20f, 0, 0, 1}, {kInf, 0, 0, 1}, {kNaN, 1, 1, 1}, {3e19f, 3e19f, 0, 1}};
+  const Vector3 unusable[] = {{0, 0, 0, 7}, {1e-20f, 0, 0, 1}, {kInf, 0, 0, 1}, {kQuietNaN, 1, 1, 1}, {3e19f, 3e19f, 0, 1}};
   for (const Vector3& v : unusable) {
     Vector3 n = v;
     n.NormalizeOrZero();
@@ -74,12 +74,12 @@ TEST(VectorTest, PredicatesIgnoreTheWLane) {
     Vector3 v;
     bool zero, nearZero, normalizable, lengthXY, finite;
   } cases[] = {
-      {{0, 0, 0, kNaN}, true, true, false, false, true},
+      {{0, 0, 0, kQuietNaN}, true, true, false, false, true},
       {{-0.0f, 0, 0, 1}, true, true, false, false, true},
       {{1.0f / 20000, 0, 0, 0}, false, true, true, true, true},
       {{0, 0, 1.0f / 16384, 0}, false, false, true, false, true},
       {{0, 0, kInf, 0}, false, false, false, false, false},
-      {{kNaN, 0, 0, 0}, false, false, false, false, false},
+      {{kQuietNaN, 0, 0, 0}, false, false, false, false, false},
       {{5e-20f, 5e-20f, 5e-20f, 0}, false, true, false, false, true},
   };
   for (const Case& c : cases) {

@@ -7,10 +7,11 @@
 
 #include <set>
 #include <vector>
+#include "tests/support/Bytes.h"
 
 namespace {
 
-uintptr_t Address(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+using ::test::Address;
 
 TEST(FixedAllocatorTest, BlockSizeAndAlignmentFollowTheRequest) {
   struct Case {

@@ -8,10 +8,11 @@
 #include <cstring>
 #include <random>
 #include <vector>
+#include "tests/support/Bytes.h"
 
 namespace {
 
-uintptr_t Address(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+using ::test::Address;
 
 constexpr uint32_t kBufferSize = 4 << 20;
 alignas(4096) unsigned char g_buffer[kBufferSize];

@@ -11,10 +11,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/support/Bytes.h"
 
 namespace {
 
-uintptr_t Address(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+using ::test::Address;
 
 TEST(MemorySystemTest, SetUpBeforeMainWithTheStartUpAllocatorsInTheStaticArena) {
   ASSERT_TRUE(zyn::g_memorySystemSetUp);

@@ -4,10 +4,11 @@
 #include "engine/core/memory/MemorySystem.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/Bytes.h"
 
 namespace {
 
-uintptr_t Address(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+using ::test::Address;
 
 TEST(StackAllocatorTest, HandsOutAlignedBlocksOneAfterAnother) {
   zyn::StackAllocator stack(0, 1024, 16);

@@ -11,6 +11,7 @@
 #include "game/ui/MenuLayer.h"
 #include "tests/engine/instance/ObjectTestSupport.h"
 #include "tools/packer/BankWriters.h"
+#include "tests/support/ObjectFixtures.h"
 
 namespace zyn::test {
 namespace {
@@ -32,11 +33,7 @@ class KeptRules : public GameRulesManager {
   int refreshCount = 0;
 };
 
-packer::ObjectContents ObjectOf(uint32_t id) {
-  packer::ObjectContents object;
-  object.objectId = id;
-  return object;
-}
+using ::test::ObjectOf;
 
 // Mode 5: map den (resource 20), rules with main resource 30 and resources 21 and 22.
 class GameModeResourcesTest : public ObjectTest {

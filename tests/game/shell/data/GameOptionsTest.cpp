@@ -99,7 +99,7 @@ TEST_F(GameOptionsTest, BrightnessAndContrastGoToTheShellsSettings) {
 }
 
 TEST_F(GameOptionsTest, AppliedOptionsAreKeptInTheGameInformation) {
-  test::SaveFixture saves;
+  ::test::SaveFixture saves;
   ResetSavedState(false);
   uint8_t* info = GetWorkingGameInfo();
   ASSERT_NE(info, nullptr);

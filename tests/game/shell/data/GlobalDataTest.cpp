@@ -21,6 +21,7 @@
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
 #include "tests/support/QuietServices.h"
+#include "tests/support/ObjectFixtures.h"
 
 namespace zyn::test {
 namespace {
@@ -35,11 +36,7 @@ class CountingSound : public ::test::QuietSoundLayer {
   int banksLoaded = 0;
 };
 
-packer::ObjectContents ObjectOf(uint32_t id) {
-  packer::ObjectContents object;
-  object.objectId = id;
-  return object;
-}
+using ::test::ObjectOf;
 
 packer::MapSource Map(uint16_t unitId, uint32_t type, int16_t nameId = 0, const char* content = "") {
   packer::MapSource map;

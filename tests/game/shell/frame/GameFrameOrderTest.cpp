@@ -25,11 +25,7 @@ namespace {
 using Steps = std::vector<std::string>;
 using ::test::TakeCalls;
 
-Steps Join(std::initializer_list<Steps> parts) {
-  Steps all;
-  for (const Steps& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
+using ::test::Join;
 
 // RunGameFrame around the world's part.
 Steps GameFrame(const Steps& world) {

@@ -20,7 +20,7 @@ using inputtest::ManualClock;
 using inputtest::ScriptedPadSource;
 namespace Input = zyn::Input;
 
-constexpr int kJump = 17;
+using inputtest::kJump;
 
 // The whole chain: window messages -> keyboard -> combination -> remap -> player -> action.
 class InputInitTest : public ::testing::Test {

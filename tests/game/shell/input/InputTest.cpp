@@ -15,7 +15,7 @@ using inputtest::ManualClock;
 using inputtest::ScriptedInputDevice;
 namespace Input = zyn::Input;
 
-constexpr int kJump = 17;
+using inputtest::kJump;
 
 // Input over a scripted device with a one-action map: button 3 held writes slot 17.
 class InputServiceTest : public ::testing::Test {

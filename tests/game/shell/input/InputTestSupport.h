@@ -15,6 +15,9 @@
 
 namespace inputtest {
 
+/// The action slot the one-action maps of the input tests write.
+inline constexpr int kJump = 17;
+
 /// A scratch path of this process: concurrent test runs (other build trees) never share it.
 inline std::string ScratchPath(const std::string& name) {
   return ::testing::TempDir() + name + "_" + std::to_string(getpid());

@@ -95,7 +95,7 @@ struct PadShockGameDataTest : testing::Test {
     zyn::SetFileSystem(nullptr);
   }
 
-  test::TempFolder folder;
+  ::test::TempFolder folder;
   zyn::MSFileSystem native;
   zyn::VerodArchiveFileSystem archive{&native};
 };

@@ -26,7 +26,7 @@ using ::test::TakeCalls;
 using Steps = std::vector<std::string>;
 
 // The player list's entry of the saved record: its restore is what kinds 3 and 6 show.
-class PlayerListOwner : public SaveEntryOwner {
+class RecordingPlayerListOwner : public SaveEntryOwner {
  public:
   uint32_t GetEntryBytes(uint32_t) override { return 16; }
   void WriteEntry(uint32_t, uint8_t*, uint32_t) override {}
@@ -39,7 +39,7 @@ class LevelChangeTest : public testing::Test {
   void TearDown() override { RegisterSaveEntryOwner(kSaveEntryPlayerList, nullptr); }
 
   ::test::LevelLayers layers;
-  PlayerListOwner owner;
+  RecordingPlayerListOwner owner;
 };
 
 TEST_F(LevelChangeTest, EachKindTearsDownItsStagesAndGoesOn) {

@@ -37,7 +37,7 @@ class RegionOwner : public SaveEntryOwner {
 };
 
 // The player list's entry: its restore is applied on every restore.
-class PlayerListOwner : public SaveEntryOwner {
+class KeptPlayerListOwner : public SaveEntryOwner {
  public:
   uint32_t GetEntryBytes(uint32_t) override { return 8; }
   void WriteEntry(uint32_t, uint8_t* entry, uint32_t) override { std::memcpy(entry + 4, &players, 4); }
@@ -64,7 +64,7 @@ class LevelRestoreTest : public testing::Test {
 
   ::test::LevelLayers layers;
   RegionOwner regions;
-  PlayerListOwner playerList;
+  KeptPlayerListOwner playerList;
 };
 
 TEST_F(LevelRestoreTest, AReloadRestoresTheCheckpointAndKeepsWhatThePlayersHold) {

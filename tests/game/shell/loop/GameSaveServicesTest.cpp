@@ -21,12 +21,13 @@
 #include "game/shell/timing/FrameTiming.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "tests/game/shell/save/SaveTestSupport.h"
+#include "tests/game/shell/timing/ScriptedFrameClock.h"
 
 namespace zyn {
 namespace {
 
-uint64_t g_nowMicroseconds = 0;
-uint64_t ScriptedClock() { return g_nowMicroseconds; }
+using ::test::g_nowMicroseconds;
+using ::test::ScriptedClock;
 
 class GameSaveServicesTest : public testing::Test {
  protected:
@@ -54,7 +55,7 @@ class GameSaveServicesTest : public testing::Test {
     }
   }
 
-  test::SaveFixture world;
+  ::test::SaveFixture world;
   ScopedService<SaveServices> restore{SaveServicesSlot(), SaveServicesSlot().Get()};
 };
 

@@ -110,8 +110,8 @@ TEST_F(InitGameTest, DebugTextTakesTheFontTheGeneralBankNames) {
 }
 
 TEST_F(InitGameTest, ShaderLibraryIsRequestedOnlyWhenTheDataHasOne) {
-  test::MemoryFileSystem files;
-  test::ScopedTopFileSystem top(&files);
+  zyn::test::MemoryFileSystem files;
+  zyn::test::ScopedTopFileSystem top(&files);
   InitResolve("pc-w\\");
   SetShellDataPath("pc-w\\");
   InitGame(0);

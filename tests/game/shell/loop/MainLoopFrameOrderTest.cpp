@@ -28,11 +28,7 @@ using ::test::TakeCalls;
 using Steps = std::vector<std::string>;
 using ::test::ForgetOncePerProcessState;
 
-Steps Join(std::initializer_list<Steps> parts) {
-  Steps all;
-  for (const Steps& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
+using ::test::Join;
 
 // MainTracker::Update around the current state's update (and the menu idle step of the
 // loading states).
@@ -106,7 +102,7 @@ class MainLoopFrameOrderTest : public testing::Test {
     unsetenv("XDG_DATA_HOME");
   }
 
-  test::TempFolder config;
+  ::test::TempFolder config;
   ::test::LoopLayers layers;
   ::test::RecordingPlatform platform;
   PCGameShell shell{&platform};

@@ -43,7 +43,7 @@ class QuitHandlingTest : public testing::Test {
   // Puts the tracker in a state without running enter or exit.
   static void Place(int32_t state) { GetMainTracker().currentState = state; }
 
-  test::TempFolder folder;
+  ::test::TempFolder folder;
   ::test::LoopLayers layers;
   ::test::RecordingPlatform platform;
   PCGameShell shell{&platform};
@@ -101,7 +101,7 @@ TEST_F(QuitHandlingTest, AQuitEndsTheLoopWithExitGameAndTheLogClosed) {
         RunMainLoop(0);
       },
       testing::ExitedWithCode(0), "");
-  std::string log = test::ReadFile(folder.Path() + "/vallorn/game_shell_loop_tests.log");
+  std::string log = ::test::ReadFile(folder.Path() + "/vallorn/game_shell_loop_tests.log");
   EXPECT_NE(log.find("Exiting the game."), std::string::npos);
   EXPECT_NE(log.find("--- TORVIK log closed ---"), std::string::npos);
 }

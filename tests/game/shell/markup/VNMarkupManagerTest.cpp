@@ -25,7 +25,7 @@ Markup MakeMarkup(uint32_t typeWord, const Vector3* points, uint32_t count) {
   return markup;
 }
 
-bool AcceptAll(const Markup&) { return true; }
+bool AcceptEveryMarkup(const Markup&) { return true; }
 
 class VNMarkupManagerTest : public ::testing::Test {
  protected:
@@ -67,7 +67,7 @@ TEST_F(VNMarkupManagerTest, KindsByTypeBitsOrThePlayersTests) {
   EXPECT_FALSE(manager_->IsMarkupKindB(ledge));
   EXPECT_TRUE(manager_->IsMarkupKindB(cover));
   EXPECT_FALSE(manager_->IsMarkupKindA(other));
-  SetPlayerMarkupTests(AcceptAll, nullptr);
+  SetPlayerMarkupTests(AcceptEveryMarkup, nullptr);
   EXPECT_TRUE(manager_->IsMarkupKindA(other));
   EXPECT_FALSE(manager_->IsMarkupKindB(other));
 }

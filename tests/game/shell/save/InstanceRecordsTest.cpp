@@ -58,7 +58,7 @@ TEST(InstanceRecordsTest, ClassificationFollowsTheObjectAndComponentFlags) {
 
 class InstanceRecordWriteTest : public testing::Test {
  protected:
-  test::SaveFixture world;
+  ::test::SaveFixture world;
   const uint8_t extra[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   const uint8_t state[4] = {9, 9, 9, 9};
 

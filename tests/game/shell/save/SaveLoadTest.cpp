@@ -31,7 +31,7 @@ class CounterOwner : public SaveEntryOwner {
 
 class SaveLoadTest : public testing::Test {
  protected:
-  test::SaveFixture world;
+  ::test::SaveFixture world;
   CounterOwner owner;
 
   void SetUp() override { RegisterSaveEntryOwner(kSaveEntryScriptVariables0, &owner); }
@@ -47,7 +47,7 @@ class SaveLoadTest : public testing::Test {
 
   uint32_t SavedValue() { return LoadSaveU32(GetSavedRecord()->FindEntryOfType(kSaveEntryScriptVariables0), 4); }
 
-  std::string FileBytes(const char* name) { return test::ReadFile(world.remote.Folder() + name); }
+  std::string FileBytes(const char* name) { return ::test::ReadFile(world.remote.Folder() + name); }
   void WriteFileBytes(const char* name, const std::string& bytes) {
     ASSERT_TRUE(world.remote.WriteWholeFile(name, bytes.data(), static_cast<uint32_t>(bytes.size())));
   }
@@ -300,7 +300,7 @@ TEST_F(SaveLoadTest, ProfileSaveArgumentStaysTrueWithinAFrame) {
   RequestProfileSave(true);
   RequestProfileSave(false);
   bool argument = false;
-  struct Recorder : test::FakeSaveServices {
+  struct Recorder : ::test::FakeSaveServices {
     bool* argument;
     void WriteProfileToBuffer(uint8_t*, uint32_t, bool flag) override { *argument = flag; }
   } recorder;

@@ -12,7 +12,7 @@ namespace {
 using namespace zyn;
 
 TEST(SaveStorageManagerTest, SlotTitlesNameTheProfileAndTheGameSlotsOnly) {
-  test::SaveFixture world;
+  ::test::SaveFixture world;
   struct Case {
     int32_t slot;
     const char* title;  // null: none
@@ -35,7 +35,7 @@ TEST(SaveStorageManagerTest, SlotTitlesNameTheProfileAndTheGameSlotsOnly) {
 }
 
 TEST(SaveStorageManagerTest, ExistenceLooksForThePlainSlotNumber) {
-  test::SaveFixture world;
+  ::test::SaveFixture world;
   ASSERT_TRUE(world.remote.WriteWholeFile("save1.dat", "x", 1));
   ASSERT_TRUE(world.remote.WriteWholeFile("save101.dat", "x", 1));
   EXPECT_TRUE(world.storage.Exists(1));
@@ -45,7 +45,7 @@ TEST(SaveStorageManagerTest, ExistenceLooksForThePlainSlotNumber) {
 }
 
 TEST(SaveStorageManagerTest, AProfileThatDoesNotDecompressAsksThePlayer) {
-  test::SaveFixture world;
+  ::test::SaveFixture world;
   ASSERT_TRUE(world.remote.WriteWholeFile("profile.dat", "not a zlib stream", 17));
   world.saveLoad.QueueProfileLoad();
   world.RunQueue();
@@ -57,7 +57,7 @@ TEST(SaveStorageManagerTest, AProfileThatDoesNotDecompressAsksThePlayer) {
 }
 
 TEST(SaveStorageManagerTest, LoadAllQueuesTheProfileAndTheSlotChecksAndReportsTheirFailures) {
-  test::SaveFixture world;
+  ::test::SaveFixture world;
   ASSERT_TRUE(world.remote.WriteWholeFile("profile.dat", "damaged", 7));
   ASSERT_TRUE(world.remote.WriteWholeFile("save9.dat", "damaged", 7));
   world.storage.GetBackEnd()->LoadAll();
@@ -70,7 +70,7 @@ TEST(SaveStorageManagerTest, LoadAllQueuesTheProfileAndTheSlotChecksAndReportsTh
 }
 
 TEST(SaveStorageManagerTest, ModesStoreOrAnswerAndCallTheirCallbacks) {
-  test::SaveFixture world;
+  ::test::SaveFixture world;
   static std::vector<uintptr_t> called;
   called.clear();
   world.storage.SetModeCallbacks([](uintptr_t user) { called.push_back(user); }, 'A',
@@ -91,7 +91,7 @@ TEST(SaveStorageManagerTest, ModesStoreOrAnswerAndCallTheirCallbacks) {
 }
 
 TEST(SaveStorageManagerTest, FileKindsReplaceBySameKeyPatternOrExtension) {
-  test::SaveFixture world;  // registers the save, screenshot and profile kinds
+  ::test::SaveFixture world;  // registers the save, screenshot and profile kinds
   ASSERT_EQ(world.storage.GetFileKindCount(), 3);
   EXPECT_EQ(world.storage.GetFileKind(0).slots.Count(), 10u);
   EXPECT_EQ(world.storage.GetFileKind(1).sizeBytes, 0x80000u);

@@ -27,7 +27,7 @@ struct Call {
   bool operator==(const Call&) const = default;
 };
 
-class WorldServices : public test::FakeSaveServices {
+class WorldServices : public ::test::FakeSaveServices {
  public:
   std::vector<FakeInstance> instances;
   std::vector<Call> calls;
@@ -73,7 +73,7 @@ void RecordCall(Instance* owner, Instance* born, uintptr_t user) {
 
 class SaveSystemTest : public testing::Test {
  protected:
-  test::SaveFixture fixture;
+  ::test::SaveFixture fixture;
   WorldServices world;
   ScopedService<SaveServices> useWorld{SaveServicesSlot(), world};
 

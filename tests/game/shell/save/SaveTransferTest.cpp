@@ -25,7 +25,7 @@ std::string ReadFailure(platform::RemoteStorage* storage, const char* name) {
 // A player looking at the log must tell a save that is gone from one that was cut to
 // nothing (a full disk, a broken copy).
 TEST(SaveTransferTest, AnEmptySaveIsNotReportedAsMissing) {
-  test::TempFolder folder;
+  ::test::TempFolder folder;
   platform::RemoteStorage storage(folder.Path());
   ASSERT_TRUE(storage.WriteWholeFile("save1.dat", "", 0));
   EXPECT_EQ(ReadFailure(&storage, "save1.dat"), "the file is empty");

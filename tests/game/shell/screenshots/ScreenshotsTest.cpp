@@ -136,7 +136,7 @@ void RecordSaved(uint32_t sizeKiB, uint32_t, uintptr_t) { gSavedSizes.push_back(
 
 class ScreenshotsTest : public testing::Test {
  protected:
-  test::TempFolder temp;
+  ::test::TempFolder temp;
   platform::ScreenshotFolder folder{temp.Path() + "/screenshots"};
   FakeFrame frame;
   zyn::ScopedService<FrameSource> useFrame{FrameSourceSlot(), frame};
@@ -162,7 +162,7 @@ TEST_F(ScreenshotsTest, EachRequestWritesANewJpegFile) {
   EXPECT_EQ(folder.ListNames(), (std::vector<std::string>{"Screenshot0.jpg", "Screenshot1.jpg"}));
   EXPECT_EQ(frame.released, 2);
   ASSERT_EQ(gSavedSizes.size(), 2u);
-  const std::string bytes = test::ReadFile(folder.Folder() + "Screenshot1.jpg");
+  const std::string bytes = ::test::ReadFile(folder.Folder() + "Screenshot1.jpg");
   ASSERT_GT(bytes.size(), 2u);
   EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 0xFF);
   EXPECT_EQ(static_cast<uint8_t>(bytes[1]), 0xD8);
@@ -192,12 +192,12 @@ TEST_F(ScreenshotsTest, AMissingFrameOrAnUnwritableFolderIsReported) {
 }
 
 TEST(ScreenshotFolderTest, ANewFileNeverReplacesAnother) {
-  test::TempFolder temp;
+  ::test::TempFolder temp;
   platform::ScreenshotFolder folder(temp.Path());
   EXPECT_TRUE(folder.WriteNewFile("Screenshot0.jpg", "first", 5));
   EXPECT_FALSE(folder.WriteNewFile("Screenshot0.jpg", "second", 6));
   EXPECT_FALSE(folder.WriteNewFile("../Screenshot0.jpg", "x", 1));
-  EXPECT_EQ(test::ReadFile(temp.Path() + "/Screenshot0.jpg"), "first");
+  EXPECT_EQ(::test::ReadFile(temp.Path() + "/Screenshot0.jpg"), "first");
   EXPECT_EQ(folder.ListNames(), (std::vector<std::string>{"Screenshot0.jpg"}));
 }
 

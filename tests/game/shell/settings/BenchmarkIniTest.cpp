@@ -42,7 +42,7 @@ TEST(BenchmarkIniTest, StrayBytesNeverStopTheReading) {
 }
 
 TEST(BenchmarkIniTest, AppliesPresetFirstThenFullScreenDefaultsThenEntries) {
-  test::UseStandardDesktop();
+  ::test::UseStandardDesktop();
   zyn::GraphicsSettings settings;
   settings.fullscreen = false;
   settings.vsyncMode = 2;
@@ -70,7 +70,7 @@ TEST(BenchmarkIniTest, AppliesPresetFirstThenFullScreenDefaultsThenEntries) {
 // TextureQuality is stored as 2 - value: numbers at the ends of the 32-bit range must not
 // overflow, and any number beyond the five qualities takes the nearest one.
 TEST(BenchmarkIniTest, TextureQualityOutsideItsRangeTakesTheNearestQuality) {
-  test::UseStandardDesktop();
+  ::test::UseStandardDesktop();
   const std::pair<const char*, int32_t> cases[] = {
       {"TextureQuality = -2147483647", 2}, {"TextureQuality = -2147483648", 2}, {"TextureQuality = 2147483647", -2},
       {"TextureQuality = 9", -2},          {"TextureQuality = 4", -2},          {"TextureQuality = 0", 2},
@@ -83,8 +83,8 @@ TEST(BenchmarkIniTest, TextureQualityOutsideItsRangeTakesTheNearestQuality) {
 }
 
 TEST(BenchmarkIniTest, FileThatCannotBeOpenedShowsTheMessageAndChangesNothing) {
-  test::UseStandardDesktop();
-  test::CaughtMessages caught;
+  ::test::UseStandardDesktop();
+  ::test::CaughtMessages caught;
   zyn::GraphicsSettings settings;
   settings.fullscreen = false;
   EXPECT_FALSE(zyn::LoadBenchmarkIni("/nonexistent/bench.ini", &settings));
@@ -99,8 +99,8 @@ TEST(BenchmarkIniTest, FileThatCannotBeOpenedShowsTheMessageAndChangesNothing) {
 }
 
 TEST(BenchmarkIniTest, OpenedFileSwitchesBenchmarkModeOn) {
-  test::UseStandardDesktop();
-  test::TempFolder folder;
+  ::test::UseStandardDesktop();
+  ::test::TempFolder folder;
   const std::string path = folder.Path() + "/bench.ini";
   std::ofstream(path) << "QualityLevel = 0x2\n";
   zyn::GraphicsSettings settings;

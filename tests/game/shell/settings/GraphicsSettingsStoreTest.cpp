@@ -12,7 +12,7 @@ constexpr const char* kKey = zyn::kGraphicsSettingsKey;
 
 class GraphicsSettingsStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override { test::UseStandardDesktop(); }
+  void SetUp() override { ::test::UseStandardDesktop(); }
   std::string StorePath() const { return folder_.Path() + "/settings.ini"; }
   std::string WriteFile(const char* name, const std::string& text) {
     const std::string path = folder_.Path() + "/" + name;
@@ -20,7 +20,7 @@ class GraphicsSettingsStoreTest : public ::testing::Test {
     return path;
   }
 
-  test::TempFolder folder_;
+  ::test::TempFolder folder_;
 };
 
 TEST_F(GraphicsSettingsStoreTest, StoredValuesAreClampedOnLoad) {

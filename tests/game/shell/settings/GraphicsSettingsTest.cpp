@@ -7,7 +7,7 @@ namespace {
 
 class GraphicsSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { test::UseStandardDesktop(); }
+  void SetUp() override { ::test::UseStandardDesktop(); }
 };
 
 TEST_F(GraphicsSettingsTest, DefaultsTakeTheDesktopSizeAndACentredSixteenByNineWindow) {

@@ -86,7 +86,7 @@ class RecordingEditor : public zyn::PCConfigBase {
 class PCConfigBaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::UseStandardDesktop();
+    ::test::UseStandardDesktop();
     int32_t api = 0;
     ASSERT_TRUE(zyn::ChooseRenderer(true, &api));
   }

@@ -282,8 +282,8 @@ class DeviceRecoveryTest : public PCGameShellTest {
   }
   platform::d3d::D3DSystem& System() { return platform::d3d::GetD3DSystem(); }
 
-  test::TempFolder folder;
-  test::ScopedEnv config{"XDG_CONFIG_HOME", folder.Path().c_str()};
+  ::test::TempFolder folder;
+  ::test::ScopedEnv config{"XDG_CONFIG_HOME", folder.Path().c_str()};
 };
 
 TEST_F(DeviceRecoveryTest, LostDirect3D9DeviceIsResetAndTheMarkedFlashTexturesRebuilt) {
@@ -369,7 +369,7 @@ TEST_F(DeviceRecoveryTest, RemovedDeviceWhilePausedAsksForSettingsAndRecreatesOr
     EXPECT_EQ(GetDeviceManager()->GetDeviceState() == kDeviceUsable && GetDeviceManager()->HasDevice(), !c.quits)
         << c.name;
     // Every confirmed dialog stored its settings.
-    const bool saved = test::ReadFile(folder.Path() + "/vallorn/settings.ini").find("Graphics") != std::string::npos;
+    const bool saved = ::test::ReadFile(folder.Path() + "/vallorn/settings.ini").find("Graphics") != std::string::npos;
     EXPECT_EQ(saved, c.answers.front()) << c.name;
     std::filesystem::remove(folder.Path() + "/vallorn/settings.ini");
     ReleaseRenderers();

@@ -46,7 +46,7 @@ class FakeServices : public zyn::BenchmarkServices {
 class BenchmarkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::UseStandardDesktop();
+    ::test::UseStandardDesktop();
     zyn::ResetBenchmark();
   }
 
@@ -194,7 +194,7 @@ class BenchmarkResultsTest : public BenchmarkTest {
     return files;
   }
 
-  test::TempFolder folder_;
+  ::test::TempFolder folder_;
   std::string previous_;
 };
 
@@ -217,7 +217,7 @@ TEST_F(BenchmarkResultsTest, RunFromTheCommandLineWritesTheResultsFileAndQuits) 
   const std::vector<std::string> files = ResultFiles();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(std::filesystem::path(files[0]).filename().string().rfind("benchmarkresults ", 0), 0u);
-  const std::string text = test::ReadFile(files[0]);
+  const std::string text = ::test::ReadFile(files[0]);
   EXPECT_EQ(text.rfind("\r\nBenchmark Statistics:\r\n\r\nMin FPS: 40.0\r\nMax FPS: 40.0\r\nAverage FPS: 40.0\r\n\r\n\r\n"
                        "Quality settings:\r\n\r\nRenderAPI = 0\r\n",
                        0),

@@ -39,7 +39,7 @@ TEST(CommandLineTest, BenchmarkIniPathIsReadAfterItsSeparatorsAndBounded) {
 }
 
 TEST(CommandLineTest, SwitchesAreFoundAsSubstringsOfTheLoweredLine) {
-  test::UseStandardDesktop();
+  ::test::UseStandardDesktop();
   struct Case {
     const char* line;
     bool iniOpened;

@@ -79,8 +79,8 @@ TEST(CrashReportTest, SignalsMapToTheirExceptions) {
 }
 
 TEST(CrashReportDeathTest, CrashWritesTheSummaryToTheOpenLogAndEndsByTheSignal) {
-  test::TempFolder folder;
-  test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
+  ::test::TempFolder folder;
+  ::test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
   EXPECT_EXIT(
       {
         zyn::ReadVersionStrings();
@@ -91,7 +91,7 @@ TEST(CrashReportDeathTest, CrashWritesTheSummaryToTheOpenLogAndEndsByTheSignal) 
       ::testing::KilledBySignal(SIGILL), "");
   char program[4096];
   ASSERT_TRUE(platform::GetProgramName(program, sizeof(program)));
-  const std::string log = test::ReadFile(folder.Path() + "/vallorn/" + program + ".log");
+  const std::string log = ::test::ReadFile(folder.Path() + "/vallorn/" + program + ".log");
   EXPECT_NE(log.find(" > Exception at: "), std::string::npos) << log;
   EXPECT_NE(log.find("Exception code: Illegal instruction (c000001d): Exception address: 0x"), std::string::npos);
   EXPECT_NE(log.find("EBP = 0x"), std::string::npos);

@@ -30,7 +30,7 @@ TEST(FailureDialogDeathTest, FatalErrorShowsItsTextAndEndsTheProcessWithAFailure
 }
 
 // The emergency exit stops the sound output before the process ends.
-class AnnouncingSound : public test::QuietSoundLayer {
+class AnnouncingSound : public ::test::QuietSoundLayer {
  public:
   void Shutdown() override { fprintf(stderr, "sound shut down\n"); }
 };

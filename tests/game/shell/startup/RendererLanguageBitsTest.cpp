@@ -27,11 +27,11 @@ TEST(RendererLanguageBitsTest, OnlyTheBitOfTheBackEndInUseIsSet) {
 }
 
 TEST(RendererLanguageBitsTest, SectionLoaderGetsBothMasksWithTheRendererBit) {
-  test::TempFolder folder;
-  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
-  test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  ::test::TempFolder folder;
+  ::test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+  ::test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
   ASSERT_TRUE(platform::InitVideo());
-  test::UseStandardDesktop();
+  ::test::UseStandardDesktop();
   zyn::MSFileSystem native;
   zyn::VerodArchiveFileSystem archive(&native);  // keeps its language mask
   zyn::FileSystem* previous = zyn::GetFileSystem();

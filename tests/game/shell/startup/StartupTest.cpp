@@ -13,8 +13,8 @@
 namespace {
 
 TEST(StartupTest, InstanceLockIsHeldByOneHolderAtATime) {
-  test::TempFolder folder;
-  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+  ::test::TempFolder folder;
+  ::test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
   platform::InstanceLock first;
   platform::InstanceLock second;
   ASSERT_TRUE(first.Acquire());
@@ -25,8 +25,8 @@ TEST(StartupTest, InstanceLockIsHeldByOneHolderAtATime) {
 }
 
 TEST(StartupTest, InstanceLockThatCannotBeMadeSaysWhyInsteadOfClaimingAnotherHolder) {
-  test::TempFolder folder;
-  test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+  ::test::TempFolder folder;
+  ::test::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
   std::filesystem::create_directory(folder.Path() + "/vallorn.lock");  // fails to open, even for root
   platform::InstanceLock lock;
   EXPECT_EQ(lock.TryAcquire(), platform::LockResult::Unavailable);
@@ -41,7 +41,7 @@ TEST(StartupTest, InstanceLockThatCannotBeMadeSaysWhyInsteadOfClaimingAnotherHol
 }
 
 TEST(StartupTest, EarlyMessagesReadBuiltInTextsWithoutTheStringTable) {
-  test::CaughtMessages caught;
+  ::test::CaughtMessages caught;
   zyn::ShowStartupMessage(zyn::kMessageParentalControls);
   ASSERT_EQ(caught.Messages().size(), 1u);
   EXPECT_EQ(caught.Messages()[0], "Vallorn: Parental controls do not allow this game to run.");
@@ -49,16 +49,16 @@ TEST(StartupTest, EarlyMessagesReadBuiltInTextsWithoutTheStringTable) {
 }
 
 TEST(StartupTest, FailedDeviceShowsItsMessageAndACancelledDialogEndsTheLoop) {
-  test::TempFolder folder;
-  test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
-  test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  ::test::TempFolder folder;
+  ::test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+  ::test::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
   ASSERT_TRUE(platform::InitVideo());
-  test::UseStandardDesktop();
+  ::test::UseStandardDesktop();
   int32_t api = 0;
   ASSERT_TRUE(zyn::ChooseRenderer(false, &api));
   zyn::PCGameShell shell;
   zyn::SetPCGameShell(&shell);
-  test::CaughtMessages caught;
+  ::test::CaughtMessages caught;
 
   platform::d3d::GetD3DSystem().failedDeviceCreations = 1;
   EXPECT_FALSE(zyn::CreateWindowAndDevice());

@@ -7,12 +7,13 @@
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
+#include "tests/game/shell/timing/ScriptedFrameClock.h"
 
 namespace zyn {
 namespace {
 
-uint64_t g_nowMicroseconds = 0;
-uint64_t ScriptedClock() { return g_nowMicroseconds; }
+using ::test::g_nowMicroseconds;
+using ::test::ScriptedClock;
 
 class PlayingCinematic : public CinematicHandler {
  public:

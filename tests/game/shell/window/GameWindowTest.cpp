@@ -21,7 +21,7 @@ class GameWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(platform::InitVideo());
-    test::UseStandardDesktop();
+    ::test::UseStandardDesktop();
     int32_t api = 0;
     ASSERT_TRUE(zyn::ChooseRenderer(true, &api));
     zyn::SetPCGameShell(&shell_);
@@ -42,9 +42,9 @@ class GameWindowTest : public ::testing::Test {
     return event;
   }
 
-  test::TempFolder folder_;
-  test::ScopedEnv config_{"XDG_CONFIG_HOME", folder_.Path().c_str()};
-  test::ScopedEnv video_{"SDL_VIDEODRIVER", "dummy"};
+  ::test::TempFolder folder_;
+  ::test::ScopedEnv config_{"XDG_CONFIG_HOME", folder_.Path().c_str()};
+  ::test::ScopedEnv video_{"SDL_VIDEODRIVER", "dummy"};
   zyn::PCGameShell shell_;
   uint32_t window_ = 0;
 };
