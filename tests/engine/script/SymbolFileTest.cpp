@@ -44,7 +44,7 @@ TEST_F(SymbolFileTest, NamesBecomeFixedSymbolsUnderTheFileIds) {
   EXPECT_EQ(result.conflicts, 0u);
   EXPECT_EQ(symbols.Find("sf_door"), 40001);
   EXPECT_EQ(symbols.Find("sf_lamp"), 40003);
-  EXPECT_EQ(symbols.Name(40002), nullptr);  // placements are not entered
+  EXPECT_EQ(symbols.Find("zplacement_sf"), 0);  // placements are not entered
 
   {
     Symbol door;
