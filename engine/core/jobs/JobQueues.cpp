@@ -226,10 +226,11 @@ uint32_t JobWorkerMain(void*) {
         if (pauses < kMaxPausesBetweenPolls) pauses *= 2;
         taken = TakeNextItem(item);
       }
-      // Adders woke nobody while this one spun: when more items wait, a sleeper takes
-      // over the spinning.
-      if (wake.EndSpin() && taken && !(MainRing().IsEmpty() && SecondRing().IsEmpty())) wake.Wake(1);
+      wake.EndSpin();
     }
+    // Adders wake nobody while a worker spins, counting on it to take their item; when
+    // more items wait than the spinners took, each taker hands one on to a sleeper.
+    if (taken && wake.HasSleepers() && !(MainRing().IsEmpty() && SecondRing().IsEmpty())) wake.Wake(1);
     if (!taken) {
       const uint32_t epoch = wake.PrepareToSleep();
       taken = TakeNextItem(item);

@@ -5,8 +5,8 @@
 // items no spinning worker will take, so a busy system pays a load and a fence per item,
 // not a system call. Internal to the job system.
 //
-//   wake.BeginSpin();  ...look for items...  const bool last = wake.EndSpin();
-//   if (found && last && items remain) wake.Wake(1);  // hand spinning on to a sleeper
+//   wake.BeginSpin();  ...look for items...  wake.EndSpin();
+//   if (found && wake.HasSleepers() && items remain) wake.Wake(1);  // hand work on
 //   const uint32_t epoch = wake.PrepareToSleep();     // nothing found
 //   if (found an item after all) wake.CancelSleep(); else wake.Sleep(epoch);
 //   ...
@@ -25,8 +25,10 @@ class JobWake {
   void WakeAll();
   /// The caller spins for items; adders count on it to take one.
   void BeginSpin() { spinners_.fetch_add(1, std::memory_order_seq_cst); }
-  /// The caller stopped spinning; true when no other worker spins now.
-  bool EndSpin() { return spinners_.fetch_sub(1, std::memory_order_seq_cst) == 1; }
+  /// The caller stopped spinning.
+  void EndSpin() { spinners_.fetch_sub(1, std::memory_order_seq_cst); }
+  /// True when some worker sleeps (a hint).
+  bool HasSleepers() const { return sleepers_.load(std::memory_order_relaxed) != 0; }
   /// Registers the caller as a sleeper; returns the wake epoch to sleep on. The caller
   /// then looks for work once more before it sleeps.
   uint32_t PrepareToSleep();
