@@ -2,6 +2,8 @@
 //   tiny jobs       - many jobs that do almost nothing: the per-job overhead
 //   barrier chains  - phases of jobs separated by Sync
 //   parallel split  - an array cut into chunks of about 10 microseconds each
+//   completion ping-pong - one job and a wait for its chain, again and again, while other
+//                    threads wait on events of their own
 // The job system runs `workers` worker threads and the waiting thread helps, so oneTBB
 // gets an arena of workers + 1 threads.
 
@@ -12,12 +14,16 @@
 
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "engine/core/jobs/JobChain.h"
 #include "engine/core/jobs/JobSystem.h"
+#include "platform/threads/Event.h"
 
 namespace {
 
@@ -202,8 +208,77 @@ void BM_ParallelSplit_OneThread(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSplitElements);
 }
 
+// Threads that wait on events of their own the whole time, as the file-system, window
+// and save threads do: a signal meant for someone else must not wake them.
+class IdleWaiters {
+ public:
+  explicit IdleWaiters(int count) : threads_(static_cast<size_t>(count)), events_(static_cast<size_t>(count)) {
+    for (int index = 0; index < count; ++index) {
+      events_[index] = std::make_unique<platform::Event>(platform::EventReset::Auto);
+      threads_[index] = std::thread([event = events_[index].get()] { event->Wait(); });
+    }
+  }
+  ~IdleWaiters() {
+    for (auto& event : events_) event->Signal();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+ private:
+  std::vector<std::thread> threads_;
+  std::vector<std::unique_ptr<platform::Event>> events_;
+};
+
+// A chain's completion bounced between two threads: the caller adds one job and waits
+// for the chain (no help), the one worker runs it and signals the chain's done event.
+void BM_ChainCompletionPingPong_JobSystem(benchmark::State& state) {
+  ScopedWorkers workers(1);
+  IdleWaiters idle(static_cast<int>(state.range(0)));
+  const zyn::Job job = MakeTinyJob();
+  zyn::JobChain chain({.ring = 0, .help = 0});
+  for (auto _ : state) {
+    chain.AddJob(job);
+    chain.WaitAll();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The same round trip with a mutex and condition variable of its own: the anchor.
+void BM_ChainCompletionPingPong_CondVar(benchmark::State& state) {
+  IdleWaiters idle(static_cast<int>(state.range(0)));
+  std::mutex mutex;
+  std::condition_variable changed;
+  uint64_t asked = 0;
+  uint64_t answered = 0;
+  bool quit = false;
+  std::thread partner([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      changed.wait(lock, [&] { return quit || asked != answered; });
+      if (quit) return;
+      gSink.fetch_add(1, std::memory_order_relaxed);
+      answered = asked;
+      changed.notify_all();
+    }
+  });
+  for (auto _ : state) {
+    std::unique_lock<std::mutex> lock(mutex);
+    ++asked;
+    changed.notify_all();
+    changed.wait(lock, [&] { return asked == answered; });
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    quit = true;
+  }
+  changed.notify_all();
+  partner.join();
+  state.SetItemsProcessed(state.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(BM_ChainCompletionPingPong_JobSystem)->Arg(0)->Arg(4)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChainCompletionPingPong_CondVar)->Arg(0)->Arg(4)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TinyJobs_JobSystem)->Apply(WorkerArgs);
 BENCHMARK(BM_TinyJobs_JobSystemBatched)->Apply(WorkerArgs);
 BENCHMARK(BM_TinyJobs_Tbb)->Apply(WorkerArgs);

@@ -7,9 +7,12 @@
 //   if (index == 0) return;  // the quit event wins when both are signalled
 //
 // An auto-reset event releases one wait and clears itself; a manual-reset event stays
-// signalled until Reset.
+// signalled until Reset. A signal wakes only the threads waiting for that event: each
+// waiting thread registers with the events it waits for and sleeps on a word of its own.
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace platform {
 
@@ -20,13 +23,15 @@ constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 /// Returned by the waits when the time limit passed first.
 constexpr int kWaitTimedOut = -1;
 
+struct EventWaiterLink;
+
 class Event {
  public:
   explicit Event(EventReset reset, bool initiallySignalled = false);
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
-  /// Signals the event; wakes waiters.
+  /// Signals the event; wakes the threads waiting for it.
   void Signal();
   /// Clears the event.
   void Reset();
@@ -37,12 +42,19 @@ class Event {
 
  private:
   friend int WaitForAnyEvent(Event* const* events, int count, uint32_t timeoutMs);
+  friend class EventWaitRegistration;
+  /// Takes the signal (auto-reset) or looks at it (manual-reset); true when signalled.
+  bool TryConsume();
+
   const EventReset reset_;
-  bool signalled_;
+  std::atomic<bool> signalled_;
+  std::mutex waitersLock_;               // guards the waiter list
+  EventWaiterLink* waiters_ = nullptr;   // threads in a wait for this event
 };
 
 /// Waits until one of the events is signalled and returns the lowest signalled index
-/// (consuming that event when it is auto-reset), or kWaitTimedOut.
+/// (consuming that event when it is auto-reset), or kWaitTimedOut. Null entries are
+/// never signalled.
 int WaitForAnyEvent(Event* const* events, int count, uint32_t timeoutMs);
 
 }  // namespace platform

@@ -13,15 +13,15 @@ void Job::Reset() {
 }
 
 void Job::CopyFrom(const Job& source) {
+  // Records travel through the queues with this copy: the unused middle of the shared
+  // entries is most of the record and is left alone.
   memcpy(this, &source, offsetof(Job, sharedWords));
-  for (uint32_t entry = 0; entry < source.inputCount; ++entry) {
-    sharedWords[entry] = source.sharedWords[entry];
-    inputSizes[entry] = source.inputSizes[entry];
-  }
-  for (uint32_t position = 0; position < source.paramCount; ++position) {
-    const uint32_t entry = kSharedEntries - 1 - position;
-    sharedWords[entry] = source.sharedWords[entry];
-  }
+  const uint32_t inputs = source.inputCount < kSharedEntries ? source.inputCount : kSharedEntries;
+  const uint32_t params = source.paramCount < kSharedEntries ? source.paramCount : kSharedEntries;
+  memcpy(sharedWords, source.sharedWords, inputs * sizeof(sharedWords[0]));
+  memcpy(inputSizes, source.inputSizes, inputs * sizeof(inputSizes[0]));
+  memcpy(sharedWords + kSharedEntries - params, source.sharedWords + kSharedEntries - params,
+         params * sizeof(sharedWords[0]));
 }
 
 void Job::PushParam(uint32_t lowWord, uint32_t highWord) {

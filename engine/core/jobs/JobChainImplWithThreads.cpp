@@ -3,18 +3,20 @@
 namespace zyn {
 
 void JobChainImplWithThreads::DeferredQueue::PushJob(const Job& job) {
-  entries_[tail_].kind = JobItemKind::Run;
-  entries_[tail_].job = job;
-  tail_ = (tail_ + 1) % kSlots;
+  const uint32_t tail = Tail();
+  entries_[tail].kind = JobItemKind::Run;
+  entries_[tail].job = job;
+  tail_.store((tail + 1) % kSlots, std::memory_order_release);
 }
 
 void JobChainImplWithThreads::DeferredQueue::PushSync() {
-  entries_[tail_].kind = JobItemKind::Sync;
-  tail_ = (tail_ + 1) % kSlots;
+  const uint32_t tail = Tail();
+  entries_[tail].kind = JobItemKind::Sync;
+  tail_.store((tail + 1) % kSlots, std::memory_order_release);
 }
 
 void JobChainImplWithThreads::DeferredQueue::DropLeadingSyncs() {
-  while (!IsEmpty() && entries_[head_].kind == JobItemKind::Sync) PopHead();
+  while (!IsEmpty() && entries_[Head()].kind == JobItemKind::Sync) PopHead();
 }
 
 JobChainImplWithThreads::JobChainImplWithThreads(JobChainOptions options)
@@ -22,9 +24,9 @@ JobChainImplWithThreads::JobChainImplWithThreads(JobChainOptions options)
 
 JobChainImplWithThreads::~JobChainImplWithThreads() {
   WaitAll();
-  // The thread that finished the last job signals done inside the lock: once we hold
-  // it, nobody touches this chain any more.
-  JobLockScope lock;
+  // The thread that finished the last job signals done inside the chain's lock: once we
+  // hold it, nobody touches this chain any more.
+  std::lock_guard<std::mutex> lock(lock_);
 }
 
 void JobChainImplWithThreads::Open() {
@@ -39,29 +41,26 @@ bool JobChainImplWithThreads::IsIdle() const {
 }
 
 void JobChainImplWithThreads::AddJob(const Job& job) {
-  JobRing& ring = Ring();
-  for (;;) {
-    bool waitForRing;
-    {
-      JobLockScope lock;
-      waitForRing = deferred_.IsEmpty();
-      if (!waitForRing) {
-        // Behind a barrier: the chain's last running job will release it.
-        if (!deferred_.IsFull()) {
-          deferred_.PushJob(job);
-          return;
-        }
-      } else if (!ring.IsFull()) {
-        // Room is tested and taken under the same lock, so concurrent adders never
-        // write into the same slot.
-        ring.Push(JobItemKind::Run, job, this);
-        // Relaxed: changed only under the lock; readers outside it use acquire.
-        outstanding_.fetch_add(1, std::memory_order_relaxed);
-        break;
-      }
+  while (!deferred_.IsEmpty()) {
+    std::unique_lock<std::mutex> lock(lock_);
+    if (deferred_.IsEmpty()) break;  // the last job before the barrier just released it
+    // Behind a barrier: the chain's last running job will release it.
+    if (!deferred_.IsFull()) {
+      deferred_.PushJob(job);
+      return;
     }
-    WaitForJobQueueRoom(waitForRing ? &ring : nullptr, this);
+    lock.unlock();
+    WaitForJobQueueRoom(nullptr, this);
   }
+  if (credit_ == 0) {
+    // Raised before the item is visible, so no finishing job sees the chain idle early.
+    // Relaxed: the ring's release of the item publishes it together with the item.
+    outstanding_.fetch_add(static_cast<int32_t>(kAddCredit), std::memory_order_relaxed);
+    credit_ = kAddCredit;
+  }
+  --credit_;
+  JobRing& ring = Ring();
+  while (!ring.TryPush(job, this)) WaitForJobQueueRoom(&ring, this);
   if (batchSize_ == 0) {
     WakeJobWorkers(1);
   } else if (++pendingWakes_ == batchSize_) {
@@ -70,9 +69,10 @@ void JobChainImplWithThreads::AddJob(const Job& job) {
 }
 
 void JobChainImplWithThreads::Sync() {
+  ReturnCredit();  // the last job before the barrier must see itself last
   for (;;) {
     {
-      JobLockScope lock;
+      std::lock_guard<std::mutex> lock(lock_);
       if (deferred_.IsEmpty() && outstanding_.load(std::memory_order_relaxed) == 0) return;  // nothing to wait for
       if (deferred_.TailIsSync()) return;  // consecutive barriers act as one
       if (!deferred_.IsFull()) {
@@ -84,12 +84,19 @@ void JobChainImplWithThreads::Sync() {
   }
 }
 
-bool JobChainImplWithThreads::DecrementUnlessLast() {
+void JobChainImplWithThreads::ReturnCredit() {
+  if (credit_ == 0) return;
+  const uint32_t unused = credit_;
+  credit_ = 0;
+  Finish(static_cast<int32_t>(unused));
+}
+
+bool JobChainImplWithThreads::DecrementUnlessLast(int32_t units) {
   int32_t count = outstanding_.load(std::memory_order_relaxed);
-  while (count > 1) {
+  while (count > units) {
     // Release: publishes the job's writes to the thread that later sees the count reach
     // 0 (every later decrement continues this release sequence).
-    if (outstanding_.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel,
+    if (outstanding_.compare_exchange_weak(count, count - units, std::memory_order_acq_rel,
                                            std::memory_order_relaxed)) {
       return true;
     }
@@ -97,26 +104,28 @@ bool JobChainImplWithThreads::DecrementUnlessLast() {
   return false;
 }
 
-void JobChainImplWithThreads::FinishItem() {
-  // Not the last item: nothing to release and nobody to signal, so no lock. The count
-  // reaches 1 and 0 only under the lock, where the last item's work happens.
-  if (DecrementUnlessLast()) return;
+void JobChainImplWithThreads::Finish(int32_t units) {
+  // Not the last units: nothing to release and nobody to signal, so no lock.
+  if (DecrementUnlessLast(units)) return;
   for (;;) {
     Job inlineJob;
     bool runInline = false;
     uint32_t released = 0;
     {
-      JobLockScope lock;
-      // Others may still decrement from above 1 without the lock; under it, 1 is stable.
-      if (DecrementUnlessLast()) return;
+      std::lock_guard<std::mutex> lock(lock_);
+      // The adder may have raised the count meanwhile; deferred entries only change here.
+      if (DecrementUnlessLast(units)) return;
       if (!deferred_.IsEmpty()) {
         // This is the chain's last item: the barrier at the head is passed.
         deferred_.DropLeadingSyncs();
         JobRing& ring = Ring();
-        while (deferred_.HeadIsJob() && !ring.IsFull()) {
-          ring.Push(JobItemKind::Run, deferred_.HeadJob(), this);
+        while (deferred_.HeadIsJob()) {
+          outstanding_.fetch_add(1, std::memory_order_relaxed);  // before the item is visible
+          if (!ring.TryPush(deferred_.HeadJob(), this)) {
+            outstanding_.fetch_sub(1, std::memory_order_relaxed);
+            break;
+          }
           deferred_.PopHead();
-          outstanding_.fetch_add(1, std::memory_order_relaxed);  // under the lock
           ++released;
         }
         if (released == 0 && deferred_.HeadIsJob()) {
@@ -128,7 +137,7 @@ void JobChainImplWithThreads::FinishItem() {
         }
       }
       // Signalled inside the lock, so the chain outlives the signal (see the destructor).
-      if (!runInline && outstanding_.fetch_sub(1, std::memory_order_acq_rel) == 1) done_.Signal();
+      if (!runInline && outstanding_.fetch_sub(units, std::memory_order_acq_rel) == units) done_.Signal();
     }
     if (!runInline) {
       if (released != 0) WakeJobWorkers(released);
@@ -140,18 +149,11 @@ void JobChainImplWithThreads::FinishItem() {
 
 void JobChainImplWithThreads::WaitAll() {
   ReleasePendingWakes();
+  ReturnCredit();
   if (IsIdle()) return;
   if (help_ != 0) {
     JobRingItem item;
-    while (!IsIdle()) {
-      bool taken;
-      {
-        JobLockScope lock;
-        taken = Ring().TakeChainItem(this, item);
-      }
-      if (!taken) break;
-      RunJobItem(item);
-    }
+    while (!IsIdle() && Ring().TakeChainItem(this, item)) RunJobItem(item);
   }
   // The done event may hold a signal from an earlier run: re-check after every wake.
   while (!IsIdle()) done_.Wait();

@@ -4,12 +4,17 @@
 // job before the barrier has finished. Internal to the job system.
 //
 // States: idle (nothing outstanding), running (jobs queued or running, nothing
-// deferred), barred (deferred entries behind a barrier). Under the job lock a chain with
-// deferred entries always has an outstanding job, so its last finishing job releases
-// them; idle is therefore "outstanding is 0".
+// deferred), barred (deferred entries behind a barrier). Under the chain's lock a chain
+// with deferred entries always has an outstanding job, so its last finishing job
+// releases them; idle is therefore "outstanding is 0".
+//
+// Only the adding thread puts entries in the deferred queue, so when it finds the queue
+// empty it stays empty until that thread adds again: the adder then goes straight to
+// the ring without the chain's lock, which only barriers and the last finishing job take.
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "engine/core/jobs/JobChain.h"
 #include "engine/core/jobs/JobQueues.h"
@@ -35,21 +40,24 @@ class JobChainImplWithThreads final : public JobChainImpl {
 
   /// Called by the thread that ran one of the chain's items: the chain's last item
   /// releases the deferred jobs up to the next barrier, or signals done.
-  void FinishItem();
+  void FinishItem() { Finish(1); }
 
  private:
   /// Entries behind a barrier: 32 slots, at most 31 entries (head == tail is empty).
+  /// Changed under the chain's lock; IsEmpty may be asked without it.
   class DeferredQueue {
    public:
     static constexpr uint32_t kSlots = 32;
-    bool IsEmpty() const { return head_ == tail_; }
-    bool IsFull() const { return (tail_ + 1) % kSlots == head_; }
-    bool HeadIsJob() const { return !IsEmpty() && entries_[head_].kind == JobItemKind::Run; }
-    bool TailIsSync() const { return !IsEmpty() && entries_[(tail_ + kSlots - 1) % kSlots].kind == JobItemKind::Sync; }
-    const Job& HeadJob() const { return entries_[head_].job; }
+    // Acquire: pairs with the release in PopHead, so entries the last job released are
+    // in the ring before the adder goes around the queue.
+    bool IsEmpty() const { return head_.load(std::memory_order_acquire) == tail_.load(std::memory_order_relaxed); }
+    bool IsFull() const { return (Tail() + 1) % kSlots == Head(); }
+    bool HeadIsJob() const { return !IsEmpty() && entries_[Head()].kind == JobItemKind::Run; }
+    bool TailIsSync() const { return !IsEmpty() && entries_[(Tail() + kSlots - 1) % kSlots].kind == JobItemKind::Sync; }
+    const Job& HeadJob() const { return entries_[Head()].job; }
     void PushJob(const Job& job);
     void PushSync();
-    void PopHead() { head_ = (head_ + 1) % kSlots; }
+    void PopHead() { head_.store((Head() + 1) % kSlots, std::memory_order_release); }
     void DropLeadingSyncs();
 
    private:
@@ -57,14 +65,26 @@ class JobChainImplWithThreads final : public JobChainImpl {
       JobItemKind kind;
       Job job;
     };
+    uint32_t Head() const { return head_.load(std::memory_order_relaxed); }
+    uint32_t Tail() const { return tail_.load(std::memory_order_relaxed); }
     Entry entries_[kSlots];
-    uint32_t head_ = 0;
-    uint32_t tail_ = 0;
+    std::atomic<uint32_t> head_{0};
+    std::atomic<uint32_t> tail_{0};
   };
 
+  /// Outstanding units the adder takes at once: the adder raises the shared count once
+  /// per this many jobs instead of for each, keeping off the line the workers decrement.
+  /// The unused rest is given back before a barrier and when waiting.
+  static constexpr uint32_t kAddCredit = 64;
+
   bool IsIdle() const;
-  /// Takes one from the outstanding count when it is above 1; false when this is the last.
-  bool DecrementUnlessLast();
+  /// Takes units from the outstanding count when more are left; false when these are the last.
+  bool DecrementUnlessLast(int32_t units);
+  /// Takes units from the outstanding count; the last ones release the deferred jobs up to
+  /// the next barrier, or signal done.
+  void Finish(int32_t units);
+  /// Gives back the adder's unused units.
+  void ReturnCredit();
   JobRing& Ring() const { return GetJobRing(ring_); }
   void ReleasePendingWakes();
 
@@ -72,9 +92,13 @@ class JobChainImplWithThreads final : public JobChainImpl {
   const uint8_t help_;
   uint32_t batchSize_ = 0;       // used only by the adding thread
   uint32_t pendingWakes_ = 0;    // used only by the adding thread
-  DeferredQueue deferred_;       // under the job lock
-  std::atomic<int32_t> outstanding_{0};  // jobs queued or running; reaches 1 and 0 only under the job lock
-  platform::Event done_{platform::EventReset::Auto};
+  uint32_t credit_ = 0;          // outstanding units the adding thread holds unused
+  std::mutex lock_;              // barriers and the release of deferred entries
+  DeferredQueue deferred_;       // under lock_
+  // On a line of its own: workers change it for every job, the adder reads its
+  // neighbours for every job.
+  alignas(64) std::atomic<int32_t> outstanding_{0};  // jobs queued or running, plus the adder's credit
+  alignas(64) platform::Event done_{platform::EventReset::Auto};
 };
 
 }  // namespace zyn

@@ -2,6 +2,7 @@
 
 #include "engine/core/ThreadName.h"
 #include "engine/core/jobs/JobChainImplWithThreads.h"
+#include "engine/core/jobs/JobWake.h"
 #include "platform/processor/Pause.h"
 #include "platform/threads/Thread.h"
 
@@ -10,88 +11,178 @@ namespace {
 
 constexpr uint32_t kMainRingSize = 512;
 constexpr uint32_t kSecondRingSize = 192;
-constexpr uint32_t kPollsBeforeHelping = 1000;
-constexpr int kLockSpins = 256;
+constexpr uint32_t kPollsBeforeYield = 1000;
+// About 20 to 50 microseconds of looking for work before a worker sleeps: in a busy
+// frame the next item usually comes sooner, and sleeping and waking costs more.
+constexpr uint32_t kPollsBeforeSleep = 400;  // counted in pauses
+constexpr uint32_t kMaxPausesBetweenPolls = 16;
 
-JobRingItem gMainRingItems[kMainRingSize];
+JobRingSlot gMainRingSlots[kMainRingSize];
+JobRingSlot gSecondRingSlots[kSecondRingSize];
 thread_local bool tIsJobWorker = false;
-JobRingItem gSecondRingItems[kSecondRingSize];
 
-struct JobQueues {
-  platform::CriticalSection lock;
-  JobRing rings[2] = {JobRing(gMainRingItems, kMainRingSize), JobRing(gSecondRingItems, kSecondRingSize)};
-};
-
-JobQueues& Queues() {
-  static JobQueues queues;
-  return queues;
+JobRing& MainRing() {
+  static JobRing ring(gMainRingSlots, kMainRingSize);
+  return ring;
 }
 
-// Takes the head of the main ring, else of the second ring. Under the lock.
-bool TakeNextItem(JobRingItem& out) {
-  for (JobRing& ring : Queues().rings) {
-    if (!ring.IsEmpty()) {
-      ring.Pop(out);
-      return true;
-    }
-  }
-  return false;
+JobRing& SecondRing() {
+  static JobRing ring(gSecondRingSlots, kSecondRingSize);
+  return ring;
 }
+
+// Takes the head of the main ring, else of the second ring.
+bool TakeNextItem(JobRingItem& out) { return MainRing().TryPop(out) || SecondRing().TryPop(out); }
+
+// Copies the parts of an item in use (most of a record's shared entries are not).
+void CopyItem(JobRingItem& to, const JobRingItem& from) {
+  to.kind = from.kind;
+  to.job.CopyFrom(from.job);
+  to.chain = from.chain;
+}
+
+// Positions grow without bound (64 bits never wrap), so differences are signed counts.
+int64_t Distance(uint64_t from, uint64_t to) { return static_cast<int64_t>(to - from); }
 
 }  // namespace
 
-void JobRing::Push(JobItemKind kind, const Job& job, JobChainImplWithThreads* chain) {
-  const uint32_t write = write_.load(std::memory_order_relaxed);  // under the lock
-  JobRingItem& item = items_[write];
-  item.kind = kind;
-  item.job = job;
-  item.chain = chain;
-  // Relaxed: every reader that acts on the item holds the lock; pollers only look.
-  write_.store((write + 1) % size_, std::memory_order_relaxed);
+JobRing::JobRing(JobRingSlot* slots, uint32_t size) : slots_(slots), size_(size) {
+  for (uint32_t index = 0; index < size; ++index) {
+    slots[index].sequence.store(index, std::memory_order_relaxed);  // lap 0: free for position index
+  }
 }
 
-void JobRing::Pop(JobRingItem& out) {
-  const uint32_t read = read_.load(std::memory_order_relaxed);  // under the lock
-  out = items_[read];
-  read_.store((read + 1) % size_, std::memory_order_relaxed);
+bool JobRing::IsEmpty() const {
+  return Distance(read_.load(std::memory_order_acquire), write_.load(std::memory_order_acquire)) <= 0;
+}
+
+bool JobRing::IsFull() const {
+  // Relaxed: only a hint; TryPush decides.
+  return Distance(read_.load(std::memory_order_relaxed), write_.load(std::memory_order_relaxed)) >=
+         static_cast<int64_t>(Capacity());
+}
+
+bool JobRing::TryPush(const Job& job, JobChainImplWithThreads* chain) {
+  uint64_t position = write_.load(std::memory_order_relaxed);
+  for (;;) {
+    // One slot always stays empty (at most size - 1 items): the slot after this one must
+    // have been freed by the taker of its last lap. Looking at that slot rather than at
+    // the read position keeps the adder off the line every taker writes.
+    // Acquire: pairs with the taker's release in FreeSlot.
+    if (Distance(position + 1, slots_[(position + 1) % size_].sequence.load(std::memory_order_acquire)) < 0) {
+      return false;
+    }
+    JobRingSlot& slot = slots_[position % size_];
+    // Acquire: pairs with the taker's release in FreeSlot, so its last read of the old
+    // item is done before this overwrites it.
+    const uint64_t sequence = slot.sequence.load(std::memory_order_acquire);
+    const int64_t lag = Distance(position, sequence);
+    if (lag == 0) {
+      // Relaxed: the slot itself is published through its sequence below.
+      if (write_.compare_exchange_weak(position, position + 1, std::memory_order_relaxed)) {
+        slot.item.kind = JobItemKind::Run;
+        slot.item.job.CopyFrom(job);
+        slot.item.chain = chain;
+        // Release: the item is complete before anyone sees the slot filled.
+        slot.sequence.store(position + 1, std::memory_order_release);
+        return true;
+      }
+    } else if (lag < 0) {
+      return false;  // the taker of the last lap has not freed it yet: full
+    } else {
+      position = write_.load(std::memory_order_relaxed);  // another adder took it
+    }
+  }
+}
+
+void JobRing::FreeSlot(JobRingSlot& slot, uint64_t position) {
+  // Locked while the sequence moves on: a taken mark must never be seen beside the next
+  // lap's item (its taker would drop it), and a free claim never beside this lap's
+  // (a helper would run it again). Relaxed: the claim is only ever locked by CAS.
+  slot.claim.store(kClaimLocked, std::memory_order_relaxed);
+  // Release: every read of the item is done before the next lap's adder may write it.
+  slot.sequence.store(position + size_, std::memory_order_release);
+  slot.claim.store(kClaimFree, std::memory_order_release);
+}
+
+bool JobRing::TryPop(JobRingItem& out) {
+  uint64_t position = read_.load(std::memory_order_relaxed);
+  for (;;) {
+    JobRingSlot& slot = slots_[position % size_];
+    // Acquire: pairs with the adder's release, so the item is complete.
+    const uint64_t sequence = slot.sequence.load(std::memory_order_acquire);
+    const int64_t lag = Distance(position + 1, sequence);
+    if (lag < 0) return false;  // not filled yet: empty
+    if (lag > 0) {
+      position = read_.load(std::memory_order_relaxed);  // another taker took it
+      continue;
+    }
+    if (!read_.compare_exchange_weak(position, position + 1, std::memory_order_relaxed)) continue;
+    // The slot is this thread's now, except that a helper may be reading it or have run
+    // it: lock the claim, or find it taken.
+    for (;;) {
+      uint32_t claim = kClaimFree;
+      // Acquire: pairs with a helper's release of the claim.
+      if (slot.claim.compare_exchange_weak(claim, kClaimLocked, std::memory_order_acquire,
+                                           std::memory_order_acquire)) {
+        CopyItem(out, slot.item);
+        FreeSlot(slot, position);
+        return true;
+      }
+      if (claim == kClaimTaken) break;
+      platform::SpinPause();  // a helper is looking at the item
+    }
+    FreeSlot(slot, position);
+    position = read_.load(std::memory_order_relaxed);
+  }
+}
+
+void JobRing::DropTakenAtHead() {
+  uint64_t position = read_.load(std::memory_order_relaxed);
+  for (;;) {
+    JobRingSlot& slot = slots_[position % size_];
+    if (slot.sequence.load(std::memory_order_acquire) != position + 1) return;
+    // Acquire: taken is final for this lap; only the thread that moves the head past it
+    // frees the slot.
+    if (slot.claim.load(std::memory_order_acquire) != kClaimTaken) return;
+    if (read_.compare_exchange_weak(position, position + 1, std::memory_order_relaxed)) {
+      FreeSlot(slot, position);
+      ++position;
+    }
+  }
 }
 
 bool JobRing::TakeChainItem(const JobChainImplWithThreads* chain, JobRingItem& out) {
-  // Under the lock. Items a helper already ran only wait for a worker to skip them: drop
-  // those at the head, so they cannot fill the ring while every worker is busy.
-  const uint32_t write = write_.load(std::memory_order_relaxed);
-  uint32_t read = read_.load(std::memory_order_relaxed);
-  while (read != write && items_[read].kind == JobItemKind::Taken) read = (read + 1) % size_;
-  read_.store(read, std::memory_order_relaxed);
-  for (uint32_t index = read; index != write; index = (index + 1) % size_) {
-    JobRingItem& item = items_[index];
-    if (item.chain == chain && item.kind != JobItemKind::Taken) {
-      out = item;
-      if (index == read) {
-        read_.store((read + 1) % size_, std::memory_order_relaxed);  // at the head: taken off
-      } else {
-        item.kind = JobItemKind::Taken;
-      }
+  DropTakenAtHead();
+  const uint64_t end = write_.load(std::memory_order_acquire);
+  for (uint64_t position = read_.load(std::memory_order_acquire); Distance(position, end) > 0; ++position) {
+    JobRingSlot& slot = slots_[position % size_];
+    uint32_t claim = kClaimFree;
+    if (slot.claim.load(std::memory_order_relaxed) != kClaimFree ||
+        !slot.claim.compare_exchange_strong(claim, kClaimLocked, std::memory_order_acquire)) {
+      continue;
+    }
+    // Under the claim the slot cannot be freed, so the item stays as it is while read.
+    const bool mine = slot.sequence.load(std::memory_order_acquire) == position + 1 && slot.item.chain == chain &&
+                      slot.item.kind == JobItemKind::Run;
+    if (mine) CopyItem(out, slot.item);
+    // Release: the copy is done before a taker frees the slot.
+    slot.claim.store(mine ? kClaimTaken : kClaimFree, std::memory_order_release);
+    if (mine) {
+      DropTakenAtHead();
       return true;
     }
   }
   return false;
 }
 
-void JobRing::Clear() { read_.store(write_.load(std::memory_order_relaxed), std::memory_order_relaxed); }
-
-JobLockScope::JobLockScope() {
-  platform::CriticalSection& lock = Queues().lock;
-  for (int spin = 0; spin < kLockSpins; ++spin) {
-    if (lock.TryEnter()) return;
-    platform::SpinPause();
+void JobRing::Clear() {
+  JobRingItem dropped;
+  while (TryPop(dropped)) {
   }
-  lock.Enter();
 }
 
-JobLockScope::~JobLockScope() { Queues().lock.Leave(); }
-
-JobRing& GetJobRing(uint32_t ring) { return Queues().rings[ring]; }
+JobRing& GetJobRing(uint32_t ring) { return ring == 0 ? MainRing() : SecondRing(); }
 
 void RunJobItem(JobRingItem& item) {
   if (item.kind != JobItemKind::Run) return;
@@ -100,49 +191,63 @@ void RunJobItem(JobRingItem& item) {
 }
 
 void WaitForJobQueueRoom(const JobRing* ring, const JobChainImplWithThreads* chain) {
+  // Running a queued item first makes room twice as fast as waiting for the workers
+  // alone, and keeps this thread off the lines they are working on.
+  JobRingItem item;
+  const bool taken = tIsJobWorker ? TakeNextItem(item)
+                                  : MainRing().TakeChainItem(chain, item) || SecondRing().TakeChainItem(chain, item);
+  if (taken) {
+    RunJobItem(item);
+    return;
+  }
   if (ring != nullptr) {
-    for (uint32_t poll = 0; poll < kPollsBeforeHelping; ++poll) {
+    for (uint32_t poll = 0; poll < kPollsBeforeYield; ++poll) {
       if (!ring->IsFull()) return;
       platform::SpinPause();
     }
   }
-  JobRingItem item;
-  bool taken = false;
-  {
-    JobLockScope lock;
-    if (tIsJobWorker) {
-      taken = TakeNextItem(item);
-    } else {
-      for (uint32_t ringIndex = 0; ringIndex < 2 && !taken; ++ringIndex) {
-        taken = Queues().rings[ringIndex].TakeChainItem(chain, item);
-      }
-    }
-  }
-  if (taken) {
-    RunJobItem(item);
-  } else {
-    platform::YieldThread();
-  }
+  platform::YieldThread();
 }
 
 uint32_t JobWorkerMain(void*) {
   SetThreadName(platform::GetCurrentThreadId(), "zynMulticore");
   tIsJobWorker = true;
   JobRingItem item;
-  for (;;) {
-    if (!WaitForJobWake()) return 1;
-    bool taken;
-    {
-      JobLockScope lock;
+  JobWake& wake = GetJobWake();
+  while (!JobWorkersStopping()) {
+    bool taken = TakeNextItem(item);
+    if (!taken) {
+      wake.BeginSpin();
+      // Idle workers look less and less often, so that a few of them polling do not slow
+      // down the adder, whose every item moves the lines they look at.
+      uint32_t pauses = 1;
+      for (uint32_t poll = 0; !taken && poll < kPollsBeforeSleep; poll += pauses) {
+        for (uint32_t pause = 0; pause < pauses; ++pause) platform::SpinPause();
+        if (pauses < kMaxPausesBetweenPolls) pauses *= 2;
+        taken = TakeNextItem(item);
+      }
+      wake.EndSpin();
+    }
+    // Adders wake nobody while a worker spins, counting on it to take their item; when
+    // more items wait than the spinners took, each taker hands one on to a sleeper.
+    if (taken && wake.HasSleepers() && !(MainRing().IsEmpty() && SecondRing().IsEmpty())) wake.Wake(1);
+    if (!taken) {
+      const uint32_t epoch = wake.PrepareToSleep();
       taken = TakeNextItem(item);
+      if (taken || JobWorkersStopping()) {
+        wake.CancelSleep();
+      } else {
+        wake.Sleep(epoch);
+      }
     }
     if (taken) RunJobItem(item);
   }
+  return 1;
 }
 
 void ClearJobRings() {
-  JobLockScope lock;
-  for (JobRing& ring : Queues().rings) ring.Clear();
+  MainRing().Clear();
+  SecondRing().Clear();
 }
 
 }  // namespace zyn

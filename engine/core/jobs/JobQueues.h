@@ -1,15 +1,18 @@
 #pragma once
-// The shared queues of the threaded job system: two rings of items under one critical
-// section, and the wake count the workers wait on. Internal to the job system.
+// The shared queues of the threaded job system: two fixed rings of items and the wake
+// the idle workers sleep on. Internal to the job system.
 //
-// Everything in a ring and in a chain's deferred queue changes only under the lock; the
-// ring indices are atomics only so that a waiting adder may poll them without it.
+// A ring is a bounded queue that many threads add to and take from without a common
+// lock: each slot carries a sequence number saying whose turn it is (the adder of lap n,
+// or its taker), so adders only contend on the write position and takers on the read
+// position. A thread waiting for its own chain may run an item further on: it locks the
+// item through the slot's claim word and marks it taken, and the worker that later
+// reaches it skips it.
 
 #include <atomic>
 #include <cstdint>
 
 #include "engine/core/jobs/Job.h"
-#include "platform/threads/CriticalSection.h"
 
 namespace zyn {
 
@@ -30,61 +33,68 @@ struct JobRingItem {
   JobChainImplWithThreads* chain;
 };
 
-/// A fixed ring; empty when read == write, full when write + 1 == read (modulo size).
+/// One ring slot: the item and the words that order the threads touching it.
+struct alignas(64) JobRingSlot {
+  std::atomic<uint64_t> sequence{0};  // position + 1 once filled; position + ring size once emptied
+  std::atomic<uint32_t> claim{0};     // JobRing::kClaim*: who may read the item
+  JobRingItem item{};
+};
+
+/// A fixed ring of size slots holding at most size - 1 items.
 class JobRing {
  public:
-  JobRing(JobRingItem* items, uint32_t size) : items_(items), size_(size) {}
+  JobRing(JobRingSlot* slots, uint32_t size);
 
-  /// Under the lock.
-  bool IsEmpty() const { return read_.load(std::memory_order_relaxed) == write_.load(std::memory_order_relaxed); }
-  /// Under the lock, or as a hint without it.
-  bool IsFull() const {
-    // Relaxed: without the lock this is only a hint; the lock holder re-checks.
-    return (write_.load(std::memory_order_relaxed) + 1) % size_ == read_.load(std::memory_order_relaxed);
-  }
-  /// Appends an item; the ring must not be full. Under the lock.
-  void Push(JobItemKind kind, const Job& job, JobChainImplWithThreads* chain);
-  /// Removes the head item into out; the ring must not be empty. Under the lock.
-  void Pop(JobRingItem& out);
-  /// Finds the first item of chain not yet taken, copies it out and takes it off the
-  /// ring (at the head) or marks it taken (further on).
+  /// True when no item waits (a hint: other threads may change it at once).
+  bool IsEmpty() const;
+  /// True when no room is left (a hint, as IsEmpty).
+  bool IsFull() const;
+  /// Appends a copy of the job for chain; false (nothing written) when the ring is full.
+  bool TryPush(const Job& job, JobChainImplWithThreads* chain);
+  /// Takes the next item to run off the head, skipping taken ones; false when empty.
+  bool TryPop(JobRingItem& out);
+  /// Finds the first item of chain not yet taken, copies it out and marks it taken;
+  /// taken items at the head are dropped on the way, so they cannot fill the ring while
+  /// every worker is busy.
   bool TakeChainItem(const JobChainImplWithThreads* chain, JobRingItem& out);
-  /// Drops every item. Under the lock.
+  /// Drops every item (no thread may use the ring meanwhile).
   void Clear();
   /// Items the ring holds at most.
   uint32_t Capacity() const { return size_ - 1; }
 
  private:
-  JobRingItem* const items_;
+  static constexpr uint32_t kClaimFree = 0;    // nobody reads the item
+  static constexpr uint32_t kClaimLocked = 1;  // one thread is reading it; others wait or pass
+  static constexpr uint32_t kClaimTaken = 2;   // a helper ran it; the taker only frees the slot
+
+  /// Frees the slot at position (already taken off the head) for the adder of the next lap.
+  void FreeSlot(JobRingSlot& slot, uint64_t position);
+  void DropTakenAtHead();
+
+  JobRingSlot* const slots_;
   const uint32_t size_;
-  std::atomic<uint32_t> read_{0};
-  std::atomic<uint32_t> write_{0};
+  alignas(64) std::atomic<uint64_t> write_{0};  // next position to fill
+  alignas(64) std::atomic<uint64_t> read_{0};   // next position to take
 };
 
-/// Holds the one critical section over both rings and every chain's deferred queue for
-/// the current scope. It is held only for a few copies, so a thread spins on it briefly
-/// before it sleeps.
-class JobLockScope {
- public:
-  JobLockScope();
-  ~JobLockScope();
-  JobLockScope(const JobLockScope&) = delete;
-  JobLockScope& operator=(const JobLockScope&) = delete;
-};
-/// Ring 0 (main, 512 items) or ring 1 (second, 192 items).
+/// Ring 0 (main, 512 slots) or ring 1 (second, 192 slots).
 JobRing& GetJobRing(uint32_t ring);
-/// Wakes count workers, one per item put in a ring.
+class JobWake;
+
+/// Wakes up to count sleeping workers after items were put in a ring.
 void WakeJobWorkers(uint32_t count);
-/// A worker's wait for its next wake; false when the workers stop.
-bool WaitForJobWake();
+/// Where the workers sleep while the rings are empty.
+JobWake& GetJobWake();
+/// True once the workers are told to stop.
+bool JobWorkersStopping();
 /// The loop of each worker thread.
 uint32_t JobWorkerMain(void* unused);
 /// Drops every queued item (when the workers stop).
 void ClearJobRings();
 /// Runs one ring item on this thread, then completes it for its chain.
 void RunJobItem(JobRingItem& item);
-/// Waits a moment for a full queue of chain to drain: polls the ring (when given) up to
-/// 1000 times, then runs one queued item here, or yields when there is none. A worker
+/// Waits a moment for a full queue of chain to drain: runs one queued item here, or when
+/// there is none polls the ring (when given) up to 1000 times, then yields. A worker
 /// runs the next item of any chain (so workers that all add never wait on each other);
 /// another thread runs only the chain's own items, as it would in WaitAll, so no other
 /// chain's job runs on a stack that was not sized for it.

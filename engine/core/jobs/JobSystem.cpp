@@ -19,8 +19,8 @@ namespace {
 constexpr uint32_t kMinWorkerStackBytes = 0x20000;
 static_assert(kJobWorkerStackBytes >= kMinWorkerStackBytes + kMaxJobStackScratch);
 
-// Every worker waits for both rings and serves the main ring first, so one wake count
-// for both rings wakes exactly as two counts with a wait for either would.
+// Every worker looks at both rings and serves the main ring first; idle workers sleep on
+// one wake for both rings.
 struct JobWorkers {
   std::optional<JobWake> wake;
   platform::Thread threads[kMaxJobWorkers];
@@ -36,13 +36,13 @@ JobWorkers& Workers() {
 
 }  // namespace
 
-void WakeJobWorkers(uint32_t count) { Workers().wake->Release(static_cast<int32_t>(count)); }
+void WakeJobWorkers(uint32_t count) { Workers().wake->Wake(count); }
 
-bool WaitForJobWake() {
-  JobWorkers& workers = Workers();
-  workers.wake->Acquire();
-  // Acquire: pairs with the store in StopJobWorkers.
-  return !workers.stop.load(std::memory_order_acquire);
+JobWake& GetJobWake() { return *Workers().wake; }
+
+bool JobWorkersStopping() {
+  // Seq_cst: ordered with a sleeping worker's registration (see StopJobWorkers).
+  return Workers().stop.load(std::memory_order_seq_cst);
 }
 
 uint32_t JobWorkersForProcessors(uint32_t logical) {
@@ -86,7 +86,7 @@ void ShutdownJobSystem() {
 
 void StartJobWorkers(uint32_t count) {
   JobWorkers& state = Workers();
-  if (state.wake) return;  // already running: the waiting workers hold on to the wake count
+  if (state.wake) return;  // already running: the sleeping workers hold on to the wake
   if (count > kMaxJobWorkers) count = kMaxJobWorkers;
   state.stop.store(false, std::memory_order_relaxed);  // no worker runs yet
   state.wake.emplace();
@@ -101,9 +101,10 @@ void StartJobWorkers(uint32_t count) {
 void StopJobWorkers() {
   JobWorkers& state = Workers();
   if (!state.wake) return;
-  // Release: a worker that reads the flag after its wake sees everything before.
-  state.stop.store(true, std::memory_order_release);
-  state.wake->Release(static_cast<int32_t>(state.count));
+  // Seq_cst: a worker that registered to sleep before this either sees the flag or sees
+  // the wake below.
+  state.stop.store(true, std::memory_order_seq_cst);
+  state.wake->WakeAll();
   for (uint32_t worker = 0; worker < state.count; ++worker) state.threads[worker].Join();
   state.count = 0;
   state.wake.reset();

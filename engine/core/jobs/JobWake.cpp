@@ -1,44 +1,45 @@
 #include "engine/core/jobs/JobWake.h"
 
-#include "platform/processor/Pause.h"
-
 namespace zyn {
-namespace {
-// About 20 to 50 microseconds of polling before a waiter sleeps.
-constexpr int kSpinsBeforeSleep = 400;
-}  // namespace
 
-bool JobWake::Release(int32_t count) {
-  int32_t current = count_.load(std::memory_order_relaxed);
-  do {
-    if (count <= 0 || count > kMaximum - current) return false;
-    // Release: the items put in the rings before this are visible to whoever takes a unit.
-  } while (!count_.compare_exchange_weak(current, current + count, std::memory_order_release,
-                                         std::memory_order_relaxed));
+void JobWake::Wake(uint32_t count) {
+  // Seq_cst fence: the items just published are ordered before the look at the spinners
+  // and sleepers, as a worker's end of spinning and registration are ordered before its
+  // last look at the rings; so either that worker finds the items or this finds it.
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  // The sleepers first: in a busy system nobody sleeps and their line stays unchanged,
+  // while the spinners' line changes with every idle moment of a worker.
+  if (count == 0 || sleepers_.load(std::memory_order_relaxed) == 0) return;
+  const uint32_t spinners = spinners_.load(std::memory_order_relaxed);
+  if (count <= spinners) return;
+  count -= spinners;
+  epoch_.fetch_add(1, std::memory_order_seq_cst);
   if (count == 1) {
-    count_.notify_one();
+    epoch_.notify_one();
   } else {
-    count_.notify_all();
+    epoch_.notify_all();
   }
-  return true;
 }
 
-void JobWake::Acquire() {
-  for (int spins = 0;; ++spins) {
-    int32_t current = count_.load(std::memory_order_relaxed);
-    while (current > 0) {
-      // Acquire: pairs with the release in Release.
-      if (count_.compare_exchange_weak(current, current - 1, std::memory_order_acquire,
-                                       std::memory_order_relaxed)) {
-        return;
-      }
-    }
-    if (spins < kSpinsBeforeSleep) {
-      platform::SpinPause();
-    } else {
-      count_.wait(0, std::memory_order_relaxed);  // returns once the count may have changed
-    }
-  }
+void JobWake::WakeAll() {
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  epoch_.fetch_add(1, std::memory_order_seq_cst);
+  epoch_.notify_all();
+}
+
+uint32_t JobWake::PrepareToSleep() {
+  sleepers_.fetch_add(1, std::memory_order_seq_cst);
+  // Read after registering: a wake that comes later changes the epoch the sleep sees.
+  const uint32_t epoch = epoch_.load(std::memory_order_seq_cst);
+  std::atomic_thread_fence(std::memory_order_seq_cst);  // pairs with the fence in Wake
+  return epoch;
+}
+
+void JobWake::CancelSleep() { sleepers_.fetch_sub(1, std::memory_order_relaxed); }
+
+void JobWake::Sleep(uint32_t epoch) {
+  epoch_.wait(epoch, std::memory_order_acquire);  // returns once the epoch moved on
+  sleepers_.fetch_sub(1, std::memory_order_relaxed);
 }
 
 }  // namespace zyn

@@ -1,8 +1,16 @@
 #pragma once
-// The counting semaphore the workers wait on: one unit per item put in a ring. A waiter
-// spins a little before it sleeps, because in a busy frame the next item usually comes
-// within microseconds, and sleeping and waking costs more than that. Internal to the job
-// system.
+// Where idle workers wait. A worker that finds both rings empty first spins, looking
+// again now and then, and when nothing comes registers as a sleeper, looks once more
+// and sleeps until woken. A thread that put items in a ring wakes sleepers only for the
+// items no spinning worker will take, so a busy system pays a load and a fence per item,
+// not a system call. Internal to the job system.
+//
+//   wake.BeginSpin();  ...look for items...  wake.EndSpin();
+//   if (found && wake.HasSleepers() && items remain) wake.Wake(1);  // hand work on
+//   const uint32_t epoch = wake.PrepareToSleep();     // nothing found
+//   if (found an item after all) wake.CancelSleep(); else wake.Sleep(epoch);
+//   ...
+//   put items; wake.Wake(count);                       // adder
 
 #include <atomic>
 #include <cstdint>
@@ -11,16 +19,28 @@ namespace zyn {
 
 class JobWake {
  public:
-  /// Adds count units and wakes as many sleepers; false (no change) past the maximum.
-  bool Release(int32_t count);
-  /// Takes one unit, spinning, then sleeping until there is one.
-  void Acquire();
-  /// The units not yet taken.
-  int32_t Count() const { return count_.load(std::memory_order_relaxed); }
+  /// Wakes sleepers for count new items, less the workers spinning for items.
+  void Wake(uint32_t count);
+  /// Wakes every sleeper and every worker about to sleep.
+  void WakeAll();
+  /// The caller spins for items; adders count on it to take one.
+  void BeginSpin() { spinners_.fetch_add(1, std::memory_order_seq_cst); }
+  /// The caller stopped spinning.
+  void EndSpin() { spinners_.fetch_sub(1, std::memory_order_seq_cst); }
+  /// True when some worker sleeps (a hint).
+  bool HasSleepers() const { return sleepers_.load(std::memory_order_relaxed) != 0; }
+  /// Registers the caller as a sleeper; returns the wake epoch to sleep on. The caller
+  /// then looks for work once more before it sleeps.
+  uint32_t PrepareToSleep();
+  /// Unregisters without sleeping.
+  void CancelSleep();
+  /// Sleeps until a wake after PrepareToSleep (at once when one came), then unregisters.
+  void Sleep(uint32_t epoch);
 
  private:
-  static constexpr int32_t kMaximum = 0x7FFFFFFF;
-  std::atomic<int32_t> count_{0};
+  alignas(64) std::atomic<uint32_t> spinners_{0};
+  alignas(64) std::atomic<uint32_t> sleepers_{0};
+  std::atomic<uint32_t> epoch_{0};
 };
 
 }  // namespace zyn

@@ -74,7 +74,7 @@ void GameHeapAllocator::AddBlock(uint32_t chunkSize) {
 }
 
 void* GameHeapAllocator::TryAlloc(size_t size, MemCategory /*category*/) {
-  platform::HeapLock::Hold hold(lock_);
+  platform::HeapLock::Hold hold(lock_, !threadSafe_);
   void* block = heap_->Malloc(size);
   if (block != nullptr) AddBlock(heap_->ChunkSize(block));
   return block;
@@ -96,7 +96,7 @@ void* GameHeapAllocator::Alloc(size_t size, MemCategory category) {
 void* GameHeapAllocator::AllocAligned(size_t alignment, size_t size, MemCategory category) {
   void* block;
   {
-    platform::HeapLock::Hold hold(lock_);
+    platform::HeapLock::Hold hold(lock_, !threadSafe_);
     block = heap_->Memalign(alignment, size);
     if (block != nullptr) AddBlock(heap_->ChunkSize(block));
   }
@@ -112,7 +112,7 @@ void* GameHeapAllocator::AllocAligned(size_t alignment, size_t size, MemCategory
 
 void GameHeapAllocator::Free(void* block) {
   if (block == nullptr) return;
-  platform::HeapLock::Hold hold(lock_);
+  platform::HeapLock::Hold hold(lock_, !threadSafe_);
   AddRelaxed(liveBlocks_, -1);
   AddRelaxed(usedBytes_, 0u - heap_->ChunkSize(block));
   heap_->Free(block);
@@ -120,7 +120,7 @@ void GameHeapAllocator::Free(void* block) {
 
 void* GameHeapAllocator::Realloc(void* block, size_t size) {
   if (block == nullptr) return Alloc(size, kMemMisc);
-  platform::HeapLock::Hold hold(lock_);
+  platform::HeapLock::Hold hold(lock_, !threadSafe_);
   const uint32_t oldSize = heap_->ChunkSize(block);
   void* resized = heap_->Realloc(block, size);
   if (resized != nullptr) AddRelaxed(usedBytes_, heap_->ChunkSize(resized) - oldSize);

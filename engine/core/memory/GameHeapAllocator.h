@@ -96,6 +96,7 @@ class GameHeapAllocator : public HeapAllocator {
   uint32_t reserve_ = 0;
   Heap* heap_;
   bool threadSafe_;
+  // Not taken by thread-safe allocators: their outer lock already serialises every change.
   platform::HeapLock lock_;
 };
 

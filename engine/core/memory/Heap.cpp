@@ -69,6 +69,10 @@ int BinIndex(uint32_t size) {
 
 inline uint32_t BlockBit(int bin) { return 1u << (static_cast<uint32_t>(bin) / kBinsPerBlock); }
 
+// Quick lists are kept per 8 bytes of chunk size, so only sizes that are a multiple of 8
+// wait on them (on a heap aligned to 4, a list would otherwise mix sizes 4 bytes apart).
+inline bool FitsQuickList(uint32_t size) { return size <= Heap::kQuickMaxChunk && (size & 7) == 0; }
+
 // Moves a block's bytes; the heap copies between chunks whose memory is poisoned.
 void MoveBytes(void* to, const void* from, size_t bytes) {
   UnpoisonMemory(to, bytes);
@@ -177,7 +181,7 @@ Heap::Chunk* Heap::SplitOffLastRemainder(Chunk* victim, uint32_t victimSize, uin
 }
 
 Heap::Chunk* Heap::MallocChunk(uint32_t nb) {
-  if (nb <= kQuickMaxChunk) {
+  if (FitsQuickList(nb)) {
     const uint32_t list = nb >> 3;
     if (Chunk* victim = quick_[list]) {
       quick_[list] = victim->next != 0 ? ChunkAt(victim->next) : nullptr;
@@ -359,7 +363,7 @@ void Heap::Free(void* block) {
 void Heap::FreeChunkOrKeep(Chunk* chunk) {
   const uint32_t size = SizeOf(chunk);
   const uint32_t list = size >> 3;
-  if (size > kQuickMaxChunk || quickCount_[list] == kQuickDepth || Above(chunk, size) == top_) {
+  if (!FitsQuickList(size) || quickCount_[list] == kQuickDepth || Above(chunk, size) == top_) {
     FreeChunk(chunk);
     return;
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -58,6 +59,77 @@ TEST(EventTest, AutoResetReleasesOneWaiterPerSignal) {
   first.Join();
   second.Join();
   EXPECT_EQ(woken.load(), 2);
+}
+
+// Threads bounce two auto-reset events while others wait on events of their own: every
+// signal must reach its waiter, and no idle waiter may take a signal it was not given.
+TEST(EventThreadsTest, PingPongReachesItsPartnerWhileOtherWaitersSleep) {
+  constexpr int kRounds = 2000;
+  constexpr int kIdleWaiters = 3;
+  Event ping(EventReset::Auto), pong(EventReset::Auto);
+  Event idle[kIdleWaiters] = {Event(EventReset::Auto), Event(EventReset::Auto), Event(EventReset::Auto)};
+  std::atomic<int> idleReturns{0};
+  struct Idle {
+    Event* event;
+    std::atomic<int>* returns;
+  } idleContexts[kIdleWaiters];
+  Thread idleThreads[kIdleWaiters];
+  for (int i = 0; i < kIdleWaiters; ++i) {
+    idleContexts[i] = {&idle[i], &idleReturns};
+    ASSERT_TRUE(idleThreads[i].Start("idle", [](void* raw) -> uint32_t {
+      auto* c = static_cast<Idle*>(raw);
+      c->event->Wait();
+      c->returns->fetch_add(1);
+      return 0;
+    }, &idleContexts[i]));
+  }
+  struct Pair {
+    Event* ping;
+    Event* pong;
+  } pair{&ping, &pong};
+  Thread partner;
+  ASSERT_TRUE(partner.Start("partner", [](void* raw) -> uint32_t {
+    auto* p = static_cast<Pair*>(raw);
+    for (int round = 0; round < kRounds; ++round) {
+      p->ping->Wait();
+      p->pong->Signal();
+    }
+    return 0;
+  }, &pair));
+  for (int round = 0; round < kRounds; ++round) {
+    ping.Signal();
+    ASSERT_TRUE(pong.Wait(10000));
+  }
+  partner.Join();
+  EXPECT_EQ(idleReturns.load(), 0);
+  for (Event& event : idle) event.Signal();
+  for (Thread& thread : idleThreads) thread.Join();
+  EXPECT_EQ(idleReturns.load(), kIdleWaiters);
+}
+
+// A sleeping wait for several events (more than fit on its stack) returns the index of
+// the one signalled from another thread; a timed wait returns by its deadline.
+TEST(EventThreadsTest, SleepingWaitForManyEventsWakesForTheOneSignalled) {
+  constexpr int kEvents = 20;
+  constexpr int kSignalled = 13;
+  std::unique_ptr<Event> owned[kEvents];
+  Event* events[kEvents];
+  for (int i = 0; i < kEvents; ++i) {
+    owned[i] = std::make_unique<Event>(i % 2 == 0 ? EventReset::Auto : EventReset::Manual);
+    events[i] = owned[i].get();
+  }
+  events[4] = nullptr;  // null entries are skipped
+  Thread signaller;
+  ASSERT_TRUE(signaller.Start("signaller", [](void* raw) -> uint32_t {
+    SleepMs(20);
+    static_cast<Event*>(raw)->Signal();
+    return 0;
+  }, events[kSignalled]));
+  EXPECT_EQ(WaitForAnyEvent(events, kEvents, kWaitForever), kSignalled);
+  signaller.Join();
+  EXPECT_TRUE(events[kSignalled]->IsSignalled());  // manual-reset: still signalled
+  events[kSignalled]->Reset();
+  EXPECT_EQ(WaitForAnyEvent(events, kEvents, 15), kWaitTimedOut);
 }
 
 TEST(SemaphoreTest, ReleaseBeyondTheMaximumFailsWithoutChange) {

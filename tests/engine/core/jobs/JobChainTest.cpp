@@ -259,6 +259,28 @@ TEST_P(ThreadedChainTest, ManyAddersWithBarriersLoseAndDoubleNothing) {
   for (const Tally& tally : tallies) tally.ExpectEachRanOnce();
 }
 
+// Waiting threads run their own items from the middle of the ring while workers take
+// the head, lap after lap: every item still runs exactly once.
+TEST_P(ThreadedChainTest, HelpingWaitersAndWorkersShareTheRingOverManyLaps) {
+  constexpr int kWaiters = 3;
+  constexpr size_t kJobsEach = 3000;
+  constexpr size_t kJobsBetweenWaits = 150;
+  std::vector<Tally> tallies;
+  for (int waiter = 0; waiter < kWaiters; ++waiter) tallies.emplace_back(kJobsEach);
+  std::vector<std::thread> waiters;
+  for (int waiter = 0; waiter < kWaiters; ++waiter) {
+    waiters.emplace_back([&tallies, waiter] {
+      zyn::JobChain chain({.ring = 0, .help = 1});
+      for (size_t job = 0; job < kJobsEach; ++job) {
+        chain.AddJob(tallies[waiter].JobFor(job));
+        if (job % kJobsBetweenWaits == kJobsBetweenWaits - 1) chain.WaitAll();
+      }
+    });
+  }
+  for (std::thread& waiter : waiters) waiter.join();
+  for (const Tally& tally : tallies) tally.ExpectEachRanOnce();
+}
+
 TEST_P(ThreadedChainTest, BatchedWakesAreReleasedByWaitAll) {
   Tally tally(10);
   zyn::JobChain chain({.ring = 0, .help = 0});

@@ -90,6 +90,21 @@ TEST_F(HeapTest, SmallFreedChunksWaitForTheirSizeUntilReleased) {
   heap.Free(guard);
 }
 
+// On a heap aligned to 4 bytes chunk sizes differ by 4: a waiting chunk of 16 bytes must
+// never serve a request that needs 20.
+TEST(FourByteAlignedHeapTest, WaitingChunksServeOnlyTheirOwnSize) {
+  zyn::MemBlockHeap heap{g_buffer, kBufferSize, 0, 4};
+  void* small = heap.Malloc(12);  // chunk 16
+  void* guard = heap.Malloc(12);
+  ASSERT_EQ(heap.ChunkSize(small), 16u);
+  heap.Free(small);
+  void* bigger = heap.Malloc(13);  // chunk 20
+  ASSERT_NE(bigger, nullptr);
+  EXPECT_GE(heap.ChunkSize(bigger), 20u);
+  heap.Free(bigger);
+  heap.Free(guard);
+}
+
 TEST_F(HeapTest, ReallocShrinksInPlaceAndGivesTheTailBack) {
   void* block = heap.Malloc(1000);
   void* guard = heap.Malloc(16);
