@@ -3,26 +3,43 @@
 #include <cstdio>
 
 namespace zyn {
-
 namespace {
-OLAPI* g_online = nullptr;
+
+constexpr uint32_t kIdentityTextSize = 64;
+
+class LeastOLAPI final : public OLAPI {
+ public:
+  void TakeIdentity(const ProductIdentity& identity) override {
+    std::snprintf(title_, sizeof title_, "%s", identity.title);
+    std::snprintf(projectCode_, sizeof projectCode_, "%s", identity.projectCode);
+    std::snprintf(productId_, sizeof productId_, "%s", identity.productId);
+    for (int i = 0; i < 3; ++i) identityWords_[i] = identity.words[i];
+  }
+  void Start() override { started_ = true; }
+  void* GetMetricsSession() const override { return nullptr; }
+
+ private:
+  char title_[kIdentityTextSize] = {};
+  char projectCode_[kIdentityTextSize] = {};
+  char productId_[kIdentityTextSize] = {};
+  uint32_t identityWords_[3] = {};
+  bool started_ = false;
+};
+
 }  // namespace
 
-OLAPI* OLAPI::Get() { return g_online; }
-void OLAPI::Set(OLAPI* layer) { g_online = layer; }
-
-void OLAPI::TakeIdentity(const ProductIdentity& identity) {
-  std::snprintf(title, sizeof title, "%s", identity.title);
-  std::snprintf(projectCode, sizeof projectCode, "%s", identity.projectCode);
-  std::snprintf(productId, sizeof productId, "%s", identity.productId);
-  for (int i = 0; i < 3; ++i) identityWords[i] = identity.words[i];
+ServiceSlot<OLAPI>& OLAPISlot() {
+  static LeastOLAPI least;
+  static ServiceSlot<OLAPI> slot(least);
+  return slot;
 }
 
+OLAPI& GetOLAPI() { return OLAPISlot().Get(); }
+
 OLAPI& OLAPIWin32::Create(const ProductIdentity& identity) {
-  static OLAPIWin32 layer;
-  if (g_online == nullptr) g_online = &layer;
-  g_online->TakeIdentity(identity);
-  return *g_online;
+  OLAPI& online = GetOLAPI();
+  online.TakeIdentity(identity);
+  return online;
 }
 
 }  // namespace zyn

@@ -1,13 +1,14 @@
 #pragma once
-// The online layer's single object, created from the product identity at game
-// initialisation and then started; its metrics session is where telemetry goes (null: no
-// telemetry). The online services client is not built yet: the least object keeps the
-// identity, notes its start and stays offline with no metrics session.
+// The online layer's single object: at game initialisation it takes the product identity
+// and starts. The online services client is not built yet: the least object in force keeps
+// the identity, notes its start and stays offline with no metrics session.
 //
 //   zyn::OLAPIWin32::Create({"Vallorn 9", "kolv", "VN9ProductID_G4W", {0, 1, 0}});
-//   zyn::OLAPI::Get()->Start();
+//   zyn::GetOLAPI().Start();
 
 #include <cstdint>
+
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
@@ -21,30 +22,23 @@ struct ProductIdentity {
 
 class OLAPI {
  public:
-  static constexpr uint32_t kIdentityTextSize = 64;
-
   virtual ~OLAPI() = default;
-  /// The single object, or null before it is created.
-  static OLAPI* Get();
-  /// Installs an object (tests; null removes it). The caller keeps it alive.
-  static void Set(OLAPI* layer);
-
   /// Keeps the identity (texts cut to fit).
-  virtual void TakeIdentity(const ProductIdentity& identity);
+  virtual void TakeIdentity(const ProductIdentity& identity) = 0;
   /// Starts the layer.
-  virtual void Start() { started = 1; }
-
-  char title[kIdentityTextSize] = {};
-  char projectCode[kIdentityTextSize] = {};
-  char productId[kIdentityTextSize] = {};
-  uint32_t identityWords[3] = {};
-  uint8_t started = 0;
-  void* metricsSession = nullptr;  ///< null: no telemetry
+  virtual void Start() = 0;
+  /// Where telemetry goes; null: no telemetry.
+  virtual void* GetMetricsSession() const = 0;
 };
 
-class OLAPIWin32 : public OLAPI {
+/// The online layer in force.
+ServiceSlot<OLAPI>& OLAPISlot();
+/// OLAPISlot().Get().
+OLAPI& GetOLAPI();
+
+class OLAPIWin32 {
  public:
-  /// Creates the single object unless one exists and hands it the identity.
+  /// Hands the online layer in force the identity and returns it.
   static OLAPI& Create(const ProductIdentity& identity);
 };
 

@@ -533,9 +533,17 @@ class RecordingOnline : public zyn::OLAPI {
  public:
   void TakeIdentity(const zyn::ProductIdentity& identity) override {
     Record("online identity");
-    OLAPI::TakeIdentity(identity);
+    title = identity.title;
+    projectCode = identity.projectCode;
+    productId = identity.productId;
+    for (int i = 0; i < 3; ++i) identityWords[i] = identity.words[i];
   }
   void Start() override { Record("online start"); }
+  void* GetMetricsSession() const override { return nullptr; }
+  std::string title;
+  std::string projectCode;
+  std::string productId;
+  uint32_t identityWords[3] = {};
 };
 
 class RecordingTextChat : public zyn::TextChatDisplayManager {

@@ -30,13 +30,11 @@ const char* const kFrameArrayLabels[] = {
 
 LoopLayers::LoopLayers() {
   zyn::ResetStreamUnits();
-  zyn::OLAPI::Set(&online);
   Calls().clear();
 }
 
 LoopLayers::~LoopLayers() {
   zyn::ResetStreamUnits();
-  zyn::OLAPI::Set(nullptr);
 }
 
 FrameLayers::FrameLayers() {

@@ -42,6 +42,7 @@ class LoopLayers {
 
  private:
   zyn::ScopedService<zyn::SoundLayer> useSoundLayer_{zyn::SoundLayerSlot(), sound};
+  zyn::ScopedService<zyn::OLAPI> useOnline_{zyn::OLAPISlot(), online};
   zyn::ScopedService<zyn::WorldLayer> useWorldLayer_{zyn::WorldLayerSlot(), world};
   zyn::ScopedService<zyn::ScriptLayer> useScriptLayer_{zyn::ScriptLayerSlot(), scriptLayer};
   zyn::ScopedService<zyn::AnimationSystem> useAnimationSystem_{zyn::AnimationSystemSlot(), animation};

@@ -266,7 +266,7 @@ void InitGame(uint32_t word) {
   if (!Input::Init()) return;  // StartGame ends the process
 
   OLAPIWin32::Create(kProductIdentity);
-  OLAPI::Get()->Start();
+  GetOLAPI().Start();
   OutfitManager::Create();
   GetOutfitManager().LoadData();
   SetUpSaveStorage();

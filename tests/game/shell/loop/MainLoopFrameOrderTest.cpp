@@ -148,9 +148,9 @@ TEST_F(MainLoopFrameOrderTest, GameStartAndInitialisationSetUpInTheirOrder) {
   EXPECT_EQ(OnlyThoseOf(TakeCalls(), kGameStartSetUp), kGameStartSetUp);
   EXPECT_EQ(GetNpcLayerState().aiTypeRegistrations, registrations + 1);  // through the middleware's start
   EXPECT_FLOAT_EQ(layers.renderGlue.frameSeconds, 1.0f / 30.0f);
-  EXPECT_STREQ(layers.online.title, "Vallorn 9");
-  EXPECT_STREQ(layers.online.projectCode, "kolv");
-  EXPECT_STREQ(layers.online.productId, "VN9ProductID_G4W");
+  EXPECT_EQ(layers.online.title, "Vallorn 9");
+  EXPECT_EQ(layers.online.projectCode, "kolv");
+  EXPECT_EQ(layers.online.productId, "VN9ProductID_G4W");
   EXPECT_EQ(std::vector<uint32_t>(layers.online.identityWords, layers.online.identityWords + 3),
             (std::vector<uint32_t>{0, 1, 0}));
 }
