@@ -7,17 +7,11 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/AccessoryEntry.h"
+#include "engine/instance/GameNotifier.h"
 #include "engine/resource/AnimationTable.h"
 
 namespace zyn {
 namespace {
-
-// Until the world installs its listener nobody hears of object data.
-class NoObjectDataListener final : public ObjectDataListener {
- public:
-  void OnObjectConstructed(const ObjectData& /*facts*/) override {}
-  void OnObjectTakenDown(const ObjectData& /*facts*/) override {}
-};
 
 ObjectModel* g_defaultModel = nullptr;
 const void* g_boneTable = nullptr;
@@ -158,11 +152,6 @@ void CheckExtent(const ObjectRecord& record, const void* part, uint32_t size, co
 
 }  // namespace
 
-ServiceSlot<ObjectDataListener>& ObjectDataListenerSlot() {
-  static NoObjectDataListener none;
-  static ServiceSlot<ObjectDataListener> slot(none);
-  return slot;
-}
 void SetDefaultObjectModel(ObjectModel* model) { g_defaultModel = model; }
 void SetGlobalBoneTable(const void* boneTable) { g_boneTable = boneTable; }
 
@@ -198,7 +187,7 @@ void ObjectSection::ReleaseResource(ResolveHandle handle) {
     data->modelCount = 0;
     UnbindNamedObject(data);
     FreeRunTables(data, lists);
-    ObjectDataListenerSlot().Get().OnObjectTakenDown(record->facts);
+    GetGameNotifier().OnObjectUnloaded(*record);
     DestroyAccessoryEntries(data);
   }
   GameHeap().Free(data);
@@ -240,7 +229,7 @@ void ObjectSection::Construct(ResolveHandle handle, const ResolveSectionRecord&)
 void ObjectSection::OnConstructed(ResolveHandle handle) {
   ObjectRecord* record = RecordOf(handle);
   if (record != nullptr && record->state == kObjectResident)
-    ObjectDataListenerSlot().Get().OnObjectConstructed(record->facts);
+    GetGameNotifier().OnObjectLoaded(*record->data);
 }
 
 void* ObjectSection::GetData(ResolveHandle handle) {

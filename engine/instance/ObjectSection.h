@@ -5,29 +5,16 @@
 // checked models, mapped animation ids, its command count) and binds it to its named entry.
 //
 //   zyn::InstallObjectSections();          // after zyn::InitResolve
-//   zyn::ObjectDataListenerSlot().Install(listener);   // the world's notifier hears them
+// The game notifier hears of each object constructed and released.
 //
 // Runs on the thread that updates the file system.
 
 #include <cstdint>
 
-#include "engine/core/statics/Service.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/resource/ResolveSection.h"
 
 namespace zyn {
-
-/// Told when an object's data has been constructed and when it is taken down. Until the
-/// world installs its listener nobody is told.
-class ObjectDataListener {
- public:
-  virtual ~ObjectDataListener() = default;
-  virtual void OnObjectConstructed(const ObjectData& facts) = 0;
-  virtual void OnObjectTakenDown(const ObjectData& facts) = 0;
-};
-
-/// The listener in force.
-ServiceSlot<ObjectDataListener>& ObjectDataListenerSlot();
 
 /// The model an object's empty model slot takes (null: the slot stays empty).
 void SetDefaultObjectModel(ObjectModel* model);
@@ -53,7 +40,7 @@ class ObjectSection final : public ResolveSection {
   void Loaded(ResolveHandle handle, const ResolveSectionRecord& record) override;
   /// Builds the object from its relocated data and marks it resident.
   void Construct(ResolveHandle handle, const ResolveSectionRecord& record) override;
-  /// Tells the listener the object is there.
+  /// Tells the game notifier the object is there.
   void OnConstructed(ResolveHandle handle) override;
   void* GetData(ResolveHandle handle) override;
   uint32_t GetSize(ResolveHandle handle) override;

@@ -2,7 +2,7 @@
 
 #include "engine/instance/ObjectList.h"
 #include "engine/instance/ObjectTable.h"
-#include "engine/world/StreamUnit.h"
+#include "engine/instance/StreamUnit.h"
 
 namespace zyn {
 

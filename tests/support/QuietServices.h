@@ -19,7 +19,6 @@
 #include "engine/fx/EffectsLayer.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
-#include "engine/world/GameNotifier.h"
 #include "engine/world/WorldLayer.h"
 #include "game/components/GameplayLayer.h"
 #include "game/net/GameRulesManager.h"
@@ -31,6 +30,7 @@
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MenuStateStack.h"
+#include "tests/support/QuietGameNotifier.h"
 
 namespace test {
 
@@ -126,26 +126,6 @@ class QuietSoundLayer : public zyn::SoundLayer {
   void UpdateListener() override {}
   void OnGlobalBanksLoaded() override {}
   void Shutdown() override {}
-};
-
-class QuietGameNotifier : public zyn::IGameNotifier {
- public:
-  void OnGameFlowEvent(int32_t) override {}
-  bool QueryProfileState() override { return false; }
-  void OnTerrainUnitLoaded(zyn::StreamUnit&) override {}
-  void OnTerrainUnitUnloaded(zyn::StreamUnit&) override {}
-  void OnUnitSectionFlagged(const zyn::ObjectData&) override {}
-  uint32_t OnObjectDataTakenDown(const zyn::ObjectData&) override { return 0; }
-  void OnTerrainUnitMoved(zyn::StreamUnit&) override {}
-  void OnLevelStart() override {}
-  void OnPlayerEvent(zyn::Instance&, int32_t) override {}
-  bool QueryInstanceObjectFlag(const zyn::Instance&) override { return false; }
-  void OnInstanceBirth(zyn::Instance&) override {}
-  void OnInstanceRemoved(zyn::Instance&) override {}
-  bool IsPlayerHeldInstanceValid(zyn::Instance&, bool) override { return false; }
-  void PumpStorageAndTasks() override {}
-  void OnAdrenalineInterrupt() override {}
-  void OnAdrenalineInterruptEnd() override {}
 };
 
 class QuietEffectsLayer : public zyn::EffectsLayer {

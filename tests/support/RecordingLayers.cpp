@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/instance/ObjectFamilyRegistry.h"
-#include "engine/world/StreamingFocus.h"
+#include "engine/instance/StreamingFocus.h"
 #include "game/shell/startup/Benchmark.h"
 
 namespace test {

@@ -7,7 +7,7 @@
 #include "engine/cinematic/CinematicLayer.h"
 #include "engine/instance/InstanceTable.h"
 #include "engine/resource/SectionLoaderStep.h"
-#include "engine/world/StreamingFocus.h"
+#include "engine/instance/StreamingFocus.h"
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/player/PlayerInfoList.h"

@@ -7,8 +7,8 @@
 #include "engine/resource/SectionLoaderStep.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/GameInformation.h"
-#include "engine/world/GameNotifier.h"
-#include "engine/world/StreamUnit.h"
+#include "engine/instance/GameNotifier.h"
+#include "engine/world/UnitStreaming.h"
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/components/GameplayLayer.h"
@@ -23,6 +23,7 @@
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
+#include "game/shell/notifier/VNGameNotifier.h"
 #include "game/shell/save/SaveLoad.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/shell/PCGameShell.h"
@@ -84,6 +85,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
     world.StartUnit(unit);
   }
   unit.flags |= StreamUnit::kFlagLevelUnit;
+  RunGameLevelStart();  // no world event announces a level start: the load runs it
 
   DrawLoadingFramesWhile(state, [] { return !StepSectionLoader(kSectionLoaderBudget); });
   world.UpdateCinematicLinkedInstances();

@@ -12,7 +12,7 @@
 #include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/GameInformation.h"
-#include "engine/world/StreamUnit.h"
+#include "engine/world/UnitStreaming.h"
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/world/StreamUnit.h"
+#include "engine/world/UnitStreaming.h"
 
 namespace zyn {
 

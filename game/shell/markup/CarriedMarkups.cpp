@@ -5,7 +5,7 @@
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceTable.h"
-#include "engine/world/StreamUnit.h"
+#include "engine/instance/StreamUnit.h"
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/markup/VNMarkupManager.h"

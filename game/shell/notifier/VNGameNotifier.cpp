@@ -5,7 +5,8 @@
 #include "engine/instance/FragmentCommands.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceTable.h"
-#include "engine/world/StreamUnit.h"
+#include "engine/instance/ObjectSectionData.h"
+#include "engine/instance/StreamUnit.h"
 #include "game/components/GameplayFragments.h"
 #include "game/npc/NpcGameHooks.h"
 #include "game/physics/PhysicsCallbacks.h"
@@ -52,9 +53,13 @@ VNGameNotifier::VNGameNotifier() {
   for (const auto& entry : handlers) RegisterFragmentCommandHandler(entry.command, entry.handler);
 }
 
+VNGameNotifier::~VNGameNotifier() {
+  if (&GetGameNotifier() == this) SetGameNotifier(nullptr);
+}
+
 void VNGameNotifier::OnGameFlowEvent(int32_t unitId) { GetWorldMap().OnUnit(unitId); }
 
-void VNGameNotifier::OnTerrainUnitLoaded(StreamUnit& unit) {
+void VNGameNotifier::OnUnitLoaded(StreamUnit& unit) {
   NpcOnUnitLoaded(unit);
   RenderGlueOnUnitLoaded(unit);
   const Heightfield* field = unit.data != nullptr ? unit.data->heightfield : nullptr;
@@ -68,34 +73,31 @@ void VNGameNotifier::OnTerrainUnitLoaded(StreamUnit& unit) {
   terrain->Place(unit.data->placement);
 }
 
-void VNGameNotifier::OnTerrainUnitUnloaded(StreamUnit& unit) {
+void VNGameNotifier::OnUnitUnloaded(StreamUnit& unit) {
   NpcOnUnitUnloaded(unit);
   RenderGlueOnUnitUnloaded(unit);
   delete unit.terrainRenderer;
   unit.terrainRenderer = nullptr;
 }
 
-void VNGameNotifier::OnUnitSectionFlagged(const ObjectData& data) {
-  if (data.flagWord & ObjectData::kPlayerTracked) GetPlayerLayer().MarkTracked(data.objectId);
+void VNGameNotifier::OnObjectLoaded(const ObjectSectionData& data) {
+  if (data.flags2 & ObjectData::kPlayerTracked) GetPlayerLayer().MarkTracked(data.objectId);
 }
 
-void VNGameNotifier::OnTerrainUnitMoved(StreamUnit& unit) {
+void VNGameNotifier::OnUnitMoved(StreamUnit& unit, const Vector3& /*offset*/) {
   NpcOnUnitMoved(unit);
   RenderGlueOnUnitMoved(unit);
   if (unit.terrainRenderer != nullptr) unit.terrainRenderer->Place(unit.data->placement);
 }
 
-void VNGameNotifier::OnLevelStart() {
-  if (VNMarkupManager* markups = GetVNMarkupManager()) markups->OnLevelStart();
-  GetGameRender().OnLevelStart();
-}
+void VNGameNotifier::OnWorldShifted(const Vector3& /*offset*/) { RunGameLevelStart(); }
 
-void VNGameNotifier::OnPlayerEvent(Instance& instance, int32_t unitId) {
+void VNGameNotifier::OnInstanceUnitChanged(Instance& instance, int32_t newUnitId, int32_t /*oldUnitId*/) {
   if (!(instance.flags & Instance::kPlayerFlag)) return;  // every player of the least layer is local
-  GetWorldMap().OnUnit(unitId);
+  GetWorldMap().OnUnit(newUnitId);
 }
 
-bool VNGameNotifier::QueryInstanceObjectFlag(const Instance& instance) {
+bool VNGameNotifier::ShowIntroInstance(Instance& instance) {
   return instance.objectData != nullptr && (instance.objectData->flagWord & ObjectData::kInstanceObjectFlag) != 0;
 }
 
@@ -118,12 +120,12 @@ bool VNGameNotifier::IsPlayerHeldInstanceValid(Instance& instance, bool release)
   return true;
 }
 
-void VNGameNotifier::PumpStorageAndTasks() {
+void VNGameNotifier::FlushPendingUi() {
   if (SaveStorageManager* storage = GetSaveStorage()) storage->Pump();
   GetAsyncTaskManager().Step();
 }
 
-void VNGameNotifier::OnAdrenalineInterrupt() { Broadcast("adrenalineInterrupt"); }
+void VNGameNotifier::OnAdrenalineInterruptStart() { Broadcast("adrenalineInterrupt"); }
 
 void VNGameNotifier::OnAdrenalineInterruptEnd() {
   g_adrenalineInterruptEnded = true;
@@ -132,7 +134,12 @@ void VNGameNotifier::OnAdrenalineInterruptEnd() {
 
 void InstallGameNotifier() {
   static VNGameNotifier notifier;
-  GameNotifierSlot().Install(notifier);
+  SetGameNotifier(&notifier);
+}
+
+void RunGameLevelStart() {
+  if (VNMarkupManager* markups = GetVNMarkupManager()) markups->OnLevelStart();
+  GetGameRender().OnLevelStart();
 }
 
 bool HasAdrenalineInterruptEnded() { return g_adrenalineInterruptEnded; }

@@ -5,7 +5,7 @@
 #include "engine/core/pause/PauseManager.h"
 #include "engine/core/time/Clock.h"
 #include "engine/file/FileSystem.h"
-#include "engine/world/GameNotifier.h"
+#include "engine/instance/GameNotifier.h"
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
@@ -93,7 +93,7 @@ void StatePlayGame::Enter(int32_t, int32_t) {
 }
 
 void StatePlayGame::Update() {
-  GetGameNotifier().PumpStorageAndTasks();
+  GetGameNotifier().FlushPendingUi();
   if (owner_.leaveRequested) {
     bool toLeave = SessionState() == 9;
     owner_.SetState(toLeave ? MainTracker::kLeaveNetGame : MainTracker::kMainMenu);
@@ -206,7 +206,7 @@ void StateMainMenu::Update() {
     PushEntryMenus();
   }
   RunLevelFrame();
-  GetGameNotifier().PumpStorageAndTasks();
+  GetGameNotifier().FlushPendingUi();
   if (owner_.leaveRequested) {
     GetUiMenuStateManager().RequestExitAll();
     ReleaseGameModeData();
@@ -351,7 +351,7 @@ void StateEndNetRound::Enter(int32_t, int32_t) {
 }
 
 void StateEndNetRound::Update() {
-  GetGameNotifier().PumpStorageAndTasks();
+  GetGameNotifier().FlushPendingUi();
   if (owner_.leaveRequested) {
     owner_.SetState(MainTracker::kLeaveNetGame);
     return;

@@ -6,17 +6,19 @@
 #include "engine/resource/AnimationTable.h"
 #include "tests/engine/instance/ObjectTestSupport.h"
 #include "tests/support/ObjectFixtures.h"
+#include "tests/support/QuietGameNotifier.h"
 
 namespace zyn::test {
 namespace {
 
-class RecordingObjectListener : public ObjectDataListener {
+// Hears the object section's two notifier slots.
+class RecordingObjectNotifier : public ::test::QuietGameNotifier {
  public:
-  void OnObjectConstructed(const ObjectData& facts) override {
-    calls.push_back("constructed " + std::to_string(facts.objectId) + " flags " + std::to_string(facts.flagWord));
+  void OnObjectLoaded(const ObjectSectionData& data) override {
+    calls.push_back("loaded " + std::to_string(data.objectId) + " flags " + std::to_string(data.flags2));
   }
-  void OnObjectTakenDown(const ObjectData& facts) override {
-    calls.push_back("taken down " + std::to_string(facts.objectId));
+  void OnObjectUnloaded(const ObjectRecord& record) override {
+    calls.push_back("unloaded " + std::to_string(record.objectId));
   }
   std::vector<std::string> calls;
 };
@@ -65,8 +67,8 @@ class ObjectSectionTest : public ObjectTest {
     return crate;
   }
 
-  RecordingObjectListener listener;
-  ScopedService<ObjectDataListener> useListener{ObjectDataListenerSlot(), listener};
+  RecordingObjectNotifier listener;
+  ScopedService<IGameNotifier> useListener{GameNotifierSlot(), listener};
 };
 
 TEST_F(ObjectSectionTest, ConstructionBuildsTheObjectFromItsDescription) {
@@ -131,12 +133,12 @@ TEST_F(ObjectSectionTest, ConstructionBuildsTheObjectFromItsDescription) {
   EXPECT_EQ(GetNamedObjectData(named), data);  // bound by name in any case
   EXPECT_EQ(record->facts.objectType, 17);
   EXPECT_EQ(record->facts.flags, 8);
-  EXPECT_EQ(listener.calls, (std::vector<std::string>{"constructed 1 flags 16"}));
+  EXPECT_EQ(listener.calls, (std::vector<std::string>{"loaded 1 flags 16"}));
 
   ReleaseObject(1);
   EXPECT_EQ(FindObjectRecord(1), nullptr);
   EXPECT_EQ(GetNamedObjectData(named), nullptr);
-  EXPECT_EQ(listener.calls.back(), "taken down 1");
+  EXPECT_EQ(listener.calls.back(), "unloaded 1");
   ReleaseAnimation(41);
 }
 

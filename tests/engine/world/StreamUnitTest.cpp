@@ -1,4 +1,4 @@
-#include "engine/world/StreamUnit.h"
+#include "engine/world/UnitStreaming.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "engine/core/pause/PauseManager.h"
 #include "engine/world/CheckpointRecord.h"
 #include "engine/world/GameInformation.h"
-#include "engine/world/StreamUnit.h"
+#include "engine/instance/StreamUnit.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/frame/LevelRestart.h"
 #include "game/shell/level/LevelChange.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/pause/PauseManager.h"
 #include "engine/world/GameInformation.h"
-#include "engine/world/StreamUnit.h"
+#include "engine/world/UnitStreaming.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"

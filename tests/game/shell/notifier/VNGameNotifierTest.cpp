@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "bfx/AIMiddleware.h"
+#include "engine/instance/DefaultGameNotifier.h"
 #include "engine/instance/FragmentCommands.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceTable.h"
-#include "engine/world/StreamUnit.h"
+#include "engine/instance/ObjectSectionData.h"
+#include "engine/instance/StreamUnit.h"
 #include "game/npc/NpcGameHooks.h"
 #include "game/player/PlayerLayer.h"
 #include "game/render/GameRender.h"
@@ -43,6 +45,12 @@ TEST_F(VNGameNotifierTest, InstallsItselfAndTheFragmentHandlers) {
     VNGameNotifier other;  // not installed: its end leaves the installed one alone
   }
   EXPECT_EQ(&GetGameNotifier(), &notifier);
+  {
+    VNGameNotifier replacement;
+    SetGameNotifier(&replacement);
+  }  // the end of the notifier in force puts the default one back
+  EXPECT_EQ(&GetGameNotifier(), &GetDefaultGameNotifier());
+  SetGameNotifier(&notifier);
 }
 
 TEST_F(VNGameNotifierTest, TerrainRendererFollowsTheUnitsHeightfield) {
@@ -52,9 +60,9 @@ TEST_F(VNGameNotifierTest, TerrainRendererFollowsTheUnitsHeightfield) {
 
   UnitData flat;
   StreamUnit plain{7, &flat, stale};
-  notifier.OnTerrainUnitLoaded(plain);
+  notifier.OnUnitLoaded(plain);
   EXPECT_EQ(plain.terrainRenderer, nullptr);
-  notifier.OnTerrainUnitUnloaded(plain);  // destroys nothing
+  notifier.OnUnitUnloaded(plain);  // destroys nothing
 
   int material = 0;
   Heightfield field{&material, 2.0f, 0.5f};
@@ -62,7 +70,7 @@ TEST_F(VNGameNotifierTest, TerrainRendererFollowsTheUnitsHeightfield) {
   hills.heightfield = &field;
   hills.placement.m[3][0] = 10.0f;
   StreamUnit unit{8, &hills, nullptr};
-  notifier.OnTerrainUnitLoaded(unit);
+  notifier.OnUnitLoaded(unit);
   auto* terrain = dynamic_cast<HeightfieldRender*>(unit.terrainRenderer);
   ASSERT_NE(terrain, nullptr);
   EXPECT_EQ(terrain->heightfield, &field);
@@ -77,11 +85,11 @@ TEST_F(VNGameNotifierTest, TerrainRendererFollowsTheUnitsHeightfield) {
   EXPECT_EQ(terrain->placement.m[3][0], 10.0f);
 
   hills.placement.m[3][0] = 20.0f;
-  notifier.OnTerrainUnitMoved(unit);
+  notifier.OnUnitMoved(unit, Vector3{5, 0, 0, 0});
   EXPECT_EQ(terrain->placedCount, 2u);
   EXPECT_EQ(terrain->placement.m[3][0], 20.0f);
 
-  notifier.OnTerrainUnitUnloaded(unit);
+  notifier.OnUnitUnloaded(unit);
   EXPECT_EQ(unit.terrainRenderer, nullptr);
   EXPECT_EQ(NpcKnownUnitCount(), npcUnits);
   EXPECT_EQ(RenderGlueKnownUnitCount(), glueUnits);
@@ -123,15 +131,19 @@ TEST_F(VNGameNotifierTest, TrackedObjectsAreMarkedAndDroppedByTheirFlag) {
   players.TrackObject(40);
   players.TrackObject(41);
   players.TrackObject(40);
-  ObjectData untracked;
-  untracked.objectId = 41;
-  notifier.OnUnitSectionFlagged(untracked);
+  ObjectSectionData untrackedData{};
+  untrackedData.objectId = 41;
+  notifier.OnObjectLoaded(untrackedData);
   EXPECT_EQ(players.TrackedMark(41), 0);
+  ObjectSectionData trackedData{};
+  trackedData.objectId = 40;
+  trackedData.flags2 = ObjectData::kPlayerTracked;
+  notifier.OnObjectLoaded(trackedData);
+  EXPECT_EQ(players.TrackedMark(40), 1);
+
   ObjectData tracked;
   tracked.objectId = 40;
   tracked.flagWord = ObjectData::kPlayerTracked;
-  notifier.OnUnitSectionFlagged(tracked);
-  EXPECT_EQ(players.TrackedMark(40), 1);
 
   Instance instance;
   instance.objectData = &tracked;
@@ -145,11 +157,11 @@ TEST_F(VNGameNotifierTest, UnitChangesOfPlayersReachTheWorldMap) {
   Instance npc;
   npc.flags = Instance::kNpcFlag;
   uint32_t heard = map.unitsHeard;
-  notifier.OnPlayerEvent(npc, 5);
+  notifier.OnInstanceUnitChanged(npc, 5, 4);
   EXPECT_EQ(map.unitsHeard, heard);
   Instance player;
   player.flags = Instance::kPlayerFlag;
-  notifier.OnPlayerEvent(player, 6);
+  notifier.OnInstanceUnitChanged(player, 6, 5);
   EXPECT_EQ(map.lastUnit, 6);
   notifier.OnGameFlowEvent(9);
   EXPECT_EQ(map.lastUnit, 9);
@@ -158,17 +170,19 @@ TEST_F(VNGameNotifierTest, UnitChangesOfPlayersReachTheWorldMap) {
 TEST_F(VNGameNotifierTest, QueriesAndLevelStart) {
   ObjectData data;
   Instance instance;
-  EXPECT_FALSE(notifier.QueryInstanceObjectFlag(instance));  // no object data
+  EXPECT_FALSE(notifier.ShowIntroInstance(instance));  // no object data
   instance.objectData = &data;
-  EXPECT_FALSE(notifier.QueryInstanceObjectFlag(instance));
+  EXPECT_FALSE(notifier.ShowIntroInstance(instance));
   data.flagWord = ObjectData::kInstanceObjectFlag;
-  EXPECT_TRUE(notifier.QueryInstanceObjectFlag(instance));
+  EXPECT_TRUE(notifier.ShowIntroInstance(instance));
 
   {
     ::test::CountingGameRender render;
     ScopedService<GameRender> useRender(GameRenderSlot(), render);
-    notifier.OnLevelStart();
+    notifier.OnWorldShifted(Vector3{1, 2, 3, 0});  // the level-start body
     EXPECT_EQ(render.levelStarts, 1u);
+    RunGameLevelStart();
+    EXPECT_EQ(render.levelStarts, 2u);
   }
 
   notifier.OnAdrenalineInterruptEnd();
@@ -176,7 +190,7 @@ TEST_F(VNGameNotifierTest, QueriesAndLevelStart) {
 }
 
 TEST_F(VNGameNotifierTest, LevelStartLinksTheWaitingRopes) {
-  notifier.OnLevelStart();  // without a markup manager: only the render object's step
+  RunGameLevelStart();  // without a markup manager: only the render object's step
   VNMarkupManager* markups = VNMarkupManager::Create();
   const Vector3 ends[2] = {{0, 0, 5, 0}, {4, 0, 2, 0}};
   const RopeData atStart = {1, 0.5f, 0.02f};
@@ -187,7 +201,7 @@ TEST_F(VNGameNotifierTest, LevelStartLinksTheWaitingRopes) {
   rope.ropeData = &atStart;
   AddMarkup(&rope);
   EXPECT_EQ(GetMarkupLevelLinkFlags(&rope), -1);
-  notifier.OnLevelStart();
+  RunGameLevelStart();
   EXPECT_EQ(GetMarkupLevelLinkFlags(&rope), 1);
   EXPECT_EQ(markups->GetLevelStartCount(), 0u);
   RemoveMarkup(&rope);

@@ -1,4 +1,4 @@
-#include "engine/world/StreamUnit.h"
+#include "engine/world/UnitStreaming.h"
 
 #include <strings.h>
 
@@ -6,8 +6,6 @@
 
 namespace zyn {
 namespace {
-StreamUnit g_units[kStreamUnitSlots];  // main thread only
-int32_t g_currentUnitId = -1;
 
 // Before the game installs its loader no unit file exists.
 class NoUnitFiles final : public StreamUnitFiles {
@@ -16,14 +14,8 @@ class NoUnitFiles final : public StreamUnitFiles {
   void RequestUnitFile(const char* /*unitName*/, int /*slot*/) override {}
   int32_t LoadLevelUnitFile(const char* /*unitName*/) override { return -1; }
 };
+
 }  // namespace
-
-StreamUnit* GetStreamUnits() { return g_units; }
-
-void ResetStreamUnits() {
-  for (StreamUnit& unit : g_units) unit = StreamUnit{};
-  g_currentUnitId = -1;
-}
 
 ServiceSlot<StreamUnitFiles>& StreamUnitFilesSlot() {
   static NoUnitFiles none;
@@ -31,19 +23,11 @@ ServiceSlot<StreamUnitFiles>& StreamUnitFilesSlot() {
   return slot;
 }
 
-StreamUnit* FindStreamUnit(int32_t unitId) {
-  for (StreamUnit& unit : g_units) {
-    if (unit.GetState() == StreamUnit::kLoaded && unit.unitId == unitId) return &unit;
-  }
-  return nullptr;
-}
-
 int RequestOverlayUnitLoad(const char* unitName, int originSlot, uint32_t ownerWord) {
   if (unitName == nullptr) return -1;
+  StreamUnit* units = GetStreamUnits();
   for (int slot = 0; slot < kStreamUnitSlots; ++slot) {
-    if (g_units[slot].GetState() != StreamUnit::kFree && strcasecmp(g_units[slot].name, unitName) == 0) {
-      return slot;
-    }
+    if (units[slot].GetState() != StreamUnit::kFree && strcasecmp(units[slot].name, unitName) == 0) return slot;
   }
   // A name cut to fit would later match the wrong unit: such a name is not streamed.
   const size_t length = std::strlen(unitName);
@@ -51,7 +35,7 @@ int RequestOverlayUnitLoad(const char* unitName, int originSlot, uint32_t ownerW
   StreamUnitFiles& files = StreamUnitFilesSlot().Get();
   if (!files.UnitFileExists(unitName)) return -1;
   for (int slot = 0; slot < kStreamUnitSlots; ++slot) {
-    StreamUnit& unit = g_units[slot];
+    StreamUnit& unit = units[slot];
     if (unit.GetState() != StreamUnit::kFree) continue;
     unit = StreamUnit{};
     unit.unitId = -1;
@@ -66,27 +50,16 @@ int RequestOverlayUnitLoad(const char* unitName, int originSlot, uint32_t ownerW
   return -1;
 }
 
-}  // namespace zyn
-
-namespace zyn {
-
-StreamUnit* FindStreamUnitByName(const char* unitName) {
-  if (unitName == nullptr) return nullptr;
-  for (StreamUnit& unit : g_units) {
-    if (unit.GetState() != StreamUnit::kFree && strcasecmp(unit.name, unitName) == 0) return &unit;
-  }
-  return nullptr;
-}
-
 StreamUnit* LoadLevelUnit(const char* unitName) {
   if (unitName == nullptr || unitName[0] == '\0') return nullptr;
   StreamUnit* unit = FindStreamUnitByName(unitName);
   if (unit == nullptr) {
     const size_t length = std::strlen(unitName);
     if (length >= StreamUnit::kNameCapacity) return nullptr;
-    for (StreamUnit& slot : g_units) {
-      if (slot.GetState() == StreamUnit::kFree) {
-        unit = &slot;
+    StreamUnit* units = GetStreamUnits();
+    for (int slot = 0; slot < kStreamUnitSlots; ++slot) {
+      if (units[slot].GetState() == StreamUnit::kFree) {
+        unit = &units[slot];
         break;
       }
     }
@@ -98,10 +71,8 @@ StreamUnit* LoadLevelUnit(const char* unitName) {
     unit->state = StreamUnit::kLoaded;
     std::memcpy(unit->name, unitName, length + 1);
   }
-  g_currentUnitId = unit->unitId;
+  SetCurrentStreamUnitId(unit->unitId);
   return unit;
 }
-
-int32_t GetCurrentStreamUnitId() { return g_currentUnitId; }
 
 }  // namespace zyn

@@ -1,19 +1,15 @@
 #pragma once
-// World units: the world's table of 16 streamed level-unit slots, each with its id, its
-// data (with the terrain heightfield when it has one, and its placement) and the terrain
-// renderer the game keeps in it. A unit is streamed in its own place or as an overlay
-// that takes the origin of an already loaded slot. The files behind the units come from
-// the game through a registered loader, so this layer never reaches up to the shell's
-// paths. The unit streaming itself is not built yet.
+// World units as the instances see them: the table of 16 stream-unit slots, each with its
+// id, its data (with the terrain heightfield when it has one, and its placement) and the
+// terrain renderer the game keeps in it. The world layer (engine/world UnitStreaming.h)
+// fills the slots as it loads and streams units; instances and the game read them here.
 //
-//   zyn::StreamUnitFilesSlot().Install(files);         // the game's section paths
-//   int slot = zyn::RequestOverlayUnitLoad("camp_b", 3, owner);
 //   zyn::StreamUnit* loaded = zyn::FindStreamUnit(unitId);
+//   zyn::StreamUnit* named = zyn::FindStreamUnitByName("camp_b");
 
 #include <cstdint>
 
 #include "engine/core/math/Matrix.h"
-#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
@@ -60,41 +56,19 @@ struct StreamUnit {
   int32_t originSlot = kNoOrigin;  // the loaded slot whose origin the unit takes
 };
 
-/// Where the units' section files come from (installed by the game). Until then no unit
-/// file exists.
-class StreamUnitFiles {
- public:
-  virtual ~StreamUnitFiles() = default;
-  /// True when the unit's section file exists.
-  virtual bool UnitFileExists(const char* unitName) = 0;
-  /// Requests the unit's section file for `slot` (priority 3, the unit's completion).
-  virtual void RequestUnitFile(const char* unitName, int slot) = 0;
-  /// Loads the unit's section file for a level load, waiting for it; the unit's id, or -1
-  /// when the unit cannot be loaded.
-  virtual int32_t LoadLevelUnitFile(const char* unitName) = 0;
-};
-
 inline constexpr int kStreamUnitSlots = 16;
 
 /// The 16 slots.
 StreamUnit* GetStreamUnits();
 /// Frees every slot.
 void ResetStreamUnits();
-/// The loader of the units' files in force.
-ServiceSlot<StreamUnitFiles>& StreamUnitFilesSlot();
 /// The loaded slot of `unitId`, or null when the unit is not loaded.
 StreamUnit* FindStreamUnit(int32_t unitId);
-/// The slot holding or now loading the unit named `unitName`, or -1 when its file is
-/// missing, the name does not fit a slot or no slot is free.
-int RequestOverlayUnitLoad(const char* unitName, int originSlot, uint32_t ownerWord);
 /// The slot in use (loading or loaded) whose name is `unitName` (any case), or null.
 StreamUnit* FindStreamUnitByName(const char* unitName);
-/// Loads `unitName` as the level unit: the slot already holding it, else a free slot that
-/// holds it loaded once its file has been read (this least world loads a unit at once).
-/// Null when the file cannot be loaded, the name does not fit or no slot is free. The
-/// unit becomes the current unit.
-StreamUnit* LoadLevelUnit(const char* unitName);
 /// The current unit's id, -1 before a level unit loaded.
 int32_t GetCurrentStreamUnitId();
+/// Makes a unit the current unit (the world's level load).
+void SetCurrentStreamUnitId(int32_t unitId);
 
 }  // namespace zyn

@@ -1,4 +1,4 @@
-#include "engine/world/StreamingFocus.h"
+#include "engine/instance/StreamingFocus.h"
 
 namespace zyn {
 
