@@ -7,6 +7,7 @@
 #include "engine/core/time/Clock.h"
 #include "engine/core/variables/VariableTable.h"
 #include "engine/fx/EffectsLayer.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resource/SectionLoaderStep.h"
 #include "engine/script/ScriptManager.h"
@@ -144,7 +145,7 @@ void TearDownForRestore(bool keepPlayersLinked, bool keepScripts, bool restorePl
   UpdateEventSystem(0.0f, 0.0f);
   UpdateEventSystem(0.0f, 0.0f);
   GetTimeScaleManager().Reset();
-  state.clockAccessor.Init();
+  GetFrameTimeScale().Reset();
   GetGameplayLayer().ResetInteractComponents();
   GetNpcLayer().Reset();
   SyncFileSystem();  // the section loader's flush

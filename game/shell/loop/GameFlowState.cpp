@@ -1,41 +1,28 @@
 #include "game/shell/loop/GameFlowState.h"
 
 #include "engine/cinematic/CinematicHandler.h"
+#include "engine/instance/FrameTimeScale.h"
 
 namespace zyn {
 
 namespace {
+
 GameFlowState g_gameFlowState;
-}
 
-void GameClockAccessor::SetFrameScale(float x) {
-  state->gameFrameScale = x;
-  state->gameFrameScaleX4096 = x * 4096.0f;
-}
+// The frame time scale writes the record's scales from start-up on.
+const bool g_timingInstalled = [] {
+  GetFrameTimeScale().Install({&g_gameFlowState.gameFrameScale,
+                               &g_gameFlowState.gameFrameScaleX4096,
+                               &g_gameFlowState.timeMultiplier,
+                               {&g_gameFlowState.rawFrameScale, &g_gameFlowState.frameScale}});
+  return true;
+}();
 
-float GameClockAccessor::GetFrameScale() const { return state->gameFrameScale; }
+}  // namespace
 
-void GameClockAccessor::SaveFrameScale() { savedFrameScale = state->gameFrameScale; }
+GameFlowState& GetGameFlowState() { return g_gameFlowState; }
 
-void GameClockAccessor::RestoreFrameScale() { SetFrameScale(savedFrameScale); }
-
-void GameClockAccessor::Init() {
-  SetFrameScale(1.0f);
-  state->timeMultiplier = 0x1000;
-  state->rawFrameScale = 1.0f;
-  state->frameScale = 1.0f;
-  savedFrameScale = 1.0f;
-}
-
-GameFlowState& GetGameFlowState() {
-  if (g_gameFlowState.clockAccessor.state == nullptr) g_gameFlowState.clockAccessor.state = &g_gameFlowState;
-  return g_gameFlowState;
-}
-
-void ResetGameFlowState() {
-  g_gameFlowState = GameFlowState();
-  g_gameFlowState.clockAccessor.state = &g_gameFlowState;
-}
+void ResetGameFlowState() { g_gameFlowState = GameFlowState(); }
 
 bool IsCinematicActive() {
   const CinematicHandler* handler = g_gameFlowState.cinematicHandler;

@@ -15,31 +15,15 @@
 //   worldClockMs      each normal in-game frame unless the world is paused or stopped: the
 //                     game time of the live world (GameTimeMs, the tertiary clock).
 // The frame scales: rawFrameScale (measured), frameScale (times the time scale) and
-// gameFrameScale (what updates use, the frame step GameFrameTime; 0.5 while paused).
+// gameFrameScale (what updates use, the frame step GameFrameTime; 0.5 while paused). The
+// record is the timing record of the frame time scale (engine/instance FrameTimeScale.h),
+// which sets gameFrameScale with its x4096 copy and resets the other scales.
 
 #include <cstdint>
 
 namespace zyn {
 
-struct GameFlowState;
 class CinematicHandler;
-
-/// The clock accessor handed to code that sets the frame scale.
-struct GameClockAccessor {
-  GameFlowState* state = nullptr;
-  float savedFrameScale = 1.0f;
-
-  /// Game frame scale = x and its x4096 copy = 4096x.
-  void SetFrameScale(float x);
-  /// The game frame scale.
-  float GetFrameScale() const;
-  /// Keeps the current game frame scale.
-  void SaveFrameScale();
-  /// Sets the kept game frame scale back.
-  void RestoreFrameScale();
-  /// Scales 1.0 everywhere, the time multiplier 0x1000, saved 1.0.
-  void Init();
-};
 
 /// World states.
 enum WorldState : uint8_t {
@@ -90,7 +74,6 @@ struct GameFlowState {
   float rawFrameScale = 0;
   float frameScale = 0;
   float gameFrameScaleCopy = 0;
-  GameClockAccessor clockAccessor;
   int32_t frameRateDivisor = 0;   ///< kept between 1 and 3
   CinematicHandler* cinematicHandler = nullptr;  ///< the active cinematic, null when none
   uint64_t gameMicroseconds = 0;
@@ -100,7 +83,7 @@ struct GameFlowState {
   char nextLevelName[kLevelNameSize] = {};
 };
 
-/// The game-flow record (its clock accessor points at it).
+/// The game-flow record (the frame time scale's timing record).
 GameFlowState& GetGameFlowState();
 /// Puts the record back to its state at load (tests).
 void ResetGameFlowState();

@@ -6,6 +6,7 @@
 #include "engine/core/pause/PauseManager.h"
 #include "engine/core/variables/VariableTable.h"
 #include "engine/instance/ComponentArrays.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/ObjectFamilyRegistry.h"
 #include "engine/physics/CollideComponentManager.h"
 #include "game/components/InteractComponentManager.h"
@@ -80,7 +81,7 @@ void InitInstanceSystem() {
 
   GameFlowState& flow = GetGameFlowState();
   flow.frameRateDivisor = 1;
-  flow.clockAccessor.Init();
+  GetFrameTimeScale().Reset();
   GetTimeScaleManager().Reset();
   families.ClearInstanceCounters();
   flow.inPlaceReload = 1;

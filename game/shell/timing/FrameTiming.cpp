@@ -4,6 +4,7 @@
 
 #include "engine/cinematic/CinematicHandler.h"
 #include "engine/core/time/Clock.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/timing/TimeScaleManager.h"
@@ -25,7 +26,7 @@ FrameTimingClock g_clock = &GetTimeMicroseconds;
 // Paused timing: half-speed updates; the frame is measured but not averaged.
 void MeasurePausedFrame(GameFlowState& flow) {
   flow.frameMs = kPausedFrameMs;
-  flow.clockAccessor.SetFrameScale(0.5f);
+  GetFrameTimeScale().Set(0.5f);
   uint64_t now = g_clock();
   uint32_t length = static_cast<uint32_t>(now) - flow.lastFrameTime;  // the low words wrap, as unpaused
   flow.averagedFrameMicroseconds = length;
@@ -54,7 +55,7 @@ void MeasureNormalFrame(GameFlowState& flow) {
     flow.frameMs = timed / 1000;
   }
   float x = static_cast<float>(timed) / kMicrosecondsPer30HzFrame;
-  flow.clockAccessor.SetFrameScale(x);
+  GetFrameTimeScale().Set(x);
   flow.frameScale = x;
   flow.rawFrameScale = x;
 

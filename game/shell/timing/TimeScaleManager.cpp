@@ -1,5 +1,6 @@
 #include "game/shell/timing/TimeScaleManager.h"
 
+#include "engine/instance/FrameTimeScale.h"
 #include "game/shell/loop/GameFlowState.h"
 
 namespace zyn {
@@ -145,9 +146,9 @@ TimeScaleManager& GetTimeScaleManager() {
 void UnscaleFrameForCaller() {
   TimeScaleManager& manager = GetTimeScaleManager();
   if (manager.frozen || IsCinematicActive()) return;
-  GameClockAccessor& clock = GetGameFlowState().clockAccessor;
-  clock.SaveFrameScale();
-  clock.SetFrameScale(clock.GetFrameScale() / manager.combinedFactorA);
+  FrameTimeScale& scale = GetFrameTimeScale();
+  scale.Save();
+  scale.Set(scale.Get() / manager.combinedFactorA);
 }
 
 }  // namespace zyn

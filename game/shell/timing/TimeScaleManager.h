@@ -98,7 +98,7 @@ TimeScaleManager& GetTimeScaleManager();
 
 /// Around code that needs the frame without the time scale: unless the manager is frozen
 /// or a cinematic plays, saves the frame scale and divides it by factor A. Follow with
-/// GameClockAccessor::RestoreFrameScale.
+/// FrameTimeScale::Restore.
 void UnscaleFrameForCaller();
 
 }  // namespace zyn

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/cinematic/CinematicHandler.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/timing/TimeScaleManager.h"
@@ -29,7 +30,7 @@ class FrameTimingTest : public testing::Test {
     ResetGameFlowState();
     ResetFrameHistory();
     GetTimeScaleManager().Reset();
-    GetGameFlowState().clockAccessor.Init();
+    GetFrameTimeScale().Reset();
     GetMainTracker().currentState = MainTracker::kPlayGame;
     g_nowMicroseconds = 1'000'000;
     SetFrameTimingClock(&ScriptedClock);

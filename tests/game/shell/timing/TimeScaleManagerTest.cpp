@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/instance/FrameTimeScale.h"
 #include "game/shell/loop/GameFlowState.h"
 
 namespace zyn {
@@ -131,18 +132,18 @@ TEST_F(TimeScaleManagerTest, ExemptInstancesAreRemovedFirstMatchOnly) {
 }
 
 TEST_F(TimeScaleManagerTest, UnscaleFrameTakesFactorABackOff) {
-  GameClockAccessor& clock = GetGameFlowState().clockAccessor;
+  FrameTimeScale& clock = GetFrameTimeScale();
   manager.SetChannel(Request(2, 0.5f, 1.0f, 0.0f));
   manager.Update(0.0f);
-  clock.SetFrameScale(0.5f);
+  clock.Set(0.5f);
   UnscaleFrameForCaller();
-  EXPECT_EQ(clock.GetFrameScale(), 1.0f);
-  clock.RestoreFrameScale();
-  EXPECT_EQ(clock.GetFrameScale(), 0.5f);
+  EXPECT_EQ(clock.Get(), 1.0f);
+  clock.Restore();
+  EXPECT_EQ(clock.Get(), 0.5f);
 
   manager.frozen = 1;
   UnscaleFrameForCaller();
-  EXPECT_EQ(clock.GetFrameScale(), 0.5f);
+  EXPECT_EQ(clock.Get(), 0.5f);
 }
 
 }  // namespace
