@@ -142,12 +142,19 @@ void FillFacts(ObjectRecord& record) {
   record.facts.objectType = description != nullptr ? description->objectType : 0;
 }
 
-// What lies inside the object's own block must fit in it: the description and the data record.
-void CheckExtent(const ObjectRecord& record, const void* part, uint32_t size, const char* what) {
+// Bytes from part to the end of the object's own block; 0 when part lies outside it.
+uint32_t BytesToSectionEnd(const ObjectRecord& record, const void* part) {
   const auto* begin = reinterpret_cast<const uint8_t*>(record.data);
   const auto* at = static_cast<const uint8_t*>(part);
-  if (at >= begin && at < begin + record.dataSize && static_cast<uint32_t>(begin + record.dataSize - at) < size)
-    FatalError("Object %u is broken: its %s runs past its section\n", record.objectId, what);
+  if (at < begin || at >= begin + record.dataSize) return 0;
+  return static_cast<uint32_t>(begin + record.dataSize - at);
+}
+
+// A description inside the object's own block must fit in it.
+void CheckDescriptionExtent(const ObjectRecord& record) {
+  const uint32_t room = BytesToSectionEnd(record, record.data->description);
+  if (room != 0 && room < sizeof(ObjectDescription))
+    FatalError("Object %u is broken: its description runs past its section\n", record.objectId);
 }
 
 }  // namespace
@@ -164,10 +171,10 @@ ResolveHandle ObjectSection::Allocate(uint32_t id, uint16_t, uint32_t size, bool
     return static_cast<ResolveHandle>(id);
   }
   ObjectRecord* record = CreateObjectRecord(id);
-  // The bookkeeping words are read whatever the section's size.
+  // The object data's words are read whatever the section's size.
   const uint32_t blockSize = std::max<uint32_t>(size, sizeof(ObjectSectionData));
   record->data = static_cast<ObjectSectionData*>(HeapBlock(blockSize));
-  memset(record->data, 0, sizeof(ObjectSectionData));
+  memset(record->data, 0, kObjectDataZeroedBytes);
   record->dataSize = size;
   record->state = kObjectLoading;
   record->useCount = 1;
@@ -206,8 +213,9 @@ void ObjectSection::Construct(ResolveHandle handle, const ResolveSectionRecord&)
   ObjectRecord* record = RecordOf(handle);
   if (record == nullptr || record->state == kObjectResident) return;
   ObjectSectionData* data = record->data;
-  CheckExtent(*record, data->description, sizeof(ObjectDescription), "description");
-  CheckExtent(*record, data->dataRecord, data->dataRecordSize, "data record");
+  CheckDescriptionExtent(*record);
+  // The data record is the section's last part: it runs to the section's end.
+  record->dataRecordSize = BytesToSectionEnd(*record, data->dataRecord);
   const ObjectDescription* description = data->description;
   if (description != nullptr) {
     CopyFromDescription(data, *description);

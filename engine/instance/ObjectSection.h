@@ -32,7 +32,7 @@ class ObjectSection final : public ResolveSection {
   ~ObjectSection() override;
 
   /// One more use of an existing record (existed); else a loading record with a data block of
-  /// the size (at least 104 bytes, those zeroed).
+  /// the size (at least the object data's layout, that part zeroed).
   ResolveHandle Allocate(uint32_t id, uint16_t param, uint32_t size, bool* existed) override;
   /// One use less; the last takes a constructed object down, frees its data and erases it.
   void ReleaseResource(ResolveHandle handle) override;

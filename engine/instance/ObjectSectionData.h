@@ -1,8 +1,9 @@
 #pragma once
-// The loaded layout of an object's section: the object data (104 bytes of bookkeeping in
-// front of whatever else the section holds) and the object description its first word points
-// to, with the models, segment value lists and accessory pairs the description names. All
-// pointers are relocated 32-bit words of section memory.
+// The loaded layout of an object's section: the object data (its bookkeeping, the animation
+// graph lists and level settings, in front of whatever else the section holds) and the
+// object header (description) its first word points to, with the models, segment value
+// lists and accessory pairs the header names. All pointers are relocated 32-bit words of
+// section memory; the offsets are those the engine reads and are asserted below.
 //
 //   const zyn::ObjectSectionData* data = zyn::GetLoadedObjectData(id);
 //   if (data != nullptr && data->description->flags2 & zyn::kObjectPlayerFlag) ...
@@ -57,6 +58,7 @@ struct AccessoryPair {
 };
 static_assert(sizeof(AccessoryPair) == 8);
 
+/// The object header: the object's flag words and values, and what its data is built from.
 struct ObjectDescription {
   uint32_t flags1;  // kObjectResidentHold, kObjectNoAnimationList; 0x400000 never saved ...
   uint32_t flags2;  // kObjectPlayerFlag; 0x10 and 0x400000 always saved ...
@@ -70,6 +72,7 @@ struct ObjectDescription {
   float valueB;
   uint32_t segmentListCount;
   Ptr32<SegmentValueList> segmentLists;
+  float portalHeight;  // raises the ends of the portal test when an instance crosses units
   uint32_t accessoryCount;
   Ptr32<AccessoryPair> accessories;
   Ptr32<uint16_t> commands;  // entries of (first u16 / 4096) + 2 words, ended by 0xFFFF
@@ -77,8 +80,28 @@ struct ObjectDescription {
   uint8_t instanceFlags;  // bit 3: listeners for any instance hear the object's instances
   uint8_t reserved;
 };
-static_assert(sizeof(ObjectDescription) == 60);
-static_assert(offsetof(ObjectDescription, commands) == 52);
+static_assert(sizeof(ObjectDescription) == 64);
+static_assert(offsetof(ObjectDescription, flags1) == 0 && offsetof(ObjectDescription, flags2) == 4);
+static_assert(offsetof(ObjectDescription, portalHeight) == 44);
+static_assert(offsetof(ObjectDescription, commands) == 56);
+
+/// A graph reference: the address of a word that holds the address of a state graph's
+/// data (0: no graph).
+using ObjectGraphReference = Ptr32<Ptr32<void>>;
+
+/// The object's animation level settings.
+struct ObjectLevelSettings {
+  float nearDistance;
+  float farDistance;
+  uint8_t enabled;
+  uint8_t reserved0[3];
+  uint32_t forcedLevel;
+  uint8_t switchOnlyWhileUndrawn;
+  uint8_t undrawnMeansLevel2;
+  uint8_t reserved1[2];
+};
+static_assert(sizeof(ObjectLevelSettings) == 20);
+static_assert(offsetof(ObjectLevelSettings, forcedLevel) == 12 && offsetof(ObjectLevelSettings, switchOnlyWhileUndrawn) == 16);
 
 struct ObjectSectionData {
   Ptr32<ObjectDescription> description;
@@ -101,13 +124,25 @@ struct ObjectSectionData {
   uint32_t flags2;  // copied from the description
   Ptr32<void> dataRecord;  // the object's own data record (banks, game flow ...), or null
   Ptr32<const char> name;  // the object-list name
-  uint32_t dataRecordSize;
-  uint32_t reserved[5];
+  uint32_t regularGraphCount;
+  Ptr32<ObjectGraphReference> regularGraphs;  // only entry 0 is used
+  uint32_t hostedGraphCount;
+  Ptr32<ObjectGraphReference> hostedGraphs;   // indexed by hosted index
+  uint32_t reserved[39];
+  ObjectLevelSettings levelSettings;
+  ObjectGraphReference slotGraphs[2];  // the graphs of slots 1 and 2
 };
-static_assert(sizeof(ObjectSectionData) == 104);
+static_assert(sizeof(ObjectSectionData) == 280);
 static_assert(offsetof(ObjectSectionData, objectId) == 12);
 static_assert(offsetof(ObjectSectionData, animations) == 56);
-static_assert(offsetof(ObjectSectionData, name) == 76);
-static_assert(offsetof(ObjectSectionData, dataRecord) == 72 && offsetof(ObjectSectionData, dataRecordSize) == 80);
+static_assert(offsetof(ObjectSectionData, dataRecord) == 72 && offsetof(ObjectSectionData, name) == 76);
+static_assert(offsetof(ObjectSectionData, regularGraphCount) == 80 && offsetof(ObjectSectionData, regularGraphs) == 84);
+static_assert(offsetof(ObjectSectionData, hostedGraphCount) == 88 && offsetof(ObjectSectionData, hostedGraphs) == 92);
+static_assert(offsetof(ObjectSectionData, levelSettings) == 252);
+static_assert(offsetof(ObjectSectionData, slotGraphs) == 272);
+
+/// Bytes of a new object's data that are zeroed before its section's bytes arrive: the
+/// whole layout the engine reads, so a short section reads zeros rather than past its end.
+inline constexpr uint32_t kObjectDataZeroedBytes = sizeof(ObjectSectionData);
 
 }  // namespace zyn

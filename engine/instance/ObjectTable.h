@@ -29,8 +29,9 @@ enum ObjectRecordState : uint16_t {
 struct ObjectRecord {
   ResolveObject* section = nullptr;  ///< the file that holds the object; null until the handler sets it
   const char* name = nullptr;        ///< the object-list name
-  ObjectSectionData* data = nullptr;  ///< the object data (at least 104 bytes)
-  uint32_t dataSize = 0;
+  ObjectSectionData* data = nullptr;  ///< the object data (at least sizeof(ObjectSectionData) bytes)
+  uint32_t dataSize = 0;              ///< the section's size
+  uint32_t dataRecordSize = 0;        ///< bytes from the data record to the section's end (0: none)
   uint32_t objectId = 0;
   uint16_t state = kObjectNone;
   uint32_t useCount = 0;       ///< uses counted by the section handler

@@ -43,6 +43,7 @@ void WriteDescription(ByteLayout& out, const ObjectContents& object, uint32_t at
   out.Put<uint16_t>(at + offsetof(ObjectDescription, animationCount), static_cast<uint16_t>(object.animations.size()));
   out.Put<float>(at + offsetof(ObjectDescription, valueA), object.valueA);
   out.Put<float>(at + offsetof(ObjectDescription, valueB), object.valueB);
+  out.Put<float>(at + offsetof(ObjectDescription, portalHeight), object.portalHeight);
   out.Put<uint32_t>(at + offsetof(ObjectDescription, segmentListCount), static_cast<uint32_t>(object.segmentLists.size()));
   out.Put<uint32_t>(at + offsetof(ObjectDescription, accessoryCount), static_cast<uint32_t>(object.accessories.size()));
   out.Put<uint16_t>(at + offsetof(ObjectDescription, objectType), object.objectType);
@@ -71,11 +72,11 @@ SectionFileSection ObjectSection(const ObjectContents& object) {
   SectionFileSection section;
   section.type = 11;
   section.id = object.objectId;
+  // The data record comes last: the loader takes its size from the section's end.
   if (!object.record.empty()) {
     const uint32_t record = out.Append(object.record.size(), true);
     memcpy(out.bytes.data() + record, object.record.data(), object.record.size());
     out.Point(data + offsetof(ObjectSectionData, dataRecord), record);
-    out.Put<uint32_t>(data + offsetof(ObjectSectionData, dataRecordSize), static_cast<uint32_t>(object.record.size()));
     for (const RecordPointer& pointer : object.recordPointers) out.Point(record + pointer.offset, record + pointer.target);
     for (const RecordResource& resource : object.recordResources)
       section.relocations.resourcePointers.push_back({(record + resource.offset) / 4, resource.sectionType});

@@ -46,6 +46,7 @@ struct ObjectContents {
   uint8_t instanceFlags = 0;
   float valueA = 0.0f;
   float valueB = 0.0f;
+  float portalHeight = 0.0f;  // the header's portal test height
   std::vector<ObjectModelContents> models;
   std::vector<uint16_t> animations;  // empty: no list
   std::vector<SegmentListContents> segmentLists;

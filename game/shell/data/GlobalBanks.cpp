@@ -27,7 +27,7 @@ void WaitForObjectLoads() {
 ResidentData GetResidentData(uint32_t objectId) {
   ObjectRecord* record = objectId != 0 ? IsObjectResident(objectId) : nullptr;
   if (record == nullptr || record->state != kObjectResident) return {};
-  return {record, record->data->dataRecord, record->data->dataRecordSize};
+  return {record, record->data->dataRecord, record->dataRecordSize};
 }
 
 void LoadGlobalBanks() {

@@ -56,6 +56,7 @@ class ObjectSectionTest : public ObjectTest {
     crate.instanceFlags = 8;
     crate.valueA = 12.75f;
     crate.valueB = -3.5f;
+    crate.portalHeight = 1.25f;
     crate.models.push_back(Model(6, {9, 2, 5}));
     crate.models.push_back(EmptyModel());
     crate.animations = {40, 41};
@@ -127,7 +128,12 @@ TEST_F(ObjectSectionTest, ConstructionBuildsTheObjectFromItsDescription) {
   ASSERT_EQ(data->accessoryCount, 2u);
   EXPECT_EQ(data->accessoryEntries[1].kind, 8u);
   EXPECT_EQ(data->accessoryEntries[1].value, 200u);
-  ASSERT_EQ(data->dataRecordSize, 8u);
+  ASSERT_EQ(record->dataRecordSize, 8u);  // the record runs to the section's end
+  EXPECT_EQ(data->description->portalHeight, 1.25f);
+  EXPECT_EQ(data->regularGraphCount, 0u);  // no graphs: the words past the bookkeeping are zero
+  EXPECT_EQ(data->hostedGraphs, nullptr);
+  EXPECT_EQ(data->levelSettings.farDistance, 0.0f);
+  EXPECT_EQ(data->slotGraphs[1], nullptr);
   EXPECT_EQ(static_cast<const uint8_t*>(data->dataRecord.Get())[7], 8);
 
   EXPECT_EQ(GetNamedObjectData(named), data);  // bound by name in any case
@@ -270,7 +276,7 @@ TEST(AnimationTablesTest, ClearingForgetsEveryAnimation) {
 
 struct BrokenObject {
   const char* name;
-  void (*corrupt)(packer::ObjectContents& object, std::vector<uint8_t>& bytes);
+  void (*corrupt)(packer::ObjectContents& object, packer::SectionFileSection* section);  // section null: contents
   const char* message;
 };
 
@@ -280,10 +286,9 @@ TEST_P(BrokenObjectTest, IsFatal) {
   EXPECT_EXIT(
       {
         packer::ObjectContents object = Crate();
-        std::vector<uint8_t> unused;
-        GetParam().corrupt(object, unused);
+        GetParam().corrupt(object, nullptr);
         packer::SectionFileContents file = packer::ObjectSectionFile(object);
-        GetParam().corrupt(object, file.sections[0].data);
+        GetParam().corrupt(object, &file.sections[0]);
         files.Add("data\\crate.drm", packer::WriteSectionFile(file));
         LoadObject(1);
         Pump();
@@ -292,16 +297,17 @@ TEST_P(BrokenObjectTest, IsFatal) {
 }
 
 const BrokenObject kBrokenObjects[] = {
-    {"ModelVersion", [](auto& object, auto&) { object.models[0].version = 0x4C20452; },
+    {"ModelVersion", [](auto& object, auto*) { object.models[0].version = 0x4C20452; },
      "FATAL ERROR: model version .4C20452. for object 'crate' does not match the game version .4C20453.!"},
-    {"EndlessCommands", [](auto& object, auto&) { object.commands.assign(200000, 0); }, "its command list does not end"},
-    {"RecordPastSection",
-     [](auto&, auto& bytes) {
-       if (bytes.empty()) return;
-       const uint32_t size = 0x10000;
-       memcpy(bytes.data() + offsetof(ObjectSectionData, dataRecordSize), &size, 4);
+    {"EndlessCommands", [](auto& object, auto*) { object.commands.assign(200000, 0); }, "its command list does not end"},
+    {"DescriptionPastSection",
+     [](auto&, packer::SectionFileSection* section) {
+       if (section == nullptr) return;
+       for (auto& pointer : section->relocations.internalPointers)
+         if (pointer.offset == offsetof(ObjectSectionData, description))
+           pointer.target = static_cast<uint32_t>(section->data.size()) - 8;
      },
-     "its data record runs past its section"},
+     "its description runs past its section"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenObjectTest, ::testing::ValuesIn(kBrokenObjects),
                          [](const auto& info) { return std::string(info.param.name); });
