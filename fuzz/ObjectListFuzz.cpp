@@ -1,6 +1,7 @@
 // "objectlist.txt" and "objlist.dat" from the data folder: any file is read into a list
 // (or stops with a fatal error, an expected answer to a broken list) whose lookups stay in
-// bounds. Input: 1 byte choosing the file, then its bytes.
+// bounds, and a re-read (an id beyond the list) leaves the names read before it readable.
+// Input: 1 byte choosing the file, then its bytes.
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zyn::LoadUnitNameList();
     for (uint32_t i = 0; i <= zyn::GetUnitNameCount(); ++i) total += zyn::GetObjectListName(i)[0];
     total += zyn::GetObjectListIndex("den") + zyn::GetObjectListIndex("a_b");
+    if (const char* entry = zyn::FindObjectListEntry(zyn::GetObjectListName(0))) total += entry[0];
     zyn::FreeUnitNameList();
   } else {
     try {
@@ -39,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (const char* name = zyn::PeekObjectName(id)) total += name[0];
       }
       total += zyn::FindObjectIDByName("generalbank");
+      const char* held = zyn::PeekObjectName(1);
+      total += zyn::GetObjectName(zyn::GetObjectListMaxId() + 1) != nullptr;  // reads the file again
+      if (held != nullptr) total += held[0];
     } catch (const FatalThrown&) {
     }
     zyn::FreeObjectList();

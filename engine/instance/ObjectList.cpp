@@ -1,9 +1,12 @@
 #include "engine/instance/ObjectList.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/FatalError.h"
 #include "engine/core/Ptr32.h"
@@ -20,14 +23,48 @@ constexpr uint32_t kMaxObjectId = 0xFFFF;
 constexpr uint32_t kMaxLineLength = 511;
 constexpr uint32_t kFolderSize = 128;
 
-// The object list block: the largest id, the block size, the name word of ids 1..M, then
-// the names packed in file order.
+// The object list block: the largest id, the block size and the name word of ids 1..M.
+// The names themselves live in the name pool.
 struct ObjectListBlock {
   uint32_t maxId;
   uint32_t blockSize;
   Ptr32<const char> names[1];  // names[id - 1]
 };
 constexpr uint32_t kObjectListHeader = offsetof(ObjectListBlock, names);
+
+// Every name the object list ever gave, each kept once for the process: a re-read of the
+// list builds a new block of pointers into the pool, so a name a caller holds (a resident
+// object's, a unit's) never dangles. The pool grows only by names not seen before.
+class ObjectNamePool {
+ public:
+  const char* Intern(const char* begin, uint32_t length) {
+    const std::string_view name(begin, length);
+    if (auto found = names_.find(name); found != names_.end()) return found->second;
+    if (length + 1 > kChunkSize - used_ || chunk_ == nullptr) {
+      // Game heap: the list's words hold the names as 32-bit pointers.
+      chunk_ = static_cast<char*>(GameHeap().Alloc(kChunkSize, kMemMisc));
+      used_ = 0;
+    }
+    char* copy = chunk_ + used_;
+    memcpy(copy, begin, length);
+    copy[length] = '\0';
+    used_ += length + 1;
+    names_.emplace(std::string_view(copy, length), copy);
+    return copy;
+  }
+
+ private:
+  static constexpr uint32_t kChunkSize = 4096;  // holds the longest line
+  static_assert(kChunkSize > kMaxLineLength);
+  std::unordered_map<std::string_view, const char*> names_;
+  char* chunk_ = nullptr;
+  uint32_t used_ = 0;
+};
+
+ObjectNamePool& NamePool() {
+  static ObjectNamePool* pool = new ObjectNamePool();  // kept for the process
+  return *pool;
+}
 
 char g_folder[kFolderSize] = "";
 ObjectListBlock* g_objectList = nullptr;  // game heap
@@ -97,13 +134,11 @@ uint32_t ParseEntryId(const char** at, const char* end, const char* path) {
 }
 
 // The name after the comma: leading blanks skipped, up to the next blank, cut at a comma.
-uint32_t CopyName(const char* at, const char* end, char* out) {
+const char* PooledName(const char* at, const char* end) {
   while (at < end && IsBlank(*at)) ++at;
   uint32_t length = 0;
   while (at + length < end && !IsBlank(at[length]) && at[length] != ',') ++length;
-  memcpy(out, at, length);
-  out[length] = '\0';
-  return length;
+  return NamePool().Intern(at, length);
 }
 
 }  // namespace
@@ -129,34 +164,29 @@ void ReadObjectList() {
   if (!lines.Next(&begin, &end) || !ParseInteger(&begin, end, &count) || count < 0)
     FatalError("Object list %s is broken: the first line holds no entry count\n", path);
 
-  // First pass: the largest id and the extent of the entry lines.
+  // First pass: the largest id.
   uint32_t maxId = 0;
-  const char* entriesBegin = lines.Position();
   for (long i = 0; i < count; ++i) {
     if (!lines.Next(&begin, &end))
       FatalError("Object list %s is broken: %ld entry lines announced, %ld found\n", path, count, i);
-    if (i == 0) entriesBegin = begin;
     const uint32_t id = ParseEntryId(&begin, end, path);
     if (id > maxId) maxId = id;
   }
-  const uint32_t entryBytes = static_cast<uint32_t>(lines.Position() - entriesBegin) + 1;  // + the last terminator
 
   FreeObjectList();
-  const uint32_t blockSize = kObjectListHeader + 4 * maxId + entryBytes;
+  const uint32_t blockSize = kObjectListHeader + 4 * maxId;
   auto* list = static_cast<ObjectListBlock*>(GameHeap().Alloc(blockSize, kMemMisc));
   list->maxId = maxId;
   list->blockSize = blockSize;
   for (uint32_t id = 0; id < maxId; ++id) list->names[id] = nullptr;
 
-  // Second pass: each name packed at the current position; a later line of an id wins.
-  char* packed = reinterpret_cast<char*>(list) + kObjectListHeader + 4 * maxId;
+  // Second pass: each id takes its pooled name; a later line of an id wins.
   LineReader again(text, path);
   again.Next(&begin, &end);
   for (long i = 0; i < count; ++i) {
     again.Next(&begin, &end);
     const uint32_t id = ParseEntryId(&begin, end, path);
-    list->names[id - 1] = packed;
-    packed += CopyName(begin, end, packed) + 1;
+    list->names[id - 1] = PooledName(begin, end);
   }
   delete[] file;
   g_objectList = list;

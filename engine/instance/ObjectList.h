@@ -28,6 +28,7 @@ const char* GetObjectDataFolder();
 
 /// Builds a new object list from "<folder>\objectlist.txt" and replaces the old one; fatal
 /// when the file is missing or a line is broken. Resident objects take their new names.
+/// Names handed out stay valid for the process: a re-read never frees them.
 void ReadObjectList();
 /// Frees the object list (lookups re-read it).
 void FreeObjectList();

@@ -39,6 +39,21 @@ TEST_F(ObjectListTest, AnIdBeyondTheListReadsTheFileAgain) {
   EXPECT_EQ(GetObjectName(9), nullptr);  // still beyond it after the re-read
 }
 
+TEST_F(ObjectListTest, NamesHeldAcrossAReReadStayValid) {
+  AddObjectList("2\n1,crate\n2,lantern\n");
+  ReadObjectList();
+  const char* crate = GetObjectName(1);
+  const char* lantern = GetObjectName(2);
+  AddObjectList("3\n1,crate\n2,torch\n3,well\n");
+  EXPECT_STREQ(GetObjectName(3), "well");  // beyond the list: the file is read again
+  EXPECT_STREQ(crate, "crate");            // the held names still read (ASan sees any freed one)
+  EXPECT_STREQ(lantern, "lantern");
+  EXPECT_EQ(GetObjectName(1), crate) << "an unchanged name keeps its text";
+  EXPECT_STREQ(GetObjectName(2), "torch");
+  FreeObjectList();
+  EXPECT_STREQ(crate, "crate") << "freeing the list keeps the names";
+}
+
 struct BrokenList {
   const char* name;
   const char* text;  // null: no file
