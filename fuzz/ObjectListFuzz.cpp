@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (held != nullptr) total += held[0];
     } catch (const FatalThrown&) {
     }
-    zyn::FreeObjectList();
+    zyn::FreeObjectNames();  // nothing holds a name now: the pool starts empty again
   }
   zyn::SetFileSystem(nullptr);
   return total == 0xFFFFFFFFFFFFull ? 1 : 0;

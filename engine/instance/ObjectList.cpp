@@ -40,10 +40,13 @@ class ObjectNamePool {
   const char* Intern(const char* begin, uint32_t length) {
     const std::string_view name(begin, length);
     if (auto found = names_.find(name); found != names_.end()) return found->second;
-    if (length + 1 > kChunkSize - used_ || chunk_ == nullptr) {
-      // Game heap: the list's words hold the names as 32-bit pointers.
-      chunk_ = static_cast<char*>(GameHeap().Alloc(kChunkSize, kMemMisc));
-      used_ = 0;
+    if (chunk_ == nullptr || length + 1 > kChunkSize - used_) {
+      // Game heap: the list's words hold the names as 32-bit pointers. The first word of
+      // a chunk links the one before.
+      auto* chunk = static_cast<char*>(GameHeap().Alloc(kChunkSize, kMemMisc));
+      memcpy(chunk, &chunk_, sizeof chunk_);
+      chunk_ = chunk;
+      used_ = sizeof chunk_;
     }
     char* copy = chunk_ + used_;
     memcpy(copy, begin, length);
@@ -53,9 +56,20 @@ class ObjectNamePool {
     return copy;
   }
 
+  void Clear() {
+    names_.clear();
+    while (chunk_ != nullptr) {
+      char* previous;
+      memcpy(&previous, chunk_, sizeof previous);
+      GameHeap().Free(chunk_);
+      chunk_ = previous;
+    }
+    used_ = 0;
+  }
+
  private:
   static constexpr uint32_t kChunkSize = 4096;  // holds the longest line
-  static_assert(kChunkSize > kMaxLineLength);
+  static_assert(kChunkSize > kMaxLineLength + sizeof(char*));
   std::unordered_map<std::string_view, const char*> names_;
   char* chunk_ = nullptr;
   uint32_t used_ = 0;
@@ -197,6 +211,11 @@ void FreeObjectList() {
   if (g_objectList == nullptr) return;
   GameHeap().Free(g_objectList);
   g_objectList = nullptr;
+}
+
+void FreeObjectNames() {
+  FreeObjectList();
+  NamePool().Clear();
 }
 
 uint32_t GetObjectListMaxId() { return g_objectList != nullptr ? g_objectList->maxId : 0; }

@@ -30,8 +30,10 @@ const char* GetObjectDataFolder();
 /// when the file is missing or a line is broken. Resident objects take their new names.
 /// Names handed out stay valid for the process: a re-read never frees them.
 void ReadObjectList();
-/// Frees the object list (lookups re-read it).
+/// Frees the object list (lookups re-read it); the names stay.
 void FreeObjectList();
+/// Frees the object list and every name it ever gave (teardown: no name may be held).
+void FreeObjectNames();
 /// The largest object id the list names (0 when none is loaded).
 uint32_t GetObjectListMaxId();
 /// The name of an object id (the list is re-read first when the id is beyond it); null when
