@@ -13,24 +13,28 @@
 #include "engine/core/log/Log.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/file/FileSystem.h"
+#include "engine/instance/ObjectRegistry.h"
 #include "engine/instance/ObjectTable.h"
 
 namespace zyn {
+
+// The object list block, kept by the object registry: the largest id, the block size and
+// the name word of ids 1..M. The names themselves live in the name pool.
+struct ObjectListBlock {
+  uint32_t maxId;
+  uint32_t blockSize;
+  Ptr32<const char> names[1];  // names[id - 1]
+};
+
 namespace {
+
+constexpr uint32_t kObjectListHeader = offsetof(ObjectListBlock, names);
 
 // Object ids are the 16-bit ids that placement records and object data carry.
 constexpr uint32_t kMaxObjectId = 0xFFFF;
 constexpr uint32_t kMaxLineLength = 511;
 constexpr uint32_t kFolderSize = 128;
 
-// The object list block: the largest id, the block size and the name word of ids 1..M.
-// The names themselves live in the name pool.
-struct ObjectListBlock {
-  uint32_t maxId;
-  uint32_t blockSize;
-  Ptr32<const char> names[1];  // names[id - 1]
-};
-constexpr uint32_t kObjectListHeader = offsetof(ObjectListBlock, names);
 
 // Every name the object list ever gave, each kept once for the process: a re-read of the
 // list builds a new block of pointers into the pool, so a name a caller holds (a resident
@@ -81,7 +85,7 @@ ObjectNamePool& NamePool() {
 }
 
 char g_folder[kFolderSize] = "";
-ObjectListBlock* g_objectList = nullptr;  // game heap
+ObjectListBlock*& CurrentList() { return GetObjectRegistry().objectList; }
 uint8_t* g_unitNames = nullptr;           // the objlist.dat block as read (or the empty list)
 uint32_t g_unitNameCount = 0;
 uint32_t g_emptyUnitList = 0;
@@ -203,14 +207,15 @@ void ReadObjectList() {
     list->names[id - 1] = PooledName(begin, end);
   }
   delete[] file;
-  g_objectList = list;
+  CurrentList() = list;
   RefreshResidentObjectNames();
 }
 
 void FreeObjectList() {
-  if (g_objectList == nullptr) return;
-  GameHeap().Free(g_objectList);
-  g_objectList = nullptr;
+  ObjectListBlock*& list = CurrentList();
+  if (list == nullptr) return;
+  GameHeap().Free(list);
+  list = nullptr;
 }
 
 void FreeObjectNames() {
@@ -218,7 +223,7 @@ void FreeObjectNames() {
   NamePool().Clear();
 }
 
-uint32_t GetObjectListMaxId() { return g_objectList != nullptr ? g_objectList->maxId : 0; }
+uint32_t GetObjectListMaxId() { return CurrentList() != nullptr ? CurrentList()->maxId : 0; }
 
 const char* GetObjectName(uint32_t objectId) {
   if (objectId == 0) return nullptr;
@@ -228,13 +233,13 @@ const char* GetObjectName(uint32_t objectId) {
 
 const char* PeekObjectName(uint32_t objectId) {
   if (objectId == 0 || objectId > GetObjectListMaxId()) return nullptr;
-  return g_objectList->names[objectId - 1];
+  return CurrentList()->names[objectId - 1];
 }
 
 uint32_t FindObjectIDByName(const char* name) {
   if (name == nullptr) return 0;
   for (uint32_t id = 1; id <= GetObjectListMaxId(); ++id) {
-    const char* entry = g_objectList->names[id - 1];
+    const char* entry = CurrentList()->names[id - 1];
     if (entry != nullptr && strcasecmp(entry, name) == 0) return id;
   }
   return 0;

@@ -2,9 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
-#include "engine/core/FatalError.h"
 #include "engine/core/containers/HashTable.h"
 #include "engine/core/log/Log.h"
 #include "engine/file/FileSystem.h"
@@ -19,13 +17,6 @@ HashMap<uint32_t, ObjectRecord*>& Records() {
   static HashMap<uint32_t, ObjectRecord*> records;
   return records;
 }
-
-struct NamedObject {
-  char name[kNamedObjectNameSize];
-  ObjectSectionData* data;
-};
-NamedObject g_named[kNamedObjectCount] = {};
-uint32_t g_namedCount = 0;
 
 bool IsPlayerObject(const ObjectSectionData* data) {
   return data != nullptr && data->description != nullptr && (data->description->flags2 & kObjectPlayerFlag) != 0;
@@ -212,44 +203,5 @@ void RefreshResidentObjectNames() {
 void ForEachObjectRecord(void (*fn)(ObjectRecord& record, void* user), void* user) {
   for (auto& node : Records()) fn(*node.value, user);
 }
-
-uint32_t AddNamedObject(const char* name) {
-  if (g_namedCount == kNamedObjectCount) FatalError("Too many named objects: %s is number %u\n", name, kNamedObjectCount + 1);
-  NamedObject& entry = g_named[g_namedCount];
-  std::snprintf(entry.name, sizeof entry.name, "%s", name);
-  entry.data = nullptr;
-  return g_namedCount++;
-}
-
-void BindNamedObject(ObjectSectionData* data) {
-  const char* name = data->name;
-  if (name == nullptr) return;
-  for (uint32_t i = 0; i < g_namedCount; ++i) {
-    if (strcasecmp(g_named[i].name, name) == 0) {
-      g_named[i].data = data;
-      return;
-    }
-  }
-}
-
-uint32_t UnbindNamedObject(const ObjectSectionData* data) {
-  for (uint32_t i = 0; i < g_namedCount; ++i) {
-    if (g_named[i].data == data) {
-      g_named[i].data = nullptr;
-      return i;
-    }
-  }
-  return g_namedCount;
-}
-
-void UnbindAllNamedObjects() {
-  for (uint32_t i = 0; i < g_namedCount; ++i) g_named[i].data = nullptr;
-}
-
-ObjectSectionData* GetNamedObjectData(uint32_t index) { return index < g_namedCount ? g_named[index].data : nullptr; }
-
-uint32_t GetNamedObjectCount() { return g_namedCount; }
-
-void ClearNamedObjects() { g_namedCount = 0; }
 
 }  // namespace zyn

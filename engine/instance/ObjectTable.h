@@ -1,8 +1,8 @@
 #pragma once
 // The table of resident objects: one record per object whose section file is loaded or
 // loading, created and erased by the object section handler, and the operations the game
-// loads, holds and releases objects with. Also the named-object entries the object model
-// binds well-known objects to.
+// loads, holds and releases objects with. The named-object entries are the object
+// registry's (ObjectRegistry.h).
 //
 //   zyn::LoadObject(id);                               // "<data folder>\<name>.drm"
 //   while (zyn::PumpResourceLoading()) {}              // or one step a frame
@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/ObjectRegistry.h"
 #include "engine/instance/ObjectSectionData.h"
 #include "engine/resource/ResolveLoader.h"
 
@@ -99,23 +100,5 @@ void SetObjectDataName(ObjectSectionData* data);
 void RefreshResidentObjectNames();
 /// Calls fn for every record (tests and teardown).
 void ForEachObjectRecord(void (*fn)(ObjectRecord& record, void* user), void* user);
-
-// Named objects.
-inline constexpr uint32_t kNamedObjectCount = 32;
-inline constexpr uint32_t kNamedObjectNameSize = 32;
-/// Adds a name (cut to 31 characters) as the next entry and returns its index; fatal beyond 32.
-uint32_t AddNamedObject(const char* name);
-/// The first entry whose name equals the data's name (any case) gets the data.
-void BindNamedObject(ObjectSectionData* data);
-/// Unbinds the first entry holding the data; its index, or the entry count when none did.
-uint32_t UnbindNamedObject(const ObjectSectionData* data);
-/// Clears every entry's data (names stay).
-void UnbindAllNamedObjects();
-/// The data bound to an entry, null when none or outside the entries.
-ObjectSectionData* GetNamedObjectData(uint32_t index);
-/// Entries added so far.
-uint32_t GetNamedObjectCount();
-/// Forgets every name (tests).
-void ClearNamedObjects();
 
 }  // namespace zyn

@@ -8,6 +8,7 @@
 #include "engine/instance/ComponentArrays.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/ObjectFamilyRegistry.h"
+#include "engine/instance/ObjectRegistry.h"
 #include "engine/physics/CollideComponentManager.h"
 #include "game/components/InteractComponentManager.h"
 #include "game/npc/NpcNavigationListener.h"
@@ -70,6 +71,8 @@ const unsigned kGameObjectFamilyCount = static_cast<unsigned>(std::size(kGameObj
 
 void InitInstanceSystem() {
   CreateAnimationPools();
+  CreateObjectRegistry();
+  UnbindAllNamedObjects();
 
   ObjectFamilyRegistry::Create();
   ObjectFamilyRegistry& families = *GetObjectFamilyRegistry();

@@ -1,0 +1,65 @@
+#pragma once
+// The object registry: the one block that carries what the object model shares across
+// every object: the object list it names objects from, the named-object entries that
+// well-known objects bind to when their data is constructed, and the three hooks the
+// object component runs around each birth and removal. Made once at start-up (the instance
+// system's set-up); the object families' handler sets are kept by the object-family
+// registry.
+//
+//   zyn::CreateObjectRegistry();                       // InitInstanceSystem
+//   uint32_t bank = zyn::AddNamedObject("generalbank"); // start-up keeps the index
+//   ... the object section binds "generalbank" when its data is constructed ...
+//   const zyn::ObjectSectionData* data = zyn::GetNamedObjectData(bank);
+//
+// Main thread only.
+
+#include <cstdint>
+
+namespace zyn {
+
+class Instance;
+struct ObjectListBlock;
+struct ObjectSectionData;
+
+/// A hook around births and removals: the instance and the shell's frame timing record.
+using ObjectRegistryHook = void (*)(Instance* instance, void* frameTiming);
+
+inline constexpr uint32_t kNamedObjectCount = 32;
+inline constexpr uint32_t kNamedObjectNameSize = 32;
+
+struct ObjectRegistry {
+  struct NamedObject {
+    char name[kNamedObjectNameSize];
+    ObjectSectionData* data;
+  };
+
+  ObjectListBlock* objectList = nullptr;  ///< the object list (ObjectList.h), null while none is read
+  uint32_t namedCount = 0;
+  NamedObject named[kNamedObjectCount] = {};
+  ObjectRegistryHook preBirthHook = nullptr;   ///< run at the start of the object component's birth
+  ObjectRegistryHook postBirthHook = nullptr;  ///< run near its end
+  ObjectRegistryHook removalHook = nullptr;    ///< run after the family's removal callback
+};
+
+/// Makes the registry unless it exists (on the game heap, for the process).
+void CreateObjectRegistry();
+/// The registry; made on first use when the set-up has not run yet.
+ObjectRegistry& GetObjectRegistry();
+
+// Named objects.
+/// Adds a name (cut to 31 characters) as the next entry and returns its index; fatal beyond 32.
+uint32_t AddNamedObject(const char* name);
+/// The first entry whose name equals the data's name (any case) gets the data.
+void BindNamedObject(ObjectSectionData* data);
+/// Unbinds the first entry holding the data; its index, or the entry count when none did.
+uint32_t UnbindNamedObject(const ObjectSectionData* data);
+/// Clears every entry's data (names stay).
+void UnbindAllNamedObjects();
+/// The data bound to an entry, null when none or outside the entries.
+ObjectSectionData* GetNamedObjectData(uint32_t index);
+/// Entries added so far.
+uint32_t GetNamedObjectCount();
+/// Forgets every name and hook (tests).
+void ClearNamedObjects();
+
+}  // namespace zyn

@@ -1,0 +1,53 @@
+// The object registry: one block for the process, holding the object list and the
+// named-object entries.
+#include "engine/instance/ObjectRegistry.h"
+
+#include "tests/engine/instance/ObjectTestSupport.h"
+
+namespace zyn::test {
+namespace {
+
+using ObjectRegistryTest = ObjectTest;
+
+TEST_F(ObjectRegistryTest, IsOneBlockThatCarriesTheObjectList) {
+  ObjectRegistry& registry = GetObjectRegistry();
+  CreateObjectRegistry();  // made already: kept
+  EXPECT_EQ(&GetObjectRegistry(), &registry);
+  EXPECT_EQ(registry.objectList, nullptr);
+  AddObjectList("1\n1,crate\n");
+  ReadObjectList();
+  EXPECT_NE(registry.objectList, nullptr);
+  FreeObjectList();
+  EXPECT_EQ(registry.objectList, nullptr);
+}
+
+TEST_F(ObjectRegistryTest, NamedEntriesBindByNameInAnyCase) {
+  const uint32_t water = AddNamedObject("waterfx");
+  const uint32_t bank = AddNamedObject("GeneralBank");
+  ObjectSectionData bankData{};
+  ObjectSectionData other{};
+  bankData.name = "generalbank";
+  other.name = "crate";
+  BindNamedObject(&other);  // no entry of that name
+  BindNamedObject(&bankData);
+  EXPECT_EQ(GetNamedObjectData(bank), &bankData);
+  EXPECT_EQ(GetNamedObjectData(water), nullptr);
+  EXPECT_EQ(GetNamedObjectData(kNamedObjectCount), nullptr);
+  EXPECT_EQ(UnbindNamedObject(&other), GetNamedObjectCount()) << "data no entry holds answers the count";
+  EXPECT_EQ(UnbindNamedObject(&bankData), bank);
+  BindNamedObject(&bankData);
+  UnbindAllNamedObjects();
+  EXPECT_EQ(GetNamedObjectData(bank), nullptr);
+  EXPECT_EQ(GetNamedObjectCount(), 2u) << "names stay";
+}
+
+TEST_F(ObjectRegistryTest, MoreThanThirtyTwoNamesIsFatal) {
+  EXPECT_EXIT(
+      {
+        for (uint32_t i = 0; i <= kNamedObjectCount; ++i) AddNamedObject("name");
+      },
+      ::testing::ExitedWithCode(1), "Too many named objects");
+}
+
+}  // namespace
+}  // namespace zyn::test
