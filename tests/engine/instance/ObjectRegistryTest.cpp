@@ -21,26 +21,6 @@ TEST_F(ObjectRegistryTest, IsOneBlockThatCarriesTheObjectList) {
   EXPECT_EQ(registry.objectList, nullptr);
 }
 
-TEST_F(ObjectRegistryTest, NamedEntriesBindByNameInAnyCase) {
-  const uint32_t water = AddNamedObject("waterfx");
-  const uint32_t bank = AddNamedObject("GeneralBank");
-  ObjectSectionData bankData{};
-  ObjectSectionData other{};
-  bankData.name = "generalbank";
-  other.name = "crate";
-  BindNamedObject(&other);  // no entry of that name
-  BindNamedObject(&bankData);
-  EXPECT_EQ(GetNamedObjectData(bank), &bankData);
-  EXPECT_EQ(GetNamedObjectData(water), nullptr);
-  EXPECT_EQ(GetNamedObjectData(kNamedObjectCount), nullptr);
-  EXPECT_EQ(UnbindNamedObject(&other), GetNamedObjectCount()) << "data no entry holds answers the count";
-  EXPECT_EQ(UnbindNamedObject(&bankData), bank);
-  BindNamedObject(&bankData);
-  UnbindAllNamedObjects();
-  EXPECT_EQ(GetNamedObjectData(bank), nullptr);
-  EXPECT_EQ(GetNamedObjectCount(), 2u) << "names stay";
-}
-
 TEST_F(ObjectRegistryTest, MoreThanThirtyTwoNamesIsFatal) {
   EXPECT_EXIT(
       {

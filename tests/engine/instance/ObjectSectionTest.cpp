@@ -2,11 +2,13 @@
 // construction makes of the relocated data, uses and holds, and the named-object entries.
 #include <algorithm>
 
+#include "engine/core/log/Log.h"
 #include "engine/instance/AccessoryEntry.h"
 #include "engine/resource/AnimationTable.h"
 #include "tests/engine/instance/ObjectTestSupport.h"
 #include "tests/support/ObjectFixtures.h"
 #include "tests/support/QuietGameNotifier.h"
+#include "tests/support/TempFolder.h"
 
 namespace zyn::test {
 namespace {
@@ -195,6 +197,46 @@ TEST_F(ObjectSectionTest, UsesAreCountedAndAHeldObjectIsNeverReleasedThroughItsR
   EXPECT_EQ(GetObjectUseCount(data), 1);
   ReleaseResidentObject(IsObjectResident(1));  // clears the hold and releases
   EXPECT_EQ(FindObjectRecord(1), nullptr);
+}
+
+// The log's lines after their "hh:mm:ss:mmm (tid) > " prefix that mention an object reference.
+std::vector<std::string> ReferenceLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    const std::string line = text.substr(start, end - start);
+    const size_t at = line.find("Player object");
+    if (at != std::string::npos) lines.push_back(line.substr(at));
+    else if (line.find("crate") != std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(ObjectSectionTest, OnlyPlayerObjectsLogTheirReferenceChanges) {
+  ::test::TempFolder folder;
+  ::test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
+  ASSERT_TRUE(OpenLog());
+  packer::ObjectContents player = ObjectOf(3);
+  player.flags2 = kObjectPlayerFlag;
+  AddObject("player", player);
+  AddObject("crate", Crate());
+  LoadObject(3);
+  LoadObject(1);
+  Pump();
+  ObjectSectionData* playerData = GetLoadedObjectData(3);
+  ObjectSectionData* crateData = GetLoadedObjectData(1);
+  ASSERT_NE(playerData, nullptr);
+  ASSERT_NE(crateData, nullptr);
+  AddObjectRef(playerData);
+  AddObjectRef(crateData);
+  RemoveObjectRef(playerData);
+  RemoveObjectRef(crateData);
+  ReleaseObject(3);
+  ReleaseObject(1);
+  CloseLog();
+  const std::vector<std::string> expected = {"Player object AddRef player: 1 => 2",
+                                             "Player object RemRef player: 2 => 1",
+                                             "Player object RemRef player: 1 => 0"};
+  EXPECT_EQ(ReferenceLines(::test::ReadFile(folder.Path() + "/vallorn/engine_instance_tests.log")), expected);
 }
 
 TEST_F(ObjectSectionTest, UnknownIdsRequestNothingAndKnownPathsAreKnown) {
