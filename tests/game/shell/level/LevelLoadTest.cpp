@@ -47,8 +47,11 @@ TEST_F(LevelLoadTest, AFoundUnitLoadsBehindTheLoadingScreenAndPlayStarts) {
   GameFlowState& state = GetGameFlowState();
   PendLoad("OceanVista");
   state.frameCounter = 40;
+  ::test::CountingGameRender render;
+  ScopedService<GameRender> useRender(GameRenderSlot(), render);
 
   LoadPendingLevel(state);
+  EXPECT_EQ(render.levelStarts, 1u) << "the game's level start runs once per load";
 
   const Steps calls = TakeCalls();
   EXPECT_TRUE(HasInOrder(calls, {"vision mode reset", "clear fades", "npc counters", "multibody reset", "flash load step",
@@ -76,9 +79,11 @@ TEST_F(LevelLoadTest, AFoundUnitLoadsBehindTheLoadingScreenAndPlayStarts) {
 TEST_F(LevelLoadTest, AMissingUnitIsReportedAndTheGameReturnsToTheMainMenu) {
   GameFlowState& state = GetGameFlowState();
   PendLoad("nowhere");
+  ::test::CountingGameRender render;
+  ScopedService<GameRender> useRender(GameRenderSlot(), render);
 
   LoadPendingLevel(state);
-
+  EXPECT_EQ(render.levelStarts, 0u);
   const Steps calls = TakeCalls();
   EXPECT_EQ(CountOf(calls, "hud LevelLoadComplete"), 0);  // the load did not finish
   EXPECT_EQ(CountOf(calls, "game flow event 10"), 0);
