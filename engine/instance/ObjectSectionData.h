@@ -16,6 +16,7 @@
 namespace zyn {
 
 struct AccessoryEntry;
+struct ComponentDefinitionEntry;
 
 /// The version word every model of an object starts with.
 inline constexpr uint32_t kObjectModelVersion = 0x4C20453;
@@ -79,8 +80,12 @@ struct ObjectDescription {
   uint16_t objectType;
   uint8_t instanceFlags;  // bit 3: listeners for any instance hear the object's instances
   uint8_t reserved;
+  float scale;   // the render model's scale when flags2 has 0x10000
+  float tuning;  // an instance's tuning value (60.0 for an object without header)
+  uint32_t componentEntryCount;
+  Ptr32<const ComponentDefinitionEntry> componentEntries;  // the component block's definitions
 };
-static_assert(sizeof(ObjectDescription) == 64);
+static_assert(sizeof(ObjectDescription) == 80);
 static_assert(offsetof(ObjectDescription, flags1) == 0 && offsetof(ObjectDescription, flags2) == 4);
 static_assert(offsetof(ObjectDescription, portalHeight) == 44);
 static_assert(offsetof(ObjectDescription, commands) == 56);

@@ -44,6 +44,8 @@ void WriteDescription(ByteLayout& out, const ObjectContents& object, uint32_t at
   out.Put<float>(at + offsetof(ObjectDescription, valueA), object.valueA);
   out.Put<float>(at + offsetof(ObjectDescription, valueB), object.valueB);
   out.Put<float>(at + offsetof(ObjectDescription, portalHeight), object.portalHeight);
+  out.Put<float>(at + offsetof(ObjectDescription, scale), object.scale);
+  out.Put<float>(at + offsetof(ObjectDescription, tuning), object.tuning);
   out.Put<uint32_t>(at + offsetof(ObjectDescription, segmentListCount), static_cast<uint32_t>(object.segmentLists.size()));
   out.Put<uint32_t>(at + offsetof(ObjectDescription, accessoryCount), static_cast<uint32_t>(object.accessories.size()));
   out.Put<uint16_t>(at + offsetof(ObjectDescription, objectType), object.objectType);

@@ -47,6 +47,8 @@ struct ObjectContents {
   float valueA = 0.0f;
   float valueB = 0.0f;
   float portalHeight = 0.0f;  // the header's portal test height
+  float scale = 1.0f;         // the header's model scale
+  float tuning = 60.0f;       // the header's tuning value
   std::vector<ObjectModelContents> models;
   std::vector<uint16_t> animations;  // empty: no list
   std::vector<SegmentListContents> segmentLists;

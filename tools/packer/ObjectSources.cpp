@@ -66,6 +66,7 @@ class ObjectSourceReader {
                  ? true
                  : Fail(problem, "expected flags WORD WORD");
     if (keyword == "type") return Read(in, &object_->objectType, 0, 0xFFFF) && AtEnd(in) ? true : Fail(problem, "expected type 0 to 65535");
+    if (keyword == "portal" || keyword == "scale" || keyword == "tuning") return HeaderValueLine(keyword, in, problem);
     if (keyword == "record") return RecordLine(in, problem);
     switch (kind_) {
       case RecordKind::kGeneralBank: return BankLine(keyword, in, problem);
@@ -90,6 +91,14 @@ class ObjectSourceReader {
   }
 
  private:
+  // "portal H", "scale S", "tuning T": a float of the object header.
+  bool HeaderValueLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
+    float* value = keyword == "portal" ? &object_->portalHeight
+                   : keyword == "scale" ? &object_->scale
+                                        : &object_->tuning;
+    return ReadFloat(in, value) && AtEnd(in) ? true : Fail(problem, "expected " + keyword + " VALUE");
+  }
+
   bool RecordLine(std::istringstream& in, std::string* problem) {
     std::string what;
     in >> what;

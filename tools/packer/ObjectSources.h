@@ -7,6 +7,8 @@
 //   id 12                          the object id (as objectlist.txt names it)
 //   flags 0x0 0x8                  the description's two flag words (optional)
 //   type 17                        the object type (optional)
+//   portal 1.5 / scale 2 / tuning 30    header values: portal test height (0), model
+//                                  scale (1), tuning value (60) (optional)
 //   record general-bank | game-flow | progression     the data record the lines below fill
 // general-bank:
 //   attach OFFSET X Y Z            a markup attach offset at a byte offset of the bank

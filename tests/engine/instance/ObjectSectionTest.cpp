@@ -132,6 +132,9 @@ TEST_F(ObjectSectionTest, ConstructionBuildsTheObjectFromItsDescription) {
   EXPECT_EQ(data->accessoryEntries[1].value, 200u);
   ASSERT_EQ(record->dataRecordSize, 8u);  // the record runs to the section's end
   EXPECT_EQ(data->description->portalHeight, 1.25f);
+  EXPECT_EQ(data->description->scale, 1.0f);
+  EXPECT_EQ(data->description->tuning, 60.0f);
+  EXPECT_EQ(data->description->componentEntries, nullptr);
   EXPECT_EQ(data->regularGraphCount, 0u);  // no graphs: the words past the bookkeeping are zero
   EXPECT_EQ(data->hostedGraphs, nullptr);
   EXPECT_EQ(data->levelSettings.farDistance, 0.0f);

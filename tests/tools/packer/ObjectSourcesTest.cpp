@@ -13,10 +13,14 @@ namespace {
 TEST(ObjectSourcesTest, ReadsTheObjectAndItsRecord) {
   ObjectContents object;
   std::string error;
-  ASSERT_TRUE(ParseObjectSource("# a crate\nid 0x0C\nflags 0x2000 8\ntype 17\nrecord progression\nentry 5 6 7\n",
+  ASSERT_TRUE(ParseObjectSource("# a crate\nid 0x0C\nflags 0x2000 8\ntype 17\nportal 1.5\nscale 2\n"
+                                "record progression\nentry 5 6 7\n",
                                 "crate.object.txt", &object, &error))
       << error;
   EXPECT_EQ(object.objectId, 12u);
+  EXPECT_EQ(object.portalHeight, 1.5f);
+  EXPECT_EQ(object.scale, 2.0f);
+  EXPECT_EQ(object.tuning, 60.0f);  // not given
   EXPECT_EQ(object.flags1, 0x2000u);
   EXPECT_EQ(object.flags2, 8u);
   EXPECT_EQ(object.objectType, 17);
@@ -58,6 +62,8 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
       {"id 1\nrecord general-bank\nrecord game-flow\n", "x.object.txt:3: one record line with one kind"},
       {"id 1\nrecord weather\n", "x.object.txt:2: unknown record kind weather"},
       {"id 1\nentry 1 2 3\n", "x.object.txt:2: unknown statement entry"},
+      {"id 1\nportal high\n", "x.object.txt:2: expected portal VALUE"},
+      {"id 1\ntuning 30 40\n", "x.object.txt:2: expected tuning VALUE"},
       {"id 1\nrecord general-bank\nsource button 1 0 1\n", "x.object.txt:3: source outside an action-map"},
       {"id 1\nrecord general-bank\nattach 200 0 0 0\n", "x.object.txt:3: expected attach OFFSET X Y Z"},
       {"id 1\nrecord general-bank\naction-map\naction 600 0 none 1\n", "x.object.txt:4: expected action SLOT"},
