@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -171,9 +172,10 @@ const char* GetObjectDataFolder() { return g_folder; }
 void ReadObjectList() {
   char path[kObjectDataPathSize];
   FormPath(path, "objectlist.txt");
-  uint8_t* file = ReadWholeFile(path);
+  // Owned here, so a fatal stop that unwinds (the fuzz targets' handler) frees it too.
+  const std::unique_ptr<uint8_t[]> file(ReadWholeFile(path));
   if (file == nullptr) FatalError("Can't open file %s\n", path);
-  const char* text = reinterpret_cast<const char*>(file);
+  const char* text = reinterpret_cast<const char*>(file.get());
 
   LineReader lines(text, path);
   const char* begin;
@@ -206,7 +208,6 @@ void ReadObjectList() {
     const uint32_t id = ParseEntryId(&begin, end, path);
     list->names[id - 1] = PooledName(begin, end);
   }
-  delete[] file;
   CurrentList() = list;
   RefreshResidentObjectNames();
 }
