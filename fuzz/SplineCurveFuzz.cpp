@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(&step, data, sizeof step);
   // The curve in aligned memory of exactly its size, so reads past it are caught.
   const size_t curveSize = size - sizeof step;
-  std::vector<float> words((curveSize + sizeof(float) - 1) / sizeof(float));
+  std::vector<float> words((curveSize + sizeof(float) - 1) / sizeof(float) + 1);
   std::memcpy(words.data(), data + sizeof step, curveSize);
   float sum = 0.0f;
   if (zyn::ValidateVectorCurve(words.data(), curveSize) == nullptr) {

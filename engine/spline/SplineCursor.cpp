@@ -106,9 +106,10 @@ void SampleSegment(const VectorCurve& curve, uint32_t i, const Vector3& point, C
   const SplineSegment& segment = curve.At(i);
   const float span = segment.end - segment.start;
   float step = kClosestPointStep;
-  uint32_t samples = uint32_t(std::floor(span / kClosestPointStep)) + 1;
-  if (!(span / kClosestPointStep < float(kMaxClosestPointSamples))) {
-    samples = kMaxClosestPointSamples;
+  uint32_t samples = kMaxClosestPointSamples;
+  if (span / kClosestPointStep < float(kMaxClosestPointSamples)) {
+    samples = uint32_t(std::floor(span / kClosestPointStep)) + 1;
+  } else {
     step = span / float(kMaxClosestPointSamples - 1);
   }
   for (uint32_t k = 0; k < samples; ++k) {

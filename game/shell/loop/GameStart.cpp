@@ -40,6 +40,7 @@
 #include "game/shell/data/VariableSymbols.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
+#include "game/shell/input/PadShockFile.h"
 #include "game/shell/level/LevelUnitFiles.h"
 #include "game/shell/loop/DataRoot.h"
 #include "game/shell/loop/GameBenchmarkServices.h"
@@ -245,6 +246,7 @@ void InitGame(uint32_t word) {
   world.ReserveStreamSlots();
   renderGlue.CreateShaderLibrary();
   BenchmarkControlSlot().Install(GetShellBenchmarkControl());
+  PadShockFileSourceSlot().Install(GetGameDataPadShockFiles());
 
   InstallObjectSections();
   world.LoadObjListFile(true);

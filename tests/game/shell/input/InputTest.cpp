@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/padshock/PadShock.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/input/InputActionEvaluator.h"
 #include "game/shell/input/PadRumble.h"
@@ -158,10 +159,10 @@ TEST_F(InputServiceTest, PoppedActionHoldTimeSkipsTheMenu) {
 TEST_F(InputServiceTest, SnapshotSetsRumbleRequestsAsideAndBringsThemBack) {
   zyn::RequestRumble(0, 0.5f, 1.0f, 0.0f, 0.0f, nullptr);
   ASSERT_TRUE(Input::PushSnapshot());
-  EXPECT_EQ(zyn::GetPlayerRumble().requests[0].ampLow, 0.0f);
+  EXPECT_EQ(zyn::PadShock::GetPlayer(0)->GetDirectRow(0).value[0], 0.0f);
   Input::PopSnapshot();
-  EXPECT_EQ(zyn::GetPlayerRumble().requests[0].ampLow, 0.5f);
-  zyn::ClearRumbleState();
+  EXPECT_EQ(zyn::PadShock::GetPlayer(0)->GetDirectRow(0).value[0], 0.5f);
+  zyn::PadShock::Reset();
 }
 
 TEST_F(InputServiceTest, SelectActionMapOfAMissingIndexKeepsTheMap) {
