@@ -112,7 +112,7 @@ TEST_F(InputServiceTest, ActionTypeStates) {
   EXPECT_EQ(Input::GetActionTypeState(1), 0) << "type 1 only ever holds 0";
   Input::SaveActionTypeStates();
   EXPECT_EQ(Input::SetActionTypeState(2, 44, true), -1);
-  Input::DisableAllActionTypes();
+  Input::ClearActionTypeStates();
   EXPECT_EQ(Input::GetActionTypeState(6), 0);
   Input::RestoreActionTypeStates();
   EXPECT_EQ(Input::GetActionTypeState(2), -1);
