@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "game/shell/input/PadShockLibrary.h"
+#include "engine/padshock/PadShockBank.h"
 #include "tools/packer/ObjectSources.h"
 
 namespace packer {
@@ -196,7 +196,7 @@ class PadShockSourceReader {
     std::string end;
     std::string extra;
     tokens >> effectName >> loop >> start >> end;
-    const size_t longest = zyn::kPadShockNameEnd - zyn::kPadShockNameOffset - 1;
+    const size_t longest = zyn::kPadShockNameBytes - 1;
     if (effectName.empty() || (!loop.empty() && loop != "loop") || (tokens >> extra))
       return (*problem = "expected effect NAME [loop START END]", false);
     if (effectName.size() > longest)
@@ -217,6 +217,8 @@ class PadShockSourceReader {
 
   bool OpenChannel(std::istringstream& tokens, uint32_t number, std::string* problem) {
     if (effect_ == nullptr) return (*problem = "channel before any effect", false);
+    if (effect_->channels.size() == zyn::kPadShockMaxChannels)
+      return (*problem = "effect " + effect_->name + " has more than eight channels", false);
     std::string kind;
     tokens >> kind;
     PadShockChannelSource channel{0, 0.0f, 1.0f, {}};
@@ -226,7 +228,7 @@ class PadShockSourceReader {
     std::string key;
     std::string value;
     while (tokens >> key) {
-      float* target = key == "bias" ? &channel.bias : key == "gain" ? &channel.gain : nullptr;
+      float* target = key == "bias" ? &channel.offset : key == "gain" ? &channel.scale : nullptr;
       if (target == nullptr || !(tokens >> value) || !ParseFloat(value, target))
         return (*problem = "expected channel linear|step [bias B] [gain G]", false);
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Writes pad-shock libraries ("padshocklib.tfb") in the layout the game reads
-// (game/shell/input/PadShockLibrary.h): effects sorted by name ignoring case.
+// Writes pad-shock banks ("padshocklib.tfb") in the layout the engine reads
+// (engine/padshock/PadShockBank.h): effects sorted by name ignoring case.
 //
 //   packer::PadShockWriter writer;
 //   packer::PadShockEffectSource& boom = writer.AddEffect("boom");
@@ -19,15 +19,15 @@ struct PadShockPoint {
 };
 
 struct PadShockChannelSource {
-  uint32_t kind;   ///< 1 linear, 2 step
-  float bias;
-  float gain;
+  int32_t kind;    ///< 1 linear, 2 step
+  float offset;
+  float scale;
   std::vector<PadShockPoint> points;
 };
 
 struct PadShockEffectSource {
   std::string name;   ///< at most 63 bytes
-  uint32_t loopMode = 0;
+  int32_t loopMode = 0;
   float loopStart = 0.0f;
   float loopEnd = 0.0f;
   std::vector<PadShockChannelSource> channels;

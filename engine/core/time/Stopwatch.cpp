@@ -14,6 +14,14 @@ uint64_t Stopwatch::Lap(uint64_t now) {
   return ticks;
 }
 
+uint64_t Stopwatch::GetElapsed(uint64_t now) {
+  if (running) {
+    accumulated += now - start;
+    start = now;
+  }
+  return accumulated;
+}
+
 uint64_t Stopwatch::TakeElapsed(uint64_t now) {
   uint64_t ticks = accumulated;
   if (running) ticks += now - start;

@@ -20,6 +20,9 @@ struct Stopwatch {
   /// Adds the running span and restarts it at `now` (or starts the watch); returns the
   /// accumulated ticks and clears them, so the watch keeps running.
   uint64_t Lap(uint64_t now);
+  /// Returns the accumulated ticks including the running span, which it folds in and
+  /// restarts at `now`; the watch keeps running (a stopped one answers its ticks unchanged).
+  uint64_t GetElapsed(uint64_t now);
   /// Returns the accumulated ticks plus the running span; leaves the watch stopped and empty.
   uint64_t TakeElapsed(uint64_t now);
 };

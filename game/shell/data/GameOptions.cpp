@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/file/Language.h"
+#include "engine/padshock/PadShock.h"
 #include "engine/render/DeviceManager.h"
 #include "engine/sound/SoundLayer.h"
 #include "game/shell/input/Input.h"
@@ -136,11 +137,11 @@ int ApplyContrast(uint32_t, float value) {
 
 int ApplyVibration(uint32_t index, float value) {
   if (value == 0.0f) {
-    SetVibrationEnabled(false);
+    PadShock::Disable();
     SetVibrationBit(false);
     return 1;
   }
-  SetVibrationEnabled(true);
+  PadShock::Enable();
   // A cue on the pad when the player turns vibration on.
   if (value != g_options[index].value) RequestHighRumble(kVibrationCuePad, kVibrationCueValue, kVibrationCueFrames);
   SetVibrationBit(true);

@@ -212,7 +212,7 @@ void ResetActionTypeStates() {
   types.changed = 1;
 }
 
-void DisableAllActionTypes() {
+void ClearActionTypeStates() {
   InputActionTypeStates& types = GetInputActionTypeStates();
   for (int32_t& state : types.state) state = 0;
   types.changed = 1;

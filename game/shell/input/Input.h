@@ -102,7 +102,7 @@ void ResetActionTypeStates();
 /// The changed flag: set by resets and by changes made without keeping the old state.
 bool GetActionTypeChangedFlag();
 /// All 21 types to 0; changed flag set.
-void DisableAllActionTypes();
+void ClearActionTypeStates();
 /// Type 1 to 0; changed flag set.
 void DisableActionTypeOne();
 

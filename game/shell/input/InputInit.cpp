@@ -1,5 +1,6 @@
 // The input service's set-up and tear-down: devices, bindings, rumble.
 
+#include "engine/padshock/PadShock.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/InputService.h"
 #include "game/shell/input/PCCombinationInputDevice.h"
@@ -8,7 +9,7 @@
 namespace zyn::Input {
 
 namespace {
-constexpr const char* kPadShockLibraryName = "padshocklib.tfb";
+constexpr const char* kPadShockBankName = "padshocklib.tfb";
 }
 
 bool Init() {
@@ -22,10 +23,10 @@ bool Init() {
   service.settings = new platform::SettingsFile(platform::SettingsFile::DefaultPath());
   service.remap = new InputRemapDevice(combination, service.settings);
   InitWithDevice(service.remap);
-  UnloadPadShockLibraries();
-  ClearRumbleState();
+  PadShock::ClearBanks();
+  PadShock::GetPlayer(0)->ClearDirectRows();
   SetRumbleDevice(combination);
-  LoadPadShockLibrary(kPadShockLibraryName, true);
+  PadShock::LoadBank(kPadShockBankName, true);
   return true;
 }
 
@@ -47,7 +48,7 @@ void Shutdown() {
   delete service.remap;
   service.remap = nullptr;
   SetRumbleDevice(nullptr);
-  UnloadPadShockLibraries();
+  PadShock::ClearBanks();
   CloseDirectInput();
   delete service.settings;
   service.settings = nullptr;

@@ -87,7 +87,7 @@ void PCCombinationInputDevice::ScanPads(bool choosePreferred) {
     uint8_t identifier[kPadIdentifierSize];
     MakeStandardPadIdentifier(k, identifier);
     if (activePad_ == nullptr && chooseAutomatically_ &&
-        (!hasPreferred_ || std::memcmp(preferred_, identifier, kPadIdentifierSize) == 0)) {
+        (!hasPreferred_ || AreIdsEqual(preferred_, identifier))) {
       activePad_ = new PCXInputDevice(k);
       SetPreferredPad(identifier);
     }

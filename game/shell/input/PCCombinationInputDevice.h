@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "engine/physics/IdCompare.h"
 #include "game/shell/input/InputDevice.h"
 #include "game/shell/input/PCRawKeyBoard.h"
 #include "game/shell/input/PCRawMouse.h"
@@ -28,7 +29,7 @@ constexpr int kKeyboardButtonBase = 128;
 constexpr int kPadAxisBase = 8;
 constexpr int kMouseAxisBase = 16;
 constexpr int kKeyboardAxisBase = 20;
-constexpr int kPadIdentifierSize = 16;
+constexpr int kPadIdentifierSize = int(kIdBytes);
 constexpr int kMaxFoundPads = 4;
 /// Minimum time between two hot-plug checks.
 constexpr uint32_t kPadCheckIntervalMs = 500;

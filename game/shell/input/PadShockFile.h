@@ -1,18 +1,16 @@
 #pragma once
-// Reads a pad-shock library from the game's data: the file of that name in the data's
-// "padshock" folder (the shell's MakePadShockPath), through the top file system. The
-// reader LoadPadShockLibrary uses unless a test installs its own.
+// Pad-shock banks from the game's data: the file of that name in the data's "padshock"
+// folder (the shell's MakePadShockPath), through the top file system. Game start installs
+// it as the engine's bank source.
 //
-//   uint8_t* bytes = nullptr;  size_t size = 0;
-//   if (zyn::ReadPadShockFile("padshocklib.tfb", &bytes, &size)) { ...; delete[] bytes; }
+//   zyn::PadShockFileSourceSlot().Install(zyn::GetGameDataPadShockFiles());
 
-#include <cstddef>
-#include <cstdint>
+#include "engine/padshock/PadShockFileSource.h"
 
 namespace zyn {
 
-/// The whole file into `*bytes` (new[]); false when there is no file system, the path does
-/// not fit, or no layer has the file (a missing library is no fatal error).
-bool ReadPadShockFile(const char* name, uint8_t** bytes, size_t* size);
+/// The bank source over the game's data: no file system, a path that does not fit, or a
+/// file no layer has, read as "cannot be read" (a missing bank is no fatal error).
+PadShockFileSource& GetGameDataPadShockFiles();
 
 }  // namespace zyn

@@ -15,7 +15,8 @@
 #include "engine/file/FileSystem.h"
 #include "engine/file/FileSystemStack.h"
 #include "engine/instance/ObjectSection.h"
-#include "engine/physics/TickList.h"
+#include "engine/physics/DebugMenuRoot.h"
+#include "engine/physics/UpdatableRegistry.h"
 #include "engine/render/DebugText.h"
 #include "engine/resource/AnimationTable.h"
 #include "engine/resource/ResolveLoader.h"
@@ -39,6 +40,7 @@
 #include "game/shell/data/VariableSymbols.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
+#include "game/shell/input/PadShockFile.h"
 #include "game/shell/level/LevelUnitFiles.h"
 #include "game/shell/loop/DataRoot.h"
 #include "game/shell/loop/GameBenchmarkServices.h"
@@ -87,6 +89,9 @@ constexpr uint32_t kProfileWaitSleepMs = 5;
 constexpr int kShaderLibraryPriority = 3;
 constexpr int32_t kCaptionText = 0;
 constexpr int32_t kNoInputDeviceText = 13;
+// The development menu's root: a title and the end of the menu.
+constexpr DebugMenuEntry kDevelopmentMenuRoot[] = {{kDebugMenuTitle, 0, 0, "Development", nullptr, 0},
+                                                   {kDebugMenuEnd, 0, 0, nullptr, nullptr, 0}};
 constexpr ProductIdentity kProductIdentity = {"Vallorn 9", "kolv", "VN9ProductID_G4W", {0, 1, 0}};
 
 uint8_t g_startUnitFlag = 1;
@@ -241,6 +246,7 @@ void InitGame(uint32_t word) {
   world.ReserveStreamSlots();
   renderGlue.CreateShaderLibrary();
   BenchmarkControlSlot().Install(GetShellBenchmarkControl());
+  PadShockFileSourceSlot().Install(GetGameDataPadShockFiles());
 
   InstallObjectSections();
   world.LoadObjListFile(true);
@@ -295,7 +301,7 @@ void InitGame(uint32_t word) {
 
 bool StartGame(uint32_t word) {
   PCGameShell& shell = *GetPCGameShell();
-  TickList::Create();
+  UpdatableRegistry::Create();
   InstallGameNotifier();
   PushGameFileSystemLayers();
   InitEventSystem();  // the object and container managers, and the game render object
@@ -318,6 +324,7 @@ bool StartGame(uint32_t word) {
     platform::ShowMessageBox(GetShellText(kCaptionText).c_str(), GetShellText(kNoInputDeviceText).c_str());
     std::exit(-1);
   }
+  SetDebugMenuRoot(kDevelopmentMenuRoot);
 
   if (std::strlen(shell.GetCurrentUnitName()) < 2 && g_startUnitFlag == 0) {
     RunnableHolder* holder = GetRunnableHolder();

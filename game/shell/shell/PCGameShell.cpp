@@ -15,6 +15,7 @@
 #include "game/net/NetManager.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PCCombinationInputDevice.h"
+#include "game/shell/input/PadRumble.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/settings/SettingsDialog.h"
@@ -124,6 +125,7 @@ bool PCGameShell::Update(float frameTime) {
   sound.UpdateSoundStreams(t);
   if (flow.cinematicHandler != nullptr) flow.cinematicHandler->Step();
   sound.UpdateSound(t);
+  UpdateRumble(t);  // the input's step after the sound's, in seconds
 
   bool cinematicHoldsWorld = IsCinematicActive() && !flow.cinematicHandler->WorldRuns();
   if (flow.worldState != kWorldPausedOrLoading && !cinematicHoldsWorld) GetWorldLayer().UpdateWorldInstances();
@@ -158,6 +160,7 @@ bool PCGameShell::UpdateForMovie(float frameTime) {
   sound.UpdateSoundStreams(kMovieStreamStep);
   if (flow.cinematicHandler != nullptr) flow.cinematicHandler->Step();
   sound.UpdateSound(t);
+  UpdateRumble(t);
   GetUiMenuStateManager().Update();
   UserManagerPC::GetInstance().Update();
   if (NotificationDisplayManagerBase* notifications = GetNotificationDisplayManager()) notifications->Update();

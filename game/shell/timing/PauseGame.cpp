@@ -1,6 +1,7 @@
 #include "game/shell/timing/PauseGame.h"
 
 #include "engine/core/pause/PauseManager.h"
+#include "engine/padshock/PadShock.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldFlags.h"
@@ -8,7 +9,6 @@
 #include "game/net/NetManager.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/input/Input.h"
-#include "game/shell/input/PadRumble.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
@@ -84,13 +84,13 @@ void OnPauseManagerEvent(unsigned int code) {
     if (IsNetworkOffline())
       PauseGame(true, 0);
     else
-      SetVibrationEnabled(false);
+      PadShock::Disable();
   } else if (code & kPauseEventReset) {
-    if (IsProfileVibrationOn()) SetVibrationEnabled(true);
+    if (IsProfileVibrationOn()) PadShock::Enable();
     resume = GetMainTracker().currentState == MainTracker::kMainMenu &&
              GetGameFlowState().worldState == kWorldPausedOrLoading;
   } else if (code & kPauseEventResumed) {
-    if (IsProfileVibrationOn()) SetVibrationEnabled(true);
+    if (IsProfileVibrationOn()) PadShock::Enable();
     resume = true;
   }
   if (!resume) return;

@@ -2,7 +2,7 @@
 
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/time/Clock.h"
-#include "engine/physics/TickList.h"
+#include "engine/physics/UpdatableRegistry.h"
 #include "game/net/NetManager.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/save/SaveLoad.h"
@@ -70,7 +70,7 @@ void MainTracker::Update() {
     deferredReturn.pending = 0;
     ReturnToMainMenu(deferredReturn.reason, deferredReturn.argument);
   }
-  if (TickList* ticks = GetTickList()) ticks->RunAll();
+  if (UpdatableRegistry* registry = UpdatableRegistry::Get()) registry->UpdateAll();
 }
 
 void MainTracker::ReturnToMainMenu(int32_t reason, int32_t argument) {

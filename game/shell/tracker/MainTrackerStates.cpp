@@ -344,7 +344,7 @@ void StateEndNetRound::Enter(int32_t, int32_t) {
   GetFlashManager().SetLayerState(1, 1, 1);
   GetGameFlowState().worldState = kWorldRoundEnded;
   Input::SaveActionTypeStates();
-  Input::DisableAllActionTypes();
+  Input::ClearActionTypeStates();
   Input::SetActionTypeState(17, -1, false);
   Input::DisableActionTypeOne();
   GetMenuManager().RoundEnded(&endOfRound_);

@@ -222,7 +222,7 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   const std::string log = ::test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
   EXPECT_NE(log.find("Starting Vallorn v"), std::string::npos);
   EXPECT_NE(log.find("[Main] Main loop entered"), std::string::npos);
-  EXPECT_NE(log.find("Pad-shock library padshocklib.tfb loaded: 8 effects"), std::string::npos) << log;
+  EXPECT_NE(log.find("Pad-shock bank padshocklib.tfb loaded: 8 effects"), std::string::npos) << log;
   // The object list and the resident data objects came from the packed sample data.
   EXPECT_NE(log.find("[Banks] Global data banks loaded: general bank of "), std::string::npos) << log;
   EXPECT_NE(log.find("bytes with 1 action maps"), std::string::npos) << log;

@@ -92,6 +92,9 @@ TEST(PadShockSourceTest, BadSourcesAreNamedByLine) {
       {"effect a\nchannel step\n0 1\nchannel linear", ": channel of effect a (line 5) has no points"},
       {"effect a", ": effect a (line 2) has no channel"},
       {"effect 0123456789012345678901234567890123456789012345678901234567890123", ":2: effect name longer than 63"},
+      {"effect a\nchannel step\n0 1\nchannel step\n0 1\nchannel step\n0 1\nchannel step\n0 1\nchannel step\n0 1\n"
+       "channel step\n0 1\nchannel step\n0 1\nchannel step\n0 1\nchannel step",
+       ":19: effect a has more than eight channels"},
   };
   for (const auto& [text, message] : cases) {
     PadShockWriter writer;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/padshock/PadShock.h"
 #include "engine/render/DeviceManager.h"
 #include "engine/sound/SoundLayer.h"
 #include "game/shell/input/PadRumble.h"
@@ -28,16 +29,16 @@ class GameOptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGameOptions();
-    ClearRumbleState();
-    SetVibrationEnabled(false);
+    PadShock::Reset();
+    PadShock::Disable();
   }
   void TearDown() override {
     ResetGameOptions();
-    ClearRumbleState();
+    PadShock::Reset();
   }
   static bool HighRumbleRequested() {
-    for (const RumbleRequest& request : GetPlayerRumble().requests) {
-      if (request.timeHigh > 0.0f) return true;
+    for (uint32_t i = 0; i < kPadShockDirectRows; ++i) {
+      if (PadShock::GetPlayer(0)->GetDirectRow(i).timer[1] > 0.0f) return true;
     }
     return false;
   }
@@ -62,7 +63,7 @@ TEST_F(GameOptionsTest, WithoutApplyOnlyTheValueChanges) {
   EXPECT_EQ(GetGameOption(kOptionSoundVolume2), 64.0f);
   EXPECT_TRUE(sound_.volumes.empty());
   EXPECT_FLOAT_EQ(GetGameOptionLookFactor(), 17.0f);
-  EXPECT_FALSE(IsVibrationEnabled());
+  EXPECT_FALSE(PadShock::IsEnabled());
 }
 
 TEST_F(GameOptionsTest, ApplyReachesTheSettingAndKeepsTheValue) {
@@ -129,16 +130,16 @@ TEST_F(GameOptionsTest, AppliedOptionsAreKeptInTheGameInformation) {
 
 TEST_F(GameOptionsTest, VibrationCuesThePadOnlyWhenTheValueChanges) {
   SetGameOption(kOptionVibration, 1.0f, true);
-  EXPECT_TRUE(IsVibrationEnabled());
+  EXPECT_TRUE(PadShock::IsEnabled());
   EXPECT_TRUE(HighRumbleRequested());
 
-  ClearRumbleState();
+  PadShock::Reset();
   SetGameOption(kOptionVibration, 1.0f, true);
-  EXPECT_TRUE(IsVibrationEnabled());
+  EXPECT_TRUE(PadShock::IsEnabled());
   EXPECT_FALSE(HighRumbleRequested());
 
   SetGameOption(kOptionVibration, 0.0f, true);
-  EXPECT_FALSE(IsVibrationEnabled());
+  EXPECT_FALSE(PadShock::IsEnabled());
 }
 
 TEST_F(GameOptionsTest, IndexesAreChecked) {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/padshock/PadShock.h"
+#include "engine/padshock/PadShockFileSource.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/InputMode.h"
@@ -15,6 +17,21 @@
 #include "tools/packer/PadShockWriter.h"
 
 namespace {
+
+// The default bank with one effect, "thud"; no other file.
+class OneBankSource final : public zyn::PadShockFileSource {
+ public:
+  bool ReadBank(const char* name, uint8_t** out, size_t* size) override {
+    if (std::strcmp(name, "padshocklib.tfb") != 0) return false;
+    packer::PadShockWriter shocks;
+    shocks.AddEffect("thud").channels.push_back({zyn::kPadShockStep, 0.0f, 1.0f, {{0.0f, 1.0f}, {1.0f, 0.0f}}});
+    const std::vector<uint8_t> bank = shocks.Write();
+    *out = new uint8_t[bank.size()];
+    std::memcpy(*out, bank.data(), bank.size());
+    *size = bank.size();
+    return true;
+  }
+};
 
 using inputtest::ManualClock;
 using inputtest::ScriptedPadSource;
@@ -34,24 +51,13 @@ class InputInitTest : public ::testing::Test {
     bytes = writer.Write();
     map = {bytes.data(), uint32_t(bytes.size())};
     zyn::SetGeneralBankInputData({&map, 1, nullptr, 0});
-    zyn::SetPadShockFileReader(&ReadLibrary);
   }
   void TearDown() override {
     Input::Shutdown();
     zyn::GetInputMode() = {};  // a pad press leaves pad mode on
     zyn::SetGeneralBankInputData({});
-    zyn::SetPadShockFileReader(nullptr);
+    zyn::PadShock::Reset();
     unsetenv("XDG_CONFIG_HOME");
-  }
-  static bool ReadLibrary(const char* name, uint8_t** out, size_t* size) {
-    if (std::strcmp(name, "padshocklib.tfb") != 0) return false;
-    packer::PadShockWriter shocks;
-    shocks.AddEffect("thud").channels.push_back({zyn::kPadShockStep, 0.0f, 1.0f, {{0.0f, 1.0f}, {1.0f, 0.0f}}});
-    const std::vector<uint8_t> library = shocks.Write();
-    *out = new uint8_t[library.size()];
-    std::memcpy(*out, library.data(), library.size());
-    *size = library.size();
-    return true;
   }
   void Key(uint16_t scan, bool down) {
     platform::RawInputRecord record{};
@@ -64,6 +70,8 @@ class InputInitTest : public ::testing::Test {
     Input::Update(false);
   }
 
+  OneBankSource banks;
+  zyn::ScopedService<zyn::PadShockFileSource> useBanks{zyn::PadShockFileSourceSlot(), banks};
   ManualClock clock;
   ScriptedPadSource pads;
   packer::InputActionMapWriter writer;
@@ -75,7 +83,7 @@ TEST_F(InputInitTest, KeyboardSpaceFiresTheActionThroughTheWholeChain) {
   ASSERT_TRUE(Input::Init());
   EXPECT_TRUE(Input::IsInitialised());
   ASSERT_NE(Input::GetCombinationDevice(), nullptr);
-  EXPECT_NE(zyn::GetCurrentPadShockLibrary(), nullptr) << "padshocklib.tfb loaded";
+  EXPECT_NE(zyn::PadShock::GetDefaultBank(), nullptr) << "padshocklib.tfb loaded";
   Frame();
   Key(0x39, true);
   Frame();
@@ -101,8 +109,7 @@ TEST_F(InputInitTest, PadPluggedInIsFoundByTheRescanAndItsDefaultsApply) {
   Frame();
   EXPECT_TRUE(Input::WasButtonPressed(0, kJump, -1)) << "pad A feeds logical 3 by default";
 
-  const uint32_t handle = zyn::StartPadShock(0, "thud", nullptr);
-  zyn::PlayPadShock(handle);
+  zyn::PadShock::GetPlayer(0)->SetRunning(zyn::PadShock::Play(0, "thud", nullptr));
   zyn::UpdateRumble(0.1f);
   EXPECT_EQ(pads.motors[0][0], 65535) << "a step channel takes the first variable motor";
 }

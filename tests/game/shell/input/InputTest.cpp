@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/padshock/PadShock.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/input/InputActionEvaluator.h"
 #include "game/shell/input/PadRumble.h"
@@ -111,7 +112,7 @@ TEST_F(InputServiceTest, ActionTypeStates) {
   EXPECT_EQ(Input::GetActionTypeState(1), 0) << "type 1 only ever holds 0";
   Input::SaveActionTypeStates();
   EXPECT_EQ(Input::SetActionTypeState(2, 44, true), -1);
-  Input::DisableAllActionTypes();
+  Input::ClearActionTypeStates();
   EXPECT_EQ(Input::GetActionTypeState(6), 0);
   Input::RestoreActionTypeStates();
   EXPECT_EQ(Input::GetActionTypeState(2), -1);
@@ -158,10 +159,10 @@ TEST_F(InputServiceTest, PoppedActionHoldTimeSkipsTheMenu) {
 TEST_F(InputServiceTest, SnapshotSetsRumbleRequestsAsideAndBringsThemBack) {
   zyn::RequestRumble(0, 0.5f, 1.0f, 0.0f, 0.0f, nullptr);
   ASSERT_TRUE(Input::PushSnapshot());
-  EXPECT_EQ(zyn::GetPlayerRumble().requests[0].ampLow, 0.0f);
+  EXPECT_EQ(zyn::PadShock::GetPlayer(0)->GetDirectRow(0).value[0], 0.0f);
   Input::PopSnapshot();
-  EXPECT_EQ(zyn::GetPlayerRumble().requests[0].ampLow, 0.5f);
-  zyn::ClearRumbleState();
+  EXPECT_EQ(zyn::PadShock::GetPlayer(0)->GetDirectRow(0).value[0], 0.5f);
+  zyn::PadShock::Reset();
 }
 
 TEST_F(InputServiceTest, SelectActionMapOfAMissingIndexKeepsTheMap) {

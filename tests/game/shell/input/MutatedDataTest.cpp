@@ -5,8 +5,8 @@
 
 #include <random>
 
+#include "engine/padshock/PadShock.h"
 #include "game/shell/input/InputActionEvaluator.h"
-#include "game/shell/input/PadShockLibrary.h"
 #include "game/shell/input/PlayerInput.h"
 #include "tests/game/shell/input/InputTestSupport.h"
 #include "tools/packer/InputActionMapWriter.h"
@@ -65,7 +65,16 @@ TEST(MutatedData, ActionMapsAreRefusedOrEvaluatedSafely) {
   EXPECT_GT(accepted, 0);
 }
 
-TEST(MutatedData, PadShockLibrariesAreRefusedOrSampledSafely) {
+// Two variable-speed motors that keep nothing.
+class MutationMotors final : public zyn::PadShockMotors {
+ public:
+  int GetMotorCount() override { return 2; }
+  int GetMotorKind(int) override { return zyn::kPadMotorVariable; }
+  void SetMotorValue(int, float) override {}
+  void SendMotorValues() override {}
+};
+
+TEST(MutatedData, PadShockBanksAreRefusedOrPlayedSafely) {
   packer::PadShockWriter writer;
   writer.AddEffect("a").channels.push_back({zyn::kPadShockLinear, 0.1f, 1.0f, {{0.0f, 0.5f}, {1.0f, 1.0f}}});
   packer::PadShockEffectSource& loop = writer.AddEffect("b");
@@ -74,25 +83,22 @@ TEST(MutatedData, PadShockLibrariesAreRefusedOrSampledSafely) {
   loop.channels.push_back({zyn::kPadShockStep, 0.0f, 1.0f, {{0.0f, 1.0f}, {2.0f, 0.0f}}});
   const std::vector<uint8_t> good = writer.Write();
   std::mt19937 random(99);
+  MutationMotors motors;
+  zyn::PadShockPlayer& player = *zyn::PadShock::GetPlayer(0);
   int accepted = 0;
   for (int round = 0; round < 2000; ++round) {
     const std::vector<uint8_t> bytes = Mutate(good, random);
     const char* error = nullptr;
-    zyn::PadShockLibrary* library = zyn::PadShockLibrary::Create(bytes.data(), bytes.size(), &error);
-    if (library == nullptr) {
+    if (zyn::PadShock::AddBank(bytes.data(), bytes.size(), true, &error) == nullptr) {
       EXPECT_NE(error, nullptr);
       continue;
     }
     ++accepted;
-    for (const char* name : {"a", "b", "zzz"}) {
-      const zyn::PadShockEffect* effect = library->Find(name);
-      if (effect == nullptr) continue;
-      for (uint32_t c = 0; c < effect->channelCount && c < 4; ++c) {
-        bool ended = false;
-        library->Sample(*effect, c, 0.25f, 1.0f, &ended);
-      }
-    }
-    delete library;
+    for (const char* name : {"a", "b", "zzz"}) player.SetRunning(zyn::PadShock::Play(0, name, nullptr));
+    player.BindDevice(&motors);
+    player.Update(0.25f);
+    player.Update(3.0f);
+    zyn::PadShock::Reset();
   }
   EXPECT_GT(accepted, 0);
 }

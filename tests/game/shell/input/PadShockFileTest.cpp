@@ -1,6 +1,6 @@
-// Pad-shock libraries from their readable source to the rumble code: the packer's
-// conversion read back by the game's reader, and the library found in the game's data
-// through the file system, where Input::Init looks for it.
+// Pad-shock banks from their readable source to the player: the packer's conversion read
+// back by the engine's reader, and the bank found in the game's data through the file
+// system, where Input::Init looks for it.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,9 @@
 #include "engine/file/FileSystem.h"
 #include "engine/file/MSFileSystem.h"
 #include "engine/file/VerodArchiveFileSystem.h"
-#include "game/shell/input/PadRumble.h"
-#include "game/shell/input/PadShockLibrary.h"
+#include "engine/padshock/PadShock.h"
+#include "engine/padshock/PadShockFileSource.h"
+#include "game/shell/input/PadShockFile.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "tests/support/TempFolder.h"
 #include "tools/packer/ArchiveWriters.h"
@@ -43,33 +44,46 @@ std::vector<uint8_t> Convert(const char* source) {
   return bytes;
 }
 
+// The sample of a bank's effect channel at a time, through a running slot.
+float SampleAt(const zyn::PadShockBank& bank, const zyn::PadShockEffect& effect, uint32_t channel, float time,
+               bool* ended) {
+  zyn::PadShockSlot slot;
+  slot.effect = &effect;
+  slot.bank = &bank;
+  slot.active = slot.running = 1;
+  slot.time = time;
+  const float value = slot.Sample(channel);
+  *ended = !slot.active;
+  return value;
+}
+
 TEST(PadShockFileTest, ConvertedSourceKeepsEffectsChannelsAndLoops) {
   const std::vector<uint8_t> bytes = Convert(kSource);
   const char* fault = nullptr;
-  zyn::PadShockLibrary* library = zyn::PadShockLibrary::Create(bytes.data(), bytes.size(), &fault);
-  ASSERT_NE(library, nullptr) << fault;
-  EXPECT_EQ(library->GetEffectCount(), 2u);
+  zyn::PadShockBank* bank = zyn::PadShockBank::Create(bytes.data(), bytes.size(), &fault);
+  ASSERT_NE(bank, nullptr) << fault;
+  EXPECT_EQ(bank->GetEffectCount(), 2u);
 
-  const zyn::PadShockEffect* thud = library->Find("THUD");
+  const zyn::PadShockEffect* thud = bank->Find("THUD");
   ASSERT_NE(thud, nullptr);
   EXPECT_EQ(thud->channelCount, 1u);
-  EXPECT_EQ(thud->loopMode, 0u);
+  EXPECT_EQ(thud->loopMode, 0);
   bool ended = false;
-  EXPECT_FLOAT_EQ(library->Sample(*thud, 0, 0.25f, 1.0f, &ended), 1.0f);
+  EXPECT_FLOAT_EQ(SampleAt(*bank, *thud, 0, 0.25f, &ended), 1.0f);
   EXPECT_FALSE(ended);
-  library->Sample(*thud, 0, 0.75f, 1.0f, &ended);
+  SampleAt(*bank, *thud, 0, 0.75f, &ended);
   EXPECT_TRUE(ended);
 
-  const zyn::PadShockEffect* hum = library->Find("hum");
+  const zyn::PadShockEffect* hum = bank->Find("hum");
   ASSERT_NE(hum, nullptr);
-  EXPECT_EQ(hum->loopMode, 1u);
+  EXPECT_EQ(hum->loopMode, 1);
   EXPECT_FLOAT_EQ(hum->loopStart, 0.25f);
   EXPECT_FLOAT_EQ(hum->loopEnd, 0.75f);
   ASSERT_EQ(hum->channelCount, 2u);
-  EXPECT_EQ(library->GetChannelKind(*hum, 0), uint32_t{zyn::kPadShockLinear});
-  EXPECT_EQ(library->GetChannelKind(*hum, 1), uint32_t{zyn::kPadShockStep});
-  EXPECT_FLOAT_EQ(library->Sample(*hum, 0, 0.5f, 1.0f, &ended), 0.5f * 0.5f + 0.1f);  // value x gain + bias
-  delete library;
+  EXPECT_EQ(bank->GetChannel(*hum, 0).kind, zyn::kPadShockLinear);
+  EXPECT_EQ(bank->GetChannel(*hum, 1).kind, zyn::kPadShockStep);
+  EXPECT_FLOAT_EQ(SampleAt(*bank, *hum, 0, 0.5f, &ended), 0.5f * 0.5f + 0.1f);  // value x gain + bias
+  delete bank;
 }
 
 // The game data's archive with a library in its "padshock" folder, as the top file system.
@@ -87,10 +101,9 @@ struct PadShockGameDataTest : testing::Test {
     EXPECT_TRUE(archive.OpenArchive("BIGFILE.000"));
     zyn::SetFileSystem(&archive);
     zyn::SetShellDataPath("pc-w\\");
-    zyn::SetPadShockFileReader(nullptr);  // the game data's reader
   }
   ~PadShockGameDataTest() override {
-    zyn::UnloadPadShockLibraries();
+    zyn::PadShock::Reset();
     zyn::SetShellDataPath("");
     zyn::SetFileSystem(nullptr);
   }
@@ -98,23 +111,25 @@ struct PadShockGameDataTest : testing::Test {
   ::test::TempFolder folder;
   zyn::MSFileSystem native;
   zyn::VerodArchiveFileSystem archive{&native};
+  zyn::ScopedService<zyn::PadShockFileSource> useGameData{zyn::PadShockFileSourceSlot(),
+                                                          zyn::GetGameDataPadShockFiles()};
 };
 
-TEST_F(PadShockGameDataTest, LibraryIsReadFromThePadShockFolderOfTheData) {
-  zyn::PadShockLibrary* library = zyn::LoadPadShockLibrary("padshocklib.tfb", true);
-  ASSERT_NE(library, nullptr);
-  EXPECT_EQ(zyn::GetCurrentPadShockLibrary(), library);
-  EXPECT_NE(zyn::StartPadShock(0, "thud", nullptr), 0u);
+TEST_F(PadShockGameDataTest, BankIsReadFromThePadShockFolderOfTheData) {
+  zyn::PadShockBank* bank = zyn::PadShock::LoadBank("padshocklib.tfb", true);
+  ASSERT_NE(bank, nullptr);
+  EXPECT_EQ(zyn::PadShock::GetDefaultBank(), bank);
+  EXPECT_NE(zyn::PadShock::Play(0, "thud", nullptr), 0u);
 }
 
-TEST_F(PadShockGameDataTest, MissingOrBrokenLibrariesAreRefusedWithoutHarm) {
-  EXPECT_EQ(zyn::LoadPadShockLibrary("missing.tfb", true), nullptr);
-  EXPECT_EQ(zyn::LoadPadShockLibrary("broken.tfb", true), nullptr);
-  EXPECT_EQ(zyn::GetCurrentPadShockLibrary(), nullptr);
+TEST_F(PadShockGameDataTest, MissingOrBrokenBanksAreRefusedWithoutHarm) {
+  EXPECT_EQ(zyn::PadShock::LoadBank("missing.tfb", true), nullptr);
+  EXPECT_EQ(zyn::PadShock::LoadBank("broken.tfb", true), nullptr);
+  EXPECT_EQ(zyn::PadShock::GetDefaultBank(), nullptr);
   const std::string tooLong(300, 'x');
-  EXPECT_EQ(zyn::LoadPadShockLibrary(tooLong.c_str(), true), nullptr);
+  EXPECT_EQ(zyn::PadShock::LoadBank(tooLong.c_str(), true), nullptr);
   zyn::SetFileSystem(nullptr);  // before the file systems are mounted
-  EXPECT_EQ(zyn::LoadPadShockLibrary("padshocklib.tfb", true), nullptr);
+  EXPECT_EQ(zyn::PadShock::LoadBank("padshocklib.tfb", true), nullptr);
 }
 
 }  // namespace

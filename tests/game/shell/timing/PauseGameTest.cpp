@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/core/pause/PauseManager.h"
+#include "engine/padshock/PadShock.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
 #include "game/player/PlayerLayer.h"
-#include "game/shell/input/PadRumble.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
@@ -57,7 +57,7 @@ class PauseGameTest : public testing::Test {
     g_calls.clear();
     ResetGameFlowState();
     GetTimeScaleManager().Reset();
-    SetVibrationEnabled(true);
+    PadShock::Enable();
   }
   void TearDown() override {
     GetWorldFlags().paused = 0;
@@ -149,10 +149,10 @@ TEST_F(PauseGameTest, PauseManagerEventsDecideOnPauseAndResume) {
     flow.flagsB = kFlagsBPauseEndPending;
     GetMainTracker().currentState = c.topState;
     ScopedService<NetManager> useNet(NetManagerSlot(), c.online ? static_cast<NetManager&>(online) : offline);
-    SetVibrationEnabled(c.vibrationBefore);
+    SetPadShockEnabled(c.vibrationBefore);
     GetGamePauseListener().Call(c.code);
     EXPECT_EQ(flow.worldState, c.worldAfter) << c.name;
-    EXPECT_EQ(IsVibrationEnabled(), c.vibrationAfter) << c.name;
+    EXPECT_EQ(PadShock::IsEnabled(), c.vibrationAfter) << c.name;
     bool resumed = c.worldBefore == kWorldPausedOrLoading && c.worldAfter == kWorldPlay;
     EXPECT_EQ((flow.flagsB & kFlagsBPauseEndPending) == 0, resumed) << c.name;
   }

@@ -7,7 +7,7 @@
 
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/time/Clock.h"
-#include "engine/physics/TickList.h"
+#include "engine/physics/UpdatableRegistry.h"
 #include "game/net/NetManager.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/tracker/MainTrackerStates.h"
@@ -58,9 +58,10 @@ class PlayingMovie : public ::test::QuietMovieLayer {
   bool playing = true;
 };
 
-class Ticker : public TickObject {
+class Ticker : public UpdatableObject {
  public:
-  void Tick() override { g_calls.push_back("tick"); }
+  explicit Ticker(int32_t id) : UpdatableObject(id) {}
+  void Update() override { g_calls.push_back("tick"); }
 };
 
 constexpr const char* kNames[] = {"",        "PlayGame",   "LoadLevel",   "MainMenu",   "LoadWaitOnInput",
@@ -111,9 +112,9 @@ TEST_F(MainTrackerTest, SwitchRunsOldExitThenNewEnterAndClearsTheRequests) {
 }
 
 TEST_F(MainTrackerTest, UpdateRunsTheFrameStepsInOrder) {
-  TickList::Create();
-  Ticker ticker;
-  GetTickList()->Add(&ticker);
+  UpdatableRegistry::Create();
+  constexpr int32_t kTickerId = -41;
+  UpdatableRegistry::Get()->Append(new Ticker(kTickerId));
   uint32_t frame = GetFrameNumber();
 
   Place(MainTracker::kLoadLevel);
@@ -126,7 +127,7 @@ TEST_F(MainTrackerTest, UpdateRunsTheFrameStepsInOrder) {
   tracker.Update();
   const std::vector<std::string> playing = {"net pre", "PlayGame update", "net post", "net update", "tick"};
   EXPECT_EQ(g_calls, playing);
-  GetTickList()->Remove(&ticker);
+  UpdatableRegistry::Get()->Remove(kTickerId);
 }
 
 TEST_F(MainTrackerTest, ReturnToMainMenuOffline) {
