@@ -109,6 +109,10 @@ void ScriptObject::ReleaseMembers() {
   members_ = nullptr;
 }
 
+MethodRecord* ScriptObject::GetStateHandler(uint32_t handler) const {
+  return type_->StateHandler(members_ != nullptr ? members_[0] : 0, handler);
+}
+
 bool ScriptObject::IsA(uint16_t nameSymbol) const { return type_->IsA(nameSymbol); }
 
 bool ScriptObject::IsA(uint16_t packageSymbol, uint16_t nameSymbol) const {

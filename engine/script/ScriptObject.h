@@ -80,6 +80,8 @@ class ScriptObject : public GCObject {
   /// The object whose members are being initialised now, or null.
   static ScriptObject* UnderConstruction();
 
+  /// The method that the object's current state gives a state handler row (null: none).
+  MethodRecord* GetStateHandler(uint32_t handler) const;
   /// The type's IsA tests.
   bool IsA(uint16_t nameSymbol) const;
   bool IsA(uint16_t packageSymbol, uint16_t nameSymbol) const;

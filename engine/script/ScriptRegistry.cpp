@@ -108,6 +108,13 @@ ScriptObject* ScriptRegistry::CreateObject(uint16_t packageSymbol, uint16_t name
   return type->CreateObject();
 }
 
+uint32_t ScriptRegistry::CountLinkedTypes() const {
+  uint32_t count = 0;
+  for (const PackageEntry& entry : packages_)
+    for (uint32_t i = 0; i < entry.package->Count(); ++i) count += entry.package->At(i)->IsLinked() ? 1 : 0;
+  return count;
+}
+
 void ScriptRegistry::AddToPackage(ScriptType* type) {
   const uint16_t symbol = type->PackageSymbol();
   Package* package = FindPackage(symbol);

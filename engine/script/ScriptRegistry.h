@@ -47,6 +47,8 @@ class ScriptRegistry {
   /// A new object of the named type when it is linked and not a native value type (its
   /// members initialised, not yet Init), else null.
   ScriptObject* CreateObject(uint16_t packageSymbol, uint16_t nameSymbol) const;
+  /// The packaged types that are linked and usable.
+  uint32_t CountLinkedTypes() const;
   uint32_t PackageCount() const { return packages_.Count(); }
   Package* PackageAt(uint32_t position) const { return packages_[position].package; }
 

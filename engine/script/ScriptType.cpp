@@ -52,14 +52,17 @@ uint16_t ScriptType::NameSymbol() const { return verified_ ? View().nameSymbol :
 uint16_t ScriptType::PackageSymbol() const { return verified_ ? View().packageSymbol : 0; }
 uint16_t ScriptType::LinkState() const { return verified_ ? View().linkState : 0; }
 bool ScriptType::IsNativeValueType() const { return verified_ && (View().flags & TypeRecord::kNativeValueType) != 0; }
-ScriptType* ScriptType::BaseType() const { return verified_ ? View().base.Get() : nullptr; }
+ScriptType* ScriptType::BaseType() const {
+  ScriptType* base = verified_ ? View().base.Get() : nullptr;
+  return base != nullptr && base->verified_ ? base : nullptr;
+}
 
 void ScriptType::Load() {
   uint32_t version = 0;
   if (recordSize_ >= sizeof(version)) memcpy(&version, record_, sizeof(version));
   if (version != kRecordVersion) FatalError("Invalid script type version; try rebuilding resources\n");
   if (verified_) return;
-  if (const char* fault = VerifyTypeRecord(*this)) {
+  if (const char* fault = VerifyTypeRecord(*this, VerifyStage::kLoad)) {
     Log("Script type of section %u refused: %s", id_, fault);
     return;
   }
@@ -114,6 +117,17 @@ MethodRecord* ScriptType::FindMethod(uint16_t nameSymbol) const {
       if (record.methodIndex[i].nameSymbol == nameSymbol) return &record.methods[record.methodIndex[i].position];
   }
   return nullptr;
+}
+
+MethodRecord* ScriptType::StateHandler(uint32_t state, uint32_t handler) const {
+  if (!verified_ || handler >= View().stateHandlers.Count()) return nullptr;
+  const uint8_t* row = View().stateHandlers[handler].Get();
+  uint16_t count;
+  memcpy(&count, row, sizeof count);
+  const uint32_t entry = state < count ? state : 0;
+  uint32_t word;
+  memcpy(&word, row + sizeof count + entry * sizeof word, sizeof word);
+  return Ptr32<MethodRecord>::FromWord(word).Get();
 }
 
 const MemberIndexEntry* ScriptType::FindMemberBySymbol(uint16_t nameSymbol) const {

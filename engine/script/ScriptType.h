@@ -84,6 +84,9 @@ class ScriptType : public RCObject {
   bool IsFromSection(uint32_t sectionId) const;
   /// The method of that name, searched in this type and then its bases; null when none.
   MethodRecord* FindMethod(uint16_t nameSymbol) const;
+  /// The method of a state handler row for a state: the row's entry for the state when it
+  /// has one, else the row's state-0 entry; null for a row the table does not have.
+  MethodRecord* StateHandler(uint32_t state, uint32_t handler) const;
   /// The member-index entry of that name, searched in this type and then its bases.
   const MemberIndexEntry* FindMemberBySymbol(uint16_t nameSymbol) const;
   /// The member of that name (any case), searched in this type and then its bases.
@@ -103,6 +106,9 @@ class ScriptType : public RCObject {
   /// The types whose records reference this one.
   const Array<ScriptType*>& Dependants() const { return dependants_; }
 
+  /// Leaves the dependants lists of the referenced types and forgets the record: the type
+  /// is no longer verified, linked or bound.
+  void ClearRecord();
   /// Unloads the type and the types only it kept (the last reference went).
   void DeleteThis() override;
 
@@ -114,7 +120,6 @@ class ScriptType : public RCObject {
   // Verified types referenced by the record.
   template <class Each>
   void ForEachReferenced(Each each) const;
-  void ClearRecord();
 
   uint8_t* record_;
   uint32_t recordSize_;

@@ -81,8 +81,10 @@ void ScriptSystem::LinkPending() {
   // Native values now have their bound sizes: a record whose blocks no longer hold them
   // is refused before any of its code is prepared.
   for (ScriptType* type : pending) {
-    if (const char* fault = VerifyTypeRecord(*type)) {
+    if (const char* fault = VerifyTypeRecord(*type, VerifyStage::kLink)) {
       Log("Script type of section %u refused at linking: %s", type->Id(), fault);
+      GetScriptRegistry().RemoveFromPackage(type);
+      type->ClearRecord();
       continue;
     }
     TypeRecord& record = type->View();

@@ -28,8 +28,8 @@ bool TakesExtraWord(uint32_t opcode) {
 
 class RecordChecker {
  public:
-  explicit RecordChecker(const ScriptType& type)
-      : type_(type), begin_(type.Record()), end_(type.Record() + type.RecordSize()),
+  RecordChecker(const ScriptType& type, VerifyStage stage)
+      : type_(type), stage_(stage), begin_(type.Record()), end_(type.Record() + type.RecordSize()),
         record_(*reinterpret_cast<const TypeRecord*>(type.Record())) {}
 
   const char* Check() {
@@ -38,7 +38,8 @@ class RecordChecker {
     if (!ReferencedTypes()) return "referenced types outside the section or not live";
     if (record_.base.Word() != 0) {
       if (record_.base.Get() == &type_ || !TypeWord(record_.base.Get())) return "base type not a listed live type";
-      if (record_.base->View().memberSize > record_.memberSize) return "member block smaller than its base's";
+      if (stage_ == VerifyStage::kLink && record_.base->View().memberSize > record_.memberSize)
+        return "member block smaller than its base's";
     }
     if (!Array(record_.stateNames) || !Array(record_.structs) || !Array(record_.members) ||
         !Array(record_.memberIndex) || !Array(record_.attach) || !Array(record_.signatures) ||
@@ -98,8 +99,8 @@ class RecordChecker {
     if (!Inside(first, record_.ReferencedCount() * uint64_t{4})) return false;
     for (uint32_t i = 0; i < record_.ReferencedCount(); ++i) {
       const ScriptType* referenced = record_.referencedTypes.Get()[i].Get();
-      if (referenced != nullptr && referenced != &type_ && !(ScriptType::IsLive(referenced) && referenced->IsVerified()))
-        return false;
+      if (referenced == nullptr || referenced == &type_) continue;
+      if (!ScriptType::IsLive(referenced) || (stage_ == VerifyStage::kLink && !referenced->IsVerified())) return false;
     }
     return true;
   }
@@ -291,6 +292,7 @@ class RecordChecker {
   }
 
   const ScriptType& type_;
+  VerifyStage stage_;
   const uint8_t* begin_;
   const uint8_t* end_;
   const TypeRecord& record_;
@@ -298,6 +300,6 @@ class RecordChecker {
 
 }  // namespace
 
-const char* VerifyTypeRecord(const ScriptType& type) { return RecordChecker(type).Check(); }
+const char* VerifyTypeRecord(const ScriptType& type, VerifyStage stage) { return RecordChecker(type, stage).Check(); }
 
 }  // namespace zyn

@@ -7,6 +7,7 @@
 //   id 12                          the object id (as objectlist.txt names it)
 //   flags 0x0 0x8                  the description's two flag words (optional)
 //   type 17                        the object type (optional)
+//   dependency NAME                a section file loaded before this one ("scripts\bench")
 //   record general-bank | game-flow | progression     the data record the lines below fill
 // general-bank:
 //   attach OFFSET X Y Z            a markup attach offset at a byte offset of the bank

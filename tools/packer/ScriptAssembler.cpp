@@ -471,4 +471,19 @@ bool AssembleScript(const std::string& text, const std::string& name, const Scri
   return ParseScriptSource(text, name, &types, error) && WriteScriptTypes(types, name, symbols, sections, error);
 }
 
+bool ConvertScriptSource(const std::string& text, const std::string& name, const std::map<std::string, uint16_t>& symbols,
+                         std::vector<uint8_t>* bytes, std::string* error) {
+  SectionFileContents file;
+  file.aligned = true;
+  const ScriptSymbols lookup = [&](const std::string& symbol, uint16_t* id) {
+    const auto found = symbols.find(symbol);
+    if (found == symbols.end()) return false;
+    *id = found->second;
+    return true;
+  };
+  if (!AssembleScript(text, name, lookup, &file.sections, error)) return false;
+  *bytes = WriteSectionFile(file);
+  return true;
+}
+
 }  // namespace packer

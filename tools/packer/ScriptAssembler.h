@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,9 @@ bool WriteScriptTypes(const std::vector<ScriptTypeSource>& types, const std::str
 /// Parses and lays out an assembly source.
 bool AssembleScript(const std::string& text, const std::string& name, const ScriptSymbols& symbols,
                     std::vector<SectionFileSection>* sections, std::string* error);
+
+/// The section file (".drm") of a *.script.txt source, its names taken from `symbols`.
+bool ConvertScriptSource(const std::string& text, const std::string& name, const std::map<std::string, uint16_t>& symbols,
+                         std::vector<uint8_t>* bytes, std::string* error);
 
 }  // namespace packer
