@@ -129,26 +129,21 @@ class RecordWriter {
     const ScriptStructSource& source = type_.structs[index];
     if (source.flags >= 0) return static_cast<uint8_t>(source.flags);
     uint8_t flags = 0;
-    for (const ScriptMemberSource& field : source.fields) {
-      if (HoldsReferences(field.type)) flags |= StructTypeRecord::kHoldsReferences;
-      if (NeedsDestruction(field.type)) flags |= StructTypeRecord::kNeedsDestruction;
-    }
+    for (const ScriptMemberSource& field : source.fields) flags |= FlagsOf(field.type, index);
     return flags;
   }
-  bool HoldsReferences(const ScriptTypeSpec& type) const {
+  // What a value of the type makes its struct hold; structs held inline count only when
+  // defined before the struct at `limit` (the engine refuses the others anyway).
+  uint8_t FlagsOf(const ScriptTypeSpec& type, uint32_t limit) const {
     switch (type.kind) {
-      case 7: case 8: case 11: return true;
-      case 6: return type.element && HoldsReferences(*type.element);
-      case 12: return (StructFlags(StructIndex(type.structName)) & StructTypeRecord::kHoldsReferences) != 0;
-      default: return false;
-    }
-  }
-  bool NeedsDestruction(const ScriptTypeSpec& type) const {
-    switch (type.kind) {
-      case 4: case 10: case 13: return true;
-      case 6: return type.element && NeedsDestruction(*type.element);
-      case 12: return (StructFlags(StructIndex(type.structName)) & StructTypeRecord::kNeedsDestruction) != 0;
-      default: return false;
+      case 7: case 8: case 11: return StructTypeRecord::kHoldsReferences;
+      case 4: case 10: case 13: return StructTypeRecord::kNeedsDestruction;
+      case 6: return type.element ? FlagsOf(*type.element, limit) : 0;
+      case 12: {
+        const uint32_t index = StructIndex(type.structName);
+        return index < limit ? StructFlags(index) : 0;
+      }
+      default: return 0;
     }
   }
 
