@@ -1,5 +1,6 @@
 #include "engine/script/ScriptTypeVerifier.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/script/NativeBuiltIn.h"
@@ -13,9 +14,30 @@ namespace {
 constexpr uint32_t kMaxTypeDepth = 8;
 // Member, locals and struct blocks are addressed by 16-bit offsets.
 constexpr uint64_t kMaxBlockSize = 0xFFFF;
-// A dynamic array's initial record may not index past this.
-constexpr uint32_t kMaxInitialIndex = 0xFFFF;
+// A dynamic array's initial record may not index past this (it is sized to hold them).
+constexpr uint32_t kMaxInitialIndex = 1024;
 constexpr uint32_t kFixedArrayLimit = 255;
+// The member block's first byte is the object's state index.
+constexpr uint32_t kStateByteSize = 1;
+
+// The places of the values of one block: {offset, size}.
+using Places = Array<std::pair<uint32_t, uint32_t>>;
+
+// True when no two places share a byte and none starts below `first`.
+bool Disjoint(Places& places, uint32_t first) {
+  std::sort(places.begin(), places.end());
+  uint64_t end = first;
+  for (const auto& [offset, size] : places) {
+    if (size == 0) continue;
+    if (offset < end) return false;
+    end = uint64_t{offset} + size;
+  }
+  return true;
+}
+
+void AddPlaces(const CountedArray<MemberDescriptor>& members, Places* places) {
+  for (uint32_t i = 0; i < members.Count(); ++i) places->PushBack({members[i].offset, ValueSize(members[i].type)});
+}
 
 bool TakesExtraWord(uint32_t opcode) {
   switch (opcode) {
@@ -49,6 +71,7 @@ class RecordChecker {
     if (const char* fault = Structs()) return fault;
     for (uint32_t i = 0; i < record_.members.Count(); ++i)
       if (!Member(record_.members[i], record_.memberSize, record_.structs.Count())) return "member outside its block";
+    if (const char* fault = MembersDisjoint()) return fault;
     for (uint32_t i = 0; i < record_.memberIndex.Count(); ++i) {
       const MemberIndexEntry& entry = record_.memberIndex[i];
       if (entry.memberIndex >= record_.members.Count() || !Text(entry.name)) return "member index names no member";
@@ -67,6 +90,18 @@ class RecordChecker {
   }
 
  private:
+  // Members may not share bytes with each other or with the state byte at offset 0; once
+  // the base types are in, the members of the whole chain are checked together.
+  const char* MembersDisjoint() const {
+    Places places;
+    if (stage_ == VerifyStage::kLink) {
+      type_.ForEachMember([&](const MemberDescriptor& member) { places.PushBack({member.offset, ValueSize(member.type)}); });
+    } else {
+      AddPlaces(record_.members, &places);
+    }
+    return Disjoint(places, kStateByteSize) ? nullptr : "members share bytes";
+  }
+
   bool Inside(const void* at, uint64_t bytes) const {
     const auto* p = static_cast<const uint8_t*>(at);
     return p >= begin_ && p <= end_ && bytes <= static_cast<uint64_t>(end_ - p);
@@ -225,6 +260,9 @@ class RecordChecker {
         references = references || HoldsReferences(member.type);
         destruction = destruction || NeedsDestruction(member.type);
       }
+      Places places;
+      AddPlaces(structType.members, &places);
+      if (!Disjoint(places, 0)) return "struct fields share bytes";
       if ((references && (structType.flags & StructTypeRecord::kHoldsReferences) == 0) ||
           (destruction && (structType.flags & StructTypeRecord::kNeedsDestruction) == 0))
         return "struct flags hide what its members hold";
@@ -249,6 +287,11 @@ class RecordChecker {
     for (uint32_t i = 0; i < method.locals.Count(); ++i)
       if (!Member(method.locals[i], method.localsSize, record_.structs.Count())) return "local outside the locals";
     if (!Attach(method.localsAttach, method.localsSize)) return "attach entry outside the locals";
+    Places places;
+    AddPlaces(signature.arguments, &places);
+    AddPlaces(method.locals, &places);
+    const uint32_t resultWord = signature.result.Kind() != ValueKind::kVoid ? 4 : 0;  // the result address
+    if (!Disjoint(places, resultWord)) return "locals share bytes";
     return Code(method.code);
   }
 

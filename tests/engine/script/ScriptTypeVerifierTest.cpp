@@ -54,6 +54,12 @@ TEST_F(ScriptTypeTest, FaultyRecordsAreRefused) {
   };
   const Case cases[] = {
       {"member outside the member block", "type stverify 7201\n  membersize 6\n  member int count 4\nend\n", nullptr},
+      {"members sharing bytes", "type stverify 7201\n  member int a 4\n  member object b 6\nend\n", nullptr},
+      {"a member on the state byte", "type stverify 7201\n  member object a 0\nend\n", nullptr},
+      {"struct fields sharing bytes",
+       "type stverify 7201\n  struct two size 8\n    field int a 0\n    field string b 2\n  endstruct\nend\n", nullptr},
+      {"a local on the result address",
+       "type stverify 7201\n  method Go\n    result int\n    local string text 0\n  endmethod\nend\n", nullptr},
       {"struct holding itself", "type stverify 7201\n  struct loop size 8\n    field struct:loop inner 0\n  endstruct\nend\n",
        nullptr},
       {"struct flags hiding a text",
