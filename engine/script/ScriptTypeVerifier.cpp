@@ -65,13 +65,16 @@ class RecordChecker {
     }
     if (!Array(record_.stateNames) || !Array(record_.structs) || !Array(record_.members) ||
         !Array(record_.memberIndex) || !Array(record_.attach) || !Array(record_.signatures) ||
-        !Array(record_.methods) || !Array(record_.methodIndex) || !Array(record_.stateEntries) ||
+        !Written(record_.methods) || !Array(record_.methodIndex) || !Array(record_.stateEntries) ||
         !Array(record_.stateHandlers) || !Array(record_.array36))
       return "array outside the section";
     if (const char* fault = Structs()) return fault;
     for (uint32_t i = 0; i < record_.members.Count(); ++i)
       if (!Member(record_.members[i], record_.memberSize, record_.structs.Count())) return "member outside its block";
     if (const char* fault = MembersDisjoint()) return fault;
+    // Loading and linking write the header's owner and link state: nothing may lie in it.
+    Read(begin_, sizeof(TypeRecord));
+    writes_.PushBack({0, static_cast<uint32_t>(sizeof(TypeRecord))});
     for (uint32_t i = 0; i < record_.memberIndex.Count(); ++i) {
       const MemberIndexEntry& entry = record_.memberIndex[i];
       if (entry.memberIndex >= record_.members.Count() || !Text(entry.name)) return "member index names no member";
@@ -86,7 +89,8 @@ class RecordChecker {
       if (const char* fault = Method(record_.methods[i])) return fault;
     for (uint32_t i = 0; i < record_.methodIndex.Count(); ++i)
       if (record_.methodIndex[i].position >= record_.methods.Count()) return "method index names no method";
-    return States();
+    if (const char* fault = States()) return fault;
+    return WritesApart() ? nullptr : "linking would write over other records";
   }
 
  private:
@@ -106,17 +110,53 @@ class RecordChecker {
     const auto* p = static_cast<const uint8_t*>(at);
     return p >= begin_ && p <= end_ && bytes <= static_cast<uint64_t>(end_ - p);
   }
+  // Notes the bytes a structure takes (true, for chaining after a successful check).
+  bool Read(const void* at, uint64_t bytes) const {
+    const auto offset = static_cast<uint32_t>(static_cast<const uint8_t*>(at) - begin_);
+    reads_.PushBack({offset, static_cast<uint32_t>(bytes)});
+    return true;
+  }
+  // Linking writes into these bytes: nothing else may lie there.
+  template <class T>
+  bool Written(const CountedArray<T>& array) const {
+    if (!Array(array)) return false;
+    if (array.first.Word() == 0) return true;
+    const auto offset = static_cast<uint32_t>(reinterpret_cast<const uint8_t*>(array.first.Get()) - begin_);
+    writes_.PushBack({offset, static_cast<uint32_t>(array.Count() * sizeof(T))});
+    return true;
+  }
+  // True when no written bytes are also read as another structure or written twice.
+  bool WritesApart() const {
+    for (uint32_t w = 0; w < writes_.Count(); ++w) {
+      const uint32_t at = writes_[w].first;
+      const uint32_t size = writes_[w].second;
+      const auto overlaps = [&](const std::pair<uint32_t, uint32_t>& other) {
+        return size != 0 && other.second != 0 && uint64_t{at} < uint64_t{other.first} + other.second &&
+               uint64_t{other.first} < uint64_t{at} + size;
+      };
+      for (const auto& read : reads_)
+        if (overlaps(read) && !(read.first == at - 4 && read.second == size + 4) && !(read.first == at && read.second == size))
+          return false;  // other than itself, with or without its count word
+      for (uint32_t other = 0; other < writes_.Count(); ++other)
+        if (other != w && overlaps(writes_[other])) return false;
+    }
+    return true;
+  }
   bool Aligned(const void* at) const { return ((static_cast<const uint8_t*>(at) - begin_) & 3) == 0; }
   bool Text(Ptr32<const char> text) const {
     if (text.Word() == 0) return true;
-    return Inside(text.Get(), 1) && memchr(text.Get(), 0, end_ - reinterpret_cast<const uint8_t*>(text.Get())) != nullptr;
+    if (!Inside(text.Get(), 1)) return false;
+    const void* terminator = memchr(text.Get(), 0, end_ - reinterpret_cast<const uint8_t*>(text.Get()));
+    return terminator != nullptr &&
+           Read(text.Get(), static_cast<const char*>(terminator) - text.Get() + 1);
   }
   template <class T>
   bool Array(const CountedArray<T>& array) const {
     if (array.first.Word() == 0) return true;
     const auto* first = reinterpret_cast<const uint8_t*>(array.first.Get());
     if (!Aligned(first) || first < begin_ + 4 || !Inside(first - 4, 4)) return false;
-    return Inside(first, static_cast<uint64_t>(array.Count()) * sizeof(T));
+    return Inside(first, static_cast<uint64_t>(array.Count()) * sizeof(T)) &&
+           Read(first - 4, 4 + static_cast<uint64_t>(array.Count()) * sizeof(T));
   }
   // Element `i` of an array whose start and count are sound, named by an address.
   template <class T>
@@ -132,6 +172,7 @@ class RecordChecker {
     const auto* first = reinterpret_cast<const uint8_t*>(record_.referencedTypes.Get());
     if (!Aligned(first) || first < begin_ + 4 || !Inside(first - 2, 2)) return false;
     if (!Inside(first, record_.ReferencedCount() * uint64_t{4})) return false;
+    Read(first - 2, 2 + record_.ReferencedCount() * uint64_t{4});
     for (uint32_t i = 0; i < record_.ReferencedCount(); ++i) {
       const ScriptType* referenced = record_.referencedTypes.Get()[i].Get();
       if (referenced == nullptr || referenced == &type_) continue;
@@ -156,7 +197,8 @@ class RecordChecker {
       case ValueKind::kFixedArray: {
         const TypeDescriptor* element = type.ElementType();
         uint64_t elementSize = 0;
-        if (element == nullptr || !Inside(element, sizeof(TypeDescriptor)) || !Aligned(element) ||
+        if (element == nullptr || !Inside(element, sizeof(TypeDescriptor)) || !Read(element, sizeof(TypeDescriptor)) ||
+            !Aligned(element) ||
             !Type(*element, depth + 1, structLimit, &elementSize) || type.FixedCount() > kFixedArrayLimit)
           return false;
         bytes = elementSize * type.FixedCount();
@@ -165,7 +207,8 @@ class RecordChecker {
       case ValueKind::kDynamicArray:
       case ValueKind::kMap: {
         const TypeDescriptor* element = type.ElementType();
-        if (element != nullptr && (!Inside(element, sizeof(TypeDescriptor)) || !Aligned(element) ||
+        if (element != nullptr && (!Inside(element, sizeof(TypeDescriptor)) || !Read(element, sizeof(TypeDescriptor)) ||
+                                   !Aligned(element) ||
                                    !Type(*element, depth + 1, record_.structs.Count())))
           return false;
         bytes = ValueSize(type);
@@ -214,7 +257,7 @@ class RecordChecker {
       case ValueKind::kObjectReference:
         return TypeWord(at);
       case ValueKind::kNativeValue:
-        return Inside(at, 4);
+        return Inside(at, 4) && Read(at, 4);
       case ValueKind::kFixedArray:
       case ValueKind::kDynamicArray:
       case ValueKind::kMap:
@@ -223,6 +266,7 @@ class RecordChecker {
         const auto* words = static_cast<const uint32_t*>(at);
         const uint32_t count = words[0];
         if (!Inside(words + 1, static_cast<uint64_t>(count) * 8)) return false;
+        Read(words, 4 + static_cast<uint64_t>(count) * 8);
         for (uint32_t i = 0; i < count; ++i) {
           const uint32_t key = words[1 + 2 * i];
           const uint32_t value = words[2 + 2 * i];
@@ -271,7 +315,7 @@ class RecordChecker {
   }
 
   bool Attach(const CountedArray<AttachEntry>& attach, uint32_t blockSize) const {
-    if (!Array(attach)) return false;
+    if (!Written(attach)) return false;
     for (uint32_t i = 0; i < attach.Count(); ++i)
       if (!TypeWord(attach[i].descriptor.Get()) || attach[i].offset >= blockSize) return false;
     return true;
@@ -283,7 +327,7 @@ class RecordChecker {
     for (uint32_t i = 0; i < signature.arguments.Count(); ++i)
       if (!Member(signature.arguments[i], method.localsSize, record_.structs.Count())) return "argument outside the locals";
     if (signature.result.Kind() != ValueKind::kVoid && method.localsSize < 4) return "no room for the result address";
-    if (!Array(method.locals) || !Array(method.code)) return "method array outside the section";
+    if (!Array(method.locals) || !Written(method.code)) return "method array outside the section";
     for (uint32_t i = 0; i < method.locals.Count(); ++i)
       if (!Member(method.locals[i], method.localsSize, record_.structs.Count())) return "local outside the locals";
     if (!Attach(method.localsAttach, method.localsSize)) return "attach entry outside the locals";
@@ -324,6 +368,7 @@ class RecordChecker {
       uint16_t count;
       memcpy(&count, at, sizeof count);
       if (count == 0 || !Inside(at + 2, uint64_t{4} * count)) return "state handler row outside the section";
+      Read(at, 2 + uint64_t{4} * count);
       for (uint32_t i = 0; i < count; ++i) {
         uint32_t word;
         memcpy(&word, at + 2 + 4 * i, sizeof word);
@@ -339,6 +384,9 @@ class RecordChecker {
   const uint8_t* begin_;
   const uint8_t* end_;
   const TypeRecord& record_;
+  // The bytes read as records, and those linking writes into: {offset, size}.
+  mutable Places reads_;
+  mutable Places writes_;
 };
 
 }  // namespace

@@ -82,6 +82,18 @@ TEST_F(ScriptTypeTest, FaultyRecordsAreRefused) {
          for (auto& pointer : s.relocations.internalPointers)
            if (pointer.offset == offsetof(zyn::TypeRecord, members)) pointer.target += 2;
        }},
+      {"an array inside the header (linking writes there)", nullptr,
+       [](Section& s) {
+         for (auto& pointer : s.relocations.internalPointers)
+           if (pointer.offset == offsetof(zyn::TypeRecord, memberIndex)) pointer.target = 8;
+       }},
+      {"code over another record (linking writes there)", nullptr,
+       [](Section& s) {
+         const uint32_t methods = Target(s, offsetof(zyn::TypeRecord, methods));
+         const uint32_t members = Target(s, offsetof(zyn::TypeRecord, members));
+         for (auto& pointer : s.relocations.internalPointers)
+           if (pointer.offset == methods + offsetof(zyn::MethodRecord, code)) pointer.target = members;
+       }},
       {"a text running off the end", nullptr,
        [](Section& s) {
          s.data.push_back('x');
