@@ -93,6 +93,9 @@ class ScriptMapImpl final : public GCObject {
   uint8_t* Find(const char* key) const;
   /// The value of a key, added default-constructed at its sorted place when absent.
   uint8_t* FindOrAdd(const char* key);
+  /// The value of a key; when absent, added at its sorted place and built from a stored
+  /// initial-value word of the value type.
+  uint8_t* Insert(const char* key, uint32_t initialValue);
   /// The value at a position of the key order, or null outside 0 to count - 1.
   uint8_t* At(int32_t position) const;
   /// The key at a position of the key order, or null outside it.

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "engine/script/ScriptContainers.h"
+#include "engine/script/ScriptInitialValue.h"
 #include "engine/script/ScriptValue.h"
 
 namespace zyn {
@@ -71,6 +72,15 @@ uint8_t* ScriptMapImpl::FindOrAdd(const char* key) {
   if (position < count_ && strcmp(entries_[position].key, key) == 0) return entries_[position].value;
   uint8_t* value = InsertAt(position, key);
   ConstructValue(valueType_, value);
+  return value;
+}
+
+uint8_t* ScriptMapImpl::Insert(const char* key, uint32_t initialValue) {
+  if (key == nullptr) key = "";
+  const uint32_t position = LowerBound(key);
+  if (position < count_ && strcmp(entries_[position].key, key) == 0) return entries_[position].value;
+  uint8_t* value = InsertAt(position, key);
+  ConstructFromInitialValue(valueType_, value, initialValue);
   return value;
 }
 

@@ -1,40 +1,29 @@
 #include "engine/script/ScriptType.h"
 
+#include <strings.h>
+
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "engine/core/FatalError.h"
-#include "engine/core/Ptr32.h"
-#include "engine/core/containers/Array.h"
 #include "engine/core/containers/HashTable.h"
+#include "engine/core/log/Log.h"
 #include "engine/resource/SectionDataAllocator.h"
+#include "engine/script/NativeScriptType.h"
+#include "engine/script/ScriptObject.h"
+#include "engine/script/ScriptRegistry.h"
+#include "engine/script/ScriptTypeVerifier.h"
 
 namespace zyn {
 
 namespace {
 
-// A base chain longer than this is a broken record (a chain that loops back on itself).
-constexpr uint32_t kMaxBaseDepth = 256;
-
-// Every type alive: a base-type word of loaded data is followed only when it names one.
+// Every type alive: a type word of loaded data is followed only when it names one.
 HashSet<const ScriptType*>& LiveTypes() {
   static auto* types = new HashSet<const ScriptType*>();
   return *types;
 }
-
-Array<ScriptType*>& PendingTypes() {
-  static auto* pending = new Array<ScriptType*>();
-  return *pending;
-}
-
-template <typename T>
-T ReadField(const uint8_t* record, uint32_t offset) {
-  T value;
-  memcpy(&value, record + offset, sizeof(value));
-  return value;
-}
-
-uint8_t LinkOrder(const ScriptType* type) { return type->Record()[ScriptType::kLinkOrderOffset]; }
 
 }  // namespace
 
@@ -47,6 +36,8 @@ ScriptType* ScriptType::Create(uint32_t recordSize) {
   return type;
 }
 
+bool ScriptType::IsLive(const ScriptType* type) { return type != nullptr && LiveTypes().Contains(type); }
+
 ScriptType::ScriptType(uint8_t* record, uint32_t recordSize) : record_(record), recordSize_(recordSize) {
   LiveTypes().Insert(this);
 }
@@ -57,67 +48,116 @@ ScriptType::~ScriptType() {
   SectionDataAllocator().Free(record_);
 }
 
-void ScriptType::DeleteThis() {
-  this->~ScriptType();
-  SectionDataAllocator().Free(this);
-}
-
-uint16_t ScriptType::NameSymbol() const {
-  return recordSize_ >= kNameOffset + 2 ? ReadField<uint16_t>(record_, kNameOffset) : 0;
-}
-
-uint16_t ScriptType::LinkState() const {
-  return recordSize_ >= kLinkStateOffset + 2 ? ReadField<uint16_t>(record_, kLinkStateOffset) : 0;
-}
-
+uint16_t ScriptType::NameSymbol() const { return verified_ ? View().nameSymbol : 0; }
+uint16_t ScriptType::PackageSymbol() const { return verified_ ? View().packageSymbol : 0; }
+uint16_t ScriptType::LinkState() const { return verified_ ? View().linkState : 0; }
+bool ScriptType::IsNativeValueType() const { return verified_ && (View().flags & TypeRecord::kNativeValueType) != 0; }
 ScriptType* ScriptType::BaseType() const {
-  if (recordSize_ < kBaseTypeOffset + 4) return nullptr;
-  ScriptType* base = Ptr32<ScriptType>::FromWord(ReadField<uint32_t>(record_, kBaseTypeOffset)).Get();
-  return base != nullptr && LiveTypes().Contains(base) ? base : nullptr;
+  ScriptType* base = verified_ ? View().base.Get() : nullptr;
+  return base != nullptr && base->verified_ ? base : nullptr;
 }
 
 void ScriptType::Load() {
-  if (recordSize_ < kVersionOffset + 4 || ReadField<uint32_t>(record_, kVersionOffset) != kRecordVersion)
-    FatalError("Invalid script type version; try rebuilding resources\n");
-  if (recordSize_ < kMinRecordSize)
-    FatalError("Script type %u is too short (%u bytes); try rebuilding resources\n", id_, recordSize_);
-  if (!ScriptSystem::IsPending(this)) PendingTypes().PushBack(this);
+  uint32_t version = 0;
+  if (recordSize_ >= sizeof(version)) memcpy(&version, record_, sizeof(version));
+  if (version != kRecordVersion) FatalError("Invalid script type version; try rebuilding resources\n");
+  if (verified_) return;
+  if (const char* fault = VerifyTypeRecord(*this, VerifyStage::kLoad)) {
+    Log("Script type of section %u refused: %s", id_, fault);
+    return;
+  }
+  verified_ = true;
+  TypeRecord& record = View();
+  record.owner = this;
+  record.linkState = 0;
+  ForEachReferenced([&](ScriptType* referenced) {
+    for (const ScriptType* dependant : referenced->dependants_)
+      if (dependant == this) return;
+    referenced->dependants_.PushBack(this);
+  });
+  GetScriptRegistry().AddToPackage(this);
+  ScriptSystem::AddPending(this);
+}
+
+SymbolPair ScriptType::GetName() const {
+  SymbolPair pair;
+  if (!verified_) {
+    char text[32];
+    snprintf(text, sizeof text, "NotLoaded(0x%x)", static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)));
+    Symbol::FromName(pair.first, text, true);
+    return pair;
+  }
+  pair.first = Symbol(View().nameSymbol);
+  pair.second = Symbol(View().secondName);
+  return pair;
 }
 
 bool ScriptType::IsA(uint16_t nameSymbol) const {
-  const ScriptType* type = this;
-  for (uint32_t depth = 0; type != nullptr && depth < kMaxBaseDepth; ++depth, type = type->BaseType())
+  for (const ScriptType* type = this; type != nullptr; type = type->BaseType())
     if (type->NameSymbol() == nameSymbol) return true;
   return false;
 }
 
-void ScriptSystem::LinkPending() {
-  Array<ScriptType*>& pending = PendingTypes();
-  // Stable insertion sort by link order: types of equal order keep their load order.
-  for (uint32_t i = 1; i < pending.Count(); ++i) {
-    ScriptType* type = pending[i];
-    uint32_t at = i;
-    for (; at > 0 && LinkOrder(pending[at - 1]) > LinkOrder(type); --at) pending[at] = pending[at - 1];
-    pending[at] = type;
-  }
-  for (ScriptType* type : pending) memcpy(type->Record() + ScriptType::kLinkStateOffset, &ScriptType::kLinked, 2);
-  pending.Clear();
+bool ScriptType::IsA(uint16_t packageSymbol, uint16_t nameSymbol) const {
+  for (const ScriptType* type = this; type != nullptr; type = type->BaseType())
+    if (type->NameSymbol() == nameSymbol && type->PackageSymbol() == packageSymbol) return true;
+  return false;
 }
 
-void ScriptSystem::RemovePending(const ScriptType* type) {
-  Array<ScriptType*>& pending = PendingTypes();
-  for (uint32_t i = 0; i < pending.Count(); ++i) {
-    if (pending[i] == type) {
-      pending.EraseAt(i);
-      return;
+bool ScriptType::IsFromSection(uint32_t sectionId) const {
+  for (const ScriptType* type = this; type != nullptr; type = type->BaseType())
+    if (type->id_ == sectionId) return true;
+  return false;
+}
+
+MethodRecord* ScriptType::FindMethod(uint16_t nameSymbol) const {
+  for (const ScriptType* type = this; type != nullptr; type = type->BaseType()) {
+    const TypeRecord& record = type->View();
+    for (uint32_t i = 0; i < record.methodIndex.Count(); ++i)
+      if (record.methodIndex[i].nameSymbol == nameSymbol) return &record.methods[record.methodIndex[i].position];
+  }
+  return nullptr;
+}
+
+MethodRecord* ScriptType::StateHandler(uint32_t state, uint32_t handler) const {
+  if (!verified_ || handler >= View().stateHandlers.Count()) return nullptr;
+  const uint8_t* row = View().stateHandlers[handler].Get();
+  uint16_t count;
+  memcpy(&count, row, sizeof count);
+  const uint32_t entry = state < count ? state : 0;
+  uint32_t word;
+  memcpy(&word, row + sizeof count + entry * sizeof word, sizeof word);
+  return Ptr32<MethodRecord>::FromWord(word).Get();
+}
+
+const MemberIndexEntry* ScriptType::FindMemberBySymbol(uint16_t nameSymbol) const {
+  for (const ScriptType* type = this; type != nullptr; type = type->BaseType()) {
+    const TypeRecord& record = type->View();
+    for (uint32_t i = 0; i < record.memberIndex.Count(); ++i)
+      if (record.memberIndex[i].nameSymbol == nameSymbol) return &record.memberIndex[i];
+  }
+  return nullptr;
+}
+
+const MemberDescriptor* ScriptType::FindMemberByName(const char* name) const {
+  if (name == nullptr) return nullptr;
+  for (const ScriptType* type = this; type != nullptr; type = type->BaseType()) {
+    const TypeRecord& record = type->View();
+    for (uint32_t i = 0; i < record.memberIndex.Count(); ++i) {
+      const MemberIndexEntry& entry = record.memberIndex[i];
+      if (entry.name.Word() != 0 && strcasecmp(entry.name.Get(), name) == 0) return &record.members[entry.memberIndex];
     }
   }
+  return nullptr;
 }
 
-bool ScriptSystem::IsPending(const ScriptType* type) {
-  for (const ScriptType* queued : PendingTypes())
-    if (queued == type) return true;
-  return false;
+ScriptObject* ScriptType::CreateObject() {
+  if (nativeType_ == nullptr) FatalError("Script type %u has no native type to create an object with\n", id_);
+  ScriptObject* object = nativeType_->CreateObject(this);
+  if (object == nullptr) return nullptr;
+  object->InitMembers();
+  object->ForwardMembersInitialised();
+  return object;
 }
 
 }  // namespace zyn

@@ -5,7 +5,9 @@
 #include "engine/script/GCObject.h"
 #include "engine/script/ScriptContainers.h"
 #include "engine/script/ScriptDtpStructRef.h"
+#include "engine/script/NativeScriptType.h"
 #include "engine/script/ScriptHeap.h"
+#include "engine/script/ScriptType.h"
 
 namespace zyn {
 namespace {
@@ -41,6 +43,12 @@ void ForEachElement(const TypeDescriptor& type, Each each) {
   for (uint32_t i = 0; i < type.FixedCount(); ++i) each(*element, i * size);
 }
 
+// The bound descriptor of a native value's type; null before linking or without a type.
+NativeScriptType* NativeOf(const TypeDescriptor& type) {
+  const ScriptType* native = type.ReferencedType();
+  return native != nullptr ? native->NativeType() : nullptr;
+}
+
 uint8_t StructFlags(const TypeDescriptor& type) {
   const StructTypeRecord* record = type.StructType();
   return record == nullptr ? 0 : record->flags;
@@ -71,8 +79,11 @@ uint32_t ValueSize(const TypeDescriptor& type) {
     case ValueKind::kBool:
     case ValueKind::kByte:
     case ValueKind::kElementPlaceholder:
-    case ValueKind::kNativeValue:  // no native descriptor linked: one byte
       return 1;
+    case ValueKind::kNativeValue: {  // one byte until a descriptor is bound
+      const NativeScriptType* descriptor = NativeOf(type);
+      return descriptor != nullptr ? descriptor->ValueSize() : 1;
+    }
     case ValueKind::kFixedArray:
       return type.ElementType() == nullptr ? 0 : ValueSize(*type.ElementType()) * type.FixedCount();
     case ValueKind::kStruct:
@@ -86,6 +97,7 @@ bool NeedsDestruction(const TypeDescriptor& type) {
   switch (type.Kind()) {
     case ValueKind::kString:
     case ValueKind::kStructReference:
+    case ValueKind::kNativeValue:
       return true;
     case ValueKind::kFixedArray:
       return type.ElementType() != nullptr && NeedsDestruction(*type.ElementType());
@@ -138,7 +150,9 @@ void ConstructValue(const TypeDescriptor& type, uint8_t* value) {
   switch (type.Kind()) {
     case ValueKind::kVoid:
     case ValueKind::kElementPlaceholder:
+      return;
     case ValueKind::kNativeValue:
+      if (NativeScriptType* descriptor = NativeOf(type)) descriptor->Construct(value, nullptr);
       return;
     case ValueKind::kBool:
     case ValueKind::kByte:
@@ -196,8 +210,9 @@ void CopyConstructValue(const TypeDescriptor& type, uint8_t* value, const uint8_
       StorePointer(value, holder);
       return;
     }
-    case ValueKind::kNativeValue:  // Construct, then Assign: nothing without a descriptor
+    case ValueKind::kNativeValue:
       ConstructValue(type, value);
+      AssignValue(type, value, source);
       return;
     default:
       AssignValue(type, value, source);
@@ -209,7 +224,9 @@ void AssignValue(const TypeDescriptor& type, uint8_t* value, const uint8_t* sour
   switch (type.Kind()) {
     case ValueKind::kVoid:
     case ValueKind::kElementPlaceholder:
+      return;
     case ValueKind::kNativeValue:
+      if (NativeScriptType* descriptor = NativeOf(type)) descriptor->Assign(value, source);
       return;
     case ValueKind::kBool:
     case ValueKind::kByte:
@@ -258,6 +275,9 @@ void AssignValue(const TypeDescriptor& type, uint8_t* value, const uint8_t* sour
 
 void DestroyValue(const TypeDescriptor& type, uint8_t* value) {
   switch (type.Kind()) {
+    case ValueKind::kNativeValue:
+      if (NativeScriptType* descriptor = NativeOf(type)) descriptor->Destroy(value);
+      return;
     case ValueKind::kString:
       ScriptFree(LoadPointer<char>(value));
       StoreWord(value, 0);
@@ -295,6 +315,39 @@ void MarkValue(const TypeDescriptor& type, const uint8_t* value) {
     case ValueKind::kStruct:
       if (!HoldsReferences(type)) return;
       ForEachMember(type, [&](const TypeDescriptor& member, uint32_t offset) { MarkValue(member, value + offset); });
+      return;
+    default:
+      return;
+  }
+}
+
+void AttachNativeValues(const TypeDescriptor& type, uint8_t* value, ScriptObject* owner, const MethodRecord* method) {
+  switch (type.Kind()) {
+    case ValueKind::kNativeValue: {
+      NativeScriptType* descriptor = NativeOf(type);
+      if (descriptor != nullptr && descriptor->NeedsAttach()) descriptor->Attach(value, owner, method);
+      return;
+    }
+    case ValueKind::kFixedArray:
+      ForEachElement(type, [&](const TypeDescriptor& element, uint32_t offset) {
+        AttachNativeValues(element, value + offset, owner, method);
+      });
+      return;
+    case ValueKind::kDynamicArray:
+      if (auto* array = LoadPointer<ScriptDynArrayImpl>(value)) {
+        for (uint32_t i = 0; i < array->Count(); ++i) AttachNativeValues(array->ElementType(), array->At(i), owner, method);
+      }
+      return;
+    case ValueKind::kMap:
+      if (auto* map = LoadPointer<ScriptMapImpl>(value)) {
+        for (uint32_t i = 0; i < map->Count(); ++i)
+          AttachNativeValues(map->ValueType(), map->At(static_cast<int32_t>(i)), owner, method);
+      }
+      return;
+    case ValueKind::kStruct:
+      ForEachMember(type, [&](const TypeDescriptor& member, uint32_t offset) {
+        AttachNativeValues(member, value + offset, owner, method);
+      });
       return;
     default:
       return;

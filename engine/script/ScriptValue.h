@@ -6,15 +6,16 @@
 //   uint8_t* element = storage + i * ValueSize(type);
 //   ConstructValue(type, element);  ...  AssignValue(type, element, other);  DestroyValue(type, element);
 //
-// Native values take their operations from their type's native descriptor; until types
-// are linked to descriptors they are one byte and their operations do nothing, as for a
-// type without a descriptor.
+// Native values take their operations from their type's native descriptor; until the type
+// is linked to a descriptor they are one byte and their operations do nothing.
 
 #include <cstdint>
 
 #include "engine/script/ScriptRecords.h"
 
 namespace zyn {
+
+class ScriptObject;
 
 /// Bytes a value of the type occupies.
 uint32_t ValueSize(const TypeDescriptor& type);
@@ -36,6 +37,10 @@ void AssignValue(const TypeDescriptor& type, uint8_t* value, const uint8_t* sour
 void DestroyValue(const TypeDescriptor& type, uint8_t* value);
 /// Marks the collectable objects a value holds (GCMark).
 void MarkValue(const TypeDescriptor& type, const uint8_t* value);
+
+/// Attaches every native value with the attach flag held inside a value of the type
+/// (fixed arrays, containers and structs walked) to its owner and method record.
+void AttachNativeValues(const TypeDescriptor& type, uint8_t* value, ScriptObject* owner, const MethodRecord* method);
 
 /// The 32-bit word at a possibly unaligned place of script memory.
 uint32_t LoadWord(const uint8_t* place);

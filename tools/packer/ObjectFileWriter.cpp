@@ -92,6 +92,7 @@ SectionFileSection ObjectSection(const ObjectContents& object) {
 SectionFileContents ObjectSectionFile(const ObjectContents& object) {
   SectionFileContents file;
   file.primary = 0;
+  file.dependencies = object.dependencies;
   file.sections.push_back(ObjectSection(object));
   return file;
 }

@@ -10,6 +10,7 @@
 //   std::vector<uint8_t> drm = packer::WriteSectionFile(packer::ObjectSectionFile(crate));
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/instance/ObjectSectionData.h"
@@ -57,6 +58,7 @@ struct ObjectContents {
   std::vector<uint8_t> record;     // the object's data record; empty: none
   std::vector<RecordPointer> recordPointers;
   std::vector<RecordResource> recordResources;
+  std::vector<std::string> dependencies;  // section files loaded before this one
 };
 
 /// The object's section (type 11, id = objectId).

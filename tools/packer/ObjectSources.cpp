@@ -68,6 +68,11 @@ class ObjectSourceReader {
     if (keyword == "type") return Read(in, &object_->objectType, 0, 0xFFFF) && AtEnd(in) ? true : Fail(problem, "expected type 0 to 65535");
     if (keyword == "portal" || keyword == "scale" || keyword == "tuning") return HeaderValueLine(keyword, in, problem);
     if (keyword == "record") return RecordLine(in, problem);
+    if (keyword == "dependency") {
+      std::string dependency;
+      return (in >> dependency) && AtEnd(in) ? (object_->dependencies.push_back(dependency), true)
+                                              : Fail(problem, "expected dependency NAME");
+    }
     switch (kind_) {
       case RecordKind::kGeneralBank: return BankLine(keyword, in, problem);
       case RecordKind::kGameFlow: return GameFlowLine(keyword, in, problem);

@@ -9,6 +9,7 @@
 //   type 17                        the object type (optional)
 //   portal 1.5 / scale 2 / tuning 30    header values: portal test height (0), model
 //                                  scale (1), tuning value (60) (optional)
+//   dependency NAME                a section file loaded before this one ("scripts\bench")
 //   record general-bank | game-flow | progression     the data record the lines below fill
 // general-bank:
 //   attach OFFSET X Y Z            a markup attach offset at a byte offset of the bank

@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include <strings.h>
 
 #include "tools/packer/ArchiveSectionWriter.h"
 #include "tools/packer/ArchiveWriters.h"
 #include "tools/packer/PackToolConverters.h"
+#include "tools/packer/ScriptAssembler.h"
 #include "tools/packer/SectionFileReader.h"
 
 namespace packer {
@@ -47,10 +49,31 @@ bool StoreSectionFilesInArchiveForm(VerodArchiveContents* contents, std::string*
   return true;
 }
 
+// The names of the manifest's symbol-id sources, which script sources name symbols by.
+bool ReadManifestSymbols(const Manifest& manifest, const std::string& sourceFolder,
+                         std::map<std::string, uint16_t>* symbols, std::string* error) {
+  for (const ManifestArchive& archive : manifest.archives) {
+    for (const ManifestFile& file : archive.files) {
+      if (!SourceEndsWith(file.source, ".symbols.txt")) continue;
+      std::vector<uint8_t> source;
+      if (!ReadBytes(std::filesystem::path(sourceFolder) / file.source, &source)) {
+        *error = "cannot read " + file.source + " (manifest line " + std::to_string(file.line) + ")";
+        return false;
+      }
+      std::vector<SymbolIdEntry> entries;
+      if (!ParseSymbolIdsSource(std::string(source.begin(), source.end()), file.source, &entries, error)) return false;
+      for (const SymbolIdEntry& entry : entries) (*symbols)[entry.name] = static_cast<uint16_t>(entry.id);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool PackManifest(const Manifest& manifest, const std::string& sourceFolder, const std::string& outputFolder,
                   std::string* error) {
+  std::map<std::string, uint16_t> symbols;
+  if (!ReadManifestSymbols(manifest, sourceFolder, &symbols, error)) return false;
   std::vector<VerodArchiveContents> archives;
   for (const ManifestArchive& archive : manifest.archives) {
     VerodArchiveContents contents{.baseName = archive.baseName,
@@ -67,7 +90,11 @@ bool PackManifest(const Manifest& manifest, const std::string& sourceFolder, con
       }
       VerodArchiveFile stored{.path = file.archivePath, .languageMask = file.languageMask, .bytes = {},
                               .part = file.part};
-      if (!ConvertSource(file.source, source, &stored.bytes, error)) return false;
+      const bool converted = SourceEndsWith(file.source, ".script.txt")
+                                 ? ConvertScriptSource(std::string(source.begin(), source.end()), file.source, symbols,
+                                                       &stored.bytes, error)
+                                 : ConvertSource(file.source, source, &stored.bytes, error);
+      if (!converted) return false;
       contents.files.push_back(std::move(stored));
     }
     if (!StoreSectionFilesInArchiveForm(&contents, error)) return false;

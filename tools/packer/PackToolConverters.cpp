@@ -27,10 +27,6 @@ struct SourceKind {
                   std::string* error);
 };
 
-bool EndsWith(const std::string& text, const char* ending) {
-  const std::string tail(ending);
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 // Walks the lines of a source, numbering them and skipping comments and blank lines; `visit`
 // takes the line, its number and the problem to report.
@@ -352,10 +348,15 @@ bool ParseUnitSource(const std::string& text, const std::string& name, UnitFileS
   return true;
 }
 
+bool SourceEndsWith(const std::string& text, const char* ending) {
+  const std::string tail(ending);
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 bool ConvertSource(const std::string& name, const std::vector<uint8_t>& source, std::vector<uint8_t>* bytes,
                    std::string* error) {
   for (const SourceKind& kind : kSourceKinds) {
-    if (EndsWith(name, kind.ending)) return kind.convert(std::string(source.begin(), source.end()), name, bytes, error);
+    if (SourceEndsWith(name, kind.ending)) return kind.convert(std::string(source.begin(), source.end()), name, bytes, error);
   }
   *bytes = source;
   return true;

@@ -35,6 +35,9 @@ namespace packer {
 bool ConvertSource(const std::string& name, const std::vector<uint8_t>& source, std::vector<uint8_t>* bytes,
                    std::string* error);
 
+/// True when a source name ends with `ending` (".locals.txt").
+bool SourceEndsWith(const std::string& text, const char* ending);
+
 /// Calls visit for each line of a source that is neither blank nor a comment; false with
 /// "name:line: problem" in `error` at the first line visit refuses.
 bool ForEachSourceLine(const std::string& text, const std::string& name, std::string* error,

@@ -21,6 +21,7 @@
 #include "engine/resource/AnimationTable.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/script/ScriptLayer.h"
+#include "engine/script/ScriptRegistry.h"
 #include "engine/script/SymbolFile.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
@@ -261,6 +262,7 @@ void InitGame(uint32_t word) {
   }
   RequestShaderLibrary();
   LoadGlobalBanks();
+  Log("Script types linked: %u", GetScriptRegistry().CountLinkedTypes());
 
   GetSoundLayer().ApplyGlobalSettings();
   world.SizePerUnitRecords(GetGeneralBank(), GetGeneralBankSize());

@@ -20,20 +20,27 @@ class ScriptSectionTest : public ResolveTest {
   }
 
   // A type record: version, name symbol, link order; the base type named by resource id
-  // through a resource-pointer relocation of the word at 24.
+  // through a resource-pointer relocation of the word at 24, and listed as the record's one
+  // referenced type (count at 94, the entry at 96).
   static packer::SectionFileSection Type(uint32_t id, const Symbol& name, uint8_t linkOrder, uint32_t baseId = 0,
                                          uint32_t version = ScriptType::kRecordVersion) {
+    constexpr uint32_t kReferencedEntry = 96;
     packer::SectionFileSection section;
     section.type = 8;
     section.id = id;
-    section.data.assign(96, 0);
+    section.data.assign(100, 0);
     memcpy(&section.data[0], &version, 4);
     const uint16_t symbol = name.Id();
     memcpy(&section.data[ScriptType::kNameOffset], &symbol, 2);
     section.data[ScriptType::kLinkOrderOffset] = linkOrder;
     if (baseId != 0) {
-      memcpy(&section.data[ScriptType::kBaseTypeOffset], &baseId, 4);
-      section.relocations.resourcePointers.push_back({.wordIndex = ScriptType::kBaseTypeOffset / 4, .sectionType = 8});
+      const uint16_t one = 1;
+      memcpy(&section.data[kReferencedEntry - 2], &one, 2);
+      for (uint32_t offset : {ScriptType::kBaseTypeOffset, kReferencedEntry}) {
+        memcpy(&section.data[offset], &baseId, 4);
+        section.relocations.resourcePointers.push_back({.wordIndex = offset / 4, .sectionType = 8});
+      }
+      section.relocations.internalPointers.push_back({.offset = ScriptType::kReferencedTypesOffset, .target = kReferencedEntry});
     }
     return section;
   }
@@ -147,27 +154,27 @@ TEST_F(ScriptSectionTest, TypeCutOffWhileReadingIsForgotten) {
   EXPECT_EQ(GetResolveSection(8)->Find(100), kNoResolveHandle);
 }
 
-TEST_F(ScriptSectionTest, BrokenBaseChainsEndWithoutFollowingStrayWords) {
+TEST_F(ScriptSectionTest, RecordsWithBrokenBasesOrCutShortAreRefused) {
   packer::SectionFileContents file;
-  file.sections = {Type(100, actor, 0, 100), Type(101, hero, 0)};  // 100 names itself as its base
-  const uint32_t stray = 0x1230;  // never relocated: no type lives there
+  file.sections = {Type(100, actor, 0, 100), Type(101, hero, 0), Type(102, hero, 0)};  // 100 is its own base
+  const uint32_t stray = 0x1230;  // never relocated, not a listed type
   memcpy(&file.sections[1].data[ScriptType::kBaseTypeOffset], &stray, 4);
+  file.sections[2].data.resize(40);  // shorter than the fixed fields
   Add("broken", file);
   ResolveObject* broken = Load("broken");
   files.Sync();
-  ScriptType* looped = ScriptSection::FindResource(100);
-  ScriptType* stranded = ScriptSection::FindResource(101);
-  ASSERT_NE(looped, nullptr);
-  ASSERT_NE(stranded, nullptr);
-  EXPECT_EQ(looped->BaseType(), looped);
-  EXPECT_FALSE(looped->IsA(hero.Id()));
-  EXPECT_EQ(stranded->BaseType(), nullptr);
-  EXPECT_FALSE(stranded->IsA(actor.Id()));
-  EXPECT_TRUE(stranded->IsA(hero.Id()));
+  for (uint32_t id : {100u, 101u, 102u}) {
+    ScriptType* refused = ScriptSection::FindResource(id);
+    ASSERT_NE(refused, nullptr) << id;
+    EXPECT_FALSE(refused->IsVerified()) << id;
+    EXPECT_EQ(refused->BaseType(), nullptr) << id;
+    EXPECT_EQ(refused->LinkState(), 0) << id;
+    EXPECT_FALSE(refused->IsA(actor.Id()) || refused->IsA(hero.Id())) << id;
+  }
   ResolveRelease(&broken);
 }
 
-TEST_F(ScriptSectionTest, BrokenRecordsAreFatal) {
+TEST_F(ScriptSectionTest, WrongVersionIsFatal) {
   struct Case {
     const char* name;
     uint32_t version;
@@ -176,7 +183,7 @@ TEST_F(ScriptSectionTest, BrokenRecordsAreFatal) {
   };
   const Case cases[] = {
       {"version", 3, 96, "Invalid script type version; try rebuilding resources"},
-      {"short", ScriptType::kRecordVersion, 40, "Script type 100 is too short"},
+      {"no version word", ScriptType::kRecordVersion, 3, "Invalid script type version; try rebuilding resources"},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(

@@ -1,0 +1,38 @@
+#include "engine/script/NativeScriptType.h"
+
+
+#include "engine/script/ScriptHeap.h"
+#include "engine/script/ScriptObject.h"
+#include "engine/script/ScriptType.h"
+
+namespace zyn {
+
+NativeScriptType::NativeScriptType(const char* packagePath, const char* typeName, bool valueType, bool attach,
+                                   uint32_t valueSize, uint32_t valueAlignment)
+    : packagePath_(packagePath),
+      typeName_(typeName),
+      valueType_(valueType ? 1 : 0),
+      attach_(attach ? 1 : 0),
+      valueSize_(valueSize),
+      valueAlignment_(valueAlignment) {}
+
+void* NativeScriptType::operator new(size_t size) { return ScriptAlloc(size); }
+void NativeScriptType::operator delete(void* block) { ScriptFree(block); }
+
+bool NativeScriptType::Bind(ScriptType* type) {
+  boundType_ = type;
+  bound_ = 1;
+  type->SetNativeType(this);
+  return true;
+}
+
+ScriptObject* NativeScriptType::CreateObject(ScriptType* type) { return new ScriptObject(type); }
+
+void NativeScriptType::BindNative(uint32_t position, NativeThunk thunk) {
+  if (boundType_ == nullptr || boundType_->Record() == nullptr) return;
+  const TypeRecord& record = boundType_->View();
+  if (position >= record.methods.Count()) return;
+  record.methods[position].thunk = Ptr32<void>(reinterpret_cast<void*>(thunk)).Word();
+}
+
+}  // namespace zyn

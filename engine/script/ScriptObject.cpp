@@ -1,0 +1,183 @@
+#include "engine/script/ScriptObject.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/script/NativeScriptType.h"
+#include "engine/script/ScriptHeap.h"
+#include "engine/script/ScriptInitialValue.h"
+#include "engine/script/ScriptType.h"
+#include "engine/script/ScriptValue.h"
+
+namespace zyn {
+namespace {
+
+ScriptObject* g_underConstruction = nullptr;
+
+const char* TextAt(const uint8_t* place) { return Ptr32<const char>::FromWord(LoadWord(place)).Get(); }
+
+}  // namespace
+
+ScriptObject::ScriptObject(ScriptType* type) : type_(type) {
+  SetTraceFlags(true, true);
+  type_->AddRef();
+  nextOfType_ = type_->FirstInstance();
+  if (nextOfType_ != nullptr) nextOfType_->previousOfType_ = this;
+  type_->SetFirstInstance(this);
+}
+
+ScriptObject::~ScriptObject() {
+  if (expansion_ != nullptr && type_->NativeType() != nullptr) type_->NativeType()->DestroyExpansion(expansion_);
+  LeaveInstanceList();
+  type_->Release();  // may unload the type
+}
+
+void ScriptObject::LeaveInstanceList() {
+  if (inInstanceList_ == 0) return;
+  inInstanceList_ = 0;
+  if (previousOfType_ != nullptr) previousOfType_->nextOfType_ = nextOfType_;
+  else type_->SetFirstInstance(nextOfType_);
+  if (nextOfType_ != nullptr) nextOfType_->previousOfType_ = previousOfType_;
+  nextOfType_ = previousOfType_ = nullptr;
+}
+
+ScriptObject* ScriptObject::UnderConstruction() { return g_underConstruction; }
+
+void ScriptObject::Mark() {
+  if (members_ == nullptr) return;
+  type_->ForEachMember([&](const MemberDescriptor& member) { MarkValue(member.type, members_ + member.offset); });
+}
+
+void ScriptObject::Finalize() {
+  if (members_ != nullptr) ReleaseMembers();
+  LeaveInstanceList();
+}
+
+const char* ScriptObject::GetTypeName() const {
+  static char name[32];
+  snprintf(name, sizeof name, "Script: %d", type_->NameSymbol());
+  return name;
+}
+
+void ScriptObject::Init() {
+  if (members_ == nullptr || members_[0] != 0) return;
+  AttachMembers();
+}
+
+void ScriptObject::AttachMembers() {
+  const CountedArray<AttachEntry>& attach = type_->View().attach;
+  for (uint32_t i = 0; i < attach.Count(); ++i) {
+    auto* descriptor = static_cast<NativeScriptType*>(attach[i].descriptor.Get());
+    if (descriptor != nullptr) descriptor->Attach(members_ + attach[i].offset, this, nullptr);
+  }
+  type_->ForEachMember([&](const MemberDescriptor& member) {
+    if (member.type.Kind() != ValueKind::kNativeValue) AttachNativeValues(member.type, members_ + member.offset, this, nullptr);
+  });
+}
+
+void ScriptObject::Reset() {
+  if (members_ != nullptr) members_[0] = 0;
+}
+
+void ScriptObject::ForwardMembersInitialised() {
+  if (expansion_ != nullptr) expansion_->OnMembersInitialised();
+}
+
+void ScriptObject::ForwardMembersReleased() {
+  if (expansion_ != nullptr) expansion_->OnMembersReleased();
+}
+
+void ScriptObject::InitMembers() {
+  const uint32_t size = type_->View().memberSize;
+  members_ = static_cast<uint8_t*>(ScriptAlloc(size != 0 ? size : 1));
+  memset(members_, 0, size != 0 ? size : 1);
+  ScriptObject* outer = g_underConstruction;
+  g_underConstruction = this;
+  type_->ForEachMember([&](const MemberDescriptor& member) {
+    ConstructFromInitialValue(member.type, members_ + member.offset, member.initialValue);
+  });
+  g_underConstruction = outer;
+}
+
+void ScriptObject::ReleaseMembers() {
+  ForwardMembersReleased();
+  if (members_ == nullptr) return;
+  type_->ForEachMember([&](const MemberDescriptor& member) {
+    if (NeedsDestruction(member.type)) DestroyValue(member.type, members_ + member.offset);
+  });
+  ScriptFree(members_);
+  members_ = nullptr;
+}
+
+MethodRecord* ScriptObject::GetStateHandler(uint32_t handler) const {
+  return type_->StateHandler(members_ != nullptr ? members_[0] : 0, handler);
+}
+
+bool ScriptObject::IsA(uint16_t nameSymbol) const { return type_->IsA(nameSymbol); }
+
+bool ScriptObject::IsA(uint16_t packageSymbol, uint16_t nameSymbol) const {
+  return type_->IsA(packageSymbol, nameSymbol);
+}
+
+ScriptTaggedValue ScriptObject::GetMemberValue(const char* name) const {
+  ScriptTaggedValue result;
+  const MemberDescriptor* member = members_ != nullptr ? type_->FindMemberByName(name) : nullptr;
+  if (member == nullptr) return result;
+  uint8_t* place = members_ + member->offset;
+  const bool byReference = (member->type.Flags() & TypeDescriptor::kByReferenceFlag) != 0;
+  switch (member->type.Kind()) {
+    case ValueKind::kBool:
+      result = {ScriptTaggedValue::kBool, nullptr, *place != 0 ? 1u : 0u};
+      break;
+    case ValueKind::kInt:
+      result = {ScriptTaggedValue::kInt, nullptr, LoadWord(place)};
+      break;
+    case ValueKind::kFloat:
+      result = {ScriptTaggedValue::kFloat, nullptr, LoadWord(place)};
+      break;
+    case ValueKind::kString:
+      result = {ScriptTaggedValue::kString, CopyScriptString(TextAt(place)), 0};
+      break;
+    case ValueKind::kNativeValue:
+      result = byReference ? ScriptTaggedValue{ScriptTaggedValue::kAddress, nullptr, reinterpret_cast<uintptr_t>(place)}
+                           : ScriptTaggedValue{ScriptTaggedValue::kNative, nullptr, reinterpret_cast<uintptr_t>(place)};
+      break;
+    case ValueKind::kObjectReference:
+      result = byReference ? ScriptTaggedValue{ScriptTaggedValue::kAddress, nullptr, reinterpret_cast<uintptr_t>(place)}
+                           : ScriptTaggedValue{ScriptTaggedValue::kObject, nullptr, LoadWord(place)};
+      break;
+    default:
+      result = {ScriptTaggedValue::kAddress, nullptr, reinterpret_cast<uintptr_t>(place)};
+      break;
+  }
+  return result;
+}
+
+bool ScriptObject::SetMemberValue(const char* name, ScriptTaggedValue value) {
+  const MemberDescriptor* member = members_ != nullptr ? type_->FindMemberByName(name) : nullptr;
+  bool stored = member != nullptr;
+  if (stored) {
+    uint8_t* place = members_ + member->offset;
+    switch (member->type.Kind()) {
+      case ValueKind::kBool:
+        *place = static_cast<uint8_t>(value.word);
+        break;
+      case ValueKind::kInt:
+      case ValueKind::kFloat:
+        StoreWord(place, static_cast<uint32_t>(value.word));
+        break;
+      case ValueKind::kString: {
+        const uint32_t word = Ptr32<char>(value.text).Word();
+        AssignValue(member->type, place, reinterpret_cast<const uint8_t*>(&word));
+        break;
+      }
+      default:
+        stored = false;
+        break;
+    }
+  }
+  ScriptFree(value.text);
+  return stored;
+}
+
+}  // namespace zyn
