@@ -45,6 +45,8 @@ Vector3 TriangleSupport(const GeomTriangle& t, const Vector3& d) {
   return t.a;
 }
 
+bool IsIdentity(const Quaternion& q) { return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f; }
+
 }  // namespace
 
 Geom::Geom(GeomKind kind) : position{}, orientation(kIdentityQuaternion), kind_(kind) {}
@@ -110,7 +112,8 @@ Vector3 Geom::LocalCenter() const {
 
 Vector3 Geom::Support(const Vector3& d) const {
   if (kind_ == GeomKind::kPoint) return position;
-  if (kind_ == GeomKind::kSphere) return vec::Add(position, LocalSupport(d));
+  // Spheres ignore their orientation; children of composites mostly have none.
+  if (kind_ == GeomKind::kSphere || IsIdentity(orientation)) return vec::Add(position, LocalSupport(d));
   Quaternion conjugate;
   QuaternionConjugate(&conjugate, orientation);
   const Vector3 local = LocalSupport(QuaternionRotate(conjugate, d));
@@ -120,6 +123,7 @@ Vector3 Geom::Support(const Vector3& d) const {
 Vector3 Geom::Center() const {
   const Vector3 local = LocalCenter();
   if (local.IsZero()) return position;
+  if (IsIdentity(orientation)) return vec::Add(position, local);
   return vec::Add(position, QuaternionRotate(orientation, local));
 }
 
