@@ -1,6 +1,8 @@
 #include "engine/collision/RayTests.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "engine/collision/VectorOps.h"
 
