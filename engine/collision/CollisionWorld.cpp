@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/collision/VectorOps.h"
 #include "engine/core/math/Matrix.h"
 
 namespace zyn {
@@ -11,7 +12,7 @@ namespace {
 // separate everything.
 constexpr float kParallelSlack = 1e-6f;
 
-float Lane(const Vector3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+using vec::Lane;
 
 Vector3 Axis(const Matrix& m, int i) { return {m.m[i][0], m.m[i][1], m.m[i][2], 0.0f}; }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/collision/OrientedBox.h"
 #include "engine/core/containers/Array.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
@@ -17,13 +18,6 @@
 namespace zyn {
 
 class Instance;
-
-/// A box turned by a rotation about its centre.
-struct OrientedBox {
-  Vector3 centre;
-  Vector3 halfExtents;
-  Quaternion rotation;
-};
 
 /// The bodies a box query met.
 struct CollisionBoxHits {

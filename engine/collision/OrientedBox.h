@@ -1,0 +1,15 @@
+#pragma once
+// A box turned by a rotation about its centre.
+
+#include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Vector.h"
+
+namespace zyn {
+
+struct OrientedBox {
+  Vector3 centre;
+  Vector3 halfExtents;
+  Quaternion rotation;
+};
+
+}  // namespace zyn

@@ -1,0 +1,29 @@
+#pragma once
+// Plain value arithmetic on four-lane vectors for the collision code, whose formulas read
+// best as expressions. Every operation works on all four lanes unless it says otherwise.
+
+#include <cmath>
+
+#include "engine/core/math/Vector.h"
+
+namespace zyn::vec {
+
+inline Vector3 Make(float x, float y, float z) { return {x, y, z, 0.0f}; }
+inline Vector3 Add(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+inline Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
+inline Vector3 Scale(const Vector3& a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
+inline Vector3 Neg(const Vector3& a) { return {-a.x, -a.y, -a.z, -a.w}; }
+inline Vector3 Min(const Vector3& a, const Vector3& b) {
+  return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z), std::fmin(a.w, b.w)};
+}
+inline Vector3 Max(const Vector3& a, const Vector3& b) {
+  return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z), std::fmax(a.w, b.w)};
+}
+inline Vector3 Abs(const Vector3& a) { return {std::fabs(a.x), std::fabs(a.y), std::fabs(a.z), std::fabs(a.w)}; }
+/// Lane i of v for i in 0..2 (x, y, z).
+inline float Lane(const Vector3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+inline void SetLane(Vector3* v, int i, float value) { (i == 0 ? v->x : (i == 1 ? v->y : v->z)) = value; }
+/// v times the processor's reciprocal-square-root estimate of its xyz length squared.
+Vector3 FastNormalized(const Vector3& v);
+
+}  // namespace zyn::vec
