@@ -14,7 +14,7 @@ namespace zyn {
 
 class NamedValueComponent {
  public:
-  NamedValueComponent() : table_(kBuckets) {}
+  NamedValueComponent() : table_(kReservedBuckets) {}
   /// Clears the table, releasing every name.
   virtual ~NamedValueComponent() { table_.Clear(); }
   NamedValueComponent(const NamedValueComponent&) = delete;
@@ -27,7 +27,8 @@ class NamedValueComponent {
   VariableTable& Table() { return table_; }
 
  private:
-  static constexpr uint32_t kBuckets = 193;
+  // 193 buckets allocated (the first size not below 100), 17 in use at first.
+  static constexpr uint32_t kReservedBuckets = 100;
   VariableTable table_;
 };
 
