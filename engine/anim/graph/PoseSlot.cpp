@@ -97,4 +97,14 @@ void PoseSlot::GetBoneInRootSpace(const Skeleton& skeleton, uint32_t bone, Vecto
   *rotation = q;
 }
 
+void PoseSlot::GetBoneInWorldSpace(const Skeleton& skeleton, uint32_t bone, const Vector3& instancePosition,
+                                   const Quaternion& instanceRotation, Vector3* position, Quaternion* rotation) const {
+  Vector3 local;
+  Quaternion localRotation;
+  GetBoneInRootSpace(skeleton, bone, &local, &localRotation);
+  const Vector3 turned = QuaternionRotate(instanceRotation, local);
+  *position = {turned.x + instancePosition.x, turned.y + instancePosition.y, turned.z + instancePosition.z, 0.0f};
+  QuaternionMultiply(rotation, instanceRotation, localRotation);
+}
+
 }  // namespace zyn

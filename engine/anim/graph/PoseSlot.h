@@ -17,6 +17,7 @@
 
 #include "engine/anim/graph/PoseBuffer.h"
 #include "engine/anim/graph/Skeleton.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Quaternion.h"
 
 namespace zyn {
@@ -62,8 +63,15 @@ class PoseSlot {
   /// Moves this pose toward `source` by x (rotations unwrapped first on bone 1 and the
   /// special bone); the holds-pose mark is left as it was.
   void Interpolate(const PoseSlot& source, const Skeleton* skeleton, const BoneWeightRange* ranges, float weight);
+  /// Makes the pose of bone matrices: `boneMatrices` holds one world matrix per bone of the
+  /// skeleton, with the instance's matrix stored just before the first; null only resets.
+  /// Takes a heap buffer of the skeleton's bone count when the slot has none.
+  void CaptureFromMatrices(const Skeleton& skeleton, const Matrix* boneMatrices);
   /// Position and rotation of a bone in the frame of the root bone.
   void GetBoneInRootSpace(const Skeleton& skeleton, uint32_t bone, Vector3* position, Quaternion* rotation) const;
+  /// The root-space answer placed by an instance's position and rotation.
+  void GetBoneInWorldSpace(const Skeleton& skeleton, uint32_t bone, const Vector3& instancePosition,
+                           const Quaternion& instanceRotation, Vector3* position, Quaternion* rotation) const;
 
   /// The buffer, or null.
   PoseBuffer* Buffer() const { return buffer_; }

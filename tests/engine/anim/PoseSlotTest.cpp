@@ -110,9 +110,53 @@ TEST(PoseSlot, BoneInRootSpaceWalksUpToTheRootsChild) {
   EXPECT_NEAR(position.x, 1.0f, 1e-5f);  // (2, 0, 0) turned a quarter about z, plus (1, 0, 0)
   EXPECT_NEAR(position.y, 2.0f, 1e-5f);
   EXPECT_NEAR(rotation.z, 0.70710677f, 1e-5f);
+  const zyn::Quaternion halfTurn = {0, 0, 1, 0};  // half a turn about z
+  pose.slot.GetBoneInWorldSpace(chain.skeleton, 2, {10, 0, 0, 0}, halfTurn, &position, &rotation);
+  EXPECT_NEAR(position.x, 9.0f, 1e-5f);
+  EXPECT_NEAR(position.y, -2.0f, 1e-5f);
+  EXPECT_NEAR(rotation.w, -0.70710677f, 1e-5f);
   pose.slot.GetBoneInRootSpace(chain.skeleton, 0, &position, &rotation);
   EXPECT_EQ(position.x, 0.0f);
   EXPECT_EQ(rotation.w, 1.0f);
+}
+
+}  // namespace
+}  // namespace test
+
+namespace test {
+namespace {
+
+TEST(PoseSlot, CaptureFromMatricesRecoversEachBonesLocalTransform) {
+  ChainSkeleton chain(2);
+  // The instance's matrix, then bone 0 (turned a quarter about z at (1, 2, 3)) and bone 1
+  // (scaled 2 and moved 4 along its parent's x).
+  zyn::Matrix matrices[3];
+  matrices[0].SetIdentity();
+  matrices[0].m[3][2] = 10.0f;
+  const zyn::Quaternion quarter = {0, 0, 0.70710677f, 0.70710677f};
+  zyn::Matrix world0;
+  world0.FromQuaternionTranslation(quarter, {1, 2, 3, 0});
+  zyn::MatrixMultiply(&matrices[1], matrices[0], world0);
+  zyn::Matrix local1;
+  local1.SetIdentity();
+  local1.ScaleRows(2, 2, 2);
+  local1.m[3][0] = 4.0f;
+  zyn::MatrixMultiply(&matrices[2], matrices[1], local1);
+  zyn::PoseSlot pose;
+  pose.CaptureFromMatrices(chain.skeleton, &matrices[1]);
+  ASSERT_EQ(pose.BoneCount(), 2u);
+  const zyn::AnimBoneTransform& root = pose.Transforms()[0];
+  EXPECT_NEAR(root.rotation.z, 1.5707964f, 1e-5f);
+  EXPECT_NEAR(root.translation.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(root.translation.z, 3.0f, 1e-5f);
+  const zyn::AnimBoneTransform& child = pose.Transforms()[1];
+  EXPECT_NEAR(child.rotation.z, 0.0f, 1e-5f);
+  EXPECT_NEAR(child.scale.y, 2.0f, 1e-5f);
+  EXPECT_EQ(child.scale.w, 0.0f);
+  EXPECT_NEAR(child.translation.x, 2.0f, 1e-5f);  // row 3 divided by the row lengths
+  pose.CaptureFromMatrices(chain.skeleton, nullptr);  // no target: only reset
+  EXPECT_EQ(pose.Transforms()[1].scale.y, 1.0f);
+  pose.Release();
 }
 
 }  // namespace
