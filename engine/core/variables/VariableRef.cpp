@@ -94,6 +94,18 @@ void VariableRef::SetBool(uint8_t value) const { Store(VariableSlot::Bool(value)
 void VariableRef::SetInt(int32_t value) const { Store(VariableSlot::Int(value)); }
 void VariableRef::SetFloat(float value) const { Store(VariableSlot::Float(value)); }
 void VariableRef::SetVector(float x, float y, float z) const { Store(VariableSlot::Vector(x, y, z)); }
+void VariableRef::SetQuaternion(float x, float y, float z, float w) const {
+  Store(VariableSlot::Quaternion(x, y, z, w));
+}
+void VariableRef::BindVectorGetter(VariableSlot::VectorGetter getter, void* data) const {
+  Store(VariableSlot::VectorGetterSlot(data, getter));
+}
+void VariableRef::BindIntGetter(VariableSlot::IntGetter getter, void* data) const {
+  Store(VariableSlot::IntGetterSlot(data, getter));
+}
+void VariableRef::BindFloatGetter(VariableSlot::FloatGetter getter, void* data) const {
+  Store(VariableSlot::FloatGetterSlot(data, getter));
+}
 
 uint32_t VariableRef::Remove() const {
   VariableTable* table = Table(false);

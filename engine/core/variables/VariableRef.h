@@ -50,6 +50,17 @@ class VariableRef {
   void SetFloat(float value) const;
   /// Stores a vector (type 0).
   void SetVector(float x, float y, float z) const;
+  /// Stores a quaternion (type 1).
+  void SetQuaternion(float x, float y, float z, float w) const;
+  /// Binds a computed vector (type 5): the getter is called with `data` on every read.
+  void BindVectorGetter(VariableSlot::VectorGetter getter, void* data) const;
+  /// Binds a computed integer (type 7).
+  void BindIntGetter(VariableSlot::IntGetter getter, void* data) const;
+  /// Binds a computed float (type 8).
+  void BindFloatGetter(VariableSlot::FloatGetter getter, void* data) const;
+  /// The table the reference reads (global, or the owner's); null for other scopes or
+  /// when the owner has none.
+  VariableTable* FindTable() const { return Table(false); }
   /// Removes every entry of the name; returns how many (0 for intro and option scope).
   uint32_t Remove() const;
 

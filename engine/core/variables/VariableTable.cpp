@@ -4,7 +4,8 @@ namespace zyn {
 namespace {
 VariableTable* gGlobalTable = nullptr;
 
-VariableSlot EmptySlot() { return VariableSlot::Vector(0.0f, 0.0f, 0.0f); }
+// A name read before it was ever stored reads as the float 0.
+VariableSlot EmptySlot() { return VariableSlot::Float(0.0f); }
 
 class NoVariableOwners final : public VariableOwners {
  public:
@@ -24,6 +25,11 @@ VariableSlot& VariableTable::FindOrAdd(const Symbol& name) {
 }
 
 VariableSlot* VariableTable::Find(const Symbol& name) const { return slots_.FindValue(name.Id()); }
+
+void VariableTable::Clear() {
+  for (auto it = slots_.Begin(); it != slots_.End(); ++it) GetSymbolManager().Release(it->key);
+  slots_.Clear();
+}
 
 uint32_t VariableTable::Remove(const Symbol& name) {
   const uint32_t removed = slots_.Remove(name.Id());

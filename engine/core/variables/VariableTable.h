@@ -3,7 +3,7 @@
 // named-value table. Each entry holds a reference to its name's symbol.
 //
 //   zyn::CreateGlobalVariableTable();
-//   zyn::VariableSlot& slot = zyn::GetGlobalVariableTable()->FindOrAdd(name);   // empty when new
+//   zyn::VariableSlot& slot = zyn::GetGlobalVariableTable()->FindOrAdd(name);   // float 0 when new
 //   slot = zyn::VariableSlot::Int(3);
 
 #include <cstdint>
@@ -28,12 +28,14 @@ class VariableTable {
   VariableTable(const VariableTable&) = delete;
   VariableTable& operator=(const VariableTable&) = delete;
 
-  /// The slot of a name, adding an empty slot (a zero vector) when missing.
+  /// The slot of a name, adding a float 0.0 slot when missing.
   VariableSlot& FindOrAdd(const Symbol& name);
   /// The slot of a name, or null.
   VariableSlot* Find(const Symbol& name) const;
   /// Removes every entry of a name; returns how many. An emptied table keeps one bucket in use.
   uint32_t Remove(const Symbol& name);
+  /// Removes every entry, releasing each name's symbol.
+  void Clear();
   /// Entries held.
   uint32_t Count() const { return slots_.Count(); }
   /// Buckets in use.

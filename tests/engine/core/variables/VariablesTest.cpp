@@ -175,3 +175,23 @@ TEST_F(VariableRefTest, AssignmentsInvertAndConditionsCompare) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VariableTableTest, ANameNeverStoredIsAddedAsFloatZeroAndClearReleasesEveryName) {
+  zyn::VariableTable table;
+  zyn::Symbol name;
+  zyn::Symbol::FromName(name, "variable_table_never_stored", true);
+  const uint16_t referencesBefore = zyn::GetSymbolManager().Count(name.Id());
+  VariableSlot& slot = table.FindOrAdd(name);
+  EXPECT_EQ(slot.type, VariableSlot::kFloat);
+  EXPECT_EQ(slot.GetFloat(), 0.0f);
+  EXPECT_EQ(slot.GetInt(), 0);
+  EXPECT_FALSE(slot.GetBool());
+  EXPECT_EQ(zyn::GetSymbolManager().Count(name.Id()), referencesBefore + 1);
+  table.Clear();
+  EXPECT_EQ(table.Count(), 0u);
+  EXPECT_EQ(zyn::GetSymbolManager().Count(name.Id()), referencesBefore);
+}
+
+}  // namespace

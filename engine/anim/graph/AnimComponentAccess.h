@@ -1,0 +1,38 @@
+#pragma once
+// What the graph nodes use of an instance's animated component: its named values, its
+// source-override instance, its skeleton, its listeners and its transform flag. The
+// animated component implements it; tests give a fake.
+//
+//   if (AnimComponentAccess* component = ctx->component) component->Notify(kAnimBlendFinished, this, 0);
+
+#include <cstdint>
+
+#include "engine/anim/graph/TypedValue.h"
+
+namespace zyn {
+
+class Skeleton;
+
+/// Listener notification: a blender finished its blend (data: the blender).
+inline constexpr uint32_t kAnimNotifyBlendFinished = 14;
+/// Listener question: which bone the blend-from pose unwraps specially (answer >= 0).
+inline constexpr uint32_t kAnimNotifySpecialBone = 1003;
+
+class AnimComponentAccess {
+ public:
+  virtual ~AnimComponentAccess() = default;
+  /// The named value of a symbol read as `kind` (float 0 when missing).
+  virtual TypedValue GetNamedValue(uint16_t name, int32_t kind) = 0;
+  /// The named-value source mode of the source-override record (0 without one).
+  virtual uint32_t SourceOverrideMode() const = 0;
+  /// The source-override instance's animated component, or null.
+  virtual AnimComponentAccess* SourceOverrideComponent() const = 0;
+  /// The skeleton being animated, or null.
+  virtual const Skeleton* GetSkeleton() const = 0;
+  /// Tells the component's listeners; answers their result (-1 when none answers).
+  virtual int32_t Notify(uint32_t kind, void* data, int32_t argument) = 0;
+  /// Marks the instance's transforms as changed.
+  virtual void MarkTransformsChanged() = 0;
+};
+
+}  // namespace zyn

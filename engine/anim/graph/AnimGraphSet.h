@@ -1,0 +1,86 @@
+#pragma once
+// The animation graphs of one object type: up to three regular graphs (slots 0, 1, 2) and
+// the hosted graphs, each built on first request from the object data (or from the
+// override record "AnimatedComponent" when the type has one) and shared by its instances.
+//
+//   zyn::AnimGraphSet set({objectData, overrideRecord, begin, end, "soldier"});
+//   zyn::AnimGraph* graph = set.GetGraph(0);     // null when the type has no graph for it
+//   ...  graph->Release();
+
+#include <cstdint>
+
+#include "engine/anim/graph/AnimStateTransition.h"
+#include "engine/core/containers/Array.h"
+
+namespace zyn {
+
+class AnimGraph;
+struct AnimStateGraphData;
+
+/// Where an object type's graph data lies.
+struct AnimGraphSource {
+  const uint8_t* objectData;      // the type's loaded object data
+  const uint8_t* overrideRecord;  // the component-data record "AnimatedComponent", or null
+  const void* extentBegin;        // the object data's extent: every record must lie inside
+  const void* extentEnd;
+  const char* objectName;         // for the log
+};
+
+class AnimGraphSet {
+ public:
+  /// Regular graph slots.
+  static constexpr uint32_t kRegularSlots = 3;
+  // Offsets of the graph words in the object data and in the override record.
+  static constexpr uint32_t kObjectRegularCount = 80;
+  static constexpr uint32_t kObjectRegularList = 84;
+  static constexpr uint32_t kObjectHostedCount = 88;
+  static constexpr uint32_t kObjectHostedList = 92;
+  static constexpr uint32_t kObjectSlot1 = 272;
+  static constexpr uint32_t kObjectSlot2 = 276;
+  static constexpr uint32_t kOverrideRegularCount = 4;
+  static constexpr uint32_t kOverrideRegularList = 8;
+  static constexpr uint32_t kOverrideHostedCount = 12;
+  static constexpr uint32_t kOverrideHostedList = 16;
+  static constexpr uint32_t kOverrideBlendCount = 20;
+  static constexpr uint32_t kOverrideBlendList = 24;
+  static constexpr uint32_t kOverrideSlot1 = 84;
+  static constexpr uint32_t kOverrideSlot2 = 88;
+  /// Bytes of an override record the set reads.
+  static constexpr uint32_t kOverrideRecordBytes = 92;
+
+  explicit AnimGraphSet(const AnimGraphSource& source);
+  /// Graphs still in use keep a pointer to the set: release them first.
+  ~AnimGraphSet();
+  AnimGraphSet(const AnimGraphSet&) = delete;
+  AnimGraphSet& operator=(const AnimGraphSet&) = delete;
+
+  /// The regular graph of a graph id (0, 1 or 2), one use more; null when there is none.
+  AnimGraph* GetGraph(uint8_t graphId);
+  /// The hosted graph of an index, one use more; null past the hosted count.
+  AnimGraph* GetHostedGraph(uint32_t index);
+  /// The slot a graph id uses, or -1 for none.
+  int32_t SlotOf(uint8_t graphId) const;
+  /// The state graph record of a regular slot or hosted index, or null.
+  const AnimStateGraphData* DataOf(int32_t index, bool hosted) const;
+  /// Called by a graph's last release.
+  void Forget(const AnimGraph* graph);
+
+  const AnimGraphSource& Source() const { return source_; }
+  uint32_t HostedCount() const { return hostedCount_; }
+  /// Blend parameters made from the override record's blend settings blocks.
+  const Array<AnimBlendParams>& BlendParams() const { return blendParams_; }
+
+ private:
+  /// The word at `offset` of the override record when present, else of the object data.
+  uint32_t Word(uint32_t objectOffset, uint32_t overrideOffset) const;
+  const AnimStateGraphData* Dereference(uint32_t referenceWord) const;
+  AnimGraph* Use(AnimGraph** slot, int32_t index, bool hosted);
+
+  AnimGraphSource source_;
+  AnimGraph* regular_[kRegularSlots] = {};
+  Array<AnimGraph*> hosted_;
+  uint32_t hostedCount_ = 0;
+  Array<AnimBlendParams> blendParams_;
+};
+
+}  // namespace zyn

@@ -1,0 +1,107 @@
+#pragma once
+// The state machine at the root of every graph (and in nested states): the builder fills
+// its states' link tables, its transitions grouped by from-state, and its named outputs and
+// inputs with their defaults. Its run-time here is the least one: activation enters the
+// initial state, whose root node every operation is forwarded to.
+//
+//   zyn::AnimStateGraph* root = static_cast<zyn::AnimStateGraph*>(graph->Root());
+//   root->OutputCount();  root->OutputName(0);  root->InitialNode();
+
+#include <cstdint>
+
+#include "engine/anim/graph/AnimStateTransition.h"
+#include "engine/anim/graph/IAnimGraphNode.h"
+
+namespace zyn {
+
+struct AnimStateGraphData;
+
+class AnimStateGraph : public IAnimGraphNode {
+ public:
+  /// Where a state's transitions are: its fallback and its ordered run.
+  struct StateTransitions {
+    AnimStateTransition* special;
+    AnimStateTransition** run;
+    uint32_t runLength;
+  };
+  /// The instance's block.
+  struct Block {
+    AnimNodeLink output;
+    uint8_t active;
+  };
+
+  AnimStateGraph(AnimGraph* graph, const AnimStateGraphData* data);
+  /// Releases the symbol references of its names.
+  ~AnimStateGraph() override;
+
+  void Activate(AnimInstanceContext* ctx) override;
+  void Deactivate(AnimInstanceContext* ctx) override;
+  void Start(AnimInstanceContext* ctx, const AnimStartRecord& record, float startTime) override;
+  float GetTimeRemaining(AnimInstanceContext* ctx, const AnimQueryRecord& record) override;
+  void GetPlaybackPosition(AnimInstanceContext* ctx, const AnimQueryRecord& record, float* position,
+                           float* length) override;
+  void Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord& record) override;
+  void OnComponentFlagsChanged(AnimInstanceContext* ctx) override;
+  void Evaluate(AnimInstanceContext* ctx, const AnimEvaluateRecord& record) override;
+  uint32_t GetInputCount() const override { return inputCount_; }
+  uint32_t GetOutputCount() const override { return outputCount_; }
+  /// The instance's output link.
+  AnimNodeLink* GetInputLink(AnimInstanceContext* ctx, uint32_t input) override;
+  /// Input links are ignored.
+  void SetInputLink(AnimInstanceContext*, uint32_t, const AnimNodeLink*) override {}
+  uint8_t HandleRequest(AnimInstanceContext* ctx, uint32_t request, uint32_t argument, void* payload) override;
+  /// The default of the named output.
+  TypedValue* EvaluateValue(TypedValue* out, uint32_t pin, AnimInstanceContext* ctx) override;
+  const void* GetStateLink() const override { return stateLink_; }
+  void SetStateLink(const void* settings) override { stateLink_ = settings; }
+
+  // Filled by the builder.
+  /// Stores the named outputs then inputs (ids referenced here) with their defaults.
+  void SetNames(const uint16_t* names, const TypedValue* defaults, uint32_t outputCount, uint32_t inputCount);
+  void SetStates(AnimNodeLinks* stateLinks, uint32_t stateCount) {
+    stateLinks_ = stateLinks;
+    stateCount_ = stateCount;
+  }
+  void SetTransitions(AnimStateTransition* transitions, uint32_t count, StateTransitions* index) {
+    transitions_ = transitions;
+    transitionCount_ = count;
+    stateTransitions_ = index;
+  }
+  void SetInitialNode(IAnimGraphNode* node) { initialNode_ = node; }
+
+  const AnimStateGraphData* Data() const { return data_; }
+  IAnimGraphNode* InitialNode() const { return initialNode_; }
+  uint32_t StateCount() const { return stateCount_; }
+  const AnimNodeLinks& StateLinks(uint32_t state) const { return stateLinks_[state]; }
+  uint32_t TransitionCount() const { return transitionCount_; }
+  const AnimStateTransition& Transition(uint32_t i) const { return transitions_[i]; }
+  const StateTransitions& TransitionsOf(uint32_t state) const { return stateTransitions_[state]; }
+  uint32_t OutputCount() const { return outputCount_; }
+  uint32_t InputCount() const { return inputCount_; }
+  /// Symbol id of named output i, and of named input i.
+  uint16_t OutputName(uint32_t i) const { return names_[i]; }
+  uint16_t InputName(uint32_t i) const { return names_[outputCount_ + i]; }
+  const TypedValue& OutputDefault(uint32_t i) const { return defaults_[i]; }
+  const TypedValue& InputDefault(uint32_t i) const { return defaults_[outputCount_ + i]; }
+  uint32_t BlockIndex() const { return blockIndex_; }
+
+ private:
+  /// The node the instance's output runs through, or null before activation.
+  IAnimGraphNode* Current(AnimInstanceContext* ctx) const;
+
+  const AnimStateGraphData* data_;
+  AnimNodeLinks* stateLinks_ = nullptr;
+  uint32_t stateCount_ = 0;
+  AnimStateTransition* transitions_ = nullptr;
+  uint32_t transitionCount_ = 0;
+  StateTransitions* stateTransitions_ = nullptr;
+  const uint16_t* names_ = nullptr;
+  const TypedValue* defaults_ = nullptr;
+  uint32_t outputCount_ = 0;
+  uint32_t inputCount_ = 0;
+  IAnimGraphNode* initialNode_ = nullptr;
+  const void* stateLink_ = nullptr;
+  uint32_t blockIndex_;
+};
+
+}  // namespace zyn

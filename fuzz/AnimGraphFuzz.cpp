@@ -1,0 +1,86 @@
+// Animation graph data through the load-time check and the builder: a well-formed object
+// (a choice of three, written by the packer's graph writer) is placed in low memory, then
+// patched by the input before its pointer words are relocated, so counts, indices, kinds,
+// keys and pointers all take arbitrary values. Every graph must build or be rejected
+// without a root; no crash, no hang, no access outside the object.
+// Input: 1 byte choosing the object, then patches of 3 bytes {u16 offset, u8 value}.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/anim/graph/AnimGraph.h"
+#include "engine/anim/graph/AnimGraphSet.h"
+#include "engine/anim/graph/AnimStateGraph.h"
+#include "engine/core/memory/MemorySystem.h"
+#include "tests/engine/anim/AnimGraphTestSupport.h"
+
+namespace {
+
+constexpr uint16_t kPose = 101;
+constexpr uint16_t kSpeed = 102;
+
+packer::AnimStateGraphSource Nested() {
+  auto group = std::make_shared<packer::AnimGroupSource>();
+  group->nodes = {test::ConstantPoseRecord("a", 1.0f), test::RecorderRecord("mix", 1, 2)};
+  group->inputs = {test::FloatDecl(kSpeed, 0.5f)};
+  group->outputs = {test::FloatDecl(kPose, 0.0f)};
+  group->links = {{0, 0, 1, 0}, {packer::kAnimGroupPins, 0, 1, 1}, {1, 0, packer::kAnimGroupPins, 0}};
+  packer::AnimStateGraphSource graph;
+  graph.states.push_back({"s", 0, group, nullptr, {}, 0});
+  packer::AnimStateSource transient;
+  transient.kind = 2;
+  graph.states.push_back(transient);
+  graph.transitions = {{0, 1}, {1, 0, 0x04}, {255, 0}};
+  return graph;
+}
+
+packer::ByteLayout Object(uint8_t choice) {
+  packer::ByteLayout out;
+  const uint32_t object = out.Append(packer::kAnimObjectGraphWordsEnd);
+  if (choice == 0) {
+    packer::WriteAnimGraphLists(out, object, {test::OneStateGraph(test::RecorderRecord("r", 1, 0), kPose)}, {},
+                                nullptr, nullptr);
+  } else {
+    packer::AnimStateGraphSource outer = Nested();
+    outer.states.push_back({"inner", 1, nullptr, std::make_shared<packer::AnimStateGraphSource>(Nested()), {}, 0});
+    const packer::AnimStateGraphSource hosted = Nested();
+    packer::WriteAnimGraphLists(out, object, {outer}, {hosted}, choice == 2 ? &hosted : nullptr, nullptr);
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  packer::ByteLayout layout = Object(data[0] % 3);
+  // Patch the bytes before relocation; a patched pointer word stays a pointer word.
+  for (size_t at = 1; at + 3 <= size; at += 3) {
+    const uint32_t offset = (uint32_t{data[at]} | uint32_t{data[at + 1]} << 8) % layout.bytes.size();
+    layout.bytes[offset] = data[at + 2];
+  }
+  const size_t bytes = layout.bytes.size();
+  auto* base = static_cast<uint8_t*>(zyn::GameHeap().Alloc(bytes, zyn::kMemMisc));
+  for (packer::RecordPointer& pointer : layout.pointers) {
+    // A patched pointer word, taken as an offset into the object, is what gets relocated.
+    uint32_t patched = 0;
+    memcpy(&patched, layout.bytes.data() + pointer.offset, sizeof(patched));
+    if (patched != 0) pointer.target = patched;
+  }
+  packer::RelocateRecord(layout, base);
+  {
+    zyn::AnimGraphSet set({base, nullptr, base, base + bytes, "fuzz"});
+    for (uint8_t id = 0; id < 3; ++id) {
+      if (zyn::AnimGraph* graph = set.GetGraph(id)) {
+        if (graph->Root() != nullptr && static_cast<zyn::AnimStateGraph*>(graph->Root())->OutputCount() == 0) {
+          __builtin_trap();  // a root always has output link 0
+        }
+        graph->Release();
+      }
+    }
+    if (zyn::AnimGraph* hosted = set.GetHostedGraph(0)) hosted->Release();
+  }
+  zyn::GameHeap().Free(base);
+  return 0;
+}

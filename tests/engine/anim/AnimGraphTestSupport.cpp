@@ -1,0 +1,124 @@
+#include "tests/engine/anim/AnimGraphTestSupport.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/anim/graph/AnimNodeRegistry.h"
+#include "engine/anim/graph/PoseSlot.h"
+
+namespace test {
+
+namespace {
+
+class ConstantPoseNode : public zyn::AnimPipelineNode {
+ public:
+  ConstantPoseNode(zyn::AnimGraph* graph, float value) : AnimPipelineNode(graph, 1, 0, 0), value_(value) {}
+  void Evaluate(zyn::AnimInstanceContext*, const zyn::AnimEvaluateRecord& record) override {
+    if (record.weight < zyn::kAnimMinWeight) return;
+    std::vector<uint8_t> memory(zyn::PoseSlot::ExternalSize(record.boneCount));
+    zyn::PoseSlot constant;
+    constant.PlaceExternal(record.boneCount, memory.data());
+    float* floats = &constant.Transforms()[0].rotation.x;
+    for (uint32_t i = 0; i < record.boneCount * 12u; ++i) floats[i] = value_;
+    constant.Buffer()->rootTranslation = {value_, 0, 0, 0};
+    constant.Buffer()->rootRotation = {0, 0, 0, 0};
+    record.pose->Combine(constant, nullptr, zyn::PoseSlot::kAdd, record.ranges, record.weight);
+    constant.Release();
+  }
+
+ private:
+  float value_;
+};
+
+void CreateConstantPose(zyn::AnimGraphAllocator* memory, zyn::AnimNodeLinks* links, zyn::AnimGraph* graph,
+                        const char*, const uint32_t* keyField) {
+  const auto* record = reinterpret_cast<const zyn::AnimNodeRecord*>(reinterpret_cast<const uint8_t*>(keyField) - 8);
+  float value = 0.0f;
+  if (record->parameters.Word() != 0) memcpy(&value, record->parameters.Get(), sizeof(value));
+  auto* node = new (memory->Alloc(sizeof(ConstantPoseNode))) ConstantPoseNode(graph, value);
+  zyn::AddNodeLinks(memory, links, node);
+}
+
+void CreateRecorder(zyn::AnimGraphAllocator* memory, zyn::AnimNodeLinks* links, zyn::AnimGraph* graph,
+                    const char* name, const uint32_t* keyField) {
+  const auto* record = reinterpret_cast<const zyn::AnimNodeRecord*>(reinterpret_cast<const uint8_t*>(keyField) - 8);
+  uint8_t counts[2] = {1, 0};
+  if (record->parameters.Word() != 0) memcpy(counts, record->parameters.Get(), sizeof(counts));
+  auto* node = new (memory->Alloc(sizeof(RecorderNode))) RecorderNode(graph, name, counts[1], counts[0]);
+  zyn::AddNodeLinks(memory, links, node);
+}
+
+const zyn::AnimNodeRegistrar kConstantPose(kConstantPoseType, &CreateConstantPose);
+const zyn::AnimNodeRegistrar kRecorder(kRecorderType, &CreateRecorder);
+
+}  // namespace
+
+std::vector<std::string>& RecordedCalls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+RecorderNode::RecorderNode(zyn::AnimGraph* graph, const char* name, uint32_t outputs, uint32_t inputs)
+    : AnimPipelineNode(graph, outputs, inputs, 0), name_(name != nullptr ? name : "") {}
+
+void RecorderNode::Activate(zyn::AnimInstanceContext* ctx) {
+  RecordedCalls().push_back(std::string(name_) + ":Activate");
+  AnimPipelineNode::Activate(ctx);
+}
+
+void RecorderNode::Deactivate(zyn::AnimInstanceContext* ctx) {
+  RecordedCalls().push_back(std::string(name_) + ":Deactivate");
+  AnimPipelineNode::Deactivate(ctx);
+}
+
+void RecorderNode::Advance(zyn::AnimInstanceContext* ctx, const zyn::AnimAdvanceRecord& record) {
+  RecordedCalls().push_back(std::string(name_) + ":Advance");
+  AnimPipelineNode::Advance(ctx, record);
+}
+
+void RecorderNode::Evaluate(zyn::AnimInstanceContext* ctx, const zyn::AnimEvaluateRecord& record) {
+  RecordedCalls().push_back(std::string(name_) + ":Evaluate");
+  AnimPipelineNode::Evaluate(ctx, record);
+}
+
+packer::AnimNodeSource RecorderRecord(const std::string& name, uint8_t outputs, uint8_t inputs) {
+  packer::AnimNodeSource node;
+  node.name = name;
+  node.typeName = kRecorderType;
+  node.parameters = {inputs, outputs, 0, 0};
+  return node;
+}
+
+packer::AnimNodeSource ConstantPoseRecord(const std::string& name, float value) {
+  packer::AnimNodeSource node;
+  node.name = name;
+  node.typeName = kConstantPoseType;
+  node.parameters.resize(4);
+  memcpy(node.parameters.data(), &value, sizeof(value));
+  return node;
+}
+
+packer::AnimValueDeclSource FloatDecl(uint16_t pinName, float value, uint16_t boundName) {
+  packer::AnimValueDeclSource decl;
+  decl.pinName = pinName;
+  decl.boundName = boundName;
+  decl.kind = 1;
+  memcpy(&decl.payload[0], &value, sizeof(value));
+  return decl;
+}
+
+packer::AnimStateGraphSource OneStateGraph(const packer::AnimNodeSource& node, uint16_t outputName) {
+  auto group = std::make_shared<packer::AnimGroupSource>();
+  group->nodes.push_back(node);
+  group->outputs.push_back(FloatDecl(outputName, 0.0f));
+  group->links.push_back({0, 0, packer::kAnimGroupPins, 0});
+  packer::AnimStateGraphSource graph;
+  packer::AnimStateSource state;
+  state.name = "only";
+  state.kind = 0;
+  state.group = group;
+  graph.states.push_back(state);
+  return graph;
+}
+
+}  // namespace test

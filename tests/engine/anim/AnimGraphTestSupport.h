@@ -1,0 +1,123 @@
+#pragma once
+// Graph fixtures: graph data written by the packer's graph writer and placed in low memory
+// (pointer words are 32-bit), the test node types, and a fake animated component.
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/graph/AnimComponentAccess.h"
+#include "engine/anim/graph/AnimGraph.h"
+#include "engine/anim/graph/AnimGraphData.h"
+#include "engine/anim/graph/AnimGraphSet.h"
+#include "engine/anim/graph/AnimPipelineNode.h"
+#include "engine/anim/graph/Skeleton.h"
+#include "engine/core/memory/MemorySystem.h"
+#include "tools/packer/AnimGraphWriter.h"
+
+namespace test {
+
+/// Registered test node types: a node adding a constant pose (parameter: one float), and
+/// a recording node (parameters: input count, output count) that logs every call.
+inline constexpr const char* kConstantPoseType = "TestConstantPose";
+inline constexpr const char* kRecorderType = "TestRecorder";
+
+/// Calls seen by recording nodes, as "name:Operation".
+std::vector<std::string>& RecordedCalls();
+
+/// A recording node: forwards like a pipeline node and logs each call with its name.
+class RecorderNode : public zyn::AnimPipelineNode {
+ public:
+  RecorderNode(zyn::AnimGraph* graph, const char* name, uint32_t outputs, uint32_t inputs);
+  void Activate(zyn::AnimInstanceContext* ctx) override;
+  void Deactivate(zyn::AnimInstanceContext* ctx) override;
+  void Advance(zyn::AnimInstanceContext* ctx, const zyn::AnimAdvanceRecord& record) override;
+  void Evaluate(zyn::AnimInstanceContext* ctx, const zyn::AnimEvaluateRecord& record) override;
+  const void* StateSettings() const { return GetStateLink(); }
+  const char* Name() const { return name_; }
+
+ private:
+  const char* name_;
+};
+
+/// Graph data placed in low memory, as loaded object data is.
+class PlacedGraphData {
+ public:
+  explicit PlacedGraphData(const packer::ByteLayout& layout) : size_(layout.bytes.size()) {
+    base_ = static_cast<uint8_t*>(zyn::GameHeap().Alloc(size_ + 16, zyn::kMemMisc));
+    packer::RelocateRecord(layout, base_);
+  }
+  ~PlacedGraphData() { zyn::GameHeap().Free(base_); }
+  PlacedGraphData(const PlacedGraphData&) = delete;
+  PlacedGraphData& operator=(const PlacedGraphData&) = delete;
+
+  uint8_t* At(uint32_t offset) const { return base_ + offset; }
+  const void* Begin() const { return base_; }
+  const void* End() const { return base_ + size_; }
+  /// A graph source over the whole record, with the object data at `object`.
+  zyn::AnimGraphSource Source(uint32_t object, const uint8_t* overrideRecord = nullptr) const {
+    return {At(object), overrideRecord, Begin(), End(), "test object"};
+  }
+
+ private:
+  uint8_t* base_;
+  size_t size_;
+};
+
+/// An object with regular graphs only, placed; graph id 0 builds the first.
+struct GraphObject {
+  explicit GraphObject(const std::vector<packer::AnimStateGraphSource>& regular,
+                       const packer::AnimStateGraphSource* slot1 = nullptr,
+                       const packer::AnimStateGraphSource* slot2 = nullptr)
+      : data(Layout(regular, slot1, slot2)), set(data.Source(0)) {}
+  static packer::ByteLayout Layout(const std::vector<packer::AnimStateGraphSource>& regular,
+                                   const packer::AnimStateGraphSource* slot1,
+                                   const packer::AnimStateGraphSource* slot2) {
+    packer::ByteLayout out;
+    const uint32_t object = out.Append(packer::kAnimObjectGraphWordsEnd);
+    packer::WriteAnimGraphLists(out, object, regular, {}, slot1, slot2);
+    return out;
+  }
+  PlacedGraphData data;
+  zyn::AnimGraphSet set;
+};
+
+/// A recorder node record with its counts.
+packer::AnimNodeSource RecorderRecord(const std::string& name, uint8_t outputs, uint8_t inputs);
+/// A constant-pose node record adding `value` into every float of every bone.
+packer::AnimNodeSource ConstantPoseRecord(const std::string& name, float value);
+/// A float output declaration named by a symbol id.
+packer::AnimValueDeclSource FloatDecl(uint16_t pinName, float value, uint16_t boundName = 0);
+/// A one-state graph: a group whose output 0 is the given node's output 0.
+packer::AnimStateGraphSource OneStateGraph(const packer::AnimNodeSource& node, uint16_t outputName);
+
+/// A fake animated component: named values from a table, a scripted source override,
+/// a skeleton, and the notifications it got.
+class FakeComponent final : public zyn::AnimComponentAccess {
+ public:
+  zyn::TypedValue GetNamedValue(uint16_t name, int32_t kind) override {
+    lastKind = kind;
+    for (const auto& entry : values) {
+      if (entry.first == name) return entry.second;
+    }
+    return zyn::TypedValue::Float(0.0f);
+  }
+  uint32_t SourceOverrideMode() const override { return sourceMode; }
+  zyn::AnimComponentAccess* SourceOverrideComponent() const override { return source; }
+  const zyn::Skeleton* GetSkeleton() const override { return skeleton; }
+  int32_t Notify(uint32_t kind, void*, int32_t) override {
+    notifications.push_back(kind);
+    return kind == zyn::kAnimNotifySpecialBone ? specialBone : 0;
+  }
+  void MarkTransformsChanged() override { ++transformsChanged; }
+
+  std::vector<std::pair<uint16_t, zyn::TypedValue>> values;
+  uint32_t sourceMode = 0;
+  zyn::AnimComponentAccess* source = nullptr;
+  const zyn::Skeleton* skeleton = nullptr;
+  std::vector<uint32_t> notifications;
+  int32_t specialBone = -1;
+  int32_t lastKind = -1;
+  uint32_t transformsChanged = 0;
+};
+
+}  // namespace test
