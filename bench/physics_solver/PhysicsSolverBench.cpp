@@ -4,7 +4,8 @@
 //   Bullet               - Bullet 3's btDiscreteDynamicsWorld with btPoint2PointConstraint
 //                          on the same scene, its collision filtered out (the engine's world
 //                          has no collision pipeline yet), on one thread
-// Both scenes start swung a little and run 60 steps before timing, so the chains move.
+// Both scenes hang straight and run 60 steps before timing; neither solver stops early,
+// so every step sweeps every row 5 times whatever the chains do.
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +28,6 @@ constexpr float kSpacing = 10.0f;
 constexpr float kBoxSize = 4.0f;
 constexpr float kChainGap = 40.0f;
 constexpr float kTop = 300.0f;
-constexpr float kSwing = 0.02f;
 constexpr float kGravityPerFrame = 0.9492f;
 constexpr float kFramesPerSecond = 30.0f;
 constexpr float kStepFrames = 0.5f;
@@ -38,7 +38,7 @@ zyn::Vector3 V(float x, float y, float z) { return zyn::Vector3{x, y, z, 0.0f}; 
 
 /// The position of link i of chain c (link -1 is the fixed top).
 zyn::Vector3 LinkPosition(int c, int i) {
-  const float x = static_cast<float>(c % 10) * kChainGap + kSpacing * kSwing * static_cast<float>(i + 1);
+  const float x = static_cast<float>(c % 10) * kChainGap;
   const float y = static_cast<float>(c / 10) * kChainGap;
   return V(x, y, kTop - kSpacing * static_cast<float>(i + 1));
 }
