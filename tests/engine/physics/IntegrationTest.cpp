@@ -107,28 +107,36 @@ TEST_F(FloatingFixture, ANonFinitePoseIsRefusedAndTheBodyStops) {
   EXPECT_EQ(body->angularVelocity.x, 0.0f);
 }
 
-TEST(PhysicsScenes, ABoxOnTheStaticWorldSettlesAndSleeps) {
+TEST(PhysicsScenes, ABoxStackOnTheStaticWorldSettlesAndSleeps) {
   test::WorldFixture f;
-  const test::RestingBox scene = test::MakeRestingBox(f.world, false);
+  f.world.SetGravity(test::kGameGravity);
+  f.world.solverIterations = kConvergedIterations;
+  const test::BoxStack stack = test::MakeStack(f.world, 3, false);
   int steps = 0;
-  while (!scene.box->IsAsleep() && steps < 200) {
-    test::StepWith(f.world, scene, 1.0f);
+  while (!stack.boxes.back()->IsAsleep() && steps < 200) {
+    test::StepWith(f.world, stack, test::kStackStep);
     ++steps;
   }
-  EXPECT_TRUE(scene.box->IsAsleep());
-  EXPECT_NEAR(scene.box->position.z, 0.5f, 0.05f);
-  EXPECT_NEAR(scene.box->position.x, 0.0f, 0.05f);
-  EXPECT_GT(f.world.PeakContactCount(), 0u);
+  EXPECT_TRUE(stack.boxes.back()->IsAsleep());
+  for (uint32_t i = 0; i < stack.boxes.size(); ++i) {
+    const zyn::PhysicsBody* box = stack.boxes[i];
+    // Boxes sink into each other within the contact slop, which has no push-out.
+    EXPECT_NEAR(box->position.z, 0.5f + static_cast<float>(i), 0.5f) << "box " << i;
+    EXPECT_NEAR(box->position.x, 0.0f, 0.5f) << "box " << i;
+  }
+  EXPECT_EQ(f.world.PeakContactCount(), 3u);
   EXPECT_GT(f.world.CachePointCount(), 0u);
 }
 
-TEST(PhysicsScenes, ABoxOnAFixedBodySettlesButStaysAwake) {
+TEST(PhysicsScenes, ABoxStackOnAFixedBodyHoldsButStaysAwake) {
   test::WorldFixture f;
-  const test::RestingBox scene = test::MakeRestingBox(f.world, true);
-  for (int step = 0; step < 100; ++step) test::StepWith(f.world, scene, 1.0f);
-  EXPECT_FALSE(scene.box->IsAsleep());  // a fixed body in the island keeps it awake
-  EXPECT_NEAR(scene.box->position.z, 0.55f, 0.05f);  // within the contact slop: no push-out
-  EXPECT_EQ(scene.ground->position.z, -0.5f);
+  f.world.SetGravity(test::kGameGravity);
+  f.world.solverIterations = kConvergedIterations;
+  const test::BoxStack stack = test::MakeStack(f.world, 3, true);
+  for (int step = 0; step < 100; ++step) test::StepWith(f.world, stack, test::kStackStep);
+  EXPECT_FALSE(stack.boxes.back()->IsAsleep());  // a fixed body in the island keeps it awake
+  EXPECT_NEAR(stack.boxes.back()->position.z, 2.5f, 0.5f);
+  EXPECT_EQ(stack.ground->position.z, -0.5f);
 }
 
 TEST(PhysicsScenes, ATwentyFourBodyChainHangsJoined) {

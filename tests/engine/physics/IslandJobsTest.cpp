@@ -20,8 +20,8 @@ std::vector<uint32_t> RunScenes(uint32_t workers) {
   test::WorldFixture f(zyn::PhysicsWorldSettings{256, 256, 0, 256, 128, 4});
   std::vector<test::Chain> chains;
   for (int i = 0; i < 6; ++i) chains.push_back(test::MakeChain(f.world, 24, V(static_cast<float>(i) * 40.0f, 0, 30)));
-  const test::RestingBox resting = test::MakeRestingBox(f.world, true);
-  for (int step = 0; step < 40; ++step) test::StepWith(f.world, resting, 0.5f);
+  const test::BoxStack stack = test::MakeStack(f.world, 5, true);
+  for (int step = 0; step < 40; ++step) test::StepWith(f.world, stack, 0.5f);
   std::vector<uint32_t> bits;
   for (const zyn::PhysicsBody* body = f.world.ActiveBodies(); body != nullptr; body = body->next) {
     const zyn::Vector3* fields[] = {&body->position, &body->linearVelocity, &body->angularVelocity};

@@ -86,44 +86,58 @@ inline Chain MakeChain(zyn::PhysicsWorld& world, uint32_t count, const zyn::Vect
   return chain;
 }
 
-/// The step the resting scenes run at (the static-world friction cap divides by it).
-inline constexpr float kRestingStep = 1.0f;
+/// The step the stacks run at (the static-world friction cap divides by it).
+inline constexpr float kStackStep = 1.0f;
 
-/// Hand-built contacts of a box resting on the static world (the plane z = 0) or on a
-/// fixed body: every step the box's bottom face gets a four-point manifold.
-struct RestingBox {
-  zyn::PhysicsBody* box;
+/// Unit boxes stacked on the static world (the plane z = 0) or on a fixed body, with
+/// hand-built contacts: every step each box's bottom face gets a four-point manifold
+/// against the box (or ground) under it.
+struct BoxStack {
   zyn::PhysicsBody* ground;  ///< null: the static world
   zyn::PhysicsShape* groundShape;
-  float half;
+  std::vector<zyn::PhysicsBody*> boxes;
+  float half = 0.5f;
 
   void AddContacts(zyn::PhysicsWorld& world) const {
-    const float bottom = box->position.z - half;
-    if (bottom > 0.2f) return;
-    zyn::ContactPoint points[4];
-    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (uint32_t k = 0; k < 4; ++k) {
-      const zyn::Vector3 p = V(box->position.x + corners[k][0] * half, box->position.y + corners[k][1] * half, bottom);
-      points[k] = Point(p, bottom, box->mass * world.gravityMagnitude * box->shapes->friction * 0.25f);
-      box->GetPointVelocity(&points[k].relativeVelocity, p);
-      points[k].shape1 = groundShape;
-      points[k].shape2 = box->shapes;
+    zyn::PhysicsBody* below = ground;
+    float top = 0.0f;  // the top of the static world or of the fixed ground
+    for (zyn::PhysicsBody* box : boxes) {
+      if (below != nullptr) top = below->position.z + half;
+      const float bottom = box->position.z - half;
+      const float gap = bottom - top;
+      if (gap < 0.2f) {
+        zyn::ContactPoint points[4];
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (uint32_t k = 0; k < 4; ++k) {
+          const zyn::Vector3 p = V(box->position.x + corners[k][0] * half, box->position.y + corners[k][1] * half, bottom);
+          points[k] = Point(p, gap, box->mass * world.gravityMagnitude * box->shapes->friction * 0.25f);
+          zyn::Vector3 vb, va = V(0, 0, 0);
+          box->GetPointVelocity(&vb, p);
+          if (below != nullptr) below->GetPointVelocity(&va, p);
+          points[k].relativeVelocity = zyn::phys::Sub(vb, va);
+          points[k].shape1 = below != nullptr ? below->shapes : groundShape;
+          points[k].shape2 = box->shapes;
+        }
+        world.FindCachedContacts(points, 4);
+        zyn::ContactManifold* manifold = world.AllocContact();
+        const float h = below == nullptr ? kStackStep : 0.0f;
+        if (manifold != nullptr) manifold->Set(below, box, points, 4, V(0, 0, 1), box->shapes->friction, h);
+      }
+      below = box;
     }
-    world.FindCachedContacts(points, 4);
-    zyn::ContactManifold* manifold = world.AllocContact();
-    const float h = ground == nullptr ? kRestingStep : 0.0f;
-    if (manifold != nullptr) manifold->Set(ground, box, points, 4, V(0, 0, 1), box->shapes->friction, h);
   }
 };
 
-/// A unit box just above the ground; a fixed ground body when onFixedBody is set.
-inline RestingBox MakeRestingBox(zyn::PhysicsWorld& world, bool onFixedBody) {
-  RestingBox scene;
-  scene.half = 0.5f;
-  scene.ground = onFixedBody ? MakeFixed(world, V(0, 0, -0.5f)) : nullptr;
-  scene.groundShape = onFixedBody ? scene.ground->shapes : world.AllocShape();
-  scene.box = MakeBox(world, 1.0f, V(1, 1, 1), V(0, 0, 0.55f));
-  return scene;
+/// count unit boxes one on the other, the lowest resting at z = 0; on a fixed ground body
+/// when onFixedBody is set, else on the static world.
+inline BoxStack MakeStack(zyn::PhysicsWorld& world, uint32_t count, bool onFixedBody) {
+  BoxStack stack;
+  stack.ground = onFixedBody ? MakeFixed(world, V(0, 0, -0.5f)) : nullptr;
+  stack.groundShape = onFixedBody ? stack.ground->shapes : world.AllocShape();
+  for (uint32_t i = 0; i < count; ++i) {
+    stack.boxes.push_back(MakeBox(world, 1.0f, V(1, 1, 1), V(0, 0, 0.5f + static_cast<float>(i))));
+  }
+  return stack;
 }
 
 /// One staged step with hand-built contacts added between the contact stages.
