@@ -1,37 +1,243 @@
 #pragma once
-// The physics world as the in-game frame and level changes drive it: the simulation step
-// with the game frame scale, the contact step, the collision layer's step, and a reset
-// flag raised by the level teardown with the reset of a restore. Rigid-body physics is
-// not built yet: its least world (LeastPhysicsWorld.h) keeps the flag and steps nothing.
+// The rigid-body world: fixed pools of bodies, shapes, joints and contact manifolds sized
+// once by Init, a 32 x 32 table of pair handlers by collision class, the contact cache
+// that warm-starts the next step, and the step in fixed stages. Each step cuts the awake
+// bodies into islands and solves every island as a job on the job workers; integration
+// and sleep then run on the calling thread in the islands' order, so the result does not
+// depend on the number of workers.
 //
-//   zyn::PhysicsWorld& physics = zyn::GetPhysicsWorld();
-//   physics.Step(flow.gameFrameScale);  ...  physics.ContactStep();  ...  physics.CollisionLayerStep();
-//   physics.SetResetFlag();  physics.Reset();
+//   zyn::PhysicsWorld world;
+//   world.Init({600, 1900, 100, 300, 1200, 15});
+//   zyn::PhysicsBody* body = world.AllocBody();  ...
+//   world.Step(1.0f, false);     // or BeginStep ... ContactStage4, SolveStep, EndStep
+//
+// During a step (BeginStep to EndStep) nothing is created; removals asked for then are
+// queued and run, in order, right after EndStep. Game code inside the step posts its
+// commands to Commands().
 
 #include <cstdint>
 
-#include "engine/core/statics/Service.h"
+#include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Vector.h"
+#include "engine/physics/ContactManifold.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsCommandQueue.h"
+#include "engine/physics/PhysicsIsland.h"
+#include "engine/physics/PhysicsJoint.h"
+#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/PhysicsStepParams.h"
+#include "engine/physics/StandInCollisionObject.h"
 
 namespace zyn {
 
-class PhysicsWorld {
- public:
-  virtual ~PhysicsWorld() = default;
-  /// Asks the world to reset at its next step.
-  virtual void SetResetFlag() = 0;
-  /// Resets the world now.
-  virtual void Reset() = 0;
-  /// Advances the simulation by the game frame scale (1.0 = one 30 Hz frame).
-  virtual void Step(float gameFrameScale) = 0;
-  /// Reports the frame's contacts.
-  virtual void ContactStep() = 0;
-  /// The collision layer's per-frame step.
-  virtual void CollisionLayerStep() = 0;
+class JobChain;
+struct ContactPoint;
+
+struct PhysicsWorldSettings {
+  int32_t bodyCapacity;
+  int32_t shapeCapacity;
+  int32_t spareCapacity;  ///< kept, not used
+  int32_t jointCapacity;
+  int32_t contactCapacity;
+  int32_t cacheEntriesPerShape;
 };
 
-/// The slot of the physics world in force (the least one until another is installed).
-ServiceSlot<PhysicsWorld>& PhysicsWorldSlot();
-/// The physics world in force; never null.
-PhysicsWorld& GetPhysicsWorld();
+/// Decides whether two shapes may touch.
+using PairFilterFunction = bool (*)(int32_t context, PhysicsShape* shape1, PhysicsShape* shape2);
+/// Reacts to the contacts of a pair (called by contact processing).
+using PairContactHandler = void (*)(PhysicsShape* shape1, PhysicsShape* shape2, void* contacts);
+using JointEventCallback = void (*)(JointLimitEvent* event);
+using JointRemovedCallback = void (*)(PhysicsJoint* joint);
+using GlobalContactCallback = void (*)(PhysicsShape* shape1, PhysicsShape* shape2, void* contacts);
+
+/// What a removal did.
+enum class PhysicsRemoval : uint8_t {
+  kDone,      ///< removed now
+  kDeferred,  ///< the step is locked: queued, runs right after EndStep
+  kIgnored,   ///< null or not in use
+};
+
+/// One remembered contact point of the cache.
+struct CachedContactPoint {
+  Vector3 position;
+  Vector3 impulse;  ///< normal impulse x normal + the two friction impulses x tangents
+  CachedContactPoint* next;
+  PhysicsShape* secondShape;
+  uint8_t used;
+};
+
+/// One pair a shape remembers: the partner and its cached points.
+struct ContactCacheEntry {
+  PhysicsShape* partner;
+  CachedContactPoint* points;
+  uint32_t stamp;
+};
+
+class PhysicsWorld {
+ public:
+  static constexpr uint32_t kCollisionClasses = 32;
+  static constexpr uint32_t kStaticIslands = 150;
+  static constexpr uint8_t kDefaultIterations = 5;
+  static constexpr uint32_t kLockBodies = 1;
+  static constexpr uint32_t kLockShapes = 2;
+  static constexpr uint32_t kLockJoints = 8;
+
+  PhysicsWorld() = default;
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  /// Allocates every pool and the step-wide arrays from the capacities, chains the free
+  /// lists, sets the defaults and creates the job chain. Negative capacities count as 0.
+  void Init(const PhysicsWorldSettings& settings);
+  /// Frees everything Init allocated (the destructor does it too).
+  void Destroy();
+  bool IsInitialised() const { return bodies_ != nullptr; }
+
+  void SetGravity(const Vector3& value);
+  /// The rotation that takes straight down to the gravity direction.
+  void GetGravityRotation(Quaternion* out) const;
+
+  /// A fresh body, or null when the pool is empty or the step is locked.
+  PhysicsBody* AllocBody();
+  /// Removes a body with its shapes and joints (queued while the step is locked).
+  PhysicsRemoval RemoveBody(PhysicsBody* body);
+  PhysicsShape* AllocShape();
+  PhysicsRemoval FreeShape(PhysicsShape* shape);
+  PhysicsJoint* AllocJoint();
+  /// Frees a joint whole (queued from SolveStep to EndStep).
+  PhysicsRemoval FreeJoint(PhysicsJoint* joint);
+  /// The next manifold of this step, or null when full.
+  ContactManifold* AllocContact();
+  /// Forgets this step's manifolds and the bodies' contact lists.
+  void ClearContacts();
+
+  void SetPairFilter(uint8_t classA, uint8_t classB, PairFilterFunction filter);
+  void SetPairContactHandler(uint8_t classA, uint8_t classB, PairContactHandler handler);
+  PairFilterFunction GetPairFilter(uint8_t classA, uint8_t classB) const;
+  PairContactHandler GetPairContactHandler(uint8_t classA, uint8_t classB) const;
+
+  /// Fills the warm starts of count new points of one pair from the cache.
+  void FindCachedContacts(ContactPoint* points, uint32_t count);
+
+  /// One whole step.
+  void Step(float dt, bool notLastSubStep);
+  void BeginStep(bool notLastSubStep);
+  void RefreshCollision();
+  void ContactStage1();
+  void ContactStage2();
+  void ContactStage3();
+  void ContactStage4(float dt);
+  void SolveStep(float dt, bool notLastSubStep);
+  /// Updates the contact cache, unlocks, then runs the queued commands.
+  void EndStep();
+  /// Moves the whole world by offset (nothing for an offset below 1/16384 on every axis).
+  void ShiftOrigin(const Vector3& offset);
+
+  /// The queue of work that runs right after the step.
+  PhysicsCommandQueue& Commands() { return commands_; }
+  bool IsLocked() const { return lockFlags_ != 0; }
+
+  // Tuning and callbacks, read by the step.
+  Vector3 gravity = Vector3{0.0f, 0.0f, -3.0f, 0.0f};
+  float gravityMagnitude = 3.0f;
+  float contactSoftness = 0.0f;
+  float bounceThreshold = 0.1f;
+  float errorReduction = 0.1f;
+  float contactSlop = 1.0f;
+  float relaxation = 1.0f;
+  float cacheMatchDistance = 10.0f;
+  uint8_t solverIterations = kDefaultIterations;
+  JointEventCallback jointEventCallback = nullptr;
+  JointRemovedCallback jointRemovedCallback = nullptr;
+  GlobalContactCallback globalContactCallback = nullptr;
+
+  // Diagnostics.
+  const PhysicsWorldSettings& Settings() const { return settings_; }
+  uint32_t BodyCount() const { return bodyCount_; }
+  uint32_t ShapeCount() const { return shapeCount_; }
+  uint32_t JointCount() const { return jointCount_; }
+  uint32_t ContactCount() const { return contactCount_; }
+  uint32_t PeakContactCount() const { return peakContactCount_; }
+  uint32_t CacheFrame() const { return cacheFrame_; }
+  uint32_t CachePointCount() const { return cachePointCount_; }
+  uint32_t StageCounter() const { return stageCounter_; }
+  uint32_t BytesUsed() const { return bytesUsed_; }
+  uint32_t StepCount() const { return stepCount_; }
+  /// Islands of the last solve.
+  uint32_t IslandCount() const { return islandCount_; }
+  /// Island index of the last solve (in build order).
+  const PhysicsIsland& Island(uint32_t index) const { return *islandList_[index]; }
+  PhysicsBody* ActiveBodies() const { return activeBodies_; }
+  PhysicsShape* ActiveShapes() const { return activeShapes_; }
+  PhysicsJoint* ActiveJoints() const { return activeJoints_; }
+  ContactManifold* Contact(uint32_t index) const { return &contacts_[index]; }
+  /// The cache row of a shape (cacheEntriesPerShape entries).
+  ContactCacheEntry* CacheRow(const PhysicsShape* shape) const;
+  /// The bytes of the step-wide island scratch block.
+  uint32_t IslandScratchBytes() const { return scratchBytes_; }
+
+ private:
+  void SolveIslands(float dt, bool notLastSubStep);
+  void FillStepParams(float dt);
+  PhysicsIsland* TakeIsland(uint32_t index);
+  void GatherIsland(PhysicsBody* start, uint32_t* bodies, uint32_t* joints, uint32_t* contacts);
+  void UpdateContactCache();
+  void ForgetCachedContacts(PhysicsShape* shape);
+  void ReleaseShape(PhysicsShape* shape);
+  void UnlinkJoint(PhysicsJoint* joint);
+  ContactCacheEntry* FindCacheSlot(PhysicsShape* rowShape, PhysicsShape* partner);
+
+  struct PairCell {
+    PairFilterFunction filter;
+    PairContactHandler handler;
+  };
+
+  PhysicsWorldSettings settings_{};
+  PairCell pairHandlers_[kCollisionClasses][kCollisionClasses] = {};
+  PhysicsBody* bodies_ = nullptr;
+  PhysicsShape* shapes_ = nullptr;
+  StandInCollisionObject* collisionObjects_ = nullptr;
+  PhysicsJoint* joints_ = nullptr;
+  ContactManifold* contacts_ = nullptr;
+  PhysicsBody* freeBodies_ = nullptr;
+  PhysicsShape* freeShapes_ = nullptr;
+  PhysicsJoint* freeJoints_ = nullptr;
+  PhysicsBody* activeBodies_ = nullptr;
+  PhysicsShape* activeShapes_ = nullptr;
+  PhysicsJoint* activeJoints_ = nullptr;
+  CachedContactPoint* cachePoints_ = nullptr;
+  uint32_t cachePointCount_ = 0;
+  ContactCacheEntry* cacheRows_ = nullptr;
+  uint32_t cacheFrame_ = 1;
+  // Island building: the gathered records and the depth-first stack.
+  PhysicsBody** bodyScratch_ = nullptr;
+  PhysicsJoint** jointScratch_ = nullptr;
+  ContactManifold** contactScratch_ = nullptr;
+  PhysicsBody** islandStack_ = nullptr;
+  // Step-wide arrays the islands take consecutive slices of.
+  PhysicsBody** stepBodies_ = nullptr;
+  PhysicsJoint** stepJoints_ = nullptr;
+  ContactManifold** stepContacts_ = nullptr;
+  Matrix* stepMatrices_ = nullptr;
+  TentativeVelocity* stepTentative_ = nullptr;
+  uint8_t* scratchBlock_ = nullptr;
+  uint32_t scratchBytes_ = 0;
+  PhysicsIsland* staticIslands_ = nullptr;
+  PhysicsIsland** islandList_ = nullptr;
+  uint32_t islandCount_ = 0;
+  PhysicsStepParams* stepParams_ = nullptr;
+  uint32_t bytesUsed_ = 0;
+  uint32_t bodyCount_ = 0;
+  uint32_t shapeCount_ = 0;
+  uint32_t jointCount_ = 0;
+  uint32_t contactCount_ = 0;
+  uint32_t peakContactCount_ = 0;
+  uint32_t stepCount_ = 0;
+  uint16_t stageCounter_ = 0;
+  JobChain* jobChain_ = nullptr;
+  uint32_t lockFlags_ = 0;
+  PhysicsCommandQueue commands_;
+};
 
 }  // namespace zyn

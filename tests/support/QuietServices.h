@@ -186,6 +186,12 @@ class QuietMultibodyClient : public zyn::VN9MultibodyClient {
   void PostStep() override {}
   void Reset() override {}
   void ResetBodies(int) override {}
+  void WorldStep(float) override {}
+  void ContactStep() override {}
+  void CollisionLayerStep() override {}
+  void SetWorldResetFlag() override {}
+  void ResetWorld() override {}
+  zyn::PhysicsWorld* World() override { return nullptr; }
 };
 
 class QuietPlayerInfoList : public zyn::PlayerInfoList {

@@ -22,7 +22,6 @@
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/fx/EffectsLayer.h"
 #include "engine/instance/ComponentArrays.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/script/ScriptLayer.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
@@ -196,15 +195,6 @@ class RecordingSound : public QuietSoundLayer {
   float lastStreamStep = -1.0f;
 };
 
-class RecordingPhysics : public zyn::PhysicsWorld {
- public:
-  void SetResetFlag() override { Record("physics reset flag"); }
-  void Reset() override { Record("physics reset"); }
-  void Step(float) override { Record("physics step"); }
-  void ContactStep() override { Record("contacts"); }
-  void CollisionLayerStep() override { Record("collision layer"); }
-};
-
 class RecordingMultibody : public QuietMultibodyClient {
  public:
   void Initialise() override { Record("multibody initialise"); }
@@ -216,6 +206,11 @@ class RecordingMultibody : public QuietMultibodyClient {
   void PostStep() override { Record("multibody post"); }
   void Reset() override { Record("multibody reset"); }
   void ResetBodies(int kind) override { Record("multibody bodies " + std::to_string(kind)); }
+  void WorldStep(float) override { Record("physics step"); }
+  void ContactStep() override { Record("contacts"); }
+  void CollisionLayerStep() override { Record("collision layer"); }
+  void SetWorldResetFlag() override { Record("physics reset flag"); }
+  void ResetWorld() override { Record("physics reset"); }
 };
 
 class RecordingAnimation : public QuietAnimationSystem {

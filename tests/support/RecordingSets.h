@@ -75,7 +75,6 @@ class FrameLayers {
 
   RecordingWorld world;
   RecordingSound sound;
-  RecordingPhysics physics;
   RecordingMultibody multibody;
   RecordingAnimation animation;
   RecordingEffects effects;
@@ -103,7 +102,6 @@ class FrameLayers {
                                                                          noticeableActions};
   zyn::ScopedService<zyn::WorldLayer> useWorldLayer_{zyn::WorldLayerSlot(), world};
   zyn::ScopedService<zyn::SoundLayer> useSoundLayer_{zyn::SoundLayerSlot(), sound};
-  zyn::ScopedService<zyn::PhysicsWorld> usePhysicsWorld_{zyn::PhysicsWorldSlot(), physics};
   zyn::ScopedService<zyn::VN9MultibodyClient> useMultibodyClient_{zyn::MultibodyClientSlot(), multibody};
   zyn::ScopedService<zyn::AnimationSystem> useAnimationSystem_{zyn::AnimationSystemSlot(), animation};
   zyn::ScopedService<zyn::EffectsLayer> useEffectsLayer_{zyn::EffectsLayerSlot(), effects};
@@ -152,7 +150,6 @@ class LevelLayers {
   RecordingFlash flash;
   RecordingObjectives objectives;
   RecordingCamps camps;
-  RecordingPhysics physics;
   RecordingAnimation animation;
   RecordingMovies movies;
   RecordingNet net;
@@ -178,7 +175,6 @@ class LevelLayers {
   zyn::ScopedService<zyn::MissionObjectiveManager> useMissionObjectiveManager_{zyn::MissionObjectiveManagerSlot(),
                                                                                objectives};
   zyn::ScopedService<zyn::BaseCampRegistry> useBaseCampRegistry_{zyn::BaseCampRegistrySlot(), camps};
-  zyn::ScopedService<zyn::PhysicsWorld> usePhysicsWorld_{zyn::PhysicsWorldSlot(), physics};
   zyn::ScopedService<zyn::AnimationSystem> useAnimationSystem_{zyn::AnimationSystemSlot(), animation};
   zyn::ScopedService<zyn::IGameNotifier> useGameNotifier_{zyn::GameNotifierSlot(), notifier};
   zyn::ScopedService<zyn::ScriptManager> useScriptManager_{zyn::ScriptManagerSlot(), scripts};

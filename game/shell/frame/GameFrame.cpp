@@ -5,7 +5,6 @@
 #include "engine/cinematic/CinematicLayer.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/fx/EffectsLayer.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/Markup.h"
 #include "engine/world/WorldLayer.h"
@@ -54,7 +53,7 @@ void RunStreamingOnlyFrame(GameFlowState& state) {
   RunFramePass(FrameArray::kNetSync, ComponentPass::kUpdate);
   world.ProcessPendingInstanceRemovals();
   world.PrepareInstanceAnimation();
-  GetPhysicsWorld().Step(state.gameFrameScale);
+  GetMultibodyClient().WorldStep(state.gameFrameScale);
   GetMultibodyClient().PostStep();
   if (MarkupManager* markups = GetMarkupManager()) markups->UpdateFrame();
   world.InstanceEndStep();

@@ -9,7 +9,6 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/file/FileSystem.h"
 #include "engine/fx/EffectsLayer.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/Markup.h"
 #include "engine/world/WorldLayer.h"
@@ -54,7 +53,6 @@ void UpdateGameSystems(GameFlowState& state) {
   const float r = state.rawFrameScale * kSecondsPerFrame;
   WorldLayer& world = GetWorldLayer();
   SoundLayer& sound = GetSoundLayer();
-  PhysicsWorld& physics = GetPhysicsWorld();
   AnimationSystem& animation = GetAnimationSystem();
   EffectsLayer& effects = GetEffectsLayer();
   NpcLayer& npcs = GetNpcLayer();
@@ -114,10 +112,10 @@ void UpdateGameSystems(GameFlowState& state) {
   multibody.BodyStep(state.gameFrameScale);
   sound.UpdateSoundComponents();
   multibody.JointStep(state.gameFrameScale);
-  physics.Step(state.gameFrameScale);
+  multibody.WorldStep(state.gameFrameScale);
   multibody.PostStep();
   RunFramePass(FrameArray::kDestructible, ComponentPass::kUpdate);
-  physics.ContactStep();
+  multibody.ContactStep();
   RunFramePass(FrameArray::kRigidbody, ComponentPass::kUpdate);
   world.PostPhysicsPass();
   RunFramePass(FrameArray::kWeapon, ComponentPass::kPostStep);
@@ -129,7 +127,7 @@ void UpdateGameSystems(GameFlowState& state) {
 
   world.CommitInstanceTransforms();
   RunFramePass(FrameArray::kNpc, ComponentPass::kSecond);
-  physics.CollisionLayerStep();
+  multibody.CollisionLayerStep();
   world.UnitTransformStep();
   world.CommitDrawables();
   animation.EndOfUpdateStep();

@@ -7,7 +7,6 @@
 #include "engine/core/pause/PauseManager.h"
 #include "engine/core/variables/VariableTable.h"
 #include "engine/fx/EffectsLayer.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/CheckpointRecord.h"
@@ -70,7 +69,7 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
   world.ResetInstances();
   GetMenuManager().ResetLevel(0);
   GetGameplayLayer().ResetInteractComponents();
-  GetPhysicsWorld().SetResetFlag();
+  GetMultibodyClient().SetWorldResetFlag();
   GetNpcLayer().Reset();
   GetCameraComponentArray().ResetCameras();
 

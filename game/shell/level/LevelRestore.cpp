@@ -8,7 +8,6 @@
 #include "engine/core/variables/VariableTable.h"
 #include "engine/fx/EffectsLayer.h"
 #include "engine/instance/FrameTimeScale.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/resource/SectionLoaderStep.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
@@ -183,8 +182,8 @@ void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, boo
   }
   if (loadingScreen && !keepScripts) BeginLoadingScreen(state.nextLevelName);
   if (SaveStorageManager* storage = GetSaveStorage()) storage->ResetMode();
-  GetPhysicsWorld().SetResetFlag();
-  GetPhysicsWorld().Reset();
+  GetMultibodyClient().SetWorldResetFlag();
+  GetMultibodyClient().ResetWorld();
 
   const int32_t infoUnit = GetGameInformation().unitId;
   ForEachLoadedUnit([&world, infoUnit](StreamUnit& unit) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/core/text/SafeFormat.h"
+#include "game/physics/PhysicsSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/startup/SystemReport.h"
@@ -242,6 +243,7 @@ void FinishBenchmark() {
     AppendQualitySettingsText(Services().GetSettingsInUse(), &text);
     std::string path;
     if (WriteResultsFile(text, &path)) PrintResultsLine(path, minimum, maximum, average);
+    LogPhysicsSummary();
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();
   } else {

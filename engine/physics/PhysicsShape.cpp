@@ -1,0 +1,95 @@
+#include "engine/physics/PhysicsShape.h"
+
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsMath.h"
+
+namespace zyn {
+
+void PhysicsShape::Reset() {
+  localPosition = phys::Vec(0, 0, 0);
+  localOrientation = phys::Identity();
+  body = nullptr;
+  nextOnBody = nullptr;
+  restitution = 0.0f;
+  friction = 1.0f;
+  user = nullptr;
+  removalCallback = nullptr;
+  collisionClass = 1;
+}
+
+void PhysicsShape::SetCollisionClass(uint8_t value) {
+  collisionClass = (value == 0 && body != nullptr) ? 1 : value;
+}
+
+void PhysicsShape::SetLocalPosition(const Vector3& position) {
+  if (!position.IsFinite()) return;
+  localPosition = position;
+  if (collisionObject != nullptr) collisionObject->localOffset = position;
+  SyncCollisionPose();
+}
+
+void PhysicsShape::SetLocalOrientation(const Quaternion& orientation) {
+  if (!phys::IsFiniteQuaternion(orientation)) return;
+  localOrientation = orientation;
+  SyncCollisionPose();
+}
+
+void PhysicsShape::SetLocalPose(const Vector3& position, const Quaternion& orientation) {
+  if (!position.IsFinite() || !phys::IsFiniteQuaternion(orientation)) return;
+  if (collisionObject != nullptr) collisionObject->localOffset = position;
+  localPosition = position;
+  localOrientation = orientation;
+  SyncCollisionPose();
+}
+
+void PhysicsShape::SetBox(const Vector3& extents, const Vector3& position, const Quaternion& orientation) {
+  SetLocalPose(position, orientation);
+  if (collisionObject == nullptr) return;
+  collisionObject->geometry = StandInGeometry::kBox;
+  collisionObject->extents = extents;
+  PlaceCollisionObject();
+}
+
+void PhysicsShape::SetSphere(float radius, const Vector3& position) {
+  SetLocalPosition(position);
+  if (collisionObject == nullptr) return;
+  collisionObject->geometry = StandInGeometry::kSphere;
+  collisionObject->radius = radius;
+  PlaceCollisionObject();
+}
+
+void PhysicsShape::SetCapsule(float radius, float length, const Vector3& position, const Quaternion& orientation) {
+  SetLocalPose(position, orientation);
+  if (collisionObject == nullptr) return;
+  collisionObject->geometry = StandInGeometry::kCapsule;
+  collisionObject->radius = radius;
+  collisionObject->length = length;
+  PlaceCollisionObject();
+}
+
+void PhysicsShape::GetWorldPose(Vector3* position, Quaternion* orientation) const {
+  if (body == nullptr) {
+    *position = localPosition;
+    *orientation = localOrientation;
+    return;
+  }
+  *position = phys::Add(body->position, QuaternionRotate(body->orientation, localPosition));
+  QuaternionMultiply(orientation, body->orientation, localOrientation);
+}
+
+void PhysicsShape::SyncCollisionPose() {
+  if (collisionObject == nullptr) return;
+  Vector3 position;
+  Quaternion orientation;
+  GetWorldPose(&position, &orientation);
+  collisionObject->MoveTo(position, orientation);
+}
+
+void PhysicsShape::PlaceCollisionObject() {
+  if (collisionObject == nullptr) return;
+  SyncCollisionPose();
+  collisionObject->placedStatic =
+      body == nullptr && (collisionObject->flags & StandInCollisionObject::kMovingBodiless) == 0;
+}
+
+}  // namespace zyn
