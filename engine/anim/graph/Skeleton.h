@@ -8,21 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/core/math/Vector.h"
+#include "engine/core/skinning/SkeletonSegment.h"
 
 namespace zyn {
-
-/// One bone record of a model's skeleton, as stored in model data.
-struct alignas(16) SkeletonSegment {
-  Vector4 rotation;      // bind rotation (not read by the pose operations)
-  Vector4 reserved;
-  Vector4 pivot;         // the bone's rest translation from its parent
-  uint32_t words[2];
-  int32_t parent;        // -1 for the root
-  uint32_t tail;
-};
-static_assert(sizeof(SkeletonSegment) == 64);
-static_assert(offsetof(SkeletonSegment, pivot) == 32 && offsetof(SkeletonSegment, parent) == 56);
 
 /// Most bones a skeleton may have.
 inline constexpr uint32_t kMaxSkeletonBones = 250;

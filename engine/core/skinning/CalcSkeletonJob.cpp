@@ -20,8 +20,8 @@ void SkinningMatrix(Matrix& out, const Matrix& m, const Vector3& pivot) {
 
 Vector3 SegmentPivot(const SkeletonSegment* segments, uint32_t bone) {
   if (segments == nullptr) return Vector3{0.0f, 0.0f, 0.0f, 0.0f};
-  const float* pivot = segments[bone].pivot;
-  return Vector3{pivot[0], pivot[1], pivot[2], 0.0f};
+  const Vector4& pivot = segments[bone].pivot;
+  return Vector3{pivot.x, pivot.y, pivot.z, 0.0f};
 }
 
 class JobHarness_CalcSkeletonJob final : public JobHarness {
@@ -57,15 +57,15 @@ void CalcSkeletonJob::Setup(Job& job, const CalcSkeletonJobParams& params) {
 
 void CalcSkeleton(const Matrix* current, const Matrix* previous, uint32_t boneCount, const SkeletonSegment* segments,
                   uint32_t animatedBoneCount, SkinningMatrixReceiver* output) {
-  if (boneCount > kMaxSkeletonBones) {
-    FatalError("Skeleton has %u bones, more than the %u the skinning job holds\n", boneCount, kMaxSkeletonBones);
+  if (boneCount > kSkinningJobMaxBones) {
+    FatalError("Skeleton has %u bones, more than the %u the skinning job holds\n", boneCount, kSkinningJobMaxBones);
   }
   if (boneCount < 2) return;  // bone 0 is never handed out
   const uint32_t animated = animatedBoneCount < boneCount ? animatedBoneCount : boneCount;
 
-  alignas(16) Matrix currentSet[kMaxSkeletonBones];
-  alignas(16) Matrix previousSet[kMaxSkeletonBones];
-  Vector3 absolutePivot[kMaxSkeletonBones];
+  alignas(16) Matrix currentSet[kSkinningJobMaxBones];
+  alignas(16) Matrix previousSet[kSkinningJobMaxBones];
+  Vector3 absolutePivot[kSkinningJobMaxBones];
   absolutePivot[0] = SegmentPivot(segments, 0);
 
   for (uint32_t bone = 1; bone < animated; ++bone) {

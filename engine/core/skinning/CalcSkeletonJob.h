@@ -16,24 +16,13 @@
 
 #include "engine/core/jobs/Job.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/core/skinning/SkinningMatrixReceiver.h"
 
 namespace zyn {
 
-/// Bones a skeleton has at most (the job's local buffers hold this many).
-constexpr uint32_t kMaxSkeletonBones = 256;
-
-/// One segment of the model data (64 bytes): bind pivot relative to the parent at byte 32,
-/// parent index at byte 56 (negative for a root).
-struct SkeletonSegment {
-  uint8_t unread0[32];
-  float pivot[4];
-  uint8_t unread1[8];
-  int32_t parent;
-  uint8_t unread2[4];
-};
-static_assert(sizeof(SkeletonSegment) == 64);
-static_assert(offsetof(SkeletonSegment, pivot) == 32 && offsetof(SkeletonSegment, parent) == 56);
+/// Bones the job's local buffers hold.
+constexpr uint32_t kSkinningJobMaxBones = 256;
 
 /// The job's parameter record, its one input: the three optional arrays of `boneCount`
 /// 64-byte elements the job works on, and the two words handed on unchanged. A runtime
@@ -58,7 +47,7 @@ void Setup(Job& job, const CalcSkeletonJobParams& params);
 
 /// The job's work. Each array may be null: no current (or previous) transforms, no
 /// matrices of that set are handed out; no segments, all pivots zero. Parents that are
-/// not earlier bones count as roots. More than kMaxSkeletonBones bones is fatal.
+/// not earlier bones count as roots. More than kSkinningJobMaxBones bones is fatal.
 void CalcSkeleton(const Matrix* current, const Matrix* previous, uint32_t boneCount, const SkeletonSegment* segments,
                   uint32_t animatedBoneCount, SkinningMatrixReceiver* output);
 

@@ -25,9 +25,9 @@ struct RecordingReceiver final : zyn::SkinningMatrixReceiver {
 
 zyn::SkeletonSegment Segment(float x, float y, float z, int32_t parent) {
   zyn::SkeletonSegment segment = {};
-  segment.pivot[0] = x;
-  segment.pivot[1] = y;
-  segment.pivot[2] = z;
+  segment.pivot.x = x;
+  segment.pivot.y = y;
+  segment.pivot.z = z;
   segment.parent = parent;
   return segment;
 }
