@@ -9,24 +9,6 @@ constexpr uint32_t g_instanceDebugOptions = 0;  // no build sets an option
 
 }  // namespace
 
-const Vector4 kDebugXAxis = {1, 0, 0, 1};
-const Vector4 kDebugYAxis = {0, 1, 0, 1};
-const Vector4 kDebugZAxis = {0, 0, 1, 1};
-
-DP_Checkpts::DP_Checkpts() : yAxis(kDebugYAxis), zAxis(kDebugZAxis), xAxis(kDebugXAxis) {}
-
-DP_Checkpts::~DP_Checkpts() {
-  if (nodes == nullptr) return;
-  Node* node = nodes->next;  // the first node; the list is circular
-  nodes->next = nullptr;
-  while (node != nullptr) {
-    Node* next = node->next;
-    delete node;
-    node = next;
-  }
-  nodes = nullptr;
-}
-
 const void* DebugPrimitiveSink::SubmitSphere(const Vector3&, float, const Vector4&, float, uint32_t, uint32_t) {
   return nullptr;
 }

@@ -10,47 +10,9 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
+#include "engine/instance/CheckpointRecord.h"
 
 namespace zyn {
-
-/// The base of the sink's records.
-class DP_Obj {
- public:
-  virtual ~DP_Obj() = default;
-  /// Whether the record has something to show.
-  virtual bool HasContent() const = 0;
-  /// Advances the record by one frame.
-  virtual void Step() = 0;
-};
-
-/// The sink's check-point record: an origin, its three axes and an empty circular list of
-/// nodes.
-class DP_Checkpts final : public DP_Obj {
- public:
-  struct Node {
-    Node* next;
-  };
-
-  DP_Checkpts();
-  /// Empties the node list.
-  ~DP_Checkpts() override;
-  bool HasContent() const override { return false; }
-  void Step() override {}
-
-  Vector3 position = {0, 0, 0, 0};
-  Vector4 yAxis;
-  float value = 0.0f;
-  uint32_t words[5] = {};
-  Node* nodes = nullptr;  ///< the circular list's last node; null while empty
-  uint8_t enabled[2] = {1, 1};
-  Vector4 zAxis;
-  Vector4 xAxis;
-};
-
-/// The axes the check-point record starts with (w 1).
-extern const Vector4 kDebugXAxis;
-extern const Vector4 kDebugYAxis;
-extern const Vector4 kDebugZAxis;
 
 class DebugPrimitiveSink {
  public:

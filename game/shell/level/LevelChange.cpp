@@ -9,7 +9,7 @@
 #include "engine/fx/EffectsLayer.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
-#include "engine/world/CheckpointRecord.h"
+#include "engine/instance/CheckpointRecord.h"
 #include "engine/world/GameInformation.h"
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"

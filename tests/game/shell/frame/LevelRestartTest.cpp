@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/pause/PauseManager.h"
-#include "engine/world/CheckpointRecord.h"
+#include "engine/instance/CheckpointRecord.h"
 #include "engine/world/GameInformation.h"
 #include "engine/instance/StreamUnit.h"
 #include "game/shell/frame/GameFrame.h"
