@@ -194,7 +194,7 @@ void PadShockPlayer::Update(float dt) {
   if (device_ == nullptr) return;
   const int count = device_->GetMotorCount();
   const uint32_t motors = count <= 0 ? 0 : std::min(uint32_t(count), kPadShockMaxMotors);
-  int32_t motorKinds[kPadShockMaxMotors];
+  int32_t motorKinds[kPadShockMaxMotors] = {0, 0};
   for (uint32_t m = 0; m < motors; ++m) motorKinds[m] = device_->GetMotorKind(int(m));
   float outputs[kPadShockMaxMotors] = {0.0f, 0.0f};
   MixEffects(outputs, motorKinds, motors);

@@ -385,7 +385,9 @@ bool InputRemapDevice::SaveBindings(const char* keyPath) {
     for (int i = 0; i < count; ++i) {
       if (sources[i] < kStickXSource) plain.push_back(sources[i]);
     }
-    padValues.emplace_back("A" + std::to_string(a), JoinList(plain));
+    std::string name = "A";  // appended, not "A" + ...: g++ 12 at -O3 misreads that as an overlapping copy
+    name += std::to_string(a);
+    padValues.emplace_back(name, JoinList(plain));
     if (inverted_[a]) inverted.push_back(a);
   }
   padValues.emplace_back("Inverted", JoinList(inverted));
