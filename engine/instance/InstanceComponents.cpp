@@ -9,6 +9,10 @@ ObjectComponent::~ObjectComponent() {
   familyId = 0;
 }
 
+void ObjectComponent::OnRemove(void* frameTiming) {
+  if (handlers.removal != nullptr) handlers.removal(owner, frameTiming);
+}
+
 void ObjectComponent::SaveState(StateWriter& writer) { writer.WriteU32(stateFlags); }
 
 void ObjectComponent::LoadState(StateReader& reader) { reader.ReadU32(stateFlags); }

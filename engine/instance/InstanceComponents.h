@@ -82,6 +82,9 @@ class ObjectComponent final : public ISavableComponent {
   /// Clears the owner and the family id.
   ~ObjectComponent() override;
 
+  /// Runs the family's removal callback, if any, with the frame timing record.
+  void OnRemove(void* frameTiming);
+
   /// The state flag word alone.
   void SaveState(StateWriter& writer) override;
   void LoadState(StateReader& reader) override;
