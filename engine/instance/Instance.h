@@ -23,6 +23,8 @@
 namespace zyn {
 
 class VariableTable;
+class StateReader;
+class StateWriter;
 class UserDataComponent;
 class GameFlagComponent;
 
@@ -103,6 +105,22 @@ class Instance {
   static void SendMessage(Instance* instance, uint32_t messageId, const void* data);
   /// Wakes a disabled instance: clears `kDisabled`.
   void Enable();
+
+  /// Enters the physics world as a dynamic body (when asked and its definition allows) or
+  /// as fixed collision; 0 without a physical definition, else the collide refresh's result.
+  int32_t AddToPhysicsWorld(bool dynamic);
+  /// The birth form: always released first, and fixed collision even without a definition.
+  int32_t AddToPhysicsWorldAtBirth(bool dynamic);
+  /// Leaves the physics world; the rigid-body removal's result, or 0 without one.
+  int32_t RemoveFromPhysicsWorld();
+  /// AddToPhysicsWorld as the definition starts (0 without one).
+  int32_t ReenterPhysicsWorld();
+
+  /// Writes the instance state record; false when any part did not fit (the record is then
+  /// incomplete and must not be kept).
+  bool SaveState(StateWriter& writer);
+  /// Reads an instance state record back; parts missing at its end are skipped.
+  void LoadState(StateReader& reader);
 
   /// True when the instance (or, when attached, its parent) is queued for removal and does
   /// not accept messages while queued.

@@ -46,7 +46,10 @@ bool StateWriter::WriteBytes(const void* source, uint32_t count) {
     length_ += count;
     return true;
   }
-  if (count > capacity_ - length_) return false;
+  if (count > capacity_ - length_) {
+    failed_ = true;
+    return false;
+  }
   if (count != 0) std::memcpy(cursor_, source, count);
   cursor_ += count;
   length_ += count;

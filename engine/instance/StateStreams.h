@@ -29,6 +29,8 @@ class StateWriter {
 
   /// Bytes written (or counted) so far.
   uint32_t Length() const { return length_; }
+  /// True once any write has been refused for want of room.
+  bool Failed() const { return failed_; }
   bool IsSizing() const { return sizing_; }
 
  private:
@@ -36,6 +38,7 @@ class StateWriter {
   uint32_t capacity_;
   uint8_t* cursor_;
   bool sizing_;
+  bool failed_ = false;
 };
 
 class StateReader {
