@@ -1,6 +1,7 @@
 #include "engine/instance/ComponentRegistry.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zyn {
 

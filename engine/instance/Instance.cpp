@@ -1,10 +1,14 @@
 #include "engine/instance/Instance.h"
 
 #include "engine/core/variables/VariableTable.h"
+#include "engine/instance/GameFlagComponent.h"
 
 namespace zyn {
 
-Instance::~Instance() { delete namedValues; }
+Instance::~Instance() {
+  delete namedValues;
+  delete gameFlags;
+}
 
 bool Instance::IsDying() const {
   const Instance& judged = (flags & kAttached) != 0 && parent != nullptr ? *parent : *this;

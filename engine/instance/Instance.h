@@ -37,7 +37,8 @@ struct ObjectData {
   static constexpr uint32_t kInstanceObjectFlag = 0x10;
   uint8_t flags = 0;
   uint32_t objectId = 0;
-  uint32_t flagWord = 0;
+  uint32_t flagWord = 0;     ///< the object header's second flag word
+  uint32_t headerFlags = 0;  ///< the object header's first flag word
   const void* outfit = nullptr;  ///< the object's outfit data, null for none
   uint16_t objectType = 0;       ///< the object definition's type number
 };
@@ -88,7 +89,7 @@ class Instance {
   static constexpr float kDefaultObjectTuning = 60.0f;
 
   Instance() = default;
-  /// Frees the extension storage and the named-value table.
+  /// Frees the extension storage, the named-value table and the game-flag record.
   ~Instance();
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;

@@ -4,6 +4,7 @@
 #include "engine/core/containers/HashTable.h"
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstanceRemovalSteps.h"
@@ -51,6 +52,7 @@ void DestroyOwnComponents(Instance& instance) {
   if (StreamComponent* stream = GetStreamComponent(&instance)) StreamComponentTable().Remove(stream);
   if (IntroComponent* intro = GetIntroComponent(&instance)) IntroComponentTable().Remove(intro);
   if (ObjectComponent* object = GetObjectComponent(&instance)) ObjectComponentTable().Remove(object);
+  DestroyGameFlagComponent(instance);
 }
 
 }  // namespace
