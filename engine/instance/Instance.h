@@ -1,19 +1,21 @@
 #pragma once
-// Instances: the live game objects that events are addressed to. For now the fields the
-// engine core reads of them: the intro they were born from (its id and placement), their
-// object data, position and rotation, stream unit, their model's bone swap table and
-// their own message handler.
+// The game object: one slot of the instance array (InstanceArray.h), reached across frames
+// through its InstanceHandle {slot index, unique id}. The record holds what every object
+// needs (placement, object data, identity, flags, parent, a few owned components);
+// everything else lives in the component tables indexed by the slot (InstanceComponents.h).
 //
-//   zyn::Instance door;
-//   door.introUniqueId = 1234;
-//   door.objectData = &doorObject;                 // flag bit 3: any-instance listeners hear it
-//   zyn::GetInstanceTable().Add(door);             // slot and serial: its handle
-//   zyn::Instance::SendMessage(&door, id, data);   // to its message handler
+//   zyn::Instance* door = zyn::AllocateInstance();          // zeroed slot, new unique id
+//   zyn::InstanceHandle h = door->handle;                    // keep this across frames
+//   if (zyn::Instance* same = zyn::GetInstance(h)) ...       // null once the slot is freed
+//   zyn::Instance::SendMessage(door, id, data);               // refused while it is dying
 //
-// Its owner words for instance-scope variables are {slot index, serial}.
+// Code that keeps a raw Instance* keeps its birthSerial too and treats the pointer as stale
+// when the serial differs.
 
 #include <cstdint>
 
+#include "engine/core/containers/SortedPairArray.h"
+#include "engine/core/events/EventManager.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
@@ -21,8 +23,12 @@
 namespace zyn {
 
 class VariableTable;
+class StateReader;
+class StateWriter;
+class UserDataComponent;
+class GameFlagComponent;
 
-/// The object data of an instance's object.
+/// What the instance layer knows of an instance's object data.
 struct ObjectData {
   static constexpr uint8_t kAnyInstanceListeners = 1u << 3;
   /// Bits of flagWord: the player layer tracks instances of the object; the game's
@@ -31,24 +37,10 @@ struct ObjectData {
   static constexpr uint32_t kInstanceObjectFlag = 0x10;
   uint8_t flags = 0;
   uint32_t objectId = 0;
-  uint32_t flagWord = 0;
+  uint32_t flagWord = 0;     ///< the object header's second flag word
+  uint32_t headerFlags = 0;  ///< the object header's first flag word
   const void* outfit = nullptr;  ///< the object's outfit data, null for none
   uint16_t objectType = 0;       ///< the object definition's type number
-};
-
-/// The placement an instance was born from: the intro component's placement data.
-struct IntroPlacement {
-  /// Bits of `flags`: the owning player carries a markup of its own.
-  static constexpr uint32_t kCarriesPlayerMarkup = 0x1;
-  Vector3 position = {};
-  Euler rotation = {0, 0, 0, kEulerOrderDefault};
-  uint32_t flags = 0;
-};
-
-/// The stream component: the unit that placed the instance and the unit it is in now.
-struct StreamComponent {
-  uint16_t placementUnitId = 0;
-  uint16_t currentUnitId = 0;
 };
 
 /// The model an instance draws with.
@@ -56,39 +48,128 @@ struct InstanceModel {
   const uint8_t* boneSwapTable = nullptr;  // triples {A, B, length}, ended by length 0
 };
 
+/// The instance's script type record: the ids of its type and its ancestors.
+struct InstanceTypeRecord {
+  uint32_t count;
+  const uint32_t* ids;
+};
+
+/// One entry of an object's list of object ids (or script types) to match an instance to.
+struct ObjectMatchEntry {
+  uint16_t objectId;
+  uint32_t scriptTypeId;
+  bool checkType;
+};
+
 class Instance {
  public:
-  /// The object component's handler of messages sent to the instance.
-  using MessageHandler = void (*)(Instance& instance, uint32_t messageId, const void* data);
+  /// Bits of `flags`.
+  static constexpr uint16_t kQueuedForRemoval = 0x0001;
+  static constexpr uint16_t kIntroFlagged = 0x0004;
+  static constexpr uint16_t kKeepsUpdating = 0x0008;
+  static constexpr uint16_t kInCinematic = 0x0010;
+  static constexpr uint16_t kDisabled = 0x0040;
+  static constexpr uint16_t kTransformRebuilt = 0x0080;
+  static constexpr uint16_t kUberDriven = 0x0100;
+  static constexpr uint16_t kAttached = 0x0200;
+  static constexpr uint16_t kPlayerFlag = 0x0400;
+  static constexpr uint16_t kNpcFlag = 0x0800;
+  static constexpr uint16_t kDestructiblePiece = 0x1000;
+  static constexpr uint16_t kAcceptsMessagesWhileQueued = 0x2000;
+  static constexpr uint16_t kCorpse = 0x4000;
+  static constexpr uint16_t kUnitRelocated = 0x8000;
+
+  /// Kinds of `extensions`.
+  static constexpr uint32_t kDrawableExtension = 0;
+  static constexpr uint32_t kFlammableExtension = 4;
+  static constexpr uint32_t kTriggerExtension = 15;
+  static constexpr uint32_t kSoftAccessoryExtension = 16;
+
+  /// `objectTuning` of an instance whose object data has no header.
+  static constexpr float kDefaultObjectTuning = 60.0f;
 
   Instance() = default;
-  /// Frees the named-value table.
+  /// Frees the extension storage, the named-value table and the game-flag record.
   ~Instance();
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;
 
-  /// Hands a message to the instance's handler, unless it is queued for removal.
+  /// The object component's query handler's answer (a value, or a pointer into the query
+  /// scratch buffer), or 0 without one. Queued instances still answer.
+  static uintptr_t Query(Instance* instance, uint32_t queryId);
+  /// Query with `data` as the query's argument record (QueryData) for its duration.
+  static uintptr_t QueryWithData(Instance* instance, uint32_t queryId, const void* data);
+  /// The argument record of the query being answered; null outside QueryWithData.
+  static const void* QueryData();
+  /// Hands a message to the object component's message handler, enabling a disabled instance
+  /// first. Refused (nothing happens) for a null or dying instance or one without a handler.
   static void SendMessage(Instance* instance, uint32_t messageId, const void* data);
+  /// Wakes a disabled instance: clears `kDisabled`.
+  void Enable();
+
+  /// Enters the physics world as a dynamic body (when asked and its definition allows) or
+  /// as fixed collision; 0 without a physical definition, else the collide refresh's result.
+  int32_t AddToPhysicsWorld(bool dynamic);
+  /// The birth form: always released first, and fixed collision even without a definition.
+  int32_t AddToPhysicsWorldAtBirth(bool dynamic);
+  /// Leaves the physics world; the rigid-body removal's result, or 0 without one.
+  int32_t RemoveFromPhysicsWorld();
+  /// AddToPhysicsWorld as the definition starts (0 without one).
+  int32_t ReenterPhysicsWorld();
+
+  /// Writes the instance state record; false when any part did not fit (the record is then
+  /// incomplete and must not be kept).
+  bool SaveState(StateWriter& writer);
+  /// Reads an instance state record back; parts missing at its end are skipped.
+  void LoadState(StateReader& reader);
+
+  /// True when the instance (or, when attached, its parent) is queued for removal and does
+  /// not accept messages while queued.
+  bool IsDying() const;
+  /// True when the object id matches, or (with checkType) the script type record lists
+  /// scriptTypeId.
+  bool MatchesObjectID(uint32_t objectId, uint32_t scriptTypeId, bool checkType) const;
+  /// True when an entry of the list matches; a null instance matches entries of object id 0.
+  static bool MatchesObjectList(const Instance* instance, const ObjectMatchEntry* entries, uint32_t count);
+
+  /// The extension of a kind, or null.
+  void* FindExtension(uint32_t kind) const;
+  /// Stores an extension (replacing one of the same kind).
+  void SetExtension(uint32_t kind, void* extension);
+  /// Drops the extension of a kind from the list (its owner deletes it).
+  void RemoveExtension(uint32_t kind);
+
   /// The rotation of the instance's Euler angles.
   Quaternion GetRotationQuaternion() const;
 
-  /// Bits of `flags`.
-  static constexpr uint16_t kPlayerFlag = 0x400;
-  static constexpr uint16_t kNpcFlag = 0x800;
-
-  uint32_t introUniqueId = 0;  // unique id of the intro (placement) it was born from; 0 for none
-  const ObjectData* objectData = nullptr;
-  const InstanceModel* model = nullptr;
-  MessageHandler messageHandler = nullptr;
-  bool queuedForRemoval = false;
-  uint16_t flags = 0;                  // kPlayerFlag, kNpcFlag
   Vector3 position = {};
+  Vector3 previousPosition = {};
   Euler rotation = {0, 0, 0, kEulerOrderDefault};
-  const IntroPlacement* intro = nullptr;           // null when no unit placed it
-  const StreamComponent* streamComponent = nullptr;  // null when it does not stream
-  uint32_t slotIndex = 0;  // its slot in the instance table and the slot's serial then
-  uint32_t serial = 0;
-  VariableTable* namedValues = nullptr;  // the named-value component's table, added on first need
+  Euler previousRotation = {0, 0, 0, kEulerOrderDefault};
+  const ObjectData* objectData = nullptr;
+  uint32_t uniqueId = 0;     ///< the placement's unique id, or a generated one (the id map's key)
+  uint32_t birthSerial = 0;  ///< the birth serial counter at allocation; 0 while free
+  InstanceHandle handle = {0, 0};  ///< {slot, id stamped at allocation}; its components carry that id
+  float objectTuning = 0.0f;
+  int16_t placementNumber = 0;
+  uint16_t flags = 0;
+  Instance* parent = nullptr;
+  const void* objectRecord = nullptr;  ///< the object's tagged record (kind, 0xB00B)
+  Instance* spawner = nullptr;
+  const InstanceTypeRecord* typeRecord = nullptr;
+  uint64_t lightingCellKey = 0;
+  uint32_t netHandle = 0;  ///< the replicated object mirroring the instance; 0 = none
+  void* spatialEntry = nullptr;
+  SortedPairArray<uint32_t, void*> extensions;
+  void* spline = nullptr;
+  void* modifiable = nullptr;
+  void* ballistic = nullptr;
+  UserDataComponent* userData = nullptr;
+  void* softBody = nullptr;
+  GameFlagComponent* gameFlags = nullptr;
+  void* gameData = nullptr;
+  const InstanceModel* model = nullptr;  ///< the model the drawable uses, or null
+  VariableTable* namedValues = nullptr;  ///< the named-value component's table, added on first need
 };
 
 }  // namespace zyn

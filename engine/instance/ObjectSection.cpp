@@ -139,6 +139,7 @@ void FillFacts(ObjectRecord& record) {
   record.facts.objectId = record.objectId;
   record.facts.flags = description != nullptr ? description->instanceFlags : 0;
   record.facts.flagWord = description != nullptr ? description->flags2 : 0;
+  record.facts.headerFlags = description != nullptr ? description->flags1 : 0;
   record.facts.objectType = description != nullptr ? description->objectType : 0;
 }
 

@@ -1,7 +1,5 @@
 #include "game/components/InteractComponentManager.h"
 
-#include "engine/instance/ComponentArrays.h"
-
 namespace zyn {
 
 namespace {
@@ -9,7 +7,6 @@ uint32_t g_profileEntries = 0;
 }
 
 void InteractComponentManager::Init() {
-  CreateComponentArray("InteractComponentArray");
   g_profileEntries = kProfileEntries;
 }
 

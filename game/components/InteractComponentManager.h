@@ -1,7 +1,7 @@
 #pragma once
-// The interact components' manager: its Init names the interact component array, creates
-// the interact event listener and a 200-entry profile table. Gameplay components are not
-// built yet: the least manager creates the array and keeps the table's size.
+// The interact components' manager: its Init creates the interact event listener and a
+// 200-entry profile table (the array itself is built with the game's component arrays).
+// Gameplay components are not built yet: the least manager keeps the table's size.
 //
 //   zyn::InteractComponentManager::Init();      // object-model set-up
 
@@ -12,7 +12,7 @@ namespace zyn {
 class InteractComponentManager {
  public:
   static constexpr uint32_t kProfileEntries = 200;
-  /// Creates "InteractComponentArray" and the profile table.
+  /// Creates the profile table.
   static void Init();
   /// Entries of the profile table (0 before Init).
   static uint32_t ProfileEntries();

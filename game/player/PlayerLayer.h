@@ -7,7 +7,7 @@
 //
 //   zyn::GetPlayerLayer().TrackObject(objectId);
 //   zyn::Player* player = zyn::GetPlayerLayer().FindPlayerOf(instance);
-//   player->markup = &ledge;  player->markupOwner = {cart.slotIndex, cart.serial};
+//   player->markup = &ledge;  player->markupOwner = cart.handle;
 //   player->ReleaseMarkupHold();
 
 #include <cstdint>

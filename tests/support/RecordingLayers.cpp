@@ -72,9 +72,9 @@ void RecordingWorld::StreamAroundFocusPoints(const zyn::StreamingFocusList& focu
   Record("stream focus " + std::to_string(focus.Count()));
 }
 
-void RecordingComponents::UpdateComponent(zyn::ComponentArray& array, uint16_t, zyn::ComponentPass pass, float,
+void RecordingComponents::UpdateComponent(zyn::ComponentArrayBase& array, uint16_t, zyn::ComponentPass pass, float,
                                           void*) {
-  std::string name = array.label;
+  std::string name = array.Name();
   name.erase(name.find("ComponentArray"));
   Record(name + PassName(pass));
 }

@@ -21,7 +21,8 @@
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/fx/EffectsLayer.h"
-#include "engine/instance/ComponentArrays.h"
+#include "engine/instance/ComponentArrayBase.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/script/ScriptLayer.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
@@ -481,7 +482,7 @@ class RecordingActionGraphs : public zyn::ActionGraphManager {
 /// Records every component pass as "<component>" or "<component> <pass>".
 class RecordingComponents : public zyn::ComponentUpdater {
  public:
-  void UpdateComponent(zyn::ComponentArray& array, uint16_t slot, zyn::ComponentPass pass, float step,
+  void UpdateComponent(zyn::ComponentArrayBase& array, uint16_t slot, zyn::ComponentPass pass, float step,
                        void* context) override;
 };
 

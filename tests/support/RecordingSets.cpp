@@ -40,9 +40,11 @@ LoopLayers::~LoopLayers() {
 FrameLayers::FrameLayers() {
   zyn::ClearComponentArrays();
   for (const char* label : kFrameArrayLabels) {
-    zyn::ComponentArray& array = zyn::CreateComponentArray(label);
-    array.updater = &components;
-    zyn::UseComponentSlot(array, 1);
+    auto& array = arrays_.emplace_back(std::make_unique<zyn::ComponentTable<uint32_t>>());
+    array->Construct(label);
+    array->updater = &components;
+    array->Add(1, 1);
+    zyn::RegisterComponentArray(*array);
   }
   zyn::GetPlayerLayer().Clear();
   Calls().clear();

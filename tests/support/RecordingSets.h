@@ -7,6 +7,10 @@
 //   ::test::FrameLayers frame;      // every layer of the in-game frame, one slot per array
 //   ::test::LevelLayers level;      // a level change's layers with a shell, pauses and saves
 
+#include <memory>
+#include <vector>
+
+#include "engine/instance/ComponentTable.h"
 #include "game/shell/startup/Benchmark.h"
 #include "tests/support/RecordingLayers.h"
 
@@ -98,6 +102,8 @@ class FrameLayers {
   RecordingComponents components;
 
  private:
+  // One small table per frame array, each with one owned slot.
+  std::vector<std::unique_ptr<zyn::ComponentTable<uint32_t>>> arrays_;
   zyn::ScopedService<zyn::NoticeableActionManager> useNoticeableActions_{zyn::NoticeableActionManagerSlot(),
                                                                          noticeableActions};
   zyn::ScopedService<zyn::WorldLayer> useWorldLayer_{zyn::WorldLayerSlot(), world};

@@ -232,8 +232,8 @@ void EventManager::SendByName(const char* name, Instance* instance, int32_t size
 
 void EventManager::SendToInstanceHandle(EventId id, InstanceHandle handle, int32_t size, const void* payload,
                                         uint32_t userWord) {
-  if ((handle.slotIndex == 0 && handle.serial == 0) || handle.slotIndex >= kInstanceSlots) return;
-  Instance* instance = GetEventInstances().FindInstance(handle.slotIndex, handle.serial);
+  if (!handle.IsSet() || handle.slotIndex >= kInstanceSlots) return;
+  Instance* instance = GetEventInstances().FindInstance(handle.slotIndex, handle.uniqueId);
   if (instance != nullptr) Send(id, instance, size, payload, userWord);
 }
 

@@ -43,10 +43,16 @@ class ListenerList {
   EventRegistration* head_ = nullptr;
 };
 
-/// {slot index, serial} of an instance in the instance table.
+/// An instance named across frames: its slot in the instance array and its unique id
+/// (the id its slot was stamped with). {0, 0} names nothing; a handle whose slot has been
+/// freed or reused since finds nothing.
 struct InstanceHandle {
   uint32_t slotIndex;
-  uint32_t serial;
+  uint32_t uniqueId;
+
+  /// True unless it is {0, 0}.
+  bool IsSet() const { return slotIndex != 0 || uniqueId != 0; }
+  friend bool operator==(const InstanceHandle&, const InstanceHandle&) = default;
 };
 
 /// Instance table slots; a handle at or beyond this sends nothing.

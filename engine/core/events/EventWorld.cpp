@@ -10,7 +10,7 @@ class NoEventInstances final : public EventInstances {
   uint32_t IntroIdOf(const Instance& /*instance*/) const override { return 0; }
   Instance* FindInstanceByIntroID(uint32_t /*introId*/) const override { return nullptr; }
   bool AllowsAnyInstanceListeners(const Instance& /*instance*/) const override { return false; }
-  Instance* FindInstance(uint32_t /*slotIndex*/, uint32_t /*serial*/) const override { return nullptr; }
+  Instance* FindInstance(uint32_t /*slotIndex*/, uint32_t /*uniqueId*/) const override { return nullptr; }
   void SendMessage(Instance& /*instance*/, EventId /*id*/, const void* /*data*/) override {}
 };
 

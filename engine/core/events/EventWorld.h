@@ -24,8 +24,8 @@ class EventInstances {
   virtual Instance* FindInstanceByIntroID(uint32_t introId) const = 0;
   /// True when the instance's object data lets any-instance listeners hear it.
   virtual bool AllowsAnyInstanceListeners(const Instance& instance) const = 0;
-  /// The live instance in a slot of the instance table when its serial matches, or null.
-  virtual Instance* FindInstance(uint32_t slotIndex, uint32_t serial) const = 0;
+  /// The instance of the handle {slot index, unique id}, or null when it no longer resolves.
+  virtual Instance* FindInstance(uint32_t slotIndex, uint32_t uniqueId) const = 0;
   /// Hands a message to the instance's own message handler.
   virtual void SendMessage(Instance& instance, EventId id, const void* data) = 0;
 };

@@ -27,12 +27,12 @@ constexpr const char* kLabels[kFrameArrayCount] = {
 };
 
 // Main thread only.
-ComponentArray* g_arrays[kFrameArrayCount] = {};
+ComponentArrayBase* g_arrays[kFrameArrayCount] = {};
 uint32_t g_generation = ~0u;
 
 }  // namespace
 
-ComponentArray* GetFrameArray(FrameArray which) {
+ComponentArrayBase* GetFrameArray(FrameArray which) {
   const uint32_t generation = GetComponentArrayGeneration();
   if (generation != g_generation) {
     for (uint32_t i = 0; i < kFrameArrayCount; ++i) g_arrays[i] = FindComponentArray(kLabels[i]);

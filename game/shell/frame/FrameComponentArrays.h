@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/instance/ComponentArrays.h"
+#include "engine/instance/ComponentArrayBase.h"
 
 namespace zyn {
 
@@ -20,8 +20,8 @@ enum class FrameArray : uint32_t {
   kCount
 };
 
-/// The array of a kind, or null when it has not been created.
-ComponentArray* GetFrameArray(FrameArray which);
+/// The array of a kind, or null when it has not been registered.
+ComponentArrayBase* GetFrameArray(FrameArray which);
 /// Runs a pass over the used slots of the array of a kind (nothing when it is missing).
 void RunFramePass(FrameArray which, ComponentPass pass, float step = 0.0f, void* context = nullptr);
 

@@ -5,7 +5,8 @@
 #include "engine/camera/CameraComponentArray.h"
 #include "engine/camera/CameraState.h"
 #include "engine/cinematic/CinematicLayer.h"
-#include "engine/instance/InstanceTable.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceComponents.h"
 #include "engine/resource/SectionLoaderStep.h"
 #include "engine/instance/StreamingFocus.h"
 #include "engine/world/WorldLayer.h"
@@ -31,7 +32,8 @@ constexpr int kActionDebugUnfreeze = 310;
 constexpr int kDebugFreezeDevice = 1;
 
 int32_t StreamUnitOf(const Instance& instance) {
-  return instance.streamComponent != nullptr ? instance.streamComponent->currentUnitId : -1;
+  const StreamComponent* stream = GetStreamComponent(&instance);
+  return stream != nullptr ? stream->currentUnitId : -1;
 }
 
 void UpdateWorldViews(bool afterCameras) {
@@ -87,12 +89,11 @@ void UpdateLinkedPlayers(uint32_t /*pass*/, bool afterPhysics) {
   PlayerLayer& players = GetPlayerLayer();
   for (uint32_t i = 0; i < players.PlayerCount(); ++i) {
     Player& player = players.GetPlayer(i);
-    const Instance* linked = GetInstanceTable().FindInstance(player.linked.slotIndex, player.linked.serial);
+    const Instance* linked = GetInstance(player.linked);
     if (linked == nullptr) break;
     if (player.controlKind != Player::kControlLocal) continue;
     if (!afterPhysics && !(player.animatedFlags & Player::kAnimatedLinkBeforePhysics)) continue;
-    const bool sameLink = player.linkFollowed.slotIndex == player.linked.slotIndex &&
-                          player.linkFollowed.serial == player.linked.serial;
+    const bool sameLink = player.linkFollowed == player.linked;
     if (sameLink) {  // a new link only takes its placement: the player has not been carried yet
       const Vector3 moved = {linked->position.x - player.linkPlacement.x, linked->position.y - player.linkPlacement.y,
                              linked->position.z - player.linkPlacement.z, 0.0f};

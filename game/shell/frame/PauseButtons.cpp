@@ -47,7 +47,7 @@ bool InstanceVariableIsTrue(const Instance& instance, const char* name) {
   Symbol symbol;
   Symbol::FromName(symbol, name, false);
   if (symbol.Id() == 0) return false;
-  return VariableRef(VariableRef::kInstance, symbol, instance.slotIndex, instance.serial).GetBool();
+  return VariableRef(VariableRef::kInstance, symbol, instance.handle.slotIndex, instance.handle.uniqueId).GetBool();
 }
 
 bool InstanceForbidsStatusScreen(const Player& player) {

@@ -54,7 +54,7 @@ DetachedLink g_detached[kMaxHeldInstances];  // main thread only
 uint32_t g_detachedCount = 0;
 bool g_reloading = false;
 
-bool IsLinked(const InstanceHandle& handle) { return handle.slotIndex != 0 || handle.serial != 0; }
+bool IsLinked(const InstanceHandle& handle) { return handle.IsSet(); }
 
 // Takes what every player holds off the player, keeping it for ReattachPlayerLinks.
 void DetachPlayerLinks() {

@@ -1,6 +1,6 @@
 #include "game/shell/loop/GameSaveServices.h"
 
-#include "engine/instance/InstanceTable.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/LeastSaveServices.h"
 #include "game/shell/shell/PCGameShell.h"
@@ -19,15 +19,15 @@ class GameSaveServices final : public LeastSaveServices {
   void RequestQuitNow() override {
     if (PCGameShell* shell = GetPCGameShell()) shell->RequestQuitNow();
   }
-  Instance* FindInstanceByIntroID(uint32_t id) override { return GetInstanceTable().FindInstanceByIntroID(id); }
+  Instance* FindInstanceByIntroID(uint32_t id) override { return zyn::FindInstanceByIntroID(id); }
   uint32_t GetInstanceIntroID(Instance* instance) override {
-    return instance != nullptr ? instance->introUniqueId : 0;
+    return instance != nullptr ? instance->uniqueId : 0;
   }
   SaveInstanceHandle GetInstanceHandle(Instance* instance) override {
-    return instance != nullptr ? SaveInstanceHandle{instance->slotIndex, instance->serial} : SaveInstanceHandle{0, 0};
+    return instance != nullptr ? SaveInstanceHandle{instance->handle.slotIndex, instance->handle.uniqueId} : SaveInstanceHandle{0, 0};
   }
   Instance* ResolveInstanceHandle(SaveInstanceHandle handle) override {
-    return GetInstanceTable().FindInstance(handle.slot, handle.serial);
+    return FindInstance(handle.slotIndex, handle.uniqueId);
   }
 };
 

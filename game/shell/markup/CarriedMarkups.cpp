@@ -4,7 +4,8 @@
 
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceTable.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceComponents.h"
 #include "engine/instance/StreamUnit.h"
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/player/PlayerLayer.h"
@@ -84,8 +85,7 @@ Markup* VNMarkupManager::GetPlayerMarkup(Instance* instance) {
   const Player* player = GetPlayerLayer().FindPlayerOf(*instance);
   if (player == nullptr) return nullptr;
   const InstanceHandle owner = player->markupOwner;
-  const bool noOwner = owner.slotIndex == 0 && owner.serial == 0;
-  if (!noOwner && GetInstanceTable().FindInstance(owner.slotIndex, owner.serial) == nullptr) return nullptr;
+  if (owner.IsSet() && GetInstance(owner) == nullptr) return nullptr;
   return player->markup;
 }
 
@@ -121,11 +121,11 @@ void VNMarkupManager::BuildCarriedMarkup(Instance& carrier, DynamicMarkupRecord&
   if (outLink != nullptr && *outLink != nullptr) Remove(*outLink);
   Markup* markup = NewMarkup();
   record.data.creationFlags = flags;
-  record.data.introId = static_cast<uint16_t>(carrier.introUniqueId);
+  record.data.introId = static_cast<uint16_t>(carrier.uniqueId);
   markup->data = &record.data;
   markup->owner = &carrier;
   markup->typeWord = flags;
-  if (carrier.streamComponent != nullptr) markup->streamUnit = FindStreamUnit(carrier.streamComponent->currentUnitId);
+  if (const StreamComponent* stream = GetStreamComponent(&carrier)) markup->streamUnit = FindStreamUnit(stream->currentUnitId);
   PlaceCarriedMarkup(markup, carrier, record);
   Add(markup);
   markup->link = outLink;
@@ -138,8 +138,10 @@ void VNMarkupManager::CreateInstanceMarkup(Instance* instance, Markup** outLink,
 }
 
 void VNMarkupManager::CreatePlayerMarkup(Instance* instance, Markup** outLink, uint32_t flags) {
-  if (instance == nullptr || instance->intro == nullptr) return;
-  if ((instance->intro->flags & IntroPlacement::kCarriesPlayerMarkup) == 0) return;
+  if (instance == nullptr) return;
+  const IntroComponent* intro = GetIntroComponent(instance);
+  if (intro == nullptr || intro->introRecord == nullptr) return;
+  if ((intro->introRecord->flags & IntroPlacement::kCarriesPlayerMarkup) == 0) return;
   Player* player = GetPlayerLayer().FindPlayerOf(*instance);
   if (player == nullptr) return;
   player->markupRecord.data.bounds = &player->markupRecord.bounds;

@@ -4,7 +4,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/FragmentCommands.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceTable.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/ObjectSectionData.h"
 #include "engine/instance/StreamUnit.h"
 #include "game/components/GameplayFragments.h"
@@ -110,9 +110,7 @@ bool VNGameNotifier::IsPlayerHeldInstanceValid(Instance& instance, bool release)
   Player* player = GetPlayerLayer().FindPlayerOf(instance);
   if (player == nullptr) return false;
   const InstanceHandle held = player->linked;
-  if (held.slotIndex == 0 && held.serial == 0) return false;
-  if (held.slotIndex >= InstanceTable::kSlots) return false;
-  if (GetInstanceTable().FindInstance(held.slotIndex, held.serial) == nullptr) return false;  // stale
+  if (GetInstance(held) == nullptr) return false;  // none, or stale
   if (release)
     ++player->linkedFlagSets;
   else

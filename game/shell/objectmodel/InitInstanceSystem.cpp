@@ -5,8 +5,8 @@
 #include "engine/anim/AnimationPools.h"
 #include "engine/core/pause/PauseManager.h"
 #include "engine/core/variables/VariableTable.h"
-#include "engine/instance/ComponentArrays.h"
 #include "engine/instance/FrameTimeScale.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/ObjectFamilyRegistry.h"
 #include "engine/instance/ObjectRegistry.h"
 #include "engine/physics/CollideComponentManager.h"
@@ -15,6 +15,7 @@
 #include "game/physics/PhysicsCallbacks.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/markup/VNMarkupManager.h"
+#include "game/shell/objectmodel/GameComponentArrays.h"
 #include "game/shell/timing/PauseGame.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/ui/HudManagers.h"
@@ -27,18 +28,6 @@ constexpr unsigned kEngineObjectFamilies[] = {0, 2, 3, 4};
 constexpr const char* kEngineBankNames[] = {"waterfx", "fx_weather", "particle", "generalbank"};
 constexpr const char* kGameEffectNames[] = {"bullet_hit", "bullet_hit_shotgun", "fx_grapple_bling", ""};
 
-// The survival-instinct array's tuning word.
-constexpr uint32_t kSurvivalInstinctTuning = 100000;
-
-// After the survival-instinct array.
-const char* const kGameComponentArrayLabels[] = {
-    "AsymmetricSurvivalInstinctComponentArray", "AdrenalineModeComponentArray",
-    "SeeThroughComponentArray",       "DynamicMarkupComponentArray",              "PhysicsJointComponentArray",
-    "ProxyComponentArray",
-    "SurvivalInstinctComponentArray",  // the StatsComponent records carry the same label
-    "InventoryComponentArray",        "InventoryMemberComponentArray",            "CapabilitiesComponentArray",
-    "SpatialAwarenessComponentArray"};
-
 void RegisterFamilies(ObjectFamilyRegistry& registry, const unsigned* ids, unsigned count) {
   for (unsigned i = 0; i < count; ++i) {
     ObjectFamilyRecord record;
@@ -48,23 +37,6 @@ void RegisterFamilies(ObjectFamilyRegistry& registry, const unsigned* ids, unsig
 }
 
 }  // namespace
-
-const char* const kComponentArrayLabels[] = {
-    "ObjectComponentArray",     "StreamComponentArray",       "AnimatedComponentArray",
-    "CollideComponentArray",    "DrawableArray",              "MeshComponentArray",
-    "IntroComponentArray",      "ScriptComponentArray",       "TransformComponentArray",
-    "RigidbodyComponentArray",  "HierarchyComponentArray",    "IKComponentArray",
-    "ClothComponentArray",      "SoundComponentArray",        "BarkComponentArray",
-    "EffectComponentArray",     "FlammableComponentArray",    "FlagComponentArray",
-    "TeamComponentArray",       "ConsumableComponentArray",   "NetSyncComponentArray",
-    "LootComponentArray",       "RagdollComponentArray",      "MarkupComponentArray",
-    "HealthComponentArray",     "PortableComponentArray",     "SpawnComponentArray",
-    "AiControllerComponentArray", "NpcComponentArray",        "SquadComponentArray",
-    "WeaponComponentArray",     "ProjectileComponentArray",   "BendieComponentArray",
-    "DamageComponentArray",     "DestructibleComponentArray", "NamedValueComponentArray",
-    "ImpaleComponentArray",     "SensibleComponentArray",     "WaterVolumeArray",
-    "HardAccessoryComponentArray", "MaterialSwapComponentArray"};
-const unsigned kComponentArrayLabelCount = static_cast<unsigned>(std::size(kComponentArrayLabels));
 
 const unsigned kGameObjectFamilies[] = {130, 6, 5, 21, 48, 29, 30, 31, 33, 34, 35, 50, 42, 46, 47, 36, 2, 24, 59, 44, 45};
 const unsigned kGameObjectFamilyCount = static_cast<unsigned>(std::size(kGameObjectFamilies));
@@ -95,12 +67,10 @@ void InitInstanceSystem() {
   SetUpNpcNavigationListener();
   CreateGlobalVariableTable();
 
-  for (const char* label : kComponentArrayLabels) CreateComponentArray(label);
+  InitInstanceArray();
+  ConstructGameComponentArrays();
   CreateHudManagers();
   InteractComponentManager::Init();
-  CreateComponentArray("SurvivalInstinctComponentArray").tuningWord = kSurvivalInstinctTuning;  // counters cleared
-  for (const char* label : kGameComponentArrayLabels) CreateComponentArray(label);
-  CreateComponentArray("CharacterCustomizationComponentArray");
   InstallGamePhysicsCallbacks();
 
   if (PauseManager* pause = PauseManager::Create()) pause->AddListener(&GetGamePauseListener());

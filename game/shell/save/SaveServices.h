@@ -27,10 +27,10 @@ struct SaveStreamingUnit {
   const char* name;
 };
 
-/// An instance named by its slot and birth serial; {0, 0} names none.
+/// An instance named by its handle {slot index, unique id}; {0, 0} names none.
 struct SaveInstanceHandle {
-  uint32_t slot;
-  uint32_t serial;
+  uint32_t slotIndex;
+  uint32_t uniqueId;
 };
 
 class SaveServices {

@@ -66,11 +66,11 @@ void ApplyProgressEntries(SavedState& record) {
 }
 
 bool IsDeferredEntryLive(const DeferredCallback& entry) {
-  if (entry.owner.slot == 0 && entry.owner.serial == 0) return false;
+  if (entry.owner.slotIndex == 0 && entry.owner.uniqueId == 0) return false;
   return GetSaveServices().ResolveInstanceHandle(entry.owner) != nullptr;
 }
 
-bool SameHandle(SaveInstanceHandle x, SaveInstanceHandle y) { return x.slot == y.slot && x.serial == y.serial; }
+bool SameHandle(SaveInstanceHandle x, SaveInstanceHandle y) { return x.slotIndex == y.slotIndex && x.uniqueId == y.uniqueId; }
 
 void CopyName(char* out, const char* text) {
   const size_t length = text != nullptr ? strnlen(text, kCheckpointNameBytes - 1) : 0;

@@ -11,10 +11,6 @@ namespace {
 
 constexpr uint32_t kExemptCapacity = 64;
 
-bool SameInstance(const InstanceHandle& a, const InstanceHandle& b) {
-  return a.slotIndex == b.slotIndex && a.serial == b.serial;
-}
-
 float WorldClockNow() { return static_cast<float>(GetGameFlowState().worldClockMs); }
 
 }  // namespace
@@ -125,13 +121,13 @@ void TimeScaleManager::AddExemptInstance(InstanceHandle handle) { exemptInstance
 
 bool TimeScaleManager::IsExemptInstance(InstanceHandle handle) const {
   for (const InstanceHandle& held : exemptInstances)
-    if (SameInstance(held, handle)) return true;
+    if (held == handle) return true;
   return false;
 }
 
 void TimeScaleManager::RemoveExemptInstance(InstanceHandle handle) {
   for (uint32_t i = 0; i < exemptInstances.Count(); ++i) {
-    if (SameInstance(exemptInstances.Data()[i], handle)) {
+    if (exemptInstances.Data()[i] == handle) {
       exemptInstances.EraseAt(i);
       return;
     }

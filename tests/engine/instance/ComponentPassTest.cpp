@@ -1,10 +1,13 @@
-// Component passes walk the used slots of their array, and only those.
+// Component passes walk the owned slots of a registered array, and only those.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
-#include "engine/instance/ComponentArrays.h"
+#include "engine/instance/ComponentArrayBase.h"
+#include "engine/instance/ComponentTable.h"
+#include "engine/instance/SparseArray.h"
 
 namespace zyn {
 namespace {
@@ -16,83 +19,93 @@ struct Visit {
   bool operator==(const Visit&) const = default;
 };
 
+using Table = ComponentTable<uint32_t>;
+
 class RecordingUpdater : public ComponentUpdater {
  public:
-  void UpdateComponent(ComponentArray& array, uint16_t slot, ComponentPass pass, float step, void*) override {
+  void UpdateComponent(ComponentArrayBase& array, uint16_t slot, ComponentPass pass, float step, void*) override {
     visits.push_back({slot, pass, step});
-    if (slot == freeSelfSlot) FreeComponentSlot(array, slot);
+    if (slot == removeSelfSlot) {
+      Table& table = static_cast<Table&>(array);
+      table.Remove(table.ComponentAt(slot));
+    }
   }
   std::vector<Visit> visits;
-  uint16_t freeSelfSlot = kEndOfComponentList;
+  uint16_t removeSelfSlot = kNoLink;
 };
 
 class ComponentPassTest : public testing::Test {
  protected:
   void SetUp() override {
     ClearComponentArrays();
-    array = &CreateComponentArray("HealthComponentArray");
-    array->updater = &updater;
+    table->Construct("HealthComponentArray");
+    table->updater = &updater;
+    RegisterComponentArray(*table);
   }
   void TearDown() override { ClearComponentArrays(); }
 
+  void Own(std::initializer_list<uint16_t> slots) {
+    for (uint16_t slot : slots) ASSERT_NE(table->Add(slot, slot + 1u), nullptr);
+  }
   std::vector<uint16_t> VisitedSlots() {
     updater.visits.clear();
-    RunComponentPass(array, ComponentPass::kUpdate);
+    RunComponentPass(FindComponentArray("HealthComponentArray"), ComponentPass::kUpdate);
     std::vector<uint16_t> slots;
     for (const Visit& visit : updater.visits) slots.push_back(visit.slot);
     return slots;
   }
 
   RecordingUpdater updater;
-  ComponentArray* array = nullptr;
+  std::unique_ptr<Table> table = std::make_unique<Table>();
 };
 
-TEST_F(ComponentPassTest, PassVisitsEveryUsedSlotOnceNewestFirst) {
+TEST_F(ComponentPassTest, PassVisitsEveryOwnedSlotOnceNewestFirst) {
   EXPECT_EQ(VisitedSlots(), std::vector<uint16_t>{});
-  for (uint16_t slot : {7, 0, 2999, 12}) ASSERT_TRUE(UseComponentSlot(*array, slot));
+  Own({7, 0, 2999, 12});
   EXPECT_EQ(VisitedSlots(), (std::vector<uint16_t>{12, 2999, 0, 7}));
-
-  FreeComponentSlot(*array, 2999);  // middle
-  FreeComponentSlot(*array, 12);    // head
-  FreeComponentSlot(*array, 7);     // tail
-  FreeComponentSlot(*array, 7);     // already free: nothing
+  for (uint16_t slot : {2999, 12, 7}) table->Remove(table->ComponentAt(slot));  // middle, head, tail
   EXPECT_EQ(VisitedSlots(), std::vector<uint16_t>{0});
 }
 
-TEST_F(ComponentPassTest, SlotsOutOfRangeOrInUseAreRefused) {
-  EXPECT_TRUE(UseComponentSlot(*array, 5));
-  EXPECT_FALSE(UseComponentSlot(*array, 5));
-  EXPECT_FALSE(UseComponentSlot(*array, kComponentSlots));
-  EXPECT_FALSE(UseComponentSlot(*array, kEndOfComponentList));
-  FreeComponentSlot(*array, kComponentSlots);  // ignored
-  EXPECT_EQ(VisitedSlots(), std::vector<uint16_t>{5});
-}
-
-TEST_F(ComponentPassTest, PassCarriesItsKindAndStepAndSurvivesAComponentFreeingItself) {
-  for (uint16_t slot : {1, 2, 3}) UseComponentSlot(*array, slot);
-  updater.freeSelfSlot = 2;
-  RunComponentPass(array, ComponentPass::kPostStep, 0.5f);
+TEST_F(ComponentPassTest, PassCarriesItsKindAndStepAndSurvivesAComponentRemovingItself) {
+  Own({1, 2, 3});
+  updater.removeSelfSlot = 2;
+  RunComponentPass(table.get(), ComponentPass::kPostStep, 0.5f);
   EXPECT_EQ(updater.visits, (std::vector<Visit>{{3, ComponentPass::kPostStep, 0.5f},
                                                 {2, ComponentPass::kPostStep, 0.5f},
                                                 {1, ComponentPass::kPostStep, 0.5f}}));
   EXPECT_EQ(VisitedSlots(), (std::vector<uint16_t>{3, 1}));
 }
 
+TEST_F(ComponentPassTest, SparseArraysAreWalkedByInstanceSlot) {
+  auto sparse = std::make_unique<SparseArray<uint32_t, 4>>();
+  sparse->Construct("NpcComponentArray");
+  sparse->updater = &updater;
+  for (uint16_t slot : {40, 5, 2000}) ASSERT_NE(sparse->Add(slot, 9), nullptr);
+  RunComponentPass(sparse.get(), ComponentPass::kLate);
+  std::vector<uint16_t> slots;
+  for (const Visit& visit : updater.visits) slots.push_back(visit.slot);
+  EXPECT_EQ(slots, (std::vector<uint16_t>{2000, 5, 40}));
+}
+
 TEST_F(ComponentPassTest, ArraysWithoutUpdaterAndMissingArraysAreSkipped) {
-  UseComponentSlot(*array, 4);
-  array->updater = nullptr;
-  RunComponentPass(array, ComponentPass::kUpdate);
+  Own({4});
+  table->updater = nullptr;
+  RunComponentPass(table.get(), ComponentPass::kUpdate);
   RunComponentPass(nullptr, ComponentPass::kUpdate);
   EXPECT_TRUE(updater.visits.empty());
 }
 
-TEST_F(ComponentPassTest, GenerationChangesWithCreationAndClearing) {
+TEST_F(ComponentPassTest, GenerationChangesWithRegistrationAndClearing) {
+  auto npc = std::make_unique<Table>();
+  npc->Construct("NpcComponentArray");
   const uint32_t before = GetComponentArrayGeneration();
-  CreateComponentArray("NpcComponentArray");
-  const uint32_t afterCreate = GetComponentArrayGeneration();
-  EXPECT_NE(afterCreate, before);
+  RegisterComponentArray(*npc);
+  const uint32_t afterRegister = GetComponentArrayGeneration();
+  EXPECT_NE(afterRegister, before);
+  EXPECT_EQ(FindComponentArray("NpcComponentArray"), npc.get());
   ClearComponentArrays();
-  EXPECT_NE(GetComponentArrayGeneration(), afterCreate);
+  EXPECT_NE(GetComponentArrayGeneration(), afterRegister);
   EXPECT_EQ(FindComponentArray("NpcComponentArray"), nullptr);
 }
 

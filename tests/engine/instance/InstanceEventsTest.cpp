@@ -6,10 +6,10 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/skinning/BoneSwap.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceTable.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRecords.h"
 #include "engine/core/variables/VariableRef.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace {
 
@@ -37,23 +37,20 @@ class InstanceEventsTest : public testing::Test {
     zyn::InitEventSystem();
     gCalls.clear();
     open_.flags = zyn::ObjectData::kAnyInstanceListeners;
-    for (zyn::Instance* instance : {&door_, &crate_}) ASSERT_TRUE(zyn::GetInstanceTable().Add(*instance));
-    door_.introUniqueId = 100;
     door_.objectData = &open_;
-    crate_.introUniqueId = 200;
     crate_.objectData = &closed_;
   }
-  void TearDown() override {
-    zyn::GetInstanceTable().Remove(door_);
-    zyn::GetInstanceTable().Remove(crate_);
-    zyn::UpdateEventSystem(0.0f, 0.0f);
+  void TearDown() override { zyn::UpdateEventSystem(0.0f, 0.0f); }
+  static void SetMessageHandler(zyn::Instance& instance, zyn::ObjectFamilyHandlers::MessageHandler handler) {
+    zyn::GetObjectComponent(&instance)->handlers.message = handler;
   }
   static zyn::EventManager& Events() { return *zyn::GetEventManager(); }
 
   zyn::ObjectData open_;
   zyn::ObjectData closed_;
-  zyn::Instance door_;
-  zyn::Instance crate_;
+  ::test::InstanceWorld world_;
+  zyn::Instance& door_ = world_.Add(100);
+  zyn::Instance& crate_ = world_.Add(200);
 };
 
 TEST_F(InstanceEventsTest, ListenersHearTheirInstanceAndAnyInstanceOnlyWhereAllowed) {
@@ -75,12 +72,12 @@ TEST_F(InstanceEventsTest, ListenersHearTheirInstanceAndAnyInstanceOnlyWhereAllo
 TEST_F(InstanceEventsTest, HandlesReachOnlyTheInstanceInTheirSlot) {
   static std::vector<uint32_t> handled;
   handled.clear();
-  door_.messageHandler = [](zyn::Instance& instance, uint32_t id, const void*) {
+  SetMessageHandler(door_, [](zyn::Instance* instance, uint32_t id, const void*) {
     EXPECT_EQ(zyn::GetEventManager()->CurrentEvent(), id) << "the current event is set for the handler";
-    handled.push_back(instance.introUniqueId);
-  };
+    handled.push_back(instance->uniqueId);
+  });
   NamedListener door("door", "Open", &door_, 0);
-  const zyn::InstanceHandle handle = {door_.slotIndex, door_.serial};
+  const zyn::InstanceHandle handle = door_.handle;
   struct Case {
     const char* what;
     zyn::InstanceHandle handle;
@@ -88,8 +85,8 @@ TEST_F(InstanceEventsTest, HandlesReachOnlyTheInstanceInTheirSlot) {
   };
   const Case cases[] = {
       {"the door's handle", handle, 1},
-      {"a stale serial", {handle.slotIndex, handle.serial + 1}, 0},
-      {"slot 3000", {3000, handle.serial}, 0},
+      {"a stale id", {handle.slotIndex, handle.uniqueId + 1}, 0},
+      {"slot 3000", {3000, handle.uniqueId}, 0},
       {"the null handle", {0, 0}, 0},
   };
   for (const Case& test : cases) {
@@ -99,7 +96,7 @@ TEST_F(InstanceEventsTest, HandlesReachOnlyTheInstanceInTheirSlot) {
     EXPECT_EQ(gCalls.size(), test.expectedCalls) << test.what;
     EXPECT_EQ(handled.size(), test.expectedCalls) << test.what;
   }
-  door_.queuedForRemoval = true;
+  door_.flags |= zyn::Instance::kQueuedForRemoval;
   handled.clear();
   Events().SendToInstanceHandleByName("Open", handle, 0, nullptr, 0);
   EXPECT_TRUE(handled.empty()) << "an instance queued for removal takes no messages";
@@ -107,9 +104,9 @@ TEST_F(InstanceEventsTest, HandlesReachOnlyTheInstanceInTheirSlot) {
 
 TEST_F(InstanceEventsTest, SendMessageDispatchesTheKindAndDataThenCallsTheHandler) {
   static uintptr_t handledData = 0;
-  door_.messageHandler = [](zyn::Instance&, uint32_t, const void* data) {
+  SetMessageHandler(door_, [](zyn::Instance*, uint32_t, const void* data) {
     handledData = reinterpret_cast<uintptr_t>(data);
-  };
+  });
   struct PayloadReader : EventListener {
     PayloadReader(const zyn::Instance* door) : EventListener(0x1234u, door, nullptr, 0, 0, kRegistered | kImmediate) {}
     void HandleEvent(EventId, Msg* msg) override {
@@ -139,14 +136,14 @@ TEST_F(InstanceEventsTest, MirroredBonesComeFromTheInstancesModel) {
 namespace {
 
 TEST(InstanceVariablesTest, InstanceScopeVariablesLiveInTheInstancesTable) {
-  zyn::Instance npc;
-  ASSERT_TRUE(zyn::GetInstanceTable().Add(npc));
+  ::test::InstanceWorld world;
+  zyn::Instance& npc = world.Add(300);
   zyn::Symbol mood;
   zyn::Symbol::FromName(mood, "mood", true);
   const zyn::SymbolIntPair pairs[] = {{mood.Id(), 3}};
   zyn::SetIntVariables(npc, pairs, 1);
   ASSERT_NE(npc.namedValues, nullptr) << "the named-value component is added";
-  const zyn::VariableRef ref(zyn::VariableRef::kInstance, mood, npc.slotIndex, npc.serial);
+  const zyn::VariableRef ref(zyn::VariableRef::kInstance, mood, npc.handle.slotIndex, npc.handle.uniqueId);
   EXPECT_EQ(ref.GetInt(), 3);
   EXPECT_TRUE(zyn::EvaluateVariableCondition(
       {"mood", zyn::VariableRef::kInstance, zyn::VariableCondition::kInt, zyn::VariableCondition::kEqual, {.integer = 3}},
@@ -154,7 +151,7 @@ TEST(InstanceVariablesTest, InstanceScopeVariablesLiveInTheInstancesTable) {
   zyn::ApplyVariableAssignment({"mood", zyn::VariableRef::kInstance, zyn::VariableAssignment::kInt, {.integer = 8}},
                                &npc, false);
   EXPECT_EQ(ref.GetInt(), 8);
-  zyn::GetInstanceTable().Remove(npc);
+  zyn::FreeInstanceSlot(npc.handle.slotIndex);
   EXPECT_FALSE(ref.GetBool()) << "an owner that is gone reads false";
 }
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceTable.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
 namespace {
@@ -17,17 +17,15 @@ class FramePlayersTest : public testing::Test {
   void SetUp() override {
     ResetGameFlowState();
     GetPlayerLayer().Clear();
-    GetInstanceTable().Add(cart);
     cart.position = {10.0f, 0.0f, 0.0f, 0.0f};
   }
   void TearDown() override {
-    GetInstanceTable().Remove(cart);
     GetPlayerLayer().Clear();
   }
 
   Player& AddPlayer(bool linked) {
     Player& player = *GetPlayerLayer().AddPlayer(nullptr);
-    if (linked) player.linked = {cart.slotIndex, cart.serial};
+    if (linked) player.linked = cart.handle;
     return player;
   }
   void MoveCart(float dx, float dy) {
@@ -35,7 +33,8 @@ class FramePlayersTest : public testing::Test {
     cart.position.y += dy;
   }
 
-  Instance cart;
+  ::test::InstanceWorld world;
+  Instance& cart = world.Add(1);
 };
 
 TEST_F(FramePlayersTest, LinkedPlayerIsCarriedByWhatItsInstanceMovedSinceTheLastPass) {
@@ -77,7 +76,7 @@ TEST_F(FramePlayersTest, PlayersAfterTheFirstWithoutALiveLinkAreNotCarried) {
 
   GetPlayerLayer().Clear();
   Player& stale = AddPlayer(true);
-  stale.linked.serial += 1;  // the slot was reused since
+  stale.linked.uniqueId += 1;  // the slot was reused since
   UpdateLinkedPlayers(2, true);
   MoveCart(1.0f, 0.0f);
   UpdateLinkedPlayers(2, true);

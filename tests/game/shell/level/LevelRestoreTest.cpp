@@ -94,7 +94,7 @@ TEST_F(LevelRestoreTest, AReloadRestoresTheCheckpointAndKeepsWhatThePlayersHold)
   EXPECT_EQ(CountOf(calls, "player to unit"), 0);
   // The player holds what it held before; the level's unit is loaded and marked.
   EXPECT_EQ(GetPlayerLayer().GetPlayer(0).linked.slotIndex, 12u);
-  EXPECT_EQ(GetPlayerLayer().GetPlayer(0).linked.serial, 3u);
+  EXPECT_EQ(GetPlayerLayer().GetPlayer(0).linked.uniqueId, 3u);
   StreamUnit* unit = FindStreamUnitByName("oceanvista");
   ASSERT_NE(unit, nullptr);
   EXPECT_NE(unit->flags & StreamUnit::kFlagLevelUnit, 0u);

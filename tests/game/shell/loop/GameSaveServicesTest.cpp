@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/InstanceTable.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveBytes.h"
 #include "game/shell/save/SaveFiles.h"
@@ -22,6 +21,7 @@
 #include "game/shell/tracker/MainTracker.h"
 #include "tests/game/shell/save/SaveTestSupport.h"
 #include "tests/game/shell/timing/ScriptedFrameClock.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
 namespace {
@@ -100,12 +100,8 @@ TEST_F(GameSaveServicesTest, ARunningBenchmarkIsSeenByTheSaves) {
 // RunWhenInstanceExists runs at once for a live instance and otherwise waits for the
 // instance's birth; its owner is named by handle, so a removed owner gets null.
 TEST_F(GameSaveServicesTest, InstancesAreFoundByIntroIdAndWaitedFor) {
-  Instance owner;
-  owner.introUniqueId = 10;
-  Instance awaited;
-  awaited.introUniqueId = 20;
-  InstanceTable& table = GetInstanceTable();
-  ASSERT_TRUE(table.Add(owner));
+  ::test::InstanceWorld world;
+  Instance& owner = world.Add(10);
   static std::vector<std::pair<Instance*, Instance*>> calls;
   calls.clear();
   const auto record = [](Instance* from, Instance* born, uintptr_t) { calls.emplace_back(from, born); };
@@ -115,14 +111,14 @@ TEST_F(GameSaveServicesTest, InstancesAreFoundByIntroIdAndWaitedFor) {
   EXPECT_EQ(calls[0].second, &owner);
   RunWhenInstanceExists(&owner, 20, record, 0);  // not yet: deferred
   EXPECT_EQ(calls.size(), 1u);
-  ASSERT_TRUE(table.Add(awaited));
+  Instance& awaited = world.Add(20);
   OnInstanceBorn(&awaited);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[1], std::make_pair(&owner, &awaited));
   const SaveInstanceHandle handle = GetSaveServices().GetInstanceHandle(&owner);
   EXPECT_EQ(GetSaveServices().ResolveInstanceHandle(handle), &owner);
-  table.Remove(awaited);
-  table.Remove(owner);
+  FreeInstanceSlot(awaited.handle.slotIndex);
+  FreeInstanceSlot(owner.handle.slotIndex);
   EXPECT_EQ(GetSaveServices().ResolveInstanceHandle(handle), nullptr);
 }
 

@@ -6,11 +6,12 @@
 
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceTable.h"
+#include "engine/instance/InstanceComponents.h"
 #include "engine/instance/StreamUnit.h"
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/markup/VNMarkupManager.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
 namespace {
@@ -25,8 +26,6 @@ class CarriedMarkupsTest : public ::testing::Test {
     manager_ = VNMarkupManager::Create();
     GetPlayerLayer().Clear();
     ResetStreamUnits();
-    ASSERT_TRUE(GetInstanceTable().Add(cart_));
-    cart_.introUniqueId = 0x12345;
     cart_.position = V(10, 20, 30);
   }
   void TearDown() override {
@@ -35,7 +34,11 @@ class CarriedMarkupsTest : public ::testing::Test {
     GetPlayerLayer().Clear();
     ResetStreamUnits();
     GetCollisionWorld().Clear();
-    GetInstanceTable().Remove(cart_);
+  }
+  void PlaceCart(uint16_t placementUnit, uint16_t currentUnit) {
+    StreamComponent* stream = CreateStreamComponent(cart_);
+    stream->placementUnitId = placementUnit;
+    stream->currentUnitId = currentUnit;
   }
 
   DynamicMarkupRecord& CartRecord() {
@@ -48,15 +51,15 @@ class CarriedMarkupsTest : public ::testing::Test {
   }
 
   VNMarkupManager* manager_ = nullptr;
-  Instance cart_;
+  ::test::InstanceWorld world_;
+  Instance& cart_ = world_.Add(0x12345);
 };
 
 TEST_F(CarriedMarkupsTest, InstanceMarkupIsBuiltFromItsRecord) {
   StreamUnit& unit = GetStreamUnits()[3];
   unit.unitId = 41;
   unit.state = StreamUnit::kLoaded;
-  const StreamComponent stream{7, 41};
-  cart_.streamComponent = &stream;
+  PlaceCart(7, 41);
   DynamicMarkupRecord& record = CartRecord();
 
   manager_->CreateInstanceMarkup(&cart_, &record.markup, 0x40000u);
@@ -93,8 +96,7 @@ TEST_F(CarriedMarkupsTest, NoRecordOrUnitLeavesThoseOut) {
   EXPECT_EQ(link, nullptr);
   EXPECT_EQ(manager_->GetMarkupCount(), 0u);
 
-  const StreamComponent stream{7, 41};  // unit 41 is not loaded
-  cart_.streamComponent = &stream;
+  PlaceCart(7, 41);  // unit 41 is not loaded
   DynamicMarkupRecord& record = CartRecord();
   manager_->CreateInstanceMarkup(&cart_, &record.markup, 0x10);
   ASSERT_NE(record.markup, nullptr);
@@ -158,6 +160,7 @@ TEST_F(CarriedMarkupsTest, PlayerMarkupOnlyWhenTheIntroAsks) {
       {"not a player", &asks, false, false},
       {"a player whose intro asks", &asks, true, true},
   };
+  IntroComponent* intro = CreateIntroComponent(cart_);
   for (const Case& c : cases) {
     GetPlayerLayer().Clear();
     Player* player = c.isPlayer ? GetPlayerLayer().AddPlayer(&cart_) : nullptr;
@@ -165,7 +168,7 @@ TEST_F(CarriedMarkupsTest, PlayerMarkupOnlyWhenTheIntroAsks) {
       player->markupRecord.offsets[0] = V(0, 0, 1);
       player->markupRecord.halfExtents = V(0.5f, 0.5f, 1);
     }
-    cart_.intro = c.intro;
+    intro->introRecord = c.intro;
     Markup* link = nullptr;
     manager_->CreatePlayerMarkup(&cart_, &link, 0x2000);
     EXPECT_EQ(link != nullptr, c.built) << c.name;
@@ -190,8 +193,8 @@ TEST_F(CarriedMarkupsTest, PlayerMarkupOnlyWhenTheIntroAsks) {
 }
 
 TEST_F(CarriedMarkupsTest, PlayerMarkupWhileItsOwnerLives) {
-  Instance hero, ledgeOwner, bystander;
-  ASSERT_TRUE(GetInstanceTable().Add(ledgeOwner));
+  Instance hero, bystander;
+  Instance& ledgeOwner = world_.Add(0x222);
   Player* player = GetPlayerLayer().AddPlayer(&hero);
   Markup ledge;
   player->markup = &ledge;
@@ -199,9 +202,9 @@ TEST_F(CarriedMarkupsTest, PlayerMarkupWhileItsOwnerLives) {
   EXPECT_EQ(manager_->GetPlayerMarkup(nullptr), nullptr);
   EXPECT_EQ(manager_->GetPlayerMarkup(&bystander), nullptr);  // no player of its own
   EXPECT_EQ(manager_->GetPlayerMarkup(&hero), &ledge);      // no owner reference
-  player->markupOwner = {ledgeOwner.slotIndex, ledgeOwner.serial};
+  player->markupOwner = ledgeOwner.handle;
   EXPECT_EQ(manager_->GetPlayerMarkup(&hero), &ledge);
-  GetInstanceTable().Remove(ledgeOwner);
+  FreeInstanceSlot(ledgeOwner.handle.slotIndex);
   EXPECT_EQ(manager_->GetPlayerMarkup(&hero), nullptr);  // stale reference
 }
 
@@ -218,7 +221,7 @@ TEST_F(CarriedMarkupsTest, ReleasingHoldsLetsEveryPlayerGo) {
   for (const Player* player : {first, second, third}) {
     EXPECT_EQ(player->markup, nullptr);
     EXPECT_EQ(player->markupOwner.slotIndex, 0u);
-    EXPECT_EQ(player->markupOwner.serial, 0u);
+    EXPECT_EQ(player->markupOwner.uniqueId, 0u);
   }
 }
 

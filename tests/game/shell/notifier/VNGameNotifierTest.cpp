@@ -6,9 +6,9 @@
 #include "engine/instance/DefaultGameNotifier.h"
 #include "engine/instance/FragmentCommands.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceTable.h"
 #include "engine/instance/ObjectSectionData.h"
 #include "engine/instance/StreamUnit.h"
+#include "tests/support/InstanceFixtures.h"
 #include "game/npc/NpcGameHooks.h"
 #include "game/player/PlayerLayer.h"
 #include "game/render/GameRender.h"
@@ -97,8 +97,8 @@ TEST_F(VNGameNotifierTest, TerrainRendererFollowsTheUnitsHeightfield) {
 
 TEST_F(VNGameNotifierTest, HeldInstanceIsValidOnlyWhenItStillLives) {
   Instance playerInstance;
-  Instance held;
-  ASSERT_TRUE(GetInstanceTable().Add(held));
+  ::test::InstanceWorld world;
+  Instance& held = world.Add(1);
   Player* player = GetPlayerLayer().AddPlayer(&playerInstance);
   ASSERT_NE(player, nullptr);
 
@@ -109,9 +109,9 @@ TEST_F(VNGameNotifierTest, HeldInstanceIsValidOnlyWhenItStillLives) {
   };
   const Case cases[] = {
       {"holds nothing", {0, 0}, false},
-      {"beyond the table", {InstanceTable::kSlots, held.serial}, false},
-      {"stale serial", {held.slotIndex, held.serial + 1}, false},
-      {"live", {held.slotIndex, held.serial}, true},
+      {"beyond the array", {3000, held.handle.uniqueId}, false},
+      {"stale id", {held.handle.slotIndex, held.handle.uniqueId + 1}, false},
+      {"live", held.handle, true},
   };
   for (const Case& c : cases) {
     player->linked = c.link;
@@ -123,7 +123,6 @@ TEST_F(VNGameNotifierTest, HeldInstanceIsValidOnlyWhenItStillLives) {
   }
   Instance stranger;
   EXPECT_FALSE(notifier.IsPlayerHeldInstanceValid(stranger, true));
-  GetInstanceTable().Remove(held);
 }
 
 TEST_F(VNGameNotifierTest, TrackedObjectsAreMarkedAndDroppedByTheirFlag) {

@@ -7,7 +7,10 @@
 
 #include "engine/anim/AnimationPools.h"
 #include "engine/core/pause/PauseManager.h"
-#include "engine/instance/ComponentArrays.h"
+#include "engine/core/random/Random.h"
+#include "engine/instance/ComponentArrayBase.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceComponents.h"
 #include "engine/instance/ObjectFamilyRegistry.h"
 #include "game/components/InteractComponentManager.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -26,29 +29,46 @@ class InitInstanceSystemTest : public testing::Test {
     ResetGameFlowState();
   }
   void TearDown() override {
+    FreeAllInstances();
+    GlobalRandom() = savedRandom_;  // the instance array drew its first id from it
     ClearComponentArrays();
     DestroyObjectFamilyRegistry();
     PauseManager::Destroy();
     VNMarkupManager::Destroy();
   }
+
+  Random savedRandom_ = GlobalRandom();
 };
 
-TEST_F(InitInstanceSystemTest, ComponentArraysAreCreatedInTheirFixedOrder) {
+TEST_F(InitInstanceSystemTest, InstanceArrayAndComponentArraysAreBuiltInTheirFixedOrder) {
   InitInstanceSystem();
-  std::vector<std::string> expected(kComponentArrayLabels, kComponentArrayLabels + kComponentArrayLabelCount);
-  for (const char* label : {"InteractComponentArray", "SurvivalInstinctComponentArray",
-                            "AsymmetricSurvivalInstinctComponentArray", "AdrenalineModeComponentArray",
-                            "SeeThroughComponentArray", "DynamicMarkupComponentArray", "PhysicsJointComponentArray",
-                            "ProxyComponentArray", "SurvivalInstinctComponentArray", "InventoryComponentArray",
-                            "InventoryMemberComponentArray", "CapabilitiesComponentArray",
-                            "SpatialAwarenessComponentArray", "CharacterCustomizationComponentArray"})
-    expected.push_back(label);
-  std::vector<std::string> created;
-  for (uint32_t i = 0; i < GetComponentArrayCount(); ++i) created.push_back(GetComponentArray(i).label);
-  EXPECT_EQ(created, expected);
-  EXPECT_EQ(created.front(), "ObjectComponentArray");
-  EXPECT_EQ(FindComponentArray("SurvivalInstinctComponentArray")->tuningWord, 100000u);
-  EXPECT_EQ(FindComponentArray("HealthComponentArray")->tuningWord, 0u);
+  EXPECT_STREQ(GetInstancePool().Name(), "InstanceArray");
+  EXPECT_EQ(GetInstanceCount(), 0u);
+  EXPECT_EQ(GetBirthSerialCounter(), 1u);
+  const std::vector<std::string> expected = {
+      "ObjectComponentArray", "StreamComponentArray", "AnimatedComponentArray", "CollideComponentArray",
+      "DrawableArray", "MeshComponentArray", "IntroComponentArray", "ScriptComponentArray",
+      "TransformComponentArray", "RigidbodyComponentArray", "HierarchyComponentArray", "IKComponentArray",
+      "ClothComponentArray", "SoundComponentArray", "BarkComponentArray", "FXComponentArray",
+      "FlammableComponentArray", "FlagComponentArray", "TeamComponentArray", "ConsumableComponentArray",
+      "NetSyncComponentArray", "LootComponentArray", "RagdollComponentArray", "MarkupComponentArray",
+      "HealthComponentArray", "PortableComponentArray", "SpawnComponentArray", "AiControllerComponentArray",
+      "NpcComponentArray", "SquadComponentArray", "WeaponComponentArray", "ProjectileComponentArray",
+      "BendieComponentArray", "DamageComponentArray", "DestructibleComponentArray", "NamedValueComponentArray",
+      "ImpaleComponentArray", "SensibleComponentArray", "WaterVolumeArray", "HardAccessoryComponentArray",
+      "MaterialSwapComponentArray", "InteractComponentArray", "SurvivalInstinctComponentArray",
+      "AsymmetricSurvivalInstinctComponentArray", "AdrenalineModeComponentArray", "SeeThroughComponentArray",
+      "DynamicMarkupComponentArray", "PhysicsJointComponentArray", "ProxyComponentArray",
+      "SurvivalInstinctComponentArray",  // the stats records' array carries the same name
+      "InventoryComponentArray", "InventoryMemberComponentArray", "CapabilitiesComponentArray",
+      "SpatialAwarenessComponentArray", "CharacterCustomizationComponentArray"};
+  std::vector<std::string> built;
+  for (uint32_t i = 0; i < GetComponentArrayCount(); ++i) {
+    built.push_back(GetComponentArray(i).Name());
+    EXPECT_EQ(GetComponentArray(i).Count(), 0u) << built.back();
+  }
+  EXPECT_EQ(built, expected);
+  EXPECT_EQ(FindComponentArray("IntroComponentArray"), &IntroComponentTable()) << "the instance layer's own";
   EXPECT_EQ(InteractComponentManager::ProfileEntries(), 200u);
   EXPECT_EQ(GetMarkupManager(), GetVNMarkupManager());
   EXPECT_NE(GetMarkupManager(), nullptr);

@@ -51,7 +51,7 @@ class WorldServices : public ::test::FakeSaveServices {
   }
   Instance* ResolveInstanceHandle(SaveInstanceHandle handle) override {
     for (FakeInstance& fake : instances) {
-      if (fake.slot == handle.slot && fake.serial == handle.serial && fake.alive) return AsInstance(&fake);
+      if (fake.slot == handle.slotIndex && fake.serial == handle.uniqueId && fake.alive) return AsInstance(&fake);
     }
     return nullptr;
   }

@@ -1,0 +1,124 @@
+#pragma once
+// A dense component table: one slot for each of the 3000 instance slots, each stamped
+// with its owner's unique id, so the owner's InstanceHandle {slot, id} also finds its
+// component and a stale handle finds nothing. Used for the components that (nearly) every
+// instance has. An in-use list with 16-bit links visits the owned slots, newest first.
+//
+//   static zyn::ComponentTable<zyn::IntroComponent> intros;
+//   intros.Construct("IntroComponentArray");
+//   zyn::IntroComponent* intro = intros.Add(slot, id);   // zero-filled, then constructed
+//   if (zyn::IntroComponent* same = intros.Find(slot, id)) ...
+//   intros.Remove(intro);                                // destroyed, slot free
+//
+// No operation allocates memory or takes a lock; the table belongs to the main thread.
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "engine/instance/ComponentArrayBase.h"
+
+namespace zyn {
+
+/// Instance slots, and so slots of every dense table.
+inline constexpr uint32_t kInstanceSlotCount = 3000;
+
+template <typename T>
+class ComponentTable final : public ComponentArrayBase {
+ public:
+  ComponentTable() = default;
+  /// Destroys the components still in use (exit), leaving the table named "-Empty-\n".
+  ~ComponentTable() override {
+    RemoveAll();
+    CopyArrayName(name_, kEmptyArrayName);
+  }
+
+  /// Zeroes every slot, empties the table and names it (at most 127 characters kept).
+  void Construct(const char* name) override {
+    RemoveAll();
+    std::memset(static_cast<void*>(slots_), 0, sizeof(slots_));
+    count_ = 0;
+    peak_ = 0;
+    usedHead_ = kNoLink;
+    CopyArrayName(name_, name);
+  }
+
+  /// Constructs the component of the owner {slot, id}; null for an id of 0, a slot out of
+  /// range or a slot that already has an owner.
+  template <typename... Args>
+  T* Add(uint32_t slot, uint32_t id, Args&&... args) {
+    if (id == 0 || slot >= kInstanceSlotCount || slots_[slot].owner != 0) return nullptr;
+    Slot& s = slots_[slot];
+    s.previous = kNoLink;
+    s.next = usedHead_;
+    if (usedHead_ != kNoLink) slots_[usedHead_].previous = static_cast<uint16_t>(slot);
+    usedHead_ = static_cast<uint16_t>(slot);
+    std::memset(static_cast<void*>(s.storage), 0, sizeof(s.storage));
+    s.owner = id;
+    if (++count_ > peak_) peak_ = count_;
+    return new (s.storage) T(std::forward<Args>(args)...);
+  }
+
+  /// The component of the owner {slot, id}, or null (id 0, slot out of range, other owner).
+  T* Find(uint32_t slot, uint32_t id) {
+    if (id == 0 || slot >= kInstanceSlotCount || slots_[slot].owner != id) return nullptr;
+    return ComponentAt(slot);
+  }
+
+  /// Destroys a component and frees its slot.
+  void Remove(T* component) {
+    const uint32_t slot = SlotOf(component);
+    std::destroy_at(component);
+    Slot& s = slots_[slot];
+    if (s.previous != kNoLink) {
+      slots_[s.previous].next = s.next;
+    } else {
+      usedHead_ = s.next;
+    }
+    if (s.next != kNoLink) slots_[s.next].previous = s.previous;
+    s.previous = kNoLink;
+    s.next = kNoLink;
+    s.owner = 0;
+    --count_;
+  }
+
+  /// Removes every component, newest first; the counts drop to 0.
+  void RemoveAll() {
+    while (usedHead_ != kNoLink) Remove(ComponentAt(usedHead_));
+    count_ = 0;
+    peak_ = 0;
+  }
+
+  /// The component in a slot, owned or not.
+  T* ComponentAt(uint32_t slot) { return std::launder(reinterpret_cast<T*>(slots_[slot].storage)); }
+  /// The instance slot of a component of this table.
+  uint32_t SlotOf(const T* component) const {
+    return static_cast<uint32_t>(reinterpret_cast<const Slot*>(component) - slots_);
+  }
+  /// The owner id of a slot (0: free).
+  uint32_t OwnerOf(uint32_t slot) const { return slots_[slot].owner; }
+
+  uint32_t PeakCount() const { return peak_; }
+  uint32_t Count() const override { return count_; }
+  const char* Name() const override { return name_; }
+  uint16_t FirstUsedSlot() const override { return usedHead_; }
+  uint16_t NextUsedSlot(uint16_t slot) const override { return slots_[slot].next; }
+
+ private:
+  struct Slot {
+    alignas(T) unsigned char storage[sizeof(T)];  // first, so a component's address is its slot's
+    uint16_t previous;
+    uint16_t next;
+    uint32_t owner;  // 0: free
+  };
+
+  Slot slots_[kInstanceSlotCount] = {};
+  uint32_t count_ = 0;
+  uint32_t peak_ = 0;
+  char name_[kComponentNameBytes] = "-Empty-\n";
+  uint16_t usedHead_ = kNoLink;
+};
+
+}  // namespace zyn

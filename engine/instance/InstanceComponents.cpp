@@ -1,0 +1,87 @@
+#include "engine/instance/InstanceComponents.h"
+
+#include "engine/instance/InstanceArray.h"
+
+namespace zyn {
+
+ObjectComponent::~ObjectComponent() {
+  owner = nullptr;
+  familyId = 0;
+}
+
+void ObjectComponent::OnRemove(void* frameTiming) {
+  if (handlers.removal != nullptr) handlers.removal(owner, frameTiming);
+}
+
+void ObjectComponent::SaveState(StateWriter& writer) { writer.WriteU32(stateFlags); }
+
+void ObjectComponent::LoadState(StateReader& reader) { reader.ReadU32(stateFlags); }
+
+ComponentTable<IntroComponent>& IntroComponentTable() {
+  static ComponentTable<IntroComponent> table;
+  return table;
+}
+
+ComponentTable<StreamComponent>& StreamComponentTable() {
+  static ComponentTable<StreamComponent> table;
+  return table;
+}
+
+ComponentTable<ObjectComponent>& ObjectComponentTable() {
+  static ComponentTable<ObjectComponent> table;
+  return table;
+}
+
+void ConstructInstanceComponentTables() {
+  IntroComponentTable().Construct("IntroComponentArray");
+  StreamComponentTable().Construct("StreamComponentArray");
+  ObjectComponentTable().Construct("ObjectComponentArray");
+}
+
+IntroComponent* CreateIntroComponent(const Instance& instance) {
+  return IntroComponentTable().Add(instance.handle.slotIndex, instance.handle.uniqueId);
+}
+
+StreamComponent* CreateStreamComponent(const Instance& instance) {
+  return StreamComponentTable().Add(instance.handle.slotIndex, instance.handle.uniqueId);
+}
+
+ObjectComponent* CreateObjectComponent(Instance& instance) {
+  ObjectComponent* component = ObjectComponentTable().Add(instance.handle.slotIndex, instance.handle.uniqueId);
+  if (component != nullptr) component->owner = &instance;
+  return component;
+}
+
+IntroComponent* GetIntroComponent(const Instance* instance) {
+  return IntroComponentTable().Find(instance->handle.slotIndex, instance->handle.uniqueId);
+}
+
+StreamComponent* GetStreamComponent(const Instance* instance) {
+  return StreamComponentTable().Find(instance->handle.slotIndex, instance->handle.uniqueId);
+}
+
+ObjectComponent* GetObjectComponent(const Instance* instance) {
+  return ObjectComponentTable().Find(instance->handle.slotIndex, instance->handle.uniqueId);
+}
+
+IntroComponent* FindIntroComponent(uint32_t slotIndex, uint32_t uniqueId) {
+  return IntroComponentTable().Find(slotIndex, uniqueId);
+}
+
+StreamComponent* FindStreamComponent(uint32_t slotIndex, uint32_t uniqueId) {
+  return StreamComponentTable().Find(slotIndex, uniqueId);
+}
+
+ObjectComponent* FindObjectComponent(uint32_t slotIndex, uint32_t uniqueId) {
+  return ObjectComponentTable().Find(slotIndex, uniqueId);
+}
+
+Instance* FindInstanceByIntroRecord(const IntroPlacement* record) {
+  for (Instance* instance = FirstUsedInstance(); instance != nullptr; instance = NextUsedInstance(*instance)) {
+    const IntroComponent* intro = GetIntroComponent(instance);
+    if (intro != nullptr && intro->introRecord == record) return instance->IsDying() ? nullptr : instance;
+  }
+  return nullptr;
+}
+
+}  // namespace zyn

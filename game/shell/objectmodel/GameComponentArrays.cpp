@@ -1,0 +1,110 @@
+#include "game/shell/objectmodel/GameComponentArrays.h"
+
+#include "engine/instance/ComponentTable.h"
+#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/SavableComponent.h"
+#include "engine/instance/SparseArray.h"
+
+namespace zyn {
+
+namespace {
+
+// The record of a component whose subsystem has not brought its own yet.
+class PlaceholderComponent final : public ISavableComponent {};
+
+template <uint32_t Capacity>
+using Sparse = SparseArray<PlaceholderComponent, Capacity>;
+using Dense = ComponentTable<PlaceholderComponent>;
+
+Dense g_transform, g_collide, g_fx, g_script, g_sound, g_drawable, g_hierarchy, g_mesh;
+Sparse<10> g_consumable, g_flag, g_impale, g_inventory;
+Sparse<20> g_netSync, g_stats;
+Sparse<50> g_hardAccessory, g_ik, g_waterVolume;
+Sparse<60> g_dynamicMarkup;
+Sparse<100> g_adrenalineMode, g_aiController, g_capabilities, g_squad, g_seeThrough, g_team, g_ragdoll,
+    g_spatialAwareness, g_proxy, g_npc;
+Sparse<200> g_bark, g_cloth, g_characterCustomization, g_damage, g_inventoryMember, g_interact, g_loot, g_markup,
+    g_portable, g_projectile, g_sensible, g_weapon;
+Sparse<225> g_animated;
+Sparse<250> g_bendie;
+Sparse<300> g_flammable, g_spawn, g_asymmetricSurvivalInstinct, g_survivalInstinct;
+Sparse<350> g_health;
+Sparse<400> g_destructible;
+Sparse<500> g_materialSwap, g_namedValue, g_physicsJoint;
+Sparse<1200> g_rigidbody;
+
+struct NamedArray {
+  ComponentArrayBase* array;
+  const char* name;
+};
+
+// In the start-up's order: the instance layer's and the engine's arrays, then the game's.
+const NamedArray kArrays[] = {
+    {&ObjectComponentTable(), "ObjectComponentArray"},
+    {&StreamComponentTable(), "StreamComponentArray"},
+    {&g_animated, "AnimatedComponentArray"},
+    {&g_collide, "CollideComponentArray"},
+    {&g_drawable, "DrawableArray"},
+    {&g_mesh, "MeshComponentArray"},
+    {&IntroComponentTable(), "IntroComponentArray"},
+    {&g_script, "ScriptComponentArray"},
+    {&g_transform, "TransformComponentArray"},
+    {&g_rigidbody, "RigidbodyComponentArray"},
+    {&g_hierarchy, "HierarchyComponentArray"},
+    {&g_ik, "IKComponentArray"},
+    {&g_cloth, "ClothComponentArray"},
+    {&g_sound, "SoundComponentArray"},
+    {&g_bark, "BarkComponentArray"},
+    {&g_fx, "FXComponentArray"},
+    {&g_flammable, "FlammableComponentArray"},
+    {&g_flag, "FlagComponentArray"},
+    {&g_team, "TeamComponentArray"},
+    {&g_consumable, "ConsumableComponentArray"},
+    {&g_netSync, "NetSyncComponentArray"},
+    {&g_loot, "LootComponentArray"},
+    {&g_ragdoll, "RagdollComponentArray"},
+    {&g_markup, "MarkupComponentArray"},
+    {&g_health, "HealthComponentArray"},
+    {&g_portable, "PortableComponentArray"},
+    {&g_spawn, "SpawnComponentArray"},
+    {&g_aiController, "AiControllerComponentArray"},
+    {&g_npc, "NpcComponentArray"},
+    {&g_squad, "SquadComponentArray"},
+    {&g_weapon, "WeaponComponentArray"},
+    {&g_projectile, "ProjectileComponentArray"},
+    {&g_bendie, "BendieComponentArray"},
+    {&g_damage, "DamageComponentArray"},
+    {&g_destructible, "DestructibleComponentArray"},
+    {&g_namedValue, "NamedValueComponentArray"},
+    {&g_impale, "ImpaleComponentArray"},
+    {&g_sensible, "SensibleComponentArray"},
+    {&g_waterVolume, "WaterVolumeArray"},
+    {&g_hardAccessory, "HardAccessoryComponentArray"},
+    {&g_materialSwap, "MaterialSwapComponentArray"},
+    {&g_interact, "InteractComponentArray"},
+    {&g_survivalInstinct, "SurvivalInstinctComponentArray"},
+    {&g_asymmetricSurvivalInstinct, "AsymmetricSurvivalInstinctComponentArray"},
+    {&g_adrenalineMode, "AdrenalineModeComponentArray"},
+    {&g_seeThrough, "SeeThroughComponentArray"},
+    {&g_dynamicMarkup, "DynamicMarkupComponentArray"},
+    {&g_physicsJoint, "PhysicsJointComponentArray"},
+    {&g_proxy, "ProxyComponentArray"},
+    {&g_stats, "SurvivalInstinctComponentArray"},  // the stats records carry that name too
+    {&g_inventory, "InventoryComponentArray"},
+    {&g_inventoryMember, "InventoryMemberComponentArray"},
+    {&g_capabilities, "CapabilitiesComponentArray"},
+    {&g_spatialAwareness, "SpatialAwarenessComponentArray"},
+    {&g_characterCustomization, "CharacterCustomizationComponentArray"},
+};
+
+}  // namespace
+
+void ConstructGameComponentArrays() {
+  ClearComponentArrays();
+  for (const NamedArray& entry : kArrays) {
+    entry.array->Construct(entry.name);
+    RegisterComponentArray(*entry.array);
+  }
+}
+
+}  // namespace zyn

@@ -1,0 +1,124 @@
+// Queries and messages reach the object component's handlers; the scratch ring holds answers.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/QueryScratchBuffer.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace zyn {
+namespace {
+
+struct Delivery {
+  Instance* instance;
+  uint32_t id;
+  const void* data;
+  bool wasDisabled;
+  bool operator==(const Delivery&) const = default;
+};
+std::vector<Delivery> g_deliveries;
+
+void RecordMessage(Instance* instance, uint32_t id, const void* data) {
+  g_deliveries.push_back({instance, id, data, (instance->flags & Instance::kDisabled) != 0});
+}
+
+uintptr_t AnswerWithData(Instance*, uint32_t queryId) {
+  const void* data = Instance::QueryData();
+  return queryId + (data != nullptr ? *static_cast<const uint32_t*>(data) : 0);
+}
+
+class InstanceMessagesTest : public testing::Test {
+ protected:
+  void SetUp() override { g_deliveries.clear(); }
+  ::test::InstanceWorld world_;
+};
+
+TEST_F(InstanceMessagesTest, MessagesReachLiveInstancesAndWakeDisabledOnes) {
+  Instance& door = world_.Add(1, &RecordMessage);
+  door.flags |= Instance::kDisabled;
+  int payload = 0;
+  Instance::SendMessage(&door, 0x77, &payload);
+  EXPECT_EQ(g_deliveries, (std::vector<Delivery>{{&door, 0x77, &payload, false}})) << "enabled before the handler";
+  EXPECT_EQ(door.flags & Instance::kDisabled, 0);
+}
+
+TEST_F(InstanceMessagesTest, DyingInstancesAndInstancesWithoutHandlerGetNothing) {
+  Instance& parent = world_.Add(1, &RecordMessage);
+  Instance& child = world_.Add(2, &RecordMessage);
+  Instance& mute = world_.Add(3);
+  child.parent = &parent;
+  child.flags |= Instance::kAttached;
+  mute.flags |= Instance::kDisabled;
+  parent.flags |= Instance::kQueuedForRemoval;
+  const struct {
+    const char* what;
+    Instance* to;
+    uint16_t parentExtra;
+    size_t delivered;
+  } cases[] = {
+      {"a queued instance", &parent, 0, 0},
+      {"the child of a queued parent", &child, 0, 0},
+      {"a queued instance that accepts messages", &parent, Instance::kAcceptsMessagesWhileQueued, 1},
+      {"the child, by its parent's bit", &child, Instance::kAcceptsMessagesWhileQueued, 1},
+      {"no instance", nullptr, 0, 0},
+      {"no handler", &mute, 0, 0},
+  };
+  for (const auto& c : cases) {
+    g_deliveries.clear();
+    parent.flags = static_cast<uint16_t>(Instance::kQueuedForRemoval | c.parentExtra);
+    Instance::SendMessage(c.to, 5, nullptr);
+    EXPECT_EQ(g_deliveries.size(), c.delivered) << c.what;
+  }
+  EXPECT_NE(mute.flags & Instance::kDisabled, 0) << "an undelivered message does not wake";
+}
+
+TEST_F(InstanceMessagesTest, QueriesAnswerThroughTheHandlerWithTheirDataOnlyForTheirDuration) {
+  Instance& asked = world_.Add(1, nullptr, &AnswerWithData);
+  Instance& silent = world_.Add(2);
+  const uint32_t extra = 100;
+  EXPECT_EQ(Instance::Query(&asked, 6), 6u);
+  EXPECT_EQ(Instance::QueryWithData(&asked, 6, &extra), 106u);
+  EXPECT_EQ(Instance::QueryData(), nullptr);
+  EXPECT_EQ(Instance::Query(&silent, 6), 0u);
+  EXPECT_EQ(Instance::QueryWithData(&silent, 6, &extra), 0u);
+  EXPECT_EQ(Instance::QueryData(), nullptr);
+  asked.flags |= Instance::kQueuedForRemoval;
+  EXPECT_EQ(Instance::Query(&asked, 7), 7u) << "queued instances still answer";
+}
+
+TEST(QueryScratchBufferTest, BlocksAreRoundedAndWrapOnlyWhenTheyWouldPassTheEnd) {
+  const uint8_t* start = QueryScratchBuffer::Start();
+  // Move the cursor to 32 bytes before the end, whatever it was.
+  QueryScratchBuffer::Alloc(QueryScratchBuffer::kSize - QueryScratchBuffer::CursorOffset());
+  ASSERT_EQ(QueryScratchBuffer::CursorOffset(), QueryScratchBuffer::kSize) << "an exact fit stays at the cursor";
+  EXPECT_EQ(QueryScratchBuffer::Alloc(1), start) << "then wraps";
+  EXPECT_EQ(QueryScratchBuffer::CursorOffset(), 16u) << "rounded to 16";
+  QueryScratchBuffer::Alloc(QueryScratchBuffer::kSize - 16 - 32);
+  EXPECT_EQ(QueryScratchBuffer::Alloc(32), start + QueryScratchBuffer::kSize - 32) << "exactly the rest";
+  QueryScratchBuffer::Alloc(QueryScratchBuffer::kSize - 32);
+  EXPECT_EQ(QueryScratchBuffer::Alloc(33), start) << "one byte more than is left wraps";
+  EXPECT_TRUE(QueryScratchBuffer::Fits(65535));
+  EXPECT_FALSE(QueryScratchBuffer::Fits(65536));
+}
+
+TEST(QueryScratchBufferTest, PushesCopyTheirValues) {
+  const float* xyz = static_cast<const float*>(QueryScratchBuffer::PushFloats3(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(xyz) % QueryScratchBuffer::kAlignment, 0u);
+  EXPECT_EQ(xyz[0] + xyz[1] + xyz[2], 6.0f);
+  const uint32_t* words = static_cast<const uint32_t*>(
+      QueryScratchBuffer::PushHandleRecord({4, 0xD0000009}, 7, 8));
+  EXPECT_EQ(std::vector<uint32_t>(words, words + 4), (std::vector<uint32_t>{4, 0xD0000009, 7, 8}));
+  const Vector3* v = static_cast<const Vector3*>(QueryScratchBuffer::PushVector({1, 2, 3, 0}));
+  EXPECT_EQ(v->z, 3.0f);
+  EXPECT_EQ(QueryScratchBuffer::PushMatrix(nullptr), nullptr);
+  Matrix m = {};
+  m.m[3][0] = 5.0f;
+  const Matrix* copy = static_cast<const Matrix*>(QueryScratchBuffer::PushMatrix(&m));
+  EXPECT_EQ(copy->m[3][0], 5.0f);
+}
+
+}  // namespace
+}  // namespace zyn

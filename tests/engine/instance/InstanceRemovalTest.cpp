@@ -1,0 +1,171 @@
+// Removal: the queue, the safe-point processing and the order of one removal's steps.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/statics/Service.h"
+#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/InstanceRemovalSteps.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace zyn {
+namespace {
+
+std::vector<std::string> g_log;
+
+std::string Name(const Instance& instance) { return std::to_string(instance.uniqueId); }
+
+class LoggingSteps final : public InstanceRemovalSteps {
+ public:
+  void ReleaseEntries(Instance& i) override { g_log.push_back("entries " + Name(i)); }
+  void Announce(Instance& i) override { g_log.push_back("announce " + Name(i)); }
+  void DropSavedRecords(Instance& i) override { g_log.push_back("drop saved " + Name(i)); }
+  void Detach(Instance& i) override { g_log.push_back("detach " + Name(i)); }
+  void MarkDead(Instance& i) override { g_log.push_back("dead " + Name(i)); }
+  void DestroyComponents(Instance& i) override {
+    g_log.push_back(std::string("components ") + Name(i) + (FindInstanceByIntroID(i.uniqueId) ? " filed" : ""));
+  }
+  void ReleaseObject(Instance& i) override { g_log.push_back("object " + Name(i)); }
+};
+
+// A family whose removal callback removes another (queued) instance, named by its handle.
+InstanceHandle g_victim = {0, 0};
+void RemoveVictim(Instance* self, void*) {
+  g_log.push_back("callback " + Name(*self));
+  Instance* victim = GetInstance(g_victim);
+  if (victim != nullptr && victim != self) RemoveInstance(*victim, RemovalKind::kGone, true);
+}
+
+class InstanceRemovalTest : public testing::Test {
+ protected:
+  void SetUp() override { g_log.clear(); }
+  void TearDown() override { RemoveAllInstances(); }
+
+  Instance& Add(uint32_t id, uint32_t stateFlags = 0) {
+    Instance& instance = world_.Add(id);
+    GetObjectComponent(&instance)->stateFlags = stateFlags;
+    return instance;
+  }
+  static void Process(bool clearPermissions = false, bool keepPlayers = false) {
+    ProcessPendingInstanceRemovals(RemovalKind::kGone, clearPermissions, keepPlayers);
+  }
+
+  ::test::InstanceWorld world_;
+  LoggingSteps steps_;
+  ScopedService<InstanceRemovalSteps> useSteps_{InstanceRemovalStepsSlot(), steps_};
+};
+
+TEST_F(InstanceRemovalTest, OneRemovalRunsItsStepsInOrderAndFreesTheSlot) {
+  Instance& crate = Add(7, ObjectComponent::kDead);
+  CreateIntroComponent(crate);
+  const InstanceHandle handle = crate.handle;
+  RemoveInstance(crate, RemovalKind::kGone, false);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"entries 7", "announce 7", "drop saved 7", "detach 7", "dead 7",
+                                             "components 7", "object 7"}))
+      << "the id is out of the map before the components go";
+  EXPECT_EQ(GetInstance(handle), nullptr);
+  EXPECT_EQ(FindIntroComponent(handle.slotIndex, handle.uniqueId), nullptr);
+  EXPECT_EQ(IntroComponentTable().Count(), 0u);
+  EXPECT_EQ(ObjectComponentTable().Count(), 0u);
+}
+
+TEST_F(InstanceRemovalTest, LeavingWithTheUnitOrKeepingStateKeepsTheSavedRecord) {
+  RemoveInstance(Add(1), RemovalKind::kWithUnit, false);
+  RemoveInstance(Add(2, ObjectComponent::kKeepsState), RemovalKind::kGone, false);
+  for (const std::string& line : g_log) EXPECT_EQ(line.find("drop saved"), std::string::npos) << line;
+}
+
+TEST_F(InstanceRemovalTest, QueuedInstancesAreDyingUntilTheSafePoint) {
+  Instance& crate = Add(1);
+  QueueInstanceRemoval(crate);
+  QueueInstanceRemoval(crate);
+  EXPECT_EQ(GetPendingRemovalCount(), 1u);
+  EXPECT_TRUE(crate.IsDying());
+  EXPECT_EQ(FindInstanceByIntroID(1), nullptr);
+  const InstanceHandle handle = crate.handle;
+  Process();
+  EXPECT_EQ(GetInstance(handle), nullptr);
+  EXPECT_EQ(GetPendingRemovalCount(), 0u);
+}
+
+TEST_F(InstanceRemovalTest, KeptInstancesLiveOnAndAcceptingOnesStayQueued) {
+  Instance& kept = Add(1, ObjectComponent::kKept);
+  Instance& listening = Add(2);
+  QueueInstanceRemoval(kept);
+  QueueInstanceRemoval(listening);
+  ToggleAcceptsMessages(listening);
+  Process();
+  EXPECT_EQ(kept.flags & Instance::kQueuedForRemoval, 0) << "back to live";
+  EXPECT_EQ(FindInstanceByIntroID(1), &kept);
+  EXPECT_NE(listening.flags & Instance::kQueuedForRemoval, 0);
+  EXPECT_EQ(FindInstanceByIntroID(2), &listening) << "still reachable";
+  EXPECT_EQ(GetPendingRemovalCount(), 1u);
+  Process(true);  // clear permissions
+  EXPECT_EQ(FindInstanceByIntroID(2), nullptr);
+  EXPECT_EQ(GetPendingRemovalCount(), 0u);
+}
+
+TEST_F(InstanceRemovalTest, KillClearsKeptAndMarksDead) {
+  Instance& kept = Add(1, ObjectComponent::kKept);
+  KillInstance(kept);
+  Process();
+  EXPECT_NE(std::find(g_log.begin(), g_log.end(), "dead 1"), g_log.end());
+}
+
+TEST_F(InstanceRemovalTest, PlayersGoLastOrStayWhenKept) {
+  ObjectData playerObject;
+  playerObject.flagWord = 0x8;
+  Instance& player = Add(1);
+  player.objectData = &playerObject;
+  QueueInstanceRemoval(player);
+  QueueInstanceRemoval(Add(2));
+  QueueInstanceRemoval(Add(3));
+  Process(false, true);
+  EXPECT_EQ(GetPendingRemovalCount(), 1u) << "the player stays queued";
+  g_log.clear();
+  QueueInstanceRemoval(Add(4));
+  Process();
+  std::vector<std::string> announced;
+  for (const std::string& line : g_log)
+    if (line.rfind("announce", 0) == 0) announced.push_back(line);
+  EXPECT_EQ(announced, (std::vector<std::string>{"announce 4", "announce 1"}));
+}
+
+TEST_F(InstanceRemovalTest, AWalkSurvivesARemovalThatRemovesAnotherQueuedInstance) {
+  for (uint32_t id : {10u, 11u, 12u, 13u}) {
+    Instance& instance = Add(id, ObjectComponent::kRunsOnRemove);
+    GetObjectComponent(&instance)->handlers.removal = &RemoveVictim;
+    QueueInstanceRemoval(instance);
+    if (id == 12) g_victim = instance.handle;  // whichever goes first removes it; the walk skips its slot
+  }
+  Process();
+  EXPECT_EQ(GetInstanceCount(), 0u);
+  EXPECT_EQ(GetPendingRemovalCount(), 0u);
+  int callbacks = 0;
+  for (const std::string& line : g_log) callbacks += line.rfind("callback", 0) == 0;
+  EXPECT_EQ(callbacks, 4) << "each removed exactly once";
+}
+
+TEST_F(InstanceRemovalTest, UnqueueAndAcceptsMessagesFollowTheParentWhenAttached) {
+  Instance& parent = Add(1);
+  Instance& child = Add(2);
+  child.parent = &parent;
+  child.flags |= Instance::kAttached;
+  QueueInstanceRemoval(parent);
+  QueueInstanceRemoval(child);
+  EXPECT_EQ(GetPendingRemovalCount(), 1u) << "a child of a queued parent is not queued again";
+  EXPECT_TRUE(UnqueueInstance(child)) << "its parent is queued";
+  ToggleAcceptsMessages(child);
+  EXPECT_NE(parent.flags & Instance::kAcceptsMessagesWhileQueued, 0);
+  EXPECT_TRUE(GetAcceptsMessages(child));
+  ClearAcceptsMessages(child);
+  EXPECT_FALSE(GetAcceptsMessages(parent));
+  EXPECT_FALSE(UnqueueInstance(Add(3)));
+}
+
+}  // namespace
+}  // namespace zyn
