@@ -151,6 +151,22 @@ const MemberDescriptor* ScriptType::FindMemberByName(const char* name) const {
   return nullptr;
 }
 
+const Array<const MemberDescriptor*>& ScriptType::VisibleMembers() const {
+  if (visibleMembersKnown_) return visibleMembers_;
+  visibleMembers_.Clear();
+  for (const ScriptType* type = this; type != nullptr; type = type->BaseType()) {
+    const CountedArray<MemberDescriptor>& members = type->View().members;
+    for (uint32_t i = 0; i < members.Count(); ++i) {
+      const MemberDescriptor& member = members[i];
+      bool shadowed = false;
+      for (const MemberDescriptor* earlier : visibleMembers_) shadowed = shadowed || earlier->offset == member.offset;
+      if (!shadowed) visibleMembers_.PushBack(&member);
+    }
+  }
+  visibleMembersKnown_ = true;
+  return visibleMembers_;
+}
+
 ScriptObject* ScriptType::CreateObject() {
   if (nativeType_ == nullptr) FatalError("Script type %u has no native type to create an object with\n", id_);
   ScriptObject* object = nativeType_->CreateObject(this);

@@ -109,6 +109,8 @@ class ScriptType : public RCObject {
   /// Leaves the dependants lists of the referenced types and forgets the record: the type
   /// is no longer verified, linked or bound.
   void ClearRecord();
+  /// The members ForEachMember visits, worked out on first use (objects walk them often).
+  const Array<const MemberDescriptor*>& VisibleMembers() const;
   /// Unloads the type and the types only it kept (the last reference went).
   void DeleteThis() override;
 
@@ -126,6 +128,8 @@ class ScriptType : public RCObject {
   NativeScriptType* nativeType_ = nullptr;
   ScriptObject* instances_ = nullptr;
   Array<ScriptType*> dependants_;
+  mutable Array<const MemberDescriptor*> visibleMembers_;
+  mutable bool visibleMembersKnown_ = false;
   bool unloading_ = false;
   bool loaded_ = false;
   bool verified_ = false;
@@ -134,18 +138,7 @@ class ScriptType : public RCObject {
 
 template <class Each>
 void ScriptType::ForEachMember(Each each) const {
-  for (const ScriptType* type = this; type != nullptr; type = type->BaseType()) {
-    const CountedArray<MemberDescriptor>& members = type->View().members;
-    for (uint32_t i = 0; i < members.Count(); ++i) {
-      const MemberDescriptor& member = members[i];
-      bool shadowed = false;
-      for (const ScriptType* derived = this; derived != type && !shadowed; derived = derived->BaseType()) {
-        const CountedArray<MemberDescriptor>& earlier = derived->View().members;
-        for (uint32_t j = 0; j < earlier.Count() && !shadowed; ++j) shadowed = earlier[j].offset == member.offset;
-      }
-      if (!shadowed) each(member);
-    }
-  }
+  for (const MemberDescriptor* member : VisibleMembers()) each(*member);
 }
 
 template <class Each>

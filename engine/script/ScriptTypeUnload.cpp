@@ -83,6 +83,8 @@ void ScriptType::ClearRecord() {
     }
   });
   View().linkState = 0;
+  visibleMembers_.Clear();
+  visibleMembersKnown_ = false;
   verified_ = false;
   nativeType_ = nullptr;
 }

@@ -2,6 +2,8 @@
 // time from the same texts.
 #include "engine/script/ScriptConstants.h"
 
+#include "engine/core/symbols/NumberedNameHash.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,7 +19,10 @@ TEST(ScriptConstantsTest, KeysIgnoreCaseAndMatchRunTimeKeys) {
   char name[32];
   snprintf(name, sizeof name, "%s%d", "ObjTrans_", 48);
   EXPECT_EQ(ObjectTransitionKeyOf(48), NameHash("event", name));
+  EXPECT_EQ(ObjectTransitionKeyOf(48), NumberedNameHash("event", "ObjTrans_", 48));
   EXPECT_EQ(ObjectTransitionKeyOf(45), NameHash()) << "45 has no constant";
+  EXPECT_EQ(KeyOrDefault(nullptr, "event"), NameHash("event", ""));
+  EXPECT_EQ(KeyOrDefault(&kScriptEventKeys.shardSpawned, "event"), kScriptEventKeys.shardSpawned);
   EXPECT_EQ(std::size(kAmmoKeys), 18u);
   EXPECT_EQ(kAmmoLootSet3[5], NameHash("Ammo", "None"));
 }
