@@ -6,7 +6,7 @@ VALLORN_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   zlib1g-dev libjpeg62-turbo-dev libssl-dev libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libmimalloc-dev libeigen3-dev libtbb-dev libbullet-dev lld
+  libmimalloc-dev libeigen3-dev libtbb-dev libbullet-dev liblua5.4-dev lld
 )
 
 install_dependencies() {
