@@ -35,6 +35,7 @@ void AnimGraph::BuildRoot(const AnimStateGraphData* data, const void* extentBegi
   AnimGraphBuild build(this);
   AnimNodeLinks links = {};
   AnimNodeRegistry::CreateStateGraph(build, &links, name, *data);
+  build.CheckLinks();
   if (!build.Failed() && (links.outputCount == 0 || links.outputs[0].node == nullptr)) {
     build.Fail("the state graph has no named output");
   }

@@ -10,6 +10,7 @@
 #include "engine/anim/graph/AnimInputNode.h"
 #include "engine/anim/graph/AnimStateGraph.h"
 #include "engine/anim/graph/AnimTransientStateNode.h"
+#include "engine/core/containers/HashTable.h"
 #include "engine/core/hash/NameHash.h"
 
 namespace zyn {
@@ -61,8 +62,8 @@ IAnimGraphNode* StateRoot(AnimGraphBuild& build, const AnimNodeLinks& links) {
 }
 
 /// Links one record of a group; false rejects the data.
-bool ApplyLink(const AnimLinkRecord& link, const AnimNodeLinks& group, const AnimNodeLinks* nodes,
-               AnimStateGraph* const* stateGraphs, uint32_t nodeCount) {
+bool ApplyLink(AnimGraphBuild& build, const AnimLinkRecord& link, const AnimNodeLinks& group,
+               const AnimNodeLinks* nodes, AnimStateGraph* const* stateGraphs, uint32_t nodeCount) {
   const bool fromGroup = link.sourceNode == AnimLinkRecord::kGroupPins;
   const bool toGroup = link.destinationNode == AnimLinkRecord::kGroupPins;
   if ((!fromGroup && link.sourceNode >= nodeCount) || (!toGroup && link.destinationNode >= nodeCount)) return false;
@@ -98,6 +99,7 @@ bool ApplyLink(const AnimLinkRecord& link, const AnimNodeLinks& group, const Ani
   const AnimNodeLink& input = destination.inputs[destinationPin];
   if (input.node == nullptr || input.pin >= input.node->GetInputCount()) return false;
   input.node->SetInputLink(nullptr, input.pin, from);
+  if (from->node != nullptr) build.RecordLink(input.node, from->node);
   return true;
 }
 
@@ -144,7 +146,7 @@ void BuildGroup(AnimGraphBuild& build, AnimNodeLinks* links, const AnimNodeGroup
     links->inputs[k] = {node, 0};
   }
   for (uint32_t i = 0; i < group.linkCount; ++i) {
-    if (!ApplyLink(group.links[i], *links, nodes.Data(), stateGraphs.Data(), group.nodeCount)) {
+    if (!ApplyLink(build, group.links[i], *links, nodes.Data(), stateGraphs.Data(), group.nodeCount)) {
       build.Fail("a link names a node or pin that does not exist");
       return;
     }
@@ -266,6 +268,70 @@ AnimStateGraph* BuildStateGraph(AnimGraphBuild& build, AnimNodeLinks* links, con
 }  // namespace
 
 AnimGraphBuild::AnimGraphBuild(AnimGraph* g) : graph(g), memory(&g->Memory()) {}
+
+void AnimGraphBuild::RecordLink(IAnimGraphNode* destination, IAnimGraphNode* source) {
+  edges_.PushBack({destination, source});
+}
+
+void AnimGraphBuild::CheckLinks() {
+  if (Failed() || edges_.IsEmpty()) return;
+  std::sort(edges_.begin(), edges_.end(),
+            [](const Edge& a, const Edge& b) { return std::less<IAnimGraphNode*>()(a.destination, b.destination); });
+  // Longest chain below each node, walked without recursion: 0 unvisited, then in progress,
+  // then done with the chain length stored.
+  struct Visit {
+    uint32_t state = 0;
+    uint32_t chain = 0;
+  };
+  constexpr uint32_t kUnvisited = 0, kInProgress = 1, kDone = 2;
+  HashMap<IAnimGraphNode*, Visit> visits(edges_.Count());
+  auto visitOf = [&visits](IAnimGraphNode* node) -> Visit& { return visits.FindOrInsert(node); };
+  auto firstEdge = [this](IAnimGraphNode* node) {
+    return std::lower_bound(edges_.begin(), edges_.end(), node, [](const Edge& edge, IAnimGraphNode* n) {
+             return std::less<IAnimGraphNode*>()(edge.destination, n);
+           }) - edges_.begin();
+  };
+  struct Frame {
+    IAnimGraphNode* node;
+    uint32_t nextEdge;
+  };
+  Array<Frame> stack;
+  for (const Edge& start : edges_) {
+    if (visitOf(start.destination).state != kUnvisited) continue;
+    visitOf(start.destination).state = kInProgress;
+    stack.PushBack({start.destination, static_cast<uint32_t>(firstEdge(start.destination))});
+    while (!stack.IsEmpty()) {
+      Frame& frame = stack.Back();
+      if (frame.nextEdge < edges_.Count() && edges_[frame.nextEdge].destination == frame.node) {
+        IAnimGraphNode* source = edges_[frame.nextEdge++].source;
+        Visit& visit = visitOf(source);
+        if (visit.state == kInProgress) {
+          Fail("linked nodes form a loop");
+          return;
+        }
+        if (visit.state == kUnvisited) {
+          visit.state = kInProgress;
+          stack.PushBack({source, static_cast<uint32_t>(firstEdge(source))});
+        }
+        continue;
+      }
+      uint32_t chain = 0;
+      for (uint32_t e = static_cast<uint32_t>(firstEdge(frame.node)); e < edges_.Count() && edges_[e].destination == frame.node;
+           ++e) {
+        const uint32_t below = visitOf(edges_[e].source).chain + 1;
+        if (below > chain) chain = below;
+      }
+      Visit& done = visitOf(frame.node);
+      done.state = kDone;
+      done.chain = chain;
+      if (chain > kMaxChain) {
+        Fail("linked nodes form a chain too long to walk");
+        return;
+      }
+      stack.SetCount(stack.Count() - 1);
+    }
+  }
+}
 
 AnimNodeRegistry& AnimNodeRegistry::Get() {
   static AnimNodeRegistry registry;

@@ -280,6 +280,18 @@ TEST(AnimGraphBuild, RejectedDataBuildsNoRoot) {
     byName.states[0].group->links[0].sourcePin = -1;  // by name, on a registered node
     cases.push_back({"a pin found by name on a plain node", byName});
   }
+  {
+    packer::AnimStateGraphSource selfFed = OneStateGraph(RecorderRecord("n", 1, 1), kPose);
+    selfFed.states[0].group->links.push_back({0, 0, 0, 0});
+    cases.push_back({"a node feeding itself", selfFed});
+  }
+  {
+    packer::AnimStateGraphSource twoNodeLoop = OneStateGraph(RecorderRecord("a", 1, 1), kPose);
+    twoNodeLoop.states[0].group->nodes.push_back(RecorderRecord("b", 1, 1));
+    twoNodeLoop.states[0].group->links.push_back({0, 0, 1, 0});
+    twoNodeLoop.states[0].group->links.push_back({1, 0, 0, 0});
+    cases.push_back({"two nodes feeding each other", twoNodeLoop});
+  }
   for (const Case& c : cases) {
     GraphObject object({c.graph});
     zyn::AnimGraph* graph = object.set.GetGraph(0);
@@ -287,6 +299,23 @@ TEST(AnimGraphBuild, RejectedDataBuildsNoRoot) {
     EXPECT_EQ(graph->Root(), nullptr) << c.what;
     graph->Release();
   }
+}
+
+TEST(AnimGraphBuild, ANodeMayFeedSeveralOthersWithoutALoop) {
+  // a feeds b and c, both feed d: shared inputs are no loop.
+  packer::AnimStateGraphSource diamond = OneStateGraph(RecorderRecord("d", 1, 2), kPose);
+  auto& group = *diamond.states[0].group;
+  group.nodes.push_back(RecorderRecord("b", 1, 1));
+  group.nodes.push_back(RecorderRecord("c", 1, 1));
+  group.nodes.push_back(RecorderRecord("a", 1, 0));
+  group.links.push_back({1, 0, 0, 0});
+  group.links.push_back({2, 0, 0, 1});
+  group.links.push_back({3, 0, 1, 0});
+  group.links.push_back({3, 0, 2, 0});
+  GraphObject object({diamond});
+  zyn::AnimGraph* graph = object.set.GetGraph(0);
+  EXPECT_NE(graph->Root(), nullptr);
+  graph->Release();
 }
 
 TEST(AnimGraphCheck, RecordsOutsideTheObjectDataAreRejected) {
