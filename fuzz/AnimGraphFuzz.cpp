@@ -41,8 +41,8 @@ packer::ByteLayout Object(uint8_t choice) {
   packer::ByteLayout out;
   const uint32_t object = out.Append(packer::kAnimObjectGraphWordsEnd);
   if (choice == 0) {
-    packer::WriteAnimGraphLists(out, object, {test::OneStateGraph(test::RecorderRecord("r", 1, 0), kPose)}, {},
-                                nullptr, nullptr);
+    packer::WriteAnimGraphLists(out, object, {test::OneStateGraph(test::RecorderRecord("r", 1, 0), kPose)}, {}, nullptr,
+                                nullptr);
   } else {
     packer::AnimStateGraphSource outer = Nested();
     outer.states.push_back({"inner", 1, nullptr, std::make_shared<packer::AnimStateGraphSource>(Nested()), {}, 0});

@@ -14,8 +14,7 @@ namespace zyn {
 AnimGraph::AnimGraph(AnimGraphSet* set, int32_t index, bool hosted) : set_(set), index_(index), hosted_(hosted) {
   if (set_ == nullptr) return;
   const AnimGraphSource& source = set_->Source();
-  BuildRoot(set_->DataOf(index, hosted), source.extentBegin, source.extentEnd,
-            hosted ? kHostedRootName : kRootName);
+  BuildRoot(set_->DataOf(index, hosted), source.extentBegin, source.extentEnd, hosted ? kHostedRootName : kRootName);
 }
 
 AnimGraph::~AnimGraph() {

@@ -41,7 +41,8 @@ AnimGraphSet::AnimGraphSet(const AnimGraphSource& source) : source_(source) {
   hosted_.Resize(hostedCount_, nullptr);
   if (source_.overrideRecord != nullptr) {
     const uint32_t count = ReadWord(source_.overrideRecord, kOverrideBlendCount);
-    const auto* blocks = Ptr32<const AnimBlendSettings>::FromWord(ReadWord(source_.overrideRecord, kOverrideBlendList)).Get();
+    const auto* blocks =
+        Ptr32<const AnimBlendSettings>::FromWord(ReadWord(source_.overrideRecord, kOverrideBlendList)).Get();
     if (count != 0 && InExtent(source_, blocks, sizeof(AnimBlendSettings) * uint64_t{count})) {
       for (uint32_t k = 0; k < count; ++k) {
         const AnimBlendSettings& b = blocks[k];

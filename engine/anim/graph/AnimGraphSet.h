@@ -23,7 +23,7 @@ struct AnimGraphSource {
   const uint8_t* overrideRecord;  // the component-data record "AnimatedComponent", or null
   const void* extentBegin;        // the object data's extent: every record must lie inside
   const void* extentEnd;
-  const char* objectName;         // for the log
+  const char* objectName;  // for the log
 };
 
 class AnimGraphSet {

@@ -113,8 +113,8 @@ AnimStateGraph* BuildNode(AnimGraphBuild& build, AnimNodeLinks* links, const Ani
       AnimNodeRegistry::CreateRegisteredNode(build, links, record.name, record.keyOrContent, &record.keyOrContent);
       return nullptr;
     case AnimNodeRecord::kGroup:
-      AnimNodeRegistry::CreateNodeGroup(
-          build, links, record.name, *Ptr32<const AnimNodeGroupData>::FromWord(record.keyOrContent).Get());
+      AnimNodeRegistry::CreateNodeGroup(build, links, record.name,
+                                        *Ptr32<const AnimNodeGroupData>::FromWord(record.keyOrContent).Get());
       return nullptr;
     case AnimNodeRecord::kStateGraph:
       return BuildStateGraph(build, links, *Ptr32<const AnimStateGraphData>::FromWord(record.keyOrContent).Get());
@@ -139,8 +139,8 @@ void BuildGroup(AnimGraphBuild& build, AnimNodeLinks* links, const AnimNodeGroup
   }
   for (uint32_t k = 0; k < group.inputCount; ++k) {
     const AnimValueDecl* decl = &group.inputs[k];
-    void* memory = build.memory->Alloc(decl->kind == TypedValue::kNone ? sizeof(AnimOpDataSwitchNode)
-                                                                        : sizeof(AnimInputNode));
+    void* memory =
+        build.memory->Alloc(decl->kind == TypedValue::kNone ? sizeof(AnimOpDataSwitchNode) : sizeof(AnimInputNode));
     IAnimGraphNode* node = decl->kind == TypedValue::kNone
                                ? static_cast<IAnimGraphNode*>(new (memory) AnimOpDataSwitchNode(build.graph, decl))
                                : new (memory) AnimInputNode(build.graph, decl);
@@ -233,8 +233,8 @@ AnimStateGraph* BuildStateGraph(AnimGraphBuild& build, AnimNodeLinks* links, con
         break;
       }
       case AnimStateData::kTransient: {
-        auto* node = new (build.memory->Alloc(sizeof(AnimTransientStateNode)))
-            AnimTransientStateNode(build.graph, stateGraph);
+        auto* node =
+            new (build.memory->Alloc(sizeof(AnimTransientStateNode))) AnimTransientStateNode(build.graph, stateGraph);
         AddNodeLinks(build.memory, &states[i], node);
         break;
       }
@@ -288,9 +288,10 @@ void AnimGraphBuild::CheckLinks() {
   HashMap<IAnimGraphNode*, Visit> visits(edges_.Count());
   auto visitOf = [&visits](IAnimGraphNode* node) -> Visit& { return visits.FindOrInsert(node); };
   auto firstEdge = [this](IAnimGraphNode* node) {
-    return std::lower_bound(edges_.begin(), edges_.end(), node, [](const Edge& edge, IAnimGraphNode* n) {
-             return std::less<IAnimGraphNode*>()(edge.destination, n);
-           }) - edges_.begin();
+    return std::lower_bound(
+               edges_.begin(), edges_.end(), node,
+               [](const Edge& edge, IAnimGraphNode* n) { return std::less<IAnimGraphNode*>()(edge.destination, n); }) -
+           edges_.begin();
   };
   struct Frame {
     IAnimGraphNode* node;
@@ -317,8 +318,8 @@ void AnimGraphBuild::CheckLinks() {
         continue;
       }
       uint32_t chain = 0;
-      for (uint32_t e = static_cast<uint32_t>(firstEdge(frame.node)); e < edges_.Count() && edges_[e].destination == frame.node;
-           ++e) {
+      for (uint32_t e = static_cast<uint32_t>(firstEdge(frame.node));
+           e < edges_.Count() && edges_[e].destination == frame.node; ++e) {
         const uint32_t below = visitOf(edges_[e].source).chain + 1;
         if (below > chain) chain = below;
       }
@@ -362,8 +363,8 @@ void AnimNodeRegistry::CreateNode(AnimGraphBuild& build, AnimNodeLinks* links, c
   BuildNode(build, links, record);
 }
 
-void AnimNodeRegistry::CreateRegisteredNode(AnimGraphBuild& build, AnimNodeLinks* links, const char* name,
-                                            uint32_t key, const uint32_t* keyField) {
+void AnimNodeRegistry::CreateRegisteredNode(AnimGraphBuild& build, AnimNodeLinks* links, const char* name, uint32_t key,
+                                            const uint32_t* keyField) {
   const AnimNodeFactory factory = Get().Find(key);
   if (factory == nullptr) {
     build.Fail("a node record names an unregistered node type");

@@ -14,11 +14,11 @@ namespace zyn {
 
 /// One bone record of a model's skeleton, as stored in model data.
 struct alignas(16) SkeletonSegment {
-  Vector4 rotation;      // bind rotation (not read by the pose operations)
+  Vector4 rotation;  // bind rotation (not read by the pose operations)
   Vector4 reserved;
-  Vector4 pivot;         // the bone's rest translation from its parent
+  Vector4 pivot;  // the bone's rest translation from its parent
   uint32_t words[2];
-  int32_t parent;        // -1 for the root
+  int32_t parent;  // -1 for the root
   uint32_t tail;
 };
 static_assert(sizeof(SkeletonSegment) == 64);

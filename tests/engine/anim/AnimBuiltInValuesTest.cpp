@@ -86,7 +86,9 @@ TEST_F(BuiltIns, AGetterAskedForANameItDoesNotServeAnswersItsNeutralValue) {
 class NamedValueMap : public ::testing::Test {
  protected:
   NamedValueMap() : owners_(zyn::VariableOwnersSlot(), owner), map(nullptr, 9, 4) {}
-  zyn::VariableRef Script(uint16_t name) { return zyn::VariableRef(zyn::VariableRef::kInstance, zyn::Symbol(name), 9, 4); }
+  zyn::VariableRef Script(uint16_t name) {
+    return zyn::VariableRef(zyn::VariableRef::kInstance, zyn::Symbol(name), 9, 4);
+  }
 
   OwnedVariables owner;
 
@@ -101,7 +103,7 @@ TEST_F(NamedValueMap, TableKindsAreSharedWithScriptsAndOtherKindsStayInTheMap) {
   const uint16_t speed = 301, aim = 302, flag = 303, turn = 304, bones = 305;
   map.SetNamedValue(speed, zyn::TypedValue::Float(2.5f));
   EXPECT_FLOAT_EQ(Script(speed).GetFloat(), 2.5f);  // scripts see the component's value
-  Script(aim).SetVector(1, 2, 3);                    // the component reads what scripts set
+  Script(aim).SetVector(1, 2, 3);                   // the component reads what scripts set
   EXPECT_EQ(map.GetNamedValue(aim, zyn::TypedValue::kVector).floats[1], 2.0f);
   map.SetNamedValue(flag, zyn::TypedValue::Float(1.0f));
   EXPECT_TRUE(Script(flag).GetBool());
@@ -125,7 +127,8 @@ TEST_F(NamedValueMap, TableKindsAreSharedWithScriptsAndOtherKindsStayInTheMap) {
 TEST_F(NamedValueMap, ComputedEntriesCallTheirGetterWithTheLookupContext) {
   float half = 0.5f;
   map.BindGetter(
-      310, [](const zyn::AnimLookupContext* lookup, void* data) {
+      310,
+      [](const zyn::AnimLookupContext* lookup, void* data) {
         return zyn::TypedValue::Float(static_cast<float>(lookup->name) + *static_cast<float*>(data));
       },
       &half);

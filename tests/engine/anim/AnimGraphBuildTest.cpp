@@ -13,7 +13,7 @@
 namespace test {
 namespace {
 
-constexpr uint16_t kPose = 101;   // symbol ids of pins (ids the symbol table does not hold)
+constexpr uint16_t kPose = 101;  // symbol ids of pins (ids the symbol table does not hold)
 constexpr uint16_t kSpeed = 102;
 constexpr uint16_t kAim = 103;
 

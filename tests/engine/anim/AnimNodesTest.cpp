@@ -42,8 +42,8 @@ TEST(AnimGraphAllocator, BumpsWithinBlocksAndGivesLargeRequestsABlockOfTheirOwn)
 }
 
 TEST(AnimNodeBlockPools, SizesMapToTheirClasses) {
-  const std::pair<uint32_t, uint32_t> rows[] = {{1, 16}, {16, 16}, {17, 32}, {48, 48}, {64, 80}, {80, 80},
-                                                {96, 128}, {128, 128}, {129, 192}, {256, 256}};
+  const std::pair<uint32_t, uint32_t> rows[] = {{1, 16},  {16, 16},  {17, 32},   {48, 48},   {64, 80},
+                                                {80, 80}, {96, 128}, {128, 128}, {129, 192}, {256, 256}};
   for (const auto& row : rows) EXPECT_EQ(zyn::AnimNodeBlockPools::ClassSize(row.first), row.second) << row.first;
 }
 
@@ -199,7 +199,8 @@ TEST_F(AnimNodes, InputNodesYieldDefaultsOrNamedValuesBySourceMode) {
     zyn::AnimComponentAccess* sourceComponent;
     float expected;
   };
-  const Row rows[] = {{0, nullptr, 9.0f}, {2, nullptr, 9.0f}, {1, nullptr, 6.0f}, {1, &other, 11.0f}, {3, &other, 6.0f}};
+  const Row rows[] = {
+      {0, nullptr, 9.0f}, {2, nullptr, 9.0f}, {1, nullptr, 6.0f}, {1, &other, 11.0f}, {3, &other, 6.0f}};
   for (const Row& row : rows) {
     component.sourceMode = row.mode;
     component.source = row.sourceComponent;

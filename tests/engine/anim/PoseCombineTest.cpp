@@ -99,8 +99,8 @@ std::vector<CombineCase> AllCombineCases() {
   for (uint32_t mode : {0u, 1u, 2u, 3u, 5u}) {
     for (float weight : {1.0f, 0.5f, 0.0f, -0.25f}) {
       for (bool holds : {false, true}) {
-        for (const zyn::BoneWeightRange* ranges : {static_cast<const zyn::BoneWeightRange*>(nullptr),
-                                                   &kSplitRanges[0], &kLateRanges[0]}) {
+        for (const zyn::BoneWeightRange* ranges :
+             {static_cast<const zyn::BoneWeightRange*>(nullptr), &kSplitRanges[0], &kLateRanges[0]}) {
           cases.push_back({mode, weight, holds, ranges});
         }
       }
@@ -121,17 +121,17 @@ TEST(PoseCombine, TableOfDocumentedResults) {
     float expected;
   };
   const Row rows[] = {
-      {0, 1.0f, 1.0f, true, 6.0f},      // copy
-      {0, 1.0f, 0.5f, true, 7.0f},      // 2 x 0.5 + 6
-      {1, 1.0f, 1.0f, false, 6.0f},     // an empty destination is set, not added to
-      {1, 1.0f, 1.0f, true, 8.0f},      // add
-      {2, 1.0f, 1.0f, true, -4.0f},     // subtract
-      {0, 0.5f, 0.5f, true, 4.5f},      // keeps 75 percent: 6 x 0.5 + 2 x 0.75
-      {0, 0.5f, 1.0f, false, 3.0f},     // empty: source x weight
-      {1, 0.5f, 1.0f, true, 5.0f},      // 2 + 6 x 0.5
-      {2, 0.0f, 1.0f, true, 2.0f},      // subtract with weight 0 changes nothing
-      {2, -1.0f, 1.0f, true, 2.0f},     // nor with a negative weight
-      {1, -1.0f, 1.0f, true, 2.0f},     // add likewise
+      {0, 1.0f, 1.0f, true, 6.0f},   // copy
+      {0, 1.0f, 0.5f, true, 7.0f},   // 2 x 0.5 + 6
+      {1, 1.0f, 1.0f, false, 6.0f},  // an empty destination is set, not added to
+      {1, 1.0f, 1.0f, true, 8.0f},   // add
+      {2, 1.0f, 1.0f, true, -4.0f},  // subtract
+      {0, 0.5f, 0.5f, true, 4.5f},   // keeps 75 percent: 6 x 0.5 + 2 x 0.75
+      {0, 0.5f, 1.0f, false, 3.0f},  // empty: source x weight
+      {1, 0.5f, 1.0f, true, 5.0f},   // 2 + 6 x 0.5
+      {2, 0.0f, 1.0f, true, 2.0f},   // subtract with weight 0 changes nothing
+      {2, -1.0f, 1.0f, true, 2.0f},  // nor with a negative weight
+      {1, -1.0f, 1.0f, true, 2.0f},  // add likewise
   };
   ChainSkeleton chain(1);
   chain.segments[0].pivot = {0, 0, 0, 0};
@@ -260,7 +260,7 @@ TEST(UnwrapRotation, Cases) {
   };
   const float turn = 6.2831855f;
   const Row rows[] = {
-      {{1, 0, 0, 7}, {1 + 0.49f * turn, 0, 0, 0}, {1, 0, 0, 7}},           // within half a turn: unchanged
+      {{1, 0, 0, 7}, {1 + 0.49f * turn, 0, 0, 0}, {1, 0, 0, 7}},            // within half a turn: unchanged
       {{3, 0, 0, 7}, {-3, 0, 0, 0}, {3 - turn, 0, 0, 7}},                   // one turn back, w kept
       {{0, 2, 0, 0}, {0, 2 + 2.2f * turn, 0, 0}, {0, 2 - 2 * turn, 0, 0}},  // two turns along its own direction
       {{0, 0, 0, 0}, {0, 0, -4, 0}, {0, 0, -turn, 0}},                      // zero: takes b's direction
