@@ -70,6 +70,7 @@ void RunOnce(zyn::AnimGraph* graph) {
   pose.Release();
   root->Deactivate(ctx);
   zyn::AnimInstanceContext::Destroy(ctx);
+  test::RecordedCalls().clear();  // the recording nodes' log would grow with every input
 }
 
 }  // namespace
