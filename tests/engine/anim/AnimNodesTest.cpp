@@ -146,6 +146,7 @@ class AnimNodes : public ::testing::Test {
   AnimNodes() : graph(nullptr, 0, false) {}
   ~AnimNodes() override {
     if (ctx != nullptr) zyn::AnimInstanceContext::Destroy(ctx);
+    RecordedCalls().clear();
   }
   template <class T, class... Args>
   T* Make(Args&&... args) {
@@ -228,6 +229,34 @@ TEST_F(AnimNodes, ASwitchNodeDeactivatedBeforeUseMakesNoBlockAndPerInstanceLinks
   EXPECT_EQ(input->GetInputLink(nullptr, 0)->node, shared);
   input->Deactivate(c);
   EXPECT_EQ(c->PeekBlock(input->BlockIndex()), nullptr);
+}
+
+TEST_F(AnimNodes, ASwitchNodeRunsItsInstanceNodeInTheOverrideContextAndCanBeSuppressed) {
+  zyn::AnimValueDecl pose = {};
+  auto* input = Make<zyn::AnimOpDataSwitchNode>(&pose);
+  auto* hosted = Make<RecorderNode>("hosted", 1, 0);
+  zyn::AnimInstanceContext* c = Context();
+  zyn::AnimInstanceContext* other = graph.CreateContext(nullptr, nullptr);
+  const zyn::AnimNodeLink link = {hosted, 0};
+  input->SetInputLink(c, 0, &link);
+  input->SetOverrideContext(c, other);
+  input->SetSuppress(c, 1);
+  RecordedCalls().clear();
+  input->Activate(c);
+  input->Deactivate(c);  // suppressed too: the block stays
+  EXPECT_TRUE(RecordedCalls().empty());
+  EXPECT_NE(c->PeekBlock(input->BlockIndex()), nullptr);
+  PlacedPose out(2);
+  out.slot.Reset(0.0f);
+  input->Evaluate(c, {nullptr, 1.0f, &out.slot, 2, 0});
+  ASSERT_EQ(RecordedCalls().size(), 1u);
+  EXPECT_EQ(RecordedCalls()[0], "hosted:Evaluate");
+  input->SetSuppress(c, 0);
+  input->Deactivate(c);
+  EXPECT_EQ(RecordedCalls().back(), "hosted:Deactivate");
+  EXPECT_EQ(c->PeekBlock(input->BlockIndex()), nullptr);
+  RecordedCalls().clear();
+  zyn::AnimInstanceContext::Destroy(other);
 }
 
 TEST(AnimBlendCurve, IndicesOutsideTheCurveUseItsEnds) {
