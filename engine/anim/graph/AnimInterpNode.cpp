@@ -141,8 +141,8 @@ void AnimInterpNode::Evaluate(AnimInstanceContext* ctx, const AnimEvaluateRecord
   const float t = BlendWeight(ctx);
   const Skeleton* skeleton = ctx->component != nullptr ? ctx->component->GetSkeleton() : nullptr;
 
-  alignas(16) uint8_t fromMemory[PoseSlot::ExternalSize(kMaxSkeletonBones)];
-  alignas(16) uint8_t toMemory[PoseSlot::ExternalSize(kMaxSkeletonBones)];
+  alignas(16) uint8_t fromMemory[PoseSlot::ExternalSize(kMaxAnimatedBones)];
+  alignas(16) uint8_t toMemory[PoseSlot::ExternalSize(kMaxAnimatedBones)];
   PoseSlot from;
   PoseSlot to;
   from.PlaceExternal(record.boneCount, fromMemory);

@@ -58,7 +58,7 @@ inline void ForBones(AnimBoneTransform* destination, const AnimBoneTransform* so
 }
 
 inline __m128 PivotOf(const Skeleton* skeleton, uint32_t bone) {
-  return skeleton != nullptr ? _mm_load_ps(&skeleton->GetBones()[bone].pivot.x) : _mm_setzero_ps();
+  return skeleton != nullptr ? _mm_loadu_ps(skeleton->GetBones()[bone].pivot) : _mm_setzero_ps();
 }
 
 /// One range of a combine; answers whether the range was processed.
@@ -176,7 +176,7 @@ void PoseSlot::AddRestPose(const BoneWeightRange* ranges, const Skeleton& skelet
     if (!(r > 0.0f)) return;
     const __m128 wr = _mm_set1_ps(weight * r);
     ForBones(d, d, first, end, [&](Lanes& dl, const Lanes&, uint32_t bone) {
-      const __m128 pivot = _mm_mul_ps(_mm_load_ps(&bones[bone].pivot.x), wr);
+      const __m128 pivot = _mm_mul_ps(_mm_loadu_ps(bones[bone].pivot), wr);
       if (empty) {
         dl = {zero, pivot, wr};
       } else {

@@ -3,29 +3,16 @@
 // byte 32, parent index at byte 56, -1 for the root).
 //
 //   zyn::Skeleton skeleton(segments, 60);
-//   const zyn::Vector4& pivot = skeleton.GetBones()[i].pivot;
+//   const float* pivot = skeleton.GetBones()[i].pivot;
 
-#include <cstddef>
 #include <cstdint>
 
-#include "engine/core/math/Vector.h"
+#include "engine/core/skinning/SkeletonSegment.h"
 
 namespace zyn {
 
-/// One bone record of a model's skeleton, as stored in model data.
-struct alignas(16) SkeletonSegment {
-  Vector4 rotation;  // bind rotation (not read by the pose operations)
-  Vector4 reserved;
-  Vector4 pivot;  // the bone's rest translation from its parent
-  uint32_t words[2];
-  int32_t parent;  // -1 for the root
-  uint32_t tail;
-};
-static_assert(sizeof(SkeletonSegment) == 64);
-static_assert(offsetof(SkeletonSegment, pivot) == 32 && offsetof(SkeletonSegment, parent) == 56);
-
-/// Most bones a skeleton may have.
-inline constexpr uint32_t kMaxSkeletonBones = 250;
+/// Most bones an animated skeleton has.
+inline constexpr uint32_t kMaxAnimatedBones = 250;
 
 class Skeleton {
  public:

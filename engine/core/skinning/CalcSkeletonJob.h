@@ -16,6 +16,7 @@
 
 #include "engine/core/jobs/Job.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/core/skinning/SkinningMatrixReceiver.h"
 
 namespace zyn {
@@ -33,18 +34,6 @@ struct CalcSkeletonJobParams {
   SkinningMatrixReceiver* output;
   uint32_t words[2];
 };
-
-/// One segment of the model data (64 bytes): bind pivot relative to the parent at byte 32,
-/// parent index at byte 56 (negative for a root).
-struct SkeletonSegment {
-  uint8_t unread0[32];
-  float pivot[4];
-  uint8_t unread1[8];
-  int32_t parent;
-  uint8_t unread2[4];
-};
-static_assert(sizeof(SkeletonSegment) == 64);
-static_assert(offsetof(SkeletonSegment, pivot) == 32 && offsetof(SkeletonSegment, parent) == 56);
 
 namespace CalcSkeletonJob {
 /// The size hint builders store in the record.

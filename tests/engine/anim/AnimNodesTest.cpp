@@ -344,7 +344,7 @@ TEST_F(AnimNodes, ATransientStateAddsTheRestPose) {
   PlacedPose out(3);
   out.slot.Reset(0.0f);
   transient->Evaluate(c, {nullptr, 1.0f, &out.slot, 3, 0});
-  EXPECT_FLOAT_EQ(out.slot.Transforms()[2].translation.x, chain.segments[2].pivot.x);
+  EXPECT_FLOAT_EQ(out.slot.Transforms()[2].translation.x, chain.segments[2].pivot[0]);
   EXPECT_TRUE(transient->IsTransientStateNode());
   float position = -1.0f, length = 0.0f;
   transient->GetPlaybackPosition(c, query, &position, &length);

@@ -23,7 +23,7 @@ void ScalarCombine(zyn::PoseSlot& d, const zyn::PoseSlot& s, const zyn::Skeleton
     for (uint32_t bone = first; bone < end; ++bone) {
       float* dv = &d.Transforms()[bone].rotation.x;
       const float* sv = &s.Transforms()[bone].rotation.x;
-      const float* pivot = &skeleton.GetBones()[bone].pivot.x;
+      const float* pivot = skeleton.GetBones()[bone].pivot;
       for (uint32_t f = 0; f < 12; ++f) {
         const uint32_t vector = f / 4;
         const float rest = vector == 1 ? pivot[f % 4] : 1.0f;
@@ -134,7 +134,7 @@ TEST(PoseCombine, TableOfDocumentedResults) {
       {1, -1.0f, 1.0f, true, 2.0f},  // add likewise
   };
   ChainSkeleton chain(1);
-  chain.segments[0].pivot = {0, 0, 0, 0};
+  SetPivot(chain.segments[0], 0, 0, 0, 0);
   for (const Row& row : rows) {
     PlacedPose d(1), s(1);
     d.slot.Reset(1.0f);
@@ -184,12 +184,12 @@ TEST(PoseRestPose, SetsAnEmptyPoseAndAddsToAHeldOne) {
   const zyn::BoneWeightRange ranges[] = {{0.5f, 0, 5}, {0.0f, 6, 8}, {1.0f, 9, 12}, {0, -1, 0}};
   pose.slot.AddRestPose(ranges, chain.skeleton, 2.0f);
   EXPECT_TRUE(pose.slot.HoldsPose());
-  EXPECT_FLOAT_EQ(pose.slot.Transforms()[3].translation.x, chain.segments[3].pivot.x * 1.0f);
+  EXPECT_FLOAT_EQ(pose.slot.Transforms()[3].translation.x, chain.segments[3].pivot[0] * 1.0f);
   EXPECT_FLOAT_EQ(pose.slot.Transforms()[3].scale.w, 1.0f);
   EXPECT_FLOAT_EQ(pose.slot.Transforms()[7].scale.x, 0.0f);  // weight 0: untouched
-  EXPECT_FLOAT_EQ(pose.slot.Transforms()[10].translation.z, chain.segments[10].pivot.z * 2.0f);
+  EXPECT_FLOAT_EQ(pose.slot.Transforms()[10].translation.z, chain.segments[10].pivot[2] * 2.0f);
   pose.slot.AddRestPose(nullptr, chain.skeleton, 1.0f);
-  EXPECT_FLOAT_EQ(pose.slot.Transforms()[10].translation.z, chain.segments[10].pivot.z * 3.0f);
+  EXPECT_FLOAT_EQ(pose.slot.Transforms()[10].translation.z, chain.segments[10].pivot[2] * 3.0f);
   EXPECT_FLOAT_EQ(pose.slot.Transforms()[10].scale.y, 3.0f);
   EXPECT_FLOAT_EQ(pose.slot.Transforms()[10].rotation.x, 0.0f);
 }
