@@ -318,6 +318,20 @@ TEST(AnimGraphBuild, ANodeMayFeedSeveralOthersWithoutALoop) {
   graph->Release();
 }
 
+TEST(AnimGraphSet, TheLoadCheckCountsEveryGraphTheObjectNames) {
+  const packer::AnimStateGraphSource good = OneStateGraph(RecorderRecord("g", 1, 0), kPose);
+  packer::AnimStateGraphSource bad = good;
+  bad.transitions.push_back({0, 7});
+  {
+    GraphObject object({good}, &good, &bad);
+    EXPECT_EQ(object.set.CheckGraphs(), 1u);
+  }
+  {
+    GraphObject object({good});
+    EXPECT_EQ(object.set.CheckGraphs(), 0u);
+  }
+}
+
 TEST(AnimGraphCheck, RecordsOutsideTheObjectDataAreRejected) {
   packer::ByteLayout out;
   const uint32_t record = packer::WriteAnimStateGraph(out, OneStateGraph(RecorderRecord("n", 1, 0), kPose));
