@@ -194,6 +194,37 @@ TEST(PoseRestPose, SetsAnEmptyPoseAndAddsToAHeldOne) {
   EXPECT_FLOAT_EQ(pose.slot.Transforms()[10].rotation.x, 0.0f);
 }
 
+TEST(PoseRestPose, MatchesThePlainLoop) {
+  ChainSkeleton chain(kBones);
+  for (bool holds : {false, true}) {
+    PlacedPose kernel(kBones), plain(kBones);
+    kernel.Fill(0.5f);
+    plain.Fill(0.5f);
+    kernel.slot.SetHoldsPose(holds);
+    kernel.slot.AddRestPose(kSplitRanges, chain.skeleton, 0.7f);
+    zyn::ForEachBoneRange(kSplitRanges, kBones, [&](float r, uint32_t first, uint32_t end) {
+      if (!(r > 0.0f)) return;
+      const float wr = 0.7f * r;
+      for (uint32_t bone = first; bone < end; ++bone) {
+        float* d = &plain.slot.Transforms()[bone].rotation.x;
+        const float* pivot = chain.segments[bone].pivot;
+        for (uint32_t f = 0; f < 4; ++f) {
+          if (holds) {
+            d[4 + f] = d[4 + f] + pivot[f] * wr;
+            d[8 + f] = d[8 + f] + wr;
+          } else {
+            d[f] = 0.0f;
+            d[4 + f] = pivot[f] * wr;
+            d[8 + f] = wr;
+          }
+        }
+      }
+    });
+    EXPECT_TRUE(SameBits(kernel.slot, plain.slot)) << "holds " << holds;
+    EXPECT_TRUE(kernel.slot.HoldsPose());
+  }
+}
+
 /// Interpolation's plain loop (unwrapping left to the shared routine).
 void ScalarInterpolate(zyn::PoseSlot& d, const zyn::PoseSlot& s, const zyn::BoneWeightRange* ranges, float x) {
   const float a = 1.0f - x;
