@@ -2,7 +2,8 @@
 // (a choice of three, written by the packer's graph writer) is placed in low memory, then
 // patched by the input before its pointer words are relocated, so counts, indices, kinds,
 // keys and pointers all take arbitrary values. Every graph must build or be rejected
-// without a root; no crash, no hang, no access outside the object.
+// without a root; no crash, no hang, no access outside the object. A built graph is then
+// run once for one instance (activate, start, advance, evaluate, deactivate).
 // Input: 1 byte choosing the object, then patches of 3 bytes {u16 offset, u8 value}.
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphSet.h"
 #include "engine/anim/graph/AnimStateGraph.h"
+#include "engine/anim/graph/PoseSlot.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 
@@ -39,8 +41,8 @@ packer::ByteLayout Object(uint8_t choice) {
   packer::ByteLayout out;
   const uint32_t object = out.Append(packer::kAnimObjectGraphWordsEnd);
   if (choice == 0) {
-    packer::WriteAnimGraphLists(out, object, {test::OneStateGraph(test::RecorderRecord("r", 1, 0), kPose)}, {},
-                                nullptr, nullptr);
+    packer::WriteAnimGraphLists(out, object, {test::OneStateGraph(test::RecorderRecord("r", 1, 0), kPose)}, {}, nullptr,
+                                nullptr);
   } else {
     packer::AnimStateGraphSource outer = Nested();
     outer.states.push_back({"inner", 1, nullptr, std::make_shared<packer::AnimStateGraphSource>(Nested()), {}, 0});
@@ -48,6 +50,27 @@ packer::ByteLayout Object(uint8_t choice) {
     packer::WriteAnimGraphLists(out, object, {outer}, {hosted}, choice == 2 ? &hosted : nullptr, nullptr);
   }
   return out;
+}
+
+/// One instance's frame through a built graph.
+void RunOnce(zyn::AnimGraph* graph) {
+  test::FakeComponent component;
+  zyn::AnimInstanceContext* ctx = graph->CreateContext(nullptr, &component);
+  zyn::IAnimGraphNode* root = graph->Root();
+  root->Activate(ctx);
+  root->Start(ctx, {0, 0, 1, 0}, 0.0f);
+  const float step = root->GetTimeRemaining(ctx, {0, 0, 1, 0});
+  root->Advance(ctx, {step < 100.0f ? step : 100.0f, 0, 0.0f, 1.0f, 1, 0x30});
+  constexpr uint32_t kBones = 4;
+  std::vector<uint8_t> memory(zyn::PoseSlot::ExternalSize(kBones));
+  zyn::PoseSlot pose;
+  pose.PlaceExternal(kBones, memory.data());
+  pose.Reset(1.0f);
+  root->Evaluate(ctx, {nullptr, 1.0f, &pose, kBones, 0x02});
+  pose.Release();
+  root->Deactivate(ctx);
+  zyn::AnimInstanceContext::Destroy(ctx);
+  test::RecordedCalls().clear();  // the recording nodes' log would grow with every input
 }
 
 }  // namespace
@@ -73,8 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zyn::AnimGraphSet set({base, nullptr, base, base + bytes, "fuzz"});
     for (uint8_t id = 0; id < 3; ++id) {
       if (zyn::AnimGraph* graph = set.GetGraph(id)) {
-        if (graph->Root() != nullptr && static_cast<zyn::AnimStateGraph*>(graph->Root())->OutputCount() == 0) {
-          __builtin_trap();  // a root always has output link 0
+        if (graph->Root() != nullptr) {
+          // A root always has output link 0.
+          if (static_cast<zyn::AnimStateGraph*>(graph->Root())->OutputCount() == 0) __builtin_trap();
+          RunOnce(graph);
         }
         graph->Release();
       }

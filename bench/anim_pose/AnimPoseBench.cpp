@@ -36,7 +36,8 @@ struct Bones {
   explicit Bones(uint32_t count) : segments(count), skeleton(segments.data(), count) {
     for (uint32_t i = 0; i < count; ++i) {
       segments[i] = {};
-      segments[i].pivot = {0.01f * static_cast<float>(i), 0.1f, 0.0f, 0.0f};
+      segments[i].pivot[0] = 0.01f * static_cast<float>(i);
+      segments[i].pivot[1] = 0.1f;
       segments[i].parent = static_cast<int32_t>(i) - 1;
     }
   }
@@ -135,7 +136,7 @@ void BM_AddRelativePlainLoop(benchmark::State& state) {
     for (uint32_t bone = 0; bone < n; ++bone) {
       float* dv = &d.slot.Transforms()[bone].rotation.x;
       const float* sv = &s.slot.Transforms()[bone].rotation.x;
-      const float* pivot = &bones.segments[bone].pivot.x;
+      const float* pivot = bones.segments[bone].pivot;
       for (uint32_t f = 0; f < 4; ++f) dv[f] = dv[f] + sv[f] * kWeight;
       for (uint32_t f = 4; f < 8; ++f) dv[f] = dv[f] + (sv[f] - pivot[f - 4]) * kWeight;
       for (uint32_t f = 8; f < 12; ++f) dv[f] = dv[f] + (sv[f] - 1.0f) * kWeight;
@@ -151,7 +152,7 @@ void BM_AddRelativeEigen(benchmark::State& state) {
   // The rest offsets as a 12-float-a-bone array: zero rotation, the pivot, a scale of one.
   Eigen::ArrayXXf rest = Eigen::ArrayXXf::Zero(kFloatsPerBone, n);
   for (uint32_t bone = 0; bone < n; ++bone) {
-    for (uint32_t f = 0; f < 4; ++f) rest(4 + f, bone) = (&bones.segments[bone].pivot.x)[f];
+    for (uint32_t f = 0; f < 4; ++f) rest(4 + f, bone) = bones.segments[bone].pivot[f];
     rest.block(8, bone, 4, 1).setOnes();
   }
   auto da = d.Array();

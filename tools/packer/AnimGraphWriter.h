@@ -33,11 +33,11 @@ struct AnimValueDeclSource {
 /// A node of a group: a registered type (by name or raw key), a nested group or state graph.
 struct AnimNodeSource {
   std::string name;
-  uint8_t type = 0;                          // 0 or 3 registered, 1 group, 2 state graph, 4+ nothing
-  std::string typeName;                      // registered: the key is made from it
-  uint32_t rawKey = 0;                       // used when typeName is empty
-  std::vector<uint8_t> parameters;           // registered: the parameter record (none when empty)
-  std::shared_ptr<AnimGroupSource> group;    // type 1
+  uint8_t type = 0;                                  // 0 or 3 registered, 1 group, 2 state graph, 4+ nothing
+  std::string typeName;                              // registered: the key is made from it
+  uint32_t rawKey = 0;                               // used when typeName is empty
+  std::vector<uint8_t> parameters;                   // registered: the parameter record (none when empty)
+  std::shared_ptr<AnimGroupSource> group;            // type 1
   std::shared_ptr<AnimStateGraphSource> stateGraph;  // type 2
 };
 

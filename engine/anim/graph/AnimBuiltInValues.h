@@ -27,13 +27,13 @@ struct AnimLookupContext {
 /// The last damage of an instance as the built-ins read it.
 struct AnimDamageView {
   int16_t primitiveGroup;
-  uint16_t flags;          // bit 2: ballistic
+  uint16_t flags;  // bit 2: ballistic
   Vector4 direction;
   float directionAngle;
-  bool hasSource;          // the damage's source instance still exists
+  bool hasSource;  // the damage's source instance still exists
   Vector4 sourcePosition;
   Vector4 victimPosition;
-  float victimHeading;     // radians
+  float victimHeading;  // radians
 };
 
 /// What the built-in values read of the game; the least one answers a neutral world.
@@ -52,10 +52,14 @@ class AnimBuiltInSources {
 ServiceSlot<AnimBuiltInSources>& AnimBuiltInSourcesSlot();
 
 /// Names of the built-in values.
-inline constexpr const char* kAnimBuiltInNames[8] = {
-    "time_worldspeed",          "time_realplayerspeed",        "instance_damagedhprimnum",
-    "instance_damagedisballistic", "instance_damageddirvector", "instance_damageddirangle",
-    "instance_damagedattackervictimangle", "instance_isusingsourceinstanceoverride"};
+inline constexpr const char* kAnimBuiltInNames[8] = {"time_worldspeed",
+                                                     "time_realplayerspeed",
+                                                     "instance_damagedhprimnum",
+                                                     "instance_damagedisballistic",
+                                                     "instance_damageddirvector",
+                                                     "instance_damageddirangle",
+                                                     "instance_damagedattackervictimangle",
+                                                     "instance_isusingsourceinstanceoverride"};
 
 /// Binds the eight values on the context's owner (instance scope), with `lookup` as data.
 void RegisterAnimBuiltInValues(AnimLookupContext* lookup);

@@ -14,8 +14,7 @@ namespace zyn {
 AnimGraph::AnimGraph(AnimGraphSet* set, int32_t index, bool hosted) : set_(set), index_(index), hosted_(hosted) {
   if (set_ == nullptr) return;
   const AnimGraphSource& source = set_->Source();
-  BuildRoot(set_->DataOf(index, hosted), source.extentBegin, source.extentEnd,
-            hosted ? kHostedRootName : kRootName);
+  BuildRoot(set_->DataOf(index, hosted), source.extentBegin, source.extentEnd, hosted ? kHostedRootName : kRootName);
 }
 
 AnimGraph::~AnimGraph() {
@@ -35,6 +34,7 @@ void AnimGraph::BuildRoot(const AnimStateGraphData* data, const void* extentBegi
   AnimGraphBuild build(this);
   AnimNodeLinks links = {};
   AnimNodeRegistry::CreateStateGraph(build, &links, name, *data);
+  build.CheckLinks();
   if (!build.Failed() && (links.outputCount == 0 || links.outputs[0].node == nullptr)) {
     build.Fail("the state graph has no named output");
   }

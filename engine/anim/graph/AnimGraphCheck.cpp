@@ -20,12 +20,15 @@ class GraphChecker {
       : begin_(reinterpret_cast<uintptr_t>(begin)), end_(reinterpret_cast<uintptr_t>(end)) {}
 
   bool StateGraph(const AnimStateGraphData* data, uint32_t depth) {
-    if (!Enter(depth) || !Inside(data, sizeof(AnimStateGraphData), "a state graph record lies outside the object data")) return false;
-    if (data->stateCount != 0 && !Inside(data->states.Get(), sizeof(AnimStateData) * data->stateCount, "states lie outside the object data")) {
+    if (!Enter(depth) || !Inside(data, sizeof(AnimStateGraphData), "a state graph record lies outside the object data"))
+      return false;
+    if (data->stateCount != 0 &&
+        !Inside(data->states.Get(), sizeof(AnimStateData) * data->stateCount, "states lie outside the object data")) {
       return false;
     }
     if (data->transitionCount != 0 &&
-        !Inside(data->transitions.Get(), sizeof(AnimTransitionData) * data->transitionCount, "transitions lie outside the object data")) {
+        !Inside(data->transitions.Get(), sizeof(AnimTransitionData) * data->transitionCount,
+                "transitions lie outside the object data")) {
       return false;
     }
     for (uint32_t i = 0; i < data->transitionCount; ++i) {
@@ -51,13 +54,16 @@ class GraphChecker {
 
  private:
   bool Group(const AnimNodeGroupData* group, uint32_t depth) {
-    if (!Enter(depth) || !Inside(group, sizeof(AnimNodeGroupData), "a node group record lies outside the object data")) return false;
-    if ((group->nodeCount != 0 && !Inside(group->nodes.Get(), sizeof(AnimNodeRecord) * group->nodeCount, "nodes lie outside the object data")) ||
-        (group->linkCount != 0 && !Inside(group->links.Get(), sizeof(AnimLinkRecord) * group->linkCount, "links lie outside the object data", 2)) ||
-        (group->inputCount != 0 &&
-         !Inside(group->inputs.Get(), sizeof(AnimValueDecl) * group->inputCount, "named inputs lie outside the object data")) ||
-        (group->outputCount != 0 &&
-         !Inside(group->outputs.Get(), sizeof(AnimValueDecl) * group->outputCount, "named outputs lie outside the object data"))) {
+    if (!Enter(depth) || !Inside(group, sizeof(AnimNodeGroupData), "a node group record lies outside the object data"))
+      return false;
+    if ((group->nodeCount != 0 &&
+         !Inside(group->nodes.Get(), sizeof(AnimNodeRecord) * group->nodeCount, "nodes lie outside the object data")) ||
+        (group->linkCount != 0 && !Inside(group->links.Get(), sizeof(AnimLinkRecord) * group->linkCount,
+                                          "links lie outside the object data", 2)) ||
+        (group->inputCount != 0 && !Inside(group->inputs.Get(), sizeof(AnimValueDecl) * group->inputCount,
+                                           "named inputs lie outside the object data")) ||
+        (group->outputCount != 0 && !Inside(group->outputs.Get(), sizeof(AnimValueDecl) * group->outputCount,
+                                            "named outputs lie outside the object data"))) {
       return false;
     }
     for (uint32_t i = 0; i < group->nodeCount; ++i) {
@@ -92,7 +98,9 @@ class GraphChecker {
         if (AnimNodeRegistry::Get().Find(node.keyOrContent) == nullptr) {
           return Reject("a node record names an unregistered node type");
         }
-        if (node.parameters.Word() != 0 && !Inside(node.parameters.Get(), 1, "a node's parameter record lies outside the object data", 1)) return false;
+        if (node.parameters.Word() != 0 &&
+            !Inside(node.parameters.Get(), 1, "a node's parameter record lies outside the object data", 1))
+          return false;
         return true;
       case AnimNodeRecord::kGroup:
         return Group(Ptr32<const AnimNodeGroupData>::FromWord(node.keyOrContent).Get(), depth + 1);

@@ -17,13 +17,13 @@ struct AnimStateGraphData;
 
 /// Blend values at the start of every transition record and in the override record's list.
 struct AnimBlendSettings {
-  float duration;        // frames
-  uint8_t curve[20];     // blend weight samples, 0 to 255
-  float startTime;       // frames, of the target state
+  float duration;     // frames
+  uint8_t curve[20];  // blend weight samples, 0 to 255
+  float startTime;    // frames, of the target state
   uint8_t freeze;
   uint8_t startPose;
   int8_t rootMotionMode;
-  uint8_t enabled;       // transitions only: 0 never fires
+  uint8_t enabled;  // transitions only: 0 never fires
 };
 static_assert(sizeof(AnimBlendSettings) == 32 && offsetof(AnimBlendSettings, startTime) == 24);
 
@@ -55,10 +55,10 @@ static_assert(sizeof(AnimTransitionData) == 64 && offsetof(AnimTransitionData, f
 /// A named value declaration: a named input or output of a group.
 struct AnimValueDecl {
   uint32_t unread;
-  uint16_t pinName;      // symbol id
-  uint16_t boundName;    // symbol id of the named value, 0 = unbound
+  uint16_t pinName;    // symbol id
+  uint16_t boundName;  // symbol id of the named value, 0 = unbound
   uint32_t defaultPayload[4];
-  int8_t kind;           // TypedValue kind; 0 on an input selects a switchable pose input
+  int8_t kind;  // TypedValue kind; 0 on an input selects a switchable pose input
   uint8_t padding[3];
 };
 static_assert(sizeof(AnimValueDecl) == 28 && offsetof(AnimValueDecl, kind) == 24);
@@ -70,7 +70,7 @@ struct AnimNodeRecord {
   Ptr32<const char> name;
   uint8_t type;
   uint8_t padding[3];
-  uint32_t keyOrContent;     // the type key, or the address of the nested record
+  uint32_t keyOrContent;  // the type key, or the address of the nested record
   uint32_t unread;
   Ptr32<const void> parameters;
 };
@@ -111,7 +111,7 @@ struct AnimStateData {
   Ptr32<const char> name;
   Ptr32<const void> content;
   Ptr32<const void> endEvents;
-  uint8_t settings[16];      // handed to the state's root node
+  uint8_t settings[16];  // handed to the state's root node
   uint8_t kind;
   uint8_t sendEndEvents;
   uint8_t endEventCount;

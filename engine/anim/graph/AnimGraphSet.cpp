@@ -4,8 +4,10 @@
 #include <new>
 
 #include "engine/anim/graph/AnimGraph.h"
+#include "engine/anim/graph/AnimGraphCheck.h"
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/core/Ptr32.h"
+#include "engine/core/log/Log.h"
 #include "engine/core/memory/MemorySystem.h"
 
 namespace zyn {
@@ -41,7 +43,8 @@ AnimGraphSet::AnimGraphSet(const AnimGraphSource& source) : source_(source) {
   hosted_.Resize(hostedCount_, nullptr);
   if (source_.overrideRecord != nullptr) {
     const uint32_t count = ReadWord(source_.overrideRecord, kOverrideBlendCount);
-    const auto* blocks = Ptr32<const AnimBlendSettings>::FromWord(ReadWord(source_.overrideRecord, kOverrideBlendList)).Get();
+    const auto* blocks =
+        Ptr32<const AnimBlendSettings>::FromWord(ReadWord(source_.overrideRecord, kOverrideBlendList)).Get();
     if (count != 0 && InExtent(source_, blocks, sizeof(AnimBlendSettings) * uint64_t{count})) {
       for (uint32_t k = 0; k < count; ++k) {
         const AnimBlendSettings& b = blocks[k];
@@ -112,6 +115,25 @@ AnimGraph* AnimGraphSet::GetGraph(uint8_t graphId) {
 AnimGraph* AnimGraphSet::GetHostedGraph(uint32_t index) {
   if (index >= hostedCount_) return nullptr;
   return Use(&hosted_[index], static_cast<int32_t>(index), true);
+}
+
+uint32_t AnimGraphSet::CheckGraphs() const {
+  const char* name = source_.objectName != nullptr ? source_.objectName : "?";
+  uint32_t checked = 0;
+  uint32_t rejected = 0;
+  auto check = [&](const AnimStateGraphData* data) {
+    if (data == nullptr) return;
+    ++checked;
+    const char* reason = nullptr;
+    if (!CheckAnimGraphData(data, source_.extentBegin, source_.extentEnd, &reason)) {
+      ++rejected;
+      Log("AnimStateGraph: graph data %p of %s rejected: %s\n", static_cast<const void*>(data), name, reason);
+    }
+  };
+  for (int32_t slot = 0; slot < static_cast<int32_t>(kRegularSlots); ++slot) check(DataOf(slot, false));
+  for (uint32_t hosted = 0; hosted < hostedCount_; ++hosted) check(DataOf(static_cast<int32_t>(hosted), true));
+  Log("AnimStateGraph: %s has %u graph(s), %u rejected\n", name, checked, rejected);
+  return rejected;
 }
 
 void AnimGraphSet::Forget(const AnimGraph* graph) {

@@ -23,7 +23,7 @@ struct AnimGraphSource {
   const uint8_t* overrideRecord;  // the component-data record "AnimatedComponent", or null
   const void* extentBegin;        // the object data's extent: every record must lie inside
   const void* extentEnd;
-  const char* objectName;         // for the log
+  const char* objectName;  // for the log
 };
 
 class AnimGraphSet {
@@ -62,6 +62,10 @@ class AnimGraphSet {
   int32_t SlotOf(uint8_t graphId) const;
   /// The state graph record of a regular slot or hosted index, or null.
   const AnimStateGraphData* DataOf(int32_t index, bool hosted) const;
+  /// The load-time check of every graph the object data names (slot 0, 1, 2 and each hosted
+  /// graph): each failing one is logged with its reason, then one line sums up. Answers how
+  /// many were rejected.
+  uint32_t CheckGraphs() const;
   /// Called by a graph's last release.
   void Forget(const AnimGraph* graph);
 

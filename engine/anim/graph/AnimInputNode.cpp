@@ -72,7 +72,9 @@ TypedValue* AnimInputNode::EvaluateValue(TypedValue* out, uint32_t /*pin*/, Anim
   return out;
 }
 
-int32_t AnimInputNode::GetValueKind() const { return declaration_ != nullptr ? static_cast<int32_t>(declaration_->kind) : static_cast<int32_t>(TypedValue::kFloat); }
+int32_t AnimInputNode::GetValueKind() const {
+  return declaration_ != nullptr ? static_cast<int32_t>(declaration_->kind) : static_cast<int32_t>(TypedValue::kFloat);
+}
 
 AnimOpDataSwitchNode::AnimOpDataSwitchNode(AnimGraph* graph, const AnimValueDecl* declaration)
     : AnimInputNode(graph, declaration),
@@ -116,8 +118,8 @@ float AnimOpDataSwitchNode::GetTimeRemaining(AnimInstanceContext* ctx, const Ani
   return AnimInputNode::GetTimeRemaining(ctx, record);
 }
 
-void AnimOpDataSwitchNode::GetPlaybackPosition(AnimInstanceContext* ctx, const AnimQueryRecord& record,
-                                               float* position, float* length) {
+void AnimOpDataSwitchNode::GetPlaybackPosition(AnimInstanceContext* ctx, const AnimQueryRecord& record, float* position,
+                                               float* length) {
   AnimInstanceContext* runIn = nullptr;
   if (IAnimGraphNode* node = NodeUsed(ctx, &runIn)) node->GetPlaybackPosition(runIn, record, position, length);
 }

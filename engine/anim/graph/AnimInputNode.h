@@ -40,7 +40,6 @@ class AnimInputNode : public IAnimGraphNode {
 
  protected:
   const AnimNodeLink& SharedLink() const { return link_; }
-  AnimNodeLink* SharedLinkAddress() { return &link_; }
 
  private:
   const AnimValueDecl* declaration_;

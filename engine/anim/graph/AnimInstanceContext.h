@@ -20,10 +20,10 @@ class Instance;
 /// Describes one per-instance block of a graph's layout.
 struct AnimInstanceBlockDesc {
   using Function = void (*)(void* block);
-  uint32_t size;          // a multiple of 16
-  FixedAllocator* pool;   // serves blocks of that size class
-  Function init;          // null: the block is zero-filled
-  Function release;       // null: nothing to release
+  uint32_t size;         // a multiple of 16
+  FixedAllocator* pool;  // serves blocks of that size class
+  Function init;         // null: the block is zero-filled
+  Function release;      // null: nothing to release
 };
 
 class AnimInstanceContext {

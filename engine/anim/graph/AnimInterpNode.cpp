@@ -84,8 +84,8 @@ void AnimInterpNode::Deactivate(AnimInstanceContext* ctx) {
   block->elapsed = 0.0f;
   block->duration = 0.0f;
   Finish(ctx, block);
-  block->from.node->Deactivate(ctx);
-  block->to.node->Deactivate(ctx);
+  if (block->from.node != nullptr) block->from.node->Deactivate(ctx);
+  if (block->to.node != nullptr) block->to.node->Deactivate(ctx);
   if (block->deactivateFinalNode != 0 && block->transition != nullptr && block->transition->finalNode != nullptr) {
     block->transition->finalNode->Deactivate(ctx);
   }
@@ -94,8 +94,8 @@ void AnimInterpNode::Deactivate(AnimInstanceContext* ctx) {
 
 void AnimInterpNode::Start(AnimInstanceContext* ctx, const AnimStartRecord& record, float startTime) {
   Block* block = InstanceBlock(ctx);
-  block->from.node->Start(ctx, record, startTime);
-  block->to.node->Start(ctx, record, startTime);
+  if (block->from.node != nullptr) block->from.node->Start(ctx, record, startTime);
+  if (block->to.node != nullptr) block->to.node->Start(ctx, record, startTime);
 }
 
 float AnimInterpNode::GetTimeRemaining(AnimInstanceContext* ctx, const AnimQueryRecord& record) {
@@ -103,16 +103,18 @@ float AnimInterpNode::GetTimeRemaining(AnimInstanceContext* ctx, const AnimQuery
   float smallest = block->duration - block->elapsed;
   AnimQueryRecord outgoing = record;
   outgoing.outgoingSide = 1;
-  const float from = block->from.node->GetTimeRemaining(ctx, outgoing);
+  const float from =
+      block->from.node != nullptr ? block->from.node->GetTimeRemaining(ctx, outgoing) : kAnimTimeUnlimited;
   if (from < smallest) smallest = from;
-  const float to = block->to.node->GetTimeRemaining(ctx, record);
+  const float to = block->to.node != nullptr ? block->to.node->GetTimeRemaining(ctx, record) : kAnimTimeUnlimited;
   if (to < smallest) smallest = to;
   return smallest;
 }
 
 void AnimInterpNode::GetPlaybackPosition(AnimInstanceContext* ctx, const AnimQueryRecord& record, float* position,
                                          float* length) {
-  InstanceBlock(ctx)->to.node->GetPlaybackPosition(ctx, record, position, length);
+  Block* block = InstanceBlock(ctx);
+  if (block->to.node != nullptr) block->to.node->GetPlaybackPosition(ctx, record, position, length);
 }
 
 void AnimInterpNode::Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord& record) {
@@ -123,14 +125,14 @@ void AnimInterpNode::Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord& 
     Finish(ctx, block);
     block->transition = nullptr;
   }
-  block->from.node->Advance(ctx, record);
-  block->to.node->Advance(ctx, record);
+  if (block->from.node != nullptr) block->from.node->Advance(ctx, record);
+  if (block->to.node != nullptr) block->to.node->Advance(ctx, record);
 }
 
 void AnimInterpNode::OnComponentFlagsChanged(AnimInstanceContext* ctx) {
   Block* block = InstanceBlock(ctx);
-  block->from.node->OnComponentFlagsChanged(ctx);
-  block->to.node->OnComponentFlagsChanged(ctx);
+  if (block->from.node != nullptr) block->from.node->OnComponentFlagsChanged(ctx);
+  if (block->to.node != nullptr) block->to.node->OnComponentFlagsChanged(ctx);
 }
 
 void AnimInterpNode::Evaluate(AnimInstanceContext* ctx, const AnimEvaluateRecord& record) {
@@ -139,8 +141,8 @@ void AnimInterpNode::Evaluate(AnimInstanceContext* ctx, const AnimEvaluateRecord
   const float t = BlendWeight(ctx);
   const Skeleton* skeleton = ctx->component != nullptr ? ctx->component->GetSkeleton() : nullptr;
 
-  alignas(16) uint8_t fromMemory[PoseSlot::ExternalSize(kMaxSkeletonBones)];
-  alignas(16) uint8_t toMemory[PoseSlot::ExternalSize(kMaxSkeletonBones)];
+  alignas(16) uint8_t fromMemory[PoseSlot::ExternalSize(kMaxAnimatedBones)];
+  alignas(16) uint8_t toMemory[PoseSlot::ExternalSize(kMaxAnimatedBones)];
   PoseSlot from;
   PoseSlot to;
   from.PlaceExternal(record.boneCount, fromMemory);
@@ -148,14 +150,16 @@ void AnimInterpNode::Evaluate(AnimInstanceContext* ctx, const AnimEvaluateRecord
   from.Reset(1.0f);
   to.Reset(1.0f);
 
-  block->from.node->Evaluate(ctx, {record.ranges, 1.0f, &from, record.boneCount, record.flags});
+  if (block->from.node != nullptr)
+    block->from.node->Evaluate(ctx, {record.ranges, 1.0f, &from, record.boneCount, record.flags});
   const Vector4 fromTranslation = from.Buffer()->rootTranslation;
   const Vector4 fromRotation = from.Buffer()->rootRotation;
   if (ctx->component != nullptr) {
     const int32_t special = ctx->component->Notify(kAnimNotifySpecialBone, this, -1);
     if (special >= 0) from.SetSpecialBone(special);
   }
-  block->to.node->Evaluate(ctx, {record.ranges, 1.0f, &to, record.boneCount, record.flags});
+  if (block->to.node != nullptr)
+    block->to.node->Evaluate(ctx, {record.ranges, 1.0f, &to, record.boneCount, record.flags});
 
   const bool combine = block->transition != nullptr && block->transition->record != nullptr &&
                        (block->transition->record->flags & AnimTransitionData::kCombineBlend) != 0;
@@ -191,8 +195,10 @@ void AnimInterpNode::SetInputLink(AnimInstanceContext* ctx, uint32_t input, cons
 
 uint8_t AnimInterpNode::HandleRequest(AnimInstanceContext* ctx, uint32_t request, uint32_t argument, void* payload) {
   Block* block = InstanceBlock(ctx);
-  const uint8_t from = block->from.node->HandleRequest(ctx, request, argument, payload);
-  return static_cast<uint8_t>(from + block->to.node->HandleRequest(ctx, request, argument, payload));
+  const uint8_t from =
+      block->from.node != nullptr ? block->from.node->HandleRequest(ctx, request, argument, payload) : 0;
+  const uint8_t to = block->to.node != nullptr ? block->to.node->HandleRequest(ctx, request, argument, payload) : 0;
+  return static_cast<uint8_t>(from + to);
 }
 
 TypedValue* AnimInterpNode::EvaluateValue(TypedValue* out, uint32_t, AnimInstanceContext*) {

@@ -13,8 +13,7 @@ struct PoolClass {
 };
 
 constexpr PoolClass kPoolClasses[] = {
-    {16, 600, 200}, {32, 5700, 500}, {48, 400, 100}, {80, 700, 200}, {128, 1000, 200},
-    {192, 100, 100}, {256, 100, 100},
+    {16, 600, 200}, {32, 5700, 500}, {48, 400, 100}, {80, 700, 200}, {128, 1000, 200}, {192, 100, 100}, {256, 100, 100},
 };
 constexpr uint32_t kClassCount = sizeof(kPoolClasses) / sizeof(kPoolClasses[0]);
 
@@ -29,8 +28,8 @@ FixedAllocator* PoolOfClass(uint32_t index) {
   if (pools[index] == nullptr) {
     const PoolClass& c = kPoolClasses[index];
     static_assert(AnimNodeBlockPools::kLargestBlock == kPoolClasses[kClassCount - 1].blockSize);
-    pools[index] = new FixedAllocator(c.blockSize, c.initialBlocks, c.growBy, AnimNodeBlockPools::kGranule,
-                                      kMemMisc, false);
+    pools[index] =
+        new FixedAllocator(c.blockSize, c.initialBlocks, c.growBy, AnimNodeBlockPools::kGranule, kMemMisc, false);
   }
   return pools[index];
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "engine/anim/graph/AnimGraph.h"
@@ -10,6 +11,7 @@
 #include "engine/anim/graph/AnimInputNode.h"
 #include "engine/anim/graph/AnimStateGraph.h"
 #include "engine/anim/graph/AnimTransientStateNode.h"
+#include "engine/core/containers/HashTable.h"
 #include "engine/core/hash/NameHash.h"
 
 namespace zyn {
@@ -61,8 +63,8 @@ IAnimGraphNode* StateRoot(AnimGraphBuild& build, const AnimNodeLinks& links) {
 }
 
 /// Links one record of a group; false rejects the data.
-bool ApplyLink(const AnimLinkRecord& link, const AnimNodeLinks& group, const AnimNodeLinks* nodes,
-               AnimStateGraph* const* stateGraphs, uint32_t nodeCount) {
+bool ApplyLink(AnimGraphBuild& build, const AnimLinkRecord& link, const AnimNodeLinks& group,
+               const AnimNodeLinks* nodes, AnimStateGraph* const* stateGraphs, uint32_t nodeCount) {
   const bool fromGroup = link.sourceNode == AnimLinkRecord::kGroupPins;
   const bool toGroup = link.destinationNode == AnimLinkRecord::kGroupPins;
   if ((!fromGroup && link.sourceNode >= nodeCount) || (!toGroup && link.destinationNode >= nodeCount)) return false;
@@ -98,6 +100,7 @@ bool ApplyLink(const AnimLinkRecord& link, const AnimNodeLinks& group, const Ani
   const AnimNodeLink& input = destination.inputs[destinationPin];
   if (input.node == nullptr || input.pin >= input.node->GetInputCount()) return false;
   input.node->SetInputLink(nullptr, input.pin, from);
+  if (from->node != nullptr) build.RecordLink(input.node, from->node);
   return true;
 }
 
@@ -110,8 +113,8 @@ AnimStateGraph* BuildNode(AnimGraphBuild& build, AnimNodeLinks* links, const Ani
       AnimNodeRegistry::CreateRegisteredNode(build, links, record.name, record.keyOrContent, &record.keyOrContent);
       return nullptr;
     case AnimNodeRecord::kGroup:
-      AnimNodeRegistry::CreateNodeGroup(
-          build, links, record.name, *Ptr32<const AnimNodeGroupData>::FromWord(record.keyOrContent).Get());
+      AnimNodeRegistry::CreateNodeGroup(build, links, record.name,
+                                        *Ptr32<const AnimNodeGroupData>::FromWord(record.keyOrContent).Get());
       return nullptr;
     case AnimNodeRecord::kStateGraph:
       return BuildStateGraph(build, links, *Ptr32<const AnimStateGraphData>::FromWord(record.keyOrContent).Get());
@@ -136,15 +139,15 @@ void BuildGroup(AnimGraphBuild& build, AnimNodeLinks* links, const AnimNodeGroup
   }
   for (uint32_t k = 0; k < group.inputCount; ++k) {
     const AnimValueDecl* decl = &group.inputs[k];
-    void* memory = build.memory->Alloc(decl->kind == TypedValue::kNone ? sizeof(AnimOpDataSwitchNode)
-                                                                        : sizeof(AnimInputNode));
+    void* memory =
+        build.memory->Alloc(decl->kind == TypedValue::kNone ? sizeof(AnimOpDataSwitchNode) : sizeof(AnimInputNode));
     IAnimGraphNode* node = decl->kind == TypedValue::kNone
                                ? static_cast<IAnimGraphNode*>(new (memory) AnimOpDataSwitchNode(build.graph, decl))
                                : new (memory) AnimInputNode(build.graph, decl);
     links->inputs[k] = {node, 0};
   }
   for (uint32_t i = 0; i < group.linkCount; ++i) {
-    if (!ApplyLink(group.links[i], *links, nodes.Data(), stateGraphs.Data(), group.nodeCount)) {
+    if (!ApplyLink(build, group.links[i], *links, nodes.Data(), stateGraphs.Data(), group.nodeCount)) {
       build.Fail("a link names a node or pin that does not exist");
       return;
     }
@@ -230,8 +233,8 @@ AnimStateGraph* BuildStateGraph(AnimGraphBuild& build, AnimNodeLinks* links, con
         break;
       }
       case AnimStateData::kTransient: {
-        auto* node = new (build.memory->Alloc(sizeof(AnimTransientStateNode)))
-            AnimTransientStateNode(build.graph, stateGraph);
+        auto* node =
+            new (build.memory->Alloc(sizeof(AnimTransientStateNode))) AnimTransientStateNode(build.graph, stateGraph);
         AddNodeLinks(build.memory, &states[i], node);
         break;
       }
@@ -267,6 +270,71 @@ AnimStateGraph* BuildStateGraph(AnimGraphBuild& build, AnimNodeLinks* links, con
 
 AnimGraphBuild::AnimGraphBuild(AnimGraph* g) : graph(g), memory(&g->Memory()) {}
 
+void AnimGraphBuild::RecordLink(IAnimGraphNode* destination, IAnimGraphNode* source) {
+  edges_.PushBack({destination, source});
+}
+
+void AnimGraphBuild::CheckLinks() {
+  if (Failed() || edges_.IsEmpty()) return;
+  std::sort(edges_.begin(), edges_.end(),
+            [](const Edge& a, const Edge& b) { return std::less<IAnimGraphNode*>()(a.destination, b.destination); });
+  // Longest chain below each node, walked without recursion: 0 unvisited, then in progress,
+  // then done with the chain length stored.
+  struct Visit {
+    uint32_t state = 0;
+    uint32_t chain = 0;
+  };
+  constexpr uint32_t kUnvisited = 0, kInProgress = 1, kDone = 2;
+  HashMap<IAnimGraphNode*, Visit> visits(edges_.Count());
+  auto visitOf = [&visits](IAnimGraphNode* node) -> Visit& { return visits.FindOrInsert(node); };
+  auto firstEdge = [this](IAnimGraphNode* node) {
+    return std::lower_bound(
+               edges_.begin(), edges_.end(), node,
+               [](const Edge& edge, IAnimGraphNode* n) { return std::less<IAnimGraphNode*>()(edge.destination, n); }) -
+           edges_.begin();
+  };
+  struct Frame {
+    IAnimGraphNode* node;
+    uint32_t nextEdge;
+  };
+  Array<Frame> stack;
+  for (const Edge& start : edges_) {
+    if (visitOf(start.destination).state != kUnvisited) continue;
+    visitOf(start.destination).state = kInProgress;
+    stack.PushBack({start.destination, static_cast<uint32_t>(firstEdge(start.destination))});
+    while (!stack.IsEmpty()) {
+      Frame& frame = stack.Back();
+      if (frame.nextEdge < edges_.Count() && edges_[frame.nextEdge].destination == frame.node) {
+        IAnimGraphNode* source = edges_[frame.nextEdge++].source;
+        Visit& visit = visitOf(source);
+        if (visit.state == kInProgress) {
+          Fail("linked nodes form a loop");
+          return;
+        }
+        if (visit.state == kUnvisited) {
+          visit.state = kInProgress;
+          stack.PushBack({source, static_cast<uint32_t>(firstEdge(source))});
+        }
+        continue;
+      }
+      uint32_t chain = 0;
+      for (uint32_t e = static_cast<uint32_t>(firstEdge(frame.node));
+           e < edges_.Count() && edges_[e].destination == frame.node; ++e) {
+        const uint32_t below = visitOf(edges_[e].source).chain + 1;
+        if (below > chain) chain = below;
+      }
+      Visit& done = visitOf(frame.node);
+      done.state = kDone;
+      done.chain = chain;
+      if (chain > kMaxChain) {
+        Fail("linked nodes form a chain too long to walk");
+        return;
+      }
+      stack.SetCount(stack.Count() - 1);
+    }
+  }
+}
+
 AnimNodeRegistry& AnimNodeRegistry::Get() {
   static AnimNodeRegistry registry;
   return registry;
@@ -295,8 +363,8 @@ void AnimNodeRegistry::CreateNode(AnimGraphBuild& build, AnimNodeLinks* links, c
   BuildNode(build, links, record);
 }
 
-void AnimNodeRegistry::CreateRegisteredNode(AnimGraphBuild& build, AnimNodeLinks* links, const char* name,
-                                            uint32_t key, const uint32_t* keyField) {
+void AnimNodeRegistry::CreateRegisteredNode(AnimGraphBuild& build, AnimNodeLinks* links, const char* name, uint32_t key,
+                                            const uint32_t* keyField) {
   const AnimNodeFactory factory = Get().Find(key);
   if (factory == nullptr) {
     build.Fail("a node record names an unregistered node type");

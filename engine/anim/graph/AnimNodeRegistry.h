@@ -22,8 +22,8 @@ struct AnimStateGraphData;
 
 /// Makes a node in the graph's allocator from its record's key field (the parameter record
 /// pointer is 8 bytes further on) and fills the link table with AddNodeLinks.
-using AnimNodeFactory = void (*)(AnimGraphAllocator* memory, AnimNodeLinks* links, AnimGraph* graph,
-                                 const char* name, const uint32_t* keyField);
+using AnimNodeFactory = void (*)(AnimGraphAllocator* memory, AnimNodeLinks* links, AnimGraph* graph, const char* name,
+                                 const uint32_t* keyField);
 
 class AnimNodeRegistry {
  public:

@@ -15,10 +15,10 @@ struct AnimTransitionData;
 struct AnimBlendParams {
   uint8_t freeze;
   uint8_t startPose;
-  float startTime;         // frames
-  float duration;          // frames
-  const uint8_t* curve;    // 20 samples, null for linear
-  int32_t extra;           // the blender's root-motion mode
+  float startTime;       // frames
+  float duration;        // frames
+  const uint8_t* curve;  // 20 samples, null for linear
+  int32_t extra;         // the blender's root-motion mode
 };
 
 /// One transition: its state graph, the from- and to-state roots, its record and the
@@ -34,9 +34,9 @@ struct AnimStateTransition {
 
 /// One instance's state of one transition (made on first use).
 struct AnimTransitionInstance {
-  const AnimBlendParams* pendingBlend;                 // used once by the next taking
-  AnimStateTransitionEventListener* listener;          // owned: the trigger event on the instance
-  AnimStateTransitionEventListener* sourceListener;    // owned: on the source-override instance
+  const AnimBlendParams* pendingBlend;               // used once by the next taking
+  AnimStateTransitionEventListener* listener;        // owned: the trigger event on the instance
+  AnimStateTransitionEventListener* sourceListener;  // owned: on the source-override instance
   float randomThreshold;
   uint8_t thresholdDrawn;
 };

@@ -23,11 +23,11 @@ static_assert(sizeof(AnimBoneTransform) == 48);
 
 /// A pose header; heap buffers keep their transforms elsewhere, placed ones right after it.
 struct alignas(16) PoseBuffer {
-  InListNode link;              // the pose heap's free or used list
+  InListNode link;  // the pose heap's free or used list
   AnimBoneTransform* transforms;
   uint32_t boneCount;
-  Vector4 rootTranslation;      // root motion accumulated during evaluation
-  Vector4 rootRotation;         // rotation vector
+  Vector4 rootTranslation;  // root motion accumulated during evaluation
+  Vector4 rootRotation;     // rotation vector
 };
 
 /// A weighted bone range {weight, first bone, last bone (inclusive)}; lists end at first -1.

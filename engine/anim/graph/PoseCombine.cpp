@@ -13,7 +13,7 @@ namespace zyn {
 namespace {
 
 constexpr float kFullTurn = 6.2831855f;
-constexpr float kUnwrapThreshold = 0.25f;     // squared half turn, in turns
+constexpr float kUnwrapThreshold = 0.25f;  // squared half turn, in turns
 constexpr float kZeroRotationLimit = 1.0f / 16384.0f;
 constexpr uint32_t kBonesPerStep = 4;
 
@@ -58,7 +58,7 @@ inline void ForBones(AnimBoneTransform* destination, const AnimBoneTransform* so
 }
 
 inline __m128 PivotOf(const Skeleton* skeleton, uint32_t bone) {
-  return skeleton != nullptr ? _mm_load_ps(&skeleton->GetBones()[bone].pivot.x) : _mm_setzero_ps();
+  return skeleton != nullptr ? _mm_loadu_ps(skeleton->GetBones()[bone].pivot) : _mm_setzero_ps();
 }
 
 /// One range of a combine; answers whether the range was processed.
@@ -132,8 +132,7 @@ bool CombineRange(AnimBoneTransform* d, const AnimBoneTransform* s, const Skelet
   } else {
     ForBones(d, s, first, end, [skeleton, one, xs](Lanes& dl, const Lanes& sl, uint32_t bone) {
       dl.rotation = _mm_add_ps(dl.rotation, _mm_mul_ps(sl.rotation, xs));
-      dl.translation =
-          _mm_add_ps(dl.translation, _mm_mul_ps(_mm_sub_ps(sl.translation, PivotOf(skeleton, bone)), xs));
+      dl.translation = _mm_add_ps(dl.translation, _mm_mul_ps(_mm_sub_ps(sl.translation, PivotOf(skeleton, bone)), xs));
       dl.scale = _mm_add_ps(dl.scale, _mm_mul_ps(_mm_sub_ps(sl.scale, one), xs));
     });
   }
@@ -142,9 +141,7 @@ bool CombineRange(AnimBoneTransform* d, const AnimBoneTransform* s, const Skelet
 
 inline Vector4 Scaled(const Vector4& v, float k) { return {v.x * k, v.y * k, v.z * k, v.w * k}; }
 inline Vector4 Sum(const Vector4& a, const Vector4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
-inline Vector4 Difference(const Vector4& a, const Vector4& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
-}
+inline Vector4 Difference(const Vector4& a, const Vector4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
 
 }  // namespace
 
@@ -179,7 +176,7 @@ void PoseSlot::AddRestPose(const BoneWeightRange* ranges, const Skeleton& skelet
     if (!(r > 0.0f)) return;
     const __m128 wr = _mm_set1_ps(weight * r);
     ForBones(d, d, first, end, [&](Lanes& dl, const Lanes&, uint32_t bone) {
-      const __m128 pivot = _mm_mul_ps(_mm_load_ps(&bones[bone].pivot.x), wr);
+      const __m128 pivot = _mm_mul_ps(_mm_loadu_ps(bones[bone].pivot), wr);
       if (empty) {
         dl = {zero, pivot, wr};
       } else {

@@ -104,7 +104,8 @@ void ForEachBoneRange(const BoneWeightRange* ranges, uint32_t boneCount, Fn fn) 
   for (const BoneWeightRange* range = ranges; range->first != kBoneRangeEnd; ++range) {
     if (range->first < 0 || static_cast<uint32_t>(range->first) >= boneCount) return;
     const int32_t past = range->last + 1;
-    const uint32_t end = past < 0 ? 0 : (static_cast<uint32_t>(past) < boneCount ? static_cast<uint32_t>(past) : boneCount);
+    const uint32_t end =
+        past < 0 ? 0 : (static_cast<uint32_t>(past) < boneCount ? static_cast<uint32_t>(past) : boneCount);
     fn(range->weight, static_cast<uint32_t>(range->first), end);
   }
 }

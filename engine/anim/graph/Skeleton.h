@@ -3,17 +3,16 @@
 // byte 32, parent index at byte 56, -1 for the root).
 //
 //   zyn::Skeleton skeleton(segments, 60);
-//   const zyn::Vector4& pivot = skeleton.GetBones()[i].pivot;
+//   const float* pivot = skeleton.GetBones()[i].pivot;
 
-#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/skinning/SkeletonSegment.h"
 
 namespace zyn {
 
-/// Most bones a skeleton may have.
-inline constexpr uint32_t kMaxSkeletonBones = 250;
+/// Most bones an animated skeleton has.
+inline constexpr uint32_t kMaxAnimatedBones = 250;
 
 class Skeleton {
  public:

@@ -18,10 +18,10 @@ void SkinningMatrix(Matrix& out, const Matrix& m, const Vector3& pivot) {
   out.m[3][3] = row3.w;
 }
 
-Vector3 SegmentPivot(const SkeletonSegment* segments, uint32_t bone) {
-  if (segments == nullptr) return Vector3{0.0f, 0.0f, 0.0f, 0.0f};
-  const Vector4& pivot = segments[bone].pivot;
-  return Vector3{pivot.x, pivot.y, pivot.z, 0.0f};
+Vector3 SegmentPivot(const SkeletonSegment* segments, uint32_t segmentCount, uint32_t bone) {
+  if (segments == nullptr || bone >= segmentCount) return Vector3{0.0f, 0.0f, 0.0f, 0.0f};
+  const float* pivot = segments[bone].pivot;
+  return Vector3{pivot[0], pivot[1], pivot[2], 0.0f};
 }
 
 class JobHarness_CalcSkeletonJob final : public JobHarness {
@@ -29,55 +29,57 @@ class JobHarness_CalcSkeletonJob final : public JobHarness {
   using JobHarness::JobHarness;
   void Run() override {
     const auto* params = static_cast<const CalcSkeletonJobParams*>(job_.GetInput(0).data);
-    // Each array the record names took the next block; an absent one took none.
-    uint32_t next = 0;
-    auto take = [&](const void* named) { return named != nullptr ? job_.GetOutput(next++).data : nullptr; };
-    const auto* current = static_cast<const Matrix*>(take(params->current));
-    const auto* previous = static_cast<const Matrix*>(take(params->previous));
-    const auto* segments = static_cast<const SkeletonSegment*>(take(params->segments));
-    CalcSkeleton(current, previous, params->boneCount, segments, params->animatedBoneCount, params->output);
+    uint32_t output = 0;
+    const Matrix* current = static_cast<const Matrix*>(job_.GetOutput(output++).data);
+    const Matrix* previous =
+        params->previousPresent != 0 ? static_cast<const Matrix*>(job_.GetOutput(output++).data) : nullptr;
+    const JobBlock segments = job_.GetOutput(output);
+    CalcSkinningMatrices(current, previous, params->boneCount,
+                         params->segmentsPresent != 0 ? static_cast<const SkeletonSegment*>(segments.data) : nullptr,
+                         segments.size / static_cast<uint32_t>(sizeof(SkeletonSegment)), params->animatedBoneCount,
+                         params->output);
   }
 };
 
 }  // namespace
 
-void CalcSkeletonJob::Setup(Job& job, const CalcSkeletonJobParams& params) {
-  static_assert(sizeof(Matrix) == sizeof(SkeletonSegment), "the job's arrays all have 64-byte elements");
-  const uint32_t arrayBytes = params.boneCount * static_cast<uint32_t>(sizeof(Matrix));
+void CalcSkeletonJob::Setup(Job& job, const CalcSkeletonJobParams& params, const Matrix* current,
+                            const Matrix* previous, const SkeletonSegment* segments, uint32_t segmentCount) {
+  const uint32_t transformBytes = params.boneCount * static_cast<uint32_t>(sizeof(Matrix));
   job.Reset();
   job.AddInput(&params, sizeof(params));
-  const void* arrays[] = {params.current, params.previous, params.segments};
-  for (const void* array : arrays) {
-    if (array != nullptr) job.AddOutput(const_cast<void*>(array), arrayBytes);
-  }
+  job.AddOutput(const_cast<Matrix*>(current), transformBytes);
+  if (params.previousPresent != 0) job.AddOutput(const_cast<Matrix*>(previous), transformBytes);
+  job.AddOutput(const_cast<SkeletonSegment*>(segments), segmentCount * static_cast<uint32_t>(sizeof(SkeletonSegment)));
   job.sizeHint = kSizeHint;
   job.reservedZero = 0;
   job.run = &RunJobHarness<JobHarness_CalcSkeletonJob>;
 }
 
-void CalcSkeleton(const Matrix* current, const Matrix* previous, uint32_t boneCount, const SkeletonSegment* segments,
-                  uint32_t animatedBoneCount, SkinningMatrixReceiver* output) {
-  if (boneCount > kSkinningJobMaxBones) {
-    FatalError("Skeleton has %u bones, more than the %u the skinning job holds\n", boneCount, kSkinningJobMaxBones);
+void CalcSkinningMatrices(const Matrix* current, const Matrix* previous, uint32_t boneCount,
+                          const SkeletonSegment* segments, uint32_t segmentCount, uint32_t animatedBoneCount,
+                          SkinningMatrixReceiver* output) {
+  if (boneCount > kMaxSkeletonBones) {
+    FatalError("Skeleton has %u bones, more than the %u the skinning job holds\n", boneCount, kMaxSkeletonBones);
   }
   if (boneCount < 2) return;  // bone 0 is never handed out
   const uint32_t animated = animatedBoneCount < boneCount ? animatedBoneCount : boneCount;
 
-  alignas(16) Matrix currentSet[kSkinningJobMaxBones];
-  alignas(16) Matrix previousSet[kSkinningJobMaxBones];
-  Vector3 absolutePivot[kSkinningJobMaxBones];
-  absolutePivot[0] = SegmentPivot(segments, 0);
+  alignas(16) Matrix currentSet[kMaxSkeletonBones];
+  alignas(16) Matrix previousSet[kMaxSkeletonBones];
+  Vector3 absolutePivot[kMaxSkeletonBones];
+  absolutePivot[0] = SegmentPivot(segments, segmentCount, 0);
 
   for (uint32_t bone = 1; bone < animated; ++bone) {
-    Vector3 pivot = SegmentPivot(segments, bone);
-    const int32_t parent = segments != nullptr ? segments[bone].parent : -1;
+    Vector3 pivot = SegmentPivot(segments, segmentCount, bone);
+    const int32_t parent = segments != nullptr && bone < segmentCount ? segments[bone].parent : -1;
     // Only an earlier bone has its absolute pivot yet; anything else is treated as a root.
     if (parent >= 0 && static_cast<uint32_t>(parent) < bone) {
       const Vector3& base = absolutePivot[parent];
       pivot = Vector3{base.x + pivot.x, base.y + pivot.y, base.z + pivot.z, 0.0f};
     }
     absolutePivot[bone] = pivot;
-    if (current != nullptr) SkinningMatrix(currentSet[bone], current[bone], pivot);
+    SkinningMatrix(currentSet[bone], current[bone], pivot);
     if (previous != nullptr) SkinningMatrix(previousSet[bone], previous[bone], pivot);
   }
   for (uint32_t bone = animated > 1 ? animated : 1; bone < boneCount; ++bone) {
@@ -85,7 +87,7 @@ void CalcSkeleton(const Matrix* current, const Matrix* previous, uint32_t boneCo
     previousSet[bone].SetIdentity();
   }
 
-  if (current != nullptr) output->SetCurrentMatrices(&currentSet[1], 1, boneCount - 1);
+  output->SetCurrentMatrices(&currentSet[1], 1, boneCount - 1);
   if (previous != nullptr) output->SetPreviousMatrices(&previousSet[1], 1, boneCount - 1);
 }
 

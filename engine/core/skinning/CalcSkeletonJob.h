@@ -3,9 +3,9 @@
 // pivots into skinning matrices on a job worker, and hands them to the render core.
 //
 //   auto* params = arena.New<zyn::CalcSkeletonJobParams>();   // lives for the frame
-//   *params = {current, previousOrNull, boneCount, segmentsOrNull, animatedCount, receiver};
+//   *params = {1, hasPrevious, boneCount, 1, animatedCount, receiver, 0, 0};
 //   zyn::Job job;
-//   zyn::CalcSkeletonJob::Setup(job, *params);
+//   zyn::CalcSkeletonJob::Setup(job, *params, current, previous, segments, segmentCount);
 //   chain.AddJob(job);
 //
 // A vertex p in model space maps to (p - absolute pivot) transformed by the bone's
@@ -21,34 +21,34 @@
 
 namespace zyn {
 
-/// Bones the job's local buffers hold.
-constexpr uint32_t kSkinningJobMaxBones = 256;
+/// Bones a skeleton has at most (the job's local buffers hold this many).
+constexpr uint32_t kMaxSkeletonBones = 256;
 
-/// The job's parameter record, its one input: the three optional arrays of `boneCount`
-/// 64-byte elements the job works on, and the two words handed on unchanged. A runtime
-/// record: its pointers are real pointers.
+/// The job's parameter block, its one input. A runtime record: it holds a real pointer.
 struct CalcSkeletonJobParams {
-  const Matrix* current;            ///< the bones' transforms, or null
-  const Matrix* previous;           ///< the previous frame's transforms, or null
+  uint32_t currentPresent;
+  uint32_t previousPresent;
   uint32_t boneCount;
-  const SkeletonSegment* segments;  ///< the skeleton's segments, or null (all pivots zero)
+  uint32_t segmentsPresent;
   uint32_t animatedBoneCount;
   SkinningMatrixReceiver* output;
+  uint32_t words[2];
 };
 
 namespace CalcSkeletonJob {
 /// The size hint builders store in the record.
 constexpr uint32_t kSizeHint = 0x18000;
-/// Fills job: the parameter record as input; each array the record names, in the order
-/// current, previous, segments, as the next output block; the hint and the run function.
-/// The job hands the blocks back in that order, each absent array as null.
-void Setup(Job& job, const CalcSkeletonJobParams& params);
+/// Fills job: the parameter block as input; current transforms, previous transforms
+/// (when present) and segments as output blocks; the hint and the run function.
+void Setup(Job& job, const CalcSkeletonJobParams& params, const Matrix* current, const Matrix* previous,
+           const SkeletonSegment* segments, uint32_t segmentCount);
 }  // namespace CalcSkeletonJob
 
-/// The job's work. Each array may be null: no current (or previous) transforms, no
-/// matrices of that set are handed out; no segments, all pivots zero. Parents that are
-/// not earlier bones count as roots. More than kSkinningJobMaxBones bones is fatal.
-void CalcSkeleton(const Matrix* current, const Matrix* previous, uint32_t boneCount, const SkeletonSegment* segments,
-                  uint32_t animatedBoneCount, SkinningMatrixReceiver* output);
+/// The job's work. previous may be null; segments may be null (all pivots zero); bones
+/// past segmentCount and parents that are not earlier bones count as roots. More than
+/// kMaxSkeletonBones bones is fatal.
+void CalcSkinningMatrices(const Matrix* current, const Matrix* previous, uint32_t boneCount,
+                          const SkeletonSegment* segments, uint32_t segmentCount, uint32_t animatedBoneCount,
+                          SkinningMatrixReceiver* output);
 
 }  // namespace zyn

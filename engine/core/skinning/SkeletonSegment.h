@@ -1,21 +1,19 @@
 #pragma once
-// One bone record of a model's skeleton, as stored in model data (64 bytes): read in place by
-// the pose operations and by the skinning job.
+// One bone record of a model's skeleton (64 bytes): the bind pivot relative to the parent
+// at byte 32, the parent index at byte 56 (negative for a root). Read by the skinning job
+// and by the animation's pose operations.
 
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/core/math/Vector.h"
-
 namespace zyn {
 
-struct alignas(16) SkeletonSegment {
-  Vector4 rotation;      // bind rotation (not read by the pose operations)
-  Vector4 reserved;
-  Vector4 pivot;         // bind pivot: the bone's rest translation from its parent
-  uint32_t words[2];
-  int32_t parent;        // negative for a root
-  uint32_t tail;
+struct SkeletonSegment {
+  uint8_t unread0[32];
+  float pivot[4];
+  uint8_t unread1[8];
+  int32_t parent;
+  uint8_t unread2[4];
 };
 static_assert(sizeof(SkeletonSegment) == 64);
 static_assert(offsetof(SkeletonSegment, pivot) == 32 && offsetof(SkeletonSegment, parent) == 56);

@@ -13,7 +13,7 @@
 namespace test {
 namespace {
 
-constexpr uint16_t kPose = 101;   // symbol ids of pins (ids the symbol table does not hold)
+constexpr uint16_t kPose = 101;  // symbol ids of pins (ids the symbol table does not hold)
 constexpr uint16_t kSpeed = 102;
 constexpr uint16_t kAim = 103;
 
@@ -280,6 +280,18 @@ TEST(AnimGraphBuild, RejectedDataBuildsNoRoot) {
     byName.states[0].group->links[0].sourcePin = -1;  // by name, on a registered node
     cases.push_back({"a pin found by name on a plain node", byName});
   }
+  {
+    packer::AnimStateGraphSource selfFed = OneStateGraph(RecorderRecord("n", 1, 1), kPose);
+    selfFed.states[0].group->links.push_back({0, 0, 0, 0});
+    cases.push_back({"a node feeding itself", selfFed});
+  }
+  {
+    packer::AnimStateGraphSource twoNodeLoop = OneStateGraph(RecorderRecord("a", 1, 1), kPose);
+    twoNodeLoop.states[0].group->nodes.push_back(RecorderRecord("b", 1, 1));
+    twoNodeLoop.states[0].group->links.push_back({0, 0, 1, 0});
+    twoNodeLoop.states[0].group->links.push_back({1, 0, 0, 0});
+    cases.push_back({"two nodes feeding each other", twoNodeLoop});
+  }
   for (const Case& c : cases) {
     GraphObject object({c.graph});
     zyn::AnimGraph* graph = object.set.GetGraph(0);
@@ -287,6 +299,86 @@ TEST(AnimGraphBuild, RejectedDataBuildsNoRoot) {
     EXPECT_EQ(graph->Root(), nullptr) << c.what;
     graph->Release();
   }
+}
+
+TEST(AnimGraphBuild, ANodeMayFeedSeveralOthersWithoutALoop) {
+  // a feeds b and c, both feed d: shared inputs are no loop.
+  packer::AnimStateGraphSource diamond = OneStateGraph(RecorderRecord("d", 1, 2), kPose);
+  auto& group = *diamond.states[0].group;
+  group.nodes.push_back(RecorderRecord("b", 1, 1));
+  group.nodes.push_back(RecorderRecord("c", 1, 1));
+  group.nodes.push_back(RecorderRecord("a", 1, 0));
+  group.links.push_back({1, 0, 0, 0});
+  group.links.push_back({2, 0, 0, 1});
+  group.links.push_back({3, 0, 1, 0});
+  group.links.push_back({3, 0, 2, 0});
+  GraphObject object({diamond});
+  zyn::AnimGraph* graph = object.set.GetGraph(0);
+  EXPECT_NE(graph->Root(), nullptr);
+  graph->Release();
+}
+
+TEST(AnimGraphSet, TheLoadCheckCountsEveryGraphTheObjectNames) {
+  const packer::AnimStateGraphSource good = OneStateGraph(RecorderRecord("g", 1, 0), kPose);
+  packer::AnimStateGraphSource bad = good;
+  bad.transitions.push_back({0, 7});
+  {
+    GraphObject object({good}, &good, &bad);
+    EXPECT_EQ(object.set.CheckGraphs(), 1u);
+  }
+  {
+    GraphObject object({good});
+    EXPECT_EQ(object.set.CheckGraphs(), 0u);
+  }
+}
+
+TEST(AnimGraphSet, AnOverrideRecordReplacesTheObjectDataAsTheSourceOfGraphs) {
+  packer::ByteLayout out;
+  const uint32_t object = out.Append(packer::kAnimObjectGraphWordsEnd);
+  packer::WriteAnimGraphLists(out, object, {OneStateGraph(RecorderRecord("object", 1, 0), kPose)}, {}, nullptr,
+                              nullptr);
+  // The override record keeps the same words at its own offsets: write them into a scratch
+  // object header, then copy the words the override reads.
+  const uint32_t scratch = out.Append(packer::kAnimObjectGraphWordsEnd);
+  packer::WriteAnimGraphLists(out, scratch, {OneStateGraph(RecorderRecord("override", 1, 0), kPose)},
+                              {OneStateGraph(RecorderRecord("hosted", 1, 0), kPose)}, nullptr, nullptr);
+  const uint32_t record = out.Append(zyn::AnimGraphSet::kOverrideRecordBytes);
+  const std::pair<uint32_t, uint32_t> moved[] = {{80, 4}, {84, 8}, {88, 12}, {92, 16}};
+  for (const auto& [from, to] : moved) {
+    uint32_t word = 0;
+    memcpy(&word, out.bytes.data() + scratch + from, 4);
+    out.Put<uint32_t>(record + to, word);
+    for (packer::RecordPointer& pointer : out.pointers) {
+      if (pointer.offset == scratch + from) pointer.offset = record + to;
+    }
+  }
+  const uint32_t blocks = out.Append(2 * sizeof(zyn::AnimBlendSettings));
+  out.Put<float>(blocks + 32, 12.0f);      // block 1: duration
+  out.Put<float>(blocks + 32 + 24, 3.0f);  // start time
+  out.Put<uint8_t>(blocks + 32 + 28, 1);   // freeze
+  out.Put<int8_t>(blocks + 32 + 30, -2);   // root-motion mode, sign-extended
+  out.Put<uint32_t>(record + 20, 2);
+  out.Point(record + 24, blocks);
+  PlacedGraphData data(out);
+  zyn::AnimGraphSet set(data.Source(object, data.At(record)));
+  zyn::AnimGraph* graph = set.GetGraph(0);
+  ASSERT_NE(graph, nullptr);
+  EXPECT_STREQ(static_cast<RecorderNode*>(RootOf(graph)->InitialNode())->Name(), "override");
+  EXPECT_EQ(set.HostedCount(), 1u);
+  zyn::AnimGraph* hosted = set.GetHostedGraph(0);
+  ASSERT_NE(hosted, nullptr);
+  EXPECT_TRUE(hosted->IsHosted());
+  EXPECT_STREQ(static_cast<RecorderNode*>(RootOf(hosted)->InitialNode())->Name(), "hosted");
+  EXPECT_EQ(set.GetHostedGraph(1), nullptr);
+  ASSERT_EQ(set.BlendParams().Count(), 2u);
+  const zyn::AnimBlendParams& params = set.BlendParams()[1];
+  EXPECT_EQ(params.duration, 12.0f);
+  EXPECT_EQ(params.startTime, 3.0f);
+  EXPECT_EQ(params.freeze, 1);
+  EXPECT_EQ(params.extra, -2);
+  EXPECT_EQ(params.curve, reinterpret_cast<const zyn::AnimBlendSettings*>(data.At(blocks + 32))->curve);
+  hosted->Release();
+  graph->Release();
 }
 
 TEST(AnimGraphCheck, RecordsOutsideTheObjectDataAreRejected) {

@@ -30,8 +30,8 @@ class ConstantPoseNode : public zyn::AnimPipelineNode {
   float value_;
 };
 
-void CreateConstantPose(zyn::AnimGraphAllocator* memory, zyn::AnimNodeLinks* links, zyn::AnimGraph* graph,
-                        const char*, const uint32_t* keyField) {
+void CreateConstantPose(zyn::AnimGraphAllocator* memory, zyn::AnimNodeLinks* links, zyn::AnimGraph* graph, const char*,
+                        const uint32_t* keyField) {
   const auto* record = reinterpret_cast<const zyn::AnimNodeRecord*>(reinterpret_cast<const uint8_t*>(keyField) - 8);
   float value = 0.0f;
   if (record->parameters.Word() != 0) memcpy(&value, record->parameters.Get(), sizeof(value));
@@ -39,8 +39,8 @@ void CreateConstantPose(zyn::AnimGraphAllocator* memory, zyn::AnimNodeLinks* lin
   zyn::AddNodeLinks(memory, links, node);
 }
 
-void CreateRecorder(zyn::AnimGraphAllocator* memory, zyn::AnimNodeLinks* links, zyn::AnimGraph* graph,
-                    const char* name, const uint32_t* keyField) {
+void CreateRecorder(zyn::AnimGraphAllocator* memory, zyn::AnimNodeLinks* links, zyn::AnimGraph* graph, const char* name,
+                    const uint32_t* keyField) {
   const auto* record = reinterpret_cast<const zyn::AnimNodeRecord*>(reinterpret_cast<const uint8_t*>(keyField) - 8);
   uint8_t counts[2] = {1, 0};
   if (record->parameters.Word() != 0) memcpy(counts, record->parameters.Get(), sizeof(counts));

@@ -12,6 +12,7 @@
 #include "engine/anim/graph/AnimPipelineNode.h"
 #include "engine/anim/graph/Skeleton.h"
 #include "engine/core/memory/MemorySystem.h"
+#include "engine/core/variables/VariableTable.h"
 #include "tools/packer/AnimGraphWriter.h"
 
 namespace test {
@@ -89,6 +90,19 @@ packer::AnimNodeSource ConstantPoseRecord(const std::string& name, float value);
 packer::AnimValueDeclSource FloatDecl(uint16_t pinName, float value, uint16_t boundName = 0);
 /// A one-state graph: a group whose output 0 is the given node's output 0.
 packer::AnimStateGraphSource OneStateGraph(const packer::AnimNodeSource& node, uint16_t outputName);
+
+/// Instance-scope variables of one instance (slot 9, id 4), in a table of their own.
+class OwnedVariables final : public zyn::VariableOwners {
+ public:
+  void OwnerWordsOf(const zyn::Instance&, uint32_t words[2]) const override {
+    words[0] = 9;
+    words[1] = 4;
+  }
+  zyn::VariableTable* FindTable(const uint32_t words[2], bool) const override {
+    return words[0] == 9 && words[1] == 4 ? &table : nullptr;
+  }
+  mutable zyn::VariableTable table;
+};
 
 /// A fake animated component: named values from a table, a scripted source override,
 /// a skeleton, and the notifications it got.

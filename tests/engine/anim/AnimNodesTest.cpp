@@ -42,8 +42,8 @@ TEST(AnimGraphAllocator, BumpsWithinBlocksAndGivesLargeRequestsABlockOfTheirOwn)
 }
 
 TEST(AnimNodeBlockPools, SizesMapToTheirClasses) {
-  const std::pair<uint32_t, uint32_t> rows[] = {{1, 16}, {16, 16}, {17, 32}, {48, 48}, {64, 80}, {80, 80},
-                                                {96, 128}, {128, 128}, {129, 192}, {256, 256}};
+  const std::pair<uint32_t, uint32_t> rows[] = {{1, 16},  {16, 16},  {17, 32},   {48, 48},   {64, 80},
+                                                {80, 80}, {96, 128}, {128, 128}, {129, 192}, {256, 256}};
   for (const auto& row : rows) EXPECT_EQ(zyn::AnimNodeBlockPools::ClassSize(row.first), row.second) << row.first;
 }
 
@@ -146,6 +146,7 @@ class AnimNodes : public ::testing::Test {
   AnimNodes() : graph(nullptr, 0, false) {}
   ~AnimNodes() override {
     if (ctx != nullptr) zyn::AnimInstanceContext::Destroy(ctx);
+    RecordedCalls().clear();
   }
   template <class T, class... Args>
   T* Make(Args&&... args) {
@@ -199,7 +200,8 @@ TEST_F(AnimNodes, InputNodesYieldDefaultsOrNamedValuesBySourceMode) {
     zyn::AnimComponentAccess* sourceComponent;
     float expected;
   };
-  const Row rows[] = {{0, nullptr, 9.0f}, {2, nullptr, 9.0f}, {1, nullptr, 6.0f}, {1, &other, 11.0f}, {3, &other, 6.0f}};
+  const Row rows[] = {
+      {0, nullptr, 9.0f}, {2, nullptr, 9.0f}, {1, nullptr, 6.0f}, {1, &other, 11.0f}, {3, &other, 6.0f}};
   for (const Row& row : rows) {
     component.sourceMode = row.mode;
     component.source = row.sourceComponent;
@@ -227,6 +229,34 @@ TEST_F(AnimNodes, ASwitchNodeDeactivatedBeforeUseMakesNoBlockAndPerInstanceLinks
   EXPECT_EQ(input->GetInputLink(nullptr, 0)->node, shared);
   input->Deactivate(c);
   EXPECT_EQ(c->PeekBlock(input->BlockIndex()), nullptr);
+}
+
+TEST_F(AnimNodes, ASwitchNodeRunsItsInstanceNodeInTheOverrideContextAndCanBeSuppressed) {
+  zyn::AnimValueDecl pose = {};
+  auto* input = Make<zyn::AnimOpDataSwitchNode>(&pose);
+  auto* hosted = Make<RecorderNode>("hosted", 1, 0);
+  zyn::AnimInstanceContext* c = Context();
+  zyn::AnimInstanceContext* other = graph.CreateContext(nullptr, nullptr);
+  const zyn::AnimNodeLink link = {hosted, 0};
+  input->SetInputLink(c, 0, &link);
+  input->SetOverrideContext(c, other);
+  input->SetSuppress(c, 1);
+  RecordedCalls().clear();
+  input->Activate(c);
+  input->Deactivate(c);  // suppressed too: the block stays
+  EXPECT_TRUE(RecordedCalls().empty());
+  EXPECT_NE(c->PeekBlock(input->BlockIndex()), nullptr);
+  PlacedPose out(2);
+  out.slot.Reset(0.0f);
+  input->Evaluate(c, {nullptr, 1.0f, &out.slot, 2, 0});
+  ASSERT_EQ(RecordedCalls().size(), 1u);
+  EXPECT_EQ(RecordedCalls()[0], "hosted:Evaluate");
+  input->SetSuppress(c, 0);
+  input->Deactivate(c);
+  EXPECT_EQ(RecordedCalls().back(), "hosted:Deactivate");
+  EXPECT_EQ(c->PeekBlock(input->BlockIndex()), nullptr);
+  RecordedCalls().clear();
+  zyn::AnimInstanceContext::Destroy(other);
 }
 
 TEST(AnimBlendCurve, IndicesOutsideTheCurveUseItsEnds) {
@@ -314,7 +344,7 @@ TEST_F(AnimNodes, ATransientStateAddsTheRestPose) {
   PlacedPose out(3);
   out.slot.Reset(0.0f);
   transient->Evaluate(c, {nullptr, 1.0f, &out.slot, 3, 0});
-  EXPECT_FLOAT_EQ(out.slot.Transforms()[2].translation.x, chain.segments[2].pivot.x);
+  EXPECT_FLOAT_EQ(out.slot.Transforms()[2].translation.x, chain.segments[2].pivot[0]);
   EXPECT_TRUE(transient->IsTransientStateNode());
   float position = -1.0f, length = 0.0f;
   transient->GetPlaybackPosition(c, query, &position, &length);

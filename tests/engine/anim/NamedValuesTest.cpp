@@ -17,8 +17,8 @@ class GlobalNamedValues : public ::testing::Test {
     zyn::CreateGlobalVariableTable();
   }
   ~GlobalNamedValues() override {
-    for (const char* name : {"nv_test_never", "nv_test_bool", "nv_test_vector", "nv_test_quat", "nv_test_int",
-                             "nv_test_getter"}) {
+    for (const char* name :
+         {"nv_test_never", "nv_test_bool", "nv_test_vector", "nv_test_quat", "nv_test_int", "nv_test_getter"}) {
       zyn::VariableRef(zyn::VariableRef::kGlobal, Name(name)).Remove();
     }
     if (created_) zyn::DestroyGlobalVariableTable();

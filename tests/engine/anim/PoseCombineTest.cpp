@@ -23,7 +23,7 @@ void ScalarCombine(zyn::PoseSlot& d, const zyn::PoseSlot& s, const zyn::Skeleton
     for (uint32_t bone = first; bone < end; ++bone) {
       float* dv = &d.Transforms()[bone].rotation.x;
       const float* sv = &s.Transforms()[bone].rotation.x;
-      const float* pivot = &skeleton.GetBones()[bone].pivot.x;
+      const float* pivot = skeleton.GetBones()[bone].pivot;
       for (uint32_t f = 0; f < 12; ++f) {
         const uint32_t vector = f / 4;
         const float rest = vector == 1 ? pivot[f % 4] : 1.0f;
@@ -99,8 +99,8 @@ std::vector<CombineCase> AllCombineCases() {
   for (uint32_t mode : {0u, 1u, 2u, 3u, 5u}) {
     for (float weight : {1.0f, 0.5f, 0.0f, -0.25f}) {
       for (bool holds : {false, true}) {
-        for (const zyn::BoneWeightRange* ranges : {static_cast<const zyn::BoneWeightRange*>(nullptr),
-                                                   &kSplitRanges[0], &kLateRanges[0]}) {
+        for (const zyn::BoneWeightRange* ranges :
+             {static_cast<const zyn::BoneWeightRange*>(nullptr), &kSplitRanges[0], &kLateRanges[0]}) {
           cases.push_back({mode, weight, holds, ranges});
         }
       }
@@ -121,20 +121,20 @@ TEST(PoseCombine, TableOfDocumentedResults) {
     float expected;
   };
   const Row rows[] = {
-      {0, 1.0f, 1.0f, true, 6.0f},      // copy
-      {0, 1.0f, 0.5f, true, 7.0f},      // 2 x 0.5 + 6
-      {1, 1.0f, 1.0f, false, 6.0f},     // an empty destination is set, not added to
-      {1, 1.0f, 1.0f, true, 8.0f},      // add
-      {2, 1.0f, 1.0f, true, -4.0f},     // subtract
-      {0, 0.5f, 0.5f, true, 4.5f},      // keeps 75 percent: 6 x 0.5 + 2 x 0.75
-      {0, 0.5f, 1.0f, false, 3.0f},     // empty: source x weight
-      {1, 0.5f, 1.0f, true, 5.0f},      // 2 + 6 x 0.5
-      {2, 0.0f, 1.0f, true, 2.0f},      // subtract with weight 0 changes nothing
-      {2, -1.0f, 1.0f, true, 2.0f},     // nor with a negative weight
-      {1, -1.0f, 1.0f, true, 2.0f},     // add likewise
+      {0, 1.0f, 1.0f, true, 6.0f},   // copy
+      {0, 1.0f, 0.5f, true, 7.0f},   // 2 x 0.5 + 6
+      {1, 1.0f, 1.0f, false, 6.0f},  // an empty destination is set, not added to
+      {1, 1.0f, 1.0f, true, 8.0f},   // add
+      {2, 1.0f, 1.0f, true, -4.0f},  // subtract
+      {0, 0.5f, 0.5f, true, 4.5f},   // keeps 75 percent: 6 x 0.5 + 2 x 0.75
+      {0, 0.5f, 1.0f, false, 3.0f},  // empty: source x weight
+      {1, 0.5f, 1.0f, true, 5.0f},   // 2 + 6 x 0.5
+      {2, 0.0f, 1.0f, true, 2.0f},   // subtract with weight 0 changes nothing
+      {2, -1.0f, 1.0f, true, 2.0f},  // nor with a negative weight
+      {1, -1.0f, 1.0f, true, 2.0f},  // add likewise
   };
   ChainSkeleton chain(1);
-  chain.segments[0].pivot = {0, 0, 0, 0};
+  SetPivot(chain.segments[0], 0, 0, 0, 0);
   for (const Row& row : rows) {
     PlacedPose d(1), s(1);
     d.slot.Reset(1.0f);
@@ -184,14 +184,45 @@ TEST(PoseRestPose, SetsAnEmptyPoseAndAddsToAHeldOne) {
   const zyn::BoneWeightRange ranges[] = {{0.5f, 0, 5}, {0.0f, 6, 8}, {1.0f, 9, 12}, {0, -1, 0}};
   pose.slot.AddRestPose(ranges, chain.skeleton, 2.0f);
   EXPECT_TRUE(pose.slot.HoldsPose());
-  EXPECT_FLOAT_EQ(pose.slot.Transforms()[3].translation.x, chain.segments[3].pivot.x * 1.0f);
+  EXPECT_FLOAT_EQ(pose.slot.Transforms()[3].translation.x, chain.segments[3].pivot[0] * 1.0f);
   EXPECT_FLOAT_EQ(pose.slot.Transforms()[3].scale.w, 1.0f);
   EXPECT_FLOAT_EQ(pose.slot.Transforms()[7].scale.x, 0.0f);  // weight 0: untouched
-  EXPECT_FLOAT_EQ(pose.slot.Transforms()[10].translation.z, chain.segments[10].pivot.z * 2.0f);
+  EXPECT_FLOAT_EQ(pose.slot.Transforms()[10].translation.z, chain.segments[10].pivot[2] * 2.0f);
   pose.slot.AddRestPose(nullptr, chain.skeleton, 1.0f);
-  EXPECT_FLOAT_EQ(pose.slot.Transforms()[10].translation.z, chain.segments[10].pivot.z * 3.0f);
+  EXPECT_FLOAT_EQ(pose.slot.Transforms()[10].translation.z, chain.segments[10].pivot[2] * 3.0f);
   EXPECT_FLOAT_EQ(pose.slot.Transforms()[10].scale.y, 3.0f);
   EXPECT_FLOAT_EQ(pose.slot.Transforms()[10].rotation.x, 0.0f);
+}
+
+TEST(PoseRestPose, MatchesThePlainLoop) {
+  ChainSkeleton chain(kBones);
+  for (bool holds : {false, true}) {
+    PlacedPose kernel(kBones), plain(kBones);
+    kernel.Fill(0.5f);
+    plain.Fill(0.5f);
+    kernel.slot.SetHoldsPose(holds);
+    kernel.slot.AddRestPose(kSplitRanges, chain.skeleton, 0.7f);
+    zyn::ForEachBoneRange(kSplitRanges, kBones, [&](float r, uint32_t first, uint32_t end) {
+      if (!(r > 0.0f)) return;
+      const float wr = 0.7f * r;
+      for (uint32_t bone = first; bone < end; ++bone) {
+        float* d = &plain.slot.Transforms()[bone].rotation.x;
+        const float* pivot = chain.segments[bone].pivot;
+        for (uint32_t f = 0; f < 4; ++f) {
+          if (holds) {
+            d[4 + f] = d[4 + f] + pivot[f] * wr;
+            d[8 + f] = d[8 + f] + wr;
+          } else {
+            d[f] = 0.0f;
+            d[4 + f] = pivot[f] * wr;
+            d[8 + f] = wr;
+          }
+        }
+      }
+    });
+    EXPECT_TRUE(SameBits(kernel.slot, plain.slot)) << "holds " << holds;
+    EXPECT_TRUE(kernel.slot.HoldsPose());
+  }
 }
 
 /// Interpolation's plain loop (unwrapping left to the shared routine).
@@ -260,7 +291,7 @@ TEST(UnwrapRotation, Cases) {
   };
   const float turn = 6.2831855f;
   const Row rows[] = {
-      {{1, 0, 0, 7}, {1 + 0.49f * turn, 0, 0, 0}, {1, 0, 0, 7}},           // within half a turn: unchanged
+      {{1, 0, 0, 7}, {1 + 0.49f * turn, 0, 0, 0}, {1, 0, 0, 7}},            // within half a turn: unchanged
       {{3, 0, 0, 7}, {-3, 0, 0, 0}, {3 - turn, 0, 0, 7}},                   // one turn back, w kept
       {{0, 2, 0, 0}, {0, 2 + 2.2f * turn, 0, 0}, {0, 2 - 2 * turn, 0, 0}},  // two turns along its own direction
       {{0, 0, 0, 0}, {0, 0, -4, 0}, {0, 0, -turn, 0}},                      // zero: takes b's direction

@@ -153,7 +153,7 @@ TEST(PoseSlot, CaptureFromMatricesRecoversEachBonesLocalTransform) {
   EXPECT_NEAR(child.rotation.z, 0.0f, 1e-5f);
   EXPECT_NEAR(child.scale.y, 2.0f, 1e-5f);
   EXPECT_EQ(child.scale.w, 0.0f);
-  EXPECT_NEAR(child.translation.x, 2.0f, 1e-5f);  // row 3 divided by the row lengths
+  EXPECT_NEAR(child.translation.x, 2.0f, 1e-5f);      // row 3 divided by the row lengths
   pose.CaptureFromMatrices(chain.skeleton, nullptr);  // no target: only reset
   EXPECT_EQ(pose.Transforms()[1].scale.y, 1.0f);
   pose.Release();

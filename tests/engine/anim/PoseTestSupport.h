@@ -26,12 +26,20 @@ struct PlacedPose {
   zyn::PoseSlot slot;
 };
 
+/// Sets a bone record's pivot.
+inline void SetPivot(zyn::SkeletonSegment& segment, float x, float y, float z, float w) {
+  segment.pivot[0] = x;
+  segment.pivot[1] = y;
+  segment.pivot[2] = z;
+  segment.pivot[3] = w;
+}
+
 /// A skeleton of `bones` bones in a chain, each with its own pivot.
 struct ChainSkeleton {
   explicit ChainSkeleton(uint32_t bones) : segments(bones), skeleton(segments.data(), bones) {
     for (uint32_t i = 0; i < bones; ++i) {
       segments[i] = {};
-      segments[i].pivot = {0.1f * static_cast<float>(i), 1.0f, -0.5f * static_cast<float>(i), 0.25f};
+      SetPivot(segments[i], 0.1f * static_cast<float>(i), 1.0f, -0.5f * static_cast<float>(i), 0.25f);
       segments[i].parent = static_cast<int32_t>(i) - 1;
     }
   }
