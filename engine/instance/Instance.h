@@ -35,6 +35,10 @@ struct ObjectData {
   /// instance-object query answers true.
   static constexpr uint32_t kPlayerTracked = 0x8;
   static constexpr uint32_t kInstanceObjectFlag = 0x10;
+  /// Bits of flagWord the instance layer reads: a player object (removed last, kept out of
+  /// the collision world at birth); an object that is never born.
+  static constexpr uint32_t kPlayerObject = 0x8;
+  static constexpr uint32_t kNeverBorn = 0x2000;
   uint8_t flags = 0;
   uint32_t objectId = 0;
   uint32_t flagWord = 0;     ///< the object header's second flag word
@@ -89,7 +93,7 @@ class Instance {
   static constexpr float kDefaultObjectTuning = 60.0f;
 
   Instance() = default;
-  /// Frees the extension storage, the named-value table and the game-flag record.
+  /// Frees the extension storage, the named-value table, the game-flag record and the user data.
   ~Instance();
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;

@@ -9,6 +9,17 @@ ObjectComponent::~ObjectComponent() {
   familyId = 0;
 }
 
+void ObjectComponent::OnBirth(void* frameTiming) {
+  if (handlers.birth != nullptr) handlers.birth(owner, frameTiming);
+  const IntroComponent* intro = owner != nullptr ? GetIntroComponent(owner) : nullptr;
+  if (intro != nullptr && intro->introRecord != nullptr && (intro->introRecord->flags & IntroPlacement::kNoSavedState) != 0)
+    stateFlags &= ~kLeavesPoolAtBirth;
+  const uint32_t header = owner != nullptr && owner->objectData != nullptr ? owner->objectData->headerFlags : 0;
+  if ((header & kHeaderHeld) != 0) stateFlags |= kHeld;
+  if ((header & kHeaderSetsFlag800) != 0) stateFlags |= kHeaderFlag200;
+  stateFlags |= kBorn;
+}
+
 void ObjectComponent::OnRemove(void* frameTiming) {
   if (handlers.removal != nullptr) handlers.removal(owner, frameTiming);
 }

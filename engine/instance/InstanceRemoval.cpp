@@ -8,14 +8,13 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstanceRemovalSteps.h"
+#include "engine/instance/UserDataComponent.h"
 
 namespace zyn {
 
 namespace {
 
 constexpr EventId kControlRemove = MakeEventId("evControlRemove");
-// Bit of the object's second flag word: a player object, removed after all others.
-constexpr uint32_t kPlayerObject = 0x8;
 
 class LeastInstanceRemovalSteps final : public InstanceRemovalSteps {
  public:
@@ -45,13 +44,14 @@ bool IsQueued(const Instance& instance) {
 }
 
 bool IsPlayerObject(const Instance& instance) {
-  return instance.objectData != nullptr && (instance.objectData->flagWord & kPlayerObject) != 0;
+  return instance.objectData != nullptr && (instance.objectData->flagWord & ObjectData::kPlayerObject) != 0;
 }
 
 void DestroyOwnComponents(Instance& instance) {
   if (StreamComponent* stream = GetStreamComponent(&instance)) StreamComponentTable().Remove(stream);
   if (IntroComponent* intro = GetIntroComponent(&instance)) IntroComponentTable().Remove(intro);
   if (ObjectComponent* object = GetObjectComponent(&instance)) ObjectComponentTable().Remove(object);
+  DestroyUserDataComponent(instance);
   DestroyGameFlagComponent(instance);
 }
 

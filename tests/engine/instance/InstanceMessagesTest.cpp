@@ -5,7 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/instance/BaseQuery.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/UserDataComponent.h"
 #include "engine/instance/QueryScratchBuffer.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -118,6 +121,39 @@ TEST(QueryScratchBufferTest, PushesCopyTheirValues) {
   m.m[3][0] = 5.0f;
   const Matrix* copy = static_cast<const Matrix*>(QueryScratchBuffer::PushMatrix(&m));
   EXPECT_EQ(copy->m[3][0], 5.0f);
+}
+
+TEST_F(InstanceMessagesTest, TheBaseQueryAnswersTheCommonIds) {
+  Instance& crate = world_.Add(1);
+  crate.position = {1, 2, 3, 0};
+  crate.rotation = {0.5f, 0, 2, kEulerOrderDefault};
+  EXPECT_EQ(BaseQuery(&crate, kQueryBaseFlags), 0x80000000u);
+  const float* where = reinterpret_cast<const float*>(BaseQuery(&crate, kQueryPosition));
+  EXPECT_EQ(std::vector<float>(where, where + 3), (std::vector<float>{1, 2, 3}));
+  const float* turned = reinterpret_cast<const float*>(BaseQuery(&crate, kQueryRotation));
+  EXPECT_EQ(std::vector<float>(turned, turned + 3), (std::vector<float>{0.5f, 0, 2}));
+  EXPECT_EQ(BaseQuery(&crate, kQueryNoneA), static_cast<uintptr_t>(-1));
+  EXPECT_EQ(BaseQuery(&crate, kQueryNoneB), static_cast<uintptr_t>(-1));
+  EXPECT_EQ(reinterpret_cast<const Vector3*>(BaseQuery(&crate, kQueryZeroVector))->y, 0.0f);
+  EXPECT_EQ(BaseQuery(&crate, 2), 0u);
+}
+
+// A user-data record that counts its deletions.
+struct CountedRecord : InstanceUserData {
+  static inline int deleted = 0;
+  ~CountedRecord() override { ++deleted; }
+};
+
+TEST_F(InstanceMessagesTest, UserDataIsMadeOnceAndGoesWithTheInstance) {
+  Instance& crate = world_.Add(1);
+  UserDataComponent& data = GetOrCreateUserDataComponent(crate);
+  EXPECT_EQ(&GetOrCreateUserDataComponent(crate), &data);
+  EXPECT_EQ(data.owner, &crate);
+  CountedRecord::deleted = 0;
+  data.Push(new CountedRecord());
+  data.Push(new CountedRecord());
+  RemoveInstance(crate, RemovalKind::kGone, false);
+  EXPECT_EQ(CountedRecord::deleted, 2);
 }
 
 }  // namespace
