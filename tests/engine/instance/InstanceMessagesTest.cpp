@@ -123,6 +123,38 @@ TEST(QueryScratchBufferTest, PushesCopyTheirValues) {
   EXPECT_EQ(copy->m[3][0], 5.0f);
 }
 
+TEST(QueryScratchBufferTest, RecordsKeepTheirFieldOrderAndBlockSizes) {
+  const auto words = [](const void* record, size_t n) {
+    const uint32_t* w = static_cast<const uint32_t*>(record);
+    return std::vector<uint32_t>(w, w + n);
+  };
+  const auto bits = [](float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof(b));
+    return b;
+  };
+  EXPECT_EQ(words(QueryScratchBuffer::PushRecord20(1.0f, 2.0f, 3, 4, 5), 5),
+            (std::vector<uint32_t>{bits(1.0f), bits(2.0f), 3, 5, 4}));
+  EXPECT_EQ(words(QueryScratchBuffer::PushRecord24(1, 2, 3, 4.0f, 5, 6), 6),
+            (std::vector<uint32_t>{bits(4.0f), 1, 2, 3, 5, 6}));
+  EXPECT_EQ(words(QueryScratchBuffer::PushRecord48(1, 2, 3, 4, 5, 6, 7), 8),
+            (std::vector<uint32_t>{bits(1), bits(2), bits(3), bits(7), bits(4), bits(5), bits(6), 0}));
+  const uint32_t seven[7] = {1, 2, 3, 4, 5, 6, 7};
+  EXPECT_EQ(words(QueryScratchBuffer::PushWords7(seven), 7), std::vector<uint32_t>(seven, seven + 7));
+  const uint8_t* wv = static_cast<const uint8_t*>(QueryScratchBuffer::PushWordVector(9, {1, 2, 3, 0}));
+  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(wv), 9u);
+  EXPECT_EQ(reinterpret_cast<const Vector3*>(wv + 16)->y, 2.0f) << "the vector at 16";
+  const uint8_t* pair = static_cast<const uint8_t*>(QueryScratchBuffer::PushVectorPairRecord(1, 2, {3, 0, 0, 0}, 4, 5,
+                                                                                             {6, 0, 0, 0}));
+  EXPECT_EQ(reinterpret_cast<const Vector3*>(pair + 16)->x, 6.0f);
+  EXPECT_EQ(words(pair + 32, 4), (std::vector<uint32_t>{1, 2, 4, 5}));
+  const uint8_t* r64 = static_cast<const uint8_t*>(QueryScratchBuffer::PushRecord64(1, {7, 0, 0, 0}, 3, 4, 5, 6, 8));
+  const uint16_t* halves = reinterpret_cast<const uint16_t*>(r64);
+  EXPECT_EQ(std::vector<uint16_t>(halves, halves + 5), (std::vector<uint16_t>{1, 4, 3, 5, 6}));
+  EXPECT_EQ(reinterpret_cast<const Vector3*>(r64 + 16)->x, 7.0f);
+  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(r64 + 32), 8u);
+}
+
 TEST_F(InstanceMessagesTest, TheBaseQueryAnswersTheCommonIds) {
   Instance& crate = world_.Add(1);
   crate.position = {1, 2, 3, 0};
