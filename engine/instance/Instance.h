@@ -23,6 +23,7 @@
 namespace zyn {
 
 class VariableTable;
+struct Matrix;
 class StateReader;
 class StateWriter;
 class UserDataComponent;
@@ -108,8 +109,23 @@ class Instance {
   /// Hands a message to the object component's message handler, enabling a disabled instance
   /// first. Refused (nothing happens) for a null or dying instance or one without a handler.
   static void SendMessage(Instance* instance, uint32_t messageId, const void* data);
-  /// Wakes a disabled instance: clears `kDisabled`.
-  void Enable();
+  /// Wakes a disabled instance: clears `kDisabled`, (with event) tells its listeners and
+  /// itself "evActionReactivate", and switches its flammable and collide parts back on
+  /// (collision stays off when it was off before the instance was disabled).
+  void Enable(bool withEvent);
+  /// Puts the instance to sleep: stops its animation graph, (with event) tells its listeners
+  /// and itself "evActionDeactivate", sets `kDisabled` and switches collision off.
+  void Disable(bool withEvent);
+  /// Hands the instance to a cinematic (`kInCinematic`) and tells its animation; nothing when
+  /// it is already in one.
+  void BeginCinematic(bool blend);
+  /// Takes it back; nothing unless it is in a cinematic.
+  void EndCinematic(bool blend);
+  /// True when some ancestor (parent, its parent ...) is a player object.
+  bool IsCarriedByPlayer() const;
+  /// Rotation from `rotation`, translation from `position`; keeps the output's fourth
+  /// translation element.
+  void GetWorldMatrix(Matrix& out) const;
 
   /// Enters the physics world as a dynamic body (when asked and its definition allows) or
   /// as fixed collision; 0 without a physical definition, else the collide refresh's result.

@@ -44,8 +44,13 @@ TEST_F(InstanceMessagesTest, MessagesReachLiveInstancesAndWakeDisabledOnes) {
   door.flags |= Instance::kDisabled;
   int payload = 0;
   Instance::SendMessage(&door, 0x77, &payload);
-  EXPECT_EQ(g_deliveries, (std::vector<Delivery>{{&door, 0x77, &payload, false}})) << "enabled before the handler";
+  ASSERT_GE(g_deliveries.size(), 2u);
+  EXPECT_EQ(g_deliveries.back(), (Delivery{&door, 0x77, &payload, false})) << "enabled before the handler";
+  EXPECT_EQ(g_deliveries[g_deliveries.size() - 2].id, MakeEventId("evActionReactivate")) << "and told so first";
   EXPECT_EQ(door.flags & Instance::kDisabled, 0);
+  g_deliveries.clear();
+  Instance::SendMessage(&door, 0x78, nullptr);
+  EXPECT_EQ(g_deliveries.size(), 1u) << "an enabled instance is not told again";
 }
 
 TEST_F(InstanceMessagesTest, DyingInstancesAndInstancesWithoutHandlerGetNothing) {
