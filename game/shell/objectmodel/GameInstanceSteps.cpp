@@ -3,6 +3,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceRemovalSteps.h"
+#include "engine/instance/IntroIds.h"
 #include "engine/world/GameNotifier.h"
 #include "game/shell/save/SaveSystem.h"
 
@@ -51,13 +52,26 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
   void ReleaseObject(Instance& instance) override { instance.netHandle = 0; }
 };
 
+// The save system's records, once it has them.
+class GameSavedIntroState final : public SavedIntroState {
+ public:
+  bool HasSavedInstanceRecord(uint32_t uniqueId) override {
+    return GetActiveRecord() != nullptr && FindInstanceRecord(uniqueId) != nullptr;
+  }
+  bool IsIntroDead(uint32_t uniqueId) override {
+    return GetWorkingRecord() != nullptr && IsInstanceRemoved(uniqueId);
+  }
+};
+
 }  // namespace
 
 void InstallGameInstanceSteps() {
   static GameBirthSteps birth;
   static GameRemovalSteps removal;
+  static GameSavedIntroState savedIntros;
   InstanceBirthStepsSlot().Install(birth);
   InstanceRemovalStepsSlot().Install(removal);
+  SavedIntroStateSlot().Install(savedIntros);
 }
 
 }  // namespace zyn

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/IntroIds.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
@@ -113,6 +115,25 @@ TEST_F(InstanceArrayTest, TheFirstOfTwinIdsKeepsTheEntryAndItsRemovalHandsItOver
   EXPECT_EQ(FindInstanceByIntroID(70), &twin) << "the entry moves to the live twin";
   EraseUniqueId(twin);
   EXPECT_EQ(FindInstanceByIntroID(70), nullptr);
+}
+
+class FakeSavedIntros final : public SavedIntroState {
+ public:
+  bool HasSavedInstanceRecord(uint32_t id) override { return id == 200; }
+  bool IsIntroDead(uint32_t id) override { return id == 300; }
+};
+
+TEST_F(InstanceArrayTest, AnIntroIdIsInUseWhileLiveOrSaved) {
+  FakeSavedIntros saved;
+  ScopedService<SavedIntroState> use(SavedIntroStateSlot(), saved);
+  Instance& live = world_.Add(100);
+  const struct {
+    uint32_t id;
+    bool inUse;
+  } cases[] = {{100, true}, {200, true}, {300, true}, {400, false}};
+  for (const auto& c : cases) EXPECT_EQ(IsIntroIdInUse(c.id), c.inUse) << c.id;
+  live.flags |= Instance::kQueuedForRemoval;
+  EXPECT_FALSE(IsIntroIdInUse(100)) << "a dying instance no longer holds it";
 }
 
 TEST_F(InstanceArrayTest, IntroRecordLookupFindsTheNewestOwnerUnlessItIsDying) {
