@@ -13,6 +13,7 @@
 #include "game/components/InteractComponentManager.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"
+#include "game/shell/gameflags/GameFlagComponentVN9.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/markup/VNMarkupManager.h"
 #include "game/shell/objectmodel/GameComponentArrays.h"
@@ -69,6 +70,7 @@ void InitInstanceSystem() {
   InitInstanceArray();
   ConstructGameComponentArrays();
   InstallGameInstanceSteps();
+  InstallGameFlagComponents();
   CreateHudManagers();
   InteractComponentManager::Init();
   InstallGamePhysicsCallbacks();

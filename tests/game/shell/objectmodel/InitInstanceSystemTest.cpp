@@ -9,6 +9,7 @@
 #include "engine/core/pause/PauseManager.h"
 #include "engine/core/random/Random.h"
 #include "engine/instance/ComponentArrayBase.h"
+#include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceBirth.h"
 #include "engine/instance/InstanceBirthSteps.h"
@@ -38,6 +39,7 @@ class InitInstanceSystemTest : public testing::Test {
   void TearDown() override {
     FreeAllInstances();
     InstanceBirthStepsSlot().Install(birthSteps_);
+    SetGameFlagComponentCreator(nullptr);
     InstanceRemovalStepsSlot().Install(removalSteps_);
     GlobalRandom() = savedRandom_;  // the instance array drew its first id from it
     ClearComponentArrays();
