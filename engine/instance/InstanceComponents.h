@@ -88,6 +88,11 @@ class ObjectComponent final : public ISavableComponent {
   /// Clears the owner and the family id.
   ~ObjectComponent() override;
 
+  /// The default query and message dispatchers (instances without a family of their own).
+  void InstallDefaultHandlers();
+  /// Clears the held flag unless the owner's object header holds it.
+  void ClearFlag200();
+
   /// The birth step: the family's birth callback, the state flags the placement and the
   /// object header ask for, then kBorn.
   void OnBirth(void* frameTiming);

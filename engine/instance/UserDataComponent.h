@@ -5,6 +5,7 @@
 //
 //   zyn::UserDataComponent& data = zyn::GetOrCreateUserDataComponent(*instance);
 //   data.Push(new PortableRecord());
+//   zyn::SetStateHandler(*instance, &DoorClosed, 0);   // leave the old state, enter the new
 
 #include <cstdint>
 
@@ -14,11 +15,21 @@ namespace zyn {
 
 class Instance;
 
+/// A message to an instance's state handler: an event id and its argument.
+struct StateMessage {
+  uint32_t id;
+  uintptr_t argument;
+};
+/// The state handler most families deliver their messages through; its answer is the
+/// handler's own.
+using StateHandler = uintptr_t (*)(Instance* instance, const StateMessage& message);
+
 /// Base of every instance user-data record.
 class InstanceUserData {
  public:
   virtual ~InstanceUserData() = default;
-  InstanceUserData* next = nullptr;  ///< the next record of the instance's list
+  InstanceUserData* next = nullptr;       ///< the next record of the instance's list
+  StateHandler stateHandler = nullptr;  ///< the instance's state handler (first record only)
 };
 
 class UserDataComponent final : public ISavableComponent {
@@ -40,5 +51,9 @@ class UserDataComponent final : public ISavableComponent {
 UserDataComponent& GetOrCreateUserDataComponent(Instance& instance);
 /// Deletes the instance's component and its records; clears the pointer first.
 void DestroyUserDataComponent(Instance& instance);
+/// Switches the state handler held by the instance's first user-data record: the old one
+/// (if any) gets "evControlDeInit", the new one "evControlInit" with `value`, whose answer
+/// is returned. 0 (and nothing called) when the instance has no user-data record.
+uintptr_t SetStateHandler(Instance& instance, StateHandler handler, uintptr_t value);
 
 }  // namespace zyn
