@@ -5,6 +5,7 @@
 #include "engine/instance/InstanceRemovalSteps.h"
 #include "engine/instance/IntroIds.h"
 #include "engine/world/GameNotifier.h"
+#include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/save/SaveSystem.h"
 
 namespace zyn {
@@ -55,6 +56,9 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
 // The save system's records, once it has them.
 class GameSavedIntroState final : public SavedIntroState {
  public:
+  bool FindInstanceState(uint32_t uniqueId, SavedInstanceRecord& out) override {
+    return ReadSavedInstanceRecord(uniqueId, out);
+  }
   bool HasSavedInstanceRecord(uint32_t uniqueId) override {
     return GetActiveRecord() != nullptr && FindInstanceRecord(uniqueId) != nullptr;
   }

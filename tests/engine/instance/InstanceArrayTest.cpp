@@ -119,6 +119,7 @@ TEST_F(InstanceArrayTest, TheFirstOfTwinIdsKeepsTheEntryAndItsRemovalHandsItOver
 
 class FakeSavedIntros final : public SavedIntroState {
  public:
+  bool FindInstanceState(uint32_t, SavedInstanceRecord&) override { return false; }
   bool HasSavedInstanceRecord(uint32_t id) override { return id == 200; }
   bool IsIntroDead(uint32_t id) override { return id == 300; }
 };
