@@ -47,6 +47,11 @@ void SendTransition(Instance& instance, int number) {
 void Hide(Instance& instance, bool hidden, DefaultMessageParts& parts) {
   parts.SetDrawableHidden(instance, hidden);
   parts.ChangeCollideFlags(instance, kCollideHiddenFlags, hidden);
+}
+
+// The default dispatcher's hide also suspends the instance's updates.
+void HideAndSuspend(Instance& instance, bool hidden, DefaultMessageParts& parts) {
+  Hide(instance, hidden, parts);
   if (ObjectComponent* object = GetObjectComponent(&instance)) {
     object->stateFlags = hidden ? (object->stateFlags | ObjectComponent::kSuspended)
                                 : (object->stateFlags & ~ObjectComponent::kSuspended);
@@ -79,6 +84,12 @@ void SetDefaultMessageRoutine(DefaultMessageSlot slot, DefaultMessageRoutine rou
   g_messageRoutines[static_cast<uint32_t>(slot)] = routine;
 }
 
+bool HandleHideMessage(Instance& instance, uint32_t messageId, const void* data) {
+  if (messageId != kActionHide) return false;
+  Hide(instance, data != nullptr, DefaultMessagePartsSlot().Get());
+  return true;
+}
+
 uintptr_t DefaultQueryDispatcher(Instance* instance, uint32_t queryId) {
   for (DefaultQueryRoutine routine : g_queryRoutines) {
     if (routine == nullptr) continue;
@@ -96,7 +107,7 @@ void DefaultMessageDispatcher(Instance* instance, uint32_t messageId, const void
     parts.RunGrappleScriptHandler(*instance, grappled);
     SendTransition(*instance, grappled ? kGrappledTransition : kGrappleDetachedTransition);
   } else if (messageId == kActionHide) {
-    Hide(*instance, data != nullptr, parts);
+    HideAndSuspend(*instance, data != nullptr, parts);
   } else if (messageId == kApplyExternalForces && data != nullptr) {
     ApplyForces(*instance, *static_cast<const ExternalForces*>(data), parts);
   }

@@ -95,6 +95,16 @@ TEST_F(ObjectComponentTest, MessagesGoToEveryRoutineThenHideAndShowTheInstance) 
   EXPECT_EQ(GetObjectComponent(&crate_)->stateFlags & ObjectComponent::kSuspended, 0u);
 }
 
+TEST_F(ObjectComponentTest, FamiliesPassTheHideMessageOnWithoutSuspending) {
+  const EventId hide = MakeEventId("evActionHide");
+  EXPECT_FALSE(HandleHideMessage(crate_, hide + 1, nullptr));
+  EXPECT_TRUE(g_offers.empty());
+  EXPECT_TRUE(HandleHideMessage(crate_, hide, reinterpret_cast<const void*>(1)));
+  EXPECT_TRUE(HandleHideMessage(crate_, hide, nullptr));
+  EXPECT_EQ(g_offers, (std::vector<std::string>{"hide", "set 10", "show", "clear 10"}));
+  EXPECT_EQ(GetObjectComponent(&crate_)->stateFlags & ObjectComponent::kSuspended, 0u);
+}
+
 TEST_F(ObjectComponentTest, ExternalForcesActOnlyOnABodyAndOnlyWithTheirVectors) {
   const EventId forces = MakeEventId("evObjectApplyExternalForces");
   ExternalForces none = {};
