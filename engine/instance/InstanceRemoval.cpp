@@ -7,6 +7,7 @@
 #include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceHierarchyLinks.h"
 #include "engine/instance/InstanceRemovalSteps.h"
 #include "engine/instance/UserDataComponent.h"
 
@@ -25,6 +26,13 @@ class LeastInstanceRemovalSteps final : public InstanceRemovalSteps {
   void MarkDead(Instance&) override {}
   void DestroyComponents(Instance&) override {}
   void ReleaseObject(Instance& instance) override { instance.netHandle = 0; }
+};
+
+class LeastInstanceHierarchyLinks final : public InstanceHierarchyLinks {
+ public:
+  Instance* FirstChild(Instance&) override { return nullptr; }
+  Instance* NextSibling(Instance&) override { return nullptr; }
+  uint32_t LinkedPlacementId(Instance&) override { return 0; }
 };
 
 HashTable<Instance*, NoValue>& PendingRemovals() {
@@ -57,6 +65,12 @@ void DestroyOwnComponents(Instance& instance) {
 
 }  // namespace
 
+ServiceSlot<InstanceHierarchyLinks>& InstanceHierarchyLinksSlot() {
+  static LeastInstanceHierarchyLinks least;
+  static ServiceSlot<InstanceHierarchyLinks> slot(least);
+  return slot;
+}
+
 ServiceSlot<InstanceRemovalSteps>& InstanceRemovalStepsSlot() {
   static LeastInstanceRemovalSteps least;
   static ServiceSlot<InstanceRemovalSteps> slot(least);
@@ -70,11 +84,35 @@ void QueueInstanceRemoval(Instance& instance) {
 }
 
 void KillInstance(Instance& instance) {
-  if (ObjectComponent* object = GetObjectComponent(&instance)) {
-    object->stateFlags &= ~ObjectComponent::kKept;
-    object->stateFlags |= ObjectComponent::kDead;
+  ObjectComponent* object = GetObjectComponent(&instance);
+  if (object != nullptr) object->stateFlags &= ~ObjectComponent::kKept;
+  const uint32_t linked = InstanceHierarchyLinksSlot().Get().LinkedPlacementId(instance);
+  if (Instance* placed = FindInstanceByIntroID(linked)) {
+    if (ObjectComponent* placedObject = GetObjectComponent(placed)) placedObject->ClearFlag200();
   }
+  if (object != nullptr) object->stateFlags |= ObjectComponent::kDead;
   QueueInstanceRemoval(instance);
+}
+
+void QueueInstanceRemovalOfChildren(Instance& instance, bool clearKept) {
+  InstanceHierarchyLinks& links = InstanceHierarchyLinksSlot().Get();
+  for (Instance* child = links.FirstChild(instance); child != nullptr; child = links.NextSibling(*child)) {
+    QueueInstanceRemovalOfChildren(*child, clearKept);
+    if (clearKept) {
+      if (ObjectComponent* object = GetObjectComponent(child)) object->stateFlags &= ~ObjectComponent::kKept;
+    }
+    QueueInstanceRemoval(*child);
+  }
+}
+
+void RemoveInstanceChildren(Instance& instance) {
+  InstanceHierarchyLinks& links = InstanceHierarchyLinksSlot().Get();
+  for (Instance* child = links.FirstChild(instance); child != nullptr;) {
+    Instance* next = links.NextSibling(*child);  // read before the child's slot is freed
+    RemoveInstanceChildren(*child);
+    RemoveInstance(*child, RemovalKind::kGone, true);
+    child = next;
+  }
 }
 
 bool UnqueueInstance(Instance& instance) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceHierarchyLinks.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/InstanceRemovalSteps.h"
 #include "tests/support/InstanceFixtures.h"
@@ -165,6 +166,59 @@ TEST_F(InstanceRemovalTest, UnqueueAndAcceptsMessagesFollowTheParentWhenAttached
   ClearAcceptsMessages(child);
   EXPECT_FALSE(GetAcceptsMessages(parent));
   EXPECT_FALSE(UnqueueInstance(Add(3)));
+}
+
+// A hierarchy written out as child lists.
+class FakeHierarchy final : public InstanceHierarchyLinks {
+ public:
+  Instance* FirstChild(Instance& instance) override {
+    for (auto& [parent, child] : firstChild)
+      if (parent == &instance) return child;
+    return nullptr;
+  }
+  Instance* NextSibling(Instance& child) override {
+    for (auto& [from, to] : nextSibling)
+      if (from == &child) return to;
+    return nullptr;
+  }
+  uint32_t LinkedPlacementId(Instance&) override { return linked; }
+  std::vector<std::pair<Instance*, Instance*>> firstChild, nextSibling;
+  uint32_t linked = 0;
+};
+
+TEST_F(InstanceRemovalTest, ChildrenAreQueuedAndRemovedDepthFirst) {
+  FakeHierarchy hierarchy;
+  ScopedService<InstanceHierarchyLinks> use(InstanceHierarchyLinksSlot(), hierarchy);
+  Instance& root = Add(1);
+  Instance& a = Add(2, ObjectComponent::kKept);
+  Instance& b = Add(3);
+  Instance& a1 = Add(4);
+  hierarchy.firstChild = {{&root, &a}, {&a, &a1}};
+  hierarchy.nextSibling = {{&a, &b}};
+  QueueInstanceRemovalOfChildren(root, true);
+  EXPECT_EQ(GetPendingRemovalCount(), 3u);
+  EXPECT_EQ(GetObjectComponent(&a)->stateFlags & ObjectComponent::kKept, 0u) << "cleared when asked";
+  EXPECT_EQ(root.flags & Instance::kQueuedForRemoval, 0) << "the instance itself stays";
+  for (Instance* i : {&a, &b, &a1}) UnqueueInstance(*i);
+  for (Instance* i : {&a, &b, &a1}) ForgetInstanceRemoval(*i);
+  g_log.clear();
+  RemoveInstanceChildren(root);
+  std::vector<std::string> announced;
+  for (const std::string& line : g_log)
+    if (line.rfind("announce", 0) == 0) announced.push_back(line);
+  EXPECT_EQ(announced, (std::vector<std::string>{"announce 4", "announce 2", "announce 3"}));
+  EXPECT_EQ(GetInstanceCount(), 1u);
+}
+
+TEST_F(InstanceRemovalTest, KillLetsTheLinkedPlacementsInstanceGo) {
+  FakeHierarchy hierarchy;
+  ScopedService<InstanceHierarchyLinks> use(InstanceHierarchyLinksSlot(), hierarchy);
+  Instance& placed = Add(50, ObjectComponent::kHeld);
+  Instance& killer = Add(51);
+  hierarchy.linked = 50;
+  KillInstance(killer);
+  EXPECT_EQ(GetObjectComponent(&placed)->stateFlags & ObjectComponent::kHeld, 0u);
+  EXPECT_NE(GetObjectComponent(&killer)->stateFlags & ObjectComponent::kDead, 0u);
 }
 
 }  // namespace
