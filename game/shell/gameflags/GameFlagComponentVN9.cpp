@@ -95,6 +95,12 @@ int32_t GameFlagComponent_VN9::GetRuleValue2(Instance& projectile, const Project
   return rule != nullptr ? rule->value2 : kNoRuleValue2;
 }
 
+bool GameFlagComponent_VN9::IsLethal(Instance& projectile, const ProjectileHit& hit) {
+  const ProjectileRulesData* rules = Rules();
+  if (rules == nullptr || rules->lethalCheck == 0) return true;
+  return owner != nullptr && ProjectileTargetsSlot().Get().SimulateHit(*owner, projectile, hit).lethal;
+}
+
 void GameFlagComponent_VN9::SetCelebrating(bool on) {
   if (on && celebrating == 0 && owner != nullptr) {
     if (EventManager* events = GetEventManager())

@@ -39,6 +39,10 @@ class GameFlagComponent_VN9 final : public GameFlagComponent {
   int32_t GetRuleValue1(Instance& projectile, const ProjectileHit& hit, int32_t now);
   int32_t GetRuleValue2(Instance& projectile, const ProjectileHit& hit, int32_t now);
 
+  /// True when the rules check no lethality (or there are none), else whether the
+  /// projectile's simulated hit leaves the owner without health.
+  bool IsLethal(Instance& projectile, const ProjectileHit& hit);
+
   /// Switches celebrating: turning it on raises "ProjectileCelebrationVictim" on the owner;
   /// the owner's "instance_projectioncelebrationtarget" variable follows the flag.
   void SetCelebrating(bool on);

@@ -131,6 +131,16 @@ TEST_F(GameFlagComponentVN9Test, ATwentyFirstKeyInOneFrameOverwritesEntryZero) {
   EXPECT_EQ(flags_->responseCache[19].subGroup, 19);
 }
 
+TEST_F(GameFlagComponentVN9Test, LethalityIsSimulatedOnlyWhenTheRulesAskForIt) {
+  UseRules(0);
+  targets_.outcome = {false, false};
+  EXPECT_TRUE(flags_->IsLethal(*projectile_, {0, 0})) << "no lethal check";
+  data_.lethalCheck = 1;
+  EXPECT_FALSE(flags_->IsLethal(*projectile_, {0, 0}));
+  targets_.outcome = {true, false};
+  EXPECT_TRUE(flags_->IsLethal(*projectile_, {0, 0}));
+}
+
 TEST_F(GameFlagComponentVN9Test, CelebratingSetsTheOwnersVariable) {
   InitEventSystem();
   flags_->SetCelebrating(true);
