@@ -162,11 +162,22 @@ void ProcessPendingInstanceRemovals(RemovalKind kind, bool clearPermissions, boo
   // Handles, not pointers: a removal may remove (and free) others on the list.
   Array<InstanceHandle> snapshot;
   snapshot.Reserve(pending.Count());
-  for (auto it = pending.Begin(); it != pending.End(); ++it) snapshot.PushBack(it->key->handle);
+  for (auto it = pending.Begin(); it != pending.End();) {
+    if (!it->key->handle.IsSet()) {
+      it = pending.Erase(it);  // removed without being forgotten: its slot is free
+      continue;
+    }
+    snapshot.PushBack(it->key->handle);
+    ++it;
+  }
   Array<InstanceHandle> players;
   for (const InstanceHandle handle : snapshot) {
     Instance* instance = GetInstance(handle);
     if (instance == nullptr) continue;  // removed meanwhile
+    if (!IsQueued(*instance)) {
+      pending.Remove(instance);  // taken off the queue (Unqueue) without being forgotten
+      continue;
+    }
     if (clearPermissions) instance->flags &= static_cast<uint16_t>(~Instance::kAcceptsMessagesWhileQueued);
     const ObjectComponent* object = GetObjectComponent(instance);
     if (object != nullptr && (object->stateFlags & ObjectComponent::kKept) != 0) {

@@ -110,6 +110,31 @@ TEST_F(InstanceRemovalTest, KeptInstancesLiveOnAndAcceptingOnesStayQueued) {
   EXPECT_EQ(GetPendingRemovalCount(), 0u);
 }
 
+TEST_F(InstanceRemovalTest, AnUnqueuedInstanceLivesOnAndLeavesThePendingSet) {
+  Instance& crate = Add(1);
+  QueueInstanceRemoval(crate);
+  EXPECT_TRUE(UnqueueInstance(crate));
+  Process();
+  EXPECT_EQ(FindInstanceByIntroID(1), &crate);
+  EXPECT_EQ(GetPendingRemovalCount(), 0u);
+}
+
+TEST_F(InstanceRemovalTest, AQueuedInstanceRemovedDirectlyLeavesNoStaleEntry) {
+  Instance& crate = Add(1);
+  QueueInstanceRemoval(crate);
+  RemoveInstance(crate, RemovalKind::kGone, false);  // not forgotten
+  Instance& next = Add(2);                            // the same slot, live and not queued
+  ASSERT_EQ(&next, &crate);
+  Process();
+  EXPECT_EQ(FindInstanceByIntroID(2), &next) << "the slot's new instance is not removed";
+  EXPECT_EQ(GetPendingRemovalCount(), 0u);
+  Instance& third = Add(3);
+  QueueInstanceRemoval(third);
+  RemoveInstance(third, RemovalKind::kGone, false);
+  Process();
+  EXPECT_EQ(GetPendingRemovalCount(), 0u) << "a freed slot's entry is dropped";
+}
+
 TEST_F(InstanceRemovalTest, KillClearsKeptAndMarksDead) {
   Instance& kept = Add(1, ObjectComponent::kKept);
   KillInstance(kept);
