@@ -121,6 +121,8 @@ class Instance {
   void BeginCinematic(bool blend);
   /// Takes it back; nothing unless it is in a cinematic.
   void EndCinematic(bool blend);
+  /// The translation row of the query-11 matrix when the instance answers it, else `position`.
+  void GetFocusPosition(Vector3& out);
   /// True when some ancestor (parent, its parent ...) is a player object.
   bool IsCarriedByPlayer() const;
   /// Rotation from `rotation`, translation from `position`; keeps the output's fourth

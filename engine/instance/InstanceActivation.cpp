@@ -1,4 +1,4 @@
-// Enabling and disabling an instance, and handing it to a cinematic and back.
+// Enabling and disabling an instance, handing it to a cinematic and back, and where it is.
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventSystem.h"
@@ -12,6 +12,8 @@ namespace {
 
 constexpr EventId kActionReactivate = MakeEventId("evActionReactivate");
 constexpr EventId kActionDeactivate = MakeEventId("evActionDeactivate");
+// The query whose answer is the instance's world matrix.
+constexpr uint32_t kQueryWorldMatrix = 11;
 
 class LeastInstanceActivationParts final : public InstanceActivationParts {
  public:
@@ -83,6 +85,11 @@ void Instance::EndCinematic(bool blend) {
   InstanceActivationPartsSlot().Get().TellAnimation(
       *this, blend ? "Instance_OnCinematicEnded_Blend" : "Instance_OnCinematicEnded");
   flags &= static_cast<uint16_t>(~kInCinematic);
+}
+
+void Instance::GetFocusPosition(Vector3& out) {
+  const auto* matrix = reinterpret_cast<const Matrix*>(Query(this, kQueryWorldMatrix));
+  out = matrix != nullptr ? Vector3{matrix->m[3][0], matrix->m[3][1], matrix->m[3][2], 0.0f} : position;
 }
 
 bool Instance::IsCarriedByPlayer() const {

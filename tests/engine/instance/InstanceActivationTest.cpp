@@ -8,6 +8,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceActivationParts.h"
+#include "engine/instance/InstanceComponents.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
@@ -97,6 +98,22 @@ TEST_F(InstanceActivationTest, TheWorldMatrixTakesPositionAndKeepsTheFourthTrans
   EXPECT_EQ(m.m[3][0], 1.0f);
   EXPECT_EQ(m.m[3][2], 3.0f);
   EXPECT_EQ(m.m[3][3], 7.0f);
+}
+
+TEST_F(InstanceActivationTest, TheFocusIsTheWorldMatrixAnswerElseThePosition) {
+  door_.position = {4, 5, 6, 0};
+  Vector3 focus;
+  door_.GetFocusPosition(focus);
+  EXPECT_EQ(focus.y, 5.0f) << "no answer: the position";
+  static Matrix world = {};
+  world.m[3][0] = 10.0f;
+  world.m[3][1] = 20.0f;
+  GetObjectComponent(&door_)->handlers.query = [](Instance*, uint32_t id) -> uintptr_t {
+    return id == 11 ? reinterpret_cast<uintptr_t>(&world) : 0;
+  };
+  door_.GetFocusPosition(focus);
+  EXPECT_EQ(focus.x, 10.0f);
+  EXPECT_EQ(focus.y, 20.0f);
 }
 
 }  // namespace
