@@ -121,6 +121,12 @@ class Instance {
   void BeginCinematic(bool blend);
   /// Takes it back; nothing unless it is in a cinematic.
   void EndCinematic(bool blend);
+  /// True without a replicated object, else when its object resolves and this station holds
+  /// its master copy with no operation pending.
+  bool IsNetMaster() const;
+  /// Lets the replicated object go of the instance (when it resolves) and clears `netHandle`.
+  void ReleaseNetObject();
+
   /// The translation row of the query-11 matrix when the instance answers it, else `position`.
   void GetFocusPosition(Vector3& out);
   /// True when some ancestor (parent, its parent ...) is a player object.

@@ -25,7 +25,7 @@ class LeastInstanceRemovalSteps final : public InstanceRemovalSteps {
   void Detach(Instance& instance) override { instance.lightingCellKey = 0; }
   void MarkDead(Instance&) override {}
   void DestroyComponents(Instance&) override {}
-  void ReleaseObject(Instance& instance) override { instance.netHandle = 0; }
+  void ReleaseObject(Instance&) override {}
 };
 
 class LeastInstanceHierarchyLinks final : public InstanceHierarchyLinks {
@@ -153,6 +153,7 @@ void RemoveInstance(Instance& instance, RemovalKind kind, bool forget) {
   steps.DestroyComponents(instance);
   DestroyOwnComponents(instance);
   steps.ReleaseObject(instance);
+  instance.ReleaseNetObject();
   if (forget) ForgetInstanceRemoval(instance);
   FreeInstanceSlot(instance.handle.slotIndex);
 }

@@ -50,7 +50,7 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
   void Detach(Instance& instance) override { instance.lightingCellKey = 0; }
   void MarkDead(Instance&) override {}
   void DestroyComponents(Instance&) override {}
-  void ReleaseObject(Instance& instance) override { instance.netHandle = 0; }
+  void ReleaseObject(Instance&) override {}
 };
 
 // The save system's records, once it has them.

@@ -9,6 +9,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstanceHierarchyLinks.h"
+#include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/InstanceRemovalSteps.h"
 #include "tests/support/InstanceFixtures.h"
@@ -133,6 +134,31 @@ TEST_F(InstanceRemovalTest, AQueuedInstanceRemovedDirectlyLeavesNoStaleEntry) {
   RemoveInstance(third, RemovalKind::kGone, false);
   Process();
   EXPECT_EQ(GetPendingRemovalCount(), 0u) << "a freed slot's entry is dropped";
+}
+
+class FakeNetObjects final : public InstanceNetObjects {
+ public:
+  bool Resolves(uint32_t handle) override { return handle == 7 || handle == 8; }
+  bool IsMasterCopy(uint32_t handle) override { return handle == 7; }
+  void LetGo(uint32_t handle, Instance&) override { g_log.push_back("let go " + std::to_string(handle)); }
+};
+
+TEST_F(InstanceRemovalTest, TheReplicatedObjectIsLetGoAndMastersAreKnown) {
+  FakeNetObjects net;
+  ScopedService<InstanceNetObjects> use(InstanceNetObjectsSlot(), net);
+  Instance& crate = Add(1);
+  const struct {
+    uint32_t handle;
+    bool master;
+  } cases[] = {{0, true}, {7, true}, {8, false}, {9, false}};
+  for (const auto& c : cases) {
+    crate.netHandle = c.handle;
+    EXPECT_EQ(crate.IsNetMaster(), c.master) << c.handle;
+  }
+  crate.netHandle = 8;
+  g_log.clear();
+  RemoveInstance(crate, RemovalKind::kGone, false);
+  EXPECT_EQ(g_log.back(), "let go 8");
 }
 
 TEST_F(InstanceRemovalTest, KillClearsKeptAndMarksDead) {
