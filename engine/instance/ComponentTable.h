@@ -103,8 +103,6 @@ class ComponentTable final : public ComponentArrayBase {
                                                      offsetof(Slot, storage));
     return static_cast<uint32_t>(slot - slots_);
   }
-  /// The owner id of a slot (0: free).
-  uint32_t OwnerOf(uint32_t slot) const { return slots_[slot].owner; }
 
   uint32_t PeakCount() const { return peak_; }
   uint32_t Count() const override { return count_; }

@@ -165,6 +165,23 @@ TEST_F(InstanceArrayTest, ComponentGettersAnswerOnlyTheSlotsCurrentInstance) {
   EXPECT_NE(GetStreamComponent(&next), nullptr);
 }
 
+TEST_F(InstanceArrayTest, ExtensionsAreKeptByKindAndTheArrayResetsAtExit) {
+  Instance& crate = world_.Add(1);
+  int trigger = 0, flammable = 0, other = 0;
+  crate.SetExtension(Instance::kTriggerExtension, &trigger);
+  crate.SetExtension(Instance::kFlammableExtension, &flammable);
+  EXPECT_EQ(crate.FindExtension(Instance::kTriggerExtension), &trigger);
+  crate.SetExtension(Instance::kTriggerExtension, &other);
+  EXPECT_EQ(crate.FindExtension(Instance::kTriggerExtension), &other) << "one per kind";
+  crate.RemoveExtension(Instance::kFlammableExtension);
+  EXPECT_EQ(crate.FindExtension(Instance::kFlammableExtension), nullptr);
+  EXPECT_EQ(crate.FindExtension(Instance::kSoftAccessoryExtension), nullptr);
+  ResetInstanceArray();
+  EXPECT_EQ(GetInstanceCount(), 0u);
+  EXPECT_STREQ(GetInstancePool().Name(), "-Empty-\n");
+  EXPECT_EQ(GetInstancePool().SerialKey(), 1u);
+}
+
 TEST_F(InstanceArrayTest, ObjectMatchingByIdOrScriptType) {
   ObjectData crate;
   crate.objectId = 12;

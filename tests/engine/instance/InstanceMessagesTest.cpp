@@ -113,6 +113,10 @@ TEST(QueryScratchBufferTest, BlocksAreRoundedAndWrapOnlyWhenTheyWouldPassTheEnd)
 }
 
 TEST(QueryScratchBufferTest, PushesCopyTheirValues) {
+  const uintptr_t* pair = static_cast<const uintptr_t*>(QueryScratchBuffer::PushPair(5, 6));
+  EXPECT_EQ(pair[0] + pair[1], 11u);
+  const uint32_t* four = static_cast<const uint32_t*>(QueryScratchBuffer::PushWords4(1, 2, 3, 4));
+  EXPECT_EQ(std::vector<uint32_t>(four, four + 4), (std::vector<uint32_t>{1, 2, 3, 4}));
   const float* xyz = static_cast<const float*>(QueryScratchBuffer::PushFloats3(1.0f, 2.0f, 3.0f));
   EXPECT_EQ(reinterpret_cast<uintptr_t>(xyz) % QueryScratchBuffer::kAlignment, 0u);
   EXPECT_EQ(xyz[0] + xyz[1] + xyz[2], 6.0f);
