@@ -12,6 +12,7 @@
 //
 // No operation allocates memory or takes a lock; the table belongs to the main thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -39,6 +40,8 @@ class ComponentTable final : public ComponentArrayBase {
   void Construct(const char* name) override {
     RemoveAll();
     std::memset(static_cast<void*>(slots_), 0, sizeof(slots_));
+    std::memset(previous_, 0, sizeof(previous_));
+    std::memset(next_, 0, sizeof(next_));
     count_ = 0;
     peak_ = 0;
     usedHead_ = kNoLink;
@@ -51,9 +54,9 @@ class ComponentTable final : public ComponentArrayBase {
   T* Add(uint32_t slot, uint32_t id, Args&&... args) {
     if (id == 0 || slot >= kInstanceSlotCount || slots_[slot].owner != 0) return nullptr;
     Slot& s = slots_[slot];
-    s.previous = kNoLink;
-    s.next = usedHead_;
-    if (usedHead_ != kNoLink) slots_[usedHead_].previous = static_cast<uint16_t>(slot);
+    previous_[slot] = kNoLink;
+    next_[slot] = usedHead_;
+    if (usedHead_ != kNoLink) previous_[usedHead_] = static_cast<uint16_t>(slot);
     usedHead_ = static_cast<uint16_t>(slot);
     std::memset(static_cast<void*>(s.storage), 0, sizeof(s.storage));
     s.owner = id;
@@ -71,16 +74,17 @@ class ComponentTable final : public ComponentArrayBase {
   void Remove(T* component) {
     const uint32_t slot = SlotOf(component);
     std::destroy_at(component);
-    Slot& s = slots_[slot];
-    if (s.previous != kNoLink) {
-      slots_[s.previous].next = s.next;
+    const uint16_t previous = previous_[slot];
+    const uint16_t next = next_[slot];
+    if (previous != kNoLink) {
+      next_[previous] = next;
     } else {
-      usedHead_ = s.next;
+      usedHead_ = next;
     }
-    if (s.next != kNoLink) slots_[s.next].previous = s.previous;
-    s.previous = kNoLink;
-    s.next = kNoLink;
-    s.owner = 0;
+    if (next != kNoLink) previous_[next] = previous;
+    previous_[slot] = kNoLink;
+    next_[slot] = kNoLink;
+    slots_[slot].owner = 0;
     --count_;
   }
 
@@ -95,26 +99,28 @@ class ComponentTable final : public ComponentArrayBase {
   T* ComponentAt(uint32_t slot) { return std::launder(reinterpret_cast<T*>(slots_[slot].storage)); }
   /// The instance slot of a component of this table.
   uint32_t SlotOf(const T* component) const {
-    return static_cast<uint32_t>(reinterpret_cast<const Slot*>(component) - slots_);
+    const auto* slot = reinterpret_cast<const Slot*>(reinterpret_cast<const unsigned char*>(component) -
+                                                     offsetof(Slot, storage));
+    return static_cast<uint32_t>(slot - slots_);
   }
-  /// The owner id of a slot (0: free).
-  uint32_t OwnerOf(uint32_t slot) const { return slots_[slot].owner; }
 
   uint32_t PeakCount() const { return peak_; }
   uint32_t Count() const override { return count_; }
   const char* Name() const override { return name_; }
   uint16_t FirstUsedSlot() const override { return usedHead_; }
-  uint16_t NextUsedSlot(uint16_t slot) const override { return slots_[slot].next; }
+  uint16_t NextUsedSlot(uint16_t slot) const override { return next_[slot]; }
 
  private:
+  // The owner comes first, so a find reads it on the same cache line as the start of the
+  // component; the links live apart, so a walk chases them in a few kilobytes.
   struct Slot {
-    alignas(T) unsigned char storage[sizeof(T)];  // first, so a component's address is its slot's
-    uint16_t previous;
-    uint16_t next;
     uint32_t owner;  // 0: free
+    alignas(T) unsigned char storage[sizeof(T)];
   };
 
   Slot slots_[kInstanceSlotCount] = {};
+  uint16_t previous_[kInstanceSlotCount] = {};
+  uint16_t next_[kInstanceSlotCount] = {};
   uint32_t count_ = 0;
   uint32_t peak_ = 0;
   char name_[kComponentNameBytes] = "-Empty-\n";

@@ -44,7 +44,7 @@ void GameFlagComponent::Reset(Instance* instance) {
   stateB = 0;
   projectileResponse = nullptr;
   FreeResponseCache();
-  clearedByte = 0;
+  celebrating = 0;
   clearedWord = 0;
   lastClearedWord = 0;
   owner = instance;

@@ -61,7 +61,7 @@ class GameFlagComponent : public ISavableComponent {
   int32_t stateB = 0;
   uint8_t switchBits = 0;
   Instance* owner = nullptr;
-  uint8_t clearedByte = 0;
+  uint8_t celebrating = 0;  ///< the game marks a projectile celebration's target here
   uint32_t clearedWord = 0;
   ResponseChoice* responseCache = nullptr;
   uint32_t responseCacheCapacity = 0;

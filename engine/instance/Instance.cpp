@@ -2,12 +2,14 @@
 
 #include "engine/core/variables/VariableTable.h"
 #include "engine/instance/GameFlagComponent.h"
+#include "engine/instance/UserDataComponent.h"
 
 namespace zyn {
 
 Instance::~Instance() {
   delete namedValues;
   delete gameFlags;
+  delete userData;
 }
 
 bool Instance::IsDying() const {

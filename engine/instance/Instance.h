@@ -23,6 +23,7 @@
 namespace zyn {
 
 class VariableTable;
+struct Matrix;
 class StateReader;
 class StateWriter;
 class UserDataComponent;
@@ -35,6 +36,10 @@ struct ObjectData {
   /// instance-object query answers true.
   static constexpr uint32_t kPlayerTracked = 0x8;
   static constexpr uint32_t kInstanceObjectFlag = 0x10;
+  /// Bits of flagWord the instance layer reads: a player object (removed last, kept out of
+  /// the collision world at birth); an object that is never born.
+  static constexpr uint32_t kPlayerObject = 0x8;
+  static constexpr uint32_t kNeverBorn = 0x2000;
   uint8_t flags = 0;
   uint32_t objectId = 0;
   uint32_t flagWord = 0;     ///< the object header's second flag word
@@ -89,7 +94,7 @@ class Instance {
   static constexpr float kDefaultObjectTuning = 60.0f;
 
   Instance() = default;
-  /// Frees the extension storage, the named-value table and the game-flag record.
+  /// Frees the extension storage, the named-value table, the game-flag record and the user data.
   ~Instance();
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;
@@ -104,8 +109,31 @@ class Instance {
   /// Hands a message to the object component's message handler, enabling a disabled instance
   /// first. Refused (nothing happens) for a null or dying instance or one without a handler.
   static void SendMessage(Instance* instance, uint32_t messageId, const void* data);
-  /// Wakes a disabled instance: clears `kDisabled`.
-  void Enable();
+  /// Wakes a disabled instance: clears `kDisabled`, (with event) tells its listeners and
+  /// itself "evActionReactivate", and switches its flammable and collide parts back on
+  /// (collision stays off when it was off before the instance was disabled).
+  void Enable(bool withEvent);
+  /// Puts the instance to sleep: stops its animation graph, (with event) tells its listeners
+  /// and itself "evActionDeactivate", sets `kDisabled` and switches collision off.
+  void Disable(bool withEvent);
+  /// Hands the instance to a cinematic (`kInCinematic`) and tells its animation; nothing when
+  /// it is already in one.
+  void BeginCinematic(bool blend);
+  /// Takes it back; nothing unless it is in a cinematic.
+  void EndCinematic(bool blend);
+  /// True without a replicated object, else when its object resolves and this station holds
+  /// its master copy with no operation pending.
+  bool IsNetMaster() const;
+  /// Lets the replicated object go of the instance (when it resolves) and clears `netHandle`.
+  void ReleaseNetObject();
+
+  /// The translation row of the query-11 matrix when the instance answers it, else `position`.
+  void GetFocusPosition(Vector3& out);
+  /// True when some ancestor (parent, its parent ...) is a player object.
+  bool IsCarriedByPlayer() const;
+  /// Rotation from `rotation`, translation from `position`; keeps the output's fourth
+  /// translation element.
+  void GetWorldMatrix(Matrix& out) const;
 
   /// Enters the physics world as a dynamic body (when asked and its definition allows) or
   /// as fixed collision; 0 without a physical definition, else the collide refresh's result.

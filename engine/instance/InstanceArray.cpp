@@ -12,17 +12,21 @@ constexpr uint32_t kUniqueIdBuckets = kInstanceSlotCount;
 
 uint32_t g_birthSerial = 0;
 
-HashMap<uint32_t, Instance*>& UniqueIds() {
-  static HashMap<uint32_t, Instance*> map(kUniqueIdBuckets);
+// The instance filed under an id, and how many other live instances carry the same id (a
+// forced birth makes such twins; the entry moves to one of them when its instance goes).
+struct FiledId {
+  Instance* instance;
+  uint32_t twins;
+};
+
+HashMap<uint32_t, FiledId>& UniqueIds() {
+  static HashMap<uint32_t, FiledId> map(kUniqueIdBuckets);
   return map;
 }
 
 }  // namespace
 
-InstancePool& GetInstancePool() {
-  static InstancePool pool;
-  return pool;
-}
+constinit InstancePool g_instancePool;
 
 void InitInstanceArray() {
   FreeAllInstances();
@@ -69,39 +73,44 @@ Instance* FindInstance(uint32_t slotIndex, uint32_t uniqueId) {
 
 InstanceHandle HandleOf(const Instance* instance) { return instance != nullptr ? instance->handle : InstanceHandle{0, 0}; }
 
-Instance* FirstUsedInstance() {
-  InstancePool& pool = GetInstancePool();
-  return pool.UsedHead() != kNoLink ? pool.ItemAt(pool.UsedHead()) : nullptr;
-}
-
-Instance* NextUsedInstance(const Instance& instance) {
-  InstancePool& pool = GetInstancePool();
-  const uint16_t next = pool.NextUsed(pool.IndexOf(&instance));
-  return next != kNoLink ? pool.ItemAt(next) : nullptr;
-}
-
 uint32_t GetInstanceCount() { return GetInstancePool().Count(); }
 
-bool InsertUniqueId(Instance& instance) { return UniqueIds().Insert(instance.uniqueId, &instance).inserted; }
+bool InsertUniqueId(Instance& instance) {
+  FiledId* filed = UniqueIds().FindValue(instance.uniqueId);
+  if (filed == nullptr) {
+    UniqueIds().Add(instance.uniqueId, {&instance, 0});
+    return true;
+  }
+  ++filed->twins;
+  return false;
+}
 
 void EraseUniqueId(const Instance& instance) {
-  Instance** filed = UniqueIds().FindValue(instance.uniqueId);
-  if (filed == nullptr || *filed != &instance) return;
-  // A forced birth may have made a twin with the same id: the entry moves over to it.
+  FiledId* filed = UniqueIds().FindValue(instance.uniqueId);
+  if (filed == nullptr) return;
+  if (filed->instance != &instance) {  // a twin leaves; the entry stays with the one it names
+    if (filed->twins > 0) --filed->twins;
+    return;
+  }
+  if (filed->twins == 0) {
+    UniqueIds().Remove(instance.uniqueId);
+    return;
+  }
   for (Instance* other = FirstUsedInstance(); other != nullptr; other = NextUsedInstance(*other)) {
     if (other != &instance && other->uniqueId == instance.uniqueId) {
-      *filed = other;
+      filed->instance = other;
+      --filed->twins;
       return;
     }
   }
-  UniqueIds().Remove(instance.uniqueId);
+  UniqueIds().Remove(instance.uniqueId);  // its twins have gone without being erased
 }
 
 Instance* FindInstanceByIntroID(uint32_t uniqueId) {
   if (uniqueId == 0) return nullptr;
-  Instance** filed = UniqueIds().FindValue(uniqueId);
-  if (filed == nullptr || (*filed)->IsDying()) return nullptr;
-  return *filed;
+  const FiledId* filed = UniqueIds().FindValue(uniqueId);
+  if (filed == nullptr || filed->instance->IsDying()) return nullptr;
+  return filed->instance;
 }
 
 uint32_t GetBirthSerialCounter() { return g_birthSerial; }

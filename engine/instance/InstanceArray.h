@@ -24,8 +24,10 @@ namespace zyn {
 /// The array's pool type.
 using InstancePool = PackedArray<Instance, kInstanceSlotCount>;
 
-/// The pool itself (tests read its counters and choose its next id).
-InstancePool& GetInstancePool();
+/// The pool itself (tests read its counters and choose its next id). Constant-initialised,
+/// so it is usable from any static initialiser.
+extern InstancePool g_instancePool;
+inline InstancePool& GetInstancePool() { return g_instancePool; }
 
 /// Empties the array, names it "InstanceArray", draws the first id and sets the birth
 /// serial counter to 1. Start-up, once, before any birth; tests before each case.
@@ -48,16 +50,47 @@ Instance* FindInstance(uint32_t slotIndex, uint32_t uniqueId);
 InstanceHandle HandleOf(const Instance* instance);
 
 /// The newest instance in use, or null; the next older one, or null.
-Instance* FirstUsedInstance();
-Instance* NextUsedInstance(const Instance& instance);
+inline Instance* FirstUsedInstance() {
+  const uint16_t head = g_instancePool.UsedHead();
+  return head != kNoLink ? g_instancePool.ItemAt(head) : nullptr;
+}
+inline Instance* NextUsedInstance(const Instance& instance) {
+  const uint16_t next = g_instancePool.NextUsed(g_instancePool.IndexOf(&instance));
+  return next != kNoLink ? g_instancePool.ItemAt(next) : nullptr;
+}
+/// The instances in use, newest first, for a range-for. The walk follows slot indexes, so
+/// its steps do not wait on the instances it reads; the body must not free instances (a
+/// removal walk keeps handles instead).
+///   for (zyn::Instance& instance : zyn::UsedInstances()) ...
+class UsedInstanceRange {
+ public:
+  class Iterator {
+   public:
+    explicit Iterator(uint16_t slot) : slot_(slot) {}
+    Instance& operator*() const { return *g_instancePool.ItemAt(slot_); }
+    Iterator& operator++() {
+      slot_ = g_instancePool.NextUsed(slot_);
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return slot_ != other.slot_; }
+
+   private:
+    uint16_t slot_;
+  };
+  Iterator begin() const { return Iterator(g_instancePool.UsedHead()); }
+  Iterator end() const { return Iterator(kNoLink); }
+};
+inline UsedInstanceRange UsedInstances() { return {}; }
+
 /// Instances in use.
 uint32_t GetInstanceCount();
 
 /// Files the instance under its unique id unless the id already has an entry (the first
-/// instance filed keeps it). False when it was present.
+/// instance filed keeps it, and the new one is counted as its twin). False when present.
 bool InsertUniqueId(Instance& instance);
 /// Drops the instance's entry from the unique-id map, only when the entry names this very
-/// instance; a live instance with the same id then takes the entry over.
+/// instance; a live twin with the same id then takes the entry over. Every filed instance
+/// (twins included) is erased once when it goes.
 void EraseUniqueId(const Instance& instance);
 /// The instance filed under the id, or null for 0, no entry or a dying instance.
 Instance* FindInstanceByIntroID(uint32_t uniqueId);

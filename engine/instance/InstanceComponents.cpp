@@ -1,5 +1,6 @@
 #include "engine/instance/InstanceComponents.h"
 
+#include "engine/instance/DefaultDispatchers.h"
 #include "engine/instance/InstanceArray.h"
 
 namespace zyn {
@@ -7,6 +8,27 @@ namespace zyn {
 ObjectComponent::~ObjectComponent() {
   owner = nullptr;
   familyId = 0;
+}
+
+void ObjectComponent::InstallDefaultHandlers() {
+  handlers.query = &DefaultQueryDispatcher;
+  handlers.message = &DefaultMessageDispatcher;
+}
+
+void ObjectComponent::ClearFlag200() {
+  const uint32_t header = owner != nullptr && owner->objectData != nullptr ? owner->objectData->headerFlags : 0;
+  if ((header & kHeaderHeld) == 0) stateFlags &= ~kHeld;
+}
+
+void ObjectComponent::OnBirth(void* frameTiming) {
+  if (handlers.birth != nullptr) handlers.birth(owner, frameTiming);
+  const IntroComponent* intro = owner != nullptr ? GetIntroComponent(owner) : nullptr;
+  if (intro != nullptr && intro->introRecord != nullptr && (intro->introRecord->flags & IntroPlacement::kNoSavedState) != 0)
+    stateFlags &= ~kLeavesPoolAtBirth;
+  const uint32_t header = owner != nullptr && owner->objectData != nullptr ? owner->objectData->headerFlags : 0;
+  if ((header & kHeaderHeld) != 0) stateFlags |= kHeld;
+  if ((header & kHeaderSetsFlag800) != 0) stateFlags |= kHeaderFlag200;
+  stateFlags |= kBorn;
 }
 
 void ObjectComponent::OnRemove(void* frameTiming) {

@@ -24,8 +24,10 @@ namespace zyn {
 
 /// The placement an instance was born from (the unit's placement record).
 struct IntroPlacement {
-  /// Bits of `flags`: the owning player carries a markup of its own.
+  /// Bits of `flags`: the owning player carries a markup of its own; the instance keeps no
+  /// saved state in the pool.
   static constexpr uint32_t kCarriesPlayerMarkup = 0x1;
+  static constexpr uint32_t kNoSavedState = 0x8;
   Vector3 position = {};
   Euler rotation = {0, 0, 0, kEulerOrderDefault};
   uint32_t flags = 0;
@@ -76,12 +78,24 @@ class ObjectComponent final : public ISavableComponent {
   static constexpr uint32_t kHeld = 0x200;
   static constexpr uint32_t kKeepsState = 0x400;
   static constexpr uint32_t kHeaderFlag200 = 0x800;
+  static constexpr uint32_t kLeavesPoolAtBirth = kSavesToPool | kKeepsState;
+  /// Bits of the object header's first flag word the birth step reads.
+  static constexpr uint32_t kHeaderHeld = 0x400;
+  static constexpr uint32_t kHeaderSetsFlag800 = 0x200;
   static constexpr uint32_t kBorn = 0x1000;
   static constexpr uint32_t kSuspended = 0x4000;
 
   /// Clears the owner and the family id.
   ~ObjectComponent() override;
 
+  /// The default query and message dispatchers (instances without a family of their own).
+  void InstallDefaultHandlers();
+  /// Clears the held flag unless the owner's object header holds it.
+  void ClearFlag200();
+
+  /// The birth step: the family's birth callback, the state flags the placement and the
+  /// object header ask for, then kBorn.
+  void OnBirth(void* frameTiming);
   /// Runs the family's removal callback, if any, with the frame timing record.
   void OnRemove(void* frameTiming);
 

@@ -27,10 +27,9 @@ void Instance::SendMessage(Instance* instance, uint32_t messageId, const void* d
   if (instance == nullptr || instance->IsDying()) return;
   const ObjectComponent* object = GetObjectComponent(instance);
   if (object == nullptr || object->handlers.message == nullptr) return;
-  instance->Enable();
+  instance->Enable(true);
   object->handlers.message(instance, messageId, data);
 }
 
-void Instance::Enable() { flags &= static_cast<uint16_t>(~kDisabled); }
 
 }  // namespace zyn

@@ -7,15 +7,15 @@
 #include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceHierarchyLinks.h"
 #include "engine/instance/InstanceRemovalSteps.h"
+#include "engine/instance/UserDataComponent.h"
 
 namespace zyn {
 
 namespace {
 
 constexpr EventId kControlRemove = MakeEventId("evControlRemove");
-// Bit of the object's second flag word: a player object, removed after all others.
-constexpr uint32_t kPlayerObject = 0x8;
 
 class LeastInstanceRemovalSteps final : public InstanceRemovalSteps {
  public:
@@ -25,7 +25,14 @@ class LeastInstanceRemovalSteps final : public InstanceRemovalSteps {
   void Detach(Instance& instance) override { instance.lightingCellKey = 0; }
   void MarkDead(Instance&) override {}
   void DestroyComponents(Instance&) override {}
-  void ReleaseObject(Instance& instance) override { instance.netHandle = 0; }
+  void ReleaseObject(Instance&) override {}
+};
+
+class LeastInstanceHierarchyLinks final : public InstanceHierarchyLinks {
+ public:
+  Instance* FirstChild(Instance&) override { return nullptr; }
+  Instance* NextSibling(Instance&) override { return nullptr; }
+  uint32_t LinkedPlacementId(Instance&) override { return 0; }
 };
 
 HashTable<Instance*, NoValue>& PendingRemovals() {
@@ -45,17 +52,24 @@ bool IsQueued(const Instance& instance) {
 }
 
 bool IsPlayerObject(const Instance& instance) {
-  return instance.objectData != nullptr && (instance.objectData->flagWord & kPlayerObject) != 0;
+  return instance.objectData != nullptr && (instance.objectData->flagWord & ObjectData::kPlayerObject) != 0;
 }
 
 void DestroyOwnComponents(Instance& instance) {
   if (StreamComponent* stream = GetStreamComponent(&instance)) StreamComponentTable().Remove(stream);
   if (IntroComponent* intro = GetIntroComponent(&instance)) IntroComponentTable().Remove(intro);
   if (ObjectComponent* object = GetObjectComponent(&instance)) ObjectComponentTable().Remove(object);
+  DestroyUserDataComponent(instance);
   DestroyGameFlagComponent(instance);
 }
 
 }  // namespace
+
+ServiceSlot<InstanceHierarchyLinks>& InstanceHierarchyLinksSlot() {
+  static LeastInstanceHierarchyLinks least;
+  static ServiceSlot<InstanceHierarchyLinks> slot(least);
+  return slot;
+}
 
 ServiceSlot<InstanceRemovalSteps>& InstanceRemovalStepsSlot() {
   static LeastInstanceRemovalSteps least;
@@ -70,11 +84,35 @@ void QueueInstanceRemoval(Instance& instance) {
 }
 
 void KillInstance(Instance& instance) {
-  if (ObjectComponent* object = GetObjectComponent(&instance)) {
-    object->stateFlags &= ~ObjectComponent::kKept;
-    object->stateFlags |= ObjectComponent::kDead;
+  ObjectComponent* object = GetObjectComponent(&instance);
+  if (object != nullptr) object->stateFlags &= ~ObjectComponent::kKept;
+  const uint32_t linked = InstanceHierarchyLinksSlot().Get().LinkedPlacementId(instance);
+  if (Instance* placed = FindInstanceByIntroID(linked)) {
+    if (ObjectComponent* placedObject = GetObjectComponent(placed)) placedObject->ClearFlag200();
   }
+  if (object != nullptr) object->stateFlags |= ObjectComponent::kDead;
   QueueInstanceRemoval(instance);
+}
+
+void QueueInstanceRemovalOfChildren(Instance& instance, bool clearKept) {
+  InstanceHierarchyLinks& links = InstanceHierarchyLinksSlot().Get();
+  for (Instance* child = links.FirstChild(instance); child != nullptr; child = links.NextSibling(*child)) {
+    QueueInstanceRemovalOfChildren(*child, clearKept);
+    if (clearKept) {
+      if (ObjectComponent* object = GetObjectComponent(child)) object->stateFlags &= ~ObjectComponent::kKept;
+    }
+    QueueInstanceRemoval(*child);
+  }
+}
+
+void RemoveInstanceChildren(Instance& instance) {
+  InstanceHierarchyLinks& links = InstanceHierarchyLinksSlot().Get();
+  for (Instance* child = links.FirstChild(instance); child != nullptr;) {
+    Instance* next = links.NextSibling(*child);  // read before the child's slot is freed
+    RemoveInstanceChildren(*child);
+    RemoveInstance(*child, RemovalKind::kGone, true);
+    child = next;
+  }
 }
 
 bool UnqueueInstance(Instance& instance) {
@@ -115,6 +153,7 @@ void RemoveInstance(Instance& instance, RemovalKind kind, bool forget) {
   steps.DestroyComponents(instance);
   DestroyOwnComponents(instance);
   steps.ReleaseObject(instance);
+  instance.ReleaseNetObject();
   if (forget) ForgetInstanceRemoval(instance);
   FreeInstanceSlot(instance.handle.slotIndex);
 }
@@ -124,11 +163,22 @@ void ProcessPendingInstanceRemovals(RemovalKind kind, bool clearPermissions, boo
   // Handles, not pointers: a removal may remove (and free) others on the list.
   Array<InstanceHandle> snapshot;
   snapshot.Reserve(pending.Count());
-  for (auto it = pending.Begin(); it != pending.End(); ++it) snapshot.PushBack(it->key->handle);
+  for (auto it = pending.Begin(); it != pending.End();) {
+    if (!it->key->handle.IsSet()) {
+      it = pending.Erase(it);  // removed without being forgotten: its slot is free
+      continue;
+    }
+    snapshot.PushBack(it->key->handle);
+    ++it;
+  }
   Array<InstanceHandle> players;
   for (const InstanceHandle handle : snapshot) {
     Instance* instance = GetInstance(handle);
     if (instance == nullptr) continue;  // removed meanwhile
+    if (!IsQueued(*instance)) {
+      pending.Remove(instance);  // taken off the queue (Unqueue) without being forgotten
+      continue;
+    }
     if (clearPermissions) instance->flags &= static_cast<uint16_t>(~Instance::kAcceptsMessagesWhileQueued);
     const ObjectComponent* object = GetObjectComponent(instance);
     if (object != nullptr && (object->stateFlags & ObjectComponent::kKept) != 0) {

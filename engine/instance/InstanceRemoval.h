@@ -25,8 +25,14 @@ enum class RemovalKind : uint32_t {
 /// Marks the instance queued and adds it to the pending set; nothing when it or its parent
 /// is already queued.
 void QueueInstanceRemoval(Instance& instance);
-/// Clears the kept flag, marks the object component dead and queues the instance.
+/// Clears the kept flag, lets the instance of its linked placement go (its held flag is
+/// cleared unless its header holds it), marks the object component dead and queues it.
 void KillInstance(Instance& instance);
+/// Queues the instance's children, depth first (each child's children before it); with
+/// clearKept their kept flags are cleared first.
+void QueueInstanceRemovalOfChildren(Instance& instance, bool clearKept);
+/// Removes the instance's children now, depth first, for good.
+void RemoveInstanceChildren(Instance& instance);
 /// Clears the instance's own queued flag when it or its parent is queued; true then.
 bool UnqueueInstance(Instance& instance);
 /// Drops the instance from the pending set.

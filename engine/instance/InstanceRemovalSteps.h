@@ -28,7 +28,7 @@ class InstanceRemovalSteps {
   /// Destroys the components the instance layer does not own, in removal order, and takes
   /// the instance out of the collision world.
   virtual void DestroyComponents(Instance& instance) = 0;
-  /// Releases the object data's use and the replicated object.
+  /// Releases the object data's use.
   virtual void ReleaseObject(Instance& instance) = 0;
 };
 

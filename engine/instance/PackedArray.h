@@ -46,7 +46,7 @@ class PackedArray {
  public:
   static constexpr uint32_t kCapacity = Capacity;
 
-  PackedArray() { CopyArrayName(name_, kEmptyArrayName); }
+  constexpr PackedArray() = default;
   /// Destroys the items still in use (exit), leaving the pool named "-Empty-\n".
   ~PackedArray() { Reset(); }
   PackedArray(const PackedArray&) = delete;
@@ -55,6 +55,9 @@ class PackedArray {
   /// Zeroes every element, empties the pool, names it and draws a new serial key.
   void Construct(const char* name) {
     std::memset(static_cast<void*>(elements_), 0, sizeof(elements_));
+    std::memset(handles_, 0, sizeof(handles_));
+    std::memset(previous_, 0, sizeof(previous_));
+    std::memset(next_, 0, sizeof(next_));
     count_ = 0;
     highWater_ = 0;
     freeHead_ = 0;
@@ -72,16 +75,15 @@ class PackedArray {
       freeHead_ = MakeHandle(highWater_, 0);
     } else {
       index = HandleLow(freeHead_);
-      freeHead_ = MakeHandle(HandleLow(elements_[index].handle), 0);
+      freeHead_ = MakeHandle(HandleLow(handles_[index]), 0);
     }
-    Element& element = elements_[index];
-    std::memset(static_cast<void*>(element.storage), 0, sizeof(element.storage));
-    element.handle = MakeHandle(HandleLow(serialKey_) | index, HandleHigh(serialKey_) | HandleHigh(freeHead_));
+    std::memset(static_cast<void*>(elements_[index].storage), 0, sizeof(Item));
+    handles_[index] = MakeHandle(HandleLow(serialKey_) | index, HandleHigh(serialKey_) | HandleHigh(freeHead_));
     serialKey_ += uint64_t{1} << 32;
     if (serialKey_ == MakeHandle(0, kSerialWrap)) serialKey_ = MakeHandle(0, 1);  // 0 is never issued
-    element.previous = kNoLink;
-    element.next = usedHead_;
-    if (usedHead_ != kNoLink) elements_[usedHead_].previous = static_cast<uint16_t>(index);
+    previous_[index] = kNoLink;
+    next_[index] = usedHead_;
+    if (usedHead_ != kNoLink) previous_[usedHead_] = static_cast<uint16_t>(index);
     usedHead_ = static_cast<uint16_t>(index);
     ++count_;
     return ItemAt(index);
@@ -90,8 +92,7 @@ class PackedArray {
   /// The item a handle names, or null for {0, 0}, an index out of range or a stale handle.
   Item* Get(uint64_t handle) {
     if (handle == 0 || HandleLow(handle) >= Capacity) return nullptr;
-    Element& element = elements_[HandleLow(handle)];
-    return element.handle == handle ? ItemAt(HandleLow(handle)) : nullptr;
+    return handles_[HandleLow(handle)] == handle ? ItemAt(HandleLow(handle)) : nullptr;
   }
 
   /// Destroys the item and returns its element to the free list.
@@ -104,18 +105,19 @@ class PackedArray {
   /// that were never constructed, or that their owner has already taken apart).
   void FreeWithoutDestroying(Item* item) {
     const uint32_t index = IndexOf(item);
-    Element& element = elements_[index];
     const uint64_t oldFreeHead = freeHead_;
-    freeHead_ = MakeHandle(HandleLow(element.handle), 0);
-    element.handle = oldFreeHead;
-    if (element.previous != kNoLink) {
-      elements_[element.previous].next = element.next;
+    freeHead_ = MakeHandle(HandleLow(handles_[index]), 0);
+    handles_[index] = oldFreeHead;
+    const uint16_t previous = previous_[index];
+    const uint16_t next = next_[index];
+    if (previous != kNoLink) {
+      next_[previous] = next;
     } else {
-      usedHead_ = element.next;
+      usedHead_ = next;
     }
-    if (element.next != kNoLink) elements_[element.next].previous = element.previous;
-    element.previous = kNoLink;
-    element.next = kNoLink;
+    if (next != kNoLink) previous_[next] = previous;
+    previous_[index] = kNoLink;
+    next_[index] = kNoLink;
     --count_;
   }
 
@@ -137,11 +139,11 @@ class PackedArray {
   }
 
   /// The element handle of an item in use.
-  uint64_t HandleOf(const Item* item) const { return elements_[IndexOf(item)].handle; }
+  uint64_t HandleOf(const Item* item) const { return handles_[IndexOf(item)]; }
   /// Rewrites the high word of an item's handle (sparse arrays stamp their owner's id).
   void SetHandleHigh(const Item* item, uint32_t high) {
-    Element& element = elements_[IndexOf(item)];
-    element.handle = MakeHandle(HandleLow(element.handle), high);
+    uint64_t& handle = handles_[IndexOf(item)];
+    handle = MakeHandle(HandleLow(handle), high);
   }
   /// The element index of an item.
   uint32_t IndexOf(const Item* item) const {
@@ -152,7 +154,7 @@ class PackedArray {
 
   /// The in-use list: its head (newest first) and each element's next; kNoLink ends it.
   uint16_t UsedHead() const { return usedHead_; }
-  uint16_t NextUsed(uint32_t index) const { return elements_[index].next; }
+  uint16_t NextUsed(uint32_t index) const { return next_[index]; }
 
   uint32_t Count() const { return count_; }
   uint32_t HighWaterMark() const { return highWater_; }
@@ -164,19 +166,21 @@ class PackedArray {
  private:
   static constexpr uint32_t kSerialWrap = 0xFFFFFFFF;
 
+  // Handles and links live apart from the items: a walk over the in-use list then chases
+  // links in a few kilobytes that stay in the cache, and its item reads do not wait on them.
   struct Element {
-    alignas(Item) unsigned char storage[sizeof(Item)];  // first, so an item's address is its element's
-    uint16_t previous;
-    uint16_t next;
-    uint64_t handle;  // in use {index, serial}; free {next free index, 0}
+    alignas(Item) unsigned char storage[sizeof(Item)];
   };
 
   Element elements_[Capacity] = {};
+  uint64_t handles_[Capacity] = {};  // in use {index, serial}; free {next free index, 0}
+  uint16_t previous_[Capacity] = {};
+  uint16_t next_[Capacity] = {};
   uint32_t count_ = 0;
   uint32_t highWater_ = 0;
   uint64_t serialKey_ = 1;
   uint64_t freeHead_ = 0;
-  char name_[kComponentNameBytes] = {};
+  char name_[kComponentNameBytes] = "-Empty-\n";
   uint16_t usedHead_ = kNoLink;
 };
 

@@ -35,6 +35,22 @@ class QueryScratchBuffer {
   static void* PushHandleRecord(InstanceHandle handle, uint32_t a, uint32_t b);
   /// A copy of the matrix; null (taking nothing) for a null matrix.
   static void* PushMatrix(const Matrix* m);
+  /// Seven words.
+  static void* PushWords7(const uint32_t (&words)[7]);
+  /// A word, then a vector aligned to 16.
+  static void* PushWordVector(uint32_t word, const Vector3& v);
+  /// Two floats (a, b), then the words c, e, d.
+  static void* PushRecord20(float a, float b, uint32_t c, uint32_t d, uint32_t e);
+  /// The float d, the words a, b, c, then the words e and f (callers pass a handle there).
+  static void* PushRecord24(uint32_t a, uint32_t b, uint32_t c, float d, uint32_t e, uint32_t f);
+  /// Seven floats (g in the fourth place), a zero word and a zero vector.
+  static void* PushRecord48(float a, float b, float c, float d, float e, float f, float g);
+  /// The vectors c and f, then the words a, b, d, e.
+  static void* PushVectorPairRecord(uint32_t a, uint32_t b, const Vector3& c, uint32_t d, uint32_t e,
+                                    const Vector3& f);
+  /// The 16-bit values a, d, c, e, f, then the vector b aligned to 16, then the word g.
+  static void* PushRecord64(uint16_t a, const Vector3& b, uint16_t c, uint16_t d, uint16_t e, uint16_t f,
+                            uint32_t g);
 
   /// The cursor's offset from the ring's start (tests).
   static uint32_t CursorOffset();

@@ -1,6 +1,7 @@
 #include "game/shell/loop/GameSaveServices.h"
 
 #include "engine/instance/InstanceArray.h"
+#include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/LeastSaveServices.h"
 #include "game/shell/shell/PCGameShell.h"
@@ -28,6 +29,9 @@ class GameSaveServices final : public LeastSaveServices {
   }
   Instance* ResolveInstanceHandle(SaveInstanceHandle handle) override {
     return FindInstance(handle.slotIndex, handle.uniqueId);
+  }
+  void WriteAllInstanceRecords(SavedState&) override {
+    for (Instance& instance : UsedInstances()) WriteSavedInstance(instance);
   }
 };
 

@@ -97,7 +97,7 @@ constexpr ProductIdentity kProductIdentity = {"Vallorn 9", "kolv", "VN9ProductID
 
 uint8_t g_startUnitFlag = 1;
 bool g_quitHandled = false;
-uint32_t g_playerObjectId = 0;
+uint32_t g_startPlayerObjectId = 0;
 
 }  // namespace
 
@@ -218,7 +218,7 @@ void ResetGameFlowClocks() {
   flow.tickCounter = 0;
   flow.cinematicHandler = nullptr;
   ResetFrameHistory();
-  g_playerObjectId = GetWorldLayer().FindObjectIDByName("player");
+  g_startPlayerObjectId = GetWorldLayer().FindObjectIDByName("player");
 }
 
 void InitGame(uint32_t word) {

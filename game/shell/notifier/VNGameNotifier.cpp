@@ -2,7 +2,7 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
-#include "engine/instance/FragmentCommands.h"
+#include "engine/instance/BirthDataHandlers.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/ObjectSectionData.h"
@@ -29,8 +29,8 @@ constexpr int32_t kTerrainLodDistance = 64;
 
 bool g_adrenalineInterruptEnded = false;
 
-// The model-fragment commands other than 1036 reach the model fragment through this.
-void ForwardModelFragment(Instance& instance, const void* fragment) { ApplyInstanceModelFragment(instance, fragment); }
+// The model's birth data kinds other than 1036 reach it through this.
+void ForwardModelFragment(Instance& instance, const void* fragment) { ApplyModelBirthData(instance, fragment); }
 
 void IgnoreFragment(Instance&, const void*) {}
 
@@ -43,14 +43,14 @@ void Broadcast(const char* event) {
 VNGameNotifier::VNGameNotifier() {
   const struct {
     uint32_t command;
-    FragmentCommandHandler handler;
+    BirthDataHandler handler;
   } handlers[] = {
-      {1035, &ForwardModelFragment}, {1036, &ApplyInstanceModelFragment}, {1034, &ForwardModelFragment},
+      {1035, &ForwardModelFragment}, {1036, &ApplyModelBirthData}, {1034, &ForwardModelFragment},
       {1037, &ForwardModelFragment}, {1041, &ObjectFamilyFragment},       {1033, &GameplayFragment},
       {1024, &NpcSensingFragment},   {1031, &NpcSightFragment},           {1045, &IgnoreFragment},
       {1032, &NpcActionFragment},    {1046, &ForwardModelFragment},       {1047, &NpcHuntingFragment},
   };
-  for (const auto& entry : handlers) RegisterFragmentCommandHandler(entry.command, entry.handler);
+  for (const auto& entry : handlers) RegisterBirthDataHandler(entry.command, entry.handler);
 }
 
 VNGameNotifier::~VNGameNotifier() {

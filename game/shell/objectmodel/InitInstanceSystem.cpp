@@ -3,7 +3,9 @@
 #include <iterator>
 
 #include "engine/anim/AnimationPools.h"
+#include "engine/core/log/Log.h"
 #include "engine/core/pause/PauseManager.h"
+#include "engine/instance/ComponentArrayBase.h"
 #include "engine/core/variables/VariableTable.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/InstanceArray.h"
@@ -13,9 +15,11 @@
 #include "game/components/InteractComponentManager.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"
+#include "game/shell/gameflags/GameFlagComponentVN9.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/markup/VNMarkupManager.h"
 #include "game/shell/objectmodel/GameComponentArrays.h"
+#include "game/shell/objectmodel/GameInstanceSteps.h"
 #include "game/shell/timing/PauseGame.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/ui/HudManagers.h"
@@ -69,11 +73,15 @@ void InitInstanceSystem() {
 
   InitInstanceArray();
   ConstructGameComponentArrays();
+  InstallGameInstanceSteps();
+  InstallGameFlagComponents();
   CreateHudManagers();
   InteractComponentManager::Init();
   InstallGamePhysicsCallbacks();
 
   if (PauseManager* pause = PauseManager::Create()) pause->AddListener(&GetGamePauseListener());
+  Log("Instance system: %u instance slots, %u component arrays, %u object families", kInstanceSlotCount,
+      GetComponentArrayCount(), families.Families().Count());
 }
 
 }  // namespace zyn

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/IntroIds.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
@@ -115,6 +117,26 @@ TEST_F(InstanceArrayTest, TheFirstOfTwinIdsKeepsTheEntryAndItsRemovalHandsItOver
   EXPECT_EQ(FindInstanceByIntroID(70), nullptr);
 }
 
+class FakeSavedIntros final : public SavedIntroState {
+ public:
+  bool FindInstanceState(uint32_t, SavedInstanceRecord&) override { return false; }
+  bool HasSavedInstanceRecord(uint32_t id) override { return id == 200; }
+  bool IsIntroDead(uint32_t id) override { return id == 300; }
+};
+
+TEST_F(InstanceArrayTest, AnIntroIdIsInUseWhileLiveOrSaved) {
+  FakeSavedIntros saved;
+  ScopedService<SavedIntroState> use(SavedIntroStateSlot(), saved);
+  Instance& live = world_.Add(100);
+  const struct {
+    uint32_t id;
+    bool inUse;
+  } cases[] = {{100, true}, {200, true}, {300, true}, {400, false}};
+  for (const auto& c : cases) EXPECT_EQ(IsIntroIdInUse(c.id), c.inUse) << c.id;
+  live.flags |= Instance::kQueuedForRemoval;
+  EXPECT_FALSE(IsIntroIdInUse(100)) << "a dying instance no longer holds it";
+}
+
 TEST_F(InstanceArrayTest, IntroRecordLookupFindsTheNewestOwnerUnlessItIsDying) {
   IntroPlacement record;
   Instance& placed = world_.Add(80);
@@ -141,6 +163,23 @@ TEST_F(InstanceArrayTest, ComponentGettersAnswerOnlyTheSlotsCurrentInstance) {
   CreateStreamComponent(next);
   EXPECT_EQ(FindStreamComponent(old.slotIndex, old.uniqueId), nullptr);
   EXPECT_NE(GetStreamComponent(&next), nullptr);
+}
+
+TEST_F(InstanceArrayTest, ExtensionsAreKeptByKindAndTheArrayResetsAtExit) {
+  Instance& crate = world_.Add(1);
+  int trigger = 0, flammable = 0, other = 0;
+  crate.SetExtension(Instance::kTriggerExtension, &trigger);
+  crate.SetExtension(Instance::kFlammableExtension, &flammable);
+  EXPECT_EQ(crate.FindExtension(Instance::kTriggerExtension), &trigger);
+  crate.SetExtension(Instance::kTriggerExtension, &other);
+  EXPECT_EQ(crate.FindExtension(Instance::kTriggerExtension), &other) << "one per kind";
+  crate.RemoveExtension(Instance::kFlammableExtension);
+  EXPECT_EQ(crate.FindExtension(Instance::kFlammableExtension), nullptr);
+  EXPECT_EQ(crate.FindExtension(Instance::kSoftAccessoryExtension), nullptr);
+  ResetInstanceArray();
+  EXPECT_EQ(GetInstanceCount(), 0u);
+  EXPECT_STREQ(GetInstancePool().Name(), "-Empty-\n");
+  EXPECT_EQ(GetInstancePool().SerialKey(), 1u);
 }
 
 TEST_F(InstanceArrayTest, ObjectMatchingByIdOrScriptType) {

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/instance/BaseQuery.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/UserDataComponent.h"
 #include "engine/instance/QueryScratchBuffer.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -41,8 +44,13 @@ TEST_F(InstanceMessagesTest, MessagesReachLiveInstancesAndWakeDisabledOnes) {
   door.flags |= Instance::kDisabled;
   int payload = 0;
   Instance::SendMessage(&door, 0x77, &payload);
-  EXPECT_EQ(g_deliveries, (std::vector<Delivery>{{&door, 0x77, &payload, false}})) << "enabled before the handler";
+  ASSERT_GE(g_deliveries.size(), 2u);
+  EXPECT_EQ(g_deliveries.back(), (Delivery{&door, 0x77, &payload, false})) << "enabled before the handler";
+  EXPECT_EQ(g_deliveries[g_deliveries.size() - 2].id, MakeEventId("evActionReactivate")) << "and told so first";
   EXPECT_EQ(door.flags & Instance::kDisabled, 0);
+  g_deliveries.clear();
+  Instance::SendMessage(&door, 0x78, nullptr);
+  EXPECT_EQ(g_deliveries.size(), 1u) << "an enabled instance is not told again";
 }
 
 TEST_F(InstanceMessagesTest, DyingInstancesAndInstancesWithoutHandlerGetNothing) {
@@ -105,6 +113,10 @@ TEST(QueryScratchBufferTest, BlocksAreRoundedAndWrapOnlyWhenTheyWouldPassTheEnd)
 }
 
 TEST(QueryScratchBufferTest, PushesCopyTheirValues) {
+  const uintptr_t* pair = static_cast<const uintptr_t*>(QueryScratchBuffer::PushPair(5, 6));
+  EXPECT_EQ(pair[0] + pair[1], 11u);
+  const uint32_t* four = static_cast<const uint32_t*>(QueryScratchBuffer::PushWords4(1, 2, 3, 4));
+  EXPECT_EQ(std::vector<uint32_t>(four, four + 4), (std::vector<uint32_t>{1, 2, 3, 4}));
   const float* xyz = static_cast<const float*>(QueryScratchBuffer::PushFloats3(1.0f, 2.0f, 3.0f));
   EXPECT_EQ(reinterpret_cast<uintptr_t>(xyz) % QueryScratchBuffer::kAlignment, 0u);
   EXPECT_EQ(xyz[0] + xyz[1] + xyz[2], 6.0f);
@@ -118,6 +130,71 @@ TEST(QueryScratchBufferTest, PushesCopyTheirValues) {
   m.m[3][0] = 5.0f;
   const Matrix* copy = static_cast<const Matrix*>(QueryScratchBuffer::PushMatrix(&m));
   EXPECT_EQ(copy->m[3][0], 5.0f);
+}
+
+TEST(QueryScratchBufferTest, RecordsKeepTheirFieldOrderAndBlockSizes) {
+  const auto words = [](const void* record, size_t n) {
+    const uint32_t* w = static_cast<const uint32_t*>(record);
+    return std::vector<uint32_t>(w, w + n);
+  };
+  const auto bits = [](float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof(b));
+    return b;
+  };
+  EXPECT_EQ(words(QueryScratchBuffer::PushRecord20(1.0f, 2.0f, 3, 4, 5), 5),
+            (std::vector<uint32_t>{bits(1.0f), bits(2.0f), 3, 5, 4}));
+  EXPECT_EQ(words(QueryScratchBuffer::PushRecord24(1, 2, 3, 4.0f, 5, 6), 6),
+            (std::vector<uint32_t>{bits(4.0f), 1, 2, 3, 5, 6}));
+  EXPECT_EQ(words(QueryScratchBuffer::PushRecord48(1, 2, 3, 4, 5, 6, 7), 8),
+            (std::vector<uint32_t>{bits(1), bits(2), bits(3), bits(7), bits(4), bits(5), bits(6), 0}));
+  const uint32_t seven[7] = {1, 2, 3, 4, 5, 6, 7};
+  EXPECT_EQ(words(QueryScratchBuffer::PushWords7(seven), 7), std::vector<uint32_t>(seven, seven + 7));
+  const uint8_t* wv = static_cast<const uint8_t*>(QueryScratchBuffer::PushWordVector(9, {1, 2, 3, 0}));
+  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(wv), 9u);
+  EXPECT_EQ(reinterpret_cast<const Vector3*>(wv + 16)->y, 2.0f) << "the vector at 16";
+  const uint8_t* pair = static_cast<const uint8_t*>(QueryScratchBuffer::PushVectorPairRecord(1, 2, {3, 0, 0, 0}, 4, 5,
+                                                                                             {6, 0, 0, 0}));
+  EXPECT_EQ(reinterpret_cast<const Vector3*>(pair + 16)->x, 6.0f);
+  EXPECT_EQ(words(pair + 32, 4), (std::vector<uint32_t>{1, 2, 4, 5}));
+  const uint8_t* r64 = static_cast<const uint8_t*>(QueryScratchBuffer::PushRecord64(1, {7, 0, 0, 0}, 3, 4, 5, 6, 8));
+  const uint16_t* halves = reinterpret_cast<const uint16_t*>(r64);
+  EXPECT_EQ(std::vector<uint16_t>(halves, halves + 5), (std::vector<uint16_t>{1, 4, 3, 5, 6}));
+  EXPECT_EQ(reinterpret_cast<const Vector3*>(r64 + 16)->x, 7.0f);
+  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(r64 + 32), 8u);
+}
+
+TEST_F(InstanceMessagesTest, TheBaseQueryAnswersTheCommonIds) {
+  Instance& crate = world_.Add(1);
+  crate.position = {1, 2, 3, 0};
+  crate.rotation = {0.5f, 0, 2, kEulerOrderDefault};
+  EXPECT_EQ(BaseQuery(&crate, kQueryBaseFlags), 0x80000000u);
+  const float* where = reinterpret_cast<const float*>(BaseQuery(&crate, kQueryPosition));
+  EXPECT_EQ(std::vector<float>(where, where + 3), (std::vector<float>{1, 2, 3}));
+  const float* turned = reinterpret_cast<const float*>(BaseQuery(&crate, kQueryRotation));
+  EXPECT_EQ(std::vector<float>(turned, turned + 3), (std::vector<float>{0.5f, 0, 2}));
+  EXPECT_EQ(BaseQuery(&crate, kQueryNoneA), static_cast<uintptr_t>(-1));
+  EXPECT_EQ(BaseQuery(&crate, kQueryNoneB), static_cast<uintptr_t>(-1));
+  EXPECT_EQ(reinterpret_cast<const Vector3*>(BaseQuery(&crate, kQueryZeroVector))->y, 0.0f);
+  EXPECT_EQ(BaseQuery(&crate, 2), 0u);
+}
+
+// A user-data record that counts its deletions.
+struct CountedRecord : InstanceUserData {
+  static inline int deleted = 0;
+  ~CountedRecord() override { ++deleted; }
+};
+
+TEST_F(InstanceMessagesTest, UserDataIsMadeOnceAndGoesWithTheInstance) {
+  Instance& crate = world_.Add(1);
+  UserDataComponent& data = GetOrCreateUserDataComponent(crate);
+  EXPECT_EQ(&GetOrCreateUserDataComponent(crate), &data);
+  EXPECT_EQ(data.owner, &crate);
+  CountedRecord::deleted = 0;
+  data.Push(new CountedRecord());
+  data.Push(new CountedRecord());
+  RemoveInstance(crate, RemovalKind::kGone, false);
+  EXPECT_EQ(CountedRecord::deleted, 2);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceHierarchyLinks.h"
+#include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/InstanceRemovalSteps.h"
 #include "tests/support/InstanceFixtures.h"
@@ -109,6 +111,56 @@ TEST_F(InstanceRemovalTest, KeptInstancesLiveOnAndAcceptingOnesStayQueued) {
   EXPECT_EQ(GetPendingRemovalCount(), 0u);
 }
 
+TEST_F(InstanceRemovalTest, AnUnqueuedInstanceLivesOnAndLeavesThePendingSet) {
+  Instance& crate = Add(1);
+  QueueInstanceRemoval(crate);
+  EXPECT_TRUE(UnqueueInstance(crate));
+  Process();
+  EXPECT_EQ(FindInstanceByIntroID(1), &crate);
+  EXPECT_EQ(GetPendingRemovalCount(), 0u);
+}
+
+TEST_F(InstanceRemovalTest, AQueuedInstanceRemovedDirectlyLeavesNoStaleEntry) {
+  Instance& crate = Add(1);
+  QueueInstanceRemoval(crate);
+  RemoveInstance(crate, RemovalKind::kGone, false);  // not forgotten
+  Instance& next = Add(2);                            // the same slot, live and not queued
+  ASSERT_EQ(&next, &crate);
+  Process();
+  EXPECT_EQ(FindInstanceByIntroID(2), &next) << "the slot's new instance is not removed";
+  EXPECT_EQ(GetPendingRemovalCount(), 0u);
+  Instance& third = Add(3);
+  QueueInstanceRemoval(third);
+  RemoveInstance(third, RemovalKind::kGone, false);
+  Process();
+  EXPECT_EQ(GetPendingRemovalCount(), 0u) << "a freed slot's entry is dropped";
+}
+
+class FakeNetObjects final : public InstanceNetObjects {
+ public:
+  bool Resolves(uint32_t handle) override { return handle == 7 || handle == 8; }
+  bool IsMasterCopy(uint32_t handle) override { return handle == 7; }
+  void LetGo(uint32_t handle, Instance&) override { g_log.push_back("let go " + std::to_string(handle)); }
+};
+
+TEST_F(InstanceRemovalTest, TheReplicatedObjectIsLetGoAndMastersAreKnown) {
+  FakeNetObjects net;
+  ScopedService<InstanceNetObjects> use(InstanceNetObjectsSlot(), net);
+  Instance& crate = Add(1);
+  const struct {
+    uint32_t handle;
+    bool master;
+  } cases[] = {{0, true}, {7, true}, {8, false}, {9, false}};
+  for (const auto& c : cases) {
+    crate.netHandle = c.handle;
+    EXPECT_EQ(crate.IsNetMaster(), c.master) << c.handle;
+  }
+  crate.netHandle = 8;
+  g_log.clear();
+  RemoveInstance(crate, RemovalKind::kGone, false);
+  EXPECT_EQ(g_log.back(), "let go 8");
+}
+
 TEST_F(InstanceRemovalTest, KillClearsKeptAndMarksDead) {
   Instance& kept = Add(1, ObjectComponent::kKept);
   KillInstance(kept);
@@ -165,6 +217,59 @@ TEST_F(InstanceRemovalTest, UnqueueAndAcceptsMessagesFollowTheParentWhenAttached
   ClearAcceptsMessages(child);
   EXPECT_FALSE(GetAcceptsMessages(parent));
   EXPECT_FALSE(UnqueueInstance(Add(3)));
+}
+
+// A hierarchy written out as child lists.
+class FakeHierarchy final : public InstanceHierarchyLinks {
+ public:
+  Instance* FirstChild(Instance& instance) override {
+    for (auto& [parent, child] : firstChild)
+      if (parent == &instance) return child;
+    return nullptr;
+  }
+  Instance* NextSibling(Instance& child) override {
+    for (auto& [from, to] : nextSibling)
+      if (from == &child) return to;
+    return nullptr;
+  }
+  uint32_t LinkedPlacementId(Instance&) override { return linked; }
+  std::vector<std::pair<Instance*, Instance*>> firstChild, nextSibling;
+  uint32_t linked = 0;
+};
+
+TEST_F(InstanceRemovalTest, ChildrenAreQueuedAndRemovedDepthFirst) {
+  FakeHierarchy hierarchy;
+  ScopedService<InstanceHierarchyLinks> use(InstanceHierarchyLinksSlot(), hierarchy);
+  Instance& root = Add(1);
+  Instance& a = Add(2, ObjectComponent::kKept);
+  Instance& b = Add(3);
+  Instance& a1 = Add(4);
+  hierarchy.firstChild = {{&root, &a}, {&a, &a1}};
+  hierarchy.nextSibling = {{&a, &b}};
+  QueueInstanceRemovalOfChildren(root, true);
+  EXPECT_EQ(GetPendingRemovalCount(), 3u);
+  EXPECT_EQ(GetObjectComponent(&a)->stateFlags & ObjectComponent::kKept, 0u) << "cleared when asked";
+  EXPECT_EQ(root.flags & Instance::kQueuedForRemoval, 0) << "the instance itself stays";
+  for (Instance* i : {&a, &b, &a1}) UnqueueInstance(*i);
+  for (Instance* i : {&a, &b, &a1}) ForgetInstanceRemoval(*i);
+  g_log.clear();
+  RemoveInstanceChildren(root);
+  std::vector<std::string> announced;
+  for (const std::string& line : g_log)
+    if (line.rfind("announce", 0) == 0) announced.push_back(line);
+  EXPECT_EQ(announced, (std::vector<std::string>{"announce 4", "announce 2", "announce 3"}));
+  EXPECT_EQ(GetInstanceCount(), 1u);
+}
+
+TEST_F(InstanceRemovalTest, KillLetsTheLinkedPlacementsInstanceGo) {
+  FakeHierarchy hierarchy;
+  ScopedService<InstanceHierarchyLinks> use(InstanceHierarchyLinksSlot(), hierarchy);
+  Instance& placed = Add(50, ObjectComponent::kHeld);
+  Instance& killer = Add(51);
+  hierarchy.linked = 50;
+  KillInstance(killer);
+  EXPECT_EQ(GetObjectComponent(&placed)->stateFlags & ObjectComponent::kHeld, 0u);
+  EXPECT_NE(GetObjectComponent(&killer)->stateFlags & ObjectComponent::kDead, 0u);
 }
 
 }  // namespace

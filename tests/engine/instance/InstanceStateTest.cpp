@@ -9,6 +9,8 @@
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstancePhysicsWorld.h"
 #include "engine/instance/InstanceStateParts.h"
+#include "engine/instance/IntroIds.h"
+#include "engine/core/events/EventSystem.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
@@ -200,6 +202,40 @@ TEST_F(InstanceStateTest, EnteringTheWorldFollowsTheDefinitionAndTheClient) {
   g_calls.clear();
   crate_.ReenterPhysicsWorld();
   EXPECT_EQ(g_calls, (std::vector<std::string>{"release bodies", "create rigid body", "add bodies"}));
+}
+
+class OneSavedRecord final : public SavedIntroState {
+ public:
+  bool FindInstanceState(uint32_t id, SavedInstanceRecord& out) override {
+    if (id != 1) return false;
+    out = {saved, sizeof(saved), state, sizeof(state)};
+    return true;
+  }
+  bool HasSavedInstanceRecord(uint32_t) override { return false; }
+  bool IsIntroDead(uint32_t) override { return false; }
+  const uint8_t saved[3] = {7, 8, 9};
+  const uint8_t state[7] = {0, 0x04, 0x00, 0x99, 0, 0, 0};
+};
+
+TEST_F(InstanceStateTest, ABirthRestoresTheSavedDataAsAMessageAndThenTheState) {
+  InitEventSystem();
+  OneSavedRecord saved;
+  ScopedService<SavedIntroState> use(SavedIntroStateSlot(), saved);
+  static std::vector<uint8_t> received;
+  received.clear();
+  GetObjectComponent(&crate_)->handlers.message = [](Instance*, uint32_t id, const void* data) {
+    if (id != MakeEventId("evControlSaveData")) return;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    received.assign(bytes, bytes + 3);
+  };
+  RestoreSavedState(crate_);
+  EXPECT_EQ(received, (std::vector<uint8_t>{7, 8, 9}));
+  EXPECT_EQ(GetObjectComponent(&crate_)->stateFlags, 0x99u);
+  EXPECT_EQ(crate_.flags, Instance::kIntroFlagged);
+  Instance& other = world_.Add(2);
+  RestoreSavedState(other);  // no record: nothing
+  EXPECT_EQ(GetObjectComponent(&other)->stateFlags, 0u);
+  UpdateEventSystem(0.0f, 0.0f);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "bfx/AIMiddleware.h"
+#include "engine/instance/BirthDataHandlers.h"
 #include "engine/instance/DefaultGameNotifier.h"
-#include "engine/instance/FragmentCommands.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/ObjectSectionData.h"
 #include "engine/instance/StreamUnit.h"
@@ -37,10 +37,11 @@ class VNGameNotifierTest : public testing::Test {
 TEST_F(VNGameNotifierTest, InstallsItselfAndTheFragmentHandlers) {
   EXPECT_NE(dynamic_cast<VNGameNotifier*>(&notifier), nullptr);
   for (uint32_t command : {1024u, 1031u, 1032u, 1033u, 1034u, 1035u, 1036u, 1037u, 1041u, 1045u, 1046u, 1047u})
-    EXPECT_NE(GetFragmentCommandHandler(command), nullptr) << command;
-  EXPECT_EQ(GetFragmentCommandHandler(1036), &ApplyInstanceModelFragment);  // directly; the others forward
-  EXPECT_NE(GetFragmentCommandHandler(1035), &ApplyInstanceModelFragment);
-  EXPECT_EQ(GetFragmentCommandHandler(1040), nullptr);
+    EXPECT_NE(FindBirthDataHandler(command), nullptr) << command;
+  EXPECT_EQ(FindBirthDataHandler(1036), &ApplyModelBirthData);  // directly; the others forward
+  EXPECT_NE(FindBirthDataHandler(1035), &ApplyModelBirthData);
+  EXPECT_EQ(FindBirthDataHandler(1040), nullptr);
+  EXPECT_EQ(FindBirthDataHandler(kModelBirthDataKind), &ApplyModelBirthData) << "the engine's own kind";
   {
     VNGameNotifier other;  // not installed: its end leaves the installed one alone
   }

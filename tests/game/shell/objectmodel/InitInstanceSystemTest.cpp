@@ -9,7 +9,15 @@
 #include "engine/core/pause/PauseManager.h"
 #include "engine/core/random/Random.h"
 #include "engine/instance/ComponentArrayBase.h"
+#include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceBirth.h"
+#include "engine/instance/InstanceBirthSteps.h"
+#include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/InstanceRemovalSteps.h"
+#include "game/shell/loop/GameSaveServices.h"
+#include "game/shell/save/SaveServices.h"
+#include "game/shell/save/SaveSystem.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/ObjectFamilyRegistry.h"
 #include "game/components/InteractComponentManager.h"
@@ -30,6 +38,9 @@ class InitInstanceSystemTest : public testing::Test {
   }
   void TearDown() override {
     FreeAllInstances();
+    InstanceBirthStepsSlot().Install(birthSteps_);
+    SetGameFlagComponentCreator(nullptr);
+    InstanceRemovalStepsSlot().Install(removalSteps_);
     GlobalRandom() = savedRandom_;  // the instance array drew its first id from it
     ClearComponentArrays();
     DestroyObjectFamilyRegistry();
@@ -38,6 +49,8 @@ class InitInstanceSystemTest : public testing::Test {
   }
 
   Random savedRandom_ = GlobalRandom();
+  InstanceBirthSteps& birthSteps_ = InstanceBirthStepsSlot().Get();
+  InstanceRemovalSteps& removalSteps_ = InstanceRemovalStepsSlot().Get();
 };
 
 TEST_F(InitInstanceSystemTest, InstanceArrayAndComponentArraysAreBuiltInTheirFixedOrder) {
@@ -72,6 +85,25 @@ TEST_F(InitInstanceSystemTest, InstanceArrayAndComponentArraysAreBuiltInTheirFix
   EXPECT_EQ(InteractComponentManager::ProfileEntries(), 200u);
   EXPECT_EQ(GetMarkupManager(), GetVNMarkupManager());
   EXPECT_NE(GetMarkupManager(), nullptr);
+}
+
+TEST_F(InitInstanceSystemTest, BirthsRunTheSaveSystemsWaitersAndRemovalsDropThem) {
+  ScopedService<SaveServices> restore{SaveServicesSlot(), SaveServicesSlot().Get()};
+  InstallGameSaveServices();  // as game initialisation does; `restore` puts the previous one back
+  InitInstanceSystem();
+  static std::vector<Instance*> born;
+  born.clear();
+  const ObjectData crate;
+  Instance* waiter = BirthObjectInstanceAt(1, {}, {}, nullptr, &crate, 0, false, false, nullptr);
+  ASSERT_NE(waiter, nullptr);
+  RunWhenInstanceExists(waiter, waiter->uniqueId + 1, [](Instance*, Instance* b, uintptr_t) { born.push_back(b); }, 0);
+  RunWhenInstanceExists(waiter, waiter->uniqueId + 2, [](Instance*, Instance* b, uintptr_t) { born.push_back(b); }, 0);
+  Instance* awaited = BirthObjectInstanceAt(1, {}, {}, nullptr, &crate, 0, false, false, nullptr);
+  EXPECT_EQ(born, std::vector<Instance*>{awaited}) << "ids are generated in turn";
+  RemoveInstance(*waiter, RemovalKind::kGone, true);
+  BirthObjectInstanceAt(1, {}, {}, nullptr, &crate, 0, false, false, nullptr);
+  EXPECT_EQ(born.size(), 1u) << "the removed waiter's second wait was dropped";
+  RemoveAllInstances();
 }
 
 TEST_F(InitInstanceSystemTest, FamilyTwoEndsWithTheGamesHandlersAndNamesAreInterned) {

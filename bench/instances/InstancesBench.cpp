@@ -1,0 +1,248 @@
+// 3000 instances with three components each (the object component, a dense component and a
+// sparse one): their birth, the per-frame walk that looks both components up, and their
+// removal, each beside a reference that keeps the same data in a std::vector of records and
+// std::unordered_map lookups (by unique id, and by handle for the sparse component).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/statics/Service.h"
+#include "engine/instance/ComponentTable.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/InstanceRemovalSteps.h"
+#include "engine/instance/SparseArray.h"
+
+namespace {
+
+using namespace zyn;
+
+constexpr uint32_t kInstances = kInstanceSlotCount;
+
+struct Payload {
+  float value = 1.0f;
+  uint32_t words[3] = {};
+};
+
+ComponentTable<Payload>& DenseTable() {
+  static ComponentTable<Payload> table;
+  return table;
+}
+SparseArray<Payload, kInstances>& SparseTable() {
+  static SparseArray<Payload, kInstances> table;
+  return table;
+}
+
+// Removal takes the bench's two components with it.
+class BenchRemovalSteps final : public InstanceRemovalSteps {
+ public:
+  void ReleaseEntries(Instance&) override {}
+  void Announce(Instance&) override {}
+  void DropSavedRecords(Instance&) override {}
+  void Detach(Instance&) override {}
+  void MarkDead(Instance&) override {}
+  void DestroyComponents(Instance& instance) override {
+    const InstanceHandle h = instance.handle;
+    if (Payload* dense = DenseTable().Find(h.slotIndex, h.uniqueId)) DenseTable().Remove(dense);
+    if (SparseTable().Find(h.slotIndex, h.uniqueId) != nullptr) SparseTable().Remove(h.slotIndex);
+  }
+  void ReleaseObject(Instance&) override {}
+};
+
+void ResetWorld() {
+  InitInstanceArray();
+  ConstructInstanceComponentTables();
+  DenseTable().Construct("DenseBenchArray");
+  SparseTable().Construct("SparseBenchArray");
+}
+
+void BirthAll() {
+  for (uint32_t i = 0; i < kInstances; ++i) {
+    Instance* instance = AllocateInstance();
+    instance->uniqueId = i + 1;
+    InsertUniqueId(*instance);
+    CreateObjectComponent(*instance);
+    DenseTable().Add(instance->handle.slotIndex, instance->handle.uniqueId);
+    SparseTable().Add(instance->handle.slotIndex, instance->handle.uniqueId);
+  }
+}
+
+void RemoveAll() {
+  for (Instance& instance : UsedInstances()) QueueInstanceRemoval(instance);
+  ProcessPendingInstanceRemovals(RemovalKind::kGone, false, false);
+}
+
+float Walk() {
+  ComponentTable<Payload>& denseTable = DenseTable();
+  SparseArray<Payload, kInstances>& sparseTable = SparseTable();
+  float sum = 0.0f;
+  for (const Instance& instance : UsedInstances()) {
+    const InstanceHandle h = instance.handle;
+    if (const Payload* dense = denseTable.Find(h.slotIndex, h.uniqueId)) sum += dense->value;
+    if (const Payload* sparse = sparseTable.Find(h.slotIndex, h.uniqueId)) sum += sparse->value;
+  }
+  return sum;
+}
+
+// The reference: records in a vector, a map by unique id, the dense component in a vector
+// beside it with an owner check, the sparse one in a map by handle. Its records are as large
+// as instances, so both walks touch the same amount of memory. Its records are as large
+// as instances, so both walks touch the same amount of memory.
+struct RefInstance {
+  uint64_t handle;
+  uint32_t uniqueId;
+  uint16_t flags;
+  uint8_t rest[sizeof(Instance) - 16];
+};
+struct RefDense {
+  uint64_t owner;
+  Payload payload;
+};
+struct Reference {
+  std::vector<RefInstance> instances;
+  std::unordered_map<uint32_t, uint32_t> byId;
+  std::vector<RefDense> dense;
+  std::unordered_map<uint64_t, Payload> sparse;
+  uint32_t nextSerial = 0xD0000000;
+
+  void Birth() {
+    instances.reserve(kInstances);
+    dense.resize(kInstances);
+    for (uint32_t i = 0; i < kInstances; ++i) {
+      const uint64_t handle = (static_cast<uint64_t>(nextSerial++) << 32) | i;
+      instances.push_back({handle, i + 1, 0, {}});
+      byId.emplace(i + 1, i);
+      dense[i] = {handle, Payload{}};
+      sparse.emplace(handle, Payload{});
+    }
+  }
+  float Walk() const {
+    float sum = 0.0f;
+    for (const RefInstance& instance : instances) {
+      const RefDense& d = dense[static_cast<uint32_t>(instance.handle)];
+      if (d.owner == instance.handle) sum += d.payload.value;
+      const auto found = sparse.find(instance.handle);
+      if (found != sparse.end()) sum += found->second.value;
+    }
+    return sum;
+  }
+  void RemoveAll() {
+    for (const RefInstance& instance : instances) {
+      byId.erase(instance.uniqueId);
+      dense[static_cast<uint32_t>(instance.handle)].owner = 0;
+      sparse.erase(instance.handle);
+    }
+    instances.clear();
+  }
+};
+
+void BM_InstanceBirth(benchmark::State& state) {
+  BenchRemovalSteps steps;
+  ScopedService<InstanceRemovalSteps> use(InstanceRemovalStepsSlot(), steps);
+  ResetWorld();
+  for (auto _ : state) {
+    BirthAll();
+    state.PauseTiming();
+    RemoveAll();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kInstances);
+}
+BENCHMARK(BM_InstanceBirth);
+
+void BM_ReferenceBirth(benchmark::State& state) {
+  for (auto _ : state) {
+    Reference reference;
+    reference.Birth();
+    benchmark::DoNotOptimize(reference.instances.data());
+    state.PauseTiming();
+    reference = Reference();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kInstances);
+}
+BENCHMARK(BM_ReferenceBirth);
+
+void BM_InstanceWalk(benchmark::State& state) {
+  BenchRemovalSteps steps;
+  ScopedService<InstanceRemovalSteps> use(InstanceRemovalStepsSlot(), steps);
+  ResetWorld();
+  BirthAll();
+  for (auto _ : state) benchmark::DoNotOptimize(Walk());
+  RemoveAll();
+  state.SetItemsProcessed(state.iterations() * kInstances);
+}
+BENCHMARK(BM_InstanceWalk);
+
+void BM_ReferenceWalk(benchmark::State& state) {
+  Reference reference;
+  reference.Birth();
+  for (auto _ : state) benchmark::DoNotOptimize(reference.Walk());
+  state.SetItemsProcessed(state.iterations() * kInstances);
+}
+BENCHMARK(BM_ReferenceWalk);
+
+void BM_InstanceLookupById(benchmark::State& state) {
+  BenchRemovalSteps steps;
+  ScopedService<InstanceRemovalSteps> use(InstanceRemovalStepsSlot(), steps);
+  ResetWorld();
+  BirthAll();
+  for (auto _ : state) {
+    uint32_t found = 0;
+    for (uint32_t id = 1; id <= kInstances; ++id) found += FindInstanceByIntroID(id) != nullptr;
+    benchmark::DoNotOptimize(found);
+  }
+  RemoveAll();
+  state.SetItemsProcessed(state.iterations() * kInstances);
+}
+BENCHMARK(BM_InstanceLookupById);
+
+void BM_ReferenceLookupById(benchmark::State& state) {
+  Reference reference;
+  reference.Birth();
+  for (auto _ : state) {
+    uint32_t found = 0;
+    for (uint32_t id = 1; id <= kInstances; ++id) found += reference.byId.find(id) != reference.byId.end();
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(state.iterations() * kInstances);
+}
+BENCHMARK(BM_ReferenceLookupById);
+
+void BM_InstanceRemoval(benchmark::State& state) {
+  BenchRemovalSteps steps;
+  ScopedService<InstanceRemovalSteps> use(InstanceRemovalStepsSlot(), steps);
+  ResetWorld();
+  for (auto _ : state) {
+    state.PauseTiming();
+    BirthAll();
+    state.ResumeTiming();
+    RemoveAll();
+  }
+  state.SetItemsProcessed(state.iterations() * kInstances);
+}
+BENCHMARK(BM_InstanceRemoval);
+
+void BM_ReferenceRemoval(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto reference = std::make_unique<Reference>();
+    reference->Birth();
+    state.ResumeTiming();
+    reference->RemoveAll();
+    state.PauseTiming();
+    reference.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kInstances);
+}
+BENCHMARK(BM_ReferenceRemoval);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,149 @@
+#include "engine/instance/InstanceBirth.h"
+
+#include "engine/core/events/EventId.h"
+#include "engine/instance/BirthDataHandlers.h"
+#include "engine/instance/GameFlagComponent.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceBirthSteps.h"
+#include "engine/instance/InstanceComponents.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr EventId kInstanceBirthed = MakeEventId("evInstanceBirthed");
+// Creation flags the object births add to the network mode.
+constexpr uint32_t kNetRunEffects = 0x20;
+constexpr uint32_t kNetStartScripts = 0x10;
+
+class LeastInstanceBirthSteps final : public InstanceBirthSteps {
+ public:
+  uint32_t NextGeneratedId() override { return nextId_++; }
+  void TakeObjectUse(Instance&) override {}
+  void OnInstanceCreated(Instance&) override {}
+  void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t) override {}
+  void OnInstanceBirth(Instance&) override {}
+  void CreateDataComponents(Instance&) override {}
+  void InstallFamilyHandlers(Instance&) override {}
+  void EnterCollisionWorld(Instance&) override {}
+  void SetUpEffects(Instance&) override {}
+  void SetUpMarkupAndGraphs(Instance&) override {}
+  void OnInstanceInitialised(Instance&) override {}
+  void CreateNetObject(Instance&, uint32_t) override {}
+  void RunNetCallbacks(Instance&) override {}
+  void StartAnimation(Instance&) override {}
+  void NotifyBirthWaiters(Instance&) override {}
+  void StartScripts(Instance&) override {}
+  void RegisterWithActionGraphs(Instance&) override {}
+
+ private:
+  uint32_t nextId_ = 1;
+};
+
+uint32_t SecondFlags(const ObjectData* data) { return data != nullptr ? data->flagWord : 0; }
+uint32_t FirstFlags(const ObjectData* data) { return data != nullptr ? data->headerFlags : 0; }
+
+}  // namespace
+
+ServiceSlot<InstanceBirthSteps>& InstanceBirthStepsSlot() {
+  static LeastInstanceBirthSteps least;
+  static ServiceSlot<InstanceBirthSteps> slot(least);
+  return slot;
+}
+
+void InitInstance(Instance& instance, const ObjectData* objectData, uint32_t modelIndex, uint32_t uniqueId,
+                  const IntroPlacement* placement, const void* birthParams, const Vector3& position,
+                  const Euler& rotation) {
+  InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
+  instance.objectData = objectData;
+  steps.TakeObjectUse(instance);
+  instance.position = position;
+  instance.rotation = rotation;
+  instance.uniqueId = uniqueId;
+  InsertUniqueId(instance);
+  steps.OnInstanceCreated(instance);
+  CreateStreamComponent(instance);
+  IntroComponent* intro = CreateIntroComponent(instance);
+  steps.CreateEngineComponents(instance, placement, modelIndex);
+  ObjectComponent* object = CreateObjectComponent(instance);
+  instance.previousPosition = position;
+  instance.previousRotation = rotation;
+  if (intro != nullptr) {
+    intro->position = position;
+    intro->introRecord = placement;
+    intro->birthParams = birthParams;
+  }
+  if (object != nullptr) {
+    object->stateFlags |= ObjectComponent::kInitialised;
+    if ((FirstFlags(objectData) & ObjectComponent::kHeaderSetsFlag800) != 0) object->stateFlags |= ObjectComponent::kHeaderFlag200;
+  }
+  CreateGameFlagComponent(instance);
+  steps.OnInstanceBirth(instance);
+  instance.objectTuning = Instance::kDefaultObjectTuning;  // the header's value meets the object header later
+  instance.netHandle = 0;
+}
+
+void FinishInstanceBirth(Instance& instance, bool runEffects) {
+  InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
+  steps.CreateDataComponents(instance);
+  instance.previousPosition = instance.position;
+  instance.previousRotation = instance.rotation;
+  steps.InstallFamilyHandlers(instance);
+  if ((SecondFlags(instance.objectData) & ObjectData::kPlayerObject) == 0) steps.EnterCollisionWorld(instance);
+  if (ObjectComponent* object = GetObjectComponent(&instance)) object->OnBirth(nullptr);
+  if (runEffects) steps.SetUpEffects(instance);
+  steps.SetUpMarkupAndGraphs(instance);
+  steps.OnInstanceInitialised(instance);
+}
+
+Instance* BirthObjectInstance(Instance* spawner, const ObjectData* objectData, uint32_t modelIndex, bool runEffects,
+                              uint16_t unitId, const Vector3* position, const Euler* rotation,
+                              const void* birthParams, bool startScripts, const NetBirthRecord* net) {
+  if ((SecondFlags(objectData) & ObjectData::kNeverBorn) != 0) return nullptr;
+  Instance* instance = AllocateInstance();
+  if (instance == nullptr) return nullptr;
+  InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
+  Vector3 at = position != nullptr ? *position : Vector3{};
+  Euler turned = rotation != nullptr ? *rotation : Euler{0, 0, 0, kEulerOrderDefault};
+  const IntroPlacement* placement = nullptr;
+  const void* params = birthParams;
+  if (spawner != nullptr) {
+    at = spawner->position;
+    turned = spawner->rotation;
+    if (const IntroComponent* intro = GetIntroComponent(spawner)) {
+      placement = intro->introRecord;
+      params = intro->birthParams;
+    }
+    if (const StreamComponent* stream = GetStreamComponent(spawner)) unitId = stream->currentUnitId;
+  }
+  InitInstance(*instance, objectData, modelIndex, steps.NextGeneratedId(), placement, params, at, turned);
+  if (net != nullptr && net->mode == NetBirthRecord::kAdoptHandle) instance->netHandle = net->handle;
+  if (StreamComponent* stream = GetStreamComponent(instance)) stream->placementUnitId = stream->currentUnitId = unitId;
+  instance->spawner = spawner;
+  if (net != nullptr && (net->mode & NetBirthRecord::kCreateReplica) != 0)
+    steps.CreateNetObject(*instance, net->mode | (runEffects ? kNetRunEffects : 0) | (startScripts ? kNetStartScripts : 0));
+  FinishInstanceBirth(*instance, runEffects);
+  steps.RunNetCallbacks(*instance);
+  if (params != nullptr && spawner == nullptr) RunBirthDataHandler(*instance, params);
+  Instance::SendMessage(instance, kInstanceBirthed, nullptr);
+  steps.StartAnimation(*instance);
+  steps.NotifyBirthWaiters(*instance);
+  if (startScripts) steps.StartScripts(*instance);
+  steps.RegisterWithActionGraphs(*instance);
+  return instance;
+}
+
+Instance* BirthObjectInstanceAt(uint16_t unitId, const Vector3& position, const Euler& rotation,
+                                const void* birthParams, const ObjectData* objectData, uint32_t modelIndex,
+                                bool runEffects, bool startScripts, const NetBirthRecord* net) {
+  return BirthObjectInstance(nullptr, objectData, modelIndex, runEffects, unitId, &position, &rotation, birthParams,
+                             startScripts, net);
+}
+
+Instance* BirthObjectInstanceAttached(Instance* spawner, const ObjectData* objectData, uint32_t modelIndex,
+                                      bool runEffects, bool startScripts, const NetBirthRecord* net) {
+  return BirthObjectInstance(spawner, objectData, modelIndex, runEffects, 0, nullptr, nullptr, nullptr, startScripts,
+                             net);
+}
+
+}  // namespace zyn

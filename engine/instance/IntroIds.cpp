@@ -1,0 +1,49 @@
+#include "engine/instance/IntroIds.h"
+
+#include "engine/core/events/EventId.h"
+#include "engine/core/events/EventMessages.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/StateStreams.h"
+
+namespace zyn {
+
+namespace {
+constexpr EventId kControlSaveData = MakeEventId("evControlSaveData");
+
+class LeastSavedIntroState final : public SavedIntroState {
+ public:
+  bool FindInstanceState(uint32_t, SavedInstanceRecord&) override { return false; }
+  bool HasSavedInstanceRecord(uint32_t) override { return false; }
+  bool IsIntroDead(uint32_t) override { return false; }
+};
+}  // namespace
+
+ServiceSlot<SavedIntroState>& SavedIntroStateSlot() {
+  static LeastSavedIntroState least;
+  static ServiceSlot<SavedIntroState> slot(least);
+  return slot;
+}
+
+bool IsIntroIdInUse(uint32_t uniqueId) {
+  if (FindInstanceByIntroID(uniqueId) != nullptr) return true;
+  SavedIntroState& saved = SavedIntroStateSlot().Get();
+  return saved.HasSavedInstanceRecord(uniqueId) || saved.IsIntroDead(uniqueId);
+}
+
+void RestoreSavedState(Instance& instance) {
+  SavedInstanceRecord record;
+  if (!SavedIntroStateSlot().Get().FindInstanceState(instance.uniqueId, record)) return;
+  // A broken record whose saved data no payload could hold keeps its state but sends nothing.
+  if (record.savedBytes > 0 && record.savedBytes <= static_cast<uint32_t>(kMaxEventPayload)) {
+    // The event manager copies the saved data into a pooled payload for the message.
+    if (EventManager* events = GetEventManager())
+      events->Send(kControlSaveData, &instance, static_cast<int32_t>(record.savedBytes), record.savedData, 0);
+  }
+  if (record.stateBytes > 0) {
+    StateReader reader(record.state, record.stateBytes);
+    instance.LoadState(reader);
+  }
+}
+
+}  // namespace zyn

@@ -1,0 +1,58 @@
+#pragma once
+// The game's game-flag record: the engine's record with the projectile rules of the
+// instance's object. The rules decide which rule a projectile hit matches (cached for the
+// frame by hit key) and so the values the weapon and object code query; the flag state says
+// whether the instance's game flag is on; celebrating marks the target of a projectile
+// celebration for its listeners and scripts.
+//
+//   zyn::InstallGameFlagComponents();                       // start-up: births make these
+//   auto* flags = static_cast<zyn::GameFlagComponent_VN9*>(instance->gameFlags);
+//   int32_t value = flags->GetRuleValue1(*projectile, hit, now);
+
+#include <cstdint>
+
+#include "engine/instance/GameFlagComponent.h"
+#include "game/shell/gameflags/ProjectileRules.h"
+#include "game/shell/gameflags/ProjectileTargets.h"
+
+namespace zyn {
+
+class GameFlagComponent_VN9 final : public GameFlagComponent {
+ public:
+  /// Bit of the object header's first flag word that decides an undetermined flag state.
+  static constexpr uint32_t kHeaderGameFlag = 1u << 25;
+  /// The rule queries' answers when nothing matches.
+  static constexpr int32_t kNoRuleValue1 = -1;
+  static constexpr int32_t kNoRuleValue2 = 0;
+
+  /// Stores the rules (null: none) and gives them a fresh look-up cache.
+  void AttachRules(const ProjectileRulesData* rules) { SetProjectileResponse(rules); }
+  /// The forced states by the forcing node's mode (0 to 11).
+  void SetForcedMode(uint32_t mode, bool flag) { ForceCelebrationState(mode, flag); }
+  /// True for flag state 1 or 2, false for 0; otherwise the owner's object header decides.
+  bool IsFlagSet() const;
+
+  /// The rule the projectile's hit matches, or null: the frame's cache (entries stamped
+  /// `now`, the game clock in milliseconds) first, then the rules in order.
+  const ProjectileRule* FindRule(Instance& projectile, const ProjectileHit& hit, int32_t now);
+  /// The matched rule's first value (-1 without rules or match) and second value (0).
+  int32_t GetRuleValue1(Instance& projectile, const ProjectileHit& hit, int32_t now);
+  int32_t GetRuleValue2(Instance& projectile, const ProjectileHit& hit, int32_t now);
+
+  /// True when the rules check no lethality (or there are none), else whether the
+  /// projectile's simulated hit leaves the owner without health.
+  bool IsLethal(Instance& projectile, const ProjectileHit& hit);
+
+  /// Switches celebrating: turning it on raises "ProjectileCelebrationVictim" on the owner;
+  /// the owner's "instance_projectioncelebrationtarget" variable follows the flag.
+  void SetCelebrating(bool on);
+
+ private:
+  const ProjectileRulesData* Rules() const { return static_cast<const ProjectileRulesData*>(projectileResponse); }
+  bool Matches(const ProjectileRule& rule, Instance& projectile, const ProjectileHit& hit);
+};
+
+/// Makes every new instance's game-flag record the game's (start-up).
+void InstallGameFlagComponents();
+
+}  // namespace zyn

@@ -1,0 +1,45 @@
+#pragma once
+// What the projectile rules ask of the gameplay components: whether an instance is a
+// projectile (and of the marked kind), whether a target's health accepts a hit, and the
+// outcome of a simulated hit. The projectile, health and damage components are not built
+// yet: the least targets know no projectiles, so no rule matches.
+//
+//   zyn::ScopedService<zyn::ProjectileTargets> use(zyn::ProjectileTargetsSlot(), fake);
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+
+/// The hit a rule is looked up for: its location class and segment key.
+struct ProjectileHit {
+  uint32_t locationClass;
+  int32_t segmentKey;
+};
+
+/// The outcome of a simulated hit on a target's health.
+struct SimulatedHit {
+  bool lethal;
+  bool remainder;  ///< damage left over after the health is used up
+};
+
+class ProjectileTargets {
+ public:
+  virtual ~ProjectileTargets() = default;
+  /// True when the instance has a projectile component.
+  virtual bool IsProjectile(Instance& projectile) = 0;
+  /// True when the projectile is of the marked kind.
+  virtual bool IsMarkedProjectile(Instance& projectile) = 0;
+  /// True when the target's health component accepts the hit.
+  virtual bool HealthAcceptsHit(Instance& target, const ProjectileHit& hit) = 0;
+  /// Simulates the projectile's hit on the target's health.
+  virtual SimulatedHit SimulateHit(Instance& target, Instance& projectile, const ProjectileHit& hit) = 0;
+};
+
+/// The targets in force.
+ServiceSlot<ProjectileTargets>& ProjectileTargetsSlot();
+
+}  // namespace zyn

@@ -1,0 +1,81 @@
+#include "game/shell/objectmodel/GameInstanceSteps.h"
+
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceBirthSteps.h"
+#include "engine/instance/InstanceRemovalSteps.h"
+#include "engine/instance/IntroIds.h"
+#include "engine/instance/GameNotifier.h"
+#include "game/shell/objectmodel/InstanceSaveRecords.h"
+#include "game/shell/save/SaveSystem.h"
+
+namespace zyn {
+
+namespace {
+
+// The first id a birth without placement record gets.
+constexpr uint32_t kFirstGeneratedInstanceId = 1;
+
+class GameBirthSteps final : public InstanceBirthSteps {
+ public:
+  uint32_t NextGeneratedId() override { return nextId_++; }
+  void TakeObjectUse(Instance&) override {}
+  void OnInstanceCreated(Instance&) override {}
+  void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t) override {}
+  void OnInstanceBirth(Instance& instance) override { GetGameNotifier().OnInstanceBirth(instance); }
+  void CreateDataComponents(Instance&) override {}
+  void InstallFamilyHandlers(Instance&) override {}
+  void EnterCollisionWorld(Instance&) override {}
+  void SetUpEffects(Instance&) override {}
+  void SetUpMarkupAndGraphs(Instance&) override {}
+  void OnInstanceInitialised(Instance&) override {}
+  void CreateNetObject(Instance&, uint32_t) override {}
+  void RunNetCallbacks(Instance&) override {}
+  void StartAnimation(Instance&) override {}
+  void NotifyBirthWaiters(Instance& instance) override { OnInstanceBorn(&instance); }
+  void StartScripts(Instance&) override {}
+  void RegisterWithActionGraphs(Instance&) override {}
+
+ private:
+  uint32_t nextId_ = kFirstGeneratedInstanceId;
+};
+
+class GameRemovalSteps final : public InstanceRemovalSteps {
+ public:
+  void ReleaseEntries(Instance& instance) override {
+    instance.spatialEntry = nullptr;
+    CancelDeferredFor(&instance);
+  }
+  void Announce(Instance& instance) override { GetGameNotifier().OnInstanceRemoved(instance); }
+  void DropSavedRecords(Instance&) override {}
+  void Detach(Instance& instance) override { instance.lightingCellKey = 0; }
+  void MarkDead(Instance&) override {}
+  void DestroyComponents(Instance&) override {}
+  void ReleaseObject(Instance&) override {}
+};
+
+// The save system's records, once it has them.
+class GameSavedIntroState final : public SavedIntroState {
+ public:
+  bool FindInstanceState(uint32_t uniqueId, SavedInstanceRecord& out) override {
+    return ReadSavedInstanceRecord(uniqueId, out);
+  }
+  bool HasSavedInstanceRecord(uint32_t uniqueId) override {
+    return GetActiveRecord() != nullptr && FindInstanceRecord(uniqueId) != nullptr;
+  }
+  bool IsIntroDead(uint32_t uniqueId) override {
+    return GetWorkingRecord() != nullptr && IsInstanceRemoved(uniqueId);
+  }
+};
+
+}  // namespace
+
+void InstallGameInstanceSteps() {
+  static GameBirthSteps birth;
+  static GameRemovalSteps removal;
+  static GameSavedIntroState savedIntros;
+  InstanceBirthStepsSlot().Install(birth);
+  InstanceRemovalStepsSlot().Install(removal);
+  SavedIntroStateSlot().Install(savedIntros);
+}
+
+}  // namespace zyn

@@ -1,0 +1,15 @@
+#pragma once
+// The game's side of instance birth and removal: the game notifier hears of births and
+// removals, the save system's birth waiters run when the instance they wait for is born and
+// are dropped with the instance that waits, and the saved state answers whether a
+// placement's id is taken. Installed by the instance-system start-up;
+// the steps of subsystems not built yet stay empty.
+//
+//   zyn::InstallGameInstanceSteps();     // InitInstanceSystem
+
+namespace zyn {
+
+/// Installs the game's birth and removal steps and saved intro state for good.
+void InstallGameInstanceSteps();
+
+}  // namespace zyn

@@ -1,0 +1,166 @@
+// Birth from object data, as a call log of the steps other subsystems own, and the birth
+// data handlers.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/statics/Service.h"
+#include "engine/instance/BirthDataHandlers.h"
+#include "engine/instance/GameFlagComponent.h"
+#include "engine/instance/InstanceBirth.h"
+#include "engine/instance/InstanceBirthSteps.h"
+#include "engine/instance/InstanceRemoval.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace zyn {
+namespace {
+
+std::vector<std::string> g_birthLog;
+
+class LoggingBirthSteps final : public InstanceBirthSteps {
+ public:
+  uint32_t NextGeneratedId() override { return nextId++; }
+  void TakeObjectUse(Instance&) override { g_birthLog.push_back("object use"); }
+  void OnInstanceCreated(Instance& i) override {
+    g_birthLog.push_back(std::string("created") + (FindInstanceByIntroID(i.uniqueId) == &i ? " filed" : ""));
+  }
+  void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t model) override {
+    g_birthLog.push_back("engine components " + std::to_string(model));
+  }
+  void OnInstanceBirth(Instance& i) override {
+    g_birthLog.push_back(std::string("birth") + (i.gameFlags != nullptr ? " with game flags" : ""));
+  }
+  void CreateDataComponents(Instance&) override { g_birthLog.push_back("data components"); }
+  void InstallFamilyHandlers(Instance& i) override {
+    g_birthLog.push_back("family");
+    GetObjectComponent(&i)->handlers.message = [](Instance*, uint32_t id, const void*) {
+      g_birthLog.push_back(id == MakeEventId("evInstanceBirthed") ? "message birthed" : "message");
+    };
+  }
+  void EnterCollisionWorld(Instance&) override { g_birthLog.push_back("collision"); }
+  void SetUpEffects(Instance&) override { g_birthLog.push_back("effects"); }
+  void SetUpMarkupAndGraphs(Instance&) override { g_birthLog.push_back("markup and graphs"); }
+  void OnInstanceInitialised(Instance&) override { g_birthLog.push_back("initialised"); }
+  void CreateNetObject(Instance&, uint32_t flags) override { g_birthLog.push_back("net object " + std::to_string(flags)); }
+  void RunNetCallbacks(Instance&) override { g_birthLog.push_back("net callbacks"); }
+  void StartAnimation(Instance&) override { g_birthLog.push_back("animation"); }
+  void NotifyBirthWaiters(Instance&) override { g_birthLog.push_back("waiters"); }
+  void StartScripts(Instance&) override { g_birthLog.push_back("scripts"); }
+  void RegisterWithActionGraphs(Instance&) override { g_birthLog.push_back("action graphs"); }
+  uint32_t nextId = 500;
+};
+
+struct BirthParams {
+  uint32_t kind;
+  uint32_t value;
+};
+uint32_t g_appliedValue = 0;
+void ApplyTestBirthData(Instance&, const void* data) {
+  std::memcpy(&g_appliedValue, data, sizeof(g_appliedValue));
+  g_birthLog.push_back("birth data");
+}
+constexpr uint32_t kTestBirthDataKind = 1099;
+const bool g_testKindRegistered = RegisterBirthDataHandler(kTestBirthDataKind, &ApplyTestBirthData);
+
+class InstanceBirthTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_birthLog.clear();
+    crate_.objectId = 40;
+  }
+  void TearDown() override { RemoveAllInstances(); }
+
+  ::test::InstanceWorld world_;
+  LoggingBirthSteps steps_;
+  ScopedService<InstanceBirthSteps> useSteps_{InstanceBirthStepsSlot(), steps_};
+  ObjectData crate_;
+};
+
+TEST_F(InstanceBirthTest, ABirthRunsItsStepsInOrderAndAnnouncesTheInstance) {
+  const Vector3 at = {1, 2, 3, 0};
+  const Euler turned = {0, 0, 1.5f, kEulerOrderDefault};
+  const BirthParams params = {kTestBirthDataKind, 77};
+  const NetBirthRecord net = {0, NetBirthRecord::kCreateReplica};
+  Instance* crate = BirthObjectInstanceAt(9, at, turned, &params, &crate_, 2, true, true, &net);
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(g_birthLog, (std::vector<std::string>{
+                       "object use", "created filed", "engine components 2", "birth with game flags", "net object 50",
+                       "data components", "family", "collision", "effects", "markup and graphs", "initialised",
+                       "net callbacks", "birth data", "message birthed", "animation", "waiters", "scripts",
+                       "action graphs"}));
+  EXPECT_EQ(g_appliedValue, 77u) << "the handler gets the words after the kind";
+  EXPECT_EQ(crate->uniqueId, 500u) << "a generated id";
+  EXPECT_EQ(crate->previousPosition.z, 3.0f);
+  EXPECT_EQ(crate->rotation.z, 1.5f);
+  EXPECT_EQ(crate->objectTuning, Instance::kDefaultObjectTuning);
+  EXPECT_EQ(GetStreamComponent(crate)->currentUnitId, 9);
+  EXPECT_EQ(GetIntroComponent(crate)->birthParams, &params);
+  const uint32_t state = GetObjectComponent(crate)->stateFlags;
+  EXPECT_EQ(state & (ObjectComponent::kInitialised | ObjectComponent::kBorn),
+            ObjectComponent::kInitialised | ObjectComponent::kBorn);
+}
+
+TEST_F(InstanceBirthTest, ASpawnerGivesItsPlaceUnitAndPlacementAndItsParametersAreNotRun) {
+  const BirthParams params = {kTestBirthDataKind, 5};
+  IntroPlacement placement;
+  Instance* spawner = BirthObjectInstanceAt(3, {7, 8, 9, 0}, {0, 0, 0.5f, kEulerOrderDefault}, &params, &crate_, 0,
+                                            false, false, nullptr);
+  GetIntroComponent(spawner)->introRecord = &placement;
+  g_birthLog.clear();
+  Instance* child = BirthObjectInstanceAttached(spawner, &crate_, 0, false, false, nullptr);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->spawner, spawner);
+  EXPECT_EQ(child->position.x, 7.0f);
+  EXPECT_EQ(child->rotation.z, 0.5f);
+  EXPECT_EQ(GetStreamComponent(child)->currentUnitId, 3);
+  EXPECT_EQ(GetIntroComponent(child)->introRecord, &placement);
+  EXPECT_EQ(GetIntroComponent(child)->birthParams, &params);
+  for (const std::string& line : g_birthLog) {
+    EXPECT_NE(line, "birth data") << "a spawned child does not rerun its spawner's parameters";
+    EXPECT_NE(line, "effects");
+    EXPECT_NE(line, "scripts");
+  }
+}
+
+TEST_F(InstanceBirthTest, NeverBornObjectsAndAFullArrayGiveNullWithNothingChanged) {
+  ObjectData never;
+  never.flagWord = ObjectData::kNeverBorn;
+  EXPECT_EQ(BirthObjectInstanceAt(1, {}, {}, nullptr, &never, 0, true, true, nullptr), nullptr);
+  EXPECT_TRUE(g_birthLog.empty());
+  for (uint32_t i = 0; i < kInstanceSlotCount; ++i) AllocateInstance();
+  EXPECT_EQ(BirthObjectInstanceAt(1, {}, {}, nullptr, &crate_, 0, true, true, nullptr), nullptr);
+  EXPECT_TRUE(g_birthLog.empty());
+}
+
+TEST_F(InstanceBirthTest, PlayerObjectsStayOutOfTheCollisionWorldAndAdoptedHandlesAreKept) {
+  ObjectData player;
+  player.flagWord = ObjectData::kPlayerObject;
+  const NetBirthRecord adopt = {0x1234, NetBirthRecord::kAdoptHandle};
+  Instance* hero = BirthObjectInstanceAt(1, {}, {}, nullptr, &player, 0, false, false, &adopt);
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(hero->netHandle, 0x1234u);
+  for (const std::string& line : g_birthLog) {
+    EXPECT_NE(line, "collision");
+    EXPECT_EQ(line.rfind("net object", 0), std::string::npos) << "mode 8 creates no replica";
+  }
+}
+
+TEST(BirthDataHandlersTest, TheFirstHandlerOfAKindWinsAndUnknownKindsDoNothing) {
+  EXPECT_EQ(FindBirthDataHandler(kModelBirthDataKind), &ApplyModelBirthData) << "registered by the engine";
+  EXPECT_FALSE(RegisterBirthDataHandler(kTestBirthDataKind, &ApplyModelBirthData));
+  EXPECT_EQ(FindBirthDataHandler(kTestBirthDataKind), &ApplyTestBirthData);
+  EXPECT_EQ(FindBirthDataHandler(1098), nullptr);
+  ::test::InstanceWorld world;
+  Instance& crate = world.Add(1);
+  const BirthParams unknown = {1098, 1};
+  g_birthLog.clear();
+  RunBirthDataHandler(crate, &unknown);
+  RunBirthDataHandler(crate, nullptr);
+  EXPECT_TRUE(g_birthLog.empty());
+}
+
+}  // namespace
+}  // namespace zyn

@@ -1,0 +1,158 @@
+// The game's game-flag record: the flag state, the projectile rules with their frame cache,
+// and celebrating.
+
+#include "game/shell/gameflags/GameFlagComponentVN9.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/statics/Service.h"
+#include "engine/core/symbols/Symbol.h"
+#include "engine/core/variables/VariableRef.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace zyn {
+namespace {
+
+class FakeTargets final : public ProjectileTargets {
+ public:
+  bool IsProjectile(Instance& projectile) override { return projectile.uniqueId >= 100; }
+  bool IsMarkedProjectile(Instance& projectile) override { return projectile.uniqueId == 101; }
+  bool HealthAcceptsHit(Instance&, const ProjectileHit&) override {
+    ++tests;
+    return accepts;
+  }
+  SimulatedHit SimulateHit(Instance&, Instance&, const ProjectileHit&) override {
+    ++tests;
+    return outcome;
+  }
+  bool accepts = false;
+  SimulatedHit outcome = {false, false};
+  int tests = 0;
+};
+
+ProjectileRule Rule(int32_t cls, int32_t key, int32_t value1, int32_t test = ProjectileRule::kNoTest) {
+  ProjectileRule rule = {};
+  rule.locationClass = cls;
+  rule.hitKey = key;
+  rule.value1 = value1;
+  rule.value2 = value1 * 10;
+  rule.testKind = test;
+  rule.everyProjectile = 1;
+  return rule;
+}
+
+class GameFlagComponentVN9Test : public testing::Test {
+ protected:
+  void SetUp() override {
+    InstallGameFlagComponents();
+    target_ = &world_.Add(1);
+    projectile_ = &world_.Add(100);
+    CreateGameFlagComponent(*target_);
+    flags_ = static_cast<GameFlagComponent_VN9*>(target_->gameFlags);
+    data_.rules = rules_;
+  }
+  void TearDown() override { SetGameFlagComponentCreator(nullptr); }
+
+  void UseRules(int32_t count) {
+    data_.ruleCount = count;
+    flags_->AttachRules(&data_);
+  }
+
+  ::test::InstanceWorld world_;
+  FakeTargets targets_;
+  ScopedService<ProjectileTargets> use_{ProjectileTargetsSlot(), targets_};
+  Instance* target_ = nullptr;
+  Instance* projectile_ = nullptr;
+  GameFlagComponent_VN9* flags_ = nullptr;
+  ProjectileRule rules_[4] = {};
+  ProjectileRulesData data_ = {};
+};
+
+TEST_F(GameFlagComponentVN9Test, BirthsMakeTheGamesRecordAndTheFlagStateDecides) {
+  ASSERT_NE(flags_, nullptr);
+  ObjectData flagged;
+  flagged.headerFlags = GameFlagComponent_VN9::kHeaderGameFlag;
+  const struct {
+    int32_t state;
+    bool headerFlag;
+    bool set;
+  } cases[] = {{0, true, false}, {1, false, true}, {2, false, true}, {-1, false, false}, {-1, true, true}, {5, true, true}};
+  for (const auto& c : cases) {
+    flags_->index = c.state;
+    target_->objectData = c.headerFlag ? &flagged : nullptr;
+    EXPECT_EQ(flags_->IsFlagSet(), c.set) << c.state << " " << c.headerFlag;
+  }
+}
+
+TEST_F(GameFlagComponentVN9Test, RulesMatchByLocationKindAndObjectAndAnswerTheirValues) {
+  rules_[0] = Rule(3, 7, 1);
+  rules_[0].projectileObjectId = 55;  // another projectile's
+  rules_[1] = Rule(3, 7, 2);
+  rules_[1].everyProjectile = 0;  // marked projectiles only
+  rules_[2] = Rule(3, 7, 3);
+  rules_[3] = Rule(0, 0, 4);
+  rules_[3].anyLocation = 1;
+  UseRules(4);
+  EXPECT_EQ(flags_->GetRuleValue1(*projectile_, {0x80 | 3, 7}, 10), 3) << "class from the low 7 bits";
+  EXPECT_EQ(flags_->GetRuleValue2(*projectile_, {3, 7}, 11), 30);
+  EXPECT_EQ(flags_->GetRuleValue1(*projectile_, {4, 7}, 12), 4) << "any location";
+  Instance& marked = world_.Add(101);
+  EXPECT_EQ(flags_->GetRuleValue1(marked, {3, 7}, 13), 2);
+  EXPECT_EQ(flags_->GetRuleValue1(*target_, {3, 7}, 14), -1) << "not a projectile";
+  EXPECT_EQ(flags_->GetRuleValue2(*target_, {3, 7}, 14), 0);
+  flags_->AttachRules(nullptr);
+  EXPECT_EQ(flags_->GetRuleValue1(*projectile_, {3, 7}, 15), -1) << "no rules";
+}
+
+TEST_F(GameFlagComponentVN9Test, TestsDecideAndTheFrameCacheSkipsThemForTheSameKey) {
+  rules_[0] = Rule(1, 1, 1, ProjectileRule::kLethalWithoutRemainder);
+  rules_[1] = Rule(1, 1, 2, ProjectileRule::kNotLethal);
+  UseRules(2);
+  targets_.outcome = {true, true};  // lethal with remainder: neither
+  EXPECT_EQ(flags_->FindRule(*projectile_, {1, 1}, 50), nullptr);
+  targets_.outcome = {true, false};
+  EXPECT_EQ(flags_->GetRuleValue1(*projectile_, {1, 1}, 60), 1);
+  const int tested = targets_.tests;
+  targets_.outcome = {false, false};
+  EXPECT_EQ(flags_->GetRuleValue1(*projectile_, {1, 1}, 60), 1) << "cached in this frame";
+  EXPECT_EQ(targets_.tests, tested);
+  EXPECT_EQ(flags_->GetRuleValue1(*projectile_, {1, 1}, 61), 2) << "tested again the next frame";
+}
+
+TEST_F(GameFlagComponentVN9Test, ATwentyFirstKeyInOneFrameOverwritesEntryZero) {
+  rules_[0] = Rule(0, 0, 9);
+  rules_[0].anyLocation = 1;
+  UseRules(1);
+  for (int32_t key = 0; key < 21; ++key) flags_->FindRule(*projectile_, {0, key}, 70);
+  EXPECT_EQ(flags_->responseCache[0].subGroup, 20);
+  EXPECT_EQ(flags_->responseCache[19].subGroup, 19);
+}
+
+TEST_F(GameFlagComponentVN9Test, LethalityIsSimulatedOnlyWhenTheRulesAskForIt) {
+  UseRules(0);
+  targets_.outcome = {false, false};
+  EXPECT_TRUE(flags_->IsLethal(*projectile_, {0, 0})) << "no lethal check";
+  data_.lethalCheck = 1;
+  EXPECT_FALSE(flags_->IsLethal(*projectile_, {0, 0}));
+  targets_.outcome = {true, false};
+  EXPECT_TRUE(flags_->IsLethal(*projectile_, {0, 0}));
+}
+
+TEST_F(GameFlagComponentVN9Test, CelebratingSetsTheOwnersVariable) {
+  InitEventSystem();
+  flags_->SetCelebrating(true);
+  Symbol name;
+  Symbol::FromName(name, "instance_projectioncelebrationtarget", true);
+  const VariableRef variable(VariableRef::kInstance, name, target_->handle.slotIndex, target_->handle.uniqueId);
+  EXPECT_TRUE(variable.GetBool());
+  EXPECT_EQ(flags_->celebrating, 1);
+  flags_->SetCelebrating(false);
+  EXPECT_FALSE(variable.GetBool());
+  UpdateEventSystem(0.0f, 0.0f);
+}
+
+}  // namespace
+}  // namespace zyn

@@ -1,0 +1,97 @@
+// Instance records in the saved state: written from the instance's facts and state, read
+// back and restored into a newly born instance; a state that does not fit is left out.
+
+#include "game/shell/objectmodel/InstanceSaveRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceStateParts.h"
+#include "engine/instance/IntroIds.h"
+#include "engine/instance/StateStreams.h"
+#include "engine/core/statics/Service.h"
+#include "tests/game/shell/save/SaveTestSupport.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace zyn {
+namespace {
+
+uint32_t g_extraBytes = 0;
+void SaveExtra(Instance&, StateWriter& w) {
+  for (uint32_t i = 0; i < g_extraBytes; ++i) w.WriteU8(static_cast<uint8_t>(i));
+}
+void LoadExtra(Instance&, StateReader&) {}
+
+class SaveSystemIntros final : public SavedIntroState {
+ public:
+  bool FindInstanceState(uint32_t id, SavedInstanceRecord& out) override { return ReadSavedInstanceRecord(id, out); }
+  bool HasSavedInstanceRecord(uint32_t) override { return false; }
+  bool IsIntroDead(uint32_t) override { return false; }
+};
+
+class InstanceSaveRecordsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetGameExtendedStateCallbacks(&SaveExtra, &LoadExtra);
+    object_.flagWord = kSavedObject;
+  }
+  // The object header's second-word bit that has its instances saved.
+  static constexpr uint32_t kSavedObject = 0x10;
+  void TearDown() override {
+    SetGameExtendedStateCallbacks(nullptr, nullptr);
+    g_extraBytes = 0;
+  }
+
+  Instance& SavedWhole(uint32_t id, uint32_t stateFlags) {
+    Instance& instance = world_.Add(id);
+    instance.objectData = &object_;
+    GetObjectComponent(&instance)->stateFlags = ObjectComponent::kSavesToPool | stateFlags;
+    return instance;
+  }
+
+  ::test::SaveFixture save_;
+  ::test::InstanceWorld world_;
+  ObjectData object_;
+};
+
+TEST_F(InstanceSaveRecordsTest, AStateRecordIsWrittenAndRestoredIntoTheNextBirth) {
+  Instance& before = SavedWhole(77, ObjectComponent::kHeld | 0x20000);
+  before.flags = Instance::kIntroFlagged;
+  ASSERT_TRUE(WriteSavedInstance(before));
+  SavedInstanceRecord record;
+  ASSERT_TRUE(ReadSavedInstanceRecord(77, record));
+  EXPECT_EQ(record.savedBytes, 0u);
+  EXPECT_GT(record.stateBytes, 0u);
+  EXPECT_FALSE(ReadSavedInstanceRecord(78, record));
+
+  SaveSystemIntros saved;  // the save system answers the restore, as the game's start-up installs it
+  ScopedService<SavedIntroState> use(SavedIntroStateSlot(), saved);
+  Instance& after = world_.Add(77);
+  RestoreSavedState(after);
+  EXPECT_EQ(GetObjectComponent(&after)->stateFlags,
+            ObjectComponent::kSavesToPool | ObjectComponent::kHeld | 0x20000u);
+  EXPECT_EQ(after.flags, Instance::kIntroFlagged);
+}
+
+TEST_F(InstanceSaveRecordsTest, AStateThatDoesNotFitIsLeftOutWhole) {
+  g_extraBytes = kInstanceStateRecordBytes;  // the extra state alone fills the record
+  Instance& big = SavedWhole(90, 0);
+  EXPECT_FALSE(WriteSavedInstance(big));
+  SavedInstanceRecord record;
+  EXPECT_FALSE(ReadSavedInstanceRecord(90, record)) << "no record at all rather than a cut one";
+  g_extraBytes = 16;
+  EXPECT_TRUE(WriteSavedInstance(big));
+  EXPECT_TRUE(ReadSavedInstanceRecord(90, record));
+}
+
+TEST_F(InstanceSaveRecordsTest, InstancesWithoutObjectDataAreNotSaved) {
+  Instance& bare = world_.Add(5);
+  EXPECT_TRUE(WriteSavedInstance(bare));
+  SavedInstanceRecord record;
+  EXPECT_FALSE(ReadSavedInstanceRecord(5, record));
+}
+
+}  // namespace
+}  // namespace zyn
