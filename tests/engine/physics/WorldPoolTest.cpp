@@ -98,7 +98,7 @@ TEST(PhysicsWorldLocks, GameCommandsSkipInstancesThatAreGone) {
   test::WorldFixture f;
   static std::vector<uint32_t> ran;
   ran.clear();
-  f.world.Commands().SetHandleCheck([](zyn::InstanceHandle h) { return h.serial != 0; });
+  f.world.Commands().SetHandleCheck([](zyn::InstanceHandle h) { return h.uniqueId != 0; });
   const auto command = [](const zyn::InstanceHandle* handles, uint32_t, const void* payload) {
     ran.push_back(handles[0].slotIndex * 100 + *static_cast<const uint32_t*>(payload));
   };
