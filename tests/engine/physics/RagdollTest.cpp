@@ -273,3 +273,26 @@ TEST_F(RagdollTest, RemovingTheComponentRemovesTheBodies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RagdollScene, AFallingRagdollKeepsItsBonesTogether) {
+  test::WorldFixture f;
+  f.world.SetGravity(test::kGameGravity);
+  test::FakeRagdollHost host(&f.world);
+  test::RagdollDescBuilder builder;
+  builder.Body();
+  ASSERT_TRUE(zyn::ActivateRagdoll(host, builder.Desc(), false));
+  zyn::Ragdoll& doll = *host.ragdoll;
+  for (int frame = 0; frame < 30; ++frame) f.world.Step(1.0f, false);
+  for (int32_t i = 0; i < doll.BoneCount(); ++i) {
+    const zyn::RagdollBone* bone = doll.GetBone(i);
+    ASSERT_TRUE(bone->body->position.IsFinite()) << i;
+    EXPECT_LT(bone->body->position.z, bone->pointA.z) << i;  // fallen
+  }
+  // The shin hangs on the thigh by its hinge: its anchor stays on both bodies.
+  const zyn::PhysicsJoint* knee = doll.GetBone(3)->joint;
+  EXPECT_LT(knee->GetSeparation().Length(), 1.0f);
+}
+
+}  // namespace
