@@ -49,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     doll.DriveBones();
     world.Step(1.0f, false);
     doll.SetBoneMasses(5.0f);
+    doll.SetTransform(zyn::Quaternion{0.0f, 0.0f, 0.70710677f, 0.70710677f});
+    doll.Translate(zyn::Vector3{5, 5, 5, 0});
     host.RemoveRagdoll();
   }
   if (world.BodyCount() != 0 || world.JointCount() != 0) __builtin_trap();  // nothing left behind

@@ -259,6 +259,43 @@ void Ragdoll::Translate(const Vector3& position) {
   }
 }
 
+void Ragdoll::SetTransform(const Quaternion& orientation) {
+  if (host_ == nullptr) return;
+  Quaternion inverseOld;
+  QuaternionInverse(&inverseOld, host_->GetOrientation());
+  Quaternion change;
+  QuaternionMultiply(&change, orientation, inverseOld);
+  // Exactly unit: a turn built with the fast estimate would also shrink the pose about the centre.
+  Vector4 lanes{change.x, change.y, change.z, change.w};
+  lanes.NormalizeOrZero();
+  if (lanes.w == 0.0f && lanes.x == 0.0f && lanes.y == 0.0f && lanes.z == 0.0f) return;
+  change = Quaternion{lanes.x, lanes.y, lanes.z, lanes.w};
+  host_->SetOrientation(orientation);
+  const Matrix* matrices = host_->GetBoneMatrices(false);
+  uint32_t segmentCount = 0;
+  host_->GetSkeleton(&segmentCount);
+  if (matrices == nullptr) return;
+  const Vector3 centre = host_->GetPosition();
+  for (int32_t i = 0; i < boneCount_; ++i) {
+    RagdollBone& bone = bones_[i];
+    if (bone.body == nullptr || bone.startSegment < 0 || static_cast<uint32_t>(bone.startSegment) >= segmentCount) {
+      continue;
+    }
+    const Matrix& m = matrices[bone.startSegment];
+    Quaternion segment;
+    segment.FromMatrix(m);
+    const Vector3 half = Scale(Sub(bone.pointB, bone.pointA), 0.5f);
+    const Vector3 posed = Add(Vec(m.m[3][0], m.m[3][1], m.m[3][2]), QuaternionRotate(segment, half));
+    bone.body->SetPosition(Add(centre, QuaternionRotate(change, Sub(posed, centre))));
+    Quaternion turned;
+    QuaternionMultiply(&turned, change, segment);
+    if (phys::IsFiniteQuaternion(turned)) {
+      bone.body->orientation = turned;
+      bone.body->SyncShapes();
+    }
+  }
+}
+
 void Ragdoll::DriveBones() {
   if (host_ == nullptr || setup_.world == nullptr) return;
   const Matrix* matrices = host_->GetBoneMatrices(false);

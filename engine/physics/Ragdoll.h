@@ -124,6 +124,9 @@ class Ragdoll {
   void SetBodyPoses(const Vector3* positions, const Quaternion* orientations);
   /// Moves the character to the position and every bone body by the same difference.
   void Translate(const Vector3& position);
+  /// Turns the character to the orientation and re-poses every bone body from this frame's
+  /// segment matrices turned about the character's position by the change.
+  void SetTransform(const Quaternion& orientation);
   /// Pulls every driven bone towards its animated pose.
   void DriveBones();
 

@@ -202,4 +202,9 @@ bool ActivateRagdoll(RagdollHost& host, const RagdollDesc& desc, bool previousFr
   return true;
 }
 
+void DeactivateRagdoll(RagdollHost& host, bool disableCollision) {
+  host.RemoveRagdoll();
+  if (disableCollision) host.DisableCollision();
+}
+
 }  // namespace zyn

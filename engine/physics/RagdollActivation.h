@@ -18,4 +18,8 @@ class RagdollHost;
 /// bone that cannot be built. previousFrame takes the poses from the previous frame's matrices.
 bool ActivateRagdoll(RagdollHost& host, const RagdollDesc& desc, bool previousFrame);
 
+/// Removes the ragdoll component; with disableCollision the character's collision is
+/// switched off too.
+void DeactivateRagdoll(RagdollHost& host, bool disableCollision);
+
 }  // namespace zyn

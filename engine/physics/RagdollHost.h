@@ -36,6 +36,9 @@ class RagdollHost {
   virtual void RemoveRagdoll() = 0;
   /// Clears the collide component's no-active-primitives bit and wakes its shapes.
   virtual void EnableCollision() = 0;
+  /// Marks the transform component (flag bit 2), sets the collide component's disabled bit
+  /// (bit 3) and wakes its shapes.
+  virtual void DisableCollision() = 0;
   /// The collide component's three collision filter words.
   virtual void GetCollisionFilter(uint32_t out[3]) = 0;
   /// Records half a bone's vector in the component's bone table (bone 0 also gives its two
@@ -56,6 +59,8 @@ class RagdollHost {
   virtual Vector3 GetPosition() = 0;
   virtual void SetPosition(const Vector3& position) = 0;
   virtual Quaternion GetOrientation() = 0;
+  /// Turns the character (its Euler angles follow).
+  virtual void SetOrientation(const Quaternion& orientation) = 0;
 };
 
 }  // namespace zyn

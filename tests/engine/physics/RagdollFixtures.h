@@ -65,6 +65,7 @@ class FakeRagdollHost : public zyn::RagdollHost {
   }
   void RemoveRagdoll() override { ragdoll.reset(); }
   void EnableCollision() override { ++collisionEnabled; }
+  void DisableCollision() override { ++collisionDisabled; }
   void GetCollisionFilter(uint32_t out[3]) override { out[0] = out[1] = out[2] = 0; }
   void RecordBone(uint32_t index, const zyn::Vector3& halfBone, const zyn::Vector3&, const zyn::Vector3&,
                   bool driven) override {
@@ -84,7 +85,8 @@ class FakeRagdollHost : public zyn::RagdollHost {
   float GetFrameTime() override { return frameTime; }
   zyn::Vector3 GetPosition() override { return position; }
   void SetPosition(const zyn::Vector3& value) override { position = value; }
-  zyn::Quaternion GetOrientation() override { return zyn::Quaternion{0, 0, 0, 1}; }
+  zyn::Quaternion GetOrientation() override { return orientation; }
+  void SetOrientation(const zyn::Quaternion& value) override { orientation = value; }
 
   /// This frame's matrix of a segment (tests move it to drive bones).
   zyn::Matrix& Current(int segment) { return current_[segment]; }
@@ -97,6 +99,8 @@ class FakeRagdollHost : public zyn::RagdollHost {
   std::unique_ptr<zyn::Ragdoll> ragdoll;
   int released = 0;
   int collisionEnabled = 0;
+  int collisionDisabled = 0;
+  zyn::Quaternion orientation{0, 0, 0, 1};
   std::vector<uint32_t> recordedBones;
   zyn::Vector3 lastHalfBone{0, 0, 0, 0};
   bool rootDriven = false;

@@ -261,6 +261,33 @@ TEST_F(RagdollTest, DrivenBonesAreDrawnToTheirAnimatedPose) {
   EXPECT_EQ(spine->joint, drive);  // made once
 }
 
+TEST_F(RagdollTest, ATurnReposesTheBodiesAboutTheCharacter) {
+  builder.Body();
+  ASSERT_TRUE(Activate());
+  const zyn::Quaternion quarter = zyn::Quaternion::FromAxisAngle(V(0, 0, 1), 1.5707964f);
+  Doll().SetTransform(quarter);
+  EXPECT_EQ(host.orientation.z, quarter.z);
+  // The thigh (from x 10) turns a quarter about z: to y 10 (the turn is built with the fast
+  // normalisation, so within a few thousandths).
+  const zyn::PhysicsBody* thigh = Doll().GetBone(2)->body;
+  EXPECT_NEAR(thigh->position.x, 0.0f, 5e-3f);
+  EXPECT_NEAR(thigh->position.y, 10.0f, 5e-3f);
+  EXPECT_NEAR(thigh->position.z, 80.0f, 5e-3f);
+  EXPECT_NEAR(thigh->orientation.z, quarter.z, 1e-3f);
+}
+
+TEST_F(RagdollTest, DeactivationRemovesTheComponentAndMaySwitchCollisionOff) {
+  for (const bool disable : {false, true}) {
+    test::RagdollDescBuilder b;
+    b.Body();
+    ASSERT_TRUE(zyn::ActivateRagdoll(host, b.Desc(), false));
+    zyn::DeactivateRagdoll(host, disable);
+    EXPECT_EQ(host.ragdoll, nullptr);
+    EXPECT_EQ(f.world.BodyCount(), 0u);
+    EXPECT_EQ(host.collisionDisabled, disable ? 1 : 0);
+  }
+}
+
 TEST_F(RagdollTest, RemovingTheComponentRemovesTheBodies) {
   builder.Body();
   ASSERT_TRUE(Activate());
