@@ -76,7 +76,8 @@ int32_t Ragdoll::AddBone(const RagdollBone& record) {
   bone.owner = this;
   bone.body = nullptr;
   bone.joint = nullptr;
-  if (bone.parent >= slot) return -1;
+  // A parent must be an earlier bone (or -1): later ones are not built yet.
+  if (bone.parent >= slot || bone.parent < -1) return -1;
   PhysicsBody* body = setup_.world->AllocBody();
   if (body == nullptr) return -1;
 

@@ -150,6 +150,20 @@ TEST_F(RagdollTest, JointKindsGiveTheirJoints) {
   }
 }
 
+TEST_F(RagdollTest, AddBoneRefusesParentsThatAreNotEarlierBones) {
+  builder.Body();
+  ASSERT_TRUE(Activate());
+  zyn::RagdollBone record = *Doll().GetBone(1);
+  for (const int32_t parent : {4, 9, -2}) {
+    record.parent = parent;
+    EXPECT_EQ(Doll().AddBone(record), -1) << parent;
+  }
+  EXPECT_EQ(Doll().BoneCount(), 4);
+  EXPECT_EQ(f.world.BodyCount(), 4u);
+  record.parent = 3;
+  EXPECT_EQ(Doll().AddBone(record), 4);
+}
+
 TEST_F(RagdollTest, ARootAskingForAWorldJointGetsOneWhenDriven) {
   builder.Bone(test::kPelvis, test::kSpine, -1, 7).driven = 1;
   ASSERT_TRUE(Activate());
