@@ -116,10 +116,11 @@ int32_t Ragdoll::AddBone(const RagdollBone& record) {
   }
   shape->SetCapsule(bone.radius, length, Vec(0.0f, 0.0f, 0.0f), turn);
   shape->friction = bone.friction;
-  shape->SetCollisionClass(static_cast<uint8_t>(setup_.collisionClass));
   bone.shapeUser = RagdollShapeUser{instance_, nullptr};
   shape->SetOwner(&bone.shapeUser);
   body->AttachShape(shape);
+  // On its body, so a class 0 becomes 1 (0 is the static world).
+  shape->SetCollisionClass(static_cast<uint8_t>(setup_.collisionClass));
   bone.body = body;
   if (!SetUpJoint(bone)) return -1;
   ++boneCount_;
