@@ -41,7 +41,7 @@ RopeSim* ropeHead = nullptr;
 bool NonNegativeFinite(float value) { return std::isfinite(value) && value >= 0.0f; }
 bool PositiveFinite(float value) { return std::isfinite(value) && value > 0.0f; }
 
-float Clamp(float value, float lower, float upper) {
+float ClampToBounds(float value, float lower, float upper) {
   return value < lower ? lower : (value > upper ? upper : value);
 }
 
@@ -313,7 +313,7 @@ void RopeSim::Solve() {
       const int32_t b = particleB_[row];
       float d = rhs_[row] - cfm_[row] * invDt_ * lambda_[row] - Dot3(jacobianB_[row], velocityChange_[b]);
       if (a >= 0) d -= Dot3(jacobianA_[row], velocityChange_[a]);
-      const float updated = Clamp(lambda_[row] + invDiagonal_[row] * d, lowerBound_[row], upperBound_[row]);
+      const float updated = ClampToBounds(lambda_[row] + invDiagonal_[row] * d, lowerBound_[row], upperBound_[row]);
       const float change = updated - lambda_[row];
       if (a >= 0) velocityChange_[a] = MulAdd(velocityChange_[a], jacobianA_[row], particles_[a].inverseMass * change);
       velocityChange_[b] = MulAdd(velocityChange_[b], jacobianB_[row], particles_[b].inverseMass * change);
