@@ -5,6 +5,7 @@
 
 #include "engine/core/jobs/JobChain.h"
 #include "engine/physics/PhysicsMath.h"
+#include "engine/physics/RopeSim.h"
 
 namespace zyn {
 
@@ -390,6 +391,7 @@ void PhysicsWorld::ShiftOrigin(const Vector3& offset) {
     }
   }
   for (uint32_t i = 0; i < cachePointCount_; ++i) cachePoints_[i].position = phys::Add(cachePoints_[i].position, offset);
+  RopeSim::ShiftAllOrigins(offset);
 }
 
 ContactCacheEntry* PhysicsWorld::CacheRow(const PhysicsShape* shape) const {
