@@ -47,8 +47,8 @@ Vector3 RestPosition(const Pose& pose, int32_t segment) {
   for (uint32_t hops = 0; segment >= 0 && static_cast<uint32_t>(segment) < pose.segmentCount &&
                           hops < pose.segmentCount;
        ++hops) {
-    const Vector4& pivot = pose.skeleton[segment].pivot;
-    sum = Add(sum, Vec(pivot.x, pivot.y, pivot.z));
+    const float* pivot = pose.skeleton[segment].pivot;
+    sum = Add(sum, Vec(pivot[0], pivot[1], pivot[2]));
     segment = pose.skeleton[segment].parent;
   }
   return sum;

@@ -28,8 +28,9 @@ inline std::vector<zyn::SkeletonSegment> MakeSkeleton() {
   std::vector<zyn::SkeletonSegment> skeleton(kSkeletonParts);
   for (int i = 0; i < kSkeletonParts; ++i) {
     std::memset(&skeleton[i], 0, sizeof(zyn::SkeletonSegment));
-    skeleton[i].rotation = zyn::Vector4{0, 0, 0, 1};
-    skeleton[i].pivot = zyn::Vector4{entries[i].x, entries[i].y, entries[i].z, 0};
+    skeleton[i].pivot[0] = entries[i].x;
+    skeleton[i].pivot[1] = entries[i].y;
+    skeleton[i].pivot[2] = entries[i].z;
     skeleton[i].parent = entries[i].parent;
   }
   return skeleton;
@@ -43,9 +44,9 @@ class FakeRagdollHost : public zyn::RagdollHost {
     for (int i = 0; i < kSkeletonParts; ++i) {
       zyn::Vector3 rest{0, 0, 0, 0};
       for (int32_t s = i; s >= 0; s = skeleton_[s].parent) {
-        rest.x += skeleton_[s].pivot.x;
-        rest.y += skeleton_[s].pivot.y;
-        rest.z += skeleton_[s].pivot.z;
+        rest.x += skeleton_[s].pivot[0];
+        rest.y += skeleton_[s].pivot[1];
+        rest.z += skeleton_[s].pivot[2];
       }
       current_[i].SetIdentity();
       current_[i].SetTranslation(rest);
