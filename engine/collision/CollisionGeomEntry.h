@@ -22,7 +22,7 @@ namespace zyn {
 
 class EntryBroadPhase;
 class Geom;
-struct BroadPhaseItem;
+struct BroadPhaseHandle;
 
 enum CollisionEntryType : uint8_t {
   kEntryBox = 0,
@@ -69,7 +69,7 @@ struct CollisionGeomEntry {
   void* owner;
   EntryBroadPhase* broadPhase;
   /// Null while not in the broad phase.
-  BroadPhaseItem* handle;
+  BroadPhaseHandle* handle;
   uint8_t type;
   uint8_t flags;
   /// Non-zero: the broad phase keeps it in its flat array instead of the tree.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/collision/CollisionEntryPool.h"
-#include "engine/collision/EntryBroadPhase.h"
+#include "engine/collision/BroadPhase.h"
 #include "engine/collision/Geom.h"
 #include "engine/collision/VectorOps.h"
 
@@ -21,8 +21,8 @@ constexpr Quaternion kIdentity = {0, 0, 0, 1};
 /// A pool over a broad phase of its own, put in force for the test.
 struct EntryWorld {
   explicit EntryWorld(uint32_t broadPhaseCapacity = 16, uint32_t entries = 8)
-      : broadPhase(broadPhaseCapacity), use(EntryBroadPhaseSlot(), broadPhase), pool(entries) {}
-  FlatEntryBroadPhase broadPhase;
+      : broadPhase({broadPhaseCapacity, broadPhaseCapacity, 0}), use(EntryBroadPhaseSlot(), broadPhase), pool(entries) {}
+  BroadPhase broadPhase;
   ScopedService<EntryBroadPhase> use;
   CollisionEntryPool pool;
 };
@@ -67,7 +67,7 @@ TEST(CollisionGeomEntryTest, BoundsByType) {
   ASSERT_TRUE(plane->Place(Make(0, 0, 0), kIdentity, 0));
   EXPECT_EQ(plane->handle->box.minimum.x, -kMaxFloat);
   EXPECT_EQ(plane->handle->box.maximum.z, kMaxFloat);
-  EXPECT_EQ(world.broadPhase.Count(), 4u);
+  EXPECT_EQ(world.broadPhase.HandleCount(), 4u);
 }
 
 TEST(CollisionGeomEntryTest, NonFinitePosesChangeNothing) {
@@ -117,7 +117,7 @@ TEST(CollisionGeomEntryTest, ConvexEntriesTakeTheirSizeFromTheBroadPhase) {
   box->SetBox(Make(2, 3, 6), Make(0, 0, 0), kIdentity, false);
   EXPECT_NEAR(box->GetBoundingSize(), 7.0f, 1e-5f);
   world.pool.FreeEntry(entry);  // deletes the geometry
-  EXPECT_EQ(world.broadPhase.Count(), 0u);
+  EXPECT_EQ(world.broadPhase.HandleCount(), 0u);
 }
 
 TEST(CollisionGeomEntryTest, GeometryForAnEntry) {
@@ -152,7 +152,7 @@ TEST(CollisionGeomEntryTest, ThePoolLinksResetsAndRunsDry) {
   EXPECT_EQ(b->broadPhase, nullptr);
   world.pool.FreeEntry(a);
   EXPECT_EQ(world.pool.ActiveCount(), 0u);
-  EXPECT_EQ(world.broadPhase.Count(), 0u);
+  EXPECT_EQ(world.broadPhase.HandleCount(), 0u);
   EXPECT_NE(world.pool.AllocEntry(), nullptr);
 }
 
