@@ -13,7 +13,7 @@ namespace test {
 
 struct StaticItemFixture {
   /// `placement` applies when `flags` has kTransformed; the bounds then cover the placed
-  /// corners.
+  /// corners (of a model that passes validation).
   explicit StaticItemFixture(const packer::StaticMeshSource& mesh, const zyn::Vector3& offset = {},
                              uint16_t flags = 0, const zyn::Matrix* placement = nullptr)
       : layout(std::make_unique<PlacedLayout>(packer::WriteStaticMesh(mesh))) {
@@ -28,7 +28,9 @@ struct StaticItemFixture {
     item.flags = flags;
     zyn::Vector3 low = zyn::vec::Make(zyn::kMaxFloat, zyn::kMaxFloat, zyn::kMaxFloat);
     zyn::Vector3 high = zyn::vec::Neg(low);
-    for (uint32_t i = 0; i < item.model->triangleCount; ++i) {
+    // A model validation refuses is left unread.
+    const uint32_t readable = zyn::ValidateCollisionModel(*item.model, nullptr) ? item.model->triangleCount : 0;
+    for (uint32_t i = 0; i < readable; ++i) {
       zyn::Vector3 corners[3];
       zyn::StaticCollisionItem::GetTriangle(item, corners, i);
       for (const zyn::Vector3& c : corners) {
