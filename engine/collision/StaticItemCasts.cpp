@@ -20,6 +20,38 @@ Aabb TriangleNodeBounds(const TriangleTreeNode& node) {
           {node.maximum[0], node.maximum[1], node.maximum[2], 0.0f}};
 }
 
+/// The slab test of a segment against a node's (finite) box, as RaySlabAABB answers it: the
+/// entry fraction clamped to [0, limit], negative on a miss. The hot loop of every walk.
+struct SegmentSlabs {
+  float origin[3];
+  float inverse[3];
+  bool still[3];  ///< no motion on the axis
+
+  SegmentSlabs(const Vector3& start, const Vector3& inverseDirection) {
+    for (int i = 0; i < 3; ++i) {
+      origin[i] = vec::Lane(start, i);
+      inverse[i] = vec::Lane(inverseDirection, i);
+      still[i] = std::isinf(inverse[i]);
+    }
+  }
+
+  float Entry(const float* minimum, const float* maximum, float limit) const {
+    float nearT = 0.0f, farT = limit;
+    for (int i = 0; i < 3; ++i) {
+      if (still[i]) {
+        if (origin[i] < minimum[i] || origin[i] > maximum[i]) return -1.0f;
+        continue;
+      }
+      const float t1 = (minimum[i] - origin[i]) * inverse[i];
+      const float t2 = (maximum[i] - origin[i]) * inverse[i];
+      const float low = t1 < t2 ? t1 : t2, high = t1 < t2 ? t2 : t1;
+      if (low > nearT) nearT = low;
+      if (high < farT) farT = high;
+    }
+    return nearT <= farT ? nearT : -1.0f;
+  }
+};
+
 bool IsNumber(const Vector3& v) { return !std::isnan(v.x) && !std::isnan(v.y) && !std::isnan(v.z); }
 
 Vector3 Splat(float f) { return {f, f, f, f}; }
@@ -33,9 +65,17 @@ struct BoxProbe {
   Vector3 inverse;
   /// Sweeps: the geometry's bounds around its origin, in the probe's frame.
   const Aabb* sweptBounds;
+  SegmentSlabs slabs;
 
   float Entry(const Aabb& box, float limit) const {
     if (sweptBounds == nullptr) return RaySlabAABB(start, Splat(limit), inverse, box).x;
+    return SweptEntry(box, limit);
+  }
+  float Entry(const TriangleTreeNode& node, float limit) const {
+    if (sweptBounds == nullptr) return slabs.Entry(node.minimum, node.maximum, limit);
+    return SweptEntry(TriangleNodeBounds(node), limit);
+  }
+  float SweptEntry(const Aabb& box, float limit) const {
     const Aabb moving{vec::Add(start, sweptBounds->minimum), vec::Add(start, sweptBounds->maximum)};
     float t = limit;
     return SweepAABBAABB(&t, box, Vector3{}, moving, segment) != kRayMiss ? t : -1.0f;
@@ -106,7 +146,8 @@ bool StaticCollisionItem::Traverse(StaticTraversal* walk) {
   const bool sweeping = walk->mode == StaticTraversal::kSweep;
   Aabb swept{};
   if (sweeping) swept = RelativeBounds(*walk->sweep);
-  const BoxProbe clip{start, segment, Reciprocal(segment), sweeping ? &swept : nullptr};
+  const Vector3 inverse = Reciprocal(segment);
+  const BoxProbe clip{start, segment, inverse, sweeping ? &swept : nullptr, SegmentSlabs(start, inverse)};
   float entry = clip.Entry({item.boundsMinimum, item.boundsMaximum}, walk->best);
   if (entry < 0.0f || entry > walk->best) return false;
   BoxProbe probe = clip;
@@ -119,6 +160,7 @@ bool StaticCollisionItem::Traverse(StaticTraversal* walk) {
     probe.start = modelStart;
     probe.segment = vec::Sub(modelEnd, modelStart);
     probe.inverse = Reciprocal(probe.segment);
+    probe.slabs = SegmentSlabs(probe.start, probe.inverse);
     if (sweeping) {
       Matrix turn = inverse;
       turn.m[3][0] = turn.m[3][1] = turn.m[3][2] = 0.0f;
@@ -135,9 +177,12 @@ bool StaticCollisionItem::Traverse(StaticTraversal* walk) {
     if (pending.fraction > walk->best) continue;
     const TriangleTreeNode& node = nodes[pending.index];
     if (!node.IsLeaf()) {
+      // Children entered beyond the best hit could only be popped and skipped: any limit at
+      // or above the best gives the same nearest hit.
       const uint32_t first = pending.index + 1, second = pending.index + node.Upper();
-      const float a = probe.Entry(TriangleNodeBounds(nodes[first]), 1.0f);
-      const float b = probe.Entry(TriangleNodeBounds(nodes[second]), 1.0f);
+      const float limit = walk->mode == StaticTraversal::kAll ? 1.0f : walk->best;
+      const float a = probe.Entry(nodes[first], limit);
+      const float b = probe.Entry(nodes[second], limit);
       // The nearer child is popped first; on equal fractions the first child.
       if (a >= 0.0f && b >= 0.0f) {
         if (b >= a) {
