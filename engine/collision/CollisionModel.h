@@ -110,9 +110,9 @@ struct StaticCollisionItem {
   uint16_t flags;
 
   /// Indices of the enabled triangles sharing a layer bit whose tree boxes touch the world
-  /// box; at most `capacity`.
+  /// box; at most `capacity`, after passing over the first `skip` (to take them in chunks).
   static uint32_t QueryTriangles(const StaticCollisionItem& item, uint32_t* out, uint32_t capacity, const Aabb& box,
-                                 uint8_t layerMask);
+                                 uint8_t layerMask, uint32_t skip = 0);
   /// A triangle's corners relative to the offset: placed by the placement matrix (and their
   /// first two exchanged when mirrored) for a transformed item, as stored otherwise.
   static void GetTriangle(const StaticCollisionItem& item, Vector3 out[3], uint32_t triangle);

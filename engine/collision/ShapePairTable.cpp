@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/collision/CapsuleMeshTests.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/collision/CollisionModel.h"
 #include "engine/collision/Geom.h"
@@ -39,6 +40,13 @@ Vector3 HalfOf(const CollisionGeomEntry& box) { return vec::Scale(box.size, 0.5f
 
 Vector3 PlaneNormalOf(const CollisionGeomEntry& plane) { return vec::Make(plane.size.x, plane.size.y, plane.size.z); }
 
+/// A capsule's end points: centre -/+ its turned half length.
+void CapsuleEnds(const CollisionGeomEntry& capsule, Vector3* end0, Vector3* end1) {
+  const Vector3 half = QuaternionRotate(capsule.orientation, vec::Make(0, 0, capsule.length * 0.5f));
+  *end0 = vec::Sub(capsule.position, half);
+  *end1 = vec::Add(capsule.position, half);
+}
+
 uint32_t BoxBox(ContactHead* out, uint32_t capacity, const CollisionGeomEntry& a, const CollisionGeomEntry& b) {
   ContactHead found[kBoxContacts];
   return Bounded(out, capacity, found,
@@ -60,9 +68,27 @@ uint32_t SphereBox(ContactHead* out, uint32_t capacity, const CollisionGeomEntry
 uint32_t CapsuleSphere(ContactHead* out, uint32_t capacity, const CollisionGeomEntry& capsule,
                        const CollisionGeomEntry& sphere) {
   if (capacity == 0) return 0;
-  const Vector3 half = QuaternionRotate(capsule.orientation, vec::Make(0, 0, capsule.length * 0.5f));
-  return CollideCapsuleSphere(out, vec::Sub(capsule.position, half), vec::Add(capsule.position, half), capsule.radius,
-                              sphere.position, sphere.radius);
+  Vector3 end0, end1;
+  CapsuleEnds(capsule, &end0, &end1);
+  return CollideCapsuleSphere(out, end0, end1, capsule.radius, sphere.position, sphere.radius);
+}
+
+uint32_t BoxCapsule(ContactHead* out, uint32_t capacity, const CollisionGeomEntry& box,
+                    const CollisionGeomEntry& capsule) {
+  Vector3 end0, end1;
+  CapsuleEnds(capsule, &end0, &end1);
+  ContactHead found[2];
+  return Bounded(out, capacity, found,
+                 CollideBoxCapsule(found, box.position, box.orientation, HalfOf(box), end0, end1, capsule.radius));
+}
+
+uint32_t CapsuleCapsule(ContactHead* out, uint32_t capacity, const CollisionGeomEntry& a,
+                        const CollisionGeomEntry& b) {
+  if (capacity == 0) return 0;
+  Vector3 a0, a1, b0, b1;
+  CapsuleEnds(a, &a0, &a1);
+  CapsuleEnds(b, &b0, &b1);
+  return CollideCapsuleCapsule(out, a0, a1, a.radius, b0, b1, b.radius);
 }
 
 uint32_t SphereSphere(ContactHead* out, uint32_t capacity, const CollisionGeomEntry& a, const CollisionGeomEntry& b) {
@@ -153,15 +179,17 @@ uint32_t CollideConvexMesh(ContactHead* out, uint32_t capacity, const StaticColl
 }
 
 void FillShapePairTable(ShapePairTable* table) {
-  // Box-capsule and capsule-capsule belong to the capsule tests and are placed with them.
   const struct {
     uint32_t first, second;
     ShapePairEntry entry;
   } fills[] = {
       {kEntryBox, kEntryBox, {&BoxBox, false}},
+      {kEntryBox, kEntryCapsule, {&BoxCapsule, false}},
       {kEntryBox, kEntryPlane, {&BoxPlane, false}},
       {kEntryBox, kEntrySphere, {&SphereBox, true}},
       {kEntryBox, kEntryConvex, {&ConvexAgainst, true}},
+      {kEntryCapsule, kEntryBox, {&BoxCapsule, true}},
+      {kEntryCapsule, kEntryCapsule, {&CapsuleCapsule, false}},
       {kEntryCapsule, kEntryPlane, {&CollideCapsulePlane, false}},
       {kEntryCapsule, kEntrySphere, {&CapsuleSphere, false}},
       {kEntryCapsule, kEntryConvex, {&ConvexAgainst, true}},

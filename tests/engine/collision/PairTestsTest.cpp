@@ -9,21 +9,17 @@
 #include "engine/collision/Geom.h"
 #include "engine/collision/ShapePairTable.h"
 #include "engine/collision/VectorOps.h"
+#include "tests/engine/collision/VectorChecks.h"
 #include "tests/engine/collision/StaticItemFixture.h"
 
 namespace zyn {
 namespace {
 
+using test::ExpectNear;
 using vec::Make;
 
 constexpr Quaternion kUnturned = {0, 0, 0, 1};
 constexpr float kEighth = 0.78539816f;
-
-void ExpectNear(const Vector3& v, const Vector3& expected, float tolerance = 1e-3f) {
-  EXPECT_NEAR(v.x, expected.x, tolerance);
-  EXPECT_NEAR(v.y, expected.y, tolerance);
-  EXPECT_NEAR(v.z, expected.z, tolerance);
-}
 
 TEST(PairTestsTest, SpheresCoincidingTouchingAndApart) {
   ContactHead c{};
@@ -142,13 +138,10 @@ TEST(PairTestsTest, TheTableRunsEachPairAndTurnsSwappedNormalsBack) {
   for (uint32_t i = 0; i < kShapeKinds; ++i) {
     for (uint32_t j = 0; j < kShapeKinds; ++j) {
       const ShapePairEntry& entry = table.At(i, j);
-      const bool capsuleTests = (i == kEntryCapsule && (j == kEntryBox || j == kEntryCapsule)) ||
-                                (j == kEntryCapsule && i == kEntryBox);
       if (i == kEntryPlane && j == kEntryPlane) {
         EXPECT_EQ(entry.test, nullptr);
         continue;
       }
-      if (capsuleTests) continue;
       ASSERT_NE(entry.test, nullptr) << i << " " << j;
       // A swapped entry runs the test of the mirrored entry, which is not swapped.
       if (entry.swap) {
