@@ -119,32 +119,6 @@ uint32_t BoxCapsuleContacts(ContactHead* out, const CapsuleAxis& axis, const Vec
   return 0;
 }
 
-/// Mesh loop shared by the shapes: chunks of triangles in the shape's box, each tested in the
-/// item's frame until the capacity is reached.
-template <typename TestTriangle>
-uint32_t MeshLoop(ContactHead* out, uint32_t capacity, const StaticCollisionItem& mesh, const Aabb& box,
-                  uint8_t layerMask, const TestTriangle& test) {
-  uint32_t written = 0;
-  uint32_t triangles[kMeshChunk];
-  for (uint32_t taken = 0; written < capacity;) {
-    const uint32_t count = StaticCollisionItem::QueryTriangles(mesh, triangles, kMeshChunk, box, layerMask, taken);
-    for (uint32_t i = 0; i < count && written < capacity; ++i) {
-      Vector3 corners[3];
-      StaticCollisionItem::GetTriangle(mesh, corners, triangles[i]);
-      const uint8_t edges = mesh.model->triangles.Get()[triangles[i]].flags;
-      const uint32_t found = test(out + written, capacity - written, Triangle{corners[0], corners[1], corners[2]}, edges);
-      for (uint32_t j = written; j < written + found; ++j) {
-        out[j].feature = triangles[i];
-        out[j].point = vec::Add(out[j].point, mesh.offset);
-      }
-      written += found;
-    }
-    if (count < kMeshChunk) break;
-    taken += count;
-  }
-  return written;
-}
-
 }  // namespace
 
 float SegmentClosestPoints(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2, Vector3* c1,
@@ -376,7 +350,7 @@ uint32_t CollideSphereMesh(ContactHead* out, uint32_t capacity, const Vector3& c
                            const StaticCollisionItem& mesh, uint8_t layerMask) {
   const Vector3 reach{radius, radius, radius, 0.0f};
   const Vector3 local = vec::Sub(centre, mesh.offset);
-  return MeshLoop(out, capacity, mesh, {vec::Sub(centre, reach), vec::Add(centre, reach)}, layerMask,
+  return CollideMeshTriangles(out, capacity, mesh, {vec::Sub(centre, reach), vec::Add(centre, reach)}, layerMask,
                   [&](ContactHead* o, uint32_t, const Triangle& t, uint8_t edges) {
                     return CollideSphereTriangle(o, local, radius, t, edges);
                   });
@@ -387,7 +361,7 @@ uint32_t CollideCapsuleMesh(ContactHead* out, uint32_t capacity, const Vector3& 
   const Vector3 reach{radius, radius, radius, 0.0f};
   const Vector3 local0 = vec::Sub(end0, mesh.offset), local1 = vec::Sub(end1, mesh.offset);
   const Aabb box{vec::Sub(vec::Min(end0, end1), reach), vec::Add(vec::Max(end0, end1), reach)};
-  return MeshLoop(out, capacity, mesh, box, layerMask,
+  return CollideMeshTriangles(out, capacity, mesh, box, layerMask,
                   [&](ContactHead* o, uint32_t room, const Triangle& t, uint8_t edges) {
                     return CollideCapsuleTriangle(o, room, t, local0, local1, radius, edges);
                   });

@@ -6,12 +6,11 @@
 
 #include <cstdint>
 
+#include "engine/collision/CollisionModel.h"
 #include "engine/collision/ContactUtilities.h"
 #include "engine/core/math/Quaternion.h"
 
 namespace zyn {
-
-struct StaticCollisionItem;
 
 /// Triangle edge flags: edges AB, BC and CA active.
 inline constexpr uint8_t kEdgeAB = 0x08;
@@ -48,8 +47,36 @@ uint32_t CollideCapsuleTriangle(ContactHead* out, uint32_t capacity, const Trian
 uint32_t CollideCapsuleEdge(ContactHead* out, const Vector3& end0, const Vector3& end1, float radius,
                             const Vector3& edge0, const Vector3& edge1, const Vector3& fallbackNormal);
 
-/// Every triangle of the mesh in the shape's box (taken 128 at a time), tested with its own
-/// edge flags until the capacity is reached; features hold the triangle indices.
+/// The mesh loop: the triangles of the item in the box (taken 128 at a time), each given with
+/// its own edge flags and its corners relative to the offset to test(out, room, triangle,
+/// edges) -> contacts, until the capacity is reached; features get the triangle indices and
+/// points the offset back.
+template <typename TestTriangle>
+uint32_t CollideMeshTriangles(ContactHead* out, uint32_t capacity, const StaticCollisionItem& mesh, const Aabb& box,
+                              uint8_t layerMask, const TestTriangle& test) {
+  uint32_t written = 0;
+  uint32_t triangles[kMeshChunk];
+  for (uint32_t taken = 0; written < capacity;) {
+    const uint32_t count = StaticCollisionItem::QueryTriangles(mesh, triangles, kMeshChunk, box, layerMask, taken);
+    for (uint32_t i = 0; i < count && written < capacity; ++i) {
+      Vector3 corners[3];
+      StaticCollisionItem::GetTriangle(mesh, corners, triangles[i]);
+      const uint8_t edges = mesh.model->triangles.Get()[triangles[i]].flags;
+      const uint32_t found = test(out + written, capacity - written, Triangle{corners[0], corners[1], corners[2]}, edges);
+      for (uint32_t j = written; j < written + found; ++j) {
+        out[j].feature = triangles[i];
+        out[j].point = {out[j].point.x + mesh.offset.x, out[j].point.y + mesh.offset.y, out[j].point.z + mesh.offset.z,
+                        out[j].point.w};
+      }
+      written += found;
+    }
+    if (count < kMeshChunk) break;
+    taken += count;
+  }
+  return written;
+}
+
+/// Sphere and capsule against every triangle of the mesh in their box.
 uint32_t CollideSphereMesh(ContactHead* out, uint32_t capacity, const Vector3& centre, float radius,
                            const StaticCollisionItem& mesh, uint8_t layerMask);
 uint32_t CollideCapsuleMesh(ContactHead* out, uint32_t capacity, const Vector3& end0, const Vector3& end1,

@@ -1,5 +1,7 @@
 #include "engine/collision/CapsuleMeshTests.h"
 
+#include "engine/collision/BoxTriangleTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -150,6 +152,47 @@ TEST(CapsuleMeshTestsTest, SweptSpheresAndTheClosestBoxPoint) {
   EXPECT_FLOAT_EQ(SphereBoxClosestPoint(&point, &normal, Make(0.5f, 0, 0), Make(0, 0, 0), kLevel, Make(1, 1, 1)),
                   0.0f);
   ExpectNear(normal, Make(1, 0, 0));
+}
+
+/// A large triangle in the plane z = 0 facing +z, around the origin.
+Triangle Floor() { return {Make(-10, -10, 0), Make(10, -10, 0), Make(0, 10, 0)}; }
+
+TEST(CapsuleMeshTestsTest, BoxesAgainstTriangles) {
+  ContactHead c[8];
+  const Vector3 half = Make(1, 1, 1);
+  // Sunk 0.1 into a large triangle: the four corners of the bottom face, normal from the floor.
+  ASSERT_EQ(CollideBoxTriangle(c, 8, Make(0, 0, 0.9f), kLevel, half, Floor(), kAllEdges), 4u);
+  for (int i = 0; i < 4; ++i) {
+    ExpectNear(c[i].normal, Make(0, 0, 1));
+    EXPECT_NEAR(c[i].separation, -0.1f, 1e-4f);
+  }
+  EXPECT_EQ(CollideBoxTriangle(c, 2, Make(0, 0, 0.9f), kLevel, half, Floor(), kAllEdges), 2u);
+  // Above it, or behind it: nothing.
+  EXPECT_EQ(CollideBoxTriangle(c, 8, Make(0, 0, 1.1f), kLevel, half, Floor(), kAllEdges), 0u);
+  EXPECT_EQ(CollideBoxTriangle(c, 8, Make(0, 0, -0.5f), kLevel, half, Floor(), kAllEdges), 0u);
+  // Over the inactive edge AB (y = -10) the points the edge's plane made are dropped.
+  const uint32_t active = CollideBoxTriangle(c, 8, Make(0, -10, 0.9f), kLevel, half, Floor(), kAllEdges);
+  const uint32_t inactive = CollideBoxTriangle(c, 8, Make(0, -10, 0.9f), kLevel, half, Floor(), kEdgeBC | kEdgeCA);
+  EXPECT_GT(active, inactive);
+  // Turned a little, the box still rests on the face.
+  const Quaternion tilt = Quaternion::FromAxisAngle(Make(0, 0, 1), 0.4f);
+  EXPECT_EQ(CollideBoxTriangle(c, 8, Make(0, 0, 0.9f), tilt, half, Floor(), kAllEdges), 4u);
+}
+
+TEST(CapsuleMeshTestsTest, BoxesAgainstAMesh) {
+  packer::StaticMeshSource mesh;
+  mesh.vertices = {{-10, -10, 0}, {10, -10, 0}, {0, 10, 0}, {-10, 10, 0}};
+  mesh.triangles = {{{0, 1, 2}, kAllEdges, 1}, {{0, 2, 3}, kAllEdges, 1}};
+  const test::StaticItemFixture ground(mesh, Make(100, 0, 0));
+  ContactHead c[8];
+  const Aabb bounds{Make(98, -2, -2), Make(102, 2, 2)};
+  const uint32_t n = CollideBoxMesh(c, 8, Make(100, 0, 0.9f), kLevel, Make(1, 1, 1), bounds, ground.item, 0xff);
+  ASSERT_GE(n, 4u);
+  for (uint32_t i = 0; i < n; ++i) {
+    EXPECT_NEAR(c[i].point.x, 100.0f, 1.01f);
+    EXPECT_LT(c[i].feature, 2u);
+  }
+  EXPECT_EQ(CollideBoxMesh(c, 3, Make(100, 0, 0.9f), kLevel, Make(1, 1, 1), bounds, ground.item, 0xff), 3u);
 }
 
 }  // namespace
