@@ -1,6 +1,7 @@
 #include "engine/collision/BoxTriangleTest.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/collision/CollisionModel.h"
 #include "engine/collision/VectorOps.h"

@@ -1,6 +1,7 @@
 #include "engine/collision/BroadPhase.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/collision/BroadPhaseOwners.h"
 #include "engine/collision/CollisionGeomEntry.h"

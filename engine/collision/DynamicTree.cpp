@@ -1,5 +1,6 @@
 #include "engine/collision/DynamicTree.h"
 
+#include <initializer_list>
 #include <utility>
 
 #include "engine/collision/VectorOps.h"

@@ -1,6 +1,7 @@
 #include "engine/collision/PairTests.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/collision/ClosestPointOnSegment.h"
 #include "engine/collision/VectorOps.h"
