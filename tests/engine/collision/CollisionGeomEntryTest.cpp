@@ -192,5 +192,26 @@ TEST(CollisionGeomEntryTest, VertexListBounds) {
   EXPECT_GT(low.x, high.x);
 }
 
+TEST(CollisionGeomEntryTest, SurfaceAreasAndFlags) {
+  EntryWorld world;
+  CollisionGeomEntry* box = world.pool.AllocEntry();
+  box->SetBox(Make(1, 2, 3), Make(0, 0, 0), kIdentity, true);
+  EXPECT_FLOAT_EQ(box->GetSurfaceArea(), 22.0f);
+  CollisionGeomEntry* capsule = world.pool.AllocEntry();
+  capsule->SetCapsule(1.0f, 4.0f, Make(0, 0, 0), kIdentity, false);
+  EXPECT_FLOAT_EQ(capsule->GetSurfaceArea(), 6.2831855f * 6.0f);
+  CollisionGeomEntry* sphere = world.pool.AllocEntry();
+  sphere->SetSphere(2.0f, Make(0, 0, 0), false);
+  EXPECT_FLOAT_EQ(sphere->GetSurfaceArea(), 12.566371f * 4.0f);
+  // A body-less shape placed as not moving loses that bit once it moves.
+  ASSERT_TRUE(sphere->Place(sphere->position, kIdentity, 0x1));
+  EXPECT_EQ(sphere->handle->flags & 0x1u, 0x1u);
+  sphere->SetFlags(CollisionGeomEntry::kNewFlags);
+  EXPECT_EQ(sphere->handle->flags & 0x1u, 0x1u);
+  sphere->SetFlags(CollisionGeomEntry::kNewFlags | CollisionGeomEntry::kMovingBodyless);
+  EXPECT_EQ(sphere->flags, CollisionGeomEntry::kNewFlags | CollisionGeomEntry::kMovingBodyless);
+  EXPECT_EQ(sphere->handle->flags & 0x1u, 0u);
+}
+
 }  // namespace
 }  // namespace zyn
