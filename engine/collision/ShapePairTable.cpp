@@ -16,8 +16,7 @@ namespace {
 
 constexpr float kConvexPairTolerance = 0.001f;
 constexpr int32_t kConvexPairIterations = 20;
-/// Triangles one convex-mesh test takes, and the layers it sees.
-constexpr uint32_t kMeshTriangles = 128;
+/// The layers a convex-mesh test sees.
 constexpr uint8_t kMeshLayers = 15;
 
 Matrix PoseOf(const CollisionGeomEntry& entry) {
@@ -152,30 +151,21 @@ bool CollideConvexGeoms(Vector3* normal, Vector3* point, float* separation, cons
 
 uint32_t CollideConvexMesh(ContactHead* out, uint32_t capacity, const StaticCollisionItem& mesh, const Geom& geometry,
                            const Matrix& pose, const Aabb& queryBox) {
-  if (capacity == 0) return 0;
-  uint32_t triangles[kMeshTriangles];
-  const uint32_t count = StaticCollisionItem::QueryTriangles(mesh, triangles, kMeshTriangles, queryBox, kMeshLayers);
   // Triangles come relative to the mesh's offset: the geometry is carried there too.
   Matrix relative = pose;
   relative.m[3][0] -= mesh.offset.x;
   relative.m[3][1] -= mesh.offset.y;
   relative.m[3][2] -= mesh.offset.z;
   const PlacedGeom shape(geometry, relative);
-  uint32_t written = 0;
-  for (uint32_t i = 0; i < count && written < capacity; ++i) {
-    Vector3 corners[3];
-    StaticCollisionItem::GetTriangle(mesh, corners, triangles[i]);
-    const GeomTriangle triangle(corners[0], corners[1], corners[2]);
-    ContactHead& contact = out[written];
-    if (!CollideConvexGeoms(&contact.normal, &contact.point, &contact.separation, shape, PlacedGeom(triangle),
-                            kConvexPairTolerance, kConvexPairIterations)) {
-      continue;
-    }
-    contact.point = vec::Add(contact.point, mesh.offset);
-    contact.feature = triangles[i];
-    ++written;
-  }
-  return written;
+  return CollideMeshTriangles(out, capacity, mesh, queryBox, kMeshLayers,
+                              [&shape](ContactHead* contact, uint32_t, const Triangle& t, uint8_t) -> uint32_t {
+                                const GeomTriangle triangle(t.a, t.b, t.c);
+                                return CollideConvexGeoms(&contact->normal, &contact->point, &contact->separation,
+                                                          shape, PlacedGeom(triangle), kConvexPairTolerance,
+                                                          kConvexPairIterations)
+                                           ? 1
+                                           : 0;
+                              });
 }
 
 void FillShapePairTable(ShapePairTable* table) {

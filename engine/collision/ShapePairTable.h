@@ -49,8 +49,8 @@ uint32_t CollideShapePair(const ShapePairTable& table, ContactHead* out, uint32_
 bool CollideConvexGeoms(Vector3* normal, Vector3* point, float* separation, const PlacedGeom& a, const PlacedGeom& b,
                         float tolerance, int32_t iterations);
 
-/// Triangles of the item overlapping the query box (at most 128, layer mask 15) against the
-/// geometry at `pose`; the triangle index goes in each contact's feature word.
+/// Triangles of the item overlapping the query box (layer mask 15, taken 128 at a time)
+/// against the geometry at `pose`; the triangle index goes in each contact's feature word.
 uint32_t CollideConvexMesh(ContactHead* out, uint32_t capacity, const StaticCollisionItem& mesh, const Geom& geometry,
                            const Matrix& pose, const Aabb& queryBox);
 
