@@ -79,6 +79,14 @@ TEST(PairTestsTest, BoxBoxFacesEdgesAndTheBoundary) {
     EXPECT_NEAR(contact.point.z, 1.0f, 1e-5f);
   }
   EXPECT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0.5f, 0.25f, 2.001f), kUnturned, kUnturned), 0u);
+  // Turned a little about z and sunk 0.1: the edge axes come within the factor 1.5 of the face
+  // (several match it), so the face is kept and gives the clipped points.
+  const Quaternion twist = Quaternion::FromAxisAngle(Make(0, 0, 1), 0.2f);
+  ASSERT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0.2f, 0.1f, 1.9f), kUnturned, twist), 4u);
+  for (const ContactHead& contact : c) {
+    ExpectNear(contact.normal, Make(0, 0, 1));
+    EXPECT_NEAR(contact.separation, -0.1f, 1e-4f);
+  }
   // Penetrating by 0.1 from below: the normal still runs from A to B.
   ASSERT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0, 0, -1.9f), kUnturned, kUnturned), 4u);
   ExpectNear(c[0].normal, Make(0, 0, -1));
