@@ -110,6 +110,8 @@ class BroadPhase final : public EntryBroadPhase {
   uint32_t QueryShapes(const Aabb& box, CollisionGeomEntry** out, uint32_t capacity) override;
 
  private:
+  /// Nodes of the static tree for S items: the top nodes and the build jobs' ranges.
+  static uint32_t StaticNodeCapacity(uint32_t staticItems);
   void BuildStaticTree();
   void CompactStatic();
   void UpdateDynamic();
