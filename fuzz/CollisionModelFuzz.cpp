@@ -1,65 +1,23 @@
-// Static collision models as a loader hands them over: arrays of exactly the counts the
-// record names (a loader refuses a section too short for them), with whatever indices, tree
-// links and triangle ranges the input holds. Accepted models are queried with boxes and
-// their triangles fetched through plain, transformed and mirrored items.
-//
-// Input: triangle count, vertex count and node count (16 bits each), a format byte (bit 0:
-// quantised vertices), then the triangles, vertices and nodes.
+// Static collision models as a loader hands them over (FuzzedCollisionModel.h). Accepted
+// models are queried with boxes and their triangles fetched through plain, transformed and
+// mirrored items.
 
 #include <cstdint>
-#include <cstring>
-#include <memory>
 
 #include "engine/collision/CollisionModel.h"
 #include "engine/core/math/Quaternion.h"
-#include "fuzz/LowBlock.h"
+#include "fuzz/FuzzedCollisionModel.h"
 
 namespace {
 
-constexpr size_t kHeaderSize = 7;
 constexpr uint32_t kQueryCapacity = 256;
-
-uint16_t Read16(const uint8_t* at) {
-  uint16_t value;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
-
-/// The next `count` elements of the input in a block of exactly their size.
-std::unique_ptr<fuzz::LowBlock> TakeArray(const uint8_t*& at, size_t count, size_t elementSize) {
-  auto array = std::make_unique<fuzz::LowBlock>(at, count * elementSize);
-  at += count * elementSize;
-  return array;
-}
-
-template <typename T>
-const T* Elements(const std::unique_ptr<fuzz::LowBlock>& block) {
-  return block ? reinterpret_cast<const T*>(block->get()) : nullptr;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < kHeaderSize) return 0;
-  const uint32_t triangleCount = Read16(data), vertexCount = Read16(data + 2), nodeCount = Read16(data + 4);
-  const bool quantised = (data[6] & 1) != 0;
-  const size_t vertexSize = quantised ? zyn::kQuantisedVertexSize : zyn::kFloatVertexSize;
-  const size_t needed = kHeaderSize + triangleCount * sizeof(zyn::MeshTriangle) + vertexCount * vertexSize +
-                        nodeCount * sizeof(zyn::TriangleTreeNode);
-  if (size < needed) return 0;
-  const uint8_t* at = data + kHeaderSize;
-  const auto triangles = TakeArray(at, triangleCount, sizeof(zyn::MeshTriangle));
-  const auto vertices = TakeArray(at, vertexCount, vertexSize);
-  const auto nodes = TakeArray(at, nodeCount, sizeof(zyn::TriangleTreeNode));
-
-  zyn::CollisionModel model{};
-  model.triangleCount = triangleCount;
-  model.triangles = Elements<zyn::MeshTriangle>(triangles);
-  model.vertexCount = vertexCount;
-  model.floatVertices = quantised ? nullptr : Elements<float>(vertices);
-  model.quantisedVertices = quantised ? Elements<int16_t>(vertices) : nullptr;
-  model.nodeCount = nodeCount;
-  model.nodes = Elements<zyn::TriangleTreeNode>(nodes);
+  fuzz::FuzzedCollisionModel fuzzed;
+  if (!fuzzed.Read(data, size)) return 0;
+  zyn::CollisionModel& model = fuzzed.model;
   if (!zyn::ValidateCollisionModel(model, nullptr)) return 0;
 
   zyn::StaticCollisionItem item{};

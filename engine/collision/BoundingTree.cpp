@@ -94,7 +94,37 @@ struct CastEntry {
   float fraction;
 };
 
+/// The callback's verdict on one candidate; an accepted hit below the best becomes the best.
+float Offer(TreeCastQuery* query, const Vector3& segment, void* owner, float limit) {
+  Vector3 result{};
+  const bool accepted = query->callback == nullptr ||
+                        query->callback(&limit, &result, query->start, segment, query->sweepWord, query->sweptBox,
+                                        owner, query->userWord);
+  if (accepted && query->bestFraction > limit) {
+    query->bestFraction = limit;
+    query->hitPoint = vec::Add(query->start, vec::Scale(segment, limit));
+    query->result = result;
+    query->bestOwner = owner;
+  }
+  return limit;
+}
+
+CastProbe MakeProbe(const TreeCastQuery& query) {
+  const Vector3 segment = vec::Sub(query.end, query.start);
+  return CastProbe{query, segment, {1.0f / segment.x, 1.0f / segment.y, 1.0f / segment.z, 0.0f}};
+}
+
 }  // namespace
+
+float CastEntryFraction(const TreeCastQuery& query, const Aabb& box, float limit) {
+  return MakeProbe(query).Entry(box, limit);
+}
+
+float OfferCastCandidate(TreeCastQuery* query, const Aabb& box, void* owner, float limit) {
+  const CastProbe probe = MakeProbe(*query);
+  if (owner == nullptr || probe.Entry(box, limit) < 0.0f) return limit;
+  return Offer(query, probe.segment, owner, limit);
+}
 
 TreeWalk TreeQueryBox(BroadPhaseNode* root, BroadPhaseItem** out, uint32_t capacity, const Aabb& box,
                       const TreeVisitor& visitor) {
@@ -183,8 +213,7 @@ TreeWalk TreeSelfPairs(BroadPhaseNode* root, BroadPhaseItem** out, uint32_t capa
 bool TreeCast(BroadPhaseNode* root, TreeCastQuery* query) {
   query->truncated = false;
   if (root == nullptr) return false;
-  const Vector3 segment = vec::Sub(query->end, query->start);
-  const CastProbe probe{*query, segment, {1.0f / segment.x, 1.0f / segment.y, 1.0f / segment.z, 0.0f}};
+  const CastProbe probe = MakeProbe(*query);
   float limit = query->maxFraction;
   const float rootEntry = probe.Entry(root->box, limit);
   if (rootEntry < 0.0f) return false;
@@ -217,16 +246,7 @@ bool TreeCast(BroadPhaseNode* root, TreeCastQuery* query) {
     }
     for (BroadPhaseItem* item = node->item; item != nullptr; item = item->Next()) {
       if (item->owner == nullptr || probe.Entry(item->box, limit) < 0.0f) continue;
-      Vector3 result{};
-      const bool accepted = query->callback == nullptr ||
-                            query->callback(&limit, &result, query->start, segment, query->sweepWord, query->sweptBox,
-                                            item->owner, query->userWord);
-      if (accepted && query->bestFraction > limit) {
-        query->bestFraction = limit;
-        query->hitPoint = vec::Add(query->start, vec::Scale(segment, limit));
-        query->result = result;
-        query->bestOwner = item->owner;
-      }
+      limit = Offer(query, probe.segment, item->owner, limit);
     }
   }
   query->truncated = stack.overflowed;

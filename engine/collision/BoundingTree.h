@@ -20,6 +20,8 @@ namespace zyn {
 /// Entries of a walk's stack.
 inline constexpr uint32_t kTreeStackDepth = 1024;
 
+struct BroadPhaseNode;
+
 /// One box of a tree's leaves; the items of one leaf lie in one array.
 struct BroadPhaseItem {
   /// The item's box; its maximum's w lane holds the user word.
@@ -27,15 +29,29 @@ struct BroadPhaseItem {
   /// The entry or static item it stands for; null for a freed item.
   void* owner;
   /// Items from this one to the next of the same leaf; 0 ends the chain.
+  /// The leaf that holds it; null while in no tree.
+  BroadPhaseNode* node;
   int16_t chainOffset;
   uint16_t flags;
 
   /// Takes part in pair searches.
   static constexpr uint16_t kPairs = 0x1;
+  /// Its owner is active or takes no part in dynamic pairs.
+  static constexpr uint16_t kActive = 0x2;
   /// Moved or added since the last search.
   static constexpr uint16_t kFresh = 0x4;
 
   BroadPhaseItem* Next() { return chainOffset != 0 ? this + chainOffset : nullptr; }
+  /// A fresh item of a box tree: the box with user word 0, the owner, no node, the chain
+  /// word, bit kPairs from `query`, kFresh set and the other bits kept.
+  void Init(const Aabb& newBox, void* newOwner, bool query, int16_t chain) {
+    box = newBox;
+    box.SetUserWord(0);
+    owner = newOwner;
+    node = nullptr;
+    chainOffset = chain;
+    flags = static_cast<uint16_t>((flags & ~kPairs) | (query ? kPairs : 0) | kFresh);
+  }
 };
 
 struct BroadPhaseNode {
@@ -100,6 +116,13 @@ struct TreeCastQuery {
   void* bestOwner;        ///< out: null when nothing was accepted
   bool truncated;         ///< out: the walk stopped at its stack's limit
 };
+
+/// Where the query's segment (or swept box) enters the box, as a fraction up to `limit`;
+/// negative when it misses.
+float CastEntryFraction(const TreeCastQuery& query, const Aabb& box, float limit);
+/// Offers one candidate to the query's callback as a tree leaf would: a hit nearer than the
+/// query's best becomes its best. Returns the (possibly lowered) limit.
+float OfferCastCandidate(TreeCastQuery* query, const Aabb& box, void* owner, float limit);
 
 /// Casts the query's segment or swept box through the tree, nearest children first; true when
 /// a hit was accepted.

@@ -14,8 +14,8 @@ constexpr int32_t kSweepBudget = 10;
 
 }  // namespace
 
-CollisionEntryPool::CollisionEntryPool(uint32_t capacity)
-    : capacity_(capacity), entries_(std::make_unique<CollisionGeomEntry[]>(capacity)) {
+CollisionEntryPool::CollisionEntryPool(uint32_t capacity, EntryBroadPhase* broadPhase)
+    : capacity_(capacity), broadPhase_(broadPhase), entries_(std::make_unique<CollisionGeomEntry[]>(capacity)) {
   for (uint32_t i = 0; i < capacity_; ++i) {
     CollisionGeomEntry* entry = &entries_[i];
     *entry = {};
@@ -23,6 +23,10 @@ CollisionEntryPool::CollisionEntryPool(uint32_t capacity)
     entry->next = i + 1 < capacity_ ? &entries_[i + 1] : nullptr;
   }
   freeHead_ = capacity_ != 0 ? &entries_[0] : nullptr;
+}
+
+EntryBroadPhase& CollisionEntryPool::BroadPhaseInForce() const {
+  return broadPhase_ != nullptr ? *broadPhase_ : GetEntryBroadPhase();
 }
 
 CollisionEntryPool::~CollisionEntryPool() {
@@ -51,7 +55,7 @@ CollisionGeomEntry* CollisionEntryPool::AllocEntry() {
   CollisionGeomEntry* entry = freeHead_;
   if (entry == nullptr) return nullptr;
   freeHead_ = entry->next;
-  Reset(entry, &GetEntryBroadPhase());
+  Reset(entry, &BroadPhaseInForce());
   entry->next = activeHead_;
   if (activeHead_ != nullptr) activeHead_->previous = entry;
   activeHead_ = entry;
@@ -88,7 +92,7 @@ CollisionGeomEntry* CollisionEntryPool::SweepGeom(const Geom& geometry, const Ve
   high = vec::Sub(high, geometry.position);
   const Aabb query{vec::Add(vec::Min(start, end), low), vec::Add(vec::Max(start, end), high)};
   CollisionGeomEntry* candidates[kSweepCandidates];
-  const uint32_t count = GetEntryBroadPhase().QueryShapes(query, candidates, kSweepCandidates);
+  const uint32_t count = BroadPhaseInForce().QueryShapes(query, candidates, kSweepCandidates);
   // The geometry's origin moves from start to end: its offsets from where it stands.
   const Vector3 from = vec::Sub(start, geometry.position);
   const Vector3 to = vec::Sub(end, geometry.position);

@@ -15,6 +15,7 @@
 
 namespace zyn {
 
+class EntryBroadPhase;
 class Geom;
 
 /// Which entries a geometry sweep may hit.
@@ -29,13 +30,14 @@ class CollisionEntryPool {
   /// Entries the sweep collects from the broad phase.
   static constexpr uint32_t kSweepCandidates = 64;
 
-  explicit CollisionEntryPool(uint32_t capacity);
+  /// Entries go to `broadPhase`, or to the one in force when it is null.
+  explicit CollisionEntryPool(uint32_t capacity, EntryBroadPhase* broadPhase = nullptr);
   CollisionEntryPool(const CollisionEntryPool&) = delete;
   CollisionEntryPool& operator=(const CollisionEntryPool&) = delete;
   ~CollisionEntryPool();
 
-  /// A reset entry at the head of the active list, its broad phase the one in force; null
-  /// when the pool is empty.
+  /// A reset entry at the head of the active list, with the pool's broad phase; null when the
+  /// pool is empty.
   CollisionGeomEntry* AllocEntry();
   /// Removes the entry from the broad phase, deletes its geometry, and returns it to the free
   /// list; null does nothing.
@@ -52,7 +54,10 @@ class CollisionEntryPool {
  private:
   static void Reset(CollisionGeomEntry* entry, EntryBroadPhase* broadPhase);
 
+  EntryBroadPhase& BroadPhaseInForce() const;
+
   uint32_t capacity_;
+  EntryBroadPhase* broadPhase_;
   std::unique_ptr<CollisionGeomEntry[]> entries_;
   CollisionGeomEntry* freeHead_ = nullptr;
   CollisionGeomEntry* activeHead_ = nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/collision/BroadPhaseHandle.h"
 #include "engine/collision/EntryBroadPhase.h"
 #include "engine/collision/Geom.h"
 #include "engine/collision/VectorOps.h"
@@ -14,6 +15,9 @@ namespace {
 /// 4/3 pi and 2 pi as the volumes use them.
 constexpr float kSphereVolumeFactor = 4.188790446185777f;
 constexpr float kTwoPi = 6.2831854820251465f;
+constexpr float kFourPi = 12.566371f;
+/// Handle flag a placement sets for a body-less shape that does not move.
+constexpr uint32_t kHandleStaticBody = 0x1;
 
 float SphereVolume(float r) { return kSphereVolumeFactor * r * r * r; }
 float CapsuleVolume(float r, float length) { return SphereVolume(r) + kTwoPi * r * r * length; }
@@ -194,6 +198,26 @@ float CollisionGeomEntry::GetBoundingSize() const {
       const Vector3 diagonal = vec::Sub(handle->box.maximum, handle->box.minimum);
       return 0.5f * std::sqrt(diagonal.LengthSquared());
     }
+    default:
+      return 0.0f;
+  }
+}
+
+void CollisionGeomEntry::SetFlags(uint8_t newFlags) {
+  flags = newFlags;
+  if ((newFlags & kMovingBodyless) != 0 && handle != nullptr) handle->flags &= ~kHandleStaticBody;
+}
+
+float CollisionGeomEntry::GetSurfaceArea() const {
+  switch (type) {
+    case kEntryBox:
+      return 2.0f * (size.x * size.y + size.y * size.z + size.z * size.x);
+    case kEntryCapsule:
+      return kTwoPi * radius * (length + 2.0f * radius);
+    case kEntryPlane:
+      return kMaxFloat;
+    case kEntrySphere:
+      return kFourPi * radius * radius;
     default:
       return 0.0f;
   }

@@ -22,7 +22,7 @@ namespace zyn {
 
 class EntryBroadPhase;
 class Geom;
-struct BroadPhaseItem;
+struct BroadPhaseHandle;
 
 enum CollisionEntryType : uint8_t {
   kEntryBox = 0,
@@ -69,7 +69,7 @@ struct CollisionGeomEntry {
   void* owner;
   EntryBroadPhase* broadPhase;
   /// Null while not in the broad phase.
-  BroadPhaseItem* handle;
+  BroadPhaseHandle* handle;
   uint8_t type;
   uint8_t flags;
   /// Non-zero: the broad phase keeps it in its flat array instead of the tree.
@@ -98,6 +98,11 @@ struct CollisionGeomEntry {
   void SetCapsuleRadius(float r);
   void SetCapsuleLength(float capsuleLength);
 
+  /// Stores the flag byte; a moving body-less entry's handle loses its static-body bit.
+  void SetFlags(uint8_t newFlags);
+  /// Box: 2 (xy + yz + zx) of its full size; capsule: 2 pi r (length + 2 r); plane: the largest
+  /// float; sphere: 4 pi r^2; convex geometry: 0.
+  float GetSurfaceArea() const;
   /// Bounds by type as Place computes them.
   Aabb ComputeBounds() const;
   /// Box: |size|; capsule, plane, sphere: the radius; convex: half the diagonal of the

@@ -102,7 +102,7 @@ void GetModelInverse(Matrix* out, const StaticCollisionItem& item) {
 }
 
 uint32_t StaticCollisionItem::QueryTriangles(const StaticCollisionItem& item, uint32_t* out, uint32_t capacity,
-                                             const Aabb& box, uint8_t layerMask) {
+                                             const Aabb& box, uint8_t layerMask, uint32_t skip) {
   Aabb query{vec::Sub(box.minimum, item.offset), vec::Sub(box.maximum, item.offset)};
   if (!query.Touches(Aabb{item.boundsMinimum, item.boundsMaximum})) return 0;
   if ((item.flags & kTransformed) != 0) {
@@ -129,7 +129,12 @@ uint32_t StaticCollisionItem::QueryTriangles(const StaticCollisionItem& item, ui
     const uint32_t first = node.Upper();
     for (uint32_t i = first; i < first + node.TriangleCount() && count < capacity; ++i) {
       const MeshTriangle& triangle = model.triangles.Get()[i];
-      if ((triangle.layerMask & layerMask) != 0 && (triangle.flags & MeshTriangle::kDisabled) == 0) out[count++] = i;
+      if ((triangle.layerMask & layerMask) == 0 || (triangle.flags & MeshTriangle::kDisabled) != 0) continue;
+      if (skip > 0) {
+        --skip;
+        continue;
+      }
+      out[count++] = i;
     }
   }
   return count;

@@ -20,6 +20,9 @@
 namespace zyn {
 
 struct BroadPhaseItem;
+class Geom;
+struct StaticTraversal;
+struct TriangleHit;
 
 struct MeshTriangle {
   uint32_t vertices[3];
@@ -107,12 +110,28 @@ struct StaticCollisionItem {
   uint16_t flags;
 
   /// Indices of the enabled triangles sharing a layer bit whose tree boxes touch the world
-  /// box; at most `capacity`.
+  /// box; at most `capacity`, after passing over the first `skip` (to take them in chunks).
   static uint32_t QueryTriangles(const StaticCollisionItem& item, uint32_t* out, uint32_t capacity, const Aabb& box,
-                                 uint8_t layerMask);
+                                 uint8_t layerMask, uint32_t skip = 0);
   /// A triangle's corners relative to the offset: placed by the placement matrix (and their
   /// first two exchanged when mirrored) for a transformed item, as stored otherwise.
   static void GetTriangle(const StaticCollisionItem& item, Vector3 out[3], uint32_t triangle);
+
+  // Segment casts and sweeps (StaticItemCasts.h for the records).
+  /// Walks the item as the record asks; true when a hit was recorded (all hits: any listed).
+  static bool Traverse(StaticTraversal* walk);
+  /// The nearest triangle the segment hits below *fraction (1 when null), or null; the
+  /// point is start + fraction x (end - start).
+  static const MeshTriangle* RayCast(const StaticCollisionItem& item, Vector3* point, Vector3* normal, float* fraction,
+                                     const Vector3& start, const Vector3& end, uint8_t layerMask);
+  /// Every triangle the segment hits, up to capacity; returns how many were written.
+  static uint32_t RayCastAll(const StaticCollisionItem& item, uint8_t layerMask, TriangleHit* out, uint32_t capacity,
+                             const Vector3& start, const Vector3& end);
+  /// The first triangle the geometry (its origin moving from start to end) touches below
+  /// *fraction, or null; the point is the sweep's contact point.
+  static const MeshTriangle* SweepGeom(const StaticCollisionItem& item, Vector3* point, Vector3* normal,
+                                       float* fraction, const Vector3& start, const Vector3& end, const Geom& geometry,
+                                       uint8_t layerMask);
 };
 
 /// The inverse placement of a transformed item, else the identity.

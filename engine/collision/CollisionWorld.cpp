@@ -1,101 +1,236 @@
 #include "engine/collision/CollisionWorld.h"
 
-#include <cmath>
+#include <cassert>
 
+#include "engine/collision/CollisionModel.h"
+#include "engine/collision/CollisionPrimRef.h"
+#include "engine/collision/EntryInstances.h"
+#include "engine/collision/RayFilters.h"
+#include "engine/collision/SegmentQueries.h"
 #include "engine/collision/VectorOps.h"
-#include "engine/core/math/Matrix.h"
+#include "engine/core/log/Log.h"
 
 namespace zyn {
 namespace {
 
-// Keeps nearly parallel edge pairs from producing a zero cross axis that would
-// separate everything.
-constexpr float kParallelSlack = 1e-6f;
+/// A world that is not set up yet.
+constexpr CollisionWorldSettings kUnsetWorld{0, 100, 10000};
+/// The capacities the game's world runs with.
+constexpr CollisionWorldSettings kGameWorld{1900, 500, 10000};
+/// Ignored instances are marked through their attachments at most this deep.
+constexpr uint32_t kMaxMarkDepth = 16;
+/// Collide component flag: the dynamic filter rejects the instance's shapes for this cast.
+constexpr uint32_t kIgnoredByCast = 0x1;
 
-using vec::Lane;
-
-Vector3 Axis(const Matrix& m, int i) { return {m.m[i][0], m.m[i][1], m.m[i][2], 0.0f}; }
+RayQuery::Kind QueryKindOf(uint8_t entryType) {
+  switch (entryType) {
+    case kEntryBox:
+      return RayQuery::kBox;
+    case kEntryCapsule:
+      return RayQuery::kCapsule;
+    case kEntrySphere:
+      return RayQuery::kSphere;
+    case kEntryConvex:
+      return RayQuery::kConvex;
+    default:
+      return RayQuery::kNothing;
+  }
+}
 
 }  // namespace
 
-bool OrientedBoxesOverlap(const OrientedBox& a, const OrientedBox& b) {
-  Matrix frameA, frameB;
-  frameA.FromQuaternion(a.rotation);
-  frameB.FromQuaternion(b.rotation);
-  float r[3][3], absR[3][3];
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      r[i][j] = Dot3(Axis(frameA, i), Axis(frameB, j));
-      absR[i][j] = std::fabs(r[i][j]) + kParallelSlack;
-    }
+ServiceSlot<EntryInstances>& EntryInstancesSlot() {
+  static NoEntryInstances least;
+  static ServiceSlot<EntryInstances> slot(least);
+  return slot;
+}
+
+CollisionWorld::CollisionWorld() : settings_(kUnsetWorld) {}
+
+CollisionWorld::CollisionWorld(const CollisionWorldSettings& settings) : settings_(kUnsetWorld) { Init(settings); }
+
+CollisionWorld::~CollisionWorld() { Destroy(); }
+
+void CollisionWorld::Init(const CollisionWorldSettings& settings) {
+  Destroy();
+  settings_ = settings;
+  broadPhase_ = std::make_unique<BroadPhase>(
+      BroadPhaseSettings{settings.geometryEntries, settings.flatEntries, settings.staticItems});
+  pool_ = std::make_unique<CollisionEntryPool>(settings.geometryEntries, broadPhase_.get());
+  castingThread_ = std::this_thread::get_id();
+}
+
+void CollisionWorld::Destroy() {
+  pool_.reset();
+  broadPhase_.reset();
+  staticHead_ = nullptr;
+  staticCount_ = 0;
+}
+
+bool CollisionWorld::AddStaticItem(StaticCollisionItem& item) {
+  const char* reason = nullptr;
+  if (item.model == nullptr || !ValidateCollisionModel(*item.model, &reason)) {
+    Log("Static collision item refused: %s\n", item.model == nullptr ? "no model" : reason);
+    return false;
   }
-  Vector3 between = b.centre;
-  between.SubAssign(a.centre);
-  float t[3] = {}, ea[3] = {}, eb[3] = {};
-  for (int i = 0; i < 3; ++i) {
-    t[i] = Dot3(between, Axis(frameA, i));
-    ea[i] = Lane(a.halfExtents, i);
-    eb[i] = Lane(b.halfExtents, i);
-  }
-  for (int i = 0; i < 3; ++i) {  // the axes of a
-    const float rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
-    if (std::fabs(t[i]) > ea[i] + rb) return false;
-  }
-  for (int j = 0; j < 3; ++j) {  // the axes of b
-    const float ra = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
-    const float distance = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
-    if (std::fabs(distance) > ra + eb[j]) return false;
-  }
-  for (int i = 0; i < 3; ++i) {  // the cross products of an axis of a with one of b
-    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
-    for (int j = 0; j < 3; ++j) {
-      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-      const float ra = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
-      const float rb = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
-      if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
-    }
-  }
+  if (!broadPhase_->AddStaticItem(item)) return false;
+  item.previous = nullptr;
+  item.next = staticHead_;
+  if (staticHead_ != nullptr) staticHead_->previous = &item;
+  staticHead_ = &item;
+  ++staticCount_;
   return true;
 }
 
-uint32_t CollisionWorld::AddBox(const OrientedBox& box, Instance* owner) {
-  bodies_.PushBack({nextId_, box, owner});
-  return nextId_++;
+void CollisionWorld::RemoveStaticItem(StaticCollisionItem& item) {
+  if (item.broadPhaseItem == nullptr) return;
+  if (item.previous != nullptr) {
+    item.previous->next = item.next;
+  } else {
+    staticHead_ = item.next;
+  }
+  if (item.next != nullptr) item.next->previous = item.previous;
+  item.previous = item.next = nullptr;
+  broadPhase_->RemoveStaticItem(item);
+  --staticCount_;
 }
 
-void CollisionWorld::RemoveBody(uint32_t id) {
-  for (uint32_t i = 0; i < bodies_.Count(); ++i) {
-    if (bodies_[i].id == id) {
-      bodies_.EraseAt(i);
+uint32_t CollisionWorld::QueryStaticItems(const Vector3& minimum, const Vector3& maximum, StaticCollisionItem** out,
+                                          uint32_t capacity) const {
+  return broadPhase_->QueryStatic({minimum, maximum}, out, capacity);
+}
+
+uint32_t CollisionWorld::QueryShapes(const Vector3& minimum, const Vector3& maximum, CollisionGeomEntry** out,
+                                     uint32_t capacity) const {
+  return broadPhase_->QueryBox({minimum, maximum}, out, capacity);
+}
+
+bool CollisionWorld::AcceptStaticItem(StaticCollisionItem* item, void* world) {
+  const auto* self = static_cast<const CollisionWorld*>(world);
+  return self->staticFilter_ == nullptr || self->staticFilter_(*item, self->castFlags_);
+}
+
+bool CollisionWorld::AcceptEntry(CollisionGeomEntry* entry, void* world) {
+  const auto* self = static_cast<const CollisionWorld*>(world);
+  return self->dynamicFilter_ == nullptr || self->dynamicFilter_(*entry, self->castFlags_);
+}
+
+bool CollisionWorld::RayCast(uint32_t flags, const Vector3& start, const Vector3& end, RayHit* hit, Instance* ignore,
+                             const Geom* sweep) {
+  assert(std::this_thread::get_id() == castingThread_ && "casts mark instances: the world's own thread only");
+  RayHit local{};
+  if ((flags & rayflags::kEnabled) == 0) {
+    *hit = local;
+    return false;
+  }
+  if (ignore != nullptr) MarkIgnored(ignore, 0);
+  castFlags_ = flags;
+  Vector3 dynamicEnd = end;
+  float scale = 1.0f;
+  if ((flags & rayflags::kStaticSet) != 0) {
+    const StaticSegmentFilter filter{&AcceptStaticItem, this, 0xff};
+    if (QueryStaticSegment(*broadPhase_, &local, start, end, filter, sweep)) {
+      local.kind = kRayHitStatic;
+      local.entry = nullptr;
+      dynamicEnd = local.point;
+      scale = local.fraction;
+    }
+  }
+  if ((flags & rayflags::kDynamicSet) != 0) {
+    DynamicSegmentFilter filter;
+    filter.acceptEntry = nullptr;
+    filter.acceptUser = &AcceptEntry;
+    filter.userWord = this;
+    RayHit dynamic{};
+    if (QueryDynamicSegment(*broadPhase_, *pool_, &dynamic, start, dynamicEnd, filter, sweep)) {
+      local.point = dynamic.point;
+      local.normal = dynamic.normal;
+      local.fraction = scale * dynamic.fraction;
+      local.kind = kRayHitDynamic;
+      local.entry = dynamic.entry;
+      local.primitive = nullptr;
+      local.staticItem = nullptr;
+    }
+  }
+  *hit = local;
+  UnmarkIgnored();
+  return local.kind != kRayHitNothing;
+}
+
+bool CollisionWorld::RayCastSimple(uint32_t flags, const Vector3& start, const Vector3& end, SimpleRayHit* hit,
+                                   Instance* ignore) {
+  const bool found = RayCast(flags, start, end, &hit->hit, ignore, nullptr);
+  hit->primitive = hit->hit.primitive;
+  hit->staticItem = hit->hit.staticItem;
+  return found;
+}
+
+void CollisionWorld::RayCastQuery(uint32_t flags, RayQuery* query, Instance* ignore) {
+  RayHit hit;
+  RayCast(flags, query->start, query->end, &hit, ignore, nullptr);
+  const auto nothing = [query] {
+    query->kind = RayQuery::kNothing;
+    query->primitive = nullptr;
+    query->normal = {};
+    query->instance = nullptr;
+  };
+  if (hit.kind == kRayHitStatic) {
+    query->normal = hit.normal;
+    query->end = hit.point;
+    query->primitive = hit.primitive;
+    query->staticItem = hit.staticItem;
+    query->kind = RayQuery::kStatic;
+    query->segmentIndex = -1;
+    return;
+  }
+  if (hit.kind != kRayHitDynamic) {
+    nothing();
+    query->entry = nullptr;
+    return;
+  }
+  query->entry = hit.entry;
+  Instance* instance = nullptr;
+  const CollisionPrimRef* primitive = nullptr;
+  if (!GetEntryInstances().GetShapeUser(*hit.entry, &instance, &primitive)) {
+    nothing();
+    return;
+  }
+  query->kind = QueryKindOf(hit.entry->type);
+  query->instance = instance;
+  query->primitive = primitive;
+  query->segmentIndex = primitive != nullptr ? primitive->segment : -1;
+  query->end = hit.point;
+  query->normal = hit.normal;
+}
+
+void CollisionWorld::MarkIgnored(Instance* instance, uint32_t depth) {
+  EntryInstances& instances = GetEntryInstances();
+  if (depth == 0 && instances.IgnoreExempt(*instance)) return;
+  if (uint32_t* flags = instances.CollideFlags(*instance); flags != nullptr && (*flags & kIgnoredByCast) == 0) {
+    if (markedCount_ == kMaxMarked) {
+      Log("Ray cast: more than %u instances to ignore; the rest stay visible\n", kMaxMarked);
       return;
     }
+    *flags |= kIgnoredByCast;
+    marked_[markedCount_++] = flags;
+  }
+  if (depth == kMaxMarkDepth) return;
+  for (Instance* child = instances.FirstChild(*instance); child != nullptr; child = instances.NextSibling(*child)) {
+    if (!instances.IgnoreExempt(*child)) MarkIgnored(child, depth + 1);
   }
 }
 
-void CollisionWorld::Clear() { bodies_.Clear(); }
-
-uint32_t CollisionWorld::QueryBox(const OrientedBox& box, CollisionBoxHits* out) const {
-  out->count = 0;
-  out->overflowed = false;
-  for (const Body& body : bodies_) {
-    if (!OrientedBoxesOverlap(box, body.box)) continue;
-    if (out->count == CollisionBoxHits::kCapacity) {
-      out->overflowed = true;
-      break;
-    }
-    out->instances[out->count++] = body.owner;
-  }
-  return out->count;
+void CollisionWorld::UnmarkIgnored() {
+  while (markedCount_ > 0) *marked_[--markedCount_] &= ~kIgnoredByCast;
 }
 
 CollisionWorld& GetCollisionWorld() {
-  static CollisionWorld world;
+  static CollisionWorld world(kGameWorld);
   return world;
 }
 
-uint32_t CollisionBoxQuery(const Vector3& centre, const Vector3& halfExtents, const Quaternion& rotation,
-                           CollisionBoxHits* out) {
-  return GetCollisionWorld().QueryBox({centre, halfExtents, rotation}, out);
+bool RayCastGameWorld(uint32_t flags, const Vector3& start, const Vector3& end, SimpleRayHit* hit, Instance* ignore) {
+  return GetCollisionWorld().RayCastSimple(flags, start, end, hit, ignore);
 }
 
 }  // namespace zyn

@@ -1,61 +1,151 @@
 #pragma once
-// The collision layer's box query: which bodies overlap an oriented box. The rigid-body
-// world is not built yet: this least world keeps the boxes it is given, each with the
-// instance it belongs to, and answers the query with the separating-axis test.
+// The collision world: the pool of geometry entries, the static collision items placed in
+// the world, and the broad phase that indexes both; its ray casts test the static collision
+// first and then the dynamic shapes along what is left of the segment, so the nearest hit of
+// either set wins. The ray flags enable the sets and feed the two filters the physics world
+// installs.
 //
-//   uint32_t body = zyn::GetCollisionWorld().AddBox({centre, halfExtents, rotation}, crate);
-//   zyn::CollisionBoxHits hits;
-//   if (zyn::CollisionBoxQuery(centre, halfExtents, rotation, &hits) != 0) ... hits.instances
-//   zyn::GetCollisionWorld().RemoveBody(body);
+//   zyn::CollisionWorld world({1900, 500, 10000});
+//   world.AddStaticItem(level);                       // false (logged) for a refused model
+//   zyn::RayHit hit;
+//   if (world.RayCast(0x0024108B, from, to, &hit, player, nullptr)) ... hit.kind, hit.fraction
+//
+// Casts run on the thread that set the world up: they mark the ignored instance's collide
+// component while they run.
 
 #include <cstdint>
+#include <memory>
+#include <thread>
 
+#include "engine/collision/BroadPhase.h"
+#include "engine/collision/CollisionEntryPool.h"
 #include "engine/collision/OrientedBox.h"
-#include "engine/core/containers/Array.h"
+#include "engine/collision/RayHit.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
 
+class Geom;
 class Instance;
+struct CollisionPrimRef;
 
-/// The bodies a box query met.
-struct CollisionBoxHits {
-  static constexpr uint32_t kCapacity = 32;
-  Instance* instances[kCapacity];
-  uint32_t count;    ///< bodies written, at most kCapacity
-  bool overflowed;   ///< more bodies overlapped than fit
+/// Capacities of a world.
+struct CollisionWorldSettings {
+  uint32_t geometryEntries;
+  uint32_t flatEntries;
+  uint32_t staticItems;
 };
 
-/// True when the boxes overlap or touch (a separating axis must leave a gap).
-bool OrientedBoxesOverlap(const OrientedBox& a, const OrientedBox& b);
+/// RayCastSimple's answer: the hit with the static words repeated after it.
+struct SimpleRayHit {
+  RayHit hit;
+  const MeshTriangle* primitive;
+  StaticCollisionItem* staticItem;
+};
+
+/// The in-out record of RayCastQuery.
+struct RayQuery {
+  enum Kind : int32_t { kNothing = 0, kSphere = 1, kStatic = 3, kBox = 5, kCapsule = 10, kConvex = 13 };
+
+  Vector3 normal;             ///< out
+  int32_t kind;               ///< out
+  int32_t segmentIndex;       ///< out: the primitive's model segment, -1 for static hits
+  const void* primitive;      ///< out: the triangle, or the shape's CollisionPrimRef
+  Instance* instance;         ///< out: dynamic hits
+  CollisionGeomEntry* entry;  ///< out: dynamic hits
+  Vector3 start;              ///< in
+  Vector3 end;                ///< in; the hit point after a hit
+  StaticCollisionItem* staticItem;  ///< out: static hits only
+};
+
+/// The filters the physics world installs; null accepts.
+using StaticRayFilter = bool (*)(const StaticCollisionItem& item, uint32_t flags);
+using DynamicRayFilter = bool (*)(const CollisionGeomEntry& entry, uint32_t flags);
 
 class CollisionWorld {
  public:
-  /// Adds a box body of an instance (null for world geometry); returns its id.
-  uint32_t AddBox(const OrientedBox& box, Instance* owner);
-  /// Removes a body; an unknown id does nothing.
-  void RemoveBody(uint32_t id);
-  /// Removes every body.
-  void Clear();
-  /// Writes the owners of the bodies overlapping the box, in the order they were added;
-  /// returns how many it wrote.
-  uint32_t QueryBox(const OrientedBox& box, CollisionBoxHits* out) const;
+  /// The most instances one cast marks as ignored.
+  static constexpr uint32_t kMaxMarked = 64;
+
+  /// Not set up: capacities 0, 100, 10000 until Init.
+  CollisionWorld();
+  explicit CollisionWorld(const CollisionWorldSettings& settings);
+  ~CollisionWorld();
+  CollisionWorld(const CollisionWorld&) = delete;
+  CollisionWorld& operator=(const CollisionWorld&) = delete;
+
+  /// Creates the entry pool and the broad phase (an earlier set-up is destroyed first).
+  void Init(const CollisionWorldSettings& settings);
+  /// Frees every entry (and its geometry), the pool and the broad phase.
+  void Destroy();
+  bool IsInitialised() const { return broadPhase_ != nullptr; }
+
+  CollisionGeomEntry* AllocEntry() { return pool_->AllocEntry(); }
+  void FreeEntry(CollisionGeomEntry* entry) { pool_->FreeEntry(entry); }
+  CollisionEntryPool& Entries() { return *pool_; }
+  BroadPhase& GetBroadPhase() { return *broadPhase_; }
+
+  /// Adds the item to the static list and the broad phase; false, logged, when its model is
+  /// refused by validation or the broad phase holds its static items already.
+  bool AddStaticItem(StaticCollisionItem& item);
+  void RemoveStaticItem(StaticCollisionItem& item);
+  uint32_t StaticItemCount() const { return staticCount_; }
+  /// Static items whose bounds overlap the box, at most min(capacity, 1024).
+  uint32_t QueryStaticItems(const Vector3& minimum, const Vector3& maximum, StaticCollisionItem** out,
+                            uint32_t capacity) const;
+  /// Entries whose boxes overlap the box, at most capacity.
+  uint32_t QueryShapes(const Vector3& minimum, const Vector3& maximum, CollisionGeomEntry** out,
+                       uint32_t capacity) const;
+
+  void SetStaticFilter(StaticRayFilter filter) { staticFilter_ = filter; }
+  void SetDynamicFilter(DynamicRayFilter filter) { dynamicFilter_ = filter; }
+
+  /// Casts the segment (or the geometry along it) with the flags; `ignore` and its attached
+  /// children are not hit. The hit is written over whole; true when something was hit.
+  bool RayCast(uint32_t flags, const Vector3& start, const Vector3& end, RayHit* hit, Instance* ignore,
+               const Geom* sweep);
+  bool RayCastSimple(uint32_t flags, const Vector3& start, const Vector3& end, SimpleRayHit* hit, Instance* ignore);
+  /// Casts from the query's start to its end and fills it.
+  void RayCastQuery(uint32_t flags, RayQuery* query, Instance* ignore);
 
  private:
-  struct Body {
-    uint32_t id;
-    OrientedBox box;
-    Instance* owner;
-  };
-  Array<Body> bodies_;
-  uint32_t nextId_ = 1;
+  void MarkIgnored(Instance* instance, uint32_t depth);
+  void UnmarkIgnored();
+  static bool AcceptStaticItem(StaticCollisionItem* item, void* world);
+  static bool AcceptEntry(CollisionGeomEntry* entry, void* world);
+
+  CollisionWorldSettings settings_;
+  std::unique_ptr<BroadPhase> broadPhase_;
+  std::unique_ptr<CollisionEntryPool> pool_;
+  StaticCollisionItem* staticHead_ = nullptr;
+  uint32_t staticCount_ = 0;
+  StaticRayFilter staticFilter_ = nullptr;
+  DynamicRayFilter dynamicFilter_ = nullptr;
+  std::thread::id castingThread_;
+  /// The flags of the cast in progress, for the filters.
+  uint32_t castFlags_ = 0;
+  /// Collide flag words the cast in progress marked, to clear exactly those.
+  uint32_t* marked_[kMaxMarked];
+  uint32_t markedCount_ = 0;
 };
 
-/// The world's collision layer.
+/// The world of the game's physics.
 CollisionWorld& GetCollisionWorld();
 
-/// The box query of the world's collision layer.
+/// RayCastSimple on the game's collision world.
+bool RayCastGameWorld(uint32_t flags, const Vector3& start, const Vector3& end, SimpleRayHit* hit, Instance* ignore);
+
+/// The instances a box query met.
+struct CollisionBoxHits {
+  static constexpr uint32_t kCapacity = 32;
+  Instance* instances[kCapacity];
+  uint32_t count;    ///< instances written, at most kCapacity
+  bool overflowed;   ///< more shapes overlapped than fit
+};
+
+/// The owner instances of the game world's shapes that overlap the oriented box (each shape's
+/// own geometry tested against it); returns how many were written.
 uint32_t CollisionBoxQuery(const Vector3& centre, const Vector3& halfExtents, const Quaternion& rotation,
                            CollisionBoxHits* out);
 

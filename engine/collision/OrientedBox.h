@@ -12,4 +12,7 @@ struct OrientedBox {
   Quaternion rotation;
 };
 
+/// True when the boxes overlap or touch (a separating axis must leave a gap).
+bool OrientedBoxesOverlap(const OrientedBox& a, const OrientedBox& b);
+
 }  // namespace zyn

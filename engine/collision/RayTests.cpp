@@ -9,6 +9,11 @@
 namespace zyn {
 namespace {
 
+/// fmin and fmax (a NaN argument gives the other one) without the library calls the
+/// hot slab loop would otherwise make.
+inline float MinOf(float a, float b) { return (a < b || std::isnan(b)) ? a : b; }
+inline float MaxOf(float a, float b) { return (a > b || std::isnan(b)) ? a : b; }
+
 /// Smallest |m| of a triangle test that is not a back face or parallel, and the barycentric slack.
 constexpr float kTriangleEpsilon = 1.1920929e-05f;
 constexpr float kSmallestNormalFloat = 1.1754944e-38f;
@@ -32,8 +37,8 @@ Vector3 RaySlabAABB(const Vector3& origin, const Vector3& maxSplat, const Vector
     }
     const float t1 = (vec::Lane(box.minimum, i) - o) * inv;
     const float t2 = (vec::Lane(box.maximum, i) - o) * inv;
-    nearT = std::fmax(nearT, std::fmin(t1, t2));
-    farT = std::fmin(farT, std::fmax(t1, t2));
+    nearT = MaxOf(nearT, MinOf(t1, t2));
+    farT = MinOf(farT, MaxOf(t1, t2));
   }
   return !std::isnan(nearT) && nearT <= farT ? Splat(nearT) : Splat(-1.0f);
 }

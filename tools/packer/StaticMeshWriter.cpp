@@ -86,6 +86,9 @@ ByteLayout WriteStaticMesh(const StaticMeshSource& mesh, std::vector<uint32_t>* 
 
   ByteLayout out;
   const uint32_t record = out.Append(kModelRecordSize);
+  out.Put<uint32_t>(record, mesh.modelFlags);
+  out.Put<uint32_t>(record + kModelFilterFlagsOffset, mesh.filterFlags);
+  out.Put<uint8_t>(record + kModelFilterByteOffset, mesh.filterByte);
   out.Put<uint32_t>(record + kModelTriangleCountOffset, static_cast<uint32_t>(mesh.triangles.size()));
   out.Put<uint32_t>(record + kVertexCountOffset, static_cast<uint32_t>(mesh.vertices.size()));
   out.Put<uint32_t>(record + kModelNodeCountOffset, static_cast<uint32_t>(builder.nodes.size()));

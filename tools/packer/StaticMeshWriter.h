@@ -29,6 +29,11 @@ struct StaticMeshSource {
   bool quantised = false;
   /// Most triangles in one leaf (at most 255).
   uint32_t leafSize = 4;
+  /// The model record's flag words the static filter reads: the first word (bit 1
+  /// disabled), the 32-bit word at 72 and the byte at 84.
+  uint32_t modelFlags = 0;
+  uint32_t filterFlags = 0;
+  uint8_t filterByte = 0;
 };
 
 /// Offsets of the model record's words.
@@ -36,6 +41,8 @@ inline constexpr uint32_t kModelTriangleCountOffset = 4;
 inline constexpr uint32_t kModelNodeCountOffset = 24;
 inline constexpr uint32_t kModelNodesOffset = 28;
 inline constexpr uint32_t kTriangleTreeNodeSize = 28;
+inline constexpr uint32_t kModelFilterFlagsOffset = 72;
+inline constexpr uint32_t kModelFilterByteOffset = 84;
 
 /// The model record at offset 0 with its arrays after it. The triangles are reordered so that
 /// each leaf's lie together; `order` (optional) receives the source index of each.

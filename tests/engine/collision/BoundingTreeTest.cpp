@@ -242,8 +242,8 @@ TEST(BoundingTreeTest, CastsFindTheNearestItem) {
 }
 
 TEST(BoundingTreeTest, CastsVisitChildAFirstOnEqualEntries) {
-  BroadPhaseItem a{{Make(2, -1, -1), Make(3, 1, 0)}, nullptr, 0, 0};
-  BroadPhaseItem b{{Make(2, -1, 0), Make(3, 1, 1)}, nullptr, 0, 0};
+  BroadPhaseItem a{{Make(2, -1, -1), Make(3, 1, 0)}, nullptr, nullptr, 0, 0};
+  BroadPhaseItem b{{Make(2, -1, 0), Make(3, 1, 1)}, nullptr, nullptr, 0, 0};
   a.owner = &a;
   b.owner = &b;
   BroadPhaseNode leafA{a.box, nullptr, nullptr, nullptr, nullptr, &a};
@@ -270,7 +270,7 @@ TEST(BoundingTreeTest, AWalkBeyondItsStackSaysSo) {
   std::vector<BroadPhaseItem> items(kLevels + 1);
   std::vector<BroadPhaseNode> nodes(2 * kLevels + 1);
   const Aabb box{Make(0, 0, 0), Make(1, 1, 1)};
-  for (int i = 0; i <= kLevels; ++i) items[i] = {box, &items[i], 0, BroadPhaseItem::kPairs};
+  for (int i = 0; i <= kLevels; ++i) items[i] = {box, &items[i], nullptr, 0, BroadPhaseItem::kPairs};
   for (int level = 0; level < kLevels; ++level) {
     BroadPhaseNode& leaf = nodes[2 * level + 1];
     leaf = {box, nullptr, nullptr, nullptr, nullptr, &items[level]};

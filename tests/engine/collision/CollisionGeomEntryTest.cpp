@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/collision/CollisionEntryPool.h"
-#include "engine/collision/EntryBroadPhase.h"
+#include "engine/collision/BroadPhase.h"
 #include "engine/collision/Geom.h"
 #include "engine/collision/VectorOps.h"
 
@@ -21,8 +21,8 @@ constexpr Quaternion kIdentity = {0, 0, 0, 1};
 /// A pool over a broad phase of its own, put in force for the test.
 struct EntryWorld {
   explicit EntryWorld(uint32_t broadPhaseCapacity = 16, uint32_t entries = 8)
-      : broadPhase(broadPhaseCapacity), use(EntryBroadPhaseSlot(), broadPhase), pool(entries) {}
-  FlatEntryBroadPhase broadPhase;
+      : broadPhase({broadPhaseCapacity, broadPhaseCapacity, 0}), use(EntryBroadPhaseSlot(), broadPhase), pool(entries) {}
+  BroadPhase broadPhase;
   ScopedService<EntryBroadPhase> use;
   CollisionEntryPool pool;
 };
@@ -67,7 +67,7 @@ TEST(CollisionGeomEntryTest, BoundsByType) {
   ASSERT_TRUE(plane->Place(Make(0, 0, 0), kIdentity, 0));
   EXPECT_EQ(plane->handle->box.minimum.x, -kMaxFloat);
   EXPECT_EQ(plane->handle->box.maximum.z, kMaxFloat);
-  EXPECT_EQ(world.broadPhase.Count(), 4u);
+  EXPECT_EQ(world.broadPhase.HandleCount(), 4u);
 }
 
 TEST(CollisionGeomEntryTest, NonFinitePosesChangeNothing) {
@@ -117,7 +117,7 @@ TEST(CollisionGeomEntryTest, ConvexEntriesTakeTheirSizeFromTheBroadPhase) {
   box->SetBox(Make(2, 3, 6), Make(0, 0, 0), kIdentity, false);
   EXPECT_NEAR(box->GetBoundingSize(), 7.0f, 1e-5f);
   world.pool.FreeEntry(entry);  // deletes the geometry
-  EXPECT_EQ(world.broadPhase.Count(), 0u);
+  EXPECT_EQ(world.broadPhase.HandleCount(), 0u);
 }
 
 TEST(CollisionGeomEntryTest, GeometryForAnEntry) {
@@ -152,7 +152,7 @@ TEST(CollisionGeomEntryTest, ThePoolLinksResetsAndRunsDry) {
   EXPECT_EQ(b->broadPhase, nullptr);
   world.pool.FreeEntry(a);
   EXPECT_EQ(world.pool.ActiveCount(), 0u);
-  EXPECT_EQ(world.broadPhase.Count(), 0u);
+  EXPECT_EQ(world.broadPhase.HandleCount(), 0u);
   EXPECT_NE(world.pool.AllocEntry(), nullptr);
 }
 
@@ -190,6 +190,27 @@ TEST(CollisionGeomEntryTest, VertexListBounds) {
   EXPECT_EQ(high.z, 7.0f);
   ComputeVertexBounds({0, false, floats}, shift, &low, &high);
   EXPECT_GT(low.x, high.x);
+}
+
+TEST(CollisionGeomEntryTest, SurfaceAreasAndFlags) {
+  EntryWorld world;
+  CollisionGeomEntry* box = world.pool.AllocEntry();
+  box->SetBox(Make(1, 2, 3), Make(0, 0, 0), kIdentity, true);
+  EXPECT_FLOAT_EQ(box->GetSurfaceArea(), 22.0f);
+  CollisionGeomEntry* capsule = world.pool.AllocEntry();
+  capsule->SetCapsule(1.0f, 4.0f, Make(0, 0, 0), kIdentity, false);
+  EXPECT_FLOAT_EQ(capsule->GetSurfaceArea(), 6.2831855f * 6.0f);
+  CollisionGeomEntry* sphere = world.pool.AllocEntry();
+  sphere->SetSphere(2.0f, Make(0, 0, 0), false);
+  EXPECT_FLOAT_EQ(sphere->GetSurfaceArea(), 12.566371f * 4.0f);
+  // A body-less shape placed as not moving loses that bit once it moves.
+  ASSERT_TRUE(sphere->Place(sphere->position, kIdentity, 0x1));
+  EXPECT_EQ(sphere->handle->flags & 0x1u, 0x1u);
+  sphere->SetFlags(CollisionGeomEntry::kNewFlags);
+  EXPECT_EQ(sphere->handle->flags & 0x1u, 0x1u);
+  sphere->SetFlags(CollisionGeomEntry::kNewFlags | CollisionGeomEntry::kMovingBodyless);
+  EXPECT_EQ(sphere->flags, CollisionGeomEntry::kNewFlags | CollisionGeomEntry::kMovingBodyless);
+  EXPECT_EQ(sphere->handle->flags & 0x1u, 0u);
 }
 
 }  // namespace

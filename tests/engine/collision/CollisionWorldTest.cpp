@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+
+#include "tests/support/CollisionDoubles.h"
 
 namespace zyn {
 namespace {
@@ -48,47 +51,41 @@ TEST(OrientedBoxesOverlapTest, EachKindOfSeparatingAxis) {
   }
 }
 
-class CollisionWorldTest : public ::testing::Test {
- protected:
-  void TearDown() override { GetCollisionWorld().Clear(); }
-  // Stand-ins for the bodies' instances: only their addresses are compared.
-  Instance* Owner(int i) { return reinterpret_cast<Instance*>(&owners_[i]); }
-  int owners_[40] = {};
-};
-
-TEST_F(CollisionWorldTest, BoxQueryNamesOverlappingBodiesInOrder) {
-  CollisionWorld& world = GetCollisionWorld();
-  const Vector3 small = V(0.25f, 0.25f, 0.25f);
-  world.AddBox({V(0, 0, 0), small, kNoTurn}, Owner(0));
-  const uint32_t far = world.AddBox({V(5, 0, 0), small, kNoTurn}, Owner(1));
-  world.AddBox({V(0, 1, 0), small, kNoTurn}, Owner(2));
-  world.AddBox({V(0, 0, 0), small, kNoTurn}, nullptr);  // world geometry
-
-  CollisionBoxHits hits;
-  ASSERT_EQ(CollisionBoxQuery(V(0, 0.5f, 0), V(1, 1, 1), kNoTurn, &hits), 3u);
-  EXPECT_EQ(hits.instances[0], Owner(0));
-  EXPECT_EQ(hits.instances[1], Owner(2));
-  EXPECT_EQ(hits.instances[2], nullptr);
-  EXPECT_FALSE(hits.overflowed);
-
-  // A long thin box along X misses the body above it and finds the far one, unless
-  // it is turned away from it.
-  EXPECT_EQ(CollisionBoxQuery(V(2.5f, 0, 0), V(3, 0.1f, 0.1f), kNoTurn, &hits), 3u);
-  EXPECT_EQ(hits.instances[1], Owner(1));
-  EXPECT_EQ(CollisionBoxQuery(V(2.5f, 0, 0), V(3, 0.1f, 0.1f), Turn(V(0, 0, 1), 2 * kEighthTurn), &hits), 0u);
-
-  world.RemoveBody(far);
-  world.RemoveBody(far);  // unknown now: nothing
-  EXPECT_EQ(CollisionBoxQuery(V(5, 0, 0), V(1, 1, 1), kNoTurn, &hits), 0u);
-  EXPECT_EQ(CollisionBoxQuery(V(0, 0, 0), V(0.1f, 0.1f, 0.1f), kNoTurn, &hits), 2u);
+// Stand-ins for the shapes' instances: only their addresses are compared.
+Instance* Owner(int i) {
+  static int owners[40];
+  return reinterpret_cast<Instance*>(&owners[i]);
 }
 
-TEST_F(CollisionWorldTest, HitsBeyondTheRoomAreFlaggedNotWritten) {
-  for (int i = 0; i < 40; ++i) GetCollisionWorld().AddBox({V(i * 0.1f, 0, 0), V(0.5f, 0.5f, 0.5f), kNoTurn}, Owner(i));
+TEST(CollisionBoxQueryTest, NamesTheInstancesOfOverlappingShapes) {
+  test::InstanceDoubles bodies;
+  const Vector3 small = V(0.25f, 0.25f, 0.25f);
+  bodies.AddBox(V(0, 0, 0), small, kNoTurn, Owner(0));
+  CollisionGeomEntry* far = bodies.AddBox(V(5, 0, 0), small, kNoTurn, Owner(1));
+  bodies.AddSphere(V(0, 1, 0), 0.25f, Owner(2));
+  bodies.AddBox(V(0, 0, 0), small, kNoTurn, nullptr);  // a shape without user record
+
+  CollisionBoxHits hits;
+  ASSERT_EQ(CollisionBoxQuery(V(0, 0.5f, 0), V(1, 1, 1), kNoTurn, &hits), 2u);
+  EXPECT_EQ(std::set<Instance*>(hits.instances, hits.instances + 2), (std::set<Instance*>{Owner(0), Owner(2)}));
+  EXPECT_FALSE(hits.overflowed);
+
+  // A long thin box along X misses the sphere above it and finds the far box, unless it is
+  // turned away from it; the shapes' own geometry decides, not their bounds.
+  EXPECT_EQ(CollisionBoxQuery(V(2.5f, 0, 0), V(3, 0.1f, 0.1f), kNoTurn, &hits), 2u);
+  EXPECT_EQ(CollisionBoxQuery(V(2.5f, 0, 0), V(3, 0.1f, 0.1f), Turn(V(0, 0, 1), 2 * kEighthTurn), &hits), 0u);
+  EXPECT_EQ(CollisionBoxQuery(V(0.6f, 1.6f, 0), V(0.2f, 0.2f, 0.2f), kNoTurn, &hits), 0u);
+
+  bodies.Remove(far);
+  EXPECT_EQ(CollisionBoxQuery(V(5, 0, 0), V(1, 1, 1), kNoTurn, &hits), 0u);
+}
+
+TEST(CollisionBoxQueryTest, HitsBeyondTheRoomAreFlaggedNotWritten) {
+  test::InstanceDoubles bodies;
+  for (int i = 0; i < 40; ++i) bodies.AddBox(V(i * 0.1f, 0, 0), V(0.5f, 0.5f, 0.5f), kNoTurn, Owner(i));
   CollisionBoxHits hits;
   EXPECT_EQ(CollisionBoxQuery(V(2, 0, 0), V(10, 1, 1), kNoTurn, &hits), CollisionBoxHits::kCapacity);
   EXPECT_TRUE(hits.overflowed);
-  EXPECT_EQ(hits.instances[CollisionBoxHits::kCapacity - 1], Owner(CollisionBoxHits::kCapacity - 1));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
@@ -11,6 +12,7 @@
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/markup/VNMarkupManager.h"
+#include "tests/support/CollisionDoubles.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
@@ -33,7 +35,6 @@ class CarriedMarkupsTest : public ::testing::Test {
     VNMarkupManager::Destroy();
     GetPlayerLayer().Clear();
     ResetStreamUnits();
-    GetCollisionWorld().Clear();
   }
   void PlaceCart(uint16_t placementUnit, uint16_t currentUnit) {
     StreamComponent* stream = CreateStreamComponent(cart_);
@@ -231,11 +232,12 @@ TEST_F(CarriedMarkupsTest, VolumeQueryPlacesAndTurnsTheBoxAsAsked) {
   const Vector3 tiny = V(0.05f, 0.05f, 0.05f);
   const Quaternion none = {0, 0, 0, 1};
   Instance atOrigin, placedOnly, turnedOnly, placedAndTurned, alongTurnedLength;
-  GetCollisionWorld().AddBox({V(2, 0, 0), tiny, none}, &atOrigin);
-  GetCollisionWorld().AddBox({V(12, 0, 0), tiny, none}, &placedOnly);
-  GetCollisionWorld().AddBox({V(0, 2, 0), tiny, none}, &turnedOnly);
-  GetCollisionWorld().AddBox({V(10, 2, 0), tiny, none}, &placedAndTurned);
-  GetCollisionWorld().AddBox({V(10, 2.9f, 0), tiny, none}, &alongTurnedLength);  // only in the turned box
+  test::InstanceDoubles bodies;
+  bodies.AddBox(V(2, 0, 0), tiny, none, &atOrigin);
+  bodies.AddBox(V(12, 0, 0), tiny, none, &placedOnly);
+  bodies.AddBox(V(0, 2, 0), tiny, none, &turnedOnly);
+  bodies.AddBox(V(10, 2, 0), tiny, none, &placedAndTurned);
+  bodies.AddBox(V(10, 2.9f, 0), tiny, none, &alongTurnedLength);  // only in the turned box
   IntroPlacement placement;
   placement.position = V(10, 0, 0);
   placement.rotation = {0, 0, kQuarterTurn, kEulerOrderDefault};
@@ -260,7 +262,8 @@ TEST_F(CarriedMarkupsTest, VolumeQueryPlacesAndTurnsTheBoxAsAsked) {
       CollisionBoxHits hits;
       ASSERT_EQ(manager_->QueryMarkupVolume(*box, placement, &hits, c.withOffset, c.withRotation), c.count)
           << c.withOffset << c.withRotation;
-      for (uint32_t i = 0; i < c.count; ++i) EXPECT_EQ(hits.instances[i], c.hits[i]);
+      EXPECT_EQ(std::set<Instance*>(hits.instances, hits.instances + hits.count),
+                std::set<Instance*>(c.hits, c.hits + c.count));
     }
   }
 }
