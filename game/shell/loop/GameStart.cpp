@@ -6,6 +6,7 @@
 
 #include "bfx/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/graph/AnimGraphLoadCheck.h"
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/random/RuntimeRand.h"
@@ -38,6 +39,7 @@
 #include "game/shell/data/GlobalBanks.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/data/ProgressionIndex.h"
+#include "game/shell/data/SampleAnimatedObject.h"
 #include "game/shell/data/VariableSymbols.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
@@ -97,7 +99,7 @@ constexpr ProductIdentity kProductIdentity = {"Vallorn 9", "kolv", "VN9ProductID
 
 uint8_t g_startUnitFlag = 1;
 bool g_quitHandled = false;
-uint32_t g_playerObjectId = 0;
+uint32_t g_startPlayerObjectId = 0;
 
 }  // namespace
 
@@ -218,7 +220,7 @@ void ResetGameFlowClocks() {
   flow.tickCounter = 0;
   flow.cinematicHandler = nullptr;
   ResetFrameHistory();
-  g_playerObjectId = GetWorldLayer().FindObjectIDByName("player");
+  g_startPlayerObjectId = GetWorldLayer().FindObjectIDByName("player");
 }
 
 void InitGame(uint32_t word) {
@@ -250,6 +252,7 @@ void InitGame(uint32_t word) {
   PadShockFileSourceSlot().Install(GetGameDataPadShockFiles());
 
   InstallObjectSections();
+  InstallAnimGraphLoadCheck();
   world.LoadObjListFile(true);
   ClearAnimationTables();
   GetSoundLayer().Start(word);
@@ -262,6 +265,7 @@ void InitGame(uint32_t word) {
   }
   RequestShaderLibrary();
   LoadGlobalBanks();
+  LoadSampleAnimatedObject();
   Log("Script types linked: %u", GetScriptRegistry().CountLinkedTypes());
 
   GetSoundLayer().ApplyGlobalSettings();
