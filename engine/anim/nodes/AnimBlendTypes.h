@@ -20,8 +20,11 @@ inline constexpr int32_t kBlendTypeCount = 23;
 inline constexpr int32_t kMaxBlendPoses = 23;
 
 /// Fills a Blend node's weight array (already zeroed, one float per pose input) from the
-/// node's parameter inputs.
-using AnimBlendWeightFunction = void (*)(IAnimGraphNode* node, AnimInstanceContext* ctx, float* weights);
+/// node's parameter values (read once by the node, in parameter order).
+using AnimBlendWeightFunction = void (*)(IAnimGraphNode* node, AnimInstanceContext* ctx, const float* parameters,
+                                         float* weights);
+/// Most parameters a blend type has.
+inline constexpr int32_t kMaxBlendParameters = 3;
 
 struct BlendTypeInfo {
   int32_t typeId;

@@ -28,6 +28,7 @@
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/BenchmarkControl.h"
 #include "game/components/GameplayLayer.h"
+#include "game/components/anim/GameBlendTypes.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/VN9MultibodyClient.h"
@@ -246,6 +247,7 @@ void InitGame(uint32_t word) {
   RegionManager::Create();
   GetWorldMap();
   GetAnimationSystem().SetUp();
+  RegisterGameBlendTypes();
   world.ReserveStreamSlots();
   renderGlue.CreateShaderLibrary();
   BenchmarkControlSlot().Install(GetShellBenchmarkControl());

@@ -58,7 +58,7 @@ TEST(AnimBlendTypes, EngineWeightsFollowTheirTypesRules) {
   EXPECT_EQ(untouched, std::vector<float>(kMaxBlendPoses, 7.0f));
 }
 
-void WeighNothing(IAnimGraphNode*, AnimInstanceContext*, float*) {}
+void WeighNothing(IAnimGraphNode*, AnimInstanceContext*, const float*, float*) {}
 
 // Puts the rows 10-22 back as they were when the test ends.
 class BlendTypeRowsTest : public ::testing::Test {
