@@ -90,8 +90,12 @@ TEST_F(AnimGraphLoadCheckTest, ABrokenGraphIsCountedAndAnObjectWithoutGraphsIsLe
   ReleaseObject(3);
 }
 
-TEST(AnimEmptyFragmentNode, IsRegisteredAndFillsOnlyAnEmptySlot) {
-  EXPECT_NE(AnimNodeRegistry::Get().Find(AnimNodeRegistry::KeyOf("EmptyFragment")), nullptr);
+TEST(AnimNodeTypes, TheEnginesNodeTypesAreRegistered) {
+  for (const char* name : {"EmptyFragment", "AnimInfo", "Duration"})
+    EXPECT_NE(AnimNodeRegistry::Get().Find(AnimNodeRegistry::KeyOf(name)), nullptr) << name;
+}
+
+TEST(AnimEmptyFragmentNode, FillsOnlyAnEmptySlot) {
   AnimGraph graph(nullptr, 0, false);
   AnimEmptyFragmentNode node(&graph);
   EXPECT_EQ(node.GetInputCount(), 0u);
