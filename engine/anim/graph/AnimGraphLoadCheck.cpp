@@ -17,7 +17,7 @@ constexpr const char* kOverrideRecordName = "AnimatedComponent";
 
 AnimGraphLoadTotals g_totals;  // the loading thread only
 
-bool Inside(const void* begin, const void* end, const void* pointer, uint64_t bytes) {
+bool LiesWithin(const void* begin, const void* end, const void* pointer, uint64_t bytes) {
   const auto address = reinterpret_cast<uintptr_t>(pointer);
   const auto first = reinterpret_cast<uintptr_t>(begin);
   const auto last = reinterpret_cast<uintptr_t>(end);
@@ -28,10 +28,10 @@ bool Inside(const void* begin, const void* end, const void* pointer, uint64_t by
 /// entry table lies inside the object.
 const uint8_t* OverrideRecordOf(const ObjectSectionData& data, const void* begin, const void* end) {
   const ObjectDescription* description = data.description;
-  if (!Inside(begin, end, description, sizeof(ObjectDescription))) return nullptr;
+  if (!LiesWithin(begin, end, description, sizeof(ObjectDescription))) return nullptr;
   const ComponentDefinitionEntry* entries = description->componentEntries;
   const uint32_t count = description->componentEntryCount;
-  if (count == 0 || !Inside(begin, end, entries, sizeof(ComponentDefinitionEntry) * uint64_t{count})) return nullptr;
+  if (count == 0 || !LiesWithin(begin, end, entries, sizeof(ComponentDefinitionEntry) * uint64_t{count})) return nullptr;
   return static_cast<const uint8_t*>(FindEntryByNameHash(entries, count, kOverrideRecordName));
 }
 

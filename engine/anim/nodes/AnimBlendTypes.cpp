@@ -23,12 +23,12 @@ struct BlendTypeTable {
   bool built = false;
 };
 
-BlendTypeTable& Table() {
+BlendTypeTable& BlendTable() {
   static BlendTypeTable table;
   return table;
 }
 
-void Build(BlendTypeTable& table) {
+void BuildBlendTable(BlendTypeTable& table) {
   for (int32_t i = 0; i < kBlendTypeCount; ++i) table.rows[i] = {i, 0, 0, nullptr};
   for (const BlendTypeInfo& row : kEngineRows) table.rows[row.typeId] = row;
   for (int32_t i = 0; i < table.extensionCount; ++i) table.rows[table.extensions[i].typeId] = table.extensions[i];
@@ -46,7 +46,7 @@ void Bilinear(float* w, int32_t stride, int32_t c, int32_t r, float fx, float fy
 }  // namespace
 
 void RegisterBlendTypes(const BlendTypeInfo* rows) {
-  BlendTypeTable& table = Table();
+  BlendTypeTable& table = BlendTable();
   table.extensionCount = 0;
   for (const BlendTypeInfo* row = rows; row != nullptr && IsBlendTypeId(row->typeId); ++row) {
     if (table.extensionCount == kBlendTypeCount) break;  // a longer list repeats ids
@@ -56,8 +56,8 @@ void RegisterBlendTypes(const BlendTypeInfo* rows) {
 }
 
 const BlendTypeInfo& GetBlendType(int32_t type) {
-  BlendTypeTable& table = Table();
-  if (!table.built) Build(table);
+  BlendTypeTable& table = BlendTable();
+  if (!table.built) BuildBlendTable(table);
   static constexpr BlendTypeInfo kNoRow = {-1, 0, 0, nullptr};
   return IsBlendTypeId(type) ? table.rows[type] : kNoRow;
 }
