@@ -15,6 +15,7 @@ namespace {
 
 ObjectModel* g_defaultModel = nullptr;
 const void* g_boneTable = nullptr;
+ObjectLoadHook g_loadHook = nullptr;
 
 constexpr uint16_t kRunEnd = 0xFFFF;
 constexpr uint16_t kCommandListEnd = 0xFFFF;
@@ -163,6 +164,12 @@ void CheckDescriptionExtent(const ObjectRecord& record) {
 void SetDefaultObjectModel(ObjectModel* model) { g_defaultModel = model; }
 void SetGlobalBoneTable(const void* boneTable) { g_boneTable = boneTable; }
 
+ObjectLoadHook SetObjectLoadHook(ObjectLoadHook hook) {
+  const ObjectLoadHook previous = g_loadHook;
+  g_loadHook = hook;
+  return previous;
+}
+
 ObjectSection::~ObjectSection() = default;
 
 ResolveHandle ObjectSection::Allocate(uint32_t id, uint16_t, uint32_t size, bool* existed) {
@@ -233,6 +240,7 @@ void ObjectSection::Construct(ResolveHandle handle, const ResolveSectionRecord&)
                            ? CountCommands(data, description->commands)
                            : 0;
   BindNamedObject(data);
+  if (g_loadHook != nullptr) g_loadHook(*record);
 }
 
 void ObjectSection::OnConstructed(ResolveHandle handle) {

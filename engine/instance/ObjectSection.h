@@ -5,6 +5,7 @@
 // checked models, mapped animation ids, its command count) and binds it to its named entry.
 //
 //   zyn::InstallObjectSections();          // after zyn::InitResolve
+//   zyn::SetObjectLoadHook(&CheckMyData);  // a higher system looks at each object built
 // The game notifier hears of each object constructed and released.
 //
 // Runs on the thread that updates the file system.
@@ -21,6 +22,12 @@ void SetDefaultObjectModel(ObjectModel* model);
 /// Enables the per-segment run tables (an object from game initialisation holds the bone
 /// table; null: no run tables are built).
 void SetGlobalBoneTable(const void* boneTable);
+
+/// Called with each object's record once its data is built (resident), before the game
+/// notifier hears of it: the animation system checks the object's graph data here.
+using ObjectLoadHook = void (*)(const ObjectRecord& record);
+/// Installs the load hook (null: none); answers the one it replaces.
+ObjectLoadHook SetObjectLoadHook(ObjectLoadHook hook);
 
 class ObjectSection final : public ResolveSection {
  public:

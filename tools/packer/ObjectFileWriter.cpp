@@ -71,6 +71,9 @@ SectionFileSection ObjectSection(const ObjectContents& object) {
     out.Point(data + offsetof(ObjectSectionData, description), description);
     WriteDescription(out, object, description);
   }
+  if (!object.graphs.empty()) WriteAnimGraphLists(out, data, object.graphs, {}, nullptr, nullptr);
+  // No header word names the bones yet: the model record's skeleton layout is still open.
+  if (!object.bones.empty()) WriteSkeletonBones(out, object.bones);
   SectionFileSection section;
   section.type = 11;
   section.id = object.objectId;

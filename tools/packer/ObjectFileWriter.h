@@ -2,7 +2,8 @@
 // Writes object section files (one section of type 11 under the object's id) in the loaded
 // layout the object table reads (engine/instance/ObjectSectionData.h): the object data, its
 // description, models, animation list, segment value lists, accessory pairs, command list
-// and the object's data record, every pointer an internal relocation.
+// the animation graph lists and skeleton, and the object's data record, every pointer an
+// internal relocation.
 //
 //   packer::ObjectContents crate{.objectId = 12};
 //   crate.models.push_back({.boneCount = 4, .keys = {3, 1}});
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/instance/ObjectSectionData.h"
+#include "tools/packer/AnimGraphWriter.h"
 #include "tools/packer/ByteLayout.h"
 #include "tools/packer/SectionFileWriter.h"
 
@@ -55,6 +57,8 @@ struct ObjectContents {
   std::vector<SegmentListContents> segmentLists;
   std::vector<zyn::AccessoryPair> accessories;
   std::vector<uint16_t> commands;  // written as given (end it with 0xFFFF); empty: no list
+  std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
+  std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
   std::vector<uint8_t> record;     // the object's data record; empty: none
   std::vector<RecordPointer> recordPointers;
   std::vector<RecordResource> recordResources;

@@ -15,6 +15,9 @@ namespace {
 
 enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression };
 
+constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
+constexpr size_t kMaxBones = 250;        // the most an animated skeleton has
+
 bool Fail(std::string* problem, const std::string& what) {
   *problem = what;
   return false;
@@ -67,6 +70,9 @@ class ObjectSourceReader {
                  : Fail(problem, "expected flags WORD WORD");
     if (keyword == "type") return Read(in, &object_->objectType, 0, 0xFFFF) && AtEnd(in) ? true : Fail(problem, "expected type 0 to 65535");
     if (keyword == "portal" || keyword == "scale" || keyword == "tuning") return HeaderValueLine(keyword, in, problem);
+    if (keyword == "graph") return AtEnd(in) ? (object_->graphs.emplace_back(), true) : Fail(problem, "expected graph alone");
+    if (keyword == "state") return StateLine(in, problem);
+    if (keyword == "bone") return BoneLine(in, problem);
     if (keyword == "record") return RecordLine(in, problem);
     if (keyword == "dependency") {
       std::string dependency;
@@ -84,6 +90,8 @@ class ObjectSourceReader {
 
   bool Finish(std::string* problem) {
     if (!hasId_) return Fail(problem, "no id line");
+    for (const AnimStateGraphSource& graph : object_->graphs)
+      if (graph.states.empty()) return Fail(problem, "a graph without states");
     if (kind_ == RecordKind::kGeneralBank) {
       if (map_ != nullptr) bank_.actionMaps.push_back(map_->Write());
       WriteGeneralBankRecord(bank_, object_);
@@ -96,6 +104,38 @@ class ObjectSourceReader {
   }
 
  private:
+  // "state NAME TYPE OUTPUT-ID": a one-node state of the current graph.
+  bool StateLine(std::istringstream& in, std::string* problem) {
+    if (object_->graphs.empty()) return Fail(problem, "state before any graph");
+    AnimStateGraphSource& graph = object_->graphs.back();
+    AnimNodeSource node;
+    AnimValueDeclSource output;
+    if (!(in >> node.name >> node.typeName) || !Read(in, &output.pinName, 1, 0xFFFF) || !AtEnd(in))
+      return Fail(problem, "expected state NAME TYPE OUTPUT-ID");
+    if (graph.states.size() == kMaxGraphStates) return Fail(problem, "more than 255 states in a graph");
+    auto group = std::make_shared<AnimGroupSource>();
+    group->nodes.push_back(node);
+    group->outputs.push_back(output);
+    group->links.push_back({0, 0, kAnimGroupPins, 0});
+    AnimStateSource state;
+    state.name = node.name;
+    state.group = std::move(group);
+    graph.states.push_back(std::move(state));
+    return true;
+  }
+
+  // "bone PARENT X Y Z": the skeleton's next bone; a parent comes before its children.
+  bool BoneLine(std::istringstream& in, std::string* problem) {
+    SkeletonBoneSource bone;
+    const auto index = static_cast<long long>(object_->bones.size());
+    if (!Read(in, &bone.parent, -1, index - 1) || !ReadFloat(in, &bone.pivot[0]) || !ReadFloat(in, &bone.pivot[1]) ||
+        !ReadFloat(in, &bone.pivot[2]) || !AtEnd(in))
+      return Fail(problem, "expected bone PARENT X Y Z with an earlier bone (or -1) as parent");
+    if (object_->bones.size() == kMaxBones) return Fail(problem, "more than 250 bones");
+    object_->bones.push_back(bone);
+    return true;
+  }
+
   // "portal H", "scale S", "tuning T": a float of the object header.
   bool HeaderValueLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
     float* value = keyword == "portal" ? &object_->portalHeight

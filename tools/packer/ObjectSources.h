@@ -10,6 +10,10 @@
 //   portal 1.5 / scale 2 / tuning 30    header values: portal test height (0), model
 //                                  scale (1), tuning value (60) (optional)
 //   dependency NAME                a section file loaded before this one ("scripts\bench")
+//   graph                          starts the next regular animation graph (slot 0 first)
+//   state NAME TYPE OUTPUT-ID      a state of the current graph: one node of the registered
+//                                  TYPE whose output 0 is the state's output (pin symbol id)
+//   bone PARENT X Y Z              the skeleton's next bone: parent index (-1: root), pivot
 //   record general-bank | game-flow | progression     the data record the lines below fill
 // general-bank:
 //   attach OFFSET X Y Z            a markup attach offset at a byte offset of the bank

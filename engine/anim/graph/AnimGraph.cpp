@@ -28,7 +28,7 @@ void AnimGraph::BuildRoot(const AnimStateGraphData* data, const void* extentBegi
   const char* objectName = set_ != nullptr && set_->Source().objectName != nullptr ? set_->Source().objectName : "?";
   const char* reason = nullptr;
   if (!CheckAnimGraphData(data, extentBegin, extentEnd, &reason)) {
-    Log("AnimStateGraph: graph data %p of %s rejected: %s\n", static_cast<const void*>(data), objectName, reason);
+    Log("AnimStateGraph: graph data %p of %s rejected: %s", static_cast<const void*>(data), objectName, reason);
     return;
   }
   AnimGraphBuild build(this);
@@ -39,7 +39,7 @@ void AnimGraph::BuildRoot(const AnimStateGraphData* data, const void* extentBegi
     build.Fail("the state graph has no named output");
   }
   if (build.Failed()) {
-    Log("AnimStateGraph: graph data %p of %s rejected: %s\n", static_cast<const void*>(data), objectName,
+    Log("AnimStateGraph: graph data %p of %s rejected: %s", static_cast<const void*>(data), objectName,
         build.Reason());
     return;
   }

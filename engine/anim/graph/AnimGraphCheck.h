@@ -6,7 +6,7 @@
 // checks itself.
 //
 //   const char* reason = nullptr;
-//   if (!zyn::CheckAnimGraphData(data, begin, end, &reason)) Log("rejected: %s\n", reason);
+//   if (!zyn::CheckAnimGraphData(data, begin, end, &reason)) Log("rejected: %s", reason);
 
 namespace zyn {
 

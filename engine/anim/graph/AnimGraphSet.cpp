@@ -127,12 +127,12 @@ uint32_t AnimGraphSet::CheckGraphs() const {
     const char* reason = nullptr;
     if (!CheckAnimGraphData(data, source_.extentBegin, source_.extentEnd, &reason)) {
       ++rejected;
-      Log("AnimStateGraph: graph data %p of %s rejected: %s\n", static_cast<const void*>(data), name, reason);
+      Log("AnimStateGraph: graph data %p of %s rejected: %s", static_cast<const void*>(data), name, reason);
     }
   };
   for (int32_t slot = 0; slot < static_cast<int32_t>(kRegularSlots); ++slot) check(DataOf(slot, false));
   for (uint32_t hosted = 0; hosted < hostedCount_; ++hosted) check(DataOf(static_cast<int32_t>(hosted), true));
-  Log("AnimStateGraph: %s has %u graph(s), %u rejected\n", name, checked, rejected);
+  Log("AnimStateGraph: %s has %u graph(s), %u rejected", name, checked, rejected);
   return rejected;
 }
 

@@ -30,7 +30,7 @@ NamedValueComponent* NamedValueComponentArray::FindOrAdd(uint32_t slot, uint32_t
   ++dropped_;
   if (slot < kInstanceSlots && loggedDrop_[slot] != id) {
     loggedDrop_[slot] = id;
-    Log("NamedValueComponentArray full (%u): named values of instance %u:%u are dropped\n", kCapacity, slot, id);
+    Log("NamedValueComponentArray full (%u): named values of instance %u:%u are dropped", kCapacity, slot, id);
   }
   return nullptr;
 }

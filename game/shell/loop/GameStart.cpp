@@ -6,6 +6,7 @@
 
 #include "bfx/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/graph/AnimGraphLoadCheck.h"
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/random/RuntimeRand.h"
@@ -27,6 +28,7 @@
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/BenchmarkControl.h"
 #include "game/components/GameplayLayer.h"
+#include "game/components/anim/GameBlendTypes.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/VN9MultibodyClient.h"
@@ -38,6 +40,7 @@
 #include "game/shell/data/GlobalBanks.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/data/ProgressionIndex.h"
+#include "game/shell/data/SampleAnimatedObject.h"
 #include "game/shell/data/VariableSymbols.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
@@ -244,12 +247,14 @@ void InitGame(uint32_t word) {
   RegionManager::Create();
   GetWorldMap();
   GetAnimationSystem().SetUp();
+  RegisterGameBlendTypes();
   world.ReserveStreamSlots();
   renderGlue.CreateShaderLibrary();
   BenchmarkControlSlot().Install(GetShellBenchmarkControl());
   PadShockFileSourceSlot().Install(GetGameDataPadShockFiles());
 
   InstallObjectSections();
+  InstallAnimGraphLoadCheck();
   world.LoadObjListFile(true);
   ClearAnimationTables();
   GetSoundLayer().Start(word);
@@ -262,6 +267,7 @@ void InitGame(uint32_t word) {
   }
   RequestShaderLibrary();
   LoadGlobalBanks();
+  LoadSampleAnimatedObject();
   Log("Script types linked: %u", GetScriptRegistry().CountLinkedTypes());
 
   GetSoundLayer().ApplyGlobalSettings();

@@ -14,6 +14,7 @@
 #include "engine/anim/graph/AnimPoseNode.h"
 #include "engine/anim/graph/AnimTransientStateNode.h"
 #include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/nodes/AnimClipQueryNodes.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 #include "tests/engine/anim/PoseTestSupport.h"
 
@@ -350,6 +351,52 @@ TEST_F(AnimNodes, ATransientStateAddsTheRestPose) {
   transient->GetPlaybackPosition(c, query, &position, &length);
   EXPECT_EQ(position, 0.0f);
   EXPECT_EQ(length, zyn::kAnimTimeUnlimited);
+}
+
+
+TEST_F(AnimNodes, ClipQueryNodesReportTheirInputsClipInSeconds) {
+  auto* info = Make<zyn::AnimAnimInfoNode>();
+  auto* duration = Make<zyn::AnimDurationNode>();
+  EXPECT_EQ(info->GetInputCount(), 1u);
+  EXPECT_EQ(info->GetOutputCount(), 3u);
+  EXPECT_EQ(duration->GetOutputCount(), 2u);
+  const zyn::AnimNodeLink clip = {Make<TimedNode>(0.0f, 150.0f, 400.0f), 0};
+  info->SetInputLink(nullptr, 0, &clip);
+  duration->SetInputLink(nullptr, 0, &clip);
+  zyn::AnimInstanceContext* c = Context();
+  zyn::TypedValue value;
+  const float infoValues[] = {1.5f, 4.0f, 2.5f, 0.0f};  // position, duration, time left, no such pin
+  for (uint32_t pin = 0; pin < 4; ++pin) {
+    EXPECT_FLOAT_EQ(info->EvaluateValue(&value, pin, c)->ToFloat(), infoValues[pin]) << pin;
+    EXPECT_EQ(value.kind, zyn::TypedValue::kFloat);
+  }
+  EXPECT_EQ(duration->EvaluateValue(&value, 0, c)->ToFloat(), 0.0f);
+  EXPECT_FLOAT_EQ(duration->EvaluateValue(&value, 1, c)->ToFloat(), 4.0f);
+  auto* unlinked = Make<zyn::AnimAnimInfoNode>();
+  EXPECT_EQ(unlinked->EvaluateValue(&value, 1, c)->ToFloat(), 0.0f);
+}
+
+TEST_F(AnimNodes, ClipQueryNodesActivateOnceAndPassEachSerialsAdvanceOnce) {
+  auto* info = Make<zyn::AnimAnimInfoNode>();
+  const zyn::AnimNodeLink clip = {Make<RecorderNode>("clip", 1, 0), 0};
+  info->SetInputLink(nullptr, 0, &clip);
+  zyn::AnimInstanceContext* c = Context();
+  zyn::AnimInstanceContext* other = graph.CreateContext(nullptr, &component);
+  zyn::AnimAdvanceRecord advance = {};
+  info->Activate(c);
+  info->Activate(c);
+  info->Advance(c, advance);  // serial 0 is a serial like any other
+  info->Advance(c, advance);
+  advance.updateSerial = 1;
+  info->Advance(c, advance);
+  info->Advance(other, advance);  // another instance keeps its own serial
+  info->Deactivate(c);
+  info->Deactivate(c);  // released: nothing more to pass on
+  info->Activate(c);
+  EXPECT_EQ(RecordedCalls(), (std::vector<std::string>{"clip:Activate", "clip:Advance", "clip:Advance", "clip:Advance",
+                                                       "clip:Deactivate", "clip:Activate"}));
+  info->Deactivate(other);
+  zyn::AnimInstanceContext::Destroy(other);
 }
 
 }  // namespace

@@ -179,6 +179,33 @@ TEST_F(ObjectSectionTest, ObjectsWithoutDescriptionOrAnimationsAreNamedAndMarked
   EXPECT_EQ(FindObjectRecord(2), nullptr);
 }
 
+// What the load hook saw: the object id, its state and whether the notifier had heard yet.
+std::vector<std::string>& HookCalls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+TEST_F(ObjectSectionTest, TheLoadHookSeesEachBuiltObjectOnceBeforeTheNotifier) {
+  HookCalls().clear();
+  static RecordingObjectNotifier* heard = nullptr;
+  heard = &listener;
+  const ObjectLoadHook before = SetObjectLoadHook([](const ObjectRecord& record) {
+    HookCalls().push_back(std::to_string(record.objectId) + (record.state == kObjectResident ? " resident" : " not resident") +
+                          " after " + std::to_string(heard->calls.size()) + " notice(s) named " +
+                          record.data->name.Get());
+  });
+  AddObject("lamp", ObjectOf(4));
+  LoadObject(4);
+  Pump();
+  LoadObject(4);  // a second use builds nothing
+  Pump();
+  EXPECT_NE(SetObjectLoadHook(before), nullptr);  // answers the hook it replaces
+  EXPECT_EQ(HookCalls(), std::vector<std::string>{"4 resident after 0 notice(s) named lamp"});
+  ReleaseObject(4);
+  ReleaseObject(4);
+  HookCalls().clear();
+}
+
 TEST_F(ObjectSectionTest, UsesAreCountedAndAHeldObjectIsNeverReleasedThroughItsRecord) {
   AddObject("crate", Crate());
   LoadObject(1);

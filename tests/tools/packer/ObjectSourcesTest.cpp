@@ -49,6 +49,29 @@ TEST(ObjectSourcesTest, ConvertsByEnding) {
             bytes);
 }
 
+TEST(ObjectSourcesTest, ReadsGraphsAndBones) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 5\ngraph\nstate idle EmptyFragment 7\nstate rest EmptyFragment 7\ngraph\n"
+                                "state only EmptyFragment 9\nbone -1 0 0 1\nbone 0 0.5 0 0\nbone 0 -0.5 0 0\n",
+                                "deer.object.txt", &object, &error))
+      << error;
+  ASSERT_EQ(object.graphs.size(), 2u);
+  ASSERT_EQ(object.graphs[0].states.size(), 2u);
+  const AnimStateSource& idle = object.graphs[0].states[0];
+  EXPECT_EQ(idle.name, "idle");
+  ASSERT_EQ(idle.group->nodes.size(), 1u);
+  EXPECT_EQ(idle.group->nodes[0].typeName, "EmptyFragment");
+  EXPECT_EQ(idle.group->outputs.at(0).pinName, 7);
+  ASSERT_EQ(idle.group->links.size(), 1u);
+  EXPECT_EQ(idle.group->links[0].destinationNode, kAnimGroupPins);
+  EXPECT_EQ(object.graphs[1].states.at(0).group->outputs.at(0).pinName, 9);
+  ASSERT_EQ(object.bones.size(), 3u);
+  EXPECT_EQ(object.bones[0].parent, -1);
+  EXPECT_EQ(object.bones[2].parent, 0);
+  EXPECT_EQ(object.bones[2].pivot[0], -0.5f);
+}
+
 struct BrokenSource {
   const char* text;
   const char* error;
@@ -70,6 +93,12 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
       {"id 1\nrecord game-flow\nmap 1 2 1 0 0\n", "x.object.txt:3: map before any mode"},
       {"id 1\nrecord game-flow\nmode 1 0 0\nrules 1\nrules 2\n", "x.object.txt:5: expected one rules"},
       {"id 1\nrecord progression\nentry 1 2\n", "x.object.txt:3: expected entry ID WORD WORD"},
+      {"id 1\nstate a EmptyFragment 1\n", "x.object.txt:2: state before any graph"},
+      {"id 1\ngraph\nstate a EmptyFragment\n", "x.object.txt:3: expected state NAME TYPE OUTPUT-ID"},
+      {"id 1\ngraph 2\n", "x.object.txt:2: expected graph alone"},
+      {"id 1\ngraph\n", "x.object.txt: a graph without states"},
+      {"id 1\nbone 0 0 0 0\n", "x.object.txt:2: expected bone PARENT X Y Z"},
+      {"id 1\nbone -1 0 0 0\nbone 1 0 0 0\n", "x.object.txt:3: expected bone PARENT X Y Z"},
   };
   for (const BrokenSource& c : cases) {
     ObjectContents object;

@@ -1,0 +1,43 @@
+#pragma once
+// The load-time check of an object type's animation graphs: when the object section builds
+// an object, its graph data is checked against the object's extent and every graph it names
+// is built once, so broken data is logged (and builds without a root) when it loads rather
+// than when an instance first animates.
+//
+//   zyn::InstallAnimGraphLoadCheck();   // game initialisation, with the object sections
+
+#include <cstdint>
+
+#include "engine/anim/graph/AnimGraphSet.h"
+
+namespace zyn {
+
+struct ObjectRecord;
+
+/// The graph source of a built object: its data, its "AnimatedComponent" component-data
+/// record (null when it has none or the entries lie outside the object), the object's block
+/// as extent and the object's name.
+AnimGraphSource AnimGraphSourceOf(const ObjectRecord& record);
+
+/// What the check found for one object.
+struct AnimGraphLoadResult {
+  uint32_t graphs = 0;    ///< graphs the object names (slots 0, 1, 2 and hosted)
+  uint32_t rejected = 0;  ///< of those, rejected by the data check or built without a root
+};
+
+/// Checks and builds every graph of the object; logs each rejection and one summary line
+/// (nothing for an object without graphs).
+AnimGraphLoadResult CheckObjectGraphs(const ObjectRecord& record);
+
+/// Objects with graphs checked since start, and graphs rejected among them.
+struct AnimGraphLoadTotals {
+  uint32_t objects = 0;
+  uint32_t graphs = 0;
+  uint32_t rejected = 0;
+};
+const AnimGraphLoadTotals& GetAnimGraphLoadTotals();
+
+/// Installs CheckObjectGraphs as the object section's load hook.
+void InstallAnimGraphLoadCheck();
+
+}  // namespace zyn
