@@ -18,7 +18,6 @@ constexpr uint32_t kQuerySavedAnyway = 98;
 // The kind-3 record: its two lengths, its id, then the saved data and the state bytes.
 constexpr uint32_t kStateRecordSavedBytes = 8;
 constexpr uint32_t kStateRecordStateBytes = 12;
-constexpr uint32_t kStateRecordHead = 20;
 
 void CopyVector(float (&out)[3], const Vector3& v) {
   out[0] = v.x;
@@ -85,8 +84,8 @@ bool ReadSavedInstanceRecord(uint32_t uniqueId, SavedInstanceRecord& out) {
   if (entry == nullptr) return false;
   const uint64_t savedBytes = LoadSaveU32(entry, kStateRecordSavedBytes);
   const uint64_t stateBytes = LoadSaveU32(entry, kStateRecordStateBytes);
-  if (kStateRecordHead + savedBytes + stateBytes > GetSaveEntryBytes(entry)) return false;  // a broken record
-  out.savedData = entry + kStateRecordHead;
+  if (kInstanceStateRecordHead + savedBytes + stateBytes > GetSaveEntryBytes(entry)) return false;  // a broken record
+  out.savedData = entry + kInstanceStateRecordHead;
   out.savedBytes = static_cast<uint32_t>(savedBytes);
   out.state = out.savedData + savedBytes;
   out.stateBytes = static_cast<uint32_t>(stateBytes);

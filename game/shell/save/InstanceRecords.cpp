@@ -10,7 +10,6 @@ namespace zyn {
 namespace {
 
 // Head bytes of the records.
-constexpr uint32_t kStateRecordHead = 20;
 constexpr uint32_t kMovedRecordHead = 60;
 constexpr uint32_t kPlacedRecordHead = 32;
 constexpr uint32_t kSplineRecordBytes = 20;
@@ -66,11 +65,11 @@ void WriteInstanceRecord(uint32_t kind, const SaveInstanceFacts& facts) {
 
   if ((facts.componentFlags & kObjectComponentSaveWhole) != 0) {
     if ((facts.definitionFlags1 & kObjectDefinitionSaved1) != 0) return;
-    uint8_t* entry = record.Alloc(kSaveEntryInstanceState, kStateRecordHead + extraBytes + stateBytes);
+    uint8_t* entry = record.Alloc(kSaveEntryInstanceState, kInstanceStateRecordHead + extraBytes + stateBytes);
     StoreSaveU32(entry, 8, extraBytes);
     StoreSaveU32(entry, 12, stateBytes);
     StoreSaveU32(entry, 16, facts.introId);
-    StoreTail(entry, kStateRecordHead, facts, extraBytes, stateBytes);
+    StoreTail(entry, kInstanceStateRecordHead, facts, extraBytes, stateBytes);
     return;
   }
   if (kind == kInstanceMoved) {

@@ -15,6 +15,10 @@
 
 namespace zyn {
 
+/// Head bytes of a kind-3 (instance state) record: its two lengths, its id, then the saved
+/// data and the state bytes.
+inline constexpr uint32_t kInstanceStateRecordHead = 20;
+
 /// Kinds of ClassifyInstanceForSave.
 enum : uint32_t {
   kInstanceNotSaved = 0,
