@@ -312,10 +312,12 @@ void SampleClipRoot(Quaternion* rotation, Vector4* translation, const AnimClip& 
   if (!(time > 0.0f) || clip.frameCount < 2 || clip.channelCount == 0) return;
   const float x = time / static_cast<float>(clip.frameDuration);
   const int32_t last = clip.frameCount - 1;
-  const float whole = std::min(std::trunc(x), static_cast<float>(last));
+  // Both frames are clamped after the previous one is taken, so a time past the end holds the last key.
+  const float whole = std::min(std::trunc(x), static_cast<float>(clip.frameCount));
   const float fraction = x - std::trunc(x);
-  const int32_t frame = static_cast<int32_t>(whole);
-  const int32_t previous = std::max(frame - 1, 0);
+  const int32_t unclamped = static_cast<int32_t>(whole);
+  const int32_t frame = std::min(unclamped, last);
+  const int32_t previous = std::min(std::max(unclamped - 1, 0), last);
   WorkingTransform a = {}, b = {};
   const uint16_t mask = clip.masks.Get()[kClipMaskLead / 2];
   const uint16_t* types = clip.types.Get();
