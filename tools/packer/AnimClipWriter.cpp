@@ -125,6 +125,16 @@ std::vector<uint8_t> AnimClipWriter::Write() const {
   return out;
 }
 
+std::vector<SectionRelocations::InternalPointer> AnimClipRelocations(const std::vector<uint8_t>& record) {
+  std::vector<SectionRelocations::InternalPointer> pointers;
+  for (uint32_t offset : kAnimClipPointerWords) {
+    uint32_t word;
+    memcpy(&word, &record[offset], sizeof word);
+    if (word != 0) pointers.push_back({offset, word});
+  }
+  return pointers;
+}
+
 void PlaceAnimClip(uint8_t* record, uint32_t address) {
   for (uint32_t offset : kAnimClipPointerWords) {
     uint32_t word;

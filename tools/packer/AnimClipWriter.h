@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/packer/SectionFileWriter.h"
+
 namespace packer {
 
 /// The keys of one animated float.
@@ -65,6 +67,9 @@ class AnimClipWriter {
 
 /// Header offsets of the block pointer words, in header order.
 inline constexpr uint32_t kAnimClipPointerWords[] = {0x44, 0x48, 0x4C, 0x50, 0x54, 0x58, 0x5C, 0x60, 0x64};
+
+/// The section relocations that turn a written record's nonzero block offsets into addresses.
+std::vector<SectionRelocations::InternalPointer> AnimClipRelocations(const std::vector<uint8_t>& record);
 
 /// Adds `address` (the record's own address) to every nonzero block pointer word of a record.
 void PlaceAnimClip(uint8_t* record, uint32_t address);
