@@ -218,10 +218,12 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
   const bool accumulate = (request.flags & kAnimRequestAccumulate) != 0;
   AnimCurveCursor cursors[kAnimCurveCursors];
 
-  const uint16_t* masks = clip.masks.Get() + kClipMaskLead / 2;
+  // A clip without channels may have no channel blocks at all.
+  const uint32_t channels = clip.channelCount;
+  const uint16_t* masks = channels != 0 ? clip.masks.Get() + kClipMaskLead / 2 : nullptr;
   const uint16_t* types = clip.types.Get();
-  const uint8_t* keys = clip.keys.Get() + kClipKeyLead;
-  for (uint32_t c = 0; c < clip.channelCount; ++c) {
+  const uint8_t* keys = channels != 0 ? clip.keys.Get() + kClipKeyLead : nullptr;
+  for (uint32_t c = 0; c < channels; ++c) {
     const uint16_t mask = masks[c];
     const uint32_t bone = channelToBone != nullptr ? channelToBone[c] : kUnmappedChannel;
     if (bone >= boneCount) {
@@ -272,6 +274,7 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
 void DecodeSingleFrameClip(uint32_t boneCount, const AnimClip& clip, const uint16_t* channelToBone,
                            const float* weights, const SkeletonSegment* bones, float weight, AnimBoneTransform* pose,
                            bool holdsPose) {
+  if (clip.channelCount == 0) return;
   const uint16_t* masks = clip.masks.Get() + kClipMaskLead / 2;
   const uint8_t* keys = clip.keys.Get() + kClipKeyLead;
   for (uint32_t c = 0; c < clip.channelCount; ++c) {
