@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "engine/anim/ik/IKComponentJob.h"
 #include "tests/engine/anim/ClipTestSupport.h"
+#include "tests/engine/anim/IKTestSupport.h"
 #include "tests/engine/core/jobs/JobTestSupport.h"
 
 namespace {
@@ -103,6 +106,31 @@ TEST(AnimFrameArenaTest, AFullArenaRefusesAndTheCallerDecodesInline) {
   std::vector<zyn::AnimBoneTransform> pose(kBones, zyn::AnimBoneTransform{{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1, 1}});
   EXPECT_FALSE(jobs.SubmitBuildTransforms(kBones, pose.data(), skeleton.bones.data(), matrices.data()));
   EXPECT_FLOAT_EQ(matrices[kBones].m[3][0], static_cast<float>(kBones)) << "built at once";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_P(AnimFrameJobsTest, IKJobsSolveLikeTheInlineSolver) {
+  jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(GetParam()), GetParam() == 0 ? "0" : nullptr);
+  constexpr int kLegs = 8;
+  std::vector<std::unique_ptr<test::Leg>> viaJobs, inlineSolved;
+  zyn::JobChain chain;
+  for (int i = 0; i < kLegs; ++i) {
+    for (auto* legs : {&viaJobs, &inlineSolved}) {
+      legs->push_back(std::make_unique<test::Leg>());
+      legs->back()->chains[0].targetPosition = {0.1f * i, -1.5f, 0.2f, 0.0f};
+      legs->back()->chains[0].solverKind = i % 2 == 0 ? zyn::kIKSolverCcd : zyn::kIKSolverCcdTwoBone;
+    }
+    zyn::SubmitIKJob(&chain, &viaJobs.back()->data);
+    zyn::SolveIK(&inlineSolved.back()->data);
+  }
+  chain.WaitAll();
+  for (int i = 0; i < kLegs; ++i) {
+    EXPECT_EQ(memcmp(viaJobs[i]->bones.data(), inlineSolved[i]->bones.data(), 4 * sizeof(zyn::IKBone)), 0) << i;
+    EXPECT_EQ(viaJobs[i]->chains[0].distance, inlineSolved[i]->chains[0].distance) << i;
+  }
 }
 
 }  // namespace
