@@ -23,12 +23,6 @@ void PadTo4(std::vector<uint8_t>& out) {
   while (out.size() % 4 != 0) out.push_back(0);
 }
 
-void PutFloat(std::vector<uint8_t>& out, float value) {
-  uint32_t word;
-  memcpy(&word, &value, sizeof word);
-  Put32(out, word);
-}
-
 void PutKeys(std::vector<uint8_t>& out, const std::vector<float>& keys, bool shortKeys) {
   for (float key : keys) {
     if (shortKeys) {
