@@ -186,6 +186,22 @@ TEST_F(DecodeFixture, ExtraTracksFillCustomAndPerBoneVectors) {
   EXPECT_EQ(extras->boneMask, 0b1001);
 }
 
+TEST_F(DecodeFixture, AClipOfExtraTracksAloneDecodesWithoutChannelBlocks) {
+  packer::AnimClipWriter writer;
+  writer.frameCount = 3;
+  writer.extraTracks = {{1, 1, ClipCurve::Full({0, 2, 4})}};
+  test::PlacedClip placed(writer);
+  ASSERT_EQ(zyn::CheckAnimClip(&placed.Clip(), placed.Size()), zyn::AnimClipCheck::kGood);
+  ASSERT_EQ(placed.Clip().masks, nullptr);
+  std::vector<uint8_t> area(zyn::AnimExtraTrackArea::SizeFor(kBones) + 16);
+  auto* extras = reinterpret_cast<zyn::AnimExtraTrackArea*>(reinterpret_cast<uintptr_t>(area.data() + 15) & ~uintptr_t{15});
+  Decode(test::MakeRequest(placed.Clip(), kBones, 2, 0.5f), extras);
+  EXPECT_FLOAT_EQ(extras->custom[0].x, 3.0f);
+  const float weights[kBones] = {1, 1, 1};
+  zyn::DecodeSingleFrameClip(kBones, placed.Clip(), kMap, weights, bones.data(), 1.0f, pose.data(), false);
+  EXPECT_FLOAT_EQ(pose[0].rotation.x, 9.0f);
+}
+
 TEST_F(DecodeFixture, OneFrameClipsStoreOrAddAndSkipBonesPastTheSkeleton) {
   packer::AnimClipWriter writer;
   writer.channels.push_back({0, 0x0018, {ClipCurve::Constant(5.0f), ClipCurve::Constant(6.0f)}});
