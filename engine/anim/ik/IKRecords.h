@@ -85,6 +85,7 @@ struct alignas(16) IKChain {
   int32_t jointCount;
   int32_t solverKind;
   int32_t jointOrder;            // 0 first to last, 1 last to first
+  int32_t startMode;             // 0 the rest bones, 1 the animated rotation, 2 the saved rotation
   int32_t limitSet;              // -1 none
   float weight;
   float reachLimit;              // 0: none
