@@ -86,8 +86,11 @@ IKSetupCheck CheckSpeedSet(const IKSetupData& setup, const SetupSpan& span, uint
   // Only the set the set-up applies is read; its table has no count of its own.
   if (setup.speedLimitSet == -1) return IKSetupCheck::kGood;
   if (setup.speedLimitSet < 0) return IKSetupCheck::kBadIndex;
-  const IKSpeedLimitSet* set = setup.speedLimitSets.Get() + setup.speedLimitSet;
-  if (setup.speedLimitSets == nullptr || !span.Holds(set, 1, sizeof(IKSpeedLimitSet))) return IKSetupCheck::kBadIndex;
+  if (setup.speedLimitSets == nullptr) return IKSetupCheck::kBadIndex;
+  // The address is formed as a number first: an index far past the table must not make a pointer.
+  const uintptr_t address = setup.speedLimitSets.Word() + static_cast<uintptr_t>(setup.speedLimitSet) * sizeof(IKSpeedLimitSet);
+  const auto* set = reinterpret_cast<const IKSpeedLimitSet*>(address);
+  if (!span.Holds(set, 1, sizeof(IKSpeedLimitSet))) return IKSetupCheck::kBadIndex;
   if (!span.Holds(set->entries.Get(), set->count, sizeof(IKSpeedLimitEntry))) return IKSetupCheck::kBlockOutside;
   for (uint32_t e = 0; e < set->count; ++e) {
     if (!BoneInRange(set->entries.Get()[e].bone, boneCount)) return IKSetupCheck::kBoneOutOfRange;

@@ -66,6 +66,12 @@ TEST(IKSetupCheckTest, TheLegPassesAndEachBrokenCountIsRefusedWithItsReason) {
        IKSetupCheck::kBadIndex},
       {"a speed set past the record", [](packer::IKSetupWriter& w) { w.speedLimitSet = 1000; }, nullptr,
        IKSetupCheck::kBadIndex},
+      {"a speed set named without a table",
+       [](packer::IKSetupWriter& w) {
+         w.speedLimitSets.clear();
+         w.speedLimitSet = 5;
+       },
+       nullptr, IKSetupCheck::kBadIndex},
       {"a speed entry past the skeleton", [](packer::IKSetupWriter& w) { w.speedLimitSets[0].bones[0].first = 300; },
        nullptr, IKSetupCheck::kBoneOutOfRange},
   };
