@@ -236,13 +236,13 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
       continue;
     }
     const float weight = weights[bone] * request.weight;
-    WorkingTransform a, b;
+    WorkingTransform a;
     SetNeutral(&a, bones[bone]);
-    SetNeutral(&b, bones[bone]);
+    WorkingTransform b = a;
     bool varies = false;
     uint32_t rank = 0;
-    for (uint32_t k = 0; k < kWorkingSlots; ++k) {
-      if (!((mask >> k) & 1)) continue;
+    for (uint32_t bits = mask; bits != 0; bits &= bits - 1) {
+      const uint32_t k = static_cast<uint32_t>(std::countr_zero(bits));
       const AnimClipComponent component = ReadClipComponent(&types, &keys, clip.frameCount);
       varies |= !DecodeComponent(component, pair.previous, pair.current, &cursors[rank++], &a.slot[k], &b.slot[k]);
     }
