@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/memory/MemorySystem.h"
@@ -161,6 +162,9 @@ TEST_F(IKFixture, WriteBackSkipsExactlyOneFrameAfterEnableNextFrameAndDropsScale
 TEST_F(IKFixture, AChainOperationBetweenSubmitAndWaitIsFatal) {
   auto ik = Make();
   ASSERT_TRUE(ik->SwitchChainOnNow(0));
+  // Earlier tests may have left job workers' threads behind in this process: re-run the child.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {
         ik->Prepare(matrices.data(), 1.0f);
@@ -168,6 +172,7 @@ TEST_F(IKFixture, AChainOperationBetweenSubmitAndWaitIsFatal) {
         ik->SwitchChainOffNow(0);
       },
       "between the IK jobs' submit and wait");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
