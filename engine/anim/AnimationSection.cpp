@@ -1,7 +1,11 @@
 #include "engine/anim/AnimationSection.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "engine/anim/graph/AnimClip.h"
+#include "engine/core/FatalError.h"
+#include "engine/core/log/Log.h"
 #include "engine/resource/AnimationTable.h"
 
 namespace zyn {
@@ -14,11 +18,24 @@ ResolveHandle AnimationSection::Allocate(uint32_t id, uint16_t, uint32_t size, b
 void AnimationSection::ReleaseResource(ResolveHandle handle) { ReleaseAnimation(static_cast<uint32_t>(handle)); }
 
 uint32_t AnimationSection::Fill(ResolveHandle handle, const uint8_t* bytes, uint32_t count, uint32_t offset) {
-  memcpy(static_cast<uint8_t*>(GetAnimationData(static_cast<uint32_t>(handle))) + offset, bytes, count);
+  const uint32_t id = static_cast<uint32_t>(handle);
+  const uint32_t size = GetAnimationBlockSize(id);
+  if (offset > size || count > size - offset) {
+    FatalError("Animation %u: %u bytes at %u do not fit its %u-byte block\n", id, count, offset, size);
+  }
+  memcpy(static_cast<uint8_t*>(GetAnimationBlock(id)) + offset, bytes, count);
   return count;
 }
 
-void AnimationSection::Loaded(ResolveHandle, const ResolveSectionRecord&) {}
+void AnimationSection::Loaded(ResolveHandle handle, const ResolveSectionRecord& record) {
+  // A clip that fails its check stays unresolved, so nothing ever decodes it.
+  const uint32_t id = static_cast<uint32_t>(handle);
+  const uint32_t size = std::min(record.dataSize, GetAnimationBlockSize(id));
+  const AnimClipCheck check = CheckAnimClip(static_cast<const AnimClip*>(GetAnimationBlock(id)), size);
+  if (check == AnimClipCheck::kGood) return;
+  Log("Animation %u refused: %s", id, AnimClipCheckName(check));
+  RefuseAnimation(id);
+}
 void* AnimationSection::GetData(ResolveHandle handle) { return GetAnimationData(static_cast<uint32_t>(handle)); }
 uint32_t AnimationSection::GetSize(ResolveHandle handle) { return GetAnimationSize(static_cast<uint32_t>(handle)); }
 

@@ -10,6 +10,7 @@ namespace {
 struct AnimationSlot {
   void* block;
   uint16_t useCount;
+  bool refused;   // its data failed the load check: counted and freed, never handed out
 };
 
 AnimationSlot g_animations[kAnimationIdCount];
@@ -29,7 +30,7 @@ uint32_t AllocateAnimation(uint32_t id, uint32_t size) {
 
 int32_t FindAnimation(uint32_t id) {
   const AnimationSlot* slot = SlotOf(id);
-  return slot != nullptr && slot->useCount != 0 ? static_cast<int32_t>(id) : -1;
+  return slot != nullptr && slot->useCount != 0 && !slot->refused ? static_cast<int32_t>(id) : -1;
 }
 
 uint32_t GetAnimationUseCount(uint32_t id) {
@@ -43,12 +44,13 @@ void ReleaseAnimation(uint32_t id) {
   if (--slot->useCount == 0) {
     SectionDataAllocator().Free(slot->block);
     slot->block = nullptr;
+    slot->refused = false;
   }
 }
 
 bool TryAddAnimationUse(uint32_t id) {
   AnimationSlot* slot = SlotOf(id);
-  if (slot == nullptr || slot->useCount == 0 || slot->useCount == 0xFFFF) return false;
+  if (slot == nullptr || slot->useCount == 0 || slot->useCount == 0xFFFF || slot->refused) return false;
   ++slot->useCount;
   return true;
 }
@@ -61,13 +63,28 @@ void MapAnimationIds(uint16_t* ids, uint32_t count) {
 void ClearAnimationTables() {
   for (AnimationSlot& slot : g_animations) {
     if (slot.useCount != 0) SectionDataAllocator().Free(slot.block);
-    slot = AnimationSlot{nullptr, 0};
+    slot = AnimationSlot{nullptr, 0, false};
   }
 }
 
 void* GetAnimationData(uint32_t id) {
   const AnimationSlot* slot = SlotOf(id);
+  return slot != nullptr && slot->useCount != 0 && !slot->refused ? slot->block : nullptr;
+}
+
+void* GetAnimationBlock(uint32_t id) {
+  const AnimationSlot* slot = SlotOf(id);
   return slot != nullptr && slot->useCount != 0 ? slot->block : nullptr;
+}
+
+uint32_t GetAnimationBlockSize(uint32_t id) {
+  void* block = GetAnimationBlock(id);
+  return block != nullptr ? SectionDataAllocator().GetBlockSize(block) : 0;
+}
+
+void RefuseAnimation(uint32_t id) {
+  AnimationSlot* slot = SlotOf(id);
+  if (slot != nullptr && slot->useCount != 0) slot->refused = true;
 }
 
 uint32_t GetAnimationSize(uint32_t id) {

@@ -31,7 +31,14 @@ void MapAnimationIds(uint16_t* ids, uint32_t count);
 /// Empties the table: every block is freed and every count becomes 0 (game initialisation,
 /// with the object list).
 void ClearAnimationTables();
-/// The block of a loaded animation, null when not loaded.
+/// Marks a loaded id whose data failed its check: it keeps its uses and block until the last
+/// release, but Find, GetAnimationData and TryAddAnimationUse no longer hand it out.
+void RefuseAnimation(uint32_t id);
+/// The block of an id in use, refused or not (for the loader, which fills and checks it).
+void* GetAnimationBlock(uint32_t id);
+/// The usable size of that block, 0 when the id is not in use.
+uint32_t GetAnimationBlockSize(uint32_t id);
+/// The block of a loaded animation, null when not loaded or refused.
 void* GetAnimationData(uint32_t id);
 /// The usable size of a loaded animation's block, 0 when not loaded.
 uint32_t GetAnimationSize(uint32_t id);

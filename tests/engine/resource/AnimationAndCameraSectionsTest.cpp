@@ -1,10 +1,15 @@
 // Animation sections in the animation table, and camera resources dropped by the camera
 // system when their design data is released.
 #include "engine/anim/AnimationSection.h"
+
+#include <cstring>
+
+#include "engine/anim/graph/AnimClip.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/resource/AnimationTable.h"
 #include "engine/resource/DTPDataSection.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
+#include "tools/packer/AnimClipWriter.h"
 
 namespace zyn::test {
 namespace {
@@ -29,22 +34,34 @@ class AnimationAndCameraTest : public ResolveTest {
     section.data = std::move(data);
     return section;
   }
+  // A two-frame clip whose first key is `first`, as an animation section with its relocations.
+  static packer::SectionFileSection ClipSection(uint32_t id, float first) {
+    packer::AnimClipWriter clip;
+    clip.frameCount = 2;
+    clip.channels.push_back({0, 0x0010, {packer::ClipCurve::Full({first, 1.0f})}});
+    packer::SectionFileSection section = Section(2, id, 0, clip.Write());
+    section.relocations.internalPointers = packer::AnimClipRelocations(section.data);
+    return section;
+  }
   DTPDataSection realDesignData;
 };
 
 TEST_F(AnimationAndCameraTest, AnimationsAreCountedInTheTable) {
   packer::SectionFileContents first;
-  first.sections = {Section(2, 17, 0, TestBytes(100, 1))};
-  packer::SectionFileContents second = first;
-  second.sections[0].data = TestBytes(100, 50);
+  first.sections = {ClipSection(17, 0.5f)};
+  packer::SectionFileContents second;
+  second.sections = {ClipSection(17, 2.0f)};
   Add("a", first);
   Add("b", second);
   ResolveObject* a = Load("a");
   ResolveObject* b = Load("b");
   files.Sync();
   EXPECT_EQ(GetAnimationUseCount(17), 2u);
-  auto* data = static_cast<uint8_t*>(GetAnimationData(17));
-  EXPECT_EQ(std::vector<uint8_t>(data, data + 100), TestBytes(100, 1));  // the second file's bytes were skipped
+  const auto* clip = static_cast<const AnimClip*>(GetAnimationData(17));
+  ASSERT_NE(clip, nullptr);
+  float key;
+  memcpy(&key, clip->keys.Get() + kClipKeyLead, sizeof key);
+  EXPECT_EQ(key, 0.5f);  // the second file's bytes were skipped
   uint16_t ids[] = {17, 0, 18};
   MapAnimationIds(ids, 3);
   EXPECT_EQ(ids[0], 17);
@@ -61,6 +78,26 @@ TEST_F(AnimationAndCameraTest, AnimationsAreCountedInTheTable) {
   EXPECT_EQ(AllocateAnimation(5, 8), 10u);  // again: id * 2
   ReleaseAnimation(5);
   ReleaseAnimation(5);
+}
+
+TEST_F(AnimationAndCameraTest, ABrokenClipIsRefusedAndStaysUnresolvedUntilReleased) {
+  packer::SectionFileContents file;
+  file.sections = {ClipSection(21, 0.5f), Section(2, 22, 0, TestBytes(100, 1))};
+  file.sections[0].data[0x34] = 0;   // frame duration 0
+  file.sections[0].data[0x35] = 0;
+  Add("a", file);
+  ResolveObject* a = Load("a");
+  files.Sync();
+  for (uint32_t id : {21u, 22u}) {
+    EXPECT_EQ(GetAnimationUseCount(id), 1u) << id;
+    EXPECT_EQ(FindAnimation(id), -1) << id;
+    EXPECT_EQ(GetAnimationData(id), nullptr) << id;
+    EXPECT_FALSE(TryAddAnimationUse(id)) << id;
+  }
+  ResolveRelease(&a);
+  EXPECT_EQ(GetAnimationUseCount(21), 0u);
+  EXPECT_EQ(AllocateAnimation(21, 8), 43u) << "a fresh block once the refused one is gone";
+  ReleaseAnimation(21);
 }
 
 TEST_F(AnimationAndCameraTest, ReleasedCameraResourcesLeaveTheCameraSystem) {

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/anim/graph/AnimClipDecode.h"
+#include "tests/engine/anim/ClipTestSupport.h"
+
+namespace {
+
+using packer::ClipCurve;
+
+constexpr uint32_t kBones = 3;
+constexpr float kTolerance = 1e-5f;
+
+// Bone records with distinct pivots.
+std::vector<zyn::SkeletonSegment> Bones() {
+  std::vector<zyn::SkeletonSegment> bones(kBones);
+  for (uint32_t i = 0; i < kBones; ++i) {
+    bones[i] = {};
+    const float pivot[4] = {1.0f + i, 2.0f * i, -1.0f, 0.5f};
+    std::copy(pivot, pivot + 4, bones[i].pivot);
+    bones[i].parent = static_cast<int32_t>(i) - 1;
+  }
+  return bones;
+}
+
+// The value a curve holds at a frame, computed plainly in double.
+double Reference(const ClipCurve& curve, int frame) {
+  auto key = [&](size_t i) {
+    const double k = curve.keys[i];
+    return curve.shortKeys && curve.kind != ClipCurve::Kind::kConstant ? std::lround(k * 4096.0) / 4096.0 : k;
+  };
+  switch (curve.kind) {
+    case ClipCurve::Kind::kFull: return key(static_cast<size_t>(frame));
+    case ClipCurve::Kind::kConstant: return key(0);
+    case ClipCurve::Kind::kVariable: break;
+  }
+  double value = key(0);
+  int start = 0;
+  size_t segment = 0;
+  while (curve.lengths[segment] < frame - start && segment + 1 < curve.lengths.size()) {
+    start += curve.lengths[segment];
+    value += key(++segment);
+  }
+  return value + (frame - start) * key(segment + 1) / curve.lengths[segment];
+}
+
+double Lerp(const ClipCurve& curve, int previous, int frame, double fraction) {
+  const double a = Reference(curve, previous);
+  return a + (Reference(curve, frame) - a) * fraction;
+}
+
+// Six frames: bone 0 moved by one curve of each encoding, bone 2 turned and scaled.
+packer::AnimClipWriter SixFrameClip() {
+  packer::AnimClipWriter clip;
+  clip.frameCount = 6;
+  clip.channels.push_back({10, 0x0070,
+                           {ClipCurve::Full({0.0f, 0.5f, 1.5f, 1.0f, -2.0f, 0.25f}),
+                            ClipCurve::Full({1.0f, -0.75f, 0.125f, 2.0f, 3.5f, -1.0f}, true),
+                            ClipCurve::Variable({0.5f, 2.0f, -1.0f}, {2, 3})}});
+  clip.channels.push_back({12, 0x0201,
+                           {ClipCurve::Variable({0.25f, 0.5f, 0.125f, -0.25f}, {1, 3, 1}, true),
+                            ClipCurve::Full({1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f})}});
+  return clip;
+}
+
+const uint16_t kMap[] = {0, 2};
+
+struct DecodeFixture : ::testing::Test {
+  std::vector<zyn::SkeletonSegment> bones = Bones();
+  std::vector<zyn::AnimBoneTransform> pose = std::vector<zyn::AnimBoneTransform>(kBones, Sentinel());
+  static zyn::AnimBoneTransform Sentinel() { return {{9, 9, 9, 9}, {9, 9, 9, 9}, {9, 9, 9, 9}}; }
+  void Decode(const zyn::AnimDecompressRequest& request, zyn::AnimExtraTrackArea* extras = nullptr,
+              zyn::Vector4* rootT = nullptr, zyn::Vector4* rootR = nullptr) {
+    zyn::DecodeClipFrame(request, kMap, bones.data(), pose.data(), extras, rootT, rootR);
+  }
+};
+
+TEST_F(DecodeFixture, EveryEncodingMatchesAPlainReferenceBetweenTwoFrames) {
+  const packer::AnimClipWriter writer = SixFrameClip();
+  test::PlacedClip placed(writer);
+  ASSERT_EQ(zyn::CheckAnimClip(&placed.Clip(), placed.Size()), zyn::AnimClipCheck::kGood);
+  const auto& c0 = writer.channels[0].curves;
+  const auto& c1 = writer.channels[1].curves;
+  for (int frame = 1; frame < 6; ++frame) {
+    for (float fraction : {0.0f, 0.25f, 0.75f, 1.5f}) {
+      Decode(test::MakeRequest(placed.Clip(), kBones, frame, fraction));
+      const zyn::AnimBoneTransform& b0 = pose[0];
+      const zyn::AnimBoneTransform& b2 = pose[2];
+      SCOPED_TRACE(::testing::Message() << "frame " << frame << " fraction " << fraction);
+      EXPECT_NEAR(b0.translation.x, Lerp(c0[0], frame - 1, frame, fraction), kTolerance);
+      EXPECT_NEAR(b0.translation.y, Lerp(c0[1], frame - 1, frame, fraction), kTolerance);
+      EXPECT_NEAR(b0.translation.z, Lerp(c0[2], frame - 1, frame, fraction), kTolerance);
+      EXPECT_FLOAT_EQ(b0.translation.w, 0.5f) << "unanimated lanes keep the neutral transform";
+      EXPECT_FLOAT_EQ(b0.scale.x, 1.0f);
+      EXPECT_NEAR(b2.rotation.x, Lerp(c1[0], frame - 1, frame, fraction), kTolerance);
+      EXPECT_NEAR(b2.scale.y, Lerp(c1[1], frame - 1, frame, fraction), kTolerance);
+      EXPECT_FLOAT_EQ(b2.translation.y, 4.0f);
+      EXPECT_FLOAT_EQ(pose[1].rotation.x, 9.0f) << "a bone no channel drives is left alone";
+    }
+  }
+}
+
+TEST_F(DecodeFixture, FrameZeroShowsKeyZeroUnlessLoopingThenCarriesTheRootOverTheLoop) {
+  packer::AnimClipWriter writer = SixFrameClip();
+  writer.loopRootTranslation[0] = 10.0f;
+  test::PlacedClip placed(writer);
+  Decode(test::MakeRequest(placed.Clip(), kBones, 0, 0.25f));
+  EXPECT_FLOAT_EQ(pose[0].translation.x, 0.0f);
+  EXPECT_FLOAT_EQ(pose[0].translation.z, 0.5f);
+
+  Decode(test::MakeRequest(placed.Clip(), kBones, 0, 0.5f, zyn::kAnimRequestLoop));
+  // From the last key (0.25) to key 0 moved past the loop's end (0 + 10).
+  EXPECT_FLOAT_EQ(pose[0].translation.x, 0.25f + (10.0f - 0.25f) * 0.5f);
+  EXPECT_NEAR(pose[2].scale.y, 3.5f + (1.0f - 3.5f) * 0.5f, kTolerance) << "only the first channel is carried";
+}
+
+TEST_F(DecodeFixture, HoldFramesAndConstantChannelsShowOneFrameWhateverTheFraction) {
+  packer::AnimClipWriter writer = SixFrameClip();
+  writer.holdFrames = {3};
+  writer.channels[1].curves = {ClipCurve::Constant(0.5f), ClipCurve::Constant(2.0f)};
+  test::PlacedClip placed(writer);
+  Decode(test::MakeRequest(placed.Clip(), kBones, 3, 0.75f));
+  EXPECT_FLOAT_EQ(pose[0].translation.x, 1.5f) << "the held frame shows its previous frame";
+  Decode(test::MakeRequest(placed.Clip(), kBones, 4, 0.75f));
+  EXPECT_FLOAT_EQ(pose[0].translation.x, 1.0f + (-2.0f - 1.0f) * 0.75f);
+  EXPECT_FLOAT_EQ(pose[2].rotation.x, 0.5f);
+  EXPECT_FLOAT_EQ(pose[2].scale.y, 2.0f);
+}
+
+TEST_F(DecodeFixture, WeightsMasksAccumulationAndFill) {
+  test::PlacedClip placed(SixFrameClip());
+  const zyn::BoneWeightRange ranges[] = {{0.5f, 0, 1}, {0.0f, 2, 2}, {0.0f, zyn::kBoneRangeEnd, zyn::kBoneRangeEnd}};
+  zyn::AnimDecompressRequest request = test::MakeRequest(placed.Clip(), kBones, 2, 1.0f, zyn::kAnimRequestFill);
+  zyn::CopyBoneWeightRanges(request.ranges, ranges);
+  request.weight = 0.5f;
+  request.bonesPresent[0] = 0b101;
+  Decode(request);
+  EXPECT_FLOAT_EQ(pose[0].translation.x, 1.5f * 0.25f) << "range weight times request weight";
+  EXPECT_FLOAT_EQ(pose[0].scale.x, 0.25f);
+  EXPECT_FLOAT_EQ(pose[1].translation.x, 2.0f * 0.25f) << "fill: the weighted neutral transform";
+  EXPECT_FLOAT_EQ(pose[1].scale.w, 0.25f);
+  EXPECT_FLOAT_EQ(pose[2].scale.y, 0.0f) << "a bone of weight 0 is zeroed";
+
+  pose.assign(kBones, Sentinel());
+  request = test::MakeRequest(placed.Clip(), kBones, 2, 1.0f, zyn::kAnimRequestAccumulate);
+  request.drawableBones[0] = 0b001;
+  Decode(request);
+  EXPECT_FLOAT_EQ(pose[0].translation.x, 9.0f + 1.5f) << "accumulating adds";
+  EXPECT_FLOAT_EQ(pose[2].scale.y, 9.0f) << "an undrawn bone is left when accumulating";
+}
+
+TEST_F(DecodeFixture, RotationsTakeTheShortWayAndRootOutputsAreUnweighted) {
+  packer::AnimClipWriter writer;
+  writer.frameCount = 2;
+  writer.channels.push_back({0, 0x0011, {ClipCurve::Full({3.0f, -3.0f}), ClipCurve::Full({1.0f, 3.0f})}});
+  test::PlacedClip placed(writer);
+  zyn::AnimDecompressRequest request = test::MakeRequest(placed.Clip(), kBones, 1, 0.5f);
+  request.weight = 0.5f;
+  zyn::Vector4 rootT, rootR;
+  Decode(request, nullptr, &rootT, &rootR);
+  // 3 is unwrapped to 3 - 2pi, so halfway lies at -pi rather than at 0.
+  const float unwrapped = 3.0f - 6.2831855f;
+  EXPECT_NEAR(rootR.x, unwrapped + (-3.0f - unwrapped) * 0.5f, kTolerance);
+  EXPECT_FLOAT_EQ(rootT.x, 2.0f);
+  EXPECT_FLOAT_EQ(pose[0].translation.x, 1.0f) << "the pose is weighted";
+}
+
+TEST_F(DecodeFixture, ExtraTracksFillCustomAndPerBoneVectors) {
+  packer::AnimClipWriter writer = SixFrameClip();
+  writer.extraTracks = {{2, 3, ClipCurve::Full({0, 1, 2, 3, 4, 5})},
+                        {0, 1, ClipCurve::Constant(7.0f)},
+                        {-1, 4, ClipCurve::Variable({1.0f, 5.0f}, {5})},
+                        {-2, 5, ClipCurve::Constant(9.0f)},
+                        {-200, 1, ClipCurve::Constant(9.0f)}};
+  test::PlacedClip placed(writer);
+  ASSERT_EQ(zyn::CheckAnimClip(&placed.Clip(), placed.Size()), zyn::AnimClipCheck::kGood);
+  std::vector<uint8_t> area(zyn::AnimExtraTrackArea::SizeFor(kBones) + 16, 0xEE);
+  auto* extras = reinterpret_cast<zyn::AnimExtraTrackArea*>(reinterpret_cast<uintptr_t>(area.data() + 15) & ~uintptr_t{15});
+  Decode(test::MakeRequest(placed.Clip(), kBones, 2, 0.5f), extras);
+  EXPECT_FLOAT_EQ(extras->custom[1].z, 1.5f);
+  EXPECT_EQ(extras->customMask, 0b10);
+  EXPECT_FLOAT_EQ(extras->Bones()[0].x, 7.0f);
+  EXPECT_FLOAT_EQ(extras->Bones()[1].w, 1.0f + 5.0f * 1.5f / 5.0f);
+  EXPECT_FLOAT_EQ(extras->Bones()[2].x, 0.0f) << "component 5 stores nothing; bone 200 is past the skeleton";
+  EXPECT_EQ(extras->boneMask, 0b1001);
+}
+
+TEST_F(DecodeFixture, AClipOfExtraTracksAloneDecodesWithoutChannelBlocks) {
+  packer::AnimClipWriter writer;
+  writer.frameCount = 3;
+  writer.extraTracks = {{1, 1, ClipCurve::Full({0, 2, 4})}};
+  test::PlacedClip placed(writer);
+  ASSERT_EQ(zyn::CheckAnimClip(&placed.Clip(), placed.Size()), zyn::AnimClipCheck::kGood);
+  ASSERT_EQ(placed.Clip().masks, nullptr);
+  std::vector<uint8_t> area(zyn::AnimExtraTrackArea::SizeFor(kBones) + 16);
+  auto* extras = reinterpret_cast<zyn::AnimExtraTrackArea*>(reinterpret_cast<uintptr_t>(area.data() + 15) & ~uintptr_t{15});
+  Decode(test::MakeRequest(placed.Clip(), kBones, 2, 0.5f), extras);
+  EXPECT_FLOAT_EQ(extras->custom[0].x, 3.0f);
+  const float weights[kBones] = {1, 1, 1};
+  zyn::DecodeSingleFrameClip(kBones, placed.Clip(), kMap, weights, bones.data(), 1.0f, pose.data(), false);
+  EXPECT_FLOAT_EQ(pose[0].rotation.x, 9.0f);
+}
+
+TEST_F(DecodeFixture, OneFrameClipsStoreOrAddAndSkipBonesPastTheSkeleton) {
+  packer::AnimClipWriter writer;
+  writer.channels.push_back({0, 0x0018, {ClipCurve::Constant(5.0f), ClipCurve::Constant(6.0f)}});
+  writer.channels.push_back({1, 0x0001, {ClipCurve::Constant(1.0f)}});
+  writer.channels.push_back({2, 0x0100, {ClipCurve::Constant(3.0f)}});
+  test::PlacedClip placed(writer);
+  ASSERT_EQ(zyn::CheckAnimClip(&placed.Clip(), placed.Size()), zyn::AnimClipCheck::kGood);
+  const uint16_t map[] = {0, 7, 1};
+  const float weights[kBones] = {1.0f, 0.5f, 1.0f};
+  zyn::DecodeSingleFrameClip(kBones, placed.Clip(), map, weights, bones.data(), 2.0f, pose.data(), false);
+  EXPECT_FLOAT_EQ(pose[0].rotation.w, 0.0f) << "the rotation's fourth word is forced to 0";
+  EXPECT_FLOAT_EQ(pose[0].translation.x, 12.0f);
+  EXPECT_FLOAT_EQ(pose[1].scale.x, 3.0f) << "the third channel's key, past the skipped channel's";
+  EXPECT_FLOAT_EQ(pose[2].rotation.x, 9.0f);
+  zyn::DecodeSingleFrameClip(kBones, placed.Clip(), map, weights, bones.data(), 2.0f, pose.data(), true);
+  EXPECT_FLOAT_EQ(pose[0].translation.x, 24.0f);
+}
+
+TEST(SampleClipRootTest, InterpolatesTheFirstChannelFromTheOrigin) {
+  packer::AnimClipWriter writer;
+  writer.frameCount = 3;
+  writer.channels.push_back({0, 0x0014, {ClipCurve::Full({0.0f, 0.0f, 1.0f}), ClipCurve::Full({2.0f, 4.0f, 8.0f})}});
+  test::PlacedClip placed(writer);
+  zyn::Quaternion rotation;
+  zyn::Vector4 translation;
+  const struct {
+    float time, x, rotZ;
+  } cases[] = {{0.0f, 0.0f, 0.0f}, {50.0f, 1.0f, 0.0f}, {250.0f, 6.0f, 0.5f}, {400.0f, 8.0f, 1.0f}};
+  for (const auto& c : cases) {
+    zyn::SampleClipRoot(&rotation, &translation, placed.Clip(), c.time);
+    EXPECT_FLOAT_EQ(translation.x, c.x) << c.time;
+    EXPECT_NEAR(2.0f * std::atan2(rotation.z, rotation.w), c.rotZ, kTolerance) << c.time;
+  }
+}
+
+}  // namespace

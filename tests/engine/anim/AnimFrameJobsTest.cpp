@@ -1,0 +1,139 @@
+#include "engine/anim/graph/AnimFrameJobs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/anim/ik/IKComponentJob.h"
+#include "tests/engine/anim/ClipTestSupport.h"
+#include "tests/engine/anim/IKTestSupport.h"
+#include "tests/engine/core/jobs/JobTestSupport.h"
+
+namespace {
+
+using packer::ClipCurve;
+
+constexpr uint32_t kBones = 20;
+
+packer::AnimClipWriter WalkingClip() {
+  packer::AnimClipWriter clip;
+  clip.frameCount = 8;
+  for (uint16_t c = 0; c < kBones; ++c) {
+    const float s = 0.1f * c;
+    clip.channels.push_back({c, 0x0071,
+                             {ClipCurve::Full({s, s + 0.2f, s + 0.5f, s + 0.1f, s, -s, 0.3f, 0.2f}, c % 2 != 0),
+                              ClipCurve::Variable({s, 1.0f, -0.5f}, {3, 4}), ClipCurve::Constant(s),
+                              ClipCurve::Full({0, 1, 2, 3, 4, 5, 6, 7})}});
+  }
+  clip.extraTracks = {{1, 2, ClipCurve::Full({0, 1, 2, 3, 4, 5, 6, 7})}, {-3, 1, ClipCurve::Constant(2.0f)}};
+  return clip;
+}
+
+struct Skeleton {
+  std::vector<zyn::SkeletonSegment> bones = std::vector<zyn::SkeletonSegment>(kBones);
+  std::vector<uint16_t> map = std::vector<uint16_t>(kBones);
+  Skeleton() {
+    for (uint32_t i = 0; i < kBones; ++i) {
+      bones[i] = {};
+      const float pivot[4] = {0.0f, 1.0f, 0.1f * i, 0.0f};
+      std::copy(pivot, pivot + 4, bones[i].pivot);
+      bones[i].parent = static_cast<int32_t>(i) - 1;
+      map[i] = static_cast<uint16_t>(kBones - 1 - i);
+    }
+  }
+};
+
+// Same bits in the pose and in every written field of the extra tracks (padding aside).
+bool SameOutput(const zyn::AnimDecompressOutput& a, const zyn::AnimDecompressOutput& b) {
+  return memcmp(a.pose, b.pose, kBones * sizeof(zyn::AnimBoneTransform)) == 0 &&
+         memcmp(a.extras->custom, b.extras->custom, sizeof a.extras->custom) == 0 &&
+         a.extras->customMask == b.extras->customMask && a.extras->boneMask == b.extras->boneMask &&
+         memcmp(a.extras->Bones(), b.extras->Bones(), kBones * sizeof(zyn::Vector4)) == 0;
+}
+
+class AnimFrameJobsTest : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(AnimFrameJobsTest, JobResultsEqualInlineDecodingBitForBit) {
+  jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(GetParam()), GetParam() == 0 ? "0" : nullptr);
+  test::PlacedClip placed(WalkingClip());
+  ASSERT_EQ(zyn::CheckAnimClip(&placed.Clip(), placed.Size()), zyn::AnimClipCheck::kGood);
+  Skeleton skeleton;
+  zyn::AnimFrameJobs jobs(64 * 1024);
+  std::atomic<uint32_t> pending{0};
+  constexpr int kRequests = 16;
+  zyn::AnimDecompressOutput outputs[kRequests];
+  for (int i = 0; i < kRequests; ++i) {
+    const auto request = test::MakeRequest(placed.Clip(), kBones, i % 8, 0.125f * (i % 5), zyn::kAnimRequestLoop);
+    outputs[i] = jobs.SubmitDecompress(&pending, request, skeleton.map.data(), skeleton.bones.data());
+    ASSERT_NE(outputs[i].pose, nullptr);
+  }
+  zyn::WaitForPendingJobs(pending);
+  for (int i = 0; i < kRequests; ++i) {
+    const auto request = test::MakeRequest(placed.Clip(), kBones, i % 8, 0.125f * (i % 5), zyn::kAnimRequestLoop);
+    alignas(16) uint8_t expected[kBones * sizeof(zyn::AnimBoneTransform) + zyn::AnimExtraTrackArea::SizeFor(kBones)];
+    auto* pose = reinterpret_cast<zyn::AnimBoneTransform*>(expected);
+    auto* extras = reinterpret_cast<zyn::AnimExtraTrackArea*>(pose + kBones);
+    zyn::DecodeClipFrame(request, skeleton.map.data(), skeleton.bones.data(), pose, extras, nullptr, nullptr);
+    EXPECT_TRUE(SameOutput(outputs[i], {pose, extras})) << "request " << i;
+  }
+
+  std::vector<zyn::AnimBoneTransform> pose(outputs[3].pose, outputs[3].pose + kBones);
+  std::vector<zyn::Matrix> viaJob(kBones + 1), inlineBuilt(kBones + 1);
+  viaJob[0] = inlineBuilt[0] = zyn::Matrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {5, 6, 7, 1}}};
+  EXPECT_TRUE(jobs.SubmitBuildTransforms(kBones, pose.data(), skeleton.bones.data(), viaJob.data()));
+  pose.assign(kBones, zyn::AnimBoneTransform{});   // the job works on its own copy
+  jobs.WaitAll();
+  EXPECT_EQ(jobs.Arena().Used(), 0u);
+  std::vector<zyn::AnimBoneTransform> again(outputs[3].pose, outputs[3].pose + kBones);
+  zyn::BuildBoneMatrices(kBones, again.data(), skeleton.bones.data(), inlineBuilt.data());
+  EXPECT_EQ(memcmp(viaJob.data(), inlineBuilt.data(), viaJob.size() * sizeof(zyn::Matrix)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, AnimFrameJobsTest, ::testing::Values(0u, 2u));
+
+TEST(AnimFrameArenaTest, AFullArenaRefusesAndTheCallerDecodesInline) {
+  jobtest::ScopedJobSystem system(1, "0");
+  test::PlacedClip placed(WalkingClip());
+  Skeleton skeleton;
+  zyn::AnimFrameJobs jobs(sizeof(zyn::AnimDecompressRequest) + 64);
+  std::atomic<uint32_t> pending{0};
+  const auto request = test::MakeRequest(placed.Clip(), kBones, 1, 0.5f);
+  EXPECT_EQ(jobs.SubmitDecompress(&pending, request, skeleton.map.data(), skeleton.bones.data()).pose, nullptr);
+  EXPECT_EQ(pending.load(), 0u);
+  std::vector<zyn::Matrix> matrices(kBones + 1);
+  matrices[0].SetIdentity();
+  std::vector<zyn::AnimBoneTransform> pose(kBones, zyn::AnimBoneTransform{{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1, 1}});
+  EXPECT_FALSE(jobs.SubmitBuildTransforms(kBones, pose.data(), skeleton.bones.data(), matrices.data()));
+  EXPECT_FLOAT_EQ(matrices[kBones].m[3][0], static_cast<float>(kBones)) << "built at once";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_P(AnimFrameJobsTest, IKJobsSolveLikeTheInlineSolver) {
+  jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(GetParam()), GetParam() == 0 ? "0" : nullptr);
+  constexpr int kLegs = 8;
+  std::vector<std::unique_ptr<test::Leg>> viaJobs, inlineSolved;
+  zyn::JobChain chain;
+  for (int i = 0; i < kLegs; ++i) {
+    for (auto* legs : {&viaJobs, &inlineSolved}) {
+      legs->push_back(std::make_unique<test::Leg>());
+      legs->back()->chains[0].targetPosition = {0.1f * i, -1.5f, 0.2f, 0.0f};
+      legs->back()->chains[0].solverKind = i % 2 == 0 ? zyn::kIKSolverCcd : zyn::kIKSolverCcdTwoBone;
+    }
+    zyn::SubmitIKJob(&chain, &viaJobs.back()->data);
+    zyn::SolveIK(&inlineSolved.back()->data);
+  }
+  chain.WaitAll();
+  for (int i = 0; i < kLegs; ++i) {
+    EXPECT_EQ(memcmp(viaJobs[i]->bones.data(), inlineSolved[i]->bones.data(), 4 * sizeof(zyn::IKBone)), 0) << i;
+    EXPECT_EQ(viaJobs[i]->chains[0].distance, inlineSolved[i]->chains[0].distance) << i;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/anim/ik/IKFrameSteps.h"
+#include "engine/anim/ik/IKJointLimits.h"
+#include "engine/anim/ik/IKRecords.h"
+#include "tests/engine/anim/IKTestSupport.h"
+
+namespace {
+
+using test::Leg;
+
+constexpr float kDegree = 0.017453292f;
+
+zyn::Quaternion AxisAngle(zyn::Vector3 axis, float degrees) {
+  zyn::Quaternion q;
+  q.SetAxisAngle(axis, degrees * kDegree);
+  return q;
+}
+
+// Angle of q in degrees and its axis.
+float AngleOf(const zyn::Quaternion& q, zyn::Vector3* axis = nullptr) {
+  zyn::Vector3 a;
+  float angle;
+  q.ToAxisAngle(&a, &angle);
+  if (axis != nullptr) *axis = a;
+  return angle / kDegree;
+}
+
+TEST(IKSolverTest, TheLegReachesATargetWithinItsLengthAndMovesNothingWhenAlreadyThere) {
+  for (int32_t solver : {zyn::kIKSolverCcd, zyn::kIKSolverCcdTwoBone}) {
+    Leg leg;
+    leg.chains[0].solverKind = solver;
+    leg.data.iterations = 20;
+    leg.chains[0].targetPosition = {0.6f, -1.2f, 0.3f, 0.0f};
+    zyn::SolveIK(&leg.data);
+    EXPECT_LT(leg.EffectorError(), 0.05f) << "solver " << solver;
+    EXPECT_NEAR(zyn::Distance(leg.bones[2].worldPosition, leg.bones[1].worldPosition), 1.0f, 1e-4f) << "bones keep length";
+  }
+  Leg still;
+  still.chains[0].targetPosition = {0.0f, -2.0f, 0.005f, 0.0f};
+  zyn::SolveIK(&still.data);
+  EXPECT_EQ(AngleOf(still.bones[1].localRotation), 0.0f) << "within the tolerance: not stepped";
+  EXPECT_EQ(AngleOf(still.bones[2].localRotation), 0.0f);
+}
+
+TEST(IKSolverTest, StiffnessZeroNeverTurnsAndNoIterationsMeansOneFullPass) {
+  Leg leg;
+  leg.data.iterations = 0;
+  leg.chains[0].joints[0].stiffness = 0.0f;
+  leg.chains[0].targetPosition = {1.0f, -1.0f, 0.0f, 0.0f};
+  zyn::SolveIK(&leg.data);
+  EXPECT_EQ(AngleOf(leg.bones[1].localRotation), 0.0f);
+  // The knee alone turned fully toward the target: the shin points at it.
+  EXPECT_NEAR(AngleOf(leg.bones[2].localRotation), 90.0f, 0.1f);
+  EXPECT_TRUE(std::isfinite(leg.bones[3].worldPosition.x));
+}
+
+TEST(IKSolverTest, TheTwoBoneStepWithoutStiffnessLeavesNoNaN) {
+  Leg leg;
+  leg.chains[0].solverKind = zyn::kIKSolverCcdTwoBone;
+  for (auto& joint : leg.chains[0].joints) joint.twoBone = 1;
+  leg.chains[0].joints[1].stiffness = 0.0f;   // the only two-bone joint counted: sum 0
+  leg.chains[0].targetPosition = {0.5f, -0.5f, 0.0f, 0.0f};
+  leg.data.secondPass = 0;
+  zyn::SolveIK(&leg.data);
+  for (const auto& bone : leg.bones) EXPECT_TRUE(std::isfinite(bone.worldRotation.w) && std::isfinite(bone.worldPosition.x));
+}
+
+TEST(IKJointLimitTest, EachKindKeepsItsAngles) {
+  const zyn::Vector3 x = {1, 0, 0, 0}, y = {0, 1, 0, 0}, z = {0, 0, 1, 0};
+  const zyn::Vector3 down = {0, -1, 0, 0};   // the shin's direction: the cones' reference
+  struct Case {
+    const char* what;
+    uint32_t kind;
+    zyn::Vector3 axis;
+    std::initializer_list<float> angles;
+    zyn::Quaternion local;
+    float expectedDegrees;
+    zyn::Vector3 expectedAxis;
+  };
+  const zyn::Quaternion bentAndTwisted = [&] {
+    zyn::Quaternion q;
+    zyn::QuaternionMultiply(&q, AxisAngle(z, 100), AxisAngle(y, 20));
+    return q;
+  }();
+  const Case cases[] = {
+      {"hinge [0, 90]: a 100-degree knee stops at 90 and loses its twist", 1, z, {0, 90}, bentAndTwisted, 90, z},
+      {"hinge within its range", 1, z, {0, 90}, AxisAngle(z, 45), 45, z},
+      {"cone of 30 keeps the swing within 30", 3, down, {30}, AxisAngle(x, 60), 30, x},
+      {"cone drops the twist about the bone", 3, down, {30}, AxisAngle(y, 45), 0, y},
+      {"three axes with a skew D: the E axis is normalised", 5, z, {-180, 180, -20, 20, -180, 180}, AxisAngle(x, 50), 20, x},
+  };
+  for (const Case& c : cases) {
+    Leg leg;
+    if (c.kind == 5) leg.bones[2].localOffset = {0.0f, -0.70710677f, -0.70710677f, 0.0f};
+    leg.AddLimit(2, c.kind, c.axis, c.angles);
+    leg.bones[1].localRotation = c.local;
+    zyn::ApplyIKJointLimit(&leg.data, leg.chains[0], 0);
+    zyn::Vector3 axis;
+    const float angle = AngleOf(leg.bones[1].localRotation, &axis);
+    // Near the identity, 2 acos(w) magnifies the fast normalisation's error to about a degree.
+    EXPECT_NEAR(angle, c.expectedDegrees, c.expectedDegrees == 0.0f ? 1.5f : 0.1f) << c.what;
+    if (c.expectedDegrees != 0.0f) {
+      EXPECT_NEAR(std::fabs(zyn::Dot3(axis, c.expectedAxis)), 1.0f, 1e-2f) << c.what;
+    }
+  }
+}
+
+TEST(IKFrameStepsTest, BlendCurvesAndBlendingIn) {
+  EXPECT_FLOAT_EQ(zyn::IKBlendCurveValue(0, 0.5f), 0.5f);
+  EXPECT_FLOAT_EQ(zyn::IKBlendCurveValue(0, 0.1f), 0.05f);
+  EXPECT_FLOAT_EQ(zyn::IKBlendCurveValue(1, 1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(zyn::IKBlendCurveValue(2, 0.3f), 0.3f);
+  EXPECT_FLOAT_EQ(zyn::IKBlendCurveValue(7, 0.3f), 0.0f);
+  Leg leg;
+  leg.chains[0].blendCurve = 0;
+  leg.chains[0].blendWeight = 0.25f;
+  leg.chains[0].blendRate = 0.25f;
+  leg.chains[0].blendDirection = zyn::kIKBlendingIn;
+  leg.chains[0].targetPosition = leg.bones[3].worldPosition;
+  zyn::RunIKFrameSteps(&leg.data);
+  EXPECT_FLOAT_EQ(leg.chains[0].blendWeight, 0.5f);
+  EXPECT_FLOAT_EQ(leg.bones[2].resultWeight, 0.5f);
+}
+
+TEST(IKFrameStepsTest, AChainBeyondItsReachWithNoBlendTimeSwitchesOffAndItsBonesFollowTheAnimation) {
+  Leg leg;
+  leg.chains[0].reachLimit = 1.0f;
+  leg.chains[0].targetPosition = {5.0f, 0.0f, 0.0f, 0.0f};
+  leg.bones[1].animatedRotation = AxisAngle({0, 0, 1, 0}, 10);
+  zyn::SolveIK(&leg.data);
+  EXPECT_EQ(leg.chains[0].state, zyn::kIKChainOff);
+  EXPECT_EQ(leg.chains[0].blendWeight, 0.0f);
+  EXPECT_EQ(leg.bones[1].resultWeight, 0.0f);
+  // Its bones were left as the solver turned them; the component's write-back skips a chain that is off.
+  leg.chains[0].state = zyn::kIKChainActive;
+  leg.chains[0].reachLimit = 0.0f;
+  leg.chains[0].targetPosition = leg.bones[3].worldPosition;
+  zyn::RunIKFrameSteps(&leg.data);
+  EXPECT_NEAR(AngleOf(leg.bones[1].localRotation), 10.0f, 1e-3f) << "result weight 0: the animated rotation";
+}
+
+TEST(IKFrameStepsTest, TheSpeedLimitBoundsEachFramesTurn) {
+  for (float dt : {1.0f, 0.5f}) {
+    Leg leg;
+    leg.data.maxSpeed = 3.0f;
+    leg.data.timeStep = dt;
+    leg.bones[1].localRotation = AxisAngle({0, 0, 1, 0}, 40);
+    leg.chains[0].state = zyn::kIKChainOff;
+    zyn::RunIKFrameSteps(&leg.data);
+    EXPECT_NEAR(AngleOf(leg.bones[1].localRotation), 3.0f * dt, 1e-3f) << dt;
+  }
+}
+
+}  // namespace
