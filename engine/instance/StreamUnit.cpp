@@ -22,6 +22,13 @@ StreamUnit* FindStreamUnit(int32_t unitId) {
   return nullptr;
 }
 
+StreamUnit* FindStreamUnitInUse(int32_t unitId) {
+  for (StreamUnit& unit : g_units) {
+    if (unit.GetState() != StreamUnit::kFree && unit.unitId == unitId) return &unit;
+  }
+  return nullptr;
+}
+
 StreamUnit* FindStreamUnitByName(const char* unitName) {
   if (unitName == nullptr) return nullptr;
   for (StreamUnit& unit : g_units) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Matrix.h"
+#include "engine/instance/PartMask.h"
 
 namespace zyn {
 
@@ -38,6 +39,7 @@ struct StreamUnit {
   static constexpr uint8_t kFree = 0;
   static constexpr uint8_t kLoading = 1;
   static constexpr uint8_t kLoaded = 2;
+  static constexpr uint8_t kAwaitingBirthPass = 0x80;  // the high bit: the birth pass runs again
   static constexpr int kNoOrigin = -1;
   static constexpr int kNameCapacity = 132;  // 131 characters and the terminator
   static constexpr uint32_t kFlagLevelUnit = 0x80;  // marked by the level load that loaded it
@@ -54,6 +56,11 @@ struct StreamUnit {
   uint32_t flags = 0;
   char name[kNameCapacity] = {};
   int32_t originSlot = kNoOrigin;  // the loaded slot whose origin the unit takes
+  // The unit's part masks: they live in the unit's activation record, which outlives the
+  // slot; null until the unit is registered with part activation.
+  PartMask* activeParts = nullptr;
+  PartMask* loadedParts = nullptr;
+  PartMask* requestedParts = nullptr;
 };
 
 inline constexpr int kStreamUnitSlots = 16;
@@ -64,6 +71,8 @@ StreamUnit* GetStreamUnits();
 void ResetStreamUnits();
 /// The loaded slot of `unitId`, or null when the unit is not loaded.
 StreamUnit* FindStreamUnit(int32_t unitId);
+/// The slot in use (loading or loaded) of `unitId`, or null.
+StreamUnit* FindStreamUnitInUse(int32_t unitId);
 /// The slot in use (loading or loaded) whose name is `unitName` (any case), or null.
 StreamUnit* FindStreamUnitByName(const char* unitName);
 /// The current unit's id, -1 before a level unit loaded.
