@@ -13,9 +13,10 @@ namespace {
 constexpr uint32_t kMaxIntros = 0xFFFF;
 
 bool Within(const UnitRecordLists& lists, const void* at, uint64_t bytes) {
-  const auto* begin = static_cast<const uint8_t*>(at);
-  if (begin < lists.section || reinterpret_cast<uintptr_t>(at) % alignof(uint32_t) != 0) return false;
-  const uint64_t offset = static_cast<uint64_t>(begin - lists.section);
+  const auto address = reinterpret_cast<uintptr_t>(at);
+  const auto section = reinterpret_cast<uintptr_t>(lists.section);
+  if (address < section || address % alignof(uint32_t) != 0) return false;
+  const uint64_t offset = address - section;
   return offset <= lists.sectionSize && bytes <= lists.sectionSize - offset;
 }
 
@@ -41,13 +42,11 @@ void BuildRanges(const Array<uint8_t>& parts, UnitRuntime::PartRange* ranges) {
   }
 }
 
-}  // namespace
-
-std::unique_ptr<UnitRuntime> UnitRuntime::Create(const UnitRecordLists& lists, bool full, char* error,
-                                                 size_t errorSize) {
+// Checks the lists and records against the section; false with a message when one does not fit.
+bool CheckLists(const UnitRecordLists& lists, char* error, size_t errorSize) {
   auto fail = [&](const char* what, uint32_t index) {
     std::snprintf(error, errorSize, "%s %u does not fit the unit's data", what, index);
-    return nullptr;
+    return false;
   };
   if (lists.introCount > kMaxIntros) return fail("intro count", lists.introCount);
   if (lists.introCount > 0 && !Within(lists, lists.intros, uint64_t{lists.introCount} * sizeof(Ptr32<IntroRecord>))) {
@@ -69,6 +68,18 @@ std::unique_ptr<UnitRuntime> UnitRuntime::Create(const UnitRecordLists& lists, b
       return fail("model data of IMF record", i);
     }
   }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<UnitRuntime> UnitRuntime::Create(const UnitRecordLists& lists, bool full, char* error,
+                                                 size_t errorSize) {
+  if (!CheckLists(lists, error, errorSize)) return nullptr;
+  // The bit indexes are the only words written into the data; records that overlap what was
+  // checked could change it, so the lists are checked again after the writes.
+  for (uint32_t i = 0; i < lists.imfCount; ++i) lists.imfs[i]->bitIndex = i;
+  if (!CheckLists(lists, error, errorSize)) return nullptr;
 
   auto runtime = std::make_unique<UnitRuntime>();
   runtime->partLoaded[0] = 1;
@@ -79,8 +90,7 @@ std::unique_ptr<UnitRuntime> UnitRuntime::Create(const UnitRecordLists& lists, b
   }
   runtime->imfPart.Resize(lists.imfCount, 0);
   for (uint32_t i = 0; i < lists.imfCount; ++i) {
-    UnitImfRecord& record = *lists.imfs[i];
-    record.bitIndex = i;
+    const UnitImfRecord& record = *lists.imfs[i];
     if (record.part == kDefaultPart && ModelKind(record) == kImfModelKindDrawable) SetBit(runtime->imfReady, i);
     if (record.modelFileName != nullptr) SetBit(runtime->imfNamed, i);
     if (record.word136 != 0) SetBit(runtime->imfFlagged, i);

@@ -127,9 +127,17 @@ TEST(UnitRuntimeTest, ListsRecordsAndPartsOutsideTheDataAreRefused) {
          static uint32_t outside = kImfModelKindDrawable;
          u.Imf(0).loadedModel = &outside;
        }},
+      {"model data of IMF record 0", [](PlacedLists& u) {
+         // Record 1 overlaps record 0 so that writing its bit index lands on record 0's
+         // model pointer: what was checked before the write no longer holds.
+         auto* words = const_cast<Ptr32<UnitImfRecord>*>(u.lists.imfs);
+         words[1] = reinterpret_cast<UnitImfRecord*>(reinterpret_cast<uint8_t*>(words[0].Get()) -
+                                                     (offsetof(UnitImfRecord, bitIndex) -
+                                                      offsetof(UnitImfRecord, loadedModel)));
+       }},
   };
   for (const Case& c : cases) {
-    PlacedLists unit({{1, 10, -1}, {2, 11, 0}}, {{-1, "a.imf"}});
+    PlacedLists unit({{1, 10, -1}, {2, 11, 0}}, {{-1, "a.imf"}, {0, ""}});
     c.spoil(unit);
     std::string message;
     EXPECT_EQ(Create(unit.lists, &message), nullptr) << c.what;
