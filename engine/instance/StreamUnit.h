@@ -1,6 +1,6 @@
 #pragma once
 // World units as the instances see them: the table of 16 stream-unit slots, each with its
-// id, its data (with the terrain heightfield when it has one, and its placement) and the
+// id, its section data, its terrain (heightfield and placement, when it has one) and the
 // terrain renderer the game keeps in it. The world layer (engine/world UnitStreaming.h)
 // fills the slots as it loads and streams units; instances and the game read them here.
 //
@@ -13,6 +13,8 @@
 #include "engine/instance/PartMask.h"
 
 namespace zyn {
+
+struct UnitData;
 
 /// A unit's terrain heightfield.
 struct Heightfield {
@@ -29,7 +31,8 @@ class TerrainRenderer {
   virtual void Place(const Matrix& placement) = 0;
 };
 
-struct UnitData {
+/// The terrain of a unit: its heightfield and where it is placed.
+struct UnitTerrain {
   const Heightfield* heightfield = nullptr;  ///< null: the unit has no terrain
   Matrix placement = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 };
@@ -48,7 +51,7 @@ struct StreamUnit {
   uint8_t GetState() const { return state & kStateMask; }
 
   int32_t unitId = -1;     // -1 while a requested unit loads
-  UnitData* data = nullptr;
+  UnitTerrain* terrain = nullptr;
   TerrainRenderer* terrainRenderer = nullptr;
   uint32_t ownerWord = 0;  // the requester's word, used to find its slots again
   uint8_t state = kFree;   // low 7 bits: kFree, kLoading, kLoaded
@@ -61,6 +64,7 @@ struct StreamUnit {
   PartMask* activeParts = nullptr;
   PartMask* loadedParts = nullptr;
   PartMask* requestedParts = nullptr;
+  UnitData* unitData = nullptr;  // the unit's section data once it has arrived
 };
 
 inline constexpr int kStreamUnitSlots = 16;

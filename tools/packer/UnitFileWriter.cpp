@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/world/UnitDataFormat.h"
+#include "engine/instance/units/UnitData.h"
 #include "tools/packer/SectionFileWriter.h"
 
 namespace packer {
@@ -13,7 +13,7 @@ constexpr uint8_t kGenericSectionType = 0;
 }  // namespace
 
 std::vector<uint8_t> WriteUnitFile(const UnitFileSource& unit) {
-  zyn::UnitDataHead head{};
+  zyn::UnitData head{};
   head.version = zyn::kUnitDataVersion;
   head.unitId = unit.unitId;
   SectionFileContents file;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/instance/PartMask.h"
+#include "engine/instance/units/SectionSpan.h"
 
 namespace zyn {
 
@@ -13,11 +14,7 @@ namespace {
 constexpr uint32_t kMaxIntros = 0xFFFF;
 
 bool Within(const UnitRecordLists& lists, const void* at, uint64_t bytes) {
-  const auto address = reinterpret_cast<uintptr_t>(at);
-  const auto section = reinterpret_cast<uintptr_t>(lists.section);
-  if (address < section || address % alignof(uint32_t) != 0) return false;
-  const uint64_t offset = address - section;
-  return offset <= lists.sectionSize && bytes <= lists.sectionSize - offset;
+  return SectionSpan{lists.section, lists.sectionSize}.Holds(at, bytes);
 }
 
 void SetBit(Array<uint32_t>& bits, uint32_t index) { bits[index / 32] |= 1u << (index % 32); }

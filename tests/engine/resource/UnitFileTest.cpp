@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/UnitDataFormat.h"
+#include "engine/instance/units/UnitData.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
 #include "tools/packer/PackToolConverters.h"
 
@@ -28,7 +28,7 @@ TEST_F(UnitFileTest, AConvertedUnitLoadsWithItsVersionAndId) {
   files.Sync();
   ASSERT_TRUE(IsResolveLoaded(unit));
   ASSERT_NE(primary, nullptr);
-  const auto* head = static_cast<const UnitDataHead*>(primary);
+  const auto* head = static_cast<const UnitData*>(primary);
   EXPECT_EQ(head->version, kUnitDataVersion);
   EXPECT_EQ(head->unitId, 10);
   ResolveRelease(&unit);
