@@ -40,11 +40,13 @@ void BuildRanges(const Array<uint8_t>& parts, UnitRuntime::PartRange* ranges) {
 }
 
 // Checks the lists and records against the section; false with a message when one does not fit.
+bool Refuse(char* error, size_t errorSize, const char* what, uint32_t index) {
+  std::snprintf(error, errorSize, "%s %u does not fit the unit's data", what, index);
+  return false;
+}
+
 bool CheckLists(const UnitRecordLists& lists, char* error, size_t errorSize) {
-  auto fail = [&](const char* what, uint32_t index) {
-    std::snprintf(error, errorSize, "%s %u does not fit the unit's data", what, index);
-    return false;
-  };
+  auto fail = [&](const char* what, uint32_t index) { return Refuse(error, errorSize, what, index); };
   if (lists.introCount > kMaxIntros) return fail("intro count", lists.introCount);
   if (lists.introCount > 0 && !Within(lists, lists.intros, uint64_t{lists.introCount} * sizeof(Ptr32<IntroRecord>))) {
     return fail("intro list of count", lists.introCount);
@@ -73,9 +75,17 @@ bool CheckLists(const UnitRecordLists& lists, char* error, size_t errorSize) {
 std::unique_ptr<UnitRuntime> UnitRuntime::Create(const UnitRecordLists& lists, bool full, char* error,
                                                  size_t errorSize) {
   if (!CheckLists(lists, error, errorSize)) return nullptr;
-  // The bit indexes are the only words written into the data; records that overlap what was
-  // checked could change it, so the lists are checked again after the writes.
-  for (uint32_t i = 0; i < lists.imfCount; ++i) lists.imfs[i]->bitIndex = i;
+  // The bit indexes are the only words written into the data. A record overlapping what was
+  // checked could change it, even a later list entry: each record is checked again before
+  // its write, and the lists once more after all of them.
+  for (uint32_t i = 0; i < lists.imfCount; ++i) {
+    UnitImfRecord* record = lists.imfs[i];
+    if (!Within(lists, record, sizeof(UnitImfRecord))) {
+      Refuse(error, errorSize, "IMF record", i);
+      return nullptr;
+    }
+    record->bitIndex = i;
+  }
   if (!CheckLists(lists, error, errorSize)) return nullptr;
 
   auto runtime = std::make_unique<UnitRuntime>();
