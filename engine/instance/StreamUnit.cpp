@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include "engine/instance/units/UnitRuntime.h"
+
 namespace zyn {
 namespace {
 StreamUnit g_units[kStreamUnitSlots];  // main thread only
@@ -11,7 +13,10 @@ int32_t g_currentUnitId = -1;
 StreamUnit* GetStreamUnits() { return g_units; }
 
 void ResetStreamUnits() {
-  for (StreamUnit& unit : g_units) unit = StreamUnit{};
+  for (StreamUnit& unit : g_units) {
+    delete unit.runtime;
+    unit = StreamUnit{};
+  }
   g_currentUnitId = -1;
 }
 

@@ -15,6 +15,7 @@
 namespace zyn {
 
 struct UnitData;
+class UnitRuntime;
 
 /// A unit's terrain heightfield.
 struct Heightfield {
@@ -46,6 +47,9 @@ struct StreamUnit {
   static constexpr int kNoOrigin = -1;
   static constexpr int kNameCapacity = 132;  // 131 characters and the terminator
   static constexpr uint32_t kFlagLevelUnit = 0x80;  // marked by the level load that loaded it
+  static constexpr uint32_t kFlagRegistered = 0x8;  // set at the end of relocation
+  static constexpr uint32_t kFlagSettingsApplied = 0x40;  // the fog settings were copied
+  static constexpr uint32_t kFlagCurrentAtLoad = 0x800;   // the current unit when relocated
 
   /// The state without its high bit.
   uint8_t GetState() const { return state & kStateMask; }
@@ -65,13 +69,19 @@ struct StreamUnit {
   PartMask* loadedParts = nullptr;
   PartMask* requestedParts = nullptr;
   UnitData* unitData = nullptr;  // the unit's section data once it has arrived
+  uint32_t unitDataSize = 0;     // the bytes of that section, which its records must fit
+  UnitRuntime* runtime = nullptr;  // made at relocation, released at unload
+  StreamUnit* parent = nullptr;    // the unit in whose frame this one is placed
+  float fogNear = 0.0f, fogFar = 0.0f, fogFarAlt = 0.0f;
+  uint8_t fogColour[3] = {};
+  uint8_t fogOverride = 0;  // non-zero: the fields above win over the settings
 };
 
 inline constexpr int kStreamUnitSlots = 16;
 
 /// The 16 slots.
 StreamUnit* GetStreamUnits();
-/// Frees every slot.
+/// Frees every slot (and the runtime indexes of the units in them).
 void ResetStreamUnits();
 /// The loaded slot of `unitId`, or null when the unit is not loaded.
 StreamUnit* FindStreamUnit(int32_t unitId);
