@@ -7,6 +7,7 @@
 //   zyn::StreamUnit* loaded = zyn::FindStreamUnit(unitId);
 //   zyn::StreamUnit* named = zyn::FindStreamUnitByName("camp_b");
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/math/Matrix.h"
@@ -43,6 +44,7 @@ struct StreamUnit {
   static constexpr uint8_t kFree = 0;
   static constexpr uint8_t kLoading = 1;
   static constexpr uint8_t kLoaded = 2;
+  static constexpr uint8_t kUnloading = 4;
   static constexpr uint8_t kAwaitingBirthPass = 0x80;  // the high bit: the birth pass runs again
   static constexpr int kNoOrigin = -1;
   static constexpr int kNameCapacity = 132;  // 131 characters and the terminator
@@ -87,8 +89,28 @@ void ResetStreamUnits();
 StreamUnit* FindStreamUnit(int32_t unitId);
 /// The slot in use (loading or loaded) of `unitId`, or null.
 StreamUnit* FindStreamUnitInUse(int32_t unitId);
-/// The slot in use (loading or loaded) whose name is `unitName` (any case), or null.
+/// True when a slot is loading or has loaded `unitId`.
+bool IsStreamUnitInUse(int32_t unitId);
+/// The section data of the loaded unit `unitId`, or null.
+UnitData* GetStreamUnitData(int32_t unitId);
+/// The first slot neither free nor unloading whose name is `unitName` (any case), or null.
 StreamUnit* FindStreamUnitByName(const char* unitName);
+
+/// A unit's fog: from the slot when its override is set, else from its settings (zeros
+/// without settings). Near never reaches far: it becomes far - 1 when it would.
+struct UnitFogSettings {
+  float red = 0, green = 0, blue = 0, nearDistance = 0, farDistance = 0, farBase = 0;
+};
+UnitFogSettings GetUnitFogSettings(const StreamUnit& unit);
+
+/// Save records of the units in use: a 16-byte head (tag at +8, entry count at +12), then
+/// one 136-byte entry per loading or loaded slot in table order (unit id, 1 when loading,
+/// the name from byte 5).
+inline constexpr uint32_t kStreamUnitListHeadSize = 16;
+inline constexpr uint32_t kStreamUnitListEntrySize = 136;
+uint32_t GetStreamUnitListSize();
+/// Writes the list into `record` of `size` bytes; false when it does not fit.
+bool WriteStreamUnitList(uint8_t* record, uint32_t size, uint32_t tag);
 /// The current unit's id, -1 before a level unit loaded.
 int32_t GetCurrentStreamUnitId();
 /// Makes a unit the current unit (the world's level load).

@@ -10,6 +10,8 @@
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitRelocationHooks.h"
+#include "engine/world/UnitUnload.h"
+#include "engine/world/UnitUnloadHooks.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/QuietGameNotifier.h"
 #include "tools/packer/UnitContentsWriter.h"
@@ -49,9 +51,36 @@ class LoggingRelocationHooks : public UnitRelocationHooks {
   std::vector<std::string>& log_;
 };
 
+class LoggingUnloadHooks : public UnitUnloadHooks {
+ public:
+  explicit LoggingUnloadHooks(std::vector<std::string>& log) : log_(log) {}
+  void DetachCameraInstances(StreamUnit&) override { log_.push_back("CameraDetach"); }
+  void ReleaseScriptObject(StreamUnit&) override { log_.push_back("Script"); }
+  void ReleaseSectionRequest(StreamUnit&) override { log_.push_back("Request"); }
+  void UnloadInstances(StreamUnit&, bool saveState) override { log_.push_back(saveState ? "Instances+save" : "Instances"); }
+  void SavePlacementState(StreamUnit&) override { log_.push_back("Placements"); }
+  void OnMarkupUnitLeaving(StreamUnit&) override { log_.push_back("Markup"); }
+  void OnEffectsUnitLeaving(StreamUnit&) override { log_.push_back("Effects"); }
+  void OnEffectsUnitLeft(StreamUnit&) override { log_.push_back("EffectsLeft"); }
+  void ReleaseImfData(StreamUnit&) override { log_.push_back("Imf"); }
+  void OnActionGraphsUnitLeft(StreamUnit&) override { log_.push_back("ActionGraphs"); }
+  void OnNavigationUnitLeft(StreamUnit&) override { log_.push_back("Navigation"); }
+  void OnSoundUnitLeft(StreamUnit&) override { log_.push_back("Sound"); }
+  void OnCameraUnitLeft(StreamUnit&) override { log_.push_back("Camera"); }
+  void RemoveCollisionItems(StreamUnit&) override { log_.push_back("Collision"); }
+  void DestroyCellGroup(StreamUnit& unit) override { log_.push_back(unit.runtime != nullptr ? "CellGroup" : "CellGroup?"); }
+  void RaiseUnitsChanged() override { log_.push_back("UnitsChanged"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
 class LoggingNotifier : public ::test::QuietGameNotifier {
  public:
   explicit LoggingNotifier(std::vector<std::string>& log) : log_(log) {}
+  void OnUnitUnloading(StreamUnit&) override { log_.push_back("Unloading"); }
+  void OnUnitLoadCancelled(StreamUnit&) override { log_.push_back("Cancelled"); }
+  void OnUnitUnloaded(StreamUnit& unit) override { log_.push_back(IsUnitPartActive(unit, kDefaultPart) ? "Unloaded" : "Unloaded?"); }
   void OnUnitPrepared(StreamUnit& unit) override { log_.push_back(unit.runtime != nullptr ? "Prepared" : "Prepared?"); }
   void OnUnitLoaded(StreamUnit& unit) override {
     log_.push_back((unit.flags & StreamUnit::kFlagRegistered) != 0 ? "Loaded" : "Loaded?");
@@ -103,7 +132,9 @@ class UnitRelocationTest : public ::testing::Test {
   std::vector<std::string> log_;
   LoggingRelocationHooks hooks_{log_};
   LoggingNotifier notifier_{log_};
+  LoggingUnloadHooks unloadHooks_{log_};
   ScopedService<UnitRelocationHooks> useHooks_{UnitRelocationHooksSlot(), hooks_};
+  ScopedService<UnitUnloadHooks> useUnloadHooks_{UnitUnloadHooksSlot(), unloadHooks_};
   ScopedService<IGameNotifier> useNotifier_{GameNotifierSlot(), notifier_};
 };
 
@@ -181,6 +212,50 @@ TEST_F(UnitRelocationTest, TheDataIsMovedIndexedAndLinked) {
   EXPECT_NE(slot.flags & StreamUnit::kFlagSettingsApplied, 0u);
   EXPECT_EQ(slot.flags & StreamUnit::kFlagCurrentAtLoad, 0u);
   EXPECT_TRUE(IsUnitPartActive(slot, kDefaultPart));
+}
+
+TEST_F(UnitRelocationTest, AnUnloadTellsEverySystemInOrderAndTheFrameFreesTheSlot) {
+  const packer::ByteLayout harbourLayout = packer::LayOutUnitData(HarbourUnit());
+  ::test::PlacedLayout harbourData(harbourLayout);
+  SetCurrentStreamUnitId(10);
+  StreamUnit& harbour = Arrive(0, "harbour", harbourData);
+  RelocateStreamUnit(harbour, nullptr, true);
+  packer::UnitSource campSource;
+  campSource.unitId = 11;
+  const packer::ByteLayout campLayout = packer::LayOutUnitData(campSource);
+  ::test::PlacedLayout campData(campLayout);
+  StreamUnit& camp = Arrive(1, "camp_b", campData);
+  RelocateStreamUnit(camp, &harbour, false);
+  harbour.unitData->header->links.Get()[0].neighbour = &camp;
+  log_.clear();
+
+  UnloadStreamUnit(camp, true);
+  EXPECT_EQ(log_, (std::vector<std::string>{"Unloading", "CameraDetach", "Script", "Instances+save", "Placements",
+                                            "Unloaded", "Markup", "Effects", "Imf", "ActionGraphs", "Navigation",
+                                            "Sound", "Camera", "Collision", "EffectsLeft", "CellGroup",
+                                            "UnitsChanged"}));
+  EXPECT_EQ(harbour.unitData->header->links.Get()[0].neighbour.Get(), nullptr);
+  EXPECT_EQ(camp.state, StreamUnit::kAwaitingBirthPass | StreamUnit::kUnloading);
+  EXPECT_EQ(camp.runtime, nullptr);
+  EXPECT_EQ(FindStreamUnitByName("camp_b"), nullptr);
+  EXPECT_EQ(GetUnitActivationManager().FindUnitRecord(11)->requested.Test(kDefaultPart), true);  // kept for next time
+
+  log_.clear();
+  ReleaseUnloadedStreamUnits();
+  EXPECT_EQ(log_, (std::vector<std::string>{"Request"}));
+  EXPECT_EQ(camp.state, StreamUnit::kAwaitingBirthPass);  // free, the top bit kept
+  EXPECT_EQ(camp.unitData, nullptr);
+  EXPECT_EQ(harbour.GetState(), StreamUnit::kLoaded);
+}
+
+TEST_F(UnitRelocationTest, AUnitStillLoadingIsFreedAtOnce) {
+  StreamUnit& slot = GetStreamUnits()[3];
+  slot.state = StreamUnit::kLoading;
+  slot.flags = StreamUnit::kFlagLevelUnit;
+  UnloadStreamUnit(slot, true);
+  EXPECT_EQ(log_, (std::vector<std::string>{"Unloading", "CameraDetach", "Script", "Request", "Cancelled"}));
+  EXPECT_EQ(slot.state, StreamUnit::kFree);
+  EXPECT_EQ(slot.flags, 0u);
 }
 
 using UnitRelocationDeathTest = UnitRelocationTest;
