@@ -1,6 +1,7 @@
 #pragma once
-// The least part services: no unit names parts, nothing is requested, released or shown,
-// every object counts as resident and a wait pass only sleeps.
+// The least part services: the parts and their first-registration flags come from the
+// unit's settings (none without unit data); nothing is requested, released or shown, every
+// object counts as resident and a wait pass only sleeps.
 
 #include "engine/world/UnitPartServices.h"
 
@@ -8,9 +9,9 @@ namespace zyn {
 
 class LeastUnitPartServices final : public UnitPartServices {
  public:
-  int32_t GetPartCount(const StreamUnit&) override { return 0; }
-  bool IsPartInitiallyActive(const StreamUnit&, int32_t) override { return false; }
-  bool IsPartInitiallyRequested(const StreamUnit&, int32_t) override { return false; }
+  int32_t GetPartCount(const StreamUnit& unit) override;
+  bool IsPartInitiallyActive(const StreamUnit& unit, int32_t part) override;
+  bool IsPartInitiallyRequested(const StreamUnit& unit, int32_t part) override;
   void RequestPartFile(StreamUnit&, int32_t) override {}
   void RequestPartObjects(StreamUnit&, int32_t) override {}
   bool ReleasePartData(StreamUnit&, int32_t, bool) override { return false; }

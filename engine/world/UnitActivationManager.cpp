@@ -4,6 +4,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/instance/StreamUnit.h"
+#include "engine/instance/units/UnitData.h"
 #include "engine/world/UnitPartServices.h"
 
 namespace zyn {
@@ -364,6 +365,19 @@ bool IsUnitPartRequested(const StreamUnit& unit, int32_t part) {
 
 PartMask GetActivePartMask(const StreamUnit& unit) {
   return unit.activeParts != nullptr ? *unit.activeParts : PartMask{};
+}
+
+int32_t GetUnitPartCount(const StreamUnit& unit) {
+  // Checked at relocation: the count fits the masks and the part records fit the section.
+  const UnitSettings* settings = unit.unitData != nullptr ? unit.unitData->settings.Get() : nullptr;
+  return settings != nullptr ? static_cast<int32_t>(settings->partCount) : 0;
+}
+
+const char* GetUnitPartName(const StreamUnit& unit, int32_t part) {
+  if (part == kDefaultPart) return "default";
+  if (part < 0 || part >= GetUnitPartCount(unit)) return "";
+  const char* name = unit.unitData->settings->parts.Get()[part].name.Get();
+  return name != nullptr ? name : "";
 }
 
 }  // namespace zyn

@@ -146,5 +146,10 @@ bool IsUnitPartActive(const StreamUnit& unit, int32_t part);
 bool IsUnitPartLoaded(const StreamUnit& unit, int32_t part);
 bool IsUnitPartRequested(const StreamUnit& unit, int32_t part);
 PartMask GetActivePartMask(const StreamUnit& unit);
+/// The unit's number of parts from its settings; 0 without unit data or settings.
+int32_t GetUnitPartCount(const StreamUnit& unit);
+/// "default" for the default part, else the part's name from the settings; "" when the unit
+/// has no such part.
+const char* GetUnitPartName(const StreamUnit& unit, int32_t part);
 
 }  // namespace zyn

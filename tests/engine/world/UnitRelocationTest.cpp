@@ -212,6 +212,13 @@ TEST_F(UnitRelocationTest, TheDataIsMovedIndexedAndLinked) {
   EXPECT_NE(slot.flags & StreamUnit::kFlagSettingsApplied, 0u);
   EXPECT_EQ(slot.flags & StreamUnit::kFlagCurrentAtLoad, 0u);
   EXPECT_TRUE(IsUnitPartActive(slot, kDefaultPart));
+  // The unit's own settings name its parts and what its first registration switches on.
+  EXPECT_EQ(GetUnitPartCount(slot), 1);
+  EXPECT_TRUE(IsUnitPartActive(slot, 0));
+  EXPECT_TRUE(IsUnitPartRequested(slot, 0));
+  EXPECT_STREQ(GetUnitPartName(slot, 0), "boats");
+  EXPECT_STREQ(GetUnitPartName(slot, kDefaultPart), "default");
+  EXPECT_STREQ(GetUnitPartName(slot, 1), "");
 }
 
 TEST_F(UnitRelocationTest, AnUnloadTellsEverySystemInOrderAndTheFrameFreesTheSlot) {
