@@ -28,6 +28,7 @@ const packer::ByteLayout& BaseLayout() {
     unit.intros = {{5, 100, -1}, {6, 101, 0}, {7, 102, 1}};
     unit.imfs = {{-1, "pier.imf"}, {0, ""}};
     unit.portalIds = {1, 3};
+    unit.partCells = {{0, {1}}, {1, {0, 1}}};
     return packer::LayOutUnitData(unit);
   }();
   return layout;

@@ -1,6 +1,7 @@
 #pragma once
 // The least part services: the parts and their first-registration flags come from the
-// unit's settings (none without unit data); nothing is requested, released or shown, every
+// unit's settings (none without unit data), and a part shows or hides its cells and sets its
+// part flags (PartCells.h); nothing is requested or released, no light switches, every
 // object counts as resident and a wait pass only sleeps.
 
 #include "engine/world/UnitPartServices.h"
@@ -17,7 +18,7 @@ class LeastUnitPartServices final : public UnitPartServices {
   bool ReleasePartData(StreamUnit&, int32_t, bool) override { return false; }
   void ReleasePartObjects(StreamUnit&, int32_t) override {}
   bool ArePartObjectsLoaded(int32_t, int32_t) override { return true; }
-  void ShowPart(StreamUnit&, int32_t, bool, bool) override {}
+  void ShowPart(StreamUnit& unit, int32_t part, bool shown, bool withLights) override;
   void StartPart(StreamUnit&, int32_t) override {}
   void StopPart(StreamUnit&, int32_t) override {}
   void CancelPartUnload(int32_t, int32_t) override {}

@@ -6,6 +6,7 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/LeastUnitPartServices.h"
+#include "engine/world/PartCells.h"
 #include "engine/world/UnitActivationManager.h"
 
 namespace zyn {
@@ -29,6 +30,11 @@ bool LeastUnitPartServices::IsPartInitiallyActive(const StreamUnit& unit, int32_
 bool LeastUnitPartServices::IsPartInitiallyRequested(const StreamUnit& unit, int32_t part) {
   const UnitPart* record = FindUnitPart(unit, part);
   return record != nullptr && record->requestedAtFirstRegistration != 0;
+}
+
+void LeastUnitPartServices::ShowPart(StreamUnit& unit, int32_t part, bool shown, bool /*withLights*/) {
+  SetPartCellsVisible(unit, part, shown);
+  ApplyPartFlags(unit, part, shown);
 }
 
 void LeastUnitPartServices::WaitStep() { std::this_thread::sleep_for(kWaitSleep); }

@@ -10,13 +10,16 @@ namespace packer {
 
 namespace {
 
+// An entry of a part cell list: the index of a cell user-data record, then a free word.
+constexpr uint32_t kPartCellEntrySize = 8;
+
 uint32_t AppendPointerArray(ByteLayout& out, const std::vector<uint32_t>& targets) {
   const uint32_t at = out.Append(targets.size() * sizeof(uint32_t));
   for (size_t i = 0; i < targets.size(); ++i) out.Point(at + static_cast<uint32_t>(i * sizeof(uint32_t)), targets[i]);
   return at;
 }
 
-void LayOutHeader(ByteLayout& out, uint32_t root, const UnitSource& unit) {
+void LayOutHeader(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32_t cellUserData) {
   const uint32_t header = out.Append(sizeof(zyn::UnitHeader));
   out.Point(root + offsetof(zyn::UnitData, header), header);
   out.Put<int16_t>(header + offsetof(zyn::UnitHeader, linkCount), static_cast<int16_t>(unit.links.size()));
@@ -39,7 +42,8 @@ void LayOutHeader(ByteLayout& out, uint32_t root, const UnitSource& unit) {
     std::vector<uint32_t> cells;
     for (uint32_t i = 0; i < unit.cellCount; ++i) {
       const uint32_t cell = out.Append(sizeof(zyn::UnitCell), true);
-      out.Point(cell + offsetof(zyn::UnitCell, userData), out.Append(sizeof(zyn::CellUserData)));
+      out.Point(cell + offsetof(zyn::UnitCell, userData),
+                cellUserData + static_cast<uint32_t>(i * sizeof(zyn::CellUserData)));
       cells.push_back(cell);
     }
     out.Point(header + offsetof(zyn::UnitHeader, cells), AppendPointerArray(out, cells));
@@ -78,9 +82,28 @@ void LayOutSettings(ByteLayout& out, uint32_t root, const UnitSource& unit) {
   }
 }
 
-void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit) {
+void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32_t cellUserData) {
   const uint32_t contents = out.Append(sizeof(zyn::UnitContents));
   out.Point(root + offsetof(zyn::UnitData, contents), contents);
+  if (unit.cellCount != 0) out.Point(contents + offsetof(zyn::UnitContents, cellUserData), cellUserData);
+  out.Put<uint16_t>(contents + offsetof(zyn::UnitContents, partCellListCount),
+                    static_cast<uint16_t>(unit.partCells.size()));
+  if (!unit.partCells.empty()) {
+    const uint32_t lists = out.Append(unit.partCells.size() * sizeof(zyn::PartCellList));
+    out.Point(contents + offsetof(zyn::UnitContents, partCellLists), lists);
+    for (size_t i = 0; i < unit.partCells.size(); ++i) {
+      const PartCellsSource& source = unit.partCells[i];
+      const auto list = static_cast<uint32_t>(lists + i * sizeof(zyn::PartCellList));
+      out.Put<int32_t>(list + offsetof(zyn::PartCellList, part), source.part);
+      out.Put<uint16_t>(list + offsetof(zyn::PartCellList, entryCount), static_cast<uint16_t>(source.cells.size()));
+      if (source.cells.empty()) continue;
+      const uint32_t entries = out.Append(source.cells.size() * kPartCellEntrySize);
+      out.Point(list + offsetof(zyn::PartCellList, entries), entries);
+      for (size_t e = 0; e < source.cells.size(); ++e) {
+        out.Put<uint32_t>(entries + static_cast<uint32_t>(e * kPartCellEntrySize), source.cells[e]);
+      }
+    }
+  }
   const UnitRecordListOffsets lists = AppendUnitRecordLists(out, unit.intros, unit.imfs);
   out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, introCount), lists.introCount);
   if (lists.introCount != 0) out.Point(contents + offsetof(zyn::UnitContents, intros), lists.introList);
@@ -110,9 +133,10 @@ ByteLayout LayOutUnitData(const UnitSource& unit) {
   for (int axis = 0; axis < 3; ++axis) {
     out.Put<float>(root + offsetof(zyn::UnitData, originOffset) + axis * sizeof(float), unit.originOffset[axis]);
   }
-  LayOutHeader(out, root, unit);
+  const uint32_t cellUserData = out.Append(unit.cellCount * sizeof(zyn::CellUserData));
+  LayOutHeader(out, root, unit, cellUserData);
   LayOutSettings(out, root, unit);
-  LayOutContents(out, root, unit);
+  LayOutContents(out, root, unit, cellUserData);
   return out;
 }
 

@@ -37,6 +37,12 @@ struct UnitPartSource {
   bool requestedAtFirstRegistration = false;
 };
 
+/// The cells (by index) that belong to one part.
+struct PartCellsSource {
+  int32_t part = 0;
+  std::vector<uint32_t> cells;
+};
+
 struct UnitSource {
   int32_t unitId = 0;
   uint32_t version = 0x4C204BE;
@@ -47,7 +53,8 @@ struct UnitSource {
   uint8_t fogColour[3] = {};
   std::vector<UnitLinkSource> links;
   std::vector<UnitLinkSettingsSource> linkSettings;
-  uint32_t cellCount = 0;  // cells at the origin, each with its own user data
+  uint32_t cellCount = 0;  // cells at the origin; cell i's user data is record i of the contents
+  std::vector<PartCellsSource> partCells;
   std::vector<UnitPartSource> parts;
   std::vector<IntroSource> intros;
   std::vector<ImfSource> imfs;

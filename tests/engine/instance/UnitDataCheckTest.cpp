@@ -23,6 +23,7 @@ packer::UnitSource HarbourUnit() {
   unit.intros = {{5, 100, -1}, {6, 101, 0}, {7, 102, 1}};
   unit.imfs = {{-1, "pier.imf"}, {0, ""}};
   unit.portalIds = {1, 3};
+  unit.partCells = {{0, {1}}, {1, {0, 1}}};
   return unit;
 }
 
@@ -89,6 +90,9 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
          char* name = const_cast<char*>(u.contents->imfs.Get()[0]->modelFileName.Get());
          std::memset(name, 'm', static_cast<size_t>(reinterpret_cast<char*>(end) - name));
        }},
+      {"cell of part cell list 1",
+       [](UnitData& u, uint8_t*) { u.contents->partCellLists.Get()[1].entries.Get()[2] = 1000000; }},
+      {"entries of part cell list 0", [](UnitData& u, uint8_t*) { u.contents->partCellLists.Get()[0].entryCount = 60000; }},
       {"settings 0", [](UnitData& u, uint8_t* end) { u.settings = reinterpret_cast<UnitSettings*>(end - 64); }},
   };
   for (const Case& c : cases) {

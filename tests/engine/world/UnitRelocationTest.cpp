@@ -8,6 +8,7 @@
 
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitRuntime.h"
+#include "engine/world/PartCells.h"
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitRelocationHooks.h"
 #include "engine/world/UnitUnload.h"
@@ -219,6 +220,27 @@ TEST_F(UnitRelocationTest, TheDataIsMovedIndexedAndLinked) {
   EXPECT_STREQ(GetUnitPartName(slot, 0), "boats");
   EXPECT_STREQ(GetUnitPartName(slot, kDefaultPart), "default");
   EXPECT_STREQ(GetUnitPartName(slot, 1), "");
+}
+
+TEST_F(UnitRelocationTest, APartsCellsAreHiddenWhileThePartIsInactive) {
+  packer::UnitSource source = HarbourUnit();
+  source.parts = {{"boats", true, true}, {"storm", false, false}};
+  source.partCells = {{1, {0}}, {0, {1}}};
+  const packer::ByteLayout layout = packer::LayOutUnitData(source);
+  ::test::PlacedLayout placed(layout);
+  StreamUnit& slot = Arrive(0, "harbour", placed);
+  RelocateStreamUnit(slot, nullptr, false);
+  const UnitHeader& header = *slot.unitData->header;
+  UnitCell& stormCell = *header.cells.Get()[0];
+  UnitCell& boatsCell = *header.cells.Get()[1];
+  EXPECT_FALSE(IsCellVisible(stormCell));
+  EXPECT_TRUE(IsCellVisible(boatsCell));
+
+  GetUnitActivationManager().SetPartActive(slot, 1, true, false);
+  EXPECT_TRUE(IsCellVisible(stormCell));
+  GetUnitActivationManager().SetPartActive(slot, 0, false, true);  // hidden, kept loaded
+  EXPECT_FALSE(IsCellVisible(boatsCell));
+  EXPECT_EQ(boatsCell.userData->flags & 0x03, 0x03);
 }
 
 TEST_F(UnitRelocationTest, AnUnloadTellsEverySystemInOrderAndTheFrameFreesTheSlot) {
