@@ -1,7 +1,5 @@
 #include "engine/world/UnitActivationManager.h"
 
-#include <memory>
-
 #include "engine/core/log/Log.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
@@ -13,11 +11,9 @@ namespace {
 
 UnitPartServices& Services() { return UnitPartServicesSlot().Get(); }
 
-// The manager is a few dozen kilobytes: one block, made once.
-std::unique_ptr<UnitActivationManager>& ManagerBlock() {
-  static std::unique_ptr<UnitActivationManager> manager;
-  return manager;
-}
+// The manager is a few dozen kilobytes: one block, made once and kept for the whole run
+// (nothing of it runs at exit, after the heaps may be gone).
+UnitActivationManager* theManager = nullptr;
 
 }  // namespace
 
@@ -33,13 +29,13 @@ const char* GetPartCommandName(PartCommandType type) {
 }
 
 void CreateUnitActivationManager() {
-  ManagerBlock() = std::make_unique<UnitActivationManager>();
-  ManagerBlock()->Reset();
+  if (theManager == nullptr) theManager = new UnitActivationManager;
+  theManager->Reset();
 }
 
 UnitActivationManager& GetUnitActivationManager() {
-  if (!ManagerBlock()) CreateUnitActivationManager();
-  return *ManagerBlock();
+  if (theManager == nullptr) CreateUnitActivationManager();
+  return *theManager;
 }
 
 void UnitActivationManager::Reset() {

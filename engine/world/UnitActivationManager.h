@@ -136,7 +136,7 @@ class UnitActivationManager {
   uint32_t waitResultCount_ = 0;
 };
 
-/// Makes the one manager (game initialisation) and resets it.
+/// Makes the one manager when there is none (game initialisation) and resets it.
 void CreateUnitActivationManager();
 /// The manager; made on first use.
 UnitActivationManager& GetUnitActivationManager();
