@@ -4,7 +4,7 @@
 // where it was placed; the glue's hooks count the units they were told of.
 //
 //   auto* terrain = new zyn::HeightfieldRender(heightfield, material, 1.0f, 2.0f, 100, 102400, 64, 0);
-//   terrain->Place(unit.data->placement);
+//   terrain->Place(unit.terrain->placement);
 
 #include <cstdint>
 

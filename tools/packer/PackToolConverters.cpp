@@ -20,6 +20,8 @@ constexpr uint32_t kMaxLocalsKey = 1u << 20;
 constexpr uint32_t kMaxSymbolId = 0xFFFF;
 // Unit ids are non-negative 32-bit words.
 constexpr uint32_t kMaxUnitId = 0x7FFFFFFF;
+// Parts a unit can name: the part masks hold parts 0 to 126.
+constexpr size_t kMaxUnitParts = 127;
 
 struct SourceKind {
   const char* ending;
@@ -127,7 +129,7 @@ bool ConvertLocals(const std::string& text, const std::string& name, std::vector
 }
 
 bool ConvertUnit(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes, std::string* error) {
-  UnitFileSource unit;
+  UnitSource unit;
   if (!ParseUnitSource(text, name, &unit, error)) return false;
   *bytes = WriteUnitFile(unit);
   return true;
@@ -326,22 +328,65 @@ bool ParsePadShockSource(const std::string& text, const std::string& name, PadSh
   return true;
 }
 
-bool ParseUnitSource(const std::string& text, const std::string& name, UnitFileSource* unit, std::string* error) {
-  *unit = UnitFileSource{};
-  bool haveId = false;
-  const bool read = ForEachLine(text, name, error, [unit, &haveId](const std::string& line, uint32_t, std::string* problem) {
-    std::istringstream tokens(line);
-    std::string key;
+namespace {
+
+// One line of a unit source: "id N", "part NAME [active] [requested]" or
+// "intro OBJECT UNIQUE X Y Z [PART]".
+bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::string* problem) {
+  std::istringstream tokens(line);
+  std::string key;
+  std::string extra;
+  tokens >> key;
+  if (key == "id") {
     std::string value;
-    std::string extra;
-    tokens >> key >> value;
     uint32_t id = 0;
-    if (key != "id" || (tokens >> extra) || !ParseDecimal(value, kMaxUnitId, &id))
+    if (!(tokens >> value) || (tokens >> extra) || !ParseDecimal(value, kMaxUnitId, &id))
       return (*problem = "expected id N with a unit id of 0 to " + std::to_string(kMaxUnitId), false);
-    if (haveId) return (*problem = "id given twice", false);
-    haveId = true;
+    if (*haveId) return (*problem = "id given twice", false);
+    *haveId = true;
     unit->unitId = static_cast<int32_t>(id);
     return true;
+  }
+  if (key == "part") {
+    UnitPartSource part;
+    if (!(tokens >> part.name)) return (*problem = "expected part NAME [active] [requested]", false);
+    while (tokens >> extra) {
+      if (extra == "active") part.activeAtFirstRegistration = true;
+      else if (extra == "requested") part.requestedAtFirstRegistration = true;
+      else return (*problem = "expected part NAME [active] [requested]", false);
+    }
+    if (unit->parts.size() == kMaxUnitParts) return (*problem = "more than 127 parts", false);
+    unit->parts.push_back(part);
+    return true;
+  }
+  if (key == "intro") {
+    IntroSource intro;
+    uint32_t objectId = 0;
+    std::string object, unique;
+    if (!(tokens >> object >> unique >> intro.position[0] >> intro.position[1] >> intro.position[2]) ||
+        !ParseDecimal(object, 0xFFFF, &objectId) || !ParseDecimal(unique, 0xFFFFFFFFu, &intro.uniqueId))
+      return (*problem = "expected intro OBJECT UNIQUE X Y Z [PART]", false);
+    intro.objectId = static_cast<uint16_t>(objectId);
+    if (tokens >> extra) {
+      uint32_t part = 0;
+      if (unit->parts.empty() || !ParseDecimal(extra, static_cast<uint32_t>(unit->parts.size()) - 1, &part) ||
+          (tokens >> extra))
+        return (*problem = "expected intro OBJECT UNIQUE X Y Z [PART] with a part listed before", false);
+      intro.part = static_cast<int32_t>(part);
+    }
+    unit->intros.push_back(intro);
+    return true;
+  }
+  return (*problem = "expected id N, part or intro", false);
+}
+
+}  // namespace
+
+bool ParseUnitSource(const std::string& text, const std::string& name, UnitSource* unit, std::string* error) {
+  *unit = UnitSource{};
+  bool haveId = false;
+  const bool read = ForEachLine(text, name, error, [unit, &haveId](const std::string& line, uint32_t, std::string* problem) {
+    return ReadUnitLine(line, unit, &haveId, problem);
   });
   if (!read) return false;
   if (!haveId) return (*error = name + ": no id line", false);

@@ -50,7 +50,7 @@ bool ParseLocalsSource(const std::string& text, const std::string& name, LocalsT
 bool ParseSymbolIdsSource(const std::string& text, const std::string& name, std::vector<SymbolIdEntry>* entries,
                           std::string* error);
 /// Reads a unit source (the *.unit.txt form).
-bool ParseUnitSource(const std::string& text, const std::string& name, UnitFileSource* unit, std::string* error);
+bool ParseUnitSource(const std::string& text, const std::string& name, UnitSource* unit, std::string* error);
 /// Reads a pad-shock library source (the *.padshock.txt form) into a writer.
 bool ParsePadShockSource(const std::string& text, const std::string& name, PadShockWriter* library,
                          std::string* error);

@@ -1,29 +1,26 @@
 #include "tools/packer/UnitFileWriter.h"
 
-#include <cstring>
-
-#include "engine/world/UnitDataFormat.h"
 #include "tools/packer/SectionFileWriter.h"
 
 namespace packer {
 
 namespace {
-// Section type of plain memory blocks, which the unit's root record is.
+// Section type of plain memory blocks, which the unit's data is.
 constexpr uint8_t kGenericSectionType = 0;
 }  // namespace
 
-std::vector<uint8_t> WriteUnitFile(const UnitFileSource& unit) {
-  zyn::UnitDataHead head{};
-  head.version = zyn::kUnitDataVersion;
-  head.unitId = unit.unitId;
+std::vector<uint8_t> WriteUnitFile(const UnitSource& unit) {
+  const ByteLayout data = LayOutUnitData(unit);
   SectionFileContents file;
   file.primary = 0;
   file.aligned = true;
   SectionFileSection& section = file.sections.emplace_back();
   section.type = kGenericSectionType;
   section.id = static_cast<uint32_t>(unit.unitId);
-  section.data.resize(sizeof(head));
-  std::memcpy(section.data.data(), &head, sizeof(head));
+  section.data = data.bytes;
+  for (const RecordPointer& pointer : data.pointers) {
+    section.relocations.internalPointers.push_back({pointer.offset, pointer.target});
+  }
   return WriteSectionFile(file);
 }
 

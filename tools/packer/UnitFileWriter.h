@@ -1,19 +1,18 @@
 #pragma once
 // Writes a unit's section file as the world reads it: one generic section, the primary,
-// holding the unit's root record with its version word and its id.
+// holding the unit's data (UnitContentsWriter.h) with its pointers as internal relocations.
 //
-//   std::vector<uint8_t> drm = packer::WriteUnitFile({.unitId = 10});
+//   packer::UnitSource unit;  unit.unitId = 10;
+//   std::vector<uint8_t> drm = packer::WriteUnitFile(unit);
 
 #include <cstdint>
 #include <vector>
 
+#include "tools/packer/UnitContentsWriter.h"
+
 namespace packer {
 
-struct UnitFileSource {
-  int32_t unitId = 0;
-};
-
 /// The bytes of the unit's section file.
-std::vector<uint8_t> WriteUnitFile(const UnitFileSource& unit);
+std::vector<uint8_t> WriteUnitFile(const UnitSource& unit);
 
 }  // namespace packer

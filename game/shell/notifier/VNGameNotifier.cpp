@@ -62,7 +62,7 @@ void VNGameNotifier::OnGameFlowEvent(int32_t unitId) { GetWorldMap().OnUnit(unit
 void VNGameNotifier::OnUnitLoaded(StreamUnit& unit) {
   NpcOnUnitLoaded(unit);
   RenderGlueOnUnitLoaded(unit);
-  const Heightfield* field = unit.data != nullptr ? unit.data->heightfield : nullptr;
+  const Heightfield* field = unit.terrain != nullptr ? unit.terrain->heightfield : nullptr;
   if (field == nullptr) {
     unit.terrainRenderer = nullptr;
     return;
@@ -70,7 +70,7 @@ void VNGameNotifier::OnUnitLoaded(StreamUnit& unit) {
   auto* terrain = new HeightfieldRender(*field, field->material, field->horizontalScale, field->verticalScale,
                                         kTerrainPatchSize, kTerrainRange, kTerrainLodDistance, 0);
   unit.terrainRenderer = terrain;
-  terrain->Place(unit.data->placement);
+  terrain->Place(unit.terrain->placement);
 }
 
 void VNGameNotifier::OnUnitUnloaded(StreamUnit& unit) {
@@ -87,7 +87,7 @@ void VNGameNotifier::OnObjectLoaded(const ObjectSectionData& data) {
 void VNGameNotifier::OnUnitMoved(StreamUnit& unit, const Vector3& /*offset*/) {
   NpcOnUnitMoved(unit);
   RenderGlueOnUnitMoved(unit);
-  if (unit.terrainRenderer != nullptr) unit.terrainRenderer->Place(unit.data->placement);
+  if (unit.terrainRenderer != nullptr) unit.terrainRenderer->Place(unit.terrain->placement);
 }
 
 void VNGameNotifier::OnWorldShifted(const Vector3& /*offset*/) { RunGameLevelStart(); }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/UnitDataFormat.h"
+#include "engine/instance/units/UnitData.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
 #include "tools/packer/PackToolConverters.h"
 
@@ -15,11 +15,13 @@ std::vector<uint8_t> Text(const std::string& text) { return std::vector<uint8_t>
 
 class UnitFileTest : public ResolveTest {};
 
-TEST_F(UnitFileTest, AConvertedUnitLoadsWithItsVersionAndId) {
+TEST_F(UnitFileTest, AConvertedUnitLoadsWithItsVersionIdPartsAndIntros) {
   std::vector<uint8_t> bytes;
   std::string error;
-  ASSERT_TRUE(packer::ConvertSource("units/oceanvista.unit.txt", Text("# the unit\n\nid 10\n"), &bytes, &error))
-      << error;
+  const std::string source =
+      "# the unit\n\nid 10\npart deck active requested\npart hold\n"
+      "intro 12 500 1.5 2 -3\nintro 13 501 4 5 6 1\n";
+  ASSERT_TRUE(packer::ConvertSource("units/oceanvista.unit.txt", Text(source), &bytes, &error)) << error;
   files.Add("data\\oceanvista.drm", bytes);
 
   void* primary = nullptr;
@@ -28,9 +30,23 @@ TEST_F(UnitFileTest, AConvertedUnitLoadsWithItsVersionAndId) {
   files.Sync();
   ASSERT_TRUE(IsResolveLoaded(unit));
   ASSERT_NE(primary, nullptr);
-  const auto* head = static_cast<const UnitDataHead*>(primary);
-  EXPECT_EQ(head->version, kUnitDataVersion);
-  EXPECT_EQ(head->unitId, 10);
+  const auto* data = static_cast<const UnitData*>(primary);
+  EXPECT_EQ(data->version, kUnitDataVersion);
+  EXPECT_EQ(data->unitId, 10);
+  // The loader fixed up the pointers the packer noted.
+  const UnitSettings& settings = *data->settings;
+  ASSERT_EQ(settings.partCount, 2u);
+  EXPECT_STREQ(settings.parts.Get()[0].name.Get(), "deck");
+  EXPECT_EQ(settings.parts.Get()[0].activeAtFirstRegistration, 1);
+  EXPECT_EQ(settings.parts.Get()[1].requestedAtFirstRegistration, 0);
+  const UnitContents& contents = *data->contents;
+  ASSERT_EQ(contents.introCount, 2u);
+  const IntroRecord& second = *contents.intros.Get()[1];
+  EXPECT_EQ(second.objectId, 13);
+  EXPECT_EQ(second.uniqueId, 501u);
+  EXPECT_EQ(second.part, 1);
+  EXPECT_FLOAT_EQ(second.position[2], 6.0f);
+  EXPECT_EQ(contents.intros.Get()[0]->part, -1);
   ResolveRelease(&unit);
 }
 
@@ -48,6 +64,12 @@ TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
       {"id 3 4\n", "u.unit.txt:1: expected id N"},
       {"id 3\n# again\nid 4\n", "u.unit.txt:3: id given twice"},
       {"# nothing\n", "u.unit.txt: no id line"},
+      {"id 1\npart\n", "u.unit.txt:2: expected part NAME"},
+      {"id 1\npart deck loud\n", "u.unit.txt:2: expected part NAME"},
+      {"id 1\nintro 3 4 0 0\n", "u.unit.txt:2: expected intro OBJECT"},
+      {"id 1\nintro 65536 4 0 0 0\n", "u.unit.txt:2: expected intro OBJECT"},
+      {"id 1\nintro 3 4 0 0 0 0\n", "u.unit.txt:2: expected intro OBJECT"},  // no part listed
+      {"id 1\npart deck\nintro 3 4 0 0 0 1\n", "u.unit.txt:3: expected intro OBJECT"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes;

@@ -59,7 +59,7 @@ TEST_F(VNGameNotifierTest, TerrainRendererFollowsTheUnitsHeightfield) {
   int32_t glueUnits = RenderGlueKnownUnitCount();
   HeightfieldRender* stale = reinterpret_cast<HeightfieldRender*>(0x10);  // never deleted
 
-  UnitData flat;
+  UnitTerrain flat;
   StreamUnit plain{7, &flat, stale};
   notifier.OnUnitLoaded(plain);
   EXPECT_EQ(plain.terrainRenderer, nullptr);
@@ -67,7 +67,7 @@ TEST_F(VNGameNotifierTest, TerrainRendererFollowsTheUnitsHeightfield) {
 
   int material = 0;
   Heightfield field{&material, 2.0f, 0.5f};
-  UnitData hills;
+  UnitTerrain hills;
   hills.heightfield = &field;
   hills.placement.m[3][0] = 10.0f;
   StreamUnit unit{8, &hills, nullptr};

@@ -1,0 +1,253 @@
+#pragma once
+// A world unit's data as its section file holds it, read in place once the section loader
+// has fixed up its pointers: the root record `UnitData` with the unit's header (cells, links
+// to neighbour units, origin), settings and contents (placements, portals, emitters, lights,
+// IMF models). Only the words the world reads are named; the rest is the packer's choice.
+// Unit files are untrusted: CheckUnitData (UnitDataCheck.h) tests every count, index and
+// pointer before anything else reads them.
+//
+//   const auto* unit = static_cast<zyn::UnitData*>(primaryData);
+//   const zyn::UnitContents* contents = unit->contents;
+//   const zyn::IntroRecord* first = contents->intros.Get()[0];
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Ptr32.h"
+#include "engine/instance/units/IntroRecord.h"
+#include "engine/instance/units/UnitImfRecord.h"
+#include "engine/instance/units/UnitPortal.h"
+
+namespace zyn {
+
+struct StreamUnit;
+
+/// The version word every unit's data carries.
+inline constexpr uint32_t kUnitDataVersion = 0x4C204BE;
+
+/// A vector as stored: x, y, z, w.
+struct StoredVector {
+  float x, y, z, w;
+};
+static_assert(sizeof(StoredVector) == 16);
+
+/// A scene cell's user data (96 bytes).
+struct CellUserData {
+  uint8_t flags;              // +0 bits 0 and 1: hidden; bit 2: +16 of the cell relative to the player start
+  uint8_t flags1;             // +1
+  uint8_t reserved2[26];
+  uint32_t listenerFlags;     // +28 bit 0: clear +56 at registration with the streaming listeners
+  uint8_t reserved32[24];
+  uint32_t word56;            // +56
+  uint8_t reserved60[4];
+  uint32_t word64;            // +64
+  float float68;              // +68
+  uint32_t word72;            // +72
+  uint32_t word76;            // +76
+  uint32_t word80;            // +80
+  uint8_t reserved84[12];
+};
+static_assert(sizeof(CellUserData) == 96);
+static_assert(offsetof(CellUserData, listenerFlags) == 28 && offsetof(CellUserData, word56) == 56);
+static_assert(offsetof(CellUserData, word64) == 64 && offsetof(CellUserData, word80) == 80);
+
+/// A scene cell as the unit code reads it (80 bytes).
+struct UnitCell {
+  StoredVector position;               // +0
+  StoredVector relativePosition;       // +16 to the player start, for flagged cells
+  uint8_t reserved32[16];
+  Ptr32<CellUserData> userData;        // +48 null: the default record
+  uint8_t reserved52[16];
+  uint32_t collisionItemCount;         // +68
+  Ptr32<Ptr32<uint8_t>> collisionItems;  // +72 each item's +64 vector is its position
+  uint8_t reserved76[4];
+};
+static_assert(sizeof(UnitCell) == 80);
+static_assert(offsetof(UnitCell, userData) == 48 && offsetof(UnitCell, collisionItemCount) == 68);
+static_assert(offsetof(UnitCell, collisionItems) == 72);
+
+/// A link to a neighbour unit (256 bytes).
+struct UnitLink {
+  char unitName[128];              // +0
+  int16_t peerSignal;              // +128
+  int16_t ownSignal;               // +130 also the id of its portal
+  int16_t unitId;                  // +132
+  int16_t linkSettingsIndex;       // +134
+  uint8_t reserved136[4];
+  Ptr32<StreamUnit> neighbour;     // +140 written by the world: the loaded neighbour slot
+  StoredVector boxMin;             // +144
+  StoredVector boxMax;             // +160
+  StoredVector corners[4];         // +176
+  StoredVector normal;             // +240
+};
+static_assert(sizeof(UnitLink) == 256);
+static_assert(offsetof(UnitLink, peerSignal) == 128 && offsetof(UnitLink, unitId) == 132);
+static_assert(offsetof(UnitLink, linkSettingsIndex) == 134 && offsetof(UnitLink, neighbour) == 140);
+static_assert(offsetof(UnitLink, boxMin) == 144 && offsetof(UnitLink, corners) == 176);
+static_assert(offsetof(UnitLink, normal) == 240);
+
+/// The record handed to the scene to build the unit's cell group.
+struct UnitHeader {
+  uint8_t reserved0[2];
+  int16_t linkCount;               // +2
+  Ptr32<UnitLink> links;           // +4
+  uint32_t cellCount;              // +8
+  Ptr32<Ptr32<UnitCell>> cells;    // +12
+  Ptr32<StoredVector> origin;      // +16 null: none; its z is added to the unit height
+};
+static_assert(sizeof(UnitHeader) == 20);
+static_assert(offsetof(UnitHeader, links) == 4 && offsetof(UnitHeader, cells) == 12);
+
+/// A variant of a link (20 bytes): the first available one replaces the link's unit.
+struct UnitLinkVariant {
+  uint16_t unitId;                 // +0
+  uint8_t reserved2[2];
+  uint16_t peerSignal;             // +4
+  uint8_t reserved6[2];
+  Ptr32<const char> unitName;      // +8
+  uint32_t availabilityArgs[2];    // +12
+};
+static_assert(sizeof(UnitLinkVariant) == 20);
+
+/// Settings of a link (32 bytes).
+struct UnitLinkSettings {
+  uint8_t reserved0[2];
+  uint16_t unitId;                 // +2
+  uint8_t reserved4[16];
+  uint16_t flags;                  // +20 bit 0: loaded automatically by the streaming pass
+  uint8_t unloadRequest;           // +22
+  uint8_t reserved23;
+  uint32_t variantCount;           // +24
+  Ptr32<UnitLinkVariant> variants; // +28
+};
+static_assert(sizeof(UnitLinkSettings) == 32);
+static_assert(offsetof(UnitLinkSettings, flags) == 20 && offsetof(UnitLinkSettings, variantCount) == 24);
+
+/// A part of the unit (24 bytes).
+struct UnitPart {
+  Ptr32<const char> name;          // +0
+  uint8_t activeAtFirstRegistration;     // +4
+  uint8_t requestedAtFirstRegistration;  // +5
+  uint8_t reserved6[18];
+};
+static_assert(sizeof(UnitPart) == 24);
+
+/// The unit-wide settings (the words the world reads).
+struct UnitSettings {
+  uint32_t dataWord;               // +0 copied into UnitData +8
+  uint8_t reserved4[4];
+  uint32_t flags;                  // +8 bit 0: default height up; bit 3: distance-activated
+  uint32_t environmentCount;       // +12
+  Ptr32<uint8_t> environments;     // +16 12 bytes each
+  uint8_t fogColour[3];            // +20
+  uint8_t reserved23[5];
+  uint32_t shadowSplitCount;       // +28
+  uint8_t shadowSplitsAbsolute;    // +32
+  uint8_t reserved33[3];
+  float shadowSplits[4];           // +36
+  float fogFar;                    // +52
+  float fogFarAlt;                 // +56
+  float fogNear;                   // +60
+  uint8_t reserved64[36];
+  uint32_t actionGraphId;          // +100
+  uint8_t reserved104[4];
+  uint32_t linkSettingsCount;      // +108 also of the portal blend records
+  Ptr32<uint8_t> portalBlends;     // +112 32 bytes each
+  uint8_t reserved116[8];
+  Ptr32<UnitLinkSettings> linkSettings;  // +124
+  uint8_t reserved128[16];
+  uint8_t partBlock[3320];         // +144 the default part's environment
+  Ptr32<uint8_t> clearedLightGroups;     // +3464
+  uint8_t reserved3468[32];
+  Ptr32<UnitPart> parts;           // +3500
+  uint8_t reserved3504[4];
+  uint32_t partCount;              // +3508
+  uint8_t reserved3512[4];
+  Ptr32<uint8_t> checkpointGraphs; // +3516 8 bytes each, +4 the graph id
+  uint8_t reserved3520[4];
+  uint32_t startGraphId;           // +3524
+  uint8_t reserved3528[8];
+  Ptr32<uint8_t> partFlags;        // +3536 36 bytes each
+  uint32_t partFlagCount;          // +3540
+  uint8_t reserved3544[28];
+  Ptr32<uint8_t> variables;        // +3572 the unit's variable record
+  Ptr32<uint8_t> partSettings;     // +3576 3328 bytes each
+  uint32_t partSettingsCount;      // +3580
+};
+static_assert(sizeof(UnitSettings) == 3584);
+static_assert(offsetof(UnitSettings, flags) == 8 && offsetof(UnitSettings, fogColour) == 20);
+static_assert(offsetof(UnitSettings, shadowSplitCount) == 28 && offsetof(UnitSettings, shadowSplits) == 36);
+static_assert(offsetof(UnitSettings, fogFar) == 52 && offsetof(UnitSettings, fogNear) == 60);
+static_assert(offsetof(UnitSettings, actionGraphId) == 100 && offsetof(UnitSettings, linkSettingsCount) == 108);
+static_assert(offsetof(UnitSettings, portalBlends) == 112 && offsetof(UnitSettings, linkSettings) == 124);
+static_assert(offsetof(UnitSettings, partBlock) == 144 && offsetof(UnitSettings, clearedLightGroups) == 3464);
+static_assert(offsetof(UnitSettings, parts) == 3500 && offsetof(UnitSettings, partCount) == 3508);
+static_assert(offsetof(UnitSettings, checkpointGraphs) == 3516 && offsetof(UnitSettings, startGraphId) == 3524);
+static_assert(offsetof(UnitSettings, partFlags) == 3536 && offsetof(UnitSettings, partFlagCount) == 3540);
+static_assert(offsetof(UnitSettings, variables) == 3572 && offsetof(UnitSettings, partSettings) == 3576);
+static_assert(offsetof(UnitSettings, partSettingsCount) == 3580);
+
+/// A list of cells of one part (16 bytes).
+struct PartCellList {
+  int32_t part;                    // +0
+  uint8_t reserved4[4];
+  uint16_t entryCount;             // +8
+  uint8_t reserved10[2];
+  Ptr32<uint32_t> entries;         // +12 8 bytes each, the first word a cell user-data index
+};
+static_assert(sizeof(PartCellList) == 16);
+
+/// Placements, portals, emitters, lights and IMF models (the words the world reads).
+struct UnitContents {
+  uint8_t reserved0[12];
+  uint32_t lightCount;                   // +12
+  Ptr32<Ptr32<uint8_t>> lights;          // +16
+  uint32_t introCount;                   // +20
+  Ptr32<Ptr32<IntroRecord>> intros;      // +24
+  uint32_t inlineIntroCount;             // +28
+  Ptr32<uint8_t> inlineIntros;           // +32 144-byte records
+  uint8_t reserved36[32];
+  uint32_t portalCount;                  // +68
+  Ptr32<UnitPortal> portals;             // +72
+  uint8_t reserved76[4];
+  Ptr32<CellUserData> cellUserData;      // +80
+  uint32_t soundEmitterCount;            // +84
+  Ptr32<Ptr32<uint8_t>> soundEmitters;   // +88
+  uint8_t reserved92[84];
+  uint32_t imfCount;                     // +176
+  Ptr32<Ptr32<UnitImfRecord>> imfs;      // +180
+  uint8_t reserved184[20];
+  uint16_t partCellListCount;            // +204
+  uint8_t reserved206[2];
+  Ptr32<PartCellList> partCellLists;     // +208
+};
+static_assert(sizeof(UnitContents) == 212);
+static_assert(offsetof(UnitContents, lightCount) == 12 && offsetof(UnitContents, introCount) == 20);
+static_assert(offsetof(UnitContents, inlineIntroCount) == 28 && offsetof(UnitContents, portalCount) == 68);
+static_assert(offsetof(UnitContents, cellUserData) == 80 && offsetof(UnitContents, soundEmitterCount) == 84);
+static_assert(offsetof(UnitContents, imfCount) == 176 && offsetof(UnitContents, imfs) == 180);
+static_assert(offsetof(UnitContents, partCellListCount) == 204 && offsetof(UnitContents, partCellLists) == 208);
+
+/// The root record of a unit's section.
+struct UnitData {
+  Ptr32<UnitHeader> header;        // +0
+  float height;                    // +4 above the origin; 0.0: none
+  uint32_t settingsWord;           // +8 from UnitSettings +0 when the file arrives
+  Ptr32<uint16_t> portalIds;       // +12 the portal id of each portal tree leaf index
+  uint32_t version;                // +16 kUnitDataVersion
+  uint8_t reserved20[4];
+  int32_t unitId;                  // +24
+  uint8_t reserved28[16];
+  Ptr32<UnitSettings> settings;    // +44
+  Ptr32<UnitContents> contents;    // +48
+  uint8_t reserved52[12];
+  StoredVector originOffset;       // +64 subtracted from every position at relocation
+};
+static_assert(sizeof(UnitData) == 80);
+static_assert(offsetof(UnitData, height) == 4 && offsetof(UnitData, settingsWord) == 8);
+static_assert(offsetof(UnitData, portalIds) == 12);
+static_assert(offsetof(UnitData, version) == 16 && offsetof(UnitData, unitId) == 24);
+static_assert(offsetof(UnitData, settings) == 44 && offsetof(UnitData, contents) == 48);
+static_assert(offsetof(UnitData, originOffset) == 64);
+
+}  // namespace zyn

@@ -1,0 +1,175 @@
+#include "engine/instance/units/UnitDataCheck.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/instance/PartMask.h"
+
+namespace zyn {
+
+namespace {
+
+class Checker {
+ public:
+  Checker(const SectionSpan& section, char* reason, size_t reasonSize)
+      : section_(section), reason_(reason), reasonSize_(reasonSize) {}
+
+  bool Fail(const char* what, uint32_t index = 0) {
+    std::snprintf(reason_, reasonSize_, "%s %u", what, index);
+    return false;
+  }
+  bool Record(const void* at, uint64_t bytes) const { return section_.Holds(at, bytes); }
+  bool Array(const void* at, uint64_t count, uint64_t size) const { return section_.HoldsArray(at, count, size); }
+  bool OptionalRecord(const void* at, uint64_t bytes) const { return at == nullptr || Record(at, bytes); }
+  bool OptionalText(const char* text) const { return text == nullptr || section_.HoldsText(text); }
+
+  bool Header(const UnitData& unit, uint32_t linkSettingsCount);
+  bool Cells(const UnitHeader& header);
+  bool Settings(const UnitSettings& settings);
+  bool Contents(const UnitContents& contents);
+
+ private:
+  SectionSpan section_;
+  char* reason_;
+  size_t reasonSize_;
+};
+
+bool Checker::Header(const UnitData& unit, uint32_t linkSettingsCount) {
+  const UnitHeader* header = unit.header;
+  if (!Record(header, sizeof(UnitHeader))) return Fail("header");
+  if (header->linkCount < 0 || !Array(header->links.Get(), uint32_t(header->linkCount), sizeof(UnitLink))) {
+    return Fail("link count", uint32_t(header->linkCount));
+  }
+  for (int32_t i = 0; i < header->linkCount; ++i) {
+    const UnitLink& link = header->links.Get()[i];
+    if (!section_.HoldsText(link.unitName) || std::memchr(link.unitName, 0, sizeof link.unitName) == nullptr) {
+      return Fail("name of link", uint32_t(i));
+    }
+    if (link.linkSettingsIndex != -1 &&
+        (link.linkSettingsIndex < 0 || uint32_t(link.linkSettingsIndex) >= linkSettingsCount)) {
+      return Fail("link settings of link", uint32_t(i));
+    }
+  }
+  if (!OptionalRecord(header->origin.Get(), sizeof(StoredVector))) return Fail("origin record");
+  return Cells(*header);
+}
+
+bool Checker::Cells(const UnitHeader& header) {
+  if (!Array(header.cells.Get(), header.cellCount, sizeof(Ptr32<UnitCell>))) return Fail("cell count", header.cellCount);
+  for (uint32_t i = 0; i < header.cellCount; ++i) {
+    const UnitCell* cell = header.cells.Get()[i];
+    if (!Record(cell, sizeof(UnitCell))) return Fail("cell", i);
+    if (!OptionalRecord(cell->userData.Get(), sizeof(CellUserData))) return Fail("user data of cell", i);
+    if (!Array(cell->collisionItems.Get(), cell->collisionItemCount, sizeof(uint32_t))) {
+      return Fail("collision items of cell", i);
+    }
+    for (uint32_t item = 0; item < cell->collisionItemCount; ++item) {
+      if (!Record(cell->collisionItems.Get()[item].Get(), kUnitCollisionItemSize)) return Fail("collision item of cell", i);
+    }
+  }
+  return true;
+}
+
+bool Checker::Settings(const UnitSettings& settings) {
+  if (!Array(settings.environments.Get(), settings.environmentCount, kUnitEnvironmentSize)) {
+    return Fail("environment count", settings.environmentCount);
+  }
+  if (!Array(settings.linkSettings.Get(), settings.linkSettingsCount, sizeof(UnitLinkSettings))) {
+    return Fail("link settings count", settings.linkSettingsCount);
+  }
+  if (settings.portalBlends != nullptr &&
+      !Array(settings.portalBlends.Get(), settings.linkSettingsCount, kUnitPortalBlendSize)) {
+    return Fail("portal blends of count", settings.linkSettingsCount);
+  }
+  for (uint32_t i = 0; i < settings.linkSettingsCount; ++i) {
+    const UnitLinkSettings& link = settings.linkSettings.Get()[i];
+    if (!Array(link.variants.Get(), link.variantCount, sizeof(UnitLinkVariant))) return Fail("variants of link settings", i);
+    for (uint32_t v = 0; v < link.variantCount; ++v) {
+      if (!section_.HoldsText(link.variants.Get()[v].unitName.Get())) return Fail("variant name of link settings", i);
+    }
+  }
+  if (settings.partCount > uint32_t(kHighestPart + 1) ||
+      !Array(settings.parts.Get(), settings.partCount, sizeof(UnitPart))) {
+    return Fail("part count", settings.partCount);
+  }
+  for (uint32_t i = 0; i < settings.partCount; ++i) {
+    if (!section_.HoldsText(settings.parts.Get()[i].name.Get())) return Fail("name of part", i);
+  }
+  if (!Array(settings.partFlags.Get(), settings.partFlagCount, kUnitPartFlagSize)) {
+    return Fail("part flag count", settings.partFlagCount);
+  }
+  if (!Array(settings.partSettings.Get(), settings.partSettingsCount, kUnitPartSettingsSize)) {
+    return Fail("part settings count", settings.partSettingsCount);
+  }
+  return true;
+}
+
+bool Checker::Contents(const UnitContents& contents) {
+  if (!Array(contents.lights.Get(), contents.lightCount, sizeof(uint32_t))) return Fail("light count", contents.lightCount);
+  for (uint32_t i = 0; i < contents.lightCount; ++i) {
+    if (!Record(contents.lights.Get()[i].Get(), kUnitLightRecordSize)) return Fail("light", i);
+  }
+  if (!Array(contents.intros.Get(), contents.introCount, sizeof(uint32_t))) return Fail("intro count", contents.introCount);
+  for (uint32_t i = 0; i < contents.introCount; ++i) {
+    const IntroRecord* intro = contents.intros.Get()[i];
+    if (!Record(intro, sizeof(IntroRecord))) return Fail("intro", i);
+    if (!PartMask::Fits(intro->part)) return Fail("part of intro", i);
+    if (!Array(intro->placementLinks.Get(), intro->placementLinkCount, kPlacementLinkSize)) {
+      return Fail("placement links of intro", i);
+    }
+    for (uint32_t link = 0; link < intro->placementLinkCount; ++link) {
+      const auto target = static_cast<int32_t>(intro->placementLinks.Get()[link * 2 + 1]);
+      if (target != -1 && (target < 0 || uint32_t(target) >= contents.introCount)) {
+        return Fail("placement link of intro", i);
+      }
+    }
+  }
+  if (!Array(contents.inlineIntros.Get(), contents.inlineIntroCount, kInlineIntroRecordSize)) {
+    return Fail("inline intro count", contents.inlineIntroCount);
+  }
+  if (!Array(contents.portals.Get(), contents.portalCount, sizeof(UnitPortal))) return Fail("portal count", contents.portalCount);
+  if (!Array(contents.soundEmitters.Get(), contents.soundEmitterCount, sizeof(uint32_t))) {
+    return Fail("sound emitter count", contents.soundEmitterCount);
+  }
+  for (uint32_t i = 0; i < contents.soundEmitterCount; ++i) {
+    if (!Record(contents.soundEmitters.Get()[i].Get(), kUnitSoundEmitterSize)) return Fail("sound emitter", i);
+  }
+  if (!Array(contents.imfs.Get(), contents.imfCount, sizeof(uint32_t))) return Fail("IMF count", contents.imfCount);
+  for (uint32_t i = 0; i < contents.imfCount; ++i) {
+    const UnitImfRecord* record = contents.imfs.Get()[i];
+    if (!Record(record, sizeof(UnitImfRecord))) return Fail("IMF record", i);
+    if (!PartMask::Fits(record->part)) return Fail("part of IMF record", i);
+    if (!OptionalText(record->modelFileName.Get())) return Fail("model name of IMF record", i);
+  }
+  if (!Array(contents.partCellLists.Get(), contents.partCellListCount, sizeof(PartCellList))) {
+    return Fail("part cell list count", contents.partCellListCount);
+  }
+  for (uint32_t i = 0; i < contents.partCellListCount; ++i) {
+    const PartCellList& list = contents.partCellLists.Get()[i];
+    if (!Array(list.entries.Get(), list.entryCount, kPlacementLinkSize)) return Fail("entries of part cell list", i);
+    for (uint32_t entry = 0; entry < list.entryCount; ++entry) {
+      const uint32_t index = list.entries.Get()[entry * 2];
+      if (!Record(contents.cellUserData.Get(), (uint64_t{index} + 1) * sizeof(CellUserData))) {
+        return Fail("cell of part cell list", i);
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reason, size_t reasonSize) {
+  Checker check(section, reason, reasonSize);
+  if (!check.Record(unit, sizeof(UnitData))) return check.Fail("root record");
+  // A unit may come without settings or contents; what it has must fit.
+  const UnitSettings* settings = unit->settings;
+  if (!check.OptionalRecord(settings, sizeof(UnitSettings))) return check.Fail("settings");
+  if (settings != nullptr && !check.Settings(*settings)) return false;
+  if (!check.Header(*unit, settings != nullptr ? settings->linkSettingsCount : 0)) return false;
+  const UnitContents* contents = unit->contents;
+  if (!check.OptionalRecord(contents, sizeof(UnitContents))) return check.Fail("contents");
+  return contents == nullptr || check.Contents(*contents);
+}
+
+}  // namespace zyn

@@ -1,0 +1,34 @@
+#pragma once
+// Checks a unit's data, read in place from its untrusted section, before the world uses
+// any of it: every pointer lies inside the section and every count and index stays within
+// what it counts (links and their settings, cells, settings, parts, intros and their
+// placement links, portals, emitters, lights, IMF records, part cell lists).
+//
+//   char reason[160];
+//   if (!zyn::CheckUnitData(unitData, {section, size}, reason, sizeof reason))
+//     zyn::FatalError("Bad data (%s) for unit %s.\n", reason, unitName);
+
+#include <cstddef>
+
+#include "engine/instance/units/SectionSpan.h"
+#include "engine/instance/units/UnitData.h"
+
+namespace zyn {
+
+/// Bytes of a light record the world reads (its handle at +136, its part record at +168).
+inline constexpr uint32_t kUnitLightRecordSize = 172;
+/// Bytes of a sound emitter record the world reads (its position, its part at +40).
+inline constexpr uint32_t kUnitSoundEmitterSize = 44;
+/// Bytes of a collision item the world reads (its position at +64).
+inline constexpr uint32_t kUnitCollisionItemSize = 80;
+/// Sizes of the settings' tables.
+inline constexpr uint32_t kUnitEnvironmentSize = 12;
+inline constexpr uint32_t kUnitPortalBlendSize = 32;
+inline constexpr uint32_t kUnitPartFlagSize = 36;
+inline constexpr uint32_t kUnitPartSettingsSize = 3328;
+inline constexpr uint32_t kPlacementLinkSize = 8;
+
+/// True when the unit's data fits its section; else false with the first fault in `reason`.
+bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reason, size_t reasonSize);
+
+}  // namespace zyn

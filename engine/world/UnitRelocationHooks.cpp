@@ -1,0 +1,37 @@
+#include "engine/world/UnitRelocationHooks.h"
+
+namespace zyn {
+
+namespace {
+
+// Until the subsystems land, the relocation's outside steps do nothing.
+class LeastUnitRelocationHooks final : public UnitRelocationHooks {
+ public:
+  void PreRelocate(UnitData&) override {}
+  uint16_t GetPlayerObjectId() override { return 0; }
+  void SetUpScene(StreamUnit&) override {}
+  void HookUpUnitSignals(StreamUnit&, StreamUnit*) override {}
+  void AnnounceToSceneStreaming(StreamUnit&) override {}
+  void RegisterObjectives(StreamUnit&) override {}
+  void StartUnitStartGraph(StreamUnit&) override {}
+  void StartCheckpointGraph(StreamUnit&, const IntroRecord*) override {}
+  void QueueImfJobsForArrivingUnit(StreamUnit&, bool) override {}
+  void ReplaySavedState(StreamUnit&) override {}
+  void OnNavigationUnitArrived(StreamUnit&) override {}
+  void AddCollisionItems(StreamUnit&) override {}
+  void CreateScriptObject(StreamUnit&) override {}
+  void OnEffectsUnitArrived(StreamUnit&) override {}
+  void OnEffectEmittersUnitArrived(StreamUnit&) override {}
+  void ClearLightGroups(StreamUnit&) override {}
+  void RegisterActionGraph(StreamUnit&) override {}
+};
+
+}  // namespace
+
+ServiceSlot<UnitRelocationHooks>& UnitRelocationHooksSlot() {
+  static LeastUnitRelocationHooks least;
+  static ServiceSlot<UnitRelocationHooks> slot(least);
+  return slot;
+}
+
+}  // namespace zyn

@@ -1,0 +1,74 @@
+// A whole unit's data as the packer lays it out (linked, with cells, parts, intros, IMF
+// records and portals), placed in a low block as the section loader leaves it and then
+// mutated: the input is a list of (offset, word) pairs written over the placed section, a
+// word with the top bit set becoming an address inside it. The unit check must refuse what
+// does not fit; an accepted unit is indexed by the unit runtime and searched.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/instance/units/UnitDataCheck.h"
+#include "engine/instance/units/UnitRuntime.h"
+#include "fuzz/LowBlock.h"
+#include "tools/packer/UnitContentsWriter.h"
+
+namespace {
+
+constexpr size_t kPairSize = 8;
+
+const packer::ByteLayout& BaseLayout() {
+  static const packer::ByteLayout layout = [] {
+    packer::UnitSource unit;
+    unit.unitId = 10;
+    unit.links = {{"camp_b", 11, 1, 2, 0}, {"cliffs", 12, 3, 4, -1}};
+    unit.linkSettings = {{11, 1}};
+    unit.cellCount = 2;
+    unit.parts = {{"boats", true, true}, {"storm", false, false}};
+    unit.intros = {{5, 100, -1}, {6, 101, 0}, {7, 102, 1}};
+    unit.imfs = {{-1, "pier.imf"}, {0, ""}};
+    unit.portalIds = {1, 3};
+    unit.partCells = {{0, {1}}, {1, {0, 1}}};
+    return packer::LayOutUnitData(unit);
+  }();
+  return layout;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const packer::ByteLayout& layout = BaseLayout();
+  const size_t sectionSize = layout.bytes.size();
+  fuzz::LowBlock block(layout.bytes.data(), sectionSize);
+  uint8_t* section = block.get();
+  for (const packer::RecordPointer& pointer : layout.pointers) {
+    const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section + pointer.target));
+    std::memcpy(section + pointer.offset, &word, sizeof word);
+  }
+  for (size_t i = 0; i + kPairSize <= size; i += kPairSize) {
+    uint32_t offset, value;
+    std::memcpy(&offset, data + i, 4);
+    std::memcpy(&value, data + i + 4, 4);
+    if (value & 0x80000000u) value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section + (value & 0xFFFF)));
+    const size_t where = offset % sectionSize;
+    std::memcpy(section + where, &value, std::min<size_t>(4, sectionSize - where));
+  }
+
+  const zyn::SectionSpan span{section, static_cast<uint32_t>(sectionSize)};
+  const auto* unit = reinterpret_cast<const zyn::UnitData*>(section);
+  char reason[160];
+  if (!zyn::CheckUnitData(unit, span, reason, sizeof reason) || unit->contents == nullptr) return 0;
+  const zyn::UnitContents& contents = *unit->contents;
+  zyn::UnitRecordLists lists;
+  lists.intros = contents.intros.Get();
+  lists.introCount = contents.introCount;
+  lists.imfs = contents.imfs.Get();
+  lists.imfCount = contents.imfCount;
+  lists.section = section;
+  lists.sectionSize = span.size;
+  std::unique_ptr<zyn::UnitRuntime> runtime = zyn::UnitRuntime::Create(lists, false, reason, sizeof reason);
+  if (!runtime) return 0;
+  for (uint32_t id : {100u, 101u, 102u, 7u}) runtime->FindIntro(lists, id);
+  for (int32_t part = -1; part <= 2; ++part) runtime->OnPartDataArrived(lists, part);
+  return 0;
+}

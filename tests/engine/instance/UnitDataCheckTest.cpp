@@ -1,0 +1,121 @@
+#include "engine/instance/units/UnitDataCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/UnitContentsWriter.h"
+
+namespace zyn {
+namespace {
+
+// A unit with a link to a neighbour, two cells, two parts, linked intros, IMF records and a
+// portal, as the packer writes it and the section loader places it.
+packer::UnitSource HarbourUnit() {
+  packer::UnitSource unit;
+  unit.unitId = 10;
+  unit.links = {{"camp_b", 11, 1, 2, 0}, {"cliffs", 12, 3, 4, -1}};
+  unit.linkSettings = {{11, 1}};
+  unit.cellCount = 2;
+  unit.parts = {{"boats", true, true}, {"storm", false, false}};
+  unit.intros = {{5, 100, -1}, {6, 101, 0}, {7, 102, 1}};
+  unit.imfs = {{-1, "pier.imf"}, {0, ""}};
+  unit.portalIds = {1, 3};
+  unit.partCells = {{0, {1}}, {1, {0, 1}}};
+  return unit;
+}
+
+struct PlacedUnit {
+  explicit PlacedUnit(const packer::UnitSource& source) : layout(packer::LayOutUnitData(source)), placed(layout) {}
+  UnitData& Data() const { return *placed.As<UnitData>(0); }
+  SectionSpan Span() const { return {placed.data(), static_cast<uint32_t>(placed.size())}; }
+  packer::ByteLayout layout;
+  ::test::PlacedLayout placed;
+};
+
+bool Check(const PlacedUnit& unit, std::string* reason) {
+  char text[160] = {};
+  const bool fits = CheckUnitData(&unit.Data(), unit.Span(), text, sizeof text);
+  *reason = text;
+  return fits;
+}
+
+TEST(UnitDataCheckTest, AWrittenUnitFitsItsSection) {
+  PlacedUnit unit(HarbourUnit());
+  std::string reason;
+  EXPECT_TRUE(Check(unit, &reason)) << reason;
+  const UnitData& data = unit.Data();
+  EXPECT_EQ(data.version, kUnitDataVersion);
+  EXPECT_EQ(data.header->linkCount, 2);
+  EXPECT_STREQ(data.header->links.Get()[1].unitName, "cliffs");
+  EXPECT_EQ(data.settings->partCount, 2u);
+  EXPECT_STREQ(data.settings->parts.Get()[0].name.Get(), "boats");
+  EXPECT_EQ(data.contents->intros.Get()[2]->uniqueId, 102u);
+  EXPECT_EQ(data.contents->portals.Get()[1].portalId, 3);
+}
+
+TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
+  struct Case {
+    const char* reason;
+    std::function<void(UnitData&, uint8_t* end)> spoil;
+  };
+  const Case cases[] = {
+      {"link count 300", [](UnitData& u, uint8_t*) { u.header->linkCount = 300; }},
+      {"link count 4294967295", [](UnitData& u, uint8_t*) { u.header->linkCount = -1; }},
+      {"link settings of link 1", [](UnitData& u, uint8_t*) { u.header->links.Get()[1].linkSettingsIndex = 1; }},
+      {"name of link 0", [](UnitData& u, uint8_t*) { std::memset(u.header->links.Get()[0].unitName, 'x', 128); }},
+      {"cell 1", [](UnitData& u, uint8_t* end) { u.header->cells.Get()[1] = reinterpret_cast<UnitCell*>(end); }},
+      {"user data of cell 0",
+       [](UnitData& u, uint8_t* end) { u.header->cells.Get()[0]->userData = reinterpret_cast<CellUserData*>(end - 4); }},
+      {"part count 128", [](UnitData& u, uint8_t*) { u.settings->partCount = 128; }},
+      {"link settings count 900", [](UnitData& u, uint8_t*) { u.settings->linkSettingsCount = 900; }},
+      {"part of intro 2", [](UnitData& u, uint8_t*) { u.contents->intros.Get()[2]->part = 127; }},
+      {"placement link of intro 1",
+       [](UnitData& u, uint8_t*) {
+         // Two links borrowed from intro 0's unused bytes; the second names intro 3 of 3.
+         IntroRecord& intro = *u.contents->intros.Get()[1];
+         auto* links = reinterpret_cast<uint32_t*>(u.contents->intros.Get()[0]->reserved148);
+         links[1] = 0;
+         links[3] = 3;
+         intro.placementLinks = links;
+         intro.placementLinkCount = 2;
+       }},
+      {"portal count 1000", [](UnitData& u, uint8_t*) { u.contents->portalCount = 1000; }},
+      {"intro count 268435456", [](UnitData& u, uint8_t*) { u.contents->introCount = 1u << 28; }},
+      {"intro 3", [](UnitData& u, uint8_t*) { u.contents->introCount = 4; }},  // the next word is no intro
+      {"model name of IMF record 0",
+       [](UnitData& u, uint8_t* end) {
+         char* name = const_cast<char*>(u.contents->imfs.Get()[0]->modelFileName.Get());
+         std::memset(name, 'm', static_cast<size_t>(reinterpret_cast<char*>(end) - name));
+       }},
+      {"cell of part cell list 1",
+       [](UnitData& u, uint8_t*) { u.contents->partCellLists.Get()[1].entries.Get()[2] = 1000000; }},
+      {"entries of part cell list 0", [](UnitData& u, uint8_t*) { u.contents->partCellLists.Get()[0].entryCount = 60000; }},
+      {"settings 0", [](UnitData& u, uint8_t* end) { u.settings = reinterpret_cast<UnitSettings*>(end - 64); }},
+  };
+  for (const Case& c : cases) {
+    PlacedUnit unit(HarbourUnit());
+    c.spoil(unit.Data(), unit.placed.data() + unit.placed.size());
+    std::string reason;
+    EXPECT_FALSE(Check(unit, &reason)) << c.reason;
+    EXPECT_EQ(reason, c.reason);
+  }
+}
+
+TEST(UnitDataCheckTest, AUnitWithoutSettingsOrContentsFitsWhenItsLinksNeedNoSettings) {
+  packer::UnitSource source;
+  source.links = {{"alone", 3, 1, 1, -1}};
+  PlacedUnit unit(source);
+  unit.Data().settings = nullptr;
+  unit.Data().contents = nullptr;
+  std::string reason;
+  EXPECT_TRUE(Check(unit, &reason)) << reason;
+  unit.Data().header->links.Get()[0].linkSettingsIndex = 0;
+  EXPECT_FALSE(Check(unit, &reason));
+  EXPECT_EQ(reason, "link settings of link 0");
+}
+
+}  // namespace
+}  // namespace zyn

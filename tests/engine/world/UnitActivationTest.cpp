@@ -1,0 +1,366 @@
+#include "engine/world/UnitActivationManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/instance/StreamUnit.h"
+#include "engine/world/UnitPartServices.h"
+
+namespace zyn {
+namespace {
+
+constexpr int32_t kUnitId = 40;
+constexpr int32_t kPartCount = 5;
+
+// Services that log every call as "Step(part...)" and let a test script the unit's parts,
+// resolve records and waits.
+class LoggingPartServices : public UnitPartServices {
+ public:
+  int32_t GetPartCount(const StreamUnit&) override { return partCount; }
+  bool IsPartInitiallyActive(const StreamUnit&, int32_t part) override { return part == initiallyActive; }
+  bool IsPartInitiallyRequested(const StreamUnit&, int32_t part) override {
+    return part == initiallyRequested;
+  }
+  void RequestPartFile(StreamUnit&, int32_t part) override { Note("RequestFile", part); }
+  void RequestPartObjects(StreamUnit&, int32_t part) override { Note("RequestObjects", part); }
+  bool ReleasePartData(StreamUnit&, int32_t part, bool force) override {
+    Note(force ? "ReleaseDataForced" : "ReleaseData", part);
+    return true;
+  }
+  void ReleasePartObjects(StreamUnit&, int32_t part) override { Note("ReleaseObjects", part); }
+  bool ArePartObjectsLoaded(int32_t, int32_t) override { return objectPassesLeft == 0; }
+  void ShowPart(StreamUnit&, int32_t part, bool shown, bool withLights) override {
+    Note(std::string(shown ? "Show" : "Hide") + (withLights ? "+lights" : ""), part);
+  }
+  void StartPart(StreamUnit&, int32_t part) override { Note("Start", part); }
+  void StopPart(StreamUnit&, int32_t part) override { Note("Stop", part); }
+  void CancelPartUnload(int32_t, int32_t part) override { Note("CancelUnload", part); }
+  void BeginPartUnload(int32_t, int32_t part) override { Note("BeginUnload", part); }
+  void RemovePartSpawns(int32_t, int32_t part) override { Note("RemoveSpawns", part); }
+  void OnPartsChanged(StreamUnit&) override { log.push_back("Changed"); }
+  void ReleaseUnit(StreamUnit&) override { log.push_back("ReleaseUnit"); }
+  void WaitStep() override {
+    ++waitSteps;
+    if (loadingPassesLeft > 0 && --loadingPassesLeft == 0) {
+      GetStreamUnits()[0].state = StreamUnit::kLoaded;
+    } else if (loadingPassesLeft == 0 && objectPassesLeft > 0) {
+      --objectPassesLeft;
+    }
+  }
+  void PauseWaitSound() override { log.push_back("PauseSound"); }
+  void EndPartWaits(bool soundPaused) override { log.push_back(soundPaused ? "EndResume" : "End"); }
+
+  void Note(const std::string& step, int32_t part) { log.push_back(step + "(" + std::to_string(part) + ")"); }
+  // The log's entries that name `part`.
+  std::vector<std::string> Of(int32_t part) const {
+    std::vector<std::string> found;
+    const std::string suffix = "(" + std::to_string(part) + ")";
+    for (const std::string& entry : log) {
+      if (entry.size() > suffix.size() && entry.ends_with(suffix)) found.push_back(entry);
+    }
+    return found;
+  }
+
+  int32_t partCount = kPartCount;
+  int32_t initiallyActive = -2;
+  int32_t initiallyRequested = -2;
+  int loadingPassesLeft = 0;
+  int objectPassesLeft = 0;
+  int waitSteps = 0;
+  std::vector<std::string> log;
+};
+
+class UnitActivationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetStreamUnits();
+    manager_->Reset();
+  }
+  void TearDown() override { ResetStreamUnits(); }
+
+  // Slot 0 holds unit kUnitId in `state`.
+  StreamUnit& ArriveUnit(uint8_t state = StreamUnit::kLoaded) {
+    StreamUnit& unit = GetStreamUnits()[0];
+    unit = StreamUnit{};
+    unit.unitId = kUnitId;
+    unit.state = state;
+    std::strcpy(unit.name, "harbour");
+    return unit;
+  }
+  void LeaveUnit(StreamUnit& unit) {
+    manager_->ReleaseUnit(unit);
+    unit = StreamUnit{};
+  }
+
+  LoggingPartServices services_;
+  ScopedService<UnitPartServices> use_{UnitPartServicesSlot(), services_};
+  std::unique_ptr<UnitActivationManager> manager_ = std::make_unique<UnitActivationManager>();
+};
+
+TEST(PartCommandTest, NamesServeEveryTypeAndNothingElse) {
+  const struct {
+    int32_t type;
+    const char* name;
+  } cases[] = {{1, "Load"}, {2, "Unload"}, {3, "Activate"}, {4, "Deactivate"}, {5, "Hide"}, {0, ""}, {6, ""}};
+  for (const auto& c : cases) EXPECT_STREQ(GetPartCommandName(static_cast<PartCommandType>(c.type)), c.name);
+}
+
+TEST(PartCommandTest, ApplyToRecordChangesActiveAndRequestedOnly) {
+  struct Case {
+    PartCommandType type;
+    bool activeBefore, requestedBefore, activeAfter, requestedAfter;
+  };
+  const Case cases[] = {
+      {PartCommandType::kLoad, false, false, false, true},
+      {PartCommandType::kUnload, false, true, false, false},
+      {PartCommandType::kUnload, true, true, true, true},  // an active part keeps its data
+      {PartCommandType::kActivate, false, false, true, true},
+      {PartCommandType::kDeactivate, true, true, false, false},
+      {PartCommandType::kHide, true, true, false, true},
+      {static_cast<PartCommandType>(9), true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    UnitPartRecord record;
+    if (c.activeBefore) record.active.Set(2);
+    if (c.requestedBefore) record.requested.Set(2);
+    UnitActivationManager::ApplyToRecord(record, 2, c.type);
+    EXPECT_EQ(record.active.Test(2), c.activeAfter) << GetPartCommandName(c.type);
+    EXPECT_EQ(record.requested.Test(2), c.requestedAfter) << GetPartCommandName(c.type);
+    EXPECT_EQ(record.loaded, PartMask{});
+  }
+}
+
+TEST(PartMaskTest, DefaultPartIsBitZeroAndOutOfRangePartsNeverFit) {
+  PartMask mask;
+  mask.Set(kDefaultPart);
+  mask.Set(kHighestPart);
+  mask.Set(kHighestPart + 1);
+  mask.Set(-2);
+  EXPECT_EQ(mask.words[0], 1u);
+  EXPECT_EQ(mask.words[3], 0x80000000u);
+  EXPECT_FALSE(mask.Test(kHighestPart + 1));
+}
+
+TEST_F(UnitActivationTest, ActivatingAPartOfAUnitNeverRegisteredWaitsForItsFirstRegistration) {
+  manager_->ActivatePart(kUnitId, 3);
+  EXPECT_EQ(manager_->PendingCommandCount(), 1u);
+
+  StreamUnit& unit = ArriveUnit();
+  manager_->RegisterUnit(unit, false);
+  EXPECT_EQ(manager_->PendingCommandCount(), 0u);
+  EXPECT_TRUE(IsUnitPartActive(unit, kDefaultPart));
+  EXPECT_TRUE(IsUnitPartActive(unit, 3));
+  EXPECT_TRUE(IsUnitPartRequested(unit, 3));
+  EXPECT_FALSE(IsUnitPartActive(unit, 2));
+  // Registration loads what the record requests before it activates what it has active.
+  EXPECT_EQ(services_.Of(3), (std::vector<std::string>{"RequestFile(3)", "RequestObjects(3)", "CancelUnload(3)",
+                                                       "Show+lights(3)", "Start(3)"}));
+  EXPECT_EQ(services_.Of(2), (std::vector<std::string>{"Hide(2)"}));
+  EXPECT_NE(unit.state & StreamUnit::kAwaitingBirthPass, 0);
+}
+
+TEST_F(UnitActivationTest, FirstRegistrationTakesTheSettingsFlagsAndTheDefaultPartFileIsNeverRequested) {
+  services_.initiallyActive = 1;
+  services_.initiallyRequested = 4;
+  StreamUnit& unit = ArriveUnit();
+  manager_->RegisterUnit(unit, false);
+  EXPECT_TRUE(IsUnitPartActive(unit, 1));
+  EXPECT_TRUE(IsUnitPartRequested(unit, 4));
+  EXPECT_FALSE(IsUnitPartActive(unit, 4));
+  EXPECT_EQ(services_.Of(kDefaultPart).front(), "RequestObjects(-1)");
+  for (const std::string& entry : services_.Of(kDefaultPart)) EXPECT_NE(entry, "RequestFile(-1)");
+  EXPECT_EQ(services_.Of(4), (std::vector<std::string>{"RequestFile(4)", "RequestObjects(4)", "Hide(4)"}));
+}
+
+TEST_F(UnitActivationTest, ARegisteredUnitAwayChangesItsRecordAtOnce) {
+  StreamUnit& unit = ArriveUnit();
+  manager_->RegisterUnit(unit, false);
+  LeaveUnit(unit);
+  manager_->ActivatePart(kUnitId, 2);
+  EXPECT_EQ(manager_->PendingCommandCount(), 0u);
+  EXPECT_TRUE(manager_->FindUnitRecord(kUnitId)->active.Test(2));
+
+  services_.log.clear();
+  StreamUnit& again = ArriveUnit();
+  manager_->RegisterUnit(again, false);
+  EXPECT_TRUE(IsUnitPartActive(again, 2));
+  EXPECT_EQ(services_.Of(2).size(), 5u);  // requested and activated like a first time
+}
+
+TEST_F(UnitActivationTest, CommandsToALoadedUnitRunAtTheNextFrameInOrder) {
+  StreamUnit& unit = ArriveUnit();
+  manager_->RegisterUnit(unit, false);
+  services_.log.clear();
+  manager_->LoadPart(kUnitId, 1);
+  manager_->ActivatePart(kUnitId, 2);
+  manager_->HidePart(kUnitId, 2);
+  EXPECT_TRUE(services_.log.empty());
+  EXPECT_EQ(manager_->FrameCommandCount(), 3u);
+
+  manager_->ProcessFrameCommands();
+  EXPECT_EQ(manager_->FrameCommandCount(), 0u);
+  EXPECT_EQ(services_.log, (std::vector<std::string>{
+                               "RequestFile(1)", "RequestObjects(1)",                                     // Load 1
+                               "CancelUnload(2)", "Show+lights(2)", "RequestFile(2)", "RequestObjects(2)",  // Activate 2
+                               "Start(2)", "Changed",
+                               "RemoveSpawns(2)", "Stop(2)", "Hide+lights(2)", "BeginUnload(2)", "Changed",  // Hide 2
+                           }));
+  EXPECT_TRUE(IsUnitPartRequested(unit, 2));
+  EXPECT_FALSE(IsUnitPartActive(unit, 2));
+}
+
+TEST_F(UnitActivationTest, UnloadLeavesAnActivePartAndDeactivateReleasesIt) {
+  StreamUnit& unit = ArriveUnit();
+  manager_->RegisterUnit(unit, false);
+  manager_->SetPartActive(unit, 3, true, false);
+  manager_->UnloadUnitPart(unit, 3, false);
+  EXPECT_TRUE(IsUnitPartRequested(unit, 3));
+
+  services_.log.clear();
+  manager_->SetPartActive(unit, 3, false, false);
+  EXPECT_FALSE(IsUnitPartRequested(unit, 3));
+  EXPECT_EQ(services_.log, (std::vector<std::string>{"RemoveSpawns(3)", "Stop(3)", "ReleaseData(3)",
+                                                     "CancelUnload(3)", "ReleaseObjects(3)", "Hide+lights(3)",
+                                                     "BeginUnload(3)", "Changed"}));
+}
+
+TEST_F(UnitActivationTest, HideKeepsThePartLoadedSoActivatingAgainRequestsNothing) {
+  StreamUnit& unit = ArriveUnit();
+  manager_->RegisterUnit(unit, false);
+  manager_->SetPartActive(unit, 1, true, false);
+  manager_->OnUnitPartLoaded(unit, 1);
+  manager_->SetPartActive(unit, 1, false, true);
+  EXPECT_TRUE(IsUnitPartLoaded(unit, 1));
+
+  services_.log.clear();
+  manager_->SetPartActive(unit, 1, true, false);
+  EXPECT_EQ(services_.log,
+            (std::vector<std::string>{"CancelUnload(1)", "Show+lights(1)", "Start(1)", "Changed"}));
+}
+
+TEST_F(UnitActivationTest, AUnitLoadedAgainGetsBackItsRequestedAndActiveParts) {
+  StreamUnit& unit = ArriveUnit();
+  manager_->RegisterUnit(unit, false);
+  manager_->SetPartActive(unit, 2, true, false);
+  manager_->LoadUnitPart(unit, 4);
+  LeaveUnit(unit);
+  const UnitPartRecord* record = manager_->FindUnitRecord(kUnitId);
+  EXPECT_TRUE(record->requested.Test(2) && record->requested.Test(4) && record->active.Test(2));
+
+  StreamUnit& again = ArriveUnit();
+  manager_->RegisterUnit(again, false);
+  EXPECT_TRUE(IsUnitPartActive(again, 2));
+  EXPECT_TRUE(IsUnitPartRequested(again, 4));
+  EXPECT_FALSE(IsUnitPartActive(again, 4));
+}
+
+TEST_F(UnitActivationTest, PartsBeyondTheMasksAndA129thUnitAreRefused) {
+  manager_->ActivatePart(kUnitId, kHighestPart + 1);
+  manager_->LoadPart(kUnitId, -2);
+  EXPECT_EQ(manager_->PendingCommandCount(), 0u);
+  EXPECT_EQ(manager_->RecordCount(), 0u);
+
+  for (int32_t id = 0; id < static_cast<int32_t>(UnitActivationManager::kMaxRecords); ++id) {
+    manager_->LoadPart(1000 + id, 0);
+  }
+  EXPECT_EQ(manager_->RecordCount(), UnitActivationManager::kMaxRecords);
+  manager_->LoadPart(kUnitId, 0);
+  EXPECT_EQ(manager_->RecordCount(), UnitActivationManager::kMaxRecords);
+  EXPECT_EQ(manager_->PendingCommandCount(), UnitActivationManager::kMaxRecords);
+  EXPECT_EQ(manager_->FindUnitRecord(kUnitId), nullptr);
+
+  StreamUnit& unit = ArriveUnit();
+  manager_->RegisterUnit(unit, false);  // no record: the unit keeps no masks
+  EXPECT_FALSE(IsUnitPartActive(unit, kDefaultPart));
+}
+
+TEST_F(UnitActivationTest, WaitsRunTheWaitStepUntilTheUnitAndItsObjectsAreIn) {
+  StreamUnit& unit = ArriveUnit(StreamUnit::kLoading);
+  manager_->QueuePartWait(kUnitId, kDefaultPart, false);
+  manager_->QueuePartWait(kUnitId, 3, false);  // never requested
+  manager_->QueuePartWait(kUnitId + 1, 0, false);  // not in use
+  // The unit registers as it arrives; the wait steps see it loaded after two passes.
+  manager_->RegisterUnit(unit, false);
+  services_.log.clear();
+  services_.loadingPassesLeft = 2;
+  services_.objectPassesLeft = 3;
+  manager_->ProcessPartWaits();
+
+  EXPECT_EQ(services_.waitSteps, 5);
+  EXPECT_EQ(services_.log, (std::vector<std::string>{"PauseSound", "EndResume"}));
+  EXPECT_TRUE(manager_->WasPartWaitSatisfied(kUnitId, kDefaultPart, false));
+  EXPECT_FALSE(manager_->WasPartWaitSatisfied(kUnitId, 3, false));
+  EXPECT_FALSE(manager_->WasPartWaitSatisfied(kUnitId + 1, 0, false));
+  EXPECT_FALSE(manager_->WasPartWaitSatisfied(kUnitId, 7, true));  // no all-parts wait was queued
+
+  manager_->QueuePartWait(kUnitId, 0, true);
+  manager_->ProcessPartWaits();
+  EXPECT_TRUE(manager_->WasPartWaitSatisfied(kUnitId, 7, true));
+  EXPECT_FALSE(manager_->WasPartWaitSatisfied(kUnitId, kDefaultPart, false));  // results of the last pass only
+}
+
+TEST_F(UnitActivationTest, ASaveWrittenWithFrameCommandsQueuedHoldsTheirEffect) {
+  manager_->ActivatePart(kUnitId + 1, 6);  // a unit never registered: a pending command
+  StreamUnit& unit = ArriveUnit();
+  manager_->RegisterUnit(unit, false);
+  manager_->ActivatePart(kUnitId, 2);
+  manager_->OnUnitPartLoaded(unit, 0);
+
+  std::vector<uint8_t> section(manager_->GetStateSize());
+  EXPECT_EQ(section.size(), 3088u + 60u * 2);
+  ASSERT_TRUE(manager_->WriteState(section.data(), static_cast<uint32_t>(section.size())));
+  EXPECT_FALSE(manager_->WriteState(section.data(), static_cast<uint32_t>(section.size() - 1)));
+
+  // Read back into a fresh session where the unit is loaded with part 1 loaded.
+  manager_->Reset();
+  StreamUnit& loaded = ArriveUnit();
+  manager_->RegisterUnit(loaded, false);
+  manager_->OnUnitPartLoaded(loaded, 1);
+  ASSERT_TRUE(manager_->ReadState(section.data(), static_cast<uint32_t>(section.size())));
+  EXPECT_EQ(manager_->PendingCommandCount(), 1u);
+  EXPECT_EQ(manager_->FrameCommandCount(), 0u);
+  const UnitPartRecord* record = manager_->FindUnitRecord(kUnitId);
+  ASSERT_NE(record, nullptr);
+  EXPECT_TRUE(record->active.Test(2) && record->requested.Test(2));
+  EXPECT_TRUE(record->loaded.Test(1));   // this session's loaded parts
+  EXPECT_FALSE(record->loaded.Test(0));  // not the saved session's
+
+  services_.log.clear();
+  manager_->RegisterUnit(loaded, true);
+  EXPECT_TRUE(IsUnitPartActive(loaded, 2));
+  EXPECT_EQ(services_.Of(2).size(), 5u);
+}
+
+TEST_F(UnitActivationTest, ASectionWhoseCountsDoNotFitIsRefusedWhole) {
+  manager_->ActivatePart(kUnitId, 1);
+  std::vector<uint8_t> good(manager_->GetStateSize() + 60 * 3);
+  ASSERT_TRUE(manager_->WriteState(good.data(), static_cast<uint32_t>(good.size())));
+  struct Case {
+    const char* what;
+    uint32_t pendingCount, recordCount, size;
+  };
+  const Case cases[] = {
+      {"257 commands", 257, 1, static_cast<uint32_t>(good.size())},
+      {"129 records", 1, 129, 3088 + 60 * 129},
+      {"records past the end", 1, 4, 3088 + 60 * 3},
+      {"no room for the counts", 1, 1, 3000},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> section(std::max<size_t>(c.size, good.size()));
+    std::memcpy(section.data(), good.data(), good.size());
+    std::memcpy(section.data() + 8, &c.pendingCount, 4);
+    std::memcpy(section.data() + 3084, &c.recordCount, 4);
+    manager_->ActivatePart(kUnitId + 2, 0);  // state that must survive a refusal
+    const uint32_t pending = manager_->PendingCommandCount();
+    EXPECT_FALSE(manager_->ReadState(section.data(), c.size)) << c.what;
+    EXPECT_EQ(manager_->PendingCommandCount(), pending) << c.what;
+    EXPECT_NE(manager_->FindUnitRecord(kUnitId + 2), nullptr) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace zyn

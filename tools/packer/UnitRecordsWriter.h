@@ -1,0 +1,44 @@
+#pragma once
+// Writes a unit's placement (intro) and IMF model lists as the unit data holds them: a
+// pointer list of each, then the records. Unit fixtures and the unit contents build on it.
+//
+//   packer::ByteLayout out;
+//   packer::UnitRecordListOffsets at = packer::AppendUnitRecordLists(out, intros, imfs);
+//   // at.introList: introCount pointer words, each to a 240-byte IntroRecord
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/packer/ByteLayout.h"
+
+namespace packer {
+
+struct IntroSource {
+  uint16_t objectId = 0;
+  uint32_t uniqueId = 0;
+  int32_t part = -1;
+  float position[3] = {};
+  uint8_t birthFlags = 0;
+  uint8_t introFlags = 0;
+};
+
+struct ImfSource {
+  int32_t part = -1;
+  std::string modelFileName;  // empty: no model of its own
+  uint32_t word136 = 0;
+  float streamingRadius = 0.0f;
+};
+
+/// Where the lists went in the layout.
+struct UnitRecordListOffsets {
+  uint32_t introList = 0;
+  uint32_t introCount = 0;
+  uint32_t imfList = 0;
+  uint32_t imfCount = 0;
+};
+
+UnitRecordListOffsets AppendUnitRecordLists(ByteLayout& out, const std::vector<IntroSource>& intros,
+                                            const std::vector<ImfSource>& imfs);
+
+}  // namespace packer
