@@ -39,6 +39,11 @@ class GameFlagComponent_VN9 final : public GameFlagComponent {
   int32_t GetRuleValue1(Instance& projectile, const ProjectileHit& hit, int32_t now);
   int32_t GetRuleValue2(Instance& projectile, const ProjectileHit& hit, int32_t now);
 
+  /// True when the key rules are off (or there are no rules), else when one of the key's
+  /// rules allows it: kind 0 always, kind 1 when the owner's health accepts the key, kind 2
+  /// when it refuses it or the owner has no health.
+  bool IsKeyAllowed(int32_t key) const;
+
   /// True when the rules check no lethality (or there are none), else whether the
   /// projectile's simulated hit leaves the owner without health.
   bool IsLethal(Instance& projectile, const ProjectileHit& hit);

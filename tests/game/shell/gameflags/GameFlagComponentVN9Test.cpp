@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/events/EventSystem.h"
@@ -16,6 +17,12 @@
 namespace zyn {
 namespace {
 
+// Segment keys the fake health answers for: accepted, refused, and any other key is asked of
+// a target without a health component.
+constexpr int32_t kAcceptedKey = 1;
+constexpr int32_t kRefusedKey = 2;
+constexpr int32_t kNoHealthKey = 3;
+
 class FakeTargets final : public ProjectileTargets {
  public:
   bool IsProjectile(Instance& projectile) override { return projectile.uniqueId >= 100; }
@@ -23,6 +30,10 @@ class FakeTargets final : public ProjectileTargets {
   bool HealthAcceptsHit(Instance&, const ProjectileHit&) override {
     ++tests;
     return accepts;
+  }
+  KeyAnswer HealthAcceptsKey(Instance&, int32_t key) override {
+    ++tests;
+    return key == kNoHealthKey ? KeyAnswer::kNoHealth : key == kAcceptedKey ? KeyAnswer::kAccepts : KeyAnswer::kRefuses;
   }
   SimulatedHit SimulateHit(Instance&, Instance&, const ProjectileHit&) override {
     ++tests;
@@ -85,6 +96,45 @@ TEST_F(GameFlagComponentVN9Test, BirthsMakeTheGamesRecordAndTheFlagStateDecides)
     target_->objectData = c.headerFlag ? &flagged : nullptr;
     EXPECT_EQ(flags_->IsFlagSet(), c.set) << c.state << " " << c.headerFlag;
   }
+}
+
+TEST_F(GameFlagComponentVN9Test, KeyRulesAllowAKeyWhenOneOfItsRulesDoes) {
+  using K = ProjectileKeyRule;
+  static const ProjectileKeyRule keyRules[] = {{kAcceptedKey, K::kHealthRefuses}, {kAcceptedKey, K::kHealthAccepts},
+                                        {kRefusedKey, K::kHealthAccepts},  {kRefusedKey, K::kHealthRefuses},
+                                        {kNoHealthKey, K::kHealthRefuses}, {9, K::kHealthAccepts},
+                                        {5, K::kAlways},                   {0, K::kEndOfList},
+                                        {6, K::kAlways}};  // past the end: never read
+  data_.keyRules = keyRules;
+  UseRules(0);
+  EXPECT_TRUE(flags_->IsKeyAllowed(6)) << "key rules are off";
+  data_.keyRulesEnabled = 1;
+  const struct {
+    int32_t key;
+    bool allowed;
+  } cases[] = {{kAcceptedKey, true},  // the second rule
+               {kRefusedKey, true},   // kind 2 on a refused key
+               {kNoHealthKey, true},  // kind 2 without health
+               {9, false},            // kind 1 refused
+               {5, true},             // kind 0
+               {6, false},            // after the closing entry
+               {7, false}};           // no rule names it
+  for (const auto& c : cases) EXPECT_EQ(flags_->IsKeyAllowed(c.key), c.allowed) << c.key;
+  data_.keyRules = nullptr;
+  EXPECT_FALSE(flags_->IsKeyAllowed(5)) << "no list allows nothing";
+}
+
+TEST_F(GameFlagComponentVN9Test, AnUnclosedKeyRuleListIsReadNoFurtherThanItsBound) {
+  // A heap block of exactly the bound, not closed: ASan reports any read past it.
+  const auto keyRules = std::make_unique<ProjectileKeyRule[]>(ProjectileKeyRule::kMaxRules);
+  for (uint32_t i = 0; i < ProjectileKeyRule::kMaxRules; ++i) keyRules[i] = {4, ProjectileKeyRule::kHealthAccepts};
+  data_.keyRules = keyRules.get();
+  data_.keyRulesEnabled = 1;
+  UseRules(0);
+  EXPECT_FALSE(flags_->IsKeyAllowed(8));
+  EXPECT_FALSE(flags_->IsKeyAllowed(4)) << "refused by every one of its rules";
+  EXPECT_EQ(targets_.tests, static_cast<int>(ProjectileKeyRule::kMaxRules));
+  data_.keyRules = nullptr;
 }
 
 TEST_F(GameFlagComponentVN9Test, RulesMatchByLocationKindAndObjectAndAnswerTheirValues) {
