@@ -46,6 +46,7 @@ struct ObjectData {
   uint32_t headerFlags = 0;  ///< the object header's first flag word
   const void* outfit = nullptr;  ///< the object's outfit data, null for none
   uint16_t objectType = 0;       ///< the object definition's type number
+  const void* familyRecord = nullptr;  ///< the object's tagged record (ObjectFamilyTag), or null
 };
 
 /// The model an instance draws with.
