@@ -3,6 +3,7 @@
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/instance/BaseQuery.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceActivationParts.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 constexpr EventId kActionReactivate = MakeEventId("evActionReactivate");
 constexpr EventId kActionDeactivate = MakeEventId("evActionDeactivate");
-// The query whose answer is the instance's world matrix.
-constexpr uint32_t kQueryWorldMatrix = 11;
 
 class LeastInstanceActivationParts final : public InstanceActivationParts {
  public:
@@ -88,7 +87,7 @@ void Instance::EndCinematic(bool blend) {
 }
 
 void Instance::GetFocusPosition(Vector3& out) {
-  const auto* matrix = reinterpret_cast<const Matrix*>(Query(this, kQueryWorldMatrix));
+  const auto* matrix = reinterpret_cast<const Matrix*>(Query(this, kQueryTransformMatrix));
   out = matrix != nullptr ? Vector3{matrix->m[3][0], matrix->m[3][1], matrix->m[3][2], 0.0f} : position;
 }
 
