@@ -48,6 +48,14 @@ class GameFlagComponent_VN9 final : public GameFlagComponent {
   /// projectile's simulated hit leaves the owner without health.
   bool IsLethal(Instance& projectile, const ProjectileHit& hit);
 
+  /// Switches celebrating off, then whether a hit of the shooter (with an optional second
+  /// instance and shooter data) may be celebrated on the owner: forced by the target's
+  /// switch A or a shooter-side switch B, else only with rules that allow it unforced; ruled
+  /// out by a shooter-side state B of 6, the target's state A of 4 and the shooter rule; an
+  /// unforced hit also passes the time (`now`, the game clock), shooter, alive, distance and
+  /// crowd rules the rules switch on.
+  bool IsCelebrationEligible(Instance& shooter, Instance* second, Instance* shooterData, int32_t now);
+
   /// Switches celebrating: turning it on raises "ProjectileCelebrationVictim" on the owner;
   /// the owner's "instance_projectioncelebrationtarget" variable follows the flag.
   void SetCelebrating(bool on);

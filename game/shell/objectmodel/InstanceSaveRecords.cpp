@@ -18,7 +18,6 @@ constexpr uint32_t kQuerySavedAnyway = 98;
 // The kind-3 record: its two lengths, its id, then the saved data and the state bytes.
 constexpr uint32_t kStateRecordSavedBytes = 8;
 constexpr uint32_t kStateRecordStateBytes = 12;
-constexpr uint32_t kStateRecordHead = 20;
 
 void CopyVector(float (&out)[3], const Vector3& v) {
   out[0] = v.x;

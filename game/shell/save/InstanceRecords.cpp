@@ -10,7 +10,6 @@ namespace zyn {
 namespace {
 
 // Head bytes of the records.
-constexpr uint32_t kStateRecordHead = 20;
 constexpr uint32_t kMovedRecordHead = 60;
 constexpr uint32_t kPlacedRecordHead = 32;
 constexpr uint32_t kSplineRecordBytes = 20;

@@ -12,6 +12,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
+#include "game/shell/gameflags/CelebrationFacts.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
@@ -202,6 +203,115 @@ TEST_F(GameFlagComponentVN9Test, CelebratingSetsTheOwnersVariable) {
   flags_->SetCelebrating(false);
   EXPECT_FALSE(variable.GetBool());
   UpdateEventSystem(0.0f, 0.0f);
+}
+
+// The facts of a player-character shooter 10 units from the target, with no NPC about.
+class ShooterFacts final : public CelebrationFacts {
+ public:
+  std::optional<int32_t> PlayerState(Instance&) override { return playerState; }
+  std::optional<int32_t> PlayerSubRecordCounter(Instance&) override { return counter; }
+  int32_t TimedVariable(Instance&) override { return timed; }
+  std::optional<float> Health(Instance&) override { return health; }
+  bool OtherNpcWithin(Instance&, float radius, const Instance&) override { return radius > npcDistance; }
+  std::optional<int32_t> playerState = 0;
+  std::optional<int32_t> counter = 0;
+  int32_t timed = 0;
+  std::optional<float> health = 50.0f;
+  float npcDistance = 100.0f;
+};
+
+TEST_F(GameFlagComponentVN9Test, CelebrationEligibilityFollowsTheForcedStatesAndTheRules) {
+  ShooterFacts facts;
+  ScopedService<CelebrationFacts> useFacts{CelebrationFactsSlot(), facts};
+  Instance& shooter = world_.Add(5);
+  CreateGameFlagComponent(shooter);
+  target_->position = {10, 0, 0, 0};
+  const int32_t now = 1000;
+  UseRules(0);
+  data_.shooterRule = data_.timeRule = data_.shooterCheck = data_.targetMustLive = 1;
+  data_.distanceRule = data_.crowdRule = 1;
+  data_.minDistance = 5.0f;
+  data_.maxDistance = 20.0f;
+  data_.crowdRadius = 8.0f;
+
+  struct Case {
+    const char* name;
+    void (*change)(GameFlagComponent_VN9& target, GameFlagComponent& shooter, ProjectileRulesData& rules,
+                   ShooterFacts& facts);
+    bool eligible;
+  };
+  const Case cases[] = {
+      {"unforced, not allowed by the rules", [](auto&, auto&, auto&, auto&) {}, false},
+      {"unforced, every rule passes", [](auto&, auto&, auto& r, auto&) { r.celebrateUnforced = 1; }, true},
+      {"forced by the target's switch A", [](auto& t, auto&, auto&, auto&) { t.switchBits = GameFlagComponent::kSwitchA; }, true},
+      {"forced by the shooter's switch B, rules failing",
+       [](auto&, auto& s, auto&, auto& f) {
+         s.switchBits = GameFlagComponent::kSwitchB;
+         f.health = 0.0f;
+       },
+       true},
+      {"forced, shooter state B 6",
+       [](auto&, auto& s, auto&, auto&) {
+         s.switchBits = GameFlagComponent::kSwitchB;
+         s.stateB = 6;
+       },
+       false},
+      {"forced, target state A 4",
+       [](auto& t, auto&, auto&, auto&) {
+         t.switchBits = GameFlagComponent::kSwitchA;
+         t.stateA = 4;
+       },
+       false},
+      {"forced, player shooter in state 2",
+       [](auto& t, auto&, auto&, auto& f) {
+         t.switchBits = GameFlagComponent::kSwitchA;
+         f.playerState = 2;
+       },
+       false},
+      {"timed variable later than the clock", [](auto&, auto&, auto& r, auto& f) { r.celebrateUnforced = 1; f.timed = 1001; }, false},
+      {"player without a sub-record", [](auto&, auto&, auto& r, auto& f) { r.celebrateUnforced = 1; f.counter.reset(); }, false},
+      {"sub-record counter 2", [](auto&, auto&, auto& r, auto& f) { r.celebrateUnforced = 1; f.counter = 2; }, false},
+      {"no player: no sub-record needed",
+       [](auto&, auto&, auto& r, auto& f) {
+         r.celebrateUnforced = 1;
+         f.playerState.reset();
+         f.counter.reset();
+       },
+       true},
+      {"dead target", [](auto&, auto&, auto& r, auto& f) { r.celebrateUnforced = 1; f.health = 0.5f; }, false},
+      {"target without health", [](auto&, auto&, auto& r, auto& f) { r.celebrateUnforced = 1; f.health.reset(); }, true},
+      {"too near", [](auto&, auto&, auto& r, auto&) { r.celebrateUnforced = 1; r.minDistance = 11.0f; }, false},
+      {"too far", [](auto&, auto&, auto& r, auto&) { r.celebrateUnforced = 1; r.maxDistance = 9.0f; }, false},
+      {"an NPC in the crowd radius", [](auto&, auto&, auto& r, auto& f) { r.celebrateUnforced = 1; f.npcDistance = 7.0f; }, false},
+  };
+  const ProjectileRulesData rules = data_;
+  for (const Case& c : cases) {
+    data_ = rules;
+    facts = ShooterFacts();
+    flags_->switchBits = 0;
+    flags_->stateA = 0;
+    shooter.gameFlags->switchBits = 0;
+    shooter.gameFlags->stateB = 0;
+    c.change(*flags_, *shooter.gameFlags, data_, facts);
+    flags_->celebrating = 1;
+    EXPECT_EQ(flags_->IsCelebrationEligible(shooter, nullptr, nullptr, now), c.eligible) << c.name;
+    EXPECT_EQ(flags_->celebrating, 0) << c.name << ": celebrating is switched off first";
+  }
+  DestroyGameFlagComponent(shooter);
+}
+
+TEST_F(GameFlagComponentVN9Test, TheSecondInstanceAndTheShooterDataForceOrRuleOutToo) {
+  Instance& shooter = world_.Add(5);
+  Instance& second = world_.Add(6);
+  Instance& weapon = world_.Add(7);
+  for (Instance* instance : {&shooter, &second, &weapon}) CreateGameFlagComponent(*instance);
+  UseRules(0);  // no unforced celebrations
+  EXPECT_FALSE(flags_->IsCelebrationEligible(shooter, &second, &weapon, 0));
+  weapon.gameFlags->switchBits = GameFlagComponent::kSwitchB;
+  EXPECT_TRUE(flags_->IsCelebrationEligible(shooter, &second, &weapon, 0)) << "forced by the shooter data";
+  second.gameFlags->stateB = 6;
+  EXPECT_FALSE(flags_->IsCelebrationEligible(shooter, &second, &weapon, 0)) << "ruled out by the second instance";
+  for (Instance* instance : {&shooter, &second, &weapon}) DestroyGameFlagComponent(*instance);
 }
 
 }  // namespace
