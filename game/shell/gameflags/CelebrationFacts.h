@@ -1,8 +1,9 @@
 #pragma once
-// What the celebration rules ask of the player, health and NPC layers: whether a shooter is a
-// player character and its state, the shooter's timed variable, the player sub-record's
-// counter, a target's health and whether an NPC stands near it. Until those layers install
-// theirs, the least facts know no player characters, no health and no NPCs.
+// What the celebration rules ask of the player, health, damage and NPC layers: whether a
+// shooter is a player character and its state, the shooter's timed variable, the player
+// sub-record's counter, a target's health, whether an NPC stands near it, a celebration
+// target's range and a hit's damage simulated on a target. Until those layers install
+// theirs, the least facts know no player characters, no health, no damage and no NPCs.
 //
 //   zyn::ScopedService<zyn::CelebrationFacts> use(zyn::CelebrationFactsSlot(), fake);
 
@@ -14,6 +15,12 @@
 namespace zyn {
 
 class Instance;
+
+/// The outcome of a damage amount simulated on a target's health (from a full 99999).
+struct SimulatedDamage {
+  float remainingHealth;
+  bool special;  ///< the result carries its special flag
+};
 
 class CelebrationFacts {
  public:
@@ -29,6 +36,12 @@ class CelebrationFacts {
   /// True when an instance with an NPC component other than the two stands within the radius
   /// of the target.
   virtual bool OtherNpcWithin(Instance& target, float radius, const Instance& shooter) = 0;
+  /// The range of a celebration target (the object's range its drawable flags choose).
+  virtual int32_t CelebrationRange(Instance& celebrationTarget) = 0;
+  /// The damage the source's damage component deals the target; negative without one.
+  virtual int32_t DamageOf(Instance& source, Instance& target) = 0;
+  /// The damage simulated on the target's health component.
+  virtual SimulatedDamage SimulateDamage(Instance& target, int32_t amount) = 0;
 };
 
 /// The facts in force.

@@ -11,11 +11,21 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/instance/GameFlagComponent.h"
 #include "game/shell/gameflags/ProjectileRules.h"
 #include "game/shell/gameflags/ProjectileTargets.h"
 
 namespace zyn {
+
+/// A projectile hit as the celebration decision reads it: the instance hit, the instance
+/// whose damage it deals, and the two points of its segment.
+struct CelebrationHit {
+  Instance* target;
+  Instance* source;
+  Vector3 start;
+  Vector3 end;
+};
 
 class GameFlagComponent_VN9 final : public GameFlagComponent {
  public:
@@ -55,6 +65,12 @@ class GameFlagComponent_VN9 final : public GameFlagComponent {
   /// unforced hit also passes the time (`now`, the game clock), shooter, alive, distance and
   /// crowd rules the rules switch on.
   bool IsCelebrationEligible(Instance& shooter, Instance* second, Instance* shooterData, int32_t now);
+
+  /// Whether a hit on the owner celebrates: it must be the owner's and shorter than the
+  /// celebration target's range; with rules, the source's damage is simulated on the owner
+  /// and the hit celebrates always, plainly, on a special result or on a lethal one as the
+  /// rules and the forced states of the owner and the three instances say.
+  bool DecideCelebration(const CelebrationHit& hit, Instance* shooter, Instance* second, Instance& celebrationTarget);
 
   /// Switches celebrating: turning it on raises "ProjectileCelebrationVictim" on the owner;
   /// the owner's "instance_projectioncelebrationtarget" variable follows the flag.

@@ -213,11 +213,21 @@ class ShooterFacts final : public CelebrationFacts {
   int32_t TimedVariable(Instance&) override { return timed; }
   std::optional<float> Health(Instance&) override { return health; }
   bool OtherNpcWithin(Instance&, float radius, const Instance&) override { return radius > npcDistance; }
+  int32_t CelebrationRange(Instance&) override { return range; }
+  int32_t DamageOf(Instance&, Instance&) override { return damage; }
+  SimulatedDamage SimulateDamage(Instance&, int32_t amount) override {
+    simulated = amount;
+    return outcome;
+  }
   std::optional<int32_t> playerState = 0;
   std::optional<int32_t> counter = 0;
   int32_t timed = 0;
   std::optional<float> health = 50.0f;
   float npcDistance = 100.0f;
+  int32_t range = 30;
+  int32_t damage = 40;
+  SimulatedDamage outcome = {10.0f, false};
+  int32_t simulated = -1;
 };
 
 TEST_F(GameFlagComponentVN9Test, CelebrationEligibilityFollowsTheForcedStatesAndTheRules) {
@@ -312,6 +322,55 @@ TEST_F(GameFlagComponentVN9Test, TheSecondInstanceAndTheShooterDataForceOrRuleOu
   second.gameFlags->stateB = 6;
   EXPECT_FALSE(flags_->IsCelebrationEligible(shooter, &second, &weapon, 0)) << "ruled out by the second instance";
   for (Instance* instance : {&shooter, &second, &weapon}) DestroyGameFlagComponent(*instance);
+}
+
+TEST_F(GameFlagComponentVN9Test, TheDecisionFollowsTheRulesTheForcedStatesAndTheSimulatedDamage) {
+  ShooterFacts facts;
+  ScopedService<CelebrationFacts> useFacts{CelebrationFactsSlot(), facts};
+  Instance& shooter = world_.Add(5);
+  Instance& stage = world_.Add(6);  // the celebration target
+  CreateGameFlagComponent(shooter);
+  CreateGameFlagComponent(stage);
+  UseRules(0);
+  const CelebrationHit hit = {target_, &shooter, {0, 0, 0, 0}, {0, 20, 0, 0}};
+
+  struct Case {
+    const char* name;
+    void (*change)(GameFlagComponent_VN9& owner, GameFlagComponent& stage, ProjectileRulesData& rules, ShooterFacts& facts);
+    bool celebrates;
+  };
+  const Case cases[] = {
+      {"no rule or state asks for it", [](auto&, auto&, auto&, auto&) {}, false},
+      {"always (+34)", [](auto&, auto&, auto& r, auto&) { r.celebrateAlways = 1; }, true},
+      {"plain by the owner's state A 2", [](auto& o, auto&, auto&, auto&) { o.stateA = 2; }, true},
+      {"always by the stage's state B 3", [](auto&, auto& st, auto&, auto&) { st.stateB = 3; }, true},
+      {"out of range", [](auto&, auto&, auto& r, auto& f) { r.celebrateAlways = 1; f.range = 20; }, false},
+      {"no damage component", [](auto&, auto&, auto& r, auto& f) { r.celebrateAlways = 1; f.damage = -1; }, false},
+      {"special rule, plain result", [](auto&, auto&, auto& r, auto&) { r.celebrateSpecial = 1; }, false},
+      {"special rule, special result", [](auto&, auto&, auto& r, auto& f) { r.celebrateSpecial = 1; f.outcome.special = true; }, true},
+      {"special by state B 5", [](auto&, auto& st, auto&, auto& f) { st.stateB = 5; f.outcome.special = true; }, true},
+      {"lethal rule, health left", [](auto&, auto&, auto& r, auto&) { r.celebrateLethal = 1; }, false},
+      {"lethal rule, no health left", [](auto&, auto&, auto& r, auto& f) { r.celebrateLethal = 1; f.outcome.remainingHealth = 0.0f; }, true},
+      {"lethal only by state A 1", [](auto& o, auto&, auto&, auto& f) { o.stateA = 1; f.outcome.remainingHealth = -5.0f; }, true},
+  };
+  const ProjectileRulesData rules = data_;
+  for (const Case& c : cases) {
+    data_ = rules;
+    facts = ShooterFacts();
+    flags_->stateA = 0;
+    stage.gameFlags->stateB = 0;
+    c.change(*flags_, *stage.gameFlags, data_, facts);
+    EXPECT_EQ(flags_->DecideCelebration(hit, &shooter, nullptr, stage), c.celebrates) << c.name;
+  }
+  EXPECT_EQ(facts.simulated, 40) << "the source's damage is simulated on the owner";
+
+  flags_->stateA = 2;
+  const CelebrationHit elsewhere = {&shooter, &shooter, {}, {}};
+  EXPECT_FALSE(flags_->DecideCelebration(elsewhere, &shooter, nullptr, stage)) << "not the owner's hit";
+  flags_->AttachRules(nullptr);
+  EXPECT_FALSE(flags_->DecideCelebration(hit, &shooter, nullptr, stage)) << "no rules: no celebration";
+  DestroyGameFlagComponent(shooter);
+  DestroyGameFlagComponent(stage);
 }
 
 }  // namespace
