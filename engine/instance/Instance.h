@@ -132,6 +132,9 @@ class Instance {
   void GetFocusPosition(Vector3& out);
   /// True when some ancestor (parent, its parent ...) is a player object.
   bool IsCarriedByPlayer() const;
+  /// True when the drawable is hidden, collision is off, and the object is one shown at start
+  /// or its collision was already off.
+  bool IsHidden();
   /// Rotation from `rotation`, translation from `position`; keeps the output's fourth
   /// translation element.
   void GetWorldMatrix(Matrix& out) const;

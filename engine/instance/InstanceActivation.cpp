@@ -23,6 +23,7 @@ class LeastInstanceActivationParts final : public InstanceActivationParts {
   void SetCollideFlags(Instance&, uint32_t) override {}
   void SwitchCollision(Instance&, bool) override {}
   void ResetCollideState(Instance&) override {}
+  bool IsDrawableHidden(Instance&) override { return false; }
 };
 
 }  // namespace
@@ -96,6 +97,15 @@ bool Instance::IsCarriedByPlayer() const {
     if (above->objectData != nullptr && (above->objectData->flagWord & ObjectData::kPlayerObject) != 0) return true;
   }
   return false;
+}
+
+bool Instance::IsHidden() {
+  InstanceActivationParts& parts = InstanceActivationPartsSlot().Get();
+  uint32_t collide = 0;
+  if (!parts.IsDrawableHidden(*this) || !parts.FindCollideFlags(*this, collide)) return false;
+  if ((collide & InstanceActivationParts::kCollideOff) == 0) return false;
+  const bool shownAtStart = objectData != nullptr && (objectData->flagWord & ObjectData::kInstanceObjectFlag) != 0;
+  return shownAtStart || (collide & InstanceActivationParts::kCollideWasOff) != 0;
 }
 
 void Instance::GetWorldMatrix(Matrix& out) const {
