@@ -14,6 +14,10 @@ class Instance;
 /// Query ids with a common answer.
 enum BaseQueryId : uint32_t {
   kQueryBaseFlags = 1,     ///< 0x80000000
+  kQueryTransformMatrix = 11,  ///< a copy of the transform's current matrix
+  kQueryLayerZeroAnimation = 17,  ///< the animation id playing on layer 0
+  kQueryLayerZeroPlayback = 18,   ///< that layer's playback value
+  kQuerySaveScratch = 23,  ///< the save scratch buffer, for instances that save to the pool
   kQueryPosition = 6,      ///< three floats in the query scratch buffer
   kQueryRotation = 7,      ///< three floats
   kQueryNoneA = 120,       ///< -1

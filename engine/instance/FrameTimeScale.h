@@ -5,7 +5,7 @@
 // then Set writes nothing and Get answers 1.0.
 //
 //   zyn::GetFrameTimeScale().Install({&flow.scale, &flow.scaleX4096, &flow.multiplier,
-//                                     {&flow.rawScale, &flow.scaledScale}});
+//                                     {&flow.rawScale, &flow.scaledScale}, &flow});
 //   zyn::GetFrameTimeScale().Set(0.5f);               // half-speed frames
 //   float step = zyn::GetFrameTimeScale().Get();
 //
@@ -27,10 +27,13 @@ class FrameTimeScale {
     float* fixedPointScale = nullptr;  ///< the scale x 4096
     uint32_t* integerScale = nullptr;  ///< 4096 = 1.0
     float* factors[2] = {};            ///< the two further factors
+    void* record = nullptr;            ///< the whole record, handed to object-family callbacks
   };
 
   /// Takes the shell's timing record and resets it.
   void Install(const Timing& timing);
+  /// The shell's timing record (null before Install), as births and removals hand it on.
+  void* Record() const { return timing_.record; }
   /// True once a timing record is installed.
   bool HasTiming() const { return timing_.scale != nullptr; }
   /// Time scale = scale and fixed-point scale = scale x 4096 (nothing without a record).

@@ -46,6 +46,7 @@ struct ObjectData {
   uint32_t headerFlags = 0;  ///< the object header's first flag word
   const void* outfit = nullptr;  ///< the object's outfit data, null for none
   uint16_t objectType = 0;       ///< the object definition's type number
+  const void* familyRecord = nullptr;  ///< the object's tagged record (ObjectFamilyTag), or null
 };
 
 /// The model an instance draws with.
@@ -131,6 +132,9 @@ class Instance {
   void GetFocusPosition(Vector3& out);
   /// True when some ancestor (parent, its parent ...) is a player object.
   bool IsCarriedByPlayer() const;
+  /// True when the drawable is hidden, collision is off, and the object is one shown at start
+  /// or its collision was already off.
+  bool IsHidden();
   /// Rotation from `rotation`, translation from `position`; keeps the output's fourth
   /// translation element.
   void GetWorldMatrix(Matrix& out) const;

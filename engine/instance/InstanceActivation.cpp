@@ -3,6 +3,7 @@
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/instance/BaseQuery.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceActivationParts.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 constexpr EventId kActionReactivate = MakeEventId("evActionReactivate");
 constexpr EventId kActionDeactivate = MakeEventId("evActionDeactivate");
-// The query whose answer is the instance's world matrix.
-constexpr uint32_t kQueryWorldMatrix = 11;
 
 class LeastInstanceActivationParts final : public InstanceActivationParts {
  public:
@@ -24,6 +23,7 @@ class LeastInstanceActivationParts final : public InstanceActivationParts {
   void SetCollideFlags(Instance&, uint32_t) override {}
   void SwitchCollision(Instance&, bool) override {}
   void ResetCollideState(Instance&) override {}
+  bool IsDrawableHidden(Instance&) override { return false; }
 };
 
 }  // namespace
@@ -88,7 +88,7 @@ void Instance::EndCinematic(bool blend) {
 }
 
 void Instance::GetFocusPosition(Vector3& out) {
-  const auto* matrix = reinterpret_cast<const Matrix*>(Query(this, kQueryWorldMatrix));
+  const auto* matrix = reinterpret_cast<const Matrix*>(Query(this, kQueryTransformMatrix));
   out = matrix != nullptr ? Vector3{matrix->m[3][0], matrix->m[3][1], matrix->m[3][2], 0.0f} : position;
 }
 
@@ -97,6 +97,15 @@ bool Instance::IsCarriedByPlayer() const {
     if (above->objectData != nullptr && (above->objectData->flagWord & ObjectData::kPlayerObject) != 0) return true;
   }
   return false;
+}
+
+bool Instance::IsHidden() {
+  InstanceActivationParts& parts = InstanceActivationPartsSlot().Get();
+  uint32_t collide = 0;
+  if (!parts.IsDrawableHidden(*this) || !parts.FindCollideFlags(*this, collide)) return false;
+  if ((collide & InstanceActivationParts::kCollideOff) == 0) return false;
+  const bool shownAtStart = objectData != nullptr && (objectData->flagWord & ObjectData::kInstanceObjectFlag) != 0;
+  return shownAtStart || (collide & InstanceActivationParts::kCollideWasOff) != 0;
 }
 
 void Instance::GetWorldMatrix(Matrix& out) const {

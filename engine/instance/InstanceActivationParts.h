@@ -35,6 +35,8 @@ class InstanceActivationParts {
   virtual void SwitchCollision(Instance& instance, bool on) = 0;
   /// Resets the collide component's state.
   virtual void ResetCollideState(Instance& instance) = 0;
+  /// True when the instance's drawable is hidden (false without one).
+  virtual bool IsDrawableHidden(Instance& instance) = 0;
 };
 
 /// The parts in force.

@@ -2,6 +2,7 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/instance/BirthDataHandlers.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceBirthSteps.h"
@@ -24,7 +25,6 @@ class LeastInstanceBirthSteps final : public InstanceBirthSteps {
   void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t) override {}
   void OnInstanceBirth(Instance&) override {}
   void CreateDataComponents(Instance&) override {}
-  void InstallFamilyHandlers(Instance&) override {}
   void EnterCollisionWorld(Instance&) override {}
   void SetUpEffects(Instance&) override {}
   void SetUpMarkupAndGraphs(Instance&) override {}
@@ -56,6 +56,7 @@ void InitInstance(Instance& instance, const ObjectData* objectData, uint32_t mod
                   const Euler& rotation) {
   InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
   instance.objectData = objectData;
+  instance.objectRecord = objectData != nullptr ? objectData->familyRecord : nullptr;
   steps.TakeObjectUse(instance);
   instance.position = position;
   instance.rotation = rotation;
@@ -74,6 +75,7 @@ void InitInstance(Instance& instance, const ObjectData* objectData, uint32_t mod
     intro->birthParams = birthParams;
   }
   if (object != nullptr) {
+    object->InstallDefaultHandlers();  // until the family's own set, if it registered one, replaces them
     object->stateFlags |= ObjectComponent::kInitialised;
     if ((FirstFlags(objectData) & ObjectComponent::kHeaderSetsFlag800) != 0) object->stateFlags |= ObjectComponent::kHeaderFlag200;
   }
@@ -88,9 +90,10 @@ void FinishInstanceBirth(Instance& instance, bool runEffects) {
   steps.CreateDataComponents(instance);
   instance.previousPosition = instance.position;
   instance.previousRotation = instance.rotation;
-  steps.InstallFamilyHandlers(instance);
+  ObjectComponent* object = GetObjectComponent(&instance);
+  if (object != nullptr) object->InstallObjectFamilyHandlers();
   if ((SecondFlags(instance.objectData) & ObjectData::kPlayerObject) == 0) steps.EnterCollisionWorld(instance);
-  if (ObjectComponent* object = GetObjectComponent(&instance)) object->OnBirth(nullptr);
+  if (object != nullptr) object->OnBirth(GetFrameTimeScale().Record());
   if (runEffects) steps.SetUpEffects(instance);
   steps.SetUpMarkupAndGraphs(instance);
   steps.OnInstanceInitialised(instance);

@@ -32,8 +32,6 @@ class InstanceBirthSteps {
   virtual void OnInstanceBirth(Instance& instance) = 0;
   /// Creates what the object data asks for (sound, animation, cloth, IK, soft body).
   virtual void CreateDataComponents(Instance& instance) = 0;
-  /// Copies the handler set of the instance's object family into its object component.
-  virtual void InstallFamilyHandlers(Instance& instance) = 0;
   /// Registers the instance with the collision world.
   virtual void EnterCollisionWorld(Instance& instance) = 0;
   /// The effects component's set-up from the object data.

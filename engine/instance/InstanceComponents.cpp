@@ -2,6 +2,7 @@
 
 #include "engine/instance/DefaultDispatchers.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/ObjectRegistry.h"
 
 namespace zyn {
 
@@ -15,16 +16,28 @@ void ObjectComponent::InstallDefaultHandlers() {
   handlers.message = &DefaultMessageDispatcher;
 }
 
+void ObjectComponent::InstallFamilyHandlers(uint32_t family) {
+  if (const ObjectFamilyHandlers* registered = FindObjectFamily(family)) handlers = *registered;
+  familyId = family;
+}
+
+void ObjectComponent::InstallObjectFamilyHandlers() {
+  InstallFamilyHandlers(owner != nullptr ? FamilyOfRecord(owner->objectRecord) : 0);
+}
+
 void ObjectComponent::ClearFlag200() {
   const uint32_t header = owner != nullptr && owner->objectData != nullptr ? owner->objectData->headerFlags : 0;
   if ((header & kHeaderHeld) == 0) stateFlags &= ~kHeld;
 }
 
 void ObjectComponent::OnBirth(void* frameTiming) {
+  const ObjectRegistry& registry = GetObjectRegistry();
+  if (registry.preBirthHook != nullptr) registry.preBirthHook(owner, frameTiming);
   if (handlers.birth != nullptr) handlers.birth(owner, frameTiming);
   const IntroComponent* intro = owner != nullptr ? GetIntroComponent(owner) : nullptr;
   if (intro != nullptr && intro->introRecord != nullptr && (intro->introRecord->flags & IntroPlacement::kNoSavedState) != 0)
     stateFlags &= ~kLeavesPoolAtBirth;
+  if (registry.postBirthHook != nullptr) registry.postBirthHook(owner, frameTiming);
   const uint32_t header = owner != nullptr && owner->objectData != nullptr ? owner->objectData->headerFlags : 0;
   if ((header & kHeaderHeld) != 0) stateFlags |= kHeld;
   if ((header & kHeaderSetsFlag800) != 0) stateFlags |= kHeaderFlag200;
@@ -33,6 +46,7 @@ void ObjectComponent::OnBirth(void* frameTiming) {
 
 void ObjectComponent::OnRemove(void* frameTiming) {
   if (handlers.removal != nullptr) handlers.removal(owner, frameTiming);
+  if (const ObjectRegistryHook hook = GetObjectRegistry().removalHook) hook(owner, frameTiming);
 }
 
 void ObjectComponent::SaveState(StateWriter& writer) { writer.WriteU32(stateFlags); }

@@ -18,6 +18,7 @@
 #include "engine/instance/ComponentRegistry.h"
 #include "engine/instance/ComponentTable.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/ObjectFamilyHandlers.h"
 #include "engine/instance/SavableComponent.h"
 
 namespace zyn {
@@ -48,23 +49,6 @@ class StreamComponent final : public ISavableComponent {
   uint16_t currentUnitId = 0;
 };
 
-/// An object family's handler set, copied into each of its instances' object components.
-struct ObjectFamilyHandlers {
-  /// The frame timing record the shell passes to every family callback.
-  using Callback = void (*)(Instance* instance, void* frameTiming);
-  using QueryHandler = uintptr_t (*)(Instance* instance, uint32_t queryId);
-  using MessageHandler = void (*)(Instance* instance, uint32_t messageId, const void* data);
-
-  Callback birth = nullptr;
-  Callback removal = nullptr;
-  Callback update = nullptr;
-  Callback fourth = nullptr;  ///< registered by some families, never called here
-  Callback lateUpdate = nullptr;
-  QueryHandler query = nullptr;
-  MessageHandler message = nullptr;
-  uintptr_t spare = 0;
-};
-
 /// The binding of an instance to its object family.
 class ObjectComponent final : public ISavableComponent {
  public:
@@ -90,13 +74,19 @@ class ObjectComponent final : public ISavableComponent {
 
   /// The default query and message dispatchers (instances without a family of their own).
   void InstallDefaultHandlers();
+  /// Copies the registered handler set of the family, if any, and keeps the family id (an
+  /// unknown family leaves the handlers as they were).
+  void InstallFamilyHandlers(uint32_t family);
+  /// The same for the family of the owner's object (0 when its object names none).
+  void InstallObjectFamilyHandlers();
   /// Clears the held flag unless the owner's object header holds it.
   void ClearFlag200();
 
-  /// The birth step: the family's birth callback, the state flags the placement and the
-  /// object header ask for, then kBorn.
+  /// The birth step: the registry's pre-birth hook, the family's birth callback, the
+  /// placement's state flags, the registry's post-birth hook, the header's state flags, then
+  /// kBorn.
   void OnBirth(void* frameTiming);
-  /// Runs the family's removal callback, if any, with the frame timing record.
+  /// Runs the family's removal callback, then the registry's removal hook, each if any.
   void OnRemove(void* frameTiming);
 
   /// The state flag word alone.

@@ -4,6 +4,7 @@
 #include "engine/core/containers/HashTable.h"
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
@@ -147,7 +148,7 @@ void RemoveInstance(Instance& instance, RemovalKind kind, bool forget) {
   if ((state & ObjectComponent::kDead) != 0) steps.MarkDead(instance);
   if (object != nullptr && (state & ObjectComponent::kRunsOnRemove) != 0) {
     object->stateFlags |= ObjectComponent::kBeingRemoved;
-    object->OnRemove(nullptr);  // the shell's timing record reaches the instance layer later
+    object->OnRemove(GetFrameTimeScale().Record());
   }
   EraseUniqueId(instance);
   steps.DestroyComponents(instance);

@@ -25,6 +25,18 @@ ObjectRegistry& GetObjectRegistry() {
   return *g_objectRegistry;
 }
 
+void RegisterObjectFamily(uint32_t familyId, const ObjectFamilyHandlers& handlers) {
+  GetObjectRegistry().families.FindOrInsert(familyId) = handlers;
+}
+
+const ObjectFamilyHandlers* FindObjectFamily(uint32_t familyId) {
+  return GetObjectRegistry().families.FindValue(familyId);
+}
+
+uint32_t GetObjectFamilyCount() { return GetObjectRegistry().families.Count(); }
+
+void ClearObjectFamilies() { GetObjectRegistry().families.Clear(); }
+
 uint32_t AddNamedObject(const char* name) {
   ObjectRegistry& registry = GetObjectRegistry();
   if (registry.namedCount == kNamedObjectCount)

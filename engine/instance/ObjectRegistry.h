@@ -1,19 +1,23 @@
 #pragma once
 // The object registry: the one block that carries what the object model shares across
-// every object: the object list it names objects from, the named-object entries that
-// well-known objects bind to when their data is constructed, and the three hooks the
-// object component runs around each birth and removal. Made once at start-up (the instance
-// system's set-up); the object families' handler sets are kept by the object-family
-// registry.
+// every object: the object-family map (each family's handler set, which the object
+// component copies at birth), the object list it names objects from, the named-object
+// entries that well-known objects bind to when their data is constructed, and the three
+// hooks the object component runs around each birth and removal. Made once at start-up
+// (the instance system's set-up).
 //
 //   zyn::CreateObjectRegistry();                       // InitInstanceSystem
 //   uint32_t bank = zyn::AddNamedObject("generalbank"); // start-up keeps the index
 //   ... the object section binds "generalbank" when its data is constructed ...
 //   const zyn::ObjectSectionData* data = zyn::GetNamedObjectData(bank);
+//   zyn::RegisterObjectFamily(24, handlers);           // a later registration replaces it
 //
 // Main thread only.
 
 #include <cstdint>
+
+#include "engine/core/containers/HashTable.h"
+#include "engine/instance/ObjectFamilyHandlers.h"
 
 namespace zyn {
 
@@ -33,6 +37,7 @@ struct ObjectRegistry {
     ObjectSectionData* data;
   };
 
+  HashMap<uint32_t, ObjectFamilyHandlers> families;  ///< by family id
   ObjectListBlock* objectList = nullptr;  ///< the object list (ObjectList.h), null while none is read
   uint32_t namedCount = 0;
   NamedObject named[kNamedObjectCount] = {};
@@ -45,6 +50,16 @@ struct ObjectRegistry {
 void CreateObjectRegistry();
 /// The registry; made on first use when the set-up has not run yet.
 ObjectRegistry& GetObjectRegistry();
+
+// Object families.
+/// Gives the family the handler set, replacing any set registered for it before.
+void RegisterObjectFamily(uint32_t familyId, const ObjectFamilyHandlers& handlers);
+/// The family's handler set, null when it was never registered.
+const ObjectFamilyHandlers* FindObjectFamily(uint32_t familyId);
+/// Families registered so far.
+uint32_t GetObjectFamilyCount();
+/// Forgets every family (tests).
+void ClearObjectFamilies();
 
 // Named objects.
 /// Adds a name (cut to 31 characters) as the next entry and returns its index; fatal beyond 32.

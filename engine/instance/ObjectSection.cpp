@@ -142,6 +142,7 @@ void FillFacts(ObjectRecord& record) {
   record.facts.flagWord = description != nullptr ? description->flags2 : 0;
   record.facts.headerFlags = description != nullptr ? description->flags1 : 0;
   record.facts.objectType = description != nullptr ? description->objectType : 0;
+  record.facts.familyRecord = record.data->dataRecord.Get();
 }
 
 // Bytes from part to the end of the object's own block; 0 when part lies outside it.

@@ -1,7 +1,9 @@
 #pragma once
-// The world layer until the world is built: any unit loads at once, every object is
-// resident at once, and the set-up game initialisation asks for is noted; object loading
-// and the object lists are the instance layer's.
+// The world layer until the world is built: any unit loads at once, an object the object
+// list names is loaded through the resident-object table (waiting for it) and held until
+// released, one the list does not name stands in as resident at once, and the set-up game
+// initialisation asks for is noted; object loading and the object lists are the instance
+// layer's.
 
 #include "engine/world/WorldLayer.h"
 
@@ -15,7 +17,7 @@ class LeastWorldLayer final : public WorldLayer {
     return Runnable::GetUnitName(holder);
   }
   void LoadObjListFile(bool clear) override;
-  void* RequestObjectLoad(uint32_t) override { return &residentObject_; }
+  void* RequestObjectLoad(uint32_t objectId) override;
   uint32_t FindObjectIDByName(const char* name) const override;
   void ResetAndUnloadUnit(StreamUnit& unit) override;
 
@@ -37,7 +39,7 @@ class LeastWorldLayer final : public WorldLayer {
   void BeginDisplayFrame() override {}
   void EndDisplayFrame() override {}
   void UpdateWorldInstances() override {}
-  void ReleaseResidentObject(void*) override {}
+  void ReleaseResidentObject(void* record) override;
   void ResetUnitState() override {}
   void ResetWorldClock(float) override {}
   void ResetInstances() override {}

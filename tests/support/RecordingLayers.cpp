@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/instance/ObjectFamilyRegistry.h"
+#include "engine/instance/ObjectRegistry.h"
 #include "engine/instance/StreamingFocus.h"
 #include "game/shell/startup/Benchmark.h"
 
@@ -63,7 +63,8 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
 
 void ForgetOncePerProcessState() {
   zyn::ClearComponentArrays();
-  zyn::DestroyObjectFamilyRegistry();
+  zyn::ClearObjectFamilies();
+  zyn::ClearNamedObjects();
   zyn::ResetBenchmark();
 }
 

@@ -23,6 +23,7 @@ class LeastProjectileTargets final : public ProjectileTargets {
   bool IsProjectile(Instance&) override { return false; }
   bool IsMarkedProjectile(Instance&) override { return false; }
   bool HealthAcceptsHit(Instance&, const ProjectileHit&) override { return false; }
+  KeyAnswer HealthAcceptsKey(Instance&, int32_t) override { return KeyAnswer::kNoHealth; }
   SimulatedHit SimulateHit(Instance&, Instance&, const ProjectileHit&) override { return {false, false}; }
 };
 
@@ -93,6 +94,33 @@ int32_t GameFlagComponent_VN9::GetRuleValue1(Instance& projectile, const Project
 int32_t GameFlagComponent_VN9::GetRuleValue2(Instance& projectile, const ProjectileHit& hit, int32_t now) {
   const ProjectileRule* rule = FindRule(projectile, hit, now);
   return rule != nullptr ? rule->value2 : kNoRuleValue2;
+}
+
+namespace {
+
+bool KeyRuleAllows(const ProjectileKeyRule& rule, Instance* owner) {
+  if (rule.kind == ProjectileKeyRule::kAlways) return true;
+  const KeyAnswer health =
+      owner != nullptr ? ProjectileTargetsSlot().Get().HealthAcceptsKey(*owner, rule.key) : KeyAnswer::kNoHealth;
+  if (rule.kind == ProjectileKeyRule::kHealthAccepts) return health == KeyAnswer::kAccepts;
+  return health != KeyAnswer::kAccepts;  // kHealthRefuses: refused, or no health at all
+}
+
+bool IsKnownKeyRuleKind(int32_t kind) {
+  return kind == ProjectileKeyRule::kAlways || kind == ProjectileKeyRule::kHealthAccepts ||
+         kind == ProjectileKeyRule::kHealthRefuses;
+}
+
+}  // namespace
+
+bool GameFlagComponent_VN9::IsKeyAllowed(int32_t key) const {
+  const ProjectileRulesData* rules = Rules();
+  if (rules == nullptr || rules->keyRulesEnabled == 0) return true;
+  const ProjectileKeyRule* list = rules->keyRules.Get();
+  for (uint32_t i = 0; list != nullptr && i < ProjectileKeyRule::kMaxRules && IsKnownKeyRuleKind(list[i].kind); ++i) {
+    if (list[i].key == key && KeyRuleAllows(list[i], owner)) return true;
+  }
+  return false;
 }
 
 bool GameFlagComponent_VN9::IsLethal(Instance& projectile, const ProjectileHit& hit) {

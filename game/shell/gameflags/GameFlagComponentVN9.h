@@ -11,11 +11,21 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/instance/GameFlagComponent.h"
 #include "game/shell/gameflags/ProjectileRules.h"
 #include "game/shell/gameflags/ProjectileTargets.h"
 
 namespace zyn {
+
+/// A projectile hit as the celebration decision reads it: the instance hit, the instance
+/// whose damage it deals, and the two points of its segment.
+struct CelebrationHit {
+  Instance* target;
+  Instance* source;
+  Vector3 start;
+  Vector3 end;
+};
 
 class GameFlagComponent_VN9 final : public GameFlagComponent {
  public:
@@ -39,9 +49,28 @@ class GameFlagComponent_VN9 final : public GameFlagComponent {
   int32_t GetRuleValue1(Instance& projectile, const ProjectileHit& hit, int32_t now);
   int32_t GetRuleValue2(Instance& projectile, const ProjectileHit& hit, int32_t now);
 
+  /// True when the key rules are off (or there are no rules), else when one of the key's
+  /// rules allows it: kind 0 always, kind 1 when the owner's health accepts the key, kind 2
+  /// when it refuses it or the owner has no health.
+  bool IsKeyAllowed(int32_t key) const;
+
   /// True when the rules check no lethality (or there are none), else whether the
   /// projectile's simulated hit leaves the owner without health.
   bool IsLethal(Instance& projectile, const ProjectileHit& hit);
+
+  /// Switches celebrating off, then whether a hit of the shooter (with an optional second
+  /// instance and shooter data) may be celebrated on the owner: forced by the target's
+  /// switch A or a shooter-side switch B, else only with rules that allow it unforced; ruled
+  /// out by a shooter-side state B of 6, the target's state A of 4 and the shooter rule; an
+  /// unforced hit also passes the time (`now`, the game clock), shooter, alive, distance and
+  /// crowd rules the rules switch on.
+  bool IsCelebrationEligible(Instance& shooter, Instance* second, Instance* shooterData, int32_t now);
+
+  /// Whether a hit on the owner celebrates: it must be the owner's and shorter than the
+  /// celebration target's range; with rules, the source's damage is simulated on the owner
+  /// and the hit celebrates always, plainly, on a special result or on a lethal one as the
+  /// rules and the forced states of the owner and the three instances say.
+  bool DecideCelebration(const CelebrationHit& hit, Instance* shooter, Instance* second, Instance& celebrationTarget);
 
   /// Switches celebrating: turning it on raises "ProjectileCelebrationVictim" on the owner;
   /// the owner's "instance_projectioncelebrationtarget" variable follows the flag.

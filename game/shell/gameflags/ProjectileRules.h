@@ -30,6 +30,20 @@ struct ProjectileRule {
 static_assert(sizeof(ProjectileRule) == 28);
 static_assert(offsetof(ProjectileRule, testKind) == 20 && offsetof(ProjectileRule, everyProjectile) == 24);
 
+/// One key rule: whether hits on a segment key are allowed.
+struct ProjectileKeyRule {
+  /// How the rule allows its key; any other kind ends the list.
+  enum Kind : int32_t { kAlways = 0, kHealthAccepts = 1, kHealthRefuses = 2 };
+  /// The kind the list's closing entry carries.
+  static constexpr int32_t kEndOfList = -1;
+  /// The most entries ever read: the list carries no count, so a list that is not closed
+  /// within this many entries is taken as ending there.
+  static constexpr uint32_t kMaxRules = 64;
+  int32_t key;
+  int32_t kind;
+};
+static_assert(sizeof(ProjectileKeyRule) == 8);
+
 /// The rules record.
 struct ProjectileRulesData {
   int32_t ruleCount;
@@ -49,7 +63,7 @@ struct ProjectileRulesData {
   uint8_t celebrateSpecial;
   uint8_t celebrateAlways;
   uint8_t pad2[5];
-  Ptr32<const void> keyRules;
+  Ptr32<const ProjectileKeyRule> keyRules;  ///< closed by an entry of kind kEndOfList
   uint8_t lethalCheck;
   uint8_t celebrateUnforced;
   uint8_t keyRulesEnabled;

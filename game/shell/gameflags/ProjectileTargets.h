@@ -20,6 +20,9 @@ struct ProjectileHit {
   int32_t segmentKey;
 };
 
+/// What a target's health says of a segment key.
+enum class KeyAnswer { kNoHealth, kAccepts, kRefuses };
+
 /// The outcome of a simulated hit on a target's health.
 struct SimulatedHit {
   bool lethal;
@@ -35,6 +38,8 @@ class ProjectileTargets {
   virtual bool IsMarkedProjectile(Instance& projectile) = 0;
   /// True when the target's health component accepts the hit.
   virtual bool HealthAcceptsHit(Instance& target, const ProjectileHit& hit) = 0;
+  /// Whether the target's health component accepts hits on the key (none: no component).
+  virtual KeyAnswer HealthAcceptsKey(Instance& target, int32_t key) = 0;
   /// Simulates the projectile's hit on the target's health.
   virtual SimulatedHit SimulateHit(Instance& target, Instance& projectile, const ProjectileHit& hit) = 0;
 };

@@ -32,6 +32,7 @@ void PreloadPlayerObject(MainTracker& /*tracker*/, bool keepOutfit) {
     if (record == nullptr) return;  // the shell stopped before the object arrived
     g_playerObject = record;  // kept resident until ReleasePlayerObject
     g_playerObjectId = objectId;
+    Log("[Level] Player object %s (%u) resident", kPlayerObjectName, objectId);
     justLoaded = true;
   }
   OutfitManager& outfits = GetOutfitManager();

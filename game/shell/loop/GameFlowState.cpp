@@ -14,7 +14,8 @@ const bool g_timingInstalled = [] {
   GetFrameTimeScale().Install({&g_gameFlowState.gameFrameScale,
                                &g_gameFlowState.gameFrameScaleX4096,
                                &g_gameFlowState.timeMultiplier,
-                               {&g_gameFlowState.rawFrameScale, &g_gameFlowState.frameScale}});
+                               {&g_gameFlowState.rawFrameScale, &g_gameFlowState.frameScale},
+                               &g_gameFlowState});
   return true;
 }();
 

@@ -23,7 +23,6 @@ class GameBirthSteps final : public InstanceBirthSteps {
   void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t) override {}
   void OnInstanceBirth(Instance& instance) override { GetGameNotifier().OnInstanceBirth(instance); }
   void CreateDataComponents(Instance&) override {}
-  void InstallFamilyHandlers(Instance&) override {}
   void EnterCollisionWorld(Instance&) override {}
   void SetUpEffects(Instance&) override {}
   void SetUpMarkupAndGraphs(Instance&) override {}

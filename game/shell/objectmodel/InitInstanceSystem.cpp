@@ -9,7 +9,6 @@
 #include "engine/core/variables/VariableTable.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/ObjectFamilyRegistry.h"
 #include "engine/instance/ObjectRegistry.h"
 #include "engine/physics/CollideComponentManager.h"
 #include "game/components/InteractComponentManager.h"
@@ -32,12 +31,10 @@ constexpr unsigned kEngineObjectFamilies[] = {0, 2, 3, 4};
 constexpr const char* kEngineBankNames[] = {"waterfx", "fx_weather", "particle", "generalbank"};
 constexpr const char* kGameEffectNames[] = {"bullet_hit", "bullet_hit_shotgun", "fx_grapple_bling", ""};
 
-void RegisterFamilies(ObjectFamilyRegistry& registry, const unsigned* ids, unsigned count) {
-  for (unsigned i = 0; i < count; ++i) {
-    ObjectFamilyRecord record;
-    record.familyId = ids[i];
-    registry.Register(record);
-  }
+// The families' own handlers belong to their subsystems; until they install theirs a family
+// is registered with an empty set, which births copy like any other.
+void RegisterFamilies(const unsigned* ids, unsigned count) {
+  for (unsigned i = 0; i < count; ++i) RegisterObjectFamily(ids[i], ObjectFamilyHandlers{});
 }
 
 }  // namespace
@@ -50,19 +47,15 @@ void InitInstanceSystem() {
   CreateObjectRegistry();
   UnbindAllNamedObjects();
 
-  ObjectFamilyRegistry::Create();
-  ObjectFamilyRegistry& families = *GetObjectFamilyRegistry();
-  RegisterFamilies(families, kEngineObjectFamilies, static_cast<unsigned>(std::size(kEngineObjectFamilies)));
-  for (const char* name : kEngineBankNames) families.InternName(name);
-  families.InstallInstanceDataHooks();
-  RegisterFamilies(families, kGameObjectFamilies, kGameObjectFamilyCount);  // family 2 again: the game's handlers
-  for (const char* name : kGameEffectNames) families.InternName(name);
+  RegisterFamilies(kEngineObjectFamilies, static_cast<unsigned>(std::size(kEngineObjectFamilies)));
+  for (const char* name : kEngineBankNames) AddNamedObject(name);
+  RegisterFamilies(kGameObjectFamilies, kGameObjectFamilyCount);  // family 2 again: the game's handlers
+  for (const char* name : kGameEffectNames) AddNamedObject(name);
 
   GameFlowState& flow = GetGameFlowState();
   flow.frameRateDivisor = 1;
   GetFrameTimeScale().Reset();
   GetTimeScaleManager().Reset();
-  families.ClearInstanceCounters();
   flow.inPlaceReload = 1;
   flow.loadingScreenHold = 0;
   VNMarkupManager::Create();
@@ -81,7 +74,7 @@ void InitInstanceSystem() {
 
   if (PauseManager* pause = PauseManager::Create()) pause->AddListener(&GetGamePauseListener());
   Log("Instance system: %u instance slots, %u component arrays, %u object families", kInstanceSlotCount,
-      GetComponentArrayCount(), families.Families().Count());
+      GetComponentArrayCount(), GetObjectFamilyCount());
 }
 
 }  // namespace zyn

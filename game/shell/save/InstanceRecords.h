@@ -41,6 +41,10 @@ enum : uint32_t {
   kUberObjectMagic = 0xB00B,
 };
 
+/// Head bytes of an instance's kind-3 state record: its two lengths and its id, before the
+/// saved data and the state bytes.
+inline constexpr uint32_t kStateRecordHead = 20;
+
 /// What the save code needs to know of one instance.
 struct SaveInstanceFacts {
   bool hasObjectData = false;

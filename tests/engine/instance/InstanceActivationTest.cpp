@@ -33,7 +33,9 @@ class FakeActivationParts final : public InstanceActivationParts {
     g_activationLog.push_back(on ? "collision on" : "collision off");
   }
   void ResetCollideState(Instance&) override { g_activationLog.push_back("reset collide"); }
+  bool IsDrawableHidden(Instance&) override { return drawableHidden; }
   uint32_t collide = 0;
+  bool drawableHidden = false;
 };
 
 class InstanceActivationTest : public testing::Test {
@@ -44,6 +46,29 @@ class InstanceActivationTest : public testing::Test {
   ScopedService<InstanceActivationParts> use_{InstanceActivationPartsSlot(), parts_};
   Instance& door_ = world_.Add(1);
 };
+
+TEST_F(InstanceActivationTest, HiddenNeedsAHiddenDrawableCollisionOffAndAShownObjectOrEarlierCollisionOff) {
+  using P = InstanceActivationParts;
+  ObjectData shown;
+  shown.flagWord = ObjectData::kInstanceObjectFlag;
+  const struct {
+    bool drawableHidden;
+    uint32_t collide;
+    bool shownObject;
+    bool hidden;
+  } cases[] = {{true, P::kCollideOff, true, true},
+               {true, P::kCollideOff | P::kCollideWasOff, false, true},
+               {true, P::kCollideOff, false, false},
+               {true, P::kCollideWasOff, true, false},
+               {false, P::kCollideOff | P::kCollideWasOff, true, false}};
+  for (const auto& c : cases) {
+    parts_.drawableHidden = c.drawableHidden;
+    parts_.collide = c.collide;
+    door_.objectData = c.shownObject ? &shown : nullptr;
+    EXPECT_EQ(door_.IsHidden(), c.hidden) << c.drawableHidden << " " << c.collide << " " << c.shownObject;
+  }
+  door_.objectData = nullptr;
+}
 
 TEST_F(InstanceActivationTest, DisableAndEnableSwitchCollisionOffAndBackOn) {
   door_.Disable(false);

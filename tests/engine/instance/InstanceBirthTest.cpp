@@ -9,10 +9,12 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/instance/BirthDataHandlers.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/InstanceBirth.h"
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/ObjectRegistry.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
@@ -34,12 +36,6 @@ class LoggingBirthSteps final : public InstanceBirthSteps {
     g_birthLog.push_back(std::string("birth") + (i.gameFlags != nullptr ? " with game flags" : ""));
   }
   void CreateDataComponents(Instance&) override { g_birthLog.push_back("data components"); }
-  void InstallFamilyHandlers(Instance& i) override {
-    g_birthLog.push_back("family");
-    GetObjectComponent(&i)->handlers.message = [](Instance*, uint32_t id, const void*) {
-      g_birthLog.push_back(id == MakeEventId("evInstanceBirthed") ? "message birthed" : "message");
-    };
-  }
   void EnterCollisionWorld(Instance&) override { g_birthLog.push_back("collision"); }
   void SetUpEffects(Instance&) override { g_birthLog.push_back("effects"); }
   void SetUpMarkupAndGraphs(Instance&) override { g_birthLog.push_back("markup and graphs"); }
@@ -65,13 +61,40 @@ void ApplyTestBirthData(Instance&, const void* data) {
 constexpr uint32_t kTestBirthDataKind = 1099;
 const bool g_testKindRegistered = RegisterBirthDataHandler(kTestBirthDataKind, &ApplyTestBirthData);
 
+// The crate's family: its handlers and the registry's hooks log with the timing record they get.
+constexpr uint16_t kCrateFamily = 33;
+struct StandInTiming {
+  float scale, fixedPoint, factors[2];
+  uint32_t integer;
+} g_timing;
+std::string Timed(const char* line, void* timing) { return std::string(line) + (timing == &g_timing ? " timed" : ""); }
+
 class InstanceBirthTest : public testing::Test {
  protected:
   void SetUp() override {
     g_birthLog.clear();
     crate_.objectId = 40;
+    crate_.familyRecord = &crateFamily_;
+    ObjectFamilyHandlers handlers;
+    handlers.birth = [](Instance*, void* timing) { g_birthLog.push_back(Timed("family birth", timing)); };
+    handlers.message = [](Instance*, uint32_t id, const void*) {
+      g_birthLog.push_back(id == MakeEventId("evInstanceBirthed") ? "message birthed" : "message");
+    };
+    RegisterObjectFamily(kCrateFamily, handlers);
+    ObjectRegistry& registry = GetObjectRegistry();
+    registry.preBirthHook = [](Instance*, void* timing) { g_birthLog.push_back(Timed("pre-birth", timing)); };
+    registry.postBirthHook = [](Instance*, void* timing) { g_birthLog.push_back(Timed("post-birth", timing)); };
+    GetFrameTimeScale().Install({&g_timing.scale, &g_timing.fixedPoint, &g_timing.integer,
+                                 {&g_timing.factors[0], &g_timing.factors[1]}, &g_timing});
   }
-  void TearDown() override { RemoveAllInstances(); }
+  void TearDown() override {
+    RemoveAllInstances();
+    GetFrameTimeScale().Install({});
+    ClearObjectFamilies();
+    ClearNamedObjects();
+  }
+
+  const ObjectFamilyTag crateFamily_ = {0, kCrateFamily, ObjectFamilyTag::kTag};
 
   ::test::InstanceWorld world_;
   LoggingBirthSteps steps_;
@@ -88,7 +111,8 @@ TEST_F(InstanceBirthTest, ABirthRunsItsStepsInOrderAndAnnouncesTheInstance) {
   ASSERT_NE(crate, nullptr);
   EXPECT_EQ(g_birthLog, (std::vector<std::string>{
                        "object use", "created filed", "engine components 2", "birth with game flags", "net object 50",
-                       "data components", "family", "collision", "effects", "markup and graphs", "initialised",
+                       "data components", "collision", "pre-birth timed", "family birth timed", "post-birth timed",
+                       "effects", "markup and graphs", "initialised",
                        "net callbacks", "birth data", "message birthed", "animation", "waiters", "scripts",
                        "action graphs"}));
   EXPECT_EQ(g_appliedValue, 77u) << "the handler gets the words after the kind";
@@ -101,6 +125,41 @@ TEST_F(InstanceBirthTest, ABirthRunsItsStepsInOrderAndAnnouncesTheInstance) {
   const uint32_t state = GetObjectComponent(crate)->stateFlags;
   EXPECT_EQ(state & (ObjectComponent::kInitialised | ObjectComponent::kBorn),
             ObjectComponent::kInitialised | ObjectComponent::kBorn);
+  EXPECT_EQ(GetObjectComponent(crate)->familyId, kCrateFamily);
+}
+
+TEST_F(InstanceBirthTest, AnObjectWithoutATaggedFamilyOrOfAnUnregisteredOneKeepsTheDefaultHandlers) {
+  const ObjectFamilyTag untagged = {0, kCrateFamily, 0xB00C};
+  const ObjectFamilyTag unknown = {0, 77, ObjectFamilyTag::kTag};
+  struct Case {
+    const char* name;
+    const void* record;
+    uint32_t family;
+  };
+  for (const Case& c : {Case{"no record", nullptr, 0}, Case{"untagged", &untagged, 0}, Case{"unregistered", &unknown, 77}}) {
+    ObjectData object;
+    object.familyRecord = c.record;
+    Instance* instance = BirthObjectInstanceAt(1, {}, {}, nullptr, &object, 0, false, false, nullptr);
+    ASSERT_NE(instance, nullptr) << c.name;
+    const ObjectComponent& component = *GetObjectComponent(instance);
+    EXPECT_EQ(component.familyId, c.family) << c.name;
+    EXPECT_EQ(component.handlers.birth, nullptr) << c.name;
+    EXPECT_NE(component.handlers.query, nullptr) << c.name << ": the default dispatcher stays";
+    RemoveAllInstances();  // before the object data goes
+  }
+}
+
+TEST_F(InstanceBirthTest, RemovalRunsTheFamilysCallbackThenTheRegistrysHookWithTheTimingRecord) {
+  ObjectFamilyHandlers handlers;
+  handlers.removal = [](Instance*, void* timing) { g_birthLog.push_back(Timed("family removal", timing)); };
+  RegisterObjectFamily(kCrateFamily, handlers);  // replaces the set SetUp registered
+  GetObjectRegistry().removalHook = [](Instance*, void* timing) { g_birthLog.push_back(Timed("removal hook", timing)); };
+  Instance* crate = BirthObjectInstanceAt(1, {}, {}, nullptr, &crate_, 0, false, false, nullptr);
+  ASSERT_NE(crate, nullptr);
+  GetObjectComponent(crate)->stateFlags |= ObjectComponent::kRunsOnRemove;
+  g_birthLog.clear();
+  RemoveInstance(*crate, RemovalKind::kGone, true);
+  EXPECT_EQ(g_birthLog, (std::vector<std::string>{"family removal timed", "removal hook timed"}));
 }
 
 TEST_F(InstanceBirthTest, ASpawnerGivesItsPlaceUnitAndPlacementAndItsParametersAreNotRun) {
@@ -146,6 +205,7 @@ TEST_F(InstanceBirthTest, PlayerObjectsStayOutOfTheCollisionWorldAndAdoptedHandl
     EXPECT_NE(line, "collision");
     EXPECT_EQ(line.rfind("net object", 0), std::string::npos) << "mode 8 creates no replica";
   }
+  RemoveAllInstances();  // before the object data goes
 }
 
 TEST(BirthDataHandlersTest, TheFirstHandlerOfAKindWinsAndUnknownKindsDoNothing) {

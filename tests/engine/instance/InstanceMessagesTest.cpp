@@ -5,7 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/math/Matrix.h"
+#include "engine/core/statics/Service.h"
 #include "engine/instance/BaseQuery.h"
+#include "engine/instance/BaseQueryParts.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/UserDataComponent.h"
@@ -177,6 +180,42 @@ TEST_F(InstanceMessagesTest, TheBaseQueryAnswersTheCommonIds) {
   EXPECT_EQ(BaseQuery(&crate, kQueryNoneB), static_cast<uintptr_t>(-1));
   EXPECT_EQ(reinterpret_cast<const Vector3*>(BaseQuery(&crate, kQueryZeroVector))->y, 0.0f);
   EXPECT_EQ(BaseQuery(&crate, 2), 0u);
+}
+
+// Component answers of an animated instance with a transform and a save scratch buffer.
+class AnimatedParts final : public BaseQueryParts {
+ public:
+  const Matrix* CurrentTransformMatrix(Instance&) override { return &matrix; }
+  uint32_t LayerZeroAnimation(Instance&) override { return 42; }
+  uint32_t LayerZeroPlayback(Instance&) override { return 0x3F000000; }
+  void* SaveScratch(uint32_t bytes) override {
+    askedBytes = bytes;
+    return scratch;
+  }
+  Matrix matrix = {};
+  uint8_t scratch[8] = {};
+  uint32_t askedBytes = 0;
+};
+
+TEST_F(InstanceMessagesTest, TheBaseQueryAnswersFromOtherComponentsWhenTheyAreThere) {
+  Instance& crate = world_.Add(1);
+  EXPECT_EQ(BaseQuery(&crate, kQueryTransformMatrix), 0u) << "no transform";
+  EXPECT_EQ(BaseQuery(&crate, kQueryLayerZeroAnimation), 0u);
+  AnimatedParts parts;
+  parts.matrix.m[3][1] = 5.0f;
+  ScopedService<BaseQueryParts> use{BaseQueryPartsSlot(), parts};
+  const auto* copy = reinterpret_cast<const Matrix*>(BaseQuery(&crate, kQueryTransformMatrix));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, &parts.matrix) << "a copy in the scratch buffer";
+  EXPECT_EQ(copy->m[3][1], 5.0f);
+  EXPECT_EQ(BaseQuery(&crate, kQueryLayerZeroAnimation), 42u);
+  EXPECT_EQ(BaseQuery(&crate, kQueryLayerZeroPlayback), 0x3F000000u);
+  ObjectComponent& object = *GetObjectComponent(&crate);
+  object.stateFlags &= ~ObjectComponent::kSavesToPool;
+  EXPECT_EQ(BaseQuery(&crate, kQuerySaveScratch), 0u) << "not saved to the pool";
+  object.stateFlags |= ObjectComponent::kSavesToPool;
+  EXPECT_EQ(BaseQuery(&crate, kQuerySaveScratch), reinterpret_cast<uintptr_t>(parts.scratch));
+  EXPECT_EQ(parts.askedBytes, 8u);
 }
 
 // A user-data record that counts its deletions.

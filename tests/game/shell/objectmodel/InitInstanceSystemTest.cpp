@@ -19,7 +19,7 @@
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/save/SaveSystem.h"
 #include "engine/instance/InstanceComponents.h"
-#include "engine/instance/ObjectFamilyRegistry.h"
+#include "engine/instance/ObjectRegistry.h"
 #include "game/components/InteractComponentManager.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/markup/VNMarkupManager.h"
@@ -32,7 +32,7 @@ class InitInstanceSystemTest : public testing::Test {
  protected:
   void SetUp() override {
     ClearComponentArrays();
-    DestroyObjectFamilyRegistry();
+    ForgetFamiliesAndNames();
     PauseManager::Destroy();
     ResetGameFlowState();
   }
@@ -43,9 +43,14 @@ class InitInstanceSystemTest : public testing::Test {
     InstanceRemovalStepsSlot().Install(removalSteps_);
     GlobalRandom() = savedRandom_;  // the instance array drew its first id from it
     ClearComponentArrays();
-    DestroyObjectFamilyRegistry();
+    ForgetFamiliesAndNames();
     PauseManager::Destroy();
     VNMarkupManager::Destroy();
+  }
+
+  static void ForgetFamiliesAndNames() {
+    ClearObjectFamilies();
+    ClearNamedObjects();
   }
 
   Random savedRandom_ = GlobalRandom();
@@ -106,18 +111,15 @@ TEST_F(InitInstanceSystemTest, BirthsRunTheSaveSystemsWaitersAndRemovalsDropThem
   RemoveAllInstances();
 }
 
-TEST_F(InitInstanceSystemTest, FamilyTwoEndsWithTheGamesHandlersAndNamesAreInterned) {
+TEST_F(InitInstanceSystemTest, EveryFamilyIsRegisteredOnceAndTheBankAndEffectNamesAreNamedObjects) {
   InitInstanceSystem();
-  const ObjectFamilyRegistry& registry = *GetObjectFamilyRegistry();
-  EXPECT_EQ(registry.RegistrationCount(), 4u + kGameObjectFamilyCount);
-  std::vector<unsigned> order;
-  for (const ObjectFamilyRecord& family : registry.Families()) order.push_back(family.familyId);
-  const std::vector<unsigned> expected = {0,  2,  3,  4,  130, 6,  5,  21, 48, 29, 30, 31,
+  const std::vector<unsigned> families = {0,  2,  3,  4,  130, 6,  5,  21, 48, 29, 30, 31,
                                           33, 34, 35, 50, 42,  46, 47, 36, 24, 59, 44, 45};
-  EXPECT_EQ(order, expected);  // 2 keeps its place and takes the later record
-  EXPECT_TRUE(registry.gameHooksInstalled);
+  EXPECT_EQ(GetObjectFamilyCount(), families.size()) << "family 2, registered twice, is one family";
+  for (unsigned family : families) EXPECT_NE(FindObjectFamily(family), nullptr) << family;
+  EXPECT_EQ(FindObjectFamily(1), nullptr);
   std::vector<std::string> names;
-  for (const char* name : registry.Names()) names.push_back(name);
+  for (uint32_t i = 0; i < GetNamedObjectCount(); ++i) names.push_back(GetObjectRegistry().named[i].name);
   const std::vector<std::string> expectedNames = {"waterfx",    "fx_weather",         "particle",         "generalbank",
                                                   "bullet_hit", "bullet_hit_shotgun", "fx_grapple_bling", ""};
   EXPECT_EQ(names, expectedNames);
