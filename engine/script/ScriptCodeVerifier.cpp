@@ -121,7 +121,7 @@ class CodeChecker {
       default:
         break;
     }
-    if (opcode >= 102 && opcode <= 113) {
+    if (NamesMethod(opcode)) {
       const MethodRecord* callee = Named(opcode, extra);
       if (callee == nullptr && opcode != 113) return "call names no method of the declaring type";
       const uint32_t words = callee != nullptr ? CallWords(*callee) : 0;

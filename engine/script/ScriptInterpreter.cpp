@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/FatalError.h"
 #include "engine/core/log/Log.h"
 #include "engine/script/GCObject.h"
 #include "engine/script/NativeScriptType.h"
@@ -109,14 +110,6 @@ int32_t TextToInt(const char* text) {
 
 const char* Text(uint32_t word) { return reinterpret_cast<const char*>(ScriptAddress(word)); }
 
-// What the interpreter does not run yet logs once per opcode.
-void NotBuiltYet(uint32_t opcode) {
-  static bool logged[kCounterCount];
-  if (logged[opcode]) return;
-  logged[opcode] = true;
-  Log("Script instruction %u is not supported yet: its frame ends", opcode);
-}
-
 void LogUnboundNative() {
   static bool logged = false;
   if (logged) return;
@@ -129,8 +122,7 @@ void LogUnboundNative() {
 const uint32_t* ScriptExec::ExecutionCounters() { return gExecutionCounters; }
 void ScriptExec::ClearExecutionCounters() { memset(gExecutionCounters, 0, sizeof gExecutionCounters); }
 
-bool ScriptExec::Call(ScriptFrame& frame, ScriptObject* receiver, const MethodRecord* callee, uint32_t* words,
-                      uint32_t wordCount) {
+bool ScriptExec::Call(ScriptObject* receiver, const MethodRecord* callee, uint32_t* words, uint32_t wordCount) {
   // The verifier counted the words against the method found from the declaring type; a
   // method found at run time that takes another number is not called.
   if (callee == nullptr || CallWords(*callee) != wordCount) return false;
@@ -147,12 +139,44 @@ bool ScriptExec::Call(ScriptFrame& frame, ScriptObject* receiver, const MethodRe
     callee->Thunk()(receiver, argumentCount, arguments, result);
     return false;
   }
-  if (callee->signature->kind != SignatureRecord::kFunction) {
-    NotBuiltYet(102);
-    return false;
+  if (callee->signature->kind == SignatureRecord::kFunction)
+    return PushFrame(receiver, callee, argumentCount, arguments, result);
+  // A latent method called directly runs on its own; the caller does not wait for it.
+  auto* exec = new ScriptExec(receiver, callee, argumentCount, arguments, nullptr);
+  exec->Run(0.0f);
+  if (exec->IsPending()) receiver->AddContext(exec);
+  else ReleaseObject(exec);
+  return false;
+}
+
+void ScriptExec::StartLatentNative(void* receiver, const MethodRecord& callee, const uint32_t* arguments) {
+  if (callee.thunk == 0) {
+    LogUnboundNative();
+    return;
   }
-  (void)frame;
-  return PushFrame(receiver, callee, argumentCount, arguments, result);
+  auto thunk = reinterpret_cast<LatentThunk>(static_cast<uintptr_t>(callee.thunk));
+  if (ScriptSequence* sequence = thunk(receiver, callee.signature->arguments.Count(), arguments)) {
+    sequence->Update(0.0f);
+    AddWait(sequence);
+  }
+}
+
+void ScriptExec::StartChild(ScriptObject* receiver, const MethodRecord* callee, const uint32_t* words, uint32_t wordCount) {
+  if (callee == nullptr || CallWords(*callee) != wordCount) return;
+  const uint32_t* arguments = words + (callee->signature->result.Kind() != ValueKind::kVoid ? 1 : 0);
+  if (callee->IsNative()) {
+    StartLatentNative(receiver, *callee, arguments);
+    return;
+  }
+  auto* child = new ScriptExec(receiver, callee, callee->signature->arguments.Count(), arguments, nullptr);
+  AddWait(child);
+  child->Run(0.0f);
+}
+
+void ScriptExec::Fork(const ScriptFrame& frame) {
+  auto* fork = new ScriptExec(frame);
+  AddWait(fork);
+  fork->Run(0.0f);
 }
 
 bool ScriptExec::Interpret() {
@@ -389,7 +413,7 @@ bool ScriptExec::Interpret() {
         auto* receiver = reinterpret_cast<ScriptObject*>(ScriptAddress(VM_POP));
         const uint32_t words = CallWords(*callee);
         sp -= static_cast<int32_t>(words);
-        if (receiver != nullptr) Call(frame, receiver, callee, &stack[sp + 1], words);
+        if (receiver != nullptr) Call(receiver, callee, &stack[sp + 1], words);
         if (frame.finished != 0) {
           save();
           return true;
@@ -408,16 +432,68 @@ bool ScriptExec::Interpret() {
         const ScriptType* from = receiver == nullptr ? nullptr : opcode == 103 ? receiver->Type()->BaseType() : receiver->Type();
         const MethodRecord* callee = from != nullptr ? from->FindMethod(static_cast<uint16_t>(extra & 0xFFFF)) : nullptr;
         save();
-        if (Call(frame, receiver, callee, &stack[sp + 1], words)) return true;
+        if (Call(receiver, callee, &stack[sp + 1], words)) return true;
         if (frame.finished != 0) return true;
         break;
       }
+      case 105: case 109: {
+        const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
+        void* receiver = ScriptAddress(VM_POP);
+        sp -= static_cast<int32_t>(CallWords(*callee));
+        save();
+        const uint32_t resultWords = callee->signature->result.Kind() != ValueKind::kVoid ? 1 : 0;
+        if (receiver != nullptr) StartLatentNative(receiver, *callee, &stack[sp + 1 + resultWords]);
+        if (opcode == 105) return frame.finished != 0;
+        if (frame.finished != 0) return true;
+        break;
+      }
+      case 106: case 107: case 108: case 110: case 111: case 112: case 113: {
+        const uint32_t extra = *ip++;
+        const uint32_t words = extra >> 16;
+        ScriptObject* receiver = self;
+        if (opcode == 108 || opcode == 112) {
+          receiver = reinterpret_cast<ScriptObject*>(ScriptAddress(VM_POP));
+          if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
+        }
+        sp -= static_cast<int32_t>(words);
+        const bool fromBase = opcode == 107 || opcode == 111 || opcode == 113;
+        const ScriptType* from = receiver == nullptr ? nullptr : fromBase ? receiver->Type()->BaseType() : receiver->Type();
+        const MethodRecord* callee = from != nullptr ? from->FindMethod(static_cast<uint16_t>(extra & 0xFFFF)) : nullptr;
+        save();
+        StartChild(receiver, callee, &stack[sp + 1], words);
+        const bool waits = opcode <= 108 || (opcode == 113 && operand == 0);
+        if (waits) return frame.finished != 0;
+        if (frame.finished != 0) return true;
+        break;
+      }
+      case 114: case 115:
+        save();
+        Fork(frame);
+        ip += operand;
+        save();
+        if (opcode == 114) return frame.finished != 0;
+        if (frame.finished != 0) return true;
+        break;
+      case 116:
+        if (waits_.IsEmpty()) {
+          save();
+          return true;
+        }
+        frame.ip = ip - 1;
+        frame.stackIndex = sp;
+        return frame.finished != 0;
       case 117:
         save();
         return true;
       case 118:
         save();
-        return false;
+        return frame.finished != 0;
+      case 119: {
+        const uint32_t state = VM_POP & 0xFF;
+        save();
+        self->SetStateChecked(state);
+        return true;
+      }
       case 120: {
         const auto* type = Ptr32<const ScriptType>::FromWord(*ip++).Get();
         auto* object = reinterpret_cast<ScriptObject*>(ScriptAddress(VM_TOP));
@@ -427,14 +503,24 @@ bool ScriptExec::Interpret() {
         if (!derives) VM_TOP = 0;
         break;
       }
-      default:
-        if (opcode > kLastOpcode) break;
-        // Starts, forks, waits, sleeps, state changes and object creation come with the
-        // script threads.
-        NotBuiltYet(opcode);
-        frame.finished = 1;
+      case 121: {
+        auto* type = Ptr32<ScriptType>::FromWord(*ip++).Get();
         save();
-        return true;
+        if (type->NativeType() == nullptr) FatalError("Script type %u has no native type to create an object with\n", type->Id());
+        ScriptObject* object = type->CreateObject();
+        if (object != nullptr) object->Init();
+        VM_PUSH(Ptr32<ScriptObject>(object).Word());
+        break;
+      }
+      case 122:
+        sleep_ += AsFloat(VM_POP);
+        if (sleep_ > 0.0f) {
+          save();
+          return frame.finished != 0;
+        }
+        break;
+      default:  // above 127: counted and skipped
+        break;
     }
   }
 #undef VM_TOP

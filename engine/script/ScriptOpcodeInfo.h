@@ -25,6 +25,10 @@ constexpr bool TakesExtraWord(uint32_t opcode) {
   }
 }
 
+/// Calls and starts whose extra word names their method by symbol (105 and 109 give a
+/// native method record instead).
+constexpr bool NamesMethod(uint32_t opcode) { return opcode >= 102 && opcode <= 113 && opcode != 105 && opcode != 109; }
+
 /// Calls and starts that pop the object they run on (their operand: the words to drop).
 constexpr bool TakesObject(uint32_t opcode) { return opcode == 104 || opcode == 108 || opcode == 112; }
 

@@ -50,17 +50,20 @@ uint32_t VerifiedCallWord(const ScriptType& type, uint32_t opcode, uint32_t oper
   return (words << 16) | symbol;
 }
 
-void PrepareCode(const ScriptType& type, const CountedArray<uint32_t>& code) {
+void PrepareCode(const ScriptType& type, MethodRecord& method) {
+  const CountedArray<uint32_t>& code = method.code;
   const uint32_t count = code.Count();
-  for (uint32_t i = 0; i + 1 < count; ++i) {
+  method.linkBits = 0;
+  for (uint32_t i = 0; i < count; ++i) {
     const uint32_t opcode = code[i] >> 24;
+    if (opcode == 114 || opcode == 115) method.linkBits |= MethodRecord::kLinkForks;
     if (!TakesExtraWord(opcode)) continue;
     uint32_t& extra = code[i + 1];
     if (opcode == 52 || opcode == 59) {
       extra = DescriptorWord(extra);
     } else if ((opcode == 101 || opcode == 105 || opcode == 109) && IsBuiltInMethodWord(extra)) {
       extra = Ptr32<const MethodRecord>(NativeBuiltIn::Get().Resolve(extra)).Word();
-    } else if (opcode >= 102 && opcode <= 113) {
+    } else if (NamesMethod(opcode)) {
       extra = VerifiedCallWord(type, opcode, code[i] & kOperandMask, extra);
     }
     ++i;
@@ -97,9 +100,9 @@ void ScriptSystem::LinkPending() {
     }
     TypeRecord& record = type->View();
     for (uint32_t m = 0; m < record.methods.Count(); ++m) {
-      const MethodRecord& method = record.methods[m];
+      MethodRecord& method = record.methods[m];
       PrepareAttach(method.localsAttach);
-      if (!method.IsNative()) PrepareCode(*type, method.code);
+      if (!method.IsNative()) PrepareCode(*type, method);
     }
     PrepareAttach(record.attach);
     record.linkState = TypeRecord::kLinked;

@@ -41,9 +41,10 @@ class ScriptInterpreterTest : public ScriptTypeTest {
  protected:
   // Runs a method to its end on the object; answers the frames left.
   uint32_t RunMethod(ScriptObject* object, const zyn::MethodRecord* method) {
-    ScriptExec exec(object, method, 0, nullptr, nullptr);
-    exec.Run();
-    return exec.FrameCount();
+    auto* exec = new ScriptExec(object, method, 0, nullptr, nullptr);
+    GCObjectRef held(exec);
+    exec->Run(0.0f);
+    return exec->FrameCount();
   }
 };
 
@@ -265,9 +266,10 @@ TEST_F(ScriptInterpreterTest, CallsNestFarPastAHundredFrames) {
   GCObjectRef held(object);
   const zyn::MethodRecord& depth = types.Find(7211)->View().methods[1];
   const uint32_t argument = 500;
-  ScriptExec exec(object, &depth, 1, &argument, nullptr);
-  exec.Run();
-  EXPECT_FALSE(exec.IsPending());
+  auto* exec = new ScriptExec(object, &depth, 1, &argument, nullptr);
+  GCObjectRef heldExec(exec);
+  exec->Run(0.0f);
+  EXPECT_FALSE(exec->IsPending());
   EXPECT_EQ(LoadWord(object->Members() + 4), 500u);
 }
 
