@@ -55,6 +55,10 @@ class ScriptExec final : public ScriptSequence {
   static void FinishRunningFramesOf(const ScriptObject* self);
   /// True while any context runs.
   static bool AnyRunning();
+  /// Bounds runaway scripts: every backward branch, call, start and fork spends one unit,
+  /// and once none is left the frame doing it ends instead. Unlimited unless set.
+  static void SetStepBudget(int64_t units);
+  static int64_t StepBudget();
   /// Instruction words fetched per opcode byte, over every context.
   static const uint32_t* ExecutionCounters();
   static void ClearExecutionCounters();

@@ -26,6 +26,7 @@ constexpr uint32_t kCounterCount = 256;
 constexpr float kFloatDivisionLimit = 3.4028235e38f;
 
 uint32_t gExecutionCounters[kCounterCount];
+int64_t gStepBudget = std::numeric_limits<int64_t>::max();
 
 constexpr TypeDescriptor kString{static_cast<uint32_t>(ValueKind::kString), 0, 0, nullptr};
 constexpr TypeDescriptor kStructRef{static_cast<uint32_t>(ValueKind::kStructReference), 0, 0, nullptr};
@@ -120,6 +121,8 @@ void LogUnboundNative() {
 }  // namespace
 
 const uint32_t* ScriptExec::ExecutionCounters() { return gExecutionCounters; }
+void ScriptExec::SetStepBudget(int64_t units) { gStepBudget = units; }
+int64_t ScriptExec::StepBudget() { return gStepBudget; }
 void ScriptExec::ClearExecutionCounters() { memset(gExecutionCounters, 0, sizeof gExecutionCounters); }
 
 bool ScriptExec::Call(ScriptObject* receiver, const MethodRecord* callee, uint32_t* words, uint32_t wordCount) {
@@ -197,6 +200,13 @@ bool ScriptExec::Interpret() {
 #define VM_NEXT stack[sp - 1]
 #define VM_POP stack[sp--]
 #define VM_PUSH(value) (stack[++sp] = (value))
+#define VM_SPEND_STEP()       \
+  if (--gStepBudget < 0) {    \
+    gStepBudget = 0;          \
+    frame.finished = 1;       \
+    save();                   \
+    return true;              \
+  }
 
   for (;;) {
     const uint32_t word = *ip++;
@@ -404,9 +414,15 @@ bool ScriptExec::Interpret() {
         break;
       }
       case 98: VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); break;
-      case 99: ip += SignedOperand(word); break;
+      case 99:
+        if (SignedOperand(word) < 0) VM_SPEND_STEP();
+        ip += SignedOperand(word);
+        break;
       case 100:
-        if ((VM_POP & 0xFF) == 0) ip += SignedOperand(word);
+        if ((VM_POP & 0xFF) == 0) {
+          if (SignedOperand(word) < 0) VM_SPEND_STEP();
+          ip += SignedOperand(word);
+        }
         break;
       case 101: {
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
@@ -421,6 +437,7 @@ bool ScriptExec::Interpret() {
         break;
       }
       case 102: case 103: case 104: {
+        VM_SPEND_STEP();
         const uint32_t extra = *ip++;
         const uint32_t words = extra >> 16;
         ScriptObject* receiver = self;
@@ -448,6 +465,7 @@ bool ScriptExec::Interpret() {
         break;
       }
       case 106: case 107: case 108: case 110: case 111: case 112: case 113: {
+        VM_SPEND_STEP();
         const uint32_t extra = *ip++;
         const uint32_t words = extra >> 16;
         ScriptObject* receiver = self;
@@ -467,6 +485,7 @@ bool ScriptExec::Interpret() {
         break;
       }
       case 114: case 115:
+        VM_SPEND_STEP();
         save();
         Fork(frame);
         ip += operand;
@@ -527,6 +546,7 @@ bool ScriptExec::Interpret() {
 #undef VM_NEXT
 #undef VM_POP
 #undef VM_PUSH
+#undef VM_SPEND_STEP
 }
 
 }  // namespace zyn

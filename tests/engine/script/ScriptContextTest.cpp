@@ -2,6 +2,7 @@
 // children, forks sharing their frame's locals, state changes from a running frame, engine
 // calls, and the nesting limit of contexts running inside contexts.
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/script/GCObjectRef.h"
@@ -125,6 +126,10 @@ type stepper 7301
     start Dive
     ret
   endmethod
+  method Spin kind 2
+  again:
+    jump again
+  endmethod
 end
 )";
 
@@ -144,7 +149,7 @@ class ScriptContextTest : public ScriptTypeTest {
   zyn::ScriptType* type = nullptr;
 };
 
-constexpr uint32_t kSleeper = 2, kWaiter = 3, kParent = 5, kForker = 6, kDive = 9;
+constexpr uint32_t kSleeper = 2, kWaiter = 3, kParent = 5, kForker = 6, kDive = 9, kSpin = 10;
 
 TEST_F(ScriptContextTest, SleepingContextsWaitOutTheirTime) {
   ScriptObject* object = type->CreateObject();
@@ -234,6 +239,21 @@ TEST_F(ScriptContextTest, CallMethodRunsFunctionsToTheirEndAndKeepsWaitingMethod
   object->Update(1.0f);
   EXPECT_EQ(Member(object, 4), 1u);
   EXPECT_EQ(object->ContextCount(), 0u);
+}
+
+TEST_F(ScriptContextTest, AStepBudgetEndsRunawayFrames) {
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  ScriptExec::SetStepBudget(1000);
+  object->CallMethod(Method(kSpin), 0, nullptr, nullptr);
+  EXPECT_EQ(ScriptExec::StepBudget(), 0);
+  EXPECT_EQ(object->ContextCount(), 0u) << "the spinning frame ended";
+  ScriptExec::SetStepBudget(50);  // below the nesting limit
+  object->CallMethod(Method(kDive), 0, nullptr, nullptr);  // starts nest until the budget is spent
+  EXPECT_EQ(object->ContextCount(), 1u) << "each parent waits for its ended child";
+  object->Update(0.1f);
+  EXPECT_EQ(object->ContextCount(), 0u);
+  ScriptExec::SetStepBudget(std::numeric_limits<int64_t>::max());
 }
 
 TEST_F(ScriptContextTest, ContextsNestedPastAHundredStopTheProgram) {
