@@ -233,6 +233,7 @@ void RunVm(benchmark::State& state, uint32_t method, bool stepCollector) {
   }
   if (stepCollector) collector.FullCollect();
   benchmark::DoNotOptimize(zyn::LoadWord(programs.Object()->Members() + 8));
+
 }
 
 void BM_VmFib(benchmark::State& state) { RunVm(state, kRunFib, false); }

@@ -41,6 +41,29 @@ class RunStackEntry {
   ScopedScriptRun nesting_;
 };
 
+// Ended frame records are kept for the next calls.
+Array<ScriptFrame*>& SpareFrames() {
+  static auto* spare = new Array<ScriptFrame*>();
+  return *spare;
+}
+
+ScriptFrame* NewFrame() {
+  Array<ScriptFrame*>& spare = SpareFrames();
+  if (spare.IsEmpty()) return new ScriptFrame();
+  ScriptFrame* frame = spare[spare.Count() - 1];
+  spare.EraseAt(spare.Count() - 1);
+  *frame = ScriptFrame();
+  return frame;
+}
+
+void DeleteFrame(ScriptFrame* frame) { SpareFrames().PushBack(frame); }
+
+// Kinds whose values can hold native values to attach.
+bool CanHoldNativeValues(ValueKind kind) {
+  return kind == ValueKind::kFixedArray || kind == ValueKind::kDynamicArray || kind == ValueKind::kMap ||
+         kind == ValueKind::kStruct;
+}
+
 bool PassedByAddress(ValueKind kind) {
   return kind == ValueKind::kFixedArray || kind == ValueKind::kNativeValue || kind == ValueKind::kStruct;
 }
@@ -69,7 +92,7 @@ void AttachLocals(const MethodRecord& method, uint8_t* locals, ScriptObject* sel
   }
   auto walk = [&](const CountedArray<MemberDescriptor>& values) {
     for (uint32_t i = 0; i < values.Count(); ++i)
-      if (values[i].type.Kind() != ValueKind::kNativeValue)
+      if (CanHoldNativeValues(values[i].type.Kind()))
         AttachNativeValues(values[i].type, locals + values[i].offset, self, &method);
   };
   walk(method.signature->arguments);
@@ -100,7 +123,7 @@ ScriptExec::ScriptExec(ScriptObject* self, const MethodRecord* method, uint32_t 
 
 ScriptExec::ScriptExec(const ScriptFrame& frame) {
   SetTraceFlags(true, false);
-  auto* copy = new ScriptFrame();
+  ScriptFrame* copy = NewFrame();
   copy->kind = ScriptFrame::kFork;
   copy->self = frame.self;
   copy->stateAtCreation = frame.stateAtCreation;
@@ -133,7 +156,7 @@ bool ScriptExec::PushFrame(ScriptObject* self, const MethodRecord* method, uint3
                            const uint32_t* arguments, void* result) {
   uint32_t kind;
   if (!FrameKindOf(method->signature->kind, &kind) || method->code.Count() == 0) return false;
-  auto* frame = new ScriptFrame();
+  ScriptFrame* frame = NewFrame();
   frame->kind = kind;
   frame->self = self;
   frame->stateAtCreation = self != nullptr && self->Members() != nullptr ? self->Members()[0] : 0;
@@ -142,10 +165,11 @@ bool ScriptExec::PushFrame(ScriptObject* self, const MethodRecord* method, uint3
   GCMarkIfMarking(reinterpret_cast<GCObject*>(self));
   const uint32_t localsBytes = method->localsSize + 1u;
   if (kind == ScriptFrame::kFunction && !method->Forks()) {
-    const uint32_t stackBytes = StackBytes(*method);
+    // One block: the stack, then the locals on the next granule.
+    const uint32_t stackBytes = (StackBytes(*method) + ScriptStepPool::kGranule - 1) / ScriptStepPool::kGranule * ScriptStepPool::kGranule;
     if (auto* block = static_cast<uint8_t*>(ScriptStepPool::Take(stackBytes + localsBytes, &frame->poolMark))) {
       frame->stack = reinterpret_cast<uint32_t*>(block);
-      frame->locals = block + (stackBytes + ScriptStepPool::kGranule - 1) / ScriptStepPool::kGranule * ScriptStepPool::kGranule;
+      frame->locals = block + stackBytes;
       frame->pooled = 1;
     }
   }
@@ -158,6 +182,16 @@ bool ScriptExec::PushFrame(ScriptObject* self, const MethodRecord* method, uint3
     memset(frame->stack, 0, StackBytes(*method));
   }
   if (method->signature->result.Kind() != ValueKind::kVoid) StoreWord(frame->locals, Ptr32<void>(result).Word());
+  if (method->HasPlainFrame()) {
+    const CountedArray<MemberDescriptor>& parameters = method->signature->arguments;
+    for (uint32_t i = 0; i < parameters.Count() && i < argumentCount; ++i) {
+      uint8_t* place = frame->locals + parameters[i].offset;
+      if (ValueSize(parameters[i].type) == 1) *place = static_cast<uint8_t>(arguments[i]);
+      else StoreWord(place, arguments[i]);
+    }
+    frames_.PushBack(frame);
+    return true;
+  }
   SetUpParameters(*method, frame->locals, argumentCount, arguments);
   for (uint32_t i = 0; i < method->locals.Count(); ++i) {
     const MemberDescriptor& local = method->locals[i];
@@ -174,11 +208,11 @@ void ScriptExec::EndFrame(ScriptFrame* frame) {
       DestroyLocals(*frame->method, frame->locals);
       FreeCountedLocals(frame->locals);
     }
-  } else if (frame->kind != ScriptFrame::kFork) {
+  } else if (frame->kind != ScriptFrame::kFork && !frame->method->HasPlainFrame()) {
     DestroyLocals(*frame->method, frame->locals);
   }
   GiveStackBack(*frame);
-  delete frame;
+  DeleteFrame(frame);
 }
 
 void ScriptExec::PopFrame() {

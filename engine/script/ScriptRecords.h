@@ -177,6 +177,9 @@ struct MethodRecord {
   static constexpr uint16_t kNative = 1;
   /// Link bit: the code forks, so its frames keep their locals where forks can share them.
   static constexpr uint16_t kLinkForks = 1;
+  /// Link bit: every argument and local is a plain scalar starting at zero and nothing is
+  /// attached, so a frame only copies its argument words.
+  static constexpr uint16_t kLinkPlainFrame = 2;
 
   Ptr32<const SignatureRecord> signature;
   uint16_t flags;
@@ -190,6 +193,7 @@ struct MethodRecord {
 
   bool IsNative() const { return (flags & kNative) != 0; }
   bool Forks() const { return (linkBits & kLinkForks) != 0; }
+  bool HasPlainFrame() const { return (linkBits & kLinkPlainFrame) != 0; }
   NativeThunk Thunk() const { return reinterpret_cast<NativeThunk>(static_cast<uintptr_t>(thunk)); }
 };
 static_assert(sizeof(MethodRecord) == 28);

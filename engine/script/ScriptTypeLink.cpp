@@ -50,10 +50,29 @@ uint32_t VerifiedCallWord(const ScriptType& type, uint32_t opcode, uint32_t oper
   return (words << 16) | symbol;
 }
 
+bool IsPlainScalar(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::kBool: case ValueKind::kInt: case ValueKind::kFloat: case ValueKind::kByte:
+    case ValueKind::kPlainWord14: case ValueKind::kPlainWord15:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool HasPlainFrame(const MethodRecord& method) {
+  const CountedArray<MemberDescriptor>& arguments = method.signature->arguments;
+  for (uint32_t i = 0; i < arguments.Count(); ++i)
+    if (!IsPlainScalar(arguments[i].type.Kind())) return false;
+  for (uint32_t i = 0; i < method.locals.Count(); ++i)
+    if (!IsPlainScalar(method.locals[i].type.Kind()) || method.locals[i].initialValue != 0) return false;
+  return method.localsAttach.Count() == 0;
+}
+
 void PrepareCode(const ScriptType& type, MethodRecord& method) {
   const CountedArray<uint32_t>& code = method.code;
   const uint32_t count = code.Count();
-  method.linkBits = 0;
+  method.linkBits = HasPlainFrame(method) ? MethodRecord::kLinkPlainFrame : 0;
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t opcode = code[i] >> 24;
     if (opcode == 114 || opcode == 115) method.linkBits |= MethodRecord::kLinkForks;

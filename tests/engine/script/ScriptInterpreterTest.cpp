@@ -273,6 +273,59 @@ TEST_F(ScriptInterpreterTest, CallsNestFarPastAHundredFrames) {
   EXPECT_EQ(LoadWord(object->Members() + 4), 500u);
 }
 
+constexpr const char* kObjectCalls = R"(
+type counter 7231
+  package ipk "test/interp"
+  membersize 8
+  member int total 4
+  method Add
+    arg int value 4
+    member.addr 4
+    member.w 4
+    local.w 4
+    iadd
+    store.w
+    ret
+  endmethod
+end
+type caller 7232
+  package ipk "test/interp"
+  base 7231
+  membersize 16
+  member object@7231:counter other 12 = new@7231
+  method Calls
+    local int i 4
+  loop:
+    local.w 4
+    int 1000
+    ilt
+    jumpf done
+    local.w 4
+    member.w 12
+    callobj 1 Add
+    local.addr 4
+    local.w 4
+    int 1
+    iadd
+    store.w
+    jump loop
+  done:
+    ret
+  endmethod
+end
+)";
+
+// Each call frame takes its block from the step pool right above its caller's locals.
+TEST_F(ScriptInterpreterTest, MethodsOfOtherObjectsAreCalledInALoop) {
+  LoadedScriptTypes types(Assemble(kObjectCalls));
+  ScriptObject* object = types.Find(7232)->CreateObject();
+  GCObjectRef held(object);
+  EXPECT_EQ(RunMethod(object, &types.Find(7232)->View().methods[0]), 0u);
+  auto* other = zyn::Ptr32<ScriptObject>::FromWord(LoadWord(object->Members() + 12)).Get();
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(LoadWord(other->Members() + 4), 999u * 1000u / 2);
+}
+
 struct RefusedCode {
   const char* what;
   const char* method;
