@@ -41,22 +41,22 @@ class RunStackEntry {
   ScopedScriptRun nesting_;
 };
 
-// Ended frame records are kept for the next calls.
-Array<ScriptFrame*>& SpareFrames() {
-  static auto* spare = new Array<ScriptFrame*>();
-  return *spare;
-}
+// Ended frame records are kept for the next calls, up to a bound.
+constexpr uint32_t kSpareFrames = 256;
+ScriptFrame* g_spareFrames[kSpareFrames];
+uint32_t g_spareCount = 0;
 
 ScriptFrame* NewFrame() {
-  Array<ScriptFrame*>& spare = SpareFrames();
-  if (spare.IsEmpty()) return new ScriptFrame();
-  ScriptFrame* frame = spare[spare.Count() - 1];
-  spare.EraseAt(spare.Count() - 1);
+  if (g_spareCount == 0) return new ScriptFrame();
+  ScriptFrame* frame = g_spareFrames[--g_spareCount];
   *frame = ScriptFrame();
   return frame;
 }
 
-void DeleteFrame(ScriptFrame* frame) { SpareFrames().PushBack(frame); }
+void DeleteFrame(ScriptFrame* frame) {
+  if (g_spareCount < kSpareFrames) g_spareFrames[g_spareCount++] = frame;
+  else delete frame;
+}
 
 // Kinds whose values can hold native values to attach.
 bool CanHoldNativeValues(ValueKind kind) {

@@ -8,7 +8,9 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/core/log/Log.h"
+#include "engine/core/memory/MemorySystem.h"
 #include "engine/script/GCObject.h"
+#include "engine/script/NativeBuiltIn.h"
 #include "engine/script/NativeScriptType.h"
 #include "engine/script/ScriptAddress.h"
 #include "engine/script/ScriptCodeVerifier.h"
@@ -61,16 +63,38 @@ uint32_t ZeroSized(uint32_t width, uint32_t old) {
   return width == 1 ? WithLowByte(old, 0) : width == 2 ? WithLowHalf(old, 0) : 0;
 }
 
+// What a value word designates, when it is a live collectable object of that class.
+template <class T>
+T* ObjectOf(uint32_t word) {
+  const uint8_t* place = ScriptAddress(word);
+  if (place == nullptr || ScriptAddress(word + 2 * sizeof(void*) - 1) == nullptr) return nullptr;
+  GCObject* object = LiveGCObjectAt(place);
+  return object != nullptr ? dynamic_cast<T*>(object) : nullptr;
+}
+
+// The receiver of a native: a container for the built-in methods, a value address for the
+// natives of value types, else a script object.
+void* NativeReceiver(const MethodRecord& callee, uint32_t word) {
+  uint32_t kind = 0;
+  uint32_t index = 0;
+  if (NativeBuiltIn::Get().Identify(&callee, &kind, &index)) {
+    if (kind == static_cast<uint32_t>(ValueKind::kDynamicArray)) return ObjectOf<ScriptDynArrayImpl>(word);
+    return ObjectOf<ScriptMapImpl>(word);
+  }
+  if (callee.TakesValueReceiver()) return ScriptAddress(word);
+  return ObjectOf<ScriptObject>(word);
+}
+
 // The members of an object word, when they hold `offset` plus `width` bytes.
 uint8_t* MemberPlace(uint32_t objectWord, uint32_t offset, uint32_t width) {
-  auto* object = reinterpret_cast<ScriptObject*>(ScriptAddress(objectWord));
+  auto* object = ObjectOf<ScriptObject>(objectWord);
   if (object == nullptr || object->Members() == nullptr) return nullptr;
   if (uint64_t{offset} + width > object->Type()->View().memberSize) return nullptr;
   return object->Members() + offset;
 }
 // The block designated by an object's type: its type record.
 uint8_t* TypePlace(uint32_t objectWord, uint32_t offset, uint32_t width) {
-  auto* object = reinterpret_cast<ScriptObject*>(ScriptAddress(objectWord));
+  auto* object = ObjectOf<ScriptObject>(objectWord);
   if (object == nullptr || object->Type() == nullptr) return nullptr;
   if (uint64_t{offset} + width > object->Type()->RecordSize()) return nullptr;
   return object->Type()->Record() + offset;
@@ -109,7 +133,22 @@ int32_t TextToInt(const char* text) {
   return Truncate(static_cast<double>(negative ? -value : value));
 }
 
-const char* Text(uint32_t word) { return reinterpret_cast<const char*>(ScriptAddress(word)); }
+// A text word: a heap text (a block of its own) or a literal of the running code's types,
+// either ending inside its block; anything else reads as null.
+const char* Text(uint32_t word, const ScriptObject* self) {
+  const auto* place = reinterpret_cast<const char*>(ScriptAddress(word));
+  if (place == nullptr) return nullptr;
+  size_t room = 0;
+  if (GameHeap().IsBlockStart(place)) {
+    room = GameHeap().GetBlockSize(place);
+  } else {
+    for (const ScriptType* type = self->Type(); type != nullptr && room == 0; type = type->BaseType()) {
+      const auto* record = reinterpret_cast<const char*>(type->Record());
+      if (place >= record && place < record + type->RecordSize()) room = static_cast<size_t>(record + type->RecordSize() - place);
+    }
+  }
+  return room != 0 && memchr(place, 0, room) != nullptr ? place : nullptr;
+}
 
 void LogUnboundNative() {
   static bool logged = false;
@@ -262,7 +301,7 @@ bool ScriptExec::Interpret() {
         break;
       }
       case 32: {
-        auto* array = reinterpret_cast<ScriptDynArrayImpl*>(ScriptAddress(VM_TOP));
+        auto* array = ObjectOf<ScriptDynArrayImpl>(VM_TOP);
         VM_TOP = array != nullptr ? Ptr32<uint8_t>(array->At(0)).Word() : 0;
         VM_PUSH(array != nullptr ? array->Count() : 0);
         break;
@@ -281,8 +320,8 @@ bool ScriptExec::Interpret() {
         break;
       }
       case 35: case 36: case 37: case 38: case 39: case 40: {
-        const char* key = Text(VM_POP);
-        auto* map = reinterpret_cast<ScriptMapImpl*>(ScriptAddress(VM_TOP));
+        const char* key = Text(VM_POP, self);
+        auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
         uint8_t* place = nullptr;
         if (key != nullptr && map != nullptr) place = opcode == 40 ? map->FindOrAdd(key) : map->Find(key);
         if (opcode == 38 || opcode == 40) VM_TOP = Ptr32<uint8_t>(place).Word();
@@ -291,7 +330,7 @@ bool ScriptExec::Interpret() {
       }
       case 41: case 42: case 43: case 44: case 45: {
         const int32_t position = static_cast<int32_t>(VM_POP);
-        auto* map = reinterpret_cast<ScriptMapImpl*>(ScriptAddress(VM_TOP));
+        auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
         uint8_t* place = map != nullptr && position >= 0 && static_cast<uint32_t>(position) < map->Count() ? map->At(position) : nullptr;
         if (opcode == 44) VM_TOP = Ptr32<uint8_t>(place).Word();
         else VM_TOP = place != nullptr ? LoadSized(place, AccessWidth(opcode), VM_TOP) : ZeroSized(AccessWidth(opcode), VM_TOP);
@@ -310,8 +349,9 @@ bool ScriptExec::Interpret() {
       case 48: {
         const uint32_t value = VM_POP;
         if (uint8_t* place = ScriptAddress(VM_POP)) {
-          StoreWord(place, value);
-          GCMarkIfMarking(reinterpret_cast<GCObject*>(ScriptAddress(value)));
+          GCObject* object = ObjectOf<GCObject>(value);
+          StoreWord(place, Ptr32<GCObject>(object).Word());
+          GCMarkIfMarking(object);
         }
         break;
       }
@@ -320,16 +360,19 @@ bool ScriptExec::Interpret() {
         uint8_t* place = ScriptAddress(VM_POP);
         if (place == nullptr) break;
         if (opcode == 49) {
-          const uint32_t text = Ptr32<const char>(Text(source)).Word();
+          const uint32_t text = Ptr32<const char>(Text(source, self)).Word();
           AssignValue(kString, place, reinterpret_cast<const uint8_t*>(&text));
         } else if (opcode == 127) {
           const uint32_t holder = ScriptAddress(source) != nullptr ? source : 0;
           AssignValue(kStructRef, place, reinterpret_cast<const uint8_t*>(&holder));
-        } else if (uint8_t* from = ScriptAddress(source)) {
-          GCObject* held = Ptr32<GCObject>::FromWord(LoadWord(place)).Get();
-          if (held == nullptr || ScriptAddress(LoadWord(place)) == nullptr) break;
-          if (opcode == 50) static_cast<ScriptMapImpl*>(held)->Assign(*reinterpret_cast<ScriptMapImpl*>(from));
-          else static_cast<ScriptDynArrayImpl*>(held)->Assign(*reinterpret_cast<ScriptDynArrayImpl*>(from));
+        } else if (opcode == 50) {
+          auto* held = ObjectOf<ScriptMapImpl>(LoadWord(place));
+          auto* from = ObjectOf<ScriptMapImpl>(source);
+          if (held != nullptr && from != nullptr) held->Assign(*from);
+        } else {
+          auto* held = ObjectOf<ScriptDynArrayImpl>(LoadWord(place));
+          auto* from = ObjectOf<ScriptDynArrayImpl>(source);
+          if (held != nullptr && from != nullptr) held->Assign(*from);
         }
         break;
       }
@@ -386,8 +429,8 @@ bool ScriptExec::Interpret() {
       case 77: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) <= b); break; }
       case 78: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) == b); break; }
       case 79: {
-        const char* b = Text(VM_POP);
-        const char* a = Text(VM_TOP);
+        const char* b = Text(VM_POP, self);
+        const char* a = Text(VM_TOP, self);
         VM_TOP = WithLowByte(VM_TOP, strcmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0);
         break;
       }
@@ -407,9 +450,9 @@ bool ScriptExec::Interpret() {
       case 93: VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); break;
       case 94: VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(VM_TOP & 0xFF))); break;
       case 95: VM_TOP = FromFloat(static_cast<float>(static_cast<int8_t>(VM_TOP & 0xFF))); break;
-      case 96: VM_TOP = static_cast<uint32_t>(TextToInt(Text(VM_TOP))); break;
+      case 96: VM_TOP = static_cast<uint32_t>(TextToInt(Text(VM_TOP, self))); break;
       case 97: {
-        const char* text = Text(VM_TOP);
+        const char* text = Text(VM_TOP, self);
         VM_TOP = FromFloat(text != nullptr ? static_cast<float>(strtod(text, nullptr)) : 0.0f);
         break;
       }
@@ -426,7 +469,7 @@ bool ScriptExec::Interpret() {
         break;
       case 101: {
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
-        auto* receiver = reinterpret_cast<ScriptObject*>(ScriptAddress(VM_POP));
+        auto* receiver = static_cast<ScriptObject*>(NativeReceiver(*callee, VM_POP));  // handed on untyped
         const uint32_t words = CallWords(*callee);
         sp -= static_cast<int32_t>(words);
         if (receiver != nullptr) Call(receiver, callee, &stack[sp + 1], words);
@@ -442,7 +485,7 @@ bool ScriptExec::Interpret() {
         const uint32_t words = extra >> 16;
         ScriptObject* receiver = self;
         if (opcode == 104) {
-          receiver = reinterpret_cast<ScriptObject*>(ScriptAddress(VM_POP));
+          receiver = ObjectOf<ScriptObject>(VM_POP);
           if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
         }
         sp -= static_cast<int32_t>(words);
@@ -455,7 +498,7 @@ bool ScriptExec::Interpret() {
       }
       case 105: case 109: {
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
-        void* receiver = ScriptAddress(VM_POP);
+        void* receiver = NativeReceiver(*callee, VM_POP);
         sp -= static_cast<int32_t>(CallWords(*callee));
         save();
         const uint32_t resultWords = callee->signature->result.Kind() != ValueKind::kVoid ? 1 : 0;
@@ -470,7 +513,7 @@ bool ScriptExec::Interpret() {
         const uint32_t words = extra >> 16;
         ScriptObject* receiver = self;
         if (opcode == 108 || opcode == 112) {
-          receiver = reinterpret_cast<ScriptObject*>(ScriptAddress(VM_POP));
+          receiver = ObjectOf<ScriptObject>(VM_POP);
           if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
         }
         sp -= static_cast<int32_t>(words);
@@ -515,7 +558,7 @@ bool ScriptExec::Interpret() {
       }
       case 120: {
         const auto* type = Ptr32<const ScriptType>::FromWord(*ip++).Get();
-        auto* object = reinterpret_cast<ScriptObject*>(ScriptAddress(VM_TOP));
+        auto* object = ObjectOf<ScriptObject>(VM_TOP);
         bool derives = false;
         for (const ScriptType* t = object != nullptr ? object->Type() : nullptr; t != nullptr && !derives; t = t->BaseType())
           derives = t == type;

@@ -180,6 +180,8 @@ struct MethodRecord {
   /// Link bit: every argument and local is a plain scalar starting at zero and nothing is
   /// attached, so a frame only copies its argument words.
   static constexpr uint16_t kLinkPlainFrame = 2;
+  /// Link bit of a native method: its receiver is the address of a native value, not an object.
+  static constexpr uint16_t kLinkValueReceiver = 4;
 
   Ptr32<const SignatureRecord> signature;
   uint16_t flags;
@@ -194,6 +196,7 @@ struct MethodRecord {
   bool IsNative() const { return (flags & kNative) != 0; }
   bool Forks() const { return (linkBits & kLinkForks) != 0; }
   bool HasPlainFrame() const { return (linkBits & kLinkPlainFrame) != 0; }
+  bool TakesValueReceiver() const { return (linkBits & kLinkValueReceiver) != 0; }
   NativeThunk Thunk() const { return reinterpret_cast<NativeThunk>(static_cast<uintptr_t>(thunk)); }
 };
 static_assert(sizeof(MethodRecord) == 28);

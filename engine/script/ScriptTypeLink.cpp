@@ -122,6 +122,7 @@ void ScriptSystem::LinkPending() {
       MethodRecord& method = record.methods[m];
       PrepareAttach(method.localsAttach);
       if (!method.IsNative()) PrepareCode(*type, method);
+      else method.linkBits = type->IsNativeValueType() ? MethodRecord::kLinkValueReceiver : 0;
     }
     PrepareAttach(record.attach);
     record.linkState = TypeRecord::kLinked;
