@@ -122,10 +122,13 @@ void ScriptManagerImpl::ReinitialiseAll() {
       }
     }
   };
+  // Objects never initialised (or already torn down) are not rebuilt.
   forEachObject([](ScriptObject* object) {
     if (object->Members() != nullptr) {
       object->Reset();
       object->ReleaseMembers();
+    } else {
+      object->LeaveInstanceList();
     }
   });
   collector.CollectUntilStable();

@@ -83,6 +83,8 @@ class ScriptObject : public GCObject {
   /// True once queued for destruction.
   bool IsDestroyPending() const { return destroyPending_ != 0; }
   void SetDestroyPending() { destroyPending_ = 1; }
+  /// Leaves the type's instance list (once): the object is no longer reinitialised.
+  void LeaveInstanceList();
   /// The next object of the same type.
   ScriptObject* NextOfType() const { return nextOfType_; }
   /// The object whose members are being initialised now, or null.
@@ -121,7 +123,6 @@ class ScriptObject : public GCObject {
   bool SetMemberValue(const char* name, ScriptTaggedValue value);
 
  private:
-  void LeaveInstanceList();
   void AttachMembers();
 
   ScriptType* type_;

@@ -119,9 +119,13 @@ TEST_F(ScriptManagerTest, ReinitialiseAllRebuildsEveryObject) {
   zyn::ScriptObject* object = types.Find(7402)->CreateObject();
   zyn::GCObjectRef held(object);
   zyn::StoreWord(object->Members() + 4, 40);
+  zyn::ScriptObject* released = types.Find(7402)->CreateObject();
+  zyn::GCObjectRef heldReleased(released);
+  released->ReleaseMembers();
   manager.ReinitialiseAll();
   ASSERT_NE(object->Members(), nullptr);
   EXPECT_EQ(zyn::LoadWord(object->Members() + 4), 3u);
+  EXPECT_EQ(released->Members(), nullptr) << "an object without members leaves the instance list instead";
 }
 
 }  // namespace
