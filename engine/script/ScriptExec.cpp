@@ -9,6 +9,7 @@
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptRunNesting.h"
 #include "engine/script/ScriptStepPool.h"
+#include "engine/script/ScriptType.h"
 #include "engine/script/ScriptValue.h"
 
 namespace zyn {
@@ -51,6 +52,12 @@ ScriptFrame* NewFrame() {
   ScriptFrame* frame = g_spareFrames[--g_spareCount];
   *frame = ScriptFrame();
   return frame;
+}
+
+void HoldType(ScriptFrame* frame) {
+  if (frame->self == nullptr) return;
+  frame->heldType = frame->self->Type();
+  frame->heldType->AddRef();
 }
 
 void DeleteFrame(ScriptFrame* frame) {
@@ -132,6 +139,7 @@ ScriptExec::ScriptExec(const ScriptFrame& frame) {
   copy->locals = frame.locals;
   copy->countedLocals = frame.countedLocals;
   if (copy->countedLocals != 0) RetainCountedLocals(copy->locals);
+  HoldType(copy);
   GCMarkIfMarking(reinterpret_cast<GCObject*>(frame.self));
   frames_.PushBack(copy);
 }
@@ -162,6 +170,7 @@ bool ScriptExec::PushFrame(ScriptObject* self, const MethodRecord* method, uint3
   frame->stateAtCreation = self != nullptr && self->Members() != nullptr ? self->Members()[0] : 0;
   frame->ip = method->code.first.Get();
   frame->method = method;
+  HoldType(frame);
   GCMarkIfMarking(reinterpret_cast<GCObject*>(self));
   const uint32_t localsBytes = method->localsSize + 1u;
   if (kind == ScriptFrame::kFunction && !method->Forks()) {
@@ -212,6 +221,7 @@ void ScriptExec::EndFrame(ScriptFrame* frame) {
     DestroyLocals(*frame->method, frame->locals);
   }
   GiveStackBack(*frame);
+  if (frame->heldType != nullptr) frame->heldType->Release();  // may unload the type
   DeleteFrame(frame);
 }
 
@@ -283,7 +293,12 @@ void ScriptExec::Run(float timeStep) {
       while (!frames_.IsEmpty()) {
         ScriptFrame* top = TopFrame();
         if (top->finished == 0) {
-          if (!Interpret()) break;
+          if (!Interpret()) {
+            // Only a refused run (self gone or queued for destruction) stops a function,
+            // whose pooled block cannot outlive the step: it ends.
+            if (top->kind != ScriptFrame::kFunction) break;
+            top->finished = 1;
+          }
           if (TopFrame() != top) continue;
         }
         PopFrame();

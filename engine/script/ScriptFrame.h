@@ -14,6 +14,7 @@
 namespace zyn {
 
 class ScriptObject;
+class ScriptType;
 
 struct ScriptFrame {
   /// Frame kinds: latent frames keep their locals on the heap between steps; a fork copy
@@ -26,6 +27,9 @@ struct ScriptFrame {
   uint8_t pooled = 0;         // the stack (and a function's locals) came from the step pool
   uint8_t stateAtCreation = 0;
   uint8_t countedLocals = 0;  // the locals block is counted (heap), not pooled
+  // Holds its method's records: a frame collected after its object may outlive every other
+  // reference to the type.
+  ScriptType* heldType = nullptr;
   const uint32_t* ip = nullptr;
   int32_t stackIndex = -1;
   uint32_t* stack = nullptr;

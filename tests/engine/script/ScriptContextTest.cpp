@@ -37,6 +37,7 @@ zyn::ScriptSequence* WaitTwo(void*, uint32_t, const uint32_t*) { return new Coun
 void SwitchToWalking(void* self, uint32_t, const uint32_t*, void*) {
   static_cast<ScriptObject*>(self)->GotoState(1);
 }
+void Doom(void* self, uint32_t, const uint32_t*, void*) { static_cast<ScriptObject*>(self)->SetDestroyPending(); }
 
 class ContextNatives final : public zyn::NativeScriptType {
  public:
@@ -45,6 +46,7 @@ class ContextNatives final : public zyn::NativeScriptType {
     NativeScriptType::Bind(type);
     BindNative(0, &WaitTwo);
     BindNative(1, &SwitchToWalking);
+    BindNative(11, &Doom);
     return true;
   }
 };
@@ -130,6 +132,27 @@ type stepper 7301
   again:
     jump again
   endmethod
+  method Doom native
+  endmethod
+  method Outer
+    call Inner
+    member.addr 4
+    int 1
+    store.w
+    ret
+  endmethod
+  method Inner
+    self
+    native Doom
+    ret
+  endmethod
+  method Entry kind 2
+    call Outer
+    member.addr 8
+    int 1
+    store.w
+    ret
+  endmethod
 end
 )";
 
@@ -149,7 +172,7 @@ class ScriptContextTest : public ScriptTypeTest {
   zyn::ScriptType* type = nullptr;
 };
 
-constexpr uint32_t kSleeper = 2, kWaiter = 3, kParent = 5, kForker = 6, kDive = 9, kSpin = 10;
+constexpr uint32_t kSleeper = 2, kWaiter = 3, kParent = 5, kForker = 6, kDive = 9, kSpin = 10, kEntry = 14;
 
 TEST_F(ScriptContextTest, SleepingContextsWaitOutTheirTime) {
   ScriptObject* object = type->CreateObject();
@@ -254,6 +277,18 @@ TEST_F(ScriptContextTest, AStepBudgetEndsRunawayFrames) {
   object->Update(0.1f);
   EXPECT_EQ(object->ContextCount(), 0u);
   ScriptExec::SetStepBudget(std::numeric_limits<int64_t>::max());
+}
+
+TEST_F(ScriptContextTest, AFunctionWhoseObjectIsQueuedForDestructionEnds) {
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  auto* exec = new ScriptExec(object, Method(kEntry), 0, nullptr, nullptr);
+  GCObjectRef heldExec(exec);
+  exec->Run(0.0f);
+  EXPECT_EQ(Member(object, 4), 0u) << "the function refused to go on ended";
+  EXPECT_EQ(Member(object, 8), 0u) << "the latent frame below waits, refused too";
+  EXPECT_EQ(exec->FrameCount(), 1u);
+  EXPECT_EQ(zyn::ScriptStepPool::Offset(), 0u) << "no pooled block outlives the step";
 }
 
 TEST_F(ScriptContextTest, ContextsNestedPastAHundredStopTheProgram) {
