@@ -247,69 +247,110 @@ bool ScriptExec::Interpret() {
     return true;              \
   }
 
-  for (;;) {
-    const uint32_t word = *ip++;
-    const uint32_t opcode = word >> 24;
-    const uint32_t operand = word & kOperandMask;
-    ++gExecutionCounters[opcode];
-    switch (opcode) {
-      case 0: break;
-      case 1: --sp; break;
-      case 2: case 5: VM_PUSH(*ip++); break;
-      case 3: VM_PUSH(static_cast<uint32_t>(SignedOperand(word))); break;
-      case 4: ++sp; VM_TOP = WithLowByte(VM_TOP, operand); break;
-      case 6: ++sp; VM_TOP = LoadSized(locals + operand, 1, VM_TOP); break;
-      case 7: ++sp; VM_TOP = LoadSized(locals + operand, 2, VM_TOP); break;
-      case 8: case 10: VM_PUSH(LoadWord(locals + operand)); break;
-      case 9: VM_PUSH(Ptr32<uint8_t>(locals + operand).Word()); break;
-      case 11: VM_PUSH(Ptr32<ScriptObject>(self).Word()); break;
-      case 12: ++sp; VM_TOP = LoadSized(members + operand, 1, VM_TOP); break;
-      case 13: ++sp; VM_TOP = LoadSized(members + operand, 2, VM_TOP); break;
-      case 14: case 16: VM_PUSH(LoadWord(members + operand)); break;
-      case 15: VM_PUSH(Ptr32<uint8_t>(members + operand).Word()); break;
-      case 17: case 18: case 19: case 21: case 123: case 124: case 125: {
+  // Threaded dispatch: each instruction ends with its own jump to the next one's handler,
+  // so the processor predicts each jump from the instruction it follows.
+  uint32_t word;
+  uint32_t opcode;
+  uint32_t operand;
+#define VM_DISPATCH()                  \
+  do {                                 \
+    word = *ip++;                      \
+    opcode = word >> 24;               \
+    operand = word & kOperandMask;     \
+    ++gExecutionCounters[opcode];      \
+    goto* kDispatch[opcode];           \
+  } while (0)
+  {
+    static void* const kDispatch[256] = {
+        &&op_0, &&op_1, &&op_2, &&op_3, &&op_4, &&op_5, &&op_6, &&op_7,
+        &&op_8, &&op_9, &&op_10, &&op_11, &&op_12, &&op_13, &&op_14, &&op_15,
+        &&op_16, &&op_17, &&op_18, &&op_19, &&op_20, &&op_21, &&op_22, &&op_23,
+        &&op_24, &&op_25, &&op_26, &&op_27, &&op_28, &&op_29, &&op_30, &&op_31,
+        &&op_32, &&op_33, &&op_34, &&op_35, &&op_36, &&op_37, &&op_38, &&op_39,
+        &&op_40, &&op_41, &&op_42, &&op_43, &&op_44, &&op_45, &&op_46, &&op_47,
+        &&op_48, &&op_49, &&op_50, &&op_51, &&op_52, &&op_53, &&op_54, &&op_55,
+        &&op_56, &&op_57, &&op_58, &&op_59, &&op_60, &&op_61, &&op_62, &&op_63,
+        &&op_64, &&op_65, &&op_66, &&op_67, &&op_68, &&op_69, &&op_70, &&op_71,
+        &&op_72, &&op_73, &&op_74, &&op_75, &&op_76, &&op_77, &&op_78, &&op_79,
+        &&op_80, &&op_81, &&op_82, &&op_83, &&op_84, &&op_85, &&op_86, &&op_87,
+        &&op_88, &&op_89, &&op_90, &&op_91, &&op_92, &&op_93, &&op_94, &&op_95,
+        &&op_96, &&op_97, &&op_98, &&op_99, &&op_100, &&op_101, &&op_102, &&op_103,
+        &&op_104, &&op_105, &&op_106, &&op_107, &&op_108, &&op_109, &&op_110, &&op_111,
+        &&op_112, &&op_113, &&op_114, &&op_115, &&op_116, &&op_117, &&op_118, &&op_119,
+        &&op_120, &&op_121, &&op_122, &&op_123, &&op_124, &&op_125, &&op_126, &&op_127,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+    };
+    VM_DISPATCH();
+      op_0: VM_DISPATCH();
+      op_1: --sp; VM_DISPATCH();
+      op_2: op_5: VM_PUSH(*ip++); VM_DISPATCH();
+      op_3: VM_PUSH(static_cast<uint32_t>(SignedOperand(word))); VM_DISPATCH();
+      op_4: ++sp; VM_TOP = WithLowByte(VM_TOP, operand); VM_DISPATCH();
+      op_6: ++sp; VM_TOP = LoadSized(locals + operand, 1, VM_TOP); VM_DISPATCH();
+      op_7: ++sp; VM_TOP = LoadSized(locals + operand, 2, VM_TOP); VM_DISPATCH();
+      op_8: op_10: VM_PUSH(LoadWord(locals + operand)); VM_DISPATCH();
+      op_9: VM_PUSH(Ptr32<uint8_t>(locals + operand).Word()); VM_DISPATCH();
+      op_11: VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
+      op_12: ++sp; VM_TOP = LoadSized(members + operand, 1, VM_TOP); VM_DISPATCH();
+      op_13: ++sp; VM_TOP = LoadSized(members + operand, 2, VM_TOP); VM_DISPATCH();
+      op_14: op_16: VM_PUSH(LoadWord(members + operand)); VM_DISPATCH();
+      op_15: VM_PUSH(Ptr32<uint8_t>(members + operand).Word()); VM_DISPATCH();
+      op_17: op_18: op_19: op_21: op_123: op_124: op_125: {
         const uint32_t width = AccessWidth(opcode);
         const uint8_t* place = opcode < 123 ? MemberPlace(VM_TOP, operand, width) : TypePlace(VM_TOP, operand, width);
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
-        break;
+        VM_DISPATCH();
       }
-      case 20: case 126: {
+      op_20: op_126: {
         uint8_t* place = opcode == 20 ? MemberPlace(VM_TOP, operand, 0) : TypePlace(VM_TOP, operand, 0);
         VM_TOP = Ptr32<uint8_t>(place).Word();
-        break;
+        VM_DISPATCH();
       }
-      case 22: case 23: case 24: case 26: {
+      op_22: op_23: op_24: op_26: {
         const uint32_t width = AccessWidth(opcode);
         const uint8_t* place = VM_TOP != 0 ? ScriptAddress(VM_TOP + operand) : nullptr;
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
-        break;
+        VM_DISPATCH();
       }
-      case 25:
-        if (VM_TOP != 0) VM_TOP += operand;
-        break;
-      case 27: case 28: case 29: case 31: {
+      op_25: if (VM_TOP != 0) VM_TOP += operand;
+        VM_DISPATCH();
+      op_27: op_28: op_29: op_31: {
         const uint32_t width = AccessWidth(opcode);
         const uint32_t index = VM_POP;
-        if (VM_TOP == 0) break;
+        if (VM_TOP == 0) VM_DISPATCH();
         const uint8_t* place = ScriptAddress(static_cast<uint32_t>(VM_TOP + uint64_t{index} * width));
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
-        break;
+        VM_DISPATCH();
       }
-      case 30: {
+      op_30: {
         const uint32_t index = VM_POP;
         if (VM_TOP != 0) VM_TOP += index * operand;
-        break;
+        VM_DISPATCH();
       }
-      case 32: {
+      op_32: {
         auto* array = ObjectOf<ScriptDynArrayImpl>(VM_TOP);
         VM_TOP = array != nullptr ? Ptr32<uint8_t>(array->At(0)).Word() : 0;
         VM_PUSH(array != nullptr ? array->Count() : 0);
-        break;
+        VM_DISPATCH();
       }
-      case 33:
-        if (VM_TOP >= operand) VM_NEXT = 0;
-        break;
-      case 34: {
+      op_33: if (VM_TOP >= operand) VM_NEXT = 0;
+        VM_DISPATCH();
+      op_34: {
         const uint32_t index = VM_POP;
         if (index < VM_TOP) {
           VM_TOP = index;
@@ -317,48 +358,48 @@ bool ScriptExec::Interpret() {
           VM_TOP = 0;
           VM_NEXT = 0;
         }
-        break;
+        VM_DISPATCH();
       }
-      case 35: case 36: case 37: case 38: case 39: case 40: {
+      op_35: op_36: op_37: op_38: op_39: op_40: {
         const char* key = Text(VM_POP, self);
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
         uint8_t* place = nullptr;
         if (key != nullptr && map != nullptr) place = opcode == 40 ? map->FindOrAdd(key) : map->Find(key);
         if (opcode == 38 || opcode == 40) VM_TOP = Ptr32<uint8_t>(place).Word();
         else VM_TOP = place != nullptr ? LoadSized(place, AccessWidth(opcode), VM_TOP) : ZeroSized(AccessWidth(opcode), VM_TOP);
-        break;
+        VM_DISPATCH();
       }
-      case 41: case 42: case 43: case 44: case 45: {
+      op_41: op_42: op_43: op_44: op_45: {
         const int32_t position = static_cast<int32_t>(VM_POP);
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
         uint8_t* place = map != nullptr && position >= 0 && static_cast<uint32_t>(position) < map->Count() ? map->At(position) : nullptr;
         if (opcode == 44) VM_TOP = Ptr32<uint8_t>(place).Word();
         else VM_TOP = place != nullptr ? LoadSized(place, AccessWidth(opcode), VM_TOP) : ZeroSized(AccessWidth(opcode), VM_TOP);
-        break;
+        VM_DISPATCH();
       }
-      case 46: {
+      op_46: {
         const uint32_t value = VM_POP;
         if (uint8_t* place = ScriptAddress(VM_POP)) place[0] = static_cast<uint8_t>(value);
-        break;
+        VM_DISPATCH();
       }
-      case 47: {
+      op_47: {
         const uint32_t value = VM_POP;
         if (uint8_t* place = ScriptAddress(VM_POP)) StoreWord(place, value);
-        break;
+        VM_DISPATCH();
       }
-      case 48: {
+      op_48: {
         const uint32_t value = VM_POP;
         if (uint8_t* place = ScriptAddress(VM_POP)) {
           GCObject* object = ObjectOf<GCObject>(value);
           StoreWord(place, Ptr32<GCObject>(object).Word());
           GCMarkIfMarking(object);
         }
-        break;
+        VM_DISPATCH();
       }
-      case 49: case 50: case 51: case 127: {
+      op_49: op_50: op_51: op_127: {
         const uint32_t source = VM_POP;
         uint8_t* place = ScriptAddress(VM_POP);
-        if (place == nullptr) break;
+        if (place == nullptr) VM_DISPATCH();
         if (opcode == 49) {
           const uint32_t text = Ptr32<const char>(Text(source, self)).Word();
           AssignValue(kString, place, reinterpret_cast<const uint8_t*>(&text));
@@ -374,17 +415,17 @@ bool ScriptExec::Interpret() {
           auto* from = ObjectOf<ScriptDynArrayImpl>(source);
           if (held != nullptr && from != nullptr) held->Assign(*from);
         }
-        break;
+        VM_DISPATCH();
       }
-      case 52: case 53: case 59: case 60: {
+      op_52: op_53: op_59: op_60: {
         const uint32_t extra = *ip++;
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
         const uint32_t count = opcode == 52 || opcode == 53 ? 1 : operand;
-        if (from == nullptr || to == nullptr || from == to) break;
+        if (from == nullptr || to == nullptr || from == to) VM_DISPATCH();
         if (opcode == 52 || opcode == 59) {
           auto* descriptor = Ptr32<NativeScriptType>::FromWord(extra).Get();
-          if (descriptor == nullptr) break;
+          if (descriptor == nullptr) VM_DISPATCH();
           const uint32_t size = descriptor->GetValueSize();
           for (uint32_t i = 0; i < count; ++i) descriptor->Assign(to + i * size, from + i * size);
         } else {
@@ -392,82 +433,80 @@ bool ScriptExec::Interpret() {
           const uint32_t size = ValueSize(type);
           for (uint32_t i = 0; i < count; ++i) AssignValue(type, to + i * size, from + i * size);
         }
-        break;
+        VM_DISPATCH();
       }
-      case 54: case 57: case 58: {
+      op_54: op_57: op_58: {
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
         const uint64_t bytes = opcode == 54 ? operand : uint64_t{operand} * 4;
         if (from != nullptr && to != nullptr && from != to && ScriptAddress(static_cast<uint32_t>(Ptr32<const uint8_t>(from).Word() + bytes - 1)) != nullptr &&
             ScriptAddress(static_cast<uint32_t>(Ptr32<uint8_t>(to).Word() + bytes - 1)) != nullptr)
           memmove(to, from, bytes);
-        break;
+        VM_DISPATCH();
       }
-      case 55: case 56: {
+      op_55: op_56: {
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
-        if (from == nullptr || to == nullptr || from == to) break;
+        if (from == nullptr || to == nullptr || from == to) VM_DISPATCH();
         for (uint32_t i = 0; i < operand; ++i) AssignValue(opcode == 55 ? kObject : kString, to + 4 * i, from + 4 * i);
-        break;
+        VM_DISPATCH();
       }
-      case 61: VM_TOP = 0u - VM_TOP; break;
-      case 62: { const uint32_t b = VM_POP; VM_TOP += b; break; }
-      case 63: { const uint32_t b = VM_POP; VM_TOP -= b; break; }
-      case 64: { const uint32_t b = VM_POP; VM_TOP *= b; break; }
-      case 65: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Divide(static_cast<int32_t>(VM_TOP), b)); break; }
-      case 66: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Remainder(static_cast<int32_t>(VM_TOP), b)); break; }
-      case 67: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) < b); break; }
-      case 68: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) <= b); break; }
-      case 69: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, VM_TOP == b); break; }
-      case 70: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == (b & 0xFF)); break; }
-      case 71: VM_TOP ^= 0x80000000u; break;
-      case 72: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) + b); break; }
-      case 73: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) - b); break; }
-      case 74: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) * b); break; }
-      case 75: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(FloatDivide(AsFloat(VM_TOP), b)); break; }
-      case 76: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) < b); break; }
-      case 77: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) <= b); break; }
-      case 78: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) == b); break; }
-      case 79: {
+      op_61: VM_TOP = 0u - VM_TOP; VM_DISPATCH();
+      op_62: { const uint32_t b = VM_POP; VM_TOP += b; VM_DISPATCH(); }
+      op_63: { const uint32_t b = VM_POP; VM_TOP -= b; VM_DISPATCH(); }
+      op_64: { const uint32_t b = VM_POP; VM_TOP *= b; VM_DISPATCH(); }
+      op_65: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Divide(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
+      op_66: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Remainder(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
+      op_67: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) < b); VM_DISPATCH(); }
+      op_68: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) <= b); VM_DISPATCH(); }
+      op_69: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, VM_TOP == b); VM_DISPATCH(); }
+      op_70: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == (b & 0xFF)); VM_DISPATCH(); }
+      op_71: VM_TOP ^= 0x80000000u; VM_DISPATCH();
+      op_72: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) + b); VM_DISPATCH(); }
+      op_73: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) - b); VM_DISPATCH(); }
+      op_74: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) * b); VM_DISPATCH(); }
+      op_75: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(FloatDivide(AsFloat(VM_TOP), b)); VM_DISPATCH(); }
+      op_76: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) < b); VM_DISPATCH(); }
+      op_77: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) <= b); VM_DISPATCH(); }
+      op_78: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) == b); VM_DISPATCH(); }
+      op_79: {
         const char* b = Text(VM_POP, self);
         const char* a = Text(VM_TOP, self);
         VM_TOP = WithLowByte(VM_TOP, strcmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0);
-        break;
+        VM_DISPATCH();
       }
-      case 80: VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == 0); break;
-      case 81: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 && (b & 0xFF) != 0); break; }
-      case 82: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 || (b & 0xFF) != 0); break; }
-      case 83: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, ((VM_TOP & 0xFF) != 0) != ((b & 0xFF) != 0)); break; }
-      case 84: { const uint32_t b = VM_POP; VM_TOP &= b; break; }
-      case 85: { const uint32_t b = VM_POP; VM_TOP |= b; break; }
-      case 86: { const uint32_t b = VM_POP; VM_TOP ^= b; break; }
-      case 87: { const uint32_t b = VM_POP; VM_TOP <<= (b & 31); break; }
-      case 88: { const uint32_t b = VM_POP; VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(VM_TOP) >> (b & 31)); break; }
-      case 89: VM_TOP = ~VM_TOP; break;
-      case 90: VM_TOP = static_cast<uint32_t>(Truncate(AsFloat(VM_TOP))); break;
-      case 91: VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) != 0.0f); break;
-      case 92: VM_TOP = FromFloat(static_cast<float>(static_cast<int32_t>(VM_TOP))); break;
-      case 93: VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); break;
-      case 94: VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(VM_TOP & 0xFF))); break;
-      case 95: VM_TOP = FromFloat(static_cast<float>(static_cast<int8_t>(VM_TOP & 0xFF))); break;
-      case 96: VM_TOP = static_cast<uint32_t>(TextToInt(Text(VM_TOP, self))); break;
-      case 97: {
+      op_80: VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == 0); VM_DISPATCH();
+      op_81: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 && (b & 0xFF) != 0); VM_DISPATCH(); }
+      op_82: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 || (b & 0xFF) != 0); VM_DISPATCH(); }
+      op_83: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, ((VM_TOP & 0xFF) != 0) != ((b & 0xFF) != 0)); VM_DISPATCH(); }
+      op_84: { const uint32_t b = VM_POP; VM_TOP &= b; VM_DISPATCH(); }
+      op_85: { const uint32_t b = VM_POP; VM_TOP |= b; VM_DISPATCH(); }
+      op_86: { const uint32_t b = VM_POP; VM_TOP ^= b; VM_DISPATCH(); }
+      op_87: { const uint32_t b = VM_POP; VM_TOP <<= (b & 31); VM_DISPATCH(); }
+      op_88: { const uint32_t b = VM_POP; VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(VM_TOP) >> (b & 31)); VM_DISPATCH(); }
+      op_89: VM_TOP = ~VM_TOP; VM_DISPATCH();
+      op_90: VM_TOP = static_cast<uint32_t>(Truncate(AsFloat(VM_TOP))); VM_DISPATCH();
+      op_91: VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) != 0.0f); VM_DISPATCH();
+      op_92: VM_TOP = FromFloat(static_cast<float>(static_cast<int32_t>(VM_TOP))); VM_DISPATCH();
+      op_93: VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); VM_DISPATCH();
+      op_94: VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
+      op_95: VM_TOP = FromFloat(static_cast<float>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
+      op_96: VM_TOP = static_cast<uint32_t>(TextToInt(Text(VM_TOP, self))); VM_DISPATCH();
+      op_97: {
         const char* text = Text(VM_TOP, self);
         VM_TOP = FromFloat(text != nullptr ? static_cast<float>(strtod(text, nullptr)) : 0.0f);
-        break;
+        VM_DISPATCH();
       }
-      case 98: VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); break;
-      case 99:
-        if (SignedOperand(word) < 0) VM_SPEND_STEP();
+      op_98: VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); VM_DISPATCH();
+      op_99: if (SignedOperand(word) < 0) VM_SPEND_STEP();
         ip += SignedOperand(word);
-        break;
-      case 100:
-        if ((VM_POP & 0xFF) == 0) {
+        VM_DISPATCH();
+      op_100: if ((VM_POP & 0xFF) == 0) {
           if (SignedOperand(word) < 0) VM_SPEND_STEP();
           ip += SignedOperand(word);
         }
-        break;
-      case 101: {
+        VM_DISPATCH();
+      op_101: {
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         auto* receiver = static_cast<ScriptObject*>(NativeReceiver(*callee, VM_POP));  // handed on untyped
         const uint32_t words = CallWords(*callee);
@@ -477,9 +516,9 @@ bool ScriptExec::Interpret() {
           save();
           return true;
         }
-        break;
+        VM_DISPATCH();
       }
-      case 102: case 103: case 104: {
+      op_102: op_103: op_104: {
         VM_SPEND_STEP();
         const uint32_t extra = *ip++;
         const uint32_t words = extra >> 16;
@@ -494,9 +533,9 @@ bool ScriptExec::Interpret() {
         save();
         if (Call(receiver, callee, &stack[sp + 1], words)) return true;
         if (frame.finished != 0) return true;
-        break;
+        VM_DISPATCH();
       }
-      case 105: case 109: {
+      op_105: op_109: {
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         void* receiver = NativeReceiver(*callee, VM_POP);
         sp -= static_cast<int32_t>(CallWords(*callee));
@@ -505,9 +544,9 @@ bool ScriptExec::Interpret() {
         if (receiver != nullptr) StartLatentNative(receiver, *callee, &stack[sp + 1 + resultWords]);
         if (opcode == 105) return frame.finished != 0;
         if (frame.finished != 0) return true;
-        break;
+        VM_DISPATCH();
       }
-      case 106: case 107: case 108: case 110: case 111: case 112: case 113: {
+      op_106: op_107: op_108: op_110: op_111: op_112: op_113: {
         VM_SPEND_STEP();
         const uint32_t extra = *ip++;
         const uint32_t words = extra >> 16;
@@ -525,66 +564,61 @@ bool ScriptExec::Interpret() {
         const bool waits = opcode <= 108 || (opcode == 113 && operand == 0);
         if (waits) return frame.finished != 0;
         if (frame.finished != 0) return true;
-        break;
+        VM_DISPATCH();
       }
-      case 114: case 115:
-        VM_SPEND_STEP();
+      op_114: op_115: VM_SPEND_STEP();
         save();
         Fork(frame);
         ip += operand;
         save();
         if (opcode == 114) return frame.finished != 0;
         if (frame.finished != 0) return true;
-        break;
-      case 116:
-        if (waits_.IsEmpty()) {
+        VM_DISPATCH();
+      op_116: if (waits_.IsEmpty()) {
           save();
           return true;
         }
         frame.ip = ip - 1;
         frame.stackIndex = sp;
         return frame.finished != 0;
-      case 117:
-        save();
+      op_117: save();
         return true;
-      case 118:
-        save();
+      op_118: save();
         return frame.finished != 0;
-      case 119: {
+      op_119: {
         const uint32_t state = VM_POP & 0xFF;
         save();
         self->SetStateChecked(state);
         return true;
       }
-      case 120: {
+      op_120: {
         const auto* type = Ptr32<const ScriptType>::FromWord(*ip++).Get();
         auto* object = ObjectOf<ScriptObject>(VM_TOP);
         bool derives = false;
         for (const ScriptType* t = object != nullptr ? object->Type() : nullptr; t != nullptr && !derives; t = t->BaseType())
           derives = t == type;
         if (!derives) VM_TOP = 0;
-        break;
+        VM_DISPATCH();
       }
-      case 121: {
+      op_121: {
         auto* type = Ptr32<ScriptType>::FromWord(*ip++).Get();
         save();
         if (type->NativeType() == nullptr) FatalError("Script type %u has no native type to create an object with\n", type->Id());
         ScriptObject* object = type->CreateObject();
         if (object != nullptr) object->Init();
         VM_PUSH(Ptr32<ScriptObject>(object).Word());
-        break;
+        VM_DISPATCH();
       }
-      case 122:
-        sleep_ += AsFloat(VM_POP);
+      op_122: sleep_ += AsFloat(VM_POP);
         if (sleep_ > 0.0f) {
           save();
           return frame.finished != 0;
         }
-        break;
-      default:  // above 127: counted and skipped
-        break;
-    }
+        VM_DISPATCH();
+      op_skip:  // above 127: counted and skipped
+        VM_DISPATCH();
   }
+#undef VM_DISPATCH
 #undef VM_TOP
 #undef VM_NEXT
 #undef VM_POP
