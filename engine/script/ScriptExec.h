@@ -61,7 +61,6 @@ class ScriptExec final : public ScriptSequence {
   static int64_t StepBudget();
   /// Instruction words fetched per opcode byte, over every context.
   static const uint32_t* ExecutionCounters();
-  static void ClearExecutionCounters();
 
  private:
   /// Pushes a frame; false (nothing pushed) when the method's frame kind makes none or it

@@ -162,7 +162,6 @@ void LogUnboundNative() {
 const uint32_t* ScriptExec::ExecutionCounters() { return gExecutionCounters; }
 void ScriptExec::SetStepBudget(int64_t units) { gStepBudget = units; }
 int64_t ScriptExec::StepBudget() { return gStepBudget; }
-void ScriptExec::ClearExecutionCounters() { memset(gExecutionCounters, 0, sizeof gExecutionCounters); }
 
 bool ScriptExec::Call(ScriptObject* receiver, const MethodRecord* callee, uint32_t* words, uint32_t wordCount) {
   // The verifier counted the words against the method found from the declaring type; a
