@@ -55,6 +55,11 @@ class GCObject {
   uint32_t tableWord_ = 0;  // slot index * 2, plus the mark bit
 };
 
+/// The collectable object that starts at `place`, or null when none does: the word after the
+/// object's vtable pointer names its table slot, and the slot must name `place` back.
+/// `place` must be readable for two words.
+GCObject* LiveGCObjectAt(const void* place);
+
 /// Marks a reachable object during a cycle: null and marked objects are ignored.
 void GCMark(GCObject* object);
 /// Marks the object when a cycle is marking (the write barrier of traced stores and refs).

@@ -87,6 +87,10 @@ class GarbageCollector::Impl final : public GarbageCollector {
   uint32_t TableSize() const { return tableSize_; }
   /// The slot word of an index (tests and diagnostics).
   uint32_t SlotWord(uint32_t index) const { return table_[index].word; }
+  /// The object of a slot in use, null for a free slot or one freed while pinned.
+  GCObject* SlotObject(uint32_t index) const {
+    return index < tableSize_ && (table_[index].word & gcslot::kInUse) != 0 ? table_[index].object : nullptr;
+  }
   /// The run end recorded in a free slot (tests and diagnostics).
   uint32_t SlotRunEnd(uint32_t index) const { return table_[index].runEnd; }
   /// The lowest free slot, 0 when none (tests and diagnostics).

@@ -1,5 +1,7 @@
 #include "engine/script/NativeScriptType.h"
 
+#include "engine/core/log/Log.h"
+
 
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptObject.h"
@@ -28,11 +30,24 @@ bool NativeScriptType::Bind(ScriptType* type) {
 
 ScriptObject* NativeScriptType::CreateObject(ScriptType* type) { return new ScriptObject(type); }
 
-void NativeScriptType::BindNative(uint32_t position, NativeThunk thunk) {
-  if (boundType_ == nullptr || boundType_->Record() == nullptr) return;
+bool NativeScriptType::BindThunkWord(uint32_t position, uint32_t word) {
+  if (boundType_ == nullptr || boundType_->Record() == nullptr) return false;
   const TypeRecord& record = boundType_->View();
-  if (position >= record.methods.Count()) return;
-  record.methods[position].thunk = Ptr32<void>(reinterpret_cast<void*>(thunk)).Word();
+  // A table row that names a script method, or no method, would replace its code.
+  if (position >= record.methods.Count() || !record.methods[position].IsNative()) {
+    Log("Native type %s/%s binds no native method at position %u", PackagePath(), TypeName(), position);
+    return false;
+  }
+  record.methods[position].thunk = word;
+  return true;
+}
+
+bool NativeScriptType::BindNative(uint32_t position, NativeThunk thunk) {
+  return BindThunkWord(position, Ptr32<void>(reinterpret_cast<void*>(thunk)).Word());
+}
+
+bool NativeScriptType::BindNative(uint32_t position, LatentThunk thunk) {
+  return BindThunkWord(position, Ptr32<void>(reinterpret_cast<void*>(thunk)).Word());
 }
 
 }  // namespace zyn

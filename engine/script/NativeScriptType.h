@@ -51,9 +51,11 @@ class NativeScriptType : public RCObject {
   virtual void DeleteValue(void* /*value*/) {}
   virtual void* NewValue(const void* /*argument*/) { return nullptr; }
 
-  /// Writes a thunk into the method record at `position` of the bound type; nothing when
-  /// there is no bound type or no such position.
-  void BindNative(uint32_t position, NativeThunk thunk);
+  /// Writes a thunk into the method record at `position` of the bound type; false (logged)
+  /// when there is no bound type, no such position or the method there is not native.
+  bool BindNative(uint32_t position, NativeThunk thunk);
+  /// The same for a latent native (one the script waits for).
+  bool BindNative(uint32_t position, LatentThunk thunk);
 
   const char* PackagePath() const { return packagePath_; }
   const char* TypeName() const { return typeName_; }
@@ -66,6 +68,7 @@ class NativeScriptType : public RCObject {
   bool IsBound() const { return bound_ != 0; }
 
  private:
+  bool BindThunkWord(uint32_t position, uint32_t word);
   const char* packagePath_;
   const char* typeName_;
   uint8_t valueType_;

@@ -1,6 +1,6 @@
 #pragma once
 // The script layer's singletons as game initialisation creates them, around the script
-// manager and the garbage collector (ScriptManager.h). The script virtual machine is not
+// manager and the garbage collector (ScriptManager.h). The singletons it names are not all
 // built yet: its least layer (LeastScriptLayer.h) notes what it was asked to create.
 //
 //   zyn::ScriptLayer& scripts = zyn::GetScriptLayer();

@@ -1,8 +1,8 @@
 #pragma once
 // The script layer as the game shell drives it: the script manager's per-frame step and
-// destroy queue, pausing all scripts, and the garbage collector's per-frame step
-// (GarbageCollector.h). The script manager is not built yet: the least one in force until
-// it is holds no scripts.
+// destroy queue, pausing, resuming and detaching the script threads, and reinitialising
+// every script object. The manager itself is ScriptManagerImpl.h; tests put fakes in the
+// slot.
 //
 //   per frame: GetScriptManager().Update(dt); ...; GetScriptManager().ProcessDestroyQueue();
 
@@ -16,23 +16,23 @@ namespace zyn {
 class ScriptManager {
  public:
   virtual ~ScriptManager() = default;
-  /// The per-frame script step.
+  /// The per-frame script step: updates every script thread.
   virtual void Update(float timeStep) = 0;
-  /// Finalises the script objects queued for destruction.
+  /// Resets the script objects queued for destruction.
   virtual void ProcessDestroyQueue() = 0;
-  /// Pauses every script.
-  virtual void PauseAll() = 0;
-  /// Resumes every script.
-  virtual void ResumeAll() = 0;
-  /// Stops every script (a level teardown; a full collection follows).
-  virtual void StopAll() = 0;
-  /// The script layer's reset of a restore.
-  virtual void Reset() = 0;
+  /// Pauses every pausable script thread.
+  virtual void PauseThreads() = 0;
+  /// Resumes every script thread.
+  virtual void ResumeThreads() = 0;
+  /// Detaches and drops every script thread (a level teardown; a collection follows).
+  virtual void DetachAllThreads() = 0;
+  /// Rebuilds every script object's members and starts it again (a level reload).
+  virtual void ReinitialiseAll() = 0;
   /// The end-of-load callback: takes the global script object once a level has loaded.
   virtual void OnEndOfLoad() = 0;
 };
 
-/// The script manager in force.
+/// The script manager in force (the real one unless a test put another in).
 ServiceSlot<ScriptManager>& ScriptManagerSlot();
 /// ScriptManagerSlot().Get().
 ScriptManager& GetScriptManager();

@@ -6,6 +6,7 @@
 #include "engine/script/NativeScriptType.h"
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptInitialValue.h"
+#include "engine/script/ScriptSequence.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/ScriptValue.h"
 
@@ -44,6 +45,7 @@ void ScriptObject::LeaveInstanceList() {
 ScriptObject* ScriptObject::UnderConstruction() { return g_underConstruction; }
 
 void ScriptObject::Mark() {
+  for (ScriptSequence* context : contexts_) GCMark(context);
   if (members_ == nullptr) return;
   type_->ForEachMember([&](const MemberDescriptor& member) { MarkValue(member.type, members_ + member.offset); });
 }
@@ -59,10 +61,6 @@ const char* ScriptObject::GetTypeName() const {
   return name;
 }
 
-void ScriptObject::Init() {
-  if (members_ == nullptr || members_[0] != 0) return;
-  AttachMembers();
-}
 
 void ScriptObject::AttachMembers() {
   const CountedArray<AttachEntry>& attach = type_->View().attach;
@@ -75,9 +73,6 @@ void ScriptObject::AttachMembers() {
   });
 }
 
-void ScriptObject::Reset() {
-  if (members_ != nullptr) members_[0] = 0;
-}
 
 void ScriptObject::ForwardMembersInitialised() {
   if (expansion_ != nullptr) expansion_->OnMembersInitialised();

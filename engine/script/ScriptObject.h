@@ -12,11 +12,13 @@
 
 #include <cstdint>
 
+#include "engine/core/containers/Array.h"
 #include "engine/script/GCObject.h"
 #include "engine/script/ScriptRecords.h"
 
 namespace zyn {
 
+class ScriptSequence;
 class ScriptType;
 
 /// The engine-side companion of a native object (made by its native descriptor).
@@ -54,10 +56,16 @@ class ScriptObject : public GCObject {
   /// Reset.
   void StopForRelease() override { Reset(); }
 
-  /// Attaches the native members to the object, once (state 0 only).
+  /// Attaches the native members and starts state 0's entry, once (state 0 only).
   virtual void Init();
-  /// Back to state 0.
+  /// Releases the contexts and goes back to state 0.
   virtual void Reset();
+  /// Runs the object's contexts for a frame (nothing without contexts).
+  virtual void Update(float timeStep);
+  /// Runs the object's contexts with no time passing.
+  virtual void Resume();
+  /// Called when a context starts on an object that had none: the object's thread steps it.
+  virtual void StartObjectThread() {}
   /// Forwards to the native expansion (slots 9 and 10).
   void ForwardMembersInitialised();
   void ForwardMembersReleased();
@@ -75,10 +83,32 @@ class ScriptObject : public GCObject {
   /// True once queued for destruction.
   bool IsDestroyPending() const { return destroyPending_ != 0; }
   void SetDestroyPending() { destroyPending_ = 1; }
+  /// Leaves the type's instance list (once): the object is no longer reinitialised.
+  void LeaveInstanceList();
   /// The next object of the same type.
   ScriptObject* NextOfType() const { return nextOfType_; }
   /// The object whose members are being initialised now, or null.
   static ScriptObject* UnderConstruction();
+
+  /// Starts the current state's entry method as a context, when the state has one.
+  void StartState();
+  /// Ends every running frame of the object and its contexts, then enters state `index`;
+  /// nothing changes when releasing the contexts made new ones.
+  void GotoState(uint32_t index);
+  /// GotoState for 0 < index < the number of state names; otherwise nothing.
+  void SetStateChecked(uint32_t index);
+  /// Runs every context once; those no longer pending are released.
+  void RunContexts(float timeStep);
+  /// Releases every context.
+  void ReleaseContexts();
+  /// Puts a context (or a sequence) at the head of the context list; starts the object's
+  /// thread when the list was empty.
+  void AddContext(ScriptSequence* context);
+  uint32_t ContextCount() const { return contexts_.Count(); }
+  /// Calls a method on the object: a native at once, a script method in a context run at
+  /// once (a function runs to its end inside the call; a latent method that waits stays in
+  /// the context list). `arguments` and `result` are script addresses.
+  void CallMethod(const MethodRecord* method, uint32_t argumentCount, const uint32_t* arguments, void* result);
 
   /// The method that the object's current state gives a state handler row (null: none).
   MethodRecord* GetStateHandler(uint32_t handler) const;
@@ -93,10 +123,11 @@ class ScriptObject : public GCObject {
   bool SetMemberValue(const char* name, ScriptTaggedValue value);
 
  private:
-  void LeaveInstanceList();
   void AttachMembers();
 
   ScriptType* type_;
+  Array<ScriptSequence*> contexts_;  // newest first
+  uint8_t running_ = 0;
   uint8_t* members_ = nullptr;
   NativeExpansion* expansion_ = nullptr;
   ScriptObject* nextOfType_ = nullptr;

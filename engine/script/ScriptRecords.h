@@ -117,6 +117,9 @@ struct MethodRecord;
 
 /// The thunk of a native method: (self, argument count, argument words, result address).
 using NativeThunk = void (*)(void* self, uint32_t argumentCount, const uint32_t* arguments, void* result);
+class ScriptSequence;
+/// The thunk of a latent native: the sequence to wait for, or null.
+using LatentThunk = ScriptSequence* (*)(void* self, uint32_t argumentCount, const uint32_t* arguments);
 
 /// A state name: two symbol ids.
 struct StateNameEntry {
@@ -172,11 +175,18 @@ static_assert(offsetof(SignatureRecord, result) == 16);
 /// A method (28 bytes); natives get their thunk by position when their type is linked.
 struct MethodRecord {
   static constexpr uint16_t kNative = 1;
+  /// Link bit: the code forks, so its frames keep their locals where forks can share them.
+  static constexpr uint16_t kLinkForks = 1;
+  /// Link bit: every argument and local is a plain scalar starting at zero and nothing is
+  /// attached, so a frame only copies its argument words.
+  static constexpr uint16_t kLinkPlainFrame = 2;
+  /// Link bit of a native method: its receiver is the address of a native value, not an object.
+  static constexpr uint16_t kLinkValueReceiver = 4;
 
   Ptr32<const SignatureRecord> signature;
   uint16_t flags;
   uint16_t localsSize;
-  uint16_t reserved;
+  uint16_t linkBits;  // written at linking
   uint16_t stackWords;
   CountedArray<MemberDescriptor> locals;
   CountedArray<AttachEntry> localsAttach;
@@ -184,6 +194,9 @@ struct MethodRecord {
   CountedArray<uint32_t> code;
 
   bool IsNative() const { return (flags & kNative) != 0; }
+  bool Forks() const { return (linkBits & kLinkForks) != 0; }
+  bool HasPlainFrame() const { return (linkBits & kLinkPlainFrame) != 0; }
+  bool TakesValueReceiver() const { return (linkBits & kLinkValueReceiver) != 0; }
   NativeThunk Thunk() const { return reinterpret_cast<NativeThunk>(static_cast<uintptr_t>(thunk)); }
 };
 static_assert(sizeof(MethodRecord) == 28);

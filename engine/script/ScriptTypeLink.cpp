@@ -4,6 +4,8 @@
 #include "engine/core/log/Log.h"
 #include "engine/script/NativeBuiltIn.h"
 #include "engine/script/NativeScriptType.h"
+#include "engine/script/ScriptCodeVerifier.h"
+#include "engine/script/ScriptOpcodeInfo.h"
 #include "engine/script/ScriptRegistry.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/ScriptTypeVerifier.h"
@@ -37,27 +39,53 @@ void PrepareAttach(const CountedArray<AttachEntry>& attach) {
   for (uint32_t i = 0; i < attach.Count(); ++i) attach[i].descriptor = Ptr32<void>::FromWord(DescriptorWord(attach[i].descriptor.Word()));
 }
 
-void PrepareCode(const CountedArray<uint32_t>& code) {
+// Named calls keep the symbol in the low half of their extra word and get the stack words
+// they were verified with in the high half.
+uint32_t VerifiedCallWord(const ScriptType& type, uint32_t opcode, uint32_t operand, uint32_t extra) {
+  const uint16_t symbol = static_cast<uint16_t>(extra & 0xFFFF);
+  const bool fromBase = opcode == 103 || opcode == 107 || opcode == 111 || opcode == 113;
+  const ScriptType* from = fromBase ? type.BaseType() : &type;
+  const MethodRecord* callee = from != nullptr ? from->FindMethod(symbol) : nullptr;
+  const uint32_t words = TakesObject(opcode) ? operand : (callee != nullptr ? CallWords(*callee) : 0);
+  return (words << 16) | symbol;
+}
+
+bool IsPlainScalar(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::kBool: case ValueKind::kInt: case ValueKind::kFloat: case ValueKind::kByte:
+    case ValueKind::kPlainWord14: case ValueKind::kPlainWord15:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool HasPlainFrame(const MethodRecord& method) {
+  const CountedArray<MemberDescriptor>& arguments = method.signature->arguments;
+  for (uint32_t i = 0; i < arguments.Count(); ++i)
+    if (!IsPlainScalar(arguments[i].type.Kind())) return false;
+  for (uint32_t i = 0; i < method.locals.Count(); ++i)
+    if (!IsPlainScalar(method.locals[i].type.Kind()) || method.locals[i].initialValue != 0) return false;
+  return method.localsAttach.Count() == 0;
+}
+
+void PrepareCode(const ScriptType& type, MethodRecord& method) {
+  const CountedArray<uint32_t>& code = method.code;
   const uint32_t count = code.Count();
-  for (uint32_t i = 0; i + 1 < count; ++i) {
+  method.linkBits = HasPlainFrame(method) ? MethodRecord::kLinkPlainFrame : 0;
+  for (uint32_t i = 0; i < count; ++i) {
     const uint32_t opcode = code[i] >> 24;
-    switch (opcode) {
-      case 52:
-      case 59:
-        code[i + 1] = DescriptorWord(code[i + 1]);
-        ++i;
-        break;
-      case 101:
-        if ((code[i + 1] & 1) != 0) code[i + 1] = Ptr32<const MethodRecord>(NativeBuiltIn::Get().Resolve(code[i + 1])).Word();
-        ++i;
-        break;
-      case 2: case 5: case 53: case 60: case 120: case 121:
-        ++i;
-        break;
-      default:
-        if (opcode >= 102 && opcode <= 113) ++i;
-        break;
+    if (opcode == 114 || opcode == 115) method.linkBits |= MethodRecord::kLinkForks;
+    if (!TakesExtraWord(opcode)) continue;
+    uint32_t& extra = code[i + 1];
+    if (opcode == 52 || opcode == 59) {
+      extra = DescriptorWord(extra);
+    } else if ((opcode == 101 || opcode == 105 || opcode == 109) && IsBuiltInMethodWord(extra)) {
+      extra = Ptr32<const MethodRecord>(NativeBuiltIn::Get().Resolve(extra)).Word();
+    } else if (NamesMethod(opcode)) {
+      extra = VerifiedCallWord(type, opcode, code[i] & kOperandMask, extra);
     }
+    ++i;
   }
 }
 
@@ -81,7 +109,9 @@ void ScriptSystem::LinkPending() {
   // Native values now have their bound sizes: a record whose blocks no longer hold them
   // is refused before any of its code is prepared.
   for (ScriptType* type : pending) {
-    if (const char* fault = VerifyTypeRecord(*type, VerifyStage::kLink)) {
+    const char* fault = VerifyTypeRecord(*type, VerifyStage::kLink);
+    if (fault == nullptr) fault = VerifyTypeCode(*type);
+    if (fault != nullptr) {
       Log("Script type of section %u refused at linking: %s", type->Id(), fault);
       GetScriptRegistry().RemoveFromPackage(type);
       type->ClearRecord();
@@ -89,9 +119,10 @@ void ScriptSystem::LinkPending() {
     }
     TypeRecord& record = type->View();
     for (uint32_t m = 0; m < record.methods.Count(); ++m) {
-      const MethodRecord& method = record.methods[m];
+      MethodRecord& method = record.methods[m];
       PrepareAttach(method.localsAttach);
-      if (!method.IsNative()) PrepareCode(method.code);
+      if (!method.IsNative()) PrepareCode(*type, method);
+      else method.linkBits = type->IsNativeValueType() ? MethodRecord::kLinkValueReceiver : 0;
     }
     PrepareAttach(record.attach);
     record.linkState = TypeRecord::kLinked;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/script/NativeBuiltIn.h"
+#include "engine/script/ScriptOpcodeInfo.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/ScriptValue.h"
 
@@ -37,15 +38,6 @@ bool Disjoint(Places& places, uint32_t first) {
 
 void AddPlaces(const CountedArray<MemberDescriptor>& members, Places* places) {
   for (uint32_t i = 0; i < members.Count(); ++i) places->PushBack({members[i].offset, ValueSize(members[i].type)});
-}
-
-bool TakesExtraWord(uint32_t opcode) {
-  switch (opcode) {
-    case 2: case 5: case 52: case 53: case 59: case 60: case 101: case 120: case 121:
-      return true;
-    default:
-      return opcode >= 102 && opcode <= 113;
-  }
 }
 
 class RecordChecker {

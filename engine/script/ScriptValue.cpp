@@ -56,14 +56,6 @@ uint8_t StructFlags(const TypeDescriptor& type) {
 
 }  // namespace
 
-uint32_t LoadWord(const uint8_t* place) {
-  uint32_t word;
-  memcpy(&word, place, sizeof word);
-  return word;
-}
-
-void StoreWord(uint8_t* place, uint32_t word) { memcpy(place, &word, sizeof word); }
-
 char* CopyScriptString(const char* text) {
   if (text == nullptr) return nullptr;
   const size_t size = strlen(text) + 1;

@@ -10,6 +10,7 @@
 // is linked to a descriptor they are one byte and their operations do nothing.
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/script/ScriptRecords.h"
 
@@ -43,8 +44,12 @@ void MarkValue(const TypeDescriptor& type, const uint8_t* value);
 void AttachNativeValues(const TypeDescriptor& type, uint8_t* value, ScriptObject* owner, const MethodRecord* method);
 
 /// The 32-bit word at a possibly unaligned place of script memory.
-uint32_t LoadWord(const uint8_t* place);
-void StoreWord(uint8_t* place, uint32_t word);
+inline uint32_t LoadWord(const uint8_t* place) {
+  uint32_t word;
+  memcpy(&word, place, sizeof word);
+  return word;
+}
+inline void StoreWord(uint8_t* place, uint32_t word) { memcpy(place, &word, sizeof word); }
 /// A fresh heap copy of a text (null stays null).
 char* CopyScriptString(const char* text);
 

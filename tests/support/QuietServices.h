@@ -228,10 +228,10 @@ class QuietScriptManager : public zyn::ScriptManager {
  public:
   void Update(float /*timeStep*/) override {}
   void ProcessDestroyQueue() override {}
-  void PauseAll() override {}
-  void ResumeAll() override {}
-  void StopAll() override {}
-  void Reset() override {}
+  void PauseThreads() override {}
+  void ResumeThreads() override {}
+  void DetachAllThreads() override {}
+  void ReinitialiseAll() override {}
   void OnEndOfLoad() override {}
 };
 

@@ -499,8 +499,8 @@ class RecordingScripts : public QuietScriptManager {
  public:
   void Update(float) override { Record("scripts"); }
   void ProcessDestroyQueue() override { Record("script destroy queue"); }
-  void StopAll() override { Record("stop scripts"); }
-  void Reset() override { Record("script reset"); }
+  void DetachAllThreads() override { Record("detach script threads"); }
+  void ReinitialiseAll() override { Record("reinitialise scripts"); }
   void OnEndOfLoad() override { Record("end of load"); }
 };
 

@@ -52,7 +52,7 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
   DrawPlainFrame();
   DrawPlainFrame();
 
-  GetScriptManager().StopAll();
+  GetScriptManager().DetachAllThreads();
   CollectGarbageUntilSettled();
   if (resetScripts)
     GetSoundLayer().StopLevelSounds();

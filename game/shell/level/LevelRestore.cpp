@@ -124,7 +124,7 @@ void TearDownForRestore(bool keepPlayersLinked, bool keepScripts, bool restorePl
   GetSoundLayer().StopLevelSounds();
   GetSoundLayer().Reset();
   if (!keepScripts) {
-    GetScriptManager().StopAll();
+    GetScriptManager().DetachAllThreads();
     GetGarbageCollector().FullCollect();
   }
   GetEffectsLayer().ResetFrameCounter();
@@ -178,7 +178,7 @@ void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, boo
   world.RunPreLoadSteps();
   GetSoundLayer().StopAll();
   if (!keepScripts) {
-    GetScriptManager().Reset();
+    GetScriptManager().ReinitialiseAll();
   }
   if (loadingScreen && !keepScripts) BeginLoadingScreen(state.nextLevelName);
   if (SaveStorageManager* storage = GetSaveStorage()) storage->ResetMode();

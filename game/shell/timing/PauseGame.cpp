@@ -55,7 +55,7 @@ void PauseGame(bool keepMenuClosed, uint32_t soundArgument) {
     menus.CloseHintPanel();
   }
   Input::PushSnapshot();
-  GetScriptManager().PauseAll();
+  GetScriptManager().PauseThreads();
 }
 
 void ResumeGame(uint32_t soundArgument) {
@@ -67,7 +67,7 @@ void ResumeGame(uint32_t soundArgument) {
     GetMenuManager().ClosePausePopup();
     GetSoundLayer().Resume(soundArgument);
   }
-  GetScriptManager().ResumeAll();
+  GetScriptManager().ResumeThreads();
 
   GetTimeScaleManager().ResetChannel(kTimeScalePauseChannel);
   flow.flagsB &= ~kFlagsBPausedTiming;

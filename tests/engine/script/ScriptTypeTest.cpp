@@ -139,7 +139,7 @@ type stcuser 7032
   membersize 12
   member native@7031:stcvector position 4
   attach 7031 4
-  method Run
+  method Run locals 8
     local.addr 4
     member.addr 4
     store.native @7031

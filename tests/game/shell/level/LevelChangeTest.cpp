@@ -129,7 +129,7 @@ TEST_F(LevelChangeTest, TeardownRunsItsStepsInOrder) {
       // 1: fades cleared, two black frames
       "clear fades", "clear black", "begin display frame", "end display frame", "begin display frame", "end display frame",
       // 2: scripts stopped and collected; with the script reset, the level's sounds stop
-      "stop scripts", "gc full", "stop level sounds",
+      "detach script threads", "gc full", "stop level sounds",
       // 3: input, gameplay, world, players, instances, menus, physics, NPCs
       "gameplay level state", "unit state", "world clock", "player list", "instances", "menu level reset 0",
       "interact", "physics reset flag", "npc reset",
@@ -157,7 +157,7 @@ TEST_F(LevelChangeTest, KeptScriptsClearToWhiteInsteadOfStoppingSounds) {
   state.pendingLevelChange = kLevelChangeUnitLoad;
   RunLevelChange(GetMainTracker(), state, false);
   const Steps calls = TakeCalls();
-  EXPECT_TRUE(::test::HasInOrder(calls, {"stop scripts", "gc full", "clear white", "gameplay level state"}));
+  EXPECT_TRUE(::test::HasInOrder(calls, {"detach script threads", "gc full", "clear white", "gameplay level state"}));
   EXPECT_EQ(CountOf(calls, "stop level sounds"), 0);
 }
 

@@ -79,14 +79,14 @@ TEST_F(LevelRestoreTest, AReloadRestoresTheCheckpointAndKeepsWhatThePlayersHold)
   const Steps calls = TakeCalls();
   // The teardown before the rebuild.
   EXPECT_TRUE(HasInOrder(calls, {"units", "vision mode reset", "player infos", "stop level sounds", "sound reset",
-                                 "stop scripts", "gc full", "movers", "pending removals", "render overrides reset", "terrain",
+                                 "detach script threads", "gc full", "movers", "pending removals", "render overrides reset", "terrain",
                                  "effects reset", "multibody bodies 0", "multibody bodies 1", "multibody reset",
                                  "interact", "npc reset", "unload oceanvista", "unload den97", "clear fades"}))
       << testing::PrintToString(calls);
   // The rebuild: objects and variables, pre-load steps, the loading screen, the level's
   // unit and the player, the fade-in.
   EXPECT_TRUE(HasInOrder(calls, {"clear fades", "npc reset", "objects", "named values", "animation reset",
-                                 "effects reset", "pre-load", "stop sounds", "script reset", "show loading screen",
+                                 "effects reset", "pre-load", "stop sounds", "reinitialise scripts", "show loading screen",
                                  "physics reset flag", "physics reset", "place players", "players step",
                                  "gameplay post-load", "unit timer", "stream focus 0", "objectives post-load",
                                  "hide loading screen"}))
@@ -119,7 +119,7 @@ TEST_F(LevelRestoreTest, RestoringGivesEachLoadedUnitItsActivationAndTheNamedUni
       << testing::PrintToString(calls);
   EXPECT_EQ(CountOf(calls, "intro oceanvista"), 0);
   // Kept scripts: no script reset, no loading screen, no wait for players.
-  EXPECT_EQ(CountOf(calls, "script reset"), 0);
+  EXPECT_EQ(CountOf(calls, "reinitialise scripts"), 0);
   EXPECT_EQ(CountOf(calls, "show loading screen"), 0);
   EXPECT_EQ(CountOf(calls, "spawn reset"), 1);  // not restoring the player
 }

@@ -41,8 +41,8 @@ class RecordingMenus : public ::test::QuietMenuManager {
 
 class RecordingScripts : public ::test::QuietScriptManager {
  public:
-  void PauseAll() override { g_calls.push_back("scripts pause"); }
-  void ResumeAll() override { g_calls.push_back("scripts resume"); }
+  void PauseThreads() override { g_calls.push_back("scripts pause"); }
+  void ResumeThreads() override { g_calls.push_back("scripts resume"); }
 };
 
 class OnlineNet : public ::test::QuietNetManager {

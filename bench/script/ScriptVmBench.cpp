@@ -1,0 +1,294 @@
+// The script virtual machine beside Lua 5.4 in the same run, on four programs written in
+// both: recursive fib, an int and float arithmetic loop, method calls on another object,
+// and allocation churn (an object and an array dropped each iteration; the collector
+// stepped per program run as the shell steps it each frame, then fully collected at the
+// end; Lua with its default collector). Compare each BM_Vm* with its BM_Lua* twin.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include "engine/core/symbols/Symbol.h"
+#include "engine/script/GCObjectRef.h"
+#include "engine/script/GarbageCollectorImpl.h"
+#include "engine/script/ScriptObject.h"
+#include "engine/script/ScriptType.h"
+#include "engine/script/ScriptValue.h"
+#include "tests/engine/script/LoadedScriptTypes.h"
+#include "tools/packer/ScriptAssembler.h"
+
+namespace {
+
+constexpr int32_t kFibArgument = 24;
+constexpr int32_t kArithmeticLoops = 100000;
+constexpr int32_t kCallLoops = 100000;
+constexpr int32_t kChurnLoops = 1000;
+// As the shell's frame step: a sixteenth of the live objects, at least this many.
+constexpr int32_t kMinCollectionBudget = 100;
+
+constexpr const char* kPrograms = R"(
+type benchcounter 7502
+  package bpk "bench/vm"
+  membersize 16
+  member int total 4
+  method Add
+    arg int value 4
+    member.addr 4
+    member.w 4
+    local.w 4
+    iadd
+    store.w
+    ret
+  endmethod
+end
+type benchvm 7501
+  package bpk "bench/vm"
+  base 7502
+  membersize 32
+  member int out 8
+  member object@7502:benchcounter other 12 = new@7502
+  member float fout 16
+  method Fib
+    arg int n 4
+    result int
+    local int a 8
+    local int b 12
+    local.w 4
+    int 2
+    ilt
+    jumpf recurse
+    local.w 0
+    local.w 4
+    store.w
+    ret
+  recurse:
+    local.addr 8
+    local.w 4
+    int 1
+    isub
+    call Fib
+    local.addr 12
+    local.w 4
+    int 2
+    isub
+    call Fib
+    local.w 0
+    local.w 8
+    local.w 12
+    iadd
+    store.w
+    ret
+  endmethod
+  method RunFib
+    member.addr 8
+    int 24
+    call Fib
+    ret
+  endmethod
+  method Arithmetic
+    local int i 4
+    local int acc 8
+    local float f 12
+  loop:
+    local.w 4
+    int 100000
+    ilt
+    jumpf done
+    local.addr 8
+    local.w 8
+    local.w 4
+    int 3
+    imul
+    iadd
+    int 7
+    bxor
+    store.w
+    local.addr 12
+    local.w 12
+    lit 0.5
+    fmul
+    local.w 4
+    i2f
+    fadd
+    store.w
+    local.addr 4
+    local.w 4
+    int 1
+    iadd
+    store.w
+    jump loop
+  done:
+    member.addr 8
+    local.w 8
+    store.w
+    member.addr 16
+    local.w 12
+    store.w
+    ret
+  endmethod
+  method Calls
+    local int i 4
+  loop:
+    local.w 4
+    int 100000
+    ilt
+    jumpf done
+    local.w 4
+    member.w 12
+    callobj 1 Add
+    local.addr 4
+    local.w 4
+    int 1
+    iadd
+    store.w
+    jump loop
+  done:
+    ret
+  endmethod
+  method MakeArray
+    local array<int> items 4
+    int 5
+    local.w 4
+    native array.Push
+    ret
+  endmethod
+  method Churn
+    local int i 4
+    local object@7502:benchcounter made 8
+  loop:
+    local.w 4
+    int 1000
+    ilt
+    jumpf done
+    local.addr 8
+    new 7502
+    store.obj
+    call MakeArray
+    local.addr 4
+    local.w 4
+    int 1
+    iadd
+    store.w
+    jump loop
+  done:
+    ret
+  endmethod
+end
+)";
+
+enum Method : uint32_t { kFib = 0, kRunFib = 1, kArithmetic = 2, kCalls = 3, kMakeArray = 4, kChurn = 5 };
+
+// The assembled programs, loaded once, and one object to run them on.
+class VmPrograms {
+ public:
+  VmPrograms() : types_(Assemble()), object_(types_.Find(7501) != nullptr ? types_.Find(7501)->CreateObject() : nullptr) {}
+  zyn::ScriptObject* Object() const { return static_cast<zyn::ScriptObject*>(object_.Get()); }
+  const zyn::MethodRecord* Method(uint32_t position) const { return &types_.Find(7501)->View().methods[position]; }
+  bool Ok() const { return object_.Get() != nullptr; }
+
+ private:
+  std::vector<packer::SectionFileSection> Assemble() {
+    std::vector<packer::SectionFileSection> sections;
+    std::string error;
+    packer::ScriptSymbols symbols = [this](const std::string& name, uint16_t* id) {
+      zyn::Symbol symbol;
+      zyn::Symbol::FromName(symbol, name.c_str(), true);
+      held_.push_back(symbol);
+      *id = symbol.Id();
+      return true;
+    };
+    if (!packer::AssembleScript(kPrograms, "bench", symbols, &sections, &error)) fprintf(stderr, "%s\n", error.c_str());
+    return sections;
+  }
+
+  std::vector<zyn::Symbol> held_;
+  test::LoadedScriptTypes types_;
+  zyn::GCObjectRef object_;
+};
+
+VmPrograms& Programs() {
+  static auto* programs = new VmPrograms();
+  return *programs;
+}
+
+void RunVm(benchmark::State& state, uint32_t method, bool stepCollector) {
+  VmPrograms& programs = Programs();
+  if (!programs.Ok()) {
+    state.SkipWithError("the programs did not load");
+    return;
+  }
+  zyn::GarbageCollector::Impl& collector = zyn::RealGarbageCollector();
+  for (auto _ : state) {
+    programs.Object()->CallMethod(programs.Method(method), 0, nullptr, nullptr);
+    if (stepCollector) {
+      collector.StartCollection();
+      collector.Step(std::max(collector.GetLiveCount() / 16, kMinCollectionBudget));
+    }
+  }
+  if (stepCollector) collector.FullCollect();
+  benchmark::DoNotOptimize(zyn::LoadWord(programs.Object()->Members() + 8));
+
+}
+
+void BM_VmFib(benchmark::State& state) { RunVm(state, kRunFib, false); }
+void BM_VmArithmetic(benchmark::State& state) { RunVm(state, kArithmetic, false); }
+void BM_VmMethodCalls(benchmark::State& state) { RunVm(state, kCalls, false); }
+void BM_VmChurn(benchmark::State& state) { RunVm(state, kChurn, true); }
+
+// Each Lua program is one function `run` taking no argument.
+void RunLua(benchmark::State& state, const std::string& source) {
+  lua_State* lua = luaL_newstate();
+  luaL_openlibs(lua);
+  if (luaL_dostring(lua, source.c_str()) != LUA_OK) {
+    state.SkipWithError(lua_tostring(lua, -1));
+    lua_close(lua);
+    return;
+  }
+  for (auto _ : state) {
+    lua_getglobal(lua, "run");
+    lua_call(lua, 0, 1);
+    benchmark::DoNotOptimize(lua_tointeger(lua, -1));
+    lua_pop(lua, 1);
+  }
+  lua_close(lua);
+}
+
+void BM_LuaFib(benchmark::State& state) {
+  RunLua(state, "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
+                "function run() return fib(" + std::to_string(kFibArgument) + ") end");
+}
+void BM_LuaArithmetic(benchmark::State& state) {
+  RunLua(state, "function run() local acc, f = 0, 0.0\n"
+                "for i = 0, " + std::to_string(kArithmeticLoops - 1) + " do acc = (acc + i * 3) ~ 7; f = f * 0.5 + i end\n"
+                "return acc end");
+}
+void BM_LuaMethodCalls(benchmark::State& state) {
+  RunLua(state, "local Counter = {}; Counter.__index = Counter\n"
+                "function Counter:add(v) self.total = self.total + v end\n"
+                "local c = setmetatable({total = 0}, Counter)\n"
+                "function run() for i = 0, " + std::to_string(kCallLoops - 1) + " do c:add(i) end return c.total end");
+}
+void BM_LuaChurn(benchmark::State& state) {
+  RunLua(state, "local Counter = {}; Counter.__index = Counter\n"
+                "local function makeArray() local items = {}; items[#items + 1] = 5; return items end\n"
+                "function run() local made\n"
+                "for i = 1, " + std::to_string(kChurnLoops) + " do made = setmetatable({total = 0}, Counter); makeArray() end\n"
+                "return 0 end");
+}
+
+BENCHMARK(BM_VmFib)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LuaFib)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VmArithmetic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LuaArithmetic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VmMethodCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LuaMethodCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VmChurn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LuaChurn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,92 @@
+#pragma once
+// A script execution context: a garbage-collected thread with a stack of call frames run by
+// the bytecode interpreter, a wait list of the sequences it waits for (latent natives,
+// started children, forked blocks) and a sleep time. A context does not run its frames
+// while it waits or sleeps.
+//
+//   zyn::ScriptExec* exec = new zyn::ScriptExec(object, method, argumentCount, arguments, result);
+//   zyn::GCObjectRef held(exec);
+//   exec->Run(0.0f);                  // runs until the frames return or one suspends
+//
+// Addresses a script holds are 32-bit words: locals, stacks, results and arguments passed by
+// address live in the game heap or the step pool. Main thread only.
+
+#include <cstdint>
+
+#include "engine/core/containers/Array.h"
+#include "engine/script/ScriptFrame.h"
+#include "engine/script/ScriptSequence.h"
+
+namespace zyn {
+
+class ScriptExec final : public ScriptSequence {
+ public:
+  /// Contexts running inside running contexts deeper than this stop the program.
+  static constexpr uint32_t kMaxNesting = 100;
+
+  /// The call form: one frame for `method` on `self` (none when the method's signature kind
+  /// makes none or it has no code); `arguments` holds `argumentCount` words as the signature
+  /// lays them out; `result` (may be null) receives the result.
+  ScriptExec(ScriptObject* self, const MethodRecord* method, uint32_t argumentCount, const uint32_t* arguments,
+             void* result);
+  /// The fork form: one frame copied from `frame`, sharing its locals, with an empty stack.
+  explicit ScriptExec(const ScriptFrame& frame);
+  ~ScriptExec() override;
+
+  void Mark() override;
+  const char* GetTypeName() const override { return "ScriptExec"; }
+  bool IsPending() const override { return !frames_.IsEmpty(); }
+  /// Ends every frame and releases the wait list; nothing while the context runs.
+  void Stop() override;
+  void Update(float timeStep) override { Run(timeStep); }
+
+  /// One step: the wait list, the sleep, then the frames until they return or one suspends.
+  void Run(float timeStep);
+  /// Runs the top frame: true when it finished or a call pushed a new top frame, false
+  /// when it suspended.
+  bool Interpret();
+
+  ScriptFrame* TopFrame() const { return frames_.IsEmpty() ? nullptr : frames_[frames_.Count() - 1]; }
+  uint32_t FrameCount() const { return frames_.Count(); }
+  uint32_t WaitCount() const { return waits_.Count(); }
+  float SleepTime() const { return sleep_; }
+
+  /// Sets the finished byte of every frame on `self` in every running context.
+  static void FinishRunningFramesOf(const ScriptObject* self);
+  /// True while any context runs.
+  static bool AnyRunning();
+  /// Bounds runaway scripts: every backward branch, call, start and fork spends one unit,
+  /// and once none is left the frame doing it ends instead. Unlimited unless set.
+  static void SetStepBudget(int64_t units);
+  static int64_t StepBudget();
+  /// Instruction words fetched per opcode byte, over every context.
+  static const uint32_t* ExecutionCounters();
+
+ private:
+  /// Pushes a frame; false (nothing pushed) when the method's frame kind makes none or it
+  /// has no code.
+  bool PushFrame(ScriptObject* self, const MethodRecord* method, uint32_t argumentCount, const uint32_t* arguments,
+                 void* result);
+  void EndFrame(ScriptFrame* frame);
+  void PopFrame();
+  void AddWait(ScriptSequence* sequence);
+  /// Passes over the wait list; false when the context must not run its frames now.
+  bool PollWaits(float timeStep);
+  void TakeStack(ScriptFrame& frame);
+  void GiveStackBack(ScriptFrame& frame);
+
+  /// A call found by name or given by record, with `words` stack words (the result
+  /// address, then the arguments): true when it pushed a frame.
+  bool Call(ScriptObject* receiver, const MethodRecord* callee, uint32_t* words, uint32_t wordCount);
+  /// Starts `callee` on `receiver` as a child this context waits for.
+  void StartChild(ScriptObject* receiver, const MethodRecord* callee, const uint32_t* words, uint32_t wordCount);
+  /// A latent native: its sequence joins the wait list.
+  void StartLatentNative(void* receiver, const MethodRecord& callee, const uint32_t* arguments);
+  void Fork(const ScriptFrame& frame);
+
+  float sleep_ = 0.0f;
+  Array<ScriptSequence*> waits_;  // newest first
+  Array<ScriptFrame*> frames_;    // top frame last
+};
+
+}  // namespace zyn

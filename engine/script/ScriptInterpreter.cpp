@@ -1,0 +1,628 @@
+// The bytecode interpreter: runs the top frame of a context, one instruction word at a time.
+// The code was verified at linking (boundaries, targets, stack depths, offsets, extra words);
+// what comes from values (addresses, objects, indices) is checked here.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "engine/core/FatalError.h"
+#include "engine/core/log/Log.h"
+#include "engine/core/memory/MemorySystem.h"
+#include "engine/script/GCObject.h"
+#include "engine/script/NativeBuiltIn.h"
+#include "engine/script/NativeScriptType.h"
+#include "engine/script/ScriptAddress.h"
+#include "engine/script/ScriptCodeVerifier.h"
+#include "engine/script/ScriptContainers.h"
+#include "engine/script/ScriptExec.h"
+#include "engine/script/ScriptObject.h"
+#include "engine/script/ScriptOpcodeInfo.h"
+#include "engine/script/ScriptType.h"
+#include "engine/script/ScriptValue.h"
+
+namespace zyn {
+namespace {
+
+constexpr uint32_t kCounterCount = 256;
+constexpr float kFloatDivisionLimit = 3.4028235e38f;
+
+uint32_t gExecutionCounters[kCounterCount];
+int64_t gStepBudget = std::numeric_limits<int64_t>::max();
+
+constexpr TypeDescriptor kString{static_cast<uint32_t>(ValueKind::kString), 0, 0, nullptr};
+constexpr TypeDescriptor kStructRef{static_cast<uint32_t>(ValueKind::kStructReference), 0, 0, nullptr};
+constexpr TypeDescriptor kObject{static_cast<uint32_t>(ValueKind::kObjectReference), 0, 0, nullptr};
+
+float AsFloat(uint32_t word) {
+  float value;
+  memcpy(&value, &word, sizeof value);
+  return value;
+}
+uint32_t FromFloat(float value) {
+  uint32_t word;
+  memcpy(&word, &value, sizeof word);
+  return word;
+}
+// Bools and bytes replace only the low byte of a word, 16-bit values the low half.
+uint32_t WithLowByte(uint32_t word, uint32_t byte) { return (word & ~0xFFu) | (byte & 0xFFu); }
+uint32_t WithLowHalf(uint32_t word, uint32_t half) { return (word & ~0xFFFFu) | (half & 0xFFFFu); }
+
+uint32_t LoadSized(const uint8_t* place, uint32_t width, uint32_t old) {
+  switch (width) {
+    case 1: return WithLowByte(old, place[0]);
+    case 2: {
+      uint16_t half;
+      memcpy(&half, place, sizeof half);
+      return WithLowHalf(old, half);
+    }
+    default: return LoadWord(place);
+  }
+}
+uint32_t ZeroSized(uint32_t width, uint32_t old) {
+  return width == 1 ? WithLowByte(old, 0) : width == 2 ? WithLowHalf(old, 0) : 0;
+}
+
+// What a value word designates, when it is a live collectable object of that class.
+template <class T>
+T* ObjectOf(uint32_t word) {
+  const uint8_t* place = ScriptAddress(word);
+  if (place == nullptr || ScriptAddress(word + 2 * sizeof(void*) - 1) == nullptr) return nullptr;
+  GCObject* object = LiveGCObjectAt(place);
+  return object != nullptr ? dynamic_cast<T*>(object) : nullptr;
+}
+
+// The receiver of a native: a container for the built-in methods, a value address for the
+// natives of value types, else a script object.
+void* NativeReceiver(const MethodRecord& callee, uint32_t word) {
+  uint32_t kind = 0;
+  uint32_t index = 0;
+  if (NativeBuiltIn::Get().Identify(&callee, &kind, &index)) {
+    if (kind == static_cast<uint32_t>(ValueKind::kDynamicArray)) return ObjectOf<ScriptDynArrayImpl>(word);
+    return ObjectOf<ScriptMapImpl>(word);
+  }
+  if (callee.TakesValueReceiver()) return ScriptAddress(word);
+  return ObjectOf<ScriptObject>(word);
+}
+
+// The members of an object word, when they hold `offset` plus `width` bytes.
+uint8_t* MemberPlace(uint32_t objectWord, uint32_t offset, uint32_t width) {
+  auto* object = ObjectOf<ScriptObject>(objectWord);
+  if (object == nullptr || object->Members() == nullptr) return nullptr;
+  if (uint64_t{offset} + width > object->Type()->View().memberSize) return nullptr;
+  return object->Members() + offset;
+}
+// The block designated by an object's type: its type record.
+uint8_t* TypePlace(uint32_t objectWord, uint32_t offset, uint32_t width) {
+  auto* object = ObjectOf<ScriptObject>(objectWord);
+  if (object == nullptr || object->Type() == nullptr) return nullptr;
+  if (uint64_t{offset} + width > object->Type()->RecordSize()) return nullptr;
+  return object->Type()->Record() + offset;
+}
+
+int32_t Divide(int32_t a, int32_t b) {
+  if (b == 0) return a < 0 ? std::numeric_limits<int32_t>::min() : a > 0 ? std::numeric_limits<int32_t>::max() : 0;
+  if (b == -1) return static_cast<int32_t>(0u - static_cast<uint32_t>(a));  // INT_MIN / -1 stays INT_MIN
+  return a / b;
+}
+int32_t Remainder(int32_t a, int32_t b) { return b == 0 || b == -1 ? 0 : a % b; }
+
+float FloatDivide(float a, float b) {
+  if (b == 0.0f) return a < 0.0f ? -kFloatDivisionLimit : a > 0.0f ? kFloatDivisionLimit : 0.0f;
+  return a / b;
+}
+
+// Saturating conversion; NaN gives 0.
+int32_t Truncate(double value) {
+  if (std::isnan(value)) return 0;
+  if (value <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (value >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(value);
+}
+
+int32_t TextToInt(const char* text) {
+  if (text == nullptr) return 0;
+  while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\f' || *text == '\v') ++text;
+  bool negative = false;
+  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  int64_t value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    value = value * 10 + (*text - '0');
+    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) value = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+  }
+  return Truncate(static_cast<double>(negative ? -value : value));
+}
+
+// A text word: a heap text (a block of its own) or a literal of the running code's types,
+// either ending inside its block; anything else reads as null.
+const char* Text(uint32_t word, const ScriptObject* self) {
+  const auto* place = reinterpret_cast<const char*>(ScriptAddress(word));
+  if (place == nullptr) return nullptr;
+  size_t room = 0;
+  if (GameHeap().IsBlockStart(place)) {
+    room = GameHeap().GetBlockSize(place);
+  } else {
+    for (const ScriptType* type = self->Type(); type != nullptr && room == 0; type = type->BaseType()) {
+      const auto* record = reinterpret_cast<const char*>(type->Record());
+      if (place >= record && place < record + type->RecordSize()) room = static_cast<size_t>(record + type->RecordSize() - place);
+    }
+  }
+  return room != 0 && memchr(place, 0, room) != nullptr ? place : nullptr;
+}
+
+void LogUnboundNative() {
+  static bool logged = false;
+  if (logged) return;
+  logged = true;
+  Log("Script native method called without an engine function: the call is skipped");
+}
+
+}  // namespace
+
+const uint32_t* ScriptExec::ExecutionCounters() { return gExecutionCounters; }
+void ScriptExec::SetStepBudget(int64_t units) { gStepBudget = units; }
+int64_t ScriptExec::StepBudget() { return gStepBudget; }
+
+bool ScriptExec::Call(ScriptObject* receiver, const MethodRecord* callee, uint32_t* words, uint32_t wordCount) {
+  // The verifier counted the words against the method found from the declaring type; a
+  // method found at run time that takes another number is not called.
+  if (callee == nullptr || CallWords(*callee) != wordCount) return false;
+  const bool hasResult = callee->signature->result.Kind() != ValueKind::kVoid;
+  void* result = hasResult ? ScriptAddress(words[0]) : nullptr;
+  if (hasResult && result == nullptr) return false;
+  const uint32_t argumentCount = callee->signature->arguments.Count();
+  const uint32_t* arguments = words + (hasResult ? 1 : 0);
+  if (callee->IsNative()) {
+    if (callee->thunk == 0) {
+      LogUnboundNative();
+      return false;
+    }
+    callee->Thunk()(receiver, argumentCount, arguments, result);
+    return false;
+  }
+  if (callee->signature->kind == SignatureRecord::kFunction)
+    return PushFrame(receiver, callee, argumentCount, arguments, result);
+  // A latent method called directly runs on its own; the caller does not wait for it.
+  auto* exec = new ScriptExec(receiver, callee, argumentCount, arguments, nullptr);
+  exec->Run(0.0f);
+  if (exec->IsPending()) receiver->AddContext(exec);
+  else ReleaseObject(exec);
+  return false;
+}
+
+void ScriptExec::StartLatentNative(void* receiver, const MethodRecord& callee, const uint32_t* arguments) {
+  if (callee.thunk == 0) {
+    LogUnboundNative();
+    return;
+  }
+  auto thunk = reinterpret_cast<LatentThunk>(static_cast<uintptr_t>(callee.thunk));
+  if (ScriptSequence* sequence = thunk(receiver, callee.signature->arguments.Count(), arguments)) {
+    sequence->Update(0.0f);
+    AddWait(sequence);
+  }
+}
+
+void ScriptExec::StartChild(ScriptObject* receiver, const MethodRecord* callee, const uint32_t* words, uint32_t wordCount) {
+  if (callee == nullptr || CallWords(*callee) != wordCount) return;
+  const uint32_t* arguments = words + (callee->signature->result.Kind() != ValueKind::kVoid ? 1 : 0);
+  if (callee->IsNative()) {
+    StartLatentNative(receiver, *callee, arguments);
+    return;
+  }
+  auto* child = new ScriptExec(receiver, callee, callee->signature->arguments.Count(), arguments, nullptr);
+  AddWait(child);
+  child->Run(0.0f);
+}
+
+void ScriptExec::Fork(const ScriptFrame& frame) {
+  auto* fork = new ScriptExec(frame);
+  AddWait(fork);
+  fork->Run(0.0f);
+}
+
+bool ScriptExec::Interpret() {
+  ScriptFrame& frame = *frames_.Back();
+  ScriptObject* const self = frame.self;
+  if (self == nullptr || self->Members() == nullptr || self->IsDestroyPending()) return false;
+  uint8_t* const members = self->Members();
+  uint8_t* const locals = frame.locals;
+  uint32_t* const stack = frame.stack;
+  const uint32_t* ip = frame.ip;
+  int32_t sp = frame.stackIndex;
+
+  auto save = [&] {
+    frame.ip = ip;
+    frame.stackIndex = sp;
+  };
+#define VM_TOP stack[sp]
+#define VM_NEXT stack[sp - 1]
+#define VM_POP stack[sp--]
+#define VM_PUSH(value) (stack[++sp] = (value))
+#define VM_SPEND_STEP()       \
+  if (--gStepBudget < 0) {    \
+    gStepBudget = 0;          \
+    frame.finished = 1;       \
+    save();                   \
+    return true;              \
+  }
+
+  // Threaded dispatch: each instruction ends with its own jump to the next one's handler,
+  // so the processor predicts each jump from the instruction it follows.
+  uint32_t word;
+  uint32_t opcode;
+  uint32_t operand;
+#define VM_DISPATCH()                  \
+  do {                                 \
+    word = *ip++;                      \
+    opcode = word >> 24;               \
+    operand = word & kOperandMask;     \
+    ++gExecutionCounters[opcode];      \
+    goto* kDispatch[opcode];           \
+  } while (0)
+  {
+    static void* const kDispatch[256] = {
+        &&op_0, &&op_1, &&op_2, &&op_3, &&op_4, &&op_5, &&op_6, &&op_7,
+        &&op_8, &&op_9, &&op_10, &&op_11, &&op_12, &&op_13, &&op_14, &&op_15,
+        &&op_16, &&op_17, &&op_18, &&op_19, &&op_20, &&op_21, &&op_22, &&op_23,
+        &&op_24, &&op_25, &&op_26, &&op_27, &&op_28, &&op_29, &&op_30, &&op_31,
+        &&op_32, &&op_33, &&op_34, &&op_35, &&op_36, &&op_37, &&op_38, &&op_39,
+        &&op_40, &&op_41, &&op_42, &&op_43, &&op_44, &&op_45, &&op_46, &&op_47,
+        &&op_48, &&op_49, &&op_50, &&op_51, &&op_52, &&op_53, &&op_54, &&op_55,
+        &&op_56, &&op_57, &&op_58, &&op_59, &&op_60, &&op_61, &&op_62, &&op_63,
+        &&op_64, &&op_65, &&op_66, &&op_67, &&op_68, &&op_69, &&op_70, &&op_71,
+        &&op_72, &&op_73, &&op_74, &&op_75, &&op_76, &&op_77, &&op_78, &&op_79,
+        &&op_80, &&op_81, &&op_82, &&op_83, &&op_84, &&op_85, &&op_86, &&op_87,
+        &&op_88, &&op_89, &&op_90, &&op_91, &&op_92, &&op_93, &&op_94, &&op_95,
+        &&op_96, &&op_97, &&op_98, &&op_99, &&op_100, &&op_101, &&op_102, &&op_103,
+        &&op_104, &&op_105, &&op_106, &&op_107, &&op_108, &&op_109, &&op_110, &&op_111,
+        &&op_112, &&op_113, &&op_114, &&op_115, &&op_116, &&op_117, &&op_118, &&op_119,
+        &&op_120, &&op_121, &&op_122, &&op_123, &&op_124, &&op_125, &&op_126, &&op_127,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+    };
+    VM_DISPATCH();
+      op_0: VM_DISPATCH();
+      op_1: --sp; VM_DISPATCH();
+      op_2: op_5: VM_PUSH(*ip++); VM_DISPATCH();
+      op_3: VM_PUSH(static_cast<uint32_t>(SignedOperand(word))); VM_DISPATCH();
+      op_4: ++sp; VM_TOP = WithLowByte(VM_TOP, operand); VM_DISPATCH();
+      op_6: ++sp; VM_TOP = LoadSized(locals + operand, 1, VM_TOP); VM_DISPATCH();
+      op_7: ++sp; VM_TOP = LoadSized(locals + operand, 2, VM_TOP); VM_DISPATCH();
+      op_8: op_10: VM_PUSH(LoadWord(locals + operand)); VM_DISPATCH();
+      op_9: VM_PUSH(Ptr32<uint8_t>(locals + operand).Word()); VM_DISPATCH();
+      op_11: VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
+      op_12: ++sp; VM_TOP = LoadSized(members + operand, 1, VM_TOP); VM_DISPATCH();
+      op_13: ++sp; VM_TOP = LoadSized(members + operand, 2, VM_TOP); VM_DISPATCH();
+      op_14: op_16: VM_PUSH(LoadWord(members + operand)); VM_DISPATCH();
+      op_15: VM_PUSH(Ptr32<uint8_t>(members + operand).Word()); VM_DISPATCH();
+      op_17: op_18: op_19: op_21: op_123: op_124: op_125: {
+        const uint32_t width = AccessWidth(opcode);
+        const uint8_t* place = opcode < 123 ? MemberPlace(VM_TOP, operand, width) : TypePlace(VM_TOP, operand, width);
+        VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
+        VM_DISPATCH();
+      }
+      op_20: op_126: {
+        uint8_t* place = opcode == 20 ? MemberPlace(VM_TOP, operand, 0) : TypePlace(VM_TOP, operand, 0);
+        VM_TOP = Ptr32<uint8_t>(place).Word();
+        VM_DISPATCH();
+      }
+      op_22: op_23: op_24: op_26: {
+        const uint32_t width = AccessWidth(opcode);
+        const uint8_t* place = VM_TOP != 0 ? ScriptAddress(VM_TOP + operand) : nullptr;
+        VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
+        VM_DISPATCH();
+      }
+      op_25: if (VM_TOP != 0) VM_TOP += operand;
+        VM_DISPATCH();
+      op_27: op_28: op_29: op_31: {
+        const uint32_t width = AccessWidth(opcode);
+        const uint32_t index = VM_POP;
+        if (VM_TOP == 0) VM_DISPATCH();
+        const uint8_t* place = ScriptAddress(static_cast<uint32_t>(VM_TOP + uint64_t{index} * width));
+        VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
+        VM_DISPATCH();
+      }
+      op_30: {
+        const uint32_t index = VM_POP;
+        if (VM_TOP != 0) VM_TOP += index * operand;
+        VM_DISPATCH();
+      }
+      op_32: {
+        auto* array = ObjectOf<ScriptDynArrayImpl>(VM_TOP);
+        VM_TOP = array != nullptr ? Ptr32<uint8_t>(array->At(0)).Word() : 0;
+        VM_PUSH(array != nullptr ? array->Count() : 0);
+        VM_DISPATCH();
+      }
+      op_33: if (VM_TOP >= operand) VM_NEXT = 0;
+        VM_DISPATCH();
+      op_34: {
+        const uint32_t index = VM_POP;
+        if (index < VM_TOP) {
+          VM_TOP = index;
+        } else {
+          VM_TOP = 0;
+          VM_NEXT = 0;
+        }
+        VM_DISPATCH();
+      }
+      op_35: op_36: op_37: op_38: op_39: op_40: {
+        const char* key = Text(VM_POP, self);
+        auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
+        uint8_t* place = nullptr;
+        if (key != nullptr && map != nullptr) place = opcode == 40 ? map->FindOrAdd(key) : map->Find(key);
+        if (opcode == 38 || opcode == 40) VM_TOP = Ptr32<uint8_t>(place).Word();
+        else VM_TOP = place != nullptr ? LoadSized(place, AccessWidth(opcode), VM_TOP) : ZeroSized(AccessWidth(opcode), VM_TOP);
+        VM_DISPATCH();
+      }
+      op_41: op_42: op_43: op_44: op_45: {
+        const int32_t position = static_cast<int32_t>(VM_POP);
+        auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
+        uint8_t* place = map != nullptr && position >= 0 && static_cast<uint32_t>(position) < map->Count() ? map->At(position) : nullptr;
+        if (opcode == 44) VM_TOP = Ptr32<uint8_t>(place).Word();
+        else VM_TOP = place != nullptr ? LoadSized(place, AccessWidth(opcode), VM_TOP) : ZeroSized(AccessWidth(opcode), VM_TOP);
+        VM_DISPATCH();
+      }
+      op_46: {
+        const uint32_t value = VM_POP;
+        if (uint8_t* place = ScriptAddress(VM_POP)) place[0] = static_cast<uint8_t>(value);
+        VM_DISPATCH();
+      }
+      op_47: {
+        const uint32_t value = VM_POP;
+        if (uint8_t* place = ScriptAddress(VM_POP)) StoreWord(place, value);
+        VM_DISPATCH();
+      }
+      op_48: {
+        const uint32_t value = VM_POP;
+        if (uint8_t* place = ScriptAddress(VM_POP)) {
+          GCObject* object = ObjectOf<GCObject>(value);
+          StoreWord(place, Ptr32<GCObject>(object).Word());
+          GCMarkIfMarking(object);
+        }
+        VM_DISPATCH();
+      }
+      op_49: op_50: op_51: op_127: {
+        const uint32_t source = VM_POP;
+        uint8_t* place = ScriptAddress(VM_POP);
+        if (place == nullptr) VM_DISPATCH();
+        if (opcode == 49) {
+          const uint32_t text = Ptr32<const char>(Text(source, self)).Word();
+          AssignValue(kString, place, reinterpret_cast<const uint8_t*>(&text));
+        } else if (opcode == 127) {
+          const uint32_t holder = ScriptAddress(source) != nullptr ? source : 0;
+          AssignValue(kStructRef, place, reinterpret_cast<const uint8_t*>(&holder));
+        } else if (opcode == 50) {
+          auto* held = ObjectOf<ScriptMapImpl>(LoadWord(place));
+          auto* from = ObjectOf<ScriptMapImpl>(source);
+          if (held != nullptr && from != nullptr) held->Assign(*from);
+        } else {
+          auto* held = ObjectOf<ScriptDynArrayImpl>(LoadWord(place));
+          auto* from = ObjectOf<ScriptDynArrayImpl>(source);
+          if (held != nullptr && from != nullptr) held->Assign(*from);
+        }
+        VM_DISPATCH();
+      }
+      op_52: op_53: op_59: op_60: {
+        const uint32_t extra = *ip++;
+        const uint8_t* from = ScriptAddress(VM_POP);
+        uint8_t* to = ScriptAddress(VM_POP);
+        const uint32_t count = opcode == 52 || opcode == 53 ? 1 : operand;
+        if (from == nullptr || to == nullptr || from == to) VM_DISPATCH();
+        if (opcode == 52 || opcode == 59) {
+          auto* descriptor = Ptr32<NativeScriptType>::FromWord(extra).Get();
+          if (descriptor == nullptr) VM_DISPATCH();
+          const uint32_t size = descriptor->GetValueSize();
+          for (uint32_t i = 0; i < count; ++i) descriptor->Assign(to + i * size, from + i * size);
+        } else {
+          const TypeDescriptor type{static_cast<uint32_t>(ValueKind::kStruct), 0, 0, Ptr32<void>::FromWord(extra)};
+          const uint32_t size = ValueSize(type);
+          for (uint32_t i = 0; i < count; ++i) AssignValue(type, to + i * size, from + i * size);
+        }
+        VM_DISPATCH();
+      }
+      op_54: op_57: op_58: {
+        const uint8_t* from = ScriptAddress(VM_POP);
+        uint8_t* to = ScriptAddress(VM_POP);
+        const uint64_t bytes = opcode == 54 ? operand : uint64_t{operand} * 4;
+        if (from != nullptr && to != nullptr && from != to && ScriptAddress(static_cast<uint32_t>(Ptr32<const uint8_t>(from).Word() + bytes - 1)) != nullptr &&
+            ScriptAddress(static_cast<uint32_t>(Ptr32<uint8_t>(to).Word() + bytes - 1)) != nullptr)
+          memmove(to, from, bytes);
+        VM_DISPATCH();
+      }
+      op_55: op_56: {
+        const uint8_t* from = ScriptAddress(VM_POP);
+        uint8_t* to = ScriptAddress(VM_POP);
+        if (from == nullptr || to == nullptr || from == to) VM_DISPATCH();
+        for (uint32_t i = 0; i < operand; ++i) AssignValue(opcode == 55 ? kObject : kString, to + 4 * i, from + 4 * i);
+        VM_DISPATCH();
+      }
+      op_61: VM_TOP = 0u - VM_TOP; VM_DISPATCH();
+      op_62: { const uint32_t b = VM_POP; VM_TOP += b; VM_DISPATCH(); }
+      op_63: { const uint32_t b = VM_POP; VM_TOP -= b; VM_DISPATCH(); }
+      op_64: { const uint32_t b = VM_POP; VM_TOP *= b; VM_DISPATCH(); }
+      op_65: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Divide(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
+      op_66: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Remainder(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
+      op_67: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) < b); VM_DISPATCH(); }
+      op_68: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) <= b); VM_DISPATCH(); }
+      op_69: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, VM_TOP == b); VM_DISPATCH(); }
+      op_70: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == (b & 0xFF)); VM_DISPATCH(); }
+      op_71: VM_TOP ^= 0x80000000u; VM_DISPATCH();
+      op_72: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) + b); VM_DISPATCH(); }
+      op_73: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) - b); VM_DISPATCH(); }
+      op_74: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) * b); VM_DISPATCH(); }
+      op_75: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(FloatDivide(AsFloat(VM_TOP), b)); VM_DISPATCH(); }
+      op_76: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) < b); VM_DISPATCH(); }
+      op_77: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) <= b); VM_DISPATCH(); }
+      op_78: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) == b); VM_DISPATCH(); }
+      op_79: {
+        const char* b = Text(VM_POP, self);
+        const char* a = Text(VM_TOP, self);
+        VM_TOP = WithLowByte(VM_TOP, strcmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0);
+        VM_DISPATCH();
+      }
+      op_80: VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == 0); VM_DISPATCH();
+      op_81: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 && (b & 0xFF) != 0); VM_DISPATCH(); }
+      op_82: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 || (b & 0xFF) != 0); VM_DISPATCH(); }
+      op_83: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, ((VM_TOP & 0xFF) != 0) != ((b & 0xFF) != 0)); VM_DISPATCH(); }
+      op_84: { const uint32_t b = VM_POP; VM_TOP &= b; VM_DISPATCH(); }
+      op_85: { const uint32_t b = VM_POP; VM_TOP |= b; VM_DISPATCH(); }
+      op_86: { const uint32_t b = VM_POP; VM_TOP ^= b; VM_DISPATCH(); }
+      op_87: { const uint32_t b = VM_POP; VM_TOP <<= (b & 31); VM_DISPATCH(); }
+      op_88: { const uint32_t b = VM_POP; VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(VM_TOP) >> (b & 31)); VM_DISPATCH(); }
+      op_89: VM_TOP = ~VM_TOP; VM_DISPATCH();
+      op_90: VM_TOP = static_cast<uint32_t>(Truncate(AsFloat(VM_TOP))); VM_DISPATCH();
+      op_91: VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) != 0.0f); VM_DISPATCH();
+      op_92: VM_TOP = FromFloat(static_cast<float>(static_cast<int32_t>(VM_TOP))); VM_DISPATCH();
+      op_93: VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); VM_DISPATCH();
+      op_94: VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
+      op_95: VM_TOP = FromFloat(static_cast<float>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
+      op_96: VM_TOP = static_cast<uint32_t>(TextToInt(Text(VM_TOP, self))); VM_DISPATCH();
+      op_97: {
+        const char* text = Text(VM_TOP, self);
+        VM_TOP = FromFloat(text != nullptr ? static_cast<float>(strtod(text, nullptr)) : 0.0f);
+        VM_DISPATCH();
+      }
+      op_98: VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); VM_DISPATCH();
+      op_99: if (SignedOperand(word) < 0) VM_SPEND_STEP();
+        ip += SignedOperand(word);
+        VM_DISPATCH();
+      op_100: if ((VM_POP & 0xFF) == 0) {
+          if (SignedOperand(word) < 0) VM_SPEND_STEP();
+          ip += SignedOperand(word);
+        }
+        VM_DISPATCH();
+      op_101: {
+        const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
+        auto* receiver = static_cast<ScriptObject*>(NativeReceiver(*callee, VM_POP));  // handed on untyped
+        const uint32_t words = CallWords(*callee);
+        sp -= static_cast<int32_t>(words);
+        if (receiver != nullptr) Call(receiver, callee, &stack[sp + 1], words);
+        if (frame.finished != 0) {
+          save();
+          return true;
+        }
+        VM_DISPATCH();
+      }
+      op_102: op_103: op_104: {
+        VM_SPEND_STEP();
+        const uint32_t extra = *ip++;
+        const uint32_t words = extra >> 16;
+        ScriptObject* receiver = self;
+        if (opcode == 104) {
+          receiver = ObjectOf<ScriptObject>(VM_POP);
+          if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
+        }
+        sp -= static_cast<int32_t>(words);
+        const ScriptType* from = receiver == nullptr ? nullptr : opcode == 103 ? receiver->Type()->BaseType() : receiver->Type();
+        const MethodRecord* callee = from != nullptr ? from->FindMethod(static_cast<uint16_t>(extra & 0xFFFF)) : nullptr;
+        save();
+        if (Call(receiver, callee, &stack[sp + 1], words)) return true;
+        if (frame.finished != 0) return true;
+        VM_DISPATCH();
+      }
+      op_105: op_109: {
+        const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
+        void* receiver = NativeReceiver(*callee, VM_POP);
+        sp -= static_cast<int32_t>(CallWords(*callee));
+        save();
+        const uint32_t resultWords = callee->signature->result.Kind() != ValueKind::kVoid ? 1 : 0;
+        if (receiver != nullptr) StartLatentNative(receiver, *callee, &stack[sp + 1 + resultWords]);
+        if (opcode == 105) return frame.finished != 0;
+        if (frame.finished != 0) return true;
+        VM_DISPATCH();
+      }
+      op_106: op_107: op_108: op_110: op_111: op_112: op_113: {
+        VM_SPEND_STEP();
+        const uint32_t extra = *ip++;
+        const uint32_t words = extra >> 16;
+        ScriptObject* receiver = self;
+        if (opcode == 108 || opcode == 112) {
+          receiver = ObjectOf<ScriptObject>(VM_POP);
+          if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
+        }
+        sp -= static_cast<int32_t>(words);
+        const bool fromBase = opcode == 107 || opcode == 111 || opcode == 113;
+        const ScriptType* from = receiver == nullptr ? nullptr : fromBase ? receiver->Type()->BaseType() : receiver->Type();
+        const MethodRecord* callee = from != nullptr ? from->FindMethod(static_cast<uint16_t>(extra & 0xFFFF)) : nullptr;
+        save();
+        StartChild(receiver, callee, &stack[sp + 1], words);
+        const bool waits = opcode <= 108 || (opcode == 113 && operand == 0);
+        if (waits) return frame.finished != 0;
+        if (frame.finished != 0) return true;
+        VM_DISPATCH();
+      }
+      op_114: op_115: VM_SPEND_STEP();
+        save();
+        Fork(frame);
+        ip += operand;
+        save();
+        if (opcode == 114) return frame.finished != 0;
+        if (frame.finished != 0) return true;
+        VM_DISPATCH();
+      op_116: if (waits_.IsEmpty()) {
+          save();
+          return true;
+        }
+        frame.ip = ip - 1;
+        frame.stackIndex = sp;
+        return frame.finished != 0;
+      op_117: save();
+        return true;
+      op_118: save();
+        return frame.finished != 0;
+      op_119: {
+        const uint32_t state = VM_POP & 0xFF;
+        save();
+        self->SetStateChecked(state);
+        return true;
+      }
+      op_120: {
+        const auto* type = Ptr32<const ScriptType>::FromWord(*ip++).Get();
+        auto* object = ObjectOf<ScriptObject>(VM_TOP);
+        bool derives = false;
+        for (const ScriptType* t = object != nullptr ? object->Type() : nullptr; t != nullptr && !derives; t = t->BaseType())
+          derives = t == type;
+        if (!derives) VM_TOP = 0;
+        VM_DISPATCH();
+      }
+      op_121: {
+        auto* type = Ptr32<ScriptType>::FromWord(*ip++).Get();
+        save();
+        if (type->NativeType() == nullptr) FatalError("Script type %u has no native type to create an object with\n", type->Id());
+        ScriptObject* object = type->CreateObject();
+        if (object != nullptr) object->Init();
+        VM_PUSH(Ptr32<ScriptObject>(object).Word());
+        VM_DISPATCH();
+      }
+      op_122: sleep_ += AsFloat(VM_POP);
+        if (sleep_ > 0.0f) {
+          save();
+          return frame.finished != 0;
+        }
+        VM_DISPATCH();
+      op_skip:  // above 127: counted and skipped
+        VM_DISPATCH();
+  }
+#undef VM_DISPATCH
+#undef VM_TOP
+#undef VM_NEXT
+#undef VM_POP
+#undef VM_PUSH
+#undef VM_SPEND_STEP
+}
+
+}  // namespace zyn

@@ -1,0 +1,182 @@
+// Script code from random words: the input's words replace the code of one latent method of
+// an assembled class (with members, locals, other methods and a base class to name), the
+// code verifier judges it at linking, and accepted code runs under a step budget for a few
+// frames. Nothing may crash, hang or touch memory outside its blocks. With
+// VALLORN_FUZZ_SEEDS naming a folder, a seed (a loop, calls, a fork and a sleep) is written.
+//
+// Members and locals are plain words: the verifier does not type stores, so code can write
+// any word into a text, container or object slot, which its destruction or tracing would
+// then follow (a known gap, see the script notes).
+//
+// Input: up to 64 code words (little-endian); fewer words leave the rest as nops.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "engine/core/symbols/Symbol.h"
+#include "engine/script/GCObjectRef.h"
+#include "engine/script/GarbageCollector.h"
+#include "engine/script/ScriptExec.h"
+#include "engine/script/ScriptObject.h"
+#include "engine/script/ScriptRecords.h"
+#include "engine/script/ScriptType.h"
+#include "tests/engine/script/LoadedScriptTypes.h"
+#include "tools/packer/ScriptAssembler.h"
+
+namespace {
+
+constexpr uint32_t kCodeWords = 64;
+constexpr uint32_t kTypeId = 5102;
+constexpr uint32_t kFuzzedPosition = 1;
+constexpr int64_t kStepBudget = 64;  // below the nesting limit of contexts in contexts
+constexpr uint32_t kFrames = 4;
+
+std::string Template() {
+  std::string text = R"(
+type fzcodebase 5101
+  package fzcode "fuzz/code"
+  membersize 8
+  member int base 4
+  method Helper
+    arg int value 4
+    result int
+    local.w 0
+    local.w 4
+    store.w
+    ret
+  endmethod
+end
+type fzcode 5102
+  package fzcode "fuzz/code"
+  base 5101
+  membersize 40
+  state idle
+  state busy
+  member int count 8 = 1
+  member int other 24
+  member float ratio 28 = 0.5
+  method Twice
+    arg int value 4
+    result int
+    local.w 0
+    local.w 4
+    int 2
+    imul
+    store.w
+    ret
+  endmethod
+  method Fuzzed kind 2 stack 8 locals 32
+    local int name 4
+    local float ratio 8
+    local int n 12
+)";
+  // The seed's code: count += Twice(3); a loop of four; a fork; a short sleep.
+  const char* seed = R"(
+    member.addr 8
+    local.addr 12
+    int 3
+    call Twice
+    drop
+    forkgo after
+    local.addr 12
+    int 1
+    store.w
+    ret
+  after:
+    lit 0.01
+    sleep
+  loop:
+    local.w 12
+    int 4
+    ilt
+    jumpf done
+    local.addr 12
+    local.w 12
+    int 1
+    iadd
+    store.w
+    jump loop
+  done:
+    local.addr 12
+    int 7
+    member.w 24
+    callobj 2 Helper
+    ret
+)";
+  text += seed;
+  for (int i = 0; i < 40; ++i) text += "    nop\n";
+  text += "  endmethod\nend\n";
+  return text;
+}
+
+struct Assembled {
+  std::vector<zyn::Symbol> held;
+  std::vector<packer::SectionFileSection> sections;
+  uint32_t codeOffset = 0;  // of the fuzzed method's code in its section
+  uint32_t codeCount = 0;
+};
+
+uint32_t TargetOf(const packer::SectionFileSection& section, uint32_t offset) {
+  for (const auto& pointer : section.relocations.internalPointers)
+    if (pointer.offset == offset) return pointer.target;
+  return 0;
+}
+
+Assembled& Programs() {
+  static Assembled* assembled = [] {
+    auto* result = new Assembled();
+    std::string error;
+    packer::ScriptSymbols symbols = [result](const std::string& name, uint16_t* id) {
+      zyn::Symbol symbol;
+      zyn::Symbol::FromName(symbol, name.c_str(), true);
+      result->held.push_back(symbol);
+      *id = symbol.Id();
+      return true;
+    };
+    if (!packer::AssembleScript(Template(), "fuzz", symbols, &result->sections, &error)) abort();
+    const packer::SectionFileSection& section = result->sections[1];
+    const uint32_t methods = TargetOf(section, offsetof(zyn::TypeRecord, methods));
+    const uint32_t method = methods + kFuzzedPosition * sizeof(zyn::MethodRecord);
+    result->codeOffset = TargetOf(section, method + offsetof(zyn::MethodRecord, code));
+    memcpy(&result->codeCount, section.data.data() + result->codeOffset - 4, 4);
+    return result;
+  }();
+  return *assembled;
+}
+
+void WriteSeed(const Assembled& programs) {
+  const char* folder = getenv("VALLORN_FUZZ_SEEDS");
+  if (folder == nullptr) return;
+  std::ofstream out(std::string(folder) + "/seed-code", std::ios::binary);
+  out.write(reinterpret_cast<const char*>(programs.sections[1].data.data() + programs.codeOffset),
+            std::min(programs.codeCount, kCodeWords) * 4);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Assembled& programs = Programs();
+  static bool seeded = (WriteSeed(programs), true);
+  (void)seeded;
+  std::vector<packer::SectionFileSection> sections = programs.sections;
+  uint8_t* code = sections[1].data.data() + programs.codeOffset;
+  const uint32_t words = std::min<uint32_t>(static_cast<uint32_t>(size / 4), std::min(programs.codeCount, kCodeWords));
+  memset(code, 0, programs.codeCount * 4);  // nops
+  memcpy(code, data, words * 4);
+  {
+    test::LoadedScriptTypes types(sections);
+    if (zyn::ScriptType* type = types.Find(kTypeId); type != nullptr && type->IsLinked()) {
+      zyn::ScriptObject* object = type->CreateObject();
+      zyn::GCObjectRef held(object);
+      zyn::ScriptExec::SetStepBudget(kStepBudget);
+      object->CallMethod(&type->View().methods[kFuzzedPosition], 0, nullptr, nullptr);
+      for (uint32_t frame = 0; frame < kFrames && object->ContextCount() != 0; ++frame) object->Update(0.02f);
+      object->Reset();
+      zyn::FlushDeferredReleases();
+    }
+  }
+  zyn::GetGarbageCollector().FullCollect();
+  return 0;
+}

@@ -1,0 +1,301 @@
+// Execution contexts over several steps: sleeping, waiting for latent natives and started
+// children, forks sharing their frame's locals, state changes from a running frame, engine
+// calls, and the nesting limit of contexts running inside contexts.
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "engine/script/GCObjectRef.h"
+#include "engine/script/ScriptExec.h"
+#include "engine/script/ScriptHeap.h"
+#include "engine/script/ScriptObject.h"
+#include "engine/script/ScriptStepPool.h"
+#include "engine/script/ScriptValue.h"
+#include "tests/engine/script/ScriptTypeFixture.h"
+
+namespace test {
+namespace {
+
+using zyn::GCObjectRef;
+using zyn::LoadWord;
+using zyn::ScriptExec;
+using zyn::ScriptObject;
+
+// Pending for a number of updates.
+class Countdown final : public zyn::ScriptSequence {
+ public:
+  explicit Countdown(int32_t updates) : left_(updates) {}
+  bool IsPending() const override { return left_ > 0; }
+  void Stop() override { left_ = 0; }
+  void Update(float) override { --left_; }
+
+ private:
+  int32_t left_;
+};
+
+zyn::ScriptSequence* WaitTwo(void*, uint32_t, const uint32_t*) { return new Countdown(3); }
+void SwitchToWalking(void* self, uint32_t, const uint32_t*, void*) {
+  static_cast<ScriptObject*>(self)->GotoState(1);
+}
+void Doom(void* self, uint32_t, const uint32_t*, void*) { static_cast<ScriptObject*>(self)->SetDestroyPending(); }
+
+class ContextNatives final : public zyn::NativeScriptType {
+ public:
+  ContextNatives() : NativeScriptType("test/contexts", "stepper", false, false, 0, 0) {}
+  bool Bind(zyn::ScriptType* type) override {
+    NativeScriptType::Bind(type);
+    BindNative(0, &WaitTwo);
+    BindNative(1, &SwitchToWalking);
+    BindNative(11, &Doom);
+    return true;
+  }
+};
+
+constexpr const char* kStepper = R"(
+type stepper 7301
+  package cpk "test/contexts"
+  membersize 32
+  state idle entry Idle
+  state walking entry Walk
+  member int a 4
+  member int b 8
+  member int c 12
+  member int walked 16
+  method Wait native kind 2
+  endmethod
+  method Switch native
+  endmethod
+  method Sleeper kind 2
+    lit 0.5
+    sleep
+    member.addr 4
+    int 1
+    store.w
+    ret
+  endmethod
+  method Waiter kind 2
+    self
+    waitnative Wait
+    member.addr 8
+    int 2
+    store.w
+    ret
+  endmethod
+  method Child kind 2
+    yield
+    member.addr 12
+    int 3
+    store.w
+    ret
+  endmethod
+  method Parent kind 2
+    start Child
+    member.addr 4
+    member.w 12
+    store.w
+    ret
+  endmethod
+  method Forker kind 2 locals 8
+    forkgo after
+    yield
+    local.addr 4
+    int 5
+    store.w
+    ret
+  after:
+    yield
+    member.addr 8
+    local.w 4
+    store.w
+    ret
+  endmethod
+  method Idle kind 2
+    self
+    native Switch
+    member.addr 4
+    int 99
+    store.w
+    ret
+  endmethod
+  method Walk kind 2
+    member.addr 16
+    int 7
+    store.w
+    yield
+    ret
+  endmethod
+  method Dive kind 2
+    start Dive
+    ret
+  endmethod
+  method Spin kind 2
+  again:
+    jump again
+  endmethod
+  method Doom native
+  endmethod
+  method Outer
+    call Inner
+    member.addr 4
+    int 1
+    store.w
+    ret
+  endmethod
+  method Inner
+    self
+    native Doom
+    ret
+  endmethod
+  method Entry kind 2
+    call Outer
+    member.addr 8
+    int 1
+    store.w
+    ret
+  endmethod
+end
+)";
+
+class ScriptContextTest : public ScriptTypeTest {
+ protected:
+  ScriptContextTest() : registered(new ContextNatives()), types(Assemble(kStepper)) {
+    type = types.Find(7301);
+    EXPECT_NE(type, nullptr);
+  }
+  ~ScriptContextTest() override { zyn::FlushDeferredReleases(); }
+
+  const zyn::MethodRecord* Method(uint32_t position) const { return &type->View().methods[position]; }
+  uint32_t Member(const ScriptObject* object, uint32_t offset) const { return LoadWord(object->Members() + offset); }
+
+  ScopedNative registered;
+  LoadedScriptTypes types;
+  zyn::ScriptType* type = nullptr;
+};
+
+constexpr uint32_t kSleeper = 2, kWaiter = 3, kParent = 5, kForker = 6, kDive = 9, kSpin = 10, kEntry = 14;
+
+TEST_F(ScriptContextTest, SleepingContextsWaitOutTheirTime) {
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  auto* exec = new ScriptExec(object, Method(kSleeper), 0, nullptr, nullptr);
+  GCObjectRef heldExec(exec);
+  exec->Run(0.0f);
+  EXPECT_TRUE(exec->IsPending());
+  exec->Run(0.3f);
+  EXPECT_EQ(Member(object, 4), 0u);
+  exec->Run(0.3f);
+  EXPECT_EQ(Member(object, 4), 1u);
+  EXPECT_FALSE(exec->IsPending());
+  EXPECT_EQ(exec->SleepTime(), 0.0f) << "an overslept time does not carry over";
+  EXPECT_EQ(zyn::ScriptStepPool::Offset(), 0u) << "the step pool is given back between steps";
+}
+
+TEST_F(ScriptContextTest, LatentNativesAndChildrenAreWaitedFor) {
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  auto* waiter = new ScriptExec(object, Method(kWaiter), 0, nullptr, nullptr);
+  GCObjectRef heldWaiter(waiter);
+  waiter->Run(0.0f);  // the sequence was updated once already
+  EXPECT_EQ(waiter->WaitCount(), 1u);
+  waiter->Run(1.0f);
+  EXPECT_EQ(Member(object, 8), 0u);
+  waiter->Run(1.0f);
+  EXPECT_EQ(Member(object, 8), 2u);
+  EXPECT_FALSE(waiter->IsPending());
+
+  auto* parent = new ScriptExec(object, Method(kParent), 0, nullptr, nullptr);
+  GCObjectRef heldParent(parent);
+  parent->Run(0.0f);
+  EXPECT_EQ(parent->WaitCount(), 1u) << "the child yielded";
+  parent->Run(0.1f);
+  EXPECT_EQ(Member(object, 4), 3u) << "the parent went on once the child had ended";
+}
+
+TEST_F(ScriptContextTest, AForkSharesTheLocalsOfItsFrame) {
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  auto* exec = new ScriptExec(object, Method(kForker), 0, nullptr, nullptr);
+  GCObjectRef heldExec(exec);
+  exec->Run(0.0f);
+  EXPECT_EQ(exec->WaitCount(), 1u);
+  exec->Run(0.1f);
+  EXPECT_EQ(Member(object, 8), 5u) << "the forked block wrote the local the frame then read";
+  EXPECT_FALSE(exec->IsPending());
+}
+
+TEST_F(ScriptContextTest, StoppingTheParentLeavesTheForkItsLocals) {
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  auto* exec = new ScriptExec(object, Method(kForker), 0, nullptr, nullptr);
+  GCObjectRef heldExec(exec);
+  exec->Run(0.0f);
+  auto* fork = new ScriptExec(*exec->TopFrame());  // a second holder of the same locals block
+  GCObjectRef heldFork(fork);
+  exec->Stop();
+  EXPECT_FALSE(exec->IsPending());
+  fork->Run(0.0f);  // reads the shared local under ASan: still allocated
+  fork->Run(0.0f);
+  EXPECT_FALSE(fork->IsPending());
+}
+
+TEST_F(ScriptContextTest, GotoStateFromARunningFrameEndsIt) {
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  object->Init();  // state 0's entry runs and switches to walking from inside a native
+  EXPECT_EQ(object->Members()[0], 1);
+  EXPECT_EQ(Member(object, 4), 0u) << "the switching frame ended after the native returned";
+  EXPECT_EQ(Member(object, 16), 7u) << "the walking entry ran at once";
+  EXPECT_EQ(object->ContextCount(), 1u);
+  object->Update(0.1f);
+  EXPECT_EQ(object->ContextCount(), 0u) << "finished contexts leave the list";
+  object->Reset();
+  EXPECT_EQ(object->Members()[0], 0);
+  object->SetStateChecked(5);
+  EXPECT_EQ(object->Members()[0], 0) << "an unknown state is ignored";
+}
+
+TEST_F(ScriptContextTest, CallMethodRunsFunctionsToTheirEndAndKeepsWaitingMethods) {
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  object->CallMethod(Method(kSleeper), 0, nullptr, nullptr);
+  EXPECT_EQ(object->ContextCount(), 1u);
+  object->Update(1.0f);
+  EXPECT_EQ(Member(object, 4), 1u);
+  EXPECT_EQ(object->ContextCount(), 0u);
+}
+
+TEST_F(ScriptContextTest, AStepBudgetEndsRunawayFrames) {
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  ScriptExec::SetStepBudget(1000);
+  object->CallMethod(Method(kSpin), 0, nullptr, nullptr);
+  EXPECT_EQ(ScriptExec::StepBudget(), 0);
+  EXPECT_EQ(object->ContextCount(), 0u) << "the spinning frame ended";
+  ScriptExec::SetStepBudget(50);  // below the nesting limit
+  object->CallMethod(Method(kDive), 0, nullptr, nullptr);  // starts nest until the budget is spent
+  EXPECT_EQ(object->ContextCount(), 1u) << "each parent waits for its ended child";
+  object->Update(0.1f);
+  EXPECT_EQ(object->ContextCount(), 0u);
+  ScriptExec::SetStepBudget(std::numeric_limits<int64_t>::max());
+}
+
+TEST_F(ScriptContextTest, AFunctionWhoseObjectIsQueuedForDestructionEnds) {
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  auto* exec = new ScriptExec(object, Method(kEntry), 0, nullptr, nullptr);
+  GCObjectRef heldExec(exec);
+  exec->Run(0.0f);
+  EXPECT_EQ(Member(object, 4), 0u) << "the function refused to go on ended";
+  EXPECT_EQ(Member(object, 8), 0u) << "the latent frame below waits, refused too";
+  EXPECT_EQ(exec->FrameCount(), 1u);
+  EXPECT_EQ(zyn::ScriptStepPool::Offset(), 0u) << "no pooled block outlives the step";
+}
+
+TEST_F(ScriptContextTest, ContextsNestedPastAHundredStopTheProgram) {
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  EXPECT_DEATH(object->CallMethod(Method(kDive), 0, nullptr, nullptr), "Script callstack overflowed");
+}
+
+}  // namespace
+}  // namespace test

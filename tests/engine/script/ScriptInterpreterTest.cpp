@@ -1,0 +1,364 @@
+// Script code run by the interpreter: one row per instruction (what it leaves on the stack,
+// stored into a member), calls of functions and natives with their arguments and results,
+// deep nesting, and code the verifier refuses at linking.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/script/GCObjectRef.h"
+#include "engine/script/ScriptExec.h"
+#include "engine/script/ScriptObject.h"
+#include "engine/script/ScriptValue.h"
+#include "tests/engine/script/ScriptTypeFixture.h"
+
+namespace test {
+namespace {
+
+using zyn::GCObjectRef;
+using zyn::LoadWord;
+using zyn::ScriptExec;
+using zyn::ScriptObject;
+
+uint32_t FloatWord(float value) {
+  uint32_t word;
+  memcpy(&word, &value, sizeof word);
+  return word;
+}
+
+// A class whose methods store what their code computes into the word member at 4.
+std::string ClassWithMethods(const std::vector<std::string>& bodies, const std::string& extra = "") {
+  std::string text =
+      "type interp 7201\n  package ipk \"test/interp\"\n  membersize 64\n"
+      "  member int out 4\n  member string text 8 = \"abc\"\n  member int seven 12 = 7\n"
+      "  member array<int> list 16 = {0: 10, 1: 20, 2: 30}\n  member map<int> scores 20 = {\"a\": 1, \"b\": 2, \"c\": 3}\n";
+  text += extra;
+  for (size_t i = 0; i < bodies.size(); ++i)
+    text += "  method m" + std::to_string(i) + " stack 8 locals 16\n    member.addr 4\n" + bodies[i] + "\n    store.w\n    ret\n  endmethod\n";
+  return text + "end\n";
+}
+
+class ScriptInterpreterTest : public ScriptTypeTest {
+ protected:
+  // Runs a method to its end on the object; answers the frames left.
+  uint32_t RunMethod(ScriptObject* object, const zyn::MethodRecord* method) {
+    auto* exec = new ScriptExec(object, method, 0, nullptr, nullptr);
+    GCObjectRef held(exec);
+    exec->Run(0.0f);
+    return exec->FrameCount();
+  }
+};
+
+struct OpcodeRow {
+  const char* code;   // pushes what the member receives
+  uint32_t expected;
+};
+
+TEST_F(ScriptInterpreterTest, EachInstructionLeavesItsValue) {
+  const uint32_t kMin = 0x80000000u;
+  const OpcodeRow rows[] = {
+      {"int -5", static_cast<uint32_t>(-5)},
+      {"lit 0x12345678", 0x12345678},
+      {"int 0x1234\n byte 0xAB\n drop", 0x1234},
+      {"int -1\n drop\n byte 0xAB", 0xFFFFFFAB},   // a byte replaces only the low byte
+      {"member.w 12", 7},
+      {"member.b 12", 7},
+      {"int 3\n int 4\n iadd", 7},
+      {"int 3\n int 4\n isub", static_cast<uint32_t>(-1)},
+      {"int -3\n int 4\n imul", static_cast<uint32_t>(-12)},
+      {"lit 0x7FFFFFFF\n int 1\n iadd", kMin},      // wraps
+      {"int -7\n int 2\n idiv", static_cast<uint32_t>(-3)},
+      {"int -7\n int 0\n idiv", kMin},
+      {"int 7\n int 0\n idiv", 0x7FFFFFFF},
+      {"int 0\n int 0\n idiv", 0},
+      {"lit 0x80000000\n int -1\n idiv", kMin},
+      {"lit 0x80000000\n int -1\n imod", 0},
+      {"int -7\n int 2\n imod", static_cast<uint32_t>(-1)},
+      {"int 7\n int 0\n imod", 0},
+      {"int 5\n ineg", static_cast<uint32_t>(-5)},
+      {"lit 0x100\n int 2\n ilt", 0x100},            // only the low byte is written
+      {"lit 0x300\n lit 0x400\n ilt", 0x301},
+      {"int 2\n int 2\n ile", 1},
+      {"int 3\n int 2\n ieq", 0},
+      {"int 0x201\n int 0x301\n beq", 0x201},
+      {"lit 1.5\n lit 2.0\n fadd", FloatWord(3.5f)},
+      {"lit 1.5\n lit 2.0\n fmul", FloatWord(3.0f)},
+      {"lit 1.5\n lit 0.0\n fdiv", FloatWord(3.4028235e38f)},
+      {"lit -1.5\n lit 0.0\n fdiv", FloatWord(-3.4028235e38f)},
+      {"lit 1.5\n fneg", FloatWord(-1.5f)},
+      {"lit 1.5\n lit 2.0\n flt\n int 255\n band", 1},
+      {"lit 0x7FC00000\n lit 0x7FC00000\n feq\n int 255\n band", 0},
+      {"lit 2.5\n f2i", 2},
+      {"lit -2.5\n f2i", static_cast<uint32_t>(-2)},
+      {"lit 1e20\n f2i", 0x7FFFFFFF},               // saturates
+      {"lit -1e20\n f2i", kMin},
+      {"lit 0x7FC00000\n f2i", 0},                  // NaN
+      {"int -3\n i2f", FloatWord(-3.0f)},
+      {"int 0xF0\n b2i", static_cast<uint32_t>(-16)},
+      {"int 0xF0\n b2f", FloatWord(-16.0f)},
+      {"lit.p \"  -42x\"\n s2i", static_cast<uint32_t>(-42)},
+      {"lit.p \"99999999999\"\n s2i", 0x7FFFFFFF},
+      {"lit.p \"2.5e1\"\n s2f", FloatWord(25.0f)},
+      {"member.w 8\n lit.p \"abc\"\n streq\n int 255\n band", 1},
+      {"member.w 8\n int 0\n streq\n int 255\n band", 0},
+      {"int 0\n lit.p \"\"\n streq", 1},            // null reads as the empty text
+      {"int 0x100\n not", 0x101},
+      {"int 1\n int 2\n and", 1},
+      {"int 0\n int 0x100\n or", 0},
+      {"int 1\n int 1\n xor", 0},
+      {"int 12\n int 10\n band", 8},
+      {"int 12\n int 3\n bor", 15},
+      {"int 1\n int 33\n shl", 2},
+      {"int -8\n int 1\n shr", static_cast<uint32_t>(-4)},
+      {"int 0\n bnot", 0xFFFFFFFF},
+      {"self\n p2b\n int 255\n band", 1},
+      {"self\n obj.w 12", 7},
+      {"int 0\n obj.w 12", 0},
+      {"self\n obj.w 4000", 0},                     // outside the object's members
+      {"member.addr 12\n ind.w 0", 7},
+      {"int 0\n ind.w 0", 0},
+      {"int 1234\n ind.w 0", 0},                    // not script memory
+      {"member.w 16\n array.data\n int 2\n check.count\n elem.w", 30},
+      {"member.w 16\n array.data\n int -1\n check.count\n elem.w", 0},
+      {"member.w 16\n array.data\n drop\n int 5\n check.fixed 3\n elem.w", 0},
+      {"member.w 20\n lit.p \"b\"\n map.w", 2},
+      {"member.w 20\n lit.p \"z\"\n map.w", 0},
+      {"member.w 20\n int 2\n mapat.w", 3},
+      {"member.w 20\n int 3\n mapat.w", 0},
+      {"member.w 20\n int 0\n map.w", 0},
+      {"int 1\n jump skip\n int 2\n iadd\n skip:\n", 1},
+      {"int 0\n jumpf skip\n int 5\n jump done\n skip:\n int 6\n done:\n", 6},
+      {"self\n cast 7201", 0},                    // replaced below by the object word
+  };
+  std::vector<std::string> bodies;
+  for (const OpcodeRow& row : rows) bodies.push_back(std::string("    ") + row.code);
+  LoadedScriptTypes types(Assemble(ClassWithMethods(bodies)));
+  zyn::ScriptType* type = types.Find(7201);
+  ASSERT_NE(type, nullptr);
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  const zyn::TypeRecord& record = type->View();
+  ASSERT_EQ(record.methods.Count(), std::size(rows));
+  for (uint32_t i = 0; i < std::size(rows); ++i) {
+    zyn::StoreWord(object->Members() + 4, 0xDEADBEEF);
+    EXPECT_EQ(RunMethod(object, &record.methods[i]), 0u) << rows[i].code;
+    const uint32_t expected = i + 1 == std::size(rows) ? zyn::Ptr32<ScriptObject>(object).Word() : rows[i].expected;
+    EXPECT_EQ(LoadWord(object->Members() + 4), expected) << rows[i].code;
+  }
+  EXPECT_GT(ScriptExec::ExecutionCounters()[62], 0u);
+}
+
+TEST_F(ScriptInterpreterTest, StoresCopyTextsAndContainers) {
+  const std::string extra = "  member string copy 24\n  member array<int> other 28\n";
+  LoadedScriptTypes types(Assemble(ClassWithMethods(
+      {"    member.addr 24\n    member.w 8\n    store.str\n    int 1",
+       "    member.addr 28\n    member.w 16\n    store.array\n    int 2",
+       "    member.addr 12\n    int 1234\n    store.w\n    int 0\n    int 5\n    store.w\n    int 3"},
+      extra)));
+  ScriptObject* object = types.Find(7201)->CreateObject();
+  GCObjectRef held(object);
+  const zyn::TypeRecord& record = types.Find(7201)->View();
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(RunMethod(object, &record.methods[i]), 0u);
+  const uint8_t* m = object->Members();
+  EXPECT_STREQ(zyn::Ptr32<const char>::FromWord(LoadWord(m + 24)).Get(), "abc");
+  EXPECT_NE(LoadWord(m + 24), LoadWord(m + 8)) << "a copy of the text";
+  auto* other = zyn::Ptr32<zyn::ScriptDynArrayImpl>::FromWord(LoadWord(m + 28)).Get();
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->Count(), 3u);
+  EXPECT_EQ(LoadWord(m + 12), 1234u) << "a store to address 0 does nothing";
+}
+
+constexpr const char* kCalls = R"(
+type callee 7211
+  package ipk "test/interp"
+  membersize 16
+  member int total 4
+  method Twice
+    arg int value 4
+    result int
+    local.w 0
+    local.w 4
+    int 2
+    imul
+    store.w
+    ret
+  endmethod
+  method Depth
+    arg int n 4
+    local.w 4
+    int 0
+    ieq
+    jumpf deeper
+    ret
+  deeper:
+    member.addr 4
+    member.w 4
+    int 1
+    iadd
+    store.w
+    local.w 4
+    int 1
+    isub
+    call Depth
+    ret
+  endmethod
+  method Native native
+    arg int value 4
+    result int
+  endmethod
+  method Run
+    member.addr 8
+    int 21
+    call Twice
+    local.addr 4
+    int 5
+    int 0
+    callobj 2 Twice
+    local.addr 4
+    int 9
+    self
+    native Native
+    member.addr 12
+    local.w 4
+    store.w
+    ret
+    local int scratch 4 = 77
+  endmethod
+end
+)";
+
+int32_t gNativeCalls = 0;
+void NativeTimesTen(void*, uint32_t count, const uint32_t* arguments, void* result) {
+  ++gNativeCalls;
+  if (count == 1 && result != nullptr) zyn::StoreWord(static_cast<uint8_t*>(result), arguments[0] * 10);
+}
+
+class CallsNative final : public zyn::NativeScriptType {
+ public:
+  CallsNative() : NativeScriptType("test/interp", "callee", false, false, 0, 0) {}
+  bool Bind(zyn::ScriptType* type) override {
+    NativeScriptType::Bind(type);
+    BindNative(2, &NativeTimesTen);
+    return true;
+  }
+};
+
+TEST_F(ScriptInterpreterTest, FunctionsAndNativesTakeTheirArgumentsAndGiveTheirResults) {
+  auto* descriptor = new CallsNative();
+  ScopedNative registered(descriptor);
+  LoadedScriptTypes types(Assemble(kCalls));
+  zyn::ScriptType* type = types.Find(7211);
+  ASSERT_NE(type, nullptr);
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  gNativeCalls = 0;
+  const zyn::TypeRecord& record = type->View();
+  EXPECT_EQ(RunMethod(object, &record.methods[3]), 0u);
+  EXPECT_EQ(LoadWord(object->Members() + 8), 42u);
+  EXPECT_EQ(gNativeCalls, 1);
+  EXPECT_EQ(LoadWord(object->Members() + 12), 90u) << "the null object's call left the local as it was, the native wrote it";
+}
+
+TEST_F(ScriptInterpreterTest, CallsNestFarPastAHundredFrames) {
+  auto* descriptor = new CallsNative();
+  ScopedNative registered(descriptor);
+  LoadedScriptTypes types(Assemble(kCalls));
+  ScriptObject* object = types.Find(7211)->CreateObject();
+  GCObjectRef held(object);
+  const zyn::MethodRecord& depth = types.Find(7211)->View().methods[1];
+  const uint32_t argument = 500;
+  auto* exec = new ScriptExec(object, &depth, 1, &argument, nullptr);
+  GCObjectRef heldExec(exec);
+  exec->Run(0.0f);
+  EXPECT_FALSE(exec->IsPending());
+  EXPECT_EQ(LoadWord(object->Members() + 4), 500u);
+}
+
+constexpr const char* kObjectCalls = R"(
+type counter 7231
+  package ipk "test/interp"
+  membersize 8
+  member int total 4
+  method Add
+    arg int value 4
+    member.addr 4
+    member.w 4
+    local.w 4
+    iadd
+    store.w
+    ret
+  endmethod
+end
+type caller 7232
+  package ipk "test/interp"
+  base 7231
+  membersize 16
+  member object@7231:counter other 12 = new@7231
+  method Calls
+    local int i 4
+  loop:
+    local.w 4
+    int 1000
+    ilt
+    jumpf done
+    local.w 4
+    member.w 12
+    callobj 1 Add
+    local.addr 4
+    local.w 4
+    int 1
+    iadd
+    store.w
+    jump loop
+  done:
+    ret
+  endmethod
+end
+)";
+
+// Each call frame takes its block from the step pool right above its caller's locals.
+TEST_F(ScriptInterpreterTest, MethodsOfOtherObjectsAreCalledInALoop) {
+  LoadedScriptTypes types(Assemble(kObjectCalls));
+  ScriptObject* object = types.Find(7232)->CreateObject();
+  GCObjectRef held(object);
+  EXPECT_EQ(RunMethod(object, &types.Find(7232)->View().methods[0]), 0u);
+  auto* other = zyn::Ptr32<ScriptObject>::FromWord(LoadWord(object->Members() + 12)).Get();
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(LoadWord(other->Members() + 4), 999u * 1000u / 2);
+}
+
+struct RefusedCode {
+  const char* what;
+  const char* method;
+};
+
+TEST_F(ScriptInterpreterTest, UnsoundCodeRefusesItsType) {
+  const RefusedCode cases[] = {
+      {"branch outside", "  method m\n    word 0x63000028\n    ret\n  endmethod\n"},
+      {"branch into an extra word", "  method m\n    word 0x63000001\n    lit 5\n    ret\n  endmethod\n"},
+      {"running off the end", "  method m\n    nop\n  endmethod\n"},
+      {"underflow", "  method m\n    drop\n    ret\n  endmethod\n"},
+      {"deeper than the stack size", "  method m stack 1\n    int 1\n    int 2\n    ret\n  endmethod\n"},
+      {"depths meeting", "  method m\n    int 0\n    jumpf j\n    int 1\n  j:\n    ret\n  endmethod\n"},
+      {"local outside", "  method m locals 8\n    local.w 6\n    ret\n  endmethod\n"},
+      {"member outside", "  method m\n    member.w 14\n    ret\n  endmethod\n"},
+      {"missing method", "  method m\n    call Nothing\n    ret\n  endmethod\n"},
+      {"wrong word count", "  method m\n    int 0\n    callobj 3 m\n    ret\n  endmethod\n"},
+      {"function yields", "  method m\n    yield\n    ret\n  endmethod\n"},
+      {"values across a yield", "  method m kind 2\n    int 1\n    yield\n    ret\n  endmethod\n"},
+      {"missing extra word", "  method m\n    ret\n    word 0x02000000\n  endmethod\n"},
+  };
+  for (const RefusedCode& c : cases) {
+    const std::string text =
+        "type refused 7221\n  package ipk \"test/interp\"\n  membersize 16\n  member int a 12\n" + std::string(c.method) + "end\n";
+    LoadedScriptTypes types(Assemble(text));
+    EXPECT_EQ(types.Find(7221) != nullptr && types.Find(7221)->IsLinked(), false) << c.what;
+  }
+  LoadedScriptTypes sound(Assemble(
+      "type sound 7222\n  package ipk \"test/interp\"\n  membersize 16\n  member int a 12\n"
+      "  method m kind 2\n    member.w 12\n    drop\n    yield\n    ret\n  endmethod\nend\n"));
+  ASSERT_NE(sound.Find(7222), nullptr);
+  EXPECT_TRUE(sound.Find(7222)->IsLinked());
+}
+
+}  // namespace
+}  // namespace test
