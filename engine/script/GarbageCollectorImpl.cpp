@@ -28,7 +28,9 @@ uint32_t& ObjectWord(GCObject* object) { return GarbageCollectorTable::Word(obje
 
 }  // namespace
 
-GarbageCollector::Impl::Impl() : cpuMHzTimes100_(MeasureCpuMHz() * 100) {}
+GarbageCollector::Impl::Impl() : cpuMHzTimes100_(MeasureCpuMHz() * 100) {
+  deferred_.Reserve(kDeferredReleaseReserve);
+}
 
 GarbageCollector::Impl::~Impl() { delete[] table_; }
 

@@ -48,6 +48,8 @@ class GarbageCollector::Impl final : public GarbageCollector {
   static constexpr uint32_t kSlotGrowth = 1024;
   /// Entries of the mark stack; an overflow forces a rescan of all marked objects.
   static constexpr uint32_t kMarkStackSize = 512;
+  /// Room the deferred-release list has from the start.
+  static constexpr uint32_t kDeferredReleaseReserve = 64;
 
   enum class State : uint8_t { kIdle, kMarking, kSweeping };
 

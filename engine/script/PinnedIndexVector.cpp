@@ -8,15 +8,17 @@ namespace zyn {
 
 PinnedIndexVector::~PinnedIndexVector() { Clear(); }
 
+void PinnedIndexVector::Reserve(uint32_t capacity) {
+  if (capacity <= capacity_) return;
+  auto* data = new uint32_t[capacity];
+  if (count_ != 0) memcpy(data, data_, count_ * sizeof(uint32_t));
+  delete[] data_;
+  data_ = data;
+  capacity_ = capacity;
+}
+
 void PinnedIndexVector::Push(uint32_t index) {
-  if (count_ == capacity_) {
-    const uint32_t capacity = capacity_ == 0 ? 1 : capacity_ * 2;
-    auto* data = new uint32_t[capacity];
-    if (count_ != 0) memcpy(data, data_, count_ * sizeof(uint32_t));
-    delete[] data_;
-    data_ = data;
-    capacity_ = capacity;
-  }
+  if (count_ == capacity_) Reserve(capacity_ == 0 ? 1 : capacity_ * 2);
   collector_.Pin(index);
   data_[count_++] = index;
 }

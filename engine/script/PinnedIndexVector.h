@@ -23,6 +23,8 @@ class PinnedIndexVector {
   PinnedIndexVector(const PinnedIndexVector&) = delete;
   PinnedIndexVector& operator=(const PinnedIndexVector&) = delete;
 
+  /// Makes room for `capacity` entries without pinning anything.
+  void Reserve(uint32_t capacity);
   /// Appends an index and pins its slot (the capacity doubles from 1).
   void Push(uint32_t index);
   /// Unpins every slot and empties the list.
