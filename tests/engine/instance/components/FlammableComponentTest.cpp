@@ -32,7 +32,9 @@ class RecordingFlammableHost final : public FlammableHost {
     count = fireParts;
     return hasFireTable;
   }
-  void BurnCloth(Instance& /*owner*/, uint32_t argument) override { log.push_back("cloth " + std::to_string(argument)); }
+  void BurnCloth(Instance& /*owner*/, uint32_t argument) override {
+    log.push_back("cloth " + std::to_string(argument));
+  }
   void StartEffect(Instance& /*owner*/, uint32_t effectId, uint32_t spawnValue) override {
     effects.emplace_back(effectId, spawnValue);
   }
