@@ -44,7 +44,8 @@ void PutCells(ByteLayout& out, uint32_t region, const std::vector<HealthCellEntr
     out.Put<float>(at + offsetof(HealthCellEntry, chancePercent), cell.chancePercent);
     out.Put<uint32_t>(at + offsetof(HealthCellEntry, response), cell.response);
     out.Put<uint32_t>(at + offsetof(HealthCellEntry, cellState), cell.cellState);
-    out.Put<uint32_t>(at + offsetof(HealthCellEntry, firstSegmentCount), static_cast<uint32_t>(cell.firstSegments.size()));
+    out.Put<uint32_t>(at + offsetof(HealthCellEntry, firstSegmentCount),
+                      static_cast<uint32_t>(cell.firstSegments.size()));
     out.Put<uint32_t>(at + offsetof(HealthCellEntry, secondSegmentCount),
                       static_cast<uint32_t>(cell.secondSegments.size()));
     PointAtArray(out, at + offsetof(HealthCellEntry, firstSegments), cell.firstSegments);

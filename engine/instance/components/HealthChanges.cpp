@@ -222,10 +222,12 @@ void HealthComponent::Update() {
   if (currentHealth <= 0) return;
   const int32_t start = currentHealth;
   stateFlags &= static_cast<uint8_t>(~kChangedThisFrame);
+  const bool historyApplied = ProcessHitHistory();
   if (pendingState != currentState) SetState(pendingState);
   const uint32_t now = GameNow();
   if (now >= stateTime) stateFlags &= static_cast<uint8_t>(~kStoppedAtFloor);
   Regenerate(currentHealth - start);
+  if (historyApplied && (stateFlags & kChangedThisFrame) == 0) OnHealthChanged(currentHealth - start);
   for (uint32_t row = 0; row < cells.size(); ++row) {
     for (int32_t column = 0; column < cellsPerRegion[row]; ++column) {
       HealthCell& cell = cells[row][column];

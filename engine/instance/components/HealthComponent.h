@@ -13,19 +13,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
 #include "engine/instance/SavableComponent.h"
 #include "engine/instance/components/DamageInfo.h"
 #include "engine/instance/components/HealthData.h"
 
 namespace zyn {
 
+class HealthComponent;
 class Instance;
-struct DamageSummary;
 
 /// One damageable cell at run time.
 struct HealthCell {
@@ -35,6 +37,33 @@ struct HealthCell {
   int32_t time = 0;       ///< ms of game time the hold ends; 0 none
   int32_t value = 0;
 };
+
+/// One entry of the hit history: damage over time, deferred hits and once-per-source marks.
+struct HitEntry {
+  int32_t amount = 0;
+  Vector3 hitPosition = {};
+  int32_t damageType = 0;
+  uint32_t kind = 0;
+  const void* primitive = nullptr;
+  InstanceHandle source = {0, 0};
+  InstanceHandle target = {0, 0};
+  uint32_t lastTick = 0;
+  int64_t expiry = 0;  ///< game time; -1 no end
+  bool keepAlive = false;
+  int32_t heldRegion = -1;
+  int32_t heldCell = -1;
+  uint32_t holdTimeMs = 0;
+};
+
+/// Says which health component a composite forwards damage to; the uber objects install it.
+class HealthForwarding {
+ public:
+  virtual ~HealthForwarding() = default;
+  /// The health component of section `index` of the owner's parent composite, or null.
+  virtual HealthComponent* FindSectionHealth(Instance& owner, int32_t index) = 0;
+};
+/// The forwarding in force (the least one finds no composite).
+ServiceSlot<HealthForwarding>& HealthForwardingSlot();
 
 /// One damage-direction indicator.
 struct DirectionIndicator {
@@ -67,7 +96,7 @@ class HealthComponent final : public ISavableComponent {
   static constexpr uint32_t kImmunityParameter = 64;
 
   /// Callbacks the NPC set-up installs.
-  using DamageCallback = bool (*)(Instance* owner, const DamageSummary& summary);
+  using DamageCallback = bool (*)(Instance* owner, DamageSummary& summary);  // may change the amount
   using HealthCallback = void (*)(Instance* owner, const DamageSummary& summary);
 
   HealthComponent();
@@ -96,6 +125,23 @@ class HealthComponent final : public ISavableComponent {
   void Regenerate(int32_t frameDelta);
   /// The per-frame step.
   void Update();
+
+  // --- Damage processing ---
+  /// Carries a damage record through protection, the hit history, forwarding and the health
+  /// change; true when something took effect.
+  bool ReceiveDamage(const DamageInfo& damage);
+  /// What the damage would leave as health (`previewHealth`), changing nothing else.
+  void PreviewDamage(const DamageInfo& damage, int32_t& previewHealth);
+  /// The health change of one record (callbacks consulted); true when applied.
+  bool ApplyDamageDirect(DamageInfo& damage);
+  /// Ticks continuous entries, applies deferred ones, drops expired ones; true when applied.
+  bool ProcessHitHistory();
+  /// Sends every queued record through ReceiveDamage and empties the queue.
+  void ReplayPendingDamage();
+  /// Drops every entry of a source key.
+  void RemoveHistoryKey(uint64_t key);
+  /// The hit-history key of a source handle.
+  static uint64_t HistoryKey(const InstanceHandle& source);
 
   // --- Health, bands and clamps ---
   /// Maximum health from the data with difficulty and, for the player, trait bonuses.
@@ -175,6 +221,7 @@ class HealthComponent final : public ISavableComponent {
   std::vector<int32_t> cellsPerRegion;
   int32_t offlineTimerExpiry = 0;  ///< ms; 0 not started; negative: runs without end
   int32_t offlineTimerDuration = 0;
+  std::unordered_map<uint64_t, std::vector<HitEntry>> hitHistory;
   std::vector<DamageInfo> pendingDamage;
   std::vector<InstanceHandle> ignoreList;
   uint32_t currentState = 0;
@@ -198,6 +245,8 @@ class HealthComponent final : public ISavableComponent {
   const HealthCellEntry& CellEntry(uint32_t row, uint32_t column) const;
   const HealthCellDefinition* CellDefinition(uint32_t row, uint32_t column) const;
   void SwitchSegments(uint32_t row, uint32_t column, bool broken);
+  DamageSummary SummaryOf(const DamageInfo& damage) const;
+  void AddHistoryEntry(const DamageInfo& damage);
   bool TraitApplies(const HealthState& state) const;
   void RollCells();
   void WriteStateValue(uint32_t s);

@@ -24,6 +24,13 @@ void RemoveHealthComponent(const Instance& instance) {
   if (FindHealthComponent(&instance) != nullptr) HealthComponentArray().Remove(instance.handle.slotIndex);
 }
 
+void ReplayAllPendingDamage() {
+  HealthComponentStore& array = HealthComponentArray();
+  for (uint16_t slot = array.FirstUsedSlot(); slot != kNoLink; slot = array.NextUsedSlot(slot)) {
+    array.FindUnchecked(slot)->ReplayPendingDamage();
+  }
+}
+
 void UpdateAllHealthComponents() {
   HealthComponentStore& array = HealthComponentArray();
   for (uint16_t slot = array.FirstUsedSlot(); slot != kNoLink; slot = array.NextUsedSlot(slot)) {

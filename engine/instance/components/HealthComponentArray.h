@@ -26,6 +26,8 @@ HealthComponent* CreateHealthComponent(Instance& instance, const HealthData* dat
 HealthComponent* FindHealthComponent(const Instance* instance);
 /// Destroys the instance's component when it has one.
 void RemoveHealthComponent(const Instance& instance);
+/// Replays every component's queued damage records (before the update each frame).
+void ReplayAllPendingDamage();
 /// Updates every component in the array's order.
 void UpdateAllHealthComponents();
 

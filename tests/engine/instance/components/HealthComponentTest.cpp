@@ -117,7 +117,8 @@ TEST_F(HealthTest, MaximumHealthFollowsDifficultyAndThePlayersTraits) {
   contents.startingHealth = 40;
   contents.maximumFactor0 = 0.5f;
   contents.maximumFactor2 = 1.55f;
-  contents.traitBonuses = {{.trait = 3, .reserved = {}, .bonus = 20, .factorDifficulty0 = 0.5f, .factorDifficulty2 = 2.0f}};
+  contents.traitBonuses = {
+      {.trait = 3, .reserved = {}, .bonus = 20, .factorDifficulty0 = 0.5f, .factorDifficulty2 = 2.0f}};
   game.traits = {3};
   struct Case {
     int32_t difficulty;

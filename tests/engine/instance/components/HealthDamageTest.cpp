@@ -1,0 +1,233 @@
+// Damage processing on the health component: protection, direct hits with the callbacks,
+// continuous, deferred and once-per-source hits through the hit history, forwarding to a
+// composite section, queued records and previews.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/HealthComponentArray.h"
+#include "tests/engine/instance/components/DamageTestServices.h"
+#include "tests/support/InstanceFixtures.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/HealthDataWriter.h"
+
+namespace zyn {
+namespace {
+
+int g_damageCalls = 0;
+int g_healthCalls = 0;
+uint32_t g_lastResponse = 0;
+
+bool HalveDamage(Instance* /*owner*/, DamageSummary& summary) {
+  ++g_damageCalls;
+  summary.amount /= 2;
+  return true;
+}
+void CountHealth(Instance* /*owner*/, const DamageSummary& summary) {
+  ++g_healthCalls;
+  g_lastResponse = summary.response;
+}
+
+class HealthDamageTest : public ::testing::Test {
+ protected:
+  HealthDamageTest() {
+    g_damageCalls = 0;
+    g_healthCalls = 0;
+    game.nowMs = 1000;
+  }
+
+  HealthComponent& Make(packer::HealthDataContents contents = {}) {
+    packer::ByteLayout layout;
+    packer::AppendHealthData(layout, contents);
+    placed_.push_back(std::make_unique<::test::PlacedLayout>(layout));
+    components_.push_back(std::make_unique<HealthComponent>());
+    components_.back()->Setup(&world.Add(nextId_++), placed_.back()->As<HealthData>(0));
+    return *components_.back();
+  }
+  DamageInfo Hit(int32_t amount, uint32_t kind = DamageInfo::kPlain, const void* primitive = nullptr) {
+    DamageInfo damage;
+    damage.amount = amount;
+    damage.kind = kind;
+    damage.damageType = 5;
+    damage.source = shooter.handle;
+    damage.primitive = primitive;
+    return damage;
+  }
+
+  ::test::FakeDamageServices game;
+  ::test::InstanceWorld world;
+  Instance& shooter = world.Add(900);
+
+ private:
+  uint32_t nextId_ = 1;
+  std::vector<std::unique_ptr<::test::PlacedLayout>> placed_;
+  std::vector<std::unique_ptr<HealthComponent>> components_;
+};
+
+TEST_F(HealthDamageTest, ProtectedComponentsIgnoreDamageAndForgetTheirHistory) {
+  HealthComponent& health = Make();
+  static const int kPrimitive = 0;
+  health.ReceiveDamage(Hit(10, DamageInfo::kContinuous, &kPrimitive));
+  ASSERT_EQ(health.hitHistory.size(), 1u);
+  health.flagWord |= 0x4;
+  EXPECT_FALSE(health.ReceiveDamage(Hit(10)));
+  EXPECT_TRUE(health.hitHistory.empty());
+  EXPECT_EQ(health.currentHealth, 100);
+  health.flagWord = 0;
+  health.StartTimer(5.0f);
+  EXPECT_FALSE(health.ReceiveDamage(Hit(10)));
+  DamageInfo through = Hit(10);
+  through.flags |= DamageInfo::kIgnoresTimer;
+  EXPECT_TRUE(health.ReceiveDamage(through));
+  EXPECT_EQ(health.currentHealth, 90);
+}
+
+TEST_F(HealthDamageTest, DirectHitsConsultTheCallbacks) {
+  packer::HealthDataContents contents;
+  contents.responsesEnabled = true;
+  contents.defaultResponse = 7;
+  HealthComponent& health = Make(contents);
+  EXPECT_TRUE(health.ReceiveDamage(Hit(30)));
+  EXPECT_EQ(health.currentHealth, 70);
+  health.damageCallback = HalveDamage;
+  health.healthCallback = CountHealth;
+  EXPECT_TRUE(health.ReceiveDamage(Hit(30)));
+  EXPECT_EQ(health.currentHealth, 55);
+  EXPECT_EQ(g_healthCalls, 1);
+  EXPECT_EQ(g_lastResponse, 7u);
+  EXPECT_FALSE(health.ReceiveDamage(Hit(1))) << "halved to 0";
+  EXPECT_FALSE(health.ReceiveDamage(Hit(0)));
+  EXPECT_EQ(g_damageCalls, 3) << "a zero amount still tells the damage callback";
+  EXPECT_EQ(health.lastDamage.source, shooter.handle);
+}
+
+TEST_F(HealthDamageTest, ContinuousHitsTickAfterTwoHundredMillisecondsAndRepeatsOnlyRenew) {
+  HealthComponent& health = Make();
+  static const int kPrimitive = 0;
+  DamageInfo burn = Hit(10, DamageInfo::kContinuous, &kPrimitive);
+  burn.historyDurationMs = 5000;
+  EXPECT_TRUE(health.ReceiveDamage(burn));
+  EXPECT_EQ(health.currentHealth, 100) << "continuous damage arrives through the history";
+  struct Tick {
+    uint32_t now;
+    int32_t health;
+  };
+  for (const Tick& t : {Tick{1000, 100}, Tick{1050, 98}, Tick{1200, 98}, Tick{1300, 96}}) {
+    game.nowMs = t.now;
+    health.ProcessHitHistory();
+    EXPECT_EQ(health.currentHealth, t.health) << t.now;
+  }
+  game.nowMs = 5500;
+  EXPECT_FALSE(health.ReceiveDamage(burn)) << "the same primitive and type only renews the expiry";
+  ASSERT_EQ(health.hitHistory.begin()->second.size(), 1u);
+  EXPECT_EQ(health.hitHistory.begin()->second[0].expiry, 10500);
+  game.nowMs = 10500;
+  health.ProcessHitHistory();
+  EXPECT_TRUE(health.hitHistory.empty()) << "expired";
+}
+
+TEST_F(HealthDamageTest, OncePerSourceHitsStopAfterTheFirstUntilTheNextFrame) {
+  HealthComponent& health = Make();
+  EXPECT_TRUE(health.ReceiveDamage(Hit(10, DamageInfo::kOncePerSource)));
+  EXPECT_FALSE(health.ReceiveDamage(Hit(10, DamageInfo::kOncePerSource)));
+  EXPECT_EQ(health.currentHealth, 90);
+  DamageInfo moded = Hit(10, DamageInfo::kOncePerSource);
+  moded.mode = DamageInfo::kAmountFromTotal;
+  EXPECT_FALSE(health.ReceiveDamage(moded));
+  health.ProcessHitHistory();
+  EXPECT_TRUE(health.hitHistory.empty());
+  EXPECT_TRUE(health.ReceiveDamage(Hit(10, DamageInfo::kOncePerSource)));
+  EXPECT_EQ(health.currentHealth, 80);
+}
+
+TEST_F(HealthDamageTest, DeferredHitsLandAtTheNextHistoryPass) {
+  HealthComponent& health = Make();
+  EXPECT_TRUE(health.ReceiveDamage(Hit(25, DamageInfo::kDeferred)));
+  EXPECT_EQ(health.currentHealth, 100);
+  EXPECT_TRUE(health.ProcessHitHistory());
+  EXPECT_EQ(health.currentHealth, 75);
+  EXPECT_TRUE(health.hitHistory.empty());
+  EXPECT_FALSE(health.ProcessHitHistory());
+}
+
+TEST_F(HealthDamageTest, QueuedRecordsReplayUnlessTheirSourceIsIgnored) {
+  HealthComponentArray().Construct("HealthComponentArray");
+  packer::ByteLayout layout;
+  packer::AppendHealthData(layout, {});
+  ::test::PlacedLayout placed(layout);
+  HealthComponent* health = CreateHealthComponent(world.Add(300), placed.As<HealthData>(0));
+  ASSERT_NE(health, nullptr);
+  health->QueueDamage(Hit(10));
+  Instance& friendly = world.Add(301);
+  health->ignoreList.push_back(friendly.handle);
+  DamageInfo ignored = Hit(10);
+  ignored.source = friendly.handle;
+  health->QueueDamage(ignored);
+  EXPECT_EQ(health->pendingDamage.size(), 1u);
+  ReplayAllPendingDamage();
+  EXPECT_EQ(health->currentHealth, 90);
+  EXPECT_TRUE(health->pendingDamage.empty());
+  HealthComponentArray().RemoveAll();
+}
+
+TEST_F(HealthDamageTest, PreviewsChangeNothing) {
+  HealthComponent& health = Make();
+  int32_t preview = 0;
+  health.PreviewDamage(Hit(30), preview);
+  EXPECT_EQ(preview, 70);
+  DamageInfo lasting = Hit(300);
+  lasting.flags |= DamageInfo::kKeepAlive;
+  health.PreviewDamage(lasting, preview);
+  EXPECT_EQ(preview, 1);
+  EXPECT_EQ(health.currentHealth, 100);
+  EXPECT_EQ(health.lastDamage.flags & DamageInfo::kKeptAlive, 0u);
+}
+
+// A composite whose section `index` has the given component.
+class OneSectionComposite final : public HealthForwarding {
+ public:
+  explicit OneSectionComposite(HealthComponent* section) : section_(section), use_(HealthForwardingSlot(), *this) {}
+  HealthComponent* FindSectionHealth(Instance& /*owner*/, int32_t index) override {
+    return index == 2 ? section_ : nullptr;
+  }
+
+ private:
+  HealthComponent* section_;
+  ScopedService<HealthForwarding> use_;
+};
+
+TEST_F(HealthDamageTest, ForwardedDamageGoesToTheSectionAndHereOnlyWhenAsked) {
+  HealthComponent& section = Make();
+  OneSectionComposite composite(&section);
+  struct Case {
+    int32_t index;
+    bool alsoHere;
+    int32_t sectionHealth, ownHealth;
+  };
+  for (const Case& c : {Case{2, false, 90, 100}, Case{2, true, 80, 90}, Case{5, false, 80, 90}}) {
+    packer::HealthDataContents contents;
+    HealthComponent& composed = Make(contents);
+    auto* data = const_cast<HealthData*>(composed.data);
+    data->forwardToSection = 1;
+    data->sectionIndex = c.index;
+    data->forwardAlsoHere = c.alsoHere ? 1 : 0;
+    EXPECT_TRUE(composed.ReceiveDamage(Hit(10)));
+    EXPECT_EQ(section.currentHealth, c.sectionHealth) << c.index << c.alsoHere;
+    EXPECT_EQ(composed.currentHealth, c.ownHealth) << "a missing section takes the hit here";
+  }
+}
+
+TEST_F(HealthDamageTest, ADownedOwnerTakesNoMoreDamage) {
+  HealthComponent& health = Make();
+  health.currentHealth = 0;
+  EXPECT_FALSE(health.ReceiveDamage(Hit(10)));
+  EXPECT_FALSE(health.ReceiveDamage(Hit(10, DamageInfo::kDeferred)));
+  EXPECT_EQ(health.lastDamage.kind, DamageInfo::kDeferred) << "a deferred hit still becomes the last damage";
+  EXPECT_EQ(health.currentHealth, 0);
+}
+
+}  // namespace
+}  // namespace zyn
