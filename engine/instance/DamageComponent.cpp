@@ -1,9 +1,8 @@
 #include "engine/instance/DamageComponent.h"
 
-#include <cmath>
-#include <limits>
 
 #include "engine/core/events/EventListener.h"
+#include "engine/core/math/Truncate.h"
 #include "engine/instance/DamageServices.h"
 #include "engine/instance/Instance.h"
 
@@ -33,14 +32,6 @@ class DamageTimerListener final : public EventListener {
   DamageComponent* component_;
   bool start_;
 };
-
-// Truncation toward zero; values outside the integers saturate and NaN gives 0.
-int32_t TruncateAmount(float value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<float>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  if (value <= static_cast<float>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(value);
-}
 
 float DifficultyBonus(const DamageRuleParameters& rule) {
   switch (DamageServicesSlot().Get().Difficulty()) {
@@ -151,7 +142,7 @@ int32_t DamageComponent::GetDamage(uint32_t key, int32_t row, float x, int32_t& 
     type = RelativeModeDamageType(*definition);
   }
   if (type == kNoDamageType) return 0;
-  return TruncateAmount(RuleValue(kind, *rule, row, x, relative));
+  return TruncateSaturated(RuleValue(kind, *rule, row, x, relative));
 }
 
 int32_t DamageComponent::GetDamageForPrimitive(uint32_t key, const DamageHitPart* part, float x, int32_t& type,

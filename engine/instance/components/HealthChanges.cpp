@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "engine/core/math/Truncate.h"
 #include "engine/instance/DamageServices.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/HealthComponent.h"
@@ -10,7 +12,6 @@ namespace zyn {
 
 namespace {
 
-constexpr float kSecondsToMs = 1000.0f;
 constexpr float kPercentScale = 100.0f;
 
 // The payload of the health-changed event: word 1 current health, word 2 the percent,
@@ -65,14 +66,14 @@ void HealthComponent::Setup(Instance* instance, const HealthData* healthData) {
 }
 
 int32_t HealthComponent::ApplyHealthChange(int32_t amount, bool raw, int32_t* previewHealth, bool keepAlive) {
-  int32_t change = amount;
+  int32_t change = std::max(amount, -std::numeric_limits<int32_t>::max());  // negatable
   const bool preview = previewHealth != nullptr;
   if (!raw && StateCount() != 0) {
     if (change < 0) change = -ClampDamage(-change, preview);
     if (change > 0) change = ClampHeal(change);
   }
   const int32_t old = currentHealth;
-  int32_t next = std::min(old + change, maximumHealth);
+  int32_t next = std::min(SaturateToInt32(int64_t{old} + change), maximumHealth);
   if (next <= 0 && keepAlive) {
     next = 1;
     HealthCell* held = lastDamage.heldRegion == DamageInfo::kNoIndex || lastDamage.heldCell == DamageInfo::kNoIndex
@@ -100,8 +101,10 @@ int32_t HealthComponent::ApplyHealthChange(int32_t amount, bool raw, int32_t* pr
     const HealthState* pending = StateRecord(pendingState);
     if (raw || (loss && !(pending->secondsAfterEnteringFromBetter > 0.0f))) UpdateStateFromHealth();
   }
-  if (loss) lastDamage.damageTotal += old - std::max(next, 0);
-  OnHealthChanged(next - old);
+  if (loss) {
+    lastDamage.damageTotal = SaturateToInt32(int64_t{lastDamage.damageTotal} + old - std::max(next, 0));
+  }
+  OnHealthChanged(SaturateToInt32(int64_t{next} - old));
   return amount;
 }
 
@@ -112,7 +115,7 @@ void HealthComponent::OnHealthChanged(int32_t delta) {
   host.ScriptHealthHook(*owner, delta);
   HealthChangedPayload payload{};
   payload.health = currentHealth;
-  payload.percent = static_cast<int32_t>(HealthFraction() * kPercentScale);
+  payload.percent = TruncateSaturated(HealthFraction() * kPercentScale);
   payload.delta = delta;
   static const EventId changed = HealthTransitionEvent(kHealthChangedTransition);
   host.SendEvent(*owner, changed, &payload, sizeof payload);
@@ -148,11 +151,11 @@ void HealthComponent::SetState(uint32_t s) {
   if (s < old) {
     SendNamedEvent(owner, left->leaveToBetterEvent);
     SendNamedEvent(owner, entered->enterFromWorseEvent);
-    stateTime = GameNow() + static_cast<uint32_t>(entered->secondsAfterEnteringFromWorse * kSecondsToMs);
+    stateTime = GameNow() + SecondsToMsSaturated(entered->secondsAfterEnteringFromWorse);
   } else if (s > old) {
     SendNamedEvent(owner, left->leaveToWorseEvent);
     SendNamedEvent(owner, entered->enterFromBetterEvent);
-    stateTime = GameNow() + static_cast<uint32_t>(entered->secondsAfterEnteringFromBetter * kSecondsToMs);
+    stateTime = GameNow() + SecondsToMsSaturated(entered->secondsAfterEnteringFromBetter);
   }
   currentState = s;
 }
@@ -175,8 +178,8 @@ void HealthComponent::SetHealthInState(float fraction) {
   const float x = std::max(fraction, 0.0f);
   const auto low = static_cast<float>(BandFloor(currentState));
   const auto top = static_cast<float>(BandTop(currentState));
-  const auto wanted = static_cast<int32_t>(low + (top - low) * x);
-  ApplyHealthChange(wanted - currentHealth, true, nullptr, false);
+  const int32_t wanted = TruncateSaturated(low + (top - low) * x);
+  ApplyHealthChange(SaturateToInt32(int64_t{wanted} - currentHealth), true, nullptr, false);
 }
 
 void HealthComponent::SetInjured(bool flag, bool send) {
@@ -205,7 +208,7 @@ void HealthComponent::Regenerate(int32_t frameDelta) {
       const float amount = RegenerationAmount(now - lastRegenerationStep) + regenerationCarry;
       const float whole = std::trunc(amount);
       regenerationCarry = amount - whole;
-      if (whole != 0.0f) ApplyHealthChange(static_cast<int32_t>(whole), false, nullptr, false);
+      if (whole != 0.0f) ApplyHealthChange(TruncateSaturated(whole), false, nullptr, false);
     }
     lastRegenerationStep = now;
     if ((stateFlags & kRegenerationNoticeSent) == 0 && owner != nullptr &&
@@ -226,8 +229,10 @@ void HealthComponent::Update() {
   if (pendingState != currentState) SetState(pendingState);
   const uint32_t now = GameNow();
   if (now >= stateTime) stateFlags &= static_cast<uint8_t>(~kStoppedAtFloor);
-  Regenerate(currentHealth - start);
-  if (historyApplied && (stateFlags & kChangedThisFrame) == 0) OnHealthChanged(currentHealth - start);
+  Regenerate(SaturateToInt32(int64_t{currentHealth} - start));
+  if (historyApplied && (stateFlags & kChangedThisFrame) == 0) {
+    OnHealthChanged(SaturateToInt32(int64_t{currentHealth} - start));
+  }
   for (uint32_t row = 0; row < cells.size(); ++row) {
     for (int32_t column = 0; column < cellsPerRegion[row]; ++column) {
       HealthCell& cell = cells[row][column];

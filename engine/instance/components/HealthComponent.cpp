@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/math/Truncate.h"
 #include "engine/instance/DamageServices.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/HealthHost.h"
@@ -22,9 +23,9 @@ int32_t Difficulty() { return DamageServicesSlot().Get().Difficulty(); }
 int32_t ScaleByDifficulty(int32_t value, float easyFactor, float hardFactor) {
   switch (Difficulty()) {
     case DamageServices::kEasy:
-      return static_cast<int32_t>(static_cast<float>(value) * easyFactor);
+      return TruncateSaturated(static_cast<float>(value) * easyFactor);
     case DamageServices::kHard:
-      return static_cast<int32_t>(static_cast<float>(value) * hardFactor);
+      return TruncateSaturated(static_cast<float>(value) * hardFactor);
     default:
       return value;
   }
@@ -57,7 +58,8 @@ int32_t HealthComponent::MaximumFromData() const {
   for (uint32_t i = 0; i < data->traitBonusCount; ++i) {
     const HealthTraitBonus& bonus = data->traitBonuses.Get()[i];
     if (game.CharacterHasTrait(*owner, bonus.trait)) {
-      maximum += ScaleByDifficulty(bonus.bonus, bonus.factorDifficulty0, bonus.factorDifficulty2);
+      maximum = SaturateToInt32(int64_t{maximum} + ScaleByDifficulty(bonus.bonus, bonus.factorDifficulty0,
+                                                                      bonus.factorDifficulty2));
     }
   }
   return maximum;
@@ -67,7 +69,7 @@ void HealthComponent::RecomputeMaximum() {
   const int32_t old = maximumHealth;
   maximumHealth = MaximumFromData();
   if (currentHealth > 0 && maximumHealth > old) {
-    SetHealth(currentHealth + (maximumHealth - old));
+    SetHealth(SaturateToInt32(int64_t{currentHealth} + (int64_t{maximumHealth} - old)));
   } else if (currentHealth > maximumHealth) {
     SetHealth(maximumHealth);
   }
@@ -97,7 +99,7 @@ const HealthState* HealthComponent::StateRecord(uint32_t s) const {
 int32_t HealthComponent::BandFloor(uint32_t s) const {
   const HealthState* state = StateRecord(s);
   if (state == nullptr) return 0;
-  return static_cast<int32_t>(std::floor(static_cast<float>(maximumHealth) * state->threshold));
+  return TruncateSaturated(std::floor(static_cast<float>(maximumHealth) * state->threshold));
 }
 
 int32_t HealthComponent::BandTop(uint32_t s) const {
@@ -105,7 +107,7 @@ int32_t HealthComponent::BandTop(uint32_t s) const {
   if (count == 0) return maximumHealth;
   const uint32_t state = std::min(s, count - 1);  // beyond the table: its last state
   if (state == 0) return maximumHealth;
-  return std::max(BandFloor(state - 1) - 1, 0);
+  return std::max(SaturateToInt32(int64_t{BandFloor(state - 1)} - 1), 0);
 }
 
 float HealthComponent::FractionInState() const {
@@ -123,7 +125,7 @@ float HealthComponent::FractionInState() const {
 }
 
 int32_t HealthComponent::ClampDamage(int32_t amount, bool preview) {
-  int32_t next = currentHealth - amount;
+  int32_t next = SaturateToInt32(int64_t{currentHealth} - amount);
   const uint32_t count = StateCount();
   if (count == 0) return amount;
   uint32_t target = pendingState;
@@ -155,16 +157,16 @@ int32_t HealthComponent::ClampDamage(int32_t amount, bool preview) {
     if (!preview) stateFlags |= kStoppedAtFloor;
   }
   if (!preview) pendingState = target;
-  return currentHealth - next;
+  return SaturateToInt32(int64_t{currentHealth} - next);
 }
 
 int32_t HealthComponent::ClampHeal(int32_t amount) {
-  int32_t next = currentHealth + amount;
+  int32_t next = SaturateToInt32(int64_t{currentHealth} + amount);
   if (pendingState == currentState && Now() >= stateTime && pendingState != 0) {
     while (pendingState != 0 && BandFloor(pendingState - 1) <= next) --pendingState;
   }
-  if (pendingState != 0) next = std::min(next, BandFloor(pendingState - 1) - 1);
-  return next - currentHealth;
+  if (pendingState != 0) next = std::min(next, SaturateToInt32(int64_t{BandFloor(pendingState - 1)} - 1));
+  return SaturateToInt32(int64_t{next} - currentHealth);
 }
 
 bool HealthComponent::TraitApplies(const HealthState& state) const {
@@ -188,17 +190,17 @@ float HealthComponent::RegenerationTime(uint32_t s) const {
 
 void HealthComponent::StartRegenerationWait(uint32_t s) {
   const float delay = RegenerationDelay(s);
-  regenerationStart = StateCount() == 0 || delay < 0.0f ? 0 : Now() + static_cast<uint32_t>(delay * kMsPerSecond);
+  regenerationStart = StateCount() == 0 || delay < 0.0f ? 0 : Now() + SecondsToMsSaturated(delay);
   lastRegenerationStep = 0;
   regenerationCarry = 0.0f;
 }
 
 float HealthComponent::RegenerationAmount(uint32_t elapsedMs) const {
   if (StateCount() == 0 || RegenerationDelay(currentState) < 0.0f) return 0.0f;
-  const auto band = static_cast<float>(BandTop(currentState) - BandFloor(currentState));
+  const auto band = static_cast<float>(int64_t{BandTop(currentState)} - BandFloor(currentState));
   const float time = RegenerationTime(currentState);
   if (time <= 0.0f) return band;
-  const auto wholeMs = static_cast<int32_t>(time * kMsPerSecond);
+  const int32_t wholeMs = TruncateSaturated(time * kMsPerSecond);
   if (wholeMs <= 0) return band;
   return band / static_cast<float>(wholeMs) * static_cast<float>(elapsedMs);
 }
@@ -209,8 +211,8 @@ void HealthComponent::StartTimer(float seconds) {
     offlineTimerDuration = -1;
     return;
   }
-  offlineTimerDuration = static_cast<int32_t>(seconds * kMsPerSecond);
-  offlineTimerExpiry = static_cast<int32_t>(Now()) + offlineTimerDuration;
+  offlineTimerDuration = TruncateSaturated(seconds * kMsPerSecond);
+  offlineTimerExpiry = SaturateToInt32(int64_t{static_cast<int32_t>(Now())} + offlineTimerDuration);
 }
 
 bool HealthComponent::TimerRunning() const {
@@ -220,7 +222,7 @@ bool HealthComponent::TimerRunning() const {
 
 float HealthComponent::TimerRemainingFraction() const {
   if (offlineTimerExpiry < 0) return -1.0f;
-  const int32_t left = offlineTimerExpiry - static_cast<int32_t>(Now());
+  const int64_t left = int64_t{offlineTimerExpiry} - static_cast<int32_t>(Now());
   if (left <= 0 || offlineTimerDuration <= 0) return 0.0f;
   return static_cast<float>(left) / static_cast<float>(offlineTimerDuration);
 }

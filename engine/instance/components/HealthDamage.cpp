@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/core/log/Log.h"
+#include "engine/core/math/Truncate.h"
 #include "engine/instance/DamageServices.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -181,8 +182,8 @@ bool HealthComponent::ProcessHitHistory() {
       bool remove = currentHealth <= 0 || Expired(entry, now) || entry.kind == DamageInfo::kOncePerSource;
       if (!remove && entry.kind == DamageInfo::kContinuous && now - entry.lastTick > kTickSpacingMs) {
         DamageInfo tick;
-        tick.amount = static_cast<int32_t>(static_cast<float>(now - entry.lastTick) * kMsToSeconds *
-                                           static_cast<float>(entry.amount));
+        tick.amount = TruncateSaturated(static_cast<float>(now - entry.lastTick) * kMsToSeconds *
+                                        static_cast<float>(entry.amount));
         tick.damageType = entry.damageType;
         tick.source = entry.source;
         const bool endless = entry.expiry == DamageInfo::kNoEnd;
