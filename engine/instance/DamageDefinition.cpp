@@ -10,9 +10,9 @@ namespace {
 
 bool CurveFits(const void* section, size_t size, const DamageCurve* curve) {
   if (curve == nullptr) return true;
-  if (!SpanInsideSection(curve, 1, sizeof(DamageCurve), section, size)) return false;
+  if (!ElementsInsideSection(curve, 1, section, size)) return false;
   return curve->pointCount == 0 ||
-         SpanInsideSection(curve->points.Get(), curve->pointCount, sizeof(CurvePoint), section, size);
+         ElementsInsideSection(curve->points.Get(), curve->pointCount, section, size);
 }
 
 }  // namespace
@@ -25,15 +25,15 @@ int32_t RelativeModeDamageType(const DamageDefinition& definition) {
 
 bool DamageDefinitionFits(const DamageDefinition* definition, const void* section, size_t size) {
   if (definition == nullptr) return false;
-  if (!SpanInsideSection(definition, 1, sizeof(DamageDefinition), section, size)) return false;
+  if (!ElementsInsideSection(definition, 1, section, size)) return false;
   if (!CurveFits(section, size, definition->defaultRule.curve.Get())) return false;
   if (definition->rowCount == 0) return true;
   const DamageRow* rows = definition->rows.Get();
-  if (!SpanInsideSection(rows, definition->rowCount, sizeof(DamageRow), section, size)) return false;
+  if (!ElementsInsideSection(rows, definition->rowCount, section, size)) return false;
   for (uint32_t r = 0; r < definition->rowCount; ++r) {
     const DamageRow& row = rows[r];
     if (row.entryCount == 0) continue;
-    if (!SpanInsideSection(row.entries.Get(), row.entryCount, sizeof(DamageRowEntry), section, size)) return false;
+    if (!ElementsInsideSection(row.entries.Get(), row.entryCount, section, size)) return false;
     for (uint32_t e = 0; e < row.entryCount; ++e) {
       if (!CurveFits(section, size, row.entries.Get()[e].rule.curve.Get())) return false;
     }

@@ -8,7 +8,7 @@ namespace {
 
 template <typename T>
 bool ListFits(const Ptr32<const T>& list, uint32_t count, const void* section, size_t size) {
-  return count == 0 || SpanInsideSection(list.Get(), count, sizeof(T), section, size);
+  return count == 0 || ElementsInsideSection(list.Get(), count, section, size);
 }
 
 bool CellEntryFits(const HealthData& data, const HealthCellEntry& entry, const void* section, size_t size) {
@@ -19,14 +19,14 @@ bool CellEntryFits(const HealthData& data, const HealthCellEntry& entry, const v
   if (entry.definitionIndex == kNoCellDefinition) return true;
   if (entry.definitionIndex < 0 || data.cellDefinitions == nullptr) return false;
   const HealthCellDefinition* definition = data.cellDefinitions.Get() + entry.definitionIndex;
-  if (!SpanInsideSection(definition, 1, sizeof(HealthCellDefinition), section, size)) return false;
+  if (!ElementsInsideSection(definition, 1, section, size)) return false;
   return ListFits(definition->parameters, definition->parameterCount, section, size);
 }
 
 }  // namespace
 
 bool HealthDataFits(const HealthData* data, const void* section, size_t size) {
-  if (data == nullptr || !SpanInsideSection(data, 1, sizeof(HealthData), section, size)) return false;
+  if (data == nullptr || !ElementsInsideSection(data, 1, section, size)) return false;
   if (!ListFits(data->traitBonuses, data->traitBonusCount, section, size) ||
       !ListFits(data->responses, data->responseCount, section, size) ||
       !ListFits(data->states, data->stateCount, section, size) ||

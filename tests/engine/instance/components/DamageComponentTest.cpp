@@ -333,6 +333,12 @@ TEST(DamageComponentTest, LoadedDefinitionsAreCheckedAgainstTheirSection) {
   auto* rows = const_cast<DamageRow*>(definition->rows.Get());
   rows[0].entryCount = 3;
   EXPECT_FALSE(DamageDefinitionFits(definition, placed.data(), placed.size())) << "entry count past the section";
+  rows[0].entryCount = 2;
+  const DamageRow* aligned = definition->rows.Get();
+  definition->rows = reinterpret_cast<const DamageRow*>(reinterpret_cast<const uint8_t*>(aligned) + 1);
+  EXPECT_FALSE(DamageDefinitionFits(definition, placed.data(), placed.size())) << "rows off their alignment";
+  definition->rows = aligned;
+  EXPECT_TRUE(DamageDefinitionFits(definition, placed.data(), placed.size()));
 }
 
 TEST(DamageComponentTest, TheArrayHoldsTwoHundredAndRefusesTheNext) {
