@@ -59,15 +59,32 @@ const Written& Section() {
     health.traitBonuses = {{.trait = 1, .reserved = {}, .bonus = 10, .factorDifficulty0 = 1, .factorDifficulty2 = 1}};
     health.responsesEnabled = true;
     health.responses = {{1, 4, 0, 50}, {2, 64, 0, 1000}};
-    health.cellDefinitions = {{.switchesSegments = true, .initialValue = 10, .parameters = {{64, 0.0f}}},
-                              {.switchesSegments = false, .initialValue = 0, .parameters = {}}};
-    packer::HealthCellEntryContents breakable{.definitionIndex = 0, .enabled = true, .chancePercent = 50,
-                                              .response = 3, .cellState = 1, .firstSegments = {1, 2},
-                                              .secondSegments = {3}};
-    packer::HealthCellEntryContents plain{.definitionIndex = 1, .enabled = true, .chancePercent = 100,
-                                          .response = 0, .cellState = 0, .firstSegments = {}, .secondSegments = {}};
+    health.cellDefinitions = {packer::CellDefinition(true, 10, {{64, 0.0f}}), packer::CellDefinition(false, 0)};
+    health.cellDefinitions[1].scalesDamage = true;
+    health.cellDefinitions[1].combine = zyn::FactorCombine::kProduct;
+    health.cellDefinitions[1].parameters = {{4, 0.5f}, {64, 2.0f}};
+    health.cellDefinitions[1].angleFactors = {{1, 90.0f, -90.0f, 0.25f}};
+    health.cellDefinitions[1].distanceFactors = {{0.0f, 10.0f, 3.0f}};
+    health.cellDefinitions[1].lastStand = true;
+    health.cellDefinitions[1].lastStandSeconds = 2.0f;
+    health.cellDefinitions[0].defaultOverflowRule = 1;
+    health.cellDefinitions[0].overflowPercentage = 50.0f;
+    health.cellDefinitions[0].overflowRules = {{4, 2}};
+    packer::HealthCellEntryContents breakable;
+    breakable.definitionIndex = 0;
+    breakable.chancePercent = 50;
+    breakable.response = 3;
+    breakable.cellState = 1;
+    breakable.firstSegments = {1, 2};
+    breakable.secondSegments = {3};
+    breakable.angleWindows = {{0, 180.0f, -180.0f}};
+    packer::HealthCellEntryContents plain;
+    plain.definitionIndex = 1;
+    plain.ignoredTypes = {7};
     health.regions = {{.enabled = true, .match = zyn::RegionMatch::kPairList, .group = 0, .pairs = {1, 2},
-                       .cells = {breakable, plain}}};
+                       .cells = {breakable, plain}},
+                      {.enabled = true, .match = zyn::RegionMatch::kEveryPrimitive, .group = 0, .pairs = {},
+                       .cells = {plain, breakable}}};
     health.acceptedTypesEnabled = true;
     health.acceptedTypes = {4};
     w.health = packer::AppendHealthData(w.layout, health);
@@ -165,12 +182,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zyn::DamageInfo hit;
     hit.amount = amount;
     hit.kind = (settings >> 2) % 6;
-    hit.mode = (settings >> 5) % 5;
+    hit.mode = (settings >> 5) % 7;
     hit.damageType = 4;
     hit.flags = settings & 0x30;
     hit.source = instance->handle;
+    hit.partIndices[0] = 1;
+    hit.partIndices[1] = 2;
+    hit.hitAngles[0] = static_cast<float>(static_cast<int8_t>(data[2]));
+    hit.percentage = 50.0f;
     health.ReceiveDamage(hit);
-    int32_t preview = 0;
+    zyn::DamagePreview preview;
     health.PreviewDamage(hit, preview);
     health.Update();
     health.SetInjured(true, false);

@@ -1,6 +1,7 @@
 #include "tools/packer/HealthDataWriter.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace packer {
 
@@ -28,6 +29,23 @@ void PutCellDefinitions(ByteLayout& out, uint32_t data, const std::vector<Health
     out.Put<uint8_t>(at + offsetof(HealthCellDefinition, switchesSegments), all[i].switchesSegments ? 1 : 0);
     out.Put<int32_t>(at + offsetof(HealthCellDefinition, initialValue), all[i].initialValue);
     PointAtArray(out, at + offsetof(HealthCellDefinition, parameters), all[i].parameters);
+    const HealthCellDefinitionContents& d = all[i];
+    out.Put<uint8_t>(at + offsetof(HealthCellDefinition, scalesDamage), d.scalesDamage ? 1 : 0);
+    out.Put<uint32_t>(at + offsetof(HealthCellDefinition, combineMode), static_cast<uint32_t>(d.combine));
+    out.Put<uint32_t>(at + offsetof(HealthCellDefinition, angleFactorCount),
+                      static_cast<uint32_t>(d.angleFactors.size()));
+    PointAtArray(out, at + offsetof(HealthCellDefinition, angleFactors), d.angleFactors);
+    out.Put<uint32_t>(at + offsetof(HealthCellDefinition, distanceFactorCount),
+                      static_cast<uint32_t>(d.distanceFactors.size()));
+    PointAtArray(out, at + offsetof(HealthCellDefinition, distanceFactors), d.distanceFactors);
+    out.Put<uint32_t>(at + offsetof(HealthCellDefinition, defaultOverflowRule), d.defaultOverflowRule);
+    out.Put<float>(at + offsetof(HealthCellDefinition, overflowPercentage), d.overflowPercentage);
+    out.Put<uint32_t>(at + offsetof(HealthCellDefinition, overflowRuleCount),
+                      static_cast<uint32_t>(d.overflowRules.size()));
+    PointAtArray(out, at + offsetof(HealthCellDefinition, overflowRules), d.overflowRules);
+    out.Put<uint8_t>(at + offsetof(HealthCellDefinition, rawFlagSource), d.rawFlagSource);
+    out.Put<uint8_t>(at + offsetof(HealthCellDefinition, lastStand), d.lastStand ? 1 : 0);
+    out.Put<float>(at + offsetof(HealthCellDefinition, lastStandSeconds), d.lastStandSeconds);
   }
 }
 
@@ -50,6 +68,13 @@ void PutCells(ByteLayout& out, uint32_t region, const std::vector<HealthCellEntr
                       static_cast<uint32_t>(cell.secondSegments.size()));
     PointAtArray(out, at + offsetof(HealthCellEntry, firstSegments), cell.firstSegments);
     PointAtArray(out, at + offsetof(HealthCellEntry, secondSegments), cell.secondSegments);
+    out.Put<uint32_t>(at + offsetof(HealthCellEntry, angleWindowCount),
+                      static_cast<uint32_t>(cell.angleWindows.size()));
+    PointAtArray(out, at + offsetof(HealthCellEntry, angleWindows), cell.angleWindows);
+    out.Put<uint32_t>(at + offsetof(HealthCellEntry, ignoredTypeCount),
+                      static_cast<uint32_t>(cell.ignoredTypes.size()));
+    PointAtArray(out, at + offsetof(HealthCellEntry, ignoredTypes), cell.ignoredTypes);
+    out.Put<uint8_t>(at + offsetof(HealthCellEntry, listedTypesOnly), cell.listedTypesOnly ? 1 : 0);
   }
 }
 
@@ -73,6 +98,15 @@ void PutRegions(ByteLayout& out, uint32_t data, const std::vector<HealthRegionCo
 
 }  // namespace
 
+HealthCellDefinitionContents CellDefinition(bool switchesSegments, int32_t initialValue,
+                                            std::vector<zyn::HealthCellParameter> typeFactors) {
+  HealthCellDefinitionContents definition;
+  definition.switchesSegments = switchesSegments;
+  definition.initialValue = initialValue;
+  definition.parameters = std::move(typeFactors);
+  return definition;
+}
+
 zyn::HealthState HealthStateAt(float threshold) {
   zyn::HealthState state{};
   state.threshold = threshold;
@@ -94,6 +128,8 @@ uint32_t AppendHealthData(ByteLayout& out, const HealthDataContents& data) {
   PointAtArray(out, at + offsetof(HealthData, traitBonuses), data.traitBonuses);
   PutCellDefinitions(out, at, data.cellDefinitions);
   PutRegions(out, at, data.regions);
+  out.Put<uint8_t>(at + offsetof(HealthData, armourResponseEnabled), data.armourResponseEnabled ? 1 : 0);
+  out.Put<uint32_t>(at + offsetof(HealthData, armourResponse), data.armourResponse);
   out.Put<uint8_t>(at + offsetof(HealthData, responsesEnabled), data.responsesEnabled ? 1 : 0);
   out.Put<uint32_t>(at + offsetof(HealthData, responseCount), static_cast<uint32_t>(data.responses.size()));
   PointAtArray(out, at + offsetof(HealthData, responses), data.responses);

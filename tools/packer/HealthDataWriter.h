@@ -18,7 +18,17 @@ namespace packer {
 struct HealthCellDefinitionContents {
   bool switchesSegments = false;
   int32_t initialValue = 1;
-  std::vector<zyn::HealthCellParameter> parameters;
+  std::vector<zyn::HealthCellParameter> parameters;  // type factors
+  bool scalesDamage = false;
+  zyn::FactorCombine combine = zyn::FactorCombine::kTypeFirst;
+  std::vector<zyn::HealthAngleFactor> angleFactors;
+  std::vector<zyn::HealthDistanceFactor> distanceFactors;
+  uint32_t defaultOverflowRule = 0;
+  float overflowPercentage = 0.0f;
+  std::vector<zyn::HealthOverflowRule> overflowRules;
+  uint8_t rawFlagSource = 0;
+  bool lastStand = false;
+  float lastStandSeconds = 0.0f;
 };
 
 struct HealthCellEntryContents {
@@ -29,6 +39,9 @@ struct HealthCellEntryContents {
   uint32_t cellState = 0;
   std::vector<int32_t> firstSegments;
   std::vector<int32_t> secondSegments;
+  std::vector<zyn::HealthAngleWindow> angleWindows;
+  std::vector<int32_t> ignoredTypes;
+  bool listedTypesOnly = false;
 };
 
 struct HealthRegionContents {
@@ -49,6 +62,8 @@ struct HealthDataContents {
   std::vector<zyn::HealthTraitBonus> traitBonuses;
   std::vector<HealthCellDefinitionContents> cellDefinitions;
   std::vector<HealthRegionContents> regions;
+  bool armourResponseEnabled = false;
+  uint32_t armourResponse = 0;
   bool responsesEnabled = false;
   std::vector<zyn::HealthResponse> responses;
   uint32_t defaultResponse = 0;
@@ -58,6 +73,10 @@ struct HealthDataContents {
   bool acceptedTypesEnabled = false;
   std::vector<int32_t> acceptedTypes;
 };
+
+/// A cell definition that switches segments or not, with its initial value and type factors.
+HealthCellDefinitionContents CellDefinition(bool switchesSegments, int32_t initialValue,
+                                            std::vector<zyn::HealthCellParameter> typeFactors = {});
 
 /// A health state beginning at `threshold` with no events, times or regeneration (delay -1).
 zyn::HealthState HealthStateAt(float threshold);

@@ -55,6 +55,34 @@ struct HitEntry {
   uint32_t holdTimeMs = 0;
 };
 
+/// What a previewed hit would do.
+struct DamagePreview {
+  static constexpr uint8_t kCellDestroyed = 0x1;
+  int32_t absorbed = 0;  ///< damage armour cells would take
+  int32_t health = 0;    ///< the health left
+  uint8_t flags = 0;
+  uint8_t regionResult = 0;
+};
+
+/// The armour cell a hit destroyed.
+struct ArmourHit {
+  const HealthCellEntry* entry = nullptr;
+  const HealthCellDefinition* definition = nullptr;
+  const HealthRegion* region = nullptr;
+};
+
+/// The payload of the armour events: valid until the next events are sent.
+struct ArmourPayload {
+  Instance* source;
+  Instance* owner;
+  int32_t damageType;
+  int32_t amount;
+  Vector3 hitPosition;
+  float unused[2];
+  int32_t region;
+  int32_t cell;
+};
+
 /// Says which health component a composite forwards damage to; the uber objects install it.
 class HealthForwarding {
  public:
@@ -130,8 +158,14 @@ class HealthComponent final : public ISavableComponent {
   /// Carries a damage record through protection, the hit history, forwarding and the health
   /// change; true when something took effect.
   bool ReceiveDamage(const DamageInfo& damage);
-  /// What the damage would leave as health (`previewHealth`), changing nothing else.
-  void PreviewDamage(const DamageInfo& damage, int32_t& previewHealth);
+  /// What the damage would do (health left, armour absorbed, a cell destroyed), changing
+  /// nothing else.
+  void PreviewDamage(const DamageInfo& damage, DamagePreview& preview);
+  /// The pass over the regions and cells the hit matches: scaling, invulnerable hits, last
+  /// stand and armour; changes the record's amount and flags. True when it did something.
+  bool ApplyRegionCells(DamageInfo& damage, ArmourHit& out, DamagePreview* preview);
+  /// Armour cell (row, column) soaks the hit; the record's amount becomes what passes.
+  bool HitArmourCell(uint32_t row, uint32_t column, DamageInfo& damage, ArmourHit& out, DamagePreview* preview);
   /// The health change of one record (callbacks consulted); true when applied.
   bool ApplyDamageDirect(DamageInfo& damage);
   /// Ticks continuous entries, applies deferred ones, drops expired ones; true when applied.
@@ -246,6 +280,12 @@ class HealthComponent final : public ISavableComponent {
   const HealthCellDefinition* CellDefinition(uint32_t row, uint32_t column) const;
   void SwitchSegments(uint32_t row, uint32_t column, bool broken);
   DamageSummary SummaryOf(const DamageInfo& damage) const;
+  bool RegionMatches(const HealthRegion& region, const DamageInfo& damage) const;
+  bool CellTakesHit(uint32_t row, uint32_t column, const DamageInfo& damage) const;
+  float CellFactor(const HealthCellDefinition& definition, const DamageInfo& damage, float distance,
+                   bool& typeOrAngleMatched) const;
+  void SendArmourEvent(const char* name, const DamageInfo& damage, uint32_t row, uint32_t column);
+  uint32_t CellResponse(const DamageInfo& damage, bool cellActive) const;
   void AddHistoryEntry(const DamageInfo& damage);
   bool TraitApplies(const HealthState& state) const;
   void RollCells();

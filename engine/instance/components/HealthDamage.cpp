@@ -131,7 +131,8 @@ bool HealthComponent::ReceiveDamage(const DamageInfo& incoming) {
       }
     }
   }
-  const bool regions = false;  // the region and armour pass is not built yet
+  ArmourHit destroyed;
+  const bool regions = damage.mode != DamageInfo::kForwarded && ApplyRegionCells(damage, destroyed, nullptr);
   bool forwarded = false;
   if (data != nullptr && data->forwardToSection != 0 && owner != nullptr) {
     HealthComponent* section = HealthForwardingSlot().Get().FindSectionHealth(*owner, data->sectionIndex);
@@ -157,9 +158,14 @@ bool HealthComponent::ReceiveDamage(const DamageInfo& incoming) {
   return forwarded || applied || regions;
 }
 
-void HealthComponent::PreviewDamage(const DamageInfo& damage, int32_t& previewHealth) {
-  previewHealth = currentHealth;
+void HealthComponent::PreviewDamage(const DamageInfo& incoming, DamagePreview& preview) {
+  DamageInfo damage = incoming;
+  preview.health = currentHealth;
   if (currentHealth <= 0) return;
+  if (damage.mode != DamageInfo::kForwarded) {
+    ArmourHit destroyed;
+    preview.regionResult = ApplyRegionCells(damage, destroyed, &preview) ? 1 : 0;
+  }
   if (data != nullptr && data->forwardToSection != 0 && data->forwardAlsoHere == 0 && owner != nullptr &&
       HealthForwardingSlot().Get().FindSectionHealth(*owner, data->sectionIndex) != nullptr) {
     return;
@@ -168,7 +174,7 @@ void HealthComponent::PreviewDamage(const DamageInfo& damage, int32_t& previewHe
   if (damage.mode == DamageInfo::kStopAfterRegions) return;
   int32_t amount = damage.amount;
   if (damage.mode == DamageInfo::kAmountFromTotal && lastDamage.damageTotal > 0) amount = lastDamage.damageTotal;
-  ApplyHealthChange(-amount, (damage.flags & DamageInfo::kRaw) != 0, &previewHealth,
+  ApplyHealthChange(-amount, (damage.flags & DamageInfo::kRaw) != 0, &preview.health,
                     (damage.flags & DamageInfo::kKeepAlive) != 0);
 }
 

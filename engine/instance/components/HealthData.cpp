@@ -13,14 +13,19 @@ bool ListFits(const Ptr32<const T>& list, uint32_t count, const void* section, s
 
 bool CellEntryFits(const HealthData& data, const HealthCellEntry& entry, const void* section, size_t size) {
   if (!ListFits(entry.firstSegments, entry.firstSegmentCount, section, size) ||
-      !ListFits(entry.secondSegments, entry.secondSegmentCount, section, size)) {
+      !ListFits(entry.secondSegments, entry.secondSegmentCount, section, size) ||
+      !ListFits(entry.angleWindows, entry.angleWindowCount, section, size) ||
+      !ListFits(entry.ignoredTypes, entry.ignoredTypeCount, section, size)) {
     return false;
   }
   if (entry.definitionIndex == kNoCellDefinition) return true;
   if (entry.definitionIndex < 0 || data.cellDefinitions == nullptr) return false;
   const HealthCellDefinition* definition = data.cellDefinitions.Get() + entry.definitionIndex;
   if (!ElementsInsideSection(definition, 1, section, size)) return false;
-  return ListFits(definition->parameters, definition->parameterCount, section, size);
+  return ListFits(definition->parameters, definition->parameterCount, section, size) &&
+         ListFits(definition->angleFactors, definition->angleFactorCount, section, size) &&
+         ListFits(definition->distanceFactors, definition->distanceFactorCount, section, size) &&
+         ListFits(definition->overflowRules, definition->overflowRuleCount, section, size);
 }
 
 }  // namespace

@@ -27,25 +27,79 @@ struct HealthTraitBonus {
 };
 static_assert(sizeof(HealthTraitBonus) == 16);
 
+/// A cell definition's factor for a damage type (kAnyDamageType: any).
 struct HealthCellParameter {
   uint32_t type;
   float value;
 };
 static_assert(sizeof(HealthCellParameter) == 8);
 
+/// Which hit angle a window or factor reads: 0 the second, 1 the first.
+struct HealthAngleFactor {
+  uint32_t selector;
+  float upper;
+  float lower;  // lower < angle <= upper
+  float factor;
+};
+static_assert(sizeof(HealthAngleFactor) == 16);
+
+struct HealthDistanceFactor {
+  float lower;  // inclusive
+  float upper;  // exclusive
+  float factor;
+};
+static_assert(sizeof(HealthDistanceFactor) == 12);
+
+/// How much of a hit passes an armour cell, per damage type.
+struct HealthOverflowRule {
+  int32_t damageType;
+  uint32_t rule;
+};
+static_assert(sizeof(HealthOverflowRule) == 8);
+
+/// How a cell combines its factors.
+enum class FactorCombine : uint32_t { kTypeFirst = 0, kAngleFirst = 1, kDistanceFirst = 2, kSum = 3, kProduct = 4 };
+
 struct HealthCellDefinition {
-  uint8_t reserved0[8];
-  uint32_t parameterCount;
+  uint8_t scalesDamage;
+  uint8_t reserved0[3];
+  uint32_t combineMode;  // FactorCombine
+  uint32_t parameterCount;  // type factors
   Ptr32<const HealthCellParameter> parameters;
-  uint8_t reserved1[16];
+  uint32_t angleFactorCount;
+  Ptr32<const HealthAngleFactor> angleFactors;
+  uint32_t distanceFactorCount;
+  Ptr32<const HealthDistanceFactor> distanceFactors;
   uint8_t switchesSegments;
   uint8_t reserved2[3];
   int32_t initialValue;
-  uint8_t reserved3[32];
+  uint32_t defaultOverflowRule;
+  float overflowPercentage;  // rules 1 and 2
+  uint32_t overflowRuleCount;
+  Ptr32<const HealthOverflowRule> overflowRules;
+  uint8_t rawFlagSource;  // bit 0 becomes the hit's raw flag when a type or angle factor matched
+  uint8_t reserved3[8];
+  uint8_t lastStand;
+  uint8_t reserved4[2];
+  float lastStandSeconds;
 };
 static_assert(sizeof(HealthCellDefinition) == 72);
 static_assert(offsetof(HealthCellDefinition, switchesSegments) == 32);
+static_assert(offsetof(HealthCellDefinition, angleFactorCount) == 16);
+static_assert(offsetof(HealthCellDefinition, distanceFactors) == 28);
+static_assert(offsetof(HealthCellDefinition, defaultOverflowRule) == 40);
+static_assert(offsetof(HealthCellDefinition, overflowRules) == 52);
+static_assert(offsetof(HealthCellDefinition, rawFlagSource) == 56 && offsetof(HealthCellDefinition, lastStand) == 65);
+static_assert(offsetof(HealthCellDefinition, lastStandSeconds) == 68);
 static_assert(offsetof(HealthCellDefinition, initialValue) == 36);
+
+/// A window of a hit angle: lower < angle <= upper.
+struct HealthAngleWindow {
+  uint32_t selector;
+  float upper;
+  float lower;
+};
+static_assert(sizeof(HealthAngleWindow) == 12);
 
 struct HealthCellEntry {
   int32_t definitionIndex;  // kNoCellDefinition: none
@@ -57,13 +111,19 @@ struct HealthCellEntry {
   Ptr32<const int32_t> secondSegments;
   float chancePercent;
   uint32_t response;
-  uint8_t reserved1[8];
+  uint32_t angleWindowCount;
+  Ptr32<const HealthAngleWindow> angleWindows;  // none: every angle
   uint32_t cellState;
-  uint8_t reserved2[12];
+  uint32_t ignoredTypeCount;
+  Ptr32<const int32_t> ignoredTypes;
+  uint8_t listedTypesOnly;  // take only the types of the definition's type factors
+  uint8_t reserved2[3];
 };
 static_assert(sizeof(HealthCellEntry) == 64);
 static_assert(offsetof(HealthCellEntry, firstSegmentCount) == 16 && offsetof(HealthCellEntry, chancePercent) == 32);
 static_assert(offsetof(HealthCellEntry, response) == 36 && offsetof(HealthCellEntry, cellState) == 48);
+static_assert(offsetof(HealthCellEntry, angleWindows) == 44 && offsetof(HealthCellEntry, ignoredTypes) == 56);
+static_assert(offsetof(HealthCellEntry, listedTypesOnly) == 60);
 
 /// How a region matches collision primitives.
 enum class RegionMatch : uint32_t { kPairList = 0, kGroup = 1, kEveryPrimitive = 2 };

@@ -334,8 +334,7 @@ TEST_F(HealthTest, DamageResponsesPreferTheLastExactTypeWithinTheirRange) {
 
 TEST_F(HealthTest, CellsRollTheirChanceAndSwitchSegmentsAsTheyBreak) {
   HealthDataContents contents = Banded(100, {});
-  contents.cellDefinitions = {{.switchesSegments = true, .initialValue = 5, .parameters = {}},
-                              {.switchesSegments = false, .initialValue = 3, .parameters = {}}};
+  contents.cellDefinitions = {packer::CellDefinition(true, 5), packer::CellDefinition(false, 3)};
   packer::HealthCellEntryContents breakable;
   breakable.definitionIndex = 0;
   breakable.firstSegments = {2};
@@ -398,7 +397,7 @@ TEST_F(HealthTest, TheArrayHoldsThreeHundredAndFiftyAndUpdatesEach) {
 
 TEST_F(HealthTest, LoadedDataIsCheckedAgainstItsSection) {
   HealthDataContents contents = Banded(100, {0.5f, 0.0f});
-  contents.cellDefinitions = {{.switchesSegments = true, .initialValue = 5, .parameters = {{64, 0.0f}}}};
+  contents.cellDefinitions = {packer::CellDefinition(true, 5, {{64, 0.0f}})};
   packer::HealthCellEntryContents cell;
   cell.definitionIndex = 0;
   cell.firstSegments = {1};

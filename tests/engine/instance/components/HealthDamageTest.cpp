@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/HealthHost.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
@@ -175,13 +177,13 @@ TEST_F(HealthDamageTest, QueuedRecordsReplayUnlessTheirSourceIsIgnored) {
 
 TEST_F(HealthDamageTest, PreviewsChangeNothing) {
   HealthComponent& health = Make();
-  int32_t preview = 0;
+  DamagePreview preview;
   health.PreviewDamage(Hit(30), preview);
-  EXPECT_EQ(preview, 70);
+  EXPECT_EQ(preview.health, 70);
   DamageInfo lasting = Hit(300);
   lasting.flags |= DamageInfo::kKeepAlive;
   health.PreviewDamage(lasting, preview);
-  EXPECT_EQ(preview, 1);
+  EXPECT_EQ(preview.health, 1);
   EXPECT_EQ(health.currentHealth, 100);
   EXPECT_EQ(health.lastDamage.flags & DamageInfo::kKeptAlive, 0u);
 }
@@ -227,6 +229,113 @@ TEST_F(HealthDamageTest, ADownedOwnerTakesNoMoreDamage) {
   EXPECT_FALSE(health.ReceiveDamage(Hit(10, DamageInfo::kDeferred)));
   EXPECT_EQ(health.lastDamage.kind, DamageInfo::kDeferred) << "a deferred hit still becomes the last damage";
   EXPECT_EQ(health.currentHealth, 0);
+}
+
+// Records the events the armour pass sends.
+class ArmourEvents final : public HealthHost {
+ public:
+  ArmourEvents() : use_(HealthHostSlot(), *this) {}
+  void SendEvent(Instance& /*owner*/, EventId id, const void* payload, uint32_t size) override {
+    if (id == MakeEventId("ArmorInvulnerableHit")) names.push_back("invulnerable");
+    if (id == MakeEventId("ArmorDestroy")) names.push_back("destroy");
+    if (id == MakeEventId("ArmorHitButNotDestroyed")) names.push_back("hit");
+    if (size == sizeof(ArmourPayload)) lastAmount = static_cast<const ArmourPayload*>(payload)->amount;
+  }
+  void WriteNamedValue(Instance&, const char*, const VariableSlot&) override {}
+  void ScriptHealthHook(Instance&, int32_t) override {}
+  void OnRegenerationStart(Instance&, const DamageInfo&) override {}
+  void SetAttachedSegmentBit(Instance&, int32_t segment, bool on) override {
+    segments.push_back(on ? segment : -segment);
+  }
+  std::vector<std::string> names;
+  std::vector<int32_t> segments;
+  int32_t lastAmount = 0;
+
+ private:
+  ScopedService<HealthHost> use_;
+};
+
+// One region over every primitive with one cell of the definition.
+packer::HealthDataContents OneCell(const packer::HealthCellDefinitionContents& definition) {
+  packer::HealthDataContents contents;
+  contents.cellDefinitions = {definition};
+  packer::HealthCellEntryContents cell;
+  cell.definitionIndex = 0;
+  cell.firstSegments = {1};
+  cell.secondSegments = {2};
+  contents.regions = {
+      {.enabled = true, .match = RegionMatch::kEveryPrimitive, .group = 0, .pairs = {}, .cells = {cell}}};
+  return contents;
+}
+
+TEST_F(HealthDamageTest, ScalingCellsRaiseSmallHitsToOneAndAZeroFactorIsInvulnerable) {
+  ArmourEvents events;
+  struct Case {
+    float factor;
+    int32_t amount;
+    int32_t health;
+    size_t invulnerable;
+  };
+  for (const Case& c :
+       {Case{0.2f, 3, 99, 0}, Case{0.000005f, 1, 100, 0}, Case{0.0f, 50, 100, 1}, Case{2.0f, 10, 80, 0}}) {
+    packer::HealthCellDefinitionContents scaling = packer::CellDefinition(false, 1, {{5, c.factor}});
+    scaling.scalesDamage = true;
+    HealthComponent& health = Make(OneCell(scaling));
+    events.names.clear();
+    health.ReceiveDamage(Hit(c.amount));
+    EXPECT_EQ(health.currentHealth, c.health) << c.factor;
+    EXPECT_EQ(events.names.size(), c.invulnerable) << c.factor;
+    if (c.invulnerable != 0) {
+      EXPECT_EQ(health.lastDamage.amount, 0) << "the record became the last damage";
+    }
+  }
+}
+
+TEST_F(HealthDamageTest, AnArmourCellSoaksItsValueAndItsTypesRuleSaysWhatPasses) {
+  ArmourEvents events;
+  packer::HealthCellDefinitionContents armour = packer::CellDefinition(true, 10);
+  armour.defaultOverflowRule = 0;
+  armour.overflowRules = {{5, 2}};
+  HealthComponent& health = Make(OneCell(armour));
+  ASSERT_TRUE(health.CellActive(0, 0));
+  DamagePreview preview;
+  health.PreviewDamage(Hit(25), preview);
+  EXPECT_EQ(preview.health, 85);
+  EXPECT_NE(preview.flags & DamagePreview::kCellDestroyed, 0);
+  EXPECT_EQ(health.CellValue(0, 0), 10) << "a preview changes no cell";
+  events.segments.clear();
+  EXPECT_TRUE(health.ReceiveDamage(Hit(25)));
+  EXPECT_EQ(health.CellValue(0, 0), 0);
+  EXPECT_EQ(health.GetCell(0, 0)->active, 0);
+  EXPECT_EQ(events.names, std::vector<std::string>{"destroy"});
+  EXPECT_EQ(events.segments, (std::vector<int32_t>{-1, 2})) << "the broken look";
+  EXPECT_EQ(health.currentHealth, 85) << "15 passed";
+  DamageInfo other = Hit(4);
+  other.damageType = 6;  // the default rule: nothing passes
+  HealthComponent& second = Make(OneCell(armour));
+  events.names.clear();
+  second.ReceiveDamage(other);
+  EXPECT_EQ(second.CellValue(0, 0), 6);
+  EXPECT_EQ(events.names, std::vector<std::string>{"hit"});
+  EXPECT_EQ(second.currentHealth, 100);
+}
+
+TEST_F(HealthDamageTest, ALastStandCellKeepsTheOwnerAliveForItsHoldTime) {
+  ArmourEvents events;
+  packer::HealthCellDefinitionContents stand = packer::CellDefinition(false, 1);
+  stand.lastStand = true;
+  stand.lastStandSeconds = 2.0f;
+  HealthComponent& health = Make(OneCell(stand));
+  game.nowMs = 1000;
+  health.ReceiveDamage(Hit(500));
+  EXPECT_EQ(health.currentHealth, 1);
+  EXPECT_EQ(health.GetCell(0, 0)->absorbing, 1);
+  EXPECT_EQ(health.GetCell(0, 0)->time, 3000);
+  game.nowMs = 3000;
+  health.Update();
+  EXPECT_EQ(health.GetCell(0, 0)->delayed, 1) << "the hold ran out";
+  health.ReceiveDamage(Hit(500));
+  EXPECT_LE(health.currentHealth, 0);
 }
 
 }  // namespace
