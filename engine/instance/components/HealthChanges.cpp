@@ -120,7 +120,9 @@ void HealthComponent::OnHealthChanged(int32_t delta) {
   static const EventId changed = HealthTransitionEvent(kHealthChangedTransition);
   host.SendEvent(*owner, changed, &payload, sizeof payload);
   WritePercentValue();
-  if (delta < 0) stateFlags &= static_cast<uint8_t>(~kRegenerationNoticeSent);
+  if (delta >= 0) return;
+  stateFlags &= static_cast<uint8_t>(~kRegenerationNoticeSent);
+  NotifyReceiveDamage(nullptr, owner, lastDamage);
 }
 
 void HealthComponent::UpdateStateFromHealth() {

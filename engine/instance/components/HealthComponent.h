@@ -172,6 +172,8 @@ class HealthComponent final : public ISavableComponent {
   bool ProcessHitHistory();
   /// Sends every queued record through ReceiveDamage and empties the queue.
   void ReplayPendingDamage();
+  /// The kill: the owner is told "evActionDie" and the killed event is sent.
+  void OnKilled(const DamageInfo& damage);
   /// Drops every entry of a source key.
   void RemoveHistoryKey(uint64_t key);
   /// The hit-history key of a source handle.
@@ -295,5 +297,11 @@ class HealthComponent final : public ISavableComponent {
 
 /// The events the component sends, looked up once.
 EventId HealthTransitionEvent(int32_t number);
+
+/// What follows a hit with an amount of 1 or more: the victim is told "evObjectDamaged" (with
+/// a damage type), a hit reaction is asked for response 1, kill types count, the
+/// damage-received events go to the victim (then "Notify_Message_ReceiveDamage" with the
+/// record's address) and the attacker, and a victim whose health fell below 1 is killed.
+void NotifyReceiveDamage(Instance* attacker, Instance* victim, const DamageInfo& damage);
 
 }  // namespace zyn

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -336,6 +337,56 @@ TEST_F(HealthDamageTest, ALastStandCellKeepsTheOwnerAliveForItsHoldTime) {
   EXPECT_EQ(health.GetCell(0, 0)->delayed, 1) << "the hold ran out";
   health.ReceiveDamage(Hit(500));
   EXPECT_LE(health.currentHealth, 0);
+}
+
+std::vector<uint32_t> g_messages;
+void RecordMessage(Instance* /*instance*/, uint32_t messageId, const void* /*data*/) {
+  g_messages.push_back(messageId);
+}
+
+// Records every event's id.
+class EventLog final : public HealthHost {
+ public:
+  EventLog() : use_(HealthHostSlot(), *this) {}
+  void SendEvent(Instance& /*owner*/, EventId id, const void* payload, uint32_t size) override {
+    ids.push_back(id);
+    if (id == MakeEventId("Notify_Message_ReceiveDamage") && size == sizeof(void*)) {
+      std::memcpy(&record, payload, sizeof record);
+    }
+  }
+  void WriteNamedValue(Instance&, const char*, const VariableSlot&) override {}
+  void ScriptHealthHook(Instance&, int32_t) override {}
+  void OnRegenerationStart(Instance&, const DamageInfo&) override {}
+  void SetAttachedSegmentBit(Instance&, int32_t, bool) override {}
+  std::vector<EventId> ids;
+  const DamageInfo* record = nullptr;
+
+ private:
+  ScopedService<HealthHost> use_;
+};
+
+TEST_F(HealthDamageTest, ALossNotifiesTheVictimAndAKillEndsIt) {
+  EventLog events;
+  g_messages.clear();
+  packer::ByteLayout layout;
+  packer::AppendHealthData(layout, {});
+  ::test::PlacedLayout placed(layout);
+  Instance& victim = world.Add(700, &RecordMessage);
+  HealthComponentArray().Construct("HealthComponentArray");
+  HealthComponent& health = *CreateHealthComponent(victim, placed.As<HealthData>(0));
+  DamageInfo hit = Hit(40);
+  hit.damageType = 16;
+  health.ReceiveDamage(hit);
+  EXPECT_EQ(events.ids, (std::vector<EventId>{MakeEventId("ObjTrans_18"), MakeEventId("ObjTrans_17"),
+                                              MakeEventId("Notify_Message_ReceiveDamage")}));
+  EXPECT_EQ(events.record, &health.lastDamage) << "the payload carries the record's address";
+  EXPECT_EQ(g_messages, std::vector<uint32_t>{MakeEventId("evObjectDamaged")});
+  EXPECT_EQ(health.killCount, 1u) << "damage types 16 to 19 count";
+  events.ids.clear();
+  health.ReceiveDamage(Hit(100));
+  EXPECT_EQ(events.ids.back(), MakeEventId("ObjTrans_16"));
+  EXPECT_EQ(g_messages.back(), MakeEventId("evActionDie"));
+  HealthComponentArray().RemoveAll();
 }
 
 }  // namespace
