@@ -174,7 +174,7 @@ void HealthComponent::PreviewDamage(const DamageInfo& incoming, DamagePreview& p
   if (damage.mode == DamageInfo::kStopAfterRegions) return;
   int32_t amount = damage.amount;
   if (damage.mode == DamageInfo::kAmountFromTotal && lastDamage.damageTotal > 0) amount = lastDamage.damageTotal;
-  ApplyHealthChange(-amount, (damage.flags & DamageInfo::kRaw) != 0, &preview.health,
+  ApplyHealthChange(SaturateToInt32(-int64_t{amount}), (damage.flags & DamageInfo::kRaw) != 0, &preview.health,
                     (damage.flags & DamageInfo::kKeepAlive) != 0);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +186,8 @@ TEST_F(HealthDamageTest, PreviewsChangeNothing) {
   lasting.flags |= DamageInfo::kKeepAlive;
   health.PreviewDamage(lasting, preview);
   EXPECT_EQ(preview.health, 1);
+  health.PreviewDamage(Hit(std::numeric_limits<int32_t>::min()), preview);
+  EXPECT_EQ(preview.health, 100) << "a negative amount heals, at most to the maximum";
   EXPECT_EQ(health.currentHealth, 100);
   EXPECT_EQ(health.lastDamage.flags & DamageInfo::kKeptAlive, 0u);
 }
