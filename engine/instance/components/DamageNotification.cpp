@@ -1,5 +1,9 @@
 #include "engine/core/events/EventWorld.h"
+#include "engine/instance/DamageServices.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/QueryScratchBuffer.h"
+#include "engine/instance/components/DamageMessage.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/HealthHost.h"
 
@@ -27,16 +31,53 @@ struct DamageRecordPayload {
   const DamageInfo* record;
 };
 
+EventId CollideForceEvent() {
+  static const EventId id = MakeEventId("evCollideForce");
+  return id;
+}
+
+EventId HitReactEvent() {
+  static const EventId id = MakeEventId("NPCOnHitReact");
+  return id;
+}
+
 }  // namespace
+
+void HealthComponent::AfterHit(DamageInfo& damage) {
+  ArmourHit destroyed;
+  ApplyRegionCells(damage, destroyed, nullptr);
+  if (damage.kind == DamageInfo::kDeferred) {
+    StoreLastDamage(damage);
+    return;
+  }
+  if ((stateFlags & kHitReactionSent) != 0 || owner == nullptr) return;
+  stateFlags |= kHitReactionSent;
+  HealthHost& host = HealthHostSlot().Get();
+  if ((damage.flags & DamageInfo::kHitFeedback) != 0 && QueryScratchBuffer::Fits(sizeof(DamageMessage))) {
+    DamageMessage* message = PushDamageMessage(GetInstance(damage.source), damage.impulse);
+    if ((owner->flags & Instance::kPlayerFlag) != 0) {
+      Instance::SendMessage(owner, CollideForceEvent(), message);
+    } else {
+      host.SendEvent(*owner, CollideForceEvent(), message, sizeof *message);
+    }
+  }
+  const uint32_t now = DamageServicesSlot().Get().GameTimeMs();
+  if (now != lastDownedHitReaction) {
+    host.SendEvent(*owner, HitReactEvent(), nullptr, 0);
+    lastDownedHitReaction = now;
+  }
+}
 
 void NotifyReceiveDamage(Instance* attacker, Instance* victim, const DamageInfo& damage) {
   if (damage.amount < 1 || victim == nullptr) return;
   HealthHost& host = HealthHostSlot().Get();
+  if ((damage.flags & DamageInfo::kHitFeedback) != 0) {
+    Instance::SendMessage(victim, CollideForceEvent(), PushDamageMessage(attacker, damage.impulse));
+  }
   if (damage.damageType != -1) {
     static const EventId damaged = MakeEventId("evObjectDamaged");
     Instance::SendMessage(victim, damaged, &damage);
-    static const EventId hitReact = MakeEventId("NPCOnHitReact");
-    if (damage.response == kHitReactionResponse) host.SendEvent(*victim, hitReact, nullptr, 0);
+    if (damage.response == kHitReactionResponse) host.SendEvent(*victim, HitReactEvent(), nullptr, 0);
   }
   HealthComponent* health = FindHealthComponent(victim);
   if (health != nullptr && damage.damageType >= kFirstKillType && damage.damageType <= kLastKillType) {

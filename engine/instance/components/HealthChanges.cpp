@@ -224,6 +224,7 @@ void HealthComponent::Regenerate(int32_t frameDelta) {
 }
 
 void HealthComponent::Update() {
+  stateFlags &= static_cast<uint8_t>(~kHitReactionSent);  // a new frame may react again
   if (currentHealth <= 0) return;
   const int32_t start = currentHealth;
   stateFlags &= static_cast<uint8_t>(~kChangedThisFrame);

@@ -172,6 +172,9 @@ class HealthComponent final : public ISavableComponent {
   bool ProcessHitHistory();
   /// Sends every queued record through ReceiveDamage and empties the queue.
   void ReplayPendingDamage();
+  /// A hit on a downed owner: the region pass, then once a frame the hit feedback and the
+  /// hit reaction (a deferred hit only becomes the last damage).
+  void AfterHit(DamageInfo& damage);
   /// The kill: the owner is told "evActionDie" and the killed event is sent.
   void OnKilled(const DamageInfo& damage);
   /// Drops every entry of a source key.

@@ -108,7 +108,7 @@ bool HealthComponent::ReceiveDamage(const DamageInfo& incoming) {
     return false;
   }
   if (currentHealth <= 0) {
-    if (damage.kind == DamageInfo::kDeferred) StoreLastDamage(damage);
+    if (damage.mode != DamageInfo::kForwarded) AfterHit(damage);
     return false;
   }
   StoreLastDamage(damage);

@@ -392,5 +392,41 @@ TEST_F(HealthDamageTest, ALossNotifiesTheVictimAndAKillEndsIt) {
   HealthComponentArray().RemoveAll();
 }
 
+TEST_F(HealthDamageTest, HitsOnADownedOwnerReactOncePerFrame) {
+  EventLog events;
+  g_messages.clear();
+  packer::ByteLayout layout;
+  packer::AppendHealthData(layout, {});
+  ::test::PlacedLayout placed(layout);
+  Instance& npc = world.Add(710, &RecordMessage);
+  Instance& player = world.Add(711, &RecordMessage);
+  player.flags |= Instance::kPlayerFlag;
+  for (Instance* owner : {&npc, &player}) {
+    HealthComponent health;
+    health.Setup(owner, placed.As<HealthData>(0));
+    health.currentHealth = 0;
+    events.ids.clear();
+    g_messages.clear();
+    DamageInfo hit = Hit(10);
+    hit.flags |= DamageInfo::kHitFeedback;
+    hit.impulse = 3.0f;
+    EXPECT_FALSE(health.ReceiveDamage(hit));
+    EXPECT_FALSE(health.ReceiveDamage(hit));
+    const EventId force = MakeEventId("evCollideForce");
+    const EventId react = MakeEventId("NPCOnHitReact");
+    if (owner == &npc) {
+      EXPECT_EQ(events.ids, (std::vector<EventId>{force, react})) << "once in the frame";
+      EXPECT_TRUE(g_messages.empty());
+    } else {
+      EXPECT_EQ(events.ids, std::vector<EventId>{react});
+      EXPECT_EQ(g_messages, std::vector<uint32_t>{force}) << "a player is sent the message";
+    }
+    health.Update();
+    events.ids.clear();
+    health.ReceiveDamage(hit);
+    EXPECT_EQ(events.ids.size(), owner == &npc ? 1u : 0u) << "a new frame, but the same game time: no reaction";
+  }
+}
+
 }  // namespace
 }  // namespace zyn
