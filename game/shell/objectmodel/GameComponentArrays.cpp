@@ -7,6 +7,8 @@
 #include "engine/instance/SparseArray.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/MaterialSwap.h"
+#include "engine/instance/components/SpawnComponent.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
 
 namespace zyn {
@@ -31,9 +33,9 @@ Sparse<200> g_bark, g_cloth, g_characterCustomization, g_inventoryMember, g_inte
     g_portable, g_projectile, g_sensible, g_weapon;
 Sparse<225> g_animated;
 Sparse<250> g_bendie;
-Sparse<300> g_spawn, g_asymmetricSurvivalInstinct, g_survivalInstinct;
+Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
 Sparse<400> g_destructible;
-Sparse<500> g_materialSwap, g_namedValue, g_physicsJoint;
+Sparse<500> g_namedValue, g_physicsJoint;
 Sparse<1200> g_rigidbody;
 
 struct NamedArray {
@@ -69,7 +71,7 @@ const NamedArray kArrays[] = {
     {&g_markup, "MarkupComponentArray"},
     {&HealthComponentArray(), "HealthComponentArray"},
     {&g_portable, "PortableComponentArray"},
-    {&g_spawn, "SpawnComponentArray"},
+    {&SpawnComponentArray(), "SpawnComponentArray"},
     {&g_aiController, "AiControllerComponentArray"},
     {&g_npc, "NpcComponentArray"},
     {&g_squad, "SquadComponentArray"},
@@ -83,7 +85,7 @@ const NamedArray kArrays[] = {
     {&g_sensible, "SensibleComponentArray"},
     {&g_waterVolume, "WaterVolumeArray"},
     {&g_hardAccessory, "HardAccessoryComponentArray"},
-    {&g_materialSwap, "MaterialSwapComponentArray"},
+    {&MaterialSwapComponentArray(), "MaterialSwapComponentArray"},
     {&g_interact, "InteractComponentArray"},
     {&g_survivalInstinct, "SurvivalInstinctComponentArray"},
     {&g_asymmetricSurvivalInstinct, "AsymmetricSurvivalInstinctComponentArray"},
