@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/core/random/Random.h"
+#include "engine/instance/components/CellPrimitives.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthHost.h"
 
@@ -9,8 +10,115 @@ namespace zyn {
 namespace {
 
 constexpr float kCertainChance = 100.0f;
+// Cell states a primitive can take.
+constexpr uint32_t kOwnFlags = 0;
+constexpr uint32_t kFlagAOnly = 1;
+constexpr uint32_t kBothFlags = 2;
+constexpr uint32_t kNoFlags = 3;
+
+template <size_t N>
+bool Listed(const uint32_t (&list)[N], uint32_t value) {
+  return std::find(std::begin(list), std::end(list), value) != std::end(list);
+}
 
 }  // namespace
+
+bool HealthComponent::RegionMatchesPrimitive(const HealthRegion& region, const CellPrimitive& primitive) const {
+  if (!Listed(CellPrimitives::kCellKinds, primitive.kind) ||
+      Listed(CellPrimitives::kSkippedSurfaces, primitive.surfaceType)) {
+    return false;
+  }
+  switch (static_cast<RegionMatch>(region.matchKind)) {
+    case RegionMatch::kEveryPrimitive:
+      return true;
+    case RegionMatch::kGroup:
+      return static_cast<uint32_t>(primitive.group) == region.groupOrPairCount;
+    case RegionMatch::kPairList:
+      for (uint32_t i = 0; i < region.groupOrPairCount; ++i) {
+        const uint32_t* pair = region.pairs.Get() + 2 * i;
+        if (static_cast<int32_t>(pair[0]) == primitive.group && static_cast<int32_t>(pair[1]) == primitive.subGroup) {
+          return true;
+        }
+      }
+      return false;
+  }
+  return false;
+}
+
+void HealthComponent::SavePrimitives() {
+  primitiveOverrides.clear();
+  if (owner == nullptr || data == nullptr || data->regionCount == 0) return;
+  CellPrimitives& primitives = CellPrimitivesSlot().Get();
+  for (uint32_t i = 0; i < primitives.Count(*owner); ++i) {
+    const CellPrimitive* primitive = primitives.At(*owner, i);
+    if (primitive == nullptr || !Listed(CellPrimitives::kCellKinds, primitive->kind) ||
+        Listed(CellPrimitives::kSkippedSurfaces, primitive->surfaceType)) {
+      continue;
+    }
+    primitiveOverrides[primitive] = {primitive->response, primitive->flagA, primitive->flagB};
+  }
+}
+
+void HealthComponent::ApplyCellState(CellPrimitive& primitive, uint32_t state) const {
+  switch (state) {
+    case kOwnFlags: {
+      const auto saved = primitiveOverrides.find(&primitive);
+      if (saved == primitiveOverrides.end()) return;
+      primitive.flagA = saved->second.flagA;
+      primitive.flagB = saved->second.flagB;
+      return;
+    }
+    case kFlagAOnly:
+      primitive.flagA = 1;
+      primitive.flagB = 0;
+      return;
+    case kBothFlags:
+      primitive.flagA = 1;
+      primitive.flagB = 1;
+      return;
+    case kNoFlags:
+      primitive.flagA = 0;
+      primitive.flagB = 0;
+      return;
+    default:
+      return;
+  }
+}
+
+void HealthComponent::ApplyCellToPrimitives(uint32_t row, uint32_t column) {
+  if (owner == nullptr) return;
+  const HealthRegion& region = data->regions.Get()[row];
+  const HealthCellEntry& entry = CellEntry(row, column);
+  CellPrimitives& primitives = CellPrimitivesSlot().Get();
+  for (uint32_t i = 0; i < primitives.Count(*owner); ++i) {
+    CellPrimitive* primitive = primitives.At(*owner, i);
+    if (primitive == nullptr || !RegionMatchesPrimitive(region, *primitive)) continue;
+    primitive->response = entry.response;
+    ApplyCellState(*primitive, entry.cellState);
+  }
+}
+
+void HealthComponent::RestorePrimitives(uint32_t row, uint32_t column) {
+  if (owner == nullptr) return;
+  int32_t earlier = -1;
+  for (uint32_t c = 0; c < column; ++c) {
+    if (cells[row][c].active != 0) earlier = static_cast<int32_t>(c);
+  }
+  if (earlier >= 0) {
+    ApplyCellToPrimitives(row, static_cast<uint32_t>(earlier));
+    return;
+  }
+  const HealthRegion& region = data->regions.Get()[row];
+  CellPrimitives& primitives = CellPrimitivesSlot().Get();
+  for (uint32_t i = 0; i < primitives.Count(*owner); ++i) {
+    CellPrimitive* primitive = primitives.At(*owner, i);
+    if (primitive == nullptr || !RegionMatchesPrimitive(region, *primitive)) continue;
+    const auto saved = primitiveOverrides.find(primitive);
+    if (saved == primitiveOverrides.end()) continue;
+    primitive->response = saved->second.response;
+    ApplyCellState(*primitive, kOwnFlags);
+  }
+}
 
 bool HealthComponent::CellInRange(uint32_t row, uint32_t column) const {
   return row < cells.size() && column < static_cast<uint32_t>(cellsPerRegion[row]);
@@ -98,6 +206,17 @@ bool HealthComponent::SetCellActive(uint32_t row, uint32_t column, bool flag, bo
     if (flag && cell.value <= 0) SwitchSegments(row, column, true);
     if (!flag && cell.value > 0) SwitchSegments(row, column, false);
   }
+  uint32_t lastActive = 0;
+  for (uint32_t c = 0; c < static_cast<uint32_t>(cellsPerRegion[row]); ++c) {
+    if (cells[row][c].active != 0) lastActive = c;
+  }
+  if (column >= lastActive) {
+    if (flag) {
+      ApplyCellToPrimitives(row, column);
+    } else {
+      RestorePrimitives(row, column);
+    }
+  }
   cell.active = flag ? 1 : 0;
   return true;
 }
@@ -112,6 +231,7 @@ void HealthComponent::RollCells() {
   cells.clear();
   cellsPerRegion.clear();
   if (data == nullptr) return;
+  SavePrimitives();
   for (uint32_t row = 0; row < data->regionCount; ++row) {
     const HealthRegion& region = data->regions.Get()[row];
     cells.push_back(std::make_unique<HealthCell[]>(region.cellCount));
@@ -129,7 +249,11 @@ void HealthComponent::RollCells() {
       cell.value = definition != nullptr ? definition->initialValue : 0;
       cell.active = active && definition != nullptr && !startsBroken ? 1 : 0;
       if (region.enabled == 0 || definition == nullptr) continue;
-      if (switches && (startsBroken || entry.enabled == 0)) SwitchSegments(row, column, true);
+      if (switches && (startsBroken || entry.enabled == 0)) {
+        SwitchSegments(row, column, true);
+      } else if (entry.enabled != 0) {
+        ApplyCellToPrimitives(row, column);
+      }
     }
   }
 }

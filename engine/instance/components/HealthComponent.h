@@ -28,6 +28,7 @@ namespace zyn {
 
 class HealthComponent;
 class Instance;
+struct CellPrimitive;
 
 /// One damageable cell at run time.
 struct HealthCell {
@@ -256,6 +257,13 @@ class HealthComponent final : public ISavableComponent {
   uint32_t lastLossTime = 0;
   DamageInfo lastDamage;
   LastHitRecord lastHit;
+  /// A primitive's own settings before any cell changed them.
+  struct SavedPrimitive {
+    uint32_t response;
+    uint8_t flagA;
+    uint8_t flagB;
+  };
+  std::unordered_map<const CellPrimitive*, SavedPrimitive> primitiveOverrides;
   std::vector<std::unique_ptr<HealthCell[]>> cells;  ///< one array per region
   std::vector<int32_t> cellsPerRegion;
   int32_t offlineTimerExpiry = 0;  ///< ms; 0 not started; negative: runs without end
@@ -294,6 +302,14 @@ class HealthComponent final : public ISavableComponent {
   void AddHistoryEntry(const DamageInfo& damage);
   bool TraitApplies(const HealthState& state) const;
   void RollCells();
+  void SavePrimitives();
+  bool RegionMatchesPrimitive(const HealthRegion& region, const CellPrimitive& primitive) const;
+  void ApplyCellState(CellPrimitive& primitive, uint32_t state) const;
+  /// Each primitive of the region takes the cell's response and state.
+  void ApplyCellToPrimitives(uint32_t row, uint32_t column);
+  /// Each primitive of the region is set again from the last active cell before `column`, or
+  /// back to its own settings.
+  void RestorePrimitives(uint32_t row, uint32_t column);
   void WriteStateValue(uint32_t s);
   void WritePercentValue();
 };

@@ -185,6 +185,7 @@ bool HealthComponent::HitArmourCell(uint32_t row, uint32_t column, DamageInfo& d
       cell.active = 0;
       SwitchSegments(row, column, true);
       SendArmourEvent("ArmorDestroy", damage, row, column);
+      RestorePrimitives(row, column);
       out = {&CellEntry(row, column), definition, &data->regions.Get()[row]};
     }
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/random/Random.h"
+#include "engine/instance/components/CellPrimitives.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/HealthHost.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
@@ -416,6 +417,50 @@ TEST_F(HealthTest, LoadedDataIsCheckedAgainstItsSection) {
   EXPECT_FALSE(HealthDataFits(data, placed.data(), placed.size())) << "cell definition past the section";
   entry->definitionIndex = -7;
   EXPECT_FALSE(HealthDataFits(data, placed.data(), placed.size()));
+}
+
+// The owner's primitives: group 3 of kind 1 (matched), group 4 (another group), group 3 of
+// kind 2 (no cell kind) and group 3 on surface 7 (skipped).
+class FourPrimitives final : public CellPrimitives {
+ public:
+  FourPrimitives() : use_(CellPrimitivesSlot(), *this) {}
+  uint32_t Count(Instance&) override { return 4; }
+  CellPrimitive* At(Instance&, uint32_t i) override { return &primitives[i]; }
+  CellPrimitive primitives[4] = {{1, 3, 0, 0, 90, 0, 1}, {1, 4, 0, 0, 91, 0, 1}, {2, 3, 0, 0, 92, 0, 1},
+                                 {5, 3, 0, 7, 93, 0, 1}};
+
+ private:
+  ScopedService<CellPrimitives> use_;
+};
+
+TEST_F(HealthTest, ActiveCellsSetTheirPrimitivesAndDeactivationRestoresThem) {
+  FourPrimitives owner;
+  HealthDataContents contents = Banded(100, {});
+  contents.cellDefinitions = {packer::CellDefinition(false, 1)};
+  packer::HealthCellEntryContents first, second;
+  first.definitionIndex = second.definitionIndex = 0;
+  first.response = 5;
+  first.cellState = 1;
+  second.response = 6;
+  second.cellState = 2;
+  contents.regions = {
+      {.enabled = true, .match = RegionMatch::kGroup, .group = 3, .pairs = {}, .cells = {first, second}}};
+  HealthComponent& health = Make(contents);
+  CellPrimitive& matched = owner.primitives[0];
+  EXPECT_EQ(matched.response, 5u) << "set-up walks the cells from the last to the first";
+  EXPECT_EQ(matched.flagA, 1);
+  EXPECT_EQ(matched.flagB, 0);
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(owner.primitives[i].response, 90u + static_cast<uint32_t>(i)) << i;
+  health.SetCellActive(0, 1, true, false);
+  EXPECT_EQ(matched.response, 6u);
+  EXPECT_EQ(matched.flagB, 1);
+  health.SetCellActive(0, 1, false, false);
+  EXPECT_EQ(matched.response, 5u) << "the earlier active cell governs again";
+  EXPECT_EQ(matched.flagB, 0);
+  health.SetCellActive(0, 0, false, false);
+  EXPECT_EQ(matched.response, 90u) << "no active cell left: the primitive's own settings";
+  EXPECT_EQ(matched.flagA, 0);
+  EXPECT_EQ(matched.flagB, 1);
 }
 
 }  // namespace
