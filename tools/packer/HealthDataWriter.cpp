@@ -138,6 +138,10 @@ uint32_t AppendHealthData(ByteLayout& out, const HealthDataContents& data) {
   PointAtArray(out, at + offsetof(HealthData, states), data.states);
   out.Put<uint32_t>(at + offsetof(HealthData, alternateStateCount), static_cast<uint32_t>(data.alternateStates.size()));
   PointAtArray(out, at + offsetof(HealthData, alternateStates), data.alternateStates);
+  out.Put<uint32_t>(at + offsetof(HealthData, friendlyRuleEnabled), data.friendlyRuleEnabled ? 1 : 0);
+  out.Put<float>(at + offsetof(HealthData, friendlyScale), data.friendlyScale);
+  out.Put<uint32_t>(at + offsetof(HealthData, sourcePlayerEvent), data.sourcePlayerEvent);
+  out.Put<uint32_t>(at + offsetof(HealthData, ownerPlayerEvent), data.ownerPlayerEvent);
   out.Put<uint32_t>(at + offsetof(HealthData, exemptTypeCount), static_cast<uint32_t>(data.exemptTypes.size()));
   PointAtArray(out, at + offsetof(HealthData, exemptTypes), data.exemptTypes);
   out.Put<uint8_t>(at + offsetof(HealthData, acceptedTypesEnabled), data.acceptedTypesEnabled ? 1 : 0);

@@ -69,6 +69,10 @@ struct HealthDataContents {
   uint32_t defaultResponse = 0;
   std::vector<zyn::HealthState> states;
   std::vector<zyn::HealthState> alternateStates;
+  bool friendlyRuleEnabled = false;
+  float friendlyScale = 1.0f;
+  uint32_t sourcePlayerEvent = 0;
+  uint32_t ownerPlayerEvent = 0;
   std::vector<int32_t> exemptTypes;
   bool acceptedTypesEnabled = false;
   std::vector<int32_t> acceptedTypes;

@@ -246,6 +246,9 @@ class HealthComponent final : public ISavableComponent {
   bool AcceptsDamageType(int32_t type) const;
   /// Copies the record with its response; clears the last hit unless the record keeps it.
   void StoreLastDamage(const DamageInfo& damage);
+  /// The friendly-damage rule: a hit from an allied instance is scaled by the data's factor
+  /// (exempt types excepted) and the players' network records are told.
+  void ApplyFriendlyDamage(DamageInfo& damage);
   /// Queues a record for replay unless its source is on the ignore list.
   void QueueDamage(const DamageInfo& damage);
 

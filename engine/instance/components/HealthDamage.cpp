@@ -65,6 +65,8 @@ bool HealthComponent::ApplyDamageDirect(DamageInfo& damage) {
     }
     return false;
   }
+  ApplyFriendlyDamage(damage);
+  summary.amount = damage.amount;
   if (damageCallback != nullptr && damageCallback(owner, summary)) damage.amount = summary.amount;
   if (damage.amount <= 0) return false;
   StoreLastDamage(damage);

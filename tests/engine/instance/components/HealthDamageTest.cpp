@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/FriendlyDamage.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/HealthHost.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
@@ -426,6 +429,64 @@ TEST_F(HealthDamageTest, HitsOnADownedOwnerReactOncePerFrame) {
     health.ReceiveDamage(hit);
     EXPECT_EQ(events.ids.size(), owner == &npc ? 1u : 0u) << "a new frame, but the same game time: no reaction";
   }
+}
+
+// Game rules in which every instance of the list is allied with every other.
+class AlliedRules final : public FriendlyDamageRules {
+ public:
+  AlliedRules() : use_(FriendlyDamageRulesSlot(), *this) {}
+  bool RuleInForce() override { return inForce; }
+  bool Allied(const Instance& a, const Instance& b) override {
+    return std::count(allies.begin(), allies.end(), &a) + std::count(allies.begin(), allies.end(), &b) == 2;
+  }
+  bool IsHost() override { return true; }
+  void SendPlayerEvent(Instance& player, uint32_t name) override { sent.emplace_back(&player, name); }
+  bool inForce = true;
+  std::vector<const Instance*> allies;
+  std::vector<std::pair<Instance*, uint32_t>> sent;
+
+ private:
+  ScopedService<FriendlyDamageRules> use_;
+};
+
+TEST_F(HealthDamageTest, AlliedHitsAreScaledUnlessExemptOrOutOfForce) {
+  AlliedRules rules;
+  packer::HealthDataContents contents;
+  contents.friendlyRuleEnabled = true;
+  contents.friendlyScale = 0.25f;
+  contents.exemptTypes = {9};
+  contents.ownerPlayerEvent = 0x77;
+  contents.sourcePlayerEvent = 0x88;
+  struct Case {
+    const char* what;
+    bool allied, inForce, noRule;
+    int32_t type;
+    int32_t health;
+  };
+  const Case cases[] = {
+      {"allied", true, true, false, 5, 90},      {"not allied", false, true, false, 5, 60},
+      {"rule out of force", true, false, false, 5, 60}, {"record opts out", true, true, true, 5, 60},
+      {"exempt type", true, true, false, 9, 60},
+  };
+  for (const Case& c : cases) {
+    HealthComponent& health = Make(contents);
+    rules.inForce = c.inForce;
+    rules.allies.clear();
+    if (c.allied) rules.allies = {health.owner, &shooter};
+    DamageInfo hit = Hit(40);
+    hit.damageType = c.type;
+    if (c.noRule) hit.flags |= DamageInfo::kNoFriendlyRule;
+    health.ReceiveDamage(hit);
+    EXPECT_EQ(health.currentHealth, c.health) << c.what;
+  }
+  HealthComponent& player = Make(contents);
+  player.owner->flags |= Instance::kPlayerFlag;
+  shooter.flags |= Instance::kPlayerFlag;
+  rules.inForce = true;
+  rules.allies = {player.owner, &shooter};
+  rules.sent.clear();
+  player.ReceiveDamage(Hit(40));
+  EXPECT_EQ(rules.sent, (std::vector<std::pair<Instance*, uint32_t>>{{player.owner, 0x77}, {&shooter, 0x88}}));
 }
 
 }  // namespace
