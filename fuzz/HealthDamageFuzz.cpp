@@ -16,8 +16,10 @@
 #include "engine/instance/DamageServices.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/components/CellPrimitives.h"
 #include "engine/instance/components/FlammableComponent.h"
 #include "engine/instance/components/FlammableHost.h"
+#include "engine/instance/components/FriendlyDamage.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "fuzz/LowBlock.h"
 #include "tools/packer/DamageDefinitionWriter.h"
@@ -85,6 +87,11 @@ const Written& Section() {
                        .cells = {breakable, plain}},
                       {.enabled = true, .match = zyn::RegionMatch::kEveryPrimitive, .group = 0, .pairs = {},
                        .cells = {plain, breakable}}};
+    health.friendlyRuleEnabled = true;
+    health.friendlyScale = 0.5f;
+    health.exemptTypes = {3};
+    health.armourResponseEnabled = true;
+    health.armourResponse = 9;
     health.acceptedTypesEnabled = true;
     health.acceptedTypes = {4};
     w.health = packer::AppendHealthData(w.layout, health);
@@ -127,7 +134,27 @@ class FuzzDamageServices final : public zyn::DamageServices {
   int32_t difficulty = 1;
 };
 
+// Primitives of every kind the regions can match.
+class FuzzCellPrimitives final : public zyn::CellPrimitives {
+ public:
+  uint32_t Count(zyn::Instance&) override { return 4; }
+  zyn::CellPrimitive* At(zyn::Instance&, uint32_t i) override { return &primitives[i]; }
+  zyn::CellPrimitive primitives[4] = {{1, 1, 2, 0, 0, 0, 0}, {5, 0, 0, 0, 0, 1, 1}, {10, 3, 1, 7, 0, 0, 0},
+                                      {13, 1, 2, 9, 0, 1, 0}};
+};
+
+// Every instance is its own ally, so the friendly rule applies to self-inflicted hits.
+class FuzzFriendlyRules final : public zyn::FriendlyDamageRules {
+ public:
+  bool RuleInForce() override { return true; }
+  bool Allied(const zyn::Instance&, const zyn::Instance&) override { return true; }
+  bool IsHost() override { return true; }
+  void SendPlayerEvent(zyn::Instance&, uint32_t) override {}
+};
+
 FuzzFlammableHost g_host;
+FuzzCellPrimitives g_primitives;
+FuzzFriendlyRules g_rules;
 FuzzDamageServices g_services;
 
 }  // namespace
@@ -136,6 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static zyn::Instance* instance = [] {
     zyn::FlammableHostSlot().Install(g_host);
     zyn::DamageServicesSlot().Install(g_services);
+    zyn::CellPrimitivesSlot().Install(g_primitives);
+    zyn::FriendlyDamageRulesSlot().Install(g_rules);
     zyn::InitInstanceArray();
     zyn::ConstructInstanceComponentTables();
     zyn::Instance* crate = zyn::AllocateInstance();
@@ -186,6 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hit.damageType = 4;
     hit.flags = settings & 0x30;
     hit.source = instance->handle;
+    hit.target = (settings & 0x40) != 0 ? instance->handle : zyn::InstanceHandle{0, 0};
     hit.partIndices[0] = 1;
     hit.partIndices[1] = 2;
     hit.hitAngles[0] = static_cast<float>(static_cast<int8_t>(data[2]));
@@ -198,6 +228,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     health.ForceState(health.StateCount());
     health.SetCellValue(0, 0, amount, false);
     health.SetCellActive(0, 1, true, false);
+    health.SetCellActive(0, 0, false, false);
+    health.SetCellActive(1, 1, false, false);
+    health.ReceiveDamage(hit);
     health.Update();
   }
 
