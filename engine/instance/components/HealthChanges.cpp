@@ -236,6 +236,7 @@ void HealthComponent::Update() {
   if (historyApplied && (stateFlags & kChangedThisFrame) == 0) {
     OnHealthChanged(SaturateToInt32(int64_t{currentHealth} - start));
   }
+  UpdateDamageIndicators();
   for (uint32_t row = 0; row < cells.size(); ++row) {
     for (int32_t column = 0; column < cellsPerRegion[row]; ++column) {
       HealthCell& cell = cells[row][column];

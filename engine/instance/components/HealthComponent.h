@@ -94,11 +94,41 @@ class HealthForwarding {
 /// The forwarding in force (the least one finds no composite).
 ServiceSlot<HealthForwarding>& HealthForwardingSlot();
 
-/// One damage-direction indicator.
-struct DirectionIndicator {
-  Vector3 current = {0.0f, 1.0f, 0.0f, 0.0f};
-  Vector3 target = {0.0f, 1.0f, 0.0f, 0.0f};
+/// A value blended from a start to an end as its progress runs from 0 to 1.
+struct BlendedValue {
+  float start = 0.0f;
+  float end = 0.0f;
+  float progress = 1.0f;
+  float speed = 0.0f;  ///< progress per second
+  float Value() const { return start + (end - start) * progress; }
+  /// Advances the progress by dt seconds, clamped to 1.
+  void Advance(float dt) { progress = progress + speed * dt < 1.0f ? progress + speed * dt : 1.0f; }
 };
+
+/// One damage-direction indicator of the local player: where a hit came from on screen.
+struct DirectionIndicator {
+  InstanceHandle source = {0, 0};
+  Vector3 sourcePosition = {};
+  BlendedValue fade;
+  BlendedValue pulse;
+  float x = 0.0f;      ///< screen offset, -0.5..0.5
+  float y = 0.0f;
+  float angle = 0.0f;  ///< radians
+};
+
+/// The camera and player the indicators are drawn for; the camera and player subsystems
+/// install theirs (the least one has no local player, so no indicators are made).
+class IndicatorView {
+ public:
+  virtual ~IndicatorView() = default;
+  /// True when the instance is the local player's.
+  virtual bool IsLocalPlayer(const Instance& instance) = 0;
+  /// The current camera's position and its first and third axes.
+  virtual void CameraAxes(Vector3& position, Vector3& first, Vector3& third) = 0;
+  /// The frame's time step in seconds.
+  virtual float FrameStep() = 0;
+};
+ServiceSlot<IndicatorView>& IndicatorViewSlot();
 
 class HealthComponent final : public ISavableComponent {
  public:
@@ -176,6 +206,11 @@ class HealthComponent final : public ISavableComponent {
   /// A hit on a downed owner: the region pass, then once a frame the hit feedback and the
   /// hit reaction (a deferred hit only becomes the last damage).
   void AfterHit(DamageInfo& damage);
+  /// A direction indicator for the attacker (local player's component, at most 3, none while
+  /// the same attacker's indicator is still fading in below 0.25).
+  void AddDamageIndicator(const Instance* attacker);
+  /// Advances the fades and pulses, drops faded indicators and places the rest on screen.
+  void UpdateDamageIndicators();
   /// The kill: the owner is told "evActionDie" and the killed event is sent.
   void OnKilled(const DamageInfo& damage);
   /// Drops every entry of a source key.
@@ -285,7 +320,8 @@ class HealthComponent final : public ISavableComponent {
   DamageCallback damageCallback = nullptr;
   HealthCallback healthCallback = nullptr;
   uint32_t killCount = 0;
-  DirectionIndicator indicators[3];
+  static constexpr uint32_t kMaxIndicators = 3;
+  DirectionIndicator indicators[kMaxIndicators];
   uint32_t indicatorCount = 0;
   InstanceHandle secondHandle = {0, 0};
   uint8_t stateFlags = 0;

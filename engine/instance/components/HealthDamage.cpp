@@ -156,6 +156,12 @@ bool HealthComponent::ReceiveDamage(const DamageInfo& incoming) {
   if (damage.mode == DamageInfo::kAmountFromTotal && lastDamage.damageTotal > 0) damage.amount = lastDamage.damageTotal;
   const bool applied = damage.kind == DamageInfo::kContinuous || damage.kind == DamageInfo::kDeferred ||
                        ApplyDamageDirect(damage);
+  if (damage.amount > 0) {
+    const Instance* responsible = GetInstance(damage.responsible);
+    if (responsible == nullptr) responsible = GetInstance(damage.target);
+    if (responsible == nullptr) responsible = GetInstance(damage.source);
+    AddDamageIndicator(responsible);
+  }
   if (applied && damage.historyDurationMs != 0 && historyKind) AddHistoryEntry(damage);
   return forwarded || applied || regions;
 }

@@ -489,5 +489,52 @@ TEST_F(HealthDamageTest, AlliedHitsAreScaledUnlessExemptOrOutOfForce) {
   EXPECT_EQ(rules.sent, (std::vector<std::pair<Instance*, uint32_t>>{{player.owner, 0x77}, {&shooter, 0x88}}));
 }
 
+// A camera at the origin looking with its first axis along x and its third along y; the
+// local player is the one instance given.
+class TestView final : public IndicatorView {
+ public:
+  explicit TestView(const Instance* local) : local_(local), use_(IndicatorViewSlot(), *this) {}
+  bool IsLocalPlayer(const Instance& instance) override { return &instance == local_; }
+  void CameraAxes(Vector3& position, Vector3& first, Vector3& third) override {
+    position = {};
+    first = {1.0f, 0.0f, 0.0f, 0.0f};
+    third = {0.0f, 1.0f, 0.0f, 0.0f};
+  }
+  float FrameStep() override { return 1.0f; }
+
+ private:
+  const Instance* local_;
+  ScopedService<IndicatorView> use_;
+};
+
+TEST_F(HealthDamageTest, ThePlayerKeepsAtMostThreeDirectionIndicatorsThatFadeOut) {
+  HealthComponent& health = Make();
+  TestView view(health.owner);
+  Instance& ahead = world.Add(801);
+  ahead.position = {0.0f, 10.0f, 0.0f, 0.0f};
+  Instance& beside = world.Add(802);
+  beside.position = {10.0f, 0.0f, 0.0f, 0.0f};
+  health.AddDamageIndicator(&ahead);
+  health.AddDamageIndicator(&ahead);
+  EXPECT_EQ(health.indicatorCount, 1u) << "the same attacker while its indicator fades in";
+  EXPECT_FLOAT_EQ(health.indicators[0].x, 0.0f);
+  EXPECT_FLOAT_EQ(health.indicators[0].y, -0.5f);
+  EXPECT_NEAR(health.indicators[0].angle, 3.14159265f, 1e-5f);
+  health.AddDamageIndicator(&beside);
+  EXPECT_FLOAT_EQ(health.indicators[1].x, -0.5f);
+  EXPECT_NEAR(health.indicators[1].angle, 3.14159265f / 2.0f, 1e-5f);
+  health.AddDamageIndicator(&world.Add(803));
+  health.AddDamageIndicator(&world.Add(804));
+  EXPECT_EQ(health.indicatorCount, HealthComponent::kMaxIndicators);
+  for (int second = 0; second < 3; ++second) health.UpdateDamageIndicators();
+  EXPECT_EQ(health.indicatorCount, 3u);
+  EXPECT_FLOAT_EQ(health.indicators[0].pulse.Value(), 1.0f) << "scale 4 - 4 x 0.75 = 1 re-targets the pulse";
+  health.UpdateDamageIndicators();
+  EXPECT_EQ(health.indicatorCount, 0u) << "faded out after 4 seconds";
+  HealthComponent& other = Make();
+  other.AddDamageIndicator(&ahead);
+  EXPECT_EQ(other.indicatorCount, 0u) << "only the local player's component";
+}
+
 }  // namespace
 }  // namespace zyn
