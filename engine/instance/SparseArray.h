@@ -74,6 +74,9 @@ class SparseArray final : public ComponentArrayBase {
     Item* item = pool_.Get(MakeHandle(*entry, id));
     return item != nullptr ? &item->component : nullptr;
   }
+  /// The component recorded for a slot without the owner check (callers that know the
+  /// slot's owner has one).
+  T* FindUnchecked(uint32_t slot) { return &pool_.ItemAt(*index_.ComponentAt(slot))->component; }
 
   /// Destroys the component of the slot's owner and frees its entry and element; callers
   /// first make sure it exists (Find).

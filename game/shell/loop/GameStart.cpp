@@ -54,6 +54,7 @@
 #include "game/shell/loop/GameUpdateCallbacks.h"
 #include "game/shell/notifier/VNGameNotifier.h"
 #include "game/shell/objectmodel/InitInstanceSystem.h"
+#include "game/shell/objectmodel/ObjectStateComponents.h"
 #include "game/shell/outfit/OutfitManager.h"
 #include "game/shell/save/SaveBackEnd.h"
 #include "game/shell/save/SaveLoad.h"
@@ -387,6 +388,7 @@ void ExitGame() {
   WaitForSaveSystemIdle(true, true);
   StopListeningForActivation();  // the process ends without exit handlers: remove the socket now
   const int exitCode = ExitCode();
+  LogObjectStateComponentCounts();
   Log("Exiting the game.");
   CloseLog();  // the process ends without exit handlers: flush and close the log first
   platform::ExitProcess(exitCode);

@@ -1,9 +1,15 @@
 #include "game/shell/objectmodel/GameComponentArrays.h"
 
 #include "engine/instance/ComponentTable.h"
+#include "engine/instance/DamageComponentArray.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/SavableComponent.h"
 #include "engine/instance/SparseArray.h"
+#include "engine/instance/components/FlammableComponentArray.h"
+#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/MaterialSwap.h"
+#include "engine/instance/components/SpawnComponent.h"
+#include "game/shell/objectmodel/ObjectStateComponents.h"
 
 namespace zyn {
 
@@ -23,14 +29,13 @@ Sparse<50> g_hardAccessory, g_ik, g_waterVolume;
 Sparse<60> g_dynamicMarkup;
 Sparse<100> g_adrenalineMode, g_aiController, g_capabilities, g_squad, g_seeThrough, g_team, g_ragdoll,
     g_spatialAwareness, g_proxy, g_npc;
-Sparse<200> g_bark, g_cloth, g_characterCustomization, g_damage, g_inventoryMember, g_interact, g_loot, g_markup,
+Sparse<200> g_bark, g_cloth, g_characterCustomization, g_inventoryMember, g_interact, g_loot, g_markup,
     g_portable, g_projectile, g_sensible, g_weapon;
 Sparse<225> g_animated;
 Sparse<250> g_bendie;
-Sparse<300> g_flammable, g_spawn, g_asymmetricSurvivalInstinct, g_survivalInstinct;
-Sparse<350> g_health;
+Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
 Sparse<400> g_destructible;
-Sparse<500> g_materialSwap, g_namedValue, g_physicsJoint;
+Sparse<500> g_namedValue, g_physicsJoint;
 Sparse<1200> g_rigidbody;
 
 struct NamedArray {
@@ -56,7 +61,7 @@ const NamedArray kArrays[] = {
     {&g_sound, "SoundComponentArray"},
     {&g_bark, "BarkComponentArray"},
     {&g_fx, "FXComponentArray"},
-    {&g_flammable, "FlammableComponentArray"},
+    {&FlammableComponentArray(), "FlammableComponentArray"},
     {&g_flag, "FlagComponentArray"},
     {&g_team, "TeamComponentArray"},
     {&g_consumable, "ConsumableComponentArray"},
@@ -64,23 +69,23 @@ const NamedArray kArrays[] = {
     {&g_loot, "LootComponentArray"},
     {&g_ragdoll, "RagdollComponentArray"},
     {&g_markup, "MarkupComponentArray"},
-    {&g_health, "HealthComponentArray"},
+    {&HealthComponentArray(), "HealthComponentArray"},
     {&g_portable, "PortableComponentArray"},
-    {&g_spawn, "SpawnComponentArray"},
+    {&SpawnComponentArray(), "SpawnComponentArray"},
     {&g_aiController, "AiControllerComponentArray"},
     {&g_npc, "NpcComponentArray"},
     {&g_squad, "SquadComponentArray"},
     {&g_weapon, "WeaponComponentArray"},
     {&g_projectile, "ProjectileComponentArray"},
     {&g_bendie, "BendieComponentArray"},
-    {&g_damage, "DamageComponentArray"},
+    {&DamageComponentArray(), "DamageComponentArray"},
     {&g_destructible, "DestructibleComponentArray"},
     {&g_namedValue, "NamedValueComponentArray"},
     {&g_impale, "ImpaleComponentArray"},
     {&g_sensible, "SensibleComponentArray"},
     {&g_waterVolume, "WaterVolumeArray"},
     {&g_hardAccessory, "HardAccessoryComponentArray"},
-    {&g_materialSwap, "MaterialSwapComponentArray"},
+    {&MaterialSwapComponentArray(), "MaterialSwapComponentArray"},
     {&g_interact, "InteractComponentArray"},
     {&g_survivalInstinct, "SurvivalInstinctComponentArray"},
     {&g_asymmetricSurvivalInstinct, "AsymmetricSurvivalInstinctComponentArray"},
@@ -105,6 +110,7 @@ void ConstructGameComponentArrays() {
     entry.array->Construct(entry.name);
     RegisterComponentArray(*entry.array);
   }
+  SetUpObjectStateComponents();
 }
 
 }  // namespace zyn

@@ -1,0 +1,46 @@
+#include "engine/instance/components/ObjectStateUpdaters.h"
+
+#include "engine/instance/FrameTimeScale.h"
+#include "engine/instance/components/FlammableComponentArray.h"
+#include "engine/instance/components/HealthComponentArray.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr float kFramesPerSecondOfScale = 30.0f;
+
+class HealthUpdater final : public ComponentUpdater {
+ public:
+  void UpdateComponent(ComponentArrayBase& array, uint16_t slot, ComponentPass pass, float /*step*/,
+                       void* /*context*/) override {
+    if (pass != ComponentPass::kUpdate) return;
+    // The walk starts at the first used slot: every queued record lands before any update.
+    if (slot == array.FirstUsedSlot()) ReplayAllPendingDamage();
+    HealthComponentArray().FindUnchecked(slot)->Update();
+  }
+};
+
+class FlammableUpdater final : public ComponentUpdater {
+ public:
+  void UpdateComponent(ComponentArrayBase& /*array*/, uint16_t slot, ComponentPass pass, float /*step*/,
+                       void* /*context*/) override {
+    if (pass != ComponentPass::kUpdate) return;
+    FlammableComponent* component = FlammableComponentArray().FindUnchecked(slot);
+    if (component->fireState == nullptr) return;
+    component->Burn(GetFrameTimeScale().Get() / kFramesPerSecondOfScale);
+    component->fireState->Step(0, component->updateFlag);
+  }
+};
+
+HealthUpdater g_healthUpdater;
+FlammableUpdater g_flammableUpdater;
+
+}  // namespace
+
+void InstallObjectStateUpdaters() {
+  HealthComponentArray().updater = &g_healthUpdater;
+  FlammableComponentArray().updater = &g_flammableUpdater;
+}
+
+}  // namespace zyn

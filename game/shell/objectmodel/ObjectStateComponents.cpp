@@ -1,0 +1,25 @@
+#include "game/shell/objectmodel/ObjectStateComponents.h"
+
+#include "engine/collision/UniformFireGrid.h"
+#include "engine/core/log/Log.h"
+#include "engine/instance/DamageComponentArray.h"
+#include "engine/instance/FirePool.h"
+#include "engine/instance/components/FlammableComponentArray.h"
+#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/ObjectStateUpdaters.h"
+
+namespace zyn {
+
+void SetUpObjectStateComponents() {
+  static UniformFireGrid grid;
+  FireSphereIndexSlot().Install(grid);
+  FirePool::Create();
+  InstallObjectStateUpdaters();
+}
+
+void LogObjectStateComponentCounts() {
+  Log("Object-state components: %u health, %u damage, %u flammable", HealthComponentArray().Count(),
+      DamageComponentArray().Count(), FlammableComponentArray().Count());
+}
+
+}  // namespace zyn

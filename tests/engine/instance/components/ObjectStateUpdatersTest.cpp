@@ -1,0 +1,86 @@
+// The frame passes of the health and flammable arrays: every queued damage record lands
+// before any health update, and the flammable pass burns by the frame time scale.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/instance/FrameTimeScale.h"
+#include "engine/instance/components/FlammableComponentArray.h"
+#include "engine/instance/components/FlammableHost.h"
+#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/ObjectStateUpdaters.h"
+#include "tests/engine/instance/components/DamageTestServices.h"
+#include "tests/support/InstanceFixtures.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/FlammableDataWriter.h"
+#include "tools/packer/HealthDataWriter.h"
+
+namespace zyn {
+namespace {
+
+TEST(ObjectStateUpdatersTest, TheHealthPassReplaysEveryQueueBeforeAnyUpdate) {
+  ::test::FakeDamageServices game;
+  ::test::InstanceWorld world;
+  HealthComponentArray().Construct("HealthComponentArray");
+  InstallObjectStateUpdaters();
+  packer::HealthDataContents contents;
+  contents.states = {packer::HealthStateAt(0.5f), packer::HealthStateAt(0.0f)};
+  packer::ByteLayout layout;
+  packer::AppendHealthData(layout, contents);
+  ::test::PlacedLayout placed(layout);
+  HealthComponent* older = CreateHealthComponent(world.Add(1), placed.As<HealthData>(0));
+  HealthComponent* newer = CreateHealthComponent(world.Add(2), placed.As<HealthData>(0));
+  DamageInfo hit;
+  hit.amount = 70;
+  hit.damageType = 1;
+  older->QueueDamage(hit);
+  newer->QueueDamage(hit);
+  RunComponentPass(&HealthComponentArray(), ComponentPass::kUpdate);
+  for (HealthComponent* health : {older, newer}) {
+    EXPECT_EQ(health->currentHealth, 30);
+    EXPECT_TRUE(health->pendingDamage.empty());
+    EXPECT_EQ(health->currentState, 1u) << "the update of the same pass moved the state";
+  }
+  HealthComponentArray().RemoveAll();
+  HealthComponentArray().updater = nullptr;
+}
+
+class OnePartHost final : public FlammableHost {
+ public:
+  OnePartHost() : use_(FlammableHostSlot(), *this) {}
+  uint32_t ModelPartCount(Instance&) override { return 1; }
+  bool FirePartCount(Instance&, uint32_t&) override { return false; }
+  void BurnCloth(Instance&, uint32_t) override {}
+  void StartEffect(Instance&, uint32_t, uint32_t) override {}
+  void SetDrawableParams(Instance&, uint32_t, const Vector3*, uint32_t, uint32_t) override {}
+  void SendEvent(Instance&, EventId, uintptr_t) override {}
+
+ private:
+  ScopedService<FlammableHost> use_;
+};
+
+TEST(ObjectStateUpdatersTest, TheFlammablePassBurnsByTheFrameStep) {
+  ::test::InstanceWorld world;
+  OnePartHost host;
+  ConstructFlammableComponentArray();
+  InstallObjectStateUpdaters();
+  packer::FlammableDataContents contents;
+  contents.profileIndex = 0;
+  contents.profiles = {{.shortestBurn = 2, .longestBurn = 2, .partSource = 0, .neededForAskingIgnition = false,
+                        .effectsStartDisabled = false, .overrides = {}, .curve = {{0, 0}, {1, 1}},
+                        .ignitionEffect = 0, .stage2Effect = 0, .stage3Effect = 0}};
+  packer::ByteLayout layout;
+  packer::AppendFlammableData(layout, contents);
+  ::test::PlacedLayout placed(layout);
+  FlammableComponent* fire = CreateFlammableComponent(world.Add(1), placed.As<FlammableData>(0));
+  fire->IgniteParts(false, 0);
+  ASSERT_FALSE(GetFrameTimeScale().HasTiming()) << "scale 1.0: one 30 Hz frame";
+  RunComponentPass(&FlammableComponentArray(), ComponentPass::kUpdate);
+  EXPECT_FLOAT_EQ(fire->parts[0].remainingTime, 2.0f - 1.0f / 30.0f);
+  TearDownFlammableComponentArray();
+  FlammableComponentArray().updater = nullptr;
+}
+
+}  // namespace
+}  // namespace zyn
