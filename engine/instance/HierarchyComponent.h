@@ -1,0 +1,81 @@
+#pragma once
+// The links of the attachment tree (parent, first child, next sibling) and the attach
+// parameters of one instance: which segment of the parent it follows and which of its own
+// segments is placed there.
+//
+//   zyn::HierarchyComponent* child = zyn::HierarchyComponent::Create(weapon);
+//   child->AttachTo(&hero, zyn::kSegmentBone, handBone, zyn::kSegmentBone, 0);   // parent told "evControlLink"
+//   child->Detach();                                                            // parent told "evControlUnlink"
+//
+// A child is in one child list only: attaching an attached child detaches it first.
+// Still to come with the transform component: the collide, scale, stream-unit and dirty
+// steps of attaching, the keep-offset and named attaches and the matrix rebuild.
+
+#include <cstdint>
+
+#include "engine/core/events/EventId.h"
+#include "engine/core/math/Matrix.h"
+#include "engine/instance/ComponentTable.h"
+#include "engine/instance/SavableComponent.h"
+
+namespace zyn {
+
+class Instance;
+
+/// How a segment index is read: a bone of the current matrices, a model segment, a segment key.
+inline constexpr uint8_t kSegmentBone = 0;
+inline constexpr uint8_t kSegmentModel = 1;
+inline constexpr uint8_t kSegmentKey = 2;
+/// No segment.
+inline constexpr int16_t kNoSegment = -1;
+
+/// Sent to the parent with the child as data when a child with an own segment is attached.
+inline constexpr EventId kControlLinkEvent = MakeEventId("evControlLink");
+/// Sent to the parent with the child as data when a child is detached.
+inline constexpr EventId kControlUnlinkEvent = MakeEventId("evControlUnlink");
+
+class HierarchyComponent final : public ISavableComponent {
+ public:
+  /// Object component state flag under which Detach only forgets the parent and segments.
+  static constexpr uint32_t kObjectStateKeepsSiblingLink = 0x20;
+
+  HierarchyComponent();
+
+  /// The owner's component in the table, its owner set; null when the slot is taken.
+  static HierarchyComponent* Create(Instance& owner);
+  /// The instance's component, or null (no instance, stale handle, none created).
+  static HierarchyComponent* Of(const Instance* instance);
+
+  /// Snap attachment to `parent`'s segment. Ignored when the parent is the owner, not a
+  /// live instance or without a component, or when the parent hangs below the owner (a
+  /// loop). An attached owner is detached first.
+  void AttachTo(Instance* parent, uint8_t parentKind, int16_t parentIndex, uint8_t ownKind, int16_t ownIndex);
+  /// Takes the owner out of its parent's child list and tells the parent.
+  void Detach();
+  /// Detaches every child in list order; the owner is told twice per child.
+  void DetachChildren();
+
+  Matrix spare;   ///< identity; kept for the layout of the component
+  Matrix offset;  ///< own segment relative to the parent segment (attach flag bit 0)
+  Instance* owner = nullptr;
+  Instance* parent = nullptr;
+  Instance* firstChild = nullptr;
+  Instance* nextSibling = nullptr;
+  uint32_t reserved = 0;
+  int16_t parentSegment = kNoSegment;
+  int16_t ownSegment = kNoSegment;
+  uint8_t parentSegmentKind = kSegmentBone;
+  uint8_t ownSegmentKind = kSegmentBone;
+  uint8_t attachFlags = 0;
+
+ private:
+  void UnlinkFromParent(HierarchyComponent& parentLinks);
+};
+
+/// The table of hierarchy components ("HierarchyComponentArray").
+ComponentTable<HierarchyComponent>& HierarchyComponentTable();
+
+/// False for the same instance; else whether a and b climb to the same root.
+bool SharesHierarchyRoot(Instance* a, Instance* b);
+
+}  // namespace zyn
