@@ -67,7 +67,8 @@ void PhysicsWorld::Init(const PhysicsWorldSettings& settings) {
   uint32_t bytes = sizeof(*this);
   bodies_ = AllocArray<PhysicsBody>(bodyCapacity, &bytes);
   shapes_ = AllocArray<PhysicsShape>(shapeCapacity, &bytes);
-  collisionObjects_ = AllocArray<StandInCollisionObject>(shapeCapacity, &bytes);
+  entries_ = std::make_unique<CollisionEntryPool>(shapeCapacity);
+  bytes += shapeCapacity * static_cast<uint32_t>(sizeof(CollisionGeomEntry));
   joints_ = AllocArray<PhysicsJoint>(jointCapacity, &bytes);
   contacts_ = AllocArray<ContactManifold>(contactCapacity, &bytes);
   cachePoints_ = AllocArray<CachedContactPoint>(contactCapacity * kCachePointsPerContact, &bytes);
@@ -120,7 +121,7 @@ void PhysicsWorld::Destroy() {
   jobChain_ = nullptr;
   FreeArray(bodies_);
   FreeArray(shapes_);
-  FreeArray(collisionObjects_);
+  entries_.reset();
   FreeArray(joints_);
   FreeArray(contacts_);
   FreeArray(cachePoints_);
@@ -167,8 +168,8 @@ PhysicsBody* PhysicsWorld::AllocBody() {
 
 void PhysicsWorld::ReleaseShape(PhysicsShape* shape) {
   ForgetCachedContacts(shape);
-  if (shape->collisionObject != nullptr) shape->collisionObject->inUse = false;
-  shape->collisionObject = nullptr;
+  entries_->FreeEntry(shape->collisionEntry);
+  shape->collisionEntry = nullptr;
   Unlink(activeShapes_, shape, &PhysicsShape::prevActive, &PhysicsShape::nextActive);
   shape->inUse = false;
   shape->nextActive = freeShapes_;
@@ -230,12 +231,10 @@ PhysicsShape* PhysicsWorld::AllocShape() {
   shape->inUse = true;
   LinkHead(activeShapes_, shape, &PhysicsShape::prevActive, &PhysicsShape::nextActive);
   ++shapeCount_;
-  StandInCollisionObject* object = &collisionObjects_[shape->index];
-  std::memset(static_cast<void*>(object), 0, sizeof(*object));
-  object->orientation = phys::Identity();
-  object->owner = shape;
-  object->inUse = true;
-  shape->collisionObject = object;
+  // One entry per shape: the pool has the shapes' capacity.
+  CollisionGeomEntry* entry = entries_->AllocEntry();
+  entry->owner = shape;
+  shape->collisionEntry = entry;
   return shape;
 }
 
@@ -371,9 +370,8 @@ void PhysicsWorld::ShiftOrigin(const Vector3& offset) {
     body->position = phys::Add(body->position, offset);
   }
   for (PhysicsShape* shape = activeShapes_; shape != nullptr; shape = shape->nextActive) {
-    if (StandInCollisionObject* object = shape->collisionObject) {
-      object->position = phys::Add(object->position, offset);
-      object->previousPosition = phys::Add(object->previousPosition, offset);
+    if (CollisionGeomEntry* entry = shape->collisionEntry) {
+      entry->SetPose(phys::Add(entry->previousPosition, offset), phys::Add(entry->position, offset));
     }
     if (shape->body == nullptr) shape->localPosition = phys::Add(shape->localPosition, offset);
   }

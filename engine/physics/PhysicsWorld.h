@@ -16,7 +16,9 @@
 // commands to Commands().
 
 #include <cstdint>
+#include <memory>
 
+#include "engine/collision/CollisionEntryPool.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/physics/ContactManifold.h"
@@ -26,7 +28,6 @@
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsStepParams.h"
-#include "engine/physics/StandInCollisionObject.h"
 
 namespace zyn {
 
@@ -197,7 +198,8 @@ class PhysicsWorld {
   PairCell pairHandlers_[kCollisionClasses][kCollisionClasses] = {};
   PhysicsBody* bodies_ = nullptr;
   PhysicsShape* shapes_ = nullptr;
-  StandInCollisionObject* collisionObjects_ = nullptr;
+  /// The collision entries of the shapes, placed in the broad phase in force.
+  std::unique_ptr<CollisionEntryPool> entries_;
   PhysicsJoint* joints_ = nullptr;
   ContactManifold* contacts_ = nullptr;
   PhysicsBody* freeBodies_ = nullptr;
