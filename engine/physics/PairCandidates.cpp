@@ -1,10 +1,15 @@
 #include "engine/physics/PairCandidates.h"
 
+#include <algorithm>
+
 #include "engine/collision/BroadPhaseHandle.h"
 #include "engine/collision/CollisionFilter.h"
 #include "engine/collision/CollisionGeomEntry.h"
+#include "engine/collision/BoundingTree.h"
 #include "engine/physics/BodiesJoined.h"
+#include "engine/physics/CollisionPairs.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -32,6 +37,50 @@ bool MayPair(const PhysicsWorld& world, PhysicsShape& first, PhysicsShape& other
   const PairFilterFunction filter = world.GetPairFilter(first.collisionClass, other.collisionClass);
   if (filter == nullptr) return true;
   return other.body != nullptr ? filter(0, &first, &other) : filter(0, &other, &first);
+}
+
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+/// Wakes the sleeping bodies jointed to `body` and appends their placed shapes.
+void WakeJointed(PhysicsBody* body, PhysicsShape** active, uint32_t* count, uint32_t capacity) {
+  for (JointNode* node = body->jointNodes; node != nullptr; node = node->next) {
+    PhysicsBody* other = node->other;
+    if (other == nullptr || (other->flags & PhysicsBody::kAsleep) == 0) continue;
+    other->flags &= ~PhysicsBody::kAsleep;
+    for (PhysicsShape* shape = other->shapes; shape != nullptr && *count < capacity; shape = shape->nextOnBody) {
+      if (shape->collisionEntry != nullptr && shape->collisionEntry->handle != nullptr) active[(*count)++] = shape;
+    }
+  }
+}
+
+}  // namespace
+
+uint32_t FindCollisionPairs(PhysicsWorld& world, CollisionPairs& pairs, PhysicsShape** active, uint32_t capacity) {
+  uint32_t count = 0;
+  for (PhysicsShape* shape = world.ActiveShapes(); shape != nullptr; shape = shape->nextActive) {
+    BroadPhaseHandle* handle = shape->collisionEntry != nullptr ? shape->collisionEntry->handle : nullptr;
+    if (handle != nullptr) handle->flags &= ~kHandlePairsDone;
+    if (StartsPairs(*shape) && handle->partners != nullptr && count < capacity) active[count++] = shape;
+  }
+  // Admitted shapes are walked newest first.
+  std::reverse(active, active + count);
+  for (uint32_t i = 0; i < count; ++i) {
+    PhysicsShape* shape = active[i];
+    WakeJointed(shape->body, active, &count, capacity);
+    BroadPhaseHandle* handle = shape->collisionEntry->handle;
+    for (const BroadPhasePartner* partner = handle->partners; partner != nullptr; partner = partner->next) {
+      if ((partner->other->flags & kHandlePairsDone) != 0) continue;
+      auto* entry = static_cast<CollisionGeomEntry*>(partner->other->item->owner);
+      auto* other = static_cast<PhysicsShape*>(entry->owner);
+      if (other == nullptr || !MayPair(world, *shape, *other)) continue;
+      pairs.Add(shape, other);
+    }
+    handle->flags |= kHandlePairsDone;
+  }
+  return count;
 }
 
 }  // namespace zyn
