@@ -45,11 +45,12 @@ struct PhysicsWorldSettings {
 
 /// Decides whether two shapes may touch.
 using PairFilterFunction = bool (*)(int32_t context, PhysicsShape* shape1, PhysicsShape* shape2);
-/// Reacts to the contacts of a pair (called by contact processing).
-using PairContactHandler = void (*)(PhysicsShape* shape1, PhysicsShape* shape2, void* contacts);
+/// Reacts to the finished contacts of a pair; false keeps them from the solver.
+using PairContactHandler = bool (*)(ContactPoint* contacts, uint32_t count);
 using JointEventCallback = void (*)(JointLimitEvent* event);
 using JointRemovedCallback = void (*)(PhysicsJoint* joint);
-using GlobalContactCallback = void (*)(PhysicsShape* shape1, PhysicsShape* shape2, void* contacts);
+/// Told of every finished dynamic pair, with whether its class handler accepted it.
+using GlobalContactCallback = void (*)(ContactPoint* contacts, uint32_t count, bool accepted);
 
 /// What a removal did.
 enum class PhysicsRemoval : uint8_t {
