@@ -3,7 +3,11 @@
 #include <cstring>
 #include <new>
 
+#include "engine/collision/EntryBroadPhase.h"
 #include "engine/core/jobs/JobChain.h"
+#include "engine/physics/CollisionPairs.h"
+#include "engine/physics/FinishCollisionPairs.h"
+#include "engine/physics/PairCandidates.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/RopeSim.h"
 
@@ -69,6 +73,9 @@ void PhysicsWorld::Init(const PhysicsWorldSettings& settings) {
   shapes_ = AllocArray<PhysicsShape>(shapeCapacity, &bytes);
   entries_ = std::make_unique<CollisionEntryPool>(shapeCapacity);
   bytes += shapeCapacity * static_cast<uint32_t>(sizeof(CollisionGeomEntry));
+  pairs_ = std::make_unique<CollisionPairs>(shapeCapacity);
+  bytes += pairs_->Capacity() * static_cast<uint32_t>(sizeof(CollisionPair));
+  pairShapes_ = AllocArray<PhysicsShape*>(shapeCapacity, &bytes);
   joints_ = AllocArray<PhysicsJoint>(jointCapacity, &bytes);
   contacts_ = AllocArray<ContactManifold>(contactCapacity, &bytes);
   cachePoints_ = AllocArray<CachedContactPoint>(contactCapacity * kCachePointsPerContact, &bytes);
@@ -121,6 +128,8 @@ void PhysicsWorld::Destroy() {
   jobChain_ = nullptr;
   FreeArray(bodies_);
   FreeArray(shapes_);
+  pairs_.reset();
+  FreeArray(pairShapes_);
   entries_.reset();
   FreeArray(joints_);
   FreeArray(contacts_);
@@ -333,17 +342,28 @@ void PhysicsWorld::BeginStep(bool) {
   ++stageCounter_;
 }
 
-void PhysicsWorld::RefreshCollision() { ++stageCounter_; }
+void PhysicsWorld::RefreshCollision() {
+  // The shapes' entries moved with their bodies; the overlap lists follow.
+  GetEntryBroadPhase().Update();
+  ++stageCounter_;
+}
 
 void PhysicsWorld::ContactStage1() {
   // Contact generation starts each step from an empty manifold pool; the manifolds of
   // the last step have been cached by then.
   ClearContacts();
+  pairs_->Begin(ContactParams{gravityMagnitude, contactSoftness});
+  FindCollisionPairs(*this, *pairs_, pairShapes_, Capacity(settings_.shapeCapacity));
+  pairs_->Submit();
   ++stageCounter_;
 }
 
 void PhysicsWorld::ContactStage2() { ++stageCounter_; }
-void PhysicsWorld::ContactStage3() { ++stageCounter_; }
+
+void PhysicsWorld::ContactStage3() {
+  FinishCollisionPairs(*this, *pairs_);
+  ++stageCounter_;
+}
 void PhysicsWorld::ContactStage4(float) { ++stageCounter_; }
 
 void PhysicsWorld::SolveStep(float dt, bool notLastSubStep) {

@@ -21,6 +21,7 @@
 #include "engine/collision/CollisionEntryPool.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
+#include "engine/physics/CollisionPairs.h"
 #include "engine/physics/ContactManifold.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsCommandQueue.h"
@@ -201,6 +202,9 @@ class PhysicsWorld {
   PhysicsShape* shapes_ = nullptr;
   /// The collision entries of the shapes, placed in the broad phase in force.
   std::unique_ptr<CollisionEntryPool> entries_;
+  /// The step's candidate pairs, and the shapes whose overlaps the search walks.
+  std::unique_ptr<CollisionPairs> pairs_;
+  PhysicsShape** pairShapes_ = nullptr;
   PhysicsJoint* joints_ = nullptr;
   ContactManifold* contacts_ = nullptr;
   PhysicsBody* freeBodies_ = nullptr;
