@@ -80,7 +80,7 @@ class BroadPhase final : public EntryBroadPhase {
 
   /// Once per step: rebuilds the static tree when the static set changed, then brings the
   /// dynamic tree and the partner lists up to date.
-  void Update();
+  void Update() override;
   /// Moves every box by delta.
   void ShiftOrigin(const Vector3& delta);
 

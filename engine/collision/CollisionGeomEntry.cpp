@@ -16,8 +16,6 @@ namespace {
 constexpr float kSphereVolumeFactor = 4.188790446185777f;
 constexpr float kTwoPi = 6.2831854820251465f;
 constexpr float kFourPi = 12.566371f;
-/// Handle flag a placement sets for a body-less shape that does not move.
-constexpr uint32_t kHandleStaticBody = 0x1;
 
 float SphereVolume(float r) { return kSphereVolumeFactor * r * r * r; }
 float CapsuleVolume(float r, float length) { return SphereVolume(r) + kTwoPi * r * r * length; }

@@ -34,6 +34,9 @@ enum CollisionEntryType : uint8_t {
   kEntryFree = 5,
 };
 
+/// Handle flag of an entry placed as a static (body-less, unmoving) body.
+inline constexpr uint32_t kHandleStaticBody = 0x1;
+
 /// Margin added to the bounds of every primitive but convex geometry.
 inline constexpr float kEntryBoundsMargin = 1.0f;
 

@@ -28,6 +28,8 @@ class EntryBroadPhase {
   virtual void Move(BroadPhaseHandle* handle, const Aabb& bounds) = 0;
   /// Entries whose bounds overlap the box, at most `capacity`; returns how many were written.
   virtual uint32_t QueryShapes(const Aabb& box, CollisionGeomEntry** out, uint32_t capacity) = 0;
+  /// Once per step: brings the overlap lists of the entries' handles up to date.
+  virtual void Update() = 0;
 };
 
 /// The slot's default is a broad phase of the game's capacities (BroadPhase.h); a collision

@@ -189,8 +189,8 @@ void PhysicsBody::AttachShape(PhysicsShape* shape) {
   shape->nextOnBody = shapes;
   shapes = shape;
   shape->body = this;
-  if (shape->collisionObject != nullptr) {
-    shape->collisionObject->flags &= static_cast<uint8_t>(~StandInCollisionObject::kMovingBodiless);
+  if (shape->collisionEntry != nullptr) {
+    shape->collisionEntry->flags &= static_cast<uint8_t>(~CollisionGeomEntry::kMovingBodyless);
   }
   shape->PlaceCollisionObject();
   if (shape->collisionClass == 0) shape->collisionClass = 1;

@@ -24,7 +24,6 @@ void PhysicsShape::SetCollisionClass(uint8_t value) {
 void PhysicsShape::SetLocalPosition(const Vector3& position) {
   if (!position.IsFinite()) return;
   localPosition = position;
-  if (collisionObject != nullptr) collisionObject->localOffset = position;
   SyncCollisionPose();
 }
 
@@ -36,7 +35,6 @@ void PhysicsShape::SetLocalOrientation(const Quaternion& orientation) {
 
 void PhysicsShape::SetLocalPose(const Vector3& position, const Quaternion& orientation) {
   if (!position.IsFinite() || !phys::IsFiniteQuaternion(orientation)) return;
-  if (collisionObject != nullptr) collisionObject->localOffset = position;
   localPosition = position;
   localOrientation = orientation;
   SyncCollisionPose();
@@ -44,26 +42,22 @@ void PhysicsShape::SetLocalPose(const Vector3& position, const Quaternion& orien
 
 void PhysicsShape::SetBox(const Vector3& extents, const Vector3& position, const Quaternion& orientation) {
   SetLocalPose(position, orientation);
-  if (collisionObject == nullptr) return;
-  collisionObject->geometry = StandInGeometry::kBox;
-  collisionObject->extents = extents;
+  if (collisionEntry == nullptr) return;
+  collisionEntry->SetBox(phys::Scale(extents, 2.0f), collisionEntry->position, collisionEntry->orientation, false);
   PlaceCollisionObject();
 }
 
 void PhysicsShape::SetSphere(float radius, const Vector3& position) {
   SetLocalPosition(position);
-  if (collisionObject == nullptr) return;
-  collisionObject->geometry = StandInGeometry::kSphere;
-  collisionObject->radius = radius;
+  if (collisionEntry == nullptr) return;
+  collisionEntry->SetSphere(radius, collisionEntry->position, false);
   PlaceCollisionObject();
 }
 
 void PhysicsShape::SetCapsule(float radius, float length, const Vector3& position, const Quaternion& orientation) {
   SetLocalPose(position, orientation);
-  if (collisionObject == nullptr) return;
-  collisionObject->geometry = StandInGeometry::kCapsule;
-  collisionObject->radius = radius;
-  collisionObject->length = length;
+  if (collisionEntry == nullptr) return;
+  collisionEntry->SetCapsule(radius, length, collisionEntry->position, collisionEntry->orientation, false);
   PlaceCollisionObject();
 }
 
@@ -78,18 +72,25 @@ void PhysicsShape::GetWorldPose(Vector3* position, Quaternion* orientation) cons
 }
 
 void PhysicsShape::SyncCollisionPose() {
-  if (collisionObject == nullptr) return;
+  if (collisionEntry == nullptr) return;
   Vector3 position;
   Quaternion orientation;
   GetWorldPose(&position, &orientation);
-  collisionObject->MoveTo(position, orientation);
+  collisionEntry->previousPosition = collisionEntry->position;
+  collisionEntry->UpdateBounds(position, orientation);
+}
+
+bool PhysicsShape::PlacesStatic() const {
+  return body == nullptr && collisionEntry != nullptr &&
+         (collisionEntry->flags & CollisionGeomEntry::kMovingBodyless) == 0;
 }
 
 void PhysicsShape::PlaceCollisionObject() {
-  if (collisionObject == nullptr) return;
-  SyncCollisionPose();
-  collisionObject->placedStatic =
-      body == nullptr && (collisionObject->flags & StandInCollisionObject::kMovingBodiless) == 0;
+  if (collisionEntry == nullptr) return;
+  Vector3 position;
+  Quaternion orientation;
+  GetWorldPose(&position, &orientation);
+  collisionEntry->Place(position, orientation, PlacesStatic() ? kHandleStaticBody : 0);
 }
 
 }  // namespace zyn

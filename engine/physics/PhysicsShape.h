@@ -1,5 +1,5 @@
 #pragma once
-// One collision shape of the physics world: a collision object placed at a local pose
+// One collision shape of the physics world: a collision entry placed at a local pose
 // on a body (or, without a body, directly in the world), with a collision class that
 // picks the world's pair handlers. Shapes come from the world's pool.
 //
@@ -11,7 +11,7 @@
 
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
-#include "engine/physics/StandInCollisionObject.h"
+#include "engine/collision/CollisionGeomEntry.h"
 
 namespace zyn {
 
@@ -42,14 +42,18 @@ class PhysicsShape {
   void SetCapsule(float radius, float length, const Vector3& position, const Quaternion& orientation);
   /// Moves the collision object to the shape's world pose.
   void SyncCollisionPose();
-  /// Places the collision object (static when bodiless and not flagged moving).
+  /// Places the collision entry in the broad phase (static when bodiless and not flagged
+  /// moving); an entry given no primitive yet stays out.
   void PlaceCollisionObject();
+  /// Body-less and not flagged moving: the broad phase holds it as a static body.
+  bool PlacesStatic() const;
   /// The shape's world pose (the local pose without a body).
   void GetWorldPose(Vector3* position, Quaternion* orientation) const;
   /// Stores the game's owner record.
   void SetOwner(void* owner) { user = owner; }
 
-  StandInCollisionObject* collisionObject;
+  /// The collision world's record of the shape (its owner word is the shape).
+  CollisionGeomEntry* collisionEntry;
   Vector3 localPosition;
   Quaternion localOrientation;
   float restitution;

@@ -3,7 +3,11 @@
 #include <cstring>
 #include <new>
 
+#include "engine/collision/EntryBroadPhase.h"
 #include "engine/core/jobs/JobChain.h"
+#include "engine/physics/CollisionPairs.h"
+#include "engine/physics/FinishCollisionPairs.h"
+#include "engine/physics/PairCandidates.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/RopeSim.h"
 
@@ -67,7 +71,11 @@ void PhysicsWorld::Init(const PhysicsWorldSettings& settings) {
   uint32_t bytes = sizeof(*this);
   bodies_ = AllocArray<PhysicsBody>(bodyCapacity, &bytes);
   shapes_ = AllocArray<PhysicsShape>(shapeCapacity, &bytes);
-  collisionObjects_ = AllocArray<StandInCollisionObject>(shapeCapacity, &bytes);
+  entries_ = std::make_unique<CollisionEntryPool>(shapeCapacity);
+  bytes += shapeCapacity * static_cast<uint32_t>(sizeof(CollisionGeomEntry));
+  pairs_ = std::make_unique<CollisionPairs>(shapeCapacity);
+  bytes += pairs_->Capacity() * static_cast<uint32_t>(sizeof(CollisionPair));
+  pairShapes_ = AllocArray<PhysicsShape*>(shapeCapacity, &bytes);
   joints_ = AllocArray<PhysicsJoint>(jointCapacity, &bytes);
   contacts_ = AllocArray<ContactManifold>(contactCapacity, &bytes);
   cachePoints_ = AllocArray<CachedContactPoint>(contactCapacity * kCachePointsPerContact, &bytes);
@@ -120,7 +128,9 @@ void PhysicsWorld::Destroy() {
   jobChain_ = nullptr;
   FreeArray(bodies_);
   FreeArray(shapes_);
-  FreeArray(collisionObjects_);
+  pairs_.reset();
+  FreeArray(pairShapes_);
+  entries_.reset();
   FreeArray(joints_);
   FreeArray(contacts_);
   FreeArray(cachePoints_);
@@ -167,8 +177,8 @@ PhysicsBody* PhysicsWorld::AllocBody() {
 
 void PhysicsWorld::ReleaseShape(PhysicsShape* shape) {
   ForgetCachedContacts(shape);
-  if (shape->collisionObject != nullptr) shape->collisionObject->inUse = false;
-  shape->collisionObject = nullptr;
+  entries_->FreeEntry(shape->collisionEntry);
+  shape->collisionEntry = nullptr;
   Unlink(activeShapes_, shape, &PhysicsShape::prevActive, &PhysicsShape::nextActive);
   shape->inUse = false;
   shape->nextActive = freeShapes_;
@@ -230,12 +240,10 @@ PhysicsShape* PhysicsWorld::AllocShape() {
   shape->inUse = true;
   LinkHead(activeShapes_, shape, &PhysicsShape::prevActive, &PhysicsShape::nextActive);
   ++shapeCount_;
-  StandInCollisionObject* object = &collisionObjects_[shape->index];
-  std::memset(static_cast<void*>(object), 0, sizeof(*object));
-  object->orientation = phys::Identity();
-  object->owner = shape;
-  object->inUse = true;
-  shape->collisionObject = object;
+  // One entry per shape: the pool has the shapes' capacity.
+  CollisionGeomEntry* entry = entries_->AllocEntry();
+  entry->owner = shape;
+  shape->collisionEntry = entry;
   return shape;
 }
 
@@ -334,17 +342,28 @@ void PhysicsWorld::BeginStep(bool) {
   ++stageCounter_;
 }
 
-void PhysicsWorld::RefreshCollision() { ++stageCounter_; }
+void PhysicsWorld::RefreshCollision() {
+  // The shapes' entries moved with their bodies; the overlap lists follow.
+  GetEntryBroadPhase().Update();
+  ++stageCounter_;
+}
 
 void PhysicsWorld::ContactStage1() {
   // Contact generation starts each step from an empty manifold pool; the manifolds of
   // the last step have been cached by then.
   ClearContacts();
+  pairs_->Begin(ContactParams{gravityMagnitude, contactSoftness});
+  FindCollisionPairs(*this, *pairs_, pairShapes_, Capacity(settings_.shapeCapacity));
+  pairs_->Submit();
   ++stageCounter_;
 }
 
 void PhysicsWorld::ContactStage2() { ++stageCounter_; }
-void PhysicsWorld::ContactStage3() { ++stageCounter_; }
+
+void PhysicsWorld::ContactStage3() {
+  FinishCollisionPairs(*this, *pairs_);
+  ++stageCounter_;
+}
 void PhysicsWorld::ContactStage4(float) { ++stageCounter_; }
 
 void PhysicsWorld::SolveStep(float dt, bool notLastSubStep) {
@@ -371,9 +390,8 @@ void PhysicsWorld::ShiftOrigin(const Vector3& offset) {
     body->position = phys::Add(body->position, offset);
   }
   for (PhysicsShape* shape = activeShapes_; shape != nullptr; shape = shape->nextActive) {
-    if (StandInCollisionObject* object = shape->collisionObject) {
-      object->position = phys::Add(object->position, offset);
-      object->previousPosition = phys::Add(object->previousPosition, offset);
+    if (CollisionGeomEntry* entry = shape->collisionEntry) {
+      entry->SetPose(phys::Add(entry->previousPosition, offset), phys::Add(entry->position, offset));
     }
     if (shape->body == nullptr) shape->localPosition = phys::Add(shape->localPosition, offset);
   }

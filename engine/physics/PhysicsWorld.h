@@ -16,9 +16,12 @@
 // commands to Commands().
 
 #include <cstdint>
+#include <memory>
 
+#include "engine/collision/CollisionEntryPool.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
+#include "engine/physics/CollisionPairs.h"
 #include "engine/physics/ContactManifold.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsCommandQueue.h"
@@ -26,7 +29,6 @@
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsStepParams.h"
-#include "engine/physics/StandInCollisionObject.h"
 
 namespace zyn {
 
@@ -44,11 +46,12 @@ struct PhysicsWorldSettings {
 
 /// Decides whether two shapes may touch.
 using PairFilterFunction = bool (*)(int32_t context, PhysicsShape* shape1, PhysicsShape* shape2);
-/// Reacts to the contacts of a pair (called by contact processing).
-using PairContactHandler = void (*)(PhysicsShape* shape1, PhysicsShape* shape2, void* contacts);
+/// Reacts to the finished contacts of a pair; false keeps them from the solver.
+using PairContactHandler = bool (*)(ContactPoint* contacts, uint32_t count);
 using JointEventCallback = void (*)(JointLimitEvent* event);
 using JointRemovedCallback = void (*)(PhysicsJoint* joint);
-using GlobalContactCallback = void (*)(PhysicsShape* shape1, PhysicsShape* shape2, void* contacts);
+/// Told of every finished dynamic pair, with whether its class handler accepted it.
+using GlobalContactCallback = void (*)(ContactPoint* contacts, uint32_t count, bool accepted);
 
 /// What a removal did.
 enum class PhysicsRemoval : uint8_t {
@@ -197,7 +200,11 @@ class PhysicsWorld {
   PairCell pairHandlers_[kCollisionClasses][kCollisionClasses] = {};
   PhysicsBody* bodies_ = nullptr;
   PhysicsShape* shapes_ = nullptr;
-  StandInCollisionObject* collisionObjects_ = nullptr;
+  /// The collision entries of the shapes, placed in the broad phase in force.
+  std::unique_ptr<CollisionEntryPool> entries_;
+  /// The step's candidate pairs, and the shapes whose overlaps the search walks.
+  std::unique_ptr<CollisionPairs> pairs_;
+  PhysicsShape** pairShapes_ = nullptr;
   PhysicsJoint* joints_ = nullptr;
   ContactManifold* contacts_ = nullptr;
   PhysicsBody* freeBodies_ = nullptr;

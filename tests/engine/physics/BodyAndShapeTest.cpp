@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/collision/EntryBroadPhase.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 
 namespace {
@@ -110,7 +111,7 @@ TEST(PhysicsBody, NonFiniteInputIsIgnored) {
   EXPECT_EQ(body->position.x, 1.0f);
   EXPECT_EQ(body->linearVelocity.x, 0.0f);
   EXPECT_EQ(body->orientation.w, 1.0f);
-  EXPECT_EQ(body->shapes->collisionObject->position.z, 3.0f);
+  EXPECT_EQ(body->shapes->collisionEntry->position.z, 3.0f);
 }
 
 TEST(PhysicsBody, DampingIsClampedIntoZeroToOne) {
@@ -145,10 +146,29 @@ TEST(PhysicsShape, CollisionObjectFollowsTheBodyPose) {
   zyn::Quaternion turn = zyn::Quaternion::FromAxisAngle(V(0, 0, 1), 1.5707964f);
   body->SetOrientation(turn);
   body->SetPosition(V(10, 0, 0));
-  EXPECT_NEAR(shape->collisionObject->position.x, 10.0f, 1e-3f);
-  EXPECT_NEAR(shape->collisionObject->position.y, 1.0f, 1e-3f);
-  EXPECT_EQ(shape->collisionObject->owner, shape);
-  EXPECT_FALSE(shape->collisionObject->placedStatic);
+  EXPECT_NEAR(shape->collisionEntry->position.x, 10.0f, 1e-3f);
+  EXPECT_NEAR(shape->collisionEntry->position.y, 1.0f, 1e-3f);
+  EXPECT_EQ(shape->collisionEntry->owner, shape);
+  EXPECT_FALSE(shape->PlacesStatic());
+  // The broad phase answers for the entry at its new place, and no longer at the old one.
+  zyn::CollisionGeomEntry* found[4];
+  const zyn::Aabb there{V(9.9f, 0.9f, -0.1f), V(10.1f, 1.1f, 0.1f)};
+  ASSERT_EQ(zyn::GetEntryBroadPhase().QueryShapes(there, found, 4), 1u);
+  EXPECT_EQ(found[0], shape->collisionEntry);
+}
+
+TEST(PhysicsShape, ShapesLeaveTheBroadPhaseWhenFreed) {
+  test::WorldFixture f;
+  zyn::PhysicsShape* shape = f.world.AllocShape();
+  shape->SetBox(V(1, 1, 1), V(50, 0, 0), zyn::Quaternion{0, 0, 0, 1});
+  EXPECT_TRUE(shape->PlacesStatic());
+  ASSERT_NE(shape->collisionEntry->handle, nullptr);
+  EXPECT_EQ(shape->collisionEntry->size.x, 2.0f);
+  zyn::CollisionGeomEntry* found[4];
+  const zyn::Aabb around{V(49, -1, -1), V(51, 1, 1)};
+  EXPECT_EQ(zyn::GetEntryBroadPhase().QueryShapes(around, found, 4), 1u);
+  f.world.FreeShape(shape);
+  EXPECT_EQ(zyn::GetEntryBroadPhase().QueryShapes(around, found, 4), 0u);
 }
 
 }  // namespace

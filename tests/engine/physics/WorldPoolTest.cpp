@@ -173,7 +173,7 @@ TEST(PhysicsWorld, ShiftOriginMovesEverythingButIgnoresTinyOffsets) {
   EXPECT_EQ(body->position.x, 1.0f);
   f.world.ShiftOrigin(V(1, 0, 0));
   EXPECT_EQ(body->position.x, 2.0f);
-  EXPECT_EQ(body->shapes->collisionObject->position.x, 2.0f);
+  EXPECT_EQ(body->shapes->collisionEntry->position.x, 2.0f);
   EXPECT_EQ(joint->anchorA.x, 2.0f);  // a world anchor moves with the world
 }
 

@@ -1,0 +1,37 @@
+// Bodies collide through the world step: candidate pairs from the broad phase, contacts, and
+// manifolds the solver acts on.
+#include <gtest/gtest.h>
+
+#include "tests/engine/physics/PhysicsFixtures.h"
+
+namespace {
+
+using test::V;
+
+constexpr zyn::CollisionFilter kCollidesWithAll{0xffff, 0, 0xffff, 0};
+
+TEST(WorldContactsTest, ABoxDroppedOnTheGroundComesToRestOnIt) {
+  test::WorldFixture f;
+  zyn::PhysicsShape* ground = f.world.AllocShape();
+  ground->collisionEntry->filter = kCollidesWithAll;
+  ground->SetBox(V(10, 10, 0.5f), V(0, 0, -0.5f), zyn::phys::Identity());
+  zyn::PhysicsBody* box = test::MakeBox(f.world, 1.0f, V(1, 1, 1), V(0, 0, 1.0f));
+  box->shapes->collisionEntry->filter = kCollidesWithAll;
+  for (int step = 0; step < 120; ++step) f.world.Step(0.1f, false);
+  // Resting on the top face, sunk no deeper than the world's contact slop allows.
+  EXPECT_LE(box->position.z, 0.5f);
+  EXPECT_GT(box->position.z, 0.5f - f.world.contactSlop);
+  EXPECT_GT(f.world.ContactCount(), 0u);
+  EXPECT_NEAR(box->linearVelocity.z, 0.0f, 0.1f);
+}
+
+TEST(WorldContactsTest, ShapesWhoseFiltersRefuseFallThrough) {
+  test::WorldFixture f;
+  zyn::PhysicsShape* ground = f.world.AllocShape();
+  ground->SetBox(V(10, 10, 0.5f), V(0, 0, -0.5f), zyn::phys::Identity());
+  zyn::PhysicsBody* box = test::MakeBox(f.world, 1.0f, V(1, 1, 1), V(0, 0, 1.0f));
+  for (int step = 0; step < 60; ++step) f.world.Step(0.1f, false);
+  EXPECT_LT(box->position.z, -1.0f);
+}
+
+}  // namespace
