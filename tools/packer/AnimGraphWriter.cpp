@@ -14,6 +14,8 @@ constexpr uint32_t kLinkBytes = 10;
 constexpr uint32_t kDeclBytes = 28;
 constexpr uint32_t kTransitionBytes = 64;
 constexpr uint32_t kBoneBytes = 64;
+constexpr uint32_t kConditionGroupBytes = 8;
+constexpr uint32_t kConditionBytes = 28;
 
 void PointIfAny(ByteLayout& out, uint32_t offset, bool present, uint32_t target) {
   if (present) out.Point(offset, target);
@@ -34,6 +36,29 @@ uint32_t WriteDecls(ByteLayout& out, const std::vector<AnimValueDeclSource>& dec
 }
 
 uint32_t WriteGroup(ByteLayout& out, const AnimGroupSource& group);
+
+/// The condition groups of the transition record at `record` (pointer at 36, count at 58).
+void WriteConditionGroups(ByteLayout& out, uint32_t record, const std::vector<AnimConditionGroupSource>& groups) {
+  if (groups.empty()) return;
+  const uint32_t at = out.Append(kConditionGroupBytes * groups.size());
+  out.Point(record + 36, at);
+  out.Put<uint8_t>(record + 58, static_cast<uint8_t>(groups.size()));
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const uint32_t entry = at + static_cast<uint32_t>(g * kConditionGroupBytes);
+    const auto& conditions = groups[g].conditions;
+    out.Put<uint8_t>(entry + 4, static_cast<uint8_t>(conditions.size()));
+    out.Put<uint8_t>(entry + 5, groups[g].enabled);
+    if (conditions.empty()) continue;
+    const uint32_t list = out.Append(kConditionBytes * conditions.size());
+    out.Point(entry, list);
+    for (size_t c = 0; c < conditions.size(); ++c) {
+      const uint32_t cond = list + static_cast<uint32_t>(c * kConditionBytes);
+      for (uint32_t b = 0; b < 24; ++b) out.Put<uint8_t>(cond + b, conditions[c].operands[b]);
+      out.Put<uint8_t>(cond + 24, conditions[c].type);
+      out.Put<uint8_t>(cond + 25, conditions[c].negate);
+    }
+  }
+}
 
 void WriteNode(ByteLayout& out, uint32_t at, const AnimNodeSource& node) {
   if (!node.name.empty()) out.Point(at, WriteText(out, node.name));
@@ -111,6 +136,7 @@ uint32_t WriteAnimStateGraph(ByteLayout& out, const AnimStateGraphSource& graph)
     out.Put<uint8_t>(r + 56, t.fromState);
     out.Put<uint8_t>(r + 57, t.toState);
     out.Put<uint8_t>(r + 61, t.flags);
+    WriteConditionGroups(out, r, t.groups);
   }
   return at;
 }

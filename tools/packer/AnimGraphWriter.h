@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,24 @@ struct AnimStateSource {
   uint8_t holdPose = 0;
 };
 
+/// A transition condition: its type, negate byte and the 24 operand bytes.
+struct AnimConditionSource {
+  uint8_t type = 0;
+  uint8_t negate = 0;
+  std::array<uint8_t, 24> operands = {};
+  /// Puts a value at an operand offset.
+  template <class T>
+  AnimConditionSource& Put(uint32_t offset, T value) {
+    std::memcpy(operands.data() + offset, &value, sizeof(T));
+    return *this;
+  }
+};
+
+struct AnimConditionGroupSource {
+  std::vector<AnimConditionSource> conditions;
+  uint8_t enabled = 1;
+};
+
 struct AnimTransitionSource {
   uint8_t fromState = 0;
   uint8_t toState = 0;
@@ -81,6 +100,7 @@ struct AnimTransitionSource {
   uint8_t startPose = 0;
   uint8_t enabled = 1;
   uint32_t triggerEvent = 0;
+  std::vector<AnimConditionGroupSource> groups;
 };
 
 struct AnimStateGraphSource {

@@ -5,6 +5,7 @@
 
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
+#include "engine/anim/graph/AnimTransitionConditions.h"
 
 namespace zyn {
 
@@ -37,6 +38,7 @@ class GraphChecker {
       if (!dropped && (t.fromState >= data->stateCount || t.toState >= data->stateCount)) {
         return Reject("a transition names a state that does not exist");
       }
+      if (!dropped && !Conditions(t)) return false;
     }
     for (uint32_t i = 0; i < data->stateCount; ++i) {
       const AnimStateData& state = data->states[i];
@@ -53,6 +55,24 @@ class GraphChecker {
   const char* reason = nullptr;
 
  private:
+  /// Every condition group of a transition, and each group's conditions, inside the data.
+  bool Conditions(const AnimTransitionData& t) {
+    if (t.conditionGroupCount == 0) return true;
+    const auto* groups = static_cast<const AnimConditionGroup*>(t.conditionGroups.Get());
+    if (!Inside(groups, sizeof(AnimConditionGroup) * t.conditionGroupCount,
+                "condition groups lie outside the object data")) {
+      return false;
+    }
+    for (uint32_t g = 0; g < t.conditionGroupCount; ++g) {
+      if (groups[g].count != 0 &&
+          !Inside(groups[g].conditions.Get(), sizeof(AnimTransitionCondition) * groups[g].count,
+                  "conditions lie outside the object data")) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   bool Group(const AnimNodeGroupData* group, uint32_t depth) {
     if (!Enter(depth) || !Inside(group, sizeof(AnimNodeGroupData), "a node group record lies outside the object data"))
       return false;

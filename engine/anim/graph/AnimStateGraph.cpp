@@ -1,14 +1,36 @@
 #include "engine/anim/graph/AnimStateGraph.h"
 
+#include <new>
+
+#include "engine/anim/graph/AnimComponentAccess.h"
 #include "engine/anim/graph/AnimGraph.h"
+#include "engine/anim/graph/AnimGraphData.h"
+#include "engine/anim/graph/AnimTransitionConditions.h"
+#include "engine/core/log/Log.h"
 #include "engine/core/symbols/SymbolManager.h"
 
 namespace zyn {
 
+namespace {
+
+void InitStateGraphBlock(void* memory) {
+  auto* block = new (memory) AnimStateGraph::Block{};
+  block->lastAdvanceSerial = -1;
+}
+
+/// The blend values a transition's record gives.
+AnimBlendParams RecordBlend(const AnimTransitionData& record) {
+  return {record.blend.freeze, record.blend.startPose, record.blend.startTime, record.blend.duration,
+          record.blend.curve, 0};
+}
+
+}  // namespace
+
 AnimStateGraph::AnimStateGraph(AnimGraph* graph, const AnimStateGraphData* data)
     : IAnimGraphNode(graph),
+      blender_(graph),
       data_(data),
-      blockIndex_(graph->ReserveInstanceBlock(sizeof(Block), nullptr, nullptr, "StateGraph")) {
+      blockIndex_(graph->ReserveInstanceBlock(sizeof(Block), &InitStateGraphBlock, nullptr, "StateGraph")) {
   graph->ListForDestruction(this);
 }
 
@@ -29,25 +51,78 @@ IAnimGraphNode* AnimStateGraph::Current(AnimInstanceContext* ctx) const {
   return AnimBlock<Block>(ctx, blockIndex_)->output.node;
 }
 
+uint32_t AnimStateGraph::CurrentStateIndex(AnimInstanceContext* ctx) const {
+  return AnimBlock<Block>(ctx, blockIndex_)->stateIndex;
+}
+
+float AnimStateGraph::StateTime(AnimInstanceContext* ctx) const {
+  return AnimBlock<Block>(ctx, blockIndex_)->stateTime;
+}
+
+uint32_t AnimStateGraph::StateIndexOf(const IAnimGraphNode* node) const {
+  for (uint32_t i = 0; i < stateCount_; ++i) {
+    if (stateLinks_[i].outputCount != 0 && stateLinks_[i].outputs[0].node == node) return i;
+  }
+  return stateCount_;
+}
+
+void AnimStateGraph::EnterState(Block* block, IAnimGraphNode* node) {
+  block->currentNode = node;
+  block->stateIndex = StateIndexOf(node);
+  block->currentState = block->stateIndex < stateCount_ ? &data_->states[block->stateIndex] : nullptr;
+}
+
+void AnimStateGraph::Notify(AnimInstanceContext* ctx, uint32_t kind, void* data) const {
+  if (ctx->component != nullptr) ctx->component->Notify(kind, data, 0);
+}
+
 void AnimStateGraph::Activate(AnimInstanceContext* ctx) {
   auto* block = AnimBlock<Block>(ctx, blockIndex_);
-  block->active = 1;
+  if (block->active != 0) return;
+  EnterState(block, initialNode_);
   block->output = {initialNode_, 0};
-  if (initialNode_ != nullptr) initialNode_->Activate(ctx);
+  Notify(ctx, kAnimNotifyStateGraphActivated, this);
+  if (initialNode_ != nullptr && initialNode_->IsTransientStateNode()) {
+    const AnimBlendParams immediate{1, 0, 0.0f, 0.0f, nullptr, 0};
+    EvaluateTransitions(ctx, {0, 0, -1, 0}, 0, &immediate);
+  } else {
+    AnimStateChange entered{initialNode_, nullptr};
+    Notify(ctx, kAnimNotifyStateEntered, &entered);
+    if (initialNode_ != nullptr) initialNode_->Activate(ctx);
+    block->stateTime = 0.0f;
+    block->blending = 0;
+  }
+  block->active = 1;
 }
 
 void AnimStateGraph::Deactivate(AnimInstanceContext* ctx) {
   auto* block = AnimBlock<Block>(ctx, blockIndex_);
+  if (block->active == 0) return;
+  AnimStateChange left{block->currentNode, nullptr};
+  Notify(ctx, kAnimNotifyStateLeaving, &left);
   if (block->output.node != nullptr) block->output.node->Deactivate(ctx);
   block->active = 0;
+  Notify(ctx, kAnimNotifyStateGraphDeactivated, this);
+  block->blending = 0;
+  const AnimNodeLink none{nullptr, 0};
+  blender_.SetInputLink(ctx, 0, &none);
+  blender_.SetInputLink(ctx, 1, &none);
+  ctx->ReleaseBlock(blender_.BlockIndex());
+  ctx->ReleaseBlock(blockIndex_);
 }
 
 void AnimStateGraph::Start(AnimInstanceContext* ctx, const AnimStartRecord& record, float startTime) {
-  if (IAnimGraphNode* node = Current(ctx)) node->Start(ctx, record, startTime);
+  if (IAnimGraphNode* node = AnimBlock<Block>(ctx, blockIndex_)->currentNode) node->Start(ctx, record, startTime);
 }
 
 float AnimStateGraph::GetTimeRemaining(AnimInstanceContext* ctx, const AnimQueryRecord& record) {
-  IAnimGraphNode* node = Current(ctx);
+  auto* block = AnimBlock<Block>(ctx, blockIndex_);
+  if (block->active == 0) {
+    return initialNode_ != nullptr ? initialNode_->GetTimeRemaining(ctx, record) : kAnimTimeUnlimited;
+  }
+  EvaluateTransitions(ctx, record, 0, nullptr);
+  FinishCompletedBlend(ctx, block);
+  IAnimGraphNode* node = block->output.node;
   return node != nullptr ? node->GetTimeRemaining(ctx, record) : kAnimTimeUnlimited;
 }
 
@@ -55,11 +130,18 @@ void AnimStateGraph::GetPlaybackPosition(AnimInstanceContext* ctx, const AnimQue
                                          float* length) {
   *position = 0.0f;
   *length = kAnimTimeUnlimited;
-  if (IAnimGraphNode* node = Current(ctx)) node->GetPlaybackPosition(ctx, record, position, length);
+  auto* block = AnimBlock<Block>(ctx, blockIndex_);
+  IAnimGraphNode* node = block->active != 0 ? block->output.node : initialNode_;
+  if (node != nullptr) node->GetPlaybackPosition(ctx, record, position, length);
 }
 
 void AnimStateGraph::Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord& record) {
-  if (IAnimGraphNode* node = Current(ctx)) node->Advance(ctx, record);
+  auto* block = AnimBlock<Block>(ctx, blockIndex_);
+  const auto serial = static_cast<int32_t>(record.updateSerial);
+  if (serial == block->lastAdvanceSerial) return;
+  block->lastAdvanceSerial = serial;
+  block->stateTime += record.step;
+  if (block->output.node != nullptr) block->output.node->Advance(ctx, record);
 }
 
 void AnimStateGraph::OnComponentFlagsChanged(AnimInstanceContext* ctx) {
@@ -78,13 +160,124 @@ AnimNodeLink* AnimStateGraph::GetInputLink(AnimInstanceContext* ctx, uint32_t) {
 }
 
 uint8_t AnimStateGraph::HandleRequest(AnimInstanceContext* ctx, uint32_t request, uint32_t argument, void* payload) {
-  IAnimGraphNode* node = Current(ctx);
+  auto* block = AnimBlock<Block>(ctx, blockIndex_);
+  if (block->currentNode == nullptr) {
+    EnterState(block, initialNode_);
+    block->output = {initialNode_, 0};
+  }
+  if (EvaluateTransitions(ctx, {0, 0, -1, 0}, request, static_cast<const AnimBlendParams*>(payload))) return 1;
+  IAnimGraphNode* node = block->currentNode;
   return node != nullptr ? node->HandleRequest(ctx, request, argument, payload) : 0;
 }
 
 TypedValue* AnimStateGraph::EvaluateValue(TypedValue* out, uint32_t pin, AnimInstanceContext*) {
   *out = pin < outputCount_ ? defaults_[pin] : TypedValue::Float(0.0f);
   return out;
+}
+
+AnimStateTransition* AnimStateGraph::ChooseTransition(AnimInstanceContext* ctx, Block* block, uint32_t state,
+                                                      uint32_t event) {
+  if (state >= stateCount_) return nullptr;
+  AnimConditionInputs in{block->stateTime, 0.0f, kAnimTimeUnlimited, ctx->component};
+  if (block->output.node != nullptr) {
+    block->output.node->GetPlaybackPosition(ctx, {0, 0, -1, 0}, &in.position, &in.length);
+  }
+  const StateTransitions& transitions = stateTransitions_[state];
+  for (uint32_t i = 0; i < transitions.runLength; ++i) {
+    AnimStateTransition* transition = transitions.run[i];
+    auto* instance = AnimBlock<AnimTransitionInstance>(ctx, transition->blockIndex);
+    if (TestTransition(*transition->record, event, in, instance)) return transition;
+  }
+  return transitions.special;
+}
+
+bool AnimStateGraph::EvaluateTransitions(AnimInstanceContext* ctx, const AnimQueryRecord&, uint32_t event,
+                                         const AnimBlendParams* override) {
+  auto* block = AnimBlock<Block>(ctx, blockIndex_);
+  const bool idleAtEntry = block->currentTransition == nullptr;
+  uint32_t state = block->stateIndex;
+  AnimStateTransition* first = nullptr;
+  IAnimGraphNode* target = nullptr;
+  // A chain visits each state at most once when it ends; more steps than states is a cycle
+  // of transient states that would never end.
+  for (uint32_t steps = 0;; ++steps) {
+    if (steps > stateCount_) {
+      Log("AnimStateGraph: a chain of transient states cycles from state %u; no transition taken",
+          block->stateIndex);
+      return false;
+    }
+    AnimStateTransition* chosen = ChooseTransition(ctx, block, state, event);
+    if (chosen == nullptr) break;
+    target = chosen->toNode;
+    state = chosen->record->toState;
+    if (first == nullptr) {
+      first = chosen;
+      block->currentTransition = chosen;
+    }
+    event = 0;  // later links of a chain fire only as event-less transitions
+    if (target == nullptr || !target->IsTransientStateNode()) break;
+  }
+  if (target == nullptr || target->IsTransientStateNode()) return false;
+  return TakeChain(ctx, block, first, target, override, idleAtEntry);
+}
+
+void AnimStateGraph::FinishCompletedBlend(AnimInstanceContext* ctx, Block* block) {
+  const bool blending = blender_.IsBlending(ctx);
+  if (block->blending != 0 && !blending) {
+    AnimNodeLink* from = blender_.GetInputLink(ctx, 0);
+    if (from->node != nullptr) from->node->Deactivate(ctx);
+    block->output = {block->currentNode, 0};
+  }
+  block->blending = blending ? 1 : 0;
+}
+
+bool AnimStateGraph::TakeChain(AnimInstanceContext* ctx, Block* block, AnimStateTransition* first,
+                               IAnimGraphNode* target, const AnimBlendParams* override, bool) {
+  IAnimGraphNode* old = block->currentNode;
+  first->finalNode = target;
+  Notify(ctx, kAnimNotifyChainTaken, first);
+  auto* instance = AnimBlock<AnimTransitionInstance>(ctx, first->blockIndex);
+  AnimBlendParams params = RecordBlend(*first->record);
+  if (instance->pendingBlend != nullptr) {
+    params = *instance->pendingBlend;
+    instance->pendingBlend = nullptr;
+  } else if (override != nullptr) {
+    params = *override;
+  }
+  const bool holdPose = block->currentState != nullptr && block->currentState->holdPose != 0;
+  if (target == old && ((params.duration > 0.0f && params.freeze == 0) || holdPose)) return false;
+  Notify(ctx, kAnimNotifyTransitionTaking, first);
+  AnimStateChange left{old, first};
+  Notify(ctx, kAnimNotifyStateLeaving, &left);
+  EnterState(block, target);
+  AnimStateChange entered{target, first};
+  Notify(ctx, kAnimNotifyStateEntered, &entered);
+  FinishCompletedBlend(ctx, block);
+  block->stateTime = (params.startTime - params.duration) * kAnimGraphUnitsPerFrame;
+  if (params.duration <= 0.0f || block->blending != 0 || target == old) {
+    // Direct: the old pose (or the running blend) stops and the new state starts at once.
+    if (block->blending != 0) {
+      blender_.Deactivate(ctx);
+      block->blending = 0;
+    } else if (old != nullptr) {
+      old->Deactivate(ctx);
+    }
+    target->Activate(ctx);
+    target->Start(ctx, {}, block->stateTime);
+    block->output = {target, 0};
+    return true;
+  }
+  // Blend from the old state, which keeps playing, into the new one.
+  const AnimNodeLink from{old, 0};
+  const AnimNodeLink to{target, 0};
+  blender_.SetInputLink(ctx, 0, &from);
+  target->Activate(ctx);
+  target->Start(ctx, {}, block->stateTime);
+  blender_.SetInputLink(ctx, 1, &to);
+  block->output = {&blender_, 0};
+  blender_.StartBlend(ctx, first, params);
+  block->blending = 1;
+  return true;
 }
 
 }  // namespace zyn

@@ -272,7 +272,9 @@ TEST(AnimGraphBuild, RejectedDataBuildsNoRoot) {
   }
   {
     packer::AnimStateGraphSource badTransition = OneStateGraph(RecorderRecord("n", 1, 0), kPose);
-    badTransition.transitions.push_back({0, 5});
+    packer::AnimTransitionSource toMissing;
+    toMissing.toState = 5;
+    badTransition.transitions.push_back(toMissing);
     cases.push_back({"a transition to a missing state", badTransition});
   }
   {
@@ -321,7 +323,9 @@ TEST(AnimGraphBuild, ANodeMayFeedSeveralOthersWithoutALoop) {
 TEST(AnimGraphSet, TheLoadCheckCountsEveryGraphTheObjectNames) {
   const packer::AnimStateGraphSource good = OneStateGraph(RecorderRecord("g", 1, 0), kPose);
   packer::AnimStateGraphSource bad = good;
-  bad.transitions.push_back({0, 7});
+  packer::AnimTransitionSource toMissing;
+  toMissing.toState = 7;
+  bad.transitions.push_back(toMissing);
   {
     GraphObject object({good}, &good, &bad);
     EXPECT_EQ(object.set.CheckGraphs(), 1u);
