@@ -107,6 +107,8 @@ void AnimStateGraph::Deactivate(AnimInstanceContext* ctx) {
   const AnimNodeLink none{nullptr, 0};
   blender_.SetInputLink(ctx, 0, &none);
   blender_.SetInputLink(ctx, 1, &none);
+  // The next activation starts every transition afresh (random thresholds drawn anew).
+  for (uint32_t i = 0; i < transitionCount_; ++i) ctx->ReleaseBlock(transitions_[i].blockIndex);
   ctx->ReleaseBlock(blender_.BlockIndex());
   ctx->ReleaseBlock(blockIndex_);
 }

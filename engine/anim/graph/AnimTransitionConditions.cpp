@@ -7,6 +7,7 @@
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimNodeRecords.h"
 #include "engine/anim/graph/AnimStateTransition.h"
+#include "engine/core/random/Random.h"
 
 namespace zyn {
 
@@ -31,10 +32,22 @@ TypedValue NamedValue(const AnimConditionInputs& in, uint16_t name, int32_t kind
   return in.component != nullptr ? in.component->GetNamedValue(name, kind) : TypedValue::Float(0.0f);
 }
 
-bool GroupHolds(const AnimConditionGroup& group, const AnimConditionInputs& in) {
+/// The random threshold of a condition: drawn from [minimum, maximum] on first use.
+float RandomThreshold(const AnimTransitionCondition& condition, AnimTransitionInstance* block) {
+  const float minimum = Operand<float>(condition, 0);
+  const float maximum = Operand<float>(condition, 4);
+  if (block == nullptr) return RandomFloatInRange(minimum, maximum);
+  if (block->thresholdDrawn == 0) {
+    block->randomThreshold = RandomFloatInRange(minimum, maximum);
+    block->thresholdDrawn = 1;
+  }
+  return block->randomThreshold;
+}
+
+bool GroupHolds(const AnimConditionGroup& group, const AnimConditionInputs& in, AnimTransitionInstance* block) {
   for (uint32_t i = 0; i < group.count; ++i) {
     const AnimTransitionCondition& condition = group.conditions[i];
-    if (TestAnimCondition(condition, in) == (condition.negate != 0)) return false;
+    if (TestAnimCondition(condition, in, block) == (condition.negate != 0)) return false;
   }
   return true;
 }
@@ -64,7 +77,8 @@ bool CompareAnimCondition(float a, float b, uint8_t op) {
   }
 }
 
-bool TestAnimCondition(const AnimTransitionCondition& condition, const AnimConditionInputs& in) {
+bool TestAnimCondition(const AnimTransitionCondition& condition, const AnimConditionInputs& in,
+                       AnimTransitionInstance* block) {
   switch (condition.type) {
     case AnimTransitionCondition::kStateTime:
       return CompareAnimCondition(in.stateTime, Operand<float>(condition, 0) * kAnimGraphUnitsPerFrame,
@@ -86,6 +100,16 @@ bool TestAnimCondition(const AnimTransitionCondition& condition, const AnimCondi
       const auto symbol = static_cast<uint16_t>(static_cast<int32_t>(value));
       return symbol == Operand<uint16_t>(condition, 2);
     }
+    case AnimTransitionCondition::kRandomStateTime:
+      return CompareAnimCondition(in.stateTime, RandomThreshold(condition, block) * kAnimGraphUnitsPerFrame,
+                                  condition.operands[8]);
+    case AnimTransitionCondition::kRandomPosition:
+      return CompareAnimCondition(in.position, RandomThreshold(condition, block) * kAnimGraphUnitsPerFrame,
+                                  condition.operands[8]);
+    case AnimTransitionCondition::kRandomPositionRatio:
+      // Guarded like the fixed ratio: no length compares the ratio 1.
+      return CompareAnimCondition(PositionRatio(in) * kPercent, RandomThreshold(condition, block),
+                                  condition.operands[8]);
     default:
       return false;
   }
@@ -104,7 +128,7 @@ bool TestTransition(const AnimTransitionData& transition, uint32_t event, const 
     const AnimConditionGroup& group = groups[i];
     if (group.count == 0 || group.enabled == 0) continue;
     tried = true;
-    if (GroupHolds(group, in)) {
+    if (GroupHolds(group, in, block)) {
       ClearThreshold(block);
       return true;
     }

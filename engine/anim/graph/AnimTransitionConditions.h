@@ -26,6 +26,9 @@ struct AnimTransitionCondition {
     kNamedFloat = 3,
     kNamedTruth = 4,
     kNamedSymbol = 5,
+    kRandomStateTime = 12,
+    kRandomPosition = 13,
+    kRandomPositionRatio = 14,
   };
   uint8_t operands[24];
   uint8_t type;
@@ -53,8 +56,10 @@ struct AnimConditionInputs {
 
 /// a op b for the condition operators (0 <, 1 <=, 2 ==, 3 >=, 4 >); other operators are false.
 bool CompareAnimCondition(float a, float b, uint8_t op);
-/// The raw result of one condition, before its negate byte.
-bool TestAnimCondition(const AnimTransitionCondition& condition, const AnimConditionInputs& in);
+/// The raw result of one condition, before its negate byte. Random conditions draw their
+/// threshold into `block` once and keep it until the transition passes or is reset.
+bool TestAnimCondition(const AnimTransitionCondition& condition, const AnimConditionInputs& in,
+                       AnimTransitionInstance* block);
 /// The transition test for the event being handled (0: none). Clears the random threshold
 /// of `block` when a group passes or there are no groups.
 bool TestTransition(const AnimTransitionData& transition, uint32_t event, const AnimConditionInputs& in,

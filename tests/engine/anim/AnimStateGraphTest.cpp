@@ -241,7 +241,7 @@ TEST(AnimTransitionConditions, TimeAndPositionConditionsScaleFramesAndTheRatioGu
       {"operator 5 is false", 0, 0.0f, 5, {1.0f, 0, 0, nullptr}, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(zyn::TestAnimCondition(Condition(c.type, c.threshold, c.op), c.in), c.expected) << c.what;
+    EXPECT_EQ(zyn::TestAnimCondition(Condition(c.type, c.threshold, c.op), c.in, nullptr), c.expected) << c.what;
   }
 }
 
@@ -255,19 +255,47 @@ TEST(AnimTransitionConditions, NamedValueConditionsReadTheComponent) {
   std::memcpy(above.operands, &kSpeedName, 2);
   std::memcpy(above.operands + 4, &two, 4);
   above.operands[8] = 4;
-  EXPECT_TRUE(zyn::TestAnimCondition(above, in));
+  EXPECT_TRUE(zyn::TestAnimCondition(above, in, nullptr));
   zyn::AnimTransitionCondition truth{};
   truth.type = zyn::AnimTransitionCondition::kNamedTruth;
   std::memcpy(truth.operands, &kSpeedName, 2);
-  EXPECT_TRUE(zyn::TestAnimCondition(truth, in));
+  EXPECT_TRUE(zyn::TestAnimCondition(truth, in, nullptr));
   zyn::AnimTransitionCondition symbol{};
   symbol.type = zyn::AnimTransitionCondition::kNamedSymbol;
   const uint16_t named = kSpeedName + 1;
   const uint16_t expected = 205;  // truncated toward zero
   std::memcpy(symbol.operands, &named, 2);
   std::memcpy(symbol.operands + 2, &expected, 2);
-  EXPECT_TRUE(zyn::TestAnimCondition(symbol, in));
-  EXPECT_FALSE(zyn::TestAnimCondition(symbol, {0, 0, 0, nullptr}));  // no component: float 0
+  EXPECT_TRUE(zyn::TestAnimCondition(symbol, in, nullptr));
+  EXPECT_FALSE(zyn::TestAnimCondition(symbol, {0, 0, 0, nullptr}, nullptr));  // no component: float 0
+}
+
+zyn::AnimTransitionCondition RandomCondition(uint8_t type, float minimum, float maximum, uint8_t op) {
+  zyn::AnimTransitionCondition c{};
+  c.type = type;
+  std::memcpy(c.operands, &minimum, 4);
+  std::memcpy(c.operands + 4, &maximum, 4);
+  c.operands[8] = op;
+  return c;
+}
+
+TEST(AnimTransitionConditions, ARandomThresholdIsDrawnOnceAndKeptUntilCleared) {
+  zyn::AnimTransitionInstance block{};
+  const zyn::AnimTransitionCondition late = RandomCondition(zyn::AnimTransitionCondition::kRandomStateTime, 2.0f, 4.0f, 3);
+  EXPECT_FALSE(zyn::TestAnimCondition(late, {100.0f, 0, 0, nullptr}, &block));
+  ASSERT_EQ(block.thresholdDrawn, 1);
+  const float drawn = block.randomThreshold;
+  EXPECT_GE(drawn, 2.0f);
+  EXPECT_LE(drawn, 4.0f);
+  for (int frame = 0; frame < 5; ++frame) {
+    EXPECT_EQ(zyn::TestAnimCondition(late, {drawn * 100.0f, 0, 0, nullptr}, &block), true);
+    EXPECT_EQ(block.randomThreshold, drawn);
+  }
+  // The ratio form on no length compares 100, like the fixed ratio.
+  const zyn::AnimTransitionCondition ratio =
+      RandomCondition(zyn::AnimTransitionCondition::kRandomPositionRatio, 50.0f, 99.0f, 4);
+  zyn::AnimTransitionInstance other{};
+  EXPECT_TRUE(zyn::TestAnimCondition(ratio, {0, 10.0f, 0.0f, nullptr}, &other));
 }
 
 TEST(AnimTransitionConditions, GroupsStopAtTheFirstFailingConditionAndSkippedGroupsPass) {
