@@ -21,6 +21,7 @@ namespace {
 
 constexpr uint16_t kPose = 101;
 constexpr uint16_t kSpeed = 102;
+constexpr uint32_t kEvent = 7;
 
 packer::AnimStateGraphSource Nested() {
   auto group = std::make_shared<packer::AnimGroupSource>();
@@ -33,7 +34,30 @@ packer::AnimStateGraphSource Nested() {
   packer::AnimStateSource transient;
   transient.kind = 2;
   graph.states.push_back(transient);
-  graph.transitions = {{0, 1}, {1, 0, 0x04}, {255, 0}};
+  // Out of "s": on an event, or after a state time (random, or fixed on a named value).
+  packer::AnimTransitionSource onEvent;
+  onEvent.toState = 1;
+  onEvent.triggerEvent = kEvent;
+  packer::AnimConditionSource randomTime;
+  randomTime.type = 12;
+  randomTime.Put<float>(0, 0.5f).Put<float>(4, 2.0f).Put<uint8_t>(8, 3);
+  packer::AnimConditionSource named;
+  named.type = 3;
+  named.Put<uint16_t>(0, kSpeed).Put<float>(4, 0.25f).Put<uint8_t>(8, 4);
+  packer::AnimTransitionSource timed;
+  timed.toState = 1;
+  timed.duration = 2.0f;
+  packer::AnimConditionGroupSource both;
+  both.conditions = {randomTime, named};
+  packer::AnimConditionGroupSource off;
+  off.enabled = 0;
+  timed.groups = {both, off};
+  packer::AnimTransitionSource back;
+  back.fromState = 1;
+  back.flags = 0x04;
+  packer::AnimTransitionSource dropped;
+  dropped.fromState = 255;
+  graph.transitions = {onEvent, timed, back, dropped};
   return graph;
 }
 
@@ -61,6 +85,9 @@ void RunOnce(zyn::AnimGraph* graph) {
   root->Start(ctx, {0, 0, 1, 0}, 0.0f);
   const float step = root->GetTimeRemaining(ctx, {0, 0, 1, 0});
   root->Advance(ctx, {step < 100.0f ? step : 100.0f, 0, 0.0f, 1.0f, 1, 0x30});
+  root->HandleRequest(ctx, kEvent, 0, nullptr);
+  root->Advance(ctx, {300.0f, 0, 0.0f, 1.0f, 2, 0x30});
+  root->GetTimeRemaining(ctx, {0, 0, 2, 0});
   constexpr uint32_t kBones = 4;
   std::vector<uint8_t> memory(zyn::PoseSlot::ExternalSize(kBones));
   zyn::PoseSlot pose;

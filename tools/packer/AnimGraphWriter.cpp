@@ -16,6 +16,7 @@ constexpr uint32_t kTransitionBytes = 64;
 constexpr uint32_t kBoneBytes = 64;
 constexpr uint32_t kConditionGroupBytes = 8;
 constexpr uint32_t kConditionBytes = 28;
+constexpr uint32_t kVariableActionBytes = 4;
 
 void PointIfAny(ByteLayout& out, uint32_t offset, bool present, uint32_t target) {
   if (present) out.Point(offset, target);
@@ -137,6 +138,15 @@ uint32_t WriteAnimStateGraph(ByteLayout& out, const AnimStateGraphSource& graph)
     out.Put<uint8_t>(r + 57, t.toState);
     out.Put<uint8_t>(r + 61, t.flags);
     WriteConditionGroups(out, r, t.groups);
+    if (!t.actions.empty()) {
+      const uint32_t actions = out.Append(kVariableActionBytes * t.actions.size());
+      out.Point(r + 40, actions);
+      out.Put<uint8_t>(r + 59, static_cast<uint8_t>(t.actions.size()));
+      for (size_t a = 0; a < t.actions.size(); ++a) {
+        out.Put<uint16_t>(actions + static_cast<uint32_t>(a * kVariableActionBytes), t.actions[a].first);
+        out.Put<uint8_t>(actions + static_cast<uint32_t>(a * kVariableActionBytes) + 2, t.actions[a].second);
+      }
+    }
   }
   return at;
 }

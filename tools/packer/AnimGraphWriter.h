@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/packer/ByteLayout.h"
@@ -101,6 +102,8 @@ struct AnimTransitionSource {
   uint8_t enabled = 1;
   uint32_t triggerEvent = 0;
   std::vector<AnimConditionGroupSource> groups;
+  /// Variable actions: symbol id and operation (0 set true, 1 set false, other toggle).
+  std::vector<std::pair<uint16_t, uint8_t>> actions;
 };
 
 struct AnimStateGraphSource {

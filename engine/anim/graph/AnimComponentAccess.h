@@ -25,6 +25,8 @@ class AnimComponentAccess {
   virtual TypedValue GetNamedValue(uint16_t name, int32_t kind) = 0;
   /// The named-value source mode of the source-override record (0 without one).
   virtual uint32_t SourceOverrideMode() const = 0;
+  /// Stores a named value of the instance; false (nothing stored) when it has no named-value table.
+  virtual bool SetNamedValue(uint16_t name, const TypedValue& value) = 0;
   /// The source-override instance's animated component, or null.
   virtual AnimComponentAccess* SourceOverrideComponent() const = 0;
   /// The skeleton being animated, or null.

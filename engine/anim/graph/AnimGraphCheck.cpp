@@ -55,8 +55,13 @@ class GraphChecker {
   const char* reason = nullptr;
 
  private:
-  /// Every condition group of a transition, and each group's conditions, inside the data.
+  /// A transition's variable actions, condition groups and each group's conditions inside the data.
   bool Conditions(const AnimTransitionData& t) {
+    if (t.variableActionCount != 0 &&
+        !Inside(t.variableActions.Get(), sizeof(AnimVariableAction) * t.variableActionCount,
+                "variable actions lie outside the object data")) {
+      return false;
+    }
     if (t.conditionGroupCount == 0) return true;
     const auto* groups = static_cast<const AnimConditionGroup*>(t.conditionGroups.Get());
     if (!Inside(groups, sizeof(AnimConditionGroup) * t.conditionGroupCount,

@@ -52,6 +52,15 @@ struct AnimTransitionData {
 static_assert(sizeof(AnimTransitionData) == 64 && offsetof(AnimTransitionData, fromState) == 56 &&
               offsetof(AnimTransitionData, flags) == 61);
 
+/// What a taken transition does to a truth-valued named value of the instance.
+struct AnimVariableAction {
+  enum Operation : uint8_t { kSetTrue = 0, kSetFalse = 1 };  // any other value toggles
+  uint16_t name;  // symbol id
+  uint8_t operation;
+  uint8_t padding;
+};
+static_assert(sizeof(AnimVariableAction) == 4);
+
 /// A named value declaration: a named input or output of a group.
 struct AnimValueDecl {
   uint32_t unread;

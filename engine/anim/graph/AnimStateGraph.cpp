@@ -24,6 +24,21 @@ AnimBlendParams RecordBlend(const AnimTransitionData& record) {
           record.blend.curve, 0};
 }
 
+/// A taken transition's variable actions: set, clear or toggle truth values of the instance.
+/// Without a named-value table (or component) the actions are skipped.
+void ApplyVariableActions(AnimComponentAccess* component, const AnimTransitionData& record) {
+  if (component == nullptr || record.variableActionCount == 0) return;
+  const auto* actions = static_cast<const AnimVariableAction*>(record.variableActions.Get());
+  for (uint32_t i = 0; i < record.variableActionCount; ++i) {
+    const AnimVariableAction& action = actions[i];
+    bool value = action.operation == AnimVariableAction::kSetTrue;
+    if (action.operation > AnimVariableAction::kSetFalse) {
+      value = !component->GetNamedValue(action.name, TypedValue::kBool).ToBool();
+    }
+    if (!component->SetNamedValue(action.name, TypedValue::Bool(value ? 1 : 0))) return;
+  }
+}
+
 }  // namespace
 
 AnimStateGraph::AnimStateGraph(AnimGraph* graph, const AnimStateGraphData* data)
@@ -217,6 +232,7 @@ bool AnimStateGraph::EvaluateTransitions(AnimInstanceContext* ctx, const AnimQue
       block->currentTransition = chosen;
     }
     event = 0;  // later links of a chain fire only as event-less transitions
+    ApplyVariableActions(ctx->component, *chosen->record);
     if (target == nullptr || !target->IsTransientStateNode()) break;
   }
   if (target == nullptr || target->IsTransientStateNode()) return false;

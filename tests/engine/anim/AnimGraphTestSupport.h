@@ -115,6 +115,17 @@ class FakeComponent final : public zyn::AnimComponentAccess {
     }
     return zyn::TypedValue::Float(0.0f);
   }
+  bool SetNamedValue(uint16_t name, const zyn::TypedValue& value) override {
+    if (!hasTable) return false;
+    for (auto& entry : values) {
+      if (entry.first == name) {
+        entry.second = value;
+        return true;
+      }
+    }
+    values.emplace_back(name, value);
+    return true;
+  }
   uint32_t SourceOverrideMode() const override { return sourceMode; }
   zyn::AnimComponentAccess* SourceOverrideComponent() const override { return source; }
   const zyn::Skeleton* GetSkeleton() const override { return skeleton; }
@@ -125,6 +136,7 @@ class FakeComponent final : public zyn::AnimComponentAccess {
   void MarkTransformsChanged() override { ++transformsChanged; }
 
   std::vector<std::pair<uint16_t, zyn::TypedValue>> values;
+  bool hasTable = true;
   uint32_t sourceMode = 0;
   zyn::AnimComponentAccess* source = nullptr;
   const zyn::Skeleton* skeleton = nullptr;

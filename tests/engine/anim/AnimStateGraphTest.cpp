@@ -199,6 +199,33 @@ TEST(AnimStateGraph, ABlendRunsThroughTheBlenderUntilItEndsAndTwoInstancesKeepTh
   EXPECT_STREQ(run.OutputName(walking), "walk");
 }
 
+TEST(AnimStateGraph, ATakenTransitionSetsClearsAndTogglesTruthValuesAndSkipsThemWithoutATable) {
+  constexpr uint16_t kOn = 121, kOff = 122, kFlip = 123;
+  packer::AnimStateGraphSource source;
+  source.states = {GroupState("a"), GroupState("b")};
+  packer::AnimTransitionSource there = Transition(0, 1);
+  there.triggerEvent = kJumpEvent;
+  there.actions = {{kOn, 0}, {kOff, 1}, {kFlip, 2}};
+  packer::AnimTransitionSource back = Transition(1, 0);
+  back.triggerEvent = kJumpEvent;
+  back.actions = {{kFlip, 7}};
+  source.transitions = {there, back};
+  StateGraphRun run(source);
+  zyn::AnimInstanceContext* ctx = run.NewInstance();
+  run.component.values = {{kOff, zyn::TypedValue::Bool(1)}};
+
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+  EXPECT_TRUE(run.component.GetNamedValue(kOn, zyn::TypedValue::kBool).ToBool());
+  EXPECT_FALSE(run.component.GetNamedValue(kOff, zyn::TypedValue::kBool).ToBool());
+  EXPECT_TRUE(run.component.GetNamedValue(kFlip, zyn::TypedValue::kBool).ToBool());  // missing reads 0
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+  EXPECT_FALSE(run.component.GetNamedValue(kFlip, zyn::TypedValue::kBool).ToBool());
+
+  run.component.hasTable = false;  // the transition is still taken; nothing is stored
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+  EXPECT_FALSE(run.component.GetNamedValue(kFlip, zyn::TypedValue::kBool).ToBool());
+}
+
 TEST(AnimStateGraph, AdvancingTwiceWithOneSerialCountsTheTimeOnce) {
   StateGraphRun run(OneStateGraph(RecorderRecord("only", 1, 0), kStatePose));
   zyn::AnimInstanceContext* ctx = run.NewInstance();
