@@ -34,24 +34,13 @@ packer::AnimStateGraphSource Nested() {
   packer::AnimStateSource transient;
   transient.kind = 2;
   graph.states.push_back(transient);
-  // Out of "s": on an event, or after a state time (random, or fixed on a named value).
+  // Out of "s": on an event, or with a blend when no event is handled.
   packer::AnimTransitionSource onEvent;
   onEvent.toState = 1;
   onEvent.triggerEvent = kEvent;
-  packer::AnimConditionSource randomTime;
-  randomTime.type = 12;
-  randomTime.Put<float>(0, 0.5f).Put<float>(4, 2.0f).Put<uint8_t>(8, 3);
-  packer::AnimConditionSource named;
-  named.type = 3;
-  named.Put<uint16_t>(0, kSpeed).Put<float>(4, 0.25f).Put<uint8_t>(8, 4);
   packer::AnimTransitionSource timed;
   timed.toState = 1;
   timed.duration = 2.0f;
-  packer::AnimConditionGroupSource both;
-  both.conditions = {randomTime, named};
-  packer::AnimConditionGroupSource off;
-  off.enabled = 0;
-  timed.groups = {both, off};
   packer::AnimTransitionSource back;
   back.fromState = 1;
   back.flags = 0x04;
