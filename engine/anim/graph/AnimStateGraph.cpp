@@ -74,6 +74,11 @@ float AnimStateGraph::StateTime(AnimInstanceContext* ctx) const {
   return AnimBlock<Block>(ctx, blockIndex_)->stateTime;
 }
 
+const uint8_t* AnimStateGraph::GetCurrentStateSettings(AnimInstanceContext* ctx) const {
+  const AnimStateData* state = AnimBlock<Block>(ctx, blockIndex_)->currentState;
+  return state != nullptr ? state->settings : nullptr;
+}
+
 uint32_t AnimStateGraph::StateIndexOf(const IAnimGraphNode* node) const {
   for (uint32_t i = 0; i < stateCount_; ++i) {
     if (stateLinks_[i].outputCount != 0 && stateLinks_[i].outputs[0].node == node) return i;

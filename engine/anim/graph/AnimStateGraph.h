@@ -97,6 +97,8 @@ class AnimStateGraph : public IAnimGraphNode {
   /// The instance's current state index and state time (graph units).
   uint32_t CurrentStateIndex(AnimInstanceContext* ctx) const;
   float StateTime(AnimInstanceContext* ctx) const;
+  /// The current state's settings block, or null when no state record is current.
+  const uint8_t* GetCurrentStateSettings(AnimInstanceContext* ctx) const;
   IAnimGraphNode* InitialNode() const { return initialNode_; }
   uint32_t StateCount() const { return stateCount_; }
   const AnimNodeLinks& StateLinks(uint32_t state) const { return stateLinks_[state]; }

@@ -226,6 +226,25 @@ TEST(AnimStateGraph, ATakenTransitionSetsClearsAndTogglesTruthValuesAndSkipsThem
   EXPECT_FALSE(run.component.GetNamedValue(kFlip, zyn::TypedValue::kBool).ToBool());
 }
 
+TEST(AnimStateGraph, TheCurrentStateSettingsFollowTheStateAndAreNullBeforeAny) {
+  packer::AnimStateGraphSource source;
+  source.states = {GroupState("a"), GroupState("b")};
+  source.states[1].settings[14] = 2;
+  packer::AnimTransitionSource there = Transition(0, 1);
+  there.triggerEvent = kJumpEvent;
+  source.transitions = {there};
+  StateGraphRun run(source);
+  zyn::AnimInstanceContext* idle = run.graph->CreateContext(nullptr, &run.component);
+  EXPECT_EQ(run.root->GetCurrentStateSettings(idle), nullptr);  // never activated
+  zyn::AnimInstanceContext::Destroy(idle);
+
+  zyn::AnimInstanceContext* ctx = run.NewInstance();
+  ASSERT_NE(run.root->GetCurrentStateSettings(ctx), nullptr);
+  EXPECT_EQ(run.root->GetCurrentStateSettings(ctx)[14], 0);
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+  EXPECT_EQ(run.root->GetCurrentStateSettings(ctx)[14], 2);
+}
+
 TEST(AnimStateGraph, AdvancingTwiceWithOneSerialCountsTheTimeOnce) {
   StateGraphRun run(OneStateGraph(RecorderRecord("only", 1, 0), kStatePose));
   zyn::AnimInstanceContext* ctx = run.NewInstance();
