@@ -11,6 +11,7 @@
 
 namespace zyn {
 
+class AnimTransitionTimeStack;
 class Skeleton;
 
 /// Listener notification: a blender finished its blend (data: the blender).
@@ -33,6 +34,8 @@ class AnimComponentAccess {
   virtual const Skeleton* GetSkeleton() const = 0;
   /// Tells the component's listeners; answers their result (-1 when none answers).
   virtual int32_t Notify(uint32_t kind, void* data, int32_t argument) = 0;
+  /// The blend durations of the instance's blending state graphs, or null.
+  virtual AnimTransitionTimeStack* TransitionTimes() = 0;
   /// Marks the instance's transforms as changed.
   virtual void MarkTransformsChanged() = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimTransitionConditions.h"
+#include "engine/anim/graph/AnimTransitionTimeStack.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/symbols/SymbolManager.h"
 
@@ -96,6 +97,13 @@ void AnimStateGraph::Notify(AnimInstanceContext* ctx, uint32_t kind, void* data)
   if (ctx->component != nullptr) ctx->component->Notify(kind, data, 0);
 }
 
+AnimTransitionTimeStack* AnimStateGraph::PushTransitionTime(AnimInstanceContext* ctx, const Block* block) const {
+  if (block->blending == 0 || block->currentTransition == nullptr || ctx->component == nullptr) return nullptr;
+  AnimTransitionTimeStack* stack = ctx->component->TransitionTimes();
+  if (stack != nullptr) stack->Push(block->currentTransition->record->blend.duration);
+  return stack;
+}
+
 void AnimStateGraph::Activate(AnimInstanceContext* ctx) {
   auto* block = AnimBlock<Block>(ctx, blockIndex_);
   if (block->active != 0) return;
@@ -163,7 +171,9 @@ void AnimStateGraph::Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord& 
   if (serial == block->lastAdvanceSerial) return;
   block->lastAdvanceSerial = serial;
   block->stateTime += record.step;
+  AnimTransitionTimeStack* pushed = PushTransitionTime(ctx, block);
   if (block->output.node != nullptr) block->output.node->Advance(ctx, record);
+  if (pushed != nullptr) pushed->Pop();
 }
 
 void AnimStateGraph::OnComponentFlagsChanged(AnimInstanceContext* ctx) {
@@ -171,10 +181,13 @@ void AnimStateGraph::OnComponentFlagsChanged(AnimInstanceContext* ctx) {
 }
 
 void AnimStateGraph::Evaluate(AnimInstanceContext* ctx, const AnimEvaluateRecord& record) {
-  IAnimGraphNode* node = Current(ctx);
+  auto* block = AnimBlock<Block>(ctx, blockIndex_);
+  IAnimGraphNode* node = block->output.node;
   if (node == nullptr) return;
+  AnimTransitionTimeStack* pushed = PushTransitionTime(ctx, block);
   node->OnComponentFlagsChanged(ctx);
   node->Evaluate(ctx, record);
+  if (pushed != nullptr) pushed->Pop();
 }
 
 AnimNodeLink* AnimStateGraph::GetInputLink(AnimInstanceContext* ctx, uint32_t) {

@@ -16,6 +16,7 @@
 
 namespace zyn {
 
+class AnimTransitionTimeStack;
 struct AnimStateData;
 struct AnimStateGraphData;
 
@@ -129,6 +130,8 @@ class AnimStateGraph : public IAnimGraphNode {
                  const AnimBlendParams* override, bool idleAtEntry);
   void FinishCompletedBlend(AnimInstanceContext* ctx, Block* block);
   void Notify(AnimInstanceContext* ctx, uint32_t kind, void* data) const;
+  /// While blending, the current transition's duration on the component's stack; null when not pushed.
+  AnimTransitionTimeStack* PushTransitionTime(AnimInstanceContext* ctx, const Block* block) const;
 
   AnimInterpNode blender_;
 

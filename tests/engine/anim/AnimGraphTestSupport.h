@@ -10,6 +10,7 @@
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimGraphSet.h"
 #include "engine/anim/graph/AnimPipelineNode.h"
+#include "engine/anim/graph/AnimTransitionTimeStack.h"
 #include "engine/anim/graph/Skeleton.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/core/variables/VariableTable.h"
@@ -134,6 +135,7 @@ class FakeComponent final : public zyn::AnimComponentAccess {
     return kind == zyn::kAnimNotifySpecialBone ? specialBone : 0;
   }
   void MarkTransformsChanged() override { ++transformsChanged; }
+  zyn::AnimTransitionTimeStack* TransitionTimes() override { return &transitionTimes; }
 
   std::vector<std::pair<uint16_t, zyn::TypedValue>> values;
   bool hasTable = true;
@@ -144,6 +146,7 @@ class FakeComponent final : public zyn::AnimComponentAccess {
   int32_t specialBone = -1;
   int32_t lastKind = -1;
   uint32_t transformsChanged = 0;
+  zyn::AnimTransitionTimeStack transitionTimes;
 };
 
 }  // namespace test

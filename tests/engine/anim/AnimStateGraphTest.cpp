@@ -13,6 +13,8 @@
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimStateGraph.h"
 #include "engine/anim/graph/AnimTransitionConditions.h"
+#include "engine/anim/graph/AnimTransitionTimeStack.h"
+#include "engine/anim/nodes/AnimInterpTimeNode.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 
@@ -243,6 +245,65 @@ TEST(AnimStateGraph, TheCurrentStateSettingsFollowTheStateAndAreNullBeforeAny) {
   EXPECT_EQ(run.root->GetCurrentStateSettings(ctx)[14], 0);
   ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
   EXPECT_EQ(run.root->GetCurrentStateSettings(ctx)[14], 2);
+}
+
+TEST(AnimStateGraph, WhileBlendingTheTransitionTimeIsPushedAroundAdvanceAndPoppedAfter) {
+  packer::AnimStateGraphSource source;
+  source.states = {GroupState("walk"), GroupState("run")};
+  packer::AnimTransitionSource toRun = Transition(0, 1, 6.0f);
+  toRun.triggerEvent = kJumpEvent;
+  source.transitions = {toRun};
+  StateGraphRun run(source);
+  zyn::AnimInstanceContext* ctx = run.NewInstance();
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+  run.component.transitionTimes.Push(2.0f);  // an enclosing blend's entry stays below
+  run.Advance(ctx, 1.0f);
+  float top = 0.0f;
+  ASSERT_TRUE(run.component.transitionTimes.Top(&top));
+  EXPECT_EQ(top, 2.0f);
+  EXPECT_EQ(run.component.transitionTimes.Count(), 1u);
+  run.component.transitionTimes.Pop();
+}
+
+TEST(AnimInterpTimeNode, AnswersTheInnermostBlendDurationAndKeepsTheLastOne) {
+  zyn::AnimGraph graph(nullptr, 0, false);
+  zyn::AnimInterpTimeNode node(&graph);
+  FakeComponent component;
+  zyn::AnimInstanceContext* ctx = graph.CreateContext(nullptr, &component);
+  zyn::AnimInstanceContext* other = graph.CreateContext(nullptr, nullptr);
+  zyn::TypedValue value;
+  EXPECT_FLOAT_EQ(node.EvaluateValue(&value, 0, ctx)->ToFloat(), 0.0f);  // nothing blending yet
+  component.transitionTimes.Push(6.0f);
+  component.transitionTimes.Push(4.0f);
+  EXPECT_FLOAT_EQ(node.EvaluateValue(&value, 0, ctx)->ToFloat(), 4.0f);
+  component.transitionTimes.Pop();
+  component.transitionTimes.Pop();
+  EXPECT_FLOAT_EQ(node.EvaluateValue(&value, 0, ctx)->ToFloat(), 4.0f);  // the last one seen
+  EXPECT_FLOAT_EQ(node.EvaluateValue(&value, 1, ctx)->ToFloat(), 0.0f);
+  EXPECT_FLOAT_EQ(node.EvaluateValue(&value, 0, other)->ToFloat(), 0.0f);  // its own block, no component
+  zyn::AnimInstanceContext::Destroy(other);
+  zyn::AnimInstanceContext::Destroy(ctx);
+}
+
+TEST(AnimTransitionTimeStack, TopIsTheInnermostAndPushingPastTheCapacityIsFatal) {
+  zyn::AnimTransitionTimeStack stack;
+  float top = -1.0f;
+  EXPECT_FALSE(stack.Top(&top));
+  stack.Push(3.0f);
+  stack.Push(5.0f);
+  ASSERT_TRUE(stack.Top(&top));
+  EXPECT_EQ(top, 5.0f);
+  stack.Pop();
+  ASSERT_TRUE(stack.Top(&top));
+  EXPECT_EQ(top, 3.0f);
+  stack.Pop();
+  stack.Pop();  // nothing left: stays empty
+  EXPECT_EQ(stack.Count(), 0u);
+  EXPECT_DEATH(
+      {
+        for (uint32_t i = 0; i <= zyn::AnimTransitionTimeStack::kCapacity; ++i) stack.Push(1.0f);
+      },
+      "AnimTransitionTimeStack");
 }
 
 TEST(AnimStateGraph, AdvancingTwiceWithOneSerialCountsTheTimeOnce) {
