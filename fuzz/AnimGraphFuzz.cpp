@@ -34,13 +34,23 @@ packer::AnimStateGraphSource Nested() {
   packer::AnimStateSource transient;
   transient.kind = 2;
   graph.states.push_back(transient);
-  // Out of "s": on an event, or with a blend when no event is handled.
+  // Out of "s": on an event, or with a blend when its conditions hold and no event is handled.
   packer::AnimTransitionSource onEvent;
   onEvent.toState = 1;
   onEvent.triggerEvent = kEvent;
+  packer::AnimConditionSource randomTime;
+  randomTime.type = 12;
+  randomTime.Put<float>(0, 0.5f).Put<float>(4, 2.0f).Put<uint8_t>(8, 3);
   packer::AnimTransitionSource timed;
   timed.toState = 1;
   timed.duration = 2.0f;
+  packer::AnimConditionSource named;
+  named.type = 3;
+  named.Put<uint16_t>(0, kSpeed).Put<float>(4, 0.25f).Put<uint8_t>(8, 4);
+  // A random-time and a named-value condition in one group, then a disabled group.
+  timed.groups.resize(2);
+  timed.groups[0].conditions = {randomTime, named};
+  timed.groups[1].enabled = 0;
   packer::AnimTransitionSource back;
   back.fromState = 1;
   back.flags = 0x04;
