@@ -30,7 +30,7 @@ packer::AnimStateGraphSource Nested() {
   group->outputs = {test::FloatDecl(kPose, 0.0f)};
   group->links = {{0, 0, 1, 0}, {packer::kAnimGroupPins, 0, 1, 1}, {1, 0, packer::kAnimGroupPins, 0}};
   packer::AnimStateGraphSource graph;
-  graph.states.push_back({"s", 0, group, nullptr, {}, 0});
+  graph.states.push_back({"s", 0, group, nullptr, {}, 0, {}});
   packer::AnimStateSource transient;
   transient.kind = 2;
   graph.states.push_back(transient);
@@ -68,7 +68,7 @@ packer::ByteLayout Object(uint8_t choice) {
                                 nullptr);
   } else {
     packer::AnimStateGraphSource outer = Nested();
-    outer.states.push_back({"inner", 1, nullptr, std::make_shared<packer::AnimStateGraphSource>(Nested()), {}, 0});
+    outer.states.push_back({"inner", 1, nullptr, std::make_shared<packer::AnimStateGraphSource>(Nested()), {}, 0, {}});
     const packer::AnimStateGraphSource hosted = Nested();
     packer::WriteAnimGraphLists(out, object, {outer}, {hosted}, choice == 2 ? &hosted : nullptr, nullptr);
   }

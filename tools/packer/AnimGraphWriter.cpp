@@ -17,6 +17,8 @@ constexpr uint32_t kBoneBytes = 64;
 constexpr uint32_t kConditionGroupBytes = 8;
 constexpr uint32_t kConditionBytes = 28;
 constexpr uint32_t kVariableActionBytes = 4;
+constexpr uint32_t kRandomAssignmentsBytes = 8;
+constexpr uint32_t kRandomAssignmentBytes = 12;
 
 void PointIfAny(ByteLayout& out, uint32_t offset, bool present, uint32_t target) {
   if (present) out.Point(offset, target);
@@ -37,6 +39,22 @@ uint32_t WriteDecls(ByteLayout& out, const std::vector<AnimValueDeclSource>& dec
 }
 
 uint32_t WriteGroup(ByteLayout& out, const AnimGroupSource& group);
+
+/// A transient state's random-assignment record and its entries.
+uint32_t WriteRandomAssignments(ByteLayout& out, const std::vector<AnimRandomAssignmentSource>& assignments) {
+  const uint32_t record = out.Append(kRandomAssignmentsBytes);
+  const uint32_t entries = out.Append(kRandomAssignmentBytes * assignments.size());
+  out.Put<uint8_t>(record, static_cast<uint8_t>(assignments.size()));
+  out.Point(record + 4, entries);
+  for (size_t i = 0; i < assignments.size(); ++i) {
+    const uint32_t e = entries + static_cast<uint32_t>(i * kRandomAssignmentBytes);
+    out.Put<float>(e, assignments[i].minimum);
+    out.Put<float>(e + 4, assignments[i].maximum);
+    out.Put<uint16_t>(e + 8, assignments[i].name);
+    out.Put<uint8_t>(e + 10, assignments[i].integer);
+  }
+  return record;
+}
 
 /// The condition groups of the transition record at `record` (pointer at 36, count at 58).
 void WriteConditionGroups(ByteLayout& out, uint32_t record, const std::vector<AnimConditionGroupSource>& groups) {
@@ -118,6 +136,7 @@ uint32_t WriteAnimStateGraph(ByteLayout& out, const AnimStateGraphSource& graph)
     if (!state.name.empty()) out.Point(s, WriteText(out, state.name));
     if (state.kind == 0 && state.group != nullptr) out.Point(s + 4, WriteGroup(out, *state.group));
     if (state.kind == 1 && state.stateGraph != nullptr) out.Point(s + 4, WriteAnimStateGraph(out, *state.stateGraph));
+    if (state.kind == 2 && !state.assignments.empty()) out.Point(s + 4, WriteRandomAssignments(out, state.assignments));
     for (uint32_t b = 0; b < 16; ++b) out.Put<uint8_t>(s + 12 + b, state.settings[b]);
     out.Put<uint8_t>(s + 28, state.kind);
     out.Put<uint8_t>(s + 31, state.holdPose);

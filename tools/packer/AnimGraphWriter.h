@@ -63,6 +63,14 @@ struct AnimGroupSource {
   std::vector<AnimValueDeclSource> outputs;
 };
 
+/// A random assignment of a transient state.
+struct AnimRandomAssignmentSource {
+  float minimum = 0.0f;
+  float maximum = 0.0f;
+  uint16_t name = 0;  // symbol id
+  uint8_t integer = 0;
+};
+
 struct AnimStateSource {
   std::string name;
   uint8_t kind = 0;  // 0 group, 1 state graph, 2 transient, other empty
@@ -70,6 +78,7 @@ struct AnimStateSource {
   std::shared_ptr<AnimStateGraphSource> stateGraph;
   std::array<uint8_t, 16> settings = {};
   uint8_t holdPose = 0;
+  std::vector<AnimRandomAssignmentSource> assignments;  // transient states only
 };
 
 /// A transition condition: its type, negate byte and the 24 operand bytes.

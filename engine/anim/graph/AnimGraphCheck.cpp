@@ -47,6 +47,14 @@ class GraphChecker {
         if (!Group(static_cast<const AnimNodeGroupData*>(state.content.Get()), depth + 1)) return false;
       } else if (state.kind == AnimStateData::kStateGraph) {
         if (!StateGraph(static_cast<const AnimStateGraphData*>(state.content.Get()), depth + 1)) return false;
+      } else if (state.kind == AnimStateData::kTransient && state.content.Word() != 0) {
+        const auto* assignments = static_cast<const AnimRandomAssignments*>(state.content.Get());
+        if (!Inside(assignments, sizeof(AnimRandomAssignments), "random assignments lie outside the object data") ||
+            (assignments->count != 0 &&
+             !Inside(assignments->entries.Get(), sizeof(AnimRandomAssignment) * assignments->count,
+                     "random assignments lie outside the object data"))) {
+          return false;
+        }
       }
     }
     return true;

@@ -8,6 +8,7 @@
 #include "engine/anim/graph/AnimTransitionConditions.h"
 #include "engine/anim/graph/AnimTransitionTimeStack.h"
 #include "engine/core/log/Log.h"
+#include "engine/core/random/Random.h"
 #include "engine/core/symbols/SymbolManager.h"
 
 namespace zyn {
@@ -37,6 +38,43 @@ void ApplyVariableActions(AnimComponentAccess* component, const AnimTransitionDa
       value = !component->GetNamedValue(action.name, TypedValue::kBool).ToBool();
     }
     if (!component->SetNamedValue(action.name, TypedValue::Bool(value ? 1 : 0))) return;
+  }
+}
+
+/// A bound truncated toward zero; values beyond the integers are clamped to them.
+int32_t TruncatedBound(float value) {
+  constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
+  if (value != value) return 0;
+  if (value <= -kLimit) return -static_cast<int32_t>(kLimit);
+  if (value >= kLimit) return static_cast<int32_t>(kLimit);
+  return static_cast<int32_t>(value);
+}
+
+/// A whole number in [lo, hi] from the high word of the gameplay stream; hi below lo gives lo.
+int32_t DrawWholeNumber(int32_t lo, int32_t hi) {
+  Random& random = GlobalRandom();
+  random.Next();
+  if (hi < lo) return lo;
+  const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(hi) - lo + 1);
+  // A span of 2^32 wraps to 0: every value is in range.
+  const uint32_t offset = span == 0 ? random.high : random.high % span;
+  return static_cast<int32_t>(static_cast<uint32_t>(lo) + offset);
+}
+
+/// A transient state's random assignments, stored as float named values of the instance.
+/// Without a named-value table (or component) they are skipped.
+void ApplyRandomAssignments(AnimComponentAccess* component, const AnimStateData& state) {
+  if (component == nullptr || state.content.Word() == 0) return;
+  const auto& assignments = *static_cast<const AnimRandomAssignments*>(state.content.Get());
+  for (uint32_t i = 0; i < assignments.count; ++i) {
+    const AnimRandomAssignment& entry = assignments.entries[i];
+    float value;
+    if (entry.integer != 0) {
+      value = static_cast<float>(DrawWholeNumber(TruncatedBound(entry.minimum), TruncatedBound(entry.maximum)));
+    } else {
+      value = RandomFloatInRange(entry.minimum, entry.maximum);
+    }
+    if (!component->SetNamedValue(entry.name, TypedValue::Float(value))) return;
   }
 }
 
@@ -235,15 +273,20 @@ bool AnimStateGraph::EvaluateTransitions(AnimInstanceContext* ctx, const AnimQue
   IAnimGraphNode* target = nullptr;
   // A chain visits each state at most once when it ends; more steps than states is a cycle
   // of transient states that would never end.
+  IAnimGraphNode* candidate = block->currentNode;
   for (uint32_t steps = 0;; ++steps) {
     if (steps > stateCount_) {
       Log("AnimStateGraph: a chain of transient states cycles from state %u; no transition taken",
           block->stateIndex);
       return false;
     }
+    if (candidate != nullptr && candidate->IsTransientStateNode() && state < stateCount_) {
+      ApplyRandomAssignments(ctx->component, data_->states[state]);
+    }
     AnimStateTransition* chosen = ChooseTransition(ctx, block, state, event);
     if (chosen == nullptr) break;
     target = chosen->toNode;
+    candidate = target;
     state = chosen->record->toState;
     if (first == nullptr) {
       first = chosen;

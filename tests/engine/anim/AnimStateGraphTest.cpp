@@ -306,6 +306,25 @@ TEST(AnimTransitionTimeStack, TopIsTheInnermostAndPushingPastTheCapacityIsFatal)
       "AnimTransitionTimeStack");
 }
 
+TEST(AnimStateGraph, ATransientStateDrawsItsRandomAssignmentsAsTheChainPassesThrough) {
+  constexpr uint16_t kFloatName = 131, kWholeName = 132, kReversedName = 133;
+  packer::AnimStateGraphSource source;
+  packer::AnimStateSource pick = TransientState("pick");
+  pick.assignments = {{1.0f, 2.0f, kFloatName, 0}, {3.9f, 3.2f, kWholeName, 1}, {7.0f, 2.0f, kReversedName, 1}};
+  source.states = {GroupState("a"), pick, GroupState("b")};
+  packer::AnimTransitionSource toPick = Transition(0, 1);
+  toPick.triggerEvent = kJumpEvent;
+  source.transitions = {toPick, Transition(1, 2)};
+  StateGraphRun run(source);
+  zyn::AnimInstanceContext* ctx = run.NewInstance();
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+  const float drawn = run.component.GetNamedValue(kFloatName, zyn::TypedValue::kFloat).ToFloat();
+  EXPECT_GE(drawn, 1.0f);
+  EXPECT_LE(drawn, 2.0f);
+  EXPECT_EQ(run.component.GetNamedValue(kWholeName, zyn::TypedValue::kFloat).ToFloat(), 3.0f);  // [3, 3]
+  EXPECT_EQ(run.component.GetNamedValue(kReversedName, zyn::TypedValue::kFloat).ToFloat(), 7.0f);  // hi < lo
+}
+
 TEST(AnimStateGraph, AdvancingTwiceWithOneSerialCountsTheTimeOnce) {
   StateGraphRun run(OneStateGraph(RecorderRecord("only", 1, 0), kStatePose));
   zyn::AnimInstanceContext* ctx = run.NewInstance();
