@@ -33,6 +33,7 @@ packer::AnimStateGraphSource Nested() {
   graph.states.push_back({"s", 0, group, nullptr, {}, 0, {}});
   packer::AnimStateSource transient;
   transient.kind = 2;
+  transient.assignments = {{0.0f, 3.0f, kSpeed, 1}, {0.5f, 1.0f, kSpeed, 0}};
   graph.states.push_back(transient);
   // Out of "s": on an event, or with a blend when its conditions hold and no event is handled.
   packer::AnimTransitionSource onEvent;
