@@ -21,6 +21,7 @@ namespace {
 
 constexpr uint16_t kPose = 101;
 constexpr uint16_t kSpeed = 102;
+constexpr uint32_t kEvent = 7;
 
 packer::AnimStateGraphSource Nested() {
   auto group = std::make_shared<packer::AnimGroupSource>();
@@ -29,11 +30,34 @@ packer::AnimStateGraphSource Nested() {
   group->outputs = {test::FloatDecl(kPose, 0.0f)};
   group->links = {{0, 0, 1, 0}, {packer::kAnimGroupPins, 0, 1, 1}, {1, 0, packer::kAnimGroupPins, 0}};
   packer::AnimStateGraphSource graph;
-  graph.states.push_back({"s", 0, group, nullptr, {}, 0});
+  graph.states.push_back({"s", 0, group, nullptr, {}, 0, {}});
   packer::AnimStateSource transient;
   transient.kind = 2;
+  transient.assignments = {{0.0f, 3.0f, kSpeed, 1}, {0.5f, 1.0f, kSpeed, 0}};
   graph.states.push_back(transient);
-  graph.transitions = {{0, 1}, {1, 0, 0x04}, {255, 0}};
+  // Out of "s": on an event, or with a blend when its conditions hold and no event is handled.
+  packer::AnimTransitionSource onEvent;
+  onEvent.toState = 1;
+  onEvent.triggerEvent = kEvent;
+  packer::AnimConditionSource randomTime;
+  randomTime.type = 12;
+  randomTime.Put<float>(0, 0.5f).Put<float>(4, 2.0f).Put<uint8_t>(8, 3);
+  packer::AnimTransitionSource timed;
+  timed.toState = 1;
+  timed.duration = 2.0f;
+  packer::AnimConditionSource named;
+  named.type = 3;
+  named.Put<uint16_t>(0, kSpeed).Put<float>(4, 0.25f).Put<uint8_t>(8, 4);
+  // A random-time and a named-value condition in one group, then a disabled group.
+  timed.groups.resize(2);
+  timed.groups[0].conditions = {randomTime, named};
+  timed.groups[1].enabled = 0;
+  packer::AnimTransitionSource back;
+  back.fromState = 1;
+  back.flags = 0x04;
+  packer::AnimTransitionSource dropped;
+  dropped.fromState = 255;
+  graph.transitions = {onEvent, timed, back, dropped};
   return graph;
 }
 
@@ -45,7 +69,7 @@ packer::ByteLayout Object(uint8_t choice) {
                                 nullptr);
   } else {
     packer::AnimStateGraphSource outer = Nested();
-    outer.states.push_back({"inner", 1, nullptr, std::make_shared<packer::AnimStateGraphSource>(Nested()), {}, 0});
+    outer.states.push_back({"inner", 1, nullptr, std::make_shared<packer::AnimStateGraphSource>(Nested()), {}, 0, {}});
     const packer::AnimStateGraphSource hosted = Nested();
     packer::WriteAnimGraphLists(out, object, {outer}, {hosted}, choice == 2 ? &hosted : nullptr, nullptr);
   }
@@ -61,6 +85,9 @@ void RunOnce(zyn::AnimGraph* graph) {
   root->Start(ctx, {0, 0, 1, 0}, 0.0f);
   const float step = root->GetTimeRemaining(ctx, {0, 0, 1, 0});
   root->Advance(ctx, {step < 100.0f ? step : 100.0f, 0, 0.0f, 1.0f, 1, 0x30});
+  root->HandleRequest(ctx, kEvent, 0, nullptr);
+  root->Advance(ctx, {300.0f, 0, 0.0f, 1.0f, 2, 0x30});
+  root->GetTimeRemaining(ctx, {0, 0, 2, 0});
   constexpr uint32_t kBones = 4;
   std::vector<uint8_t> memory(zyn::PoseSlot::ExternalSize(kBones));
   zyn::PoseSlot pose;

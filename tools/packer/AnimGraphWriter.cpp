@@ -14,6 +14,11 @@ constexpr uint32_t kLinkBytes = 10;
 constexpr uint32_t kDeclBytes = 28;
 constexpr uint32_t kTransitionBytes = 64;
 constexpr uint32_t kBoneBytes = 64;
+constexpr uint32_t kConditionGroupBytes = 8;
+constexpr uint32_t kConditionBytes = 28;
+constexpr uint32_t kVariableActionBytes = 4;
+constexpr uint32_t kRandomAssignmentsBytes = 8;
+constexpr uint32_t kRandomAssignmentBytes = 12;
 
 void PointIfAny(ByteLayout& out, uint32_t offset, bool present, uint32_t target) {
   if (present) out.Point(offset, target);
@@ -34,6 +39,45 @@ uint32_t WriteDecls(ByteLayout& out, const std::vector<AnimValueDeclSource>& dec
 }
 
 uint32_t WriteGroup(ByteLayout& out, const AnimGroupSource& group);
+
+/// A transient state's random-assignment record and its entries.
+uint32_t WriteRandomAssignments(ByteLayout& out, const std::vector<AnimRandomAssignmentSource>& assignments) {
+  const uint32_t record = out.Append(kRandomAssignmentsBytes);
+  const uint32_t entries = out.Append(kRandomAssignmentBytes * assignments.size());
+  out.Put<uint8_t>(record, static_cast<uint8_t>(assignments.size()));
+  out.Point(record + 4, entries);
+  for (size_t i = 0; i < assignments.size(); ++i) {
+    const uint32_t e = entries + static_cast<uint32_t>(i * kRandomAssignmentBytes);
+    out.Put<float>(e, assignments[i].minimum);
+    out.Put<float>(e + 4, assignments[i].maximum);
+    out.Put<uint16_t>(e + 8, assignments[i].name);
+    out.Put<uint8_t>(e + 10, assignments[i].integer);
+  }
+  return record;
+}
+
+/// The condition groups of the transition record at `record` (pointer at 36, count at 58).
+void WriteConditionGroups(ByteLayout& out, uint32_t record, const std::vector<AnimConditionGroupSource>& groups) {
+  if (groups.empty()) return;
+  const uint32_t at = out.Append(kConditionGroupBytes * groups.size());
+  out.Point(record + 36, at);
+  out.Put<uint8_t>(record + 58, static_cast<uint8_t>(groups.size()));
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const uint32_t entry = at + static_cast<uint32_t>(g * kConditionGroupBytes);
+    const auto& conditions = groups[g].conditions;
+    out.Put<uint8_t>(entry + 4, static_cast<uint8_t>(conditions.size()));
+    out.Put<uint8_t>(entry + 5, groups[g].enabled);
+    if (conditions.empty()) continue;
+    const uint32_t list = out.Append(kConditionBytes * conditions.size());
+    out.Point(entry, list);
+    for (size_t c = 0; c < conditions.size(); ++c) {
+      const uint32_t cond = list + static_cast<uint32_t>(c * kConditionBytes);
+      for (uint32_t b = 0; b < 24; ++b) out.Put<uint8_t>(cond + b, conditions[c].operands[b]);
+      out.Put<uint8_t>(cond + 24, conditions[c].type);
+      out.Put<uint8_t>(cond + 25, conditions[c].negate);
+    }
+  }
+}
 
 void WriteNode(ByteLayout& out, uint32_t at, const AnimNodeSource& node) {
   if (!node.name.empty()) out.Point(at, WriteText(out, node.name));
@@ -92,6 +136,7 @@ uint32_t WriteAnimStateGraph(ByteLayout& out, const AnimStateGraphSource& graph)
     if (!state.name.empty()) out.Point(s, WriteText(out, state.name));
     if (state.kind == 0 && state.group != nullptr) out.Point(s + 4, WriteGroup(out, *state.group));
     if (state.kind == 1 && state.stateGraph != nullptr) out.Point(s + 4, WriteAnimStateGraph(out, *state.stateGraph));
+    if (state.kind == 2 && !state.assignments.empty()) out.Point(s + 4, WriteRandomAssignments(out, state.assignments));
     for (uint32_t b = 0; b < 16; ++b) out.Put<uint8_t>(s + 12 + b, state.settings[b]);
     out.Put<uint8_t>(s + 28, state.kind);
     out.Put<uint8_t>(s + 31, state.holdPose);
@@ -111,6 +156,16 @@ uint32_t WriteAnimStateGraph(ByteLayout& out, const AnimStateGraphSource& graph)
     out.Put<uint8_t>(r + 56, t.fromState);
     out.Put<uint8_t>(r + 57, t.toState);
     out.Put<uint8_t>(r + 61, t.flags);
+    WriteConditionGroups(out, r, t.groups);
+    if (!t.actions.empty()) {
+      const uint32_t actions = out.Append(kVariableActionBytes * t.actions.size());
+      out.Point(r + 40, actions);
+      out.Put<uint8_t>(r + 59, static_cast<uint8_t>(t.actions.size()));
+      for (size_t a = 0; a < t.actions.size(); ++a) {
+        out.Put<uint16_t>(actions + static_cast<uint32_t>(a * kVariableActionBytes), t.actions[a].first);
+        out.Put<uint8_t>(actions + static_cast<uint32_t>(a * kVariableActionBytes) + 2, t.actions[a].second);
+      }
+    }
   }
   return at;
 }

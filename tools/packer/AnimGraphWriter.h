@@ -11,8 +11,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/packer/ByteLayout.h"
@@ -61,6 +63,14 @@ struct AnimGroupSource {
   std::vector<AnimValueDeclSource> outputs;
 };
 
+/// A random assignment of a transient state.
+struct AnimRandomAssignmentSource {
+  float minimum = 0.0f;
+  float maximum = 0.0f;
+  uint16_t name = 0;  // symbol id
+  uint8_t integer = 0;
+};
+
 struct AnimStateSource {
   std::string name;
   uint8_t kind = 0;  // 0 group, 1 state graph, 2 transient, other empty
@@ -68,6 +78,25 @@ struct AnimStateSource {
   std::shared_ptr<AnimStateGraphSource> stateGraph;
   std::array<uint8_t, 16> settings = {};
   uint8_t holdPose = 0;
+  std::vector<AnimRandomAssignmentSource> assignments;  // transient states only
+};
+
+/// A transition condition: its type, negate byte and the 24 operand bytes.
+struct AnimConditionSource {
+  uint8_t type = 0;
+  uint8_t negate = 0;
+  std::array<uint8_t, 24> operands = {};
+  /// Puts a value at an operand offset.
+  template <class T>
+  AnimConditionSource& Put(uint32_t offset, T value) {
+    std::memcpy(operands.data() + offset, &value, sizeof(T));
+    return *this;
+  }
+};
+
+struct AnimConditionGroupSource {
+  std::vector<AnimConditionSource> conditions;
+  uint8_t enabled = 1;
 };
 
 struct AnimTransitionSource {
@@ -81,6 +110,9 @@ struct AnimTransitionSource {
   uint8_t startPose = 0;
   uint8_t enabled = 1;
   uint32_t triggerEvent = 0;
+  std::vector<AnimConditionGroupSource> groups;
+  /// Variable actions: symbol id and operation (0 set true, 1 set false, other toggle).
+  std::vector<std::pair<uint16_t, uint8_t>> actions;
 };
 
 struct AnimStateGraphSource {

@@ -11,6 +11,7 @@
 
 namespace zyn {
 
+class AnimTransitionTimeStack;
 class Skeleton;
 
 /// Listener notification: a blender finished its blend (data: the blender).
@@ -25,12 +26,16 @@ class AnimComponentAccess {
   virtual TypedValue GetNamedValue(uint16_t name, int32_t kind) = 0;
   /// The named-value source mode of the source-override record (0 without one).
   virtual uint32_t SourceOverrideMode() const = 0;
+  /// Stores a named value of the instance; false (nothing stored) when it has no named-value table.
+  virtual bool SetNamedValue(uint16_t name, const TypedValue& value) = 0;
   /// The source-override instance's animated component, or null.
   virtual AnimComponentAccess* SourceOverrideComponent() const = 0;
   /// The skeleton being animated, or null.
   virtual const Skeleton* GetSkeleton() const = 0;
   /// Tells the component's listeners; answers their result (-1 when none answers).
   virtual int32_t Notify(uint32_t kind, void* data, int32_t argument) = 0;
+  /// The blend durations of the instance's blending state graphs, or null.
+  virtual AnimTransitionTimeStack* TransitionTimes() = 0;
   /// Marks the instance's transforms as changed.
   virtual void MarkTransformsChanged() = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
+#include "engine/anim/graph/AnimTransitionConditions.h"
 
 namespace zyn {
 
@@ -37,6 +38,7 @@ class GraphChecker {
       if (!dropped && (t.fromState >= data->stateCount || t.toState >= data->stateCount)) {
         return Reject("a transition names a state that does not exist");
       }
+      if (!dropped && !Conditions(t)) return false;
     }
     for (uint32_t i = 0; i < data->stateCount; ++i) {
       const AnimStateData& state = data->states[i];
@@ -45,6 +47,14 @@ class GraphChecker {
         if (!Group(static_cast<const AnimNodeGroupData*>(state.content.Get()), depth + 1)) return false;
       } else if (state.kind == AnimStateData::kStateGraph) {
         if (!StateGraph(static_cast<const AnimStateGraphData*>(state.content.Get()), depth + 1)) return false;
+      } else if (state.kind == AnimStateData::kTransient && state.content.Word() != 0) {
+        const auto* assignments = static_cast<const AnimRandomAssignments*>(state.content.Get());
+        if (!Inside(assignments, sizeof(AnimRandomAssignments), "random assignments lie outside the object data") ||
+            (assignments->count != 0 &&
+             !Inside(assignments->entries.Get(), sizeof(AnimRandomAssignment) * assignments->count,
+                     "random assignments lie outside the object data"))) {
+          return false;
+        }
       }
     }
     return true;
@@ -53,6 +63,29 @@ class GraphChecker {
   const char* reason = nullptr;
 
  private:
+  /// A transition's variable actions, condition groups and each group's conditions inside the data.
+  bool Conditions(const AnimTransitionData& t) {
+    if (t.variableActionCount != 0 &&
+        !Inside(t.variableActions.Get(), sizeof(AnimVariableAction) * t.variableActionCount,
+                "variable actions lie outside the object data")) {
+      return false;
+    }
+    if (t.conditionGroupCount == 0) return true;
+    const auto* groups = static_cast<const AnimConditionGroup*>(t.conditionGroups.Get());
+    if (!Inside(groups, sizeof(AnimConditionGroup) * t.conditionGroupCount,
+                "condition groups lie outside the object data")) {
+      return false;
+    }
+    for (uint32_t g = 0; g < t.conditionGroupCount; ++g) {
+      if (groups[g].count != 0 &&
+          !Inside(groups[g].conditions.Get(), sizeof(AnimTransitionCondition) * groups[g].count,
+                  "conditions lie outside the object data")) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   bool Group(const AnimNodeGroupData* group, uint32_t depth) {
     if (!Enter(depth) || !Inside(group, sizeof(AnimNodeGroupData), "a node group record lies outside the object data"))
       return false;

@@ -52,6 +52,33 @@ struct AnimTransitionData {
 static_assert(sizeof(AnimTransitionData) == 64 && offsetof(AnimTransitionData, fromState) == 56 &&
               offsetof(AnimTransitionData, flags) == 61);
 
+/// What a taken transition does to a truth-valued named value of the instance.
+struct AnimVariableAction {
+  enum Operation : uint8_t { kSetTrue = 0, kSetFalse = 1 };  // any other value toggles
+  uint16_t name;  // symbol id
+  uint8_t operation;
+  uint8_t padding;
+};
+static_assert(sizeof(AnimVariableAction) == 4);
+
+/// A named value a transient state draws when a chain passes through it.
+struct AnimRandomAssignment {
+  float minimum;
+  float maximum;
+  uint16_t name;  // symbol id
+  uint8_t integer;  // non-zero: a whole number in [minimum, maximum], truncated bounds
+  uint8_t padding;
+};
+static_assert(sizeof(AnimRandomAssignment) == 12);
+
+/// The content of a transient state: its random assignments.
+struct AnimRandomAssignments {
+  uint8_t count;
+  uint8_t padding[3];
+  Ptr32<const AnimRandomAssignment> entries;
+};
+static_assert(sizeof(AnimRandomAssignments) == 8 && offsetof(AnimRandomAssignments, entries) == 4);
+
 /// A named value declaration: a named input or output of a group.
 struct AnimValueDecl {
   uint32_t unread;

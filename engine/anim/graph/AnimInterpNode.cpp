@@ -10,7 +10,6 @@
 namespace zyn {
 
 namespace {
-constexpr float kGraphUnitsPerFrame = 100.0f;
 constexpr float kCurveScale = 255.0f;
 constexpr float kFinishTolerance = 1.0f;  // graph units before the end that count as the end
 
@@ -52,7 +51,7 @@ void AnimInterpNode::StartBlend(AnimInstanceContext* ctx, const AnimStateTransit
   Block* block = InstanceBlock(ctx);
   block->elapsed = 0.0f;
   block->transition = transition;
-  block->duration = params.duration * kGraphUnitsPerFrame;
+  block->duration = params.duration * kAnimGraphUnitsPerFrame;
   block->curve = params.curve;
   block->rootMotionMode = static_cast<uint32_t>(params.extra);
   block->done = 0;

@@ -11,6 +11,8 @@ namespace zyn {
 class IAnimGraphNode;
 class PoseSlot;
 
+/// Graph time units in one data frame.
+inline constexpr float kAnimGraphUnitsPerFrame = 100.0f;
 /// Graph time that stands for unknown or unlimited.
 inline constexpr float kAnimTimeUnlimited = 3.4028235e38f;
 /// Weights below this are not evaluated.

@@ -1,14 +1,90 @@
 #include "engine/anim/graph/AnimStateGraph.h"
 
+#include <new>
+
+#include "engine/anim/graph/AnimComponentAccess.h"
 #include "engine/anim/graph/AnimGraph.h"
+#include "engine/anim/graph/AnimGraphData.h"
+#include "engine/anim/graph/AnimTransitionConditions.h"
+#include "engine/anim/graph/AnimTransitionTimeStack.h"
+#include "engine/core/log/Log.h"
+#include "engine/core/random/Random.h"
 #include "engine/core/symbols/SymbolManager.h"
 
 namespace zyn {
 
+namespace {
+
+void InitStateGraphBlock(void* memory) {
+  auto* block = new (memory) AnimStateGraph::Block{};
+  block->lastAdvanceSerial = -1;
+}
+
+/// The blend values a transition's record gives.
+AnimBlendParams RecordBlend(const AnimTransitionData& record) {
+  return {record.blend.freeze, record.blend.startPose, record.blend.startTime, record.blend.duration,
+          record.blend.curve, 0};
+}
+
+/// A taken transition's variable actions: set, clear or toggle truth values of the instance.
+/// Without a named-value table (or component) the actions are skipped.
+void ApplyVariableActions(AnimComponentAccess* component, const AnimTransitionData& record) {
+  if (component == nullptr || record.variableActionCount == 0) return;
+  const auto* actions = static_cast<const AnimVariableAction*>(record.variableActions.Get());
+  for (uint32_t i = 0; i < record.variableActionCount; ++i) {
+    const AnimVariableAction& action = actions[i];
+    bool value = action.operation == AnimVariableAction::kSetTrue;
+    if (action.operation > AnimVariableAction::kSetFalse) {
+      value = !component->GetNamedValue(action.name, TypedValue::kBool).ToBool();
+    }
+    if (!component->SetNamedValue(action.name, TypedValue::Bool(value ? 1 : 0))) return;
+  }
+}
+
+/// A bound truncated toward zero; values beyond the integers are clamped to them.
+int32_t TruncatedBound(float value) {
+  constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
+  if (value != value) return 0;
+  if (value <= -kLimit) return -static_cast<int32_t>(kLimit);
+  if (value >= kLimit) return static_cast<int32_t>(kLimit);
+  return static_cast<int32_t>(value);
+}
+
+/// A whole number in [lo, hi] from the high word of the gameplay stream; hi below lo gives lo.
+int32_t DrawWholeNumber(int32_t lo, int32_t hi) {
+  Random& random = GlobalRandom();
+  random.Next();
+  if (hi < lo) return lo;
+  const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(hi) - lo + 1);
+  // A span of 2^32 wraps to 0: every value is in range.
+  const uint32_t offset = span == 0 ? random.high : random.high % span;
+  return static_cast<int32_t>(static_cast<uint32_t>(lo) + offset);
+}
+
+/// A transient state's random assignments, stored as float named values of the instance.
+/// Without a named-value table (or component) they are skipped.
+void ApplyRandomAssignments(AnimComponentAccess* component, const AnimStateData& state) {
+  if (component == nullptr || state.content.Word() == 0) return;
+  const auto& assignments = *static_cast<const AnimRandomAssignments*>(state.content.Get());
+  for (uint32_t i = 0; i < assignments.count; ++i) {
+    const AnimRandomAssignment& entry = assignments.entries[i];
+    float value;
+    if (entry.integer != 0) {
+      value = static_cast<float>(DrawWholeNumber(TruncatedBound(entry.minimum), TruncatedBound(entry.maximum)));
+    } else {
+      value = RandomFloatInRange(entry.minimum, entry.maximum);
+    }
+    if (!component->SetNamedValue(entry.name, TypedValue::Float(value))) return;
+  }
+}
+
+}  // namespace
+
 AnimStateGraph::AnimStateGraph(AnimGraph* graph, const AnimStateGraphData* data)
     : IAnimGraphNode(graph),
+      blender_(graph),
       data_(data),
-      blockIndex_(graph->ReserveInstanceBlock(sizeof(Block), nullptr, nullptr, "StateGraph")) {
+      blockIndex_(graph->ReserveInstanceBlock(sizeof(Block), &InitStateGraphBlock, nullptr, "StateGraph")) {
   graph->ListForDestruction(this);
 }
 
@@ -29,25 +105,92 @@ IAnimGraphNode* AnimStateGraph::Current(AnimInstanceContext* ctx) const {
   return AnimBlock<Block>(ctx, blockIndex_)->output.node;
 }
 
+uint32_t AnimStateGraph::CurrentStateIndex(AnimInstanceContext* ctx) const {
+  return AnimBlock<Block>(ctx, blockIndex_)->stateIndex;
+}
+
+float AnimStateGraph::StateTime(AnimInstanceContext* ctx) const {
+  return AnimBlock<Block>(ctx, blockIndex_)->stateTime;
+}
+
+const uint8_t* AnimStateGraph::GetCurrentStateSettings(AnimInstanceContext* ctx) const {
+  const AnimStateData* state = AnimBlock<Block>(ctx, blockIndex_)->currentState;
+  return state != nullptr ? state->settings : nullptr;
+}
+
+uint32_t AnimStateGraph::StateIndexOf(const IAnimGraphNode* node) const {
+  for (uint32_t i = 0; i < stateCount_; ++i) {
+    if (stateLinks_[i].outputCount != 0 && stateLinks_[i].outputs[0].node == node) return i;
+  }
+  return stateCount_;
+}
+
+void AnimStateGraph::EnterState(Block* block, IAnimGraphNode* node) {
+  block->currentNode = node;
+  block->stateIndex = StateIndexOf(node);
+  block->currentState = block->stateIndex < stateCount_ ? &data_->states[block->stateIndex] : nullptr;
+}
+
+void AnimStateGraph::Notify(AnimInstanceContext* ctx, uint32_t kind, void* data) const {
+  if (ctx->component != nullptr) ctx->component->Notify(kind, data, 0);
+}
+
+AnimTransitionTimeStack* AnimStateGraph::PushTransitionTime(AnimInstanceContext* ctx, const Block* block) const {
+  if (block->blending == 0 || block->currentTransition == nullptr || ctx->component == nullptr) return nullptr;
+  AnimTransitionTimeStack* stack = ctx->component->TransitionTimes();
+  if (stack != nullptr) stack->Push(block->currentTransition->record->blend.duration);
+  return stack;
+}
+
 void AnimStateGraph::Activate(AnimInstanceContext* ctx) {
   auto* block = AnimBlock<Block>(ctx, blockIndex_);
-  block->active = 1;
+  if (block->active != 0) return;
+  EnterState(block, initialNode_);
   block->output = {initialNode_, 0};
-  if (initialNode_ != nullptr) initialNode_->Activate(ctx);
+  Notify(ctx, kAnimNotifyStateGraphActivated, this);
+  if (initialNode_ != nullptr && initialNode_->IsTransientStateNode()) {
+    const AnimBlendParams immediate{1, 0, 0.0f, 0.0f, nullptr, 0};
+    EvaluateTransitions(ctx, {0, 0, -1, 0}, 0, &immediate);
+  } else {
+    AnimStateChange entered{initialNode_, nullptr};
+    Notify(ctx, kAnimNotifyStateEntered, &entered);
+    if (initialNode_ != nullptr) initialNode_->Activate(ctx);
+    block->stateTime = 0.0f;
+    block->blending = 0;
+  }
+  block->active = 1;
 }
 
 void AnimStateGraph::Deactivate(AnimInstanceContext* ctx) {
   auto* block = AnimBlock<Block>(ctx, blockIndex_);
+  if (block->active == 0) return;
+  AnimStateChange left{block->currentNode, nullptr};
+  Notify(ctx, kAnimNotifyStateLeaving, &left);
   if (block->output.node != nullptr) block->output.node->Deactivate(ctx);
   block->active = 0;
+  Notify(ctx, kAnimNotifyStateGraphDeactivated, this);
+  block->blending = 0;
+  const AnimNodeLink none{nullptr, 0};
+  blender_.SetInputLink(ctx, 0, &none);
+  blender_.SetInputLink(ctx, 1, &none);
+  // The next activation starts every transition afresh (random thresholds drawn anew).
+  for (uint32_t i = 0; i < transitionCount_; ++i) ctx->ReleaseBlock(transitions_[i].blockIndex);
+  ctx->ReleaseBlock(blender_.BlockIndex());
+  ctx->ReleaseBlock(blockIndex_);
 }
 
 void AnimStateGraph::Start(AnimInstanceContext* ctx, const AnimStartRecord& record, float startTime) {
-  if (IAnimGraphNode* node = Current(ctx)) node->Start(ctx, record, startTime);
+  if (IAnimGraphNode* node = AnimBlock<Block>(ctx, blockIndex_)->currentNode) node->Start(ctx, record, startTime);
 }
 
 float AnimStateGraph::GetTimeRemaining(AnimInstanceContext* ctx, const AnimQueryRecord& record) {
-  IAnimGraphNode* node = Current(ctx);
+  auto* block = AnimBlock<Block>(ctx, blockIndex_);
+  if (block->active == 0) {
+    return initialNode_ != nullptr ? initialNode_->GetTimeRemaining(ctx, record) : kAnimTimeUnlimited;
+  }
+  EvaluateTransitions(ctx, record, 0, nullptr);
+  FinishCompletedBlend(ctx, block);
+  IAnimGraphNode* node = block->output.node;
   return node != nullptr ? node->GetTimeRemaining(ctx, record) : kAnimTimeUnlimited;
 }
 
@@ -55,11 +198,20 @@ void AnimStateGraph::GetPlaybackPosition(AnimInstanceContext* ctx, const AnimQue
                                          float* length) {
   *position = 0.0f;
   *length = kAnimTimeUnlimited;
-  if (IAnimGraphNode* node = Current(ctx)) node->GetPlaybackPosition(ctx, record, position, length);
+  auto* block = AnimBlock<Block>(ctx, blockIndex_);
+  IAnimGraphNode* node = block->active != 0 ? block->output.node : initialNode_;
+  if (node != nullptr) node->GetPlaybackPosition(ctx, record, position, length);
 }
 
 void AnimStateGraph::Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord& record) {
-  if (IAnimGraphNode* node = Current(ctx)) node->Advance(ctx, record);
+  auto* block = AnimBlock<Block>(ctx, blockIndex_);
+  const auto serial = static_cast<int32_t>(record.updateSerial);
+  if (serial == block->lastAdvanceSerial) return;
+  block->lastAdvanceSerial = serial;
+  block->stateTime += record.step;
+  AnimTransitionTimeStack* pushed = PushTransitionTime(ctx, block);
+  if (block->output.node != nullptr) block->output.node->Advance(ctx, record);
+  if (pushed != nullptr) pushed->Pop();
 }
 
 void AnimStateGraph::OnComponentFlagsChanged(AnimInstanceContext* ctx) {
@@ -67,10 +219,13 @@ void AnimStateGraph::OnComponentFlagsChanged(AnimInstanceContext* ctx) {
 }
 
 void AnimStateGraph::Evaluate(AnimInstanceContext* ctx, const AnimEvaluateRecord& record) {
-  IAnimGraphNode* node = Current(ctx);
+  auto* block = AnimBlock<Block>(ctx, blockIndex_);
+  IAnimGraphNode* node = block->output.node;
   if (node == nullptr) return;
+  AnimTransitionTimeStack* pushed = PushTransitionTime(ctx, block);
   node->OnComponentFlagsChanged(ctx);
   node->Evaluate(ctx, record);
+  if (pushed != nullptr) pushed->Pop();
 }
 
 AnimNodeLink* AnimStateGraph::GetInputLink(AnimInstanceContext* ctx, uint32_t) {
@@ -78,13 +233,130 @@ AnimNodeLink* AnimStateGraph::GetInputLink(AnimInstanceContext* ctx, uint32_t) {
 }
 
 uint8_t AnimStateGraph::HandleRequest(AnimInstanceContext* ctx, uint32_t request, uint32_t argument, void* payload) {
-  IAnimGraphNode* node = Current(ctx);
+  auto* block = AnimBlock<Block>(ctx, blockIndex_);
+  if (block->currentNode == nullptr) {
+    EnterState(block, initialNode_);
+    block->output = {initialNode_, 0};
+  }
+  if (EvaluateTransitions(ctx, {0, 0, -1, 0}, request, static_cast<const AnimBlendParams*>(payload))) return 1;
+  IAnimGraphNode* node = block->currentNode;
   return node != nullptr ? node->HandleRequest(ctx, request, argument, payload) : 0;
 }
 
 TypedValue* AnimStateGraph::EvaluateValue(TypedValue* out, uint32_t pin, AnimInstanceContext*) {
   *out = pin < outputCount_ ? defaults_[pin] : TypedValue::Float(0.0f);
   return out;
+}
+
+AnimStateTransition* AnimStateGraph::ChooseTransition(AnimInstanceContext* ctx, Block* block, uint32_t state,
+                                                      uint32_t event) {
+  if (state >= stateCount_) return nullptr;
+  AnimConditionInputs in{block->stateTime, 0.0f, kAnimTimeUnlimited, ctx->component};
+  if (block->output.node != nullptr) {
+    block->output.node->GetPlaybackPosition(ctx, {0, 0, -1, 0}, &in.position, &in.length);
+  }
+  const StateTransitions& transitions = stateTransitions_[state];
+  for (uint32_t i = 0; i < transitions.runLength; ++i) {
+    AnimStateTransition* transition = transitions.run[i];
+    auto* instance = AnimBlock<AnimTransitionInstance>(ctx, transition->blockIndex);
+    if (TestTransition(*transition->record, event, in, instance)) return transition;
+  }
+  return transitions.special;
+}
+
+bool AnimStateGraph::EvaluateTransitions(AnimInstanceContext* ctx, const AnimQueryRecord&, uint32_t event,
+                                         const AnimBlendParams* override) {
+  auto* block = AnimBlock<Block>(ctx, blockIndex_);
+  const bool idleAtEntry = block->currentTransition == nullptr;
+  uint32_t state = block->stateIndex;
+  AnimStateTransition* first = nullptr;
+  IAnimGraphNode* target = nullptr;
+  // A chain visits each state at most once when it ends; more steps than states is a cycle
+  // of transient states that would never end.
+  IAnimGraphNode* candidate = block->currentNode;
+  for (uint32_t steps = 0;; ++steps) {
+    if (steps > stateCount_) {
+      Log("AnimStateGraph: a chain of transient states cycles from state %u; no transition taken",
+          block->stateIndex);
+      return false;
+    }
+    if (candidate != nullptr && candidate->IsTransientStateNode() && state < stateCount_) {
+      ApplyRandomAssignments(ctx->component, data_->states[state]);
+    }
+    AnimStateTransition* chosen = ChooseTransition(ctx, block, state, event);
+    if (chosen == nullptr) break;
+    target = chosen->toNode;
+    candidate = target;
+    state = chosen->record->toState;
+    if (first == nullptr) {
+      first = chosen;
+      block->currentTransition = chosen;
+    }
+    event = 0;  // later links of a chain fire only as event-less transitions
+    ApplyVariableActions(ctx->component, *chosen->record);
+    if (target == nullptr || !target->IsTransientStateNode()) break;
+  }
+  if (target == nullptr || target->IsTransientStateNode()) return false;
+  return TakeChain(ctx, block, first, target, override, idleAtEntry);
+}
+
+void AnimStateGraph::FinishCompletedBlend(AnimInstanceContext* ctx, Block* block) {
+  const bool blending = blender_.IsBlending(ctx);
+  if (block->blending != 0 && !blending) {
+    AnimNodeLink* from = blender_.GetInputLink(ctx, 0);
+    if (from->node != nullptr) from->node->Deactivate(ctx);
+    block->output = {block->currentNode, 0};
+  }
+  block->blending = blending ? 1 : 0;
+}
+
+bool AnimStateGraph::TakeChain(AnimInstanceContext* ctx, Block* block, AnimStateTransition* first,
+                               IAnimGraphNode* target, const AnimBlendParams* override, bool) {
+  IAnimGraphNode* old = block->currentNode;
+  first->finalNode = target;
+  Notify(ctx, kAnimNotifyChainTaken, first);
+  auto* instance = AnimBlock<AnimTransitionInstance>(ctx, first->blockIndex);
+  AnimBlendParams params = RecordBlend(*first->record);
+  if (instance->pendingBlend != nullptr) {
+    params = *instance->pendingBlend;
+    instance->pendingBlend = nullptr;
+  } else if (override != nullptr) {
+    params = *override;
+  }
+  const bool holdPose = block->currentState != nullptr && block->currentState->holdPose != 0;
+  if (target == old && ((params.duration > 0.0f && params.freeze == 0) || holdPose)) return false;
+  Notify(ctx, kAnimNotifyTransitionTaking, first);
+  AnimStateChange left{old, first};
+  Notify(ctx, kAnimNotifyStateLeaving, &left);
+  EnterState(block, target);
+  AnimStateChange entered{target, first};
+  Notify(ctx, kAnimNotifyStateEntered, &entered);
+  FinishCompletedBlend(ctx, block);
+  block->stateTime = (params.startTime - params.duration) * kAnimGraphUnitsPerFrame;
+  if (params.duration <= 0.0f || block->blending != 0 || target == old) {
+    // Direct: the old pose (or the running blend) stops and the new state starts at once.
+    if (block->blending != 0) {
+      blender_.Deactivate(ctx);
+      block->blending = 0;
+    } else if (old != nullptr) {
+      old->Deactivate(ctx);
+    }
+    target->Activate(ctx);
+    target->Start(ctx, {}, block->stateTime);
+    block->output = {target, 0};
+    return true;
+  }
+  // Blend from the old state, which keeps playing, into the new one.
+  const AnimNodeLink from{old, 0};
+  const AnimNodeLink to{target, 0};
+  blender_.SetInputLink(ctx, 0, &from);
+  target->Activate(ctx);
+  target->Start(ctx, {}, block->stateTime);
+  blender_.SetInputLink(ctx, 1, &to);
+  block->output = {&blender_, 0};
+  blender_.StartBlend(ctx, first, params);
+  block->blending = 1;
+  return true;
 }
 
 }  // namespace zyn

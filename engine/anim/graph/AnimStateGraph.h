@@ -1,20 +1,38 @@
 #pragma once
 // The state machine at the root of every graph (and in nested states): the builder fills
 // its states' link tables, its transitions grouped by from-state, and its named outputs and
-// inputs with their defaults. Its run-time here is the least one: activation enters the
-// initial state, whose root node every operation is forwarded to.
+// inputs with their defaults. Per instance it keeps the current state and its time; a request
+// (or a time query) tests the current state's transitions, follows chains through transient
+// states and takes the chain, directly or through its embedded blender.
 //
 //   zyn::AnimStateGraph* root = static_cast<zyn::AnimStateGraph*>(graph->Root());
-//   root->OutputCount();  root->OutputName(0);  root->InitialNode();
+//   root->Activate(ctx);  root->HandleRequest(ctx, eventId, 0, nullptr);
 
 #include <cstdint>
 
+#include "engine/anim/graph/AnimInterpNode.h"
 #include "engine/anim/graph/AnimStateTransition.h"
 #include "engine/anim/graph/IAnimGraphNode.h"
 
 namespace zyn {
 
+class AnimTransitionTimeStack;
+struct AnimStateData;
 struct AnimStateGraphData;
+
+/// Notifications the state graph sends through its component.
+inline constexpr uint32_t kAnimNotifyChainTaken = 5;     // data: the chain's first transition
+inline constexpr uint32_t kAnimNotifyTransitionTaking = 6;  // data: the first transition
+inline constexpr uint32_t kAnimNotifyStateGraphActivated = 7;
+inline constexpr uint32_t kAnimNotifyStateGraphDeactivated = 8;
+inline constexpr uint32_t kAnimNotifyStateEntered = 11;  // data: AnimStateChange
+inline constexpr uint32_t kAnimNotifyStateLeaving = 12;  // data: AnimStateChange
+
+/// A state entered or left, with the first transition of the chain (null on (de)activation).
+struct AnimStateChange {
+  IAnimGraphNode* node;
+  AnimStateTransition* transition;
+};
 
 class AnimStateGraph : public IAnimGraphNode {
  public:
@@ -27,7 +45,14 @@ class AnimStateGraph : public IAnimGraphNode {
   /// The instance's block.
   struct Block {
     AnimNodeLink output;
+    IAnimGraphNode* currentNode;
+    AnimStateTransition* currentTransition;  // first transition of the last taken chain
+    const AnimStateData* currentState;
+    uint32_t stateIndex;
+    float stateTime;  // graph time units; negative during a blend's lead-in
+    int32_t lastAdvanceSerial;
     uint8_t active;
+    uint8_t blending;
   };
 
   AnimStateGraph(AnimGraph* graph, const AnimStateGraphData* data);
@@ -70,6 +95,11 @@ class AnimStateGraph : public IAnimGraphNode {
   void SetInitialNode(IAnimGraphNode* node) { initialNode_ = node; }
 
   const AnimStateGraphData* Data() const { return data_; }
+  /// The instance's current state index and state time (graph units).
+  uint32_t CurrentStateIndex(AnimInstanceContext* ctx) const;
+  float StateTime(AnimInstanceContext* ctx) const;
+  /// The current state's settings block, or null when no state record is current.
+  const uint8_t* GetCurrentStateSettings(AnimInstanceContext* ctx) const;
   IAnimGraphNode* InitialNode() const { return initialNode_; }
   uint32_t StateCount() const { return stateCount_; }
   const AnimNodeLinks& StateLinks(uint32_t state) const { return stateLinks_[state]; }
@@ -88,6 +118,22 @@ class AnimStateGraph : public IAnimGraphNode {
  private:
   /// The node the instance's output runs through, or null before activation.
   IAnimGraphNode* Current(AnimInstanceContext* ctx) const;
+  /// The index of the state whose root is `node` (StateCount() when none).
+  uint32_t StateIndexOf(const IAnimGraphNode* node) const;
+  void EnterState(Block* block, IAnimGraphNode* node);
+  /// Tests the current state's transitions and takes the chain that passes; true when taken.
+  bool EvaluateTransitions(AnimInstanceContext* ctx, const AnimQueryRecord& query, uint32_t event,
+                           const AnimBlendParams* override);
+  /// The first passing transition of a state, else its fallback, else null.
+  AnimStateTransition* ChooseTransition(AnimInstanceContext* ctx, Block* block, uint32_t state, uint32_t event);
+  bool TakeChain(AnimInstanceContext* ctx, Block* block, AnimStateTransition* first, IAnimGraphNode* target,
+                 const AnimBlendParams* override, bool idleAtEntry);
+  void FinishCompletedBlend(AnimInstanceContext* ctx, Block* block);
+  void Notify(AnimInstanceContext* ctx, uint32_t kind, void* data) const;
+  /// While blending, the current transition's duration on the component's stack; null when not pushed.
+  AnimTransitionTimeStack* PushTransitionTime(AnimInstanceContext* ctx, const Block* block) const;
+
+  AnimInterpNode blender_;
 
   const AnimStateGraphData* data_;
   AnimNodeLinks* stateLinks_ = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimGraphSet.h"
 #include "engine/anim/graph/AnimPipelineNode.h"
+#include "engine/anim/graph/AnimTransitionTimeStack.h"
 #include "engine/anim/graph/Skeleton.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/core/variables/VariableTable.h"
@@ -115,6 +116,17 @@ class FakeComponent final : public zyn::AnimComponentAccess {
     }
     return zyn::TypedValue::Float(0.0f);
   }
+  bool SetNamedValue(uint16_t name, const zyn::TypedValue& value) override {
+    if (!hasTable) return false;
+    for (auto& entry : values) {
+      if (entry.first == name) {
+        entry.second = value;
+        return true;
+      }
+    }
+    values.emplace_back(name, value);
+    return true;
+  }
   uint32_t SourceOverrideMode() const override { return sourceMode; }
   zyn::AnimComponentAccess* SourceOverrideComponent() const override { return source; }
   const zyn::Skeleton* GetSkeleton() const override { return skeleton; }
@@ -123,8 +135,10 @@ class FakeComponent final : public zyn::AnimComponentAccess {
     return kind == zyn::kAnimNotifySpecialBone ? specialBone : 0;
   }
   void MarkTransformsChanged() override { ++transformsChanged; }
+  zyn::AnimTransitionTimeStack* TransitionTimes() override { return &transitionTimes; }
 
   std::vector<std::pair<uint16_t, zyn::TypedValue>> values;
+  bool hasTable = true;
   uint32_t sourceMode = 0;
   zyn::AnimComponentAccess* source = nullptr;
   const zyn::Skeleton* skeleton = nullptr;
@@ -132,6 +146,7 @@ class FakeComponent final : public zyn::AnimComponentAccess {
   int32_t specialBone = -1;
   int32_t lastKind = -1;
   uint32_t transformsChanged = 0;
+  zyn::AnimTransitionTimeStack transitionTimes;
 };
 
 }  // namespace test

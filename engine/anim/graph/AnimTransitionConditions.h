@@ -1,0 +1,68 @@
+#pragma once
+// Whether a transition fires: enabled, its trigger event is the one being handled, and one
+// of its condition groups holds (every condition of the group). Conditions read the state
+// time, the playback position of the state graph's output and the component's named values.
+//
+//   AnimConditionInputs in{stateTime, position, length, ctx->component};
+//   if (TestTransition(*transition.record, event, in, block)) { ... take it ... }
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Ptr32.h"
+
+namespace zyn {
+
+class AnimComponentAccess;
+struct AnimTransitionData;
+struct AnimTransitionInstance;
+
+/// One condition: the type's operands, its type and its negate byte.
+struct AnimTransitionCondition {
+  enum Type : uint8_t {
+    kStateTime = 0,
+    kPosition = 1,
+    kPositionRatio = 2,
+    kNamedFloat = 3,
+    kNamedTruth = 4,
+    kNamedSymbol = 5,
+    kRandomStateTime = 12,
+    kRandomPosition = 13,
+    kRandomPositionRatio = 14,
+  };
+  uint8_t operands[24];
+  uint8_t type;
+  uint8_t negate;
+  uint8_t padding[2];
+};
+static_assert(sizeof(AnimTransitionCondition) == 28 && offsetof(AnimTransitionCondition, type) == 24);
+
+/// A group of conditions that must all hold.
+struct AnimConditionGroup {
+  Ptr32<const AnimTransitionCondition> conditions;
+  uint8_t count;
+  uint8_t enabled;
+  uint8_t padding[2];
+};
+static_assert(sizeof(AnimConditionGroup) == 8 && offsetof(AnimConditionGroup, conditions) == 0);
+
+/// What the conditions measure, taken by the state graph before testing its transitions.
+struct AnimConditionInputs {
+  float stateTime;  // graph time units
+  float position;   // of the state graph's output, graph time units
+  float length;
+  AnimComponentAccess* component;  // may be null: named values then read float 0
+};
+
+/// a op b for the condition operators (0 <, 1 <=, 2 ==, 3 >=, 4 >); other operators are false.
+bool CompareAnimCondition(float a, float b, uint8_t op);
+/// The raw result of one condition, before its negate byte. Random conditions draw their
+/// threshold into `block` once and keep it until the transition passes or is reset.
+bool TestAnimCondition(const AnimTransitionCondition& condition, const AnimConditionInputs& in,
+                       AnimTransitionInstance* block);
+/// The transition test for the event being handled (0: none). Clears the random threshold
+/// of `block` when a group passes or there are no groups.
+bool TestTransition(const AnimTransitionData& transition, uint32_t event, const AnimConditionInputs& in,
+                    AnimTransitionInstance* block);
+
+}  // namespace zyn
