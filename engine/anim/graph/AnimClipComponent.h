@@ -78,8 +78,18 @@ float EvaluateCurveAt(const AnimClipComponent& curve, int32_t frame);
 /// frames cost one step; gives exactly EvaluateCurveAt's values.
 class AnimCurveCursor {
  public:
-  /// Binds the cursor to a curve; binding the same curve again keeps its place.
-  void Bind(const AnimClipComponent& curve);
+  /// Binds the cursor to a curve; binding the same curve again keeps its place. Inline and
+  /// field by field: the caller has just built `curve` a field at a time, and one wide copy of
+  /// it would wait for those stores to retire.
+  void Bind(const AnimClipComponent& curve) {
+    if (curve.keys == curve_.keys && curve.lengths == curve_.lengths) return;
+    curve_.type = curve.type;
+    curve_.shortKeys = curve.shortKeys;
+    curve_.points = curve.points;
+    curve_.lengths = curve.lengths;
+    curve_.keys = curve.keys;
+    Rewind();
+  }
   /// The curve's value at `frame`.
   float Evaluate(int32_t frame);
   /// Values at frames a then b.

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 
 #include "engine/anim/graph/AnimClipComponent.h"
 
@@ -16,18 +17,60 @@ constexpr float kClipTwoPi = 6.2831855f;
 constexpr float kNearZeroRotation = 1.0f / 16384.0f;
 // Floats of the working transform: rotation, translation, scale, and four read and dropped.
 constexpr uint32_t kWorkingSlots = 16;
-constexpr uint32_t kSlotRotation = 0;
-constexpr uint32_t kSlotTranslation = 4;
-constexpr uint32_t kSlotScale = 8;
+constexpr uint32_t kLaneGroups = 3;
+constexpr uint32_t kGroupRotation = 0;
+constexpr uint32_t kGroupTranslation = 1;
+constexpr uint32_t kGroupScale = 2;
 
-struct alignas(16) WorkingTransform {
-  float slot[kWorkingSlots];
+// The working transform of a channel in three lane groups (rotation, translation, scale), kept in
+// registers: each decoded component is merged into its lane, never stored and read back wider.
+struct TransformLanes {
+  __m128 group[kLaneGroups];
 };
 
-void SetNeutral(WorkingTransform* t, const SkeletonSegment& bone) {
-  memset(t, 0, sizeof *t);
-  memcpy(&t->slot[kSlotTranslation], &bone.pivot, sizeof(Vector4));
-  std::fill_n(&t->slot[kSlotScale], 4, 1.0f);
+// Row k: all-ones in slot k's lane of its group; slots 12-15 are decoded and dropped.
+struct alignas(16) SlotSelectTable {
+  uint32_t bits[kWorkingSlots][kLaneGroups][4];
+};
+
+constexpr SlotSelectTable MakeSlotSelectTable() {
+  SlotSelectTable table = {};
+  for (uint32_t k = 0; k < kLaneGroups * 4; ++k) table.bits[k][k / 4][k % 4] = 0xFFFFFFFFu;
+  return table;
+}
+
+constexpr SlotSelectTable kSlotSelect = MakeSlotSelectTable();
+
+__m128 SlotMask(uint32_t slot, uint32_t group) {
+  return _mm_load_ps(reinterpret_cast<const float*>(kSlotSelect.bits[slot][group]));
+}
+
+__m128 Select(__m128 mask, __m128 yes, __m128 no) { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); }
+
+// Only the slot's own group is touched; slots past the last group are dropped.
+void MergeSlot(TransformLanes* t, uint32_t slot, float value) {
+  const __m128 splat = _mm_set1_ps(value);
+  const uint32_t g = slot / 4;
+  if (g == kGroupRotation) {
+    t->group[kGroupRotation] = Select(SlotMask(slot, kGroupRotation), splat, t->group[kGroupRotation]);
+  } else if (g == kGroupTranslation) {
+    t->group[kGroupTranslation] = Select(SlotMask(slot, kGroupTranslation), splat, t->group[kGroupTranslation]);
+  } else if (g == kGroupScale) {
+    t->group[kGroupScale] = Select(SlotMask(slot, kGroupScale), splat, t->group[kGroupScale]);
+  }
+}
+
+TransformLanes Neutral(const SkeletonSegment& bone) {
+  return {{_mm_setzero_ps(), _mm_loadu_ps(bone.pivot), _mm_set1_ps(1.0f)}};
+}
+
+__m128 LerpLanes(__m128 a, __m128 b, float fraction) {
+  return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), _mm_set1_ps(fraction)));
+}
+
+template <int lane>
+float Lane(__m128 v) {
+  return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(lane, lane, lane, lane)));
 }
 
 // The previous and current frames of a decode.
@@ -54,7 +97,7 @@ FramePair PairFor(const AnimDecompressRequest& request, uint32_t frames) {
 }
 
 // Values of one component at the pair's frames; true when it is constant.
-bool DecodeComponent(const AnimClipComponent& component, int32_t previous, int32_t current, AnimCurveCursor* cursor,
+inline __attribute__((always_inline)) bool DecodeComponent(const AnimClipComponent& component, int32_t previous, int32_t current, AnimCurveCursor* cursor,
                      float* a, float* b) {
   switch (component.type) {
     case kAnimFullRate:
@@ -74,34 +117,34 @@ bool DecodeComponent(const AnimClipComponent& component, int32_t previous, int32
   }
 }
 
-float ExactLength(const float* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+float ExactLength(__m128 v) {
+  const float x = Lane<0>(v), y = Lane<1>(v), z = Lane<2>(v);
+  return std::sqrt(x * x + y * y + z * z);
+}
 
 // Moves rotation vector a by whole turns toward b so the interpolation takes the short way.
 // The exact square root keeps the result the same on every CPU.
-void UnwrapRotation(float* a, const float* b) {
-  float dv[3];
-  for (int i = 0; i < 3; ++i) dv[i] = (b[i] - a[i]) / kClipTwoPi;
-  const float s2 = dv[0] * dv[0] + dv[1] * dv[1] + dv[2] * dv[2];
+void UnwrapRotation(__m128* a, __m128 b) {
+  const __m128 dv = _mm_div_ps(_mm_sub_ps(b, *a), _mm_set1_ps(kClipTwoPi));
+  const float dx = Lane<0>(dv), dy = Lane<1>(dv), dz = Lane<2>(dv);
+  const float s2 = dx * dx + dy * dy + dz * dz;
   if (!(s2 > 0.25f)) return;
-  if (std::fabs(a[0]) < kNearZeroRotation && std::fabs(a[1]) < kNearZeroRotation && std::fabs(a[2]) < kNearZeroRotation) {
-    const float scale = kClipTwoPi / ExactLength(b);
-    for (int i = 0; i < 4; ++i) a[i] = b[i] * scale;
+  if (std::fabs(Lane<0>(*a)) < kNearZeroRotation && std::fabs(Lane<1>(*a)) < kNearZeroRotation &&
+      std::fabs(Lane<2>(*a)) < kNearZeroRotation) {
+    *a = _mm_mul_ps(b, _mm_set1_ps(kClipTwoPi / ExactLength(b)));
     return;
   }
   const float turns = std::trunc(std::sqrt(s2) + 0.5f);
-  const float scale = kClipTwoPi * turns / ExactLength(a);
-  for (int i = 0; i < 4; ++i) a[i] -= a[i] * scale;
+  const float scale = kClipTwoPi * turns / ExactLength(*a);
+  *a = _mm_sub_ps(*a, _mm_mul_ps(*a, _mm_set1_ps(scale)));
 }
 
-void Lerp(float* out, const float* a, const float* b, float fraction, uint32_t lanes) {
-  for (uint32_t i = 0; i < lanes; ++i) out[i] = a[i] + (b[i] - a[i]) * fraction;
-}
-
-void WriteBone(AnimBoneTransform* out, const WorkingTransform& t, float weight, bool accumulate) {
+void WriteBone(AnimBoneTransform* out, const TransformLanes& t, float weight, bool accumulate) {
   float* lanes = &out->rotation.x;
-  for (uint32_t i = 0; i < 12; ++i) {
-    const float value = t.slot[i] * weight;
-    lanes[i] = accumulate ? lanes[i] + value : value;
+  const __m128 w = _mm_set1_ps(weight);
+  for (uint32_t g = 0; g < kLaneGroups; ++g) {
+    const __m128 value = _mm_mul_ps(t.group[g], w);
+    _mm_storeu_ps(lanes + 4 * g, accumulate ? _mm_add_ps(_mm_loadu_ps(lanes + 4 * g), value) : value);
   }
 }
 
@@ -236,32 +279,40 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
       continue;
     }
     const float weight = weights[bone] * request.weight;
-    WorkingTransform a;
-    SetNeutral(&a, bones[bone]);
-    WorkingTransform b = a;
+    TransformLanes a = Neutral(bones[bone]);
+    TransformLanes b = a;
     bool varies = false;
     uint32_t rank = 0;
     for (uint32_t bits = mask; bits != 0; bits &= bits - 1) {
       const uint32_t k = static_cast<uint32_t>(std::countr_zero(bits));
       const AnimClipComponent component = ReadClipComponent(&types, &keys, clip.frameCount);
-      varies |= !DecodeComponent(component, pair.previous, pair.current, &cursors[rank++], &a.slot[k], &b.slot[k]);
+      float valueA, valueB;
+      varies |= !DecodeComponent(component, pair.previous, pair.current, &cursors[rank++], &valueA, &valueB);
+      MergeSlot(&a, k, valueA);
+      MergeSlot(&b, k, valueB);
     }
-    WorkingTransform result = a;
+    TransformLanes result = a;
     if (varies && mask != 0 && !hold) {
       if ((request.flags & kAnimRequestLoop) && c == 0 && pair.current == 0) {
         // The previous frame is the loop's last: move the current one past the loop's end.
-        for (int i = 0; i < 3; ++i) {
-          b.slot[kSlotTranslation + i] += clip.loopRootTranslation[i];
-          b.slot[kSlotRotation + i] += clip.loopRootRotation[i];
-        }
+        const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+        const __m128 carryT = _mm_setr_ps(clip.loopRootTranslation[0], clip.loopRootTranslation[1],
+                                          clip.loopRootTranslation[2], 0.0f);
+        const __m128 carryR = _mm_setr_ps(clip.loopRootRotation[0], clip.loopRootRotation[1],
+                                          clip.loopRootRotation[2], 0.0f);
+        b.group[kGroupTranslation] =
+            Select(xyz, _mm_add_ps(b.group[kGroupTranslation], carryT), b.group[kGroupTranslation]);
+        b.group[kGroupRotation] = Select(xyz, _mm_add_ps(b.group[kGroupRotation], carryR), b.group[kGroupRotation]);
       }
-      Lerp(&result.slot[kSlotTranslation], &a.slot[kSlotTranslation], &b.slot[kSlotTranslation], pair.fraction, 8);
-      UnwrapRotation(&a.slot[kSlotRotation], &b.slot[kSlotRotation]);
-      Lerp(&result.slot[kSlotRotation], &a.slot[kSlotRotation], &b.slot[kSlotRotation], pair.fraction, 4);
+      result.group[kGroupTranslation] =
+          LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], pair.fraction);
+      result.group[kGroupScale] = LerpLanes(a.group[kGroupScale], b.group[kGroupScale], pair.fraction);
+      UnwrapRotation(&a.group[kGroupRotation], b.group[kGroupRotation]);
+      result.group[kGroupRotation] = LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], pair.fraction);
     }
     if (c == 0 && wantRoot) {
-      memcpy(rootTranslation, &result.slot[kSlotTranslation], sizeof(Vector4));
-      memcpy(rootRotation, &result.slot[kSlotRotation], sizeof(Vector4));
+      _mm_storeu_ps(&rootTranslation->x, result.group[kGroupTranslation]);
+      _mm_storeu_ps(&rootRotation->x, result.group[kGroupRotation]);
     }
     WriteBone(&pose[bone], result, weight, accumulate);
   }
@@ -284,14 +335,14 @@ void DecodeSingleFrameClip(uint32_t boneCount, const AnimClip& clip, const uint1
       keys += 4 * static_cast<uint32_t>(std::popcount(mask));
       continue;
     }
-    WorkingTransform t;
-    SetNeutral(&t, bones[bone]);
-    for (uint32_t k = 0; k < kWorkingSlots; ++k) {
-      if (!((mask >> k) & 1)) continue;
-      memcpy(&t.slot[k], keys, sizeof(float));
+    TransformLanes t = Neutral(bones[bone]);
+    for (uint32_t bits = mask; bits != 0; bits &= bits - 1) {
+      float value;
+      memcpy(&value, keys, sizeof value);
       keys += 4;
+      MergeSlot(&t, static_cast<uint32_t>(std::countr_zero(bits)), value);
     }
-    t.slot[kSlotRotation + 3] = 0.0f;
+    t.group[kGroupRotation] = Select(SlotMask(3, kGroupRotation), _mm_setzero_ps(), t.group[kGroupRotation]);
     WriteBone(&pose[bone], t, weight * weights[bone], holdsPose);
   }
 }
@@ -321,26 +372,28 @@ void SampleClipRoot(Quaternion* rotation, Vector4* translation, const AnimClip& 
   const int32_t unclamped = static_cast<int32_t>(whole);
   const int32_t frame = std::min(unclamped, last);
   const int32_t previous = std::min(std::max(unclamped - 1, 0), last);
-  WorkingTransform a = {}, b = {};
+  TransformLanes a = {{_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()}};
+  TransformLanes b = a;
   const uint16_t mask = clip.masks.Get()[kClipMaskLead / 2];
   const uint16_t* types = clip.types.Get();
   const uint8_t* keys = clip.keys.Get() + kClipKeyLead;
-  for (uint32_t k = 0; k < kWorkingSlots; ++k) {
-    if (!((mask >> k) & 1)) continue;
+  for (uint32_t bits = mask; bits != 0; bits &= bits - 1) {
+    const uint32_t k = static_cast<uint32_t>(std::countr_zero(bits));
     const AnimClipComponent component = ReadClipComponent(&types, &keys, clip.frameCount);
     float before, now;
     AnimCurveCursor cursor;
     DecodeComponent(component, previous, frame, &cursor, &before, &now);
-    b.slot[k] = now;
+    MergeSlot(&b, k, now);
     // The first interval interpolates from the origin.
-    if (frame > 0) a.slot[k] = before;
+    if (frame > 0) MergeSlot(&a, k, before);
   }
-  UnwrapRotation(&a.slot[kSlotRotation], &b.slot[kSlotRotation]);
+  UnwrapRotation(&a.group[kGroupRotation], b.group[kGroupRotation]);
   Vector3 rotationVector;
-  Lerp(&rotationVector.x, &a.slot[kSlotRotation], &b.slot[kSlotRotation], fraction, 3);
+  _mm_storeu_ps(&rotationVector.x, LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], fraction));
   rotationVector.w = 0.0f;
   rotation->FromRotationVector(rotationVector);
-  Lerp(&translation->x, &a.slot[kSlotTranslation], &b.slot[kSlotTranslation], fraction, 3);
+  _mm_storeu_ps(&translation->x, LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], fraction));
+  translation->w = 0.0f;
 }
 
 }  // namespace zyn

@@ -15,12 +15,6 @@ float EvaluateCurveAt(const AnimClipComponent& curve, int32_t frame) {
   return cursor.Evaluate(frame);
 }
 
-void AnimCurveCursor::Bind(const AnimClipComponent& curve) {
-  if (curve.keys == curve_.keys && curve.lengths == curve_.lengths) return;
-  curve_ = curve;
-  Rewind();
-}
-
 void AnimCurveCursor::Rewind() {
   segment_ = 0;
   segmentStart_ = 0;
