@@ -12,57 +12,11 @@
 #include "engine/world/UnitRelocationHooks.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/QuietGameNotifier.h"
+#include "tests/engine/world/UnitLoadFakes.h"
 #include "tools/packer/UnitContentsWriter.h"
 
 namespace zyn {
 namespace {
-
-// Keeps the requests it was given, to answer them when a test says the file arrived.
-class RecordingFileRequests : public UnitFileRequests {
- public:
-  struct Request {
-    StreamUnit* slot;
-    StreamUnit* requester;
-    UnitFileCompletion completion;
-  };
-  void RequestUnitFile(StreamUnit& slot, StreamUnit* requester, UnitFileCompletion completion) override {
-    requests.push_back({&slot, requester, completion});
-  }
-  std::vector<Request> requests;
-};
-
-// Logs the relocation steps these tests look at: signals and the saved-state replay.
-class SignalAndStateHooks : public UnitRelocationHooks {
- public:
-  void PreRelocate(UnitData&) override {}
-  uint16_t GetPlayerObjectId() override { return 0; }
-  void SetUpScene(StreamUnit&) override {}
-  void HookUpUnitSignals(StreamUnit& unit, StreamUnit* other) override {
-    log.push_back(std::string("Signals:") + unit.name + ">" + (other != nullptr ? other->name : "none"));
-  }
-  void AnnounceToSceneStreaming(StreamUnit&) override {}
-  void RegisterObjectives(StreamUnit&) override {}
-  void StartUnitStartGraph(StreamUnit&) override {}
-  void StartCheckpointGraph(StreamUnit&, const IntroRecord*) override {}
-  void QueueImfJobsForArrivingUnit(StreamUnit&, bool) override {}
-  void ReplaySavedState(StreamUnit& unit) override { log.push_back(std::string("SavedState:") + unit.name); }
-  void OnNavigationUnitArrived(StreamUnit&) override {}
-  void AddCollisionItems(StreamUnit&) override {}
-  void CreateScriptObject(StreamUnit&) override {}
-  void OnEffectsUnitArrived(StreamUnit&) override {}
-  void OnEffectEmittersUnitArrived(StreamUnit&) override {}
-  void ClearLightGroups(StreamUnit&) override {}
-  void RegisterActionGraph(StreamUnit&) override {}
-  std::vector<std::string> log;
-};
-
-packer::UnitSource LinkedUnit(int32_t id, const char* neighbour, int16_t neighbourId) {
-  packer::UnitSource unit;
-  unit.unitId = id;
-  unit.links = {{neighbour, neighbourId, 1, 2, -1}};
-  unit.cellCount = 1;
-  return unit;
-}
 
 class UnitLoadRequestTest : public ::testing::Test {
  protected:
@@ -78,13 +32,13 @@ class UnitLoadRequestTest : public ::testing::Test {
 
   // The file of request `index` arrives holding `placed`.
   void Arrive(size_t index, const ::test::PlacedLayout& placed) {
-    const RecordingFileRequests::Request& request = files_.requests.at(index);
+    const ::test::RecordingFileRequests::Request& request = files_.requests.at(index);
     request.slot->unitDataSize = static_cast<uint32_t>(placed.size());
     request.completion(placed.As<UnitData>(0), request.requester, request.slot);
   }
 
-  RecordingFileRequests files_;
-  SignalAndStateHooks hooks_;
+  ::test::RecordingFileRequests files_;
+  ::test::SignalAndStateHooks hooks_;
   ::test::QuietGameNotifier notifier_;
   ScopedService<UnitFileRequests> useFiles_{UnitFileRequestsSlot(), files_};
   ScopedService<UnitRelocationHooks> useHooks_{UnitRelocationHooksSlot(), hooks_};
@@ -92,7 +46,7 @@ class UnitLoadRequestTest : public ::testing::Test {
 };
 
 TEST_F(UnitLoadRequestTest, ALevelRequestLoadsBecomesCurrentAndRelocatesWhenItsFileArrives) {
-  const packer::ByteLayout layout = packer::LayOutUnitData(LinkedUnit(10, "camp_b", 11));
+  const packer::ByteLayout layout = packer::LayOutUnitData(::test::LinkedUnit(10, "camp_b", 11));
   ::test::PlacedLayout placed(layout);
   StreamUnit* slot = RequestStreamUnitLoad("Harbour", nullptr, nullptr, true);
   ASSERT_EQ(slot, &GetStreamUnits()[0]);
@@ -111,8 +65,8 @@ TEST_F(UnitLoadRequestTest, ALevelRequestLoadsBecomesCurrentAndRelocatesWhenItsF
 }
 
 TEST_F(UnitLoadRequestTest, ANeighbourThroughALinkIsHookedToItsRequesterAndReLinkedWhenAskedAgain) {
-  const packer::ByteLayout harbourLayout = packer::LayOutUnitData(LinkedUnit(10, "camp_b", 11));
-  const packer::ByteLayout campLayout = packer::LayOutUnitData(LinkedUnit(11, "harbour", 10));
+  const packer::ByteLayout harbourLayout = packer::LayOutUnitData(::test::LinkedUnit(10, "camp_b", 11));
+  const packer::ByteLayout campLayout = packer::LayOutUnitData(::test::LinkedUnit(11, "harbour", 10));
   ::test::PlacedLayout harbourData(harbourLayout);
   ::test::PlacedLayout campData(campLayout);
   StreamUnit* harbour = RequestStreamUnitLoad("harbour", nullptr, nullptr, true);

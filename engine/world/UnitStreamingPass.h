@@ -1,0 +1,29 @@
+#pragma once
+// The per-frame streaming around the focus points: the focus update finds each point's cell
+// and whether it changed unit; the streaming pass, run only when a point changed unit, lines
+// the units up to the new current unit, requests the neighbours of every focus unit, marks
+// what is needed in this pass and unloads the rest.
+//
+//   zyn::UpdateStreamingFocus();   // the game filled the points from its players
+//   zyn::UpdateUnitStreaming();
+
+#include "engine/core/math/Vector.h"
+
+namespace zyn {
+
+struct StreamUnit;
+
+/// An offset within this of zero on every axis moves nothing.
+inline constexpr float kZeroShift = 1.0f / 16384.0f;
+
+void UpdateStreamingFocus();
+void UpdateUnitStreaming();
+/// Unloads, last slot first, every unit in use not needed in this pass (but a player's).
+void UnloadUnneededStreamUnits();
+/// The offset from `previous` to `current` through the first pair of their facing links
+/// (zero when they do not face each other).
+Vector3 GetLinkOffset(const StreamUnit& previous, const StreamUnit& current);
+/// True when each axis of `offset` lies strictly within kZeroShift of zero.
+bool IsZeroShift(const Vector3& offset);
+
+}  // namespace zyn

@@ -1,0 +1,166 @@
+#include "engine/world/UnitStreamingPass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/instance/StreamUnit.h"
+#include "engine/instance/StreamingFocus.h"
+#include "engine/world/UnitActivationManager.h"
+#include "engine/world/UnitLoadRequest.h"
+#include "engine/world/UnitStreamingHooks.h"
+#include "tests/engine/world/UnitLoadFakes.h"
+#include "tests/support/PlacedLayout.h"
+#include "tests/support/QuietGameNotifier.h"
+
+namespace zyn {
+namespace {
+
+// A scene that finds the same cell everywhere, a player standing in unit 31, and a log of
+// the moves.
+class LoggingStreamingHooks : public UnitStreamingHooks {
+ public:
+  const void* FindFocusCell(StreamUnit&, const Vector3&) override { return &cell; }
+  bool IsCinematicActive() override { return cinematic; }
+  void ResetWorldShift(StreamUnit& current) override { log.push_back(std::string("Reset:") + current.name); }
+  void MoveUnit(StreamUnit& unit, const Vector3& offset) override {
+    log.push_back(std::string("Move:") + unit.name + ":" + std::to_string(static_cast<int>(offset.x)));
+  }
+  bool IsPlayerUnit(const StreamUnit& unit) override { return unit.unitId == kPlayerUnitId; }
+  void OnEffectsUnitsChanged() override { log.push_back("Effects"); }
+
+  static constexpr int32_t kPlayerUnitId = 31;
+  int cell = 0;
+  bool cinematic = false;
+  std::vector<std::string> log;
+};
+
+packer::UnitSource Harbour() {
+  packer::UnitSource unit = ::test::LinkedUnit(10, "camp_b", 11);
+  unit.links.push_back({"cliffs", 12, 3, 4, -1});
+  unit.links[0].linkSettingsIndex = 0;
+  unit.linkSettings = {{11, 1}};  // camp_b streams in by itself, cliffs does not
+  return unit;
+}
+
+class UnitStreamingPassTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearWorld(); }
+  void TearDown() override { ClearWorld(); }
+  static void ClearWorld() {
+    ResetStreamUnits();
+    ResetUnitStreamingState();
+    GetUnitActivationManager().Reset();
+    GetStreamingFocusPoints() = StreamingFocusList{};
+    SetCurrentStreamUnitId(-1);
+  }
+  void Arrive(size_t index, const ::test::PlacedLayout& placed) {
+    const ::test::RecordingFileRequests::Request& request = files_.requests.at(index);
+    request.slot->unitDataSize = static_cast<uint32_t>(placed.size());
+    request.completion(placed.As<UnitData>(0), request.requester, request.slot);
+  }
+  static void FocusOn(int32_t unitId, float x) {
+    StreamingFocusList& focus = GetStreamingFocusPoints();
+    focus.Clear();
+    focus.Add({x, 0.0f, 0.0f, 0.0f}, unitId);
+  }
+  static StreamUnit& Occupy(int index, const char* name, int32_t unitId) {
+    StreamUnit& unit = GetStreamUnits()[index];
+    std::strcpy(unit.name, name);
+    unit.unitId = unitId;
+    unit.state = StreamUnit::kLoading;
+    return unit;
+  }
+
+  ::test::RecordingFileRequests files_;
+  ::test::SignalAndStateHooks relocationHooks_;
+  LoggingStreamingHooks hooks_;
+  ::test::QuietGameNotifier notifier_;
+  ScopedService<UnitFileRequests> useFiles_{UnitFileRequestsSlot(), files_};
+  ScopedService<UnitRelocationHooks> useRelocationHooks_{UnitRelocationHooksSlot(), relocationHooks_};
+  ScopedService<UnitStreamingHooks> useHooks_{UnitStreamingHooksSlot(), hooks_};
+  ScopedService<IGameNotifier> useNotifier_{GameNotifierSlot(), notifier_};
+};
+
+TEST_F(UnitStreamingPassTest, TheFocusUpdateFindsCellsAndUnitChangesOfLoadedUnitsOnly) {
+  const packer::ByteLayout layout = packer::LayOutUnitData(Harbour());
+  ::test::PlacedLayout placed(layout);
+  RequestStreamUnitLoad("harbour", nullptr, nullptr, true);
+  Arrive(0, placed);
+  StreamingFocusList& focus = GetStreamingFocusPoints();
+  focus.Add({2.0f, 0.0f, 0.0f, 0.0f}, 10);
+  focus.Add({6.0f, 0.0f, 4.0f, 0.0f}, 77);  // its unit is not loaded
+
+  hooks_.cinematic = true;
+  UpdateStreamingFocus();
+  EXPECT_EQ(focus.unitChanged, 0u) << "the level load made harbour current already";
+  EXPECT_EQ(focus.Point(0).unitChanged, 1);
+  EXPECT_EQ(focus.Point(0).previousUnitId, -1) << "a cinematic keeps the previous unit";
+  EXPECT_EQ(focus.Point(0).cell, &hooks_.cell);
+  EXPECT_EQ(focus.Point(0).cellChanged, 1);
+  EXPECT_EQ(focus.Point(1).cell, nullptr);
+  EXPECT_FLOAT_EQ(focus.averagePosition.x, 1.0f) << "the skipped point's position is not summed";
+
+  hooks_.cinematic = false;
+  UpdateStreamingFocus();
+  UpdateStreamingFocus();
+  EXPECT_EQ(focus.Point(0).unitChanged, 0);
+}
+
+TEST_F(UnitStreamingPassTest, APassRequestsAutomaticNeighboursKeepsWhatIsNeededAndUnloadsTheRest) {
+  const packer::ByteLayout harbourLayout = packer::LayOutUnitData(Harbour());
+  packer::UnitSource campSource = ::test::LinkedUnit(11, "harbour", 10);
+  campSource.links[0].ownSignal = 2;  // faces harbour's link to it
+  campSource.links[0].peerSignal = 1;
+  const packer::ByteLayout campLayout = packer::LayOutUnitData(campSource);
+  ::test::PlacedLayout harbourData(harbourLayout);
+  ::test::PlacedLayout campData(campLayout);
+  StreamUnit* harbour = RequestStreamUnitLoad("harbour", nullptr, nullptr, true);
+  Arrive(0, harbourData);
+  StreamUnit& stale = Occupy(5, "ruins", 30);
+  StreamUnit& players = Occupy(6, "den", LoggingStreamingHooks::kPlayerUnitId);
+
+  FocusOn(10, 0.0f);
+  UpdateStreamingFocus();
+  UpdateUnitStreaming();
+  EXPECT_EQ(GetUnitStreamingState().streamingPass, 1u);
+  ASSERT_EQ(files_.requests.size(), 2u) << "camp_b is requested, cliffs is not";
+  StreamUnit* camp = files_.requests[1].slot;
+  EXPECT_STREQ(camp->name, "camp_b");
+  EXPECT_EQ(camp->neededPass, 1u);
+  EXPECT_EQ(stale.GetState(), StreamUnit::kFree);
+  EXPECT_EQ(players.GetState(), StreamUnit::kLoading) << "a player's unit stays";
+  EXPECT_NE(harbour->flags & StreamUnit::kFlagLevelUnit, 0u);
+
+  // The player walks into camp_b, whose link point lies 100 back along x.
+  Arrive(1, campData);
+  harbour->unitData->header->links.Get()[0].boxMin.x = 100.0f;
+  UpdateStreamingFocus();
+  UpdateUnitStreaming();
+  EXPECT_EQ(GetUnitStreamingState().streamingPass, 1u) << "no point changed unit: no pass";
+
+  FocusOn(11, 0.0f);
+  UpdateStreamingFocus();
+  UpdateUnitStreaming();
+  EXPECT_STREQ(GetUnitStreamingState().currentUnitName, "camp_b");
+  EXPECT_EQ(harbour->GetState(), StreamUnit::kLoaded) << "camp_b's link keeps harbour";
+  EXPECT_EQ(files_.requests.size(), 2u);
+  EXPECT_EQ(hooks_.log, (std::vector<std::string>{"Effects", "Reset:camp_b", "Move:harbour:-100", "Effects"}));
+}
+
+TEST_F(UnitStreamingPassTest, ZeroShiftsAreStrictlyWithinAQuarterOfAMillionth) {
+  const struct {
+    Vector3 offset;
+    bool zero;
+  } cases[] = {
+      {{0.0f, 0.0f, 0.0f, 5.0f}, true},
+      {{kZeroShift * 0.5f, -kZeroShift * 0.5f, 0.0f, 0.0f}, true},
+      {{kZeroShift, 0.0f, 0.0f, 0.0f}, false},
+      {{0.0f, 0.0f, -kZeroShift, 0.0f}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsZeroShift(c.offset), c.zero) << c.offset.x << " " << c.offset.z;
+}
+
+}  // namespace
+}  // namespace zyn
