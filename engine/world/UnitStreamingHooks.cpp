@@ -8,8 +8,6 @@ class LeastUnitStreamingHooks final : public UnitStreamingHooks {
  public:
   const void* FindFocusCell(StreamUnit& /*unit*/, const Vector3& /*position*/) override { return nullptr; }
   bool IsCinematicActive() override { return false; }
-  void ResetWorldShift(StreamUnit& /*currentUnit*/) override {}
-  void MoveUnit(StreamUnit& /*unit*/, const Vector3& /*offset*/) override {}
   bool IsPlayerUnit(const StreamUnit& /*unit*/) override { return false; }
   void OnEffectsUnitsChanged() override {}
 };

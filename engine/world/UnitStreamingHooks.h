@@ -1,8 +1,7 @@
 #pragma once
 // What the streaming pass asks of the rest of the game: the scene cell holding a focus
-// point, whether a cinematic holds the focus units, the moves of the units when the current
-// unit changes, whether a player stands in a unit, and the effects' notice. The least hooks
-// find no cell, see no cinematic and no player, and move nothing.
+// point, whether a cinematic holds the focus units, whether a player stands in a unit, and
+// the effects' notice. The least hooks find no cell and see no cinematic and no player.
 //
 //   zyn::UnitStreamingHooksSlot().Install(worldHooks);
 
@@ -20,11 +19,6 @@ class UnitStreamingHooks {
   virtual const void* FindFocusCell(StreamUnit& unit, const Vector3& position) = 0;
   /// True while a cinematic runs: the focus points keep their previous units.
   virtual bool IsCinematicActive() = 0;
-  /// The world origin, systems, collision and markup shifts with a zero offset, and the
-  /// current unit's zero move: the last shift is forgotten.
-  virtual void ResetWorldShift(StreamUnit& currentUnit) = 0;
-  /// Moves a loaded unit and everything in it by `offset`.
-  virtual void MoveUnit(StreamUnit& unit, const Vector3& offset) = 0;
   /// True when the unit is the current unit of a player's instance.
   virtual bool IsPlayerUnit(const StreamUnit& unit) = 0;
   /// The effects are told that the set of units changed.

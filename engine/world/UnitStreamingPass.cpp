@@ -5,7 +5,9 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/StreamingFocus.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/world/OriginShiftHooks.h"
 #include "engine/world/UnitLoadRequest.h"
+#include "engine/world/UnitOriginShift.h"
 #include "engine/world/UnitStreamingHooks.h"
 #include "engine/world/UnitUnload.h"
 
@@ -37,11 +39,6 @@ void StreamAroundFocusUnit(StreamUnit& unit) {
 }
 
 }  // namespace
-
-bool IsZeroShift(const Vector3& offset) {
-  auto near = [](float value) { return value > -kZeroShift && value < kZeroShift; };
-  return near(offset.x) && near(offset.y) && near(offset.z);
-}
 
 Vector3 GetLinkOffset(const StreamUnit& previous, const StreamUnit& current) {
   Vector3 offset = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -102,14 +99,19 @@ void UpdateUnitStreaming() {
     state.currentUnitName[UnitStreamingState::kNameSize - 1] = '\0';
   }
   if (focus.unitChanged != 0 && current != nullptr) {
-    UnitStreamingHooks& hooks = UnitStreamingHooksSlot().Get();
-    hooks.ResetWorldShift(*current);
+    // Zero shifts forget the last one and give the current unit its camera offset entry.
+    const Vector3 zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    ShiftWorldOrigin(*current, zero);
+    MoveUnit(*current, zero);
+    ShiftWorldSystems(zero);
+    OriginShiftHooksSlot().Get().ShiftCollisionWorld(zero);
+    OriginShiftHooksSlot().Get().ShiftMarkup(zero);
     const StreamUnit* previous = FindStreamUnit(focus.previousUnitId);
     const Vector3 offset = previous != nullptr ? GetLinkOffset(*previous, *current) : Vector3{0.0f, 0.0f, 0.0f, 0.0f};
     if (!IsZeroShift(offset)) {
       StreamUnit* units = GetStreamUnits();
       for (int i = 0; i < kStreamUnitSlots; ++i) {
-        if (&units[i] != current && units[i].GetState() == StreamUnit::kLoaded) hooks.MoveUnit(units[i], offset);
+        if (&units[i] != current && units[i].GetState() == StreamUnit::kLoaded) MoveUnit(units[i], offset);
       }
     }
   }

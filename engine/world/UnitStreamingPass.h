@@ -13,9 +13,6 @@ namespace zyn {
 
 struct StreamUnit;
 
-/// An offset within this of zero on every axis moves nothing.
-inline constexpr float kZeroShift = 1.0f / 16384.0f;
-
 void UpdateStreamingFocus();
 void UpdateUnitStreaming();
 /// Unloads, last slot first, every unit in use not needed in this pass (but a player's).
@@ -23,7 +20,5 @@ void UnloadUnneededStreamUnits();
 /// The offset from `previous` to `current` through the first pair of their facing links
 /// (zero when they do not face each other).
 Vector3 GetLinkOffset(const StreamUnit& previous, const StreamUnit& current);
-/// True when each axis of `offset` lies strictly within kZeroShift of zero.
-bool IsZeroShift(const Vector3& offset);
 
 }  // namespace zyn

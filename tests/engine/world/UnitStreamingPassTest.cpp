@@ -8,6 +8,7 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/StreamingFocus.h"
 #include "engine/world/UnitActivationManager.h"
+#include "engine/world/OriginShiftHooks.h"
 #include "engine/world/UnitLoadRequest.h"
 #include "engine/world/UnitStreamingHooks.h"
 #include "tests/engine/world/UnitLoadFakes.h"
@@ -17,16 +18,11 @@
 namespace zyn {
 namespace {
 
-// A scene that finds the same cell everywhere, a player standing in unit 31, and a log of
-// the moves.
+// A scene that finds the same cell everywhere and a player standing in unit 31.
 class LoggingStreamingHooks : public UnitStreamingHooks {
  public:
   const void* FindFocusCell(StreamUnit&, const Vector3&) override { return &cell; }
   bool IsCinematicActive() override { return cinematic; }
-  void ResetWorldShift(StreamUnit& current) override { log.push_back(std::string("Reset:") + current.name); }
-  void MoveUnit(StreamUnit& unit, const Vector3& offset) override {
-    log.push_back(std::string("Move:") + unit.name + ":" + std::to_string(static_cast<int>(offset.x)));
-  }
   bool IsPlayerUnit(const StreamUnit& unit) override { return unit.unitId == kPlayerUnitId; }
   void OnEffectsUnitsChanged() override { log.push_back("Effects"); }
 
@@ -34,6 +30,26 @@ class LoggingStreamingHooks : public UnitStreamingHooks {
   int cell = 0;
   bool cinematic = false;
   std::vector<std::string> log;
+};
+
+// Logs the camera entries and the unit moves.
+class UnitMoveLog : public OriginShiftHooks {
+ public:
+  explicit UnitMoveLog(std::vector<std::string>& log) : log_(log) {}
+  void ShiftSceneOrigin(const Vector3&) override {}
+  void ShiftNavigation(const Vector3&) override {}
+  void RecordCameraUnitOffset(StreamUnit& unit, const Vector3& offset) override { Log("Camera", unit, offset); }
+  void MoveUnitContents(StreamUnit& unit, const Vector3& offset) override { Log("Contents", unit, offset); }
+  void ShiftWorldSystems(const Vector3&) override { log_.push_back("Systems"); }
+  void ShiftCollisionWorld(const Vector3&) override { log_.push_back("Collision"); }
+  void ShiftMarkup(const Vector3&) override { log_.push_back("Markup"); }
+  void ShiftGameplayPositions(const Vector3&) override { log_.push_back("Gameplay"); }
+
+ private:
+  void Log(const char* what, const StreamUnit& unit, const Vector3& offset) {
+    log_.push_back(std::string(what) + ":" + unit.name + ":" + std::to_string(static_cast<int>(offset.x)));
+  }
+  std::vector<std::string>& log_;
 };
 
 packer::UnitSource Harbour() {
@@ -80,6 +96,8 @@ class UnitStreamingPassTest : public ::testing::Test {
   ScopedService<UnitFileRequests> useFiles_{UnitFileRequestsSlot(), files_};
   ScopedService<UnitRelocationHooks> useRelocationHooks_{UnitRelocationHooksSlot(), relocationHooks_};
   ScopedService<UnitStreamingHooks> useHooks_{UnitStreamingHooksSlot(), hooks_};
+  UnitMoveLog moves_{hooks_.log};
+  ScopedService<OriginShiftHooks> useMoves_{OriginShiftHooksSlot(), moves_};
   ScopedService<IGameNotifier> useNotifier_{GameNotifierSlot(), notifier_};
 };
 
@@ -146,20 +164,8 @@ TEST_F(UnitStreamingPassTest, APassRequestsAutomaticNeighboursKeepsWhatIsNeededA
   EXPECT_STREQ(GetUnitStreamingState().currentUnitName, "camp_b");
   EXPECT_EQ(harbour->GetState(), StreamUnit::kLoaded) << "camp_b's link keeps harbour";
   EXPECT_EQ(files_.requests.size(), 2u);
-  EXPECT_EQ(hooks_.log, (std::vector<std::string>{"Effects", "Reset:camp_b", "Move:harbour:-100", "Effects"}));
-}
-
-TEST_F(UnitStreamingPassTest, ZeroShiftsAreStrictlyWithinAQuarterOfAMillionth) {
-  const struct {
-    Vector3 offset;
-    bool zero;
-  } cases[] = {
-      {{0.0f, 0.0f, 0.0f, 5.0f}, true},
-      {{kZeroShift * 0.5f, -kZeroShift * 0.5f, 0.0f, 0.0f}, true},
-      {{kZeroShift, 0.0f, 0.0f, 0.0f}, false},
-      {{0.0f, 0.0f, -kZeroShift, 0.0f}, false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(IsZeroShift(c.offset), c.zero) << c.offset.x << " " << c.offset.z;
+  EXPECT_EQ(hooks_.log, (std::vector<std::string>{"Effects", "Camera:camp_b:0", "Collision", "Markup",
+                                                   "Camera:harbour:-100", "Contents:harbour:-100", "Effects"}));
 }
 
 }  // namespace
