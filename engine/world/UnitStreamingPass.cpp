@@ -142,4 +142,22 @@ void UnloadUnneededStreamUnits() {
   hooks.OnEffectsUnitsChanged();
 }
 
+void UnloadAllStreamUnitsBut(int32_t keepUnitId, bool saveState) {
+  StreamingFocusList& focus = GetStreamingFocusPoints();
+  focus.unitChanged = 0;
+  focus.Clear();
+  focus.previousUnitId = focus.currentUnitId;
+  focus.currentUnitId = -1;
+  SetCurrentStreamUnitId(-1);
+  StreamUnit* units = GetStreamUnits();
+  for (int i = 0; i < kStreamUnitSlots; ++i) {
+    StreamUnit& unit = units[i];
+    const uint8_t slotState = unit.GetState();
+    if (slotState == StreamUnit::kFree || slotState == StreamUnit::kUnloading) continue;
+    if (unit.parent != nullptr || unit.unitId == keepUnitId) continue;
+    UnloadStreamUnit(unit, saveState);
+  }
+  UnitStreamingHooksSlot().Get().OnEffectsUnitsChanged();
+}
+
 }  // namespace zyn

@@ -7,6 +7,8 @@
 //   zyn::UpdateStreamingFocus();   // the game filled the points from its players
 //   zyn::UpdateUnitStreaming();
 
+#include <cstdint>
+
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
@@ -17,6 +19,9 @@ void UpdateStreamingFocus();
 void UpdateUnitStreaming();
 /// Unloads, last slot first, every unit in use not needed in this pass (but a player's).
 void UnloadUnneededStreamUnits();
+/// Unloads every top-level unit in use but `keepUnitId`, in table order; no unit is current
+/// afterwards.
+void UnloadAllStreamUnitsBut(int32_t keepUnitId, bool saveState);
 /// The offset from `previous` to `current` through the first pair of their facing links
 /// (zero when they do not face each other).
 Vector3 GetLinkOffset(const StreamUnit& previous, const StreamUnit& current);

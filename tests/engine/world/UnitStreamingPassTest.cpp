@@ -168,5 +168,20 @@ TEST_F(UnitStreamingPassTest, APassRequestsAutomaticNeighboursKeepsWhatIsNeededA
                                                    "Camera:harbour:-100", "Contents:harbour:-100", "Effects"}));
 }
 
+TEST_F(UnitStreamingPassTest, UnloadingAllButOneKeepsItAndTheUnitsInOtherFrames) {
+  StreamUnit& kept = Occupy(0, "harbour", 10);
+  StreamUnit& gone = Occupy(2, "camp_b", 11);
+  StreamUnit& inFrame = Occupy(4, "hold", 12);
+  inFrame.parent = &gone;
+  GetStreamingFocusPoints().currentUnitId = 11;
+  UnloadAllStreamUnitsBut(10, false);
+  EXPECT_EQ(kept.GetState(), StreamUnit::kLoading);
+  EXPECT_EQ(gone.GetState(), StreamUnit::kFree);
+  EXPECT_EQ(inFrame.GetState(), StreamUnit::kLoading) << "a unit in another's frame goes with its parent";
+  EXPECT_EQ(GetStreamingFocusPoints().currentUnitId, -1);
+  EXPECT_EQ(GetStreamingFocusPoints().previousUnitId, 11);
+  EXPECT_EQ(hooks_.log, (std::vector<std::string>{"Effects"}));
+}
+
 }  // namespace
 }  // namespace zyn
