@@ -12,6 +12,8 @@ namespace zyn {
 
 namespace {
 
+constexpr uint16_t kLinkStreamsIn = 0x1;  // link settings flags: the neighbour streams in by itself
+
 class NoUnitFileRequests final : public UnitFileRequests {
  public:
   void RequestUnitFile(StreamUnit& /*slot*/, StreamUnit* /*requester*/, UnitFileCompletion /*completion*/) override {}
@@ -130,6 +132,25 @@ void OnLevelUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot) 
 void OnNeighbourUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot) {
   TakeArrivedData(data, *slot);
   RelocateStreamUnit(*slot, requester, false);
+}
+
+void RequestOrRelinkNeighbour(StreamUnit& unit, UnitLink& link) {
+  const UnitSettings* settings = unit.unitData->settings;
+  const bool streamsIn = settings != nullptr && link.linkSettingsIndex >= 0 &&
+                         (settings->linkSettings.Get()[link.linkSettingsIndex].flags & kLinkStreamsIn) != 0;
+  if (streamsIn || FindUnitInUseByName(link.unitName) != nullptr) RequestStreamUnitLoad(link.unitName, &link, &unit, true);
+}
+
+void RequestUnitNeighbours(StreamUnit& unit) {
+  const UnitHeader& header = *unit.unitData->header;
+  for (int32_t i = 0; i < header.linkCount; ++i) {
+    UnitLink& link = header.links.Get()[i];
+    bool repeated = false;
+    for (int32_t earlier = 0; earlier < i && !repeated; ++earlier) {
+      repeated = strcasecmp(header.links.Get()[earlier].unitName, link.unitName) == 0;
+    }
+    if (!repeated) RequestOrRelinkNeighbour(unit, link);
+  }
 }
 
 void MarkStreamUnitNeeded(int32_t unitId) {

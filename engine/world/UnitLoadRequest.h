@@ -47,6 +47,11 @@ StreamUnit* RequestStreamUnitLoad(const char* name, UnitLink* link, StreamUnit* 
 /// Completions of a level unit and of a neighbour.
 void OnLevelUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot);
 void OnNeighbourUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot);
+/// Requests the neighbour of `link` when its link settings stream it in, or re-links it when
+/// it is already in a slot; nothing otherwise.
+void RequestOrRelinkNeighbour(StreamUnit& unit, UnitLink& link);
+/// Requests or re-links every neighbour named by the unit's links, each name once.
+void RequestUnitNeighbours(StreamUnit& unit);
 /// The first slot in use (not unloading) of `unitId` is needed in this streaming pass.
 void MarkStreamUnitNeeded(int32_t unitId);
 

@@ -15,25 +15,13 @@ namespace zyn {
 
 namespace {
 
-constexpr uint32_t kLinkAutoLoad = 0x1;  // link settings flags: the neighbour streams in
-
-bool LinkLoadsAutomatically(const UnitData& data, const UnitLink& link) {
-  const UnitSettings* settings = data.settings;
-  if (settings == nullptr || link.linkSettingsIndex < 0) return false;
-  return (settings->linkSettings.Get()[link.linkSettingsIndex].flags & kLinkAutoLoad) != 0;
-}
-
 // The unit is needed, and so are its neighbours, which are requested when their links load
 // them automatically and only re-linked otherwise.
 void StreamAroundFocusUnit(StreamUnit& unit) {
   const UnitHeader& header = *unit.unitData->header;
   for (int32_t i = 0; i < header.linkCount; ++i) {
     UnitLink& link = header.links.Get()[i];
-    if (!IsStreamUnitInUse(link.unitId)) {
-      if (LinkLoadsAutomatically(*unit.unitData, link) || FindStreamUnitByName(link.unitName) != nullptr) {
-        RequestStreamUnitLoad(link.unitName, &link, &unit, true);
-      }
-    }
+    if (!IsStreamUnitInUse(link.unitId)) RequestOrRelinkNeighbour(unit, link);
     MarkStreamUnitNeeded(link.unitId);
   }
 }
