@@ -80,6 +80,7 @@ StreamUnit* LoadLevelUnit(const char* name) {
     return nullptr;
   }
   MakeLevelUnitCurrent(*unit);
+  Log("[World] Level unit %s loaded (id %d)", unit->name, unit->unitId);
   KeepLinkedUnits(*unit);
   OriginShiftHooksSlot().Get().RecordCameraUnitOffset(*unit, {0.0f, 0.0f, 0.0f, 0.0f});
   RequestUnitNeighbours(*unit);
