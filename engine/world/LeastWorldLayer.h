@@ -83,7 +83,7 @@ class LeastWorldLayer final : public WorldLayer {
   void ReleaseRequestedStreamSlots(uint32_t) override {}
   void PreStreamStep() override {}
   void PostStreamStep() override {}
-  void StreamAroundFocusPoints(const StreamingFocusList&) override {}
+  void StreamAroundFocusPoints(const StreamingFocusList& focus) override;
   void UpdateWorldViews(const CameraState&, bool) override {}
 
  private:

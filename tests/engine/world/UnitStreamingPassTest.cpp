@@ -8,6 +8,7 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/StreamingFocus.h"
 #include "engine/world/UnitActivationManager.h"
+#include "engine/world/LeastWorldLayer.h"
 #include "engine/world/OriginShiftHooks.h"
 #include "engine/world/UnitLoadRequest.h"
 #include "engine/world/UnitStreamingHooks.h"
@@ -181,6 +182,22 @@ TEST_F(UnitStreamingPassTest, UnloadingAllButOneKeepsItAndTheUnitsInOtherFrames)
   EXPECT_EQ(GetStreamingFocusPoints().currentUnitId, -1);
   EXPECT_EQ(GetStreamingFocusPoints().previousUnitId, 11);
   EXPECT_EQ(hooks_.log, (std::vector<std::string>{"Effects"}));
+}
+
+TEST_F(UnitStreamingPassTest, TheWorldLayerStreamsAroundItsFocusAndFreesTheUnitsItUnloads) {
+  const packer::ByteLayout layout = packer::LayOutUnitData(Harbour());
+  ::test::PlacedLayout placed(layout);
+  StreamUnit* harbour = RequestStreamUnitLoad("harbour", nullptr, nullptr, true);
+  Arrive(0, placed);
+  LeastWorldLayer world;
+  FocusOn(10, 0.0f);
+  world.StreamAroundFocusPoints(GetStreamingFocusPoints());
+  EXPECT_EQ(GetUnitStreamingState().streamingPass, 1u);
+  EXPECT_EQ(files_.requests.size(), 2u) << "camp_b requested by the pass";
+
+  world.ResetAndUnloadUnit(*harbour);
+  EXPECT_EQ(harbour->GetState(), StreamUnit::kFree);
+  EXPECT_EQ(harbour->unitData, nullptr);
 }
 
 }  // namespace
