@@ -25,6 +25,11 @@ void LeastWorldLayer::ResetAndUnloadUnit(StreamUnit& unit) {
   ReleaseUnloadedStreamUnits();
 }
 
+void LeastWorldLayer::ReleaseRequestedStreamSlots(uint32_t /*renderFrameSlot*/) {
+  // Units the streaming pass unloaded stay Unloading until the frame frees their slots here.
+  ReleaseUnloadedStreamUnits();
+}
+
 void LeastWorldLayer::StreamAroundFocusPoints(const StreamingFocusList& /*focus*/) {
   // The game rebuilt the world's own focus list (GetStreamingFocusPoints) before calling.
   UpdateStreamingFocus();

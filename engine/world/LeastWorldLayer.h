@@ -80,7 +80,7 @@ class LeastWorldLayer final : public WorldLayer {
   void TimedUnitStep() override {}
   void UnitLoaderFocusStep() override {}
   void SetUnitLoaderTimer(uint32_t) override {}
-  void ReleaseRequestedStreamSlots(uint32_t) override {}
+  void ReleaseRequestedStreamSlots(uint32_t renderFrameSlot) override;
   void PreStreamStep() override {}
   void PostStreamStep() override {}
   void StreamAroundFocusPoints(const StreamingFocusList& focus) override;

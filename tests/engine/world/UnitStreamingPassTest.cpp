@@ -194,6 +194,11 @@ TEST_F(UnitStreamingPassTest, TheWorldLayerStreamsAroundItsFocusAndFreesTheUnits
   world.StreamAroundFocusPoints(GetStreamingFocusPoints());
   EXPECT_EQ(GetUnitStreamingState().streamingPass, 1u);
   EXPECT_EQ(files_.requests.size(), 2u) << "camp_b requested by the pass";
+  StreamUnit& stale = Occupy(9, "ruins", 30);
+  stale.state = StreamUnit::kUnloading;  // unloaded by an earlier pass
+  world.ReleaseRequestedStreamSlots(0);
+  EXPECT_EQ(stale.GetState(), StreamUnit::kFree);
+  EXPECT_EQ(harbour->GetState(), StreamUnit::kLoaded);
 
   world.ResetAndUnloadUnit(*harbour);
   EXPECT_EQ(harbour->GetState(), StreamUnit::kFree);
