@@ -74,6 +74,9 @@ struct StreamUnit {
   uint32_t unitDataSize = 0;     // the bytes of that section, which its records must fit
   UnitRuntime* runtime = nullptr;  // made at relocation, released at unload
   StreamUnit* parent = nullptr;    // the unit in whose frame this one is placed
+  StreamUnit* requester = nullptr; // the unit whose link asked for this one
+  uint32_t neededPass = 0;         // the streaming pass that last needed the unit
+  uint8_t isSubUnit = 0;           // loaded into a parent's frame
   float fogNear = 0.0f, fogFar = 0.0f, fogFarAlt = 0.0f;
   uint8_t fogColour[3] = {};
   uint8_t fogOverride = 0;  // non-zero: the fields above win over the settings

@@ -34,6 +34,7 @@ class StreamingFocusList {
   /// Points in the list, and the one at an index.
   uint32_t Count() const { return count_; }
   const StreamingFocusPoint& Point(uint32_t index) const { return points_[index]; }
+  StreamingFocusPoint& Point(uint32_t index) { return points_[index]; }
 
   Vector3 averagePosition = {};
   int32_t currentUnitId = -1;   // -1: none

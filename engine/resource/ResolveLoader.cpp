@@ -197,6 +197,11 @@ void* GetResolvePrimaryData(const ResolveObject* object) {
   return GetResolveSection(object->primaryType)->GetData(object->primaryHandle);
 }
 
+uint32_t GetResolvePrimarySize(const ResolveObject* object) {
+  if (object->primaryHandle == kNoResolveHandle) return 0;
+  return GetResolveSection(object->primaryType)->GetSize(object->primaryHandle);
+}
+
 void DefaultResolveCallback(void*, uintptr_t, uintptr_t, ResolveObject* object) {
   if (object->entries == nullptr) return;
   for (const ResolveEntry& entry : *object->entries)

@@ -3,6 +3,8 @@
 #include "engine/instance/ObjectList.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/StreamUnit.h"
+#include "engine/world/UnitStreamingPass.h"
+#include "engine/world/UnitUnload.h"
 
 namespace zyn {
 
@@ -38,6 +40,21 @@ void LeastWorldLayer::ReleaseResidentObject(void* record) {
 
 uint32_t LeastWorldLayer::FindObjectIDByName(const char* name) const { return zyn::FindObjectIDByName(name); }
 
-void LeastWorldLayer::ResetAndUnloadUnit(StreamUnit& unit) { unit = StreamUnit{}; }
+void LeastWorldLayer::ResetAndUnloadUnit(StreamUnit& unit) {
+  // The slot is free again at once: the teardown that asks for it loads the level next.
+  UnloadStreamUnit(unit, false);
+  ReleaseUnloadedStreamUnits();
+}
+
+void LeastWorldLayer::ReleaseRequestedStreamSlots(uint32_t /*renderFrameSlot*/) {
+  // Units the streaming pass unloaded stay Unloading until the frame frees their slots here.
+  ReleaseUnloadedStreamUnits();
+}
+
+void LeastWorldLayer::StreamAroundFocusPoints(const StreamingFocusList& /*focus*/) {
+  // The game rebuilt the world's own focus list (GetStreamingFocusPoints) before calling.
+  UpdateStreamingFocus();
+  UpdateUnitStreaming();
+}
 
 }  // namespace zyn

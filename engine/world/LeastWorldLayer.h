@@ -82,10 +82,10 @@ class LeastWorldLayer final : public WorldLayer {
   void TimedUnitStep() override {}
   void UnitLoaderFocusStep() override {}
   void SetUnitLoaderTimer(uint32_t) override {}
-  void ReleaseRequestedStreamSlots(uint32_t) override {}
+  void ReleaseRequestedStreamSlots(uint32_t renderFrameSlot) override;
   void PreStreamStep() override {}
   void PostStreamStep() override {}
-  void StreamAroundFocusPoints(const StreamingFocusList&) override {}
+  void StreamAroundFocusPoints(const StreamingFocusList& focus) override;
   void UpdateWorldViews(const CameraState&, bool) override {}
 
  private:

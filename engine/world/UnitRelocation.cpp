@@ -6,6 +6,7 @@
 #include "engine/instance/units/UnitDataCheck.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/UnitActivationManager.h"
+#include "engine/world/UnitLoadRequest.h"
 #include "engine/world/UnitRelocationHooks.h"
 
 namespace zyn {
@@ -115,16 +116,29 @@ CellUserData* GetDefaultCellUserData() {
   return &record;
 }
 
-void RelocateStreamUnit(StreamUnit& slot, StreamUnit* requester, bool isLevelUnit) {
-  UnitData* data = slot.unitData;
-  // The data is untrusted and its version decides how it reads: the version is checked as
-  // soon as the root record is known to fit, and everything else before anything is used or
-  // rewritten.
+void CheckArrivedUnitData(const StreamUnit& slot) {
+  const UnitData* data = slot.unitData;
   char reason[kReasonSize] = "root record 0";
   const SectionSpan section{reinterpret_cast<const uint8_t*>(data), slot.unitDataSize};
   if (!section.Holds(data, sizeof(UnitData))) FatalError(kBadUnitMessage, reason, slot.name);
   if (data->version != kUnitDataVersion) FatalError(kUnitVersionMessage, data->version, slot.name, kUnitDataVersion);
   if (!CheckUnitData(data, section, reason, sizeof reason)) FatalError(kBadUnitMessage, reason, slot.name);
+}
+
+void LinkUnitToNeighbours(StreamUnit& slot, StreamUnit* requester) {
+  LinkPortals(*slot.unitData);
+  if (slot.unitId == GetCurrentStreamUnitId()) return;
+  StreamUnit* other = requester != nullptr ? requester : FindStreamUnit(GetCurrentStreamUnitId());
+  if (other == nullptr || other->unitId != slot.unitId) UnitRelocationHooksSlot().Get().HookUpUnitSignals(slot, other);
+}
+
+void RelocateStreamUnit(StreamUnit& slot, StreamUnit* requester, bool isLevelUnit) {
+  UnitData* data = slot.unitData;
+  // The data is untrusted and its version decides how it reads: the version is checked as
+  // soon as the root record is known to fit, and everything else before anything is used or
+  // rewritten.
+  CheckArrivedUnitData(slot);
+  char reason[kReasonSize] = "";
 
   UnitRelocationHooks& hooks = UnitRelocationHooksSlot().Get();
   if (isLevelUnit) hooks.PreRelocate(*data);
@@ -156,13 +170,7 @@ void RelocateStreamUnit(StreamUnit& slot, StreamUnit* requester, bool isLevelUni
   SetHeight(*data);
   if (slot.parent == nullptr) MarkIntros(*data, hooks.GetPlayerObjectId());
   hooks.SetUpScene(slot);
-  if (slot.parent == nullptr) {
-    LinkPortals(*data);
-    if (slot.unitId != GetCurrentStreamUnitId()) {
-      StreamUnit* other = requester != nullptr ? requester : FindStreamUnit(GetCurrentStreamUnitId());
-      if (other == nullptr || other->unitId != slot.unitId) hooks.HookUpUnitSignals(slot, other);
-    }
-  }
+  if (slot.parent == nullptr) LinkUnitToNeighbours(slot, requester);
   hooks.AnnounceToSceneStreaming(slot);
   hooks.RegisterObjectives(slot);
   hooks.StartUnitStartGraph(slot);
@@ -170,7 +178,7 @@ void RelocateStreamUnit(StreamUnit& slot, StreamUnit* requester, bool isLevelUni
   GetUnitActivationManager().RegisterUnit(slot, false);
   hooks.QueueImfJobsForArrivingUnit(slot, isLevelUnit);
   CopyFogSettings(slot);
-  hooks.ReplaySavedState(slot);
+  if (!GetUnitStreamingState().suppressSavedState) hooks.ReplaySavedState(slot);
   hooks.OnNavigationUnitArrived(slot);
   if (slot.parent == nullptr) hooks.AddCollisionItems(slot);
   slot.flags |= StreamUnit::kFlagRegistered;
@@ -179,6 +187,7 @@ void RelocateStreamUnit(StreamUnit& slot, StreamUnit* requester, bool isLevelUni
   hooks.OnEffectsUnitArrived(slot);
   hooks.ClearLightGroups(slot);
   hooks.RegisterActionGraph(slot);
+  GetUnitStreamingState().suppressSavedState = false;
   hooks.OnEffectEmittersUnitArrived(slot);
 }
 

@@ -24,6 +24,12 @@ inline constexpr float kUnitDefaultHeight = 16384000.0f;
 /// Relocates the unit of `slot` (its unitData and unitDataSize set); `requester` is the unit
 /// whose link named it, null for a level unit or a request without one.
 void RelocateStreamUnit(StreamUnit& slot, StreamUnit* requester, bool isLevelUnit);
+/// Fatal, naming the unit, unless the arrived data of `slot` fits its section and is of
+/// this version.
+void CheckArrivedUnitData(const StreamUnit& slot);
+/// Links the unit's portals to its links and, unless it is the current unit, hooks its
+/// signals up to `requester` (or the current unit when null).
+void LinkUnitToNeighbours(StreamUnit& slot, StreamUnit* requester);
 /// The record every cell without user data gets.
 CellUserData* GetDefaultCellUserData();
 

@@ -12,7 +12,6 @@ class NoUnitFiles final : public StreamUnitFiles {
  public:
   bool UnitFileExists(const char* /*unitName*/) override { return false; }
   void RequestUnitFile(const char* /*unitName*/, int /*slot*/) override {}
-  int32_t LoadLevelUnitFile(const char* /*unitName*/) override { return -1; }
 };
 
 }  // namespace
@@ -48,31 +47,6 @@ int RequestOverlayUnitLoad(const char* unitName, int originSlot, uint32_t ownerW
     return slot;
   }
   return -1;
-}
-
-StreamUnit* LoadLevelUnit(const char* unitName) {
-  if (unitName == nullptr || unitName[0] == '\0') return nullptr;
-  StreamUnit* unit = FindStreamUnitByName(unitName);
-  if (unit == nullptr) {
-    const size_t length = std::strlen(unitName);
-    if (length >= StreamUnit::kNameCapacity) return nullptr;
-    StreamUnit* units = GetStreamUnits();
-    for (int slot = 0; slot < kStreamUnitSlots; ++slot) {
-      if (units[slot].GetState() == StreamUnit::kFree) {
-        unit = &units[slot];
-        break;
-      }
-    }
-    if (unit == nullptr) return nullptr;
-    const int32_t unitId = StreamUnitFilesSlot().Get().LoadLevelUnitFile(unitName);
-    if (unitId < 0) return nullptr;
-    *unit = StreamUnit{};
-    unit->unitId = unitId;
-    unit->state = StreamUnit::kLoaded;
-    std::memcpy(unit->name, unitName, length + 1);
-  }
-  SetCurrentStreamUnitId(unit->unitId);
-  return unit;
 }
 
 }  // namespace zyn

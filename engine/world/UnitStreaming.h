@@ -2,12 +2,10 @@
 // Loading units into the stream-unit slots (engine/instance StreamUnit.h): a unit is
 // streamed in its own place or as an overlay that takes the origin of an already loaded
 // slot. The files behind the units come from the game through a registered loader, so
-// this layer never reaches up to the shell's paths. The unit streaming itself is not built
-// yet.
+// this layer never reaches up to the shell's paths. Level units load through LevelUnitLoad.h.
 //
 //   zyn::StreamUnitFilesSlot().Install(files);         // the game's section paths
 //   int slot = zyn::RequestOverlayUnitLoad("camp_b", 3, owner);
-//   zyn::StreamUnit* level = zyn::LoadLevelUnit("survival_den97");
 
 #include <cstdint>
 
@@ -25,9 +23,6 @@ class StreamUnitFiles {
   virtual bool UnitFileExists(const char* unitName) = 0;
   /// Requests the unit's section file for `slot` (priority 3, the unit's completion).
   virtual void RequestUnitFile(const char* unitName, int slot) = 0;
-  /// Loads the unit's section file for a level load, waiting for it; the unit's id, or -1
-  /// when the unit cannot be loaded.
-  virtual int32_t LoadLevelUnitFile(const char* unitName) = 0;
 };
 
 /// The loader of the units' files in force.
@@ -35,10 +30,5 @@ ServiceSlot<StreamUnitFiles>& StreamUnitFilesSlot();
 /// The slot holding or now loading the unit named `unitName`, or -1 when its file is
 /// missing, the name does not fit a slot or no slot is free.
 int RequestOverlayUnitLoad(const char* unitName, int originSlot, uint32_t ownerWord);
-/// Loads `unitName` as the level unit: the slot already holding it, else a free slot that
-/// holds it loaded once its file has been read (this least world loads a unit at once).
-/// Null when the file cannot be loaded, the name does not fit or no slot is free. The
-/// unit becomes the current unit.
-StreamUnit* LoadLevelUnit(const char* unitName);
 
 }  // namespace zyn

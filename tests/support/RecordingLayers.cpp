@@ -7,6 +7,7 @@
 
 #include "engine/instance/ObjectRegistry.h"
 #include "engine/instance/StreamingFocus.h"
+#include "tools/packer/UnitContentsWriter.h"
 #include "game/shell/startup/Benchmark.h"
 
 namespace test {
@@ -86,6 +87,20 @@ int32_t RecordingUnitFiles::Find(const char* name) const {
     if (strcasecmp(names[i].c_str(), name) == 0) return static_cast<int32_t>(i) + kFirstListedUnitId;
   }
   return -1;
+}
+
+void RecordingUnitFiles::RequestUnitFile(zyn::StreamUnit& slot, zyn::StreamUnit* requester,
+                                         zyn::UnitFileCompletion completion) {
+  packer::UnitSource unit;
+  unit.unitId = names.empty() ? kAnyUnitId + static_cast<int32_t>(arrived_.size()) : Find(slot.name);
+  if (unit.unitId < 0) return;  // no such file: nothing arrives
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (strcasecmp(names[i].c_str(), slot.name) == 0) continue;
+    unit.links.push_back({names[i], static_cast<int16_t>(i + kFirstListedUnitId), 0, 0, -1});
+  }
+  arrived_.push_back(std::make_unique<PlacedLayout>(packer::LayOutUnitData(unit)));
+  slot.unitDataSize = static_cast<uint32_t>(arrived_.back()->size());
+  completion(arrived_.back()->As<zyn::UnitData>(0), requester, &slot);
 }
 
 }  // namespace test

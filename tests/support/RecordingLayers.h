@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/components/GameplayLayer.h"
 #include "game/net/GameRulesManager.h"
+#include "engine/world/UnitLoadRequest.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/VN9MultibodyClient.h"
@@ -46,6 +48,7 @@
 #include "game/ui/MissionObjectiveManager.h"
 #include "online/OLAPI.h"
 #include "online/UserManagerPC.h"
+#include "tests/support/PlacedLayout.h"
 #include "tests/support/QuietServices.h"
 
 namespace test {
@@ -596,15 +599,19 @@ class RecordingCallback : public zyn::UpdateLoopCallback {
 };
 
 /// Unit files in which every unit exists (the default) or only the listed ones, each with
-/// its index + 10 as id.
-class RecordingUnitFiles : public zyn::StreamUnitFiles {
+/// its index + 10 as id. A requested unit arrives at once, linked to every other listed unit
+/// (any unit, with no list, gets the next id from 1 and no links).
+class RecordingUnitFiles : public zyn::StreamUnitFiles, public zyn::UnitFileRequests {
  public:
   bool UnitFileExists(const char* name) override { return Find(name) >= 0; }
   void RequestUnitFile(const char*, int) override {}
-  int32_t LoadLevelUnitFile(const char* name) override { return Find(name); }
+  void RequestUnitFile(zyn::StreamUnit& slot, zyn::StreamUnit* requester, zyn::UnitFileCompletion completion) override;
   /// The unit's id: 1 for any unit while `names` is empty, else its index + 10 or -1.
   int32_t Find(const char* name) const;
   std::vector<std::string> names;
+
+ private:
+  std::vector<std::unique_ptr<PlacedLayout>> arrived_;
 };
 
 }  // namespace test

@@ -63,6 +63,7 @@ class LoopLayers {
   zyn::ScopedService<zyn::MovieLayer> useMovieLayer_{zyn::MovieLayerSlot(), movies};
   zyn::ScopedService<zyn::FlashManager> useFlashManager_{zyn::FlashManagerSlot(), flash};
   zyn::ScopedService<zyn::StreamUnitFiles> useStreamUnitFiles_{zyn::StreamUnitFilesSlot(), units};
+  zyn::ScopedService<zyn::UnitFileRequests> useUnitFileRequests_{zyn::UnitFileRequestsSlot(), units};
   // A game start installs the game's benchmark services; the ones before come back after.
   zyn::ScopedService<zyn::BenchmarkServices> keepBenchmarkServices_{zyn::BenchmarkServicesSlot(),
                                                                     zyn::BenchmarkServicesSlot().Get()};
@@ -191,6 +192,7 @@ class LevelLayers {
   zyn::ScopedService<zyn::MovieLayer> useMovieLayer_{zyn::MovieLayerSlot(), movies};
   zyn::ScopedService<zyn::NetManager> useNetManager_{zyn::NetManagerSlot(), net};
   zyn::ScopedService<zyn::StreamUnitFiles> useStreamUnitFiles_{zyn::StreamUnitFilesSlot(), units};
+  zyn::ScopedService<zyn::UnitFileRequests> useUnitFileRequests_{zyn::UnitFileRequestsSlot(), units};
 };
 
 }  // namespace test

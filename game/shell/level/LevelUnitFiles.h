@@ -1,13 +1,13 @@
 #pragma once
 // The game's unit files: a unit is the section file named by the unit over the data
-// prefix ("pc-w\oceanvista.drm"), found and read through the file system in force. The
-// world's stream units reach them through this loader, installed at game start.
+// prefix ("pc-w\oceanvista.drm"), found through the file system in force and read through
+// the section loader, whose completion hands the unit's root record and its size to the
+// world. The world's stream units reach them through these loaders, installed at game start.
 //
 //   zyn::InstallLevelUnitFiles();
-//   zyn::StreamUnit* unit = zyn::LoadLevelUnit("oceanvista");   // null: no such unit
+//   zyn::StreamUnit* unit = zyn::LoadLevelUnit("oceanvista");   // null: not loaded
 
-#include <cstdint>
-
+#include "engine/world/UnitLoadRequest.h"
 #include "engine/world/UnitStreaming.h"
 
 namespace zyn {
@@ -18,8 +18,13 @@ class LevelUnitFiles final : public StreamUnitFiles {
   bool UnitFileExists(const char* unitName) override;
   /// Streamed overlays are not read yet: the request is logged.
   void RequestUnitFile(const char* unitName, int slot) override;
-  /// The unit's id; -1 when its file is missing or its path does not fit.
-  int32_t LoadLevelUnitFile(const char* unitName) override;
+};
+
+/// Requests a unit's section through the section loader; its completion is called with the
+/// primary section (the unit's root record) once the file and its dependencies are in.
+class LevelUnitSections final : public UnitFileRequests {
+ public:
+  void RequestUnitFile(StreamUnit& slot, StreamUnit* requester, UnitFileCompletion completion) override;
 };
 
 /// Makes the game's unit files the world's.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/instance/units/UnitData.h"
+#include "engine/instance/units/UnitDataCheck.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
 #include "tools/packer/PackToolConverters.h"
 
@@ -32,6 +33,10 @@ TEST_F(UnitFileTest, AConvertedUnitLoadsWithItsVersionIdPartsAndIntros) {
   ASSERT_NE(primary, nullptr);
   const auto* data = static_cast<const UnitData*>(primary);
   EXPECT_EQ(data->version, kUnitDataVersion);
+  const uint32_t size = GetResolvePrimarySize(unit);
+  char reason[128] = "";
+  EXPECT_TRUE(CheckUnitData(data, SectionSpan{static_cast<const uint8_t*>(primary), size}, reason, sizeof reason))
+      << reason << " in " << size << " bytes";
   EXPECT_EQ(data->unitId, 10);
   // The loader fixed up the pointers the packer noted.
   const UnitSettings& settings = *data->settings;

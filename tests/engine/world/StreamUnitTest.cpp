@@ -13,7 +13,6 @@ class FakeUnitFiles : public StreamUnitFiles {
  public:
   bool UnitFileExists(const char* unitName) override { return present.count(unitName) != 0; }
   void RequestUnitFile(const char* unitName, int slot) override { requests.push_back({unitName, slot}); }
-  int32_t LoadLevelUnitFile(const char* unitName) override { return UnitFileExists(unitName) ? 0 : -1; }
 
   std::set<std::string> present;
   std::vector<std::pair<std::string, int>> requests;

@@ -10,7 +10,8 @@
 
 #include "engine/core/pause/PauseManager.h"
 #include "engine/world/GameInformation.h"
-#include "engine/world/UnitStreaming.h"
+#include "engine/instance/StreamUnit.h"
+#include "engine/world/LevelUnitLoad.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"

@@ -217,6 +217,7 @@ TEST_F(MainLoopFrameOrderTest, GameUpdatesRunOncePerShellUpdateAfterAnyNumberOfS
 TEST_F(MainLoopFrameOrderTest, FramesThroughTheFrontEndALevelLoadAndPlay) {
   ASSERT_TRUE(StartGame(0));
   ScopedService<StreamUnitFiles> useUnits(StreamUnitFilesSlot(), layers.units);  // over the game's own
+  ScopedService<UnitFileRequests> useUnitFiles(UnitFileRequestsSlot(), layers.units);
   TakeCalls();
   MainTracker& tracker = GetMainTracker();
 
@@ -264,6 +265,7 @@ TEST_F(MainLoopFrameOrderTest, PausedWorldSkipsTheWorldUpdateAndRunsTheMenuIdleS
   shell.GetSettings().benchmark = true;  // straight to LoadLevel, then PlayGame
   ASSERT_TRUE(StartGame(0));
   ScopedService<StreamUnitFiles> useUnits(StreamUnitFilesSlot(), layers.units);  // over the game's own
+  ScopedService<UnitFileRequests> useUnitFiles(UnitFileRequestsSlot(), layers.units);
   ASSERT_TRUE(RunMainLoopFrame());
   ASSERT_EQ(GetMainTracker().currentState, MainTracker::kPlayGame);
   GetGameFlowState().worldState = kWorldPausedOrLoading;

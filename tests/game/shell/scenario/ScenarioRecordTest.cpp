@@ -16,7 +16,6 @@ class FakeUnitFiles : public StreamUnitFiles {
  public:
   bool UnitFileExists(const char* unitName) override { return present.count(unitName) != 0; }
   void RequestUnitFile(const char* unitName, int) override { requested.push_back(unitName); }
-  int32_t LoadLevelUnitFile(const char*) override { return -1; }
 
   std::set<std::string> present = {"overlay_a", "overlay_b"};
   std::vector<std::string> requested;

@@ -1,0 +1,22 @@
+#pragma once
+// Loading a unit as the level unit: the unit is requested (or found in its slot), the load
+// blocks until its file has arrived and been relocated, the unit becomes current, the units
+// it does not link to are unloaded and its neighbours are requested.
+//
+//   zyn::StreamUnit* level = zyn::LoadLevelUnit("oceanvista");   // null: not loaded
+
+namespace zyn {
+
+struct StreamUnit;
+
+/// The level unit `name`, loaded and current; null when no slot is free or its file does
+/// not arrive (its slot is freed). Loading the last level unit again while it is in a slot
+/// returns that slot. Its neighbours are requested, not waited for.
+StreamUnit* LoadLevelUnit(const char* name);
+/// Forgets the last level unit's name: the next load of it runs whole (a level load begins).
+void ClearLastLevelUnitName();
+/// Blocks until the requested unit of `slot` has loaded; false when its request ended
+/// without it (the slot was freed, or the file system went idle with the unit still loading).
+bool WaitForUnitLoaded(const StreamUnit& slot);
+
+}  // namespace zyn

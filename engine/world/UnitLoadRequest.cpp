@@ -1,0 +1,166 @@
+#include "engine/world/UnitLoadRequest.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "engine/instance/StreamUnit.h"
+#include "engine/instance/StreamingFocus.h"
+#include "engine/world/UnitRelocation.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr uint16_t kLinkStreamsIn = 0x1;  // link settings flags: the neighbour streams in by itself
+
+class NoUnitFileRequests final : public UnitFileRequests {
+ public:
+  void RequestUnitFile(StreamUnit& /*slot*/, StreamUnit* /*requester*/, UnitFileCompletion /*completion*/) override {}
+};
+
+UnitStreamingState& StreamingState() {
+  static UnitStreamingState state;
+  return state;
+}
+
+void SetMaskedState(StreamUnit& unit, uint8_t state) {
+  unit.state = static_cast<uint8_t>((unit.state & ~StreamUnit::kStateMask) | state);
+}
+
+void CopyCurrentUnitName(const char* name) {
+  char* current = StreamingState().currentUnitName;
+  std::strncpy(current, name, UnitStreamingState::kNameSize - 1);
+  current[UnitStreamingState::kNameSize - 1] = '\0';
+}
+
+// The unit becomes the focus's current unit; its points are gathered again from the players.
+void MakeCurrent(int32_t unitId, uint32_t unitChanged) {
+  StreamingFocusList& focus = GetStreamingFocusPoints();
+  focus.previousUnitId = focus.currentUnitId;
+  focus.currentUnitId = unitId;
+  focus.unitChanged = unitChanged;
+  focus.Clear();
+  SetCurrentStreamUnitId(unitId);
+}
+
+StreamUnit* FindUnitInUseByName(const char* name) {
+  StreamUnit* units = GetStreamUnits();
+  for (int i = 0; i < kStreamUnitSlots; ++i) {
+    const uint8_t state = units[i].GetState();
+    if (state != StreamUnit::kFree && state != StreamUnit::kUnloading && strcasecmp(units[i].name, name) == 0) {
+      return &units[i];
+    }
+  }
+  return nullptr;
+}
+
+// A slot already loading or holding the unit: a loaded one is needed again and is either made
+// current (a level request) or linked to the requester.
+StreamUnit* Relink(StreamUnit& slot, UnitLink* link, StreamUnit* requester) {
+  if (slot.GetState() != StreamUnit::kLoaded) return &slot;
+  slot.neededPass = 0;
+  if (link == nullptr) {
+    CopyCurrentUnitName(slot.name);
+    MakeCurrent(slot.unitId, slot.GetState());
+  } else if (slot.parent == nullptr) {
+    LinkUnitToNeighbours(slot, requester);
+  }
+  return &slot;
+}
+
+// The completions' common start: the slot holds the checked data and its id.
+void TakeArrivedData(UnitData* data, StreamUnit& slot) {
+  slot.unitData = data;
+  CheckArrivedUnitData(slot);
+  if (data->settings != nullptr) data->settingsWord = data->settings->dataWord;
+  slot.unitId = data->unitId;
+}
+
+}  // namespace
+
+ServiceSlot<UnitFileRequests>& UnitFileRequestsSlot() {
+  static NoUnitFileRequests none;
+  static ServiceSlot<UnitFileRequests> slot(none);
+  return slot;
+}
+
+UnitStreamingState& GetUnitStreamingState() { return StreamingState(); }
+
+void ResetUnitStreamingState() { StreamingState() = UnitStreamingState{}; }
+
+StreamUnit* RequestStreamUnitLoad(const char* name, UnitLink* link, StreamUnit* requester, bool replaySavedState) {
+  if (name == nullptr || name[0] == '\0') return nullptr;
+  StreamingState().suppressSavedState = !replaySavedState;
+  if (StreamUnit* known = FindUnitInUseByName(name)) return Relink(*known, link, requester);
+  // A name cut to fit would later match the wrong unit: such a name is not requested.
+  const size_t length = std::strlen(name);
+  if (length >= StreamUnit::kNameCapacity) return nullptr;
+  StreamUnit* units = GetStreamUnits();
+  StreamUnit* slot = nullptr;
+  for (int i = 0; i < kStreamUnitSlots && slot == nullptr; ++i) {
+    if (units[i].GetState() == StreamUnit::kFree) slot = &units[i];
+  }
+  if (slot == nullptr) return nullptr;
+
+  const uint8_t topBit = slot->state & ~StreamUnit::kStateMask;
+  *slot = StreamUnit{};
+  slot->state = topBit;
+  SetMaskedState(*slot, StreamUnit::kLoading);
+  std::memcpy(slot->name, name, length + 1);
+  slot->unitId = link != nullptr ? link->unitId : -1;
+  slot->requested = 1;
+
+  UnitFileCompletion completion = &OnNeighbourUnitLoaded;
+  if (link == nullptr) {
+    CopyCurrentUnitName(name);
+    MakeCurrent(slot->unitId, 0);
+    completion = &OnLevelUnitLoaded;
+  } else {
+    link->neighbour = nullptr;
+  }
+  UnitFileRequestsSlot().Get().RequestUnitFile(*slot, requester, completion);
+  return slot;
+}
+
+void OnLevelUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot) {
+  TakeArrivedData(data, *slot);
+  MakeCurrent(slot->unitId, 0);
+  RelocateStreamUnit(*slot, requester, true);
+}
+
+void OnNeighbourUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot) {
+  TakeArrivedData(data, *slot);
+  RelocateStreamUnit(*slot, requester, false);
+}
+
+void RequestOrRelinkNeighbour(StreamUnit& unit, UnitLink& link) {
+  const UnitSettings* settings = unit.unitData->settings;
+  const bool streamsIn = settings != nullptr && link.linkSettingsIndex >= 0 &&
+                         (settings->linkSettings.Get()[link.linkSettingsIndex].flags & kLinkStreamsIn) != 0;
+  if (streamsIn || FindUnitInUseByName(link.unitName) != nullptr) RequestStreamUnitLoad(link.unitName, &link, &unit, true);
+}
+
+void RequestUnitNeighbours(StreamUnit& unit) {
+  const UnitHeader& header = *unit.unitData->header;
+  for (int32_t i = 0; i < header.linkCount; ++i) {
+    UnitLink& link = header.links.Get()[i];
+    bool repeated = false;
+    for (int32_t earlier = 0; earlier < i && !repeated; ++earlier) {
+      repeated = strcasecmp(header.links.Get()[earlier].unitName, link.unitName) == 0;
+    }
+    if (!repeated) RequestOrRelinkNeighbour(unit, link);
+  }
+}
+
+void MarkStreamUnitNeeded(int32_t unitId) {
+  StreamUnit* units = GetStreamUnits();
+  for (int i = 0; i < kStreamUnitSlots; ++i) {
+    const uint8_t state = units[i].GetState();
+    if (state == StreamUnit::kFree || state == StreamUnit::kUnloading || units[i].unitId != unitId) continue;
+    units[i].neededPass = StreamingState().streamingPass;
+    return;
+  }
+}
+
+}  // namespace zyn

@@ -1,0 +1,58 @@
+#pragma once
+// Requests of units into the stream-unit slots and the completions that relocate them when
+// their section has arrived. A request without a link loads a level unit and makes it
+// current; a request through a unit's link loads a neighbour, and a neighbour already in a
+// slot is only re-linked. The files come through UnitFileRequests (installed by the game).
+//
+//   zyn::StreamUnit* slot = zyn::RequestStreamUnitLoad("harbour", nullptr, nullptr, true);
+//   ... the file arrives: the loader calls the completion it was given ...
+//   zyn::MarkStreamUnitNeeded(slot->unitId);
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+#include "engine/instance/units/UnitData.h"
+
+namespace zyn {
+
+struct StreamUnit;
+
+/// Called once the unit's section has arrived (its data set in the slot).
+using UnitFileCompletion = void (*)(UnitData* data, StreamUnit* requester, StreamUnit* slot);
+
+/// Where requested units' section files come from.
+class UnitFileRequests {
+ public:
+  virtual ~UnitFileRequests() = default;
+  /// Starts reading the section of `slot`'s unit; `completion` is called when it arrives.
+  virtual void RequestUnitFile(StreamUnit& slot, StreamUnit* requester, UnitFileCompletion completion) = 0;
+};
+/// The loader in force; the least one reads nothing (no completion comes).
+ServiceSlot<UnitFileRequests>& UnitFileRequestsSlot();
+
+/// The world's streaming state beside the slot table.
+struct UnitStreamingState {
+  static constexpr int kNameSize = 128;
+  char currentUnitName[kNameSize] = {};
+  uint32_t streamingPass = 0;        // a unit not marked needed in the last pass is unloaded
+  bool suppressSavedState = false;   // the next relocation does not replay saved placements
+};
+UnitStreamingState& GetUnitStreamingState();
+/// Back to the state at game start.
+void ResetUnitStreamingState();
+
+/// Requests `name` (through `link` of `requester`, or as a level unit when `link` is null).
+/// The slot loading or holding it, or null when no slot is free or the name does not fit.
+StreamUnit* RequestStreamUnitLoad(const char* name, UnitLink* link, StreamUnit* requester, bool replaySavedState);
+/// Completions of a level unit and of a neighbour.
+void OnLevelUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot);
+void OnNeighbourUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot);
+/// Requests the neighbour of `link` when its link settings stream it in, or re-links it when
+/// it is already in a slot; nothing otherwise.
+void RequestOrRelinkNeighbour(StreamUnit& unit, UnitLink& link);
+/// Requests or re-links every neighbour named by the unit's links, each name once.
+void RequestUnitNeighbours(StreamUnit& unit);
+/// The first slot in use (not unloading) of `unitId` is needed in this streaming pass.
+void MarkStreamUnitNeeded(int32_t unitId);
+
+}  // namespace zyn

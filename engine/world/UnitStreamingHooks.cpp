@@ -1,0 +1,23 @@
+#include "engine/world/UnitStreamingHooks.h"
+
+namespace zyn {
+
+namespace {
+
+class LeastUnitStreamingHooks final : public UnitStreamingHooks {
+ public:
+  const void* FindFocusCell(StreamUnit& /*unit*/, const Vector3& /*position*/) override { return nullptr; }
+  bool IsCinematicActive() override { return false; }
+  bool IsPlayerUnit(const StreamUnit& /*unit*/) override { return false; }
+  void OnEffectsUnitsChanged() override {}
+};
+
+}  // namespace
+
+ServiceSlot<UnitStreamingHooks>& UnitStreamingHooksSlot() {
+  static LeastUnitStreamingHooks least;
+  static ServiceSlot<UnitStreamingHooks> slot(least);
+  return slot;
+}
+
+}  // namespace zyn

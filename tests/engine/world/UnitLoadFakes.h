@@ -1,0 +1,64 @@
+#pragma once
+// Fakes of the unit loader and of the relocation's subsystems shared by the unit loading and
+// streaming tests: requests are kept to be answered later, and the relocation logs the signals
+// it hooks up and the saved state it replays.
+
+#include <string>
+#include <vector>
+
+#include "engine/instance/StreamUnit.h"
+#include "engine/world/UnitLoadRequest.h"
+#include "engine/world/UnitRelocationHooks.h"
+#include "tools/packer/UnitContentsWriter.h"
+
+namespace test {
+
+// Keeps the requests it was given, to answer them when a test says the file arrived.
+class RecordingFileRequests : public zyn::UnitFileRequests {
+ public:
+  struct Request {
+    zyn::StreamUnit* slot;
+    zyn::StreamUnit* requester;
+    zyn::UnitFileCompletion completion;
+  };
+  void RequestUnitFile(zyn::StreamUnit& slot, zyn::StreamUnit* requester, zyn::UnitFileCompletion completion) override {
+    requests.push_back({&slot, requester, completion});
+  }
+  std::vector<Request> requests;
+};
+
+// Logs the relocation steps these tests look at: signals and the saved-state replay.
+class SignalAndStateHooks : public zyn::UnitRelocationHooks {
+ public:
+  void PreRelocate(zyn::UnitData&) override {}
+  uint16_t GetPlayerObjectId() override { return 0; }
+  void SetUpScene(zyn::StreamUnit&) override {}
+  void HookUpUnitSignals(zyn::StreamUnit& unit, zyn::StreamUnit* other) override {
+    log.push_back(std::string("Signals:") + unit.name + ">" + (other != nullptr ? other->name : "none"));
+  }
+  void AnnounceToSceneStreaming(zyn::StreamUnit&) override {}
+  void RegisterObjectives(zyn::StreamUnit&) override {}
+  void StartUnitStartGraph(zyn::StreamUnit&) override {}
+  void StartCheckpointGraph(zyn::StreamUnit&, const zyn::IntroRecord*) override {}
+  void QueueImfJobsForArrivingUnit(zyn::StreamUnit&, bool) override {}
+  void ReplaySavedState(zyn::StreamUnit& unit) override { log.push_back(std::string("SavedState:") + unit.name); }
+  void OnNavigationUnitArrived(zyn::StreamUnit&) override {}
+  void AddCollisionItems(zyn::StreamUnit&) override {}
+  void CreateScriptObject(zyn::StreamUnit&) override {}
+  void OnEffectsUnitArrived(zyn::StreamUnit&) override {}
+  void OnEffectEmittersUnitArrived(zyn::StreamUnit&) override {}
+  void ClearLightGroups(zyn::StreamUnit&) override {}
+  void RegisterActionGraph(zyn::StreamUnit&) override {}
+  std::vector<std::string> log;
+};
+
+/// A unit with one link to `neighbour` (own signal 1, peer signal 2) and one cell.
+inline ::packer::UnitSource LinkedUnit(int32_t id, const char* neighbour, int16_t neighbourId) {
+  ::packer::UnitSource unit;
+  unit.unitId = id;
+  unit.links = {{neighbour, neighbourId, 1, 2, -1}};
+  unit.cellCount = 1;
+  return unit;
+}
+
+}  // namespace test

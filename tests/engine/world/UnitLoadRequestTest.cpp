@@ -1,0 +1,121 @@
+#include "engine/world/UnitLoadRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/instance/StreamUnit.h"
+#include "engine/instance/StreamingFocus.h"
+#include "engine/world/UnitActivationManager.h"
+#include "engine/world/UnitRelocationHooks.h"
+#include "tests/support/PlacedLayout.h"
+#include "tests/support/QuietGameNotifier.h"
+#include "tests/engine/world/UnitLoadFakes.h"
+#include "tools/packer/UnitContentsWriter.h"
+
+namespace zyn {
+namespace {
+
+class UnitLoadRequestTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Clear(); }
+  void TearDown() override { Clear(); }
+  static void Clear() {
+    ResetStreamUnits();
+    ResetUnitStreamingState();
+    GetUnitActivationManager().Reset();
+    GetStreamingFocusPoints() = StreamingFocusList{};
+    SetCurrentStreamUnitId(-1);
+  }
+
+  // The file of request `index` arrives holding `placed`.
+  void Arrive(size_t index, const ::test::PlacedLayout& placed) {
+    const ::test::RecordingFileRequests::Request& request = files_.requests.at(index);
+    request.slot->unitDataSize = static_cast<uint32_t>(placed.size());
+    request.completion(placed.As<UnitData>(0), request.requester, request.slot);
+  }
+
+  ::test::RecordingFileRequests files_;
+  ::test::SignalAndStateHooks hooks_;
+  ::test::QuietGameNotifier notifier_;
+  ScopedService<UnitFileRequests> useFiles_{UnitFileRequestsSlot(), files_};
+  ScopedService<UnitRelocationHooks> useHooks_{UnitRelocationHooksSlot(), hooks_};
+  ScopedService<IGameNotifier> useNotifier_{GameNotifierSlot(), notifier_};
+};
+
+TEST_F(UnitLoadRequestTest, ALevelRequestLoadsBecomesCurrentAndRelocatesWhenItsFileArrives) {
+  const packer::ByteLayout layout = packer::LayOutUnitData(::test::LinkedUnit(10, "camp_b", 11));
+  ::test::PlacedLayout placed(layout);
+  StreamUnit* slot = RequestStreamUnitLoad("Harbour", nullptr, nullptr, true);
+  ASSERT_EQ(slot, &GetStreamUnits()[0]);
+  EXPECT_EQ(slot->GetState(), StreamUnit::kLoading);
+  EXPECT_STREQ(GetUnitStreamingState().currentUnitName, "Harbour");
+  EXPECT_EQ(RequestStreamUnitLoad("HARBOUR", nullptr, nullptr, true), slot) << "a loading unit is not asked twice";
+  ASSERT_EQ(files_.requests.size(), 1u);
+  EXPECT_EQ(files_.requests[0].completion, &OnLevelUnitLoaded);
+
+  Arrive(0, placed);
+  EXPECT_EQ(slot->state, StreamUnit::kAwaitingBirthPass | StreamUnit::kLoaded);
+  EXPECT_EQ(slot->unitId, 10);
+  EXPECT_EQ(GetStreamingFocusPoints().currentUnitId, 10);
+  EXPECT_EQ(GetCurrentStreamUnitId(), 10);
+  EXPECT_EQ(hooks_.log, (std::vector<std::string>{"SavedState:Harbour"})) << "the current unit hooks no signals";
+}
+
+TEST_F(UnitLoadRequestTest, ANeighbourThroughALinkIsHookedToItsRequesterAndReLinkedWhenAskedAgain) {
+  const packer::ByteLayout harbourLayout = packer::LayOutUnitData(::test::LinkedUnit(10, "camp_b", 11));
+  const packer::ByteLayout campLayout = packer::LayOutUnitData(::test::LinkedUnit(11, "harbour", 10));
+  ::test::PlacedLayout harbourData(harbourLayout);
+  ::test::PlacedLayout campData(campLayout);
+  StreamUnit* harbour = RequestStreamUnitLoad("harbour", nullptr, nullptr, true);
+  Arrive(0, harbourData);
+  UnitLink& link = harbour->unitData->header->links.Get()[0];
+
+  StreamUnit* camp = RequestStreamUnitLoad(link.unitName, &link, harbour, false);
+  ASSERT_NE(camp, nullptr);
+  EXPECT_EQ(camp->unitId, 11) << "a linked unit takes its id from the link";
+  EXPECT_TRUE(GetUnitStreamingState().suppressSavedState);
+  Arrive(1, campData);
+  EXPECT_FALSE(GetUnitStreamingState().suppressSavedState) << "cleared by the relocation";
+  EXPECT_EQ(GetStreamingFocusPoints().currentUnitId, 10) << "a neighbour does not become current";
+
+  camp->neededPass = 7;
+  EXPECT_EQ(RequestStreamUnitLoad("CAMP_B", &link, harbour, true), camp);
+  EXPECT_EQ(camp->neededPass, 0u);
+  EXPECT_EQ(files_.requests.size(), 2u);
+  EXPECT_EQ(hooks_.log, (std::vector<std::string>{"SavedState:harbour", "Signals:camp_b>harbour",
+                                                   "Signals:camp_b>harbour"}))
+      << "no saved state replayed for the neighbour asked without it";
+}
+
+TEST_F(UnitLoadRequestTest, NoFreeSlotOrAnOverlongNameRequestsNothing) {
+  for (int i = 0; i < kStreamUnitSlots; ++i) {
+    const std::string name = "unit" + std::to_string(i);
+    ASSERT_NE(RequestStreamUnitLoad(name.c_str(), nullptr, nullptr, true), nullptr);
+  }
+  EXPECT_EQ(RequestStreamUnitLoad("extra", nullptr, nullptr, true), nullptr);
+  ResetStreamUnits();
+  const std::string overlong(StreamUnit::kNameCapacity, 'u');
+  EXPECT_EQ(RequestStreamUnitLoad(overlong.c_str(), nullptr, nullptr, true), nullptr);
+  EXPECT_EQ(files_.requests.size(), static_cast<size_t>(kStreamUnitSlots));
+}
+
+TEST_F(UnitLoadRequestTest, MarkingNeededStampsTheFirstSlotInUseOfTheId) {
+  StreamUnit* units = GetStreamUnits();
+  units[0].unitId = 4;
+  units[0].state = StreamUnit::kUnloading;
+  units[1].unitId = 4;
+  units[1].state = StreamUnit::kLoaded;
+  units[2].unitId = 4;
+  units[2].state = StreamUnit::kLoading;
+  GetUnitStreamingState().streamingPass = 9;
+  MarkStreamUnitNeeded(4);
+  EXPECT_EQ(units[0].neededPass, 0u);
+  EXPECT_EQ(units[1].neededPass, 9u);
+  EXPECT_EQ(units[2].neededPass, 0u);
+}
+
+}  // namespace
+}  // namespace zyn
