@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/instance/StreamUnit.h"
@@ -29,9 +30,7 @@ void SetMaskedState(StreamUnit& unit, uint8_t state) {
 }
 
 void CopyCurrentUnitName(const char* name) {
-  char* current = StreamingState().currentUnitName;
-  std::strncpy(current, name, UnitStreamingState::kNameSize - 1);
-  current[UnitStreamingState::kNameSize - 1] = '\0';
+  std::snprintf(StreamingState().currentUnitName, UnitStreamingState::kNameSize, "%s", name);
 }
 
 // The unit becomes the focus's current unit; its points are gathered again from the players.
