@@ -18,20 +18,15 @@ namespace zyn {
 
 namespace {
 
-char* LastLevelUnitName() {
+char (&LastLevelUnitName())[UnitStreamingState::kNameSize] {
   static char name[UnitStreamingState::kNameSize] = {};
   return name;
-}
-
-void CopyName(char* to, const char* name) {
-  std::strncpy(to, name, UnitStreamingState::kNameSize - 1);
-  to[UnitStreamingState::kNameSize - 1] = '\0';
 }
 
 // The loaded unit is the level's current unit from this pass on.
 void MakeLevelUnitCurrent(StreamUnit& unit) {
   UnitStreamingState& state = GetUnitStreamingState();
-  CopyName(state.currentUnitName, unit.name);
+  CopyStreamingName(state.currentUnitName, unit.name);
   StreamingFocusList& focus = GetStreamingFocusPoints();
   focus.previousUnitId = focus.currentUnitId;
   focus.currentUnitId = unit.unitId;
@@ -69,7 +64,7 @@ StreamUnit* LoadLevelUnit(const char* name) {
   char* last = LastLevelUnitName();
   StreamUnit* unit = FindStreamUnitByName(name);
   if (unit != nullptr && strcasecmp(last, name) == 0) return unit;
-  CopyName(last, name);
+  CopyStreamingName(LastLevelUnitName(), name);
   if (unit == nullptr) unit = RequestStreamUnitLoad(name, nullptr, nullptr, true);
   if (unit == nullptr) return nullptr;
   if (!WaitForUnitLoaded(*unit)) {

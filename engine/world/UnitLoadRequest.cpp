@@ -2,7 +2,6 @@
 
 #include <strings.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "engine/instance/StreamUnit.h"
@@ -29,9 +28,7 @@ void SetMaskedState(StreamUnit& unit, uint8_t state) {
   unit.state = static_cast<uint8_t>((unit.state & ~StreamUnit::kStateMask) | state);
 }
 
-void CopyCurrentUnitName(const char* name) {
-  std::snprintf(StreamingState().currentUnitName, UnitStreamingState::kNameSize, "%s", name);
-}
+void CopyCurrentUnitName(const char* name) { CopyStreamingName(StreamingState().currentUnitName, name); }
 
 // The unit becomes the focus's current unit; its points are gathered again from the players.
 void MakeCurrent(int32_t unitId, uint32_t unitChanged) {
@@ -85,6 +82,12 @@ ServiceSlot<UnitFileRequests>& UnitFileRequestsSlot() {
 }
 
 UnitStreamingState& GetUnitStreamingState() { return StreamingState(); }
+
+void CopyStreamingName(char (&to)[UnitStreamingState::kNameSize], const char* name) {
+  const size_t length = strnlen(name, UnitStreamingState::kNameSize - 1);
+  std::memcpy(to, name, length);
+  to[length] = '\0';
+}
 
 void ResetUnitStreamingState() { StreamingState() = UnitStreamingState{}; }
 

@@ -38,6 +38,8 @@ struct UnitStreamingState {
   bool suppressSavedState = false;   // the next relocation does not replay saved placements
 };
 UnitStreamingState& GetUnitStreamingState();
+/// Copies a unit name into a name field of the streaming state, cut to fit.
+void CopyStreamingName(char (&to)[UnitStreamingState::kNameSize], const char* name);
 /// Back to the state at game start.
 void ResetUnitStreamingState();
 

@@ -83,8 +83,7 @@ void UpdateUnitStreaming() {
   UnitStreamingState& state = GetUnitStreamingState();
   StreamUnit* current = FindStreamUnit(focus.currentUnitId);
   if (current != nullptr) {
-    std::strncpy(state.currentUnitName, current->name, UnitStreamingState::kNameSize - 1);
-    state.currentUnitName[UnitStreamingState::kNameSize - 1] = '\0';
+    CopyStreamingName(state.currentUnitName, current->name);
   }
   if (focus.unitChanged != 0 && current != nullptr) {
     // Zero shifts forget the last one and give the current unit its camera offset entry.
