@@ -11,6 +11,7 @@
 #include "engine/instance/units/UnitDataCheck.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "fuzz/LowBlock.h"
+#include "tests/support/UnitFixtures.h"
 #include "tools/packer/UnitContentsWriter.h"
 
 namespace {
@@ -18,19 +19,7 @@ namespace {
 constexpr size_t kPairSize = 8;
 
 const packer::ByteLayout& BaseLayout() {
-  static const packer::ByteLayout layout = [] {
-    packer::UnitSource unit;
-    unit.unitId = 10;
-    unit.links = {{"camp_b", 11, 1, 2, 0}, {"cliffs", 12, 3, 4, -1}};
-    unit.linkSettings = {{11, 1}};
-    unit.cellCount = 2;
-    unit.parts = {{"boats", true, true}, {"storm", false, false}};
-    unit.intros = {{5, 100, -1}, {6, 101, 0}, {7, 102, 1}};
-    unit.imfs = {{-1, "pier.imf"}, {0, ""}};
-    unit.portalIds = {1, 3};
-    unit.partCells = {{0, {1}}, {1, {0, 1}}};
-    return packer::LayOutUnitData(unit);
-  }();
+  static const packer::ByteLayout layout = packer::LayOutUnitData(test::HarbourUnit());
   return layout;
 }
 

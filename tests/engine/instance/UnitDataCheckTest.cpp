@@ -6,26 +6,11 @@
 #include <string>
 
 #include "tests/support/PlacedLayout.h"
+#include "tests/support/UnitFixtures.h"
 #include "tools/packer/UnitContentsWriter.h"
 
 namespace zyn {
 namespace {
-
-// A unit with a link to a neighbour, two cells, two parts, linked intros, IMF records and a
-// portal, as the packer writes it and the section loader places it.
-packer::UnitSource HarbourUnit() {
-  packer::UnitSource unit;
-  unit.unitId = 10;
-  unit.links = {{"camp_b", 11, 1, 2, 0}, {"cliffs", 12, 3, 4, -1}};
-  unit.linkSettings = {{11, 1}};
-  unit.cellCount = 2;
-  unit.parts = {{"boats", true, true}, {"storm", false, false}};
-  unit.intros = {{5, 100, -1}, {6, 101, 0}, {7, 102, 1}};
-  unit.imfs = {{-1, "pier.imf"}, {0, ""}};
-  unit.portalIds = {1, 3};
-  unit.partCells = {{0, {1}}, {1, {0, 1}}};
-  return unit;
-}
 
 struct PlacedUnit {
   explicit PlacedUnit(const packer::UnitSource& source) : layout(packer::LayOutUnitData(source)), placed(layout) {}
@@ -43,7 +28,7 @@ bool Check(const PlacedUnit& unit, std::string* reason) {
 }
 
 TEST(UnitDataCheckTest, AWrittenUnitFitsItsSection) {
-  PlacedUnit unit(HarbourUnit());
+  PlacedUnit unit(::test::HarbourUnit());
   std::string reason;
   EXPECT_TRUE(Check(unit, &reason)) << reason;
   const UnitData& data = unit.Data();
@@ -96,7 +81,7 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
       {"settings 0", [](UnitData& u, uint8_t* end) { u.settings = reinterpret_cast<UnitSettings*>(end - 64); }},
   };
   for (const Case& c : cases) {
-    PlacedUnit unit(HarbourUnit());
+    PlacedUnit unit(::test::HarbourUnit());
     c.spoil(unit.Data(), unit.placed.data() + unit.placed.size());
     std::string reason;
     EXPECT_FALSE(Check(unit, &reason)) << c.reason;
