@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "engine/instance/StreamUnit.h"
+#include "engine/instance/StreamingFocus.h"
+#include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitLoadRequest.h"
 #include "engine/world/UnitRelocationHooks.h"
+#include "tests/support/PlacedLayout.h"
 #include "tools/packer/UnitContentsWriter.h"
 
 namespace test {
@@ -59,6 +62,22 @@ inline ::packer::UnitSource LinkedUnit(int32_t id, const char* neighbour, int16_
   unit.links = {{neighbour, neighbourId, 1, 2, -1}};
   unit.cellCount = 1;
   return unit;
+}
+
+// Empties the slot table, the streaming state, part activation and the focus.
+inline void ClearStreamingWorld() {
+  zyn::ResetStreamUnits();
+  zyn::ResetUnitStreamingState();
+  zyn::GetUnitActivationManager().Reset();
+  zyn::GetStreamingFocusPoints() = zyn::StreamingFocusList{};
+  zyn::SetCurrentStreamUnitId(-1);
+}
+
+// The file of request `index` arrives holding `placed`.
+inline void DeliverUnitFile(const RecordingFileRequests& files, size_t index, const PlacedLayout& placed) {
+  const RecordingFileRequests::Request& request = files.requests.at(index);
+  request.slot->unitDataSize = static_cast<uint32_t>(placed.size());
+  request.completion(placed.As<zyn::UnitData>(0), request.requester, request.slot);
 }
 
 }  // namespace test

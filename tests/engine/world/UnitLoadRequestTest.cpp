@@ -20,22 +20,10 @@ namespace {
 
 class UnitLoadRequestTest : public ::testing::Test {
  protected:
-  void SetUp() override { Clear(); }
-  void TearDown() override { Clear(); }
-  static void Clear() {
-    ResetStreamUnits();
-    ResetUnitStreamingState();
-    GetUnitActivationManager().Reset();
-    GetStreamingFocusPoints() = StreamingFocusList{};
-    SetCurrentStreamUnitId(-1);
-  }
+  void SetUp() override { ::test::ClearStreamingWorld(); }
+  void TearDown() override { ::test::ClearStreamingWorld(); }
 
-  // The file of request `index` arrives holding `placed`.
-  void Arrive(size_t index, const ::test::PlacedLayout& placed) {
-    const ::test::RecordingFileRequests::Request& request = files_.requests.at(index);
-    request.slot->unitDataSize = static_cast<uint32_t>(placed.size());
-    request.completion(placed.As<UnitData>(0), request.requester, request.slot);
-  }
+  void Arrive(size_t index, const ::test::PlacedLayout& placed) { ::test::DeliverUnitFile(files_, index, placed); }
 
   ::test::RecordingFileRequests files_;
   ::test::SignalAndStateHooks hooks_;

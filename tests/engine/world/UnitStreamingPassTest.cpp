@@ -63,20 +63,9 @@ packer::UnitSource Harbour() {
 
 class UnitStreamingPassTest : public ::testing::Test {
  protected:
-  void SetUp() override { ClearWorld(); }
-  void TearDown() override { ClearWorld(); }
-  static void ClearWorld() {
-    ResetStreamUnits();
-    ResetUnitStreamingState();
-    GetUnitActivationManager().Reset();
-    GetStreamingFocusPoints() = StreamingFocusList{};
-    SetCurrentStreamUnitId(-1);
-  }
-  void Arrive(size_t index, const ::test::PlacedLayout& placed) {
-    const ::test::RecordingFileRequests::Request& request = files_.requests.at(index);
-    request.slot->unitDataSize = static_cast<uint32_t>(placed.size());
-    request.completion(placed.As<UnitData>(0), request.requester, request.slot);
-  }
+  void SetUp() override { ::test::ClearStreamingWorld(); }
+  void TearDown() override { ::test::ClearStreamingWorld(); }
+  void Arrive(size_t index, const ::test::PlacedLayout& placed) { ::test::DeliverUnitFile(files_, index, placed); }
   static void FocusOn(int32_t unitId, float x) {
     StreamingFocusList& focus = GetStreamingFocusPoints();
     focus.Clear();
