@@ -10,6 +10,7 @@
 #include "engine/physics/PairCandidates.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/RopeSim.h"
+#include "engine/physics/StaticContacts.h"
 
 namespace zyn {
 
@@ -364,7 +365,10 @@ void PhysicsWorld::ContactStage3() {
   FinishCollisionPairs(*this, *pairs_);
   ++stageCounter_;
 }
-void PhysicsWorld::ContactStage4(float) { ++stageCounter_; }
+void PhysicsWorld::ContactStage4(float dt) {
+  CollideBodiesWithStatic(*this, dt);
+  ++stageCounter_;
+}
 
 void PhysicsWorld::SolveStep(float dt, bool notLastSubStep) {
   lockFlags_ |= kLockJoints;
