@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/RopeSim.h"
 #include "engine/physics/StaticContacts.h"
+#include "engine/physics/UnbodiedContacts.h"
 
 namespace zyn {
 
@@ -359,7 +360,10 @@ void PhysicsWorld::ContactStage1() {
   ++stageCounter_;
 }
 
-void PhysicsWorld::ContactStage2() { ++stageCounter_; }
+void PhysicsWorld::ContactStage2() {
+  CollideUnbodiedShapes(*this);
+  ++stageCounter_;
+}
 
 void PhysicsWorld::ContactStage3() {
   FinishCollisionPairs(*this, *pairs_);
