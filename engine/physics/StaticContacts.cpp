@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShapeOwnerChecks.h"
 #include "engine/physics/StaticContactChoice.h"
 
 namespace zyn {
@@ -56,7 +57,8 @@ uint32_t CollideEntryWithMesh(ContactHead* out, uint32_t room, const CollisionGe
 uint32_t GatherBodyContacts(PhysicsWorld& world, PhysicsBody& body, ContactPoint* contacts) {
   uint32_t held = 0;
   for (PhysicsShape* shape = body.shapes; shape != nullptr && held < kStaticContactRoom; shape = shape->nextOnBody) {
-    if (shape->collisionEntry == nullptr || (shape->collisionEntry->flags & CollisionGeomEntry::kTestsStatic) == 0) {
+    if (shape->collisionEntry == nullptr || (shape->collisionEntry->flags & CollisionGeomEntry::kTestsStatic) == 0 ||
+        !OwnerPrimitiveEnabled(*shape)) {
       continue;
     }
     ContactPoint* mine = contacts + held;

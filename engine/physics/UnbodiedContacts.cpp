@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShapeOwnerChecks.h"
 #include "engine/physics/StaticContacts.h"
 
 namespace zyn {
@@ -137,7 +138,8 @@ void CollideUnbodiedShapeWithDynamic(PhysicsWorld& world, PhysicsShape& shape) {
   for (const BroadPhasePartner* partner = entry.handle->partners; partner != nullptr; partner = partner->next) {
     auto* otherEntry = static_cast<CollisionGeomEntry*>(partner->other->item->owner);
     auto* other = otherEntry != nullptr ? static_cast<PhysicsShape*>(otherEntry->owner) : nullptr;
-    if (other == nullptr || otherEntry->flags == 0 || !CollisionFilterAllows(entry.filter, otherEntry->filter)) {
+    if (other == nullptr || otherEntry->flags == 0 || !OwnerTakesContacts(*other) ||
+        !CollisionFilterAllows(entry.filter, otherEntry->filter)) {
       continue;
     }
     const PairFilterFunction filter = world.GetPairFilter(shape.collisionClass, other->collisionClass);
@@ -170,7 +172,8 @@ void CollideUnbodiedShapeWithDynamic(PhysicsWorld& world, PhysicsShape& shape) {
 void CollideUnbodiedShapes(PhysicsWorld& world) {
   for (PhysicsShape* shape = world.ActiveShapes(); shape != nullptr; shape = shape->nextActive) {
     CollisionGeomEntry* entry = shape->collisionEntry;
-    if (shape->body != nullptr || entry == nullptr || (entry->flags & CollisionGeomEntry::kMovingBodyless) == 0) {
+    if (shape->body != nullptr || entry == nullptr || (entry->flags & CollisionGeomEntry::kMovingBodyless) == 0 ||
+        !OwnerPrimitiveEnabled(*shape)) {
       continue;
     }
     if ((entry->flags & CollisionGeomEntry::kTestsStatic) != 0) CollideUnbodiedShapeWithStatic(world, *shape);
