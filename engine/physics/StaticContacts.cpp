@@ -9,6 +9,8 @@
 #include "engine/collision/CollisionModel.h"
 #include "engine/collision/ContactUtilities.h"
 #include "engine/collision/EntryBroadPhase.h"
+#include "engine/collision/Geom.h"
+#include "engine/collision/ShapePairTable.h"
 #include "engine/collision/VectorOps.h"
 #include "engine/physics/BodiesJoined.h"
 #include "engine/physics/ContactManifold.h"
@@ -30,6 +32,7 @@ constexpr uint32_t kModelDisabled = 0x2;
 constexpr uint8_t kBoxType = 0;
 constexpr uint8_t kCapsuleType = 1;
 constexpr uint8_t kSphereType = 3;
+constexpr uint8_t kConvexType = 4;
 
 bool ItemCollides(const StaticCollisionItem& item) {
   return item.model != nullptr && (item.model->flags & kModelDisabled) == 0;
@@ -47,6 +50,12 @@ uint32_t CollideEntryWithMesh(ContactHead* out, uint32_t room, const CollisionGe
       const Vector3 half = QuaternionRotate(entry.orientation, vec::Make(0, 0, entry.length * 0.5f));
       return CollideCapsuleMesh(out, room, vec::Sub(entry.position, half), vec::Add(entry.position, half), entry.radius,
                                 item, kAllTriangleLayers);
+    }
+    case kConvexType: {
+      if (entry.geometry == nullptr) return 0;
+      Matrix pose;
+      pose.FromQuaternionTranslation(entry.orientation, entry.position);
+      return CollideConvexMesh(out, room, item, *entry.geometry, pose, box);
     }
     default:
       return 0;

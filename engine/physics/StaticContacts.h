@@ -21,7 +21,7 @@ inline constexpr uint32_t kStaticItemQuery = 1024;
 
 /// The shape's mesh contacts with the static items in its broad-phase box, at most
 /// min(room, kStaticContactRoom); each names its item, the shape as the second shape and its
-/// body as body B. Planes and convex geometry get none.
+/// body as body B. Planes get none.
 uint32_t CollideShapeWithStatic(PhysicsWorld& world, PhysicsShape& shape, ContactPoint* out, uint32_t room);
 
 /// Every awake, unexcluded body against the static world; returns the manifolds made. A

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/collision/BroadPhase.h"
+#include "engine/collision/CollisionGeomEntry.h"
+#include "engine/collision/Geom.h"
 #include "engine/physics/ContactManifold.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/StaticContacts.h"
@@ -61,6 +63,22 @@ TEST(StaticContactsTest, ABoxOnTheFloorGetsItsPointsAsOneManifold) {
   EXPECT_EQ(m.bodyB, box);
   EXPECT_GE(m.PointCount(), 3u);
   EXPECT_NEAR(m.normal.z, 1.0f, 1e-3f);
+}
+
+TEST(StaticContactsTest, SpheresCapsulesAndConvexGeometryMeetTheFloorToo) {
+  FloorScene s;
+  zyn::PhysicsBody* body = test::MakeBox(s.f.world, 1.0f, V(1, 1, 1), V(0, 0, 0.45f));
+  zyn::PhysicsShape& shape = *body->shapes;
+  zyn::ContactPoint points[zyn::kStaticContactRoom];
+  shape.SetSphere(0.5f, V(0, 0, 0));
+  // The centre lies over the floor's shared diagonal: a point from each triangle.
+  EXPECT_GE(zyn::CollideShapeWithStatic(s.f.world, shape, points, 8), 1u);
+  shape.SetCapsule(0.5f, 2.0f, V(0, 0, 0), zyn::phys::Identity());
+  EXPECT_GE(zyn::CollideShapeWithStatic(s.f.world, shape, points, 8), 1u);
+  shape.collisionEntry->SetGeometry(new zyn::GeomBox(V(0.5f, 0.5f, 0.5f)), V(0, 0, 0.45f), zyn::phys::Identity(), true);
+  const uint32_t n = zyn::CollideShapeWithStatic(s.f.world, shape, points, 8);
+  EXPECT_GE(n, 1u);
+  for (uint32_t i = 0; i < n; ++i) EXPECT_LT(points[i].separation, 0.0f) << i;
 }
 
 TEST(StaticContactsTest, ABoxDroppedOnTheFloorComesToRest) {
