@@ -62,7 +62,7 @@ class BroadPhase final : public EntryBroadPhase {
   bool AddStaticItem(StaticCollisionItem& item);
   void RemoveStaticItem(StaticCollisionItem& item);
   /// Static items whose boxes overlap, at most min(capacity, kStaticQueryLimit).
-  uint32_t QueryStatic(const Aabb& box, StaticCollisionItem** out, uint32_t capacity) const;
+  uint32_t QueryStatic(const Aabb& box, StaticCollisionItem** out, uint32_t capacity) const override;
   bool CastSegmentStatic(TreeCastQuery* query) const;
 
   // Geometry entries.

@@ -53,7 +53,11 @@ struct CollisionPrimRef {
   static constexpr uint8_t kOwnedBit = 0x80;
   static constexpr uint8_t kKindMask = 0x7f;
 
+  /// Bit 0 of the first tag byte: the primitive takes part in contacts.
+  static constexpr uint8_t kEnabledBit = 0x01;
+
   uint8_t Kind() const { return kindAndOwned & kKindMask; }
+  bool IsEnabled() const { return (tag0 & kEnabledBit) != 0; }
   bool IsOwned() const { return (kindAndOwned & kOwnedBit) != 0; }
 
   /// The surface type byte; 0 for kinds without one.

@@ -1,6 +1,6 @@
 #pragma once
 // What a geometry entry asks of the broad phase that indexes it: insertion with its bounds,
-// removal, moves, and the box query that collects entries.
+// removal, moves, the box query that collects entries and the one over static items.
 //
 //   BroadPhaseHandle* handle = zyn::GetEntryBroadPhase().Insert(entry, bounds, flags);  // null when full
 //   zyn::GetEntryBroadPhase().Move(handle, newBounds);
@@ -15,6 +15,7 @@
 namespace zyn {
 
 struct CollisionGeomEntry;
+struct StaticCollisionItem;
 
 class EntryBroadPhase {
  public:
@@ -30,6 +31,9 @@ class EntryBroadPhase {
   virtual uint32_t QueryShapes(const Aabb& box, CollisionGeomEntry** out, uint32_t capacity) = 0;
   /// Once per step: brings the overlap lists of the entries' handles up to date.
   virtual void Update() = 0;
+  /// Static items whose boxes overlap the box, at most `capacity` (and the index's own
+  /// limit); returns how many were written.
+  virtual uint32_t QueryStatic(const Aabb& box, StaticCollisionItem** out, uint32_t capacity) const = 0;
 };
 
 /// The slot's default is a broad phase of the game's capacities (BroadPhase.h); a collision

@@ -109,7 +109,7 @@ void PhysicsIsland::ComputeTentativeVelocities() {
     Vector3 v = phys::Scale(body->linearVelocity, k);
     Vector3 w = phys::Scale(body->angularVelocity, k);
     // Forces never move a fixed body, so the rows see it moving only at its own velocity.
-    if ((body->flags & PhysicsBody::kFixed) == 0) {
+    if ((body->flags & PhysicsBody::kImmovable) == 0) {
       v = phys::Add(v, phys::Scale(body->forceSum, body->inverseMass));
       w = phys::Add(w, phys::Mul3(inverseInertias[i], body->torqueSum));
     }
@@ -132,7 +132,7 @@ void PhysicsIsland::Integrate(bool notLastSubStep) {
   float maxDelay = 0.0f;
   for (uint32_t i = 0; i < bodyCount; ++i) {
     PhysicsBody* body = bodies[i];
-    if ((body->flags & PhysicsBody::kFixed) != 0) {
+    if ((body->flags & PhysicsBody::kImmovable) != 0) {
       // A fixed body is not moved and keeps its island awake; its sums are cleared so
       // that gravity does not pile up in them step after step.
       allResting = false;

@@ -134,7 +134,7 @@ void PhysicsIsland::SetupRows() {
     // an infinite mass, so the joints and contacts holding on to it do not give.
     if (a >= 0) {
       const PhysicsBody* body = bodies[a];
-      if ((body->flags & PhysicsBody::kFixed) == 0) {
+      if ((body->flags & PhysicsBody::kImmovable) == 0) {
         m.linearA = phys::Scale(j.linearA, body->inverseMass);
         m.angularA = phys::Mul3(inverseInertias[a], j.angularA);
       }
@@ -142,7 +142,7 @@ void PhysicsIsland::SetupRows() {
     }
     {
       const PhysicsBody* body = bodies[b];
-      if ((body->flags & PhysicsBody::kFixed) == 0) {
+      if ((body->flags & PhysicsBody::kImmovable) == 0) {
         m.linearB = phys::Scale(j.linearB, body->inverseMass);
         m.angularB = phys::Mul3(inverseInertias[b], j.angularB);
       }
@@ -235,7 +235,7 @@ void PhysicsIsland::WriteBack() {
   const float dt = stepParams->dt;
   for (uint32_t b = 0; b < bodyCount; ++b) {
     PhysicsBody* body = bodies[b];
-    if ((body->flags & PhysicsBody::kFixed) != 0) continue;
+    if ((body->flags & PhysicsBody::kImmovable) != 0) continue;
     body->linearVelocity = phys::MulAdd(body->linearVelocity, velocityChange[2 * b], dt);
     body->angularVelocity = phys::MulAdd(body->angularVelocity, velocityChange[2 * b + 1], dt);
   }

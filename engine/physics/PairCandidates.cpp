@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShapeOwnerChecks.h"
 
 namespace zyn {
 
@@ -19,7 +20,8 @@ bool StartsPairs(const PhysicsShape& shape) {
   const CollisionGeomEntry* entry = shape.collisionEntry;
   if (entry == nullptr || (entry->flags & CollisionGeomEntry::kDynamicPairs) == 0) return false;
   if (entry->handle == nullptr || (entry->handle->flags & kHandleStaticBody) != 0) return false;
-  return shape.body != nullptr && (shape.body->flags & (PhysicsBody::kAsleep | PhysicsBody::kExcluded)) == 0;
+  return shape.body != nullptr && (shape.body->flags & (PhysicsBody::kAsleep | PhysicsBody::kExcluded)) == 0 &&
+         OwnerTakesContacts(shape);
 }
 
 bool MayPair(const PhysicsWorld& world, PhysicsShape& first, PhysicsShape& other) {
@@ -32,6 +34,7 @@ bool MayPair(const PhysicsWorld& world, PhysicsShape& first, PhysicsShape& other
   if (other.body != nullptr && (other.body == first.body || (other.body->flags & PhysicsBody::kExcluded) != 0)) {
     return false;
   }
+  if (!OwnerTakesContacts(other)) return false;
   if (!CollisionFilterAllows(a->filter, b->filter)) return false;
   if (BodiesJoined(first.body, other.body)) return false;
   const PairFilterFunction filter = world.GetPairFilter(first.collisionClass, other.collisionClass);

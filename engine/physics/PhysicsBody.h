@@ -36,6 +36,11 @@ class PhysicsBody {
   static constexpr uint32_t kPushAlongVelocity = 0x100;
   static constexpr uint32_t kNoPoseIntegration = 0x200;
   static constexpr uint32_t kSweepReporting = 0x400;
+  /// Held in place for a step because no manifold was left for its static contacts; kept
+  /// apart from kFixed so an authored fixed body is never turned dynamic by a later step.
+  static constexpr uint32_t kFrozen = 0x800;
+  /// Either bit keeps the body from moving.
+  static constexpr uint32_t kImmovable = kFixed | kFrozen;
   static constexpr size_t kNameSize = 32;
 
   /// The defaults of a fresh body; owner is the world it belongs to.

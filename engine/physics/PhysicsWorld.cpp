@@ -10,6 +10,8 @@
 #include "engine/physics/PairCandidates.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/RopeSim.h"
+#include "engine/physics/StaticContacts.h"
+#include "engine/physics/UnbodiedContacts.h"
 
 namespace zyn {
 
@@ -358,13 +360,19 @@ void PhysicsWorld::ContactStage1() {
   ++stageCounter_;
 }
 
-void PhysicsWorld::ContactStage2() { ++stageCounter_; }
+void PhysicsWorld::ContactStage2() {
+  CollideUnbodiedShapes(*this);
+  ++stageCounter_;
+}
 
 void PhysicsWorld::ContactStage3() {
   FinishCollisionPairs(*this, *pairs_);
   ++stageCounter_;
 }
-void PhysicsWorld::ContactStage4(float) { ++stageCounter_; }
+void PhysicsWorld::ContactStage4(float dt) {
+  CollideBodiesWithStatic(*this, dt);
+  ++stageCounter_;
+}
 
 void PhysicsWorld::SolveStep(float dt, bool notLastSubStep) {
   lockFlags_ |= kLockJoints;

@@ -102,7 +102,7 @@ void PhysicsWorld::SolveIslands(float dt, bool notLastSubStep) {
     joint->flags &= ~(PhysicsJoint::kVisited | PhysicsJoint::kStepFlag);
   }
   for (uint32_t i = 0; i < contactCount_; ++i) contacts_[i].flags &= static_cast<uint8_t>(~ContactManifold::kVisited);
-  constexpr uint32_t kNoIsland = PhysicsBody::kAsleep | PhysicsBody::kFixed | PhysicsBody::kVisited |
+  constexpr uint32_t kNoIsland = PhysicsBody::kAsleep | PhysicsBody::kImmovable | PhysicsBody::kVisited |
                                  PhysicsBody::kExcluded;
   uint32_t bodyOffset = 0, jointOffset = 0, contactOffset = 0, scratchOffset = 0;
   uint32_t jobs = 0;
