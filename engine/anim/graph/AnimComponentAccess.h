@@ -11,6 +11,7 @@
 
 namespace zyn {
 
+struct AnimClip;
 class AnimTransitionTimeStack;
 class Skeleton;
 
@@ -36,6 +37,10 @@ class AnimComponentAccess {
   virtual int32_t Notify(uint32_t kind, void* data, int32_t argument) = 0;
   /// The blend durations of the instance's blending state graphs, or null.
   virtual AnimTransitionTimeStack* TransitionTimes() = 0;
+  /// The loaded clip of entry `index` of the object type's animation list, or null.
+  virtual const AnimClip* GetClip(uint16_t index) = 0;
+  /// Hands an event id to the graph's request handling (queued while an advance runs).
+  virtual void PostRequest(uint32_t eventId) = 0;
   /// Marks the instance's transforms as changed.
   virtual void MarkTransformsChanged() = 0;
 };

@@ -135,6 +135,10 @@ class FakeComponent final : public zyn::AnimComponentAccess {
     return kind == zyn::kAnimNotifySpecialBone ? specialBone : 0;
   }
   void MarkTransformsChanged() override { ++transformsChanged; }
+  const zyn::AnimClip* GetClip(uint16_t index) override { return index < clips.size() ? clips[index] : nullptr; }
+  void PostRequest(uint32_t eventId) override { requests.push_back(eventId); }
+  std::vector<const zyn::AnimClip*> clips;
+  std::vector<uint32_t> requests;
   zyn::AnimTransitionTimeStack* TransitionTimes() override { return &transitionTimes; }
 
   std::vector<std::pair<uint16_t, zyn::TypedValue>> values;
