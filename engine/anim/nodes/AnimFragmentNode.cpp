@@ -13,6 +13,8 @@
 #include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/anim/graph/PoseSlot.h"
 #include "engine/anim/graph/Skeleton.h"
+#include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Vector.h"
 #include "engine/core/memory/MemorySystem.h"
 
 namespace zyn {
@@ -66,6 +68,9 @@ struct AnimFragmentNode::State {
   uint16_t* channelToBone;    // made on the first use with a clip, freed with the block
   uint32_t bonesPresent[kBoneSetWords];
   const Skeleton* mappedFor;  // the skeleton the map was built for
+  float previousRootRotation[4];     // quaternion of the root last decoded
+  float previousRootTranslation[3];
+  float rootMotionScale[3];
   float time;
   uint32_t lastAdvanceSerial;
   uint8_t flags;
@@ -77,6 +82,8 @@ void InitFragmentState(void* memory) {
   auto* state = static_cast<AnimFragmentNode::State*>(memory);
   std::memset(state, 0, sizeof(*state));
   state->lastAdvanceSerial = kNoFragmentSerial;
+  state->previousRootRotation[3] = 1.0f;
+  for (float& scale : state->rootMotionScale) scale = 1.0f;
 }
 
 void ReleaseFragmentState(void* memory) {
@@ -103,6 +110,81 @@ void BuildChannelBoneMap(AnimFragmentNode::State* state, const AnimClip& clip, c
   state->mappedFor = skeleton;
 }
 
+Quaternion LoadQuaternion(const float* q) { return {q[0], q[1], q[2], q[3]}; }
+
+void StoreRoot(AnimFragmentNode::State* state, const Quaternion& rotation, const Vector3& translation) {
+  const float q[4] = {rotation.x, rotation.y, rotation.z, rotation.w};
+  std::memcpy(state->previousRootRotation, q, sizeof(q));
+  state->previousRootTranslation[0] = translation.x;
+  state->previousRootTranslation[1] = translation.y;
+  state->previousRootTranslation[2] = translation.z;
+}
+
+void ResetRoot(AnimFragmentNode::State* state) { StoreRoot(state, {0, 0, 0, 1}, {0, 0, 0, 0}); }
+
+Vector3 Minus(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
+
+// Frame = time / frame duration truncated, at most the last frame; the fraction keeps growing past
+// 1 at the end. A negative time is frame 0, fraction 0.
+void FrameAndFraction(const AnimClip& clip, float time, int32_t* frame, float* fraction) {
+  const float duration = static_cast<float>(clip.frameDuration);
+  if (!(time > 0.0f)) {
+    *frame = 0;
+    *fraction = 0.0f;
+    return;
+  }
+  const float whole = std::trunc(time / duration);
+  const float last = static_cast<float>(clip.frameCount - 1);
+  *frame = static_cast<int32_t>(whole < last ? whole : last);
+  *fraction = (time - duration * static_cast<float>(*frame)) / duration;
+}
+
+// The root's motion since the last evaluation, from the decoded root (translation t, rotation
+// vector r); across a loop wrap the clip's loop totals carry the motion over the seam.
+void RootDelta(AnimFragmentNode::State* state, const AnimClip& clip, int32_t frame, const Vector4& t,
+               const Vector4& r, Vector3* translationDelta, Vector3* rotationDelta) {
+  Quaternion previous = LoadQuaternion(state->previousRootRotation);
+  Vector3 previousTranslation = {state->previousRootTranslation[0], state->previousRootTranslation[1],
+                                 state->previousRootTranslation[2], 0.0f};
+  Quaternion current;
+  current.FromRotationVector({r.x, r.y, r.z, 0.0f});
+  Quaternion carried = {0, 0, 0, 1};
+  Vector3 carriedTranslation = {0, 0, 0, 0};
+  Quaternion inverse;
+  QuaternionConjugate(&inverse, previous);
+  if ((state->flags & kFragmentWrapped) != 0 && frame >= 1) {
+    Quaternion loop;
+    loop.FromRotationVector({clip.loopRootRotation[0], clip.loopRootRotation[1], clip.loopRootRotation[2], 0.0f});
+    const Vector3 loopTranslation = {clip.loopRootTranslation[0], clip.loopRootTranslation[1],
+                                     clip.loopRootTranslation[2], 0.0f};
+    carriedTranslation = QuaternionRotate(inverse, Minus(loopTranslation, previousTranslation));
+    QuaternionMultiply(&carried, inverse, loop);
+    previous = {0, 0, 0, 1};
+    inverse = previous;
+    previousTranslation = {0, 0, 0, 0};
+    state->flags &= static_cast<uint8_t>(~kFragmentWrapped);
+  }
+  const Vector3 moved = QuaternionRotate(inverse, Minus({t.x, t.y, t.z, 0.0f}, previousTranslation));
+  *translationDelta = {carriedTranslation.x + moved.x, carriedTranslation.y + moved.y,
+                       carriedTranslation.z + moved.z, 0.0f};
+  Quaternion relative, total;
+  QuaternionMultiply(&relative, inverse, current);
+  QuaternionMultiply(&total, carried, relative);
+  *rotationDelta = QuaternionToRotationVector(total);
+  StoreRoot(state, current, {t.x, t.y, t.z, 0.0f});
+  if ((state->flags & kFragmentWrapped) != 0 && frame == 0) {
+    ResetRoot(state);
+    state->flags &= static_cast<uint8_t>(~kFragmentWrapped);
+  }
+}
+
+constexpr float kRootMotionThreshold = 1.0f / 16384.0f;  // smaller motion is noise, not added
+
+bool Moves(const Vector3& v) {
+  return std::fabs(v.x) > kRootMotionThreshold || std::fabs(v.y) > kRootMotionThreshold ||
+         std::fabs(v.z) > kRootMotionThreshold;
+}
+
 }  // namespace
 
 AnimFragmentNode::AnimFragmentNode(AnimGraph* graph, const FragmentData* data)
@@ -124,6 +206,7 @@ void AnimFragmentNode::Activate(AnimInstanceContext* ctx) {
   auto* state = AnimBlock<State>(ctx, blockIndex_);
   if ((state->flags & kFragmentActive) != 0) return;
   state->time = 0.0f;
+  ResetRoot(state);
   state->flags = static_cast<uint8_t>((state->flags & kFragmentKeptOnActivate) | kFragmentActive | kFragmentStarted);
   AnimComponentAccess* component = ctx->component;
   if (component != nullptr) component->Notify(kFragmentNotifyActivated, this, 0);
@@ -148,10 +231,17 @@ void AnimFragmentNode::Start(AnimInstanceContext* ctx, const AnimStartRecord&, f
   state->flags = static_cast<uint8_t>((state->flags & ~(kFragmentEnded | kFragmentHasLooped | kFragmentWrapped)) |
                                       kFragmentStarted);
   state->time = data_->rate * startTime;
+  ResetRoot(state);
   const AnimClip* clip = ClipOf(ctx);
   if (clip == nullptr) return;
   const float length = ClipLength(*clip);
-  if (state->time < length) return;
+  if (state->time < length) {
+    Quaternion rotation;
+    Vector4 translation;
+    SampleClipRoot(&rotation, &translation, *clip, state->time);
+    StoreRoot(state, rotation, {translation.x, translation.y, translation.z, 0.0f});
+    return;
+  }
   AnimComponentAccess* component = ctx->component;
   if (Loops(*state)) {
     component->Notify(kFragmentNotifyLooped, this, 0);
@@ -162,6 +252,11 @@ void AnimFragmentNode::Start(AnimInstanceContext* ctx, const AnimStartRecord&, f
     state->flags |= kFragmentEnded;
     state->time = length;
   }
+  Quaternion loopRotation;
+  loopRotation.FromRotationVector(
+      {clip->loopRootRotation[0], clip->loopRootRotation[1], clip->loopRootRotation[2], 0.0f});
+  StoreRoot(state, loopRotation,
+            {clip->loopRootTranslation[0], clip->loopRootTranslation[1], clip->loopRootTranslation[2], 0.0f});
 }
 
 float AnimFragmentNode::GetTimeRemaining(AnimInstanceContext* ctx, const AnimQueryRecord&) {
@@ -237,8 +332,12 @@ void AnimFragmentNode::Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord
 
 void AnimFragmentNode::Evaluate(AnimInstanceContext* ctx, const AnimEvaluateRecord& record) {
   auto* state = AnimBlock<State>(ctx, blockIndex_);
+  if (record.weight < kAnimMinWeight) {
+    ResetRoot(state);
+    return;
+  }
   PoseSlot* pose = record.pose;
-  if (record.weight < kAnimMinWeight || pose == nullptr || pose->Buffer() == nullptr) return;
+  if (pose == nullptr || pose->Buffer() == nullptr) return;
   AnimComponentAccess* component = ctx->component;
   const Skeleton* skeleton = component != nullptr ? component->GetSkeleton() : nullptr;
   if (skeleton == nullptr) return;
@@ -255,29 +354,43 @@ void AnimFragmentNode::Evaluate(AnimInstanceContext* ctx, const AnimEvaluateReco
     ExpandBoneWeights(record.ranges, weights, boneCount);
     DecodeSingleFrameClip(boneCount, *clip, state->channelToBone, weights, skeleton->GetBones(), record.weight,
                           pose->Transforms(), pose->HoldsPose());
-  } else {
-    AnimDecompressRequest request = {};
-    request.boneCount = boneCount;
-    request.clip = clip;
-    request.weight = record.weight;
-    const float frames = state->time / static_cast<float>(clip->frameDuration);
-    const float whole = std::floor(frames);
-    request.frame = static_cast<int32_t>(whole);
-    request.fraction = frames - whole;
-    if (request.frame >= static_cast<int32_t>(clip->frameCount) - 1) {
-      request.frame = static_cast<int32_t>(clip->frameCount) - 1;
-      request.fraction = 0.0f;
-    }
-    request.flags = static_cast<uint8_t>(pose->HoldsPose() ? kAnimRequestAccumulate : 0);
-    if ((state->flags & kFragmentWrapped) != 0) request.flags |= kAnimRequestLoop;
-    state->flags &= static_cast<uint8_t>(~kFragmentWrapped);
-    CopyBoneWeightRanges(request.ranges, record.ranges);
-    SetAllBones(request.drawableBones);
-    std::memcpy(request.bonesPresent, state->bonesPresent, sizeof(request.bonesPresent));
-    DecodeClipFrame(request, state->channelToBone, skeleton->GetBones(), pose->Transforms(), nullptr, nullptr,
-                    nullptr);
+    pose->SetHoldsPose(true);
+    component->MarkTransformsChanged();
+    return;
   }
+  AnimDecompressRequest request = {};
+  request.boneCount = boneCount;
+  request.clip = clip;
+  request.weight = record.weight;
+  FrameAndFraction(*clip, state->time, &request.frame, &request.fraction);
+  if ((record.flags & AnimEvaluateRecord::kSkipAlignment) != 0) request.flags |= kAnimRequestCarried;
+  if ((record.flags & AnimEvaluateRecord::kFillUnanimated) != 0) request.flags |= kAnimRequestFill;
+  if (pose->HoldsPose()) request.flags |= kAnimRequestAccumulate;
+  if (Loops(*state) && (state->flags & kFragmentWrapped) != 0) request.flags |= kAnimRequestLoop;
+  CopyBoneWeightRanges(request.ranges, record.ranges);
+  SetAllBones(request.drawableBones);
+  std::memcpy(request.bonesPresent, state->bonesPresent, sizeof(request.bonesPresent));
+  Vector4 rootTranslation = {0, 0, 0, 0};
+  Vector4 rootRotation = {0, 0, 0, 0};
+  DecodeClipFrame(request, state->channelToBone, skeleton->GetBones(), pose->Transforms(), nullptr,
+                  &rootTranslation, &rootRotation);
   pose->SetHoldsPose(true);
+  if (clip->rootMotion != 0) {
+    Vector3 moved, turned;
+    RootDelta(state, *clip, request.frame, rootTranslation, rootRotation, &moved, &turned);
+    const bool mirrored = (record.flags & AnimEvaluateRecord::kMirrored) != 0;
+    PoseBuffer* buffer = pose->Buffer();
+    if (Moves(moved)) {
+      buffer->rootTranslation.x += (mirrored ? -moved.x : moved.x) * state->rootMotionScale[0] * record.weight;
+      buffer->rootTranslation.y += moved.y * state->rootMotionScale[1] * record.weight;
+      buffer->rootTranslation.z += moved.z * state->rootMotionScale[2] * record.weight;
+    }
+    if (Moves(turned)) {
+      buffer->rootRotation.x += turned.x * record.weight;
+      buffer->rootRotation.y += (mirrored ? -turned.y : turned.y) * record.weight;
+      buffer->rootRotation.z += (mirrored ? -turned.z : turned.z) * record.weight;
+    }
+  }
   component->MarkTransformsChanged();
 }
 

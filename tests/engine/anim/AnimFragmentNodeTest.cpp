@@ -208,4 +208,34 @@ TEST_F(AnimFragment, ItsPoseIsTheDecodersAtItsTimeAndTheRestPoseWithoutAClip) {
   empty->Deactivate(c);
 }
 
+TEST_F(AnimFragment, RootMotionAddsTheDecodedRootsMovementWeightedAndMirrored) {
+  packer::AnimClipWriter writer;
+  writer.frameCount = 30;
+  writer.rootMotion = true;
+  std::vector<float> keys;
+  for (int i = 0; i < 30; ++i) keys.push_back(10.0f * static_cast<float>(i));
+  writer.channels.push_back({0, 0x0010, {packer::ClipCurve::Full(keys)}});  // root translation x
+  PlacedClip walking(writer);
+  component.clips[0] = &walking.Clip();
+  zyn::AnimFragmentNode* node = Node();
+  zyn::AnimInstanceContext* c = Context();
+  node->Activate(c);
+  PlacedPose out(kFragmentBones);
+  out.slot.Reset(0.0f);
+  node->Advance(c, Step(150.0f, 1));
+  node->Evaluate(c, {nullptr, 0.5f, &out.slot, kFragmentBones, zyn::AnimEvaluateRecord::kMirrored});
+  node->Advance(c, Step(100.0f, 2));
+  node->Evaluate(c, {nullptr, 0.5f, &out.slot, kFragmentBones, zyn::AnimEvaluateRecord::kMirrored});
+  zyn::Quaternion rotation;
+  zyn::Vector4 at = {};
+  zyn::SampleClipRoot(&rotation, &at, walking.Clip(), 250.0f);
+  EXPECT_NEAR(out.slot.Buffer()->rootTranslation.x, -0.5f * at.x, 1e-4f);  // the moves add up to the root's
+  EXPECT_GT(at.x, 0.0f);
+  node->Advance(c, Step(0.0f, 3));
+  const float before = out.slot.Buffer()->rootTranslation.x;
+  node->Evaluate(c, {nullptr, 0.5f, &out.slot, kFragmentBones, 0});
+  EXPECT_EQ(out.slot.Buffer()->rootTranslation.x, before);  // no motion below the threshold
+  node->Deactivate(c);
+}
+
 }  // namespace test
