@@ -178,6 +178,33 @@ void RootDelta(AnimFragmentNode::State* state, const AnimClip& clip, int32_t fra
   }
 }
 
+// A one-frame clip leaves the bones it lacks alone; with the fill flag they get the neutral
+// transform (no rotation, the bone's pivot, unit scale) at range weight x evaluation weight.
+void FillUnanimatedBones(const AnimEvaluateRecord& record, const Skeleton& skeleton, const uint32_t* bonesPresent,
+                         bool holdsPose) {
+  AnimBoneTransform* pose = record.pose->Transforms();
+  const SkeletonSegment* bones = skeleton.GetBones();
+  ForEachBoneRange(record.ranges, skeleton.GetBoneCount(), [&](float rangeWeight, uint32_t first, uint32_t end) {
+    const float w = rangeWeight * record.weight;
+    for (uint32_t b = first; b < end; ++b) {
+      if (HasBone(bonesPresent, b)) continue;
+      const float* pivot = bones[b].pivot;
+      const AnimBoneTransform neutral = {{0, 0, 0, 0}, {pivot[0] * w, pivot[1] * w, pivot[2] * w, 0}, {w, w, w, 0}};
+      AnimBoneTransform& out = pose[b];
+      if (!holdsPose) {
+        out = neutral;
+        continue;
+      }
+      out.translation.x += neutral.translation.x;
+      out.translation.y += neutral.translation.y;
+      out.translation.z += neutral.translation.z;
+      out.scale.x += w;
+      out.scale.y += w;
+      out.scale.z += w;
+    }
+  });
+}
+
 constexpr float kRootMotionThreshold = 1.0f / 16384.0f;  // smaller motion is noise, not added
 
 bool Moves(const Vector3& v) {
@@ -352,8 +379,12 @@ void AnimFragmentNode::Evaluate(AnimInstanceContext* ctx, const AnimEvaluateReco
   if (clip->frameCount <= 1) {
     float weights[kMaxClipChannels];
     ExpandBoneWeights(record.ranges, weights, boneCount);
+    const bool holdsPose = pose->HoldsPose();
     DecodeSingleFrameClip(boneCount, *clip, state->channelToBone, weights, skeleton->GetBones(), record.weight,
-                          pose->Transforms(), pose->HoldsPose());
+                          pose->Transforms(), holdsPose);
+    if ((record.flags & AnimEvaluateRecord::kFillUnanimated) != 0) {
+      FillUnanimatedBones(record, *skeleton, state->bonesPresent, holdsPose);
+    }
     pose->SetHoldsPose(true);
     component->MarkTransformsChanged();
     return;

@@ -238,4 +238,29 @@ TEST_F(AnimFragment, RootMotionAddsTheDecodedRootsMovementWeightedAndMirrored) {
   node->Deactivate(c);
 }
 
+TEST_F(AnimFragment, AOneFrameClipFillsTheBonesItLacksOnlyWhenAsked) {
+  packer::AnimClipWriter writer;  // one frame, bone 1 only
+  writer.channels.push_back({1, 0x0010, {packer::ClipCurve::Constant(4.0f)}});
+  PlacedClip pose(writer);
+  component.clips[0] = &pose.Clip();
+  zyn::AnimFragmentNode* node = Node();
+  zyn::AnimInstanceContext* c = Context();
+  node->Activate(c);
+  PlacedPose filled(kFragmentBones);
+  filled.slot.Reset(0.0f);
+  node->Evaluate(c, {nullptr, 0.5f, &filled.slot, kFragmentBones, zyn::AnimEvaluateRecord::kFillUnanimated});
+  const zyn::AnimBoneTransform& bone2 = filled.slot.Transforms()[2];
+  EXPECT_FLOAT_EQ(bone2.translation.x, 0.5f * chain.segments[2].pivot[0]);
+  EXPECT_FLOAT_EQ(bone2.translation.z, 0.5f * chain.segments[2].pivot[2]);
+  EXPECT_FLOAT_EQ(bone2.scale.x, 0.5f);
+  EXPECT_FLOAT_EQ(filled.slot.Transforms()[1].translation.x, 2.0f);  // the clip's bone: 4 x 0.5
+  PlacedPose plain(kFragmentBones);
+  plain.Fill(1.0f);
+  plain.slot.SetHoldsPose(true);
+  const zyn::AnimBoneTransform untouched = plain.slot.Transforms()[2];
+  node->Evaluate(c, {nullptr, 0.5f, &plain.slot, kFragmentBones, 0});
+  EXPECT_EQ(plain.slot.Transforms()[2].translation.x, untouched.translation.x);
+  node->Deactivate(c);
+}
+
 }  // namespace test
