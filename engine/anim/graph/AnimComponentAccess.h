@@ -20,6 +20,15 @@ inline constexpr uint32_t kAnimNotifyBlendFinished = 14;
 /// Listener question: which bone the blend-from pose unwraps specially (answer >= 0).
 inline constexpr uint32_t kAnimNotifySpecialBone = 1003;
 
+/// A sync group's entry: where the clip or blend that published it stands.
+struct SyncGroupEntry {
+  enum Flags : uint32_t { kWrapped = 1u << 0, kLooping = 1u << 1 };
+  float position;
+  float duration;
+  float phase;
+  uint32_t flags;
+};
+
 class AnimComponentAccess {
  public:
   virtual ~AnimComponentAccess() = default;
@@ -41,6 +50,10 @@ class AnimComponentAccess {
   virtual const AnimClip* GetClip(uint16_t index) = 0;
   /// Hands an event id to the graph's request handling (queued while an advance runs).
   virtual void PostRequest(uint32_t eventId) = 0;
+  /// The entry of sync group `key`, or null when none was published.
+  virtual const SyncGroupEntry* FindSyncGroup(int32_t key) = 0;
+  /// Publishes (inserts or replaces) the entry of sync group `key`.
+  virtual void SetSyncGroup(int32_t key, const SyncGroupEntry& entry) = 0;
   /// Marks the instance's transforms as changed.
   virtual void MarkTransformsChanged() = 0;
 };

@@ -253,7 +253,7 @@ void AnimFragmentNode::Deactivate(AnimInstanceContext* ctx) {
   ctx->ReleaseBlock(blockIndex_);
 }
 
-void AnimFragmentNode::Start(AnimInstanceContext* ctx, const AnimStartRecord&, float startTime) {
+void AnimFragmentNode::Start(AnimInstanceContext* ctx, const AnimStartRecord& record, float startTime) {
   auto* state = AnimBlock<State>(ctx, blockIndex_);
   state->flags = static_cast<uint8_t>((state->flags & ~(kFragmentEnded | kFragmentHasLooped | kFragmentWrapped)) |
                                       kFragmentStarted);
@@ -262,6 +262,14 @@ void AnimFragmentNode::Start(AnimInstanceContext* ctx, const AnimStartRecord&, f
   const AnimClip* clip = ClipOf(ctx);
   if (clip == nullptr) return;
   const float length = ClipLength(*clip);
+  const SyncGroupEntry* group = nullptr;
+  if (record.joinSyncGroup != 0 && data_->syncGroup != 0 && ctx->component != nullptr) {
+    group = ctx->component->FindSyncGroup(data_->syncGroup);
+  }
+  if (group != nullptr) {
+    state->time = length * group->phase;
+    if ((group->flags & SyncGroupEntry::kWrapped) != 0) state->flags |= kFragmentEnded;
+  }
   if (state->time < length) {
     Quaternion rotation;
     Vector4 translation;
@@ -344,17 +352,29 @@ void AnimFragmentNode::Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord
   if ((record.flags & AnimAdvanceRecord::kJumpToPhase) != 0) {
     state->time = length * record.targetPhase;
     if ((record.flags & AnimAdvanceRecord::kWrapped) != 0) ReachEnd(ctx, state, record);
+    PublishSyncGroup(ctx, record);
     return;
   }
   const float step = record.step > 0.0f ? record.step : 0.0f;
   const float next = state->time + data_->rate * step;
   if (next < length - kEndTolerance) {
     state->time = next;
-    return;
+  } else {
+    ReachEnd(ctx, state, record);
+    // A looping clip restarts at 0, dropping the overshoot; a finished one holds at its length.
+    state->time = Loops(*state) ? 0.0f : length;
   }
-  ReachEnd(ctx, state, record);
-  // A looping clip restarts at 0, dropping the overshoot; a finished one holds at its length.
-  state->time = Loops(*state) ? 0.0f : length;
+  PublishSyncGroup(ctx, record);
+}
+
+void AnimFragmentNode::PublishSyncGroup(AnimInstanceContext* ctx, const AnimAdvanceRecord& record) {
+  if (data_->syncGroup == 0) return;
+  SyncGroupEntry entry = {};
+  GetPlaybackPosition(ctx, {0, 0, -1, 0}, &entry.position, &entry.duration);
+  entry.phase = entry.duration > 0.0f ? entry.position / entry.duration : 0.0f;
+  if ((record.flags & AnimAdvanceRecord::kWrapped) != 0) entry.flags |= SyncGroupEntry::kWrapped;
+  if ((record.flags & AnimAdvanceRecord::kLooping) != 0) entry.flags |= SyncGroupEntry::kLooping;
+  ctx->component->SetSyncGroup(data_->syncGroup, entry);
 }
 
 void AnimFragmentNode::Evaluate(AnimInstanceContext* ctx, const AnimEvaluateRecord& record) {

@@ -47,6 +47,8 @@ class AnimFragmentNode final : public AnimPipelineNode {
   const AnimClip* ClipOf(AnimInstanceContext* ctx) const;
   bool Loops(const State& state) const;
   void ReachEnd(AnimInstanceContext* ctx, State* state, const AnimAdvanceRecord& record);
+  /// Publishes position, duration and phase under the data's sync group key (none: nothing).
+  void PublishSyncGroup(AnimInstanceContext* ctx, const AnimAdvanceRecord& record);
   void PostEvents(AnimInstanceContext* ctx, const State& state, const uint32_t* ids, uint32_t count) const;
   const FragmentData* data_;
   uint32_t blockIndex_;

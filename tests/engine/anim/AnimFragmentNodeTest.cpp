@@ -263,4 +263,26 @@ TEST_F(AnimFragment, AOneFrameClipFillsTheBonesItLacksOnlyWhenAsked) {
   node->Deactivate(c);
 }
 
+TEST_F(AnimFragment, ASyncGroupIsPublishedEachAdvanceAndJoinedAtStart) {
+  data.syncGroup = 9;
+  data.looping = 1;
+  zyn::AnimFragmentNode* node = Node();
+  zyn::AnimInstanceContext* c = Context();
+  node->Activate(c);
+  node->Advance(c, Step(750.0f, 1, zyn::AnimAdvanceRecord::kLooping));
+  const zyn::SyncGroupEntry& entry = component.syncGroups.at(9);
+  EXPECT_FLOAT_EQ(entry.position, 750.0f);
+  EXPECT_FLOAT_EQ(entry.duration, kThirtyFrames);
+  EXPECT_FLOAT_EQ(entry.phase, 0.25f);
+  EXPECT_EQ(entry.flags, zyn::SyncGroupEntry::kLooping);
+  component.syncGroups[9] = {0.0f, 1.0f, 0.5f, 0};
+  zyn::AnimStartRecord join = {};
+  join.joinSyncGroup = 1;
+  node->Start(c, join, 0.0f);
+  EXPECT_FLOAT_EQ(Position(node, c), 1500.0f);  // half the clip, as the group stands
+  node->Start(c, {}, 0.0f);
+  EXPECT_EQ(Position(node, c), 0.0f);  // not joining: the start time counts
+  node->Deactivate(c);
+}
+
 }  // namespace test
