@@ -54,6 +54,8 @@ class AnimComponentAccess {
   virtual const SyncGroupEntry* FindSyncGroup(int32_t key) = 0;
   /// Publishes (inserts or replaces) the entry of sync group `key`.
   virtual void SetSyncGroup(int32_t key, const SyncGroupEntry& entry) = 0;
+  /// Removes the entry of sync group `key` (none: nothing happens).
+  virtual void RemoveSyncGroup(int32_t key) = 0;
   /// Marks the instance's transforms as changed.
   virtual void MarkTransformsChanged() = 0;
 };

@@ -3,8 +3,8 @@
 // one to three parameter inputs. Pose inputs come first, then the parameters. The weights and
 // the position cache live in the instance's block.
 //
-// Built so far: the unsynchronised node (weights, dominance, advance, remaining time, position,
-// evaluation, requests). Phase sync, sync groups and bypass are still to come.
+// Built so far: weights, dominance, free and phase-synchronised advance, remaining time,
+// position, sync groups, evaluation, requests. Bypass is still to come.
 #include <cstdint>
 #include "engine/anim/graph/AnimPipelineNode.h"
 #include "engine/core/Ptr32.h"

@@ -65,12 +65,12 @@ class AnimBlend : public ::testing::Test {
     return new (graph.Memory().Alloc(sizeof(T))) T(&graph, std::forward<Args>(args)...);
   }
   // Type 0 (two poses, one parameter) over two probes: walk (input 0) and run (input 1).
-  zyn::AnimBlendNode* Blend(float parameter) {
+  zyn::AnimBlendNode* Blend(float parameter, float walkLength = 3000.0f, float runLength = 2000.0f) {
     data.blend.type = 0;
     data.blend.speed = 2.0f;
     auto* node = Make<zyn::AnimBlendNode>(&data.blend);
-    walk = Make<BlendProbe>(2800.0f, 200.0f, 3000.0f);
-    run = Make<BlendProbe>(1800.0f, 200.0f, 2000.0f);
+    walk = Make<BlendProbe>(2800.0f, 200.0f, walkLength);
+    run = Make<BlendProbe>(1800.0f, 200.0f, runLength);
     const zyn::AnimNodeLink links[] = {{walk, 0}, {run, 0}, {Make<BlendParameter>(parameter), 0}};
     for (uint32_t i = 0; i < 3; ++i) node->SetInputLink(nullptr, i, &links[i]);
     ctx = graph.CreateContext(nullptr, &component);
@@ -128,6 +128,50 @@ TEST_F(AnimBlend, ANeverDominantInputPassesTheFlagOnAndAZeroWeightIsNotEvaluated
   EXPECT_TRUE(run->evaluatedWeights.empty());
   node->Evaluate(ctx, {nullptr, 0.000001f, nullptr, 0, 0});  // below the least weight: nothing
   EXPECT_EQ(walk->evaluatedWeights.size(), 1u);
+  node->Deactivate(ctx);
+}
+
+TEST_F(AnimBlend, ASynchronisedBlendStepsEachInputByItsShareOfTheBlendedDuration) {
+  data.blend.synchronised = 1;
+  data.blend.looping = 1;
+  data.blend.syncGroup = 5;
+  zyn::AnimBlendNode* node = Blend(0.25f);  // blended duration 0.25 x 3000 + 0.75 x 2000 = 2250
+  node->Activate(ctx);
+  zyn::AnimAdvanceRecord advance = {};
+  advance.step = 100.0f;
+  advance.weight = 1.0f;
+  advance.updateSerial = 1;
+  node->Advance(ctx, advance);
+  const float phase = 200.0f / 2250.0f;
+  EXPECT_FLOAT_EQ(walk->advanced.targetPhase, phase);
+  EXPECT_FLOAT_EQ(walk->advanced.step, 3000.0f * 200.0f / 2250.0f);
+  EXPECT_FLOAT_EQ(run->advanced.step, 2000.0f * 200.0f / 2250.0f);
+  EXPECT_EQ(run->advanced.flags, zyn::AnimAdvanceRecord::kJumpToPhase | zyn::AnimAdvanceRecord::kLooping);
+  const zyn::SyncGroupEntry& entry = component.syncGroups.at(5);
+  EXPECT_FLOAT_EQ(entry.duration, 2250.0f);
+  EXPECT_FLOAT_EQ(entry.phase, phase);
+  // The shortest time left, each input's own time scaled to the blended duration.
+  EXPECT_FLOAT_EQ(node->GetTimeRemaining(ctx, {1, 0, -1, 0}), 1800.0f * 2250.0f / (2000.0f * 2.0f));
+  advance.step = 1200.0f;  // 200 + 2400 passes the end: a looping blend wraps to 0
+  advance.updateSerial = 2;
+  node->Advance(ctx, advance);
+  EXPECT_EQ(walk->advanced.targetPhase, 0.0f);
+  EXPECT_NE(walk->advanced.flags & zyn::AnimAdvanceRecord::kWrapped, 0);
+  node->Deactivate(ctx);
+  EXPECT_EQ(component.syncGroups.count(5), 0u);  // the group goes with the node
+}
+
+TEST_F(AnimBlend, ASynchronisedBlendOfZeroDurationStepsFreely) {
+  data.blend.synchronised = 1;
+  zyn::AnimBlendNode* node = Blend(0.25f, 0.0f, 0.0f);
+  node->Activate(ctx);
+  zyn::AnimAdvanceRecord advance = {};
+  advance.step = 100.0f;
+  advance.weight = 1.0f;
+  node->Advance(ctx, advance);
+  EXPECT_FLOAT_EQ(walk->advanced.step, 200.0f);
+  EXPECT_EQ(walk->advanced.flags & zyn::AnimAdvanceRecord::kJumpToPhase, 0);
+  EXPECT_EQ(node->GetTimeRemaining(ctx, {1, 0, -1, 0}), zyn::kAnimTimeUnlimited);  // no input has a duration
   node->Deactivate(ctx);
 }
 

@@ -143,6 +143,7 @@ class FakeComponent final : public zyn::AnimComponentAccess {
     return found != syncGroups.end() ? &found->second : nullptr;
   }
   void SetSyncGroup(int32_t key, const zyn::SyncGroupEntry& entry) override { syncGroups[key] = entry; }
+  void RemoveSyncGroup(int32_t key) override { syncGroups.erase(key); }
   std::map<int32_t, zyn::SyncGroupEntry> syncGroups;
   std::vector<const zyn::AnimClip*> clips;
   std::vector<uint32_t> requests;
