@@ -56,6 +56,8 @@ class AnimComponentAccess {
   virtual void SetSyncGroup(int32_t key, const SyncGroupEntry& entry) = 0;
   /// Removes the entry of sync group `key` (none: nothing happens).
   virtual void RemoveSyncGroup(int32_t key) = 0;
+  /// Whether component condition `id` (0 to 4) holds now.
+  virtual bool TestCondition(int32_t id) = 0;
   /// Marks the instance's transforms as changed.
   virtual void MarkTransformsChanged() = 0;
 };

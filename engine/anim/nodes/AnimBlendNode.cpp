@@ -82,6 +82,18 @@ AnimBlendNode::AnimBlendNode(AnimGraph* graph, const BlendData* data)
       parameterCount_(ParameterCountOf(data)),
       blockIndex_(graph->ReserveInstanceBlock(sizeof(State), &InitBlendState, &ReleaseBlendState, kTypeName)) {}
 
+AnimNodeLink* AnimBlendNode::Bypass(AnimInstanceContext* ctx) {
+  if (data_->bypass == 0 || ctx->component == nullptr) return nullptr;
+  if (data_->fallback < 0 || static_cast<uint32_t>(data_->fallback) >= poseCount_) return nullptr;
+  AnimNodeLink* fallback = &Inputs()[data_->fallback];
+  if (fallback->node == nullptr) return nullptr;
+  const int8_t* ids = data_->conditions.Get();
+  for (uint32_t i = 0; ids != nullptr && i < data_->conditionCount; ++i) {
+    if (ctx->component->TestCondition(ids[i])) return fallback;
+  }
+  return nullptr;
+}
+
 void AnimBlendNode::ComputeWeights(AnimInstanceContext* ctx, State* state) {
   float parameters[kMaxBlendParameters] = {};
   for (uint32_t k = 0; k < parameterCount_; ++k) {
@@ -159,6 +171,7 @@ void AnimBlendNode::Start(AnimInstanceContext* ctx, const AnimStartRecord& recor
 }
 
 float AnimBlendNode::GetTimeRemaining(AnimInstanceContext* ctx, const AnimQueryRecord& record) {
+  if (AnimNodeLink* fallback = Bypass(ctx)) return fallback->node->GetTimeRemaining(ctx, record);
   auto* state = AnimBlock<State>(ctx, blockIndex_);
   ComputeWeights(ctx, state);
   if (!(data_->speed > 0.0f)) return kAnimTimeUnlimited;
@@ -184,6 +197,10 @@ float AnimBlendNode::GetTimeRemaining(AnimInstanceContext* ctx, const AnimQueryR
 
 void AnimBlendNode::GetPlaybackPosition(AnimInstanceContext* ctx, const AnimQueryRecord& record, float* position,
                                         float* duration) {
+  if (AnimNodeLink* fallback = Bypass(ctx)) {
+    fallback->node->GetPlaybackPosition(ctx, record, position, duration);
+    return;
+  }
   auto* state = AnimBlock<State>(ctx, blockIndex_);
   if (state->synchronised != 0 && (record.updateSerial == kNoBlendQuery || record.updateSerial != state->querySerial)) {
     float* durations = Durations(state);
@@ -218,6 +235,10 @@ void AnimBlendNode::GetPlaybackPosition(AnimInstanceContext* ctx, const AnimQuer
 }
 
 void AnimBlendNode::Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord& record) {
+  if (AnimNodeLink* fallback = Bypass(ctx)) {
+    fallback->node->Advance(ctx, record);
+    return;
+  }
   auto* state = AnimBlock<State>(ctx, blockIndex_);
   AnimAdvanceRecord scaled = record;
   scaled.step = record.step * data_->speed;
@@ -284,6 +305,10 @@ void AnimBlendNode::Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord& r
 }
 
 void AnimBlendNode::OnComponentFlagsChanged(AnimInstanceContext* ctx) {
+  if (AnimNodeLink* fallback = Bypass(ctx)) {
+    fallback->node->OnComponentFlagsChanged(ctx);
+    return;
+  }
   auto* state = AnimBlock<State>(ctx, blockIndex_);
   for (uint32_t i = 0; i < poseCount_; ++i) {
     if (Inputs()[i].node != nullptr && state->weights[i] >= kAnimMinWeight) {
@@ -294,6 +319,10 @@ void AnimBlendNode::OnComponentFlagsChanged(AnimInstanceContext* ctx) {
 
 void AnimBlendNode::Evaluate(AnimInstanceContext* ctx, const AnimEvaluateRecord& record) {
   if (record.weight < kAnimMinWeight) return;
+  if (AnimNodeLink* fallback = Bypass(ctx)) {
+    fallback->node->Evaluate(ctx, record);
+    return;
+  }
   auto* state = AnimBlock<State>(ctx, blockIndex_);
   for (uint32_t i = 0; i < poseCount_; ++i) {
     AnimEvaluateRecord input = record;

@@ -3,8 +3,8 @@
 // one to three parameter inputs. Pose inputs come first, then the parameters. The weights and
 // the position cache live in the instance's block.
 //
-// Built so far: weights, dominance, free and phase-synchronised advance, remaining time,
-// position, sync groups, evaluation, requests. Bypass is still to come.
+// While bypassed (a listed component condition holds) the fallback pose input alone advances,
+// answers and evaluates, unchanged.
 #include <cstdint>
 #include "engine/anim/graph/AnimPipelineNode.h"
 #include "engine/core/Ptr32.h"
@@ -45,6 +45,8 @@ class AnimBlendNode final : public AnimPipelineNode {
   struct State;
 
  private:
+  /// The fallback input while a bypass condition holds, else null.
+  AnimNodeLink* Bypass(AnimInstanceContext* ctx);
   /// Reads the parameter inputs and fills the weights.
   void ComputeWeights(AnimInstanceContext* ctx, State* state);
   const BlendData* data_;

@@ -9,6 +9,7 @@
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
 #include "engine/anim/nodes/AnimBlendNode.h"
+#include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 
 namespace test {
@@ -173,6 +174,35 @@ TEST_F(AnimBlend, ASynchronisedBlendOfZeroDurationStepsFreely) {
   EXPECT_EQ(walk->advanced.flags & zyn::AnimAdvanceRecord::kJumpToPhase, 0);
   EXPECT_EQ(node->GetTimeRemaining(ctx, {1, 0, -1, 0}), zyn::kAnimTimeUnlimited);  // no input has a duration
   node->Deactivate(ctx);
+}
+
+TEST_F(AnimBlend, WhileAConditionHoldsTheFallbackAloneRunsUnchanged) {
+  const int8_t conditions[] = {3, 1};
+  auto* ids = static_cast<int8_t*>(zyn::GameHeap().Alloc(sizeof(conditions), zyn::kMemMisc));
+  ids[0] = conditions[0];
+  ids[1] = conditions[1];
+  data.blend.bypass = 1;
+  data.blend.fallback = 1;
+  data.blend.conditionCount = 2;
+  data.blend.conditions = zyn::Ptr32<const int8_t>(ids);
+  zyn::AnimBlendNode* node = Blend(1.0f);  // unbypassed, the run input has weight 0
+  node->Activate(ctx);
+  component.trueConditions = 1u << 1;
+  zyn::AnimAdvanceRecord advance = {};
+  advance.step = 100.0f;
+  advance.weight = 0.5f;
+  node->Advance(ctx, advance);
+  EXPECT_FLOAT_EQ(run->advanced.step, 100.0f);  // no speed, no weighting
+  EXPECT_FLOAT_EQ(run->advanced.weight, 0.5f);
+  EXPECT_EQ(walk->advanced.step, 0.0f);
+  EXPECT_EQ(node->GetTimeRemaining(ctx, {0, 0, -1, 0}), 1800.0f);
+  node->Evaluate(ctx, {nullptr, 0.5f, nullptr, 0, 0});
+  EXPECT_EQ(run->evaluatedWeights, (std::vector<float>{0.5f}));
+  component.trueConditions = 1u << 2;  // no listed condition: blended again
+  node->Evaluate(ctx, {nullptr, 0.5f, nullptr, 0, 0});
+  EXPECT_EQ(walk->evaluatedWeights, (std::vector<float>{0.5f}));
+  node->Deactivate(ctx);
+  zyn::GameHeap().Free(ids);
 }
 
 }  // namespace test

@@ -144,6 +144,8 @@ class FakeComponent final : public zyn::AnimComponentAccess {
   }
   void SetSyncGroup(int32_t key, const zyn::SyncGroupEntry& entry) override { syncGroups[key] = entry; }
   void RemoveSyncGroup(int32_t key) override { syncGroups.erase(key); }
+  bool TestCondition(int32_t id) override { return id >= 0 && id < 32 && ((trueConditions >> id) & 1) != 0; }
+  uint32_t trueConditions = 0;  // bit i: condition i holds
   std::map<int32_t, zyn::SyncGroupEntry> syncGroups;
   std::vector<const zyn::AnimClip*> clips;
   std::vector<uint32_t> requests;
