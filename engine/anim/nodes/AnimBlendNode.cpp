@@ -26,6 +26,7 @@ struct AnimBlendNode::State {
 namespace {
 
 constexpr int32_t kNoBlendQuery = -1;
+constexpr int32_t kEmptyBlendType = 9;
 
 void InitBlendState(void* memory) {
   auto* state = static_cast<AnimBlendNode::State*>(memory);
@@ -51,8 +52,11 @@ float* Durations(AnimBlendNode::State* state) {
 bool Usable(float duration) { return duration > 0.0f && duration < kAnimTimeUnlimited; }
 
 void CreateBlendNode(AnimGraphAllocator* memory, AnimNodeLinks* links, AnimGraph* graph, const char*,
-                     const uint32_t* parameters) {
-  const auto* data = reinterpret_cast<const BlendData*>(parameters);
+                     const uint32_t* keyField) {
+  // A record without parameters has the empty type: no inputs, no weights.
+  static const BlendData kEmptyBlend = {kEmptyBlendType, 0, {}, 1.0f, 0, {}, 0, 0, 0, 0, 0, nullptr};
+  const auto* data = static_cast<const BlendData*>(NodeParameters(keyField));
+  if (data == nullptr) data = &kEmptyBlend;
   auto* node = new (memory->Alloc(sizeof(AnimBlendNode))) AnimBlendNode(graph, data);
   AddNodeLinks(memory, links, node);
 }

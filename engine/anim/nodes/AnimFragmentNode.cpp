@@ -54,8 +54,11 @@ float ClipLength(const AnimClip& clip) {
 }
 
 void CreateFragmentNode(AnimGraphAllocator* memory, AnimNodeLinks* links, AnimGraph* graph, const char*,
-                        const uint32_t* parameters) {
-  const auto* data = reinterpret_cast<const FragmentData*>(parameters);
+                        const uint32_t* keyField) {
+  // A record without parameters plays nothing.
+  static const FragmentData kNoClip = {AnimFragmentNode::kNoAnimation, 0, 0, 1.0f, nullptr, nullptr, 0, 0, 0, 0, {}, 0};
+  const auto* data = static_cast<const FragmentData*>(NodeParameters(keyField));
+  if (data == nullptr) data = &kNoClip;
   auto* node = new (memory->Alloc(sizeof(AnimFragmentNode))) AnimFragmentNode(graph, data);
   AddNodeLinks(memory, links, node);
 }

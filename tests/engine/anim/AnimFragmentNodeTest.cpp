@@ -8,6 +8,8 @@
 
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
+#include "engine/anim/graph/AnimGraphData.h"
+#include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/anim/graph/PoseSlot.h"
 #include "engine/anim/nodes/AnimFragmentNode.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
@@ -283,6 +285,33 @@ TEST_F(AnimFragment, ASyncGroupIsPublishedEachAdvanceAndJoinedAtStart) {
   node->Start(c, {}, 0.0f);
   EXPECT_EQ(Position(node, c), 0.0f);  // not joining: the start time counts
   node->Deactivate(c);
+}
+
+TEST_F(AnimFragment, TheRegisteredFactoryReadsTheRecordsParametersOrPlaysNothingWithout) {
+  auto* placed = static_cast<zyn::FragmentData*>(zyn::GameHeap().Alloc(sizeof(zyn::FragmentData), zyn::kMemMisc));
+  *placed = data;
+  placed->loopEvents = nullptr;
+  placed->endEvents = nullptr;
+  placed->loopEventCount = placed->endEventCount = 0;
+  const zyn::AnimNodeFactory factory =
+      zyn::AnimNodeRegistry::Get().Find(zyn::AnimNodeRegistry::KeyOf(zyn::AnimFragmentNode::kTypeName));
+  ASSERT_NE(factory, nullptr);
+  zyn::AnimNodeRecord withData = {}, without = {};
+  withData.parameters = zyn::Ptr32<const void>(placed);
+  zyn::AnimNodeLinks playing = {}, empty = {};
+  factory(&graph.Memory(), &playing, &graph, "walk", &withData.keyOrContent);
+  factory(&graph.Memory(), &empty, &graph, "none", &without.keyOrContent);
+  zyn::AnimInstanceContext* c = Context();
+  float position = 0.0f, duration = 0.0f;
+  playing.outputs[0].node->Activate(c);
+  playing.outputs[0].node->GetPlaybackPosition(c, query, &position, &duration);
+  EXPECT_EQ(duration, kThirtyFrames);
+  empty.outputs[0].node->Activate(c);
+  empty.outputs[0].node->GetPlaybackPosition(c, query, &position, &duration);
+  EXPECT_EQ(duration, zyn::kAnimTimeUnlimited);
+  playing.outputs[0].node->Deactivate(c);
+  empty.outputs[0].node->Deactivate(c);
+  zyn::GameHeap().Free(placed);
 }
 
 }  // namespace test
