@@ -11,6 +11,7 @@
 
 namespace zyn {
 
+struct AnimClip;
 class AnimTransitionTimeStack;
 class Skeleton;
 
@@ -18,6 +19,15 @@ class Skeleton;
 inline constexpr uint32_t kAnimNotifyBlendFinished = 14;
 /// Listener question: which bone the blend-from pose unwraps specially (answer >= 0).
 inline constexpr uint32_t kAnimNotifySpecialBone = 1003;
+
+/// A sync group's entry: where the clip or blend that published it stands.
+struct SyncGroupEntry {
+  enum Flags : uint32_t { kWrapped = 1u << 0, kLooping = 1u << 1 };
+  float position;
+  float duration;
+  float phase;
+  uint32_t flags;
+};
 
 class AnimComponentAccess {
  public:
@@ -36,6 +46,18 @@ class AnimComponentAccess {
   virtual int32_t Notify(uint32_t kind, void* data, int32_t argument) = 0;
   /// The blend durations of the instance's blending state graphs, or null.
   virtual AnimTransitionTimeStack* TransitionTimes() = 0;
+  /// The loaded clip of entry `index` of the object type's animation list, or null.
+  virtual const AnimClip* GetClip(uint16_t index) = 0;
+  /// Hands an event id to the graph's request handling (queued while an advance runs).
+  virtual void PostRequest(uint32_t eventId) = 0;
+  /// The entry of sync group `key`, or null when none was published.
+  virtual const SyncGroupEntry* FindSyncGroup(int32_t key) = 0;
+  /// Publishes (inserts or replaces) the entry of sync group `key`.
+  virtual void SetSyncGroup(int32_t key, const SyncGroupEntry& entry) = 0;
+  /// Removes the entry of sync group `key` (none: nothing happens).
+  virtual void RemoveSyncGroup(int32_t key) = 0;
+  /// Whether component condition `id` (0 to 4) holds now.
+  virtual bool TestCondition(int32_t id) = 0;
   /// Marks the instance's transforms as changed.
   virtual void MarkTransformsChanged() = 0;
 };

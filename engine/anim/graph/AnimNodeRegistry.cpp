@@ -363,6 +363,12 @@ void AnimNodeRegistry::CreateNode(AnimGraphBuild& build, AnimNodeLinks* links, c
   BuildNode(build, links, record);
 }
 
+const void* NodeParameters(const uint32_t* keyField) {
+  const auto* record = reinterpret_cast<const AnimNodeRecord*>(reinterpret_cast<const uint8_t*>(keyField) -
+                                                               offsetof(AnimNodeRecord, keyOrContent));
+  return record->parameters.Word() != 0 ? record->parameters.Get() : nullptr;
+}
+
 void AnimNodeRegistry::CreateRegisteredNode(AnimGraphBuild& build, AnimNodeLinks* links, const char* name, uint32_t key,
                                             const uint32_t* keyField) {
   const AnimNodeFactory factory = Get().Find(key);

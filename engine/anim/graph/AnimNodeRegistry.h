@@ -25,6 +25,9 @@ struct AnimStateGraphData;
 using AnimNodeFactory = void (*)(AnimGraphAllocator* memory, AnimNodeLinks* links, AnimGraph* graph, const char* name,
                                  const uint32_t* keyField);
 
+/// The parameter record of the node record whose key field a factory was handed (null: none).
+const void* NodeParameters(const uint32_t* keyField);
+
 class AnimNodeRegistry {
  public:
   struct Entry {

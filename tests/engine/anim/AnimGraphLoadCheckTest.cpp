@@ -91,7 +91,7 @@ TEST_F(AnimGraphLoadCheckTest, ABrokenGraphIsCountedAndAnObjectWithoutGraphsIsLe
 }
 
 TEST(AnimNodeTypes, TheEnginesNodeTypesAreRegistered) {
-  for (const char* name : {"EmptyFragment", "AnimInfo", "Duration", "InterpTime"})
+  for (const char* name : {"Blend", "EmptyFragment", "Fragment", "AnimInfo", "Duration", "InterpTime"})
     EXPECT_NE(AnimNodeRegistry::Get().Find(AnimNodeRegistry::KeyOf(name)), nullptr) << name;
 }
 

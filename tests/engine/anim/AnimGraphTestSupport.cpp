@@ -32,18 +32,16 @@ class ConstantPoseNode : public zyn::AnimPipelineNode {
 
 void CreateConstantPose(zyn::AnimGraphAllocator* memory, zyn::AnimNodeLinks* links, zyn::AnimGraph* graph, const char*,
                         const uint32_t* keyField) {
-  const auto* record = reinterpret_cast<const zyn::AnimNodeRecord*>(reinterpret_cast<const uint8_t*>(keyField) - 8);
   float value = 0.0f;
-  if (record->parameters.Word() != 0) memcpy(&value, record->parameters.Get(), sizeof(value));
+  if (const void* parameters = zyn::NodeParameters(keyField)) memcpy(&value, parameters, sizeof(value));
   auto* node = new (memory->Alloc(sizeof(ConstantPoseNode))) ConstantPoseNode(graph, value);
   zyn::AddNodeLinks(memory, links, node);
 }
 
 void CreateRecorder(zyn::AnimGraphAllocator* memory, zyn::AnimNodeLinks* links, zyn::AnimGraph* graph, const char* name,
                     const uint32_t* keyField) {
-  const auto* record = reinterpret_cast<const zyn::AnimNodeRecord*>(reinterpret_cast<const uint8_t*>(keyField) - 8);
   uint8_t counts[2] = {1, 0};
-  if (record->parameters.Word() != 0) memcpy(counts, record->parameters.Get(), sizeof(counts));
+  if (const void* parameters = zyn::NodeParameters(keyField)) memcpy(counts, parameters, sizeof(counts));
   auto* node = new (memory->Alloc(sizeof(RecorderNode))) RecorderNode(graph, name, counts[1], counts[0]);
   zyn::AddNodeLinks(memory, links, node);
 }

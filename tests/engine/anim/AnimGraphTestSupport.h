@@ -2,6 +2,7 @@
 // Graph fixtures: graph data written by the packer's graph writer and placed in low memory
 // (pointer words are 32-bit), the test node types, and a fake animated component.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,19 @@ class FakeComponent final : public zyn::AnimComponentAccess {
     return kind == zyn::kAnimNotifySpecialBone ? specialBone : 0;
   }
   void MarkTransformsChanged() override { ++transformsChanged; }
+  const zyn::AnimClip* GetClip(uint16_t index) override { return index < clips.size() ? clips[index] : nullptr; }
+  void PostRequest(uint32_t eventId) override { requests.push_back(eventId); }
+  const zyn::SyncGroupEntry* FindSyncGroup(int32_t key) override {
+    auto found = syncGroups.find(key);
+    return found != syncGroups.end() ? &found->second : nullptr;
+  }
+  void SetSyncGroup(int32_t key, const zyn::SyncGroupEntry& entry) override { syncGroups[key] = entry; }
+  void RemoveSyncGroup(int32_t key) override { syncGroups.erase(key); }
+  bool TestCondition(int32_t id) override { return id >= 0 && id < 32 && ((trueConditions >> id) & 1) != 0; }
+  uint32_t trueConditions = 0;  // bit i: condition i holds
+  std::map<int32_t, zyn::SyncGroupEntry> syncGroups;
+  std::vector<const zyn::AnimClip*> clips;
+  std::vector<uint32_t> requests;
   zyn::AnimTransitionTimeStack* TransitionTimes() override { return &transitionTimes; }
 
   std::vector<std::pair<uint16_t, zyn::TypedValue>> values;

@@ -1,0 +1,56 @@
+#pragma once
+// "Fragment": plays one clip of the object type's animation list. Its time runs in graph
+// units (x100 of a frame); it loops or holds at the end, posts the data's loop and end event
+// ids, and decodes its pose through the one clip decoder. What it remembers lives in the
+// instance's block, so instances of one graph play independently.
+#include <cstdint>
+#include "engine/anim/graph/AnimPipelineNode.h"
+#include "engine/core/Ptr32.h"
+namespace zyn {
+struct AnimClip;
+/// Parameter record of a Fragment node.
+struct FragmentData {
+  uint16_t animation;            // index in the object type's animation list; kNoAnimation: none
+  uint8_t looping;
+  uint8_t unused;
+  float rate;
+  Ptr32<const uint32_t> loopEvents;
+  Ptr32<const uint32_t> endEvents;
+  uint32_t loopEventCount;
+  uint32_t endEventCount;
+  uint8_t eventPolicy;           // 0 always, 1 dominant branch only, 2 never
+  uint8_t requestPolicy;         // 1: loop and end requests only on the dominant branch
+  uint8_t pad[2];
+  int32_t syncGroup;             // 0: none
+};
+static_assert(sizeof(FragmentData) == 32, "FragmentData is a 32-byte data record");
+class AnimFragmentNode final : public AnimPipelineNode {
+ public:
+  static constexpr const char* kTypeName = "Fragment";
+  static constexpr uint16_t kNoAnimation = 0xFFFF;
+  AnimFragmentNode(AnimGraph* graph, const FragmentData* data);
+  void Activate(AnimInstanceContext* ctx) override;
+  void Deactivate(AnimInstanceContext* ctx) override;
+  void Start(AnimInstanceContext* ctx, const AnimStartRecord& record, float startTime) override;
+  float GetTimeRemaining(AnimInstanceContext* ctx, const AnimQueryRecord& record) override;
+  void GetPlaybackPosition(AnimInstanceContext* ctx, const AnimQueryRecord& record, float* position,
+                           float* duration) override;
+  void Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord& record) override;
+  void Evaluate(AnimInstanceContext* ctx, const AnimEvaluateRecord& record) override;
+  /// The data's looping byte.
+  bool IsLooping() const { return data_->looping != 0; }
+
+ /// The per-instance block.
+  struct State;
+
+ private:
+  const AnimClip* ClipOf(AnimInstanceContext* ctx) const;
+  bool Loops(const State& state) const;
+  void ReachEnd(AnimInstanceContext* ctx, State* state, const AnimAdvanceRecord& record);
+  /// Publishes position, duration and phase under the data's sync group key (none: nothing).
+  void PublishSyncGroup(AnimInstanceContext* ctx, const AnimAdvanceRecord& record);
+  void PostEvents(AnimInstanceContext* ctx, const State& state, const uint32_t* ids, uint32_t count) const;
+  const FragmentData* data_;
+  uint32_t blockIndex_;
+};
+}  // namespace zyn

@@ -1,0 +1,317 @@
+// The "Fragment" node: its clock in graph units (end and loop rules, phase-driven advances,
+// one advance per serial), its loop and end requests, and its pose from the clip decoder.
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <vector>
+
+#include "engine/anim/graph/AnimGraph.h"
+#include "engine/anim/graph/AnimGraphAllocator.h"
+#include "engine/anim/graph/AnimGraphData.h"
+#include "engine/anim/graph/AnimNodeRegistry.h"
+#include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/nodes/AnimFragmentNode.h"
+#include "tests/engine/anim/AnimGraphTestSupport.h"
+#include "tests/engine/anim/ClipTestSupport.h"
+#include "tests/engine/anim/PoseTestSupport.h"
+
+namespace test {
+
+namespace {
+
+constexpr uint32_t kFragmentBones = 3;
+constexpr float kThirtyFrames = 3000.0f;  // 30 frames of 100 units
+const uint32_t kLoopIds[] = {41};
+const uint32_t kEndIds[] = {52, 53};
+
+packer::AnimClipWriter ThirtyFrameClip() {
+  packer::AnimClipWriter writer;
+  writer.frameCount = 30;
+  writer.frameDuration = 100;
+  std::vector<float> keys;
+  for (int i = 0; i < 30; ++i) keys.push_back(0.1f * static_cast<float>(i));
+  writer.channels.push_back({1, 0x0011, {packer::ClipCurve::Full(keys), packer::ClipCurve::Constant(2.0f)}});
+  return writer;
+}
+
+}  // namespace
+
+class AnimFragment : public ::testing::Test {
+ protected:
+  AnimFragment() : graph(nullptr, 0, false), clip(ThirtyFrameClip()), chain(kFragmentBones) {
+    component.clips.push_back(&clip.Clip());
+    component.skeleton = &chain.skeleton;
+    data.animation = 0;
+    data.rate = 1.0f;
+    data.loopEvents = HeapTable(kLoopIds, 1);
+    data.endEvents = HeapTable(kEndIds, 2);
+    data.loopEventCount = 1;
+    data.endEventCount = 2;
+  }
+  ~AnimFragment() override {
+    for (zyn::AnimInstanceContext* c : contexts) zyn::AnimInstanceContext::Destroy(c);
+    for (uint32_t* table : tables) zyn::GameHeap().Free(table);
+  }
+  // Event id tables in the game heap, where the data's 32-bit words reach them.
+  zyn::Ptr32<const uint32_t> HeapTable(const uint32_t* ids, uint32_t count) {
+    auto* copy = static_cast<uint32_t*>(zyn::GameHeap().Alloc(count * sizeof(uint32_t), zyn::kMemMisc));
+    for (uint32_t i = 0; i < count; ++i) copy[i] = ids[i];
+    tables.push_back(copy);
+    return zyn::Ptr32<const uint32_t>(copy);
+  }
+  zyn::AnimFragmentNode* Node() {
+    return new (graph.Memory().Alloc(sizeof(zyn::AnimFragmentNode))) zyn::AnimFragmentNode(&graph, &data);
+  }
+  zyn::AnimInstanceContext* Context() {
+    contexts.push_back(graph.CreateContext(nullptr, &component));
+    return contexts.back();
+  }
+  static zyn::AnimAdvanceRecord Step(float step, uint32_t serial, uint8_t flags = 0, float phase = 0.0f) {
+    zyn::AnimAdvanceRecord record = {};
+    record.step = step;
+    record.targetPhase = phase;
+    record.weight = 1.0f;
+    record.updateSerial = serial;
+    record.flags = flags;
+    return record;
+  }
+  float Position(zyn::AnimFragmentNode* node, zyn::AnimInstanceContext* c) {
+    float position = 0.0f, duration = 0.0f;
+    node->GetPlaybackPosition(c, query, &position, &duration);
+    EXPECT_EQ(duration, kThirtyFrames);
+    return position;
+  }
+
+  zyn::AnimGraph graph;
+  PlacedClip clip;
+  ChainSkeleton chain;
+  FakeComponent component;
+  zyn::FragmentData data = {};
+  std::vector<zyn::AnimInstanceContext*> contexts;
+  std::vector<uint32_t*> tables;
+  const zyn::AnimQueryRecord query = {0, 0, -1, 0};
+};
+
+TEST_F(AnimFragment, ANonLoopingClipEndsOnceWithinAHundredthOfItsLengthAndHolds) {
+  zyn::AnimFragmentNode* node = Node();
+  zyn::AnimInstanceContext* c = Context();
+  node->Activate(c);
+  node->Start(c, {}, 0.0f);
+  node->Advance(c, Step(2999.985f, 1));
+  EXPECT_FLOAT_EQ(Position(node, c), 2999.985f);  // not yet within 0.01 of the end
+  EXPECT_NEAR(node->GetTimeRemaining(c, query), 0.015f, 0.001f);
+  node->Start(c, {}, 0.0f);
+  node->Advance(c, Step(2999.995f, 2));  // length - 0.005 has ended
+  EXPECT_EQ(Position(node, c), kThirtyFrames);
+  EXPECT_EQ(node->GetTimeRemaining(c, query), zyn::kAnimTimeUnlimited);
+  node->Advance(c, Step(100.0f, 3));
+  EXPECT_EQ(component.notifications, (std::vector<uint32_t>{0, 2}));  // activated, ended once
+  EXPECT_EQ(component.requests, (std::vector<uint32_t>{52, 53}));
+}
+
+TEST_F(AnimFragment, ALoopingClipRestartsAtZeroAndOneSerialMovesItOnce) {
+  data.looping = 1;
+  data.rate = 2.0f;
+  zyn::AnimFragmentNode* node = Node();
+  zyn::AnimInstanceContext* c = Context();
+  zyn::AnimInstanceContext* other = Context();
+  node->Activate(c);
+  node->Activate(other);
+  node->Advance(c, Step(1000.0f, 1));
+  node->Advance(c, Step(1000.0f, 1));  // same serial: ignored
+  float position = 0.0f, duration = 0.0f;
+  node->GetPlaybackPosition(c, query, &position, &duration);
+  EXPECT_FLOAT_EQ(position, 1000.0f);  // 2000 units of clip at rate 2
+  EXPECT_FLOAT_EQ(duration, 1500.0f);
+  node->Advance(c, Step(600.0f, 2));  // 3200: overshoot dropped
+  node->GetPlaybackPosition(c, query, &position, &duration);
+  EXPECT_EQ(position, 0.0f);
+  node->GetPlaybackPosition(other, query, &position, &duration);
+  EXPECT_EQ(position, 0.0f);
+  node->Advance(other, Step(100.0f, 1));
+  node->GetPlaybackPosition(other, query, &position, &duration);
+  EXPECT_FLOAT_EQ(position, 100.0f);  // the other instance runs on its own
+  EXPECT_EQ(component.notifications, (std::vector<uint32_t>{0, 0, 3}));
+  EXPECT_EQ(component.requests, (std::vector<uint32_t>{41}));
+}
+
+TEST_F(AnimFragment, APhaseDrivenAdvanceJumpsAndAWrapLoopsByTheHandedBit) {
+  zyn::AnimFragmentNode* node = Node();  // data not looping: the advance's bit decides
+  zyn::AnimInstanceContext* c = Context();
+  node->Activate(c);
+  using R = zyn::AnimAdvanceRecord;
+  node->Advance(c, Step(0.0f, 1, R::kJumpToPhase, 0.5f));
+  EXPECT_FLOAT_EQ(Position(node, c), 1500.0f);
+  node->Advance(c, Step(0.0f, 2, R::kJumpToPhase | R::kWrapped | R::kLooping, 0.25f));
+  EXPECT_FLOAT_EQ(Position(node, c), 750.0f);
+  node->Advance(c, Step(0.0f, 3, R::kJumpToPhase | R::kWrapped, 0.1f));
+  EXPECT_EQ(component.notifications, (std::vector<uint32_t>{0, 3, 2}));
+  EXPECT_EQ(component.requests, (std::vector<uint32_t>{41, 52, 53}));
+  data.requestPolicy = 1;  // not dominant: no requests
+  node->Start(c, {}, 0.0f);
+  node->Advance(c, Step(0.0f, 4, R::kJumpToPhase | R::kWrapped | R::kLooping, 0.2f));
+  EXPECT_EQ(component.requests.size(), 3u);
+}
+
+TEST_F(AnimFragment, NoAnimationOrNoRateReportsTheLargestFloat) {
+  const struct {
+    uint16_t animation;
+    float rate;
+  } rows[] = {{zyn::AnimFragmentNode::kNoAnimation, 1.0f}, {7, 1.0f}, {0, 0.0f}, {0, -1.0f}};
+  zyn::FragmentData rowData[4] = {};
+  zyn::AnimFragmentNode* nodes[4] = {};
+  for (uint32_t i = 0; i < 4; ++i) {
+    rowData[i].animation = rows[i].animation;
+    rowData[i].rate = rows[i].rate;
+    nodes[i] = new (graph.Memory().Alloc(sizeof(zyn::AnimFragmentNode))) zyn::AnimFragmentNode(&graph, &rowData[i]);
+  }
+  zyn::AnimInstanceContext* c = Context();  // after every node has reserved its block
+  for (uint32_t i = 0; i < 4; ++i) {
+    zyn::AnimFragmentNode* node = nodes[i];
+    node->Activate(c);
+    node->Advance(c, Step(100.0f, 1));
+    float position = 0.0f, duration = 0.0f;
+    node->GetPlaybackPosition(c, query, &position, &duration);
+    EXPECT_EQ(position, zyn::kAnimTimeUnlimited) << i;
+    EXPECT_EQ(duration, zyn::kAnimTimeUnlimited) << i;
+    EXPECT_EQ(node->GetTimeRemaining(c, query), zyn::kAnimTimeUnlimited) << i;
+    node->Deactivate(c);
+  }
+}
+
+TEST_F(AnimFragment, ItsPoseIsTheDecodersAtItsTimeAndTheRestPoseWithoutAClip) {
+  zyn::FragmentData none = data;
+  none.animation = zyn::AnimFragmentNode::kNoAnimation;
+  zyn::AnimFragmentNode* node = Node();
+  auto* empty = new (graph.Memory().Alloc(sizeof(zyn::AnimFragmentNode))) zyn::AnimFragmentNode(&graph, &none);
+  zyn::AnimInstanceContext* c = Context();
+  node->Activate(c);
+  node->Advance(c, Step(1250.0f, 1));  // frame 12, fraction 0.5
+  PlacedPose out(kFragmentBones), expected(kFragmentBones);
+  out.slot.Reset(0.0f);
+  node->Evaluate(c, {nullptr, 1.0f, &out.slot, kFragmentBones, 0});
+  expected.slot.Reset(0.0f);
+  zyn::AnimDecompressRequest request = MakeRequest(clip.Clip(), kFragmentBones, 12, 0.5f);
+  request.bonesPresent[0] = 1u << 1;
+  std::vector<uint16_t> map(zyn::kMaxClipChannels, zyn::kUnmappedChannel);
+  map[0] = 1;
+  zyn::DecodeClipFrame(request, map.data(), chain.skeleton.GetBones(), expected.slot.Transforms(), nullptr, nullptr,
+                       nullptr);
+  EXPECT_TRUE(SameBits(out.slot, expected.slot));
+  EXPECT_TRUE(out.slot.HoldsPose());
+
+  empty->Activate(c);
+  PlacedPose rest(kFragmentBones);
+  rest.slot.Reset(0.0f);
+  empty->Evaluate(c, {nullptr, 1.0f, &rest.slot, kFragmentBones, 0});
+  EXPECT_FLOAT_EQ(rest.slot.Transforms()[2].translation.x, chain.segments[2].pivot[0]);
+  node->Deactivate(c);
+  empty->Deactivate(c);
+}
+
+TEST_F(AnimFragment, RootMotionAddsTheDecodedRootsMovementWeightedAndMirrored) {
+  packer::AnimClipWriter writer;
+  writer.frameCount = 30;
+  writer.rootMotion = true;
+  std::vector<float> keys;
+  for (int i = 0; i < 30; ++i) keys.push_back(10.0f * static_cast<float>(i));
+  writer.channels.push_back({0, 0x0010, {packer::ClipCurve::Full(keys)}});  // root translation x
+  PlacedClip walking(writer);
+  component.clips[0] = &walking.Clip();
+  zyn::AnimFragmentNode* node = Node();
+  zyn::AnimInstanceContext* c = Context();
+  node->Activate(c);
+  PlacedPose out(kFragmentBones);
+  out.slot.Reset(0.0f);
+  node->Advance(c, Step(150.0f, 1));
+  node->Evaluate(c, {nullptr, 0.5f, &out.slot, kFragmentBones, zyn::AnimEvaluateRecord::kMirrored});
+  node->Advance(c, Step(100.0f, 2));
+  node->Evaluate(c, {nullptr, 0.5f, &out.slot, kFragmentBones, zyn::AnimEvaluateRecord::kMirrored});
+  zyn::Quaternion rotation;
+  zyn::Vector4 at = {};
+  zyn::SampleClipRoot(&rotation, &at, walking.Clip(), 250.0f);
+  EXPECT_NEAR(out.slot.Buffer()->rootTranslation.x, -0.5f * at.x, 1e-4f);  // the moves add up to the root's
+  EXPECT_GT(at.x, 0.0f);
+  node->Advance(c, Step(0.0f, 3));
+  const float before = out.slot.Buffer()->rootTranslation.x;
+  node->Evaluate(c, {nullptr, 0.5f, &out.slot, kFragmentBones, 0});
+  EXPECT_EQ(out.slot.Buffer()->rootTranslation.x, before);  // no motion below the threshold
+  node->Deactivate(c);
+}
+
+TEST_F(AnimFragment, AOneFrameClipFillsTheBonesItLacksOnlyWhenAsked) {
+  packer::AnimClipWriter writer;  // one frame, bone 1 only
+  writer.channels.push_back({1, 0x0010, {packer::ClipCurve::Constant(4.0f)}});
+  PlacedClip pose(writer);
+  component.clips[0] = &pose.Clip();
+  zyn::AnimFragmentNode* node = Node();
+  zyn::AnimInstanceContext* c = Context();
+  node->Activate(c);
+  PlacedPose filled(kFragmentBones);
+  filled.slot.Reset(0.0f);
+  node->Evaluate(c, {nullptr, 0.5f, &filled.slot, kFragmentBones, zyn::AnimEvaluateRecord::kFillUnanimated});
+  const zyn::AnimBoneTransform& bone2 = filled.slot.Transforms()[2];
+  EXPECT_FLOAT_EQ(bone2.translation.x, 0.5f * chain.segments[2].pivot[0]);
+  EXPECT_FLOAT_EQ(bone2.translation.z, 0.5f * chain.segments[2].pivot[2]);
+  EXPECT_FLOAT_EQ(bone2.scale.x, 0.5f);
+  EXPECT_FLOAT_EQ(filled.slot.Transforms()[1].translation.x, 2.0f);  // the clip's bone: 4 x 0.5
+  PlacedPose plain(kFragmentBones);
+  plain.Fill(1.0f);
+  plain.slot.SetHoldsPose(true);
+  const zyn::AnimBoneTransform untouched = plain.slot.Transforms()[2];
+  node->Evaluate(c, {nullptr, 0.5f, &plain.slot, kFragmentBones, 0});
+  EXPECT_EQ(plain.slot.Transforms()[2].translation.x, untouched.translation.x);
+  node->Deactivate(c);
+}
+
+TEST_F(AnimFragment, ASyncGroupIsPublishedEachAdvanceAndJoinedAtStart) {
+  data.syncGroup = 9;
+  data.looping = 1;
+  zyn::AnimFragmentNode* node = Node();
+  zyn::AnimInstanceContext* c = Context();
+  node->Activate(c);
+  node->Advance(c, Step(750.0f, 1, zyn::AnimAdvanceRecord::kLooping));
+  const zyn::SyncGroupEntry& entry = component.syncGroups.at(9);
+  EXPECT_FLOAT_EQ(entry.position, 750.0f);
+  EXPECT_FLOAT_EQ(entry.duration, kThirtyFrames);
+  EXPECT_FLOAT_EQ(entry.phase, 0.25f);
+  EXPECT_EQ(entry.flags, zyn::SyncGroupEntry::kLooping);
+  component.syncGroups[9] = {0.0f, 1.0f, 0.5f, 0};
+  zyn::AnimStartRecord join = {};
+  join.joinSyncGroup = 1;
+  node->Start(c, join, 0.0f);
+  EXPECT_FLOAT_EQ(Position(node, c), 1500.0f);  // half the clip, as the group stands
+  node->Start(c, {}, 0.0f);
+  EXPECT_EQ(Position(node, c), 0.0f);  // not joining: the start time counts
+  node->Deactivate(c);
+}
+
+TEST_F(AnimFragment, TheRegisteredFactoryReadsTheRecordsParametersOrPlaysNothingWithout) {
+  auto* placed = static_cast<zyn::FragmentData*>(zyn::GameHeap().Alloc(sizeof(zyn::FragmentData), zyn::kMemMisc));
+  *placed = data;
+  placed->loopEvents = nullptr;
+  placed->endEvents = nullptr;
+  placed->loopEventCount = placed->endEventCount = 0;
+  const zyn::AnimNodeFactory factory =
+      zyn::AnimNodeRegistry::Get().Find(zyn::AnimNodeRegistry::KeyOf(zyn::AnimFragmentNode::kTypeName));
+  ASSERT_NE(factory, nullptr);
+  zyn::AnimNodeRecord withData = {}, without = {};
+  withData.parameters = zyn::Ptr32<const void>(placed);
+  zyn::AnimNodeLinks playing = {}, empty = {};
+  factory(&graph.Memory(), &playing, &graph, "walk", &withData.keyOrContent);
+  factory(&graph.Memory(), &empty, &graph, "none", &without.keyOrContent);
+  zyn::AnimInstanceContext* c = Context();
+  float position = 0.0f, duration = 0.0f;
+  playing.outputs[0].node->Activate(c);
+  playing.outputs[0].node->GetPlaybackPosition(c, query, &position, &duration);
+  EXPECT_EQ(duration, kThirtyFrames);
+  empty.outputs[0].node->Activate(c);
+  empty.outputs[0].node->GetPlaybackPosition(c, query, &position, &duration);
+  EXPECT_EQ(duration, zyn::kAnimTimeUnlimited);
+  playing.outputs[0].node->Deactivate(c);
+  empty.outputs[0].node->Deactivate(c);
+  zyn::GameHeap().Free(placed);
+}
+
+}  // namespace test
