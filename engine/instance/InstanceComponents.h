@@ -23,6 +23,8 @@
 
 namespace zyn {
 
+struct IntroRecord;
+
 /// The placement an instance was born from (the unit's placement record).
 struct IntroPlacement {
   /// Bits of `flags`: the owning player carries a markup of its own; the instance keeps no
@@ -38,6 +40,7 @@ struct IntroPlacement {
 class IntroComponent final : public ISavableComponent {
  public:
   const IntroPlacement* introRecord = nullptr;  ///< null for instances born without one
+  const IntroRecord* placementRecord = nullptr;  ///< the unit's record of an intro birth, else null
   const void* birthParams = nullptr;            ///< first word a kind; null for none
   Vector3 position = {};                        ///< the position birth gave the instance
 };

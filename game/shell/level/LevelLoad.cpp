@@ -22,6 +22,7 @@
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/level/LevelSteps.h"
+#include "game/shell/level/LevelUnitBirths.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/notifier/VNGameNotifier.h"
@@ -154,7 +155,7 @@ void PrepareLevelLoad(const char* name, GameFlowState& state) {
   state.flagsB |= kFlagsBLevelLoadStarted;  // the streaming start
   if (WaitForLoading(true)) {
     GetGameInformation().positionWords[0] = 0;
-    LoadLevelUnit(name);
+    if (const StreamUnit* unit = LoadLevelUnit(name)) BirthLevelUnitIntros(*unit);
   }
 }
 

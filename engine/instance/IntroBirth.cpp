@@ -1,0 +1,122 @@
+#include "engine/instance/IntroBirth.h"
+
+#include "engine/core/events/EventId.h"
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/BirthDataHandlers.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceBirth.h"
+#include "engine/instance/InstanceBirthSteps.h"
+#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/IntroIds.h"
+#include "engine/instance/ObjectFamilyHandlers.h"
+#include "engine/instance/ObjectTable.h"
+#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/units/IntroRecord.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr EventId kInstanceIntroduced = MakeEventId("evInstanceIntroduced");
+// The header's first flag word: the object takes the static intro path.
+constexpr uint32_t kHeaderStaticIntro = 0x20000000;
+// The header's second flag word: the object component keeps flag 0x8000.
+constexpr uint32_t kHeaderSetsFlag8000 = 0x200000;
+constexpr uint32_t kObjectFlag8000 = 0x8000;
+// An intro birth creates its replicated object only in network mode 1, when the object or
+// the record allows it.
+constexpr uint8_t kNetIntroReplica = 1;
+constexpr uint32_t kHeaderIntroReplicas = 0x4000000;
+constexpr uint8_t kIntroReplicated = 0x01;
+// Object kinds the uber-object births take.
+constexpr uint32_t kUberKindFirst = 2;
+constexpr uint32_t kUberKindLast = 3;
+
+Vector3 VectorOf(const float (&v)[4]) { return Vector3{v[0], v[1], v[2], 0}; }
+
+Euler RotationOf(const IntroRecord& record) {
+  if ((record.introFlags & kIntroYawOnly) != 0) return Euler{0, 0, record.rotation[2], kEulerOrderDefault};
+  return Euler{record.rotation[0], record.rotation[1], record.rotation[2], kEulerOrderDefault};
+}
+
+}  // namespace
+
+bool IsIntroRecordTaken(const IntroRecord& record) {
+  if (FindInstanceByIntroID(record.uniqueId) != nullptr) return true;
+  SavedIntroState& saved = SavedIntroStateSlot().Get();
+  return saved.HasSavedInstanceRecord(record.uniqueId) || saved.IsIntroDead(record.uniqueId);
+}
+
+Instance* BirthFromIntro(const IntroBirthRequest& request) {
+  IntroRecord* record = request.record;
+  if (record == nullptr) return nullptr;
+  if (!request.force && IsIntroRecordTaken(*record)) {
+    record->birthFlags |= kIntroBorn;
+    return nullptr;
+  }
+  const ObjectRecord* object = IsObjectResident(record->objectId);
+  if (object == nullptr || object->state != kObjectResident) return nullptr;
+  const ObjectData* data = &object->facts;
+  if ((data->flagWord & ObjectData::kNeverBorn) != 0) {
+    record->birthFlags |= kIntroBorn;
+    return nullptr;
+  }
+  if ((data->headerFlags & kHeaderStaticIntro) != 0 || (record->birthFlags & kIntroStaticPath) != 0) return nullptr;
+  const uint32_t kind = FamilyOfRecord(data->familyRecord);
+  if (kind >= kUberKindFirst && kind <= kUberKindLast) return nullptr;
+
+  Instance* instance = AllocateInstance();
+  if (instance == nullptr) return nullptr;
+  record->birthFlags |= kIntroBorn;
+  const Vector3 placed = VectorOf(record->position);
+  const Vector3 position =
+      (record->sceneFlags & kIntroUsesAlternativePosition) != 0 ? VectorOf(record->alternativePosition) : placed;
+  const Euler rotation = RotationOf(*record);
+  const void* birthParams = record->birthParameters.Get();
+  InitInstance(*instance, data, 0, record->uniqueId, nullptr, birthParams, placed, rotation);
+  if (request.net != nullptr && request.net->mode == NetBirthRecord::kAdoptHandle) instance->netHandle = request.net->handle;
+
+  GetOrCreateUserDataComponent(*instance);
+  instance->placementNumber = record->placementNumber;
+  if (StreamComponent* stream = GetStreamComponent(instance))
+    stream->placementUnitId = stream->currentUnitId = request.unitId;
+  instance->position = position;
+  instance->previousPosition = position;
+  instance->rotation = rotation;
+  if (IntroComponent* intro = GetIntroComponent(instance)) {
+    intro->position = position;
+    intro->placementRecord = record;
+  }
+  if (ObjectComponent* component = GetObjectComponent(instance)) {
+    if ((record->birthFlags & kIntroKeepsState) != 0) component->stateFlags |= ObjectComponent::kKeepsState;
+    if ((data->flagWord & kHeaderSetsFlag8000) != 0) component->stateFlags |= kObjectFlag8000;
+  }
+  if ((record->introFlags & kIntroSetsIntroFlagged) != 0) instance->flags |= Instance::kIntroFlagged;
+
+  InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
+  FinishInstanceBirth(*instance, true);
+  steps.StartScripts(*instance);
+  if (birthParams != nullptr) RunBirthDataHandler(*instance, birthParams);
+  RestoreSavedState(*instance);
+  if (EventManager* events = GetEventManager()) events->SendMessage(instance, kInstanceIntroduced, 1);
+  steps.StartAnimation(*instance);
+  steps.NotifyBirthWaiters(*instance);
+  steps.RegisterWithActionGraphs(*instance);
+  if (request.net != nullptr && request.net->mode == kNetIntroReplica &&
+      ((data->flagWord & kHeaderIntroReplicas) != 0 || (record->networkFlags & kIntroReplicated) != 0))
+    steps.CreateNetObject(*instance, kNetIntroReplica);
+  steps.RunNetCallbacks(*instance);
+  return instance;
+}
+
+Instance* BirthIntroInstance(IntroRecord* record, uint16_t unitId, bool force, const NetBirthRecord* net) {
+  IntroBirthRequest request;
+  request.record = record;
+  request.unitId = unitId;
+  request.force = force;
+  request.net = net;
+  return BirthFromIntro(request);
+}
+
+}  // namespace zyn

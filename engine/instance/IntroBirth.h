@@ -1,0 +1,47 @@
+#pragma once
+// Birth from a unit's placement record: when its unit is loaded or its birth is due, the
+// object the record names is born where the record places it. A record whose unique id is
+// taken (a live instance, a saved record or a dead mark) is marked born and nothing is born,
+// unless forced.
+//
+//   if (zyn::Instance* crate = zyn::BirthIntroInstance(record, unitId, false, nullptr)) ...
+//
+// Not yet: the static intro path and uber objects (both return null and leave the record
+// unmarked), the game notifier's show question and the spline component.
+
+#include <cstdint>
+
+namespace zyn {
+
+class Instance;
+struct IntroRecord;
+struct NetBirthRecord;
+
+/// Bits of IntroRecord::birthFlags and introFlags birth reads.
+inline constexpr uint8_t kIntroHasScale = 0x04;
+inline constexpr uint8_t kIntroStaticPath = 0x02;
+inline constexpr uint8_t kIntroKeepsState = 0x10;
+inline constexpr uint8_t kIntroBorn = 0x40;
+inline constexpr uint8_t kIntroSetsIntroFlagged = 0x02;
+inline constexpr uint8_t kIntroYawOnly = 0x80;
+/// Bit of IntroRecord::sceneFlags: the record's alternative position is used.
+inline constexpr uint8_t kIntroUsesAlternativePosition = 0x40;
+
+/// Arguments of BirthFromIntro.
+struct IntroBirthRequest {
+  IntroRecord* record = nullptr;
+  uint16_t unitId = 0;
+  const void* scriptArgument = nullptr;
+  bool force = false;
+  const NetBirthRecord* net = nullptr;
+};
+
+/// True when the record's id is taken (a live instance, a saved instance record, a dead mark).
+bool IsIntroRecordTaken(const IntroRecord& record);
+/// Births the record's object; null (nothing changed but the born mark) when taken, not
+/// resident, never born, or no slot is free.
+Instance* BirthFromIntro(const IntroBirthRequest& request);
+/// BirthFromIntro without a script argument.
+Instance* BirthIntroInstance(IntroRecord* record, uint16_t unitId, bool force, const NetBirthRecord* net);
+
+}  // namespace zyn

@@ -1,0 +1,39 @@
+#include "game/shell/level/LevelUnitBirths.h"
+
+#include "engine/core/log/Log.h"
+#include "engine/instance/BirthQueues.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/ObjectTable.h"
+#include "engine/instance/StreamUnit.h"
+#include "engine/instance/TimeBudget.h"
+#include "engine/instance/units/UnitData.h"
+#include "engine/world/UnitBirthPass.h"
+
+namespace zyn {
+
+namespace {
+
+// Passes before a level gives up on objects that never arrive (their births stay queued).
+constexpr int kMaxLevelBirthPasses = 10000;
+constexpr uint32_t kNoBudget = 0;
+
+}  // namespace
+
+void BirthLevelUnitIntros(const StreamUnit& unit) {
+  RunUnitBirthPasses(TimeBudget(kNoBudget));
+  for (int pass = 0; pass < kMaxLevelBirthPasses && GetPendingBirthCount() != 0; ++pass) {
+    const bool loading = PumpResourceLoading();
+    RunUnitBirthPasses(TimeBudget(kNoBudget));
+    if (!loading) break;
+  }
+  const UnitContents* contents = unit.unitData != nullptr ? unit.unitData->contents.Get() : nullptr;
+  const uint32_t intros = contents != nullptr ? contents->introCount : 0;
+  uint32_t born = 0;
+  for (uint32_t i = 0; i < intros; ++i) {
+    const IntroRecord* intro = contents->intros.Get()[i].Get();
+    if (intro != nullptr && FindInstanceByIntroID(intro->uniqueId) != nullptr) ++born;
+  }
+  Log("[Level] Unit %s: %u intros, %u instances born", unit.name, intros, born);
+}
+
+}  // namespace zyn
