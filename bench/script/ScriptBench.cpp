@@ -9,7 +9,7 @@
 
 #include "engine/core/symbols/SymbolManager.h"
 #include "engine/script/GCObject.h"
-#include "engine/script/GarbageCollectorImpl.h"
+#include "engine/script/IncrementalCollector.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ BENCHMARK(BM_StdUnorderedMapFind);
 class Leaf final : public zyn::GCObject {};
 
 void BM_CollectGarbage(benchmark::State& state) {
-  zyn::GarbageCollector::Impl& gc = zyn::RealGarbageCollector();
+  zyn::IncrementalCollector& gc = zyn::RealGarbageCollector();
   for (auto _ : state) {
     for (uint32_t i = 0; i < kObjects; ++i) benchmark::DoNotOptimize(new Leaf);
     gc.FullCollect();

@@ -16,7 +16,7 @@ extern "C" {
 
 #include "engine/core/symbols/Symbol.h"
 #include "engine/script/GCObjectRef.h"
-#include "engine/script/GarbageCollectorImpl.h"
+#include "engine/script/IncrementalCollector.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/ScriptValue.h"
@@ -223,7 +223,7 @@ void RunVm(benchmark::State& state, uint32_t method, bool stepCollector) {
     state.SkipWithError("the programs did not load");
     return;
   }
-  zyn::GarbageCollector::Impl& collector = zyn::RealGarbageCollector();
+  zyn::IncrementalCollector& collector = zyn::RealGarbageCollector();
   for (auto _ : state) {
     programs.Object()->CallMethod(programs.Method(method), 0, nullptr, nullptr);
     if (stepCollector) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/script/GarbageCollectorImpl.h"
+#include "engine/script/IncrementalCollector.h"
 
 namespace zyn {
 

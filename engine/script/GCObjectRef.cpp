@@ -1,12 +1,12 @@
 #include "engine/script/GCObjectRef.h"
 
-#include "engine/script/GarbageCollectorImpl.h"
+#include "engine/script/IncrementalCollector.h"
 
 namespace zyn {
 
 void GCObjectRef::Assign(GCObject* object) {
   if (object == object_) return;
-  GarbageCollector::Impl& collector = RealGarbageCollector();
+  IncrementalCollector& collector = RealGarbageCollector();
   if (object_ != nullptr) collector.DropStrong(object_);
   object_ = object;
   if (object_ != nullptr) {

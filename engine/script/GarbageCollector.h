@@ -1,6 +1,6 @@
 #pragma once
 // The garbage collector of script objects, as the game shell and the script layer drive it.
-// The real incremental collector (GarbageCollectorImpl.h) is in force from the start; tests
+// The real incremental collector (IncrementalCollector.h) is in force from the start; tests
 // put a fake in force with ScopedService. Every GCObject registers with the collector in
 // force when it is constructed.
 //
@@ -18,8 +18,6 @@ class GCObject;
 
 class GarbageCollector {
  public:
-  class Impl;
-
   virtual ~GarbageCollector() = default;
   /// Collects everything unreachable now; inside a collector step or a running script it
   /// is deferred to the next safe point instead.

@@ -10,14 +10,14 @@
 
 #include <cstdint>
 
-#include "engine/script/GarbageCollector.h"
-
 namespace zyn {
+
+class IncrementalCollector;
 
 class PinnedIndexVector {
  public:
   /// A list pinning slots of the collector's table.
-  explicit PinnedIndexVector(GarbageCollector::Impl& collector) : collector_(collector) {}
+  explicit PinnedIndexVector(IncrementalCollector& collector) : collector_(collector) {}
   /// Unpins what it still holds.
   ~PinnedIndexVector();
   PinnedIndexVector(const PinnedIndexVector&) = delete;
@@ -36,7 +36,7 @@ class PinnedIndexVector {
   uint32_t operator[](uint32_t i) const { return data_[i]; }
 
  private:
-  GarbageCollector::Impl& collector_;
+  IncrementalCollector& collector_;
   uint32_t* data_ = nullptr;
   uint32_t count_ = 0;
   uint32_t capacity_ = 0;

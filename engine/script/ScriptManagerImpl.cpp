@@ -2,7 +2,7 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/script/GCObjectRef.h"
-#include "engine/script/GarbageCollectorImpl.h"
+#include "engine/script/IncrementalCollector.h"
 #include "engine/script/Package.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptRegistry.h"
@@ -88,7 +88,7 @@ void ScriptManagerImpl::QueueDestroy(ScriptObject* object) {
 }
 
 void ScriptManagerImpl::ProcessDestroyQueue() {
-  GarbageCollector::Impl& collector = RealGarbageCollector();
+  IncrementalCollector& collector = RealGarbageCollector();
   uint32_t count = 0;
   uint32_t* entries = destroyQueue_.TakeEntries(count);
   for (uint32_t i = 0; i < count; ++i) {
@@ -107,7 +107,7 @@ void ScriptManagerImpl::ProcessDestroyQueue() {
 }
 
 void ScriptManagerImpl::ReinitialiseAll() {
-  GarbageCollector::Impl& collector = RealGarbageCollector();
+  IncrementalCollector& collector = RealGarbageCollector();
   collector.CollectUntilStable();
   const ScriptRegistry& registry = GetScriptRegistry();
   auto forEachObject = [&](auto each) {

@@ -9,7 +9,7 @@
 
 #include "engine/script/GCObject.h"
 #include "engine/script/GCObjectRef.h"
-#include "engine/script/GarbageCollectorImpl.h"
+#include "engine/script/IncrementalCollector.h"
 #include "engine/script/ScriptRunNesting.h"
 
 namespace zyn {
@@ -41,7 +41,7 @@ class Lcg {
 };
 
 // Checks the free list and the live count against the table; answers the failure or "".
-std::string CheckTable(const GarbageCollector::Impl& gc) {
+std::string CheckTable(const IncrementalCollector& gc) {
   using namespace gcslot;
   const uint32_t size = gc.TableSize();
   uint32_t inUse = 0;
@@ -69,7 +69,7 @@ std::string CheckTable(const GarbageCollector::Impl& gc) {
 }
 
 TEST(GarbageCollectorStressTest, TheTableStaysConsistentUnderARandomMix) {
-  GarbageCollector::Impl& gc = RealGarbageCollector();
+  IncrementalCollector& gc = RealGarbageCollector();
   gc.FullCollect();
   const int32_t baseline = gc.GetLiveCount();
   const int aliveBefore = g_stressAlive;

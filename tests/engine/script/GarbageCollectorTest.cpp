@@ -2,7 +2,7 @@
 // objects born while a cycle marks or sweeps, references dropped mid-cycle, mark-stack
 // overflow, deferred releases, full collections asked for at unsafe points, and the
 // count checks.
-#include "engine/script/GarbageCollectorImpl.h"
+#include "engine/script/IncrementalCollector.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace zyn {
 namespace {
 
-using State = GarbageCollector::Impl::State;
+using State = IncrementalCollector::State;
 
 int g_alive = 0;
 
@@ -74,7 +74,7 @@ class GarbageCollectorTest : public testing::Test {
     while (gc.GetState() != State::kIdle) gc.Step(std::numeric_limits<int32_t>::max());
   }
 
-  GarbageCollector::Impl& gc = RealGarbageCollector();
+  IncrementalCollector& gc = RealGarbageCollector();
   int32_t baseline = 0;
   int aliveBefore = 0;
 };
@@ -138,26 +138,26 @@ TEST_F(GarbageCollectorTest, TheTableGrowsByABlockWhenNoSlotIsFree) {
   // Fill every free slot (7,167 in a new table), then one more registration grows it.
   uint32_t size = gc.TableSize();
   int32_t liveBeforeGrowth = -1;
-  for (uint32_t i = 0; i < 2 * GarbageCollector::Impl::kInitialSlots && liveBeforeGrowth < 0; ++i) {
+  for (uint32_t i = 0; i < 2 * IncrementalCollector::kInitialSlots && liveBeforeGrowth < 0; ++i) {
     const int32_t live = gc.GetLiveCount();
     auto* made = new Watch;
     if (gc.TableSize() == size) continue;
     if (size == 0) {  // the very first registration makes the table
-      EXPECT_EQ(gc.TableSize(), GarbageCollector::Impl::kInitialSlots);
+      EXPECT_EQ(gc.TableSize(), IncrementalCollector::kInitialSlots);
     } else {
       liveBeforeGrowth = live;
-      EXPECT_EQ(gc.TableSize(), size + GarbageCollector::Impl::kSlotGrowth);
+      EXPECT_EQ(gc.TableSize(), size + IncrementalCollector::kSlotGrowth);
       EXPECT_EQ(made->TableIndex(), size) << "the new block's first slot";
     }
     size = gc.TableSize();
   }
-  EXPECT_EQ(liveBeforeGrowth, static_cast<int32_t>(size - GarbageCollector::Impl::kSlotGrowth - 1))
+  EXPECT_EQ(liveBeforeGrowth, static_cast<int32_t>(size - IncrementalCollector::kSlotGrowth - 1))
       << "every slot but 0 was in use before the table grew";
 }
 
 TEST_F(GarbageCollectorTest, AnOverflowingMarkStackRescansAndLosesNothing) {
   auto* root = new Node;
-  constexpr int kChildren = 3 * GarbageCollector::Impl::kMarkStackSize;
+  constexpr int kChildren = 3 * IncrementalCollector::kMarkStackSize;
   for (int i = 0; i < kChildren; ++i) root->children.push_back(new Node);
   GCObjectRef hold(root);
   const int alive = g_alive;
@@ -273,7 +273,7 @@ TEST_F(GarbageCollectorTest, FreeNowFinalizesOnceAndFreesTheSlot) {
 
 TEST_F(GarbageCollectorTest, AFullCollectionAskedForAtAnUnsafePointWaits) {
   // From a finalizer: inside a collector step.
-  static GarbageCollector::Impl* s_gc = nullptr;
+  static IncrementalCollector* s_gc = nullptr;
   s_gc = &gc;
   (new Node(true))->onFinalize = [] { s_gc->FullCollect(); };
   gc.FullCollect();

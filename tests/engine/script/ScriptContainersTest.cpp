@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/script/GCObjectRef.h"
-#include "engine/script/GarbageCollectorImpl.h"
+#include "engine/script/IncrementalCollector.h"
 #include "engine/script/ScriptDtpStructRef.h"
 #include "engine/script/ScriptValue.h"
 
@@ -59,7 +59,7 @@ class ScriptContainersTest : public testing::Test {
     gc.FullCollect();
     EXPECT_EQ(gc.GetLiveCount(), baseline) << "every container made here was collected";
   }
-  GarbageCollector::Impl& gc = RealGarbageCollector();
+  IncrementalCollector& gc = RealGarbageCollector();
   int32_t baseline = 0;
 };
 

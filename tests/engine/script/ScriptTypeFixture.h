@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/symbols/Symbol.h"
-#include "engine/script/GarbageCollectorImpl.h"
+#include "engine/script/IncrementalCollector.h"
 #include "engine/script/NativeScriptType.h"
 #include "engine/script/ScriptRegistry.h"
 #include "tests/engine/script/LoadedScriptTypes.h"
@@ -91,7 +91,7 @@ class ScriptTypeTest : public ::testing::Test {
     return symbol.Id();
   }
 
-  zyn::GarbageCollector::Impl& gc = zyn::RealGarbageCollector();
+  zyn::IncrementalCollector& gc = zyn::RealGarbageCollector();
   int32_t baseline = 0;
   std::vector<zyn::Symbol> held;
   packer::ScriptSymbols symbols = [this](const std::string& name, uint16_t* id) {

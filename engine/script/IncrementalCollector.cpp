@@ -1,4 +1,4 @@
-#include "engine/script/GarbageCollectorImpl.h"
+#include "engine/script/IncrementalCollector.h"
 
 #include <cstring>
 #include <limits>
@@ -28,13 +28,13 @@ uint32_t& ObjectWord(GCObject* object) { return GarbageCollectorTable::Word(obje
 
 }  // namespace
 
-GarbageCollector::Impl::Impl() : cpuMHzTimes100_(MeasureCpuMHz() * 100) {
+IncrementalCollector::IncrementalCollector() : cpuMHzTimes100_(MeasureCpuMHz() * 100) {
   deferred_.Reserve(kDeferredReleaseReserve);
 }
 
-GarbageCollector::Impl::~Impl() { delete[] table_; }
+IncrementalCollector::~IncrementalCollector() { delete[] table_; }
 
-void GarbageCollector::Impl::Grow() {
+void IncrementalCollector::Grow() {
   const uint32_t first = tableSize_ == 0 ? 1 : tableSize_;
   const uint32_t size = tableSize_ == 0 ? kInitialSlots : tableSize_ + kSlotGrowth;
   auto* table = new (std::nothrow) GCSlot[size]();
@@ -48,7 +48,7 @@ void GarbageCollector::Impl::Grow() {
   freeHead_ = first;  // only called with no free slot left
 }
 
-uint32_t GarbageCollector::Impl::Register(GCObject* object, bool markIfMarking) {
+uint32_t IncrementalCollector::Register(GCObject* object, bool markIfMarking) {
   if (freeHead_ == 0) Grow();
   const uint32_t index = freeHead_;
   GCSlot& slot = table_[index];
@@ -74,13 +74,13 @@ uint32_t GarbageCollector::Impl::Register(GCObject* object, bool markIfMarking) 
   return index;
 }
 
-void GarbageCollector::Impl::SetTraceFlags(GCObject* object, bool hasReferences, bool hasFinalizer) {
+void IncrementalCollector::SetTraceFlags(GCObject* object, bool hasReferences, bool hasFinalizer) {
   uint32_t& word = table_[object->TableIndex()].word;
   word &= ~(kHasReferences | kHasFinalizer);
   word |= (hasReferences ? kHasReferences : 0) | (hasFinalizer ? kHasFinalizer : 0);
 }
 
-void GarbageCollector::Impl::Push(uint32_t index) {
+void IncrementalCollector::Push(uint32_t index) {
   if (markStackFree_ == 0) {
     markStackOverflow_ = true;  // the finalization pass finds it and rescans
     return;
@@ -88,13 +88,13 @@ void GarbageCollector::Impl::Push(uint32_t index) {
   markStack_[--markStackFree_] = index;
 }
 
-bool GarbageCollector::Impl::PopInto(uint32_t& index) {
+bool IncrementalCollector::PopInto(uint32_t& index) {
   if (markStackFree_ == kMarkStackSize) return false;
   index = markStack_[markStackFree_++];
   return true;
 }
 
-void GarbageCollector::Impl::Mark(GCObject* object) {
+void IncrementalCollector::Mark(GCObject* object) {
   if (object == nullptr || (ObjectWord(object) & 1) != 0) return;
   ObjectWord(object) |= 1;
   const uint32_t index = object->TableIndex();
@@ -102,7 +102,7 @@ void GarbageCollector::Impl::Mark(GCObject* object) {
   Push(index);
 }
 
-void GarbageCollector::Impl::AddStrong(GCObject* object) {
+void IncrementalCollector::AddStrong(GCObject* object) {
   uint32_t& word = table_[object->TableIndex()].word;
   if ((word & kStrongMask) == kStrongMask) {
     FatalError("GCObjectRef: too many strong references to %s (slot %u)", object->GetTypeName(), object->TableIndex());
@@ -110,7 +110,7 @@ void GarbageCollector::Impl::AddStrong(GCObject* object) {
   word += kStrongUnit;
 }
 
-void GarbageCollector::Impl::DropStrong(GCObject* object) {
+void IncrementalCollector::DropStrong(GCObject* object) {
   uint32_t& word = table_[object->TableIndex()].word;
   if ((word & kStrongMask) == 0) {
     FatalError("GCObjectRef: strong reference dropped from %s without one (slot %u)", object->GetTypeName(),
@@ -121,19 +121,19 @@ void GarbageCollector::Impl::DropStrong(GCObject* object) {
   if ((word & kStrongMask) == 0 && state_ != State::kIdle) collectAgain_ = true;
 }
 
-void GarbageCollector::Impl::Pin(uint32_t index) {
+void IncrementalCollector::Pin(uint32_t index) {
   uint32_t& word = table_[index].word;
   if ((word & kPinMask) == kPinMask) FatalError("Garbage collector: too many pins on slot %u", index);
   word += kPinUnit;
 }
 
-void GarbageCollector::Impl::Unpin(uint32_t index) {
+void IncrementalCollector::Unpin(uint32_t index) {
   uint32_t& word = table_[index].word;
   if ((word & kPinMask) == 0) FatalError("Garbage collector: slot %u unpinned without a pin", index);
   word -= kPinUnit;
 }
 
-void GarbageCollector::Impl::StartCollection() {
+void IncrementalCollector::StartCollection() {
   RunPendingFullCollection();
   if (state_ != State::kIdle) return;
   state_ = State::kMarking;
@@ -142,12 +142,12 @@ void GarbageCollector::Impl::StartCollection() {
   finalizationPass_ = false;
 }
 
-void GarbageCollector::Impl::Trace(uint32_t index) {
+void IncrementalCollector::Trace(uint32_t index) {
   const GCSlot& slot = table_[index];
   if ((slot.word & kHasReferences) != 0 && slot.object != nullptr) slot.object->Mark();
 }
 
-uint32_t GarbageCollector::Impl::NextRoot() {
+uint32_t IncrementalCollector::NextRoot() {
   while (cursor_ < tableSize_) {
     GCSlot& slot = table_[cursor_];
     if (IsFree(slot)) {
@@ -167,7 +167,7 @@ uint32_t GarbageCollector::Impl::NextRoot() {
   return 0;
 }
 
-void GarbageCollector::Impl::MarkStep(int64_t& budget) {
+void IncrementalCollector::MarkStep(int64_t& budget) {
   while (budget > 0) {
     uint32_t index = 0;
     if (!PopInto(index)) {
@@ -184,7 +184,7 @@ void GarbageCollector::Impl::MarkStep(int64_t& budget) {
   }
 }
 
-void GarbageCollector::Impl::FinalizeStep(int64_t& budget) {
+void IncrementalCollector::FinalizeStep(int64_t& budget) {
   while (budget > 0) {
     if (markStackOverflow_) {
       // Objects went unpushed: trace every marked object again before anything is freed.
@@ -222,7 +222,7 @@ void GarbageCollector::Impl::FinalizeStep(int64_t& budget) {
   }
 }
 
-void GarbageCollector::Impl::SweepStep(int64_t& budget) {
+void IncrementalCollector::SweepStep(int64_t& budget) {
   while (budget > 0 && cursor_ < tableSize_) {
     GCSlot& slot = table_[cursor_];
     if (IsFree(slot)) {
@@ -256,7 +256,7 @@ void GarbageCollector::Impl::SweepStep(int64_t& budget) {
   }
 }
 
-uint32_t GarbageCollector::Impl::FreeSlot(uint32_t index) {
+uint32_t IncrementalCollector::FreeSlot(uint32_t index) {
   --liveCount_;
   uint32_t runEnd = index + 1;
   if (runEnd < tableSize_ && IsFree(table_[runEnd])) runEnd = table_[runEnd].runEnd;
@@ -288,7 +288,7 @@ uint32_t GarbageCollector::Impl::FreeSlot(uint32_t index) {
   return result;
 }
 
-void GarbageCollector::Impl::Step(int32_t budget) {
+void IncrementalCollector::Step(int32_t budget) {
   RunPendingFullCollection();
   if (inStep_) return;  // a finalizer or destructor asking for more work waits
   inStep_ = true;
@@ -305,19 +305,19 @@ void GarbageCollector::Impl::Step(int32_t budget) {
   inStep_ = false;
 }
 
-void GarbageCollector::Impl::RunCycleToIdle() {
+void IncrementalCollector::RunCycleToIdle() {
   while (state_ != State::kIdle) Step(std::numeric_limits<int32_t>::max());
 }
 
-bool GarbageCollector::Impl::AtSafePoint() const { return !inStep_ && GetScriptRunNesting() == 0; }
+bool IncrementalCollector::AtSafePoint() const { return !inStep_ && GetScriptRunNesting() == 0; }
 
-void GarbageCollector::Impl::RunPendingFullCollection() {
+void IncrementalCollector::RunPendingFullCollection() {
   if (!fullCollectionPending_ || !AtSafePoint()) return;
   fullCollectionPending_ = false;
   FullCollect();
 }
 
-void GarbageCollector::Impl::FullCollect() {
+void IncrementalCollector::FullCollect() {
   if (!AtSafePoint()) {
     fullCollectionPending_ = true;  // values on the script stacks are not traced yet
     return;
@@ -335,7 +335,7 @@ void GarbageCollector::Impl::FullCollect() {
   }
 }
 
-void GarbageCollector::Impl::CollectUntilStable() {
+void IncrementalCollector::CollectUntilStable() {
   int32_t before = -1;
   while (liveCount_ != 0 && GetLiveCount() != before) {
     before = GetLiveCount();
@@ -344,7 +344,7 @@ void GarbageCollector::Impl::CollectUntilStable() {
   }
 }
 
-void GarbageCollector::Impl::FreeNow(GCObject* object) {
+void IncrementalCollector::FreeNow(GCObject* object) {
   if (object == nullptr) return;
   const uint32_t index = object->TableIndex();
   GCSlot& slot = table_[index];
@@ -357,7 +357,7 @@ void GarbageCollector::Impl::FreeNow(GCObject* object) {
   if ((table_[index].word & kPinMask) == 0) FreeSlot(index);
 }
 
-uint32_t GarbageCollector::Impl::FirstLiveIndex() const {
+uint32_t IncrementalCollector::FirstLiveIndex() const {
   for (uint32_t i = 1; i < tableSize_;) {
     if (IsFree(table_[i])) {
       i = table_[i].runEnd;
@@ -368,7 +368,7 @@ uint32_t GarbageCollector::Impl::FirstLiveIndex() const {
   return 0;
 }
 
-bool GarbageCollector::Impl::Shutdown() {
+bool IncrementalCollector::Shutdown() {
   if (liveCount_ != 0) FullCollect();
   if (liveCount_ != 0) {
     Log("[Script] collector shut down with %u objects live, first in slot %u", liveCount_, FirstLiveIndex());
@@ -382,7 +382,7 @@ bool GarbageCollector::Impl::Shutdown() {
   return true;
 }
 
-void GarbageCollector::Impl::Release(GCObject* object) {
+void IncrementalCollector::Release(GCObject* object) {
   if (object == nullptr) return;
   object->StopForRelease();
   if (GetScriptRunNesting() == 0) {
@@ -392,7 +392,7 @@ void GarbageCollector::Impl::Release(GCObject* object) {
   }
 }
 
-void GarbageCollector::Impl::FlushDeferred() {
+void IncrementalCollector::FlushDeferred() {
   if (GetScriptRunNesting() != 0) return;
   uint32_t count = 0;
   uint32_t* entries = deferred_.TakeEntries(count);
@@ -407,9 +407,9 @@ void GarbageCollector::Impl::FlushDeferred() {
   RunPendingFullCollection();
 }
 
-GarbageCollector::Impl& RealGarbageCollector() {
+IncrementalCollector& RealGarbageCollector() {
   // Never destroyed: statics may hold objects and references until the very end.
-  static GarbageCollector::Impl* collector = new GarbageCollector::Impl;
+  static IncrementalCollector* collector = new IncrementalCollector;
   return *collector;
 }
 

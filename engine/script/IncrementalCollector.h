@@ -40,7 +40,7 @@ constexpr uint32_t kStrongUnit = 0x80000;
 constexpr uint32_t kStrongMask = 0xFFF80000;
 }  // namespace gcslot
 
-class GarbageCollector::Impl final : public GarbageCollector {
+class IncrementalCollector final : public GarbageCollector {
  public:
   /// Slots of a new table; index 0 is never used.
   static constexpr uint32_t kInitialSlots = 7168;
@@ -53,8 +53,8 @@ class GarbageCollector::Impl final : public GarbageCollector {
 
   enum class State : uint8_t { kIdle, kMarking, kSweeping };
 
-  Impl();
-  ~Impl() override;
+  IncrementalCollector();
+  ~IncrementalCollector() override;
 
   void FullCollect() override;
   void CollectUntilStable() override;
@@ -135,6 +135,6 @@ class GarbageCollector::Impl final : public GarbageCollector {
 };
 
 /// The one real collector: every GCObject registers with it.
-GarbageCollector::Impl& RealGarbageCollector();
+IncrementalCollector& RealGarbageCollector();
 
 }  // namespace zyn
