@@ -224,10 +224,17 @@ void CollisionWorld::UnmarkIgnored() {
   while (markedCount_ > 0) *marked_[--markedCount_] &= ~kIgnoredByCast;
 }
 
+namespace {
+CollisionWorld* g_gameCollisionWorld = nullptr;
+}  // namespace
+
 CollisionWorld& GetCollisionWorld() {
-  static CollisionWorld world(kGameWorld);
-  return world;
+  if (g_gameCollisionWorld != nullptr) return *g_gameCollisionWorld;
+  static CollisionWorld standing(kGameWorld);
+  return standing;
 }
+
+void UseGameCollisionWorld(CollisionWorld* world) { g_gameCollisionWorld = world; }
 
 bool RayCastGameWorld(uint32_t flags, const Vector3& start, const Vector3& end, SimpleRayHit* hit, Instance* ignore) {
   return GetCollisionWorld().RayCastSimple(flags, start, end, hit, ignore);

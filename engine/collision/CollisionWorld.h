@@ -130,8 +130,12 @@ class CollisionWorld {
   uint32_t markedCount_ = 0;
 };
 
-/// The world of the game's physics.
+/// The world of the game's physics: the one put in force by UseGameCollisionWorld, else a
+/// standing world of the game's capacities.
 CollisionWorld& GetCollisionWorld();
+/// Puts the game physics world's collision world in force for the game's casts and queries;
+/// null goes back to the standing world.
+void UseGameCollisionWorld(CollisionWorld* world);
 
 /// RayCastSimple on the game's collision world.
 bool RayCastGameWorld(uint32_t flags, const Vector3& start, const Vector3& end, SimpleRayHit* hit, Instance* ignore);

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 
-#include "engine/collision/EntryBroadPhase.h"
 #include "engine/core/jobs/JobChain.h"
 #include "engine/physics/CollisionPairs.h"
 #include "engine/physics/FinishCollisionPairs.h"
@@ -12,6 +11,7 @@
 #include "engine/physics/RopeSim.h"
 #include "engine/physics/StaticContacts.h"
 #include "engine/physics/UnbodiedContacts.h"
+#include "engine/physics/WorldQueryFilters.h"
 
 namespace zyn {
 
@@ -73,11 +73,14 @@ void PhysicsWorld::Init(const PhysicsWorldSettings& settings) {
   uint32_t bytes = sizeof(*this);
   bodies_ = AllocArray<PhysicsBody>(bodyCapacity, &bytes);
   shapes_ = AllocArray<PhysicsShape>(shapeCapacity, &bytes);
-  entries_ = std::make_unique<CollisionEntryPool>(shapeCapacity);
-  bytes += shapeCapacity * static_cast<uint32_t>(sizeof(CollisionGeomEntry));
+  collision_ = std::make_unique<CollisionWorld>(CollisionWorldSettings{shapeCapacity, kFlatEntries, kStaticItems});
+  collision_->SetStaticFilter(&ObjectMaskFilter);
+  collision_->SetDynamicFilter(&ShapeClassQueryFilter);
+  bytes += static_cast<uint32_t>(sizeof(CollisionWorld)) + shapeCapacity * static_cast<uint32_t>(sizeof(CollisionGeomEntry));
   pairs_ = std::make_unique<CollisionPairs>(shapeCapacity);
   bytes += pairs_->Capacity() * static_cast<uint32_t>(sizeof(CollisionPair));
   pairShapes_ = AllocArray<PhysicsShape*>(shapeCapacity, &bytes);
+  queryEntries_ = AllocArray<CollisionGeomEntry*>(shapeCapacity, &bytes);
   joints_ = AllocArray<PhysicsJoint>(jointCapacity, &bytes);
   contacts_ = AllocArray<ContactManifold>(contactCapacity, &bytes);
   cachePoints_ = AllocArray<CachedContactPoint>(contactCapacity * kCachePointsPerContact, &bytes);
@@ -132,7 +135,10 @@ void PhysicsWorld::Destroy() {
   FreeArray(shapes_);
   pairs_.reset();
   FreeArray(pairShapes_);
-  entries_.reset();
+  FreeArray(queryEntries_);
+  // The game's casts must not reach a world that is gone.
+  if (collision_ != nullptr && &GetCollisionWorld() == collision_.get()) UseGameCollisionWorld(nullptr);
+  collision_.reset();
   FreeArray(joints_);
   FreeArray(contacts_);
   FreeArray(cachePoints_);
@@ -179,7 +185,7 @@ PhysicsBody* PhysicsWorld::AllocBody() {
 
 void PhysicsWorld::ReleaseShape(PhysicsShape* shape) {
   ForgetCachedContacts(shape);
-  entries_->FreeEntry(shape->collisionEntry);
+  collision_->FreeEntry(shape->collisionEntry);
   shape->collisionEntry = nullptr;
   Unlink(activeShapes_, shape, &PhysicsShape::prevActive, &PhysicsShape::nextActive);
   shape->inUse = false;
@@ -243,7 +249,7 @@ PhysicsShape* PhysicsWorld::AllocShape() {
   LinkHead(activeShapes_, shape, &PhysicsShape::prevActive, &PhysicsShape::nextActive);
   ++shapeCount_;
   // One entry per shape: the pool has the shapes' capacity.
-  CollisionGeomEntry* entry = entries_->AllocEntry();
+  CollisionGeomEntry* entry = collision_->AllocEntry();
   entry->owner = shape;
   shape->collisionEntry = entry;
   return shape;
@@ -328,6 +334,23 @@ PairContactHandler PhysicsWorld::GetPairContactHandler(uint8_t a, uint8_t b) con
   return a < kCollisionClasses && b < kCollisionClasses ? pairHandlers_[a][b].handler : nullptr;
 }
 
+uint32_t PhysicsWorld::QueryShapesInBox(const Vector3& minimum, const Vector3& maximum, PhysicsShape** out,
+                                        uint32_t capacity) {
+  // Every entry of this world belongs to a shape, so the shapes' capacity bounds the answer.
+  const uint32_t room = capacity < Capacity(settings_.shapeCapacity) ? capacity : Capacity(settings_.shapeCapacity);
+  const uint32_t found = collision_->QueryShapes(minimum, maximum, queryEntries_, room);
+  uint32_t written = 0;
+  for (uint32_t i = 0; i < found; ++i) {
+    if (auto* shape = static_cast<PhysicsShape*>(queryEntries_[i]->owner)) out[written++] = shape;
+  }
+  return written;
+}
+
+uint32_t PhysicsWorld::QueryObjectsInBox(const Vector3& minimum, const Vector3& maximum, CollisionGeomEntry** out,
+                                         uint32_t capacity) const {
+  return collision_->QueryShapes(minimum, maximum, out, capacity);
+}
+
 void PhysicsWorld::Step(float dt, bool notLastSubStep) {
   BeginStep(notLastSubStep);
   RefreshCollision();
@@ -339,14 +362,16 @@ void PhysicsWorld::Step(float dt, bool notLastSubStep) {
   EndStep();
 }
 
-void PhysicsWorld::BeginStep(bool) {
+void PhysicsWorld::BeginStep(bool notLastSubStep) {
   lockFlags_ = kLockBodies | kLockShapes;
+  // Velocity margins are taken once per frame, on its last sub-step.
+  collision_->GetBroadPhase().perStepMargins = !notLastSubStep;
   ++stageCounter_;
 }
 
 void PhysicsWorld::RefreshCollision() {
   // The shapes' entries moved with their bodies; the overlap lists follow.
-  GetEntryBroadPhase().Update();
+  collision_->GetBroadPhase().Update();
   ++stageCounter_;
 }
 

@@ -11,6 +11,9 @@
 //   zyn::PhysicsBody* body = world.AllocBody();  ...
 //   world.Step(1.0f, false);     // or BeginStep ... ContactStage4, SolveStep, EndStep
 //
+// The world owns the collision world its shapes' entries live in: its broad phase finds the
+// pairs, its static items are the scene the bodies meet, and its casts see the shapes.
+//
 // During a step (BeginStep to EndStep) nothing is created; removals asked for then are
 // queued and run, in order, right after EndStep. Game code inside the step posts its
 // commands to Commands().
@@ -18,7 +21,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/collision/CollisionEntryPool.h"
+#include "engine/collision/CollisionWorld.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/physics/CollisionPairs.h"
@@ -84,6 +87,9 @@ class PhysicsWorld {
   static constexpr uint32_t kLockBodies = 1;
   static constexpr uint32_t kLockShapes = 2;
   static constexpr uint32_t kLockJoints = 8;
+  /// The collision world's flat entries and static items beside the shapes' entries.
+  static constexpr uint32_t kFlatEntries = 500;
+  static constexpr uint32_t kStaticItems = 10000;
 
   PhysicsWorld() = default;
   ~PhysicsWorld();
@@ -120,6 +126,13 @@ class PhysicsWorld {
   PairFilterFunction GetPairFilter(uint8_t classA, uint8_t classB) const;
   PairContactHandler GetPairContactHandler(uint8_t classA, uint8_t classB) const;
 
+  /// The shapes whose collision entries' boxes overlap the box, at most capacity (entries
+  /// not owned by a shape are passed over); returns how many were written.
+  uint32_t QueryShapesInBox(const Vector3& minimum, const Vector3& maximum, PhysicsShape** out, uint32_t capacity);
+  /// The collision entries whose boxes overlap the box, as the collision world finds them.
+  uint32_t QueryObjectsInBox(const Vector3& minimum, const Vector3& maximum, CollisionGeomEntry** out,
+                             uint32_t capacity) const;
+
   /// Fills the warm starts of count new points of one pair from the cache.
   void FindCachedContacts(ContactPoint* points, uint32_t count);
 
@@ -137,6 +150,8 @@ class PhysicsWorld {
   /// Moves the whole world by offset (nothing for an offset below 1/16384 on every axis).
   void ShiftOrigin(const Vector3& offset);
 
+  /// The collision world of the shapes and the static scene (valid after Init).
+  CollisionWorld& Collision() const { return *collision_; }
   /// The queue of work that runs right after the step.
   PhysicsCommandQueue& Commands() { return commands_; }
   bool IsLocked() const { return lockFlags_ != 0; }
@@ -200,11 +215,13 @@ class PhysicsWorld {
   PairCell pairHandlers_[kCollisionClasses][kCollisionClasses] = {};
   PhysicsBody* bodies_ = nullptr;
   PhysicsShape* shapes_ = nullptr;
-  /// The collision entries of the shapes, placed in the broad phase in force.
-  std::unique_ptr<CollisionEntryPool> entries_;
+  /// The shapes' entries, the static items and the broad phase over both.
+  std::unique_ptr<CollisionWorld> collision_;
   /// The step's candidate pairs, and the shapes whose overlaps the search walks.
   std::unique_ptr<CollisionPairs> pairs_;
   PhysicsShape** pairShapes_ = nullptr;
+  /// The entries a shape box query found, before they are turned into shapes.
+  CollisionGeomEntry** queryEntries_ = nullptr;
   PhysicsJoint* joints_ = nullptr;
   ContactManifold* contacts_ = nullptr;
   PhysicsBody* freeBodies_ = nullptr;

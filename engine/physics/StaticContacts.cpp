@@ -8,7 +8,6 @@
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/collision/CollisionModel.h"
 #include "engine/collision/ContactUtilities.h"
-#include "engine/collision/EntryBroadPhase.h"
 #include "engine/collision/Geom.h"
 #include "engine/collision/ShapePairTable.h"
 #include "engine/collision/VectorOps.h"
@@ -96,7 +95,7 @@ uint32_t CollideShapeWithStatic(PhysicsWorld& world, PhysicsShape& shape, Contac
   if (room == 0 || entry == nullptr || entry->handle == nullptr) return 0;
   const Aabb box = entry->handle->box;
   StaticCollisionItem* items[kStaticItemQuery];
-  const uint32_t itemCount = GetEntryBroadPhase().QueryStatic(box, items, kStaticItemQuery);
+  const uint32_t itemCount = world.Collision().GetBroadPhase().QueryStatic(box, items, kStaticItemQuery);
   const PairFilterFunction filter = world.GetPairFilter(shape.collisionClass, 0);
   ContactHead heads[kStaticContactRoom];
   uint32_t written = 0;

@@ -6,7 +6,6 @@
 #include "engine/collision/CollisionFilter.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/collision/CollisionModel.h"
-#include "engine/collision/EntryBroadPhase.h"
 #include "engine/collision/RayTests.h"
 #include "engine/collision/ShapePairTable.h"
 #include "engine/collision/VectorOps.h"
@@ -84,7 +83,7 @@ void CollideUnbodiedShapeWithStatic(PhysicsWorld& world, PhysicsShape& shape) {
            vec::Add(vec::Max(entry.previousPosition, entry.position), g)};
   }
   StaticCollisionItem* items[kStaticItemQuery];
-  const uint32_t itemCount = GetEntryBroadPhase().QueryStatic(box, items, kStaticItemQuery);
+  const uint32_t itemCount = world.Collision().GetBroadPhase().QueryStatic(box, items, kStaticItemQuery);
   const PairFilterFunction filter = world.GetPairFilter(shape.collisionClass, 0);
   ContactHead heads[kUnbodiedStaticRoom];
   ContactPoint contacts[kUnbodiedStaticRoom];

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/collision/EntryBroadPhase.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 
 namespace {
@@ -153,7 +152,7 @@ TEST(PhysicsShape, CollisionObjectFollowsTheBodyPose) {
   // The broad phase answers for the entry at its new place, and no longer at the old one.
   zyn::CollisionGeomEntry* found[4];
   const zyn::Aabb there{V(9.9f, 0.9f, -0.1f), V(10.1f, 1.1f, 0.1f)};
-  ASSERT_EQ(zyn::GetEntryBroadPhase().QueryShapes(there, found, 4), 1u);
+  ASSERT_EQ(f.world.Collision().GetBroadPhase().QueryShapes(there, found, 4), 1u);
   EXPECT_EQ(found[0], shape->collisionEntry);
 }
 
@@ -166,9 +165,9 @@ TEST(PhysicsShape, ShapesLeaveTheBroadPhaseWhenFreed) {
   EXPECT_EQ(shape->collisionEntry->size.x, 2.0f);
   zyn::CollisionGeomEntry* found[4];
   const zyn::Aabb around{V(49, -1, -1), V(51, 1, 1)};
-  EXPECT_EQ(zyn::GetEntryBroadPhase().QueryShapes(around, found, 4), 1u);
+  EXPECT_EQ(f.world.Collision().GetBroadPhase().QueryShapes(around, found, 4), 1u);
   f.world.FreeShape(shape);
-  EXPECT_EQ(zyn::GetEntryBroadPhase().QueryShapes(around, found, 4), 0u);
+  EXPECT_EQ(f.world.Collision().GetBroadPhase().QueryShapes(around, found, 4), 0u);
 }
 
 }  // namespace

@@ -93,17 +93,16 @@ TEST(PairCandidatesTest, StaticBodylessShapesDoNotStartPairsButAreFound) {
 
 namespace {
 
-/// Overlapping boxes in a row on bodies, found through a broad phase of their own.
+/// Overlapping boxes in a row on bodies, found through their world's broad phase.
 struct RowScene {
-  explicit RowScene(uint32_t count) : broadPhase(zyn::BroadPhaseSettings{64, 16, 16}), scoped(zyn::EntryBroadPhaseSlot(), broadPhase) {
+  explicit RowScene(uint32_t count) : broadPhase(f.world.Collision().GetBroadPhase()) {
     for (uint32_t i = 0; i < count; ++i) {
       shapes.push_back(BoxShape(f.world, f.world.AllocBody(), V(0.8f * static_cast<float>(i), 0, 0)));
     }
     broadPhase.Update();
   }
-  zyn::BroadPhase broadPhase;
-  zyn::ScopedService<zyn::EntryBroadPhase> scoped;
   test::WorldFixture f;
+  zyn::BroadPhase& broadPhase;
   std::vector<zyn::PhysicsShape*> shapes;
 };
 

@@ -26,18 +26,16 @@ packer::StaticMeshSource Floor(uint32_t modelFlags = 0) {
   return mesh;
 }
 
-/// A floor mesh at z = 0 in a broad phase of its own, and a world.
+/// A world with a floor mesh at z = 0 in its collision world.
 struct FloorScene {
   explicit FloorScene(uint32_t modelFlags = 0)
-      : broadPhase(zyn::BroadPhaseSettings{64, 16, 16}), scoped(zyn::EntryBroadPhaseSlot(), broadPhase),
-        floor(Floor(modelFlags)) {
-    EXPECT_TRUE(broadPhase.AddStaticItem(floor.item));
+      : floor(Floor(modelFlags)), broadPhase(f.world.Collision().GetBroadPhase()) {
+    EXPECT_TRUE(f.world.Collision().AddStaticItem(floor.item));
     broadPhase.Update();
   }
-  zyn::BroadPhase broadPhase;
-  zyn::ScopedService<zyn::EntryBroadPhase> scoped;
   test::StaticItemFixture floor;
   test::WorldFixture f;
+  zyn::BroadPhase& broadPhase;
 };
 
 bool Refuse(zyn::ContactPoint*, uint32_t) { return false; }

@@ -36,8 +36,8 @@ void TriggerCallback(zyn::ContactPoint*, uint32_t, bool accepted) {
 }
 
 struct TriggerScene {
-  TriggerScene() : broadPhase(zyn::BroadPhaseSettings{64, 16, 16}), scoped(zyn::EntryBroadPhaseSlot(), broadPhase), floor(Floor()) {
-    EXPECT_TRUE(broadPhase.AddStaticItem(floor.item));
+  TriggerScene() : floor(Floor()), broadPhase(f.world.Collision().GetBroadPhase()) {
+    EXPECT_TRUE(f.world.Collision().AddStaticItem(floor.item));
     g_triggerHeard = &heard;
   }
   ~TriggerScene() { g_triggerHeard = nullptr; }
@@ -58,10 +58,9 @@ struct TriggerScene {
     shape->SetSphere(radius, at);
     return shape;
   }
-  zyn::BroadPhase broadPhase;
-  zyn::ScopedService<zyn::EntryBroadPhase> scoped;
   test::StaticItemFixture floor;
   test::WorldFixture f;
+  zyn::BroadPhase& broadPhase;
   TriggerHeard heard;
 };
 

@@ -1,0 +1,95 @@
+// The physics world's collision world: its box queries, and casts that meet the shapes and
+// the static scene through the filters the world installs.
+#include <gtest/gtest.h>
+
+#include "engine/collision/CollisionWorld.h"
+#include "engine/collision/RayFilters.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "tests/engine/collision/StaticItemFixture.h"
+#include "tests/engine/physics/PhysicsFixtures.h"
+
+namespace {
+
+using test::V;
+
+/// Ray bits the shape-class rules read: box shapes answer casts with this one...
+constexpr uint32_t kRayBoxes = 0x1000;
+/// ...and shapes of collision class 1 casts with this one.
+constexpr uint32_t kRayClassOne = 0x200000;
+/// The dynamic-set bit the casts below use.
+constexpr uint32_t kRayDynamic = 0x80;
+/// A static-set bit, and the static filter byte bit that refuses casts without bit 29.
+constexpr uint32_t kRayStatic = 0x2;
+constexpr uint8_t kModelNeedsBit29 = 0x40;
+
+packer::StaticMeshSource WallAtX(float x, uint8_t filterByte) {
+  packer::StaticMeshSource mesh;
+  test::AddWallFacingMinusX(&mesh, x, 10.0f);
+  mesh.filterByte = filterByte;
+  return mesh;
+}
+
+TEST(WorldQueriesTest, BoxQueriesAnswerShapesAndTheirEntries) {
+  test::WorldFixture f;
+  zyn::PhysicsBody* near = test::MakeBox(f.world, 1.0f, V(1, 1, 1), V(0, 0, 0));
+  zyn::PhysicsBody* also = test::MakeBox(f.world, 1.0f, V(1, 1, 1), V(1.2f, 0, 0));
+  test::MakeBox(f.world, 1.0f, V(1, 1, 1), V(40, 0, 0));
+  zyn::PhysicsShape* shapes[8];
+  const uint32_t n = f.world.QueryShapesInBox(V(-1, -1, -1), V(2, 1, 1), shapes, 8);
+  ASSERT_EQ(n, 2u);
+  EXPECT_TRUE((shapes[0] == near->shapes && shapes[1] == also->shapes) ||
+              (shapes[1] == near->shapes && shapes[0] == also->shapes));
+  zyn::CollisionGeomEntry* entries[8];
+  ASSERT_EQ(f.world.QueryObjectsInBox(V(-1, -1, -1), V(2, 1, 1), entries, 8), 2u);
+  EXPECT_EQ(static_cast<zyn::PhysicsShape*>(entries[0]->owner), shapes[0]);
+  // The capacity holds.
+  EXPECT_EQ(f.world.QueryShapesInBox(V(-1, -1, -1), V(2, 1, 1), shapes, 1), 1u);
+  EXPECT_EQ(f.world.QueryShapesInBox(V(10, 10, 10), V(11, 11, 11), shapes, 8), 0u);
+}
+
+TEST(WorldQueriesTest, CastsSeeShapesByTheirCollisionClass) {
+  test::WorldFixture f;
+  zyn::PhysicsBody* box = test::MakeBox(f.world, 1.0f, V(2, 2, 2), V(5, 0, 0));
+  zyn::RayHit hit;
+  const uint32_t flags = zyn::rayflags::kEnabled | kRayDynamic | kRayBoxes | kRayClassOne;
+  ASSERT_TRUE(f.world.Collision().RayCast(flags, V(0, 0, 0), V(10, 0, 0), &hit, nullptr, nullptr));
+  EXPECT_EQ(hit.kind, zyn::kRayHitDynamic);
+  EXPECT_EQ(hit.entry, box->shapes->collisionEntry);
+  EXPECT_NEAR(hit.point.x, 4.0f, 1e-3f);
+  // Class 1 shapes do not answer casts without their bit, whatever the entry.
+  EXPECT_FALSE(f.world.Collision().RayCast(flags & ~kRayClassOne, V(0, 0, 0), V(10, 0, 0), &hit, nullptr, nullptr));
+  box->shapes->SetCollisionClass(7);
+  EXPECT_TRUE(f.world.Collision().RayCast(flags & ~kRayClassOne, V(0, 0, 0), V(10, 0, 0), &hit, nullptr, nullptr));
+}
+
+TEST(WorldQueriesTest, CastsMeetTheStaticSceneThroughItsModelWords) {
+  test::StaticItemFixture open(WallAtX(3.0f, 0));
+  test::StaticItemFixture guarded(WallAtX(2.0f, kModelNeedsBit29));
+  test::WorldFixture f;
+  ASSERT_TRUE(f.world.Collision().AddStaticItem(open.item));
+  ASSERT_TRUE(f.world.Collision().AddStaticItem(guarded.item));
+  f.world.Step(0.0f, false);
+  zyn::RayHit hit;
+  // The nearer wall's model refuses casts without bit 29: the cast goes on to the farther.
+  ASSERT_TRUE(f.world.Collision().RayCast(zyn::rayflags::kEnabled | kRayStatic, V(0, 0, 0), V(10, 0, 0), &hit,
+                                          nullptr, nullptr));
+  EXPECT_EQ(hit.kind, zyn::kRayHitStatic);
+  EXPECT_EQ(hit.staticItem, &open.item);
+  EXPECT_NEAR(hit.fraction, 0.3f, 1e-4f);
+}
+
+TEST(WorldQueriesTest, TheGameCastsReachTheWorldPutInForceUntilItIsGone) {
+  zyn::SimpleRayHit hit;
+  const uint32_t flags = zyn::rayflags::kEnabled | kRayDynamic | kRayBoxes | kRayClassOne;
+  {
+    test::WorldFixture f;
+    zyn::PhysicsBody* box = test::MakeBox(f.world, 1.0f, V(2, 2, 2), V(5, 0, 0));
+    zyn::UseGameCollisionWorld(&f.world.Collision());
+    ASSERT_TRUE(zyn::RayCastGameWorld(flags, V(0, 0, 0), V(10, 0, 0), &hit, nullptr));
+    EXPECT_EQ(hit.hit.entry, box->shapes->collisionEntry);
+  }
+  // The world took itself out of force when it went: the standing world has no shapes.
+  EXPECT_FALSE(zyn::RayCastGameWorld(flags, V(0, 0, 0), V(10, 0, 0), &hit, nullptr));
+}
+
+}  // namespace
