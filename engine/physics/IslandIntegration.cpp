@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/physics/ContactManifold.h"
+#include "engine/physics/ContinuousPushOut.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsIsland.h"
 #include "engine/physics/PhysicsJoint.h"
@@ -62,14 +63,21 @@ void IntegrateOrientation(PhysicsBody* body, float dt) {
   body->orientation = q;
 }
 
-/// The new pose after dt; a non-finite pose is refused and the body stops.
+/// The new pose after dt, pushed back in front of what fast shapes would cross; a non-finite
+/// pose is refused and the body stops.
 void IntegratePose(PhysicsBody* body, float dt) {
   if ((body->flags & PhysicsBody::kNoPoseIntegration) != 0) return;
   const Vector3 previousPosition = body->position;
   const Quaternion previousOrientation = body->orientation;
-  body->position = phys::MulAdd(body->position, body->linearVelocity, dt);
+  Vector3 position = phys::MulAdd(body->position, body->linearVelocity, dt);
   IntegrateOrientation(body, dt);
-  if (!body->position.IsFinite() || !phys::IsFiniteQuaternion(body->orientation)) {
+  // The shapes' entries still stand at the old pose: the sweeps start from there.
+  if (position.IsFinite() && phys::IsFiniteQuaternion(body->orientation)) {
+    PushOutFastShapes(*body, &position, body->orientation);
+  }
+  if (position.IsFinite() && phys::IsFiniteQuaternion(body->orientation)) {
+    body->position = position;
+  } else {
     body->position = previousPosition;
     body->orientation = previousOrientation;
     body->linearVelocity = body->angularVelocity = phys::Vec(0, 0, 0);

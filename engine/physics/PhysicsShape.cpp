@@ -4,6 +4,12 @@
 #include "engine/physics/PhysicsMath.h"
 
 namespace zyn {
+namespace {
+
+/// A shape counts as moved beyond its margin once 1.5 x its move exceeds its radius.
+constexpr float kMarginStretch = 1.5f;
+
+}  // namespace
 
 void PhysicsShape::Reset() {
   localPosition = phys::Vec(0, 0, 0);
@@ -91,6 +97,18 @@ void PhysicsShape::PlaceCollisionObject() {
   Quaternion orientation;
   GetWorldPose(&position, &orientation);
   collisionEntry->Place(position, orientation, PlacesStatic() ? kHandleStaticBody : 0);
+}
+
+bool PhysicsShape::MovedBeyondMargin(const Vector3& position, const Quaternion& orientation) const {
+  const CollisionGeomEntry* entry = collisionEntry;
+  if (entry == nullptr) return false;
+  constexpr uint8_t kMeets = CollisionGeomEntry::kTestsStatic | CollisionGeomEntry::kDynamicPairs;
+  constexpr uint8_t kSweeps =
+      CollisionGeomEntry::kSweptStatic | CollisionGeomEntry::kSweptDynamic | CollisionGeomEntry::kSweptStaticToo;
+  if ((entry->flags & kMeets) == 0 || (entry->flags & kSweeps) == 0) return false;
+  if ((entry->flags & CollisionGeomEntry::kSweptStaticToo) != 0) return true;
+  const Vector3 centre = phys::Add(position, QuaternionRotate(orientation, localPosition));
+  return kMarginStretch * phys::Sub(centre, entry->position).Length() > entry->radius;
 }
 
 }  // namespace zyn

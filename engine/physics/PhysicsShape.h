@@ -49,6 +49,10 @@ class PhysicsShape {
   bool PlacesStatic() const;
   /// The shape's world pose (the local pose without a body).
   void GetWorldPose(Vector3* position, Quaternion* orientation) const;
+  /// Whether the body pose (position, orientation) takes the shape far enough from where its
+  /// collision entry stands that the move must be swept: never for an entry that meets
+  /// nothing or sweeps nothing, always for one flagged to sweep the static world each step.
+  bool MovedBeyondMargin(const Vector3& position, const Quaternion& orientation) const;
   /// Stores the game's owner record.
   void SetOwner(void* owner) { user = owner; }
 
