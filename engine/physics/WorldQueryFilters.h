@@ -1,6 +1,7 @@
 #pragma once
 // The filters the physics world installs in its collision world: casts meet static items by
-// their model's flag words and shapes by their entry and collision class.
+// their model's flag words and shapes by their entry and collision class; a shape swept to
+// its new place meets only the shapes it could touch.
 
 #include <cstdint>
 
@@ -8,11 +9,23 @@ namespace zyn {
 
 struct CollisionGeomEntry;
 struct StaticCollisionItem;
+class PhysicsShape;
+class PhysicsWorld;
+
+/// What the sweep filter knows of the shape being swept.
+struct SweepPairContext {
+  PhysicsWorld* world;
+  PhysicsShape* shape;
+};
 
 /// The static rules over the item's model words for a cast with these flags.
 bool ObjectMaskFilter(const StaticCollisionItem& item, uint32_t flags);
 /// The dynamic rules over a shape's entry and collision class; an entry without a shape
 /// has no class to refuse it by.
 bool ShapeClassQueryFilter(const CollisionGeomEntry& entry, uint32_t flags);
+/// Whether the swept shape (context: a SweepPairContext) may meet the other entry: their
+/// boxes overlap, the other takes dynamic pairs and is no moving trigger of surface 7 or 9,
+/// the shapes and bodies differ and are not jointed apart, and the class filter agrees.
+bool SweepPairFilter(CollisionGeomEntry* other, void* context);
 
 }  // namespace zyn

@@ -5,6 +5,7 @@
 #include "engine/collision/CollisionWorld.h"
 #include "engine/collision/RayFilters.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/WorldQueryFilters.h"
 #include "tests/engine/collision/StaticItemFixture.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 
@@ -90,6 +91,62 @@ TEST(WorldQueriesTest, TheGameCastsReachTheWorldPutInForceUntilItIsGone) {
   }
   // The world took itself out of force when it went: the standing world has no shapes.
   EXPECT_FALSE(zyn::RayCastGameWorld(flags, V(0, 0, 0), V(10, 0, 0), &hit, nullptr));
+}
+
+bool RefuseAll(int32_t, zyn::PhysicsShape*, zyn::PhysicsShape*) { return false; }
+
+TEST(WorldQueriesTest, TheSweepFilterPassesOnlyShapesTheSweptOneCouldTouch) {
+  enum class Setup { kPlain, kApart, kNoPairs, kItself, kSameBody, kJointed, kBodilessWithWorldJoint, kClassFilter };
+  struct Row {
+    const char* name;
+    Setup setup;
+    bool passes;
+  };
+  const Row rows[] = {
+      {"an overlapping shape of another body", Setup::kPlain, true},
+      {"boxes apart", Setup::kApart, false},
+      {"the other takes no dynamic pairs", Setup::kNoPairs, false},
+      {"the swept shape itself", Setup::kItself, false},
+      {"another shape of the same body", Setup::kSameBody, false},
+      {"bodies held apart by a joint", Setup::kJointed, false},
+      {"a body-less shape, the body jointed to the world", Setup::kBodilessWithWorldJoint, false},
+      {"the class filter refuses", Setup::kClassFilter, false},
+  };
+  for (const Row& row : rows) {
+    test::WorldFixture f;
+    zyn::PhysicsBody* swept = test::MakeBox(f.world, 1.0f, V(2, 2, 2), V(0, 0, 0));
+    zyn::PhysicsBody* other = test::MakeBox(f.world, 1.0f, V(2, 2, 2), V(row.setup == Setup::kApart ? 9.0f : 1.0f, 0, 0));
+    zyn::PhysicsShape* target = other->shapes;
+    switch (row.setup) {
+      case Setup::kNoPairs:
+        target->collisionEntry->SetFlags(zyn::CollisionGeomEntry::kTestsStatic);
+        break;
+      case Setup::kItself:
+        target = swept->shapes;
+        break;
+      case Setup::kSameBody:
+        target = f.world.AllocShape();
+        target->SetSphere(1.0f, V(0.5f, 0, 0));
+        swept->AttachShape(target);
+        break;
+      case Setup::kJointed:
+        f.world.AllocJoint()->AttachBodies(swept, other);
+        break;
+      case Setup::kBodilessWithWorldJoint:
+        f.world.RemoveBody(other);
+        target = f.world.AllocShape();
+        target->SetBox(V(1, 1, 1), V(1, 0, 0), zyn::phys::Identity());
+        f.world.AllocJoint()->AttachBodies(nullptr, swept);
+        break;
+      case Setup::kClassFilter:
+        f.world.SetPairFilter(1, 1, &RefuseAll);
+        break;
+      default:
+        break;
+    }
+    zyn::SweepPairContext context{&f.world, swept->shapes};
+    EXPECT_EQ(zyn::SweepPairFilter(target->collisionEntry, &context), row.passes) << row.name;
+  }
 }
 
 }  // namespace
