@@ -11,7 +11,7 @@
 #include "engine/collision/RayTests.h"
 #include "engine/collision/VectorOps.h"
 #include "tests/engine/collision/VectorChecks.h"
-#include "tests/engine/collision/StaticItemFixture.h"
+#include "tests/support/StaticItemFixture.h"
 
 namespace zyn {
 namespace {

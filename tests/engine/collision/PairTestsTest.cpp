@@ -10,7 +10,7 @@
 #include "engine/collision/ShapePairTable.h"
 #include "engine/collision/VectorOps.h"
 #include "tests/engine/collision/VectorChecks.h"
-#include "tests/engine/collision/StaticItemFixture.h"
+#include "tests/support/StaticItemFixture.h"
 
 namespace zyn {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/collision/CollisionWorld.h"
 #include "engine/collision/RayFilters.h"
 #include "engine/collision/VectorOps.h"
-#include "tests/engine/collision/StaticItemFixture.h"
+#include "tests/support/StaticItemFixture.h"
 #include "tests/support/CollisionDoubles.h"
 
 namespace zyn {

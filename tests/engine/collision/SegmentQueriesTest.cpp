@@ -13,7 +13,7 @@
 #include "engine/collision/RayTests.h"
 #include "engine/collision/StaticItemCasts.h"
 #include "engine/collision/VectorOps.h"
-#include "tests/engine/collision/StaticItemFixture.h"
+#include "tests/support/StaticItemFixture.h"
 
 namespace zyn {
 namespace {

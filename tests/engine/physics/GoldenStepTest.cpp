@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/collision/StaticItemFixture.h"
+#include "tests/support/StaticItemFixture.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 
 namespace {

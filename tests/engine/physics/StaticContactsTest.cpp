@@ -8,7 +8,7 @@
 #include "engine/physics/ContactManifold.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/StaticContacts.h"
-#include "tests/engine/collision/StaticItemFixture.h"
+#include "tests/support/StaticItemFixture.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/UnbodiedContacts.h"
-#include "tests/engine/collision/StaticItemFixture.h"
+#include "tests/support/StaticItemFixture.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 
 namespace {

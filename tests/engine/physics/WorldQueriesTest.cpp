@@ -6,7 +6,7 @@
 #include "engine/collision/RayFilters.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WorldQueryFilters.h"
-#include "tests/engine/collision/StaticItemFixture.h"
+#include "tests/support/StaticItemFixture.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 
 namespace {
