@@ -13,10 +13,10 @@
 namespace zyn {
 namespace {
 
-Vector3 V(float x, float y, float z) { return vec::Make(x, y, z); }
+Vector3 ItemPoint(float x, float y, float z) { return vec::Make(x, y, z); }
 
 /// Two walls at x = 5 and x = 7 facing -x, 4 high and wide.
-packer::StaticMeshSource Walls() {
+packer::StaticMeshSource TwoWalls() {
   packer::StaticMeshSource mesh;
   test::AddWallFacingMinusX(&mesh, 5.0f, 2.0f);
   test::AddWallFacingMinusX(&mesh, 7.0f, 2.0f);
@@ -26,7 +26,7 @@ packer::StaticMeshSource Walls() {
 /// A quarter turn about z (x goes to y) and a lift of 1 along z.
 Matrix QuarterTurnUp() {
   Matrix m;
-  m.Build(V(0, 1, 0), V(-1, 0, 0), V(0, 0, 1), V(0, 0, 1));
+  m.Build(ItemPoint(0, 1, 0), ItemPoint(-1, 0, 0), ItemPoint(0, 0, 1), ItemPoint(0, 0, 1));
   return m;
 }
 
@@ -47,11 +47,11 @@ TEST(StaticItemBuilderTest, BoundsAreThePlacedCornersTheEngineFetches) {
   };
   for (const Case& c : cases) {
     packer::StaticItemSource source;
-    source.mesh = Walls();
+    source.mesh = TwoWalls();
     source.mesh.vertices.push_back({0.4f, 0.6f, -2.6f});  // rounds differently when quantised
     source.mesh.triangles.push_back({{0, 1, 8}, 0, 0xff});
     source.mesh.quantised = c.quantised;
-    source.offset = V(100, -3, 2);
+    source.offset = ItemPoint(100, -3, 2);
     source.placement = QuarterTurnUp();
     source.transformed = c.transformed;
     source.mirrored = c.mirrored;
@@ -60,7 +60,7 @@ TEST(StaticItemBuilderTest, BoundsAreThePlacedCornersTheEngineFetches) {
     ASSERT_TRUE(ValidateCollisionModel(*item.model, nullptr)) << c.name;
     EXPECT_EQ((item.flags & StaticCollisionItem::kTransformed) != 0, c.transformed) << c.name;
     EXPECT_EQ((item.flags & StaticCollisionItem::kMirrored) != 0, c.mirrored) << c.name;
-    Vector3 low = V(kMaxFloat, kMaxFloat, kMaxFloat), high = vec::Neg(low);
+    Vector3 low = ItemPoint(kMaxFloat, kMaxFloat, kMaxFloat), high = vec::Neg(low);
     for (uint32_t t = 0; t < item.model->triangleCount; ++t) {
       Vector3 corners[3];
       StaticCollisionItem::GetTriangle(item, corners, t);
@@ -77,8 +77,8 @@ TEST(StaticItemBuilderTest, BoundsAreThePlacedCornersTheEngineFetches) {
 
 TEST(StaticItemBuilderTest, TheWorldFindsAndCastsAgainstItemsWherePlaced) {
   packer::StaticItemSource source;
-  source.mesh = Walls();
-  source.offset = V(100, 0, 0);
+  source.mesh = TwoWalls();
+  source.offset = ItemPoint(100, 0, 0);
   source.placement = QuarterTurnUp();
   source.transformed = true;
   test::StaticItemFixture fixture(source);
@@ -87,16 +87,16 @@ TEST(StaticItemBuilderTest, TheWorldFindsAndCastsAgainstItemsWherePlaced) {
   world.GetBroadPhase().Update();
   StaticCollisionItem* found[2];
   // Turned, the walls stand across y at 5 and 7 beside the offset; nothing is left along x.
-  EXPECT_EQ(world.QueryStaticItems(V(99, 4.5f, 0), V(101, 5.5f, 2), found, 2), 1u);
-  EXPECT_EQ(world.QueryStaticItems(V(104, -1, 0), V(108, 1, 2), found, 2), 0u);
+  EXPECT_EQ(world.QueryStaticItems(ItemPoint(99, 4.5f, 0), ItemPoint(101, 5.5f, 2), found, 2), 1u);
+  EXPECT_EQ(world.QueryStaticItems(ItemPoint(104, -1, 0), ItemPoint(108, 1, 2), found, 2), 0u);
   const uint32_t flags = rayflags::kEnabled | 0x2;
   RayHit hit;
-  ASSERT_TRUE(world.RayCast(flags, V(100, 0, 1), V(100, 10, 1), &hit, nullptr, nullptr));
+  ASSERT_TRUE(world.RayCast(flags, ItemPoint(100, 0, 1), ItemPoint(100, 10, 1), &hit, nullptr, nullptr));
   EXPECT_EQ(hit.kind, kRayHitStatic);
   EXPECT_EQ(hit.staticItem, &fixture.item);
   EXPECT_NEAR(hit.fraction, 0.5f, 1e-5f);
   EXPECT_NEAR(hit.normal.y, -1.0f, 1e-3f);  // the normal is normalised by an estimate
-  EXPECT_FALSE(world.RayCast(flags, V(100, 0, 1), V(110, 0, 1), &hit, nullptr, nullptr));
+  EXPECT_FALSE(world.RayCast(flags, ItemPoint(100, 0, 1), ItemPoint(110, 0, 1), &hit, nullptr, nullptr));
 }
 
 bool ModelWords(const StaticCollisionItem& item, uint32_t flags) { return StaticRayFilterAllows(*item.model, flags); }
@@ -104,25 +104,25 @@ bool ModelWords(const StaticCollisionItem& item, uint32_t flags) { return Static
 TEST(StaticItemBuilderTest, TheModelWordsReachTheStaticFilterAndBadModelsStayOut) {
   CollisionWorld world({4, 4, 8});
   world.SetStaticFilter(&ModelWords);
-  packer::StaticMeshSource guarded = Walls();
+  packer::StaticMeshSource guarded = TwoWalls();
   guarded.filterByte = 0x40;  // casts need ray bit 29
   test::StaticItemFixture item(guarded);
-  packer::StaticMeshSource disabled = Walls();
+  packer::StaticMeshSource disabled = TwoWalls();
   disabled.modelFlags = 0x2;
-  test::StaticItemFixture off(disabled, V(0, 0, 10));
+  test::StaticItemFixture off(disabled, ItemPoint(0, 0, 10));
   // A model spoiled after packing: a corner past the vertex array.
-  test::StaticItemFixture bad(Walls(), V(0, 0, 20));
+  test::StaticItemFixture bad(TwoWalls(), ItemPoint(0, 0, 20));
   const_cast<MeshTriangle*>(bad.item.model->triangles.Get())[0].vertices[2] = 99;
   ASSERT_TRUE(world.AddStaticItem(item.item));
   ASSERT_TRUE(world.AddStaticItem(off.item));
   EXPECT_FALSE(world.AddStaticItem(bad.item));
   world.GetBroadPhase().Update();
   RayHit hit;
-  EXPECT_FALSE(world.RayCast(rayflags::kEnabled | 0x2, V(0, 0, 0), V(10, 0, 0), &hit, nullptr, nullptr));
-  ASSERT_TRUE(world.RayCast(rayflags::kEnabled | 0x20000000, V(0, 0, 0), V(10, 0, 0), &hit, nullptr, nullptr));
+  EXPECT_FALSE(world.RayCast(rayflags::kEnabled | 0x2, ItemPoint(0, 0, 0), ItemPoint(10, 0, 0), &hit, nullptr, nullptr));
+  ASSERT_TRUE(world.RayCast(rayflags::kEnabled | 0x20000000, ItemPoint(0, 0, 0), ItemPoint(10, 0, 0), &hit, nullptr, nullptr));
   EXPECT_NEAR(hit.fraction, 0.5f, 1e-5f);
   // The switched-off model is never hit, whatever the flags.
-  EXPECT_FALSE(world.RayCast(rayflags::kEnabled | 0x20000000, V(0, 0, 10), V(10, 0, 10), &hit, nullptr, nullptr));
+  EXPECT_FALSE(world.RayCast(rayflags::kEnabled | 0x20000000, ItemPoint(0, 0, 10), ItemPoint(10, 0, 10), &hit, nullptr, nullptr));
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(WorldQueriesTest, TheGameCastsReachTheWorldPutInForceUntilItIsGone) {
   EXPECT_FALSE(zyn::RayCastGameWorld(flags, V(0, 0, 0), V(10, 0, 0), &hit, nullptr));
 }
 
-bool RefuseAll(int32_t, zyn::PhysicsShape*, zyn::PhysicsShape*) { return false; }
+bool RefuseEveryPair(int32_t, zyn::PhysicsShape*, zyn::PhysicsShape*) { return false; }
 
 TEST(WorldQueriesTest, TheSweepFilterPassesOnlyShapesTheSweptOneCouldTouch) {
   enum class Setup { kPlain, kApart, kNoPairs, kItself, kSameBody, kJointed, kBodilessWithWorldJoint, kClassFilter };
@@ -139,7 +139,7 @@ TEST(WorldQueriesTest, TheSweepFilterPassesOnlyShapesTheSweptOneCouldTouch) {
         f.world.AllocJoint()->AttachBodies(nullptr, swept);
         break;
       case Setup::kClassFilter:
-        f.world.SetPairFilter(1, 1, &RefuseAll);
+        f.world.SetPairFilter(1, 1, &RefuseEveryPair);
         break;
       default:
         break;
