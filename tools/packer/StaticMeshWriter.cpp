@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <stdexcept>
+#include <string>
 
 namespace packer {
 namespace {
@@ -75,6 +77,16 @@ struct TreeBuilder {
 }  // namespace
 
 ByteLayout WriteStaticMesh(const StaticMeshSource& mesh, std::vector<uint32_t>* order) {
+  // The tree's bounds are taken from the named vertices, so a broken index must stop here
+  // rather than read past the array; broken models for the engine's checks are laid by hand.
+  for (size_t t = 0; t < mesh.triangles.size(); ++t) {
+    for (uint32_t v : mesh.triangles[t].vertices) {
+      if (v >= mesh.vertices.size()) {
+        throw std::invalid_argument("static mesh triangle " + std::to_string(t) + " names vertex " + std::to_string(v) +
+                                    " of " + std::to_string(mesh.vertices.size()));
+      }
+    }
+  }
   TreeBuilder builder{mesh, mesh.vertices, {}, {}};
   if (mesh.quantised) {
     for (auto& v : builder.stored)
