@@ -28,6 +28,7 @@ class StateReader;
 class StateWriter;
 class UserDataComponent;
 class GameFlagComponent;
+struct ComponentDefinitionEntry;
 
 /// What the instance layer knows of an instance's object data.
 struct ObjectData {
@@ -40,6 +41,8 @@ struct ObjectData {
   /// the collision world at birth); an object that is never born.
   static constexpr uint32_t kPlayerObject = 0x8;
   static constexpr uint32_t kNeverBorn = 0x2000;
+  /// `tuning` of an object without header.
+  static constexpr float kNoHeaderTuning = 60.0f;
   uint8_t flags = 0;
   uint32_t objectId = 0;
   uint32_t flagWord = 0;     ///< the object header's second flag word
@@ -47,6 +50,9 @@ struct ObjectData {
   const void* outfit = nullptr;  ///< the object's outfit data, null for none
   uint16_t objectType = 0;       ///< the object definition's type number
   const void* familyRecord = nullptr;  ///< the object's tagged record (ObjectFamilyTag), or null
+  float tuning = kNoHeaderTuning;      ///< the header's tuning value
+  uint32_t componentEntryCount = 0;    ///< the header's component definitions
+  const ComponentDefinitionEntry* componentEntries = nullptr;
 };
 
 /// The model an instance draws with.
@@ -92,7 +98,7 @@ class Instance {
   static constexpr uint32_t kSoftAccessoryExtension = 16;
 
   /// `objectTuning` of an instance whose object data has no header.
-  static constexpr float kDefaultObjectTuning = 60.0f;
+  static constexpr float kDefaultObjectTuning = ObjectData::kNoHeaderTuning;
 
   Instance() = default;
   /// Frees the extension storage, the named-value table, the game-flag record and the user data.

@@ -2,6 +2,7 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/instance/BirthDataHandlers.h"
+#include "engine/instance/ComponentCreation.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/InstanceArray.h"
@@ -81,13 +82,15 @@ void InitInstance(Instance& instance, const ObjectData* objectData, uint32_t mod
   }
   CreateGameFlagComponent(instance);
   steps.OnInstanceBirth(instance);
-  instance.objectTuning = Instance::kDefaultObjectTuning;  // the header's value meets the object header later
+  instance.objectTuning = objectData != nullptr ? objectData->tuning : Instance::kDefaultObjectTuning;
   instance.netHandle = 0;
 }
 
 void FinishInstanceBirth(Instance& instance, bool runEffects) {
   InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
   steps.CreateDataComponents(instance);
+  // Objects whose header lists component definitions get those components now.
+  if (AssignObjectComponentBlock(instance)) CreateComponentsFromBlock(instance, nullptr, 0, 0, true);
   instance.previousPosition = instance.position;
   instance.previousRotation = instance.rotation;
   ObjectComponent* object = GetObjectComponent(&instance);

@@ -5,6 +5,7 @@
 #include "engine/instance/InstanceRemovalSteps.h"
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/GameNotifier.h"
+#include "game/shell/objectmodel/GameComponentParts.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/save/SaveSystem.h"
 
@@ -48,7 +49,7 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
   void DropSavedRecords(Instance&) override {}
   void Detach(Instance& instance) override { instance.lightingCellKey = 0; }
   void MarkDead(Instance&) override {}
-  void DestroyComponents(Instance&) override {}
+  void DestroyComponents(Instance& instance) override { DestroyBlockComponents(instance); }
   void ReleaseObject(Instance&) override {}
 };
 
@@ -75,6 +76,7 @@ void InstallGameInstanceSteps() {
   InstanceBirthStepsSlot().Install(birth);
   InstanceRemovalStepsSlot().Install(removal);
   SavedIntroStateSlot().Install(savedIntros);
+  InstallGameComponentParts();
 }
 
 }  // namespace zyn

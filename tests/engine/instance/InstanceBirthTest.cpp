@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/statics/Service.h"
 #include "engine/instance/BirthDataHandlers.h"
+#include "engine/instance/ComponentBlockParts.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/InstanceBirth.h"
@@ -206,6 +208,47 @@ TEST_F(InstanceBirthTest, PlayerObjectsStayOutOfTheCollisionWorldAndAdoptedHandl
     EXPECT_EQ(line.rfind("net object", 0), std::string::npos) << "mode 8 creates no replica";
   }
   RemoveAllInstances();  // before the object data goes
+}
+
+// Creates nothing but logs each component it is asked for among the birth steps.
+class BirthComponentParts final : public ComponentBlockParts {
+ public:
+  void CreateMeshAndDrawable(Instance&, uint32_t, bool) override {}
+  void BuildRestPose(Instance&) override {}
+  void SetUpPhysical(Instance&, const void*) override {}
+  bool HasSoundData(const Instance&) override { return false; }
+  bool RunsAiControllers() override { return true; }
+  void SetUpAnimation(Instance&, const void*) override {}
+  void Create(ComponentWord word, Instance&, const void*) override {
+    g_birthLog.push_back("component " + std::to_string(static_cast<uint32_t>(word)));
+  }
+  void MakeLimbLockCompanion(Instance&) override {}
+  void FinishSensible(Instance&) override {}
+  void ReleaseScriptObject(void*, uint32_t) override {}
+};
+
+TEST_F(InstanceBirthTest, AnObjectWhoseHeaderListsComponentsGetsThemBeforeItsFamilyTakesOver) {
+  static const uint32_t healthData = 1, damageData = 2;  // loaded entries point below 2 GiB
+  const ComponentDefinitionEntry entries[] = {
+      {ComponentKey("DamageComponent"), 0, Ptr32<const void>(&damageData)},
+      {ComponentKey("HealthComponent"), 0, Ptr32<const void>(&healthData)}};
+  crate_.componentEntryCount = 2;
+  crate_.componentEntries = entries;
+  crate_.tuning = 30.0f;
+  BirthComponentParts parts;
+  ScopedService<ComponentBlockParts> useParts(ComponentBlockPartsSlot(), parts);
+  Instance* crate = BirthObjectInstanceAt(1, {}, {}, nullptr, &crate_, 0, false, false, nullptr);
+  ASSERT_NE(crate, nullptr);
+  const std::vector<std::string> expected = {"data components",
+                                             "component " + std::to_string(static_cast<uint32_t>(ComponentWord::kHealth)),
+                                             "component " + std::to_string(static_cast<uint32_t>(ComponentWord::kDamage)),
+                                             "collision", "pre-birth timed"};
+  const auto first = std::find(g_birthLog.begin(), g_birthLog.end(), "data components");
+  ASSERT_NE(first, g_birthLog.end());
+  EXPECT_EQ(std::vector<std::string>(first, first + 5), expected) << "health before damage, whatever the data's order";
+  EXPECT_EQ(GetObjectComponent(crate)->block.count, 2u);
+  EXPECT_EQ(crate->objectTuning, 30.0f) << "the header's tuning value";
+  RemoveAllInstances();  // before the entries go
 }
 
 TEST(BirthDataHandlersTest, TheFirstHandlerOfAKindWinsAndUnknownKindsDoNothing) {
