@@ -8,6 +8,8 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceUberObjects.h"
+#include "engine/instance/ObjectFamilyHandlers.h"
 
 namespace zyn {
 
@@ -105,10 +107,16 @@ void FinishInstanceBirth(Instance& instance, bool runEffects) {
 Instance* BirthObjectInstance(Instance* spawner, const ObjectData* objectData, uint32_t modelIndex, bool runEffects,
                               uint16_t unitId, const Vector3* position, const Euler* rotation,
                               const void* birthParams, bool startScripts, const NetBirthRecord* net) {
+  InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
+  if (objectData != nullptr && IsUberFamily(FamilyOfRecord(objectData->familyRecord))) {
+    Instance* uber = UberObjectsSlot().Get().BirthObject(spawner, objectData, unitId, position, rotation, birthParams,
+                                                         startScripts, net);
+    if (uber != nullptr) steps.RegisterWithActionGraphs(*uber);
+    return uber;
+  }
   if ((SecondFlags(objectData) & ObjectData::kNeverBorn) != 0) return nullptr;
   Instance* instance = AllocateInstance();
   if (instance == nullptr) return nullptr;
-  InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
   Vector3 at = position != nullptr ? *position : Vector3{};
   Euler turned = rotation != nullptr ? *rotation : Euler{0, 0, 0, kEulerOrderDefault};
   const IntroPlacement* placement = nullptr;

@@ -6,8 +6,9 @@
 //
 //   if (zyn::Instance* crate = zyn::BirthIntroInstance(record, unitId, false, nullptr)) ...
 //
-// Not yet: the static intro path and uber objects (both return null and leave the record
-// unmarked), the game notifier's show question and the spline component.
+// Objects marked for the static intro path are placed without announcement; objects of the
+// uber families go to the uber births. Not yet: the game notifier's show question and the
+// spline component.
 
 #include <cstdint>
 

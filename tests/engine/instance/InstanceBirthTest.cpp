@@ -15,6 +15,9 @@
 #include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/InstanceBirth.h"
 #include "engine/instance/InstanceBirthSteps.h"
+#include "engine/instance/InstanceLightBirthSteps.h"
+#include "engine/instance/InstancePartBirth.h"
+#include "engine/instance/InstanceUberObjects.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/ObjectRegistry.h"
 #include "tests/support/InstanceFixtures.h"
@@ -249,6 +252,87 @@ TEST_F(InstanceBirthTest, AnObjectWhoseHeaderListsComponentsGetsThemBeforeItsFam
   EXPECT_EQ(GetObjectComponent(crate)->block.count, 2u);
   EXPECT_EQ(crate->objectTuning, 30.0f) << "the header's tuning value";
   RemoveAllInstances();  // before the entries go
+}
+
+class ObjectUberObjects final : public UberObjects {
+ public:
+  Instance* BirthFromIntro(IntroRecord&, uint16_t, const void*, bool, const NetBirthRecord*) override { return nullptr; }
+  Instance* BirthObject(Instance* parent, const ObjectData*, uint16_t unitId, const Vector3* position, const Euler*,
+                        const void*, bool startScripts, const NetBirthRecord*) override {
+    g_birthLog.push_back("uber object unit " + std::to_string(unitId) + (parent != nullptr ? " parent" : "") +
+                         (position != nullptr ? " placed" : "") + (startScripts ? " scripts" : ""));
+    return answer;
+  }
+  bool Remove(Instance&, RemovalKind, bool) override { return false; }
+  Instance* answer = nullptr;
+};
+
+TEST_F(InstanceBirthTest, UberFamiliesGoToTheUberBirthWithTheSameArguments) {
+  ObjectUberObjects uber;
+  ScopedService<UberObjects> useUber(UberObjectsSlot(), uber);
+  const ObjectFamilyTag composite = {0, kUberCompositeFamily, ObjectFamilyTag::kTag};
+  crate_.familyRecord = &composite;
+  EXPECT_EQ(BirthObjectInstanceAt(4, {}, {}, nullptr, &crate_, 0, false, true, nullptr), nullptr);
+  EXPECT_EQ(g_birthLog, (std::vector<std::string>{"uber object unit 4 placed scripts"}));
+  g_birthLog.clear();
+  uber.answer = &world_.Add(77);
+  EXPECT_EQ(BirthObjectInstanceAt(4, {}, {}, nullptr, &crate_, 0, false, false, nullptr), uber.answer);
+  EXPECT_EQ(g_birthLog, (std::vector<std::string>{"uber object unit 4 placed", "action graphs"}));
+}
+
+class PartSteps final : public InstanceLightBirthSteps {
+ public:
+  void CreateStaticComponents(Instance&, const Vector3&) override {}
+  void CreatePartComponents(Instance&, uint32_t model, uint32_t bones, const Vector3& scale) override {
+    g_birthLog.push_back("part components " + std::to_string(model) + " bones " + std::to_string(bones) +
+                         (scale.x == 1.0f && scale.w == 0.0f ? " unscaled" : ""));
+  }
+  void CreateSound(Instance&) override { g_birthLog.push_back("sound"); }
+  void SetUpCollision(Instance&, bool variant) override {
+    g_birthLog.push_back(std::string("part collision") + (variant ? " variant" : ""));
+  }
+  void RunFragmentCommands(Instance&) override { g_birthLog.push_back("fragments"); }
+  void HoldFirstAnimation(Instance&) override { g_birthLog.push_back("hold animation"); }
+  void CreateMarkup(Instance&) override { g_birthLog.push_back("markup"); }
+};
+
+TEST_F(InstanceBirthTest, APieceIsBornWithoutAnnouncementAndItsFamilysBirthCallback) {
+  PartSteps parts;
+  ScopedService<InstanceLightBirthSteps> useParts(InstanceLightBirthStepsSlot(), parts);
+  crate_.headerFlags = kHeaderPieceHoldsAnimation;
+  PartInstanceRequest request;
+  request.unitId = 3;
+  request.position = {5, 6, 7, 0};
+  request.objectData = &crate_;
+  request.modelIndex = 2;
+  request.boneCount = 12;
+  request.runFragments = true;
+  request.collisionVariant = true;
+  Instance* shard = CreatePartInstance(request);
+  ASSERT_NE(shard, nullptr);
+  EXPECT_EQ(g_birthLog, (std::vector<std::string>{"object use", "part components 2 bones 12 unscaled", "sound",
+                                                  "family birth timed", "part collision variant", "fragments",
+                                                  "hold animation", "markup", "action graphs"}))
+      << "no notifier, registry hooks, message or waiters";
+  EXPECT_EQ(shard->uniqueId, 500u) << "a generated id, filed";
+  EXPECT_EQ(FindInstanceByIntroID(500), shard);
+  EXPECT_EQ(shard->previousPosition.y, 6.0f);
+  EXPECT_EQ(GetStreamComponent(shard)->currentUnitId, 3);
+  EXPECT_NE(GetObjectComponent(shard)->stateFlags & ObjectComponent::kKeepsState, 0u);
+  EXPECT_EQ(GetObjectComponent(shard)->familyId, kCrateFamily);
+
+  g_birthLog.clear();
+  crate_.headerFlags = 0;
+  request.runFragments = false;
+  request.skipMarkup = true;
+  ASSERT_NE(CreatePartInstance(request), nullptr);
+  for (const std::string& line : g_birthLog) {
+    EXPECT_NE(line, "fragments");
+    EXPECT_NE(line, "hold animation");
+    EXPECT_NE(line, "markup");
+  }
+  for (uint32_t i = GetInstanceCount(); i < kInstanceSlotCount; ++i) AllocateInstance();
+  EXPECT_EQ(CreatePartInstance(request), nullptr) << "no free slot";
 }
 
 TEST(BirthDataHandlersTest, TheFirstHandlerOfAKindWinsAndUnknownKindsDoNothing) {

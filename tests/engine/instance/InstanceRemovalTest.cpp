@@ -12,6 +12,7 @@
 #include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/InstanceRemovalSteps.h"
+#include "engine/instance/InstanceUberObjects.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
@@ -73,6 +74,46 @@ TEST_F(InstanceRemovalTest, OneRemovalRunsItsStepsInOrderAndFreesTheSlot) {
   EXPECT_EQ(FindIntroComponent(handle.slotIndex, handle.uniqueId), nullptr);
   EXPECT_EQ(IntroComponentTable().Count(), 0u);
   EXPECT_EQ(ObjectComponentTable().Count(), 0u);
+}
+
+// Takes the uber instances it is offered when `takes` (leaving them for the fixture to
+// remove); logs each offer.
+class OfferedUberObjects final : public UberObjects {
+ public:
+  Instance* BirthFromIntro(IntroRecord&, uint16_t, const void*, bool, const NetBirthRecord*) override { return nullptr; }
+  Instance* BirthObject(Instance*, const ObjectData*, uint16_t, const Vector3*, const Euler*, const void*, bool,
+                        const NetBirthRecord*) override {
+    return nullptr;
+  }
+  bool Remove(Instance& instance, RemovalKind kind, bool forget) override {
+    g_log.push_back("uber " + Name(instance) + (kind == RemovalKind::kWithUnit ? " with unit" : "") +
+                    (forget ? " forget" : ""));
+    return takes;
+  }
+  bool takes = true;
+};
+
+TEST_F(InstanceRemovalTest, UberInstancesGoToTheUberRemovalUnlessItLeavesThemToTheGeneralOne) {
+  OfferedUberObjects uber;
+  ScopedService<UberObjects> useUber(UberObjectsSlot(), uber);
+  for (uint32_t family : {kUberCompositeFamily, kUberSectionFamily}) {
+    Instance& section = Add(family);
+    GetObjectComponent(&section)->familyId = family;
+    RemoveInstance(section, RemovalKind::kWithUnit, true);
+  }
+  EXPECT_EQ(g_log, (std::vector<std::string>{"uber 2 with unit forget", "uber 3 with unit forget"}));
+  g_log.clear();
+  uber.takes = false;
+  Instance& plain = Add(9);
+  GetObjectComponent(&plain)->familyId = kUberSectionFamily;
+  RemoveInstance(plain, RemovalKind::kGone, false);
+  EXPECT_EQ(g_log.front(), "uber 9");
+  EXPECT_EQ(g_log.back(), "object 9") << "the general removal ran";
+  g_log.clear();
+  Instance& other = Add(10);
+  GetObjectComponent(&other)->familyId = 4;
+  RemoveInstance(other, RemovalKind::kGone, false);
+  EXPECT_EQ(g_log.front(), "entries 10") << "other families are never offered";
 }
 
 TEST_F(InstanceRemovalTest, LeavingWithTheUnitOrKeepingStateKeepsTheSavedRecord) {

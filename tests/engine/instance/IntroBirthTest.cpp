@@ -10,7 +10,11 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceBirth.h"
 #include "engine/instance/InstanceBirthSteps.h"
+#include "engine/instance/InstanceLightBirthSteps.h"
 #include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/InstanceUberObjects.h"
+#include "engine/instance/ObjectFamilyHandlers.h"
+#include "engine/instance/StreamUnit.h"
 #include "engine/instance/IntroBirth.h"
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/ObjectTable.h"
@@ -151,6 +155,84 @@ TEST_F(IntroBirthTest, AnObjectNotResidentOrNeverBornBirthsNothing) {
   EXPECT_EQ(BirthIntroInstance(&record_, 1, false, nullptr), nullptr);
   EXPECT_NE(record_.birthFlags & kIntroBorn, 0) << "never born: marked so the queues skip it";
   EXPECT_EQ(FindInstanceByIntroID(4100), nullptr);
+}
+
+class StaticSteps final : public InstanceLightBirthSteps {
+ public:
+  void CreateStaticComponents(Instance&, const Vector3& scale) override {
+    g_introLog.push_back("static components " + std::to_string(static_cast<int>(scale.x)));
+  }
+  void CreatePartComponents(Instance&, uint32_t, uint32_t, const Vector3&) override {}
+  void CreateSound(Instance&) override {}
+  void SetUpCollision(Instance&, bool) override {}
+  void RunFragmentCommands(Instance&) override {}
+  void HoldFirstAnimation(Instance&) override {}
+  void CreateMarkup(Instance&) override {}
+};
+
+TEST_F(IntroBirthTest, AStaticIntroIsPlacedInItsLoadedUnitWithoutAnnouncement) {
+  StaticSteps statics;
+  ScopedService<InstanceLightBirthSteps> useStatics(InstanceLightBirthStepsSlot(), statics);
+  record_.birthFlags = kIntroStaticPath | kIntroHasScale;
+  record_.introFlags = kIntroYawOnly;
+  record_.scale[0] = 3;
+  EXPECT_EQ(BirthIntroInstance(&record_, 6, false, nullptr), nullptr) << "its unit is not loaded";
+  EXPECT_EQ(record_.birthFlags & kIntroBorn, 0);
+  EXPECT_TRUE(g_introLog.empty());
+
+  StreamUnit& unit = GetStreamUnits()[0];
+  unit.unitId = 6;
+  unit.state = StreamUnit::kLoaded;
+  Instance* barrel = BirthIntroInstance(&record_, 6, false, nullptr);
+  ResetStreamUnits();
+  ASSERT_NE(barrel, nullptr);
+  EXPECT_EQ(g_introLog, (std::vector<std::string>{"object use", "static components 3", "action graphs"}))
+      << "no notifier, scripts, family or waiters";
+  EXPECT_EQ(FindInstanceByIntroID(4100), barrel);
+  EXPECT_NE(record_.birthFlags & kIntroBorn, 0);
+  EXPECT_EQ(GetIntroComponent(barrel)->placementRecord, &record_);
+  EXPECT_EQ(barrel->rotation.x, 0.0f) << "yaw only";
+  EXPECT_EQ(barrel->previousPosition.z, 30.0f);
+  EXPECT_EQ(barrel->placementNumber, 7);
+  EXPECT_EQ(GetStreamComponent(barrel)->currentUnitId, 6);
+  EXPECT_EQ(GetObjectComponent(barrel), nullptr) << "the static path makes no object component";
+
+  record_.birthFlags = 0;
+  Barrel().headerFlags = 0x20000000;  // the object itself asks for the static path
+  unit.unitId = 6;
+  unit.state = StreamUnit::kLoaded;
+  EXPECT_NE(BirthIntroInstance(&record_, 6, true, nullptr), nullptr);
+  ResetStreamUnits();
+}
+
+class RecordingUberObjects final : public UberObjects {
+ public:
+  Instance* BirthFromIntro(IntroRecord& record, uint16_t unitId, const void*, bool force,
+                           const NetBirthRecord*) override {
+    g_introLog.push_back("uber intro " + std::to_string(record.uniqueId) + " unit " + std::to_string(unitId) +
+                         (force ? " forced" : ""));
+    return answer;
+  }
+  Instance* BirthObject(Instance*, const ObjectData*, uint16_t, const Vector3*, const Euler*, const void*, bool,
+                        const NetBirthRecord*) override {
+    return nullptr;
+  }
+  bool Remove(Instance&, RemovalKind, bool) override { return false; }
+  Instance* answer = nullptr;
+};
+
+TEST_F(IntroBirthTest, UberFamiliesGoToTheUberBirthAndAreRegisteredWhenBorn) {
+  RecordingUberObjects uber;
+  ScopedService<UberObjects> useUber(UberObjectsSlot(), uber);
+  const ObjectFamilyTag section = {0, kUberSectionFamily, ObjectFamilyTag::kTag};
+  Barrel().familyRecord = &section;
+  EXPECT_EQ(BirthIntroInstance(&record_, 2, true, nullptr), nullptr);
+  EXPECT_EQ(g_introLog, (std::vector<std::string>{"uber intro 4100 unit 2 forced"})) << "refused: nothing registered";
+  g_introLog.clear();
+  uber.answer = &world_.Add(4100);
+  EXPECT_EQ(BirthIntroInstance(&record_, 2, true, nullptr), uber.answer);
+  EXPECT_EQ(g_introLog, (std::vector<std::string>{"uber intro 4100 unit 2 forced", "action graphs"}));
+  Barrel().familyRecord = nullptr;
 }
 
 }  // namespace
