@@ -26,6 +26,7 @@ class LeastInstanceBirthSteps final : public InstanceBirthSteps {
   void TakeObjectUse(Instance&) override {}
   void OnInstanceCreated(Instance&) override {}
   void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t) override {}
+  void CreateSpawnEngineComponents(Instance&, uint32_t) override {}
   void OnInstanceBirth(Instance&) override {}
   void CreateDataComponents(Instance&) override {}
   void EnterCollisionWorld(Instance&) override {}
@@ -54,9 +55,12 @@ ServiceSlot<InstanceBirthSteps>& InstanceBirthStepsSlot() {
   return slot;
 }
 
-void InitInstance(Instance& instance, const ObjectData* objectData, uint32_t modelIndex, uint32_t uniqueId,
-                  const IntroPlacement* placement, const void* birthParams, const Vector3& position,
-                  const Euler& rotation) {
+namespace {
+
+// The common initialisation; a spawn creates fewer engine components before its block.
+void InitInstanceAs(bool spawn, Instance& instance, const ObjectData* objectData, uint32_t modelIndex,
+                    uint32_t uniqueId, const IntroPlacement* placement, const void* birthParams,
+                    const Vector3& position, const Euler& rotation) {
   InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
   instance.objectData = objectData;
   instance.objectRecord = objectData != nullptr ? objectData->familyRecord : nullptr;
@@ -68,7 +72,11 @@ void InitInstance(Instance& instance, const ObjectData* objectData, uint32_t mod
   steps.OnInstanceCreated(instance);
   CreateStreamComponent(instance);
   IntroComponent* intro = CreateIntroComponent(instance);
-  steps.CreateEngineComponents(instance, placement, modelIndex);
+  if (spawn) {
+    steps.CreateSpawnEngineComponents(instance, modelIndex);
+  } else {
+    steps.CreateEngineComponents(instance, placement, modelIndex);
+  }
   ObjectComponent* object = CreateObjectComponent(instance);
   instance.previousPosition = position;
   instance.previousRotation = rotation;
@@ -86,6 +94,19 @@ void InitInstance(Instance& instance, const ObjectData* objectData, uint32_t mod
   steps.OnInstanceBirth(instance);
   instance.objectTuning = objectData != nullptr ? objectData->tuning : Instance::kDefaultObjectTuning;
   instance.netHandle = 0;
+}
+
+}  // namespace
+
+void InitInstance(Instance& instance, const ObjectData* objectData, uint32_t modelIndex, uint32_t uniqueId,
+                  const IntroPlacement* placement, const void* birthParams, const Vector3& position,
+                  const Euler& rotation) {
+  InitInstanceAs(false, instance, objectData, modelIndex, uniqueId, placement, birthParams, position, rotation);
+}
+
+void InitSpawnedInstance(Instance& instance, const ObjectData* objectData, uint32_t modelIndex, uint32_t uniqueId,
+                         const void* birthParams, const Vector3& position, const Euler& rotation) {
+  InitInstanceAs(true, instance, objectData, modelIndex, uniqueId, nullptr, birthParams, position, rotation);
 }
 
 void FinishInstanceBirth(Instance& instance, bool runEffects) {

@@ -28,6 +28,9 @@ class InstanceBirthSteps {
   /// Creates the engine components of a new slot (transform, collide, hierarchy, rigid body,
   /// mesh with its model index, effects, the ballistic record and the drawable).
   virtual void CreateEngineComponents(Instance& instance, const IntroPlacement* placement, uint32_t modelIndex) = 0;
+  /// Creates the engine components a spawn makes before its block: transform, hierarchy and
+  /// effects (the others come from the component block).
+  virtual void CreateSpawnEngineComponents(Instance& instance, uint32_t modelIndex) = 0;
   /// The game notifier, after the common initialisation.
   virtual void OnInstanceBirth(Instance& instance) = 0;
   /// Creates what the object data asks for (sound, animation, cloth, IK, soft body).

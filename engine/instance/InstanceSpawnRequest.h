@@ -7,6 +7,11 @@
 //   request.objectData = &crate;
 //   request.position = &at;
 //   request.rotation = &turned;
+//   request.unitNumbers[0] = unitId;
+//   zyn::Instance* crate = zyn::BirthFromSpawnRequest(request);
+//
+// Refusals (no placement or object, a taken placement, never-born object, no unit, no free
+// slot) return null before anything is allocated.
 
 #include <cstdint>
 
@@ -20,6 +25,7 @@ struct ComponentBlock;
 struct IntroRecord;
 struct NetBirthRecord;
 struct ObjectData;
+struct SavedBirthRecord;
 struct StreamUnit;
 
 struct SpawnRequest {
@@ -48,11 +54,15 @@ struct SpawnRequest {
   uint32_t kind = 0;                        ///< object family override; 0 = the object's
   const StreamUnit* unit = nullptr;         ///< origin of the saved records' positions
   int32_t unitNumbers[2] = {kNoUnitNumber, kNoUnitNumber};  ///< current and placement unit
-  const uint8_t* unitRef = nullptr;         ///< a saved spawned-instance record, or null
-  const uint8_t* secondRef = nullptr;       ///< a saved placement-instance record, or null
+  const SavedBirthRecord* unitRef = nullptr;    ///< a saved spawned instance (kind 4), or null
+  const SavedBirthRecord* secondRef = nullptr;  ///< a saved placed instance (kind 5), or null
   void* scriptArgument = nullptr;           ///< script object, or null
   const ComponentBlock* savedBlock = nullptr;  ///< a saved copy of a component block, or null
   uint8_t flags = 0;
 };
+
+/// Births the request's instance; null when refused. Sets kSavedRecordsDropped when the
+/// instance's saved records were dropped because it keeps its state.
+Instance* BirthFromSpawnRequest(SpawnRequest& request);
 
 }  // namespace zyn

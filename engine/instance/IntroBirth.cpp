@@ -33,15 +33,8 @@ constexpr uint8_t kNetIntroReplica = 1;
 constexpr uint32_t kHeaderIntroReplicas = 0x4000000;
 constexpr uint8_t kIntroReplicated = 0x01;
 
-Vector3 VectorOf(const float (&v)[4]) { return Vector3{v[0], v[1], v[2], 0}; }
-
-Euler RotationOf(const IntroRecord& record) {
-  if ((record.introFlags & kIntroYawOnly) != 0) return Euler{0, 0, record.rotation[2], kEulerOrderDefault};
-  return Euler{record.rotation[0], record.rotation[1], record.rotation[2], kEulerOrderDefault};
-}
-
 Vector3 ScaleOf(const IntroRecord& record) {
-  return (record.birthFlags & kIntroHasScale) != 0 ? VectorOf(record.scale) : kUnscaled;
+  return (record.birthFlags & kIntroHasScale) != 0 ? IntroVector(record.scale) : kUnscaled;
 }
 
 // The static intro path: an instance placed by its unit without announcement, family or
@@ -60,20 +53,27 @@ Instance* BirthStaticIntro(IntroRecord& record, const ObjectData* data, uint16_t
   IntroComponent* intro = CreateIntroComponent(*instance);
   InstanceLightBirthStepsSlot().Get().CreateStaticComponents(*instance, ScaleOf(record));
   record.birthFlags |= kIntroBorn;
-  const Vector3 position = VectorOf(record.position);
+  const Vector3 position = IntroVector(record.position);
   if (intro != nullptr) {
     intro->placementRecord = &record;
     intro->position = position;
   }
   instance->placementNumber = record.placementNumber;
   instance->position = instance->previousPosition = position;
-  instance->rotation = instance->previousRotation = RotationOf(record);
+  instance->rotation = instance->previousRotation = IntroRotation(record);
   if (StreamComponent* stream = GetStreamComponent(instance)) stream->placementUnitId = stream->currentUnitId = unitId;
   steps.RegisterWithActionGraphs(*instance);
   return instance;
 }
 
 }  // namespace
+
+Vector3 IntroVector(const float (&v)[4]) { return Vector3{v[0], v[1], v[2], 0}; }
+
+Euler IntroRotation(const IntroRecord& record) {
+  if ((record.introFlags & kIntroYawOnly) != 0) return Euler{0, 0, record.rotation[2], kEulerOrderDefault};
+  return Euler{record.rotation[0], record.rotation[1], record.rotation[2], kEulerOrderDefault};
+}
 
 bool IsIntroRecordTaken(const IntroRecord& record) {
   if (FindInstanceByIntroID(record.uniqueId) != nullptr) return true;
@@ -108,10 +108,10 @@ Instance* BirthFromIntro(const IntroBirthRequest& request) {
   Instance* instance = AllocateInstance();
   if (instance == nullptr) return nullptr;
   record->birthFlags |= kIntroBorn;
-  const Vector3 placed = VectorOf(record->position);
+  const Vector3 placed = IntroVector(record->position);
   const Vector3 position =
-      (record->sceneFlags & kIntroUsesAlternativePosition) != 0 ? VectorOf(record->alternativePosition) : placed;
-  const Euler rotation = RotationOf(*record);
+      (record->sceneFlags & kIntroUsesAlternativePosition) != 0 ? IntroVector(record->alternativePosition) : placed;
+  const Euler rotation = IntroRotation(*record);
   const void* birthParams = record->birthParameters.Get();
   InitInstance(*instance, data, 0, record->uniqueId, nullptr, birthParams, placed, rotation);
   if (request.net != nullptr && request.net->mode == NetBirthRecord::kAdoptHandle) instance->netHandle = request.net->handle;

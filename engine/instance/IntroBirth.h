@@ -12,6 +12,9 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Euler.h"
+#include "engine/core/math/Vector.h"
+
 namespace zyn {
 
 class Instance;
@@ -36,6 +39,11 @@ struct IntroBirthRequest {
   bool force = false;
   const NetBirthRecord* net = nullptr;
 };
+
+/// A record's stored vector (position, scale) as a vector with a zero fourth word.
+Vector3 IntroVector(const float (&v)[4]);
+/// A record's rotation: only its z angle when the record asks for yaw only.
+Euler IntroRotation(const IntroRecord& record);
 
 /// True when the record's id is taken (a live instance, a saved instance record, a dead mark).
 bool IsIntroRecordTaken(const IntroRecord& record);

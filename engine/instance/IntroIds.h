@@ -44,5 +44,8 @@ class Instance;
 /// Hands the instance its saved record, if the saved state holds one: the saved data as the
 /// message "evControlSaveData" (a copy in a pooled payload), then its state record.
 void RestoreSavedState(Instance& instance);
+/// The saved data as "evControlSaveData" (when a payload can hold it), then the state record.
+void ApplySavedData(Instance& instance, const void* savedData, uint32_t savedBytes, const uint8_t* state,
+                    uint32_t stateBytes);
 
 }  // namespace zyn

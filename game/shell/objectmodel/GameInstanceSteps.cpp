@@ -22,6 +22,7 @@ class GameBirthSteps final : public InstanceBirthSteps {
   void TakeObjectUse(Instance&) override {}
   void OnInstanceCreated(Instance&) override {}
   void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t) override {}
+  void CreateSpawnEngineComponents(Instance&, uint32_t) override {}
   void OnInstanceBirth(Instance& instance) override { GetGameNotifier().OnInstanceBirth(instance); }
   void CreateDataComponents(Instance&) override {}
   void EnterCollisionWorld(Instance&) override {}

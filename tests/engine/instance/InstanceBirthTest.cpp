@@ -17,6 +17,8 @@
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceLightBirthSteps.h"
 #include "engine/instance/InstancePartBirth.h"
+#include "engine/instance/InstanceSpawnRequest.h"
+#include "engine/instance/DefaultDispatchers.h"
 #include "engine/instance/InstanceUberObjects.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/ObjectRegistry.h"
@@ -36,6 +38,9 @@ class LoggingBirthSteps final : public InstanceBirthSteps {
   }
   void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t model) override {
     g_birthLog.push_back("engine components " + std::to_string(model));
+  }
+  void CreateSpawnEngineComponents(Instance&, uint32_t model) override {
+    g_birthLog.push_back("spawn components " + std::to_string(model));
   }
   void OnInstanceBirth(Instance& i) override {
     g_birthLog.push_back(std::string("birth") + (i.gameFlags != nullptr ? " with game flags" : ""));
@@ -333,6 +338,113 @@ TEST_F(InstanceBirthTest, APieceIsBornWithoutAnnouncementAndItsFamilysBirthCallb
   }
   for (uint32_t i = GetInstanceCount(); i < kInstanceSlotCount; ++i) AllocateInstance();
   EXPECT_EQ(CreatePartInstance(request), nullptr) << "no free slot";
+}
+
+TEST_F(InstanceBirthTest, ASpawnRunsItsStepsInOrderWithTheRequestsPlaceUnitsAndModel) {
+  const Vector3 at = {1, 2, 3, 0};
+  const Euler turned = {0, 0.5f, 0, kEulerOrderDefault};
+  const NetBirthRecord net = {0, NetBirthRecord::kCreateReplica};
+  SpawnRequest request;
+  request.objectData = &crate_;
+  request.position = &at;
+  request.rotation = &turned;
+  request.unitNumbers[0] = 4;
+  request.unitNumbers[1] = 6;
+  request.modelIndex = 3;
+  request.netRecord = &net;
+  request.netExtra = 1;
+  request.flags = SpawnRequest::kStartScriptsFlag;
+  Instance* crate = BirthFromSpawnRequest(request);
+  ASSERT_NE(crate, nullptr);
+  // The introduced message reaches the family only when an event manager exists (other tests
+  // of this program make one).
+  g_birthLog.erase(std::remove(g_birthLog.begin(), g_birthLog.end(), "message"), g_birthLog.end());
+  EXPECT_EQ(g_birthLog,
+            (std::vector<std::string>{"object use", "created filed", "spawn components 3", "birth with game flags",
+                                      "net object 50", "data components", "initialised", "pre-birth timed",
+                                      "family birth timed", "post-birth timed", "net callbacks", "scripts",
+                                      "markup and graphs", "waiters", "action graphs", "animation"}))
+      << "an empty block gets the default components; the family of the object's record";
+  EXPECT_EQ(crate->uniqueId, 500u);
+  EXPECT_EQ(crate->position.z, 3.0f);
+  EXPECT_EQ(crate->rotation.y, 0.5f);
+  EXPECT_EQ(GetStreamComponent(crate)->currentUnitId, 4);
+  EXPECT_EQ(GetStreamComponent(crate)->placementUnitId, 6);
+  EXPECT_NE(crate->userData, nullptr);
+  EXPECT_EQ(GetObjectComponent(crate)->familyId, kCrateFamily);
+  EXPECT_NE(GetObjectComponent(crate)->stateFlags & ObjectComponent::kBorn, 0u);
+}
+
+TEST_F(InstanceBirthTest, AnAttachedSpawnTakesItsParentsPlaceAndUnitAndTheDefaultHandlersWithoutBirthStep) {
+  Instance& parent = world_.Add(31);
+  parent.position = {7, 8, 9, 0};
+  CreateStreamComponent(parent)->currentUnitId = 12;
+  SpawnRequest request;
+  request.objectData = &crate_;
+  request.instance = &parent;
+  request.flags = SpawnRequest::kAttach | SpawnRequest::kSkipActionGraphs;
+  request.uniqueId = 77;
+  Instance* child = BirthFromSpawnRequest(request);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->parent, &parent);
+  EXPECT_EQ(child->spawner, nullptr);
+  EXPECT_NE(child->flags & Instance::kAttached, 0);
+  EXPECT_EQ(child->uniqueId, 77u);
+  EXPECT_EQ(child->position.y, 8.0f);
+  EXPECT_EQ(GetStreamComponent(child)->placementUnitId, 12);
+  EXPECT_EQ(GetObjectComponent(child)->handlers.query, &DefaultQueryDispatcher);
+  for (const std::string& line : g_birthLog) {
+    EXPECT_EQ(line.find("birth timed"), std::string::npos) << "no birth step for an attached spawn";
+    EXPECT_NE(line, "markup and graphs");
+  }
+
+  g_birthLog.clear();
+  request.flags = 0;
+  request.uniqueId = 0;
+  Instance* spawned = BirthFromSpawnRequest(request);
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_EQ(spawned->spawner, &parent);
+  EXPECT_EQ(spawned->uniqueId, 500u) << "with a request instance the counter gives the id";
+}
+
+TEST_F(InstanceBirthTest, ASpawnWithoutObjectUnitOrSlotOrOfANeverBornObjectGivesNullWithNothingAllocated) {
+  ObjectData never;
+  never.flagWord = ObjectData::kNeverBorn;
+  struct Case {
+    const char* name;
+    const ObjectData* object;
+    int32_t unit;
+  };
+  for (const Case& c : {Case{"no object", nullptr, 4}, Case{"never born", &never, 4}, Case{"no unit", &crate_, 0}}) {
+    SpawnRequest request;
+    request.objectData = c.object;
+    request.unitNumbers[0] = c.unit;
+    EXPECT_EQ(BirthFromSpawnRequest(request), nullptr) << c.name;
+    EXPECT_EQ(GetInstanceCount(), 0u) << c.name;
+  }
+  for (uint32_t i = 0; i < kInstanceSlotCount; ++i) AllocateInstance();
+  SpawnRequest request;
+  request.objectData = &crate_;
+  request.unitNumbers[0] = 4;
+  EXPECT_EQ(BirthFromSpawnRequest(request), nullptr);
+  EXPECT_TRUE(g_birthLog.empty());
+}
+
+TEST_F(InstanceBirthTest, ASpawnsSavedBlockCreatesItsComponentsInsteadOfTheDefaultOnes) {
+  static const uint32_t healthData = 1;  // block words point at loaded data
+  ComponentBlock saved;
+  saved.words[static_cast<uint32_t>(ComponentWord::kHealth)] = &healthData;
+  saved.count = 1;
+  BirthComponentParts parts;
+  ScopedService<ComponentBlockParts> useParts(ComponentBlockPartsSlot(), parts);
+  SpawnRequest request;
+  request.objectData = &crate_;
+  request.unitNumbers[0] = 4;
+  request.savedBlock = &saved;
+  ASSERT_NE(BirthFromSpawnRequest(request), nullptr);
+  const std::string health = "component " + std::to_string(static_cast<uint32_t>(ComponentWord::kHealth));
+  EXPECT_NE(std::find(g_birthLog.begin(), g_birthLog.end(), health), g_birthLog.end());
+  EXPECT_EQ(std::find(g_birthLog.begin(), g_birthLog.end(), "data components"), g_birthLog.end());
 }
 
 TEST(BirthDataHandlersTest, TheFirstHandlerOfAKindWinsAndUnknownKindsDoNothing) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,11 +13,15 @@
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceLightBirthSteps.h"
 #include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/InstanceRemovalSteps.h"
+#include "engine/instance/InstanceSpawnRequest.h"
+#include "engine/instance/SavedBirthRecord.h"
 #include "engine/instance/InstanceUberObjects.h"
 #include "engine/instance/ObjectFamilyHandlers.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/IntroBirth.h"
 #include "engine/instance/IntroIds.h"
+#include "engine/instance/ObjectRegistry.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "tests/support/InstanceFixtures.h"
@@ -32,6 +37,7 @@ class IntroLoggingSteps final : public InstanceBirthSteps {
   void TakeObjectUse(Instance&) override { g_introLog.push_back("object use"); }
   void OnInstanceCreated(Instance&) override {}
   void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t) override {}
+  void CreateSpawnEngineComponents(Instance&, uint32_t) override {}
   void OnInstanceBirth(Instance&) override {}
   void CreateDataComponents(Instance&) override {}
   void EnterCollisionWorld(Instance&) override {}
@@ -155,6 +161,79 @@ TEST_F(IntroBirthTest, AnObjectNotResidentOrNeverBornBirthsNothing) {
   EXPECT_EQ(BirthIntroInstance(&record_, 1, false, nullptr), nullptr);
   EXPECT_NE(record_.birthFlags & kIntroBorn, 0) << "never born: marked so the queues skip it";
   EXPECT_EQ(FindInstanceByIntroID(4100), nullptr);
+}
+
+TEST_F(IntroBirthTest, ASpawnOfAPlacementTakesItsObjectPlaceIdAndFlagsAndHonoursTheTakenTest) {
+  record_.introFlags = kIntroYawOnly | kIntroSetsIntroFlagged;
+  record_.birthFlags = kIntroKeepsState;
+  SpawnRequest request;
+  request.placement = &record_;
+  request.unitNumbers[0] = 3;
+  Instance* barrel = BirthFromSpawnRequest(request);
+  ASSERT_NE(barrel, nullptr);
+  EXPECT_EQ(barrel->uniqueId, 4100u) << "the placement's id when the request has no instance";
+  EXPECT_EQ(barrel->position.x, 10.0f);
+  EXPECT_EQ(barrel->rotation.x, 0.0f) << "yaw only";
+  EXPECT_EQ(barrel->placementNumber, 7);
+  EXPECT_NE(barrel->flags & Instance::kIntroFlagged, 0);
+  EXPECT_NE(GetObjectComponent(barrel)->stateFlags & ObjectComponent::kKeepsState, 0u);
+  EXPECT_EQ(GetIntroComponent(barrel)->placementRecord, &record_);
+  EXPECT_NE(record_.birthFlags & kIntroBorn, 0);
+
+  const uint32_t live = GetInstanceCount();
+  EXPECT_EQ(BirthFromSpawnRequest(request), nullptr) << "taken by the live instance";
+  EXPECT_EQ(GetInstanceCount(), live);
+  request.flags = SpawnRequest::kEvenWhenTaken;
+  EXPECT_NE(BirthFromSpawnRequest(request), nullptr);
+}
+
+class DroppingRemovalSteps final : public InstanceRemovalSteps {
+ public:
+  void ReleaseEntries(Instance&) override {}
+  void Announce(Instance&) override {}
+  void DropSavedRecords(Instance& instance) override {
+    g_introLog.push_back("drop saved " + std::to_string(instance.uniqueId));
+  }
+  void Detach(Instance&) override {}
+  void MarkDead(Instance&) override {}
+  void DestroyComponents(Instance&) override {}
+  void ReleaseObject(Instance&) override {}
+};
+
+TEST_F(IntroBirthTest, ARebirthFromASavedSpawnedRecordTakesItsIdUnitsPlaceAndDropsItsRecordsWhenKeepingState) {
+  SavedBirthRecord saved;
+  saved.kind = kSavedSpawnedInstance;
+  saved.uniqueId = 8800;
+  saved.objectId = kBarrelObject;
+  saved.unitId = 5;
+  saved.placementUnitId = 9;
+  saved.hasPosition = true;
+  saved.position = {-1, -2, -3, 0};
+  SpawnRequest request;
+  request.unitRef = &saved;
+  Instance* barrel = BirthFromSpawnRequest(request);
+  ASSERT_NE(barrel, nullptr);
+  EXPECT_EQ(barrel->uniqueId, 8800u);
+  EXPECT_EQ(barrel->position.y, -2.0f) << "no unit: no origin to add";
+  EXPECT_EQ(GetStreamComponent(barrel)->currentUnitId, 5);
+  EXPECT_EQ(GetStreamComponent(barrel)->placementUnitId, 9);
+  EXPECT_EQ(request.flags & SpawnRequest::kSavedRecordsDropped, 0);
+
+  DroppingRemovalSteps removal;
+  ScopedService<InstanceRemovalSteps> useRemoval(InstanceRemovalStepsSlot(), removal);
+  ObjectRegistry& registry = GetObjectRegistry();
+  const ObjectRegistryHook previous = registry.postBirthHook;
+  // A family that keeps its instances' state (as an uber section attached to its composite).
+  registry.postBirthHook = [](Instance* instance, void*) {
+    GetObjectComponent(instance)->stateFlags |= ObjectComponent::kKeepsState;
+  };
+  saved.uniqueId = 8801;
+  barrel = BirthFromSpawnRequest(request);
+  registry.postBirthHook = previous;
+  ASSERT_NE(barrel, nullptr);
+  EXPECT_EQ(g_introLog.back(), "animation");
+  EXPECT_NE(std::find(g_introLog.begin(), g_introLog.end(), "drop saved 8801"), g_introLog.end());
+  EXPECT_NE(request.flags & SpawnRequest::kSavedRecordsDropped, 0) << "reported to the caller";
 }
 
 class StaticSteps final : public InstanceLightBirthSteps {
