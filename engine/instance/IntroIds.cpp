@@ -4,7 +4,9 @@
 #include "engine/core/events/EventMessages.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/IntroBirth.h"
 #include "engine/instance/StateStreams.h"
+#include "engine/instance/units/IntroRecord.h"
 
 namespace zyn {
 
@@ -29,6 +31,12 @@ bool IsIntroIdInUse(uint32_t uniqueId) {
   if (FindInstanceByIntroID(uniqueId) != nullptr) return true;
   SavedIntroState& saved = SavedIntroStateSlot().Get();
   return saved.HasSavedInstanceRecord(uniqueId) || saved.IsIntroDead(uniqueId);
+}
+
+bool MarkIntroBornIfInUse(IntroRecord& record) {
+  if (!IsIntroIdInUse(record.uniqueId)) return false;
+  record.birthFlags |= kIntroBorn;
+  return true;
 }
 
 void RestoreSavedState(Instance& instance) {

@@ -40,6 +40,10 @@ ServiceSlot<SavedIntroState>& SavedIntroStateSlot();
 /// of it or has marked it dead.
 bool IsIntroIdInUse(uint32_t uniqueId);
 
+struct IntroRecord;
+/// Marks the record born when its id is in use (so it is not scheduled again); true then.
+bool MarkIntroBornIfInUse(IntroRecord& record);
+
 class Instance;
 /// Hands the instance its saved record, if the saved state holds one: the saved data as the
 /// message "evControlSaveData" (a copy in a pooled payload), then its state record.
