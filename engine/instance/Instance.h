@@ -22,7 +22,6 @@
 
 namespace zyn {
 
-class VariableTable;
 struct Matrix;
 class StateReader;
 class StateWriter;
@@ -207,7 +206,6 @@ class Instance {
   GameFlagComponent* gameFlags = nullptr;
   void* gameData = nullptr;
   const InstanceModel* model = nullptr;  ///< the model the drawable uses, or null
-  VariableTable* namedValues = nullptr;  ///< the named-value component's table, added on first need
 };
 
 }  // namespace zyn

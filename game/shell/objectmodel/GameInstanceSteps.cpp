@@ -1,5 +1,6 @@
 #include "game/shell/objectmodel/GameInstanceSteps.h"
 
+#include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceRemovalSteps.h"
@@ -50,7 +51,10 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
   void DropSavedRecords(Instance&) override {}
   void Detach(Instance& instance) override { instance.lightingCellKey = 0; }
   void MarkDead(Instance&) override {}
-  void DestroyComponents(Instance& instance) override { DestroyBlockComponents(instance); }
+  void DestroyComponents(Instance& instance) override {
+    DestroyBlockComponents(instance);
+    RemoveNamedValueComponent(instance);
+  }
   void ReleaseObject(Instance&) override {}
 };
 
