@@ -154,6 +154,11 @@ class Instance {
   /// AddToPhysicsWorld as the definition starts (0 without one).
   int32_t ReenterPhysicsWorld();
 
+  /// Starts the instance's scripts (null script: the object's own) with the placement's
+  /// script parameters: through the uber object when it drives the instance, never for an
+  /// attached instance; then drops the reference to the argument object.
+  void StartScripts(const void* script, void* argument);
+
   /// Writes the instance state record; false when any part did not fit (the record is then
   /// incomplete and must not be kept).
   bool SaveState(StateWriter& writer);

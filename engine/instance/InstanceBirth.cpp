@@ -37,7 +37,6 @@ class LeastInstanceBirthSteps final : public InstanceBirthSteps {
   void RunNetCallbacks(Instance&) override {}
   void StartAnimation(Instance&) override {}
   void NotifyBirthWaiters(Instance&) override {}
-  void StartScripts(Instance&) override {}
   void RegisterWithActionGraphs(Instance&) override {}
 
  private:
@@ -163,7 +162,7 @@ Instance* BirthObjectInstance(Instance* spawner, const ObjectData* objectData, u
   Instance::SendMessage(instance, kInstanceBirthed, nullptr);
   steps.StartAnimation(*instance);
   steps.NotifyBirthWaiters(*instance);
-  if (startScripts) steps.StartScripts(*instance);
+  if (startScripts) instance->StartScripts(nullptr, nullptr);
   steps.RegisterWithActionGraphs(*instance);
   return instance;
 }

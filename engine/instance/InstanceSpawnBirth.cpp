@@ -242,7 +242,8 @@ Instance* BirthFromSpawnRequest(SpawnRequest& request) {
       object->InstallFamilyHandlers(family);
     }
   }
-  CreateComponentsFromBlock(*instance, request.scriptArgument, 1, modelIndex, false);
+  // The spawn's one reference to the script argument is dropped by StartScripts, its last user.
+  CreateComponentsFromBlock(*instance, nullptr, 0, modelIndex, false);
   if (object == nullptr || object->block.count == 0) {
     steps.CreateDataComponents(*instance);
     steps.OnInstanceInitialised(*instance);
@@ -256,7 +257,7 @@ Instance* BirthFromSpawnRequest(SpawnRequest& request) {
   }
 
   steps.RunNetCallbacks(*instance);
-  steps.StartScripts(*instance);
+  instance->StartScripts(placement != nullptr ? placement->scriptOverride.Get() : nullptr, request.scriptArgument);
   if (birthParams != nullptr) RunBirthDataHandler(*instance, birthParams);
   RestoreSavedState(*instance);
   if ((request.flags & SpawnRequest::kSkipActionGraphs) == 0) steps.SetUpMarkupAndGraphs(*instance);

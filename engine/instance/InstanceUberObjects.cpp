@@ -6,7 +6,7 @@ namespace {
 
 class LeastUberObjects final : public UberObjects {
  public:
-  Instance* BirthFromIntro(IntroRecord&, uint16_t, const void*, bool, const NetBirthRecord*) override { return nullptr; }
+  Instance* BirthFromIntro(IntroRecord&, uint16_t, void*, bool, const NetBirthRecord*) override { return nullptr; }
   Instance* BirthObject(Instance*, const ObjectData*, uint16_t, const Vector3*, const Euler*, const void*, bool,
                         const NetBirthRecord*) override {
     return nullptr;

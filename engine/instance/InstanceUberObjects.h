@@ -34,7 +34,7 @@ class UberObjects {
  public:
   virtual ~UberObjects() = default;
   /// Births the placement's instance; null when refused (the record's born mark is theirs).
-  virtual Instance* BirthFromIntro(IntroRecord& record, uint16_t unitId, const void* scriptArgument, bool force,
+  virtual Instance* BirthFromIntro(IntroRecord& record, uint16_t unitId, void* scriptArgument, bool force,
                                    const NetBirthRecord* net) = 0;
   /// Births an instance of a loaded object (the parent's place and placement with a parent).
   virtual Instance* BirthObject(Instance* parent, const ObjectData* objectData, uint16_t unitId,

@@ -134,7 +134,7 @@ Instance* BirthFromIntro(const IntroBirthRequest& request) {
   if ((record->introFlags & kIntroSetsIntroFlagged) != 0) instance->flags |= Instance::kIntroFlagged;
 
   FinishInstanceBirth(*instance, true);
-  steps.StartScripts(*instance);
+  instance->StartScripts(record->scriptOverride.Get(), request.scriptArgument);
   if (birthParams != nullptr) RunBirthDataHandler(*instance, birthParams);
   RestoreSavedState(*instance);
   if (EventManager* events = GetEventManager()) events->SendMessage(instance, kInstanceIntroduced, 1);

@@ -35,7 +35,7 @@ inline constexpr uint8_t kIntroUsesAlternativePosition = 0x40;
 struct IntroBirthRequest {
   IntroRecord* record = nullptr;
   uint16_t unitId = 0;
-  const void* scriptArgument = nullptr;
+  void* scriptArgument = nullptr;  ///< a script object the birth's scripts receive (its reference is dropped)
   bool force = false;
   const NetBirthRecord* net = nullptr;
 };

@@ -34,7 +34,6 @@ class GameBirthSteps final : public InstanceBirthSteps {
   void RunNetCallbacks(Instance&) override {}
   void StartAnimation(Instance&) override {}
   void NotifyBirthWaiters(Instance& instance) override { OnInstanceBorn(&instance); }
-  void StartScripts(Instance&) override {}
   void RegisterWithActionGraphs(Instance&) override {}
 
  private:

@@ -17,6 +17,7 @@
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceLightBirthSteps.h"
 #include "engine/instance/InstancePartBirth.h"
+#include "engine/instance/InstanceScriptParts.h"
 #include "engine/instance/InstanceSpawnRequest.h"
 #include "engine/instance/DefaultDispatchers.h"
 #include "engine/instance/InstanceUberObjects.h"
@@ -54,9 +55,19 @@ class LoggingBirthSteps final : public InstanceBirthSteps {
   void RunNetCallbacks(Instance&) override { g_birthLog.push_back("net callbacks"); }
   void StartAnimation(Instance&) override { g_birthLog.push_back("animation"); }
   void NotifyBirthWaiters(Instance&) override { g_birthLog.push_back("waiters"); }
-  void StartScripts(Instance&) override { g_birthLog.push_back("scripts"); }
   void RegisterWithActionGraphs(Instance&) override { g_birthLog.push_back("action graphs"); }
   uint32_t nextId = 500;
+};
+
+// Logs each script start: plain, through the uber object, or none for attached instances.
+class LoggingScriptParts final : public InstanceScriptParts {
+ public:
+  void EnsureScriptComponent(Instance&) override {}
+  void Start(Instance&, const void*, const IntroRecord*, void*) override { g_birthLog.push_back("scripts"); }
+  void StartThroughUber(Instance&, const void*, const IntroRecord*, void*) override {
+    g_birthLog.push_back("uber scripts");
+  }
+  void ReleaseArgument(void*) override { g_birthLog.push_back("argument released"); }
 };
 
 struct BirthParams {
@@ -109,6 +120,8 @@ class InstanceBirthTest : public testing::Test {
   ::test::InstanceWorld world_;
   LoggingBirthSteps steps_;
   ScopedService<InstanceBirthSteps> useSteps_{InstanceBirthStepsSlot(), steps_};
+  LoggingScriptParts scripts_;
+  ScopedService<InstanceScriptParts> useScripts_{InstanceScriptPartsSlot(), scripts_};
   ObjectData crate_;
 };
 
@@ -261,7 +274,7 @@ TEST_F(InstanceBirthTest, AnObjectWhoseHeaderListsComponentsGetsThemBeforeItsFam
 
 class ObjectUberObjects final : public UberObjects {
  public:
-  Instance* BirthFromIntro(IntroRecord&, uint16_t, const void*, bool, const NetBirthRecord*) override { return nullptr; }
+  Instance* BirthFromIntro(IntroRecord&, uint16_t, void*, bool, const NetBirthRecord*) override { return nullptr; }
   Instance* BirthObject(Instance* parent, const ObjectData*, uint16_t unitId, const Vector3* position, const Euler*,
                         const void*, bool startScripts, const NetBirthRecord*) override {
     g_birthLog.push_back("uber object unit " + std::to_string(unitId) + (parent != nullptr ? " parent" : "") +
@@ -445,6 +458,29 @@ TEST_F(InstanceBirthTest, ASpawnsSavedBlockCreatesItsComponentsInsteadOfTheDefau
   const std::string health = "component " + std::to_string(static_cast<uint32_t>(ComponentWord::kHealth));
   EXPECT_NE(std::find(g_birthLog.begin(), g_birthLog.end(), health), g_birthLog.end());
   EXPECT_EQ(std::find(g_birthLog.begin(), g_birthLog.end(), "data components"), g_birthLog.end());
+}
+
+TEST_F(InstanceBirthTest, ScriptsStartThroughTheUberObjectNeverForAttachedInstancesAndReleaseTheArgument) {
+  int argument = 0;
+  struct Case {
+    const char* name;
+    uint16_t flags;
+    void* argument;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"plain", 0, &argument, {"scripts", "argument released"}},
+      {"driven by an uber object", Instance::kUberDriven, nullptr, {"uber scripts"}},
+      {"attached", Instance::kAttached, &argument, {"argument released"}},
+  };
+  for (const Case& c : cases) {
+    g_birthLog.clear();
+    Instance& instance = world_.Add(600);
+    instance.flags = c.flags;
+    instance.StartScripts(nullptr, c.argument);
+    EXPECT_EQ(g_birthLog, c.expected) << c.name;
+    RemoveInstance(instance, RemovalKind::kGone, false);
+  }
 }
 
 TEST(BirthDataHandlersTest, TheFirstHandlerOfAKindWinsAndUnknownKindsDoNothing) {

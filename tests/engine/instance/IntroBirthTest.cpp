@@ -14,6 +14,7 @@
 #include "engine/instance/InstanceLightBirthSteps.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/InstanceRemovalSteps.h"
+#include "engine/instance/InstanceScriptParts.h"
 #include "engine/instance/InstanceSpawnRequest.h"
 #include "engine/instance/SavedBirthRecord.h"
 #include "engine/instance/InstanceUberObjects.h"
@@ -48,8 +49,17 @@ class IntroLoggingSteps final : public InstanceBirthSteps {
   void RunNetCallbacks(Instance&) override { g_introLog.push_back("net callbacks"); }
   void StartAnimation(Instance&) override { g_introLog.push_back("animation"); }
   void NotifyBirthWaiters(Instance&) override { g_introLog.push_back("waiters"); }
-  void StartScripts(Instance&) override { g_introLog.push_back("scripts"); }
   void RegisterWithActionGraphs(Instance&) override { g_introLog.push_back("action graphs"); }
+};
+
+class IntroScriptParts final : public InstanceScriptParts {
+ public:
+  void EnsureScriptComponent(Instance&) override {}
+  void Start(Instance&, const void* script, const IntroRecord*, void*) override {
+    g_introLog.push_back(script != nullptr ? "scripts overridden" : "scripts");
+  }
+  void StartThroughUber(Instance&, const void*, const IntroRecord*, void*) override {}
+  void ReleaseArgument(void*) override {}
 };
 
 class ListedSavedState final : public SavedIntroState {
@@ -89,6 +99,8 @@ class IntroBirthTest : public testing::Test {
   ::test::InstanceWorld world_;
   IntroLoggingSteps steps_;
   ScopedService<InstanceBirthSteps> useSteps_{InstanceBirthStepsSlot(), steps_};
+  IntroScriptParts scripts_;
+  ScopedService<InstanceScriptParts> useScripts_{InstanceScriptPartsSlot(), scripts_};
   ListedSavedState saved_;
   ScopedService<SavedIntroState> useSaved_{SavedIntroStateSlot(), saved_};
   IntroRecord record_;
@@ -286,7 +298,7 @@ TEST_F(IntroBirthTest, AStaticIntroIsPlacedInItsLoadedUnitWithoutAnnouncement) {
 
 class RecordingUberObjects final : public UberObjects {
  public:
-  Instance* BirthFromIntro(IntroRecord& record, uint16_t unitId, const void*, bool force,
+  Instance* BirthFromIntro(IntroRecord& record, uint16_t unitId, void*, bool force,
                            const NetBirthRecord*) override {
     g_introLog.push_back("uber intro " + std::to_string(record.uniqueId) + " unit " + std::to_string(unitId) +
                          (force ? " forced" : ""));
