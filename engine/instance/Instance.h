@@ -27,6 +27,7 @@ class StateReader;
 class StateWriter;
 class UserDataComponent;
 class GameFlagComponent;
+class NetInstance;
 struct ComponentDefinitionEntry;
 
 /// What the instance layer knows of an instance's object data.
@@ -70,6 +71,15 @@ struct ObjectMatchEntry {
   uint16_t objectId;
   uint32_t scriptTypeId;
   bool checkType;
+};
+
+/// A request to play an animation on an instance's layered animation component.
+struct AnimPlayRequest {
+  Instance* instance = nullptr;
+  uint32_t animation = 0;
+  uint32_t channel = 0;
+  uint32_t play[3] = {};  ///< the play parameters, as the animation layer reads them
+  uint32_t channelMode = 0;
 };
 
 class Instance {
@@ -122,6 +132,11 @@ class Instance {
   /// Puts the instance to sleep: stops its animation graph, (with event) tells its listeners
   /// and itself "evActionDeactivate", sets `kDisabled` and switches collision off.
   void Disable(bool withEvent);
+  /// The header's first flag word: the object's instances ignore animation requests.
+  static constexpr uint32_t kHeaderNoAnimRequests = 0x10000000;
+  /// Plays the request's animation on its instance's layered animation component, unless
+  /// the object ignores animation requests.
+  static void PlayAnimRequest(const AnimPlayRequest& request);
   /// Hands the instance to a cinematic (`kInCinematic`) and tells its animation; nothing when
   /// it is already in one.
   void BeginCinematic(bool blend);
@@ -132,6 +147,12 @@ class Instance {
   bool IsNetMaster() const;
   /// Lets the replicated object go of the instance (when it resolves) and clears `netHandle`.
   void ReleaseNetObject();
+  /// The replicated object `netHandle` names, or null (none, or it no longer resolves).
+  NetInstance* GetNetObject() const;
+  /// False when `netHandle` no longer resolves; a player with a replicated player answers
+  /// with its state-control property `which`, an instance with an NPC component with whether
+  /// the NPC has a valid replicated object; else true when its rigid body's body is active.
+  bool IsNetActive(uint32_t which);
 
   /// The translation row of the query-11 matrix when the instance answers it, else `position`.
   void GetFocusPosition(Vector3& out);
