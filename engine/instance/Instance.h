@@ -164,6 +164,23 @@ class Instance {
   /// Rotation from `rotation`, translation from `position`; keeps the output's fourth
   /// translation element.
   void GetWorldMatrix(Matrix& out) const;
+  /// The transform component's world matrix; null without one or while it is not built.
+  const Matrix* FindWorldMatrix();
+  /// Sets `rotation`; a player object's record takes the heading (z), and a rigid body's
+  /// body moves to the new world matrix.
+  void SetRotation(const Euler& turned);
+  /// The body's velocity, else a player's movement velocity, else the transform's motion
+  /// over the frame's time step (zero without any).
+  void GetVelocity(Vector3& out);
+  /// The first marker of the id over the object's models, through the matrix of its bone;
+  /// false when no model has it.
+  bool GetMarkerPosition(Vector3& out, uint32_t markerId);
+  /// The index of the current model's bone closest to the point (the alternative list when
+  /// asked and present), the first one on ties; -1 without bones.
+  int32_t GetClosestBone(const Vector3& point, bool alternative);
+  /// Puts the instance on the ground found by a ray 30 units above to 30 below the point
+  /// (the point itself without a hit), with a full move.
+  void SnapToGround(const Vector3& at);
 
   /// Enters the physics world as a dynamic body (when asked and its definition allows) or
   /// as fixed collision; 0 without a physical definition, else the collide refresh's result.
