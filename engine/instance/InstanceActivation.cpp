@@ -24,6 +24,7 @@ class LeastInstanceActivationParts final : public InstanceActivationParts {
   void SwitchCollision(Instance&, bool) override {}
   void ResetCollideState(Instance&) override {}
   void PlayLayeredAnimation(Instance&, const AnimPlayRequest&) override {}
+  void HideDrawable(Instance&) override {}
   bool IsDrawableHidden(Instance&) override { return false; }
 };
 

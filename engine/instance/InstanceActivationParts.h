@@ -39,6 +39,8 @@ class InstanceActivationParts {
   /// Plays the request's animation on the instance's layered animation component and sets
   /// the channel mode (nothing without one).
   virtual void PlayLayeredAnimation(Instance& instance, const AnimPlayRequest& request) = 0;
+  /// Hides the instance's drawable, if it has one.
+  virtual void HideDrawable(Instance& instance) = 0;
   /// True when the instance's drawable is hidden (false without one).
   virtual bool IsDrawableHidden(Instance& instance) = 0;
 };

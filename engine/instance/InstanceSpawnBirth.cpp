@@ -258,6 +258,7 @@ Instance* BirthFromSpawnRequest(SpawnRequest& request) {
 
   steps.RunNetCallbacks(*instance);
   instance->StartScripts(placement != nullptr ? placement->scriptOverride.Get() : nullptr, request.scriptArgument);
+  if (placement != nullptr) AskIntroVisibility(*instance, *placement);
   if (birthParams != nullptr) RunBirthDataHandler(*instance, birthParams);
   RestoreSavedState(*instance);
   if ((request.flags & SpawnRequest::kSkipActionGraphs) == 0) steps.SetUpMarkupAndGraphs(*instance);

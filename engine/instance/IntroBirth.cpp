@@ -4,6 +4,8 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/BirthDataHandlers.h"
+#include "engine/instance/GameNotifier.h"
+#include "engine/instance/InstanceActivationParts.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceBirth.h"
 #include "engine/instance/InstanceBirthSteps.h"
@@ -75,6 +77,13 @@ Euler IntroRotation(const IntroRecord& record) {
   return Euler{record.rotation[0], record.rotation[1], record.rotation[2], kEulerOrderDefault};
 }
 
+void AskIntroVisibility(Instance& instance, const IntroRecord& record) {
+  if ((record.introFlags & kIntroAsksVisibility) == 0 || GetGameNotifier().ShowIntroInstance(instance)) return;
+  InstanceActivationParts& parts = InstanceActivationPartsSlot().Get();
+  parts.HideDrawable(instance);
+  parts.SwitchCollision(instance, false);
+}
+
 bool IsIntroRecordTaken(const IntroRecord& record) {
   if (FindInstanceByIntroID(record.uniqueId) != nullptr) return true;
   SavedIntroState& saved = SavedIntroStateSlot().Get();
@@ -132,8 +141,10 @@ Instance* BirthFromIntro(const IntroBirthRequest& request) {
     if ((data->flagWord & kHeaderSetsFlag8000) != 0) component->stateFlags |= kObjectFlag8000;
   }
   if ((record->introFlags & kIntroSetsIntroFlagged) != 0) instance->flags |= Instance::kIntroFlagged;
+  if ((data->headerFlags & kHeaderIntroHidden) != 0) InstanceActivationPartsSlot().Get().HideDrawable(*instance);
 
   FinishInstanceBirth(*instance, true);
+  AskIntroVisibility(*instance, *record);
   instance->StartScripts(record->scriptOverride.Get(), request.scriptArgument);
   if (birthParams != nullptr) RunBirthDataHandler(*instance, birthParams);
   RestoreSavedState(*instance);

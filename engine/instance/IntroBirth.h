@@ -28,6 +28,9 @@ inline constexpr uint8_t kIntroKeepsState = 0x10;
 inline constexpr uint8_t kIntroBorn = 0x40;
 inline constexpr uint8_t kIntroSetsIntroFlagged = 0x02;
 inline constexpr uint8_t kIntroYawOnly = 0x80;
+inline constexpr uint8_t kIntroAsksVisibility = 0x01;
+/// The header's first flag word: intro instances start with their drawable hidden.
+inline constexpr uint32_t kHeaderIntroHidden = 0x10000;
 /// Bit of IntroRecord::sceneFlags: the record's alternative position is used.
 inline constexpr uint8_t kIntroUsesAlternativePosition = 0x40;
 
@@ -44,6 +47,10 @@ struct IntroBirthRequest {
 Vector3 IntroVector(const float (&v)[4]);
 /// A record's rotation: only its z angle when the record asks for yaw only.
 Euler IntroRotation(const IntroRecord& record);
+
+/// When the record asks, the game notifier decides whether the instance starts visible; an
+/// instance it hides has its drawable hidden and its collision off.
+void AskIntroVisibility(Instance& instance, const IntroRecord& record);
 
 /// True when the record's id is taken (a live instance, a saved instance record, a dead mark).
 bool IsIntroRecordTaken(const IntroRecord& record);

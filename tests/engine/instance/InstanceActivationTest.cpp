@@ -37,6 +37,7 @@ class FakeActivationParts final : public InstanceActivationParts {
     g_activationLog.push_back("play " + std::to_string(request.animation) + " on " + std::to_string(request.channel) +
                               " mode " + std::to_string(request.channelMode));
   }
+  void HideDrawable(Instance&) override { g_activationLog.push_back("hide drawable"); }
   bool IsDrawableHidden(Instance&) override { return drawableHidden; }
   uint32_t collide = 0;
   bool drawableHidden = false;

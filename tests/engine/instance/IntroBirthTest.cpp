@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "engine/instance/GameNotifier.h"
+#include "engine/instance/InstanceActivationParts.h"
 #include "engine/instance/InstanceBirth.h"
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceLightBirthSteps.h"
@@ -26,6 +28,7 @@
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/QuietGameNotifier.h"
 
 namespace zyn {
 namespace {
@@ -246,6 +249,55 @@ TEST_F(IntroBirthTest, ARebirthFromASavedSpawnedRecordTakesItsIdUnitsPlaceAndDro
   EXPECT_EQ(g_introLog.back(), "animation");
   EXPECT_NE(std::find(g_introLog.begin(), g_introLog.end(), "drop saved 8801"), g_introLog.end());
   EXPECT_NE(request.flags & SpawnRequest::kSavedRecordsDropped, 0) << "reported to the caller";
+}
+
+class VisibilityParts final : public InstanceActivationParts {
+ public:
+  void StopAnimationGraph(Instance&) override {}
+  void TellAnimation(Instance&, const char*) override {}
+  void SetFlammableActive(Instance&, bool) override {}
+  bool FindCollideFlags(Instance&, uint32_t&) override { return false; }
+  void SetCollideFlags(Instance&, uint32_t) override {}
+  void SwitchCollision(Instance&, bool on) override { g_introLog.push_back(on ? "collision on" : "collision off"); }
+  void ResetCollideState(Instance&) override {}
+  void PlayLayeredAnimation(Instance&, const AnimPlayRequest&) override {}
+  void HideDrawable(Instance&) override { g_introLog.push_back("hide drawable"); }
+  bool IsDrawableHidden(Instance&) override { return false; }
+};
+
+// Answers the visibility question with `show`.
+class VisibilityNotifier final : public ::test::QuietGameNotifier {
+ public:
+  bool ShowIntroInstance(Instance&) override { return show; }
+  bool show = false;
+};
+
+TEST_F(IntroBirthTest, TheNotifierHidesARecordsInstanceWhenAskedAndTheObjectCanStartHidden) {
+  VisibilityParts parts;
+  ScopedService<InstanceActivationParts> useParts(InstanceActivationPartsSlot(), parts);
+  VisibilityNotifier notifier;
+  ScopedService<IGameNotifier> useNotifier(GameNotifierSlot(), notifier);
+  auto hiding = [] {
+    std::vector<std::string> lines;
+    for (const std::string& line : g_introLog)
+      if (line == "hide drawable" || line == "collision off") lines.push_back(line);
+    return lines;
+  };
+  record_.introFlags = kIntroAsksVisibility;
+  ASSERT_NE(BirthIntroInstance(&record_, 1, true, nullptr), nullptr);
+  EXPECT_EQ(hiding(), (std::vector<std::string>{"hide drawable", "collision off"}));
+  g_introLog.clear();
+  notifier.show = true;
+  ASSERT_NE(BirthIntroInstance(&record_, 1, true, nullptr), nullptr);
+  EXPECT_TRUE(hiding().empty()) << "shown";
+  notifier.show = false;
+  record_.introFlags = 0;
+  ASSERT_NE(BirthIntroInstance(&record_, 1, true, nullptr), nullptr);
+  EXPECT_TRUE(hiding().empty()) << "not asked";
+  Barrel().headerFlags = kHeaderIntroHidden;
+  ASSERT_NE(BirthIntroInstance(&record_, 1, true, nullptr), nullptr);
+  EXPECT_EQ(hiding(), std::vector<std::string>{"hide drawable"}) << "the object starts hidden, collision stays";
+  Barrel().headerFlags = 0;
 }
 
 class StaticSteps final : public InstanceLightBirthSteps {
