@@ -50,6 +50,7 @@ struct ObjectData {
   const void* outfit = nullptr;  ///< the object's outfit data, null for none
   uint16_t objectType = 0;       ///< the object definition's type number
   const void* familyRecord = nullptr;  ///< the object's tagged record (ObjectFamilyTag), or null
+  const char* name = nullptr;          ///< the object-list name, or null
   float tuning = kNoHeaderTuning;      ///< the header's tuning value
   uint32_t componentEntryCount = 0;    ///< the header's component definitions
   const ComponentDefinitionEntry* componentEntries = nullptr;
@@ -166,6 +167,8 @@ class Instance {
   void GetWorldMatrix(Matrix& out) const;
   /// The transform component's world matrix; null without one or while it is not built.
   const Matrix* FindWorldMatrix();
+  /// The object's list name, or null without object data or name.
+  const char* GetObjectName() const { return objectData != nullptr ? objectData->name : nullptr; }
   /// Sets `rotation`; a player object's record takes the heading (z), and a rigid body's
   /// body moves to the new world matrix.
   void SetRotation(const Euler& turned);

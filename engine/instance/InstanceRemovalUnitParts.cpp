@@ -88,7 +88,7 @@ bool RemoveUnitPartInstances(const UnitPartUnload& unload, bool firstPass, const
     record->birthFlags &= static_cast<uint8_t>(~kIntroBorn);
     const uint32_t before = GetInstanceCount();
     ProcessWithUnit();
-    const bool severalWent = before - GetInstanceCount() > 1;
+    const bool severalWent = before > GetInstanceCount() + 1;  // births during removal count as none going
     if (budget.IsUsedUp()) {
       stoppedEarly = true;
       break;

@@ -170,6 +170,11 @@ TEST_F(ObjectSectionTest, TheHeadersComponentDefinitionsAndTuningReachTheObjects
   const ObjectRecord* record = IsObjectResident(1);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->facts.tuning, 30.0f);
+  Instance named;
+  named.objectData = &record->facts;
+  EXPECT_STREQ(named.GetObjectName(), "crate") << "the list name reaches instances";
+  named.objectData = nullptr;
+  EXPECT_EQ(named.GetObjectName(), nullptr);
   ASSERT_EQ(record->facts.componentEntryCount, 2u);
   EXPECT_EQ(record->facts.componentEntries[0].key, ComponentKey("HealthComponent"));
   EXPECT_EQ(record->facts.componentEntries[1].key, ComponentKey("DamageComponent"));
