@@ -6,6 +6,7 @@
 #include "engine/instance/IntroBirth.h"
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/ObjectTable.h"
+#include "engine/instance/StreamUnit.h"
 #include "engine/instance/StreamingFocus.h"
 #include "engine/instance/TimeBudget.h"
 #include "engine/instance/units/IntroRecord.h"
@@ -156,6 +157,21 @@ bool ProcessPendingBirths(const TimeBudget& budget) {
 
 uint32_t GetPendingBirthCount() { return static_cast<uint32_t>(Pending().size()); }
 uint32_t GetDistanceBirthCount() { return static_cast<uint32_t>(Distant().size()); }
+
+void ShiftDistanceBirths(const Vector3& offset) {
+  for (auto& [id, entry] : Distant()) {
+    entry.position.x += offset.x;
+    entry.position.y += offset.y;
+    entry.position.z += offset.z;
+  }
+}
+
+bool IsUnitBirthPending(int32_t unitId) {
+  if (FindStreamUnit(unitId) == nullptr) return true;
+  for (const auto& [id, node] : Pending())
+    if (node.unitId == unitId) return true;
+  return false;
+}
 
 void ClearBirthQueues() {
   for (const auto& [id, node] : Pending()) ForgetPending(node);

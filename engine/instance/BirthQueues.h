@@ -53,6 +53,11 @@ bool ProcessPendingBirths(const TimeBudget& budget);
 /// How many records wait in each table.
 uint32_t GetPendingBirthCount();
 uint32_t GetDistanceBirthCount();
+/// Moves every distance birth's stored position by the offset (origin shifts).
+void ShiftDistanceBirths(const Vector3& offset);
+/// True while the unit is not loaded or some pending birth belongs to it: a unit is ready
+/// only once this is false.
+bool IsUnitBirthPending(int32_t unitId);
 /// Empties both tables, releasing their objects (level end, tests).
 void ClearBirthQueues();
 

@@ -22,12 +22,13 @@
 
 namespace zyn {
 
-class VariableTable;
 struct Matrix;
 class StateReader;
 class StateWriter;
 class UserDataComponent;
 class GameFlagComponent;
+class NetInstance;
+struct ComponentDefinitionEntry;
 
 /// What the instance layer knows of an instance's object data.
 struct ObjectData {
@@ -40,6 +41,8 @@ struct ObjectData {
   /// the collision world at birth); an object that is never born.
   static constexpr uint32_t kPlayerObject = 0x8;
   static constexpr uint32_t kNeverBorn = 0x2000;
+  /// `tuning` of an object without header.
+  static constexpr float kNoHeaderTuning = 60.0f;
   uint8_t flags = 0;
   uint32_t objectId = 0;
   uint32_t flagWord = 0;     ///< the object header's second flag word
@@ -47,6 +50,10 @@ struct ObjectData {
   const void* outfit = nullptr;  ///< the object's outfit data, null for none
   uint16_t objectType = 0;       ///< the object definition's type number
   const void* familyRecord = nullptr;  ///< the object's tagged record (ObjectFamilyTag), or null
+  const char* name = nullptr;          ///< the object-list name, or null
+  float tuning = kNoHeaderTuning;      ///< the header's tuning value
+  uint32_t componentEntryCount = 0;    ///< the header's component definitions
+  const ComponentDefinitionEntry* componentEntries = nullptr;
 };
 
 /// The model an instance draws with.
@@ -65,6 +72,15 @@ struct ObjectMatchEntry {
   uint16_t objectId;
   uint32_t scriptTypeId;
   bool checkType;
+};
+
+/// A request to play an animation on an instance's layered animation component.
+struct AnimPlayRequest {
+  Instance* instance = nullptr;
+  uint32_t animation = 0;
+  uint32_t channel = 0;
+  uint32_t play[3] = {};  ///< the play parameters, as the animation layer reads them
+  uint32_t channelMode = 0;
 };
 
 class Instance {
@@ -92,7 +108,7 @@ class Instance {
   static constexpr uint32_t kSoftAccessoryExtension = 16;
 
   /// `objectTuning` of an instance whose object data has no header.
-  static constexpr float kDefaultObjectTuning = 60.0f;
+  static constexpr float kDefaultObjectTuning = ObjectData::kNoHeaderTuning;
 
   Instance() = default;
   /// Frees the extension storage, the named-value table, the game-flag record and the user data.
@@ -117,6 +133,11 @@ class Instance {
   /// Puts the instance to sleep: stops its animation graph, (with event) tells its listeners
   /// and itself "evActionDeactivate", sets `kDisabled` and switches collision off.
   void Disable(bool withEvent);
+  /// The header's first flag word: the object's instances ignore animation requests.
+  static constexpr uint32_t kHeaderNoAnimRequests = 0x10000000;
+  /// Plays the request's animation on its instance's layered animation component, unless
+  /// the object ignores animation requests.
+  static void PlayAnimRequest(const AnimPlayRequest& request);
   /// Hands the instance to a cinematic (`kInCinematic`) and tells its animation; nothing when
   /// it is already in one.
   void BeginCinematic(bool blend);
@@ -127,6 +148,12 @@ class Instance {
   bool IsNetMaster() const;
   /// Lets the replicated object go of the instance (when it resolves) and clears `netHandle`.
   void ReleaseNetObject();
+  /// The replicated object `netHandle` names, or null (none, or it no longer resolves).
+  NetInstance* GetNetObject() const;
+  /// False when `netHandle` no longer resolves; a player with a replicated player answers
+  /// with its state-control property `which`, an instance with an NPC component with whether
+  /// the NPC has a valid replicated object; else true when its rigid body's body is active.
+  bool IsNetActive(uint32_t which);
 
   /// The translation row of the query-11 matrix when the instance answers it, else `position`.
   void GetFocusPosition(Vector3& out);
@@ -138,6 +165,25 @@ class Instance {
   /// Rotation from `rotation`, translation from `position`; keeps the output's fourth
   /// translation element.
   void GetWorldMatrix(Matrix& out) const;
+  /// The transform component's world matrix; null without one or while it is not built.
+  const Matrix* FindWorldMatrix();
+  /// The object's list name, or null without object data or name.
+  const char* GetObjectName() const { return objectData != nullptr ? objectData->name : nullptr; }
+  /// Sets `rotation`; a player object's record takes the heading (z), and a rigid body's
+  /// body moves to the new world matrix.
+  void SetRotation(const Euler& turned);
+  /// The body's velocity, else a player's movement velocity, else the transform's motion
+  /// over the frame's time step (zero without any).
+  void GetVelocity(Vector3& out);
+  /// The first marker of the id over the object's models, through the matrix of its bone;
+  /// false when no model has it.
+  bool GetMarkerPosition(Vector3& out, uint32_t markerId);
+  /// The index of the current model's bone closest to the point (the alternative list when
+  /// asked and present), the first one on ties; -1 without bones.
+  int32_t GetClosestBone(const Vector3& point, bool alternative);
+  /// Puts the instance on the ground found by a ray 30 units above to 30 below the point
+  /// (the point itself without a hit), with a full move.
+  void SnapToGround(const Vector3& at);
 
   /// Enters the physics world as a dynamic body (when asked and its definition allows) or
   /// as fixed collision; 0 without a physical definition, else the collide refresh's result.
@@ -148,6 +194,11 @@ class Instance {
   int32_t RemoveFromPhysicsWorld();
   /// AddToPhysicsWorld as the definition starts (0 without one).
   int32_t ReenterPhysicsWorld();
+
+  /// Starts the instance's scripts (null script: the object's own) with the placement's
+  /// script parameters: through the uber object when it drives the instance, never for an
+  /// attached instance; then drops the reference to the argument object.
+  void StartScripts(const void* script, void* argument);
 
   /// Writes the instance state record; false when any part did not fit (the record is then
   /// incomplete and must not be kept).
@@ -201,7 +252,6 @@ class Instance {
   GameFlagComponent* gameFlags = nullptr;
   void* gameData = nullptr;
   const InstanceModel* model = nullptr;  ///< the model the drawable uses, or null
-  VariableTable* namedValues = nullptr;  ///< the named-value component's table, added on first need
 };
 
 }  // namespace zyn

@@ -23,6 +23,8 @@ class LeastInstanceActivationParts final : public InstanceActivationParts {
   void SetCollideFlags(Instance&, uint32_t) override {}
   void SwitchCollision(Instance&, bool) override {}
   void ResetCollideState(Instance&) override {}
+  void PlayLayeredAnimation(Instance&, const AnimPlayRequest&) override {}
+  void HideDrawable(Instance&) override {}
   bool IsDrawableHidden(Instance&) override { return false; }
 };
 
@@ -71,6 +73,13 @@ void Instance::Disable(bool withEvent) {
     parts.SwitchCollision(*this, false);
   }
   parts.ResetCollideState(*this);
+}
+
+void Instance::PlayAnimRequest(const AnimPlayRequest& request) {
+  Instance* instance = request.instance;
+  if (instance == nullptr) return;
+  if (instance->objectData != nullptr && (instance->objectData->headerFlags & kHeaderNoAnimRequests) != 0) return;
+  InstanceActivationPartsSlot().Get().PlayLayeredAnimation(*instance, request);
 }
 
 void Instance::BeginCinematic(bool blend) {

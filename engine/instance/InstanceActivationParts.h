@@ -1,6 +1,6 @@
 #pragma once
 // What enabling, disabling and cinematic control of an instance change in components other
-// subsystems own: the layered animation's graph and its cinematic notices, the flammable
+// subsystems own: the layered animation's graph, plays and cinematic notices, the flammable
 // component's active word and the collide component's switch. Until they install theirs,
 // the least parts have none of these components.
 //
@@ -13,6 +13,7 @@
 namespace zyn {
 
 class Instance;
+struct AnimPlayRequest;
 
 class InstanceActivationParts {
  public:
@@ -35,6 +36,11 @@ class InstanceActivationParts {
   virtual void SwitchCollision(Instance& instance, bool on) = 0;
   /// Resets the collide component's state.
   virtual void ResetCollideState(Instance& instance) = 0;
+  /// Plays the request's animation on the instance's layered animation component and sets
+  /// the channel mode (nothing without one).
+  virtual void PlayLayeredAnimation(Instance& instance, const AnimPlayRequest& request) = 0;
+  /// Hides the instance's drawable, if it has one.
+  virtual void HideDrawable(Instance& instance) = 0;
   /// True when the instance's drawable is hidden (false without one).
   virtual bool IsDrawableHidden(Instance& instance) = 0;
 };

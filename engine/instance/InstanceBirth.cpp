@@ -2,11 +2,14 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/instance/BirthDataHandlers.h"
+#include "engine/instance/ComponentCreation.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceUberObjects.h"
+#include "engine/instance/ObjectFamilyHandlers.h"
 
 namespace zyn {
 
@@ -23,6 +26,7 @@ class LeastInstanceBirthSteps final : public InstanceBirthSteps {
   void TakeObjectUse(Instance&) override {}
   void OnInstanceCreated(Instance&) override {}
   void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t) override {}
+  void CreateSpawnEngineComponents(Instance&, uint32_t) override {}
   void OnInstanceBirth(Instance&) override {}
   void CreateDataComponents(Instance&) override {}
   void EnterCollisionWorld(Instance&) override {}
@@ -33,7 +37,6 @@ class LeastInstanceBirthSteps final : public InstanceBirthSteps {
   void RunNetCallbacks(Instance&) override {}
   void StartAnimation(Instance&) override {}
   void NotifyBirthWaiters(Instance&) override {}
-  void StartScripts(Instance&) override {}
   void RegisterWithActionGraphs(Instance&) override {}
 
  private:
@@ -51,9 +54,12 @@ ServiceSlot<InstanceBirthSteps>& InstanceBirthStepsSlot() {
   return slot;
 }
 
-void InitInstance(Instance& instance, const ObjectData* objectData, uint32_t modelIndex, uint32_t uniqueId,
-                  const IntroPlacement* placement, const void* birthParams, const Vector3& position,
-                  const Euler& rotation) {
+namespace {
+
+// The common initialisation; a spawn creates fewer engine components before its block.
+void InitInstanceAs(bool spawn, Instance& instance, const ObjectData* objectData, uint32_t modelIndex,
+                    uint32_t uniqueId, const IntroPlacement* placement, const void* birthParams,
+                    const Vector3& position, const Euler& rotation) {
   InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
   instance.objectData = objectData;
   instance.objectRecord = objectData != nullptr ? objectData->familyRecord : nullptr;
@@ -65,7 +71,11 @@ void InitInstance(Instance& instance, const ObjectData* objectData, uint32_t mod
   steps.OnInstanceCreated(instance);
   CreateStreamComponent(instance);
   IntroComponent* intro = CreateIntroComponent(instance);
-  steps.CreateEngineComponents(instance, placement, modelIndex);
+  if (spawn) {
+    steps.CreateSpawnEngineComponents(instance, modelIndex);
+  } else {
+    steps.CreateEngineComponents(instance, placement, modelIndex);
+  }
   ObjectComponent* object = CreateObjectComponent(instance);
   instance.previousPosition = position;
   instance.previousRotation = rotation;
@@ -81,13 +91,28 @@ void InitInstance(Instance& instance, const ObjectData* objectData, uint32_t mod
   }
   CreateGameFlagComponent(instance);
   steps.OnInstanceBirth(instance);
-  instance.objectTuning = Instance::kDefaultObjectTuning;  // the header's value meets the object header later
+  instance.objectTuning = objectData != nullptr ? objectData->tuning : Instance::kDefaultObjectTuning;
   instance.netHandle = 0;
+}
+
+}  // namespace
+
+void InitInstance(Instance& instance, const ObjectData* objectData, uint32_t modelIndex, uint32_t uniqueId,
+                  const IntroPlacement* placement, const void* birthParams, const Vector3& position,
+                  const Euler& rotation) {
+  InitInstanceAs(false, instance, objectData, modelIndex, uniqueId, placement, birthParams, position, rotation);
+}
+
+void InitSpawnedInstance(Instance& instance, const ObjectData* objectData, uint32_t modelIndex, uint32_t uniqueId,
+                         const void* birthParams, const Vector3& position, const Euler& rotation) {
+  InitInstanceAs(true, instance, objectData, modelIndex, uniqueId, nullptr, birthParams, position, rotation);
 }
 
 void FinishInstanceBirth(Instance& instance, bool runEffects) {
   InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
   steps.CreateDataComponents(instance);
+  // Objects whose header lists component definitions get those components now.
+  if (AssignObjectComponentBlock(instance)) CreateComponentsFromBlock(instance, nullptr, 0, 0, true);
   instance.previousPosition = instance.position;
   instance.previousRotation = instance.rotation;
   ObjectComponent* object = GetObjectComponent(&instance);
@@ -102,10 +127,16 @@ void FinishInstanceBirth(Instance& instance, bool runEffects) {
 Instance* BirthObjectInstance(Instance* spawner, const ObjectData* objectData, uint32_t modelIndex, bool runEffects,
                               uint16_t unitId, const Vector3* position, const Euler* rotation,
                               const void* birthParams, bool startScripts, const NetBirthRecord* net) {
+  InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
+  if (objectData != nullptr && IsUberFamily(FamilyOfRecord(objectData->familyRecord))) {
+    Instance* uber = UberObjectsSlot().Get().BirthObject(spawner, objectData, unitId, position, rotation, birthParams,
+                                                         startScripts, net);
+    if (uber != nullptr) steps.RegisterWithActionGraphs(*uber);
+    return uber;
+  }
   if ((SecondFlags(objectData) & ObjectData::kNeverBorn) != 0) return nullptr;
   Instance* instance = AllocateInstance();
   if (instance == nullptr) return nullptr;
-  InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
   Vector3 at = position != nullptr ? *position : Vector3{};
   Euler turned = rotation != nullptr ? *rotation : Euler{0, 0, 0, kEulerOrderDefault};
   const IntroPlacement* placement = nullptr;
@@ -131,7 +162,7 @@ Instance* BirthObjectInstance(Instance* spawner, const ObjectData* objectData, u
   Instance::SendMessage(instance, kInstanceBirthed, nullptr);
   steps.StartAnimation(*instance);
   steps.NotifyBirthWaiters(*instance);
-  if (startScripts) steps.StartScripts(*instance);
+  if (startScripts) instance->StartScripts(nullptr, nullptr);
   steps.RegisterWithActionGraphs(*instance);
   return instance;
 }

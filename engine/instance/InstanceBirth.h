@@ -33,6 +33,10 @@ struct NetBirthRecord {
 void InitInstance(Instance& instance, const ObjectData* objectData, uint32_t modelIndex, uint32_t uniqueId,
                   const IntroPlacement* placement, const void* birthParams, const Vector3& position,
                   const Euler& rotation);
+/// InitInstance for a spawn: only transform, stream, intro, hierarchy, effects and object
+/// components before its block, no placement record.
+void InitSpawnedInstance(Instance& instance, const ObjectData* objectData, uint32_t modelIndex, uint32_t uniqueId,
+                         const void* birthParams, const Vector3& position, const Euler& rotation);
 /// The set-up once the components exist.
 void FinishInstanceBirth(Instance& instance, bool runEffects);
 

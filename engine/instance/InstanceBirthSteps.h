@@ -1,7 +1,7 @@
 #pragma once
 // The steps of an instance's birth that belong to other subsystems (the game notifier, the
 // object references, the engine components the instance layer does not own, families,
-// collision, effects, markup, action graphs, animation, scripts, the network and the birth
+// collision, effects, markup, action graphs, animation, the network and the birth
 // waiters), called by the birth paths in their fixed order. Until those subsystems install
 // theirs, the least steps do nothing and generate ids from a counter of their own.
 //
@@ -28,6 +28,9 @@ class InstanceBirthSteps {
   /// Creates the engine components of a new slot (transform, collide, hierarchy, rigid body,
   /// mesh with its model index, effects, the ballistic record and the drawable).
   virtual void CreateEngineComponents(Instance& instance, const IntroPlacement* placement, uint32_t modelIndex) = 0;
+  /// Creates the engine components a spawn makes before its block: transform, hierarchy and
+  /// effects (the others come from the component block).
+  virtual void CreateSpawnEngineComponents(Instance& instance, uint32_t modelIndex) = 0;
   /// The game notifier, after the common initialisation.
   virtual void OnInstanceBirth(Instance& instance) = 0;
   /// Creates what the object data asks for (sound, animation, cloth, IK, soft body).
@@ -48,8 +51,6 @@ class InstanceBirthSteps {
   virtual void StartAnimation(Instance& instance) = 0;
   /// Calls the birth waiters of the instance's unique id.
   virtual void NotifyBirthWaiters(Instance& instance) = 0;
-  /// Starts the instance's scripts (no script override).
-  virtual void StartScripts(Instance& instance) = 0;
   /// Registers (unique id, instance) with the action-graph manager.
   virtual void RegisterWithActionGraphs(Instance& instance) = 0;
 };

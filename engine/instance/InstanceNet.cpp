@@ -8,9 +8,12 @@ namespace zyn {
 namespace {
 class LeastInstanceNetObjects final : public InstanceNetObjects {
  public:
-  bool Resolves(uint32_t) override { return false; }
+  NetInstance* Find(uint32_t) override { return nullptr; }
   bool IsMasterCopy(uint32_t) override { return false; }
   void LetGo(uint32_t, Instance&) override {}
+  bool FindPlayerNetActive(Instance&, uint32_t, bool&) override { return false; }
+  bool FindNpcNetActive(Instance&, bool&) override { return false; }
+  bool IsBodyActive(Instance&) override { return false; }
 };
 }  // namespace
 
@@ -23,12 +26,25 @@ ServiceSlot<InstanceNetObjects>& InstanceNetObjectsSlot() {
 bool Instance::IsNetMaster() const {
   if (netHandle == 0) return true;
   InstanceNetObjects& objects = InstanceNetObjectsSlot().Get();
-  return objects.Resolves(netHandle) && objects.IsMasterCopy(netHandle);
+  return objects.Find(netHandle) != nullptr && objects.IsMasterCopy(netHandle);
+}
+
+NetInstance* Instance::GetNetObject() const {
+  return netHandle != 0 ? InstanceNetObjectsSlot().Get().Find(netHandle) : nullptr;
+}
+
+bool Instance::IsNetActive(uint32_t which) {
+  InstanceNetObjects& objects = InstanceNetObjectsSlot().Get();
+  if (netHandle != 0 && objects.Find(netHandle) == nullptr) return false;
+  bool answer = false;
+  if ((flags & kPlayerFlag) != 0 && objects.FindPlayerNetActive(*this, which, answer)) return answer;
+  if (objects.FindNpcNetActive(*this, answer)) return answer;
+  return objects.IsBodyActive(*this);
 }
 
 void Instance::ReleaseNetObject() {
   InstanceNetObjects& objects = InstanceNetObjectsSlot().Get();
-  if (netHandle != 0 && objects.Resolves(netHandle)) objects.LetGo(netHandle, *this);
+  if (netHandle != 0 && objects.Find(netHandle) != nullptr) objects.LetGo(netHandle, *this);
   netHandle = 0;
 }
 

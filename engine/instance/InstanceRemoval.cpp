@@ -10,6 +10,7 @@
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstanceHierarchyLinks.h"
 #include "engine/instance/InstanceRemovalSteps.h"
+#include "engine/instance/InstanceUberObjects.h"
 #include "engine/instance/UserDataComponent.h"
 
 namespace zyn {
@@ -139,6 +140,8 @@ void ClearAcceptsMessages(Instance& instance) {
 void RemoveInstance(Instance& instance, RemovalKind kind, bool forget) {
   InstanceRemovalSteps& steps = InstanceRemovalStepsSlot().Get();
   ObjectComponent* object = GetObjectComponent(&instance);
+  if (object != nullptr && IsUberFamily(object->familyId) && UberObjectsSlot().Get().Remove(instance, kind, forget))
+    return;
   const uint32_t state = object != nullptr ? object->stateFlags : 0;
   steps.ReleaseEntries(instance);
   steps.Announce(instance);

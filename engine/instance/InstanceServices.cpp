@@ -1,10 +1,10 @@
 // What the engine core reaches of the instances through its registered interfaces: event
-// dispatch, instance-scope variables and the bone swap tables of skinning. Installed before
+// dispatch and the bone swap tables of skinning (instance-scope variables live in the
+// named-value components, which install their own owners). Installed before
 // the program's entry, as the library is linked whole.
 
 #include "engine/core/events/EventWorld.h"
 #include "engine/core/skinning/BoneSwap.h"
-#include "engine/core/variables/VariableTable.h"
 #include "engine/instance/InstanceArray.h"
 
 namespace zyn {
@@ -25,25 +25,6 @@ class InstanceEventServices final : public EventInstances {
   }
 };
 
-// Instance-scope variables live in the instance's named-value table; its owner words are
-// the instance's handle.
-class InstanceVariableOwners final : public VariableOwners {
- public:
-  void OwnerWordsOf(const Instance& instance, uint32_t words[2]) const override {
-    words[0] = instance.handle.slotIndex;
-    words[1] = instance.handle.uniqueId;
-  }
-  VariableTable* FindTable(const uint32_t words[2], bool create) const override {
-    Instance* instance = zyn::FindInstance(words[0], words[1]);
-    if (instance == nullptr) return nullptr;
-    if (instance->namedValues == nullptr && create) instance->namedValues = new VariableTable(kInstanceTableBuckets);
-    return instance->namedValues;
-  }
-
- private:
-  static constexpr uint32_t kInstanceTableBuckets = 17;
-};
-
 const uint8_t* ModelBoneSwapTable(const Instance& instance) {
   return instance.model != nullptr ? instance.model->boneSwapTable : nullptr;
 }
@@ -51,9 +32,7 @@ const uint8_t* ModelBoneSwapTable(const Instance& instance) {
 struct InstallInstanceServices {
   InstallInstanceServices() {
     static InstanceEventServices services;
-    static InstanceVariableOwners owners;
     EventInstancesSlot().Install(services);
-    VariableOwnersSlot().Install(owners);
     SetBoneSwapTableLookup(&ModelBoneSwapTable);
   }
 } gInstallInstanceServices;

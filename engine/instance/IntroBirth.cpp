@@ -4,13 +4,18 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/BirthDataHandlers.h"
+#include "engine/instance/GameNotifier.h"
+#include "engine/instance/InstanceActivationParts.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceBirth.h"
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceLightBirthSteps.h"
+#include "engine/instance/InstanceUberObjects.h"
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/ObjectFamilyHandlers.h"
 #include "engine/instance/ObjectTable.h"
+#include "engine/instance/StreamUnit.h"
 #include "engine/instance/UserDataComponent.h"
 #include "engine/instance/units/IntroRecord.h"
 
@@ -29,18 +34,55 @@ constexpr uint32_t kObjectFlag8000 = 0x8000;
 constexpr uint8_t kNetIntroReplica = 1;
 constexpr uint32_t kHeaderIntroReplicas = 0x4000000;
 constexpr uint8_t kIntroReplicated = 0x01;
-// Object kinds the uber-object births take.
-constexpr uint32_t kUberKindFirst = 2;
-constexpr uint32_t kUberKindLast = 3;
 
-Vector3 VectorOf(const float (&v)[4]) { return Vector3{v[0], v[1], v[2], 0}; }
+Vector3 ScaleOf(const IntroRecord& record) {
+  return (record.birthFlags & kIntroHasScale) != 0 ? IntroVector(record.scale) : kUnscaled;
+}
 
-Euler RotationOf(const IntroRecord& record) {
+// The static intro path: an instance placed by its unit without announcement, family or
+// the object's own components.
+Instance* BirthStaticIntro(IntroRecord& record, const ObjectData* data, uint16_t unitId) {
+  if (FindStreamUnit(unitId) == nullptr) return nullptr;
+  Instance* instance = AllocateInstance();
+  if (instance == nullptr) return nullptr;
+  InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
+  instance->uniqueId = record.uniqueId;
+  InsertUniqueId(*instance);
+  instance->objectData = data;
+  instance->objectRecord = data->familyRecord;
+  steps.TakeObjectUse(*instance);
+  CreateStreamComponent(*instance);
+  IntroComponent* intro = CreateIntroComponent(*instance);
+  InstanceLightBirthStepsSlot().Get().CreateStaticComponents(*instance, ScaleOf(record));
+  record.birthFlags |= kIntroBorn;
+  const Vector3 position = IntroVector(record.position);
+  if (intro != nullptr) {
+    intro->placementRecord = &record;
+    intro->position = position;
+  }
+  instance->placementNumber = record.placementNumber;
+  instance->position = instance->previousPosition = position;
+  instance->rotation = instance->previousRotation = IntroRotation(record);
+  if (StreamComponent* stream = GetStreamComponent(instance)) stream->placementUnitId = stream->currentUnitId = unitId;
+  steps.RegisterWithActionGraphs(*instance);
+  return instance;
+}
+
+}  // namespace
+
+Vector3 IntroVector(const float (&v)[4]) { return Vector3{v[0], v[1], v[2], 0}; }
+
+Euler IntroRotation(const IntroRecord& record) {
   if ((record.introFlags & kIntroYawOnly) != 0) return Euler{0, 0, record.rotation[2], kEulerOrderDefault};
   return Euler{record.rotation[0], record.rotation[1], record.rotation[2], kEulerOrderDefault};
 }
 
-}  // namespace
+void AskIntroVisibility(Instance& instance, const IntroRecord& record) {
+  if ((record.introFlags & kIntroAsksVisibility) == 0 || GetGameNotifier().ShowIntroInstance(instance)) return;
+  InstanceActivationParts& parts = InstanceActivationPartsSlot().Get();
+  parts.HideDrawable(instance);
+  parts.SwitchCollision(instance, false);
+}
 
 bool IsIntroRecordTaken(const IntroRecord& record) {
   if (FindInstanceByIntroID(record.uniqueId) != nullptr) return true;
@@ -62,17 +104,23 @@ Instance* BirthFromIntro(const IntroBirthRequest& request) {
     record->birthFlags |= kIntroBorn;
     return nullptr;
   }
-  if ((data->headerFlags & kHeaderStaticIntro) != 0 || (record->birthFlags & kIntroStaticPath) != 0) return nullptr;
-  const uint32_t kind = FamilyOfRecord(data->familyRecord);
-  if (kind >= kUberKindFirst && kind <= kUberKindLast) return nullptr;
+  InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
+  if ((data->headerFlags & kHeaderStaticIntro) != 0 || (record->birthFlags & kIntroStaticPath) != 0)
+    return BirthStaticIntro(*record, data, request.unitId);
+  if (IsUberFamily(FamilyOfRecord(data->familyRecord))) {
+    Instance* uber = UberObjectsSlot().Get().BirthFromIntro(*record, request.unitId, request.scriptArgument,
+                                                            request.force, request.net);
+    if (uber != nullptr) steps.RegisterWithActionGraphs(*uber);
+    return uber;
+  }
 
   Instance* instance = AllocateInstance();
   if (instance == nullptr) return nullptr;
   record->birthFlags |= kIntroBorn;
-  const Vector3 placed = VectorOf(record->position);
+  const Vector3 placed = IntroVector(record->position);
   const Vector3 position =
-      (record->sceneFlags & kIntroUsesAlternativePosition) != 0 ? VectorOf(record->alternativePosition) : placed;
-  const Euler rotation = RotationOf(*record);
+      (record->sceneFlags & kIntroUsesAlternativePosition) != 0 ? IntroVector(record->alternativePosition) : placed;
+  const Euler rotation = IntroRotation(*record);
   const void* birthParams = record->birthParameters.Get();
   InitInstance(*instance, data, 0, record->uniqueId, nullptr, birthParams, placed, rotation);
   if (request.net != nullptr && request.net->mode == NetBirthRecord::kAdoptHandle) instance->netHandle = request.net->handle;
@@ -93,10 +141,11 @@ Instance* BirthFromIntro(const IntroBirthRequest& request) {
     if ((data->flagWord & kHeaderSetsFlag8000) != 0) component->stateFlags |= kObjectFlag8000;
   }
   if ((record->introFlags & kIntroSetsIntroFlagged) != 0) instance->flags |= Instance::kIntroFlagged;
+  if ((data->headerFlags & kHeaderIntroHidden) != 0) InstanceActivationPartsSlot().Get().HideDrawable(*instance);
 
-  InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
   FinishInstanceBirth(*instance, true);
-  steps.StartScripts(*instance);
+  AskIntroVisibility(*instance, *record);
+  instance->StartScripts(record->scriptOverride.Get(), request.scriptArgument);
   if (birthParams != nullptr) RunBirthDataHandler(*instance, birthParams);
   RestoreSavedState(*instance);
   if (EventManager* events = GetEventManager()) events->SendMessage(instance, kInstanceIntroduced, 1);

@@ -6,10 +6,14 @@
 //
 //   if (zyn::Instance* crate = zyn::BirthIntroInstance(record, unitId, false, nullptr)) ...
 //
-// Not yet: the static intro path and uber objects (both return null and leave the record
-// unmarked), the game notifier's show question and the spline component.
+// Objects marked for the static intro path are placed without announcement; objects of the
+// uber families go to the uber births. Not yet: the game notifier's show question and the
+// spline component.
 
 #include <cstdint>
+
+#include "engine/core/math/Euler.h"
+#include "engine/core/math/Vector.h"
 
 namespace zyn {
 
@@ -24,6 +28,9 @@ inline constexpr uint8_t kIntroKeepsState = 0x10;
 inline constexpr uint8_t kIntroBorn = 0x40;
 inline constexpr uint8_t kIntroSetsIntroFlagged = 0x02;
 inline constexpr uint8_t kIntroYawOnly = 0x80;
+inline constexpr uint8_t kIntroAsksVisibility = 0x01;
+/// The header's first flag word: intro instances start with their drawable hidden.
+inline constexpr uint32_t kHeaderIntroHidden = 0x10000;
 /// Bit of IntroRecord::sceneFlags: the record's alternative position is used.
 inline constexpr uint8_t kIntroUsesAlternativePosition = 0x40;
 
@@ -31,10 +38,19 @@ inline constexpr uint8_t kIntroUsesAlternativePosition = 0x40;
 struct IntroBirthRequest {
   IntroRecord* record = nullptr;
   uint16_t unitId = 0;
-  const void* scriptArgument = nullptr;
+  void* scriptArgument = nullptr;  ///< a script object the birth's scripts receive (its reference is dropped)
   bool force = false;
   const NetBirthRecord* net = nullptr;
 };
+
+/// A record's stored vector (position, scale) as a vector with a zero fourth word.
+Vector3 IntroVector(const float (&v)[4]);
+/// A record's rotation: only its z angle when the record asks for yaw only.
+Euler IntroRotation(const IntroRecord& record);
+
+/// When the record asks, the game notifier decides whether the instance starts visible; an
+/// instance it hides has its drawable hidden and its collision off.
+void AskIntroVisibility(Instance& instance, const IntroRecord& record);
 
 /// True when the record's id is taken (a live instance, a saved instance record, a dead mark).
 bool IsIntroRecordTaken(const IntroRecord& record);

@@ -4,7 +4,9 @@
 #include "engine/core/events/EventMessages.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/IntroBirth.h"
 #include "engine/instance/StateStreams.h"
+#include "engine/instance/units/IntroRecord.h"
 
 namespace zyn {
 
@@ -31,17 +33,28 @@ bool IsIntroIdInUse(uint32_t uniqueId) {
   return saved.HasSavedInstanceRecord(uniqueId) || saved.IsIntroDead(uniqueId);
 }
 
+bool MarkIntroBornIfInUse(IntroRecord& record) {
+  if (!IsIntroIdInUse(record.uniqueId)) return false;
+  record.birthFlags |= kIntroBorn;
+  return true;
+}
+
 void RestoreSavedState(Instance& instance) {
   SavedInstanceRecord record;
   if (!SavedIntroStateSlot().Get().FindInstanceState(instance.uniqueId, record)) return;
-  // A broken record whose saved data no payload could hold keeps its state but sends nothing.
-  if (record.savedBytes > 0 && record.savedBytes <= static_cast<uint32_t>(kMaxEventPayload)) {
+  ApplySavedData(instance, record.savedData, record.savedBytes, record.state, record.stateBytes);
+}
+
+void ApplySavedData(Instance& instance, const void* savedData, uint32_t savedBytes, const uint8_t* state,
+                    uint32_t stateBytes) {
+  // Saved data no payload could hold is not sent; the state is still loaded.
+  if (savedBytes > 0 && savedBytes <= static_cast<uint32_t>(kMaxEventPayload)) {
     // The event manager copies the saved data into a pooled payload for the message.
     if (EventManager* events = GetEventManager())
-      events->Send(kControlSaveData, &instance, static_cast<int32_t>(record.savedBytes), record.savedData, 0);
+      events->Send(kControlSaveData, &instance, static_cast<int32_t>(savedBytes), savedData, 0);
   }
-  if (record.stateBytes > 0) {
-    StateReader reader(record.state, record.stateBytes);
+  if (stateBytes > 0) {
+    StateReader reader(state, stateBytes);
     instance.LoadState(reader);
   }
 }

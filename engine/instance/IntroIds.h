@@ -40,9 +40,16 @@ ServiceSlot<SavedIntroState>& SavedIntroStateSlot();
 /// of it or has marked it dead.
 bool IsIntroIdInUse(uint32_t uniqueId);
 
+struct IntroRecord;
+/// Marks the record born when its id is in use (so it is not scheduled again); true then.
+bool MarkIntroBornIfInUse(IntroRecord& record);
+
 class Instance;
 /// Hands the instance its saved record, if the saved state holds one: the saved data as the
 /// message "evControlSaveData" (a copy in a pooled payload), then its state record.
 void RestoreSavedState(Instance& instance);
+/// The saved data as "evControlSaveData" (when a payload can hold it), then the state record.
+void ApplySavedData(Instance& instance, const void* savedData, uint32_t savedBytes, const uint8_t* state,
+                    uint32_t stateBytes);
 
 }  // namespace zyn

@@ -7,7 +7,11 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/AccessoryEntry.h"
+#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/DamageDefinition.h"
 #include "engine/instance/GameNotifier.h"
+#include "engine/instance/components/FlammableData.h"
+#include "engine/instance/components/HealthData.h"
 #include "engine/resource/AnimationTable.h"
 
 namespace zyn {
@@ -143,6 +147,12 @@ void FillFacts(ObjectRecord& record) {
   record.facts.headerFlags = description != nullptr ? description->flags1 : 0;
   record.facts.objectType = description != nullptr ? description->objectType : 0;
   record.facts.familyRecord = record.data->dataRecord.Get();
+  record.facts.name = record.data->name.Get();
+  if (description != nullptr) {
+    record.facts.tuning = description->tuning;
+    record.facts.componentEntryCount = description->componentEntryCount;
+    record.facts.componentEntries = description->componentEntries.Get();
+  }
 }
 
 // Bytes from part to the end of the object's own block; 0 when part lies outside it.
@@ -158,6 +168,31 @@ void CheckDescriptionExtent(const ObjectRecord& record) {
   const uint32_t room = BytesToSectionEnd(record, record.data->description);
   if (room != 0 && room < sizeof(ObjectDescription))
     FatalError("Object %u is broken: its description runs past its section\n", record.objectId);
+}
+
+// The component definitions the header lists lie inside the object's own block, and so does
+// the data of each component whose layout the instance layer reads.
+void CheckComponentEntries(const ObjectRecord& record, const ObjectDescription& description) {
+  const ComponentDefinitionEntry* entries = description.componentEntries.Get();
+  const uint32_t count = description.componentEntryCount;
+  if (count == 0) return;
+  const uint64_t bytes = uint64_t{count} * sizeof(ComponentDefinitionEntry);
+  if (entries == nullptr || BytesToSectionEnd(record, entries) < bytes ||
+      reinterpret_cast<uintptr_t>(entries) % alignof(ComponentDefinitionEntry) != 0)
+    FatalError("Object %u is broken: its %u component definitions lie outside its section\n", record.objectId, count);
+  for (uint32_t i = 0; i < count; ++i) {
+    const void* data = entries[i].data.Get();
+    const uint32_t key = entries[i].key;
+    bool fits = true;
+    if (key == ComponentKey("HealthComponent")) {
+      fits = HealthDataFits(static_cast<const HealthData*>(data), record.data, record.dataSize);
+    } else if (key == ComponentKey("DamageComponent")) {
+      fits = DamageDefinitionFits(static_cast<const DamageDefinition*>(data), record.data, record.dataSize);
+    } else if (key == ComponentKey("FlammableComponent")) {
+      fits = FlammableDataFits(static_cast<const FlammableData*>(data), record.data, record.dataSize);
+    }
+    if (!fits) FatalError("Object %u is broken: its component definition %u does not fit its section\n", record.objectId, i);
+  }
 }
 
 }  // namespace
@@ -230,6 +265,7 @@ void ObjectSection::Construct(ResolveHandle handle, const ResolveSectionRecord&)
     CopyFromDescription(data, *description);
     BuildRunTables(data, *description);
     BuildAccessoryEntries(data, *description);
+    CheckComponentEntries(*record, *description);
   }
   data->objectId = record->objectId;
   SetObjectDataName(data);

@@ -1,5 +1,7 @@
 #include "engine/world/UnitOriginShift.h"
 
+#include "engine/instance/BirthQueues.h"
+
 #include "engine/instance/GameNotifier.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
@@ -101,6 +103,7 @@ void MoveUnit(StreamUnit& unit, const Vector3& offset) {
 
 void ShiftWorldSystems(const Vector3& offset) {
   if (IsZeroShift(offset)) return;
+  ShiftDistanceBirths(offset);
   OriginShiftHooksSlot().Get().ShiftWorldSystems(offset);
   GetGameNotifier().OnWorldShifted(offset);
 }

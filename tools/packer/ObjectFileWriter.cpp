@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
+
+#include "engine/instance/ComponentRegistry.h"
 
 namespace packer {
 namespace {
@@ -36,6 +39,23 @@ uint32_t WriteSegmentLists(ByteLayout& out, const std::vector<SegmentListContent
   return table;
 }
 
+// The header's component definition entries and the data each names.
+void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32_t at) {
+  std::vector<std::pair<uint32_t, uint32_t>> written;  // {key, data offset}
+  if (object.health) written.push_back({zyn::ComponentKey("HealthComponent"), AppendHealthData(out, *object.health)});
+  if (object.damage)
+    written.push_back({zyn::ComponentKey("DamageComponent"), AppendDamageDefinition(out, *object.damage)});
+  if (written.empty()) return;
+  const uint32_t entries = out.Append(sizeof(zyn::ComponentDefinitionEntry) * written.size());
+  for (size_t i = 0; i < written.size(); ++i) {
+    const uint32_t entry = entries + static_cast<uint32_t>(i * sizeof(zyn::ComponentDefinitionEntry));
+    out.Put<uint32_t>(entry + offsetof(zyn::ComponentDefinitionEntry, key), written[i].first);
+    out.Point(entry + offsetof(zyn::ComponentDefinitionEntry, data), written[i].second);
+  }
+  out.Put<uint32_t>(at + offsetof(ObjectDescription, componentEntryCount), static_cast<uint32_t>(written.size()));
+  out.Point(at + offsetof(ObjectDescription, componentEntries), entries);
+}
+
 void WriteDescription(ByteLayout& out, const ObjectContents& object, uint32_t at) {
   out.Put<uint32_t>(at + offsetof(ObjectDescription, flags1), object.flags1);
   out.Put<uint32_t>(at + offsetof(ObjectDescription, flags2), object.flags2);
@@ -58,6 +78,7 @@ void WriteDescription(ByteLayout& out, const ObjectContents& object, uint32_t at
   if (!object.accessories.empty())
     out.Point(at + offsetof(ObjectDescription, accessories), out.AppendArray(object.accessories));
   if (!object.commands.empty()) out.Point(at + offsetof(ObjectDescription, commands), out.AppendArray(object.commands));
+  WriteComponentEntries(out, object, at);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Writes object section files (one section of type 11 under the object's id) in the loaded
 // layout the object table reads (engine/instance/ObjectSectionData.h): the object data, its
-// description, models, animation list, segment value lists, accessory pairs, command list
+// description, models, animation list, segment value lists, accessory pairs, command list,
+// component definitions (health, damage),
 // the animation graph lists and skeleton, and the object's data record, every pointer an
 // internal relocation.
 //
@@ -11,12 +12,15 @@
 //   std::vector<uint8_t> drm = packer::WriteSectionFile(packer::ObjectSectionFile(crate));
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/instance/ObjectSectionData.h"
 #include "tools/packer/AnimGraphWriter.h"
 #include "tools/packer/ByteLayout.h"
+#include "tools/packer/DamageDefinitionWriter.h"
+#include "tools/packer/HealthDataWriter.h"
 #include "tools/packer/SectionFileWriter.h"
 
 namespace packer {
@@ -57,6 +61,8 @@ struct ObjectContents {
   std::vector<SegmentListContents> segmentLists;
   std::vector<zyn::AccessoryPair> accessories;
   std::vector<uint16_t> commands;  // written as given (end it with 0xFFFF); empty: no list
+  std::optional<HealthDataContents> health;        // the header's "HealthComponent" definition
+  std::optional<DamageDefinitionContents> damage;  // the header's "DamageComponent" definition
   std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
   std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
   std::vector<uint8_t> record;     // the object's data record; empty: none

@@ -17,6 +17,8 @@ enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression };
 
 constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
 constexpr size_t kMaxBones = 250;        // the most an animated skeleton has
+constexpr int32_t kMaxHealthValue = 1000000;  // health and damage amounts a source may give
+constexpr int32_t kMaxDamageType = 255;
 
 bool Fail(std::string* problem, const std::string& what) {
   *problem = what;
@@ -70,6 +72,8 @@ class ObjectSourceReader {
                  : Fail(problem, "expected flags WORD WORD");
     if (keyword == "type") return Read(in, &object_->objectType, 0, 0xFFFF) && AtEnd(in) ? true : Fail(problem, "expected type 0 to 65535");
     if (keyword == "portal" || keyword == "scale" || keyword == "tuning") return HeaderValueLine(keyword, in, problem);
+    if (keyword == "health") return HealthLine(in, problem);
+    if (keyword == "damage") return DamageLine(in, problem);
     if (keyword == "graph") return AtEnd(in) ? (object_->graphs.emplace_back(), true) : Fail(problem, "expected graph alone");
     if (keyword == "state") return StateLine(in, problem);
     if (keyword == "bone") return BoneLine(in, problem);
@@ -133,6 +137,28 @@ class ObjectSourceReader {
       return Fail(problem, "expected bone PARENT X Y Z with an earlier bone (or -1) as parent");
     if (object_->bones.size() == kMaxBones) return Fail(problem, "more than 250 bones");
     object_->bones.push_back(bone);
+    return true;
+  }
+
+  // "health STARTING MAXIMUM": Health data with two states, alive and destroyed.
+  bool HealthLine(std::istringstream& in, std::string* problem) {
+    HealthDataContents health;
+    if (object_->health || !Read(in, &health.startingHealth, 1, kMaxHealthValue) ||
+        !Read(in, &health.baseMaximum, 1, kMaxHealthValue) || !AtEnd(in))
+      return Fail(problem, "expected one health STARTING MAXIMUM, each 1 to 1000000");
+    health.states = {HealthStateAt(1.0f), HealthStateAt(0.0f)};
+    object_->health = std::move(health);
+    return true;
+  }
+
+  // "damage TYPE AMOUNT": a damage definition dealing a constant amount of one damage type.
+  bool DamageLine(std::istringstream& in, std::string* problem) {
+    DamageDefinitionContents damage;
+    if (object_->damage || !Read(in, &damage.defaultDamageType, 0, kMaxDamageType) ||
+        !Read(in, &damage.defaultRule.baseAmount, 0, kMaxHealthValue) || !AtEnd(in))
+      return Fail(problem, "expected one damage TYPE AMOUNT, type 0 to 255, amount 0 to 1000000");
+    damage.defaultRule.kind = static_cast<uint32_t>(zyn::DamageRuleKind::kConstant);
+    object_->damage = std::move(damage);
     return true;
   }
 

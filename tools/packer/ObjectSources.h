@@ -9,6 +9,8 @@
 //   type 17                        the object type (optional)
 //   portal 1.5 / scale 2 / tuning 30    header values: portal test height (0), model
 //                                  scale (1), tuning value (60) (optional)
+//   health STARTING MAXIMUM        Health data (alive and destroyed states) as a component
+//   damage TYPE AMOUNT             a damage definition dealing AMOUNT of TYPE, as a component
 //   dependency NAME                a section file loaded before this one ("scripts\bench")
 //   graph                          starts the next regular animation graph (slot 0 first)
 //   state NAME TYPE OUTPUT-ID      a state of the current graph: one node of the registered

@@ -1,58 +1,86 @@
 #include "engine/anim/graph/NamedValueComponent.h"
 
 #include "engine/core/log/Log.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 
 namespace zyn {
 
-NamedValueComponentArray::NamedValueComponentArray() {
-  for (uint16_t& entry : bySlot_) entry = kNone;
+namespace {
+
+constexpr const char* kArrayName = "NamedValueComponentArray";
+
+struct DropRecord {
+  uint32_t loggedId[kInstanceSlotCount] = {};  // id of the instance whose drop was logged, per slot
+  uint32_t dropped = 0;
+};
+
+DropRecord& Drops() {
+  static DropRecord drops;
+  return drops;
 }
 
-NamedValueComponent* NamedValueComponentArray::Alloc(uint32_t slot, uint32_t id) {
-  if (slot >= kInstanceSlots || bySlot_[slot] != kNone || count_ == kCapacity) return nullptr;
-  uint32_t free = 0;
-  while (entries_[free].component != nullptr) ++free;
-  entries_[free] = {slot, id, new NamedValueComponent()};
-  bySlot_[slot] = static_cast<uint16_t>(free);
-  ++count_;
-  return entries_[free].component;
+// Instance-scope variables live in the instance's named-value table; its owner words are the
+// instance's handle.
+class NamedValueOwners final : public VariableOwners {
+ public:
+  void OwnerWordsOf(const Instance& instance, uint32_t words[2]) const override {
+    words[0] = instance.handle.slotIndex;
+    words[1] = instance.handle.uniqueId;
+  }
+  VariableTable* FindTable(const uint32_t words[2], bool create) const override {
+    if (FindInstance(words[0], words[1]) == nullptr) return nullptr;
+    NamedValueComponent* values =
+        create ? FindOrAddNamedValueComponent(words[0], words[1]) : FindNamedValueComponent(words[0], words[1]);
+    return values != nullptr ? &values->Table() : nullptr;
+  }
+};
+
+struct InstallNamedValueOwners {
+  InstallNamedValueOwners() {
+    static NamedValueOwners owners;
+    VariableOwnersSlot().Install(owners);
+  }
+} gInstallNamedValueOwners;
+
+}  // namespace
+
+NamedValueComponentStore& NamedValueComponentArray() {
+  static NamedValueComponentStore array;
+  static const bool named = (array.Construct(kArrayName), true);
+  (void)named;
+  return array;
 }
 
-NamedValueComponent* NamedValueComponentArray::Find(uint32_t slot, uint32_t id) const {
-  if (slot >= kInstanceSlots || bySlot_[slot] == kNone) return nullptr;
-  const Entry& entry = entries_[bySlot_[slot]];
-  return entry.id == id ? entry.component : nullptr;
+NamedValueComponent* FindNamedValueComponent(uint32_t slot, uint32_t id) {
+  return NamedValueComponentArray().Find(slot, id);
 }
 
-NamedValueComponent* NamedValueComponentArray::FindOrAdd(uint32_t slot, uint32_t id) {
-  if (NamedValueComponent* found = Find(slot, id)) return found;
-  if (NamedValueComponent* added = Alloc(slot, id)) return added;
-  ++dropped_;
-  if (slot < kInstanceSlots && loggedDrop_[slot] != id) {
-    loggedDrop_[slot] = id;
-    Log("NamedValueComponentArray full (%u): named values of instance %u:%u are dropped", kCapacity, slot, id);
+NamedValueComponent* FindOrAddNamedValueComponent(uint32_t slot, uint32_t id) {
+  NamedValueComponentStore& array = NamedValueComponentArray();
+  if (NamedValueComponent* found = array.Find(slot, id)) return found;
+  if (NamedValueComponent* added = array.Add(slot, id)) return added;
+  DropRecord& drops = Drops();
+  ++drops.dropped;
+  if (slot < kInstanceSlotCount && drops.loggedId[slot] != id) {
+    drops.loggedId[slot] = id;
+    Log("NamedValueComponentArray full (%u): named values of instance %u:%u are dropped", kNamedValueComponentCapacity,
+        slot, id);
   }
   return nullptr;
 }
 
-void NamedValueComponentArray::Free(uint32_t slot) {
-  if (slot >= kInstanceSlots || bySlot_[slot] == kNone) return;
-  Entry& entry = entries_[bySlot_[slot]];
-  delete entry.component;
-  entry = {};
-  bySlot_[slot] = kNone;
-  --count_;
+void RemoveNamedValueComponent(const Instance& instance) {
+  if (FindNamedValueComponent(instance.handle.slotIndex, instance.handle.uniqueId) != nullptr)
+    NamedValueComponentArray().Remove(instance.handle.slotIndex);
 }
 
-void NamedValueComponentArray::Clear() {
-  for (uint32_t slot = 0; slot < kInstanceSlots; ++slot) Free(slot);
-  for (uint32_t& logged : loggedDrop_) logged = 0;
-  dropped_ = 0;
-}
+uint32_t DroppedNamedValueStores() { return Drops().dropped; }
 
-NamedValueComponentArray& GetNamedValueComponents() {
-  static NamedValueComponentArray array;
-  return array;
+void ResetNamedValueComponents() {
+  NamedValueComponentArray().RemoveAll();  // the tables release their names
+  NamedValueComponentArray().Construct(kArrayName);
+  Drops() = DropRecord{};
 }
 
 }  // namespace zyn

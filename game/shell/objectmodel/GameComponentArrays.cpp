@@ -1,6 +1,7 @@
 #include "game/shell/objectmodel/GameComponentArrays.h"
 
 #include "engine/instance/ComponentTable.h"
+#include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/instance/DamageComponentArray.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/SavableComponent.h"
@@ -35,7 +36,7 @@ Sparse<225> g_animated;
 Sparse<250> g_bendie;
 Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
 Sparse<400> g_destructible;
-Sparse<500> g_namedValue, g_physicsJoint;
+Sparse<500> g_physicsJoint;
 Sparse<1200> g_rigidbody;
 
 struct NamedArray {
@@ -80,7 +81,7 @@ const NamedArray kArrays[] = {
     {&g_bendie, "BendieComponentArray"},
     {&DamageComponentArray(), "DamageComponentArray"},
     {&g_destructible, "DestructibleComponentArray"},
-    {&g_namedValue, "NamedValueComponentArray"},
+    {&NamedValueComponentArray(), "NamedValueComponentArray"},
     {&g_impale, "ImpaleComponentArray"},
     {&g_sensible, "SensibleComponentArray"},
     {&g_waterVolume, "WaterVolumeArray"},

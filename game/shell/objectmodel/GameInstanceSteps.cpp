@@ -1,10 +1,12 @@
 #include "game/shell/objectmodel/GameInstanceSteps.h"
 
+#include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceRemovalSteps.h"
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/GameNotifier.h"
+#include "game/shell/objectmodel/GameComponentParts.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/save/SaveSystem.h"
 
@@ -21,6 +23,7 @@ class GameBirthSteps final : public InstanceBirthSteps {
   void TakeObjectUse(Instance&) override {}
   void OnInstanceCreated(Instance&) override {}
   void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t) override {}
+  void CreateSpawnEngineComponents(Instance&, uint32_t) override {}
   void OnInstanceBirth(Instance& instance) override { GetGameNotifier().OnInstanceBirth(instance); }
   void CreateDataComponents(Instance&) override {}
   void EnterCollisionWorld(Instance&) override {}
@@ -31,7 +34,6 @@ class GameBirthSteps final : public InstanceBirthSteps {
   void RunNetCallbacks(Instance&) override {}
   void StartAnimation(Instance&) override {}
   void NotifyBirthWaiters(Instance& instance) override { OnInstanceBorn(&instance); }
-  void StartScripts(Instance&) override {}
   void RegisterWithActionGraphs(Instance&) override {}
 
  private:
@@ -48,7 +50,10 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
   void DropSavedRecords(Instance&) override {}
   void Detach(Instance& instance) override { instance.lightingCellKey = 0; }
   void MarkDead(Instance&) override {}
-  void DestroyComponents(Instance&) override {}
+  void DestroyComponents(Instance& instance) override {
+    DestroyBlockComponents(instance);
+    RemoveNamedValueComponent(instance);
+  }
   void ReleaseObject(Instance&) override {}
 };
 
@@ -75,6 +80,7 @@ void InstallGameInstanceSteps() {
   InstanceBirthStepsSlot().Install(birth);
   InstanceRemovalStepsSlot().Install(removal);
   SavedIntroStateSlot().Install(savedIntros);
+  InstallGameComponentParts();
 }
 
 }  // namespace zyn

@@ -9,7 +9,7 @@
 
 namespace zyn {
 
-/// Installs the game's birth and removal steps and saved intro state for good.
+/// Installs the game's birth and removal steps, saved intro state and component parts for good.
 void InstallGameInstanceSteps();
 
 }  // namespace zyn

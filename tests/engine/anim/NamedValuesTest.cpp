@@ -1,11 +1,16 @@
-// Named values as typed values, and the array of per-instance named-value components.
+// Named values as typed values, the array of per-instance named-value components, and
+// instance-scope variables, which live in those components.
 
 #include <gtest/gtest.h>
 
 #include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/anim/graph/NamedValues.h"
 #include "engine/core/symbols/Symbol.h"
+#include "engine/core/variables/VariableRecords.h"
+#include "engine/core/variables/VariableRef.h"
 #include "engine/core/variables/VariableTable.h"
+#include "engine/instance/InstanceArray.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace test {
 namespace {
@@ -86,25 +91,54 @@ TEST(NamedValues, AReferenceWithoutATableReadsFloatZero) {
 }
 
 TEST(NamedValueComponentArray, The501stInstanceIsDroppedAndCounted) {
-  zyn::NamedValueComponentArray array;
-  for (uint32_t slot = 1; slot <= zyn::NamedValueComponentArray::kCapacity; ++slot) {
-    ASSERT_NE(array.FindOrAdd(slot, slot * 10), nullptr);
+  zyn::ResetNamedValueComponents();
+  const uint32_t capacity = zyn::kNamedValueComponentCapacity;
+  for (uint32_t slot = 1; slot <= capacity; ++slot) {
+    ASSERT_NE(zyn::FindOrAddNamedValueComponent(slot, slot * 10), nullptr);
   }
-  EXPECT_EQ(array.Count(), zyn::NamedValueComponentArray::kCapacity);
-  EXPECT_EQ(array.FindOrAdd(501, 5010), nullptr);
-  EXPECT_EQ(array.FindOrAdd(501, 5010), nullptr);
-  EXPECT_EQ(array.DroppedStores(), 2u);
-  EXPECT_NE(array.FindOrAdd(7, 70), nullptr);  // a present component is still found
-  EXPECT_EQ(array.Find(7, 71), nullptr);       // another id in the same slot is not it
-  EXPECT_EQ(array.Alloc(7, 70), nullptr);      // the slot is taken
-  array.Free(7);
-  EXPECT_NE(array.FindOrAdd(501, 5010), nullptr);
+  EXPECT_EQ(zyn::NamedValueComponentArray().Count(), capacity);
+  EXPECT_EQ(zyn::FindOrAddNamedValueComponent(501, 5010), nullptr);
+  EXPECT_EQ(zyn::FindOrAddNamedValueComponent(501, 5010), nullptr);
+  EXPECT_EQ(zyn::DroppedNamedValueStores(), 2u);
+  EXPECT_NE(zyn::FindOrAddNamedValueComponent(7, 70), nullptr);  // a present component is still found
+  EXPECT_EQ(zyn::FindNamedValueComponent(7, 71), nullptr);       // another id in the same slot is not it
+  EXPECT_EQ(zyn::NamedValueComponentArray().Add(7, 70), nullptr);  // the slot is taken
+  zyn::NamedValueComponentArray().Remove(7);
+  EXPECT_NE(zyn::FindOrAddNamedValueComponent(501, 5010), nullptr);
   zyn::Symbol name;
   zyn::Symbol::FromName(name, "nv_test_component", true);
-  array.Find(501, 5010)->Table().FindOrAdd(name) = zyn::VariableSlot::Float(2.0f);
-  array.Clear();
-  EXPECT_EQ(array.Count(), 0u);
-  EXPECT_EQ(array.DroppedStores(), 0u);
+  zyn::FindNamedValueComponent(501, 5010)->Table().FindOrAdd(name) = zyn::VariableSlot::Float(2.0f);
+  zyn::ResetNamedValueComponents();
+  EXPECT_EQ(zyn::NamedValueComponentArray().Count(), 0u);
+  EXPECT_EQ(zyn::DroppedNamedValueStores(), 0u);
+}
+
+TEST(InstanceVariablesTest, InstanceScopeVariablesLiveInTheInstancesNamedValueComponent) {
+  ::test::InstanceWorld world;
+  zyn::Instance& npc = world.Add(300);
+  zyn::Symbol mood;
+  zyn::Symbol::FromName(mood, "mood", true);
+  const zyn::VariableRef ref(zyn::VariableRef::kInstance, mood, npc.handle.slotIndex, npc.handle.uniqueId);
+  EXPECT_FALSE(ref.GetBool());
+  EXPECT_EQ(zyn::FindNamedValueComponent(npc.handle.slotIndex, npc.handle.uniqueId), nullptr)
+      << "a read adds nothing";
+  const zyn::SymbolIntPair pairs[] = {{mood.Id(), 3}};
+  zyn::SetIntVariables(npc, pairs, 1);
+  ASSERT_NE(zyn::FindNamedValueComponent(npc.handle.slotIndex, npc.handle.uniqueId), nullptr)
+      << "the named-value component is added";
+  EXPECT_EQ(ref.GetInt(), 3);
+  EXPECT_TRUE(zyn::EvaluateVariableCondition(
+      {"mood", zyn::VariableRef::kInstance, zyn::VariableCondition::kInt, zyn::VariableCondition::kEqual, {.integer = 3}},
+      &npc));
+  zyn::ApplyVariableAssignment({"mood", zyn::VariableRef::kInstance, zyn::VariableAssignment::kInt, {.integer = 8}},
+                               &npc, false);
+  EXPECT_EQ(ref.GetInt(), 8);
+  zyn::RemoveNamedValueComponent(npc);
+  EXPECT_EQ(zyn::NamedValueComponentArray().Count(), 0u);
+  zyn::SetIntVariables(npc, pairs, 1);
+  zyn::FreeInstanceSlot(npc.handle.slotIndex);
+  EXPECT_FALSE(ref.GetBool()) << "an owner that is gone reads false";
+  zyn::ResetNamedValueComponents();
 }
 
 }  // namespace

@@ -33,6 +33,11 @@ class FakeActivationParts final : public InstanceActivationParts {
     g_activationLog.push_back(on ? "collision on" : "collision off");
   }
   void ResetCollideState(Instance&) override { g_activationLog.push_back("reset collide"); }
+  void PlayLayeredAnimation(Instance&, const AnimPlayRequest& request) override {
+    g_activationLog.push_back("play " + std::to_string(request.animation) + " on " + std::to_string(request.channel) +
+                              " mode " + std::to_string(request.channelMode));
+  }
+  void HideDrawable(Instance&) override { g_activationLog.push_back("hide drawable"); }
   bool IsDrawableHidden(Instance&) override { return drawableHidden; }
   uint32_t collide = 0;
   bool drawableHidden = false;
@@ -97,6 +102,23 @@ TEST_F(InstanceActivationTest, CinematicsAreEnteredAndLeftOnce) {
   door_.EndCinematic(true);
   EXPECT_EQ(g_activationLog, (std::vector<std::string>{"Instance_OnCinematicStarted_Blend", "Instance_OnCinematicEnded"}));
   EXPECT_EQ(door_.flags & Instance::kInCinematic, 0);
+}
+
+TEST_F(InstanceActivationTest, AnimationRequestsPlayUnlessTheObjectIgnoresThem) {
+  AnimPlayRequest request;
+  request.instance = &door_;
+  request.animation = 12;
+  request.channel = 2;
+  request.channelMode = 1;
+  Instance::PlayAnimRequest(request);
+  ObjectData ignoring;
+  ignoring.headerFlags = Instance::kHeaderNoAnimRequests;
+  door_.objectData = &ignoring;
+  Instance::PlayAnimRequest(request);
+  door_.objectData = nullptr;
+  request.instance = nullptr;
+  Instance::PlayAnimRequest(request);
+  EXPECT_EQ(g_activationLog, std::vector<std::string>{"play 12 on 2 mode 1"});
 }
 
 TEST_F(InstanceActivationTest, CarriedByPlayerLooksAtEveryAncestor) {

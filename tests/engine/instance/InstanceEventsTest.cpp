@@ -6,9 +6,6 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/skinning/BoneSwap.h"
 #include "engine/instance/Instance.h"
-#include "engine/core/symbols/Symbol.h"
-#include "engine/core/variables/VariableRecords.h"
-#include "engine/core/variables/VariableRef.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace {
@@ -129,30 +126,6 @@ TEST_F(InstanceEventsTest, MirroredBonesComeFromTheInstancesModel) {
   EXPECT_EQ(zyn::GetMirroredBone(door_, 3), 11u);
   EXPECT_EQ(zyn::GetMirroredBone(door_, 12), 4u);
   EXPECT_EQ(zyn::GetMirroredBone(door_, 7), 7u);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(InstanceVariablesTest, InstanceScopeVariablesLiveInTheInstancesTable) {
-  ::test::InstanceWorld world;
-  zyn::Instance& npc = world.Add(300);
-  zyn::Symbol mood;
-  zyn::Symbol::FromName(mood, "mood", true);
-  const zyn::SymbolIntPair pairs[] = {{mood.Id(), 3}};
-  zyn::SetIntVariables(npc, pairs, 1);
-  ASSERT_NE(npc.namedValues, nullptr) << "the named-value component is added";
-  const zyn::VariableRef ref(zyn::VariableRef::kInstance, mood, npc.handle.slotIndex, npc.handle.uniqueId);
-  EXPECT_EQ(ref.GetInt(), 3);
-  EXPECT_TRUE(zyn::EvaluateVariableCondition(
-      {"mood", zyn::VariableRef::kInstance, zyn::VariableCondition::kInt, zyn::VariableCondition::kEqual, {.integer = 3}},
-      &npc));
-  zyn::ApplyVariableAssignment({"mood", zyn::VariableRef::kInstance, zyn::VariableAssignment::kInt, {.integer = 8}},
-                               &npc, false);
-  EXPECT_EQ(ref.GetInt(), 8);
-  zyn::FreeInstanceSlot(npc.handle.slotIndex);
-  EXPECT_FALSE(ref.GetBool()) << "an owner that is gone reads false";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/InstanceRemovalSteps.h"
+#include "engine/instance/InstanceUberObjects.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
@@ -75,6 +76,46 @@ TEST_F(InstanceRemovalTest, OneRemovalRunsItsStepsInOrderAndFreesTheSlot) {
   EXPECT_EQ(ObjectComponentTable().Count(), 0u);
 }
 
+// Takes the uber instances it is offered when `takes` (leaving them for the fixture to
+// remove); logs each offer.
+class OfferedUberObjects final : public UberObjects {
+ public:
+  Instance* BirthFromIntro(IntroRecord&, uint16_t, void*, bool, const NetBirthRecord*) override { return nullptr; }
+  Instance* BirthObject(Instance*, const ObjectData*, uint16_t, const Vector3*, const Euler*, const void*, bool,
+                        const NetBirthRecord*) override {
+    return nullptr;
+  }
+  bool Remove(Instance& instance, RemovalKind kind, bool forget) override {
+    g_log.push_back("uber " + Name(instance) + (kind == RemovalKind::kWithUnit ? " with unit" : "") +
+                    (forget ? " forget" : ""));
+    return takes;
+  }
+  bool takes = true;
+};
+
+TEST_F(InstanceRemovalTest, UberInstancesGoToTheUberRemovalUnlessItLeavesThemToTheGeneralOne) {
+  OfferedUberObjects uber;
+  ScopedService<UberObjects> useUber(UberObjectsSlot(), uber);
+  for (uint32_t family : {kUberCompositeFamily, kUberSectionFamily}) {
+    Instance& section = Add(family);
+    GetObjectComponent(&section)->familyId = family;
+    RemoveInstance(section, RemovalKind::kWithUnit, true);
+  }
+  EXPECT_EQ(g_log, (std::vector<std::string>{"uber 2 with unit forget", "uber 3 with unit forget"}));
+  g_log.clear();
+  uber.takes = false;
+  Instance& plain = Add(9);
+  GetObjectComponent(&plain)->familyId = kUberSectionFamily;
+  RemoveInstance(plain, RemovalKind::kGone, false);
+  EXPECT_EQ(g_log.front(), "uber 9");
+  EXPECT_EQ(g_log.back(), "object 9") << "the general removal ran";
+  g_log.clear();
+  Instance& other = Add(10);
+  GetObjectComponent(&other)->familyId = 4;
+  RemoveInstance(other, RemovalKind::kGone, false);
+  EXPECT_EQ(g_log.front(), "entries 10") << "other families are never offered";
+}
+
 TEST_F(InstanceRemovalTest, LeavingWithTheUnitOrKeepingStateKeepsTheSavedRecord) {
   RemoveInstance(Add(1), RemovalKind::kWithUnit, false);
   RemoveInstance(Add(2, ObjectComponent::kKeepsState), RemovalKind::kGone, false);
@@ -136,11 +177,27 @@ TEST_F(InstanceRemovalTest, AQueuedInstanceRemovedDirectlyLeavesNoStaleEntry) {
   EXPECT_EQ(GetPendingRemovalCount(), 0u) << "a freed slot's entry is dropped";
 }
 
+// Handles 7 and 8 resolve (7 is mastered here); players answer with `which` == 1, NPCs are
+// invalid, and bodies are active.
 class FakeNetObjects final : public InstanceNetObjects {
  public:
-  bool Resolves(uint32_t handle) override { return handle == 7 || handle == 8; }
+  NetInstance* Find(uint32_t handle) override {
+    return handle == 7 || handle == 8 ? reinterpret_cast<NetInstance*>(&objects[handle - 7]) : nullptr;
+  }
   bool IsMasterCopy(uint32_t handle) override { return handle == 7; }
   void LetGo(uint32_t handle, Instance&) override { g_log.push_back("let go " + std::to_string(handle)); }
+  bool FindPlayerNetActive(Instance&, uint32_t which, bool& active) override {
+    active = which == 1;
+    return replicatedPlayer;
+  }
+  bool FindNpcNetActive(Instance&, bool& valid) override {
+    valid = false;
+    return npc;
+  }
+  bool IsBodyActive(Instance&) override { return true; }
+  int objects[2] = {};
+  bool replicatedPlayer = true;
+  bool npc = false;
 };
 
 TEST_F(InstanceRemovalTest, TheReplicatedObjectIsLetGoAndMastersAreKnown) {
@@ -150,15 +207,49 @@ TEST_F(InstanceRemovalTest, TheReplicatedObjectIsLetGoAndMastersAreKnown) {
   const struct {
     uint32_t handle;
     bool master;
-  } cases[] = {{0, true}, {7, true}, {8, false}, {9, false}};
+    bool found;
+  } cases[] = {{0, true, false}, {7, true, true}, {8, false, true}, {9, false, false}};
   for (const auto& c : cases) {
     crate.netHandle = c.handle;
     EXPECT_EQ(crate.IsNetMaster(), c.master) << c.handle;
+    EXPECT_EQ(crate.GetNetObject() != nullptr, c.found) << c.handle;
   }
   crate.netHandle = 8;
   g_log.clear();
   RemoveInstance(crate, RemovalKind::kGone, false);
   EXPECT_EQ(g_log.back(), "let go 8");
+}
+
+TEST_F(InstanceRemovalTest, NetActivityComesFromThePlayerTheNpcOrTheBodyInThatOrder) {
+  EXPECT_FALSE(Add(2).IsNetActive(0)) << "the least net objects know no active body";
+  FakeNetObjects net;
+  ScopedService<InstanceNetObjects> use(InstanceNetObjectsSlot(), net);
+  Instance& subject = Add(1);
+  struct Case {
+    const char* name;
+    uint32_t handle;
+    uint16_t flags;
+    bool replicatedPlayer, npc;
+    uint32_t which;
+    bool active;
+  };
+  const Case cases[] = {
+      {"handle gone", 9, Instance::kPlayerFlag, true, false, 1, false},
+      {"player, property 1", 0, Instance::kPlayerFlag, true, false, 1, true},
+      {"player, property 0", 7, Instance::kPlayerFlag, true, true, 0, false},
+      {"player without replica, NPC", 0, Instance::kPlayerFlag, false, true, 1, false},
+      {"NPC", 0, 0, true, true, 1, false},
+      {"a body", 0, 0, true, false, 0, true},
+  };
+  for (const Case& c : cases) {
+    subject.netHandle = c.handle;
+    subject.flags = c.flags;
+    net.replicatedPlayer = c.replicatedPlayer;
+    net.npc = c.npc;
+    EXPECT_EQ(subject.IsNetActive(c.which), c.active) << c.name;
+  }
+  subject.netHandle = 0;
+  subject.flags = 0;
 }
 
 TEST_F(InstanceRemovalTest, KillClearsKeptAndMarksDead) {

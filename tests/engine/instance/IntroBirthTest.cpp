@@ -3,19 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "engine/instance/GameNotifier.h"
+#include "engine/instance/InstanceActivationParts.h"
 #include "engine/instance/InstanceBirth.h"
 #include "engine/instance/InstanceBirthSteps.h"
+#include "engine/instance/InstanceLightBirthSteps.h"
 #include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/InstanceRemovalSteps.h"
+#include "engine/instance/InstanceScriptParts.h"
+#include "engine/instance/InstanceSpawnRequest.h"
+#include "engine/instance/SavedBirthRecord.h"
+#include "engine/instance/InstanceUberObjects.h"
+#include "engine/instance/ObjectFamilyHandlers.h"
+#include "engine/instance/StreamUnit.h"
 #include "engine/instance/IntroBirth.h"
 #include "engine/instance/IntroIds.h"
+#include "engine/instance/ObjectRegistry.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/QuietGameNotifier.h"
 
 namespace zyn {
 namespace {
@@ -28,6 +41,7 @@ class IntroLoggingSteps final : public InstanceBirthSteps {
   void TakeObjectUse(Instance&) override { g_introLog.push_back("object use"); }
   void OnInstanceCreated(Instance&) override {}
   void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t) override {}
+  void CreateSpawnEngineComponents(Instance&, uint32_t) override {}
   void OnInstanceBirth(Instance&) override {}
   void CreateDataComponents(Instance&) override {}
   void EnterCollisionWorld(Instance&) override {}
@@ -38,8 +52,17 @@ class IntroLoggingSteps final : public InstanceBirthSteps {
   void RunNetCallbacks(Instance&) override { g_introLog.push_back("net callbacks"); }
   void StartAnimation(Instance&) override { g_introLog.push_back("animation"); }
   void NotifyBirthWaiters(Instance&) override { g_introLog.push_back("waiters"); }
-  void StartScripts(Instance&) override { g_introLog.push_back("scripts"); }
   void RegisterWithActionGraphs(Instance&) override { g_introLog.push_back("action graphs"); }
+};
+
+class IntroScriptParts final : public InstanceScriptParts {
+ public:
+  void EnsureScriptComponent(Instance&) override {}
+  void Start(Instance&, const void* script, const IntroRecord*, void*) override {
+    g_introLog.push_back(script != nullptr ? "scripts overridden" : "scripts");
+  }
+  void StartThroughUber(Instance&, const void*, const IntroRecord*, void*) override {}
+  void ReleaseArgument(void*) override {}
 };
 
 class ListedSavedState final : public SavedIntroState {
@@ -79,6 +102,8 @@ class IntroBirthTest : public testing::Test {
   ::test::InstanceWorld world_;
   IntroLoggingSteps steps_;
   ScopedService<InstanceBirthSteps> useSteps_{InstanceBirthStepsSlot(), steps_};
+  IntroScriptParts scripts_;
+  ScopedService<InstanceScriptParts> useScripts_{InstanceScriptPartsSlot(), scripts_};
   ListedSavedState saved_;
   ScopedService<SavedIntroState> useSaved_{SavedIntroStateSlot(), saved_};
   IntroRecord record_;
@@ -151,6 +176,206 @@ TEST_F(IntroBirthTest, AnObjectNotResidentOrNeverBornBirthsNothing) {
   EXPECT_EQ(BirthIntroInstance(&record_, 1, false, nullptr), nullptr);
   EXPECT_NE(record_.birthFlags & kIntroBorn, 0) << "never born: marked so the queues skip it";
   EXPECT_EQ(FindInstanceByIntroID(4100), nullptr);
+}
+
+TEST_F(IntroBirthTest, ASpawnOfAPlacementTakesItsObjectPlaceIdAndFlagsAndHonoursTheTakenTest) {
+  record_.introFlags = kIntroYawOnly | kIntroSetsIntroFlagged;
+  record_.birthFlags = kIntroKeepsState;
+  SpawnRequest request;
+  request.placement = &record_;
+  request.unitNumbers[0] = 3;
+  Instance* barrel = BirthFromSpawnRequest(request);
+  ASSERT_NE(barrel, nullptr);
+  EXPECT_EQ(barrel->uniqueId, 4100u) << "the placement's id when the request has no instance";
+  EXPECT_EQ(barrel->position.x, 10.0f);
+  EXPECT_EQ(barrel->rotation.x, 0.0f) << "yaw only";
+  EXPECT_EQ(barrel->placementNumber, 7);
+  EXPECT_NE(barrel->flags & Instance::kIntroFlagged, 0);
+  EXPECT_NE(GetObjectComponent(barrel)->stateFlags & ObjectComponent::kKeepsState, 0u);
+  EXPECT_EQ(GetIntroComponent(barrel)->placementRecord, &record_);
+  EXPECT_NE(record_.birthFlags & kIntroBorn, 0);
+
+  const uint32_t live = GetInstanceCount();
+  EXPECT_EQ(BirthFromSpawnRequest(request), nullptr) << "taken by the live instance";
+  EXPECT_EQ(GetInstanceCount(), live);
+  request.flags = SpawnRequest::kEvenWhenTaken;
+  EXPECT_NE(BirthFromSpawnRequest(request), nullptr);
+}
+
+class DroppingRemovalSteps final : public InstanceRemovalSteps {
+ public:
+  void ReleaseEntries(Instance&) override {}
+  void Announce(Instance&) override {}
+  void DropSavedRecords(Instance& instance) override {
+    g_introLog.push_back("drop saved " + std::to_string(instance.uniqueId));
+  }
+  void Detach(Instance&) override {}
+  void MarkDead(Instance&) override {}
+  void DestroyComponents(Instance&) override {}
+  void ReleaseObject(Instance&) override {}
+};
+
+TEST_F(IntroBirthTest, ARebirthFromASavedSpawnedRecordTakesItsIdUnitsPlaceAndDropsItsRecordsWhenKeepingState) {
+  SavedBirthRecord saved;
+  saved.kind = kSavedSpawnedInstance;
+  saved.uniqueId = 8800;
+  saved.objectId = kBarrelObject;
+  saved.unitId = 5;
+  saved.placementUnitId = 9;
+  saved.hasPosition = true;
+  saved.position = {-1, -2, -3, 0};
+  SpawnRequest request;
+  request.unitRef = &saved;
+  Instance* barrel = BirthFromSpawnRequest(request);
+  ASSERT_NE(barrel, nullptr);
+  EXPECT_EQ(barrel->uniqueId, 8800u);
+  EXPECT_EQ(barrel->position.y, -2.0f) << "no unit: no origin to add";
+  EXPECT_EQ(GetStreamComponent(barrel)->currentUnitId, 5);
+  EXPECT_EQ(GetStreamComponent(barrel)->placementUnitId, 9);
+  EXPECT_EQ(request.flags & SpawnRequest::kSavedRecordsDropped, 0);
+
+  DroppingRemovalSteps removal;
+  ScopedService<InstanceRemovalSteps> useRemoval(InstanceRemovalStepsSlot(), removal);
+  ObjectRegistry& registry = GetObjectRegistry();
+  const ObjectRegistryHook previous = registry.postBirthHook;
+  // A family that keeps its instances' state (as an uber section attached to its composite).
+  registry.postBirthHook = [](Instance* instance, void*) {
+    GetObjectComponent(instance)->stateFlags |= ObjectComponent::kKeepsState;
+  };
+  saved.uniqueId = 8801;
+  barrel = BirthFromSpawnRequest(request);
+  registry.postBirthHook = previous;
+  ASSERT_NE(barrel, nullptr);
+  EXPECT_EQ(g_introLog.back(), "animation");
+  EXPECT_NE(std::find(g_introLog.begin(), g_introLog.end(), "drop saved 8801"), g_introLog.end());
+  EXPECT_NE(request.flags & SpawnRequest::kSavedRecordsDropped, 0) << "reported to the caller";
+}
+
+class VisibilityParts final : public InstanceActivationParts {
+ public:
+  void StopAnimationGraph(Instance&) override {}
+  void TellAnimation(Instance&, const char*) override {}
+  void SetFlammableActive(Instance&, bool) override {}
+  bool FindCollideFlags(Instance&, uint32_t&) override { return false; }
+  void SetCollideFlags(Instance&, uint32_t) override {}
+  void SwitchCollision(Instance&, bool on) override { g_introLog.push_back(on ? "collision on" : "collision off"); }
+  void ResetCollideState(Instance&) override {}
+  void PlayLayeredAnimation(Instance&, const AnimPlayRequest&) override {}
+  void HideDrawable(Instance&) override { g_introLog.push_back("hide drawable"); }
+  bool IsDrawableHidden(Instance&) override { return false; }
+};
+
+// Answers the visibility question with `show`.
+class VisibilityNotifier final : public ::test::QuietGameNotifier {
+ public:
+  bool ShowIntroInstance(Instance&) override { return show; }
+  bool show = false;
+};
+
+TEST_F(IntroBirthTest, TheNotifierHidesARecordsInstanceWhenAskedAndTheObjectCanStartHidden) {
+  VisibilityParts parts;
+  ScopedService<InstanceActivationParts> useParts(InstanceActivationPartsSlot(), parts);
+  VisibilityNotifier notifier;
+  ScopedService<IGameNotifier> useNotifier(GameNotifierSlot(), notifier);
+  auto hiding = [] {
+    std::vector<std::string> lines;
+    for (const std::string& line : g_introLog)
+      if (line == "hide drawable" || line == "collision off") lines.push_back(line);
+    return lines;
+  };
+  record_.introFlags = kIntroAsksVisibility;
+  ASSERT_NE(BirthIntroInstance(&record_, 1, true, nullptr), nullptr);
+  EXPECT_EQ(hiding(), (std::vector<std::string>{"hide drawable", "collision off"}));
+  g_introLog.clear();
+  notifier.show = true;
+  ASSERT_NE(BirthIntroInstance(&record_, 1, true, nullptr), nullptr);
+  EXPECT_TRUE(hiding().empty()) << "shown";
+  notifier.show = false;
+  record_.introFlags = 0;
+  ASSERT_NE(BirthIntroInstance(&record_, 1, true, nullptr), nullptr);
+  EXPECT_TRUE(hiding().empty()) << "not asked";
+  Barrel().headerFlags = kHeaderIntroHidden;
+  ASSERT_NE(BirthIntroInstance(&record_, 1, true, nullptr), nullptr);
+  EXPECT_EQ(hiding(), std::vector<std::string>{"hide drawable"}) << "the object starts hidden, collision stays";
+  Barrel().headerFlags = 0;
+}
+
+class StaticSteps final : public InstanceLightBirthSteps {
+ public:
+  void CreateStaticComponents(Instance&, const Vector3& scale) override {
+    g_introLog.push_back("static components " + std::to_string(static_cast<int>(scale.x)));
+  }
+  void CreatePartComponents(Instance&, uint32_t, uint32_t, const Vector3&) override {}
+  void CreateSound(Instance&) override {}
+  void SetUpCollision(Instance&, bool) override {}
+  void RunFragmentCommands(Instance&) override {}
+  void HoldFirstAnimation(Instance&) override {}
+  void CreateMarkup(Instance&) override {}
+};
+
+TEST_F(IntroBirthTest, AStaticIntroIsPlacedInItsLoadedUnitWithoutAnnouncement) {
+  StaticSteps statics;
+  ScopedService<InstanceLightBirthSteps> useStatics(InstanceLightBirthStepsSlot(), statics);
+  record_.birthFlags = kIntroStaticPath | kIntroHasScale;
+  record_.introFlags = kIntroYawOnly;
+  record_.scale[0] = 3;
+  EXPECT_EQ(BirthIntroInstance(&record_, 6, false, nullptr), nullptr) << "its unit is not loaded";
+  EXPECT_EQ(record_.birthFlags & kIntroBorn, 0);
+  EXPECT_TRUE(g_introLog.empty());
+
+  StreamUnit& unit = GetStreamUnits()[0];
+  unit.unitId = 6;
+  unit.state = StreamUnit::kLoaded;
+  Instance* barrel = BirthIntroInstance(&record_, 6, false, nullptr);
+  ResetStreamUnits();
+  ASSERT_NE(barrel, nullptr);
+  EXPECT_EQ(g_introLog, (std::vector<std::string>{"object use", "static components 3", "action graphs"}))
+      << "no notifier, scripts, family or waiters";
+  EXPECT_EQ(FindInstanceByIntroID(4100), barrel);
+  EXPECT_NE(record_.birthFlags & kIntroBorn, 0);
+  EXPECT_EQ(GetIntroComponent(barrel)->placementRecord, &record_);
+  EXPECT_EQ(barrel->rotation.x, 0.0f) << "yaw only";
+  EXPECT_EQ(barrel->previousPosition.z, 30.0f);
+  EXPECT_EQ(barrel->placementNumber, 7);
+  EXPECT_EQ(GetStreamComponent(barrel)->currentUnitId, 6);
+  EXPECT_EQ(GetObjectComponent(barrel), nullptr) << "the static path makes no object component";
+
+  record_.birthFlags = 0;
+  Barrel().headerFlags = 0x20000000;  // the object itself asks for the static path
+  unit.unitId = 6;
+  unit.state = StreamUnit::kLoaded;
+  EXPECT_NE(BirthIntroInstance(&record_, 6, true, nullptr), nullptr);
+  ResetStreamUnits();
+}
+
+class RecordingUberObjects final : public UberObjects {
+ public:
+  Instance* BirthFromIntro(IntroRecord& record, uint16_t unitId, void*, bool force,
+                           const NetBirthRecord*) override {
+    g_introLog.push_back("uber intro " + std::to_string(record.uniqueId) + " unit " + std::to_string(unitId) +
+                         (force ? " forced" : ""));
+    return answer;
+  }
+  Instance* BirthObject(Instance*, const ObjectData*, uint16_t, const Vector3*, const Euler*, const void*, bool,
+                        const NetBirthRecord*) override {
+    return nullptr;
+  }
+  bool Remove(Instance&, RemovalKind, bool) override { return false; }
+  Instance* answer = nullptr;
+};
+
+TEST_F(IntroBirthTest, UberFamiliesGoToTheUberBirthAndAreRegisteredWhenBorn) {
+  RecordingUberObjects uber;
+  ScopedService<UberObjects> useUber(UberObjectsSlot(), uber);
+  const ObjectFamilyTag section = {0, kUberSectionFamily, ObjectFamilyTag::kTag};
+  Barrel().familyRecord = &section;
+  EXPECT_EQ(BirthIntroInstance(&record_, 2, true, nullptr), nullptr);
+  EXPECT_EQ(g_introLog, (std::vector<std::string>{"uber intro 4100 unit 2 forced"})) << "refused: nothing registered";
+  g_introLog.clear();
+  uber.answer = &world_.Add(4100);
+  EXPECT_EQ(BirthIntroInstance(&record_, 2, true, nullptr), uber.answer);
+  EXPECT_EQ(g_introLog, (std::vector<std::string>{"uber intro 4100 unit 2 forced", "action graphs"}));
+  Barrel().familyRecord = nullptr;
 }
 
 }  // namespace

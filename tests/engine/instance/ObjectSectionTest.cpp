@@ -1,9 +1,12 @@
 // Object sections: loading objects through their section files into the object table, what
 // construction makes of the relocated data, uses and holds, and the named-object entries.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/log/Log.h"
 #include "engine/instance/AccessoryEntry.h"
+#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/components/HealthData.h"
 #include "engine/resource/AnimationTable.h"
 #include "tests/engine/instance/ObjectTestSupport.h"
 #include "tests/support/ObjectFixtures.h"
@@ -151,6 +154,34 @@ TEST_F(ObjectSectionTest, ConstructionBuildsTheObjectFromItsDescription) {
   EXPECT_EQ(GetNamedObjectData(named), nullptr);
   EXPECT_EQ(listener.calls.back(), "unloaded 1");
   ReleaseAnimation(41);
+}
+
+TEST_F(ObjectSectionTest, TheHeadersComponentDefinitionsAndTuningReachTheObjectsFacts) {
+  packer::ObjectContents crate = Crate();
+  crate.tuning = 30.0f;
+  crate.health.emplace();
+  crate.health->startingHealth = 80;
+  crate.health->states = {packer::HealthStateAt(1.0f), packer::HealthStateAt(0.0f)};
+  crate.damage.emplace();
+  crate.damage->defaultDamageType = 4;
+  AddObject("crate", crate);
+  LoadObject(1);
+  Pump();
+  const ObjectRecord* record = IsObjectResident(1);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->facts.tuning, 30.0f);
+  Instance named;
+  named.objectData = &record->facts;
+  EXPECT_STREQ(named.GetObjectName(), "crate") << "the list name reaches instances";
+  named.objectData = nullptr;
+  EXPECT_EQ(named.GetObjectName(), nullptr);
+  ASSERT_EQ(record->facts.componentEntryCount, 2u);
+  EXPECT_EQ(record->facts.componentEntries[0].key, ComponentKey("HealthComponent"));
+  EXPECT_EQ(record->facts.componentEntries[1].key, ComponentKey("DamageComponent"));
+  const auto* health = static_cast<const HealthData*>(record->facts.componentEntries[0].data.Get());
+  ASSERT_NE(health, nullptr);
+  EXPECT_TRUE(HealthDataFits(health, record->data, record->dataSize));
+  ReleaseObject(1);
 }
 
 TEST_F(ObjectSectionTest, ObjectsWithoutDescriptionOrAnimationsAreNamedAndMarked) {
@@ -346,6 +377,15 @@ TEST(AnimationTablesTest, ClearingForgetsEveryAnimation) {
   ReleaseAnimation(3);
 }
 
+uint32_t PointerTarget(const packer::SectionFileSection& section, uint32_t offset) {
+  for (const auto& pointer : section.relocations.internalPointers)
+    if (pointer.offset == offset) return pointer.target;
+  return 0;
+}
+uint32_t DescriptionOffset(const packer::SectionFileSection& section) {
+  return PointerTarget(section, offsetof(ObjectSectionData, description));
+}
+
 struct BrokenObject {
   const char* name;
   void (*corrupt)(packer::ObjectContents& object, packer::SectionFileSection* section);  // section null: contents
@@ -380,6 +420,30 @@ const BrokenObject kBrokenObjects[] = {
            pointer.target = static_cast<uint32_t>(section->data.size()) - 8;
      },
      "its description runs past its section"},
+    {"ComponentEntriesPastSection",
+     [](packer::ObjectContents& object, packer::SectionFileSection* section) {
+       if (section == nullptr) {
+         object.damage.emplace();
+         return;
+       }
+       const uint32_t description = DescriptionOffset(*section);
+       const uint32_t many = 1000;
+       memcpy(section->data.data() + description + offsetof(ObjectDescription, componentEntryCount), &many, 4);
+     },
+     "its 1000 component definitions lie outside its section"},
+    {"ComponentDataPastSection",
+     [](packer::ObjectContents& object, packer::SectionFileSection* section) {
+       if (section == nullptr) {
+         object.health.emplace();
+         return;
+       }
+       const uint32_t entries = PointerTarget(*section, DescriptionOffset(*section) +
+                                                           offsetof(ObjectDescription, componentEntries));
+       for (auto& pointer : section->relocations.internalPointers)
+         if (pointer.offset == entries + offsetof(ComponentDefinitionEntry, data))
+           pointer.target = static_cast<uint32_t>(section->data.size()) - 8;
+     },
+     "its component definition 0 does not fit its section"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenObjectTest, ::testing::ValuesIn(kBrokenObjects),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -72,6 +72,20 @@ TEST(ObjectSourcesTest, ReadsGraphsAndBones) {
   EXPECT_EQ(object.bones[2].pivot[0], -0.5f);
 }
 
+TEST(ObjectSourcesTest, ReadsHealthAndDamageComponents) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 13\nhealth 80 120\ndamage 4 25\n", "deer.object.txt", &object, &error)) << error;
+  ASSERT_TRUE(object.health.has_value());
+  EXPECT_EQ(object.health->startingHealth, 80);
+  EXPECT_EQ(object.health->baseMaximum, 120);
+  ASSERT_EQ(object.health->states.size(), 2u) << "alive, then destroyed";
+  EXPECT_EQ(object.health->states[1].threshold, 0.0f);
+  ASSERT_TRUE(object.damage.has_value());
+  EXPECT_EQ(object.damage->defaultDamageType, 4);
+  EXPECT_EQ(object.damage->defaultRule.baseAmount, 25);
+}
+
 struct BrokenSource {
   const char* text;
   const char* error;
@@ -99,6 +113,11 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
       {"id 1\ngraph\n", "x.object.txt: a graph without states"},
       {"id 1\nbone 0 0 0 0\n", "x.object.txt:2: expected bone PARENT X Y Z"},
       {"id 1\nbone -1 0 0 0\nbone 1 0 0 0\n", "x.object.txt:3: expected bone PARENT X Y Z"},
+      {"id 1\nhealth 0 100\n", "x.object.txt:2: expected one health STARTING MAXIMUM"},
+      {"id 1\nhealth 100\n", "x.object.txt:2: expected one health STARTING MAXIMUM"},
+      {"id 1\nhealth 5 5\nhealth 6 6\n", "x.object.txt:3: expected one health STARTING MAXIMUM"},
+      {"id 1\ndamage 256 10\n", "x.object.txt:2: expected one damage TYPE AMOUNT"},
+      {"id 1\ndamage 3 -1\n", "x.object.txt:2: expected one damage TYPE AMOUNT"},
   };
   for (const BrokenSource& c : cases) {
     ObjectContents object;

@@ -9,6 +9,13 @@
 #include "engine/core/pause/PauseManager.h"
 #include "engine/core/random/Random.h"
 #include "engine/instance/ComponentArrayBase.h"
+#include "engine/instance/ComponentBlockParts.h"
+#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/DamageComponentArray.h"
+#include "engine/instance/components/HealthComponentArray.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/DamageDefinitionWriter.h"
+#include "tools/packer/HealthDataWriter.h"
 #include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceBirth.h"
@@ -41,6 +48,7 @@ class InitInstanceSystemTest : public testing::Test {
     InstanceBirthStepsSlot().Install(birthSteps_);
     SetGameFlagComponentCreator(nullptr);
     InstanceRemovalStepsSlot().Install(removalSteps_);
+    ComponentBlockPartsSlot().Install(componentParts_);
     GlobalRandom() = savedRandom_;  // the instance array drew its first id from it
     ClearComponentArrays();
     ForgetFamiliesAndNames();
@@ -56,6 +64,7 @@ class InitInstanceSystemTest : public testing::Test {
   Random savedRandom_ = GlobalRandom();
   InstanceBirthSteps& birthSteps_ = InstanceBirthStepsSlot().Get();
   InstanceRemovalSteps& removalSteps_ = InstanceRemovalStepsSlot().Get();
+  ComponentBlockParts& componentParts_ = ComponentBlockPartsSlot().Get();
 };
 
 TEST_F(InitInstanceSystemTest, InstanceArrayAndComponentArraysAreBuiltInTheirFixedOrder) {
@@ -109,6 +118,39 @@ TEST_F(InitInstanceSystemTest, BirthsRunTheSaveSystemsWaitersAndRemovalsDropThem
   BirthObjectInstanceAt(1, {}, {}, nullptr, &crate, 0, false, false, nullptr);
   EXPECT_EQ(born.size(), 1u) << "the removed waiter's second wait was dropped";
   RemoveAllInstances();
+}
+
+TEST_F(InitInstanceSystemTest, BirthsCreateTheHealthAndDamageTheObjectDefinesAndRemovalsDestroyThem) {
+  InitInstanceSystem();
+  packer::ByteLayout layout;
+  packer::HealthDataContents healthContents;
+  healthContents.startingHealth = 70;
+  healthContents.states = {packer::HealthStateAt(1.0f), packer::HealthStateAt(0.0f)};
+  const uint32_t health = packer::AppendHealthData(layout, healthContents);
+  const uint32_t damage = packer::AppendDamageDefinition(layout, packer::DamageDefinitionContents{});
+  const ::test::PlacedLayout placed(layout);
+  const ComponentDefinitionEntry entries[] = {
+      {ComponentKey("HealthComponent"), 0, Ptr32<const void>(placed.At(health))},
+      {ComponentKey("DamageComponent"), 0, Ptr32<const void>(placed.At(damage))}};
+  ObjectData deer;
+  deer.componentEntryCount = 2;
+  deer.componentEntries = entries;
+  const ObjectData stone;  // defines no components
+  Instance* first = BirthObjectInstanceAt(1, {}, {}, nullptr, &deer, 0, false, false, nullptr);
+  Instance* second = BirthObjectInstanceAt(1, {}, {}, nullptr, &deer, 0, false, false, nullptr);
+  Instance* bare = BirthObjectInstanceAt(1, {}, {}, nullptr, &stone, 0, false, false, nullptr);
+  ASSERT_NE(FindHealthComponent(first), nullptr);
+  EXPECT_EQ(FindHealthComponent(first)->currentHealth, 70);
+  EXPECT_NE(FindDamageComponent(second), nullptr);
+  EXPECT_EQ(FindHealthComponent(bare), nullptr);
+  EXPECT_EQ(HealthComponentArray().Count(), 2u);
+  EXPECT_EQ(DamageComponentArray().Count(), 2u);
+  RemoveInstance(*first, RemovalKind::kGone, true);
+  EXPECT_EQ(HealthComponentArray().Count(), 1u) << "removal destroys what birth made";
+  EXPECT_EQ(DamageComponentArray().Count(), 1u);
+  RemoveAllInstances();
+  EXPECT_EQ(HealthComponentArray().Count(), 0u);
+  EXPECT_EQ(DamageComponentArray().Count(), 0u);
 }
 
 TEST_F(InitInstanceSystemTest, EveryFamilyIsRegisteredOnceAndTheBankAndEffectNamesAreNamedObjects) {

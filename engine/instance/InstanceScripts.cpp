@@ -1,0 +1,38 @@
+// Starting an instance's scripts.
+
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceScriptParts.h"
+
+namespace zyn {
+
+namespace {
+class LeastInstanceScriptParts final : public InstanceScriptParts {
+ public:
+  void EnsureScriptComponent(Instance&) override {}
+  void Start(Instance&, const void*, const IntroRecord*, void*) override {}
+  void StartThroughUber(Instance&, const void*, const IntroRecord*, void*) override {}
+  void ReleaseArgument(void*) override {}
+};
+}  // namespace
+
+ServiceSlot<InstanceScriptParts>& InstanceScriptPartsSlot() {
+  static LeastInstanceScriptParts least;
+  static ServiceSlot<InstanceScriptParts> slot(least);
+  return slot;
+}
+
+void Instance::StartScripts(const void* script, void* argument) {
+  InstanceScriptParts& parts = InstanceScriptPartsSlot().Get();
+  parts.EnsureScriptComponent(*this);
+  const IntroComponent* intro = GetIntroComponent(this);
+  const IntroRecord* placement = intro != nullptr ? intro->placementRecord : nullptr;
+  if ((flags & kUberDriven) != 0) {
+    parts.StartThroughUber(*this, script, placement, argument);
+  } else if ((flags & kAttached) == 0) {
+    parts.Start(*this, script, placement, argument);
+  }
+  if (argument != nullptr) parts.ReleaseArgument(argument);
+}
+
+}  // namespace zyn

@@ -1,0 +1,53 @@
+#include "game/shell/objectmodel/GameComponentParts.h"
+
+#include "engine/instance/ComponentBlockParts.h"
+#include "engine/instance/DamageComponentArray.h"
+#include "engine/instance/components/FlammableComponentArray.h"
+#include "engine/instance/components/HealthComponentArray.h"
+
+namespace zyn {
+
+namespace {
+
+class GameComponentParts final : public ComponentBlockParts {
+ public:
+  void CreateMeshAndDrawable(Instance&, uint32_t, bool) override {}
+  void BuildRestPose(Instance&) override {}
+  void SetUpPhysical(Instance&, const void*) override {}
+  bool HasSoundData(const Instance&) override { return false; }
+  bool RunsAiControllers() override { return true; }  // single player: this station hosts
+  void SetUpAnimation(Instance&, const void*) override {}
+  void Create(ComponentWord word, Instance& instance, const void* definition) override {
+    switch (word) {
+      case ComponentWord::kHealth:
+        CreateHealthComponent(instance, static_cast<const HealthData*>(definition));
+        break;
+      case ComponentWord::kDamage:
+        CreateDamageComponent(instance, static_cast<const DamageDefinition*>(definition));
+        break;
+      case ComponentWord::kFlammable:
+        CreateFlammableComponent(instance, static_cast<const FlammableData*>(definition));
+        break;
+      default:
+        break;
+    }
+  }
+  void MakeLimbLockCompanion(Instance&) override {}
+  void FinishSensible(Instance&) override {}
+  void ReleaseScriptObject(void*, uint32_t) override {}
+};
+
+}  // namespace
+
+void InstallGameComponentParts() {
+  static GameComponentParts parts;
+  ComponentBlockPartsSlot().Install(parts);
+}
+
+void DestroyBlockComponents(const Instance& instance) {
+  RemoveHealthComponent(instance);
+  RemoveDamageComponent(instance);
+  RemoveFlammableComponent(instance);
+}
+
+}  // namespace zyn
