@@ -3,6 +3,8 @@
 #include "engine/instance/ObjectList.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/StreamUnit.h"
+#include "engine/instance/TimeBudget.h"
+#include "engine/world/UnitBirthPass.h"
 #include "engine/world/UnitStreamingPass.h"
 #include "engine/world/UnitUnload.h"
 
@@ -50,6 +52,13 @@ void LeastWorldLayer::ReleaseRequestedStreamSlots(uint32_t /*renderFrameSlot*/) 
   // Units the streaming pass unloaded stay Unloading until the frame frees their slots here.
   ReleaseUnloadedStreamUnits();
 }
+
+bool LeastWorldLayer::RunUnitLoaderTimer(uint32_t budget) {
+  // More time is wanted while the pass runs out of its budget before it is through.
+  return RunUnitBirthPasses(TimeBudget(budget));
+}
+
+void LeastWorldLayer::TimedUnitStep() { RunUnitBirthPasses(TimeBudget(unitLoaderTimer_)); }
 
 void LeastWorldLayer::StreamAroundFocusPoints(const StreamingFocusList& /*focus*/) {
   // The game rebuilt the world's own focus list (GetStreamingFocusPoints) before calling.

@@ -11,6 +11,9 @@ namespace zyn {
 
 class LeastWorldLayer final : public WorldLayer {
  public:
+  /// The birth pass's budget before the frame gives one (microseconds).
+  static constexpr uint32_t kDefaultUnitLoaderTimer = 4000;
+
   bool PumpResourceLoading() override;
   void LoadRunnable(RunnableHolder& holder) override { Runnable::Load(holder); }
   const char* GetRunnableUnitName(const RunnableHolder& holder) const override {
@@ -56,7 +59,7 @@ class LeastWorldLayer final : public WorldLayer {
   void ProcessPendingInstanceRemovals() override {}
   void UpdateCinematicLinkedInstances() override {}
   bool AreFocusPointsLoaded() override { return true; }  // any unit loads at once
-  bool RunUnitLoaderTimer(uint32_t) override { return false; }
+  bool RunUnitLoaderTimer(uint32_t budget) override;
   void MoveLocalPlayerToStreamUnit() override {}
   void StartUnit(StreamUnit&) override {}
   void ActivateUnit(StreamUnit&) override {}
@@ -79,9 +82,9 @@ class LeastWorldLayer final : public WorldLayer {
   void UpdateUnitActivation() override {}
   void UnitActivationStreamStep() override {}
   void UnitLoaderStep() override {}
-  void TimedUnitStep() override {}
+  void TimedUnitStep() override;
   void UnitLoaderFocusStep() override {}
-  void SetUnitLoaderTimer(uint32_t) override {}
+  void SetUnitLoaderTimer(uint32_t timer) override { unitLoaderTimer_ = timer; }
   void ReleaseRequestedStreamSlots(uint32_t renderFrameSlot) override;
   void PreStreamStep() override {}
   void PostStreamStep() override {}
@@ -102,6 +105,8 @@ class LeastWorldLayer final : public WorldLayer {
   PlayerInstanceLookup playerInstance_ = nullptr;
   LevelStartMarkerHook levelStartMarkerHook_ = nullptr;
   uint8_t residentObject_ = 0;
+  // The birth pass's budget in microseconds, given by the frame's streaming update.
+  uint32_t unitLoaderTimer_ = kDefaultUnitLoaderTimer;
 };
 
 }  // namespace zyn

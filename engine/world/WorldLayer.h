@@ -80,7 +80,7 @@ class WorldLayer {
   virtual void UpdateCinematicLinkedInstances() = 0;
   /// True when every streaming focus point's unit is loaded.
   virtual bool AreFocusPointsLoaded() = 0;
-  /// Gives the unit loader a time budget; true while it asks for more time.
+  /// Runs the unit birth pass within a time budget; true while it asks for more time.
   virtual bool RunUnitLoaderTimer(uint32_t budget) = 0;
   /// Moves the local player's instance into its stream unit.
   virtual void MoveLocalPlayerToStreamUnit() = 0;
@@ -118,6 +118,7 @@ class WorldLayer {
   virtual void UpdateUnitActivation() = 0;
   virtual void UnitActivationStreamStep() = 0;
   virtual void UnitLoaderStep() = 0;
+  /// The unit birth pass within the timer SetUnitLoaderTimer gave.
   virtual void TimedUnitStep() = 0;
   /// The unit loader's streaming focus step.
   virtual void UnitLoaderFocusStep() = 0;
