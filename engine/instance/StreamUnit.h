@@ -16,6 +16,8 @@
 namespace zyn {
 
 struct UnitData;
+struct IntroRecord;
+struct StoredVector;
 class UnitRuntime;
 
 /// A unit's terrain heightfield.
@@ -96,6 +98,10 @@ StreamUnit* FindStreamUnitInUse(int32_t unitId);
 bool IsStreamUnitInUse(int32_t unitId);
 /// The section data of the loaded unit `unitId`, or null.
 UnitData* GetStreamUnitData(int32_t unitId);
+/// The intro of the unit's intro list with the unique id, or null (no data, no such intro).
+IntroRecord* FindUnitIntro(const StreamUnit& unit, uint32_t uniqueId);
+/// The unit's origin, or null when it has none.
+const StoredVector* GetUnitOrigin(const StreamUnit& unit);
 /// The first slot neither free nor unloading whose name is `unitName` (any case), or null.
 StreamUnit* FindStreamUnitByName(const char* unitName);
 

@@ -1,6 +1,7 @@
 #include "engine/world/UnitActivationManager.h"
 
 #include "engine/core/log/Log.h"
+#include "engine/instance/BirthQueues.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/UnitPartServices.h"
@@ -255,6 +256,7 @@ void UnitActivationManager::SetPartActive(StreamUnit& unit, int32_t part, bool a
       return;
     }
     unit.activeParts->Clear(part);
+    CancelUnitPartBirths(static_cast<int16_t>(unit.unitId), *unit.activeParts);
     services.StopPart(unit, part);
     if (!keepLoaded) UnloadUnitPart(unit, part, false);
     services.ShowPart(unit, part, false, true);

@@ -8,6 +8,7 @@
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitLoadRequest.h"
 #include "engine/world/UnitRelocationHooks.h"
+#include "engine/world/UnitSavedRecordReplay.h"
 
 namespace zyn {
 
@@ -178,7 +179,7 @@ void RelocateStreamUnit(StreamUnit& slot, StreamUnit* requester, bool isLevelUni
   GetUnitActivationManager().RegisterUnit(slot, false);
   hooks.QueueImfJobsForArrivingUnit(slot, isLevelUnit);
   CopyFogSettings(slot);
-  if (!GetUnitStreamingState().suppressSavedState) hooks.ReplaySavedState(slot);
+  if (!GetUnitStreamingState().suppressSavedState) ReplayUnitSavedRecords(slot);
   hooks.OnNavigationUnitArrived(slot);
   if (slot.parent == nullptr) hooks.AddCollisionItems(slot);
   slot.flags |= StreamUnit::kFlagRegistered;

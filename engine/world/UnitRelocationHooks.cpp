@@ -16,7 +16,6 @@ class LeastUnitRelocationHooks final : public UnitRelocationHooks {
   void StartUnitStartGraph(StreamUnit&) override {}
   void StartCheckpointGraph(StreamUnit&, const IntroRecord*) override {}
   void QueueImfJobsForArrivingUnit(StreamUnit&, bool) override {}
-  void ReplaySavedState(StreamUnit&) override {}
   void OnNavigationUnitArrived(StreamUnit&) override {}
   void AddCollisionItems(StreamUnit&) override {}
   void CreateScriptObject(StreamUnit&) override {}

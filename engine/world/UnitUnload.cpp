@@ -1,5 +1,6 @@
 #include "engine/world/UnitUnload.h"
 
+#include "engine/instance/BirthQueues.h"
 #include "engine/instance/GameNotifier.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
@@ -46,6 +47,8 @@ void UnloadStreamUnit(StreamUnit& slot, bool saveState) {
     return;
   }
   hooks.UnloadInstances(slot, saveState);
+  // The waiting births point into the unit's data, which goes with the slot.
+  CancelUnitBirths(static_cast<int16_t>(slot.unitId));
   if (saveState) hooks.SavePlacementState(slot);
   notifier.OnUnitUnloaded(slot);
   hooks.OnMarkupUnitLeaving(slot);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/instance/SavedBirthRecord.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/PartCells.h"
@@ -39,7 +40,6 @@ class LoggingRelocationHooks : public UnitRelocationHooks {
   void QueueImfJobsForArrivingUnit(StreamUnit&, bool runAll) override {
     log_.push_back(runAll ? "ImfJobs+run" : "ImfJobs");
   }
-  void ReplaySavedState(StreamUnit&) override { log_.push_back("SavedState"); }
   void OnNavigationUnitArrived(StreamUnit&) override { log_.push_back("Navigation"); }
   void AddCollisionItems(StreamUnit&) override { log_.push_back("Collision"); }
   void CreateScriptObject(StreamUnit&) override { log_.push_back("Script"); }
@@ -47,6 +47,20 @@ class LoggingRelocationHooks : public UnitRelocationHooks {
   void OnEffectEmittersUnitArrived(StreamUnit&) override { log_.push_back("Emitters"); }
   void ClearLightGroups(StreamUnit&) override { log_.push_back("LightGroups"); }
   void RegisterActionGraph(StreamUnit&) override { log_.push_back("ActionGraph"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class LoggingSavedRecords : public SavedBirthRecordStore {
+ public:
+  explicit LoggingSavedRecords(std::vector<std::string>& log) : log_(log) {}
+  const uint8_t* FindRecord(uint32_t, uint32_t& bytes) override {
+    bytes = 0;
+    return nullptr;
+  }
+  void VisitUnitRecords(int32_t, Visitor, void*) override { log_.push_back("SavedState"); }
+  void RemoveInstanceRecords(uint32_t) override {}
 
  private:
   std::vector<std::string>& log_;
@@ -135,6 +149,8 @@ class UnitRelocationTest : public ::testing::Test {
   LoggingNotifier notifier_{log_};
   LoggingUnloadHooks unloadHooks_{log_};
   ScopedService<UnitRelocationHooks> useHooks_{UnitRelocationHooksSlot(), hooks_};
+  LoggingSavedRecords savedRecords_{log_};
+  ScopedService<SavedBirthRecordStore> useSavedRecords_{SavedBirthRecordStoreSlot(), savedRecords_};
   ScopedService<UnitUnloadHooks> useUnloadHooks_{UnitUnloadHooksSlot(), unloadHooks_};
   ScopedService<IGameNotifier> useNotifier_{GameNotifierSlot(), notifier_};
 };
