@@ -6,7 +6,11 @@
 
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/StreamingFocus.h"
+#include "engine/instance/units/UnitData.h"
+#include "engine/world/LinkVariants.h"
+#include "engine/world/Runnable.h"
 #include "engine/world/UnitRelocation.h"
+#include "engine/world/WorldLayer.h"
 
 namespace zyn {
 
@@ -70,7 +74,21 @@ void TakeArrivedData(UnitData* data, StreamUnit& slot) {
   slot.unitData = data;
   CheckArrivedUnitData(slot);
   if (data->settings != nullptr) data->settingsWord = data->settings->dataWord;
-  slot.unitId = data->unitId;
+  PickLinkVariants(*data);
+}
+
+// The level unit starts at the placement SetStartIntroId named, when the unit has it.
+void ApplyPendingStartIntro(UnitData& data) {
+  const int32_t pending = StreamingState().pendingStartIntroId;
+  StreamingState().pendingStartIntroId = kNoStartIntro;
+  UnitVariableRecord* variables = data.settings != nullptr ? data.settings->variables.Get() : nullptr;
+  const UnitContents* contents = data.contents.Get();
+  if (pending <= 0 || variables == nullptr || contents == nullptr) return;
+  for (uint32_t i = 0; i < contents->introCount; ++i) {
+    if (contents->intros.Get()[i]->uniqueId != static_cast<uint32_t>(pending)) continue;
+    variables->startIntroIndex = static_cast<uint16_t>(i);
+    return;
+  }
 }
 
 }  // namespace
@@ -90,6 +108,8 @@ void CopyStreamingName(char (&to)[UnitStreamingState::kNameSize], const char* na
 }
 
 void ResetUnitStreamingState() { StreamingState() = UnitStreamingState{}; }
+
+void SetStartIntroId(int32_t introId) { StreamingState().pendingStartIntroId = introId; }
 
 StreamUnit* RequestStreamUnitLoad(const char* name, UnitLink* link, StreamUnit* requester, bool replaySavedState) {
   if (name == nullptr || name[0] == '\0') return nullptr;
@@ -127,12 +147,19 @@ StreamUnit* RequestStreamUnitLoad(const char* name, UnitLink* link, StreamUnit* 
 
 void OnLevelUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot) {
   TakeArrivedData(data, *slot);
+  Runnable::ApplyToUnit(GetRunnableHolder(), *data);
+  ApplyPendingStartIntro(*data);
+  slot->unitId = data->unitId;
   MakeCurrent(slot->unitId, 0);
   RelocateStreamUnit(*slot, requester, true);
 }
 
 void OnNeighbourUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot) {
   TakeArrivedData(data, *slot);
+  slot->unitId = data->unitId;
+  // A runnable applies to level units only: a neighbour keeps its own variable list.
+  if (UnitVariableRecord* variables = data->settings != nullptr ? data->settings->variables.Get() : nullptr)
+    variables->currentList = variables->defaultList;
   RelocateStreamUnit(*slot, requester, false);
 }
 

@@ -31,17 +31,23 @@ class UnitFileRequests {
 ServiceSlot<UnitFileRequests>& UnitFileRequestsSlot();
 
 /// The world's streaming state beside the slot table.
+inline constexpr int32_t kNoStartIntro = -1;
+
 struct UnitStreamingState {
   static constexpr int kNameSize = 128;
   char currentUnitName[kNameSize] = {};
   uint32_t streamingPass = 0;        // a unit not marked needed in the last pass is unloaded
   bool suppressSavedState = false;   // the next relocation does not replay saved placements
+  int32_t pendingStartIntroId = kNoStartIntro;  // where the next level unit starts
 };
 UnitStreamingState& GetUnitStreamingState();
 /// Copies a unit name into a name field of the streaming state, cut to fit.
 void CopyStreamingName(char (&to)[UnitStreamingState::kNameSize], const char* name);
 /// Back to the state at game start.
 void ResetUnitStreamingState();
+/// The next level unit to arrive starts at the placement with this unique id (when it has
+/// one; the id is forgotten at the arrival either way).
+void SetStartIntroId(int32_t introId);
 
 /// Requests `name` (through `link` of `requester`, or as a level unit when `link` is null).
 /// The slot loading or holding it, or null when no slot is free or the name does not fit.

@@ -66,6 +66,33 @@ void LayOutSettings(ByteLayout& out, uint32_t root, const UnitSource& unit) {
       const auto record = static_cast<uint32_t>(records + i * sizeof(zyn::UnitLinkSettings));
       out.Put<uint16_t>(record + offsetof(zyn::UnitLinkSettings, unitId), unit.linkSettings[i].unitId);
       out.Put<uint16_t>(record + offsetof(zyn::UnitLinkSettings, flags), unit.linkSettings[i].flags);
+      const std::vector<UnitLinkVariantSource>& variants = unit.linkSettings[i].variants;
+      if (variants.empty()) continue;
+      const uint32_t array = out.Append(variants.size() * sizeof(zyn::UnitLinkVariant));
+      out.Put<uint32_t>(record + offsetof(zyn::UnitLinkSettings, variantCount), static_cast<uint32_t>(variants.size()));
+      out.Point(record + offsetof(zyn::UnitLinkSettings, variants), array);
+      for (size_t v = 0; v < variants.size(); ++v) {
+        const auto at = static_cast<uint32_t>(array + v * sizeof(zyn::UnitLinkVariant));
+        out.Put<uint16_t>(at + offsetof(zyn::UnitLinkVariant, unitId), variants[v].unitId);
+        out.Put<uint16_t>(at + offsetof(zyn::UnitLinkVariant, peerSignal), variants[v].peerSignal);
+        out.Point(at + offsetof(zyn::UnitLinkVariant, unitName), out.AppendText(variants[v].unitName));
+        for (int w = 0; w < 2; ++w)
+          out.Put<uint32_t>(at + offsetof(zyn::UnitLinkVariant, availabilityArgs) + w * 4u, variants[v].availabilityArgs[w]);
+      }
+    }
+  }
+  if (unit.variables || unit.values) {
+    const uint32_t record = out.Append(sizeof(zyn::UnitVariableRecord));
+    out.Point(settings + offsetof(zyn::UnitSettings, variables), record);
+    if (unit.variables) {
+      const uint32_t list = AppendVariableList(out, *unit.variables);
+      out.Point(record + offsetof(zyn::UnitVariableRecord, defaultList), list);
+      out.Point(record + offsetof(zyn::UnitVariableRecord, currentList), list);
+    }
+    if (unit.values) {
+      const uint32_t list = AppendVariableValueList(out, *unit.values);
+      out.Point(record + offsetof(zyn::UnitVariableRecord, defaultValues), list);
+      out.Point(record + offsetof(zyn::UnitVariableRecord, currentValues), list);
     }
   }
   out.Put<uint32_t>(settings + offsetof(zyn::UnitSettings, partCount), static_cast<uint32_t>(unit.parts.size()));

@@ -17,6 +17,7 @@
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/units/UnitImfRecord.h"
 #include "engine/instance/units/UnitPortal.h"
+#include "engine/instance/units/UnitVariables.h"
 
 namespace zyn {
 
@@ -170,7 +171,7 @@ struct UnitSettings {
   Ptr32<uint8_t> partFlags;        // +3536 36 bytes each
   uint32_t partFlagCount;          // +3540
   uint8_t reserved3544[28];
-  Ptr32<uint8_t> variables;        // +3572 the unit's variable record
+  Ptr32<UnitVariableRecord> variables;  // +3572 null: none
   Ptr32<uint8_t> partSettings;     // +3576 3328 bytes each
   uint32_t partSettingsCount;      // +3580
 };
