@@ -296,6 +296,13 @@ bool ProcessPendingBirths(const TimeBudget& budget) {
   return false;
 }
 
+bool HasPendingBirthsOfUnit(int16_t unitId) {
+  for (const auto& [id, node] : Pending()) {
+    if (node.unitId == unitId) return true;
+  }
+  return false;
+}
+
 uint32_t GetPendingBirthCount() { return static_cast<uint32_t>(Pending().size()); }
 uint32_t GetDistanceBirthCount() { return static_cast<uint32_t>(Distant().size()); }
 

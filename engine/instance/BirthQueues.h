@@ -71,6 +71,8 @@ void ProcessDistanceBirths(const Vector3& focus);
 /// ProcessDistanceBirths at the averaged streaming focus, then births pending records while
 /// the budget lasts; true when it ran out before the last.
 bool ProcessPendingBirths(const TimeBudget& budget);
+/// True when a pending birth of the unit waits.
+bool HasPendingBirthsOfUnit(int16_t unitId);
 /// How many records wait in each table.
 uint32_t GetPendingBirthCount();
 uint32_t GetDistanceBirthCount();

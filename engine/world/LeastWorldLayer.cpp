@@ -58,6 +58,8 @@ bool LeastWorldLayer::RunUnitLoaderTimer(uint32_t budget) {
   return RunUnitBirthPasses(TimeBudget(budget));
 }
 
+bool LeastWorldLayer::AreFocusPointsLoaded() { return AreStreamingFocusPointsLoaded(); }
+
 void LeastWorldLayer::TimedUnitStep() { RunUnitBirthPasses(TimeBudget(unitLoaderTimer_)); }
 
 void LeastWorldLayer::StreamAroundFocusPoints(const StreamingFocusList& /*focus*/) {

@@ -58,7 +58,7 @@ class LeastWorldLayer final : public WorldLayer {
   void ClearUnitActivationCounter() override {}
   void ProcessPendingInstanceRemovals() override {}
   void UpdateCinematicLinkedInstances() override {}
-  bool AreFocusPointsLoaded() override { return true; }  // any unit loads at once
+  bool AreFocusPointsLoaded() override;
   bool RunUnitLoaderTimer(uint32_t budget) override;
   void MoveLocalPlayerToStreamUnit() override {}
   void StartUnit(StreamUnit&) override {}

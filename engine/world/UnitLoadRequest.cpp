@@ -10,6 +10,7 @@
 #include "engine/world/LinkVariants.h"
 #include "engine/world/Runnable.h"
 #include "engine/world/UnitRelocation.h"
+#include "engine/world/UnitStreaming.h"
 #include "engine/world/WorldLayer.h"
 
 namespace zyn {
@@ -69,6 +70,26 @@ StreamUnit* Relink(StreamUnit& slot, UnitLink* link, StreamUnit* requester) {
   return &slot;
 }
 
+// The first free slot, set loading under `name`; null when none is free or the name does not
+// fit (a name cut to fit would later match the wrong unit).
+StreamUnit* TakeFreeSlot(const char* name) {
+  const size_t length = std::strlen(name);
+  if (length >= StreamUnit::kNameCapacity) return nullptr;
+  StreamUnit* units = GetStreamUnits();
+  StreamUnit* slot = nullptr;
+  for (int i = 0; i < kStreamUnitSlots && slot == nullptr; ++i) {
+    if (units[i].GetState() == StreamUnit::kFree) slot = &units[i];
+  }
+  if (slot == nullptr) return nullptr;
+  const uint8_t topBit = slot->state & ~StreamUnit::kStateMask;
+  *slot = StreamUnit{};
+  slot->state = topBit;
+  SetMaskedState(*slot, StreamUnit::kLoading);
+  std::memcpy(slot->name, name, length + 1);
+  slot->requested = 1;
+  return slot;
+}
+
 // The completions' common start: the slot holds the checked data and its id.
 void TakeArrivedData(UnitData* data, StreamUnit& slot) {
   slot.unitData = data;
@@ -115,23 +136,9 @@ StreamUnit* RequestStreamUnitLoad(const char* name, UnitLink* link, StreamUnit* 
   if (name == nullptr || name[0] == '\0') return nullptr;
   StreamingState().suppressSavedState = !replaySavedState;
   if (StreamUnit* known = FindUnitInUseByName(name)) return Relink(*known, link, requester);
-  // A name cut to fit would later match the wrong unit: such a name is not requested.
-  const size_t length = std::strlen(name);
-  if (length >= StreamUnit::kNameCapacity) return nullptr;
-  StreamUnit* units = GetStreamUnits();
-  StreamUnit* slot = nullptr;
-  for (int i = 0; i < kStreamUnitSlots && slot == nullptr; ++i) {
-    if (units[i].GetState() == StreamUnit::kFree) slot = &units[i];
-  }
+  StreamUnit* slot = TakeFreeSlot(name);
   if (slot == nullptr) return nullptr;
-
-  const uint8_t topBit = slot->state & ~StreamUnit::kStateMask;
-  *slot = StreamUnit{};
-  slot->state = topBit;
-  SetMaskedState(*slot, StreamUnit::kLoading);
-  std::memcpy(slot->name, name, length + 1);
   slot->unitId = link != nullptr ? link->unitId : -1;
-  slot->requested = 1;
 
   UnitFileCompletion completion = &OnNeighbourUnitLoaded;
   if (link == nullptr) {
@@ -161,6 +168,46 @@ void OnNeighbourUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* sl
   if (UnitVariableRecord* variables = data->settings != nullptr ? data->settings->variables.Get() : nullptr)
     variables->currentList = variables->defaultList;
   RelocateStreamUnit(*slot, requester, false);
+}
+
+StreamUnit* RequestSubUnitLoad(const char* name, StreamUnit* parent, uint32_t requesterWord) {
+  if (name == nullptr || name[0] == '\0') return nullptr;
+  StreamUnit* units = GetStreamUnits();
+  for (int i = 0; i < kStreamUnitSlots; ++i) {
+    if (units[i].GetState() != StreamUnit::kFree && strcasecmp(units[i].name, name) == 0) return &units[i];
+  }
+  if (!StreamUnitFilesSlot().Get().UnitFileExists(name)) return nullptr;
+  StreamUnit* slot = TakeFreeSlot(name);
+  if (slot == nullptr) return nullptr;
+  slot->ownerWord = requesterWord;
+  slot->unitId = -1;
+  slot->isSubUnit = 1;
+  slot->parent = parent;
+  UnitFileRequestsSlot().Get().RequestUnitFile(*slot, nullptr, &OnNeighbourUnitLoaded);
+  return slot;
+}
+
+StreamUnit* RequestStreamUnitByName(const char* name) {
+  StreamUnit* current = FindStreamUnit(GetStreamingFocusPoints().currentUnitId);
+  if (name == nullptr || current == nullptr || current->unitData == nullptr) return nullptr;
+  const UnitHeader& header = *current->unitData->header;
+  for (int32_t i = 0; i < header.linkCount; ++i) {
+    UnitLink& link = header.links.Get()[i];
+    if (strcasecmp(link.unitName, name) == 0) return RequestStreamUnitLoad(link.unitName, &link, nullptr, true);
+  }
+  return nullptr;
+}
+
+void SetLinkUnloadRequest(int32_t unitId) {
+  StreamUnit* units = GetStreamUnits();
+  for (int i = 0; i < kStreamUnitSlots; ++i) {
+    const UnitSettings* settings = units[i].unitData != nullptr ? units[i].unitData->settings.Get() : nullptr;
+    if (units[i].GetState() != StreamUnit::kLoaded || settings == nullptr) continue;
+    for (uint32_t k = 0; k < settings->linkSettingsCount; ++k) {
+      UnitLinkSettings& link = settings->linkSettings.Get()[k];
+      if (link.unitId == unitId) link.unloadRequest = 1;
+    }
+  }
 }
 
 void RequestOrRelinkNeighbour(StreamUnit& unit, UnitLink& link) {

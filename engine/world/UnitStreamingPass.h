@@ -17,6 +17,11 @@ struct StreamUnit;
 
 void UpdateStreamingFocus();
 void UpdateUnitStreaming();
+/// True when the unit of every streaming focus point is loaded.
+bool AreStreamingFocusPointsLoaded();
+/// False while a unit loads (or unloads, with `countUnloading`), awaits its birth pass, or is
+/// loaded with births still pending for it; true once streaming has settled.
+bool IsUnitStreamingIdle(bool countUnloading);
 /// Unloads, last slot first, every unit in use not needed in this pass (but a player's).
 void UnloadUnneededStreamUnits();
 /// Unloads every top-level unit in use but `keepUnitId`, in table order; no unit is current

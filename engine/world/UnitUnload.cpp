@@ -67,6 +67,15 @@ void UnloadStreamUnit(StreamUnit& slot, bool saveState) {
   hooks.RaiseUnitsChanged();
 }
 
+void UnloadStreamUnitWithChildren(StreamUnit& slot) {
+  UnloadStreamUnit(slot, true);
+  if (slot.parent != nullptr) return;
+  StreamUnit* units = GetStreamUnits();
+  for (int i = kStreamUnitSlots - 1; i >= 0; --i) {
+    if (units[i].parent == &slot) UnloadStreamUnit(units[i], true);
+  }
+}
+
 void ReleaseUnloadedStreamUnits() {
   UnitUnloadHooks& hooks = UnitUnloadHooksSlot().Get();
   StreamUnit* units = GetStreamUnits();
