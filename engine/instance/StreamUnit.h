@@ -82,6 +82,7 @@ struct StreamUnit {
   float fogNear = 0.0f, fogFar = 0.0f, fogFarAlt = 0.0f;
   uint8_t fogColour[3] = {};
   uint8_t fogOverride = 0;  // non-zero: the fields above win over the settings
+  void* scriptObject = nullptr;  // the unit's script object (the script layer's), null when none
 };
 
 inline constexpr int kStreamUnitSlots = 16;

@@ -9,6 +9,7 @@
 #include "engine/world/UnitLoadRequest.h"
 #include "engine/world/UnitRelocationHooks.h"
 #include "engine/world/UnitSavedRecordReplay.h"
+#include "engine/world/UnitScriptObjects.h"
 
 namespace zyn {
 
@@ -189,7 +190,7 @@ void RelocateStreamUnit(StreamUnit& slot, StreamUnit* requester, bool isLevelUni
   if (slot.parent == nullptr) hooks.AddCollisionItems(slot);
   slot.flags |= StreamUnit::kFlagRegistered;
   notifier.OnUnitLoaded(slot);
-  hooks.CreateScriptObject(slot);
+  CreateUnitScriptObject(slot);
   hooks.OnEffectsUnitArrived(slot);
   hooks.ClearLightGroups(slot);
   hooks.RegisterActionGraph(slot);

@@ -18,7 +18,6 @@ class LeastUnitRelocationHooks final : public UnitRelocationHooks {
   void QueueImfJobsForArrivingUnit(StreamUnit&, bool) override {}
   void OnNavigationUnitArrived(StreamUnit&) override {}
   void AddCollisionItems(StreamUnit&) override {}
-  void CreateScriptObject(StreamUnit&) override {}
   void OnEffectsUnitArrived(StreamUnit&) override {}
   void OnEffectEmittersUnitArrived(StreamUnit&) override {}
   void ClearLightGroups(StreamUnit&) override {}

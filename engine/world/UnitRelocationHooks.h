@@ -1,7 +1,7 @@
 #pragma once
 // What the relocation of an arriving unit tells the rest of the game, one call per step in
 // the order the relocation runs them: the scene, unit signals, scene streaming, objectives,
-// action graphs, IMF jobs, navigation, collision, scripts, effects
+// action graphs, IMF jobs, navigation, collision, effects
 // and light groups. The least hooks do nothing; each subsystem takes its step over as it
 // lands.
 //
@@ -43,8 +43,6 @@ class UnitRelocationHooks {
   virtual void OnNavigationUnitArrived(StreamUnit& unit) = 0;
   /// Adds every collision item of every cell to the collision world.
   virtual void AddCollisionItems(StreamUnit& unit) = 0;
-  /// Creates the unit's script object.
-  virtual void CreateScriptObject(StreamUnit& unit) = 0;
   /// Tells the effects system, then (last) the effect emitters, the unit arrived.
   virtual void OnEffectsUnitArrived(StreamUnit& unit) = 0;
   virtual void OnEffectEmittersUnitArrived(StreamUnit& unit) = 0;

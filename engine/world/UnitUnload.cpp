@@ -6,6 +6,7 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/UnitActivationManager.h"
+#include "engine/world/UnitScriptObjects.h"
 #include "engine/world/UnitUnloadHooks.h"
 
 namespace zyn {
@@ -37,7 +38,7 @@ void UnloadStreamUnit(StreamUnit& slot, bool saveState) {
   hooks.DetachCameraInstances(slot);
   const uint8_t wasState = slot.GetState();
   slot.state = static_cast<uint8_t>((slot.state & kStateTopBit) | StreamUnit::kUnloading);
-  hooks.ReleaseScriptObject(slot);
+  ReleaseUnitScriptObject(slot);
   ClearLinksTo(slot);
   if (wasState == StreamUnit::kLoading) {
     hooks.ReleaseSectionRequest(slot);

@@ -102,6 +102,7 @@ bool Checker::Settings(const UnitSettings& settings) {
   if (!Array(settings.partSettings.Get(), settings.partSettingsCount, kUnitPartSettingsSize)) {
     return Fail("part settings count", settings.partSettingsCount);
   }
+  if (!OptionalText(settings.scriptResource.Get())) return Fail("script resource");
   return Variables(settings.variables.Get());
 }
 

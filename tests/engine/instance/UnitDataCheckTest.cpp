@@ -68,6 +68,8 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
          intro.placementLinkCount = 2;
        }},
       {"portal count 1000", [](UnitData& u, uint8_t*) { u.contents->portalCount = 1000; }},
+      {"script resource 0",
+       [](UnitData& u, uint8_t* end) { u.settings->scriptResource = reinterpret_cast<char*>(end); }},
       {"variable record 0",
        [](UnitData& u, uint8_t* end) { u.settings->variables = reinterpret_cast<UnitVariableRecord*>(end - 8); }},
       {"default variable list 0",

@@ -67,7 +67,6 @@ class SignalAndStateHooks : public zyn::UnitRelocationHooks {
   void QueueImfJobsForArrivingUnit(zyn::StreamUnit&, bool) override {}
   void OnNavigationUnitArrived(zyn::StreamUnit&) override {}
   void AddCollisionItems(zyn::StreamUnit&) override {}
-  void CreateScriptObject(zyn::StreamUnit&) override {}
   void OnEffectsUnitArrived(zyn::StreamUnit&) override {}
   void OnEffectEmittersUnitArrived(zyn::StreamUnit&) override {}
   void ClearLightGroups(zyn::StreamUnit&) override {}
