@@ -20,6 +20,7 @@ inline packer::UnitSource HarbourUnit() {
   unit.values = std::vector<packer::VariableValueSource>{{.name = 6, .kind = 2, .floatValue = 1.5f}};
   unit.imfs = {{-1, "pier.imf"}, {0, ""}};
   unit.portalIds = {1, 3};
+  unit.lightEntries = {1, 2};
   unit.partCells = {{0, {1}}, {1, {0, 1}}};
   return unit;
 }

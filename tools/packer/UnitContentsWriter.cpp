@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/instance/units/UnitData.h"
+#include "engine/instance/units/UnitDataCheck.h"
 
 namespace packer {
 
@@ -47,6 +48,21 @@ void LayOutHeader(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32
       cells.push_back(cell);
     }
     out.Point(header + offsetof(zyn::UnitHeader, cells), AppendPointerArray(out, cells));
+  }
+}
+
+// Light records (the world reads +136 the light's handle, -1 for none, and +168 the entry).
+void LayOutLights(ByteLayout& out, uint32_t contents, const std::vector<uint32_t>& entries) {
+  constexpr uint32_t kHandleOffset = 136, kEntryOffset = 168;
+  out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, lightCount), static_cast<uint32_t>(entries.size()));
+  if (entries.empty()) return;
+  const uint32_t list = out.Append(entries.size() * sizeof(uint32_t));
+  out.Point(contents + offsetof(zyn::UnitContents, lights), list);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const uint32_t record = out.Append(zyn::kUnitLightRecordSize);
+    out.Point(list + static_cast<uint32_t>(i * sizeof(uint32_t)), record);
+    out.Put<int32_t>(record + kHandleOffset, -1);
+    out.Put<uint32_t>(record + kEntryOffset, entries[i]);
   }
 }
 
@@ -112,6 +128,7 @@ void LayOutSettings(ByteLayout& out, uint32_t root, const UnitSource& unit) {
 void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32_t cellUserData) {
   const uint32_t contents = out.Append(sizeof(zyn::UnitContents));
   out.Point(root + offsetof(zyn::UnitData, contents), contents);
+  LayOutLights(out, contents, unit.lightEntries);
   if (unit.cellCount != 0) out.Point(contents + offsetof(zyn::UnitContents, cellUserData), cellUserData);
   out.Put<uint16_t>(contents + offsetof(zyn::UnitContents, partCellListCount),
                     static_cast<uint16_t>(unit.partCells.size()));

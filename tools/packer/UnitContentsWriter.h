@@ -73,6 +73,7 @@ struct UnitSource {
   std::optional<std::vector<VariableValueSource>> values;
   std::vector<ImfSource> imfs;
   std::vector<uint16_t> portalIds;  // one portal per id
+  std::vector<uint32_t> lightEntries = {};  // one light record per light-table entry, without a handle
 };
 
 /// The unit's data with its root record at offset 0.
