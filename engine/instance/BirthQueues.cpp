@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceBirth.h"
 #include "engine/instance/IntroBirth.h"
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/ObjectTable.h"

@@ -6,7 +6,7 @@
 //   zyn::Runnable::PushName(holder, "chapter2");
 //   zyn::Runnable::Load(holder);                      // "%sDesign\Runnables\%s.drm", waited for
 //   const char* unit = zyn::Runnable::GetUnitName(holder);   // "" until the data is in
-//   zyn::Runnable::ApplyToUnit(&holder, levelUnitData);       // when the level unit arrives
+//   zyn::Runnable::ApplyToUnit(&holder, levelUnitData, size); // when the level unit arrives
 //
 // The file is untrusted: its data is used only once its root record, unit name and lists lie
 // within its section; otherwise it is logged and the unit's own lists apply.
@@ -66,8 +66,16 @@ class Runnable {
   /// defaults), substitutes objects in a chapter replay, takes the start placement when the
   /// runnable starts in this unit, and writes the lists' values. A null holder applies the
   /// defaults; a unit without a variable record takes nothing.
-  static void ApplyToUnit(const RunnableHolder* holder, UnitData& unit);
+  static void ApplyToUnit(const RunnableHolder* holder, UnitData& unit, uint32_t unitSize);
 };
+
+/// Null when `size` bytes at `data` hold a runnable whose root record, unit name and lists
+/// lie within them; else what does not fit.
+const char* CheckRunnableData(const void* data, uint32_t size);
+/// ApplyToUnit with checked runnable data of `dataSize` bytes (null: the unit's defaults) and
+/// a checked unit of `unitSize` bytes. When the substitution's ids land on the lists' own
+/// words so that they no longer hold together, no value is written (logged).
+void ApplyRunnableData(const RunnableData* data, uint32_t dataSize, UnitData& unit, uint32_t unitSize);
 
 /// Writes each value into the persistent variables: the global ones by name alone, the owned
 /// ones with their owner word, in list order; kinds other than bool, int and float are skipped.

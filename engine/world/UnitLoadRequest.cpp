@@ -154,7 +154,7 @@ StreamUnit* RequestStreamUnitLoad(const char* name, UnitLink* link, StreamUnit* 
 
 void OnLevelUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot) {
   TakeArrivedData(data, *slot);
-  Runnable::ApplyToUnit(GetRunnableHolder(), *data);
+  Runnable::ApplyToUnit(GetRunnableHolder(), *data, slot->unitDataSize);
   ApplyPendingStartIntro(*data);
   slot->unitId = data->unitId;
   MakeCurrent(slot->unitId, 0);

@@ -134,6 +134,7 @@ class RunnableApplyTest : public RunnableLoadTest {
     ASSERT_NE(Runnable::GetData(holder), nullptr);
   }
   UnitVariableRecord& Variables() { return *unit_.As<UnitData>(0)->settings->variables; }
+  uint32_t UnitSize() const { return static_cast<uint32_t>(unit_.size()); }
 
   RecordingRunnableServices services_;
   ScopedService<RunnableServices> useServices_{RunnableServicesSlot(), services_};
@@ -143,7 +144,7 @@ class RunnableApplyTest : public RunnableLoadTest {
 TEST_F(RunnableApplyTest, ARunnableStartingInTheUnitReplacesItsListsTakesItsStartAndWritesItsValuesInOrder) {
   Start(MeadowStart(kMeadowId));
   UnitData& meadow = *unit_.As<UnitData>(0);
-  Runnable::ApplyToUnit(&holder, meadow);
+  Runnable::ApplyToUnit(&holder, meadow, UnitSize());
   const RunnableData* data = Runnable::GetData(holder);
   EXPECT_EQ(Variables().currentList.Get(), data->variableList.Get());
   EXPECT_EQ(Variables().currentValues.Get(), data->valueList.Get());
@@ -156,25 +157,25 @@ TEST_F(RunnableApplyTest, ARunnableStartingInTheUnitReplacesItsListsTakesItsStar
 TEST_F(RunnableApplyTest, ARunnableOfAnotherUnitReplacesTheListsButNotTheStart) {
   Start(MeadowStart(kMeadowId + 1));
   Variables().startIntroIndex = 0;
-  Runnable::ApplyToUnit(&holder, *unit_.As<UnitData>(0));
+  Runnable::ApplyToUnit(&holder, *unit_.As<UnitData>(0), UnitSize());
   EXPECT_EQ(Variables().currentList.Get(), Runnable::GetData(holder)->variableList.Get());
   EXPECT_EQ(Variables().startIntroIndex, 0u);
 }
 
 TEST_F(RunnableApplyTest, WithoutARunnableTheUnitsOwnListsApply) {
   Variables().currentList = nullptr;
-  Runnable::ApplyToUnit(nullptr, *unit_.As<UnitData>(0));
+  Runnable::ApplyToUnit(nullptr, *unit_.As<UnitData>(0), UnitSize());
   EXPECT_EQ(Variables().currentList.Get(), Variables().defaultList.Get());
   EXPECT_EQ(Variables().currentValues.Get(), nullptr);
   EXPECT_EQ(services_.writes, (std::vector<std::string>{"bool 1 4 0 1"}));
-  Runnable::ApplyToUnit(&holder, *unit_.As<UnitData>(0));  // nothing loaded: the same
+  Runnable::ApplyToUnit(&holder, *unit_.As<UnitData>(0), UnitSize());  // nothing loaded: the same
   EXPECT_EQ(services_.writes.size(), 2u);
 }
 
 TEST_F(RunnableApplyTest, AChapterReplaySubstitutesTheListedObjectIds) {
   Start(MeadowStart(kMeadowId));
   services_.chapterReplay = true;
-  Runnable::ApplyToUnit(&holder, *unit_.As<UnitData>(0));
+  Runnable::ApplyToUnit(&holder, *unit_.As<UnitData>(0), UnitSize());
   const VariableObjectIds& ids = *Variables().currentList->objects.Get()[0].ids;
   EXPECT_EQ(ids.ids.Get()[0], 114);
   EXPECT_EQ(ids.ids.Get()[1], 0) << "an empty id stays empty";
@@ -187,8 +188,21 @@ TEST_F(RunnableApplyTest, ARunnableWhoseListsLeaveItsSectionIsNotUsed) {
   data->variableList->globalCount = 1u << 20;
   EXPECT_EQ(Runnable::GetData(holder), nullptr);
   EXPECT_STREQ(Runnable::GetUnitName(holder), "");
-  Runnable::ApplyToUnit(&holder, *unit_.As<UnitData>(0));
+  Runnable::ApplyToUnit(&holder, *unit_.As<UnitData>(0), UnitSize());
   EXPECT_EQ(Variables().currentList.Get(), Variables().defaultList.Get()) << "the unit's own lists apply";
+}
+
+TEST_F(RunnableApplyTest, SubstitutedIdsThatBreakTheListsOwnWordsWriteNoValue) {
+  Start(MeadowStart(kMeadowId));
+  services_.chapterReplay = true;
+  VariableList& list = *Runnable::GetData(holder)->variableList;
+  VariableObjectIds& ids = *list.objects.Get()[0].ids;
+  ids.ids = reinterpret_cast<uint16_t*>(&list.globalCount);  // the id array lies over the count
+  ids.count = 1;
+  Runnable::ApplyToUnit(&holder, *unit_.As<UnitData>(0), UnitSize());
+  EXPECT_EQ(list.globalCount, 101u) << "one global value, substituted as an id";
+  EXPECT_TRUE(services_.writes.empty()) << "the list no longer holds together";
+  EXPECT_EQ(Variables().startIntroIndex, 1u) << "the start was taken before";
 }
 
 }  // namespace
