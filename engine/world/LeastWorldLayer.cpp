@@ -4,7 +4,9 @@
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/TimeBudget.h"
+#include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitBirthPass.h"
+#include "engine/world/UnitOriginShift.h"
 #include "engine/world/UnitStreamingPass.h"
 #include "engine/world/UnitUnload.h"
 
@@ -56,6 +58,15 @@ void LeastWorldLayer::ReleaseRequestedStreamSlots(uint32_t /*renderFrameSlot*/) 
 bool LeastWorldLayer::RunUnitLoaderTimer(uint32_t budget) {
   // More time is wanted while the pass runs out of its budget before it is through.
   return RunUnitBirthPasses(TimeBudget(budget));
+}
+
+void LeastWorldLayer::UpdateUnitActivation() { GetUnitActivationManager().ProcessFrameCommands(); }
+
+void LeastWorldLayer::UnitActivationStreamStep() { GetUnitActivationManager().ProcessPartWaits(); }
+
+void LeastWorldLayer::UnitLoaderStep() {
+  ProcessOriginShiftRequest();
+  UpdateUnitsPerFrame();
 }
 
 bool LeastWorldLayer::AreFocusPointsLoaded() { return AreStreamingFocusPointsLoaded(); }

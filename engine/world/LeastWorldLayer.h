@@ -79,9 +79,9 @@ class LeastWorldLayer final : public WorldLayer {
   void UnitSignalStep() override {}
   void UnitTransformStep() override {}
   void UnitVisibilityStep() override {}
-  void UpdateUnitActivation() override {}
-  void UnitActivationStreamStep() override {}
-  void UnitLoaderStep() override {}
+  void UpdateUnitActivation() override;
+  void UnitActivationStreamStep() override;
+  void UnitLoaderStep() override;
   void TimedUnitStep() override;
   void UnitLoaderFocusStep() override {}
   void SetUnitLoaderTimer(uint32_t timer) override { unitLoaderTimer_ = timer; }

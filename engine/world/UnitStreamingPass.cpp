@@ -148,6 +148,14 @@ void UnloadAllStreamUnitsBut(int32_t keepUnitId, bool saveState) {
   UnitStreamingHooksSlot().Get().OnEffectsUnitsChanged();
 }
 
+void UpdateUnitsPerFrame() {
+  constexpr uint32_t kSincePreviousFrame = 0x0FC0;
+  StreamUnit* units = GetStreamUnits();
+  for (int i = 0; i < kStreamUnitSlots; ++i) {
+    if (units[i].GetState() == StreamUnit::kLoaded) units[i].flags &= ~kSincePreviousFrame;
+  }
+}
+
 bool AreStreamingFocusPointsLoaded() {
   const StreamingFocusList& focus = GetStreamingFocusPoints();
   for (uint32_t i = 0; i < focus.Count(); ++i) {

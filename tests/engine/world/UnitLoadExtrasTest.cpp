@@ -12,7 +12,9 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/StreamingFocus.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/world/LeastWorldLayer.h"
 #include "engine/world/SavedUnitList.h"
+#include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitLoadRequest.h"
 #include "engine/world/UnitRelocationHooks.h"
 #include "engine/world/UnitStreaming.h"
@@ -184,6 +186,27 @@ TEST_F(UnitLoadExtrasTest, StreamingSettlesOnceNothingLoadsAwaitsABirthPassOrHol
   EXPECT_TRUE(AreStreamingFocusPointsLoaded());
   focus.Add(Vector3{}, 13);
   EXPECT_FALSE(AreStreamingFocusPointsLoaded()) << "its unit still loads";
+}
+
+TEST_F(UnitLoadExtrasTest, TheWorldsFrameStepsRunTheUnitStepPartCommandsAndWaits) {
+  LeastWorldLayer world;
+  StreamUnit& harbour = Slot(0, "harbour", 10, StreamUnit::kLoaded);
+  harbour.flags = StreamUnit::kFlagRegistered | StreamUnit::kFlagSettingsApplied | StreamUnit::kFlagCurrentAtLoad;
+  UnitActivationManager& parts = GetUnitActivationManager();
+  parts.RegisterUnit(harbour, false);
+  world.UnitLoaderStep();
+  EXPECT_EQ(harbour.flags, StreamUnit::kFlagRegistered) << "what happened since the previous frame is forgotten";
+
+  parts.ActivatePart(10, 0);
+  EXPECT_EQ(parts.FrameCommandCount(), 1u);
+  world.UpdateUnitActivation();
+  EXPECT_EQ(parts.FrameCommandCount(), 0u);
+  EXPECT_TRUE(IsUnitPartActive(harbour, 0));
+
+  parts.QueuePartWait(10, -1, false);
+  EXPECT_FALSE(parts.WasPartWaitSatisfied(10, -1, false));
+  world.UnitActivationStreamStep();
+  EXPECT_TRUE(parts.WasPartWaitSatisfied(10, -1, false));
 }
 
 }  // namespace
