@@ -83,6 +83,7 @@ struct StreamUnit {
   uint8_t fogColour[3] = {};
   uint8_t fogOverride = 0;  // non-zero: the fields above win over the settings
   void* scriptObject = nullptr;  // the unit's script object (the script layer's), null when none
+  uint8_t* partSettings = nullptr;  // a neighbour's part settings block (in its settings)
 };
 
 inline constexpr int kStreamUnitSlots = 16;

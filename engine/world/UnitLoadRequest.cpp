@@ -11,6 +11,7 @@
 #include "engine/world/Runnable.h"
 #include "engine/world/UnitRelocation.h"
 #include "engine/world/UnitStreaming.h"
+#include "engine/world/UnitStreamingHooks.h"
 #include "engine/world/WorldLayer.h"
 
 namespace zyn {
@@ -158,12 +159,16 @@ void OnLevelUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot) 
   ApplyPendingStartIntro(*data);
   slot->unitId = data->unitId;
   MakeCurrent(slot->unitId, 0);
+  UnitStreamingHooks& hooks = UnitStreamingHooksSlot().Get();
+  hooks.ResetRawInput();
   RelocateStreamUnit(*slot, requester, true);
+  hooks.OnScriptUnitStarted(*slot);
 }
 
 void OnNeighbourUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot) {
   TakeArrivedData(data, *slot);
   slot->unitId = data->unitId;
+  if (data->settings != nullptr) slot->partSettings = data->settings->partBlock;
   // A runnable applies to level units only: a neighbour keeps its own variable list.
   if (UnitVariableRecord* variables = data->settings != nullptr ? data->settings->variables.Get() : nullptr)
     variables->currentList = variables->defaultList;

@@ -12,6 +12,7 @@
 #include "engine/world/LinkVariants.h"
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitRelocationHooks.h"
+#include "engine/world/UnitStreamingHooks.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/QuietGameNotifier.h"
 #include "tests/engine/world/UnitLoadFakes.h"
@@ -154,6 +155,33 @@ TEST_F(UnitLoadRequestTest, ANeighbourKeepsItsOwnVariableListAndAStartNoIntroMat
   RequestStreamUnitLoad(link.unitName, &link, harbour, true);
   Arrive(1, campData);
   EXPECT_EQ(campVariables.currentList.Get(), campVariables.defaultList.Get());
+}
+
+class ArrivalNotices final : public UnitStreamingHooks {
+ public:
+  const void* FindFocusCell(StreamUnit&, const Vector3&) override { return nullptr; }
+  bool IsCinematicActive() override { return false; }
+  bool IsPlayerUnit(const StreamUnit&) override { return false; }
+  void OnEffectsUnitsChanged() override {}
+  void ResetRawInput() override { log.push_back(std::string("RawInput:") + GetUnitStreamingState().currentUnitName); }
+  void OnScriptUnitStarted(StreamUnit& unit) override { log.push_back(std::string("Started:") + unit.name); }
+  std::vector<std::string> log;
+};
+
+TEST_F(UnitLoadRequestTest, ALevelUnitsArrivalResetsRawInputBeforeItsRelocationAndStartsItsScriptsAfter) {
+  ArrivalNotices notices;
+  ScopedService<UnitStreamingHooks> useNotices(UnitStreamingHooksSlot(), notices);
+  ::test::PlacedLayout harbourData(packer::LayOutUnitData(::test::LinkedUnit(10, "camp_b", 11)));
+  ::test::PlacedLayout campData(packer::LayOutUnitData(::test::LinkedUnit(11, "harbour", 10)));
+  StreamUnit* harbour = RequestStreamUnitLoad("harbour", nullptr, nullptr, true);
+  Arrive(0, harbourData);
+  EXPECT_EQ(notices.log, (std::vector<std::string>{"RawInput:harbour", "Started:harbour"}));
+  EXPECT_EQ(hooks_.log, (std::vector<std::string>{"SavedState:harbour"})) << "the relocation between them";
+  UnitLink& link = harbour->unitData->header->links.Get()[0];
+  StreamUnit* camp = RequestStreamUnitLoad(link.unitName, &link, harbour, true);
+  Arrive(1, campData);
+  EXPECT_EQ(notices.log.size(), 2u) << "a neighbour starts nothing";
+  EXPECT_EQ(camp->partSettings, campData.As<UnitData>(0)->settings->partBlock);
 }
 
 }  // namespace
