@@ -1,6 +1,7 @@
 #include "engine/instance/BirthQueues.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceBirth.h"
@@ -283,15 +284,19 @@ void ProcessDistanceBirths(const Vector3& focus) {
 
 bool ProcessPendingBirths(const TimeBudget& budget) {
   ProcessDistanceBirths(GetStreamingFocusPoints().averagePosition);
-  for (auto it = Pending().begin(); it != Pending().end();) {
+  // A birth runs game code that may queue or cancel births: walk the ids, not the table.
+  std::vector<uint32_t> ids;
+  ids.reserve(Pending().size());
+  for (const auto& [id, node] : Pending()) ids.push_back(id);
+  for (const uint32_t id : ids) {
     if (budget.IsUsedUp()) return true;
-    if (!TryBirth(it->second)) {
-      ++it;
-      continue;
-    }
-    const PendingBirth done = it->second;
+    auto found = Pending().find(id);
+    if (found == Pending().end() || !TryBirth(found->second)) continue;
+    found = Pending().find(id);  // the birth may have changed the table
+    if (found == Pending().end()) continue;
+    const PendingBirth done = found->second;
     ForgetPending(done);
-    it = Pending().erase(it);
+    Pending().erase(found);
     if (done.hasSaved) SavedBirthRecordStoreSlot().Get().RemoveInstanceRecords(done.saved.uniqueId);
   }
   return false;
