@@ -1,9 +1,11 @@
 #pragma once
-// The world layer until the world is built: any unit loads at once, an object the object
-// list names is loaded through the resident-object table (waiting for it) and held until
-// released, one the list does not name stands in as resident at once, and the set-up game
-// initialisation asks for is noted; object loading and the object lists are the instance
-// layer's.
+// The world layer until the rest of the world is built: an object the object list names is
+// loaded through the resident-object table (waiting for it) and held until released, one the
+// list does not name stands in as resident at once, and the set-up game initialisation asks
+// for is noted; object loading and the object lists are the instance layer's. Its unit steps
+// are the world's own: streaming around the focus points, the unit loader's step (origin
+// shifts, per-frame unit flags), the birth pass within the loader's timer, part commands and
+// waits, and freeing unloaded slots. The restore's per-unit steps still do nothing.
 
 #include "engine/world/WorldLayer.h"
 

@@ -1,9 +1,8 @@
 #pragma once
 // What the relocation of an arriving unit tells the rest of the game, one call per step in
 // the order the relocation runs them: the scene, unit signals, scene streaming, objectives,
-// action graphs, IMF jobs, navigation, collision, effects
-// and light groups. The least hooks do nothing; each subsystem takes its step over as it
-// lands.
+// action graphs, IMF jobs, navigation, collision, effects and light groups. The least hooks
+// do nothing; each subsystem takes its step over as it lands.
 //
 //   zyn::UnitRelocationHooksSlot().Install(worldHooks);
 

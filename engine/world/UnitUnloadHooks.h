@@ -1,8 +1,7 @@
 #pragma once
 // What the unload of a unit tells the rest of the game, one call per step in the order the
-// unload runs them: camera, section request, instances and their saved state,
-// markup, effects, IMF data, action graphs, navigation, sound, collision, the scene and the
-// shell. The least hooks do nothing; each subsystem takes its step over as it lands.
+// unload runs them: camera, section request, instances and their saved state, markup,
+// effects, IMF data, action graphs, navigation, sound, collision, the scene and the shell. The least hooks do nothing; each subsystem takes its step over as it lands.
 //
 //   zyn::UnitUnloadHooksSlot().Install(worldHooks);
 

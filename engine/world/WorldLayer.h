@@ -2,9 +2,9 @@
 // The world layer as the game flow drives it: the plain display frame, the per-frame
 // instance update and the object loader's step, the object lists, the level changes'
 // resets, the in-game frame's steps and game initialisation's set-up; and the runnable
-// holder. The world is not built yet: its least layer (LeastWorldLayer.h) loads any unit
-// at once and notes what it was set up with; object loading and the object lists are the
-// instance layer's (engine/instance ObjectTable, ObjectList). The world's flags are in
+// holder. Its least layer (LeastWorldLayer.h) runs the world's unit steps and notes what it
+// was set up with; object loading and the object lists are the instance layer's
+// (engine/instance ObjectTable, ObjectList). The world's flags are in
 // WorldFlags.h.
 //
 //   zyn::WorldLayer& world = zyn::GetWorldLayer();
