@@ -73,6 +73,12 @@ bool LeastWorldLayer::AreFocusPointsLoaded() { return AreStreamingFocusPointsLoa
 
 void LeastWorldLayer::TimedUnitStep() { RunUnitBirthPasses(TimeBudget(unitLoaderTimer_)); }
 
+void LeastWorldLayer::SetUnitLoaderTimer(uint32_t timer) {
+  // The in-game frame's streaming update gives the timer: the frame's birth pass runs in it.
+  unitLoaderTimer_ = timer;
+  RunUnitBirthPasses(TimeBudget(timer));
+}
+
 void LeastWorldLayer::StreamAroundFocusPoints(const StreamingFocusList& /*focus*/) {
   // The game rebuilt the world's own focus list (GetStreamingFocusPoints) before calling.
   UpdateStreamingFocus();

@@ -86,7 +86,7 @@ class LeastWorldLayer final : public WorldLayer {
   void UnitLoaderStep() override;
   void TimedUnitStep() override;
   void UnitLoaderFocusStep() override {}
-  void SetUnitLoaderTimer(uint32_t timer) override { unitLoaderTimer_ = timer; }
+  void SetUnitLoaderTimer(uint32_t timer) override;
   void ReleaseRequestedStreamSlots(uint32_t renderFrameSlot) override;
   void PreStreamStep() override {}
   void PostStreamStep() override {}

@@ -118,11 +118,12 @@ class WorldLayer {
   virtual void UpdateUnitActivation() = 0;
   virtual void UnitActivationStreamStep() = 0;
   virtual void UnitLoaderStep() = 0;
-  /// The unit birth pass within the timer SetUnitLoaderTimer gave.
+  /// The unit birth pass within the timer SetUnitLoaderTimer last gave (the streaming-only
+  /// frame's budgeted step).
   virtual void TimedUnitStep() = 0;
   /// The unit loader's streaming focus step.
   virtual void UnitLoaderFocusStep() = 0;
-  /// Gives the unit loader its timer for the frame.
+  /// Gives the unit loader its timer for the frame: the birth pass runs within it.
   virtual void SetUnitLoaderTimer(uint32_t timer) = 0;
   /// Releases the stream slots whose release was requested, with the render object's
   /// frame slot.
