@@ -1,15 +1,21 @@
 #include "engine/instance/BirthQueues.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceBirth.h"
 #include "engine/instance/IntroBirth.h"
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/ObjectTable.h"
+#include "engine/instance/PartMask.h"
+#include "engine/instance/SavedBirthRecord.h"
+#include "engine/instance/SavedBirthRecordRebirth.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/StreamingFocus.h"
 #include "engine/instance/TimeBudget.h"
 #include "engine/instance/units/IntroRecord.h"
+#include "engine/instance/units/UnitData.h"
 
 namespace zyn {
 
@@ -21,10 +27,30 @@ class LoadingBirthQueueObjects final : public BirthQueueObjects {
   void Release(uint32_t objectId) override { ReleaseObject(objectId); }
 };
 
+class OfflineBirthQueueNetwork final : public BirthQueueNetwork {
+ public:
+  BirthNetworkRole GetRole() override { return BirthNetworkRole::kOffline; }
+};
+
+// The object header's second flag word and the record's network byte: the host replicates
+// the instance, so a client births none of its own.
+constexpr uint32_t kHeaderHostReplicates = 0x4000000;
+constexpr uint8_t kIntroHostReplicates = 0x01;
+// The network birth record of a host's intro birth.
+constexpr uint8_t kHostIntroBirthMode = 1;
+// A placement-link entry: two words, the second the linked intro's index (-1: none).
+constexpr uint32_t kPlacementLinkWords = 2;
+constexpr uint32_t kNoLinkedIntro = 0xFFFFFFFFu;
+
 struct PendingBirth {
-  IntroRecord* record = nullptr;
+  IntroRecord* record = nullptr;  // null for spawned instances
   uint16_t objectId = 0;
   int16_t unitId = 0;
+  bool hasLinks = false;
+  bool hasSaved = false;
+  // The saved record as it was queued; its message and state are read again at the birth,
+  // since the pool may have moved its records meanwhile.
+  SavedBirthRecord saved;
 };
 
 struct DistanceBirth {
@@ -32,6 +58,7 @@ struct DistanceBirth {
   IntroRecord* record = nullptr;
   uint16_t objectId = 0;
   int16_t unitId = 0;
+  bool hasLinks = false;
 };
 
 // Keyed by unique id; every node is tried on each pass until it is born or cancelled.
@@ -49,10 +76,23 @@ Vector3 PlacedAt(const IntroRecord& record) {
   return Vector3{p[0], p[1], p[2], 0};
 }
 
-void AddPending(uint32_t id, IntroRecord* record, uint16_t objectId, int16_t unitId) {
-  if (!Pending().emplace(id, PendingBirth{record, objectId, unitId}).second) return;
+bool HasLinks(const IntroRecord* record) { return record != nullptr && record->placementLinks != nullptr; }
+
+void AddPending(uint32_t id, PendingBirth node) {
+  IntroRecord* record = node.record;
+  const uint16_t objectId = node.objectId;
+  if (!Pending().emplace(id, node).second) return;
   if (record != nullptr) record->introFlags |= kIntroQueued;
   BirthQueueObjectsSlot().Get().Request(objectId);
+}
+
+void AddPendingIntro(uint32_t id, IntroRecord* record, uint16_t objectId, int16_t unitId) {
+  PendingBirth node;
+  node.record = record;
+  node.objectId = objectId;
+  node.unitId = unitId;
+  node.hasLinks = HasLinks(record);
+  AddPending(id, node);
 }
 
 void ForgetPending(const PendingBirth& node) {
@@ -60,13 +100,72 @@ void ForgetPending(const PendingBirth& node) {
   BirthQueueObjectsSlot().Get().Release(node.objectId);
 }
 
+void ForgetDistant(const DistanceBirth& entry) { entry.record->introFlags &= static_cast<uint8_t>(~kIntroQueued); }
+
+// A record waits while a placement it is linked to is not born yet.
+bool WaitsForLinkedPlacement(const PendingBirth& node) {
+  if (!node.hasLinks || node.record == nullptr) return false;
+  const StreamUnit* unit = FindStreamUnit(node.unitId);
+  const UnitContents* contents = unit != nullptr && unit->unitData != nullptr ? unit->unitData->contents.Get() : nullptr;
+  if (contents == nullptr) return false;
+  const uint32_t* links = node.record->placementLinks.Get();
+  for (uint32_t i = 0; i < node.record->placementLinkCount; ++i) {
+    const uint32_t index = links[i * kPlacementLinkWords + 1];
+    if (index == kNoLinkedIntro || index >= contents->introCount) continue;
+    const IntroRecord* linked = contents->intros.Get()[index].Get();
+    if (linked != nullptr && (linked->birthFlags & kIntroBorn) == 0) return true;
+  }
+  return false;
+}
+
+// True when the node is done with (re-born, its saved record kept its own state, or the
+// record has left the pool).
+bool TryRebirth(const PendingBirth& node) {
+  SavedBirthRecord saved;
+  if (!FindSavedBirthRecord(node.saved.uniqueId, saved) || saved.kind != node.saved.kind) return true;
+  StreamUnit* unit = FindStreamUnit(saved.unitId);
+  bool completed = false;
+  if (saved.kind == kSavedSpawnedInstance) return RebirthSpawnedInstance(saved, unit, completed) != nullptr || completed;
+  if (RebirthPlacementInstance(saved, unit, completed) == nullptr) return completed;
+  if (node.record != nullptr) node.record->birthFlags |= kIntroBorn;
+  return true;
+}
+
 // True when the node is done with (born or never to be); false keeps it.
 bool TryBirth(const PendingBirth& node) {
+  if (WaitsForLinkedPlacement(node)) return false;
+  if (node.hasSaved) return TryRebirth(node);
   if (node.record == nullptr) return true;
   const ObjectRecord* object = IsObjectResident(node.objectId);
   if (object == nullptr || object->state != kObjectResident) return false;
-  return BirthIntroInstance(node.record, static_cast<uint16_t>(node.unitId), false, nullptr) != nullptr ||
+  NetBirthRecord hostRecord;
+  const NetBirthRecord* net = nullptr;
+  switch (BirthQueueNetworkSlot().Get().GetRole()) {
+    case BirthNetworkRole::kOffline:
+      break;
+    case BirthNetworkRole::kHost:
+      hostRecord.mode = kHostIntroBirthMode;
+      net = &hostRecord;
+      break;
+    case BirthNetworkRole::kClient:
+      if ((object->facts.flagWord & kHeaderHostReplicates) != 0 || (node.record->networkFlags & kIntroHostReplicates) != 0)
+        return true;
+      break;
+  }
+  return BirthIntroInstance(node.record, static_cast<uint16_t>(node.unitId), false, net) != nullptr ||
          (node.record->birthFlags & kIntroBorn) != 0;
+}
+
+template <typename Table, typename Drop, typename Forget>
+void EraseIf(Table& table, Drop drop, Forget forget) {
+  for (auto it = table.begin(); it != table.end();) {
+    if (!drop(it->second)) {
+      ++it;
+      continue;
+    }
+    forget(it->second);
+    it = table.erase(it);
+  }
 }
 
 }  // namespace
@@ -74,6 +173,12 @@ bool TryBirth(const PendingBirth& node) {
 ServiceSlot<BirthQueueObjects>& BirthQueueObjectsSlot() {
   static LoadingBirthQueueObjects least;
   static ServiceSlot<BirthQueueObjects> slot(least);
+  return slot;
+}
+
+ServiceSlot<BirthQueueNetwork>& BirthQueueNetworkSlot() {
+  static OfflineBirthQueueNetwork least;
+  static ServiceSlot<BirthQueueNetwork> slot(least);
   return slot;
 }
 
@@ -87,7 +192,33 @@ void ScheduleIntroBirth(IntroRecord& record, int16_t unitId) {
     ScheduleDistanceBirth(record, unitId);
     return;
   }
-  AddPending(record.uniqueId, &record, record.objectId, unitId);
+  AddPendingIntro(record.uniqueId, &record, record.objectId, unitId);
+}
+
+void ScheduleSavedBirth(const SavedBirthRecord& saved, IntroRecord* record) {
+  const int16_t unitId = static_cast<int16_t>(saved.unitId);
+  if (record != nullptr && (record->introFlags & kIntroDistanceActivated) != 0) {
+    ScheduleDistanceBirth(*record, unitId);
+    return;
+  }
+  if (Pending().count(saved.uniqueId) != 0) return;
+  PendingBirth node;
+  node.hasSaved = true;
+  node.saved = saved;
+  node.unitId = unitId;
+  if (saved.kind == kSavedSpawnedInstance) {
+    node.objectId = static_cast<uint16_t>(saved.objectId);
+  } else {
+    if (record == nullptr) {
+      const StreamUnit* unit = FindStreamUnitInUse(saved.unitId);
+      record = unit != nullptr ? FindUnitIntro(*unit, saved.uniqueId) : nullptr;
+    }
+    if (record == nullptr) return;
+    node.objectId = record->objectId;
+  }
+  node.record = record;
+  node.hasLinks = HasLinks(record);
+  AddPending(saved.uniqueId, node);
 }
 
 void ScheduleDistanceBirth(IntroRecord& record, int16_t unitId) {
@@ -99,6 +230,7 @@ void ScheduleDistanceBirth(IntroRecord& record, int16_t unitId) {
   entry.record = &record;
   entry.objectId = record.objectId;
   entry.unitId = unitId;
+  entry.hasLinks = HasLinks(&record);
 }
 
 void CancelPendingBirth(uint32_t uniqueId) {
@@ -109,22 +241,23 @@ void CancelPendingBirth(uint32_t uniqueId) {
 }
 
 void CancelUnitBirths(int16_t unitId) {
-  for (auto it = Pending().begin(); it != Pending().end();) {
-    if (it->second.unitId != unitId) {
-      ++it;
-      continue;
-    }
-    ForgetPending(it->second);
-    it = Pending().erase(it);
-  }
-  for (auto it = Distant().begin(); it != Distant().end();) {
-    if (it->second.unitId != unitId) {
-      ++it;
-      continue;
-    }
-    it->second.record->introFlags &= static_cast<uint8_t>(~kIntroQueued);
-    it = Distant().erase(it);
-  }
+  EraseIf(Pending(), [unitId](const PendingBirth& node) { return node.unitId == unitId; }, ForgetPending);
+  EraseIf(Distant(), [unitId](const DistanceBirth& entry) { return entry.unitId == unitId; }, ForgetDistant);
+}
+
+void CancelUnitPartBirths(int16_t unitId, const PartMask& activeParts) {
+  EraseIf(
+      Pending(),
+      [unitId, &activeParts](const PendingBirth& node) {
+        return node.unitId == unitId && node.record != nullptr && !activeParts.Test(node.record->part);
+      },
+      ForgetPending);
+  EraseIf(
+      Distant(),
+      [unitId, &activeParts](const DistanceBirth& entry) {
+        return entry.unitId == unitId && !activeParts.Test(entry.record->part);
+      },
+      ForgetDistant);
 }
 
 void ProcessDistanceBirths(const Vector3& focus) {
@@ -136,21 +269,42 @@ void ProcessDistanceBirths(const Vector3& focus) {
       continue;
     }
     const Instance* live = FindInstanceByIntroID(it->first);
-    if (live == nullptr || live->IsDying()) AddPending(it->first, entry.record, entry.objectId, entry.unitId);
+    if (live == nullptr || live->IsDying()) {
+      PendingBirth node;
+      node.record = entry.record;
+      node.objectId = entry.objectId;
+      node.unitId = entry.unitId;
+      node.hasLinks = entry.hasLinks;
+      node.hasSaved = FindSavedBirthRecord(it->first, node.saved) && node.saved.kind == kSavedPlacedInstance;
+      AddPending(it->first, node);
+    }
     it = Distant().erase(it);
   }
 }
 
 bool ProcessPendingBirths(const TimeBudget& budget) {
   ProcessDistanceBirths(GetStreamingFocusPoints().averagePosition);
-  for (auto it = Pending().begin(); it != Pending().end();) {
+  // A birth runs game code that may queue or cancel births: walk the ids, not the table.
+  std::vector<uint32_t> ids;
+  ids.reserve(Pending().size());
+  for (const auto& [id, node] : Pending()) ids.push_back(id);
+  for (const uint32_t id : ids) {
     if (budget.IsUsedUp()) return true;
-    if (!TryBirth(it->second)) {
-      ++it;
-      continue;
-    }
-    ForgetPending(it->second);
-    it = Pending().erase(it);
+    auto found = Pending().find(id);
+    if (found == Pending().end() || !TryBirth(found->second)) continue;
+    found = Pending().find(id);  // the birth may have changed the table
+    if (found == Pending().end()) continue;
+    const PendingBirth done = found->second;
+    ForgetPending(done);
+    Pending().erase(found);
+    if (done.hasSaved) SavedBirthRecordStoreSlot().Get().RemoveInstanceRecords(done.saved.uniqueId);
+  }
+  return false;
+}
+
+bool HasPendingBirthsOfUnit(int16_t unitId) {
+  for (const auto& [id, node] : Pending()) {
+    if (node.unitId == unitId) return true;
   }
   return false;
 }
@@ -176,7 +330,7 @@ bool IsUnitBirthPending(int32_t unitId) {
 void ClearBirthQueues() {
   for (const auto& [id, node] : Pending()) ForgetPending(node);
   Pending().clear();
-  for (const auto& [id, entry] : Distant()) entry.record->introFlags &= static_cast<uint8_t>(~kIntroQueued);
+  for (const auto& [id, entry] : Distant()) ForgetDistant(entry);
   Distant().clear();
 }
 

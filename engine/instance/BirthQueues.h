@@ -8,9 +8,9 @@
 //   zyn::ScheduleIntroBirth(record, unitId);          // when the unit is relocated
 //   zyn::ProcessPendingBirths(zyn::TimeBudget(2000));  // each frame
 //
-// Not yet: re-births from saved records (ScheduleSavedBirth, the kind-4/5 re-births; the
-// records are read by SavedBirthRecord.h), the hold of records whose linked placements are
-// unborn, the network rule (every birth is local) and part cancellations.
+// Instances that left the world come back through ScheduleSavedBirth with the saved record
+// the pool keeps for them (SavedBirthRecord.h). A record waits while a placement it is
+// linked to is unborn. On a network client the host's replicated objects are not born here.
 
 #include <cstdint>
 
@@ -20,10 +20,16 @@
 namespace zyn {
 
 struct IntroRecord;
+struct PartMask;
+struct SavedBirthRecord;
 class TimeBudget;
 
-/// Bits of IntroRecord::introFlags the queues read: queued (in a table), distance-activated.
+/// Bits of IntroRecord::introFlags the queues and the birth passes read: the object was
+/// marked never to be requested, queued (in a table), re-born at once from a saved record in
+/// a distance-activated unit, distance-activated.
+inline constexpr uint8_t kIntroNeverRequested = 0x04;
 inline constexpr uint8_t kIntroQueued = 0x10;
+inline constexpr uint8_t kIntroRebornAtOnce = 0x20;
 inline constexpr uint8_t kIntroDistanceActivated = 0x40;
 
 /// The object loads the pending births hold.
@@ -37,19 +43,36 @@ class BirthQueueObjects {
 };
 ServiceSlot<BirthQueueObjects>& BirthQueueObjectsSlot();
 
+/// Whether this station births alone, as the network host, or as a client.
+enum class BirthNetworkRole : uint8_t { kOffline, kHost, kClient };
+/// The network role the pending births follow (least: offline).
+class BirthQueueNetwork {
+ public:
+  virtual ~BirthQueueNetwork() = default;
+  virtual BirthNetworkRole GetRole() = 0;
+};
+ServiceSlot<BirthQueueNetwork>& BirthQueueNetworkSlot();
+
 /// Queues an unborn record (a taken id marks it born instead; a queued one is left).
 void ScheduleIntroBirth(IntroRecord& record, int16_t unitId);
 /// Queues the record to be born when the focus comes near (not when its id is dead).
 void ScheduleDistanceBirth(IntroRecord& record, int16_t unitId);
+/// Queues the re-birth of a saved record; `record` is its placement (looked up in the saved
+/// record's unit when null; a placed record without one queues nothing).
+void ScheduleSavedBirth(const SavedBirthRecord& saved, IntroRecord* record);
 /// Drops the pending birth of the id, releasing its object.
 void CancelPendingBirth(uint32_t uniqueId);
 /// Drops every pending and distance birth of the unit.
 void CancelUnitBirths(int16_t unitId);
+/// Drops the unit's pending and distance births whose record's part is not in `activeParts`.
+void CancelUnitPartBirths(int16_t unitId, const PartMask& activeParts);
 /// Moves the distance births within reach of `focus` to the pending births.
 void ProcessDistanceBirths(const Vector3& focus);
 /// ProcessDistanceBirths at the averaged streaming focus, then births pending records while
 /// the budget lasts; true when it ran out before the last.
 bool ProcessPendingBirths(const TimeBudget& budget);
+/// True when a pending birth of the unit waits.
+bool HasPendingBirthsOfUnit(int16_t unitId);
 /// How many records wait in each table.
 uint32_t GetPendingBirthCount();
 uint32_t GetDistanceBirthCount();

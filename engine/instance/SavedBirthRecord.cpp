@@ -99,4 +99,28 @@ bool ReadSavedBirthRecord(const uint8_t* bytes, uint32_t available, SavedBirthRe
   return true;
 }
 
+namespace {
+class EmptySavedBirthRecordStore final : public SavedBirthRecordStore {
+ public:
+  const uint8_t* FindRecord(uint32_t, uint32_t& bytes) override {
+    bytes = 0;
+    return nullptr;
+  }
+  void VisitUnitRecords(int32_t, Visitor, void*) override {}
+  void RemoveInstanceRecords(uint32_t) override {}
+};
+}  // namespace
+
+ServiceSlot<SavedBirthRecordStore>& SavedBirthRecordStoreSlot() {
+  static EmptySavedBirthRecordStore least;
+  static ServiceSlot<SavedBirthRecordStore> slot(least);
+  return slot;
+}
+
+bool FindSavedBirthRecord(uint32_t uniqueId, SavedBirthRecord& out) {
+  uint32_t bytes = 0;
+  const uint8_t* record = SavedBirthRecordStoreSlot().Get().FindRecord(uniqueId, bytes);
+  return record != nullptr && ReadSavedBirthRecord(record, bytes, out);
+}
+
 }  // namespace zyn

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
 
 namespace zyn {
 
@@ -40,5 +41,26 @@ struct SavedBirthRecord {
 /// Reads a kind-4 or kind-5 record of at most `available` bytes; false (logged) for another
 /// kind or a record whose lengths do not fit.
 bool ReadSavedBirthRecord(const uint8_t* bytes, uint32_t available, SavedBirthRecord& out);
+
+/// The saved-state pool's kind-4 and kind-5 records, as the births see them. The save system
+/// installs its own; the least store keeps no records.
+class SavedBirthRecordStore {
+ public:
+  /// Called with each record of a unit; `bytes` is what the pool holds from the record on.
+  using Visitor = void (*)(const uint8_t* record, uint32_t bytes, void* context);
+
+  virtual ~SavedBirthRecordStore() = default;
+  /// The kind-4 or kind-5 record of the unique id; null when there is none.
+  virtual const uint8_t* FindRecord(uint32_t uniqueId, uint32_t& bytes) = 0;
+  /// Visits every kind-4 and kind-5 record whose stream unit is `unitId`.
+  virtual void VisitUnitRecords(int32_t unitId, Visitor visit, void* context) = 0;
+  /// Drops the id's kind-4/5 records: its instance is back in the world.
+  virtual void RemoveInstanceRecords(uint32_t uniqueId) = 0;
+};
+ServiceSlot<SavedBirthRecordStore>& SavedBirthRecordStoreSlot();
+
+/// Reads the record the store keeps for the unique id; false when there is none or it does
+/// not fit.
+bool FindSavedBirthRecord(uint32_t uniqueId, SavedBirthRecord& out);
 
 }  // namespace zyn

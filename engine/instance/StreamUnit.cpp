@@ -58,6 +58,27 @@ StreamUnit* FindStreamUnitByName(const char* unitName) {
 
 bool IsStreamUnitInUse(int32_t unitId) { return FindStreamUnitInUse(unitId) != nullptr; }
 
+IntroRecord* FindUnitIntro(const StreamUnit& unit, uint32_t uniqueId) {
+  const UnitData* data = unit.unitData;
+  const UnitContents* contents = data != nullptr ? data->contents.Get() : nullptr;
+  if (contents == nullptr) return nullptr;
+  if (unit.runtime != nullptr) {
+    const UnitRecordLists lists{contents->intros.Get(), contents->introCount, contents->imfs.Get(), contents->imfCount,
+                                reinterpret_cast<const uint8_t*>(data), unit.unitDataSize};
+    return unit.runtime->FindIntro(lists, uniqueId);
+  }
+  for (uint32_t i = 0; i < contents->introCount; ++i) {
+    IntroRecord* intro = contents->intros.Get()[i].Get();
+    if (intro != nullptr && intro->uniqueId == uniqueId) return intro;
+  }
+  return nullptr;
+}
+
+const StoredVector* GetUnitOrigin(const StreamUnit& unit) {
+  if (unit.unitData == nullptr || unit.unitData->header == nullptr) return nullptr;
+  return unit.unitData->header->origin.Get();
+}
+
 UnitData* GetStreamUnitData(int32_t unitId) {
   StreamUnit* unit = FindStreamUnit(unitId);
   return unit != nullptr ? unit->unitData : nullptr;

@@ -16,6 +16,8 @@
 namespace zyn {
 
 struct UnitData;
+struct IntroRecord;
+struct StoredVector;
 class UnitRuntime;
 
 /// A unit's terrain heightfield.
@@ -80,6 +82,8 @@ struct StreamUnit {
   float fogNear = 0.0f, fogFar = 0.0f, fogFarAlt = 0.0f;
   uint8_t fogColour[3] = {};
   uint8_t fogOverride = 0;  // non-zero: the fields above win over the settings
+  void* scriptObject = nullptr;  // the unit's script object (the script layer's), null when none
+  uint8_t* partSettings = nullptr;  // a neighbour's part settings block (in its settings)
 };
 
 inline constexpr int kStreamUnitSlots = 16;
@@ -96,6 +100,10 @@ StreamUnit* FindStreamUnitInUse(int32_t unitId);
 bool IsStreamUnitInUse(int32_t unitId);
 /// The section data of the loaded unit `unitId`, or null.
 UnitData* GetStreamUnitData(int32_t unitId);
+/// The intro of the unit's intro list with the unique id, or null (no data, no such intro).
+IntroRecord* FindUnitIntro(const StreamUnit& unit, uint32_t uniqueId);
+/// The unit's origin, or null when it has none.
+const StoredVector* GetUnitOrigin(const StreamUnit& unit);
 /// The first slot neither free nor unloading whose name is `unitName` (any case), or null.
 StreamUnit* FindStreamUnitByName(const char* unitName);
 

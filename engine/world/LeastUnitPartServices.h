@@ -1,8 +1,8 @@
 #pragma once
 // The least part services: the parts and their first-registration flags come from the
 // unit's settings (none without unit data), and a part shows or hides its cells and sets its
-// part flags (PartCells.h); nothing is requested or released, no light switches, every
-// object counts as resident and a wait pass only sleeps.
+// part flags (PartCells.h) and, when asked, switches its lights (PartLights.h); nothing is
+// requested or released, every object counts as resident and a wait pass only sleeps.
 
 #include "engine/world/UnitPartServices.h"
 
@@ -23,7 +23,10 @@ class LeastUnitPartServices final : public UnitPartServices {
   void StopPart(StreamUnit&, int32_t) override {}
   void CancelPartUnload(int32_t, int32_t) override {}
   void BeginPartUnload(int32_t, int32_t) override {}
-  void RemovePartSpawns(int32_t, int32_t) override {}
+  void OnSpawnRemoved(Instance&) override {}
+  void RefreshImfModel(UnitImfRecord&, StreamUnit&) override {}
+  void SetUpImfRenderModel(UnitImfRecord&, StreamUnit&) override {}
+  void SkipImfJobRuns() override {}
   void OnPartsChanged(StreamUnit&) override {}
   void ReleaseUnit(StreamUnit&) override {}
   void WaitStep() override;

@@ -3,6 +3,10 @@
 #include "engine/instance/ObjectList.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/StreamUnit.h"
+#include "engine/instance/TimeBudget.h"
+#include "engine/world/UnitActivationManager.h"
+#include "engine/world/UnitBirthPass.h"
+#include "engine/world/UnitOriginShift.h"
 #include "engine/world/UnitStreamingPass.h"
 #include "engine/world/UnitUnload.h"
 
@@ -49,6 +53,30 @@ void LeastWorldLayer::ResetAndUnloadUnit(StreamUnit& unit) {
 void LeastWorldLayer::ReleaseRequestedStreamSlots(uint32_t /*renderFrameSlot*/) {
   // Units the streaming pass unloaded stay Unloading until the frame frees their slots here.
   ReleaseUnloadedStreamUnits();
+}
+
+bool LeastWorldLayer::RunUnitLoaderTimer(uint32_t budget) {
+  // More time is wanted while the pass runs out of its budget before it is through.
+  return RunUnitBirthPasses(TimeBudget(budget));
+}
+
+void LeastWorldLayer::UpdateUnitActivation() { GetUnitActivationManager().ProcessFrameCommands(); }
+
+void LeastWorldLayer::UnitActivationStreamStep() { GetUnitActivationManager().ProcessPartWaits(); }
+
+void LeastWorldLayer::UnitLoaderStep() {
+  ProcessOriginShiftRequest();
+  UpdateUnitsPerFrame();
+}
+
+bool LeastWorldLayer::AreFocusPointsLoaded() { return AreStreamingFocusPointsLoaded(); }
+
+void LeastWorldLayer::TimedUnitStep() { RunUnitBirthPasses(TimeBudget(unitLoaderTimer_)); }
+
+void LeastWorldLayer::SetUnitLoaderTimer(uint32_t timer) {
+  // The in-game frame's streaming update gives the timer: the frame's birth pass runs in it.
+  unitLoaderTimer_ = timer;
+  RunUnitBirthPasses(TimeBudget(timer));
 }
 
 void LeastWorldLayer::StreamAroundFocusPoints(const StreamingFocusList& /*focus*/) {

@@ -1,9 +1,11 @@
 #pragma once
-// The world layer until the world is built: any unit loads at once, an object the object
-// list names is loaded through the resident-object table (waiting for it) and held until
-// released, one the list does not name stands in as resident at once, and the set-up game
-// initialisation asks for is noted; object loading and the object lists are the instance
-// layer's.
+// The world layer until the rest of the world is built: an object the object list names is
+// loaded through the resident-object table (waiting for it) and held until released, one the
+// list does not name stands in as resident at once, and the set-up game initialisation asks
+// for is noted; object loading and the object lists are the instance layer's. Its unit steps
+// are the world's own: streaming around the focus points, the unit loader's step (origin
+// shifts, per-frame unit flags), the birth pass within the loader's timer, part commands and
+// waits, and freeing unloaded slots. The restore's per-unit steps still do nothing.
 
 #include "engine/world/WorldLayer.h"
 
@@ -11,6 +13,9 @@ namespace zyn {
 
 class LeastWorldLayer final : public WorldLayer {
  public:
+  /// The birth pass's budget before the frame gives one (microseconds).
+  static constexpr uint32_t kDefaultUnitLoaderTimer = 4000;
+
   bool PumpResourceLoading() override;
   void LoadRunnable(RunnableHolder& holder) override { Runnable::Load(holder); }
   const char* GetRunnableUnitName(const RunnableHolder& holder) const override {
@@ -55,8 +60,8 @@ class LeastWorldLayer final : public WorldLayer {
   void ClearUnitActivationCounter() override {}
   void ProcessPendingInstanceRemovals() override {}
   void UpdateCinematicLinkedInstances() override {}
-  bool AreFocusPointsLoaded() override { return true; }  // any unit loads at once
-  bool RunUnitLoaderTimer(uint32_t) override { return false; }
+  bool AreFocusPointsLoaded() override;
+  bool RunUnitLoaderTimer(uint32_t budget) override;
   void MoveLocalPlayerToStreamUnit() override {}
   void StartUnit(StreamUnit&) override {}
   void ActivateUnit(StreamUnit&) override {}
@@ -76,12 +81,12 @@ class LeastWorldLayer final : public WorldLayer {
   void UnitSignalStep() override {}
   void UnitTransformStep() override {}
   void UnitVisibilityStep() override {}
-  void UpdateUnitActivation() override {}
-  void UnitActivationStreamStep() override {}
-  void UnitLoaderStep() override {}
-  void TimedUnitStep() override {}
+  void UpdateUnitActivation() override;
+  void UnitActivationStreamStep() override;
+  void UnitLoaderStep() override;
+  void TimedUnitStep() override;
   void UnitLoaderFocusStep() override {}
-  void SetUnitLoaderTimer(uint32_t) override {}
+  void SetUnitLoaderTimer(uint32_t timer) override;
   void ReleaseRequestedStreamSlots(uint32_t renderFrameSlot) override;
   void PreStreamStep() override {}
   void PostStreamStep() override {}
@@ -102,6 +107,8 @@ class LeastWorldLayer final : public WorldLayer {
   PlayerInstanceLookup playerInstance_ = nullptr;
   LevelStartMarkerHook levelStartMarkerHook_ = nullptr;
   uint8_t residentObject_ = 0;
+  // The birth pass's budget in microseconds, given by the frame's streaming update.
+  uint32_t unitLoaderTimer_ = kDefaultUnitLoaderTimer;
 };
 
 }  // namespace zyn

@@ -9,10 +9,14 @@
 #include "engine/instance/StreamingFocus.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/OriginShiftHooks.h"
+#include "engine/world/Runnable.h"
+#include "engine/world/SavedUnitList.h"
 #include "engine/world/UnitLoadRequest.h"
 #include "engine/world/UnitLoadWait.h"
+#include "engine/world/UnitRelocationHooks.h"
 #include "engine/world/UnitStreamingPass.h"
 #include "engine/world/UnitUnload.h"
+#include "engine/world/WorldLayer.h"
 
 namespace zyn {
 
@@ -37,12 +41,68 @@ void MakeLevelUnitCurrent(StreamUnit& unit) {
   ++state.streamingPass;
 }
 
-// Without a saved unit list the level keeps exactly the units it links to.
-void KeepLinkedUnits(StreamUnit& unit) {
-  const UnitHeader& header = *unit.unitData->header;
-  for (int32_t i = 0; i < header.linkCount; ++i) MarkStreamUnitNeeded(header.links.Get()[i].unitId);
+// The level keeps the units its saved list names with the players' home units, or without a
+// list exactly the units it links to; the rest are unloaded.
+void KeepNeededUnits(StreamUnit& unit, const SavedUnitList* saved) {
+  if (saved != nullptr) {
+    for (uint32_t i = 0; i < saved->count; ++i) MarkStreamUnitNeeded(saved->units[i].unitId);
+    int32_t homes[StreamingFocusList::kMaxPoints];
+    const uint32_t count = LevelLoadServicesSlot().Get().GetPlayerHomeUnits(homes, StreamingFocusList::kMaxPoints);
+    for (uint32_t i = 0; i < count && i < StreamingFocusList::kMaxPoints; ++i) MarkStreamUnitNeeded(homes[i]);
+    int32_t& keep = GetUnitStreamingState().keepUnitIdOnLoad;
+    if (keep != kNoUnit) MarkStreamUnitNeeded(keep);
+    keep = kNoUnit;
+  } else {
+    const UnitHeader& header = *unit.unitData->header;
+    for (int32_t i = 0; i < header.linkCount; ++i) MarkStreamUnitNeeded(header.links.Get()[i].unitId);
+  }
   MarkStreamUnitNeeded(unit.unitId);
   UnloadUnneededStreamUnits();
+}
+
+UnitLink* FindLink(StreamUnit& unit, const char* name) {
+  const UnitHeader& header = *unit.unitData->header;
+  for (int32_t i = 0; i < header.linkCount; ++i) {
+    if (strcasecmp(header.links.Get()[i].unitName, name) == 0) return &header.links.Get()[i];
+  }
+  return nullptr;
+}
+
+// The units of the saved list come back: waited for when asked now, else requested through
+// the level's links unless their link settings asked not to be.
+void RequestListedUnits(StreamUnit& level, const SavedUnitList& saved, bool loadNeighboursNow) {
+  OriginShiftHooks& camera = OriginShiftHooksSlot().Get();
+  for (uint32_t i = 0; i < saved.count; ++i) {
+    const char* name = saved.units[i].name;
+    if (StreamUnit* known = FindStreamUnitByName(name)) {
+      const uint8_t state = known->GetState();
+      if (state == StreamUnit::kLoading || state == StreamUnit::kLoaded) {
+        camera.RecordCameraUnitOffset(*known, {0.0f, 0.0f, 0.0f, 0.0f});
+        continue;
+      }
+    }
+    if (loadNeighboursNow) {
+      RequestStreamUnitByName(name);
+      StreamUnit* arrived = FindStreamUnitByName(name);
+      if (arrived != nullptr && WaitForUnitLoaded(*arrived)) UnitRelocationHooksSlot().Get().HookUpUnitSignals(*arrived, &level);
+      continue;
+    }
+    UnitLink* link = FindLink(level, name);
+    if (link == nullptr) continue;
+    UnitLinkSettings* settings = link->linkSettingsIndex >= 0 && level.unitData->settings != nullptr
+                                     ? &level.unitData->settings->linkSettings.Get()[link->linkSettingsIndex]
+                                     : nullptr;
+    const bool unloadRequested = settings != nullptr && settings->unloadRequest != 0;
+    if (settings != nullptr) settings->unloadRequest = 0;
+    if (!unloadRequested) RequestStreamUnitLoad(link->unitName, link, &level, true);
+  }
+}
+
+// The saved list the save system keeps for the unit, when it has one that reads.
+bool FindSavedList(const StreamUnit& unit, SavedUnitList& out) {
+  uint32_t bytes = 0;
+  const uint8_t* list = LevelLoadServicesSlot().Get().FindSavedUnitList(unit.unitId, bytes);
+  return list != nullptr && ReadSavedUnitList(list, bytes, out);
 }
 
 }  // namespace
@@ -59,13 +119,16 @@ bool WaitForUnitLoaded(const StreamUnit& slot) {
   }
 }
 
-StreamUnit* LoadLevelUnit(const char* name) {
+StreamUnit* LoadLevelUnit(const char* name, bool loadNeighboursNow) {
   if (name == nullptr || name[0] == '\0') return nullptr;
   char* last = LastLevelUnitName();
   StreamUnit* unit = FindStreamUnitByName(name);
   if (unit != nullptr && strcasecmp(last, name) == 0) return unit;
   CopyStreamingName(LastLevelUnitName(), name);
-  if (unit == nullptr) unit = RequestStreamUnitLoad(name, nullptr, nullptr, true);
+  if (unit == nullptr) {
+    if (RunnableHolder* runnable = GetRunnableHolder()) Runnable::Load(*runnable);
+    unit = RequestStreamUnitLoad(name, nullptr, nullptr, true);
+  }
   if (unit == nullptr) return nullptr;
   if (!WaitForUnitLoaded(*unit)) {
     // A unit whose file never came frees its slot rather than holding it loading.
@@ -76,9 +139,14 @@ StreamUnit* LoadLevelUnit(const char* name) {
   }
   MakeLevelUnitCurrent(*unit);
   Log("[World] Level unit %s loaded (id %d)", unit->name, unit->unitId);
-  KeepLinkedUnits(*unit);
+  SavedUnitList saved;
+  const bool hasList = FindSavedList(*unit, saved);
+  KeepNeededUnits(*unit, hasList ? &saved : nullptr);
   OriginShiftHooksSlot().Get().RecordCameraUnitOffset(*unit, {0.0f, 0.0f, 0.0f, 0.0f});
-  RequestUnitNeighbours(*unit);
+  if (hasList)
+    RequestListedUnits(*unit, saved, loadNeighboursNow);
+  else
+    RequestUnitNeighbours(*unit);
   return unit;
 }
 

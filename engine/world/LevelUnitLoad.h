@@ -4,6 +4,7 @@
 // it does not link to are unloaded and its neighbours are requested.
 //
 //   zyn::StreamUnit* level = zyn::LoadLevelUnit("oceanvista");   // null: not loaded
+//   zyn::LoadLevelUnit("oceanvista", true);   // a saved game: its listed units waited for
 
 namespace zyn {
 
@@ -11,8 +12,11 @@ struct StreamUnit;
 
 /// The level unit `name`, loaded and current; null when no slot is free or its file does
 /// not arrive (its slot is freed). Loading the last level unit again while it is in a slot
-/// returns that slot. Its neighbours are requested, not waited for.
-StreamUnit* LoadLevelUnit(const char* name);
+/// returns that slot. The current runnable is reloaded before a unit not in a slot is asked
+/// for. With a saved unit list for the unit (a saved game), the listed units and the
+/// players' home units are kept and the listed ones requested (waited for with
+/// `loadNeighboursNow`); without one, the linked units are kept and its neighbours requested.
+StreamUnit* LoadLevelUnit(const char* name, bool loadNeighboursNow = false);
 /// Forgets the last level unit's name: the next load of it runs whole (a level load begins).
 void ClearLastLevelUnitName();
 /// Blocks until the requested unit of `slot` has loaded; false when its request ended

@@ -1,6 +1,7 @@
 #include "engine/world/UnitActivationManager.h"
 
 #include "engine/core/log/Log.h"
+#include "engine/instance/BirthQueues.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/UnitPartServices.h"
@@ -46,6 +47,9 @@ void UnitActivationManager::Reset() {
   savedCount_ = 0;
   waitCount_ = 0;
   waitResultCount_ = 0;
+  spawnCount_ = 0;
+  imfLoads_.reset();
+  imfLoadCount_ = 0;
 }
 
 UnitPartRecord* UnitActivationManager::FindOrAddUnitRecord(int32_t unitId) {
@@ -140,14 +144,18 @@ void UnitActivationManager::ProcessFrameCommands() {
   PartCommand commands[kMaxCommands];
   for (uint32_t i = 0; i < count; ++i) commands[i] = frameCommands_[i];
   frameCount_ = 0;
+  BeginImfBatch();
   for (uint32_t i = 0; i < count; ++i) {
     ExecuteCommand(commands[i].unitId, commands[i].part, commands[i].type, true);
   }
+  FlushImfModelLoads();
+  Services().SkipImfJobRuns();
 }
 
 void UnitActivationManager::RegisterUnit(StreamUnit& unit, bool restoring) {
   UnitPartRecord* record = FindOrAddUnitRecord(unit.unitId);
   if (record == nullptr) return;
+  BeginImfBatch();
   unit.activeParts = &record->active;
   unit.loadedParts = &record->loaded;
   unit.requestedParts = &record->requested;
@@ -218,6 +226,7 @@ void UnitActivationManager::RegisterUnit(StreamUnit& unit, bool restoring) {
       services.ShowPart(unit, part, false, false);
     }
   }
+  FlushImfModelLoads();
 }
 
 void UnitActivationManager::ReleaseUnit(StreamUnit& unit) {
@@ -230,6 +239,7 @@ void UnitActivationManager::ReleaseUnit(StreamUnit& unit) {
       break;
     }
   }
+  ForgetUnitSpawns(unit.unitId);
   Services().ReleaseUnit(unit);
   const UnitPartRecord* record = FindUnitRecord(unit.unitId);
   const int32_t partCount = record != nullptr ? record->partCount : 0;
@@ -249,12 +259,13 @@ void UnitActivationManager::SetPartActive(StreamUnit& unit, int32_t part, bool a
     LoadUnitPart(unit, part);
     services.StartPart(unit, part);
   } else {
-    services.RemovePartSpawns(unit.unitId, part);
+    RemovePartSpawns(unit.unitId, part);
     if (!unit.activeParts->Test(part) && !keepLoaded) {
       UnloadUnitPart(unit, part, false);
       return;
     }
     unit.activeParts->Clear(part);
+    CancelUnitPartBirths(static_cast<int16_t>(unit.unitId), *unit.activeParts);
     services.StopPart(unit, part);
     if (!keepLoaded) UnloadUnitPart(unit, part, false);
     services.ShowPart(unit, part, false, true);

@@ -18,12 +18,17 @@
 
 #include <cstdint>
 
+#include <memory>
+
+#include "engine/core/events/EventManager.h"
 #include "engine/instance/PartMask.h"
 #include "engine/world/PartCommand.h"
 
 namespace zyn {
 
+class Instance;
 struct StreamUnit;
+struct UnitImfRecord;
 
 /// The parts of one unit id.
 struct UnitPartRecord {
@@ -33,6 +38,13 @@ struct UnitPartRecord {
   PartMask active;
   PartMask loaded;
   PartMask requested;
+};
+
+/// An instance spawned into a unit's part (a null handle: one that is gone).
+struct PartSpawn {
+  InstanceHandle handle = {};
+  uint16_t unitId = 0;
+  int32_t part = 0;
 };
 
 /// A wait of an action graph on a unit's part (or all its parts).
@@ -48,6 +60,8 @@ class UnitActivationManager {
   static constexpr uint32_t kMaxRecords = 128;
   static constexpr uint32_t kMaxSavedRecords = 16;
   static constexpr uint32_t kMaxWaits = 32;
+  static constexpr uint32_t kMaxSpawns = 255;
+  static constexpr uint32_t kMaxImfLoads = 2048;
   static constexpr uint8_t kWaitAllParts = 1;
   static constexpr uint8_t kWaitSatisfied = 2;
 
@@ -107,6 +121,19 @@ class UnitActivationManager {
   /// whole (logged) and nothing changes.
   bool ReadState(const uint8_t* section, uint32_t size);
 
+  /// Spawns: the spawn manager lists what it spawns into parts (a full table drops the
+  /// entry); a unit leaving forgets its entries (the instances stay); a part going away
+  /// removes its spawned instances.
+  void AddPartSpawn(Instance* instance, int32_t unitId, int32_t part);
+  void ForgetUnitSpawns(int32_t unitId);
+  void RemovePartSpawns(int32_t unitId, int32_t part);
+  uint32_t SpawnCount() const { return spawnCount_; }
+  const PartSpawn& Spawn(uint32_t index) const { return spawns_[index]; }
+
+  /// IMF models whose part conditions changed during a batch of part changes (registration,
+  /// the frame's commands) are refreshed once at its end; outside a batch nothing is listed.
+  void QueueImfModelLoad(UnitImfRecord& record, StreamUnit& unit);
+
   uint32_t PendingCommandCount() const { return pendingCount_; }
   uint32_t FrameCommandCount() const { return frameCount_; }
   uint32_t RecordCount() const { return recordCount_; }
@@ -117,7 +144,15 @@ class UnitActivationManager {
     UnitPartRecord record;
   };
 
+  struct ImfLoad {
+    UnitImfRecord* record;
+    StreamUnit* unit;
+  };
+
   void Command(int32_t unitId, int32_t part, PartCommandType type);
+  void RemoveSpawn(uint32_t index);
+  void BeginImfBatch();
+  void FlushImfModelLoads();
   void RunOnLoadedUnit(StreamUnit& unit, int32_t part, PartCommandType type);
   static bool Queue(PartCommand* queue, uint32_t& count, int32_t unitId, int32_t part,
                     PartCommandType type);
@@ -134,6 +169,11 @@ class UnitActivationManager {
   uint32_t waitCount_ = 0;
   PartWait waitResults_[kMaxWaits];
   uint32_t waitResultCount_ = 0;
+  PartSpawn spawns_[kMaxSpawns];
+  uint32_t spawnCount_ = 0;
+  std::unique_ptr<ImfLoad[]> imfLoads_;  // only during a batch
+  uint32_t imfLoadCount_ = 0;
+  uint32_t imfBatchDepth_ = 0;  // a batch inside another flushes with the outer one
 };
 
 /// Makes the one manager when there is none (game initialisation) and resets it.

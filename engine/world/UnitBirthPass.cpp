@@ -3,6 +3,7 @@
 #include "engine/instance/BirthQueues.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/IntroBirth.h"
+#include "engine/instance/SavedBirthRecord.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/TimeBudget.h"
 #include "engine/instance/units/UnitData.h"
@@ -11,9 +12,6 @@
 namespace zyn {
 
 namespace {
-
-// IntroRecord::introFlags: the object was marked never to be requested.
-constexpr uint8_t kIntroNeverRequested = 0x04;
 
 bool AwaitsBirthPass(const StreamUnit& unit) {
   return (unit.state & ~StreamUnit::kAwaitingBirthPass) == StreamUnit::kLoaded &&
@@ -33,7 +31,11 @@ bool BirthUnitIntros(StreamUnit* unit) {
     IntroRecord* intro = intros[i].Get();
     if (intro == nullptr || (intro->birthFlags & kIntroBorn) != 0) continue;
     if ((intro->introFlags & (kIntroNeverRequested | kIntroQueued)) != 0 || !active.Test(intro->part)) continue;
-    ScheduleIntroBirth(*intro, static_cast<int16_t>(unit->unitId));
+    SavedBirthRecord saved;
+    if (!FindSavedBirthRecord(intro->uniqueId, saved) || saved.kind != kSavedPlacedInstance)
+      ScheduleIntroBirth(*intro, static_cast<int16_t>(unit->unitId));
+    else if (saved.unitId == unit->unitId)
+      ScheduleSavedBirth(saved, intro);
   }
   return true;
 }

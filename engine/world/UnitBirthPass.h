@@ -5,9 +5,11 @@
 //
 //   zyn::RunUnitBirthPasses(zyn::TimeBudget(2000));   // the in-game frame, the level loads
 //
+// An intro the saved state keeps a placed-instance record of comes back from that record
+// (one of another unit waits for its own).
+//
 // Not yet: the far IMF model release and the model streaming-in of distance-activated units,
-// part unloads in the pass, and the saved placement records (every intro is scheduled as
-// unborn).
+// and part unloads in the pass.
 
 namespace zyn {
 

@@ -6,7 +6,13 @@
 
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/StreamingFocus.h"
+#include "engine/instance/units/UnitData.h"
+#include "engine/world/LinkVariants.h"
+#include "engine/world/Runnable.h"
 #include "engine/world/UnitRelocation.h"
+#include "engine/world/UnitStreaming.h"
+#include "engine/world/UnitStreamingHooks.h"
+#include "engine/world/WorldLayer.h"
 
 namespace zyn {
 
@@ -65,12 +71,46 @@ StreamUnit* Relink(StreamUnit& slot, UnitLink* link, StreamUnit* requester) {
   return &slot;
 }
 
+// The first free slot, set loading under `name`; null when none is free or the name does not
+// fit (a name cut to fit would later match the wrong unit).
+StreamUnit* TakeFreeSlot(const char* name) {
+  const size_t length = std::strlen(name);
+  if (length >= StreamUnit::kNameCapacity) return nullptr;
+  StreamUnit* units = GetStreamUnits();
+  StreamUnit* slot = nullptr;
+  for (int i = 0; i < kStreamUnitSlots && slot == nullptr; ++i) {
+    if (units[i].GetState() == StreamUnit::kFree) slot = &units[i];
+  }
+  if (slot == nullptr) return nullptr;
+  const uint8_t topBit = slot->state & ~StreamUnit::kStateMask;
+  *slot = StreamUnit{};
+  slot->state = topBit;
+  SetMaskedState(*slot, StreamUnit::kLoading);
+  std::memcpy(slot->name, name, length + 1);
+  slot->requested = 1;
+  return slot;
+}
+
 // The completions' common start: the slot holds the checked data and its id.
 void TakeArrivedData(UnitData* data, StreamUnit& slot) {
   slot.unitData = data;
   CheckArrivedUnitData(slot);
   if (data->settings != nullptr) data->settingsWord = data->settings->dataWord;
-  slot.unitId = data->unitId;
+  PickLinkVariants(*data);
+}
+
+// The level unit starts at the placement SetStartIntroId named, when the unit has it.
+void ApplyPendingStartIntro(UnitData& data) {
+  const int32_t pending = StreamingState().pendingStartIntroId;
+  StreamingState().pendingStartIntroId = kNoStartIntro;
+  UnitVariableRecord* variables = data.settings != nullptr ? data.settings->variables.Get() : nullptr;
+  const UnitContents* contents = data.contents.Get();
+  if (pending <= 0 || variables == nullptr || contents == nullptr) return;
+  for (uint32_t i = 0; i < contents->introCount; ++i) {
+    if (contents->intros.Get()[i]->uniqueId != static_cast<uint32_t>(pending)) continue;
+    variables->startIntroIndex = static_cast<uint16_t>(i);
+    return;
+  }
 }
 
 }  // namespace
@@ -91,27 +131,15 @@ void CopyStreamingName(char (&to)[UnitStreamingState::kNameSize], const char* na
 
 void ResetUnitStreamingState() { StreamingState() = UnitStreamingState{}; }
 
+void SetStartIntroId(int32_t introId) { StreamingState().pendingStartIntroId = introId; }
+
 StreamUnit* RequestStreamUnitLoad(const char* name, UnitLink* link, StreamUnit* requester, bool replaySavedState) {
   if (name == nullptr || name[0] == '\0') return nullptr;
   StreamingState().suppressSavedState = !replaySavedState;
   if (StreamUnit* known = FindUnitInUseByName(name)) return Relink(*known, link, requester);
-  // A name cut to fit would later match the wrong unit: such a name is not requested.
-  const size_t length = std::strlen(name);
-  if (length >= StreamUnit::kNameCapacity) return nullptr;
-  StreamUnit* units = GetStreamUnits();
-  StreamUnit* slot = nullptr;
-  for (int i = 0; i < kStreamUnitSlots && slot == nullptr; ++i) {
-    if (units[i].GetState() == StreamUnit::kFree) slot = &units[i];
-  }
+  StreamUnit* slot = TakeFreeSlot(name);
   if (slot == nullptr) return nullptr;
-
-  const uint8_t topBit = slot->state & ~StreamUnit::kStateMask;
-  *slot = StreamUnit{};
-  slot->state = topBit;
-  SetMaskedState(*slot, StreamUnit::kLoading);
-  std::memcpy(slot->name, name, length + 1);
   slot->unitId = link != nullptr ? link->unitId : -1;
-  slot->requested = 1;
 
   UnitFileCompletion completion = &OnNeighbourUnitLoaded;
   if (link == nullptr) {
@@ -127,13 +155,64 @@ StreamUnit* RequestStreamUnitLoad(const char* name, UnitLink* link, StreamUnit* 
 
 void OnLevelUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot) {
   TakeArrivedData(data, *slot);
+  Runnable::ApplyToUnit(GetRunnableHolder(), *data, slot->unitDataSize);
+  ApplyPendingStartIntro(*data);
+  slot->unitId = data->unitId;
   MakeCurrent(slot->unitId, 0);
+  UnitStreamingHooks& hooks = UnitStreamingHooksSlot().Get();
+  hooks.ResetRawInput();
   RelocateStreamUnit(*slot, requester, true);
+  hooks.OnScriptUnitStarted(*slot);
 }
 
 void OnNeighbourUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot) {
   TakeArrivedData(data, *slot);
+  slot->unitId = data->unitId;
+  if (data->settings != nullptr) slot->partSettings = data->settings->partBlock;
+  // A runnable applies to level units only: a neighbour keeps its own variable list.
+  if (UnitVariableRecord* variables = data->settings != nullptr ? data->settings->variables.Get() : nullptr)
+    variables->currentList = variables->defaultList;
   RelocateStreamUnit(*slot, requester, false);
+}
+
+StreamUnit* RequestSubUnitLoad(const char* name, StreamUnit* parent, uint32_t requesterWord) {
+  if (name == nullptr || name[0] == '\0') return nullptr;
+  StreamUnit* units = GetStreamUnits();
+  for (int i = 0; i < kStreamUnitSlots; ++i) {
+    if (units[i].GetState() != StreamUnit::kFree && strcasecmp(units[i].name, name) == 0) return &units[i];
+  }
+  if (!StreamUnitFilesSlot().Get().UnitFileExists(name)) return nullptr;
+  StreamUnit* slot = TakeFreeSlot(name);
+  if (slot == nullptr) return nullptr;
+  slot->ownerWord = requesterWord;
+  slot->unitId = -1;
+  slot->isSubUnit = 1;
+  slot->parent = parent;
+  UnitFileRequestsSlot().Get().RequestUnitFile(*slot, nullptr, &OnNeighbourUnitLoaded);
+  return slot;
+}
+
+StreamUnit* RequestStreamUnitByName(const char* name) {
+  StreamUnit* current = FindStreamUnit(GetStreamingFocusPoints().currentUnitId);
+  if (name == nullptr || current == nullptr || current->unitData == nullptr) return nullptr;
+  const UnitHeader& header = *current->unitData->header;
+  for (int32_t i = 0; i < header.linkCount; ++i) {
+    UnitLink& link = header.links.Get()[i];
+    if (strcasecmp(link.unitName, name) == 0) return RequestStreamUnitLoad(link.unitName, &link, nullptr, true);
+  }
+  return nullptr;
+}
+
+void SetLinkUnloadRequest(int32_t unitId) {
+  StreamUnit* units = GetStreamUnits();
+  for (int i = 0; i < kStreamUnitSlots; ++i) {
+    const UnitSettings* settings = units[i].unitData != nullptr ? units[i].unitData->settings.Get() : nullptr;
+    if (units[i].GetState() != StreamUnit::kLoaded || settings == nullptr) continue;
+    for (uint32_t k = 0; k < settings->linkSettingsCount; ++k) {
+      UnitLinkSettings& link = settings->linkSettings.Get()[k];
+      if (link.unitId == unitId) link.unloadRequest = 1;
+    }
+  }
 }
 
 void RequestOrRelinkNeighbour(StreamUnit& unit, UnitLink& link) {

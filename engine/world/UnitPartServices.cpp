@@ -7,6 +7,7 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/LeastUnitPartServices.h"
 #include "engine/world/PartCells.h"
+#include "engine/world/PartLights.h"
 #include "engine/world/UnitActivationManager.h"
 
 namespace zyn {
@@ -32,9 +33,10 @@ bool LeastUnitPartServices::IsPartInitiallyRequested(const StreamUnit& unit, int
   return record != nullptr && record->requestedAtFirstRegistration != 0;
 }
 
-void LeastUnitPartServices::ShowPart(StreamUnit& unit, int32_t part, bool shown, bool /*withLights*/) {
+void LeastUnitPartServices::ShowPart(StreamUnit& unit, int32_t part, bool shown, bool withLights) {
   SetPartCellsVisible(unit, part, shown);
   ApplyPartFlags(unit, part, shown);
+  if (withLights) ApplyPartLights(unit, part, shown);
 }
 
 void LeastUnitPartServices::WaitStep() { std::this_thread::sleep_for(kWaitSleep); }

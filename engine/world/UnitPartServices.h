@@ -14,7 +14,9 @@
 
 namespace zyn {
 
+class Instance;
 struct StreamUnit;
+struct UnitImfRecord;
 
 class UnitPartServices {
  public:
@@ -49,8 +51,15 @@ class UnitPartServices {
   virtual void CancelPartUnload(int32_t unitId, int32_t part) = 0;
   /// Starts the unload of the part's instances.
   virtual void BeginPartUnload(int32_t unitId, int32_t part) = 0;
-  /// Removes the instances spawned into the part.
-  virtual void RemovePartSpawns(int32_t unitId, int32_t part) = 0;
+  /// A spawned instance of a part going away was queued for removal: an NPC drops what it
+  /// holds.
+  virtual void OnSpawnRemoved(Instance& instance) = 0;
+  /// The IMF model list's refresh at the end of a batch: a drawable (not in full), or a
+  /// tree node's render model set up again.
+  virtual void RefreshImfModel(UnitImfRecord& record, StreamUnit& unit) = 0;
+  virtual void SetUpImfRenderModel(UnitImfRecord& record, StreamUnit& unit) = 0;
+  /// The IMF instancing jobs skip their next budgeted runs (after the frame's commands).
+  virtual void SkipImfJobRuns() = 0;
   /// After a part changed: players' unit environments and the unit's part settings.
   virtual void OnPartsChanged(StreamUnit& unit) = 0;
   /// A unit leaves: its spawn entries, markups, sound emitters and navigation.

@@ -8,6 +8,8 @@
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitLoadRequest.h"
 #include "engine/world/UnitRelocationHooks.h"
+#include "engine/world/UnitSavedRecordReplay.h"
+#include "engine/world/UnitScriptObjects.h"
 
 namespace zyn {
 
@@ -57,16 +59,21 @@ void MarkIntros(UnitData& data, uint16_t playerObjectId) {
   UnitContents* contents = data.contents;
   if (contents == nullptr) return;
   UnitHeader& header = *data.header;
+  const UnitVariableRecord* variables = data.settings != nullptr ? data.settings->variables.Get() : nullptr;
+  const VariableList* barred = variables != nullptr ? variables->currentList.Get() : nullptr;
   for (uint32_t i = 0; i < contents->introCount; ++i) {
     IntroRecord& intro = *contents->intros.Get()[i];
     if (intro.birthFlags & kIntroBornOrBarred) intro.introFlags |= kIntroCarriedBorn;
-    if (playerObjectId == 0 || intro.objectId != playerObjectId) continue;
-    for (uint32_t c = 0; c < header.cellCount; ++c) {
-      UnitCell& cell = *header.cells.Get()[c];
-      if (cell.userData == nullptr || (cell.userData->flags & kCellRelativeToStart) == 0) continue;
-      cell.relativePosition = {cell.position.x - intro.position[0], cell.position.y - intro.position[1],
-                               cell.position.z - intro.position[2], cell.position.w};
+    if (playerObjectId != 0 && intro.objectId == playerObjectId) {
+      for (uint32_t c = 0; c < header.cellCount; ++c) {
+        UnitCell& cell = *header.cells.Get()[c];
+        if (cell.userData == nullptr || (cell.userData->flags & kCellRelativeToStart) == 0) continue;
+        cell.relativePosition = {cell.position.x - intro.position[0], cell.position.y - intro.position[1],
+                                 cell.position.z - intro.position[2], cell.position.w};
+      }
     }
+    // The variable list names the objects the unit does not birth by itself.
+    if (ListsObject(barred, intro.objectId)) intro.birthFlags |= kIntroBornOrBarred;
   }
 }
 
@@ -178,12 +185,12 @@ void RelocateStreamUnit(StreamUnit& slot, StreamUnit* requester, bool isLevelUni
   GetUnitActivationManager().RegisterUnit(slot, false);
   hooks.QueueImfJobsForArrivingUnit(slot, isLevelUnit);
   CopyFogSettings(slot);
-  if (!GetUnitStreamingState().suppressSavedState) hooks.ReplaySavedState(slot);
+  if (!GetUnitStreamingState().suppressSavedState) ReplayUnitSavedRecords(slot);
   hooks.OnNavigationUnitArrived(slot);
   if (slot.parent == nullptr) hooks.AddCollisionItems(slot);
   slot.flags |= StreamUnit::kFlagRegistered;
   notifier.OnUnitLoaded(slot);
-  hooks.CreateScriptObject(slot);
+  CreateUnitScriptObject(slot);
   hooks.OnEffectsUnitArrived(slot);
   hooks.ClearLightGroups(slot);
   hooks.RegisterActionGraph(slot);

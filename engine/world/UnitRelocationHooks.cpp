@@ -16,10 +16,8 @@ class LeastUnitRelocationHooks final : public UnitRelocationHooks {
   void StartUnitStartGraph(StreamUnit&) override {}
   void StartCheckpointGraph(StreamUnit&, const IntroRecord*) override {}
   void QueueImfJobsForArrivingUnit(StreamUnit&, bool) override {}
-  void ReplaySavedState(StreamUnit&) override {}
   void OnNavigationUnitArrived(StreamUnit&) override {}
   void AddCollisionItems(StreamUnit&) override {}
-  void CreateScriptObject(StreamUnit&) override {}
   void OnEffectsUnitArrived(StreamUnit&) override {}
   void OnEffectEmittersUnitArrived(StreamUnit&) override {}
   void ClearLightGroups(StreamUnit&) override {}

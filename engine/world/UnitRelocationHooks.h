@@ -1,9 +1,8 @@
 #pragma once
 // What the relocation of an arriving unit tells the rest of the game, one call per step in
 // the order the relocation runs them: the scene, unit signals, scene streaming, objectives,
-// action graphs, IMF jobs, saved placement state, navigation, collision, scripts, effects
-// and light groups. The least hooks do nothing; each subsystem takes its step over as it
-// lands.
+// action graphs, IMF jobs, navigation, collision, effects and light groups. The least hooks
+// do nothing; each subsystem takes its step over as it lands.
 //
 //   zyn::UnitRelocationHooksSlot().Install(worldHooks);
 
@@ -39,14 +38,10 @@ class UnitRelocationHooks {
   virtual void StartCheckpointGraph(StreamUnit& unit, const IntroRecord* intro) = 0;
   /// Queues the other units' IMF jobs for the arriving unit; for a level unit, runs them all.
   virtual void QueueImfJobsForArrivingUnit(StreamUnit& unit, bool runAll) = 0;
-  /// Replays the unit's saved placement state.
-  virtual void ReplaySavedState(StreamUnit& unit) = 0;
   /// Tells the navigation the unit arrived.
   virtual void OnNavigationUnitArrived(StreamUnit& unit) = 0;
   /// Adds every collision item of every cell to the collision world.
   virtual void AddCollisionItems(StreamUnit& unit) = 0;
-  /// Creates the unit's script object.
-  virtual void CreateScriptObject(StreamUnit& unit) = 0;
   /// Tells the effects system, then (last) the effect emitters, the unit arrived.
   virtual void OnEffectsUnitArrived(StreamUnit& unit) = 0;
   virtual void OnEffectEmittersUnitArrived(StreamUnit& unit) = 0;

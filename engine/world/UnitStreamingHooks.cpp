@@ -10,6 +10,8 @@ class LeastUnitStreamingHooks final : public UnitStreamingHooks {
   bool IsCinematicActive() override { return false; }
   bool IsPlayerUnit(const StreamUnit& /*unit*/) override { return false; }
   void OnEffectsUnitsChanged() override {}
+  void ResetRawInput() override {}
+  void OnScriptUnitStarted(StreamUnit& /*unit*/) override {}
 };
 
 }  // namespace

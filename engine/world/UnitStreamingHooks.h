@@ -1,7 +1,8 @@
 #pragma once
 // What the streaming pass asks of the rest of the game: the scene cell holding a focus
-// point, whether a cinematic holds the focus units, whether a player stands in a unit, and
-// the effects' notice. The least hooks find no cell and see no cinematic and no player.
+// point, whether a cinematic holds the focus units, whether a player stands in a unit, the
+// effects' notice, and the level unit's arrival notices (raw input, script dispatcher). The
+// least hooks find no cell, see no cinematic and no player, and tell nobody.
 //
 //   zyn::UnitStreamingHooksSlot().Install(worldHooks);
 
@@ -23,6 +24,10 @@ class UnitStreamingHooks {
   virtual bool IsPlayerUnit(const StreamUnit& unit) = 0;
   /// The effects are told that the set of units changed.
   virtual void OnEffectsUnitsChanged() = 0;
+  /// A level unit arrived: the raw input state is reset before its relocation, and the script
+  /// dispatcher is told it started after.
+  virtual void ResetRawInput() = 0;
+  virtual void OnScriptUnitStarted(StreamUnit& unit) = 0;
 };
 
 /// The hooks in force.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/instance/BirthQueues.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/StreamingFocus.h"
 #include "engine/instance/units/UnitData.h"
@@ -145,6 +146,35 @@ void UnloadAllStreamUnitsBut(int32_t keepUnitId, bool saveState) {
     UnloadStreamUnit(unit, saveState);
   }
   UnitStreamingHooksSlot().Get().OnEffectsUnitsChanged();
+}
+
+void UpdateUnitsPerFrame() {
+  constexpr uint32_t kSincePreviousFrame = 0x0FC0;
+  StreamUnit* units = GetStreamUnits();
+  for (int i = 0; i < kStreamUnitSlots; ++i) {
+    if (units[i].GetState() == StreamUnit::kLoaded) units[i].flags &= ~kSincePreviousFrame;
+  }
+}
+
+bool AreStreamingFocusPointsLoaded() {
+  const StreamingFocusList& focus = GetStreamingFocusPoints();
+  for (uint32_t i = 0; i < focus.Count(); ++i) {
+    if (FindStreamUnit(focus.Point(i).streamUnit) == nullptr) return false;
+  }
+  return true;
+}
+
+bool IsUnitStreamingIdle(bool countUnloading) {
+  const StreamUnit* units = GetStreamUnits();
+  for (int i = 0; i < kStreamUnitSlots; ++i) {
+    const StreamUnit& unit = units[i];
+    const uint8_t state = unit.GetState();
+    if (state == StreamUnit::kLoading || (countUnloading && state == StreamUnit::kUnloading)) return false;
+    if (state != StreamUnit::kLoaded) continue;
+    if ((unit.state & StreamUnit::kAwaitingBirthPass) != 0) return false;
+    if (HasPendingBirthsOfUnit(static_cast<int16_t>(unit.unitId))) return false;
+  }
+  return true;
 }
 
 }  // namespace zyn

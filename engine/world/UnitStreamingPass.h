@@ -17,6 +17,14 @@ struct StreamUnit;
 
 void UpdateStreamingFocus();
 void UpdateUnitStreaming();
+/// The frame's unit step: every loaded unit's flags of what happened since the previous
+/// frame (0x0040 to 0x0800) are cleared. (Movable sub-parts are not built.)
+void UpdateUnitsPerFrame();
+/// True when the unit of every streaming focus point is loaded.
+bool AreStreamingFocusPointsLoaded();
+/// False while a unit loads (or unloads, with `countUnloading`), awaits its birth pass, or is
+/// loaded with births still pending for it; true once streaming has settled.
+bool IsUnitStreamingIdle(bool countUnloading);
 /// Unloads, last slot first, every unit in use not needed in this pass (but a player's).
 void UnloadUnneededStreamUnits();
 /// Unloads every top-level unit in use but `keepUnitId`, in table order; no unit is current

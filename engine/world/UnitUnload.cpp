@@ -1,10 +1,12 @@
 #include "engine/world/UnitUnload.h"
 
+#include "engine/instance/BirthQueues.h"
 #include "engine/instance/GameNotifier.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/UnitActivationManager.h"
+#include "engine/world/UnitScriptObjects.h"
 #include "engine/world/UnitUnloadHooks.h"
 
 namespace zyn {
@@ -36,7 +38,7 @@ void UnloadStreamUnit(StreamUnit& slot, bool saveState) {
   hooks.DetachCameraInstances(slot);
   const uint8_t wasState = slot.GetState();
   slot.state = static_cast<uint8_t>((slot.state & kStateTopBit) | StreamUnit::kUnloading);
-  hooks.ReleaseScriptObject(slot);
+  ReleaseUnitScriptObject(slot);
   ClearLinksTo(slot);
   if (wasState == StreamUnit::kLoading) {
     hooks.ReleaseSectionRequest(slot);
@@ -46,6 +48,8 @@ void UnloadStreamUnit(StreamUnit& slot, bool saveState) {
     return;
   }
   hooks.UnloadInstances(slot, saveState);
+  // The waiting births point into the unit's data, which goes with the slot.
+  CancelUnitBirths(static_cast<int16_t>(slot.unitId));
   if (saveState) hooks.SavePlacementState(slot);
   notifier.OnUnitUnloaded(slot);
   hooks.OnMarkupUnitLeaving(slot);
@@ -62,6 +66,15 @@ void UnloadStreamUnit(StreamUnit& slot, bool saveState) {
   delete slot.runtime;
   slot.runtime = nullptr;
   hooks.RaiseUnitsChanged();
+}
+
+void UnloadStreamUnitWithChildren(StreamUnit& slot) {
+  UnloadStreamUnit(slot, true);
+  if (slot.parent != nullptr) return;
+  StreamUnit* units = GetStreamUnits();
+  for (int i = kStreamUnitSlots - 1; i >= 0; --i) {
+    if (units[i].parent == &slot) UnloadStreamUnit(units[i], true);
+  }
 }
 
 void ReleaseUnloadedStreamUnits() {

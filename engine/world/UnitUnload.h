@@ -17,5 +17,8 @@ void UnloadStreamUnit(StreamUnit& slot, bool saveState);
 /// Frees every Unloading slot: its section request, state (keeping the top bit), data,
 /// flags.
 void ReleaseUnloadedStreamUnits();
+/// Unloads the unit saving its state, then (for a top-level unit) the units loaded into its
+/// frame, last slot first.
+void UnloadStreamUnitWithChildren(StreamUnit& slot);
 
 }  // namespace zyn

@@ -8,7 +8,6 @@ namespace {
 class LeastUnitUnloadHooks final : public UnitUnloadHooks {
  public:
   void DetachCameraInstances(StreamUnit&) override {}
-  void ReleaseScriptObject(StreamUnit&) override {}
   void ReleaseSectionRequest(StreamUnit&) override {}
   void UnloadInstances(StreamUnit&, bool) override {}
   void SavePlacementState(StreamUnit&) override {}

@@ -1,8 +1,7 @@
 #pragma once
 // What the unload of a unit tells the rest of the game, one call per step in the order the
-// unload runs them: camera, scripts, section request, instances and their saved state,
-// markup, effects, IMF data, action graphs, navigation, sound, collision, the scene and the
-// shell. The least hooks do nothing; each subsystem takes its step over as it lands.
+// unload runs them: camera, section request, instances and their saved state, markup,
+// effects, IMF data, action graphs, navigation, sound, collision, the scene and the shell. The least hooks do nothing; each subsystem takes its step over as it lands.
 //
 //   zyn::UnitUnloadHooksSlot().Install(worldHooks);
 
@@ -18,8 +17,6 @@ class UnitUnloadHooks {
 
   /// The camera detaches and queues the instances attached to the unit's intros.
   virtual void DetachCameraInstances(StreamUnit& unit) = 0;
-  /// Releases the unit's script object.
-  virtual void ReleaseScriptObject(StreamUnit& unit) = 0;
   /// Releases the section request of the unit's file.
   virtual void ReleaseSectionRequest(StreamUnit& unit) = 0;
   /// Queues the unit's instances for removal (saving their state with `saveState`) and

@@ -2,9 +2,9 @@
 // The world layer as the game flow drives it: the plain display frame, the per-frame
 // instance update and the object loader's step, the object lists, the level changes'
 // resets, the in-game frame's steps and game initialisation's set-up; and the runnable
-// holder. The world is not built yet: its least layer (LeastWorldLayer.h) loads any unit
-// at once and notes what it was set up with; object loading and the object lists are the
-// instance layer's (engine/instance ObjectTable, ObjectList). The world's flags are in
+// holder. Its least layer (LeastWorldLayer.h) runs the world's unit steps and notes what it
+// was set up with; object loading and the object lists are the instance layer's
+// (engine/instance ObjectTable, ObjectList). The world's flags are in
 // WorldFlags.h.
 //
 //   zyn::WorldLayer& world = zyn::GetWorldLayer();
@@ -80,7 +80,7 @@ class WorldLayer {
   virtual void UpdateCinematicLinkedInstances() = 0;
   /// True when every streaming focus point's unit is loaded.
   virtual bool AreFocusPointsLoaded() = 0;
-  /// Gives the unit loader a time budget; true while it asks for more time.
+  /// Runs the unit birth pass within a time budget; true while it asks for more time.
   virtual bool RunUnitLoaderTimer(uint32_t budget) = 0;
   /// Moves the local player's instance into its stream unit.
   virtual void MoveLocalPlayerToStreamUnit() = 0;
@@ -118,10 +118,12 @@ class WorldLayer {
   virtual void UpdateUnitActivation() = 0;
   virtual void UnitActivationStreamStep() = 0;
   virtual void UnitLoaderStep() = 0;
+  /// The unit birth pass within the timer SetUnitLoaderTimer last gave (the streaming-only
+  /// frame's budgeted step).
   virtual void TimedUnitStep() = 0;
   /// The unit loader's streaming focus step.
   virtual void UnitLoaderFocusStep() = 0;
-  /// Gives the unit loader its timer for the frame.
+  /// Gives the unit loader its timer for the frame: the birth pass runs within it.
   virtual void SetUnitLoaderTimer(uint32_t timer) = 0;
   /// Releases the stream slots whose release was requested, with the render object's
   /// frame slot.

@@ -1,6 +1,6 @@
 #pragma once
-// A unit with a link to a neighbour, two cells, two parts, linked intros, IMF records and a
-// portal, as the packer writes it: the base of the unit-data checks and of their fuzz target.
+// A unit with a link to a neighbour (with a variant), two cells, two parts, linked intros,
+// IMF records, a portal and variable lists, as the packer writes it: the base of the unit-data checks and of their fuzz target.
 
 #include "tools/packer/UnitContentsWriter.h"
 
@@ -10,12 +10,17 @@ inline packer::UnitSource HarbourUnit() {
   packer::UnitSource unit;
   unit.unitId = 10;
   unit.links = {{"camp_b", 11, 1, 2, 0}, {"cliffs", 12, 3, 4, -1}};
-  unit.linkSettings = {{11, 1}};
+  unit.linkSettings = {{11, 1, {{15, 2, "camp_b_dlc", {7, 1}}}}};
   unit.cellCount = 2;
   unit.parts = {{"boats", true, true}, {"storm", false, false}};
-  unit.intros = {{5, 100, -1}, {6, 101, 0}, {7, 102, 1}};
+  unit.intros = {{5, 100, -1}, {6, 101, 0, {}, 0, 0, {0, -1}}, {7, 102, 1}};
+  unit.variables = packer::VariableListSource{.barredObjects = {{7, {7, 8}}, {9, {}}},
+                                              .values = {{.name = 3, .kind = 1, .intValue = 2},
+                                                         {.name = 4, .kind = 0, .owned = true, .owner = 5}}};
+  unit.values = std::vector<packer::VariableValueSource>{{.name = 6, .kind = 2, .floatValue = 1.5f}};
   unit.imfs = {{-1, "pier.imf"}, {0, ""}};
   unit.portalIds = {1, 3};
+  unit.lightEntries = {1, 2};
   unit.partCells = {{0, {1}}, {1, {0, 1}}};
   return unit;
 }

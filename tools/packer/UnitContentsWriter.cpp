@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/instance/units/UnitData.h"
+#include "engine/instance/units/UnitDataCheck.h"
 
 namespace packer {
 
@@ -50,6 +51,21 @@ void LayOutHeader(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32
   }
 }
 
+// Light records (the world reads +136 the light's handle, -1 for none, and +168 the entry).
+void LayOutLights(ByteLayout& out, uint32_t contents, const std::vector<uint32_t>& entries) {
+  constexpr uint32_t kHandleOffset = 136, kEntryOffset = 168;
+  out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, lightCount), static_cast<uint32_t>(entries.size()));
+  if (entries.empty()) return;
+  const uint32_t list = out.Append(entries.size() * sizeof(uint32_t));
+  out.Point(contents + offsetof(zyn::UnitContents, lights), list);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const uint32_t record = out.Append(zyn::kUnitLightRecordSize);
+    out.Point(list + static_cast<uint32_t>(i * sizeof(uint32_t)), record);
+    out.Put<int32_t>(record + kHandleOffset, -1);
+    out.Put<uint32_t>(record + kEntryOffset, entries[i]);
+  }
+}
+
 void LayOutSettings(ByteLayout& out, uint32_t root, const UnitSource& unit) {
   const uint32_t settings = out.Append(sizeof(zyn::UnitSettings));
   out.Point(root + offsetof(zyn::UnitData, settings), settings);
@@ -66,6 +82,33 @@ void LayOutSettings(ByteLayout& out, uint32_t root, const UnitSource& unit) {
       const auto record = static_cast<uint32_t>(records + i * sizeof(zyn::UnitLinkSettings));
       out.Put<uint16_t>(record + offsetof(zyn::UnitLinkSettings, unitId), unit.linkSettings[i].unitId);
       out.Put<uint16_t>(record + offsetof(zyn::UnitLinkSettings, flags), unit.linkSettings[i].flags);
+      const std::vector<UnitLinkVariantSource>& variants = unit.linkSettings[i].variants;
+      if (variants.empty()) continue;
+      const uint32_t array = out.Append(variants.size() * sizeof(zyn::UnitLinkVariant));
+      out.Put<uint32_t>(record + offsetof(zyn::UnitLinkSettings, variantCount), static_cast<uint32_t>(variants.size()));
+      out.Point(record + offsetof(zyn::UnitLinkSettings, variants), array);
+      for (size_t v = 0; v < variants.size(); ++v) {
+        const auto at = static_cast<uint32_t>(array + v * sizeof(zyn::UnitLinkVariant));
+        out.Put<uint16_t>(at + offsetof(zyn::UnitLinkVariant, unitId), variants[v].unitId);
+        out.Put<uint16_t>(at + offsetof(zyn::UnitLinkVariant, peerSignal), variants[v].peerSignal);
+        out.Point(at + offsetof(zyn::UnitLinkVariant, unitName), out.AppendText(variants[v].unitName));
+        for (int w = 0; w < 2; ++w)
+          out.Put<uint32_t>(at + offsetof(zyn::UnitLinkVariant, availabilityArgs) + w * 4u, variants[v].availabilityArgs[w]);
+      }
+    }
+  }
+  if (unit.variables || unit.values) {
+    const uint32_t record = out.Append(sizeof(zyn::UnitVariableRecord));
+    out.Point(settings + offsetof(zyn::UnitSettings, variables), record);
+    if (unit.variables) {
+      const uint32_t list = AppendVariableList(out, *unit.variables);
+      out.Point(record + offsetof(zyn::UnitVariableRecord, defaultList), list);
+      out.Point(record + offsetof(zyn::UnitVariableRecord, currentList), list);
+    }
+    if (unit.values) {
+      const uint32_t list = AppendVariableValueList(out, *unit.values);
+      out.Point(record + offsetof(zyn::UnitVariableRecord, defaultValues), list);
+      out.Point(record + offsetof(zyn::UnitVariableRecord, currentValues), list);
     }
   }
   out.Put<uint32_t>(settings + offsetof(zyn::UnitSettings, partCount), static_cast<uint32_t>(unit.parts.size()));
@@ -85,6 +128,7 @@ void LayOutSettings(ByteLayout& out, uint32_t root, const UnitSource& unit) {
 void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32_t cellUserData) {
   const uint32_t contents = out.Append(sizeof(zyn::UnitContents));
   out.Point(root + offsetof(zyn::UnitData, contents), contents);
+  LayOutLights(out, contents, unit.lightEntries);
   if (unit.cellCount != 0) out.Point(contents + offsetof(zyn::UnitContents, cellUserData), cellUserData);
   out.Put<uint16_t>(contents + offsetof(zyn::UnitContents, partCellListCount),
                     static_cast<uint16_t>(unit.partCells.size()));

@@ -10,11 +10,13 @@
 //   packer::ByteLayout data = packer::LayOutUnitData(unit);   // root record at offset 0
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/packer/ByteLayout.h"
 #include "tools/packer/UnitRecordsWriter.h"
+#include "tools/packer/VariableListWriter.h"
 
 namespace packer {
 
@@ -26,9 +28,18 @@ struct UnitLinkSource {
   int16_t linkSettingsIndex = -1;
 };
 
+/// A unit downloadable content may put behind a link instead.
+struct UnitLinkVariantSource {
+  uint16_t unitId = 0;
+  uint16_t peerSignal = 0;
+  std::string unitName = {};
+  uint32_t availabilityArgs[2] = {};
+};
+
 struct UnitLinkSettingsSource {
   uint16_t unitId = 0;
   uint16_t flags = 0;  // bit 0: loaded automatically
+  std::vector<UnitLinkVariantSource> variants = {};
 };
 
 struct UnitPartSource {
@@ -57,8 +68,12 @@ struct UnitSource {
   std::vector<PartCellsSource> partCells;
   std::vector<UnitPartSource> parts;
   std::vector<IntroSource> intros;
+  // The unit's variable record: its default lists (also its current ones); none without.
+  std::optional<VariableListSource> variables;
+  std::optional<std::vector<VariableValueSource>> values;
   std::vector<ImfSource> imfs;
   std::vector<uint16_t> portalIds;  // one portal per id
+  std::vector<uint32_t> lightEntries = {};  // one light record per light-table entry, without a handle
 };
 
 /// The unit's data with its root record at offset 0.

@@ -25,6 +25,16 @@ UnitRecordListOffsets AppendUnitRecordLists(ByteLayout& out, const std::vector<I
     out.Put<uint8_t>(record + offsetof(zyn::IntroRecord, birthFlags), source.birthFlags);
     out.Put<uint8_t>(record + offsetof(zyn::IntroRecord, introFlags), source.introFlags);
     out.Put<int32_t>(record + offsetof(zyn::IntroRecord, part), source.part);
+    if (!source.linkedIntros.empty()) {
+      // Two words per link; the second is the linked intro's index.
+      const uint32_t links = out.Append(source.linkedIntros.size() * 2 * sizeof(uint32_t));
+      for (size_t link = 0; link < source.linkedIntros.size(); ++link) {
+        out.Put<int32_t>(links + static_cast<uint32_t>((link * 2 + 1) * sizeof(uint32_t)), source.linkedIntros[link]);
+      }
+      out.Put<uint32_t>(record + offsetof(zyn::IntroRecord, placementLinkCount),
+                        static_cast<uint32_t>(source.linkedIntros.size()));
+      out.Point(record + offsetof(zyn::IntroRecord, placementLinks), links);
+    }
   }
   at.imfCount = static_cast<uint32_t>(imfs.size());
   at.imfList = out.Append(imfs.size() * sizeof(uint32_t));

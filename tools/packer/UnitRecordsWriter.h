@@ -21,6 +21,7 @@ struct IntroSource {
   float position[3] = {};
   uint8_t birthFlags = 0;
   uint8_t introFlags = 0;
+  std::vector<int32_t> linkedIntros = {};  // intro-list indexes of the placements it waits for (-1: none)
 };
 
 struct ImfSource {

@@ -17,6 +17,7 @@
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/units/UnitImfRecord.h"
 #include "engine/instance/units/UnitPortal.h"
+#include "engine/instance/units/UnitVariables.h"
 
 namespace zyn {
 
@@ -169,8 +170,9 @@ struct UnitSettings {
   uint8_t reserved3528[8];
   Ptr32<uint8_t> partFlags;        // +3536 36 bytes each
   uint32_t partFlagCount;          // +3540
-  uint8_t reserved3544[28];
-  Ptr32<uint8_t> variables;        // +3572 the unit's variable record
+  Ptr32<const char> scriptResource;  // +3544 the unit's script resource; null: the default
+  uint8_t reserved3548[24];
+  Ptr32<UnitVariableRecord> variables;  // +3572 null: none
   Ptr32<uint8_t> partSettings;     // +3576 3328 bytes each
   uint32_t partSettingsCount;      // +3580
 };
@@ -184,6 +186,7 @@ static_assert(offsetof(UnitSettings, partBlock) == 144 && offsetof(UnitSettings,
 static_assert(offsetof(UnitSettings, parts) == 3500 && offsetof(UnitSettings, partCount) == 3508);
 static_assert(offsetof(UnitSettings, checkpointGraphs) == 3516 && offsetof(UnitSettings, startGraphId) == 3524);
 static_assert(offsetof(UnitSettings, partFlags) == 3536 && offsetof(UnitSettings, partFlagCount) == 3540);
+static_assert(offsetof(UnitSettings, scriptResource) == 3544);
 static_assert(offsetof(UnitSettings, variables) == 3572 && offsetof(UnitSettings, partSettings) == 3576);
 static_assert(offsetof(UnitSettings, partSettingsCount) == 3580);
 

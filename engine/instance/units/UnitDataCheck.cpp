@@ -26,6 +26,7 @@ class Checker {
   bool Header(const UnitData& unit, uint32_t linkSettingsCount);
   bool Cells(const UnitHeader& header);
   bool Settings(const UnitSettings& settings);
+  bool Variables(const UnitVariableRecord* variables);
   bool Contents(const UnitContents& contents);
 
  private:
@@ -101,6 +102,17 @@ bool Checker::Settings(const UnitSettings& settings) {
   if (!Array(settings.partSettings.Get(), settings.partSettingsCount, kUnitPartSettingsSize)) {
     return Fail("part settings count", settings.partSettingsCount);
   }
+  if (!OptionalText(settings.scriptResource.Get())) return Fail("script resource");
+  return Variables(settings.variables.Get());
+}
+
+bool Checker::Variables(const UnitVariableRecord* variables) {
+  if (variables == nullptr) return true;
+  if (!Record(variables, sizeof(UnitVariableRecord))) return Fail("variable record");
+  if (!CheckVariableList(variables->defaultList.Get(), section_)) return Fail("default variable list");
+  if (!CheckVariableList(variables->currentList.Get(), section_)) return Fail("current variable list");
+  if (!CheckVariableValueList(variables->defaultValues.Get(), section_)) return Fail("default value list");
+  if (!CheckVariableValueList(variables->currentValues.Get(), section_)) return Fail("current value list");
   return true;
 }
 

@@ -130,7 +130,7 @@ std::unique_ptr<UnitRuntime> UnitRuntime::Create(const UnitRecordLists& lists, b
   return runtime;
 }
 
-const IntroRecord* UnitRuntime::FindIntro(const UnitRecordLists& lists, uint32_t uniqueId) const {
+IntroRecord* UnitRuntime::FindIntro(const UnitRecordLists& lists, uint32_t uniqueId) const {
   const uint32_t* found = std::lower_bound(sortedIntroIds.begin(), sortedIntroIds.end(), uniqueId);
   if (found == sortedIntroIds.end() || *found != uniqueId) return nullptr;
   const uint16_t index = sortedIntroIndex[static_cast<uint32_t>(found - sortedIntroIds.begin())];

@@ -49,7 +49,7 @@ class UnitRuntime {
                                              size_t errorSize);
 
   /// The intro with `uniqueId` from the unit's intro list, or null.
-  const IntroRecord* FindIntro(const UnitRecordLists& lists, uint32_t uniqueId) const;
+  IntroRecord* FindIntro(const UnitRecordLists& lists, uint32_t uniqueId) const;
   /// Part `part`'s data arrived: its IMF records of drawable models become ready.
   void OnPartDataArrived(const UnitRecordLists& lists, int32_t part);
 

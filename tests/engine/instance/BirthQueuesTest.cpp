@@ -13,6 +13,7 @@
 #include "engine/instance/IntroBirth.h"
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/ObjectTable.h"
+#include "engine/instance/PartMask.h"
 #include "engine/instance/TimeBudget.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "tests/support/InstanceFixtures.h"
@@ -127,6 +128,63 @@ TEST_F(BirthQueuesTest, AUsedUpBudgetStopsBeforeTheNextNodeAndUnitsCancelTheirRe
   EXPECT_EQ(GetPendingBirthCount(), 0u);
   EXPECT_EQ(objects_.log,
             (std::vector<std::string>{"request 71", "request 71", "release 71", "release 71"}));
+}
+
+class FixedNetworkRole final : public BirthQueueNetwork {
+ public:
+  BirthNetworkRole GetRole() override { return role; }
+  BirthNetworkRole role = BirthNetworkRole::kOffline;
+};
+
+TEST_F(BirthQueuesTest, AClientLeavesTheHostsReplicatedObjectsUnbornAndBirthsTheRest) {
+  constexpr uint32_t kHostReplicates = 0x4000000;
+  struct Case {
+    BirthNetworkRole role;
+    uint32_t objectFlags;
+    uint8_t recordFlags;
+    bool born;
+  };
+  const Case cases[] = {
+      {BirthNetworkRole::kOffline, kHostReplicates, 0x01, true},
+      {BirthNetworkRole::kHost, kHostReplicates, 0x01, true},
+      {BirthNetworkRole::kClient, 0, 0, true},
+      {BirthNetworkRole::kClient, kHostReplicates, 0, false},
+      {BirthNetworkRole::kClient, 0, 0x01, false},
+  };
+  FixedNetworkRole network;
+  ScopedService<BirthQueueNetwork> useNetwork(BirthQueueNetworkSlot(), network);
+  MakeResident();
+  for (const Case& c : cases) {
+    network.role = c.role;
+    IsObjectResident(kCrateObject)->facts.flagWord = c.objectFlags;
+    records_[0].networkFlags = c.recordFlags;
+    records_[0].birthFlags = 0;
+    ScheduleIntroBirth(records_[0], 1);
+    EXPECT_FALSE(ProcessPendingBirths(TimeBudget(0)));
+    EXPECT_EQ(GetPendingBirthCount(), 0u) << "the node leaves either way";
+    EXPECT_EQ(FindInstanceByIntroID(5000) != nullptr, c.born) << static_cast<int>(c.role);
+    RemoveAllInstances();
+  }
+}
+
+TEST_F(BirthQueuesTest, APartGoingInactiveCancelsTheBirthsOfItsRecordsOnly) {
+  records_[0].part = -1;
+  records_[1].part = 3;
+  records_[2].part = 3;
+  records_[2].introFlags = kIntroDistanceActivated;
+  for (IntroRecord& r : records_) ScheduleIntroBirth(r, 6);
+  ScheduleIntroBirth(records_[1], 7);
+  PartMask active;
+  active.Set(-1);
+  CancelUnitPartBirths(7, active);
+  EXPECT_EQ(GetPendingBirthCount(), 2u) << "another unit's records stay";
+  CancelUnitPartBirths(6, active);
+  EXPECT_EQ(GetPendingBirthCount(), 1u);
+  EXPECT_EQ(GetDistanceBirthCount(), 0u);
+  EXPECT_EQ(records_[1].introFlags & kIntroQueued, 0);
+  EXPECT_EQ(records_[2].introFlags & kIntroQueued, 0);
+  EXPECT_NE(records_[0].introFlags & kIntroQueued, 0);
+  EXPECT_EQ(objects_.log, (std::vector<std::string>{"request 71", "request 71", "release 71"}));
 }
 
 }  // namespace

@@ -7,25 +7,12 @@
 #include <vector>
 
 #include "engine/instance/SavedBirthRecord.h"
+#include "tests/support/SavedBirthRecords.h"
 
 namespace zyn {
 namespace {
 
-struct RecordBytes {
-  std::vector<uint8_t> bytes;
-  void Put(uint32_t at, const void* value, uint32_t size) {
-    if (bytes.size() < at + size) bytes.resize(at + size);
-    std::memcpy(bytes.data() + at, value, size);
-  }
-  void U32(uint32_t at, uint32_t v) { Put(at, &v, 4); }
-  void I16(uint32_t at, int16_t v) { Put(at, &v, 2); }
-  void F32(uint32_t at, float v) { Put(at, &v, 4); }
-  // The head word: kind and the length in words of the bytes so far (rounded up).
-  void Close(uint8_t kind) {
-    bytes.resize((bytes.size() + 3) / 4 * 4);
-    U32(0, kind | static_cast<uint32_t>(bytes.size() / 4) << 8);
-  }
-};
+using RecordBytes = ::test::SavedRecordBytes;
 
 RecordBytes Spawned(uint32_t messageBytes, uint32_t stateBytes) {
   RecordBytes r;

@@ -68,6 +68,21 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
          intro.placementLinkCount = 2;
        }},
       {"portal count 1000", [](UnitData& u, uint8_t*) { u.contents->portalCount = 1000; }},
+      {"script resource 0",
+       [](UnitData& u, uint8_t* end) { u.settings->scriptResource = reinterpret_cast<char*>(end); }},
+      {"variable record 0",
+       [](UnitData& u, uint8_t* end) { u.settings->variables = reinterpret_cast<UnitVariableRecord*>(end - 8); }},
+      {"default variable list 0",
+       [](UnitData& u, uint8_t* end) {
+         u.settings->variables->defaultList->objects.Get()[0].ids->ids = reinterpret_cast<uint16_t*>(end);
+       }},
+      {"current variable list 0",
+       [](UnitData& u, uint8_t* end) { u.settings->variables->currentList = reinterpret_cast<VariableList*>(end - 8); }},
+      {"default value list 0", [](UnitData& u, uint8_t*) { u.settings->variables->defaultValues->globalCount = 1u << 30; }},
+      {"current value list 0",
+       [](UnitData& u, uint8_t* end) { u.settings->variables->currentValues = reinterpret_cast<VariableValueList*>(end - 8); }},
+      {"variant name of link settings 0",
+       [](UnitData& u, uint8_t* end) { u.settings->linkSettings.Get()[0].variants.Get()[0].unitName = reinterpret_cast<char*>(end); }},
       {"intro count 268435456", [](UnitData& u, uint8_t*) { u.contents->introCount = 1u << 28; }},
       {"intro 3", [](UnitData& u, uint8_t*) { u.contents->introCount = 4; }},  // the next word is no intro
       {"model name of IMF record 0",

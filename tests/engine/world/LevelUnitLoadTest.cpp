@@ -8,6 +8,8 @@
 
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/StreamingFocus.h"
+#include "engine/instance/units/UnitData.h"
+#include "engine/world/SavedUnitList.h"
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitLoadRequest.h"
 #include "engine/world/UnitLoadWait.h"
@@ -106,6 +108,77 @@ TEST_F(LevelUnitLoadTest, AFileThatNeverArrivesFreesTheSlotAndReturnsNull) {
   EXPECT_EQ(LoadLevelUnit("nowhere"), nullptr);
   for (int i = 0; i < kStreamUnitSlots; ++i) EXPECT_EQ(GetStreamUnits()[i].GetState(), StreamUnit::kFree) << i;
   EXPECT_EQ(LoadLevelUnit(""), nullptr);
+}
+
+// A save that recorded a unit list for unit 10, and one player at home in unit 40.
+class SavedListServices final : public LevelLoadServices {
+ public:
+  const uint8_t* FindSavedUnitList(int32_t unitId, uint32_t& bytes) override {
+    bytes = static_cast<uint32_t>(list.size());
+    return unitId == 10 && !list.empty() ? list.data() : nullptr;
+  }
+  uint32_t GetPlayerHomeUnits(int32_t* unitIds, uint32_t capacity) override {
+    if (capacity == 0) return 0;
+    unitIds[0] = 40;
+    return 1;
+  }
+  void Add(int32_t unitId, const char* name, bool loading) {
+    if (list.empty()) list.resize(kStreamUnitListHeadSize);
+    const size_t at = list.size();
+    list.resize(at + kStreamUnitListEntrySize);
+    std::memcpy(&list[at], &unitId, sizeof unitId);
+    list[at + 4] = loading ? 1 : 0;
+    std::memcpy(&list[at + 5], name, std::strlen(name));
+    const auto count = static_cast<uint32_t>((list.size() - kStreamUnitListHeadSize) / kStreamUnitListEntrySize);
+    std::memcpy(&list[12], &count, sizeof count);
+  }
+  std::vector<uint8_t> list;
+};
+
+TEST_F(LevelUnitLoadTest, ASavedUnitListKeepsAndRequestsTheListedUnitsAndThePlayersHomes) {
+  packer::UnitSource harbourSource = ::test::LinkedUnit(10, "camp_b", 11);
+  harbourSource.links.push_back({"cliffs", 12, 3, 4, 0});
+  harbourSource.links.push_back({"reef", 13, 5, 6, -1});
+  harbourSource.linkSettings = {{12, 0}};
+  ::test::PlacedLayout harbourData(packer::LayOutUnitData(harbourSource));
+  arrivals_ = {&harbourData};
+  SavedListServices saved;
+  saved.Add(10, "harbour", false);
+  saved.Add(12, "cliffs", false);
+  saved.Add(13, "reef", true);
+  ScopedService<LevelLoadServices> useSaved(LevelLoadServicesSlot(), saved);
+  const char* names[] = {"camp_b", "home", "ruins"};
+  const int32_t ids[] = {11, 40, 30};
+  for (int i = 0; i < 3; ++i) {
+    StreamUnit& unit = GetStreamUnits()[5 + i];
+    std::strcpy(unit.name, names[i]);
+    unit.unitId = ids[i];
+    unit.state = StreamUnit::kLoading;
+  }
+
+  StreamUnit* level = LoadLevelUnit("harbour");
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(GetStreamUnits()[5].GetState(), StreamUnit::kFree) << "linked but not listed";
+  EXPECT_EQ(GetStreamUnits()[6].GetState(), StreamUnit::kLoading) << "a player's home";
+  EXPECT_EQ(GetStreamUnits()[7].GetState(), StreamUnit::kFree);
+  std::vector<std::string> requested;
+  for (const auto& request : files_.requests) requested.push_back(request.slot->name);
+  EXPECT_EQ(requested, (std::vector<std::string>{"harbour", "cliffs", "reef"}));
+}
+
+TEST_F(LevelUnitLoadTest, AnUnloadRequestOnTheLinkSettingsSkipsTheListedUnitOnce) {
+  packer::UnitSource harbourSource = ::test::LinkedUnit(10, "cliffs", 12);
+  harbourSource.links[0].linkSettingsIndex = 0;
+  harbourSource.linkSettings = {{12, 0}};
+  ::test::PlacedLayout harbourData(packer::LayOutUnitData(harbourSource));
+  arrivals_ = {&harbourData};
+  SavedListServices saved;
+  saved.Add(12, "cliffs", false);
+  ScopedService<LevelLoadServices> useSaved(LevelLoadServicesSlot(), saved);
+  harbourData.As<UnitData>(0)->settings->linkSettings.Get()[0].unloadRequest = 1;
+  ASSERT_NE(LoadLevelUnit("harbour"), nullptr);
+  EXPECT_EQ(files_.requests.size(), 1u) << "only the level unit";
+  EXPECT_EQ(harbourData.As<UnitData>(0)->settings->linkSettings.Get()[0].unloadRequest, 0) << "consumed";
 }
 
 }  // namespace

@@ -1,14 +1,21 @@
-// Runnables: the holder's names, and loading a runnable file through the section loader.
+// Runnables: the holder's names, and loading a runnable file through the section loader;
+// applying it to a level unit that arrives.
 #include "engine/world/Runnable.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/core/statics/Service.h"
+#include "engine/instance/units/UnitData.h"
 #include "engine/resource/ResolveLoader.h"
+#include "engine/world/RunnableServices.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
-#include "tools/packer/SectionFileWriter.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/RunnableWriter.h"
+#include "tools/packer/UnitContentsWriter.h"
 
 namespace zyn {
 namespace {
@@ -33,19 +40,9 @@ TEST(RunnableTest, PushAndPopKeepTheDisplacedName) {
   EXPECT_EQ(std::strlen(holder.currentName), kRunnableNameSize - 1);
 }
 
-// A runnable file: its root record, the unit's name behind it, the name's pointer relocated.
+// A runnable file of the packer's that starts in unit 42 named `unitName`.
 std::vector<uint8_t> RunnableFile(const char* unitName) {
-  packer::SectionFileSection section;
-  section.type = 0;
-  section.id = 1;
-  section.data.assign(sizeof(RunnableData), 0);
-  section.data[0] = 42;  // unit id
-  section.data.insert(section.data.end(), unitName, unitName + std::strlen(unitName) + 1);
-  section.relocations.internalPointers = {{.offset = offsetof(RunnableData, unitName), .target = sizeof(RunnableData)}};
-  packer::SectionFileContents file;
-  file.sections = {section};
-  file.primary = 0;
-  return packer::WriteSectionFile(file);
+  return packer::WriteRunnableFile({.unitId = 42, .unitName = unitName});
 }
 
 class RunnableLoadTest : public testing::Test {
@@ -83,6 +80,129 @@ TEST_F(RunnableLoadTest, LoadsTheNamedFileAndReleasesTheOneBefore) {
   EXPECT_EQ(holder.request, nullptr);
   EXPECT_STREQ(Runnable::GetUnitName(holder), "");
   EXPECT_EQ(FindResolveObject("data\\Design\\Runnables\\chapter2.drm"), nullptr);
+}
+
+class RecordingRunnableServices final : public RunnableServices {
+ public:
+  void SetBool(uint16_t name, uint32_t kind, uint32_t owner, bool value) override { Write("bool", name, kind, owner, value); }
+  void SetInt(uint16_t name, uint32_t kind, uint32_t owner, int32_t value) override { Write("int", name, kind, owner, value); }
+  void SetFloat(uint16_t name, uint32_t kind, uint32_t owner, float value) override {
+    Write("float", name, kind, owner, value);
+  }
+  bool SubstitutesObjects() override { return chapterReplay; }
+  uint16_t SubstituteObject(uint16_t objectId) override { return static_cast<uint16_t>(objectId + 100); }
+
+  bool chapterReplay = false;
+  std::vector<std::string> writes;
+
+ private:
+  template <typename T>
+  void Write(const char* type, uint16_t name, uint32_t kind, uint32_t owner, T value) {
+    writes.push_back(std::string(type) + " " + std::to_string(name) + " " + std::to_string(kind) + " " +
+                     std::to_string(owner) + " " + std::to_string(value));
+  }
+};
+
+constexpr int32_t kMeadowId = 42;
+
+// A level unit with its own lists: object 13 barred, one global value.
+packer::UnitSource Meadow() {
+  packer::UnitSource unit;
+  unit.unitId = kMeadowId;
+  unit.intros = {{13, 600, -1, {0, 0, 0}, 0, 0, {}}, {14, 601, -1, {5, 0, 0}, 0, 0, {}}};
+  unit.variables = packer::VariableListSource{.barredObjects = {{13, {}}}, .values = {{.name = 1, .kind = 0, .intValue = 1}}};
+  return unit;
+}
+
+// Starts in the meadow at intro 601 with lists of its own.
+packer::RunnableSource MeadowStart(uint16_t unitId) {
+  packer::RunnableSource start{.unitId = unitId, .unitName = "meadow", .startIntroId = 601};
+  start.variableList = packer::VariableListSource{
+      .barredObjects = {{14, {14, 0, 20}}},
+      .values = {{.name = 2, .kind = 1, .intValue = -7}, {.name = 3, .kind = 0, .intValue = 1, .owned = true, .owner = 9}}};
+  start.valueList = std::vector<packer::VariableValueSource>{
+      {.name = 4, .kind = 2, .floatValue = 0.5f}, {.name = 5, .kind = 7, .intValue = 3}, {.name = 2, .kind = 1, .intValue = 8}};
+  return start;
+}
+
+class RunnableApplyTest : public RunnableLoadTest {
+ protected:
+  void Start(const packer::RunnableSource& start) {
+    files.Add("data\\Design\\Runnables\\meadow.drm", packer::WriteRunnableFile(start));
+    Runnable::PushName(holder, "meadow");
+    ASSERT_TRUE(Runnable::Load(holder));
+    ASSERT_NE(Runnable::GetData(holder), nullptr);
+  }
+  UnitVariableRecord& Variables() { return *unit_.As<UnitData>(0)->settings->variables; }
+  uint32_t UnitSize() const { return static_cast<uint32_t>(unit_.size()); }
+
+  RecordingRunnableServices services_;
+  ScopedService<RunnableServices> useServices_{RunnableServicesSlot(), services_};
+  ::test::PlacedLayout unit_{packer::LayOutUnitData(Meadow())};
+};
+
+TEST_F(RunnableApplyTest, ARunnableStartingInTheUnitReplacesItsListsTakesItsStartAndWritesItsValuesInOrder) {
+  Start(MeadowStart(kMeadowId));
+  UnitData& meadow = *unit_.As<UnitData>(0);
+  Runnable::ApplyToUnit(&holder, meadow, UnitSize());
+  const RunnableData* data = Runnable::GetData(holder);
+  EXPECT_EQ(Variables().currentList.Get(), data->variableList.Get());
+  EXPECT_EQ(Variables().currentValues.Get(), data->valueList.Get());
+  EXPECT_EQ(Variables().startIntroIndex, 1u);
+  EXPECT_EQ(services_.writes, (std::vector<std::string>{"int 2 4 0 -7", "bool 3 5 9 1", "float 4 4 0 0.500000",
+                                                         "int 2 4 0 8"}))
+      << "the list's values, then the value list's; an unknown kind is skipped; the later value of a name wins";
+}
+
+TEST_F(RunnableApplyTest, ARunnableOfAnotherUnitReplacesTheListsButNotTheStart) {
+  Start(MeadowStart(kMeadowId + 1));
+  Variables().startIntroIndex = 0;
+  Runnable::ApplyToUnit(&holder, *unit_.As<UnitData>(0), UnitSize());
+  EXPECT_EQ(Variables().currentList.Get(), Runnable::GetData(holder)->variableList.Get());
+  EXPECT_EQ(Variables().startIntroIndex, 0u);
+}
+
+TEST_F(RunnableApplyTest, WithoutARunnableTheUnitsOwnListsApply) {
+  Variables().currentList = nullptr;
+  Runnable::ApplyToUnit(nullptr, *unit_.As<UnitData>(0), UnitSize());
+  EXPECT_EQ(Variables().currentList.Get(), Variables().defaultList.Get());
+  EXPECT_EQ(Variables().currentValues.Get(), nullptr);
+  EXPECT_EQ(services_.writes, (std::vector<std::string>{"bool 1 4 0 1"}));
+  Runnable::ApplyToUnit(&holder, *unit_.As<UnitData>(0), UnitSize());  // nothing loaded: the same
+  EXPECT_EQ(services_.writes.size(), 2u);
+}
+
+TEST_F(RunnableApplyTest, AChapterReplaySubstitutesTheListedObjectIds) {
+  Start(MeadowStart(kMeadowId));
+  services_.chapterReplay = true;
+  Runnable::ApplyToUnit(&holder, *unit_.As<UnitData>(0), UnitSize());
+  const VariableObjectIds& ids = *Variables().currentList->objects.Get()[0].ids;
+  EXPECT_EQ(ids.ids.Get()[0], 114);
+  EXPECT_EQ(ids.ids.Get()[1], 0) << "an empty id stays empty";
+  EXPECT_EQ(ids.ids.Get()[2], 120);
+}
+
+TEST_F(RunnableApplyTest, ARunnableWhoseListsLeaveItsSectionIsNotUsed) {
+  Start(MeadowStart(kMeadowId));
+  const RunnableData* data = Runnable::GetData(holder);
+  data->variableList->globalCount = 1u << 20;
+  EXPECT_EQ(Runnable::GetData(holder), nullptr);
+  EXPECT_STREQ(Runnable::GetUnitName(holder), "");
+  Runnable::ApplyToUnit(&holder, *unit_.As<UnitData>(0), UnitSize());
+  EXPECT_EQ(Variables().currentList.Get(), Variables().defaultList.Get()) << "the unit's own lists apply";
+}
+
+TEST_F(RunnableApplyTest, SubstitutedIdsThatBreakTheListsOwnWordsWriteNoValue) {
+  Start(MeadowStart(kMeadowId));
+  services_.chapterReplay = true;
+  VariableList& list = *Runnable::GetData(holder)->variableList;
+  VariableObjectIds& ids = *list.objects.Get()[0].ids;
+  ids.ids = reinterpret_cast<uint16_t*>(&list.globalCount);  // the id array lies over the count
+  ids.count = 1;
+  Runnable::ApplyToUnit(&holder, *unit_.As<UnitData>(0), UnitSize());
+  EXPECT_EQ(list.globalCount, 101u) << "one global value, substituted as an id";
+  EXPECT_TRUE(services_.writes.empty()) << "the list no longer holds together";
+  EXPECT_EQ(Variables().startIntroIndex, 1u) << "the start was taken before";
 }
 
 }  // namespace

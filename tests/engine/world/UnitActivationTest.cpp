@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/StreamUnit.h"
+#include "engine/instance/units/UnitImfRecord.h"
 #include "engine/world/UnitPartServices.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
 namespace {
@@ -36,11 +40,17 @@ class LoggingPartServices : public UnitPartServices {
   void ShowPart(StreamUnit&, int32_t part, bool shown, bool withLights) override {
     Note(std::string(shown ? "Show" : "Hide") + (withLights ? "+lights" : ""), part);
   }
-  void StartPart(StreamUnit&, int32_t part) override { Note("Start", part); }
+  void StartPart(StreamUnit&, int32_t part) override {
+    Note("Start", part);
+    if (onStart) onStart();
+  }
   void StopPart(StreamUnit&, int32_t part) override { Note("Stop", part); }
   void CancelPartUnload(int32_t, int32_t part) override { Note("CancelUnload", part); }
   void BeginPartUnload(int32_t, int32_t part) override { Note("BeginUnload", part); }
-  void RemovePartSpawns(int32_t, int32_t part) override { Note("RemoveSpawns", part); }
+  void OnSpawnRemoved(Instance& instance) override { log.push_back("SpawnRemoved:" + std::to_string(instance.uniqueId)); }
+  void RefreshImfModel(UnitImfRecord& record, StreamUnit&) override { Note("Refresh", record.part); }
+  void SetUpImfRenderModel(UnitImfRecord& record, StreamUnit&) override { Note("SetUp", record.part); }
+  void SkipImfJobRuns() override { log.push_back("SkipImfJobs"); }
   void OnPartsChanged(StreamUnit&) override { log.push_back("Changed"); }
   void ReleaseUnit(StreamUnit&) override { log.push_back("ReleaseUnit"); }
   void WaitStep() override {
@@ -71,6 +81,7 @@ class LoggingPartServices : public UnitPartServices {
   int loadingPassesLeft = 0;
   int objectPassesLeft = 0;
   int waitSteps = 0;
+  std::function<void()> onStart;  // run inside a part's activation
   std::vector<std::string> log;
 };
 
@@ -207,7 +218,8 @@ TEST_F(UnitActivationTest, CommandsToALoadedUnitRunAtTheNextFrameInOrder) {
                                "RequestFile(1)", "RequestObjects(1)",                                     // Load 1
                                "CancelUnload(2)", "Show+lights(2)", "RequestFile(2)", "RequestObjects(2)",  // Activate 2
                                "Start(2)", "Changed",
-                               "RemoveSpawns(2)", "Stop(2)", "Hide+lights(2)", "BeginUnload(2)", "Changed",  // Hide 2
+                               "Stop(2)", "Hide+lights(2)", "BeginUnload(2)", "Changed",  // Hide 2
+                               "SkipImfJobs",
                            }));
   EXPECT_TRUE(IsUnitPartRequested(unit, 2));
   EXPECT_FALSE(IsUnitPartActive(unit, 2));
@@ -223,7 +235,7 @@ TEST_F(UnitActivationTest, UnloadLeavesAnActivePartAndDeactivateReleasesIt) {
   services_.log.clear();
   manager_->SetPartActive(unit, 3, false, false);
   EXPECT_FALSE(IsUnitPartRequested(unit, 3));
-  EXPECT_EQ(services_.log, (std::vector<std::string>{"RemoveSpawns(3)", "Stop(3)", "ReleaseData(3)",
+  EXPECT_EQ(services_.log, (std::vector<std::string>{"Stop(3)", "ReleaseData(3)",
                                                      "CancelUnload(3)", "ReleaseObjects(3)", "Hide+lights(3)",
                                                      "BeginUnload(3)", "Changed"}));
 }
@@ -360,6 +372,64 @@ TEST_F(UnitActivationTest, ASectionWhoseCountsDoNotFitIsRefusedWhole) {
     EXPECT_EQ(manager_->PendingCommandCount(), pending) << c.what;
     EXPECT_NE(manager_->FindUnitRecord(kUnitId + 2), nullptr) << c.what;
   }
+}
+
+TEST_F(UnitActivationTest, APartGoingAwayRemovesItsSpawnedInstancesAndALeavingUnitForgetsItsOwn) {
+  ::test::InstanceWorld world;
+  Instance& lantern = world.Add(501);
+  Instance& cart = world.Add(502);
+  Instance& dog = world.Add(503);
+  Instance& boat = world.Add(504);
+  StreamUnit& unit = ArriveUnit();
+  manager_->RegisterUnit(unit, false);
+  manager_->SetPartActive(unit, 2, true, false);
+  manager_->AddPartSpawn(&lantern, kUnitId, 2);
+  manager_->AddPartSpawn(&cart, kUnitId, 3);
+  manager_->AddPartSpawn(nullptr, kUnitId, 2);
+  manager_->AddPartSpawn(&dog, kUnitId + 1, 2);
+  manager_->AddPartSpawn(&boat, kUnitId, 2);
+  services_.log.clear();
+  manager_->SetPartActive(unit, 2, false, true);
+  EXPECT_TRUE(lantern.IsDying());
+  EXPECT_TRUE(boat.IsDying());
+  EXPECT_FALSE(cart.IsDying());
+  EXPECT_FALSE(dog.IsDying()) << "another unit's part 2";
+  EXPECT_EQ(manager_->SpawnCount(), 2u);
+  EXPECT_EQ(services_.log.front(), "SpawnRemoved:501");
+  manager_->ReleaseUnit(unit);
+  EXPECT_EQ(manager_->SpawnCount(), 1u) << "the unit's entries are forgotten";
+  EXPECT_FALSE(cart.IsDying()) << "its instances stay";
+  EXPECT_EQ(manager_->Spawn(0).unitId, kUnitId + 1);
+  for (uint32_t i = 0; i < UnitActivationManager::kMaxSpawns + 5; ++i) manager_->AddPartSpawn(nullptr, kUnitId, 1);
+  EXPECT_EQ(manager_->SpawnCount(), UnitActivationManager::kMaxSpawns) << "a full table drops new entries";
+  RemoveAllInstances();
+}
+
+TEST_F(UnitActivationTest, IMFModelsListedDuringABatchAreRefreshedOnceAtItsEnd) {
+  // Loaded-model records (kind, queued byte) and the IMF records naming them, in low memory.
+  std::vector<uint32_t> models = {2, 0, 3, 0, 2, 0};
+  std::vector<UnitImfRecord> records(3);
+  for (uint32_t i = 0; i < 3; ++i) {
+    std::memset(&records[i], 0, sizeof(UnitImfRecord));
+    records[i].part = static_cast<int32_t>(i);
+    records[i].loadedModel = &models[i * 2];
+  }
+  records[2].flags = 1;  // inactive: not refreshed, but no longer listed
+  StreamUnit& unit = ArriveUnit();
+  manager_->QueueImfModelLoad(records[0], unit);
+  EXPECT_EQ(models[1], 0u) << "outside a batch nothing is listed";
+  manager_->RegisterUnit(unit, false);
+  services_.onStart = [&] {
+    for (UnitImfRecord& record : records) manager_->QueueImfModelLoad(record, unit);
+    manager_->QueueImfModelLoad(records[0], unit);  // listed once
+  };
+  services_.log.clear();
+  manager_->ActivatePart(kUnitId, 1);
+  manager_->ProcessFrameCommands();
+  const std::vector<std::string> refreshed = {services_.log.end() - 3, services_.log.end() - 1};
+  EXPECT_EQ(refreshed, (std::vector<std::string>{"Refresh(0)", "SetUp(1)"}));
+  EXPECT_EQ(services_.log.back(), "SkipImfJobs");
+  EXPECT_EQ(models[1] | models[3] | models[5], 0u) << "every queued byte cleared";
 }
 
 }  // namespace

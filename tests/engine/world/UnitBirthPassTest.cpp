@@ -11,6 +11,7 @@
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/TimeBudget.h"
+#include "engine/world/LeastWorldLayer.h"
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitBirthPass.h"
 #include "tests/support/InstanceFixtures.h"
@@ -103,6 +104,22 @@ TEST_F(UnitBirthPassTest, ASubUnitKeepsWaitingAndAUnitWithoutDataIsDone) {
   EXPECT_TRUE(BirthUnitIntros(nullptr));
   StreamUnit empty;
   EXPECT_TRUE(BirthUnitIntros(&empty));
+}
+
+TEST_F(UnitBirthPassTest, TheFramesLoaderTimerTheTimedStepAndTheLoadsTimerRunThePass) {
+  LeastWorldLayer world;
+  StreamUnit& quay = ArriveQuay();
+  world.SetUnitLoaderTimer(0);
+  EXPECT_EQ(quay.state & StreamUnit::kAwaitingBirthPass, 0) << "the in-game frame's timer runs the pass";
+  EXPECT_EQ(GetPendingBirthCount(), 2u);
+  LampsResident();
+  world.TimedUnitStep();
+  EXPECT_NE(FindInstanceByIntroID(7001), nullptr) << "the streaming-only frame's step, with the same timer";
+  RemoveAllInstances();
+  GetUnitActivationManager().SetPartActive(quay, 1, true, false);
+  EXPECT_FALSE(world.RunUnitLoaderTimer(0)) << "a pass that got through wants no more time";
+  EXPECT_NE(FindInstanceByIntroID(7003), nullptr) << "an activated part's intro";
+  EXPECT_EQ(GetPendingBirthCount(), 0u);
 }
 
 }  // namespace

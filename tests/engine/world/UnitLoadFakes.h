@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/statics/Service.h"
+#include "engine/instance/SavedBirthRecord.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/StreamingFocus.h"
 #include "engine/world/UnitActivationManager.h"
@@ -30,7 +32,26 @@ class RecordingFileRequests : public zyn::UnitFileRequests {
   std::vector<Request> requests;
 };
 
-// Logs the relocation steps these tests look at: signals and the saved-state replay.
+// Logs each unit whose saved records the relocation replays.
+class SavedStateLog : public zyn::SavedBirthRecordStore {
+ public:
+  explicit SavedStateLog(std::vector<std::string>& log) : log_(log) {}
+  const uint8_t* FindRecord(uint32_t, uint32_t& bytes) override {
+    bytes = 0;
+    return nullptr;
+  }
+  void VisitUnitRecords(int32_t unitId, Visitor, void*) override {
+    const zyn::StreamUnit* unit = zyn::FindStreamUnitInUse(unitId);
+    log_.push_back(std::string("SavedState:") + (unit != nullptr ? unit->name : "?"));
+  }
+  void RemoveInstanceRecords(uint32_t) override {}
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// Logs the relocation steps these tests look at: signals and the saved-state replay (for as
+// long as the hooks live).
 class SignalAndStateHooks : public zyn::UnitRelocationHooks {
  public:
   void PreRelocate(zyn::UnitData&) override {}
@@ -44,15 +65,17 @@ class SignalAndStateHooks : public zyn::UnitRelocationHooks {
   void StartUnitStartGraph(zyn::StreamUnit&) override {}
   void StartCheckpointGraph(zyn::StreamUnit&, const zyn::IntroRecord*) override {}
   void QueueImfJobsForArrivingUnit(zyn::StreamUnit&, bool) override {}
-  void ReplaySavedState(zyn::StreamUnit& unit) override { log.push_back(std::string("SavedState:") + unit.name); }
   void OnNavigationUnitArrived(zyn::StreamUnit&) override {}
   void AddCollisionItems(zyn::StreamUnit&) override {}
-  void CreateScriptObject(zyn::StreamUnit&) override {}
   void OnEffectsUnitArrived(zyn::StreamUnit&) override {}
   void OnEffectEmittersUnitArrived(zyn::StreamUnit&) override {}
   void ClearLightGroups(zyn::StreamUnit&) override {}
   void RegisterActionGraph(zyn::StreamUnit&) override {}
   std::vector<std::string> log;
+
+ private:
+  SavedStateLog savedRecords_{log};
+  zyn::ScopedService<zyn::SavedBirthRecordStore> useSavedRecords_{zyn::SavedBirthRecordStoreSlot(), savedRecords_};
 };
 
 /// A unit with one link to `neighbour` (own signal 1, peer signal 2) and one cell.

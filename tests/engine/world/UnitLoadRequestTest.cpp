@@ -8,8 +8,11 @@
 
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/StreamingFocus.h"
+#include "engine/instance/units/UnitData.h"
+#include "engine/world/LinkVariants.h"
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitRelocationHooks.h"
+#include "engine/world/UnitStreamingHooks.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/QuietGameNotifier.h"
 #include "tests/engine/world/UnitLoadFakes.h"
@@ -103,6 +106,82 @@ TEST_F(UnitLoadRequestTest, MarkingNeededStampsTheFirstSlotInUseOfTheId) {
   EXPECT_EQ(units[0].neededPass, 0u);
   EXPECT_EQ(units[1].neededPass, 9u);
   EXPECT_EQ(units[2].neededPass, 0u);
+}
+
+class InstalledContent final : public ContentAvailability {
+ public:
+  bool IsAvailable(uint32_t first, uint32_t second) override { return first == 7 && second == 1; }
+};
+
+TEST_F(UnitLoadRequestTest, ALevelUnitTakesThePendingStartBarsItsListedObjectsAndPicksAvailableVariants) {
+  packer::UnitSource source = ::test::LinkedUnit(10, "camp_b", 11);
+  source.links[0].linkSettingsIndex = 0;
+  source.linkSettings = {{11, 0, {{12, 5, "camp_dlc_old", {7, 0}}, {13, 6, "camp_dlc", {7, 1}}, {14, 4, "camp_late", {7, 1}}}}};
+  source.intros = {{13, 600, -1, {0, 0, 0}, 0, 0, {}}, {14, 601, -1, {5, 0, 0}, 0, 0, {}}};
+  source.variables = packer::VariableListSource{.barredObjects = {{13, {}}}};
+  ::test::PlacedLayout placed(packer::LayOutUnitData(source));
+  InstalledContent content;
+  ScopedService<ContentAvailability> useContent(ContentAvailabilitySlot(), content);
+  SetStartIntroId(601);
+  RequestStreamUnitLoad("harbour", nullptr, nullptr, true);
+  Arrive(0, placed);
+  const UnitData& data = *placed.As<UnitData>(0);
+  EXPECT_EQ(data.settings->variables->startIntroIndex, 1u);
+  EXPECT_EQ(GetUnitStreamingState().pendingStartIntroId, kNoStartIntro) << "forgotten once used";
+  const UnitContents& contents = *data.contents;
+  EXPECT_NE(contents.intros.Get()[0]->birthFlags & 0x40, 0) << "object 13 is not born by the unit";
+  EXPECT_EQ(contents.intros.Get()[1]->birthFlags & 0x40, 0);
+  const UnitLink& link = data.header->links.Get()[0];
+  EXPECT_STREQ(link.unitName, "camp_dlc") << "the first available variant";
+  EXPECT_EQ(link.unitId, 13);
+  EXPECT_EQ(link.peerSignal, 6);
+}
+
+TEST_F(UnitLoadRequestTest, ANeighbourKeepsItsOwnVariableListAndAStartNoIntroMatchesChangesNothing) {
+  packer::UnitSource harbourSource = ::test::LinkedUnit(10, "camp_b", 11);
+  packer::UnitSource campSource = ::test::LinkedUnit(11, "harbour", 10);
+  campSource.variables = packer::VariableListSource{};
+  harbourSource.variables = packer::VariableListSource{};
+  ::test::PlacedLayout harbourData(packer::LayOutUnitData(harbourSource));
+  ::test::PlacedLayout campData(packer::LayOutUnitData(campSource));
+  UnitVariableRecord& campVariables = *campData.As<UnitData>(0)->settings->variables;
+  campVariables.currentList = nullptr;
+  SetStartIntroId(999);
+  StreamUnit* harbour = RequestStreamUnitLoad("harbour", nullptr, nullptr, true);
+  Arrive(0, harbourData);
+  EXPECT_EQ(harbourData.As<UnitData>(0)->settings->variables->startIntroIndex, 0u);
+  EXPECT_EQ(GetUnitStreamingState().pendingStartIntroId, kNoStartIntro);
+  UnitLink& link = harbour->unitData->header->links.Get()[0];
+  RequestStreamUnitLoad(link.unitName, &link, harbour, true);
+  Arrive(1, campData);
+  EXPECT_EQ(campVariables.currentList.Get(), campVariables.defaultList.Get());
+}
+
+class ArrivalNotices final : public UnitStreamingHooks {
+ public:
+  const void* FindFocusCell(StreamUnit&, const Vector3&) override { return nullptr; }
+  bool IsCinematicActive() override { return false; }
+  bool IsPlayerUnit(const StreamUnit&) override { return false; }
+  void OnEffectsUnitsChanged() override {}
+  void ResetRawInput() override { log.push_back(std::string("RawInput:") + GetUnitStreamingState().currentUnitName); }
+  void OnScriptUnitStarted(StreamUnit& unit) override { log.push_back(std::string("Started:") + unit.name); }
+  std::vector<std::string> log;
+};
+
+TEST_F(UnitLoadRequestTest, ALevelUnitsArrivalResetsRawInputBeforeItsRelocationAndStartsItsScriptsAfter) {
+  ArrivalNotices notices;
+  ScopedService<UnitStreamingHooks> useNotices(UnitStreamingHooksSlot(), notices);
+  ::test::PlacedLayout harbourData(packer::LayOutUnitData(::test::LinkedUnit(10, "camp_b", 11)));
+  ::test::PlacedLayout campData(packer::LayOutUnitData(::test::LinkedUnit(11, "harbour", 10)));
+  StreamUnit* harbour = RequestStreamUnitLoad("harbour", nullptr, nullptr, true);
+  Arrive(0, harbourData);
+  EXPECT_EQ(notices.log, (std::vector<std::string>{"RawInput:harbour", "Started:harbour"}));
+  EXPECT_EQ(hooks_.log, (std::vector<std::string>{"SavedState:harbour"})) << "the relocation between them";
+  UnitLink& link = harbour->unitData->header->links.Get()[0];
+  StreamUnit* camp = RequestStreamUnitLoad(link.unitName, &link, harbour, true);
+  Arrive(1, campData);
+  EXPECT_EQ(notices.log.size(), 2u) << "a neighbour starts nothing";
+  EXPECT_EQ(camp->partSettings, campData.As<UnitData>(0)->settings->partBlock);
 }
 
 }  // namespace

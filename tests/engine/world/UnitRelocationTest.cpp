@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/instance/SavedBirthRecord.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/PartCells.h"
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitRelocationHooks.h"
+#include "engine/world/UnitScriptObjects.h"
 #include "engine/world/UnitUnload.h"
 #include "engine/world/UnitUnloadHooks.h"
 #include "tests/support/PlacedLayout.h"
@@ -39,10 +41,8 @@ class LoggingRelocationHooks : public UnitRelocationHooks {
   void QueueImfJobsForArrivingUnit(StreamUnit&, bool runAll) override {
     log_.push_back(runAll ? "ImfJobs+run" : "ImfJobs");
   }
-  void ReplaySavedState(StreamUnit&) override { log_.push_back("SavedState"); }
   void OnNavigationUnitArrived(StreamUnit&) override { log_.push_back("Navigation"); }
   void AddCollisionItems(StreamUnit&) override { log_.push_back("Collision"); }
-  void CreateScriptObject(StreamUnit&) override { log_.push_back("Script"); }
   void OnEffectsUnitArrived(StreamUnit&) override { log_.push_back("Effects"); }
   void OnEffectEmittersUnitArrived(StreamUnit&) override { log_.push_back("Emitters"); }
   void ClearLightGroups(StreamUnit&) override { log_.push_back("LightGroups"); }
@@ -52,11 +52,44 @@ class LoggingRelocationHooks : public UnitRelocationHooks {
   std::vector<std::string>& log_;
 };
 
+class LoggingSavedRecords : public SavedBirthRecordStore {
+ public:
+  explicit LoggingSavedRecords(std::vector<std::string>& log) : log_(log) {}
+  const uint8_t* FindRecord(uint32_t, uint32_t& bytes) override {
+    bytes = 0;
+    return nullptr;
+  }
+  void VisitUnitRecords(int32_t, Visitor, void*) override { log_.push_back("SavedState"); }
+  void RemoveInstanceRecords(uint32_t) override {}
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// Makes a script object per unit (its address is the unit's name) and logs each step.
+class LoggingScriptObjects : public UnitScriptObjects {
+ public:
+  explicit LoggingScriptObjects(std::vector<std::string>& log) : log_(log) {}
+  void* Create(StreamUnit& unit, const char* resource) override {
+    log_.push_back("Script");
+    resources.push_back(resource != nullptr ? resource : "default");
+    return unit.name;
+  }
+  void Release(StreamUnit& unit, void* object) override {
+    log_.push_back("Script");
+    released.push_back(object == unit.name);
+  }
+  std::vector<std::string> resources;
+  std::vector<bool> released;
+
+ private:
+  std::vector<std::string>& log_;
+};
+
 class LoggingUnloadHooks : public UnitUnloadHooks {
  public:
   explicit LoggingUnloadHooks(std::vector<std::string>& log) : log_(log) {}
   void DetachCameraInstances(StreamUnit&) override { log_.push_back("CameraDetach"); }
-  void ReleaseScriptObject(StreamUnit&) override { log_.push_back("Script"); }
   void ReleaseSectionRequest(StreamUnit&) override { log_.push_back("Request"); }
   void UnloadInstances(StreamUnit&, bool saveState) override { log_.push_back(saveState ? "Instances+save" : "Instances"); }
   void SavePlacementState(StreamUnit&) override { log_.push_back("Placements"); }
@@ -135,6 +168,10 @@ class UnitRelocationTest : public ::testing::Test {
   LoggingNotifier notifier_{log_};
   LoggingUnloadHooks unloadHooks_{log_};
   ScopedService<UnitRelocationHooks> useHooks_{UnitRelocationHooksSlot(), hooks_};
+  LoggingSavedRecords savedRecords_{log_};
+  LoggingScriptObjects scripts_{log_};
+  ScopedService<UnitScriptObjects> useScripts_{UnitScriptObjectsSlot(), scripts_};
+  ScopedService<SavedBirthRecordStore> useSavedRecords_{SavedBirthRecordStoreSlot(), savedRecords_};
   ScopedService<UnitUnloadHooks> useUnloadHooks_{UnitUnloadHooksSlot(), unloadHooks_};
   ScopedService<IGameNotifier> useNotifier_{GameNotifierSlot(), notifier_};
 };
@@ -281,6 +318,7 @@ TEST_F(UnitRelocationTest, AUnitStillLoadingIsFreedAtOnce) {
   StreamUnit& slot = GetStreamUnits()[3];
   slot.state = StreamUnit::kLoading;
   slot.flags = StreamUnit::kFlagLevelUnit;
+  slot.scriptObject = slot.name;  // as though one had been made for it
   UnloadStreamUnit(slot, true);
   EXPECT_EQ(log_, (std::vector<std::string>{"Unloading", "CameraDetach", "Script", "Request", "Cancelled"}));
   EXPECT_EQ(slot.state, StreamUnit::kFree);
@@ -305,6 +343,28 @@ TEST_F(UnitRelocationDeathTest, AnotherVersionOrDataOutsideTheSectionIsFatalNami
   EXPECT_DEATH(RelocateStreamUnit(slot, nullptr, false), "Bad data \\(link count 300\\) for unit harbour");
   slot.unitDataSize = 40;
   EXPECT_DEATH(RelocateStreamUnit(slot, nullptr, false), "Bad data \\(root record 0\\) for unit harbour");
+}
+
+TEST_F(UnitRelocationTest, EachUnitGetsAScriptObjectOfItsResourceOnceAndLosesItAtUnload) {
+  const packer::ByteLayout layout = packer::LayOutUnitData(HarbourUnit());
+  ::test::PlacedLayout placed(layout);
+  StreamUnit& harbour = Arrive(0, "harbour", placed);
+  RelocateStreamUnit(harbour, nullptr, false);
+  EXPECT_EQ(harbour.scriptObject, harbour.name);
+  CreateUnitScriptObject(harbour);
+  EXPECT_EQ(scripts_.resources, std::vector<std::string>{"default"}) << "one object; no resource named: the default";
+  UnloadStreamUnit(harbour, false);
+  EXPECT_EQ(harbour.scriptObject, nullptr);
+  EXPECT_EQ(scripts_.released, std::vector<bool>{true});
+  ReleaseUnitScriptObject(harbour);
+  EXPECT_EQ(scripts_.released.size(), 1u);
+
+  UnitData& data = *placed.As<UnitData>(0);
+  data.settings->scriptResource = data.header->links.Get()[0].unitName;  // any text of the unit
+  StreamUnit other;
+  other.unitData = placed.As<UnitData>(0);
+  CreateUnitScriptObject(other);
+  EXPECT_EQ(scripts_.resources.back(), data.header->links.Get()[0].unitName);
 }
 
 }  // namespace

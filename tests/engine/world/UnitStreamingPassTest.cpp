@@ -26,6 +26,8 @@ class LoggingStreamingHooks : public UnitStreamingHooks {
   bool IsCinematicActive() override { return cinematic; }
   bool IsPlayerUnit(const StreamUnit& unit) override { return unit.unitId == kPlayerUnitId; }
   void OnEffectsUnitsChanged() override { log.push_back("Effects"); }
+  void ResetRawInput() override {}
+  void OnScriptUnitStarted(StreamUnit&) override {}
 
   static constexpr int32_t kPlayerUnitId = 31;
   int cell = 0;
