@@ -90,7 +90,7 @@ Instance* Rebear(const Rebirth& rebirth, bool& completed) {
   InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
   FinishInstanceBirth(*instance, true);
   if (birthParams != nullptr) RunBirthDataHandler(*instance, birthParams);
-  steps.StartScripts(*instance);
+  instance->StartScripts(nullptr, nullptr);
   RestoreSavedData(*instance, saved);
 
   instance->flags &= static_cast<uint16_t>(~Instance::kDisabled);
