@@ -1,15 +1,13 @@
 #include "game/physics/VN9MultibodyClient.h"
 
-#include "game/physics/LeastMultibodyClient.h"
-
 namespace zyn {
 
-ServiceSlot<VN9MultibodyClient>& MultibodyClientSlot() {
-  static LeastMultibodyClient least;
-  static ServiceSlot<VN9MultibodyClient> slot(least);
+ServiceSlot<MultibodySystem>& MultibodyClientSlot() {
+  static VN9MultibodyClient client;
+  static ServiceSlot<MultibodySystem> slot(client);
   return slot;
 }
 
-VN9MultibodyClient& GetMultibodyClient() { return MultibodyClientSlot().Get(); }
+MultibodySystem& GetMultibodyClient() { return MultibodyClientSlot().Get(); }
 
 }  // namespace zyn

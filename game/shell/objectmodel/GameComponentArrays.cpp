@@ -9,6 +9,7 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/MaterialSwap.h"
 #include "engine/instance/components/SpawnComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
 
 namespace zyn {
@@ -36,7 +37,6 @@ Sparse<250> g_bendie;
 Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
 Sparse<400> g_destructible;
 Sparse<500> g_namedValue, g_physicsJoint;
-Sparse<1200> g_rigidbody;
 
 struct NamedArray {
   ComponentArrayBase* array;
@@ -54,7 +54,7 @@ const NamedArray kArrays[] = {
     {&IntroComponentTable(), "IntroComponentArray"},
     {&g_script, "ScriptComponentArray"},
     {&g_transform, "TransformComponentArray"},
-    {&g_rigidbody, "RigidbodyComponentArray"},
+    {&RigidbodyComponentArray(), "RigidbodyComponentArray"},
     {&g_hierarchy, "HierarchyComponentArray"},
     {&g_ik, "IKComponentArray"},
     {&g_cloth, "ClothComponentArray"},

@@ -1,0 +1,50 @@
+#pragma once
+// What the multibody client reads and keeps in an instance's components that are built
+// elsewhere: the collide component's collision sets, its three group mask words, its
+// definition's dynamic-body bit and the static shape list it holds; and the skeleton's rest
+// positions and current segment matrices, the matrices that carry the instance's drawable,
+// and the wind. The least links know no components: no sets, no
+// masks, no skeleton, no matrices, no wind, and nowhere to keep a static shape list.
+//
+//   zyn::ScopedService<zyn::MultibodyInstanceLinks> use(zyn::MultibodyInstanceLinksSlot(), fake);
+
+#include <cstdint>
+
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+struct CollisionSet;
+struct StaticShapeList;
+
+class MultibodyInstanceLinks {
+ public:
+  virtual ~MultibodyInstanceLinks() = default;
+  /// The collide component's collision set at index, or null (no component, no such set).
+  virtual const CollisionSet* FindCollisionSet(Instance& instance, uint32_t index) = 0;
+  /// The collide component's three group mask words; false (out untouched) without one.
+  virtual bool GetGroupMasks(Instance& instance, uint32_t masks[3]) = 0;
+  /// The collide component's static-shape-list field, or null without a component.
+  virtual StaticShapeList** StaticShapesField(Instance& instance) = 0;
+  /// The sum of the rest translations of the bone and its ancestors (zero without a skeleton).
+  virtual Vector3 BoneRestPosition(Instance& instance, uint32_t bone) = 0;
+  /// The current segment matrix of a bone; false without one.
+  virtual bool GetSegmentMatrix(Instance& instance, uint32_t bone, Matrix* out) = 0;
+  /// The transform component's current matrices that move with the instance (the base, the
+  /// segments and the extras; or the segments alone for a one-segment model that asks so),
+  /// marking its drawable for refresh; null (count 0) without a transform component.
+  virtual Matrix* MatricesToMove(Instance& instance, uint32_t* count) = 0;
+  /// The position the instance's uber-object section holds for it; false without one.
+  virtual bool GetUberSectionPosition(Instance& instance, Vector3* out) = 0;
+  /// The wind at a point near the instance, in units per frame.
+  virtual Vector3 WindAt(Instance& instance, const Vector3& position) = 0;
+};
+
+/// The links in force.
+ServiceSlot<MultibodyInstanceLinks>& MultibodyInstanceLinksSlot();
+MultibodyInstanceLinks& GetMultibodyInstanceLinks();
+
+}  // namespace zyn

@@ -1,0 +1,86 @@
+#include <cmath>
+
+#include "engine/collision/CollisionGeomEntry.h"
+#include "engine/instance/Instance.h"
+#include "engine/physics/PhysicsMath.h"
+#include "game/physics/MultibodyClient.h"
+#include "game/physics/MultibodyInstanceLinks.h"
+
+namespace zyn {
+
+namespace {
+
+/// Air pressure on a face: 0.1 x |relative wind|^2 x area x cos^2.
+constexpr float kFacePressure = 0.1f;
+/// Owners with bit 0x40 of the high flag byte take no wind.
+constexpr uint16_t kNoWindFlag = Instance::kCorpse;
+
+// One face's push: nothing when the wind blows against it.
+Vector3 FaceForce(const Vector3& wind, const PhysicsBody& body, const Vector3& normal, float area) {
+  if (Dot3(wind, normal) < 0.0f) return Vector3{};
+  const Vector3 n = phys::FastNormal(normal);
+  const Vector3 u = wind.IsNormalizable() ? phys::FastNormal(wind) : n;
+  const Vector3 rel = phys::Sub(wind, body.linearVelocity);
+  const float c = -Dot3(u, n);
+  return phys::Scale(n, kFacePressure * rel.LengthSquared() * area * c * c);
+}
+
+void PushBox(PhysicsBody& body, const PhysicsShape& shape, const Vector3& wind) {
+  Vector3 at;
+  Quaternion turn;
+  shape.GetWorldPose(&at, &turn);
+  const Vector3 h = phys::Scale(shape.collisionEntry->size, 0.5f);
+  const float length = h.Length();
+  if (!(length > 0.0f)) return;
+  const Vector3 u = phys::Scale(h, 1.0f / length);
+  static constexpr int kAxisOrder[3] = {1, 2, 0};
+  for (int axis : kAxisOrder) {
+    Vector3 local{};
+    float area = 0.0f;
+    if (axis == 0) local.x = h.x, area = u.y * u.z;
+    if (axis == 1) local.y = h.y, area = u.z * u.x;
+    if (axis == 2) local.z = h.z, area = u.x * u.y;
+    const Vector3 normal = QuaternionRotate(turn, local);
+    for (const Vector3& face : {normal, phys::Neg(normal)}) {
+      const Vector3 force = FaceForce(wind, body, face, area);
+      if (!force.IsZero()) body.AddForceAtPoint(force, phys::Add(at, face));
+    }
+  }
+}
+
+void PushCapsule(PhysicsBody& body, const PhysicsShape& shape, const Vector3& force) {
+  Vector3 at;
+  Quaternion turn;
+  shape.GetWorldPose(&at, &turn);
+  const Vector3 half = QuaternionRotate(turn, Vector3{0.0f, 0.0f, 0.5f * shape.collisionEntry->length, 0.0f});
+  const Vector3 share = phys::Scale(force, 0.5f);
+  body.AddForceAtPoint(share, phys::Add(at, half));
+  body.AddForceAtPoint(share, phys::Sub(at, half));
+}
+
+}  // namespace
+
+void MultibodyClient::ApplyWind() {
+  if (!world_.IsInitialised()) return;
+  MultibodyInstanceLinks& links = GetMultibodyInstanceLinks();
+  for (PhysicsBody* body = world_.ActiveBodies(); body != nullptr; body = body->next) {
+    Instance* owner = static_cast<Instance*>(body->owner);
+    if (owner == nullptr || (owner->flags & kNoWindFlag) != 0) continue;
+    const Vector3 wind = links.WindAt(*owner, body->position);
+    const float k = body->windFactor;
+    if (k == 0.0f || wind.IsNearZero() || !wind.IsFinite()) continue;
+    if (body->IsAsleep()) body->Wake();
+    const Vector3 force = phys::Scale(wind, k);
+    for (PhysicsShape* shape = body->shapes; shape != nullptr; shape = shape->nextOnBody) {
+      if (shape->collisionEntry == nullptr) continue;
+      switch (shape->collisionEntry->type) {
+        case kEntrySphere: body->AddForce(force); break;
+        case kEntryCapsule: PushCapsule(*body, *shape, force); break;
+        case kEntryBox: PushBox(*body, *shape, wind); break;
+        default: break;
+      }
+    }
+  }
+}
+
+}  // namespace zyn
