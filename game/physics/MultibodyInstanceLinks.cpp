@@ -16,6 +16,11 @@ class LeastInstanceLinks final : public MultibodyInstanceLinks {
     return nullptr;
   }
   bool GetUberSectionPosition(Instance&, Vector3*) override { return false; }
+  bool ResolveMarkerMatrix(Instance&, uint32_t, Matrix*) override { return false; }
+  bool GetPlayerAnchorMatrix(Instance&, Matrix*) override { return false; }
+  bool InAlternateStance(Instance&) override { return false; }
+  bool NpcStatePropertyHolds(Instance&) override { return false; }
+  void RunNpcProxyHooks(Instance&) override {}
   Vector3 WindAt(Instance&, const Vector3&) override { return Vector3{}; }
 };
 

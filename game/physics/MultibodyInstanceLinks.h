@@ -3,8 +3,8 @@
 // elsewhere: the collide component's collision sets, its three group mask words, its
 // definition's dynamic-body bit and the static shape list it holds; and the skeleton's rest
 // positions and current segment matrices, the matrices that carry the instance's drawable,
-// and the wind. The least links know no components: no sets, no
-// masks, no skeleton, no matrices, no wind, and nowhere to keep a static shape list.
+// markers, the character services a proxy asks, and the wind. The least links know no components: no sets, no
+// masks, no skeleton, no matrices, no markers, no stance, no wind, and nowhere to keep a static shape list.
 //
 //   zyn::ScopedService<zyn::MultibodyInstanceLinks> use(zyn::MultibodyInstanceLinksSlot(), fake);
 
@@ -39,6 +39,15 @@ class MultibodyInstanceLinks {
   virtual Matrix* MatricesToMove(Instance& instance, uint32_t* count) = 0;
   /// The position the instance's uber-object section holds for it; false without one.
   virtual bool GetUberSectionPosition(Instance& instance, Vector3* out) = 0;
+  /// The matrix of the instance's marker (a marker reference word); false when it does not resolve.
+  virtual bool ResolveMarkerMatrix(Instance& instance, uint32_t marker, Matrix* out) = 0;
+  /// The player's designated segment matrix; false for other instances.
+  virtual bool GetPlayerAnchorMatrix(Instance& instance, Matrix* out) = 0;
+  /// The character services' truths a proxy reads: the alternate stance, the NPC state
+  /// property; and the NPC's two proxy hooks when they are due.
+  virtual bool InAlternateStance(Instance& instance) = 0;
+  virtual bool NpcStatePropertyHolds(Instance& instance) = 0;
+  virtual void RunNpcProxyHooks(Instance& instance) = 0;
   /// The wind at a point near the instance, in units per frame.
   virtual Vector3 WindAt(Instance& instance, const Vector3& position) = 0;
 };

@@ -73,8 +73,10 @@ uint32_t EligibleStaticPrimitives(const CollisionSet& set, bool physicsOnly) {
 }  // namespace
 
 void FreeShapeUserRecord(PhysicsShape* shape) {
-  if (shape == nullptr) return;
-  delete static_cast<ShapeUserRecord*>(shape->user);
+  ShapeUserRecord* record = GetShapeUserRecord(shape);
+  if (record == nullptr) return;
+  // A record with a contact listener lives inside that listener (a proxy).
+  if (record->contactListener == nullptr) delete record;
   shape->user = nullptr;
 }
 

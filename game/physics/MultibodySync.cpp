@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsMath.h"
 #include "game/physics/MultibodyClient.h"
 #include "game/physics/MultibodyInstanceLinks.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 
 namespace zyn {
@@ -79,8 +80,21 @@ void MultibodyClient::MoveInstanceAndChildren(Instance& instance, const Matrix& 
     PlaceInstanceAt(instance, matrices[0]);
   }
   const HierarchyComponent* links = HierarchyComponent::Of(&instance);
+  const RigidbodyComponent* rigid = FindRigidbodyComponent(&instance);
+  const PhysicsBody* carrier = rigid != nullptr ? rigid->body : nullptr;
   for (Instance* child = links != nullptr ? links->firstChild : nullptr; child != nullptr;) {
     MoveInstanceAndChildren(*child, change, false);
+    if (ProxyComponent* proxy = FindProxyComponent(child)) {
+      // A carried proxy moves by one frame of its carrier's motion at its place.
+      Vector3 moved{change.m[3][0], change.m[3][1], change.m[3][2], 0.0f};
+      if (carrier != nullptr) {
+        const Vector3 arm = phys::Sub(child->position, carrier->position);
+        moved = phys::Add(carrier->linearVelocity, phys::Cross3(carrier->angularVelocity, arm));
+      }
+      proxy->anchor = phys::Add(proxy->GetBasePosition(), moved);
+      proxy->RecomputeTarget();
+      proxy->PushToBody();
+    }
     const HierarchyComponent* childLinks = HierarchyComponent::Of(child);
     child = childLinks != nullptr ? childLinks->nextSibling : nullptr;
   }

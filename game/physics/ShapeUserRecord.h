@@ -23,7 +23,8 @@ struct ShapeUserRecord {
 
 /// The shape's owner record, or null (also for a null shape).
 inline ShapeUserRecord* GetShapeUserRecord(const PhysicsShape* shape);
-/// Frees the shape's owner record and clears the shape's user pointer (nothing for null).
+/// Frees the shape's owner record (unless its contact listener holds it) and clears the
+/// shape's user pointer (nothing for null).
 void FreeShapeUserRecord(PhysicsShape* shape);
 
 }  // namespace zyn

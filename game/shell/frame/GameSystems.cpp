@@ -95,7 +95,7 @@ void UpdateGameSystems(GameFlowState& state) {
   RunFramePass(FrameArray::kImpale, ComponentPass::kUpdate);
   UpdateLinkedPlayers(4, false);
   npcs.MarkPhase("Animation", kNpcPhaseAnimation);
-  RunFramePass(FrameArray::kProxy, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kProxy, ComponentPass::kUpdate, state.gameFrameScale);
   RunFramePass(FrameArray::kRagdoll, ComponentPass::kUpdate);
   multibody.BeginFrame();
   multibody.AdvanceStepPhases(state.gameFrameScale, kStepPhasesBeforeBodies);

@@ -9,6 +9,7 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/MaterialSwap.h"
 #include "engine/instance/components/SpawnComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
 
@@ -29,7 +30,7 @@ Sparse<20> g_netSync, g_stats;
 Sparse<50> g_hardAccessory, g_ik, g_waterVolume;
 Sparse<60> g_dynamicMarkup;
 Sparse<100> g_adrenalineMode, g_aiController, g_capabilities, g_squad, g_seeThrough, g_team, g_ragdoll,
-    g_spatialAwareness, g_proxy, g_npc;
+    g_spatialAwareness, g_npc;
 Sparse<200> g_bark, g_cloth, g_characterCustomization, g_inventoryMember, g_interact, g_loot, g_markup,
     g_portable, g_projectile, g_sensible, g_weapon;
 Sparse<225> g_animated;
@@ -93,7 +94,7 @@ const NamedArray kArrays[] = {
     {&g_seeThrough, "SeeThroughComponentArray"},
     {&g_dynamicMarkup, "DynamicMarkupComponentArray"},
     {&g_physicsJoint, "PhysicsJointComponentArray"},
-    {&g_proxy, "ProxyComponentArray"},
+    {&ProxyComponentArray(), "ProxyComponentArray"},
     {&g_stats, "SurvivalInstinctComponentArray"},  // the stats records carry that name too
     {&g_inventory, "InventoryComponentArray"},
     {&g_inventoryMember, "InventoryMemberComponentArray"},

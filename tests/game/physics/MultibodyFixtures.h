@@ -177,11 +177,22 @@ class FakeInstanceLinks final : public zyn::MultibodyInstanceLinks {
     *out = uberPosition;
     return true;
   }
+  bool ResolveMarkerMatrix(zyn::Instance&, uint32_t marker, zyn::Matrix* out) override {
+    if (marker != 1) return false;
+    out->BuildTranslation(markerPosition);
+    return true;
+  }
+  bool GetPlayerAnchorMatrix(zyn::Instance&, zyn::Matrix*) override { return false; }
+  bool InAlternateStance(zyn::Instance&) override { return alternateStance; }
+  bool NpcStatePropertyHolds(zyn::Instance&) override { return false; }
+  void RunNpcProxyHooks(zyn::Instance&) override {}
   zyn::Vector3 WindAt(zyn::Instance&, const zyn::Vector3&) override { return wind; }
 
   Parts& Of(zyn::Instance& instance) { return parts_[&instance]; }
   zyn::Vector3 wind = {};
   zyn::Vector3 uberPosition = {};
+  zyn::Vector3 markerPosition = {};  ///< where marker 1 is
+  bool alternateStance = false;
 
  private:
   std::map<zyn::Instance*, Parts> parts_;
