@@ -3,8 +3,10 @@
 
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/RopeSim.h"
+#include "game/physics/BattleStimulus.h"
 #include "game/physics/CollisionSet.h"
 #include "game/physics/ExplosionDesc.h"
 #include "game/physics/MultibodyClient.h"
@@ -20,6 +22,9 @@ constexpr uint32_t kWorldQueryRoom = 400;
 /// Below this the centre is on the shape: push straight up.
 constexpr float kOnTheShape = 0.00001f;
 constexpr float kStrengthPercent = 0.01f;
+/// The AI stimulus an explosion raises, reaching twice as far.
+constexpr int32_t kExplosionStimulus = 13;
+constexpr float kStimulusReach = 2.0f;
 /// Impulse cap per unit of mass.
 constexpr float kImpulseCapPerMass = 200.0f;
 
@@ -137,6 +142,13 @@ void MultibodyClient::ApplyExplosionToInstance(const ExplosionDesc& explosion, I
 
 void MultibodyClient::ApplyExplosion(const ExplosionDesc& explosion) {
   if (!(explosion.radius > 0.0f) || !world_.IsInitialised()) return;
+  if ((explosion.targetFlags & ExplosionDesc::kAffectNpcs) != 0) {
+    BattleStimulus stimulus{};
+    stimulus.Init(kExplosionStimulus, GetInstance(explosion.source), kStimulusReach * explosion.radius);
+    stimulus.position = explosion.centre;
+    stimulus.flags |= BattleStimulus::kPositionSet;
+    GetBattleStimulusSink().Broadcast(stimulus);
+  }
   PhysicsShape* shapes[kWorldQueryRoom];
   const uint32_t count = QueryShapes(world_, explosion, shapes, kWorldQueryRoom);
   for (uint32_t i = 0; i < count; ++i) {

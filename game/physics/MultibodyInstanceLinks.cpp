@@ -16,6 +16,10 @@ class LeastInstanceLinks final : public MultibodyInstanceLinks {
     return nullptr;
   }
   bool GetUberSectionPosition(Instance&, Vector3*) override { return false; }
+  const FamilyMarker* ModelMarkers(Instance&, uint32_t, uint32_t* count) override {
+    *count = 0;
+    return nullptr;
+  }
   bool ResolveMarkerMatrix(Instance&, uint32_t, Matrix*) override { return false; }
   bool GetPlayerAnchorMatrix(Instance&, Matrix*) override { return false; }
   bool InAlternateStance(Instance&) override { return false; }

@@ -20,6 +20,13 @@ class Instance;
 struct CollisionSet;
 struct StaticShapeList;
 
+/// One marker of a model: its segment, its point in the segment's frame and its id.
+struct FamilyMarker {
+  uint32_t segment;
+  Vector3 local;
+  uint32_t id;
+};
+
 class MultibodyInstanceLinks {
  public:
   virtual ~MultibodyInstanceLinks() = default;
@@ -39,6 +46,8 @@ class MultibodyInstanceLinks {
   virtual Matrix* MatricesToMove(Instance& instance, uint32_t* count) = 0;
   /// The position the instance's uber-object section holds for it; false without one.
   virtual bool GetUberSectionPosition(Instance& instance, Vector3* out) = 0;
+  /// The markers of the instance's object's model at index; null past the last model.
+  virtual const FamilyMarker* ModelMarkers(Instance& instance, uint32_t model, uint32_t* count) = 0;
   /// The matrix of the instance's marker (a marker reference word); false when it does not resolve.
   virtual bool ResolveMarkerMatrix(Instance& instance, uint32_t marker, Matrix* out) = 0;
   /// The player's designated segment matrix; false for other instances.

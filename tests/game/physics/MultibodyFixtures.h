@@ -168,7 +168,16 @@ class FakeInstanceLinks final : public zyn::MultibodyInstanceLinks {
   zyn::Vector3 BoneRestPosition(zyn::Instance&, uint32_t bone) override {
     return zyn::Vector3{0.0f, 0.0f, 10.0f * static_cast<float>(bone), 0.0f};
   }
-  bool GetSegmentMatrix(zyn::Instance&, uint32_t, zyn::Matrix*) override { return false; }
+  bool GetSegmentMatrix(zyn::Instance&, uint32_t bone, zyn::Matrix* out) override {
+    const auto found = segments.find(bone);
+    if (found == segments.end()) return false;
+    *out = found->second;
+    return true;
+  }
+  const zyn::FamilyMarker* ModelMarkers(zyn::Instance&, uint32_t model, uint32_t* count) override {
+    *count = model < models.size() ? static_cast<uint32_t>(models[model].size()) : 0;
+    return model < models.size() ? models[model].data() : nullptr;
+  }
   zyn::Matrix* MatricesToMove(zyn::Instance&, uint32_t* count) override {
     *count = 0;
     return nullptr;
@@ -192,6 +201,8 @@ class FakeInstanceLinks final : public zyn::MultibodyInstanceLinks {
   zyn::Vector3 wind = {};
   zyn::Vector3 uberPosition = {};
   zyn::Vector3 markerPosition = {};  ///< where marker 1 is
+  std::map<uint32_t, zyn::Matrix> segments;           ///< segment matrices by bone (every instance)
+  std::vector<std::vector<zyn::FamilyMarker>> models;  ///< markers by model (every instance)
   bool alternateStance = false;
 
  private:
