@@ -136,6 +136,11 @@ bool PrimitiveExplosionBytes(const CollisionPrimRef& prim, int8_t* strength, uin
   return true;
 }
 
+bool PrimitiveCanBeShape(const CollisionPrimRef& prim) {
+  if (!Readable(prim) || PrimitiveNeverShape(prim)) return false;
+  return prim.Kind() != kPrimConvex || ConvexRecordGeom(prim.data.Get()) != nullptr;
+}
+
 bool SetHasBodyPrimitive(const CollisionSet& set) {
   const CollisionPrimRef* primitives = set.primitives.Get();
   if (primitives == nullptr) return false;

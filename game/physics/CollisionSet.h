@@ -80,6 +80,8 @@ Vector3 PrimitiveCentreOfMass(const CollisionPrimRef& prim);
 void PrimitiveInertia(const CollisionPrimRef& prim, Matrix* out);
 /// The explosion strength byte (signed percent) and the surface id byte; false for other kinds.
 bool PrimitiveExplosionBytes(const CollisionPrimRef& prim, int8_t* strength, uint8_t* surface);
+/// One of the four kinds, not a never-shape sphere, and (convex) with its geometry built.
+bool PrimitiveCanBeShape(const CollisionPrimRef& prim);
 /// True when the set holds at least one primitive of the four kinds.
 bool SetHasBodyPrimitive(const CollisionSet& set);
 

@@ -63,7 +63,7 @@ uint32_t EligibleStaticPrimitives(const CollisionSet& set, bool physicsOnly) {
   const CollisionPrimRef* primitives = set.primitives.Get();
   for (uint32_t i = 0; i < set.count; ++i) {
     const CollisionPrimRef& primitive = primitives[i];
-    if (!IsBodyPrimitiveKind(primitive.Kind()) || PrimitiveNeverShape(primitive)) continue;
+    if (!PrimitiveCanBeShape(primitive)) continue;
     if (physicsOnly && !PrimitiveIsPhysical(primitive)) continue;
     ++count;
   }
@@ -82,8 +82,7 @@ void FreeShapeUserRecord(PhysicsShape* shape) {
 
 PhysicsShape* MultibodyClient::CreateShape(const CollisionPrimRef& primitive, const Vector3& offset,
                                            const BodyParams& params, Instance& instance) {
-  if (!IsBodyPrimitiveKind(primitive.Kind()) || primitive.data.Get() == nullptr) return nullptr;
-  if (!PrimitiveIsPhysical(primitive) || PrimitiveNeverShape(primitive)) return nullptr;
+  if (!PrimitiveCanBeShape(primitive) || !PrimitiveIsPhysical(primitive)) return nullptr;
   PhysicsShape* shape = world_.AllocShape();
   if (shape == nullptr) return nullptr;
   shape->SetOwner(NewUserRecord(instance, &primitive));
@@ -144,7 +143,7 @@ void MultibodyClient::CreateStaticShapes(Instance& instance, uint32_t setIndex, 
   const CollisionPrimRef* primitives = set->primitives.Get();
   for (uint32_t i = 0; i < set->count; ++i) {
     const CollisionPrimRef& primitive = primitives[i];
-    if (!IsBodyPrimitiveKind(primitive.Kind()) || PrimitiveNeverShape(primitive)) continue;
+    if (!PrimitiveCanBeShape(primitive)) continue;
     if (physicsOnly && !PrimitiveIsPhysical(primitive)) continue;
     PhysicsShape* shape = world_.AllocShape();
     if (shape == nullptr) {

@@ -15,17 +15,22 @@ constexpr float kFacePressure = 0.1f;
 /// Owners with bit 0x40 of the high flag byte take no wind.
 constexpr uint16_t kNoWindFlag = Instance::kCorpse;
 
+// The wind as one body meets it: its direction and its pressure per unit of area.
+struct BodyWind {
+  Vector3 wind;
+  Vector3 direction;  ///< unit, or zero when the wind has no direction
+  float pressure;     ///< 0.1 x |wind - body velocity|^2
+};
+
 // One face's push: nothing when the wind blows against it.
-Vector3 FaceForce(const Vector3& wind, const PhysicsBody& body, const Vector3& normal, float area) {
-  if (Dot3(wind, normal) < 0.0f) return Vector3{};
+Vector3 FaceForce(const BodyWind& w, const Vector3& normal, float area) {
+  if (Dot3(w.wind, normal) < 0.0f) return Vector3{};
   const Vector3 n = phys::FastNormal(normal);
-  const Vector3 u = wind.IsNormalizable() ? phys::FastNormal(wind) : n;
-  const Vector3 rel = phys::Sub(wind, body.linearVelocity);
-  const float c = -Dot3(u, n);
-  return phys::Scale(n, kFacePressure * rel.LengthSquared() * area * c * c);
+  const float c = w.direction.IsZero() ? -1.0f : -Dot3(w.direction, n);
+  return phys::Scale(n, w.pressure * area * c * c);
 }
 
-void PushBox(PhysicsBody& body, const PhysicsShape& shape, const Vector3& wind) {
+void PushBox(PhysicsBody& body, const PhysicsShape& shape, const BodyWind& wind) {
   Vector3 at;
   Quaternion turn;
   shape.GetWorldPose(&at, &turn);
@@ -42,7 +47,7 @@ void PushBox(PhysicsBody& body, const PhysicsShape& shape, const Vector3& wind) 
     if (axis == 2) local.z = h.z, area = u.x * u.y;
     const Vector3 normal = QuaternionRotate(turn, local);
     for (const Vector3& face : {normal, phys::Neg(normal)}) {
-      const Vector3 force = FaceForce(wind, body, face, area);
+      const Vector3 force = FaceForce(wind, face, area);
       if (!force.IsZero()) body.AddForceAtPoint(force, phys::Add(at, face));
     }
   }
@@ -71,12 +76,14 @@ void MultibodyClient::ApplyWind() {
     if (k == 0.0f || wind.IsNearZero() || !wind.IsFinite()) continue;
     if (body->IsAsleep()) body->Wake();
     const Vector3 force = phys::Scale(wind, k);
+    const BodyWind faces{wind, wind.IsNormalizable() ? phys::FastNormal(wind) : Vector3{},
+                         kFacePressure * phys::Sub(wind, body->linearVelocity).LengthSquared()};
     for (PhysicsShape* shape = body->shapes; shape != nullptr; shape = shape->nextOnBody) {
       if (shape->collisionEntry == nullptr) continue;
       switch (shape->collisionEntry->type) {
         case kEntrySphere: body->AddForce(force); break;
         case kEntryCapsule: PushCapsule(*body, *shape, force); break;
-        case kEntryBox: PushBox(*body, *shape, wind); break;
+        case kEntryBox: PushBox(*body, *shape, faces); break;
         default: break;
       }
     }

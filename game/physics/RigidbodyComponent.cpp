@@ -1,5 +1,6 @@
 #include "game/physics/RigidbodyComponent.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/instance/Instance.h"
@@ -65,8 +66,13 @@ void RigidbodyComponent::LoadState(StateReader& reader) {
                               reference.z + record.offset[2], 0.0f});
   }
   if (hasOrientation) {
-    body->SetOrientation(
-        Quaternion{record.orientation[0], record.orientation[1], record.orientation[2], record.orientation[3]});
+    // A save is untrusted: a turn that is not a rotation is left out, any other made unit.
+    Quaternion q{record.orientation[0], record.orientation[1], record.orientation[2], record.orientation[3]};
+    const float lengthSquared = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (std::isfinite(lengthSquared) && lengthSquared > kSmallestUsableLengthSquared) {
+      const float scale = 1.0f / std::sqrt(lengthSquared);
+      body->SetOrientation(Quaternion{q.x * scale, q.y * scale, q.z * scale, q.w * scale});
+    }
   }
   if (hasAsleep) {
     if (record.asleep != 0) {

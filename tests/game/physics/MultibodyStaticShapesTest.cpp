@@ -127,6 +127,21 @@ TEST(MultibodyStaticShapes, AFullShapePoolStopsTheList) {
   sink = nullptr;
 }
 
+TEST(MultibodyStaticShapes, AConvexPrimitiveWhoseGeometryWasNotBuiltMakesNoShape) {
+  MultibodyScene scene;
+  CollisionSetBuilder set;
+  set.Convex({.mass = 1}, 1.0f).Sphere({.radius = 1});
+  zyn::Instance& rock = scene.AddInstance(set.Build());
+  scene.client.CreateStaticShapes(rock, 0, nullptr, false);
+  ASSERT_NE(ListOf(scene, rock), nullptr);
+  EXPECT_EQ(ListOf(scene, rock)->count, 1u);
+  scene.client.RemoveInstance(rock);
+  ASSERT_TRUE(scene.client.CreateBody(rock, 0, nullptr, nullptr, 0.0f));
+  EXPECT_FLOAT_EQ(zyn::FindRigidbodyComponent(&rock)->body->mass, 1.0f);  // its mass still counts
+  EXPECT_EQ(scene.World().ShapeCount(), 1u);  // the sphere's only
+  scene.client.RemoveInstance(rock);
+}
+
 TEST(MultibodyStaticShapes, InstancesWithoutACollideComponentGetNone) {
   MultibodyScene scene;
   CollisionSetBuilder set;

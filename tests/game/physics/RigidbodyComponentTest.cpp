@@ -99,6 +99,27 @@ TEST(RigidbodyComponent, WithoutABodyItSavesZerosAsleepAndLoadsNothing) {
   EXPECT_FLOAT_EQ(withBody.body->orientation.w, 1.0f);
 }
 
+TEST(RigidbodyComponent, ALoadedTurnIsMadeUnitAndOneThatIsNoRotationIsLeftOut) {
+  SlottedScene scene;
+  CollisionSetBuilder ball;
+  ball.Sphere({.mass = 1, .radius = 1});
+  zyn::Instance& owner = scene.AddInstance(ball.Build());
+  ASSERT_TRUE(scene.client.CreateBody(owner, 0, nullptr, nullptr, 0.0f));
+  zyn::PhysicsBody& body = *zyn::FindRigidbodyComponent(&owner)->body;
+  zyn::RigidbodySaveRecord record{};
+  record.orientation[2] = 2.0f;  // twice a half turn about z
+  std::vector<uint8_t> bytes(sizeof(record));
+  std::memcpy(bytes.data(), &record, sizeof(record));
+  zyn::StateReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  zyn::FindRigidbodyComponent(&owner)->LoadState(reader);
+  EXPECT_FLOAT_EQ(body.orientation.z, 1.0f);
+  record.orientation[2] = 0.0f;
+  std::memcpy(bytes.data(), &record, sizeof(record));
+  zyn::StateReader zero(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  zyn::FindRigidbodyComponent(&owner)->LoadState(zero);
+  EXPECT_FLOAT_EQ(body.orientation.z, 1.0f);  // kept
+}
+
 TEST(RigidbodyComponent, BodyParametersComeInlineOrThroughThePointer) {
   std::vector<uint8_t> definition(140, 0);
   zyn::BodyParams params = zyn::kDefaultBodyParams;
