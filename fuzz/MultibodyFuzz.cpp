@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
+#include "fuzz/LowBlock.h"
 #include "engine/instance/InstanceComponents.h"
 #include "game/physics/BodyParams.h"
 #include "game/physics/CollisionSet.h"
 #include "game/physics/MultibodyInstanceLinks.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "game/physics/ShapeUserRecord.h"
+#include "engine/physics/ShapeUserRecord.h"
 #include "game/physics/StaticShapeList.h"
 #include "game/physics/VN9MultibodyClient.h"
 
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(&params, data + 6, sizeof(params));
 
   // The primitives: kind, segment, the record's bytes (zero-filled past the input's end).
-  std::vector<std::unique_ptr<uint8_t[]>> records;
+  std::vector<std::unique_ptr<fuzz::LowBlock>> records;
   std::vector<zyn::CollisionPrimRef> refs;
   size_t at = kHead;
   while (at + 2 <= size && refs.size() < kMaxPrimitives) {
@@ -115,17 +116,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t segment = data[at + 1];
     at += 2;
     const uint32_t recordSize = RecordSize(kind);
-    records.emplace_back(new uint8_t[recordSize]());
+    uint8_t record[zyn::kConvexRecordSize] = {};
     const size_t taken = size - at < recordSize ? size - at : recordSize;
-    std::memcpy(records.back().get(), data + at, taken);
+    std::memcpy(record, data + at, taken);
+    records.emplace_back(new fuzz::LowBlock(record, recordSize));
     at += taken;
     // Loaded data's geometry words are fixed up by the loader: a fuzzed one is left unbuilt.
-    if (kind == zyn::kPrimConvex) std::memset(records.back().get() + zyn::kConvexRecordGeomOffset, 0, 4);
-    refs.push_back(zyn::CollisionPrimRef{1, 0, kind, segment, records.back().get()});
+    if (kind == zyn::kPrimConvex) std::memset(records.back()->get() + zyn::kConvexRecordGeomOffset, 0, 4);
+    refs.push_back(zyn::CollisionPrimRef{1, 0, kind, segment, records.back()->get()});
   }
-  std::unique_ptr<zyn::CollisionPrimRef[]> table(new zyn::CollisionPrimRef[refs.empty() ? 1 : refs.size()]);
-  for (size_t i = 0; i < refs.size(); ++i) table[i] = refs[i];
-  zyn::CollisionSet set{table.get(), static_cast<uint32_t>(refs.size()), {}};
+  const fuzz::LowBlock tableBlock(refs.data(), refs.size() * sizeof(zyn::CollisionPrimRef));
+  auto* table = reinterpret_cast<zyn::CollisionPrimRef*>(tableBlock.get());
+  zyn::CollisionSet set{table, static_cast<uint32_t>(refs.size()), {}};
   fixture.links.set = &set;
 
   zyn::Instance* instance = zyn::AllocateInstance();

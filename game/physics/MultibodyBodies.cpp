@@ -10,7 +10,7 @@
 #include "game/physics/MultibodyClient.h"
 #include "game/physics/MultibodyInstanceLinks.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "game/physics/ShapeUserRecord.h"
+#include "game/physics/ShapeUserRecords.h"
 
 namespace zyn {
 

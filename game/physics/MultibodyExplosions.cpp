@@ -10,7 +10,8 @@
 #include "game/physics/CollisionSet.h"
 #include "game/physics/ExplosionDesc.h"
 #include "game/physics/MultibodyClient.h"
-#include "game/physics/ShapeUserRecord.h"
+#include "game/physics/ProxyComponent.h"
+#include "engine/physics/ShapeUserRecord.h"
 
 namespace zyn {
 
@@ -68,7 +69,12 @@ Vector3 ClosestPointOnShape(const PhysicsShape& shape, const Vector3& p) {
 bool StrengthOf(const PhysicsShape& shape, float* s) {
   *s = 1.0f;
   const ShapeUserRecord* record = GetShapeUserRecord(&shape);
-  if (record == nullptr || record->primitive == nullptr) return true;
+  if (record == nullptr) return true;
+  if (record->primitive == nullptr) {
+    // A proxy whose definition says so is left alone.
+    const auto* proxy = static_cast<const ProxyComponent*>(record->contactListener);
+    return proxy == nullptr || proxy->definition == nullptr || proxy->definition->explosionProof == 0;
+  }
   int8_t strength = 0;
   uint8_t surface = 0;
   *s = PrimitiveExplosionBytes(*record->primitive, &strength, &surface) ? strength * kStrengthPercent

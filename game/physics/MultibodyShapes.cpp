@@ -7,7 +7,7 @@
 #include "game/physics/MultibodyInstanceLinks.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/ShapeGroupMasks.h"
-#include "game/physics/ShapeUserRecord.h"
+#include "game/physics/ShapeUserRecords.h"
 #include "game/physics/StaticShapeList.h"
 
 namespace zyn {

@@ -16,7 +16,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/instance/SavableComponent.h"
 #include "game/physics/ProxyDef.h"
-#include "game/physics/ShapeUserRecord.h"
+#include "engine/physics/ShapeUserRecord.h"
 
 namespace zyn {
 
@@ -38,7 +38,7 @@ struct ProxyContact {
   bool accepted;
 };
 
-class ProxyComponent final : public ISavableComponent {
+class ProxyComponent final : public ISavableComponent, public ShapeUserObject {
  public:
   static constexpr uint32_t kRoot = 0x1;
   static constexpr uint32_t kCollisionOn = 0x2;

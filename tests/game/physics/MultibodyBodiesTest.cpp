@@ -10,7 +10,7 @@
 #include "engine/instance/ObjectList.h"
 #include "engine/physics/MassProperties.h"
 #include "game/physics/BodyParams.h"
-#include "game/physics/ShapeUserRecord.h"
+#include "engine/physics/ShapeUserRecord.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
 #include "tests/game/physics/MultibodyFixtures.h"
 

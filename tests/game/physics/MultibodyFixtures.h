@@ -23,7 +23,7 @@
 #include "game/physics/CollisionSet.h"
 #include "game/physics/MultibodyInstanceLinks.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "game/physics/ShapeUserRecord.h"
+#include "game/physics/ShapeUserRecords.h"
 #include "game/physics/StaticShapeList.h"
 #include "game/physics/VN9MultibodyClient.h"
 #include "tests/support/InstanceFixtures.h"

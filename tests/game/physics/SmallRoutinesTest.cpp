@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/instance/components/DamageInfo.h"
+#include "engine/physics/ShapeUserRecord.h"
 #include "game/physics/BattleStimulus.h"
 #include "game/physics/ExplosionDesc.h"
 #include "tests/game/physics/MultibodyFixtures.h"
@@ -67,6 +68,25 @@ TEST(DamageInfoReferences, TargetAndSourceAreTheInstancesHandlesOrNone) {
   hit.SetTargetInstance(nullptr);
   EXPECT_EQ(hit.target, (zyn::InstanceHandle{0, 0}));
   EXPECT_EQ(hit.source, victim.handle);
+}
+
+TEST(ShapeUserValue, TheProxyFirstThenTheObjectThenThePrimitive) {
+  test::CollisionSetBuilder set;
+  set.Sphere({.radius = 1}).Marker();
+  const zyn::CollisionSet* built = set.Build();
+  zyn::CollisionPrimRef owned = built->primitives.Get()[0];
+  ASSERT_TRUE(zyn::CollisionPrimRef::MakeOwned(owned));
+  ASSERT_TRUE(zyn::CollisionPrimRef::SetUserValue(owned, 11));
+  zyn::ShapeUserObject bone;
+  bone.shapeUserValue = 22;
+  zyn::ShapeUserObject proxy;
+  proxy.shapeUserValue = 33;
+  EXPECT_EQ(zyn::GetShapeUserValue(zyn::ShapeUserRecord{nullptr, &owned, nullptr, nullptr}), 11u);
+  EXPECT_EQ(zyn::GetShapeUserValue(zyn::ShapeUserRecord{nullptr, &owned, &bone, nullptr}), 22u);
+  EXPECT_EQ(zyn::GetShapeUserValue(zyn::ShapeUserRecord{nullptr, &owned, &bone, &proxy}), 33u);
+  EXPECT_EQ(zyn::GetShapeUserValue(zyn::ShapeUserRecord{nullptr, &set.Primitive(1), nullptr, nullptr}), 0u);
+  EXPECT_EQ(zyn::GetShapeUserValue(zyn::ShapeUserRecord{nullptr, nullptr, nullptr, nullptr}), 0u);
+  zyn::CollisionPrimRef::ReleaseOwned(owned);
 }
 
 }  // namespace
