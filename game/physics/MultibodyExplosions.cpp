@@ -4,6 +4,11 @@
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/FlammableComponentArray.h"
+#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/physics/Ragdoll.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/RopeSim.h"
 #include "game/physics/BattleStimulus.h"
@@ -26,6 +31,11 @@ constexpr float kStrengthPercent = 0.01f;
 /// The AI stimulus an explosion raises, reaching twice as far.
 constexpr int32_t kExplosionStimulus = 13;
 constexpr float kStimulusReach = 2.0f;
+/// The fire message a flammable owner gets, and the damage record's flags.
+constexpr uint32_t kExplosionFireMessage = 0x293DD5B1u;
+constexpr uint32_t kExplosionDamageFlags = 0x0C;
+constexpr uint32_t kExplosionRawFlag = 0x10;
+constexpr uint32_t kExplosionPassedOnFlag = 0x40;
 /// Impulse cap per unit of mass.
 constexpr float kImpulseCapPerMass = 200.0f;
 
@@ -101,6 +111,34 @@ uint32_t QueryShapes(PhysicsWorld& world, const ExplosionDesc& explosion, Physic
   return count;
 }
 
+// The explosion's damage record for the owner: to its health component, else reported.
+void DeliverDamage(const ExplosionDesc& explosion, Instance& owner, const CollisionPrimRef* primitive,
+                   const Vector3& q, const Vector3& d, float falloff, float strength) {
+  DamageInfo damage;
+  damage.amount = static_cast<int32_t>(
+      std::trunc(explosion.damageAtEdge + (explosion.damageAtCentre - explosion.damageAtEdge) * falloff));
+  damage.damageType = explosion.damageType;
+  damage.kind = DamageInfo::kOncePerSource;
+  damage.hitPosition = q;
+  damage.direction = d;
+  damage.source = explosion.instigator;
+  damage.responsible = explosion.source;
+  damage.SetTargetInstance(&owner);
+  damage.impulse = strength;
+  damage.flags = kExplosionDamageFlags;
+  if ((explosion.damageFlag & 1) != 0) damage.flags |= kExplosionRawFlag;
+  if ((explosion.targetFlags & ExplosionDesc::kPassOnTarget) != 0) damage.flags |= kExplosionPassedOnFlag;
+  if (primitive != nullptr) {
+    damage.primitive = primitive;
+    damage.collisionGroup = CollisionPrimRef::GetGroup(*primitive);
+  }
+  if (HealthComponent* health = FindHealthComponent(&owner)) {
+    health->ReceiveDamage(damage);
+  } else {
+    NotifyReceiveDamage(GetInstance(explosion.source), &owner, damage);
+  }
+}
+
 bool TargetAllowed(const Instance* owner, const ExplosionDesc& explosion) {
   if (owner == nullptr) return (explosion.targetFlags & ExplosionDesc::kAffectOthers) != 0;
   if (owner->handle == explosion.excluded) return false;
@@ -131,10 +169,27 @@ void MultibodyClient::ApplyExplosionToShape(const ExplosionDesc& explosion, Phys
       std::trunc(explosion.impulseAtEdge + (explosion.impulseAtCentre - explosion.impulseAtEdge) * falloff) * s;
   PhysicsBody* body = shape->body;
   const float cap = body != nullptr ? kImpulseCapPerMass * body->mass : kImpulseCapPerMass;
-  const Vector3 impulse = phys::Scale(d, std::min(magnitude, cap));
-  if (body == nullptr) return;
-  if ((explosion.effectFlags & ExplosionDesc::kWakeBodies) != 0) body->Wake();
-  body->ApplyImpulseAtPoint(impulse, q);
+  const float strength = std::min(magnitude, cap);
+  const Vector3 impulse = phys::Scale(d, strength);
+  const ShapeUserRecord* record = GetShapeUserRecord(shape);
+  Instance* owner = record != nullptr ? record->owner : nullptr;
+  if (owner != nullptr && (explosion.damageAtEdge > 0 || explosion.damageAtCentre > 0)) {
+    DeliverDamage(explosion, *owner, record->primitive, q, d, falloff, strength);
+  }
+  if (body != nullptr) {
+    if ((explosion.effectFlags & ExplosionDesc::kWakeBodies) != 0) body->Wake();
+    body->ApplyImpulseAtPoint(impulse, q);
+  }
+  if (owner != nullptr && (explosion.effectFlags & ExplosionDesc::kSetFire) != 0 &&
+      FindFlammableComponent(owner) != nullptr) {
+    static const uint32_t kFireArgument = 2;
+    Instance::SendMessage(owner, kExplosionFireMessage, &kFireArgument);
+  }
+  // A ragdoll bone's own body takes the push too.
+  if (record != nullptr && record->objectRecord != nullptr) {
+    PhysicsBody* boneBody = static_cast<const RagdollBone*>(record->objectRecord)->body;
+    if (boneBody != nullptr && boneBody != body) boneBody->ApplyImpulseAtPoint(impulse, q);
+  }
 }
 
 void MultibodyClient::ApplyExplosionToInstance(const ExplosionDesc& explosion, Instance* instance) {

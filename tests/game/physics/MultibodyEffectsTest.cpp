@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/core/events/EventManager.h"
+#include "engine/instance/components/DamageInfo.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/MassProperties.h"
 #include "game/physics/ExplosionDesc.h"
@@ -147,6 +149,46 @@ TEST(MultibodyEffects, ExplosionsReachOnlyWhatTheyMayAndAreCapped) {
   blast.radius = 0.0f;
   scene.client.ApplyExplosion(blast);  // no radius: nothing
   scene.client.ApplyExplosionToInstance(blast, &near);
+}
+
+zyn::DamageInfo g_damage;
+int g_damages = 0;
+int g_fires = 0;
+
+void RecordDamage(zyn::Instance*, uint32_t id, const void* data) {
+  if (id == zyn::MakeEventId("evObjectDamaged")) {
+    g_damage = *static_cast<const zyn::DamageInfo*>(data);
+    ++g_damages;
+  }
+  if (id == 0x293DD5B1u) ++g_fires;
+}
+
+TEST(MultibodyEffects, ExplosionDamageIsReportedForOwnersWithoutHealth) {
+  MultibodyScene scene;
+  CollisionSetBuilder set;
+  set.Box({.dimensions = {2, 2, 2, 0}, .surface = 3});
+  zyn::Instance& crate = scene.instances.Add(400, &RecordDamage);
+  scene.links.Of(crate).sets.push_back(set.Build());
+  scene.client.CreateStaticShapes(crate, 0, nullptr, false);
+  zyn::Instance& bomber = scene.instances.Add(401);
+  zyn::ExplosionDesc blast = Blast(Vector3{5, 0, 0, 0}, 10.0f);
+  blast.damageAtEdge = 10;
+  blast.damageAtCentre = 110;
+  blast.damageType = 7;
+  blast.instigator = bomber.handle;
+  blast.source = bomber.handle;
+  blast.damageFlag = 1;
+  g_damages = 0;
+  scene.client.ApplyExplosion(blast);
+  ASSERT_EQ(g_damages, 1);
+  EXPECT_EQ(g_damage.amount, 10 + 60);  // the closest face is 4 away: falloff 0.6
+  EXPECT_EQ(g_damage.damageType, 7);
+  EXPECT_EQ(g_damage.target, crate.handle);
+  EXPECT_EQ(g_damage.source, bomber.handle);
+  EXPECT_EQ(g_damage.flags, 0x0Cu | 0x10u);
+  EXPECT_NEAR(g_damage.direction.x, -1.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(g_damage.impulse, 60.0f);  // no body: capped at 200, the impulse is 60
+  scene.client.RemoveInstance(crate);
 }
 
 TEST(MultibodyEffects, WindPushesBodiesThatTakeIt) {
