@@ -59,6 +59,7 @@ class FuzzLinks final : public zyn::MultibodyInstanceLinks {
   bool InAlternateStance(zyn::Instance&) override { return false; }
   bool NpcStatePropertyHolds(zyn::Instance&) override { return false; }
   void RunNpcProxyHooks(zyn::Instance&) override {}
+  bool SetSoundParameter(zyn::Instance&, uint32_t, float) override { return false; }
   zyn::Vector3 WindAt(zyn::Instance&, const zyn::Vector3&) override { return zyn::Vector3{1.0f, 0.0f, 0.0f, 0.0f}; }
 
   const zyn::CollisionSet* set = nullptr;

@@ -54,6 +54,7 @@ class BenchLinks final : public zyn::MultibodyInstanceLinks {
   bool InAlternateStance(zyn::Instance&) override { return false; }
   bool NpcStatePropertyHolds(zyn::Instance&) override { return false; }
   void RunNpcProxyHooks(zyn::Instance&) override {}
+  bool SetSoundParameter(zyn::Instance&, uint32_t, float) override { return false; }
   zyn::Vector3 WindAt(zyn::Instance&, const zyn::Vector3&) override { return V(0.3f, 0.1f, 0.0f); }
 
   std::vector<zyn::Matrix> matrices;

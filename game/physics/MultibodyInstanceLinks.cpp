@@ -25,6 +25,7 @@ class LeastInstanceLinks final : public MultibodyInstanceLinks {
   bool InAlternateStance(Instance&) override { return false; }
   bool NpcStatePropertyHolds(Instance&) override { return false; }
   void RunNpcProxyHooks(Instance&) override {}
+  bool SetSoundParameter(Instance&, uint32_t, float) override { return false; }
   Vector3 WindAt(Instance&, const Vector3&) override { return Vector3{}; }
 };
 

@@ -57,6 +57,8 @@ class MultibodyInstanceLinks {
   virtual bool InAlternateStance(Instance& instance) = 0;
   virtual bool NpcStatePropertyHolds(Instance& instance) = 0;
   virtual void RunNpcProxyHooks(Instance& instance) = 0;
+  /// Sets a parameter of the instance's sound component (added when missing); false without one.
+  virtual bool SetSoundParameter(Instance& instance, uint32_t parameter, float value) = 0;
   /// The wind at a point near the instance, in units per frame.
   virtual Vector3 WindAt(Instance& instance, const Vector3& position) = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsMath.h"
 #include "game/physics/MultibodyClient.h"
 #include "game/physics/MultibodyInstanceLinks.h"
+#include "game/physics/NetBodyLinks.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 
@@ -112,10 +113,23 @@ void MultibodyClient::SyncInstanceToBody(Instance& instance) {
 
 void MultibodyClient::SyncAllInstancesToBodies() {
   RigidbodyComponentStore& array = RigidbodyComponentArray();
+  NetBodyLinks& net = GetNetBodyLinks();
   for (uint16_t slot = array.FirstUsedSlot(); slot != kNoLink; slot = array.NextUsedSlot(slot)) {
     RigidbodyComponent* rigid = array.FindUnchecked(slot);
-    if (rigid->body == nullptr || rigid->owner == nullptr || rigid->body->IsAsleep()) continue;
-    SyncInstanceToBody(*rigid->owner);
+    if (rigid->body == nullptr || rigid->owner == nullptr) continue;
+    Instance& instance = *rigid->owner;
+    // Replicated instances follow their bodies even asleep: the copies must agree.
+    const bool replicated = net.HasNetObject(instance);
+    if (rigid->body->IsAsleep() && !replicated) continue;
+    if (replicated && net.IsDuplica(instance)) {
+      net.SynchronizeToInstance(instance);
+      net.ApplyFromDuplica(instance);
+    }
+    SyncInstanceToBody(instance);
+    if (replicated && net.IsDuplicationMaster(instance)) {
+      net.Update(instance);
+      net.SendState(instance);
+    }
   }
 }
 

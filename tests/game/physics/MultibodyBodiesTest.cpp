@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/instance/ObjectList.h"
 #include "engine/physics/MassProperties.h"
 #include "game/physics/BodyParams.h"
+#include "game/physics/NetBodyLinks.h"
 #include "engine/physics/ShapeUserRecord.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
 #include "tests/game/physics/MultibodyFixtures.h"
@@ -313,6 +315,42 @@ TEST(MultibodyBodies, InstancesFollowTheirAwakeBodies) {
   body.SetPosition(Vector3{0, 0, 0, 0});
   scene.client.SyncInstanceToBody(ball);
   EXPECT_NEAR(ball.position.x, 10.0f, kTolerance);
+}
+
+// A NetInstance double: which copy each instance is, and the calls made.
+class NetInstanceDouble final : public zyn::NetBodyLinks {
+ public:
+  bool HasNetObject(zyn::Instance& i) override { return masters.count(&i) + duplicas.count(&i) != 0; }
+  bool IsDuplica(zyn::Instance& i) override { return duplicas.count(&i) != 0; }
+  bool IsDuplicationMaster(zyn::Instance& i) override { return masters.count(&i) != 0; }
+  void SynchronizeToInstance(zyn::Instance& i) override { calls.push_back("sync " + std::to_string(i.uniqueId)); }
+  void ApplyFromDuplica(zyn::Instance& i) override { calls.push_back("apply " + std::to_string(i.uniqueId)); }
+  void Update(zyn::Instance& i) override { calls.push_back("update " + std::to_string(i.uniqueId)); }
+  void SendState(zyn::Instance& i) override { calls.push_back("send " + std::to_string(i.uniqueId)); }
+  std::set<zyn::Instance*> masters, duplicas;
+  std::vector<std::string> calls;
+};
+
+TEST(MultibodyBodies, ReplicatedInstancesFollowEvenAsleepAndTheirCopiesAreKeptInStep) {
+  MultibodyScene scene;
+  NetInstanceDouble net;
+  zyn::ScopedService<zyn::NetBodyLinks> use(zyn::NetBodyLinksSlot(), net);
+  CollisionSetBuilder set;
+  set.Sphere({.mass = 1, .radius = 1});
+  zyn::Instance& master = scene.AddInstance(set.Build());
+  zyn::Instance& duplica = scene.AddInstance(set.Build());
+  for (zyn::Instance* i : {&master, &duplica}) {
+    ASSERT_TRUE(scene.client.CreateBody(*i, 0, nullptr, nullptr, 0.0f));
+    RigidOf(*i).body->SetPosition(Vector3{9, 0, 0, 0});
+    RigidOf(*i).body->Sleep();
+  }
+  net.masters.insert(&master);
+  net.duplicas.insert(&duplica);
+  scene.client.SyncAllInstancesToBodies();
+  EXPECT_NEAR(master.position.x, 9.0f, kTolerance);
+  EXPECT_NEAR(duplica.position.x, 9.0f, kTolerance);
+  // Newest first: the duplica takes the master's state before its sync, the master sends after.
+  EXPECT_EQ(net.calls, (std::vector<std::string>{"sync 101", "apply 101", "update 100", "send 100"}));
 }
 
 }  // namespace

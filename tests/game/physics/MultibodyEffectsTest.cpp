@@ -215,6 +215,9 @@ TEST(MultibodyEffects, WindPushesBodiesThatTakeIt) {
   EXPECT_NEAR(crateBody.forceSum.x + crateBody.userForce.x, 0.1f * 9.0f / 3.0f, 1e-3f);
   const zyn::PhysicsBody& stillBody = *zyn::FindRigidbodyComponent(&still)->body;
   EXPECT_EQ(stillBody.forceSum.x + stillBody.userForce.x, 0.0f);
+  // The owners' sounds hear the wind: its speed, and the last body's total force (the still one: 0).
+  EXPECT_FLOAT_EQ(scene.links.sound[11], 3.0f);
+  EXPECT_TRUE(scene.links.sound.count(10));
 }
 
 }  // namespace

@@ -195,11 +195,16 @@ class FakeInstanceLinks final : public zyn::MultibodyInstanceLinks {
   bool InAlternateStance(zyn::Instance&) override { return alternateStance; }
   bool NpcStatePropertyHolds(zyn::Instance&) override { return false; }
   void RunNpcProxyHooks(zyn::Instance&) override {}
+  bool SetSoundParameter(zyn::Instance&, uint32_t parameter, float value) override {
+    sound[parameter] = value;
+    return true;
+  }
   zyn::Vector3 WindAt(zyn::Instance&, const zyn::Vector3&) override { return wind; }
 
   Parts& Of(zyn::Instance& instance) { return parts_[&instance]; }
   zyn::Vector3 wind = {};
   zyn::Vector3 uberPosition = {};
+  std::map<uint32_t, float> sound;  ///< the last value of each sound parameter set
   zyn::Vector3 markerPosition = {};  ///< where marker 1 is
   std::map<uint32_t, zyn::Matrix> segments;           ///< segment matrices by bone (every instance)
   std::vector<std::vector<zyn::FamilyMarker>> models;  ///< markers by model (every instance)
