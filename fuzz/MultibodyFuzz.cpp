@@ -45,6 +45,7 @@ class FuzzLinks final : public zyn::MultibodyInstanceLinks {
     return zyn::Vector3{0.0f, 0.0f, static_cast<float>(bone), 0.0f};
   }
   bool GetSegmentMatrix(zyn::Instance&, uint32_t, zyn::Matrix*) override { return false; }
+  bool GetPreviousSegmentMatrix(zyn::Instance&, uint32_t, zyn::Matrix*) override { return false; }
   zyn::Matrix* MatricesToMove(zyn::Instance&, uint32_t* count) override {
     *count = 0;
     return nullptr;

@@ -40,6 +40,7 @@ class BenchLinks final : public zyn::MultibodyInstanceLinks {
   zyn::StaticShapeList** StaticShapesField(zyn::Instance&) override { return nullptr; }
   zyn::Vector3 BoneRestPosition(zyn::Instance&, uint32_t) override { return zyn::Vector3{}; }
   bool GetSegmentMatrix(zyn::Instance&, uint32_t, zyn::Matrix*) override { return false; }
+  bool GetPreviousSegmentMatrix(zyn::Instance&, uint32_t, zyn::Matrix*) override { return false; }
   zyn::Matrix* MatricesToMove(zyn::Instance& instance, uint32_t* count) override {
     *count = kMatricesPerInstance;
     return &matrices[instance.handle.slotIndex * kMatricesPerInstance];

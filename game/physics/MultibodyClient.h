@@ -105,6 +105,7 @@ class MultibodyClient : public MultibodySystem {
   void AdvanceStepPhase(float dt) override;
   void AdvanceStepPhases(float dt, uint16_t n) override;
   void FinishStep() override;
+  void UpdateStaticShapes(Instance& instance) override;
   PhysicsWorld* World() override { return world_.IsInitialised() ? &world_ : nullptr; }
 
   /// The phase that runs next (5: all have run).

@@ -11,6 +11,7 @@ class LeastInstanceLinks final : public MultibodyInstanceLinks {
   StaticShapeList** StaticShapesField(Instance&) override { return nullptr; }
   Vector3 BoneRestPosition(Instance&, uint32_t) override { return Vector3{}; }
   bool GetSegmentMatrix(Instance&, uint32_t, Matrix*) override { return false; }
+  bool GetPreviousSegmentMatrix(Instance&, uint32_t, Matrix*) override { return false; }
   Matrix* MatricesToMove(Instance&, uint32_t* count) override {
     *count = 0;
     return nullptr;

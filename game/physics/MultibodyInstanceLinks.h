@@ -38,8 +38,9 @@ class MultibodyInstanceLinks {
   virtual StaticShapeList** StaticShapesField(Instance& instance) = 0;
   /// The sum of the rest translations of the bone and its ancestors (zero without a skeleton).
   virtual Vector3 BoneRestPosition(Instance& instance, uint32_t bone) = 0;
-  /// The current segment matrix of a bone; false without one.
+  /// The current (previous frame's) segment matrix of a bone; false without one.
   virtual bool GetSegmentMatrix(Instance& instance, uint32_t bone, Matrix* out) = 0;
+  virtual bool GetPreviousSegmentMatrix(Instance& instance, uint32_t bone, Matrix* out) = 0;
   /// The transform component's current matrices that move with the instance (the base, the
   /// segments and the extras; or the segments alone for a one-segment model that asks so),
   /// marking its drawable for refresh; null (count 0) without a transform component.

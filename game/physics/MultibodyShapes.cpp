@@ -163,6 +163,37 @@ void MultibodyClient::CreateStaticShapes(Instance& instance, uint32_t setIndex, 
   }
 }
 
+void MultibodyClient::UpdateStaticShapes(Instance& instance) {
+  MultibodyInstanceLinks& links = GetMultibodyInstanceLinks();
+  StaticShapeList** field = links.StaticShapesField(instance);
+  if (field == nullptr || *field == nullptr) return;
+  const StaticShapeList& list = **field;
+  for (uint32_t i = 0; i < list.count; ++i) {
+    PhysicsShape* shape = list.shapes[i];
+    const ShapeUserRecord* record = GetShapeUserRecord(shape);
+    Matrix b;
+    if (record == nullptr || record->primitive == nullptr || !links.GetSegmentMatrix(instance, list.categories[i], &b)) {
+      continue;
+    }
+    const CollisionPrimRef& primitive = *record->primitive;
+    const Vector3 centre = PrimitiveCentre(primitive);
+    if (primitive.Kind() == kPrimSphere) {
+      // A sphere sweeps from where last frame's matrix had it to where this one has it.
+      Matrix previous;
+      if (!links.GetPreviousSegmentMatrix(instance, list.categories[i], &previous)) previous = b;
+      const Vector3 to = TransformPoint(centre, b);
+      shape->localPosition = to;
+      if (shape->collisionEntry != nullptr) shape->collisionEntry->SetPose(TransformPoint(centre, previous), to);
+      continue;
+    }
+    Quaternion turn;
+    turn.FromMatrix(b);
+    Quaternion shapeTurn;
+    QuaternionMultiply(&shapeTurn, turn, PrimitiveOrientation(primitive));
+    shape->SetLocalPose(TransformPoint(centre, b), shapeTurn);
+  }
+}
+
 void MultibodyClient::RemoveInstance(Instance& instance) {
   if (RigidbodyComponent* rigid = FindRigidbodyComponent(&instance); rigid != nullptr && rigid->body != nullptr) {
     DestroyBody(rigid->body);

@@ -112,6 +112,8 @@ class MultibodySystem {
   virtual void AdvanceStepPhases(float dt, uint16_t n) = 0;
   /// Runs the phases left, then starts the phase count again.
   virtual void FinishStep() = 0;
+  /// The instance's fixed shapes follow its skeleton's segment matrices (the instance update).
+  virtual void UpdateStaticShapes(Instance& instance) = 0;
   /// The world, or null before Initialise (and in clients without one).
   virtual PhysicsWorld* World() = 0;
 };

@@ -174,6 +174,12 @@ class FakeInstanceLinks final : public zyn::MultibodyInstanceLinks {
     *out = found->second;
     return true;
   }
+  bool GetPreviousSegmentMatrix(zyn::Instance&, uint32_t bone, zyn::Matrix* out) override {
+    const auto found = previousSegments.find(bone);
+    if (found == previousSegments.end()) return false;
+    *out = found->second;
+    return true;
+  }
   const zyn::FamilyMarker* ModelMarkers(zyn::Instance&, uint32_t model, uint32_t* count) override {
     *count = model < models.size() ? static_cast<uint32_t>(models[model].size()) : 0;
     return model < models.size() ? models[model].data() : nullptr;
@@ -207,6 +213,7 @@ class FakeInstanceLinks final : public zyn::MultibodyInstanceLinks {
   std::map<uint32_t, float> sound;  ///< the last value of each sound parameter set
   zyn::Vector3 markerPosition = {};  ///< where marker 1 is
   std::map<uint32_t, zyn::Matrix> segments;           ///< segment matrices by bone (every instance)
+  std::map<uint32_t, zyn::Matrix> previousSegments;   ///< the previous frame's
   std::vector<std::vector<zyn::FamilyMarker>> models;  ///< markers by model (every instance)
   bool alternateStance = false;
 

@@ -142,6 +142,33 @@ TEST(MultibodyStaticShapes, AConvexPrimitiveWhoseGeometryWasNotBuiltMakesNoShape
   scene.client.RemoveInstance(rock);
 }
 
+TEST(MultibodyStaticShapes, ShapesFollowTheirSegmentsAndSpheresSweep) {
+  MultibodyScene scene;
+  CollisionSetBuilder set;
+  set.Box({.segment = 2, .centre = {1, 0, 0, 0}, .dimensions = {1, 1, 1, 0}})
+      .Sphere({.segment = 2, .centre = {0, 0, 1, 0}, .radius = 1})
+      .Capsule({.segment = 5, .radius = 1, .length = 2});  // no matrix for bone 5: left alone
+  zyn::Instance& arm = scene.AddInstance(set.Build(), false);
+  scene.client.CreateStaticShapes(arm, 0, nullptr, false);
+  zyn::Matrix now;
+  now.FromAxisAngle(Vector3{0, 0, 1, 0}, 1.5707964f);  // a quarter turn about z, at (0, 0, 10)
+  now.SetTranslation(Vector3{0, 0, 10, 0});
+  zyn::Matrix before;
+  before.BuildTranslation(Vector3{0, 0, 4, 0});
+  scene.links.segments[2] = now;
+  scene.links.previousSegments[2] = before;
+  const zyn::StaticShapeList& list = *ListOf(scene, arm);
+  const Vector3 capsuleAt = list.shapes[2]->localPosition;
+  scene.client.UpdateStaticShapes(arm);
+  EXPECT_NEAR(list.shapes[0]->localPosition.y, 1.0f, 1e-3f);  // (1, 0, 0) turned to (0, 1, 0)
+  EXPECT_NEAR(list.shapes[0]->localPosition.z, 10.0f, kTolerance);
+  EXPECT_NEAR(list.shapes[0]->localOrientation.z, 0.70710677f, 1e-3f);
+  EXPECT_NEAR(list.shapes[1]->collisionEntry->previousPosition.z, 5.0f, kTolerance);
+  EXPECT_NEAR(list.shapes[1]->localPosition.z, 11.0f, kTolerance);
+  EXPECT_FLOAT_EQ(list.shapes[2]->localPosition.x, capsuleAt.x);
+  scene.client.RemoveInstance(arm);
+}
+
 TEST(MultibodyStaticShapes, InstancesWithoutACollideComponentGetNone) {
   MultibodyScene scene;
   CollisionSetBuilder set;
