@@ -160,6 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Trap(fixture.links.staticShapes != nullptr || rigid->body != nullptr);
   Trap(world.BodyCount() != 0 || world.ShapeCount() != 0);
   zyn::RemoveRigidbodyComponent(*instance);
+  zyn::EraseUniqueId(*instance);
   zyn::FreeInstanceSlot(instance->handle.slotIndex);
   fixture.links.set = nullptr;
   return 0;

@@ -156,7 +156,8 @@ bool MultibodyClient::CreateBody(Instance& instance, uint32_t setIndex, const Bo
   MassProperties mass;
   ComputeSetMass(*set, &mass);
   if (massOverride > 0.0f) {
-    MatrixScaleAll(&mass.inertia, mass.inertia, massOverride / mass.mass);
+    // Without a mass to scale from, the inertia stays zero and the fallback below takes over.
+    if (mass.mass > 0.0f) MatrixScaleAll(&mass.inertia, mass.inertia, massOverride / mass.mass);
     mass.mass = massOverride;
   }
   if (!mass.IsValid()) SetFallbackMass(&mass);
