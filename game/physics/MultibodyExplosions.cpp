@@ -17,6 +17,7 @@
 #include "game/physics/MultibodyClient.h"
 #include "game/physics/ProxyComponent.h"
 #include "engine/physics/ShapeUserRecord.h"
+#include "game/physics/WholeNumbers.h"
 
 namespace zyn {
 
@@ -115,8 +116,8 @@ uint32_t QueryShapes(PhysicsWorld& world, const ExplosionDesc& explosion, Physic
 void DeliverDamage(const ExplosionDesc& explosion, Instance& owner, const CollisionPrimRef* primitive,
                    const Vector3& q, const Vector3& d, float falloff, float strength) {
   DamageInfo damage;
-  damage.amount = static_cast<int32_t>(
-      std::trunc(explosion.damageAtEdge + (explosion.damageAtCentre - explosion.damageAtEdge) * falloff));
+  damage.amount =
+      TruncateToInt32(explosion.damageAtEdge + (explosion.damageAtCentre - explosion.damageAtEdge) * falloff);
   damage.damageType = explosion.damageType;
   damage.kind = DamageInfo::kOncePerSource;
   damage.hitPosition = q;
@@ -156,7 +157,7 @@ void MultibodyClient::ApplyExplosionToShape(const ExplosionDesc& explosion, Phys
   const Vector3 q = ClosestPointOnShape(*shape, explosion.centre);
   Vector3 d = phys::Sub(q, explosion.centre);
   float dist = d.Length();
-  if (dist > explosion.radius) return;
+  if (!(dist <= explosion.radius)) return;  // also a centre that is not a place
   if (dist < kOnTheShape) {
     d.z += 1.0f;
     dist += 1.0f;

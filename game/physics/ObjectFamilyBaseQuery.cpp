@@ -13,6 +13,7 @@
 #include "game/physics/FamilyState.h"
 #include "game/physics/MultibodyInstanceLinks.h"
 #include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/WholeNumbers.h"
 
 namespace zyn {
 
@@ -41,7 +42,7 @@ uint32_t StateFlags(const Instance* instance) {
   return state != nullptr ? state->stateFlags : 0;
 }
 
-uintptr_t Truncated(float value) { return static_cast<uintptr_t>(static_cast<intptr_t>(std::trunc(value))); }
+uintptr_t Truncated(float value) { return static_cast<uintptr_t>(static_cast<intptr_t>(TruncateToInt32(value))); }
 
 uintptr_t LaneOf(const Vector3& v) {
   const uintptr_t lane = reinterpret_cast<uintptr_t>(Instance::QueryData());

@@ -67,6 +67,13 @@ bool IsCapsule(const PhysicsShape* shape) {
 
 uint32_t GameTime() { return DamageServicesSlot().Get().GameTimeMs(); }
 
+// A frame of dt frames in milliseconds; 0 for a step that is not a usable length.
+uint32_t FrameMilliseconds(float dt) {
+  constexpr float kLongestFrameMs = 60000.0f;
+  const float ms = dt * 1000.0f / kFramesPerSecond;
+  return ms > 0.0f ? static_cast<uint32_t>(std::min(ms, kLongestFrameMs)) : 0u;
+}
+
 void NameBody(PhysicsBody* body, const Instance& owner) {
   const char* objectName = owner.objectData != nullptr ? PeekObjectName(owner.objectData->objectId) : nullptr;
   if (objectName == nullptr) objectName = "";
@@ -416,7 +423,7 @@ void ProxyComponent::OnContacts(const ContactPoint* batch, uint32_t count, float
   ProxyComponent& r = root != nullptr ? *root : *this;
   const uint32_t now = GameTime();
   if (count > 0) {
-    if (r.lastContacts == 0) r.touchStartTime = now - static_cast<uint32_t>(dt * 1000.0f / kFramesPerSecond);
+    if (r.lastContacts == 0) r.touchStartTime = now - FrameMilliseconds(dt);
     r.lastTouchTime = now;
   }
   bool pushing = false;

@@ -100,6 +100,8 @@ TEST(ObjectFamilyBaseQuery, BodyMotionIsTruncatedAndLanesOutsideFourAnswerZero) 
   EXPECT_EQ(Ask(ball, 310, lane(99)), 0u);
   EXPECT_EQ(Ask(ball, 311), 7u);
   EXPECT_EQ(Ask(ball, 312), 5u);
+  body.linearVelocity.x = 1e30f;  // beyond a 32-bit answer: its end
+  EXPECT_EQ(Ask(ball, 308, lane(0)), static_cast<uintptr_t>(INT32_MAX));
   EXPECT_EQ(Ask(ball, 334), 1u);
   const auto* cell = reinterpret_cast<zyn::Instance* const*>(Ask(ball, 335));
   ASSERT_NE(cell, nullptr);

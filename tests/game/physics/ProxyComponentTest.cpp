@@ -2,6 +2,7 @@
 // masks and locks across a chain, contacts and yielding, attach points.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/collision/CollisionGeomEntry.h"
@@ -253,6 +254,19 @@ TEST_F(ProxyTest, MoreThanTwentyContactsAreDroppedAndAPushLiftsTheVerticalLimit)
   proxy->OnContacts(batch, 1, 1.0f);
   EXPECT_FLOAT_EQ(proxy->joint->motorMaxForce[2], 1000.0f);
   EXPECT_EQ(proxy->lastContacts, 20);
+  zyn::RemoveProxyComponent(hero);
+}
+
+TEST_F(ProxyTest, AFirstTouchInAFrameOfNoUsableLengthStartsNow) {
+  zyn::Instance& hero = NewOwner(10);
+  ProxyComponent* proxy = zyn::CreateProxyComponent(hero, defs.root);
+  const zyn::ContactPoint contact = Touch(proxy->shape, nullptr);
+  for (float dt : {std::nanf(""), -3.0f, 1e30f}) {
+    proxy->lastContacts = 0;
+    proxy->OnContacts(&contact, 1, dt);
+    EXPECT_LE(proxy->lastTouchTime - proxy->touchStartTime, 60000u) << dt;
+    proxy->EndContactFrame();
+  }
   zyn::RemoveProxyComponent(hero);
 }
 
