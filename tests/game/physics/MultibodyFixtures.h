@@ -34,7 +34,7 @@ namespace test {
 inline constexpr float kTolerance = 1e-4f;
 
 /// One primitive's fields as object data holds them.
-struct PrimitiveSpec {
+struct PrimitiveFields {
   uint8_t segment = 0;
   bool physical = true;
   uint8_t solid = 0;
@@ -52,62 +52,62 @@ struct PrimitiveSpec {
 
 class CollisionSetBuilder {
  public:
-  CollisionSetBuilder& Sphere(const PrimitiveSpec& spec) {
+  CollisionSetBuilder& Sphere(const PrimitiveFields& fields) {
     uint8_t* r = NewRecord(zyn::kSphereRecordSize);
-    r[0] = spec.physical ? 0x80 : 0x00;
-    r[2] = spec.neverShape ? 2 : 0;
-    r[4] = spec.surface;
-    Put16(r + 6, spec.radius);
-    Put16(r + 8, static_cast<uint16_t>(static_cast<int16_t>(spec.centre.x)));
-    Put16(r + 10, static_cast<uint16_t>(static_cast<int16_t>(spec.centre.y)));
-    Put16(r + 12, static_cast<uint16_t>(static_cast<int16_t>(spec.centre.z)));
-    Put16(r + 20, spec.mass);
-    r[24] = static_cast<uint8_t>(spec.explosion);
-    return Add(zyn::kPrimSphere, spec, r);
+    r[0] = fields.physical ? 0x80 : 0x00;
+    r[2] = fields.neverShape ? 2 : 0;
+    r[4] = fields.surface;
+    Put16(r + 6, fields.radius);
+    Put16(r + 8, static_cast<uint16_t>(static_cast<int16_t>(fields.centre.x)));
+    Put16(r + 10, static_cast<uint16_t>(static_cast<int16_t>(fields.centre.y)));
+    Put16(r + 12, static_cast<uint16_t>(static_cast<int16_t>(fields.centre.z)));
+    Put16(r + 20, fields.mass);
+    r[24] = static_cast<uint8_t>(fields.explosion);
+    return Add(zyn::kPrimSphere, fields, r);
   }
-  CollisionSetBuilder& Box(const PrimitiveSpec& spec) {
+  CollisionSetBuilder& Box(const PrimitiveFields& fields) {
     uint8_t* r = NewRecord(zyn::kBoxRecordSize);
-    PutVector(r + 0, spec.dimensions);
-    PutVector(r + 16, spec.centre);
-    std::memcpy(r + 32, &spec.turn, 16);
-    r[48] = spec.physical ? 0x80 : 0x00;
-    r[50] = spec.solid;
-    r[52] = spec.surface;
-    Put16(r + 54, spec.mass);
-    r[58] = static_cast<uint8_t>(spec.explosion);
-    return Add(zyn::kPrimBox, spec, r);
+    PutVector(r + 0, fields.dimensions);
+    PutVector(r + 16, fields.centre);
+    std::memcpy(r + 32, &fields.turn, 16);
+    r[48] = fields.physical ? 0x80 : 0x00;
+    r[50] = fields.solid;
+    r[52] = fields.surface;
+    Put16(r + 54, fields.mass);
+    r[58] = static_cast<uint8_t>(fields.explosion);
+    return Add(zyn::kPrimBox, fields, r);
   }
-  CollisionSetBuilder& Capsule(const PrimitiveSpec& spec) {
+  CollisionSetBuilder& Capsule(const PrimitiveFields& fields) {
     uint8_t* r = NewRecord(zyn::kCapsuleRecordSize);
-    PutVector(r + 0, spec.centre);
-    std::memcpy(r + 16, &spec.turn, 16);
-    r[32] = spec.physical ? 0x80 : 0x00;
-    r[34] = spec.solid;
-    r[36] = spec.surface;
-    Put16(r + 38, spec.radius);
-    Put16(r + 40, spec.length);
-    Put16(r + 42, spec.mass);
-    r[46] = static_cast<uint8_t>(spec.explosion);
-    return Add(zyn::kPrimCapsule, spec, r);
+    PutVector(r + 0, fields.centre);
+    std::memcpy(r + 16, &fields.turn, 16);
+    r[32] = fields.physical ? 0x80 : 0x00;
+    r[34] = fields.solid;
+    r[36] = fields.surface;
+    Put16(r + 38, fields.radius);
+    Put16(r + 40, fields.length);
+    Put16(r + 42, fields.mass);
+    r[46] = static_cast<uint8_t>(fields.explosion);
+    return Add(zyn::kPrimCapsule, fields, r);
   }
   /// A convex record with a point-mass-like inertia of `inertia` on the diagonal (no geometry).
-  CollisionSetBuilder& Convex(const PrimitiveSpec& spec, float inertia) {
+  CollisionSetBuilder& Convex(const PrimitiveFields& fields, float inertia) {
     uint8_t* r = NewRecord(zyn::kConvexRecordSize);
-    PutVector(r + 0, spec.centre);
-    std::memcpy(r + 16, &spec.turn, 16);
+    PutVector(r + 0, fields.centre);
+    std::memcpy(r + 16, &fields.turn, 16);
     const float rows[9] = {inertia, 0, 0, 0, inertia, 0, 0, 0, inertia};
     std::memcpy(r + 48, rows, sizeof(rows));
-    r[84] = spec.physical ? 0x80 : 0x00;
-    r[86] = spec.solid;
-    r[88] = spec.surface;
-    Put16(r + 90, spec.mass);
-    r[94] = static_cast<uint8_t>(spec.explosion);
-    return Add(zyn::kPrimConvex, spec, r);
+    r[84] = fields.physical ? 0x80 : 0x00;
+    r[86] = fields.solid;
+    r[88] = fields.surface;
+    Put16(r + 90, fields.mass);
+    r[94] = static_cast<uint8_t>(fields.explosion);
+    return Add(zyn::kPrimConvex, fields, r);
   }
   /// A primitive of a kind the client does not read.
   CollisionSetBuilder& Marker() {
     uint8_t* r = NewRecord(zyn::kMarkerRecordSize);
-    return Add(zyn::kPrimMarker, PrimitiveSpec{}, r);
+    return Add(zyn::kPrimMarker, PrimitiveFields{}, r);
   }
   /// The set over everything added so far (the same set again until more is added).
   zyn::CollisionSet* Build() {
@@ -131,8 +131,8 @@ class CollisionSetBuilder {
     records_.emplace_back(new uint8_t[size]());
     return records_.back().get();
   }
-  CollisionSetBuilder& Add(uint8_t kind, const PrimitiveSpec& spec, uint8_t* record) {
-    refs_.push_back(zyn::CollisionPrimRef{spec.tag0, 0, kind, spec.segment, record});
+  CollisionSetBuilder& Add(uint8_t kind, const PrimitiveFields& fields, uint8_t* record) {
+    refs_.push_back(zyn::CollisionPrimRef{fields.tag0, 0, kind, fields.segment, record});
     return *this;
   }
 
