@@ -1,6 +1,12 @@
 #include "game/physics/VN9MultibodyClient.h"
 
+#include "game/physics/CollisionClassRules.h"
+
 namespace zyn {
+
+void VN9MultibodyClient::OnInitialised() {
+  if (PhysicsWorld* world = World()) InstallCollisionClassRules(*world);
+}
 
 ServiceSlot<MultibodySystem>& MultibodyClientSlot() {
   static VN9MultibodyClient client;

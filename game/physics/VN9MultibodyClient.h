@@ -1,6 +1,6 @@
 #pragma once
 // The game's multibody client: the one client of the program, in force from the start. It
-// adds the game's answers to the client's two hooks.
+// adds the game's collision-class rules once initialised and its answers to the two hooks.
 //
 //   zyn::GetMultibodyClient().Initialise();  zyn::GetMultibodyClient().OnInitialised();
 
@@ -10,7 +10,8 @@ namespace zyn {
 
 class VN9MultibodyClient final : public MultibodyClient {
  public:
-  void OnInitialised() override {}
+  /// Installs the game's collision-class rules in the world.
+  void OnInitialised() override;
   /// The game always answers true.
   bool GameHookA() override { return true; }
   /// The debug colour of a static collision item: none yet (0).
