@@ -52,6 +52,7 @@ void PhysicsBody::Reset(PhysicsWorld* owner) {
   canSleep = 1;
   std::memcpy(name, kNoName, sizeof(kNoName));
   world = owner;
+  this->owner = nullptr;
   prev = next = nullptr;
   shapes = nullptr;
   jointNodes = nullptr;

@@ -102,6 +102,7 @@ class PhysicsBody {
   uint8_t canSleep;
   char name[kNameSize];
   PhysicsWorld* world;
+  void* owner;  ///< the game's owner of the body (its instance), or null
   PhysicsBody* prev;
   PhysicsBody* next;
   PhysicsShape* shapes;

@@ -116,7 +116,7 @@ int32_t Ragdoll::AddBone(const RagdollBone& record) {
   }
   shape->SetCapsule(bone.radius, length, Vec(0.0f, 0.0f, 0.0f), turn);
   shape->friction = bone.friction;
-  bone.shapeUser = RagdollShapeUser{instance_, nullptr};
+  bone.shapeUser = ShapeUserRecord{instance_, nullptr, &bone, nullptr};
   shape->SetOwner(&bone.shapeUser);
   body->AttachShape(shape);
   // On its body, so a class 0 becomes 1 (0 is the static world).

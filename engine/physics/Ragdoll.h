@@ -12,6 +12,7 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/physics/RagdollDesc.h"
+#include "engine/physics/ShapeUserRecord.h"
 
 namespace zyn {
 
@@ -39,12 +40,6 @@ struct RagdollSetup {
   Instance* instance = nullptr;
 };
 
-/// What a bone's shape tells the collision code it belongs to.
-struct RagdollShapeUser {
-  Instance* instance;
-  const void* primitive;
-};
-
 /// Joint kinds of the bone descriptions.
 enum class RagdollJointKind : uint32_t {
   kNone = 0,
@@ -55,7 +50,7 @@ enum class RagdollJointKind : uint32_t {
   kFixed = 5,
 };
 
-struct RagdollBone {
+struct RagdollBone : ShapeUserObject {
   Vector3 pointA;
   Vector3 pointB;
   Vector3 anchor;  ///< point A + the anchor offset
@@ -75,7 +70,7 @@ struct RagdollBone {
   float jointFirst;   ///< the joint's force factor
   float jointSecond;  ///< the joint's velocity factor
   Instance* instance;
-  RagdollShapeUser shapeUser;
+  ShapeUserRecord shapeUser;  ///< {instance, no primitive, this bone, no proxy}
   uint32_t boneWord;
   int32_t startSegment;
   uint8_t driven;

@@ -78,6 +78,8 @@ class RopeSim {
                                        const Vector3& endVelocity, uint8_t endDriven);
   /// The head of the global rope list.
   static RopeSim* Head();
+  /// The next rope on the global list, or null.
+  RopeSim* Next() const { return next_; }
   /// Hands an origin shift to every rope on the list.
   static void ShiftAllOrigins(const Vector3& delta);
 

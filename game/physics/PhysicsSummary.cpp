@@ -4,20 +4,33 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/physics/VN9MultibodyClient.h"
+#include "game/physics/MultibodyClient.h"
 
 namespace zyn {
 
 std::string PhysicsSummaryText() {
   const PhysicsWorld* world = GetMultibodyClient().World();
   if (world == nullptr) return "Physics: no world";
-  char text[160];
-  std::snprintf(text, sizeof(text), "Physics: %u bodies, %u shapes, %u joints, %u steps, peak %u contacts",
+  // The game's client also tells how many steps ran as two halves.
+  const auto* client = dynamic_cast<const MultibodyClient*>(&GetMultibodyClient());
+  char text[192];
+  std::snprintf(text, sizeof(text), "Physics: %u bodies, %u shapes, %u joints, %u steps (%u split), peak %u contacts",
                 world->BodyCount(), world->ShapeCount(), world->JointCount(), world->StepCount(),
-                world->PeakContactCount());
+                client != nullptr ? client->Timing().halvedSteps : 0u, world->PeakContactCount());
   return text;
 }
 
 void LogPhysicsSummary() { Log("%s", PhysicsSummaryText().c_str()); }
+
+uint32_t LogPhysicsLeftovers() {
+  const PhysicsWorld* world = GetMultibodyClient().World();
+  if (world == nullptr) return 0;
+  const uint32_t left = world->BodyCount() + world->ShapeCount() + world->JointCount();
+  if (left != 0) {
+    Log("Physics: %u bodies, %u shapes, %u joints still in use after the level's instances are gone",
+        world->BodyCount(), world->ShapeCount(), world->JointCount());
+  }
+  return left;
+}
 
 }  // namespace zyn

@@ -2,8 +2,10 @@
 // The physics line of the benchmark run's log: what the multibody client's world holds
 // and how far it has stepped.
 //
-//   zyn::LogPhysicsSummary();   // "Physics: 0 bodies, 0 shapes, 0 joints, 812 steps, peak 0 contacts"
+//   zyn::LogPhysicsSummary();   // "Physics: 0 bodies, 0 shapes, 0 joints, 812 steps (3 split), peak 0 contacts"
+//   zyn::LogPhysicsLeftovers(); // level teardown: what no instance gave back
 
+#include <cstdint>
 #include <string>
 
 namespace zyn {
@@ -12,5 +14,8 @@ namespace zyn {
 std::string PhysicsSummaryText();
 /// Writes the summary to the log.
 void LogPhysicsSummary();
+/// Once the instances are gone nothing should be left in the world: logs the bodies, shapes
+/// and joints still in use, when any are; their sum.
+uint32_t LogPhysicsLeftovers();
 
 }  // namespace zyn

@@ -1,15 +1,19 @@
 #include "game/physics/VN9MultibodyClient.h"
 
-#include "game/physics/LeastMultibodyClient.h"
+#include "game/physics/CollisionClassRules.h"
 
 namespace zyn {
 
-ServiceSlot<VN9MultibodyClient>& MultibodyClientSlot() {
-  static LeastMultibodyClient least;
-  static ServiceSlot<VN9MultibodyClient> slot(least);
+void VN9MultibodyClient::OnInitialised() {
+  if (PhysicsWorld* world = World()) InstallCollisionClassRules(*world);
+}
+
+ServiceSlot<MultibodySystem>& MultibodyClientSlot() {
+  static VN9MultibodyClient client;
+  static ServiceSlot<MultibodySystem> slot(client);
   return slot;
 }
 
-VN9MultibodyClient& GetMultibodyClient() { return MultibodyClientSlot().Get(); }
+MultibodySystem& GetMultibodyClient() { return MultibodyClientSlot().Get(); }
 
 }  // namespace zyn

@@ -24,7 +24,7 @@
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
-#include "game/physics/VN9MultibodyClient.h"
+#include "game/physics/MultibodySystem.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/render/GameRender.h"
 #include "game/ui/FlashManager.h"
@@ -175,22 +175,63 @@ class QuietNpcLayer : public zyn::NpcLayer {
   void ClearCorpseSenseTable() override {}
 };
 
-class QuietMultibodyClient : public zyn::VN9MultibodyClient {
+class QuietMultibodyClient : public zyn::MultibodySystem {
  public:
+  int32_t LogMessageV(const char*, va_list) override { return 0; }
+  int32_t LogMessage(const char*, ...) override { return 0; }
+  void DrawMessage() override {}
+  void DebugDump() override {}
   void Initialise() override {}
   void OnInitialised() override {}
-  void PreStep() override {}
-  void Step(float, int) override {}
-  void BodyStep(float) override {}
-  void JointStep(float) override {}
-  void PostStep() override {}
-  void Reset() override {}
-  void ResetBodies(int) override {}
-  void WorldStep(float) override {}
-  void ContactStep() override {}
-  void CollisionLayerStep() override {}
-  void SetWorldResetFlag() override {}
-  void ResetWorld() override {}
+  void Step(float) override {}
+  void Shutdown() override {}
+  void ResetGravity() override {}
+  float ComputeContactImpulse(const zyn::ContactPoint&) override { return 0.0f; }
+  float ComputeLinearContactImpulse(const zyn::ContactPoint&) override { return 0.0f; }
+  void PlaceBodyAtBone(zyn::PhysicsBody*, const zyn::MassProperties&, zyn::Instance&, uint32_t) override {}
+  void PlaceBodyAtInstance(zyn::PhysicsBody*, const zyn::MassProperties&, zyn::Instance&) override {}
+  void DestroyBody(zyn::PhysicsBody*) override {}
+  void RemoveInstance(zyn::Instance&) override {}
+  void RemoveInstanceShape(zyn::Instance&, const zyn::CollisionPrimRef*) override {}
+  void RemoveInstances(zyn::Instance* const*, uint32_t) override {}
+  void UpdateInstanceFromBody(zyn::Instance&, const zyn::PhysicsBody*) override {}
+  void PlaceBodyAtInstanceCentre(zyn::PhysicsBody*, zyn::Instance&) override {}
+  void MoveAttachments(zyn::Instance&, const zyn::Matrix&) override {}
+  void SyncInstanceToBody(zyn::Instance&) override {}
+  void SyncAllInstancesToBodies() override {}
+  void CreateStaticShapes(zyn::Instance&, uint32_t, const float*, bool) override {}
+  bool CreateBody(zyn::Instance&, uint32_t, const zyn::BodyParams*, zyn::Matrix*, float) override { return false; }
+  zyn::PhysicsBody* CreateBoneBody(zyn::Instance&, uint32_t, uint32_t, const zyn::BodyParams*, zyn::Matrix*) override {
+    return nullptr;
+  }
+  void AddPrimitiveMass(const zyn::CollisionPrimRef&, zyn::MassProperties*) override {}
+  void ComputeBoneMass(const zyn::CollisionSet&, uint32_t, zyn::MassProperties*) override {}
+  void ComputeSetMass(const zyn::CollisionSet&, zyn::MassProperties*) override {}
+  zyn::PhysicsShape* CreateShape(const zyn::CollisionPrimRef&, const zyn::Vector3&, const zyn::BodyParams&,
+                                 zyn::Instance&) override {
+    return nullptr;
+  }
+  void AddBoneShapes(zyn::PhysicsBody*, const zyn::CollisionSet&, uint32_t, const zyn::Vector3&,
+                     const zyn::BodyParams&, zyn::Instance&) override {}
+  void AddShapes(zyn::PhysicsBody*, const zyn::CollisionSet&, const zyn::Vector3&, const zyn::BodyParams&,
+                 zyn::Instance&) override {}
+  void ApplyBodyParams(zyn::PhysicsBody*, const zyn::BodyParams&) override {}
+  void RefreshBodyParams(zyn::PhysicsBody*, const zyn::BodyParams&) override {}
+  uintptr_t SendPhysicsPush(uint32_t, zyn::Instance*, zyn::Instance*, const zyn::Vector3*, const zyn::Vector3&,
+                            const zyn::Vector3&, const zyn::Vector3&) override {
+    return 0;
+  }
+  void ApplyExplosionToShape(const zyn::ExplosionDesc&, zyn::PhysicsShape*) override {}
+  void ApplyExplosionToInstance(const zyn::ExplosionDesc&, zyn::Instance*) override {}
+  void ApplyExplosion(const zyn::ExplosionDesc&) override {}
+  bool GameHookA() override { return true; }
+  uint32_t GameHookB(const void*) override { return 0; }
+  void ApplyWind() override {}
+  void BeginFrame() override {}
+  void AdvanceStepPhase(float) override {}
+  void AdvanceStepPhases(float, uint16_t) override {}
+  void FinishStep() override {}
+  void UpdateStaticShapes(zyn::Instance&) override {}
   zyn::PhysicsWorld* World() override { return nullptr; }
 };
 

@@ -36,7 +36,7 @@
 #include "engine/world/UnitLoadRequest.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
-#include "game/physics/VN9MultibodyClient.h"
+#include "game/physics/MultibodySystem.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
@@ -203,18 +203,11 @@ class RecordingMultibody : public QuietMultibodyClient {
  public:
   void Initialise() override { Record("multibody initialise"); }
   void OnInitialised() override { Record("multibody initialised"); }
-  void PreStep() override { Record("multibody pre"); }
-  void Step(float, int mode) override { Record("multibody step " + std::to_string(mode)); }
-  void BodyStep(float) override { Record("multibody bodies"); }
-  void JointStep(float) override { Record("multibody joints"); }
-  void PostStep() override { Record("multibody post"); }
-  void Reset() override { Record("multibody reset"); }
-  void ResetBodies(int kind) override { Record("multibody bodies " + std::to_string(kind)); }
-  void WorldStep(float) override { Record("physics step"); }
-  void ContactStep() override { Record("contacts"); }
-  void CollisionLayerStep() override { Record("collision layer"); }
-  void SetWorldResetFlag() override { Record("physics reset flag"); }
-  void ResetWorld() override { Record("physics reset"); }
+  void BeginFrame() override { Record("multibody begin frame"); }
+  void AdvanceStepPhases(float, uint16_t n) override { Record("multibody phases " + std::to_string(n)); }
+  void AdvanceStepPhase(float) override { Record("multibody phase"); }
+  void FinishStep() override { Record("multibody finish step"); }
+  void SyncAllInstancesToBodies() override { Record("multibody sync"); }
 };
 
 class RecordingAnimation : public QuietAnimationSystem {

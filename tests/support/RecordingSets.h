@@ -51,7 +51,7 @@ class LoopLayers {
   zyn::ScopedService<zyn::ScriptLayer> useScriptLayer_{zyn::ScriptLayerSlot(), scriptLayer};
   zyn::ScopedService<zyn::AnimationSystem> useAnimationSystem_{zyn::AnimationSystemSlot(), animation};
   zyn::ScopedService<zyn::RenderGlue> useRenderGlue_{zyn::RenderGlueSlot(), renderGlue};
-  zyn::ScopedService<zyn::VN9MultibodyClient> useMultibodyClient_{zyn::MultibodyClientSlot(), multibody};
+  zyn::ScopedService<zyn::MultibodySystem> useMultibodyClient_{zyn::MultibodyClientSlot(), multibody};
   zyn::ScopedService<zyn::AIMiddleware> useAIMiddleware_{zyn::AIMiddlewareSlot(), ai};
   zyn::ScopedService<zyn::ScriptManager> useScriptManager_{zyn::ScriptManagerSlot(), scripts};
   zyn::ScopedService<zyn::GarbageCollector> useGarbageCollector_{zyn::GarbageCollectorSlot(), collector};
@@ -109,7 +109,7 @@ class FrameLayers {
                                                                          noticeableActions};
   zyn::ScopedService<zyn::WorldLayer> useWorldLayer_{zyn::WorldLayerSlot(), world};
   zyn::ScopedService<zyn::SoundLayer> useSoundLayer_{zyn::SoundLayerSlot(), sound};
-  zyn::ScopedService<zyn::VN9MultibodyClient> useMultibodyClient_{zyn::MultibodyClientSlot(), multibody};
+  zyn::ScopedService<zyn::MultibodySystem> useMultibodyClient_{zyn::MultibodyClientSlot(), multibody};
   zyn::ScopedService<zyn::AnimationSystem> useAnimationSystem_{zyn::AnimationSystemSlot(), animation};
   zyn::ScopedService<zyn::EffectsLayer> useEffectsLayer_{zyn::EffectsLayerSlot(), effects};
   zyn::ScopedService<zyn::CinematicLayer> useCinematicLayer_{zyn::CinematicLayerSlot(), cinematics};
@@ -176,7 +176,7 @@ class LevelLayers {
   zyn::ScopedService<zyn::PlayerInfoList> usePlayerInfoList_{zyn::PlayerInfoListSlot(), players};
   zyn::ScopedService<zyn::GameplayLayer> useGameplayLayer_{zyn::GameplayLayerSlot(), gameplay};
   zyn::ScopedService<zyn::NpcLayer> useNpcLayer_{zyn::NpcLayerSlot(), npcs};
-  zyn::ScopedService<zyn::VN9MultibodyClient> useMultibodyClient_{zyn::MultibodyClientSlot(), multibody};
+  zyn::ScopedService<zyn::MultibodySystem> useMultibodyClient_{zyn::MultibodyClientSlot(), multibody};
   zyn::ScopedService<zyn::RenderGlue> useRenderGlue_{zyn::RenderGlueSlot(), glue};
   zyn::ScopedService<zyn::VisionMode> useVisionMode_{zyn::VisionModeSlot(), vision};
   zyn::ScopedService<zyn::MissionObjectiveManager> useMissionObjectiveManager_{zyn::MissionObjectiveManagerSlot(),

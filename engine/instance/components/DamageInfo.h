@@ -67,7 +67,17 @@ struct DamageInfo {
   int32_t heldCell = kNoIndex;
   uint32_t holdTimeMs = 0;
   uint32_t flags = 0;
+
+  /// The instance's own handle as the target (source) reference; {0, 0} for null.
+  void SetTargetInstance(const Instance* instance);
+  void SetSourceInstance(const Instance* instance);
 };
+
+/// The handle of an instance; {0, 0} for null (InstanceArray.h).
+InstanceHandle HandleOf(const Instance* instance);
+
+inline void DamageInfo::SetTargetInstance(const Instance* instance) { target = HandleOf(instance); }
+inline void DamageInfo::SetSourceInstance(const Instance* instance) { source = HandleOf(instance); }
 
 /// What damage and health callbacks are told of a hit.
 struct DamageSummary {

@@ -9,7 +9,7 @@
 #include "engine/world/Markup.h"
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"
-#include "game/physics/VN9MultibodyClient.h"
+#include "game/physics/MultibodySystem.h"
 #include "game/render/GameRender.h"
 #include "game/shell/frame/FrameComponentArrays.h"
 #include "game/shell/frame/FrameShared.h"
@@ -28,7 +28,7 @@ namespace zyn {
 namespace {
 
 // While a unit loads behind a cinematic: what keeps streaming, the cinematic and the
-// views going. The multibody client's only step here is its post-step.
+// views going. The multibody client runs its whole step at one point.
 void RunStreamingOnlyFrame(GameFlowState& state) {
   WorldLayer& world = GetWorldLayer();
   if (state.worldState != kWorldPausedOrLoading) {
@@ -53,8 +53,8 @@ void RunStreamingOnlyFrame(GameFlowState& state) {
   RunFramePass(FrameArray::kNetSync, ComponentPass::kUpdate);
   world.ProcessPendingInstanceRemovals();
   world.PrepareInstanceAnimation();
-  GetMultibodyClient().WorldStep(state.gameFrameScale);
-  GetMultibodyClient().PostStep();
+  GetMultibodyClient().FinishStep();  // the whole step
+  GetMultibodyClient().SyncAllInstancesToBodies();
   if (MarkupManager* markups = GetMarkupManager()) markups->UpdateFrame();
   world.InstanceEndStep();
   world.ProcessPendingInstanceRemovals();

@@ -17,7 +17,7 @@
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
-#include "game/physics/VN9MultibodyClient.h"
+#include "game/physics/MultibodySystem.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/player/PlayerLayer.h"
 #include "game/render/GameRender.h"
@@ -37,6 +37,8 @@ namespace zyn {
 
 namespace {
 
+/// The step's phases that run before the component passes: prepare and start collision.
+constexpr uint16_t kStepPhasesBeforeBodies = 2;
 /// The sound variable set to the largest float every frame.
 constexpr uint32_t kSoundVariableLargestDistance = 14;
 
@@ -56,7 +58,7 @@ void UpdateGameSystems(GameFlowState& state) {
   AnimationSystem& animation = GetAnimationSystem();
   EffectsLayer& effects = GetEffectsLayer();
   NpcLayer& npcs = GetNpcLayer();
-  VN9MultibodyClient& multibody = GetMultibodyClient();
+  MultibodySystem& multibody = GetMultibodyClient();
 
   GetPlayerInfoList().Update();
   PlayerLayer& players = GetPlayerLayer();
@@ -93,10 +95,10 @@ void UpdateGameSystems(GameFlowState& state) {
   RunFramePass(FrameArray::kImpale, ComponentPass::kUpdate);
   UpdateLinkedPlayers(4, false);
   npcs.MarkPhase("Animation", kNpcPhaseAnimation);
-  RunFramePass(FrameArray::kProxy, ComponentPass::kUpdate);
+  RunFramePass(FrameArray::kProxy, ComponentPass::kUpdate, state.gameFrameScale);
   RunFramePass(FrameArray::kRagdoll, ComponentPass::kUpdate);
-  multibody.PreStep();
-  multibody.Step(state.gameFrameScale, kMultibodyFrameMode);
+  multibody.BeginFrame();
+  multibody.AdvanceStepPhases(state.gameFrameScale, kStepPhasesBeforeBodies);
   MenuIdleStep();
   RunFramePass(FrameArray::kBendie, ComponentPass::kUpdate);
   RunFramePass(FrameArray::kFlammable, ComponentPass::kUpdate);
@@ -109,13 +111,12 @@ void UpdateGameSystems(GameFlowState& state) {
   RunFramePass(FrameArray::kConsumable, ComponentPass::kUpdate);
   RunFramePass(FrameArray::kNetSync, ComponentPass::kUpdate);
 
-  multibody.BodyStep(state.gameFrameScale);
+  multibody.AdvanceStepPhase(state.gameFrameScale);  // contacts
   sound.UpdateSoundComponents();
-  multibody.JointStep(state.gameFrameScale);
-  multibody.WorldStep(state.gameFrameScale);
-  multibody.PostStep();
+  multibody.AdvanceStepPhase(state.gameFrameScale);  // solve
+  multibody.FinishStep();                            // the second half of a split step
+  multibody.SyncAllInstancesToBodies();
   RunFramePass(FrameArray::kDestructible, ComponentPass::kUpdate);
-  multibody.ContactStep();
   RunFramePass(FrameArray::kRigidbody, ComponentPass::kUpdate);
   world.PostPhysicsPass();
   RunFramePass(FrameArray::kWeapon, ComponentPass::kPostStep);
@@ -127,7 +128,6 @@ void UpdateGameSystems(GameFlowState& state) {
 
   world.CommitInstanceTransforms();
   RunFramePass(FrameArray::kNpc, ComponentPass::kSecond);
-  multibody.CollisionLayerStep();
   world.UnitTransformStep();
   world.CommitDrawables();
   animation.EndOfUpdateStep();

@@ -17,7 +17,7 @@
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
-#include "game/physics/VN9MultibodyClient.h"
+#include "game/physics/PhysicsSummary.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/player/PlayerLayer.h"
 #include "game/render/GameRender.h"
@@ -69,7 +69,6 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
   world.ResetInstances();
   GetMenuManager().ResetLevel(0);
   GetGameplayLayer().ResetInteractComponents();
-  GetMultibodyClient().SetWorldResetFlag();
   GetNpcLayer().Reset();
   GetCameraComponentArray().ResetCameras();
 
@@ -80,7 +79,7 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
   ActionGraphManager::Get().ClearAll();
   ResetEventSystem(kRenderGlueFrameSeconds);
   GetRenderGlue().Reset(kRenderGlueFrameSeconds);
-  GetMultibodyClient().Reset();
+  LogPhysicsLeftovers();
   if (PCGameShell* shell = GetPCGameShell()) shell->ResetAspect();
   GetFlashManager().Reset();
   for (int32_t which = 1; which <= 3; ++which) GetMenuManager().ResetLevel(which);

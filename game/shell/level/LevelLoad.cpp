@@ -15,7 +15,6 @@
 #include "game/components/GameplayLayer.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
-#include "game/physics/VN9MultibodyClient.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/render/VisionMode.h"
 #include "game/shell/data/GameModeSelection.h"
@@ -226,7 +225,6 @@ void LoadPendingLevel(GameFlowState& state) {
 
   state.frameCounter = 0;
   state.gameFrameScale = 0.5f;
-  GetMultibodyClient().Reset();
   GetFlashManager().LoadStep();
   GetWorldLayer().LoadObjListFile(true);
   state.loadPending = 0;

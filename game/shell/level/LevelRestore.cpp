@@ -19,7 +19,7 @@
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/components/GameplayLayer.h"
 #include "game/npc/NpcLayer.h"
-#include "game/physics/VN9MultibodyClient.h"
+#include "game/physics/PhysicsSummary.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/player/PlayerLayer.h"
 #include "game/render/GameRender.h"
@@ -138,10 +138,7 @@ void TearDownForRestore(bool keepPlayersLinked, bool keepScripts, bool restorePl
   GetEffectsLayer().Reset();
   StopAllPadShocks(true);
   ActionGraphManager::Get().ClearAll();
-  VN9MultibodyClient& multibody = GetMultibodyClient();
-  multibody.ResetBodies(0);
-  multibody.ResetBodies(1);
-  multibody.Reset();
+  LogPhysicsLeftovers();
   UpdateEventSystem(0.0f, 0.0f);
   UpdateEventSystem(0.0f, 0.0f);
   GetTimeScaleManager().Reset();
@@ -183,8 +180,6 @@ void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, boo
   }
   if (loadingScreen && !keepScripts) BeginLoadingScreen(state.nextLevelName);
   if (SaveStorageManager* storage = GetSaveStorage()) storage->ResetMode();
-  GetMultibodyClient().SetWorldResetFlag();
-  GetMultibodyClient().ResetWorld();
 
   const int32_t infoUnit = GetGameInformation().unitId;
   ForEachLoadedUnit([&world, infoUnit](StreamUnit& unit) {

@@ -31,7 +31,7 @@
 #include "game/components/anim/GameBlendTypes.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
-#include "game/physics/VN9MultibodyClient.h"
+#include "game/physics/MultibodySystem.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/render/GameRender.h"
@@ -315,7 +315,7 @@ bool StartGame(uint32_t word) {
   PushGameFileSystemLayers();
   InitEventSystem();  // the object and container managers, and the game render object
   GetRenderGlue().Reset(kRenderGlueFrameSeconds);
-  VN9MultibodyClient& multibody = GetMultibodyClient();
+  MultibodySystem& multibody = GetMultibodyClient();
   multibody.Initialise();
   multibody.OnInitialised();
   InitInstanceSystem();

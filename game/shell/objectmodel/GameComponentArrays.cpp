@@ -10,6 +10,8 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/MaterialSwap.h"
 #include "engine/instance/components/SpawnComponent.h"
+#include "game/physics/ProxyComponentArray.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
 
 namespace zyn {
@@ -29,7 +31,7 @@ Sparse<20> g_netSync, g_stats;
 Sparse<50> g_hardAccessory, g_ik, g_waterVolume;
 Sparse<60> g_dynamicMarkup;
 Sparse<100> g_adrenalineMode, g_aiController, g_capabilities, g_squad, g_seeThrough, g_team, g_ragdoll,
-    g_spatialAwareness, g_proxy, g_npc;
+    g_spatialAwareness, g_npc;
 Sparse<200> g_bark, g_cloth, g_characterCustomization, g_inventoryMember, g_interact, g_loot, g_markup,
     g_portable, g_projectile, g_sensible, g_weapon;
 Sparse<225> g_animated;
@@ -37,7 +39,6 @@ Sparse<250> g_bendie;
 Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
 Sparse<400> g_destructible;
 Sparse<500> g_physicsJoint;
-Sparse<1200> g_rigidbody;
 
 struct NamedArray {
   ComponentArrayBase* array;
@@ -55,7 +56,7 @@ const NamedArray kArrays[] = {
     {&IntroComponentTable(), "IntroComponentArray"},
     {&g_script, "ScriptComponentArray"},
     {&g_transform, "TransformComponentArray"},
-    {&g_rigidbody, "RigidbodyComponentArray"},
+    {&RigidbodyComponentArray(), "RigidbodyComponentArray"},
     {&g_hierarchy, "HierarchyComponentArray"},
     {&g_ik, "IKComponentArray"},
     {&g_cloth, "ClothComponentArray"},
@@ -94,7 +95,7 @@ const NamedArray kArrays[] = {
     {&g_seeThrough, "SeeThroughComponentArray"},
     {&g_dynamicMarkup, "DynamicMarkupComponentArray"},
     {&g_physicsJoint, "PhysicsJointComponentArray"},
-    {&g_proxy, "ProxyComponentArray"},
+    {&ProxyComponentArray(), "ProxyComponentArray"},
     {&g_stats, "SurvivalInstinctComponentArray"},  // the stats records carry that name too
     {&g_inventory, "InventoryComponentArray"},
     {&g_inventoryMember, "InventoryMemberComponentArray"},

@@ -94,7 +94,9 @@ TEST_F(RagdollTest, ActivationBuildsEveryBoneFromTheSkeleton) {
   EXPECT_STREQ(doll.GetBone(0)->body->name, "ragdoll bone 0");
   EXPECT_STREQ(spine->body->name, "ragdoll bone 1");
   EXPECT_EQ(spine->body->shapes->collisionClass, 4);
-  EXPECT_EQ(static_cast<const zyn::RagdollShapeUser*>(spine->body->shapes->user)->instance, host.GetInstance());
+  const auto* user = zyn::GetShapeUserRecord(spine->body->shapes);
+  EXPECT_EQ(user->owner, host.GetInstance());
+  EXPECT_EQ(user->objectRecord, spine);
   EXPECT_EQ(spine->joint->bodyA, doll.GetBone(0)->body);
   EXPECT_EQ(spine->joint->bodyB, spine->body);
   EXPECT_EQ(doll.GetBone(4), nullptr);

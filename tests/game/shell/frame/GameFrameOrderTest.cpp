@@ -54,15 +54,15 @@ const Steps kGameSystems = Join({
     {"Weapon", "Projectile", "Impale"},                                         // 17
     {"phase Animation 0"},                                                      // 19
     {"Proxy", "Ragdoll"},                                                       // 20
-    {"multibody pre", "multibody step 2"},                                      // 21
+    {"multibody begin frame", "multibody phases 2"},                           // 21
     {"menu idle"},                                                              // 22
     {"Bendie", "Flammable", "Sensible", "InventoryMember", "Inventory"},        // 23
     {"HardAccessory", "Capabilities", "Flag", "Consumable", "NetSync"},         // 24
-    {"multibody bodies", "sound components", "multibody joints", "physics step", "multibody post"},  // 25
-    {"Destructible", "contacts", "Rigidbody", "post-physics"},                  // 26
+    {"multibody phase", "sound components", "multibody phase", "multibody finish step", "multibody sync"},  // 25
+    {"Destructible", "Rigidbody", "post-physics"},                              // 26
     {"Weapon post", "Projectile post", "Health second"},                        // 27
     {"phase Multibody_UpdateInstancesFromBodies 16"},                           // 29
-    {"commit transforms", "Npc second", "collision layer", "unit transforms", "commit drawables"},  // 31
+    {"commit transforms", "Npc second", "unit transforms", "commit drawables"},  // 31
     {"animation end of update", "Cloth"},                                       // 32
     {"pending removals"},                                                       // 33
     {"locomotion"},                                                             // 35
@@ -194,8 +194,8 @@ TEST_F(GameFrameOrderTest, StreamingOnlyFrameKeepsStreamingAndTheCinematicGoing)
   const Steps streaming = {
       "unit loader", "timed unit", "cinematic-linked instances", "sound components", "AiController second",
       "Squad", "Npc", "Weapon", "Projectile", "view camera 0", "Cloth", "unit transforms", "unit visibility",
-      "Flammable", "Flag", "Consumable", "NetSync", "pending removals", "instance animation", "physics step",
-      "multibody post", "instance end", "pending removals", "cameras", "world views before", "world views after",
+      "Flammable", "Flag", "Consumable", "NetSync", "pending removals", "instance animation",
+      "multibody finish step", "multibody sync", "instance end", "pending removals", "cameras", "world views before", "world views after",
       "animation late 1", "animation late 2", "cinematic late", "Cloth late", "action graphs", "effects end",
       "animation late 1", "animation late 2"};
   RunGameFrame(flow);

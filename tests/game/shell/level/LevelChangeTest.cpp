@@ -130,11 +130,11 @@ TEST_F(LevelChangeTest, TeardownRunsItsStepsInOrder) {
       "clear fades", "clear black", "begin display frame", "end display frame", "begin display frame", "end display frame",
       // 2: scripts stopped and collected; with the script reset, the level's sounds stop
       "detach script threads", "gc full", "stop level sounds",
-      // 3: input, gameplay, world, players, instances, menus, physics, NPCs
+      // 3: input, gameplay, world, players, instances, menus, NPCs (the physics world has no reset)
       "gameplay level state", "unit state", "world clock", "player list", "instances", "menu level reset 0",
-      "interact", "physics reset flag", "npc reset",
-      // 5: emitters, gameplay, render glue, multibody, Flash, the menus' three resets, overrides
-      "emitters reset", "gameplay reset", "render glue reset", "multibody reset", "flash reset", "menu level reset 1",
+      "interact", "npc reset",
+      // 5: emitters, gameplay, render glue, Flash, the menus' three resets, overrides
+      "emitters reset", "gameplay reset", "render glue reset", "flash reset", "menu level reset 1",
       "menu level reset 2", "menu level reset 3", "render overrides reset",
       // 7: unit activation, objectives, camps, player infos
       "unit activation reset", "objectives reset", "camps", "player infos",

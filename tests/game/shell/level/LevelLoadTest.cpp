@@ -54,7 +54,7 @@ TEST_F(LevelLoadTest, AFoundUnitLoadsBehindTheLoadingScreenAndPlayStarts) {
   EXPECT_EQ(render.levelStarts, 1u) << "the game's level start runs once per load";
 
   const Steps calls = TakeCalls();
-  EXPECT_TRUE(HasInOrder(calls, {"vision mode reset", "clear fades", "npc counters", "multibody reset", "flash load step",
+  EXPECT_TRUE(HasInOrder(calls, {"vision mode reset", "clear fades", "npc counters", "flash load step",
                                  "object list clear", "show loading screen", "objective level data", "camps", "regions",
                                  "animation reset", "remove instances", "stop sounds", "pre-load", "effects reset",
                                  "unit name oceanvista", "stream focus 0", "start oceanvista", "unit timer",

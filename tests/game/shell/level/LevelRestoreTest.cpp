@@ -81,14 +81,13 @@ TEST_F(LevelRestoreTest, AReloadRestoresTheCheckpointAndKeepsWhatThePlayersHold)
   // The teardown before the rebuild.
   EXPECT_TRUE(HasInOrder(calls, {"units", "vision mode reset", "player infos", "stop level sounds", "sound reset",
                                  "detach script threads", "gc full", "movers", "pending removals", "render overrides reset", "terrain",
-                                 "effects reset", "multibody bodies 0", "multibody bodies 1", "multibody reset",
-                                 "interact", "npc reset", "unload oceanvista", "unload den97", "clear fades"}))
+                                 "effects reset", "interact", "npc reset", "unload oceanvista", "unload den97", "clear fades"}))
       << testing::PrintToString(calls);
   // The rebuild: objects and variables, pre-load steps, the loading screen, the level's
   // unit and the player, the fade-in.
   EXPECT_TRUE(HasInOrder(calls, {"clear fades", "npc reset", "objects", "named values", "animation reset",
                                  "effects reset", "pre-load", "stop sounds", "reinitialise scripts", "show loading screen",
-                                 "physics reset flag", "physics reset", "place players", "players step",
+                                 "place players", "players step",
                                  "gameplay post-load", "unit timer", "stream focus 0", "objectives post-load",
                                  "hide loading screen"}))
       << testing::PrintToString(calls);

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/physics/MassProperties.h"
+#include "game/physics/PhysicsSummary.h"
+#include "tests/game/physics/MultibodyFixtures.h"
+
+namespace {
+
+using test::MultibodyScene;
+using zyn::MultibodyClient;
+
+// A falling ball that never sleeps, so each step shows in its speed.
+zyn::PhysicsBody* FallingBall(zyn::PhysicsWorld& world) {
+  zyn::PhysicsBody* body = world.AllocBody();
+  zyn::MassProperties mass;
+  mass.SetSphere(1.0f, 1.0f);
+  body->SetMassProperties(mass);
+  body->canSleep = 0;
+  return body;
+}
+
+// One frame as the in-game frame runs it: 2 phases, one, one, then the rest.
+void RunFrame(MultibodyClient& client, float dt) {
+  client.BeginFrame();
+  client.AdvanceStepPhases(dt, 2);
+  client.AdvanceStepPhase(dt);
+  client.AdvanceStepPhase(dt);
+  client.FinishStep();
+}
+
+TEST(MultibodyStepPhases, InitialiseSizesAndTunesTheWorld) {
+  MultibodyScene scene;
+  const zyn::PhysicsWorld& world = scene.World();
+  EXPECT_EQ(world.Settings().bodyCapacity, 600);
+  EXPECT_EQ(world.Settings().shapeCapacity, 1900);
+  EXPECT_EQ(world.Settings().jointCapacity, 300);
+  EXPECT_EQ(world.Settings().contactCapacity, 1200);
+  EXPECT_EQ(world.Settings().cacheEntriesPerShape, 15);
+  EXPECT_FLOAT_EQ(world.gravity.z, -0.9492f);
+  EXPECT_FLOAT_EQ(world.bounceThreshold, 1.6f);
+  EXPECT_FLOAT_EQ(world.contactSlop, 1.0f);
+  EXPECT_EQ(world.solverIterations, 5);
+  EXPECT_EQ(scene.client.StepPhase(), 0);
+  zyn::VN9MultibodyClient fresh;
+  EXPECT_EQ(fresh.World(), nullptr);
+  fresh.FinishStep();  // before Initialise: nothing to step
+  EXPECT_EQ(fresh.StepPhase(), 0);
+}
+
+TEST(MultibodyStepPhases, PhasesRunInOrderAndLockTheWorldFromStartToSolve) {
+  MultibodyScene scene;
+  zyn::PhysicsWorld& world = scene.World();
+  zyn::PhysicsBody* ball = FallingBall(world);
+  MultibodyClient& client = scene.client;
+  client.BeginFrame();
+  client.AdvanceStepPhases(1.0f, 2);
+  EXPECT_EQ(client.StepPhase(), 2);
+  EXPECT_TRUE(world.IsLocked());
+  EXPECT_EQ(world.AllocBody(), nullptr);
+  client.AdvanceStepPhase(1.0f);
+  EXPECT_TRUE(world.IsLocked());
+  client.AdvanceStepPhase(1.0f);
+  EXPECT_FALSE(world.IsLocked());
+  EXPECT_EQ(world.StepCount(), 1u);
+  EXPECT_NEAR(ball->linearVelocity.z, -0.9492f, 1e-5f);
+  client.AdvanceStepPhase(1.0f);
+  EXPECT_EQ(client.StepPhase(), 5);
+  EXPECT_EQ(client.Timing().splitStepCount, 1u);
+  client.AdvanceStepPhase(1.0f);  // all done: nothing
+  client.AdvanceStepPhases(1.0f, 7);
+  EXPECT_EQ(world.StepCount(), 1u);
+  EXPECT_EQ(client.StepPhase(), 5);
+}
+
+TEST(MultibodyStepPhases, FinishStepAfterTheLastPhaseOnlyStartsTheCountAgain) {
+  MultibodyScene scene;
+  MultibodyClient& client = scene.client;
+  client.BeginFrame();
+  client.AdvanceStepPhases(1.0f, 5);
+  ASSERT_EQ(client.StepPhase(), 5);
+  const uint32_t steps = scene.World().StepCount();
+  client.FinishStep();
+  EXPECT_EQ(client.StepPhase(), 0);
+  EXPECT_EQ(scene.World().StepCount(), steps);
+}
+
+TEST(MultibodyStepPhases, FinishStepFromPhaseZeroRunsAWholeStepWithTheLastLength) {
+  MultibodyScene scene;
+  zyn::PhysicsBody* ball = FallingBall(scene.World());
+  MultibodyClient& client = scene.client;
+  RunFrame(client, 0.5f);
+  EXPECT_FLOAT_EQ(client.StepDt(), 0.5f);
+  client.FinishStep();  // the streaming-only frame: no BeginFrame, no phases
+  EXPECT_EQ(scene.World().StepCount(), 2u);
+  EXPECT_NEAR(ball->linearVelocity.z, -0.9492f, 1e-5f);
+  EXPECT_EQ(client.StepPhase(), 0);
+}
+
+TEST(MultibodyStepPhases, LongFramesRunShortenedThenSplit) {
+  MultibodyScene scene;
+  zyn::PhysicsBody* ball = FallingBall(scene.World());
+  MultibodyClient& client = scene.client;
+  std::vector<float> dts;
+  std::vector<uint32_t> steps;
+  for (int frame = 0; frame < 3; ++frame) {
+    const uint32_t before = scene.World().StepCount();
+    RunFrame(client, 1.5f);
+    dts.push_back(client.StepDt());
+    steps.push_back(scene.World().StepCount() - before);
+  }
+  EXPECT_EQ(dts, (std::vector<float>{MultibodyClient::kLongFrame, MultibodyClient::kLongFrame, 1.5f}));
+  EXPECT_EQ(steps, (std::vector<uint32_t>{1, 1, 2}));  // the third as two half steps
+  EXPECT_TRUE(client.Timing().splitStep);
+  EXPECT_EQ(client.Timing().slowFrames, 3);
+  // Two long frames of 1.1764706 and two halves of 0.75 of gravity.
+  EXPECT_NEAR(ball->linearVelocity.z, -0.9492f * (2.0f * MultibodyClient::kLongFrame + 1.5f), 1e-4f);
+}
+
+TEST(MultibodyStepPhases, ASplitEndsOnlyWhenTwentyShortFramesHavePassed) {
+  MultibodyScene scene;
+  MultibodyClient& client = scene.client;
+  for (int frame = 0; frame < 3; ++frame) RunFrame(client, 1.5f);
+  ASSERT_TRUE(client.Timing().splitStep);
+  for (int frame = 0; frame < 19; ++frame) RunFrame(client, 1.0f);
+  EXPECT_TRUE(client.Timing().splitStep);
+  EXPECT_FLOAT_EQ(client.Timing().normalTime, 19.0f);
+  RunFrame(client, 1.0f);
+  EXPECT_FALSE(client.Timing().splitStep);
+  EXPECT_EQ(client.Timing().slowFrames, 0);
+  // A long frame in the middle starts the count again.
+  for (int frame = 0; frame < 3; ++frame) RunFrame(client, 1.5f);
+  for (int frame = 0; frame < 10; ++frame) RunFrame(client, 1.0f);
+  RunFrame(client, 1.5f);
+  for (int frame = 0; frame < 19; ++frame) RunFrame(client, 1.0f);
+  EXPECT_TRUE(client.Timing().splitStep);
+}
+
+TEST(MultibodyStepPhases, ASlowSecondHalfRaisesTheSplitThreshold) {
+  MultibodyScene scene;
+  MultibodyClient& client = scene.client;
+  for (int frame = 0; frame < 3; ++frame) RunFrame(client, 1.5f);
+  ASSERT_TRUE(client.Timing().splitStep);
+  // The second half of the next step takes 20000 us (0.6 frames): threshold 0.54 + 1.176.
+  client.BeginFrame();
+  client.AdvanceStepPhases(1.5f, 4);
+  test::ScriptedTick() = 20000;  // phase 4 reads the clock at its start and its end
+  client.FinishStep();
+  test::ScriptedTick() = 0;
+  EXPECT_EQ(client.Timing().lastSecondHalfTime, 20000u);
+  RunFrame(client, 1.6f);  // below the raised threshold: counted as a short frame
+  EXPECT_FLOAT_EQ(client.Timing().normalTime, 1.6f);
+  EXPECT_FLOAT_EQ(client.StepDt(), 1.6f);
+}
+
+TEST(MultibodyStepPhases, TheSolverNeverSeesMoreThanTwoFrames) {
+  MultibodyScene scene;
+  zyn::PhysicsBody* ball = FallingBall(scene.World());
+  MultibodyClient& client = scene.client;
+  for (int frame = 0; frame < 2; ++frame) RunFrame(client, 5.0f);
+  const float before = ball->linearVelocity.z;
+  RunFrame(client, 5.0f);  // split: two halves of min(5, 2)
+  EXPECT_NEAR(ball->linearVelocity.z - before, -0.9492f * 2.0f, 1e-4f);
+}
+
+TEST(MultibodyStepPhases, TheSummaryCountsSplitStepsAndTeardownCountsLeftovers) {
+  MultibodyScene scene;
+  zyn::ScopedService<zyn::MultibodySystem> use(zyn::MultibodyClientSlot(), scene.client);
+  for (int frame = 0; frame < 4; ++frame) RunFrame(scene.client, 1.5f);
+  EXPECT_EQ(zyn::PhysicsSummaryText(), "Physics: 0 bodies, 0 shapes, 0 joints, 6 steps (2 split), peak 0 contacts");
+  EXPECT_EQ(zyn::LogPhysicsLeftovers(), 0u);
+  zyn::PhysicsBody* body = scene.World().AllocBody();
+  zyn::PhysicsShape* shape = scene.World().AllocShape();
+  EXPECT_EQ(zyn::LogPhysicsLeftovers(), 2u);
+  scene.World().FreeShape(shape);
+  scene.World().RemoveBody(body);
+  zyn::VN9MultibodyClient fresh;
+  zyn::ScopedService<zyn::MultibodySystem> useFresh(zyn::MultibodyClientSlot(), fresh);
+  EXPECT_EQ(zyn::PhysicsSummaryText(), "Physics: no world");
+  EXPECT_EQ(zyn::LogPhysicsLeftovers(), 0u);
+}
+
+}  // namespace
