@@ -227,8 +227,15 @@ class HealthComponent final : public ISavableComponent {
   int32_t StartingHealthFromData() const;
   /// Stores a new maximum; a grown maximum raises positive health by the growth.
   void RecomputeMaximum();
-  /// Stores the value (no duplicate is kept by this build).
-  void SetHealth(int32_t value) { currentHealth = value; }
+  /// Stores the value; with a duplicate only its master stores it (and tells the duplicate),
+  /// other stations change nothing.
+  void SetHealth(int32_t value);
+  /// Health arriving from the master station: taken only when this station does not master
+  /// the duplicate; the state follows and the change is announced.
+  void SetHealthFromNetwork(int32_t value);
+  /// On the session host: creates and publishes the duplicate (health, online timer, owner's
+  /// replicated object, every cell) and keeps its handle; a failed one is reported, handle 0.
+  void CreateNetObject() override;
   /// current / maximum; 0 when either is not positive.
   float HealthFraction() const;
   /// Where health lies within the current state's band, 0..1.
@@ -254,7 +261,9 @@ class HealthComponent final : public ISavableComponent {
   void StartRegenerationWait(uint32_t s);
   /// Health regenerated over `elapsedMs` in the current state.
   float RegenerationAmount(uint32_t elapsedMs) const;
-  /// The offline timer.
+  /// The timer: offline on the game clock, in a network game on the network clock (started
+  /// only where the state may be written, and sent to the duplicate by its master). A
+  /// negative time runs without end.
   void StartTimer(float seconds);
   bool TimerRunning() const;
   float TimerRemainingFraction() const;
@@ -273,6 +282,17 @@ class HealthComponent final : public ISavableComponent {
   bool SetCellActive(uint32_t row, uint32_t column, bool flag, bool force);
   /// Back to the definition's initial value.
   void ResetCell(uint32_t row, uint32_t column);
+  /// Cell modes of HasGoverningCell.
+  static constexpr uint32_t kAnyCell = 0;
+  static constexpr uint32_t kSegmentCells = 1;
+  static constexpr uint32_t kPlainCells = 2;
+  /// True when an active cell (of the mode's kind) governs a primitive of the owner's model:
+  /// `primitive`, or without one any primitive of the collision group. Never for a player
+  /// object.
+  bool HasGoverningCell(int32_t groupId, const CellPrimitive* primitive, uint32_t mode);
+  /// True when a cell of a region matching the primitive has an immunity parameter (type 64,
+  /// value 0.0).
+  bool PrimitiveImmune(const CellPrimitive& primitive) const;
 
   // --- Damage records ---
   /// The response of the data for a damage record.
@@ -306,6 +326,8 @@ class HealthComponent final : public ISavableComponent {
   std::vector<int32_t> cellsPerRegion;
   int32_t offlineTimerExpiry = 0;  ///< ms; 0 not started; negative: runs without end
   int32_t offlineTimerDuration = 0;
+  uint64_t onlineTimerTime = 0;  ///< network ms; 0 not started
+  uint32_t onlineTimerDuration = 0;
   std::unordered_map<uint64_t, std::vector<HitEntry>> hitHistory;
   std::vector<DamageInfo> pendingDamage;
   std::vector<InstanceHandle> ignoreList;
@@ -327,6 +349,11 @@ class HealthComponent final : public ISavableComponent {
   uint8_t stateFlags = 0;
 
  private:
+  enum class CellChange { kValue, kActive };
+  /// Replication of a cell change; true when it is left to the host.
+  bool LeftToHost(uint32_t row, uint32_t column, bool force, CellChange change, int32_t word);
+  /// Joins the network manager's list on the master of a network game.
+  void RegisterWithNetwork();
   bool CellInRange(uint32_t row, uint32_t column) const;
   const HealthCellEntry& CellEntry(uint32_t row, uint32_t column) const;
   const HealthCellDefinition* CellDefinition(uint32_t row, uint32_t column) const;
@@ -351,6 +378,8 @@ class HealthComponent final : public ISavableComponent {
   void RestorePrimitives(uint32_t row, uint32_t column);
   void WriteStateValue(uint32_t s);
   void WritePercentValue();
+
+  bool registered_ = false;
 };
 
 /// The events the component sends, looked up once.
