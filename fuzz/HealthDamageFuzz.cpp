@@ -130,6 +130,10 @@ class FuzzDamageServices final : public zyn::DamageServices {
   bool CharacterHasTrait(const zyn::Instance&, uint16_t trait) override { return (trait & 1) != 0; }
   zyn::Instance* ProjectileShooter(const zyn::Instance&) override { return nullptr; }
   bool RigidBodyPosition(const zyn::Instance&, zyn::Vector3&) override { return false; }
+  bool ForwardAxis(const zyn::Instance&, zyn::Vector3& axis) override {
+    axis = {0.6f, -0.8f, 0.0f, 0.0f};
+    return true;
+  }
   uint32_t now = 1000;
   int32_t difficulty = 1;
 };

@@ -232,6 +232,7 @@ void HealthComponent::Update() {
   }
   if (currentHealth <= 0) return;
   const int32_t start = currentHealth;
+  if (owner != nullptr) HealthHostSlot().Get().WriteNamedValue(*owner, kArmourDamageValue, VariableSlot::Int(0));
   stateFlags &= static_cast<uint8_t>(~kChangedThisFrame);
   const bool historyApplied = ProcessHitHistory();
   if (pendingState != currentState) SetState(pendingState);

@@ -29,6 +29,7 @@ namespace zyn {
 class HealthComponent;
 class Instance;
 struct CellPrimitive;
+struct Player;
 
 /// One damageable cell at run time.
 struct HealthCell {
@@ -149,6 +150,8 @@ class HealthComponent final : public ISavableComponent {
   /// Named values written for scripts and action graphs.
   static constexpr const char kStateValue[] = "health_state";
   static constexpr const char kPercentValue[] = "health_percent";
+  /// The owner's value of armour damage taken in this frame.
+  static constexpr const char kArmourDamageValue[] = "_armor_damage_this_frame";
   /// The event of the injured switch.
   static constexpr const char kInjuredEvent[] = "evObjectInjuredStatusChange";
   /// The damage type of a cell parameter that marks it immune (with value 0.0).
@@ -211,8 +214,16 @@ class HealthComponent final : public ISavableComponent {
   void AddDamageIndicator(const Instance* attacker);
   /// Advances the fades and pulses, drops faded indicators and places the rest on screen.
   void UpdateDamageIndicators();
-  /// The kill: the owner is told "evActionDie" and the killed event is sent.
-  void OnKilled(const DamageInfo& damage);
+  /// A hit on a downed owner: a player's instant death on the host, the record kept for a hit
+  /// through a linked replicated player, then AfterHit.
+  void HitWhileDown(DamageInfo& damage);
+  /// The kill (where this station may write the state): the game rules' kill hooks for the
+  /// player (looked up when null), the death's own path for a player or "evActionDie", the
+  /// script's death hook, the killed event, the fumble award and the killer's progression.
+  void OnKilled(Player* player, const DamageInfo& damage);
+  /// The direction of the last damage, scaled by its impulse over `divisor` (x 4): its
+  /// direction, else from its source, else the owner's facing.
+  Vector3 LastDamageDirection(float divisor) const;
   /// Drops every entry of a source key.
   void RemoveHistoryKey(uint64_t key);
   /// The hit-history key of a source handle.
@@ -366,6 +377,7 @@ class HealthComponent final : public ISavableComponent {
   void SendArmourEvent(const char* name, const DamageInfo& damage, uint32_t row, uint32_t column);
   uint32_t CellResponse(const DamageInfo& damage, bool cellActive) const;
   void AddHistoryEntry(const DamageInfo& damage);
+  void CreditExperience(DamageInfo& damage);
   bool TraitApplies(const HealthState& state) const;
   void RollCells();
   void SavePrimitives();
@@ -385,10 +397,21 @@ class HealthComponent final : public ISavableComponent {
 /// The events the component sends, looked up once.
 EventId HealthTransitionEvent(int32_t number);
 
-/// What follows a hit with an amount of 1 or more: the victim is told "evObjectDamaged" (with
-/// a damage type), a hit reaction is asked for response 1, kill types count, the
-/// damage-received events go to the victim (then "Notify_Message_ReceiveDamage" with the
-/// record's address) and the attacker, and a victim whose health fell below 1 is killed.
+/// The two hit angles of a record, in degrees: the heading of its direction against the
+/// owner's forward axis (kept when the owner has no transform), and the heading from its
+/// second position to its hit position against its orientation's forward.
+void ComputeHitAngles(const Instance* owner, DamageInfo& damage);
+
+/// The instance responsible for a hit: the responsible handle's, else the target's, else the
+/// source's; null when none resolves.
+Instance* ResponsibleInstance(const DamageInfo& damage);
+
+/// What follows a hit with an amount of 1 or more: the NPC side's notice, hit feedback, the
+/// host's report, the sharp-shooting award, "evObjectDamaged" (with a damage type), a hit
+/// reaction for response 1, kill types counted, the script damage hooks, the damage-received
+/// events to the victim (then "Notify_Message_ReceiveDamage" with the record's address) and
+/// the attacker, progression, the network's and the HUD's reports, and the kill of a victim
+/// whose health fell below 1.
 void NotifyReceiveDamage(Instance* attacker, Instance* victim, const DamageInfo& damage);
 
 }  // namespace zyn

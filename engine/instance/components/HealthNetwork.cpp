@@ -15,6 +15,7 @@ class OfflineHealthNetwork final : public HealthNetwork {
   void SendTimer(uint32_t /*handle*/, uint64_t /*time*/, uint32_t /*duration*/) override {}
   void SendCellValue(uint32_t /*handle*/, uint32_t /*flatIndex*/, int32_t /*value*/) override {}
   void SendCellActive(uint32_t /*handle*/, uint32_t /*flatIndex*/, bool /*active*/) override {}
+  int32_t DuplicateCounter(uint32_t /*handle*/) override { return 0; }
   void Register(HealthComponent& /*component*/) override {}
   void Unregister(HealthComponent& /*component*/) override {}
 };

@@ -60,6 +60,8 @@ class HealthNetwork {
   virtual void SendCellValue(uint32_t handle, uint32_t flatIndex, int32_t value) = 0;
   /// Sends the duplicate a cell's active flag, by its flat index.
   virtual void SendCellActive(uint32_t handle, uint32_t flatIndex, bool active) = 0;
+  /// The counter the duplicate keeps of a player's protected deaths; 0 without one.
+  virtual int32_t DuplicateCounter(uint32_t handle) = 0;
   /// Adds a component to, or takes it off, the network manager's list of components that
   /// receive network events.
   virtual void Register(HealthComponent& component) = 0;

@@ -180,10 +180,18 @@ bool HealthComponent::HitArmourCell(uint32_t row, uint32_t column, DamageInfo& d
     cell.value = n;
     lastDamage.damageTotal = SaturateToInt32(int64_t{lastDamage.damageTotal} + taken);
     if (n > 0) {
+      if (owner != nullptr) {
+        HealthHost& host = HealthHostSlot().Get();
+        host.ScriptArmourHook(*owner, false);
+        const int32_t before = host.ReadNamedValue(*owner, kArmourDamageValue).GetInt();
+        host.WriteNamedValue(*owner, kArmourDamageValue,
+                             VariableSlot::Int(SaturateToInt32(int64_t{before} + lastDamage.damageTotal)));
+      }
       SendArmourEvent("ArmorHitButNotDestroyed", damage, row, column);
     } else {
       cell.active = 0;
       SwitchSegments(row, column, true);
+      if (owner != nullptr) HealthHostSlot().Get().ScriptArmourHook(*owner, true);
       SendArmourEvent("ArmorDestroy", damage, row, column);
       RestorePrimitives(row, column);
       out = {&CellEntry(row, column), definition, &data->regions.Get()[row]};

@@ -46,6 +46,7 @@ class ScriptedHealthNetwork final : public HealthNetwork {
   void SendCellActive(uint32_t handle, uint32_t flatIndex, bool active) override {
     sent.push_back(Line(handle, "active " + std::to_string(flatIndex), active ? 1 : 0));
   }
+  int32_t DuplicateCounter(uint32_t /*handle*/) override { return counter; }
   void Register(HealthComponent& /*component*/) override { ++registered; }
   void Unregister(HealthComponent& /*component*/) override { --registered; }
 
@@ -63,6 +64,7 @@ class ScriptedHealthNetwork final : public HealthNetwork {
   std::vector<uint32_t> errors;
   std::vector<std::string> sent;
   int registered = 0;
+  int32_t counter = 0;
 
  private:
   static std::string Line(uint32_t handle, const std::string& what, int64_t value) {
