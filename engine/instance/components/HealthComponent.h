@@ -371,6 +371,7 @@ class HealthComponent final : public ISavableComponent {
   void SwitchSegments(uint32_t row, uint32_t column, bool broken);
   DamageSummary SummaryOf(const DamageInfo& damage) const;
   bool RegionMatches(const HealthRegion& region, const DamageInfo& damage) const;
+  bool PairPrimitiveInGroup(const int32_t* pair, int32_t collisionGroup) const;
   bool CellTakesHit(uint32_t row, uint32_t column, const DamageInfo& damage) const;
   float CellFactor(const HealthCellDefinition& definition, const DamageInfo& damage, float distance,
                    bool& typeOrAngleMatched) const;

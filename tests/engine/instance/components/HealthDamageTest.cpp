@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/CellPrimitives.h"
 #include "engine/instance/components/FriendlyDamage.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/HealthHost.h"
@@ -273,6 +274,44 @@ TEST_F(HealthDamageTest, ScalingCellsRaiseSmallHitsToOneAndAZeroFactorIsInvulner
     if (c.invulnerable != 0) {
       EXPECT_EQ(health.lastDamage.amount, 0) << "the record became the last damage";
     }
+  }
+}
+
+// The owner's model: one primitive of group 3, sub-group 1.
+class OnePairPrimitive final : public CellPrimitives {
+ public:
+  OnePairPrimitive() : use_(CellPrimitivesSlot(), *this) {}
+  uint32_t Count(Instance&) override { return present ? 1 : 0; }
+  CellPrimitive* At(Instance&, uint32_t) override { return &primitive; }
+  CellPrimitive primitive = {1, 3, 1, 0, 0, 0, 0};
+  bool present = true;
+
+ private:
+  ScopedService<CellPrimitives> use_;
+};
+
+TEST_F(HealthDamageTest, APairListRegionMatchesThePartsOrAGroupThroughItsPairsPrimitive) {
+  OnePairPrimitive model;
+  packer::HealthCellDefinitionContents halving = packer::CellDefinition(false, 1, {{kAnyDamageType, 0.5f}});
+  halving.scalesDamage = true;
+  packer::HealthDataContents contents = OneCell(halving);
+  contents.regions[0].match = RegionMatch::kPairList;
+  contents.regions[0].pairs = {3, 1};
+  struct Case {
+    int32_t part0, part1, group;
+    bool present;
+    int32_t health;
+  };
+  for (const Case& c : {Case{3, 1, 0, true, 95}, Case{3, 2, 3, true, 90}, Case{7, -1, 3, true, 95},
+                        Case{7, -1, 4, true, 90}, Case{7, -1, 3, false, 90}, Case{7, -1, 0, true, 90}}) {
+    model.present = c.present;
+    HealthComponent& health = Make(contents);
+    DamageInfo hit = Hit(10);
+    hit.partIndices[0] = c.part0;
+    hit.partIndices[1] = c.part1;
+    hit.collisionGroup = c.group;
+    health.ReceiveDamage(hit);
+    EXPECT_EQ(health.currentHealth, c.health) << c.part0 << "," << c.part1 << " group " << c.group << " " << c.present;
   }
 }
 
