@@ -154,7 +154,6 @@ class FuzzFriendlyRules final : public zyn::FriendlyDamageRules {
  public:
   bool RuleInForce() override { return true; }
   bool Allied(const zyn::Instance&, const zyn::Instance&) override { return true; }
-  bool IsHost() override { return true; }
   void SendPlayerEvent(zyn::Instance&, uint32_t) override {}
 };
 

@@ -15,6 +15,7 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/HealthNetwork.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
+#include "tests/engine/instance/components/FakeHealthNetwork.h"
 #include "tests/engine/instance/components/RecordingHealthHost.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
@@ -101,28 +102,6 @@ class RecordingReports final : public DamageReports {
 
  private:
   ScopedService<DamageReports> use_;
-};
-
-// A network game hosted here whose duplicates count protected deaths.
-class HostedGame final : public HealthNetwork {
- public:
-  HostedGame() : use_(HealthNetworkSlot(), *this) {}
-  bool InNetworkGame() override { return true; }
-  bool IsSessionHost() override { return true; }
-  uint64_t NetworkTimeMs() override { return 1; }
-  uint32_t CreateDuplicate(const NetHealthStart& /*start*/) override { return 0; }
-  void ReportError(uint32_t /*code*/) override {}
-  void SendHealth(uint32_t /*handle*/, int32_t /*health*/) override {}
-  void SendTimer(uint32_t /*handle*/, uint64_t /*time*/, uint32_t /*duration*/) override {}
-  void SendCellValue(uint32_t /*handle*/, uint32_t /*flatIndex*/, int32_t /*value*/) override {}
-  void SendCellActive(uint32_t /*handle*/, uint32_t /*flatIndex*/, bool /*active*/) override {}
-  int32_t DuplicateCounter(uint32_t /*handle*/) override { return counter; }
-  void Register(HealthComponent& /*component*/) override {}
-  void Unregister(HealthComponent& /*component*/) override {}
-  int32_t counter = 0;
-
- private:
-  ScopedService<HealthNetwork> use_;
 };
 
 std::vector<uint32_t> g_reportMessages;
@@ -252,7 +231,7 @@ TEST_F(DamageReportsTest, WorldHitsCreditTheRememberedPlayer) {
 }
 
 TEST_F(DamageReportsTest, ADownedPlayerDiesInstantlyOnTheHostWhenTheRulesAllowIt) {
-  HostedGame net;
+  ::test::FakeHealthNetwork net;
   victim.flags |= Instance::kPlayerFlag;
   reports.victimInstance = &victim;
   reports.responsible = Killer();
@@ -327,7 +306,7 @@ TEST_F(DamageReportsTest, TheNotificationReportsToTheGameAroundIt) {
 }
 
 TEST_F(DamageReportsTest, TheHostReportsTheResponsiblePlayersDamage) {
-  HostedGame net;
+  ::test::FakeHealthNetwork net;
   reports.responsible = Killer();
   Make(victim);
   NotifyReceiveDamage(nullptr, &victim, Hit(5, -1));
@@ -359,7 +338,7 @@ TEST_F(DamageReportsTest, AKillRunsTheRulesHooksTheDeathsPathAndTheProgression) 
   EXPECT_EQ(reports.log, (std::vector<std::string>{"kill by victim type 5", "death by npc",
                                                    "progression kill by victim 22,11"}));
 
-  HostedGame net;
+  ::test::FakeHealthNetwork net;
   net.counter = 1;
   struct Case {
     int32_t type;

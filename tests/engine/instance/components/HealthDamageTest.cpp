@@ -18,6 +18,7 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/HealthHost.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
+#include "tests/engine/instance/components/FakeHealthNetwork.h"
 #include "tests/engine/instance/components/RecordingHealthHost.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
@@ -436,7 +437,6 @@ class AlliedRules final : public FriendlyDamageRules {
   bool Allied(const Instance& a, const Instance& b) override {
     return std::count(allies.begin(), allies.end(), &a) + std::count(allies.begin(), allies.end(), &b) == 2;
   }
-  bool IsHost() override { return true; }
   void SendPlayerEvent(Instance& player, uint32_t name) override { sent.emplace_back(&player, name); }
   bool inForce = true;
   std::vector<const Instance*> allies;
@@ -484,6 +484,12 @@ TEST_F(HealthDamageTest, AlliedHitsAreScaledUnlessExemptOrOutOfForce) {
   rules.sent.clear();
   player.ReceiveDamage(Hit(40));
   EXPECT_EQ(rules.sent, (std::vector<std::pair<Instance*, uint32_t>>{{player.owner, 0x77}, {&shooter, 0x88}}));
+  ::test::FakeHealthNetwork client;
+  client.host = false;
+  rules.sent.clear();
+  player.ReceiveDamage(Hit(40));
+  EXPECT_EQ(player.currentHealth, 80) << "scaled on a client too";
+  EXPECT_TRUE(rules.sent.empty()) << "only the host tells the players";
 }
 
 // A camera at the origin looking with its first axis along x and its third along y; the

@@ -13,6 +13,7 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthNetwork.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
+#include "tests/engine/instance/components/FakeHealthNetwork.h"
 #include "tests/engine/instance/components/RecordingHealthHost.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
@@ -20,58 +21,6 @@
 
 namespace zyn {
 namespace {
-
-// A network game whose roles and clock the test sets; keeps what is sent.
-class ScriptedHealthNetwork final : public HealthNetwork {
- public:
-  ScriptedHealthNetwork() : use_(HealthNetworkSlot(), *this) {}
-  bool InNetworkGame() override { return online; }
-  bool IsSessionHost() override { return host; }
-  uint64_t NetworkTimeMs() override { return nowMs; }
-  uint32_t CreateDuplicate(const NetHealthStart& start) override {
-    created.health = start.health;
-    created.ownerHandle = start.ownerHandle;
-    created.timerDuration = start.timerDuration;
-    created.cells.assign(start.cells, start.cells + start.cellCount);
-    return nextHandle;
-  }
-  void ReportError(uint32_t code) override { errors.push_back(code); }
-  void SendHealth(uint32_t handle, int32_t health) override { sent.push_back(Line(handle, "health", health)); }
-  void SendTimer(uint32_t handle, uint64_t time, uint32_t duration) override {
-    sent.push_back(Line(handle, "timer", static_cast<int64_t>(time)) + "/" + std::to_string(duration));
-  }
-  void SendCellValue(uint32_t handle, uint32_t flatIndex, int32_t value) override {
-    sent.push_back(Line(handle, "cell " + std::to_string(flatIndex), value));
-  }
-  void SendCellActive(uint32_t handle, uint32_t flatIndex, bool active) override {
-    sent.push_back(Line(handle, "active " + std::to_string(flatIndex), active ? 1 : 0));
-  }
-  int32_t DuplicateCounter(uint32_t /*handle*/) override { return counter; }
-  void Register(HealthComponent& /*component*/) override { ++registered; }
-  void Unregister(HealthComponent& /*component*/) override { --registered; }
-
-  struct Created {
-    int32_t health = 0;
-    uint32_t ownerHandle = 0;
-    uint32_t timerDuration = 0;
-    std::vector<NetHealthCell> cells;
-  };
-  bool online = true;
-  bool host = true;
-  uint64_t nowMs = 5000;
-  uint32_t nextHandle = 0x401;
-  Created created;
-  std::vector<uint32_t> errors;
-  std::vector<std::string> sent;
-  int registered = 0;
-  int32_t counter = 0;
-
- private:
-  static std::string Line(uint32_t handle, const std::string& what, int64_t value) {
-    return std::to_string(handle) + " " + what + " " + std::to_string(value);
-  }
-  ScopedService<HealthNetwork> use_;
-};
 
 // Handle 0x401 is mastered here, 0x402 elsewhere; nothing else resolves.
 class TwoDuplicates final : public InstanceNetObjects {
@@ -112,7 +61,7 @@ class HealthNetworkTest : public ::testing::Test {
   ::test::FakeDamageServices game;
   ::test::InstanceWorld world;
   ::test::RecordingHealthHost host;
-  ScriptedHealthNetwork net;
+  ::test::FakeHealthNetwork net;
   TwoDuplicates duplicates;
 
  private:
