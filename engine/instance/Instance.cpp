@@ -1,11 +1,13 @@
 #include "engine/instance/Instance.h"
 
+#include "engine/core/variables/VariableTable.h"
 #include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/UserDataComponent.h"
 
 namespace zyn {
 
 Instance::~Instance() {
+  delete namedValues;
   delete gameFlags;
   delete userData;
 }

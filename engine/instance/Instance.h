@@ -22,6 +22,7 @@
 
 namespace zyn {
 
+class VariableTable;
 struct Matrix;
 class StateReader;
 class StateWriter;
@@ -94,7 +95,7 @@ class Instance {
   static constexpr float kDefaultObjectTuning = 60.0f;
 
   Instance() = default;
-  /// Frees the extension storage, the game-flag record and the user data.
+  /// Frees the extension storage, the named-value table, the game-flag record and the user data.
   ~Instance();
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;
@@ -200,6 +201,7 @@ class Instance {
   GameFlagComponent* gameFlags = nullptr;
   void* gameData = nullptr;
   const InstanceModel* model = nullptr;  ///< the model the drawable uses, or null
+  VariableTable* namedValues = nullptr;  ///< the named-value component's table, added on first need
 };
 
 }  // namespace zyn

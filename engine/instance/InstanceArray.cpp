@@ -2,8 +2,6 @@
 
 #include <new>
 
-#include "engine/instance/components/NamedValueComponent.h"
-
 namespace zyn {
 
 namespace {
@@ -37,7 +35,6 @@ void InitInstanceArray() {
 }
 
 void FreeAllInstances() {
-  RemoveAllNamedValueComponents();
   GetInstancePool().Clear();
   UniqueIds().Clear();
 }
@@ -63,7 +60,6 @@ void FreeInstanceSlot(uint32_t slotIndex) {
   if (slotIndex >= kInstanceSlotCount) return;
   Instance* instance = pool.ItemAt(slotIndex);
   if (HandleLow(pool.HandleOf(instance)) != slotIndex || HandleHigh(pool.HandleOf(instance)) == 0) return;  // free
-  RemoveNamedValueComponent(*instance);  // found by the handle, so before it is cleared
   instance->birthSerial = 0;
   instance->handle = {0, 0};
   pool.Free(instance);

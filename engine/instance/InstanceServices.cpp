@@ -6,7 +6,6 @@
 #include "engine/core/skinning/BoneSwap.h"
 #include "engine/core/variables/VariableTable.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/NamedValueComponent.h"
 
 namespace zyn {
 namespace {
@@ -26,8 +25,8 @@ class InstanceEventServices final : public EventInstances {
   }
 };
 
-// Instance-scope variables live in the table of the instance's named-value component; its
-// owner words are the instance's handle.
+// Instance-scope variables live in the instance's named-value table; its owner words are
+// the instance's handle.
 class InstanceVariableOwners final : public VariableOwners {
  public:
   void OwnerWordsOf(const Instance& instance, uint32_t words[2]) const override {
@@ -35,9 +34,14 @@ class InstanceVariableOwners final : public VariableOwners {
     words[1] = instance.handle.uniqueId;
   }
   VariableTable* FindTable(const uint32_t words[2], bool create) const override {
-    const Instance* instance = zyn::FindInstance(words[0], words[1]);
-    return instance != nullptr ? FindNamedValues(*instance, create) : nullptr;
+    Instance* instance = zyn::FindInstance(words[0], words[1]);
+    if (instance == nullptr) return nullptr;
+    if (instance->namedValues == nullptr && create) instance->namedValues = new VariableTable(kInstanceTableBuckets);
+    return instance->namedValues;
   }
+
+ private:
+  static constexpr uint32_t kInstanceTableBuckets = 17;
 };
 
 const uint8_t* ModelBoneSwapTable(const Instance& instance) {

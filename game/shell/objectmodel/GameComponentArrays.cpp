@@ -9,7 +9,6 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/instance/components/MaterialSwap.h"
-#include "engine/instance/components/NamedValueComponent.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/components/SpawnComponent.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
@@ -38,7 +37,7 @@ Sparse<225> g_animated;
 Sparse<250> g_bendie;
 Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
 Sparse<400> g_destructible;
-Sparse<500> g_physicsJoint;
+Sparse<500> g_namedValue, g_physicsJoint;
 Sparse<1200> g_rigidbody;
 
 struct NamedArray {
@@ -83,7 +82,7 @@ const NamedArray kArrays[] = {
     {&g_bendie, "BendieComponentArray"},
     {&DamageComponentArray(), "DamageComponentArray"},
     {&g_destructible, "DestructibleComponentArray"},
-    {&NamedValueComponentArray(), "NamedValueComponentArray"},
+    {&g_namedValue, "NamedValueComponentArray"},
     {&g_impale, "ImpaleComponentArray"},
     {&g_sensible, "SensibleComponentArray"},
     {&g_waterVolume, "WaterVolumeArray"},
@@ -109,7 +108,6 @@ const NamedArray kArrays[] = {
 
 void ConstructGameComponentArrays() {
   ClearComponentArrays();
-  RemoveAllNamedValueComponents();  // written before start-up: construction must find it empty
   for (const NamedArray& entry : kArrays) {
     entry.array->Construct(entry.name);
     RegisterComponentArray(*entry.array);

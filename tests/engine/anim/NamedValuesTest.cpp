@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/anim/graph/NamedValues.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableTable.h"
@@ -82,6 +83,28 @@ TEST(NamedValues, AReferenceWithoutATableReadsFloatZero) {
   EXPECT_EQ(value.floats[0], 0.0f);
   owned.SetFloat(3.0f);  // nowhere to store: nothing happens
   EXPECT_EQ(zyn::GetTypedValue(owned).floats[0], 0.0f);
+}
+
+TEST(NamedValueComponentArray, The501stInstanceIsDroppedAndCounted) {
+  zyn::NamedValueComponentArray array;
+  for (uint32_t slot = 1; slot <= zyn::NamedValueComponentArray::kCapacity; ++slot) {
+    ASSERT_NE(array.FindOrAdd(slot, slot * 10), nullptr);
+  }
+  EXPECT_EQ(array.Count(), zyn::NamedValueComponentArray::kCapacity);
+  EXPECT_EQ(array.FindOrAdd(501, 5010), nullptr);
+  EXPECT_EQ(array.FindOrAdd(501, 5010), nullptr);
+  EXPECT_EQ(array.DroppedStores(), 2u);
+  EXPECT_NE(array.FindOrAdd(7, 70), nullptr);  // a present component is still found
+  EXPECT_EQ(array.Find(7, 71), nullptr);       // another id in the same slot is not it
+  EXPECT_EQ(array.Alloc(7, 70), nullptr);      // the slot is taken
+  array.Free(7);
+  EXPECT_NE(array.FindOrAdd(501, 5010), nullptr);
+  zyn::Symbol name;
+  zyn::Symbol::FromName(name, "nv_test_component", true);
+  array.Find(501, 5010)->Table().FindOrAdd(name) = zyn::VariableSlot::Float(2.0f);
+  array.Clear();
+  EXPECT_EQ(array.Count(), 0u);
+  EXPECT_EQ(array.DroppedStores(), 0u);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/skinning/BoneSwap.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/NamedValueComponent.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRecords.h"
 #include "engine/core/variables/VariableRef.h"
@@ -143,7 +142,7 @@ TEST(InstanceVariablesTest, InstanceScopeVariablesLiveInTheInstancesTable) {
   zyn::Symbol::FromName(mood, "mood", true);
   const zyn::SymbolIntPair pairs[] = {{mood.Id(), 3}};
   zyn::SetIntVariables(npc, pairs, 1);
-  ASSERT_NE(zyn::FindNamedValues(npc, false), nullptr) << "the named-value component is added";
+  ASSERT_NE(npc.namedValues, nullptr) << "the named-value component is added";
   const zyn::VariableRef ref(zyn::VariableRef::kInstance, mood, npc.handle.slotIndex, npc.handle.uniqueId);
   EXPECT_EQ(ref.GetInt(), 3);
   EXPECT_TRUE(zyn::EvaluateVariableCondition(

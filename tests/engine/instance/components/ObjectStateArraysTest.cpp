@@ -1,7 +1,6 @@
-// The spawn, material-swap, portable, markup and named-value arrays: capacities, the null
-// spawn record, swap sets applied, skipped and reset on the owner's drawable, the portable
-// component's carrying life and walks, markups registered and dropped with their component,
-// and named values made on the first write and freed with their instance.
+// The spawn, material-swap, portable and markup arrays: capacities, the null spawn record,
+// swap sets applied, skipped and reset on the owner's drawable, the portable component's
+// carrying life and walks, and markups registered and dropped with their component.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/symbols/Symbol.h"
-#include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/instance/components/MaterialSwap.h"
-#include "engine/instance/components/NamedValueComponent.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/components/SpawnComponent.h"
 #include "tests/support/InstanceFixtures.h"
@@ -199,34 +195,6 @@ TEST(ObjectStateArraysTest, MarkupComponentsRegisterTheirMarkupsAndDropThemWithT
   EXPECT_EQ(CreateMarkupComponent(world.Add(9999), 0), nullptr) << "the 201st is refused";
   MarkupComponentArray().RemoveAll();
   EXPECT_EQ(MarkupComponentArray().Count(), 0u);
-}
-
-TEST(ObjectStateArraysTest, NamedValuesAreMadeOnTheFirstWriteAndThe501stInstanceIsDropped) {
-  ::test::InstanceWorld world;
-  NamedValueComponentArray().Construct("NamedValueComponentArray");
-  Instance& first = world.Add(1);
-  EXPECT_EQ(FindNamedValues(first, false), nullptr) << "none at birth";
-  VariableTable* values = FindNamedValues(first, true);
-  ASSERT_NE(values, nullptr);
-  EXPECT_EQ(FindNamedValues(first, false), values);
-  Symbol name;
-  Symbol::FromName(name, "nv_array_test", true);
-  values->FindOrAdd(name) = VariableSlot::Float(2.0f);
-  for (uint32_t i = 1; i < kNamedValueComponentCapacity; ++i) {
-    ASSERT_NE(FindNamedValues(world.Add(10 + i), true), nullptr) << i;
-  }
-  Instance& late = world.Add(9999);
-  EXPECT_EQ(FindNamedValues(late, true), nullptr);
-  EXPECT_EQ(FindNamedValues(late, true), nullptr);
-  EXPECT_EQ(DroppedNamedValueWrites(), 2u) << "each dropped write counts";
-  EXPECT_EQ(FindNamedValues(first, false), values) << "the earlier ones stay";
-  const uint32_t firstSlot = first.handle.slotIndex;
-  FreeInstanceSlot(firstSlot);
-  EXPECT_EQ(NamedValueComponentArray().Count(), kNamedValueComponentCapacity - 1) << "freed with its instance";
-  EXPECT_NE(FindNamedValues(late, true), nullptr) << "room again";
-  FreeAllInstances();
-  EXPECT_EQ(NamedValueComponentArray().Count(), 0u);
-  EXPECT_EQ(DroppedNamedValueWrites(), 0u);
 }
 
 }  // namespace
