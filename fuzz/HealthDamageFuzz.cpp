@@ -145,6 +145,7 @@ class FuzzCellPrimitives final : public zyn::CellPrimitives {
  public:
   uint32_t Count(zyn::Instance&) override { return 4; }
   zyn::CellPrimitive* At(zyn::Instance&, uint32_t i) override { return &primitives[i]; }
+  void PrepareForCellChanges(zyn::Instance&) override {}
   zyn::CellPrimitive primitives[4] = {{1, 1, 2, 0, 0, 0, 0}, {5, 0, 0, 0, 0, 1, 1}, {10, 3, 1, 7, 0, 0, 0},
                                       {13, 1, 2, 9, 0, 1, 0}};
 };

@@ -234,6 +234,7 @@ void HealthComponent::RollCells() {
   cells.clear();
   cellsPerRegion.clear();
   if (data == nullptr) return;
+  if (owner != nullptr && data->regionCount != 0) CellPrimitivesSlot().Get().PrepareForCellChanges(*owner);
   SavePrimitives();
   for (uint32_t row = 0; row < data->regionCount; ++row) {
     const HealthRegion& region = data->regions.Get()[row];

@@ -391,6 +391,8 @@ class FourPrimitives final : public CellPrimitives {
   FourPrimitives() : use_(CellPrimitivesSlot(), *this) {}
   uint32_t Count(Instance&) override { return 4; }
   CellPrimitive* At(Instance&, uint32_t i) override { return &primitives[i]; }
+  void PrepareForCellChanges(Instance&) override { ++preparations; }
+  int preparations = 0;
   CellPrimitive primitives[4] = {{1, 3, 0, 0, 90, 0, 1}, {1, 4, 0, 0, 91, 0, 1}, {2, 3, 0, 0, 92, 0, 1},
                                  {5, 3, 0, 7, 93, 0, 1}};
 
@@ -410,7 +412,10 @@ TEST_F(HealthTest, ActiveCellsSetTheirPrimitivesAndDeactivationRestoresThem) {
   second.cellState = 2;
   contents.regions = {
       {.enabled = true, .match = RegionMatch::kGroup, .group = 3, .pairs = {}, .cells = {first, second}}};
+  Make(Banded(100, {}));
+  EXPECT_EQ(owner.preparations, 0) << "no regions, no collision to prepare";
   HealthComponent& health = Make(contents);
+  EXPECT_EQ(owner.preparations, 1) << "prepared once for the cells";
   CellPrimitive& matched = owner.primitives[0];
   EXPECT_EQ(matched.response, 5u) << "set-up walks the cells from the last to the first";
   EXPECT_EQ(matched.flagA, 1);

@@ -284,6 +284,7 @@ class OnePairPrimitive final : public CellPrimitives {
   OnePairPrimitive() : use_(CellPrimitivesSlot(), *this) {}
   uint32_t Count(Instance&) override { return present ? 1 : 0; }
   CellPrimitive* At(Instance&, uint32_t) override { return &primitive; }
+  void PrepareForCellChanges(Instance&) override {}
   CellPrimitive primitive = {1, 3, 1, 0, 0, 0, 0};
   bool present = true;
 

@@ -236,6 +236,7 @@ class GroupedPrimitives final : public CellPrimitives {
   GroupedPrimitives() : use_(CellPrimitivesSlot(), *this) {}
   uint32_t Count(Instance& /*owner*/) override { return 3; }
   CellPrimitive* At(Instance& /*owner*/, uint32_t i) override { return &primitives[i]; }
+  void PrepareForCellChanges(Instance& /*owner*/) override {}
   CellPrimitive primitives[3] = {{1, 3, 0, 0, 0, 0, 0}, {1, 4, 0, 0, 0, 0, 0}, {1, 3, 0, 9, 0, 0, 0}};
 
  private:
