@@ -17,10 +17,12 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/components/CellPrimitives.h"
+#include "engine/instance/components/DamageReports.h"
 #include "engine/instance/components/FlammableComponent.h"
 #include "engine/instance/components/FlammableHost.h"
 #include "engine/instance/components/FriendlyDamage.h"
 #include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/HealthNetwork.h"
 #include "fuzz/LowBlock.h"
 #include "tools/packer/DamageDefinitionWriter.h"
 #include "tools/packer/FlammableDataWriter.h"
@@ -130,6 +132,10 @@ class FuzzDamageServices final : public zyn::DamageServices {
   bool CharacterHasTrait(const zyn::Instance&, uint16_t trait) override { return (trait & 1) != 0; }
   zyn::Instance* ProjectileShooter(const zyn::Instance&) override { return nullptr; }
   bool RigidBodyPosition(const zyn::Instance&, zyn::Vector3&) override { return false; }
+  bool ForwardAxis(const zyn::Instance&, zyn::Vector3& axis) override {
+    axis = {0.6f, -0.8f, 0.0f, 0.0f};
+    return true;
+  }
   uint32_t now = 1000;
   int32_t difficulty = 1;
 };
@@ -139,6 +145,7 @@ class FuzzCellPrimitives final : public zyn::CellPrimitives {
  public:
   uint32_t Count(zyn::Instance&) override { return 4; }
   zyn::CellPrimitive* At(zyn::Instance&, uint32_t i) override { return &primitives[i]; }
+  void PrepareForCellChanges(zyn::Instance&) override {}
   zyn::CellPrimitive primitives[4] = {{1, 1, 2, 0, 0, 0, 0}, {5, 0, 0, 0, 0, 1, 1}, {10, 3, 1, 7, 0, 0, 0},
                                       {13, 1, 2, 9, 0, 1, 0}};
 };
@@ -148,10 +155,70 @@ class FuzzFriendlyRules final : public zyn::FriendlyDamageRules {
  public:
   bool RuleInForce() override { return true; }
   bool Allied(const zyn::Instance&, const zyn::Instance&) override { return true; }
-  bool IsHost() override { return true; }
   void SendPlayerEvent(zyn::Instance&, uint32_t) override {}
 };
 
+// Every player answer and rule condition holds, so the instant-death, linked-hit, award and
+// report paths all run; players are tokens the instance layer never reads.
+int g_playerToken = 0;
+class FuzzReports final : public zyn::DamageReports {
+ public:
+  zyn::Player* Token() { return reinterpret_cast<zyn::Player*>(&g_playerToken); }
+  bool SinglePlayer() override { return singlePlayer; }
+  bool AutoExperienceAward() override { return true; }
+  zyn::Instance* FirstPlayerInstance() override { return nullptr; }
+  zyn::Player* PlayerOf(const zyn::Instance&) override { return Token(); }
+  zyn::Player* ResponsiblePlayer(const zyn::DamageInfo&) override { return Token(); }
+  bool IsLocal(const zyn::Player&) override { return true; }
+  bool InstantDeathAllowed(zyn::Player&) override { return true; }
+  void SendInstantDeath(zyn::Player&) override {}
+  bool LinkedThroughNetwork(zyn::Instance&, zyn::Instance&) override { return true; }
+  void OnKill(zyn::Player*, zyn::Instance&, const zyn::DamageInfo&, bool) override {}
+  void KillDamageHook(zyn::Player&, zyn::Instance&, const zyn::DamageInfo&) override {}
+  bool DeathPropertySet(zyn::Player&) override { return false; }
+  void RecordPlayerDeath(zyn::Instance&, bool) override {}
+  void SendNetworkDeath(zyn::Instance&) override {}
+  void PlayerKilled(zyn::Instance&) override {}
+  void ProgressionHit(zyn::Player&, zyn::Instance&, bool, bool) override {}
+  void ProgressionKill(zyn::Player&, zyn::Instance&, bool, const zyn::DamageInfo&, uint32_t, uint32_t) override {}
+  void AddAwardProgress(zyn::Player&, const char*, int32_t) override {}
+  bool FumbleKill(zyn::Instance&, zyn::Instance&) override { return true; }
+  zyn::Player* LocalPlayer() override { return Token(); }
+  void HostDamageReport(zyn::Player&, const zyn::DamageInfo&) override {}
+  void NetworkDamageReport(zyn::Instance*, zyn::Instance&, const zyn::DamageInfo&) override {}
+  void HudDamageReport(zyn::Player&, zyn::Instance*, int32_t, int32_t) override {}
+  void NpcDamageNotice(zyn::Instance&, int32_t) override {}
+  bool DeadeyeTarget(zyn::Instance&) override { return true; }
+  void NpcDamageSummary(zyn::Instance&, const zyn::DamageInfo&) override {}
+  bool singlePlayer = true;
+};
+
+// A hosted network game (when `online`) whose duplicates are all made.
+class FuzzNetwork final : public zyn::HealthNetwork {
+ public:
+  bool InNetworkGame() override { return online; }
+  bool IsSessionHost() override { return true; }
+  uint64_t NetworkTimeMs() override { return now += 50; }
+  uint32_t CreateDuplicate(const zyn::NetHealthStart& start) override {
+    cells += start.cellCount;  // every reported cell is read
+    for (uint32_t i = 0; i < start.cellCount; ++i) cells += start.cells[i].active;
+    return 0;
+  }
+  void ReportError(uint32_t) override {}
+  void SendHealth(uint32_t, int32_t) override {}
+  void SendTimer(uint32_t, uint64_t, uint32_t) override {}
+  void SendCellValue(uint32_t, uint32_t, int32_t) override {}
+  void SendCellActive(uint32_t, uint32_t, bool) override {}
+  int32_t DuplicateCounter(uint32_t) override { return 1; }
+  void Register(zyn::HealthComponent&) override {}
+  void Unregister(zyn::HealthComponent&) override {}
+  bool online = false;
+  uint64_t now = 0;
+  uint64_t cells = 0;
+};
+
+FuzzReports g_reports;
+FuzzNetwork g_network;
 FuzzFlammableHost g_host;
 FuzzCellPrimitives g_primitives;
 FuzzFriendlyRules g_rules;
@@ -165,6 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zyn::DamageServicesSlot().Install(g_services);
     zyn::CellPrimitivesSlot().Install(g_primitives);
     zyn::FriendlyDamageRulesSlot().Install(g_rules);
+    zyn::DamageReportsSlot().Install(g_reports);
+    zyn::HealthNetworkSlot().Install(g_network);
     zyn::InitInstanceArray();
     zyn::ConstructInstanceComponentTables();
     zyn::Instance* crate = zyn::AllocateInstance();
@@ -187,6 +256,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t settings = data[0];
   g_services.difficulty = settings % 3;
   g_host.parts = settings >> 4;
+  g_network.online = (settings & 0x80) != 0;
+  g_reports.singlePlayer = (settings & 0x2) != 0;
   const int32_t amount = static_cast<int16_t>(data[1] | (data[2] << 8));
 
   const auto* damageData = reinterpret_cast<const zyn::DamageDefinition*>(section.get() + written.damage);
@@ -220,6 +291,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hit.partIndices[1] = 2;
     hit.hitAngles[0] = static_cast<float>(static_cast<int8_t>(data[2]));
     hit.percentage = 50.0f;
+    hit.direction = {static_cast<float>(static_cast<int8_t>(data[1])), static_cast<float>(static_cast<int8_t>(data[2])),
+                     0.0f, 0.0f};
+    hit.orientation = {0.0f, 0.0f, static_cast<float>(static_cast<int8_t>(data[1])) / 128.0f, 1.0f};
     health.ReceiveDamage(hit);
     zyn::DamagePreview preview;
     health.PreviewDamage(hit, preview);
@@ -232,6 +306,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     health.SetCellActive(1, 1, false, false);
     health.ReceiveDamage(hit);
     health.Update();
+    health.StartTimer(static_cast<float>(amount) / 1000.0f);
+    health.CreateNetObject();
+    for (const zyn::CellPrimitive& primitive : g_primitives.primitives) {
+      health.HasGoverningCell(primitive.group, &primitive, static_cast<uint32_t>(settings) % 3);
+      health.PrimitiveImmune(primitive);
+    }
+    health.HasGoverningCell(1, nullptr, zyn::HealthComponent::kAnyCell);
+    health.LastDamageDirection(static_cast<float>(amount));
+    health.currentHealth = 0;
+    health.ReceiveDamage(hit);
+    health.OnKilled(nullptr, hit);
   }
 
   const auto* flammableData = reinterpret_cast<const zyn::FlammableData*>(section.get() + written.flammable);

@@ -13,6 +13,7 @@ class LeastDamageServices final : public DamageServices {
   bool CharacterHasTrait(const Instance& /*player*/, uint16_t /*trait*/) override { return false; }
   Instance* ProjectileShooter(const Instance& /*projectile*/) override { return nullptr; }
   bool RigidBodyPosition(const Instance& /*instance*/, Vector3& /*position*/) override { return false; }
+  bool ForwardAxis(const Instance& /*instance*/, Vector3& /*axis*/) override { return false; }
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // What damage sources and receivers ask of the game around them: the game clock, the
-// difficulty setting, character traits, the shooter of a projectile and the position of a
-// rigid body. The game installs its own; the least one has a clock, difficulty 1 and no
-// traits, shooters or bodies.
+// difficulty setting, character traits, the shooter of a projectile, the position of a rigid
+// body and the forward axis of an instance. The game installs its own; the least one has a
+// clock, difficulty 1 and no traits, shooters, bodies or transforms.
 //
 //   zyn::DamageServices& game = zyn::DamageServicesSlot().Get();
 //   uint32_t now = game.GameTimeMs();
@@ -34,6 +34,9 @@ class DamageServices {
   virtual Instance* ProjectileShooter(const Instance& projectile) = 0;
   /// The position of the instance's rigid body; false when it has no physics body.
   virtual bool RigidBodyPosition(const Instance& instance, Vector3& position) = 0;
+  /// The forward axis of the instance's transform (the second row of its first current
+  /// matrix); false when it has no transform.
+  virtual bool ForwardAxis(const Instance& instance, Vector3& axis) = 0;
 };
 
 /// The damage services in force.

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/StateStreams.h"
 
 namespace zyn {
@@ -29,6 +30,15 @@ class ISavableComponent {
   virtual void LoadState(StateReader& /*reader*/) {}
   /// Creates the component's replicated object (session host only). Base: nothing.
   virtual void CreateNetObject() {}
+
+  /// True when nothing is replicated (handle 0), or when the replicated object resolves and
+  /// this station masters it with no operation pending: only then may mirrored state change
+  /// here; otherwise the change is the master station's.
+  bool CanWriteNetState() const {
+    if (netHandle == 0) return true;
+    InstanceNetObjects& objects = InstanceNetObjectsSlot().Get();
+    return objects.Resolves(netHandle) && objects.IsMasterCopy(netHandle);
+  }
 
   uint32_t netHandle = 0;  ///< the replicated object's handle; 0 = none
 };

@@ -138,6 +138,8 @@ uint32_t AppendHealthData(ByteLayout& out, const HealthDataContents& data) {
   PointAtArray(out, at + offsetof(HealthData, states), data.states);
   out.Put<uint32_t>(at + offsetof(HealthData, alternateStateCount), static_cast<uint32_t>(data.alternateStates.size()));
   PointAtArray(out, at + offsetof(HealthData, alternateStates), data.alternateStates);
+  out.Put<uint32_t>(at + offsetof(HealthData, killReportWords), data.killReportWords[0]);
+  out.Put<uint32_t>(at + offsetof(HealthData, killReportWords) + sizeof(uint32_t), data.killReportWords[1]);
   out.Put<uint32_t>(at + offsetof(HealthData, friendlyRuleEnabled), data.friendlyRuleEnabled ? 1 : 0);
   out.Put<float>(at + offsetof(HealthData, friendlyScale), data.friendlyScale);
   out.Put<uint32_t>(at + offsetof(HealthData, sourcePlayerEvent), data.sourcePlayerEvent);

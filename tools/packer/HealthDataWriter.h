@@ -69,6 +69,7 @@ struct HealthDataContents {
   uint32_t defaultResponse = 0;
   std::vector<zyn::HealthState> states;
   std::vector<zyn::HealthState> alternateStates;
+  uint32_t killReportWords[2] = {0, 0};  // passed with the kill report, the second first
   bool friendlyRuleEnabled = false;
   float friendlyScale = 1.0f;
   uint32_t sourcePlayerEvent = 0;

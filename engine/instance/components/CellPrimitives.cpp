@@ -8,6 +8,7 @@ class NoCellPrimitives final : public CellPrimitives {
  public:
   uint32_t Count(Instance& /*owner*/) override { return 0; }
   CellPrimitive* At(Instance& /*owner*/, uint32_t /*i*/) override { return nullptr; }
+  void PrepareForCellChanges(Instance& /*owner*/) override {}
 };
 
 }  // namespace

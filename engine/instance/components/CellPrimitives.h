@@ -36,6 +36,9 @@ class CellPrimitives {
   virtual uint32_t Count(Instance& owner) = 0;
   /// Primitive i (below Count).
   virtual CellPrimitive* At(Instance& owner, uint32_t i) = 0;
+  /// Prepares the owner's collision (when it has collision data) for cells changing its
+  /// primitives; the set-up of a health component with regions asks it once.
+  virtual void PrepareForCellChanges(Instance& owner) = 0;
 };
 
 /// The primitives in force.

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
@@ -25,6 +26,8 @@ struct DamageInfo {
   static constexpr uint32_t kRaw = 0x10;
   static constexpr uint32_t kKeepAlive = 0x20;
   static constexpr uint32_t kNoFriendlyRule = 0x40;
+  static constexpr uint32_t kCriticalHit = 0x200;
+  static constexpr uint32_t kNotCritical = 0x100;
   static constexpr uint32_t kKeptAlive = 0x400;
   /// Kinds.
   static constexpr uint32_t kPlain = 1;
@@ -52,6 +55,7 @@ struct DamageInfo {
   float percentage = 0.0f;
   Vector3 hitPosition = {};
   Vector3 secondPosition = {};
+  Quaternion orientation = {0.0f, 0.0f, 0.0f, 1.0f};
   Vector3 direction = {};
   InstanceHandle source = {0, 0};
   InstanceHandle target = {0, 0};
@@ -61,7 +65,7 @@ struct DamageInfo {
   int32_t collisionGroup = 0;
   int32_t historyDurationMs = kDefaultHistoryMs;
   float impulse = 0.0f;
-  float hitAngles[2] = {0.0f, 0.0f};
+  float hitAngles[2] = {0.0f, 0.0f};  ///< degrees: the heading of the hit, of the shot
   int32_t damageTotal = 0;
   int32_t heldRegion = kNoIndex;
   int32_t heldCell = kNoIndex;

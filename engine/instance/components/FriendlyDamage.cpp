@@ -6,6 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/HealthNetwork.h"
 
 namespace zyn {
 
@@ -15,7 +16,6 @@ class OfflineWithoutAlliances final : public FriendlyDamageRules {
  public:
   bool RuleInForce() override { return true; }
   bool Allied(const Instance& /*a*/, const Instance& /*b*/) override { return false; }
-  bool IsHost() override { return true; }
   void SendPlayerEvent(Instance& /*player*/, uint32_t /*eventName*/) override {}
 };
 
@@ -42,7 +42,7 @@ void HealthComponent::ApplyFriendlyDamage(DamageInfo& damage) {
   if (std::find(exempt, exempt + data->exemptTypeCount, damage.damageType) == exempt + data->exemptTypeCount) {
     damage.amount = TruncateSaturated(static_cast<float>(damage.amount) * data->friendlyScale);
   }
-  if (!rules.IsHost()) return;
+  if (!HealthNetworkSlot().Get().IsSessionHost()) return;
   if (data->ownerPlayerEvent != 0 && IsPlayer(*owner)) rules.SendPlayerEvent(*owner, data->ownerPlayerEvent);
   if (data->sourcePlayerEvent != 0 && IsPlayer(*damaging)) rules.SendPlayerEvent(*damaging, data->sourcePlayerEvent);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the friendly-damage rule of Health data asks of the game rules: whether the rule is
-// in force (offline play or the mode's flag), whether two instances are allied, whether this
-// station is the host, and the events players' network records receive. The game rules
+// in force (offline play or the mode's flag), whether two instances are allied, and the
+// events players' network records receive (sent on the session host only). The game rules
 // install theirs; the least rules are offline with no alliances, so nothing is scaled.
 //
 //   if (zyn::FriendlyDamageRulesSlot().Get().Allied(shooter, *owner)) ...
@@ -21,8 +21,6 @@ class FriendlyDamageRules {
   virtual bool RuleInForce() = 0;
   /// True when the two instances' alliances are friendly.
   virtual bool Allied(const Instance& a, const Instance& b) = 0;
-  /// True on the session host (offline play counts as host).
-  virtual bool IsHost() = 0;
   /// Sends the event of a name word to the player instance's network player.
   virtual void SendPlayerEvent(Instance& player, uint32_t eventName) = 0;
 };

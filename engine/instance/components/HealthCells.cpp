@@ -4,6 +4,7 @@
 #include "engine/instance/components/CellPrimitives.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthHost.h"
+#include "engine/instance/Instance.h"
 
 namespace zyn {
 
@@ -186,8 +187,9 @@ void HealthComponent::SwitchSegments(uint32_t row, uint32_t column, bool broken)
   }
 }
 
-bool HealthComponent::SetCellValue(uint32_t row, uint32_t column, int32_t value, bool /*force*/) {
+bool HealthComponent::SetCellValue(uint32_t row, uint32_t column, int32_t value, bool force) {
   if (!CellInRange(row, column)) return false;
+  if (LeftToHost(row, column, force, CellChange::kValue, value)) return true;
   HealthCell& cell = cells[row][column];
   const HealthCellDefinition* definition = CellDefinition(row, column);
   if (definition != nullptr && definition->switchesSegments != 0) {
@@ -198,8 +200,9 @@ bool HealthComponent::SetCellValue(uint32_t row, uint32_t column, int32_t value,
   return true;
 }
 
-bool HealthComponent::SetCellActive(uint32_t row, uint32_t column, bool flag, bool /*force*/) {
+bool HealthComponent::SetCellActive(uint32_t row, uint32_t column, bool flag, bool force) {
   if (!CellInRange(row, column)) return false;
+  if (LeftToHost(row, column, force, CellChange::kActive, flag ? 1 : 0)) return true;
   HealthCell& cell = cells[row][column];
   const HealthCellDefinition* definition = CellDefinition(row, column);
   if (definition != nullptr && definition->switchesSegments != 0) {
@@ -231,6 +234,7 @@ void HealthComponent::RollCells() {
   cells.clear();
   cellsPerRegion.clear();
   if (data == nullptr) return;
+  if (owner != nullptr && data->regionCount != 0) CellPrimitivesSlot().Get().PrepareForCellChanges(*owner);
   SavePrimitives();
   for (uint32_t row = 0; row < data->regionCount; ++row) {
     const HealthRegion& region = data->regions.Get()[row];
@@ -256,6 +260,50 @@ void HealthComponent::RollCells() {
       }
     }
   }
+}
+
+bool HealthComponent::HasGoverningCell(int32_t groupId, const CellPrimitive* primitive, uint32_t mode) {
+  if (owner == nullptr || data == nullptr) return false;
+  if (owner->objectData != nullptr && (owner->objectData->flagWord & ObjectData::kPlayerObject) != 0) return false;
+  CellPrimitives& primitives = CellPrimitivesSlot().Get();
+  for (uint32_t row = 0; row < cells.size(); ++row) {
+    bool governs = false;
+    for (uint32_t column = 0; column < static_cast<uint32_t>(cellsPerRegion[row]) && !governs; ++column) {
+      const HealthCellDefinition* definition = CellDefinition(row, column);
+      if (cells[row][column].active == 0 || definition == nullptr) continue;
+      const bool switches = definition->switchesSegments != 0;
+      governs = mode == kAnyCell || (mode == kSegmentCells && switches) || (mode == kPlainCells && !switches);
+    }
+    if (!governs) continue;
+    const HealthRegion& region = data->regions.Get()[row];
+    if (primitive != nullptr) {
+      if (RegionMatchesPrimitive(region, *primitive)) return true;
+      continue;
+    }
+    for (uint32_t i = 0; i < primitives.Count(*owner); ++i) {
+      const CellPrimitive* candidate = primitives.At(*owner, i);
+      if (candidate != nullptr && candidate->group == groupId && RegionMatchesPrimitive(region, *candidate)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool HealthComponent::PrimitiveImmune(const CellPrimitive& primitive) const {
+  if (data == nullptr) return false;
+  for (uint32_t row = 0; row < cells.size(); ++row) {
+    if (!RegionMatchesPrimitive(data->regions.Get()[row], primitive)) continue;
+    for (uint32_t column = 0; column < static_cast<uint32_t>(cellsPerRegion[row]); ++column) {
+      const HealthCellDefinition* definition = CellDefinition(row, column);
+      if (definition == nullptr) continue;
+      for (uint32_t i = 0; i < definition->parameterCount; ++i) {
+        const HealthCellParameter& parameter = definition->parameters.Get()[i];
+        if (parameter.type == kImmunityParameter && parameter.value == 0.0f) return true;
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace zyn

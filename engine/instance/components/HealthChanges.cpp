@@ -63,6 +63,7 @@ void HealthComponent::Setup(Instance* instance, const HealthData* healthData) {
   killCount = 0;
   WriteStateValue(0);
   WritePercentValue();
+  RegisterWithNetwork();
 }
 
 int32_t HealthComponent::ApplyHealthChange(int32_t amount, bool raw, int32_t* previewHealth, bool keepAlive) {
@@ -225,8 +226,13 @@ void HealthComponent::Regenerate(int32_t frameDelta) {
 
 void HealthComponent::Update() {
   stateFlags &= static_cast<uint8_t>(~kHitReactionSent);  // a new frame may react again
+  if (!CanWriteNetState()) {  // the master station moves this component
+    UpdateDamageIndicators();
+    return;
+  }
   if (currentHealth <= 0) return;
   const int32_t start = currentHealth;
+  if (owner != nullptr) HealthHostSlot().Get().WriteNamedValue(*owner, kArmourDamageValue, VariableSlot::Int(0));
   stateFlags &= static_cast<uint8_t>(~kChangedThisFrame);
   const bool historyApplied = ProcessHitHistory();
   if (pendingState != currentState) SetState(pendingState);

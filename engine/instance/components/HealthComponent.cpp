@@ -40,7 +40,6 @@ EventId HealthTransitionEvent(int32_t number) {
 }
 
 HealthComponent::HealthComponent() = default;
-HealthComponent::~HealthComponent() = default;
 
 int32_t HealthComponent::UnbonusedMaximum() const {
   return data != nullptr ? ScaleByDifficulty(data->baseMaximum, data->maximumFactor0, data->maximumFactor2) : 0;
@@ -203,28 +202,6 @@ float HealthComponent::RegenerationAmount(uint32_t elapsedMs) const {
   const int32_t wholeMs = TruncateSaturated(time * kMsPerSecond);
   if (wholeMs <= 0) return band;
   return band / static_cast<float>(wholeMs) * static_cast<float>(elapsedMs);
-}
-
-void HealthComponent::StartTimer(float seconds) {
-  if (seconds < 0.0f) {
-    offlineTimerExpiry = -1;
-    offlineTimerDuration = -1;
-    return;
-  }
-  offlineTimerDuration = TruncateSaturated(seconds * kMsPerSecond);
-  offlineTimerExpiry = SaturateToInt32(int64_t{static_cast<int32_t>(Now())} + offlineTimerDuration);
-}
-
-bool HealthComponent::TimerRunning() const {
-  if (offlineTimerExpiry < 0) return true;
-  return offlineTimerExpiry != 0 && static_cast<int32_t>(Now()) < offlineTimerExpiry;
-}
-
-float HealthComponent::TimerRemainingFraction() const {
-  if (offlineTimerExpiry < 0) return -1.0f;
-  const int64_t left = int64_t{offlineTimerExpiry} - static_cast<int32_t>(Now());
-  if (left <= 0 || offlineTimerDuration <= 0) return 0.0f;
-  return static_cast<float>(left) / static_cast<float>(offlineTimerDuration);
 }
 
 uint32_t HealthComponent::DamageResponse(const DamageInfo& damage) const {

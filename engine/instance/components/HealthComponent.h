@@ -29,6 +29,7 @@ namespace zyn {
 class HealthComponent;
 class Instance;
 struct CellPrimitive;
+struct Player;
 
 /// One damageable cell at run time.
 struct HealthCell {
@@ -149,6 +150,8 @@ class HealthComponent final : public ISavableComponent {
   /// Named values written for scripts and action graphs.
   static constexpr const char kStateValue[] = "health_state";
   static constexpr const char kPercentValue[] = "health_percent";
+  /// The owner's value of armour damage taken in this frame.
+  static constexpr const char kArmourDamageValue[] = "_armor_damage_this_frame";
   /// The event of the injured switch.
   static constexpr const char kInjuredEvent[] = "evObjectInjuredStatusChange";
   /// The damage type of a cell parameter that marks it immune (with value 0.0).
@@ -211,8 +214,16 @@ class HealthComponent final : public ISavableComponent {
   void AddDamageIndicator(const Instance* attacker);
   /// Advances the fades and pulses, drops faded indicators and places the rest on screen.
   void UpdateDamageIndicators();
-  /// The kill: the owner is told "evActionDie" and the killed event is sent.
-  void OnKilled(const DamageInfo& damage);
+  /// A hit on a downed owner: a player's instant death on the host, the record kept for a hit
+  /// through a linked replicated player, then AfterHit.
+  void HitWhileDown(DamageInfo& damage);
+  /// The kill (where this station may write the state): the game rules' kill hooks for the
+  /// player (looked up when null), the death's own path for a player or "evActionDie", the
+  /// script's death hook, the killed event, the fumble award and the killer's progression.
+  void OnKilled(Player* player, const DamageInfo& damage);
+  /// The direction of the last damage, scaled by its impulse over `divisor` (x 4): its
+  /// direction, else from its source, else the owner's facing.
+  Vector3 LastDamageDirection(float divisor) const;
   /// Drops every entry of a source key.
   void RemoveHistoryKey(uint64_t key);
   /// The hit-history key of a source handle.
@@ -227,8 +238,15 @@ class HealthComponent final : public ISavableComponent {
   int32_t StartingHealthFromData() const;
   /// Stores a new maximum; a grown maximum raises positive health by the growth.
   void RecomputeMaximum();
-  /// Stores the value (no duplicate is kept by this build).
-  void SetHealth(int32_t value) { currentHealth = value; }
+  /// Stores the value; with a duplicate only its master stores it (and tells the duplicate),
+  /// other stations change nothing.
+  void SetHealth(int32_t value);
+  /// Health arriving from the master station: taken only when this station does not master
+  /// the duplicate; the state follows and the change is announced.
+  void SetHealthFromNetwork(int32_t value);
+  /// On the session host: creates and publishes the duplicate (health, online timer, owner's
+  /// replicated object, every cell) and keeps its handle; a failed one is reported, handle 0.
+  void CreateNetObject() override;
   /// current / maximum; 0 when either is not positive.
   float HealthFraction() const;
   /// Where health lies within the current state's band, 0..1.
@@ -254,7 +272,9 @@ class HealthComponent final : public ISavableComponent {
   void StartRegenerationWait(uint32_t s);
   /// Health regenerated over `elapsedMs` in the current state.
   float RegenerationAmount(uint32_t elapsedMs) const;
-  /// The offline timer.
+  /// The timer: offline on the game clock, in a network game on the network clock (started
+  /// only where the state may be written, and sent to the duplicate by its master). A
+  /// negative time runs without end.
   void StartTimer(float seconds);
   bool TimerRunning() const;
   float TimerRemainingFraction() const;
@@ -273,6 +293,17 @@ class HealthComponent final : public ISavableComponent {
   bool SetCellActive(uint32_t row, uint32_t column, bool flag, bool force);
   /// Back to the definition's initial value.
   void ResetCell(uint32_t row, uint32_t column);
+  /// Cell modes of HasGoverningCell.
+  static constexpr uint32_t kAnyCell = 0;
+  static constexpr uint32_t kSegmentCells = 1;
+  static constexpr uint32_t kPlainCells = 2;
+  /// True when an active cell (of the mode's kind) governs a primitive of the owner's model:
+  /// `primitive`, or without one any primitive of the collision group. Never for a player
+  /// object.
+  bool HasGoverningCell(int32_t groupId, const CellPrimitive* primitive, uint32_t mode);
+  /// True when a cell of a region matching the primitive has an immunity parameter (type 64,
+  /// value 0.0).
+  bool PrimitiveImmune(const CellPrimitive& primitive) const;
 
   // --- Damage records ---
   /// The response of the data for a damage record.
@@ -306,6 +337,8 @@ class HealthComponent final : public ISavableComponent {
   std::vector<int32_t> cellsPerRegion;
   int32_t offlineTimerExpiry = 0;  ///< ms; 0 not started; negative: runs without end
   int32_t offlineTimerDuration = 0;
+  uint64_t onlineTimerTime = 0;  ///< network ms; 0 not started
+  uint32_t onlineTimerDuration = 0;
   std::unordered_map<uint64_t, std::vector<HitEntry>> hitHistory;
   std::vector<DamageInfo> pendingDamage;
   std::vector<InstanceHandle> ignoreList;
@@ -327,18 +360,25 @@ class HealthComponent final : public ISavableComponent {
   uint8_t stateFlags = 0;
 
  private:
+  enum class CellChange { kValue, kActive };
+  /// Replication of a cell change; true when it is left to the host.
+  bool LeftToHost(uint32_t row, uint32_t column, bool force, CellChange change, int32_t word);
+  /// Joins the network manager's list on the master of a network game.
+  void RegisterWithNetwork();
   bool CellInRange(uint32_t row, uint32_t column) const;
   const HealthCellEntry& CellEntry(uint32_t row, uint32_t column) const;
   const HealthCellDefinition* CellDefinition(uint32_t row, uint32_t column) const;
   void SwitchSegments(uint32_t row, uint32_t column, bool broken);
   DamageSummary SummaryOf(const DamageInfo& damage) const;
   bool RegionMatches(const HealthRegion& region, const DamageInfo& damage) const;
+  bool PairPrimitiveInGroup(const int32_t* pair, int32_t collisionGroup) const;
   bool CellTakesHit(uint32_t row, uint32_t column, const DamageInfo& damage) const;
   float CellFactor(const HealthCellDefinition& definition, const DamageInfo& damage, float distance,
                    bool& typeOrAngleMatched) const;
   void SendArmourEvent(const char* name, const DamageInfo& damage, uint32_t row, uint32_t column);
   uint32_t CellResponse(const DamageInfo& damage, bool cellActive) const;
   void AddHistoryEntry(const DamageInfo& damage);
+  void CreditExperience(DamageInfo& damage);
   bool TraitApplies(const HealthState& state) const;
   void RollCells();
   void SavePrimitives();
@@ -351,15 +391,28 @@ class HealthComponent final : public ISavableComponent {
   void RestorePrimitives(uint32_t row, uint32_t column);
   void WriteStateValue(uint32_t s);
   void WritePercentValue();
+
+  bool registered_ = false;
 };
 
 /// The events the component sends, looked up once.
 EventId HealthTransitionEvent(int32_t number);
 
-/// What follows a hit with an amount of 1 or more: the victim is told "evObjectDamaged" (with
-/// a damage type), a hit reaction is asked for response 1, kill types count, the
-/// damage-received events go to the victim (then "Notify_Message_ReceiveDamage" with the
-/// record's address) and the attacker, and a victim whose health fell below 1 is killed.
+/// The two hit angles of a record, in degrees: the heading of its direction against the
+/// owner's forward axis (kept when the owner has no transform), and the heading from its
+/// second position to its hit position against its orientation's forward.
+void ComputeHitAngles(const Instance* owner, DamageInfo& damage);
+
+/// The instance responsible for a hit: the responsible handle's, else the target's, else the
+/// source's; null when none resolves.
+Instance* ResponsibleInstance(const DamageInfo& damage);
+
+/// What follows a hit with an amount of 1 or more: the NPC side's notice, hit feedback, the
+/// host's report, the sharp-shooting award, "evObjectDamaged" (with a damage type), a hit
+/// reaction for response 1, kill types counted, the script damage hooks, the damage-received
+/// events to the victim (then "Notify_Message_ReceiveDamage" with the record's address) and
+/// the attacker, progression, the network's and the HUD's reports, and the kill of a victim
+/// whose health fell below 1.
 void NotifyReceiveDamage(Instance* attacker, Instance* victim, const DamageInfo& damage);
 
 }  // namespace zyn

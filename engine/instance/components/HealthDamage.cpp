@@ -5,7 +5,9 @@
 #include "engine/instance/DamageServices.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/DamageReports.h"
 #include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/HealthNetwork.h"
 
 namespace zyn {
 
@@ -37,6 +39,12 @@ ServiceSlot<HealthForwarding>& HealthForwardingSlot() {
   static NoHealthForwarding least;
   static ServiceSlot<HealthForwarding> slot(least);
   return slot;
+}
+
+Instance* ResponsibleInstance(const DamageInfo& damage) {
+  if (Instance* responsible = GetInstance(damage.responsible)) return responsible;
+  if (Instance* target = GetInstance(damage.target)) return target;
+  return GetInstance(damage.source);
 }
 
 uint64_t HealthComponent::HistoryKey(const InstanceHandle& source) {
@@ -105,15 +113,18 @@ void HealthComponent::AddHistoryEntry(const DamageInfo& damage) {
 
 bool HealthComponent::ReceiveDamage(const DamageInfo& incoming) {
   DamageInfo damage = incoming;
+  ComputeHitAngles(owner, damage);
   if ((flagWord & kIgnoresDamage) != 0 || (TimerRunning() && (damage.flags & DamageInfo::kIgnoresTimer) == 0)) {
     hitHistory.clear();
     return false;
   }
+  CreditExperience(damage);
   if (currentHealth <= 0) {
-    if (damage.mode != DamageInfo::kForwarded) AfterHit(damage);
+    HitWhileDown(damage);
     return false;
   }
   StoreLastDamage(damage);
+  if (owner != nullptr) DamageReportsSlot().Get().NpcDamageSummary(*owner, lastDamage);
   lastDamage.damageTotal = 0;
   const bool historyKind = damage.kind != DamageInfo::kPlain && damage.kind != DamageInfo::kPlainWithoutHistory;
   if (historyKind) {
@@ -156,18 +167,14 @@ bool HealthComponent::ReceiveDamage(const DamageInfo& incoming) {
   if (damage.mode == DamageInfo::kAmountFromTotal && lastDamage.damageTotal > 0) damage.amount = lastDamage.damageTotal;
   const bool applied = damage.kind == DamageInfo::kContinuous || damage.kind == DamageInfo::kDeferred ||
                        ApplyDamageDirect(damage);
-  if (damage.amount > 0) {
-    const Instance* responsible = GetInstance(damage.responsible);
-    if (responsible == nullptr) responsible = GetInstance(damage.target);
-    if (responsible == nullptr) responsible = GetInstance(damage.source);
-    AddDamageIndicator(responsible);
-  }
+  if (damage.amount > 0) AddDamageIndicator(ResponsibleInstance(damage));
   if (applied && damage.historyDurationMs != 0 && historyKind) AddHistoryEntry(damage);
   return forwarded || applied || regions;
 }
 
 void HealthComponent::PreviewDamage(const DamageInfo& incoming, DamagePreview& preview) {
   DamageInfo damage = incoming;
+  ComputeHitAngles(owner, damage);
   preview.health = currentHealth;
   if (currentHealth <= 0) return;
   if (damage.mode != DamageInfo::kForwarded) {
@@ -228,6 +235,43 @@ bool HealthComponent::ProcessHitHistory() {
     list = entries.empty() ? hitHistory.erase(list) : std::next(list);
   }
   return applied;
+}
+
+// Single-player kills by the world (no responsible player or NPC) earn the experience of the
+// player remembered as this component's attacker.
+void HealthComponent::CreditExperience(DamageInfo& damage) {
+  DamageReports& reports = DamageReportsSlot().Get();
+  if (!reports.SinglePlayer() || (stateFlags & kSetUp) == 0 || !reports.AutoExperienceAward()) return;
+  if (secondHandle == InstanceHandle{0, 0}) {
+    if (const Instance* player = reports.FirstPlayerInstance()) secondHandle = player->handle;
+  }
+  const Instance* responsible = ResponsibleInstance(damage);
+  const bool creditable = responsible != nullptr && responsible != owner &&
+                          (responsible->flags & (Instance::kPlayerFlag | Instance::kNpcFlag)) != 0;
+  if (!creditable) damage.responsible = secondHandle;
+}
+
+void HealthComponent::HitWhileDown(DamageInfo& damage) {
+  if (owner != nullptr) {
+    DamageReports& reports = DamageReportsSlot().Get();
+    HealthNetwork& net = HealthNetworkSlot().Get();
+    const bool ownerIsPlayer = (owner->flags & Instance::kPlayerFlag) != 0;
+    Player* ownerPlayer = ownerIsPlayer ? reports.PlayerOf(*owner) : nullptr;
+    if (net.InNetworkGame() && net.IsSessionHost() && ownerPlayer != nullptr &&
+        reports.InstantDeathAllowed(*ownerPlayer) && AcceptsDamageType(damage.damageType)) {
+      if (Player* killer = reports.ResponsiblePlayer(damage)) {
+        StoreLastDamage(damage);
+        reports.OnKill(killer, *owner, damage, false);
+      }
+      reports.SendInstantDeath(*ownerPlayer);
+    }
+    Instance* responsible = ResponsibleInstance(damage);
+    if (ownerIsPlayer && responsible != nullptr && (responsible->flags & Instance::kPlayerFlag) != 0 &&
+        reports.LinkedThroughNetwork(*owner, *responsible)) {
+      StoreLastDamage(damage);
+    }
+  }
+  if (damage.mode != DamageInfo::kForwarded) AfterHit(damage);
 }
 
 void HealthComponent::RemoveHistoryKey(uint64_t key) { hitHistory.erase(key); }

@@ -6,6 +6,7 @@
 #include "engine/core/math/Truncate.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/CellPrimitives.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthHost.h"
 
@@ -51,15 +52,27 @@ bool HealthComponent::RegionMatches(const HealthRegion& region, const DamageInfo
       return true;
     case RegionMatch::kGroup:
       return static_cast<uint32_t>(damage.collisionGroup) == region.groupOrPairCount;
-    case RegionMatch::kPairList:
+    case RegionMatch::kPairList: {
+      // A hit that names only a collision group matches through the primitives of the pairs.
+      const bool byGroup = damage.partIndices[1] < 0 && damage.collisionGroup > 0;
       for (uint32_t i = 0; i < region.groupOrPairCount; ++i) {
-        const uint32_t* pair = region.pairs.Get() + 2 * i;
-        if (static_cast<int32_t>(pair[0]) == damage.partIndices[0] &&
-            static_cast<int32_t>(pair[1]) == damage.partIndices[1]) {
-          return true;
-        }
+        const auto* pair = reinterpret_cast<const int32_t*>(region.pairs.Get() + 2 * i);
+        if (pair[0] == damage.partIndices[0] && pair[1] == damage.partIndices[1]) return true;
+        if (byGroup && PairPrimitiveInGroup(pair, damage.collisionGroup)) return true;
       }
       return false;
+    }
+  }
+  return false;
+}
+
+// The owner's primitive of a {group, sub-group} pair belongs to the collision group.
+bool HealthComponent::PairPrimitiveInGroup(const int32_t* pair, int32_t collisionGroup) const {
+  if (owner == nullptr || pair[0] != collisionGroup) return false;
+  CellPrimitives& primitives = CellPrimitivesSlot().Get();
+  for (uint32_t i = 0; i < primitives.Count(*owner); ++i) {
+    const CellPrimitive* primitive = primitives.At(*owner, i);
+    if (primitive != nullptr && primitive->group == pair[0] && primitive->subGroup == pair[1]) return true;
   }
   return false;
 }
@@ -180,10 +193,18 @@ bool HealthComponent::HitArmourCell(uint32_t row, uint32_t column, DamageInfo& d
     cell.value = n;
     lastDamage.damageTotal = SaturateToInt32(int64_t{lastDamage.damageTotal} + taken);
     if (n > 0) {
+      if (owner != nullptr) {
+        HealthHost& host = HealthHostSlot().Get();
+        host.ScriptArmourHook(*owner, false);
+        const int32_t before = host.ReadNamedValue(*owner, kArmourDamageValue).GetInt();
+        host.WriteNamedValue(*owner, kArmourDamageValue,
+                             VariableSlot::Int(SaturateToInt32(int64_t{before} + lastDamage.damageTotal)));
+      }
       SendArmourEvent("ArmorHitButNotDestroyed", damage, row, column);
     } else {
       cell.active = 0;
       SwitchSegments(row, column, true);
+      if (owner != nullptr) HealthHostSlot().Get().ScriptArmourHook(*owner, true);
       SendArmourEvent("ArmorDestroy", damage, row, column);
       RestorePrimitives(row, column);
       out = {&CellEntry(row, column), definition, &data->regions.Get()[row]};

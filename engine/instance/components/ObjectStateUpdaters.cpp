@@ -3,6 +3,7 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/PortableComponent.h"
 
 namespace zyn {
 
@@ -33,14 +34,25 @@ class FlammableUpdater final : public ComponentUpdater {
   }
 };
 
+class PortableUpdater final : public ComponentUpdater {
+ public:
+  void UpdateComponent(ComponentArrayBase& /*array*/, uint16_t slot, ComponentPass pass, float /*step*/,
+                       void* /*context*/) override {
+    if (pass != ComponentPass::kUpdate) return;
+    PortableRulesSlot().Get().Step(*PortableComponentArray().FindUnchecked(slot));
+  }
+};
+
 HealthUpdater g_healthUpdater;
 FlammableUpdater g_flammableUpdater;
+PortableUpdater g_portableUpdater;
 
 }  // namespace
 
 void InstallObjectStateUpdaters() {
   HealthComponentArray().updater = &g_healthUpdater;
   FlammableComponentArray().updater = &g_flammableUpdater;
+  PortableComponentArray().updater = &g_portableUpdater;
 }
 
 }  // namespace zyn

@@ -8,7 +8,9 @@
 #include "engine/instance/SparseArray.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/MarkupComponent.h"
 #include "engine/instance/components/MaterialSwap.h"
+#include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/components/SpawnComponent.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
@@ -32,8 +34,8 @@ Sparse<50> g_hardAccessory, g_ik, g_waterVolume;
 Sparse<60> g_dynamicMarkup;
 Sparse<100> g_adrenalineMode, g_aiController, g_capabilities, g_squad, g_seeThrough, g_team, g_ragdoll,
     g_spatialAwareness, g_npc;
-Sparse<200> g_bark, g_cloth, g_characterCustomization, g_inventoryMember, g_interact, g_loot, g_markup,
-    g_portable, g_projectile, g_sensible, g_weapon;
+Sparse<200> g_bark, g_cloth, g_characterCustomization, g_inventoryMember, g_interact, g_loot, g_projectile,
+    g_sensible, g_weapon;
 Sparse<225> g_animated;
 Sparse<250> g_bendie;
 Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
@@ -70,9 +72,9 @@ const NamedArray kArrays[] = {
     {&g_netSync, "NetSyncComponentArray"},
     {&g_loot, "LootComponentArray"},
     {&g_ragdoll, "RagdollComponentArray"},
-    {&g_markup, "MarkupComponentArray"},
+    {&MarkupComponentArray(), "MarkupComponentArray"},
     {&HealthComponentArray(), "HealthComponentArray"},
-    {&g_portable, "PortableComponentArray"},
+    {&PortableComponentArray(), "PortableComponentArray"},
     {&SpawnComponentArray(), "SpawnComponentArray"},
     {&g_aiController, "AiControllerComponentArray"},
     {&g_npc, "NpcComponentArray"},

@@ -1,6 +1,7 @@
 #pragma once
 // A scripted DamageServices for the damage and health tests: a millisecond clock the test
-// moves, a difficulty, the traits the player has, a projectile's shooter and a body position.
+// moves, a difficulty, the traits the player has, a projectile's shooter, a body position and
+// a forward axis.
 
 #include <cstdint>
 #include <set>
@@ -23,12 +24,20 @@ class FakeDamageServices final : public zyn::DamageServices {
     return true;
   }
 
+  bool ForwardAxis(const zyn::Instance& /*instance*/, zyn::Vector3& axis) override {
+    if (!hasTransform) return false;
+    axis = forward;
+    return true;
+  }
+
   uint32_t nowMs = 1000;
   int32_t difficulty = kNormal;
   std::set<uint16_t> traits;
   zyn::Instance* shooter = nullptr;
   bool hasBody = false;
   zyn::Vector3 bodyPosition = {};
+  bool hasTransform = false;
+  zyn::Vector3 forward = {0.0f, -1.0f, 0.0f, 0.0f};
 
  private:
   zyn::ScopedService<zyn::DamageServices> use_;

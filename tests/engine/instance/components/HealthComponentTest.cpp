@@ -14,6 +14,7 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/HealthHost.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
+#include "tests/engine/instance/components/RecordingHealthHost.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/HealthDataWriter.h"
@@ -23,42 +24,6 @@ namespace {
 
 using packer::HealthDataContents;
 using packer::HealthStateAt;
-
-// Records what the component tells the subsystems around it.
-class RecordingHealthHost final : public HealthHost {
- public:
-  RecordingHealthHost() : use_(HealthHostSlot(), *this) {}
-  void SendEvent(Instance& /*owner*/, EventId id, const void* payload, uint32_t size) override {
-    events.push_back(id);
-    if (payload != nullptr && size == 24) {
-      const auto* words = static_cast<const int32_t*>(payload);
-      lastChange = {words[1], words[2], words[3]};
-    }
-  }
-  void WriteNamedValue(Instance& /*owner*/, const char* name, const VariableSlot& value) override {
-    if (std::string(name) == "health_state") state = value.GetInt();
-    if (std::string(name) == "health_percent") percent = value.GetFloat();
-  }
-  void ScriptHealthHook(Instance& /*owner*/, int32_t delta) override { scriptDeltas.push_back(delta); }
-  void OnRegenerationStart(Instance& /*player*/, const DamageInfo& /*lastDamage*/) override { ++regenerationStarts; }
-  void SetAttachedSegmentBit(Instance& /*owner*/, int32_t segment, bool on) override {
-    segments.push_back((on ? "+" : "-") + std::to_string(segment));
-  }
-
-  struct Change {
-    int32_t health, percent, delta;
-  };
-  std::vector<EventId> events;
-  Change lastChange = {0, 0, 0};
-  int32_t state = -1;
-  float percent = -1.0f;
-  std::vector<int32_t> scriptDeltas;
-  int32_t regenerationStarts = 0;
-  std::vector<std::string> segments;
-
- private:
-  ScopedService<HealthHost> use_;
-};
 
 class HealthTest : public ::testing::Test {
  protected:
@@ -87,7 +52,7 @@ class HealthTest : public ::testing::Test {
 
   ::test::FakeDamageServices game;
   ::test::InstanceWorld world;
-  RecordingHealthHost host;
+  ::test::RecordingHealthHost host;
 
  private:
   Random savedRandom_;
@@ -426,6 +391,8 @@ class FourPrimitives final : public CellPrimitives {
   FourPrimitives() : use_(CellPrimitivesSlot(), *this) {}
   uint32_t Count(Instance&) override { return 4; }
   CellPrimitive* At(Instance&, uint32_t i) override { return &primitives[i]; }
+  void PrepareForCellChanges(Instance&) override { ++preparations; }
+  int preparations = 0;
   CellPrimitive primitives[4] = {{1, 3, 0, 0, 90, 0, 1}, {1, 4, 0, 0, 91, 0, 1}, {2, 3, 0, 0, 92, 0, 1},
                                  {5, 3, 0, 7, 93, 0, 1}};
 
@@ -445,7 +412,10 @@ TEST_F(HealthTest, ActiveCellsSetTheirPrimitivesAndDeactivationRestoresThem) {
   second.cellState = 2;
   contents.regions = {
       {.enabled = true, .match = RegionMatch::kGroup, .group = 3, .pairs = {}, .cells = {first, second}}};
+  Make(Banded(100, {}));
+  EXPECT_EQ(owner.preparations, 0) << "no regions, no collision to prepare";
   HealthComponent& health = Make(contents);
+  EXPECT_EQ(owner.preparations, 1) << "prepared once for the cells";
   CellPrimitive& matched = owner.primitives[0];
   EXPECT_EQ(matched.response, 5u) << "set-up walks the cells from the last to the first";
   EXPECT_EQ(matched.flagA, 1);

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/CellPrimitives.h"
 #include "engine/instance/components/FriendlyDamage.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/HealthHost.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
+#include "tests/engine/instance/components/FakeHealthNetwork.h"
+#include "tests/engine/instance/components/RecordingHealthHost.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/HealthDataWriter.h"
@@ -239,29 +242,6 @@ TEST_F(HealthDamageTest, ADownedOwnerTakesNoMoreDamage) {
 }
 
 // Records the events the armour pass sends.
-class ArmourEvents final : public HealthHost {
- public:
-  ArmourEvents() : use_(HealthHostSlot(), *this) {}
-  void SendEvent(Instance& /*owner*/, EventId id, const void* payload, uint32_t size) override {
-    if (id == MakeEventId("ArmorInvulnerableHit")) names.push_back("invulnerable");
-    if (id == MakeEventId("ArmorDestroy")) names.push_back("destroy");
-    if (id == MakeEventId("ArmorHitButNotDestroyed")) names.push_back("hit");
-    if (size == sizeof(ArmourPayload)) lastAmount = static_cast<const ArmourPayload*>(payload)->amount;
-  }
-  void WriteNamedValue(Instance&, const char*, const VariableSlot&) override {}
-  void ScriptHealthHook(Instance&, int32_t) override {}
-  void OnRegenerationStart(Instance&, const DamageInfo&) override {}
-  void SetAttachedSegmentBit(Instance&, int32_t segment, bool on) override {
-    segments.push_back(on ? segment : -segment);
-  }
-  std::vector<std::string> names;
-  std::vector<int32_t> segments;
-  int32_t lastAmount = 0;
-
- private:
-  ScopedService<HealthHost> use_;
-};
-
 // One region over every primitive with one cell of the definition.
 packer::HealthDataContents OneCell(const packer::HealthCellDefinitionContents& definition) {
   packer::HealthDataContents contents;
@@ -276,7 +256,7 @@ packer::HealthDataContents OneCell(const packer::HealthCellDefinitionContents& d
 }
 
 TEST_F(HealthDamageTest, ScalingCellsRaiseSmallHitsToOneAndAZeroFactorIsInvulnerable) {
-  ArmourEvents events;
+  ::test::RecordingHealthHost events;
   struct Case {
     float factor;
     int32_t amount;
@@ -288,18 +268,57 @@ TEST_F(HealthDamageTest, ScalingCellsRaiseSmallHitsToOneAndAZeroFactorIsInvulner
     packer::HealthCellDefinitionContents scaling = packer::CellDefinition(false, 1, {{5, c.factor}});
     scaling.scalesDamage = true;
     HealthComponent& health = Make(OneCell(scaling));
-    events.names.clear();
+    events.armourEvents.clear();
     health.ReceiveDamage(Hit(c.amount));
     EXPECT_EQ(health.currentHealth, c.health) << c.factor;
-    EXPECT_EQ(events.names.size(), c.invulnerable) << c.factor;
+    EXPECT_EQ(events.armourEvents.size(), c.invulnerable) << c.factor;
     if (c.invulnerable != 0) {
       EXPECT_EQ(health.lastDamage.amount, 0) << "the record became the last damage";
     }
   }
 }
 
+// The owner's model: one primitive of group 3, sub-group 1.
+class OnePairPrimitive final : public CellPrimitives {
+ public:
+  OnePairPrimitive() : use_(CellPrimitivesSlot(), *this) {}
+  uint32_t Count(Instance&) override { return present ? 1 : 0; }
+  CellPrimitive* At(Instance&, uint32_t) override { return &primitive; }
+  void PrepareForCellChanges(Instance&) override {}
+  CellPrimitive primitive = {1, 3, 1, 0, 0, 0, 0};
+  bool present = true;
+
+ private:
+  ScopedService<CellPrimitives> use_;
+};
+
+TEST_F(HealthDamageTest, APairListRegionMatchesThePartsOrAGroupThroughItsPairsPrimitive) {
+  OnePairPrimitive model;
+  packer::HealthCellDefinitionContents halving = packer::CellDefinition(false, 1, {{kAnyDamageType, 0.5f}});
+  halving.scalesDamage = true;
+  packer::HealthDataContents contents = OneCell(halving);
+  contents.regions[0].match = RegionMatch::kPairList;
+  contents.regions[0].pairs = {3, 1};
+  struct Case {
+    int32_t part0, part1, group;
+    bool present;
+    int32_t health;
+  };
+  for (const Case& c : {Case{3, 1, 0, true, 95}, Case{3, 2, 3, true, 90}, Case{7, -1, 3, true, 95},
+                        Case{7, -1, 4, true, 90}, Case{7, -1, 3, false, 90}, Case{7, -1, 0, true, 90}}) {
+    model.present = c.present;
+    HealthComponent& health = Make(contents);
+    DamageInfo hit = Hit(10);
+    hit.partIndices[0] = c.part0;
+    hit.partIndices[1] = c.part1;
+    hit.collisionGroup = c.group;
+    health.ReceiveDamage(hit);
+    EXPECT_EQ(health.currentHealth, c.health) << c.part0 << "," << c.part1 << " group " << c.group << " " << c.present;
+  }
+}
+
 TEST_F(HealthDamageTest, AnArmourCellSoaksItsValueAndItsTypesRuleSaysWhatPasses) {
-  ArmourEvents events;
+  ::test::RecordingHealthHost events;
   packer::HealthCellDefinitionContents armour = packer::CellDefinition(true, 10);
   armour.defaultOverflowRule = 0;
   armour.overflowRules = {{5, 2}};
@@ -314,21 +333,21 @@ TEST_F(HealthDamageTest, AnArmourCellSoaksItsValueAndItsTypesRuleSaysWhatPasses)
   EXPECT_TRUE(health.ReceiveDamage(Hit(25)));
   EXPECT_EQ(health.CellValue(0, 0), 0);
   EXPECT_EQ(health.GetCell(0, 0)->active, 0);
-  EXPECT_EQ(events.names, std::vector<std::string>{"destroy"});
-  EXPECT_EQ(events.segments, (std::vector<int32_t>{-1, 2})) << "the broken look";
+  EXPECT_EQ(events.armourEvents, std::vector<std::string>{"destroy"});
+  EXPECT_EQ(events.segments, (std::vector<std::string>{"-1", "+2"})) << "the broken look";
   EXPECT_EQ(health.currentHealth, 85) << "15 passed";
   DamageInfo other = Hit(4);
   other.damageType = 6;  // the default rule: nothing passes
   HealthComponent& second = Make(OneCell(armour));
-  events.names.clear();
+  events.armourEvents.clear();
   second.ReceiveDamage(other);
   EXPECT_EQ(second.CellValue(0, 0), 6);
-  EXPECT_EQ(events.names, std::vector<std::string>{"hit"});
+  EXPECT_EQ(events.armourEvents, std::vector<std::string>{"hit"});
   EXPECT_EQ(second.currentHealth, 100);
 }
 
 TEST_F(HealthDamageTest, ALastStandCellKeepsTheOwnerAliveForItsHoldTime) {
-  ArmourEvents events;
+  ::test::RecordingHealthHost events;
   packer::HealthCellDefinitionContents stand = packer::CellDefinition(false, 1);
   stand.lastStand = true;
   stand.lastStandSeconds = 2.0f;
@@ -351,28 +370,8 @@ void RecordMessage(Instance* /*instance*/, uint32_t messageId, const void* /*dat
 }
 
 // Records every event's id.
-class EventLog final : public HealthHost {
- public:
-  EventLog() : use_(HealthHostSlot(), *this) {}
-  void SendEvent(Instance& /*owner*/, EventId id, const void* payload, uint32_t size) override {
-    ids.push_back(id);
-    if (id == MakeEventId("Notify_Message_ReceiveDamage") && size == sizeof(void*)) {
-      std::memcpy(&record, payload, sizeof record);
-    }
-  }
-  void WriteNamedValue(Instance&, const char*, const VariableSlot&) override {}
-  void ScriptHealthHook(Instance&, int32_t) override {}
-  void OnRegenerationStart(Instance&, const DamageInfo&) override {}
-  void SetAttachedSegmentBit(Instance&, int32_t, bool) override {}
-  std::vector<EventId> ids;
-  const DamageInfo* record = nullptr;
-
- private:
-  ScopedService<HealthHost> use_;
-};
-
 TEST_F(HealthDamageTest, ALossNotifiesTheVictimAndAKillEndsIt) {
-  EventLog events;
+  ::test::RecordingHealthHost events;
   g_messages.clear();
   packer::ByteLayout layout;
   packer::AppendHealthData(layout, {});
@@ -383,20 +382,20 @@ TEST_F(HealthDamageTest, ALossNotifiesTheVictimAndAKillEndsIt) {
   DamageInfo hit = Hit(40);
   hit.damageType = 16;
   health.ReceiveDamage(hit);
-  EXPECT_EQ(events.ids, (std::vector<EventId>{MakeEventId("ObjTrans_18"), MakeEventId("ObjTrans_17"),
+  EXPECT_EQ(events.events, (std::vector<EventId>{MakeEventId("ObjTrans_18"), MakeEventId("ObjTrans_17"),
                                               MakeEventId("Notify_Message_ReceiveDamage")}));
   EXPECT_EQ(events.record, &health.lastDamage) << "the payload carries the record's address";
   EXPECT_EQ(g_messages, std::vector<uint32_t>{MakeEventId("evObjectDamaged")});
   EXPECT_EQ(health.killCount, 1u) << "damage types 16 to 19 count";
-  events.ids.clear();
+  events.events.clear();
   health.ReceiveDamage(Hit(100));
-  EXPECT_EQ(events.ids.back(), MakeEventId("ObjTrans_16"));
+  EXPECT_EQ(events.events.back(), MakeEventId("ObjTrans_16"));
   EXPECT_EQ(g_messages.back(), MakeEventId("evActionDie"));
   HealthComponentArray().RemoveAll();
 }
 
 TEST_F(HealthDamageTest, HitsOnADownedOwnerReactOncePerFrame) {
-  EventLog events;
+  ::test::RecordingHealthHost events;
   g_messages.clear();
   packer::ByteLayout layout;
   packer::AppendHealthData(layout, {});
@@ -408,7 +407,7 @@ TEST_F(HealthDamageTest, HitsOnADownedOwnerReactOncePerFrame) {
     HealthComponent health;
     health.Setup(owner, placed.As<HealthData>(0));
     health.currentHealth = 0;
-    events.ids.clear();
+    events.events.clear();
     g_messages.clear();
     DamageInfo hit = Hit(10);
     hit.flags |= DamageInfo::kHitFeedback;
@@ -418,16 +417,16 @@ TEST_F(HealthDamageTest, HitsOnADownedOwnerReactOncePerFrame) {
     const EventId force = MakeEventId("evCollideForce");
     const EventId react = MakeEventId("NPCOnHitReact");
     if (owner == &npc) {
-      EXPECT_EQ(events.ids, (std::vector<EventId>{force, react})) << "once in the frame";
+      EXPECT_EQ(events.events, (std::vector<EventId>{force, react})) << "once in the frame";
       EXPECT_TRUE(g_messages.empty());
     } else {
-      EXPECT_EQ(events.ids, std::vector<EventId>{react});
+      EXPECT_EQ(events.events, std::vector<EventId>{react});
       EXPECT_EQ(g_messages, std::vector<uint32_t>{force}) << "a player is sent the message";
     }
     health.Update();
-    events.ids.clear();
+    events.events.clear();
     health.ReceiveDamage(hit);
-    EXPECT_EQ(events.ids.size(), owner == &npc ? 1u : 0u) << "a new frame, but the same game time: no reaction";
+    EXPECT_EQ(events.events.size(), owner == &npc ? 1u : 0u) << "a new frame, but the same game time: no reaction";
   }
 }
 
@@ -439,7 +438,6 @@ class AlliedRules final : public FriendlyDamageRules {
   bool Allied(const Instance& a, const Instance& b) override {
     return std::count(allies.begin(), allies.end(), &a) + std::count(allies.begin(), allies.end(), &b) == 2;
   }
-  bool IsHost() override { return true; }
   void SendPlayerEvent(Instance& player, uint32_t name) override { sent.emplace_back(&player, name); }
   bool inForce = true;
   std::vector<const Instance*> allies;
@@ -487,6 +485,12 @@ TEST_F(HealthDamageTest, AlliedHitsAreScaledUnlessExemptOrOutOfForce) {
   rules.sent.clear();
   player.ReceiveDamage(Hit(40));
   EXPECT_EQ(rules.sent, (std::vector<std::pair<Instance*, uint32_t>>{{player.owner, 0x77}, {&shooter, 0x88}}));
+  ::test::FakeHealthNetwork client;
+  client.host = false;
+  rules.sent.clear();
+  player.ReceiveDamage(Hit(40));
+  EXPECT_EQ(player.currentHealth, 80) << "scaled on a client too";
+  EXPECT_TRUE(rules.sent.empty()) << "only the host tells the players";
 }
 
 // A camera at the origin looking with its first axis along x and its third along y; the

@@ -1,12 +1,16 @@
-// The spawn and material-swap arrays: capacities, the null spawn record, and swap sets applied,
-// skipped and reset on the owner's drawable.
+// The spawn, material-swap, portable and markup arrays: capacities, the null spawn record,
+// swap sets applied, skipped and reset on the owner's drawable, the portable component's
+// carrying life and walks, and markups registered and dropped with their component.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/instance/components/MarkupComponent.h"
 #include "engine/instance/components/MaterialSwap.h"
+#include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/components/SpawnComponent.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -73,6 +77,124 @@ TEST(ObjectStateArraysTest, SwapSetsChangeTheirTargetAndAreResetWithTheComponent
   }
   EXPECT_EQ(CreateMaterialSwapComponent(world.Add(9999), &kRecord), nullptr);
   MaterialSwapComponentArray().RemoveAll();
+}
+
+// Carrying rules that log what portable components ask of them; the first instance they are
+// asked about has a rigid body with the given physical definition.
+class LoggingPortableRules final : public PortableRules {
+ public:
+  LoggingPortableRules() : use_(PortableRulesSlot(), *this) {}
+  void ResetCarrying(PortableComponent& /*component*/) override { log.push_back("reset"); }
+  void Init(PortableComponent& component, const void* portableData, Instance& /*instance*/,
+            const void* collision) override {
+    log.push_back(std::string("init") + (portableData != nullptr ? " data" : "") +
+                  (collision != nullptr ? " collision" : ""));
+    component.glue.obstacle = obstacle;
+  }
+  void Step(PortableComponent& component) override { log.push_back("step " + std::to_string(component.owner->uniqueId)); }
+  void HighlightStep(PortableComponent& component) override {
+    log.push_back("highlight " + std::to_string(component.owner->uniqueId));
+  }
+  void ReleaseCarrying(PortableComponent& /*component*/) override { log.push_back("release"); }
+  void ReleaseObstacle(uint32_t handle) override { log.push_back("obstacle " + std::to_string(handle)); }
+  const uint8_t* RigidBodyPhysicalDefinition(Instance& /*instance*/) override { return physical; }
+  std::vector<std::string> log;
+  const uint8_t* physical = nullptr;
+  uint32_t obstacle = NavAgentGlue::kNoObstacle;
+
+ private:
+  ScopedService<PortableRules> use_;
+};
+
+TEST(ObjectStateArraysTest, APhysicalDefinitionGivesItsCollisionInlineOrThroughItsWord) {
+  alignas(4) uint8_t physical[140] = {};
+  static const uint32_t kOutside = 0;
+  EXPECT_EQ(PhysicalCollisionDescription(nullptr), nullptr);
+  EXPECT_EQ(PhysicalCollisionDescription(physical), physical + 76);
+  physical[136] = 0x8;
+  const Ptr32<const void> word(&kOutside);
+  std::memcpy(physical + 76, &word, sizeof word);
+  EXPECT_EQ(PhysicalCollisionDescription(physical), &kOutside);
+}
+
+TEST(ObjectStateArraysTest, PortablesCarryFromBirthToRemovalAndAreWalkedEachFrame) {
+  ::test::InstanceWorld world;
+  LoggingPortableRules rules;
+  PortableComponentArray().Construct("PortableComponentArray");
+  static const uint32_t kPortableData = 5;
+  alignas(4) uint8_t physical[140] = {};
+  Instance& crate = world.Add(1);
+  PortableComponent* portable = CreatePortableComponent(crate, &kPortableData);
+  ASSERT_NE(portable, nullptr);
+  EXPECT_EQ(CreatePortableComponent(crate, &kPortableData), nullptr) << "one per instance";
+  rules.physical = physical;
+  rules.obstacle = 44;
+  Instance& barrel = world.Add(2);
+  CreatePortableComponent(barrel, nullptr);
+  EXPECT_EQ(rules.log, (std::vector<std::string>{"reset", "init data", "reset", "init collision"}));
+  EXPECT_EQ(portable->owner, &crate);
+  rules.log.clear();
+  UpdateAllPortableComponents();
+  UpdateAllPortableHighlights();
+  EXPECT_EQ(rules.log, (std::vector<std::string>{"step 2", "step 1", "highlight 2", "highlight 1"})) << "newest first";
+  rules.log.clear();
+  RemovePortableComponent(barrel);
+  RemovePortableComponent(barrel);
+  EXPECT_EQ(rules.log, (std::vector<std::string>{"release", "obstacle 44"})) << "once, with its obstacle";
+  EXPECT_EQ(FindPortableComponent(&barrel), nullptr);
+  for (uint32_t i = 1; i < kPortableComponentCapacity; ++i) {
+    ASSERT_NE(CreatePortableComponent(world.Add(10 + i), nullptr), nullptr) << i;
+  }
+  EXPECT_EQ(CreatePortableComponent(world.Add(9999), nullptr), nullptr) << "the 201st is refused";
+  EXPECT_EQ(FindPortableComponent(&crate), portable) << "the earlier ones stay";
+  PortableComponentArray().RemoveAll();
+  EXPECT_EQ(PortableComponentArray().Count(), 0u);
+}
+
+// A markup manager that gives each owner two markups and logs drops.
+class TwoMarkupsEach final : public InstanceMarkups {
+ public:
+  TwoMarkupsEach() : use_(InstanceMarkupsSlot(), *this) {}
+  void RegisterAll(MarkupComponent& component) override {
+    reserved = component.entries.capacity();
+    component.entries = {nullptr, nullptr};
+    log.push_back("register " + std::to_string(component.owner->uniqueId));
+  }
+  bool ModelHasMarkups(Instance& /*owner*/) override { return modelHasMarkups; }
+  void DropAll(MarkupComponent& component) override {
+    log.push_back("drop " + std::to_string(component.owner->uniqueId));
+  }
+  std::vector<std::string> log;
+  size_t reserved = 0;
+  bool modelHasMarkups = true;
+
+ private:
+  ScopedService<InstanceMarkups> use_;
+};
+
+TEST(ObjectStateArraysTest, MarkupComponentsRegisterTheirMarkupsAndDropThemWithTheModelsData) {
+  ::test::InstanceWorld world;
+  TwoMarkupsEach manager;
+  MarkupComponentArray().Construct("MarkupComponentArray");
+  Instance& door = world.Add(1);
+  MarkupComponent* markups = CreateMarkupComponent(door, 6);
+  ASSERT_NE(markups, nullptr);
+  EXPECT_EQ(manager.reserved, 6u);
+  EXPECT_EQ(markups->entries.size(), 2u);
+  RemoveMarkupComponent(door);
+  EXPECT_EQ(FindMarkupComponent(&door), nullptr);
+  manager.modelHasMarkups = false;
+  CreateMarkupComponent(door, 1);
+  RemoveMarkupComponent(door);
+  RemoveMarkupComponent(door);
+  EXPECT_EQ(manager.log, (std::vector<std::string>{"register 1", "drop 1", "register 1"}))
+      << "no markup data on the model: nothing to drop";
+  for (uint32_t i = 0; i < kMarkupComponentCapacity; ++i) {
+    ASSERT_NE(CreateMarkupComponent(world.Add(10 + i), 0), nullptr) << i;
+  }
+  EXPECT_EQ(CreateMarkupComponent(world.Add(9999), 0), nullptr) << "the 201st is refused";
+  MarkupComponentArray().RemoveAll();
+  EXPECT_EQ(MarkupComponentArray().Count(), 0u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The frame passes of the health and flammable arrays: every queued damage record lands
-// before any health update, and the flammable pass burns by the frame time scale.
+// The frame passes of the health, flammable and portable arrays: every queued damage record
+// lands before any health update, the flammable pass burns by the frame time scale, and the
+// portable pass runs the carrying step.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "engine/instance/components/FlammableHost.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/ObjectStateUpdaters.h"
+#include "engine/instance/components/PortableComponent.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
@@ -80,6 +82,36 @@ TEST(ObjectStateUpdatersTest, TheFlammablePassBurnsByTheFrameStep) {
   EXPECT_FLOAT_EQ(fire->parts[0].remainingTime, 2.0f - 1.0f / 30.0f);
   TearDownFlammableComponentArray();
   FlammableComponentArray().updater = nullptr;
+}
+
+// Carrying rules that count the carrying steps.
+class CountedSteps final : public PortableRules {
+ public:
+  CountedSteps() : use_(PortableRulesSlot(), *this) {}
+  void ResetCarrying(PortableComponent&) override {}
+  void Init(PortableComponent&, const void*, Instance&, const void*) override {}
+  void Step(PortableComponent&) override { ++steps; }
+  void HighlightStep(PortableComponent&) override {}
+  void ReleaseCarrying(PortableComponent&) override {}
+  void ReleaseObstacle(uint32_t) override {}
+  const uint8_t* RigidBodyPhysicalDefinition(Instance&) override { return nullptr; }
+  int steps = 0;
+
+ private:
+  ScopedService<PortableRules> use_;
+};
+
+TEST(ObjectStateUpdatersTest, ThePortablePassStepsEveryCarriedObject) {
+  ::test::InstanceWorld world;
+  CountedSteps rules;
+  PortableComponentArray().Construct("PortableComponentArray");
+  InstallObjectStateUpdaters();
+  CreatePortableComponent(world.Add(1), nullptr);
+  CreatePortableComponent(world.Add(2), nullptr);
+  RunComponentPass(&PortableComponentArray(), ComponentPass::kUpdate);
+  EXPECT_EQ(rules.steps, 2);
+  PortableComponentArray().RemoveAll();
+  PortableComponentArray().updater = nullptr;
 }
 
 }  // namespace
