@@ -117,6 +117,10 @@ class CollideComponent final : public ISavableComponent {
   /// The table of the mesh's current variant, or null.
   CollisionSet* GetCurrentCollisionSet() const;
   uint32_t CollisionSetCount() const { return setCount; }
+  /// The current variant's primitives of the group / of the kind and sub-group: how many
+  /// match (out) and how many of those are enabled (returned).
+  uint32_t CountPrimsInGroup(int32_t group, uint32_t* count) const;
+  uint32_t CountPrimsOfKind(int32_t kind, int32_t subGroup, uint32_t* count) const;
   /// Makes an all-zero table of the object's variant count (the first run-time marker's);
   /// false when it cannot be had.
   bool EnsureCollisionSets();
