@@ -3,6 +3,7 @@
 #include "engine/collision/CollideBodies.h"
 #include "engine/collision/CollideInstanceParts.h"
 #include "engine/collision/CollideSettings.h"
+#include "engine/collision/EntryInstances.h"
 #include "engine/collision/PlannerObstacles.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -105,6 +106,11 @@ CollisionGeomEntry* FindInstanceCollisionGeom(Instance* instance, const Collisio
   CollideComponent* component = FindCollideComponent(instance);
   if (component == nullptr) return nullptr;
   return GetCollideBodies().FindGeometry(*instance, *component, primitive);
+}
+
+uint32_t* NoEntryInstances::CollideFlags(Instance& instance) {
+  CollideComponent* component = FindCollideComponent(&instance);
+  return component != nullptr ? &component->flags : nullptr;
 }
 
 ServiceSlot<CollideInstanceParts>& CollideInstancePartsSlot() {

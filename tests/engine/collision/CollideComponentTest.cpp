@@ -5,6 +5,7 @@
 #include "engine/collision/BoundingTree.h"
 #include "engine/collision/BroadPhaseHandle.h"
 #include "engine/collision/CollideSettings.h"
+#include "engine/collision/EntryInstances.h"
 #include "engine/collision/Geom.h"
 #include "engine/core/events/EventId.h"
 #include "engine/instance/StateStreams.h"
@@ -458,6 +459,18 @@ TEST(CollideComponentTest, FindingAPrimitivesGeometryAsksThePhysicsSide) {
   EXPECT_EQ(zyn::FindInstanceCollisionGeom(&f.instance(), box), &entry);
   EXPECT_EQ(zyn::FindInstanceCollisionGeom(&f.instance(), collide->GetCollisionSet(0)->entries[0]), nullptr);
   EXPECT_EQ(zyn::FindInstanceCollisionGeom(nullptr, box), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CollideComponentTest, TheEntrySideAnswersTheComponentsFlagWord) {
+  test::CollideFixture f;
+  zyn::NoEntryInstances entries;
+  EXPECT_EQ(entries.CollideFlags(f.instance()), nullptr);
+  CollideComponent* collide = f.Create();
+  EXPECT_EQ(entries.CollideFlags(f.instance()), &collide->flags);
 }
 
 }  // namespace
