@@ -6,6 +6,7 @@
 
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/EntryInstances.h"
+#include "engine/instance/Instance.h"
 #include "engine/physics/PairCandidates.h"
 #include "engine/physics/ShapeOwnerChecks.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
@@ -19,7 +20,8 @@ using test::V;
 class ShapeOwnerDoubles final : public zyn::EntryInstances {
  public:
   ShapeOwnerDoubles() : use_(zyn::EntryInstancesSlot(), *this) {}
-  struct Owner {
+  // Aligned as an instance, since its address stands in for one.
+  struct alignas(alignof(zyn::Instance)) Owner {
     zyn::CollisionPrimRef primitive{};
     bool hasPrimitive = true;
     uint32_t collideFlags = 0;
