@@ -2,13 +2,10 @@
 // block per component, switched by rules, released with their owned copies and markers.
 
 #include <cstring>
-#include <memory>
 #include <new>
 
 #include "engine/collision/CollideComponent.h"
 #include "engine/collision/CollideInstanceParts.h"
-#include "engine/collision/Geom.h"
-#include "engine/collision/GeomDesc.h"
 #include "engine/collision/ObjectCollisionModels.h"
 #include "engine/core/log/Log.h"
 
@@ -44,14 +41,6 @@ uint32_t CountModelPrims(const CollisionModelRecord& model) {
   return total;
 }
 
-/// A kind-13 record's geometry is built once and kept in the record, shared by every
-/// instance of the object.
-void BuildConvexGeometry(uint8_t* record) {
-  if (ConvexRecordGeom(record) != nullptr) return;
-  std::unique_ptr<Geom> geometry = BuildGeom(ConvexRecordDesc(record));
-  if (geometry != nullptr) SetConvexRecordGeom(record, geometry.release());
-}
-
 CollisionPrimRef* FillModel(const CollisionModelRecord& model, CollisionPrimRef* at) {
   for (uint32_t s = 0; s < model.segmentCount; ++s) {
     const CollisionSegmentRecord& segment = model.segments.Get()[s];
@@ -64,7 +53,6 @@ CollisionPrimRef* FillModel(const CollisionModelRecord& model, CollisionPrimRef*
         const uint16_t flags = InitialFlags(kind);
         *at++ = {static_cast<uint8_t>(flags), static_cast<uint8_t>(flags >> kFlagByteBits), kind,
                  static_cast<uint8_t>(s), Ptr32<uint8_t>(record)};
-        if (kind == kPrimConvex) BuildConvexGeometry(record);
       }
     }
   }
@@ -148,6 +136,8 @@ bool CollideComponent::BuildTables(const ObjectCollisionModels& models, int64_t 
     Wake();
     return true;
   }
+  // Kind-13 records keep their geometry for every instance of the object.
+  BuildConvexGeometries(models);
   CollisionSet* block = AllocateBlock(models.modelCount, total);
   if (block == nullptr) {
     Log("collide: no memory for %u primitive references\n", total);

@@ -52,15 +52,23 @@ inline constexpr uint32_t kMaxCollisionModels = 16;
 inline constexpr uint32_t kMaxCollisionSegments = 256;
 inline constexpr uint32_t kMaxComponentPrims = 4096;
 
+/// Objects whose convex geometries are built at one time.
+inline constexpr uint32_t kMaxConvexObjects = 512;
+
 /// True when every model, segment and record lies inside the section (`size` bytes from
 /// `section`) on a 4-byte boundary, the counts stay within the limits above and every
-/// kind-13 record's description tree passes ValidateGeomDesc. On false, `reason` (optional)
+/// kind-13 record's description tree passes ValidateGeomDesc; until the object's geometries
+/// are built its kind-13 records' geometry words must be 0. On false, `reason` (optional)
 /// names the first fault.
 bool ValidateObjectCollisionModels(const ObjectCollisionModels& models, const void* section, size_t size,
                                    const char** reason);
 
-/// Deletes the geometries the tables built into the object's kind-13 records (kept there for
-/// every instance of the object) and clears their words; for when the object data goes.
+/// Builds the geometry of every kind-13 record of the object (validated models) into the
+/// record, once for all its instances; false (logged) when too many objects hold built
+/// geometries (the records then keep none).
+bool BuildConvexGeometries(const ObjectCollisionModels& models);
+/// Deletes the geometries BuildConvexGeometries put in the object's records and clears their
+/// words; for when the object data goes.
 void ReleaseConvexGeometries(const ObjectCollisionModels& models);
 
 }  // namespace zyn

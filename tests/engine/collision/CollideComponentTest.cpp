@@ -7,6 +7,7 @@
 #include "engine/collision/CollideSettings.h"
 #include "engine/collision/EntryInstances.h"
 #include "engine/collision/Geom.h"
+#include "engine/collision/GeomDesc.h"
 #include "engine/core/events/EventId.h"
 #include "engine/instance/StateStreams.h"
 #include "tests/engine/collision/CollideFixture.h"
@@ -104,6 +105,43 @@ TEST(CollideComponentTest, RefusedModelsBuildNoTables) {
   std::memcpy(tree, &outside, sizeof outside);
   EXPECT_FALSE(collide->BuildPrimTables());
   EXPECT_EQ(collide->primTables, nullptr);
+}
+
+TEST(CollideComponentTest, ConvexGeometriesAreBuiltOnceForAnObjectWhoseLoadedWordsAreClear) {
+  test::CollideFixture f;
+  packer::ObjectCollisionSource source;
+  source.models.push_back({.segments = {{.prims = {ConvexPrim(SphereTree()), SpherePrim()}}}});
+  f.SetModels(source);
+  const zyn::InstanceHandle h = f.instance().handle;
+  CollideComponent* first = f.Create();
+  ASSERT_NE(first->primTables, nullptr);
+  const zyn::Geom* built = zyn::ConvexRecordGeom(first->GetCollisionSet(0)->entries[1].data.Get());
+  ASSERT_NE(built, nullptr);
+  zyn::RemoveCollideComponent(h.slotIndex, h.uniqueId);
+  CollideComponent* second = f.Create();  // the object's geometry is kept, and accepted
+  ASSERT_NE(second->primTables, nullptr);
+  EXPECT_EQ(zyn::ConvexRecordGeom(second->GetCollisionSet(0)->entries[1].data.Get()), built);
+  zyn::RemoveCollideComponent(h.slotIndex, h.uniqueId);
+
+  // Loaded data whose convex record already holds a geometry word is refused.
+  f.SetModels(source);
+  uint8_t* record = f.ModelBytes() + 8 + 8 + 36 + 40;  // header, model, segment, the sphere's record
+  ASSERT_EQ(zyn::ConvexRecordDesc(record), reinterpret_cast<zyn::GeomDesc*>(f.ModelBytes() + f.parts.source.size - 68));
+  const uint32_t stray = 0x1000;
+  std::memcpy(record + zyn::kConvexRecordGeomOffset, &stray, sizeof stray);
+  EXPECT_EQ(f.Create()->primTables, nullptr);
+  zyn::RemoveCollideComponent(h.slotIndex, h.uniqueId);
+
+  // A description tree lying over the convex record (whose geometry word the build writes).
+  f.SetModels(source);
+  record = f.ModelBytes() + 8 + 8 + 36 + 40;
+  const uint32_t overlapping = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record + 64));
+  std::memcpy(record + zyn::kConvexRecordDescOffset, &overlapping, sizeof overlapping);
+  std::memset(record + 64, 0, 44);  // a sphere record of kind 0 with no children
+  const char* reason = nullptr;
+  EXPECT_FALSE(zyn::ValidateObjectCollisionModels(*f.parts.source.models, f.parts.source.section,
+                                                  f.parts.source.size, &reason));
+  EXPECT_STREQ(reason, "collision structures overlap");
 }
 
 TEST(CollideComponentTest, CreationNeedsAFreeSlotAndObjectDataToInitialise) {
