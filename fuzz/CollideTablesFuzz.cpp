@@ -121,5 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zyn::ReleaseConvexGeometries(*models);
   instance->objectData = nullptr;
   zyn::FreeInstanceSlot(instance->handle.slotIndex);
+  // The component's listener left at removal: its unregistration runs at the event step.
+  zyn::UpdateEventSystem(0.0f, 0.0f);
   return 0;
 }
