@@ -20,11 +20,6 @@ bool Considered(const CollisionPrimRef& entry, int32_t excludedSurface) {
 
 bool InSegment(const CollisionPrimRef& entry, int32_t segment) { return segment == -1 || entry.segment == segment; }
 
-void SetEnabledBit(CollisionPrimRef& entry, bool enable) {
-  entry.tag0 = static_cast<uint8_t>(enable ? entry.tag0 | CollisionPrimRef::kEnabledBit
-                                           : entry.tag0 & ~CollisionPrimRef::kEnabledBit);
-}
-
 }  // namespace
 
 ComponentTable<CollideComponent>& CollideComponentArray() {
@@ -81,7 +76,7 @@ void EnableCollidePrims(Instance& instance, int32_t segment, int32_t excludedSur
   if (set == nullptr) return;
   for (uint32_t i = 0; i < set->count; ++i) {
     CollisionPrimRef& entry = set->entries[i];
-    if (Considered(entry, excludedSurface) && InSegment(entry, segment)) SetEnabledBit(entry, true);
+    if (Considered(entry, excludedSurface) && InSegment(entry, segment)) entry.SetEnabled(true);
   }
   component->ClearNoPrimsAndWake();
 }
@@ -94,7 +89,7 @@ void DisableCollidePrims(Instance& instance, int32_t segment, int32_t excludedSu
   for (uint32_t i = 0; i < set->count; ++i) {
     CollisionPrimRef& entry = set->entries[i];
     if (!Considered(entry, excludedSurface)) continue;
-    if (InSegment(entry, segment)) SetEnabledBit(entry, false);
+    if (InSegment(entry, segment)) entry.SetEnabled(false);
     anyEnabled = anyEnabled || entry.IsEnabled();
   }
   if (segment != -1 && anyEnabled) return;

@@ -89,39 +89,34 @@ bool RuleMatches(const CollidePrimRule& rule, const CollisionPrimRef& entry) {
   }
 }
 
-void SetEnabled(CollisionPrimRef& entry, bool enable) {
-  entry.tag0 = static_cast<uint8_t>(enable ? entry.tag0 | CollisionPrimRef::kEnabledBit
-                                           : entry.tag0 & ~CollisionPrimRef::kEnabledBit);
+CollisionModelSource ModelsOf(const Instance* owner) {
+  return owner != nullptr ? GetCollideInstanceParts().GetCollisionModels(*owner) : CollisionModelSource{};
+}
+
+/// The models once they pass validation (refusals logged).
+bool Accepted(const CollisionModelSource& source) {
+  const char* reason = nullptr;
+  if (ValidateObjectCollisionModels(*source.models, source.section, source.size, &reason)) return true;
+  Log("collide: collision models refused (%s)\n", reason);
+  return false;
 }
 
 }  // namespace
 
 bool CollideComponent::BuildPrimTables() {
-  const CollisionModelSource source = owner != nullptr ? GetCollideInstanceParts().GetCollisionModels(*owner)
-                                                       : CollisionModelSource{};
+  const CollisionModelSource source = ModelsOf(owner);
   if (source.models == nullptr) {
     flags |= kNoEnabledPrims;
     Wake();
     return true;
   }
-  const char* reason = nullptr;
-  if (!ValidateObjectCollisionModels(*source.models, source.section, source.size, &reason)) {
-    Log("collide: collision models refused (%s)\n", reason);
-    return false;
-  }
-  return BuildTables(*source.models, kEveryModel);
+  return Accepted(source) && BuildTables(*source.models, kEveryModel);
 }
 
 bool CollideComponent::BuildModelPrimTable(uint32_t model) {
-  const CollisionModelSource source = owner != nullptr ? GetCollideInstanceParts().GetCollisionModels(*owner)
-                                                       : CollisionModelSource{};
+  const CollisionModelSource source = ModelsOf(owner);
   if (source.models == nullptr || model >= source.models->modelCount) return false;
-  const char* reason = nullptr;
-  if (!ValidateObjectCollisionModels(*source.models, source.section, source.size, &reason)) {
-    Log("collide: collision models refused (%s)\n", reason);
-    return false;
-  }
-  return BuildTables(*source.models, model);
+  return Accepted(source) && BuildTables(*source.models, model);
 }
 
 bool CollideComponent::BuildTables(const ObjectCollisionModels& models, int64_t onlyModel) {
@@ -183,10 +178,9 @@ CollisionSet* CollideComponent::GetCurrentCollisionSet() const {
 
 bool CollideComponent::EnsureCollisionSets() {
   if (primTables != nullptr) return true;
-  const CollisionModelSource source = owner != nullptr ? GetCollideInstanceParts().GetCollisionModels(*owner)
-                                                       : CollisionModelSource{};
+  const CollisionModelSource source = ModelsOf(owner);
   const uint32_t variants = source.models != nullptr ? source.models->modelCount : 0;
-  if (variants == 0) return false;
+  if (variants == 0 || variants > kMaxCollisionModels) return false;
   primTables = AllocateBlock(variants, 0);
   if (primTables == nullptr) return false;
   setCount = variants;
@@ -200,7 +194,7 @@ void CollideComponent::ApplyPrimRules() {
     if (entry.Kind() == kPrimConvex) continue;
     for (uint32_t r = 0; r < ruleCount; ++r) {
       if (!RuleMatches(rules[r], entry)) continue;
-      SetEnabled(entry, rules[r].enable != 0);
+      entry.SetEnabled(rules[r].enable != 0);
       break;
     }
   }
