@@ -58,6 +58,9 @@ struct CollisionPrimRef {
 
   uint8_t Kind() const { return kindAndOwned & kKindMask; }
   bool IsEnabled() const { return (tag0 & kEnabledBit) != 0; }
+  void SetEnabled(bool enable) {
+    tag0 = static_cast<uint8_t>(enable ? tag0 | kEnabledBit : tag0 & ~kEnabledBit);
+  }
   bool IsOwned() const { return (kindAndOwned & kOwnedBit) != 0; }
 
   /// The surface type byte; 0 for kinds without one.

@@ -2,8 +2,8 @@
 // What the collision world asks of the instance side of a geometry entry: the shape's user
 // record (owner instance and primitive), and for the ignored instance of a cast its exemption,
 // the flag word of its collide component and its attached children. The physics and instance
-// layers above install the real answers; the least one knows no user records and no
-// instances' components.
+// layers above install the real answers; the least one knows no user records, no children
+// and no exemptions, and answers the flag word from the instance's collide component.
 
 #include <cstdint>
 
@@ -34,7 +34,7 @@ class NoEntryInstances final : public EntryInstances {
  public:
   bool GetShapeUser(const CollisionGeomEntry&, Instance**, const CollisionPrimRef**) override { return false; }
   bool IgnoreExempt(Instance&) override { return true; }
-  uint32_t* CollideFlags(Instance&) override { return nullptr; }
+  uint32_t* CollideFlags(Instance& instance) override;
   Instance* FirstChild(Instance&) override { return nullptr; }
   Instance* NextSibling(Instance&) override { return nullptr; }
 };

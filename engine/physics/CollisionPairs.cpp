@@ -36,7 +36,9 @@ class JobHarness_JobCollideGeometries final : public JobHarness {
 
 uint32_t CollisionPairs::CapacityFor(uint32_t shapeCapacity) {
   // Each shape pairs with several neighbours; the pool grows with the world, never below a batch.
-  constexpr uint32_t kPairsPerShape = 4;
+  // Bodies packed in a pile meet the ground and about half their eight or more neighbours'
+  // fattened boxes, so a shape averages well above four candidates there.
+  constexpr uint32_t kPairsPerShape = 8;
   const uint32_t pairs = shapeCapacity * kPairsPerShape;
   return pairs < kPairsPerBatch ? kPairsPerBatch : pairs;
 }

@@ -26,6 +26,11 @@ class PhysicsShape {
   /// The values AllocShape gives: local pose 0/identity, no body, restitution 0,
   /// friction 1, no owner, collision class 1.
   void Reset();
+  /// Pushes the body with the water's buoyancy at the centroid of the part of the shape under
+  /// the plane (boxes, spheres and capsules), a drag towards the water's velocity there and an
+  /// angular drag; nothing without a body or while it sleeps (Buoyancy.cpp).
+  void ApplyBuoyancy(const Vector3& surfaceNormal, float surfaceOffset, float density, const Vector3& waterVelocity,
+                     float linearDrag, float angularDrag);
   /// Stores the class; a shape on a body given class 0 gets 1 (0 is the static world).
   void SetCollisionClass(uint8_t collisionClass);
   /// Finite positions only; moves the collision object.

@@ -190,6 +190,9 @@ class PhysicsWorld {
   PhysicsShape* ActiveShapes() const { return activeShapes_; }
   PhysicsJoint* ActiveJoints() const { return activeJoints_; }
   ContactManifold* Contact(uint32_t index) const { return &contacts_[index]; }
+  /// A body's and a joint's slot in their pools.
+  uint32_t BodyIndex(const PhysicsBody& body) const { return static_cast<uint32_t>(&body - bodies_); }
+  uint32_t JointIndex(const PhysicsJoint& joint) const { return static_cast<uint32_t>(&joint - joints_); }
   /// The cache row of a shape (cacheEntriesPerShape entries).
   ContactCacheEntry* CacheRow(const PhysicsShape* shape) const;
   /// The bytes of the step-wide island scratch block.

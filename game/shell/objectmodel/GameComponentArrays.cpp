@@ -1,5 +1,6 @@
 #include "game/shell/objectmodel/GameComponentArrays.h"
 
+#include "engine/collision/CollideComponentArray.h"
 #include "engine/instance/ComponentTable.h"
 #include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/instance/DamageComponentArray.h"
@@ -27,7 +28,7 @@ template <uint32_t Capacity>
 using Sparse = SparseArray<PlaceholderComponent, Capacity>;
 using Dense = ComponentTable<PlaceholderComponent>;
 
-Dense g_transform, g_collide, g_fx, g_script, g_sound, g_drawable, g_hierarchy, g_mesh;
+Dense g_transform, g_fx, g_script, g_sound, g_drawable, g_hierarchy, g_mesh;
 Sparse<10> g_consumable, g_flag, g_impale, g_inventory;
 Sparse<20> g_netSync, g_stats;
 Sparse<50> g_hardAccessory, g_ik, g_waterVolume;
@@ -52,7 +53,7 @@ const NamedArray kArrays[] = {
     {&ObjectComponentTable(), "ObjectComponentArray"},
     {&StreamComponentTable(), "StreamComponentArray"},
     {&g_animated, "AnimatedComponentArray"},
-    {&g_collide, "CollideComponentArray"},
+    {&CollideComponentArray(), "CollideComponentArray"},
     {&g_drawable, "DrawableArray"},
     {&g_mesh, "MeshComponentArray"},
     {&IntroComponentTable(), "IntroComponentArray"},

@@ -10,7 +10,6 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/ObjectRegistry.h"
-#include "engine/physics/CollideComponentManager.h"
 #include "game/components/InteractComponentManager.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"
@@ -60,7 +59,6 @@ void InitInstanceSystem() {
   flow.loadingScreenHold = 0;
   VNMarkupManager::Create();
 
-  CollideComponentManager::Create();
   SetUpNpcNavigationListener();
   CreateGlobalVariableTable();
 

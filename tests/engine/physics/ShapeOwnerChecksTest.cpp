@@ -6,6 +6,8 @@
 
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/EntryInstances.h"
+#include "engine/instance/Instance.h"
+#include "engine/core/statics/Service.h"
 #include "engine/physics/PairCandidates.h"
 #include "engine/physics/ShapeOwnerChecks.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
@@ -19,7 +21,8 @@ using test::V;
 class ShapeOwnerDoubles final : public zyn::EntryInstances {
  public:
   ShapeOwnerDoubles() : use_(zyn::EntryInstancesSlot(), *this) {}
-  struct Owner {
+  // Aligned as an instance, since its address stands in for one.
+  struct alignas(alignof(zyn::Instance)) Owner {
     zyn::CollisionPrimRef primitive{};
     bool hasPrimitive = true;
     uint32_t collideFlags = 0;
@@ -102,6 +105,59 @@ TEST(ShapeOwnerChecksTest, SwitchedOffOwnersMakeNoPairs) {
   EXPECT_FALSE(zyn::MayPair(f.world, *a->shapes, *b->shapes));
   owners.Of(*a->shapes).primitive.tag0 = 0;
   EXPECT_FALSE(zyn::StartsPairs(*a->shapes));
+}
+
+}  // namespace
+
+namespace {
+
+/// Shapes owned by real instances (the owner rules read their object data and parents).
+class InstanceOwners final : public zyn::EntryInstances {
+ public:
+  bool GetShapeUser(const zyn::CollisionGeomEntry& entry, zyn::Instance** instance,
+                    const zyn::CollisionPrimRef** primitive) override {
+    const auto found = owners.find(&entry);
+    if (found == owners.end()) return false;
+    *instance = found->second;
+    *primitive = nullptr;
+    return true;
+  }
+  bool IgnoreExempt(zyn::Instance&) override { return false; }
+  uint32_t* CollideFlags(zyn::Instance&) override { return hasCollide ? &collideFlags : nullptr; }
+  zyn::Instance* FirstChild(zyn::Instance&) override { return nullptr; }
+  zyn::Instance* NextSibling(zyn::Instance&) override { return nullptr; }
+
+  std::map<const zyn::CollisionGeomEntry*, zyn::Instance*> owners;
+  bool hasCollide = false;
+  uint32_t collideFlags = 0;
+};
+
+TEST(ShapeOwnerChecksTest, RaysAskTheOwnersOfShapesOfTheOwnedClasses) {
+  test::WorldFixture f;
+  InstanceOwners owners;
+  zyn::ScopedService<zyn::EntryInstances> use(zyn::EntryInstancesSlot(), owners);
+  zyn::PhysicsBody* body = test::MakeBox(f.world, 1.0f, V(1, 1, 1), V(0, 0, 0));
+  zyn::PhysicsShape& shape = *body->shapes;
+  zyn::Instance instance;
+  zyn::ObjectData hidden;
+  hidden.flagWord = 0x8;  // hidden from rays without bit 9
+  instance.objectData = &hidden;
+  EXPECT_TRUE(zyn::ShapeOwnerRayAllows(shape, 0));  // no user record
+  owners.owners[shape.collisionEntry] = &instance;
+  struct Case {
+    uint8_t collisionClass;
+    bool allowed;
+  };
+  for (const Case& c : {Case{1, false}, Case{6, false}, Case{7, true}, Case{8, false}, Case{10, false},
+                        Case{11, true}}) {
+    shape.collisionClass = c.collisionClass;
+    EXPECT_EQ(zyn::ShapeOwnerRayAllows(shape, 0), c.allowed) << static_cast<int>(c.collisionClass);
+  }
+  shape.collisionClass = 1;
+  EXPECT_TRUE(zyn::ShapeOwnerRayAllows(shape, 0x200));
+  owners.hasCollide = true;
+  owners.collideFlags = 0x8;  // collision off
+  EXPECT_FALSE(zyn::ShapeOwnerRayAllows(shape, 0x200));
 }
 
 }  // namespace

@@ -35,3 +35,26 @@ TEST(WorldContactsTest, ShapesWhoseFiltersRefuseFallThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldContactsTest, ASphereDroppedOnTheGroundComesToRestOnIt) {
+  test::WorldFixture f;
+  zyn::PhysicsShape* ground = f.world.AllocShape();
+  ground->collisionEntry->filter = kCollidesWithAll;
+  ground->SetBox(V(10, 10, 0.5f), V(0, 0, -0.5f), zyn::phys::Identity());
+  zyn::PhysicsBody* ball = f.world.AllocBody();
+  zyn::MassProperties mp;
+  mp.SetSphere(1.0f, 1.0f);
+  ball->SetMassProperties(mp);
+  ball->SetPosition(V(0, 0, 2.0f));
+  zyn::PhysicsShape* shape = f.world.AllocShape();
+  shape->collisionEntry->filter = kCollidesWithAll;
+  shape->SetSphere(1.0f, V(0, 0, 0));
+  ball->AttachShape(shape);
+  for (int step = 0; step < 120; ++step) f.world.Step(0.1f, false);
+  EXPECT_LE(ball->position.z, 1.0f);
+  EXPECT_GT(ball->position.z, 1.0f - f.world.contactSlop);
+}
+
+}  // namespace
