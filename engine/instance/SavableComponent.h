@@ -37,7 +37,7 @@ class ISavableComponent {
   bool CanWriteNetState() const {
     if (netHandle == 0) return true;
     InstanceNetObjects& objects = InstanceNetObjectsSlot().Get();
-    return objects.Resolves(netHandle) && objects.IsMasterCopy(netHandle);
+    return objects.Find(netHandle) != nullptr && objects.IsMasterCopy(netHandle);
   }
 
   uint32_t netHandle = 0;  ///< the replicated object's handle; 0 = none

@@ -1,4 +1,5 @@
 #include "engine/core/events/EventWorld.h"
+#include "engine/instance/DamageDefinition.h"
 #include "engine/instance/DamageServices.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr int32_t kFirstKillType = 16;
 constexpr int32_t kLastKillType = 19;
 constexpr uint32_t kHitReactionResponse = 1;
-constexpr int32_t kNoDamageType = -1;
 // The collision group of a critical hit.
 constexpr int32_t kCriticalGroup = 1;
 // Damage types whose kills the game rules are asked about.

@@ -28,7 +28,7 @@ HealthNetwork& Net() { return HealthNetworkSlot().Get(); }
 
 bool MastersDuplicate(uint32_t handle) {
   InstanceNetObjects& objects = InstanceNetObjectsSlot().Get();
-  return objects.Resolves(handle) && objects.IsMasterCopy(handle);
+  return objects.Find(handle) != nullptr && objects.IsMasterCopy(handle);
 }
 
 }  // namespace

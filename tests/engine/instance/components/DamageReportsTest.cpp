@@ -368,9 +368,13 @@ TEST_F(DamageReportsTest, AKillIsTheMastersAndAFumbledThrowEarnsItsAwardTheSecon
 
   class Elsewhere final : public InstanceNetObjects {
    public:
-    bool Resolves(uint32_t) override { return true; }
+    NetInstance* Find(uint32_t) override { return reinterpret_cast<NetInstance*>(&object); }
     bool IsMasterCopy(uint32_t) override { return false; }
     void LetGo(uint32_t, Instance&) override {}
+    bool FindPlayerNetActive(Instance&, uint32_t, bool&) override { return false; }
+    bool FindNpcNetActive(Instance&, bool&) override { return false; }
+    bool IsBodyActive(Instance&) override { return false; }
+    int object = 0;
   } elsewhere;
   ScopedService<InstanceNetObjects> use(InstanceNetObjectsSlot(), elsewhere);
   health.netHandle = 3;

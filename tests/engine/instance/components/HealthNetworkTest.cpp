@@ -28,11 +28,17 @@ class TwoDuplicates final : public InstanceNetObjects {
   static constexpr uint32_t kMastered = 0x401;
   static constexpr uint32_t kMirrored = 0x402;
   TwoDuplicates() : use_(InstanceNetObjectsSlot(), *this) {}
-  bool Resolves(uint32_t handle) override { return handle == kMastered || handle == kMirrored; }
+  NetInstance* Find(uint32_t handle) override {
+    return handle == kMastered || handle == kMirrored ? reinterpret_cast<NetInstance*>(&object_) : nullptr;
+  }
   bool IsMasterCopy(uint32_t handle) override { return handle == kMastered; }
   void LetGo(uint32_t /*handle*/, Instance& /*instance*/) override {}
+  bool FindPlayerNetActive(Instance&, uint32_t, bool&) override { return false; }
+  bool FindNpcNetActive(Instance&, bool&) override { return false; }
+  bool IsBodyActive(Instance&) override { return false; }
 
  private:
+  int object_ = 0;
   ScopedService<InstanceNetObjects> use_;
 };
 
