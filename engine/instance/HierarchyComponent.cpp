@@ -114,6 +114,21 @@ void HierarchyComponent::DetachChildren() {
   firstChild = nullptr;
 }
 
+Instance* HierarchyParentOf(const Instance* instance) {
+  const HierarchyComponent* links = HierarchyComponent::Of(instance);
+  return links != nullptr ? links->parent : nullptr;
+}
+
+Instance* HierarchyFirstChildOf(const Instance* instance) {
+  const HierarchyComponent* links = HierarchyComponent::Of(instance);
+  return links != nullptr ? links->firstChild : nullptr;
+}
+
+Instance* HierarchyNextSiblingOf(const Instance* child) {
+  const HierarchyComponent* links = HierarchyComponent::Of(child);
+  return links != nullptr ? links->nextSibling : nullptr;
+}
+
 bool SharesHierarchyRoot(Instance* a, Instance* b) {
   if (a == b) return false;
   return HierarchyRoot(a) == HierarchyRoot(b);

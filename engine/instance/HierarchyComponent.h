@@ -8,8 +8,8 @@
 //   child->Detach();                                                            // parent told "evControlUnlink"
 //
 // A child is in one child list only: attaching an attached child detaches it first.
-// Still to come with the transform component: the collide, scale, stream-unit and dirty
-// steps of attaching, the keep-offset and named attaches and the matrix rebuild.
+// Still to come: the collide, scale, stream-unit and dirty steps of attaching and the
+// keep-offset and named attaches. The matrix rebuild is in InstanceTransforms.h.
 
 #include <cstdint>
 
@@ -55,6 +55,16 @@ class HierarchyComponent final : public ISavableComponent {
   /// Detaches every child in list order; the owner is told twice per child.
   void DetachChildren();
 
+  /// The world matrix of the parent segment, times the offset with attach flag bit 0. A
+  /// bone segment is read from the parent's current matrices, the others from the segment
+  /// services. Without a parent segment (or one that cannot be found) `out` starts from the
+  /// parent's root matrix, so the child follows the parent as a whole.
+  void GetParentSegmentMatrix(Matrix* out) const;
+  /// Moves the `count` matrices of the owner's pose rigidly so that its own segment lands on
+  /// the parent segment (rotation axes dropped by the attach flags). Without an own segment
+  /// the pose stays as it is.
+  void ApplyAttachment(Matrix* pose, uint32_t count) const;
+
   Matrix spare;   ///< identity; kept for the layout of the component
   Matrix offset;  ///< own segment relative to the parent segment (attach flag bit 0)
   Instance* owner = nullptr;
@@ -74,6 +84,13 @@ class HierarchyComponent final : public ISavableComponent {
 
 /// The table of hierarchy components ("HierarchyComponentArray").
 ComponentTable<HierarchyComponent>& HierarchyComponentTable();
+
+/// The instance's parent in the attachment tree; null without one or without a component.
+Instance* HierarchyParentOf(const Instance* instance);
+/// The instance's first child; null without one.
+Instance* HierarchyFirstChildOf(const Instance* instance);
+/// The child's next sibling; null without one.
+Instance* HierarchyNextSiblingOf(const Instance* child);
 
 /// False for the same instance; else whether a and b climb to the same root.
 bool SharesHierarchyRoot(Instance* a, Instance* b);
