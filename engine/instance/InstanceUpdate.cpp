@@ -51,6 +51,7 @@ struct UpdatePassState {
   ActivationOverride activationOverride = nullptr;
 };
 UpdatePassState g_pass;
+InstanceUpdateCounts g_counts;
 
 struct PassContext {
   InstanceFrameParts& parts;
@@ -268,6 +269,7 @@ void UpdateOne(Instance& instance, const PassContext& context) {
   if (!IsObjectUpdateGated(instance, context)) {
     TrackMovement(instance);
     UpdateObject(instance, object, context);
+    ++g_counts.objectUpdates;
   }
   if ((instance.flags & Instance::kDisabled) == 0) UpdateTransforms(instance, context);
 }
@@ -303,6 +305,10 @@ void UpdateInstances() {
   FinishDeferredTransforms();
 
   g_pass.running = false;
+  ++g_counts.passes;
+  for (const Instance& instance : UsedInstances()) {
+    if ((instance.flags & Instance::kTransformRebuilt) != 0) ++g_counts.transformRebuilds;
+  }
   for (uint32_t i = g_pass.heldPlayerCount; i-- > 0;) {
     if (Instance* player = GetInstance(g_pass.heldPlayers[i])) GetGameNotifier().IsPlayerHeldInstanceValid(*player, true);
   }
@@ -350,5 +356,9 @@ void UpdateRootTransforms(Instance* first) {
 void SetActivationOverride(ActivationOverride activationOverride) { g_pass.activationOverride = activationOverride; }
 
 bool IsInstanceUpdateRunning() { return g_pass.running; }
+
+const InstanceUpdateCounts& GetInstanceUpdateCounts() { return g_counts; }
+
+void ResetInstanceUpdateCounts() { g_counts = {}; }
 
 }  // namespace zyn

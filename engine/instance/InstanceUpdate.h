@@ -36,6 +36,16 @@ void UpdateUberInstance(Instance& instance);
 /// instance without a parent.
 void UpdateRootTransforms(Instance* first);
 
+/// What the passes have done since the counts were last reset.
+struct InstanceUpdateCounts {
+  uint64_t passes = 0;            ///< UpdateInstances runs
+  uint64_t objectUpdates = 0;     ///< instances that got their object update
+  uint64_t transformRebuilds = 0; ///< instances whose matrices were rebuilt
+};
+/// The counts (the main job logs them at the end of its run).
+const InstanceUpdateCounts& GetInstanceUpdateCounts();
+void ResetInstanceUpdateCounts();
+
 /// Installs (or, with null, removes) the activation override.
 void SetActivationOverride(ActivationOverride activationOverride);
 /// True while UpdateInstances runs.

@@ -1,5 +1,8 @@
 #include "engine/world/LeastWorldLayer.h"
 
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceLateLists.h"
+#include "engine/instance/InstanceUpdate.h"
 #include "engine/instance/ObjectList.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/StreamUnit.h"
@@ -9,6 +12,14 @@
 namespace zyn {
 
 bool LeastWorldLayer::PumpResourceLoading() { return zyn::PumpResourceLoading(); }
+
+void LeastWorldLayer::InstancePreUpdate() {
+  UpdateInstances();
+  RunLateInstanceUpdates();
+  RunLateInstanceHooks();
+}
+
+void LeastWorldLayer::CommitInstanceTransforms() { UpdateRootTransforms(FirstUsedInstance()); }
 
 void LeastWorldLayer::LoadObjListFile(bool clear) {
   if (IsUnitNameListLoaded()) return;

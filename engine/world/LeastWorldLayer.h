@@ -65,9 +65,9 @@ class LeastWorldLayer final : public WorldLayer {
   void ClearUnitMarkupFlags(StreamUnit&) override {}
   void UnitTerrainStep(StreamUnit&) override {}
   void ApplyUnitObjectRecords(StreamUnit&, const uint8_t*) override {}
-  void InstancePreUpdate() override {}
+  void InstancePreUpdate() override;
   void PostPhysicsPass() override {}
-  void CommitInstanceTransforms() override {}
+  void CommitInstanceTransforms() override;
   void CommitDrawables() override {}
   void PrepareInstanceAnimation() override {}
   void InstanceEndStep() override {}

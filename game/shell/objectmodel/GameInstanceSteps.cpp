@@ -1,6 +1,11 @@
 #include "game/shell/objectmodel/GameInstanceSteps.h"
 
+#include <limits>
+
+#include "engine/instance/FrameComponents.h"
+#include "engine/instance/HierarchyComponentLinks.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceHierarchyLinks.h"
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceRemovalSteps.h"
 #include "engine/instance/IntroIds.h"
@@ -14,13 +19,18 @@ namespace {
 
 // The first id a birth without placement record gets.
 constexpr uint32_t kFirstGeneratedInstanceId = 1;
+// The activation range births give until they copy the object's own two distances: no
+// instance leaves range.
+constexpr float kUnboundedActivation = std::numeric_limits<float>::max();
 
 class GameBirthSteps final : public InstanceBirthSteps {
  public:
   uint32_t NextGeneratedId() override { return nextId_++; }
   void TakeObjectUse(Instance&) override {}
   void OnInstanceCreated(Instance&) override {}
-  void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t) override {}
+  void CreateEngineComponents(Instance& instance, const IntroPlacement*, uint32_t) override {
+    CreateFrameComponents(instance, {kUnboundedActivation, kUnboundedActivation, 1});
+  }
   void OnInstanceBirth(Instance& instance) override { GetGameNotifier().OnInstanceBirth(instance); }
   void CreateDataComponents(Instance&) override {}
   void EnterCollisionWorld(Instance&) override {}
@@ -46,9 +56,12 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
   }
   void Announce(Instance& instance) override { GetGameNotifier().OnInstanceRemoved(instance); }
   void DropSavedRecords(Instance&) override {}
-  void Detach(Instance& instance) override { instance.lightingCellKey = 0; }
+  void Detach(Instance& instance) override {
+    DetachFromHierarchy(instance);
+    instance.lightingCellKey = 0;
+  }
   void MarkDead(Instance&) override {}
-  void DestroyComponents(Instance&) override {}
+  void DestroyComponents(Instance& instance) override { DestroyFrameComponents(instance); }
   void ReleaseObject(Instance&) override {}
 };
 
@@ -75,6 +88,7 @@ void InstallGameInstanceSteps() {
   InstanceBirthStepsSlot().Install(birth);
   InstanceRemovalStepsSlot().Install(removal);
   SavedIntroStateSlot().Install(savedIntros);
+  InstanceHierarchyLinksSlot().Install(HierarchyComponentLinks());
 }
 
 }  // namespace zyn
