@@ -17,9 +17,9 @@ const Matrix* CurrentBoneMatrix(const Instance* instance, int16_t bone) {
   return &transform->current[bone];
 }
 
-// A segment of the instance by its kind: a bone of its current matrices, or the segment
-// services' model segment or segment key. False when there is none.
-bool FindSegment(Instance* instance, uint8_t kind, int16_t index, Matrix& out) {
+}  // namespace
+
+bool FindInstanceSegmentMatrix(Instance* instance, uint8_t kind, int16_t index, Matrix& out) {
   if (index == kNoSegment || instance == nullptr) return false;
   if (kind == kSegmentBone) {
     const Matrix* bone = CurrentBoneMatrix(instance, index);
@@ -30,10 +30,8 @@ bool FindSegment(Instance* instance, uint8_t kind, int16_t index, Matrix& out) {
   return InstanceTransformPartsSlot().Get().FindSegmentMatrix(*instance, kind, index, out);
 }
 
-}  // namespace
-
 void HierarchyComponent::GetParentSegmentMatrix(Matrix* out) const {
-  if (!FindSegment(parent, parentSegmentKind, parentSegment, *out)) {
+  if (!FindInstanceSegmentMatrix(parent, parentSegmentKind, parentSegment, *out)) {
     TransformComponent* parentTransform = TransformComponent::Of(parent);
     const Matrix* root = parentTransform != nullptr ? parentTransform->RootMatrix() : nullptr;
     if (root != nullptr) {
@@ -54,7 +52,7 @@ void HierarchyComponent::ApplyAttachment(Matrix* pose, uint32_t count) const {
       hasOwn = true;
     }
   } else {
-    hasOwn = FindSegment(owner, ownSegmentKind, ownSegment, own);
+    hasOwn = FindInstanceSegmentMatrix(owner, ownSegmentKind, ownSegment, own);
   }
   Matrix target;
   GetParentSegmentMatrix(&target);
