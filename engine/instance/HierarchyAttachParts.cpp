@@ -18,6 +18,7 @@ class LeastHierarchyAttachParts final : public HierarchyAttachParts {
     instance.position = position;
   }
   int16_t AddDynamicSegment(Instance&, int32_t, const Vector3&, const Euler&) override { return -1; }
+  bool HasCollisionTable(Instance&) override { return false; }
   void UpdateCloth(Instance&, float) override {}
 };
 

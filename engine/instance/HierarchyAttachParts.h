@@ -31,6 +31,8 @@ class HierarchyAttachParts {
   /// Adds a segment {bone, local offset, local rotation} to the instance's segment table;
   /// its model segment index, or -1 when it has no room.
   virtual int16_t AddDynamicSegment(Instance& instance, int32_t bone, const Vector3& offset, const Euler& rotation) = 0;
+  /// True when the instance's collide component has a collision table.
+  virtual bool HasCollisionTable(Instance& instance) = 0;
   /// The cloth component's frame update over the time step (nothing without one).
   virtual void UpdateCloth(Instance& instance, float timeStep) = 0;
 };

@@ -9,6 +9,7 @@
 //   zyn::UpdateInstances();
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,7 +77,12 @@ class FakeTransformParts final : public zyn::InstanceTransformParts {
   bool HasRagdoll(zyn::Instance&) override { return false; }
   uint32_t ModelBoneCount(zyn::Instance&) override { return static_cast<uint32_t>(bones.size()); }
   zyn::RestBone ModelRestBone(zyn::Instance&, uint32_t index) override { return bones[index]; }
-  bool FindSegmentMatrix(zyn::Instance&, uint8_t, int16_t, zyn::Matrix&) override { return false; }
+  bool FindSegmentMatrix(zyn::Instance&, uint8_t kind, int16_t index, zyn::Matrix& out) override {
+    const auto found = modelSegments.find(index);
+    if (kind != zyn::kSegmentModel || found == modelSegments.end()) return false;
+    out = found->second;
+    return true;
+  }
   bool FindAnimatedFlags(zyn::Instance&, uint32_t&) override { return false; }
   bool HasNegativePoseByte(zyn::Instance&) override { return false; }
   void SetPoseDriven(zyn::Instance&, bool) override {}
@@ -86,6 +92,7 @@ class FakeTransformParts final : public zyn::InstanceTransformParts {
 
   std::set<zyn::Instance*> animated;
   std::vector<zyn::RestBone> bones;  ///< every model's rest pose
+  std::map<int16_t, zyn::Matrix> modelSegments;  ///< every instance's model segments
   std::vector<zyn::Instance*> evaluated;
   std::vector<zyn::Instance*> finished;  ///< in FinishTransformUpdate order
 };

@@ -35,6 +35,7 @@ class RecordingAttachParts final : public HierarchyAttachParts {
     segmentRotation = rotation;
     return nextSegment;
   }
+  bool HasCollisionTable(Instance&) override { return false; }
   void UpdateCloth(Instance& instance, float timeStep) override { cloth.push_back({&instance, timeStep}); }
 
   struct ClothStep {
