@@ -1,18 +1,28 @@
 #include "engine/instance/FrameComponents.h"
 
 #include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/InstanceTransforms.h"
+#include "engine/instance/MeshComponent.h"
 #include "engine/instance/TransformComponent.h"
 
 namespace zyn {
 
 void CreateFrameComponents(Instance& instance, const FrameComponentSettings& settings) {
   if (HierarchyComponent::Of(&instance) == nullptr) HierarchyComponent::Create(instance);
-  if (TransformComponent::Of(&instance) != nullptr) return;
-  TransformComponent* transform = TransformComponent::Create(instance);
-  if (transform == nullptr) return;
-  transform->AllocateMatrices(settings.matrixCount, settings.matrixCount > 1);
-  transform->nearActivation = settings.nearActivation;
-  transform->farActivation = settings.farActivation;
+  TransformComponent* transform = TransformComponent::Of(&instance);
+  if (transform == nullptr) {
+    transform = TransformComponent::Create(instance);
+    if (transform == nullptr) return;
+    transform->nearActivation = settings.nearActivation;
+    transform->farActivation = settings.farActivation;
+  }
+  MeshComponent* mesh = MeshComponent::Of(&instance);
+  if (mesh == nullptr) mesh = MeshComponent::Create(instance);
+  if (mesh != nullptr) mesh->SetModel(settings.modelIndex);
+  if (transform->current == nullptr) {
+    transform->AllocateMatrices(settings.fallbackMatrices, settings.fallbackMatrices > 1);
+    BuildRestPoseMatrices(instance);
+  }
 }
 
 void DetachFromHierarchy(Instance& instance) {
@@ -25,6 +35,7 @@ void DetachFromHierarchy(Instance& instance) {
 void DestroyFrameComponents(Instance& instance) {
   if (HierarchyComponent* links = HierarchyComponent::Of(&instance)) HierarchyComponentTable().Remove(links);
   if (TransformComponent* transform = TransformComponent::Of(&instance)) TransformComponentTable().Remove(transform);
+  if (MeshComponent* mesh = MeshComponent::Of(&instance)) MeshComponentTable().Remove(mesh);
 }
 
 }  // namespace zyn

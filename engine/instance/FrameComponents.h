@@ -1,9 +1,10 @@
 #pragma once
 // The components the per-frame pass works on, created with an instance's slot and
-// destroyed with it: the hierarchy component (its links in the attachment tree) and the
-// transform component (its matrices and activation distances).
+// destroyed with it: the hierarchy component (its links in the attachment tree), the
+// transform component (its matrices and activation distances) and the mesh component (the
+// model that sizes the matrices).
 //
-//   birth:    zyn::CreateFrameComponents(*crate, {near, far, 1});
+//   birth:    zyn::CreateFrameComponents(*crate, {near, far, modelIndex});
 //   removal:  zyn::DetachFromHierarchy(*crate);  ...  zyn::DestroyFrameComponents(*crate);
 
 #include <cstdint>
@@ -16,14 +17,16 @@ class Instance;
 struct FrameComponentSettings {
   float nearActivation = 0.0f;
   float farActivation = 0.0f;
-  uint32_t matrixCount = 1;  ///< more than one: the root gets a slot of its own
+  int32_t modelIndex = 0;         ///< the object's model the mesh starts with
+  uint32_t fallbackMatrices = 1;  ///< without that model: matrices (more than one: a root slot)
 };
 
-/// Creates the instance's hierarchy and transform components (those it lacks).
+/// Creates the instance's hierarchy, transform and mesh components (those it lacks) and
+/// sets the model, which sizes the matrices and builds the rest pose.
 void CreateFrameComponents(Instance& instance, const FrameComponentSettings& settings);
 /// Detaches the instance's children and the instance itself from the attachment tree.
 void DetachFromHierarchy(Instance& instance);
-/// Destroys the instance's hierarchy and transform components.
+/// Destroys the instance's hierarchy, transform and mesh components.
 void DestroyFrameComponents(Instance& instance);
 
 }  // namespace zyn

@@ -1,5 +1,9 @@
 #include "engine/instance/InstanceTransformParts.h"
 
+#include "engine/core/skinning/SkeletonSegment.h"
+#include "engine/instance/MeshComponent.h"
+#include "engine/instance/ObjectSectionData.h"
+
 namespace zyn {
 
 namespace {
@@ -13,8 +17,14 @@ class LeastInstanceTransformParts final : public InstanceTransformParts {
   const Matrix* SplineRootMatrix(Instance&) override { return nullptr; }
   bool FollowsActiveSpline(Instance&) override { return false; }
   bool HasRagdoll(Instance&) override { return false; }
-  uint32_t ModelBoneCount(Instance&) override { return 0; }
-  RestBone ModelRestBone(Instance&, uint32_t) override { return {}; }
+  uint32_t ModelBoneCount(Instance& instance) override {
+    const ObjectModel* model = CurrentModelRecord(instance);
+    return model != nullptr && model->bones != nullptr ? model->boneCount : 0;
+  }
+  RestBone ModelRestBone(Instance& instance, uint32_t index) override {
+    const SkeletonSegment& bone = CurrentModelRecord(instance)->bones.Get()[index];
+    return {bone.parent, {bone.pivot[0], bone.pivot[1], bone.pivot[2], 0.0f}};
+  }
   bool FindSegmentMatrix(Instance&, uint8_t, int16_t, Matrix&) override { return false; }
   bool FindAnimatedFlags(Instance&, uint32_t&) override { return false; }
   bool HasNegativePoseByte(Instance&) override { return false; }

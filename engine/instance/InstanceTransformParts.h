@@ -3,8 +3,9 @@
 // sits below: the animation components that pose the bones and read the root back, the
 // cinematic handler, the spline and ragdoll components, the model's segments and bones,
 // the drawable's transform mark, the network rule and the attached physics body. Until
-// those subsystems install theirs, the least parts have none of these: no animation, no
-// segments, a model without bones, and a root that always writes back.
+// those subsystems install theirs, the least parts have none of these (no animation, no
+// segments, a root that always writes back) and read the bones from the current model
+// record of the instance's mesh component.
 //
 //   zyn::ScopedService<zyn::InstanceTransformParts> use(zyn::InstanceTransformPartsSlot(), fake);
 

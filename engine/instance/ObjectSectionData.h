@@ -17,6 +17,7 @@ namespace zyn {
 
 struct AccessoryEntry;
 struct ComponentDefinitionEntry;
+struct SkeletonSegment;
 
 /// The version word every model of an object starts with.
 inline constexpr uint32_t kObjectModelVersion = 0x4C20453;
@@ -27,13 +28,22 @@ inline constexpr uint32_t kObjectNoAnimationList = 0x10000000;  ///< set when th
 /// Bit of the description's second flag word: a player object (its reference changes are logged).
 inline constexpr uint32_t kObjectPlayerFlag = 0x8;
 
+/// One model of an object: its skeleton and what sizes an instance's matrices.
 struct ObjectModel {
   uint32_t version;  // kObjectModelVersion
   uint16_t boneCount;
   uint16_t keyCount;
   Ptr32<uint16_t> keys;  // sorted ascending at construction
+  Ptr32<const SkeletonSegment> bones;  // boneCount 64-byte records; null: no skeleton
+  uint16_t boneListCount;     // a bone list that overrides boneCount when sizing matrices; 0: none
+  uint16_t extraMatrixCount;  // matrices after the bones
+  Ptr32<const uint8_t> segmentRemap;  // triples {from, to, count} ended by count 0; null: none
+  float radius;
+  uint32_t flags;
 };
-static_assert(sizeof(ObjectModel) == 12);
+static_assert(sizeof(ObjectModel) == 32);
+static_assert(offsetof(ObjectModel, bones) == 12 && offsetof(ObjectModel, boneListCount) == 16);
+static_assert(offsetof(ObjectModel, segmentRemap) == 20 && offsetof(ObjectModel, radius) == 24);
 
 /// One value over a range of bones of the first model, and one run of equal values in the
 /// tables built from them (a run table ends with {0, 0xFFFF, 0xFFFF}).

@@ -59,6 +59,11 @@ class TransformComponent final : public ISavableComponent {
   float nearActivation = 0.0f;   ///< activation range of drawables drawn near only
   float farActivation = 0.0f;    ///< activation range of the others
   float despawnDistance = 0.0f;  ///< 0: never despawned
+  uint8_t hasSkeleton = 0;       ///< 1: the model's bones are used as a skeleton
+  int32_t parameterA = 0;        ///< the placement's two parameters, and their float copies
+  float parameterAValue = 0.0f;
+  int32_t parameterB = 0;
+  float parameterBValue = 0.0f;
 
  private:
   std::unique_ptr<Matrix[]> currentStorage_;

@@ -1,5 +1,6 @@
 #include "tools/packer/ObjectFileWriter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -16,9 +17,21 @@ uint32_t WriteModels(ByteLayout& out, const std::vector<ObjectModelContents>& mo
     if (object.empty) continue;
     const uint32_t model = out.Append(sizeof(zyn::ObjectModel));
     out.Put<uint32_t>(model + offsetof(zyn::ObjectModel, version), object.version);
-    out.Put<uint16_t>(model + offsetof(zyn::ObjectModel, boneCount), object.boneCount);
+    const uint16_t boneCount = std::max<uint16_t>(object.boneCount, static_cast<uint16_t>(object.bones.size()));
+    out.Put<uint16_t>(model + offsetof(zyn::ObjectModel, boneCount), boneCount);
     out.Put<uint16_t>(model + offsetof(zyn::ObjectModel, keyCount), static_cast<uint16_t>(object.keys.size()));
+    out.Put<uint16_t>(model + offsetof(zyn::ObjectModel, boneListCount), object.boneListCount);
+    out.Put<uint16_t>(model + offsetof(zyn::ObjectModel, extraMatrixCount), object.extraMatrixCount);
+    out.Put<float>(model + offsetof(zyn::ObjectModel, radius), object.radius);
+    out.Put<uint32_t>(model + offsetof(zyn::ObjectModel, flags), object.flags);
     if (!object.keys.empty()) out.Point(model + offsetof(zyn::ObjectModel, keys), out.AppendArray(object.keys));
+    if (!object.bones.empty()) out.Point(model + offsetof(zyn::ObjectModel, bones), WriteSkeletonBones(out, object.bones));
+    if (!object.segmentRemap.empty()) {
+      std::vector<uint8_t> triples;
+      for (const auto& triple : object.segmentRemap) triples.insert(triples.end(), triple.begin(), triple.end());
+      triples.insert(triples.end(), {0, 0, 0});
+      out.Point(model + offsetof(zyn::ObjectModel, segmentRemap), out.AppendArray(triples));
+    }
     out.Point(table + 4 * static_cast<uint32_t>(i), model);
   }
   return table;

@@ -10,6 +10,7 @@
 //   crate.record = bankBytes;                     // the object's data record, if any
 //   std::vector<uint8_t> drm = packer::WriteSectionFile(packer::ObjectSectionFile(crate));
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,8 +25,14 @@ namespace packer {
 struct ObjectModelContents {
   bool empty = false;  // the slot holds no model
   uint32_t version = zyn::kObjectModelVersion;
-  uint16_t boneCount = 0;
+  uint16_t boneCount = 0;  // with bones given, at least their count is written
   std::vector<uint16_t> keys;
+  std::vector<SkeletonBoneSource> bones;  // the model's skeleton; empty: none
+  uint16_t boneListCount = 0;
+  uint16_t extraMatrixCount = 0;
+  std::vector<std::array<uint8_t, 3>> segmentRemap;  // {from, to, count}; the end triple is added
+  float radius = 0.0f;
+  uint32_t flags = 0;
 };
 
 struct SegmentListContents {

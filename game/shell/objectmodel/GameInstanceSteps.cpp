@@ -28,8 +28,8 @@ class GameBirthSteps final : public InstanceBirthSteps {
   uint32_t NextGeneratedId() override { return nextId_++; }
   void TakeObjectUse(Instance&) override {}
   void OnInstanceCreated(Instance&) override {}
-  void CreateEngineComponents(Instance& instance, const IntroPlacement*, uint32_t) override {
-    CreateFrameComponents(instance, {kUnboundedActivation, kUnboundedActivation, 1});
+  void CreateEngineComponents(Instance& instance, const IntroPlacement*, uint32_t modelIndex) override {
+    CreateFrameComponents(instance, {kUnboundedActivation, kUnboundedActivation, static_cast<int32_t>(modelIndex)});
   }
   void OnInstanceBirth(Instance& instance) override { GetGameNotifier().OnInstanceBirth(instance); }
   void CreateDataComponents(Instance&) override {}

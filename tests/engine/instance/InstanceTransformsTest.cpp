@@ -12,6 +12,7 @@
 #include "engine/instance/HierarchyComponentLinks.h"
 #include "engine/instance/InstanceHierarchyLinks.h"
 #include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/MeshComponent.h"
 #include "tests/support/InstanceFrameFakes.h"
 
 namespace zyn {
@@ -140,7 +141,8 @@ TEST_F(InstanceTransformsTest, FrameComponentsLiveWithTheInstanceAndRemovalFollo
   Instance& parent = world_.Add(1);
   Instance& child = world_.Add(2);
   Instance& grandChild = world_.Add(3);
-  for (Instance* instance : {&parent, &child, &grandChild}) CreateFrameComponents(*instance, {4.0f, 9.0f, 3});
+  MeshComponentTable().Construct("MeshComponentArray");
+  for (Instance* instance : {&parent, &child, &grandChild}) CreateFrameComponents(*instance, {4.0f, 9.0f, 0, 3});
   EXPECT_EQ(::test::FrameWorld::Transform(parent).farActivation, 9.0f);
   EXPECT_EQ(::test::FrameWorld::Transform(parent).rootOffset, 1u);
   HierarchyComponent::Of(&child)->AttachTo(&parent, kSegmentBone, 0, kSegmentBone, 0);
@@ -160,6 +162,8 @@ TEST_F(InstanceTransformsTest, FrameComponentsLiveWithTheInstanceAndRemovalFollo
   DestroyFrameComponents(child);
   EXPECT_EQ(HierarchyComponent::Of(&child), nullptr);
   EXPECT_EQ(TransformComponent::Of(&child), nullptr);
+  EXPECT_EQ(MeshComponent::Of(&child), nullptr);
+  MeshComponentTable().Construct("MeshComponentArray");
 }
 
 }  // namespace
