@@ -1,6 +1,7 @@
 #include "engine/instance/FrameComponents.h"
 
 #include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/InstanceDrawable.h"
 #include "engine/instance/InstanceTransforms.h"
 #include "engine/instance/MeshComponent.h"
 #include "engine/instance/TransformComponent.h"
@@ -23,6 +24,7 @@ void CreateFrameComponents(Instance& instance, const FrameComponentSettings& set
     transform->AllocateMatrices(settings.fallbackMatrices, settings.fallbackMatrices > 1);
     BuildRestPoseMatrices(instance);
   }
+  if (InstanceDrawable::Of(&instance) == nullptr) InstanceDrawable::Create(instance);
 }
 
 void DetachFromHierarchy(Instance& instance) {
@@ -36,6 +38,7 @@ void DestroyFrameComponents(Instance& instance) {
   if (HierarchyComponent* links = HierarchyComponent::Of(&instance)) HierarchyComponentTable().Remove(links);
   if (TransformComponent* transform = TransformComponent::Of(&instance)) TransformComponentTable().Remove(transform);
   if (MeshComponent* mesh = MeshComponent::Of(&instance)) MeshComponentTable().Remove(mesh);
+  if (InstanceDrawable* drawable = InstanceDrawable::Of(&instance)) DrawableTable().Remove(drawable);
 }
 
 }  // namespace zyn

@@ -1,8 +1,8 @@
 #pragma once
 // The components the per-frame pass works on, created with an instance's slot and
 // destroyed with it: the hierarchy component (its links in the attachment tree), the
-// transform component (its matrices and activation distances) and the mesh component (the
-// model that sizes the matrices).
+// transform component (its matrices and activation distances), the mesh component (the
+// model that sizes the matrices) and the drawable (what the scene draws).
 //
 //   birth:    zyn::CreateFrameComponents(*crate, {near, far, modelIndex});
 //   removal:  zyn::DetachFromHierarchy(*crate);  ...  zyn::DestroyFrameComponents(*crate);
@@ -21,12 +21,12 @@ struct FrameComponentSettings {
   uint32_t fallbackMatrices = 1;  ///< without that model: matrices (more than one: a root slot)
 };
 
-/// Creates the instance's hierarchy, transform and mesh components (those it lacks) and
-/// sets the model, which sizes the matrices and builds the rest pose.
+/// Creates the instance's hierarchy, transform and mesh components and drawable (those it
+/// lacks); setting the model sizes the matrices and builds the rest pose.
 void CreateFrameComponents(Instance& instance, const FrameComponentSettings& settings);
 /// Detaches the instance's children and the instance itself from the attachment tree.
 void DetachFromHierarchy(Instance& instance);
-/// Destroys the instance's hierarchy, transform and mesh components.
+/// Destroys the instance's hierarchy, transform and mesh components and drawable.
 void DestroyFrameComponents(Instance& instance);
 
 }  // namespace zyn

@@ -1,6 +1,7 @@
 #include "engine/instance/InstanceTransformParts.h"
 
 #include "engine/core/skinning/SkeletonSegment.h"
+#include "engine/instance/InstanceDrawable.h"
 #include "engine/instance/MeshComponent.h"
 #include "engine/instance/ObjectSectionData.h"
 
@@ -10,7 +11,9 @@ namespace {
 
 class LeastInstanceTransformParts final : public InstanceTransformParts {
  public:
-  void MarkDrawableTransformDirty(Instance&) override {}
+  void MarkDrawableTransformDirty(Instance& instance) override {
+    if (InstanceDrawable* drawable = InstanceDrawable::Of(&instance)) drawable->MarkTransformDirty();
+  }
   bool IsAnimated(Instance&) override { return false; }
   bool EvaluatePose(Instance&, Matrix*, uint32_t) override { return false; }
   bool IsPosedByCinematic(Instance&) override { return false; }

@@ -118,6 +118,17 @@ struct ObjectLevelSettings {
 static_assert(sizeof(ObjectLevelSettings) == 20);
 static_assert(offsetof(ObjectLevelSettings, forcedLevel) == 12 && offsetof(ObjectLevelSettings, switchOnlyWhileUndrawn) == 16);
 
+/// The distance LODs of an object's drawable: beyond distance B model B, else beyond A
+/// model A, else model 0 (a negative model index is no LOD).
+struct ObjectLodTable {
+  int32_t distanceA;
+  int32_t distanceB;
+  int8_t modelA;
+  int8_t modelB;
+  uint8_t reserved[2];
+};
+static_assert(sizeof(ObjectLodTable) == 12);
+
 struct ObjectSectionData {
   Ptr32<ObjectDescription> description;
   uint32_t flags1;  // copied from the description
@@ -143,7 +154,12 @@ struct ObjectSectionData {
   Ptr32<ObjectGraphReference> regularGraphs;  // only entry 0 is used
   uint32_t hostedGraphCount;
   Ptr32<ObjectGraphReference> hostedGraphs;   // indexed by hosted index
-  uint32_t reserved[39];
+  Ptr32<const ObjectLodTable> lodTable;  // the drawable's distance LODs; null: none
+  uint16_t focusKey;       // segment key of the focus position; 0xFFFF: none
+  uint8_t focusFlag;       // non-zero: the focus is a strong one
+  uint8_t reserved101;
+  float radius;            // the drawable's bounding radius; 0: computed from the model
+  uint32_t reserved[36];
   ObjectLevelSettings levelSettings;
   ObjectGraphReference slotGraphs[2];  // the graphs of slots 1 and 2
 };
@@ -153,6 +169,8 @@ static_assert(offsetof(ObjectSectionData, animations) == 56);
 static_assert(offsetof(ObjectSectionData, dataRecord) == 72 && offsetof(ObjectSectionData, name) == 76);
 static_assert(offsetof(ObjectSectionData, regularGraphCount) == 80 && offsetof(ObjectSectionData, regularGraphs) == 84);
 static_assert(offsetof(ObjectSectionData, hostedGraphCount) == 88 && offsetof(ObjectSectionData, hostedGraphs) == 92);
+static_assert(offsetof(ObjectSectionData, lodTable) == 96 && offsetof(ObjectSectionData, focusKey) == 100);
+static_assert(offsetof(ObjectSectionData, radius) == 104);
 static_assert(offsetof(ObjectSectionData, levelSettings) == 252);
 static_assert(offsetof(ObjectSectionData, slotGraphs) == 272);
 

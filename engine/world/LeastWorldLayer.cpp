@@ -1,17 +1,21 @@
 #include "engine/world/LeastWorldLayer.h"
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceDrawable.h"
 #include "engine/instance/InstanceLateLists.h"
 #include "engine/instance/InstanceUpdate.h"
 #include "engine/instance/ObjectList.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/StreamUnit.h"
+#include "engine/world/DrawableSync.h"
 #include "engine/world/UnitStreamingPass.h"
 #include "engine/world/UnitUnload.h"
 
 namespace zyn {
 
 bool LeastWorldLayer::PumpResourceLoading() { return zyn::PumpResourceLoading(); }
+
+void LeastWorldLayer::BeginDisplayFrame() { BeginDrawableFrame(); }
 
 void LeastWorldLayer::InstancePreUpdate() {
   UpdateInstances();
@@ -20,6 +24,8 @@ void LeastWorldLayer::InstancePreUpdate() {
 }
 
 void LeastWorldLayer::CommitInstanceTransforms() { UpdateRootTransforms(FirstUsedInstance()); }
+
+void LeastWorldLayer::CommitDrawables() { SyncPendingDrawables(); }
 
 void LeastWorldLayer::LoadObjListFile(bool clear) {
   if (IsUnitNameListLoaded()) return;

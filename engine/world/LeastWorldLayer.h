@@ -36,7 +36,7 @@ class LeastWorldLayer final : public WorldLayer {
   void SetLevelStartMarkerHook(LevelStartMarkerHook hook) override { levelStartMarkerHook_ = hook; }
 
   void SetClearColour(float, float, float) override {}
-  void BeginDisplayFrame() override {}
+  void BeginDisplayFrame() override;
   void EndDisplayFrame() override {}
   void UpdateWorldInstances() override {}
   void ReleaseResidentObject(void* record) override;
@@ -68,7 +68,7 @@ class LeastWorldLayer final : public WorldLayer {
   void InstancePreUpdate() override;
   void PostPhysicsPass() override {}
   void CommitInstanceTransforms() override;
-  void CommitDrawables() override {}
+  void CommitDrawables() override;
   void PrepareInstanceAnimation() override {}
   void InstanceEndStep() override {}
   void InstanceNetworkPass() override {}

@@ -79,6 +79,13 @@ SectionFileSection ObjectSection(const ObjectContents& object) {
   ByteLayout out;
   const uint32_t data = out.Append(sizeof(ObjectSectionData));
   out.Put<uint32_t>(data + offsetof(ObjectSectionData, objectId), object.objectId);
+  out.Put<uint16_t>(data + offsetof(ObjectSectionData, focusKey), object.focusKey);
+  out.Put<float>(data + offsetof(ObjectSectionData, radius), object.radius);
+  if (object.hasLodTable) {
+    const uint32_t table = out.Append(sizeof(zyn::ObjectLodTable));
+    memcpy(out.bytes.data() + table, &object.lodTable, sizeof(zyn::ObjectLodTable));
+    out.Point(data + offsetof(ObjectSectionData, lodTable), table);
+  }
   if (object.description) {
     const uint32_t description = out.Append(sizeof(ObjectDescription));
     out.Point(data + offsetof(ObjectSectionData, description), description);

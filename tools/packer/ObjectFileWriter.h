@@ -66,6 +66,10 @@ struct ObjectContents {
   std::vector<uint16_t> commands;  // written as given (end it with 0xFFFF); empty: no list
   std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
   std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
+  bool hasLodTable = false;        // writes lodTable
+  zyn::ObjectLodTable lodTable = {};
+  uint16_t focusKey = 0xFFFF;
+  float radius = 0.0f;
   std::vector<uint8_t> record;     // the object's data record; empty: none
   std::vector<RecordPointer> recordPointers;
   std::vector<RecordResource> recordResources;

@@ -4,6 +4,7 @@
 #include "engine/instance/DamageComponentArray.h"
 #include "engine/instance/HierarchyComponent.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceDrawable.h"
 #include "engine/instance/MeshComponent.h"
 #include "engine/instance/SavableComponent.h"
 #include "engine/instance/SparseArray.h"
@@ -25,7 +26,7 @@ template <uint32_t Capacity>
 using Sparse = SparseArray<PlaceholderComponent, Capacity>;
 using Dense = ComponentTable<PlaceholderComponent>;
 
-Dense g_collide, g_fx, g_script, g_sound, g_drawable;
+Dense g_collide, g_fx, g_script, g_sound;
 Sparse<10> g_consumable, g_flag, g_impale, g_inventory;
 Sparse<20> g_netSync, g_stats;
 Sparse<50> g_hardAccessory, g_ik, g_waterVolume;
@@ -52,7 +53,7 @@ const NamedArray kArrays[] = {
     {&StreamComponentTable(), "StreamComponentArray"},
     {&g_animated, "AnimatedComponentArray"},
     {&g_collide, "CollideComponentArray"},
-    {&g_drawable, "DrawableArray"},
+    {&DrawableTable(), "DrawableArray"},
     {&MeshComponentTable(), "MeshComponentArray"},
     {&IntroComponentTable(), "IntroComponentArray"},
     {&g_script, "ScriptComponentArray"},

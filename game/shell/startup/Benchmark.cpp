@@ -9,7 +9,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/core/text/SafeFormat.h"
-#include "engine/instance/InstanceFrameSummary.h"
+#include "engine/world/InstanceFrameSummary.h"
 #include "game/physics/PhysicsSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/startup/ShellTexts.h"

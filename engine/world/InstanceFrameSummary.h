@@ -3,7 +3,8 @@
 // it at the end of its run).
 //
 //   zyn::LogInstanceFrameSummary();
-//   // "Instance frame: 812 passes, 3248 object updates (4.0 a pass), 3248 transform rebuilds"
+//   // "Instance frame: 812 passes, 3248 object updates (4.0 a pass), 12 transform rebuilds,
+//   //  4 drawables synced"
 
 #include <string>
 

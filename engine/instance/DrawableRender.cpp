@@ -1,0 +1,52 @@
+#include "engine/instance/DrawableRender.h"
+
+namespace zyn {
+
+namespace {
+
+class LeastDrawableRenderDevice final : public DrawableRenderDevice {
+ public:
+  RenderModelInstance* CreateRenderModelInstance(const ObjectModel&) override { return nullptr; }
+  DrawParams* CreateMatrixState() override { return nullptr; }
+  uint32_t CurrentFrameIndex() override { return 0; }
+  float ViewLodFactor() override { return 1.0f; }
+  Vector3 CameraPosition() override { return {}; }
+  float ScaleLodDistance(float distance, float factor) override { return distance * factor; }
+  SkinningRecord* AllocateSkinningRecord() override { return nullptr; }
+  void QueueSkinningJob(SkinningRecord&) override {}
+};
+
+class LeastDrawableScene final : public DrawableScene {
+ public:
+  void* CreateEntity(Instance&, InstanceDrawable&) override { return nullptr; }
+  void UpdateEntity(void*, const DrawableSceneUpdate&) override {}
+  void SetEntityFlags(void*, uint32_t, uint32_t) override {}
+};
+
+class LeastDrawableEffects final : public DrawableEffects {
+ public:
+  bool FindFade(Instance&, float&, uint8_t&) override { return false; }
+  bool ForcesDraw(Instance&) override { return false; }
+};
+
+}  // namespace
+
+ServiceSlot<DrawableRenderDevice>& DrawableRenderDeviceSlot() {
+  static LeastDrawableRenderDevice least;
+  static ServiceSlot<DrawableRenderDevice> slot(least);
+  return slot;
+}
+
+ServiceSlot<DrawableScene>& DrawableSceneSlot() {
+  static LeastDrawableScene least;
+  static ServiceSlot<DrawableScene> slot(least);
+  return slot;
+}
+
+ServiceSlot<DrawableEffects>& DrawableEffectsSlot() {
+  static LeastDrawableEffects least;
+  static ServiceSlot<DrawableEffects> slot(least);
+  return slot;
+}
+
+}  // namespace zyn
