@@ -51,8 +51,11 @@ class StreamComponent final : public ISavableComponent {
   /// Bits of `streamFlags`: the instance follows the main unit; it stays in its unit.
   static constexpr uint16_t kFollowsMainUnit = 0x1;
   static constexpr uint16_t kFixedUnit = 0x2;
+  /// `previousUnitId` before the first change.
+  static constexpr uint16_t kNoUnit = 0xFFFF;
   uint16_t placementUnitId = 0;
   uint16_t currentUnitId = 0;
+  uint16_t previousUnitId = kNoUnit;
   uint16_t streamFlags = 0;
 };
 

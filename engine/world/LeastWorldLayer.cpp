@@ -8,6 +8,7 @@
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/world/DrawableSync.h"
+#include "engine/world/StreamCrossing.h"
 #include "engine/world/UnitStreamingPass.h"
 #include "engine/world/UnitUnload.h"
 
@@ -26,6 +27,8 @@ void LeastWorldLayer::InstancePreUpdate() {
 void LeastWorldLayer::CommitInstanceTransforms() { UpdateRootTransforms(FirstUsedInstance()); }
 
 void LeastWorldLayer::CommitDrawables() { SyncPendingDrawables(); }
+
+void LeastWorldLayer::PostStreamStep() { UpdateStreamComponents(); }
 
 void LeastWorldLayer::LoadObjListFile(bool clear) {
   if (IsUnitNameListLoaded()) return;

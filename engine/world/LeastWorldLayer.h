@@ -84,7 +84,7 @@ class LeastWorldLayer final : public WorldLayer {
   void SetUnitLoaderTimer(uint32_t) override {}
   void ReleaseRequestedStreamSlots(uint32_t renderFrameSlot) override;
   void PreStreamStep() override {}
-  void PostStreamStep() override {}
+  void PostStreamStep() override;
   void StreamAroundFocusPoints(const StreamingFocusList& focus) override;
   void UpdateWorldViews(const CameraState&, bool) override {}
 
