@@ -1,5 +1,8 @@
 #include "engine/instance/DrawableRender.h"
 
+#include "engine/instance/ComponentTable.h"
+#include "engine/instance/SkinningJobs.h"
+
 namespace zyn {
 
 namespace {
@@ -12,8 +15,18 @@ class LeastDrawableRenderDevice final : public DrawableRenderDevice {
   float ViewLodFactor() override { return 1.0f; }
   Vector3 CameraPosition() override { return {}; }
   float ScaleLodDistance(float distance, float factor) override { return distance * factor; }
-  SkinningRecord* AllocateSkinningRecord() override { return nullptr; }
-  void QueueSkinningJob(SkinningRecord&) override {}
+  // A ring of records stands in for the frame memory: a record lives until its drawable's
+  // next draw, and there is at most one per drawable in a frame.
+  SkinningRecord* AllocateSkinningRecord() override {
+    SkinningRecord* record = &records_[next_];
+    next_ = (next_ + 1) % kInstanceSlotCount;
+    return record;
+  }
+  void QueueSkinningJob(SkinningRecord& record) override { QueueSkinningRecordJob(record); }
+
+ private:
+  SkinningRecord records_[kInstanceSlotCount] = {};
+  uint32_t next_ = 0;
 };
 
 class LeastDrawableScene final : public DrawableScene {

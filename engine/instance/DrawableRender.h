@@ -4,8 +4,8 @@
 // (matrix state), the device itself (creation, the current frame and view, LOD scaling),
 // the effects component's fade, and the scene entity the drawable keeps in step. Until
 // those subsystems install theirs, the least device creates no model instances and no
-// draw parameters, frame 0 with a LOD factor of 1 at the origin, and the least scene keeps
-// no entities.
+// draw parameters, frame 0 with a LOD factor of 1 at the origin, and runs the skinning
+// jobs on the job workers (SkinningJobs.h); the least scene keeps no entities.
 //
 //   zyn::ScopedService<zyn::DrawableRenderDevice> use(zyn::DrawableRenderDeviceSlot(), fake);
 

@@ -10,6 +10,7 @@
 #include "engine/instance/MeshComponent.h"
 #include "engine/instance/ObjectSectionData.h"
 #include "engine/instance/ObjectTable.h"
+#include "engine/instance/SkinningJobs.h"
 #include "engine/instance/TransformComponent.h"
 #include "engine/instance/units/IntroRecord.h"
 
@@ -221,7 +222,8 @@ void InstanceDrawable::Draw(const Matrix& world, const DrawFrame& frame) {
       placed.SetTranslation(DrawableRenderDeviceSlot().Get().CameraPosition());
     }
     if (skinningRecord != nullptr) {
-      skinningRecord = nullptr;  // the skinning job filled the params
+      WaitForSkinningJobs();  // the skinning job fills the params
+      skinningRecord = nullptr;
     } else if (!drawParams->IsFilled()) {
       BindMatrices(placed, false);
       drawParams->SetParamVectors(paramVectors.get(), paramVectorCount);
