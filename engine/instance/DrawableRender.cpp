@@ -15,6 +15,12 @@ class LeastDrawableRenderDevice final : public DrawableRenderDevice {
   float ViewLodFactor() override { return 1.0f; }
   Vector3 CameraPosition() override { return {}; }
   float ScaleLodDistance(float distance, float factor) override { return distance * factor; }
+  uint32_t MaterialPassBit(uint32_t which) override { return 1u << (which + 4); }
+  bool IsHighlightModeActive() override { return false; }
+  bool HidesPlayerHairGroupsLow() override { return false; }
+  StencilState PackStencil(uint32_t comparison, uint32_t passOperation, uint32_t reference) override {
+    return {{1u | (comparison << 1) | (passOperation << 4), reference, reference | (reference << 8)}};
+  }
   // A ring of records stands in for the frame memory: a record lives until its drawable's
   // next draw, and there is at most one per drawable in a frame.
   SkinningRecord* AllocateSkinningRecord() override {
@@ -40,6 +46,7 @@ class LeastDrawableEffects final : public DrawableEffects {
  public:
   bool FindFade(Instance&, float&, uint8_t&) override { return false; }
   bool ForcesDraw(Instance&) override { return false; }
+  bool IsHighlightedPlayerPart(Instance&) override { return false; }
 };
 
 }  // namespace

@@ -38,6 +38,12 @@ class DrawParams {
   virtual void Release() = 0;
 };
 
+/// A stencil state as the render core packs it.
+struct StencilState {
+  uint32_t words[3] = {};
+  bool operator==(const StencilState&) const = default;
+};
+
 /// One model of an object as the render core draws it for one instance.
 class RenderModelInstance {
  public:
@@ -61,6 +67,17 @@ class RenderModelInstance {
   virtual void ResetState() = 0;
   /// The model's own per-frame advance.
   virtual void Advance() = 0;
+  /// Its materials: their count, flag bytes and pass words.
+  virtual uint32_t MaterialCount() const = 0;
+  virtual uint8_t MaterialFlags(uint32_t material) const = 0;
+  virtual uint32_t MaterialPassWord(uint32_t material) const = 0;
+  virtual void SetMaterialPassWord(uint32_t material, uint32_t word) = 0;
+  virtual void SetHighlight(bool on) = 0;
+  virtual void SetCameraCentred(bool on) = 0;
+  /// A stencil state for the next draws; null for none.
+  virtual void SetStencil(const StencilState* state) = 0;
+  /// True when the model needs the alternative stencil state (extra models).
+  virtual bool WantsAlternativeStencil() const = 0;
   virtual void Draw(DrawParams& params, float weight) = 0;
   /// Gives the model instance back to the device.
   virtual void Release() = 0;
@@ -89,6 +106,16 @@ class DrawableRenderDevice {
   virtual Vector3 CameraPosition() = 0;
   /// A distance scaled by the view's LOD factor.
   virtual float ScaleLodDistance(float distance, float factor) = 0;
+  /// The render core's three material pass bits (0, 1, 2).
+  virtual uint32_t MaterialPassBit(uint32_t which) = 0;
+  /// True while the lens effect's highlight is on and the game flow allows it.
+  virtual bool IsHighlightModeActive() = 0;
+  /// True when the player's hair groups 3 and 4 are hidden (the Direct3D 11 back end with
+  /// the hair quality setting 1); otherwise the player hides groups 40 and 41.
+  virtual bool HidesPlayerHairGroupsLow() = 0;
+  /// The render core's packing of a stencil test {enabled, comparison, pass operation,
+  /// reference, read mask, write mask}.
+  virtual StencilState PackStencil(uint32_t comparison, uint32_t passOperation, uint32_t reference) = 0;
   /// Frame memory for a skinning record; null when the frame has none left.
   virtual SkinningRecord* AllocateSkinningRecord() = 0;
   /// Queues the skinning job of a record on the render job workers.
@@ -127,6 +154,9 @@ class DrawableEffects {
   virtual bool FindFade(Instance& instance, float& fade, uint8_t& fadeGroup) = 0;
   /// True when the effects component forces the instance drawn.
   virtual bool ForcesDraw(Instance& instance) = 0;
+  /// True for the player, or an inventory member it carries, while that player's
+  /// highlight is not disabled.
+  virtual bool IsHighlightedPlayerPart(Instance& instance) = 0;
 };
 ServiceSlot<DrawableEffects>& DrawableEffectsSlot();
 

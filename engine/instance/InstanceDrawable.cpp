@@ -63,6 +63,10 @@ InstanceDrawable::~InstanceDrawable() {
     if (models[i] != nullptr) models[i]->Release();
   }
   modelCount = 0;
+  for (uint32_t i = 0; i < extraModelCount; ++i) {
+    if (extraModels[i].word != 0 && extraModels[i].model != nullptr) extraModels[i].model->Release();
+  }
+  extraModelCount = 0;
   if (drawParams != nullptr) drawParams->Release();
   pendingBits &= static_cast<uint8_t>(~(kPendingTransform | kPendingAnimation | kPendingVisibility));
   Unlink();
@@ -116,6 +120,7 @@ void InstanceDrawable::InitFromInstance(Instance& instance) {
   pendingBits |= kPendingTransform | kPendingAnimation | kPendingVisibility;
   pendingCount = 3;
   Link();
+  UpdateMaterialPassBits();
   UpdateLargeSkeletonFlag();
 }
 
@@ -259,6 +264,57 @@ void InstanceDrawable::UpdateLargeSkeletonFlag() {
     flags &= static_cast<uint8_t>(~kLargeSkeleton);
   }
   Link();
+}
+
+void InstanceDrawable::UpdateMaterialPassBits() {
+  // Material flag bits that ask for each of the render core's three passes.
+  constexpr uint8_t kPassFlags[3] = {0x04, 0x08, 0x10 | 0x20};
+  DrawableRenderDevice& device = DrawableRenderDeviceSlot().Get();
+  for (uint32_t m = 0; m < modelCount; ++m) {
+    RenderModelInstance* model = models[m];
+    if (model == nullptr) continue;
+    bool any[3] = {};
+    for (uint32_t i = 0; i < model->MaterialCount(); ++i) {
+      uint32_t word = model->MaterialPassWord(i);
+      for (uint32_t pass = 0; pass < 3; ++pass) {
+        const bool wanted = (model->MaterialFlags(i) & kPassFlags[pass]) != 0;
+        word = wanted ? word | device.MaterialPassBit(pass) : word & ~device.MaterialPassBit(pass);
+        any[pass] = any[pass] || wanted;
+      }
+      model->SetMaterialPassWord(i, word);
+    }
+    uint32_t mask = model->GetPassMask();
+    for (uint32_t pass = 0; pass < 3; ++pass) {
+      mask = any[pass] ? mask | device.MaterialPassBit(pass) : mask & ~device.MaterialPassBit(pass);
+    }
+    model->SetPassMask(mask);
+  }
+}
+
+void InstanceDrawable::ChangePassBits(uint32_t bits, uint32_t required, uint32_t excluded, bool set) {
+  const auto applies = [&](uint32_t word) { return (word & required) == required && (word & excluded) == 0; };
+  const auto changed = [&](uint32_t word) { return set ? word | bits : word & ~bits; };
+  for (uint32_t m = 0; m < modelCount; ++m) {
+    RenderModelInstance* model = models[m];
+    if (model == nullptr) continue;
+    for (uint32_t i = 0; i < model->MaterialCount(); ++i) {
+      if (applies(model->MaterialPassWord(i))) model->SetMaterialPassWord(i, changed(model->MaterialPassWord(i)));
+    }
+    if (applies(model->GetPassMask())) model->SetPassMask(changed(model->GetPassMask()));
+  }
+}
+
+void InstanceDrawable::AddPassBits(uint32_t bits, uint32_t required, uint32_t excluded) {
+  ChangePassBits(bits, required, excluded, true);
+}
+
+void InstanceDrawable::RemovePassBits(uint32_t bits, uint32_t required, uint32_t excluded) {
+  ChangePassBits(bits, required, excluded, false);
+}
+
+void InstanceDrawable::AddExtraModel(RenderModelInstance* model, bool owned) {
+  if (model == nullptr || extraModelCount == kMaxExtraModels) return;
+  extraModels[extraModelCount++] = {owned ? 1u : 0u, model};
 }
 
 void InstanceDrawable::UpdateFadeOrigin(const Vector3& unitOrigin) {

@@ -93,6 +93,15 @@ class InstanceDrawable final : public IDrawable, public ISavableComponent {
   /// Hides the groups of the new masks on the model and shows those only the old hid.
   void SetGroupMasks(RenderModelInstance& model, uint32_t low, uint32_t high);
   void UpdateLargeSkeletonFlag();
+  /// Each material's three render-core pass bits from its flag byte (0x04, 0x08, 0x10 or
+  /// 0x20); each model's own mask gets the bits any of its materials has.
+  void UpdateMaterialPassBits();
+  /// Sets (or clears) bits in every material and model mask that has all of `required`
+  /// and none of `excluded`.
+  void AddPassBits(uint32_t bits, uint32_t required, uint32_t excluded);
+  void RemovePassBits(uint32_t bits, uint32_t required, uint32_t excluded);
+  /// A model drawn after the main one; released with the drawable when `owned`.
+  void AddExtraModel(RenderModelInstance* model, bool owned);
 
   // Fade and LOD.
   /// The fade for LOD value x (and the fade group) as the effects, distance fade and the
@@ -141,6 +150,14 @@ class InstanceDrawable final : public IDrawable, public ISavableComponent {
   Instance* owner = nullptr;
   std::unique_ptr<RenderModelInstance*[]> models;
   uint32_t modelCount = 0;
+  /// Extra models: {word (non-zero: released with the drawable), model}.
+  struct ExtraModel {
+    uint32_t word;
+    RenderModelInstance* model;
+  };
+  static constexpr uint32_t kMaxExtraModels = 8;
+  ExtraModel extraModels[kMaxExtraModels] = {};
+  uint32_t extraModelCount = 0;
   DrawParams* drawParams = nullptr;
   uint16_t paramVectorCount = 0;
   uint8_t singleMatrix = 1;
@@ -187,6 +204,9 @@ class InstanceDrawable final : public IDrawable, public ISavableComponent {
   void Link();
   void Unlink();
   void BindMatrices(const Matrix& world, bool previousWanted);
+  void ChangePassBits(uint32_t bits, uint32_t required, uint32_t excluded, bool set);
+  void GiveStencil(RenderModelInstance& model);
+  void DrawExtraModels(float fade, uint8_t fadeGroup, uint32_t low, uint32_t high, bool highlight);
 
   OverlayNode* overlaySentinel_ = nullptr;
   static uint32_t countedDraws_;

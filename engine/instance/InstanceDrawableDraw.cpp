@@ -41,6 +41,22 @@ constexpr uint8_t kIntroSecondPass = 0x2;
 constexpr float kCameraCentredRadius = 4294967296.0f;
 constexpr uint16_t kNoFocusKey = 0xFFFF;
 constexpr uint32_t kAllHidden = 0xFFFFFFFFu;
+// The player's hair groups: 3 and 4 in the low mask, or 40 and 41 in the high one.
+constexpr uint32_t kPlayerHairLow = 0x0C;
+constexpr uint32_t kPlayerHairHigh = 0x180;
+// The object data's flag byte 6, bit 0 (in its copy of the first flag word): the object
+// lights up in highlight mode.
+constexpr uint32_t kObjectDataHighlighted = 0x10000;
+// Stencil reference bits and the test that uses them.
+constexpr uint32_t kObjectStencilHigh = 0x10000;
+constexpr uint32_t kObjectNoStencilLow = 0x20000;
+constexpr uint32_t kStencilHigh = 0x80;
+constexpr uint32_t kStencilLow = 0x08;
+constexpr uint32_t kStencilPlayer = 0x40;
+constexpr uint32_t kStencilAlways = 7;
+constexpr uint32_t kStencilReplace = 2;
+// The extra models' alternative stencil state.
+constexpr StencilState kAlternativeStencil = {{0x8080002Fu, 0xFF00000Eu, 0xFF80u}};
 
 uint32_t HeaderOf(const Instance* instance) {
   return instance != nullptr && instance->objectData != nullptr ? instance->objectData->headerFlags : 0;
@@ -213,13 +229,29 @@ void InstanceDrawable::Draw(const Matrix& world, const DrawFrame& frame) {
     if (low == kAllHidden && high == kAllHidden) return;
   }
   const bool groupFaded = ApplyFade(*model, fade, fadeGroup);
+  DrawableRenderDevice& device = DrawableRenderDeviceSlot().Get();
+  if ((owner->flags & Instance::kPlayerFlag) != 0) {
+    if (device.HidesPlayerHairGroupsLow()) {
+      low |= kPlayerHairLow;
+    } else {
+      high |= kPlayerHairHigh;
+    }
+  }
   SetGroupMasks(*model, low, high);
-  stencilSet = 1;
+  const ObjectSectionData* objectData = ObjectDataOf(owner);
+  const bool highlight = device.IsHighlightModeActive() && objectData != nullptr &&
+                         (objectData->flags1 & kObjectDataHighlighted) != 0;
+  model->SetHighlight(highlight);
+  if (stencilSet == 0) {
+    GiveStencil(*model);
+    stencilSet = 1;
+  }
 
   if (drawParams != nullptr) {
     Matrix placed = world;
     if ((FlagWordOf(owner) & InstanceDrawable::kObjectCameraCentred) != 0) {
-      placed.SetTranslation(DrawableRenderDeviceSlot().Get().CameraPosition());
+      model->SetCameraCentred(true);
+      placed.SetTranslation(device.CameraPosition());
     }
     if (skinningRecord != nullptr) {
       WaitForSkinningJobs();  // the skinning job fills the params
@@ -249,8 +281,40 @@ void InstanceDrawable::Draw(const Matrix& world, const DrawFrame& frame) {
     model->SetFade(1.0f, RenderModelInstance::kAllGroups);
     fade = 1.0f;
   }
+  DrawExtraModels(fade, fadeGroup, low, high, highlight);
   currentFade = fade;
   lastFadeFlag = fadeGroup;
+}
+
+void InstanceDrawable::GiveStencil(RenderModelInstance& model) {
+  const uint32_t flagWord = FlagWordOf(owner);
+  uint32_t reference = 0;
+  if ((flagWord & kObjectStencilHigh) != 0) reference |= kStencilHigh;
+  if ((flagWord & kObjectNoStencilLow) == 0) reference |= kStencilLow;
+  if (DrawableEffectsSlot().Get().IsHighlightedPlayerPart(*owner)) reference |= kStencilPlayer;
+  if (reference == 0) return;
+  const StencilState state = DrawableRenderDeviceSlot().Get().PackStencil(kStencilAlways, kStencilReplace, reference);
+  model.SetStencil(&state);
+}
+
+void InstanceDrawable::DrawExtraModels(float fade, uint8_t fadeGroup, uint32_t low, uint32_t high, bool highlight) {
+  if (drawParams == nullptr) return;
+  const uint64_t hidden = (static_cast<uint64_t>(high) << 32) | low;
+  for (uint32_t e = 0; e < extraModelCount; ++e) {
+    RenderModelInstance& extra = *extraModels[e].model;
+    const bool faded = fade != 1.0f && fadeGroup == 0;
+    if (faded) extra.SetFade(fade, RenderModelInstance::kAllGroups);
+    for (uint32_t bit = 0; bit < 64; ++bit) {
+      if ((hidden >> bit) & 1u) extra.SetGroupHidden(bit + 1, true);
+    }
+    extra.SetHighlight(highlight);
+    extra.SetStencil(extra.WantsAlternativeStencil() ? &kAlternativeStencil : nullptr);
+    extra.Draw(*drawParams, 1.0f);
+    for (uint32_t bit = 0; bit < 64; ++bit) {
+      if ((hidden >> bit) & 1u) extra.SetGroupHidden(bit + 1, false);
+    }
+    if (faded) extra.SetFade(1.0f, RenderModelInstance::kAllGroups);
+  }
 }
 
 }  // namespace zyn

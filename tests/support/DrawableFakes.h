@@ -56,6 +56,17 @@ class FakeRenderModel final : public zyn::RenderModelInstance {
   void SetOverlayValue(float value) override { overlayValue = value; }
   void ResetState() override { ++resets; }
   void Advance() override {}
+  uint32_t MaterialCount() const override { return static_cast<uint32_t>(materialFlags.size()); }
+  uint8_t MaterialFlags(uint32_t material) const override { return materialFlags[material]; }
+  uint32_t MaterialPassWord(uint32_t material) const override { return materialPasses[material]; }
+  void SetMaterialPassWord(uint32_t material, uint32_t word) override { materialPasses[material] = word; }
+  void SetHighlight(bool on) override { highlight = on; }
+  void SetCameraCentred(bool on) override { cameraCentred = on; }
+  void SetStencil(const zyn::StencilState* state) override {
+    stencils.push_back(state != nullptr ? *state : zyn::StencilState{});
+    stencilSet = state != nullptr;
+  }
+  bool WantsAlternativeStencil() const override { return alternativeStencil; }
   void Draw(zyn::DrawParams&, float) override { draws.push_back({passMask, overlayValue, vectors[1].x}); }
   void Release() override { released = true; }
 
@@ -77,6 +88,13 @@ class FakeRenderModel final : public zyn::RenderModelInstance {
   float overlayValue = 0.0f;
   int resets = 0;
   std::vector<DrawCall> draws;
+  std::vector<uint8_t> materialFlags;
+  std::vector<uint32_t> materialPasses;
+  bool highlight = false;
+  bool cameraCentred = false;
+  std::vector<zyn::StencilState> stencils;
+  bool stencilSet = false;
+  bool alternativeStencil = false;
   bool released = false;
 
  private:
@@ -97,6 +115,12 @@ class FakeDrawableDevice final : public zyn::DrawableRenderDevice {
   float ViewLodFactor() override { return lodFactor; }
   zyn::Vector3 CameraPosition() override { return camera; }
   float ScaleLodDistance(float distance, float factor) override { return distance * factor; }
+  uint32_t MaterialPassBit(uint32_t which) override { return 0x100u << which; }
+  bool IsHighlightModeActive() override { return highlightMode; }
+  bool HidesPlayerHairGroupsLow() override { return hairLow; }
+  zyn::StencilState PackStencil(uint32_t comparison, uint32_t passOperation, uint32_t reference) override {
+    return {{comparison, passOperation, reference}};
+  }
   zyn::SkinningRecord* AllocateSkinningRecord() override {
     records.push_back(std::make_unique<zyn::SkinningRecord>());
     return records.back().get();
@@ -104,6 +128,8 @@ class FakeDrawableDevice final : public zyn::DrawableRenderDevice {
   void QueueSkinningJob(zyn::SkinningRecord& record) override { queued.push_back(&record); }
 
   uint32_t frame = 0;
+  bool highlightMode = false;
+  bool hairLow = false;
   float lodFactor = 1.0f;
   zyn::Vector3 camera = {};
   std::vector<std::unique_ptr<FakeRenderModel>> models;
@@ -144,9 +170,11 @@ class FakeEffects final : public zyn::DrawableEffects {
     return true;
   }
   bool ForcesDraw(zyn::Instance&) override { return forcesDraw; }
+  bool IsHighlightedPlayerPart(zyn::Instance&) override { return highlightedPlayer; }
   float fade = 0.0f;
   uint8_t fadeGroup = 0;
   bool forcesDraw = false;
+  bool highlightedPlayer = false;
 };
 
 /// The four stand-ins in force for the stage's lifetime.

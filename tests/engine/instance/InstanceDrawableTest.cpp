@@ -241,6 +241,75 @@ TEST_F(InstanceDrawableTest, AnActiveTopOverlayDrawsAgainAndPutsTheModelBack) {
   EXPECT_EQ(stage_.scene.flagChanges.back().clear, 0x10u);
 }
 
+TEST_F(InstanceDrawableTest, MaterialFlagsGiveThePassBitsAndPassBitsChangeByRequirement) {
+  InstanceDrawable& drawable = AddLamp(1);
+  ::test::FakeRenderModel& model = ModelOf(drawable);
+  model.materialFlags = {0x04, 0x20, 0x00};
+  model.materialPasses = {0x200, 0x0, 0x500};
+  model.passMask = 0x20F;
+  drawable.UpdateMaterialPassBits();
+  EXPECT_EQ(model.materialPasses, (std::vector<uint32_t>{0x100, 0x400, 0x0}));
+  EXPECT_EQ(model.passMask, 0x50Fu) << "the bits some material has, the others cleared";
+
+  drawable.AddPassBits(0x1000, 0x100, 0x400);
+  EXPECT_EQ(model.materialPasses, (std::vector<uint32_t>{0x1100, 0x400, 0x0}));
+  EXPECT_EQ(model.passMask, 0x50Fu) << "excluded by its 0x400";
+  drawable.RemovePassBits(0x100, 0x100, 0);
+  EXPECT_EQ(model.materialPasses[0], 0x1000u);
+  EXPECT_EQ(model.passMask, 0x40Fu);
+}
+
+TEST_F(InstanceDrawableTest, TheStencilReferenceIsGivenOnceFromTheObjectAndThePlayer) {
+  const struct {
+    uint32_t flagWord;
+    bool highlightedPlayer;
+    bool given;
+    uint32_t reference;
+  } cases[] = {{0, false, true, 0x08}, {0x10000, false, true, 0x88}, {0x20000, false, false, 0}, {0x20000, true, true, 0x40}};
+  uint32_t id = 1;
+  for (const auto& c : cases) {
+    resident_.facts().flagWord = c.flagWord;
+    stage_.effects.highlightedPlayer = c.highlightedPlayer;
+    InstanceDrawable& drawable = AddLamp(id++);
+    Draw(drawable, 10.0f);
+    Draw(drawable, 10.0f);
+    const auto& stencils = ModelOf(drawable).stencils;
+    ASSERT_EQ(stencils.size(), c.given ? 1u : 0u) << c.flagWord;
+    if (c.given) {
+      EXPECT_EQ(stencils[0].words[2], c.reference) << c.flagWord;
+    }
+  }
+  resident_.facts().flagWord = 0;
+}
+
+TEST_F(InstanceDrawableTest, PlayersHideTheirHairGroupsAsTheRendererAsks) {
+  InstanceDrawable& drawable = AddLamp(1);
+  drawable.owner->flags |= Instance::kPlayerFlag;
+  Draw(drawable, 10.0f);
+  EXPECT_EQ(ModelOf(drawable).hiddenGroups, (std::vector<uint32_t>{40, 41}));
+  InstanceDrawable& other = AddLamp(2);
+  other.owner->flags |= Instance::kPlayerFlag;
+  stage_.device.hairLow = true;
+  Draw(other, 10.0f);
+  EXPECT_EQ(ModelOf(other).hiddenGroups, (std::vector<uint32_t>{3, 4}));
+}
+
+TEST_F(InstanceDrawableTest, ExtraModelsDrawAfterTheMainOneWithItsHiddenGroups) {
+  InstanceDrawable& drawable = AddLamp(1);
+  MeshComponent::Of(drawable.owner)->hiddenGroupsLowA = 0x2;
+  ::test::FakeRenderModel extra(1);
+  extra.alternativeStencil = true;
+  drawable.AddExtraModel(&extra, false);
+  Draw(drawable, 10.0f);
+  EXPECT_EQ(extra.draws.size(), 1u);
+  EXPECT_EQ(extra.hiddenGroups, std::vector<uint32_t>{2});
+  EXPECT_EQ(extra.shownGroups, std::vector<uint32_t>{2}) << "shown again after its draw";
+  ASSERT_EQ(extra.stencils.size(), 1u);
+  EXPECT_EQ(extra.stencils[0].words[0], 0x8080002Fu);
+  EXPECT_FALSE(extra.released) << "not owned";
+  drawable.extraModelCount = 0;
+}
+
 TEST_F(InstanceDrawableTest, OnlyTheFlagsByteIsSaved) {
   InstanceDrawable& drawable = AddLamp(1);
   drawable.Hide();
