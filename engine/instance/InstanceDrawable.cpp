@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/MeshComponent.h"
@@ -23,6 +24,9 @@ DrawableUpdateList g_updateList;
 
 // Placement record bits the drawable reads: fade by distance; outline.
 constexpr uint8_t kIntroDistanceFade = 0x40;
+// The object data's flag byte 7, bit 0 (in its copy of the first flag word): its models keep
+// bone visibility masks.
+constexpr uint32_t kObjectDataSegmentMasks = 0x01000000;
 // The default material parameter block.
 constexpr Vector4 kDefaultBlock = {1.0f, 1.0f, 1.0f, 1.0f};
 // All four lanes of a parameter vector.
@@ -116,7 +120,9 @@ void InstanceDrawable::InitFromInstance(Instance& instance) {
   }
   if (record != nullptr && record->outline != 0) outlineRegistration = 1;
   drawParams = device.CreateMatrixState();
-  singleMatrix = 1;
+  const ObjectModel* firstModel = modelCount > 0 ? data->models[0].Get() : nullptr;
+  singleMatrix = firstModel == nullptr || firstModel->segmentMask == nullptr || (firstModel->segmentMask.Get()[0] & 1u) != 0;
+  if (data != nullptr && (data->flags1 & kObjectDataSegmentMasks) != 0) BuildSegmentMasks();
   pendingBits |= kPendingTransform | kPendingAnimation | kPendingVisibility;
   pendingCount = 3;
   Link();
@@ -310,6 +316,40 @@ void InstanceDrawable::AddPassBits(uint32_t bits, uint32_t required, uint32_t ex
 
 void InstanceDrawable::RemovePassBits(uint32_t bits, uint32_t required, uint32_t excluded) {
   ChangePassBits(bits, required, excluded, false);
+}
+
+const uint32_t* InstanceDrawable::GetSegmentMask() const {
+  const MeshComponent* mesh = MeshComponent::Of(owner);
+  if (mesh == nullptr || owner->objectData == nullptr) return nullptr;
+  const ObjectSectionData* data = GetLoadedObjectData(owner->objectData->objectId);
+  if (data == nullptr || (data->flags1 & kObjectDataSegmentMasks) == 0) return nullptr;
+  const ObjectModel* model = InstanceModelRecord(*owner, mesh->currentModel);
+  return model != nullptr && model->segmentMask != nullptr ? model->segmentMask.Get() : nullptr;
+}
+
+void InstanceDrawable::BuildSegmentMasks() {
+  const ObjectSectionData* data =
+      owner != nullptr && owner->objectData != nullptr ? GetLoadedObjectData(owner->objectData->objectId) : nullptr;
+  if (data == nullptr || data->models == nullptr) return;
+  for (uint32_t m = 0; m < data->modelCount; ++m) {
+    const ObjectModel* model = data->models[m].Get();
+    if (model == nullptr || model->segmentMask == nullptr || model->bones == nullptr) continue;
+    uint32_t* mask = model->segmentMask.Get();
+    const SkeletonSegment* bones = model->bones.Get();
+    for (uint32_t b = 0; b < model->boneCount; ++b) {
+      const BoneGeometry* geometry = bones[b].geometry.Get();
+      uint64_t size = 0;
+      if (geometry != nullptr) {
+        for (uint32_t word : geometry->sizes) size += word;
+      }
+      if (size != 0) mask[b / 32] |= 1u << (b % 32);
+    }
+    for (uint32_t b = 0; b < model->boneCount; ++b) {
+      const int32_t parent = bones[b].parent;
+      if ((mask[b / 32] & (1u << (b % 32))) == 0 || parent < 0 || static_cast<uint32_t>(parent) >= model->boneCount) continue;
+      mask[parent / 32] |= 1u << (parent % 32);
+    }
+  }
 }
 
 void InstanceDrawable::AddExtraModel(RenderModelInstance* model, bool owned) {

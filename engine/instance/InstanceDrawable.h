@@ -100,6 +100,12 @@ class InstanceDrawable final : public IDrawable, public ISavableComponent {
   /// and none of `excluded`.
   void AddPassBits(uint32_t bits, uint32_t required, uint32_t excluded);
   void RemovePassBits(uint32_t bits, uint32_t required, uint32_t excluded);
+  /// The current model's bone visibility mask, when the object asks for segment masks;
+  /// else null.
+  const uint32_t* GetSegmentMask() const;
+  /// For every model with a mask: the bit of each bone with geometry, then the bits of the
+  /// parents of marked bones (one ascending pass).
+  void BuildSegmentMasks();
   /// A model drawn after the main one; released with the drawable when `owned`.
   void AddExtraModel(RenderModelInstance* model, bool owned);
 

@@ -40,8 +40,10 @@ struct ObjectModel {
   Ptr32<const uint8_t> segmentRemap;  // triples {from, to, count} ended by count 0; null: none
   float radius;
   uint32_t flags;
+  Ptr32<uint32_t> segmentMask;  // one bit per bone, filled when drawables are made; null: none
 };
-static_assert(sizeof(ObjectModel) == 32);
+static_assert(sizeof(ObjectModel) == 36);
+static_assert(offsetof(ObjectModel, segmentMask) == 32);
 static_assert(offsetof(ObjectModel, bones) == 12 && offsetof(ObjectModel, boneListCount) == 16);
 static_assert(offsetof(ObjectModel, segmentRemap) == 20 && offsetof(ObjectModel, radius) == 24);
 

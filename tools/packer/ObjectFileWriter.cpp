@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/core/skinning/SkeletonSegment.h"
+
 namespace packer {
 namespace {
 
@@ -25,7 +27,19 @@ uint32_t WriteModels(ByteLayout& out, const std::vector<ObjectModelContents>& mo
     out.Put<float>(model + offsetof(zyn::ObjectModel, radius), object.radius);
     out.Put<uint32_t>(model + offsetof(zyn::ObjectModel, flags), object.flags);
     if (!object.keys.empty()) out.Point(model + offsetof(zyn::ObjectModel, keys), out.AppendArray(object.keys));
-    if (!object.bones.empty()) out.Point(model + offsetof(zyn::ObjectModel, bones), WriteSkeletonBones(out, object.bones));
+    if (!object.bones.empty()) {
+      const uint32_t bones = WriteSkeletonBones(out, object.bones);
+      out.Point(model + offsetof(zyn::ObjectModel, bones), bones);
+      for (size_t b = 0; b < object.boneGeometry.size() && b < object.bones.size(); ++b) {
+        const std::vector<uint32_t> sizes(object.boneGeometry[b].begin(), object.boneGeometry[b].end());
+        out.Point(bones + static_cast<uint32_t>(b * sizeof(zyn::SkeletonSegment)) + offsetof(zyn::SkeletonSegment, geometry),
+                  out.AppendArray(sizes));
+      }
+    }
+    if (object.segmentMask) {
+      const std::vector<uint32_t> mask((boneCount + 31u) / 32u + 1u, 0u);
+      out.Point(model + offsetof(zyn::ObjectModel, segmentMask), out.AppendArray(mask));
+    }
     if (!object.segmentRemap.empty()) {
       std::vector<uint8_t> triples;
       for (const auto& triple : object.segmentRemap) triples.insert(triples.end(), triple.begin(), triple.end());

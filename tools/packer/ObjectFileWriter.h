@@ -33,6 +33,8 @@ struct ObjectModelContents {
   std::vector<std::array<uint8_t, 3>> segmentRemap;  // {from, to, count}; the end triple is added
   float radius = 0.0f;
   uint32_t flags = 0;
+  bool segmentMask = false;  // writes a zeroed bone bit mask
+  std::vector<std::array<uint32_t, 5>> boneGeometry;  // size words of bone i's geometry record; none beyond
 };
 
 struct SegmentListContents {

@@ -310,6 +310,31 @@ TEST_F(InstanceDrawableTest, ExtraModelsDrawAfterTheMainOneWithItsHiddenGroups) 
   drawable.extraModelCount = 0;
 }
 
+TEST_F(InstanceDrawableTest, SegmentMasksMarkBonesWithGeometryAndTheirParentsInOnePass) {
+  packer::ObjectContents statue = ::test::ObjectOf(kLampObject + 1);
+  packer::ObjectModelContents model;
+  model.bones.resize(4);
+  model.bones[1].parent = 0;
+  model.bones[2].parent = 1;
+  model.bones[3].parent = 0;
+  model.boneGeometry = {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 5}};
+  model.segmentMask = true;
+  statue.models = {model};
+  ::test::ResidentObject resident(statue);
+  resident.data().flags1 = 0x01000000;  // the object keeps segment masks
+  Instance& instance = world_.Add(1);
+  instance.objectData = &resident.facts();
+  MeshComponent::Create(instance);
+  InstanceDrawable& drawable = *InstanceDrawable::Create(instance);
+  const uint32_t* mask = drawable.GetSegmentMask();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(mask[0], 0x6u) << "bone 2 has geometry, its parent 1 is marked, the pass does not climb to 0";
+  EXPECT_EQ(drawable.singleMatrix, 0) << "read before the masks were built";
+  resident.data().flags1 = 0;
+  EXPECT_EQ(drawable.GetSegmentMask(), nullptr) << "an object without segment masks";
+  DrawableTable().Construct("DrawableArray");
+}
+
 TEST_F(InstanceDrawableTest, OnlyTheFlagsByteIsSaved) {
   InstanceDrawable& drawable = AddLamp(1);
   drawable.Hide();
