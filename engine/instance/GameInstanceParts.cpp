@@ -15,7 +15,9 @@ class LeastGameInstanceParts final : public GameInstanceParts {
   void GiveModel(void*, const ObjectModel*) override {}
   void SetUpLayer(void*, uint32_t, const AnimLayerSetup&) override {}
   void PlayAnim(void*, uint32_t, uint32_t, uint16_t) override {}
-  void SetChannelMode(void*, uint32_t, uint32_t, uint32_t) override {}
+  int32_t SetChannelMode(void*, uint32_t, uint32_t, uint32_t) override { return 0; }
+  void* CreateAnimComponentForSet(Instance&, int32_t) override { return nullptr; }
+  int32_t DefaultAnimationSet(Instance&) override { return 0; }
 };
 
 }  // namespace

@@ -51,7 +51,14 @@ class GameInstanceParts {
   /// Sets a layer up from the model, with the instance's layer callback and marker table.
   virtual void SetUpLayer(void* component, uint32_t layer, const AnimLayerSetup& setup) = 0;
   virtual void PlayAnim(void* component, uint32_t layer, uint32_t channel, uint16_t animation) = 0;
-  virtual void SetChannelMode(void* component, uint32_t layer, uint32_t channel, uint32_t mode) = 0;
+  /// Sets a channel's play mode; the component's answer.
+  virtual int32_t SetChannelMode(void* component, uint32_t layer, uint32_t channel, uint32_t mode) = 0;
+  /// An animation component made on demand with an animation set of the object and the
+  /// instance's animation event callback (the instance is marked animated); null when none
+  /// could be made.
+  virtual void* CreateAnimComponentForSet(Instance& instance, int32_t animationSet) = 0;
+  /// The animation set the instance's placement names.
+  virtual int32_t DefaultAnimationSet(Instance& instance) = 0;
 };
 
 /// The parts in force.

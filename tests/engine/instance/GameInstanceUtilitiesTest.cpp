@@ -39,7 +39,12 @@ class RecordingGameParts final : public GameInstanceParts {
   void PlayAnim(void*, uint32_t layer, uint32_t channel, uint16_t animation) override {
     log.push_back("play " + std::to_string(layer) + "/" + std::to_string(channel) + " " + std::to_string(animation));
   }
-  void SetChannelMode(void*, uint32_t, uint32_t, uint32_t mode) override { log.push_back("mode " + std::to_string(mode)); }
+  int32_t SetChannelMode(void*, uint32_t, uint32_t, uint32_t mode) override {
+    log.push_back("mode " + std::to_string(mode));
+    return 0;
+  }
+  void* CreateAnimComponentForSet(Instance&, int32_t) override { return nullptr; }
+  int32_t DefaultAnimationSet(Instance&) override { return 0; }
 
   bool hasLayerData = true;
   int32_t selectedSet = 0;
