@@ -175,8 +175,7 @@ void UpdateTransformTree(Instance& instance, bool recurse) {
   if (IsSkippedWithSubtree(instance)) return;
   if (NeedsTransformRebuild(instance)) {
     TransformComponent::Of(&instance)->SwapBuffers();
-    TransformParts().MarkDrawableTransformDirty(instance);
-    RebuildMatrices(instance);
+    RebuildMatrices(instance);  // marks the drawable's transform dirty first
     instance.flags |= Instance::kTransformRebuilt;
   }
   if (recurse) UpdateChildTransforms(instance);
