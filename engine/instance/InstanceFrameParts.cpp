@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/instance/FrameTimeScale.h"
+
 namespace zyn {
 
 namespace {
@@ -10,7 +12,8 @@ class LeastInstanceFrameParts final : public InstanceFrameParts {
  public:
   int32_t GameMode() override { return 0; }
   bool IsWorldFrozen() override { return false; }
-  float FrameScale() override { return 1.0f; }
+  // The scale the shell last set: the pass sets it again unchanged.
+  float FrameScale() override { return GetFrameTimeScale().Get(); }
   float LevelMinimumHeight() override { return std::numeric_limits<float>::lowest(); }
   bool IsOnline() override { return false; }
   bool FindSlowedScale(Instance&, float&) override { return false; }

@@ -2,8 +2,9 @@
 // What the per-frame instance pass reads and runs of subsystems the instance layer sits
 // below: the game shell's mode, freeze flag, frame time scale and level floor; the NPC,
 // spline, modifiable and uber-animation steps; the animation jobs; the saved-state pool.
-// Until those subsystems install theirs, the least parts answer "mode 0, not frozen,
-// scale 1, no floor, offline", run no component step and have no job in flight.
+// Until those subsystems install theirs, the least parts answer "mode 0, not frozen, the
+// time scale as it stands, no floor, offline", run no component step and have no job in
+// flight.
 //
 //   zyn::ScopedService<zyn::InstanceFrameParts> use(zyn::InstanceFramePartsSlot(), fake);
 
