@@ -38,6 +38,4 @@ void RunBirthDataHandler(Instance& instance, const void* record) {
     handler(instance, static_cast<const uint8_t*>(record) + sizeof(kind));
 }
 
-void ApplyModelBirthData(Instance&, const void*) {}
-
 }  // namespace zyn

@@ -29,7 +29,9 @@ BirthDataHandler FindBirthDataHandler(uint32_t kind);
 /// Runs the handler of the record's kind on the words after it; nothing for a null record
 /// or an unknown kind.
 void RunBirthDataHandler(Instance& instance, const void* record);
-/// The model's birth data. The model side of instances is not built yet: it applies nothing.
+/// The model's birth data {float a, float b, model index byte} (MeshComponent.cpp): a
+/// model index other than 0 within the object's models becomes the mesh's model; a and b,
+/// when not 0, become the transform's two parameters (truncated toward zero).
 void ApplyModelBirthData(Instance& instance, const void* data);
 
 }  // namespace zyn

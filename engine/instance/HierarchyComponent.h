@@ -8,14 +8,15 @@
 //   child->Detach();                                                            // parent told "evControlUnlink"
 //
 // A child is in one child list only: attaching an attached child detaches it first.
-// Still to come with the transform component: the collide, scale, stream-unit and dirty
-// steps of attaching, the keep-offset and named attaches and the matrix rebuild.
+// The matrix rebuild that places children on their parents' segments is in
+// InstanceTransforms.h.
 
 #include <cstdint>
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/ComponentTable.h"
+#include "engine/instance/MarkerReference.h"
 #include "engine/instance/SavableComponent.h"
 
 namespace zyn {
@@ -34,6 +35,15 @@ inline constexpr EventId kControlLinkEvent = MakeEventId("evControlLink");
 /// Sent to the parent with the child as data when a child is detached.
 inline constexpr EventId kControlUnlinkEvent = MakeEventId("evControlUnlink");
 
+/// An attach request by marker references: without an own marker the own segment is bone 0.
+struct NamedAttachRequest {
+  Instance* parent = nullptr;
+  MarkerReference parentMarker = {0, 0};
+  MarkerReference ownMarker = {0, 0};
+  bool hasOwnMarker = false;
+  bool boneAllowed = false;
+};
+
 class HierarchyComponent final : public ISavableComponent {
  public:
   /// Object component state flag under which Detach only forgets the parent and segments.
@@ -48,12 +58,36 @@ class HierarchyComponent final : public ISavableComponent {
 
   /// Snap attachment to `parent`'s segment. Ignored when the parent is the owner, not a
   /// live instance or without a component, or when the parent hangs below the owner (a
-  /// loop). An attached owner is detached first.
+  /// loop). An attached owner is detached first. The owner's collide attach links are
+  /// cleared, its scale made relative to its x, it moves into the parent's unit, loses
+  /// FixedUnit unless the parent has it, and both are marked for a rebuild.
   void AttachTo(Instance* parent, uint8_t parentKind, int16_t parentIndex, uint8_t ownKind, int16_t ownIndex);
-  /// Takes the owner out of its parent's child list and tells the parent.
+  /// Attachment that keeps the current relative placement (the offset, attach flag bit 0).
+  /// A player object keeps its collide links, scale and unit. Refused as AttachTo.
+  void AttachKeepingOffset(Instance* parent, uint8_t parentKind, int16_t parentIndex, uint8_t ownKind,
+                           int16_t ownIndex);
+  /// Adds a segment on the parent's bone where the owner is now and snaps to it. Nothing
+  /// when the bone is not one of the parent's current matrices or the parent has no room
+  /// for another segment.
+  void AttachAtBoneKeepingOffset(Instance* parent, int32_t bone, uint8_t ownKind, int16_t ownIndex);
+  /// AttachTo and AttachKeepingOffset with the references resolved.
+  void AttachToNamed(const NamedAttachRequest& request);
+  void AttachKeepingOffsetNamed(const NamedAttachRequest& request);
+  /// Takes the owner out of its parent's child list and tells the parent; then FixedUnit
+  /// is set again as at creation. Under object state 0x20 only the parent and segments go.
   void Detach();
   /// Detaches every child in list order; the owner is told twice per child.
   void DetachChildren();
+
+  /// The world matrix of the parent segment, times the offset with attach flag bit 0. A
+  /// bone segment is read from the parent's current matrices, the others from the segment
+  /// services. Without a parent segment (or one that cannot be found) `out` starts from the
+  /// parent's root matrix, so the child follows the parent as a whole.
+  void GetParentSegmentMatrix(Matrix* out) const;
+  /// Moves the `count` matrices of the owner's pose rigidly so that its own segment lands on
+  /// the parent segment (rotation axes dropped by the attach flags). Without an own segment
+  /// the pose stays as it is.
+  void ApplyAttachment(Matrix* pose, uint32_t count) const;
 
   Matrix spare;   ///< identity; kept for the layout of the component
   Matrix offset;  ///< own segment relative to the parent segment (attach flag bit 0)
@@ -69,11 +103,26 @@ class HierarchyComponent final : public ISavableComponent {
   uint8_t attachFlags = 0;
 
  private:
+  bool CanAttachTo(Instance* newParent) const;
+  void Link(Instance& newParent, uint8_t parentKind, int16_t parentIndex, uint8_t ownKind, int16_t ownIndex);
+  void FollowParent(Instance& newParent);
+  void FinishAttach(Instance& newParent);
   void UnlinkFromParent(HierarchyComponent& parentLinks);
 };
 
 /// The table of hierarchy components ("HierarchyComponentArray").
 ComponentTable<HierarchyComponent>& HierarchyComponentTable();
+
+/// The world matrix of an instance's segment: a bone of its current matrices (kind 0) or
+/// the segment services' model segment or key; false when there is none.
+bool FindInstanceSegmentMatrix(Instance* instance, uint8_t kind, int16_t index, Matrix& out);
+
+/// The instance's parent in the attachment tree; null without one or without a component.
+Instance* HierarchyParentOf(const Instance* instance);
+/// The instance's first child; null without one.
+Instance* HierarchyFirstChildOf(const Instance* instance);
+/// The child's next sibling; null without one.
+Instance* HierarchyNextSiblingOf(const Instance* child);
 
 /// False for the same instance; else whether a and b climb to the same root.
 bool SharesHierarchyRoot(Instance* a, Instance* b);

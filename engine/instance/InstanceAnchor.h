@@ -9,8 +9,9 @@
 //   zyn::IAnchor* copy = anchor->Clone();
 //   delete anchor;
 //
-// Still to come: the attach operations and the bone, model-marker and placement anchors,
-// which need the instances' transform matrices and the loaded units' placement search.
+// Four kinds: an instance, one bone of an instance, one segment (marker) of an instance's
+// model, and a placement record in any loaded unit. Attaching to a target that is gone,
+// or with a child or target without current matrices, does nothing.
 
 #include <cstdint>
 
@@ -32,6 +33,10 @@ class IAnchor {
   virtual void GetRotation(Euler* out) = 0;
   /// The stream unit the place belongs to; 0 when the target is gone.
   virtual uint32_t GetStreamUnitID() = 0;
+  /// Attaches `child` to the place keeping its current placement.
+  virtual void AttachKeepingPosition(Instance* child) = 0;
+  /// Attaches `child` to the place.
+  virtual void Attach(Instance* child) = 0;
 };
 
 /// An instance, found by its placement's unique id.
@@ -47,6 +52,11 @@ class BaseInstanceAnchor final : public IAnchor {
   void GetRotation(Euler* out) override;
   /// The current unit of the instance's stream component.
   uint32_t GetStreamUnitID() override;
+  /// Attaches at bone 0 keeping the offset.
+  void AttachKeepingPosition(Instance* child) override;
+  /// Snaps to the instance: its model segment 0 when the child has a collision table,
+  /// else its bone 0.
+  void Attach(Instance* child) override;
 
   /// The cached instance while its birth serial still matches, else the one filed under
   /// the id (null for none or a dying one). The cache is not refreshed.
@@ -55,6 +65,72 @@ class BaseInstanceAnchor final : public IAnchor {
   uint32_t introId;
   Instance* cachedInstance;
   uint32_t cachedBirthSerial;
+};
+
+/// One bone of an instance, always looked up by the id (no cache).
+class BaseInstanceBoneAnchor final : public IAnchor {
+ public:
+  BaseInstanceBoneAnchor(uint32_t introId, int32_t bone) : introId(introId), bone(bone) {}
+
+  IAnchor* Clone() const override;
+  /// The bone's current world translation; zero when the target is gone, has no
+  /// matrices or the bone lies outside them.
+  void GetPosition(Vector3* out) override;
+  /// The bone matrix's (default-order) angles; zero as above.
+  void GetRotation(Euler* out) override;
+  uint32_t GetStreamUnitID() override;
+  /// Attaches at the bone keeping the offset.
+  void AttachKeepingPosition(Instance* child) override;
+  /// Snaps to the bone.
+  void Attach(Instance* child) override;
+
+  uint32_t introId;
+  int32_t bone;
+};
+
+/// One segment (marker) of an instance's model.
+class ModelMarkerAnchor final : public IAnchor {
+ public:
+  /// Caches the instance filed under the id now, as BaseInstanceAnchor.
+  ModelMarkerAnchor(uint32_t introId, int16_t segment);
+
+  IAnchor* Clone() const override;
+  /// The segment's world translation; (0, 0, 0, 1) when the target or segment is gone.
+  void GetPosition(Vector3* out) override;
+  /// The segment matrix's angles; zero when gone.
+  void GetRotation(Euler* out) override;
+  uint32_t GetStreamUnitID() override;
+  /// Nothing.
+  void AttachKeepingPosition(Instance* child) override;
+  /// Snaps to the segment when child and target both have current matrices.
+  void Attach(Instance* child) override;
+
+  Instance* Resolve() const;
+
+  uint32_t introId;
+  Instance* cachedInstance;
+  uint32_t cachedBirthSerial;
+  int16_t segment;
+};
+
+/// A placement record in whichever loaded unit holds it, born or not.
+class MarkerAnchor final : public IAnchor {
+ public:
+  explicit MarkerAnchor(uint32_t introId) : introId(introId) {}
+
+  IAnchor* Clone() const override;
+  /// The record's position; zero while no loaded unit holds it.
+  void GetPosition(Vector3* out) override;
+  /// The record's rotation; zero while no loaded unit holds it.
+  void GetRotation(Euler* out) override;
+  /// The id of the loaded unit holding the record; 0 when none does.
+  uint32_t GetStreamUnitID() override;
+  /// Nothing.
+  void AttachKeepingPosition(Instance* child) override;
+  /// Nothing.
+  void Attach(Instance* child) override;
+
+  uint32_t introId;
 };
 
 }  // namespace zyn

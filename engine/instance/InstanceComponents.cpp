@@ -3,6 +3,7 @@
 #include "engine/instance/DefaultDispatchers.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/ObjectRegistry.h"
+#include "engine/instance/StreamMembership.h"
 
 namespace zyn {
 
@@ -79,7 +80,9 @@ IntroComponent* CreateIntroComponent(const Instance& instance) {
 }
 
 StreamComponent* CreateStreamComponent(const Instance& instance) {
-  return StreamComponentTable().Add(instance.handle.slotIndex, instance.handle.uniqueId);
+  StreamComponent* stream = StreamComponentTable().Add(instance.handle.slotIndex, instance.handle.uniqueId);
+  if (stream != nullptr) ApplyStreamCreationRules(*stream, instance.objectData);
+  return stream;
 }
 
 ObjectComponent* CreateObjectComponent(Instance& instance) {

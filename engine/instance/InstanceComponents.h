@@ -48,8 +48,15 @@ class IntroComponent final : public ISavableComponent {
 /// The unit that placed the instance and the unit it is in now.
 class StreamComponent final : public ISavableComponent {
  public:
+  /// Bits of `streamFlags`: the instance follows the main unit; it stays in its unit.
+  static constexpr uint16_t kFollowsMainUnit = 0x1;
+  static constexpr uint16_t kFixedUnit = 0x2;
+  /// `previousUnitId` before the first change.
+  static constexpr uint16_t kNoUnit = 0xFFFF;
   uint16_t placementUnitId = 0;
   uint16_t currentUnitId = 0;
+  uint16_t previousUnitId = kNoUnit;
+  uint16_t streamFlags = 0;
 };
 
 /// The binding of an instance to its object family.

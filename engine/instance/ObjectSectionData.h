@@ -17,6 +17,7 @@ namespace zyn {
 
 struct AccessoryEntry;
 struct ComponentDefinitionEntry;
+struct SkeletonSegment;
 
 /// The version word every model of an object starts with.
 inline constexpr uint32_t kObjectModelVersion = 0x4C20453;
@@ -27,13 +28,24 @@ inline constexpr uint32_t kObjectNoAnimationList = 0x10000000;  ///< set when th
 /// Bit of the description's second flag word: a player object (its reference changes are logged).
 inline constexpr uint32_t kObjectPlayerFlag = 0x8;
 
+/// One model of an object: its skeleton and what sizes an instance's matrices.
 struct ObjectModel {
   uint32_t version;  // kObjectModelVersion
   uint16_t boneCount;
   uint16_t keyCount;
   Ptr32<uint16_t> keys;  // sorted ascending at construction
+  Ptr32<const SkeletonSegment> bones;  // boneCount 64-byte records; null: no skeleton
+  uint16_t boneListCount;     // a bone list that overrides boneCount when sizing matrices; 0: none
+  uint16_t extraMatrixCount;  // matrices after the bones
+  Ptr32<const uint8_t> segmentRemap;  // triples {from, to, count} ended by count 0; null: none
+  float radius;
+  uint32_t flags;
+  Ptr32<uint32_t> segmentMask;  // one bit per bone, filled when drawables are made; null: none
 };
-static_assert(sizeof(ObjectModel) == 12);
+static_assert(sizeof(ObjectModel) == 36);
+static_assert(offsetof(ObjectModel, segmentMask) == 32);
+static_assert(offsetof(ObjectModel, bones) == 12 && offsetof(ObjectModel, boneListCount) == 16);
+static_assert(offsetof(ObjectModel, segmentRemap) == 20 && offsetof(ObjectModel, radius) == 24);
 
 /// One value over a range of bones of the first model, and one run of equal values in the
 /// tables built from them (a run table ends with {0, 0xFFFF, 0xFFFF}).
@@ -108,6 +120,17 @@ struct ObjectLevelSettings {
 static_assert(sizeof(ObjectLevelSettings) == 20);
 static_assert(offsetof(ObjectLevelSettings, forcedLevel) == 12 && offsetof(ObjectLevelSettings, switchOnlyWhileUndrawn) == 16);
 
+/// The distance LODs of an object's drawable: beyond distance B model B, else beyond A
+/// model A, else model 0 (a negative model index is no LOD).
+struct ObjectLodTable {
+  int32_t distanceA;
+  int32_t distanceB;
+  int8_t modelA;
+  int8_t modelB;
+  uint8_t reserved[2];
+};
+static_assert(sizeof(ObjectLodTable) == 12);
+
 struct ObjectSectionData {
   Ptr32<ObjectDescription> description;
   uint32_t flags1;  // copied from the description
@@ -133,7 +156,12 @@ struct ObjectSectionData {
   Ptr32<ObjectGraphReference> regularGraphs;  // only entry 0 is used
   uint32_t hostedGraphCount;
   Ptr32<ObjectGraphReference> hostedGraphs;   // indexed by hosted index
-  uint32_t reserved[39];
+  Ptr32<const ObjectLodTable> lodTable;  // the drawable's distance LODs; null: none
+  uint16_t focusKey;       // segment key of the focus position; 0xFFFF: none
+  uint8_t focusFlag;       // non-zero: the focus is a strong one
+  uint8_t reserved101;
+  float radius;            // the drawable's bounding radius; 0: computed from the model
+  uint32_t reserved[36];
   ObjectLevelSettings levelSettings;
   ObjectGraphReference slotGraphs[2];  // the graphs of slots 1 and 2
 };
@@ -143,6 +171,8 @@ static_assert(offsetof(ObjectSectionData, animations) == 56);
 static_assert(offsetof(ObjectSectionData, dataRecord) == 72 && offsetof(ObjectSectionData, name) == 76);
 static_assert(offsetof(ObjectSectionData, regularGraphCount) == 80 && offsetof(ObjectSectionData, regularGraphs) == 84);
 static_assert(offsetof(ObjectSectionData, hostedGraphCount) == 88 && offsetof(ObjectSectionData, hostedGraphs) == 92);
+static_assert(offsetof(ObjectSectionData, lodTable) == 96 && offsetof(ObjectSectionData, focusKey) == 100);
+static_assert(offsetof(ObjectSectionData, radius) == 104);
 static_assert(offsetof(ObjectSectionData, levelSettings) == 252);
 static_assert(offsetof(ObjectSectionData, slotGraphs) == 272);
 

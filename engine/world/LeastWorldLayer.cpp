@@ -1,9 +1,15 @@
 #include "engine/world/LeastWorldLayer.h"
 
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceDrawable.h"
+#include "engine/instance/InstanceLateLists.h"
+#include "engine/instance/InstanceUpdate.h"
 #include "engine/instance/ObjectList.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/TimeBudget.h"
+#include "engine/world/DrawableSync.h"
+#include "engine/world/StreamCrossing.h"
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitBirthPass.h"
 #include "engine/world/UnitOriginShift.h"
@@ -13,6 +19,20 @@
 namespace zyn {
 
 bool LeastWorldLayer::PumpResourceLoading() { return zyn::PumpResourceLoading(); }
+
+void LeastWorldLayer::BeginDisplayFrame() { BeginDrawableFrame(); }
+
+void LeastWorldLayer::InstancePreUpdate() {
+  UpdateInstances();
+  RunLateInstanceUpdates();
+  RunLateInstanceHooks();
+}
+
+void LeastWorldLayer::CommitInstanceTransforms() { UpdateRootTransforms(FirstUsedInstance()); }
+
+void LeastWorldLayer::CommitDrawables() { SyncPendingDrawables(); }
+
+void LeastWorldLayer::PostStreamStep() { UpdateStreamComponents(); }
 
 void LeastWorldLayer::LoadObjListFile(bool clear) {
   if (IsUnitNameListLoaded()) return;

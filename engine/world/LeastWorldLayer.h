@@ -41,7 +41,7 @@ class LeastWorldLayer final : public WorldLayer {
   void SetLevelStartMarkerHook(LevelStartMarkerHook hook) override { levelStartMarkerHook_ = hook; }
 
   void SetClearColour(float, float, float) override {}
-  void BeginDisplayFrame() override {}
+  void BeginDisplayFrame() override;
   void EndDisplayFrame() override {}
   void UpdateWorldInstances() override {}
   void ReleaseResidentObject(void* record) override;
@@ -70,10 +70,10 @@ class LeastWorldLayer final : public WorldLayer {
   void ClearUnitMarkupFlags(StreamUnit&) override {}
   void UnitTerrainStep(StreamUnit&) override {}
   void ApplyUnitObjectRecords(StreamUnit&, const uint8_t*) override {}
-  void InstancePreUpdate() override {}
+  void InstancePreUpdate() override;
   void PostPhysicsPass() override {}
-  void CommitInstanceTransforms() override {}
-  void CommitDrawables() override {}
+  void CommitInstanceTransforms() override;
+  void CommitDrawables() override;
   void PrepareInstanceAnimation() override {}
   void InstanceEndStep() override {}
   void InstanceNetworkPass() override {}
@@ -89,7 +89,7 @@ class LeastWorldLayer final : public WorldLayer {
   void SetUnitLoaderTimer(uint32_t timer) override;
   void ReleaseRequestedStreamSlots(uint32_t renderFrameSlot) override;
   void PreStreamStep() override {}
-  void PostStreamStep() override {}
+  void PostStreamStep() override;
   void StreamAroundFocusPoints(const StreamingFocusList& focus) override;
   void UpdateWorldViews(const CameraState&, bool) override {}
 

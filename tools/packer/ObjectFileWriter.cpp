@@ -1,10 +1,13 @@
 #include "tools/packer/ObjectFileWriter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <utility>
 
 #include "engine/instance/ComponentRegistry.h"
+
+#include "engine/core/skinning/SkeletonSegment.h"
 
 namespace packer {
 namespace {
@@ -19,9 +22,33 @@ uint32_t WriteModels(ByteLayout& out, const std::vector<ObjectModelContents>& mo
     if (object.empty) continue;
     const uint32_t model = out.Append(sizeof(zyn::ObjectModel));
     out.Put<uint32_t>(model + offsetof(zyn::ObjectModel, version), object.version);
-    out.Put<uint16_t>(model + offsetof(zyn::ObjectModel, boneCount), object.boneCount);
+    const uint16_t boneCount = std::max<uint16_t>(object.boneCount, static_cast<uint16_t>(object.bones.size()));
+    out.Put<uint16_t>(model + offsetof(zyn::ObjectModel, boneCount), boneCount);
     out.Put<uint16_t>(model + offsetof(zyn::ObjectModel, keyCount), static_cast<uint16_t>(object.keys.size()));
+    out.Put<uint16_t>(model + offsetof(zyn::ObjectModel, boneListCount), object.boneListCount);
+    out.Put<uint16_t>(model + offsetof(zyn::ObjectModel, extraMatrixCount), object.extraMatrixCount);
+    out.Put<float>(model + offsetof(zyn::ObjectModel, radius), object.radius);
+    out.Put<uint32_t>(model + offsetof(zyn::ObjectModel, flags), object.flags);
     if (!object.keys.empty()) out.Point(model + offsetof(zyn::ObjectModel, keys), out.AppendArray(object.keys));
+    if (!object.bones.empty()) {
+      const uint32_t bones = WriteSkeletonBones(out, object.bones);
+      out.Point(model + offsetof(zyn::ObjectModel, bones), bones);
+      for (size_t b = 0; b < object.boneGeometry.size() && b < object.bones.size(); ++b) {
+        const std::vector<uint32_t> sizes(object.boneGeometry[b].begin(), object.boneGeometry[b].end());
+        out.Point(bones + static_cast<uint32_t>(b * sizeof(zyn::SkeletonSegment)) + offsetof(zyn::SkeletonSegment, geometry),
+                  out.AppendArray(sizes));
+      }
+    }
+    if (object.segmentMask) {
+      const std::vector<uint32_t> mask((boneCount + 31u) / 32u + 1u, 0u);
+      out.Point(model + offsetof(zyn::ObjectModel, segmentMask), out.AppendArray(mask));
+    }
+    if (!object.segmentRemap.empty()) {
+      std::vector<uint8_t> triples;
+      for (const auto& triple : object.segmentRemap) triples.insert(triples.end(), triple.begin(), triple.end());
+      triples.insert(triples.end(), {0, 0, 0});
+      out.Point(model + offsetof(zyn::ObjectModel, segmentRemap), out.AppendArray(triples));
+    }
     out.Point(table + 4 * static_cast<uint32_t>(i), model);
   }
   return table;
@@ -87,6 +114,13 @@ SectionFileSection ObjectSection(const ObjectContents& object) {
   ByteLayout out;
   const uint32_t data = out.Append(sizeof(ObjectSectionData));
   out.Put<uint32_t>(data + offsetof(ObjectSectionData, objectId), object.objectId);
+  out.Put<uint16_t>(data + offsetof(ObjectSectionData, focusKey), object.focusKey);
+  out.Put<float>(data + offsetof(ObjectSectionData, radius), object.radius);
+  if (object.hasLodTable) {
+    const uint32_t table = out.Append(sizeof(zyn::ObjectLodTable));
+    memcpy(out.bytes.data() + table, &object.lodTable, sizeof(zyn::ObjectLodTable));
+    out.Point(data + offsetof(ObjectSectionData, lodTable), table);
+  }
   if (object.description) {
     const uint32_t description = out.Append(sizeof(ObjectDescription));
     out.Point(data + offsetof(ObjectSectionData, description), description);

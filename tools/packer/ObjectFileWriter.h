@@ -11,6 +11,7 @@
 //   crate.record = bankBytes;                     // the object's data record, if any
 //   std::vector<uint8_t> drm = packer::WriteSectionFile(packer::ObjectSectionFile(crate));
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,8 +29,16 @@ namespace packer {
 struct ObjectModelContents {
   bool empty = false;  // the slot holds no model
   uint32_t version = zyn::kObjectModelVersion;
-  uint16_t boneCount = 0;
+  uint16_t boneCount = 0;  // with bones given, at least their count is written
   std::vector<uint16_t> keys;
+  std::vector<SkeletonBoneSource> bones;  // the model's skeleton; empty: none
+  uint16_t boneListCount = 0;
+  uint16_t extraMatrixCount = 0;
+  std::vector<std::array<uint8_t, 3>> segmentRemap;  // {from, to, count}; the end triple is added
+  float radius = 0.0f;
+  uint32_t flags = 0;
+  bool segmentMask = false;  // writes a zeroed bone bit mask
+  std::vector<std::array<uint32_t, 5>> boneGeometry;  // size words of bone i's geometry record; none beyond
 };
 
 struct SegmentListContents {
@@ -65,6 +74,10 @@ struct ObjectContents {
   std::optional<DamageDefinitionContents> damage;  // the header's "DamageComponent" definition
   std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
   std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
+  bool hasLodTable = false;        // writes lodTable
+  zyn::ObjectLodTable lodTable = {};
+  uint16_t focusKey = 0xFFFF;
+  float radius = 0.0f;
   std::vector<uint8_t> record;     // the object's data record; empty: none
   std::vector<RecordPointer> recordPointers;
   std::vector<RecordResource> recordResources;

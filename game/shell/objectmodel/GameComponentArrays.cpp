@@ -4,9 +4,13 @@
 #include "engine/instance/ComponentTable.h"
 #include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/instance/DamageComponentArray.h"
+#include "engine/instance/HierarchyComponent.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceDrawable.h"
+#include "engine/instance/MeshComponent.h"
 #include "engine/instance/SavableComponent.h"
 #include "engine/instance/SparseArray.h"
+#include "engine/instance/TransformComponent.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/MarkupComponent.h"
@@ -28,7 +32,7 @@ template <uint32_t Capacity>
 using Sparse = SparseArray<PlaceholderComponent, Capacity>;
 using Dense = ComponentTable<PlaceholderComponent>;
 
-Dense g_transform, g_fx, g_script, g_sound, g_drawable, g_hierarchy, g_mesh;
+Dense g_fx, g_script, g_sound;
 Sparse<10> g_consumable, g_flag, g_impale, g_inventory;
 Sparse<20> g_netSync, g_stats;
 Sparse<50> g_hardAccessory, g_ik, g_waterVolume;
@@ -54,13 +58,13 @@ const NamedArray kArrays[] = {
     {&StreamComponentTable(), "StreamComponentArray"},
     {&g_animated, "AnimatedComponentArray"},
     {&CollideComponentArray(), "CollideComponentArray"},
-    {&g_drawable, "DrawableArray"},
-    {&g_mesh, "MeshComponentArray"},
+    {&DrawableTable(), "DrawableArray"},
+    {&MeshComponentTable(), "MeshComponentArray"},
     {&IntroComponentTable(), "IntroComponentArray"},
     {&g_script, "ScriptComponentArray"},
-    {&g_transform, "TransformComponentArray"},
+    {&TransformComponentTable(), "TransformComponentArray"},
     {&RigidbodyComponentArray(), "RigidbodyComponentArray"},
-    {&g_hierarchy, "HierarchyComponentArray"},
+    {&HierarchyComponentTable(), "HierarchyComponentArray"},
     {&g_ik, "IKComponentArray"},
     {&g_cloth, "ClothComponentArray"},
     {&g_sound, "SoundComponentArray"},

@@ -1,7 +1,12 @@
 #include "game/shell/objectmodel/GameInstanceSteps.h"
 
+#include <limits>
+
 #include "engine/anim/graph/NamedValueComponent.h"
+#include "engine/instance/FrameComponents.h"
+#include "engine/instance/HierarchyComponentLinks.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceHierarchyLinks.h"
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceRemovalSteps.h"
 #include "engine/instance/IntroIds.h"
@@ -16,13 +21,18 @@ namespace {
 
 // The first id a birth without placement record gets.
 constexpr uint32_t kFirstGeneratedInstanceId = 1;
+// The activation range births give until they copy the object's own two distances: no
+// instance leaves range.
+constexpr float kUnboundedActivation = std::numeric_limits<float>::max();
 
 class GameBirthSteps final : public InstanceBirthSteps {
  public:
   uint32_t NextGeneratedId() override { return nextId_++; }
   void TakeObjectUse(Instance&) override {}
   void OnInstanceCreated(Instance&) override {}
-  void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t) override {}
+  void CreateEngineComponents(Instance& instance, const IntroPlacement*, uint32_t modelIndex) override {
+    CreateFrameComponents(instance, {kUnboundedActivation, kUnboundedActivation, static_cast<int32_t>(modelIndex)});
+  }
   void CreateSpawnEngineComponents(Instance&, uint32_t) override {}
   void OnInstanceBirth(Instance& instance) override { GetGameNotifier().OnInstanceBirth(instance); }
   void CreateDataComponents(Instance&) override {}
@@ -48,11 +58,15 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
   }
   void Announce(Instance& instance) override { GetGameNotifier().OnInstanceRemoved(instance); }
   void DropSavedRecords(Instance&) override {}
-  void Detach(Instance& instance) override { instance.lightingCellKey = 0; }
+  void Detach(Instance& instance) override {
+    DetachFromHierarchy(instance);
+    instance.lightingCellKey = 0;
+  }
   void MarkDead(Instance&) override {}
   void DestroyComponents(Instance& instance) override {
     DestroyBlockComponents(instance);
     RemoveNamedValueComponent(instance);
+    DestroyFrameComponents(instance);
   }
   void ReleaseObject(Instance&) override {}
 };
@@ -81,6 +95,7 @@ void InstallGameInstanceSteps() {
   InstanceRemovalStepsSlot().Install(removal);
   SavedIntroStateSlot().Install(savedIntros);
   InstallGameComponentParts();
+  InstanceHierarchyLinksSlot().Install(HierarchyComponentLinks());
 }
 
 }  // namespace zyn

@@ -9,6 +9,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/core/text/SafeFormat.h"
+#include "engine/world/InstanceFrameSummary.h"
 #include "game/physics/PhysicsSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/startup/ShellTexts.h"
@@ -244,6 +245,7 @@ void FinishBenchmark() {
     std::string path;
     if (WriteResultsFile(text, &path)) PrintResultsLine(path, minimum, maximum, average);
     LogPhysicsSummary();
+    LogInstanceFrameSummary();
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();
   } else {

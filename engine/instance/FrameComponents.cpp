@@ -1,0 +1,44 @@
+#include "engine/instance/FrameComponents.h"
+
+#include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/InstanceDrawable.h"
+#include "engine/instance/InstanceTransforms.h"
+#include "engine/instance/MeshComponent.h"
+#include "engine/instance/TransformComponent.h"
+
+namespace zyn {
+
+void CreateFrameComponents(Instance& instance, const FrameComponentSettings& settings) {
+  if (HierarchyComponent::Of(&instance) == nullptr) HierarchyComponent::Create(instance);
+  TransformComponent* transform = TransformComponent::Of(&instance);
+  if (transform == nullptr) {
+    transform = TransformComponent::Create(instance);
+    if (transform == nullptr) return;
+    transform->nearActivation = settings.nearActivation;
+    transform->farActivation = settings.farActivation;
+  }
+  MeshComponent* mesh = MeshComponent::Of(&instance);
+  if (mesh == nullptr) mesh = MeshComponent::Create(instance);
+  if (mesh != nullptr) mesh->SetModel(settings.modelIndex);
+  if (transform->current == nullptr) {
+    transform->AllocateMatrices(settings.fallbackMatrices, settings.fallbackMatrices > 1);
+    BuildRestPoseMatrices(instance);
+  }
+  if (InstanceDrawable::Of(&instance) == nullptr) InstanceDrawable::Create(instance);
+}
+
+void DetachFromHierarchy(Instance& instance) {
+  HierarchyComponent* links = HierarchyComponent::Of(&instance);
+  if (links == nullptr) return;
+  links->DetachChildren();
+  links->Detach();
+}
+
+void DestroyFrameComponents(Instance& instance) {
+  if (HierarchyComponent* links = HierarchyComponent::Of(&instance)) HierarchyComponentTable().Remove(links);
+  if (TransformComponent* transform = TransformComponent::Of(&instance)) TransformComponentTable().Remove(transform);
+  if (MeshComponent* mesh = MeshComponent::Of(&instance)) MeshComponentTable().Remove(mesh);
+  if (InstanceDrawable* drawable = InstanceDrawable::Of(&instance)) DrawableTable().Remove(drawable);
+}
+
+}  // namespace zyn

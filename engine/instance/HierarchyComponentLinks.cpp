@@ -1,0 +1,24 @@
+#include "engine/instance/HierarchyComponentLinks.h"
+
+#include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/InstanceHierarchyLinks.h"
+
+namespace zyn {
+
+namespace {
+
+class ComponentHierarchyLinks final : public InstanceHierarchyLinks {
+ public:
+  Instance* FirstChild(Instance& instance) override { return HierarchyFirstChildOf(&instance); }
+  Instance* NextSibling(Instance& child) override { return HierarchyNextSiblingOf(&child); }
+  uint32_t LinkedPlacementId(Instance&) override { return 0; }
+};
+
+}  // namespace
+
+InstanceHierarchyLinks& HierarchyComponentLinks() {
+  static ComponentHierarchyLinks links;
+  return links;
+}
+
+}  // namespace zyn

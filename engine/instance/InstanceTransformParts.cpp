@@ -1,0 +1,48 @@
+#include "engine/instance/InstanceTransformParts.h"
+
+#include "engine/core/skinning/SkeletonSegment.h"
+#include "engine/instance/InstanceDrawable.h"
+#include "engine/instance/MeshComponent.h"
+#include "engine/instance/ObjectSectionData.h"
+
+namespace zyn {
+
+namespace {
+
+class LeastInstanceTransformParts final : public InstanceTransformParts {
+ public:
+  void MarkDrawableTransformDirty(Instance& instance) override {
+    if (InstanceDrawable* drawable = InstanceDrawable::Of(&instance)) drawable->MarkTransformDirty();
+  }
+  bool IsAnimated(Instance&) override { return false; }
+  bool EvaluatePose(Instance&, Matrix*, uint32_t) override { return false; }
+  bool IsPosedByCinematic(Instance&) override { return false; }
+  const Matrix* SplineRootMatrix(Instance&) override { return nullptr; }
+  bool FollowsActiveSpline(Instance&) override { return false; }
+  bool HasRagdoll(Instance&) override { return false; }
+  uint32_t ModelBoneCount(Instance& instance) override {
+    const ObjectModel* model = CurrentModelRecord(instance);
+    return model != nullptr && model->bones != nullptr ? model->boneCount : 0;
+  }
+  RestBone ModelRestBone(Instance& instance, uint32_t index) override {
+    const SkeletonSegment& bone = CurrentModelRecord(instance)->bones.Get()[index];
+    return {bone.parent, {bone.pivot[0], bone.pivot[1], bone.pivot[2], 0.0f}};
+  }
+  bool FindSegmentMatrix(Instance&, uint8_t, int16_t, Matrix&) override { return false; }
+  bool FindAnimatedFlags(Instance&, uint32_t&) override { return false; }
+  bool HasNegativePoseByte(Instance&) override { return false; }
+  void SetPoseDriven(Instance&, bool) override {}
+  bool NetworkRefusesWriteBack(Instance&) override { return false; }
+  bool IsCinematicDrivenPlayer(Instance&) override { return false; }
+  void UpdateAttachedBody(Instance&) override {}
+};
+
+}  // namespace
+
+ServiceSlot<InstanceTransformParts>& InstanceTransformPartsSlot() {
+  static LeastInstanceTransformParts least;
+  static ServiceSlot<InstanceTransformParts> slot(least);
+  return slot;
+}
+
+}  // namespace zyn

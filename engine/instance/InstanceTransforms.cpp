@@ -1,0 +1,244 @@
+#include "engine/instance/InstanceTransforms.h"
+
+#include <cmath>
+
+#include "engine/core/math/Euler.h"
+#include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/InstanceActivationParts.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceFrameParts.h"
+#include "engine/instance/InstanceTransformParts.h"
+#include "engine/instance/TransformComponent.h"
+
+namespace zyn {
+
+namespace {
+
+// Object component state bit: the instance is drawn with one matrix whatever its model.
+constexpr uint32_t kObjectStateSingleMatrix = 0x20;
+// Scale components this close to zero count as "no scale" in the rest pose.
+constexpr float kNoScaleEpsilon = 0.000061035156f;
+
+// The instances rebuilt in deferred mode, waiting for the finishing step (each at most once
+// per pass, so one entry per instance slot is enough).
+struct DeferredFinishList {
+  InstanceHandle entries[kInstanceSlotCount];
+  uint32_t count = 0;
+  bool active = false;
+};
+DeferredFinishList g_deferredFinish;
+
+InstanceTransformParts& TransformParts() { return InstanceTransformPartsSlot().Get(); }
+
+bool SameVector(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameAngles(const Euler& a, const Euler& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameTranslation(const Matrix& a, const Matrix& b) {
+  return a.m[3][0] == b.m[3][0] && a.m[3][1] == b.m[3][1] && a.m[3][2] == b.m[3][2];
+}
+
+// True when the parent segment the child follows is where it was last frame. Inside the
+// frame pass the parent's rebuilt flag says it; outside it the segment's current and
+// previous matrices are compared.
+bool ParentStayed(const HierarchyComponent& links) {
+  if (g_deferredFinish.active) return (links.parent->flags & Instance::kTransformRebuilt) == 0;
+  TransformComponent* parentTransform = TransformComponent::Of(links.parent);
+  if (parentTransform == nullptr || parentTransform->current == nullptr || parentTransform->previous == nullptr) {
+    return true;
+  }
+  const int16_t bone = links.parentSegment;
+  const bool boneSegment = links.parentSegmentKind == kSegmentBone && bone >= 0 &&
+                           static_cast<uint32_t>(bone) < parentTransform->matrixCount;
+  const Matrix& now = boneSegment ? parentTransform->current[bone] : *parentTransform->RootMatrix();
+  const Matrix& before = boneSegment ? parentTransform->previous[bone] : *parentTransform->PreviousRootMatrix();
+  return now.Equals(before);
+}
+
+bool IsSkippedWithSubtree(Instance& instance) {
+  const ObjectComponent* object = GetObjectComponent(&instance);
+  if (object != nullptr && (object->stateFlags & ObjectComponent::kSuspended) != 0) return true;
+  InstanceActivationParts& activation = InstanceActivationPartsSlot().Get();
+  uint32_t collideFlags = 0;
+  const bool collisionOff = activation.FindCollideFlags(instance, collideFlags) &&
+                            (collideFlags & InstanceActivationParts::kCollideOff) != 0;
+  return collisionOff && activation.IsDrawableHidden(instance);
+}
+
+// The root's rotation and scale, and its translation from the position.
+void BuildRoot(Instance& instance, const TransformComponent& transform, bool animated, Matrix& root) {
+  InstanceTransformParts& parts = TransformParts();
+  if (const Matrix* splineRoot = parts.SplineRootMatrix(instance)) {
+    root = *splineRoot;
+  } else if (animated && HierarchyParentOf(&instance) != nullptr) {
+    // An animated child is placed by its attachment alone.
+    instance.position = {};
+    root.SetIdentity();
+  } else {
+    MatrixFromEulerZYX(&root, instance.rotation);
+  }
+  const Vector4& scale = transform.scale;
+  if (scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f) root.ScaleRows(scale.x, scale.y, scale.z);
+  root.SetTranslation(instance.position);
+}
+
+// Each bone of the model's rest pose: its rest offset, then its parent's matrix.
+void PoseRestChain(Instance& instance, TransformComponent& transform, const Matrix& root, uint32_t bones) {
+  for (uint32_t i = 0; i < bones; ++i) {
+    const RestBone bone = TransformParts().ModelRestBone(instance, i);
+    const bool hasParent = bone.parent >= 0 && static_cast<uint32_t>(bone.parent) < i;
+    const Matrix& parent = hasParent ? transform.current[bone.parent] : root;
+    Matrix offset;
+    offset.BuildTranslation(bone.offset);
+    MatrixMultiply(&transform.current[i], parent, offset);
+  }
+}
+
+uint32_t PosedBoneCount(Instance& instance, const TransformComponent& transform) {
+  const uint32_t bones = TransformParts().ModelBoneCount(instance);
+  return bones < transform.matrixCount ? bones : transform.matrixCount;
+}
+
+}  // namespace
+
+bool NeedsTransformRebuild(Instance& instance) {
+  TransformComponent* transform = TransformComponent::Of(&instance);
+  if (transform == nullptr) return false;
+  if ((transform->flags & TransformComponent::kFrozen) != 0) return false;
+  if ((instance.flags & Instance::kDisabled) != 0) return false;
+  if (InstanceFramePartsSlot().Get().IsWorldFrozen()) return false;
+  if (transform->current == nullptr || transform->previous == nullptr) return true;
+  if ((transform->flags & (TransformComponent::kPreviousInvalid | TransformComponent::kDirty)) != 0) return true;
+  if ((instance.flags & Instance::kInCinematic) != 0) return true;
+  if (!SameVector(instance.position, instance.previousPosition)) return true;
+  if (!SameAngles(instance.rotation, instance.previousRotation)) return true;
+  if (!SameTranslation(*transform->RootMatrix(), *transform->PreviousRootMatrix())) return true;
+  const HierarchyComponent* links = HierarchyComponent::Of(&instance);
+  if (links != nullptr && links->parent != nullptr && !ParentStayed(*links)) return true;
+  return TransformParts().FollowsActiveSpline(instance) || TransformParts().HasRagdoll(instance);
+}
+
+void RebuildMatrices(Instance& instance) {
+  InstanceTransformParts& parts = TransformParts();
+  parts.MarkDrawableTransformDirty(instance);
+  TransformComponent* transform = TransformComponent::Of(&instance);
+  if (transform == nullptr || transform->current == nullptr) return;
+  const bool animated = parts.IsAnimated(instance) && (transform->flags & TransformComponent::kSingleMatrix) == 0;
+  Matrix& root = *transform->RootMatrix();
+  BuildRoot(instance, *transform, animated, root);
+  if (!parts.IsPosedByCinematic(instance) &&
+      !parts.EvaluatePose(instance, transform->current, transform->matrixCount)) {
+    const uint32_t bones = PosedBoneCount(instance, *transform);
+    if (bones > 1) PoseRestChain(instance, *transform, root, bones);
+  }
+  transform->flags &= ~(TransformComponent::kPreviousInvalid | TransformComponent::kDirty);
+  if (!g_deferredFinish.active) {
+    FinishTransformUpdate(instance);
+  } else if ((instance.flags & Instance::kTransformRebuilt) == 0 && g_deferredFinish.count < kInstanceSlotCount) {
+    g_deferredFinish.entries[g_deferredFinish.count++] = instance.handle;
+  }
+}
+
+void FinishTransformUpdate(Instance& instance) {
+  InstanceTransformParts& parts = TransformParts();
+  parts.MarkDrawableTransformDirty(instance);
+  TransformComponent* transform = TransformComponent::Of(&instance);
+  if (transform == nullptr || transform->current == nullptr) return;
+  Matrix& root = *transform->RootMatrix();
+  const HierarchyComponent* links = HierarchyComponent::Of(&instance);
+  if (links != nullptr && links->parent != nullptr) {
+    links->ApplyAttachment(transform->current, transform->matrixCount);
+    if (transform->rootOffset != 0) root = transform->current[0];
+    if (parts.IsAnimated(instance)) parts.SetPoseDriven(instance, true);
+  }
+  const bool writesBack = !parts.NetworkRefusesWriteBack(instance) || parts.IsCinematicDrivenPlayer(instance);
+  uint32_t animatedFlags = 0;
+  const bool hasAnimated = parts.FindAnimatedFlags(instance, animatedFlags);
+  if (!hasAnimated || (animatedFlags & InstanceTransformParts::kAnimatedWritesPosition) != 0) {
+    instance.position.x = root.m[3][0];
+    instance.position.y = root.m[3][1];
+    instance.position.z = root.m[3][2];
+  }
+  const bool rotationDriven = parts.HasNegativePoseByte(instance) || parts.HasRagdoll(instance) ||
+                              (animatedFlags & InstanceTransformParts::kAnimatedWritesRotation) != 0;
+  if (writesBack && rotationDriven) {
+    MatrixToEuler(&instance.rotation, root, kEulerOrderXYZr);
+    parts.SetPoseDriven(instance, false);
+  }
+  if ((transform->flags & TransformComponent::kCopyToPrevious) != 0 && transform->previous != nullptr) {
+    for (uint32_t i = 0; i < transform->matrixCount; ++i) transform->previous[i] = transform->current[i];
+    transform->flags &= ~TransformComponent::kPreviousInvalid;
+  }
+  parts.UpdateAttachedBody(instance);
+}
+
+void UpdateTransformTree(Instance& instance, bool recurse) {
+  if (IsSkippedWithSubtree(instance)) return;
+  if (NeedsTransformRebuild(instance)) {
+    TransformComponent::Of(&instance)->SwapBuffers();
+    RebuildMatrices(instance);  // marks the drawable's transform dirty first
+    instance.flags |= Instance::kTransformRebuilt;
+  }
+  if (recurse) UpdateChildTransforms(instance);
+}
+
+void UpdateChildTransforms(Instance& parent) {
+  for (Instance* child = HierarchyFirstChildOf(&parent); child != nullptr; child = HierarchyNextSiblingOf(child)) {
+    UpdateTransformTree(*child, true);
+  }
+}
+
+void BuildRestPoseMatrices(Instance& instance) {
+  TransformComponent* transform = TransformComponent::Of(&instance);
+  if (transform == nullptr || transform->current == nullptr) return;
+  transform->SwapBuffers();
+  TransformParts().MarkDrawableTransformDirty(instance);
+  Matrix root;
+  MatrixFromEulerZYX(&root, instance.rotation);
+  const Vector4& scale = transform->scale;
+  const bool noScale = std::fabs(scale.x) <= kNoScaleEpsilon && std::fabs(scale.y) <= kNoScaleEpsilon &&
+                       std::fabs(scale.z) <= kNoScaleEpsilon;
+  if (!noScale) root.ScaleRows(scale.x, scale.y, scale.z);
+  root.SetTranslation(instance.position);
+  const uint32_t bones = PosedBoneCount(instance, *transform);
+  const ObjectComponent* object = GetObjectComponent(&instance);
+  const bool singleMatrix = (bones <= 1 && (transform->flags & TransformComponent::kSingleMatrix) != 0) ||
+                            (object != nullptr && (object->stateFlags & kObjectStateSingleMatrix) != 0);
+  if (singleMatrix) {
+    transform->current[0] = root;
+    if (transform->previous != nullptr) transform->previous[0] = root;
+  } else {
+    *transform->RootMatrix() = root;
+    for (uint32_t i = 0; i < bones; ++i) {
+      const RestBone bone = TransformParts().ModelRestBone(instance, i);
+      const bool hasParent = bone.parent >= 0 && static_cast<uint32_t>(bone.parent) < i;
+      Matrix& out = transform->current[i];
+      out = hasParent ? transform->current[bone.parent] : root;
+      out.m[3][0] += bone.offset.x;
+      out.m[3][1] += bone.offset.y;
+      out.m[3][2] += bone.offset.z;
+      out.m[3][3] = 1.0f;
+    }
+    if (transform->previous != nullptr) {
+      *transform->PreviousRootMatrix() = root;
+      for (uint32_t i = 0; i < transform->matrixCount; ++i) transform->previous[i] = transform->current[i];
+    }
+  }
+  transform->flags &= ~TransformComponent::kPreviousInvalid;
+}
+
+void BeginDeferredTransformFinish() {
+  g_deferredFinish.count = 0;
+  g_deferredFinish.active = true;
+}
+
+bool IsTransformFinishDeferred() { return g_deferredFinish.active; }
+
+void FinishDeferredTransforms() {
+  g_deferredFinish.active = false;
+  for (uint32_t i = 0; i < g_deferredFinish.count; ++i) {
+    if (Instance* instance = GetInstance(g_deferredFinish.entries[i])) FinishTransformUpdate(*instance);
+  }
+  g_deferredFinish.count = 0;
+}
+
+}  // namespace zyn

@@ -1,0 +1,76 @@
+#pragma once
+// The matrices an instance is drawn and attached with: a current and a previous array of
+// the same count (swapped each rebuild, so the previous frame's pose stays readable), the
+// root matrix (a separate slot just before the arrays when the instance is animated or has
+// bones, else the first matrix), the scale, the activation and despawn distances and the
+// rebuild flags. The animation subsystem fills the bones; the frame pass rebuilds the root.
+//
+//   zyn::TransformComponent* transform = zyn::TransformComponent::Create(*door);
+//   transform->AllocateMatrices(boneCount, /*separateRoot=*/boneCount > 1);
+//   transform->flags |= zyn::TransformComponent::kDirty;      // rebuild on the next update
+//   const zyn::Matrix& world = *transform->RootMatrix();
+//
+// Until the animation subsystem brings its own record, this least record is the one the
+// instance layer keeps in "TransformComponentArray".
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Vector.h"
+#include "engine/instance/ComponentTable.h"
+#include "engine/instance/SavableComponent.h"
+
+namespace zyn {
+
+class Instance;
+
+class TransformComponent final : public ISavableComponent {
+ public:
+  /// Bits of `flags`.
+  static constexpr uint32_t kPreviousInvalid = 0x1;  ///< the previous array is not valid yet
+  static constexpr uint32_t kCopyToPrevious = 0x2;   ///< copy current to previous after the update
+  static constexpr uint32_t kFrozen = 0x4;           ///< never rebuilt
+  static constexpr uint32_t kSingleMatrix = 0x8;
+  static constexpr uint32_t kDirty = 0x10;           ///< rebuild on the next update
+
+  /// The owner's component in the table, its owner set; null when the slot is taken.
+  static TransformComponent* Create(Instance& owner);
+  /// The instance's component, or null.
+  static TransformComponent* Of(const Instance* instance);
+
+  /// Two arrays of `count` matrices (identity), each with a root slot before it when
+  /// `separateRoot`; marks the previous array invalid. Replaces any arrays held before.
+  void AllocateMatrices(uint32_t count, bool separateRoot);
+  /// Exchanges the current and previous arrays (root slots included).
+  void SwapBuffers();
+  /// The root matrix of the current (or previous) array; null without arrays.
+  Matrix* RootMatrix() { return current == nullptr ? nullptr : current - rootOffset; }
+  Matrix* PreviousRootMatrix() { return previous == nullptr ? nullptr : previous - rootOffset; }
+
+  Instance* owner = nullptr;
+  Matrix* current = nullptr;   ///< the first bone matrix of the current pose
+  Matrix* previous = nullptr;  ///< the same of the previous pose
+  uint32_t matrixCount = 0;
+  Vector4 scale = {1.0f, 1.0f, 1.0f, 1.0f};
+  uint8_t rootOffset = 0;  ///< 1 when the root has its own slot before the arrays
+  float radius = 0.0f;
+  uint32_t flags = 0;
+  float nearActivation = 0.0f;   ///< activation range of drawables drawn near only
+  float farActivation = 0.0f;    ///< activation range of the others
+  float despawnDistance = 0.0f;  ///< 0: never despawned
+  uint8_t hasSkeleton = 0;       ///< 1: the model's bones are used as a skeleton
+  int32_t parameterA = 0;        ///< the placement's two parameters, and their float copies
+  float parameterAValue = 0.0f;
+  int32_t parameterB = 0;
+  float parameterBValue = 0.0f;
+
+ private:
+  std::unique_ptr<Matrix[]> currentStorage_;
+  std::unique_ptr<Matrix[]> previousStorage_;
+};
+
+/// The table of transform components ("TransformComponentArray").
+ComponentTable<TransformComponent>& TransformComponentTable();
+
+}  // namespace zyn

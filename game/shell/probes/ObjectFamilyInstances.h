@@ -1,0 +1,94 @@
+#pragma once
+// The probes of one instance: the probe definitions of its object data, one state per
+// probe with its latest result, and the schedule that refreshes them (every refresh, every
+// period, or on demand). The object-family system keeps one record per instance with
+// probes, in a sparse array of 100.
+//
+//   zyn::ObjectFamilyInstances* probes = zyn::ObjectFamilyInstancesArray().Add(slot, id);
+//   probes->Setup(instance, definitions, count, groups);
+//   per frame:  probes->Refresh();
+//   if (probes->GetElementState(2, false)->hit) ...
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/events/EventManager.h"
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Vector.h"
+#include "engine/instance/SavableComponent.h"
+#include "engine/instance/SparseArray.h"
+#include "game/shell/probes/ProbeDefinition.h"
+
+namespace zyn {
+
+class Instance;
+
+/// The latest result of one probe.
+struct ProbeState {
+  uint32_t definition = 0;
+  uint8_t hit = 0;
+  uint8_t surfaceFlag = 0;
+  int16_t refreshed = 0;    ///< 1 after a refresh
+  uint32_t refreshTime = 0; ///< game clock (ms) of the refresh
+  Vector3 start = {};
+  Vector3 point = {};       ///< the hit point, or the end when nothing was hit
+  Vector3 normal = {};
+  InstanceHandle hitInstance = {0, 0};
+  int16_t surfaceClass = 0;
+  float hitDistance = 0.0f;
+  uint32_t resultKind = 0;  ///< 1 body, 2 instance (navigation results keep the instance too)
+};
+
+class ObjectFamilyInstances final : public ISavableComponent {
+ public:
+  /// Navigation layers, each with its own query.
+  static constexpr uint32_t kNavigationLayers = 7;
+  /// The value the record's tuning float starts with.
+  static constexpr float kInitialTuning = 28.81f;
+
+  /// Keeps the definitions (read in place) and the group data, notes navigation probes and
+  /// makes one cleared state per definition.
+  void Setup(Instance& owner, const ProbeDefinition* definitions, uint32_t count, const void* groupData);
+  /// The frame's refresh: every enabled probe of mode 0, and of mode 1 whose period has
+  /// passed; then the record's time and the navigation queries' step.
+  void Refresh();
+  /// Refreshes a mode-2 probe when forced, or when it is enabled and either its time has
+  /// moved on or its +52 word forces it; the state (null for an index out of range).
+  ProbeState* RefreshElement(uint32_t index, bool force);
+  ProbeState* GetElementState(uint32_t index, bool force) { return RefreshElement(index, force); }
+  /// The instance a navigation result of the probe ended on, refreshed as above; or null.
+  Instance* GetHitInstance(uint32_t index);
+  /// Refreshes one probe into a state now.
+  void RefreshElementAt(ProbeState& state, uint32_t index);
+  /// The probe frame: forward along the direction, up as close to +z as it allows.
+  void SetFacing(const Vector3& direction);
+  /// Stores a position (with the game clock) and a second vector the probes may use.
+  void StorePosition(const Vector3& point);
+  void StoreVector(const Vector3& vector);
+  /// Enabled, on demand, and forced or due.
+  bool IsElementReady(uint32_t index) const;
+  /// The bone number of a probe that starts at a bone; -1 otherwise.
+  int32_t GetElementValue(uint32_t index) const;
+
+  /// The probe's start and end as the point rules give them (public for the tests).
+  void ComputePoints(const ProbeDefinition& definition, const ProbeState& state, Vector3& start, Vector3& end) const;
+
+  Instance* owner = nullptr;
+  const ProbeDefinition* definitions = nullptr;
+  uint32_t definitionCount = 0;
+  const void* groupData = nullptr;
+  std::unique_ptr<ProbeState[]> states;
+  uint32_t stateCount = 0;
+  uint32_t lastRefresh = 0;
+  Matrix probeFrame = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+  Vector3 storedPosition = {};
+  uint32_t storedPositionTime = 0;
+  Vector3 storedVector = {};
+  bool hasNavigationProbes = false;
+  float tuning = 0.0f;
+};
+
+/// The records of the instances with probes ("ObjectFamilyInstances").
+SparseArray<ObjectFamilyInstances, 100>& ObjectFamilyInstancesArray();
+
+}  // namespace zyn

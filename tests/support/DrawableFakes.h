@@ -1,0 +1,190 @@
+#pragma once
+// Recording stand-ins for the render side of instance drawables: model instances whose
+// matrix count is their model record's bone count, draw parameters, a device with a
+// scriptable view, frame and skinning records, a scene that keeps its entities' updates,
+// and effects with a scriptable fade.
+//
+//   ::test::DrawableStage stage;               // all four in force for its lifetime
+//   stage.device.lodFactor = 2.0f;
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/statics/Service.h"
+#include "engine/instance/DrawableRender.h"
+#include "engine/instance/ObjectSectionData.h"
+
+namespace test {
+
+class FakeDrawParams final : public zyn::DrawParams {
+ public:
+  void SetMatrixCount(uint32_t count) override { matrixCount = count; }
+  void BindMatrices(const zyn::Matrix* current, const zyn::Matrix*, uint32_t count) override {
+    bound = current;
+    boundCount = count;
+  }
+  void SetParamVectors(const zyn::Vector4*, uint32_t count) override { vectorCount = count; }
+  void CopySkinningPalette() override { ++paletteCopies; }
+  bool IsFilled() const override { return false; }
+  void Finish() override { ++finishes; }
+  void Release() override { released = true; }
+  uint32_t matrixCount = 0;
+  const zyn::Matrix* bound = nullptr;
+  uint32_t boundCount = 0;
+  uint32_t vectorCount = 0;
+  int paletteCopies = 0;
+  int finishes = 0;
+  bool released = false;
+};
+
+class FakeRenderModel final : public zyn::RenderModelInstance {
+ public:
+  explicit FakeRenderModel(uint32_t matrices) : matrices_(matrices) {}
+  uint32_t MatrixCount() const override { return matrices_; }
+  int32_t KindWord() const override { return kind; }
+  uint32_t MeshFlags() const override { return 0; }
+  void SetFade(float fade, int32_t group) override { fades.push_back({fade, group}); }
+  void SetGroupHidden(uint32_t group, bool hidden) override { (hidden ? hiddenGroups : shownGroups).push_back(group); }
+  void SetParamVector(uint32_t index, const zyn::Vector4& value) override {
+    if (index < 4) vectors[index] = value;
+  }
+  zyn::Vector4 GetParamVector(uint32_t index) const override { return index < 4 ? vectors[index] : zyn::Vector4{}; }
+  uint32_t GetPassMask() const override { return passMask; }
+  void SetPassMask(uint32_t mask) override { passMask = mask; }
+  void SetOverlayValue(float value) override { overlayValue = value; }
+  void ResetState() override { ++resets; }
+  void Advance() override {}
+  uint32_t MaterialCount() const override { return static_cast<uint32_t>(materialFlags.size()); }
+  uint8_t MaterialFlags(uint32_t material) const override { return materialFlags[material]; }
+  uint32_t MaterialPassWord(uint32_t material) const override { return materialPasses[material]; }
+  void SetMaterialPassWord(uint32_t material, uint32_t word) override { materialPasses[material] = word; }
+  void SetHighlight(bool on) override { highlight = on; }
+  void SetCameraCentred(bool on) override { cameraCentred = on; }
+  void SetStencil(const zyn::StencilState* state) override {
+    stencils.push_back(state != nullptr ? *state : zyn::StencilState{});
+    stencilSet = state != nullptr;
+  }
+  bool WantsAlternativeStencil() const override { return alternativeStencil; }
+  void Draw(zyn::DrawParams&, float) override { draws.push_back({passMask, overlayValue, vectors[1].x}); }
+  void Release() override { released = true; }
+
+  struct Fade {
+    float fade;
+    int32_t group;
+  };
+  struct DrawCall {
+    uint32_t passMask;
+    float overlayValue;
+    float tintX;
+  };
+  int32_t kind = 0;
+  std::vector<Fade> fades;
+  std::vector<uint32_t> hiddenGroups;
+  std::vector<uint32_t> shownGroups;
+  zyn::Vector4 vectors[4] = {};
+  uint32_t passMask = 0xF;
+  float overlayValue = 0.0f;
+  int resets = 0;
+  std::vector<DrawCall> draws;
+  std::vector<uint8_t> materialFlags;
+  std::vector<uint32_t> materialPasses;
+  bool highlight = false;
+  bool cameraCentred = false;
+  std::vector<zyn::StencilState> stencils;
+  bool stencilSet = false;
+  bool alternativeStencil = false;
+  bool released = false;
+
+ private:
+  uint32_t matrices_;
+};
+
+class FakeDrawableDevice final : public zyn::DrawableRenderDevice {
+ public:
+  zyn::RenderModelInstance* CreateRenderModelInstance(const zyn::ObjectModel& model) override {
+    models.push_back(std::make_unique<FakeRenderModel>(model.boneCount));
+    return models.back().get();
+  }
+  zyn::DrawParams* CreateMatrixState() override {
+    params.push_back(std::make_unique<FakeDrawParams>());
+    return params.back().get();
+  }
+  uint32_t CurrentFrameIndex() override { return frame; }
+  float ViewLodFactor() override { return lodFactor; }
+  zyn::Vector3 CameraPosition() override { return camera; }
+  float ScaleLodDistance(float distance, float factor) override { return distance * factor; }
+  uint32_t MaterialPassBit(uint32_t which) override { return 0x100u << which; }
+  bool IsHighlightModeActive() override { return highlightMode; }
+  bool HidesPlayerHairGroupsLow() override { return hairLow; }
+  zyn::StencilState PackStencil(uint32_t comparison, uint32_t passOperation, uint32_t reference) override {
+    return {{comparison, passOperation, reference}};
+  }
+  zyn::SkinningRecord* AllocateSkinningRecord() override {
+    records.push_back(std::make_unique<zyn::SkinningRecord>());
+    return records.back().get();
+  }
+  void QueueSkinningJob(zyn::SkinningRecord& record) override { queued.push_back(&record); }
+
+  uint32_t frame = 0;
+  bool highlightMode = false;
+  bool hairLow = false;
+  float lodFactor = 1.0f;
+  zyn::Vector3 camera = {};
+  std::vector<std::unique_ptr<FakeRenderModel>> models;
+  std::vector<std::unique_ptr<FakeDrawParams>> params;
+  std::vector<std::unique_ptr<zyn::SkinningRecord>> records;
+  std::vector<zyn::SkinningRecord*> queued;
+};
+
+class RecordingScene final : public zyn::DrawableScene {
+ public:
+  void* CreateEntity(zyn::Instance& instance, zyn::InstanceDrawable&) override {
+    created.push_back(&instance);
+    return &entities[created.size() - 1];
+  }
+  void UpdateEntity(void* entity, const zyn::DrawableSceneUpdate& update) override { updates.push_back({entity, update}); }
+  void SetEntityFlags(void* entity, uint32_t set, uint32_t clear) override { flagChanges.push_back({entity, set, clear}); }
+
+  struct Update {
+    void* entity;
+    zyn::DrawableSceneUpdate update;
+  };
+  struct FlagChange {
+    void* entity;
+    uint32_t set;
+    uint32_t clear;
+  };
+  int entities[64] = {};
+  std::vector<zyn::Instance*> created;
+  std::vector<Update> updates;
+  std::vector<FlagChange> flagChanges;
+};
+
+class FakeEffects final : public zyn::DrawableEffects {
+ public:
+  bool FindFade(zyn::Instance&, float& value, uint8_t& group) override {
+    value = fade;
+    group = fadeGroup;
+    return true;
+  }
+  bool ForcesDraw(zyn::Instance&) override { return forcesDraw; }
+  bool IsHighlightedPlayerPart(zyn::Instance&) override { return highlightedPlayer; }
+  float fade = 0.0f;
+  uint8_t fadeGroup = 0;
+  bool forcesDraw = false;
+  bool highlightedPlayer = false;
+};
+
+/// The four stand-ins in force for the stage's lifetime.
+struct DrawableStage {
+  FakeDrawableDevice device;
+  RecordingScene scene;
+  FakeEffects effects;
+  zyn::ScopedService<zyn::DrawableRenderDevice> useDevice{zyn::DrawableRenderDeviceSlot(), device};
+  zyn::ScopedService<zyn::DrawableScene> useScene{zyn::DrawableSceneSlot(), scene};
+  zyn::ScopedService<zyn::DrawableEffects> useEffects{zyn::DrawableEffectsSlot(), effects};
+};
+
+}  // namespace test

@@ -1,0 +1,59 @@
+#pragma once
+// An object made resident without the loader: its section as the packer writes it, placed
+// in memory with its pointers fixed up and its models listed, filed in the object table
+// for the test's lifetime. Instances read it through their ObjectData (`facts`).
+//
+//   packer::ObjectContents crate = ::test::ObjectOf(71);
+//   crate.models.push_back({.bones = {{{0, 0, 1, 0}, -1}}});
+//   ::test::ResidentObject resident(crate);
+//   instance.objectData = &resident.facts();
+
+#include <cstdint>
+
+#include "engine/instance/ObjectSectionData.h"
+#include "engine/instance/ObjectTable.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/ObjectFileWriter.h"
+
+namespace test {
+
+class ResidentObject {
+ public:
+  explicit ResidentObject(const packer::ObjectContents& contents)
+      : objectId_(contents.objectId), placed_(Layout(contents)) {
+    zyn::ObjectSectionData* data = placed_.As<zyn::ObjectSectionData>(0);
+    if (data->description != nullptr) {
+      data->modelCount = data->description->modelCount;
+      data->models = data->description->models;
+    }
+    zyn::ObjectRecord* record = zyn::CreateObjectRecord(objectId_);
+    record->state = zyn::kObjectResident;
+    record->data = data;
+    record->facts.objectId = objectId_;
+    if (data->description != nullptr) {
+      record->facts.headerFlags = data->description->flags1;
+      record->facts.flagWord = data->description->flags2;
+    }
+  }
+  ~ResidentObject() { zyn::EraseObjectRecord(objectId_); }
+  ResidentObject(const ResidentObject&) = delete;
+  ResidentObject& operator=(const ResidentObject&) = delete;
+
+  /// The facts instances of the object point at.
+  zyn::ObjectData& facts() { return zyn::FindObjectRecord(objectId_)->facts; }
+  zyn::ObjectSectionData& data() { return *placed_.As<zyn::ObjectSectionData>(0); }
+
+ private:
+  static packer::ByteLayout Layout(const packer::ObjectContents& contents) {
+    const packer::SectionFileSection section = packer::ObjectSection(contents);
+    packer::ByteLayout layout;
+    layout.bytes = section.data;
+    for (const auto& pointer : section.relocations.internalPointers) layout.pointers.push_back({pointer.offset, pointer.target});
+    return layout;
+  }
+
+  uint32_t objectId_;
+  PlacedLayout placed_;
+};
+
+}  // namespace test
