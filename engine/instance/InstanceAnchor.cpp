@@ -8,7 +8,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
-#include "engine/instance/LoadedIntroSearch.h"
+#include "engine/instance/IntroRecordLookups.h"
 #include "engine/instance/TransformComponent.h"
 #include "engine/instance/units/IntroRecord.h"
 
@@ -55,8 +55,6 @@ const Matrix* BoneMatrix(const Instance* instance, int32_t bone) {
   return &transform->current[bone];
 }
 
-Vector3 TranslationOf(const Matrix& m) { return {m.m[3][0], m.m[3][1], m.m[3][2], m.m[3][3]}; }
-
 }  // namespace
 
 BaseInstanceAnchor::BaseInstanceAnchor(uint32_t id)
@@ -99,7 +97,7 @@ IAnchor* BaseInstanceBoneAnchor::Clone() const { return new BaseInstanceBoneAnch
 
 void BaseInstanceBoneAnchor::GetPosition(Vector3* out) {
   const Matrix* matrix = BoneMatrix(FindInstanceByIntroID(introId), bone);
-  *out = matrix != nullptr ? TranslationOf(*matrix) : Vector3{};
+  *out = matrix != nullptr ? matrix->GetTranslation() : Vector3{};
 }
 
 void BaseInstanceBoneAnchor::GetRotation(Euler* out) {
@@ -136,7 +134,7 @@ Instance* ModelMarkerAnchor::Resolve() const { return ResolveCached(cachedInstan
 void ModelMarkerAnchor::GetPosition(Vector3* out) {
   Matrix matrix;
   if (!FindInstanceSegmentMatrix(Resolve(), kSegmentModel, segment, matrix)) matrix.SetIdentity();
-  *out = TranslationOf(matrix);
+  *out = matrix.GetTranslation();
 }
 
 void ModelMarkerAnchor::GetRotation(Euler* out) {

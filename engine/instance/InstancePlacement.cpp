@@ -31,8 +31,6 @@ bool IsPlayerObject(const Instance& instance) {
   return instance.objectData != nullptr && (instance.objectData->flagWord & ObjectData::kPlayerObject) != 0;
 }
 
-Vector3 TranslationOf(const Matrix& m) { return Vector3{m.m[3][0], m.m[3][1], m.m[3][2], 0}; }
-
 }  // namespace
 
 ServiceSlot<InstancePlacementParts>& InstancePlacementPartsSlot() {
@@ -80,7 +78,8 @@ bool GetInstanceSegmentPosition(Instance& instance, int32_t index, Vector3& out)
   if (index < 0) return instance.GetMarkerPosition(out, static_cast<uint32_t>(-static_cast<int64_t>(index)));
   Matrix bone;
   if (!InstancePlacementPartsSlot().Get().FindBoneMatrix(instance, index, bone)) return false;
-  out = TranslationOf(bone);
+  out = bone.GetTranslation();
+  out.w = 0.0f;
   return true;
 }
 

@@ -37,6 +37,8 @@ struct alignas(16) Matrix {
   void BuildScale(float x, float y, float z);
   /// x, y, z of row 3 from a vector; its w lane is kept.
   void SetTranslation(const Vector3& translation);
+  /// Row 3 (x, y, z and its w lane) as a vector.
+  Vector3 GetTranslation() const { return {m[3][0], m[3][1], m[3][2], m[3][3]}; }
   /// Columns 0-2 of all four rows times x, y, z.
   void ScaleColumns(float x, float y, float z);
   /// Rows 0-2 (four lanes each) times x, y, z.

@@ -66,6 +66,8 @@ class CollideFlags final : public InstanceActivationParts {
   void SetCollideFlags(Instance&, uint32_t value) override { flags = value; }
   void SwitchCollision(Instance&, bool on) override { flags = on ? flags & ~kCollideOff : flags | kCollideOff; }
   void ResetCollideState(Instance&) override {}
+  void PlayLayeredAnimation(Instance&, const AnimPlayRequest&) override {}
+  void HideDrawable(Instance&) override {}
   bool IsDrawableHidden(Instance&) override { return false; }
   uint32_t flags = 0;
 };
