@@ -4,6 +4,8 @@
 #include "engine/instance/DamageComponentArray.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/MarkupComponent.h"
+#include "engine/instance/components/PortableComponent.h"
 
 namespace zyn {
 
@@ -28,6 +30,9 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kFlammable:
         CreateFlammableComponent(instance, static_cast<const FlammableData*>(definition));
         break;
+      case ComponentWord::kPortable:
+        CreatePortableComponent(instance, definition);
+        break;
       default:
         break;
     }
@@ -44,10 +49,12 @@ void InstallGameComponentParts() {
   ComponentBlockPartsSlot().Install(parts);
 }
 
-void DestroyBlockComponents(const Instance& instance) {
+void DestroyBlockComponents(Instance& instance) {
   RemoveHealthComponent(instance);
+  RemovePortableComponent(instance);
   RemoveDamageComponent(instance);
   RemoveFlammableComponent(instance);
+  RemoveMarkupComponent(instance);
 }
 
 }  // namespace zyn

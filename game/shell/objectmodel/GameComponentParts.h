@@ -1,6 +1,7 @@
 #pragma once
 // The game's side of component creation from an instance's block: the components built so far
-// (health, damage, flammable) are created from their definitions, and removal destroys them.
+// (health, damage, flammable, portable) are created from their definitions, and removal
+// destroys them with the markups the world gave the instance.
 // The steps of subsystems not built yet stay empty.
 //
 //   zyn::InstallGameComponentParts();            // InitInstanceSystem, through the instance steps
@@ -13,6 +14,6 @@ class Instance;
 /// Installs the game's component parts for good.
 void InstallGameComponentParts();
 /// Destroys the components the parts create, each when the instance has it.
-void DestroyBlockComponents(const Instance& instance);
+void DestroyBlockComponents(Instance& instance);
 
 }  // namespace zyn

@@ -10,9 +10,11 @@
 #include "engine/core/random/Random.h"
 #include "engine/instance/ComponentArrayBase.h"
 #include "engine/instance/ComponentBlockParts.h"
+#include "engine/instance/ComponentCreation.h"
 #include "engine/instance/ComponentRegistry.h"
 #include "engine/instance/DamageComponentArray.h"
 #include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/PortableComponent.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/DamageDefinitionWriter.h"
 #include "tools/packer/HealthDataWriter.h"
@@ -120,9 +122,13 @@ TEST_F(InitInstanceSystemTest, BirthsRunTheSaveSystemsWaitersAndRemovalsDropThem
   RemoveAllInstances();
 }
 
-TEST_F(InitInstanceSystemTest, BirthsCreateTheHealthAndDamageTheObjectDefinesAndRemovalsDestroyThem) {
+TEST_F(InitInstanceSystemTest, BirthsCreateTheComponentsTheObjectDefinesAndRemovalsDestroyThem) {
   InitInstanceSystem();
   packer::ByteLayout layout;
+  // A physical definition whose flags say the object can be carried, so it gets a portable.
+  const uint32_t physical = layout.Append(kPhysicalFlagsByte + 8);
+  layout.Put<uint8_t>(physical + kPhysicalFlagsByte, kPhysicalCarriable);
+  const uint32_t portable = layout.Append(16);
   packer::HealthDataContents healthContents;
   healthContents.startingHealth = 70;
   healthContents.states = {packer::HealthStateAt(1.0f), packer::HealthStateAt(0.0f)};
@@ -131,9 +137,11 @@ TEST_F(InitInstanceSystemTest, BirthsCreateTheHealthAndDamageTheObjectDefinesAnd
   const ::test::PlacedLayout placed(layout);
   const ComponentDefinitionEntry entries[] = {
       {ComponentKey("HealthComponent"), 0, Ptr32<const void>(placed.At(health))},
-      {ComponentKey("DamageComponent"), 0, Ptr32<const void>(placed.At(damage))}};
+      {ComponentKey("DamageComponent"), 0, Ptr32<const void>(placed.At(damage))},
+      {ComponentKey("PhysicalComponent"), 0, Ptr32<const void>(placed.At(physical))},
+      {ComponentKey("PortableComponent"), 0, Ptr32<const void>(placed.At(portable))}};
   ObjectData deer;
-  deer.componentEntryCount = 2;
+  deer.componentEntryCount = 4;
   deer.componentEntries = entries;
   const ObjectData stone;  // defines no components
   Instance* first = BirthObjectInstanceAt(1, {}, {}, nullptr, &deer, 0, false, false, nullptr);
@@ -145,12 +153,17 @@ TEST_F(InitInstanceSystemTest, BirthsCreateTheHealthAndDamageTheObjectDefinesAnd
   EXPECT_EQ(FindHealthComponent(bare), nullptr);
   EXPECT_EQ(HealthComponentArray().Count(), 2u);
   EXPECT_EQ(DamageComponentArray().Count(), 2u);
+  ASSERT_NE(FindPortableComponent(first), nullptr);
+  EXPECT_EQ(FindPortableComponent(first)->portableData, placed.At(portable));
+  EXPECT_EQ(FindPortableComponent(bare), nullptr);
   RemoveInstance(*first, RemovalKind::kGone, true);
   EXPECT_EQ(HealthComponentArray().Count(), 1u) << "removal destroys what birth made";
   EXPECT_EQ(DamageComponentArray().Count(), 1u);
+  EXPECT_EQ(PortableComponentArray().Count(), 1u);
   RemoveAllInstances();
   EXPECT_EQ(HealthComponentArray().Count(), 0u);
   EXPECT_EQ(DamageComponentArray().Count(), 0u);
+  EXPECT_EQ(PortableComponentArray().Count(), 0u);
 }
 
 TEST_F(InitInstanceSystemTest, EveryFamilyIsRegisteredOnceAndTheBankAndEffectNamesAreNamedObjects) {
