@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/collision/RayTests.h"
+#include "engine/collision/SegmentSlabs.h"
 #include "engine/collision/VectorOps.h"
 
 namespace zyn {
@@ -79,11 +80,10 @@ struct CastProbe {
   const TreeCastQuery& query;
   Vector3 segment;
   Vector3 inverse;
+  SegmentSlabs slabs;
 
   float Entry(const Aabb& box, float limit) const {
-    if (query.sweepWord == nullptr) {
-      return RaySlabAABB(query.start, {limit, limit, limit, limit}, inverse, box).x;
-    }
+    if (query.sweepWord == nullptr) return slabs.Entry(box.minimum, box.maximum, limit);
     float t = limit;
     return SweepAABBAABB(&t, query.sweptBox, segment, box, Vector3{}) != kRayMiss ? t : -1.0f;
   }
@@ -111,7 +111,8 @@ float Offer(TreeCastQuery* query, const Vector3& segment, void* owner, float lim
 
 CastProbe MakeProbe(const TreeCastQuery& query) {
   const Vector3 segment = vec::Sub(query.end, query.start);
-  return CastProbe{query, segment, {1.0f / segment.x, 1.0f / segment.y, 1.0f / segment.z, 0.0f}};
+  const Vector3 inverse{1.0f / segment.x, 1.0f / segment.y, 1.0f / segment.z, 0.0f};
+  return CastProbe{query, segment, inverse, SegmentSlabs(query.start, inverse)};
 }
 
 }  // namespace

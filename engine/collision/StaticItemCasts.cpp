@@ -5,6 +5,7 @@
 #include "engine/collision/Geom.h"
 #include "engine/collision/Mpr.h"
 #include "engine/collision/RayTests.h"
+#include "engine/collision/SegmentSlabs.h"
 #include "engine/collision/VectorOps.h"
 
 namespace zyn {
@@ -20,41 +21,8 @@ Aabb TriangleNodeBounds(const TriangleTreeNode& node) {
           {node.maximum[0], node.maximum[1], node.maximum[2], 0.0f}};
 }
 
-/// The slab test of a segment against a node's (finite) box, as RaySlabAABB answers it: the
-/// entry fraction clamped to [0, limit], negative on a miss. The hot loop of every walk.
-struct SegmentSlabs {
-  float origin[3];
-  float inverse[3];
-  bool still[3];  ///< no motion on the axis
-
-  SegmentSlabs(const Vector3& start, const Vector3& inverseDirection) {
-    for (int i = 0; i < 3; ++i) {
-      origin[i] = vec::Lane(start, i);
-      inverse[i] = vec::Lane(inverseDirection, i);
-      still[i] = std::isinf(inverse[i]);
-    }
-  }
-
-  float Entry(const float* minimum, const float* maximum, float limit) const {
-    float nearT = 0.0f, farT = limit;
-    for (int i = 0; i < 3; ++i) {
-      if (still[i]) {
-        if (origin[i] < minimum[i] || origin[i] > maximum[i]) return -1.0f;
-        continue;
-      }
-      const float t1 = (minimum[i] - origin[i]) * inverse[i];
-      const float t2 = (maximum[i] - origin[i]) * inverse[i];
-      const float low = t1 < t2 ? t1 : t2, high = t1 < t2 ? t2 : t1;
-      if (low > nearT) nearT = low;
-      if (high < farT) farT = high;
-    }
-    return nearT <= farT ? nearT : -1.0f;
-  }
-};
-
 bool IsNumber(const Vector3& v) { return !std::isnan(v.x) && !std::isnan(v.y) && !std::isnan(v.z); }
 
-Vector3 Splat(float f) { return {f, f, f, f}; }
 
 Vector3 Reciprocal(const Vector3& v) { return {1.0f / v.x, 1.0f / v.y, 1.0f / v.z, 0.0f}; }
 
@@ -68,7 +36,7 @@ struct BoxProbe {
   SegmentSlabs slabs;
 
   float Entry(const Aabb& box, float limit) const {
-    if (sweptBounds == nullptr) return RaySlabAABB(start, Splat(limit), inverse, box).x;
+    if (sweptBounds == nullptr) return slabs.Entry(box.minimum, box.maximum, limit);
     return SweptEntry(box, limit);
   }
   float Entry(const TriangleTreeNode& node, float limit) const {
