@@ -21,8 +21,15 @@ namespace zyn {
 class ScriptType;
 struct MethodRecord;
 
-/// Null when every script method of `type` is sound, else what is wrong (a constant text).
-const char* VerifyTypeCode(const ScriptType& type);
+/// Where verified code went wrong: the method's position and the instruction's word.
+struct CodeFaultPlace {
+  uint32_t method = 0;
+  uint32_t word = 0;
+};
+
+/// Null when every script method of `type` is sound, else what is wrong (a constant text)
+/// and, when asked, where.
+const char* VerifyTypeCode(const ScriptType& type, CodeFaultPlace* place = nullptr);
 
 /// The stack words a call of `method` consumes besides its receiver: its arguments and,
 /// when it has a result, the result address.

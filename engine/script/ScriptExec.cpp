@@ -71,9 +71,6 @@ bool CanHoldNativeValues(ValueKind kind) {
          kind == ValueKind::kStruct;
 }
 
-bool PassedByAddress(ValueKind kind) {
-  return kind == ValueKind::kFixedArray || kind == ValueKind::kNativeValue || kind == ValueKind::kStruct;
-}
 
 void SetUpParameters(const MethodRecord& method, uint8_t* locals, uint32_t argumentCount, const uint32_t* arguments) {
   const CountedArray<MemberDescriptor>& parameters = method.signature->arguments;
