@@ -4,9 +4,8 @@
 // frames. Nothing may crash, hang or touch memory outside its blocks. With
 // VALLORN_FUZZ_SEEDS naming a folder, a seed (a loop, calls, a fork and a sleep) is written.
 //
-// Members and locals are plain words: the verifier does not type stores, so code can write
-// any word into a text, container or object slot, which its destruction or tracing would
-// then follow (a known gap, see the script notes).
+// Members and locals are of every kind (texts, containers, objects, a holder, structs, a
+// fixed array), so the verifier's kinds and reaches are what keeps stores in their slots.
 //
 // Input: up to 64 code words (little-endian); fewer words leave the rest as nops.
 #include <cstdint>
@@ -51,12 +50,25 @@ end
 type fzcode 5102
   package fzcode "fuzz/code"
   base 5101
-  membersize 40
+  membersize 96
   state idle
   state busy
+  struct pair size 12
+    field string name 0 = "none"
+    field int score 4 = 5
+    field object target 8
+  endstruct
   member int count 8 = 1
-  member int other 24
+  member string label 12 = "x"
+  member array<int> list 16 = {0: 1, 1: 2}
+  member object@5101:fzcodebase other 24 = new@5101
   member float ratio 28 = 0.5
+  member map<string> names 32 = {"a": "b"}
+  member structref:pair holder 36
+  member struct:pair best 40 = {score: 9}
+  member int[3] triple 52 = {0: 4, 2: 6}
+  member array<string> words 64 = {0: "p", 1: "q"}
+  member struct:pair[2] pairs 68
   method Twice
     arg int value 4
     result int
@@ -67,10 +79,15 @@ type fzcode 5102
     store.w
     ret
   endmethod
-  method Fuzzed kind 2 stack 8 locals 32
-    local int name 4
+  method Fuzzed kind 2 stack 8 locals 64
+    local string name 4 = "n"
     local float ratio 8
     local int n 12
+    local struct:pair mine 16
+    local array<int> items 28
+    local object@5101:fzcodebase friend 32
+    local int[4] four 36
+    local map<int> counts 52
 )";
   // The seed's code: count += Twice(3); a loop of four; a fork; a short sleep.
   const char* seed = R"(
