@@ -21,8 +21,7 @@ class ScriptObject;
 template <class T>
 T* ObjectOf(uint32_t word) {
   const uint8_t* place = ScriptAddress(word);
-  if (place == nullptr || ScriptAddress(word + 2 * sizeof(void*) - 1) == nullptr) return nullptr;
-  GCObject* object = LiveGCObjectAt(place);
+  GCObject* object = place != nullptr ? LiveGCObjectAt(place) : nullptr;
   return object != nullptr ? dynamic_cast<T*>(object) : nullptr;
 }
 
