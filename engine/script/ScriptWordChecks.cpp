@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/memory/MemoryPoison.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/script/ScriptContainers.h"
 #include "engine/script/ScriptDtpStructRef.h"
@@ -25,7 +26,7 @@ const char* ScriptText(uint32_t word, const ScriptObject* self) {
   if (place == nullptr) return nullptr;
   size_t room = 0;
   if (GameHeap().IsBlockStart(place)) {
-    room = GameHeap().GetBlockSize(place);
+    room = UnpoisonedBytes(place, GameHeap().GetBlockSize(place));  // the slack behind a block is not its own
   } else if (self != nullptr) {
     for (const ScriptType* type = self->Type(); type != nullptr && room == 0; type = type->BaseType()) {
       const auto* record = reinterpret_cast<const char*>(type->Record());
