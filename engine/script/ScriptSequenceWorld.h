@@ -12,7 +12,7 @@
 
 namespace zyn {
 
-struct Instance;
+class Instance;
 
 class ScriptSequenceWorld {
  public:
