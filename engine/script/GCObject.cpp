@@ -1,22 +1,22 @@
 #include "engine/script/GCObject.h"
 
-#include "engine/core/containers/HashTable.h"
 #include "engine/script/IncrementalCollector.h"
+#include "engine/script/LiveAddressSet.h"
 
 namespace zyn {
 namespace {
 
 // Every collectable object alive, by address: a word from a script is taken for one only
 // when it is one, without reading the memory it points at.
-HashSet<const void*>& LiveObjects() {
-  static auto* live = new HashSet<const void*>();
+LiveAddressSet& LiveObjects() {
+  static auto* live = new LiveAddressSet();
   return *live;
 }
 
 }  // namespace
 
 GCObject::GCObject() {
-  LiveObjects().Insert(this);
+  LiveObjects().Add(this);
   RealGarbageCollector().Register(this, true);
 }
 

@@ -1,28 +1,28 @@
 #include "engine/script/ScriptDtpStructRef.h"
 
 #include "engine/core/Ptr32.h"
-#include "engine/core/containers/HashTable.h"
+#include "engine/script/LiveAddressSet.h"
 
 namespace zyn {
 namespace {
 
-HashSet<uint32_t>& LiveHolders() {
-  static auto* live = new HashSet<uint32_t>();
+LiveAddressSet& LiveHolders() {
+  static auto* live = new LiveAddressSet();
   return *live;
 }
 
 }  // namespace
 
-bool ScriptDtpStructRef::IsLive(uint32_t word) { return word != 0 && LiveHolders().Contains(word); }
+bool ScriptDtpStructRef::IsLive(uint32_t word) { return LiveHolders().Contains(Ptr32<void>::FromWord(word).Get()); }
 
 void* ScriptDtpStructRef::operator new(size_t size) {
   void* block = ScriptAlloc(size);
-  LiveHolders().Insert(Ptr32<void>(block).Word());
+  LiveHolders().Add(block);
   return block;
 }
 
 void ScriptDtpStructRef::operator delete(void* block) {
-  LiveHolders().Remove(Ptr32<void>(block).Word());
+  LiveHolders().Remove(block);
   ScriptFree(block);
 }
 

@@ -61,6 +61,8 @@ class ScriptExec final : public ScriptSequence {
   static int64_t StepBudget();
   /// Instruction words fetched per opcode byte, over every context.
   static const uint32_t* ExecutionCounters();
+  /// Forgets the methods named calls found (a type's records went away).
+  static void ForgetCallSites();
 
  private:
   /// Pushes a frame; false (nothing pushed) when the method's frame kind makes none or it

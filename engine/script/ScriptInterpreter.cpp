@@ -145,13 +145,29 @@ int32_t TextToInt(const char* text) {
   return Truncate(static_cast<double>(negative ? -value : value));
 }
 
+// What named calls found, by call site and the type the look-up started from; forgotten
+// whenever a type's records go.
+struct CallSite {
+  const uint32_t* site;
+  const ScriptType* from;
+  const MethodRecord* callee;
+};
+constexpr uint32_t kCallSites = 512;
+CallSite gCallSites[kCallSites];
+
 // The method a named call reaches on the receiver: found by name, and of the signature
 // shape the call was verified with (another one is not called; its words are dropped).
-const MethodRecord* FoundCallee(const ScriptObject* receiver, bool fromBase, uint32_t extra, uint32_t shape) {
+const MethodRecord* FoundCallee(const ScriptObject* receiver, bool fromBase, const uint32_t* site, uint32_t extra,
+                                uint32_t shape) {
   if (receiver == nullptr) return nullptr;
   const ScriptType* from = fromBase ? receiver->Type()->BaseType() : receiver->Type();
-  const MethodRecord* callee = from != nullptr ? from->FindMethod(static_cast<uint16_t>(extra & 0xFFFF)) : nullptr;
-  return callee != nullptr && MethodShape(*callee) == shape ? callee : nullptr;
+  if (from == nullptr) return nullptr;
+  CallSite& known = gCallSites[((reinterpret_cast<uintptr_t>(site) >> 2) ^ (reinterpret_cast<uintptr_t>(from) >> 4)) & (kCallSites - 1)];
+  if (known.site == site && known.from == from) return known.callee;
+  const MethodRecord* callee = from->FindMethod(static_cast<uint16_t>(extra & 0xFFFF));
+  if (callee != nullptr && MethodShape(*callee) != shape) callee = nullptr;
+  known = {site, from, callee};
+  return callee;
 }
 
 void LogUnboundNative() {
@@ -164,6 +180,7 @@ void LogUnboundNative() {
 }  // namespace
 
 const uint32_t* ScriptExec::ExecutionCounters() { return gExecutionCounters; }
+void ScriptExec::ForgetCallSites() { memset(gCallSites, 0, sizeof gCallSites); }
 void ScriptExec::SetStepBudget(int64_t units) { gStepBudget = units; }
 int64_t ScriptExec::StepBudget() { return gStepBudget; }
 
@@ -541,7 +558,7 @@ bool ScriptExec::Interpret() {
           if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
         }
         sp -= static_cast<int32_t>(words);
-        const MethodRecord* callee = FoundCallee(receiver, opcode == 103, extra, shape);
+        const MethodRecord* callee = FoundCallee(receiver, opcode == 103, ip - 1, extra, shape);
         save();
         if (Call(receiver, callee, &stack[sp + 1], words, self)) return true;
         if (frame.finished != 0) return true;
@@ -569,7 +586,7 @@ bool ScriptExec::Interpret() {
           if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
         }
         sp -= static_cast<int32_t>(words);
-        const MethodRecord* callee = FoundCallee(receiver, opcode == 107 || opcode == 111 || opcode == 113, extra, shape);
+        const MethodRecord* callee = FoundCallee(receiver, opcode == 107 || opcode == 111 || opcode == 113, ip - 1, extra, shape);
         save();
         StartChild(receiver, callee, &stack[sp + 1], words, self);
         const bool waits = opcode <= 108 || (opcode == 113 && operand == 0);
