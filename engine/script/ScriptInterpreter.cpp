@@ -174,7 +174,7 @@ void LogUnboundNative() {
   static bool logged = false;
   if (logged) return;
   logged = true;
-  Log("Script native method called without an engine function: the call is skipped");
+  Log("Script native method called without an engine function of its form: the call is skipped");
 }
 
 }  // namespace
@@ -194,7 +194,7 @@ bool ScriptExec::Call(ScriptObject* receiver, const MethodRecord* callee, uint32
   uint32_t* arguments = words + (hasResult ? 1 : 0);
   if (!callee->HasPlainFrame()) CheckArgumentWords(*callee->signature, arguments, caller);
   if (callee->IsNative()) {
-    if (callee->thunk == 0) {
+    if (callee->thunk == 0 || callee->HasLatentThunk()) {
       LogUnboundNative();
       return false;
     }
@@ -213,7 +213,7 @@ bool ScriptExec::Call(ScriptObject* receiver, const MethodRecord* callee, uint32
 
 void ScriptExec::StartLatentNative(void* receiver, const MethodRecord& callee, uint32_t* arguments, const ScriptObject* caller) {
   CheckArgumentWords(*callee.signature, arguments, caller);
-  if (callee.thunk == 0) {
+  if (callee.thunk == 0 || !callee.HasLatentThunk()) {
     LogUnboundNative();
     return;
   }

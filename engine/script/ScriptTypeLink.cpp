@@ -104,6 +104,9 @@ void ScriptSystem::LinkPending() {
     for (; at > 0 && LinkOrder(pending[at - 1]) > LinkOrder(type); --at) pending[at] = pending[at - 1];
     pending[at] = type;
   }
+  // Link bits are the linker's: only binding marks a latent thunk.
+  for (ScriptType* type : pending)
+    for (uint32_t m = 0; m < type->View().methods.Count(); ++m) type->View().methods[m].linkBits = 0;
   for (ScriptType* type : pending) DescriptorFor(*type)->Bind(type);
   // Native values now have their bound sizes: a record whose blocks no longer hold them
   // is refused before any of its code is prepared.
@@ -126,7 +129,7 @@ void ScriptSystem::LinkPending() {
       MethodRecord& method = record.methods[m];
       PrepareAttach(method.localsAttach);
       if (!method.IsNative()) PrepareCode(*type, method);
-      else method.linkBits = type->IsNativeValueType() ? MethodRecord::kLinkValueReceiver : 0;
+      else method.linkBits = (method.linkBits & MethodRecord::kLinkLatentThunk) | (type->IsNativeValueType() ? MethodRecord::kLinkValueReceiver : 0);
       method.linkBits = static_cast<uint16_t>(method.linkBits | SignatureShape(*method.signature) << kShapeShift);
     }
     PrepareAttach(record.attach);

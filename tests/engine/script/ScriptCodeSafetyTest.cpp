@@ -138,6 +138,19 @@ TEST_F(ScriptCodeSafetyTest, StrayArgumentWordsReachTheCalleeAsNull) {
   EXPECT_STREQ(zyn::Ptr32<const char>::FromWord(LoadWord(m + 8)).Get(), "ok");
 }
 
+// A native is called only in its own form: a plain one started as a latent one (or the
+// other way round) is skipped, not called through the other function type.
+TEST_F(ScriptCodeSafetyTest, ANativeIsCalledOnlyInItsOwnForm) {
+  LoadedScriptTypes types(Assemble(TypeWith(
+      "  method m kind 2\n    member.addr 4\n    member.w 12\n    waitnative array.Size\n"
+      "    member.addr 4\n    member.w 12\n    runnative array.Size\n    ret\n  endmethod\n")));
+  ASSERT_TRUE(types.Find(7401) != nullptr && types.Find(7401)->IsLinked());
+  ScriptObject* object = types.Find(7401)->CreateObject();
+  GCObjectRef held(object);
+  Run(object, types.Find(7401)->View().methods[0]);
+  EXPECT_EQ(LoadWord(object->Members() + 4), 0u) << "array.Size is no latent native";
+}
+
 constexpr const char* kShapes = R"(
 type shapetarget 7411
   package spk "test/safety"
