@@ -335,6 +335,8 @@ class CodeChecker {
     if (depth < static_cast<int32_t>(effect.pops)) return "stack underflow";
     const int32_t after = depth - static_cast<int32_t>(effect.pops) + static_cast<int32_t>(effect.pushes);
     if (after > static_cast<int32_t>(method_.stackWords)) return "stack deeper than the method's stack size";
+    // A fork may outlive its frame, and the result address points into the caller's frame.
+    if ((opcode == 114 || opcode == 115) && HasResult(*method_.signature)) return "a method with a result forks";
     if (Suspends(opcode, operand)) {
       if (method_.signature->kind == SignatureRecord::kFunction) return "a function suspends";
       if (after != 0) return "values left on the stack across a suspension";

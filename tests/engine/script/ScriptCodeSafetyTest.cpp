@@ -72,6 +72,11 @@ TEST_F(ScriptCodeSafetyTest, StoresOfAnotherKindAndAddressesOutsideTheirValueAre
       {"a result address of another kind", "member.addr 8\n int 3\n call Twice"},
       {"a struct argument of another type", "member.addr 36\n call TakePair"},
   };
+  LoadedScriptTypes forking(Assemble(TypeWith(
+      "  method m kind 1\n    result int\n    forkgo after\n    local.w 0\n    int 1\n    store.w\n    ret\n"
+      "  after:\n    ret\n  endmethod\n")));
+  EXPECT_FALSE(forking.Find(7401) != nullptr && forking.Find(7401)->IsLinked())
+      << "a fork could write through the result address after the caller's frame is gone";
   const std::string helpers =
       "  method Twice\n    arg int value 4\n    result int\n    local.w 0\n    local.w 4\n    int 2\n    imul\n    store.w\n    ret\n  endmethod\n"
       "  method TakePair locals 16\n    arg struct:pair p 4\n    ret\n  endmethod\n";
