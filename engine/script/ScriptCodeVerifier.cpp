@@ -474,9 +474,11 @@ class CodeChecker {
         break;
     }
     stack.Resize(depth - effect.pops);
+    // A container loaded before may be swapped out of its slot and collected meanwhile: its
+    // word is then no longer vouched for.
     if (EndsFleetingAddresses(opcode))
       for (CodeValue& value : stack)
-        if (value.form == CodeForm::kAddress && value.fleeting != 0) value = CodeValue::Word();
+        if ((value.form == CodeForm::kAddress && value.fleeting != 0) || value.form == CodeForm::kContainer) value = CodeValue::Word();
     if (pushes) stack.PushBack(pushed);
     return nullptr;
   }
