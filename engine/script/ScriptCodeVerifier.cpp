@@ -500,11 +500,6 @@ class CodeChecker {
 
 }  // namespace
 
-uint32_t CallWords(const MethodRecord& method) {
-  const SignatureRecord& signature = *method.signature;
-  return signature.arguments.Count() + (signature.result.Kind() != ValueKind::kVoid ? 1 : 0);
-}
-
 const char* VerifyTypeCode(const ScriptType& type, CodeFaultPlace* place) {
   const TypeRecord& record = type.View();
   for (uint32_t m = 0; m < record.methods.Count(); ++m) {

@@ -16,10 +16,11 @@
 
 #include <cstdint>
 
+#include "engine/script/ScriptRecords.h"
+
 namespace zyn {
 
 class ScriptType;
-struct MethodRecord;
 
 /// Where verified code went wrong: the method's position and the instruction's word.
 struct CodeFaultPlace {
@@ -33,6 +34,9 @@ const char* VerifyTypeCode(const ScriptType& type, CodeFaultPlace* place = nullp
 
 /// The stack words a call of `method` consumes besides its receiver: its arguments and,
 /// when it has a result, the result address.
-uint32_t CallWords(const MethodRecord& method);
+inline uint32_t CallWords(const MethodRecord& method) {
+  const SignatureRecord& signature = *method.signature;
+  return signature.arguments.Count() + (signature.result.Kind() != ValueKind::kVoid ? 1 : 0);
+}
 
 }  // namespace zyn

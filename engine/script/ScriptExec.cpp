@@ -167,8 +167,13 @@ bool ScriptExec::PushFrame(ScriptObject* self, const MethodRecord* method, uint3
   frame->stateAtCreation = self != nullptr && self->Members() != nullptr ? self->Members()[0] : 0;
   frame->ip = method->code.first.Get();
   frame->method = method;
-  HoldType(frame);
-  GCMarkIfMarking(reinterpret_cast<GCObject*>(self));
+  // A function on the self of the frame below ends first: that frame's hold covers it.
+  const bool coveredBelow = kind == ScriptFrame::kFunction && !frames_.IsEmpty() && frames_.Back()->self == self &&
+                            frames_.Back()->heldType != nullptr && self != nullptr && frames_.Back()->heldType == self->Type();
+  if (!coveredBelow) {
+    HoldType(frame);
+    GCMarkIfMarking(reinterpret_cast<GCObject*>(self));
+  }
   const uint32_t localsBytes = method->localsSize + 1u;
   if (kind == ScriptFrame::kFunction && !method->Forks()) {
     // One block: the stack, then the locals on the next granule.
@@ -192,7 +197,8 @@ bool ScriptExec::PushFrame(ScriptObject* self, const MethodRecord* method, uint3
     const CountedArray<MemberDescriptor>& parameters = method->signature->arguments;
     for (uint32_t i = 0; i < parameters.Count() && i < argumentCount; ++i) {
       uint8_t* place = frame->locals + parameters[i].offset;
-      if (ValueSize(parameters[i].type) == 1) *place = static_cast<uint8_t>(arguments[i]);
+      const ValueKind valueKind = parameters[i].type.Kind();
+      if (valueKind == ValueKind::kBool || valueKind == ValueKind::kByte) *place = static_cast<uint8_t>(arguments[i]);
       else StoreWord(place, arguments[i]);
     }
     frames_.PushBack(frame);

@@ -5,6 +5,9 @@
 #include "engine/script/ScriptType.h"
 
 namespace zyn {
+
+uint16_t shape_detail::g_words[kMaxShapes + 1];
+
 namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFF;
@@ -12,7 +15,6 @@ constexpr uint32_t kMaxNesting = 32;
 
 struct Shape {
   Array<uint32_t> code;
-  uint32_t words;
 };
 
 Array<Shape>& Shapes() {
@@ -87,14 +89,9 @@ uint32_t SignatureShape(const SignatureRecord& signature) {
   for (uint32_t i = 0; i < shapes.Count(); ++i)
     if (SameCode(shapes[i].code, code)) return i + 1;
   if (shapes.Count() >= kMaxShapes) return 0;
-  const uint32_t words = count + (signature.result.Kind() != ValueKind::kVoid ? 1 : 0);
-  shapes.PushBack(Shape{std::move(code), words});
+  shapes.PushBack(Shape{std::move(code)});
+  shape_detail::g_words[shapes.Count()] = static_cast<uint16_t>(count + (signature.result.Kind() != ValueKind::kVoid ? 1 : 0));
   return shapes.Count();
-}
-
-uint32_t ShapeWords(uint32_t shape) {
-  const Array<Shape>& shapes = Shapes();
-  return shape != 0 && shape <= shapes.Count() ? shapes[shape - 1].words : 0;
 }
 
 }  // namespace zyn

@@ -22,8 +22,13 @@ inline constexpr uint32_t kMaxShapes = (1u << (16 - kShapeShift)) - 1;
 /// nest too deep to compare.
 uint32_t SignatureShape(const SignatureRecord& signature);
 
+namespace shape_detail {
+/// Stack words of each shape, by shape (entry 0: no shape).
+extern uint16_t g_words[kMaxShapes + 1];
+}  // namespace shape_detail
+
 /// The stack words (arguments and result address) a call of a shape consumes; 0 for shape 0.
-uint32_t ShapeWords(uint32_t shape);
+inline uint32_t ShapeWords(uint32_t shape) { return shape <= kMaxShapes ? shape_detail::g_words[shape] : 0; }
 
 /// The shape written into a linked method's link bits (0 before linking).
 inline uint32_t MethodShape(const MethodRecord& method) { return method.linkBits >> kShapeShift; }
