@@ -165,7 +165,8 @@ const MethodRecord* FoundCallee(const ScriptObject* receiver, bool fromBase, con
   CallSite& known = gCallSites[((reinterpret_cast<uintptr_t>(site) >> 2) ^ (reinterpret_cast<uintptr_t>(from) >> 4)) & (kCallSites - 1)];
   if (known.site == site && known.from == from) return known.callee;
   const MethodRecord* callee = from->FindMethod(static_cast<uint16_t>(extra & 0xFFFF));
-  if (callee != nullptr && MethodShape(*callee) != shape) callee = nullptr;
+  // A native of a value type takes a value's address, never the object a name was found on.
+  if (callee != nullptr && (MethodShape(*callee) != shape || callee->TakesValueReceiver())) callee = nullptr;
   known = {site, from, callee};
   return callee;
 }

@@ -40,8 +40,16 @@ uint32_t CheckedValueWord(const TypeDescriptor& type, uint32_t word, const Scrip
   switch (type.Kind()) {
     case ValueKind::kString:
       return ScriptText(word, self) != nullptr ? word : 0;
-    case ValueKind::kObjectReference:
-      return ObjectOf<GCObject>(word) != nullptr ? word : 0;
+    case ValueKind::kObjectReference: {  // a script object of the parameter's class
+      const ScriptObject* object = ObjectOf<ScriptObject>(word);
+      const ScriptType* wanted = type.ReferencedType();
+      bool fits = object != nullptr;
+      if (fits && wanted != nullptr) {
+        fits = false;
+        for (const ScriptType* t = object->Type(); t != nullptr && !fits; t = t->BaseType()) fits = t == wanted;
+      }
+      return fits ? word : 0;
+    }
     case ValueKind::kDynamicArray: {
       const auto* array = ObjectOf<ScriptDynArrayImpl>(word);
       return array != nullptr && Holds(type.ElementType(), array->ElementType()) ? word : 0;

@@ -29,9 +29,9 @@ T* ObjectOf(uint32_t word) {
 /// type chain, either ending inside its block; anything else is null.
 const char* ScriptText(uint32_t word, const ScriptObject* self);
 
-/// The word itself when a slot of the type may take it as its value (texts, objects,
-/// containers of the slot's element type, live struct-reference holders; plain kinds
-/// always), else 0.
+/// The word itself when a slot of the type may take it as its value (texts, script objects
+/// of the slot's class, containers of the slot's element type, live struct-reference
+/// holders; plain kinds always), else 0.
 uint32_t CheckedValueWord(const TypeDescriptor& type, uint32_t word, const ScriptObject* self);
 
 /// Checks each argument the signature takes by value (CheckedValueWord), in place.

@@ -143,6 +143,26 @@ TEST_F(ScriptCodeSafetyTest, StrayArgumentWordsReachTheCalleeAsNull) {
   EXPECT_STREQ(zyn::Ptr32<const char>::FromWord(LoadWord(m + 8)).Get(), "ok");
 }
 
+// An object argument arrives only when it is a script object of the parameter's class.
+TEST_F(ScriptCodeSafetyTest, AnObjectArgumentOfAnotherClassArrivesAsNull) {
+  LoadedScriptTypes types(Assemble(
+      "type keeper 7431\n  package spk \"test/safety\"\n  membersize 16\n  member object@7431:keeper kept 4\n"
+      "  member object@7432:other friend 8 = new@7432\n"
+      "  method Keep\n    arg object@7432:other o 4\n    member.addr 4\n    local.w 4\n    store.obj\n    ret\n  endmethod\n"
+      "  method GiveSelf\n    self\n    call Keep\n    ret\n  endmethod\n"
+      "  method GiveFriend\n    member.w 8\n    call Keep\n    ret\n  endmethod\nend\n"
+      "type other 7432\n  package spk \"test/safety\"\n  membersize 8\nend\n"));
+  ASSERT_TRUE(types.Find(7431) != nullptr && types.Find(7431)->IsLinked());
+  ScriptObject* object = types.Find(7431)->CreateObject();
+  GCObjectRef held(object);
+  const zyn::TypeRecord& record = types.Find(7431)->View();
+  Run(object, record.methods[1]);
+  EXPECT_EQ(LoadWord(object->Members() + 4), 0u) << "a keeper is no other";
+  Run(object, record.methods[2]);
+  EXPECT_EQ(LoadWord(object->Members() + 4), LoadWord(object->Members() + 8));
+  EXPECT_NE(LoadWord(object->Members() + 4), 0u);
+}
+
 // A native is called only in its own form: a plain one started as a latent one (or the
 // other way round) is skipped, not called through the other function type.
 TEST_F(ScriptCodeSafetyTest, ANativeIsCalledOnlyInItsOwnForm) {
