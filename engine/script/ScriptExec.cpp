@@ -1,6 +1,7 @@
 #include "engine/script/ScriptExec.h"
 
 #include <cstring>
+#include <new>
 
 #include "engine/core/FatalError.h"
 #include "engine/script/NativeScriptType.h"
@@ -49,9 +50,8 @@ uint32_t g_spareCount = 0;
 
 ScriptFrame* NewFrame() {
   if (g_spareCount == 0) return new ScriptFrame();
-  ScriptFrame* frame = g_spareFrames[--g_spareCount];
-  *frame = ScriptFrame();
-  return frame;
+  // Built in place: assigning a fresh record copied it through a temporary on the stack.
+  return new (g_spareFrames[--g_spareCount]) ScriptFrame();
 }
 
 void HoldType(ScriptFrame* frame) {
