@@ -227,6 +227,10 @@ Assembled& Programs() {
   static Assembled* assembled = [] {
     zyn::GetScriptRegistry().RegisterNativeType(new FuzzWord());
     zyn::GetScriptRegistry().RegisterNativeType(new FuzzCode());
+    atexit([] {  // the registry's copies of the names would be reported as leaks at exit
+      zyn::GetScriptRegistry().UnregisterNativeType("fuzz/code", "fzword");
+      zyn::GetScriptRegistry().UnregisterNativeType("fuzz/code", "fzcode");
+    });
     auto* result = new Assembled();
     std::string error;
     packer::ScriptSymbols symbols = [result](const std::string& name, uint16_t* id) {
