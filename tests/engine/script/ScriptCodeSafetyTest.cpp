@@ -109,7 +109,8 @@ TEST_F(ScriptCodeSafetyTest, StoresOfAnotherKindAndAddressesOutsideTheirValueAre
 TEST_F(ScriptCodeSafetyTest, StrayWordsStoredIntoManagedSlotsBecomeNull) {
   LoadedScriptTypes types(Assemble(TypeWith(
       "  method m\n    member.addr 20\n    int 1234\n    store.ref\n    member.addr 16\n    int 1234\n    store.obj\n"
-      "    member.addr 8\n    int 1234\n    store.str\n    member.addr 12\n    int 1234\n    store.array\n    ret\n  endmethod\n")));
+      "    member.addr 8\n    int 1234\n    store.str\n    member.addr 12\n    int 1234\n    store.array\n"
+      "    member.addr 4\n    member.addr 12\n    int 0\n    iadd\n    obj.w 0\n    store.w\n    ret\n  endmethod\n")));
   ASSERT_TRUE(types.Find(7401) != nullptr && types.Find(7401)->IsLinked());
   ScriptObject* object = types.Find(7401)->CreateObject();
   GCObjectRef held(object);
@@ -121,6 +122,7 @@ TEST_F(ScriptCodeSafetyTest, StrayWordsStoredIntoManagedSlotsBecomeNull) {
   const auto* list = zyn::Ptr32<zyn::ScriptDynArrayImpl>::FromWord(LoadWord(m + 12)).Get();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->Count(), 2u) << "an array assigned from no array keeps its elements";
+  EXPECT_EQ(LoadWord(m + 4), 0u) << "a word that is the address of a slot is no object";
 }
 
 TEST_F(ScriptCodeSafetyTest, StrayArgumentWordsReachTheCalleeAsNull) {
