@@ -4,9 +4,9 @@
 // frames. Nothing may crash, hang or touch memory outside its blocks. With
 // VALLORN_FUZZ_SEEDS naming a folder, a seed (a loop, calls, a fork and a sleep) is written.
 //
-// Members and locals are plain words: the verifier does not type stores, so code can write
-// any word into a text, container or object slot, which its destruction or tracing would
-// then follow (a known gap, see the script notes).
+// Members and locals are of every kind (texts, containers, objects, a holder, structs, a
+// fixed array, a native value), so the verifier's kinds and reaches are what keeps stores
+// in their slots; the class has a plain and a latent native of its own.
 //
 // Input: up to 64 code words (little-endian); fewer words leave the rest as nops.
 #include <cstdint>
@@ -20,7 +20,10 @@
 #include "engine/script/GarbageCollector.h"
 #include "engine/script/ScriptExec.h"
 #include "engine/script/ScriptObject.h"
+#include "engine/script/NativeScriptType.h"
 #include "engine/script/ScriptRecords.h"
+#include "engine/script/ScriptRegistry.h"
+#include "engine/script/ScriptSequence.h"
 #include "engine/script/ScriptType.h"
 #include "tests/engine/script/LoadedScriptTypes.h"
 #include "tools/packer/ScriptAssembler.h"
@@ -29,7 +32,10 @@ namespace {
 
 constexpr uint32_t kCodeWords = 64;
 constexpr uint32_t kTypeId = 5102;
-constexpr uint32_t kFuzzedPosition = 1;
+constexpr uint32_t kFuzzedSection = 2;  // after the base and the value type
+constexpr uint32_t kMeasurePosition = 0;
+constexpr uint32_t kPausePosition = 1;
+constexpr uint32_t kFuzzedPosition = 3;
 constexpr int64_t kStepBudget = 64;  // below the nesting limit of contexts in contexts
 constexpr uint32_t kFrames = 4;
 
@@ -48,15 +54,44 @@ type fzcodebase 5101
     ret
   endmethod
 end
+type fzword 5103
+  package fzcode "fuzz/code"
+  nativevalue
+  method Bump native
+    arg int by 4
+    result int
+  endmethod
+end
 type fzcode 5102
   package fzcode "fuzz/code"
   base 5101
-  membersize 40
+  membersize 100
   state idle
   state busy
+  struct pair size 12
+    field string name 0 = "none"
+    field int score 4 = 5
+    field object target 8
+  endstruct
   member int count 8 = 1
-  member int other 24
+  member string label 12 = "x"
+  member array<int> list 16 = {0: 1, 1: 2}
+  member object@5101:fzcodebase other 24 = new@5101
   member float ratio 28 = 0.5
+  member map<string> names 32 = {"a": "b"}
+  member structref:pair holder 36
+  member struct:pair best 40 = {score: 9}
+  member int[3] triple 52 = {0: 4, 2: 6}
+  member array<string> words 64 = {0: "p", 1: "q"}
+  member struct:pair[2] pairs 68
+  member native@5103:fzword counter 92
+  method Measure native
+    arg string text 4
+    result int
+  endmethod
+  method Pause native
+    arg float seconds 4
+  endmethod
   method Twice
     arg int value 4
     result int
@@ -67,10 +102,16 @@ type fzcode 5102
     store.w
     ret
   endmethod
-  method Fuzzed kind 2 stack 8 locals 32
-    local int name 4
+  method Fuzzed kind 2 stack 8 locals 64
+    local string name 4 = "n"
     local float ratio 8
     local int n 12
+    local struct:pair mine 16
+    local array<int> items 28
+    local object@5101:fzcodebase friend 32
+    local int[4] four 36
+    local map<int> counts 52
+    local native@5103:fzword word 60
 )";
   // The seed's code: count += Twice(3); a loop of four; a fork; a short sleep.
   const char* seed = R"(
@@ -103,6 +144,16 @@ type fzcode 5102
     int 7
     member.w 24
     callobj 2 Helper
+    local.addr 12
+    local.w 4
+    self
+    native Measure
+    local.addr 60
+    member.addr 92
+    store.native @5103
+    lit 0.0
+    self
+    waitnative Pause
     ret
 )";
   text += seed;
@@ -110,6 +161,54 @@ type fzcode 5102
   text += "  endmethod\nend\n";
   return text;
 }
+
+// The natives the fuzzed code can reach: a plain native reading a text argument and a
+// latent one returning a short wait; and a value type whose values the code can copy.
+class FuzzWord final : public zyn::NativeScriptType {
+ public:
+  FuzzWord() : NativeScriptType("fuzz/code", "fzword", true, false, 4, 4) {}
+  bool Bind(zyn::ScriptType* type) override {
+    NativeScriptType::Bind(type);
+    BindNative(0, &Bump);
+    return true;
+  }
+  void Assign(uint8_t* to, const uint8_t* from) override { memcpy(to, from, 4); }
+  uint32_t GetValueSize() const override { return 4; }
+  static void Bump(void* self, uint32_t, const uint32_t* arguments, void* result) {
+    uint32_t word;
+    memcpy(&word, self, 4);
+    word += arguments[0];
+    memcpy(self, &word, 4);
+    if (result != nullptr) memcpy(result, &word, 4);
+  }
+};
+
+class FuzzWait final : public zyn::ScriptSequence {
+ public:
+  bool IsPending() const override { return left_ > 0; }
+  void Stop() override { left_ = 0; }
+  void Update(float) override { --left_; }
+
+ private:
+  int left_ = 2;
+};
+
+class FuzzCode final : public zyn::NativeScriptType {
+ public:
+  FuzzCode() : NativeScriptType("fuzz/code", "fzcode", false, false, 0, 0) {}
+  bool Bind(zyn::ScriptType* type) override {
+    NativeScriptType::Bind(type);
+    BindNative(kMeasurePosition, &Measure);
+    BindNative(kPausePosition, &Pause);
+    return true;
+  }
+  static void Measure(void*, uint32_t, const uint32_t* arguments, void* result) {
+    const char* text = zyn::Ptr32<const char>::FromWord(arguments[0]).Get();
+    const uint32_t length = text != nullptr ? static_cast<uint32_t>(strlen(text)) : 0;
+    if (result != nullptr) memcpy(result, &length, 4);
+  }
+  static zyn::ScriptSequence* Pause(void*, uint32_t, const uint32_t*) { return new FuzzWait(); }
+};
 
 struct Assembled {
   std::vector<zyn::Symbol> held;
@@ -126,6 +225,12 @@ uint32_t TargetOf(const packer::SectionFileSection& section, uint32_t offset) {
 
 Assembled& Programs() {
   static Assembled* assembled = [] {
+    zyn::GetScriptRegistry().RegisterNativeType(new FuzzWord());
+    zyn::GetScriptRegistry().RegisterNativeType(new FuzzCode());
+    atexit([] {  // the registry's copies of the names would be reported as leaks at exit
+      zyn::GetScriptRegistry().UnregisterNativeType("fuzz/code", "fzword");
+      zyn::GetScriptRegistry().UnregisterNativeType("fuzz/code", "fzcode");
+    });
     auto* result = new Assembled();
     std::string error;
     packer::ScriptSymbols symbols = [result](const std::string& name, uint16_t* id) {
@@ -136,7 +241,7 @@ Assembled& Programs() {
       return true;
     };
     if (!packer::AssembleScript(Template(), "fuzz", symbols, &result->sections, &error)) abort();
-    const packer::SectionFileSection& section = result->sections[1];
+    const packer::SectionFileSection& section = result->sections[kFuzzedSection];
     const uint32_t methods = TargetOf(section, offsetof(zyn::TypeRecord, methods));
     const uint32_t method = methods + kFuzzedPosition * sizeof(zyn::MethodRecord);
     result->codeOffset = TargetOf(section, method + offsetof(zyn::MethodRecord, code));
@@ -150,7 +255,7 @@ void WriteSeed(const Assembled& programs) {
   const char* folder = getenv("VALLORN_FUZZ_SEEDS");
   if (folder == nullptr) return;
   std::ofstream out(std::string(folder) + "/seed-code", std::ios::binary);
-  out.write(reinterpret_cast<const char*>(programs.sections[1].data.data() + programs.codeOffset),
+  out.write(reinterpret_cast<const char*>(programs.sections[kFuzzedSection].data.data() + programs.codeOffset),
             std::min(programs.codeCount, kCodeWords) * 4);
 }
 
@@ -161,7 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool seeded = (WriteSeed(programs), true);
   (void)seeded;
   std::vector<packer::SectionFileSection> sections = programs.sections;
-  uint8_t* code = sections[1].data.data() + programs.codeOffset;
+  uint8_t* code = sections[kFuzzedSection].data.data() + programs.codeOffset;
   const uint32_t words = std::min<uint32_t>(static_cast<uint32_t>(size / 4), std::min(programs.codeCount, kCodeWords));
   memset(code, 0, programs.codeCount * 4);  // nops
   memcpy(code, data, words * 4);

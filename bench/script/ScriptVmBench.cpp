@@ -35,7 +35,7 @@ constexpr int32_t kMinCollectionBudget = 100;
 constexpr const char* kPrograms = R"(
 type benchcounter 7502
   package bpk "bench/vm"
-  membersize 16
+  membersize 8
   member int total 4
   method Add
     arg int value 4

@@ -1,23 +1,33 @@
 #include "engine/script/GCObject.h"
 
-#include <cstring>
-
 #include "engine/script/IncrementalCollector.h"
+#include "engine/script/LiveAddressSet.h"
 
 namespace zyn {
+namespace {
 
-GCObject::GCObject() { RealGarbageCollector().Register(this, true); }
+// Every collectable object alive, by address: a word from a script is taken for one only
+// when it is one, without reading the memory it points at.
+LiveAddressSet& LiveObjects() {
+  static auto* live = new LiveAddressSet();
+  return *live;
+}
+
+}  // namespace
+
+GCObject::GCObject() {
+  LiveObjects().Add(this);
+  RealGarbageCollector().Register(this, true);
+}
+
+GCObject::~GCObject() { LiveObjects().Remove(this); }
 
 void GCObject::SetTraceFlags(bool hasReferences, bool hasFinalizer) {
   RealGarbageCollector().SetTraceFlags(this, hasReferences, hasFinalizer);
 }
 
 GCObject* LiveGCObjectAt(const void* place) {
-  // The object layout puts the vtable pointer first and tableWord_ right after it.
-  uint32_t tableWord;
-  memcpy(&tableWord, static_cast<const uint8_t*>(place) + sizeof(void*), sizeof tableWord);
-  GCObject* object = RealGarbageCollector().SlotObject(tableWord >> 1);
-  return object == place ? object : nullptr;
+  return place != nullptr && LiveObjects().Contains(place) ? static_cast<GCObject*>(const_cast<void*>(place)) : nullptr;
 }
 
 void GCMark(GCObject* object) { RealGarbageCollector().Mark(object); }

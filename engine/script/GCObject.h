@@ -25,7 +25,7 @@ class GCObject {
   /// Registers the object with the real collector (never a fake in force), marked when a
   /// cycle is marking.
   GCObject();
-  virtual ~GCObject() = default;
+  virtual ~GCObject();
   GCObject(const GCObject&) = delete;
   GCObject& operator=(const GCObject&) = delete;
   /// Every collectable object lives in the game heap: scripts hold its address in a word.
@@ -55,9 +55,8 @@ class GCObject {
   uint32_t tableWord_ = 0;  // slot index * 2, plus the mark bit
 };
 
-/// The collectable object that starts at `place`, or null when none does: the word after the
-/// object's vtable pointer names its table slot, and the slot must name `place` back.
-/// `place` must be readable for two words.
+/// The collectable object alive at `place`, or null when none is (any address may be asked:
+/// the answer comes from the set of live objects, not from the memory there).
 GCObject* LiveGCObjectAt(const void* place);
 
 /// Marks a reachable object during a cycle: null and marked objects are ignored.

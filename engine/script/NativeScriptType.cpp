@@ -30,7 +30,7 @@ bool NativeScriptType::Bind(ScriptType* type) {
 
 ScriptObject* NativeScriptType::CreateObject(ScriptType* type) { return new ScriptObject(type); }
 
-bool NativeScriptType::BindThunkWord(uint32_t position, uint32_t word) {
+bool NativeScriptType::BindThunkWord(uint32_t position, uint32_t word, bool latent) {
   if (boundType_ == nullptr || boundType_->Record() == nullptr) return false;
   const TypeRecord& record = boundType_->View();
   // A table row that names a script method, or no method, would replace its code.
@@ -38,16 +38,20 @@ bool NativeScriptType::BindThunkWord(uint32_t position, uint32_t word) {
     Log("Native type %s/%s binds no native method at position %u", PackagePath(), TypeName(), position);
     return false;
   }
-  record.methods[position].thunk = word;
+  MethodRecord& method = record.methods[position];
+  method.thunk = word;
+  // The two thunk forms are called differently: the interpreter calls each only as its own.
+  if (latent) method.linkBits |= MethodRecord::kLinkLatentThunk;
+  else method.linkBits &= static_cast<uint16_t>(~MethodRecord::kLinkLatentThunk);
   return true;
 }
 
 bool NativeScriptType::BindNative(uint32_t position, NativeThunk thunk) {
-  return BindThunkWord(position, Ptr32<void>(reinterpret_cast<void*>(thunk)).Word());
+  return BindThunkWord(position, Ptr32<void>(reinterpret_cast<void*>(thunk)).Word(), false);
 }
 
 bool NativeScriptType::BindNative(uint32_t position, LatentThunk thunk) {
-  return BindThunkWord(position, Ptr32<void>(reinterpret_cast<void*>(thunk)).Word());
+  return BindThunkWord(position, Ptr32<void>(reinterpret_cast<void*>(thunk)).Word(), true);
 }
 
 }  // namespace zyn

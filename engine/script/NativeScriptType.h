@@ -68,7 +68,7 @@ class NativeScriptType : public RCObject {
   bool IsBound() const { return bound_ != 0; }
 
  private:
-  bool BindThunkWord(uint32_t position, uint32_t word);
+  bool BindThunkWord(uint32_t position, uint32_t word, bool latent);
   const char* packagePath_;
   const char* typeName_;
   uint8_t valueType_;

@@ -3,8 +3,13 @@
 // the last release destroys it.
 //
 //   auto* holder = zyn::ScriptDtpStructRef::CreateEmpty();   // counted once
+//   if (zyn::ScriptDtpStructRef::IsLive(word)) ...            // a word scripts handed over
+//
+// Every holder alive is known by address, so a word from a script is taken as a holder
+// only when it is one: counting a stray word would write into whatever it points at.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/core/refcount/RCObject.h"
 #include "engine/script/ScriptHeap.h"
@@ -19,9 +24,12 @@ class ScriptDtpStructRef final : public RCObject {
     holder->AddRef();
     return holder;
   }
+  /// True when the word is the address of a holder alive now.
+  static bool IsLive(uint32_t word);
+
   /// In the game heap: script values hold its address in a word.
-  static void* operator new(size_t size) { return ScriptAlloc(size); }
-  static void operator delete(void* block) { ScriptFree(block); }
+  static void* operator new(size_t size);
+  static void operator delete(void* block);
 
   /// The struct data held, or null.
   void* data = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/script/ScriptExec.h"
 
 #include <cstring>
+#include <new>
 
 #include "engine/core/FatalError.h"
 #include "engine/script/NativeScriptType.h"
@@ -49,9 +50,8 @@ uint32_t g_spareCount = 0;
 
 ScriptFrame* NewFrame() {
   if (g_spareCount == 0) return new ScriptFrame();
-  ScriptFrame* frame = g_spareFrames[--g_spareCount];
-  *frame = ScriptFrame();
-  return frame;
+  // Built in place: assigning a fresh record copied it through a temporary on the stack.
+  return new (g_spareFrames[--g_spareCount]) ScriptFrame();
 }
 
 void HoldType(ScriptFrame* frame) {
@@ -71,9 +71,6 @@ bool CanHoldNativeValues(ValueKind kind) {
          kind == ValueKind::kStruct;
 }
 
-bool PassedByAddress(ValueKind kind) {
-  return kind == ValueKind::kFixedArray || kind == ValueKind::kNativeValue || kind == ValueKind::kStruct;
-}
 
 void SetUpParameters(const MethodRecord& method, uint8_t* locals, uint32_t argumentCount, const uint32_t* arguments) {
   const CountedArray<MemberDescriptor>& parameters = method.signature->arguments;
@@ -170,8 +167,13 @@ bool ScriptExec::PushFrame(ScriptObject* self, const MethodRecord* method, uint3
   frame->stateAtCreation = self != nullptr && self->Members() != nullptr ? self->Members()[0] : 0;
   frame->ip = method->code.first.Get();
   frame->method = method;
-  HoldType(frame);
-  GCMarkIfMarking(reinterpret_cast<GCObject*>(self));
+  // A function on the self of the frame below ends first: that frame's hold covers it.
+  const bool coveredBelow = kind == ScriptFrame::kFunction && !frames_.IsEmpty() && frames_.Back()->self == self &&
+                            frames_.Back()->heldType != nullptr && self != nullptr && frames_.Back()->heldType == self->Type();
+  if (!coveredBelow) {
+    HoldType(frame);
+    GCMarkIfMarking(reinterpret_cast<GCObject*>(self));
+  }
   const uint32_t localsBytes = method->localsSize + 1u;
   if (kind == ScriptFrame::kFunction && !method->Forks()) {
     // One block: the stack, then the locals on the next granule.
@@ -195,7 +197,8 @@ bool ScriptExec::PushFrame(ScriptObject* self, const MethodRecord* method, uint3
     const CountedArray<MemberDescriptor>& parameters = method->signature->arguments;
     for (uint32_t i = 0; i < parameters.Count() && i < argumentCount; ++i) {
       uint8_t* place = frame->locals + parameters[i].offset;
-      if (ValueSize(parameters[i].type) == 1) *place = static_cast<uint8_t>(arguments[i]);
+      const ValueKind valueKind = parameters[i].type.Kind();
+      if (valueKind == ValueKind::kBool || valueKind == ValueKind::kByte) *place = static_cast<uint8_t>(arguments[i]);
       else StoreWord(place, arguments[i]);
     }
     frames_.PushBack(frame);

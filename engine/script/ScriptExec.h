@@ -61,6 +61,8 @@ class ScriptExec final : public ScriptSequence {
   static int64_t StepBudget();
   /// Instruction words fetched per opcode byte, over every context.
   static const uint32_t* ExecutionCounters();
+  /// Forgets the methods named calls found (a type's records went away).
+  static void ForgetCallSites();
 
  private:
   /// Pushes a frame; false (nothing pushed) when the method's frame kind makes none or it
@@ -76,12 +78,13 @@ class ScriptExec final : public ScriptSequence {
   void GiveStackBack(ScriptFrame& frame);
 
   /// A call found by name or given by record, with `words` stack words (the result
-  /// address, then the arguments): true when it pushed a frame.
-  bool Call(ScriptObject* receiver, const MethodRecord* callee, uint32_t* words, uint32_t wordCount);
+  /// address, then the arguments, checked in place against the callee's signature on
+  /// behalf of `caller`): true when it pushed a frame.
+  bool Call(ScriptObject* receiver, const MethodRecord* callee, uint32_t* words, uint32_t wordCount, const ScriptObject* caller);
   /// Starts `callee` on `receiver` as a child this context waits for.
-  void StartChild(ScriptObject* receiver, const MethodRecord* callee, const uint32_t* words, uint32_t wordCount);
+  void StartChild(ScriptObject* receiver, const MethodRecord* callee, uint32_t* words, uint32_t wordCount, const ScriptObject* caller);
   /// A latent native: its sequence joins the wait list.
-  void StartLatentNative(void* receiver, const MethodRecord& callee, const uint32_t* arguments);
+  void StartLatentNative(void* receiver, const MethodRecord& callee, uint32_t* arguments, const ScriptObject* caller);
   void Fork(const ScriptFrame& frame);
 
   float sleep_ = 0.0f;

@@ -1,6 +1,7 @@
 // The bytecode interpreter: runs the top frame of a context, one instruction word at a time.
-// The code was verified at linking (boundaries, targets, stack depths, offsets, extra words);
-// what comes from values (addresses, objects, indices) is checked here.
+// The code was verified at linking (boundaries, targets, stack depths, offsets, extra words,
+// the kind of every store and the reach of every address); what comes from plain words
+// (objects, texts, containers, holders, arguments) is checked here.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,11 +16,14 @@
 #include "engine/script/ScriptAddress.h"
 #include "engine/script/ScriptCodeVerifier.h"
 #include "engine/script/ScriptContainers.h"
+#include "engine/script/ScriptDtpStructRef.h"
 #include "engine/script/ScriptExec.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptOpcodeInfo.h"
+#include "engine/script/ScriptSignatureShape.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/ScriptValue.h"
+#include "engine/script/ScriptWordChecks.h"
 
 namespace zyn {
 namespace {
@@ -63,15 +67,6 @@ uint32_t ZeroSized(uint32_t width, uint32_t old) {
   return width == 1 ? WithLowByte(old, 0) : width == 2 ? WithLowHalf(old, 0) : 0;
 }
 
-// What a value word designates, when it is a live collectable object of that class.
-template <class T>
-T* ObjectOf(uint32_t word) {
-  const uint8_t* place = ScriptAddress(word);
-  if (place == nullptr || ScriptAddress(word + 2 * sizeof(void*) - 1) == nullptr) return nullptr;
-  GCObject* object = LiveGCObjectAt(place);
-  return object != nullptr ? dynamic_cast<T*>(object) : nullptr;
-}
-
 // The receiver of a native: a container for the built-in methods, a value address for the
 // natives of value types, else a script object.
 void* NativeReceiver(const MethodRecord& callee, uint32_t word) {
@@ -82,7 +77,24 @@ void* NativeReceiver(const MethodRecord& callee, uint32_t word) {
     return ObjectOf<ScriptMapImpl>(word);
   }
   if (callee.TakesValueReceiver()) return ScriptAddress(word);
-  return ObjectOf<ScriptObject>(word);
+  // An object native runs only on objects of its type: it takes them as its own class.
+  ScriptObject* object = ObjectOf<ScriptObject>(word);
+  for (const ScriptType* type = object != nullptr ? object->Type() : nullptr; type != nullptr; type = type->BaseType()) {
+    const CountedArray<MethodRecord>& methods = type->View().methods;
+    if (methods.Count() != 0 && &callee >= &methods[0] && &callee < &methods[0] + methods.Count()) return object;
+  }
+  return nullptr;
+}
+
+// A value pushed onto an array by its built-in method must be one its elements may hold.
+void CheckPushedValue(const MethodRecord& callee, void* receiver, uint32_t* arguments, const ScriptObject* self) {
+  uint32_t kind = 0;
+  uint32_t index = 0;
+  if (receiver == nullptr || !NativeBuiltIn::Get().Identify(&callee, &kind, &index)) return;
+  if (kind != static_cast<uint32_t>(ValueKind::kDynamicArray) || callee.signature->arguments.Count() == 0 ||
+      callee.signature->arguments[0].type.Kind() != ValueKind::kElementPlaceholder)
+    return;
+  arguments[0] = CheckedValueWord(static_cast<ScriptDynArrayImpl*>(receiver)->ElementType(), arguments[0], self);
 }
 
 // The members of an object word, when they hold `offset` plus `width` bytes.
@@ -133,47 +145,57 @@ int32_t TextToInt(const char* text) {
   return Truncate(static_cast<double>(negative ? -value : value));
 }
 
-// A text word: a heap text (a block of its own) or a literal of the running code's types,
-// either ending inside its block; anything else reads as null.
-const char* Text(uint32_t word, const ScriptObject* self) {
-  const auto* place = reinterpret_cast<const char*>(ScriptAddress(word));
-  if (place == nullptr) return nullptr;
-  size_t room = 0;
-  if (GameHeap().IsBlockStart(place)) {
-    room = GameHeap().GetBlockSize(place);
-  } else {
-    for (const ScriptType* type = self->Type(); type != nullptr && room == 0; type = type->BaseType()) {
-      const auto* record = reinterpret_cast<const char*>(type->Record());
-      if (place >= record && place < record + type->RecordSize()) room = static_cast<size_t>(record + type->RecordSize() - place);
-    }
-  }
-  return room != 0 && memchr(place, 0, room) != nullptr ? place : nullptr;
+// What named calls found, by call site and the type the look-up started from; forgotten
+// whenever a type's records go.
+struct CallSite {
+  const uint32_t* site;
+  const ScriptType* from;
+  const MethodRecord* callee;
+};
+constexpr uint32_t kCallSites = 512;
+CallSite gCallSites[kCallSites];
+
+// The method a named call reaches on the receiver: found by name, and of the signature
+// shape the call was verified with (another one is not called; its words are dropped).
+const MethodRecord* FoundCallee(const ScriptObject* receiver, bool fromBase, const uint32_t* site, uint32_t extra,
+                                uint32_t shape) {
+  if (receiver == nullptr) return nullptr;
+  const ScriptType* from = fromBase ? receiver->Type()->BaseType() : receiver->Type();
+  if (from == nullptr) return nullptr;
+  CallSite& known = gCallSites[((reinterpret_cast<uintptr_t>(site) >> 2) ^ (reinterpret_cast<uintptr_t>(from) >> 4)) & (kCallSites - 1)];
+  if (known.site == site && known.from == from) return known.callee;
+  const MethodRecord* callee = from->FindMethod(static_cast<uint16_t>(extra & 0xFFFF));
+  // A native of a value type takes a value's address, never the object a name was found on.
+  if (callee != nullptr && (MethodShape(*callee) != shape || callee->TakesValueReceiver())) callee = nullptr;
+  known = {site, from, callee};
+  return callee;
 }
 
 void LogUnboundNative() {
   static bool logged = false;
   if (logged) return;
   logged = true;
-  Log("Script native method called without an engine function: the call is skipped");
+  Log("Script native method called without an engine function of its form: the call is skipped");
 }
 
 }  // namespace
 
 const uint32_t* ScriptExec::ExecutionCounters() { return gExecutionCounters; }
+void ScriptExec::ForgetCallSites() { memset(gCallSites, 0, sizeof gCallSites); }
 void ScriptExec::SetStepBudget(int64_t units) { gStepBudget = units; }
 int64_t ScriptExec::StepBudget() { return gStepBudget; }
 
-bool ScriptExec::Call(ScriptObject* receiver, const MethodRecord* callee, uint32_t* words, uint32_t wordCount) {
-  // The verifier counted the words against the method found from the declaring type; a
-  // method found at run time that takes another number is not called.
+bool ScriptExec::Call(ScriptObject* receiver, const MethodRecord* callee, uint32_t* words, uint32_t wordCount,
+                      const ScriptObject* caller) {
   if (callee == nullptr || CallWords(*callee) != wordCount) return false;
   const bool hasResult = callee->signature->result.Kind() != ValueKind::kVoid;
   void* result = hasResult ? ScriptAddress(words[0]) : nullptr;
   if (hasResult && result == nullptr) return false;
   const uint32_t argumentCount = callee->signature->arguments.Count();
-  const uint32_t* arguments = words + (hasResult ? 1 : 0);
+  uint32_t* arguments = words + (hasResult ? 1 : 0);
+  if (!callee->HasPlainFrame()) CheckArgumentWords(*callee->signature, arguments, caller);
   if (callee->IsNative()) {
-    if (callee->thunk == 0) {
+    if (callee->thunk == 0 || callee->HasLatentThunk()) {
       LogUnboundNative();
       return false;
     }
@@ -190,8 +212,9 @@ bool ScriptExec::Call(ScriptObject* receiver, const MethodRecord* callee, uint32
   return false;
 }
 
-void ScriptExec::StartLatentNative(void* receiver, const MethodRecord& callee, const uint32_t* arguments) {
-  if (callee.thunk == 0) {
+void ScriptExec::StartLatentNative(void* receiver, const MethodRecord& callee, uint32_t* arguments, const ScriptObject* caller) {
+  CheckArgumentWords(*callee.signature, arguments, caller);
+  if (callee.thunk == 0 || !callee.HasLatentThunk()) {
     LogUnboundNative();
     return;
   }
@@ -202,13 +225,15 @@ void ScriptExec::StartLatentNative(void* receiver, const MethodRecord& callee, c
   }
 }
 
-void ScriptExec::StartChild(ScriptObject* receiver, const MethodRecord* callee, const uint32_t* words, uint32_t wordCount) {
+void ScriptExec::StartChild(ScriptObject* receiver, const MethodRecord* callee, uint32_t* words, uint32_t wordCount,
+                            const ScriptObject* caller) {
   if (callee == nullptr || CallWords(*callee) != wordCount) return;
-  const uint32_t* arguments = words + (callee->signature->result.Kind() != ValueKind::kVoid ? 1 : 0);
+  uint32_t* arguments = words + (callee->signature->result.Kind() != ValueKind::kVoid ? 1 : 0);
   if (callee->IsNative()) {
-    StartLatentNative(receiver, *callee, arguments);
+    StartLatentNative(receiver, *callee, arguments, caller);
     return;
   }
+  CheckArgumentWords(*callee->signature, arguments, caller);
   auto* child = new ScriptExec(receiver, callee, callee->signature->arguments.Count(), arguments, nullptr);
   AddWait(child);
   child->Run(0.0f);
@@ -316,7 +341,8 @@ bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_20: op_126: {
-        uint8_t* place = opcode == 20 ? MemberPlace(VM_TOP, operand, 0) : TypePlace(VM_TOP, operand, 0);
+        // Read as a word at most: the place must hold one.
+        uint8_t* place = opcode == 20 ? MemberPlace(VM_TOP, operand, 4) : TypePlace(VM_TOP, operand, 4);
         VM_TOP = Ptr32<uint8_t>(place).Word();
         VM_DISPATCH();
       }
@@ -360,12 +386,13 @@ bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_35: op_36: op_37: op_38: op_39: op_40: {
-        const char* key = Text(VM_POP, self);
+        const char* key = ScriptText(VM_POP, self);
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
         uint8_t* place = nullptr;
         if (key != nullptr && map != nullptr) place = opcode == 40 ? map->FindOrAdd(key) : map->Find(key);
         if (opcode == 38 || opcode == 40) VM_TOP = Ptr32<uint8_t>(place).Word();
-        else VM_TOP = place != nullptr ? LoadSized(place, AccessWidth(opcode), VM_TOP) : ZeroSized(AccessWidth(opcode), VM_TOP);
+        else if (place != nullptr && ValueSize(map->ValueType()) >= AccessWidth(opcode)) VM_TOP = LoadSized(place, AccessWidth(opcode), VM_TOP);
+        else VM_TOP = ZeroSized(AccessWidth(opcode), VM_TOP);
         VM_DISPATCH();
       }
       op_41: op_42: op_43: op_44: op_45: {
@@ -373,7 +400,8 @@ bool ScriptExec::Interpret() {
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
         uint8_t* place = map != nullptr && position >= 0 && static_cast<uint32_t>(position) < map->Count() ? map->At(position) : nullptr;
         if (opcode == 44) VM_TOP = Ptr32<uint8_t>(place).Word();
-        else VM_TOP = place != nullptr ? LoadSized(place, AccessWidth(opcode), VM_TOP) : ZeroSized(AccessWidth(opcode), VM_TOP);
+        else if (place != nullptr && ValueSize(map->ValueType()) >= AccessWidth(opcode)) VM_TOP = LoadSized(place, AccessWidth(opcode), VM_TOP);
+        else VM_TOP = ZeroSized(AccessWidth(opcode), VM_TOP);
         VM_DISPATCH();
       }
       op_46: {
@@ -400,10 +428,10 @@ bool ScriptExec::Interpret() {
         uint8_t* place = ScriptAddress(VM_POP);
         if (place == nullptr) VM_DISPATCH();
         if (opcode == 49) {
-          const uint32_t text = Ptr32<const char>(Text(source, self)).Word();
+          const uint32_t text = Ptr32<const char>(ScriptText(source, self)).Word();
           AssignValue(kString, place, reinterpret_cast<const uint8_t*>(&text));
         } else if (opcode == 127) {
-          const uint32_t holder = ScriptAddress(source) != nullptr ? source : 0;
+          const uint32_t holder = ScriptDtpStructRef::IsLive(source) ? source : 0;
           AssignValue(kStructRef, place, reinterpret_cast<const uint8_t*>(&holder));
         } else if (opcode == 50) {
           auto* held = ObjectOf<ScriptMapImpl>(LoadWord(place));
@@ -469,8 +497,8 @@ bool ScriptExec::Interpret() {
       op_77: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) <= b); VM_DISPATCH(); }
       op_78: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) == b); VM_DISPATCH(); }
       op_79: {
-        const char* b = Text(VM_POP, self);
-        const char* a = Text(VM_TOP, self);
+        const char* b = ScriptText(VM_POP, self);
+        const char* a = ScriptText(VM_TOP, self);
         VM_TOP = WithLowByte(VM_TOP, strcmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0);
         VM_DISPATCH();
       }
@@ -490,9 +518,9 @@ bool ScriptExec::Interpret() {
       op_93: VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); VM_DISPATCH();
       op_94: VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
       op_95: VM_TOP = FromFloat(static_cast<float>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
-      op_96: VM_TOP = static_cast<uint32_t>(TextToInt(Text(VM_TOP, self))); VM_DISPATCH();
+      op_96: VM_TOP = static_cast<uint32_t>(TextToInt(ScriptText(VM_TOP, self))); VM_DISPATCH();
       op_97: {
-        const char* text = Text(VM_TOP, self);
+        const char* text = ScriptText(VM_TOP, self);
         VM_TOP = FromFloat(text != nullptr ? static_cast<float>(strtod(text, nullptr)) : 0.0f);
         VM_DISPATCH();
       }
@@ -510,7 +538,10 @@ bool ScriptExec::Interpret() {
         auto* receiver = static_cast<ScriptObject*>(NativeReceiver(*callee, VM_POP));  // handed on untyped
         const uint32_t words = CallWords(*callee);
         sp -= static_cast<int32_t>(words);
-        if (receiver != nullptr) Call(receiver, callee, &stack[sp + 1], words);
+        if (receiver != nullptr) {
+          CheckPushedValue(*callee, receiver, &stack[sp + 1], self);
+          Call(receiver, callee, &stack[sp + 1], words, self);
+        }
         if (frame.finished != 0) {
           save();
           return true;
@@ -520,17 +551,17 @@ bool ScriptExec::Interpret() {
       op_102: op_103: op_104: {
         VM_SPEND_STEP();
         const uint32_t extra = *ip++;
-        const uint32_t words = extra >> 16;
+        const uint32_t shape = extra >> 16;
+        const uint32_t words = ShapeWords(shape);
         ScriptObject* receiver = self;
         if (opcode == 104) {
           receiver = ObjectOf<ScriptObject>(VM_POP);
           if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
         }
         sp -= static_cast<int32_t>(words);
-        const ScriptType* from = receiver == nullptr ? nullptr : opcode == 103 ? receiver->Type()->BaseType() : receiver->Type();
-        const MethodRecord* callee = from != nullptr ? from->FindMethod(static_cast<uint16_t>(extra & 0xFFFF)) : nullptr;
+        const MethodRecord* callee = FoundCallee(receiver, opcode == 103, ip - 1, extra, shape);
         save();
-        if (Call(receiver, callee, &stack[sp + 1], words)) return true;
+        if (Call(receiver, callee, &stack[sp + 1], words, self)) return true;
         if (frame.finished != 0) return true;
         VM_DISPATCH();
       }
@@ -540,7 +571,7 @@ bool ScriptExec::Interpret() {
         sp -= static_cast<int32_t>(CallWords(*callee));
         save();
         const uint32_t resultWords = callee->signature->result.Kind() != ValueKind::kVoid ? 1 : 0;
-        if (receiver != nullptr) StartLatentNative(receiver, *callee, &stack[sp + 1 + resultWords]);
+        if (receiver != nullptr) StartLatentNative(receiver, *callee, &stack[sp + 1 + resultWords], self);
         if (opcode == 105) return frame.finished != 0;
         if (frame.finished != 0) return true;
         VM_DISPATCH();
@@ -548,18 +579,17 @@ bool ScriptExec::Interpret() {
       op_106: op_107: op_108: op_110: op_111: op_112: op_113: {
         VM_SPEND_STEP();
         const uint32_t extra = *ip++;
-        const uint32_t words = extra >> 16;
+        const uint32_t shape = extra >> 16;
+        const uint32_t words = ShapeWords(shape);
         ScriptObject* receiver = self;
         if (opcode == 108 || opcode == 112) {
           receiver = ObjectOf<ScriptObject>(VM_POP);
           if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
         }
         sp -= static_cast<int32_t>(words);
-        const bool fromBase = opcode == 107 || opcode == 111 || opcode == 113;
-        const ScriptType* from = receiver == nullptr ? nullptr : fromBase ? receiver->Type()->BaseType() : receiver->Type();
-        const MethodRecord* callee = from != nullptr ? from->FindMethod(static_cast<uint16_t>(extra & 0xFFFF)) : nullptr;
+        const MethodRecord* callee = FoundCallee(receiver, opcode == 107 || opcode == 111 || opcode == 113, ip - 1, extra, shape);
         save();
-        StartChild(receiver, callee, &stack[sp + 1], words);
+        StartChild(receiver, callee, &stack[sp + 1], words, self);
         const bool waits = opcode <= 108 || (opcode == 113 && operand == 0);
         if (waits) return frame.finished != 0;
         if (frame.finished != 0) return true;

@@ -182,6 +182,8 @@ struct MethodRecord {
   static constexpr uint16_t kLinkPlainFrame = 2;
   /// Link bit of a native method: its receiver is the address of a native value, not an object.
   static constexpr uint16_t kLinkValueReceiver = 4;
+  /// Link bit of a native method: its thunk is a latent one (it returns a sequence).
+  static constexpr uint16_t kLinkLatentThunk = 8;
 
   Ptr32<const SignatureRecord> signature;
   uint16_t flags;
@@ -197,6 +199,7 @@ struct MethodRecord {
   bool Forks() const { return (linkBits & kLinkForks) != 0; }
   bool HasPlainFrame() const { return (linkBits & kLinkPlainFrame) != 0; }
   bool TakesValueReceiver() const { return (linkBits & kLinkValueReceiver) != 0; }
+  bool HasLatentThunk() const { return (linkBits & kLinkLatentThunk) != 0; }
   NativeThunk Thunk() const { return reinterpret_cast<NativeThunk>(static_cast<uintptr_t>(thunk)); }
 };
 static_assert(sizeof(MethodRecord) == 28);

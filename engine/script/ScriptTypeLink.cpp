@@ -4,9 +4,11 @@
 #include "engine/core/log/Log.h"
 #include "engine/script/NativeBuiltIn.h"
 #include "engine/script/NativeScriptType.h"
+#include "engine/script/ScriptCodeValues.h"
 #include "engine/script/ScriptCodeVerifier.h"
 #include "engine/script/ScriptOpcodeInfo.h"
 #include "engine/script/ScriptRegistry.h"
+#include "engine/script/ScriptSignatureShape.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/ScriptTypeVerifier.h"
 
@@ -39,33 +41,30 @@ void PrepareAttach(const CountedArray<AttachEntry>& attach) {
   for (uint32_t i = 0; i < attach.Count(); ++i) attach[i].descriptor = Ptr32<void>::FromWord(DescriptorWord(attach[i].descriptor.Word()));
 }
 
-// Named calls keep the symbol in the low half of their extra word and get the stack words
-// they were verified with in the high half.
-uint32_t VerifiedCallWord(const ScriptType& type, uint32_t opcode, uint32_t operand, uint32_t extra) {
+// Named calls keep the symbol in the low half of their extra word and get the signature
+// shape they were verified with in the high half (0 for a base-class start of no method).
+uint32_t VerifiedCallWord(const ScriptType& type, uint32_t opcode, uint32_t extra) {
   const uint16_t symbol = static_cast<uint16_t>(extra & 0xFFFF);
   const bool fromBase = opcode == 103 || opcode == 107 || opcode == 111 || opcode == 113;
   const ScriptType* from = fromBase ? type.BaseType() : &type;
   const MethodRecord* callee = from != nullptr ? from->FindMethod(symbol) : nullptr;
-  const uint32_t words = TakesObject(opcode) ? operand : (callee != nullptr ? CallWords(*callee) : 0);
-  return (words << 16) | symbol;
+  const uint32_t shape = callee != nullptr ? SignatureShape(*callee->signature) : 0;
+  return (shape << 16) | symbol;
 }
 
-bool IsPlainScalar(ValueKind kind) {
-  switch (kind) {
-    case ValueKind::kBool: case ValueKind::kInt: case ValueKind::kFloat: case ValueKind::kByte:
-    case ValueKind::kPlainWord14: case ValueKind::kPlainWord15:
-      return true;
-    default:
-      return false;
-  }
+// Every method gets its shape before any code is prepared; false when the shapes run out.
+bool NumberShapes(TypeRecord& record) {
+  for (uint32_t m = 0; m < record.methods.Count(); ++m)
+    if (SignatureShape(*record.methods[m].signature) == 0) return false;
+  return true;
 }
 
 bool HasPlainFrame(const MethodRecord& method) {
   const CountedArray<MemberDescriptor>& arguments = method.signature->arguments;
   for (uint32_t i = 0; i < arguments.Count(); ++i)
-    if (!IsPlainScalar(arguments[i].type.Kind())) return false;
+    if (!IsPlainKind(arguments[i].type.Kind())) return false;
   for (uint32_t i = 0; i < method.locals.Count(); ++i)
-    if (!IsPlainScalar(method.locals[i].type.Kind()) || method.locals[i].initialValue != 0) return false;
+    if (!IsPlainKind(method.locals[i].type.Kind()) || method.locals[i].initialValue != 0) return false;
   return method.localsAttach.Count() == 0;
 }
 
@@ -83,7 +82,7 @@ void PrepareCode(const ScriptType& type, MethodRecord& method) {
     } else if ((opcode == 101 || opcode == 105 || opcode == 109) && IsBuiltInMethodWord(extra)) {
       extra = Ptr32<const MethodRecord>(NativeBuiltIn::Get().Resolve(extra)).Word();
     } else if (NamesMethod(opcode)) {
-      extra = VerifiedCallWord(type, opcode, code[i] & kOperandMask, extra);
+      extra = VerifiedCallWord(type, opcode, extra);
     }
     ++i;
   }
@@ -105,14 +104,22 @@ void ScriptSystem::LinkPending() {
     for (; at > 0 && LinkOrder(pending[at - 1]) > LinkOrder(type); --at) pending[at] = pending[at - 1];
     pending[at] = type;
   }
+  // Link bits are the linker's: only binding marks a latent thunk.
+  for (ScriptType* type : pending)
+    for (uint32_t m = 0; m < type->View().methods.Count(); ++m) type->View().methods[m].linkBits = 0;
   for (ScriptType* type : pending) DescriptorFor(*type)->Bind(type);
   // Native values now have their bound sizes: a record whose blocks no longer hold them
   // is refused before any of its code is prepared.
   for (ScriptType* type : pending) {
     const char* fault = VerifyTypeRecord(*type, VerifyStage::kLink);
-    if (fault == nullptr) fault = VerifyTypeCode(*type);
+    CodeFaultPlace place;
+    if (fault == nullptr && (fault = VerifyTypeCode(*type, &place)) != nullptr) {
+      Log("Script type of section %u refused at linking: %s (method %u, word %u)", type->Id(), fault, place.method, place.word);
+      fault = "";
+    }
+    if (fault == nullptr && !NumberShapes(type->View())) fault = "too many method signature shapes";
     if (fault != nullptr) {
-      Log("Script type of section %u refused at linking: %s", type->Id(), fault);
+      if (*fault != '\0') Log("Script type of section %u refused at linking: %s", type->Id(), fault);
       GetScriptRegistry().RemoveFromPackage(type);
       type->ClearRecord();
       continue;
@@ -122,7 +129,8 @@ void ScriptSystem::LinkPending() {
       MethodRecord& method = record.methods[m];
       PrepareAttach(method.localsAttach);
       if (!method.IsNative()) PrepareCode(*type, method);
-      else method.linkBits = type->IsNativeValueType() ? MethodRecord::kLinkValueReceiver : 0;
+      else method.linkBits = (method.linkBits & MethodRecord::kLinkLatentThunk) | (type->IsNativeValueType() ? MethodRecord::kLinkValueReceiver : 0);
+      method.linkBits = static_cast<uint16_t>(method.linkBits | SignatureShape(*method.signature) << kShapeShift);
     }
     PrepareAttach(record.attach);
     record.linkState = TypeRecord::kLinked;

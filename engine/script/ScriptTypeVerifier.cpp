@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/script/NativeBuiltIn.h"
+#include "engine/script/ScriptCodeValues.h"
 #include "engine/script/ScriptOpcodeInfo.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/ScriptValue.h"
@@ -95,7 +96,31 @@ class RecordChecker {
     } else {
       AddPlaces(record_.members, &places);
     }
-    return Disjoint(places, kStateByteSize) ? nullptr : "members share bytes";
+    if (!Disjoint(places, kStateByteSize)) return "members share bytes";
+    // The base's code takes the bytes it does not describe as plain ones, and a member that
+    // hides one of the base's is written by both codes: inside the base's block a derived
+    // member must be plain, over plain bytes only.
+    const ScriptType* base = stage_ == VerifyStage::kLink ? type_.BaseType() : nullptr;
+    if (base == nullptr || !base->IsVerified()) return nullptr;
+    for (uint32_t i = 0; i < record_.members.Count(); ++i) {
+      const MemberDescriptor& member = record_.members[i];
+      if (member.offset >= base->View().memberSize) continue;
+      if (!IsPlainKind(member.type.Kind()) || !PlainInChain(*base, member.offset, ValueSize(member.type)))
+        return "a derived member over the base's managed bytes";
+    }
+    return nullptr;
+  }
+
+  static bool PlainInChain(const ScriptType& base, uint32_t offset, uint32_t size) {
+    for (const ScriptType* type = &base; type != nullptr; type = type->BaseType()) {
+      const CountedArray<MemberDescriptor>& members = type->View().members;
+      for (uint32_t i = 0; i < members.Count(); ++i) {
+        const uint32_t start = members[i].offset;
+        const uint32_t end = start + ValueSize(members[i].type);
+        if (start < offset + size && offset < end && !IsPlainKind(members[i].type.Kind())) return false;
+      }
+    }
+    return true;
   }
 
   bool Inside(const void* at, uint64_t bytes) const {

@@ -54,6 +54,8 @@ uint8_t StructFlags(const TypeDescriptor& type) {
   return record == nullptr ? 0 : record->flags;
 }
 
+bool SameLayout(const StructTypeRecord* a, const StructTypeRecord* b);
+
 }  // namespace
 
 char* CopyScriptString(const char* text) {
@@ -127,16 +129,34 @@ bool SameType(const TypeDescriptor& a, const TypeDescriptor& b) {
     case ValueKind::kDynamicArray:
     case ValueKind::kMap:
       return sameElements();
-    case ValueKind::kNativeValue:
+    case ValueKind::kNativeValue:  // one descriptor: values of one size and handling
+      return a.nameSymbol == b.nameSymbol && a.Flags() == b.Flags() && NativeOf(a) == NativeOf(b);
     case ValueKind::kObjectReference:  // by value and by reference differ
       return a.nameSymbol == b.nameSymbol && a.Flags() == b.Flags();
     case ValueKind::kStruct:
     case ValueKind::kStructReference:
-      return a.nameSymbol == b.nameSymbol;
+      return a.nameSymbol == b.nameSymbol && SameLayout(a.StructType(), b.StructType());
     default:
       return true;
   }
 }
+
+namespace {
+
+// Two struct types of one name lay out the same bytes: a struct named alike by two types
+// must not be read through the other's layout.
+bool SameLayout(const StructTypeRecord* a, const StructTypeRecord* b) {
+  if (a == b) return true;
+  if (a == nullptr || b == nullptr || a->size != b->size || a->members.Count() != b->members.Count()) return false;
+  for (uint32_t i = 0; i < a->members.Count(); ++i) {
+    const MemberDescriptor& x = a->members[i];
+    const MemberDescriptor& y = b->members[i];
+    if (x.offset != y.offset || !SameType(x.type, y.type)) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void ConstructValue(const TypeDescriptor& type, uint8_t* value) {
   switch (type.Kind()) {

@@ -28,6 +28,12 @@ bool HoldsReferences(const TypeDescriptor& type);
 /// type-name symbols of named kinds).
 bool SameType(const TypeDescriptor& a, const TypeDescriptor& b);
 
+/// True for kinds handed to calls by the address of the value (fixed arrays, native
+/// values, structs) rather than as a word.
+inline bool PassedByAddress(ValueKind kind) {
+  return kind == ValueKind::kFixedArray || kind == ValueKind::kNativeValue || kind == ValueKind::kStruct;
+}
+
 /// Default-constructs a value in raw storage.
 void ConstructValue(const TypeDescriptor& type, uint8_t* value);
 /// Constructs a value in raw storage as a copy of `source`.

@@ -30,7 +30,8 @@ std::string ClassWithMethods(const std::vector<std::string>& bodies, const std::
   std::string text =
       "type interp 7201\n  package ipk \"test/interp\"\n  membersize 64\n"
       "  member int out 4\n  member string text 8 = \"abc\"\n  member int seven 12 = 7\n"
-      "  member array<int> list 16 = {0: 10, 1: 20, 2: 30}\n  member map<int> scores 20 = {\"a\": 1, \"b\": 2, \"c\": 3}\n";
+      "  member array<int> list 16 = {0: 10, 1: 20, 2: 30}\n  member map<int> scores 20 = {\"a\": 1, \"b\": 2, \"c\": 3}\n"
+      "  member int[3] fixed 40\n";
   text += extra;
   for (size_t i = 0; i < bodies.size(); ++i)
     text += "  method m" + std::to_string(i) + " stack 8 locals 16\n    member.addr 4\n" + bodies[i] + "\n    store.w\n    ret\n  endmethod\n";
@@ -116,10 +117,10 @@ TEST_F(ScriptInterpreterTest, EachInstructionLeavesItsValue) {
       {"self\n obj.w 4000", 0},                     // outside the object's members
       {"member.addr 12\n ind.w 0", 7},
       {"int 0\n ind.w 0", 0},
-      {"int 1234\n ind.w 0", 0},                    // not script memory
       {"member.w 16\n array.data\n int 2\n check.count\n elem.w", 30},
       {"member.w 16\n array.data\n int -1\n check.count\n elem.w", 0},
-      {"member.w 16\n array.data\n drop\n int 5\n check.fixed 3\n elem.w", 0},
+      {"member.addr 40\n int 5\n check.fixed 3\n elem.w", 0},
+      {"member.addr 44\n int 77\n store.w\n member.addr 40\n int 1\n check.fixed 3\n elem.w", 77},
       {"member.w 20\n lit.p \"b\"\n map.w", 2},
       {"member.w 20\n lit.p \"z\"\n map.w", 0},
       {"member.w 20\n int 2\n mapat.w", 3},

@@ -138,8 +138,10 @@ type stcuser 7032
   package stPackC "test/code"
   membersize 12
   member native@7031:stcvector position 4
+  member array<int> list 8
   attach 7031 4
   method Run locals 8
+    local native@7031:stcvector copy 4
     local.addr 4
     member.addr 4
     store.native @7031

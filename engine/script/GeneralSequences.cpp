@@ -1,0 +1,60 @@
+#include "engine/script/GeneralSequences.h"
+
+#include "engine/instance/InstanceArray.h"
+#include "engine/script/ScriptSequenceWorld.h"
+
+namespace zyn {
+
+ServiceSlot<ScriptSequenceWorld>& ScriptSequenceWorldSlot() {
+  static LeastScriptSequenceWorld least;
+  static ServiceSlot<ScriptSequenceWorld> slot(least);
+  return slot;
+}
+
+bool NtAnimatedSequence::IsPending() const {
+  if (!active_) return false;
+  const Instance* instance = GetInstance(instance_);
+  return instance != nullptr && !GetScriptSequenceWorld().AnimationLayerEnded(*instance);
+}
+
+void NtCineSequence::Update(float) {
+  const ScriptSequenceWorld::Cinematic handler = GetScriptSequenceWorld().CurrentCinematic(owner_);
+  if (!started_) {
+    // A handler that goes before its cinematic was seen to start leaves the wait pending.
+    if (handler.exists && handler.ofOwner && handler.active) {
+      started_ = true;
+      if (target_ == 0.0f) Stop();
+    }
+    return;
+  }
+  if (!handler.exists || !handler.active) {
+    Stop();
+    return;
+  }
+  if (target_ > 0.0f) {
+    if (handler.now >= target_) Stop();
+  } else if (static_cast<float>(handler.length) + target_ <= handler.now) {
+    Stop();
+  }
+}
+
+bool WaitForAllSectionsBirthSequence::IsPending() const {
+  if (introId_ == 0) return false;
+  const Instance* instance = FindInstanceByIntroID(introId_);
+  if (instance == nullptr) return false;
+  switch (GetScriptSequenceWorld().UberObjectBirth(*instance)) {
+    case ScriptSequenceWorld::UberBirth::kSectionsPending:
+      return active_;
+    case ScriptSequenceWorld::UberBirth::kAllSectionsBorn:
+      return false;
+    default:  // no uber object, or one whose composite cannot be read: waits until stopped
+      return active_;
+  }
+}
+
+bool ScriptInstanceRefIsUnBindableSequence::IsPending() const {
+  if (!active_) return false;
+  return introId_ == 0 || FindInstanceByIntroID(introId_) == nullptr;
+}
+
+}  // namespace zyn
