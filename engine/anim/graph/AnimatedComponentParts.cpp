@@ -1,0 +1,23 @@
+#include "engine/anim/graph/AnimatedComponentParts.h"
+
+namespace zyn {
+
+namespace {
+
+class LeastAnimatedComponentParts final : public AnimatedComponentParts {
+ public:
+  uint32_t Milliseconds() override { return 0; }
+  const AnimClip* GetClip(Instance*, uint16_t) override { return nullptr; }
+  void MarkTransformsChanged(Instance*) override {}
+  bool TestCondition(Instance*, int32_t) override { return false; }
+};
+
+}  // namespace
+
+ServiceSlot<AnimatedComponentParts>& AnimatedComponentPartsSlot() {
+  static LeastAnimatedComponentParts least;
+  static ServiceSlot<AnimatedComponentParts> slot(least);
+  return slot;
+}
+
+}  // namespace zyn
