@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/anim/graph/AnimGraph.h"
+#include "engine/anim/graph/AnimGraphSet.h"
 #include "engine/anim/graph/AnimInstanceContext.h"
 #include "engine/anim/graph/AnimatedComponentParts.h"
 #include "engine/anim/graph/BoneMatrices.h"
@@ -33,22 +34,54 @@ uint32_t SlotOf(const Instance* owner) { return owner != nullptr ? owner->handle
 
 }  // namespace
 
-AnimatedComponent::AnimatedComponent(Instance* owner, const Skeleton& skeleton, AnimGraph* graph)
-    : graph_(graph), context_(nullptr), skeleton_(skeleton), owner_(owner) {
+AnimatedComponent::AnimatedComponent(Instance* owner, const Skeleton& skeleton, AnimGraphSet* set)
+    : set_(set), skeleton_(skeleton), owner_(owner) {
   if (CheckSkeleton(skeleton.GetBones(), skeleton.GetBoneCount()) != SkeletonCheck::kGood) {
     Log("Animated component of instance %u: a skeleton of %u bones refused (250 at most, parents first); "
         "no bones are posed",
         SlotOf(owner), skeleton.GetBoneCount());
     skeleton_ = Skeleton(skeleton.GetBones(), 0);
   }
-  context_ = graph_ != nullptr ? graph_->CreateContext(owner, this) : AnimInstanceContext::Create(nullptr, 0, owner, this);
+  const AnimLevelSettings* settings = set_ != nullptr ? AnimLevelSettingsOf(*set_) : nullptr;
+  const uint8_t level =
+      settings != nullptr ? ChooseGraphLevel(*settings, AnimatedComponentPartsSlot().Get().LevelInputs(owner)) : 0;
+  UseGraph(set_ != nullptr ? set_->GetGraph(level) : nullptr);
 }
 
 AnimatedComponent::~AnimatedComponent() {
   while (pendingJobs_.load(std::memory_order_acquire) != 0) std::this_thread::yield();
-  AnimInstanceContext::Destroy(context_);
-  if (graph_ != nullptr) graph_->Release();
+  DropGraph();
   ReleaseDeferred();
+}
+
+void AnimatedComponent::UseGraph(AnimGraph* graph) {
+  graph_ = graph;
+  // Without a graph the context holds only the owner and the component.
+  context_ = graph_ != nullptr ? graph_->CreateContext(owner_, this) : AnimInstanceContext::Create(nullptr, 0, owner_, this);
+}
+
+void AnimatedComponent::DropGraph() {
+  AnimInstanceContext::Destroy(context_);
+  context_ = nullptr;
+  if (graph_ != nullptr) graph_->Release();
+  graph_ = nullptr;
+}
+
+void AnimatedComponent::SwitchGraphLevel() {
+  const AnimLevelSettings* settings = set_ != nullptr ? AnimLevelSettingsOf(*set_) : nullptr;
+  if (settings == nullptr) return;
+  const AnimLevelInputs inputs = AnimatedComponentPartsSlot().Get().LevelInputs(owner_);
+  if (!MaySwitchGraphLevel(*settings, inputs)) return;
+  const uint8_t level = ChooseGraphLevel(*settings, inputs);
+  const int32_t slot = set_->SlotOf(level);
+  const int32_t current = graph_ != nullptr && !graph_->IsHosted() ? graph_->Index() : -1;
+  if (slot == current) return;
+  const Listener notify = notify_;
+  StopGraph();
+  DropGraph();
+  UseGraph(set_->GetGraph(level));
+  StartGraph(true);
+  notify_ = notify;
 }
 
 void AnimatedComponent::StartGraph(bool joinSyncGroup) {
@@ -59,9 +92,11 @@ void AnimatedComponent::StartGraph(bool joinSyncGroup) {
 }
 
 void AnimatedComponent::StopGraph() {
+  const bool started = (flags_ & kGraphStarted) != 0;
   flags_ &= static_cast<uint8_t>(~kGraphStarted);
   notify_ = {nullptr, nullptr};
-  if (graph_ != nullptr && graph_->Root() != nullptr) graph_->Root()->Deactivate(context_);
+  // A root that was never activated has nothing to leave.
+  if (started && graph_ != nullptr && graph_->Root() != nullptr) graph_->Root()->Deactivate(context_);
 }
 
 void AnimatedComponent::ReleaseDeferred() {
@@ -73,6 +108,7 @@ void AnimatedComponent::Advance(float frameTime) {
   ReleaseDeferred();
   flags_ |= kPoseOutOfDate;
   lastSubSteps_ = 0;
+  SwitchGraphLevel();
   IAnimGraphNode* root = graph_ != nullptr ? graph_->Root() : nullptr;
   if (root == nullptr || (flags_ & kGraphStarted) == 0) return;
   if (owner_ != nullptr && (owner_->flags & Instance::kInCinematic) != 0) return;

@@ -4,7 +4,7 @@
 // Each frame the instance update advances it in sub-steps; the transform rebuild then builds
 // the pose and the bone matrices.
 //
-//   zyn::AnimatedComponent animated(deer, skeleton, set.GetGraph(0));   // the graph's use is kept
+//   zyn::AnimatedComponent animated(deer, skeleton, registry.Find("deer", 0));   // null set: rest pose
 //   animated.StartGraph(false);
 //   animated.Advance(1.0f);                        // one 30 Hz frame
 //   animated.BuildPose(boneMatrices);              // bone 0 on, parent slot before it
@@ -26,6 +26,7 @@
 namespace zyn {
 
 class AnimGraph;
+class AnimGraphSet;
 class AnimInstanceContext;
 class Instance;
 struct Matrix;
@@ -51,9 +52,9 @@ class AnimatedComponent final : public AnimComponentAccess {
   /// Sub-steps a frame may take beyond its time's share while requests keep being taken.
   static constexpr uint32_t kExtraRequestSubSteps = AnimRequestQueue::kCapacity;
 
-  /// Over `graph` (a use taken by the caller, kept until destruction) or none: then the pose is
-  /// the skeleton's rest pose.
-  AnimatedComponent(Instance* owner, const Skeleton& skeleton, AnimGraph* graph);
+  /// Runs the graph of the set's level for the owner (a use kept until destruction or the next
+  /// level switch); without a set or a graph for the level the pose is the skeleton's rest pose.
+  AnimatedComponent(Instance* owner, const Skeleton& skeleton, AnimGraphSet* set);
   /// Waits for the jobs still working on the component, then frees the context and the graph's use.
   ~AnimatedComponent() override;
   AnimatedComponent(const AnimatedComponent&) = delete;
@@ -100,6 +101,7 @@ class AnimatedComponent final : public AnimComponentAccess {
   uint32_t LastSubSteps() const { return lastSubSteps_; }
   std::atomic<uint32_t>& PendingJobs() { return pendingJobs_; }
   AnimInstanceContext* Context() const { return context_; }
+  const AnimGraph* Graph() const { return graph_; }
 
   // What the graph's nodes use.
   TypedValue GetNamedValue(uint16_t name, int32_t kind) override;
@@ -132,12 +134,16 @@ class AnimatedComponent final : public AnimComponentAccess {
   };
 
   uint8_t ProcessQueuedRequests(uint32_t argument);
+  void UseGraph(AnimGraph* graph);
+  void DropGraph();
+  void SwitchGraphLevel();
   void ReleaseDeferred();
   uint32_t SyncGroupPosition(int32_t key) const;
 
   std::atomic<uint32_t> pendingJobs_{0};
-  AnimGraph* graph_;
-  AnimInstanceContext* context_;
+  AnimGraphSet* set_;
+  AnimGraph* graph_ = nullptr;
+  AnimInstanceContext* context_ = nullptr;
   Skeleton skeleton_;
   Instance* owner_;
   Listener notify_ = {nullptr, nullptr};

@@ -10,6 +10,7 @@ class LeastAnimatedComponentParts final : public AnimatedComponentParts {
   const AnimClip* GetClip(Instance*, uint16_t) override { return nullptr; }
   void MarkTransformsChanged(Instance*) override {}
   bool TestCondition(Instance*, int32_t) override { return false; }
+  AnimLevelInputs LevelInputs(Instance*) override { return {true, true, 0.0f}; }
 };
 
 }  // namespace

@@ -2,12 +2,14 @@
 // What an animated component asks of the game around it: the game's millisecond clock, the
 // object type's clips, the instance's transforms and drawable, and the conditions nodes test
 // (network play, master copy, drawn, distance from the streaming focus). Until the game
-// installs its own, the least parts answer a clock of 0, no clips, and every condition false.
+// installs its own, the least parts answer a clock of 0, no clips, every condition false, and
+// a drawn master copy at the focus (full detail).
 //
 //   zyn::ScopedService<zyn::AnimatedComponentParts> use(zyn::AnimatedComponentPartsSlot(), fake);
 
 #include <cstdint>
 
+#include "engine/anim/graph/AnimGraphLevel.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
@@ -27,6 +29,8 @@ class AnimatedComponentParts {
   /// Component condition `id` (0 network play, 1 not the master copy, 2 not drawn, 3 beyond
   /// the near distance, 4 beyond the far distance) for the owner.
   virtual bool TestCondition(Instance* owner, int32_t id) = 0;
+  /// What the owner's graph level depends on now.
+  virtual AnimLevelInputs LevelInputs(Instance* owner) = 0;
 };
 
 /// The parts in force.

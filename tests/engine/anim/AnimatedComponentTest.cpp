@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "engine/anim/graph/AnimGraphLevel.h"
+#include "engine/anim/graph/AnimGraphSetRegistry.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/anim/graph/AnimatedComponentParts.h"
 #include "engine/anim/graph/BoneMatrices.h"
@@ -81,6 +83,8 @@ struct ClockParts final : zyn::AnimatedComponentParts {
   const zyn::AnimClip* GetClip(zyn::Instance*, uint16_t) override { return nullptr; }
   void MarkTransformsChanged(zyn::Instance*) override { ++transformsMarked; }
   bool TestCondition(zyn::Instance*, int32_t id) override { return id == 2; }
+  zyn::AnimLevelInputs LevelInputs(zyn::Instance*) override { return inputs; }
+  zyn::AnimLevelInputs inputs = {true, true, 0.0f};
 };
 
 struct AnimatedComponentFixture : ::testing::Test {
@@ -94,10 +98,12 @@ struct AnimatedComponentFixture : ::testing::Test {
   }
   ~AnimatedComponentFixture() override { TheClockScript() = {}; }
   // A component over a one-state graph whose only node is `node`.
-  zyn::AnimatedComponent& Make(const packer::AnimNodeSource& node = ScriptedRecord()) {
-    object = std::make_unique<GraphObject>(std::vector<packer::AnimStateGraphSource>{OneStateGraph(node, kClockOutput)});
-    component = std::make_unique<zyn::AnimatedComponent>(nullptr, zyn::Skeleton(bones, kPosedBones),
-                                                         object->set.GetGraph(0));
+  zyn::AnimatedComponent& Make(const packer::AnimNodeSource& node = ScriptedRecord(),
+                               const packer::AnimNodeSource* levelOne = nullptr) {
+    const packer::AnimStateGraphSource simpler = OneStateGraph(levelOne != nullptr ? *levelOne : node, kClockOutput);
+    object = std::make_unique<GraphObject>(std::vector<packer::AnimStateGraphSource>{OneStateGraph(node, kClockOutput)},
+                                           levelOne != nullptr ? &simpler : nullptr);
+    component = std::make_unique<zyn::AnimatedComponent>(nullptr, zyn::Skeleton(bones, kPosedBones), &object->set);
     component->StartGraph(false);
     return *component;
   }
@@ -245,6 +251,96 @@ TEST_F(AnimatedComponentFixture, BuildPoseEvaluatesTheGraphAndScalesTheRootMotio
   matrices[0].BuildTranslation({0.0f, 0.0f, 0.0f, 0.0f});  // the build above gave it the root's matrix
   still.BuildPose(matrices.data());
   EXPECT_EQ(matrices[3].m[3][1], 2.0f) << "two pivots above the root";
+}
+
+TEST(AnimGraphLevel, DistanceVisibilityAndRemoteCopiesChooseTheLevel) {
+  struct Case {
+    zyn::AnimLevelSettings settings;
+    zyn::AnimLevelInputs inputs;
+    uint8_t level;
+    bool maySwitch;
+  };
+  const zyn::AnimLevelSettings ranged = {10.0f, 20.0f, 1, {}, 0, 0, 0, {}};
+  zyn::AnimLevelSettings off = ranged;
+  off.enabled = 0;
+  zyn::AnimLevelSettings forced = ranged;
+  forced.forcedLevel = 2;
+  zyn::AnimLevelSettings forcedOther = ranged;
+  forcedOther.forcedLevel = 7;
+  zyn::AnimLevelSettings undrawnFar = ranged;
+  undrawnFar.undrawnIsLevel2 = 1;
+  zyn::AnimLevelSettings onlyUndrawn = ranged;
+  onlyUndrawn.switchOnlyUndrawn = 1;
+  zyn::AnimLevelSettings noDistances = ranged;
+  noDistances.nearDistance = noDistances.farDistance = 0.0f;
+  const Case cases[] = {
+      {ranged, {true, true, 99.0f}, 0, true},     // within the near distance
+      {ranged, {true, true, 101.0f}, 1, true},    // beyond near
+      {ranged, {true, true, 401.0f}, 2, true},    // beyond far
+      {off, {true, true, 401.0f}, 0, false},      // not enabled: full detail, never switched
+      {forced, {false, true, 0.0f}, 2, true},     // a remote copy takes the forced level
+      {forced, {true, true, 0.0f}, 0, true},      // the master copy does not
+      {forcedOther, {false, true, 401.0f}, 0, true},
+      {undrawnFar, {true, false, 0.0f}, 2, true},  // undrawn means level 2
+      {onlyUndrawn, {true, true, 401.0f}, 2, false},  // a drawn instance keeps its graph
+      {noDistances, {true, true, 1e30f}, 0, true},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(zyn::ChooseGraphLevel(c.settings, c.inputs), c.level) << "row " << row;
+    EXPECT_EQ(zyn::MaySwitchGraphLevel(c.settings, c.inputs), c.maySwitch) << "row " << row;
+    ++row;
+  }
+}
+
+TEST_F(AnimatedComponentFixture, AnAdvanceSwitchesToTheGraphOfTheNewLevelAndStartsIt) {
+  const packer::AnimNodeSource still = ConstantPoseRecord("still", 0.5f);
+  Make(ScriptedRecord(), &still);
+  auto* settings = reinterpret_cast<zyn::AnimLevelSettings*>(object->data.At(0) + zyn::kObjectLevelSettings);
+  *settings = {10.0f, 0.0f, 1, {}, 0, 0, 0, {}};
+  zyn::AnimatedComponent& animated = *component;
+  int heard = 0;
+  animated.SetNotifyFunction(&HeardPose, &heard);
+  ASSERT_NE(animated.Graph(), nullptr);
+  EXPECT_EQ(animated.Graph()->Index(), 0);
+  animated.Advance(1.0f);
+  EXPECT_EQ(TheClockScript().steps.size(), 1u);
+  parts.inputs.focusDistanceSquared = 101.0f;
+  animated.Advance(1.0f);
+  EXPECT_EQ(animated.Graph()->Index(), 1) << "beyond the near distance";
+  EXPECT_EQ(TheClockScript().steps.size(), 1u) << "the level-1 graph runs instead";
+  EXPECT_NE(animated.Flags() & zyn::AnimatedComponent::kGraphStarted, 0);
+  std::vector<zyn::Matrix> matrices(kPosedBones + 1);
+  animated.BuildPose(matrices.data());
+  EXPECT_EQ(heard, 1) << "the notify function survives the switch";
+}
+
+TEST(AnimGraphSetRegistry, SetsAreFoundByNameAndPieceEvenWhenTheirHashesCollide) {
+  EXPECT_EQ(zyn::AnimGraphSetRegistry::KeyOf("Box-0"), zyn::AnimGraphSetRegistry::KeyOf("Box-0"));
+  EXPECT_NE(zyn::AnimGraphSetRegistry::KeyOf("Box-0"), zyn::AnimGraphSetRegistry::KeyOf("box-0"))
+      << "case-sensitive";
+  ASSERT_EQ(zyn::AnimGraphSetRegistry::KeyOf("Aa-0"), zyn::AnimGraphSetRegistry::KeyOf("BB-0"))
+      << "two names whose keys collide";
+  uint8_t objectA[300] = {};
+  uint8_t objectB[300] = {};
+  zyn::AnimGraphSetRegistry registry;
+  zyn::AnimGraphSet* box = registry.Register("Box", 0, {objectA, nullptr, objectA, objectA + 300, "Box"});
+  zyn::AnimGraphSet* piece = registry.Register("Box", 1, {objectA, nullptr, objectA, objectA + 300, "Box"});
+  EXPECT_EQ(registry.Find("Box", 0), box);
+  EXPECT_EQ(registry.Find("Box", 1), piece);
+  EXPECT_EQ(registry.Find("Box", 2), nullptr);
+  zyn::AnimGraphSet* a = registry.Register("Aa", 0, {objectB, nullptr, objectB, objectB + 300, "Aa"});
+  zyn::AnimGraphSet* b = registry.Register("BB", 0, {objectB, nullptr, objectB, objectB + 300, "BB"});
+  EXPECT_NE(a, b);
+  EXPECT_EQ(registry.Find("Aa", 0), a) << "the text tells colliding keys apart";
+  EXPECT_EQ(registry.Find("BB", 0), b);
+  zyn::AnimGraphSet* again = registry.Register("BB", 0, {objectB, nullptr, objectB, objectB + 300, "BB"});
+  EXPECT_EQ(registry.Find("BB", 0), again) << "registering again replaces";
+  EXPECT_EQ(registry.Count(), 4u);
+  registry.RemoveObject(objectA);
+  EXPECT_EQ(registry.Find("Box", 0), nullptr);
+  EXPECT_EQ(registry.Count(), 2u) << "the other object's sets stay";
+  EXPECT_EQ(registry.Find("Aa", 0), a);
 }
 
 }  // namespace
