@@ -80,4 +80,10 @@ void AnimGraphSetRegistry::Clear() {
   entries_.Clear();
 }
 
+AnimGraphSetRegistry& AnimGraphSets() {
+  // Never destroyed: animated components torn down at exit still release graphs of its sets.
+  static AnimGraphSetRegistry* registry = new AnimGraphSetRegistry();
+  return *registry;
+}
+
 }  // namespace zyn

@@ -53,4 +53,7 @@ class AnimGraphSetRegistry {
   Array<Entry> entries_;
 };
 
+/// The graph sets of the loaded object types (the object section's hooks keep it).
+AnimGraphSetRegistry& AnimGraphSets();
+
 }  // namespace zyn

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "engine/anim/graph/AnimFrameJobs.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphSet.h"
 #include "engine/anim/graph/AnimInstanceContext.h"
@@ -29,6 +30,8 @@ uint32_t SubStepLimit(float frameTime) {
   if (!(frameTime >= 0.0f)) return kBaseSubSteps;
   return kSubStepsPerFrame * static_cast<uint32_t>(frameTime + 0.5f) + kBaseSubSteps;
 }
+
+uint32_t g_posesBuilt = 0;
 
 uint32_t SlotOf(const Instance* owner) { return owner != nullptr ? owner->handle.slotIndex : 0; }
 
@@ -195,7 +198,7 @@ uint8_t AnimatedComponent::PostRequest(uint32_t id, uint32_t argument, const voi
   return static_cast<uint8_t>(result + processed);
 }
 
-void AnimatedComponent::BuildPose(Matrix* target) {
+void AnimatedComponent::BuildPose(Matrix* target, AnimFrameJobs* jobs) {
   const uint32_t count = skeleton_.GetBoneCount();
   alignas(16) uint8_t memory[PoseSlot::ExternalSize(kMaxAnimatedBones)];
   PoseSlot pose;
@@ -216,12 +219,19 @@ void AnimatedComponent::BuildPose(Matrix* target) {
                                      buffer.rootTranslation.z * scale, buffer.rootTranslation.w * scale}
                            : Vector4{0.0f, 0.0f, 0.0f, 0.0f};
     root.rotation = (flags_ & kApplyRootRotation) != 0 ? buffer.rootRotation : Vector4{0.0f, 0.0f, 0.0f, 0.0f};
-    BuildBoneMatrices(count, pose.Transforms(), skeleton_.GetBones(), target);
+    if (jobs != nullptr) {
+      jobs->SubmitBuildTransforms(count, pose.Transforms(), skeleton_.GetBones(), target);
+    } else {
+      BuildBoneMatrices(count, pose.Transforms(), skeleton_.GetBones(), target);
+    }
   }
+  ++g_posesBuilt;
   Notify(kAnimNotifyPoseBuilt, nullptr, 0);
   pose.Release();
   flags_ &= static_cast<uint8_t>(~kPoseOutOfDate);
 }
+
+uint32_t AnimatedComponent::PosesBuilt() { return g_posesBuilt; }
 
 void AnimatedComponent::SetNotifyFunction(AnimNotifyFunction function, void* data) { notify_ = {function, data}; }
 

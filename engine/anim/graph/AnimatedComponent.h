@@ -25,6 +25,7 @@
 
 namespace zyn {
 
+class AnimFrameJobs;
 class AnimGraph;
 class AnimGraphSet;
 class AnimInstanceContext;
@@ -66,8 +67,10 @@ class AnimatedComponent final : public AnimComponentAccess {
   void StopGraph();
   /// Advances the graph by `frameTime` 30 Hz frames in sub-steps (requests taken between them).
   void Advance(float frameTime);
-  /// Evaluates the graph and writes the bone matrices into `target` (bone 0 on).
-  void BuildPose(Matrix* target);
+  /// Evaluates the graph and writes the bone matrices into target[1 ..] (target[0] is the
+  /// instance's world slot); with `jobs`, a skeleton of more than 15 bones builds them on the
+  /// workers (read them after the jobs' wait).
+  void BuildPose(Matrix* target, AnimFrameJobs* jobs = nullptr);
 
   /// Hands a request to the graph now, or queues it while an advance or a dispatch runs;
   /// answers how many handlers took it (0 when queued or dropped).
@@ -97,6 +100,8 @@ class AnimatedComponent final : public AnimComponentAccess {
   /// The next frame's serial (the animation step raises every component's once a frame).
   void RaiseUpdateSerial() { ++updateSerial_; }
   float TotalTime() const { return totalTime_; }
+  /// Poses built by every component since start.
+  static uint32_t PosesBuilt();
   /// Sub-steps the last advance took.
   uint32_t LastSubSteps() const { return lastSubSteps_; }
   std::atomic<uint32_t>& PendingJobs() { return pendingJobs_; }

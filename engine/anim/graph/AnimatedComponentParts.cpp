@@ -7,6 +7,7 @@ namespace {
 class LeastAnimatedComponentParts final : public AnimatedComponentParts {
  public:
   uint32_t Milliseconds() override { return 0; }
+  float FrameTime() override { return 1.0f; }
   const AnimClip* GetClip(Instance*, uint16_t) override { return nullptr; }
   void MarkTransformsChanged(Instance*) override {}
   bool TestCondition(Instance*, int32_t) override { return false; }

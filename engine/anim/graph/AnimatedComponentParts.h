@@ -2,7 +2,7 @@
 // What an animated component asks of the game around it: the game's millisecond clock, the
 // object type's clips, the instance's transforms and drawable, and the conditions nodes test
 // (network play, master copy, drawn, distance from the streaming focus). Until the game
-// installs its own, the least parts answer a clock of 0, no clips, every condition false, and
+// installs its own, the least parts answer a clock of 0, frames of 1.0, no clips, every condition false, and
 // a drawn master copy at the focus (full detail).
 //
 //   zyn::ScopedService<zyn::AnimatedComponentParts> use(zyn::AnimatedComponentPartsSlot(), fake);
@@ -22,6 +22,8 @@ class AnimatedComponentParts {
   virtual ~AnimatedComponentParts() = default;
   /// The game's millisecond clock.
   virtual uint32_t Milliseconds() = 0;
+  /// The frame's time step in 30 Hz frames (1.0 at full speed).
+  virtual float FrameTime() = 0;
   /// The loaded clip of entry `index` of the owner's object animation list, or null.
   virtual const AnimClip* GetClip(Instance* owner, uint16_t index) = 0;
   /// Marks the owner's transforms as changed by the animation.

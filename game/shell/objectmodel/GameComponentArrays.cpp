@@ -1,5 +1,6 @@
 #include "game/shell/objectmodel/GameComponentArrays.h"
 
+#include "engine/anim/graph/AnimatedComponentArray.h"
 #include "engine/instance/ComponentTable.h"
 #include "engine/instance/DamageComponentArray.h"
 #include "engine/instance/InstanceComponents.h"
@@ -31,7 +32,6 @@ Sparse<100> g_adrenalineMode, g_aiController, g_capabilities, g_squad, g_seeThro
     g_spatialAwareness, g_proxy, g_npc;
 Sparse<200> g_bark, g_cloth, g_characterCustomization, g_inventoryMember, g_interact, g_loot, g_markup,
     g_portable, g_projectile, g_sensible, g_weapon;
-Sparse<225> g_animated;
 Sparse<250> g_bendie;
 Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
 Sparse<400> g_destructible;
@@ -47,7 +47,7 @@ struct NamedArray {
 const NamedArray kArrays[] = {
     {&ObjectComponentTable(), "ObjectComponentArray"},
     {&StreamComponentTable(), "StreamComponentArray"},
-    {&g_animated, "AnimatedComponentArray"},
+    {&AnimatedComponents(), "AnimatedComponentArray"},
     {&g_collide, "CollideComponentArray"},
     {&g_drawable, "DrawableArray"},
     {&g_mesh, "MeshComponentArray"},

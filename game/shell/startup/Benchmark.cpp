@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/anim/AnimationRuntime.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/text/SafeFormat.h"
 #include "game/physics/PhysicsSummary.h"
@@ -244,6 +245,7 @@ void FinishBenchmark() {
     std::string path;
     if (WriteResultsFile(text, &path)) PrintResultsLine(path, minimum, maximum, average);
     LogPhysicsSummary();
+    LogAnimationSummary();
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();
   } else {

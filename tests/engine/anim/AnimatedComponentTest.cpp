@@ -80,6 +80,7 @@ struct ClockParts final : zyn::AnimatedComponentParts {
   uint32_t now = 0;
   uint32_t transformsMarked = 0;
   uint32_t Milliseconds() override { return now; }
+  float FrameTime() override { return 1.0f; }
   const zyn::AnimClip* GetClip(zyn::Instance*, uint16_t) override { return nullptr; }
   void MarkTransformsChanged(zyn::Instance*) override { ++transformsMarked; }
   bool TestCondition(zyn::Instance*, int32_t id) override { return id == 2; }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationRuntime.h"
+#include "engine/anim/graph/AnimatedComponentArray.h"
 #include "engine/anim/ik/IKComponentArray.h"
 #include "engine/anim/ik/IKInstanceParts.h"
 #include "engine/core/memory/MemorySystem.h"
@@ -309,6 +311,64 @@ TEST_F(IKArrayFixture, TargetsFollowOtherInstancesBonesWhileTheyResolve) {
     if (c.goalMode == 1) {
       EXPECT_EQ(chain.goal.m[3][0], c.expected.x);
     }
+  }
+}
+
+TEST_F(IKArrayFixture, TheRuntimeSolvesOnTheFramesHooksOnceAFrame) {
+  zyn::AnimationRuntime runtime;
+  runtime.SetUp();
+  instances.matrices[5] = matrices.data();
+  zyn::IKComponent* ik = runtime.IKComponents()->Create({5, 50}, setup, setupBytes, bones.data(), kSkeletonBones,
+                                                         matrices.data());
+  ASSERT_NE(ik, nullptr);
+  ASSERT_TRUE(ik->SwitchChainOnNow(0));
+  ik->SetChainTarget(0, {1, {0.6f, 1.4f, 0.3f, 0.0f}, 0, {}}, matrices[0]);
+  zyn::AnimatedComponents().Construct("AnimatedComponentArray");
+  zyn::AnimatedComponent* animated =
+      zyn::AnimatedComponents().Add(5, 50, nullptr, zyn::Skeleton(bones.data(), kSkeletonBones), nullptr);
+  ASSERT_NE(animated, nullptr);
+  const uint32_t serial = animated->UpdateSerial();
+
+  runtime.FirstLateStep();
+  runtime.SecondLateStep();
+  EXPECT_EQ(runtime.GetTotals().frames, 0u) << "nothing was queued: the late steps wait for the frame";
+  runtime.EndOfUpdateStep();
+  runtime.FirstLateStep();
+  runtime.SecondLateStep();
+  runtime.FirstLateStep();  // a streaming-only frame runs the late steps twice
+  runtime.SecondLateStep();
+  EXPECT_EQ(runtime.GetTotals().frames, 1u);
+  EXPECT_EQ(runtime.GetTotals().ikSolved, 1u);
+  EXPECT_EQ(runtime.GetTotals().ikWritten, 1u);
+  EXPECT_EQ(animated->UpdateSerial(), serial + 1u) << "one raise a frame";
+  EXPECT_EQ(instances.childrenUpdated, (std::vector<uint32_t>{5}));
+  runtime.Reset();
+  EXPECT_EQ(runtime.IKComponents()->Count(), 0u);
+  zyn::AnimatedComponents().RemoveAll();
+}
+
+TEST(AnimatedComponentJobs, PosesBuiltOnTheWorkersEqualPosesBuiltInline) {
+  // A chain of 40 bones, each a unit above its parent: more than the inline limit.
+  constexpr uint32_t kBones = 40;
+  for (uint32_t workers : {0u, 2u}) {
+    jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(workers), workers == 0 ? "0" : nullptr);
+    zyn::AnimFrameJobs jobs(64 * 1024);
+    std::vector<zyn::SkeletonSegment> bones(kBones);
+    for (uint32_t b = 0; b < kBones; ++b) {
+      bones[b] = {};
+      bones[b].parent = static_cast<int32_t>(b) - 1;
+      bones[b].pivot[1] = 1.0f;
+      bones[b].pivot[0] = 0.01f * static_cast<float>(b);
+    }
+    zyn::AnimatedComponent animated(nullptr, zyn::Skeleton(bones.data(), kBones), nullptr);
+    std::vector<zyn::Matrix> inlineMatrices(kBones + 1), jobMatrices(kBones + 1);
+    inlineMatrices[0].BuildTranslation({0.0f, 0.0f, 0.0f, 0.0f});
+    jobMatrices[0] = inlineMatrices[0];
+    animated.BuildPose(inlineMatrices.data());
+    animated.BuildPose(jobMatrices.data(), &jobs);
+    jobs.WaitAll();
+    EXPECT_EQ(memcmp(inlineMatrices.data(), jobMatrices.data(), sizeof(zyn::Matrix) * (kBones + 1)), 0)
+        << workers << " workers";
   }
 }
 

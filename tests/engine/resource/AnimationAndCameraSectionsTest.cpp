@@ -62,11 +62,12 @@ TEST_F(AnimationAndCameraTest, AnimationsAreCountedInTheTable) {
   float key;
   memcpy(&key, clip->keys.Get() + kClipKeyLead, sizeof key);
   EXPECT_EQ(key, 0.5f);  // the second file's bytes were skipped
-  uint16_t ids[] = {17, 0, 18};
-  MapAnimationIds(ids, 3);
-  EXPECT_EQ(ids[0], 17);
-  EXPECT_EQ(ids[1], 0xFFFF);
-  EXPECT_EQ(ids[2], 0xFFFF);
+  AnimationListRecord rows[] = {{17, 5, 7, 9}, {0, 5, 0, 0}, {18, 18, 0, 0}};
+  ResolveAnimationList(rows, 3);
+  EXPECT_EQ(rows[0].resolved, 17);
+  EXPECT_EQ(rows[0].eventOwner, 7u) << "only the resolved id changes";
+  EXPECT_EQ(rows[1].resolved, -1) << "id 0 is none";
+  EXPECT_EQ(rows[2].resolved, -1) << "not loaded";
   EXPECT_TRUE(GetResolveSection(2)->TryAddUse(17));
   ReleaseAnimation(17);
   ResolveRelease(&a);
