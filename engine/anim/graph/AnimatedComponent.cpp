@@ -1,5 +1,6 @@
 #include "engine/anim/graph/AnimatedComponent.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/anim/graph/AnimFrameJobs.h"
@@ -10,6 +11,7 @@
 #include "engine/anim/graph/BoneMatrices.h"
 #include "engine/anim/graph/IAnimGraphNode.h"
 #include "engine/anim/graph/PoseSlot.h"
+#include "engine/core/events/EventId.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/log/Log.h"
@@ -200,6 +202,7 @@ uint8_t AnimatedComponent::PostRequest(uint32_t id, uint32_t argument, const voi
 
 void AnimatedComponent::BuildPose(Matrix* target, AnimFrameJobs* jobs) {
   const uint32_t count = skeleton_.GetBoneCount();
+  boneTarget_ = target;
   alignas(16) uint8_t memory[PoseSlot::ExternalSize(kMaxAnimatedBones)];
   PoseSlot pose;
   pose.PlaceExternal(count, memory);
@@ -232,6 +235,36 @@ void AnimatedComponent::BuildPose(Matrix* target, AnimFrameJobs* jobs) {
 }
 
 uint32_t AnimatedComponent::PosesBuilt() { return g_posesBuilt; }
+
+void AnimatedComponent::SendCinematicStarted(bool blend) {
+  PostRequest(blend ? MakeEventId("Instance_OnCinematicStarted_Blend") : MakeEventId("Instance_OnCinematicStarted"), 0,
+              nullptr);
+}
+
+void AnimatedComponent::SendCinematicEnded(bool blend) {
+  PostRequest(blend ? MakeEventId("Instance_OnCinematicEnded_Blend") : MakeEventId("Instance_OnCinematicEnded"), 0,
+              nullptr);
+}
+
+void AnimatedComponent::GetBoneBounds(Vector4* min, Vector4* max) const {
+  const uint32_t count = skeleton_.GetBoneCount();
+  if (boneTarget_ == nullptr || count == 0) return;
+  // Bone b's matrix is target[b + 1]: the world slot comes first.
+  const Matrix& frame = boneTarget_[1];
+  float low[3] = {0.0f, 0.0f, 0.0f};
+  float high[3] = {0.0f, 0.0f, 0.0f};
+  for (uint32_t b = 1; b < count; ++b) {
+    const Matrix& bone = boneTarget_[b + 1];
+    const float d[3] = {bone.m[3][0] - frame.m[3][0], bone.m[3][1] - frame.m[3][1], bone.m[3][2] - frame.m[3][2]};
+    for (uint32_t axis = 0; axis < 3; ++axis) {
+      const float p = d[0] * frame.m[axis][0] + d[1] * frame.m[axis][1] + d[2] * frame.m[axis][2];
+      low[axis] = std::min(low[axis], p);
+      high[axis] = std::max(high[axis], p);
+    }
+  }
+  *min = {low[0], low[1], low[2], 0.0f};
+  *max = {high[0], high[1], high[2], 0.0f};
+}
 
 void AnimatedComponent::SetNotifyFunction(AnimNotifyFunction function, void* data) { notify_ = {function, data}; }
 

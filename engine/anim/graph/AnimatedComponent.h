@@ -22,6 +22,7 @@
 #include "engine/anim/graph/AnimTransitionTimeStack.h"
 #include "engine/anim/graph/Skeleton.h"
 #include "engine/core/containers/Array.h"
+#include "engine/core/math/Vector.h"
 
 namespace zyn {
 
@@ -75,6 +76,13 @@ class AnimatedComponent final : public AnimComponentAccess {
   /// Hands a request to the graph now, or queues it while an advance or a dispatch runs;
   /// answers how many handlers took it (0 when queued or dropped).
   uint8_t PostRequest(uint32_t id, uint32_t argument, const void* payload);
+  /// Posts "Instance_OnCinematicStarted" ("..._Blend" when `blend`) to the graph.
+  void SendCinematicStarted(bool blend);
+  /// Posts "Instance_OnCinematicEnded" ("..._Blend" when `blend`) to the graph.
+  void SendCinematicEnded(bool blend);
+  /// Bounds of the last built bones in the frame of bone 0 (bones 1 on; lane w 0), from (0, 0, 0, 0)
+  /// out; nothing is written without a bone matrix target or without bones.
+  void GetBoneBounds(Vector4* min, Vector4* max) const;
   /// Requests dropped because the queue was full.
   uint32_t DroppedRequests() const { return droppedRequests_; }
 
@@ -165,6 +173,7 @@ class AnimatedComponent final : public AnimComponentAccess {
   Array<Deferred> deferred_;
   AnimTransitionTimeStack transitionTimes_;
   uint32_t lastSubSteps_ = 0;
+  const Matrix* boneTarget_ = nullptr;  // the bone matrices the last BuildPose wrote (world slot first)
 };
 
 }  // namespace zyn

@@ -12,6 +12,7 @@
 #include "engine/anim/graph/AnimatedComponentParts.h"
 #include "engine/anim/graph/BoneMatrices.h"
 #include "engine/anim/graph/PoseSlot.h"
+#include "engine/core/events/EventId.h"
 #include "engine/core/hash/NameHash.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 
@@ -173,6 +174,32 @@ TEST_F(AnimatedComponentFixture, ARequestPostedByAHandlerIsHandledInTheSamePass)
   EXPECT_EQ(animated.PostRequest(5, 0, nullptr), 1) << "the chained request's answer counts";
   EXPECT_EQ(TheClockScript().handled, (std::vector<uint32_t>{5, 6}));
   EXPECT_EQ(animated.PostRequest(6, 0, nullptr), 1);
+}
+
+TEST_F(AnimatedComponentFixture, CinematicStartsAndEndsArePostedAsRequests) {
+  zyn::AnimatedComponent& animated = Make();
+  animated.SendCinematicStarted(true);
+  animated.SendCinematicEnded(false);
+  EXPECT_EQ(TheClockScript().handled, (std::vector<uint32_t>{zyn::MakeEventId("Instance_OnCinematicStarted_Blend"),
+                                                             zyn::MakeEventId("Instance_OnCinematicEnded")}));
+}
+
+TEST_F(AnimatedComponentFixture, BoneBoundsAreTakenInTheFrameOfBoneZero) {
+  zyn::AnimatedComponent& animated = Make();
+  zyn::Vector4 min = {9.0f, 9.0f, 9.0f, 9.0f};
+  zyn::Vector4 max = min;
+  animated.GetBoneBounds(&min, &max);
+  EXPECT_EQ(min.x, 9.0f) << "no bones built yet: left as they are";
+  // Without a started graph the rest pose: bones a pivot (0, 1, 0) apart, bone 0 at the root.
+  zyn::AnimatedComponent still(nullptr, zyn::Skeleton(bones, kPosedBones), nullptr);
+  std::vector<zyn::Matrix> matrices(kPosedBones + 1);
+  matrices[0].BuildTranslation({5.0f, 0.0f, 0.0f, 0.0f});
+  still.BuildPose(matrices.data());
+  still.GetBoneBounds(&min, &max);
+  EXPECT_EQ(min.x, 0.0f);
+  EXPECT_EQ(min.y, 0.0f);
+  EXPECT_EQ(max.y, 2.0f) << "two pivots above bone 0, whatever the world slot";
+  EXPECT_EQ(max.w, 0.0f);
 }
 
 TEST_F(AnimatedComponentFixture, GoalsChangeOnlyToNewValuesAndAliasesNameTheirSlots) {
