@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/anim/graph/AnimClipDecode.h"
+#include "engine/anim/graph/AnimClipDecodeTable.h"
 #include "engine/anim/graph/AnimFrameJobs.h"
 #include "engine/anim/graph/BoneMatrices.h"
 #include "engine/anim/ik/IKRecords.h"
@@ -44,11 +45,13 @@ std::vector<zyn::SkeletonSegment> Chain(uint32_t count) {
   return bones;
 }
 
-// A clip of `bones` channels placed in game-heap memory.
+// A clip of `bones` channels placed in game-heap memory, with its decode table kept as a loaded
+// clip's is.
 struct BenchClip {
   explicit BenchClip(uint32_t bones) {
     packer::AnimClipWriter writer;
     writer.frameCount = kFrames;
+    writer.animationId = static_cast<uint16_t>(bones);
     for (uint32_t b = 0; b < bones; ++b) {
       std::vector<packer::ClipCurve> curves;
       for (int lane = 0; lane < 6; ++lane) {
@@ -66,8 +69,12 @@ struct BenchClip {
     packer::PlaceAnimClip(memory, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(memory)));
     map.resize(bones);
     for (uint32_t b = 0; b < bones; ++b) map[b] = static_cast<uint16_t>(b);
+    zyn::RegisterClipDecodeTable(bones, Clip());
   }
-  ~BenchClip() { zyn::GameHeap().Free(memory); }
+  ~BenchClip() {
+    zyn::ForgetClipDecodeTable(Clip().animationId);
+    zyn::GameHeap().Free(memory);
+  }
   const zyn::AnimClip& Clip() const { return *reinterpret_cast<const zyn::AnimClip*>(memory); }
   uint8_t* memory;
   std::vector<uint16_t> map;
@@ -94,6 +101,25 @@ void BM_DecodeEngine(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     const zyn::AnimDecompressRequest request = Request(clip.Clip(), n, frame);
+    zyn::DecodeClipFrame(request, clip.map.data(), bones.data(), pose.data(), nullptr, nullptr, nullptr);
+    benchmark::DoNotOptimize(pose.data());
+    frame = (frame + 1) % kFrames;
+  }
+}
+
+// An upper-body layer: the request weighs only the last quarter of the bones, so three quarters
+// of the channels are passed over.
+void BM_DecodeEngineQuarterLayer(benchmark::State& state) {
+  const uint32_t n = static_cast<uint32_t>(state.range(0));
+  BenchClip clip(n);
+  const auto bones = Chain(n);
+  std::vector<zyn::AnimBoneTransform> pose(n);
+  int frame = 0;
+  for (auto _ : state) {
+    zyn::AnimDecompressRequest request = Request(clip.Clip(), n, frame);
+    request.ranges[0] = {1.0f, static_cast<int16_t>(n - n / 4), static_cast<int16_t>(n - 1)};
+    request.ranges[1] = {0.0f, zyn::kBoneRangeEnd, zyn::kBoneRangeEnd};
+    request.flags |= zyn::kAnimRequestAccumulate;
     zyn::DecodeClipFrame(request, clip.map.data(), bones.data(), pose.data(), nullptr, nullptr, nullptr);
     benchmark::DoNotOptimize(pose.data());
     frame = (frame + 1) % kFrames;
@@ -325,6 +351,7 @@ uint32_t MaxWorkers() {
 }
 
 BENCHMARK(BM_DecodeEngine)->Arg(60)->Arg(120);
+BENCHMARK(BM_DecodeEngineQuarterLayer)->Arg(60)->Arg(120);
 BENCHMARK(BM_DecodePlain)->Arg(60)->Arg(120);
 BENCHMARK(BM_DecodeEigenNlerp)->Arg(60)->Arg(120);
 BENCHMARK(BM_BoneMatricesEngine)->Arg(60)->Arg(120);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/anim/graph/AnimClip.h"
+#include "engine/anim/graph/AnimClipDecodeTable.h"
 #include "engine/core/FatalError.h"
 #include "engine/core/log/Log.h"
 #include "engine/resource/AnimationTable.h"
@@ -15,7 +16,12 @@ ResolveHandle AnimationSection::Allocate(uint32_t id, uint16_t, uint32_t size, b
   return static_cast<ResolveHandle>(id);
 }
 
-void AnimationSection::ReleaseResource(ResolveHandle handle) { ReleaseAnimation(static_cast<uint32_t>(handle)); }
+void AnimationSection::ReleaseResource(ResolveHandle handle) {
+  const uint32_t id = static_cast<uint32_t>(handle);
+  ReleaseAnimation(id);
+  // The table goes with the clip's block (both after the frame's job wait, like the clip).
+  if (GetAnimationUseCount(id) == 0) ForgetClipDecodeTable(id);
+}
 
 uint32_t AnimationSection::Fill(ResolveHandle handle, const uint8_t* bytes, uint32_t count, uint32_t offset) {
   const uint32_t id = static_cast<uint32_t>(handle);
@@ -31,8 +37,14 @@ void AnimationSection::Loaded(ResolveHandle handle, const ResolveSectionRecord& 
   // A clip that fails its check stays unresolved, so nothing ever decodes it.
   const uint32_t id = static_cast<uint32_t>(handle);
   const uint32_t size = std::min(record.dataSize, GetAnimationBlockSize(id));
-  const AnimClipCheck check = CheckAnimClip(static_cast<const AnimClip*>(GetAnimationBlock(id)), size);
-  if (check == AnimClipCheck::kGood) return;
+  const auto* clip = static_cast<const AnimClip*>(GetAnimationBlock(id));
+  const AnimClipCheck check = CheckAnimClip(clip, size);
+  if (check == AnimClipCheck::kGood) {
+    // Decoders find the table by the id the record names.
+    if (clip->animationId != id) Log("Animation %u names itself %u: decoded without a kept table", id, clip->animationId);
+    RegisterClipDecodeTable(id, *clip);
+    return;
+  }
   Log("Animation %u refused: %s", id, AnimClipCheckName(check));
   RefuseAnimation(id);
 }

@@ -1,12 +1,11 @@
 #include "engine/anim/AnimationSystem.h"
 
-#include "engine/anim/LeastAnimationSystem.h"
+#include "engine/anim/AnimationRuntime.h"
 
 namespace zyn {
 
 ServiceSlot<AnimationSystem>& AnimationSystemSlot() {
-  static LeastAnimationSystem least;
-  static ServiceSlot<AnimationSystem> slot(least);
+  static ServiceSlot<AnimationSystem> slot(GetAnimationRuntime());
   return slot;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The animation system as game initialisation and level changes drive it: its set-up, the
 // game's end-of-frame hook, the in-game frame's end-of-update and two late steps, and
-// its reset before a level loads. The animation graph is not
-// built yet: its least system (LeastAnimationSystem.h) does nothing.
+// its reset before a level loads. The slot holds the game's runtime (AnimationRuntime.h) from
+// the start; tests put a fake in for a scope.
 //
 //   zyn::GetAnimationSystem().SetUp();  zyn::GetAnimationSystem().InstallEndOfFrameHook();
 //   zyn::GetAnimationSystem().Reset();
@@ -25,7 +25,7 @@ class AnimationSystem {
   virtual void SecondLateStep() = 0;
 };
 
-/// The slot of the animation system in force (the least one until another is installed).
+/// The slot of the animation system in force (the game's runtime unless a test put in a fake).
 ServiceSlot<AnimationSystem>& AnimationSystemSlot();
 /// The animation system in force; never null.
 AnimationSystem& GetAnimationSystem();

@@ -20,6 +20,7 @@ namespace {
 ObjectModel* g_defaultModel = nullptr;
 const void* g_boneTable = nullptr;
 ObjectLoadHook g_loadHook = nullptr;
+ObjectLoadHook g_unloadHook = nullptr;
 
 constexpr uint16_t kRunEnd = 0xFFFF;
 constexpr uint16_t kCommandListEnd = 0xFFFF;
@@ -206,6 +207,12 @@ ObjectLoadHook SetObjectLoadHook(ObjectLoadHook hook) {
   return previous;
 }
 
+ObjectLoadHook SetObjectUnloadHook(ObjectLoadHook hook) {
+  const ObjectLoadHook previous = g_unloadHook;
+  g_unloadHook = hook;
+  return previous;
+}
+
 ObjectSection::~ObjectSection() = default;
 
 ResolveHandle ObjectSection::Allocate(uint32_t id, uint16_t, uint32_t size, bool* existed) {
@@ -231,6 +238,7 @@ void ObjectSection::ReleaseResource(ResolveHandle handle) {
   if (record == nullptr || record->useCount == 0 || --record->useCount != 0) return;
   ObjectSectionData* data = record->data;
   if (record->state == kObjectResident) {
+    if (g_unloadHook != nullptr) g_unloadHook(*record);
     const ObjectDescription* description = data->description;
     const uint32_t lists = description != nullptr ? description->segmentListCount : 0;
     data->description = nullptr;  // the first three words
@@ -272,7 +280,7 @@ void ObjectSection::Construct(ResolveHandle handle, const ResolveSectionRecord&)
   FillFacts(*record);
   record->state = kObjectResident;
   CheckModels(data);
-  if (data->animations != nullptr) MapAnimationIds(data->animations, data->animationCount);
+  if (data->animations != nullptr) ResolveAnimationList(data->animations, data->animationCount);
   data->commandCount = description != nullptr && description->commands != nullptr
                            ? CountCommands(data, description->commands)
                            : 0;

@@ -28,6 +28,9 @@ void SetGlobalBoneTable(const void* boneTable);
 using ObjectLoadHook = void (*)(const ObjectRecord& record);
 /// Installs the load hook (null: none); answers the one it replaces.
 ObjectLoadHook SetObjectLoadHook(ObjectLoadHook hook);
+/// Called with a resident object's record as its last use goes, before its data is freed: the
+/// animation system forgets what it made over the data. Installing answers the one it replaces.
+ObjectLoadHook SetObjectUnloadHook(ObjectLoadHook hook);
 
 class ObjectSection final : public ResolveSection {
  public:

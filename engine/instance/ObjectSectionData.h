@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
+#include "engine/resource/AnimationTable.h"
 
 namespace zyn {
 
@@ -78,7 +79,7 @@ struct ObjectDescription {
   uint16_t modelCount;
   uint16_t animationCount;
   Ptr32<Ptr32<ObjectModel>> models;
-  Ptr32<uint16_t> animations;  // animation ids; those not loaded become 0xFFFF
+  Ptr32<AnimationListRecord> animations;  // the animation list; rows resolved at construction
   Ptr32<void> tableA;
   Ptr32<void> tableB;
   float valueA;  // kept as integers in the object data
@@ -146,7 +147,7 @@ struct ObjectSectionData {
   uint32_t largestRunCount;
   Ptr32<Ptr32<SegmentValueRun>> runTables;  // one per listed segment (game heap)
   uint32_t accessoryCount;
-  Ptr32<uint16_t> animations;  // null: the description gets kObjectNoAnimationList when named
+  Ptr32<AnimationListRecord> animations;  // null: the description gets kObjectNoAnimationList when named
   Ptr32<AccessoryEntry> accessoryEntries;  // game heap
   uint32_t commandCount;
   uint32_t flags2;  // copied from the description

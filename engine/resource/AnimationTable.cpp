@@ -55,9 +55,11 @@ bool TryAddAnimationUse(uint32_t id) {
   return true;
 }
 
-void MapAnimationIds(uint16_t* ids, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i)
-    if (ids[i] == 0 || FindAnimation(ids[i]) < 0) ids[i] = 0xFFFF;
+void ResolveAnimationList(AnimationListRecord* records, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    AnimationListRecord& record = records[i];
+    record.resolved = record.id != 0 && FindAnimation(record.id) >= 0 ? static_cast<int16_t>(record.id) : int16_t{-1};
+  }
 }
 
 void ClearAnimationTables() {

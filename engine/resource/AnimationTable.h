@@ -26,8 +26,17 @@ uint32_t GetAnimationUseCount(uint32_t id);
 void ReleaseAnimation(uint32_t id);
 /// One more use and true when the id is in use, else false.
 bool TryAddAnimationUse(uint32_t id);
-/// Replaces each u16 id of the list by itself when it is loaded, else by 0xFFFF (id 0 too).
-void MapAnimationIds(uint16_t* ids, uint32_t count);
+/// One row of an object's animation list.
+struct AnimationListRecord {
+  uint16_t id;          // 0: none
+  int16_t resolved;     // the id while its data is loaded, else -1
+  uint32_t eventOwner;  // the row's event owner record
+  uint32_t word;
+};
+static_assert(sizeof(AnimationListRecord) == 12);
+
+/// Sets each row's resolved id: the id when it is not 0 and loaded, else -1.
+void ResolveAnimationList(AnimationListRecord* records, uint32_t count);
 /// Empties the table: every block is freed and every count becomes 0 (game initialisation,
 /// with the object list).
 void ClearAnimationTables();

@@ -98,8 +98,12 @@ void WriteDescription(ByteLayout& out, const ObjectContents& object, uint32_t at
   out.Put<uint16_t>(at + offsetof(ObjectDescription, objectType), object.objectType);
   out.Put<uint8_t>(at + offsetof(ObjectDescription, instanceFlags), object.instanceFlags);
   if (!object.models.empty()) out.Point(at + offsetof(ObjectDescription, models), WriteModels(out, object.models));
-  if (!object.animations.empty())
-    out.Point(at + offsetof(ObjectDescription, animations), out.AppendArray(object.animations));
+  if (!object.animations.empty()) {
+    // Rows start unresolved: the object section resolves them when it builds the object.
+    std::vector<zyn::AnimationListRecord> rows;
+    for (uint16_t id : object.animations) rows.push_back({id, -1, 0, 0});
+    out.Point(at + offsetof(ObjectDescription, animations), out.AppendArray(rows));
+  }
   if (!object.segmentLists.empty())
     out.Point(at + offsetof(ObjectDescription, segmentLists), WriteSegmentLists(out, object.segmentLists));
   if (!object.accessories.empty())

@@ -66,7 +66,7 @@ struct ObjectContents {
   float scale = 1.0f;         // the header's model scale
   float tuning = 60.0f;       // the header's tuning value
   std::vector<ObjectModelContents> models;
-  std::vector<uint16_t> animations;  // empty: no list
+  std::vector<uint16_t> animations;  // ids of the animation list's rows; empty: no list
   std::vector<SegmentListContents> segmentLists;
   std::vector<zyn::AccessoryPair> accessories;
   std::vector<uint16_t> commands;  // written as given (end it with 0xFFFF); empty: no list

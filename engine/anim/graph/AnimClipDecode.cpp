@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <emmintrin.h>
+#include <memory>
 
 #include "engine/anim/graph/AnimClipComponent.h"
+#include "engine/anim/graph/AnimClipDecodeTable.h"
 
 namespace zyn {
 
@@ -148,11 +150,6 @@ void WriteBone(AnimBoneTransform* out, const TransformLanes& t, float weight, bo
   }
 }
 
-// Moves the streams past one channel without decoding it.
-void SkipClipChannel(uint16_t mask, const uint16_t** types, const uint8_t** keys, uint32_t frames) {
-  for (int bits = std::popcount(mask); bits > 0; --bits) ReadClipComponent(types, keys, frames);
-}
-
 bool IsHoldFrame(const AnimClip& clip, int32_t frame) {
   if (clip.holdFrames == nullptr) return false;
   for (const uint32_t* at = clip.holdFrames.Get(); *at != 0; ++at) {
@@ -261,21 +258,23 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
   const bool accumulate = (request.flags & kAnimRequestAccumulate) != 0;
   AnimCurveCursor cursors[kAnimCurveCursors];
 
-  // A clip without channels may have no channel blocks at all.
+  const AnimClipDecodeTable* table = request.table != nullptr ? request.table : FindClipDecodeTable(clip);
+  AnimClipDecodeTable built;
+  std::unique_ptr<AnimClipComponent[]> builtComponents;
+  if (table == nullptr) {
+    // A clip outside the animation table (tools, tests): laid out for this decode only.
+    builtComponents = std::make_unique<AnimClipComponent[]>(ClipDecodeComponentCount(clip));
+    FillClipDecodeTable(clip, &built, builtComponents.get());
+    table = &built;
+  }
   const uint32_t channels = clip.channelCount;
   const uint16_t* masks = channels != 0 ? clip.masks.Get() + kClipMaskLead / 2 : nullptr;
-  const uint16_t* types = clip.types.Get();
-  const uint8_t* keys = channels != 0 ? clip.keys.Get() + kClipKeyLead : nullptr;
   for (uint32_t c = 0; c < channels; ++c) {
     const uint16_t mask = masks[c];
     const uint32_t bone = channelToBone != nullptr ? channelToBone[c] : kUnmappedChannel;
-    if (bone >= boneCount) {
-      SkipClipChannel(mask, &types, &keys, clip.frameCount);
-      continue;
-    }
+    if (bone >= boneCount) continue;
     if (!(weights[bone] > 0.0f) || !HasBone(request.drawableBones, bone)) {
       if (!accumulate) pose[bone] = {};
-      SkipClipChannel(mask, &types, &keys, clip.frameCount);
       continue;
     }
     const float weight = weights[bone] * request.weight;
@@ -283,11 +282,11 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
     TransformLanes b = a;
     bool varies = false;
     uint32_t rank = 0;
+    const AnimClipComponent* component = table->components + table->firstComponent[c];
     for (uint32_t bits = mask; bits != 0; bits &= bits - 1) {
       const uint32_t k = static_cast<uint32_t>(std::countr_zero(bits));
-      const AnimClipComponent component = ReadClipComponent(&types, &keys, clip.frameCount);
       float valueA, valueB;
-      varies |= !DecodeComponent(component, pair.previous, pair.current, &cursors[rank++], &valueA, &valueB);
+      varies |= !DecodeComponent(*component++, pair.previous, pair.current, &cursors[rank++], &valueA, &valueB);
       MergeSlot(&a, k, valueA);
       MergeSlot(&b, k, valueB);
     }

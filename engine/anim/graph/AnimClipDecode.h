@@ -20,6 +20,8 @@
 
 namespace zyn {
 
+struct AnimClipDecodeTable;
+
 /// Request flags.
 enum AnimRequestFlags : uint8_t {
   kAnimRequestCarried = 1 << 0,     // kept for the caller, not read by the decoder
@@ -46,6 +48,8 @@ struct AnimDecompressRequest {
   BoneWeightRange ranges[kMaxRequestRanges + 1];
   uint32_t drawableBones[kBoneSetWords];       // a bone is decoded only when its bit is set
   uint32_t bonesPresent[kBoneSetWords];        // bones some channel of the clip drives
+  const AnimClipDecodeTable* table;            // null: the clip's kept table (main thread), else one
+                                               // built for this decode
 };
 
 /// Floats the extra tracks of a clip write beside a pose: eight custom vectors, one vector per

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/anim/graph/AnimClipDecodeTable.h"
 #include "engine/core/jobs/JobHarness.h"
 #include "engine/core/memory/MemorySystem.h"
 
@@ -15,7 +16,8 @@ constexpr uint32_t kArenaAlignment = 16;
 constexpr uint32_t kBuildTransformsSizeHint = 0x18000;
 
 
-// Inputs: request, clip (header to its end), channel map, bone records. Output: the area.
+// Inputs: request, clip (header to its end), channel map, bone records, the clip's decode table
+// and its components. Output: the area.
 // Parameter 0: the pending counter.
 class JobHarness_DecompressFrameJob final : public JobHarness {
  public:
@@ -82,7 +84,19 @@ AnimDecompressOutput AnimFrameJobs::SubmitDecompress(std::atomic<uint32_t>* pend
   auto* copy = static_cast<AnimDecompressRequest*>(arena_.Take(sizeof(AnimDecompressRequest)));
   void* output = copy != nullptr ? arena_.Take(outputSize) : nullptr;
   if (output == nullptr) return {nullptr, nullptr};
+  // The job reads no globals: it gets the clip's table, kept or laid out here for this frame.
+  const AnimClipDecodeTable* table = request.table != nullptr ? request.table : FindClipDecodeTable(clip);
+  if (table == nullptr && lastBuiltTable_ != nullptr && lastBuiltTable_->clip == &clip) table = lastBuiltTable_;
+  if (table == nullptr) {
+    const uint32_t componentBytes = ClipDecodeComponentCount(clip) * static_cast<uint32_t>(sizeof(AnimClipComponent));
+    auto* built = static_cast<AnimClipDecodeTable*>(arena_.Take(sizeof(AnimClipDecodeTable)));
+    auto* components = built != nullptr ? static_cast<AnimClipComponent*>(arena_.Take(componentBytes)) : nullptr;
+    if (components == nullptr && componentBytes != 0) return {nullptr, nullptr};
+    FillClipDecodeTable(clip, built, components);
+    table = lastBuiltTable_ = built;
+  }
   *copy = request;
+  copy->table = table;
   auto* pose = static_cast<AnimBoneTransform*>(output);
   Job job;
   job.Reset();
@@ -90,6 +104,8 @@ AnimDecompressOutput AnimFrameJobs::SubmitDecompress(std::atomic<uint32_t>* pend
   job.AddInput(&clip, static_cast<uint32_t>(clip.end.Word() - reinterpret_cast<uintptr_t>(&clip)));
   job.AddInput(channelToBone, clip.channelCount * static_cast<uint32_t>(sizeof(uint16_t)));
   job.AddInput(bones, request.boneCount * static_cast<uint32_t>(sizeof(SkeletonSegment)));
+  job.AddInput(table, sizeof *table);
+  job.AddInput(table->components, (table->firstComponent[clip.channelCount]) * static_cast<uint32_t>(sizeof(AnimClipComponent)));
   job.AddOutput(output, outputSize);
   job.PushParam(PointerParam(pending));
   job.run = &RunJobHarness<JobHarness_DecompressFrameJob>;
@@ -123,6 +139,7 @@ bool AnimFrameJobs::SubmitBuildTransforms(uint32_t count, const AnimBoneTransfor
 void AnimFrameJobs::WaitAll() {
   chain_.WaitAll();
   arena_.Reset();
+  lastBuiltTable_ = nullptr;
 }
 
 }  // namespace zyn

@@ -24,6 +24,8 @@
 
 namespace zyn {
 
+struct AnimClipDecodeTable;
+
 /// A bump arena of fixed capacity from the game heap; Take fails instead of overrunning.
 class AnimFrameArena {
  public:
@@ -83,6 +85,9 @@ class AnimFrameJobs {
  private:
   JobChain chain_;
   AnimFrameArena arena_;
+  // The decode table last laid out in the arena this frame, for a clip the animation table does
+  // not keep one for (its later requests share it).
+  const AnimClipDecodeTable* lastBuiltTable_ = nullptr;
 };
 
 }  // namespace zyn

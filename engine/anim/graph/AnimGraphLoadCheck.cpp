@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/graph/AnimGraph.h"
+#include "engine/anim/graph/AnimGraphSetRegistry.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/ComponentRegistry.h"
 #include "engine/instance/ObjectSection.h"
@@ -86,7 +87,12 @@ AnimGraphLoadResult CheckObjectGraphs(const ObjectRecord& record) {
 const AnimGraphLoadTotals& GetAnimGraphLoadTotals() { return g_totals; }
 
 void InstallAnimGraphLoadCheck() {
-  SetObjectLoadHook([](const ObjectRecord& record) { CheckObjectGraphs(record); });
+  SetObjectLoadHook([](const ObjectRecord& record) {
+    if (CheckObjectGraphs(record).graphs == 0) return;
+    const AnimGraphSource source = AnimGraphSourceOf(record);
+    AnimGraphSets().Register(source.objectName, 0, source);
+  });
+  SetObjectUnloadHook([](const ObjectRecord& record) { AnimGraphSets().RemoveObject(AnimGraphSourceOf(record).objectData); });
 }
 
 }  // namespace zyn

@@ -5,6 +5,7 @@
 // than when an instance first animates.
 //
 //   zyn::InstallAnimGraphLoadCheck();   // game initialisation, with the object sections
+//   zyn::AnimGraphSet* set = zyn::AnimGraphSets().Find(objectName, 0);   // what instances run
 
 #include <cstdint>
 
@@ -37,7 +38,8 @@ struct AnimGraphLoadTotals {
 };
 const AnimGraphLoadTotals& GetAnimGraphLoadTotals();
 
-/// Installs CheckObjectGraphs as the object section's load hook.
+/// Installs the object section's hooks: at load CheckObjectGraphs, then an object with graphs
+/// gets its graph set in AnimGraphSets() under "<name>-0"; at unload its sets go.
 void InstallAnimGraphLoadCheck();
 
 }  // namespace zyn

@@ -5,6 +5,7 @@
 
 #include "engine/anim/graph/BoneMatrices.h"
 #include "engine/anim/ik/IKComponentJob.h"
+#include "engine/anim/ik/IKInstanceParts.h"
 #include "engine/anim/ik/IKMath.h"
 #include "engine/core/FatalError.h"
 #include "engine/core/log/Log.h"
@@ -16,8 +17,21 @@ namespace {
 
 using namespace ik;
 
-enum TargetKind : uint32_t { kTargetInInstanceFrame = 0, kTargetInWorld = 1 };
-enum OrientationKind : uint32_t { kNoGoal = 0, kGoalTurnedByInstance = 1, kGoalInWorld = 2, kGoalLocal = 4 };
+enum TargetKind : uint32_t {
+  kTargetInInstanceFrame = 0,
+  kTargetInWorld = 1,
+  kTargetAimWithGoal = 3,
+  kTargetBone = 4,
+  kTargetTransformBone = 5
+};
+enum OrientationKind : uint32_t {
+  kNoGoal = 0,
+  kGoalTurnedByInstance = 1,
+  kGoalInWorld = 2,
+  kGoalBone = 3,
+  kGoalLocal = 4,
+  kGoalTransformBone = 5
+};
 constexpr uint32_t kDirtyRounding = 16;
 
 Quaternion RotationOf(const Matrix& m) {
@@ -90,6 +104,7 @@ void IKComponent::SetUpChains() {
   data_.tolerance = setup_->tolerance;
   const uint32_t count = setup_->chainCount;
   chains_.reset(new IKChain[count]);
+  targets_.reset(new FollowedTarget[count]());
   for (uint32_t i = 0; i < count; ++i) {
     const IKChainSetup& source = setup_->chains.Get()[i];
     IKChain& chain = chains_[i];
@@ -159,6 +174,7 @@ void IKComponent::SetChainTarget(int32_t index, const IKTarget& target, const Ma
   if (chain == nullptr) return;
   chain->positionKind = target.positionKind;
   chain->targetPoint = target.point;
+  targets_[index] = {target.positionKind, target.orientationKind, target.bone, target.instance};
   if (target.positionKind == kTargetInInstanceFrame) {
     chain->targetPosition = TransformPoint({target.point.x, target.point.y, target.point.z, 1.0f}, instanceFrame);
   } else if (target.positionKind == kTargetInWorld) {
@@ -372,10 +388,40 @@ void IKComponent::LoadBones(const Matrix* matrices) {
   }
 }
 
+void IKComponent::FollowTargets() {
+  IKInstanceParts& parts = IKInstancePartsSlot().Get();
+  for (int32_t c = 0; c < data_.chainCount; ++c) {
+    IKChain& chain = chains_[c];
+    const FollowedTarget& target = targets_[c];
+    // A target whose instance is gone, or a negative bone, stays where it was.
+    if (target.bone < 0) continue;
+    const bool followsBone = target.positionKind == kTargetAimWithGoal || target.positionKind == kTargetBone ||
+                             target.orientationKind == kGoalBone;
+    Matrix world;
+    if (followsBone && parts.BoneWorldMatrix(target.instance, target.bone, &world)) {
+      if (target.positionKind == kTargetBone) chain.targetPosition = TranslationOf(world);
+      if (target.positionKind == kTargetAimWithGoal) chain.goal = world;
+      if (target.orientationKind == kGoalBone) {
+        chain.goalMode = 1;
+        chain.goal = world;
+      }
+    }
+    if (target.positionKind != kTargetTransformBone && target.orientationKind != kGoalTransformBone) continue;
+    const Matrix* matrix = parts.TransformBoneMatrix(target.instance, target.bone);
+    if (matrix == nullptr) continue;
+    if (target.positionKind == kTargetTransformBone) chain.targetPosition = TranslationOf(*matrix);
+    if (target.orientationKind == kGoalTransformBone) {
+      chain.goalMode = 1;
+      chain.goal = *matrix;
+    }
+  }
+}
+
 bool IKComponent::Prepare(const Matrix* matrices, float timeStep) {
   bool work = false;
   for (int32_t c = 0; c < data_.chainCount; ++c) work |= chains_[c].state != kIKChainOff;
   if (!work) return false;
+  FollowTargets();
   AnalyseSharedBones();
   LoadBones(matrices);
   data_.timeStep = timeStep;

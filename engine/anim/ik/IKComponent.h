@@ -19,16 +19,21 @@
 
 #include "engine/anim/ik/IKRecords.h"
 #include "engine/anim/ik/IKSetupData.h"
+#include "engine/core/events/EventManager.h"
 #include "engine/core/jobs/JobChain.h"
 
 namespace zyn {
 
 /// What a chain user asks of a chain (the part of the target descriptor the component reads).
 struct IKTarget {
-  uint32_t positionKind;     // 0 a point in the instance's frame, 1 a world point, 2 and 3 aims
+  uint32_t positionKind;     // 0 a point in the instance's frame, 1 a world point, 2 and 3 aims,
+                             // 4 a bone of `instance`, 5 a transform matrix of `instance`
   Vector3 point;
-  uint32_t orientationKind;  // 0 none, 1 turned by the instance, 2 world, 4 the end bone's local rotation
+  uint32_t orientationKind;  // 0 none, 1 turned by the instance, 2 world, 3 a bone of `instance`,
+                             // 4 the end bone's local rotation, 5 a transform matrix of `instance`
   Matrix matrix;
+  int32_t bone = -1;         // kinds 3-5: the bone followed (negative: the target stays)
+  InstanceHandle instance = {0, 0};
 };
 
 class IKComponent {
@@ -78,7 +83,7 @@ class IKComponent {
   /// Later write-backs write.
   void EnableWriteBack();
 
-  /// Refreshes targets' shared-bone flags and loads the chains' bones from `matrices`; true when
+  /// Moves targets that follow other instances' bones, refreshes the shared-bone flags and loads the chains' bones from `matrices`; true when
   /// some chain is not off (then Submit).
   bool Prepare(const Matrix* matrices, float timeStep);
   /// Queues the solve on `chain`.
@@ -87,6 +92,8 @@ class IKComponent {
   void Solved() { submitted_ = false; }
   /// Copies solved bones into `matrices` (rotation and position, no scale); true when it wrote one.
   bool WriteBack(Matrix* matrices);
+  /// Whether the next WriteBack writes (false: it only re-arms).
+  bool WriteBackArmed() const { return writeBackArmed_ != 0; }
 
   /// The solver's view of the records, for tests and the owner's checks.
   const IKSolveData& Data() const { return data_; }
@@ -96,12 +103,22 @@ class IKComponent {
   void SetUpChains();
   void LoadBones(const Matrix* matrices);
   void AnalyseSharedBones();
+  void FollowTargets();
   IKChain* ChainAt(int32_t chain);
   const IKChain* ChainAt(int32_t chain) const;
   void SetBoneResults(const IKChain& chain, float weight, bool forgetSaved);
 
   const IKSetupData* setup_ = nullptr;
+  // The part of each chain's target the solver never reads: whom kinds 3-5 follow.
+  struct FollowedTarget {
+    uint32_t positionKind;
+    uint32_t orientationKind;
+    int32_t bone;
+    InstanceHandle instance;
+  };
+
   std::unique_ptr<IKChain[]> chains_;
+  std::unique_ptr<FollowedTarget[]> targets_;
   std::unique_ptr<IKBone[]> bones_;
   std::unique_ptr<IKBone[]> restBones_;
   std::unique_ptr<uint8_t[]> dirty_;

@@ -1,6 +1,7 @@
 #include "game/shell/data/SampleAnimatedObject.h"
 
 #include "engine/anim/graph/AnimGraphLoadCheck.h"
+#include "engine/anim/graph/AnimGraphSetRegistry.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/ObjectList.h"
 #include "engine/instance/ObjectTable.h"
@@ -21,9 +22,10 @@ void LoadSampleAnimatedObject() {
   LoadObject(id);  // false while the load is only requested
   WaitForObjectLoads();
   const AnimGraphLoadTotals& totals = GetAnimGraphLoadTotals();
-  Log("[Anim] Sample animated object %s %s: graphs checked at load in %u object(s), %u graph(s), %u rejected",
+  Log("[Anim] Sample animated object %s %s: graphs checked at load in %u object(s), %u graph(s), %u rejected; "
+      "graph set %s",
       kSampleObjectName, GetLoadedObjectData(id) != nullptr ? "resident" : "not loaded", totals.objects, totals.graphs,
-      totals.rejected);
+      totals.rejected, AnimGraphSets().Find(kSampleObjectName, 0) != nullptr ? "registered" : "not registered");
 }
 
 }  // namespace zyn

@@ -1,6 +1,7 @@
 #include "game/shell/objectmodel/GameComponentArrays.h"
 
 #include "engine/collision/CollideComponentArray.h"
+#include "engine/anim/graph/AnimatedComponentArray.h"
 #include "engine/instance/ComponentTable.h"
 #include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/instance/DamageComponentArray.h"
@@ -41,7 +42,6 @@ Sparse<100> g_adrenalineMode, g_aiController, g_capabilities, g_squad, g_seeThro
     g_spatialAwareness, g_npc;
 Sparse<200> g_bark, g_cloth, g_characterCustomization, g_inventoryMember, g_interact, g_loot, g_projectile,
     g_sensible, g_weapon;
-Sparse<225> g_animated;
 Sparse<250> g_bendie;
 Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
 Sparse<400> g_destructible;
@@ -56,7 +56,7 @@ struct NamedArray {
 const NamedArray kArrays[] = {
     {&ObjectComponentTable(), "ObjectComponentArray"},
     {&StreamComponentTable(), "StreamComponentArray"},
-    {&g_animated, "AnimatedComponentArray"},
+    {&AnimatedComponents(), "AnimatedComponentArray"},
     {&CollideComponentArray(), "CollideComponentArray"},
     {&DrawableTable(), "DrawableArray"},
     {&MeshComponentTable(), "MeshComponentArray"},

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/anim/AnimationRuntime.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/text/SafeFormat.h"
 #include "engine/world/InstanceFrameSummary.h"
@@ -246,6 +247,7 @@ void FinishBenchmark() {
     if (WriteResultsFile(text, &path)) PrintResultsLine(path, minimum, maximum, average);
     LogPhysicsSummary();
     LogInstanceFrameSummary();
+    LogAnimationSummary();
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();
   } else {

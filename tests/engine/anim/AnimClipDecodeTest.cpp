@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/graph/AnimClipDecode.h"
+#include "engine/anim/graph/AnimClipDecodeTable.h"
 #include "tests/engine/anim/ClipTestSupport.h"
 
 namespace {
@@ -102,6 +103,35 @@ TEST_F(DecodeFixture, EveryEncodingMatchesAPlainReferenceBetweenTwoFrames) {
       EXPECT_FLOAT_EQ(pose[1].rotation.x, 9.0f) << "a bone no channel drives is left alone";
     }
   }
+}
+
+TEST_F(DecodeFixture, AKeptDecodeTableGivesTheSameBitsAsOneLaidOutForTheDecode) {
+  const packer::AnimClipWriter writer = SixFrameClip();
+  test::PlacedClip placed(writer);
+  test::PlacedClip other(writer);
+  const zyn::AnimClip& clip = placed.Clip();
+  ASSERT_EQ(zyn::CheckAnimClip(&clip, placed.Size()), zyn::AnimClipCheck::kGood);
+  EXPECT_EQ(zyn::ClipDecodeComponentCount(clip), 5u);
+  EXPECT_EQ(zyn::FindClipDecodeTable(clip), nullptr);
+  std::vector<std::vector<zyn::AnimBoneTransform>> laidOut;
+  for (int frame = 0; frame < 6; ++frame) {
+    Decode(test::MakeRequest(clip, kBones, frame, 0.375f, zyn::kAnimRequestLoop));
+    laidOut.push_back(pose);
+  }
+  zyn::RegisterClipDecodeTable(clip.animationId, clip);
+  const zyn::AnimClipDecodeTable* kept = zyn::FindClipDecodeTable(clip);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->firstComponent[0], 0u);
+  EXPECT_EQ(kept->firstComponent[1], 3u);
+  EXPECT_EQ(kept->firstComponent[2], 5u);
+  EXPECT_EQ(zyn::FindClipDecodeTable(other.Clip()), nullptr) << "another clip under the same id is not this one";
+  for (int frame = 0; frame < 6; ++frame) {
+    pose.assign(kBones, Sentinel());
+    Decode(test::MakeRequest(clip, kBones, frame, 0.375f, zyn::kAnimRequestLoop));
+    EXPECT_EQ(memcmp(pose.data(), laidOut[frame].data(), sizeof(zyn::AnimBoneTransform) * kBones), 0) << frame;
+  }
+  zyn::ForgetClipDecodeTable(clip.animationId);
+  EXPECT_EQ(zyn::FindClipDecodeTable(clip), nullptr);
 }
 
 TEST_F(DecodeFixture, FrameZeroShowsKeyZeroUnlessLoopingThenCarriesTheRootOverTheLoop) {

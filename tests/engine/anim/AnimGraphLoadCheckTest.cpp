@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/graph/AnimGraphLoadCheck.h"
+#include "engine/anim/graph/AnimGraphSetRegistry.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/anim/graph/PoseSlot.h"
 #include "engine/anim/nodes/AnimEmptyFragmentNode.h"
@@ -30,9 +31,13 @@ class AnimGraphLoadCheckTest : public ObjectTest {
     AddObjectList("3\n1,deer\n2,broken\n3,rock\n");
     ReadObjectList();
     previousHook_ = SetObjectLoadHook(nullptr);
+    previousUnloadHook_ = SetObjectUnloadHook(nullptr);
     InstallAnimGraphLoadCheck();
   }
-  ~AnimGraphLoadCheckTest() override { SetObjectLoadHook(previousHook_); }
+  ~AnimGraphLoadCheckTest() override {
+    SetObjectLoadHook(previousHook_);
+    SetObjectUnloadHook(previousUnloadHook_);
+  }
 
   // Loads the object and answers what the totals gained meanwhile.
   AnimGraphLoadTotals Load(uint32_t id, const std::string& name, const packer::ObjectContents& object) {
@@ -46,6 +51,7 @@ class AnimGraphLoadCheckTest : public ObjectTest {
 
  private:
   ObjectLoadHook previousHook_;
+  ObjectLoadHook previousUnloadHook_;
 };
 
 TEST_F(AnimGraphLoadCheckTest, EachLoadedObjectsGraphsAreCheckedAndBuilt) {
@@ -70,7 +76,11 @@ TEST_F(AnimGraphLoadCheckTest, EachLoadedObjectsGraphsAreCheckedAndBuilt) {
   ASSERT_NE(graph, nullptr);
   EXPECT_NE(graph->Root(), nullptr);
   graph->Release();
+  AnimGraphSet* registered = AnimGraphSets().Find("deer", 0);
+  ASSERT_NE(registered, nullptr) << "a loaded object with graphs registers its set";
+  EXPECT_EQ(registered->Source().objectData, source.objectData);
   ReleaseObject(1);
+  EXPECT_EQ(AnimGraphSets().Find("deer", 0), nullptr) << "and unloading it removes the set";
 }
 
 TEST_F(AnimGraphLoadCheckTest, ABrokenGraphIsCountedAndAnObjectWithoutGraphsIsLeftAlone) {
@@ -86,6 +96,7 @@ TEST_F(AnimGraphLoadCheckTest, ABrokenGraphIsCountedAndAnObjectWithoutGraphsIsLe
   const AnimGraphLoadTotals none = Load(3, "rock", ::test::ObjectOf(3));
   EXPECT_EQ(none.objects, 0u);
   EXPECT_EQ(none.graphs, 0u);
+  EXPECT_EQ(AnimGraphSets().Find("rock", 0), nullptr) << "no graphs, no set";
   ReleaseObject(2);
   ReleaseObject(3);
 }

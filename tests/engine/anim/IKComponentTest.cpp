@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationRuntime.h"
+#include "engine/anim/graph/AnimatedComponentArray.h"
+#include "engine/anim/ik/IKComponentArray.h"
+#include "engine/anim/ik/IKInstanceParts.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/core/jobs/JobTestSupport.h"
 #include "tools/packer/IKSetupWriter.h"
@@ -35,15 +42,19 @@ struct IKFixture : ::testing::Test {
   ~IKFixture() override {
     if (setupMemory != nullptr) zyn::GameHeap().Free(setupMemory);
   }
-  std::unique_ptr<zyn::IKComponent> Make(packer::IKSetupWriter writer = TwoChains()) {
+  // The written set-up placed in engine heap memory, as the object data holds it.
+  const zyn::IKSetupData* Place(packer::IKSetupWriter writer = TwoChains()) {
     const packer::WrittenIKSetup written = writer.Write();
     setupBytes = static_cast<uint32_t>(written.bytes.size());
     if (setupMemory != nullptr) zyn::GameHeap().Free(setupMemory);
     setupMemory = static_cast<uint8_t*>(zyn::GameHeap().Alloc(setupBytes, zyn::kMemMisc));
     memcpy(setupMemory, written.bytes.data(), setupBytes);
     packer::PlaceIKSetup(setupMemory, written.pointers, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(setupMemory)));
-    return zyn::IKComponent::Create(reinterpret_cast<const zyn::IKSetupData*>(setupMemory), setupBytes, bones.data(),
-                                    kSkeletonBones, matrices.data());
+    return reinterpret_cast<const zyn::IKSetupData*>(setupMemory);
+  }
+  std::unique_ptr<zyn::IKComponent> Make(packer::IKSetupWriter writer = TwoChains()) {
+    const zyn::IKSetupData* setup = Place(std::move(writer));
+    return zyn::IKComponent::Create(setup, setupBytes, bones.data(), kSkeletonBones, matrices.data());
   }
   static packer::IKSetupWriter TwoChains() {
     packer::IKSetupWriter setup = packer::IKSetupWriter::Leg(2);
@@ -173,6 +184,192 @@ TEST_F(IKFixture, AChainOperationBetweenSubmitAndWaitIsFatal) {
       },
       "between the IK jobs' submit and wait");
   GTEST_FLAG_SET(death_test_style, style);
+}
+
+// The instances the array serves: each owner's matrices, bones other chains follow, and what
+// the write-back told them.
+struct FakeInstances final : zyn::IKInstanceParts {
+  std::map<uint32_t, zyn::Matrix*> matrices;        // by slot
+  std::map<std::pair<uint32_t, int32_t>, zyn::Matrix> worldBones;
+  std::map<std::pair<uint32_t, int32_t>, zyn::Matrix> transformBones;
+  std::vector<uint32_t> refreshed;
+  std::vector<uint32_t> childrenUpdated;
+
+  zyn::Matrix* BoneMatrices(zyn::InstanceHandle owner) override {
+    auto found = matrices.find(owner.slotIndex);
+    return found == matrices.end() ? nullptr : found->second;
+  }
+  bool BoneWorldMatrix(zyn::InstanceHandle target, int32_t bone, zyn::Matrix* out) override {
+    auto found = worldBones.find({target.slotIndex, bone});
+    if (found == worldBones.end()) return false;
+    *out = found->second;
+    return true;
+  }
+  const zyn::Matrix* TransformBoneMatrix(zyn::InstanceHandle target, int32_t bone) override {
+    auto found = transformBones.find({target.slotIndex, bone});
+    return found == transformBones.end() ? nullptr : &found->second;
+  }
+  void RefreshDrawable(zyn::InstanceHandle owner) override { refreshed.push_back(owner.slotIndex); }
+  void UpdateAttachedChildren(zyn::InstanceHandle owner) override { childrenUpdated.push_back(owner.slotIndex); }
+};
+
+struct IKArrayFixture : IKFixture {
+  FakeInstances instances;
+  zyn::ScopedService<zyn::IKInstanceParts> use{zyn::IKInstancePartsSlot(), instances};
+  zyn::IKComponentArray array;
+  const zyn::IKSetupData* setup = Place();
+
+  zyn::IKComponent* Add(zyn::InstanceHandle owner) {
+    instances.matrices[owner.slotIndex] = matrices.data();
+    return array.Create(owner, setup, setupBytes, bones.data(), kSkeletonBones, matrices.data());
+  }
+  uint32_t Frame() {
+    array.Submit(1.0f);
+    array.Wait();
+    return array.WriteBack();
+  }
+};
+
+TEST_F(IKArrayFixture, HoldsFiftyFoundByTheirOwnersHandles) {
+  for (uint32_t slot = 1; slot <= zyn::IKComponentArray::kCapacity; ++slot) ASSERT_NE(Add({slot, slot + 100}), nullptr);
+  EXPECT_EQ(Add({60, 160}), nullptr) << "a 51st gets none";
+  EXPECT_EQ(array.Find({7, 107}), Add({7, 107})) << "an owner keeps the one it has";
+  EXPECT_EQ(array.Find({7, 999}), nullptr) << "a stale handle finds nothing";
+  array.Remove({7, 107});
+  EXPECT_EQ(array.Find({7, 107}), nullptr);
+  EXPECT_NE(Add({60, 160}), nullptr) << "a freed element is taken again";
+  EXPECT_EQ(array.Count(), zyn::IKComponentArray::kCapacity);
+  bones[2].parent = -1;
+  EXPECT_EQ(array.Create({61, 161}, setup, setupBytes, bones.data(), kSkeletonBones, matrices.data()), nullptr)
+      << "a refused set-up gives no component";
+  array.Clear();
+  EXPECT_EQ(array.Count(), 0u);
+}
+
+TEST_F(IKArrayFixture, SolvesOnlyComponentsWithAChainOnAndWritesBackInCreationOrder) {
+  std::vector<zyn::Matrix> second = matrices;
+  zyn::IKComponent* a = Add({9, 1});
+  zyn::IKComponent* b = Add({4, 2});
+  instances.matrices[4] = second.data();
+  zyn::IKComponent* idle = Add({6, 3});
+  ASSERT_TRUE(a != nullptr && b != nullptr && idle != nullptr);
+  for (zyn::IKComponent* ik : {a, b}) {
+    ASSERT_TRUE(ik->SwitchChainOnNow(0));
+    ik->SetChainTarget(0, {1, {0.6f, 1.4f, 0.3f, 0.0f}, 0, {}}, matrices[0]);
+  }
+  b->EnableWriteBackNextFrame();
+  EXPECT_EQ(array.Submit(1.0f), 2u) << "the component with every chain off is not submitted";
+  array.Wait();
+  EXPECT_EQ(array.WriteBack(), 1u);
+  EXPECT_EQ(instances.refreshed, (std::vector<uint32_t>{9, 6})) << "the skipped write-back refreshes nothing";
+  EXPECT_EQ(instances.childrenUpdated, (std::vector<uint32_t>{9}));
+  instances.refreshed.clear();
+  EXPECT_EQ(Frame(), 2u);
+  EXPECT_EQ(instances.refreshed, (std::vector<uint32_t>{9, 4, 6}));
+  for (const std::vector<zyn::Matrix>* pose : {&matrices, &second}) {
+    const zyn::Matrix& ankle = (*pose)[4];
+    EXPECT_LT(zyn::Distance({ankle.m[3][0], ankle.m[3][1], ankle.m[3][2], 0.0f}, {0.6f, 1.4f, 0.3f, 0.0f}), 0.3f);
+  }
+  array.Remove({9, 1});
+  EXPECT_EQ(Frame(), 1u);
+}
+
+TEST_F(IKArrayFixture, TargetsFollowOtherInstancesBonesWhileTheyResolve) {
+  zyn::IKComponent* ik = Add({3, 30});
+  ASSERT_TRUE(ik->SwitchChainOnNow(0));
+  zyn::Matrix hand;
+  hand.BuildTranslation({0.5f, 1.5f, 0.25f, 0.0f});
+  zyn::Matrix grip;
+  grip.BuildTranslation({-0.5f, 1.0f, 0.0f, 0.0f});
+  instances.worldBones[{8, 12}] = hand;
+  instances.transformBones[{8, 5}] = grip;
+  struct Case {
+    uint32_t positionKind, orientationKind;
+    int32_t bone;
+    zyn::Vector3 expected;
+    uint32_t goalMode;
+  };
+  const zyn::Vector3 start = {0.1f, 0.2f, 0.3f, 0.0f};
+  const Case cases[] = {
+      {4, 3, 12, {0.5f, 1.5f, 0.25f, 0.0f}, 1},  // a bone of another instance, its matrix as the goal
+      {5, 5, 5, {-0.5f, 1.0f, 0.0f, 0.0f}, 1},   // a transform matrix
+      {4, 0, 13, start, 0},                      // a bone that does not resolve: the target stays
+      {4, 3, -1, start, 0},                      // a negative bone: the target stays
+  };
+  for (const Case& c : cases) {
+    ik->SetChainTarget(0, {1, start, 0, {}}, matrices[0]);
+    zyn::IKTarget target = {c.positionKind, {}, c.orientationKind, {}};
+    target.bone = c.bone;
+    target.instance = {8, 80};
+    ik->SetChainTarget(0, target, matrices[0]);
+    array.Submit(1.0f);
+    array.Wait();
+    const zyn::IKChain& chain = ik->Data().chains[0];
+    EXPECT_EQ(chain.targetPosition.x, c.expected.x) << c.positionKind << " bone " << c.bone;
+    EXPECT_EQ(chain.targetPosition.y, c.expected.y) << c.positionKind << " bone " << c.bone;
+    EXPECT_EQ(chain.goalMode, c.goalMode) << c.positionKind << " bone " << c.bone;
+    if (c.goalMode == 1) {
+      EXPECT_EQ(chain.goal.m[3][0], c.expected.x);
+    }
+  }
+}
+
+TEST_F(IKArrayFixture, TheRuntimeSolvesOnTheFramesHooksOnceAFrame) {
+  zyn::AnimationRuntime runtime;
+  runtime.SetUp();
+  instances.matrices[5] = matrices.data();
+  zyn::IKComponent* ik = runtime.IKComponents()->Create({5, 50}, setup, setupBytes, bones.data(), kSkeletonBones,
+                                                         matrices.data());
+  ASSERT_NE(ik, nullptr);
+  ASSERT_TRUE(ik->SwitchChainOnNow(0));
+  ik->SetChainTarget(0, {1, {0.6f, 1.4f, 0.3f, 0.0f}, 0, {}}, matrices[0]);
+  zyn::AnimatedComponents().Construct("AnimatedComponentArray");
+  zyn::AnimatedComponent* animated =
+      zyn::AnimatedComponents().Add(5, 50, nullptr, zyn::Skeleton(bones.data(), kSkeletonBones), nullptr);
+  ASSERT_NE(animated, nullptr);
+  const uint32_t serial = animated->UpdateSerial();
+
+  runtime.FirstLateStep();
+  runtime.SecondLateStep();
+  EXPECT_EQ(runtime.GetTotals().frames, 0u) << "nothing was queued: the late steps wait for the frame";
+  runtime.EndOfUpdateStep();
+  runtime.FirstLateStep();
+  runtime.SecondLateStep();
+  runtime.FirstLateStep();  // a streaming-only frame runs the late steps twice
+  runtime.SecondLateStep();
+  EXPECT_EQ(runtime.GetTotals().frames, 1u);
+  EXPECT_EQ(runtime.GetTotals().ikSolved, 1u);
+  EXPECT_EQ(runtime.GetTotals().ikWritten, 1u);
+  EXPECT_EQ(animated->UpdateSerial(), serial + 1u) << "one raise a frame";
+  EXPECT_EQ(instances.childrenUpdated, (std::vector<uint32_t>{5}));
+  runtime.Reset();
+  EXPECT_EQ(runtime.IKComponents()->Count(), 0u);
+  zyn::AnimatedComponents().RemoveAll();
+}
+
+TEST(AnimatedComponentJobs, PosesBuiltOnTheWorkersEqualPosesBuiltInline) {
+  // A chain of 40 bones, each a unit above its parent: more than the inline limit.
+  constexpr uint32_t kBones = 40;
+  for (uint32_t workers : {0u, 2u}) {
+    jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(workers), workers == 0 ? "0" : nullptr);
+    zyn::AnimFrameJobs jobs(64 * 1024);
+    std::vector<zyn::SkeletonSegment> bones(kBones);
+    for (uint32_t b = 0; b < kBones; ++b) {
+      bones[b] = {};
+      bones[b].parent = static_cast<int32_t>(b) - 1;
+      bones[b].pivot[1] = 1.0f;
+      bones[b].pivot[0] = 0.01f * static_cast<float>(b);
+    }
+    zyn::AnimatedComponent animated(nullptr, zyn::Skeleton(bones.data(), kBones), nullptr);
+    std::vector<zyn::Matrix> inlineMatrices(kBones + 1), jobMatrices(kBones + 1);
+    inlineMatrices[0].BuildTranslation({0.0f, 0.0f, 0.0f, 0.0f});
+    jobMatrices[0] = inlineMatrices[0];
+    animated.BuildPose(inlineMatrices.data());
+    animated.BuildPose(jobMatrices.data(), &jobs);
+    jobs.WaitAll();
+    EXPECT_EQ(memcmp(inlineMatrices.data(), jobMatrices.data(), sizeof(zyn::Matrix) * (kBones + 1)), 0)
+        << workers << " workers";
+  }
 }
 
 }  // namespace

@@ -113,8 +113,9 @@ TEST_F(ObjectSectionTest, ConstructionBuildsTheObjectFromItsDescription) {
   const ObjectModel* model = data->models[0];
   EXPECT_EQ(std::vector<uint16_t>(model->keys.Get(), model->keys.Get() + 3), (std::vector<uint16_t>{2, 5, 9}));
   EXPECT_EQ(data->models[1], nullptr);  // no default model to take
-  EXPECT_EQ(data->animations[0], 0xFFFF);
-  EXPECT_EQ(data->animations[1], 41);
+  EXPECT_EQ(data->animations[0].id, 40);
+  EXPECT_EQ(data->animations[0].resolved, -1);
+  EXPECT_EQ(data->animations[1].resolved, 41);
 
   // Segment 0 over six bones: 0 | 0.5 0.5 | 0 | 0.25 0.25 (the item runs past the bones).
   ASSERT_NE(data->runTables, nullptr);
@@ -235,6 +236,25 @@ TEST_F(ObjectSectionTest, TheLoadHookSeesEachBuiltObjectOnceBeforeTheNotifier) {
   ReleaseObject(4);
   ReleaseObject(4);
   HookCalls().clear();
+}
+
+TEST_F(ObjectSectionTest, TheUnloadHookSeesTheResidentRecordAtTheLastRelease) {
+  static std::vector<std::string> unloaded;
+  unloaded.clear();
+  const ObjectLoadHook before = SetObjectUnloadHook([](const ObjectRecord& record) {
+    unloaded.push_back(std::to_string(record.objectId) + (record.data->name != nullptr ? " named " : " unnamed ") +
+                       (record.data->name != nullptr ? record.data->name.Get() : ""));
+  });
+  AddObject("lamp", ObjectOf(4));
+  LoadObject(4);
+  Pump();
+  LoadObject(4);
+  ReleaseObject(4);
+  EXPECT_TRUE(unloaded.empty()) << "a use is left";
+  ReleaseObject(4);
+  SetObjectUnloadHook(before);
+  EXPECT_EQ(unloaded, std::vector<std::string>{"4 named lamp"});
+  unloaded.clear();
 }
 
 TEST_F(ObjectSectionTest, UsesAreCountedAndAHeldObjectIsNeverReleasedThroughItsRecord) {

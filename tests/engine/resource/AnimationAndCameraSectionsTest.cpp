@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/anim/graph/AnimClip.h"
+#include "engine/anim/graph/AnimClipDecodeTable.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/resource/AnimationTable.h"
 #include "engine/resource/DTPDataSection.h"
@@ -38,6 +39,7 @@ class AnimationAndCameraTest : public ResolveTest {
   static packer::SectionFileSection ClipSection(uint32_t id, float first) {
     packer::AnimClipWriter clip;
     clip.frameCount = 2;
+    clip.animationId = static_cast<uint16_t>(id);
     clip.channels.push_back({0, 0x0010, {packer::ClipCurve::Full({first, 1.0f})}});
     packer::SectionFileSection section = Section(2, id, 0, clip.Write());
     section.relocations.internalPointers = packer::AnimClipRelocations(section.data);
@@ -62,15 +64,20 @@ TEST_F(AnimationAndCameraTest, AnimationsAreCountedInTheTable) {
   float key;
   memcpy(&key, clip->keys.Get() + kClipKeyLead, sizeof key);
   EXPECT_EQ(key, 0.5f);  // the second file's bytes were skipped
-  uint16_t ids[] = {17, 0, 18};
-  MapAnimationIds(ids, 3);
-  EXPECT_EQ(ids[0], 17);
-  EXPECT_EQ(ids[1], 0xFFFF);
-  EXPECT_EQ(ids[2], 0xFFFF);
+  const AnimClipDecodeTable* table = FindClipDecodeTable(*clip);
+  ASSERT_NE(table, nullptr) << "a loaded clip keeps its decode table";
+  EXPECT_EQ(table->firstComponent[1], 1u);
+  AnimationListRecord rows[] = {{17, 5, 7, 9}, {0, 5, 0, 0}, {18, 18, 0, 0}};
+  ResolveAnimationList(rows, 3);
+  EXPECT_EQ(rows[0].resolved, 17);
+  EXPECT_EQ(rows[0].eventOwner, 7u) << "only the resolved id changes";
+  EXPECT_EQ(rows[1].resolved, -1) << "id 0 is none";
+  EXPECT_EQ(rows[2].resolved, -1) << "not loaded";
   EXPECT_TRUE(GetResolveSection(2)->TryAddUse(17));
   ReleaseAnimation(17);
   ResolveRelease(&a);
   EXPECT_EQ(FindAnimation(17), 17);
+  EXPECT_NE(FindClipDecodeTable(*clip), nullptr) << "kept while a use is left";
   ResolveRelease(&b);
   EXPECT_EQ(FindAnimation(17), -1);
   EXPECT_FALSE(TryAddAnimationUse(17));

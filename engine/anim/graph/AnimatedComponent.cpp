@@ -1,0 +1,335 @@
+#include "engine/anim/graph/AnimatedComponent.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "engine/anim/graph/AnimFrameJobs.h"
+#include "engine/anim/graph/AnimGraph.h"
+#include "engine/anim/graph/AnimGraphSet.h"
+#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/AnimatedComponentParts.h"
+#include "engine/anim/graph/BoneMatrices.h"
+#include "engine/anim/graph/IAnimGraphNode.h"
+#include "engine/anim/graph/PoseSlot.h"
+#include "engine/core/events/EventId.h"
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/log/Log.h"
+#include "engine/instance/Instance.h"
+
+namespace zyn {
+
+namespace {
+
+// Advance record flags a sub-step carries over from the one before it.
+constexpr uint8_t kCarriedAdvanceFlags = 0xD0;
+// Sub-steps of a frame: two for each whole frame (rounded) and ten more.
+constexpr uint32_t kSubStepsPerFrame = 2;
+constexpr uint32_t kBaseSubSteps = 10;
+constexpr uint32_t kGoalPayloadBytes = 8;
+
+uint32_t SubStepLimit(float frameTime) {
+  if (!(frameTime >= 0.0f)) return kBaseSubSteps;
+  return kSubStepsPerFrame * static_cast<uint32_t>(frameTime + 0.5f) + kBaseSubSteps;
+}
+
+uint32_t g_posesBuilt = 0;
+
+uint32_t SlotOf(const Instance* owner) { return owner != nullptr ? owner->handle.slotIndex : 0; }
+
+}  // namespace
+
+AnimatedComponent::AnimatedComponent(Instance* owner, const Skeleton& skeleton, AnimGraphSet* set)
+    : set_(set), skeleton_(skeleton), owner_(owner) {
+  if (CheckSkeleton(skeleton.GetBones(), skeleton.GetBoneCount()) != SkeletonCheck::kGood) {
+    Log("Animated component of instance %u: a skeleton of %u bones refused (250 at most, parents first); "
+        "no bones are posed",
+        SlotOf(owner), skeleton.GetBoneCount());
+    skeleton_ = Skeleton(skeleton.GetBones(), 0);
+  }
+  const AnimLevelSettings* settings = set_ != nullptr ? AnimLevelSettingsOf(*set_) : nullptr;
+  const uint8_t level =
+      settings != nullptr ? ChooseGraphLevel(*settings, AnimatedComponentPartsSlot().Get().LevelInputs(owner)) : 0;
+  UseGraph(set_ != nullptr ? set_->GetGraph(level) : nullptr);
+}
+
+AnimatedComponent::~AnimatedComponent() {
+  while (pendingJobs_.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+  DropGraph();
+  ReleaseDeferred();
+}
+
+void AnimatedComponent::UseGraph(AnimGraph* graph) {
+  graph_ = graph;
+  // Without a graph the context holds only the owner and the component.
+  context_ = graph_ != nullptr ? graph_->CreateContext(owner_, this) : AnimInstanceContext::Create(nullptr, 0, owner_, this);
+}
+
+void AnimatedComponent::DropGraph() {
+  AnimInstanceContext::Destroy(context_);
+  context_ = nullptr;
+  if (graph_ != nullptr) graph_->Release();
+  graph_ = nullptr;
+}
+
+void AnimatedComponent::SwitchGraphLevel() {
+  const AnimLevelSettings* settings = set_ != nullptr ? AnimLevelSettingsOf(*set_) : nullptr;
+  if (settings == nullptr) return;
+  const AnimLevelInputs inputs = AnimatedComponentPartsSlot().Get().LevelInputs(owner_);
+  if (!MaySwitchGraphLevel(*settings, inputs)) return;
+  const uint8_t level = ChooseGraphLevel(*settings, inputs);
+  const int32_t slot = set_->SlotOf(level);
+  const int32_t current = graph_ != nullptr && !graph_->IsHosted() ? graph_->Index() : -1;
+  if (slot == current) return;
+  const Listener notify = notify_;
+  StopGraph();
+  DropGraph();
+  UseGraph(set_->GetGraph(level));
+  StartGraph(true);
+  notify_ = notify;
+}
+
+void AnimatedComponent::StartGraph(bool joinSyncGroup) {
+  flags_ |= kGraphStarted | kMarkTransforms;
+  if (graph_ == nullptr || graph_->Root() == nullptr) return;
+  graph_->Root()->Activate(context_);
+  graph_->Root()->Start(context_, {0, static_cast<uint8_t>(joinSyncGroup ? 1 : 0), updateSerial_, 0}, 0.0f);
+}
+
+void AnimatedComponent::StopGraph() {
+  const bool started = (flags_ & kGraphStarted) != 0;
+  flags_ &= static_cast<uint8_t>(~kGraphStarted);
+  notify_ = {nullptr, nullptr};
+  // A root that was never activated has nothing to leave.
+  if (started && graph_ != nullptr && graph_->Root() != nullptr) graph_->Root()->Deactivate(context_);
+}
+
+void AnimatedComponent::ReleaseDeferred() {
+  for (const Deferred& entry : deferred_) entry.destroy(entry.object);
+  deferred_.Clear();
+}
+
+void AnimatedComponent::Advance(float frameTime) {
+  ReleaseDeferred();
+  flags_ |= kPoseOutOfDate;
+  lastSubSteps_ = 0;
+  SwitchGraphLevel();
+  IAnimGraphNode* root = graph_ != nullptr ? graph_->Root() : nullptr;
+  if (root == nullptr || (flags_ & kGraphStarted) == 0) return;
+  if (owner_ != nullptr && (owner_->flags & Instance::kInCinematic) != 0) return;
+  float remaining = speedFactor_ * frameTime * kAnimGraphUnitsPerFrame;
+  if (!(remaining >= kAnimMinWeight)) return;
+
+  flags_ |= kAdvancing;
+  const uint32_t limit = SubStepLimit(frameTime);
+  // Requests taken keep the loop going past the limit; a graph that takes one every sub-step
+  // would never stop, so the queue's worth of sub-steps more is the most a frame gets.
+  const uint32_t hardLimit = limit + kExtraRequestSubSteps;
+  uint8_t carried = 0;
+  uint32_t k = 0;
+  bool more = true;
+  while (more) {
+    ++updateSerial_;
+    AnimAdvanceRecord record = {0.0f, 0, 0.0f, 1.0f, updateSerial_,
+                                static_cast<uint8_t>((carried & kCarriedAdvanceFlags) | AnimAdvanceRecord::kDominant)};
+    flags_ = static_cast<uint8_t>(k == 0 ? flags_ | kFirstSubStep : flags_ & ~kFirstSubStep);
+    ++k;
+    more = k < limit;
+    const float r = root->GetTimeRemaining(context_, {0, 0, static_cast<int32_t>(updateSerial_), 0});
+    if (!(r > 0.0f)) break;
+    if (remaining > r) {
+      totalTime_ += r;
+      record.step = r;
+      root->Advance(context_, record);
+      remaining -= r;
+    } else {
+      record.flags |= AnimAdvanceRecord::kLastSubStep;
+      totalTime_ += remaining;
+      record.step = remaining;
+      root->Advance(context_, record);
+      remaining = 0.0f;
+      more = false;
+    }
+    carried = record.flags;
+    if (ProcessQueuedRequests(0) > 0) more = true;
+    if (more && k >= hardLimit) {
+      Log("Animated component of instance %u: requests kept its advance going for %u sub-steps; stopped",
+          SlotOf(owner_), k);
+      more = false;
+    }
+  }
+  lastSubSteps_ = k;
+  flags_ &= static_cast<uint8_t>(~kAdvancing);
+  if ((flags_ & kMarkTransforms) != 0) {
+    MarkTransformsChanged();
+    flags_ &= static_cast<uint8_t>(~kMarkTransforms);
+  }
+}
+
+uint8_t AnimatedComponent::ProcessQueuedRequests(uint32_t argument) {
+  IAnimGraphNode* root = graph_ != nullptr ? graph_->Root() : nullptr;
+  uint8_t taken = 0;
+  // Requests posted by the handlers are appended and handled in this same pass.
+  for (uint32_t i = 0; i < requests_.Count(); ++i) {
+    AnimQueuedRequest& entry = requests_.At(i);
+    if (entry.id == 0) break;
+    if (root != nullptr) {
+      taken = static_cast<uint8_t>(
+          taken + root->HandleRequest(context_, entry.id, argument, entry.hasPayload != 0 ? entry.payload : nullptr));
+    }
+  }
+  requests_.Clear();
+  return taken;
+}
+
+uint8_t AnimatedComponent::PostRequest(uint32_t id, uint32_t argument, const void* payload) {
+  if ((flags_ & kAdvancing) != 0) {
+    if (!requests_.Push(id, payload)) {
+      ++droppedRequests_;
+      Log("Animated component of instance %u: request %u dropped, %u already queued", SlotOf(owner_), id,
+          AnimRequestQueue::kCapacity);
+    }
+    return 0;
+  }
+  flags_ |= kAdvancing;
+  IAnimGraphNode* root = graph_ != nullptr ? graph_->Root() : nullptr;
+  const uint8_t result =
+      root != nullptr ? root->HandleRequest(context_, id, argument, const_cast<void*>(payload)) : uint8_t{0};
+  const uint8_t processed = ProcessQueuedRequests(argument);
+  flags_ &= static_cast<uint8_t>(~kAdvancing);
+  return static_cast<uint8_t>(result + processed);
+}
+
+void AnimatedComponent::BuildPose(Matrix* target, AnimFrameJobs* jobs) {
+  const uint32_t count = skeleton_.GetBoneCount();
+  boneTarget_ = target;
+  alignas(16) uint8_t memory[PoseSlot::ExternalSize(kMaxAnimatedBones)];
+  PoseSlot pose;
+  pose.PlaceExternal(count, memory);
+  pose.Reset(1.0f);
+  if (graph_ != nullptr && graph_->Root() != nullptr && (flags_ & kGraphStarted) != 0) {
+    graph_->Root()->Evaluate(context_, {nullptr, 1.0f, &pose, static_cast<uint8_t>(count),
+                                        AnimEvaluateRecord::kFillUnanimated});
+  } else {
+    pose.AddRestPose(nullptr, skeleton_, 1.0f);
+  }
+  if (count > 0) {
+    const PoseBuffer& buffer = *pose.Buffer();
+    AnimBoneTransform& root = pose.Transforms()[0];
+    const float scale = rootTranslationScale_;
+    root.translation = (flags_ & kApplyRootTranslation) != 0
+                           ? Vector4{buffer.rootTranslation.x * scale, buffer.rootTranslation.y * scale,
+                                     buffer.rootTranslation.z * scale, buffer.rootTranslation.w * scale}
+                           : Vector4{0.0f, 0.0f, 0.0f, 0.0f};
+    root.rotation = (flags_ & kApplyRootRotation) != 0 ? buffer.rootRotation : Vector4{0.0f, 0.0f, 0.0f, 0.0f};
+    if (jobs != nullptr) {
+      jobs->SubmitBuildTransforms(count, pose.Transforms(), skeleton_.GetBones(), target);
+    } else {
+      BuildBoneMatrices(count, pose.Transforms(), skeleton_.GetBones(), target);
+    }
+  }
+  ++g_posesBuilt;
+  Notify(kAnimNotifyPoseBuilt, nullptr, 0);
+  pose.Release();
+  flags_ &= static_cast<uint8_t>(~kPoseOutOfDate);
+}
+
+uint32_t AnimatedComponent::PosesBuilt() { return g_posesBuilt; }
+
+void AnimatedComponent::SendCinematicStarted(bool blend) {
+  PostRequest(blend ? MakeEventId("Instance_OnCinematicStarted_Blend") : MakeEventId("Instance_OnCinematicStarted"), 0,
+              nullptr);
+}
+
+void AnimatedComponent::SendCinematicEnded(bool blend) {
+  PostRequest(blend ? MakeEventId("Instance_OnCinematicEnded_Blend") : MakeEventId("Instance_OnCinematicEnded"), 0,
+              nullptr);
+}
+
+void AnimatedComponent::GetBoneBounds(Vector4* min, Vector4* max) const {
+  const uint32_t count = skeleton_.GetBoneCount();
+  if (boneTarget_ == nullptr || count == 0) return;
+  // Bone b's matrix is target[b + 1]: the world slot comes first.
+  const Matrix& frame = boneTarget_[1];
+  float low[3] = {0.0f, 0.0f, 0.0f};
+  float high[3] = {0.0f, 0.0f, 0.0f};
+  for (uint32_t b = 1; b < count; ++b) {
+    const Matrix& bone = boneTarget_[b + 1];
+    const float d[3] = {bone.m[3][0] - frame.m[3][0], bone.m[3][1] - frame.m[3][1], bone.m[3][2] - frame.m[3][2]};
+    for (uint32_t axis = 0; axis < 3; ++axis) {
+      const float p = d[0] * frame.m[axis][0] + d[1] * frame.m[axis][1] + d[2] * frame.m[axis][2];
+      low[axis] = std::min(low[axis], p);
+      high[axis] = std::max(high[axis], p);
+    }
+  }
+  *min = {low[0], low[1], low[2], 0.0f};
+  *max = {high[0], high[1], high[2], 0.0f};
+}
+
+void AnimatedComponent::SetNotifyFunction(AnimNotifyFunction function, void* data) { notify_ = {function, data}; }
+
+void AnimatedComponent::AddListener(AnimNotifyFunction function, void* data) { listeners_.PushBack({function, data}); }
+
+int32_t AnimatedComponent::Notify(uint32_t kind, void* data, int32_t argument) {
+  // No answer is -1: 0 would name bone 0 to the special-bone question.
+  const int32_t result = notify_.function != nullptr ? notify_.function(notify_.data, kind, data, argument) : -1;
+  for (const Listener& listener : listeners_) listener.function(listener.data, kind, data, argument);
+  return result;
+}
+
+bool AnimatedComponent::SetAnimGoal(int32_t type, uint32_t id) {
+  if (!goals_.Set(type, id, AnimatedComponentPartsSlot().Get().Milliseconds())) return false;
+  if (owner_ != nullptr && GetEventManager() != nullptr) {
+    const uint32_t payload[kGoalPayloadBytes / sizeof(uint32_t)] = {owner_->handle.slotIndex, owner_->handle.uniqueId};
+    GetEventManager()->BroadcastByName("Instance_AnimGoal_Changed", owner_, kGoalPayloadBytes, payload, 0);
+  }
+  return true;
+}
+
+TypedValue AnimatedComponent::GetNamedValue(uint16_t, int32_t) { return TypedValue::Float(0.0f); }
+
+bool AnimatedComponent::SetNamedValue(uint16_t, const TypedValue&) { return false; }
+
+const AnimClip* AnimatedComponent::GetClip(uint16_t index) {
+  return AnimatedComponentPartsSlot().Get().GetClip(owner_, index);
+}
+
+uint32_t AnimatedComponent::SyncGroupPosition(int32_t key) const {
+  uint32_t low = 0;
+  uint32_t high = syncGroups_.Count();
+  while (low < high) {
+    const uint32_t middle = (low + high) / 2;
+    if (syncGroups_[middle].key < key) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+const SyncGroupEntry* AnimatedComponent::FindSyncGroup(int32_t key) {
+  const uint32_t at = SyncGroupPosition(key);
+  return at < syncGroups_.Count() && syncGroups_[at].key == key ? &syncGroups_[at].entry : nullptr;
+}
+
+void AnimatedComponent::SetSyncGroup(int32_t key, const SyncGroupEntry& entry) {
+  const uint32_t at = SyncGroupPosition(key);
+  if (at < syncGroups_.Count() && syncGroups_[at].key == key) {
+    syncGroups_[at].entry = entry;
+    return;
+  }
+  const SyncGroup group = {key, entry};
+  syncGroups_.Insert(syncGroups_.begin() + at, &group, &group + 1);
+}
+
+void AnimatedComponent::RemoveSyncGroup(int32_t key) {
+  const uint32_t at = SyncGroupPosition(key);
+  if (at < syncGroups_.Count() && syncGroups_[at].key == key) syncGroups_.EraseAt(at);
+}
+
+bool AnimatedComponent::TestCondition(int32_t id) { return AnimatedComponentPartsSlot().Get().TestCondition(owner_, id); }
+
+void AnimatedComponent::MarkTransformsChanged() { AnimatedComponentPartsSlot().Get().MarkTransformsChanged(owner_); }
+
+}  // namespace zyn

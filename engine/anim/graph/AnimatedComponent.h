@@ -1,0 +1,179 @@
+#pragma once
+// The animation graph of one instance: the graph and its per-instance context, the anim goals,
+// the request queue, the sync groups, the listeners, and the pose the graph evaluates into.
+// Each frame the instance update advances it in sub-steps; the transform rebuild then builds
+// the pose and the bone matrices.
+//
+//   zyn::AnimatedComponent animated(deer, skeleton, registry.Find("deer", 0));   // null set: rest pose
+//   animated.StartGraph(false);
+//   animated.Advance(1.0f);                        // one 30 Hz frame
+//   animated.BuildPose(boneMatrices);              // bone 0 on, parent slot before it
+//   animated.StopGraph();
+//
+// Everything runs on the main thread. Jobs working on the component raise PendingJobs() first
+// and lower it when done; destruction waits until it reads 0.
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/anim/graph/AnimComponentAccess.h"
+#include "engine/anim/graph/AnimGoals.h"
+#include "engine/anim/graph/AnimRequestQueue.h"
+#include "engine/anim/graph/AnimTransitionTimeStack.h"
+#include "engine/anim/graph/Skeleton.h"
+#include "engine/core/containers/Array.h"
+#include "engine/core/math/Vector.h"
+
+namespace zyn {
+
+class AnimFrameJobs;
+class AnimGraph;
+class AnimGraphSet;
+class AnimInstanceContext;
+class Instance;
+struct Matrix;
+
+/// Notification: a pose was built.
+inline constexpr uint32_t kAnimNotifyPoseBuilt = 15;
+
+/// A listener of the component's notifications; the notify function's answer is the result.
+using AnimNotifyFunction = int32_t (*)(void* data, uint32_t kind, void* payload, int32_t argument);
+
+class AnimatedComponent final : public AnimComponentAccess {
+ public:
+  /// Flags of the component.
+  enum Flags : uint8_t {
+    kApplyRootTranslation = 0x01,
+    kApplyRootRotation = 0x02,
+    kAdvancing = 0x04,
+    kFirstSubStep = 0x08,
+    kPoseOutOfDate = 0x10,
+    kGraphStarted = 0x20,
+    kMarkTransforms = 0x80,
+  };
+  /// Sub-steps a frame may take beyond its time's share while requests keep being taken.
+  static constexpr uint32_t kExtraRequestSubSteps = AnimRequestQueue::kCapacity;
+
+  /// Runs the graph of the set's level for the owner (a use kept until destruction or the next
+  /// level switch); without a set or a graph for the level the pose is the skeleton's rest pose.
+  AnimatedComponent(Instance* owner, const Skeleton& skeleton, AnimGraphSet* set);
+  /// Waits for the jobs still working on the component, then frees the context and the graph's use.
+  ~AnimatedComponent() override;
+  AnimatedComponent(const AnimatedComponent&) = delete;
+  AnimatedComponent& operator=(const AnimatedComponent&) = delete;
+
+  /// Activates and starts the graph's root.
+  void StartGraph(bool joinSyncGroup);
+  /// Stops notifying and deactivates the root.
+  void StopGraph();
+  /// Advances the graph by `frameTime` 30 Hz frames in sub-steps (requests taken between them).
+  void Advance(float frameTime);
+  /// Evaluates the graph and writes the bone matrices into target[1 ..] (target[0] is the
+  /// instance's world slot); with `jobs`, a skeleton of more than 15 bones builds them on the
+  /// workers (read them after the jobs' wait).
+  void BuildPose(Matrix* target, AnimFrameJobs* jobs = nullptr);
+
+  /// Hands a request to the graph now, or queues it while an advance or a dispatch runs;
+  /// answers how many handlers took it (0 when queued or dropped).
+  uint8_t PostRequest(uint32_t id, uint32_t argument, const void* payload);
+  /// Posts "Instance_OnCinematicStarted" ("..._Blend" when `blend`) to the graph.
+  void SendCinematicStarted(bool blend);
+  /// Posts "Instance_OnCinematicEnded" ("..._Blend" when `blend`) to the graph.
+  void SendCinematicEnded(bool blend);
+  /// Bounds of the last built bones in the frame of bone 0 (bones 1 on; lane w 0), from (0, 0, 0, 0)
+  /// out; nothing is written without a bone matrix target or without bones.
+  void GetBoneBounds(Vector4* min, Vector4* max) const;
+  /// Requests dropped because the queue was full.
+  uint32_t DroppedRequests() const { return droppedRequests_; }
+
+  /// The notify function (null: none) and the listeners heard after it.
+  void SetNotifyFunction(AnimNotifyFunction function, void* data);
+  void AddListener(AnimNotifyFunction function, void* data);
+
+  AnimGoals& Goals() { return goals_; }
+  /// Makes `id` the goal of the type's slot; false when it already is. A change is broadcast
+  /// to the owner as "Instance_AnimGoal_Changed".
+  bool SetAnimGoal(int32_t type, uint32_t id);
+
+  /// Frees `object` at the start of the next advance (nodes hand over what jobs may still read).
+  template <typename T>
+  void DeferRelease(T* object) {
+    deferred_.PushBack({object, [](void* o) { delete static_cast<T*>(o); }});
+  }
+
+  void SetSpeedFactor(float factor) { speedFactor_ = factor; }
+  void SetRootTranslationScale(float scale) { rootTranslationScale_ = scale; }
+  uint8_t Flags() const { return flags_; }
+  uint32_t UpdateSerial() const { return updateSerial_; }
+  /// The next frame's serial (the animation step raises every component's once a frame).
+  void RaiseUpdateSerial() { ++updateSerial_; }
+  float TotalTime() const { return totalTime_; }
+  /// Poses built by every component since start.
+  static uint32_t PosesBuilt();
+  /// Sub-steps the last advance took.
+  uint32_t LastSubSteps() const { return lastSubSteps_; }
+  std::atomic<uint32_t>& PendingJobs() { return pendingJobs_; }
+  AnimInstanceContext* Context() const { return context_; }
+  const AnimGraph* Graph() const { return graph_; }
+
+  // What the graph's nodes use.
+  TypedValue GetNamedValue(uint16_t name, int32_t kind) override;
+  uint32_t SourceOverrideMode() const override { return 0; }
+  bool SetNamedValue(uint16_t name, const TypedValue& value) override;
+  AnimComponentAccess* SourceOverrideComponent() const override { return nullptr; }
+  const Skeleton* GetSkeleton() const override { return &skeleton_; }
+  int32_t Notify(uint32_t kind, void* data, int32_t argument) override;
+  AnimTransitionTimeStack* TransitionTimes() override { return &transitionTimes_; }
+  const AnimClip* GetClip(uint16_t index) override;
+  void PostRequest(uint32_t eventId) override { PostRequest(eventId, 0, nullptr); }
+  const SyncGroupEntry* FindSyncGroup(int32_t key) override;
+  void SetSyncGroup(int32_t key, const SyncGroupEntry& entry) override;
+  void RemoveSyncGroup(int32_t key) override;
+  bool TestCondition(int32_t id) override;
+  void MarkTransformsChanged() override;
+
+ private:
+  struct Listener {
+    AnimNotifyFunction function;
+    void* data;
+  };
+  struct SyncGroup {
+    int32_t key;
+    SyncGroupEntry entry;
+  };
+  struct Deferred {
+    void* object;
+    void (*destroy)(void*);
+  };
+
+  uint8_t ProcessQueuedRequests(uint32_t argument);
+  void UseGraph(AnimGraph* graph);
+  void DropGraph();
+  void SwitchGraphLevel();
+  void ReleaseDeferred();
+  uint32_t SyncGroupPosition(int32_t key) const;
+
+  std::atomic<uint32_t> pendingJobs_{0};
+  AnimGraphSet* set_;
+  AnimGraph* graph_ = nullptr;
+  AnimInstanceContext* context_ = nullptr;
+  Skeleton skeleton_;
+  Instance* owner_;
+  Listener notify_ = {nullptr, nullptr};
+  Array<Listener> listeners_;
+  float speedFactor_ = 1.0f;
+  float rootTranslationScale_ = 1.0f;
+  AnimGoals goals_;
+  float totalTime_ = 0.0f;
+  uint32_t updateSerial_ = 0xFFFFFFFFu;
+  uint8_t flags_ = kApplyRootTranslation | kApplyRootRotation | kMarkTransforms;
+  AnimRequestQueue requests_;
+  uint32_t droppedRequests_ = 0;
+  Array<SyncGroup> syncGroups_;  // sorted by key
+  Array<Deferred> deferred_;
+  AnimTransitionTimeStack transitionTimes_;
+  uint32_t lastSubSteps_ = 0;
+  const Matrix* boneTarget_ = nullptr;  // the bone matrices the last BuildPose wrote (world slot first)
+};
+
+}  // namespace zyn

@@ -1,0 +1,42 @@
+#include "engine/anim/graph/AnimatedComponentArray.h"
+
+#include "engine/anim/graph/AnimGraphLoadCheck.h"
+#include "engine/anim/graph/AnimGraphSetRegistry.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/ObjectTable.h"
+
+namespace zyn {
+
+namespace {
+
+// The registered set of the owner's object type (piece 0), or null.
+AnimGraphSet* GraphSetOf(const Instance& owner) {
+  if (owner.objectData == nullptr) return nullptr;
+  const ObjectRecord* record = FindObjectRecord(owner.objectData->objectId);
+  if (record == nullptr || record->data == nullptr) return nullptr;
+  return AnimGraphSets().Find(AnimGraphSourceOf(*record).objectName, 0);
+}
+
+}  // namespace
+
+AnimatedComponentArray& AnimatedComponents() {
+  static AnimatedComponentArray array;
+  return array;
+}
+
+AnimatedComponent* CreateAnimatedComponent(Instance& owner, const Skeleton& skeleton) {
+  return AnimatedComponents().Add(owner.handle.slotIndex, owner.handle.uniqueId, &owner, skeleton, GraphSetOf(owner));
+}
+
+AnimatedComponent* FindAnimatedComponent(const Instance& owner) {
+  return AnimatedComponents().Find(owner.handle.slotIndex, owner.handle.uniqueId);
+}
+
+void DestroyAnimatedComponent(const Instance& owner) {
+  AnimatedComponent* animated = FindAnimatedComponent(owner);
+  if (animated == nullptr) return;
+  animated->StopGraph();
+  AnimatedComponents().Remove(owner.handle.slotIndex);
+}
+
+}  // namespace zyn

@@ -1,0 +1,41 @@
+#pragma once
+// What an animated component asks of the game around it: the game's millisecond clock, the
+// object type's clips, the instance's transforms and drawable, and the conditions nodes test
+// (network play, master copy, drawn, distance from the streaming focus). Until the game
+// installs its own, the least parts answer a clock of 0, frames of 1.0, no clips, every condition false, and
+// a drawn master copy at the focus (full detail).
+//
+//   zyn::ScopedService<zyn::AnimatedComponentParts> use(zyn::AnimatedComponentPartsSlot(), fake);
+
+#include <cstdint>
+
+#include "engine/anim/graph/AnimGraphLevel.h"
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+struct AnimClip;
+class Instance;
+
+class AnimatedComponentParts {
+ public:
+  virtual ~AnimatedComponentParts() = default;
+  /// The game's millisecond clock.
+  virtual uint32_t Milliseconds() = 0;
+  /// The frame's time step in 30 Hz frames (1.0 at full speed).
+  virtual float FrameTime() = 0;
+  /// The loaded clip of entry `index` of the owner's object animation list, or null.
+  virtual const AnimClip* GetClip(Instance* owner, uint16_t index) = 0;
+  /// Marks the owner's transforms as changed by the animation.
+  virtual void MarkTransformsChanged(Instance* owner) = 0;
+  /// Component condition `id` (0 network play, 1 not the master copy, 2 not drawn, 3 beyond
+  /// the near distance, 4 beyond the far distance) for the owner.
+  virtual bool TestCondition(Instance* owner, int32_t id) = 0;
+  /// What the owner's graph level depends on now.
+  virtual AnimLevelInputs LevelInputs(Instance* owner) = 0;
+};
+
+/// The parts in force.
+ServiceSlot<AnimatedComponentParts>& AnimatedComponentPartsSlot();
+
+}  // namespace zyn
