@@ -64,6 +64,19 @@ uint32_t PartitionNearMaximum(MarkupElement** elements, uint32_t count, const Aa
   return first;
 }
 
+/// The volume of the smallest box holding both, without building it.
+inline double UnionVolume(const Aabb& a, const Aabb& b) {
+  const double x = static_cast<double>(std::max(a.maximum.x, b.maximum.x)) - std::min(a.minimum.x, b.minimum.x);
+  const double y = static_cast<double>(std::max(a.maximum.y, b.maximum.y)) - std::min(a.minimum.y, b.minimum.y);
+  const double z = static_cast<double>(std::max(a.maximum.z, b.maximum.z)) - std::min(a.minimum.z, b.minimum.z);
+  return x * y * z;
+}
+
+inline double Volume(const Aabb& box) {
+  return (static_cast<double>(box.maximum.x) - box.minimum.x) * (static_cast<double>(box.maximum.y) - box.minimum.y) *
+         (static_cast<double>(box.maximum.z) - box.minimum.z);
+}
+
 /// A candidate of the sibling search and the growth its ancestors would take.
 struct SiblingCandidate {
   BroadPhaseNode* node;
@@ -131,7 +144,7 @@ void MarkupVolumeTree::Create(uint32_t volumeCapacity, int32_t linkCapacity) {
 void MarkupVolumeTree::Destroy() {
   root_ = nullptr;
   usedElements_ = freeElements_ = kNoElement;
-  treeCount_ = pendingCount_ = 0;
+  treeCount_ = pendingCount_ = sensorCount_ = 0;
   volumes_.reset();
   links_.reset();
   nodes_.reset();
@@ -165,6 +178,7 @@ MarkupVolume* MarkupVolumeTree::AddVolume(uint32_t key, const Aabb& box, uint32_
   element->value = 0;
   element->elementFlags = MarkupElement::kQueryOnInsert | MarkupElement::kCreated | MarkupElement::kRecordPairs;
   ++pendingCount_;
+  ++sensorCount_;
 
   volume->element = element;
   volume->next = nullptr;
@@ -190,6 +204,7 @@ void MarkupVolumeTree::RemoveVolume(MarkupVolume* volume) {
   } else {
     --pendingCount_;
   }
+  if ((element->elementFlags & MarkupElement::kRecordPairs) != 0) --sensorCount_;
   UnlinkUsed(element);
   element->item.box = EmptyBox();
   element->item.node = nullptr;
@@ -202,6 +217,18 @@ void MarkupVolumeTree::RemoveVolume(MarkupVolume* volume) {
   volume->element = nullptr;
   volume->next = freeVolumes_;
   freeVolumes_ = volume;
+}
+
+void MarkupVolumeTree::SetRecordPairs(MarkupVolume* volume, bool record) {
+  MarkupElement* element = volume->element;
+  const bool recording = (element->elementFlags & MarkupElement::kRecordPairs) != 0;
+  if (recording == record) return;
+  element->elementFlags ^= MarkupElement::kRecordPairs;
+  if (record) {
+    ++sensorCount_;
+  } else {
+    --sensorCount_;
+  }
 }
 
 void MarkupVolumeTree::QueueMoved(MarkupVolume* volume, const Aabb& box) {
@@ -250,7 +277,8 @@ void MarkupVolumeTree::ProcessQueued(MarkupVolume* volume) {
   element->item.node = node;
   ++treeCount_;
   InsertLeaf(node);
-  if ((element->elementFlags & MarkupElement::kQueryOnInsert) == 0) return;
+  // Pairs land only on sensors: with none about, the query would find nothing to record.
+  if ((element->elementFlags & MarkupElement::kQueryOnInsert) == 0 || sensorCount_ == 0) return;
   const TreeWalk found = TreeQueryBox(root_, pairBuffer_.get(), static_cast<uint32_t>(linkCapacity_),
                                       element->item.box, {});
   for (uint32_t i = 0; i < found.count; ++i) {
@@ -333,7 +361,9 @@ void MarkupVolumeTree::ReleasePairs(MarkupVolume* volume) {
   // exact boxes overlapped inside their fat boxes, and a sensor re-inserted since has dropped
   // its list, so the sensors listing it are among those its fat box still overlaps.
   MarkupElement* element = volume->element;
-  if ((element->elementFlags & MarkupElement::kRecordPairs) != 0 || element->Leaf() == nullptr) return;
+  if ((element->elementFlags & MarkupElement::kRecordPairs) != 0 || element->Leaf() == nullptr || sensorCount_ == 0) {
+    return;
+  }
   struct Context {
     MarkupVolumeTree* tree;
     MarkupVolume* volume;
@@ -404,25 +434,33 @@ BroadPhaseNode* MarkupVolumeTree::Build(MarkupElement** elements, uint32_t count
 }
 
 BroadPhaseNode* MarkupVolumeTree::FindSibling(const Aabb& box) const {
-  const double leafVolume = BoxVolume(box);
+  const double leafVolume = Volume(box);
   BroadPhaseNode* best = root_;
-  double bestCost = BoxVolume(UnionBox(box, root_->box));
+  double bestCost = UnionVolume(box, root_->box);
   SiblingCandidate stack[kTreeStackDepth];
   uint32_t size = 0;
   stack[size++] = {root_, 0.0};
   while (size > 0) {
     const SiblingCandidate candidate = stack[--size];
-    const double direct = BoxVolume(UnionBox(box, candidate.node->box));
+    // The best may have improved since this candidate was pushed.
+    if (leafVolume + candidate.inherited >= bestCost) continue;
+    const double direct = UnionVolume(box, candidate.node->box);
     const double cost = direct + candidate.inherited;
     if (cost < bestCost) {
       bestCost = cost;
       best = candidate.node;
     }
     if (candidate.node->IsLeaf()) continue;
-    const double inherited = cost - BoxVolume(candidate.node->box);
+    const double inherited = cost - Volume(candidate.node->box);
     if (leafVolume + inherited >= bestCost) continue;
-    // A deeper tree than the stack holds keeps the best sibling found so far.
-    for (BroadPhaseNode* child : {candidate.node->childA, candidate.node->childB}) {
+    // The child that would grow least is popped first, so a good best is found early and
+    // prunes the rest. A deeper tree than the stack holds keeps the best found so far.
+    BroadPhaseNode* first = candidate.node->childA;
+    BroadPhaseNode* second = candidate.node->childB;
+    if (UnionVolume(box, first->box) - Volume(first->box) < UnionVolume(box, second->box) - Volume(second->box)) {
+      std::swap(first, second);
+    }
+    for (BroadPhaseNode* child : {first, second}) {
       if (size < kTreeStackDepth) stack[size++] = {child, inherited};
     }
   }

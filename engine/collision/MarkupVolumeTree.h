@@ -8,6 +8,7 @@
 //   zyn::MarkupVolumeTree tree;
 //   tree.Create(9000, 1000);
 //   zyn::MarkupVolume* v = tree.AddVolume(key, box, 0);   // null when full
+//   tree.SetRecordPairs(v, false);                          // a plain volume, not a sensor
 //   tree.QueueMoved(v, newBox);
 //   tree.Update();                                          // once a frame
 //   tree.RemoveVolume(v);
@@ -123,6 +124,9 @@ class MarkupVolumeTree {
   MarkupVolume* AddVolume(uint32_t key, const Aabb& box, uint32_t creatorFlags);
   /// Drops the volume's pairs (both sides), its queue place and its leaf; back to the pool.
   void RemoveVolume(MarkupVolume* volume);
+  /// Makes the volume a sensor that lists the volumes overlapping it, or a plain one (new
+  /// volumes are sensors); set right after AddVolume, before the volume reaches the tree.
+  void SetRecordPairs(MarkupVolume* volume, bool record);
   /// Gives the volume its new exact box and queues it, when not queued already.
   void QueueMoved(MarkupVolume* volume, const Aabb& box);
   /// Re-inserts queued volumes within the budget, or rebuilds when too much has moved.
@@ -177,6 +181,8 @@ class MarkupVolumeTree {
   uint16_t freeElements_ = kNoElement;
   uint32_t treeCount_ = 0;
   uint32_t pendingCount_ = 0;
+  /// Elements that record pairs.
+  uint32_t sensorCount_ = 0;
   std::unique_ptr<MarkupVolume[]> volumes_;
   MarkupVolume* freeVolumes_ = nullptr;
   std::unique_ptr<MarkupPairLink[]> links_;

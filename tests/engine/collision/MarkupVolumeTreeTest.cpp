@@ -46,7 +46,7 @@ class MarkupVolumeTreeTest : public ::testing::Test {
   /// A volume made a sensor (records pairs) or a plain one, as the markup manager does.
   MarkupVolume* Add(uint32_t key, const Aabb& box, bool sensor) {
     MarkupVolume* volume = tree.AddVolume(key, box, 0);
-    if (volume != nullptr && !sensor) volume->element->elementFlags &= ~MarkupElement::kRecordPairs;
+    if (volume != nullptr) tree.SetRecordPairs(volume, sensor);
     return volume;
   }
 
