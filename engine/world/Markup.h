@@ -34,7 +34,7 @@ struct MarkupBounds {
 };
 
 /// The data block that the creation operations write.
-struct MarkupData {
+struct CarriedMarkupData {
   uint32_t creationFlags = 0;
   uint16_t introId = 0;  // the owning instance's intro id
   float position[3] = {};
@@ -68,7 +68,7 @@ struct Markup {
   const Vector3* points = nullptr;
   const Matrix* transform = nullptr;  // its own transform, when it carries one
   Instance* owner = nullptr;
-  MarkupData* data = nullptr;
+  CarriedMarkupData* data = nullptr;
   const RopeData* ropeData = nullptr;  // from the owner record or the data block
   StreamUnit* streamUnit = nullptr;    // the unit it belongs to, null for none
   Markup** link = nullptr;             // its carrier's pointer to it, cleared when it goes
