@@ -252,6 +252,23 @@ TEST_F(MarkupVolumeTreeTest, TwoElementsWithOneBoxBuildOneAndOne) {
   EXPECT_EQ(b->element->Leaf()->parent, root);
 }
 
+TEST_F(MarkupVolumeTreeTest, AThousandsDeepTreeOfEqualBoxesStillBuildsAndTakesInserts) {
+  // Equal boxes never partition, so each build level splits off one element: a tree far
+  // deeper than the walk stacks, which stop short rather than overrun.
+  constexpr uint32_t kCount = 3000;
+  tree.Create(kCount + 1, 16);
+  for (uint32_t i = 0; i < kCount; ++i) ASSERT_NE(Add(i + 1, UnitBoxAt(0, 0, 0), false), nullptr);
+  tree.Update();
+  EXPECT_EQ(tree.TreeCount(), kCount);
+  MarkupVolume* late = Add(1u << 16, UnitBoxAt(0.2f, 0.2f, 0.2f), false);
+  tree.Update();
+  ASSERT_NE(late->element->Leaf(), nullptr);
+  EXPECT_EQ(tree.TreeCount(), kCount + 1);
+  std::vector<zyn::BroadPhaseItem*> found(kCount + 1);
+  const zyn::TreeWalk walk = tree.QueryBox(UnitBoxAt(0.5f, 0.5f, 0.5f), found.data(), kCount + 1, {});
+  EXPECT_TRUE(walk.truncated || walk.count == kCount + 1);
+}
+
 TEST_F(MarkupVolumeTreeTest, ClipSegmentFindsTheNearestAcceptedVolume) {
   tree.Create(16, 16);
   MarkupVolume* nearBox = Add(1, Box(2, -1, -1, 3, 1, 1), false);
