@@ -120,9 +120,9 @@ class MarkupManager {
   virtual void CreatePlayerMarkup(Instance* /*instance*/, Markup** /*outLink*/, uint32_t /*flags*/) {}
   virtual int OnMarkupMoved(Markup* /*markup*/) { return 0; }
 
-  /// The per-frame update of the in-game frame. Markups update their spatial entries as
-  /// they move, so nothing else waits for the frame yet: it counts the frames.
-  void UpdateFrame() { ++frameUpdates; }
+  /// The per-frame update of the in-game frame: counts the frame and lets the markup volume
+  /// index take in the moves queued since the last one.
+  void UpdateFrame();
   uint32_t frameUpdates = 0;
 
  private:
