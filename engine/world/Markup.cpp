@@ -2,10 +2,17 @@
 
 #include <new>
 
+#include "engine/world/MarkupVolumeIndex.h"
+
 namespace zyn {
 namespace {
 MarkupManager* g_manager = nullptr;  // main thread only
 }  // namespace
+
+void MarkupManager::UpdateFrame() {
+  ++frameUpdates;
+  MarkupVolumeIndexSlot().Get().UpdateIfUsed();
+}
 
 bool Markup::GetSegment(uint32_t segment, Vector3* first, Vector3* second) const {
   if (points == nullptr || segment + 1 >= pointCount) return false;

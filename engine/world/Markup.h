@@ -34,7 +34,7 @@ struct MarkupBounds {
 };
 
 /// The data block that the creation operations write.
-struct MarkupData {
+struct CarriedMarkupData {
   uint32_t creationFlags = 0;
   uint16_t introId = 0;  // the owning instance's intro id
   float position[3] = {};
@@ -68,7 +68,7 @@ struct Markup {
   const Vector3* points = nullptr;
   const Matrix* transform = nullptr;  // its own transform, when it carries one
   Instance* owner = nullptr;
-  MarkupData* data = nullptr;
+  CarriedMarkupData* data = nullptr;
   const RopeData* ropeData = nullptr;  // from the owner record or the data block
   StreamUnit* streamUnit = nullptr;    // the unit it belongs to, null for none
   Markup** link = nullptr;             // its carrier's pointer to it, cleared when it goes
@@ -120,9 +120,9 @@ class MarkupManager {
   virtual void CreatePlayerMarkup(Instance* /*instance*/, Markup** /*outLink*/, uint32_t /*flags*/) {}
   virtual int OnMarkupMoved(Markup* /*markup*/) { return 0; }
 
-  /// The per-frame update of the in-game frame. Markups update their spatial entries as
-  /// they move, so nothing else waits for the frame yet: it counts the frames.
-  void UpdateFrame() { ++frameUpdates; }
+  /// The per-frame update of the in-game frame: counts the frame and lets the markup volume
+  /// index take in the moves queued since the last one.
+  void UpdateFrame();
   uint32_t frameUpdates = 0;
 
  private:

@@ -24,7 +24,7 @@ struct DynamicMarkupRecord {
   /// Offsets from the carrier's position: x and z from the first, y from the second.
   Vector3 offsets[2] = {};
   Vector3 halfExtents = {};
-  MarkupData data;           ///< the data block of the markup built from it
+  CarriedMarkupData data;    ///< the data block of the markup built from it
   MarkupBounds bounds;       ///< the bounds block
   Markup* markup = nullptr;  ///< the link to that markup, cleared when it goes
 };

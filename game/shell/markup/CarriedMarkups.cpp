@@ -41,7 +41,7 @@ Vector3 WorldAlignedExtents(const Instance& carrier, const Vector3& halfExtents)
 void PlaceCarriedMarkup(Markup* markup, const Instance& carrier, DynamicMarkupRecord& record) {
   const Vector3 centre = CarriedPosition(carrier, record);
   const Vector3& half = record.halfExtents;
-  MarkupData& data = record.data;
+  CarriedMarkupData& data = record.data;
   const float centreLanes[3] = {centre.x, centre.y, centre.z};
   const float halfLanes[3] = {half.x, half.y, half.z};
   for (int i = 0; i < 3; ++i) {

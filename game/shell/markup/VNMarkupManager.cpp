@@ -45,13 +45,17 @@ VNMarkupManager::VNMarkupManager() { levelStart_.Reserve(kLevelStartReserve); }
 VNMarkupManager::~VNMarkupManager() = default;
 
 VNMarkupManager* VNMarkupManager::Create() {
-  if (g_manager == nullptr) g_manager = new VNMarkupManager;
+  if (g_manager == nullptr) {
+    g_manager = new VNMarkupManager;
+    g_manager->previousVolumes_ = &MarkupVolumeIndexSlot().Exchange(g_manager->volumes_);
+  }
   SetMarkupManager(g_manager);
   return g_manager;
 }
 
 void VNMarkupManager::Destroy() {
   if (GetMarkupManager() == g_manager) SetMarkupManager(nullptr);
+  if (g_manager != nullptr) MarkupVolumeIndexSlot().Exchange(*g_manager->previousVolumes_);
   delete g_manager;
   g_manager = nullptr;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/core/containers/Array.h"
+#include "engine/collision/MarkupVolumeTreeIndex.h"
 #include "engine/core/containers/SortedPairArray.h"
 #include "engine/world/Markup.h"
 
@@ -33,9 +34,10 @@ class VNMarkupManager : public MarkupManager {
   /// Frees the level-start list and the rope table.
   ~VNMarkupManager() override;
 
-  /// Allocates, constructs and installs the manager (as the game's and the engine's); once.
+  /// Allocates, constructs and installs the manager (as the game's and the engine's) and its
+  /// markup volume tree (as the world's markup volume index); once.
   static VNMarkupManager* Create();
-  /// Uninstalls and frees it.
+  /// Uninstalls both (the index in force before comes back) and frees them.
   static void Destroy();
 
   /// Any of 0x4480010, or the player layer's first test.
@@ -90,6 +92,10 @@ class VNMarkupManager : public MarkupManager {
 
   SortedPairArray<const Markup*, RopeRenderable*> ropes_;
   Array<Markup*> levelStart_;
+  /// The markup volume tree, made with the manager and gone with it.
+  MarkupVolumeTreeIndex volumes_;
+  /// The index that was in force before Create installed this one.
+  MarkupVolumeIndex* previousVolumes_ = nullptr;
 };
 
 /// The game's markup manager, or null before Create.

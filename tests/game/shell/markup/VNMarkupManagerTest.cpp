@@ -44,6 +44,26 @@ TEST_F(VNMarkupManagerTest, CreateInstallsItAsTheEnginesManager) {
   EXPECT_EQ(GetVNMarkupManager(), manager_);
 }
 
+TEST_F(VNMarkupManagerTest, CreateInstallsItsVolumeTreeAndTheFrameUpdatesIt) {
+  MarkupVolumeIndex& index = MarkupVolumeIndexSlot().Get();
+  const MarkupBox box{P(0, 0, 0), P(1, 1, 1)};
+  MarkupVolume* sensor = index.AddVolume(0xFFFF0000u, box, true);
+  MarkupVolume* plain = index.AddVolume(1, box, false);
+  ASSERT_NE(sensor, nullptr);
+  ASSERT_NE(plain, nullptr);
+  uint32_t key = 0;
+  EXPECT_EQ(index.PairKeys(sensor, &key, 1), 0u);
+  manager_->UpdateFrame();
+  ASSERT_EQ(index.PairKeys(sensor, &key, 1), 1u);
+  EXPECT_EQ(key, 1u);
+
+  // Destroy puts back the index in force before: the least one refuses volumes.
+  VNMarkupManager::Destroy();
+  EXPECT_EQ(MarkupVolumeIndexSlot().Get().AddVolume(2, box, false), nullptr);
+  manager_ = VNMarkupManager::Create();
+  EXPECT_NE(MarkupVolumeIndexSlot().Get().AddVolume(2, box, false), nullptr);
+}
+
 TEST_F(VNMarkupManagerTest, TypeBitsAndClasses) {
   struct Case {
     uint32_t type, bit, typeClass;

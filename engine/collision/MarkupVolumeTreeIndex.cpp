@@ -1,0 +1,40 @@
+#include "engine/collision/MarkupVolumeTreeIndex.h"
+
+namespace zyn {
+namespace {
+
+Aabb ToAabb(const MarkupBox& box) {
+  Aabb out{};
+  out.Assign(box.minimum, box.maximum);
+  out.minimum.w = 0.0f;
+  return out;
+}
+
+}  // namespace
+
+MarkupVolumeTreeIndex::MarkupVolumeTreeIndex(uint32_t volumeCapacity, int32_t linkCapacity) {
+  tree_.Create(volumeCapacity, linkCapacity);
+}
+
+MarkupVolume* MarkupVolumeTreeIndex::AddVolume(uint32_t key, const MarkupBox& box, bool sensor) {
+  MarkupVolume* volume = tree_.AddVolume(key, ToAabb(box), 0);
+  if (volume != nullptr) tree_.SetRecordPairs(volume, sensor);
+  return volume;
+}
+
+void MarkupVolumeTreeIndex::RemoveVolume(MarkupVolume* volume) { tree_.RemoveVolume(volume); }
+
+void MarkupVolumeTreeIndex::QueueMoved(MarkupVolume* volume, const MarkupBox& box) {
+  tree_.QueueMoved(volume, ToAabb(box));
+}
+
+uint32_t MarkupVolumeTreeIndex::PairKeys(const MarkupVolume* sensor, uint32_t* out, uint32_t capacity) {
+  uint32_t count = 0;
+  for (const MarkupPairLink* link = sensor->pairs; link != nullptr; link = link->next) {
+    if (count < capacity) out[count] = link->other->key;
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace zyn
