@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/ObjectList.h"
 #include "platform/system/Clock.h"
@@ -99,6 +100,8 @@ void MultibodyClient::DebugDump() {
 
 void MultibodyClient::Initialise() {
   world_.Init(kGameWorld);
+  // The game's casts and box queries meet the physics shapes.
+  UseGameCollisionWorld(&world_.Collision());
   world_.SetGravity(kGameGravity);
   world_.contactSoftness = kContactSoftness;
   world_.errorReduction = kErrorReduction;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/collision/CollisionWorld.h"
 #include "engine/physics/MassProperties.h"
 #include "game/physics/PhysicsSummary.h"
 #include "tests/game/physics/MultibodyFixtures.h"
@@ -47,6 +48,15 @@ TEST(MultibodyStepPhases, InitialiseSizesAndTunesTheWorld) {
   EXPECT_EQ(fresh.World(), nullptr);
   fresh.FinishStep();  // before Initialise: nothing to step
   EXPECT_EQ(fresh.StepPhase(), 0);
+}
+
+TEST(MultibodyStepPhases, TheGamesCollisionWorldIsTheClientsUntilShutdown) {
+  zyn::CollisionWorld& standing = zyn::GetCollisionWorld();
+  zyn::VN9MultibodyClient client;
+  client.Initialise();
+  EXPECT_EQ(&zyn::GetCollisionWorld(), &client.World()->Collision());
+  client.Shutdown();
+  EXPECT_EQ(&zyn::GetCollisionWorld(), &standing);
 }
 
 TEST(MultibodyStepPhases, PhasesRunInOrderAndLockTheWorldFromStartToSolve) {
