@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "engine/collision/CollideComponentArray.h"
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/ObjectList.h"
+#include "engine/physics/PhysicsSoundManager.h"
 #include "platform/system/Clock.h"
 
 namespace zyn {
@@ -39,7 +41,7 @@ void DescribeOwner(const Instance* owner, const char* fallback, char* out, size_
 
 MultibodyClient::MultibodyClient() : clock_(&PlatformMicroseconds) {}
 
-MultibodyClient::~MultibodyClient() { world_.Destroy(); }
+MultibodyClient::~MultibodyClient() { Shutdown(); }
 
 void MultibodyClient::SetClock(MicrosecondClock clock) { clock_ = clock != nullptr ? clock : &PlatformMicroseconds; }
 
@@ -111,11 +113,26 @@ void MultibodyClient::Initialise() {
   world_.bounceThreshold = kBounceThreshold;
   frameStamp_ = 0;
   stepPhase_ = 0;
+  if (PhysicsSoundManager::Get() == nullptr) {
+    PhysicsSoundManager::Create(kDefaultPhysicsSoundSettings);
+    ownsSounds_ = true;
+  }
 }
 
 void MultibodyClient::Step(float) { FinishStep(); }
 
-void MultibodyClient::Shutdown() { world_.Destroy(); }
+void MultibodyClient::Shutdown() {
+  // The sound records name bodies: they go first.
+  if (ownsSounds_) PhysicsSoundManager::Destroy();
+  ownsSounds_ = false;
+  world_.Destroy();
+}
+
+void MultibodyClient::ContactStep() {
+  if (PhysicsSoundManager* sounds = PhysicsSoundManager::Get()) sounds->Update();
+}
+
+void MultibodyClient::CollisionLayerStep() { UpdateCollideComponents(); }
 
 void MultibodyClient::ResetGravity() { world_.SetGravity(kGameGravity); }
 

@@ -32,6 +32,7 @@
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/MultibodySystem.h"
+#include "game/physics/PhysicsCollisionServices.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/render/GameRender.h"
@@ -318,6 +319,7 @@ bool StartGame(uint32_t word) {
   MultibodySystem& multibody = GetMultibodyClient();
   multibody.Initialise();
   multibody.OnInitialised();
+  InstallPhysicsCollisionServices();
   InitInstanceSystem();
   InstallLevelUnitFiles();
   GetAIMiddleware().StartEngineSide(&RegisterGameAITypes);

@@ -4,6 +4,7 @@
 
 #include "engine/collision/CollisionWorld.h"
 #include "engine/physics/MassProperties.h"
+#include "engine/physics/PhysicsSoundManager.h"
 #include "game/physics/PhysicsSummary.h"
 #include "tests/game/physics/MultibodyFixtures.h"
 
@@ -57,6 +58,26 @@ TEST(MultibodyStepPhases, TheGamesCollisionWorldIsTheClientsUntilShutdown) {
   EXPECT_EQ(&zyn::GetCollisionWorld(), &client.World()->Collision());
   client.Shutdown();
   EXPECT_EQ(&zyn::GetCollisionWorld(), &standing);
+}
+
+TEST(MultibodyStepPhases, TheClientMakesTheSoundManagerAndItsContactStepRunsIt) {
+  ASSERT_EQ(zyn::PhysicsSoundManager::Get(), nullptr);
+  {
+    MultibodyScene scene;
+    zyn::PhysicsSoundManager* sounds = zyn::PhysicsSoundManager::Get();
+    ASSERT_NE(sounds, nullptr);
+    zyn::VN9MultibodyClient second;
+    second.Initialise();
+    second.Shutdown();
+    EXPECT_EQ(zyn::PhysicsSoundManager::Get(), sounds) << "only its maker frees it";
+    zyn::PhysicsBody* a = FallingBall(scene.World());
+    zyn::PhysicsBody* b = FallingBall(scene.World());
+    ASSERT_NE(sounds->AllocRecord(a, b, nullptr), nullptr);
+    EXPECT_EQ(sounds->CurrentCount(), 1u);
+    scene.client.ContactStep();
+    EXPECT_EQ(sounds->CurrentCount(), 0u) << "the frame's records were taken over";
+  }
+  EXPECT_EQ(zyn::PhysicsSoundManager::Get(), nullptr);
 }
 
 TEST(MultibodyStepPhases, PhasesRunInOrderAndLockTheWorldFromStartToSolve) {
