@@ -3,7 +3,7 @@
 // made for it (its own fixed shapes, else its rigid body's), their filter words, the shape of
 // one primitive, and whether it has a proxy or a rigid body.
 //
-//   zyn::CollideBodiesSlot().Install(bodies);   // InstallPhysicsCollisionServices does this
+//   zyn::CollideBodiesSlot().Install(bodies);   // InstallGamePhysicsServices does this
 
 #include "engine/collision/CollideBodies.h"
 

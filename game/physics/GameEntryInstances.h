@@ -3,7 +3,7 @@
 // client gives every shape, the owner's collide component flags, and its attached children
 // through the hierarchy component.
 //
-//   zyn::EntryInstancesSlot().Install(entries);   // InstallPhysicsCollisionServices does this
+//   zyn::EntryInstancesSlot().Install(entries);   // InstallGamePhysicsServices does this
 
 #include "engine/collision/EntryInstances.h"
 

@@ -31,8 +31,8 @@
 #include "game/components/anim/GameBlendTypes.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
+#include "game/physics/GamePhysicsServices.h"
 #include "game/physics/MultibodySystem.h"
-#include "game/physics/PhysicsCollisionServices.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/render/GameRender.h"
@@ -319,7 +319,7 @@ bool StartGame(uint32_t word) {
   MultibodySystem& multibody = GetMultibodyClient();
   multibody.Initialise();
   multibody.OnInitialised();
-  InstallPhysicsCollisionServices();
+  InstallGamePhysicsServices();
   InitInstanceSystem();
   InstallLevelUnitFiles();
   GetAIMiddleware().StartEngineSide(&RegisterGameAITypes);
