@@ -37,6 +37,11 @@ void DescribeOwner(const Instance* owner, const char* fallback, char* out, size_
   std::snprintf(out, room, "%s %u %02u", name != nullptr ? name : "?", owner->uniqueId, owner->birthSerial & 0xffffu);
 }
 
+// Limit arrivals are reported while islands are prepared, on the stepping thread.
+void ForwardJointEvent(JointLimitEvent* event) {
+  if (PhysicsSoundManager* sounds = PhysicsSoundManager::Get()) sounds->OnJointEvent(*event);
+}
+
 }  // namespace
 
 MultibodyClient::MultibodyClient() : clock_(&PlatformMicroseconds) {}
@@ -113,6 +118,7 @@ void MultibodyClient::Initialise() {
   world_.bounceThreshold = kBounceThreshold;
   frameStamp_ = 0;
   stepPhase_ = 0;
+  world_.jointEventCallback = &ForwardJointEvent;
   if (PhysicsSoundManager::Get() == nullptr) {
     PhysicsSoundManager::Create(kDefaultPhysicsSoundSettings);
     ownsSounds_ = true;

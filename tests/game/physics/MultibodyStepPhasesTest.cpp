@@ -76,6 +76,16 @@ TEST(MultibodyStepPhases, TheClientMakesTheSoundManagerAndItsContactStepRunsIt) 
     EXPECT_EQ(sounds->CurrentCount(), 1u);
     scene.client.ContactStep();
     EXPECT_EQ(sounds->CurrentCount(), 0u) << "the frame's records were taken over";
+    // A sounding joint's limit arrival reaches the manager through the world's callback.
+    zyn::PhysicsJoint* joint = scene.World().AllocJoint();
+    joint->SetupHinge(a, b, zyn::Vector3{}, zyn::Vector3{0, 1, 0, 0});
+    const int definition = 0;
+    ASSERT_TRUE(sounds->RegisterJoint(joint, reinterpret_cast<const zyn::SoundDefinition*>(&definition), 0));
+    zyn::JointLimitEvent event{joint, 1.0f, 0, 1};
+    ASSERT_NE(scene.World().jointEventCallback, nullptr);
+    scene.World().jointEventCallback(&event);
+    EXPECT_EQ(sounds->CurrentCount(), 1u);
+    sounds->UnregisterJoint(joint);
   }
   EXPECT_EQ(zyn::PhysicsSoundManager::Get(), nullptr);
 }
