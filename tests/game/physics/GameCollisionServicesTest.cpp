@@ -1,13 +1,15 @@
 // The physics client's answers to the collision layer: a collide component's geometries,
-// filter and primitive lookups over the instance's own shapes or its rigid body, and the
-// instance side of the shapes' collision entries.
+// filter and primitive lookups over the instance's own shapes or its rigid body, the
+// instance side of the shapes' collision entries, and the client's links to the component.
 #include <gtest/gtest.h>
 
 #include "engine/collision/CollideComponent.h"
+#include "engine/collision/CollideComponentArray.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/GameCollideBodies.h"
 #include "game/physics/GameEntryInstances.h"
+#include "game/physics/GameInstanceLinks.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "tests/game/physics/MultibodyFixtures.h"
@@ -99,6 +101,30 @@ TEST(GameEntryInstances, ShapesAnswerWithTheirOwnerRecords) {
   bare->SetSphere(1.0f, zyn::Vector3{});
   EXPECT_FALSE(entries.GetShapeUser(*bare->collisionEntry, &owner, &primitive));
   scene.World().FreeShape(bare);
+}
+
+TEST(GameInstanceLinks, TheCollideComponentHoldsTheSetsMasksAndFixedShapes) {
+  MultibodyScene scene;
+  zyn::InitCollideComponentArray();
+  zyn::Instance& plain = scene.AddInstance(nullptr, false);
+  zyn::Instance& collided = scene.AddInstance(nullptr, false);
+  zyn::CollideComponent* collide =
+      zyn::CreateCollideComponent(collided.handle.slotIndex, collided.handle.uniqueId, nullptr);
+  ASSERT_NE(collide, nullptr);
+  zyn::GameInstanceLinks links;
+  uint32_t masks[3] = {};
+  EXPECT_EQ(links.FindCollisionSet(plain, 0), nullptr);
+  EXPECT_FALSE(links.GetGroupMasks(plain, masks));
+  EXPECT_EQ(links.StaticShapesField(plain), nullptr);
+  collide->filter = kWords;
+  ASSERT_TRUE(links.GetGroupMasks(collided, masks));
+  EXPECT_EQ(masks[0], 0x3u);
+  EXPECT_EQ(masks[1], 0x5u);
+  EXPECT_EQ(masks[2], 0x8u);
+  EXPECT_EQ(links.StaticShapesField(collided), &collide->ownShapes);
+  EXPECT_EQ(links.FindCollisionSet(collided, 0), collide->GetCollisionSet(0)) << "no object data: no tables";
+  zyn::RemoveCollideComponent(collided.handle.slotIndex, collided.handle.uniqueId);
+  zyn::InitCollideComponentArray();
 }
 
 }  // namespace
