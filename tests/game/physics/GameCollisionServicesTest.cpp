@@ -5,11 +5,13 @@
 
 #include "engine/collision/CollideComponent.h"
 #include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/CollideInstanceParts.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/GameCollideBodies.h"
 #include "game/physics/GameEntryInstances.h"
 #include "game/physics/GameInstanceLinks.h"
+#include "game/physics/InstanceCollision.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "tests/game/physics/MultibodyFixtures.h"
@@ -124,6 +126,38 @@ TEST(GameInstanceLinks, TheCollideComponentHoldsTheSetsMasksAndFixedShapes) {
   EXPECT_EQ(links.StaticShapesField(collided), &collide->ownShapes);
   EXPECT_EQ(links.FindCollisionSet(collided, 0), collide->GetCollisionSet(0)) << "no object data: no tables";
   zyn::RemoveCollideComponent(collided.handle.slotIndex, collided.handle.uniqueId);
+  zyn::InitCollideComponentArray();
+}
+
+/// Collision models for every instance (never read: the test's instances have no object data).
+class EveryInstanceCollides final : public zyn::CollideInstanceParts {
+ public:
+  zyn::CollisionModelSource GetCollisionModels(const zyn::Instance&) override {
+    return {reinterpret_cast<const zyn::ObjectCollisionModels*>(&marker_), nullptr, 0};
+  }
+  uint32_t CurrentCollisionModel(const zyn::Instance&) override { return 0; }
+  void CreateTriggerComponent(zyn::Instance&) override {}
+  bool IsCompositeObject(const zyn::Instance&) override { return false; }
+  zyn::SegmentMatrices GetSegmentMatrices(zyn::Instance&, bool) override { return {}; }
+  int32_t FindCarrierMarker(zyn::Instance&, uint32_t, bool, zyn::Matrix&, bool) override { return 0; }
+  void MarkDrawableDirty(zyn::Instance&) override {}
+
+ private:
+  uint32_t marker_ = 0;
+};
+
+TEST(InstanceCollision, OnlyObjectsWithCollisionModelsGetACollideComponent) {
+  MultibodyScene scene;
+  zyn::InitCollideComponentArray();
+  zyn::Instance& plain = scene.AddInstance(nullptr, false);
+  EXPECT_EQ(zyn::CreateInstanceCollision(plain), nullptr) << "the least parts know no models";
+  EXPECT_EQ(zyn::FindCollideComponent(&plain), nullptr);
+  EveryInstanceCollides parts;
+  zyn::ScopedService<zyn::CollideInstanceParts> use(zyn::CollideInstancePartsSlot(), parts);
+  zyn::CollideComponent* collide = zyn::CreateInstanceCollision(plain);
+  ASSERT_NE(collide, nullptr);
+  EXPECT_EQ(zyn::FindCollideComponent(&plain), collide);
+  zyn::RemoveCollideComponent(plain.handle.slotIndex, plain.handle.uniqueId);
   zyn::InitCollideComponentArray();
 }
 
