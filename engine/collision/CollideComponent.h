@@ -16,6 +16,7 @@
 
 #include "engine/collision/CollisionFilter.h"
 #include "engine/collision/CollisionPrimRef.h"
+#include "engine/collision/CollisionSet.h"
 #include "engine/collision/MarkerRecord.h"
 #include "engine/instance/SavableComponent.h"
 
@@ -27,14 +28,6 @@ class NavAgentGlue;
 class StaticShapeList;
 struct CollideSettings;
 struct ObjectCollisionModels;
-
-/// The primitives of one model variant and the run-time markers added to it.
-struct CollisionSet {
-  CollisionPrimRef* entries;
-  uint32_t count;
-  MarkerRecord* markers;
-  uint32_t markerCount;
-};
 
 /// A queued switch of primitives.
 struct CollidePrimRule {

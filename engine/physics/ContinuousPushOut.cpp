@@ -3,13 +3,13 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/PhysicsShape.h"
-#include "engine/physics/ShapeSweeper.h"
+#include "engine/physics/ShapeSweeps.h"
 
 namespace zyn {
 
 ServiceSlot<ShapeSweeper>& ShapeSweeperSlot() {
-  static NoShapeSweeps least;
-  static ServiceSlot<ShapeSweeper> slot(least);
+  static WorldShapeSweeps world;
+  static ServiceSlot<ShapeSweeper> slot(world);
   return slot;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The sweep of one body shape from where its collision entry stands to its place under a new
 // body pose, which the pose integration uses to pull fast bodies back in front of what they
-// would cross. The fast-body sweeps install the real one; until then no sweep hits anything,
-// and bodies move as integrated.
+// would cross. The world's own sweeps (ShapeSweeps.h) are in force unless a test puts a
+// double in the slot.
 //
 //   zyn::ShapeSweepResult result;
 //   if (zyn::GetShapeSweeper().SweepShape(world, &result, shape, position, orientation, radius, false)) ...
@@ -33,15 +33,6 @@ class ShapeSweeper {
   virtual bool SweepShape(PhysicsWorld& world, ShapeSweepResult* result, PhysicsShape& shape,
                           const Vector3& position, const Quaternion& orientation, float radius,
                           bool alongVelocity) = 0;
-};
-
-/// The least sweeper: nothing is ever in the way.
-class NoShapeSweeps final : public ShapeSweeper {
- public:
-  bool SweepShape(PhysicsWorld&, ShapeSweepResult*, PhysicsShape&, const Vector3&, const Quaternion&, float,
-                  bool) override {
-    return false;
-  }
 };
 
 ServiceSlot<ShapeSweeper>& ShapeSweeperSlot();

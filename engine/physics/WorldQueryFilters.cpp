@@ -8,6 +8,7 @@
 #include "engine/physics/BodiesJoined.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShapeOwnerChecks.h"
 
 namespace zyn {
 namespace {
@@ -34,7 +35,7 @@ bool ObjectMaskFilter(const StaticCollisionItem& item, uint32_t flags) {
 bool ShapeClassQueryFilter(const CollisionGeomEntry& entry, uint32_t flags) {
   const auto* shape = static_cast<const PhysicsShape*>(entry.owner);
   if (shape == nullptr) return true;
-  return DynamicRayFilterAllows(entry, shape->collisionClass, flags);
+  return DynamicRayFilterAllows(entry, shape->collisionClass, flags) && ShapeOwnerRayAllows(*shape, flags);
 }
 
 bool SweepPairFilter(CollisionGeomEntry* other, void* context) {

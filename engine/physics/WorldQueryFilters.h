@@ -20,8 +20,8 @@ struct SweepPairContext {
 
 /// The static rules over the item's model words for a cast with these flags.
 bool ObjectMaskFilter(const StaticCollisionItem& item, uint32_t flags);
-/// The dynamic rules over a shape's entry and collision class; an entry without a shape
-/// has no class to refuse it by.
+/// The dynamic rules over a shape's entry and collision class, then its owner's; an entry
+/// without a shape has no class to refuse it by.
 bool ShapeClassQueryFilter(const CollisionGeomEntry& entry, uint32_t flags);
 /// Whether the swept shape (context: a SweepPairContext) may meet the other entry: their
 /// boxes overlap, the other takes dynamic pairs and is no moving trigger of surface 7 or 9,

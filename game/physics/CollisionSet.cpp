@@ -142,7 +142,7 @@ bool PrimitiveCanBeShape(const CollisionPrimRef& prim) {
 }
 
 bool SetHasBodyPrimitive(const CollisionSet& set) {
-  const CollisionPrimRef* primitives = set.primitives.Get();
+  const CollisionPrimRef* primitives = set.entries;
   if (primitives == nullptr) return false;
   for (uint32_t i = 0; i < set.count; ++i) {
     if (IsBodyPrimitiveKind(primitives[i].Kind())) return true;

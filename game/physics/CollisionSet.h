@@ -1,20 +1,19 @@
 #pragma once
-// One collision set of an instance's object data (16 stored bytes): a table of primitive
-// references and its count, and what the multibody client reads from the records of the
-// four kinds it makes shapes and mass from (sphere 1, box 5, capsule 10, convex mesh 13).
+// What the multibody client reads from a collision set's primitive records (the set is the
+// collide component's, engine/collision/CollisionSet.h): the records of the four kinds it
+// makes shapes and mass from (sphere 1, box 5, capsule 10, convex mesh 13).
 // Every reader answers for those kinds only; a record of another kind reads as empty.
 //
 //   const zyn::CollisionSet* set = ...;
 //   for (uint32_t i = 0; i < set->count; ++i) {
-//     const zyn::CollisionPrimRef& prim = set->primitives.Get()[i];
+//     const zyn::CollisionPrimRef& prim = set->entries[i];
 //     if (zyn::IsBodyPrimitiveKind(prim.Kind()) && zyn::PrimitiveIsPhysical(prim)) ...
 //   }
 
-#include <cstddef>
 #include <cstdint>
 
 #include "engine/collision/CollisionPrimRef.h"
-#include "engine/core/Ptr32.h"
+#include "engine/collision/CollisionSet.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
@@ -22,13 +21,6 @@
 namespace zyn {
 
 class Geom;
-
-struct CollisionSet {
-  Ptr32<CollisionPrimRef> primitives;
-  uint32_t count;
-  uint32_t unread[2];
-};
-static_assert(sizeof(CollisionSet) == 16 && offsetof(CollisionSet, count) == 4);
 
 /// Byte offsets of the fields the client reads, by kind.
 namespace sphere_record {

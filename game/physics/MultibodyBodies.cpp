@@ -86,7 +86,7 @@ void MultibodyClient::AddPrimitiveMass(const CollisionPrimRef& primitive, MassPr
 
 void MultibodyClient::ComputeBoneMass(const CollisionSet& set, uint32_t bone, MassProperties* mass) {
   mass->Reset();
-  const CollisionPrimRef* primitives = set.primitives.Get();
+  const CollisionPrimRef* primitives = set.entries;
   if (primitives == nullptr) return;
   for (uint32_t i = 0; i < set.count; ++i) {
     if (primitives[i].segment == bone) AddPrimitiveMass(primitives[i], mass);
@@ -95,7 +95,7 @@ void MultibodyClient::ComputeBoneMass(const CollisionSet& set, uint32_t bone, Ma
 
 void MultibodyClient::ComputeSetMass(const CollisionSet& set, MassProperties* mass) {
   mass->Reset();
-  const CollisionPrimRef* primitives = set.primitives.Get();
+  const CollisionPrimRef* primitives = set.entries;
   if (primitives == nullptr) return;
   for (uint32_t i = 0; i < set.count; ++i) AddPrimitiveMass(primitives[i], mass);
 }

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 
+#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/ObjectList.h"
+#include "engine/physics/PhysicsSoundManager.h"
 #include "platform/system/Clock.h"
 
 namespace zyn {
@@ -34,11 +37,16 @@ void DescribeOwner(const Instance* owner, const char* fallback, char* out, size_
   std::snprintf(out, room, "%s %u %02u", name != nullptr ? name : "?", owner->uniqueId, owner->birthSerial & 0xffffu);
 }
 
+// Limit arrivals are reported while islands are prepared, on the stepping thread.
+void ForwardJointEvent(JointLimitEvent* event) {
+  if (PhysicsSoundManager* sounds = PhysicsSoundManager::Get()) sounds->OnJointEvent(*event);
+}
+
 }  // namespace
 
 MultibodyClient::MultibodyClient() : clock_(&PlatformMicroseconds) {}
 
-MultibodyClient::~MultibodyClient() { world_.Destroy(); }
+MultibodyClient::~MultibodyClient() { Shutdown(); }
 
 void MultibodyClient::SetClock(MicrosecondClock clock) { clock_ = clock != nullptr ? clock : &PlatformMicroseconds; }
 
@@ -99,6 +107,8 @@ void MultibodyClient::DebugDump() {
 
 void MultibodyClient::Initialise() {
   world_.Init(kGameWorld);
+  // The game's casts and box queries meet the physics shapes.
+  UseGameCollisionWorld(&world_.Collision());
   world_.SetGravity(kGameGravity);
   world_.contactSoftness = kContactSoftness;
   world_.errorReduction = kErrorReduction;
@@ -108,11 +118,27 @@ void MultibodyClient::Initialise() {
   world_.bounceThreshold = kBounceThreshold;
   frameStamp_ = 0;
   stepPhase_ = 0;
+  world_.jointEventCallback = &ForwardJointEvent;
+  if (PhysicsSoundManager::Get() == nullptr) {
+    PhysicsSoundManager::Create(kDefaultPhysicsSoundSettings);
+    ownsSounds_ = true;
+  }
 }
 
 void MultibodyClient::Step(float) { FinishStep(); }
 
-void MultibodyClient::Shutdown() { world_.Destroy(); }
+void MultibodyClient::Shutdown() {
+  // The sound records name bodies: they go first.
+  if (ownsSounds_) PhysicsSoundManager::Destroy();
+  ownsSounds_ = false;
+  world_.Destroy();
+}
+
+void MultibodyClient::ContactStep() {
+  if (PhysicsSoundManager* sounds = PhysicsSoundManager::Get()) sounds->Update();
+}
+
+void MultibodyClient::CollisionLayerStep() { UpdateCollideComponents(); }
 
 void MultibodyClient::ResetGravity() { world_.SetGravity(kGameGravity); }
 

@@ -105,6 +105,8 @@ class MultibodyClient : public MultibodySystem {
   void AdvanceStepPhase(float dt) override;
   void AdvanceStepPhases(float dt, uint16_t n) override;
   void FinishStep() override;
+  void ContactStep() override;
+  void CollisionLayerStep() override;
   void UpdateStaticShapes(Instance& instance) override;
   PhysicsWorld* World() override { return world_.IsInitialised() ? &world_ : nullptr; }
 
@@ -133,6 +135,8 @@ class MultibodyClient : public MultibodySystem {
   void MoveInstanceAndChildren(Instance& instance, const Matrix& change, bool alreadyPlaced);
   void PrintLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+  /// This client made the physics sound manager (and frees it).
+  bool ownsSounds_ = false;
   int32_t messageTicks_ = 0;
   char message_[kMessageBytes] = {};
   uint32_t frameStamp_ = 0;

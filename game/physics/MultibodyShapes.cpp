@@ -60,7 +60,7 @@ ShapeUserRecord* NewUserRecord(Instance& instance, const CollisionPrimRef* primi
 // How many shapes the set can make at most: what the static list is sized for.
 uint32_t EligibleStaticPrimitives(const CollisionSet& set, bool physicsOnly) {
   uint32_t count = 0;
-  const CollisionPrimRef* primitives = set.primitives.Get();
+  const CollisionPrimRef* primitives = set.entries;
   for (uint32_t i = 0; i < set.count; ++i) {
     const CollisionPrimRef& primitive = primitives[i];
     if (!PrimitiveCanBeShape(primitive)) continue;
@@ -106,7 +106,7 @@ PhysicsShape* MultibodyClient::CreateShape(const CollisionPrimRef& primitive, co
 
 void MultibodyClient::AddBoneShapes(PhysicsBody* body, const CollisionSet& set, uint32_t bone, const Vector3& offset,
                                     const BodyParams& params, Instance& instance) {
-  const CollisionPrimRef* primitives = set.primitives.Get();
+  const CollisionPrimRef* primitives = set.entries;
   if (primitives == nullptr) return;
   for (uint32_t i = 0; i < set.count; ++i) {
     if (primitives[i].segment != bone) continue;
@@ -116,7 +116,7 @@ void MultibodyClient::AddBoneShapes(PhysicsBody* body, const CollisionSet& set, 
 
 void MultibodyClient::AddShapes(PhysicsBody* body, const CollisionSet& set, const Vector3& offset,
                                 const BodyParams& params, Instance& instance) {
-  const CollisionPrimRef* primitives = set.primitives.Get();
+  const CollisionPrimRef* primitives = set.entries;
   if (primitives == nullptr) return;
   for (uint32_t i = 0; i < set.count; ++i) {
     if (PhysicsShape* shape = CreateShape(primitives[i], offset, params, instance)) body->AttachShape(shape);
@@ -128,7 +128,7 @@ void MultibodyClient::CreateStaticShapes(Instance& instance, uint32_t setIndex, 
   MultibodyInstanceLinks& links = GetMultibodyInstanceLinks();
   StaticShapeList** field = links.StaticShapesField(instance);
   const CollisionSet* set = links.FindCollisionSet(instance, setIndex);
-  if (field == nullptr || *field != nullptr || set == nullptr || set->primitives.Get() == nullptr) return;
+  if (field == nullptr || *field != nullptr || set == nullptr || set->entries == nullptr) return;
   const float restitution = surface != nullptr ? surface[0] : 1.0f;
   const float friction = surface != nullptr ? surface[1] : 0.0f;
   Matrix m;
@@ -140,7 +140,7 @@ void MultibodyClient::CreateStaticShapes(Instance& instance, uint32_t setIndex, 
   links.GetGroupMasks(instance, masks);
   StaticShapeList* list = StaticShapeList::Create(EligibleStaticPrimitives(*set, physicsOnly));
   *field = list;
-  const CollisionPrimRef* primitives = set->primitives.Get();
+  const CollisionPrimRef* primitives = set->entries;
   for (uint32_t i = 0; i < set->count; ++i) {
     const CollisionPrimRef& primitive = primitives[i];
     if (!PrimitiveCanBeShape(primitive)) continue;

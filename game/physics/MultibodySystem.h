@@ -112,6 +112,10 @@ class MultibodySystem {
   virtual void AdvanceStepPhases(float dt, uint16_t n) = 0;
   /// Runs the phases left, then starts the phase count again.
   virtual void FinishStep() = 0;
+  /// The frame's contact step: the physics sound records of the step's contacts and joints.
+  virtual void ContactStep() = 0;
+  /// The frame's collision-layer step: the collide components' queued rules and obstacles.
+  virtual void CollisionLayerStep() = 0;
   /// The instance's fixed shapes follow its skeleton's segment matrices (the instance update).
   virtual void UpdateStaticShapes(Instance& instance) = 0;
   /// The world, or null before Initialise (and in clients without one).

@@ -13,4 +13,11 @@ void SetShapeGroupMasks(PhysicsShape* shape, const uint32_t masks[3]) {
   filter.category = static_cast<uint16_t>(masks[2]);
 }
 
+void GroupMasksFromFilterWords(const CollisionFilterWords& words, uint32_t masks[3]) {
+  const CollisionFilter filter = FromFilterWords(words);
+  masks[0] = filter.collideMask;
+  masks[1] = filter.excludeMask;
+  masks[2] = filter.category;
+}
+
 }  // namespace zyn

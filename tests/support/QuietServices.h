@@ -231,6 +231,8 @@ class QuietMultibodyClient : public zyn::MultibodySystem {
   void AdvanceStepPhase(float) override {}
   void AdvanceStepPhases(float, uint16_t) override {}
   void FinishStep() override {}
+  void ContactStep() override {}
+  void CollisionLayerStep() override {}
   void UpdateStaticShapes(zyn::Instance&) override {}
   zyn::PhysicsWorld* World() override { return nullptr; }
 };

@@ -207,6 +207,8 @@ class RecordingMultibody : public QuietMultibodyClient {
   void AdvanceStepPhases(float, uint16_t n) override { Record("multibody phases " + std::to_string(n)); }
   void AdvanceStepPhase(float) override { Record("multibody phase"); }
   void FinishStep() override { Record("multibody finish step"); }
+  void ContactStep() override { Record("multibody contact step"); }
+  void CollisionLayerStep() override { Record("multibody collision layer step"); }
   void SyncAllInstancesToBodies() override { Record("multibody sync"); }
 };
 

@@ -117,6 +117,7 @@ void UpdateGameSystems(GameFlowState& state) {
   multibody.FinishStep();                            // the second half of a split step
   multibody.SyncAllInstancesToBodies();
   RunFramePass(FrameArray::kDestructible, ComponentPass::kUpdate);
+  multibody.ContactStep();
   RunFramePass(FrameArray::kRigidbody, ComponentPass::kUpdate);
   world.PostPhysicsPass();
   RunFramePass(FrameArray::kWeapon, ComponentPass::kPostStep);
@@ -128,6 +129,7 @@ void UpdateGameSystems(GameFlowState& state) {
 
   world.CommitInstanceTransforms();
   RunFramePass(FrameArray::kNpc, ComponentPass::kSecond);
+  multibody.CollisionLayerStep();
   world.UnitTransformStep();
   world.CommitDrawables();
   animation.EndOfUpdateStep();

@@ -31,6 +31,7 @@
 #include "game/components/anim/GameBlendTypes.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
+#include "game/physics/GamePhysicsServices.h"
 #include "game/physics/MultibodySystem.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerInfoList.h"
@@ -318,6 +319,7 @@ bool StartGame(uint32_t word) {
   MultibodySystem& multibody = GetMultibodyClient();
   multibody.Initialise();
   multibody.OnInitialised();
+  InstallGamePhysicsServices();
   InitInstanceSystem();
   InstallLevelUnitFiles();
   GetAIMiddleware().StartEngineSide(&RegisterGameAITypes);

@@ -6,6 +6,7 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/instance/components/PortableComponent.h"
+#include "game/physics/InstanceCollision.h"
 
 namespace zyn {
 
@@ -15,7 +16,7 @@ class GameComponentParts final : public ComponentBlockParts {
  public:
   void CreateMeshAndDrawable(Instance&, uint32_t, bool) override {}
   void BuildRestPose(Instance&) override {}
-  void SetUpPhysical(Instance&, const void*) override {}
+  void SetUpPhysical(Instance& instance, const void*) override { CreateInstanceCollision(instance); }
   bool HasSoundData(const Instance&) override { return false; }
   bool RunsAiControllers() override { return true; }  // single player: this station hosts
   void SetUpAnimation(Instance&, const void*) override {}

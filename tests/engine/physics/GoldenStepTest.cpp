@@ -119,8 +119,8 @@ TEST(GoldenStepTest, BodiesFallingOnTheStaticSceneAndEachOtherKeepTheirBits) {
     const float x = 0.3f * static_cast<float>(i);
     bodies.push_back(test::MakeBox(f.world, 1.0f + static_cast<float>(i), V(2, 2, 2), V(x, 0.2f * x, 3.0f + 2.5f * i)));
   }
-  // The ball starts low: no sweeper is installed here, and a sphere falling faster than its
-  // radius a step would pass the surface between two steps.
+  // The ball starts low, so it meets the surface through its contacts rather than a sweep;
+  // the boxes fall far enough to be swept back out of the slope.
   zyn::PhysicsBody* ball = test::MakeBox(f.world, 1.0f, V(2, 2, 2), V(6, 0, 1.8f));
   ball->shapes->SetSphere(1.0f, V(0, 0, 0));
   ball->SetLinearVelocity(V(-0.5f, 0.1f, 0));

@@ -5,7 +5,9 @@
 #include <map>
 
 #include "engine/collision/CollisionPrimRef.h"
+#include "engine/collision/CollisionWorld.h"
 #include "engine/collision/EntryInstances.h"
+#include "engine/collision/RayFilters.h"
 #include "engine/instance/Instance.h"
 #include "engine/core/statics/Service.h"
 #include "engine/physics/PairCandidates.h"
@@ -158,6 +160,25 @@ TEST(ShapeOwnerChecksTest, RaysAskTheOwnersOfShapesOfTheOwnedClasses) {
   owners.hasCollide = true;
   owners.collideFlags = 0x8;  // collision off
   EXPECT_FALSE(zyn::ShapeOwnerRayAllows(shape, 0x200));
+}
+
+TEST(ShapeOwnerChecksTest, TheWorldsCastsPassOverShapesTheirOwnersHide) {
+  test::WorldFixture f;
+  InstanceOwners owners;
+  zyn::ScopedService<zyn::EntryInstances> use(zyn::EntryInstancesSlot(), owners);
+  zyn::PhysicsBody* body = test::MakeBox(f.world, 1.0f, V(2, 2, 2), V(5, 0, 0));
+  zyn::Instance instance;
+  zyn::ObjectData hidden;
+  hidden.flagWord = 0x8;  // hidden from rays without bit 9
+  instance.objectData = &hidden;
+  owners.owners[body->shapes->collisionEntry] = &instance;
+  constexpr uint32_t kCastsShapesOfClassOne = zyn::rayflags::kEnabled | 0x80 | 0x1000 | 0x200000;
+  constexpr uint32_t kSeesHidden = 0x200;
+  zyn::RayHit hit;
+  EXPECT_FALSE(f.world.Collision().RayCast(kCastsShapesOfClassOne, V(0, 0, 0), V(10, 0, 0), &hit, nullptr, nullptr));
+  ASSERT_TRUE(f.world.Collision().RayCast(kCastsShapesOfClassOne | kSeesHidden, V(0, 0, 0), V(10, 0, 0), &hit, nullptr,
+                                          nullptr));
+  EXPECT_EQ(hit.entry, body->shapes->collisionEntry);
 }
 
 }  // namespace

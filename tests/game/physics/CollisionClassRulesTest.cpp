@@ -35,7 +35,7 @@ class RulesScene : public MultibodyScene {
   const zyn::CollisionPrimRef* Box(uint8_t surface, bool objectPair = true) {
     sets_.push_back(std::make_unique<CollisionSetBuilder>());
     sets_.back()->Box({.solid = surface, .dimensions = {1, 1, 1, 0}, .tag0 = static_cast<uint8_t>(objectPair ? 0x5 : 0x1)});
-    return sets_.back()->Build()->primitives.Get();
+    return sets_.back()->Build()->entries;
   }
   bool Tested(uint8_t a, uint8_t b, zyn::PhysicsShape* first, zyn::PhysicsShape* second) {
     const zyn::PairFilterFunction filter = World().GetPairFilter(a, b);

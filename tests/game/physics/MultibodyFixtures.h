@@ -115,7 +115,7 @@ class CollisionSetBuilder {
     table_.reset(new zyn::CollisionPrimRef[refs_.empty() ? 1 : refs_.size()]);
     for (size_t i = 0; i < refs_.size(); ++i) table_[i] = refs_[i];
     set_.reset(new zyn::CollisionSet{});
-    set_->primitives = table_.get();
+    set_->entries = table_.get();
     set_->count = static_cast<uint32_t>(refs_.size());
     return set_.get();
   }

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "engine/collision/CollisionWorld.h"
 #include "engine/physics/MassProperties.h"
+#include "engine/physics/PhysicsSoundManager.h"
 #include "game/physics/PhysicsSummary.h"
 #include "tests/game/physics/MultibodyFixtures.h"
 
@@ -47,6 +49,45 @@ TEST(MultibodyStepPhases, InitialiseSizesAndTunesTheWorld) {
   EXPECT_EQ(fresh.World(), nullptr);
   fresh.FinishStep();  // before Initialise: nothing to step
   EXPECT_EQ(fresh.StepPhase(), 0);
+}
+
+TEST(MultibodyStepPhases, TheGamesCollisionWorldIsTheClientsUntilShutdown) {
+  zyn::CollisionWorld& standing = zyn::GetCollisionWorld();
+  zyn::VN9MultibodyClient client;
+  client.Initialise();
+  EXPECT_EQ(&zyn::GetCollisionWorld(), &client.World()->Collision());
+  client.Shutdown();
+  EXPECT_EQ(&zyn::GetCollisionWorld(), &standing);
+}
+
+TEST(MultibodyStepPhases, TheClientMakesTheSoundManagerAndItsContactStepRunsIt) {
+  ASSERT_EQ(zyn::PhysicsSoundManager::Get(), nullptr);
+  {
+    MultibodyScene scene;
+    zyn::PhysicsSoundManager* sounds = zyn::PhysicsSoundManager::Get();
+    ASSERT_NE(sounds, nullptr);
+    zyn::VN9MultibodyClient second;
+    second.Initialise();
+    second.Shutdown();
+    EXPECT_EQ(zyn::PhysicsSoundManager::Get(), sounds) << "only its maker frees it";
+    zyn::PhysicsBody* a = FallingBall(scene.World());
+    zyn::PhysicsBody* b = FallingBall(scene.World());
+    ASSERT_NE(sounds->AllocRecord(a, b, nullptr), nullptr);
+    EXPECT_EQ(sounds->CurrentCount(), 1u);
+    scene.client.ContactStep();
+    EXPECT_EQ(sounds->CurrentCount(), 0u) << "the frame's records were taken over";
+    // A sounding joint's limit arrival reaches the manager through the world's callback.
+    zyn::PhysicsJoint* joint = scene.World().AllocJoint();
+    joint->SetupHinge(a, b, zyn::Vector3{}, zyn::Vector3{0, 1, 0, 0});
+    const int definition = 0;
+    ASSERT_TRUE(sounds->RegisterJoint(joint, reinterpret_cast<const zyn::SoundDefinition*>(&definition), 0));
+    zyn::JointLimitEvent event{joint, 1.0f, 0, 1};
+    ASSERT_NE(scene.World().jointEventCallback, nullptr);
+    scene.World().jointEventCallback(&event);
+    EXPECT_EQ(sounds->CurrentCount(), 1u);
+    sounds->UnregisterJoint(joint);
+  }
+  EXPECT_EQ(zyn::PhysicsSoundManager::Get(), nullptr);
 }
 
 TEST(MultibodyStepPhases, PhasesRunInOrderAndLockTheWorldFromStartToSolve) {

@@ -74,7 +74,7 @@ TEST(ShapeUserValue, TheProxyFirstThenTheObjectThenThePrimitive) {
   test::CollisionSetBuilder set;
   set.Sphere({.radius = 1}).Marker();
   const zyn::CollisionSet* built = set.Build();
-  zyn::CollisionPrimRef owned = built->primitives.Get()[0];
+  zyn::CollisionPrimRef owned = built->entries[0];
   ASSERT_TRUE(zyn::CollisionPrimRef::MakeOwned(owned));
   ASSERT_TRUE(zyn::CollisionPrimRef::SetUserValue(owned, 11));
   zyn::ShapeUserObject bone;

@@ -59,10 +59,10 @@ const Steps kGameSystems = Join({
     {"Bendie", "Flammable", "Sensible", "InventoryMember", "Inventory"},        // 23
     {"HardAccessory", "Capabilities", "Flag", "Consumable", "NetSync"},         // 24
     {"multibody phase", "sound components", "multibody phase", "multibody finish step", "multibody sync"},  // 25
-    {"Destructible", "Rigidbody", "post-physics"},                              // 26
+    {"Destructible", "multibody contact step", "Rigidbody", "post-physics"},                              // 26
     {"Weapon post", "Projectile post", "Health second"},                        // 27
     {"phase Multibody_UpdateInstancesFromBodies 16"},                           // 29
-    {"commit transforms", "Npc second", "unit transforms", "commit drawables"},  // 31
+    {"commit transforms", "Npc second", "multibody collision layer step", "unit transforms", "commit drawables"},  // 31
     {"animation end of update", "Cloth"},                                       // 32
     {"pending removals"},                                                       // 33
     {"locomotion"},                                                             // 35

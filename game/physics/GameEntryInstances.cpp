@@ -1,0 +1,29 @@
+#include "game/physics/GameEntryInstances.h"
+
+#include "engine/collision/CollideComponent.h"
+#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/CollisionGeomEntry.h"
+#include "engine/instance/HierarchyComponent.h"
+#include "engine/physics/ShapeUserRecord.h"
+
+namespace zyn {
+
+bool GameEntryInstances::GetShapeUser(const CollisionGeomEntry& entry, Instance** instance,
+                                      const CollisionPrimRef** primitive) {
+  const ShapeUserRecord* record = GetShapeUserRecord(static_cast<const PhysicsShape*>(entry.owner));
+  if (record == nullptr) return false;
+  *instance = record->owner;
+  *primitive = record->primitive;
+  return true;
+}
+
+uint32_t* GameEntryInstances::CollideFlags(Instance& instance) {
+  CollideComponent* component = FindCollideComponent(&instance);
+  return component != nullptr ? &component->flags : nullptr;
+}
+
+Instance* GameEntryInstances::FirstChild(Instance& instance) { return HierarchyFirstChildOf(&instance); }
+
+Instance* GameEntryInstances::NextSibling(Instance& instance) { return HierarchyNextSiblingOf(&instance); }
+
+}  // namespace zyn

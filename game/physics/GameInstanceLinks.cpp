@@ -1,0 +1,26 @@
+#include "game/physics/GameInstanceLinks.h"
+
+#include "engine/collision/CollideComponent.h"
+#include "engine/collision/CollideComponentArray.h"
+#include "game/physics/ShapeGroupMasks.h"
+
+namespace zyn {
+
+const CollisionSet* GameInstanceLinks::FindCollisionSet(Instance& instance, uint32_t index) {
+  const CollideComponent* collide = FindCollideComponent(&instance);
+  return collide != nullptr ? collide->GetCollisionSet(index) : nullptr;
+}
+
+bool GameInstanceLinks::GetGroupMasks(Instance& instance, uint32_t masks[3]) {
+  const CollideComponent* collide = FindCollideComponent(&instance);
+  if (collide == nullptr) return false;
+  GroupMasksFromFilterWords(collide->filter, masks);
+  return true;
+}
+
+StaticShapeList** GameInstanceLinks::StaticShapesField(Instance& instance) {
+  CollideComponent* collide = FindCollideComponent(&instance);
+  return collide != nullptr ? &collide->ownShapes : nullptr;
+}
+
+}  // namespace zyn

@@ -1,0 +1,39 @@
+#pragma once
+// The multibody client's links as far as the game's components answer them: the collide
+// component's collision sets, its filter words as the three group mask words and the field
+// that holds the instance's fixed shapes. The skeleton, marker, character, sound and wind
+// answers stay empty until those components exist.
+//
+//   zyn::MultibodyInstanceLinksSlot().Install(links);   // InstallGamePhysicsServices does this
+
+#include "game/physics/MultibodyInstanceLinks.h"
+
+namespace zyn {
+
+class GameInstanceLinks final : public MultibodyInstanceLinks {
+ public:
+  const CollisionSet* FindCollisionSet(Instance& instance, uint32_t index) override;
+  bool GetGroupMasks(Instance& instance, uint32_t masks[3]) override;
+  StaticShapeList** StaticShapesField(Instance& instance) override;
+  Vector3 BoneRestPosition(Instance&, uint32_t) override { return Vector3{}; }
+  bool GetSegmentMatrix(Instance&, uint32_t, Matrix*) override { return false; }
+  bool GetPreviousSegmentMatrix(Instance&, uint32_t, Matrix*) override { return false; }
+  Matrix* MatricesToMove(Instance&, uint32_t* count) override {
+    *count = 0;
+    return nullptr;
+  }
+  bool GetUberSectionPosition(Instance&, Vector3*) override { return false; }
+  const FamilyMarker* ModelMarkers(Instance&, uint32_t, uint32_t* count) override {
+    *count = 0;
+    return nullptr;
+  }
+  bool ResolveMarkerMatrix(Instance&, uint32_t, Matrix*) override { return false; }
+  bool GetPlayerAnchorMatrix(Instance&, Matrix*) override { return false; }
+  bool InAlternateStance(Instance&) override { return false; }
+  bool NpcStatePropertyHolds(Instance&) override { return false; }
+  void RunNpcProxyHooks(Instance&) override {}
+  bool SetSoundParameter(Instance&, uint32_t, float) override { return false; }
+  Vector3 WindAt(Instance&, const Vector3&) override { return Vector3{}; }
+};
+
+}  // namespace zyn

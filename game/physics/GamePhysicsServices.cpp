@@ -1,0 +1,21 @@
+#include "game/physics/GamePhysicsServices.h"
+
+#include "game/physics/GameCollideBodies.h"
+#include "game/physics/GameEntryInstances.h"
+#include "game/physics/GameInstanceLinks.h"
+#include "game/physics/GameInstancePhysicsWorld.h"
+
+namespace zyn {
+
+void InstallGamePhysicsServices() {
+  static GameCollideBodies bodies;
+  static GameEntryInstances entries;
+  static GameInstanceLinks links;
+  static GameInstancePhysicsWorld world;
+  CollideBodiesSlot().Install(bodies);
+  EntryInstancesSlot().Install(entries);
+  MultibodyInstanceLinksSlot().Install(links);
+  InstancePhysicsWorldSlot().Install(world);
+}
+
+}  // namespace zyn

@@ -1,0 +1,10 @@
+#pragma once
+// Puts the game's physics answers in force for the layers below: the collide components'
+// bodies, the collision entries' instances, the client's links to the instance components and
+// the instances' entry into the physics world. Once, at game start.
+
+namespace zyn {
+
+void InstallGamePhysicsServices();
+
+}  // namespace zyn
