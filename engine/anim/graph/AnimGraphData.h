@@ -52,6 +52,18 @@ struct AnimTransitionData {
 static_assert(sizeof(AnimTransitionData) == 64 && offsetof(AnimTransitionData, fromState) == 56 &&
               offsetof(AnimTransitionData, flags) == 61);
 
+/// Which instance the conditions and event listeners of a request key test: 0 the owning
+/// instance, 1 the source-override instance, 2 the owning one and then the source one.
+struct AnimSourceOverrideData {
+  uint32_t key;
+  uint32_t goalMode;        // anim-goal conditions
+  uint32_t listenerMode;    // transition event listeners
+  uint32_t namedValueMode;  // named-value conditions and bound inputs
+  uint32_t damageMode;      // damage conditions
+  uint32_t otherMode;       // the other conditions that may test the source instance
+};
+static_assert(sizeof(AnimSourceOverrideData) == 24 && offsetof(AnimSourceOverrideData, otherMode) == 20);
+
 /// What a taken transition does to a truth-valued named value of the instance.
 struct AnimVariableAction {
   enum Operation : uint8_t { kSetTrue = 0, kSetFalse = 1 };  // any other value toggles

@@ -10,6 +10,7 @@
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimInputNode.h"
 #include "engine/anim/graph/AnimStateGraph.h"
+#include "engine/anim/graph/AnimStateGraphListeners.h"
 #include "engine/anim/graph/AnimTransientStateNode.h"
 #include "engine/core/containers/HashTable.h"
 #include "engine/core/hash/NameHash.h"
@@ -186,7 +187,8 @@ void BuildTransitions(AnimGraphBuild& build, AnimStateGraph* stateGraph, const A
              to.outputCount != 0 ? to.outputs[0].node : nullptr,
              nullptr,
              &t,
-             build.graph->ReserveInstanceBlock(sizeof(AnimTransitionInstance), nullptr, nullptr, "Transition")};
+             build.graph->ReserveInstanceBlock(sizeof(AnimTransitionInstance), nullptr, &ReleaseAnimTransitionBlock,
+                                                "Transition")};
     if ((t.flags & AnimTransitionData::kFallback) != 0) {
       index[t.fromState].special = &built;
     } else {

@@ -5,6 +5,7 @@
 #include "engine/anim/graph/AnimComponentAccess.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphData.h"
+#include "engine/anim/graph/AnimStateGraphListeners.h"
 #include "engine/anim/graph/AnimTransitionConditions.h"
 #include "engine/anim/graph/AnimTransitionTimeStack.h"
 #include "engine/core/log/Log.h"
@@ -18,6 +19,12 @@ namespace {
 void InitStateGraphBlock(void* memory) {
   auto* block = new (memory) AnimStateGraph::Block{};
   block->lastAdvanceSerial = -1;
+}
+
+void ReleaseStateGraphBlock(void* memory) {
+  auto* block = static_cast<AnimStateGraph::Block*>(memory);
+  delete block->resetListener;
+  block->resetListener = nullptr;
 }
 
 /// The blend values a transition's record gives.
@@ -84,7 +91,7 @@ AnimStateGraph::AnimStateGraph(AnimGraph* graph, const AnimStateGraphData* data)
     : IAnimGraphNode(graph),
       blender_(graph),
       data_(data),
-      blockIndex_(graph->ReserveInstanceBlock(sizeof(Block), &InitStateGraphBlock, nullptr, "StateGraph")) {
+      blockIndex_(graph->ReserveInstanceBlock(sizeof(Block), &InitStateGraphBlock, &ReleaseStateGraphBlock, "StateGraph")) {
   graph->ListForDestruction(this);
 }
 
@@ -148,6 +155,7 @@ void AnimStateGraph::Activate(AnimInstanceContext* ctx) {
   EnterState(block, initialNode_);
   block->output = {initialNode_, 0};
   Notify(ctx, kAnimNotifyStateGraphActivated, this);
+  ResetAnimTransitions(ctx, transitions_, transitionCount_);
   if (initialNode_ != nullptr && initialNode_->IsTransientStateNode()) {
     const AnimBlendParams immediate{1, 0, 0.0f, 0.0f, nullptr, 0};
     EvaluateTransitions(ctx, {0, 0, -1, 0}, 0, &immediate);
@@ -159,6 +167,15 @@ void AnimStateGraph::Activate(AnimInstanceContext* ctx) {
     block->blending = 0;
   }
   block->active = 1;
+  if (ctx->component != nullptr) {
+    delete block->resetListener;
+    block->resetListener = new AnimStateResetTransitionsEventListener(ctx->component->EventInstanceId(), this, ctx);
+  }
+}
+
+void AnimStateGraph::RestartTransitions(AnimInstanceContext* ctx) {
+  for (uint32_t i = 0; i < transitionCount_; ++i) ctx->ReleaseBlock(transitions_[i].blockIndex);
+  ResetAnimTransitions(ctx, transitions_, transitionCount_);
 }
 
 void AnimStateGraph::Deactivate(AnimInstanceContext* ctx) {
@@ -173,7 +190,8 @@ void AnimStateGraph::Deactivate(AnimInstanceContext* ctx) {
   const AnimNodeLink none{nullptr, 0};
   blender_.SetInputLink(ctx, 0, &none);
   blender_.SetInputLink(ctx, 1, &none);
-  // The next activation starts every transition afresh (random thresholds drawn anew).
+  // The next activation starts every transition afresh (random thresholds drawn anew); the
+  // blocks' release functions delete the listeners.
   for (uint32_t i = 0; i < transitionCount_; ++i) ctx->ReleaseBlock(transitions_[i].blockIndex);
   ctx->ReleaseBlock(blender_.BlockIndex());
   ctx->ReleaseBlock(blockIndex_);

@@ -16,6 +16,7 @@
 
 namespace zyn {
 
+class AnimStateResetTransitionsEventListener;
 class AnimTransitionTimeStack;
 struct AnimStateData;
 struct AnimStateGraphData;
@@ -51,6 +52,7 @@ class AnimStateGraph : public IAnimGraphNode {
     uint32_t stateIndex;
     float stateTime;  // graph time units; negative during a blend's lead-in
     int32_t lastAdvanceSerial;
+    AnimStateResetTransitionsEventListener* resetListener;  // owned, while active
     uint8_t active;
     uint8_t blending;
   };
@@ -98,6 +100,8 @@ class AnimStateGraph : public IAnimGraphNode {
   /// The instance's current state index and state time (graph units).
   uint32_t CurrentStateIndex(AnimInstanceContext* ctx) const;
   float StateTime(AnimInstanceContext* ctx) const;
+  /// Frees the instance's transition blocks (and their listeners) and resets them afresh.
+  void RestartTransitions(AnimInstanceContext* ctx);
   /// The current state's settings block, or null when no state record is current.
   const uint8_t* GetCurrentStateSettings(AnimInstanceContext* ctx) const;
   IAnimGraphNode* InitialNode() const { return initialNode_; }

@@ -1,7 +1,7 @@
 // The state graph's run-time: transitions chosen in run order with the fallback last,
 // trigger events, chains through transient states (and a cycle of them), same-state
 // refusal, the direct and blend paths, and two instances of one graph in different states;
-// then the transition test and its conditions.
+// the event listeners of the transitions; then the transition test and its conditions.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,11 @@
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimStateGraph.h"
+#include "engine/anim/graph/AnimStateGraphListeners.h"
 #include "engine/anim/graph/AnimTransitionConditions.h"
 #include "engine/anim/graph/AnimTransitionTimeStack.h"
 #include "engine/anim/nodes/AnimInterpTimeNode.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 
@@ -466,6 +468,102 @@ TEST(AnimTransitionConditions, GroupsStopAtTheFirstFailingConditionAndSkippedGro
   t.blend.enabled = 0;
   EXPECT_FALSE(zyn::TestTransition(t, 0, in, &block));
   zyn::GameHeap().Free(records);
+}
+
+/// Transitions' event listeners need the event system; the test's listeners are gone by the
+/// end and their registrations are stepped away.
+class AnimStateGraphListeners : public testing::Test {
+ protected:
+  void SetUp() override { zyn::InitEventSystem(); }
+  void TearDown() override {
+    zyn::UpdateEventSystem(1.0f / 30.0f, 0.0f);
+    zyn::UpdateEventSystem(1.0f / 30.0f, 0.0f);
+  }
+  static void Broadcast(zyn::EventId id) { zyn::GetEventManager()->Broadcast(id, nullptr, 0, nullptr, 0); }
+  static zyn::AnimTransitionInstance* BlockOf(StateGraphRun& run, zyn::AnimInstanceContext* ctx, uint32_t i) {
+    return zyn::AnimBlock<zyn::AnimTransitionInstance>(ctx, run.root->Transition(i).blockIndex);
+  }
+  static packer::AnimStateGraphSource JumpGraph() {
+    packer::AnimStateGraphSource source;
+    source.states = {GroupState("stand"), GroupState("jump")};
+    packer::AnimTransitionSource onEvent = Transition(0, 1);
+    onEvent.triggerEvent = kJumpEvent;
+    packer::AnimTransitionSource back = Transition(1, 0);
+    packer::AnimConditionSource random;
+    random.type = zyn::AnimTransitionCondition::kRandomStateTime;
+    random.Put<float>(0, 2.0f).Put<float>(4, 4.0f).Put<uint8_t>(8, 3);
+    back.groups = {{{random}}};
+    source.transitions = {onEvent, back};
+    return source;
+  }
+};
+
+TEST_F(AnimStateGraphListeners, ATriggerEventOnTheInstanceBecomesARequestUntilDeactivation) {
+  StateGraphRun run(JumpGraph());
+  zyn::AnimInstanceContext* ctx = run.NewInstance();
+  ASSERT_NE(BlockOf(run, ctx, 0)->listener, nullptr);
+  EXPECT_EQ(BlockOf(run, ctx, 0)->sourceListener, nullptr);
+  EXPECT_EQ(BlockOf(run, ctx, 1)->listener, nullptr);  // no trigger event, no listener
+  Broadcast(kJumpEvent);
+  Broadcast(kJumpEvent + 1);
+  EXPECT_EQ(run.component.requests, std::vector<uint32_t>{kJumpEvent});
+  run.root->Deactivate(ctx);
+  Broadcast(kJumpEvent);
+  EXPECT_EQ(run.component.requests.size(), 1u);
+}
+
+TEST_F(AnimStateGraphListeners, TheListenerModeChoosesTheInstancesListenedOnAndTheOwnerHearsEither) {
+  constexpr uint32_t kOwnerId = 55, kSourceId = 77, kNone = 0xFFFFFFFFu;
+  struct Case {
+    uint32_t mode;
+    bool withSource;
+    uint32_t ownerListener;
+    uint32_t sourceListener;
+  };
+  const Case cases[] = {{0, true, kOwnerId, kNone},   {1, true, kNone, kSourceId}, {2, true, kOwnerId, kSourceId},
+                        {2, false, kOwnerId, kNone}, {1, false, kNone, kNone},     {3, true, kNone, kNone}};
+  for (const Case& c : cases) {
+    StateGraphRun run(JumpGraph());
+    FakeComponent source;
+    source.eventInstanceId = kSourceId;
+    run.component.eventInstanceId = kOwnerId;
+    run.component.source = c.withSource ? &source : nullptr;
+    zyn::AnimSourceOverrideData record{};
+    record.listenerMode = c.mode;
+    run.component.sourceOverride = record;
+    zyn::AnimInstanceContext* ctx = run.NewInstance();
+    const zyn::AnimTransitionInstance* block = BlockOf(run, ctx, 0);
+    EXPECT_EQ(block->listener != nullptr ? block->listener->instanceId : kNone, c.ownerListener) << c.mode;
+    EXPECT_EQ(block->sourceListener != nullptr ? block->sourceListener->instanceId : kNone, c.sourceListener)
+        << c.mode;
+  }
+  // An event on the source instance is the owner's request.
+  StateGraphRun run(JumpGraph());
+  FakeComponent source;
+  run.component.eventInstanceId = kOwnerId;
+  run.component.source = &source;
+  zyn::AnimSourceOverrideData record{};
+  record.listenerMode = 1;
+  run.component.sourceOverride = record;
+  run.NewInstance();
+  Broadcast(kJumpEvent);
+  EXPECT_EQ(run.component.requests, std::vector<uint32_t>{kJumpEvent});
+  EXPECT_TRUE(source.requests.empty());
+}
+
+TEST_F(AnimStateGraphListeners, ResetStateTransitionsClearsTheDrawnThresholdsAndSetsUpTheListenersAgain) {
+  StateGraphRun run(JumpGraph());
+  zyn::AnimInstanceContext* ctx = run.NewInstance();
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+  run.Query(ctx);  // the way back draws its threshold (2 to 4 frames), not reached yet
+  ASSERT_EQ(BlockOf(run, ctx, 1)->thresholdDrawn, 1);
+  Broadcast(zyn::MakeEventId(zyn::kResetStateTransitionsEvent));
+  EXPECT_EQ(BlockOf(run, ctx, 1)->thresholdDrawn, 0);
+  EXPECT_EQ(BlockOf(run, ctx, 1)->randomThreshold, 0.0f);
+  ASSERT_NE(BlockOf(run, ctx, 0)->listener, nullptr);
+  Broadcast(kJumpEvent);  // exactly one listener hears it: the old one was deleted
+  EXPECT_EQ(run.component.requests, std::vector<uint32_t>{kJumpEvent});
+  EXPECT_STREQ(run.OutputName(ctx), "jump");
 }
 
 }  // namespace
