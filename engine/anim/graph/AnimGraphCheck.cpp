@@ -18,7 +18,7 @@ constexpr uint32_t kMaxRecordsVisited = 20000;
 class GraphChecker {
  public:
   GraphChecker(const void* begin, const void* end)
-      : begin_(reinterpret_cast<uintptr_t>(begin)), end_(reinterpret_cast<uintptr_t>(end)) {}
+      : data_{reinterpret_cast<uintptr_t>(begin), reinterpret_cast<uintptr_t>(end)} {}
 
   bool StateGraph(const AnimStateGraphData* data, uint32_t depth) {
     if (!Enter(depth) || !Inside(data, sizeof(AnimStateGraphData), "a state graph record lies outside the object data"))
@@ -131,9 +131,13 @@ class GraphChecker {
         if (AnimNodeRegistry::Get().Find(node.keyOrContent) == nullptr) {
           return Reject("a node record names an unregistered node type");
         }
-        if (node.parameters.Word() != 0 &&
-            !Inside(node.parameters.Get(), 1, "a node's parameter record lies outside the object data", 1))
+        if (node.parameters.Word() == 0) return true;
+        if (!Inside(node.parameters.Get(), 1, "a node's parameter record lies outside the object data", 1)) {
           return false;
+        }
+        if (AnimNodeParameterCheck check = AnimNodeRegistry::Get().FindParameterCheck(node.keyOrContent)) {
+          if (const char* why = check(node.parameters.Get(), data_)) return Reject(why);
+        }
         return true;
       case AnimNodeRecord::kGroup:
         return Group(Ptr32<const AnimNodeGroupData>::FromWord(node.keyOrContent).Get(), depth + 1);
@@ -152,18 +156,14 @@ class GraphChecker {
 
   /// `bytes` at `pointer` lie inside the object data, at a multiple of `alignment`.
   bool Inside(const void* pointer, size_t bytes, const char* what, uintptr_t alignment = 4) {
-    const auto address = reinterpret_cast<uintptr_t>(pointer);
-    if (address < begin_ || address > end_ || end_ - address < bytes || address % alignment != 0) {
-      return Reject(what);
-    }
-    return true;
+    return data_.Holds(pointer, bytes, alignment) || Reject(what);
   }
 
   /// A name: absent, or zero-terminated inside the object data.
   bool Text(const char* text) {
     if (text == nullptr) return true;
     if (!Inside(text, 1, "a name lies outside the object data", 1)) return false;
-    const size_t room = end_ - reinterpret_cast<uintptr_t>(text);
+    const size_t room = data_.end - reinterpret_cast<uintptr_t>(text);
     if (memchr(text, 0, room) == nullptr) return Reject("a name runs past the object data");
     return true;
   }
@@ -174,8 +174,7 @@ class GraphChecker {
     return false;
   }
 
-  uintptr_t begin_;
-  uintptr_t end_;
+  AnimDataExtent data_;
   uint32_t visited_ = 0;
   const char* rejected_ = nullptr;
 };
