@@ -92,6 +92,8 @@ class AnimComponentAccess {
   /// A named-value condition's value and result, for the network object when it is the
   /// settled master copy.
   virtual void ReportNamedValueCondition(uint16_t name, const void* condition, bool result) = 0;
+  /// Whether the component's no-blending bit is set: transitions then switch at once.
+  virtual bool BlendingDisabled() const = 0;
   /// Marks the instance's transforms as changed.
   virtual void MarkTransformsChanged() = 0;
 };

@@ -29,10 +29,16 @@ static_assert(sizeof(AnimBlendSettings) == 32 && offsetof(AnimBlendSettings, sta
 
 /// A transition between two states of a state graph.
 struct AnimTransitionData {
+  /// Flag: the new state starts at the old state's phase (plus the blend).
+  static constexpr uint8_t kSyncPhase = 0x01;
+  /// Flag: a synced phase past the end wraps instead of holding at the end.
+  static constexpr uint8_t kWrapSyncedPhase = 0x02;
   /// Flag: the transition is its from-state's fallback, kept out of the ordered run.
   static constexpr uint8_t kFallback = 0x04;
   /// Flag: the blender combines the to-pose into the from-pose instead of interpolating.
   static constexpr uint8_t kCombineBlend = 0x08;
+  /// Flag: a running blend is not captured when the transition does not freeze.
+  static constexpr uint8_t kKeepRunningBlend = 0x10;
   /// A from- or to-state of this value drops the record.
   static constexpr uint8_t kNoState = 255;
 

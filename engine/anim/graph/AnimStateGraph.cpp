@@ -1,5 +1,6 @@
 #include "engine/anim/graph/AnimStateGraph.h"
 
+#include <cmath>
 #include <new>
 
 #include "engine/anim/graph/AnimComponentAccess.h"
@@ -85,11 +86,28 @@ void ApplyRandomAssignments(AnimComponentAccess* component, const AnimStateData&
   }
 }
 
+/// The phase of a transition taken without sync.
+constexpr float kNoSync = -1.0f;
+
+/// The old state's phase after the blend's duration (frames), for the new state to start at:
+/// past the end it wraps or holds at 1. No sync when the old state has no usable length.
+float SyncedPhase(AnimInstanceContext* ctx, IAnimGraphNode* old, float duration, bool wrap) {
+  float position = 0.0f;
+  float length = kAnimTimeUnlimited;
+  old->GetPlaybackPosition(ctx, {0, 0, -1, 0}, &position, &length);
+  if (!(length > 0.0f) || length >= kAnimTimeUnlimited || position >= kAnimTimeUnlimited) return kNoSync;
+  const float phase = (position + duration * kAnimGraphUnitsPerFrame) / length;
+  if (phase <= 1.0f) return phase;
+  return wrap ? std::fmod(phase, 1.0f) : 1.0f;
+}
+
 }  // namespace
 
 AnimStateGraph::AnimStateGraph(AnimGraph* graph, const AnimStateGraphData* data)
     : IAnimGraphNode(graph),
       blender_(graph),
+      startPose_(graph),
+      capture_{AnimPoseNode(graph), AnimPoseNode(graph)},
       data_(data),
       blockIndex_(graph->ReserveInstanceBlock(sizeof(Block), &InitStateGraphBlock, &ReleaseStateGraphBlock, "StateGraph")) {
   graph->ListForDestruction(this);
@@ -194,6 +212,9 @@ void AnimStateGraph::Deactivate(AnimInstanceContext* ctx) {
   // blocks' release functions delete the listeners.
   for (uint32_t i = 0; i < transitionCount_; ++i) ctx->ReleaseBlock(transitions_[i].blockIndex);
   ctx->ReleaseBlock(blender_.BlockIndex());
+  ctx->ReleaseBlock(startPose_.BlockIndex());
+  ctx->ReleaseBlock(capture_[0].BlockIndex());
+  ctx->ReleaseBlock(capture_[1].BlockIndex());
   ctx->ReleaseBlock(blockIndex_);
 }
 
@@ -324,25 +345,36 @@ void AnimStateGraph::FinishCompletedBlend(AnimInstanceContext* ctx, Block* block
     AnimNodeLink* from = blender_.GetInputLink(ctx, 0);
     if (from->node != nullptr) from->node->Deactivate(ctx);
     block->output = {block->currentNode, 0};
+    capture_[0].Deactivate(ctx);
+    capture_[1].Deactivate(ctx);
+    startPose_.Deactivate(ctx);
   }
   block->blending = blending ? 1 : 0;
 }
 
 bool AnimStateGraph::TakeChain(AnimInstanceContext* ctx, Block* block, AnimStateTransition* first,
-                               IAnimGraphNode* target, const AnimBlendParams* override, bool) {
+                               IAnimGraphNode* target, const AnimBlendParams* override, bool idleAtEntry) {
   IAnimGraphNode* old = block->currentNode;
   first->finalNode = target;
   Notify(ctx, kAnimNotifyChainTaken, first);
   auto* instance = AnimBlock<AnimTransitionInstance>(ctx, first->blockIndex);
   AnimBlendParams params = RecordBlend(*first->record);
+  bool fromRecord = false;
   if (instance->pendingBlend != nullptr) {
     params = *instance->pendingBlend;
     instance->pendingBlend = nullptr;
   } else if (override != nullptr) {
     params = *override;
+  } else {
+    fromRecord = true;
   }
-  const bool holdPose = block->currentState != nullptr && block->currentState->holdPose != 0;
-  if (target == old && ((params.duration > 0.0f && params.freeze == 0) || holdPose)) return false;
+  const uint8_t flags = first->record->flags;
+  float phase = kNoSync;
+  if (fromRecord && (flags & AnimTransitionData::kSyncPhase) != 0 && old != nullptr) {
+    phase = SyncedPhase(ctx, old, params.duration, (flags & AnimTransitionData::kWrapSyncedPhase) != 0);
+  }
+  const bool holdOld = block->currentState != nullptr && block->currentState->holdPose != 0;
+  if (target == old && ((params.duration > 0.0f && params.freeze == 0) || holdOld)) return false;
   Notify(ctx, kAnimNotifyTransitionTaking, first);
   AnimStateChange left{old, first};
   Notify(ctx, kAnimNotifyStateLeaving, &left);
@@ -351,30 +383,119 @@ bool AnimStateGraph::TakeChain(AnimInstanceContext* ctx, Block* block, AnimState
   Notify(ctx, kAnimNotifyStateEntered, &entered);
   FinishCompletedBlend(ctx, block);
   block->stateTime = (params.startTime - params.duration) * kAnimGraphUnitsPerFrame;
-  if (params.duration <= 0.0f || block->blending != 0 || target == old) {
-    // Direct: the old pose (or the running blend) stops and the new state starts at once.
+  const bool holdNew = block->currentState != nullptr && block->currentState->holdPose != 0;
+  if (holdNew) {
+    // The new state holds a pose: the outgoing pose (or the running blend) is frozen first.
     if (block->blending != 0) {
-      blender_.Deactivate(ctx);
-      block->blending = 0;
-    } else if (old != nullptr) {
-      old->Deactivate(ctx);
+      block->captureSlot ^= 1u;
+      Capture(ctx, CurrentCapture(block), &blender_);
+    } else {
+      Capture(ctx, CurrentCapture(block), old);
     }
-    target->Activate(ctx);
-    target->Start(ctx, {}, block->stateTime);
-    block->output = {target, 0};
+    TakeDirect(ctx, block, old, phase, holdNew);
     return true;
   }
-  // Blend from the old state, which keeps playing, into the new one.
-  const AnimNodeLink from{old, 0};
-  const AnimNodeLink to{target, 0};
-  blender_.SetInputLink(ctx, 0, &from);
+  if (params.duration <= 0.0f || (idleAtEntry && holdOld) ||
+      (ctx->component != nullptr && ctx->component->BlendingDisabled())) {
+    TakeDirect(ctx, block, old, phase, holdNew);
+    return true;
+  }
+  TakeBlend(ctx, block, first, old, params, phase, holdOld);
+  return true;
+}
+
+void AnimStateGraph::TakeDirect(AnimInstanceContext* ctx, Block* block, IAnimGraphNode* old, float phase,
+                                bool holdNew) {
+  IAnimGraphNode* target = block->currentNode;
+  if (block->blending != 0) {
+    blender_.Deactivate(ctx);
+    block->blending = 0;
+  } else if (old != nullptr) {
+    old->Deactivate(ctx);
+  }
   target->Activate(ctx);
+  if (phase != kNoSync) {
+    float position = 0.0f;
+    float length = kAnimTimeUnlimited;
+    target->GetPlaybackPosition(ctx, {0, 0, -1, 0}, &position, &length);
+    if (length < kAnimTimeUnlimited) block->stateTime = length * phase;
+  }
   target->Start(ctx, {}, block->stateTime);
-  blender_.SetInputLink(ctx, 1, &to);
+  block->output = {holdNew ? static_cast<IAnimGraphNode*>(CurrentCapture(block)) : target, 0};
+}
+
+void AnimStateGraph::TakeBlend(AnimInstanceContext* ctx, Block* block, AnimStateTransition* first,
+                               IAnimGraphNode* old, const AnimBlendParams& params, float phase, bool holdOld) {
+  IAnimGraphNode* target = block->currentNode;
+  IAnimGraphNode* from = old;
+  if (block->blending != 0) {
+    const bool keepRunning =
+        params.freeze == 0 && (first->record->flags & AnimTransitionData::kKeepRunningBlend) != 0;
+    if (!keepRunning) {
+      block->captureSlot ^= 1u;
+      Capture(ctx, CurrentCapture(block), &blender_);
+      blender_.Deactivate(ctx);
+      from = CurrentCapture(block);
+    }
+  } else if (params.freeze == 0) {
+    if (holdOld) from = CurrentCapture(block);
+  } else {
+    if (!holdOld) Capture(ctx, CurrentCapture(block), old);
+    if (old != nullptr) old->Deactivate(ctx);
+    from = CurrentCapture(block);
+  }
+  const AnimNodeLink fromLink{from, 0};
+  blender_.SetInputLink(ctx, 0, &fromLink);
+  target->Activate(ctx);
+  float startTime = params.startTime;
+  if (phase != kNoSync) {
+    float position = 0.0f;
+    float length = kAnimTimeUnlimited;
+    target->GetPlaybackPosition(ctx, {0, 0, -1, 0}, &position, &length);
+    if (length < kAnimTimeUnlimited) {
+      startTime = length * phase / kAnimGraphUnitsPerFrame;
+      block->stateTime = (startTime - params.duration) * kAnimGraphUnitsPerFrame;
+      // A lead-in longer than the state wraps into it; no length, no wrap.
+      if ((first->record->flags & AnimTransitionData::kWrapSyncedPhase) != 0 && length > 0.0f &&
+          block->stateTime > length) {
+        block->stateTime = std::fmod(block->stateTime, length);
+      }
+    }
+  }
+  AnimNodeLink toLink{target, 0};
+  if (params.startPose != 0) {
+    target->Start(ctx, {}, startTime * kAnimGraphUnitsPerFrame);
+    Capture(ctx, &startPose_, target);
+    // The captured root motion is spread over the blend.
+    if (PoseBuffer* pose = startPose_.InstanceBlock(ctx)->pose.Buffer()) {
+      for (Vector4* motion : {&pose->rootTranslation, &pose->rootRotation}) {
+        motion->x /= params.duration;
+        motion->y /= params.duration;
+        motion->z /= params.duration;
+      }
+    }
+    toLink = {&startPose_, 0};
+  } else {
+    target->Start(ctx, {}, block->stateTime);
+  }
+  blender_.SetInputLink(ctx, 1, &toLink);
   block->output = {&blender_, 0};
   blender_.StartBlend(ctx, first, params);
   block->blending = 1;
-  return true;
+}
+
+void AnimStateGraph::Capture(AnimInstanceContext* ctx, AnimPoseNode* node, IAnimGraphNode* source) const {
+  if (source == nullptr) return;
+  const Skeleton* skeleton = ctx->component != nullptr ? ctx->component->GetSkeleton() : nullptr;
+  if (skeleton == nullptr) return;  // no bones, no pose to hold
+  const AnimNodeLink link{source, 0};
+  node->SetInputLink(ctx, 0, &link);
+  node->OnComponentFlagsChanged(ctx);
+  const AnimEvaluateRecord record{nullptr, 1.0f, nullptr, static_cast<uint8_t>(skeleton->GetBoneCount()),
+                                  AnimEvaluateRecord::kFillUnanimated | AnimEvaluateRecord::kSkipAlignment};
+  node->Evaluate(ctx, record);
+  const AnimNodeLink none{nullptr, 0};
+  node->SetInputLink(ctx, 0, &none);
 }
 
 }  // namespace zyn

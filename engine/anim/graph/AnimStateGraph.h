@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/anim/graph/AnimInterpNode.h"
+#include "engine/anim/graph/AnimPoseNode.h"
 #include "engine/anim/graph/AnimStateTransition.h"
 #include "engine/anim/graph/IAnimGraphNode.h"
 
@@ -53,6 +54,7 @@ class AnimStateGraph : public IAnimGraphNode {
     float stateTime;  // graph time units; negative during a blend's lead-in
     int32_t lastAdvanceSerial;
     AnimStateResetTransitionsEventListener* resetListener;  // owned, while active
+    uint32_t captureSlot;  // the capture node holding the latest frozen pose
     uint8_t active;
     uint8_t blending;
   };
@@ -118,6 +120,9 @@ class AnimStateGraph : public IAnimGraphNode {
   const TypedValue& OutputDefault(uint32_t i) const { return defaults_[i]; }
   const TypedValue& InputDefault(uint32_t i) const { return defaults_[outputCount_ + i]; }
   uint32_t BlockIndex() const { return blockIndex_; }
+  /// The node capture slot i freezes poses into (0 or 1), and the start-pose node.
+  const AnimPoseNode& CaptureNode(uint32_t i) const { return capture_[i]; }
+  const AnimPoseNode& StartPoseNode() const { return startPose_; }
 
  private:
   /// The node the instance's output runs through, or null before activation.
@@ -132,12 +137,22 @@ class AnimStateGraph : public IAnimGraphNode {
   AnimStateTransition* ChooseTransition(AnimInstanceContext* ctx, Block* block, uint32_t state, uint32_t event);
   bool TakeChain(AnimInstanceContext* ctx, Block* block, AnimStateTransition* first, IAnimGraphNode* target,
                  const AnimBlendParams* override, bool idleAtEntry);
+  /// Ends a blend or the old state and starts the new state at once.
+  void TakeDirect(AnimInstanceContext* ctx, Block* block, IAnimGraphNode* old, float phase, bool holdNew);
+  /// Blends from the old pose (running, frozen or the running blend's) into the new state.
+  void TakeBlend(AnimInstanceContext* ctx, Block* block, AnimStateTransition* first, IAnimGraphNode* old,
+                 const AnimBlendParams& params, float phase, bool holdOld);
+  /// Evaluates `source` once into a capture (or start-pose) node, which then holds that pose.
+  void Capture(AnimInstanceContext* ctx, AnimPoseNode* node, IAnimGraphNode* source) const;
+  AnimPoseNode* CurrentCapture(const Block* block) { return &capture_[block->captureSlot]; }
   void FinishCompletedBlend(AnimInstanceContext* ctx, Block* block);
   void Notify(AnimInstanceContext* ctx, uint32_t kind, void* data) const;
   /// While blending, the current transition's duration on the component's stack; null when not pushed.
   AnimTransitionTimeStack* PushTransitionTime(AnimInstanceContext* ctx, const Block* block) const;
 
   AnimInterpNode blender_;
+  AnimPoseNode startPose_;
+  AnimPoseNode capture_[2];
 
   const AnimStateGraphData* data_;
   AnimNodeLinks* stateLinks_ = nullptr;

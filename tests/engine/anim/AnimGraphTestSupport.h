@@ -24,6 +24,8 @@ namespace test {
 /// a recording node (parameters: input count, output count) that logs every call.
 inline constexpr const char* kConstantPoseType = "TestConstantPose";
 inline constexpr const char* kRecorderType = "TestRecorder";
+/// A recording node with a clock and a length (parameter: the length in graph units).
+inline constexpr const char* kClockType = "TestClock";
 
 /// Calls seen by recording nodes, as "name:Operation".
 std::vector<std::string>& RecordedCalls();
@@ -87,6 +89,8 @@ struct GraphObject {
 
 /// A recorder node record with its counts.
 packer::AnimNodeSource RecorderRecord(const std::string& name, uint8_t outputs, uint8_t inputs);
+/// A clock node record: a recorder logging "name:Start@time", playing `length` graph units.
+packer::AnimNodeSource ClockRecord(const std::string& name, float length);
 /// A constant-pose node record adding `value` into every float of every bone.
 packer::AnimNodeSource ConstantPoseRecord(const std::string& name, float value);
 /// A float output declaration named by a symbol id.
@@ -134,6 +138,7 @@ class FakeComponent final : public zyn::AnimComponentAccess {
     return sourceOverride ? &*sourceOverride : nullptr;
   }
   uint32_t EventInstanceId() const override { return eventInstanceId; }
+  bool BlendingDisabled() const override { return noBlending; }
   bool GetLastDamage(uint32_t* damageType, uint32_t* kindValue) override {
     if (!hasHealth) return false;
     *damageType = lastDamageType;
@@ -185,6 +190,7 @@ class FakeComponent final : public zyn::AnimComponentAccess {
   bool hasTable = true;
   std::optional<zyn::AnimSourceOverrideData> sourceOverride;
   uint32_t eventInstanceId = 0;
+  bool noBlending = false;
   bool hasHealth = false;
   uint32_t lastDamageType = 0;
   uint32_t lastDamageValue = 0;

@@ -19,6 +19,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
+#include "tests/engine/anim/PoseTestSupport.h"
 
 namespace test {
 namespace {
@@ -468,6 +469,133 @@ TEST(AnimTransitionConditions, GroupsStopAtTheFirstFailingConditionAndSkippedGro
   t.blend.enabled = 0;
   EXPECT_FALSE(zyn::TestTransition(t, 0, in, &block));
   zyn::GameHeap().Free(records);
+}
+
+packer::AnimStateSource ClockState(const std::string& name, float lengthFrames, uint8_t holdPose = 0) {
+  packer::AnimStateSource state = OneStateGraph(ClockRecord(name, lengthFrames * 100.0f), kStatePose).states[0];
+  state.name = name;
+  state.holdPose = holdPose;
+  return state;
+}
+
+/// The node on input `i` of the blender the instance outputs through.
+const zyn::IAnimGraphNode* BlendInput(StateGraphRun& run, zyn::AnimInstanceContext* ctx, uint32_t i) {
+  return run.root->GetInputLink(ctx, 0)->node->GetInputLink(ctx, i)->node;
+}
+
+bool Called(const std::string& call) {
+  return std::find(RecordedCalls().begin(), RecordedCalls().end(), call) != RecordedCalls().end();
+}
+
+TEST(AnimStateGraphPaths, AFreezingBlendStartsFromTheCapturedOldPoseAndStopsTheOldState) {
+  for (uint8_t freeze : {0, 1}) {
+    packer::AnimStateGraphSource source;
+    source.states = {ClockState("walk", 30.0f), ClockState("run", 20.0f)};
+    packer::AnimTransitionSource toRun = Transition(0, 1, 3.0f);
+    toRun.freeze = freeze;
+    toRun.triggerEvent = kJumpEvent;
+    source.transitions = {toRun};
+    StateGraphRun run(source);
+    ChainSkeleton chain(3);
+    run.component.skeleton = &chain.skeleton;
+    zyn::AnimInstanceContext* ctx = run.NewInstance();
+    RecordedCalls().clear();
+    ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+    const zyn::IAnimGraphNode* walk = run.root->StateLinks(0).outputs[0].node;
+    if (freeze != 0) {
+      EXPECT_EQ(BlendInput(run, ctx, 0), &run.root->CaptureNode(0));
+      const std::vector<std::string> expected{"walk:Evaluate", "walk:Deactivate", "run:Activate", "run:Start@-300"};
+      EXPECT_EQ(RecordedCalls(), expected);
+    } else {
+      EXPECT_EQ(BlendInput(run, ctx, 0), walk);  // keeps playing through the blend
+      EXPECT_FALSE(Called("walk:Deactivate"));
+    }
+  }
+}
+
+TEST(AnimStateGraphPaths, ATransitionDuringABlendCapturesTheBlendUnlessItKeepsItRunning) {
+  for (uint8_t flags : {0, static_cast<int>(zyn::AnimTransitionData::kKeepRunningBlend)}) {
+    packer::AnimStateGraphSource source;
+    source.states = {ClockState("walk", 30.0f), ClockState("run", 20.0f)};
+    packer::AnimTransitionSource toRun = Transition(0, 1, 3.0f);
+    toRun.triggerEvent = kJumpEvent;
+    packer::AnimTransitionSource back = Transition(1, 0, 3.0f);
+    back.triggerEvent = kJumpEvent + 1;
+    back.flags = flags;
+    source.transitions = {toRun, back};
+    StateGraphRun run(source);
+    ChainSkeleton chain(3);
+    run.component.skeleton = &chain.skeleton;
+    zyn::AnimInstanceContext* ctx = run.NewInstance();
+    ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+    run.Advance(ctx, 1.0f);
+    ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent + 1, 0, nullptr), 1);
+    const zyn::IAnimGraphNode* running = run.root->StateLinks(1).outputs[0].node;
+    // The slot toggles for the new capture; kept running, the blend starts from the old state.
+    EXPECT_EQ(BlendInput(run, ctx, 0), flags == 0 ? static_cast<const zyn::IAnimGraphNode*>(&run.root->CaptureNode(1))
+                                                   : running);
+  }
+}
+
+TEST(AnimStateGraphPaths, AHoldPoseStateOutputsTheFrozenPoseAndNoBlendingSwitchesAtOnce) {
+  packer::AnimStateGraphSource source;
+  source.states = {ClockState("walk", 30.0f), ClockState("pose", 10.0f, 1), ClockState("run", 20.0f)};
+  packer::AnimTransitionSource toPose = Transition(0, 1, 3.0f);
+  toPose.triggerEvent = kJumpEvent;
+  packer::AnimTransitionSource toRun = Transition(0, 2, 3.0f);
+  toRun.triggerEvent = kJumpEvent + 1;
+  source.transitions = {toPose, toRun};
+  {
+    StateGraphRun run(source);
+    ChainSkeleton chain(3);
+    run.component.skeleton = &chain.skeleton;
+    zyn::AnimInstanceContext* ctx = run.NewInstance();
+    RecordedCalls().clear();
+    ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+    EXPECT_EQ(run.root->GetInputLink(ctx, 0)->node, &run.root->CaptureNode(0));
+    const std::vector<std::string> expected{"walk:Evaluate", "walk:Deactivate", "pose:Activate", "pose:Start@-300"};
+    EXPECT_EQ(RecordedCalls(), expected);
+  }
+  StateGraphRun run(source);
+  run.component.noBlending = true;
+  zyn::AnimInstanceContext* ctx = run.NewInstance();
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent + 1, 0, nullptr), 1);
+  EXPECT_STREQ(run.OutputName(ctx), "run");
+}
+
+TEST(AnimStateGraphPaths, ASyncedTransitionStartsTheNewStateAtTheOldPhase) {
+  struct Case {
+    const char* what;
+    float walkFrames;   // the old state's length
+    float walkedFrames;  // how far it played
+    float duration;
+    uint8_t flags;
+    const char* start;
+  };
+  constexpr uint8_t kSync = zyn::AnimTransitionData::kSyncPhase;
+  constexpr uint8_t kWrap = zyn::AnimTransitionData::kWrapSyncedPhase;
+  const Case cases[] = {
+      {"direct at half", 30.0f, 15.0f, 0.0f, kSync, "run:Start@1000"},
+      {"blend: the phase after the blend, less its lead-in", 30.0f, 15.0f, 3.0f, kSync, "run:Start@900"},
+      {"past the end holds at the end", 30.0f, 28.0f, 3.0f, kSync, "run:Start@1700"},
+      {"past the end wraps", 30.0f, 28.0f, 3.0f, kSync | kWrap, "run:Start@-233"},
+      {"an old state of length 0 does not sync", 0.0f, 15.0f, 3.0f, kSync, "run:Start@-300"},
+      {"no sync flag", 30.0f, 15.0f, 3.0f, 0, "run:Start@-300"},
+  };
+  for (const Case& c : cases) {
+    packer::AnimStateGraphSource source;
+    source.states = {ClockState("walk", c.walkFrames), ClockState("run", 20.0f)};
+    packer::AnimTransitionSource toRun = Transition(0, 1, c.duration);
+    toRun.triggerEvent = kJumpEvent;
+    toRun.flags = c.flags;
+    source.transitions = {toRun};
+    StateGraphRun run(source);
+    zyn::AnimInstanceContext* ctx = run.NewInstance();
+    run.Advance(ctx, c.walkedFrames);
+    RecordedCalls().clear();
+    ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1) << c.what;
+    EXPECT_TRUE(Called(c.start)) << c.what;
+  }
 }
 
 /// Transitions' event listeners need the event system; the test's listeners are gone by the
