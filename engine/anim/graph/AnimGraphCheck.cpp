@@ -42,7 +42,7 @@ class GraphChecker {
     }
     for (uint32_t i = 0; i < data->stateCount; ++i) {
       const AnimStateData& state = data->states[i];
-      if (!Text(state.name.Get())) return false;
+      if (!Text(state.name.Get()) || !EndEvents(state)) return false;
       if (state.kind == AnimStateData::kGroup) {
         if (!Group(static_cast<const AnimNodeGroupData*>(state.content.Get()), depth + 1)) return false;
       } else if (state.kind == AnimStateData::kStateGraph) {
@@ -63,6 +63,20 @@ class GraphChecker {
   const char* reason = nullptr;
 
  private:
+  /// A state's end-of-state events and their texts inside the data.
+  bool EndEvents(const AnimStateData& state) {
+    if (state.endEventCount == 0) return true;
+    const auto* events = static_cast<const AnimStateEndEvent*>(state.endEvents.Get());
+    if (!Inside(events, sizeof(AnimStateEndEvent) * state.endEventCount,
+                "end-of-state events lie outside the object data")) {
+      return false;
+    }
+    for (uint32_t i = 0; i < state.endEventCount; ++i) {
+      if (!Text(events[i].name.Get()) || !Text(events[i].text.Get())) return false;
+    }
+    return true;
+  }
+
   /// A transition's variable actions, condition groups and each group's conditions inside the data.
   bool Conditions(const AnimTransitionData& t) {
     if (t.variableActionCount != 0 &&

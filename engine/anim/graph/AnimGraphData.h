@@ -165,6 +165,15 @@ struct AnimStateData {
 static_assert(sizeof(AnimStateData) == 32 && offsetof(AnimStateData, settings) == 12 &&
               offsetof(AnimStateData, kind) == 28);
 
+/// An event a state sends when its output reaches its end.
+struct AnimStateEndEvent {
+  Ptr32<const char> name;  // null: event 0
+  Ptr32<const char> text;  // the string payload, or null
+  uint8_t target;          // 0 the owning instance, else the context's source object
+  uint8_t padding[3];
+};
+static_assert(sizeof(AnimStateEndEvent) == 12 && offsetof(AnimStateEndEvent, text) == 4);
+
 /// A state graph: states, transitions and the initial state.
 struct AnimStateGraphData {
   Ptr32<const AnimStateData> states;

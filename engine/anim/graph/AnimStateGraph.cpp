@@ -1,6 +1,7 @@
 #include "engine/anim/graph/AnimStateGraph.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "engine/anim/graph/AnimComponentAccess.h"
@@ -9,6 +10,7 @@
 #include "engine/anim/graph/AnimStateGraphListeners.h"
 #include "engine/anim/graph/AnimTransitionConditions.h"
 #include "engine/anim/graph/AnimTransitionTimeStack.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/random/Random.h"
 #include "engine/core/symbols/SymbolManager.h"
@@ -85,6 +87,9 @@ void ApplyRandomAssignments(AnimComponentAccess* component, const AnimStateData&
     if (!component->SetNamedValue(entry.name, TypedValue::Float(value))) return;
   }
 }
+
+/// How close to its length an output counts as at its end.
+constexpr float kEndOfStateTolerance = 1.1920929e-7f;
 
 /// The phase of a transition taken without sync.
 constexpr float kNoSync = -1.0f;
@@ -185,6 +190,7 @@ void AnimStateGraph::Activate(AnimInstanceContext* ctx) {
     block->blending = 0;
   }
   block->active = 1;
+  block->endEventsSent = 0;
   if (ctx->component != nullptr) {
     delete block->resetListener;
     block->resetListener = new AnimStateResetTransitionsEventListener(ctx->component->EventInstanceId(), this, ctx);
@@ -219,7 +225,9 @@ void AnimStateGraph::Deactivate(AnimInstanceContext* ctx) {
 }
 
 void AnimStateGraph::Start(AnimInstanceContext* ctx, const AnimStartRecord& record, float startTime) {
-  if (IAnimGraphNode* node = AnimBlock<Block>(ctx, blockIndex_)->currentNode) node->Start(ctx, record, startTime);
+  auto* block = AnimBlock<Block>(ctx, blockIndex_);
+  block->endEventsSent = 0;
+  if (IAnimGraphNode* node = block->currentNode) node->Start(ctx, record, startTime);
 }
 
 float AnimStateGraph::GetTimeRemaining(AnimInstanceContext* ctx, const AnimQueryRecord& record) {
@@ -249,8 +257,32 @@ void AnimStateGraph::Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord& 
   block->lastAdvanceSerial = serial;
   block->stateTime += record.step;
   AnimTransitionTimeStack* pushed = PushTransitionTime(ctx, block);
-  if (block->output.node != nullptr) block->output.node->Advance(ctx, record);
+  if (block->output.node != nullptr) {
+    block->output.node->Advance(ctx, record);
+    SendEndEvents(ctx, block);
+  }
   if (pushed != nullptr) pushed->Pop();
+}
+
+void AnimStateGraph::SendEndEvents(AnimInstanceContext* ctx, Block* block) {
+  const AnimStateData* state = block->currentState;
+  if (state == nullptr || state->sendEndEvents == 0 || block->endEventsSent != 0) return;
+  float position = 0.0f;
+  float length = kAnimTimeUnlimited;
+  block->output.node->GetPlaybackPosition(ctx, {0, 0, -1, 0}, &position, &length);
+  if (length >= kAnimTimeUnlimited || length - position > kEndOfStateTolerance) return;
+  Notify(ctx, kAnimNotifyStateEnded, this);
+  block->endEventsSent = 1;
+  EventManager* events = GetEventManager();
+  if (events == nullptr || state->endEventCount == 0) return;
+  const auto* entries = static_cast<const AnimStateEndEvent*>(state->endEvents.Get());
+  for (uint32_t i = 0; i < state->endEventCount; ++i) {
+    const AnimStateEndEvent& entry = entries[i];
+    const char* text = entry.text.Get();
+    Instance* target = entry.target == 0 ? ctx->owner : static_cast<Instance*>(ctx->user);
+    events->Send(entry.name.Word() != 0 ? MakeEventId(entry.name.Get()) : 0, target,
+                 text != nullptr ? static_cast<int32_t>(std::strlen(text) + 1) : 0, text, 0);
+  }
 }
 
 void AnimStateGraph::OnComponentFlagsChanged(AnimInstanceContext* ctx) {
@@ -355,6 +387,7 @@ void AnimStateGraph::FinishCompletedBlend(AnimInstanceContext* ctx, Block* block
 bool AnimStateGraph::TakeChain(AnimInstanceContext* ctx, Block* block, AnimStateTransition* first,
                                IAnimGraphNode* target, const AnimBlendParams* override, bool idleAtEntry) {
   IAnimGraphNode* old = block->currentNode;
+  block->endEventsSent = 0;
   first->finalNode = target;
   Notify(ctx, kAnimNotifyChainTaken, first);
   auto* instance = AnimBlock<AnimTransitionInstance>(ctx, first->blockIndex);

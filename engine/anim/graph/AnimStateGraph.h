@@ -29,6 +29,7 @@ inline constexpr uint32_t kAnimNotifyStateGraphActivated = 7;
 inline constexpr uint32_t kAnimNotifyStateGraphDeactivated = 8;
 inline constexpr uint32_t kAnimNotifyStateEntered = 11;  // data: AnimStateChange
 inline constexpr uint32_t kAnimNotifyStateLeaving = 12;  // data: AnimStateChange
+inline constexpr uint32_t kAnimNotifyStateEnded = 13;    // data: the state graph; before the end events
 
 /// A state entered or left, with the first transition of the chain (null on (de)activation).
 struct AnimStateChange {
@@ -56,6 +57,7 @@ class AnimStateGraph : public IAnimGraphNode {
     AnimStateResetTransitionsEventListener* resetListener;  // owned, while active
     uint32_t captureSlot;  // the capture node holding the latest frozen pose
     uint8_t active;
+    uint8_t endEventsSent;  // this visit of the state sent its end events
     uint8_t blending;
   };
 
@@ -146,6 +148,8 @@ class AnimStateGraph : public IAnimGraphNode {
   void Capture(AnimInstanceContext* ctx, AnimPoseNode* node, IAnimGraphNode* source) const;
   AnimPoseNode* CurrentCapture(const Block* block) { return &capture_[block->captureSlot]; }
   void FinishCompletedBlend(AnimInstanceContext* ctx, Block* block);
+  /// Once per state visit, when the output reaches its end: notification 13 and the state's end events.
+  void SendEndEvents(AnimInstanceContext* ctx, Block* block);
   void Notify(AnimInstanceContext* ctx, uint32_t kind, void* data) const;
   /// While blending, the current transition's duration on the component's stack; null when not pushed.
   AnimTransitionTimeStack* PushTransitionTime(AnimInstanceContext* ctx, const Block* block) const;

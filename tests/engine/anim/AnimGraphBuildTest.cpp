@@ -66,7 +66,7 @@ TEST(AnimGraphBuild, LinksFeedInputsThroughGroupsAndGroupInputsBecomeInputNodes)
   group->outputs = {FloatDecl(kPose, 0.0f)};
   group->links = {{0, 0, 1, 0}, {packer::kAnimGroupPins, 0, 1, 1}, {1, 0, packer::kAnimGroupPins, 0}};
   packer::AnimStateGraphSource source;
-  source.states.push_back({"s", 0, group, nullptr, {}, 0, {}});
+  source.states.push_back({"s", 0, group, nullptr, {}, 0, {}, 0, {}});
   GraphObject object({source});
   zyn::AnimGraph* graph = object.set.GetGraph(0);
   ASSERT_NE(graph->Root(), nullptr);
@@ -93,8 +93,8 @@ TEST(AnimGraphBuild, TheFirstDeclarationOfANameWinsWithItsDefault) {
   auto groupB = std::make_shared<packer::AnimGroupSource>(*groupA);
   groupB->inputs = {FloatDecl(kSpeed, 2.0f), FloatDecl(kAim, 3.0f)};
   packer::AnimStateGraphSource source;
-  source.states.push_back({"a", 0, groupA, nullptr, {}, 0, {}});
-  source.states.push_back({"b", 0, groupB, nullptr, {}, 0, {}});
+  source.states.push_back({"a", 0, groupA, nullptr, {}, 0, {}, 0, {}});
+  source.states.push_back({"b", 0, groupB, nullptr, {}, 0, {}, 0, {}});
   GraphObject object({source});
   zyn::AnimGraph* graph = object.set.GetGraph(0);
   zyn::AnimStateGraph* root = RootOf(graph);
@@ -121,8 +121,9 @@ TEST(AnimGraphBuild, NestedStateGraphsMergeUpAndPinsCanBeFoundByName) {
   packer::AnimLinkSource byName = {0, -1, 1, 0, kAim, 0};  // the nested graph's output named kAim
   outerGroup->links = {byName, {1, 0, packer::kAnimGroupPins, 0}};
   packer::AnimStateGraphSource outer;
-  outer.states.push_back({"group", 0, outerGroup, nullptr, {}, 0, {}});
-  outer.states.push_back({"graph", 1, nullptr, std::make_shared<packer::AnimStateGraphSource>(inner), {}, 0, {}});
+  outer.states.push_back({"group", 0, outerGroup, nullptr, {}, 0, {}, 0, {}});
+  outer.states.push_back(
+      {"graph", 1, nullptr, std::make_shared<packer::AnimStateGraphSource>(inner), {}, 0, {}, 0, {}});
   GraphObject object({outer});
   zyn::AnimGraph* graph = object.set.GetGraph(0);
   zyn::AnimStateGraph* root = RootOf(graph);

@@ -16,6 +16,7 @@
 #include "engine/anim/graph/AnimTransitionConditions.h"
 #include "engine/anim/graph/AnimTransitionTimeStack.h"
 #include "engine/anim/nodes/AnimInterpTimeNode.h"
+#include "engine/core/events/EventMessages.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
@@ -692,6 +693,52 @@ TEST_F(AnimStateGraphListeners, ResetStateTransitionsClearsTheDrawnThresholdsAnd
   Broadcast(kJumpEvent);  // exactly one listener hears it: the old one was deleted
   EXPECT_EQ(run.component.requests, std::vector<uint32_t>{kJumpEvent});
   EXPECT_STREQ(run.OutputName(ctx), "jump");
+}
+
+/// Hears one named event on no instance and keeps its text payloads.
+class PayloadListener final : public zyn::EventListener {
+ public:
+  explicit PayloadListener(const char* name)
+      : EventListener(name, uint32_t{0}, nullptr, kUnsetUserWord, kUnsetUserWord, kRegistered | kImmediate) {}
+  void HandleEvent(zyn::EventId, zyn::Msg* msg) override {
+    const auto* text = static_cast<const char*>(msg->GetPayload());
+    heard.push_back(text != nullptr ? text : "");
+  }
+  std::vector<std::string> heard;
+};
+
+TEST_F(AnimStateGraphListeners, AStateReachingItsEndNotifiesAndSendsItsEndEventsOncePerVisit) {
+  packer::AnimStateGraphSource source;
+  packer::AnimStateSource walk = ClockState("walk", 10.0f);
+  walk.sendEndEvents = 1;
+  walk.endEvents = {{"WalkDone", "left foot", 0}, {"", "", 0}};
+  source.states = {walk, ClockState("run", 20.0f)};
+  packer::AnimTransitionSource toRun = Transition(0, 1);
+  toRun.triggerEvent = kJumpEvent;
+  packer::AnimTransitionSource back = Transition(1, 0);
+  back.triggerEvent = kJumpEvent + 1;
+  source.transitions = {toRun, back};
+  PayloadListener walkDone("WalkDone");
+  StateGraphRun run(source);
+  zyn::AnimInstanceContext* ctx = run.NewInstance();
+  const auto ended = [&run] {
+    return std::count(run.component.notifications.begin(), run.component.notifications.end(),
+                      zyn::kAnimNotifyStateEnded);
+  };
+  run.Advance(ctx, 9.99f);
+  EXPECT_EQ(ended(), 0);
+  run.Advance(ctx, 0.01f);  // at the length
+  EXPECT_EQ(ended(), 1);
+  EXPECT_EQ(walkDone.heard, std::vector<std::string>{"left foot"});
+  run.Advance(ctx, 1.0f);
+  EXPECT_EQ(ended(), 1);
+  // A new visit of the state may end again.
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+  run.Advance(ctx, 30.0f);  // run sends none
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent + 1, 0, nullptr), 1);
+  run.Advance(ctx, 10.0f);
+  EXPECT_EQ(ended(), 2);
+  EXPECT_EQ(walkDone.heard.size(), 2u);
 }
 
 }  // namespace
