@@ -92,6 +92,9 @@ class AnimComponentAccess {
   /// A named-value condition's value and result, for the network object when it is the
   /// settled master copy.
   virtual void ReportNamedValueCondition(uint16_t name, const void* condition, bool result) = 0;
+  /// A state's root modes (0: keep the current one; 2: off): the component takes the non-zero
+  /// ones and applies root translation and rotation exactly when their modes are not off.
+  virtual void ApplyRootModes(uint8_t translationMode, uint8_t rotationMode) = 0;
   /// Whether the component's no-blending bit is set: transitions then switch at once.
   virtual bool BlendingDisabled() const = 0;
   /// Marks the instance's transforms as changed.

@@ -12,6 +12,7 @@
 #include "engine/anim/graph/AnimTransitionTimeStack.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/log/Log.h"
+#include "engine/core/memory/MemorySystem.h"
 #include "engine/core/random/Random.h"
 #include "engine/core/symbols/SymbolManager.h"
 
@@ -28,6 +29,8 @@ void ReleaseStateGraphBlock(void* memory) {
   auto* block = static_cast<AnimStateGraph::Block*>(memory);
   delete block->resetListener;
   block->resetListener = nullptr;
+  if (block->outputValues != nullptr) GameHeap().Free(block->outputValues);
+  block->outputValues = nullptr;
 }
 
 /// The blend values a transition's record gives.
@@ -87,6 +90,10 @@ void ApplyRandomAssignments(AnimComponentAccess* component, const AnimStateData&
     if (!component->SetNamedValue(entry.name, TypedValue::Float(value))) return;
   }
 }
+
+/// Bytes 14 and 15 of a state's settings block: its root translation and rotation modes.
+constexpr uint32_t kRootTranslationModeByte = 14;
+constexpr uint32_t kRootRotationModeByte = 15;
 
 /// How close to its length an output counts as at its end.
 constexpr float kEndOfStateTolerance = 1.1920929e-7f;
@@ -185,11 +192,17 @@ void AnimStateGraph::Activate(AnimInstanceContext* ctx) {
   } else {
     AnimStateChange entered{initialNode_, nullptr};
     Notify(ctx, kAnimNotifyStateEntered, &entered);
+    ApplyStateSettings(ctx, initialNode_);
     if (initialNode_ != nullptr) initialNode_->Activate(ctx);
     block->stateTime = 0.0f;
     block->blending = 0;
   }
   block->active = 1;
+  ForSecondaryOutputs(block->stateIndex, [ctx](IAnimGraphNode* node) { node->Activate(ctx); });
+  if (outputCount_ != 0 && block->outputValues == nullptr) {
+    block->outputValues = static_cast<TypedValue*>(GameHeap().Alloc(sizeof(TypedValue) * outputCount_, kMemMisc));
+  }
+  for (uint32_t i = 0; i < outputCount_; ++i) block->outputValues[i] = defaults_[i];
   block->endEventsSent = 0;
   if (ctx->component != nullptr) {
     delete block->resetListener;
@@ -208,12 +221,16 @@ void AnimStateGraph::Deactivate(AnimInstanceContext* ctx) {
   AnimStateChange left{block->currentNode, nullptr};
   Notify(ctx, kAnimNotifyStateLeaving, &left);
   if (block->output.node != nullptr) block->output.node->Deactivate(ctx);
+  if (block->currentState != nullptr && block->currentState->holdPose != 0 && block->currentNode != nullptr) {
+    block->currentNode->Deactivate(ctx);
+  }
   block->active = 0;
   Notify(ctx, kAnimNotifyStateGraphDeactivated, this);
   block->blending = 0;
   const AnimNodeLink none{nullptr, 0};
   blender_.SetInputLink(ctx, 0, &none);
   blender_.SetInputLink(ctx, 1, &none);
+  ForSecondaryOutputs(block->stateIndex, [ctx](IAnimGraphNode* node) { node->Deactivate(ctx); });
   // The next activation starts every transition afresh (random thresholds drawn anew); the
   // blocks' release functions delete the listeners.
   for (uint32_t i = 0; i < transitionCount_; ++i) ctx->ReleaseBlock(transitions_[i].blockIndex);
@@ -228,6 +245,8 @@ void AnimStateGraph::Start(AnimInstanceContext* ctx, const AnimStartRecord& reco
   auto* block = AnimBlock<Block>(ctx, blockIndex_);
   block->endEventsSent = 0;
   if (IAnimGraphNode* node = block->currentNode) node->Start(ctx, record, startTime);
+  ForSecondaryOutputs(block->stateIndex,
+                      [&](IAnimGraphNode* node) { node->Start(ctx, record, startTime); });
 }
 
 float AnimStateGraph::GetTimeRemaining(AnimInstanceContext* ctx, const AnimQueryRecord& record) {
@@ -256,10 +275,12 @@ void AnimStateGraph::Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord& 
   if (serial == block->lastAdvanceSerial) return;
   block->lastAdvanceSerial = serial;
   block->stateTime += record.step;
+  if (block->blending != 0 && ctx->component != nullptr) ctx->component->MarkTransformsChanged();
   AnimTransitionTimeStack* pushed = PushTransitionTime(ctx, block);
   if (block->output.node != nullptr) {
     block->output.node->Advance(ctx, record);
     SendEndEvents(ctx, block);
+    PublishNamedOutputs(ctx, block, record);
   }
   if (pushed != nullptr) pushed->Pop();
 }
@@ -314,9 +335,75 @@ uint8_t AnimStateGraph::HandleRequest(AnimInstanceContext* ctx, uint32_t request
   return node != nullptr ? node->HandleRequest(ctx, request, argument, payload) : 0;
 }
 
-TypedValue* AnimStateGraph::EvaluateValue(TypedValue* out, uint32_t pin, AnimInstanceContext*) {
-  *out = pin < outputCount_ ? defaults_[pin] : TypedValue::Float(0.0f);
+TypedValue* AnimStateGraph::EvaluateValue(TypedValue* out, uint32_t pin, AnimInstanceContext* ctx) {
+  if (pin >= outputCount_) {
+    *out = TypedValue::Float(0.0f);
+    return out;
+  }
+  auto* block = AnimBlock<Block>(ctx, blockIndex_);
+  if (block->outputValues == nullptr) {
+    *out = defaults_[pin];
+    return out;
+  }
+  const AnimNodeLink* link = FindOutputLink(block, pin);
+  if (link != nullptr && link->node != nullptr) EvaluateLinkValue(&block->outputValues[pin], *link, ctx);
+  *out = block->outputValues[pin];
   return out;
+}
+
+const AnimNodeLink* AnimStateGraph::FindOutputLink(const Block* block, uint32_t pin) const {
+  const AnimStateData* state = block->currentState;
+  if (state == nullptr) return nullptr;
+  const AnimNodeLinks& links = stateLinks_[block->stateIndex];
+  const uint16_t name = names_[pin];
+  if (state->kind == AnimStateData::kGroup) {
+    const auto* group = static_cast<const AnimNodeGroupData*>(state->content.Get());
+    for (uint32_t i = 0; group != nullptr && i < group->outputCount && i < links.outputCount; ++i) {
+      if (group->outputs[i].pinName == name) return &links.outputs[i];
+    }
+    return nullptr;
+  }
+  if (state->kind == AnimStateData::kStateGraph && links.outputCount != 0) {
+    const auto* nested = static_cast<const AnimStateGraph*>(links.outputs[0].node);
+    for (uint32_t i = 0; nested != nullptr && i < nested->OutputCount() && i < links.outputCount; ++i) {
+      if (nested->OutputName(i) == name) return &links.outputs[i];
+    }
+    return nullptr;
+  }
+  return links.outputCount != 0 ? &links.outputs[0] : nullptr;
+}
+
+template <class Operation>
+void AnimStateGraph::ForSecondaryOutputs(uint32_t state, Operation operation) const {
+  if (state >= stateCount_ || data_->states[state].kind == AnimStateData::kStateGraph) return;
+  const AnimNodeLinks& links = stateLinks_[state];
+  for (uint32_t i = 1; i < links.outputCount; ++i) {
+    if (links.outputs[i].node != nullptr) operation(links.outputs[i].node);
+  }
+}
+
+void AnimStateGraph::ApplyStateSettings(AnimInstanceContext* ctx, const IAnimGraphNode* node) const {
+  if (node == nullptr || ctx->component == nullptr) return;
+  const auto* settings = static_cast<const uint8_t*>(node->GetStateLink());
+  if (settings == nullptr) return;
+  ctx->component->ApplyRootModes(settings[kRootTranslationModeByte], settings[kRootRotationModeByte]);
+}
+
+void AnimStateGraph::PublishNamedOutputs(AnimInstanceContext* ctx, const Block* block,
+                                         const AnimAdvanceRecord& record) {
+  const AnimStateData* state = block->currentState;
+  if (state == nullptr || state->kind != AnimStateData::kGroup) return;
+  const auto* group = static_cast<const AnimNodeGroupData*>(state->content.Get());
+  const AnimNodeLinks& links = stateLinks_[block->stateIndex];
+  for (uint32_t i = 1; group != nullptr && i < links.outputCount && i < group->outputCount; ++i) {
+    const AnimNodeLink& link = links.outputs[i];
+    if (link.node != nullptr) link.node->Advance(ctx, record);
+    const AnimValueDecl& declaration = group->outputs[i];
+    if (declaration.boundName == 0 || ctx->component == nullptr) continue;
+    TypedValue value = TypedValue::Make(declaration.kind, declaration.defaultPayload);
+    if (link.node != nullptr) EvaluateLinkValue(&value, link, ctx);
+    ctx->component->SetNamedValue(declaration.boundName, value);
+  }
 }
 
 AnimStateTransition* AnimStateGraph::ChooseTransition(AnimInstanceContext* ctx, Block* block, uint32_t state,
@@ -335,7 +422,7 @@ AnimStateTransition* AnimStateGraph::ChooseTransition(AnimInstanceContext* ctx, 
   return transitions.special;
 }
 
-bool AnimStateGraph::EvaluateTransitions(AnimInstanceContext* ctx, const AnimQueryRecord&, uint32_t event,
+bool AnimStateGraph::EvaluateTransitions(AnimInstanceContext* ctx, const AnimQueryRecord& query, uint32_t event,
                                          const AnimBlendParams* override) {
   auto* block = AnimBlock<Block>(ctx, blockIndex_);
   const bool idleAtEntry = block->currentTransition == nullptr;
@@ -368,7 +455,7 @@ bool AnimStateGraph::EvaluateTransitions(AnimInstanceContext* ctx, const AnimQue
     if (target == nullptr || !target->IsTransientStateNode()) break;
   }
   if (target == nullptr || target->IsTransientStateNode()) return false;
-  return TakeChain(ctx, block, first, target, override, idleAtEntry);
+  return TakeChain(ctx, block, first, target, override, idleAtEntry, query.outgoingSide != 0);
 }
 
 void AnimStateGraph::FinishCompletedBlend(AnimInstanceContext* ctx, Block* block) {
@@ -385,7 +472,8 @@ void AnimStateGraph::FinishCompletedBlend(AnimInstanceContext* ctx, Block* block
 }
 
 bool AnimStateGraph::TakeChain(AnimInstanceContext* ctx, Block* block, AnimStateTransition* first,
-                               IAnimGraphNode* target, const AnimBlendParams* override, bool idleAtEntry) {
+                               IAnimGraphNode* target, const AnimBlendParams* override, bool idleAtEntry,
+                               bool outgoingSide) {
   IAnimGraphNode* old = block->currentNode;
   block->endEventsSent = 0;
   first->finalNode = target;
@@ -411,7 +499,9 @@ bool AnimStateGraph::TakeChain(AnimInstanceContext* ctx, Block* block, AnimState
   Notify(ctx, kAnimNotifyTransitionTaking, first);
   AnimStateChange left{old, first};
   Notify(ctx, kAnimNotifyStateLeaving, &left);
+  ForSecondaryOutputs(block->stateIndex, [ctx](IAnimGraphNode* node) { node->Deactivate(ctx); });
   EnterState(block, target);
+  if (!outgoingSide) ApplyStateSettings(ctx, target);
   AnimStateChange entered{target, first};
   Notify(ctx, kAnimNotifyStateEntered, &entered);
   FinishCompletedBlend(ctx, block);
@@ -447,13 +537,14 @@ void AnimStateGraph::TakeDirect(AnimInstanceContext* ctx, Block* block, IAnimGra
     old->Deactivate(ctx);
   }
   target->Activate(ctx);
+  ForSecondaryOutputs(block->stateIndex, [ctx](IAnimGraphNode* node) { node->Activate(ctx); });
   if (phase != kNoSync) {
     float position = 0.0f;
     float length = kAnimTimeUnlimited;
     target->GetPlaybackPosition(ctx, {0, 0, -1, 0}, &position, &length);
     if (length < kAnimTimeUnlimited) block->stateTime = length * phase;
   }
-  target->Start(ctx, {}, block->stateTime);
+  StartState(ctx, block, block->stateTime);
   block->output = {holdNew ? static_cast<IAnimGraphNode*>(CurrentCapture(block)) : target, 0};
 }
 
@@ -480,6 +571,7 @@ void AnimStateGraph::TakeBlend(AnimInstanceContext* ctx, Block* block, AnimState
   const AnimNodeLink fromLink{from, 0};
   blender_.SetInputLink(ctx, 0, &fromLink);
   target->Activate(ctx);
+  ForSecondaryOutputs(block->stateIndex, [ctx](IAnimGraphNode* node) { node->Activate(ctx); });
   float startTime = params.startTime;
   if (phase != kNoSync) {
     float position = 0.0f;
@@ -497,7 +589,7 @@ void AnimStateGraph::TakeBlend(AnimInstanceContext* ctx, Block* block, AnimState
   }
   AnimNodeLink toLink{target, 0};
   if (params.startPose != 0) {
-    target->Start(ctx, {}, startTime * kAnimGraphUnitsPerFrame);
+    StartState(ctx, block, startTime * kAnimGraphUnitsPerFrame);
     Capture(ctx, &startPose_, target);
     // The captured root motion is spread over the blend.
     if (PoseBuffer* pose = startPose_.InstanceBlock(ctx)->pose.Buffer()) {
@@ -509,12 +601,17 @@ void AnimStateGraph::TakeBlend(AnimInstanceContext* ctx, Block* block, AnimState
     }
     toLink = {&startPose_, 0};
   } else {
-    target->Start(ctx, {}, block->stateTime);
+    StartState(ctx, block, block->stateTime);
   }
   blender_.SetInputLink(ctx, 1, &toLink);
   block->output = {&blender_, 0};
   blender_.StartBlend(ctx, first, params);
   block->blending = 1;
+}
+
+void AnimStateGraph::StartState(AnimInstanceContext* ctx, const Block* block, float time) {
+  block->currentNode->Start(ctx, {}, time);
+  ForSecondaryOutputs(block->stateIndex, [ctx, time](IAnimGraphNode* node) { node->Start(ctx, {}, time); });
 }
 
 void AnimStateGraph::Capture(AnimInstanceContext* ctx, AnimPoseNode* node, IAnimGraphNode* source) const {

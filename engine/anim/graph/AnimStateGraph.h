@@ -58,6 +58,7 @@ class AnimStateGraph : public IAnimGraphNode {
     uint32_t captureSlot;  // the capture node holding the latest frozen pose
     uint8_t active;
     uint8_t endEventsSent;  // this visit of the state sent its end events
+    TypedValue* outputValues;  // game heap, one per named output, while active
     uint8_t blending;
   };
 
@@ -138,12 +139,23 @@ class AnimStateGraph : public IAnimGraphNode {
   /// The first passing transition of a state, else its fallback, else null.
   AnimStateTransition* ChooseTransition(AnimInstanceContext* ctx, Block* block, uint32_t state, uint32_t event);
   bool TakeChain(AnimInstanceContext* ctx, Block* block, AnimStateTransition* first, IAnimGraphNode* target,
-                 const AnimBlendParams* override, bool idleAtEntry);
+                 const AnimBlendParams* override, bool idleAtEntry, bool outgoingSide);
+  /// The nodes on output links 1 and up of a state (none for a nested state graph).
+  template <class Operation>
+  void ForSecondaryOutputs(uint32_t state, Operation operation) const;
+  /// Hands the settings block the node links to (its root modes) to the component.
+  void ApplyStateSettings(AnimInstanceContext* ctx, const IAnimGraphNode* node) const;
+  /// Advances a group state's secondary outputs and stores their bound values on the component.
+  void PublishNamedOutputs(AnimInstanceContext* ctx, const Block* block, const AnimAdvanceRecord& record);
+  /// The link of the current state that named output `pin` reads, or null.
+  const AnimNodeLink* FindOutputLink(const Block* block, uint32_t pin) const;
   /// Ends a blend or the old state and starts the new state at once.
   void TakeDirect(AnimInstanceContext* ctx, Block* block, IAnimGraphNode* old, float phase, bool holdNew);
   /// Blends from the old pose (running, frozen or the running blend's) into the new state.
   void TakeBlend(AnimInstanceContext* ctx, Block* block, AnimStateTransition* first, IAnimGraphNode* old,
                  const AnimBlendParams& params, float phase, bool holdOld);
+  /// Starts the current state's node and its secondary outputs at `time`.
+  void StartState(AnimInstanceContext* ctx, const Block* block, float time);
   /// Evaluates `source` once into a capture (or start-pose) node, which then holds that pose.
   void Capture(AnimInstanceContext* ctx, AnimPoseNode* node, IAnimGraphNode* source) const;
   AnimPoseNode* CurrentCapture(const Block* block) { return &capture_[block->captureSlot]; }

@@ -139,6 +139,9 @@ class FakeComponent final : public zyn::AnimComponentAccess {
   }
   uint32_t EventInstanceId() const override { return eventInstanceId; }
   bool BlendingDisabled() const override { return noBlending; }
+  void ApplyRootModes(uint8_t translationMode, uint8_t rotationMode) override {
+    rootModes.emplace_back(translationMode, rotationMode);
+  }
   bool GetLastDamage(uint32_t* damageType, uint32_t* kindValue) override {
     if (!hasHealth) return false;
     *damageType = lastDamageType;
@@ -191,6 +194,7 @@ class FakeComponent final : public zyn::AnimComponentAccess {
   std::optional<zyn::AnimSourceOverrideData> sourceOverride;
   uint32_t eventInstanceId = 0;
   bool noBlending = false;
+  std::vector<std::pair<uint8_t, uint8_t>> rootModes;
   bool hasHealth = false;
   uint32_t lastDamageType = 0;
   uint32_t lastDamageValue = 0;

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
 #include <cstring>
 #include <new>
 
@@ -597,6 +600,80 @@ TEST(AnimStateGraphPaths, ASyncedTransitionStartsTheNewStateAtTheOldPhase) {
     ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1) << c.what;
     EXPECT_TRUE(Called(c.start)) << c.what;
   }
+}
+
+/// A group state whose pose comes from a recorder of its name and whose named output `speed`
+/// (bound to a named value) comes from a second recorder, or from its default when unlinked.
+packer::AnimStateSource SpeedState(const std::string& name, bool linked, float speedDefault,
+                                   std::array<uint8_t, 16> settings = {}) {
+  constexpr uint16_t kSpeedPin = 150, kSpeedBound = 151;
+  auto group = std::make_shared<packer::AnimGroupSource>();
+  group->nodes.push_back(RecorderRecord(name, 1, 0));
+  group->outputs.push_back(FloatDecl(kStatePose, 0.0f));
+  group->outputs.push_back(FloatDecl(kSpeedPin, speedDefault, kSpeedBound));
+  group->links.push_back({0, 0, packer::kAnimGroupPins, 0});
+  if (linked) {
+    group->nodes.push_back(RecorderRecord(name + "Speed", 1, 0));
+    group->links.push_back({1, 0, packer::kAnimGroupPins, 1});
+  }
+  packer::AnimStateSource state;
+  state.name = name;
+  state.group = group;
+  state.settings = settings;
+  return state;
+}
+
+TEST(AnimStateGraphOutputs, SecondaryOutputsFollowTheStateAndPublishTheirBoundValues) {
+  constexpr uint16_t kSpeedPin = 150, kSpeedBound = 151;
+  std::array<uint8_t, 16> runSettings{};
+  runSettings[14] = 2;  // root translation off
+  runSettings[15] = 1;
+  packer::AnimStateGraphSource source;
+  source.states = {SpeedState("walk", true, 7.0f), SpeedState("run", false, 9.0f, runSettings)};
+  packer::AnimTransitionSource toRun = Transition(0, 1);
+  toRun.triggerEvent = kJumpEvent;
+  source.transitions = {toRun};
+  StateGraphRun run(source);
+  uint32_t speed = run.root->OutputCount();
+  for (uint32_t i = 0; i < run.root->OutputCount(); ++i) {
+    if (run.root->OutputName(i) == kSpeedPin) speed = i;
+  }
+  ASSERT_LT(speed, run.root->OutputCount());
+  zyn::AnimInstanceContext* ctx = run.NewInstance();
+  EXPECT_TRUE(Called("walkSpeed:Activate"));
+  EXPECT_EQ(run.component.rootModes, (std::vector<std::pair<uint8_t, uint8_t>>{{0, 0}}));
+
+  // The walk state's speed comes from its recorder (0), not the declared default.
+  zyn::TypedValue value;
+  EXPECT_EQ(run.root->EvaluateValue(&value, speed, ctx)->floats[0], 0.0f);
+  run.component.values.clear();
+  run.Advance(ctx, 1.0f);
+  EXPECT_TRUE(Called("walkSpeed:Advance"));
+  EXPECT_EQ(run.component.GetNamedValue(kSpeedBound, zyn::TypedValue::kFloat).ToFloat(), 0.0f);
+  ASSERT_EQ(run.component.values.size(), 1u);
+
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+  EXPECT_TRUE(Called("walkSpeed:Deactivate"));
+  EXPECT_EQ(run.component.rootModes.back(), (std::pair<uint8_t, uint8_t>{2, 1}));
+  run.Advance(ctx, 1.0f);  // unlinked: the declaration's default is published
+  EXPECT_EQ(run.component.GetNamedValue(kSpeedBound, zyn::TypedValue::kFloat).ToFloat(), 9.0f);
+  // Unlinked in the run state: the named output keeps its last value.
+  EXPECT_EQ(run.root->EvaluateValue(&value, speed, ctx)->floats[0], 0.0f);
+}
+
+TEST(AnimStateGraphOutputs, WhileBlendingEachAdvanceMarksTheTransformsChanged) {
+  packer::AnimStateGraphSource source;
+  source.states = {ClockState("walk", 30.0f), ClockState("run", 20.0f)};
+  packer::AnimTransitionSource toRun = Transition(0, 1, 2.0f);
+  toRun.triggerEvent = kJumpEvent;
+  source.transitions = {toRun};
+  StateGraphRun run(source);
+  zyn::AnimInstanceContext* ctx = run.NewInstance();
+  run.Advance(ctx, 1.0f);
+  const uint32_t before = run.component.transformsChanged;
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+  run.Advance(ctx, 1.0f);
+  EXPECT_GT(run.component.transformsChanged, before);
 }
 
 /// Transitions' event listeners need the event system; the test's listeners are gone by the
