@@ -121,7 +121,8 @@ AnimStateGraph::AnimStateGraph(AnimGraph* graph, const AnimStateGraphData* data)
       startPose_(graph),
       capture_{AnimPoseNode(graph), AnimPoseNode(graph)},
       data_(data),
-      blockIndex_(graph->ReserveInstanceBlock(sizeof(Block), &InitStateGraphBlock, &ReleaseStateGraphBlock, "StateGraph")) {
+      blockIndex_(
+          graph->ReserveInstanceBlock(sizeof(Block), &InitStateGraphBlock, &ReleaseStateGraphBlock, "StateGraph")) {
   graph->ListForDestruction(this);
 }
 

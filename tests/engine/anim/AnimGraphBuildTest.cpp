@@ -386,6 +386,28 @@ TEST(AnimGraphSet, AnOverrideRecordReplacesTheObjectDataAsTheSourceOfGraphs) {
   graph->Release();
 }
 
+TEST(AnimGraphCheck, EndOfStateEventsTheirNamesAndTextsLieInsideTheObjectData) {
+  packer::AnimStateGraphSource source = OneStateGraph(RecorderRecord("n", 1, 0), kPose);
+  source.states[0].sendEndEvents = 1;
+  source.states[0].endEvents = {{"Done", "said", 0}, {"", "", 1}};
+  packer::ByteLayout out;
+  const uint32_t record = packer::WriteAnimStateGraph(out, source);
+  PlacedGraphData data(out);
+  const auto* graph = reinterpret_cast<const zyn::AnimStateGraphData*>(data.At(record));
+  auto& state = const_cast<zyn::AnimStateData&>(graph->states[0]);
+  const char* reason = nullptr;
+  EXPECT_TRUE(zyn::CheckAnimGraphData(graph, data.Begin(), data.End(), &reason));
+  state.endEventCount = 200;  // the entries run past the data
+  EXPECT_FALSE(zyn::CheckAnimGraphData(graph, data.Begin(), data.End(), &reason));
+  EXPECT_STREQ(reason, "end-of-state events lie outside the object data");
+  state.endEventCount = 2;
+  auto* entries =
+      const_cast<zyn::AnimStateEndEvent*>(static_cast<const zyn::AnimStateEndEvent*>(state.endEvents.Get()));
+  entries[0].text = static_cast<const char*>(data.End()) + 64;
+  EXPECT_FALSE(zyn::CheckAnimGraphData(graph, data.Begin(), data.End(), &reason));
+  EXPECT_STREQ(reason, "a name lies outside the object data");
+}
+
 TEST(AnimGraphCheck, RecordsOutsideTheObjectDataAreRejected) {
   packer::ByteLayout out;
   const uint32_t record = packer::WriteAnimStateGraph(out, OneStateGraph(RecorderRecord("n", 1, 0), kPose));
