@@ -3,7 +3,8 @@
 // patched by the input before its pointer words are relocated, so counts, indices, kinds,
 // keys and pointers all take arbitrary values. Every graph must build or be rejected
 // without a root; no crash, no hang, no access outside the object. A built graph is then
-// run once for one instance (activate, start, advance, evaluate, deactivate).
+// run once for one instance (activate, start, advance, evaluate, deactivate). The objects hold
+// Blend and Fragment records, end-of-state events and conditions of every kind of question.
 // Input: 1 byte choosing the object, then patches of 3 bytes {u16 offset, u8 value}.
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "engine/anim/graph/AnimGraphSet.h"
 #include "engine/anim/graph/AnimStateGraph.h"
 #include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/nodes/AnimBlendNode.h"
+#include "engine/anim/nodes/AnimFragmentNode.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 
@@ -30,7 +33,25 @@ packer::AnimStateGraphSource Nested() {
   group->outputs = {test::FloatDecl(kPose, 0.0f)};
   group->links = {{0, 0, 1, 0}, {packer::kAnimGroupPins, 0, 1, 1}, {1, 0, packer::kAnimGroupPins, 0}};
   packer::AnimStateGraphSource graph;
-  graph.states.push_back({"s", 0, group, nullptr, {}, 0, {}});
+  // Unlinked Blend and Fragment nodes: their parameter records meet the load-time checks.
+  zyn::BlendData blend{};
+  blend.type = 0;
+  blend.speed = 1.0f;
+  blend.synchronised = 1;
+  blend.bypass = 1;
+  packer::AnimNodeSource blendNode{"blend", 0, zyn::AnimBlendNode::kTypeName, 0, {}, nullptr, nullptr};
+  blendNode.parameters.resize(sizeof(blend) + 2);
+  std::memcpy(blendNode.parameters.data(), &blend, sizeof(blend));
+  zyn::FragmentData fragment{};
+  fragment.animation = 0;
+  fragment.rate = 1.0f;
+  packer::AnimNodeSource fragmentNode{"clip", 0, zyn::AnimFragmentNode::kTypeName, 0, {}, nullptr, nullptr};
+  fragmentNode.parameters.resize(sizeof(fragment));
+  std::memcpy(fragmentNode.parameters.data(), &fragment, sizeof(fragment));
+  group->nodes.push_back(blendNode);
+  group->nodes.push_back(fragmentNode);
+  packer::AnimStateSource first{"s", 0, group, nullptr, {}, 0, {}, 1, {{"Ended", "text", 0}, {"", "", 1}}};
+  graph.states.push_back(first);
   packer::AnimStateSource transient;
   transient.kind = 2;
   transient.assignments = {{0.0f, 3.0f, kSpeed, 1}, {0.5f, 1.0f, kSpeed, 0}};
@@ -49,9 +70,16 @@ packer::AnimStateGraphSource Nested() {
   named.type = 3;
   named.Put<uint16_t>(0, kSpeed).Put<float>(4, 0.25f).Put<uint8_t>(8, 4);
   // A random-time and a named-value condition in one group, then a disabled group.
-  timed.groups.resize(2);
+  timed.groups.resize(3);
   timed.groups[0].conditions = {randomTime, named};
   timed.groups[1].enabled = 0;
+  // The instance questions: sync group, damage, network role, IK chain, anim goal, the hook.
+  for (uint8_t type : {10, 16, 8, 17, 18, 19, 20}) {
+    packer::AnimConditionSource condition;
+    condition.type = type;
+    condition.Put<uint32_t>(0, 1).Put<float>(4, 0.5f).Put<uint32_t>(8, 2).Put<uint8_t>(12, 3);
+    timed.groups[2].conditions.push_back(condition);
+  }
   packer::AnimTransitionSource back;
   back.fromState = 1;
   back.flags = 0x04;
@@ -69,7 +97,8 @@ packer::ByteLayout Object(uint8_t choice) {
                                 nullptr);
   } else {
     packer::AnimStateGraphSource outer = Nested();
-    outer.states.push_back({"inner", 1, nullptr, std::make_shared<packer::AnimStateGraphSource>(Nested()), {}, 0, {}});
+    outer.states.push_back(
+        {"inner", 1, nullptr, std::make_shared<packer::AnimStateGraphSource>(Nested()), {}, 0, {}, 0, {}});
     const packer::AnimStateGraphSource hosted = Nested();
     packer::WriteAnimGraphLists(out, object, {outer}, {hosted}, choice == 2 ? &hosted : nullptr, nullptr);
   }

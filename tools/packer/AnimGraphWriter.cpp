@@ -19,6 +19,7 @@ constexpr uint32_t kConditionBytes = 28;
 constexpr uint32_t kVariableActionBytes = 4;
 constexpr uint32_t kRandomAssignmentsBytes = 8;
 constexpr uint32_t kRandomAssignmentBytes = 12;
+constexpr uint32_t kEndEventBytes = 12;
 
 void PointIfAny(ByteLayout& out, uint32_t offset, bool present, uint32_t target) {
   if (present) out.Point(offset, target);
@@ -54,6 +55,18 @@ uint32_t WriteRandomAssignments(ByteLayout& out, const std::vector<AnimRandomAss
     out.Put<uint8_t>(e + 10, assignments[i].integer);
   }
   return record;
+}
+
+/// A state's end-of-state event entries.
+uint32_t WriteEndEvents(ByteLayout& out, const std::vector<AnimStateEndEventSource>& events) {
+  const uint32_t entries = out.Append(kEndEventBytes * events.size());
+  for (size_t i = 0; i < events.size(); ++i) {
+    const uint32_t e = entries + static_cast<uint32_t>(i * kEndEventBytes);
+    if (!events[i].name.empty()) out.Point(e, WriteText(out, events[i].name));
+    if (!events[i].text.empty()) out.Point(e + 4, WriteText(out, events[i].text));
+    out.Put<uint8_t>(e + 8, events[i].target);
+  }
+  return entries;
 }
 
 /// The condition groups of the transition record at `record` (pointer at 36, count at 58).
@@ -138,7 +151,10 @@ uint32_t WriteAnimStateGraph(ByteLayout& out, const AnimStateGraphSource& graph)
     if (state.kind == 1 && state.stateGraph != nullptr) out.Point(s + 4, WriteAnimStateGraph(out, *state.stateGraph));
     if (state.kind == 2 && !state.assignments.empty()) out.Point(s + 4, WriteRandomAssignments(out, state.assignments));
     for (uint32_t b = 0; b < 16; ++b) out.Put<uint8_t>(s + 12 + b, state.settings[b]);
+    if (!state.endEvents.empty()) out.Point(s + 8, WriteEndEvents(out, state.endEvents));
     out.Put<uint8_t>(s + 28, state.kind);
+    out.Put<uint8_t>(s + 29, state.sendEndEvents);
+    out.Put<uint8_t>(s + 30, static_cast<uint8_t>(state.endEvents.size()));
     out.Put<uint8_t>(s + 31, state.holdPose);
   }
   const uint32_t transitions = out.Append(kTransitionBytes * graph.transitions.size());

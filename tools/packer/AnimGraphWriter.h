@@ -71,6 +71,13 @@ struct AnimRandomAssignmentSource {
   uint8_t integer = 0;
 };
 
+/// An end-of-state event: its name, its text payload and its target (0 the owning instance).
+struct AnimStateEndEventSource {
+  std::string name;  // empty: no name (event 0)
+  std::string text;  // empty: no text
+  uint8_t target = 0;
+};
+
 struct AnimStateSource {
   std::string name;
   uint8_t kind = 0;  // 0 group, 1 state graph, 2 transient, other empty
@@ -79,6 +86,8 @@ struct AnimStateSource {
   std::array<uint8_t, 16> settings = {};
   uint8_t holdPose = 0;
   std::vector<AnimRandomAssignmentSource> assignments;  // transient states only
+  uint8_t sendEndEvents = 0;
+  std::vector<AnimStateEndEventSource> endEvents;
 };
 
 /// A transition condition: its type, negate byte and the 24 operand bytes.

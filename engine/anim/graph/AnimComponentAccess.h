@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/TypedValue.h"
 
 namespace zyn {
@@ -29,13 +30,28 @@ struct SyncGroupEntry {
   uint32_t flags;
 };
 
+/// Where an IK chain stands (its blend weight is not part of it).
+struct AnimIKChainState {
+  bool on;
+  bool blendingIn;
+  bool blendingOut;
+};
+
+/// Anim-goal kinds the component maps to its goal words; others read goal 0.
+inline constexpr uint32_t kAnimGoalKinds = 24;
+
 class AnimComponentAccess {
  public:
   virtual ~AnimComponentAccess() = default;
   /// The named value of a symbol read as `kind` (float 0 when missing).
   virtual TypedValue GetNamedValue(uint16_t name, int32_t kind) = 0;
+  /// The component's source-override record, or null without one.
+  virtual const AnimSourceOverrideData* SourceOverride() const = 0;
   /// The named-value source mode of the source-override record (0 without one).
-  virtual uint32_t SourceOverrideMode() const = 0;
+  uint32_t SourceOverrideMode() const {
+    const AnimSourceOverrideData* record = SourceOverride();
+    return record != nullptr ? record->namedValueMode : 0;
+  }
   /// Stores a named value of the instance; false (nothing stored) when it has no named-value table.
   virtual bool SetNamedValue(uint16_t name, const TypedValue& value) = 0;
   /// The source-override instance's animated component, or null.
@@ -58,6 +74,29 @@ class AnimComponentAccess {
   virtual void RemoveSyncGroup(int32_t key) = 0;
   /// Whether component condition `id` (0 to 4) holds now.
   virtual bool TestCondition(int32_t id) = 0;
+  /// The instance id events to the instance are keyed by (0: none).
+  virtual uint32_t EventInstanceId() const = 0;
+  /// The damage type and kind-specific value of the instance's last damage; false when the
+  /// instance has no health component.
+  virtual bool GetLastDamage(uint32_t* damageType, uint32_t* kindValue) = 0;
+  /// Whether a multiplayer network layer is active.
+  virtual bool IsNetworkActive() = 0;
+  /// Whether this station holds the master copy of the instance.
+  virtual bool HoldsMasterCopy() = 0;
+  /// The state of IK chain `chainId`; false when the instance has no IK component or no such chain.
+  virtual bool GetIKChain(uint32_t chainId, AnimIKChainState* state) = 0;
+  /// The anim-goal word of `kind` (below kAnimGoalKinds).
+  virtual uint32_t GetAnimGoal(uint32_t kind) = 0;
+  /// The component's condition hook's answer for a game-defined condition (false without one).
+  virtual bool AskConditionHook(uint32_t id, const void* condition) = 0;
+  /// A named-value condition's value and result, for the network object when it is the
+  /// settled master copy.
+  virtual void ReportNamedValueCondition(uint16_t name, const void* condition, bool result) = 0;
+  /// A state's root modes (0: keep the current one; 2: off): the component takes the non-zero
+  /// ones and applies root translation and rotation exactly when their modes are not off.
+  virtual void ApplyRootModes(uint8_t translationMode, uint8_t rotationMode) = 0;
+  /// Whether the component's no-blending bit is set: transitions then switch at once.
+  virtual bool BlendingDisabled() const = 0;
   /// Marks the instance's transforms as changed.
   virtual void MarkTransformsChanged() = 0;
 };

@@ -18,7 +18,7 @@ constexpr uint32_t kMaxRecordsVisited = 20000;
 class GraphChecker {
  public:
   GraphChecker(const void* begin, const void* end)
-      : begin_(reinterpret_cast<uintptr_t>(begin)), end_(reinterpret_cast<uintptr_t>(end)) {}
+      : data_{reinterpret_cast<uintptr_t>(begin), reinterpret_cast<uintptr_t>(end)} {}
 
   bool StateGraph(const AnimStateGraphData* data, uint32_t depth) {
     if (!Enter(depth) || !Inside(data, sizeof(AnimStateGraphData), "a state graph record lies outside the object data"))
@@ -42,7 +42,7 @@ class GraphChecker {
     }
     for (uint32_t i = 0; i < data->stateCount; ++i) {
       const AnimStateData& state = data->states[i];
-      if (!Text(state.name.Get())) return false;
+      if (!Text(state.name.Get()) || !EndEvents(state)) return false;
       if (state.kind == AnimStateData::kGroup) {
         if (!Group(static_cast<const AnimNodeGroupData*>(state.content.Get()), depth + 1)) return false;
       } else if (state.kind == AnimStateData::kStateGraph) {
@@ -63,6 +63,20 @@ class GraphChecker {
   const char* reason = nullptr;
 
  private:
+  /// A state's end-of-state events and their texts inside the data.
+  bool EndEvents(const AnimStateData& state) {
+    if (state.endEventCount == 0) return true;
+    const auto* events = static_cast<const AnimStateEndEvent*>(state.endEvents.Get());
+    if (!Inside(events, sizeof(AnimStateEndEvent) * state.endEventCount,
+                "end-of-state events lie outside the object data")) {
+      return false;
+    }
+    for (uint32_t i = 0; i < state.endEventCount; ++i) {
+      if (!Text(events[i].name.Get()) || !Text(events[i].text.Get())) return false;
+    }
+    return true;
+  }
+
   /// A transition's variable actions, condition groups and each group's conditions inside the data.
   bool Conditions(const AnimTransitionData& t) {
     if (t.variableActionCount != 0 &&
@@ -131,9 +145,13 @@ class GraphChecker {
         if (AnimNodeRegistry::Get().Find(node.keyOrContent) == nullptr) {
           return Reject("a node record names an unregistered node type");
         }
-        if (node.parameters.Word() != 0 &&
-            !Inside(node.parameters.Get(), 1, "a node's parameter record lies outside the object data", 1))
+        if (node.parameters.Word() == 0) return true;
+        if (!Inside(node.parameters.Get(), 1, "a node's parameter record lies outside the object data", 1)) {
           return false;
+        }
+        if (AnimNodeParameterCheck check = AnimNodeRegistry::Get().FindParameterCheck(node.keyOrContent)) {
+          if (const char* why = check(node.parameters.Get(), data_)) return Reject(why);
+        }
         return true;
       case AnimNodeRecord::kGroup:
         return Group(Ptr32<const AnimNodeGroupData>::FromWord(node.keyOrContent).Get(), depth + 1);
@@ -152,18 +170,14 @@ class GraphChecker {
 
   /// `bytes` at `pointer` lie inside the object data, at a multiple of `alignment`.
   bool Inside(const void* pointer, size_t bytes, const char* what, uintptr_t alignment = 4) {
-    const auto address = reinterpret_cast<uintptr_t>(pointer);
-    if (address < begin_ || address > end_ || end_ - address < bytes || address % alignment != 0) {
-      return Reject(what);
-    }
-    return true;
+    return data_.Holds(pointer, bytes, alignment) || Reject(what);
   }
 
   /// A name: absent, or zero-terminated inside the object data.
   bool Text(const char* text) {
     if (text == nullptr) return true;
     if (!Inside(text, 1, "a name lies outside the object data", 1)) return false;
-    const size_t room = end_ - reinterpret_cast<uintptr_t>(text);
+    const size_t room = data_.end - reinterpret_cast<uintptr_t>(text);
     if (memchr(text, 0, room) == nullptr) return Reject("a name runs past the object data");
     return true;
   }
@@ -174,8 +188,7 @@ class GraphChecker {
     return false;
   }
 
-  uintptr_t begin_;
-  uintptr_t end_;
+  AnimDataExtent data_;
   uint32_t visited_ = 0;
   const char* rejected_ = nullptr;
 };

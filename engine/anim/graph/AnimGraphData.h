@@ -29,10 +29,16 @@ static_assert(sizeof(AnimBlendSettings) == 32 && offsetof(AnimBlendSettings, sta
 
 /// A transition between two states of a state graph.
 struct AnimTransitionData {
+  /// Flag: the new state starts at the old state's phase (plus the blend).
+  static constexpr uint8_t kSyncPhase = 0x01;
+  /// Flag: a synced phase past the end wraps instead of holding at the end.
+  static constexpr uint8_t kWrapSyncedPhase = 0x02;
   /// Flag: the transition is its from-state's fallback, kept out of the ordered run.
   static constexpr uint8_t kFallback = 0x04;
   /// Flag: the blender combines the to-pose into the from-pose instead of interpolating.
   static constexpr uint8_t kCombineBlend = 0x08;
+  /// Flag: a running blend is not captured when the transition does not freeze.
+  static constexpr uint8_t kKeepRunningBlend = 0x10;
   /// A from- or to-state of this value drops the record.
   static constexpr uint8_t kNoState = 255;
 
@@ -51,6 +57,18 @@ struct AnimTransitionData {
 };
 static_assert(sizeof(AnimTransitionData) == 64 && offsetof(AnimTransitionData, fromState) == 56 &&
               offsetof(AnimTransitionData, flags) == 61);
+
+/// Which instance the conditions and event listeners of a request key test: 0 the owning
+/// instance, 1 the source-override instance, 2 the owning one and then the source one.
+struct AnimSourceOverrideData {
+  uint32_t key;
+  uint32_t goalMode;        // anim-goal conditions
+  uint32_t listenerMode;    // transition event listeners
+  uint32_t namedValueMode;  // named-value conditions and bound inputs
+  uint32_t damageMode;      // damage conditions
+  uint32_t otherMode;       // the other conditions that may test the source instance
+};
+static_assert(sizeof(AnimSourceOverrideData) == 24 && offsetof(AnimSourceOverrideData, otherMode) == 20);
 
 /// What a taken transition does to a truth-valued named value of the instance.
 struct AnimVariableAction {
@@ -146,6 +164,15 @@ struct AnimStateData {
 };
 static_assert(sizeof(AnimStateData) == 32 && offsetof(AnimStateData, settings) == 12 &&
               offsetof(AnimStateData, kind) == 28);
+
+/// An event a state sends when its output reaches its end.
+struct AnimStateEndEvent {
+  Ptr32<const char> name;  // null: event 0
+  Ptr32<const char> text;  // the string payload, or null
+  uint8_t target;          // 0 the owning instance, else the context's source object
+  uint8_t padding[3];
+};
+static_assert(sizeof(AnimStateEndEvent) == 12 && offsetof(AnimStateEndEvent, text) == 4);
 
 /// A state graph: states, transitions and the initial state.
 struct AnimStateGraphData {

@@ -10,6 +10,7 @@
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimInputNode.h"
 #include "engine/anim/graph/AnimStateGraph.h"
+#include "engine/anim/graph/AnimStateGraphListeners.h"
 #include "engine/anim/graph/AnimTransientStateNode.h"
 #include "engine/core/containers/HashTable.h"
 #include "engine/core/hash/NameHash.h"
@@ -186,7 +187,8 @@ void BuildTransitions(AnimGraphBuild& build, AnimStateGraph* stateGraph, const A
              to.outputCount != 0 ? to.outputs[0].node : nullptr,
              nullptr,
              &t,
-             build.graph->ReserveInstanceBlock(sizeof(AnimTransitionInstance), nullptr, nullptr, "Transition")};
+             build.graph->ReserveInstanceBlock(sizeof(AnimTransitionInstance), nullptr, &ReleaseAnimTransitionBlock,
+                                                "Transition")};
     if ((t.flags & AnimTransitionData::kFallback) != 0) {
       index[t.fromState].special = &built;
     } else {
@@ -342,21 +344,32 @@ AnimNodeRegistry& AnimNodeRegistry::Get() {
 
 uint32_t AnimNodeRegistry::KeyOf(const char* typeName) { return NameHash("", typeName).Value(); }
 
-void AnimNodeRegistry::Register(const char* typeName, AnimNodeFactory factory) {
+void AnimNodeRegistry::Register(const char* typeName, AnimNodeFactory factory, AnimNodeParameterCheck check) {
   const uint32_t key = KeyOf(typeName);
   Entry* at = std::lower_bound(entries_.begin(), entries_.end(), key,
                                [](const Entry& entry, uint32_t k) { return entry.key < k; });
   if (at == entries_.end() || at->key != key) {
-    const Entry added = {key, nullptr};
+    const Entry added = {key, nullptr, nullptr};
     at = entries_.Insert(at, &added, &added + 1);
   }
   at->factory = factory;
+  at->check = check;
+}
+
+const AnimNodeRegistry::Entry* AnimNodeRegistry::FindEntry(uint32_t key) const {
+  const Entry* at = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                     [](const Entry& entry, uint32_t k) { return entry.key < k; });
+  return at != entries_.end() && at->key == key ? at : nullptr;
 }
 
 AnimNodeFactory AnimNodeRegistry::Find(uint32_t key) const {
-  const Entry* at = std::lower_bound(entries_.begin(), entries_.end(), key,
-                                     [](const Entry& entry, uint32_t k) { return entry.key < k; });
-  return at != entries_.end() && at->key == key ? at->factory : nullptr;
+  const Entry* entry = FindEntry(key);
+  return entry != nullptr ? entry->factory : nullptr;
+}
+
+AnimNodeParameterCheck AnimNodeRegistry::FindParameterCheck(uint32_t key) const {
+  const Entry* entry = FindEntry(key);
+  return entry != nullptr ? entry->check : nullptr;
 }
 
 void AnimNodeRegistry::CreateNode(AnimGraphBuild& build, AnimNodeLinks* links, const AnimNodeRecord& record) {

@@ -6,6 +6,7 @@
 //   static const zyn::AnimNodeRegistrar kBlend("Blend", &CreateBlendNode);
 //   zyn::AnimNodeRegistry::Get().Find(zyn::NameHash("", "blend").Value());   // case-insensitive
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/anim/graph/AnimNodeRecords.h"
@@ -25,6 +26,21 @@ struct AnimStateGraphData;
 using AnimNodeFactory = void (*)(AnimGraphAllocator* memory, AnimNodeLinks* links, AnimGraph* graph, const char* name,
                                  const uint32_t* keyField);
 
+/// Where loaded object data lies.
+struct AnimDataExtent {
+  uintptr_t begin;
+  uintptr_t end;
+  /// `bytes` at `pointer` lie inside, at a multiple of `alignment`.
+  bool Holds(const void* pointer, size_t bytes, uintptr_t alignment = 4) const {
+    const auto address = reinterpret_cast<uintptr_t>(pointer);
+    return address >= begin && address <= end && end - address >= bytes && address % alignment == 0;
+  }
+};
+
+/// Checks a node type's parameter record (present, its first byte inside) against the
+/// object data at load: null when sound, else why the graph is rejected.
+using AnimNodeParameterCheck = const char* (*)(const void* parameters, const AnimDataExtent& data);
+
 /// The parameter record of the node record whose key field a factory was handed (null: none).
 const void* NodeParameters(const uint32_t* keyField);
 
@@ -33,6 +49,7 @@ class AnimNodeRegistry {
   struct Entry {
     uint32_t key;
     AnimNodeFactory factory;
+    AnimNodeParameterCheck check;  // null: any parameter record is accepted
   };
 
   /// The registry, made on first use.
@@ -40,10 +57,12 @@ class AnimNodeRegistry {
   /// The key of a type name (case-insensitive).
   static uint32_t KeyOf(const char* typeName);
 
-  /// Adds or replaces the factory of a type name.
-  void Register(const char* typeName, AnimNodeFactory factory);
+  /// Adds or replaces the factory (and parameter check) of a type name.
+  void Register(const char* typeName, AnimNodeFactory factory, AnimNodeParameterCheck check = nullptr);
   /// The factory of exactly this key, or null.
   AnimNodeFactory Find(uint32_t key) const;
+  /// The parameter check of exactly this key, or null.
+  AnimNodeParameterCheck FindParameterCheck(uint32_t key) const;
   /// Registered types, sorted by key.
   const Array<Entry>& Entries() const { return entries_; }
 
@@ -61,13 +80,14 @@ class AnimNodeRegistry {
 
  private:
   AnimNodeRegistry() = default;
+  const Entry* FindEntry(uint32_t key) const;
   Array<Entry> entries_;
 };
 
 /// Registers a node type when constructed (a static of the node type's source file).
 struct AnimNodeRegistrar {
-  AnimNodeRegistrar(const char* typeName, AnimNodeFactory factory) {
-    AnimNodeRegistry::Get().Register(typeName, factory);
+  AnimNodeRegistrar(const char* typeName, AnimNodeFactory factory, AnimNodeParameterCheck check = nullptr) {
+    AnimNodeRegistry::Get().Register(typeName, factory, check);
   }
 };
 

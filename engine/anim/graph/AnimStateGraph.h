@@ -11,11 +11,13 @@
 #include <cstdint>
 
 #include "engine/anim/graph/AnimInterpNode.h"
+#include "engine/anim/graph/AnimPoseNode.h"
 #include "engine/anim/graph/AnimStateTransition.h"
 #include "engine/anim/graph/IAnimGraphNode.h"
 
 namespace zyn {
 
+class AnimStateResetTransitionsEventListener;
 class AnimTransitionTimeStack;
 struct AnimStateData;
 struct AnimStateGraphData;
@@ -27,6 +29,7 @@ inline constexpr uint32_t kAnimNotifyStateGraphActivated = 7;
 inline constexpr uint32_t kAnimNotifyStateGraphDeactivated = 8;
 inline constexpr uint32_t kAnimNotifyStateEntered = 11;  // data: AnimStateChange
 inline constexpr uint32_t kAnimNotifyStateLeaving = 12;  // data: AnimStateChange
+inline constexpr uint32_t kAnimNotifyStateEnded = 13;    // data: the state graph; before the end events
 
 /// A state entered or left, with the first transition of the chain (null on (de)activation).
 struct AnimStateChange {
@@ -51,7 +54,11 @@ class AnimStateGraph : public IAnimGraphNode {
     uint32_t stateIndex;
     float stateTime;  // graph time units; negative during a blend's lead-in
     int32_t lastAdvanceSerial;
+    AnimStateResetTransitionsEventListener* resetListener;  // owned, while active
+    uint32_t captureSlot;  // the capture node holding the latest frozen pose
     uint8_t active;
+    uint8_t endEventsSent;  // this visit of the state sent its end events
+    TypedValue* outputValues;  // game heap, one per named output, while active
     uint8_t blending;
   };
 
@@ -98,6 +105,8 @@ class AnimStateGraph : public IAnimGraphNode {
   /// The instance's current state index and state time (graph units).
   uint32_t CurrentStateIndex(AnimInstanceContext* ctx) const;
   float StateTime(AnimInstanceContext* ctx) const;
+  /// Frees the instance's transition blocks (and their listeners) and resets them afresh.
+  void RestartTransitions(AnimInstanceContext* ctx);
   /// The current state's settings block, or null when no state record is current.
   const uint8_t* GetCurrentStateSettings(AnimInstanceContext* ctx) const;
   IAnimGraphNode* InitialNode() const { return initialNode_; }
@@ -114,6 +123,9 @@ class AnimStateGraph : public IAnimGraphNode {
   const TypedValue& OutputDefault(uint32_t i) const { return defaults_[i]; }
   const TypedValue& InputDefault(uint32_t i) const { return defaults_[outputCount_ + i]; }
   uint32_t BlockIndex() const { return blockIndex_; }
+  /// The node capture slot i freezes poses into (0 or 1), and the start-pose node.
+  const AnimPoseNode& CaptureNode(uint32_t i) const { return capture_[i]; }
+  const AnimPoseNode& StartPoseNode() const { return startPose_; }
 
  private:
   /// The node the instance's output runs through, or null before activation.
@@ -127,13 +139,36 @@ class AnimStateGraph : public IAnimGraphNode {
   /// The first passing transition of a state, else its fallback, else null.
   AnimStateTransition* ChooseTransition(AnimInstanceContext* ctx, Block* block, uint32_t state, uint32_t event);
   bool TakeChain(AnimInstanceContext* ctx, Block* block, AnimStateTransition* first, IAnimGraphNode* target,
-                 const AnimBlendParams* override, bool idleAtEntry);
+                 const AnimBlendParams* override, bool idleAtEntry, bool outgoingSide);
+  /// The nodes on output links 1 and up of a state (none for a nested state graph).
+  template <class Operation>
+  void ForSecondaryOutputs(uint32_t state, Operation operation) const;
+  /// Hands the settings block the node links to (its root modes) to the component.
+  void ApplyStateSettings(AnimInstanceContext* ctx, const IAnimGraphNode* node) const;
+  /// Advances a group state's secondary outputs and stores their bound values on the component.
+  void PublishNamedOutputs(AnimInstanceContext* ctx, const Block* block, const AnimAdvanceRecord& record);
+  /// The link of the current state that named output `pin` reads, or null.
+  const AnimNodeLink* FindOutputLink(const Block* block, uint32_t pin) const;
+  /// Ends a blend or the old state and starts the new state at once.
+  void TakeDirect(AnimInstanceContext* ctx, Block* block, IAnimGraphNode* old, float phase, bool holdNew);
+  /// Blends from the old pose (running, frozen or the running blend's) into the new state.
+  void TakeBlend(AnimInstanceContext* ctx, Block* block, AnimStateTransition* first, IAnimGraphNode* old,
+                 const AnimBlendParams& params, float phase, bool holdOld);
+  /// Starts the current state's node and its secondary outputs at `time`.
+  void StartState(AnimInstanceContext* ctx, const Block* block, float time);
+  /// Evaluates `source` once into a capture (or start-pose) node, which then holds that pose.
+  void Capture(AnimInstanceContext* ctx, AnimPoseNode* node, IAnimGraphNode* source) const;
+  AnimPoseNode* CurrentCapture(const Block* block) { return &capture_[block->captureSlot]; }
   void FinishCompletedBlend(AnimInstanceContext* ctx, Block* block);
+  /// Once per state visit, when the output reaches its end: notification 13 and the state's end events.
+  void SendEndEvents(AnimInstanceContext* ctx, Block* block);
   void Notify(AnimInstanceContext* ctx, uint32_t kind, void* data) const;
   /// While blending, the current transition's duration on the component's stack; null when not pushed.
   AnimTransitionTimeStack* PushTransitionTime(AnimInstanceContext* ctx, const Block* block) const;
 
   AnimInterpNode blender_;
+  AnimPoseNode startPose_;
+  AnimPoseNode capture_[2];
 
   const AnimStateGraphData* data_;
   AnimNodeLinks* stateLinks_ = nullptr;

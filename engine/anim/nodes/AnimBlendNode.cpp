@@ -61,9 +61,28 @@ void CreateBlendNode(AnimGraphAllocator* memory, AnimNodeLinks* links, AnimGraph
   AddNodeLinks(memory, links, node);
 }
 
-const AnimNodeRegistrar kBlendType(AnimBlendNode::kTypeName, &CreateBlendNode);
-
 uint32_t PoseCountOf(const BlendData* data) { return static_cast<uint32_t>(GetBlendType(data->type).poseCount); }
+
+/// A Blend's record at load: a known type, its per-input bytes and condition ids inside the
+/// data, and a fallback among its pose inputs when it may be bypassed.
+const char* CheckBlendData(const void* parameters, const AnimDataExtent& extent) {
+  const auto* data = static_cast<const BlendData*>(parameters);
+  if (!extent.Holds(data, sizeof(BlendData))) return "a Blend node's record lies outside the object data";
+  if (!IsBlendTypeId(data->type)) return "a Blend node's type is outside 0-22";
+  const uint32_t poses = PoseCountOf(data);
+  if (!extent.Holds(data->NeverDominant(), poses, 1)) {
+    return "a Blend node's per-input bytes lie outside the object data";
+  }
+  if (data->bypass != 0 && (data->fallback < 0 || static_cast<uint32_t>(data->fallback) >= poses)) {
+    return "a Blend node's fallback is not one of its pose inputs";
+  }
+  if (data->conditionCount != 0 && !extent.Holds(data->conditions.Get(), data->conditionCount, 1)) {
+    return "a Blend node's condition ids lie outside the object data";
+  }
+  return nullptr;
+}
+
+const AnimNodeRegistrar kBlendType(AnimBlendNode::kTypeName, &CreateBlendNode, &CheckBlendData);
 uint32_t ParameterCountOf(const BlendData* data) {
   return static_cast<uint32_t>(GetBlendType(data->type).parameterCount);
 }

@@ -63,7 +63,20 @@ void CreateFragmentNode(AnimGraphAllocator* memory, AnimNodeLinks* links, AnimGr
   AddNodeLinks(memory, links, node);
 }
 
-const AnimNodeRegistrar kFragmentType(AnimFragmentNode::kTypeName, &CreateFragmentNode);
+/// A Fragment's record at load: it and its loop and end event ids inside the data.
+const char* CheckFragmentData(const void* parameters, const AnimDataExtent& extent) {
+  const auto* data = static_cast<const FragmentData*>(parameters);
+  if (!extent.Holds(data, sizeof(FragmentData))) return "a Fragment node's record lies outside the object data";
+  const auto holdsIds = [&extent](const Ptr32<const uint32_t>& ids, uint32_t count) {
+    return count == 0 || extent.Holds(ids.Get(), size_t{count} * sizeof(uint32_t));
+  };
+  if (!holdsIds(data->loopEvents, data->loopEventCount) || !holdsIds(data->endEvents, data->endEventCount)) {
+    return "a Fragment node's event ids lie outside the object data";
+  }
+  return nullptr;
+}
+
+const AnimNodeRegistrar kFragmentType(AnimFragmentNode::kTypeName, &CreateFragmentNode, &CheckFragmentData);
 
 }  // namespace
 

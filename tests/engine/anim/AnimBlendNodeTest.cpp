@@ -162,6 +162,32 @@ TEST_F(AnimBlend, ASynchronisedBlendStepsEachInputByItsShareOfTheBlendedDuration
   EXPECT_EQ(component.syncGroups.count(5), 0u);  // the group goes with the node
 }
 
+TEST_F(AnimBlend, TwoInstancesOfOneSynchronisedBlendKeepTheirOwnPhases) {
+  data.blend.synchronised = 1;
+  data.blend.looping = 1;
+  zyn::AnimBlendNode* node = Blend(0.25f);  // blended duration 2250
+  FakeComponent otherComponent;
+  zyn::AnimInstanceContext* other = graph.CreateContext(nullptr, &otherComponent);
+  node->Activate(ctx);
+  node->Activate(other);
+  zyn::AnimAdvanceRecord advance = {};
+  advance.step = 100.0f;
+  advance.weight = 1.0f;
+  advance.updateSerial = 1;
+  node->Advance(ctx, advance);
+  advance.updateSerial = 1;
+  advance.step = 300.0f;
+  node->Advance(other, advance);  // the same serial in another instance still advances it
+  float position = 0.0f, duration = 0.0f;
+  node->GetPlaybackPosition(ctx, {1, 0, -1, 0}, &position, &duration);
+  EXPECT_FLOAT_EQ(position, 200.0f);  // phase 200 / 2250 of the blended duration
+  node->GetPlaybackPosition(other, {1, 0, -1, 0}, &position, &duration);
+  EXPECT_FLOAT_EQ(position, 600.0f);
+  node->Deactivate(other);
+  node->Deactivate(ctx);
+  zyn::AnimInstanceContext::Destroy(other);
+}
+
 TEST_F(AnimBlend, ASynchronisedBlendOfZeroDurationStepsFreely) {
   data.blend.synchronised = 1;
   zyn::AnimBlendNode* node = Blend(0.25f, 0.0f, 0.0f);

@@ -66,7 +66,7 @@ TEST(AnimGraphBuild, LinksFeedInputsThroughGroupsAndGroupInputsBecomeInputNodes)
   group->outputs = {FloatDecl(kPose, 0.0f)};
   group->links = {{0, 0, 1, 0}, {packer::kAnimGroupPins, 0, 1, 1}, {1, 0, packer::kAnimGroupPins, 0}};
   packer::AnimStateGraphSource source;
-  source.states.push_back({"s", 0, group, nullptr, {}, 0, {}});
+  source.states.push_back({"s", 0, group, nullptr, {}, 0, {}, 0, {}});
   GraphObject object({source});
   zyn::AnimGraph* graph = object.set.GetGraph(0);
   ASSERT_NE(graph->Root(), nullptr);
@@ -93,8 +93,8 @@ TEST(AnimGraphBuild, TheFirstDeclarationOfANameWinsWithItsDefault) {
   auto groupB = std::make_shared<packer::AnimGroupSource>(*groupA);
   groupB->inputs = {FloatDecl(kSpeed, 2.0f), FloatDecl(kAim, 3.0f)};
   packer::AnimStateGraphSource source;
-  source.states.push_back({"a", 0, groupA, nullptr, {}, 0, {}});
-  source.states.push_back({"b", 0, groupB, nullptr, {}, 0, {}});
+  source.states.push_back({"a", 0, groupA, nullptr, {}, 0, {}, 0, {}});
+  source.states.push_back({"b", 0, groupB, nullptr, {}, 0, {}, 0, {}});
   GraphObject object({source});
   zyn::AnimGraph* graph = object.set.GetGraph(0);
   zyn::AnimStateGraph* root = RootOf(graph);
@@ -121,8 +121,9 @@ TEST(AnimGraphBuild, NestedStateGraphsMergeUpAndPinsCanBeFoundByName) {
   packer::AnimLinkSource byName = {0, -1, 1, 0, kAim, 0};  // the nested graph's output named kAim
   outerGroup->links = {byName, {1, 0, packer::kAnimGroupPins, 0}};
   packer::AnimStateGraphSource outer;
-  outer.states.push_back({"group", 0, outerGroup, nullptr, {}, 0, {}});
-  outer.states.push_back({"graph", 1, nullptr, std::make_shared<packer::AnimStateGraphSource>(inner), {}, 0, {}});
+  outer.states.push_back({"group", 0, outerGroup, nullptr, {}, 0, {}, 0, {}});
+  outer.states.push_back(
+      {"graph", 1, nullptr, std::make_shared<packer::AnimStateGraphSource>(inner), {}, 0, {}, 0, {}});
   GraphObject object({outer});
   zyn::AnimGraph* graph = object.set.GetGraph(0);
   zyn::AnimStateGraph* root = RootOf(graph);
@@ -383,6 +384,28 @@ TEST(AnimGraphSet, AnOverrideRecordReplacesTheObjectDataAsTheSourceOfGraphs) {
   EXPECT_EQ(params.curve, reinterpret_cast<const zyn::AnimBlendSettings*>(data.At(blocks + 32))->curve);
   hosted->Release();
   graph->Release();
+}
+
+TEST(AnimGraphCheck, EndOfStateEventsTheirNamesAndTextsLieInsideTheObjectData) {
+  packer::AnimStateGraphSource source = OneStateGraph(RecorderRecord("n", 1, 0), kPose);
+  source.states[0].sendEndEvents = 1;
+  source.states[0].endEvents = {{"Done", "said", 0}, {"", "", 1}};
+  packer::ByteLayout out;
+  const uint32_t record = packer::WriteAnimStateGraph(out, source);
+  PlacedGraphData data(out);
+  const auto* graph = reinterpret_cast<const zyn::AnimStateGraphData*>(data.At(record));
+  auto& state = const_cast<zyn::AnimStateData&>(graph->states[0]);
+  const char* reason = nullptr;
+  EXPECT_TRUE(zyn::CheckAnimGraphData(graph, data.Begin(), data.End(), &reason));
+  state.endEventCount = 200;  // the entries run past the data
+  EXPECT_FALSE(zyn::CheckAnimGraphData(graph, data.Begin(), data.End(), &reason));
+  EXPECT_STREQ(reason, "end-of-state events lie outside the object data");
+  state.endEventCount = 2;
+  auto* entries =
+      const_cast<zyn::AnimStateEndEvent*>(static_cast<const zyn::AnimStateEndEvent*>(state.endEvents.Get()));
+  entries[0].text = static_cast<const char*>(data.End()) + 64;
+  EXPECT_FALSE(zyn::CheckAnimGraphData(graph, data.Begin(), data.End(), &reason));
+  EXPECT_STREQ(reason, "a name lies outside the object data");
 }
 
 TEST(AnimGraphCheck, RecordsOutsideTheObjectDataAreRejected) {

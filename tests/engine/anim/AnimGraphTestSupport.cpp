@@ -1,8 +1,10 @@
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 
 #include <cstring>
+#include <string>
 #include <new>
 
+#include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/anim/graph/PoseSlot.h"
 
@@ -46,7 +48,43 @@ void CreateRecorder(zyn::AnimGraphAllocator* memory, zyn::AnimNodeLinks* links, 
   zyn::AddNodeLinks(memory, links, node);
 }
 
+/// A recorder with a clock: Start sets its time (and is logged with it), Advance adds the
+/// step, and it reports that time against a fixed length.
+class ClockNode final : public RecorderNode {
+ public:
+  ClockNode(zyn::AnimGraph* graph, const char* name, float length)
+      : RecorderNode(graph, name, 1, 0),
+        length_(length),
+        timeBlock_(graph->ReserveInstanceBlock(sizeof(float), nullptr, nullptr, "TestClock")) {}
+  void Start(zyn::AnimInstanceContext* ctx, const zyn::AnimStartRecord&, float startTime) override {
+    *zyn::AnimBlock<float>(ctx, timeBlock_) = startTime;
+    RecordedCalls().push_back(std::string(Name()) + ":Start@" + std::to_string(static_cast<int>(startTime)));
+  }
+  void Advance(zyn::AnimInstanceContext* ctx, const zyn::AnimAdvanceRecord& record) override {
+    *zyn::AnimBlock<float>(ctx, timeBlock_) += record.step;
+    RecorderNode::Advance(ctx, record);
+  }
+  void GetPlaybackPosition(zyn::AnimInstanceContext* ctx, const zyn::AnimQueryRecord&, float* position,
+                           float* length) override {
+    *position = *zyn::AnimBlock<float>(ctx, timeBlock_);
+    *length = length_;
+  }
+
+ private:
+  float length_;
+  uint32_t timeBlock_;
+};
+
+void CreateClock(zyn::AnimGraphAllocator* memory, zyn::AnimNodeLinks* links, zyn::AnimGraph* graph, const char* name,
+                 const uint32_t* keyField) {
+  float length = 0.0f;
+  if (const void* parameters = zyn::NodeParameters(keyField)) memcpy(&length, parameters, sizeof(length));
+  auto* node = new (memory->Alloc(sizeof(ClockNode))) ClockNode(graph, name, length);
+  zyn::AddNodeLinks(memory, links, node);
+}
+
 const zyn::AnimNodeRegistrar kConstantPose(kConstantPoseType, &CreateConstantPose);
+const zyn::AnimNodeRegistrar kClock(kClockType, &CreateClock);
 const zyn::AnimNodeRegistrar kRecorder(kRecorderType, &CreateRecorder);
 
 }  // namespace
@@ -84,6 +122,15 @@ packer::AnimNodeSource RecorderRecord(const std::string& name, uint8_t outputs, 
   node.name = name;
   node.typeName = kRecorderType;
   node.parameters = {inputs, outputs, 0, 0};
+  return node;
+}
+
+packer::AnimNodeSource ClockRecord(const std::string& name, float length) {
+  packer::AnimNodeSource node;
+  node.name = name;
+  node.typeName = kClockType;
+  node.parameters.resize(4);
+  memcpy(node.parameters.data(), &length, sizeof(length));
   return node;
 }
 

@@ -3,6 +3,7 @@
 // (pointer words are 32-bit), the test node types, and a fake animated component.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ namespace test {
 /// a recording node (parameters: input count, output count) that logs every call.
 inline constexpr const char* kConstantPoseType = "TestConstantPose";
 inline constexpr const char* kRecorderType = "TestRecorder";
+/// A recording node with a clock and a length (parameter: the length in graph units).
+inline constexpr const char* kClockType = "TestClock";
 
 /// Calls seen by recording nodes, as "name:Operation".
 std::vector<std::string>& RecordedCalls();
@@ -86,6 +89,8 @@ struct GraphObject {
 
 /// A recorder node record with its counts.
 packer::AnimNodeSource RecorderRecord(const std::string& name, uint8_t outputs, uint8_t inputs);
+/// A clock node record: a recorder logging "name:Start@time", playing `length` graph units.
+packer::AnimNodeSource ClockRecord(const std::string& name, float length);
 /// A constant-pose node record adding `value` into every float of every bone.
 packer::AnimNodeSource ConstantPoseRecord(const std::string& name, float value);
 /// A float output declaration named by a symbol id.
@@ -107,7 +112,8 @@ class OwnedVariables final : public zyn::VariableOwners {
 };
 
 /// A fake animated component: named values from a table, a scripted source override,
-/// a skeleton, and the notifications it got.
+/// a skeleton, scripted answers for the instance questions of the conditions, and the
+/// notifications, requests, hook questions and reports it got.
 class FakeComponent final : public zyn::AnimComponentAccess {
  public:
   zyn::TypedValue GetNamedValue(uint16_t name, int32_t kind) override {
@@ -128,7 +134,39 @@ class FakeComponent final : public zyn::AnimComponentAccess {
     values.emplace_back(name, value);
     return true;
   }
-  uint32_t SourceOverrideMode() const override { return sourceMode; }
+  const zyn::AnimSourceOverrideData* SourceOverride() const override {
+    return sourceOverride ? &*sourceOverride : nullptr;
+  }
+  uint32_t EventInstanceId() const override { return eventInstanceId; }
+  bool BlendingDisabled() const override { return noBlending; }
+  void ApplyRootModes(uint8_t translationMode, uint8_t rotationMode) override {
+    rootModes.emplace_back(translationMode, rotationMode);
+  }
+  bool GetLastDamage(uint32_t* damageType, uint32_t* kindValue) override {
+    if (!hasHealth) return false;
+    *damageType = lastDamageType;
+    *kindValue = lastDamageValue;
+    return true;
+  }
+  bool IsNetworkActive() override { return networkActive; }
+  bool HoldsMasterCopy() override { return masterCopy; }
+  bool GetIKChain(uint32_t chainId, zyn::AnimIKChainState* state) override {
+    auto found = ikChains.find(chainId);
+    if (!hasIK || found == ikChains.end()) return false;
+    *state = found->second;
+    return true;
+  }
+  uint32_t GetAnimGoal(uint32_t kind) override {
+    goalKindsAsked.push_back(kind);
+    return kind < animGoals.size() ? animGoals[kind] : 0;
+  }
+  bool AskConditionHook(uint32_t id, const void*) override {
+    hookQuestions.push_back(id);
+    return hookAnswer;
+  }
+  void ReportNamedValueCondition(uint16_t name, const void*, bool result) override {
+    namedReports.emplace_back(name, result);
+  }
   zyn::AnimComponentAccess* SourceOverrideComponent() const override { return source; }
   const zyn::Skeleton* GetSkeleton() const override { return skeleton; }
   int32_t Notify(uint32_t kind, void*, int32_t) override {
@@ -153,7 +191,22 @@ class FakeComponent final : public zyn::AnimComponentAccess {
 
   std::vector<std::pair<uint16_t, zyn::TypedValue>> values;
   bool hasTable = true;
-  uint32_t sourceMode = 0;
+  std::optional<zyn::AnimSourceOverrideData> sourceOverride;
+  uint32_t eventInstanceId = 0;
+  bool noBlending = false;
+  std::vector<std::pair<uint8_t, uint8_t>> rootModes;
+  bool hasHealth = false;
+  uint32_t lastDamageType = 0;
+  uint32_t lastDamageValue = 0;
+  bool networkActive = false;
+  bool masterCopy = false;
+  bool hasIK = false;
+  std::map<uint32_t, zyn::AnimIKChainState> ikChains;
+  std::vector<uint32_t> animGoals;
+  std::vector<uint32_t> goalKindsAsked;
+  bool hookAnswer = false;
+  std::vector<uint32_t> hookQuestions;
+  std::vector<std::pair<uint16_t, bool>> namedReports;
   zyn::AnimComponentAccess* source = nullptr;
   const zyn::Skeleton* skeleton = nullptr;
   std::vector<uint32_t> notifications;

@@ -204,7 +204,7 @@ TEST_F(AnimNodes, InputNodesYieldDefaultsOrNamedValuesBySourceMode) {
   const Row rows[] = {
       {0, nullptr, 9.0f}, {2, nullptr, 9.0f}, {1, nullptr, 6.0f}, {1, &other, 11.0f}, {3, &other, 6.0f}};
   for (const Row& row : rows) {
-    component.sourceMode = row.mode;
+    component.sourceOverride = zyn::AnimSourceOverrideData{0, 0, 0, row.mode, 0, 0};
     component.source = row.sourceComponent;
     EXPECT_EQ(boundNode->EvaluateValue(&value, 0, c)->floats[0], row.expected) << "mode " << row.mode;
   }

@@ -1,22 +1,29 @@
 // The state graph's run-time: transitions chosen in run order with the fallback last,
 // trigger events, chains through transient states (and a cycle of them), same-state
 // refusal, the direct and blend paths, and two instances of one graph in different states;
-// then the transition test and its conditions.
+// the event listeners of the transitions; then the transition test and its conditions.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
 #include <cstring>
 #include <new>
 
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimStateGraph.h"
+#include "engine/anim/graph/AnimStateGraphListeners.h"
 #include "engine/anim/graph/AnimTransitionConditions.h"
 #include "engine/anim/graph/AnimTransitionTimeStack.h"
 #include "engine/anim/nodes/AnimInterpTimeNode.h"
+#include "engine/core/events/EventMessages.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
+#include "tests/engine/anim/PoseTestSupport.h"
 
 namespace test {
 namespace {
@@ -466,6 +473,349 @@ TEST(AnimTransitionConditions, GroupsStopAtTheFirstFailingConditionAndSkippedGro
   t.blend.enabled = 0;
   EXPECT_FALSE(zyn::TestTransition(t, 0, in, &block));
   zyn::GameHeap().Free(records);
+}
+
+packer::AnimStateSource ClockState(const std::string& name, float lengthFrames, uint8_t holdPose = 0) {
+  packer::AnimStateSource state = OneStateGraph(ClockRecord(name, lengthFrames * 100.0f), kStatePose).states[0];
+  state.name = name;
+  state.holdPose = holdPose;
+  return state;
+}
+
+/// The node on input `i` of the blender the instance outputs through.
+const zyn::IAnimGraphNode* BlendInput(StateGraphRun& run, zyn::AnimInstanceContext* ctx, uint32_t i) {
+  return run.root->GetInputLink(ctx, 0)->node->GetInputLink(ctx, i)->node;
+}
+
+bool Called(const std::string& call) {
+  return std::find(RecordedCalls().begin(), RecordedCalls().end(), call) != RecordedCalls().end();
+}
+
+TEST(AnimStateGraphPaths, AFreezingBlendStartsFromTheCapturedOldPoseAndStopsTheOldState) {
+  for (uint8_t freeze : {0, 1}) {
+    packer::AnimStateGraphSource source;
+    source.states = {ClockState("walk", 30.0f), ClockState("run", 20.0f)};
+    packer::AnimTransitionSource toRun = Transition(0, 1, 3.0f);
+    toRun.freeze = freeze;
+    toRun.triggerEvent = kJumpEvent;
+    source.transitions = {toRun};
+    StateGraphRun run(source);
+    ChainSkeleton chain(3);
+    run.component.skeleton = &chain.skeleton;
+    zyn::AnimInstanceContext* ctx = run.NewInstance();
+    RecordedCalls().clear();
+    ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+    const zyn::IAnimGraphNode* walk = run.root->StateLinks(0).outputs[0].node;
+    if (freeze != 0) {
+      EXPECT_EQ(BlendInput(run, ctx, 0), &run.root->CaptureNode(0));
+      const std::vector<std::string> expected{"walk:Evaluate", "walk:Deactivate", "run:Activate", "run:Start@-300"};
+      EXPECT_EQ(RecordedCalls(), expected);
+    } else {
+      EXPECT_EQ(BlendInput(run, ctx, 0), walk);  // keeps playing through the blend
+      EXPECT_FALSE(Called("walk:Deactivate"));
+    }
+  }
+}
+
+TEST(AnimStateGraphPaths, ATransitionDuringABlendCapturesTheBlendUnlessItKeepsItRunning) {
+  for (uint8_t flags : {0, static_cast<int>(zyn::AnimTransitionData::kKeepRunningBlend)}) {
+    packer::AnimStateGraphSource source;
+    source.states = {ClockState("walk", 30.0f), ClockState("run", 20.0f)};
+    packer::AnimTransitionSource toRun = Transition(0, 1, 3.0f);
+    toRun.triggerEvent = kJumpEvent;
+    packer::AnimTransitionSource back = Transition(1, 0, 3.0f);
+    back.triggerEvent = kJumpEvent + 1;
+    back.flags = flags;
+    source.transitions = {toRun, back};
+    StateGraphRun run(source);
+    ChainSkeleton chain(3);
+    run.component.skeleton = &chain.skeleton;
+    zyn::AnimInstanceContext* ctx = run.NewInstance();
+    ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+    run.Advance(ctx, 1.0f);
+    ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent + 1, 0, nullptr), 1);
+    const zyn::IAnimGraphNode* running = run.root->StateLinks(1).outputs[0].node;
+    // The slot toggles for the new capture; kept running, the blend starts from the old state.
+    EXPECT_EQ(BlendInput(run, ctx, 0), flags == 0 ? static_cast<const zyn::IAnimGraphNode*>(&run.root->CaptureNode(1))
+                                                   : running);
+  }
+}
+
+TEST(AnimStateGraphPaths, AHoldPoseStateOutputsTheFrozenPoseAndNoBlendingSwitchesAtOnce) {
+  packer::AnimStateGraphSource source;
+  source.states = {ClockState("walk", 30.0f), ClockState("pose", 10.0f, 1), ClockState("run", 20.0f)};
+  packer::AnimTransitionSource toPose = Transition(0, 1, 3.0f);
+  toPose.triggerEvent = kJumpEvent;
+  packer::AnimTransitionSource toRun = Transition(0, 2, 3.0f);
+  toRun.triggerEvent = kJumpEvent + 1;
+  source.transitions = {toPose, toRun};
+  {
+    StateGraphRun run(source);
+    ChainSkeleton chain(3);
+    run.component.skeleton = &chain.skeleton;
+    zyn::AnimInstanceContext* ctx = run.NewInstance();
+    RecordedCalls().clear();
+    ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+    EXPECT_EQ(run.root->GetInputLink(ctx, 0)->node, &run.root->CaptureNode(0));
+    const std::vector<std::string> expected{"walk:Evaluate", "walk:Deactivate", "pose:Activate", "pose:Start@-300"};
+    EXPECT_EQ(RecordedCalls(), expected);
+  }
+  StateGraphRun run(source);
+  run.component.noBlending = true;
+  zyn::AnimInstanceContext* ctx = run.NewInstance();
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent + 1, 0, nullptr), 1);
+  EXPECT_STREQ(run.OutputName(ctx), "run");
+}
+
+TEST(AnimStateGraphPaths, ASyncedTransitionStartsTheNewStateAtTheOldPhase) {
+  struct Case {
+    const char* what;
+    float walkFrames;   // the old state's length
+    float walkedFrames;  // how far it played
+    float duration;
+    uint8_t flags;
+    const char* start;
+  };
+  constexpr uint8_t kSync = zyn::AnimTransitionData::kSyncPhase;
+  constexpr uint8_t kWrap = zyn::AnimTransitionData::kWrapSyncedPhase;
+  const Case cases[] = {
+      {"direct at half", 30.0f, 15.0f, 0.0f, kSync, "run:Start@1000"},
+      {"blend: the phase after the blend, less its lead-in", 30.0f, 15.0f, 3.0f, kSync, "run:Start@900"},
+      {"past the end holds at the end", 30.0f, 28.0f, 3.0f, kSync, "run:Start@1700"},
+      {"past the end wraps", 30.0f, 28.0f, 3.0f, kSync | kWrap, "run:Start@-233"},
+      {"an old state of length 0 does not sync", 0.0f, 15.0f, 3.0f, kSync, "run:Start@-300"},
+      {"no sync flag", 30.0f, 15.0f, 3.0f, 0, "run:Start@-300"},
+  };
+  for (const Case& c : cases) {
+    packer::AnimStateGraphSource source;
+    source.states = {ClockState("walk", c.walkFrames), ClockState("run", 20.0f)};
+    packer::AnimTransitionSource toRun = Transition(0, 1, c.duration);
+    toRun.triggerEvent = kJumpEvent;
+    toRun.flags = c.flags;
+    source.transitions = {toRun};
+    StateGraphRun run(source);
+    zyn::AnimInstanceContext* ctx = run.NewInstance();
+    run.Advance(ctx, c.walkedFrames);
+    RecordedCalls().clear();
+    ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1) << c.what;
+    EXPECT_TRUE(Called(c.start)) << c.what;
+  }
+}
+
+/// A group state whose pose comes from a recorder of its name and whose named output `speed`
+/// (bound to a named value) comes from a second recorder, or from its default when unlinked.
+packer::AnimStateSource SpeedState(const std::string& name, bool linked, float speedDefault,
+                                   std::array<uint8_t, 16> settings = {}) {
+  constexpr uint16_t kSpeedPin = 150, kSpeedBound = 151;
+  auto group = std::make_shared<packer::AnimGroupSource>();
+  group->nodes.push_back(RecorderRecord(name, 1, 0));
+  group->outputs.push_back(FloatDecl(kStatePose, 0.0f));
+  group->outputs.push_back(FloatDecl(kSpeedPin, speedDefault, kSpeedBound));
+  group->links.push_back({0, 0, packer::kAnimGroupPins, 0});
+  if (linked) {
+    group->nodes.push_back(RecorderRecord(name + "Speed", 1, 0));
+    group->links.push_back({1, 0, packer::kAnimGroupPins, 1});
+  }
+  packer::AnimStateSource state;
+  state.name = name;
+  state.group = group;
+  state.settings = settings;
+  return state;
+}
+
+TEST(AnimStateGraphOutputs, SecondaryOutputsFollowTheStateAndPublishTheirBoundValues) {
+  constexpr uint16_t kSpeedPin = 150, kSpeedBound = 151;
+  std::array<uint8_t, 16> runSettings{};
+  runSettings[14] = 2;  // root translation off
+  runSettings[15] = 1;
+  packer::AnimStateGraphSource source;
+  source.states = {SpeedState("walk", true, 7.0f), SpeedState("run", false, 9.0f, runSettings)};
+  packer::AnimTransitionSource toRun = Transition(0, 1);
+  toRun.triggerEvent = kJumpEvent;
+  source.transitions = {toRun};
+  StateGraphRun run(source);
+  uint32_t speed = run.root->OutputCount();
+  for (uint32_t i = 0; i < run.root->OutputCount(); ++i) {
+    if (run.root->OutputName(i) == kSpeedPin) speed = i;
+  }
+  ASSERT_LT(speed, run.root->OutputCount());
+  zyn::AnimInstanceContext* ctx = run.NewInstance();
+  EXPECT_TRUE(Called("walkSpeed:Activate"));
+  EXPECT_EQ(run.component.rootModes, (std::vector<std::pair<uint8_t, uint8_t>>{{0, 0}}));
+
+  // The walk state's speed comes from its recorder (0), not the declared default.
+  zyn::TypedValue value;
+  EXPECT_EQ(run.root->EvaluateValue(&value, speed, ctx)->floats[0], 0.0f);
+  run.component.values.clear();
+  run.Advance(ctx, 1.0f);
+  EXPECT_TRUE(Called("walkSpeed:Advance"));
+  EXPECT_EQ(run.component.GetNamedValue(kSpeedBound, zyn::TypedValue::kFloat).ToFloat(), 0.0f);
+  ASSERT_EQ(run.component.values.size(), 1u);
+
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+  EXPECT_TRUE(Called("walkSpeed:Deactivate"));
+  EXPECT_EQ(run.component.rootModes.back(), (std::pair<uint8_t, uint8_t>{2, 1}));
+  run.Advance(ctx, 1.0f);  // unlinked: the declaration's default is published
+  EXPECT_EQ(run.component.GetNamedValue(kSpeedBound, zyn::TypedValue::kFloat).ToFloat(), 9.0f);
+  // Unlinked in the run state: the named output keeps its last value.
+  EXPECT_EQ(run.root->EvaluateValue(&value, speed, ctx)->floats[0], 0.0f);
+}
+
+TEST(AnimStateGraphOutputs, WhileBlendingEachAdvanceMarksTheTransformsChanged) {
+  packer::AnimStateGraphSource source;
+  source.states = {ClockState("walk", 30.0f), ClockState("run", 20.0f)};
+  packer::AnimTransitionSource toRun = Transition(0, 1, 2.0f);
+  toRun.triggerEvent = kJumpEvent;
+  source.transitions = {toRun};
+  StateGraphRun run(source);
+  zyn::AnimInstanceContext* ctx = run.NewInstance();
+  run.Advance(ctx, 1.0f);
+  const uint32_t before = run.component.transformsChanged;
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+  run.Advance(ctx, 1.0f);
+  EXPECT_GT(run.component.transformsChanged, before);
+}
+
+/// Transitions' event listeners need the event system; the test's listeners are gone by the
+/// end and their registrations are stepped away.
+class AnimStateGraphListeners : public testing::Test {
+ protected:
+  void SetUp() override { zyn::InitEventSystem(); }
+  void TearDown() override {
+    zyn::UpdateEventSystem(1.0f / 30.0f, 0.0f);
+    zyn::UpdateEventSystem(1.0f / 30.0f, 0.0f);
+  }
+  static void Broadcast(zyn::EventId id) { zyn::GetEventManager()->Broadcast(id, nullptr, 0, nullptr, 0); }
+  static zyn::AnimTransitionInstance* BlockOf(StateGraphRun& run, zyn::AnimInstanceContext* ctx, uint32_t i) {
+    return zyn::AnimBlock<zyn::AnimTransitionInstance>(ctx, run.root->Transition(i).blockIndex);
+  }
+  static packer::AnimStateGraphSource JumpGraph() {
+    packer::AnimStateGraphSource source;
+    source.states = {GroupState("stand"), GroupState("jump")};
+    packer::AnimTransitionSource onEvent = Transition(0, 1);
+    onEvent.triggerEvent = kJumpEvent;
+    packer::AnimTransitionSource back = Transition(1, 0);
+    packer::AnimConditionSource random;
+    random.type = zyn::AnimTransitionCondition::kRandomStateTime;
+    random.Put<float>(0, 2.0f).Put<float>(4, 4.0f).Put<uint8_t>(8, 3);
+    back.groups = {{{random}}};
+    source.transitions = {onEvent, back};
+    return source;
+  }
+};
+
+TEST_F(AnimStateGraphListeners, ATriggerEventOnTheInstanceBecomesARequestUntilDeactivation) {
+  StateGraphRun run(JumpGraph());
+  zyn::AnimInstanceContext* ctx = run.NewInstance();
+  ASSERT_NE(BlockOf(run, ctx, 0)->listener, nullptr);
+  EXPECT_EQ(BlockOf(run, ctx, 0)->sourceListener, nullptr);
+  EXPECT_EQ(BlockOf(run, ctx, 1)->listener, nullptr);  // no trigger event, no listener
+  Broadcast(kJumpEvent);
+  Broadcast(kJumpEvent + 1);
+  EXPECT_EQ(run.component.requests, std::vector<uint32_t>{kJumpEvent});
+  run.root->Deactivate(ctx);
+  Broadcast(kJumpEvent);
+  EXPECT_EQ(run.component.requests.size(), 1u);
+}
+
+TEST_F(AnimStateGraphListeners, TheListenerModeChoosesTheInstancesListenedOnAndTheOwnerHearsEither) {
+  constexpr uint32_t kOwnerId = 55, kSourceId = 77, kNone = 0xFFFFFFFFu;
+  struct Case {
+    uint32_t mode;
+    bool withSource;
+    uint32_t ownerListener;
+    uint32_t sourceListener;
+  };
+  const Case cases[] = {{0, true, kOwnerId, kNone},   {1, true, kNone, kSourceId}, {2, true, kOwnerId, kSourceId},
+                        {2, false, kOwnerId, kNone}, {1, false, kNone, kNone},     {3, true, kNone, kNone}};
+  for (const Case& c : cases) {
+    StateGraphRun run(JumpGraph());
+    FakeComponent source;
+    source.eventInstanceId = kSourceId;
+    run.component.eventInstanceId = kOwnerId;
+    run.component.source = c.withSource ? &source : nullptr;
+    zyn::AnimSourceOverrideData record{};
+    record.listenerMode = c.mode;
+    run.component.sourceOverride = record;
+    zyn::AnimInstanceContext* ctx = run.NewInstance();
+    const zyn::AnimTransitionInstance* block = BlockOf(run, ctx, 0);
+    EXPECT_EQ(block->listener != nullptr ? block->listener->instanceId : kNone, c.ownerListener) << c.mode;
+    EXPECT_EQ(block->sourceListener != nullptr ? block->sourceListener->instanceId : kNone, c.sourceListener)
+        << c.mode;
+  }
+  // An event on the source instance is the owner's request.
+  StateGraphRun run(JumpGraph());
+  FakeComponent source;
+  run.component.eventInstanceId = kOwnerId;
+  run.component.source = &source;
+  zyn::AnimSourceOverrideData record{};
+  record.listenerMode = 1;
+  run.component.sourceOverride = record;
+  run.NewInstance();
+  Broadcast(kJumpEvent);
+  EXPECT_EQ(run.component.requests, std::vector<uint32_t>{kJumpEvent});
+  EXPECT_TRUE(source.requests.empty());
+}
+
+TEST_F(AnimStateGraphListeners, ResetStateTransitionsClearsTheDrawnThresholdsAndSetsUpTheListenersAgain) {
+  StateGraphRun run(JumpGraph());
+  zyn::AnimInstanceContext* ctx = run.NewInstance();
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+  run.Query(ctx);  // the way back draws its threshold (2 to 4 frames), not reached yet
+  ASSERT_EQ(BlockOf(run, ctx, 1)->thresholdDrawn, 1);
+  Broadcast(zyn::MakeEventId(zyn::kResetStateTransitionsEvent));
+  EXPECT_EQ(BlockOf(run, ctx, 1)->thresholdDrawn, 0);
+  EXPECT_EQ(BlockOf(run, ctx, 1)->randomThreshold, 0.0f);
+  ASSERT_NE(BlockOf(run, ctx, 0)->listener, nullptr);
+  Broadcast(kJumpEvent);  // exactly one listener hears it: the old one was deleted
+  EXPECT_EQ(run.component.requests, std::vector<uint32_t>{kJumpEvent});
+  EXPECT_STREQ(run.OutputName(ctx), "jump");
+}
+
+/// Hears one named event on no instance and keeps its text payloads.
+class PayloadListener final : public zyn::EventListener {
+ public:
+  explicit PayloadListener(const char* name)
+      : EventListener(name, uint32_t{0}, nullptr, kUnsetUserWord, kUnsetUserWord, kRegistered | kImmediate) {}
+  void HandleEvent(zyn::EventId, zyn::Msg* msg) override {
+    const auto* text = static_cast<const char*>(msg->GetPayload());
+    heard.push_back(text != nullptr ? text : "");
+  }
+  std::vector<std::string> heard;
+};
+
+TEST_F(AnimStateGraphListeners, AStateReachingItsEndNotifiesAndSendsItsEndEventsOncePerVisit) {
+  packer::AnimStateGraphSource source;
+  packer::AnimStateSource walk = ClockState("walk", 10.0f);
+  walk.sendEndEvents = 1;
+  walk.endEvents = {{"WalkDone", "left foot", 0}, {"", "", 0}};
+  source.states = {walk, ClockState("run", 20.0f)};
+  packer::AnimTransitionSource toRun = Transition(0, 1);
+  toRun.triggerEvent = kJumpEvent;
+  packer::AnimTransitionSource back = Transition(1, 0);
+  back.triggerEvent = kJumpEvent + 1;
+  source.transitions = {toRun, back};
+  PayloadListener walkDone("WalkDone");
+  StateGraphRun run(source);
+  zyn::AnimInstanceContext* ctx = run.NewInstance();
+  const auto ended = [&run] {
+    return std::count(run.component.notifications.begin(), run.component.notifications.end(),
+                      zyn::kAnimNotifyStateEnded);
+  };
+  run.Advance(ctx, 9.99f);
+  EXPECT_EQ(ended(), 0);
+  run.Advance(ctx, 0.01f);  // at the length
+  EXPECT_EQ(ended(), 1);
+  EXPECT_EQ(walkDone.heard, std::vector<std::string>{"left foot"});
+  run.Advance(ctx, 1.0f);
+  EXPECT_EQ(ended(), 1);
+  // A new visit of the state may end again.
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent, 0, nullptr), 1);
+  run.Advance(ctx, 30.0f);  // run sends none
+  ASSERT_EQ(run.root->HandleRequest(ctx, kJumpEvent + 1, 0, nullptr), 1);
+  run.Advance(ctx, 10.0f);
+  EXPECT_EQ(ended(), 2);
+  EXPECT_EQ(walkDone.heard.size(), 2u);
 }
 
 }  // namespace

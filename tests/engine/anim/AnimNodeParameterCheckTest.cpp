@@ -1,0 +1,146 @@
+// The load-time checks of the Blend and Fragment parameter records: a Blend type outside the
+// table, a bypass fallback outside the pose inputs, or any array reaching past the object
+// data rejects the graph.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <new>
+
+#include "engine/anim/graph/AnimNodeRegistry.h"
+#include "engine/anim/nodes/AnimBlendNode.h"
+#include "engine/anim/nodes/AnimBlendTypes.h"
+#include "engine/anim/nodes/AnimFragmentNode.h"
+#include "engine/core/memory/MemorySystem.h"
+#include "tests/engine/anim/AnimGraphTestSupport.h"
+
+namespace test {
+namespace {
+
+/// A Blend record with its per-input bytes and condition ids, in the low game heap (its
+/// pointer words are 32-bit).
+struct BlendRecords {
+  zyn::BlendData blend;
+  uint8_t neverDominant[zyn::kMaxBlendPoses];
+  int8_t conditions[4];
+};
+
+struct FragmentRecords {
+  zyn::FragmentData fragment;
+  uint32_t loopEvents[2];
+  uint32_t endEvents[1];
+};
+
+template <class Records>
+class HeapRecords {
+ public:
+  HeapRecords() : records(new (zyn::GameHeap().Alloc(sizeof(Records), zyn::kMemMisc)) Records{}) {}
+  ~HeapRecords() { zyn::GameHeap().Free(records); }
+  HeapRecords(const HeapRecords&) = delete;
+  HeapRecords& operator=(const HeapRecords&) = delete;
+  /// The object data: from the records to `bytes` further on.
+  zyn::AnimDataExtent Extent(size_t bytes = sizeof(Records)) const {
+    const auto begin = reinterpret_cast<uintptr_t>(records);
+    return {begin, begin + bytes};
+  }
+  Records* records;
+};
+
+zyn::AnimNodeParameterCheck CheckOf(const char* typeName) {
+  return zyn::AnimNodeRegistry::Get().FindParameterCheck(zyn::AnimNodeRegistry::KeyOf(typeName));
+}
+
+TEST(AnimNodeParameterCheck, ABlendNeedsAKnownTypeAFallbackAmongItsPosesAndItsArraysInsideTheData) {
+  const zyn::AnimNodeParameterCheck check = CheckOf(zyn::AnimBlendNode::kTypeName);
+  ASSERT_NE(check, nullptr);
+  const auto poses = static_cast<int8_t>(zyn::GetBlendType(0).poseCount);
+  ASSERT_GE(poses, 2);
+  struct Case {
+    const char* what;
+    int32_t type;
+    uint8_t bypass;
+    int8_t fallback;
+    uint8_t conditionCount;
+    size_t extent;  // 0: the whole records
+    bool accepted;
+  };
+  const size_t recordOnly = sizeof(zyn::BlendData);
+  const Case cases[] = {
+      {"sound, bypassed to its last pose", 0, 1, static_cast<int8_t>(poses - 1), 4, 0, true},
+      {"no bypass: the fallback is unused", 0, 0, -1, 0, 0, true},
+      {"type 23", 23, 0, 0, 0, 0, false},
+      {"type -1", -1, 0, 0, 0, 0, false},
+      {"fallback past the poses", 0, 1, poses, 0, 0, false},
+      {"fallback -1 while bypassed", 0, 1, -1, 0, 0, false},
+      {"per-input bytes past the data", 0, 0, 0, 0, recordOnly + 1, false},
+      {"record cut short", 0, 0, 0, 0, recordOnly - 4, false},
+      {"condition ids past the data", 0, 1, 0, 4, offsetof(BlendRecords, conditions) + 3, false},
+  };
+  for (const Case& c : cases) {
+    HeapRecords<BlendRecords> heap;
+    zyn::BlendData& blend = heap.records->blend;
+    blend.type = c.type;
+    blend.bypass = c.bypass;
+    blend.fallback = c.fallback;
+    blend.conditionCount = c.conditionCount;
+    blend.conditions = heap.records->conditions;
+    const char* why = check(&blend, heap.Extent(c.extent != 0 ? c.extent : sizeof(BlendRecords)));
+    EXPECT_EQ(why == nullptr, c.accepted) << c.what << ": " << (why != nullptr ? why : "accepted");
+  }
+}
+
+TEST(AnimNodeParameterCheck, AFragmentsEventIdsLieInsideTheData) {
+  const zyn::AnimNodeParameterCheck check = CheckOf(zyn::AnimFragmentNode::kTypeName);
+  ASSERT_NE(check, nullptr);
+  struct Case {
+    const char* what;
+    uint32_t loopCount;
+    uint32_t endCount;
+    size_t extent;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"sound", 2, 1, sizeof(FragmentRecords), true},
+      {"no events, no arrays needed", 0, 0, sizeof(zyn::FragmentData), true},
+      {"loop ids past the data", 4, 1, sizeof(FragmentRecords), false},
+      {"a huge end count", 0, 0xFFFFFFFFu, sizeof(FragmentRecords), false},
+      {"end ids cut short", 2, 1, sizeof(FragmentRecords) - 1, false},
+      {"record cut short", 0, 0, sizeof(zyn::FragmentData) - 1, false},
+  };
+  for (const Case& c : cases) {
+    HeapRecords<FragmentRecords> heap;
+    zyn::FragmentData& fragment = heap.records->fragment;
+    fragment.loopEvents = heap.records->loopEvents;
+    fragment.endEvents = heap.records->endEvents;
+    fragment.loopEventCount = c.loopCount;
+    fragment.endEventCount = c.endCount;
+    const char* why = check(&fragment, heap.Extent(c.extent));
+    EXPECT_EQ(why == nullptr, c.accepted) << c.what << ": " << (why != nullptr ? why : "accepted");
+  }
+}
+
+TEST(AnimNodeParameterCheck, TheGraphCheckRejectsAGraphWithABadBlendRecord) {
+  constexpr uint16_t kPoseName = 141;
+  const auto blendNode = [](int32_t type) {
+    zyn::BlendData blend{};
+    blend.type = type;
+    blend.speed = 1.0f;
+    packer::AnimNodeSource node;
+    node.name = "mix";
+    node.typeName = zyn::AnimBlendNode::kTypeName;
+    node.parameters.resize(sizeof(blend) + zyn::kMaxBlendPoses);
+    std::memcpy(node.parameters.data(), &blend, sizeof(blend));
+    return node;
+  };
+  {
+    GraphObject object({OneStateGraph(blendNode(0), kPoseName)});
+    EXPECT_EQ(object.set.CheckGraphs(), 0u);
+  }
+  {
+    GraphObject object({OneStateGraph(blendNode(30), kPoseName)});
+    EXPECT_EQ(object.set.CheckGraphs(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace test
