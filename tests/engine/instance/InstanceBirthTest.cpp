@@ -33,6 +33,7 @@ std::vector<std::string> g_birthLog;
 class LoggingBirthSteps final : public InstanceBirthSteps {
  public:
   uint32_t NextGeneratedId() override { return nextId++; }
+  void RaiseNextGeneratedId(uint32_t floor) override { nextId = floor > nextId ? floor : nextId; }
   void TakeObjectUse(Instance&) override { g_birthLog.push_back("object use"); }
   void OnInstanceCreated(Instance& i) override {
     g_birthLog.push_back(std::string("created") + (FindInstanceByIntroID(i.uniqueId) == &i ? " filed" : ""));

@@ -1,0 +1,341 @@
+// Uber composites: section ids, the build order and its once-only rule, the section lookups,
+// removal of the sections with their composite, the composite's saved state, the family
+// callbacks and the messages of composite and sections.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/statics/Service.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceBirthSteps.h"
+#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/StateStreams.h"
+#include "engine/instance/UberFamilyRecord.h"
+#include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/InstanceUberObjects.h"
+#include "engine/instance/UberObjectFamilies.h"
+#include "engine/instance/ObjectRegistry.h"
+#include "engine/core/events/EventId.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/IntroIds.h"
+#include "engine/instance/UberObjectSection.h"
+#include "engine/instance/components/HealthComponent.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace zyn {
+namespace {
+
+constexpr uint32_t kSections = 3;
+constexpr uint32_t kFirstFreeId = 700;
+
+// Loaded data sits below 2 GiB: static storage.
+struct UberObjectData {
+  uint32_t drawable[2] = {5, 0};
+  ComponentDefinitionEntry entries[1] = {};
+  UberSectionDescriptor descriptors[kSections] = {};
+  int32_t priority[1] = {2};
+  UberFamilyRecord record = {};
+};
+
+UberObjectData& Data() {
+  static UberObjectData data;
+  return data;
+}
+
+// Puts the shared data back as every test starts from it.
+UberObjectData& FreshData() {
+  UberObjectData& data = Data();
+  data.entries[0] = {ComponentKey("DrawableComponent"), 0, Ptr32<const void>(data.drawable)};
+  for (UberSectionDescriptor& descriptor : data.descriptors) {
+    descriptor = {};
+    descriptor.componentCount = 1;
+    descriptor.components = data.entries;
+  }
+  data.record = {};
+  data.record.head = {0, 2, ObjectFamilyTag::kTag};
+  data.record.sectionCount = kSections;
+  data.record.descriptors = data.descriptors;
+  data.record.priorityCount = 1;
+  data.record.priority = data.priority;
+  return data;
+}
+
+class CountingIds final : public InstanceBirthSteps {
+ public:
+  uint32_t NextGeneratedId() override { return next++; }
+  void RaiseNextGeneratedId(uint32_t floor) override { next = floor > next ? floor : next; }
+  void TakeObjectUse(Instance&) override {}
+  void OnInstanceCreated(Instance&) override {}
+  void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t) override {}
+  void CreateSpawnEngineComponents(Instance&, uint32_t) override {}
+  void OnInstanceBirth(Instance&) override {}
+  void CreateDataComponents(Instance&) override {}
+  void EnterCollisionWorld(Instance&) override {}
+  void SetUpEffects(Instance&) override {}
+  void SetUpMarkupAndGraphs(Instance&) override {}
+  void OnInstanceInitialised(Instance&) override {}
+  void CreateNetObject(Instance&, uint32_t) override {}
+  void RunNetCallbacks(Instance&) override {}
+  void StartAnimation(Instance&) override {}
+  void NotifyBirthWaiters(Instance&) override {}
+  void RegisterWithActionGraphs(Instance&) override {}
+  uint32_t next = kFirstFreeId;
+};
+
+class UberObjectCompositeTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    RemoveAllInstances();
+    HealthForwardingSlot().Install(savedForwarding_);
+  }
+
+  Instance& NewComposite() {
+    Instance& instance = world_.Add(10);
+    data_.familyRecord = &FreshData().record;
+    instance.objectData = &data_;
+    instance.objectRecord = data_.familyRecord;
+    instance.position = {1, 2, 3, 0};
+    return instance;
+  }
+
+  std::vector<uint32_t> SectionIds(const UberObjectComposite& composite) {
+    std::vector<uint32_t> ids;
+    for (int32_t i = 0; i < static_cast<int32_t>(kSections); ++i) {
+      const Instance* section = composite.GetSectionInstance(i);
+      ids.push_back(section != nullptr ? section->uniqueId : 0);
+    }
+    return ids;
+  }
+
+  ::test::InstanceWorld world_;
+  HealthForwarding& savedForwarding_ = HealthForwardingSlot().Get();
+  ObjectData data_;
+  CountingIds ids_;
+  ScopedService<InstanceBirthSteps> useIds_{InstanceBirthStepsSlot(), ids_};
+};
+
+TEST_F(UberObjectCompositeTest, SectionsTakeTheNextIdsAndHangOnTheComposite) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  EXPECT_EQ(UberObjectComposite::FromInstance(&instance), composite);
+  EXPECT_NE(instance.flags & Instance::kUberDriven, 0);
+  EXPECT_EQ(composite->idBase, static_cast<int32_t>(kFirstFreeId));
+  EXPECT_EQ(ids_.next, kFirstFreeId + kSections) << "the counter moves past every section";
+  EXPECT_EQ(SectionIds(*composite), (std::vector<uint32_t>{700, 701, 702}));
+  for (int32_t i = 0; i < static_cast<int32_t>(kSections); ++i) {
+    Instance* section = composite->GetSectionInstance(i);
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->parent, &instance);
+    EXPECT_NE(section->flags & Instance::kAttached, 0);
+    EXPECT_EQ(GetParentComposite(section), composite);
+    EXPECT_EQ(composite->IndexOfSection(section), i);
+    const UberObjectSection* record = GetUberObjectSection(section);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->composite, composite);
+    EXPECT_EQ(record->startPosition.y, 2.0f);
+    EXPECT_EQ(GetObjectComponent(section)->stateFlags & 0x1408u, 0x1408u);
+  }
+  EXPECT_EQ(UberObjectComposite::FromInstance(composite->GetSectionInstance(0)), nullptr);
+  EXPECT_EQ(GetUberObjectSection(&instance), nullptr);
+  EXPECT_EQ(composite->GetSectionInstance(-1), nullptr);
+  EXPECT_EQ(composite->GetSectionInstance(kSections), nullptr);
+  EXPECT_EQ(composite->IndexOfSection(&instance), -1);
+}
+
+TEST_F(UberObjectCompositeTest, ThePriorityListIsBuiltFirst) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  const Instance* priority = composite->GetSectionInstance(2);
+  for (int32_t i = 0; i < 2; ++i)
+    EXPECT_LT(priority->birthSerial, composite->GetSectionInstance(i)->birthSerial) << "section " << i;
+}
+
+TEST_F(UberObjectCompositeTest, ALoadedBaseIsKeptAndTheCounterRaisedPastIt) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, true);
+  composite->idBase = 900;
+  composite->BuildSections();
+  EXPECT_EQ(SectionIds(*composite), (std::vector<uint32_t>{900, 901, 902}));
+  EXPECT_EQ(ids_.next, 903u);
+}
+
+TEST_F(UberObjectCompositeTest, BuildingAgainCreatesNothingAndLiveSectionsAreNeverReborn) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  const uint32_t count = GetInstanceCount();
+  composite->BuildSections();
+  EXPECT_EQ(GetInstanceCount(), count);
+  // A fresh build over the same handles (as a load does) only fills the gap.
+  RemoveInstance(*composite->GetSectionInstance(1), RemovalKind::kGone, true);
+  composite->sectionsBuilt = false;
+  composite->BuildSections();
+  EXPECT_EQ(GetInstanceCount(), count);
+  EXPECT_EQ(SectionIds(*composite), (std::vector<uint32_t>{700, 701, 702}));
+}
+
+TEST_F(UberObjectCompositeTest, ADescriptorWithoutADrawableIsSkipped) {
+  static const ComponentDefinitionEntry health[] = {{ComponentKey("HealthComponent"), 0, nullptr}};
+  Instance& instance = NewComposite();  // fresh descriptors
+  Data().descriptors[0].components = health;
+  Data().descriptors[1].componentCount = 0;
+  auto* composite = new UberObjectComposite(instance, false);
+  EXPECT_EQ(SectionIds(*composite), (std::vector<uint32_t>{0, 0, 702}));
+}
+
+TEST_F(UberObjectCompositeTest, LiveDetachedSectionsAreThoseNeitherAttachedNorDead) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  EXPECT_FALSE(composite->HasLiveDetachedSection());
+  ObjectComponent* first = GetObjectComponent(composite->GetSectionInstance(0));
+  first->stateFlags &= ~UberObjectSection::kAttachedState;
+  EXPECT_TRUE(composite->HasLiveDetachedSection());
+  first->stateFlags |= ObjectComponent::kDead;
+  EXPECT_FALSE(composite->HasLiveDetachedSection());
+}
+
+TEST_F(UberObjectCompositeTest, RemovingTheCompositeRemovesItsSectionsEvenWhenOneTakesAnother) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  for (int32_t i = 0; i < static_cast<int32_t>(kSections); ++i) QueueInstanceRemoval(*composite->GetSectionInstance(i));
+  // The first section's removal takes the second with it (a family callback may do so).
+  static InstanceHandle s_second;
+  s_second = composite->GetSectionInstance(1)->handle;
+  ObjectComponent* first = GetObjectComponent(composite->GetSectionInstance(0));
+  first->stateFlags |= ObjectComponent::kRunsOnRemove;
+  first->handlers.removal = [](Instance*, void*) {
+    if (Instance* second = GetInstance(s_second)) RemoveInstance(*second, RemovalKind::kGone, true);
+  };
+  RemoveInstance(instance, RemovalKind::kGone, false);
+  EXPECT_EQ(GetInstanceCount(), 0u);
+  EXPECT_EQ(GetPendingRemovalCount(), 0u) << "sections leave the pending set";
+}
+
+TEST_F(UberObjectCompositeTest, SaveAndLoadKeepTheIdsAndQueueAbsentSections) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  composite->savedWord = -5;
+  GetUberObjectSection(composite->GetSectionInstance(0))->markupFlag = 1;
+  RemoveInstance(*composite->GetSectionInstance(1), RemovalKind::kGone, true);
+  StateWriter sizing(nullptr, 0);
+  ASSERT_TRUE(composite->SaveState(sizing));
+  std::vector<uint8_t> bytes(sizing.Length());
+  StateWriter writer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(composite->SaveState(writer));
+  StateWriter tooSmall(bytes.data(), static_cast<uint32_t>(bytes.size() - 1));
+  EXPECT_FALSE(composite->SaveState(tooSmall));
+  RemoveInstance(instance, RemovalKind::kGone, true);
+  ASSERT_EQ(GetInstanceCount(), 0u);
+
+  Instance& loadedInstance = NewComposite();
+  ids_.next = 1;
+  auto* loaded = new UberObjectComposite(loadedInstance, true);
+  StateReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(loaded->LoadState(reader));
+  EXPECT_EQ(reader.Remaining(), 0u);
+  EXPECT_EQ(loaded->savedWord, -5);
+  EXPECT_EQ(SectionIds(*loaded), (std::vector<uint32_t>{700, 701, 702}));
+  EXPECT_EQ(ids_.next, 703u);
+  EXPECT_EQ(GetUberObjectSection(loaded->GetSectionInstance(0))->markupFlag, 1);
+  EXPECT_NE(loaded->GetSectionInstance(1)->flags & Instance::kQueuedForRemoval, 0) << "saved absent";
+  EXPECT_EQ(loaded->GetSectionInstance(0)->flags & Instance::kQueuedForRemoval, 0);
+  EXPECT_EQ(GetPendingRemovalCount(), 1u);
+}
+
+TEST_F(UberObjectCompositeTest, ShortStreamsStopTheLoad) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  std::vector<uint8_t> bytes(256);
+  StateWriter writer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(composite->SaveState(writer));
+  const uint32_t length = writer.Length();
+  for (uint32_t cut : {0u, 3u, 6u, 8u, length - 1}) {
+    Instance& other = world_.Add(20 + cut);
+    other.objectData = &data_;
+    other.objectRecord = data_.familyRecord;
+    auto* loaded = new UberObjectComposite(other, true);
+    StateReader reader(bytes.data(), cut);
+    EXPECT_FALSE(loaded->LoadState(reader)) << "cut at " << cut;
+  }
+}
+
+TEST_F(UberObjectCompositeTest, TheSavedDataMessageLoadsTheCompositeFromItsPayload) {
+  InitEventSystem();
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  composite->savedWord = 42;
+  std::vector<uint8_t> bytes(256);
+  StateWriter writer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(composite->SaveState(writer));
+  bytes.resize(writer.Length());
+  RemoveInstance(instance, RemovalKind::kGone, true);
+
+  Instance& reborn = NewComposite();
+  GetObjectComponent(&reborn)->handlers.message = &UberMessageHandler;
+  auto* loaded = new UberObjectComposite(reborn, true);
+  ApplySavedData(reborn, bytes.data(), static_cast<uint32_t>(bytes.size()), nullptr, 0);
+  EXPECT_EQ(loaded->savedWord, 42);
+  EXPECT_TRUE(loaded->sectionsBuilt);
+  EXPECT_EQ(SectionIds(*loaded), (std::vector<uint32_t>{700, 701, 702}));
+  UpdateEventSystem(0.0f, 0.0f);
+}
+
+constexpr EventId kDie = MakeEventId("evActionDie");
+constexpr EventId kDieSilent = MakeEventId("evActionDieSilent");
+
+TEST_F(UberObjectCompositeTest, TheLastDetachedSectionToDieTakesTheCompositeWithIt) {
+  Instance& instance = NewComposite();
+  GetObjectComponent(&instance)->handlers.message = &UberMessageHandler;
+  auto* composite = new UberObjectComposite(instance, false);
+  ObjectComponent* first = GetObjectComponent(composite->GetSectionInstance(0));
+  ObjectComponent* second = GetObjectComponent(composite->GetSectionInstance(1));
+  first->stateFlags &= ~UberObjectSection::kAttachedState;
+  second->stateFlags &= ~UberObjectSection::kAttachedState;
+  Instance::SendMessage(composite->GetSectionInstance(0), kDie, nullptr);
+  EXPECT_NE(first->stateFlags & ObjectComponent::kDead, 0u);
+  EXPECT_EQ(GetObjectComponent(&instance)->stateFlags & ObjectComponent::kDead, 0u) << "one still stands apart";
+  Instance::SendMessage(composite->GetSectionInstance(1), kDieSilent, nullptr);
+  EXPECT_NE(GetObjectComponent(&instance)->stateFlags & ObjectComponent::kDead, 0u);
+}
+
+TEST_F(UberObjectCompositeTest, RelocationMovesTheSectionsStartPosition) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  static const Vector3 offset = {1, 1, 1, 0};
+  Instance::SendMessage(composite->GetSectionInstance(2), MakeEventId("evControlRelocateLocal"), &offset);
+  EXPECT_EQ(GetUberObjectSection(composite->GetSectionInstance(2))->startPosition.x, 2.0f);
+}
+
+TEST_F(UberObjectCompositeTest, TheFamilyCallbackMakesTheCompositeAtBirthAndDropsItAtRemoval) {
+  Instance& instance = NewComposite();
+  RunUberFamilyCallback(&instance, nullptr);
+  UberObjectComposite* composite = UberObjectComposite::FromInstance(&instance);
+  ASSERT_NE(composite, nullptr);
+  EXPECT_EQ(GetInstanceCount(), 1u + kSections);
+  EXPECT_EQ(Instance::Query(&instance, kQueryIsUberComposite), 0u) << "the family set is not installed here";
+  GetObjectComponent(&instance)->stateFlags |= ObjectComponent::kBeingRemoved;
+  RunUberFamilyCallback(&instance, nullptr);
+  EXPECT_EQ(instance.userData, nullptr);
+  EXPECT_EQ(GetInstanceCount(), 1u) << "the sections went with the composite";
+}
+
+TEST_F(UberObjectCompositeTest, RegistrationInstallsTheFamiliesAndTheForwarding) {
+  CreateObjectRegistry();
+  RegisterUberObjectFamilies();
+  ASSERT_NE(FindObjectFamily(kUberCompositeFamily), nullptr);
+  EXPECT_EQ(FindObjectFamily(kUberCompositeFamily)->birth, &RunUberFamilyCallback);
+  EXPECT_NE(FindObjectFamily(4), nullptr);
+  Instance& instance = NewComposite();
+  GetObjectComponent(&instance)->InstallFamilyHandlers(kUberCompositeFamily);
+  EXPECT_EQ(Instance::Query(&instance, kQueryIsUberComposite), 1u);
+  auto* composite = new UberObjectComposite(instance, false);
+  EXPECT_EQ(HealthForwardingSlot().Get().FindSectionHealth(*composite->GetSectionInstance(0), 1), nullptr)
+      << "sections without health";
+  ClearObjectFamilies();
+  ClearNamedObjects();
+}
+
+}  // namespace
+}  // namespace zyn
