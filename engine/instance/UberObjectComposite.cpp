@@ -2,11 +2,15 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/instance/ComponentCreation.h"
+#include "engine/instance/DefaultDispatchers.h"
+#include "engine/instance/HierarchyComponent.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceBirth.h"
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstancePhysicsWorld.h"
 #include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/InstanceScriptParts.h"
 #include "engine/instance/StateStreams.h"
 #include "engine/instance/UberFamilyRecord.h"
 #include "engine/instance/UberObjectFamilies.h"
@@ -15,6 +19,9 @@
 namespace zyn {
 
 namespace {
+
+// The collide flag that takes the composite's own collision out.
+constexpr uint32_t kCollisionOffFlag = 0x8;
 
 constexpr EventId kSectionIntroduced = MakeEventId("evInstanceIntroduced");
 // The introduced message's data for a section (1: born by its composite).
@@ -32,6 +39,11 @@ UberObjectComposite::UberObjectComposite(Instance& instance, bool deferBuild) : 
   GetOrCreateUserDataComponent(instance).Push(this);
   instance.flags |= Instance::kUberDriven;
   SetStateHandler(instance, &CompositeStateHandler, 0);
+  // The composite itself is never seen or touched: its sections are.
+  InstancePhysicsWorldSlot().Get().ReleaseInstanceBodies(instance);
+  DefaultMessageParts& parts = DefaultMessagePartsSlot().Get();
+  parts.SetDrawableHidden(instance, true);
+  parts.ChangeCollideFlags(instance, kCollisionOffFlag, true);
   if (const UberFamilyRecord* record = Record()) sections.assign(record->sectionCount, InstanceHandle{0, 0});
   if (!deferBuild) BuildSections();
 }
@@ -114,6 +126,40 @@ Instance* UberObjectComposite::CreateSectionInstance(const UberSectionDescriptor
 void UberObjectComposite::CreateSection(Instance& section, const UberSectionDescriptor* descriptor,
                                         const ComponentBlock& block) {
   new UberObjectSection(section, this, descriptor, block);  // the section's user data owns it
+}
+
+void UberObjectComposite::StartScripts(const void* script, const IntroRecord* placement, void* argument) {
+  BuildSections();
+  InstanceScriptParts& scripts = InstanceScriptPartsSlot().Get();
+  scripts.Start(*owner, script, placement, argument);
+  for (const InstanceHandle handle : sections) {
+    Instance* section = GetInstance(handle);
+    if (section == nullptr) continue;
+    scripts.EnsureScriptComponent(*section);
+    const UberObjectSection* record = GetUberObjectSection(section);
+    const UberSectionDescriptor* descriptor = record != nullptr ? record->descriptor : nullptr;
+    if (descriptor != nullptr && descriptor->script.Get() != nullptr)
+      scripts.Start(*section, descriptor->script.Get(), nullptr, nullptr);
+    Instance* target = descriptor != nullptr && descriptor->attachFlag != 0 ? GetSectionInstance(descriptor->attachSection)
+                                                                            : nullptr;
+    HierarchyComponent* links = HierarchyComponent::Of(section);
+    if (target != nullptr && links != nullptr) {
+      const int16_t bone = descriptor->attachBone < 0 ? int16_t{0} : descriptor->attachBone;
+      links->AttachKeepingOffset(target, kSegmentBone, bone, kSegmentBone, 0);
+    }
+    InstanceBirthStepsSlot().Get().RegisterWithActionGraphs(*section);
+  }
+}
+
+void UberObjectComposite::CopyStreamUnitToSections() {
+  const StreamComponent* own = GetStreamComponent(owner);
+  if (own == nullptr) return;
+  for (const InstanceHandle handle : sections) {
+    StreamComponent* stream = GetStreamComponent(GetInstance(handle));
+    if (stream == nullptr || stream->currentUnitId == own->currentUnitId) continue;
+    stream->previousUnitId = stream->currentUnitId;
+    stream->currentUnitId = own->currentUnitId;
+  }
 }
 
 int32_t UberObjectComposite::IndexOfSection(const Instance* section) const {

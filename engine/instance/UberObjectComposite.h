@@ -17,6 +17,7 @@
 
 namespace zyn {
 
+struct IntroRecord;
 struct UberFamilyRecord;
 struct UberSectionDescriptor;
 
@@ -45,6 +46,12 @@ class UberObjectComposite : public InstanceUserData {
   void BuildSections();
   /// Births the section of one descriptor; null when it has no Drawable entry or no slot is free.
   Instance* CreateSectionInstance(const UberSectionDescriptor& descriptor, int32_t sectionIndex);
+  /// Builds the sections, starts the composite's script, then readies every live section:
+  /// its script component and the descriptor's script, its attachment to another section
+  /// (keeping its place), and its action-graph registration.
+  void StartScripts(const void* script, const IntroRecord* placement, void* argument);
+  /// Moves every live section into the composite's unit (the old one kept as previous).
+  void CopyStreamUnitToSections();
   /// Makes the section record of a section instance just born (owned by that instance).
   virtual void CreateSection(Instance& section, const UberSectionDescriptor* descriptor, const ComponentBlock& block);
 

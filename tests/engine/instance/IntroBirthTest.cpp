@@ -62,7 +62,6 @@ class IntroScriptParts final : public InstanceScriptParts {
   void Start(Instance&, const void* script, const IntroRecord*, void*) override {
     g_introLog.push_back(script != nullptr ? "scripts overridden" : "scripts");
   }
-  void StartThroughUber(Instance&, const void*, const IntroRecord*, void*) override {}
   void ReleaseArgument(void*) override {}
 };
 

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "engine/instance/DefaultDispatchers.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/InstanceScriptParts.h"
 #include "engine/instance/StateStreams.h"
 #include "engine/instance/UberFamilyRecord.h"
 #include "engine/instance/UberObjectComposite.h"
@@ -81,8 +84,9 @@ class CountingIds final : public InstanceBirthSteps {
   void RunNetCallbacks(Instance&) override {}
   void StartAnimation(Instance&) override {}
   void NotifyBirthWaiters(Instance&) override {}
-  void RegisterWithActionGraphs(Instance&) override {}
+  void RegisterWithActionGraphs(Instance& i) override { registered.push_back(i.uniqueId); }
   uint32_t next = kFirstFreeId;
+  std::vector<uint32_t> registered;
 };
 
 class UberObjectCompositeTest : public testing::Test {
@@ -143,6 +147,37 @@ TEST_F(UberObjectCompositeTest, SectionsTakeTheNextIdsAndHangOnTheComposite) {
   EXPECT_EQ(composite->GetSectionInstance(-1), nullptr);
   EXPECT_EQ(composite->GetSectionInstance(kSections), nullptr);
   EXPECT_EQ(composite->IndexOfSection(&instance), -1);
+}
+
+// Records what the composite does to its own drawable and collision.
+class RecordingMessageParts final : public DefaultMessageParts {
+ public:
+  void RunGrappleScriptHandler(Instance&, bool) override {}
+  void SetDrawableHidden(Instance& i, bool hidden) override { log.push_back({i.uniqueId, hidden ? 1u : 0u}); }
+  void ChangeCollideFlags(Instance& i, uint32_t flags, bool set) override {
+    log.push_back({i.uniqueId, flags | (set ? 0x100u : 0u)});
+  }
+  bool FindBodyPosition(Instance&, Vector3&) override { return false; }
+  void WakeBody(Instance&) override {}
+  void ApplyImpulse(Instance&, const Vector3&, const Vector3&) override {}
+  void AddForce(Instance&, const Vector3&, const Vector3&) override {}
+  void AddTorque(Instance&, const Vector3&) override {}
+  std::vector<std::pair<uint32_t, uint32_t>> log;
+};
+
+TEST_F(UberObjectCompositeTest, TheCompositeHidesItselfAndItsHideMessageReachesEverySection) {
+  RecordingMessageParts parts;
+  ScopedService<DefaultMessageParts> use(DefaultMessagePartsSlot(), parts);
+  Instance& instance = NewComposite();
+  GetObjectComponent(&instance)->handlers.message = &UberMessageHandler;
+  auto* composite = new UberObjectComposite(instance, false);
+  using Log = std::vector<std::pair<uint32_t, uint32_t>>;
+  EXPECT_EQ(parts.log, (Log{{10, 1}, {10, 0x108}})) << "hidden, collision off";
+  parts.log.clear();
+  RemoveInstance(*composite->GetSectionInstance(1), RemovalKind::kGone, true);
+  static const int hide = 1;
+  Instance::SendMessage(&instance, MakeEventId("evActionHide"), &hide);
+  EXPECT_EQ(parts.log, (Log{{700, 1}, {700, 0x10A}, {702, 1}, {702, 0x10A}})) << "live sections only";
 }
 
 TEST_F(UberObjectCompositeTest, ThePriorityListIsBuiltFirst) {
@@ -280,6 +315,46 @@ TEST_F(UberObjectCompositeTest, TheSavedDataMessageLoadsTheCompositeFromItsPaylo
   EXPECT_TRUE(loaded->sectionsBuilt);
   EXPECT_EQ(SectionIds(*loaded), (std::vector<uint32_t>{700, 701, 702}));
   UpdateEventSystem(0.0f, 0.0f);
+}
+
+// Logs each script started as {instance id, script}.
+class LoggingScripts final : public InstanceScriptParts {
+ public:
+  void EnsureScriptComponent(Instance& i) override { ensured.push_back(i.uniqueId); }
+  void Start(Instance& i, const void* script, const IntroRecord*, void*) override { started.push_back({i.uniqueId, script}); }
+  void ReleaseArgument(void*) override {}
+  std::vector<uint32_t> ensured;
+  std::vector<std::pair<uint32_t, const void*>> started;
+};
+
+TEST_F(UberObjectCompositeTest, StartingTheScriptsBuildsTheSectionsAndStartsTheirOwnScripts) {
+  static const uint32_t sectionScript = 0;
+  LoggingScripts scripts;
+  ScopedService<InstanceScriptParts> use(InstanceScriptPartsSlot(), scripts);
+  Instance& instance = NewComposite();
+  Data().descriptors[1].script = &sectionScript;
+  auto* composite = new UberObjectComposite(instance, true);
+  static const uint32_t compositeScript = 0;
+  instance.StartScripts(&compositeScript, nullptr);
+  EXPECT_TRUE(composite->sectionsBuilt);
+  using Started = std::vector<std::pair<uint32_t, const void*>>;
+  EXPECT_EQ(scripts.started, (Started{{10, &compositeScript}, {701, &sectionScript}}))
+      << "the composite first, then sections whose descriptor names a script";
+  EXPECT_EQ(scripts.ensured, (std::vector<uint32_t>{10, 700, 701, 702}));
+  EXPECT_EQ(ids_.registered, (std::vector<uint32_t>{700, 701, 702}));
+}
+
+TEST_F(UberObjectCompositeTest, SectionsFollowTheCompositeIntoItsUnit) {
+  Instance& instance = NewComposite();
+  CreateStreamComponent(instance)->currentUnitId = 4;
+  auto* composite = new UberObjectComposite(instance, false);
+  StreamComponent* first = GetStreamComponent(composite->GetSectionInstance(0));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->currentUnitId, 4) << "born in the composite's unit";
+  GetStreamComponent(&instance)->currentUnitId = 9;
+  composite->CopyStreamUnitToSections();
+  EXPECT_EQ(first->currentUnitId, 9);
+  EXPECT_EQ(first->previousUnitId, 4);
 }
 
 constexpr EventId kDie = MakeEventId("evActionDie");
