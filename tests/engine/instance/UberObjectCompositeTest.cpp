@@ -13,7 +13,11 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceBirth.h"
 #include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/IntroBirth.h"
+#include "engine/instance/ObjectTable.h"
+#include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/InstanceScriptParts.h"
 #include "engine/instance/StateStreams.h"
 #include "engine/instance/UberFamilyRecord.h"
@@ -410,6 +414,112 @@ TEST_F(UberObjectCompositeTest, RegistrationInstallsTheFamiliesAndTheForwarding)
       << "sections without health";
   ClearObjectFamilies();
   ClearNamedObjects();
+}
+
+// Births through the general paths, which hand uber objects over, with the uber families
+// registered.
+class UberBirthTest : public UberObjectCompositeTest {
+ protected:
+  static constexpr uint32_t kCompositeObject = 41;
+  static constexpr uint32_t kSectionObject = 42;
+
+  UberBirthTest() {
+    CreateObjectRegistry();
+    RegisterUberObjectFamilies();
+    Resident(kCompositeObject).familyRecord = &FreshData().record;
+    static const ObjectFamilyTag sectionFamily = {0, kUberSectionFamily, ObjectFamilyTag::kTag};
+    ObjectData& section = Resident(kSectionObject);
+    section.familyRecord = &sectionFamily;
+    section.componentEntryCount = 1;
+    section.componentEntries = Data().entries;
+    record_ = {};
+    record_.objectId = kCompositeObject;
+    record_.uniqueId = 4100;
+    record_.position[1] = 20.0f;
+    record_.scriptOverride = &kOverride;
+  }
+  ~UberBirthTest() override {
+    RemoveAllInstances();
+    EraseObjectRecord(kCompositeObject);
+    EraseObjectRecord(kSectionObject);
+    ClearObjectFamilies();
+    ClearNamedObjects();
+  }
+  static ObjectData& Resident(uint32_t id) {
+    ObjectRecord* record = CreateObjectRecord(id);
+    record->state = kObjectResident;
+    record->facts.objectId = id;
+    return record->facts;
+  }
+
+  static const uint32_t kOverride;
+  LoggingScripts scripts_;
+  ScopedService<InstanceScriptParts> useScripts_{InstanceScriptPartsSlot(), scripts_};
+  IntroRecord record_;
+};
+const uint32_t UberBirthTest::kOverride = 0;
+
+TEST_F(UberBirthTest, ACompositeFromAPlacementStartsItsSectionsScriptsThroughItself) {
+  static const uint32_t sectionScript = 0;
+  Data().descriptors[0].script = &sectionScript;
+  Instance* instance = BirthIntroInstance(&record_, 3, false, nullptr);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->uniqueId, 4100u);
+  EXPECT_NE(record_.birthFlags & kIntroBorn, 0);
+  EXPECT_NE(instance->flags & Instance::kUberDriven, 0);
+  UberObjectComposite* composite = UberObjectComposite::FromInstance(instance);
+  ASSERT_NE(composite, nullptr);
+  EXPECT_EQ(composite->GetSectionInstance(2)->position.y, 20.0f) << "sections stand where the composite does";
+  using Started = std::vector<std::pair<uint32_t, const void*>>;
+  EXPECT_EQ(scripts_.started, (Started{{4100, &kOverride}, {700, &sectionScript}}));
+  EXPECT_EQ(GetObjectComponent(instance)->stateFlags & 0x1001u, 0x1001u);
+  EXPECT_EQ(GetStreamComponent(composite->GetSectionInstance(0))->currentUnitId, 3);
+}
+
+TEST_F(UberBirthTest, ASectionObjectBornAloneTakesItsOwnComponentsAndStartsItsScript) {
+  Instance* section = BirthObjectInstanceAt(6, {1, 2, 3, 0}, {}, nullptr, &FindObjectRecord(kSectionObject)->facts, 0,
+                                            false, true, nullptr);
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(GetObjectComponent(section)->block.Definition(ComponentWord::kDrawable), Data().drawable);
+  using Started = std::vector<std::pair<uint32_t, const void*>>;
+  EXPECT_EQ(scripts_.started, (Started{{section->uniqueId, nullptr}}));
+  EXPECT_EQ(UberObjectComposite::FromInstance(section), nullptr) << "the family callback made no composite";
+  EXPECT_EQ(GetStreamComponent(section)->currentUnitId, 6);
+}
+
+TEST_F(UberBirthTest, AnObjectWithAParentTakesItsPlaceAndUnit) {
+  Instance* parent = BirthIntroInstance(&record_, 3, false, nullptr);
+  ASSERT_NE(parent, nullptr);
+  Instance* child = BirthObjectInstanceAttached(parent, &FindObjectRecord(kSectionObject)->facts, 0, false, false,
+                                                nullptr);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->position.y, 20.0f);
+  EXPECT_EQ(child->spawner, parent);
+  EXPECT_EQ(GetStreamComponent(child)->currentUnitId, 3);
+}
+
+TEST_F(UberBirthTest, ObjectsNeverBornAreRefusedAndTheirPlacementMarkedDone) {
+  FindObjectRecord(kCompositeObject)->facts.flagWord = ObjectData::kNeverBorn;
+  EXPECT_EQ(BirthIntroInstance(&record_, 3, false, nullptr), nullptr);
+  EXPECT_NE(record_.birthFlags & kIntroBorn, 0);
+  EXPECT_EQ(BirthObjectInstanceAt(6, {}, {}, nullptr, &FindObjectRecord(kCompositeObject)->facts, 0, false, true,
+                                  nullptr),
+            nullptr);
+  EXPECT_EQ(GetInstanceCount(), 0u);
+}
+
+TEST_F(UberBirthTest, RemovingASectionDeletesItsRecordAndLeavesTheComposite) {
+  Instance* instance = BirthIntroInstance(&record_, 3, false, nullptr);
+  ASSERT_NE(instance, nullptr);
+  UberObjectComposite* composite = UberObjectComposite::FromInstance(instance);
+  Instance* section = composite->GetSectionInstance(1);
+  const uint32_t count = GetInstanceCount();
+  RemoveInstance(*section, RemovalKind::kGone, true);
+  EXPECT_EQ(GetInstanceCount(), count - 1) << "no composite made in its place";
+  EXPECT_EQ(UberObjectComposite::FromInstance(instance), composite);
+  EXPECT_EQ(composite->GetSectionInstance(1), nullptr);
+  RemoveInstance(*instance, RemovalKind::kGone, true);
+  EXPECT_EQ(GetInstanceCount(), 0u) << "the composite's removal takes the sections left";
 }
 
 }  // namespace
