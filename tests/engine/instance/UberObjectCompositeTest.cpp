@@ -252,6 +252,20 @@ TEST_F(UberObjectCompositeTest, RemovingTheCompositeRemovesItsSectionsEvenWhenOn
   EXPECT_EQ(GetPendingRemovalCount(), 0u) << "sections leave the pending set";
 }
 
+TEST_F(UberObjectCompositeTest, AQueuedCompositeAndItsQueuedSectionsLeaveInOnePass) {
+  Instance& instance = NewComposite();
+  GetObjectComponent(&instance)->stateFlags |= ObjectComponent::kRunsOnRemove;
+  GetObjectComponent(&instance)->handlers.removal = &RunUberFamilyCallback;
+  auto* composite = new UberObjectComposite(instance, false);
+  // The sections are queued on their own first, so the pass meets them after the composite
+  // has already removed them.
+  for (int32_t i = 0; i < static_cast<int32_t>(kSections); ++i) QueueInstanceRemoval(*composite->GetSectionInstance(i));
+  QueueInstanceRemoval(instance);
+  ProcessPendingInstanceRemovals(RemovalKind::kGone, false, false);
+  EXPECT_EQ(GetInstanceCount(), 0u);
+  EXPECT_EQ(GetPendingRemovalCount(), 0u);
+}
+
 TEST_F(UberObjectCompositeTest, SaveAndLoadKeepTheIdsAndQueueAbsentSections) {
   Instance& instance = NewComposite();
   auto* composite = new UberObjectComposite(instance, false);
