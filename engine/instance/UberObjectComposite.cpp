@@ -75,7 +75,8 @@ void UberObjectComposite::BuildSections() {
   if (idBase == kNoIdBase) {
     idBase = static_cast<int32_t>(steps.NextGeneratedId());
   }
-  steps.RaiseNextGeneratedId(static_cast<uint32_t>(idBase + count));
+  // Ids are unsigned words: a saved base near the top wraps like the counter does.
+  steps.RaiseNextGeneratedId(static_cast<uint32_t>(idBase) + static_cast<uint32_t>(count));
   const UberFamilyRecord* record = Record();
   if (record == nullptr) return;
   const UberSectionDescriptor* descriptors = record->descriptors.Get();
@@ -100,7 +101,7 @@ Instance* UberObjectComposite::CreateSectionInstance(const UberSectionDescriptor
   section->flags |= Instance::kAttached;
   const IntroComponent* intro = GetIntroComponent(owner);
   const uint32_t model = DrawableModel(drawable);
-  InitInstance(*section, owner->objectData, model, static_cast<uint32_t>(idBase + sectionIndex),
+  InitInstance(*section, owner->objectData, model, static_cast<uint32_t>(idBase) + static_cast<uint32_t>(sectionIndex),
                intro != nullptr ? intro->introRecord : nullptr, intro != nullptr ? intro->birthParams : nullptr,
                owner->position, owner->rotation);
   section->parent = owner;

@@ -201,6 +201,14 @@ TEST_F(UberObjectCompositeTest, ALoadedBaseIsKeptAndTheCounterRaisedPastIt) {
   EXPECT_EQ(ids_.next, 903u);
 }
 
+TEST_F(UberObjectCompositeTest, ABaseAtTheTopOfTheIdsWrapsAsTheCounterDoes) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, true);
+  composite->idBase = 0x7FFFFFFF;
+  composite->BuildSections();
+  EXPECT_EQ(SectionIds(*composite), (std::vector<uint32_t>{0x7FFFFFFF, 0x80000000, 0x80000001}));
+}
+
 TEST_F(UberObjectCompositeTest, BuildingAgainCreatesNothingAndLiveSectionsAreNeverReborn) {
   Instance& instance = NewComposite();
   auto* composite = new UberObjectComposite(instance, false);
