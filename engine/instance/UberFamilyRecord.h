@@ -1,6 +1,6 @@
 #pragma once
 // The loaded object data of an uber composite: the family record (family 2) that lists the
-// sections, the order some of them are built in, and (from +48) the joint tables; and the
+// sections, the order some of them are built in, and the joint tables; and the
 // 84-byte descriptor of one section.
 //
 //   const zyn::UberFamilyRecord* record = zyn::UberRecordOf(instance.objectRecord);
@@ -42,9 +42,15 @@ struct UberFamilyRecord {
   uint32_t priorityCount;
   Ptr32<const int32_t> priority;  ///< section indices built before the others
   uint8_t reserved28[8];
-  // The joint definitions and tables follow.
+  uint32_t jointCount;
+  Ptr32<const void> joints;  ///< the joint definitions, 224 bytes each
+  uint8_t reserved38[24];
+  uint32_t rangeCount;
+  Ptr32<const void> ranges;  ///< the joint range records, 16 bytes each
 };
-static_assert(sizeof(UberFamilyRecord) == 48, "joint tables start at +48");
+static_assert(sizeof(UberFamilyRecord) == 88, "loaded composite family record");
+static_assert(offsetof(UberFamilyRecord, jointCount) == 48 && offsetof(UberFamilyRecord, joints) == 52);
+static_assert(offsetof(UberFamilyRecord, rangeCount) == 80 && offsetof(UberFamilyRecord, ranges) == 84);
 static_assert(offsetof(UberFamilyRecord, sectionCount) == 8);
 static_assert(offsetof(UberFamilyRecord, descriptors) == 12);
 static_assert(offsetof(UberFamilyRecord, priorityCount) == 32);

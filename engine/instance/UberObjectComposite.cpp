@@ -27,6 +27,12 @@ constexpr EventId kSectionIntroduced = MakeEventId("evInstanceIntroduced");
 // The introduced message's data for a section (1: born by its composite).
 const void* const kIntroducedBySection = reinterpret_cast<const void*>(uintptr_t{1});
 
+// Composites whose joints the next joint pass updates.
+std::vector<InstanceHandle>& JointUpdateQueue() {
+  static std::vector<InstanceHandle> queue;
+  return queue;
+}
+
 // The model index a Drawable entry names (its first word).
 uint32_t DrawableModel(const void* drawable) { return *static_cast<const uint32_t*>(drawable); }
 
@@ -163,6 +169,19 @@ void UberObjectComposite::CopyStreamUnitToSections() {
   }
 }
 
+void UberObjectComposite::QueueJointUpdate() { JointUpdateQueue().push_back(owner->handle); }
+
+void UberObjectComposite::ReleaseSectionJoints(int32_t sectionIndex) { joints.ReleaseSection(sectionIndex); }
+
+void RunCompositeJointPass() {
+  std::vector<InstanceHandle> queued;
+  queued.swap(JointUpdateQueue());
+  for (const InstanceHandle handle : queued) {
+    if (UberObjectComposite* composite = UberObjectComposite::FromInstance(GetInstance(handle)))
+      composite->joints.RunThresholds(*composite);
+  }
+}
+
 int32_t UberObjectComposite::IndexOfSection(const Instance* section) const {
   if (section == nullptr) return -1;
   for (size_t i = 0; i < sections.size(); ++i) {
@@ -194,7 +213,7 @@ bool UberObjectComposite::SaveState(StateWriter& writer) {
     if (!writer.WriteU8(section != nullptr ? 1 : 0)) return false;
     if (section != nullptr && !section->SaveState(writer)) return false;
   }
-  return true;
+  return joints.Save(writer);
 }
 
 bool UberObjectComposite::LoadState(StateReader& reader) {
@@ -215,7 +234,7 @@ bool UberObjectComposite::LoadState(StateReader& reader) {
       QueueInstanceRemoval(*gone);
     }
   }
-  return true;
+  return joints.Load(reader, *this);
 }
 
 UberObjectComposite* GetParentComposite(const Instance* instance) {

@@ -14,6 +14,7 @@
 #include "engine/instance/ComponentRegistry.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/UserDataComponent.h"
+#include "engine/instance/components/UberJointList.h"
 
 namespace zyn {
 
@@ -55,6 +56,11 @@ class UberObjectComposite : public InstanceUserData {
   /// Makes the section record of a section instance just born (owned by that instance).
   virtual void CreateSection(Instance& section, const UberSectionDescriptor* descriptor, const ComponentBlock& block);
 
+  /// Queues the composite for the frame's joint pass.
+  virtual void QueueJointUpdate();
+  /// Frees the joints that tie the section of the index (it leaves the composite).
+  void ReleaseSectionJoints(int32_t sectionIndex);
+
   /// The index whose handle resolves to the instance, -1 when none.
   int32_t IndexOfSection(const Instance* section) const;
   /// The live section of the index, or null (out of range or gone).
@@ -62,11 +68,11 @@ class UberObjectComposite : public InstanceUserData {
   /// True when a live section is neither attached nor dead.
   bool HasLiveDetachedSection() const;
 
-  /// Id base, saved word, then per section a present byte and the section's state. False
-  /// when anything did not fit.
+  /// Id base, saved word, per section a present byte and the section's state, then the joint
+  /// records. False when anything did not fit.
   virtual bool SaveState(StateWriter& writer);
-  /// Reads the id base, builds the sections with it, then the saved word and the sections;
-  /// a section saved absent is queued for removal. Stops at the first short read (false).
+  /// Reads the id base, builds the sections with it, then the saved word, the sections (one
+  /// saved absent is queued for removal) and the joints. Stops at the first short read (false).
   virtual bool LoadState(StateReader& reader);
 
   uint32_t kindWord = kKindWord;
@@ -76,10 +82,15 @@ class UberObjectComposite : public InstanceUserData {
   bool sectionsBuilt = false;
   int32_t idBase = kNoIdBase;
   std::vector<InstanceHandle> sections;
+  UberJointList joints;
 
  private:
   const UberFamilyRecord* Record() const;
 };
+
+/// Runs the joint thresholds of every composite queued since the last pass that is still
+/// alive, then empties the queue.
+void RunCompositeJointPass();
 
 /// The composite of the instance's parent, or null.
 UberObjectComposite* GetParentComposite(const Instance* instance);

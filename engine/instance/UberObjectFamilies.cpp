@@ -48,6 +48,11 @@ uintptr_t CompositeQuery(Instance* instance, uint32_t queryId) {
 
 void CreateNothing(Instance*, void*) {}
 
+// The composite's per-frame callback: its joints are updated by the frame's joint pass.
+void RunCompositeFamilyUpdate(Instance* instance, void*) {
+  if (UberObjectComposite* composite = UberObjectComposite::FromInstance(instance)) composite->QueueJointUpdate();
+}
+
 // Damage a composite's health forwards goes to the section of the index.
 class SectionHealthForwarding final : public HealthForwarding {
  public:
@@ -133,6 +138,7 @@ void RegisterUberObjectFamilies() {
   ObjectFamilyHandlers composite;
   composite.birth = &RunUberFamilyCallback;
   composite.removal = &RunUberFamilyCallback;
+  composite.update = &RunCompositeFamilyUpdate;
   composite.query = &CompositeQuery;
   composite.message = &UberMessageHandler;
   RegisterObjectFamily(kUberCompositeFamily, composite);

@@ -43,7 +43,11 @@ UberObjectSection::UberObjectSection(Instance& instance, UberObjectComposite* ow
   if (ObjectComponent* object = GetObjectComponent(&instance)) object->stateFlags |= kAttachedState;
 }
 
-UberObjectSection::~UberObjectSection() { owner = nullptr; }
+UberObjectSection::~UberObjectSection() {
+  // The composite is gone already when it is the one removing its sections.
+  if (UberObjectComposite* parent = GetParentComposite(owner)) parent->ReleaseSectionJoints(parent->IndexOfSection(owner));
+  owner = nullptr;
+}
 
 UberObjectSection* GetUberObjectSection(const Instance* instance) {
   if (instance == nullptr || instance->userData == nullptr) return nullptr;

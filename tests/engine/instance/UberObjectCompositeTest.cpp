@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,8 @@
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/UberObjectSection.h"
 #include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/instance/components/UberJointParts.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
@@ -44,6 +47,7 @@ struct UberObjectData {
   ComponentDefinitionEntry entries[1] = {};
   UberSectionDescriptor descriptors[kSections] = {};
   int32_t priority[1] = {2};
+  UberJointDefinition joints[2] = {};
   UberFamilyRecord record = {};
 };
 
@@ -67,6 +71,20 @@ UberObjectData& FreshData() {
   data.record.descriptors = data.descriptors;
   data.record.priorityCount = 1;
   data.record.priority = data.priority;
+  // Joint 0 ties sections 0 and 1 and breaks; joint 1 is a motorised one.
+  for (UberJointDefinition& joint : data.joints) joint = {};
+  data.joints[0].kind = 1;
+  data.joints[0].sectionA = 0;
+  data.joints[0].sectionB = 1;
+  data.joints[0].usesThresholds = 1;
+  data.joints[0].thresholdReceiver = UberJointDefinition::kReceiverB;
+  data.joints[0].linearThreshold = 1.0f;
+  data.joints[0].angularThreshold = 2.0f;
+  data.joints[1].kind = UberJointDefinition::kMotorised;
+  data.joints[1].sectionA = UberJointDefinition::kNoSection;
+  data.joints[1].sectionB = 2;
+  data.record.jointCount = 2;
+  data.record.joints = data.joints;
   return data;
 }
 
@@ -542,6 +560,130 @@ TEST_F(UberBirthTest, RemovingASectionDeletesItsRecordAndLeavesTheComposite) {
   EXPECT_EQ(composite->GetSectionInstance(1), nullptr);
   RemoveInstance(*instance, RemovalKind::kGone, true);
   EXPECT_EQ(GetInstanceCount(), 0u) << "the composite's removal takes the sections left";
+}
+
+// Physics joints as tokens, with measures the test sets, and a log of what was asked.
+class RecordingJoints final : public UberJointParts {
+ public:
+  void* CreateJoint(Instance&, const UberJointDefinition&, Instance* a, Instance& b) override {
+    log.push_back("create " + std::to_string(a != nullptr ? a->uniqueId : 0) + "-" + std::to_string(b.uniqueId));
+    return &token;
+  }
+  void FreeJoint(void*) override { log.push_back("free"); }
+  void Measure(void*, float& l, float& a) override {
+    l = linear;
+    a = angular;
+  }
+  Vector3 WorldAnchor(void*, bool sideB) override { return {sideB ? 2.0f : 1.0f, 0, 0, 0}; }
+  void RunJointEvent(Instance& receiver, const UberJointDefinition&, uint32_t event, const Vector3& at) override {
+    log.push_back("event " + std::to_string(event) + " on " + std::to_string(receiver.uniqueId) + " at " +
+                  std::to_string(static_cast<int>(at.x)));
+  }
+  int token = 0;
+  float linear = 0.0f;
+  float angular = 0.0f;
+  std::vector<std::string> log;
+};
+
+class UberJointTest : public UberObjectCompositeTest {
+ protected:
+  UberObjectComposite& Composite() {
+    Instance& instance = NewComposite();
+    return *new UberObjectComposite(instance, false);
+  }
+  RecordingJoints physics_;
+  ScopedService<UberJointParts> usePhysics_{UberJointPartsSlot(), physics_};
+};
+
+TEST_F(UberJointTest, AJointIsMadeOnceAndOnlyOfAKindMadeHere) {
+  UberObjectComposite& composite = Composite();
+  EXPECT_TRUE(composite.joints.Add(composite, 0));
+  EXPECT_TRUE(composite.joints.Add(composite, 0)) << "listed already";
+  EXPECT_EQ(physics_.log, (std::vector<std::string>{"create 700-701", "event 0 on 700 at 1"}))
+      << "made once; its made event runs on the first section";
+  EXPECT_FALSE(composite.joints.Add(composite, 1)) << "the motorised kind has a maker of its own";
+  EXPECT_FALSE(composite.joints.Add(composite, 2)) << "no such definition";
+  EXPECT_EQ(composite.joints.Count(), 1u);
+  ASSERT_NE(composite.joints.Find(0), nullptr);
+  EXPECT_EQ(composite.joints.Find(1), nullptr);
+}
+
+TEST_F(UberJointTest, ThresholdsFireOnceEachWay) {
+  UberObjectComposite& composite = Composite();
+  composite.joints.Add(composite, 0);
+  physics_.log.clear();
+  struct Step {
+    float linear, angular;
+    std::vector<std::string> events;
+  };
+  const Step steps[] = {
+      {0.5f, 1.0f, {}},
+      {0.5f, 2.0f, {"event 9 on 701 at 2"}},  // at the threshold counts as over
+      {0.5f, 3.0f, {}},
+      {1.5f, 3.0f, {"event 10 on 701 at 2"}},
+      {1.5f, 1.0f, {"event 11 on 701 at 2"}},
+      {0.5f, 1.0f, {"event 12 on 701 at 2"}},
+      {0.5f, 1.0f, {}},
+  };
+  for (const Step& step : steps) {
+    physics_.linear = step.linear;
+    physics_.angular = step.angular;
+    composite.QueueJointUpdate();
+    RunCompositeJointPass();
+    EXPECT_EQ(physics_.log, step.events) << step.linear << " / " << step.angular;
+    physics_.log.clear();
+  }
+  RemoveInstance(*composite.GetSectionInstance(1), RemovalKind::kGone, true);
+  EXPECT_EQ(physics_.log, (std::vector<std::string>{"free"})) << "a section leaving frees its joints";
+  EXPECT_EQ(composite.joints.Count(), 0u);
+}
+
+TEST_F(UberJointTest, TheJointPassSkipsCompositesGoneSinceTheyQueued) {
+  UberObjectComposite& composite = Composite();
+  composite.joints.Add(composite, 0);
+  physics_.angular = 5.0f;
+  composite.QueueJointUpdate();
+  RemoveInstance(*composite.owner, RemovalKind::kGone, true);
+  physics_.log.clear();
+  RunCompositeJointPass();
+  EXPECT_TRUE(physics_.log.empty());
+}
+
+TEST_F(UberJointTest, JointRecordsRoundTripAndAFailedJointWriteFailsTheSave) {
+  UberObjectComposite& composite = Composite();
+  composite.joints.Add(composite, 0);
+  UberJointEntry* entry = composite.joints.Find(0);
+  entry->limitRecord = 4;
+  entry->rangeKeys = {{7, 1, 3}};
+  StateWriter sizing(nullptr, 0);
+  ASSERT_TRUE(composite.SaveState(sizing));
+  std::vector<uint8_t> bytes(sizing.Length());
+  StateWriter writer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(composite.SaveState(writer));
+  for (uint32_t short_by : {1u, 5u, 12u}) {  // inside the key, the record, the count
+    StateWriter tooSmall(bytes.data(), static_cast<uint32_t>(bytes.size()) - short_by);
+    EXPECT_FALSE(UberObjectComposite::FromInstance(composite.owner)->SaveState(tooSmall)) << short_by;
+  }
+  RemoveInstance(*composite.owner, RemovalKind::kGone, true);
+
+  UberObjectComposite& loaded = *new UberObjectComposite(NewComposite(), true);
+  physics_.log.clear();
+  StateReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(loaded.LoadState(reader));
+  EXPECT_EQ(reader.Remaining(), 0u);
+  const UberJointEntry* again = loaded.joints.Find(0);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->limitRecord, 4);
+  EXPECT_EQ(again->motorRecord, UberJointEntry::kNoRecord);
+  EXPECT_EQ(again->rangeKeys, (std::vector<UberJointRangeKey>{{7, 1, 3}}));
+  EXPECT_EQ(physics_.log.front(), "create 700-701");
+
+  std::vector<uint8_t> unknown = bytes;
+  unknown[unknown.size() - 5 - 10] = 9;  // the record's definition index (low byte)
+  RemoveInstance(*loaded.owner, RemovalKind::kGone, true);
+  UberObjectComposite& refused = *new UberObjectComposite(NewComposite(), true);
+  StateReader bad(unknown.data(), static_cast<uint32_t>(unknown.size()));
+  EXPECT_FALSE(refused.LoadState(bad)) << "a definition the object does not have";
 }
 
 }  // namespace
