@@ -1,6 +1,6 @@
 // An uber composite's saved state as a save hands it back: any bytes load without reading
 // past the stream, whatever the section records say (present bytes, animation, bit-set
-// word counts). Input: 1 byte choosing the sections' collision primitive count (0 for no
+// word counts) and the joint records (definition indexes, range keys). Input: 1 byte choosing the sections' collision primitive count (0 for no
 // collision data) and whether they follow an animation, then the composite's stream.
 #include <cstdint>
 
@@ -12,6 +12,8 @@
 #include "engine/instance/UberFamilyRecord.h"
 #include "engine/instance/UberObjectComposite.h"
 #include "engine/instance/UberSectionParts.h"
+#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/instance/components/UberJointParts.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ struct Data {
   uint32_t drawable[2] = {0, 0};
   zyn::ComponentDefinitionEntry entry = {};
   zyn::UberSectionDescriptor descriptors[kSections] = {};
+  zyn::UberJointDefinition joints[2] = {};
   zyn::UberFamilyRecord record = {};
   zyn::ObjectData object;
 };
@@ -36,6 +39,11 @@ Data& MakeData() {
   data.record.head = {0, 2, zyn::ObjectFamilyTag::kTag};
   data.record.sectionCount = kSections;
   data.record.descriptors = data.descriptors;
+  data.joints[0].kind = 1;
+  data.joints[0].sectionB = 1;
+  data.joints[1].kind = zyn::UberJointDefinition::kCoupling;
+  data.record.jointCount = 2;
+  data.record.joints = data.joints;
   data.object.familyRecord = &data.record;
   return data;
 }
@@ -61,12 +69,28 @@ class Parts final : public zyn::UberSectionParts {
   void RefreshMarkup(zyn::Instance&) override {}
 };
 
+// Joints as counted tokens: every one made must be freed by the time the composite goes.
+int g_liveJoints = 0;
+class Joints final : public zyn::UberJointParts {
+ public:
+  void* CreateJoint(zyn::Instance&, const zyn::UberJointDefinition&, zyn::Instance*, zyn::Instance&) override {
+    ++g_liveJoints;
+    return &g_liveJoints;
+  }
+  void FreeJoint(void*) override { --g_liveJoints; }
+  void Measure(void*, float& linear, float& angular) override { linear = angular = 0.0f; }
+  zyn::Vector3 WorldAnchor(void*, bool) override { return {}; }
+  void RunJointEvent(zyn::Instance&, const zyn::UberJointDefinition&, uint32_t, const zyn::Vector3&) override {}
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Data& objects = []() -> Data& {
     static Parts parts;
+    static Joints joints;
     zyn::UberSectionPartsSlot().Install(parts);
+    zyn::UberJointPartsSlot().Install(joints);
     zyn::InitInstanceArray();
     zyn::ConstructInstanceComponentTables();
     return MakeData();
@@ -84,6 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (reader.Position() > size - 1) __builtin_trap();
   zyn::RemoveInstance(*instance, zyn::RemovalKind::kGone, true);
   zyn::ProcessPendingInstanceRemovals(zyn::RemovalKind::kGone, false, false);
-  if (zyn::GetInstanceCount() != 0) __builtin_trap();
+  if (zyn::GetInstanceCount() != 0 || g_liveJoints != 0) __builtin_trap();
   return 0;
 }
