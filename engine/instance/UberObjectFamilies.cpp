@@ -42,10 +42,6 @@ void MarkDied(Instance& instance) {
   InstanceRemovalStepsSlot().Get().MarkDead(instance);
 }
 
-uintptr_t CompositeQuery(Instance* instance, uint32_t queryId) {
-  return queryId == kQueryIsUberComposite ? 1 : BaseQuery(instance, queryId);
-}
-
 void CreateNothing(Instance*, void*) {}
 
 // The composite's per-frame callback: its joints are updated by the frame's joint pass.
@@ -63,6 +59,38 @@ class SectionHealthForwarding final : public HealthForwarding {
 };
 
 }  // namespace
+
+uintptr_t CompositeQuery(Instance* instance, uint32_t queryId) {
+  if (queryId == kQueryIsUberComposite) return 1;  // the family's instances are composites
+  UberObjectComposite* composite = UberObjectComposite::FromInstance(instance);
+  if (composite == nullptr) return BaseQuery(instance, queryId);
+  switch (queryId) {
+    case kQueryJointCount:
+      return composite->joints.Count();
+    case kQueryJointAt:
+    case kQueryJointAtAlso: {
+      const auto* index = static_cast<const uint32_t*>(Instance::QueryData());
+      const UberJointEntry* entry = index != nullptr ? composite->joints.At(*index) : nullptr;
+      return entry != nullptr ? reinterpret_cast<uintptr_t>(entry->joint) : 0;
+    }
+    default:
+      return BaseQuery(instance, queryId);
+  }
+}
+
+uintptr_t SectionQuery(Instance* instance, uint32_t queryId) {
+  if (GetUberObjectSection(instance) == nullptr) return BaseQuery(instance, queryId);
+  switch (queryId) {
+    case kQuerySectionNoValue:
+      return static_cast<uintptr_t>(-1);
+    case kQueryIsUberComposite:
+      return 0;
+    case kQueryIsUberSection:
+      return 1;
+    default:
+      return DefaultQueryDispatcher(instance, queryId);
+  }
+}
 
 uintptr_t CompositeStateHandler(Instance* instance, const StateMessage& message) {
   UberObjectComposite* composite = UberObjectComposite::FromInstance(instance);
@@ -143,7 +171,7 @@ void RegisterUberObjectFamilies() {
   composite.message = &UberMessageHandler;
   RegisterObjectFamily(kUberCompositeFamily, composite);
   ObjectFamilyHandlers section;
-  section.query = &DefaultQueryDispatcher;
+  section.query = &SectionQuery;
   section.message = &UberMessageHandler;
   RegisterObjectFamily(kUberSectionFamily, section);
   ObjectFamilyHandlers bank;

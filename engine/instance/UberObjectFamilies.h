@@ -14,8 +14,19 @@ namespace zyn {
 
 class Instance;
 
-/// The query a composite answers 1 to.
+/// Queries of composites and sections: a composite answers 1 to kQueryIsUberComposite, its
+/// joint count, and the physics joint of the list index its data word names; a section
+/// answers kQueryIsUberSection with 1 and kQuerySectionNoValue with -1.
 inline constexpr uint32_t kQueryIsUberComposite = 378;
+inline constexpr uint32_t kQueryIsUberSection = 379;
+inline constexpr uint32_t kQueryJointCount = 320;
+inline constexpr uint32_t kQueryJointAt = 261;
+inline constexpr uint32_t kQueryJointAtAlso = 262;
+inline constexpr uint32_t kQuerySectionNoValue = 161;
+
+/// The composite's and the section's query handlers.
+uintptr_t CompositeQuery(Instance* instance, uint32_t queryId);
+uintptr_t SectionQuery(Instance* instance, uint32_t queryId);
 
 /// Registers families 0, 2, 3 and 4, adds the four engine bank names to the named objects,
 /// and installs the composite's damage forwarding.

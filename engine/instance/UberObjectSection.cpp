@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/instance/DefaultDispatchers.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstanceRemoval.h"
@@ -36,7 +35,7 @@ UberObjectSection::UberObjectSection(Instance& instance, UberObjectComposite* ow
     object->familyId = kUberSectionFamily;
     object->handlers.birth = &RunUberFamilyCallback;
     object->handlers.removal = &RunUberFamilyCallback;
-    object->handlers.query = &DefaultQueryDispatcher;
+    object->handlers.query = &SectionQuery;
     object->handlers.message = &UberMessageHandler;
   }
   SetStateHandler(instance, &SectionStateHandler, 0);

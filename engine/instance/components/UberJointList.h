@@ -65,6 +65,8 @@ class UberJointList {
   /// last pass, once each way.
   void RunThresholds(UberObjectComposite& composite);
   uint32_t Count() const { return static_cast<uint32_t>(entries_.size()); }
+  /// The entry at a list index, or null past the end.
+  const UberJointEntry* At(uint32_t index) const { return index < entries_.size() ? entries_[index].get() : nullptr; }
 
   /// The joint records: count, then per saved joint its definition, record indexes and range
   /// keys. False when anything did not fit.

@@ -608,6 +608,34 @@ TEST_F(UberJointTest, AJointIsMadeOnceAndOnlyOfAKindMadeHere) {
   EXPECT_EQ(composite.joints.Find(1), nullptr);
 }
 
+TEST_F(UberJointTest, CompositesAndSectionsAnswerTheirQueries) {
+  UberObjectComposite& composite = Composite();
+  GetObjectComponent(composite.owner)->handlers.query = &CompositeQuery;
+  composite.joints.Add(composite, 0);
+  EXPECT_EQ(Instance::Query(composite.owner, kQueryIsUberComposite), 1u);
+  EXPECT_EQ(Instance::Query(composite.owner, kQueryJointCount), 1u);
+  const uint32_t first = 0;
+  const uint32_t past = 1;
+  EXPECT_EQ(Instance::QueryWithData(composite.owner, kQueryJointAt, &first), reinterpret_cast<uintptr_t>(&physics_.token));
+  EXPECT_EQ(Instance::QueryWithData(composite.owner, kQueryJointAtAlso, &past), 0u) << "past the list";
+  Instance* section = composite.GetSectionInstance(0);
+  EXPECT_EQ(Instance::Query(section, kQueryIsUberSection), 1u);
+  EXPECT_EQ(Instance::Query(section, kQueryIsUberComposite), 0u);
+  EXPECT_EQ(Instance::Query(section, kQuerySectionNoValue), static_cast<uintptr_t>(-1));
+}
+
+TEST_F(UberJointTest, DestroyingAJointFreesItAndForgetsIt) {
+  UberObjectComposite& composite = Composite();
+  composite.joints.Add(composite, 0);
+  physics_.log.clear();
+  composite.joints.Destroy(composite, 1);  // not listed: nothing
+  EXPECT_TRUE(physics_.log.empty());
+  composite.joints.Destroy(composite, 0);
+  EXPECT_EQ(physics_.log, (std::vector<std::string>{"free"}));
+  EXPECT_EQ(composite.joints.Find(0), nullptr);
+  EXPECT_TRUE(composite.joints.Add(composite, 0)) << "it can be made again";
+}
+
 TEST_F(UberJointTest, ThresholdsFireOnceEachWay) {
   UberObjectComposite& composite = Composite();
   composite.joints.Add(composite, 0);
