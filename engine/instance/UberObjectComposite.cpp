@@ -1,6 +1,7 @@
 #include "engine/instance/UberObjectComposite.h"
 
 #include "engine/core/events/EventId.h"
+#include "engine/core/log/Log.h"
 #include "engine/instance/ComponentCreation.h"
 #include "engine/instance/DefaultDispatchers.h"
 #include "engine/instance/HierarchyComponent.h"
@@ -180,6 +181,18 @@ void RunCompositeJointPass() {
     if (UberObjectComposite* composite = UberObjectComposite::FromInstance(GetInstance(handle)))
       composite->joints.RunThresholds(*composite);
   }
+}
+
+void LogUberComposites() {
+  uint32_t composites = 0;
+  uint32_t sections = 0;
+  for (Instance* instance = FirstUsedInstance(); instance != nullptr; instance = NextUsedInstance(*instance)) {
+    const UberObjectComposite* composite = UberObjectComposite::FromInstance(instance);
+    if (composite == nullptr || !composite->sectionsBuilt) continue;
+    ++composites;
+    for (const InstanceHandle handle : composite->sections) sections += GetInstance(handle) != nullptr ? 1 : 0;
+  }
+  Log("[Uber] %u composites with %u sections built", composites, sections);
 }
 
 int32_t UberObjectComposite::IndexOfSection(const Instance* section) const {

@@ -92,6 +92,9 @@ class UberObjectComposite : public InstanceUserData {
 /// alive, then empties the queue.
 void RunCompositeJointPass();
 
+/// Logs the live composites and the sections they have built and still hold.
+void LogUberComposites();
+
 /// The composite of the instance's parent, or null.
 UberObjectComposite* GetParentComposite(const Instance* instance);
 
