@@ -172,7 +172,16 @@ void UberObjectComposite::CopyStreamUnitToSections() {
 
 void UberObjectComposite::QueueJointUpdate() { JointUpdateQueue().push_back(owner->handle); }
 
-void UberObjectComposite::ReleaseSectionJoints(int32_t sectionIndex) { joints.ReleaseSection(sectionIndex); }
+void UberObjectComposite::OnSectionGone(int32_t sectionIndex) {
+  joints.ReleaseSection(sectionIndex);
+  if (sectionIndex >= 0 && static_cast<size_t>(sectionIndex) < sections.size())
+    sections[static_cast<size_t>(sectionIndex)] = InstanceHandle{0, 0};
+  for (const InstanceHandle handle : sections) {
+    if (GetInstance(handle) != nullptr) return;
+  }
+  if (ObjectComponent* object = GetObjectComponent(owner)) object->stateFlags |= ObjectComponent::kDead;
+  QueueInstanceRemoval(*owner);
+}
 
 void RunCompositeJointPass() {
   std::vector<InstanceHandle> queued;

@@ -58,8 +58,9 @@ class UberObjectComposite : public InstanceUserData {
 
   /// Queues the composite for the frame's joint pass.
   virtual void QueueJointUpdate();
-  /// Frees the joints that tie the section of the index (it leaves the composite).
-  void ReleaseSectionJoints(int32_t sectionIndex);
+  /// A section leaves: the joints that tie it are freed and its handle cleared; with no
+  /// section left alive the composite dies and is queued for removal.
+  void OnSectionGone(int32_t sectionIndex);
 
   /// The index whose handle resolves to the instance, -1 when none.
   int32_t IndexOfSection(const Instance* section) const;

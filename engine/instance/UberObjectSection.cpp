@@ -44,7 +44,7 @@ UberObjectSection::UberObjectSection(Instance& instance, UberObjectComposite* ow
 
 UberObjectSection::~UberObjectSection() {
   // The composite is gone already when it is the one removing its sections.
-  if (UberObjectComposite* parent = GetParentComposite(owner)) parent->ReleaseSectionJoints(parent->IndexOfSection(owner));
+  if (UberObjectComposite* parent = GetParentComposite(owner)) parent->OnSectionGone(parent->IndexOfSection(owner));
   owner = nullptr;
 }
 

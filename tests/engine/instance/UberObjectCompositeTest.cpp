@@ -250,6 +250,20 @@ TEST_F(UberObjectCompositeTest, ADescriptorWithoutADrawableIsSkipped) {
   EXPECT_EQ(SectionIds(*composite), (std::vector<uint32_t>{0, 0, 702}));
 }
 
+TEST_F(UberObjectCompositeTest, TheLastSectionToLeaveTakesTheCompositeWithIt) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  for (int32_t i = 0; i < static_cast<int32_t>(kSections); ++i) {
+    EXPECT_EQ(instance.flags & Instance::kQueuedForRemoval, 0) << "sections still stand";
+    const InstanceHandle gone = composite->sections[static_cast<size_t>(i)];
+    RemoveInstance(*composite->GetSectionInstance(i), RemovalKind::kGone, true);
+    EXPECT_EQ(composite->sections[static_cast<size_t>(i)].uniqueId, 0u) << "its handle cleared";
+    EXPECT_NE(gone.uniqueId, 0u);
+  }
+  EXPECT_NE(instance.flags & Instance::kQueuedForRemoval, 0);
+  EXPECT_NE(GetObjectComponent(&instance)->stateFlags & ObjectComponent::kDead, 0u);
+}
+
 TEST_F(UberObjectCompositeTest, LiveDetachedSectionsAreThoseNeitherAttachedNorDead) {
   Instance& instance = NewComposite();
   auto* composite = new UberObjectComposite(instance, false);
