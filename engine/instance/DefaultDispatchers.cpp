@@ -38,11 +38,7 @@ class LeastDefaultMessageParts final : public DefaultMessageParts {
   void AddTorque(Instance&, const Vector3&) override {}
 };
 
-void SendTransition(Instance& instance, int number) {
-  char name[kTransitionNameBytes];
-  std::snprintf(name, sizeof(name), kTransitionEventFormat, number);
-  if (EventManager* events = GetEventManager()) events->SendByName(name, &instance, 0, nullptr, 0);
-}
+void SendTransition(Instance& instance, int number) { SendObjectTransition(instance, number, nullptr, 0); }
 
 void Hide(Instance& instance, bool hidden, DefaultMessageParts& parts) {
   parts.SetDrawableHidden(instance, hidden);
@@ -82,6 +78,12 @@ void SetDefaultQueryRoutine(DefaultQuerySlot slot, DefaultQueryRoutine routine) 
 
 void SetDefaultMessageRoutine(DefaultMessageSlot slot, DefaultMessageRoutine routine) {
   g_messageRoutines[static_cast<uint32_t>(slot)] = routine;
+}
+
+void SendObjectTransition(Instance& instance, int number, const void* payload, int32_t size) {
+  char name[kTransitionNameBytes];
+  std::snprintf(name, sizeof(name), kTransitionEventFormat, number);
+  if (EventManager* events = GetEventManager()) events->SendByName(name, &instance, size, payload, 0);
 }
 
 bool HandleHideMessage(Instance& instance, uint32_t messageId, const void* data) {

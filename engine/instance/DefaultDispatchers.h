@@ -40,6 +40,9 @@ uintptr_t DefaultQueryDispatcher(Instance* instance, uint32_t queryId);
 /// Offers the message to every routine in order, then handles the instance-wide messages.
 void DefaultMessageDispatcher(Instance* instance, uint32_t messageId, const void* data);
 
+/// Sends the object transition event "ObjTrans_<number>" to the instance with the payload.
+void SendObjectTransition(Instance& instance, int number, const void* payload, int32_t size);
+
 /// Family message handlers pass the messages they do not handle here: "evActionHide" with a
 /// non-zero argument hides the drawable and switches collision off (collide flags 0x8 and
 /// 0x2), with 0 shows it and switches collision back on. True when it was that message.

@@ -23,6 +23,7 @@ constexpr uint32_t kNetStartScripts = 0x10;
 class LeastInstanceBirthSteps final : public InstanceBirthSteps {
  public:
   uint32_t NextGeneratedId() override { return nextId_++; }
+  void RaiseNextGeneratedId(uint32_t floor) override { nextId_ = floor > nextId_ ? floor : nextId_; }
   void TakeObjectUse(Instance&) override {}
   void OnInstanceCreated(Instance&) override {}
   void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t) override {}

@@ -21,6 +21,8 @@ class InstanceBirthSteps {
   virtual ~InstanceBirthSteps() = default;
   /// The game-state record's next generated unique id (post-increment).
   virtual uint32_t NextGeneratedId() = 0;
+  /// Raises the next generated id to `floor` when it is lower (ids a loaded record already holds).
+  virtual void RaiseNextGeneratedId(uint32_t floor) = 0;
   /// Takes a use of the instance's object data.
   virtual void TakeObjectUse(Instance& instance) = 0;
   /// The game notifier, before the components exist.

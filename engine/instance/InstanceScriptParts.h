@@ -1,7 +1,7 @@
 #pragma once
 // What starting an instance's scripts asks of the script layer: the script component, the
-// start itself (through the uber object for instances it drives) and the release of the
-// argument object's reference. Until the script layer installs its own, nothing starts.
+// start itself and the release of the argument object's reference. Until the script layer
+// installs its own, nothing starts.
 //
 //   instance->StartScripts(overrideScript, argument);        // see Instance.h
 //   zyn::ScopedService<zyn::InstanceScriptParts> use(zyn::InstanceScriptPartsSlot(), fake);
@@ -21,9 +21,6 @@ class InstanceScriptParts {
   /// Starts the script (null: the object's own) with the placement's script parameters
   /// (null placement: none) and the argument object.
   virtual void Start(Instance& instance, const void* script, const IntroRecord* placement, void* argument) = 0;
-  /// The same through the uber object that drives the instance.
-  virtual void StartThroughUber(Instance& instance, const void* script, const IntroRecord* placement,
-                                void* argument) = 0;
   /// Drops the instance's reference to the argument object.
   virtual void ReleaseArgument(void* argument) = 0;
 };

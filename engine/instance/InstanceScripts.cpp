@@ -3,6 +3,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstanceScriptParts.h"
+#include "engine/instance/UberObjectComposite.h"
 
 namespace zyn {
 
@@ -11,7 +12,6 @@ class LeastInstanceScriptParts final : public InstanceScriptParts {
  public:
   void EnsureScriptComponent(Instance&) override {}
   void Start(Instance&, const void*, const IntroRecord*, void*) override {}
-  void StartThroughUber(Instance&, const void*, const IntroRecord*, void*) override {}
   void ReleaseArgument(void*) override {}
 };
 }  // namespace
@@ -28,7 +28,8 @@ void Instance::StartScripts(const void* script, void* argument) {
   const IntroComponent* intro = GetIntroComponent(this);
   const IntroRecord* placement = intro != nullptr ? intro->placementRecord : nullptr;
   if ((flags & kUberDriven) != 0) {
-    parts.StartThroughUber(*this, script, placement, argument);
+    if (UberObjectComposite* composite = UberObjectComposite::FromInstance(this))
+      composite->StartScripts(script, placement, argument);
   } else if ((flags & kAttached) == 0) {
     parts.Start(*this, script, placement, argument);
   }

@@ -1,24 +1,32 @@
 #include "engine/instance/InstanceUberObjects.h"
 
+#include "engine/instance/UberBirth.h"
+
 namespace zyn {
 
 namespace {
 
-class LeastUberObjects final : public UberObjects {
+class DefaultUberObjects final : public UberObjects {
  public:
-  Instance* BirthFromIntro(IntroRecord&, uint16_t, void*, bool, const NetBirthRecord*) override { return nullptr; }
-  Instance* BirthObject(Instance*, const ObjectData*, uint16_t, const Vector3*, const Euler*, const void*, bool,
-                        const NetBirthRecord*) override {
-    return nullptr;
+  Instance* BirthFromIntro(IntroRecord& record, uint16_t unitId, void* scriptArgument, bool force,
+                           const NetBirthRecord* net) override {
+    return BirthUberFromIntro(record, unitId, scriptArgument, force, net);
   }
-  bool Remove(Instance&, RemovalKind, bool) override { return false; }
+  Instance* BirthObject(Instance* parent, const ObjectData* objectData, uint16_t unitId, const Vector3* position,
+                        const Euler* rotation, const void* birthParams, bool startScripts,
+                        const NetBirthRecord* net) override {
+    return BirthUberObjectInstance(parent, objectData, unitId, position, rotation, birthParams, startScripts, net);
+  }
+  bool Remove(Instance& instance, RemovalKind kind, bool forget) override {
+    return RemoveUberObjectInstance(instance, kind, forget);
+  }
 };
 
 }  // namespace
 
 ServiceSlot<UberObjects>& UberObjectsSlot() {
-  static LeastUberObjects least;
-  static ServiceSlot<UberObjects> slot(least);
+  static DefaultUberObjects routines;
+  static ServiceSlot<UberObjects> slot(routines);
   return slot;
 }
 

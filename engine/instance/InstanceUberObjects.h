@@ -1,8 +1,8 @@
 #pragma once
 // Objects of the uber families (2, the composite; 3, a section) are born and removed by
 // routines of their own: the general births hand such objects over, and the general removal
-// hands their instances over. Until those routines are installed, the least ones birth
-// nothing (null) and leave removal to the general path.
+// hands their instances over. The routines in force by default are the uber births and
+// removal (UberBirth.h); tests put fakes in their place.
 //
 //   if (zyn::IsUberFamily(family)) return zyn::UberObjectsSlot().Get().BirthFromIntro(...);
 //   zyn::ScopedService<zyn::UberObjects> use(zyn::UberObjectsSlot(), fake);

@@ -8,6 +8,7 @@
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/TimeBudget.h"
+#include "engine/instance/UberObjectComposite.h"
 #include "engine/world/DrawableSync.h"
 #include "engine/world/StreamCrossing.h"
 #include "engine/world/UnitActivationManager.h"
@@ -24,6 +25,7 @@ void LeastWorldLayer::BeginDisplayFrame() { BeginDrawableFrame(); }
 
 void LeastWorldLayer::InstancePreUpdate() {
   UpdateInstances();
+  RunCompositeJointPass();
   RunLateInstanceUpdates();
   RunLateInstanceHooks();
 }

@@ -30,6 +30,7 @@ class ResidentObject {
     record->state = zyn::kObjectResident;
     record->data = data;
     record->facts.objectId = objectId_;
+    record->facts.familyRecord = data->dataRecord.Get();  // as the loader files it
     if (data->description != nullptr) {
       record->facts.headerFlags = data->description->flags1;
       record->facts.flagWord = data->description->flags2;

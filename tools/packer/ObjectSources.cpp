@@ -9,11 +9,12 @@
 #include "tools/packer/BankWriters.h"
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
+#include "tools/packer/UberRecordWriter.h"
 
 namespace packer {
 namespace {
 
-enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression };
+enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression, kUber };
 
 constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
 constexpr size_t kMaxBones = 250;        // the most an animated skeleton has
@@ -87,6 +88,7 @@ class ObjectSourceReader {
       case RecordKind::kGeneralBank: return BankLine(keyword, in, problem);
       case RecordKind::kGameFlow: return GameFlowLine(keyword, in, problem);
       case RecordKind::kProgression: return ProgressionLine(keyword, in, problem);
+      case RecordKind::kUber: return UberLine(keyword, in, problem);
       case RecordKind::kNone: break;
     }
     return Fail(problem, "unknown statement " + keyword);
@@ -103,6 +105,11 @@ class ObjectSourceReader {
       WriteGameFlowRecord(flow_, object_);
     } else if (kind_ == RecordKind::kProgression) {
       WriteProgressionRecord(entries_, object_);
+    } else if (kind_ == RecordKind::kUber) {
+      if (uber_.sections.empty()) return Fail(problem, "an uber record without sections");
+      const ByteLayout record = UberRecord(uber_);
+      object_->record = record.bytes;
+      object_->recordPointers = record.pointers;
     }
     return true;
   }
@@ -177,6 +184,7 @@ class ObjectSourceReader {
     if (what == "general-bank") kind_ = RecordKind::kGeneralBank;
     else if (what == "game-flow") kind_ = RecordKind::kGameFlow;
     else if (what == "progression") kind_ = RecordKind::kProgression;
+    else if (what == "uber") kind_ = RecordKind::kUber;
     else return Fail(problem, "unknown record kind " + what);
     return true;
   }
@@ -260,6 +268,32 @@ class ObjectSourceReader {
     return Fail(problem, "unknown game-flow statement " + keyword);
   }
 
+  // "section MODEL", "priority INDEX", "joint KIND A B": an uber composite's sections, the
+  // ones built first, and the joints between them (A may be -1).
+  bool UberLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
+    const auto sections = static_cast<long long>(uber_.sections.size());
+    if (keyword == "section") {
+      UberSectionContents section;
+      return Read(in, &section.model, 0, 0xFF) && AtEnd(in) ? (uber_.sections.push_back(section), true)
+                                                            : Fail(problem, "expected section MODEL, 0 to 255");
+    }
+    if (keyword == "priority") {
+      int32_t index = 0;
+      return Read(in, &index, 0, sections - 1) && AtEnd(in) ? (uber_.priority.push_back(index), true)
+                                                            : Fail(problem, "expected priority INDEX of a section above");
+    }
+    if (keyword == "joint") {
+      uint8_t kind = 0;
+      int32_t a = 0;
+      int32_t b = 0;
+      if (!Read(in, &kind, 1, 0xFF) || !Read(in, &a, -1, sections - 1) || !Read(in, &b, 0, sections - 1) || !AtEnd(in))
+        return Fail(problem, "expected joint KIND A B with sections above (A may be -1)");
+      uber_.joints.push_back(JointBetween(kind, a, b));
+      return true;
+    }
+    return Fail(problem, "unknown uber statement " + keyword);
+  }
+
   bool ProgressionLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
     ProgressionEntry entry{};
     if (keyword != "entry" || !Read(in, &entry.id, 0, 0xFFFFFFFF) || !Read(in, &entry.words[0], 0, 0xFFFFFFFF) ||
@@ -276,6 +310,7 @@ class ObjectSourceReader {
   std::unique_ptr<InputActionMapWriter> map_;
   GameFlowSource flow_;
   std::vector<ProgressionEntry> entries_;
+  UberRecordContents uber_;
 };
 
 }  // namespace

@@ -221,8 +221,11 @@ void EventManager::Send(EventId id, Instance* instance, int32_t size, const void
   Broadcast(id, instance, size, payload, userWord);
   if (instance == nullptr) return;
   currentEvent_ = id;
+  const int32_t outerSize = currentPayloadSize_;  // a handler may send in turn
+  currentPayloadSize_ = size;
   GetEventInstances().SendMessage(*instance, id, payload);
   currentEvent_ = 0;
+  currentPayloadSize_ = outerSize;
 }
 
 void EventManager::SendByName(const char* name, Instance* instance, int32_t size, const void* payload,

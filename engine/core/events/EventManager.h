@@ -122,6 +122,9 @@ class EventManager {
   EventSysObjMgr& Pools() { return pools_; }
   /// The event being dispatched, 0 outside a dispatch.
   EventId CurrentEvent() const { return currentEvent_; }
+  /// The byte count of the payload the innermost Send hands the instance's handler; 0
+  /// outside a Send.
+  int32_t CurrentPayloadSize() const { return currentPayloadSize_; }
   /// The entry of an event, or null.
   EventEntry* FindEntry(EventId id) const;
 
@@ -146,6 +149,7 @@ class EventManager {
   uint8_t collecting_ = 0;
   ListenerList globalQueued_;
   EventId currentEvent_ = 0;
+  int32_t currentPayloadSize_ = 0;
 };
 
 }  // namespace zyn

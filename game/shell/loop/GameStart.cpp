@@ -16,6 +16,7 @@
 #include "engine/file/FileSystem.h"
 #include "engine/file/FileSystemStack.h"
 #include "engine/instance/ObjectSection.h"
+#include "engine/instance/UberObjectComposite.h"
 #include "engine/physics/DebugMenuRoot.h"
 #include "engine/physics/UpdatableRegistry.h"
 #include "engine/render/DebugText.h"
@@ -391,6 +392,7 @@ void ExitGame() {
   StopListeningForActivation();  // the process ends without exit handlers: remove the socket now
   const int exitCode = ExitCode();
   LogObjectStateComponentCounts();
+  LogUberComposites();
   Log("Exiting the game.");
   CloseLog();  // the process ends without exit handlers: flush and close the log first
   platform::ExitProcess(exitCode);

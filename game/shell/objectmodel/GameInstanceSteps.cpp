@@ -28,6 +28,7 @@ constexpr float kUnboundedActivation = std::numeric_limits<float>::max();
 class GameBirthSteps final : public InstanceBirthSteps {
  public:
   uint32_t NextGeneratedId() override { return nextId_++; }
+  void RaiseNextGeneratedId(uint32_t floor) override { nextId_ = floor > nextId_ ? floor : nextId_; }
   void TakeObjectUse(Instance&) override {}
   void OnInstanceCreated(Instance&) override {}
   void CreateEngineComponents(Instance& instance, const IntroPlacement*, uint32_t modelIndex) override {

@@ -10,6 +10,7 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/ObjectRegistry.h"
+#include "engine/instance/UberObjectFamilies.h"
 #include "game/components/InteractComponentManager.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"
@@ -26,14 +27,15 @@ namespace zyn {
 
 namespace {
 
-constexpr unsigned kEngineObjectFamilies[] = {0, 2, 3, 4};
-constexpr const char* kEngineBankNames[] = {"waterfx", "fx_weather", "particle", "generalbank"};
 constexpr const char* kGameEffectNames[] = {"bullet_hit", "bullet_hit_shotgun", "fx_grapple_bling", ""};
 
 // The families' own handlers belong to their subsystems; until they install theirs a family
-// is registered with an empty set, which births copy like any other.
+// is registered with an empty set, which births copy like any other. A family the engine
+// registered keeps its set.
 void RegisterFamilies(const unsigned* ids, unsigned count) {
-  for (unsigned i = 0; i < count; ++i) RegisterObjectFamily(ids[i], ObjectFamilyHandlers{});
+  for (unsigned i = 0; i < count; ++i) {
+    if (FindObjectFamily(ids[i]) == nullptr) RegisterObjectFamily(ids[i], ObjectFamilyHandlers{});
+  }
 }
 
 }  // namespace
@@ -46,9 +48,8 @@ void InitInstanceSystem() {
   CreateObjectRegistry();
   UnbindAllNamedObjects();
 
-  RegisterFamilies(kEngineObjectFamilies, static_cast<unsigned>(std::size(kEngineObjectFamilies)));
-  for (const char* name : kEngineBankNames) AddNamedObject(name);
-  RegisterFamilies(kGameObjectFamilies, kGameObjectFamilyCount);  // family 2 again: the game's handlers
+  RegisterUberObjectFamilies();
+  RegisterFamilies(kGameObjectFamilies, kGameObjectFamilyCount);
   for (const char* name : kGameEffectNames) AddNamedObject(name);
 
   GameFlowState& flow = GetGameFlowState();

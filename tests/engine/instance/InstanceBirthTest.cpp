@@ -21,6 +21,7 @@
 #include "engine/instance/InstanceSpawnRequest.h"
 #include "engine/instance/DefaultDispatchers.h"
 #include "engine/instance/InstanceUberObjects.h"
+#include "engine/instance/UberObjectComposite.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/ObjectRegistry.h"
 #include "tests/support/InstanceFixtures.h"
@@ -33,6 +34,7 @@ std::vector<std::string> g_birthLog;
 class LoggingBirthSteps final : public InstanceBirthSteps {
  public:
   uint32_t NextGeneratedId() override { return nextId++; }
+  void RaiseNextGeneratedId(uint32_t floor) override { nextId = floor > nextId ? floor : nextId; }
   void TakeObjectUse(Instance&) override { g_birthLog.push_back("object use"); }
   void OnInstanceCreated(Instance& i) override {
     g_birthLog.push_back(std::string("created") + (FindInstanceByIntroID(i.uniqueId) == &i ? " filed" : ""));
@@ -59,13 +61,12 @@ class LoggingBirthSteps final : public InstanceBirthSteps {
   uint32_t nextId = 500;
 };
 
-// Logs each script start: plain, through the uber object, or none for attached instances.
+// Logs each script start (an uber composite's as "uber scripts"), none for attached instances.
 class LoggingScriptParts final : public InstanceScriptParts {
  public:
   void EnsureScriptComponent(Instance&) override {}
-  void Start(Instance&, const void*, const IntroRecord*, void*) override { g_birthLog.push_back("scripts"); }
-  void StartThroughUber(Instance&, const void*, const IntroRecord*, void*) override {
-    g_birthLog.push_back("uber scripts");
+  void Start(Instance& i, const void*, const IntroRecord*, void*) override {
+    g_birthLog.push_back(UberObjectComposite::FromInstance(&i) != nullptr ? "uber scripts" : "scripts");
   }
   void ReleaseArgument(void*) override { g_birthLog.push_back("argument released"); }
 };
@@ -476,6 +477,7 @@ TEST_F(InstanceBirthTest, ScriptsStartThroughTheUberObjectNeverForAttachedInstan
   for (const Case& c : cases) {
     g_birthLog.clear();
     Instance& instance = world_.Add(600);
+    if ((c.flags & Instance::kUberDriven) != 0) new UberObjectComposite(instance, true);  // the instance owns it
     instance.flags = c.flags;
     instance.StartScripts(nullptr, c.argument);
     EXPECT_EQ(g_birthLog, c.expected) << c.name;

@@ -38,6 +38,7 @@ std::vector<std::string> g_introLog;
 class IntroLoggingSteps final : public InstanceBirthSteps {
  public:
   uint32_t NextGeneratedId() override { return 900; }
+  void RaiseNextGeneratedId(uint32_t) override {}
   void TakeObjectUse(Instance&) override { g_introLog.push_back("object use"); }
   void OnInstanceCreated(Instance&) override {}
   void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t) override {}
@@ -61,7 +62,6 @@ class IntroScriptParts final : public InstanceScriptParts {
   void Start(Instance&, const void* script, const IntroRecord*, void*) override {
     g_introLog.push_back(script != nullptr ? "scripts overridden" : "scripts");
   }
-  void StartThroughUber(Instance&, const void*, const IntroRecord*, void*) override {}
   void ReleaseArgument(void*) override {}
 };
 

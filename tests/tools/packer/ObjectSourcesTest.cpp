@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/instance/ObjectList.h"
+#include "engine/instance/UberFamilyRecord.h"
 #include "tools/packer/ObjectSources.h"
 #include "tools/packer/PackToolConverters.h"
 
@@ -28,6 +29,31 @@ TEST(ObjectSourcesTest, ReadsTheObjectAndItsRecord) {
   uint32_t id;
   memcpy(&id, object.record.data() + object.recordPointers.at(0).target, 4);
   EXPECT_EQ(id, 5u);
+}
+
+TEST(ObjectSourcesTest, ReadsAnUberCompositeRecord) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 14\nrecord uber\nsection 0\nsection 1\npriority 1\njoint 1 0 1\n",
+                                "tower.object.txt", &object, &error))
+      << error;
+  zyn::UberFamilyRecord record;
+  ASSERT_GE(object.record.size(), sizeof(record));
+  memcpy(&record, object.record.data(), sizeof(record));
+  EXPECT_EQ(zyn::FamilyOfRecord(&record), 2u);
+  EXPECT_EQ(record.sectionCount, 2u);
+  EXPECT_EQ(record.priorityCount, 1u);
+  EXPECT_EQ(record.jointCount, 1u);
+  struct Bad {
+    const char* text;
+    const char* problem;
+  };
+  for (const Bad bad : {Bad{"id 14\nrecord uber\n", "without sections"}, Bad{"id 14\nrecord uber\nsection 0\npriority 1\n", "priority"},
+                        Bad{"id 14\nrecord uber\nsection 0\njoint 1 -1 2\n", "joint"},
+                        Bad{"id 14\nrecord uber\nsection 0\nwheel 2\n", "unknown uber statement"}}) {
+    EXPECT_FALSE(ParseObjectSource(bad.text, "tower.object.txt", &object, &error)) << bad.text;
+    EXPECT_NE(error.find(bad.problem), std::string::npos) << error;
+  }
 }
 
 TEST(ObjectSourcesTest, ConvertsByEnding) {

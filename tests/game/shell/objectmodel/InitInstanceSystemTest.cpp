@@ -51,6 +51,7 @@ class InitInstanceSystemTest : public testing::Test {
     SetGameFlagComponentCreator(nullptr);
     InstanceRemovalStepsSlot().Install(removalSteps_);
     ComponentBlockPartsSlot().Install(componentParts_);
+    HealthForwardingSlot().Install(healthForwarding_);
     GlobalRandom() = savedRandom_;  // the instance array drew its first id from it
     ClearComponentArrays();
     ForgetFamiliesAndNames();
@@ -67,6 +68,7 @@ class InitInstanceSystemTest : public testing::Test {
   InstanceBirthSteps& birthSteps_ = InstanceBirthStepsSlot().Get();
   InstanceRemovalSteps& removalSteps_ = InstanceRemovalStepsSlot().Get();
   ComponentBlockParts& componentParts_ = ComponentBlockPartsSlot().Get();
+  HealthForwarding& healthForwarding_ = HealthForwardingSlot().Get();
 };
 
 TEST_F(InitInstanceSystemTest, InstanceArrayAndComponentArraysAreBuiltInTheirFixedOrder) {

@@ -1,0 +1,25 @@
+#include "engine/instance/UberSectionParts.h"
+
+namespace zyn {
+
+namespace {
+
+class LeastUberSectionParts final : public UberSectionParts {
+ public:
+  bool ReadAnimation(Instance&, SectionAnimation&) override { return false; }
+  void RestoreAnimation(Instance&, const SectionAnimation&) override {}
+  bool CountCollisionPrimitives(Instance&, uint32_t&) override { return false; }
+  bool IsPrimitiveEnabled(Instance&, uint32_t) override { return true; }
+  void DisablePrimitive(Instance&, uint32_t) override {}
+  void RefreshMarkup(Instance&) override {}
+};
+
+}  // namespace
+
+ServiceSlot<UberSectionParts>& UberSectionPartsSlot() {
+  static LeastUberSectionParts least;
+  static ServiceSlot<UberSectionParts> slot(least);
+  return slot;
+}
+
+}  // namespace zyn

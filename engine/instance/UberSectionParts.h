@@ -1,0 +1,51 @@
+#pragma once
+// What a section's saved state reads and restores in subsystems above the instance layer:
+// the animation playing on its first layer, the collision primitives of its current model
+// record, and its markup entries. Until those subsystems install theirs, a section has no
+// animation, no collision primitives and no markup to refresh.
+//
+//   zyn::ScopedService<zyn::UberSectionParts> use(zyn::UberSectionPartsSlot(), fake);
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+
+/// Channel 0 of the first animation layer, as a section saves it.
+struct SectionAnimation {
+  /// Play modes.
+  static constexpr uint32_t kHold = 0;
+  static constexpr uint32_t kLoop = 1;
+  static constexpr uint32_t kPlayToEnd = 2;
+  uint16_t animationId = 0;
+  uint16_t frame = 0;
+  uint32_t playMode = kLoop;
+};
+
+class UberSectionParts {
+ public:
+  virtual ~UberSectionParts() = default;
+  /// The animation to save; false when the instance has no animation component or its
+  /// transform does not follow the animation.
+  virtual bool ReadAnimation(Instance& instance, SectionAnimation& out) = 0;
+  /// Makes the animation components when missing, plays the animation from the frame and
+  /// sets the channel's play mode.
+  virtual void RestoreAnimation(Instance& instance, const SectionAnimation& animation) = 0;
+  /// The number of collision primitives of the current model record; false without
+  /// collision data for it.
+  virtual bool CountCollisionPrimitives(Instance& instance, uint32_t& count) = 0;
+  /// Whether primitive `index` is enabled.
+  virtual bool IsPrimitiveEnabled(Instance& instance, uint32_t index) = 0;
+  /// Disables primitive `index`.
+  virtual void DisablePrimitive(Instance& instance, uint32_t index) = 0;
+  /// Refreshes the section's markup entries with the markup manager.
+  virtual void RefreshMarkup(Instance& instance) = 0;
+};
+
+/// The parts in force.
+ServiceSlot<UberSectionParts>& UberSectionPartsSlot();
+
+}  // namespace zyn

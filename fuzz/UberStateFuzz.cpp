@@ -1,0 +1,113 @@
+// An uber composite's saved state as a save hands it back: any bytes load without reading
+// past the stream, whatever the section records say (present bytes, animation, bit-set
+// word counts) and the joint records (definition indexes, range keys). Input: 1 byte choosing the sections' collision primitive count (0 for no
+// collision data) and whether they follow an animation, then the composite's stream.
+#include <cstdint>
+
+#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/StateStreams.h"
+#include "engine/instance/UberFamilyRecord.h"
+#include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/UberSectionParts.h"
+#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/instance/components/UberJointParts.h"
+
+namespace {
+
+constexpr uint32_t kSections = 3;
+constexpr uint32_t kPrimitiveSteps = 40;  // primitives per step of the choice byte's low bits
+
+struct Data {
+  uint32_t drawable[2] = {0, 0};
+  zyn::ComponentDefinitionEntry entry = {};
+  zyn::UberSectionDescriptor descriptors[kSections] = {};
+  zyn::UberJointDefinition joints[2] = {};
+  zyn::UberFamilyRecord record = {};
+  zyn::ObjectData object;
+};
+
+Data& MakeData() {
+  static Data data;
+  data.entry = {zyn::ComponentKey("DrawableComponent"), 0, zyn::Ptr32<const void>(data.drawable)};
+  for (zyn::UberSectionDescriptor& d : data.descriptors) {
+    d.componentCount = 1;
+    d.components = &data.entry;
+  }
+  data.record.head = {0, 2, zyn::ObjectFamilyTag::kTag};
+  data.record.sectionCount = kSections;
+  data.record.descriptors = data.descriptors;
+  data.joints[0].kind = 1;
+  data.joints[0].sectionB = 1;
+  data.joints[1].kind = zyn::UberJointDefinition::kCoupling;
+  data.record.jointCount = 2;
+  data.record.joints = data.joints;
+  data.object.familyRecord = &data.record;
+  return data;
+}
+
+uint32_t g_primitives = 0;
+bool g_animated = false;
+
+class Parts final : public zyn::UberSectionParts {
+ public:
+  bool ReadAnimation(zyn::Instance&, zyn::SectionAnimation&) override { return g_animated; }
+  void RestoreAnimation(zyn::Instance&, const zyn::SectionAnimation&) override {}
+  bool CountCollisionPrimitives(zyn::Instance&, uint32_t& count) override {
+    count = g_primitives;
+    return g_primitives != 0;
+  }
+  bool IsPrimitiveEnabled(zyn::Instance&, uint32_t index) override {
+    if (index >= g_primitives) __builtin_trap();
+    return true;
+  }
+  void DisablePrimitive(zyn::Instance&, uint32_t index) override {
+    if (index >= g_primitives) __builtin_trap();
+  }
+  void RefreshMarkup(zyn::Instance&) override {}
+};
+
+// Joints as counted tokens: every one made must be freed by the time the composite goes.
+int g_liveJoints = 0;
+class Joints final : public zyn::UberJointParts {
+ public:
+  void* CreateJoint(zyn::Instance&, const zyn::UberJointDefinition&, zyn::Instance*, zyn::Instance&) override {
+    ++g_liveJoints;
+    return &g_liveJoints;
+  }
+  void FreeJoint(void*) override { --g_liveJoints; }
+  void Measure(void*, float& linear, float& angular) override { linear = angular = 0.0f; }
+  zyn::Vector3 WorldAnchor(void*, bool) override { return {}; }
+  void RunJointEvent(zyn::Instance&, const zyn::UberJointDefinition&, uint32_t, const zyn::Vector3&) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Data& objects = []() -> Data& {
+    static Parts parts;
+    static Joints joints;
+    zyn::UberSectionPartsSlot().Install(parts);
+    zyn::UberJointPartsSlot().Install(joints);
+    zyn::InitInstanceArray();
+    zyn::ConstructInstanceComponentTables();
+    return MakeData();
+  }();
+  if (size < 1) return 0;
+  g_primitives = (data[0] & 0x7) * kPrimitiveSteps;
+  g_animated = (data[0] & 0x8) != 0;
+  zyn::Instance* instance = zyn::AllocateInstance();
+  zyn::CreateObjectComponent(*instance);
+  instance->objectData = &objects.object;
+  instance->objectRecord = &objects.record;
+  auto* composite = new zyn::UberObjectComposite(*instance, true);  // owned by the instance
+  zyn::StateReader reader(data + 1, static_cast<uint32_t>(size - 1));
+  composite->LoadState(reader);
+  if (reader.Position() > size - 1) __builtin_trap();
+  zyn::RemoveInstance(*instance, zyn::RemovalKind::kGone, true);
+  zyn::ProcessPendingInstanceRemovals(zyn::RemovalKind::kGone, false, false);
+  if (zyn::GetInstanceCount() != 0 || g_liveJoints != 0) __builtin_trap();
+  return 0;
+}

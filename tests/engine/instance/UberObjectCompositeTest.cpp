@@ -1,0 +1,732 @@
+// Uber composites: section ids, the build order and its once-only rule, the section lookups,
+// removal of the sections with their composite, the composite's saved state, the family
+// callbacks and the messages of composite and sections.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/statics/Service.h"
+#include "engine/instance/DefaultDispatchers.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceBirthSteps.h"
+#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceBirth.h"
+#include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/IntroBirth.h"
+#include "engine/instance/ObjectTable.h"
+#include "engine/instance/units/IntroRecord.h"
+#include "engine/instance/InstanceScriptParts.h"
+#include "engine/instance/StateStreams.h"
+#include "engine/instance/UberFamilyRecord.h"
+#include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/InstanceUberObjects.h"
+#include "engine/instance/UberObjectFamilies.h"
+#include "engine/instance/ObjectRegistry.h"
+#include "engine/core/events/EventId.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/IntroIds.h"
+#include "engine/instance/UberObjectSection.h"
+#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/instance/components/UberJointParts.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace zyn {
+namespace {
+
+constexpr uint32_t kSections = 3;
+constexpr uint32_t kFirstFreeId = 700;
+
+// Loaded data sits below 2 GiB: static storage.
+struct UberObjectData {
+  uint32_t drawable[2] = {5, 0};
+  ComponentDefinitionEntry entries[1] = {};
+  UberSectionDescriptor descriptors[kSections] = {};
+  int32_t priority[1] = {2};
+  UberJointDefinition joints[2] = {};
+  UberFamilyRecord record = {};
+};
+
+UberObjectData& Data() {
+  static UberObjectData data;
+  return data;
+}
+
+// Puts the shared data back as every test starts from it.
+UberObjectData& FreshData() {
+  UberObjectData& data = Data();
+  data.entries[0] = {ComponentKey("DrawableComponent"), 0, Ptr32<const void>(data.drawable)};
+  for (UberSectionDescriptor& descriptor : data.descriptors) {
+    descriptor = {};
+    descriptor.componentCount = 1;
+    descriptor.components = data.entries;
+  }
+  data.record = {};
+  data.record.head = {0, 2, ObjectFamilyTag::kTag};
+  data.record.sectionCount = kSections;
+  data.record.descriptors = data.descriptors;
+  data.record.priorityCount = 1;
+  data.record.priority = data.priority;
+  // Joint 0 ties sections 0 and 1 and breaks; joint 1 is a motorised one.
+  for (UberJointDefinition& joint : data.joints) joint = {};
+  data.joints[0].kind = 1;
+  data.joints[0].sectionA = 0;
+  data.joints[0].sectionB = 1;
+  data.joints[0].usesThresholds = 1;
+  data.joints[0].thresholdReceiver = UberJointDefinition::kReceiverB;
+  data.joints[0].linearThreshold = 1.0f;
+  data.joints[0].angularThreshold = 2.0f;
+  data.joints[1].kind = UberJointDefinition::kMotorised;
+  data.joints[1].sectionA = UberJointDefinition::kNoSection;
+  data.joints[1].sectionB = 2;
+  data.record.jointCount = 2;
+  data.record.joints = data.joints;
+  return data;
+}
+
+class CountingIds final : public InstanceBirthSteps {
+ public:
+  uint32_t NextGeneratedId() override { return next++; }
+  void RaiseNextGeneratedId(uint32_t floor) override { next = floor > next ? floor : next; }
+  void TakeObjectUse(Instance&) override {}
+  void OnInstanceCreated(Instance&) override {}
+  void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t) override {}
+  void CreateSpawnEngineComponents(Instance&, uint32_t) override {}
+  void OnInstanceBirth(Instance&) override {}
+  void CreateDataComponents(Instance&) override {}
+  void EnterCollisionWorld(Instance&) override {}
+  void SetUpEffects(Instance&) override {}
+  void SetUpMarkupAndGraphs(Instance&) override {}
+  void OnInstanceInitialised(Instance&) override {}
+  void CreateNetObject(Instance&, uint32_t) override {}
+  void RunNetCallbacks(Instance&) override {}
+  void StartAnimation(Instance&) override {}
+  void NotifyBirthWaiters(Instance&) override {}
+  void RegisterWithActionGraphs(Instance& i) override { registered.push_back(i.uniqueId); }
+  uint32_t next = kFirstFreeId;
+  std::vector<uint32_t> registered;
+};
+
+class UberObjectCompositeTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    RemoveAllInstances();
+    HealthForwardingSlot().Install(savedForwarding_);
+  }
+
+  Instance& NewComposite() {
+    Instance& instance = world_.Add(10);
+    data_.familyRecord = &FreshData().record;
+    instance.objectData = &data_;
+    instance.objectRecord = data_.familyRecord;
+    instance.position = {1, 2, 3, 0};
+    return instance;
+  }
+
+  std::vector<uint32_t> SectionIds(const UberObjectComposite& composite) {
+    std::vector<uint32_t> ids;
+    for (int32_t i = 0; i < static_cast<int32_t>(kSections); ++i) {
+      const Instance* section = composite.GetSectionInstance(i);
+      ids.push_back(section != nullptr ? section->uniqueId : 0);
+    }
+    return ids;
+  }
+
+  ::test::InstanceWorld world_;
+  HealthForwarding& savedForwarding_ = HealthForwardingSlot().Get();
+  ObjectData data_;
+  CountingIds ids_;
+  ScopedService<InstanceBirthSteps> useIds_{InstanceBirthStepsSlot(), ids_};
+};
+
+TEST_F(UberObjectCompositeTest, SectionsTakeTheNextIdsAndHangOnTheComposite) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  EXPECT_EQ(UberObjectComposite::FromInstance(&instance), composite);
+  EXPECT_NE(instance.flags & Instance::kUberDriven, 0);
+  EXPECT_EQ(composite->idBase, static_cast<int32_t>(kFirstFreeId));
+  EXPECT_EQ(ids_.next, kFirstFreeId + kSections) << "the counter moves past every section";
+  EXPECT_EQ(SectionIds(*composite), (std::vector<uint32_t>{700, 701, 702}));
+  for (int32_t i = 0; i < static_cast<int32_t>(kSections); ++i) {
+    Instance* section = composite->GetSectionInstance(i);
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->parent, &instance);
+    EXPECT_NE(section->flags & Instance::kAttached, 0);
+    EXPECT_EQ(GetParentComposite(section), composite);
+    EXPECT_EQ(composite->IndexOfSection(section), i);
+    const UberObjectSection* record = GetUberObjectSection(section);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->composite, composite);
+    EXPECT_EQ(record->startPosition.y, 2.0f);
+    EXPECT_EQ(GetObjectComponent(section)->stateFlags & 0x1408u, 0x1408u);
+  }
+  EXPECT_EQ(UberObjectComposite::FromInstance(composite->GetSectionInstance(0)), nullptr);
+  EXPECT_EQ(GetUberObjectSection(&instance), nullptr);
+  EXPECT_EQ(composite->GetSectionInstance(-1), nullptr);
+  EXPECT_EQ(composite->GetSectionInstance(kSections), nullptr);
+  EXPECT_EQ(composite->IndexOfSection(&instance), -1);
+}
+
+// Records what the composite does to its own drawable and collision.
+class RecordingMessageParts final : public DefaultMessageParts {
+ public:
+  void RunGrappleScriptHandler(Instance&, bool) override {}
+  void SetDrawableHidden(Instance& i, bool hidden) override { log.push_back({i.uniqueId, hidden ? 1u : 0u}); }
+  void ChangeCollideFlags(Instance& i, uint32_t flags, bool set) override {
+    log.push_back({i.uniqueId, flags | (set ? 0x100u : 0u)});
+  }
+  bool FindBodyPosition(Instance&, Vector3&) override { return false; }
+  void WakeBody(Instance&) override {}
+  void ApplyImpulse(Instance&, const Vector3&, const Vector3&) override {}
+  void AddForce(Instance&, const Vector3&, const Vector3&) override {}
+  void AddTorque(Instance&, const Vector3&) override {}
+  std::vector<std::pair<uint32_t, uint32_t>> log;
+};
+
+TEST_F(UberObjectCompositeTest, TheCompositeHidesItselfAndItsHideMessageReachesEverySection) {
+  RecordingMessageParts parts;
+  ScopedService<DefaultMessageParts> use(DefaultMessagePartsSlot(), parts);
+  Instance& instance = NewComposite();
+  GetObjectComponent(&instance)->handlers.message = &UberMessageHandler;
+  auto* composite = new UberObjectComposite(instance, false);
+  using Log = std::vector<std::pair<uint32_t, uint32_t>>;
+  EXPECT_EQ(parts.log, (Log{{10, 1}, {10, 0x108}})) << "hidden, collision off";
+  parts.log.clear();
+  RemoveInstance(*composite->GetSectionInstance(1), RemovalKind::kGone, true);
+  static const int hide = 1;
+  Instance::SendMessage(&instance, MakeEventId("evActionHide"), &hide);
+  EXPECT_EQ(parts.log, (Log{{700, 1}, {700, 0x10A}, {702, 1}, {702, 0x10A}})) << "live sections only";
+}
+
+TEST_F(UberObjectCompositeTest, ThePriorityListIsBuiltFirst) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  const Instance* priority = composite->GetSectionInstance(2);
+  for (int32_t i = 0; i < 2; ++i)
+    EXPECT_LT(priority->birthSerial, composite->GetSectionInstance(i)->birthSerial) << "section " << i;
+}
+
+TEST_F(UberObjectCompositeTest, ALoadedBaseIsKeptAndTheCounterRaisedPastIt) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, true);
+  composite->idBase = 900;
+  composite->BuildSections();
+  EXPECT_EQ(SectionIds(*composite), (std::vector<uint32_t>{900, 901, 902}));
+  EXPECT_EQ(ids_.next, 903u);
+}
+
+TEST_F(UberObjectCompositeTest, ABaseAtTheTopOfTheIdsWrapsAsTheCounterDoes) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, true);
+  composite->idBase = 0x7FFFFFFF;
+  composite->BuildSections();
+  EXPECT_EQ(SectionIds(*composite), (std::vector<uint32_t>{0x7FFFFFFF, 0x80000000, 0x80000001}));
+}
+
+TEST_F(UberObjectCompositeTest, BuildingAgainCreatesNothingAndLiveSectionsAreNeverReborn) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  const uint32_t count = GetInstanceCount();
+  composite->BuildSections();
+  EXPECT_EQ(GetInstanceCount(), count);
+  // A fresh build over the same handles (as a load does) only fills the gap.
+  RemoveInstance(*composite->GetSectionInstance(1), RemovalKind::kGone, true);
+  composite->sectionsBuilt = false;
+  composite->BuildSections();
+  EXPECT_EQ(GetInstanceCount(), count);
+  EXPECT_EQ(SectionIds(*composite), (std::vector<uint32_t>{700, 701, 702}));
+}
+
+TEST_F(UberObjectCompositeTest, ADescriptorWithoutADrawableIsSkipped) {
+  static const ComponentDefinitionEntry health[] = {{ComponentKey("HealthComponent"), 0, nullptr}};
+  Instance& instance = NewComposite();  // fresh descriptors
+  Data().descriptors[0].components = health;
+  Data().descriptors[1].componentCount = 0;
+  auto* composite = new UberObjectComposite(instance, false);
+  EXPECT_EQ(SectionIds(*composite), (std::vector<uint32_t>{0, 0, 702}));
+}
+
+TEST_F(UberObjectCompositeTest, TheLastSectionToLeaveTakesTheCompositeWithIt) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  for (int32_t i = 0; i < static_cast<int32_t>(kSections); ++i) {
+    EXPECT_EQ(instance.flags & Instance::kQueuedForRemoval, 0) << "sections still stand";
+    const InstanceHandle gone = composite->sections[static_cast<size_t>(i)];
+    RemoveInstance(*composite->GetSectionInstance(i), RemovalKind::kGone, true);
+    EXPECT_EQ(composite->sections[static_cast<size_t>(i)].uniqueId, 0u) << "its handle cleared";
+    EXPECT_NE(gone.uniqueId, 0u);
+  }
+  EXPECT_NE(instance.flags & Instance::kQueuedForRemoval, 0);
+  EXPECT_NE(GetObjectComponent(&instance)->stateFlags & ObjectComponent::kDead, 0u);
+}
+
+TEST_F(UberObjectCompositeTest, LiveDetachedSectionsAreThoseNeitherAttachedNorDead) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  EXPECT_FALSE(composite->HasLiveDetachedSection());
+  ObjectComponent* first = GetObjectComponent(composite->GetSectionInstance(0));
+  first->stateFlags &= ~UberObjectSection::kAttachedState;
+  EXPECT_TRUE(composite->HasLiveDetachedSection());
+  first->stateFlags |= ObjectComponent::kDead;
+  EXPECT_FALSE(composite->HasLiveDetachedSection());
+}
+
+TEST_F(UberObjectCompositeTest, RemovingTheCompositeRemovesItsSectionsEvenWhenOneTakesAnother) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  for (int32_t i = 0; i < static_cast<int32_t>(kSections); ++i) QueueInstanceRemoval(*composite->GetSectionInstance(i));
+  // The first section's removal takes the second with it (a family callback may do so).
+  static InstanceHandle s_second;
+  s_second = composite->GetSectionInstance(1)->handle;
+  ObjectComponent* first = GetObjectComponent(composite->GetSectionInstance(0));
+  first->stateFlags |= ObjectComponent::kRunsOnRemove;
+  first->handlers.removal = [](Instance*, void*) {
+    if (Instance* second = GetInstance(s_second)) RemoveInstance(*second, RemovalKind::kGone, true);
+  };
+  RemoveInstance(instance, RemovalKind::kGone, false);
+  EXPECT_EQ(GetInstanceCount(), 0u);
+  EXPECT_EQ(GetPendingRemovalCount(), 0u) << "sections leave the pending set";
+}
+
+TEST_F(UberObjectCompositeTest, AQueuedCompositeAndItsQueuedSectionsLeaveInOnePass) {
+  Instance& instance = NewComposite();
+  GetObjectComponent(&instance)->stateFlags |= ObjectComponent::kRunsOnRemove;
+  GetObjectComponent(&instance)->handlers.removal = &RunUberFamilyCallback;
+  auto* composite = new UberObjectComposite(instance, false);
+  // The sections are queued on their own first, so the pass meets them after the composite
+  // has already removed them.
+  for (int32_t i = 0; i < static_cast<int32_t>(kSections); ++i) QueueInstanceRemoval(*composite->GetSectionInstance(i));
+  QueueInstanceRemoval(instance);
+  ProcessPendingInstanceRemovals(RemovalKind::kGone, false, false);
+  EXPECT_EQ(GetInstanceCount(), 0u);
+  EXPECT_EQ(GetPendingRemovalCount(), 0u);
+}
+
+TEST_F(UberObjectCompositeTest, SaveAndLoadKeepTheIdsAndQueueAbsentSections) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  composite->savedWord = -5;
+  GetUberObjectSection(composite->GetSectionInstance(0))->markupFlag = 1;
+  RemoveInstance(*composite->GetSectionInstance(1), RemovalKind::kGone, true);
+  StateWriter sizing(nullptr, 0);
+  ASSERT_TRUE(composite->SaveState(sizing));
+  std::vector<uint8_t> bytes(sizing.Length());
+  StateWriter writer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(composite->SaveState(writer));
+  StateWriter tooSmall(bytes.data(), static_cast<uint32_t>(bytes.size() - 1));
+  EXPECT_FALSE(composite->SaveState(tooSmall));
+  RemoveInstance(instance, RemovalKind::kGone, true);
+  ASSERT_EQ(GetInstanceCount(), 0u);
+
+  Instance& loadedInstance = NewComposite();
+  ids_.next = 1;
+  auto* loaded = new UberObjectComposite(loadedInstance, true);
+  StateReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(loaded->LoadState(reader));
+  EXPECT_EQ(reader.Remaining(), 0u);
+  EXPECT_EQ(loaded->savedWord, -5);
+  EXPECT_EQ(SectionIds(*loaded), (std::vector<uint32_t>{700, 701, 702}));
+  EXPECT_EQ(ids_.next, 703u);
+  EXPECT_EQ(GetUberObjectSection(loaded->GetSectionInstance(0))->markupFlag, 1);
+  EXPECT_NE(loaded->GetSectionInstance(1)->flags & Instance::kQueuedForRemoval, 0) << "saved absent";
+  EXPECT_EQ(loaded->GetSectionInstance(0)->flags & Instance::kQueuedForRemoval, 0);
+  EXPECT_EQ(GetPendingRemovalCount(), 1u);
+}
+
+TEST_F(UberObjectCompositeTest, ShortStreamsStopTheLoad) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  std::vector<uint8_t> bytes(256);
+  StateWriter writer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(composite->SaveState(writer));
+  const uint32_t length = writer.Length();
+  for (uint32_t cut : {0u, 3u, 6u, 8u, length - 1}) {
+    Instance& other = world_.Add(20 + cut);
+    other.objectData = &data_;
+    other.objectRecord = data_.familyRecord;
+    auto* loaded = new UberObjectComposite(other, true);
+    StateReader reader(bytes.data(), cut);
+    EXPECT_FALSE(loaded->LoadState(reader)) << "cut at " << cut;
+  }
+}
+
+TEST_F(UberObjectCompositeTest, TheSavedDataMessageLoadsTheCompositeFromItsPayload) {
+  InitEventSystem();
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  composite->savedWord = 42;
+  std::vector<uint8_t> bytes(256);
+  StateWriter writer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(composite->SaveState(writer));
+  bytes.resize(writer.Length());
+  RemoveInstance(instance, RemovalKind::kGone, true);
+
+  Instance& reborn = NewComposite();
+  GetObjectComponent(&reborn)->handlers.message = &UberMessageHandler;
+  auto* loaded = new UberObjectComposite(reborn, true);
+  ApplySavedData(reborn, bytes.data(), static_cast<uint32_t>(bytes.size()), nullptr, 0);
+  EXPECT_EQ(loaded->savedWord, 42);
+  EXPECT_TRUE(loaded->sectionsBuilt);
+  EXPECT_EQ(SectionIds(*loaded), (std::vector<uint32_t>{700, 701, 702}));
+  UpdateEventSystem(0.0f, 0.0f);
+}
+
+// Logs each script started as {instance id, script}.
+class LoggingScripts final : public InstanceScriptParts {
+ public:
+  void EnsureScriptComponent(Instance& i) override { ensured.push_back(i.uniqueId); }
+  void Start(Instance& i, const void* script, const IntroRecord*, void*) override { started.push_back({i.uniqueId, script}); }
+  void ReleaseArgument(void*) override {}
+  std::vector<uint32_t> ensured;
+  std::vector<std::pair<uint32_t, const void*>> started;
+};
+
+TEST_F(UberObjectCompositeTest, StartingTheScriptsBuildsTheSectionsAndStartsTheirOwnScripts) {
+  static const uint32_t sectionScript = 0;
+  LoggingScripts scripts;
+  ScopedService<InstanceScriptParts> use(InstanceScriptPartsSlot(), scripts);
+  Instance& instance = NewComposite();
+  Data().descriptors[1].script = &sectionScript;
+  auto* composite = new UberObjectComposite(instance, true);
+  static const uint32_t compositeScript = 0;
+  instance.StartScripts(&compositeScript, nullptr);
+  EXPECT_TRUE(composite->sectionsBuilt);
+  using Started = std::vector<std::pair<uint32_t, const void*>>;
+  EXPECT_EQ(scripts.started, (Started{{10, &compositeScript}, {701, &sectionScript}}))
+      << "the composite first, then sections whose descriptor names a script";
+  EXPECT_EQ(scripts.ensured, (std::vector<uint32_t>{10, 700, 701, 702}));
+  EXPECT_EQ(ids_.registered, (std::vector<uint32_t>{700, 701, 702}));
+}
+
+TEST_F(UberObjectCompositeTest, SectionsFollowTheCompositeIntoItsUnit) {
+  Instance& instance = NewComposite();
+  CreateStreamComponent(instance)->currentUnitId = 4;
+  auto* composite = new UberObjectComposite(instance, false);
+  StreamComponent* first = GetStreamComponent(composite->GetSectionInstance(0));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->currentUnitId, 4) << "born in the composite's unit";
+  GetStreamComponent(&instance)->currentUnitId = 9;
+  composite->CopyStreamUnitToSections();
+  EXPECT_EQ(first->currentUnitId, 9);
+  EXPECT_EQ(first->previousUnitId, 4);
+}
+
+constexpr EventId kDie = MakeEventId("evActionDie");
+constexpr EventId kDieSilent = MakeEventId("evActionDieSilent");
+
+TEST_F(UberObjectCompositeTest, TheLastDetachedSectionToDieTakesTheCompositeWithIt) {
+  Instance& instance = NewComposite();
+  GetObjectComponent(&instance)->handlers.message = &UberMessageHandler;
+  auto* composite = new UberObjectComposite(instance, false);
+  ObjectComponent* first = GetObjectComponent(composite->GetSectionInstance(0));
+  ObjectComponent* second = GetObjectComponent(composite->GetSectionInstance(1));
+  first->stateFlags &= ~UberObjectSection::kAttachedState;
+  second->stateFlags &= ~UberObjectSection::kAttachedState;
+  Instance::SendMessage(composite->GetSectionInstance(0), kDie, nullptr);
+  EXPECT_NE(first->stateFlags & ObjectComponent::kDead, 0u);
+  EXPECT_EQ(GetObjectComponent(&instance)->stateFlags & ObjectComponent::kDead, 0u) << "one still stands apart";
+  Instance::SendMessage(composite->GetSectionInstance(1), kDieSilent, nullptr);
+  EXPECT_NE(GetObjectComponent(&instance)->stateFlags & ObjectComponent::kDead, 0u);
+}
+
+TEST_F(UberObjectCompositeTest, RelocationMovesTheSectionsStartPosition) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  static const Vector3 offset = {1, 1, 1, 0};
+  Instance::SendMessage(composite->GetSectionInstance(2), MakeEventId("evControlRelocateLocal"), &offset);
+  EXPECT_EQ(GetUberObjectSection(composite->GetSectionInstance(2))->startPosition.x, 2.0f);
+}
+
+TEST_F(UberObjectCompositeTest, TheFamilyCallbackMakesTheCompositeAtBirthAndDropsItAtRemoval) {
+  Instance& instance = NewComposite();
+  RunUberFamilyCallback(&instance, nullptr);
+  UberObjectComposite* composite = UberObjectComposite::FromInstance(&instance);
+  ASSERT_NE(composite, nullptr);
+  EXPECT_EQ(GetInstanceCount(), 1u + kSections);
+  EXPECT_EQ(Instance::Query(&instance, kQueryIsUberComposite), 0u) << "the family set is not installed here";
+  GetObjectComponent(&instance)->stateFlags |= ObjectComponent::kBeingRemoved;
+  RunUberFamilyCallback(&instance, nullptr);
+  EXPECT_EQ(instance.userData, nullptr);
+  EXPECT_EQ(GetInstanceCount(), 1u) << "the sections went with the composite";
+}
+
+TEST_F(UberObjectCompositeTest, RegistrationInstallsTheFamiliesAndTheForwarding) {
+  CreateObjectRegistry();
+  RegisterUberObjectFamilies();
+  ASSERT_NE(FindObjectFamily(kUberCompositeFamily), nullptr);
+  EXPECT_EQ(FindObjectFamily(kUberCompositeFamily)->birth, &RunUberFamilyCallback);
+  EXPECT_NE(FindObjectFamily(4), nullptr);
+  Instance& instance = NewComposite();
+  GetObjectComponent(&instance)->InstallFamilyHandlers(kUberCompositeFamily);
+  EXPECT_EQ(Instance::Query(&instance, kQueryIsUberComposite), 1u);
+  auto* composite = new UberObjectComposite(instance, false);
+  EXPECT_EQ(HealthForwardingSlot().Get().FindSectionHealth(*composite->GetSectionInstance(0), 1), nullptr)
+      << "sections without health";
+  ClearObjectFamilies();
+  ClearNamedObjects();
+}
+
+// Births through the general paths, which hand uber objects over, with the uber families
+// registered.
+class UberBirthTest : public UberObjectCompositeTest {
+ protected:
+  static constexpr uint32_t kCompositeObject = 41;
+  static constexpr uint32_t kSectionObject = 42;
+
+  UberBirthTest() {
+    CreateObjectRegistry();
+    RegisterUberObjectFamilies();
+    Resident(kCompositeObject).familyRecord = &FreshData().record;
+    static const ObjectFamilyTag sectionFamily = {0, kUberSectionFamily, ObjectFamilyTag::kTag};
+    ObjectData& section = Resident(kSectionObject);
+    section.familyRecord = &sectionFamily;
+    section.componentEntryCount = 1;
+    section.componentEntries = Data().entries;
+    record_ = {};
+    record_.objectId = kCompositeObject;
+    record_.uniqueId = 4100;
+    record_.position[1] = 20.0f;
+    record_.scriptOverride = &kOverride;
+  }
+  ~UberBirthTest() override {
+    RemoveAllInstances();
+    EraseObjectRecord(kCompositeObject);
+    EraseObjectRecord(kSectionObject);
+    ClearObjectFamilies();
+    ClearNamedObjects();
+  }
+  static ObjectData& Resident(uint32_t id) {
+    ObjectRecord* record = CreateObjectRecord(id);
+    record->state = kObjectResident;
+    record->facts.objectId = id;
+    return record->facts;
+  }
+
+  static const uint32_t kOverride;
+  LoggingScripts scripts_;
+  ScopedService<InstanceScriptParts> useScripts_{InstanceScriptPartsSlot(), scripts_};
+  IntroRecord record_;
+};
+const uint32_t UberBirthTest::kOverride = 0;
+
+TEST_F(UberBirthTest, ACompositeFromAPlacementStartsItsSectionsScriptsThroughItself) {
+  static const uint32_t sectionScript = 0;
+  Data().descriptors[0].script = &sectionScript;
+  Instance* instance = BirthIntroInstance(&record_, 3, false, nullptr);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->uniqueId, 4100u);
+  EXPECT_NE(record_.birthFlags & kIntroBorn, 0);
+  EXPECT_NE(instance->flags & Instance::kUberDriven, 0);
+  UberObjectComposite* composite = UberObjectComposite::FromInstance(instance);
+  ASSERT_NE(composite, nullptr);
+  EXPECT_EQ(composite->GetSectionInstance(2)->position.y, 20.0f) << "sections stand where the composite does";
+  using Started = std::vector<std::pair<uint32_t, const void*>>;
+  EXPECT_EQ(scripts_.started, (Started{{4100, &kOverride}, {700, &sectionScript}}));
+  EXPECT_EQ(GetObjectComponent(instance)->stateFlags & 0x1001u, 0x1001u);
+  EXPECT_EQ(GetStreamComponent(composite->GetSectionInstance(0))->currentUnitId, 3);
+}
+
+TEST_F(UberBirthTest, ASectionObjectBornAloneTakesItsOwnComponentsAndStartsItsScript) {
+  Instance* section = BirthObjectInstanceAt(6, {1, 2, 3, 0}, {}, nullptr, &FindObjectRecord(kSectionObject)->facts, 0,
+                                            false, true, nullptr);
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(GetObjectComponent(section)->block.Definition(ComponentWord::kDrawable), Data().drawable);
+  using Started = std::vector<std::pair<uint32_t, const void*>>;
+  EXPECT_EQ(scripts_.started, (Started{{section->uniqueId, nullptr}}));
+  EXPECT_EQ(UberObjectComposite::FromInstance(section), nullptr) << "the family callback made no composite";
+  EXPECT_EQ(GetStreamComponent(section)->currentUnitId, 6);
+}
+
+TEST_F(UberBirthTest, AnObjectWithAParentTakesItsPlaceAndUnit) {
+  Instance* parent = BirthIntroInstance(&record_, 3, false, nullptr);
+  ASSERT_NE(parent, nullptr);
+  Instance* child = BirthObjectInstanceAttached(parent, &FindObjectRecord(kSectionObject)->facts, 0, false, false,
+                                                nullptr);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->position.y, 20.0f);
+  EXPECT_EQ(child->spawner, parent);
+  EXPECT_EQ(GetStreamComponent(child)->currentUnitId, 3);
+}
+
+TEST_F(UberBirthTest, ObjectsNeverBornAreRefusedAndTheirPlacementMarkedDone) {
+  FindObjectRecord(kCompositeObject)->facts.flagWord = ObjectData::kNeverBorn;
+  EXPECT_EQ(BirthIntroInstance(&record_, 3, false, nullptr), nullptr);
+  EXPECT_NE(record_.birthFlags & kIntroBorn, 0);
+  EXPECT_EQ(BirthObjectInstanceAt(6, {}, {}, nullptr, &FindObjectRecord(kCompositeObject)->facts, 0, false, true,
+                                  nullptr),
+            nullptr);
+  EXPECT_EQ(GetInstanceCount(), 0u);
+}
+
+TEST_F(UberBirthTest, RemovingASectionDeletesItsRecordAndLeavesTheComposite) {
+  Instance* instance = BirthIntroInstance(&record_, 3, false, nullptr);
+  ASSERT_NE(instance, nullptr);
+  UberObjectComposite* composite = UberObjectComposite::FromInstance(instance);
+  Instance* section = composite->GetSectionInstance(1);
+  const uint32_t count = GetInstanceCount();
+  RemoveInstance(*section, RemovalKind::kGone, true);
+  EXPECT_EQ(GetInstanceCount(), count - 1) << "no composite made in its place";
+  EXPECT_EQ(UberObjectComposite::FromInstance(instance), composite);
+  EXPECT_EQ(composite->GetSectionInstance(1), nullptr);
+  RemoveInstance(*instance, RemovalKind::kGone, true);
+  EXPECT_EQ(GetInstanceCount(), 0u) << "the composite's removal takes the sections left";
+}
+
+// Physics joints as tokens, with measures the test sets, and a log of what was asked.
+class RecordingJoints final : public UberJointParts {
+ public:
+  void* CreateJoint(Instance&, const UberJointDefinition&, Instance* a, Instance& b) override {
+    log.push_back("create " + std::to_string(a != nullptr ? a->uniqueId : 0) + "-" + std::to_string(b.uniqueId));
+    return &token;
+  }
+  void FreeJoint(void*) override { log.push_back("free"); }
+  void Measure(void*, float& l, float& a) override {
+    l = linear;
+    a = angular;
+  }
+  Vector3 WorldAnchor(void*, bool sideB) override { return {sideB ? 2.0f : 1.0f, 0, 0, 0}; }
+  void RunJointEvent(Instance& receiver, const UberJointDefinition&, uint32_t event, const Vector3& at) override {
+    log.push_back("event " + std::to_string(event) + " on " + std::to_string(receiver.uniqueId) + " at " +
+                  std::to_string(static_cast<int>(at.x)));
+  }
+  int token = 0;
+  float linear = 0.0f;
+  float angular = 0.0f;
+  std::vector<std::string> log;
+};
+
+class UberJointTest : public UberObjectCompositeTest {
+ protected:
+  UberObjectComposite& Composite() {
+    Instance& instance = NewComposite();
+    return *new UberObjectComposite(instance, false);
+  }
+  RecordingJoints physics_;
+  ScopedService<UberJointParts> usePhysics_{UberJointPartsSlot(), physics_};
+};
+
+TEST_F(UberJointTest, AJointIsMadeOnceAndOnlyOfAKindMadeHere) {
+  UberObjectComposite& composite = Composite();
+  EXPECT_TRUE(composite.joints.Add(composite, 0));
+  EXPECT_TRUE(composite.joints.Add(composite, 0)) << "listed already";
+  EXPECT_EQ(physics_.log, (std::vector<std::string>{"create 700-701", "event 0 on 700 at 1"}))
+      << "made once; its made event runs on the first section";
+  EXPECT_FALSE(composite.joints.Add(composite, 1)) << "the motorised kind has a maker of its own";
+  EXPECT_FALSE(composite.joints.Add(composite, 2)) << "no such definition";
+  EXPECT_EQ(composite.joints.Count(), 1u);
+  ASSERT_NE(composite.joints.Find(0), nullptr);
+  EXPECT_EQ(composite.joints.Find(1), nullptr);
+}
+
+TEST_F(UberJointTest, CompositesAndSectionsAnswerTheirQueries) {
+  UberObjectComposite& composite = Composite();
+  GetObjectComponent(composite.owner)->handlers.query = &CompositeQuery;
+  composite.joints.Add(composite, 0);
+  EXPECT_EQ(Instance::Query(composite.owner, kQueryIsUberComposite), 1u);
+  EXPECT_EQ(Instance::Query(composite.owner, kQueryJointCount), 1u);
+  const uint32_t first = 0;
+  const uint32_t past = 1;
+  EXPECT_EQ(Instance::QueryWithData(composite.owner, kQueryJointAt, &first), reinterpret_cast<uintptr_t>(&physics_.token));
+  EXPECT_EQ(Instance::QueryWithData(composite.owner, kQueryJointAtAlso, &past), 0u) << "past the list";
+  Instance* section = composite.GetSectionInstance(0);
+  EXPECT_EQ(Instance::Query(section, kQueryIsUberSection), 1u);
+  EXPECT_EQ(Instance::Query(section, kQueryIsUberComposite), 0u);
+  EXPECT_EQ(Instance::Query(section, kQuerySectionNoValue), static_cast<uintptr_t>(-1));
+}
+
+TEST_F(UberJointTest, DestroyingAJointFreesItAndForgetsIt) {
+  UberObjectComposite& composite = Composite();
+  composite.joints.Add(composite, 0);
+  physics_.log.clear();
+  composite.joints.Destroy(composite, 1);  // not listed: nothing
+  EXPECT_TRUE(physics_.log.empty());
+  composite.joints.Destroy(composite, 0);
+  EXPECT_EQ(physics_.log, (std::vector<std::string>{"free"}));
+  EXPECT_EQ(composite.joints.Find(0), nullptr);
+  EXPECT_TRUE(composite.joints.Add(composite, 0)) << "it can be made again";
+}
+
+TEST_F(UberJointTest, ThresholdsFireOnceEachWay) {
+  UberObjectComposite& composite = Composite();
+  composite.joints.Add(composite, 0);
+  physics_.log.clear();
+  struct Step {
+    float linear, angular;
+    std::vector<std::string> events;
+  };
+  const Step steps[] = {
+      {0.5f, 1.0f, {}},
+      {0.5f, 2.0f, {"event 9 on 701 at 2"}},  // at the threshold counts as over
+      {0.5f, 3.0f, {}},
+      {1.5f, 3.0f, {"event 10 on 701 at 2"}},
+      {1.5f, 1.0f, {"event 11 on 701 at 2"}},
+      {0.5f, 1.0f, {"event 12 on 701 at 2"}},
+      {0.5f, 1.0f, {}},
+  };
+  for (const Step& step : steps) {
+    physics_.linear = step.linear;
+    physics_.angular = step.angular;
+    composite.QueueJointUpdate();
+    RunCompositeJointPass();
+    EXPECT_EQ(physics_.log, step.events) << step.linear << " / " << step.angular;
+    physics_.log.clear();
+  }
+  RemoveInstance(*composite.GetSectionInstance(1), RemovalKind::kGone, true);
+  EXPECT_EQ(physics_.log, (std::vector<std::string>{"free"})) << "a section leaving frees its joints";
+  EXPECT_EQ(composite.joints.Count(), 0u);
+}
+
+TEST_F(UberJointTest, TheJointPassSkipsCompositesGoneSinceTheyQueued) {
+  UberObjectComposite& composite = Composite();
+  composite.joints.Add(composite, 0);
+  physics_.angular = 5.0f;
+  composite.QueueJointUpdate();
+  RemoveInstance(*composite.owner, RemovalKind::kGone, true);
+  physics_.log.clear();
+  RunCompositeJointPass();
+  EXPECT_TRUE(physics_.log.empty());
+}
+
+TEST_F(UberJointTest, JointRecordsRoundTripAndAFailedJointWriteFailsTheSave) {
+  UberObjectComposite& composite = Composite();
+  composite.joints.Add(composite, 0);
+  UberJointEntry* entry = composite.joints.Find(0);
+  entry->limitRecord = 4;
+  entry->rangeKeys = {{7, 1, 3}};
+  StateWriter sizing(nullptr, 0);
+  ASSERT_TRUE(composite.SaveState(sizing));
+  std::vector<uint8_t> bytes(sizing.Length());
+  StateWriter writer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(composite.SaveState(writer));
+  for (uint32_t short_by : {1u, 5u, 12u}) {  // inside the key, the record, the count
+    StateWriter tooSmall(bytes.data(), static_cast<uint32_t>(bytes.size()) - short_by);
+    EXPECT_FALSE(UberObjectComposite::FromInstance(composite.owner)->SaveState(tooSmall)) << short_by;
+  }
+  RemoveInstance(*composite.owner, RemovalKind::kGone, true);
+
+  UberObjectComposite& loaded = *new UberObjectComposite(NewComposite(), true);
+  physics_.log.clear();
+  StateReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(loaded.LoadState(reader));
+  EXPECT_EQ(reader.Remaining(), 0u);
+  const UberJointEntry* again = loaded.joints.Find(0);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->limitRecord, 4);
+  EXPECT_EQ(again->motorRecord, UberJointEntry::kNoRecord);
+  EXPECT_EQ(again->rangeKeys, (std::vector<UberJointRangeKey>{{7, 1, 3}}));
+  EXPECT_EQ(physics_.log.front(), "create 700-701");
+
+  std::vector<uint8_t> unknown = bytes;
+  unknown[unknown.size() - 5 - 10] = 9;  // the record's definition index (low byte)
+  RemoveInstance(*loaded.owner, RemovalKind::kGone, true);
+  UberObjectComposite& refused = *new UberObjectComposite(NewComposite(), true);
+  StateReader bad(unknown.data(), static_cast<uint32_t>(unknown.size()));
+  EXPECT_FALSE(refused.LoadState(bad)) << "a definition the object does not have";
+}
+
+}  // namespace
+}  // namespace zyn

@@ -1,0 +1,60 @@
+#include "tools/packer/UberRecordWriter.h"
+
+#include <cstddef>
+
+#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/ObjectFamilyHandlers.h"
+#include "engine/instance/UberFamilyRecord.h"
+
+namespace packer {
+
+namespace {
+
+constexpr uint16_t kCompositeFamily = 2;
+// A section's Drawable data: its model word and a second word of flags.
+constexpr size_t kDrawableBytes = 8;
+
+}  // namespace
+
+zyn::UberJointDefinition JointBetween(uint8_t kind, int32_t sectionA, int32_t sectionB) {
+  zyn::UberJointDefinition joint = {};
+  joint.kind = kind;
+  joint.sectionA = sectionA;
+  joint.sectionB = sectionB;
+  return joint;
+}
+
+ByteLayout UberRecord(const UberRecordContents& contents) {
+  using zyn::UberFamilyRecord;
+  using zyn::UberSectionDescriptor;
+  ByteLayout out;
+  const uint32_t record = out.Append(sizeof(UberFamilyRecord));
+  out.Put<uint16_t>(record + offsetof(UberFamilyRecord, head) + offsetof(zyn::ObjectFamilyTag, familyId),
+                    kCompositeFamily);
+  out.Put<uint16_t>(record + offsetof(UberFamilyRecord, head) + offsetof(zyn::ObjectFamilyTag, tag),
+                    zyn::ObjectFamilyTag::kTag);
+  out.Put<uint32_t>(record + offsetof(UberFamilyRecord, sectionCount), static_cast<uint32_t>(contents.sections.size()));
+  const uint32_t descriptors = out.Append(sizeof(UberSectionDescriptor) * contents.sections.size());
+  out.Point(record + offsetof(UberFamilyRecord, descriptors), descriptors);
+  for (size_t i = 0; i < contents.sections.size(); ++i) {
+    const UberSectionContents& section = contents.sections[i];
+    const uint32_t drawable = out.Append(kDrawableBytes);
+    out.Put<uint32_t>(drawable, section.model);
+    const uint32_t entry = out.Append(sizeof(zyn::ComponentDefinitionEntry));
+    out.Put<uint32_t>(entry + offsetof(zyn::ComponentDefinitionEntry, key), zyn::ComponentKey("DrawableComponent"));
+    out.Point(entry + offsetof(zyn::ComponentDefinitionEntry, data), drawable);
+    const uint32_t at = descriptors + static_cast<uint32_t>(i * sizeof(UberSectionDescriptor));
+    out.Put<uint32_t>(at + offsetof(UberSectionDescriptor, componentCount), 1);
+    out.Point(at + offsetof(UberSectionDescriptor, components), entry);
+    out.Put<uint32_t>(at + offsetof(UberSectionDescriptor, attachFlag), section.attach ? 1 : 0);
+    out.Put<int32_t>(at + offsetof(UberSectionDescriptor, attachSection), section.attachSection);
+    out.Put<int16_t>(at + offsetof(UberSectionDescriptor, attachBone), section.attachBone);
+  }
+  out.Put<uint32_t>(record + offsetof(UberFamilyRecord, priorityCount), static_cast<uint32_t>(contents.priority.size()));
+  if (!contents.priority.empty()) out.Point(record + offsetof(UberFamilyRecord, priority), out.AppendArray(contents.priority));
+  out.Put<uint32_t>(record + offsetof(UberFamilyRecord, jointCount), static_cast<uint32_t>(contents.joints.size()));
+  if (!contents.joints.empty()) out.Point(record + offsetof(UberFamilyRecord, joints), out.AppendArray(contents.joints));
+  return out;
+}
+
+}  // namespace packer

@@ -1,0 +1,38 @@
+#pragma once
+// Lays out the data record of an uber composite object (family 2): the family record with
+// its section descriptors (each with a Drawable entry naming the section's model), the
+// priority list and the joint definitions.
+//
+//   packer::UberRecordContents tower;
+//   tower.sections = {{.model = 0}, {.model = 1}};
+//   tower.joints = {packer::JointBetween(1, 0, 1)};
+//   packer::ByteLayout record = packer::UberRecord(tower);
+//   object.record = record.bytes;  object.recordPointers = record.pointers;
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/instance/components/UberJointDefinition.h"
+#include "tools/packer/ByteLayout.h"
+
+namespace packer {
+
+struct UberSectionContents {
+  uint32_t model = 0;
+  bool attach = false;
+  int32_t attachSection = -1;
+  int16_t attachBone = 0;
+};
+
+struct UberRecordContents {
+  std::vector<UberSectionContents> sections;
+  std::vector<int32_t> priority;
+  std::vector<zyn::UberJointDefinition> joints;
+};
+
+/// A joint definition of a kind between two sections (no thresholds).
+zyn::UberJointDefinition JointBetween(uint8_t kind, int32_t sectionA, int32_t sectionB);
+/// The composite's record, starting at offset 0.
+ByteLayout UberRecord(const UberRecordContents& contents);
+
+}  // namespace packer
