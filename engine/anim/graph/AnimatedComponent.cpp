@@ -332,4 +332,21 @@ bool AnimatedComponent::TestCondition(int32_t id) { return AnimatedComponentPart
 
 void AnimatedComponent::MarkTransformsChanged() { AnimatedComponentPartsSlot().Get().MarkTransformsChanged(owner_); }
 
+uint32_t AnimatedComponent::EventInstanceId() const { return owner_ != nullptr ? owner_->handle.uniqueId : 0; }
+
+uint32_t AnimatedComponent::GetAnimGoal(uint32_t kind) {
+  return kind < kAnimGoalKinds ? goals_.Get(static_cast<int32_t>(kind)) : goals_.Get(0);
+}
+
+void AnimatedComponent::ApplyRootModes(uint8_t translationMode, uint8_t rotationMode) {
+  // Mode 0 keeps what is set; mode 2 turns the root motion off; any other turns it on.
+  constexpr uint8_t kKeep = 0, kOff = 2;
+  const auto apply = [this](uint8_t mode, uint8_t flag) {
+    if (mode == kKeep) return;
+    flags_ = mode == kOff ? static_cast<uint8_t>(flags_ & ~flag) : static_cast<uint8_t>(flags_ | flag);
+  };
+  apply(translationMode, kApplyRootTranslation);
+  apply(rotationMode, kApplyRootRotation);
+}
+
 }  // namespace zyn

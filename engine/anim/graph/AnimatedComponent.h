@@ -118,7 +118,7 @@ class AnimatedComponent final : public AnimComponentAccess {
 
   // What the graph's nodes use.
   TypedValue GetNamedValue(uint16_t name, int32_t kind) override;
-  uint32_t SourceOverrideMode() const override { return 0; }
+  const AnimSourceOverrideData* SourceOverride() const override { return nullptr; }
   bool SetNamedValue(uint16_t name, const TypedValue& value) override;
   AnimComponentAccess* SourceOverrideComponent() const override { return nullptr; }
   const Skeleton* GetSkeleton() const override { return &skeleton_; }
@@ -130,6 +130,18 @@ class AnimatedComponent final : public AnimComponentAccess {
   void SetSyncGroup(int32_t key, const SyncGroupEntry& entry) override;
   void RemoveSyncGroup(int32_t key) override;
   bool TestCondition(int32_t id) override;
+  uint32_t EventInstanceId() const override;
+  // The health, network, IK and condition-hook answers are the single-player defaults until
+  // those components answer through the instance.
+  bool GetLastDamage(uint32_t*, uint32_t*) override { return false; }
+  bool IsNetworkActive() override { return false; }
+  bool HoldsMasterCopy() override { return true; }
+  bool GetIKChain(uint32_t, AnimIKChainState*) override { return false; }
+  uint32_t GetAnimGoal(uint32_t kind) override;
+  bool AskConditionHook(uint32_t, const void*) override { return false; }
+  void ReportNamedValueCondition(uint16_t, const void*, bool) override {}
+  void ApplyRootModes(uint8_t translationMode, uint8_t rotationMode) override;
+  bool BlendingDisabled() const override { return false; }
   void MarkTransformsChanged() override;
 
  private:

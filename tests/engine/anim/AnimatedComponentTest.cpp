@@ -222,6 +222,21 @@ TEST_F(AnimatedComponentFixture, GoalsChangeOnlyToNewValuesAndAliasesNameTheirSl
   EXPECT_EQ(animated.Goals().ChangeTime(2), 0u);
 }
 
+TEST_F(AnimatedComponentFixture, StateRootModesKeepTurnOffOrTurnOnTheRootMotion) {
+  zyn::AnimatedComponent& animated = Make();
+  using Flags = zyn::AnimatedComponent;
+  const auto root = [&] { return animated.Flags() & (Flags::kApplyRootTranslation | Flags::kApplyRootRotation); };
+  ASSERT_EQ(root(), Flags::kApplyRootTranslation | Flags::kApplyRootRotation);
+  animated.ApplyRootModes(2, 0);
+  EXPECT_EQ(root(), Flags::kApplyRootRotation) << "off for translation, rotation kept";
+  animated.ApplyRootModes(0, 2);
+  EXPECT_EQ(root(), 0);
+  animated.ApplyRootModes(1, 3);
+  EXPECT_EQ(root(), Flags::kApplyRootTranslation | Flags::kApplyRootRotation) << "any other mode turns it on";
+  EXPECT_EQ(animated.GetAnimGoal(zyn::kAnimGoalState), animated.Goals().Get(zyn::kAnimGoalState));
+  EXPECT_EQ(animated.EventInstanceId(), 0u) << "no owner, no event id";
+}
+
 TEST_F(AnimatedComponentFixture, SyncGroupsAreFoundReplacedAndRemovedByKey) {
   zyn::AnimatedComponent& animated = Make();
   for (int32_t key : {30, 10, 20}) animated.SetSyncGroup(key, {static_cast<float>(key), 1.0f, 0.5f, 0});
