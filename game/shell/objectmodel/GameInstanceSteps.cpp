@@ -10,6 +10,7 @@
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceRemovalSteps.h"
 #include "engine/instance/IntroIds.h"
+#include "engine/instance/ObjectTable.h"
 #include "engine/instance/GameNotifier.h"
 #include "game/shell/objectmodel/GameComponentParts.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
@@ -25,11 +26,21 @@ constexpr uint32_t kFirstGeneratedInstanceId = 1;
 // instance leaves range.
 constexpr float kUnboundedActivation = std::numeric_limits<float>::max();
 
+// The resident record of the instance's object; null for object data no record holds.
+ObjectRecord* RecordOf(const Instance& instance) {
+  if (instance.objectData == nullptr) return nullptr;
+  ObjectRecord* record = IsObjectResident(instance.objectData->objectId);
+  return record != nullptr && &record->facts == instance.objectData && record->data != nullptr ? record : nullptr;
+}
+
 class GameBirthSteps final : public InstanceBirthSteps {
  public:
   uint32_t NextGeneratedId() override { return nextId_++; }
   void RaiseNextGeneratedId(uint32_t floor) override { nextId_ = floor > nextId_ ? floor : nextId_; }
-  void TakeObjectUse(Instance&) override {}
+  // Each instance holds a use of its object's section, so the object stays loaded under it.
+  void TakeObjectUse(Instance& instance) override {
+    if (ObjectRecord* record = RecordOf(instance)) AddObjectRef(record->data);
+  }
   void OnInstanceCreated(Instance&) override {}
   void CreateEngineComponents(Instance& instance, const IntroPlacement*, uint32_t modelIndex) override {
     CreateFrameComponents(instance, {kUnboundedActivation, kUnboundedActivation, static_cast<int32_t>(modelIndex)});
@@ -69,7 +80,9 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
     RemoveNamedValueComponent(instance);
     DestroyFrameComponents(instance);
   }
-  void ReleaseObject(Instance&) override {}
+  void ReleaseObject(Instance& instance) override {
+    if (ObjectRecord* record = RecordOf(instance)) RemoveObjectRef(record->data);
+  }
 };
 
 // The save system's records, once it has them.

@@ -17,19 +17,19 @@
 namespace zyn {
 namespace {
 
-std::vector<std::string> g_calls;
+std::vector<std::string> g_trackerCalls;
 
 // A state that records its enter, update and exit.
 class RecordingState : public MainTracker::StateBase {
  public:
   RecordingState(MainTracker& owner, std::string name) : StateBase(owner), name_(std::move(name)) {}
   void Enter(int32_t oldState, int32_t newState) override { Record("enter", oldState, newState); }
-  void Update() override { g_calls.push_back(name_ + " update"); }
+  void Update() override { g_trackerCalls.push_back(name_ + " update"); }
   void Exit(int32_t oldState, int32_t newState) override { Record("exit", oldState, newState); }
 
  private:
   void Record(const char* what, int32_t oldState, int32_t newState) {
-    g_calls.push_back(name_ + " " + what + " " + std::to_string(oldState) + "->" + std::to_string(newState));
+    g_trackerCalls.push_back(name_ + " " + what + " " + std::to_string(oldState) + "->" + std::to_string(newState));
   }
   std::string name_;
 };
@@ -39,29 +39,29 @@ class RecordingNet : public ::test::QuietNetManager {
   bool IsOffline() const override { return !host; }
   bool IsHost() const override { return host; }
   uint16_t SessionState() const override { return host ? 9 : 0; }
-  void RequestLeave() override { g_calls.push_back("net leave"); }
-  void PreUpdate() override { g_calls.push_back("net pre"); }
-  void PostUpdate() override { g_calls.push_back("net post"); }
-  void Update() override { g_calls.push_back("net update"); }
+  void RequestLeave() override { g_trackerCalls.push_back("net leave"); }
+  void PreUpdate() override { g_trackerCalls.push_back("net pre"); }
+  void PostUpdate() override { g_trackerCalls.push_back("net post"); }
+  void Update() override { g_trackerCalls.push_back("net update"); }
   bool host = false;
 };
 
-class RecordingMenus : public ::test::QuietMenuManager {
+class TrackerRecordingMenus : public ::test::QuietMenuManager {
  public:
-  void IdleStep() override { g_calls.push_back("menu idle"); }
+  void IdleStep() override { g_trackerCalls.push_back("menu idle"); }
 };
 
 class PlayingMovie : public ::test::QuietMovieLayer {
  public:
   bool IsPlaying() const override { return playing; }
-  void RequestStop() override { g_calls.push_back("movie stop"); }
+  void RequestStop() override { g_trackerCalls.push_back("movie stop"); }
   bool playing = true;
 };
 
 class Ticker : public UpdatableObject {
  public:
   explicit Ticker(int32_t id) : UpdatableObject(id) {}
-  void Update() override { g_calls.push_back("tick"); }
+  void Update() override { g_trackerCalls.push_back("tick"); }
 };
 
 constexpr const char* kNames[] = {"",        "PlayGame",   "LoadLevel",   "MainMenu",   "LoadWaitOnInput",
@@ -71,7 +71,7 @@ constexpr const char* kNames[] = {"",        "PlayGame",   "LoadLevel",   "MainM
 class MainTrackerTest : public testing::Test {
  protected:
   void SetUp() override {
-    g_calls.clear();
+    g_trackerCalls.clear();
     ResetGameFlowState();  // the real main menu's entry runs the game flow's level change
     for (int32_t i = 1; i < MainTracker::kStateCount; ++i) {
       if (i == MainTracker::kMainMenu) continue;  // the real one: it keeps the entry reason
@@ -82,13 +82,13 @@ class MainTrackerTest : public testing::Test {
   // Puts the tracker in a state without running enter or exit.
   void Place(int32_t state) {
     tracker.currentState = state;
-    g_calls.clear();
+    g_trackerCalls.clear();
   }
   StateMainMenu& MainMenu() { return *static_cast<StateMainMenu*>(tracker.GetState(MainTracker::kMainMenu)); }
 
   MainTracker tracker;
   RecordingNet net;
-  RecordingMenus menus;
+  TrackerRecordingMenus menus;
   ScopedService<NetManager> useNet{NetManagerSlot(), net};
   ScopedService<MenuManager> useMenus{MenuManagerSlot(), menus};
 };
@@ -99,15 +99,15 @@ TEST_F(MainTrackerTest, SwitchRunsOldExitThenNewEnterAndClearsTheRequests) {
   tracker.sessionLost = 1;
   tracker.SetState(MainTracker::kPlayGame);
   const std::vector<std::string> expected = {"LoadLevel enter 0->2", "LoadLevel exit 2->1", "PlayGame enter 2->1"};
-  EXPECT_EQ(g_calls, expected);
+  EXPECT_EQ(g_trackerCalls, expected);
   EXPECT_EQ(tracker.previousState, MainTracker::kLoadLevel);
   EXPECT_EQ(tracker.leaveRequested, 0);
   EXPECT_EQ(tracker.sessionLost, 0);
 
-  g_calls.clear();
+  g_trackerCalls.clear();
   tracker.leaveRequested = 1;
   tracker.SetState(MainTracker::kPlayGame);  // already current: nothing runs
-  EXPECT_TRUE(g_calls.empty());
+  EXPECT_TRUE(g_trackerCalls.empty());
   EXPECT_EQ(tracker.leaveRequested, 1);
 }
 
@@ -120,13 +120,13 @@ TEST_F(MainTrackerTest, UpdateRunsTheFrameStepsInOrder) {
   Place(MainTracker::kLoadLevel);
   tracker.Update();
   const std::vector<std::string> loading = {"net pre", "LoadLevel update", "menu idle", "net post", "net update", "tick"};
-  EXPECT_EQ(g_calls, loading);
+  EXPECT_EQ(g_trackerCalls, loading);
   EXPECT_EQ(GetFrameNumber(), frame + 1);
 
   Place(MainTracker::kPlayGame);
   tracker.Update();
   const std::vector<std::string> playing = {"net pre", "PlayGame update", "net post", "net update", "tick"};
-  EXPECT_EQ(g_calls, playing);
+  EXPECT_EQ(g_trackerCalls, playing);
   UpdatableRegistry::Get()->Remove(kTickerId);
 }
 
@@ -177,7 +177,7 @@ TEST_F(MainTrackerTest, ReturnToMainMenuInASession) {
     EXPECT_EQ(tracker.currentState, c.expectedState) << c.from;
     EXPECT_EQ(tracker.leaveRequested, c.leaveRequested) << c.from;
     EXPECT_EQ(tracker.sessionLost, c.sessionLost) << c.from;
-    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "net leave"), c.leaves ? 1 : 0) << c.from;
+    EXPECT_EQ(std::count(g_trackerCalls.begin(), g_trackerCalls.end(), "net leave"), c.leaves ? 1 : 0) << c.from;
   }
 }
 
@@ -186,7 +186,7 @@ TEST_F(MainTrackerTest, InTheMainMenuNothingChangesAndTheFirstReasonSticks) {
   MainMenu().entryReason = 0;
   tracker.ReturnToMainMenu(4, 3);
   EXPECT_EQ(MainMenu().entryReason, 0);
-  EXPECT_TRUE(g_calls.empty());
+  EXPECT_TRUE(g_trackerCalls.empty());
 
   net.host = true;
   Place(MainTracker::kPlayGame);
@@ -202,7 +202,7 @@ TEST_F(MainTrackerTest, ReturnDuringAMovieHappensAfterItStops) {
   MainMenu().entryReason = 0;
   tracker.ReturnToMainMenu(2, 3);
   EXPECT_EQ(tracker.currentState, MainTracker::kPlayGame);
-  EXPECT_EQ(g_calls, std::vector<std::string>{"movie stop"});
+  EXPECT_EQ(g_trackerCalls, std::vector<std::string>{"movie stop"});
   EXPECT_EQ(tracker.deferredReturn.pending, 1);
 
   movie.playing = false;

@@ -1,0 +1,54 @@
+// The game's birth and removal steps hold a use of the instance's object for the instance's
+// life, so an object nothing else keeps loaded is not unloaded under its instances.
+#include "game/shell/objectmodel/GameInstanceSteps.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/instance/InstanceBirthSteps.h"
+#include "engine/instance/InstanceRemovalSteps.h"
+#include "engine/instance/ObjectTable.h"
+#include "tests/engine/instance/ObjectTestSupport.h"
+#include "tests/support/ObjectFixtures.h"
+
+namespace zyn {
+namespace {
+
+class GameInstanceStepsTest : public test::ObjectTest {
+ protected:
+  GameInstanceStepsTest() {
+    AddObjectList("1\n1,crate\n");
+    ReadObjectList();
+    AddObject("crate", ::test::ObjectOf(1));
+    InstallGameInstanceSteps();
+  }
+  ~GameInstanceStepsTest() override {
+    InstanceBirthStepsSlot().Install(birthSteps_);
+    InstanceRemovalStepsSlot().Install(removalSteps_);
+  }
+
+  InstanceBirthSteps& birthSteps_ = InstanceBirthStepsSlot().Get();
+  InstanceRemovalSteps& removalSteps_ = InstanceRemovalStepsSlot().Get();
+};
+
+TEST_F(GameInstanceStepsTest, EachInstanceHoldsAUseOfItsObjectUntilItIsRemoved) {
+  LoadObject(1);
+  Pump();
+  ObjectRecord* record = IsObjectResident(1);
+  ASSERT_NE(record, nullptr);
+  const int32_t loaded = GetObjectUseCount(record->data);
+  Instance first, second, stray;
+  first.objectData = second.objectData = &record->facts;
+  const ObjectData unfiled;  // object data no record holds takes nothing
+  stray.objectData = &unfiled;
+  for (Instance* instance : {&first, &second, &stray}) InstanceBirthStepsSlot().Get().TakeObjectUse(*instance);
+  EXPECT_EQ(GetObjectUseCount(record->data), loaded + 2);
+  ReleaseObject(1);
+  ASSERT_EQ(IsObjectResident(1), record) << "the instances keep it loaded";
+  for (Instance* instance : {&first, &stray}) InstanceRemovalStepsSlot().Get().ReleaseObject(*instance);
+  EXPECT_EQ(GetObjectUseCount(record->data), loaded);
+  InstanceRemovalStepsSlot().Get().ReleaseObject(second);
+  EXPECT_EQ(FindObjectRecord(1), nullptr) << "the last instance's use was the last";
+}
+
+}  // namespace
+}  // namespace zyn
