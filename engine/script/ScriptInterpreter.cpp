@@ -245,20 +245,44 @@ void ScriptExec::Fork(const ScriptFrame& frame) {
   fork->Run(0.0f);
 }
 
-bool ScriptExec::Interpret() {
-  ScriptFrame& frame = *frames_.Back();
-  ScriptObject* const self = frame.self;
-  if (self == nullptr || self->Members() == nullptr || self->IsDestroyPending()) return false;
-  uint8_t* const members = self->Members();
-  uint8_t* const locals = frame.locals;
-  uint32_t* const stack = frame.stack;
-  const uint32_t* ip = frame.ip;
-  int32_t sp = frame.stackIndex;
+namespace {
 
-  auto save = [&] {
-    frame.ip = ip;
-    frame.stackIndex = sp;
-  };
+// A frame may run only while its object is alive, has members and is not queued to go.
+bool CanRun(const ScriptFrame& frame) {
+  const ScriptObject* self = frame.self;
+  return frame.finished == 0 && self != nullptr && self->Members() != nullptr && !self->IsDestroyPending();
+}
+
+}  // namespace
+
+bool ScriptExec::Interpret() {
+  ScriptFrame* frame = frames_.Back();
+  if (!CanRun(*frame)) return false;
+  // Script-to-script calls and returns switch frames in place; frames above this depth were
+  // entered here and are left here, so the run loop only sees what this call leaves on top.
+  const uint32_t entryDepth = frames_.Count();
+  ScriptObject* self = nullptr;
+  uint8_t* members = nullptr;
+  uint8_t* locals = nullptr;
+  uint32_t* stack = nullptr;
+  const uint32_t* ip = nullptr;
+  int32_t sp = -1;
+  // Macros rather than lambdas: a captured ip or sp would live in memory, not a register.
+#define VM_LOAD()               \
+  do {                          \
+    self = frame->self;         \
+    members = self->Members();  \
+    locals = frame->locals;     \
+    stack = frame->stack;       \
+    ip = frame->ip;             \
+    sp = frame->stackIndex;     \
+  } while (0)
+#define VM_SAVE()             \
+  do {                        \
+    frame->ip = ip;           \
+    frame->stackIndex = sp;   \
+  } while (0)
+  VM_LOAD();
 #define VM_TOP stack[sp]
 #define VM_NEXT stack[sp - 1]
 #define VM_POP stack[sp--]
@@ -266,8 +290,8 @@ bool ScriptExec::Interpret() {
 #define VM_SPEND_STEP()       \
   if (--gStepBudget < 0) {    \
     gStepBudget = 0;          \
-    frame.finished = 1;       \
-    save();                   \
+    frame->finished = 1;       \
+    VM_SAVE();                   \
     return true;              \
   }
 
@@ -542,8 +566,8 @@ bool ScriptExec::Interpret() {
           CheckPushedValue(*callee, receiver, &stack[sp + 1], self);
           Call(receiver, callee, &stack[sp + 1], words, self);
         }
-        if (frame.finished != 0) {
-          save();
+        if (frame->finished != 0) {
+          VM_SAVE();
           return true;
         }
         VM_DISPATCH();
@@ -560,20 +584,26 @@ bool ScriptExec::Interpret() {
         }
         sp -= static_cast<int32_t>(words);
         const MethodRecord* callee = FoundCallee(receiver, opcode == 103, ip - 1, extra, shape);
-        save();
-        if (Call(receiver, callee, &stack[sp + 1], words, self)) return true;
-        if (frame.finished != 0) return true;
+        VM_SAVE();
+        if (Call(receiver, callee, &stack[sp + 1], words, self)) {
+          // The callee is a function frame: run it here unless it may not run now.
+          if (!CanRun(*frames_.Back())) return true;
+          frame = frames_.Back();
+          VM_LOAD();
+          VM_DISPATCH();
+        }
+        if (frame->finished != 0) return true;
         VM_DISPATCH();
       }
       op_105: op_109: {
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         void* receiver = NativeReceiver(*callee, VM_POP);
         sp -= static_cast<int32_t>(CallWords(*callee));
-        save();
+        VM_SAVE();
         const uint32_t resultWords = callee->signature->result.Kind() != ValueKind::kVoid ? 1 : 0;
         if (receiver != nullptr) StartLatentNative(receiver, *callee, &stack[sp + 1 + resultWords], self);
-        if (opcode == 105) return frame.finished != 0;
-        if (frame.finished != 0) return true;
+        if (opcode == 105) return frame->finished != 0;
+        if (frame->finished != 0) return true;
         VM_DISPATCH();
       }
       op_106: op_107: op_108: op_110: op_111: op_112: op_113: {
@@ -588,36 +618,45 @@ bool ScriptExec::Interpret() {
         }
         sp -= static_cast<int32_t>(words);
         const MethodRecord* callee = FoundCallee(receiver, opcode == 107 || opcode == 111 || opcode == 113, ip - 1, extra, shape);
-        save();
+        VM_SAVE();
         StartChild(receiver, callee, &stack[sp + 1], words, self);
         const bool waits = opcode <= 108 || (opcode == 113 && operand == 0);
-        if (waits) return frame.finished != 0;
-        if (frame.finished != 0) return true;
+        if (waits) return frame->finished != 0;
+        if (frame->finished != 0) return true;
         VM_DISPATCH();
       }
       op_114: op_115: VM_SPEND_STEP();
-        save();
-        Fork(frame);
+        VM_SAVE();
+        Fork(*frame);
         ip += operand;
-        save();
-        if (opcode == 114) return frame.finished != 0;
-        if (frame.finished != 0) return true;
+        VM_SAVE();
+        if (opcode == 114) return frame->finished != 0;
+        if (frame->finished != 0) return true;
         VM_DISPATCH();
       op_116: if (waits_.IsEmpty()) {
-          save();
+          VM_SAVE();
           return true;
         }
-        frame.ip = ip - 1;
-        frame.stackIndex = sp;
-        return frame.finished != 0;
-      op_117: save();
+        frame->ip = ip - 1;
+        frame->stackIndex = sp;
+        return frame->finished != 0;
+      op_117: VM_SAVE();
+        if (frames_.Count() > entryDepth && CanRun(*frames_[frames_.Count() - 2])) {
+          PopFrame();
+          frame = frames_.Back();
+          VM_LOAD();
+          VM_DISPATCH();
+        }
+        // Ended: the run loop pops it (a frame entered here is not this call's entry frame).
+        frame->finished = 1;
         return true;
-      op_118: save();
-        return frame.finished != 0;
+      op_118: VM_SAVE();
+        return frame->finished != 0;
       op_119: {
         const uint32_t state = VM_POP & 0xFF;
-        save();
+        VM_SAVE();
         self->SetStateChecked(state);
+        frame->finished = 1;
         return true;
       }
       op_120: {
@@ -631,7 +670,7 @@ bool ScriptExec::Interpret() {
       }
       op_121: {
         auto* type = Ptr32<ScriptType>::FromWord(*ip++).Get();
-        save();
+        VM_SAVE();
         if (type->NativeType() == nullptr) FatalError("Script type %u has no native type to create an object with\n", type->Id());
         ScriptObject* object = type->CreateObject();
         if (object != nullptr) object->Init();
@@ -640,14 +679,16 @@ bool ScriptExec::Interpret() {
       }
       op_122: sleep_ += AsFloat(VM_POP);
         if (sleep_ > 0.0f) {
-          save();
-          return frame.finished != 0;
+          VM_SAVE();
+          return frame->finished != 0;
         }
         VM_DISPATCH();
       op_skip:  // above 127: counted and skipped
         VM_DISPATCH();
   }
 #undef VM_DISPATCH
+#undef VM_LOAD
+#undef VM_SAVE
 #undef VM_TOP
 #undef VM_NEXT
 #undef VM_POP
