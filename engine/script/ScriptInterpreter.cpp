@@ -25,6 +25,14 @@
 #include "engine/script/ScriptValue.h"
 #include "engine/script/ScriptWordChecks.h"
 
+// GCC folds the handlers' dispatch jumps into one shared jump unless told not to, which
+// costs the per-handler branch prediction threaded dispatch is for.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VM_KEEP_DISPATCH_JUMPS __attribute__((optimize("no-gcse", "no-crossjumping")))
+#else
+#define VM_KEEP_DISPATCH_JUMPS
+#endif
+
 namespace zyn {
 namespace {
 
@@ -255,7 +263,7 @@ bool CanRun(const ScriptFrame& frame) {
 
 }  // namespace
 
-bool ScriptExec::Interpret() {
+VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   ScriptFrame* frame = frames_.Back();
   if (!CanRun(*frame)) return false;
   // Script-to-script calls and returns switch frames in place; frames above this depth were
@@ -694,6 +702,7 @@ bool ScriptExec::Interpret() {
 #undef VM_POP
 #undef VM_PUSH
 #undef VM_SPEND_STEP
+#undef VM_KEEP_DISPATCH_JUMPS
 }
 
 }  // namespace zyn
