@@ -272,29 +272,27 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   ScriptObject* self = nullptr;
   uint8_t* members = nullptr;
   uint8_t* locals = nullptr;
-  uint32_t* stack = nullptr;
+  uint32_t* top = nullptr;  // the next free stack word, so the top value is top[-1]
   const uint32_t* ip = nullptr;
-  int32_t sp = -1;
-  // Macros rather than lambdas: a captured ip or sp would live in memory, not a register.
+  // Macros rather than lambdas: a captured ip or top would live in memory, not a register.
 #define VM_LOAD()               \
   do {                          \
     self = frame->self;         \
     members = self->Members();  \
     locals = frame->locals;     \
-    stack = frame->stack;       \
     ip = frame->ip;             \
-    sp = frame->stackIndex;     \
+    top = frame->stack + (frame->stackIndex + 1); \
   } while (0)
 #define VM_SAVE()             \
   do {                        \
     frame->ip = ip;           \
-    frame->stackIndex = sp;   \
+    frame->stackIndex = static_cast<int32_t>(top - frame->stack) - 1; \
   } while (0)
   VM_LOAD();
-#define VM_TOP stack[sp]
-#define VM_NEXT stack[sp - 1]
-#define VM_POP stack[sp--]
-#define VM_PUSH(value) (stack[++sp] = (value))
+#define VM_TOP top[-1]
+#define VM_NEXT top[-2]
+#define VM_POP (*--top)
+#define VM_PUSH(value) (*top++ = (value))
 #define VM_SPEND_STEP()       \
   if (--gStepBudget < 0) {    \
     gStepBudget = 0;          \
@@ -353,17 +351,17 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     };
     VM_DISPATCH();
       op_0: VM_DISPATCH();
-      op_1: --sp; VM_DISPATCH();
+      op_1: --top; VM_DISPATCH();
       op_2: op_5: VM_PUSH(*ip++); VM_DISPATCH();
       op_3: VM_PUSH(static_cast<uint32_t>(SignedOperand(word))); VM_DISPATCH();
-      op_4: ++sp; VM_TOP = WithLowByte(VM_TOP, operand); VM_DISPATCH();
-      op_6: ++sp; VM_TOP = LoadSized(locals + operand, 1, VM_TOP); VM_DISPATCH();
-      op_7: ++sp; VM_TOP = LoadSized(locals + operand, 2, VM_TOP); VM_DISPATCH();
+      op_4: ++top; VM_TOP = WithLowByte(VM_TOP, operand); VM_DISPATCH();
+      op_6: ++top; VM_TOP = LoadSized(locals + operand, 1, VM_TOP); VM_DISPATCH();
+      op_7: ++top; VM_TOP = LoadSized(locals + operand, 2, VM_TOP); VM_DISPATCH();
       op_8: op_10: VM_PUSH(LoadWord(locals + operand)); VM_DISPATCH();
       op_9: VM_PUSH(Ptr32<uint8_t>(locals + operand).Word()); VM_DISPATCH();
       op_11: VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
-      op_12: ++sp; VM_TOP = LoadSized(members + operand, 1, VM_TOP); VM_DISPATCH();
-      op_13: ++sp; VM_TOP = LoadSized(members + operand, 2, VM_TOP); VM_DISPATCH();
+      op_12: ++top; VM_TOP = LoadSized(members + operand, 1, VM_TOP); VM_DISPATCH();
+      op_13: ++top; VM_TOP = LoadSized(members + operand, 2, VM_TOP); VM_DISPATCH();
       op_14: op_16: VM_PUSH(LoadWord(members + operand)); VM_DISPATCH();
       op_15: VM_PUSH(Ptr32<uint8_t>(members + operand).Word()); VM_DISPATCH();
       op_17: op_18: op_19: op_21: op_123: op_124: op_125: {
@@ -569,10 +567,10 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         auto* receiver = static_cast<ScriptObject*>(NativeReceiver(*callee, VM_POP));  // handed on untyped
         const uint32_t words = CallWords(*callee);
-        sp -= static_cast<int32_t>(words);
+        top -= words;
         if (receiver != nullptr) {
-          CheckPushedValue(*callee, receiver, &stack[sp + 1], self);
-          Call(receiver, callee, &stack[sp + 1], words, self);
+          CheckPushedValue(*callee, receiver, top, self);
+          Call(receiver, callee, top, words, self);
         }
         if (frame->finished != 0) {
           VM_SAVE();
@@ -590,10 +588,10 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           receiver = ObjectOf<ScriptObject>(VM_POP);
           if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
         }
-        sp -= static_cast<int32_t>(words);
+        top -= words;
         const MethodRecord* callee = FoundCallee(receiver, opcode == 103, ip - 1, extra, shape);
         VM_SAVE();
-        if (Call(receiver, callee, &stack[sp + 1], words, self)) {
+        if (Call(receiver, callee, top, words, self)) {
           // The callee is a function frame: run it here unless it may not run now.
           if (!CanRun(*frames_.Back())) return true;
           frame = frames_.Back();
@@ -606,10 +604,10 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       op_105: op_109: {
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         void* receiver = NativeReceiver(*callee, VM_POP);
-        sp -= static_cast<int32_t>(CallWords(*callee));
+        top -= CallWords(*callee);
         VM_SAVE();
         const uint32_t resultWords = callee->signature->result.Kind() != ValueKind::kVoid ? 1 : 0;
-        if (receiver != nullptr) StartLatentNative(receiver, *callee, &stack[sp + 1 + resultWords], self);
+        if (receiver != nullptr) StartLatentNative(receiver, *callee, top + resultWords, self);
         if (opcode == 105) return frame->finished != 0;
         if (frame->finished != 0) return true;
         VM_DISPATCH();
@@ -624,10 +622,10 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           receiver = ObjectOf<ScriptObject>(VM_POP);
           if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
         }
-        sp -= static_cast<int32_t>(words);
+        top -= words;
         const MethodRecord* callee = FoundCallee(receiver, opcode == 107 || opcode == 111 || opcode == 113, ip - 1, extra, shape);
         VM_SAVE();
-        StartChild(receiver, callee, &stack[sp + 1], words, self);
+        StartChild(receiver, callee, top, words, self);
         const bool waits = opcode <= 108 || (opcode == 113 && operand == 0);
         if (waits) return frame->finished != 0;
         if (frame->finished != 0) return true;
@@ -645,8 +643,8 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           VM_SAVE();
           return true;
         }
-        frame->ip = ip - 1;
-        frame->stackIndex = sp;
+        --ip;  // waits here again
+        VM_SAVE();
         return frame->finished != 0;
       op_117: VM_SAVE();
         if (frames_.Count() > entryDepth && CanRun(*frames_[frames_.Count() - 2])) {
