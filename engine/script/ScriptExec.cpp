@@ -192,12 +192,16 @@ bool ScriptExec::PushFrame(ScriptObject* self, const MethodRecord* method, uint3
     frame->stack = static_cast<uint32_t*>(ScriptAlloc(StackBytes(*method)));
     memset(frame->stack, 0, StackBytes(*method));
   }
-  if (method->signature->result.Kind() != ValueKind::kVoid) StoreWord(frame->locals, Ptr32<void>(result).Word());
+  const SignatureRecord& signature = *method->signature;
+  if (signature.result.Kind() != ValueKind::kVoid) StoreWord(frame->locals, Ptr32<void>(result).Word());
   if (method->HasPlainFrame()) {
-    const CountedArray<MemberDescriptor>& parameters = method->signature->arguments;
-    for (uint32_t i = 0; i < parameters.Count() && i < argumentCount; ++i) {
-      uint8_t* place = frame->locals + parameters[i].offset;
-      const ValueKind valueKind = parameters[i].type.Kind();
+    // Plain scalars: the argument words as they are, bools and bytes as their low byte.
+    const CountedArray<MemberDescriptor>& parameters = signature.arguments;
+    const uint32_t count = parameters.Count() < argumentCount ? parameters.Count() : argumentCount;
+    const MemberDescriptor* parameter = count != 0 ? &parameters[0] : nullptr;
+    for (uint32_t i = 0; i < count; ++i, ++parameter) {
+      uint8_t* place = frame->locals + parameter->offset;
+      const ValueKind valueKind = parameter->type.Kind();
       if (valueKind == ValueKind::kBool || valueKind == ValueKind::kByte) *place = static_cast<uint8_t>(arguments[i]);
       else StoreWord(place, arguments[i]);
     }
@@ -230,7 +234,7 @@ void ScriptExec::EndFrame(ScriptFrame* frame) {
 
 void ScriptExec::PopFrame() {
   ScriptFrame* frame = frames_[frames_.Count() - 1];
-  frames_.EraseAt(frames_.Count() - 1);
+  frames_.SetCount(frames_.Count() - 1);
   EndFrame(frame);
 }
 

@@ -14,15 +14,6 @@ uint32_t& CountOf(uint8_t* locals) { return *reinterpret_cast<uint32_t*>(locals 
 
 }  // namespace
 
-bool FrameKindOf(uint8_t signatureKind, uint32_t* kind) {
-  switch (signatureKind) {
-    case 0: *kind = ScriptFrame::kFunction; return true;
-    case 1: *kind = ScriptFrame::kLatentWithResult; return true;
-    case 2: *kind = ScriptFrame::kLatent; return true;
-    default: return false;
-  }
-}
-
 uint8_t* NewCountedLocals(uint32_t size) {
   auto* block = static_cast<uint8_t*>(ScriptAlloc(kCountHeader + size));
   memset(block, 0, kCountHeader + size);

@@ -39,7 +39,14 @@ struct ScriptFrame {
 };
 
 /// The frame kind of a signature kind; false when the kind makes no frame.
-bool FrameKindOf(uint8_t signatureKind, uint32_t* kind);
+inline bool FrameKindOf(uint8_t signatureKind, uint32_t* kind) {
+  switch (signatureKind) {
+    case 0: *kind = ScriptFrame::kFunction; return true;
+    case 1: *kind = ScriptFrame::kLatentWithResult; return true;
+    case 2: *kind = ScriptFrame::kLatent; return true;
+    default: return false;
+  }
+}
 
 /// A zero-filled counted locals block (count 1) of the game heap.
 uint8_t* NewCountedLocals(uint32_t size);

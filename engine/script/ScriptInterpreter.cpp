@@ -25,6 +25,14 @@
 #include "engine/script/ScriptValue.h"
 #include "engine/script/ScriptWordChecks.h"
 
+// GCC folds the handlers' dispatch jumps into one shared jump unless told not to, which
+// costs the per-handler branch prediction threaded dispatch is for.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VM_KEEP_DISPATCH_JUMPS __attribute__((optimize("no-gcse", "no-crossjumping")))
+#else
+#define VM_KEEP_DISPATCH_JUMPS
+#endif
+
 namespace zyn {
 namespace {
 
@@ -245,29 +253,51 @@ void ScriptExec::Fork(const ScriptFrame& frame) {
   fork->Run(0.0f);
 }
 
-bool ScriptExec::Interpret() {
-  ScriptFrame& frame = *frames_.Back();
-  ScriptObject* const self = frame.self;
-  if (self == nullptr || self->Members() == nullptr || self->IsDestroyPending()) return false;
-  uint8_t* const members = self->Members();
-  uint8_t* const locals = frame.locals;
-  uint32_t* const stack = frame.stack;
-  const uint32_t* ip = frame.ip;
-  int32_t sp = frame.stackIndex;
+namespace {
 
-  auto save = [&] {
-    frame.ip = ip;
-    frame.stackIndex = sp;
-  };
-#define VM_TOP stack[sp]
-#define VM_NEXT stack[sp - 1]
-#define VM_POP stack[sp--]
-#define VM_PUSH(value) (stack[++sp] = (value))
+// A frame may run only while its object is alive, has members and is not queued to go.
+bool CanRun(const ScriptFrame& frame) {
+  const ScriptObject* self = frame.self;
+  return frame.finished == 0 && self != nullptr && self->Members() != nullptr && !self->IsDestroyPending();
+}
+
+}  // namespace
+
+VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
+  ScriptFrame* frame = frames_.Back();
+  if (!CanRun(*frame)) return false;
+  // Script-to-script calls and returns switch frames in place; frames above this depth were
+  // entered here and are left here, so the run loop only sees what this call leaves on top.
+  const uint32_t entryDepth = frames_.Count();
+  ScriptObject* self = nullptr;
+  uint8_t* members = nullptr;
+  uint8_t* locals = nullptr;
+  uint32_t* top = nullptr;  // the next free stack word, so the top value is top[-1]
+  const uint32_t* ip = nullptr;
+  // Macros rather than lambdas: a captured ip or top would live in memory, not a register.
+#define VM_LOAD()               \
+  do {                          \
+    self = frame->self;         \
+    members = self->Members();  \
+    locals = frame->locals;     \
+    ip = frame->ip;             \
+    top = frame->stack + (frame->stackIndex + 1); \
+  } while (0)
+#define VM_SAVE()             \
+  do {                        \
+    frame->ip = ip;           \
+    frame->stackIndex = static_cast<int32_t>(top - frame->stack) - 1; \
+  } while (0)
+  VM_LOAD();
+#define VM_TOP top[-1]
+#define VM_NEXT top[-2]
+#define VM_POP (*--top)
+#define VM_PUSH(value) (*top++ = (value))
 #define VM_SPEND_STEP()       \
   if (--gStepBudget < 0) {    \
     gStepBudget = 0;          \
-    frame.finished = 1;       \
-    save();                   \
+    frame->finished = 1;       \
+    VM_SAVE();                   \
     return true;              \
   }
 
@@ -321,17 +351,17 @@ bool ScriptExec::Interpret() {
     };
     VM_DISPATCH();
       op_0: VM_DISPATCH();
-      op_1: --sp; VM_DISPATCH();
+      op_1: --top; VM_DISPATCH();
       op_2: op_5: VM_PUSH(*ip++); VM_DISPATCH();
       op_3: VM_PUSH(static_cast<uint32_t>(SignedOperand(word))); VM_DISPATCH();
-      op_4: ++sp; VM_TOP = WithLowByte(VM_TOP, operand); VM_DISPATCH();
-      op_6: ++sp; VM_TOP = LoadSized(locals + operand, 1, VM_TOP); VM_DISPATCH();
-      op_7: ++sp; VM_TOP = LoadSized(locals + operand, 2, VM_TOP); VM_DISPATCH();
+      op_4: ++top; VM_TOP = WithLowByte(VM_TOP, operand); VM_DISPATCH();
+      op_6: ++top; VM_TOP = LoadSized(locals + operand, 1, VM_TOP); VM_DISPATCH();
+      op_7: ++top; VM_TOP = LoadSized(locals + operand, 2, VM_TOP); VM_DISPATCH();
       op_8: op_10: VM_PUSH(LoadWord(locals + operand)); VM_DISPATCH();
       op_9: VM_PUSH(Ptr32<uint8_t>(locals + operand).Word()); VM_DISPATCH();
       op_11: VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
-      op_12: ++sp; VM_TOP = LoadSized(members + operand, 1, VM_TOP); VM_DISPATCH();
-      op_13: ++sp; VM_TOP = LoadSized(members + operand, 2, VM_TOP); VM_DISPATCH();
+      op_12: ++top; VM_TOP = LoadSized(members + operand, 1, VM_TOP); VM_DISPATCH();
+      op_13: ++top; VM_TOP = LoadSized(members + operand, 2, VM_TOP); VM_DISPATCH();
       op_14: op_16: VM_PUSH(LoadWord(members + operand)); VM_DISPATCH();
       op_15: VM_PUSH(Ptr32<uint8_t>(members + operand).Word()); VM_DISPATCH();
       op_17: op_18: op_19: op_21: op_123: op_124: op_125: {
@@ -537,13 +567,13 @@ bool ScriptExec::Interpret() {
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         auto* receiver = static_cast<ScriptObject*>(NativeReceiver(*callee, VM_POP));  // handed on untyped
         const uint32_t words = CallWords(*callee);
-        sp -= static_cast<int32_t>(words);
+        top -= words;
         if (receiver != nullptr) {
-          CheckPushedValue(*callee, receiver, &stack[sp + 1], self);
-          Call(receiver, callee, &stack[sp + 1], words, self);
+          CheckPushedValue(*callee, receiver, top, self);
+          Call(receiver, callee, top, words, self);
         }
-        if (frame.finished != 0) {
-          save();
+        if (frame->finished != 0) {
+          VM_SAVE();
           return true;
         }
         VM_DISPATCH();
@@ -558,22 +588,28 @@ bool ScriptExec::Interpret() {
           receiver = ObjectOf<ScriptObject>(VM_POP);
           if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
         }
-        sp -= static_cast<int32_t>(words);
+        top -= words;
         const MethodRecord* callee = FoundCallee(receiver, opcode == 103, ip - 1, extra, shape);
-        save();
-        if (Call(receiver, callee, &stack[sp + 1], words, self)) return true;
-        if (frame.finished != 0) return true;
+        VM_SAVE();
+        if (Call(receiver, callee, top, words, self)) {
+          // The callee is a function frame: run it here unless it may not run now.
+          if (!CanRun(*frames_.Back())) return true;
+          frame = frames_.Back();
+          VM_LOAD();
+          VM_DISPATCH();
+        }
+        if (frame->finished != 0) return true;
         VM_DISPATCH();
       }
       op_105: op_109: {
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         void* receiver = NativeReceiver(*callee, VM_POP);
-        sp -= static_cast<int32_t>(CallWords(*callee));
-        save();
+        top -= CallWords(*callee);
+        VM_SAVE();
         const uint32_t resultWords = callee->signature->result.Kind() != ValueKind::kVoid ? 1 : 0;
-        if (receiver != nullptr) StartLatentNative(receiver, *callee, &stack[sp + 1 + resultWords], self);
-        if (opcode == 105) return frame.finished != 0;
-        if (frame.finished != 0) return true;
+        if (receiver != nullptr) StartLatentNative(receiver, *callee, top + resultWords, self);
+        if (opcode == 105) return frame->finished != 0;
+        if (frame->finished != 0) return true;
         VM_DISPATCH();
       }
       op_106: op_107: op_108: op_110: op_111: op_112: op_113: {
@@ -586,38 +622,47 @@ bool ScriptExec::Interpret() {
           receiver = ObjectOf<ScriptObject>(VM_POP);
           if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
         }
-        sp -= static_cast<int32_t>(words);
+        top -= words;
         const MethodRecord* callee = FoundCallee(receiver, opcode == 107 || opcode == 111 || opcode == 113, ip - 1, extra, shape);
-        save();
-        StartChild(receiver, callee, &stack[sp + 1], words, self);
+        VM_SAVE();
+        StartChild(receiver, callee, top, words, self);
         const bool waits = opcode <= 108 || (opcode == 113 && operand == 0);
-        if (waits) return frame.finished != 0;
-        if (frame.finished != 0) return true;
+        if (waits) return frame->finished != 0;
+        if (frame->finished != 0) return true;
         VM_DISPATCH();
       }
       op_114: op_115: VM_SPEND_STEP();
-        save();
-        Fork(frame);
+        VM_SAVE();
+        Fork(*frame);
         ip += operand;
-        save();
-        if (opcode == 114) return frame.finished != 0;
-        if (frame.finished != 0) return true;
+        VM_SAVE();
+        if (opcode == 114) return frame->finished != 0;
+        if (frame->finished != 0) return true;
         VM_DISPATCH();
       op_116: if (waits_.IsEmpty()) {
-          save();
+          VM_SAVE();
           return true;
         }
-        frame.ip = ip - 1;
-        frame.stackIndex = sp;
-        return frame.finished != 0;
-      op_117: save();
+        --ip;  // waits here again
+        VM_SAVE();
+        return frame->finished != 0;
+      op_117: VM_SAVE();
+        if (frames_.Count() > entryDepth && CanRun(*frames_[frames_.Count() - 2])) {
+          PopFrame();
+          frame = frames_.Back();
+          VM_LOAD();
+          VM_DISPATCH();
+        }
+        // Ended: the run loop pops it (a frame entered here is not this call's entry frame).
+        frame->finished = 1;
         return true;
-      op_118: save();
-        return frame.finished != 0;
+      op_118: VM_SAVE();
+        return frame->finished != 0;
       op_119: {
         const uint32_t state = VM_POP & 0xFF;
-        save();
+        VM_SAVE();
         self->SetStateChecked(state);
+        frame->finished = 1;
         return true;
       }
       op_120: {
@@ -631,7 +676,7 @@ bool ScriptExec::Interpret() {
       }
       op_121: {
         auto* type = Ptr32<ScriptType>::FromWord(*ip++).Get();
-        save();
+        VM_SAVE();
         if (type->NativeType() == nullptr) FatalError("Script type %u has no native type to create an object with\n", type->Id());
         ScriptObject* object = type->CreateObject();
         if (object != nullptr) object->Init();
@@ -640,19 +685,22 @@ bool ScriptExec::Interpret() {
       }
       op_122: sleep_ += AsFloat(VM_POP);
         if (sleep_ > 0.0f) {
-          save();
-          return frame.finished != 0;
+          VM_SAVE();
+          return frame->finished != 0;
         }
         VM_DISPATCH();
       op_skip:  // above 127: counted and skipped
         VM_DISPATCH();
   }
 #undef VM_DISPATCH
+#undef VM_LOAD
+#undef VM_SAVE
 #undef VM_TOP
 #undef VM_NEXT
 #undef VM_POP
 #undef VM_PUSH
 #undef VM_SPEND_STEP
+#undef VM_KEEP_DISPATCH_JUMPS
 }
 
 }  // namespace zyn

@@ -153,6 +153,22 @@ type stepper 7301
     store.w
     ret
   endmethod
+  method Recurse
+    call Recurse
+    member.addr 20
+    member.w 20
+    int 1
+    iadd
+    store.w
+    ret
+  endmethod
+  method Descend kind 2
+    call Recurse
+    member.addr 24
+    int 1
+    store.w
+    ret
+  endmethod
 end
 )";
 
@@ -172,7 +188,7 @@ class ScriptContextTest : public ScriptTypeTest {
   zyn::ScriptType* type = nullptr;
 };
 
-constexpr uint32_t kSleeper = 2, kWaiter = 3, kParent = 5, kForker = 6, kDive = 9, kSpin = 10, kEntry = 14;
+constexpr uint32_t kSleeper = 2, kWaiter = 3, kParent = 5, kForker = 6, kDive = 9, kSpin = 10, kEntry = 14, kDescend = 16;
 
 TEST_F(ScriptContextTest, SleepingContextsWaitOutTheirTime) {
   ScriptObject* object = type->CreateObject();
@@ -277,6 +293,21 @@ TEST_F(ScriptContextTest, AStepBudgetEndsRunawayFrames) {
   object->Update(0.1f);
   EXPECT_EQ(object->ContextCount(), 0u);
   ScriptExec::SetStepBudget(std::numeric_limits<int64_t>::max());
+}
+
+TEST_F(ScriptContextTest, ABudgetEndingADeepFunctionLetsEveryCallerFinish) {
+  // Calls and returns switch frames inside one run: the frame the budget ends must not run
+  // again, and each caller below it goes on after its call.
+  constexpr int64_t kBudget = 300;
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  ScriptExec::SetStepBudget(kBudget);
+  object->CallMethod(Method(kDescend), 0, nullptr, nullptr);
+  ScriptExec::SetStepBudget(std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(Member(object, 20), static_cast<uint32_t>(kBudget - 1)) << "every frame but the ended one returned";
+  EXPECT_EQ(Member(object, 24), 1u) << "the latent caller went on";
+  EXPECT_EQ(object->ContextCount(), 0u);
+  EXPECT_EQ(zyn::ScriptStepPool::Offset(), 0u);
 }
 
 TEST_F(ScriptContextTest, AFunctionWhoseObjectIsQueuedForDestructionEnds) {
