@@ -13,6 +13,7 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/instance/units/UnitDataCheck.h"
 
 namespace zyn {
 
@@ -105,7 +106,7 @@ struct LightRecord {
   uint8_t pad796[4];
 };
 
-static_assert(sizeof(LightRecord) == 800);
+static_assert(sizeof(LightRecord) == 800 && sizeof(LightRecord) == kUnitLightRecordSize);
 static_assert(offsetof(LightRecord, slot) == 136 && offsetof(LightRecord, sceneLight) == 140 &&
               offsetof(LightRecord, unit) == 144 && offsetof(LightRecord, disabled) == 164);
 static_assert(offsetof(LightRecord, modeFlags) == 184 && offsetof(LightRecord, type) == 196 &&

@@ -16,6 +16,7 @@
 #include "engine/core/Ptr32.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/units/UnitImfRecord.h"
+#include "engine/instance/units/UnitLightEntry.h"
 #include "engine/instance/units/UnitPortal.h"
 #include "engine/instance/units/UnitVariables.h"
 
@@ -159,7 +160,9 @@ struct UnitSettings {
   uint8_t reserved128[16];
   uint8_t partBlock[3320];         // +144 the default part's environment
   Ptr32<uint8_t> clearedLightGroups;     // +3464
-  uint8_t reserved3468[32];
+  uint32_t lightEntryCount;        // +3468
+  Ptr32<UnitLightEntry> lightEntries;    // +3472 the unit's light table
+  uint8_t reserved3476[24];
   Ptr32<UnitPart> parts;           // +3500
   uint8_t reserved3504[4];
   uint32_t partCount;              // +3508
@@ -186,7 +189,7 @@ static_assert(offsetof(UnitSettings, partBlock) == 144 && offsetof(UnitSettings,
 static_assert(offsetof(UnitSettings, parts) == 3500 && offsetof(UnitSettings, partCount) == 3508);
 static_assert(offsetof(UnitSettings, checkpointGraphs) == 3516 && offsetof(UnitSettings, startGraphId) == 3524);
 static_assert(offsetof(UnitSettings, partFlags) == 3536 && offsetof(UnitSettings, partFlagCount) == 3540);
-static_assert(offsetof(UnitSettings, scriptResource) == 3544);
+static_assert(offsetof(UnitSettings, scriptResource) == 3544 && offsetof(UnitSettings, lightEntries) == 3472);
 static_assert(offsetof(UnitSettings, variables) == 3572 && offsetof(UnitSettings, partSettings) == 3576);
 static_assert(offsetof(UnitSettings, partSettingsCount) == 3580);
 

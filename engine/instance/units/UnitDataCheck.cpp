@@ -103,6 +103,9 @@ bool Checker::Settings(const UnitSettings& settings) {
     return Fail("part settings count", settings.partSettingsCount);
   }
   if (!OptionalText(settings.scriptResource.Get())) return Fail("script resource");
+  if (!Array(settings.lightEntries.Get(), settings.lightEntryCount, sizeof(UnitLightEntry))) {
+    return Fail("light entry count", settings.lightEntryCount);
+  }
   return Variables(settings.variables.Get());
 }
 
