@@ -103,7 +103,9 @@ float DynamicLight::CurrentFade() const {
 void DynamicLight::SetPosition() {
   LightRecord* record = Record();
   if (record == nullptr || followed == nullptr) return;
-  record->matrix.SetTranslation(followed->position);
+  Matrix matrix = record->matrix.Get();
+  matrix.SetTranslation(followed->position);
+  record->matrix.Set(matrix);
 }
 
 void DynamicLight::SetDirection(const Vector3& direction) {
@@ -121,10 +123,12 @@ void DynamicLight::SetDirection(const Vector3& direction) {
     x = {1, 0, 0, 0};
   }
   const Vector3 y = Cross(z, x);
-  const Vector3 position = record->matrix.GetTranslation();
-  record->matrix.SetAxes(x, y, z);
-  record->matrix.SetTranslation(position);
-  record->matrix.m[3][3] = position.w;
+  Matrix matrix = record->matrix.Get();
+  const Vector3 position = matrix.GetTranslation();
+  matrix.SetAxes(x, y, z);
+  matrix.SetTranslation(position);
+  matrix.m[3][3] = position.w;
+  record->matrix.Set(matrix);
 }
 
 void DynamicLight::SetColour(uint8_t red, uint8_t green, uint8_t blue) {
@@ -165,7 +169,7 @@ void DynamicLight::Follow() {
   if (attachment != kAtPosition) {
     Matrix matrix;
     if (DynamicLightPartsSlot().Get().AttachmentMatrix(*followed, attachment, matrix)) {
-      record->matrix = matrix;
+      record->matrix.Set(matrix);
       return;
     }
   }
@@ -246,7 +250,9 @@ DynamicLight* CreateDynamicLight(Instance* owner, int16_t attachment, int8_t pri
   record.name = kDynamicLightName;
   record.dynamic = 1;
   record.unit = LoadedUnitOf(owner);
-  record.matrix.SetIdentity();
+  Matrix identity;
+  identity.SetIdentity();
+  record.matrix.Set(identity);
 
   entry.slot = manager->AddLight(record, true);
   entry.SetDirection({0, -1, 0, 0});
@@ -324,7 +330,7 @@ bool UpdateDynamicLight(DynamicLight& entry) {
     light->SetRange(record->radius);
     entry.flags &= static_cast<uint8_t>(~DynamicLight::kRadiusChanged);
   }
-  light->SetTransform(record->matrix);
+  light->SetTransform(record->matrix.Get());
   light->PlaceInCellGroup(LightCellGroupOfUnit(record->unit));
   light->SetIntensity(record->intensity);
   return true;
@@ -340,9 +346,11 @@ void ShiftDynamicLights(const Vector3& offset) {
   for (uint32_t i = 0; i < g_dynamicLightCount; ++i) {
     LightRecord* record = g_dynamicLights[i].Record();
     if (record == nullptr) continue;
-    Vector3 position = record->matrix.GetTranslation();
+    Matrix matrix = record->matrix.Get();
+    Vector3 position = matrix.GetTranslation();
     position += offset;
-    record->matrix.SetTranslation(position);
+    matrix.SetTranslation(position);
+    record->matrix.Set(matrix);
   }
 }
 

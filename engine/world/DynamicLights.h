@@ -13,6 +13,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
+#include "engine/world/LightGroups.h"
 
 namespace zyn {
 
@@ -92,7 +93,6 @@ class DynamicLightParts {
 ServiceSlot<DynamicLightParts>& DynamicLightPartsSlot();
 
 inline constexpr uint32_t kDynamicLightCapacity = 128;
-inline constexpr uint32_t kLightGroupCount = 18;
 
 /// Makes a light following `owner`; null when the table is full of lights of no lower
 /// priority. `parameters` (632 bytes, may be null) fill the record from its disabled byte on.

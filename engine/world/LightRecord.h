@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/Ptr32.h"
 #include "engine/core/math/Matrix.h"
@@ -20,6 +21,19 @@ namespace zyn {
 class SceneLight;
 struct StreamUnit;
 
+/// A matrix as the light record keeps it: rows of floats on a 4-byte boundary, as loaded
+/// records are laid out.
+struct LightMatrix {
+  float m[4][4];
+
+  Matrix Get() const {
+    Matrix out;
+    std::memcpy(out.m, m, sizeof m);
+    return out;
+  }
+  void Set(const Matrix& matrix) { std::memcpy(m, matrix.m, sizeof m); }
+};
+
 struct LightRecord {
   static constexpr int32_t kTypeDirectional = 2;
   static constexpr int32_t kTypeBox = 5;
@@ -29,8 +43,8 @@ struct LightRecord {
   static constexpr uint8_t kLitInPlay = 0x1;
   static constexpr uint8_t kLitInCinematics = 0x2;
 
-  Matrix matrix;                      // +0: row 3 is the position
-  Matrix relative;                    // +64: offset from the followed marker
+  LightMatrix matrix;                 // +0: row 3 is the position
+  LightMatrix relative;               // +64: offset from the followed marker
   uint8_t relativeStored;             // +128
   uint8_t pad129[3];
   Ptr32<const char> name;             // +132
@@ -107,6 +121,7 @@ struct LightRecord {
 };
 
 static_assert(sizeof(LightRecord) == 800 && sizeof(LightRecord) == kUnitLightRecordSize);
+static_assert(alignof(LightRecord) == 4);
 static_assert(offsetof(LightRecord, slot) == 136 && offsetof(LightRecord, sceneLight) == 140 &&
               offsetof(LightRecord, unit) == 144 && offsetof(LightRecord, disabled) == 164);
 static_assert(offsetof(LightRecord, modeFlags) == 184 && offsetof(LightRecord, type) == 196 &&
@@ -117,6 +132,9 @@ static_assert(offsetof(LightRecord, projection) == 632 && offsetof(LightRecord, 
               offsetof(LightRecord, tintIndex) == 668 && offsetof(LightRecord, placementWords) == 676);
 static_assert(offsetof(LightRecord, renderFlagsB) == 684 && offsetof(LightRecord, typeWordsE) == 712 &&
               offsetof(LightRecord, savedIntensity) == 784 && offsetof(LightRecord, savedRangeScale) == 792);
+
+/// Colour bytes to the 0..1 range.
+inline constexpr float kLightColourScale = 1.0f / 255.0f;
 
 /// The offset of the parameters a dynamic light may be made with, and their size.
 inline constexpr size_t kDynamicLightParametersOffset = offsetof(LightRecord, disabled);

@@ -69,6 +69,11 @@ class SceneLight {
   virtual bool IsActive() const = 0;
   virtual void SetRange(float radius) = 0;
   virtual void SetIntensity(float intensity) = 0;
+  virtual void SetColour(const Vector4& colour) = 0;
+  /// Hands the light the view it is drawn for (lights that ask for the view).
+  virtual void SetView(const void* view) = 0;
+  /// The distance from a point to the light's shape.
+  virtual float ShapeDistance(const Vector3& from) const = 0;
   /// Places the light in a cell group; null for none.
   virtual void PlaceInCellGroup(void* cellGroup) = 0;
   virtual void SetParameters(const SceneLightParameters& parameters) = 0;

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "engine/instance/StreamUnit.h"
+#include "engine/world/UnitLights.h"
 
 namespace zyn {
 
 namespace {
 
-constexpr float kColourScale = 1.0f / 255.0f;
 constexpr uint8_t kFlagHighBit = 0x80;
 constexpr uint32_t kFlagHighBitWord = 0x8000;
 /// Mode-flag bits 2, 3 and 4 and the render flag bits they add.
@@ -57,6 +57,11 @@ WorldLightManager::WorldLightManager() {
 }
 
 WorldLightManager::~WorldLightManager() {
+  while (blends != nullptr) {
+    UnitLightBlend* next = blends->next;
+    delete blends;
+    blends = next;
+  }
   for (Slot& slot : slots_) {
     if (slot.owned) delete slot.light;
   }
@@ -241,8 +246,8 @@ void PlaceSceneLight(LightRecord& record, void* cellGroup) {
   LightScene& scene = LightSceneSlot().Get();
   record.relativeStored = 0;
   SceneLightParameters parameters;
-  parameters.colour = {record.colour[0] * kColourScale, record.colour[1] * kColourScale,
-                       record.colour[2] * kColourScale, 1.0f};
+  parameters.colour = {record.colour[0] * kLightColourScale, record.colour[1] * kLightColourScale,
+                       record.colour[2] * kLightColourScale, 1.0f};
   parameters.intensity = record.intensity;
   const bool fadesWithoutRange = record.type == LightRecord::kTypeNoRange && record.distanceFade != 0;
   parameters.range = fadesWithoutRange ? record.fadeStart + record.fadeRange : record.radius;
@@ -277,7 +282,7 @@ void PlaceSceneLight(LightRecord& record, void* cellGroup) {
   light->SetParameters(parameters);
   const bool directional = record.type == LightRecord::kTypeDirectional;
   light->PlaceInCellGroup(directional || record.globalCellGroup != 0 ? scene.GlobalCellGroup() : cellGroup);
-  if (!directional) light->SetTransform(record.matrix);
+  if (!directional) light->SetTransform(record.matrix.Get());
 }
 
 void* LightCellGroupOfUnit(StreamUnit* unit) {

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "engine/core/math/Vector.h"
+#include "engine/world/LightGroups.h"
 #include "engine/world/LightRecord.h"
 #include "engine/world/LightScene.h"
 
 namespace zyn {
+
+struct UnitLightBlend;
 
 /// A listener of the light manager (the deferred light renderer is one). Listeners link
 /// themselves into the manager's list with `AddLightListener`.
@@ -51,6 +54,8 @@ class WorldLightManager {
 
   /// Registers a record (a copy the slot owns with `copy`); its slot index.
   int32_t AddLight(LightRecord& record, bool copy);
+  /// Slots in the table (used and free).
+  int32_t SlotCount() const { return static_cast<int32_t>(slots_.size()); }
   /// The record of a slot; null for a free or unknown slot.
   LightRecord* GetLight(int32_t slot) const;
   /// Restores the record's saved values, tells the listeners, removes its scene light,
@@ -76,6 +81,10 @@ class WorldLightManager {
   void SetTint(uint32_t index, const Vector4& tint) { tints_[index % kTintCount] = tint; }
   /// The scene light that is the active sun, or null.
   SceneLight* activeSun = nullptr;
+  /// The light groups, fully on at start.
+  LightGroup groups[kLightGroupCount];
+  /// The unit light blends, one per light-table entry of every registered unit.
+  UnitLightBlend* blends = nullptr;
 
  private:
   struct Slot {

@@ -29,6 +29,9 @@ class FakeSceneLight final : public zyn::SceneLight {
   bool IsActive() const override { return active; }
   void SetRange(float radius) override { range = radius; }
   void SetIntensity(float value) override { intensity = value; }
+  void SetColour(const zyn::Vector4& value) override { colour = value; }
+  void SetView(const void* given) override { view = given; }
+  float ShapeDistance(const zyn::Vector3&) const override { return shapeDistance; }
   void PlaceInCellGroup(void* group) override { cellGroup = group; }
   void SetParameters(const zyn::SceneLightParameters& given) override {
     parameters = given;
@@ -43,6 +46,9 @@ class FakeSceneLight final : public zyn::SceneLight {
   bool active = true;
   float range = 0.0f;
   float intensity = -1.0f;
+  zyn::Vector4 colour = {};
+  const void* view = nullptr;
+  float shapeDistance = 0.0f;
   void* cellGroup = nullptr;
   zyn::SceneLightParameters parameters;
   zyn::LightDescription description;
@@ -119,7 +125,9 @@ inline zyn::LightRecord BlankLightRecord() {
   zyn::LightRecord record;
   std::memset(&record, 0, sizeof record);
   record.slot = zyn::WorldLightManager::kNoSlot;
-  record.matrix.SetIdentity();
+  zyn::Matrix identity;
+  identity.SetIdentity();
+  record.matrix.Set(identity);
   return record;
 }
 
