@@ -6,6 +6,7 @@
 #include "engine/world/LightGroups.h"
 #include "engine/world/LightRecord.h"
 #include "engine/world/LightScene.h"
+#include "engine/world/SunLight.h"
 #include "engine/world/UnitLights.h"
 #include "engine/world/UnitStreamingHooks.h"
 #include "engine/world/WorldLightManager.h"
@@ -29,6 +30,32 @@ float ViewDistance(const LightRecord& record, const SceneLight& light, const Vec
 
 bool IsLitInMode(const LightRecord& record, bool cinematic) {
   return (record.modeFlags & (cinematic ? LightRecord::kLitInCinematics : LightRecord::kLitInPlay)) != 0;
+}
+
+/// Fills the unit's sun slots from a visible light; true when the light is one of them (its
+/// own parameters are then the sun callback's).
+bool TakeAsSun(LightRecord& record, SceneLight& light, const Vector4& colour, float intensity) {
+  CellGroupUserData* data = record.unit != nullptr ? SunDataOf(*record.unit) : nullptr;
+  if (data == nullptr) return false;
+  if (data->primarySun.IsEmpty() && data->secondarySun.light != &light &&
+      record.type == LightRecord::kTypeDirectional) {
+    data->primarySun.light = &light;
+    data->primarySun.record = &record;
+  }
+  if (data->primarySun.light == &light) {
+    data->primarySun.colour = colour;
+    data->primarySun.intensity = intensity;
+    data->primarySun.weight = 1.0f;
+    return true;
+  }
+  if (data->secondarySun.light == &light) {
+    data->secondarySun.colour = colour;
+    data->secondarySun.intensity = intensity;
+    data->secondarySun.weight =
+        GetUnitLightOnFactor(record.unit, UnitLightReferenceOf(record)) * GetGroupOnAmount(record.group);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -82,6 +109,7 @@ void UpdateLightsForView(const LightView& view) {
     const Vector4& tint = manager->GetTint(record->tintIndex);
     const Vector4 colour = {record->colour[0] * kLightColourScale * tint.x, record->colour[1] * kLightColourScale * tint.y,
                             record->colour[2] * kLightColourScale * tint.z, 1.0f};
+    if (TakeAsSun(*record, light, colour, intensity)) continue;
     light.SetIntensity(intensity);
     light.SetColour(colour);
     if (record->type != LightRecord::kTypeNoRange) light.SetRange(rangeScale * record->radius);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/instance/StreamUnit.h"
+#include "engine/world/SunLight.h"
 #include "engine/world/UnitLights.h"
 
 namespace zyn {
@@ -51,7 +52,7 @@ void RestoreSavedValues(LightRecord& record) {
 
 }  // namespace
 
-WorldLightManager::WorldLightManager() {
+WorldLightManager::WorldLightManager() : sunCallback(&DefaultSunLightInterpolationCallback::Instance()) {
   slots_.reserve(kInitialSlots);
   for (Vector4& tint : tints_) tint = {1, 1, 1, 1};
 }
@@ -131,6 +132,7 @@ void WorldLightManager::RemoveSceneLight(LightRecord* record) {
   LightSceneSlot().Get().ReleaseSceneLight(*light);
   record->sceneLight = nullptr;
   if (activeSun == light) activeSun = nullptr;
+  ForgetSunLight(record->unit, light);
 }
 
 void WorldLightManager::CreateSceneLight(LightRecord& record) {

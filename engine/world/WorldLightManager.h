@@ -18,6 +18,7 @@
 
 namespace zyn {
 
+class ISunLightInterpolationCallback;
 struct UnitLightBlend;
 
 /// A listener of the light manager (the deferred light renderer is one). Listeners link
@@ -85,6 +86,8 @@ class WorldLightManager {
   LightGroup groups[kLightGroupCount];
   /// The unit light blends, one per light-table entry of every registered unit.
   UnitLightBlend* blends = nullptr;
+  /// The sun-light callback in use (the default one at start).
+  ISunLightInterpolationCallback* sunCallback;
 
  private:
   struct Slot {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/UnitLights.h"
+#include "engine/world/WorldLightStep.h"
 #include "engine/world/UnitStreamingHooks.h"
 #include "tests/support/LightFakes.h"
 #include "tests/support/LightUnits.h"
@@ -151,6 +152,22 @@ TEST_F(LightsForViewTest, DistanceFadeMeasuresFromThePointLightsEdgeAndHandsTheV
   Scene().shapeDistance = 130.0f;
   zyn::UpdateLightsForView({});
   EXPECT_FALSE(Scene().active);
+}
+
+TEST_F(LightsForViewTest, TheFramesLightUpdateStepsListenersBlendsAndDynamicLightsBeforeTheView) {
+  struct CountingListener final : zyn::ILightNotifier {
+    void Update() override { ++updates; }
+    int updates = 0;
+  } listener;
+  stage.manager.AddLightListener(listener);
+  zyn::SetUnitLightOn({kViewUnitId, 0}, false, 2.0f);
+  zyn::UpdateWorldLights(1.0f, {});
+  EXPECT_EQ(listener.updates, 1);
+  EXPECT_FLOAT_EQ(unit.Entry(0).currentOn, 0.5f);
+  EXPECT_FLOAT_EQ(Scene().intensity, 2.0f * 0.5f * 0.5f);
+  zyn::UpdateWorldLights(0.0f, {});  // paused: nothing advances
+  EXPECT_FLOAT_EQ(unit.Entry(0).currentOn, 0.5f);
+  stage.manager.RemoveLightListener(listener);
 }
 
 }  // namespace
