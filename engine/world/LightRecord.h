@@ -42,6 +42,10 @@ struct LightRecord {
   /// Bits of `modeFlags`.
   static constexpr uint8_t kLitInPlay = 0x1;
   static constexpr uint8_t kLitInCinematics = 0x2;
+  /// `placementMode` values.
+  static constexpr uint8_t kPlacementOwnCell = 1;
+  static constexpr uint8_t kPlacementAttached = 2;
+  static constexpr uint8_t kPlacementWithWords = 3;
 
   LightMatrix matrix;                 // +0: row 3 is the position
   LightMatrix relative;               // +64: offset from the followed marker

@@ -19,7 +19,6 @@ constexpr uint32_t kRenderBitA = 0x1000000, kRenderBitB = 0x2000000, kRenderBitC
 /// Deferred states whose light takes the fixed first flag word.
 constexpr int32_t kDeferredStateA = 2, kDeferredStateB = 5;
 constexpr uint32_t kDeferredFlagWord = 8;
-constexpr uint8_t kPlacementWithWords = 3;
 
 WorldLightManager* g_lightManager = nullptr;
 
@@ -277,7 +276,7 @@ void PlaceSceneLight(LightRecord& record, void* cellGroup) {
     parameters.cullMode = SceneLightParameters::kCullAttached;
   } else {
     parameters.cullMode = record.placementMode;
-    if (record.placementMode == kPlacementWithWords) {
+    if (record.placementMode == LightRecord::kPlacementWithWords) {
       std::memcpy(parameters.cullWords, record.placementWords, sizeof parameters.cullWords);
     }
   }

@@ -120,6 +120,7 @@ void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit, uint
   }
   lights.insert(lights.end(), unit.placedLights.begin(), unit.placedLights.end());
   LayOutPlacedLights(out, contents, lights);
+  LayOutLightDescriptors(out, contents, unit.lightDescriptors);
   if (unit.cellCount != 0) out.Point(contents + offsetof(zyn::UnitContents, cellUserData), cellUserData);
   out.Put<uint16_t>(contents + offsetof(zyn::UnitContents, partCellListCount),
                     static_cast<uint16_t>(unit.partCells.size()));

@@ -78,6 +78,7 @@ struct UnitSource {
   // fuller placed lights.
   std::vector<uint32_t> lightEntries = {};
   std::vector<PlacedLightSource> placedLights = {};
+  std::vector<LightDescriptorSource> lightDescriptors = {};
   std::vector<UnitLightEntrySource> unitLights = {};  // the settings' light table
 };
 

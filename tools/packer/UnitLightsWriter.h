@@ -7,6 +7,7 @@
 //   unit.unitLights.push_back({.on = 1, .intensity = 0.5f});
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/packer/ByteLayout.h"
@@ -39,8 +40,26 @@ struct UnitLightEntrySource {
   uint16_t controllerId = 0;
 };
 
+/// A placed light descriptor with its own light type data.
+struct LightDescriptorSource {
+  std::string name = "lamp";
+  uint32_t type = 0;
+  float typeRadius = 2.0f;
+  float typeIntensity = 1.0f;
+  uint8_t typeColour[3] = {255, 255, 255};
+  bool hasIntensity = false;
+  float intensity = 0.0f;
+  bool hasRadius = false;
+  float radius = 0.0f;
+  uint8_t modeBits = 0x1;  // lit in play
+  int16_t word = 0;        // written through the descriptor's word pointer when non-zero
+  float position[3] = {};
+};
+
 /// The contents' light list and records.
 void LayOutPlacedLights(ByteLayout& out, uint32_t contents, const std::vector<PlacedLightSource>& lights);
+/// The contents' light descriptors and their type data.
+void LayOutLightDescriptors(ByteLayout& out, uint32_t contents, const std::vector<LightDescriptorSource>& descriptors);
 /// The settings' light table.
 void LayOutUnitLightTable(ByteLayout& out, uint32_t settings, const std::vector<UnitLightEntrySource>& entries);
 

@@ -15,6 +15,7 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/instance/units/IntroRecord.h"
+#include "engine/instance/units/LightDescriptor.h"
 #include "engine/instance/units/UnitImfRecord.h"
 #include "engine/instance/units/UnitLightEntry.h"
 #include "engine/instance/units/UnitPortal.h"
@@ -212,7 +213,9 @@ struct UnitContents {
   Ptr32<Ptr32<IntroRecord>> intros;      // +24
   uint32_t inlineIntroCount;             // +28
   Ptr32<uint8_t> inlineIntros;           // +32 144-byte records
-  uint8_t reserved36[32];
+  uint32_t lightDescriptorCount;         // +36
+  Ptr32<Ptr32<LightDescriptor>> lightDescriptors;  // +40 the placed lights registered with the scene
+  uint8_t reserved44[24];
   uint32_t portalCount;                  // +68
   Ptr32<UnitPortal> portals;             // +72
   uint8_t reserved76[4];
@@ -230,6 +233,7 @@ struct UnitContents {
 static_assert(sizeof(UnitContents) == 212);
 static_assert(offsetof(UnitContents, lightCount) == 12 && offsetof(UnitContents, introCount) == 20);
 static_assert(offsetof(UnitContents, inlineIntroCount) == 28 && offsetof(UnitContents, portalCount) == 68);
+static_assert(offsetof(UnitContents, lightDescriptors) == 40);
 static_assert(offsetof(UnitContents, cellUserData) == 80 && offsetof(UnitContents, soundEmitterCount) == 84);
 static_assert(offsetof(UnitContents, imfCount) == 176 && offsetof(UnitContents, imfs) == 180);
 static_assert(offsetof(UnitContents, partCellListCount) == 204 && offsetof(UnitContents, partCellLists) == 208);

@@ -124,6 +124,16 @@ bool Checker::Contents(const UnitContents& contents) {
   for (uint32_t i = 0; i < contents.lightCount; ++i) {
     if (!Record(contents.lights.Get()[i].Get(), kUnitLightRecordSize)) return Fail("light", i);
   }
+  if (!Array(contents.lightDescriptors.Get(), contents.lightDescriptorCount, sizeof(uint32_t))) {
+    return Fail("light descriptor count", contents.lightDescriptorCount);
+  }
+  for (uint32_t i = 0; i < contents.lightDescriptorCount; ++i) {
+    const LightDescriptor* descriptor = contents.lightDescriptors.Get()[i];
+    if (!Record(descriptor, sizeof(LightDescriptor))) return Fail("light descriptor", i);
+    if (!Record(descriptor->type.Get(), sizeof(LightTypeData))) return Fail("light type of descriptor", i);
+    if (!OptionalText(descriptor->name.Get())) return Fail("name of light descriptor", i);
+    if (!OptionalRecord(descriptor->word.Get(), sizeof(int16_t))) return Fail("word of light descriptor", i);
+  }
   if (!Array(contents.intros.Get(), contents.introCount, sizeof(uint32_t))) return Fail("intro count", contents.introCount);
   for (uint32_t i = 0; i < contents.introCount; ++i) {
     const IntroRecord* intro = contents.intros.Get()[i];
