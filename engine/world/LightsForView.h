@@ -6,6 +6,8 @@
 //
 //   zyn::UpdateLightsForView({cameraPosition, viewRecord});
 
+#include <cstdint>
+
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
@@ -16,6 +18,7 @@ struct LightRecord;
 struct LightView {
   Vector3 position = {};
   const void* record = nullptr;  ///< the renderer's view record, handed to lights that ask
+  int32_t unitId = -1;           ///< the view's unit, whose sun is selected (-1: none)
 };
 
 /// A light's distance fade at distance `d`.

@@ -51,7 +51,7 @@ void UpdateWorldViews(bool afterCameras) {
   const uint32_t players = GetPlayerLayer().PlayerCount();
   camera.playerCount = players > 0 ? players : 1;
   GetWorldLayer().UpdateWorldViews(camera, afterCameras);
-  if (afterCameras) UpdateWorldLights(camera.frameSeconds, {camera.position, nullptr});
+  if (afterCameras) UpdateWorldLights(camera.frameSeconds, {camera.position, nullptr, camera.streamUnit});
 }
 
 // The end of a debug freeze: the HUD's freeze bit goes and input comes back as it was.

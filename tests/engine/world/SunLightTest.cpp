@@ -7,6 +7,7 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/world/LightsForView.h"
 #include "engine/world/UnitLights.h"
+#include "engine/world/WorldLightStep.h"
 #include "tests/support/LightFakes.h"
 #include "tests/support/LightUnits.h"
 
@@ -141,6 +142,17 @@ TEST_F(SunLightTest, AViewMakesAVisibleDirectionalLightTheSunAndLeavesItsParamet
 
   stage.manager.ReleaseLight(sun.slot);  // its scene light leaves the slots
   EXPECT_TRUE(data[0]->primarySun.IsEmpty());
+}
+
+TEST_F(SunLightTest, TheFramesLightsKeepTheSlotsAndSelectTheViewUnitsSun) {
+  LightRecord& sun = Sun(centre, 0.0f);
+  centre.Unit().blendWeight = 1.0f;
+  zyn::UpdateWorldLights(0.0f, {{}, nullptr, 20});
+  EXPECT_EQ(stage.manager.activeSun, sun.sceneLight.Get());
+  sun.disabled = 1;
+  zyn::UpdateWorldLights(0.0f, {{}, nullptr, 20});
+  EXPECT_TRUE(data[0]->primarySun.IsEmpty());
+  EXPECT_EQ(stage.manager.activeSun, nullptr);
 }
 
 }  // namespace
