@@ -58,6 +58,19 @@ void RegisterUnitScene(StreamUnit& unit) {
   if (SavedLightStatesSlot().Get().Find(unit.unitId, saved, size)) ReadLightState(saved, size);
 }
 
+void OffsetUnitLights(StreamUnit& unit, const Vector3& offset) {
+  WorldLightManager* manager = GetWorldLightManager();
+  const UnitContents* contents = unit.unitData != nullptr ? unit.unitData->contents.Get() : nullptr;
+  if (manager == nullptr || contents == nullptr) return;
+  for (uint32_t i = 0; i < contents->lightDescriptorCount; ++i) {
+    if (LightRecord* record = manager->GetLight(contents->lightDescriptors.Get()[i]->slot)) manager->OffsetLight(*record, offset);
+  }
+  for (uint32_t i = 0; i < contents->lightCount; ++i) {
+    LightRecord& record = PlacedLight(*contents, i);
+    if (manager->GetLight(record.slot) == &record) manager->OffsetLight(record, offset);
+  }
+}
+
 void MarkUnitSceneLoaded(StreamUnit& unit) {
   if (unit.cellGroupData != nullptr) unit.cellGroupData->loaded = true;
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
@@ -33,5 +34,7 @@ void RegisterUnitScene(StreamUnit& unit);
 void MarkUnitSceneLoaded(StreamUnit& unit);
 /// Nothing without unit data.
 void ReleaseUnitScene(StreamUnit& unit);
+/// Moves the unit's registered lights (descriptor lights and placed lights) with the unit.
+void OffsetUnitLights(StreamUnit& unit, const Vector3& offset);
 
 }  // namespace zyn

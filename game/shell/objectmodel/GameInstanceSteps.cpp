@@ -11,6 +11,7 @@
 #include "engine/instance/InstanceRemovalSteps.h"
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/GameNotifier.h"
+#include "engine/world/DynamicLights.h"
 #include "game/shell/objectmodel/GameComponentParts.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/save/SaveSystem.h"
@@ -64,6 +65,7 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
   }
   void MarkDead(Instance&) override {}
   void DestroyComponents(Instance& instance) override {
+    RemoveInstanceDynamicLights(&instance, DynamicLight::kAnyId);
     DestroyBlockComponents(instance);
     RemoveNamedValueComponent(instance);
     DestroyFrameComponents(instance);

@@ -10,6 +10,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/core/text/SafeFormat.h"
 #include "engine/world/InstanceFrameSummary.h"
+#include "engine/world/LightSummary.h"
 #include "game/physics/PhysicsSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/startup/ShellTexts.h"
@@ -246,6 +247,7 @@ void FinishBenchmark() {
     if (WriteResultsFile(text, &path)) PrintResultsLine(path, minimum, maximum, average);
     LogPhysicsSummary();
     LogInstanceFrameSummary();
+    LogLightSummary();
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();
   } else {

@@ -9,6 +9,7 @@
 #include "engine/world/CellGroupUserData.h"
 #include "engine/world/LightDescriptors.h"
 #include "engine/world/LightState.h"
+#include "engine/world/LightSummary.h"
 #include "engine/world/UnitLights.h"
 #include "tests/support/LightFakes.h"
 #include "tests/support/LightUnits.h"
@@ -70,7 +71,11 @@ TEST(UnitSceneTest, RegistrationAddsBlendsDescriptorAndPlacedLightsAndTheSavedSt
   EXPECT_EQ(stage.scene.lights.size(), 2u);
 
   zyn::RegisterUnitScene(unit.Unit());  // registered already
-  EXPECT_EQ(stage.scene.lights.size(), 2u);
+  ASSERT_EQ(stage.scene.lights.size(), 2u);
+  zyn::OffsetUnitLights(unit.Unit(), {0, 0, 5, 0});
+  EXPECT_EQ(stage.scene.lights[0]->moved.z, 5.0f);
+  EXPECT_EQ(stage.scene.lights[1]->moved.z, 5.0f);
+  EXPECT_EQ(zyn::LightSummaryText(), "Lights: 2 registered (2 with scene lights), 0 dynamic, 2 unit light blends");
   zyn::MarkUnitSceneLoaded(unit.Unit());
   EXPECT_TRUE(unit.Unit().cellGroupData->loaded);
 
