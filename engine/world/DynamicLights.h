@@ -20,6 +20,16 @@ namespace zyn {
 class Instance;
 struct LightRecord;
 
+/// One key of a flicker table.
+struct FlickerKey {
+  uint8_t colour[3];
+  float intensity;
+};
+struct FlickerTable {
+  const FlickerKey* keys;
+  uint32_t count;
+};
+
 struct DynamicLight {
   /// Bits of `flags`.
   static constexpr uint8_t kInUse = 0x1;
@@ -64,19 +74,9 @@ struct DynamicLight {
   /// Stops following; the light fades out over `fadeOutTime`, or goes at once.
   void LetGo(int32_t fadeOutTime, bool immediate);
   /// Colour and intensity from a keyframe table at time x 1/4096.
-  void AnimateFlicker(const struct FlickerTable& table, int32_t time);
+  void AnimateFlicker(const FlickerTable& table, int32_t time);
   /// The fade of the entry's current times.
   float CurrentFade() const;
-};
-
-/// One key of a flicker table.
-struct FlickerKey {
-  uint8_t colour[3];
-  float intensity;
-};
-struct FlickerTable {
-  const FlickerKey* keys;
-  uint32_t count;
 };
 
 /// What dynamic lights need of other subsystems: the marker and bone matrices of the
