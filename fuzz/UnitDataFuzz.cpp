@@ -2,7 +2,8 @@
 // records and portals), placed in a low block as the section loader leaves it and then
 // mutated: the input is a list of (offset, word) pairs written over the placed section, a
 // word with the top bit set becoming an address inside it. The unit check must refuse what
-// does not fit; an accepted unit is indexed by the unit runtime and searched.
+// does not fit; an accepted unit's light descriptors are built into light records, and it is
+// indexed by the unit runtime and searched.
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +11,8 @@
 
 #include "engine/instance/units/UnitDataCheck.h"
 #include "engine/instance/units/UnitRuntime.h"
+#include "engine/world/LightDescriptors.h"
+#include "engine/world/LightRecord.h"
 #include "fuzz/LowBlock.h"
 #include "tests/support/UnitFixtures.h"
 #include "tools/packer/UnitContentsWriter.h"
@@ -48,6 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char reason[160];
   if (!zyn::CheckUnitData(unit, span, reason, sizeof reason) || unit->contents == nullptr) return 0;
   const zyn::UnitContents& contents = *unit->contents;
+  for (uint32_t i = 0; i < contents.lightDescriptorCount; ++i) {
+    zyn::LightRecord light;
+    zyn::BuildLightFromDescriptor(light, *contents.lightDescriptors.Get()[i]);
+  }
   zyn::UnitRecordLists lists;
   lists.intros = contents.intros.Get();
   lists.introCount = contents.introCount;

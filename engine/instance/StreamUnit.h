@@ -41,6 +41,8 @@ struct UnitTerrain {
   Matrix placement = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 };
 
+class CellGroupUserData;
+
 struct StreamUnit {
   static constexpr uint8_t kStateMask = 0x7F;  // the low bits of `state`
   static constexpr uint8_t kFree = 0;
@@ -84,6 +86,9 @@ struct StreamUnit {
   uint8_t fogOverride = 0;  // non-zero: the fields above win over the settings
   void* scriptObject = nullptr;  // the unit's script object (the script layer's), null when none
   uint8_t* partSettings = nullptr;  // a neighbour's part settings block (in its settings)
+  void* cellGroup = nullptr;        // the unit's scene cell group, null while it has none
+  CellGroupUserData* cellGroupData = nullptr;  // the world's record attached to that cell group
+  float blendWeight = 0.0f;         // the unit's share of the current view's environment
 };
 
 inline constexpr int kStreamUnitSlots = 16;

@@ -16,6 +16,7 @@
 #include "engine/world/UnitOriginShift.h"
 #include "engine/world/UnitStreamingPass.h"
 #include "engine/world/UnitUnload.h"
+#include "engine/world/WorldLightManager.h"
 
 namespace zyn {
 
@@ -35,6 +36,11 @@ void LeastWorldLayer::CommitInstanceTransforms() { UpdateRootTransforms(FirstUse
 void LeastWorldLayer::CommitDrawables() { SyncPendingDrawables(); }
 
 void LeastWorldLayer::PostStreamStep() { UpdateStreamComponents(); }
+
+void LeastWorldLayer::CreateUnitActivationManager() {
+  setUp_.unitActivationManager = 1;
+  CreateWorldLightManager();
+}
 
 void LeastWorldLayer::LoadObjListFile(bool clear) {
   if (IsUnitNameListLoaded()) return;

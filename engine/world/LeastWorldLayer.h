@@ -27,7 +27,8 @@ class LeastWorldLayer final : public WorldLayer {
   void ResetAndUnloadUnit(StreamUnit& unit) override;
 
   void CreatePendingListHead() override { setUp_.pendingListHead = 1; }
-  void CreateUnitActivationManager() override { setUp_.unitActivationManager = 1; }
+  /// Also creates the world light manager, which lives with the world units.
+  void CreateUnitActivationManager() override;
   void ReserveStreamSlots() override { setUp_.streamSlots = 1; }
   void CreateSceneObjects() override { setUp_.sceneObjects = 1; }
   void RegisterStreamingCallback() override { setUp_.streamingCallback = 1; }

@@ -4,6 +4,9 @@
 
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/world/LightRecord.h"
+#include "engine/world/UnitLights.h"
+#include "engine/world/WorldLightManager.h"
 
 namespace zyn {
 
@@ -13,18 +16,35 @@ constexpr uint32_t kLightHandleOffset = 136;
 constexpr uint32_t kLightEntryOffset = 168;
 constexpr int32_t kNoLight = -1;
 
-class NoPartLights final : public PartLights {
+constexpr uint32_t kReferenceIndexShift = 16;
+constexpr uint32_t kReferenceUnitMask = 0xFFFF;
+
+/// The world light manager's side.
+class ManagerPartLights final : public PartLights {
  public:
-  bool IsLightOwnedBy(const StreamUnit&, uint32_t, int32_t) override { return false; }
-  int32_t AddLight(uint8_t*) override { return kNoLight; }
-  void ReleaseLight(int32_t) override {}
+  bool IsLightOwnedBy(const StreamUnit& unit, uint32_t entry, int32_t part) override {
+    if (part < 0) return false;
+    const UnitLightReference reference = {static_cast<uint16_t>(entry & kReferenceUnitMask),
+                                          static_cast<uint8_t>(entry >> kReferenceIndexShift)};
+    return IsUnitLightOwnedBy(const_cast<StreamUnit*>(&unit), reference, static_cast<uint32_t>(part));
+  }
+  int32_t AddLight(StreamUnit& unit, uint8_t* lightRecord) override {
+    WorldLightManager* manager = GetWorldLightManager();
+    if (manager == nullptr) return kNoLight;
+    auto* record = reinterpret_cast<LightRecord*>(lightRecord);
+    record->unit = &unit;
+    return manager->AddLight(*record, false);
+  }
+  void ReleaseLight(int32_t handle) override {
+    if (WorldLightManager* manager = GetWorldLightManager()) manager->ReleaseLight(handle);
+  }
 };
 
 }  // namespace
 
 ServiceSlot<PartLights>& PartLightsSlot() {
-  static NoPartLights least;
-  static ServiceSlot<PartLights> slot(least);
+  static ManagerPartLights managerLights;
+  static ServiceSlot<PartLights> slot(managerLights);
   return slot;
 }
 
@@ -40,7 +60,7 @@ void ApplyPartLights(StreamUnit& unit, int32_t part, bool active) {
     std::memcpy(&handle, record + kLightHandleOffset, sizeof handle);
     if (!lights.IsLightOwnedBy(unit, entry, part)) continue;
     if (active && handle == kNoLight) {
-      handle = lights.AddLight(record);
+      handle = lights.AddLight(unit, record);
     } else if (!active && handle != kNoLight) {
       lights.ReleaseLight(handle);
       handle = kNoLight;

@@ -7,6 +7,8 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/OriginShiftHooks.h"
 #include "engine/world/UnitRelocation.h"
+#include "engine/world/DynamicLights.h"
+#include "engine/world/UnitScene.h"
 
 namespace zyn {
 
@@ -93,6 +95,7 @@ void MoveUnit(StreamUnit& unit, const Vector3& offset) {
   hooks.RecordCameraUnitOffset(unit, offset);
   if (IsZeroShift(offset)) return;
   hooks.MoveUnitContents(unit, offset);
+  OffsetUnitLights(unit, offset);
   StreamUnit* units = GetStreamUnits();
   for (int i = 0; i < kStreamUnitSlots; ++i) {
     if (units[i].parent == &unit && units[i].GetState() == StreamUnit::kLoaded) MoveUnit(units[i], offset);
@@ -104,6 +107,7 @@ void MoveUnit(StreamUnit& unit, const Vector3& offset) {
 void ShiftWorldSystems(const Vector3& offset) {
   if (IsZeroShift(offset)) return;
   ShiftDistanceBirths(offset);
+  ShiftDynamicLights(offset);
   OriginShiftHooksSlot().Get().ShiftWorldSystems(offset);
   GetGameNotifier().OnWorldShifted(offset);
 }

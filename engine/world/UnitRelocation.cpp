@@ -10,6 +10,7 @@
 #include "engine/world/UnitRelocationHooks.h"
 #include "engine/world/UnitSavedRecordReplay.h"
 #include "engine/world/UnitScriptObjects.h"
+#include "engine/world/UnitScene.h"
 
 namespace zyn {
 
@@ -177,6 +178,7 @@ void RelocateStreamUnit(StreamUnit& slot, StreamUnit* requester, bool isLevelUni
   SetHeight(*data);
   if (slot.parent == nullptr) MarkIntros(*data, hooks.GetPlayerObjectId());
   hooks.SetUpScene(slot);
+  RegisterUnitScene(slot);
   if (slot.parent == nullptr) LinkUnitToNeighbours(slot, requester);
   hooks.AnnounceToSceneStreaming(slot);
   hooks.RegisterObjectives(slot);
@@ -189,6 +191,7 @@ void RelocateStreamUnit(StreamUnit& slot, StreamUnit* requester, bool isLevelUni
   hooks.OnNavigationUnitArrived(slot);
   if (slot.parent == nullptr) hooks.AddCollisionItems(slot);
   slot.flags |= StreamUnit::kFlagRegistered;
+  MarkUnitSceneLoaded(slot);
   notifier.OnUnitLoaded(slot);
   CreateUnitScriptObject(slot);
   hooks.OnEffectsUnitArrived(slot);

@@ -6,6 +6,7 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/UnitActivationManager.h"
+#include "engine/world/UnitScene.h"
 #include "engine/world/UnitScriptObjects.h"
 #include "engine/world/UnitUnloadHooks.h"
 
@@ -62,6 +63,7 @@ void UnloadStreamUnit(StreamUnit& slot, bool saveState) {
   hooks.OnCameraUnitLeft(slot);
   hooks.RemoveCollisionItems(slot);
   hooks.OnEffectsUnitLeft(slot);
+  ReleaseUnitScene(slot);
   hooks.DestroyCellGroup(slot);
   delete slot.runtime;
   slot.runtime = nullptr;

@@ -21,6 +21,8 @@ inline packer::UnitSource HarbourUnit() {
   unit.imfs = {{-1, "pier.imf"}, {0, ""}};
   unit.portalIds = {1, 3};
   unit.lightEntries = {1, 2};
+  unit.unitLights = {{}, {.on = 0, .flags = 1}};
+  unit.lightDescriptors = {{.name = "harbour_lamp", .hasRadius = true, .radius = 6.0f, .word = 3}, {.type = 2}};
   unit.partCells = {{0, {1}}, {1, {0, 1}}};
   return unit;
 }

@@ -51,21 +51,6 @@ void LayOutHeader(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32
   }
 }
 
-// Light records (the world reads +136 the light's handle, -1 for none, and +168 the entry).
-void LayOutLights(ByteLayout& out, uint32_t contents, const std::vector<uint32_t>& entries) {
-  constexpr uint32_t kHandleOffset = 136, kEntryOffset = 168;
-  out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, lightCount), static_cast<uint32_t>(entries.size()));
-  if (entries.empty()) return;
-  const uint32_t list = out.Append(entries.size() * sizeof(uint32_t));
-  out.Point(contents + offsetof(zyn::UnitContents, lights), list);
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const uint32_t record = out.Append(zyn::kUnitLightRecordSize);
-    out.Point(list + static_cast<uint32_t>(i * sizeof(uint32_t)), record);
-    out.Put<int32_t>(record + kHandleOffset, -1);
-    out.Put<uint32_t>(record + kEntryOffset, entries[i]);
-  }
-}
-
 void LayOutSettings(ByteLayout& out, uint32_t root, const UnitSource& unit) {
   const uint32_t settings = out.Append(sizeof(zyn::UnitSettings));
   out.Point(root + offsetof(zyn::UnitData, settings), settings);
@@ -111,6 +96,7 @@ void LayOutSettings(ByteLayout& out, uint32_t root, const UnitSource& unit) {
       out.Point(record + offsetof(zyn::UnitVariableRecord, currentValues), list);
     }
   }
+  LayOutUnitLightTable(out, settings, unit.unitLights);
   out.Put<uint32_t>(settings + offsetof(zyn::UnitSettings, partCount), static_cast<uint32_t>(unit.parts.size()));
   if (!unit.parts.empty()) {
     const uint32_t parts = out.Append(unit.parts.size() * sizeof(zyn::UnitPart));
@@ -128,7 +114,13 @@ void LayOutSettings(ByteLayout& out, uint32_t root, const UnitSource& unit) {
 void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32_t cellUserData) {
   const uint32_t contents = out.Append(sizeof(zyn::UnitContents));
   out.Point(root + offsetof(zyn::UnitData, contents), contents);
-  LayOutLights(out, contents, unit.lightEntries);
+  std::vector<PlacedLightSource> lights;
+  for (uint32_t entry : unit.lightEntries) {
+    lights.push_back({.entryUnit = static_cast<uint16_t>(entry & 0xFFFF), .entryIndex = static_cast<uint8_t>(entry >> 16)});
+  }
+  lights.insert(lights.end(), unit.placedLights.begin(), unit.placedLights.end());
+  LayOutPlacedLights(out, contents, lights);
+  LayOutLightDescriptors(out, contents, unit.lightDescriptors);
   if (unit.cellCount != 0) out.Point(contents + offsetof(zyn::UnitContents, cellUserData), cellUserData);
   out.Put<uint16_t>(contents + offsetof(zyn::UnitContents, partCellListCount),
                     static_cast<uint16_t>(unit.partCells.size()));

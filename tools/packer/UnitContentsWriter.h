@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/packer/ByteLayout.h"
+#include "tools/packer/UnitLightsWriter.h"
 #include "tools/packer/UnitRecordsWriter.h"
 #include "tools/packer/VariableListWriter.h"
 
@@ -73,7 +74,12 @@ struct UnitSource {
   std::optional<std::vector<VariableValueSource>> values;
   std::vector<ImfSource> imfs;
   std::vector<uint16_t> portalIds;  // one portal per id
-  std::vector<uint32_t> lightEntries = {};  // one light record per light-table entry, without a handle
+  // Placed lights by their unit light reference word (unit id, index << 16), then the
+  // fuller placed lights.
+  std::vector<uint32_t> lightEntries = {};
+  std::vector<PlacedLightSource> placedLights = {};
+  std::vector<LightDescriptorSource> lightDescriptors = {};
+  std::vector<UnitLightEntrySource> unitLights = {};  // the settings' light table
 };
 
 /// The unit's data with its root record at offset 0.

@@ -15,7 +15,9 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/instance/units/IntroRecord.h"
+#include "engine/instance/units/LightDescriptor.h"
 #include "engine/instance/units/UnitImfRecord.h"
+#include "engine/instance/units/UnitLightEntry.h"
 #include "engine/instance/units/UnitPortal.h"
 #include "engine/instance/units/UnitVariables.h"
 
@@ -159,7 +161,9 @@ struct UnitSettings {
   uint8_t reserved128[16];
   uint8_t partBlock[3320];         // +144 the default part's environment
   Ptr32<uint8_t> clearedLightGroups;     // +3464
-  uint8_t reserved3468[32];
+  uint32_t lightEntryCount;        // +3468
+  Ptr32<UnitLightEntry> lightEntries;    // +3472 the unit's light table
+  uint8_t reserved3476[24];
   Ptr32<UnitPart> parts;           // +3500
   uint8_t reserved3504[4];
   uint32_t partCount;              // +3508
@@ -186,7 +190,7 @@ static_assert(offsetof(UnitSettings, partBlock) == 144 && offsetof(UnitSettings,
 static_assert(offsetof(UnitSettings, parts) == 3500 && offsetof(UnitSettings, partCount) == 3508);
 static_assert(offsetof(UnitSettings, checkpointGraphs) == 3516 && offsetof(UnitSettings, startGraphId) == 3524);
 static_assert(offsetof(UnitSettings, partFlags) == 3536 && offsetof(UnitSettings, partFlagCount) == 3540);
-static_assert(offsetof(UnitSettings, scriptResource) == 3544);
+static_assert(offsetof(UnitSettings, scriptResource) == 3544 && offsetof(UnitSettings, lightEntries) == 3472);
 static_assert(offsetof(UnitSettings, variables) == 3572 && offsetof(UnitSettings, partSettings) == 3576);
 static_assert(offsetof(UnitSettings, partSettingsCount) == 3580);
 
@@ -209,7 +213,9 @@ struct UnitContents {
   Ptr32<Ptr32<IntroRecord>> intros;      // +24
   uint32_t inlineIntroCount;             // +28
   Ptr32<uint8_t> inlineIntros;           // +32 144-byte records
-  uint8_t reserved36[32];
+  uint32_t lightDescriptorCount;         // +36
+  Ptr32<Ptr32<LightDescriptor>> lightDescriptors;  // +40 the placed lights registered with the scene
+  uint8_t reserved44[24];
   uint32_t portalCount;                  // +68
   Ptr32<UnitPortal> portals;             // +72
   uint8_t reserved76[4];
@@ -227,6 +233,7 @@ struct UnitContents {
 static_assert(sizeof(UnitContents) == 212);
 static_assert(offsetof(UnitContents, lightCount) == 12 && offsetof(UnitContents, introCount) == 20);
 static_assert(offsetof(UnitContents, inlineIntroCount) == 28 && offsetof(UnitContents, portalCount) == 68);
+static_assert(offsetof(UnitContents, lightDescriptors) == 40);
 static_assert(offsetof(UnitContents, cellUserData) == 80 && offsetof(UnitContents, soundEmitterCount) == 84);
 static_assert(offsetof(UnitContents, imfCount) == 176 && offsetof(UnitContents, imfs) == 180);
 static_assert(offsetof(UnitContents, partCellListCount) == 204 && offsetof(UnitContents, partCellLists) == 208);

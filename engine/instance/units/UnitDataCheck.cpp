@@ -103,6 +103,9 @@ bool Checker::Settings(const UnitSettings& settings) {
     return Fail("part settings count", settings.partSettingsCount);
   }
   if (!OptionalText(settings.scriptResource.Get())) return Fail("script resource");
+  if (!Array(settings.lightEntries.Get(), settings.lightEntryCount, sizeof(UnitLightEntry))) {
+    return Fail("light entry count", settings.lightEntryCount);
+  }
   return Variables(settings.variables.Get());
 }
 
@@ -120,6 +123,16 @@ bool Checker::Contents(const UnitContents& contents) {
   if (!Array(contents.lights.Get(), contents.lightCount, sizeof(uint32_t))) return Fail("light count", contents.lightCount);
   for (uint32_t i = 0; i < contents.lightCount; ++i) {
     if (!Record(contents.lights.Get()[i].Get(), kUnitLightRecordSize)) return Fail("light", i);
+  }
+  if (!Array(contents.lightDescriptors.Get(), contents.lightDescriptorCount, sizeof(uint32_t))) {
+    return Fail("light descriptor count", contents.lightDescriptorCount);
+  }
+  for (uint32_t i = 0; i < contents.lightDescriptorCount; ++i) {
+    const LightDescriptor* descriptor = contents.lightDescriptors.Get()[i];
+    if (!Record(descriptor, sizeof(LightDescriptor))) return Fail("light descriptor", i);
+    if (!Record(descriptor->type.Get(), sizeof(LightTypeData))) return Fail("light type of descriptor", i);
+    if (!OptionalText(descriptor->name.Get())) return Fail("name of light descriptor", i);
+    if (!OptionalRecord(descriptor->word.Get(), sizeof(int16_t))) return Fail("word of light descriptor", i);
   }
   if (!Array(contents.intros.Get(), contents.introCount, sizeof(uint32_t))) return Fail("intro count", contents.introCount);
   for (uint32_t i = 0; i < contents.introCount; ++i) {

@@ -15,8 +15,8 @@
 
 namespace zyn {
 
-/// Bytes of a light record the world reads (its handle at +136, its part record at +168).
-inline constexpr uint32_t kUnitLightRecordSize = 172;
+/// Bytes of a placed light record (the world's light record).
+inline constexpr uint32_t kUnitLightRecordSize = 800;
 /// Bytes of a sound emitter record the world reads (its position, its part at +40).
 inline constexpr uint32_t kUnitSoundEmitterSize = 44;
 /// Bytes of a collision item the world reads (its position at +64).

@@ -9,7 +9,9 @@
 #include "engine/instance/InstanceComponents.h"
 #include "engine/resource/SectionLoaderStep.h"
 #include "engine/instance/StreamingFocus.h"
+#include "engine/world/LightsForView.h"
 #include "engine/world/WorldLayer.h"
+#include "engine/world/WorldLightStep.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/player/PlayerLayer.h"
@@ -49,6 +51,7 @@ void UpdateWorldViews(bool afterCameras) {
   const uint32_t players = GetPlayerLayer().PlayerCount();
   camera.playerCount = players > 0 ? players : 1;
   GetWorldLayer().UpdateWorldViews(camera, afterCameras);
+  if (afterCameras) UpdateWorldLights(camera.frameSeconds, {camera.position, nullptr, camera.streamUnit});
 }
 
 // The end of a debug freeze: the HUD's freeze bit goes and input comes back as it was.

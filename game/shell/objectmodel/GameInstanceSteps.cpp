@@ -12,6 +12,7 @@
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/GameNotifier.h"
+#include "engine/world/DynamicLights.h"
 #include "game/shell/objectmodel/GameComponentParts.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/save/SaveSystem.h"
@@ -76,6 +77,7 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
   }
   void MarkDead(Instance&) override {}
   void DestroyComponents(Instance& instance) override {
+    RemoveInstanceDynamicLights(&instance, DynamicLight::kAnyId);
     DestroyBlockComponents(instance);
     RemoveNamedValueComponent(instance);
     DestroyFrameComponents(instance);

@@ -11,6 +11,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/core/text/SafeFormat.h"
 #include "engine/world/InstanceFrameSummary.h"
+#include "engine/world/LightSummary.h"
 #include "game/physics/PhysicsSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/startup/ShellTexts.h"
@@ -248,6 +249,7 @@ void FinishBenchmark() {
     LogPhysicsSummary();
     LogInstanceFrameSummary();
     LogAnimationSummary();
+    LogLightSummary();
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();
   } else {

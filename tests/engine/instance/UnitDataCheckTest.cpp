@@ -68,6 +68,8 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
          intro.placementLinkCount = 2;
        }},
       {"portal count 1000", [](UnitData& u, uint8_t*) { u.contents->portalCount = 1000; }},
+      {"light entry count 268435456", [](UnitData& u, uint8_t*) { u.settings->lightEntryCount = 1u << 28; }},
+      {"light 1", [](UnitData& u, uint8_t* end) { u.contents->lights.Get()[1] = end - 100; }},
       {"script resource 0",
        [](UnitData& u, uint8_t* end) { u.settings->scriptResource = reinterpret_cast<char*>(end); }},
       {"variable record 0",

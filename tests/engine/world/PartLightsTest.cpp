@@ -12,6 +12,10 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/LeastUnitPartServices.h"
+#include "engine/instance/units/UnitLightEntry.h"
+#include "engine/world/LightRecord.h"
+#include "tests/support/LightFakes.h"
+#include "tests/support/LightUnits.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/UnitContentsWriter.h"
 
@@ -24,7 +28,7 @@ constexpr uint32_t kHandleOffset = 136;
 class CountingLights final : public PartLights {
  public:
   bool IsLightOwnedBy(const StreamUnit&, uint32_t entry, int32_t part) override { return entry == 7 && part == 2; }
-  int32_t AddLight(uint8_t*) override {
+  int32_t AddLight(StreamUnit&, uint8_t*) override {
     log.push_back("add " + std::to_string(next));
     return next++;
   }
@@ -60,6 +64,26 @@ TEST(PartLightsTest, APartsLightsAreAddedOnceWhileActiveAndReleasedWhenNot) {
   services.ShowPart(unit, 2, false, true);
   EXPECT_EQ(lights.log, (std::vector<std::string>{"add 100", "add 101", "release 100", "release 101"}));
   EXPECT_EQ(HandleOf(*unit.unitData, 0), -1);
+}
+
+TEST(PartLightsTest, TheManagerTakesTheLightsWhoseEntryThePartControls) {
+  ::test::LightStage stage;
+  packer::UnitSource source;
+  source.unitId = 6;
+  source.unitLights = {{.flags = UnitLightEntry::kAddedByController, .controllerId = 2}, {}};
+  source.placedLights = {{.entryUnit = 6, .entryIndex = 0}, {.entryUnit = 6, .entryIndex = 1}, {}};
+  ::test::LoadedLightUnit unit(0, source);
+  ApplyPartLights(unit.Unit(), 1, true);
+  EXPECT_EQ(unit.Light(0).slot, -1) << "another part";
+  ApplyPartLights(unit.Unit(), 2, true);
+  EXPECT_EQ(unit.Light(0).slot, 0);
+  EXPECT_EQ(unit.Light(0).unit.Get(), &unit.Unit());
+  EXPECT_EQ(stage.manager.GetLight(0), &unit.Light(0));
+  EXPECT_EQ(unit.Light(1).slot, -1) << "an entry added at registration";
+  EXPECT_EQ(unit.Light(2).slot, -1) << "no entry";
+  ApplyPartLights(unit.Unit(), 2, false);
+  EXPECT_EQ(unit.Light(0).slot, -1);
+  EXPECT_EQ(stage.manager.GetLight(0), nullptr);
 }
 
 }  // namespace

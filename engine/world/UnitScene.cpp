@@ -1,0 +1,102 @@
+#include "engine/world/UnitScene.h"
+
+#include "engine/instance/StreamUnit.h"
+#include "engine/instance/units/UnitData.h"
+#include "engine/instance/units/UnitLightEntry.h"
+#include "engine/world/CellGroupUserData.h"
+#include "engine/world/LightDescriptors.h"
+#include "engine/world/LightRecord.h"
+#include "engine/world/LightState.h"
+#include "engine/world/UnitLights.h"
+#include "engine/world/WorldLightManager.h"
+
+namespace zyn {
+
+namespace {
+
+class NoSavedLightStates final : public SavedLightStates {
+ public:
+  bool Find(int32_t, const uint8_t*&, size_t&) override { return false; }
+};
+
+LightRecord& PlacedLight(const UnitContents& contents, uint32_t index) {
+  return *reinterpret_cast<LightRecord*>(contents.lights.Get()[index].Get());
+}
+
+/// True when a controller adds the light rather than the registration.
+bool IsLeftToController(StreamUnit& unit, const LightRecord& record) {
+  const UnitLightEntry* entry = FindUnitLightEntry(&unit, UnitLightReferenceOf(record));
+  return entry != nullptr && (entry->flags & UnitLightEntry::kAddedByController) != 0;
+}
+
+}  // namespace
+
+ServiceSlot<SavedLightStates>& SavedLightStatesSlot() {
+  static NoSavedLightStates least;
+  static ServiceSlot<SavedLightStates> slot(least);
+  return slot;
+}
+
+void RegisterUnitScene(StreamUnit& unit) {
+  if (unit.cellGroupData != nullptr || unit.unitData == nullptr) return;
+  if (unit.parent == nullptr) unit.cellGroupData = new CellGroupUserData(unit);
+  CreateUnitLightBlends(unit);
+  WorldLightManager* manager = GetWorldLightManager();
+  const UnitContents* contents = unit.unitData->contents.Get();
+  if (manager != nullptr && contents != nullptr) {
+    for (uint32_t i = 0; i < contents->lightDescriptorCount; ++i) {
+      AddLightFromDescriptor(*contents->lightDescriptors.Get()[i], unit);
+    }
+    for (uint32_t i = 0; i < contents->lightCount; ++i) {
+      LightRecord& record = PlacedLight(*contents, i);
+      record.unit = &unit;
+      if (!IsLeftToController(unit, record)) manager->AddLight(record, false);
+    }
+  }
+  const uint8_t* saved = nullptr;
+  size_t size = 0;
+  if (SavedLightStatesSlot().Get().Find(unit.unitId, saved, size)) ReadLightState(saved, size);
+}
+
+void OffsetUnitLights(StreamUnit& unit, const Vector3& offset) {
+  WorldLightManager* manager = GetWorldLightManager();
+  const UnitContents* contents = unit.unitData != nullptr ? unit.unitData->contents.Get() : nullptr;
+  if (manager == nullptr || contents == nullptr) return;
+  for (uint32_t i = 0; i < contents->lightDescriptorCount; ++i) {
+    if (LightRecord* record = manager->GetLight(contents->lightDescriptors.Get()[i]->slot)) manager->OffsetLight(*record, offset);
+  }
+  for (uint32_t i = 0; i < contents->lightCount; ++i) {
+    LightRecord& record = PlacedLight(*contents, i);
+    if (manager->GetLight(record.slot) == &record) manager->OffsetLight(record, offset);
+  }
+}
+
+void MarkUnitSceneLoaded(StreamUnit& unit) {
+  if (unit.cellGroupData != nullptr) unit.cellGroupData->loaded = true;
+}
+
+void ReleaseUnitScene(StreamUnit& unit) {
+  if (unit.unitData == nullptr) return;
+  RemoveUnitLightBlends(unit);
+  WorldLightManager* manager = GetWorldLightManager();
+  const UnitContents* contents = unit.unitData->contents.Get();
+  if (manager != nullptr && contents != nullptr) {
+    for (uint32_t i = 0; i < contents->lightDescriptorCount; ++i) {
+      LightDescriptor& descriptor = *contents->lightDescriptors.Get()[i];
+      if (descriptor.slot == WorldLightManager::kNoSlot) continue;
+      manager->ReleaseLight(descriptor.slot);
+      descriptor.slot = WorldLightManager::kNoSlot;
+      descriptor.sceneLight = nullptr;
+    }
+    for (uint32_t i = 0; i < contents->lightCount; ++i) {
+      LightRecord& record = PlacedLight(*contents, i);
+      if (record.slot == WorldLightManager::kNoSlot) continue;
+      manager->ReleaseLight(record.slot);
+      record.slot = WorldLightManager::kNoSlot;
+    }
+  }
+  delete unit.cellGroupData;
+  unit.cellGroupData = nullptr;
+}
+
+}  // namespace zyn

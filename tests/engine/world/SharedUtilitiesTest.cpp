@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/world/SeededRandom.h"
+#include "engine/world/SlotTable.h"
+#include "engine/world/StampedChannels.h"
+#include "engine/world/SurfaceFlags.h"
+
+namespace {
+
+TEST(SeededRandomTest, TheStateStepsByTheConstantAndTheHighWordGivesTheMantissa) {
+  uint64_t state = 1;
+  const float first = zyn::RandomUnitFloat(state);
+  EXPECT_EQ(state, 0x27BB2EE687B0B0FDull);
+  EXPECT_FLOAT_EQ(first, static_cast<float>(0x3B2EE6) / static_cast<float>(1 << 23));  // low 23 bits of 0x27BB2EE6
+  uint64_t again = 1;
+  EXPECT_FLOAT_EQ(zyn::RandomFloat(10.0f, again), first * 10.0f);
+  for (int i = 0; i < 1000; ++i) {
+    const float value = zyn::RandomUnitFloat(state);
+    ASSERT_GE(value, 0.0f);
+    ASSERT_LT(value, 1.0f);
+  }
+}
+
+TEST(SurfaceFlagsTest, EachRequestBitIsAnsweredByItsSurfaceBit) {
+  const struct {
+    uint32_t request;
+    int surfaceBit;
+  } pairs[] = {{0x100, 7}, {0x200, 8}, {0x400, 9}, {0x800, 10}, {0x10, 11}, {0x20, 12}, {0x40, 13}, {0x80, 14}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair.request);
+    const auto surface = static_cast<uint16_t>(1u << pair.surfaceBit);
+    EXPECT_TRUE(zyn::TestSurfaceFlags(surface, pair.request));
+    EXPECT_FALSE(zyn::TestSurfaceFlags(static_cast<uint16_t>(~surface), pair.request));
+  }
+  EXPECT_FALSE(zyn::TestSurfaceFlags(0xFFFF, 0x1 | 0x8 | 0x1000));
+}
+
+TEST(StampedChannelsTest, ResetSettleFramesAndRate) {
+  zyn::StampedChannel records[2] = {};
+  zyn::StampedChannels channels(records, 2);
+  records[0].state = 0xFF;
+  records[0].firstValue = 3.0f;
+  channels.ResetChannel(0);
+  EXPECT_EQ(records[0].state, 0x2A);
+  EXPECT_EQ(records[0].firstValue, 0.0f);
+  EXPECT_TRUE(channels.GetBit1(0));
+
+  records[1].state = 0x1D;  // code 3
+  channels.SettleState(1);
+  EXPECT_EQ(records[1].state, 0x2D);
+  records[1].state = 0x22;  // code 4 stays
+  channels.SettleState(1);
+  EXPECT_EQ(records[1].state, 0x22);
+
+  channels.currentFrame = 100;
+  records[1].secondStamp = 90;
+  records[1].thirdStamp = 70;
+  records[1].state = zyn::StampedChannel::kBit2;
+  EXPECT_EQ(channels.FramesSince(1, true), 10u);
+  EXPECT_EQ(channels.FramesSince(1, false), 30u);
+
+  records[1].firstValue = 8.0f;
+  records[1].secondValue = 2.0f;
+  records[1].firstStamp = 97;
+  EXPECT_FLOAT_EQ(channels.Rate(1), 2.0f);
+  records[1].firstStamp = 100;
+  EXPECT_FLOAT_EQ(channels.Rate(1), 6.0f) << "within the frame: the change itself";
+}
+
+TEST(SlotTableTest, EightOrMoreAnswersSlotZeroAndNegativeNone) {
+  auto table = std::make_unique<zyn::SlotTable>();
+  EXPECT_EQ(table->Get(-1), nullptr);
+  EXPECT_EQ(table->Get(8), table->Get(0));
+  EXPECT_EQ(table->Get(300), table->Get(0));
+  EXPECT_NE(table->Get(7), table->Get(0));
+  table->Get(3)->state = 1;
+  table->Get(4)->state = 2;
+  EXPECT_TRUE(table->IsStateOne(3));
+  EXPECT_FALSE(table->IsStateOne(4));
+  EXPECT_FALSE(table->IsStateOne(8));
+  table->ClearSlot(3);
+  EXPECT_FALSE(table->IsStateOne(3));
+  table->ownerWords[1] = 5;
+  table->ClearAll();
+  EXPECT_EQ(table->ownerWords[1], 5u);
+  EXPECT_EQ(table->Get(4)->state, 0u);
+  table->Reset();
+  EXPECT_EQ(table->ownerWords[1], 0u);
+}
+
+}  // namespace

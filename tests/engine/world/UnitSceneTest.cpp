@@ -1,0 +1,124 @@
+#include "engine/world/UnitScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/instance/units/UnitLightEntry.h"
+#include "engine/world/CellGroupUserData.h"
+#include "engine/world/LightDescriptors.h"
+#include "engine/world/LightState.h"
+#include "engine/world/LightSummary.h"
+#include "engine/world/UnitLights.h"
+#include "tests/support/LightFakes.h"
+#include "tests/support/LightUnits.h"
+
+namespace {
+
+using zyn::LightRecord;
+using zyn::UnitLightEntry;
+
+constexpr int32_t kSceneUnitId = 30;
+
+/// A save holding one record for unit 30.
+class OneSavedState final : public zyn::SavedLightStates {
+ public:
+  bool Find(int32_t unitId, const uint8_t*& record, size_t& size) override {
+    if (unitId != kSceneUnitId || bytes.empty()) return false;
+    record = bytes.data();
+    size = bytes.size();
+    return true;
+  }
+  std::vector<uint8_t> bytes;
+};
+
+packer::UnitSource SceneUnit() {
+  packer::UnitSource source;
+  source.unitId = kSceneUnitId;
+  source.unitLights = {{}, {.flags = UnitLightEntry::kAddedByController, .controllerId = 1}};
+  source.placedLights = {{.entryUnit = kSceneUnitId, .entryIndex = 0}, {.entryUnit = kSceneUnitId, .entryIndex = 1}};
+  source.lightDescriptors = {{.name = "porch", .typeRadius = 3.0f, .typeIntensity = 0.5f, .hasRadius = true,
+                              .radius = 7.0f, .modeBits = 0x13, .word = -2}};
+  return source;
+}
+
+TEST(UnitSceneTest, RegistrationAddsBlendsDescriptorAndPlacedLightsAndTheSavedStateAndReleaseTakesThemBack) {
+  ::test::LightStage stage;
+  ::test::LoadedLightUnit unit(0, SceneUnit());
+  OneSavedState save;
+  zyn::ScopedService<zyn::SavedLightStates> useSave(zyn::SavedLightStatesSlot(), save);
+  save.bytes.resize(zyn::kLightStateHeaderSize + sizeof(zyn::LightStateEntry));
+  const uint32_t header[2] = {kSceneUnitId, 1};
+  const zyn::LightStateEntry saved = {zyn::LightStateEntry::kPlacedLight, 0, 0, 0, 0.25f, 1.0f};
+  std::memcpy(save.bytes.data() + zyn::kLightStateUnitOffset, header, sizeof header);
+  std::memcpy(save.bytes.data() + zyn::kLightStateHeaderSize, &saved, sizeof saved);
+
+  zyn::RegisterUnitScene(unit.Unit());
+  ASSERT_NE(unit.Unit().cellGroupData, nullptr);
+  EXPECT_FALSE(unit.Unit().cellGroupData->loaded);
+  EXPECT_NE(zyn::FindUnitLightBlend({kSceneUnitId, 1}), nullptr);
+  const zyn::LightDescriptor& descriptor = *unit.Unit().unitData->contents->lightDescriptors.Get()[0];
+  ASSERT_EQ(descriptor.slot, 0);
+  const LightRecord* built = stage.manager.GetLight(0);
+  EXPECT_EQ(built->unit.Get(), &unit.Unit());
+  EXPECT_EQ(descriptor.sceneLight.Get(), built->sceneLight.Get());
+  EXPECT_EQ(unit.Light(0).slot, 1);
+  EXPECT_EQ(unit.Light(0).unit.Get(), &unit.Unit());
+  EXPECT_EQ(unit.Light(1).slot, -1) << "left to its controller";
+  EXPECT_EQ(unit.Light(0).disabled, 1) << "the saved state";
+  EXPECT_EQ(unit.Light(0).intensity, 0.25f);
+  EXPECT_EQ(stage.scene.lights.size(), 2u);
+
+  zyn::RegisterUnitScene(unit.Unit());  // registered already
+  ASSERT_EQ(stage.scene.lights.size(), 2u);
+  zyn::OffsetUnitLights(unit.Unit(), {0, 0, 5, 0});
+  EXPECT_EQ(stage.scene.lights[0]->moved.z, 5.0f);
+  EXPECT_EQ(stage.scene.lights[1]->moved.z, 5.0f);
+  EXPECT_EQ(zyn::LightSummaryText(), "Lights: 2 registered (2 with scene lights), 0 dynamic, 2 unit light blends");
+  zyn::MarkUnitSceneLoaded(unit.Unit());
+  EXPECT_TRUE(unit.Unit().cellGroupData->loaded);
+
+  zyn::ReleaseUnitScene(unit.Unit());
+  EXPECT_EQ(unit.Unit().cellGroupData, nullptr);
+  EXPECT_EQ(descriptor.slot, -1);
+  EXPECT_EQ(unit.Light(0).slot, -1);
+  EXPECT_EQ(stage.manager.GetLight(0), nullptr);
+  EXPECT_EQ(stage.manager.GetLight(1), nullptr);
+  EXPECT_TRUE(stage.scene.lights.empty());
+  EXPECT_EQ(zyn::FindUnitLightBlend({kSceneUnitId, 0}), nullptr);
+}
+
+TEST(UnitSceneTest, ADescriptorsOwnValuesWinOverItsTypesAndItsFlagBytesBecomeBits) {
+  ::test::LightStage stage;
+  ::test::LoadedLightUnit unit(0, SceneUnit());
+  zyn::LightDescriptor& descriptor = *unit.Unit().unitData->contents->lightDescriptors.Get()[0];
+  descriptor.renderBitsA[0] = 1;
+  descriptor.renderBitsA[7] = 1;
+  descriptor.placementOwnCell = 1;
+  descriptor.placementWithWords = 1;
+  descriptor.hasColour = 1;
+  descriptor.colour[1] = 9;
+  LightRecord record;
+  zyn::BuildLightFromDescriptor(record, descriptor);
+  EXPECT_EQ(record.radius, 7.0f);
+  EXPECT_EQ(record.intensity, 0.5f);
+  EXPECT_EQ(record.savedIntensity, 0.5f);
+  EXPECT_EQ(record.colour[0], 0) << "the descriptor's colour, all three bytes";
+  EXPECT_EQ(record.colour[1], 9);
+  EXPECT_EQ(record.falloff[1], 254);
+  EXPECT_EQ(record.modeFlags, 0x13);
+  EXPECT_EQ(record.descriptorWord, 0xFFFE);
+  EXPECT_EQ(record.renderFlags[0], 0x81);
+  EXPECT_EQ(record.placementMode, LightRecord::kPlacementOwnCell);
+  EXPECT_EQ(record.rangeScale, 1.0f);
+  EXPECT_STREQ(record.name.Get(), "porch");
+
+  descriptor.type = nullptr;  // no type data: the descriptor alone
+  descriptor.word = nullptr;
+  zyn::BuildLightFromDescriptor(record, descriptor);
+  EXPECT_EQ(record.descriptorWord, 0);
+  EXPECT_EQ(record.intensity, 0.0f);
+}
+
+}  // namespace
