@@ -9,6 +9,7 @@
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/natives/NativeTypeTable.h"
+#include "engine/script/natives/NsCoreBase.h"
 #include "engine/script/natives/UnimplementedNatives.h"
 
 namespace zyn {
@@ -46,6 +47,14 @@ bool TableNativeType::Bind(ScriptType* type) {
                         TypeName(), missing, count);
   return IsBound();
 }
+
+ScriptObject* TableNativeType::CreateObject(ScriptType* type) {
+  auto* object = new NsCoreBase(type);
+  object->SetExpansion(new NeCoreBase(object));
+  return object;
+}
+
+void TableNativeType::DestroyExpansion(void* expansion) { delete static_cast<NativeExpansion*>(expansion); }
 
 void TableNativeType::Construct(uint8_t* value, const void*) {
   if (value != nullptr) memset(value, 0, ValueSize());

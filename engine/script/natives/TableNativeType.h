@@ -19,6 +19,9 @@ class TableNativeType final : public NativeScriptType {
   explicit TableNativeType(uint32_t row);
 
   bool Bind(ScriptType* type) override;
+  /// Object bases: a core object with its expansion (the nearest base built so far).
+  ScriptObject* CreateObject(ScriptType* type) override;
+  void DestroyExpansion(void* expansion) override;
   void Construct(uint8_t* value, const void* initialValue) override;
   void Destroy(uint8_t* value) override;
   void Assign(uint8_t* destination, const uint8_t* source) override;

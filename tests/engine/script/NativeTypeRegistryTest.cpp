@@ -24,7 +24,10 @@ using ::test::LoadedScriptTypes;
 class NativeTypeRegistryTest : public ::test::ScriptTypeTest {
  protected:
   NativeTypeRegistryTest() { RegisterNativeScriptTypes(); }
-  ~NativeTypeRegistryTest() override { UnregisterNativeScriptTypes(); }
+  ~NativeTypeRegistryTest() override {
+    gc.FullCollect();  // objects go before the descriptors their types are bound to
+    UnregisterNativeScriptTypes();
+  }
 
   static NativeScriptType* Find(const char* path, const char* name) {
     return GetScriptRegistry().FindNativeType(path, name);
