@@ -8,6 +8,7 @@
 #include "engine/script/ScriptAddress.h"
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptType.h"
+#include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/NsCoreBase.h"
 #include "engine/script/natives/UnimplementedNatives.h"
@@ -39,7 +40,9 @@ bool TableNativeType::Bind(ScriptType* type) {
     }
     const MethodRecord& method = record.methods[position];
     const bool latent = method.signature.Get() != nullptr && method.signature->kind != SignatureRecord::kFunction;
-    if (Row().group == NativeGroup::kFirstWordEquals && !latent) BindNative(position, &FirstWordEqualsNative);
+    const NativeThunk built = latent ? nullptr : FindBuiltNative(Row(), position);
+    if (built != nullptr) BindNative(position, built);
+    else if (Row().group == NativeGroup::kFirstWordEquals && !latent) BindNative(position, &FirstWordEqualsNative);
     else if (latent) BindNative(position, UnimplementedLatentThunk(first + i));
     else BindNative(position, UnimplementedNativeThunk(first + i));
   }
