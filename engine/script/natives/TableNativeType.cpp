@@ -21,11 +21,21 @@ TableNativeType::TableNativeType(uint32_t row)
                        NativeTypeRows()[row].alignment),
       row_(row) {}
 
+bool TableNativeType::IsOwnType(const TypeRecord& record) const {
+  const char* path = record.packagePath.Get();
+  const char* name = record.typeName.Get();
+  return path != nullptr && name != nullptr && strcmp(path, PackagePath()) == 0 && strcmp(name, TypeName()) == 0;
+}
+
 const NativeTypeRow& TableNativeType::Row() const { return NativeTypeRows()[row_]; }
 
 bool TableNativeType::Bind(ScriptType* type) {
+  // Derived classes share their base's descriptor: they link to it, the natives stay the base's.
+  if (type->Record() == nullptr || !IsOwnType(type->View())) {
+    type->SetNativeType(this);
+    return IsBound();
+  }
   NativeScriptType::Bind(type);
-  if (type->Record() == nullptr) return IsBound();
   const TypeRecord& record = type->View();
   uint16_t positions[kMaxNativesPerType];
   const uint32_t count = NativePositions(Row(), positions);

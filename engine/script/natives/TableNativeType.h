@@ -30,6 +30,7 @@ class TableNativeType final : public NativeScriptType {
   const NativeTypeRow& Row() const;
 
  private:
+  bool IsOwnType(const TypeRecord& record) const;
   uint32_t row_;
 };
 

@@ -62,6 +62,7 @@
 #include "game/shell/save/SaveStorageManager.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/scenario/ScenarioManagerRecord.h"
+#include "game/shell/scripts/GameScriptLayer.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/startup/BenchmarkNodeControl.h"
@@ -389,6 +390,7 @@ void ExitGame() {
   StopListeningForActivation();  // the process ends without exit handlers: remove the socket now
   const int exitCode = ExitCode();
   LogObjectStateComponentCounts();
+  ShutDownGameScripts();
   Log("Exiting the game.");
   CloseLog();  // the process ends without exit handlers: flush and close the log first
   platform::ExitProcess(exitCode);

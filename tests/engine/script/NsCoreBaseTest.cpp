@@ -73,6 +73,9 @@ TEST_F(NsCoreBaseTest, AnObjectWithRunningScriptGetsOneThreadUntilItsScriptEnds)
   ScriptObject* created = napper->CreateObject();
   auto* object = dynamic_cast<NsCoreBase*>(created);
   ASSERT_NE(object, nullptr) << "the base's descriptor made a native core object";
+  NativeScriptType* core = GetScriptRegistry().FindNativeType("code/game/script/core/core", "corebase");
+  EXPECT_EQ(napper->NativeType(), core) << "a derived class shares its base's descriptor";
+  EXPECT_EQ(core->BoundType(), types.Find(7801)) << "and the descriptor stays bound to the base";
   auto* expansion = dynamic_cast<NeCoreBase*>(object->Expansion());
   ASSERT_NE(expansion, nullptr);
   EXPECT_EQ(expansion->Owner(), object);
