@@ -15,6 +15,9 @@ struct BuiltType {
 
 constexpr BuiltType kBuiltTypes[] = {
     {"NsCoreBase", &CoreBaseNatives},
+    {"NtPosition", &PositionNatives},
+    {"NtRotation", &RotationNatives},
+    {"NtVector", &VectorNatives},
 };
 
 }  // namespace

@@ -25,5 +25,8 @@ NativeThunk FindBuiltNative(const NativeTypeRow& row, uint32_t position);
 
 // Each type's own list.
 std::span<const BuiltNative> CoreBaseNatives();
+std::span<const BuiltNative> PositionNatives();
+std::span<const BuiltNative> RotationNatives();
+std::span<const BuiltNative> VectorNatives();
 
 }  // namespace zyn

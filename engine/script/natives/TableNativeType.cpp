@@ -9,6 +9,7 @@
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/natives/BuiltNatives.h"
+#include "engine/script/natives/LivePositions.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/NsCoreBase.h"
 #include "engine/script/natives/UnimplementedNatives.h"
@@ -83,10 +84,25 @@ void TableNativeType::Assign(uint8_t* destination, const uint8_t* source) {
 
 uint32_t TableNativeType::GetValueSize() const { return Row().answeredSize; }
 
+void PositionNativeType::Construct(uint8_t* value, const void*) {
+  if (value != nullptr) LinkLivePosition(value);
+}
+
+void PositionNativeType::Destroy(uint8_t* value) {
+  if (value != nullptr) UnlinkLivePosition(value);
+}
+
+void PositionNativeType::Assign(uint8_t* destination, const uint8_t* source) {
+  if (destination != nullptr && source != nullptr && destination != source) memmove(destination, source, 3 * sizeof(float));
+}
+
 TableNativeType* NewTableNativeType(uint32_t row) {
-  void* block = ScriptAlloc(sizeof(TableNativeType));
+  const bool position = strcmp(NativeTypeRows()[row].className, "NtPosition") == 0;
+  const size_t size = position ? sizeof(PositionNativeType) : sizeof(TableNativeType);
+  void* block = ScriptAlloc(size);
   if (block == nullptr)
     FatalError("Out of memory registering native script type %s\n", NativeTypeRows()[row].typeName);
+  if (position) return ::new (block) PositionNativeType(row);
   return ::new (block) TableNativeType(row);
 }
 

@@ -14,7 +14,7 @@ namespace zyn {
 
 struct NativeTypeRow;
 
-class TableNativeType final : public NativeScriptType {
+class TableNativeType : public NativeScriptType {
  public:
   explicit TableNativeType(uint32_t row);
 
@@ -32,6 +32,15 @@ class TableNativeType final : public NativeScriptType {
  private:
   bool IsOwnType(const TypeRecord& record) const;
   uint32_t row_;
+};
+
+/// Positions: values link into the live-position list; copies take x, y and z only.
+class PositionNativeType final : public TableNativeType {
+ public:
+  using TableNativeType::TableNativeType;
+  void Construct(uint8_t* value, const void* initialValue) override;
+  void Destroy(uint8_t* value) override;
+  void Assign(uint8_t* destination, const uint8_t* source) override;
 };
 
 /// A descriptor of the table's row from the game heap; start-up stops when the heap cannot
