@@ -14,6 +14,7 @@ struct BuiltType {
 };
 
 constexpr BuiltType kBuiltTypes[] = {
+    {"NtClock", &ClockNatives},
     {"NsCoreBase", &CoreBaseNatives},
     {"NtPosition", &PositionNatives},
     {"NtRotation", &RotationNatives},

@@ -24,6 +24,7 @@ std::span<const BuiltNative> BuiltNativesOf(const NativeTypeRow& row);
 NativeThunk FindBuiltNative(const NativeTypeRow& row, uint32_t position);
 
 // Each type's own list.
+std::span<const BuiltNative> ClockNatives();
 std::span<const BuiltNative> CoreBaseNatives();
 std::span<const BuiltNative> PositionNatives();
 std::span<const BuiltNative> RotationNatives();

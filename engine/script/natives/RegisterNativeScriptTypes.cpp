@@ -1,6 +1,7 @@
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 
 #include "engine/script/ScriptRegistry.h"
+#include "engine/script/natives/CoreEvents.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/TableNativeType.h"
 #include "engine/script/natives/UnimplementedNatives.h"
@@ -16,6 +17,7 @@ void RegisterNativeScriptTypes() {
 void UnregisterNativeScriptTypes() {
   ScriptRegistry& registry = GetScriptRegistry();
   for (const NativeTypeRow& row : NativeTypeRows()) registry.UnregisterNativeType(row.packagePath, row.typeName);
+  ForgetCoreEventHandlers();
 }
 
 }  // namespace zyn

@@ -9,7 +9,9 @@
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/natives/BuiltNatives.h"
+#include "engine/script/natives/CoreEvents.h"
 #include "engine/script/natives/LivePositions.h"
+#include "engine/script/natives/NtClock.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/NsCoreBase.h"
 #include "engine/script/natives/UnimplementedNatives.h"
@@ -38,6 +40,7 @@ bool TableNativeType::Bind(ScriptType* type) {
   }
   NativeScriptType::Bind(type);
   const TypeRecord& record = type->View();
+  if (strcmp(Row().className, "NsCoreBase") == 0) RecordCoreEventHandlers(record);
   uint16_t positions[kMaxNativesPerType];
   const uint32_t count = NativePositions(Row(), positions);
   const uint32_t first = FirstNativeIndex(row_);
@@ -96,14 +99,33 @@ void PositionNativeType::Assign(uint8_t* destination, const uint8_t* source) {
   if (destination != nullptr && source != nullptr && destination != source) memmove(destination, source, 3 * sizeof(float));
 }
 
-TableNativeType* NewTableNativeType(uint32_t row) {
-  const bool position = strcmp(NativeTypeRows()[row].className, "NtPosition") == 0;
-  const size_t size = position ? sizeof(PositionNativeType) : sizeof(TableNativeType);
-  void* block = ScriptAlloc(size);
+namespace {
+
+template <class Descriptor>
+TableNativeType* NewDescriptor(uint32_t row) {
+  void* block = ScriptAlloc(sizeof(Descriptor));
   if (block == nullptr)
     FatalError("Out of memory registering native script type %s\n", NativeTypeRows()[row].typeName);
-  if (position) return ::new (block) PositionNativeType(row);
-  return ::new (block) TableNativeType(row);
+  return ::new (block) Descriptor(row);
+}
+
+// The rows whose values need operations of their own.
+struct ValueOperations {
+  const char* className;
+  TableNativeType* (*make)(uint32_t row);
+};
+
+constexpr ValueOperations kValueOperations[] = {
+    {"NtClock", &NewDescriptor<ClockNativeType>},
+    {"NtPosition", &NewDescriptor<PositionNativeType>},
+};
+
+}  // namespace
+
+TableNativeType* NewTableNativeType(uint32_t row) {
+  for (const ValueOperations& operations : kValueOperations)
+    if (strcmp(operations.className, NativeTypeRows()[row].className) == 0) return operations.make(row);
+  return NewDescriptor<TableNativeType>(row);
 }
 
 void FirstWordEqualsNative(void* self, uint32_t argumentCount, const uint32_t* arguments, void* result) {
