@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/natives/NsCoreBase.h"
+#include "engine/script/natives/NtClock.h"
 #include "engine/script/natives/ObjectThread.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/ScriptPauseState.h"
@@ -115,6 +119,115 @@ TEST_F(NsCoreBaseTest, ObjectsWithoutScriptGetNoThreadAndResetEndsOneAtOnce) {
   EXPECT_EQ(napping->Thread(), nullptr);
   EXPECT_FALSE(manager.HasThread(thread));
   EXPECT_EQ(napping->ContextCount(), 0u);
+}
+
+
+// The core base with its natives up to 27, the message event (28) and the clock event (29),
+// and a clock member whose expiry counts into another member.
+std::string ClockOwnerSource() {
+  return R"(
+type clock 7811
+  package core "code/game/script/core/core"
+  nativevalue
+end
+type corebase 7812
+  package core "code/game/script/core/core"
+  membersize 12
+  member native@7811:clock timer 4
+  member int rang 8
+  attach 7811 4
+  handler OnClock
+  handler OnMessage
+)" + std::string(R"(  method N0 native
+  endmethod
+  method N1 native
+  endmethod
+  method N2 native
+  endmethod
+  method N3 native
+  endmethod
+  method N4 native
+  endmethod
+  method N5 native
+  endmethod
+  method N6 native
+  endmethod
+  method N7 native
+  endmethod
+  method N8 native
+  endmethod
+  method N9 native
+  endmethod
+  method N10 native
+  endmethod
+  method N11 native
+  endmethod
+  method N12 native
+  endmethod
+  method N13 native
+  endmethod
+  method N14 native
+  endmethod
+  method N15 native
+  endmethod
+  method N16 native
+  endmethod
+  method N17 native
+  endmethod
+  method N18 native
+  endmethod
+  method N19 native
+  endmethod
+  method N20 native
+  endmethod
+  method N21 native
+  endmethod
+  method N22 native
+  endmethod
+  method N23 native
+  endmethod
+  method N24 native
+  endmethod
+  method N25 native
+  endmethod
+  method N26 native
+  endmethod
+  method N27 native
+  endmethod
+)") + R"(  method OnMessage handler 1
+  endmethod
+  method OnClock handler 0 locals 8
+    arg native@7811:clock which 4
+    member.addr 8
+    member.w 8
+    int 1
+    iadd
+    store.w
+    ret
+  endmethod
+end
+)";
+}
+
+TEST_F(NsCoreBaseTest, AnExpiredClockRaisesItsOwnersClockEvent) {
+  LoadedScriptTypes types(Assemble(ClockOwnerSource()));
+  ScriptType* core = types.Find(7812);
+  ASSERT_NE(core, nullptr);
+  GCObjectRef held(core->CreateObject());
+  auto* object = static_cast<ScriptObject*>(held.Get());
+  object->Init();
+  uint8_t* timer = object->Members() + 4;
+  NtClockInst* clock = ClockOf(timer);
+  ASSERT_NE(clock, nullptr);
+  EXPECT_EQ(clock->Owner(), object->TableIndex()) << "attached to the object that holds it";
+  clock->duration = 1.0f;
+  clock->repeat = 1;
+  clock->state = NtClockInst::kRunning;
+  manager.Update(1.0f);
+  manager.Update(1.0f);
+  int32_t rang = 0;
+  memcpy(&rang, object->Members() + 8, sizeof rang);
+  EXPECT_EQ(rang, 2);
 }
 
 }  // namespace
