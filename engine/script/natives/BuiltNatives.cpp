@@ -16,6 +16,7 @@ struct BuiltType {
 constexpr BuiltType kBuiltTypes[] = {
     {"NtClock", &ClockNatives},
     {"NsCoreBase", &CoreBaseNatives},
+    {"NtMessageChannel", &MessageChannelNatives},
     {"NtPosition", &PositionNatives},
     {"NtRotation", &RotationNatives},
     {"NtVector", &VectorNatives},

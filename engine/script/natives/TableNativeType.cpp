@@ -12,6 +12,7 @@
 #include "engine/script/natives/CoreEvents.h"
 #include "engine/script/natives/LivePositions.h"
 #include "engine/script/natives/NtClock.h"
+#include "engine/script/natives/NtMessageChannel.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/NsCoreBase.h"
 #include "engine/script/natives/UnimplementedNatives.h"
@@ -117,6 +118,7 @@ struct ValueOperations {
 
 constexpr ValueOperations kValueOperations[] = {
     {"NtClock", &NewDescriptor<ClockNativeType>},
+    {"NtMessageChannel", &NewDescriptor<MessageChannelNativeType>},
     {"NtPosition", &NewDescriptor<PositionNativeType>},
 };
 

@@ -5,11 +5,16 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/natives/NsCoreBase.h"
 #include "engine/script/natives/NtClock.h"
+#include "engine/script/natives/NtMessageChannel.h"
+#include "engine/script/natives/BuiltNatives.h"
+#include "engine/script/ScriptHeap.h"
+#include "engine/world/MessageChannel.h"
 #include "engine/script/natives/ObjectThread.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/ScriptPauseState.h"
@@ -228,6 +233,196 @@ TEST_F(NsCoreBaseTest, AnExpiredClockRaisesItsOwnersClockEvent) {
   int32_t rang = 0;
   memcpy(&rang, object->Members() + 8, sizeof rang);
   EXPECT_EQ(rang, 2);
+}
+
+
+// Objects whose message event adds the message to a member.
+std::string ListenerSource() {
+  return R"(
+type messagechannel 7821
+  package core "code/game/script/core/core"
+  nativevalue
+end
+type corebase 7822
+  package core "code/game/script/core/core"
+  membersize 8
+  member int heard 4
+  handler OnClock
+  handler OnMessage
+)" + std::string(R"(  method N0 native
+  endmethod
+  method N1 native
+  endmethod
+  method N2 native
+  endmethod
+  method N3 native
+  endmethod
+  method N4 native
+  endmethod
+  method N5 native
+  endmethod
+  method N6 native
+  endmethod
+  method N7 native
+  endmethod
+  method N8 native
+  endmethod
+  method N9 native
+  endmethod
+  method N10 native
+  endmethod
+  method N11 native
+  endmethod
+  method N12 native
+  endmethod
+  method N13 native
+  endmethod
+  method N14 native
+  endmethod
+  method N15 native
+  endmethod
+  method N16 native
+  endmethod
+  method N17 native
+  endmethod
+  method N18 native
+  endmethod
+  method N19 native
+  endmethod
+  method N20 native
+  endmethod
+  method N21 native
+  endmethod
+  method N22 native
+  endmethod
+  method N23 native
+  endmethod
+  method N24 native
+  endmethod
+  method N25 native
+  endmethod
+  method N26 native
+  endmethod
+  method N27 native
+  endmethod
+)") + R"(  method OnMessage handler 1 locals 32
+    arg native@7821:messagechannel which 12
+    arg int message 4
+    arg int data 8
+    member.addr 4
+    member.w 4
+    local.w 4
+    iadd
+    store.w
+    ret
+  endmethod
+  method OnClock handler 0
+  endmethod
+end
+)";
+}
+
+// A channel member of the world's own that destroys a script value when it hears anything.
+class DestroyingMember final : public IMessageChannelReferrer {
+ public:
+  void Receive(uint32_t, void*) override {
+    if (victim != nullptr) descriptor->Destroy(victim);
+    victim = nullptr;
+  }
+  MessageChannelMode GetMode() const override { return MessageChannelMode::kReceiveOnly; }
+  NativeScriptType* descriptor = nullptr;
+  uint8_t* victim = nullptr;
+};
+
+class MessageChannelTest : public NsCoreBaseTest {
+ protected:
+  ~MessageChannelTest() override {
+    for (uint8_t* value : values_) {
+      channel->Destroy(value);
+      ScriptFree(value);
+    }
+  }
+  ScriptObject* Listener() {
+    auto* object = static_cast<ScriptObject*>(types.Find(7822)->CreateObject());
+    held_.emplace_back(object);
+    object->Init();
+    return object;
+  }
+  uint8_t* Value(int32_t mode, const char* name, ScriptObject* owner) {
+    auto* value = static_cast<uint8_t*>(ScriptAlloc(20));
+    std::vector<uint8_t> initial(4 + strlen(name) + 1);
+    memcpy(initial.data(), &mode, 4);
+    memcpy(initial.data() + 4, name, strlen(name) + 1);
+    channel->Construct(value, initial.data());
+    channel->Attach(value, owner, nullptr);
+    values_.push_back(value);
+    return value;
+  }
+  static void Send(uint8_t* from, uint32_t message) {
+    const uint32_t arguments[2] = {message, 0};
+    NativeAt(2)(from, 2, arguments, nullptr);
+  }
+  static NativeThunk NativeAt(uint32_t position) {
+    for (const BuiltNative& native : MessageChannelNatives())
+      if (native.position == position) return native.thunk;
+    return nullptr;
+  }
+  static int32_t Heard(const ScriptObject* object) {
+    int32_t heard = 0;
+    memcpy(&heard, object->Members() + 4, sizeof heard);
+    return heard;
+  }
+
+  LoadedScriptTypes types{Assemble(ListenerSource())};
+  NativeScriptType* channel = GetScriptRegistry().FindNativeType("code/game/script/core/core", "messagechannel");
+  std::vector<GCObjectRef> held_;
+  std::vector<uint8_t*> values_;
+};
+
+TEST_F(MessageChannelTest, ModesDecideWhoHearsASend) {
+  ScriptObject* sender = Listener();
+  ScriptObject* receiver = Listener();
+  ScriptObject* own = Listener();
+  ScriptObject* mute = Listener();
+  uint8_t* sending = Value(2, "doors", sender);
+  Value(1, "doors", receiver);
+  uint8_t* hearsItself = Value(3, "doors", own);
+  uint8_t* sendOnly = Value(0, "doors", mute);
+  Value(1, "windows", mute);
+  Send(sending, 5);
+  EXPECT_EQ(Heard(sender), 0) << "mode 2 does not hear itself";
+  EXPECT_EQ(Heard(receiver), 5);
+  EXPECT_EQ(Heard(own), 5);
+  EXPECT_EQ(Heard(mute), 0) << "send-only, and another channel";
+  Send(hearsItself, 7);
+  EXPECT_EQ(Heard(own), 12) << "mode 3 hears its own";
+  EXPECT_EQ(Heard(sender), 7);
+  Send(sendOnly, 1);
+  EXPECT_EQ(Heard(receiver), 13);
+  uint8_t same = 9;
+  const uint32_t other = Ptr32<uint8_t>(sendOnly).Word();
+  NativeAt(3)(sending, 1, &other, &same);
+  EXPECT_EQ(same, 1) << "one channel record for one name";
+}
+
+TEST_F(MessageChannelTest, AValueDestroyedDuringADeliveryIsSkippedAndTheChannelLastsUntilItEnds) {
+  ScriptObject* first = Listener();
+  ScriptObject* later = Listener();
+  uint8_t* sender = Value(0, "gate", first);
+  DestroyingMember destroyer;
+  destroyer.descriptor = channel;
+  MessageChannel* gate = ChannelOfValue(sender);
+  JoinMessageChannel("gate", &destroyer);
+  destroyer.victim = Value(1, "gate", later);
+  Send(sender, 4);
+  EXPECT_EQ(Heard(later), 0) << "destroyed before its turn";
+  EXPECT_EQ(GetMessageChannelMemberCount(gate), 2u) << "its link left after the delivery";
+  LeaveMessageChannel(gate, &destroyer);
+  const uint32_t channels = GetMessageChannelCount();
+  channel->Destroy(sender);  // the last member: the channel goes
+  EXPECT_EQ(GetMessageChannelCount(), channels - 1);
+  Value(1, "gate", later);
+  EXPECT_EQ(GetMessageChannelCount(), channels) << "a later member makes a fresh one";
 }
 
 }  // namespace
