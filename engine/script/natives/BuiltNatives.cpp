@@ -16,6 +16,8 @@ struct BuiltType {
 constexpr BuiltType kBuiltTypes[] = {
     {"NtClock", &ClockNatives},
     {"NsCoreBase", &CoreBaseNatives},
+    {"NtEnumTypeSample", &EnumTypeSampleNatives},
+    {"NtGlobalsRef", &GlobalsRefNatives},
     {"NtMessageChannel", &MessageChannelNatives},
     {"NtPosition", &PositionNatives},
     {"NtRotation", &RotationNatives},

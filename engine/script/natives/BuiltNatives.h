@@ -26,6 +26,8 @@ NativeThunk FindBuiltNative(const NativeTypeRow& row, uint32_t position);
 // Each type's own list.
 std::span<const BuiltNative> ClockNatives();
 std::span<const BuiltNative> CoreBaseNatives();
+std::span<const BuiltNative> EnumTypeSampleNatives();
+std::span<const BuiltNative> GlobalsRefNatives();
 std::span<const BuiltNative> MessageChannelNatives();
 std::span<const BuiltNative> PositionNatives();
 std::span<const BuiltNative> RotationNatives();

@@ -10,6 +10,7 @@
 #include "engine/script/ScriptType.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/CoreEvents.h"
+#include "engine/script/natives/IdentifierNativeType.h"
 #include "engine/script/natives/LivePositions.h"
 #include "engine/script/natives/NtClock.h"
 #include "engine/script/natives/NtMessageChannel.h"
@@ -102,12 +103,12 @@ void PositionNativeType::Assign(uint8_t* destination, const uint8_t* source) {
 
 namespace {
 
-template <class Descriptor>
-TableNativeType* NewDescriptor(uint32_t row) {
+template <class Descriptor, class... Extra>
+TableNativeType* NewDescriptor(uint32_t row, const Extra&... extra) {
   void* block = ScriptAlloc(sizeof(Descriptor));
   if (block == nullptr)
     FatalError("Out of memory registering native script type %s\n", NativeTypeRows()[row].typeName);
-  return ::new (block) Descriptor(row);
+  return ::new (block) Descriptor(row, extra...);
 }
 
 // The rows whose values need operations of their own.
@@ -125,6 +126,8 @@ constexpr ValueOperations kValueOperations[] = {
 }  // namespace
 
 TableNativeType* NewTableNativeType(uint32_t row) {
+  if (const IdentifierRules* rules = IdentifierRulesOf(NativeTypeRows()[row].className))
+    return NewDescriptor<IdentifierNativeType>(row, *rules);
   for (const ValueOperations& operations : kValueOperations)
     if (strcmp(operations.className, NativeTypeRows()[row].className) == 0) return operations.make(row);
   return NewDescriptor<TableNativeType>(row);

@@ -10,6 +10,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/script/ScriptHeap.h"
+#include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/TableNativeType.h"
@@ -132,6 +133,43 @@ TEST_F(NativeTypeRegistryTest, RegisteringAgainKeepsTheNewDescriptorAndReleasesT
   RegisterNativeScriptTypes();
   EXPECT_NE(Find(kCoreScriptPackage, "clock"), old.Get());
   EXPECT_EQ(old->GetRefCount(), 1u) << "only this test holds the replaced one";
+}
+
+TEST_F(NativeTypeRegistryTest, IdentifierValuesKeepTheirOwnDefaultsAndCopyRules) {
+  struct Case {
+    const char* name;
+    uint32_t afterConstruct;  // from storage holding 0x55555555, no initial value
+    uint32_t afterAssign;     // from 0x11111111 assigned 0x22222222
+  };
+  const Case cases[] = {
+      {"goapactioninfo", 0xFFFFFFFFu, 0x22222222u}, {"experienceaward", 0u, 0x22222222u},
+      {"graphicsoverride", 0xFFFFFFFFu, 0x11111111u}, {"damagetype", 0x55555555u, 0x22222222u},
+      {"menuslot", 0x55555555u, 0x11111122u},         {"unlockablegearimage", 0x55555555u, 0x22222222u},
+      {"enumtypesample", 0u, 0x22222222u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NativeScriptType* descriptor = Find(kGameScriptPackage, c.name);
+    ASSERT_NE(descriptor, nullptr);
+    uint32_t value = 0x55555555u;
+    descriptor->Construct(reinterpret_cast<uint8_t*>(&value), nullptr);
+    EXPECT_EQ(value, c.afterConstruct);
+    uint32_t destination = 0x11111111u;
+    const uint32_t source = 0x22222222u;
+    descriptor->Assign(reinterpret_cast<uint8_t*>(&destination), reinterpret_cast<const uint8_t*>(&source));
+    EXPECT_EQ(destination, c.afterAssign);
+  }
+  uint32_t image = 9;
+  const uint32_t initial = 4;
+  Find(kGameScriptPackage, "unlockableconceptimage")->Construct(reinterpret_cast<uint8_t*>(&image), &initial);
+  EXPECT_EQ(image, 9u) << "unlockable images ignore their initial value";
+
+  uint32_t sample = 0;
+  const uint32_t set = 0xFFFFFF85u;  // no range check
+  EnumTypeSampleNatives()[0].thunk(&sample, 1, &set, nullptr);
+  int32_t read = 0;
+  EnumTypeSampleNatives()[1].thunk(&sample, 0, nullptr, &read);
+  EXPECT_EQ(read, -123);
 }
 
 constexpr const char* kBoundTypes = R"(

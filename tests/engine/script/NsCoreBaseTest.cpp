@@ -9,6 +9,8 @@
 
 #include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/ScriptType.h"
+#include "engine/script/GCObjectRef.h"
+#include "engine/script/natives/GameGlobals.h"
 #include "engine/script/natives/NsCoreBase.h"
 #include "engine/script/natives/NtClock.h"
 #include "engine/script/natives/NtMessageChannel.h"
@@ -126,6 +128,18 @@ TEST_F(NsCoreBaseTest, ObjectsWithoutScriptGetNoThreadAndResetEndsOneAtOnce) {
   EXPECT_EQ(napping->ContextCount(), 0u);
 }
 
+
+TEST_F(NsCoreBaseTest, TheGlobalsReferenceAnswersTheHeldGameGlobalsObject) {
+  EXPECT_FALSE(CreateGameGlobalsObject(GameGlobalsHolder(), 0x7FFFFFF0u)) << "no such section loaded";
+  EXPECT_EQ(GameGlobalsObject(), nullptr);
+  LoadedScriptTypes types(Assemble(kCoreTypes));
+  GameGlobalsHolder().Assign(types.Find(7803)->CreateObject());
+  uint32_t answer = 0;
+  GlobalsRefNatives()[0].thunk(nullptr, 0, nullptr, &answer);
+  EXPECT_EQ(answer, Ptr32<ScriptObject>(GameGlobalsObject()).Word());
+  EXPECT_NE(answer, 0u);
+  GameGlobalsHolder().Assign(nullptr);
+}
 
 // The core base with its natives up to 27, the message event (28) and the clock event (29),
 // and a clock member whose expiry counts into another member.

@@ -1,4 +1,4 @@
-#include "game/shell/scripts/GameGlobals.h"
+#include "engine/script/natives/GameGlobals.h"
 
 #include <new>
 
@@ -9,6 +9,8 @@
 #include "engine/script/ScriptRegistry.h"
 #include "engine/script/ScriptSection.h"
 #include "engine/script/ScriptType.h"
+#include "engine/script/ScriptValue.h"
+#include "engine/script/natives/BuiltNatives.h"
 
 namespace zyn {
 
@@ -33,5 +35,18 @@ bool CreateGameGlobalsObject(GCObjectRef& holder, uint32_t sectionId) {
 }
 
 ScriptObject* GameGlobalsObject() { return static_cast<ScriptObject*>(GameGlobalsHolder().Get()); }
+
+namespace {
+
+// The one native of the globals reference: the game-globals object, or none.
+void GlobalsObject(void*, uint32_t, const uint32_t*, void* result) {
+  if (result != nullptr) StoreWord(static_cast<uint8_t*>(result), Ptr32<ScriptObject>(GameGlobalsObject()).Word());
+}
+
+constexpr BuiltNative kGlobalsRefNatives[] = {{0, &GlobalsObject}};
+
+}  // namespace
+
+std::span<const BuiltNative> GlobalsRefNatives() { return kGlobalsRefNatives; }
 
 }  // namespace zyn
