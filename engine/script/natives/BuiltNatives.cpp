@@ -22,6 +22,11 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtPosition", &PositionNatives},
     {"NtRotation", &RotationNatives},
     {"NtVector", &VectorNatives},
+    {"NtDamagePrim", &DamagePrimNatives},
+    {"NtDamageModifier", &DamageModifierNatives},
+    {"NtWaypointNode", &WaypointNodeNatives},
+    {"NtVocal", &VocalNatives},
+    {"NtUIColorTimeline", &ColorTimelineNatives},
 };
 
 }  // namespace

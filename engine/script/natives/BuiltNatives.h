@@ -25,12 +25,17 @@ NativeThunk FindBuiltNative(const NativeTypeRow& row, uint32_t position);
 
 // Each type's own list.
 std::span<const BuiltNative> ClockNatives();
+std::span<const BuiltNative> ColorTimelineNatives();
 std::span<const BuiltNative> CoreBaseNatives();
+std::span<const BuiltNative> DamageModifierNatives();
+std::span<const BuiltNative> DamagePrimNatives();
 std::span<const BuiltNative> EnumTypeSampleNatives();
 std::span<const BuiltNative> GlobalsRefNatives();
 std::span<const BuiltNative> MessageChannelNatives();
 std::span<const BuiltNative> PositionNatives();
 std::span<const BuiltNative> RotationNatives();
 std::span<const BuiltNative> VectorNatives();
+std::span<const BuiltNative> VocalNatives();
+std::span<const BuiltNative> WaypointNodeNatives();
 
 }  // namespace zyn

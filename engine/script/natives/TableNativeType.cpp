@@ -14,6 +14,7 @@
 #include "engine/script/natives/LivePositions.h"
 #include "engine/script/natives/NtClock.h"
 #include "engine/script/natives/NtMessageChannel.h"
+#include "engine/script/natives/SmallValueTypes.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/NsCoreBase.h"
 #include "engine/script/natives/UnimplementedNatives.h"
@@ -119,8 +120,12 @@ struct ValueOperations {
 
 constexpr ValueOperations kValueOperations[] = {
     {"NtClock", &NewDescriptor<ClockNativeType>},
+    {"NtDamageModifier", &NewDescriptor<DamageModifierNativeType>},
+    {"NtDamagePrim", &NewDescriptor<DamagePrimNativeType>},
     {"NtMessageChannel", &NewDescriptor<MessageChannelNativeType>},
     {"NtPosition", &NewDescriptor<PositionNativeType>},
+    {"NtVocal", &NewDescriptor<VocalNativeType>},
+    {"NtWaypointNode", &NewDescriptor<WaypointNodeNativeType>},
 };
 
 }  // namespace

@@ -172,6 +172,39 @@ TEST_F(NativeTypeRegistryTest, IdentifierValuesKeepTheirOwnDefaultsAndCopyRules)
   EXPECT_EQ(read, -123);
 }
 
+TEST_F(NativeTypeRegistryTest, SmallValuesBuildFromTheirInitialForms) {
+  NativeScriptType* prim = Find(kGameScriptPackage, "damageprim");
+  auto* values = static_cast<uint32_t*>(ScriptAlloc(3 * 2 * sizeof(uint32_t)));
+  const uint32_t formZero[] = {0, 6};
+  const uint32_t formTwo[] = {2, 6};
+  const uint32_t formOne[] = {1, 3, 6};
+  prim->Construct(reinterpret_cast<uint8_t*>(values), formZero);
+  prim->Construct(reinterpret_cast<uint8_t*>(values + 2), formTwo);
+  prim->Construct(reinterpret_cast<uint8_t*>(values + 4), formOne);
+  EXPECT_EQ(values[1], 0xFFFFFFFFu) << "forms 0 and 2 have no index";
+  EXPECT_EQ(values[5], 3u);
+  const NativeThunk equals = DamagePrimNatives()[0].thunk;
+  uint8_t result = 7;
+  const uint32_t same = Ptr32<uint32_t>(values + 2).Word();
+  equals(values, 1, &same, &result);
+  EXPECT_EQ(result, 1) << "forms 0 and 2 with one kind are equal";
+  const uint32_t indexed = Ptr32<uint32_t>(values + 4).Word();
+  equals(values, 1, &indexed, &result);
+  EXPECT_EQ(result, 0) << "the same kind with an index differs";
+  ScriptFree(values);
+
+  uint32_t modifier[3] = {};
+  Find(kGameScriptPackage, "damagemodifier")->Construct(reinterpret_cast<uint8_t*>(modifier), nullptr);
+  EXPECT_EQ(modifier[2], 0xFFFFFFFFu) << "a default modifier has no index";
+  uint32_t node[3] = {5, 5, 5};
+  Find(kGameScriptPackage, "waypointnode")->Construct(reinterpret_cast<uint8_t*>(node), nullptr);
+  EXPECT_EQ(node[0], 0xFFFFFFFFu);
+  EXPECT_EQ(node[1], 0xFFFFFFFFu);
+  uint8_t playing = 1;
+  VocalNatives()[1].thunk(nullptr, 0, nullptr, &playing);
+  EXPECT_EQ(playing, 0) << "no voice plays";
+}
+
 constexpr const char* kBoundTypes = R"(
 type gamevalue 7701
   package game "code/game/script/game/game"
