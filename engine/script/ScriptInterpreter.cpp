@@ -483,7 +483,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (opcode == 52 || opcode == 59) {
           auto* descriptor = Ptr32<NativeScriptType>::FromWord(extra).Get();
           if (descriptor == nullptr) VM_DISPATCH();
-          const uint32_t size = descriptor->GetValueSize();
+          const uint32_t size = descriptor->ValueSize();
           for (uint32_t i = 0; i < count; ++i) descriptor->Assign(to + i * size, from + i * size);
         } else {
           const TypeDescriptor type{static_cast<uint32_t>(ValueKind::kStruct), 0, 0, Ptr32<void>::FromWord(extra)};

@@ -42,7 +42,9 @@ uint32_t WriteMap(ByteLayout& out, const MapSource& source) {
 
 void WriteGeneralBankRecord(const GeneralBankSource& bank, ObjectContents* object) {
   ByteLayout out;
-  out.Append(zyn::kGeneralBankMinimumSize);
+  out.Append(zyn::kGeneralBankScriptWordsEnd);
+  out.Put<uint32_t>(zyn::kGeneralBankGlobalsSection, bank.globalsSection);
+  for (uint32_t i = 0; i < 3; ++i) out.Put<uint32_t>(zyn::kGeneralBankScriptPackage + 4 * i, bank.scriptSymbols[i]);
   for (const AttachOffset& attach : bank.attachOffsets)
     for (uint32_t i = 0; i < 3; ++i) out.Put<float>(attach.offset + 4 * i, attach.value[i]);
   for (uint32_t i = 0; i < zyn::kGeneralBankMaterialCount; ++i) {

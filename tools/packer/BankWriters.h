@@ -27,6 +27,8 @@ struct GeneralBankSource {
   std::vector<std::vector<uint8_t>> actionMaps;  // stored action maps (InputActionMapWriter)
   std::vector<std::vector<uint8_t>> curves;      // 64 samples each
   uint32_t materialIds[2] = {0, 0};              // material resource ids; 0: none
+  uint32_t globalsSection = 0;                   // script section of the game-globals class
+  uint32_t scriptSymbols[3] = {0, 0, 0};         // package, instance class, game-base class
 };
 
 struct MapSource {

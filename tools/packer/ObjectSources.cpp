@@ -198,6 +198,13 @@ class ObjectSourceReader {
       bank_.attachOffsets.push_back(attach);
       return true;
     }
+    if (keyword == "script-globals")
+      return Read(in, &bank_.globalsSection, 1, 0xFFFFFFFF) && AtEnd(in) ? true : Fail(problem, "expected script-globals SECTION");
+    if (keyword == "script-symbols") {
+      for (uint32_t& symbol : bank_.scriptSymbols)
+        if (!Read(in, &symbol, 0, 0xFFFF)) return Fail(problem, "expected script-symbols PACKAGE INSTANCE GAMEBASE");
+      return AtEnd(in) ? true : Fail(problem, "expected script-symbols PACKAGE INSTANCE GAMEBASE");
+    }
     if (keyword == "action-map") {
       if (map_ != nullptr) bank_.actionMaps.push_back(map_->Write());
       map_ = std::make_unique<InputActionMapWriter>();

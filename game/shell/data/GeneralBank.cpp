@@ -79,6 +79,15 @@ const void* GetGeneralBankSubRecord() {
   return word != 0 && InBank(word, kGeneralBankSubRecordMinimumSize) ? Ptr32<const void>::FromWord(word) : nullptr;
 }
 
+uint32_t GetGeneralBankScriptWord(uint32_t offset) {
+  if (g_bank == nullptr || g_bankSize < kGeneralBankScriptWordsEnd || offset < kGeneralBankGlobalsSection ||
+      offset + 4 > kGeneralBankScriptWordsEnd)
+    return 0;
+  return WordAt(offset);
+}
+
+uint32_t GetGeneralBankGlobalsSection() { return GetGeneralBankScriptWord(kGeneralBankGlobalsSection); }
+
 const GeneralBankInputData& GetGeneralBankInputData() { return g_inputData; }
 
 const InputActionMap* GetInputActionMap(uint32_t index) {

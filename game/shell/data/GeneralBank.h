@@ -31,6 +31,12 @@ enum : uint32_t {
   kGeneralBankCurveCount = 212,
   kGeneralBankCurves = 216,        // Ptr32 to count x 64 samples
   kGeneralBankMinimumSize = 220,
+  // The script words follow in banks that carry them.
+  kGeneralBankGlobalsSection = 220,   // script section id of the game-globals class (0: none)
+  kGeneralBankScriptPackage = 224,    // symbol ids: the game's script package,
+  kGeneralBankInstanceType = 228,     //   its instance class
+  kGeneralBankGameBaseType = 232,     //   and its game-base class
+  kGeneralBankScriptWordsEnd = 236,
 };
 inline constexpr uint32_t kGeneralBankMaterialCount = 2;
 /// The kept sub-record's layout belongs to its readers; it must hold at least one word.
@@ -64,6 +70,11 @@ const char* InstallGeneralBankInputData();
 Material* GetGeneralBankMaterial(uint32_t index);
 /// The bank's kept sub-record, null when absent or not inside the bank's data.
 const void* GetGeneralBankSubRecord();
+
+/// The script words of the bank (0 when it is too short to hold them).
+uint32_t GetGeneralBankGlobalsSection();
+/// A script word by its offset (220 to 232).
+uint32_t GetGeneralBankScriptWord(uint32_t offset);
 
 /// Keeps the debug font record the bank names (null: none).
 void SetGeneralBankDebugFont(const DebugFontRecord* font);

@@ -64,6 +64,7 @@
 #include "game/shell/save/SaveStorageManager.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/scenario/ScenarioManagerRecord.h"
+#include "game/shell/scripts/GameScriptLayer.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/startup/BenchmarkNodeControl.h"
@@ -393,6 +394,7 @@ void ExitGame() {
   const int exitCode = ExitCode();
   LogObjectStateComponentCounts();
   LogUberComposites();
+  ShutDownGameScripts();
   Log("Exiting the game.");
   CloseLog();  // the process ends without exit handlers: flush and close the log first
   platform::ExitProcess(exitCode);

@@ -22,6 +22,7 @@
 #include "game/shell/launcher/Launcher.h"
 #include "game/shell/loop/DataRoot.h"
 #include "game/shell/loop/GameStart.h"
+#include "game/shell/scripts/GameScriptLayer.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/settings/SettingsDialog.h"
 #include "game/shell/shell/PCGameShell.h"
@@ -150,6 +151,7 @@ int PCMain(char* commandLine) {
   SetFatalErrorHandler(&OnFatalError);
   SetDataRootHandler(&SetDataRoot);
   InstallResolveLanguageHook();  // language selection tells the section loader its masks
+  InstallGameScriptLayer();
 
   ReadBenchmarkIniPath(commandLine, values.benchmarkIniPath, sizeof(values.benchmarkIniPath));
   LowerCommandLine(commandLine);

@@ -80,6 +80,10 @@ class GlobalDataTest : public ObjectTest {
     map.AddAction(5, map.AddSource(kInputSourceButton, 3, 0.5f, 1.0f)).triggerMode = 1;
     bank.actionMaps.push_back(map.Write());
     bank.curves.push_back(std::vector<uint8_t>(64, 7));
+    bank.globalsSection = 4321;
+    bank.scriptSymbols[0] = 7;
+    bank.scriptSymbols[1] = 8;
+    bank.scriptSymbols[2] = 9;
     packer::ObjectContents object = ObjectOf(1);
     packer::WriteGeneralBankRecord(bank, &object);
     AddObject("generalbank", object);
@@ -132,6 +136,10 @@ TEST_F(GlobalDataTest, BanksAreLoadedKeptAndTheGeneralBankInstalled) {
   EXPECT_EQ(ValidateInputActionMap(*GetInputActionMap(0)), nullptr);
   EXPECT_EQ(GetGeneralBankInputData().curveCount, 1u);
   EXPECT_EQ(GetGeneralBankInputData().curves[63], 7);
+  EXPECT_EQ(GetGeneralBankGlobalsSection(), 4321u);
+  EXPECT_EQ(GetGeneralBankScriptWord(kGeneralBankScriptPackage), 7u);
+  EXPECT_EQ(GetGeneralBankScriptWord(kGeneralBankGameBaseType), 9u);
+  EXPECT_EQ(GetGeneralBankScriptWord(kGeneralBankScriptWordsEnd), 0u) << "past the script words";
   EXPECT_NE(GetSoundInfoBank().object, nullptr);
   EXPECT_EQ(GetSoundInfoBank().data, nullptr);  // an object without a data record
   EXPECT_EQ(GetWeatherObject(), IsObjectResident(5));
@@ -215,6 +223,7 @@ TEST_F(GlobalDataTest, WithoutBanksEveryGetterAnswersNull) {
   EXPECT_EQ(GetGeneralBankSize(), 0u);
   EXPECT_EQ(GetInputActionMap(0), nullptr);
   EXPECT_EQ(GetGeneralBankSubRecord(), nullptr);
+  EXPECT_EQ(GetGeneralBankGlobalsSection(), 0u);
   EXPECT_EQ(GetUiInfoBank().data, nullptr);
   LoadGlobalGameFlow();
   LoadProgressionData();

@@ -1,0 +1,46 @@
+#include "engine/script/natives/BuiltNatives.h"
+
+#include <cstring>
+
+#include "engine/script/natives/NativeTypeTable.h"
+
+namespace zyn {
+
+namespace {
+
+struct BuiltType {
+  const char* className;
+  std::span<const BuiltNative> (*natives)();
+};
+
+constexpr BuiltType kBuiltTypes[] = {
+    {"NtClock", &ClockNatives},
+    {"NsCoreBase", &CoreBaseNatives},
+    {"NtEnumTypeSample", &EnumTypeSampleNatives},
+    {"NtGlobalsRef", &GlobalsRefNatives},
+    {"NtMessageChannel", &MessageChannelNatives},
+    {"NtPosition", &PositionNatives},
+    {"NtRotation", &RotationNatives},
+    {"NtVector", &VectorNatives},
+    {"NtDamagePrim", &DamagePrimNatives},
+    {"NtDamageModifier", &DamageModifierNatives},
+    {"NtWaypointNode", &WaypointNodeNatives},
+    {"NtVocal", &VocalNatives},
+    {"NtUIColorTimeline", &ColorTimelineNatives},
+};
+
+}  // namespace
+
+std::span<const BuiltNative> BuiltNativesOf(const NativeTypeRow& row) {
+  for (const BuiltType& type : kBuiltTypes)
+    if (strcmp(type.className, row.className) == 0) return type.natives();
+  return {};
+}
+
+NativeThunk FindBuiltNative(const NativeTypeRow& row, uint32_t position) {
+  for (const BuiltNative& native : BuiltNativesOf(row))
+    if (native.position == position) return native.thunk;
+  return nullptr;
+}
+
+}  // namespace zyn

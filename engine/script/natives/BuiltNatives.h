@@ -1,0 +1,41 @@
+#pragma once
+// The natives whose engine side is built, by type: registration binds these at their
+// positions and the unimplemented thunks everywhere else.
+//
+//   for (const zyn::BuiltNative& native : zyn::BuiltNativesOf(row)) ...
+
+#include <cstdint>
+#include <span>
+
+#include "engine/script/ScriptRecords.h"
+
+namespace zyn {
+
+struct NativeTypeRow;
+
+struct BuiltNative {
+  uint16_t position;
+  NativeThunk thunk;
+};
+
+/// The built natives of a row (empty when none are).
+std::span<const BuiltNative> BuiltNativesOf(const NativeTypeRow& row);
+/// The thunk built for a position, or null.
+NativeThunk FindBuiltNative(const NativeTypeRow& row, uint32_t position);
+
+// Each type's own list.
+std::span<const BuiltNative> ClockNatives();
+std::span<const BuiltNative> ColorTimelineNatives();
+std::span<const BuiltNative> CoreBaseNatives();
+std::span<const BuiltNative> DamageModifierNatives();
+std::span<const BuiltNative> DamagePrimNatives();
+std::span<const BuiltNative> EnumTypeSampleNatives();
+std::span<const BuiltNative> GlobalsRefNatives();
+std::span<const BuiltNative> MessageChannelNatives();
+std::span<const BuiltNative> PositionNatives();
+std::span<const BuiltNative> RotationNatives();
+std::span<const BuiltNative> VectorNatives();
+std::span<const BuiltNative> VocalNatives();
+std::span<const BuiltNative> WaypointNodeNatives();
+
+}  // namespace zyn

@@ -1,0 +1,78 @@
+#include "engine/script/natives/IdentifierNativeType.h"
+
+#include <cstring>
+
+#include "engine/script/natives/BuiltNatives.h"
+#include "engine/script/natives/NativeArguments.h"
+
+namespace zyn {
+
+namespace {
+
+using R = IdentifierRules;
+
+constexpr IdentifierRules kIdentifierRules[] = {
+    {"NtBonesetType", R::kLeave, R::kCopyWord, R::kCopyWord},
+    {"NtColorCorrectionOverride", R::kLeave, R::kCopyWord, R::kCopyWord},
+    {"NtDamageType", R::kLeave, R::kCopyWord, R::kCopyWord},
+    {"NtEnumTypeSample", R::kZero, R::kCopyWord, R::kCopyWord},
+    {"NtExperienceAward", R::kZero, R::kCopyWord, R::kCopyWord},
+    {"NtFloatingPromptType", R::kLeave, R::kCopyWord, R::kCopyWord},
+    {"NtGoapActionInfo", R::kMinusOne, R::kCopyWord, R::kCopyWord},
+    {"NtGraphicsOverride", R::kMinusOne, R::kCopyWord, R::kCopyNothing},
+    {"NtLevelName", R::kLeave, R::kCopyWord, R::kCopyWord},
+    {"NtMenuSlot", R::kLeave, R::kCopyByte, R::kCopyByte},
+    {"NtObjectiveType", R::kLeave, R::kCopyWord, R::kCopyWord},
+    {"NtScriptRef", R::kZero, R::kCopyWord, R::kCopyWord},
+    {"NtSkinOverlayType", R::kLeave, R::kCopyWord, R::kCopyWord},
+    {"NtSpawnList", R::kMinusOne, R::kCopyWord, R::kCopyWord},
+    {"NtUnlockableCharacterImage", R::kLeave, R::kCopyNothing, R::kCopyWord},
+    {"NtUnlockableConceptImage", R::kLeave, R::kCopyNothing, R::kCopyWord},
+    {"NtUnlockableEnvironmentImage", R::kLeave, R::kCopyNothing, R::kCopyWord},
+    {"NtUnlockableGearImage", R::kLeave, R::kCopyNothing, R::kCopyWord},
+};
+
+void CopyBy(IdentifierRules::Copy rule, uint8_t* to, const uint8_t* from) {
+  if (rule == IdentifierRules::kCopyWord) memcpy(to, from, sizeof(uint32_t));
+  else if (rule == IdentifierRules::kCopyByte) *to = *from;
+}
+
+// The enumeration sample: set from an integer, read as one, no range check.
+void EnumSet(void* self, uint32_t n, const uint32_t* a, void*) {
+  const uint32_t word = WordArgument(n, a, 0);
+  memcpy(self, &word, sizeof word);
+}
+
+void EnumGet(void* self, uint32_t, const uint32_t*, void* result) {
+  int32_t value = 0;
+  memcpy(&value, self, sizeof value);
+  StoreIntResult(result, value);
+}
+
+constexpr BuiltNative kEnumTypeSampleNatives[] = {{0, &EnumSet}, {1, &EnumGet}};
+
+}  // namespace
+
+const IdentifierRules* IdentifierRulesOf(const char* className) {
+  for (const IdentifierRules& rules : kIdentifierRules)
+    if (strcmp(rules.className, className) == 0) return &rules;
+  return nullptr;
+}
+
+void IdentifierNativeType::Construct(uint8_t* value, const void* initialValue) {
+  if (value == nullptr) return;
+  if (initialValue != nullptr) {
+    CopyBy(rules_.construct, value, static_cast<const uint8_t*>(initialValue));
+    return;
+  }
+  const uint32_t word = rules_.withoutInitial == IdentifierRules::kMinusOne ? 0xFFFFFFFFu : 0u;
+  if (rules_.withoutInitial != IdentifierRules::kLeave) memcpy(value, &word, sizeof word);
+}
+
+void IdentifierNativeType::Assign(uint8_t* destination, const uint8_t* source) {
+  if (destination != nullptr && source != nullptr && destination != source) CopyBy(rules_.assign, destination, source);
+}
+
+std::span<const BuiltNative> EnumTypeSampleNatives() { return kEnumTypeSampleNatives; }
+
+}  // namespace zyn

@@ -1,0 +1,23 @@
+#include "engine/script/natives/RegisterNativeScriptTypes.h"
+
+#include "engine/script/ScriptRegistry.h"
+#include "engine/script/natives/CoreEvents.h"
+#include "engine/script/natives/NativeTypeTable.h"
+#include "engine/script/natives/TableNativeType.h"
+#include "engine/script/natives/UnimplementedNatives.h"
+
+namespace zyn {
+
+void RegisterNativeScriptTypes() {
+  ForgetUnimplementedNativeReports();
+  ScriptRegistry& registry = GetScriptRegistry();
+  for (uint32_t row = 0; row < NativeTypeRows().size(); ++row) registry.RegisterNativeType(NewTableNativeType(row));
+}
+
+void UnregisterNativeScriptTypes() {
+  ScriptRegistry& registry = GetScriptRegistry();
+  for (const NativeTypeRow& row : NativeTypeRows()) registry.UnregisterNativeType(row.packagePath, row.typeName);
+  ForgetCoreEventHandlers();
+}
+
+}  // namespace zyn

@@ -1,0 +1,152 @@
+#include "engine/script/natives/TableNativeType.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/core/FatalError.h"
+#include "engine/core/log/Log.h"
+#include "engine/script/ScriptAddress.h"
+#include "engine/script/ScriptHeap.h"
+#include "engine/script/ScriptType.h"
+#include "engine/script/natives/BuiltNatives.h"
+#include "engine/script/natives/CoreEvents.h"
+#include "engine/script/natives/IdentifierNativeType.h"
+#include "engine/script/natives/LivePositions.h"
+#include "engine/script/natives/NtClock.h"
+#include "engine/script/natives/NtMessageChannel.h"
+#include "engine/script/natives/SmallValueTypes.h"
+#include "engine/script/natives/NativeTypeTable.h"
+#include "engine/script/natives/NsCoreBase.h"
+#include "engine/script/natives/UnimplementedNatives.h"
+
+namespace zyn {
+
+TableNativeType::TableNativeType(uint32_t row)
+    : NativeScriptType(NativeTypeRows()[row].packagePath, NativeTypeRows()[row].typeName,
+                       NativeTypeRows()[row].valueType, NativeTypeRows()[row].attach, NativeTypeRows()[row].size,
+                       NativeTypeRows()[row].alignment),
+      row_(row) {}
+
+bool TableNativeType::IsOwnType(const TypeRecord& record) const {
+  const char* path = record.packagePath.Get();
+  const char* name = record.typeName.Get();
+  return path != nullptr && name != nullptr && strcmp(path, PackagePath()) == 0 && strcmp(name, TypeName()) == 0;
+}
+
+const NativeTypeRow& TableNativeType::Row() const { return NativeTypeRows()[row_]; }
+
+bool TableNativeType::Bind(ScriptType* type) {
+  // Derived classes share their base's descriptor: they link to it, the natives stay the base's.
+  if (type->Record() == nullptr || !IsOwnType(type->View())) {
+    type->SetNativeType(this);
+    return IsBound();
+  }
+  NativeScriptType::Bind(type);
+  const TypeRecord& record = type->View();
+  if (strcmp(Row().className, "NsCoreBase") == 0) RecordCoreEventHandlers(record);
+  uint16_t positions[kMaxNativesPerType];
+  const uint32_t count = NativePositions(Row(), positions);
+  const uint32_t first = FirstNativeIndex(row_);
+  uint32_t missing = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t position = positions[i];
+    // A record that does not declare the native leaves it out rather than replace script code.
+    if (position >= record.methods.Count() || !record.methods[position].IsNative()) {
+      ++missing;
+      continue;
+    }
+    const MethodRecord& method = record.methods[position];
+    const bool latent = method.signature.Get() != nullptr && method.signature->kind != SignatureRecord::kFunction;
+    const NativeThunk built = latent ? nullptr : FindBuiltNative(Row(), position);
+    if (built != nullptr) BindNative(position, built);
+    else if (Row().group == NativeGroup::kFirstWordEquals && !latent) BindNative(position, &FirstWordEqualsNative);
+    else if (latent) BindNative(position, UnimplementedLatentThunk(first + i));
+    else BindNative(position, UnimplementedNativeThunk(first + i));
+  }
+  if (missing != 0) Log("Native type %s/%s: %u of its %u natives are not native methods of the script type", PackagePath(),
+                        TypeName(), missing, count);
+  return IsBound();
+}
+
+ScriptObject* TableNativeType::CreateObject(ScriptType* type) {
+  auto* object = new NsCoreBase(type);
+  object->SetExpansion(new NeCoreBase(object));
+  return object;
+}
+
+void TableNativeType::DestroyExpansion(void* expansion) { delete static_cast<NativeExpansion*>(expansion); }
+
+void TableNativeType::Construct(uint8_t* value, const void*) {
+  if (value != nullptr) memset(value, 0, ValueSize());
+}
+
+void TableNativeType::Destroy(uint8_t* value) {
+  if (value != nullptr) memset(value, 0, ValueSize());
+}
+
+void TableNativeType::Assign(uint8_t* destination, const uint8_t* source) {
+  if (destination != nullptr && source != nullptr && destination != source) memmove(destination, source, ValueSize());
+}
+
+uint32_t TableNativeType::GetValueSize() const { return Row().answeredSize; }
+
+void PositionNativeType::Construct(uint8_t* value, const void*) {
+  if (value != nullptr) LinkLivePosition(value);
+}
+
+void PositionNativeType::Destroy(uint8_t* value) {
+  if (value != nullptr) UnlinkLivePosition(value);
+}
+
+void PositionNativeType::Assign(uint8_t* destination, const uint8_t* source) {
+  if (destination != nullptr && source != nullptr && destination != source) memmove(destination, source, 3 * sizeof(float));
+}
+
+namespace {
+
+template <class Descriptor, class... Extra>
+TableNativeType* NewDescriptor(uint32_t row, const Extra&... extra) {
+  void* block = ScriptAlloc(sizeof(Descriptor));
+  if (block == nullptr)
+    FatalError("Out of memory registering native script type %s\n", NativeTypeRows()[row].typeName);
+  return ::new (block) Descriptor(row, extra...);
+}
+
+// The rows whose values need operations of their own.
+struct ValueOperations {
+  const char* className;
+  TableNativeType* (*make)(uint32_t row);
+};
+
+constexpr ValueOperations kValueOperations[] = {
+    {"NtClock", &NewDescriptor<ClockNativeType>},
+    {"NtDamageModifier", &NewDescriptor<DamageModifierNativeType>},
+    {"NtDamagePrim", &NewDescriptor<DamagePrimNativeType>},
+    {"NtMessageChannel", &NewDescriptor<MessageChannelNativeType>},
+    {"NtPosition", &NewDescriptor<PositionNativeType>},
+    {"NtVocal", &NewDescriptor<VocalNativeType>},
+    {"NtWaypointNode", &NewDescriptor<WaypointNodeNativeType>},
+};
+
+}  // namespace
+
+TableNativeType* NewTableNativeType(uint32_t row) {
+  if (const IdentifierRules* rules = IdentifierRulesOf(NativeTypeRows()[row].className))
+    return NewDescriptor<IdentifierNativeType>(row, *rules);
+  for (const ValueOperations& operations : kValueOperations)
+    if (strcmp(operations.className, NativeTypeRows()[row].className) == 0) return operations.make(row);
+  return NewDescriptor<TableNativeType>(row);
+}
+
+void FirstWordEqualsNative(void* self, uint32_t argumentCount, const uint32_t* arguments, void* result) {
+  if (self == nullptr || result == nullptr || argumentCount == 0) return;
+  const uint8_t* other = ScriptAddress(arguments[0]);
+  if (other == nullptr) return;
+  uint32_t mine = 0;
+  uint32_t theirs = 0;
+  memcpy(&mine, self, sizeof mine);
+  memcpy(&theirs, other, sizeof theirs);
+  *static_cast<uint8_t*>(result) = mine == theirs ? 1 : 0;
+}
+
+}  // namespace zyn

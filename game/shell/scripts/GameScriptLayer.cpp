@@ -1,0 +1,49 @@
+#include "game/shell/scripts/GameScriptLayer.h"
+
+#include "engine/core/log/Log.h"
+#include "engine/script/GCObjectRef.h"
+#include "engine/script/GarbageCollector.h"
+#include "engine/script/ScriptLayer.h"
+#include "engine/script/ScriptManager.h"
+#include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "game/shell/data/GeneralBank.h"
+#include "engine/script/natives/GameGlobals.h"
+
+namespace zyn {
+
+namespace {
+
+// The unit, dispatcher and markup managers come with their own subsystems; until then only
+// the native types and the game-globals object are made here.
+class GameScriptLayer final : public ScriptLayer {
+ public:
+  void CreateSingletons() override {}
+  void CreateLayerList() override {}
+  void RegisterNativeScriptTypes() override { zyn::RegisterNativeScriptTypes(); }
+  void CreateGlobalObjectList() override {}
+  void CreateGeneralBankScriptObject(const uint8_t*, uint32_t) override {
+    const uint32_t section = GetGeneralBankGlobalsSection();
+    if (section == 0) return;
+    if (!CreateGameGlobalsObject(GameGlobalsHolder(), section))
+      Log("[Script] no game-globals object: script section %u is not loaded", section);
+  }
+};
+
+}  // namespace
+
+void InstallGameScriptLayer() {
+  static GameScriptLayer layer;
+  ScriptLayerSlot().Install(layer);
+}
+
+void ShutDownGameScripts() {
+  GetScriptManager().DetachAllThreads();
+  GameGlobalsHolder().Assign(nullptr);
+  GarbageCollector& collector = GetGarbageCollector();
+  const int32_t before = collector.GetLiveCount();
+  collector.Shutdown();
+  const int32_t after = collector.GetLiveCount();
+  Log("[Script] collector: %d objects freed, %d live at exit", before - after, after);
+}
+
+}  // namespace zyn
