@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "engine/core/log/Log.h"
+
 #include "engine/world/MarkupVolumeIndex.h"
 
 namespace zyn {
@@ -21,6 +23,18 @@ bool Markup::GetSegment(uint32_t segment, Vector3* first, Vector3* second) const
   return true;
 }
 
+Vector3 Markup::GetWorldPoint(uint32_t index) const {
+  if (points == nullptr || pointCount == 0) return {0.0f, 0.0f, 0.0f, 0.0f};
+  const uint32_t last = GetSegmentCount();
+  if (index > last) {
+    // A caller error: report it, then answer the nearest end point so the caller still
+    // reads a point of this markup.
+    Log("[World] Markup point %u asked of a markup whose last point is %u (type word 0x%08X)", index, last, typeWord);
+    index = last;
+  }
+  return transform != nullptr ? TransformPoint(points[index], *transform) : points[index];
+}
+
 Vector3 Markup::GetDirection() const {
   Vector3 first, second;
   if (!GetSegment(0, &first, &second)) return {0.0f, 0.0f, 0.0f, 0.0f};
@@ -29,7 +43,7 @@ Vector3 Markup::GetDirection() const {
 }
 
 MarkupManager::MarkupManager()
-    : pool_(sizeof(Markup), kPoolGrowth, kPoolGrowth, alignof(Markup), kMemMisc, false) {}
+    : pool_(sizeof(Markup), kCapacity, 0, alignof(Markup), kMemMisc, false) {}
 
 MarkupManager::~MarkupManager() {
   for (Markup* markup : markups_) {
@@ -37,7 +51,10 @@ MarkupManager::~MarkupManager() {
   }
 }
 
-Markup* MarkupManager::NewMarkup() { return new (pool_.Alloc(sizeof(Markup), kMemMisc)) Markup; }
+Markup* MarkupManager::NewMarkup() {
+  void* block = pool_.Alloc(sizeof(Markup), kMemMisc);
+  return block != nullptr ? new (block) Markup : nullptr;
+}
 
 uint32_t MarkupManager::IndexOf(const Markup* markup) const {
   for (uint32_t i = 0; i < markups_.Count(); ++i) {

@@ -7,7 +7,7 @@
 //   zyn::AddMarkup(&markup);                      // kept; -> OnMarkupAdded
 //   zyn::MoveMarkup(&markup);  zyn::RemoveMarkup(&markup);
 //
-//   zyn::Markup* carried = manager->NewMarkup();  // from the manager's pool
+//   zyn::Markup* carried = manager->NewMarkup();  // from the manager's pool; null when full
 //   manager->Add(carried);  ...  manager->Remove(carried);   // back to the pool
 //
 // The least slice: the spatial structure keeps each markup's world box, without a search.
@@ -59,6 +59,12 @@ struct Markup {
   bool GetSegment(uint32_t segment, Vector3* first, Vector3* second) const;
   /// The markup's own direction: from its first point to its second (zero with fewer).
   Vector3 GetDirection() const;
+  /// The last point's index (one less than the point count; 0 with no points).
+  uint32_t GetSegmentCount() const { return pointCount > 0 ? pointCount - 1 : 0; }
+  /// Point i in the world, through the markup's own transform when it carries one. An
+  /// index past the last point is reported and answered with the last point; with no
+  /// points the answer is the origin.
+  Vector3 GetWorldPoint(uint32_t index) const;
 
   uint32_t typeWord = 0;   // type bits; kInvalidBit marks an invalid markup
   uint32_t stateWord = 0;
@@ -80,8 +86,8 @@ struct Markup {
 /// others answer 0 or do nothing.
 class MarkupManager {
  public:
-  /// Markups the pool makes at a time.
-  static constexpr uint32_t kPoolGrowth = 64;
+  /// Markups the pool holds; it never grows.
+  static constexpr uint32_t kCapacity = 3000;
 
   MarkupManager();
   /// Clears the carriers' links of the markups still kept; frees the pool.
@@ -89,8 +95,10 @@ class MarkupManager {
   MarkupManager(const MarkupManager&) = delete;
   MarkupManager& operator=(const MarkupManager&) = delete;
 
-  /// A fresh markup from the pool.
+  /// A fresh markup from the pool, or null when all of them are in use (nothing is made).
   Markup* NewMarkup();
+  /// Pool markups not in use.
+  uint32_t GetFreeMarkupCount() const { return pool_.GetFreeBlocks(); }
   /// Keeps the markup and tells the subclass; a markup kept already is left alone.
   void Add(Markup* markup);
   /// Tells the subclass, forgets the markup and clears its carrier's link; a pool markup
