@@ -17,7 +17,6 @@
 #include "engine/core/containers/Array.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
-#include "engine/core/memory/FixedAllocator.h"
 
 namespace zyn {
 
@@ -66,6 +65,7 @@ struct Markup {
   /// points the answer is the origin.
   Vector3 GetWorldPoint(uint32_t index) const;
 
+  Markup* next = nullptr;  // the manager's free-list link while the record is not in use
   uint32_t typeWord = 0;   // type bits; kInvalidBit marks an invalid markup
   uint32_t stateWord = 0;
   bool active = true;
@@ -98,7 +98,12 @@ class MarkupManager {
   /// A fresh markup from the pool, or null when all of them are in use (nothing is made).
   Markup* NewMarkup();
   /// Pool markups not in use.
-  uint32_t GetFreeMarkupCount() const { return pool_.GetFreeBlocks(); }
+  uint32_t GetFreeMarkupCount() const { return freeCount_; }
+  /// Pool record `index` (in use or not), or null when the index is not below kCapacity.
+  Markup* GetMarkup(uint32_t index) const { return index < kCapacity ? &pool_[index] : nullptr; }
+  /// The record's place in the pool, its identity to the volume tree and the network;
+  /// kCapacity for a markup that is not a pool record.
+  uint32_t GetPoolIndex(const Markup* markup) const;
   /// Keeps the markup and tells the subclass; a markup kept already is left alone.
   void Add(Markup* markup);
   /// Tells the subclass, forgets the markup and clears its carrier's link; a pool markup
@@ -136,7 +141,9 @@ class MarkupManager {
  private:
   uint32_t IndexOf(const Markup* markup) const;
 
-  FixedAllocator pool_;
+  Markup* pool_ = nullptr;  // kCapacity records on the game heap, made with the manager
+  Markup* freeList_ = nullptr;
+  uint32_t freeCount_ = 0;
   Array<Markup*> markups_;
 };
 

@@ -85,6 +85,18 @@ TEST_F(MarkupManagerTest, PoolMarkupsAreFreshAndGoBackWhenRemoved) {
   }
   EXPECT_EQ(seen.size(), links.size());
   EXPECT_EQ(manager_.GetFreeMarkupCount(), 0u);
+  // Every record has its own pool index, and the index finds the record.
+  std::set<uint32_t> indices;
+  for (Markup* markup : links) {
+    const uint32_t index = manager_.GetPoolIndex(markup);
+    ASSERT_LT(index, MarkupManager::kCapacity);
+    EXPECT_EQ(manager_.GetMarkup(index), markup);
+    indices.insert(index);
+  }
+  EXPECT_EQ(indices.size(), links.size());
+  EXPECT_EQ(manager_.GetMarkup(MarkupManager::kCapacity), nullptr);
+  Markup outside;
+  EXPECT_EQ(manager_.GetPoolIndex(&outside), MarkupManager::kCapacity);
 
   // The pool never grows: with every markup in use, nothing is made.
   EXPECT_EQ(manager_.NewMarkup(), nullptr);
