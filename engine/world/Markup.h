@@ -7,7 +7,7 @@
 //   zyn::AddMarkup(&markup);                      // kept; -> OnMarkupAdded
 //   zyn::MoveMarkup(&markup);  zyn::RemoveMarkup(&markup);
 //
-//   zyn::Markup* carried = manager->NewMarkup();  // from the manager's pool
+//   zyn::Markup* carried = manager->NewMarkup();  // from the manager's pool; null when full
 //   manager->Add(carried);  ...  manager->Remove(carried);   // back to the pool
 //
 // The least slice: the spatial structure keeps each markup's world box, without a search.
@@ -17,7 +17,6 @@
 #include "engine/core/containers/Array.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
-#include "engine/core/memory/FixedAllocator.h"
 
 namespace zyn {
 
@@ -59,7 +58,14 @@ struct Markup {
   bool GetSegment(uint32_t segment, Vector3* first, Vector3* second) const;
   /// The markup's own direction: from its first point to its second (zero with fewer).
   Vector3 GetDirection() const;
+  /// The last point's index (one less than the point count; 0 with no points).
+  uint32_t GetSegmentCount() const { return pointCount > 0 ? pointCount - 1 : 0; }
+  /// Point i in the world, through the markup's own transform when it carries one. An
+  /// index past the last point is reported and answered with the last point; with no
+  /// points the answer is the origin.
+  Vector3 GetWorldPoint(uint32_t index) const;
 
+  Markup* next = nullptr;  // the manager's free-list link while the record is not in use
   uint32_t typeWord = 0;   // type bits; kInvalidBit marks an invalid markup
   uint32_t stateWord = 0;
   bool active = true;
@@ -80,8 +86,8 @@ struct Markup {
 /// others answer 0 or do nothing.
 class MarkupManager {
  public:
-  /// Markups the pool makes at a time.
-  static constexpr uint32_t kPoolGrowth = 64;
+  /// Markups the pool holds; it never grows.
+  static constexpr uint32_t kCapacity = 3000;
 
   MarkupManager();
   /// Clears the carriers' links of the markups still kept; frees the pool.
@@ -89,8 +95,15 @@ class MarkupManager {
   MarkupManager(const MarkupManager&) = delete;
   MarkupManager& operator=(const MarkupManager&) = delete;
 
-  /// A fresh markup from the pool.
+  /// A fresh markup from the pool, or null when all of them are in use (nothing is made).
   Markup* NewMarkup();
+  /// Pool markups not in use.
+  uint32_t GetFreeMarkupCount() const { return freeCount_; }
+  /// Pool record `index` (in use or not), or null when the index is not below kCapacity.
+  Markup* GetMarkup(uint32_t index) const { return index < kCapacity ? &pool_[index] : nullptr; }
+  /// The record's place in the pool, its identity to the volume tree and the network;
+  /// kCapacity for a markup that is not a pool record.
+  uint32_t GetPoolIndex(const Markup* markup) const;
   /// Keeps the markup and tells the subclass; a markup kept already is left alone.
   void Add(Markup* markup);
   /// Tells the subclass, forgets the markup and clears its carrier's link; a pool markup
@@ -128,7 +141,9 @@ class MarkupManager {
  private:
   uint32_t IndexOf(const Markup* markup) const;
 
-  FixedAllocator pool_;
+  Markup* pool_ = nullptr;  // kCapacity records on the game heap, made with the manager
+  Markup* freeList_ = nullptr;
+  uint32_t freeCount_ = 0;
   Array<Markup*> markups_;
 };
 

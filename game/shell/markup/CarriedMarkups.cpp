@@ -120,6 +120,7 @@ void VNMarkupManager::BuildCarriedMarkup(Instance& carrier, DynamicMarkupRecord&
   // A second build over the same link replaces the first: both would read one data block.
   if (outLink != nullptr && *outLink != nullptr) Remove(*outLink);
   Markup* markup = NewMarkup();
+  if (markup == nullptr) return;  // every pool markup in use: the carrier goes without
   record.data.creationFlags = flags;
   record.data.introId = static_cast<uint16_t>(carrier.uniqueId);
   markup->data = &record.data;

@@ -70,9 +70,10 @@ TEST_F(MarkupManagerTest, KeepsEachMarkupOnceAndForgetsItOnRemoval) {
 
 TEST_F(MarkupManagerTest, PoolMarkupsAreFreshAndGoBackWhenRemoved) {
   std::set<Markup*> seen;
-  std::vector<Markup*> links(MarkupManager::kPoolGrowth * 2 + 1);
+  std::vector<Markup*> links(MarkupManager::kCapacity);
   for (Markup*& link : links) {
     Markup* markup = manager_.NewMarkup();
+    ASSERT_NE(markup, nullptr);
     EXPECT_EQ(markup->typeWord, 0u);
     EXPECT_EQ(markup->owner, nullptr);
     EXPECT_TRUE(markup->IsActive());
@@ -82,16 +83,71 @@ TEST_F(MarkupManagerTest, PoolMarkupsAreFreshAndGoBackWhenRemoved) {
     seen.insert(markup);
     manager_.Add(markup);
   }
-  EXPECT_EQ(seen.size(), links.size());  // beyond the first chunk, all distinct
+  EXPECT_EQ(seen.size(), links.size());
+  EXPECT_EQ(manager_.GetFreeMarkupCount(), 0u);
+  // Every record has its own pool index, and the index finds the record.
+  std::set<uint32_t> indices;
+  for (Markup* markup : links) {
+    const uint32_t index = manager_.GetPoolIndex(markup);
+    ASSERT_LT(index, MarkupManager::kCapacity);
+    EXPECT_EQ(manager_.GetMarkup(index), markup);
+    indices.insert(index);
+  }
+  EXPECT_EQ(indices.size(), links.size());
+  EXPECT_EQ(manager_.GetMarkup(MarkupManager::kCapacity), nullptr);
+  Markup outside;
+  EXPECT_EQ(manager_.GetPoolIndex(&outside), MarkupManager::kCapacity);
+
+  // The pool never grows: with every markup in use, nothing is made.
+  EXPECT_EQ(manager_.NewMarkup(), nullptr);
+  EXPECT_EQ(manager_.GetMarkupCount(), MarkupManager::kCapacity);
+
   Markup* first = links[0];
   manager_.Remove(first);
   EXPECT_EQ(links[0], nullptr);
+  EXPECT_EQ(manager_.GetFreeMarkupCount(), 1u);
   Markup* again = manager_.NewMarkup();
-  EXPECT_EQ(again, first);  // the freed block serves the next markup ...
+  EXPECT_EQ(again, first);  // the freed record serves the next markup ...
   EXPECT_EQ(again->typeWord, 0u);  // ... fresh
+  EXPECT_EQ(manager_.NewMarkup(), nullptr);
+  manager_.Add(again);
   manager_.Remove(again);
   for (Markup* link : links) manager_.Remove(link);  // the links end with this test
   EXPECT_EQ(manager_.GetMarkupCount(), 0u);
+  EXPECT_EQ(manager_.GetFreeMarkupCount(), MarkupManager::kCapacity);
+}
+
+TEST(MarkupWorldPointTest, PointsInRangeAndPastTheEnd) {
+  const Vector3 points[3] = {{0, 0, 0, 0}, {2, 0, 0, 0}, {2, 3, 0, 0}};
+  Matrix moved;
+  moved.BuildTranslation({10, 20, 30, 0});
+  struct Case {
+    const Matrix* transform;
+    uint32_t index;
+    Vector3 expected;
+  };
+  const Case cases[] = {
+      {nullptr, 0, {0, 0, 0, 0}},
+      {nullptr, 2, {2, 3, 0, 0}},
+      {nullptr, 3, {2, 3, 0, 0}},            // past the last point: the last point
+      {nullptr, 0xFFFFFFFFu, {2, 3, 0, 0}},  // far past it: still the last point
+      {&moved, 1, {12, 20, 30, 0}},
+      {&moved, 7, {12, 23, 30, 0}},          // the end point goes through the transform too
+  };
+  for (const Case& c : cases) {
+    Markup markup;
+    markup.points = points;
+    markup.pointCount = 3;
+    markup.transform = c.transform;
+    EXPECT_EQ(markup.GetSegmentCount(), 2u);
+    const Vector3 got = markup.GetWorldPoint(c.index);
+    EXPECT_EQ(got.x, c.expected.x) << c.index;
+    EXPECT_EQ(got.y, c.expected.y) << c.index;
+    EXPECT_EQ(got.z, c.expected.z) << c.index;
+  }
+  Markup empty;
+  EXPECT_EQ(empty.GetSegmentCount(), 0u);
+  EXPECT_EQ(empty.GetWorldPoint(1).x, 0.0f);
 }
 
 TEST(MarkupManagerEndTest, LinksOfMarkupsStillKeptAreCleared) {

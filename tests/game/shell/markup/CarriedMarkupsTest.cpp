@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
@@ -109,6 +110,30 @@ TEST_F(CarriedMarkupsTest, NoRecordOrUnitLeavesThoseOut) {
   ASSERT_NE(record.markup, nullptr);
   EXPECT_EQ(record.markup->typeWord, 0x20u);
   EXPECT_EQ(manager_->FindMarkupOf(&cart_), record.markup);
+}
+
+TEST_F(CarriedMarkupsTest, AFullPoolLeavesTheCarrierWithoutAMarkup) {
+  std::vector<Markup*> taken;
+  while (Markup* markup = manager_->NewMarkup()) taken.push_back(markup);
+  ASSERT_EQ(taken.size(), MarkupManager::kCapacity);
+
+  DynamicMarkupRecord& record = CartRecord();
+  manager_->CreateInstanceMarkup(&cart_, &record.markup, 0x10);
+  EXPECT_EQ(record.markup, nullptr);
+  EXPECT_EQ(manager_->GetMarkupCount(), 0u);
+  EXPECT_EQ(manager_->FindMarkupOf(&cart_), nullptr);
+
+  // One record back in the pool serves the next request.
+  manager_->Add(taken.back());
+  manager_->Remove(taken.back());
+  taken.pop_back();
+  manager_->CreateInstanceMarkup(&cart_, &record.markup, 0x10);
+  ASSERT_NE(record.markup, nullptr);
+  EXPECT_EQ(manager_->FindMarkupOf(&cart_), record.markup);
+  for (Markup* markup : taken) {
+    manager_->Add(markup);
+    manager_->Remove(markup);
+  }
 }
 
 TEST_F(CarriedMarkupsTest, UpdateFollowsTheInstancesPlaceAndTurn) {
