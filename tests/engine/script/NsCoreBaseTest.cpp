@@ -25,6 +25,13 @@
 namespace zyn::test {
 namespace {
 
+// `count` native method records N0, N1 ... as the core base's native positions need them.
+std::string NativeMethodStubs(int count) {
+  std::string text;
+  for (int k = 0; k < count; ++k) text += "  method N" + std::to_string(k) + " native\n  endmethod\n";
+  return text;
+}
+
 using ::test::LoadedScriptTypes;
 
 class FixedPauseState final : public ScriptPauseState {
@@ -157,63 +164,7 @@ type corebase 7812
   attach 7811 4
   handler OnClock
   handler OnMessage
-)" + std::string(R"(  method N0 native
-  endmethod
-  method N1 native
-  endmethod
-  method N2 native
-  endmethod
-  method N3 native
-  endmethod
-  method N4 native
-  endmethod
-  method N5 native
-  endmethod
-  method N6 native
-  endmethod
-  method N7 native
-  endmethod
-  method N8 native
-  endmethod
-  method N9 native
-  endmethod
-  method N10 native
-  endmethod
-  method N11 native
-  endmethod
-  method N12 native
-  endmethod
-  method N13 native
-  endmethod
-  method N14 native
-  endmethod
-  method N15 native
-  endmethod
-  method N16 native
-  endmethod
-  method N17 native
-  endmethod
-  method N18 native
-  endmethod
-  method N19 native
-  endmethod
-  method N20 native
-  endmethod
-  method N21 native
-  endmethod
-  method N22 native
-  endmethod
-  method N23 native
-  endmethod
-  method N24 native
-  endmethod
-  method N25 native
-  endmethod
-  method N26 native
-  endmethod
-  method N27 native
-  endmethod
-)") + R"(  method OnMessage handler 1
+)" + NativeMethodStubs(28) + R"(  method OnMessage handler 1
   endmethod
   method OnClock handler 0 locals 8
     arg native@7811:clock which 4
@@ -263,63 +214,7 @@ type corebase 7822
   member int heard 4
   handler OnClock
   handler OnMessage
-)" + std::string(R"(  method N0 native
-  endmethod
-  method N1 native
-  endmethod
-  method N2 native
-  endmethod
-  method N3 native
-  endmethod
-  method N4 native
-  endmethod
-  method N5 native
-  endmethod
-  method N6 native
-  endmethod
-  method N7 native
-  endmethod
-  method N8 native
-  endmethod
-  method N9 native
-  endmethod
-  method N10 native
-  endmethod
-  method N11 native
-  endmethod
-  method N12 native
-  endmethod
-  method N13 native
-  endmethod
-  method N14 native
-  endmethod
-  method N15 native
-  endmethod
-  method N16 native
-  endmethod
-  method N17 native
-  endmethod
-  method N18 native
-  endmethod
-  method N19 native
-  endmethod
-  method N20 native
-  endmethod
-  method N21 native
-  endmethod
-  method N22 native
-  endmethod
-  method N23 native
-  endmethod
-  method N24 native
-  endmethod
-  method N25 native
-  endmethod
-  method N26 native
-  endmethod
-  method N27 native
-  endmethod
-)") + R"(  method OnMessage handler 1 locals 32
+)" + NativeMethodStubs(28) + R"(  method OnMessage handler 1 locals 32
     arg native@7821:messagechannel which 12
     arg int message 4
     arg int data 8
