@@ -76,7 +76,10 @@ void PhysicsWorld::Init(const PhysicsWorldSettings& settings) {
   collision_ = std::make_unique<CollisionWorld>(CollisionWorldSettings{shapeCapacity, kFlatEntries, kStaticItems});
   collision_->SetStaticFilter(&ObjectMaskFilter);
   collision_->SetDynamicFilter(&ShapeClassQueryFilter);
-  bytes += static_cast<uint32_t>(sizeof(CollisionWorld)) + shapeCapacity * static_cast<uint32_t>(sizeof(CollisionGeomEntry));
+  // The world answers for its shapes' bodies, so the boxes can take velocity margins.
+  owners_ = std::make_unique<WorldBroadPhaseOwners>(shapes_, shapeCapacity);
+  collision_->GetBroadPhase().velocityMargins = true;
+  bytes += static_cast<uint32_t>(sizeof(CollisionWorld) + sizeof(WorldBroadPhaseOwners)) + shapeCapacity * static_cast<uint32_t>(sizeof(CollisionGeomEntry));
   pairs_ = std::make_unique<CollisionPairs>(shapeCapacity);
   bytes += pairs_->Capacity() * static_cast<uint32_t>(sizeof(CollisionPair));
   pairShapes_ = AllocArray<PhysicsShape*>(shapeCapacity, &bytes);
@@ -129,6 +132,7 @@ void PhysicsWorld::Init(const PhysicsWorldSettings& settings) {
 }
 
 void PhysicsWorld::Destroy() {
+  owners_.reset();
   delete jobChain_;
   jobChain_ = nullptr;
   FreeArray(bodies_);

@@ -32,6 +32,7 @@
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsStepParams.h"
+#include "engine/physics/WorldBroadPhaseOwners.h"
 
 namespace zyn {
 
@@ -220,6 +221,8 @@ class PhysicsWorld {
   PhysicsShape* shapes_ = nullptr;
   /// The shapes' entries, the static items and the broad phase over both.
   std::unique_ptr<CollisionWorld> collision_;
+  /// The broad phase's owner answers for the shapes, in force from Init to Destroy.
+  std::unique_ptr<WorldBroadPhaseOwners> owners_;
   /// The step's candidate pairs, and the shapes whose overlaps the search walks.
   std::unique_ptr<CollisionPairs> pairs_;
   PhysicsShape** pairShapes_ = nullptr;
