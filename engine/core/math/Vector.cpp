@@ -88,10 +88,6 @@ Vector3 Dot3Splat(const Vector3& a, const Vector3& b) {
   return Vector3{d, d, d, d};
 }
 
-Vector3 Cross(const Vector3& a, const Vector3& b) {
-  return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
-}
-
 float Distance(const Vector3& a, const Vector3& b) {
   const Vector3 d{a.x - b.x, a.y - b.y, a.z - b.z, 0.0f};
   return d.Length();

@@ -93,7 +93,9 @@ Vector3 Dot3Splat(const Vector3& a, const Vector3& b);
 /// x and y dot product.
 inline float DotXY(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y; }
 /// a x b over xyz, w = 0.
-Vector3 Cross(const Vector3& a, const Vector3& b);
+inline Vector3 Cross(const Vector3& a, const Vector3& b) {
+  return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
+}
 /// xyz distance of two points.
 float Distance(const Vector3& a, const Vector3& b);
 /// s * v on four lanes.
