@@ -8,11 +8,6 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-#include <lualib.h>
-}
 
 #include "engine/core/symbols/Symbol.h"
 #include "engine/script/GCObjectRef.h"
@@ -20,6 +15,7 @@ extern "C" {
 #include "engine/script/ScriptType.h"
 #include "engine/script/ScriptValue.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "bench/script/LuaProgram.h"
 #include "tests/engine/script/LoadedScriptTypes.h"
 #include "tools/packer/ScriptAssembler.h"
 
@@ -142,25 +138,13 @@ int LuaCosine(lua_State* lua) {
 }
 
 void BM_LuaCCalls(benchmark::State& state) {
-  lua_State* lua = luaL_newstate();
-  luaL_openlibs(lua);
-  lua_register(lua, "squareroot", &LuaSquareRoot);
-  lua_register(lua, "cosine", &LuaCosine);
   const std::string source = "function run() local acc = 0.0\n"
                              "for i = 0, " + std::to_string(kNativeLoops - 1) +
                              " do acc = acc + cosine(squareroot(i)) end\nreturn acc end";
-  if (luaL_dostring(lua, source.c_str()) != LUA_OK) {
-    state.SkipWithError(lua_tostring(lua, -1));
-    lua_close(lua);
-    return;
-  }
-  for (auto _ : state) {
-    lua_getglobal(lua, "run");
-    lua_call(lua, 0, 1);
-    benchmark::DoNotOptimize(lua_tonumber(lua, -1));
-    lua_pop(lua, 1);
-  }
-  lua_close(lua);
+  RunLuaProgram(state, source, [](lua_State* lua) {
+    lua_register(lua, "squareroot", &LuaSquareRoot);
+    lua_register(lua, "cosine", &LuaCosine);
+  });
 }
 
 }  // namespace

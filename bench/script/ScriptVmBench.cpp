@@ -8,11 +8,6 @@
 #include <cstdint>
 #include <string>
 
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-#include <lualib.h>
-}
 
 #include "engine/core/symbols/Symbol.h"
 #include "engine/script/GCObjectRef.h"
@@ -20,6 +15,7 @@ extern "C" {
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/ScriptValue.h"
+#include "bench/script/LuaProgram.h"
 #include "tests/engine/script/LoadedScriptTypes.h"
 #include "tools/packer/ScriptAssembler.h"
 
@@ -241,41 +237,24 @@ void BM_VmArithmetic(benchmark::State& state) { RunVm(state, kArithmetic, false)
 void BM_VmMethodCalls(benchmark::State& state) { RunVm(state, kCalls, false); }
 void BM_VmChurn(benchmark::State& state) { RunVm(state, kChurn, true); }
 
-// Each Lua program is one function `run` taking no argument.
-void RunLua(benchmark::State& state, const std::string& source) {
-  lua_State* lua = luaL_newstate();
-  luaL_openlibs(lua);
-  if (luaL_dostring(lua, source.c_str()) != LUA_OK) {
-    state.SkipWithError(lua_tostring(lua, -1));
-    lua_close(lua);
-    return;
-  }
-  for (auto _ : state) {
-    lua_getglobal(lua, "run");
-    lua_call(lua, 0, 1);
-    benchmark::DoNotOptimize(lua_tointeger(lua, -1));
-    lua_pop(lua, 1);
-  }
-  lua_close(lua);
-}
 
 void BM_LuaFib(benchmark::State& state) {
-  RunLua(state, "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
+  RunLuaProgram(state, "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
                 "function run() return fib(" + std::to_string(kFibArgument) + ") end");
 }
 void BM_LuaArithmetic(benchmark::State& state) {
-  RunLua(state, "function run() local acc, f = 0, 0.0\n"
+  RunLuaProgram(state, "function run() local acc, f = 0, 0.0\n"
                 "for i = 0, " + std::to_string(kArithmeticLoops - 1) + " do acc = (acc + i * 3) ~ 7; f = f * 0.5 + i end\n"
                 "return acc end");
 }
 void BM_LuaMethodCalls(benchmark::State& state) {
-  RunLua(state, "local Counter = {}; Counter.__index = Counter\n"
+  RunLuaProgram(state, "local Counter = {}; Counter.__index = Counter\n"
                 "function Counter:add(v) self.total = self.total + v end\n"
                 "local c = setmetatable({total = 0}, Counter)\n"
                 "function run() for i = 0, " + std::to_string(kCallLoops - 1) + " do c:add(i) end return c.total end");
 }
 void BM_LuaChurn(benchmark::State& state) {
-  RunLua(state, "local Counter = {}; Counter.__index = Counter\n"
+  RunLuaProgram(state, "local Counter = {}; Counter.__index = Counter\n"
                 "local function makeArray() local items = {}; items[#items + 1] = 5; return items end\n"
                 "function run() local made\n"
                 "for i = 1, " + std::to_string(kChurnLoops) + " do made = setmetatable({total = 0}, Counter); makeArray() end\n"

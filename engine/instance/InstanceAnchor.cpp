@@ -34,12 +34,6 @@ HierarchyComponent* AttachableChild(Instance* child, Instance* target) {
   return HierarchyComponent::Of(child);
 }
 
-// The cached instance while its serial matches, else the one filed under the id.
-Instance* ResolveCached(Instance* cached, uint32_t serial, uint32_t introId) {
-  if (cached != nullptr && cached->birthSerial == serial) return cached;
-  return FindInstanceByIntroID(introId);
-}
-
 uint32_t UnitOf(const Instance* instance) {
   if (instance == nullptr) return 0;
   const StreamComponent* stream = GetStreamComponent(instance);
@@ -57,14 +51,17 @@ const Matrix* BoneMatrix(const Instance* instance, int32_t bone) {
 
 }  // namespace
 
-BaseInstanceAnchor::BaseInstanceAnchor(uint32_t id)
-    : introId(id), cachedInstance(FindInstanceByIntroID(id)), cachedBirthSerial(0) {
-  if (cachedInstance != nullptr) cachedBirthSerial = cachedInstance->birthSerial;
+IntroInstanceCache::IntroInstanceCache(uint32_t id)
+    : introId(id), instance(FindInstanceByIntroID(id)), birthSerial(instance != nullptr ? instance->birthSerial : 0) {}
+
+Instance* IntroInstanceCache::Resolve() const {
+  if (instance != nullptr && instance->birthSerial == birthSerial) return instance;
+  return FindInstanceByIntroID(introId);
 }
 
-IAnchor* BaseInstanceAnchor::Clone() const { return new BaseInstanceAnchor(*this); }
+BaseInstanceAnchor::BaseInstanceAnchor(uint32_t id) : target(id) {}
 
-Instance* BaseInstanceAnchor::Resolve() const { return ResolveCached(cachedInstance, cachedBirthSerial, introId); }
+IAnchor* BaseInstanceAnchor::Clone() const { return new BaseInstanceAnchor(*this); }
 
 void BaseInstanceAnchor::GetPosition(Vector3* out) {
   const Instance* instance = Resolve();
@@ -122,14 +119,9 @@ void BaseInstanceBoneAnchor::Attach(Instance* child) {
   links->AttachTo(target, kSegmentBone, static_cast<int16_t>(bone), kSegmentBone, 0);
 }
 
-ModelMarkerAnchor::ModelMarkerAnchor(uint32_t id, int16_t markerSegment)
-    : introId(id), cachedInstance(FindInstanceByIntroID(id)), cachedBirthSerial(0), segment(markerSegment) {
-  if (cachedInstance != nullptr) cachedBirthSerial = cachedInstance->birthSerial;
-}
+ModelMarkerAnchor::ModelMarkerAnchor(uint32_t id, int16_t markerSegment) : target(id), segment(markerSegment) {}
 
 IAnchor* ModelMarkerAnchor::Clone() const { return new ModelMarkerAnchor(*this); }
-
-Instance* ModelMarkerAnchor::Resolve() const { return ResolveCached(cachedInstance, cachedBirthSerial, introId); }
 
 void ModelMarkerAnchor::GetPosition(Vector3* out) {
   Matrix matrix;

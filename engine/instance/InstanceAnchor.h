@@ -39,6 +39,17 @@ class IAnchor {
   virtual void Attach(Instance* child) = 0;
 };
 
+/// The instance filed under an intro id, cached with its birth serial when made: the cache
+/// answers while the serial still matches, else the id is looked up again.
+struct IntroInstanceCache {
+  explicit IntroInstanceCache(uint32_t introId);
+  Instance* Resolve() const;
+
+  uint32_t introId;
+  Instance* instance;
+  uint32_t birthSerial;
+};
+
 /// An instance, found by its placement's unique id.
 class BaseInstanceAnchor final : public IAnchor {
  public:
@@ -60,11 +71,9 @@ class BaseInstanceAnchor final : public IAnchor {
 
   /// The cached instance while its birth serial still matches, else the one filed under
   /// the id (null for none or a dying one). The cache is not refreshed.
-  Instance* Resolve() const;
+  Instance* Resolve() const { return target.Resolve(); }
 
-  uint32_t introId;
-  Instance* cachedInstance;
-  uint32_t cachedBirthSerial;
+  IntroInstanceCache target;
 };
 
 /// One bone of an instance, always looked up by the id (no cache).
@@ -105,11 +114,9 @@ class ModelMarkerAnchor final : public IAnchor {
   /// Snaps to the segment when child and target both have current matrices.
   void Attach(Instance* child) override;
 
-  Instance* Resolve() const;
+  Instance* Resolve() const { return target.Resolve(); }
 
-  uint32_t introId;
-  Instance* cachedInstance;
-  uint32_t cachedBirthSerial;
+  IntroInstanceCache target;
   int16_t segment;
 };
 

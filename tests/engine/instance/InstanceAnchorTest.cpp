@@ -57,12 +57,12 @@ TEST_F(InstanceAnchorTest, ReportsTheInstanceAndZeroOnceItIsGone) {
 TEST_F(InstanceAnchorTest, FindsTheInstanceBornAgainFromThePlacement) {
   Instance& first = AddPlaced(1.0f);
   BaseInstanceAnchor anchor(kAnchoredId);
-  const uint32_t firstSerial = anchor.cachedBirthSerial;
+  const uint32_t firstSerial = anchor.target.birthSerial;
   AddPlaced(5.0f);  // filed as a twin until the first goes
   Remove(first);
   EXPECT_EQ(PositionX(anchor), 5.0f);
-  EXPECT_EQ(anchor.cachedInstance, &first);  // the lookup does not refresh the cache
-  EXPECT_EQ(anchor.cachedBirthSerial, firstSerial);
+  EXPECT_EQ(anchor.target.instance, &first);  // the lookup does not refresh the cache
+  EXPECT_EQ(anchor.target.birthSerial, firstSerial);
 }
 
 TEST_F(InstanceAnchorTest, ValidCacheOutlivesTheIdLookupOfADyingInstance) {
@@ -79,12 +79,12 @@ TEST_F(InstanceAnchorTest, CloneCopiesTheCacheUnchanged) {
   BaseInstanceAnchor anchor(kAnchoredId);
   const std::unique_ptr<IAnchor> copy(anchor.Clone());
   const auto& cloned = static_cast<const BaseInstanceAnchor&>(*copy);
-  EXPECT_EQ(cloned.introId, anchor.introId);
-  EXPECT_EQ(cloned.cachedInstance, anchor.cachedInstance);
-  EXPECT_EQ(cloned.cachedBirthSerial, anchor.cachedBirthSerial);
+  EXPECT_EQ(cloned.target.introId, anchor.target.introId);
+  EXPECT_EQ(cloned.target.instance, anchor.target.instance);
+  EXPECT_EQ(cloned.target.birthSerial, anchor.target.birthSerial);
   BaseInstanceAnchor missing(kAnchoredId + 1);
-  EXPECT_EQ(missing.cachedInstance, nullptr);
-  EXPECT_EQ(missing.cachedBirthSerial, 0u);
+  EXPECT_EQ(missing.target.instance, nullptr);
+  EXPECT_EQ(missing.target.birthSerial, 0u);
 }
 
 }  // namespace
