@@ -1,16 +1,19 @@
 #include "engine/world/UnitRelocationHooks.h"
 
+#include "engine/world/UnitSignals.h"
+
 namespace zyn {
 
 namespace {
 
-// Until the subsystems land, the relocation's outside steps do nothing.
+// Until the subsystems land, the relocation's outside steps do nothing; the world's own
+// signals are hooked up here.
 class LeastUnitRelocationHooks final : public UnitRelocationHooks {
  public:
   void PreRelocate(UnitData&) override {}
   uint16_t GetPlayerObjectId() override { return 0; }
   void SetUpScene(StreamUnit&) override {}
-  void HookUpUnitSignals(StreamUnit&, StreamUnit*) override {}
+  void HookUpUnitSignals(StreamUnit& unit, StreamUnit* other) override { zyn::HookUpUnitSignals(unit, other); }
   void AnnounceToSceneStreaming(StreamUnit&) override {}
   void RegisterObjectives(StreamUnit&) override {}
   void StartUnitStartGraph(StreamUnit&) override {}

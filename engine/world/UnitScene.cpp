@@ -8,6 +8,7 @@
 #include "engine/world/LightRecord.h"
 #include "engine/world/LightState.h"
 #include "engine/world/UnitLights.h"
+#include "engine/world/UnitSignals.h"
 #include "engine/world/WorldLightManager.h"
 
 namespace zyn {
@@ -39,7 +40,10 @@ ServiceSlot<SavedLightStates>& SavedLightStatesSlot() {
 
 void RegisterUnitScene(StreamUnit& unit) {
   if (unit.cellGroupData != nullptr || unit.unitData == nullptr) return;
-  if (unit.parent == nullptr) unit.cellGroupData = new CellGroupUserData(unit);
+  if (unit.parent == nullptr) {
+    unit.cellGroupData = new CellGroupUserData(unit);
+    CreateUnitSignalPortals(unit, unit.cellGroupData->portals);
+  }
   CreateUnitLightBlends(unit);
   WorldLightManager* manager = GetWorldLightManager();
   const UnitContents* contents = unit.unitData->contents.Get();
@@ -95,6 +99,7 @@ void ReleaseUnitScene(StreamUnit& unit) {
       record.slot = WorldLightManager::kNoSlot;
     }
   }
+  ReleaseUnitSignals(unit);
   delete unit.cellGroupData;
   unit.cellGroupData = nullptr;
 }

@@ -19,7 +19,7 @@ inline packer::UnitSource HarbourUnit() {
                                                          {.name = 4, .kind = 0, .owned = true, .owner = 5}}};
   unit.values = std::vector<packer::VariableValueSource>{{.name = 6, .kind = 2, .floatValue = 1.5f}};
   unit.imfs = {{-1, "pier.imf"}, {0, ""}};
-  unit.portalIds = {1, 3};
+  unit.portals = {{1}, {3}};
   unit.lightEntries = {1, 2};
   unit.unitLights = {{}, {.on = 0, .flags = 1}};
   unit.lightDescriptors = {{.name = "harbour_lamp", .hasRadius = true, .radius = 6.0f, .word = 3}, {.type = 2}};

@@ -36,6 +36,13 @@ void LayOutHeader(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32
       out.Put<int16_t>(link + offsetof(zyn::UnitLink, ownSignal), source.ownSignal);
       out.Put<int16_t>(link + offsetof(zyn::UnitLink, unitId), source.unitId);
       out.Put<int16_t>(link + offsetof(zyn::UnitLink, linkSettingsIndex), source.linkSettingsIndex);
+      for (int axis = 0; axis < 3; ++axis) {
+        out.Put<float>(link + offsetof(zyn::UnitLink, boxMin) + 4 * axis, source.signalPosition[axis]);
+        for (int corner = 0; corner < 4; ++corner) {
+          out.Put<float>(link + offsetof(zyn::UnitLink, corners) + sizeof(zyn::StoredVector) * corner + 4 * axis,
+                         source.corners[corner][axis]);
+        }
+      }
     }
   }
   out.Put<uint32_t>(header + offsetof(zyn::UnitHeader, cellCount), unit.cellCount);
@@ -145,13 +152,15 @@ void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit, uint
   if (lists.introCount != 0) out.Point(contents + offsetof(zyn::UnitContents, intros), lists.introList);
   out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, imfCount), lists.imfCount);
   if (lists.imfCount != 0) out.Point(contents + offsetof(zyn::UnitContents, imfs), lists.imfList);
-  out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, portalCount), static_cast<uint32_t>(unit.portalIds.size()));
-  if (!unit.portalIds.empty()) {
-    const uint32_t portals = out.Append(unit.portalIds.size() * sizeof(zyn::UnitPortal));
+  out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, portalCount), static_cast<uint32_t>(unit.portals.size()));
+  if (!unit.portals.empty()) {
+    const uint32_t portals = out.Append(unit.portals.size() * sizeof(zyn::UnitPortal));
     out.Point(contents + offsetof(zyn::UnitContents, portals), portals);
-    for (size_t i = 0; i < unit.portalIds.size(); ++i) {
+    for (size_t i = 0; i < unit.portals.size(); ++i) {
       const auto portal = static_cast<uint32_t>(portals + i * sizeof(zyn::UnitPortal));
-      out.Put<uint16_t>(portal + offsetof(zyn::UnitPortal, portalId), unit.portalIds[i]);
+      out.Put<uint32_t>(portal + offsetof(zyn::UnitPortal, flags), unit.portals[i].flags);
+      out.Put<uint32_t>(portal + offsetof(zyn::UnitPortal, sceneWord), unit.portals[i].sceneWord);
+      out.Put<uint16_t>(portal + offsetof(zyn::UnitPortal, portalId), unit.portals[i].id);
       out.Put<int32_t>(portal + offsetof(zyn::UnitPortal, linkSettingsIndex), -1);
       out.Put<int32_t>(portal + offsetof(zyn::UnitPortal, linkIndex), -1);
     }

@@ -27,6 +27,15 @@ struct UnitLinkSource {
   int16_t ownSignal = 0;
   int16_t peerSignal = 0;
   int16_t linkSettingsIndex = -1;
+  float signalPosition[3] = {};  // the portal box's minimum corner, where the units meet
+  float corners[4][3] = {};      // the portal's four corners
+};
+
+/// A portal of the unit: the opening of the link whose own signal is `id`.
+struct UnitPortalSource {
+  uint16_t id = 0;
+  uint32_t flags = 0;  // bit 0 dynamic, bit 1 not linked, bits 2-3 mode
+  uint32_t sceneWord = 0;
 };
 
 /// A unit downloadable content may put behind a link instead.
@@ -73,7 +82,7 @@ struct UnitSource {
   std::optional<VariableListSource> variables;
   std::optional<std::vector<VariableValueSource>> values;
   std::vector<ImfSource> imfs;
-  std::vector<uint16_t> portalIds;  // one portal per id
+  std::vector<UnitPortalSource> portals;
   // Placed lights by their unit light reference word (unit id, index << 16), then the
   // fuller placed lights.
   std::vector<uint32_t> lightEntries = {};

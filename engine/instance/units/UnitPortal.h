@@ -9,7 +9,14 @@
 namespace zyn {
 
 struct UnitPortal {
-  uint8_t reserved0[72];
+  static constexpr uint32_t kDynamic = 0x1;     // joined by connecting cell links, not a portal object
+  static constexpr uint32_t kNotLinked = 0x2;   // the signal makes no scene link
+  static constexpr uint32_t kModeShift = 2;     // bits 2-3: the scene portal's mode
+  static constexpr uint32_t kModeMask = 0x3;
+
+  uint8_t reserved0[64];
+  uint32_t flags;              // +64
+  uint32_t sceneWord;          // +68 kept by the scene with the portal
   uint16_t portalId;           // +72 the own signal of its link
   uint8_t reserved74[2];
   int32_t linkSettingsIndex;   // +76 -1: none
@@ -19,6 +26,7 @@ struct UnitPortal {
 static_assert(sizeof(UnitPortal) == 96);
 static_assert(offsetof(UnitPortal, portalId) == 72 && offsetof(UnitPortal, linkSettingsIndex) == 76);
 static_assert(offsetof(UnitPortal, linkIndex) == 80);
+static_assert(offsetof(UnitPortal, flags) == 64 && offsetof(UnitPortal, sceneWord) == 68);
 
 /// The portal's link has link settings.
 inline bool UnitPortalHasLinkSettings(const UnitPortal& portal) { return portal.linkSettingsIndex != -1; }

@@ -137,7 +137,7 @@ packer::UnitSource HarbourUnit() {
   unit.fogColour[0] = 40;
   unit.parts = {{"boats", true, true}};
   unit.intros = {{5, 100, -1, {110, 0, 2}, 0x40}, {kPlayerObject, 101, 0, {120, 4, 8}}};
-  unit.portalIds = {3, 1};
+  unit.portals = {{3}, {1}};
   return unit;
 }
 
