@@ -38,6 +38,8 @@ void LayOutHeader(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32
       out.Put<int16_t>(link + offsetof(zyn::UnitLink, linkSettingsIndex), source.linkSettingsIndex);
       for (int axis = 0; axis < 3; ++axis) {
         out.Put<float>(link + offsetof(zyn::UnitLink, boxMin) + 4 * axis, source.signalPosition[axis]);
+        out.Put<float>(link + offsetof(zyn::UnitLink, boxMax) + 4 * axis, source.boxMax[axis]);
+        out.Put<float>(link + offsetof(zyn::UnitLink, normal) + 4 * axis, source.normal[axis]);
         for (int corner = 0; corner < 4; ++corner) {
           out.Put<float>(link + offsetof(zyn::UnitLink, corners) + sizeof(zyn::StoredVector) * corner + 4 * axis,
                          source.corners[corner][axis]);
@@ -89,6 +91,14 @@ void LayOutSettings(ByteLayout& out, uint32_t root, const UnitSource& unit) {
       }
     }
   }
+  std::vector<uint16_t> blendUnits;
+  std::vector<float> blendDistances;
+  for (const UnitLinkSettingsSource& link : unit.linkSettings) {
+    blendUnits.push_back(link.unitId);
+    blendDistances.push_back(link.blendDistance);
+  }
+  LayOutPortalBlends(out, settings, blendUnits, blendDistances);
+  LayOutUnitEnvironment(out, settings, unit.environment);
   if (unit.variables || unit.values) {
     const uint32_t record = out.Append(sizeof(zyn::UnitVariableRecord));
     out.Point(settings + offsetof(zyn::UnitSettings, variables), record);

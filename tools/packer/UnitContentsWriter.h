@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/packer/ByteLayout.h"
+#include "tools/packer/UnitEnvironmentWriter.h"
 #include "tools/packer/UnitLightsWriter.h"
 #include "tools/packer/UnitRecordsWriter.h"
 #include "tools/packer/VariableListWriter.h"
@@ -29,6 +30,8 @@ struct UnitLinkSource {
   int16_t linkSettingsIndex = -1;
   float signalPosition[3] = {};  // the portal box's minimum corner, where the units meet
   float corners[4][3] = {};      // the portal's four corners
+  float boxMax[3] = {};          // the portal box's maximum corner
+  float normal[3] = {};          // the portal plane's unit normal
 };
 
 /// A portal of the unit: the opening of the link whose own signal is `id`.
@@ -50,6 +53,7 @@ struct UnitLinkSettingsSource {
   uint16_t unitId = 0;
   uint16_t flags = 0;  // bit 0: loaded automatically
   std::vector<UnitLinkVariantSource> variants = {};
+  float blendDistance = 0.0f;  // how near its portal the neighbour's environment blends in
 };
 
 struct UnitPartSource {
@@ -89,6 +93,7 @@ struct UnitSource {
   std::vector<PlacedLightSource> placedLights = {};
   std::vector<LightDescriptorSource> lightDescriptors = {};
   std::vector<UnitLightEntrySource> unitLights = {};  // the settings' light table
+  UnitEnvironmentSource environment = {};
 };
 
 /// The unit's data with its root record at offset 0.

@@ -12,6 +12,7 @@
 
 #include "engine/instance/units/SectionSpan.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/instance/units/UnitEnvironment.h"
 
 namespace zyn {
 
@@ -23,7 +24,7 @@ inline constexpr uint32_t kUnitSoundEmitterSize = 44;
 inline constexpr uint32_t kUnitCollisionItemSize = 80;
 /// Sizes of the settings' tables.
 inline constexpr uint32_t kUnitEnvironmentSize = 12;
-inline constexpr uint32_t kUnitPortalBlendSize = 32;
+inline constexpr uint32_t kUnitPortalBlendSize = sizeof(UnitPortalBlend);
 inline constexpr uint32_t kUnitPartFlagSize = 36;
 inline constexpr uint32_t kUnitPartSettingsSize = 3328;
 inline constexpr uint32_t kPlacementLinkSize = 8;

@@ -10,6 +10,7 @@
 #include "engine/resource/SectionLoaderStep.h"
 #include "engine/instance/StreamingFocus.h"
 #include "engine/world/LightsForView.h"
+#include "engine/world/ViewEnvironment.h"
 #include "engine/world/WorldLayer.h"
 #include "engine/world/WorldLightStep.h"
 #include "game/actiongraph/ActionGraphManager.h"
@@ -41,9 +42,11 @@ int32_t StreamUnitOf(const Instance& instance) {
 void UpdateWorldViews(bool afterCameras) {
   CameraState camera;
   camera.position = {};
-  if (const Player* player = FindLocalPlayer(); player != nullptr && player->instance != nullptr) {
-    camera.position = player->instance->position;
-    camera.streamUnit = StreamUnitOf(*player->instance);
+  const Player* player = FindLocalPlayer();
+  const Instance* followed = player != nullptr ? player->instance : nullptr;
+  if (followed != nullptr) {
+    camera.position = followed->position;
+    camera.streamUnit = StreamUnitOf(*followed);
   }
   const GameFlowState& flow = GetGameFlowState();
   camera.frameSeconds = flow.gameFrameScale * kSecondsPerFrame;
@@ -51,7 +54,10 @@ void UpdateWorldViews(bool afterCameras) {
   const uint32_t players = GetPlayerLayer().PlayerCount();
   camera.playerCount = players > 0 ? players : 1;
   GetWorldLayer().UpdateWorldViews(camera, afterCameras);
-  if (afterCameras) UpdateWorldLights(camera.frameSeconds, {camera.position, nullptr, camera.streamUnit});
+  if (!afterCameras) return;
+  // The sun's interpolation in the light step reads the blend weights the environment sets.
+  if (followed != nullptr) UpdateViewEnvironment(*followed);
+  UpdateWorldLights(camera.frameSeconds, {camera.position, nullptr, camera.streamUnit});
 }
 
 // The end of a debug freeze: the HUD's freeze bit goes and input comes back as it was.

@@ -1,0 +1,50 @@
+#pragma once
+// A unit's environment (read in place from the part block of its settings) and the
+// portal blend records that say how far from each portal a neighbour's environment starts
+// to show.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zyn {
+
+/// The environment of a unit: fog comes from its settings, everything else from here.
+struct UnitEnvironment {
+  static constexpr int kLightVectorCount = 9;
+  static constexpr uint32_t kPostProcessBytes = 544;
+
+  uint8_t ambient[3];                 // +0 red, green, blue
+  uint8_t reserved3;
+  float ambientIntensity;             // +4
+  uint8_t postProcess[kPostProcessBytes];  // +8 handed to the renderer whole
+  uint8_t reserved552[2588];
+  uint8_t thirdColour[3];             // +3140
+  uint8_t reserved3143;
+  float thirdPair[2];                 // +3144 stored second component first
+  float thirdQuad[4];                 // +3152 stored last component first
+  uint8_t reserved3168[4];
+  uint8_t hasSecondAmbient;           // +3172 0: the second ambient is half the ambient
+  uint8_t secondAmbient[3];           // +3173
+  float secondAmbientIntensity;       // +3176
+  float lightVectors[kLightVectorCount][3];  // +3180
+  float lightVectorScale;             // +3288
+};
+static_assert(offsetof(UnitEnvironment, ambientIntensity) == 4 && offsetof(UnitEnvironment, postProcess) == 8);
+static_assert(offsetof(UnitEnvironment, thirdColour) == 3140 && offsetof(UnitEnvironment, thirdPair) == 3144);
+static_assert(offsetof(UnitEnvironment, thirdQuad) == 3152 && offsetof(UnitEnvironment, hasSecondAmbient) == 3172);
+static_assert(offsetof(UnitEnvironment, secondAmbient) == 3173 && offsetof(UnitEnvironment, secondAmbientIntensity) == 3176);
+static_assert(offsetof(UnitEnvironment, lightVectors) == 3180 && offsetof(UnitEnvironment, lightVectorScale) == 3288);
+static_assert(sizeof(UnitEnvironment) == 3292);
+
+/// How near a neighbour's portal its environment blends in (32 bytes).
+struct UnitPortalBlend {
+  uint8_t reserved0[2];
+  uint16_t unitId;                    // +2 the neighbour
+  uint8_t reserved4[12];
+  float blendDistance;                // +16
+  uint8_t reserved20[12];
+};
+static_assert(sizeof(UnitPortalBlend) == 32);
+static_assert(offsetof(UnitPortalBlend, unitId) == 2 && offsetof(UnitPortalBlend, blendDistance) == 16);
+
+}  // namespace zyn
