@@ -74,12 +74,13 @@ void WriteInstanceRecord(uint32_t kind, const SaveInstanceFacts& facts) {
   }
   if (kind == kInstanceMoved) {
     uint8_t* entry = record.Alloc(kSaveEntryMovedInstance, kMovedRecordHead + extraBytes + stateBytes);
-    StoreSaveU32(entry, 4, facts.placementUnitId);
+    // The unit the instance is in comes first: re-birth finds a unit's records by it.
+    StoreSaveU32(entry, 4, facts.currentUnitId & 0xFFFF);
     StoreSaveU32(entry, 8, extraBytes);
     StoreSaveU32(entry, 12, stateBytes);
     StoreSaveU32(entry, 16, facts.introId);
     StoreSaveU32(entry, 20, facts.objectId);
-    StoreSaveU32(entry, 24, facts.currentUnitId & 0xFFFF);
+    StoreSaveU32(entry, 24, facts.placementUnitId);
     StoreSaveU32(entry, 28, facts.hierarchyWord);
     entry[32] = evictable;
     StoreRelative(entry, 36, facts.position, facts.unitOrigin);

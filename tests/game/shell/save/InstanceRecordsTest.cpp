@@ -91,11 +91,11 @@ TEST_F(InstanceRecordWriteTest, MovedRecordsKeepTheHeadThenExtraThenState) {
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(GetSaveEntryType(entry), kSaveEntryMovedInstance);
   EXPECT_EQ(GetSaveEntryBytes(entry), 60u + 8 + 4);
-  EXPECT_EQ(LoadSaveU32(entry, 4), 3u);
+  EXPECT_EQ(LoadSaveU32(entry, 4), 0x2345u) << "the current unit, a u16 value";
   EXPECT_EQ(LoadSaveU32(entry, 8), 8u);
   EXPECT_EQ(LoadSaveU32(entry, 12), 4u);
   EXPECT_EQ(LoadSaveU32(entry, 20), 77u);
-  EXPECT_EQ(LoadSaveU32(entry, 24), 0x2345u);  // a u16 value
+  EXPECT_EQ(LoadSaveU32(entry, 24), 3u) << "the placement unit";
   EXPECT_EQ(LoadSaveU32(entry, 28), 0xABCDu);
   EXPECT_EQ(entry[32], 1);
   EXPECT_EQ(F(entry, 36), 10.0f);  // relative to the unit's origin
