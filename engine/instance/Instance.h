@@ -29,6 +29,7 @@ class UserDataComponent;
 class GameFlagComponent;
 class NetInstance;
 struct ComponentDefinitionEntry;
+struct IntroRecord;
 
 /// What the instance layer knows of an instance's object data.
 struct ObjectData {
@@ -133,6 +134,11 @@ class Instance {
   /// Puts the instance to sleep: stops its animation graph, (with event) tells its listeners
   /// and itself "evActionDeactivate", sets `kDisabled` and switches collision off.
   void Disable(bool withEvent);
+  /// Re-homes the instance to `unitId` and, when `record` is its placement and it moved
+  /// (and its state is not kept), records where it is as the placement's alternative
+  /// position; unless `keep`, marks it `kUnitRelocated`, disables it without event and has
+  /// the action graphs drop it.
+  void DetachFromUnit(IntroRecord* record, uint16_t unitId, bool keep);
   /// The header's first flag word: the object's instances ignore animation requests.
   static constexpr uint32_t kHeaderNoAnimRequests = 0x10000000;
   /// Plays the request's animation on its instance's layered animation component, unless

@@ -5,7 +5,12 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/BaseQuery.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/HierarchyAttachParts.h"
 #include "engine/instance/InstanceActivationParts.h"
+#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceRemovalUnitParts.h"
+#include "engine/instance/IntroBirth.h"
+#include "engine/instance/units/IntroRecord.h"
 
 namespace zyn {
 
@@ -73,6 +78,20 @@ void Instance::Disable(bool withEvent) {
     parts.SwitchCollision(*this, false);
   }
   parts.ResetCollideState(*this);
+}
+
+void Instance::DetachFromUnit(IntroRecord* record, uint16_t unitId, bool keep) {
+  HierarchyAttachPartsSlot().Get().SetStreamUnit(*this, unitId);
+  const IntroComponent* intro = GetIntroComponent(this);
+  const ObjectComponent* object = GetObjectComponent(this);
+  const bool keepsState = object != nullptr && (object->stateFlags & ObjectComponent::kKeepsState) != 0;
+  if (record != nullptr && intro != nullptr && intro->placementRecord == record && !keepsState) {
+    StoreAlternativePosition(*record, position);
+  }
+  if (keep) return;
+  flags |= kUnitRelocated;
+  Disable(false);
+  UnitPartUnloadStepsSlot().Get().DropActionGraphs(*this);
 }
 
 void Instance::PlayAnimRequest(const AnimPlayRequest& request) {

@@ -18,7 +18,7 @@ namespace {
 class LeastUnitPartUnloadSteps final : public UnitPartUnloadSteps {
  public:
   void CancelPartBirths(int32_t, int32_t) override {}
-  void DetachFromUnit(Instance&) override {}
+  void DropActionGraphs(Instance&) override {}
   void DropFinishedEffects() override {}
 };
 
@@ -65,8 +65,9 @@ void BeginUnitPartUnload(int32_t unitId, int16_t part, bool detach) {
   UnitPartUnloadSteps& steps = UnitPartUnloadStepsSlot().Get();
   steps.CancelPartBirths(unitId, part);
   if (!detach) return;
-  for (Instance* instance = FirstUsedInstance(); instance != nullptr; instance = NextUsedInstance(*instance))
-    if (PartRecordOf(*instance, unitId, part) != nullptr) steps.DetachFromUnit(*instance);
+  for (Instance* instance = FirstUsedInstance(); instance != nullptr; instance = NextUsedInstance(*instance)) {
+    if (IntroRecord* record = PartRecordOf(*instance, unitId, part)) instance->DetachFromUnit(record, static_cast<uint16_t>(unitId), false);
+  }
 }
 
 bool RemoveUnitPartInstances(const UnitPartUnload& unload, bool firstPass, const TimeBudget& budget) {

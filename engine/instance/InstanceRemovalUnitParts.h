@@ -3,7 +3,7 @@
 // unloaded is an entry; every frame the entries remove their instances within a shared time
 // budget (the first pass spares instances whose object asks to go last), and the placement
 // records are reset so that they can be born again. Steps owned elsewhere (the part's
-// pending births, detaching instances from their unit, dropping finished effects) go through
+// pending births, the action graphs of detached instances, dropping finished effects) go through
 // UnitPartUnloadSteps; the least steps do nothing.
 //
 //   zyn::BeginUnitPartUnload(unitId, part, false);
@@ -25,8 +25,8 @@ class UnitPartUnloadSteps {
   virtual ~UnitPartUnloadSteps() = default;
   /// Cancels the pending births of the part's placements.
   virtual void CancelPartBirths(int32_t unitId, int32_t part) = 0;
-  /// Detaches the instance from its unit (it stays when the unit goes).
-  virtual void DetachFromUnit(Instance& instance) = 0;
+  /// Has the action-graph manager drop the instance's graphs (it stays when the part goes).
+  virtual void DropActionGraphs(Instance& instance) = 0;
   /// Tells the effects system to drop the effects that have finished.
   virtual void DropFinishedEffects() = 0;
 };

@@ -11,6 +11,7 @@
 #include "engine/instance/InstanceLateLists.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/InstanceTransforms.h"
+#include "engine/instance/IntroBirth.h"
 #include "engine/instance/StreamingFocus.h"
 #include "engine/instance/TransformComponent.h"
 #include "engine/instance/units/IntroRecord.h"
@@ -26,9 +27,7 @@ constexpr uint32_t kUberObjectKindAlt = 3;
 // collision off; on the late-hook list.
 constexpr uint32_t kLateUpdateWithCollisionOff = 0x2000;
 constexpr uint32_t kLateHook = 0x10000;
-// Placement record bits a despawn writes: the alternative position holds where it was;
-// born.
-constexpr uint8_t kSceneUsesAlternativePosition = 0x40;
+// The placement record's born bit, which a despawn clears.
 constexpr uint8_t kBirthBorn = 0x40;
 // Roots with children whose children are updated after the pass.
 constexpr uint32_t kRootCapacity = 256;
@@ -124,14 +123,8 @@ void Despawn(Instance& instance, const PassContext& context) {
   if (intro == nullptr || intro->placementRecord == nullptr) return;
   // The record lives in the unit's loaded data, which the world keeps writable.
   auto& record = const_cast<IntroRecord&>(*intro->placementRecord);
-  const Vector3& at = instance.position;
-  if (record.position[0] != at.x || record.position[1] != at.y || record.position[2] != at.z) {
-    record.alternativePosition[0] = at.x;
-    record.alternativePosition[1] = at.y;
-    record.alternativePosition[2] = at.z;
-    record.sceneFlags |= kSceneUsesAlternativePosition;
-  } else {
-    record.sceneFlags &= static_cast<uint8_t>(~kSceneUsesAlternativePosition);
+  if (!StoreAlternativePosition(record, instance.position)) {
+    record.sceneFlags &= static_cast<uint8_t>(~kIntroUsesAlternativePosition);
   }
   record.birthFlags &= static_cast<uint8_t>(~kBirthBorn);
   ScheduleDistanceBirth(record, static_cast<int16_t>(stream != nullptr ? stream->placementUnitId : 0));

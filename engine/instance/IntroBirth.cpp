@@ -168,4 +168,13 @@ Instance* BirthIntroInstance(IntroRecord* record, uint16_t unitId, bool force, c
   return BirthFromIntro(request);
 }
 
+bool StoreAlternativePosition(IntroRecord& record, const Vector3& at) {
+  if (record.position[0] == at.x && record.position[1] == at.y && record.position[2] == at.z) return false;
+  record.alternativePosition[0] = at.x;
+  record.alternativePosition[1] = at.y;
+  record.alternativePosition[2] = at.z;
+  record.sceneFlags |= kIntroUsesAlternativePosition;
+  return true;
+}
+
 }  // namespace zyn

@@ -33,6 +33,9 @@ inline constexpr uint8_t kIntroAsksVisibility = 0x01;
 inline constexpr uint32_t kHeaderIntroHidden = 0x10000;
 /// Bit of IntroRecord::sceneFlags: the record's alternative position is used.
 inline constexpr uint8_t kIntroUsesAlternativePosition = 0x40;
+/// Keeps `at` as the record's alternative position when it differs from the placed one;
+/// false (nothing written) when it does not.
+bool StoreAlternativePosition(IntroRecord& record, const Vector3& at);
 
 /// Arguments of BirthFromIntro.
 struct IntroBirthRequest {

@@ -28,7 +28,9 @@ class PartLoggingSteps final : public UnitPartUnloadSteps {
   void CancelPartBirths(int32_t unitId, int32_t part) override {
     g_partLog.push_back("cancel births " + std::to_string(unitId) + "/" + std::to_string(part));
   }
-  void DetachFromUnit(Instance& instance) override { g_partLog.push_back("detach " + std::to_string(instance.uniqueId)); }
+  void DropActionGraphs(Instance& instance) override {
+    g_partLog.push_back("drop graphs " + std::to_string(instance.uniqueId));
+  }
   void DropFinishedEffects() override { g_partLog.push_back("effects"); }
 };
 
@@ -98,8 +100,33 @@ TEST_F(UnitPartUnloadTest, BeginningCancelsThePartsBirthsDetachesOnlyItsInstance
   Placed(3, kHarbour + 1, kBoats);
   BeginUnitPartUnload(kHarbour, kBoats, true);
   BeginUnitPartUnload(kHarbour, kBoats, true);
-  EXPECT_EQ(g_partLog, (std::vector<std::string>{"cancel births 10/2", "detach 1"}));
+  EXPECT_EQ(g_partLog, (std::vector<std::string>{"cancel births 10/2", "drop graphs 1"}));
   EXPECT_EQ(GetUnitPartUnloadCount(), 1u);
+}
+
+TEST_F(UnitPartUnloadTest, ADetachedInstanceLeavesItsPositionWithItsPlacementAndSleeps) {
+  Instance& moved = Placed(1, kHarbour, kBoats);
+  moved.position = {5.0f, 0.0f, 2.0f, 0.0f};
+  Instance& keepsState = Placed(2, kHarbour, kBoats);
+  keepsState.position = {7.0f, 0.0f, 0.0f, 0.0f};
+  GetObjectComponent(&keepsState)->stateFlags |= ObjectComponent::kKeepsState;
+  Instance& unmoved = Placed(3, kHarbour, kBoats);
+  BeginUnitPartUnload(kHarbour, kBoats, true);
+
+  const IntroRecord& movedRecord = *GetIntroComponent(&moved)->placementRecord;
+  EXPECT_NE(movedRecord.sceneFlags & kIntroUsesAlternativePosition, 0);
+  EXPECT_EQ(movedRecord.alternativePosition[0], 5.0f);
+  EXPECT_EQ(GetIntroComponent(&keepsState)->placementRecord->sceneFlags & kIntroUsesAlternativePosition, 0)
+      << "an object that keeps its own state keeps its placement as it was";
+  EXPECT_EQ(GetIntroComponent(&unmoved)->placementRecord->sceneFlags & kIntroUsesAlternativePosition, 0);
+  for (Instance* instance : {&moved, &keepsState, &unmoved}) {
+    EXPECT_NE(instance->flags & Instance::kUnitRelocated, 0);
+    EXPECT_NE(instance->flags & Instance::kDisabled, 0);
+  }
+
+  Instance& kept = Placed(4, kHarbour, kBoats);
+  kept.DetachFromUnit(const_cast<IntroRecord*>(GetIntroComponent(&kept)->placementRecord), kHarbour, true);
+  EXPECT_EQ(kept.flags & (Instance::kUnitRelocated | Instance::kDisabled), 0) << "kept: only re-homed";
 }
 
 TEST_F(UnitPartUnloadTest, ThePartsInstancesGoWithTheirUnitLastOnesAfterTheFirstPassAndRecordsCanBeBornAgain) {
