@@ -101,6 +101,7 @@ class HierarchyComponent final : public ISavableComponent {
   uint8_t parentSegmentKind = kSegmentBone;
   uint8_t ownSegmentKind = kSegmentBone;
   uint8_t attachFlags = 0;
+  uint32_t linkedPlacementId = 0;  ///< intro unique id of the placement it is linked to; 0 none
 
  private:
   bool CanAttachTo(Instance* newParent) const;

@@ -11,7 +11,10 @@ class ComponentHierarchyLinks final : public InstanceHierarchyLinks {
  public:
   Instance* FirstChild(Instance& instance) override { return HierarchyFirstChildOf(&instance); }
   Instance* NextSibling(Instance& child) override { return HierarchyNextSiblingOf(&child); }
-  uint32_t LinkedPlacementId(Instance&) override { return 0; }
+  uint32_t LinkedPlacementId(Instance& instance) override {
+    const HierarchyComponent* links = HierarchyComponent::Of(&instance);
+    return links != nullptr ? links->linkedPlacementId : 0;
+  }
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
-// The links removal reads, taken from the hierarchy components: an instance's children and
-// each child's next sibling. The hierarchy keeps no placement link, so the linked
-// placement is always none.
+// The links removal reads, taken from the hierarchy components: an instance's children,
+// each child's next sibling and the placement a re-born instance is linked to.
 //
 //   zyn::InstanceHierarchyLinksSlot().Install(zyn::HierarchyComponentLinks());   // start-up
 

@@ -5,6 +5,8 @@
 #include "engine/core/events/EventMessages.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/BirthDataHandlers.h"
+#include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/InstanceActivationParts.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceBirth.h"
 #include "engine/instance/InstanceBirthSteps.h"
@@ -66,6 +68,21 @@ void RestoreSavedData(Instance& instance, const SavedBirthRecord& saved) {
   }
 }
 
+// The collide component's saved switch: set, collision stays off; the switch is spent.
+void RestoreCollisionSwitch(Instance& instance) {
+  InstanceActivationParts& parts = InstanceActivationPartsSlot().Get();
+  uint32_t collide = 0;
+  if (!parts.FindCollideFlags(instance, collide)) return;
+  parts.SwitchCollision(instance, (collide & InstanceActivationParts::kCollideWasOff) == 0);
+  parts.SetCollideFlags(instance, collide & ~InstanceActivationParts::kCollideWasOff);
+}
+
+void LinkToPlacement(Instance& instance, uint32_t linkedIntroId) {
+  HierarchyComponent* links = HierarchyComponent::Of(&instance);
+  if (links == nullptr) links = HierarchyComponent::Create(instance);
+  if (links != nullptr) links->linkedPlacementId = linkedIntroId;
+}
+
 Instance* Rebear(const Rebirth& rebirth, bool& completed) {
   Instance* instance = AllocateInstance();
   if (instance == nullptr) return nullptr;
@@ -89,6 +106,8 @@ Instance* Rebear(const Rebirth& rebirth, bool& completed) {
 
   InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
   FinishInstanceBirth(*instance, true);
+  RestoreCollisionSwitch(*instance);
+  if (saved.linkedIntroId != 0) LinkToPlacement(*instance, saved.linkedIntroId);
   if (birthParams != nullptr) RunBirthDataHandler(*instance, birthParams);
   instance->StartScripts(nullptr, nullptr);
   RestoreSavedData(*instance, saved);

@@ -18,6 +18,9 @@
 #include "engine/instance/StreamingFocus.h"
 #include "engine/instance/TimeBudget.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/instance/HierarchyComponentLinks.h"
+#include "engine/instance/InstanceActivationParts.h"
+#include "engine/instance/InstanceHierarchyLinks.h"
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitBirthPass.h"
 #include "engine/world/UnitSavedRecordReplay.h"
@@ -144,6 +147,45 @@ TEST_F(SavedRebirthTest, ALinkedPlacementWaitsUntilThePlacementItIsLinkedToIsBor
   RunUnitBirthPasses(TimeBudget(0));
   EXPECT_NE(FindInstanceByIntroID(7101), nullptr);
   EXPECT_NE(FindInstanceByIntroID(7102), nullptr);
+}
+
+// Collide flags by instance, with the collision switches asked for.
+class CollideSwitches final : public InstanceActivationParts {
+ public:
+  void StopAnimationGraph(Instance&) override {}
+  void TellAnimation(Instance&, const char*) override {}
+  void SetFlammableActive(Instance&, bool) override {}
+  bool FindCollideFlags(Instance&, uint32_t& out) override {
+    out = flags;
+    return true;
+  }
+  void SetCollideFlags(Instance&, uint32_t value) override { flags = value; }
+  void SwitchCollision(Instance&, bool on) override { switches.push_back(on); }
+  void ResetCollideState(Instance&) override {}
+  void PlayLayeredAnimation(Instance&, const AnimPlayRequest&) override {}
+  void HideDrawable(Instance&) override {}
+  bool IsDrawableHidden(Instance&) override { return false; }
+  uint32_t flags = 0;
+  std::vector<bool> switches;
+};
+
+TEST_F(SavedRebirthTest, AReBornPlacementKeepsItsLinkAndItsSavedCollisionSwitch) {
+  CollideSwitches collide;
+  collide.flags = InstanceActivationParts::kCollideWasOff | 0x1;
+  ScopedService<InstanceActivationParts> useCollide(InstanceActivationPartsSlot(), collide);
+  ::test::SavedRecordBytes record = PlacedRecord(7102, kDockId, nullptr);
+  record.U32(24, 7101);
+  record.Close(kSavedPlacedInstance);
+  saved_.Keep(7102, record);
+  ArriveDock();
+  Resident(kPost);
+  Resident(kLamp);
+  for (int pass = 0; pass < 3; ++pass) RunUnitBirthPasses(TimeBudget(0));
+  Instance* lamp = FindInstanceByIntroID(7102);
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_EQ(HierarchyComponentLinks().LinkedPlacementId(*lamp), 7101u);
+  EXPECT_EQ(collide.switches, std::vector<bool>{false}) << "saved with collision off";
+  EXPECT_EQ(collide.flags, 0x1u) << "the switch is spent";
 }
 
 TEST_F(SavedRebirthTest, ASpawnedInstanceWaitsForTheInstanceItReattachesTo) {
