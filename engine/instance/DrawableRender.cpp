@@ -40,6 +40,8 @@ class LeastDrawableScene final : public DrawableScene {
   void* CreateEntity(Instance&, InstanceDrawable&) override { return nullptr; }
   void UpdateEntity(void*, const DrawableSceneUpdate&) override {}
   void SetEntityFlags(void*, uint32_t, uint32_t) override {}
+  void MoveEntityToCellGroup(void*, void*) override {}
+  void MoveEntityToGlobalCellGroup(void*) override {}
 };
 
 class LeastDrawableEffects final : public DrawableEffects {

@@ -143,6 +143,9 @@ class DrawableScene {
   virtual void UpdateEntity(void* entity, const DrawableSceneUpdate& update) = 0;
   /// Sets, then clears, entity flag bits (0x10: the entity has overlays).
   virtual void SetEntityFlags(void* entity, uint32_t set, uint32_t clear) = 0;
+  /// Moves an entity into a unit's cell group, or into the scene's global one.
+  virtual void MoveEntityToCellGroup(void* entity, void* cellGroup) = 0;
+  virtual void MoveEntityToGlobalCellGroup(void* entity) = 0;
 };
 ServiceSlot<DrawableScene>& DrawableSceneSlot();
 

@@ -10,12 +10,6 @@ namespace {
 class LeastHierarchyAttachParts final : public HierarchyAttachParts {
  public:
   void ClearCollideAttachLinks(Instance&) override {}
-  void SetStreamUnit(Instance& instance, uint16_t unitId) override {
-    StreamComponent* stream = GetStreamComponent(&instance);
-    if (stream == nullptr || stream->currentUnitId == unitId) return;
-    stream->previousUnitId = stream->currentUnitId;
-    stream->currentUnitId = unitId;
-  }
   void MoveInstance(Instance& instance, const Vector3& position, bool recordPrevious) override {
     if (recordPrevious) instance.previousPosition = instance.position;
     instance.position = position;

@@ -1,10 +1,8 @@
 #pragma once
 // What attaching and moving instances change in subsystems the instance layer sits below:
-// the collide component's attach links, the world's stream-unit move (which re-homes the
-// children and the scene entry) and instance move, the parent's dynamic segments and the
-// cloth component. Until those subsystems install theirs, the least parts set the unit id
-// and the position directly, refuse dynamic segments and have no collide or cloth
-// component.
+// the collide component's attach links, the instance move, the parent's dynamic segments
+// and the cloth component. Until those subsystems install theirs, the least parts set the
+// position directly, refuse dynamic segments and have no collide or cloth component.
 //
 //   zyn::ScopedService<zyn::HierarchyAttachParts> use(zyn::HierarchyAttachPartsSlot(), fake);
 
@@ -23,8 +21,6 @@ class HierarchyAttachParts {
   virtual ~HierarchyAttachParts() = default;
   /// Clears the two attach link words of the instance's collide component.
   virtual void ClearCollideAttachLinks(Instance& instance) = 0;
-  /// Moves the instance into the unit (its stream component's unit, children and scene entry).
-  virtual void SetStreamUnit(Instance& instance, uint16_t unitId) = 0;
   /// Moves the instance to a position with a full update, keeping its old position as the
   /// previous one when asked.
   virtual void MoveInstance(Instance& instance, const Vector3& position, bool recordPrevious) = 0;

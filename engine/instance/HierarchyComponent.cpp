@@ -89,7 +89,7 @@ void HierarchyComponent::FollowParent(Instance& newParent) {
     }
   }
   if (const StreamComponent* parentStream = GetStreamComponent(&newParent)) {
-    parts.SetStreamUnit(*owner, parentStream->currentUnitId);
+    SetInstanceStreamUnit(*owner, parentStream->currentUnitId);
   }
 }
 

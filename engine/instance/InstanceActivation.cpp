@@ -5,7 +5,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/BaseQuery.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/HierarchyAttachParts.h"
+#include "engine/instance/StreamMembership.h"
 #include "engine/instance/InstanceActivationParts.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstanceRemovalUnitParts.h"
@@ -81,7 +81,7 @@ void Instance::Disable(bool withEvent) {
 }
 
 void Instance::DetachFromUnit(IntroRecord* record, uint16_t unitId, bool keep) {
-  HierarchyAttachPartsSlot().Get().SetStreamUnit(*this, unitId);
+  SetInstanceStreamUnit(*this, unitId);
   const IntroComponent* intro = GetIntroComponent(this);
   const ObjectComponent* object = GetObjectComponent(this);
   const bool keepsState = object != nullptr && (object->stateFlags & ObjectComponent::kKeepsState) != 0;

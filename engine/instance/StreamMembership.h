@@ -4,11 +4,13 @@
 //
 //   zyn::ApplyStreamCreationRules(*stream, instance.objectData);   // at creation
 //   zyn::ApplyFixedUnitRule(*stream, instance.objectData);         // after a detach
+//   zyn::SetInstanceStreamUnit(instance, unitId);                  // it crossed into a unit
 
 #include <cstdint>
 
 namespace zyn {
 
+class Instance;
 class StreamComponent;
 struct ObjectData;
 
@@ -25,5 +27,9 @@ void ApplyStreamCreationRules(StreamComponent& stream, const ObjectData* objectD
 /// FixedUnit as at creation: cleared with FollowsMainUnit or without the header's bit,
 /// set otherwise.
 void ApplyFixedUnitRule(StreamComponent& stream, const ObjectData* objectData);
+/// Moves the instance into the unit: its stream component and its children's (the previous
+/// unit kept), the parent it is attached to, and the scene entities into the unit's cell
+/// group (the global one for objects that follow the main unit or placements marked global).
+void SetInstanceStreamUnit(Instance& instance, uint16_t unitId);
 
 }  // namespace zyn

@@ -1,7 +1,6 @@
 #include "engine/world/StreamCrossing.h"
 
 #include "engine/instance/GameNotifier.h"
-#include "engine/instance/HierarchyAttachParts.h"
 #include "engine/instance/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -9,6 +8,7 @@
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/ObjectSectionData.h"
 #include "engine/instance/ObjectTable.h"
+#include "engine/instance/StreamMembership.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/StreamingFocus.h"
 #include "engine/instance/units/UnitData.h"
@@ -89,7 +89,7 @@ void UpdateStreamComponents() {
     if (owner != nullptr && GetStreamComponent(owner) == stream) {
       if ((stream->streamFlags & StreamComponent::kFollowsMainUnit) != 0) {
         if (stream->currentUnitId != mainUnit && stream->currentUnitId != playerUnit && mainUnit >= 0) {
-          HierarchyAttachPartsSlot().Get().SetStreamUnit(*owner, static_cast<uint16_t>(mainUnit));
+          SetInstanceStreamUnit(*owner, static_cast<uint16_t>(mainUnit));
         }
       } else if ((stream->streamFlags & StreamComponent::kFixedUnit) == 0) {
         UpdatePortalCrossing(*owner);
@@ -140,7 +140,7 @@ int32_t CrossPortal(Instance& instance, const UnitPortal& portal) {
     if (slot == nullptr) return kCrossed;  // the player keeps its unit
     to = slot->unitId;
   }
-  HierarchyAttachPartsSlot().Get().SetStreamUnit(instance, static_cast<uint16_t>(to));
+  SetInstanceStreamUnit(instance, static_cast<uint16_t>(to));
   if (IsPlayer(instance)) parts.TellNetworkPlayer(instance, to);
   GetGameNotifier().OnInstanceUnitChanged(instance, to, from);
   return kCrossed;

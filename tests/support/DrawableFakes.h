@@ -146,6 +146,8 @@ class RecordingScene final : public zyn::DrawableScene {
   }
   void UpdateEntity(void* entity, const zyn::DrawableSceneUpdate& update) override { updates.push_back({entity, update}); }
   void SetEntityFlags(void* entity, uint32_t set, uint32_t clear) override { flagChanges.push_back({entity, set, clear}); }
+  void MoveEntityToCellGroup(void* entity, void* cellGroup) override { moves.push_back({entity, cellGroup}); }
+  void MoveEntityToGlobalCellGroup(void* entity) override { moves.push_back({entity, nullptr}); }
 
   struct Update {
     void* entity;
@@ -160,6 +162,11 @@ class RecordingScene final : public zyn::DrawableScene {
   std::vector<zyn::Instance*> created;
   std::vector<Update> updates;
   std::vector<FlagChange> flagChanges;
+  struct Move {
+    void* entity;
+    void* cellGroup;  ///< null: the global cell group
+  };
+  std::vector<Move> moves;
 };
 
 class FakeEffects final : public zyn::DrawableEffects {

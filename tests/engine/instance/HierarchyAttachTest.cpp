@@ -14,6 +14,9 @@
 #include "engine/instance/InstanceOrientation.h"
 #include "engine/instance/InstanceTransforms.h"
 #include "engine/instance/StreamMembership.h"
+#include "engine/instance/DrawableRender.h"
+#include "engine/instance/StreamUnit.h"
+#include "tests/support/DrawableFakes.h"
 #include "tests/support/InstanceFrameFakes.h"
 
 namespace zyn {
@@ -22,9 +25,6 @@ namespace {
 class RecordingAttachParts final : public HierarchyAttachParts {
  public:
   void ClearCollideAttachLinks(Instance& instance) override { clearedLinks.push_back(&instance); }
-  void SetStreamUnit(Instance& instance, uint16_t unitId) override {
-    if (StreamComponent* stream = GetStreamComponent(&instance)) stream->currentUnitId = unitId;
-  }
   void MoveInstance(Instance& instance, const Vector3& position, bool recordPrevious) override {
     if (recordPrevious) instance.previousPosition = instance.position;
     instance.position = position;
@@ -124,6 +124,46 @@ TEST_F(HierarchyAttachTest, DetachSetsFixedUnitAgainAsAtCreation) {
     EXPECT_EQ((StreamFlags(child) & StreamComponent::kFixedUnit) != 0, c.fixed);
     child.objectData = nullptr;
   }
+}
+
+TEST_F(HierarchyAttachTest, AUnitMoveTakesTheChildrenTheAttachedParentAndTheSceneEntities) {
+  ::test::RecordingScene scene;
+  ScopedService<DrawableScene> useScene(DrawableSceneSlot(), scene);
+  StreamUnit& yard = GetStreamUnits()[0];
+  yard.unitId = 7;
+  yard.state = StreamUnit::kLoaded;
+  int cellGroup = 0;
+  yard.cellGroup = &cellGroup;
+  Instance& carrier = AddWithUnit(1, 1);
+  Instance& child = AddWithUnit(2, 1);
+  Instance& grandchild = AddWithUnit(3, 1);
+  child.flags |= Instance::kAttached;  // the spawn link to the instance that carries it
+  child.parent = &carrier;
+  Links(grandchild).AttachTo(&child, kSegmentBone, 0, kSegmentBone, 0);
+  int entities[3] = {};
+  carrier.spatialEntry = &entities[0];
+  child.spatialEntry = &entities[1];
+  objectData_.flagWord = kObjectFollowsMainUnit;  // such objects live in the global cell group
+  grandchild.objectData = &objectData_;
+
+  SetInstanceStreamUnit(child, 7);
+  for (Instance* i : {&carrier, &child, &grandchild}) EXPECT_EQ(GetStreamComponent(i)->currentUnitId, 7);
+  EXPECT_EQ(GetStreamComponent(&child)->previousUnitId, 1);
+  ASSERT_EQ(scene.moves.size(), 2u);
+  EXPECT_EQ(scene.moves[0].entity, &entities[0]) << "the carrier's entity first";
+  EXPECT_EQ(scene.moves[0].cellGroup, &cellGroup);
+  EXPECT_EQ(scene.moves[1].entity, &entities[1]);
+
+  scene.moves.clear();
+  grandchild.spatialEntry = &entities[2];
+  SetInstanceStreamUnit(grandchild, 8);  // a unit not loaded, and no carrier: its own entity only
+  ASSERT_EQ(scene.moves.size(), 1u);
+  EXPECT_EQ(scene.moves[0].cellGroup, nullptr) << "the global cell group";
+  EXPECT_EQ(GetStreamComponent(&grandchild)->currentUnitId, 8);
+  EXPECT_EQ(GetStreamComponent(&child)->currentUnitId, 7) << "a move reaches down the hierarchy only";
+  grandchild.objectData = nullptr;
+  child.parent = nullptr;
+  ResetStreamUnits();
 }
 
 TEST_F(HierarchyAttachTest, CreationRulesFollowTheHeaderButNeverForPlayers) {
