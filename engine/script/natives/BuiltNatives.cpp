@@ -27,6 +27,9 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtWaypointNode", &WaypointNodeNatives},
     {"NtVocal", &VocalNatives},
     {"NtUIColorTimeline", &ColorTimelineNatives},
+    {"NtStickyBool", &StickyBoolNatives},
+    {"NtStickyInt", &StickyIntNatives},
+    {"NtStickyFloat", &StickyFloatNatives},
 };
 
 }  // namespace

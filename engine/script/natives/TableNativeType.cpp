@@ -13,6 +13,8 @@
 #include "engine/script/natives/IdentifierNativeType.h"
 #include "engine/script/natives/LivePositions.h"
 #include "engine/script/natives/NtClock.h"
+#include "engine/script/natives/StickyValues.h"
+#include "engine/script/natives/TypeEvents.h"
 #include "engine/script/natives/NtMessageChannel.h"
 #include "engine/script/natives/SmallValueTypes.h"
 #include "engine/script/natives/NativeTypeTable.h"
@@ -44,6 +46,7 @@ bool TableNativeType::Bind(ScriptType* type) {
   NativeScriptType::Bind(type);
   const TypeRecord& record = type->View();
   if (strcmp(Row().className, "NsCoreBase") == 0) RecordCoreEventHandlers(record);
+  RecordTypeEvents(Row().className, record);
   uint16_t positions[kMaxNativesPerType];
   const uint32_t count = NativePositions(Row(), positions);
   const uint32_t first = FirstNativeIndex(row_);
@@ -124,6 +127,9 @@ constexpr ValueOperations kValueOperations[] = {
     {"NtDamagePrim", &NewDescriptor<DamagePrimNativeType>},
     {"NtMessageChannel", &NewDescriptor<MessageChannelNativeType>},
     {"NtPosition", &NewDescriptor<PositionNativeType>},
+    {"NtStickyBool", &NewStickyNativeType},
+    {"NtStickyFloat", &NewStickyNativeType},
+    {"NtStickyInt", &NewStickyNativeType},
     {"NtVocal", &NewDescriptor<VocalNativeType>},
     {"NtWaypointNode", &NewDescriptor<WaypointNodeNativeType>},
 };
