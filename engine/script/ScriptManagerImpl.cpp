@@ -4,6 +4,7 @@
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/IncrementalCollector.h"
 #include "engine/script/Package.h"
+#include "engine/script/natives/GameGlobalsNatives.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptRegistry.h"
 #include "engine/script/ScriptThread.h"
@@ -154,5 +155,7 @@ ServiceSlot<ScriptManager>& ScriptManagerSlot() {
 }
 
 ScriptManager& GetScriptManager() { return ScriptManagerSlot().Get(); }
+
+void ScriptManagerImpl::OnEndOfLoad() { OnLevelLoadedAndStarted(); }
 
 }  // namespace zyn

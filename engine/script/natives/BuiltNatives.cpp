@@ -27,6 +27,7 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtWaypointNode", &WaypointNodeNatives},
     {"NtVocal", &VocalNatives},
     {"NtUIColorTimeline", &ColorTimelineNatives},
+    {"NsGameGlobalsBase", &GameGlobalsBaseNatives},
     {"NtStickyBool", &StickyBoolNatives},
     {"NtStickyInt", &StickyIntNatives},
     {"NtStickyFloat", &StickyFloatNatives},

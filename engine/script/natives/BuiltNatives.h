@@ -30,6 +30,7 @@ std::span<const BuiltNative> CoreBaseNatives();
 std::span<const BuiltNative> DamageModifierNatives();
 std::span<const BuiltNative> DamagePrimNatives();
 std::span<const BuiltNative> EnumTypeSampleNatives();
+std::span<const BuiltNative> GameGlobalsBaseNatives();
 std::span<const BuiltNative> GlobalsRefNatives();
 std::span<const BuiltNative> MessageChannelNatives();
 std::span<const BuiltNative> PositionNatives();

@@ -9,6 +9,7 @@
 #include "game/shell/data/GeneralBank.h"
 #include "engine/script/natives/GameGlobals.h"
 #include "engine/script/variables/PersistentVariableStore.h"
+#include "game/shell/scripts/GameGlobalsHost.h"
 #include "game/shell/scripts/PersistentVariableSaves.h"
 
 namespace zyn {
@@ -37,6 +38,7 @@ void InstallGameScriptLayer() {
   static GameScriptLayer layer;
   ScriptLayerSlot().Install(layer);
   InstallPersistentVariableSaves();
+  InstallGameGlobalsHost();
 }
 
 void ShutDownGameScripts() {
