@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/script/natives/NativeTypeTable.h"
+#include "engine/script/natives/ReferenceValues.h"
 
 namespace zyn {
 
@@ -28,6 +29,8 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtVocal", &VocalNatives},
     {"NtUIColorTimeline", &ColorTimelineNatives},
     {"NsGameGlobalsBase", &GameGlobalsBaseNatives},
+    {"NtInstanceRef", &InstanceRefNatives},
+    {"NtUnitRef", &UnitRefNatives},
     {"NtStickyBool", &StickyBoolNatives},
     {"NtStickyInt", &StickyIntNatives},
     {"NtStickyFloat", &StickyFloatNatives},

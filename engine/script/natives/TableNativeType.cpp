@@ -13,6 +13,7 @@
 #include "engine/script/natives/IdentifierNativeType.h"
 #include "engine/script/natives/LivePositions.h"
 #include "engine/script/natives/NtClock.h"
+#include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/StickyValues.h"
 #include "engine/script/natives/TypeEvents.h"
 #include "engine/script/natives/NtMessageChannel.h"
@@ -126,10 +127,12 @@ constexpr ValueOperations kValueOperations[] = {
     {"NtDamageModifier", &NewDescriptor<DamageModifierNativeType>},
     {"NtDamagePrim", &NewDescriptor<DamagePrimNativeType>},
     {"NtMessageChannel", &NewDescriptor<MessageChannelNativeType>},
+    {"NtInstanceRef", &NewDescriptor<InstanceRefNativeType>},
     {"NtPosition", &NewDescriptor<PositionNativeType>},
     {"NtStickyBool", &NewStickyNativeType},
     {"NtStickyFloat", &NewStickyNativeType},
     {"NtStickyInt", &NewStickyNativeType},
+    {"NtUnitRef", &NewDescriptor<UnitRefNativeType>},
     {"NtVocal", &NewDescriptor<VocalNativeType>},
     {"NtWaypointNode", &NewDescriptor<WaypointNodeNativeType>},
 };

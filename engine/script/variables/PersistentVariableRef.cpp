@@ -78,6 +78,8 @@ void PersistentVariableRef::Assign(const PersistentVariableRef& other) {
   mode = other.mode;
 }
 
+void PersistentVariableRef::SetKey(const PersistentVariableKey& named) { AssignKey(key, named); }
+
 void PersistentVariableRef::NameKey(const PersistentVariableKey& named, PersistentTable with) {
   AssignKey(key, named);
   AssignKey(registeredKey, named);

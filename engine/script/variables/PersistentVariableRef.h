@@ -58,6 +58,8 @@ struct PersistentVariableRef {
   uint32_t Get(PersistentTable with);
   /// Stores the value word (registering first); the watcher hears of it.
   void Set(PersistentTable with, uint32_t word);
+  /// Names a key before the first use (names counted).
+  void SetKey(const PersistentVariableKey& named);
   /// Names a registered key of a table without touching the store (a temporary value).
   void NameKey(const PersistentVariableKey& named, PersistentTable with);
   /// Kind, name and both owner words equal.
