@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/script/natives/NativeTypeTable.h"
+#include "engine/script/natives/EventListenerValues.h"
 #include "engine/script/natives/ReferenceValues.h"
 
 namespace zyn {
@@ -29,6 +30,7 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtVocal", &VocalNatives},
     {"NtUIColorTimeline", &ColorTimelineNatives},
     {"NsGameGlobalsBase", &GameGlobalsBaseNatives},
+    {"NtInstanceEventListener", &InstanceEventListenerNatives},
     {"NtInstanceRef", &InstanceRefNatives},
     {"NtUnitRef", &UnitRefNatives},
     {"NtStickyBool", &StickyBoolNatives},

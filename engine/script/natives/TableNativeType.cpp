@@ -13,6 +13,7 @@
 #include "engine/script/natives/IdentifierNativeType.h"
 #include "engine/script/natives/LivePositions.h"
 #include "engine/script/natives/NtClock.h"
+#include "engine/script/natives/EventListenerValues.h"
 #include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/StickyValues.h"
 #include "engine/script/natives/TypeEvents.h"
@@ -127,6 +128,8 @@ constexpr ValueOperations kValueOperations[] = {
     {"NtDamageModifier", &NewDescriptor<DamageModifierNativeType>},
     {"NtDamagePrim", &NewDescriptor<DamagePrimNativeType>},
     {"NtMessageChannel", &NewDescriptor<MessageChannelNativeType>},
+    {"NtEventListener", &NewDescriptor<EventListenerNativeType>},
+    {"NtInstanceEventListener", &NewDescriptor<InstanceEventListenerNativeType>},
     {"NtInstanceRef", &NewDescriptor<InstanceRefNativeType>},
     {"NtPosition", &NewDescriptor<PositionNativeType>},
     {"NtStickyBool", &NewStickyNativeType},

@@ -10,6 +10,7 @@
 #include "engine/script/natives/GameGlobals.h"
 #include "engine/script/variables/PersistentVariableStore.h"
 #include "game/shell/scripts/GameGlobalsHost.h"
+#include "game/shell/scripts/GameScriptOwnerKinds.h"
 #include "game/shell/scripts/PersistentVariableSaves.h"
 
 namespace zyn {
@@ -39,6 +40,7 @@ void InstallGameScriptLayer() {
   ScriptLayerSlot().Install(layer);
   InstallPersistentVariableSaves();
   InstallGameGlobalsHost();
+  InstallGameScriptOwnerKinds();
 }
 
 void ShutDownGameScripts() {

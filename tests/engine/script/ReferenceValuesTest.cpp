@@ -19,6 +19,7 @@
 #include "engine/script/natives/ReferenceWorld.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/variables/PersistentVariableStore.h"
+#include "tests/engine/script/NativeRows.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
 
 namespace zyn::test {
@@ -32,12 +33,6 @@ NativeThunk NativeOf(std::span<const BuiltNative> natives, uint32_t position) {
     if (native.position == position) return native.thunk;
   ADD_FAILURE() << "no native " << position;
   return nullptr;
-}
-
-uint32_t RowOf(const char* className) {
-  uint32_t row = 0;
-  while (strcmp(NativeTypeRows()[row].className, className) != 0) ++row;
-  return row;
 }
 
 // One instance (intro 40) in unit 7 and the save state, scripted per case; unit 7 loaded.
@@ -88,8 +83,8 @@ class ReferenceValuesTest : public ::test::ScriptTypeTest {
  protected:
   ReferenceValuesTest() {
     RegisterNativeScriptTypes();
-    instanceType_ = RCObjectRef<NativeScriptType>(NewTableNativeType(RowOf("NtInstanceRef")));
-    unitType_ = RCObjectRef<NativeScriptType>(NewTableNativeType(RowOf("NtUnitRef")));
+    instanceType_ = RCObjectRef<NativeScriptType>(NewTableNativeType(::test::NativeRowOf("NtInstanceRef")));
+    unitType_ = RCObjectRef<NativeScriptType>(NewTableNativeType(::test::NativeRowOf("NtUnitRef")));
   }
   ~ReferenceValuesTest() override {
     for (uint8_t* value : units_) {
