@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/script/natives/NativeTypeTable.h"
+#include "engine/script/natives/ActionGraphNatives.h"
 #include "engine/script/natives/EventListenerValues.h"
 #include "engine/script/natives/ReferenceValues.h"
 
@@ -30,6 +31,9 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtVocal", &VocalNatives},
     {"NtUIColorTimeline", &ColorTimelineNatives},
     {"NsGameGlobalsBase", &GameGlobalsBaseNatives},
+    {"NtActionGraphNode", &ActionGraphNodeNatives},
+    {"NtActionGraphBinaryReader", &ActionGraphReaderNatives},
+    {"NtActionGraphBinaryWriter", &ActionGraphWriterNatives},
     {"NtInstanceEventListener", &InstanceEventListenerNatives},
     {"NtInstanceRef", &InstanceRefNatives},
     {"NtUnitRef", &UnitRefNatives},
