@@ -4,6 +4,7 @@
 
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/ActionGraphNatives.h"
+#include "engine/script/natives/AnchorValues.h"
 #include "engine/script/natives/EventListenerValues.h"
 #include "engine/script/natives/ReferenceValues.h"
 
@@ -32,6 +33,7 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtUIColorTimeline", &ColorTimelineNatives},
     {"NsGameGlobalsBase", &GameGlobalsBaseNatives},
     {"NtActionGraphNode", &ActionGraphNodeNatives},
+    {"NtAnchor", &AnchorNatives},
     {"NtActionGraphBinaryReader", &ActionGraphReaderNatives},
     {"NtActionGraphBinaryWriter", &ActionGraphWriterNatives},
     {"NtInstanceEventListener", &InstanceEventListenerNatives},

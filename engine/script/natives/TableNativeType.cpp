@@ -13,6 +13,7 @@
 #include "engine/script/natives/IdentifierNativeType.h"
 #include "engine/script/natives/LivePositions.h"
 #include "engine/script/natives/NtClock.h"
+#include "engine/script/natives/AnchorValues.h"
 #include "engine/script/natives/EventListenerValues.h"
 #include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/StickyValues.h"
@@ -124,6 +125,7 @@ struct ValueOperations {
 };
 
 constexpr ValueOperations kValueOperations[] = {
+    {"NtAnchor", &NewDescriptor<AnchorNativeType>},
     {"NtClock", &NewDescriptor<ClockNativeType>},
     {"NtDamageModifier", &NewDescriptor<DamageModifierNativeType>},
     {"NtDamagePrim", &NewDescriptor<DamagePrimNativeType>},
