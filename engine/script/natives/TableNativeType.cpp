@@ -15,6 +15,7 @@
 #include "engine/script/natives/NtClock.h"
 #include "engine/script/natives/AnchorValues.h"
 #include "engine/script/natives/EventListenerValues.h"
+#include "engine/script/natives/OnlineObjects.h"
 #include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/StickyValues.h"
 #include "engine/script/natives/TypeEvents.h"
@@ -133,6 +134,7 @@ constexpr ValueOperations kValueOperations[] = {
     {"NtEventListener", &NewDescriptor<EventListenerNativeType>},
     {"NtInstanceEventListener", &NewDescriptor<InstanceEventListenerNativeType>},
     {"NtInstanceRef", &NewDescriptor<InstanceRefNativeType>},
+    {"NsOLBase", &NewDescriptor<OnlineBaseNativeType>},
     {"NtPosition", &NewDescriptor<PositionNativeType>},
     {"NtStickyBool", &NewStickyNativeType},
     {"NtStickyFloat", &NewStickyNativeType},
