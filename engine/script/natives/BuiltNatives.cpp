@@ -7,6 +7,7 @@
 #include "engine/script/natives/AnchorValues.h"
 #include "engine/script/natives/EventListenerValues.h"
 #include "engine/script/natives/ReferenceValues.h"
+#include "engine/script/natives/WorldHandleValues.h"
 
 namespace zyn {
 
@@ -39,6 +40,19 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtInstanceEventListener", &InstanceEventListenerNatives},
     {"NtInstanceRef", &InstanceRefNatives},
     {"NtUnitRef", &UnitRefNatives},
+    {"NtCell", &CellNatives},
+    {"NtPortal", &PortalNatives},
+    {"NtMarkup", &MarkupNatives},
+    {"NtMarker", &MarkerNatives},
+    {"NtModelMarker", &ModelMarkerNatives},
+    {"NtObjectRef", &ObjectRefNatives},
+    {"NtScenarioRef", &ScenarioRefNatives},
+    {"NtPlannerVolume", &PlannerVolumeNatives},
+    {"NtJumpHelper", &JumpHelperNatives},
+    {"NtReverb", &ReverbNatives},
+    {"NtTexture", &TextureNatives},
+    {"NtCinematicEvent", &CinematicEventNatives},
+    {"NtGlobalEffect", &GlobalEffectNatives},
     {"NtStickyBool", &StickyBoolNatives},
     {"NtStickyInt", &StickyIntNatives},
     {"NtStickyFloat", &StickyFloatNatives},

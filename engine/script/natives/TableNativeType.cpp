@@ -19,6 +19,7 @@
 #include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/StickyValues.h"
 #include "engine/script/natives/TypeEvents.h"
+#include "engine/script/natives/WorldHandleValues.h"
 #include "engine/script/natives/NtMessageChannel.h"
 #include "engine/script/natives/SmallValueTypes.h"
 #include "engine/script/natives/NativeTypeTable.h"
@@ -151,6 +152,7 @@ TableNativeType* NewTableNativeType(uint32_t row) {
     return NewDescriptor<IdentifierNativeType>(row, *rules);
   for (const ValueOperations& operations : kValueOperations)
     if (strcmp(operations.className, NativeTypeRows()[row].className) == 0) return operations.make(row);
+  if (TableNativeType* handle = NewWorldHandleNativeType(row)) return handle;
   return NewDescriptor<TableNativeType>(row);
 }
 

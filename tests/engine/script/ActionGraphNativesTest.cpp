@@ -12,16 +12,10 @@
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/natives/ActionGraphBridge.h"
 #include "engine/script/natives/ActionGraphNatives.h"
+#include "tests/engine/script/NativeRows.h"
 
 namespace zyn::test {
 namespace {
-
-NativeThunk Native(std::span<const BuiltNative> natives, uint32_t position) {
-  for (const BuiltNative& native : natives)
-    if (native.position == position) return native.thunk;
-  ADD_FAILURE() << "no native " << position;
-  return nullptr;
-}
 
 // Inputs "In" (int 7, written) and "Where" (a vector); outputs "Done" and "Spare".
 class FakeNode final : public ScriptGraphNode {
@@ -83,7 +77,7 @@ class ActionGraphNativesTest : public ::testing::Test {
     return Ptr32<char>(copy).Word();
   }
   void Call(uint32_t position, std::vector<uint32_t> arguments, void* result = nullptr) {
-    Native(ActionGraphNodeNatives(), position)(value, static_cast<uint32_t>(arguments.size()), arguments.data(), result);
+    ::test::NativeAt(ActionGraphNodeNatives(), position)(value, static_cast<uint32_t>(arguments.size()), arguments.data(), result);
   }
 
   FakeNode* node = nullptr;

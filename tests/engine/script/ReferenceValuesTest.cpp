@@ -28,13 +28,6 @@ namespace {
 using ::test::LoadedScriptTypes;
 using NetRole = ScriptReferenceWorld::NetworkRole;
 
-NativeThunk NativeOf(std::span<const BuiltNative> natives, uint32_t position) {
-  for (const BuiltNative& native : natives)
-    if (native.position == position) return native.thunk;
-  ADD_FAILURE() << "no native " << position;
-  return nullptr;
-}
-
 // One instance (intro 40) in unit 7 and the save state, scripted per case; unit 7 loaded.
 class FakeReferenceWorld final : public ScriptReferenceWorld {
  public:
@@ -143,16 +136,16 @@ TEST_F(ReferenceValuesTest, ReferencesAreEqualOnlyWithTheSameNonZeroId) {
   for (const Case& test : cases) {
     uint8_t same = 9;
     const uint32_t other = Word(InstanceRef(test.b));
-    NativeOf(InstanceRefNatives(), 0)(InstanceRef(test.a), 1, &other, &same);
+    ::test::NativeAt(InstanceRefNatives(), 0)(InstanceRef(test.a), 1, &other, &same);
     EXPECT_EQ(same, test.expected) << test.a << " vs " << test.b;
     same = 9;
     const uint32_t otherUnit = Word(UnitRef(test.b));
-    NativeOf(UnitRefNatives(), 0)(UnitRef(test.a), 1, &otherUnit, &same);
+    ::test::NativeAt(UnitRefNatives(), 0)(UnitRef(test.a), 1, &otherUnit, &same);
     EXPECT_EQ(same, test.expected) << "units " << test.a << " vs " << test.b;
   }
   uint8_t untouched = 9;
   const uint32_t none = 0;
-  NativeOf(InstanceRefNatives(), 0)(InstanceRef(40), 1, &none, &untouched);
+  ::test::NativeAt(InstanceRefNatives(), 0)(InstanceRef(40), 1, &none, &untouched);
   EXPECT_EQ(untouched, 9) << "a null argument leaves the result";
 }
 
@@ -189,7 +182,7 @@ TEST_F(ReferenceValuesTest, MakingSureAnInstanceExistsBirthsItOnlyWhenItMay) {
     world.role = test.role;
     world.clientBlocked = test.clientBlocked;
     world.births.clear();
-    NativeOf(InstanceRefNatives(), 3)(InstanceRef(40), 0, nullptr, nullptr);
+    ::test::NativeAt(InstanceRefNatives(), 3)(InstanceRef(40), 0, nullptr, nullptr);
     ASSERT_EQ(static_cast<int32_t>(world.births.size()), test.births) << test.what;
     if (test.births == 1) {
       EXPECT_EQ(world.births[0].second, test.hostOptions) << test.what;
@@ -197,7 +190,7 @@ TEST_F(ReferenceValuesTest, MakingSureAnInstanceExistsBirthsItOnlyWhenItMay) {
   }
   uint8_t bit = 9;
   world.saveBit = true;
-  NativeOf(InstanceRefNatives(), 5)(InstanceRef(65504), 0, nullptr, &bit);
+  ::test::NativeAt(InstanceRefNatives(), 5)(InstanceRef(65504), 0, nullptr, &bit);
   EXPECT_EQ(bit, 0) << "ids past the bitset have no bit";
 }
 
@@ -205,29 +198,29 @@ TEST_F(ReferenceValuesTest, PersistentNativesReadAndCreateTheVariablesOfTheirId)
   uint8_t* instance = InstanceRef(40);
   const uint32_t name = SymbolValue("visited");
   int32_t read = -1;
-  NativeOf(InstanceRefNatives(), 12)(instance, 1, &name, &read);
+  ::test::NativeAt(InstanceRefNatives(), 12)(instance, 1, &name, &read);
   EXPECT_EQ(read, 0);
   const PersistentVariableKey key = PersistentVariableKey::Numbered(PersistentVariableKey::kIntro, Id("visited"), 40);
   EXPECT_TRUE(GetPersistentVariableStore().Contains(PersistentTable::kInt, key)) << "a read creates the variable";
   const uint32_t set[2] = {name, 5};
-  NativeOf(InstanceRefNatives(), 9)(instance, 2, set, nullptr);
+  ::test::NativeAt(InstanceRefNatives(), 9)(instance, 2, set, nullptr);
   EXPECT_EQ(GetPersistentVariableStore().GetInt(key), 5);
   const uint32_t nothing[2] = {0, 6};
-  NativeOf(InstanceRefNatives(), 9)(instance, 2, nothing, nullptr);
+  ::test::NativeAt(InstanceRefNatives(), 9)(instance, 2, nothing, nullptr);
   EXPECT_EQ(GetPersistentVariableStore().GetInt(key), 5) << "a null name does nothing";
 
   uint8_t* unit = UnitRef(7);
   const uint32_t flag[2] = {name, 1};
-  NativeOf(UnitRefNatives(), 9)(unit, 2, flag, nullptr);
+  ::test::NativeAt(UnitRefNatives(), 9)(unit, 2, flag, nullptr);
   float amount = 2.5f;
   uint32_t amountWord;
   memcpy(&amountWord, &amount, 4);
   const uint32_t real[2] = {name, amountWord};
-  NativeOf(UnitRefNatives(), 10)(unit, 2, real, nullptr);
+  ::test::NativeAt(UnitRefNatives(), 10)(unit, 2, real, nullptr);
   for (uint32_t position = 11; position <= 13; ++position) {
     uint32_t first = 0, second = 0;
-    NativeOf(UnitRefNatives(), position)(unit, 1, &name, &first);
-    NativeOf(UnitRefNatives(), position + 3)(unit, 1, &name, &second);
+    ::test::NativeAt(UnitRefNatives(), position)(unit, 1, &name, &first);
+    ::test::NativeAt(UnitRefNatives(), position + 3)(unit, 1, &name, &second);
     EXPECT_EQ(first, second) << "native " << position + 3 << " answers as " << position;
   }
   EXPECT_TRUE(GetPersistentVariableStore().GetBool(
@@ -249,7 +242,7 @@ TEST_F(ReferenceValuesTest, UnitReferencesCopyTheirNameAndOwnerAnew) {
   EXPECT_EQ(target.unitId, 7);
   uint8_t read = 9;
   world.reading = true;
-  NativeOf(UnitRefNatives(), 2)(loaded, 0, nullptr, &read);
+  ::test::NativeAt(UnitRefNatives(), 2)(loaded, 0, nullptr, &read);
   EXPECT_EQ(read, 0) << "not read while its files are still being read";
 }
 
