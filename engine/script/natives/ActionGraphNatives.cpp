@@ -28,7 +28,7 @@ float WordFloat(uint32_t word) {
 }
 
 // Sends an output by port name: queued while the node queues its outputs, else at once.
-void Fire(void* self, const char* port, const AGPortValue& value) {
+void FireByName(void* self, const char* port, const AGPortValue& value) {
   ScriptGraphNode* node = NodeOf(self);
   if (node == nullptr) return;
   const int32_t index = FindGraphOutput(*node, port);
@@ -37,7 +37,7 @@ void Fire(void* self, const char* port, const AGPortValue& value) {
   else node->FireOutput(index, value);
 }
 
-AGPortValue Value(uint32_t kind, uint32_t word = 0) {
+AGPortValue PortValue(uint32_t kind, uint32_t word = 0) {
   AGPortValue value;
   value.kind = kind;
   value.words[0] = word;
@@ -72,44 +72,44 @@ void QueueOnce(void* self, uint32_t, const uint32_t*, void*) {
 }
 
 void FireSignal(void* self, uint32_t n, const uint32_t* a, void*) {
-  Fire(self, TextArgument(n, a, 0), Value(AGPortValue::kSignal));
+  FireByName(self, TextArgument(n, a, 0), PortValue(AGPortValue::kSignal));
 }
 void FireBool(void* self, uint32_t n, const uint32_t* a, void*) {
-  Fire(self, TextArgument(n, a, 0), Value(AGPortValue::kBool, BoolArgument(n, a, 1) ? 1 : 0));
+  FireByName(self, TextArgument(n, a, 0), PortValue(AGPortValue::kBool, BoolArgument(n, a, 1) ? 1 : 0));
 }
 void FireInt(void* self, uint32_t n, const uint32_t* a, void*) {
-  Fire(self, TextArgument(n, a, 0), Value(AGPortValue::kInt, WordArgument(n, a, 1)));
+  FireByName(self, TextArgument(n, a, 0), PortValue(AGPortValue::kInt, WordArgument(n, a, 1)));
 }
 void FireUnsigned(void* self, uint32_t n, const uint32_t* a, void*) {
-  Fire(self, TextArgument(n, a, 0), Value(AGPortValue::kUnsigned, WordArgument(n, a, 1)));
+  FireByName(self, TextArgument(n, a, 0), PortValue(AGPortValue::kUnsigned, WordArgument(n, a, 1)));
 }
 void FireFloat(void* self, uint32_t n, const uint32_t* a, void*) {
-  Fire(self, TextArgument(n, a, 0), Value(AGPortValue::kFloat, WordArgument(n, a, 1)));
+  FireByName(self, TextArgument(n, a, 0), PortValue(AGPortValue::kFloat, WordArgument(n, a, 1)));
 }
 void FireString(void* self, uint32_t n, const uint32_t* a, void*) {
-  AGPortValue value = Value(AGPortValue::kString);
+  AGPortValue value = PortValue(AGPortValue::kString);
   value.text = TextArgument(n, a, 1);
-  Fire(self, TextArgument(n, a, 0), value);
+  FireByName(self, TextArgument(n, a, 0), value);
 }
 void FireInstance(void* self, uint32_t n, const uint32_t* a, void*) {
   const auto* reference = reinterpret_cast<const InstanceRefValue*>(ScriptAddress(WordArgument(n, a, 1)));
   if (reference != nullptr)
-    Fire(self, TextArgument(n, a, 0), Value(AGPortValue::kUnsigned, static_cast<uint32_t>(reference->introId)));
+    FireByName(self, TextArgument(n, a, 0), PortValue(AGPortValue::kUnsigned, static_cast<uint32_t>(reference->introId)));
 }
 void FireVector(void* self, uint32_t n, const uint32_t* a, void*) {
   const uint8_t* vector = ScriptAddress(WordArgument(n, a, 1));
   if (vector == nullptr) return;
-  AGPortValue value = Value(AGPortValue::kVector);
+  AGPortValue value = PortValue(AGPortValue::kVector);
   for (uint32_t i = 0; i < kVectorWords; ++i) value.words[i] = LoadWord(vector + 4 * i);
-  Fire(self, TextArgument(n, a, 0), value);
+  FireByName(self, TextArgument(n, a, 0), value);
 }
 void FireWordValue(void* self, uint32_t n, const uint32_t* a, void*) {
   const uint8_t* word = ScriptAddress(WordArgument(n, a, 1));
-  if (word != nullptr) Fire(self, TextArgument(n, a, 0), Value(AGPortValue::kUnsigned, LoadWord(word)));
+  if (word != nullptr) FireByName(self, TextArgument(n, a, 0), PortValue(AGPortValue::kUnsigned, LoadWord(word)));
 }
 
 // The input a name finds, with its value; false for no node or no such input.
-bool Input(void* self, uint32_t n, const uint32_t* a, ScriptGraphNode** node, int32_t* port) {
+bool FindNamedInput(void* self, uint32_t n, const uint32_t* a, ScriptGraphNode** node, int32_t* port) {
   *node = NodeOf(self);
   if (*node == nullptr) return false;
   *port = FindGraphInput(**node, TextArgument(n, a, 0));
@@ -119,14 +119,14 @@ bool Input(void* self, uint32_t n, const uint32_t* a, ScriptGraphNode** node, in
 void InputWritten(void* self, uint32_t n, const uint32_t* a, void* result) {
   ScriptGraphNode* node;
   int32_t port;
-  StoreBoolResult(result, Input(self, n, a, &node, &port) && node->IsInputWritten(port));
+  StoreBoolResult(result, FindNamedInput(self, n, a, &node, &port) && node->IsInputWritten(port));
 }
 
 constexpr uint16_t kInputRecordBit = 1u << 12;
 void InputRecordBit(void* self, uint32_t n, const uint32_t* a, void* result) {
   ScriptGraphNode* node;
   int32_t port;
-  StoreBoolResult(result, Input(self, n, a, &node, &port) && (node->InputRecordWord(port) & kInputRecordBit) != 0);
+  StoreBoolResult(result, FindNamedInput(self, n, a, &node, &port) && (node->InputRecordWord(port) & kInputRecordBit) != 0);
 }
 
 void OutputConnected(void* self, uint32_t n, const uint32_t* a, void* result) {
@@ -138,7 +138,7 @@ void OutputConnected(void* self, uint32_t n, const uint32_t* a, void* result) {
 AGPortValue InputValueOf(void* self, uint32_t n, const uint32_t* a) {
   ScriptGraphNode* node;
   int32_t port;
-  return Input(self, n, a, &node, &port) ? node->InputValue(port) : AGPortValue{};
+  return FindNamedInput(self, n, a, &node, &port) ? node->InputValue(port) : AGPortValue{};
 }
 
 void InputByte(void* self, uint32_t n, const uint32_t* a, void* result) {

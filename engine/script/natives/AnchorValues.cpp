@@ -19,18 +19,18 @@ void StoreFourFloats(void* result, float x, float y, float z, float w) {
   memcpy(result, words, sizeof words);
 }
 
-void Position(void* self, uint32_t, const uint32_t*, void* result) {
+void AnchorPosition(void* self, uint32_t, const uint32_t*, void* result) {
   const Vector3 at = AnchorValuePosition(static_cast<uint8_t*>(self));
   StoreFourFloats(result, at.x, at.y, at.z, at.w);
 }
 
-void Rotation(void* self, uint32_t, const uint32_t*, void* result) {
+void AnchorRotationNative(void* self, uint32_t, const uint32_t*, void* result) {
   const Euler angles = AnchorValueRotation(static_cast<uint8_t*>(self));
   if (result == nullptr) return;
   memcpy(result, &angles, sizeof angles);
 }
 
-void Offset(void* self, uint32_t n, const uint32_t* a, void* result) {
+void AnchorOffset(void* self, uint32_t n, const uint32_t* a, void* result) {
   const uint8_t* other = ScriptAddress(WordArgument(n, a, 0));
   if (other == nullptr) return;
   const Vector3 from = AnchorValuePosition(static_cast<uint8_t*>(self));
@@ -38,7 +38,7 @@ void Offset(void* self, uint32_t n, const uint32_t* a, void* result) {
   StoreFourFloats(result, to.x - from.x, to.y - from.y, to.z - from.z, 0.0f);
 }
 
-void Turn(void* self, uint32_t n, const uint32_t* a, void* result) {
+void AnchorTurn(void* self, uint32_t n, const uint32_t* a, void* result) {
   const uint8_t* other = ScriptAddress(WordArgument(n, a, 0));
   if (other == nullptr) return;
   const Euler from = AnchorValueRotation(static_cast<uint8_t*>(self));
@@ -53,7 +53,7 @@ void MatrixRow(void* self, uint32_t, const uint32_t*, void* result) {
   StoreFourFloats(result, matrix.m[row][0], matrix.m[row][1], matrix.m[row][2], matrix.m[row][3]);
 }
 
-constexpr BuiltNative kAnchorNatives[] = {{0, &Position},     {1, &Rotation},     {2, &Offset},      {3, &Turn},
+constexpr BuiltNative kAnchorNatives[] = {{0, &AnchorPosition},     {1, &AnchorRotationNative},     {2, &AnchorOffset},      {3, &AnchorTurn},
                                           {4, &MatrixRow<0>}, {5, &MatrixRow<1>}, {6, &MatrixRow<2>}};
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "engine/script/natives/ActionGraphNatives.h"
 #include "engine/script/natives/AnchorValues.h"
 #include "engine/script/natives/EventListenerValues.h"
+#include "engine/script/natives/HealthValues.h"
+#include "engine/script/natives/OnlineNatives.h"
 #include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/WorldHandleValues.h"
 
@@ -53,6 +55,9 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtTexture", &TextureNatives},
     {"NtCinematicEvent", &CinematicEventNatives},
     {"NtGlobalEffect", &GlobalEffectNatives},
+    {"NtHealth", &HealthNatives},
+    {"NsOLBase", &OnlineBaseNatives},
+    {"NtOLFriend", &OnlineFriendNatives},
     {"NtStickyBool", &StickyBoolNatives},
     {"NtStickyInt", &StickyIntNatives},
     {"NtStickyFloat", &StickyFloatNatives},

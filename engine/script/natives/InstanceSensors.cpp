@@ -25,7 +25,7 @@ ScriptObject* ScriptObjectOf(const Instance& instance) {
   return component != nullptr ? component->Object() : nullptr;
 }
 
-char* CopyText(const char* text) {
+char* CopySensorName(const char* text) {
   const size_t bytes = strlen(text != nullptr ? text : "") + 1;
   auto* copy = static_cast<char*>(ScriptAlloc(bytes));
   if (copy != nullptr) memcpy(copy, text != nullptr ? text : "", bytes);
@@ -34,11 +34,11 @@ char* CopyText(const char* text) {
 
 }  // namespace
 
-ScriptInstanceSensorInst::ScriptInstanceSensorInst() : name_(CopyText("")) { StartThread(); }
+ScriptInstanceSensorInst::ScriptInstanceSensorInst() : name_(CopySensorName("")) { StartThread(); }
 
 ScriptInstanceSensorInst::ScriptInstanceSensorInst(bool enter, bool leave, bool once, bool on, const char* name)
     : notifyOnEnter(enter ? 1 : 0), notifyOnLeave(leave ? 1 : 0), oneShot(once ? 1 : 0), enabled(on ? 1 : 0),
-      name_(CopyText(name)) {
+      name_(CopySensorName(name)) {
   StartThread();
 }
 

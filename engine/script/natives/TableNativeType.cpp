@@ -15,6 +15,8 @@
 #include "engine/script/natives/NtClock.h"
 #include "engine/script/natives/AnchorValues.h"
 #include "engine/script/natives/EventListenerValues.h"
+#include "engine/script/natives/HealthValues.h"
+#include "engine/script/natives/OnlineNatives.h"
 #include "engine/script/natives/OnlineObjects.h"
 #include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/StickyValues.h"
@@ -134,8 +136,10 @@ constexpr ValueOperations kValueOperations[] = {
     {"NtMessageChannel", &NewDescriptor<MessageChannelNativeType>},
     {"NtEventListener", &NewDescriptor<EventListenerNativeType>},
     {"NtInstanceEventListener", &NewDescriptor<InstanceEventListenerNativeType>},
+    {"NtHealth", &NewDescriptor<HealthNativeType>},
     {"NtInstanceRef", &NewDescriptor<InstanceRefNativeType>},
     {"NsOLBase", &NewDescriptor<OnlineBaseNativeType>},
+    {"NtOLFriend", &NewDescriptor<FriendNativeType>},
     {"NtPosition", &NewDescriptor<PositionNativeType>},
     {"NtStickyBool", &NewStickyNativeType},
     {"NtStickyFloat", &NewStickyNativeType},

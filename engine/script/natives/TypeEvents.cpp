@@ -37,13 +37,13 @@ constexpr EventPlace kEventPlaces[] = {
     {TypeEvent::kOnlineContentChanged, "NsOLBase", 15},
 };
 
-constexpr int32_t kNoHandler = -1;
+constexpr int32_t kNoEventRow = -1;
 constexpr uint32_t kEventCount = static_cast<uint32_t>(TypeEvent::kCount);
 
 int32_t* Handlers() {
   static int32_t handlers[kEventCount] = {};
   static const bool cleared = [] {
-    for (int32_t& handler : handlers) handler = kNoHandler;
+    for (int32_t& handler : handlers) handler = kNoEventRow;
     return true;
   }();
   (void)cleared;
@@ -55,7 +55,7 @@ int32_t* Handlers() {
 void RecordTypeEvents(const char* className, const TypeRecord& record) {
   for (const EventPlace& place : kEventPlaces) {
     if (strcmp(place.className, className) != 0) continue;
-    int32_t row = kNoHandler;
+    int32_t row = kNoEventRow;
     if (place.position < record.methods.Count() && record.methods[place.position].signature.Get() != nullptr)
       row = record.methods[place.position].signature->handlerIndex;
     Handlers()[static_cast<uint32_t>(place.event)] = row;
@@ -63,14 +63,14 @@ void RecordTypeEvents(const char* className, const TypeRecord& record) {
 }
 
 void ForgetTypeEvents() {
-  for (uint32_t event = 0; event < kEventCount; ++event) Handlers()[event] = kNoHandler;
+  for (uint32_t event = 0; event < kEventCount; ++event) Handlers()[event] = kNoEventRow;
 }
 
-bool HasTypeEvent(TypeEvent event) { return Handlers()[static_cast<uint32_t>(event)] != kNoHandler; }
+bool HasTypeEvent(TypeEvent event) { return Handlers()[static_cast<uint32_t>(event)] != kNoEventRow; }
 
 void RaiseTypeEvent(ScriptObject* object, TypeEvent event, uint32_t argumentCount, const uint32_t* arguments) {
   const int32_t handler = Handlers()[static_cast<uint32_t>(event)];
-  if (object == nullptr || handler == kNoHandler || object->Members() == nullptr) return;
+  if (object == nullptr || handler == kNoEventRow || object->Members() == nullptr) return;
   const MethodRecord* method = object->GetStateHandler(static_cast<uint32_t>(handler));
   if (method != nullptr) object->CallMethod(method, argumentCount, arguments, nullptr);
 }

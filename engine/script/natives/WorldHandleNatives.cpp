@@ -25,17 +25,17 @@ constexpr float kFadedIn = 100.0f;
 constexpr uint32_t kReverbHeaderBytes = 4;
 constexpr int32_t kObjectLoaded = 2;
 
-ScriptWorldHandles& Handles() { return GetScriptWorldHandles(); }
-const uint8_t* At(uint32_t word) { return Ptr32<const uint8_t>::FromWord(word).Get(); }
-uint32_t Word(const void* self, uint32_t index = 0) { return LoadWord(static_cast<const uint8_t*>(self) + 4 * index); }
-const uint8_t* Other(uint32_t n, const uint32_t* a) { return ScriptAddress(WordArgument(n, a, 0)); }
+ScriptWorldHandles& WorldHandles() { return GetScriptWorldHandles(); }
+const uint8_t* HandleAt(uint32_t word) { return Ptr32<const uint8_t>::FromWord(word).Get(); }
+uint32_t HandleWord(const void* self, uint32_t index = 0) { return LoadWord(static_cast<const uint8_t*>(self) + 4 * index); }
+const uint8_t* HandleArgument(uint32_t n, const uint32_t* a) { return ScriptAddress(WordArgument(n, a, 0)); }
 
 // "Same": the word at `index` equal and non-zero; a missing argument leaves the result.
 template <uint32_t index>
 void SameWord(void* self, uint32_t n, const uint32_t* a, void* result) {
-  const uint8_t* other = Other(n, a);
+  const uint8_t* other = HandleArgument(n, a);
   if (other == nullptr) return;
-  const uint32_t mine = Word(self, index);
+  const uint32_t mine = HandleWord(self, index);
   StoreBoolResult(result, mine != 0 && mine == LoadWord(other + 4 * index));
 }
 
@@ -48,7 +48,7 @@ uint16_t UnitOf(const uint8_t* initial) {
 // "Cell ID[unit/index]" of a resolved value, else the bad-init text.
 void DescribeTable(const void* self, const char* label, char (&text)[kHandleTextSize]) {
   const auto& handle = *static_cast<const UnitTableHandleValue*>(self);
-  const uint8_t* initial = At(handle.initialiser);
+  const uint8_t* initial = HandleAt(handle.initialiser);
   if (handle.resolved == 0 || initial == nullptr) {
     snprintf(text, sizeof text, "Bad %s Init", label);
     return;
@@ -70,7 +70,7 @@ void ScreenTable(void* self, uint32_t n, const uint32_t* a, void*) {
   ScreenPrintText(text, FloatArgument(n, a, 0), BoolArgument(n, a, 1));
 }
 
-const uint8_t* Resolved(void* self) { return At(static_cast<UnitTableHandleValue*>(self)->resolved); }
+const uint8_t* Resolved(void* self) { return HandleAt(static_cast<UnitTableHandleValue*>(self)->resolved); }
 
 uint16_t SceneCellId(const uint8_t* cell) {
   uint16_t id;
@@ -79,18 +79,18 @@ uint16_t SceneCellId(const uint8_t* cell) {
 }
 
 void EnableCell(void* self, uint32_t n, const uint32_t* a, void*) {
-  if (const uint8_t* cell = Resolved(self)) Handles().SetSceneCellEnabled(SceneCellId(cell), BoolArgument(n, a, 0));
+  if (const uint8_t* cell = Resolved(self)) WorldHandles().SetSceneCellEnabled(SceneCellId(cell), BoolArgument(n, a, 0));
 }
 void CellEnabled(void* self, uint32_t, const uint32_t*, void* result) {
   const uint8_t* cell = Resolved(self);
-  StoreBoolResult(result, cell != nullptr && Handles().IsSceneCellEnabled(SceneCellId(cell)));
+  StoreBoolResult(result, cell != nullptr && WorldHandles().IsSceneCellEnabled(SceneCellId(cell)));
 }
 void OpenPortal(void* self, uint32_t n, const uint32_t* a, void*) {
-  if (const uint8_t* portal = Resolved(self)) Handles().SetPortalOpen(portal, BoolArgument(n, a, 0));
+  if (const uint8_t* portal = Resolved(self)) WorldHandles().SetPortalOpen(portal, BoolArgument(n, a, 0));
 }
 void PortalOpen(void* self, uint32_t, const uint32_t*, void* result) {
   const uint8_t* portal = Resolved(self);
-  StoreBoolResult(result, portal != nullptr && Handles().IsPortalOpen(portal));
+  StoreBoolResult(result, portal != nullptr && WorldHandles().IsPortalOpen(portal));
 }
 
 constexpr char kCellLabel[] = "Cell";
@@ -98,14 +98,14 @@ constexpr char kPortalLabel[] = "Portal";
 
 void EnableMarkup(void* self, uint32_t n, const uint32_t* a, void*) {
   void* markup = ResolveMarkupValue(static_cast<uint8_t*>(self));
-  if (markup != nullptr && Handles().MayChangeMarkups()) Handles().SetMarkupEnabled(markup, BoolArgument(n, a, 0));
+  if (markup != nullptr && WorldHandles().MayChangeMarkups()) WorldHandles().SetMarkupEnabled(markup, BoolArgument(n, a, 0));
 }
 void MarkupActive(void* self, uint32_t, const uint32_t*, void* result) {
   void* markup = ResolveMarkupValue(static_cast<uint8_t*>(self));
-  StoreBoolResult(result, markup != nullptr && Handles().IsMarkupActive(markup));
+  StoreBoolResult(result, markup != nullptr && WorldHandles().IsMarkupActive(markup));
 }
 void DescribeMarkup(const void* self, char (&text)[kHandleTextSize]) {
-  const uint8_t* initial = At(Word(self));
+  const uint8_t* initial = HandleAt(HandleWord(self));
   if (initial == nullptr) snprintf(text, sizeof text, "Bad Markup Init");
   else snprintf(text, sizeof text, "Markup ID[%d]", static_cast<int32_t>(LoadWord(initial + kIndexOffset)));
 }
@@ -121,11 +121,11 @@ void ScreenMarkup(void* self, uint32_t n, const uint32_t* a, void*) {
 }
 
 void MarkerAnchorOf(void* self, uint32_t, const uint32_t*, void* result) {
-  if (result != nullptr) SetAnchorValue(static_cast<uint8_t*>(result), new MarkerAnchor(Word(self)));
+  if (result != nullptr) SetAnchorValue(static_cast<uint8_t*>(result), new MarkerAnchor(HandleWord(self)));
 }
 
 void SameModelMarker(void* self, uint32_t n, const uint32_t* a, void* result) {
-  const uint8_t* other = Other(n, a);
+  const uint8_t* other = HandleArgument(n, a);
   if (other != nullptr) StoreBoolResult(result, memcmp(self, other, 12) == 0);
 }
 
@@ -135,19 +135,19 @@ void RequestObject(void* self, uint32_t, const uint32_t*, void*) {
   ObjectHandleValue& object = ObjectAt(self);
   if (object.requested != 0) return;
   object.requested = 1;
-  Handles().LoadObject(object.objectId);
+  WorldHandles().LoadObject(object.objectId);
 }
 void RequestObjectAndWait(void* self, uint32_t n, const uint32_t* a, void* result) {
   RequestObject(self, n, a, result);
-  Handles().SyncFiles();
+  WorldHandles().SyncFiles();
 }
-void ReleaseObject(void* self, uint32_t, const uint32_t*, void*) {
+void ReleaseObjectRequest(void* self, uint32_t, const uint32_t*, void*) {
   ObjectHandleValue& object = ObjectAt(self);
   if (object.requested == 0) return;
-  Handles().ReleaseObject(object.objectId);
+  WorldHandles().ReleaseObject(object.objectId);
   object.requested = 0;
 }
-bool IsLoaded(void* self) { return Handles().ObjectResidentState(ObjectAt(self).objectId) == kObjectLoaded; }
+bool IsLoaded(void* self) { return WorldHandles().ObjectResidentState(ObjectAt(self).objectId) == kObjectLoaded; }
 void ObjectLoaded(void* self, uint32_t, const uint32_t*, void* result) { StoreBoolResult(result, IsLoaded(self)); }
 
 template <bool attached>
@@ -155,8 +155,8 @@ void BirthObject(void* self, uint32_t n, const uint32_t* a, void* result) {
   auto* parent = Ptr32<ScriptObject>::FromWord(WordArgument(n, a, 0)).Get();
   ScriptObject* born = nullptr;
   if (parent != nullptr && IsLoaded(self)) {
-    born = attached ? Handles().BirthObjectAttached(ObjectAt(self).objectId, parent)
-                    : Handles().BirthObjectInUnit(ObjectAt(self).objectId, parent);
+    born = attached ? WorldHandles().BirthObjectAttached(ObjectAt(self).objectId, parent)
+                    : WorldHandles().BirthObjectInUnit(ObjectAt(self).objectId, parent);
   }
   if (result != nullptr) StoreWord(static_cast<uint8_t*>(result), Ptr32<ScriptObject>(born).Word());
 }
@@ -165,7 +165,7 @@ void ObjectId(void* self, uint32_t, const uint32_t*, void* result) {
 }
 void SetObjectId(void* self, uint32_t n, const uint32_t* a, void*) { ObjectAt(self).objectId = WordArgument(n, a, 0); }
 void ObjectName(void* self, uint32_t, const uint32_t*, void* result) {
-  const char* name = Handles().ObjectName(ObjectAt(self).objectId);
+  const char* name = WorldHandles().ObjectName(ObjectAt(self).objectId);
   StoreTextResult(result, name != nullptr ? name : "");
 }
 
@@ -175,16 +175,16 @@ void NoScenario(void*, uint32_t, const uint32_t*, void* result) {
 void HandleNothing(void*, uint32_t, const uint32_t*, void*) {}
 
 void SetHelperLinks(void* self, uint32_t n, const uint32_t* a, void*) {
-  const uint8_t* helper = At(static_cast<UnitRecordHandleValue*>(self)->resolved);
-  if (helper != nullptr) Handles().SetJumpHelperLinks(helper, BoolArgument(n, a, 0));
+  const uint8_t* helper = HandleAt(static_cast<UnitRecordHandleValue*>(self)->resolved);
+  if (helper != nullptr) WorldHandles().SetJumpHelperLinks(helper, BoolArgument(n, a, 0));
 }
 
 void ApplyReverb(void* self, uint32_t, const uint32_t*, void*) {
-  const uint8_t* record = At(Word(self));
-  if (record != nullptr) Handles().ApplyReverb(record + kReverbHeaderBytes);
+  const uint8_t* record = HandleAt(HandleWord(self));
+  if (record != nullptr) WorldHandles().ApplyReverb(record + kReverbHeaderBytes);
 }
 
-void TextureId(void* self, uint32_t, const uint32_t*, void* result) { StoreIntResult(result, static_cast<int32_t>(Word(self))); }
+void TextureId(void* self, uint32_t, const uint32_t*, void* result) { StoreIntResult(result, static_cast<int32_t>(HandleWord(self))); }
 
 void IsCinematicEvent(void* self, uint32_t n, const uint32_t* a, void* result) {
   int16_t id;
@@ -197,16 +197,16 @@ void FadeChannel(void*, uint32_t n, const uint32_t* a, void*) {
   const int32_t channel = IntArgument(n, a, 0);
   const int32_t frames = IntArgument(n, a, 1);
   if (channel < 0 || channel >= kFadeChannels) return;
-  if (frames > 0) Handles().SetFadeChannelTarget(channel, kFadedOut, frames);
-  else Handles().SetFadeChannelTarget(channel, kFadedIn, -frames);
+  if (frames > 0) WorldHandles().SetFadeChannelTarget(channel, kFadedOut, frames);
+  else WorldHandles().SetFadeChannelTarget(channel, kFadedIn, -frames);
 }
 void FadeScreenIn(void*, uint32_t n, const uint32_t* a, void*) {
   const int32_t frames = IntArgument(n, a, 0);
-  Handles().SetFadeChannelTarget(kWholeScreenChannel, kFadedIn, frames > 1 ? frames : 1);
+  WorldHandles().SetFadeChannelTarget(kWholeScreenChannel, kFadedIn, frames > 1 ? frames : 1);
 }
 void FadeScreenOut(void*, uint32_t n, const uint32_t* a, void*) {
   const int32_t frames = IntArgument(n, a, 0);
-  Handles().SetFadeChannelTarget(kWholeScreenChannel, kFadedOut, frames > 1 ? frames : 1);
+  WorldHandles().SetFadeChannelTarget(kWholeScreenChannel, kFadedOut, frames > 1 ? frames : 1);
 }
 
 constexpr BuiltNative kCellNatives[] = {
@@ -221,7 +221,7 @@ constexpr BuiltNative kMarkupNatives[] = {
 constexpr BuiltNative kMarkerNatives[] = {{0, &SameWord<0>}, {1, &MarkerAnchorOf}};
 constexpr BuiltNative kModelMarkerNatives[] = {{0, &SameModelMarker}};
 constexpr BuiltNative kObjectRefNatives[] = {
-    {0, &SameWord<0>},         {1, &RequestObject},       {2, &RequestObjectAndWait}, {3, &ReleaseObject},
+    {0, &SameWord<0>},         {1, &RequestObject},       {2, &RequestObjectAndWait}, {3, &ReleaseObjectRequest},
     {4, &ObjectLoaded},        {6, &BirthObject<true>},   {7, &BirthObject<false>},   {8, &ObjectId},
     {9, &SetObjectId},         {10, &ObjectName}};
 constexpr BuiltNative kScenarioRefNatives[] = {{0, &SameWord<0>}, {1, &NoScenario}};
