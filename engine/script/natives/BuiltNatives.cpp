@@ -9,6 +9,7 @@
 #include "engine/script/natives/HealthValues.h"
 #include "engine/script/natives/OnlineNatives.h"
 #include "engine/script/natives/ReferenceValues.h"
+#include "engine/script/natives/ScenarioUnitNatives.h"
 #include "engine/script/natives/WorldHandleValues.h"
 
 namespace zyn {
@@ -58,6 +59,8 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtHealth", &HealthNatives},
     {"NsOLBase", &OnlineBaseNatives},
     {"NtOLFriend", &OnlineFriendNatives},
+    {"NsScenario", &ScenarioNatives},
+    {"NsUnit", &UnitNatives},
     {"NtStickyBool", &StickyBoolNatives},
     {"NtStickyInt", &StickyIntNatives},
     {"NtStickyFloat", &StickyFloatNatives},
