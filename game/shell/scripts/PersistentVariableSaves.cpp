@@ -10,7 +10,7 @@ namespace zyn {
 
 namespace {
 
-class PersistentVariableSaveOwner final : public SaveEntryOwner {
+class VariableSaveOwner final : public SaveEntryOwner {
  public:
   uint32_t GetEntryBytes(uint32_t type) override {
     return GetPersistentVariableStore().SaveBytes(PersistentTableOfSection(type));
@@ -30,12 +30,20 @@ class PendingScriptEntries final : public PersistentSnapshotList {
 
 }  // namespace
 
-void InstallPersistentVariableSaves() {
-  static PersistentVariableSaveOwner owner;
+SaveEntryOwner& PersistentVariableSaveOwner() {
+  static VariableSaveOwner owner;
+  return owner;
+}
+
+PersistentSnapshotList& PendingScriptSnapshotList() {
   static PendingScriptEntries pending;
+  return pending;
+}
+
+void InstallPersistentVariableSaves() {
   for (uint32_t type : {kSaveEntryScriptVariables0, kSaveEntryScriptVariables1, kSaveEntryScriptVariables2})
-    RegisterSaveEntryOwner(type, &owner);
-  PersistentSnapshotListSlot().Install(pending);
+    RegisterSaveEntryOwner(type, &PersistentVariableSaveOwner());
+  PersistentSnapshotListSlot().Install(PendingScriptSnapshotList());
 }
 
 void ReplayPersistentSnapshot(const uint8_t* entry) { PersistentVariableRef::ApplySnapshot(entry); }

@@ -9,7 +9,14 @@
 
 namespace zyn {
 
+class PersistentSnapshotList;
+class SaveEntryOwner;
+
+/// Registers the owner of entries 8-10 and installs the snapshot list.
 void InstallPersistentVariableSaves();
+/// The owner of the three entries, and the snapshot list of pending script entries.
+SaveEntryOwner& PersistentVariableSaveOwner();
+PersistentSnapshotList& PendingScriptSnapshotList();
 /// Replays one pending script entry (a sticky-value snapshot).
 void ReplayPersistentSnapshot(const uint8_t* entry);
 
