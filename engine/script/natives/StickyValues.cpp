@@ -3,12 +3,10 @@
 #include <cstring>
 
 #include "engine/script/ScriptAddress.h"
-#include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptValue.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/NativeTypeTable.h"
-#include "engine/core/FatalError.h"
 #include "engine/script/variables/PersistentVariableRef.h"
 
 namespace zyn {
@@ -60,6 +58,11 @@ std::span<const BuiltNative> StickyBoolNatives() { return kStickyNatives<Persist
 std::span<const BuiltNative> StickyIntNatives() { return kStickyNatives<PersistentTable::kInt>; }
 std::span<const BuiltNative> StickyFloatNatives() { return kStickyNatives<PersistentTable::kFloat>; }
 
+StickyNativeType::StickyNativeType(uint32_t row) : TableNativeType(row), table_(PersistentTable::kNone) {
+  for (const StickyRow& sticky : kStickyRows)
+    if (strcmp(sticky.className, Row().className) == 0) table_ = sticky.table;
+}
+
 void StickyNativeType::Construct(uint8_t* value, const void* initialValue) {
   if (value == nullptr) return;
   memset(value, 0, ValueSize());
@@ -85,15 +88,6 @@ void StickyNativeType::Assign(uint8_t* destination, const uint8_t* source) {
 
 void StickyNativeType::Attach(uint8_t* value, ScriptObject* owner, const MethodRecord*) {
   if (value != nullptr) RefAt(value).Attach(table_, owner);
-}
-
-TableNativeType* NewStickyNativeType(uint32_t row) {
-  PersistentTable table = PersistentTable::kNone;
-  for (const StickyRow& sticky : kStickyRows)
-    if (strcmp(sticky.className, NativeTypeRows()[row].className) == 0) table = sticky.table;
-  void* block = ScriptAlloc(sizeof(StickyNativeType));
-  if (block == nullptr) FatalError("Out of memory registering native script type %s\n", NativeTypeRows()[row].typeName);
-  return ::new (block) StickyNativeType(row, table);
 }
 
 }  // namespace zyn

@@ -15,7 +15,8 @@ namespace zyn {
 
 class StickyNativeType final : public TableNativeType {
  public:
-  StickyNativeType(uint32_t row, PersistentTable table) : TableNativeType(row), table_(table) {}
+  /// The row's class names the table: "NtStickyBool", "NtStickyInt" or "NtStickyFloat".
+  explicit StickyNativeType(uint32_t row);
 
   void Construct(uint8_t* value, const void* initialValue) override;
   void Destroy(uint8_t* value) override;
@@ -27,8 +28,5 @@ class StickyNativeType final : public TableNativeType {
  private:
   PersistentTable table_;
 };
-
-/// The descriptor of a sticky row from the game heap.
-TableNativeType* NewStickyNativeType(uint32_t row);
 
 }  // namespace zyn

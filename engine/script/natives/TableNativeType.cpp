@@ -141,9 +141,9 @@ constexpr ValueOperations kValueOperations[] = {
     {"NsOLBase", &NewDescriptor<OnlineBaseNativeType>},
     {"NtOLFriend", &NewDescriptor<FriendNativeType>},
     {"NtPosition", &NewDescriptor<PositionNativeType>},
-    {"NtStickyBool", &NewStickyNativeType},
-    {"NtStickyFloat", &NewStickyNativeType},
-    {"NtStickyInt", &NewStickyNativeType},
+    {"NtStickyBool", &NewDescriptor<StickyNativeType>},
+    {"NtStickyFloat", &NewDescriptor<StickyNativeType>},
+    {"NtStickyInt", &NewDescriptor<StickyNativeType>},
     {"NtUnitRef", &NewDescriptor<UnitRefNativeType>},
     {"NtVocal", &NewDescriptor<VocalNativeType>},
     {"NtWaypointNode", &NewDescriptor<WaypointNodeNativeType>},
@@ -156,7 +156,7 @@ TableNativeType* NewTableNativeType(uint32_t row) {
     return NewDescriptor<IdentifierNativeType>(row, *rules);
   for (const ValueOperations& operations : kValueOperations)
     if (strcmp(operations.className, NativeTypeRows()[row].className) == 0) return operations.make(row);
-  if (TableNativeType* handle = NewWorldHandleNativeType(row)) return handle;
+  if (WorldHandleNativeType::IsWorldHandleRow(row)) return NewDescriptor<WorldHandleNativeType>(row);
   return NewDescriptor<TableNativeType>(row);
 }
 

@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-#include "engine/core/FatalError.h"
 #include "engine/core/Ptr32.h"
-#include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptOwnerKinds.h"
 #include "engine/script/ScriptValue.h"
@@ -203,14 +201,19 @@ void* ResolveMarkupValue(const uint8_t* value) {
   return world.FindMarkup(markupId, static_cast<uint32_t>(introId));
 }
 
-TableNativeType* NewWorldHandleNativeType(uint32_t row) {
-  for (const HandleRow& handle : kHandleRows) {
-    if (strcmp(handle.className, NativeTypeRows()[row].className) != 0) continue;
-    void* block = ScriptAlloc(sizeof(WorldHandleNativeType));
-    if (block == nullptr) FatalError("Out of memory registering native script type %s\n", NativeTypeRows()[row].typeName);
-    return ::new (block) WorldHandleNativeType(row, handle.kind);
-  }
+namespace {
+
+const HandleRow* HandleRowOf(uint32_t row) {
+  for (const HandleRow& handle : kHandleRows)
+    if (strcmp(handle.className, NativeTypeRows()[row].className) == 0) return &handle;
   return nullptr;
 }
+
+}  // namespace
+
+WorldHandleNativeType::WorldHandleNativeType(uint32_t row)
+    : TableNativeType(row), kind_(HandleRowOf(row) != nullptr ? HandleRowOf(row)->kind : Kind::kTexture) {}
+
+bool WorldHandleNativeType::IsWorldHandleRow(uint32_t row) { return HandleRowOf(row) != nullptr; }
 
 }  // namespace zyn

@@ -54,7 +54,10 @@ class WorldHandleNativeType final : public TableNativeType {
     kCell, kPortal, kMarkup, kMarker, kModelMarker, kObject, kScenario, kPlannerVolume, kJumpHelper,
     kReverb, kTexture, kCinematicEvent,
   };
-  WorldHandleNativeType(uint32_t row, Kind kind) : TableNativeType(row), kind_(kind) {}
+  /// The row's class gives the kind.
+  explicit WorldHandleNativeType(uint32_t row);
+  /// Whether a row's class is one of these.
+  static bool IsWorldHandleRow(uint32_t row);
 
   void Construct(uint8_t* value, const void* initialValue) override;
   void Destroy(uint8_t* value) override;
@@ -65,8 +68,6 @@ class WorldHandleNativeType final : public TableNativeType {
   Kind kind_;
 };
 
-/// The descriptor of a world-handle row from the game heap; null for other rows.
-TableNativeType* NewWorldHandleNativeType(uint32_t row);
 /// The markup a markup value names now (global, or under its holder's live instance); null
 /// when there is none.
 void* ResolveMarkupValue(const uint8_t* value);

@@ -1,5 +1,7 @@
 #include "game/shell/scripts/PersistentVariableSaves.h"
 
+#include <initializer_list>
+
 #include "engine/script/variables/PersistentVariableRef.h"
 #include "engine/script/variables/PersistentVariableStore.h"
 #include "game/shell/save/SaveServices.h"
