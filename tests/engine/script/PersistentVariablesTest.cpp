@@ -42,8 +42,9 @@ class IntroOwners final : public ScriptOwnerKinds {
     return false;
   }
   bool UnitId(const ScriptObject&, int32_t*) override { return false; }
-  uint16_t DesignatedPackage() override { return 0; }
+  uint16_t DesignatedPackage() override { return designated; }
   std::vector<std::pair<const ScriptObject*, int32_t>> intros;
+  uint16_t designated = 0;
 };
 
 // The save system's pending list, as a fixed number of records.
@@ -245,12 +246,13 @@ class StickyOwnerTest : public PersistentVariablesTest {
     if (base_ != nullptr) base_->NativeType()->BindNative(0, &SetAgain);
     gSetAgainCalls = 0;
   }
+  // An owner; an instance's script object of that intro id unless it is 0.
   ScriptObject* NewOwner(int32_t introId) {
     EXPECT_NE(base_, nullptr);
     if (base_ == nullptr) return nullptr;
     held_.emplace_back(base_->CreateObject());
     auto* object = static_cast<ScriptObject*>(held_.back().Get());
-    owners.intros.emplace_back(object, introId);
+    if (introId != 0) owners.intros.emplace_back(object, introId);
     object->Init();
     return object;
   }
@@ -336,6 +338,19 @@ TEST_F(StickyOwnerTest, NativeBindingTakesTheWatchAway) {
   native.Destroy();
   same.Destroy();
   rebinding.Destroy();
+}
+
+TEST_F(StickyOwnerTest, OtherOwnersAreNamedByTheirTypesSymbolsNeverByAddresses) {
+  const uint16_t typeName = base_ != nullptr ? base_->NameSymbol() : 0;
+  const uint16_t package = base_ != nullptr ? base_->PackageSymbol() : 0;
+  ScriptObject* plain = NewOwner(0);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(Counter(plain).registeredKey, (Key{typeName, package, Id("counter"), Key::kScriptType, 0}));
+  owners.designated = package;
+  ScriptObject* designated = NewOwner(0);
+  EXPECT_EQ(Counter(designated).registeredKey, (Key{typeName, package, Id("counter"), Key::kOwnerFields, 0}))
+      << "the designated package's objects keep kind 3 with the same stable words";
+  EXPECT_EQ(store.Watcher(kInt, Counter(designated).registeredKey), designated);
 }
 
 TEST_F(StickyOwnerTest, AWatcherGoneDuringItsOwnEventIsNotPutBack) {
