@@ -7,6 +7,7 @@
 #include "engine/script/natives/AnchorValues.h"
 #include "engine/script/natives/EventListenerValues.h"
 #include "engine/script/natives/HealthValues.h"
+#include "engine/script/natives/InputValues.h"
 #include "engine/script/natives/OnlineNatives.h"
 #include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/ScenarioUnitNatives.h"
@@ -57,6 +58,7 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtCinematicEvent", &CinematicEventNatives},
     {"NtGlobalEffect", &GlobalEffectNatives},
     {"NtHealth", &HealthNatives},
+    {"NtInput", &InputNatives},
     {"NsOLBase", &OnlineBaseNatives},
     {"NtOLFriend", &OnlineFriendNatives},
     {"NsScenario", &ScenarioNatives},

@@ -16,6 +16,7 @@
 #include "engine/script/natives/AnchorValues.h"
 #include "engine/script/natives/EventListenerValues.h"
 #include "engine/script/natives/HealthValues.h"
+#include "engine/script/natives/InputValues.h"
 #include "engine/script/natives/OnlineNatives.h"
 #include "engine/script/natives/OnlineObjects.h"
 #include "engine/script/natives/ReferenceValues.h"
@@ -137,6 +138,7 @@ constexpr ValueOperations kValueOperations[] = {
     {"NtEventListener", &NewDescriptor<EventListenerNativeType>},
     {"NtInstanceEventListener", &NewDescriptor<InstanceEventListenerNativeType>},
     {"NtHealth", &NewDescriptor<HealthNativeType>},
+    {"NtInput", &NewDescriptor<InputNativeType>},
     {"NtInstanceRef", &NewDescriptor<InstanceRefNativeType>},
     {"NsOLBase", &NewDescriptor<OnlineBaseNativeType>},
     {"NtOLFriend", &NewDescriptor<FriendNativeType>},
