@@ -5,6 +5,7 @@
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/ActionGraphNatives.h"
 #include "engine/script/natives/AnchorValues.h"
+#include "engine/script/natives/AnimationValues.h"
 #include "engine/script/natives/EventListenerValues.h"
 #include "engine/script/natives/HealthValues.h"
 #include "engine/script/natives/InputValues.h"
@@ -39,6 +40,8 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NsGameGlobalsBase", &GameGlobalsBaseNatives},
     {"NtActionGraphNode", &ActionGraphNodeNatives},
     {"NtAnchor", &AnchorNatives},
+    {"NtAnimated", &AnimatedNatives},
+    {"NtAnimation", &AnimationNatives},
     {"NtActionGraphBinaryReader", &ActionGraphReaderNatives},
     {"NtActionGraphBinaryWriter", &ActionGraphWriterNatives},
     {"NtInstanceEventListener", &InstanceEventListenerNatives},

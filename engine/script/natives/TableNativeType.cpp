@@ -14,6 +14,7 @@
 #include "engine/script/natives/LivePositions.h"
 #include "engine/script/natives/NtClock.h"
 #include "engine/script/natives/AnchorValues.h"
+#include "engine/script/natives/AnimationValues.h"
 #include "engine/script/natives/EventListenerValues.h"
 #include "engine/script/natives/HealthValues.h"
 #include "engine/script/natives/InputValues.h"
@@ -131,6 +132,8 @@ struct ValueOperations {
 
 constexpr ValueOperations kValueOperations[] = {
     {"NtAnchor", &NewDescriptor<AnchorNativeType>},
+    {"NtAnimated", &NewDescriptor<AnimatedNativeType>},
+    {"NtAnimation", &NewDescriptor<AnimationNativeType>},
     {"NtClock", &NewDescriptor<ClockNativeType>},
     {"NtDamageModifier", &NewDescriptor<DamageModifierNativeType>},
     {"NtDamagePrim", &NewDescriptor<DamagePrimNativeType>},
