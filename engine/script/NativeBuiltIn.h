@@ -25,6 +25,17 @@ constexpr uint32_t BuiltInMethodWord(uint32_t containerKind, uint32_t index) {
 /// True when the word names an existing built-in method.
 bool IsBuiltInMethodWord(uint32_t word);
 
+/// A native call's word naming the native at `position` of the type at `listIndex` of the
+/// calling type's referenced types: what compiled code holds before linking turns it into
+/// that method record's address (a value type's natives are in its own section).
+constexpr uint32_t ListedNativeWord(uint32_t listIndex, uint32_t position) {
+  return 3u | listIndex << 8 | position << 16;
+}
+/// True for a word of the listed-native form (its list index and position are not checked).
+constexpr bool IsListedNativeWord(uint32_t word) { return (word & 0xFFu) == 3u; }
+constexpr uint32_t ListedNativeIndex(uint32_t word) { return (word >> 8) & 0xFFu; }
+constexpr uint32_t ListedNativePosition(uint32_t word) { return word >> 16; }
+
 class NativeBuiltIn {
  public:
   /// The one set of built-in methods, built on first use and kept for the program's life.

@@ -133,6 +133,10 @@ class CodeChecker {
   const MethodRecord* Native(uint32_t extra, const ScriptType** owner) const {
     *owner = nullptr;
     if (IsBuiltInMethodWord(extra)) return NativeBuiltIn::Get().Resolve(extra);
+    if (IsListedNativeWord(extra)) {
+      const MethodRecord* listed = ListedNativeRecord(record_, extra, owner);
+      return listed != nullptr && listed->IsNative() ? listed : nullptr;
+    }
     const void* pointer = Ptr32<const void>::FromWord(extra).Get();
     const MethodRecord* found = nullptr;
     auto look = [&](const ScriptType& candidate) {
@@ -499,6 +503,18 @@ class CodeChecker {
 };
 
 }  // namespace
+
+const MethodRecord* ListedNativeRecord(const TypeRecord& record, uint32_t word, const ScriptType** owner) {
+  *owner = nullptr;
+  const uint32_t index = ListedNativeIndex(word);
+  if (!IsListedNativeWord(word) || index >= record.ReferencedCount()) return nullptr;
+  const ScriptType* listed = record.referencedTypes.Get()[index].Get();
+  if (listed == nullptr || !ScriptType::IsLive(listed) || !listed->IsVerified()) return nullptr;
+  const uint32_t position = ListedNativePosition(word);
+  if (position >= listed->View().methods.Count()) return nullptr;
+  *owner = listed;
+  return &listed->View().methods[position];
+}
 
 const char* VerifyTypeCode(const ScriptType& type, CodeFaultPlace* place) {
   const TypeRecord& record = type.View();

@@ -36,6 +36,11 @@ struct CodeFaultPlace {
 /// and, when asked, where.
 const char* VerifyTypeCode(const ScriptType& type, CodeFaultPlace* place = nullptr);
 
+/// The method record a listed-native word names: the method at its position of the live,
+/// verified type at its index of the record's referenced types (that type in `owner`); null
+/// when there is no such type or method.
+const MethodRecord* ListedNativeRecord(const TypeRecord& record, uint32_t word, const ScriptType** owner);
+
 /// The stack words a call of `method` consumes besides its receiver: its arguments and,
 /// when it has a result, the result address.
 inline uint32_t CallWords(const MethodRecord& method) {

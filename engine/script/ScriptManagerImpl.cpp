@@ -4,6 +4,8 @@
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/IncrementalCollector.h"
 #include "engine/script/Package.h"
+#include "engine/script/natives/GameGlobalsNatives.h"
+#include "engine/script/natives/OnlineObjects.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptRegistry.h"
 #include "engine/script/ScriptThread.h"
@@ -42,6 +44,7 @@ void ScriptManagerImpl::RemoveObjectThread(ScriptThread* thread) {
 void ScriptManagerImpl::Update(float timeStep) {
   if (updateLock_ != 0) FatalError("Re-entrant call to ScriptManager::Update!  Lock count is %d.", updateLock_);
   ++updateLock_;
+  DeliverQueuedOnlineNotices();  // the online layer's threads only queue them
   // Each thread of the snapshot is held while it runs: its update may remove it.
   Array<ScriptThread*> snapshot = threads_;
   for (ScriptThread* thread : snapshot) thread->AddRef();
@@ -154,5 +157,7 @@ ServiceSlot<ScriptManager>& ScriptManagerSlot() {
 }
 
 ScriptManager& GetScriptManager() { return ScriptManagerSlot().Get(); }
+
+void ScriptManagerImpl::OnEndOfLoad() { OnLevelLoadedAndStarted(); }
 
 }  // namespace zyn

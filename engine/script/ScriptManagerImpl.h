@@ -35,8 +35,8 @@ class ScriptManagerImpl final : public ScriptManager {
   void ResumeThreads() override;
   void DetachAllThreads() override;
   void ReinitialiseAll() override;
-  /// Script variables and events take the global object here; nothing yet.
-  void OnEndOfLoad() override {}
+  /// A level has been loaded and started: the game-globals object hears of it.
+  void OnEndOfLoad() override;
 
   /// Adds a counted thread (once).
   void AddObjectThread(ScriptThread* thread);

@@ -81,6 +81,9 @@ void PrepareCode(const ScriptType& type, MethodRecord& method) {
       extra = DescriptorWord(extra);
     } else if ((opcode == 101 || opcode == 105 || opcode == 109) && IsBuiltInMethodWord(extra)) {
       extra = Ptr32<const MethodRecord>(NativeBuiltIn::Get().Resolve(extra)).Word();
+    } else if ((opcode == 101 || opcode == 105 || opcode == 109) && IsListedNativeWord(extra)) {
+      const ScriptType* owner = nullptr;
+      extra = Ptr32<const MethodRecord>(ListedNativeRecord(type.View(), extra, &owner)).Word();
     } else if (NamesMethod(opcode)) {
       extra = VerifiedCallWord(type, opcode, extra);
     }

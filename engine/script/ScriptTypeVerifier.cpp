@@ -367,7 +367,9 @@ class RecordChecker {
       if ((opcode == 52 || opcode == 59 || opcode == 120 || opcode == 121) &&
           !TypeWord(Ptr32<const void>::FromWord(extra).Get()))
         return "code names a type that is not listed";
-      if (opcode == 101 && (extra & 1) != 0 && !IsBuiltInMethodWord(extra)) return "code names no built-in method";
+      const bool listedNative = IsListedNativeWord(extra) && ListedNativeIndex(extra) < record_.ReferencedCount();
+      if (opcode == 101 && (extra & 1) != 0 && !IsBuiltInMethodWord(extra) && !listedNative)
+        return "code names no built-in method";
     }
     return nullptr;
   }

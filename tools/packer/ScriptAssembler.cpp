@@ -379,6 +379,8 @@ class RecordWriter {
       case ExtraKind::kMethod:
         if (token.rfind("array.", 0) == 0 || token.rfind("map.", 0) == 0) {
           Put32(at, BuiltIn(token));
+        } else if (token[0] == '@') {
+          Put32(at, ListedNative(token));
         } else {
           Pointer(at, MethodAt(token));
         }
@@ -389,6 +391,19 @@ class RecordWriter {
       case ExtraKind::kNone:
         return;
     }
+  }
+
+  // "@ID:POSITION": the native at a position of another type, listed among the referenced types.
+  uint32_t ListedNative(const std::string& token) {
+    const size_t colon = token.find(':');
+    if (colon == std::string::npos) Fail("a listed native is @TYPEID:POSITION: " + token);
+    const uint32_t sectionId = static_cast<uint32_t>(strtoul(token.substr(1, colon - 1).c_str(), nullptr, 0));
+    const uint32_t position = static_cast<uint32_t>(strtoul(token.substr(colon + 1).c_str(), nullptr, 0));
+    uint32_t index = 0;
+    while (index < referenced_.size() && referenced_[index] != sectionId) ++index;
+    if (index == referenced_.size()) referenced_.push_back(sectionId);
+    if (index > 0xFF || position > 0xFFFF) Fail("a listed native's type or position is out of range: " + token);
+    return zyn::ListedNativeWord(index, position);
   }
 
   uint32_t BuiltIn(const std::string& token) const {

@@ -38,6 +38,24 @@ VariableRef::VariableRef(const char* text) {
 VariableRef::VariableRef(int32_t scope, const Symbol& name, uint32_t ownerSlot, uint32_t ownerId)
     : scope_(scope), name_(name), owner_{ownerSlot, ownerId} {}
 
+VariableRef::VariableRef(InstanceHandle owner, const char* name)
+    : scope_(kInstance), owner_{owner.slotIndex, owner.uniqueId} {
+  if (name != nullptr) Symbol::FromName(name_, name, true);
+}
+
+VariableRef::VariableRef(InstanceHandle owner, const Symbol& name)
+    : scope_(kInstance), name_(name), owner_{owner.slotIndex, owner.uniqueId} {}
+
+VariableRef::VariableRef(const Instance& instance, const Symbol& name) : scope_(kInstance), name_(name) {
+  GetVariableOwners().OwnerWordsOf(instance, owner_);
+}
+
+VariableRef VariableRef::MakeInstanceVariable(const Instance& instance, const char* name) {
+  uint32_t words[2] = {0, 0};
+  GetVariableOwners().OwnerWordsOf(instance, words);
+  return VariableRef(InstanceHandle{words[0], words[1]}, name);
+}
+
 VariableRef& VariableRef::operator=(VariableRef other) {
   scope_ = other.scope_;
   if (scope_ == kInstance) {
@@ -54,34 +72,34 @@ VariableTable* VariableRef::Table(bool create) const {
   return nullptr;
 }
 
-bool VariableRef::GetBool() const {
+const VariableSlot* VariableRef::ReadSlot() const {
   VariableTable* table = Table(false);
-  if (table == nullptr || name_.Id() == 0) return false;
-  const VariableSlot& slot = table->FindOrAdd(name_);
-  return slot.type == VariableSlot::kBool ? slot.byte != 0 : slot.GetBool();
+  if (table == nullptr || name_.Id() == 0) return nullptr;
+  return &table->FindOrAdd(name_);
+}
+
+bool VariableRef::GetBool() const {
+  const VariableSlot* slot = ReadSlot();
+  return slot != nullptr && slot->GetBool();
 }
 
 int32_t VariableRef::GetInt() const {
-  VariableTable* table = Table(false);
-  const VariableSlot* slot = table != nullptr ? table->Find(name_) : nullptr;
+  const VariableSlot* slot = ReadSlot();
   return slot != nullptr ? slot->GetInt() : 0;
 }
 
 float VariableRef::GetFloat() const {
-  VariableTable* table = Table(false);
-  const VariableSlot* slot = table != nullptr ? table->Find(name_) : nullptr;
+  const VariableSlot* slot = ReadSlot();
   return slot != nullptr ? slot->GetFloat() : 0.0f;
 }
 
 Vector4 VariableRef::GetVector() const {
-  VariableTable* table = Table(false);
-  const VariableSlot* slot = table != nullptr ? table->Find(name_) : nullptr;
+  const VariableSlot* slot = ReadSlot();
   return slot != nullptr ? slot->GetVector() : Vector4{0.0f, 0.0f, 0.0f, 0.0f};
 }
 
 Vector4 VariableRef::GetQuaternion() const {
-  VariableTable* table = Table(false);
-  const VariableSlot* slot = table != nullptr ? table->Find(name_) : nullptr;
+  const VariableSlot* slot = ReadSlot();
   return slot != nullptr ? slot->GetVector4() : Vector4{0.0f, 0.0f, 0.0f, 1.0f};
 }
 

@@ -10,12 +10,14 @@
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableSlot.h"
 
 namespace zyn {
 
+class Instance;
 class VariableTable;
 
 class VariableRef {
@@ -27,17 +29,27 @@ class VariableRef {
   explicit VariableRef(const char* text);
   /// A reference of a scope to a name, with owner words for instance scope.
   VariableRef(int32_t scope, const Symbol& name, uint32_t ownerSlot = 0, uint32_t ownerId = 0);
+  /// An instance-scope reference to the named variable of the owner (the text is interned).
+  VariableRef(InstanceHandle owner, const char* name);
+  /// An instance-scope reference to the named variable of the owner.
+  VariableRef(InstanceHandle owner, const Symbol& name);
+  /// An instance-scope reference to a variable of the instance itself.
+  VariableRef(const Instance& instance, const Symbol& name);
+  /// An instance-scope reference to a variable of the instance itself (the text is interned).
+  static VariableRef MakeInstanceVariable(const Instance& instance, const char* name);
   VariableRef(const VariableRef& other) = default;
   /// Copies the scope; the owner for instance scope; the name except for intro scope.
   VariableRef& operator=(VariableRef other);
 
-  /// The truth value; adds an empty entry for a missing name.
+  // Reads of a name the table lacks add it as the float 0.0 first; a scope without a table
+  // (intro, option, an owner without named values) reads the missing results below.
+  /// The truth value; false when missing.
   bool GetBool() const;
-  /// The integer value; 0 when missing or in another scope.
+  /// The integer value (floats truncated toward zero, saturating; NaN is 0); 0 when missing.
   int32_t GetInt() const;
-  /// The float value; 0 when missing or in another scope.
+  /// The float value; 0 when missing.
   float GetFloat() const;
-  /// The vector value; zero when missing or in another scope.
+  /// The vector value (x, y, z, 0); zero when missing.
   Vector4 GetVector() const;
   /// Four words (a quaternion); (0, 0, 0, 1) when missing.
   Vector4 GetQuaternion() const;
@@ -68,10 +80,13 @@ class VariableRef {
   const Symbol& Name() const { return name_; }
   uint32_t OwnerSlot() const { return owner_[0]; }
   uint32_t OwnerId() const { return owner_[1]; }
+  InstanceHandle Owner() const { return InstanceHandle{owner_[0], owner_[1]}; }
 
  private:
   VariableTable* Table(bool create) const;
   void Store(const VariableSlot& value) const;
+  /// The slot of the name, added as float 0.0 when missing; null without a table or name.
+  const VariableSlot* ReadSlot() const;
 
   int32_t scope_ = kNoScope;
   Symbol name_;

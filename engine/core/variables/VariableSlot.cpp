@@ -1,5 +1,7 @@
 #include "engine/core/variables/VariableSlot.h"
 
+#include "engine/core/math/Truncate.h"
+
 namespace zyn {
 namespace {
 
@@ -98,18 +100,18 @@ int32_t VariableSlot::GetInt() const {
     case kVector:
     case kQuaternion:
     case kFloat:
-      return static_cast<int32_t>(floats[0]);
+      return TruncateSaturated(floats[0]);
     case kInt:
       return integer;
     case kBool:
       return byte;
     case kVectorGetter:
     case kQuaternionGetter:
-      return static_cast<int32_t>(CallVectorGetter(*this).x);
+      return TruncateSaturated(CallVectorGetter(*this).x);
     case kIntGetter:
       return CallInt(*this);
     case kFloatGetter:
-      return static_cast<int32_t>(CallFloat(*this));
+      return TruncateSaturated(CallFloat(*this));
     case kBoolGetter:
       return static_cast<int32_t>(CallBool(*this) & 0xFFu);
     default:

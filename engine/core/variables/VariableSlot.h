@@ -45,7 +45,7 @@ struct VariableSlot {
   static VariableSlot FloatGetterSlot(void* context, FloatGetter function);
   static VariableSlot BoolGetterSlot(void* context, BoolGetter function);
 
-  /// The value as an integer (floats truncated).
+  /// The value as an integer (floats truncated toward zero, saturating; NaN is 0).
   int32_t GetInt() const;
   /// The value as a float.
   float GetFloat() const;

@@ -3,6 +3,16 @@
 #include <cstring>
 
 #include "engine/script/natives/NativeTypeTable.h"
+#include "engine/script/natives/ActionGraphNatives.h"
+#include "engine/script/natives/AnchorValues.h"
+#include "engine/script/natives/AnimationValues.h"
+#include "engine/script/natives/EventListenerValues.h"
+#include "engine/script/natives/HealthValues.h"
+#include "engine/script/natives/InputValues.h"
+#include "engine/script/natives/OnlineNatives.h"
+#include "engine/script/natives/ReferenceValues.h"
+#include "engine/script/natives/ScenarioUnitNatives.h"
+#include "engine/script/natives/WorldHandleValues.h"
 
 namespace zyn {
 
@@ -27,6 +37,38 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtWaypointNode", &WaypointNodeNatives},
     {"NtVocal", &VocalNatives},
     {"NtUIColorTimeline", &ColorTimelineNatives},
+    {"NsGameGlobalsBase", &GameGlobalsBaseNatives},
+    {"NtActionGraphNode", &ActionGraphNodeNatives},
+    {"NtAnchor", &AnchorNatives},
+    {"NtAnimated", &AnimatedNatives},
+    {"NtAnimation", &AnimationNatives},
+    {"NtActionGraphBinaryReader", &ActionGraphReaderNatives},
+    {"NtActionGraphBinaryWriter", &ActionGraphWriterNatives},
+    {"NtInstanceEventListener", &InstanceEventListenerNatives},
+    {"NtInstanceRef", &InstanceRefNatives},
+    {"NtUnitRef", &UnitRefNatives},
+    {"NtCell", &CellNatives},
+    {"NtPortal", &PortalNatives},
+    {"NtMarkup", &MarkupNatives},
+    {"NtMarker", &MarkerNatives},
+    {"NtModelMarker", &ModelMarkerNatives},
+    {"NtObjectRef", &ObjectRefNatives},
+    {"NtScenarioRef", &ScenarioRefNatives},
+    {"NtPlannerVolume", &PlannerVolumeNatives},
+    {"NtJumpHelper", &JumpHelperNatives},
+    {"NtReverb", &ReverbNatives},
+    {"NtTexture", &TextureNatives},
+    {"NtCinematicEvent", &CinematicEventNatives},
+    {"NtGlobalEffect", &GlobalEffectNatives},
+    {"NtHealth", &HealthNatives},
+    {"NtInput", &InputNatives},
+    {"NsOLBase", &OnlineBaseNatives},
+    {"NtOLFriend", &OnlineFriendNatives},
+    {"NsScenario", &ScenarioNatives},
+    {"NsUnit", &UnitNatives},
+    {"NtStickyBool", &StickyBoolNatives},
+    {"NtStickyInt", &StickyIntNatives},
+    {"NtStickyFloat", &StickyFloatNatives},
 };
 
 }  // namespace

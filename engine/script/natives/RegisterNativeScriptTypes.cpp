@@ -4,6 +4,7 @@
 #include "engine/script/natives/CoreEvents.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/TableNativeType.h"
+#include "engine/script/natives/TypeEvents.h"
 #include "engine/script/natives/UnimplementedNatives.h"
 
 namespace zyn {
@@ -18,6 +19,7 @@ void UnregisterNativeScriptTypes() {
   ScriptRegistry& registry = GetScriptRegistry();
   for (const NativeTypeRow& row : NativeTypeRows()) registry.UnregisterNativeType(row.packagePath, row.typeName);
   ForgetCoreEventHandlers();
+  ForgetTypeEvents();
 }
 
 }  // namespace zyn

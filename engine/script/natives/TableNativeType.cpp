@@ -13,6 +13,17 @@
 #include "engine/script/natives/IdentifierNativeType.h"
 #include "engine/script/natives/LivePositions.h"
 #include "engine/script/natives/NtClock.h"
+#include "engine/script/natives/AnchorValues.h"
+#include "engine/script/natives/AnimationValues.h"
+#include "engine/script/natives/EventListenerValues.h"
+#include "engine/script/natives/HealthValues.h"
+#include "engine/script/natives/InputValues.h"
+#include "engine/script/natives/OnlineNatives.h"
+#include "engine/script/natives/OnlineObjects.h"
+#include "engine/script/natives/ReferenceValues.h"
+#include "engine/script/natives/StickyValues.h"
+#include "engine/script/natives/TypeEvents.h"
+#include "engine/script/natives/WorldHandleValues.h"
 #include "engine/script/natives/NtMessageChannel.h"
 #include "engine/script/natives/SmallValueTypes.h"
 #include "engine/script/natives/NativeTypeTable.h"
@@ -44,6 +55,7 @@ bool TableNativeType::Bind(ScriptType* type) {
   NativeScriptType::Bind(type);
   const TypeRecord& record = type->View();
   if (strcmp(Row().className, "NsCoreBase") == 0) RecordCoreEventHandlers(record);
+  RecordTypeEvents(Row().className, record);
   uint16_t positions[kMaxNativesPerType];
   const uint32_t count = NativePositions(Row(), positions);
   const uint32_t first = FirstNativeIndex(row_);
@@ -119,11 +131,25 @@ struct ValueOperations {
 };
 
 constexpr ValueOperations kValueOperations[] = {
+    {"NtAnchor", &NewDescriptor<AnchorNativeType>},
+    {"NtAnimated", &NewDescriptor<AnimatedNativeType>},
+    {"NtAnimation", &NewDescriptor<AnimationNativeType>},
     {"NtClock", &NewDescriptor<ClockNativeType>},
     {"NtDamageModifier", &NewDescriptor<DamageModifierNativeType>},
     {"NtDamagePrim", &NewDescriptor<DamagePrimNativeType>},
     {"NtMessageChannel", &NewDescriptor<MessageChannelNativeType>},
+    {"NtEventListener", &NewDescriptor<EventListenerNativeType>},
+    {"NtInstanceEventListener", &NewDescriptor<InstanceEventListenerNativeType>},
+    {"NtHealth", &NewDescriptor<HealthNativeType>},
+    {"NtInput", &NewDescriptor<InputNativeType>},
+    {"NtInstanceRef", &NewDescriptor<InstanceRefNativeType>},
+    {"NsOLBase", &NewDescriptor<OnlineBaseNativeType>},
+    {"NtOLFriend", &NewDescriptor<FriendNativeType>},
     {"NtPosition", &NewDescriptor<PositionNativeType>},
+    {"NtStickyBool", &NewDescriptor<StickyNativeType>},
+    {"NtStickyFloat", &NewDescriptor<StickyNativeType>},
+    {"NtStickyInt", &NewDescriptor<StickyNativeType>},
+    {"NtUnitRef", &NewDescriptor<UnitRefNativeType>},
     {"NtVocal", &NewDescriptor<VocalNativeType>},
     {"NtWaypointNode", &NewDescriptor<WaypointNodeNativeType>},
 };
@@ -135,6 +161,7 @@ TableNativeType* NewTableNativeType(uint32_t row) {
     return NewDescriptor<IdentifierNativeType>(row, *rules);
   for (const ValueOperations& operations : kValueOperations)
     if (strcmp(operations.className, NativeTypeRows()[row].className) == 0) return operations.make(row);
+  if (WorldHandleNativeType::IsWorldHandleRow(row)) return NewDescriptor<WorldHandleNativeType>(row);
   return NewDescriptor<TableNativeType>(row);
 }
 

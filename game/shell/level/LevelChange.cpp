@@ -8,6 +8,7 @@
 #include "engine/core/variables/VariableTable.h"
 #include "engine/fx/EffectsLayer.h"
 #include "engine/script/ScriptManager.h"
+#include "engine/script/variables/PersistentVariableStore.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/instance/CheckpointRecord.h"
 #include "engine/world/GameInformation.h"
@@ -127,6 +128,7 @@ void TearDownLevel(GameFlowState& state, uint8_t kind, bool resetScripts) {
       GetGameInformation().ResetPlayerSlots();
       ClearGameInfoPosition();
       ResetSavedState(!IsNetSessionActive());
+      GetPersistentVariableStore().Reset();  // a new game starts with no persistent variables
       ResetLevelProgress();
       break;
   }

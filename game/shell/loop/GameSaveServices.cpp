@@ -4,6 +4,7 @@
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/LeastSaveServices.h"
+#include "game/shell/scripts/PersistentVariableSaves.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
 
@@ -30,6 +31,7 @@ class GameSaveServices final : public LeastSaveServices {
   Instance* ResolveInstanceHandle(SaveInstanceHandle handle) override {
     return FindInstance(handle.slotIndex, handle.uniqueId);
   }
+  void ReplayPendingScriptEntry(const uint8_t* entry) override { ReplayPersistentSnapshot(entry); }
   void WriteAllInstanceRecords(SavedState&) override {
     for (Instance& instance : UsedInstances()) WriteSavedInstance(instance);
   }

@@ -8,6 +8,10 @@
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/shell/data/GeneralBank.h"
 #include "engine/script/natives/GameGlobals.h"
+#include "engine/script/variables/PersistentVariableStore.h"
+#include "game/shell/scripts/GameGlobalsHost.h"
+#include "game/shell/scripts/GameScriptOwnerKinds.h"
+#include "game/shell/scripts/PersistentVariableSaves.h"
 
 namespace zyn {
 
@@ -34,11 +38,15 @@ class GameScriptLayer final : public ScriptLayer {
 void InstallGameScriptLayer() {
   static GameScriptLayer layer;
   ScriptLayerSlot().Install(layer);
+  InstallPersistentVariableSaves();
+  InstallGameGlobalsHost();
+  InstallGameScriptOwnerKinds();
 }
 
 void ShutDownGameScripts() {
   GetScriptManager().DetachAllThreads();
   GameGlobalsHolder().Assign(nullptr);
+  DestroyPersistentVariableStore();
   GarbageCollector& collector = GetGarbageCollector();
   const int32_t before = collector.GetLiveCount();
   collector.Shutdown();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include "engine/core/statics/Service.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRecords.h"
 #include "engine/core/variables/VariableRef.h"
@@ -101,7 +105,99 @@ TEST_F(VariableRefTest, AMissingTruthValueReadsFalseAndLeavesAnEmptyEntry) {
   EXPECT_EQ(Globals().Count(), 0u);
   EXPECT_EQ(Globals().BucketCount(), 1u) << "an emptied table keeps one bucket in use";
   EXPECT_EQ(zyn::VariableRef("intro.x").Remove(), 0u);
-  EXPECT_FLOAT_EQ(ref.GetQuaternion().w, 1.0f) << "a missing quaternion reads (0, 0, 0, 1)";
+  EXPECT_FLOAT_EQ(zyn::VariableRef("option.x").GetQuaternion().w, 1.0f)
+      << "a scope without a table reads the quaternion (0, 0, 0, 1)";
+}
+
+TEST_F(VariableRefTest, EveryReadOfAnAbsentNameAddsAFloatZeroSlot) {
+  struct Case {
+    const char* name;
+    void (*read)(const zyn::VariableRef&);
+  };
+  const Case cases[] = {
+      {"global.absent_int", [](const zyn::VariableRef& ref) { EXPECT_EQ(ref.GetInt(), 0); }},
+      {"global.absent_float", [](const zyn::VariableRef& ref) { EXPECT_EQ(ref.GetFloat(), 0.0f); }},
+      {"global.absent_vector", [](const zyn::VariableRef& ref) { EXPECT_EQ(ref.GetVector().x, 0.0f); }},
+      {"global.absent_quaternion", [](const zyn::VariableRef& ref) { EXPECT_EQ(ref.GetQuaternion().w, 0.0f); }},
+  };
+  for (const Case& test : cases) {
+    const zyn::VariableRef ref(test.name);
+    test.read(ref);
+    const VariableSlot* slot = Globals().Find(ref.Name());
+    ASSERT_NE(slot, nullptr) << test.name;
+    EXPECT_EQ(slot->type, VariableSlot::kFloat) << test.name;
+    EXPECT_EQ(slot->GetFloat(), 0.0f) << test.name;
+    EXPECT_EQ(ref.Remove(), 1u) << test.name;
+  }
+}
+
+TEST_F(VariableRefTest, FloatsTruncateTowardZeroAndSaturate) {
+  const zyn::VariableRef ref("global.saturating");
+  struct Case {
+    float value;
+    int32_t expected;
+  };
+  const Case cases[] = {{-2.7f, -2},
+                        {2.7f, 2},
+                        {3.0e9f, std::numeric_limits<int32_t>::max()},
+                        {-3.0e9f, std::numeric_limits<int32_t>::min()},
+                        {std::nanf(""), 0},
+                        {std::numeric_limits<float>::infinity(), std::numeric_limits<int32_t>::max()}};
+  for (const Case& test : cases) {
+    ref.SetFloat(test.value);
+    EXPECT_EQ(ref.GetInt(), test.expected) << test.value;
+  }
+  ref.SetInt(5);
+  EXPECT_TRUE(ref.GetBool());
+  ref.SetInt(3);
+  EXPECT_EQ(ref.GetVector().x, 3.0f);
+  EXPECT_EQ(ref.GetVector().y, 0.0f);
+  ref.SetQuaternion(1, 2, 3, 4);
+  EXPECT_EQ(ref.GetQuaternion().w, 4.0f);
+  EXPECT_EQ(ref.GetVector().w, 0.0f);
+  ref.BindIntGetter([](void*) { return 7; }, nullptr);
+  ref.SetFloat(1.5f);
+  EXPECT_EQ(ref.GetFloat(), 1.5f) << "a store replaces a getter";
+  ref.Remove();
+}
+
+// Instance scope through one owner whose table exists only while "room" is left.
+class OneOwnerTable final : public zyn::VariableOwners {
+ public:
+  void OwnerWordsOf(const zyn::Instance& /*instance*/, uint32_t words[2]) const override {
+    words[0] = 7;
+    words[1] = 70;
+  }
+  zyn::VariableTable* FindTable(const uint32_t words[2], bool create) const override {
+    if (words[0] != 7 || words[1] != 70) return nullptr;
+    if (create && room) created = true;
+    return created ? &table : nullptr;
+  }
+  mutable zyn::VariableTable table;
+  mutable bool created = false;
+  bool room = true;
+};
+
+TEST_F(VariableRefTest, InstanceReferencesNameTheirOwnerByHandle) {
+  OneOwnerTable owner;
+  zyn::ScopedService<zyn::VariableOwners> use(zyn::VariableOwnersSlot(), owner);
+  const zyn::VariableRef ref(zyn::InstanceHandle{7, 70}, "instance_ref_speed");
+  EXPECT_EQ(ref.Scope(), zyn::VariableRef::kInstance);
+  EXPECT_EQ(ref.Owner(), (zyn::InstanceHandle{7, 70}));
+  EXPECT_EQ(ref.GetInt(), 0) << "no table yet: nothing is added";
+  EXPECT_FALSE(owner.created);
+  owner.room = false;
+  ref.SetInt(4);
+  EXPECT_FALSE(owner.created) << "a full component array drops the write";
+  owner.room = true;
+  ref.SetInt(4);
+  EXPECT_EQ(owner.table.Find(ref.Name())->GetInt(), 4);
+  const zyn::VariableRef stale(zyn::InstanceHandle{7, 71}, ref.Name());
+  EXPECT_EQ(stale.GetInt(), 0) << "another unique id names another instance";
+  EXPECT_EQ(stale.Remove(), 0u);
+  const zyn::VariableRef parsed("instance.x");
+  EXPECT_EQ(parsed.Scope(), zyn::VariableRef::kInstance);
+  EXPECT_EQ(parsed.Name().Id(), 0);
 }
 
 TEST_F(VariableRefTest, AssignmentKeepsTheNameOfAnIntroReference) {

@@ -1,0 +1,141 @@
+#include "engine/script/natives/AnimationValues.h"
+
+#include "engine/core/Ptr32.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/script/IncrementalCollector.h"
+#include "engine/script/ScriptAddress.h"
+#include "engine/script/ScriptObject.h"
+#include "engine/script/ScriptOwnerKinds.h"
+#include "engine/script/ScriptValue.h"
+#include "engine/script/natives/NativeArguments.h"
+#include "engine/script/natives/PackedInstanceWord.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr float kSpeedPercent = 0.01f;
+constexpr float kNormalSpeed = 1.0f;
+
+class NoAnimationLayer final : public ScriptAnimationLayer {
+ public:
+  uint32_t ChannelCount(Instance&) override { return 0; }
+  void EndEveryChannel(Instance&) override {}
+  float CurrentFrame(Instance&) override { return 0.0f; }
+  void SetChannelSpeed(Instance&, float) override {}
+};
+
+AnimatedValue& AnimatedAt(void* value) { return *static_cast<AnimatedValue*>(value); }
+
+// The holder's instance, when the holder is an instance's script object.
+Instance* HolderInstance(ScriptObject* holder) {
+  int32_t introId = 0;
+  if (holder == nullptr || !GetScriptOwnerKinds().InstanceIntroId(*holder, &introId)) return nullptr;
+  return FindInstanceByIntroID(static_cast<uint32_t>(introId));
+}
+
+void PinHolder(AnimatedValue& value, uint32_t slot) {
+  IncrementalCollector& collector = RealGarbageCollector();
+  if (slot != 0) collector.Pin(slot);
+  if (value.holder != 0) collector.Unpin(value.holder);
+  value.holder = slot;
+}
+
+Instance* AnimatedInstance(void* self) { return ResolveInstanceWord(AnimatedAt(self).instance); }
+
+void EndChannels(void* self, uint32_t, const uint32_t*, void* result) {
+  Instance* instance = AnimatedInstance(self);
+  uint32_t channels = 0;
+  if (instance != nullptr) {
+    GetScriptAnimationLayer().EndEveryChannel(*instance);
+    channels = GetScriptAnimationLayer().ChannelCount(*instance);
+  }
+  StoreIntResult(result, static_cast<int32_t>(channels));
+}
+
+void Frame(void* self, uint32_t, const uint32_t*, void* result) {
+  Instance* instance = AnimatedInstance(self);
+  StoreFloatResult(result, instance != nullptr ? GetScriptAnimationLayer().CurrentFrame(*instance) : 0.0f);
+}
+
+void Speed(void* self, uint32_t n, const uint32_t* a, void*) {
+  Instance* instance = AnimatedInstance(self);
+  if (instance == nullptr) return;
+  AnimatedAt(self).speed = FloatArgument(n, a, 0) * kSpeedPercent;
+  GetScriptAnimationLayer().SetChannelSpeed(*instance, AnimatedAt(self).speed);
+}
+
+void HasInstance(void* self, uint32_t n, const uint32_t* a, void* result) {
+  if (ScriptAddress(WordArgument(n, a, 0)) == nullptr) return;
+  StoreBoolResult(result, AnimatedInstance(self) != nullptr);
+}
+
+void SameAnimated(void* self, uint32_t n, const uint32_t* a, void* result) {
+  const uint8_t* other = ScriptAddress(WordArgument(n, a, 0));
+  if (other == nullptr) return;
+  Instance* mine = AnimatedInstance(self);
+  StoreBoolResult(result, mine != nullptr && mine == ResolveInstanceWord(reinterpret_cast<const AnimatedValue*>(other)->instance));
+}
+
+void SameAnimation(void* self, uint32_t n, const uint32_t* a, void* result) {
+  const uint8_t* other = ScriptAddress(WordArgument(n, a, 0));
+  if (other == nullptr) return;
+  const uint32_t mine = static_cast<AnimationValue*>(self)->initialiser;
+  StoreBoolResult(result, mine != 0 && mine == reinterpret_cast<const AnimationValue*>(other)->initialiser);
+}
+
+constexpr BuiltNative kAnimatedNatives[] = {
+    {2, &EndChannels}, {4, &Frame}, {5, &Speed}, {6, &HasInstance}, {7, &SameAnimated}};
+constexpr BuiltNative kAnimationNatives[] = {{0, &SameAnimation}};
+
+}  // namespace
+
+ServiceSlot<ScriptAnimationLayer>& ScriptAnimationLayerSlot() {
+  static NoAnimationLayer none;
+  static ServiceSlot<ScriptAnimationLayer> slot(none);
+  return slot;
+}
+
+ScriptAnimationLayer& GetScriptAnimationLayer() { return ScriptAnimationLayerSlot().Get(); }
+
+void AnimatedNativeType::Construct(uint8_t* value, const void*) {
+  if (value != nullptr) AnimatedAt(value) = AnimatedValue{0, 0, kNormalSpeed};
+}
+
+void AnimatedNativeType::Destroy(uint8_t* value) {
+  if (value == nullptr) return;
+  PinHolder(AnimatedAt(value), 0);
+  AnimatedAt(value) = AnimatedValue{0, 0, kNormalSpeed};
+}
+
+// A copy takes the holder's pin anew, so each value releases its own.
+void AnimatedNativeType::Assign(uint8_t* destination, const uint8_t* source) {
+  if (destination == nullptr || source == nullptr || destination == source) return;
+  const AnimatedValue& from = *reinterpret_cast<const AnimatedValue*>(source);
+  PinHolder(AnimatedAt(destination), from.holder);
+  AnimatedAt(destination).instance = from.instance;
+  AnimatedAt(destination).speed = from.speed;
+}
+
+void AnimatedNativeType::Attach(uint8_t* value, ScriptObject* owner, const MethodRecord*) {
+  Instance* instance = HolderInstance(owner);
+  if (value == nullptr || instance == nullptr) return;
+  PinHolder(AnimatedAt(value), owner->TableIndex());
+  AnimatedAt(value).instance = PackInstanceWord(instance);
+}
+
+void AnimationNativeType::Construct(uint8_t* value, const void* initialValue) {
+  if (value != nullptr) *reinterpret_cast<AnimationValue*>(value) = AnimationValue{0, Ptr32<const void>(initialValue).Word()};
+}
+
+void AnimationNativeType::Attach(uint8_t* value, ScriptObject* owner, const MethodRecord* method) {
+  if (value == nullptr || method != nullptr) return;
+  auto& animation = *reinterpret_cast<AnimationValue*>(value);
+  if (animation.instance != 0) return;
+  animation.instance = PackInstanceWord(HolderInstance(owner));
+}
+
+std::span<const BuiltNative> AnimatedNatives() { return kAnimatedNatives; }
+std::span<const BuiltNative> AnimationNatives() { return kAnimationNatives; }
+
+}  // namespace zyn

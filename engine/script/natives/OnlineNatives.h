@@ -1,0 +1,25 @@
+#pragma once
+// The natives of the online base and of online friend values, over the online layer
+// (OnlineLayer.h). A friend value is one word counting a friend record, or null.
+//
+//   bound by registration for the "olbase" and "olfriend" rows
+
+#include <span>
+
+#include "engine/script/natives/BuiltNatives.h"
+#include "engine/script/natives/TableNativeType.h"
+
+namespace zyn {
+
+class FriendNativeType final : public TableNativeType {
+ public:
+  using TableNativeType::TableNativeType;
+  void Construct(uint8_t* value, const void* initialValue) override;
+  void Destroy(uint8_t* value) override;
+  void Assign(uint8_t* destination, const uint8_t* source) override;
+};
+
+std::span<const BuiltNative> OnlineBaseNatives();
+std::span<const BuiltNative> OnlineFriendNatives();
+
+}  // namespace zyn
