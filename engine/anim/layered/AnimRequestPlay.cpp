@@ -83,6 +83,10 @@ BuiltAnimRequest::BuiltAnimRequest(uint16_t id, const AnimRequest& form)
 
 BuiltAnimRequest::~BuiltAnimRequest() { GameHeap().Free(entry_); }
 
+const AnimSetData* LayerSet(AnimLayer& layer) {
+  return layer.set != nullptr ? layer.set : layer.component->Hooks().AnimationSet();
+}
+
 void StopLayerProgram(AnimLayer& layer) {
   layer.programRunning = false;
   StopQueue(layer);

@@ -36,6 +36,8 @@ class BuiltAnimRequest {
 /// Plays `request` on the layer with `set` (null: the instance's); stops the layer's program
 /// first when asked. Returns the play serial (0 for no request).
 uint32_t PlayRequest(AnimLayer& layer, const AnimRequest* request, const AnimSetData* set, bool stopProgram);
+/// The layer's set, else (before anything played) the instance's.
+const AnimSetData* LayerSet(AnimLayer& layer);
 /// Stops the layer's program (and hands channel 0 its callback back from the queue).
 void StopLayerProgram(AnimLayer& layer);
 /// Every channel starts `clip` at 0; returns the new serial.

@@ -27,9 +27,10 @@ void SkipUnplayable(AnimLayer& layer) {
 
 // Mode 1: the start frame that keeps the new animation in step with the current one.
 void SyncStartFrame(AnimLayer& layer, AnimSequenceEntry* entry) {
-  const AnimRequest* request = RequestAt(layer.set, entry->row);
+  const AnimSetData* set = LayerSet(layer);
+  const AnimRequest* request = RequestAt(set, entry->row);
   if (request == nullptr || RequestAnimationCount(*request) == 0) return;
-  const float length = RowLength(layer.set, entry->row);
+  const float length = RowLength(set, entry->row);
   const AnimChannel& current = layer.channels[std::min<uint32_t>(layer.currentChannel, layer.channelCount - 1)];
   const float firstLength = layer.channels[0].Length();
   float h = (firstLength > 0.0f ? current.time / firstLength * length : 0.0f) +
@@ -43,7 +44,8 @@ void SyncStartFrame(AnimLayer& layer, AnimSequenceEntry* entry) {
 }
 
 void PlayEntry(AnimLayer& layer, const AnimSequenceEntry& entry) {
-  const AnimRequest* row = RequestAt(layer.set, entry.row);
+  const AnimSetData* set = LayerSet(layer);
+  const AnimRequest* row = RequestAt(set, entry.row);
   if (row == nullptr) {
     Log("AnimLayer: queued row %d is not in the set; skipped", entry.row);
     return;
@@ -59,7 +61,7 @@ void PlayEntry(AnimLayer& layer, const AnimSequenceEntry& entry) {
   // Queue plays keep the serial of the queue's start.
   const uint32_t serial = layer.playSerial;
   const uint32_t previous = layer.previousSerial;
-  PlayRequest(layer, &request, layer.set, false);
+  PlayRequest(layer, &request, set, false);
   layer.playSerial = serial;
   layer.previousSerial = previous;
   layer.startedByProgram = true;

@@ -114,6 +114,37 @@ struct CallbackRecorder {
   }
 };
 
+/// An owning instance for the player: its set, default animation, place, a ragdoll when one
+/// is given, and counts of the notices it received.
+struct FakeAnimHooks final : zyn::AnimInstanceHooks {
+  const zyn::AnimSetData* set = nullptr;
+  uint16_t defaultId = 0;
+  zyn::Vector3 position = {0.0f, 0.0f, 0.0f, 0.0f};
+  zyn::Quaternion rotation = {0.0f, 0.0f, 0.0f, 1.0f};
+  const zyn::AnimRagdollPose* ragdoll = nullptr;
+  zyn::Vector3 placed = {0.0f, 0.0f, 0.0f, 0.0f};
+  uint32_t transformMarks = 0;
+  uint32_t animationChanges = 0;
+
+  void MarkTransformChanged() override { ++transformMarks; }
+  void AnimationChanged() override { ++animationChanges; }
+  const zyn::AnimSetData* AnimationSet() override { return set; }
+  uint16_t DefaultAnimationId() override { return defaultId; }
+  zyn::Matrix RootMatrix() override {
+    zyn::Matrix m;
+    m.SetIdentity();
+    return m;
+  }
+  zyn::Vector3 Position() override { return position; }
+  zyn::Quaternion Rotation() override { return rotation; }
+  bool RagdollPose(zyn::AnimRagdollPose* pose) override {
+    if (ragdoll == nullptr) return false;
+    *pose = *ragdoll;
+    return true;
+  }
+  void PlaceFromRagdoll(const zyn::Vector3& at) override { placed = at; }
+};
+
 /// A chain skeleton and a component of `layers` layers over it.
 struct LayeredRig {
   explicit LayeredRig(uint32_t bones, uint32_t layers = 1, zyn::AnimInstanceHooks* hooks = nullptr)
