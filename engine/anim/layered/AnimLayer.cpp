@@ -209,6 +209,38 @@ void AnimLayer::Bounds(Vector3* minimum, Vector3* maximum) const {
   }
 }
 
+namespace {
+float TargetTime(const AnimLayer& layer, float time) {
+  if (time >= 0.0f) return time;
+  return layer.channelCount != 0 ? layer.channels[0].Length() : 0.0f;
+}
+}  // namespace
+
+void AnimLayer::SetMotionTargetRotation(const Quaternion& rotation, float time) {
+  motionTarget.rotation = rotation;
+  motionTarget.time = TargetTime(*this, time);
+  motionTarget.mode = 1;
+}
+
+void AnimLayer::SetMotionTargetTranslation(const Vector3& translation, float time) {
+  motionTarget.translation = translation;
+  motionTarget.time = TargetTime(*this, time);
+  motionTarget.mode = 2;
+}
+
+void AnimLayer::SetMotionTarget(const Vector3& translation, const Quaternion& rotation, float time) {
+  motionTarget.translation = translation;
+  motionTarget.rotation = rotation;
+  motionTarget.time = TargetTime(*this, time);
+  motionTarget.mode = 3;
+}
+
+void AnimLayer::AddToTarget(const Vector3& offset) {
+  if (motionTarget.mode != 2 && motionTarget.mode != 3) return;
+  motionTarget.translation = {motionTarget.translation.x + offset.x, motionTarget.translation.y + offset.y,
+                              motionTarget.translation.z + offset.z, 0.0f};
+}
+
 AnimBoneTransform* AnimLayer::Pose() const { return component->Pose(); }
 
 }  // namespace zyn

@@ -110,6 +110,19 @@ class AnimLayer {
   void EvaluateWithTransition();
   /// Sets the blend weights of the blend mode (the start of Evaluate).
   void SetBlendWeights(uint8_t argument, bool replace);
+  /// Motion targets: the root arrives at `time` (negative: the length of channel 0's animation).
+  void SetMotionTargetRotation(const Quaternion& rotation, float time = -1.0f);
+  void SetMotionTargetTranslation(const Vector3& translation, float time = -1.0f);
+  void SetMotionTarget(const Vector3& translation, const Quaternion& rotation, float time = -1.0f);
+  /// Moves the target translation (modes 2 and 3 only).
+  void AddToTarget(const Vector3& offset);
+  /// The movement direction root-motion mode 1 follows (the movement code sets it each frame).
+  void SetTransitionMoveDirection(const Vector3& direction) { transitionMoveDirection = direction; }
+  /// The place root-motion mode 3 moves to; the next such transition takes it and clears it.
+  void SetTransitionTarget(const Vector3& translation, const Quaternion& rotation) {
+    transitionTargetTranslation = translation;
+    transitionTargetRotation = rotation;
+  }
   /// Bounding box of the channels' animations, from the zero vector.
   void Bounds(Vector3* minimum, Vector3* maximum) const;
 
