@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/anim/graph/PoseBuffer.h"
+#include "engine/anim/layered/AnimBonePoseQuery.h"
 #include "engine/anim/layered/AnimInstanceHooks.h"
 #include "engine/anim/layered/AnimLayer.h"
 
@@ -47,6 +48,8 @@ class AnimComponent {
     postEvaluateUser_ = user;
   }
   AnimInstanceHooks& Hooks() const { return *hooks_; }
+  /// Answers of the bone pose query for this component's instance.
+  BonePoseCache& BonePoses() { return bonePoses_; }
 
   /// The pose the layers write (at least `bones` records once EnsurePose ran).
   AnimBoneTransform* Pose() { return pose_.data(); }
@@ -73,6 +76,7 @@ class AnimComponent {
   std::vector<AnimBoneTransform> pose_;
   std::vector<AnimBoneTransform> channelScratch_;
   std::vector<AnimBoneTransform> transitionScratch_;
+  BonePoseCache bonePoses_;
 };
 
 }  // namespace zyn
