@@ -16,6 +16,8 @@ namespace {
 /// Most trigger times a list is read for (a list without its end mark stops here).
 constexpr uint32_t kMaxTriggers = 64;
 constexpr float kTriggerListEnd = -1.0f;
+/// Frames beyond this are answered as this (a clip has at most 65535 frames).
+constexpr float kLargestFrame = 1.0e6f;
 }  // namespace
 
 void AnimChannel::Init(AnimLayer* owningLayer, uint32_t channelIndex) {
@@ -32,7 +34,7 @@ float AnimChannel::Length() const { return ClipLength(clip); }
 
 int32_t AnimChannel::CurrentFrame() const {
   const float t = (mode & kChannelTransition) && layer->transition.chain != kNoSnapshotBlock ? layer->transition.endTime : time;
-  return static_cast<int32_t>(t / FrameStep());
+  return static_cast<int32_t>(std::clamp(t / FrameStep(), -kLargestFrame, kLargestFrame));
 }
 
 bool AnimChannel::SetBoneRange(int32_t first, int32_t last) {
@@ -114,6 +116,10 @@ void AnimChannel::Clear() {
 }
 
 void AnimChannel::SetTime(float t) {
+  if (!std::isfinite(t)) {
+    Log("AnimChannel: time %f refused", static_cast<double>(t));
+    return;
+  }
   if (t < time) previousTime = -FrameStep();
   status &= ~(kChannelStopped | kChannelHalted);
   time = t;
@@ -208,6 +214,11 @@ void AnimChannel::Advance() {
   status &= ~(kChannelStopped | kChannelHalted);
   float target = rate * pending + c;
   if (!IsFirst()) target = PhaseSynced(c, target);
+  if (!std::isfinite(target)) {
+    Log("AnimChannel: an advance to a time that is no number (rate %f) refused", static_cast<double>(rate));
+    pending = 0.0f;
+    return;
+  }
   if (IsFirst() && triggers != nullptr) FireTriggers(c, target);
   FireTimedEvents(c, target);
   for (uint32_t loops = 0;;) {

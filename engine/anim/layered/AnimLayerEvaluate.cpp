@@ -80,10 +80,12 @@ void AnimLayer::Evaluate(uint8_t argument, bool replace) {
     if (weights[i] == 0.0f && (sampled || i + 1 != channelCount)) continue;
     if (channel.clip != nullptr) {
       const float step = channel.FrameStep();
-      int32_t key = std::min(static_cast<int32_t>(channel.time / step), static_cast<int32_t>(channel.clip->frameCount) - 1);
-      const int32_t previousKey = static_cast<int32_t>(channel.previousTime / step);
+      // Clamped as floats first, so any time converts to a key.
+      const float lastKey = static_cast<float>(channel.clip->frameCount - 1);
+      int32_t key = static_cast<int32_t>(std::clamp(channel.time / step, 0.0f, lastKey));
+      const int32_t previousKey = static_cast<int32_t>(std::clamp(channel.previousTime / step, -1.0f, lastKey + 1.0f));
       if (previousKey < 0 || previousKey > key) channel.previousTime = -step;
-      float fraction = (channel.time - static_cast<float>(key) * step) / step;
+      float fraction = std::min((channel.time - static_cast<float>(key) * step) / step, 1.0f);
       if (channel.time < 0.0f) {
         key = 0;
         fraction = 0.0f;

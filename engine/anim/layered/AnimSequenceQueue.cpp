@@ -13,6 +13,8 @@ namespace zyn {
 namespace {
 
 bool g_mirrorCoin = false;
+/// The largest speed a request's 4.12 word holds.
+constexpr float kLargestRequestSpeed = 15.0f;
 
 uint8_t NextIndex(uint8_t i) { return static_cast<uint8_t>((i + 1) % kAnimQueueEntries); }
 
@@ -40,7 +42,7 @@ void SyncStartFrame(AnimLayer& layer, AnimSequenceEntry* entry) {
     const bool wrap = (entry->flags & kQueueWrapSync) || request->playMode == kAnimPlayLoop;
     h = wrap && length > 0.0f ? std::fmod(h, length) : length;
   }
-  entry->startFrame = static_cast<int16_t>(std::floor(h / kAnimUnitsPerFrame));
+  entry->startFrame = static_cast<int16_t>(std::min(std::floor(h / kAnimUnitsPerFrame), 32767.0f));
 }
 
 void PlayEntry(AnimLayer& layer, const AnimSequenceEntry& entry) {
@@ -53,7 +55,9 @@ void PlayEntry(AnimLayer& layer, const AnimSequenceEntry& entry) {
   AnimRequest request = *row;
   if (entry.startFrame >= 0) request.startFrame = static_cast<uint8_t>(std::min<int32_t>(entry.startFrame, 0xFF));
   if (entry.blendInFrames >= 0) request.blendInFrames = static_cast<uint8_t>(std::min<int32_t>(entry.blendInFrames, 0xFF));
-  request.speed = static_cast<uint16_t>(std::clamp(entry.speed * kAnimSpeedOne, 0.0f, 65535.0f));
+  // A speed that is no number stands still; the request's 4.12 word holds what fits.
+  const float speed = std::isfinite(entry.speed) ? entry.speed : 0.0f;
+  request.speed = static_cast<uint16_t>(std::clamp(speed, 0.0f, kLargestRequestSpeed) * kAnimSpeedOne);
   const bool mirrored = (entry.flags & kQueueMirrored) || ((entry.flags & kQueueMirrorByCoin) && g_mirrorCoin);
   g_mirrorCoin = false;
   layer.flags &= static_cast<uint16_t>(~kLayerMirrorRequested);
@@ -65,7 +69,7 @@ void PlayEntry(AnimLayer& layer, const AnimSequenceEntry& entry) {
   layer.playSerial = serial;
   layer.previousSerial = previous;
   layer.startedByProgram = true;
-  layer.SetRateAll(entry.speed);
+  layer.SetRateAll(speed);
   layer.currentRow = entry.row;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/anim/layered/AnimEventFiring.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 
@@ -158,6 +161,24 @@ TEST_F(ChannelFixture, BoneRangesOutsideTheSkeletonAreRefused) {
   EXPECT_EQ(Channel().firstBone, 1) << "a refused range changes nothing";
   EXPECT_EQ(rig.Layer().GetChannel(1), nullptr);
   EXPECT_EQ(rig.component.GetLayer(1), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChannelFixture, TimesAndRatesThatAreNoNumberAreRefused) {
+  Channel().SetAnim(clip.Clip(), 0, 100.0f, nullptr, nullptr);
+  Channel().SetTime(std::nanf(""));
+  EXPECT_FLOAT_EQ(Channel().time, 100.0f);
+  Channel().rate = std::numeric_limits<float>::infinity();
+  Advance(100.0f);
+  EXPECT_FLOAT_EQ(Channel().time, 100.0f);
+  EXPECT_FLOAT_EQ(Channel().pending, 0.0f);
+  Channel().time = 1.0e30f;  // set behind the channel's back: the key is still one of the clip's
+  rig.Layer().Evaluate(0, false);
+  EXPECT_FLOAT_EQ(rig.Bone(1).translation.x, 4.0f);
+  EXPECT_EQ(Channel().CurrentFrame(), 1000000);
 }
 
 }  // namespace
