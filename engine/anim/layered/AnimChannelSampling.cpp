@@ -47,26 +47,28 @@ void Join(AnimBoneTransform* out, const AnimBoneTransform& v, const SkeletonSegm
   }
 }
 
+// Decodes the channel's tracks into `out` with `weight`, stored or added.
 void DecodeChannel(const AnimChannel& channel, const ChannelSample& sample, const uint16_t* map, const float* weights,
-                   uint32_t bones, AnimBoneTransform* scratch) {
+                   uint32_t bones, AnimBoneTransform* out, float weight, bool accumulate) {
   const AnimClip& clip = *channel.clip;
   const SkeletonSegment* segments = channel.layer->skeleton->bones.GetBones();
   if (clip.frameCount <= 1) {
-    DecodeSingleFrameClip(bones, clip, map, weights, segments, 1.0f, scratch, false);
+    DecodeSingleFrameClip(bones, clip, map, weights, segments, weight, out, accumulate);
     return;
   }
   AnimDecompressRequest request = {};
   request.boneCount = bones;
-  request.flags = (channel.mode & kChannelLoop) ? kAnimRequestLoop : 0;
+  request.flags = static_cast<uint8_t>(((channel.mode & kChannelLoop) ? kAnimRequestLoop : 0) |
+                                       (accumulate ? kAnimRequestAccumulate : 0));
   request.clip = &clip;
-  request.weight = 1.0f;
+  request.weight = weight;
   request.frame = sample.key;
   request.fraction = sample.fraction;
   CopyBoneWeightRanges(request.ranges, nullptr);
   for (uint32_t b = 0; b < bones; ++b) {
     if (weights[b] > 0.0f) request.drawableBones[b >> 5] |= 1u << (b & 31);
   }
-  DecodeClipFrame(request, map, segments, scratch, nullptr, nullptr, nullptr);
+  DecodeClipFrame(request, map, segments, out, nullptr, nullptr, nullptr);
 }
 
 }  // namespace
@@ -108,11 +110,20 @@ void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const Bone
     end = std::max<uint32_t>(end, bone + 1u);
   }
 
+  // Where every bone of the range has weight 1, replacing at full layer weight is the decoder's
+  // weighted store and adding its weighted sum: the tracks go straight into the pose.
+  bool whole = true;
+  for (uint32_t b = first; b < last && whole; ++b) whole = weights[b] == 1.0f;
+  const bool direct = whole && (sample.rule == SampleRule::kAdd || (sample.rule == SampleRule::kReplace && sample.keep == 0.0f));
   AnimBoneTransform* scratch = layer.component->ChannelScratch();
-  DecodeChannel(channel, sample, map, weights, bones, scratch);
+  if (direct) {
+    DecodeChannel(channel, sample, map, weights, bones, pose, sample.weight, sample.rule == SampleRule::kAdd);
+  } else {
+    DecodeChannel(channel, sample, map, weights, bones, scratch, 1.0f, false);
+  }
   for (uint32_t b = first; b < last; ++b) {
     const float boneWeight = weights[b];
-    if (!(boneWeight > 0.0f)) continue;
+    if (!(boneWeight > 0.0f) || (direct && tracked[b])) continue;
     const float s = sample.weight * boneWeight;
     const float m = 1.0f - (1.0f - sample.keep) * boneWeight;
     // Bones the clip lacks move toward their neutral transform by their range's weight.
