@@ -33,11 +33,6 @@ AnimDataExtent ExtentOf(const ObjectRecord& record) {
   return {begin, begin + std::max<uint32_t>(record.dataSize, sizeof(ObjectSectionData))};
 }
 
-void Forget(uint32_t objectId) {
-  g_sets.erase(std::remove_if(g_sets.begin(), g_sets.end(), [&](const KeptSet& k) { return k.objectId == objectId; }),
-               g_sets.end());
-}
-
 }  // namespace
 
 const AnimSetData* AnimSetOf(const ObjectRecord& record) {
@@ -65,7 +60,7 @@ bool CheckObjectAnimSet(const ObjectRecord& record) {
   }
   // The rows resolve against the clips loaded now; the loader resolves them again on use.
   ResolveAnimationList(set->animations.Get(), set->animationCount);
-  Forget(record.objectId);
+  ForgetObjectAnimSet(record.objectId);
   g_sets.push_back({record.objectId, set});
   return true;
 }
@@ -75,6 +70,10 @@ const AnimSetData* FindObjectAnimSet(uint32_t objectId) {
     if (kept.objectId == objectId) return kept.set;
   }
   return nullptr;
+}
+
+void ForgetObjectAnimSet(uint32_t objectId) {
+  std::erase_if(g_sets, [&](const KeptSet& kept) { return kept.objectId == objectId; });
 }
 
 const AnimSetLoadTotals& GetAnimSetLoadTotals() { return g_totals; }
@@ -90,7 +89,7 @@ void InstallAnimSetLoadCheck() {
   });
   g_previousUnload = SetObjectUnloadHook([](const ObjectRecord& record) {
     if (g_previousUnload != nullptr) g_previousUnload(record);
-    Forget(record.objectId);
+    ForgetObjectAnimSet(record.objectId);
   });
 }
 

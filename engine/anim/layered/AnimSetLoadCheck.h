@@ -22,6 +22,8 @@ const AnimSetData* AnimSetOf(const ObjectRecord& record);
 bool CheckObjectAnimSet(const ObjectRecord& record);
 /// The accepted set of a resident object, or null.
 const AnimSetData* FindObjectAnimSet(uint32_t objectId);
+/// Drops the object's set (it unloads).
+void ForgetObjectAnimSet(uint32_t objectId);
 
 struct AnimSetLoadTotals {
   uint32_t objects = 0;  ///< objects with a set
