@@ -5,6 +5,7 @@
 #include "engine/anim/layered/AnimBonePoseQuery.h"
 #include "engine/anim/layered/AnimInstancePlay.h"
 #include "engine/anim/layered/AnimRequestPlay.h"
+#include "engine/anim/layered/AnimStateNotices.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 
 namespace {
@@ -153,6 +154,25 @@ TEST(AnimBonePoseQuery, AParentChainOfMoreThanTwentyRunsTakesEveryBoneUpToTheBon
   EXPECT_EQ(many[0].first, 0);
   EXPECT_EQ(many[0].last, 48);
   EXPECT_EQ(many[0].weight, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimStateNotices, NoticesCarryTheirFieldsInTheScratchBuffer) {
+  zyn::Instance* instance = reinterpret_cast<zyn::Instance*>(uintptr_t{0x1000});
+  const AnimStateNotice* animation = BuildAnimationNotice(instance, 77, reinterpret_cast<void*>(uintptr_t{0x12345}));
+  EXPECT_EQ(animation->instance, instance);
+  EXPECT_EQ(animation->serial, 77u);
+  EXPECT_EQ(animation->value, 0x45) << "the user word's low byte";
+  EXPECT_EQ(animation->kind, kAnimNoticeAnimation);
+  int object = 0;
+  const AnimStateNotice* notice = BuildObjectNotice(instance, &object, 9);
+  EXPECT_EQ(notice->kind, kAnimNoticeObject);
+  EXPECT_EQ(notice->object, &object);
+  EXPECT_EQ(notice->value, 9);
+  EXPECT_NE(notice, animation);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/layered/AnimSetCheck.h"
 #include "engine/anim/layered/AnimSetAccess.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/resource/AnimationTable.h"
