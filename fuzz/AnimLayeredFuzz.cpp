@@ -42,6 +42,8 @@ class Hooks final : public zyn::AnimInstanceHooks {
   zyn::Quaternion Rotation() override { return zyn::kAnimNoTurn; }
   bool RagdollPose(zyn::AnimRagdollPose*) override { return false; }
   void PlaceFromRagdoll(const zyn::Vector3&) override {}
+  void SetShaderValue(uint32_t, const zyn::Vector4&) override {}
+  void SetBoneFloats(const zyn::Vector4*, uint32_t, uint8_t) override {}
 };
 
 // Clips 500-502 in the animation table (two with a root track, one of frame step 200), loaded once.

@@ -47,13 +47,15 @@ void Join(AnimBoneTransform* out, const AnimBoneTransform& v, const SkeletonSegm
   }
 }
 
-// Decodes the channel's tracks into `out` with `weight`, stored or added.
+// Decodes the channel's tracks into `out` with `weight`, stored or added, and its extra tracks
+// into `extras`.
 void DecodeChannel(const AnimChannel& channel, const ChannelSample& sample, const uint16_t* map, const float* weights,
-                   uint32_t bones, AnimBoneTransform* out, float weight, bool accumulate) {
+                   uint32_t bones, AnimBoneTransform* out, float weight, bool accumulate, AnimExtraTrackArea* extras) {
   const AnimClip& clip = *channel.clip;
   const SkeletonSegment* segments = channel.layer->skeleton->bones.GetBones();
   if (clip.frameCount <= 1) {
     DecodeSingleFrameClip(bones, clip, map, weights, segments, weight, out, accumulate);
+    if (clip.extraTrackCount != 0) DecodeSingleFrameExtraTracks(bones, clip, extras);
     return;
   }
   AnimDecompressRequest request = {};
@@ -68,7 +70,17 @@ void DecodeChannel(const AnimChannel& channel, const ChannelSample& sample, cons
   for (uint32_t b = 0; b < bones; ++b) {
     if (weights[b] > 0.0f) request.drawableBones[b >> 5] |= 1u << (b & 31);
   }
-  DecodeClipFrame(request, map, segments, out, nullptr, nullptr, nullptr);
+  DecodeClipFrame(request, map, segments, out, extras, nullptr, nullptr);
+}
+
+// Custom vectors go to the drawable's shader values; the per-bone vectors with their mask,
+// unless the layer keeps them.
+void SendExtraTracks(AnimLayer& layer, AnimExtraTrackArea& extras, uint32_t bones) {
+  AnimInstanceHooks& hooks = layer.component->Hooks();
+  for (uint32_t v = 0; v < kAnimCustomVectors; ++v) {
+    if (extras.customMask & (1u << v)) hooks.SetShaderValue(v, extras.custom[v]);
+  }
+  if (extras.boneMask != 0 && !layer.keepFloatTracks) hooks.SetBoneFloats(extras.Bones(), bones, extras.boneMask);
 }
 
 }  // namespace
@@ -116,11 +128,13 @@ void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const Bone
   for (uint32_t b = first; b < last && whole; ++b) whole = weights[b] == 1.0f;
   const bool direct = whole && (sample.rule == SampleRule::kAdd || (sample.rule == SampleRule::kReplace && sample.keep == 0.0f));
   AnimBoneTransform* scratch = layer.component->ChannelScratch();
+  AnimExtraTrackArea* extras = layer.component->ExtraTracks();
   if (direct) {
-    DecodeChannel(channel, sample, map, weights, bones, pose, sample.weight, sample.rule == SampleRule::kAdd);
+    DecodeChannel(channel, sample, map, weights, bones, pose, sample.weight, sample.rule == SampleRule::kAdd, extras);
   } else {
-    DecodeChannel(channel, sample, map, weights, bones, scratch, 1.0f, false);
+    DecodeChannel(channel, sample, map, weights, bones, scratch, 1.0f, false, extras);
   }
+  if (clip.extraTrackCount != 0) SendExtraTracks(layer, *extras, bones);
   for (uint32_t b = first; b < last; ++b) {
     const float boneWeight = weights[b];
     if (!(boneWeight > 0.0f) || (direct && tracked[b])) continue;

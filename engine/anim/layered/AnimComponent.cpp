@@ -55,6 +55,7 @@ void AnimComponent::EnsurePose(uint32_t bones) {
   pose_.resize(bones);
   channelScratch_.resize(bones);
   transitionScratch_.resize(bones);
+  extraTracks_.resize((AnimExtraTrackArea::SizeFor(bones) + sizeof(Vector4) - 1) / sizeof(Vector4));
 }
 
 void AnimComponent::Update(float frameTime) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/graph/AnimClipDecode.h"
 #include "engine/anim/graph/PoseBuffer.h"
 #include "engine/anim/layered/AnimBonePoseQuery.h"
 #include "engine/anim/layered/AnimInstanceHooks.h"
@@ -57,6 +58,8 @@ class AnimComponent {
   AnimBoneTransform* ChannelScratch() { return channelScratch_.data(); }
   /// A third: the cross-fade's result before it is combined into the lower layers.
   AnimBoneTransform* TransitionScratch() { return transitionScratch_.data(); }
+  /// The area a channel's extra tracks are decoded into (its bone vectors for the pose's size).
+  AnimExtraTrackArea* ExtraTracks() { return reinterpret_cast<AnimExtraTrackArea*>(extraTracks_.data()); }
   /// Grows the buffers to `bones` records.
   void EnsurePose(uint32_t bones);
   /// Swaps the pose with the transition scratch (a layer blending over lower ones).
@@ -76,6 +79,7 @@ class AnimComponent {
   std::vector<AnimBoneTransform> pose_;
   std::vector<AnimBoneTransform> channelScratch_;
   std::vector<AnimBoneTransform> transitionScratch_;
+  std::vector<Vector4> extraTracks_;  // an AnimExtraTrackArea: 16-aligned through Vector4
   BonePoseCache bonePoses_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the layered player asks of the instance that owns it: transform and drawable notices,
-// its animation set and default animation, its root matrix and position, and the ragdoll
-// pose when it has a ragdoll. The least hooks answer for an instance with none of these (a
+// its animation set and default animation, its root matrix and position, the ragdoll pose
+// when it has a ragdoll, and the drawable's values that clips' extra tracks animate. The least hooks answer for an instance with none of these (a
 // component used on its own, as tools and tests do).
 //
 //   class InstanceAnimHooks final : public zyn::AnimInstanceHooks { ... };
@@ -52,6 +52,11 @@ class AnimInstanceHooks {
   virtual bool RagdollPose(AnimRagdollPose* pose) = 0;
   /// Moves the instance to `position` with no rotation (the ragdoll carries it).
   virtual void PlaceFromRagdoll(const Vector3& position) = 0;
+  /// A clip's extra track for the drawable's shader value `slot` (0-7).
+  virtual void SetShaderValue(uint32_t slot, const Vector4& value) = 0;
+  /// The per-bone float vectors the extra tracks wrote, with the components written (1 x, 2 y,
+  /// 4 z, 8 w), for the drawable.
+  virtual void SetBoneFloats(const Vector4* perBone, uint32_t boneCount, uint8_t componentMask) = 0;
 };
 
 /// An instance with none of the above: no set, default id 0, identity root at the origin.
@@ -66,6 +71,8 @@ class LeastAnimInstanceHooks final : public AnimInstanceHooks {
   Quaternion Rotation() override { return {0.0f, 0.0f, 0.0f, 1.0f}; }
   bool RagdollPose(AnimRagdollPose*) override { return false; }
   void PlaceFromRagdoll(const Vector3&) override {}
+  void SetShaderValue(uint32_t, const Vector4&) override {}
+  void SetBoneFloats(const Vector4*, uint32_t, uint8_t) override {}
 };
 
 /// The shared least hooks.

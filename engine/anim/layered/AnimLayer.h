@@ -135,6 +135,7 @@ class AnimLayer {
   AnimComponent* component = nullptr;
   bool programRunning = false;
   uint8_t programArgument = 0;
+  bool keepFloatTracks = false;  // the sampled per-bone float tracks stay away from the drawable
   int16_t currentRow = -1;
   Vector3 rootTranslation;
   Quaternion rootRotation;

@@ -45,6 +45,9 @@ class InstanceHooks final : public AnimInstanceHooks {
   void PlaceFromRagdoll(const Vector3& position) override {
     if (Instance* owner = GetInstance(owner_)) owner->position = position;
   }
+  // The drawable takes no animated shader values or bone floats from here yet.
+  void SetShaderValue(uint32_t, const Vector4&) override {}
+  void SetBoneFloats(const Vector4*, uint32_t, uint8_t) override {}
 
  private:
   InstanceHandle owner_;

@@ -195,3 +195,31 @@ TEST(AnimBlendModes, SyncGivesTheWeightedAverageLengthAndLeavesRatesAloneWithout
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimLayerSampling, ExtraTracksReachTheDrawableUnlessTheLayerKeepsTheBoneFloats) {
+  packer::AnimClipWriter writer = test::RampClip(63, kBones, 2, 0.0f);
+  writer.extraTracks = {{3, 1, packer::ClipCurve::Full({2.0f, 4.0f})},      // custom vector 2, x
+                        {-1, 2, packer::ClipCurve::Full({10.0f, 20.0f})}};  // bone 1, y
+  test::LoadedClip clip(writer);
+  for (bool keep : {false, true}) {
+    test::FakeAnimHooks hooks;
+    test::LayeredRig rig(kBones, 1, &hooks);
+    rig.Layer().keepFloatTracks = keep;
+    PlayAt(rig, clip.Clip(), 150.0f, false);  // halfway from key 0 to key 1
+    rig.Layer().Evaluate(0, false);
+    ASSERT_EQ(hooks.shaderValues.size(), 1u);
+    EXPECT_EQ(hooks.shaderValues[0].first, 2u);
+    EXPECT_FLOAT_EQ(hooks.shaderValues[0].second.x, 3.0f);
+    if (keep) {
+      EXPECT_TRUE(hooks.boneFloats.empty());
+    } else {
+      ASSERT_EQ(hooks.boneFloats.size(), kBones);
+      EXPECT_FLOAT_EQ(hooks.boneFloats[1].y, 15.0f);
+      EXPECT_EQ(hooks.boneFloatMask, 2);
+    }
+  }
+}
+
+}  // namespace

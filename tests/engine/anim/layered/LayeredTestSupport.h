@@ -126,6 +126,9 @@ struct FakeAnimHooks final : zyn::AnimInstanceHooks {
   zyn::Vector3 placed = {0.0f, 0.0f, 0.0f, 0.0f};
   uint32_t transformMarks = 0;
   uint32_t animationChanges = 0;
+  std::vector<std::pair<uint32_t, zyn::Vector4>> shaderValues;
+  std::vector<zyn::Vector4> boneFloats;
+  uint8_t boneFloatMask = 0;
 
   void MarkTransformChanged() override { ++transformMarks; }
   void AnimationChanged() override { ++animationChanges; }
@@ -144,6 +147,11 @@ struct FakeAnimHooks final : zyn::AnimInstanceHooks {
     return true;
   }
   void PlaceFromRagdoll(const zyn::Vector3& at) override { placed = at; }
+  void SetShaderValue(uint32_t slot, const zyn::Vector4& value) override { shaderValues.push_back({slot, value}); }
+  void SetBoneFloats(const zyn::Vector4* perBone, uint32_t count, uint8_t mask) override {
+    boneFloats.assign(perBone, perBone + count);
+    boneFloatMask = mask;
+  }
 };
 
 /// A chain skeleton and a component of `layers` layers over it.
