@@ -34,13 +34,9 @@ AnimComponent::AnimComponent(AnimInstanceHooks* hooks, uint32_t layerCount)
   for (uint32_t i = 0; i < layerCount_; ++i) layers_[i].component = this;
 }
 
-AnimComponent::~AnimComponent() {
-  // Last first, as the layers were built.
-  for (uint32_t i = layerCount_; i-- > 0;) {
-    AnimLayer& layer = layers_[i];
-    for (uint32_t c = 0; c < layer.channelCount; ++c) layer.channels[c].Clear();
-  }
-}
+// The layers go last first (an array's elements are destroyed in reverse), each giving its
+// snapshot blocks back; no events fire, the instance is going.
+AnimComponent::~AnimComponent() = default;
 
 AnimLayer* AnimComponent::GetLayer(uint32_t n) {
   if (n >= layerCount_) {

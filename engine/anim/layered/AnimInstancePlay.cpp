@@ -119,6 +119,17 @@ bool SetChannelCallback(AnimComponent* component, uint32_t channel, AnimEventCal
   return true;
 }
 
+bool EnsureChannelsWithCallback(AnimComponent* component, uint32_t count, AnimEventCallback callback, void* user) {
+  AnimLayer* layer = BaseLayer(component);
+  if (layer == nullptr) return false;
+  if (layer->channelCount == 0) layer->SetChannelCount(1);
+  while (layer->channelCount < count) {
+    if (layer->AddChannel(layer->channels[0].firstBone, layer->channels[0].boneCount) == nullptr) return false;
+  }
+  layer->SetEventCallbackAll(callback, user);
+  return true;
+}
+
 uint16_t ChannelRow(AnimComponent* component, uint32_t channel) {
   AnimChannel* target = ChannelOf(component, channel);
   return target != nullptr ? static_cast<uint16_t>(target->row) : kNoAnimRow;

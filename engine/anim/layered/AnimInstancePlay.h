@@ -37,6 +37,9 @@ float RequestLength(const AnimSetData* set, const AnimRequest& request);
 bool SetChannelRate(AnimComponent* component, uint32_t channel, float rate);
 bool SetChannelBoneRange(AnimComponent* component, uint32_t channel, int32_t first, int32_t last);
 bool SetChannelCallback(AnimComponent* component, uint32_t channel, AnimEventCallback callback, void* user);
+/// Makes sure layer 0 has at least `count` channels (added over channel 0's bones) and gives
+/// every channel `callback` (the game's standard event handler); false when refused.
+bool EnsureChannelsWithCallback(AnimComponent* component, uint32_t count, AnimEventCallback callback, void* user);
 /// The channel's row (kNoAnimRow when refused).
 uint16_t ChannelRow(AnimComponent* component, uint32_t channel);
 /// True when the channel has no cross-fade running.

@@ -81,6 +81,12 @@ TEST_F(ComponentFixture, InstanceEntryPointsRefuseMissingComponentsAndChannels) 
     EXPECT_EQ(channel.mode & kChannelHold, c.hold) << c.mode;
     EXPECT_EQ(channel.mode & kChannelLoop, c.loop) << c.mode;
   }
+  test::CallbackRecorder standard;
+  ASSERT_TRUE(EnsureChannelsWithCallback(&rig.component, 3, &test::CallbackRecorder::Record, &standard));
+  EXPECT_EQ(rig.Layer().channelCount, 3u);
+  EXPECT_EQ(rig.Layer().channels[2].callbackUser, &standard);
+  EXPECT_EQ(rig.Layer().channels[2].boneCount, kRigBones);
+  EXPECT_FALSE(EnsureChannelsWithCallback(nullptr, 1, nullptr, nullptr));
   EXPECT_TRUE(PlayRowWithTransition(&rig.component, 0, 1.0f, 0.0f, kChannelModeLoop));
   EXPECT_EQ(ChannelRow(&rig.component, 0), 0);
   EXPECT_TRUE(ChannelHasNoTransition(&rig.component, 0));
