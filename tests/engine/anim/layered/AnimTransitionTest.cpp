@@ -90,6 +90,16 @@ TEST_F(TransitionFixture, TheRootTrackMovesTheRootBoneScaledAndModeFourMovesNoth
   EXPECT_NEAR(Channel().accumulatedTranslation.y, 0.0f, 1e-6f) << "mode 4 moves nothing";
 }
 
+TEST_F(TransitionFixture, AMirroredLayersRootMotionNegatesTheSidewaysMove) {
+  test::LoadedClip sideways(test::RampClip(83, kFadeBones, 5, 2.0f, true, 1.0f));  // root x: 2 a key, y: 1
+  Channel().SetAnim(sideways.Clip(), -1, 0.0f, nullptr, nullptr);
+  Layer().flags |= kLayerMirrorRequested;
+  Layer().ResolveMirror();
+  Advance(200.0f);
+  EXPECT_NEAR(Channel().accumulatedTranslation.x, -2.0f, 1e-5f);
+  EXPECT_NEAR(Channel().accumulatedTranslation.y, 1.0f, 1e-5f);
+}
+
 TEST_F(TransitionFixture, AMotionTargetAppliesItsShareOfTheRemainingError) {
   struct Case {
     float window;
