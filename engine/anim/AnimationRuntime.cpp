@@ -56,12 +56,20 @@ AnimationRuntime& GetAnimationRuntime() {
   return *runtime;
 }
 
+namespace {
+AnimInstanceCounter g_layeredCounter = nullptr;
+}  // namespace
+
+void SetLayeredInstanceCounter(AnimInstanceCounter counter) { g_layeredCounter = counter; }
+
 std::string AnimationSummaryText() {
   const AnimationRuntime::Totals& totals = GetAnimationRuntime().GetTotals();
   const IKComponentArray* ik = GetAnimationRuntime().IKComponents();
-  return SafeFormat("Animation: %u animated instance(s), %u pose(s) built, %u frame(s), %u IK component(s), %u IK solve(s)",
-                    {AnimatedComponents().Count(), AnimatedComponent::PosesBuilt(), totals.frames,
-                     ik != nullptr ? ik->Count() : 0u, totals.ikSolved});
+  return SafeFormat(
+      "Animation: %u animated instance(s), %u layered instance(s), %u pose(s) built, %u frame(s), %u IK component(s), "
+      "%u IK solve(s)",
+      {AnimatedComponents().Count(), g_layeredCounter != nullptr ? g_layeredCounter() : 0u, AnimatedComponent::PosesBuilt(),
+       totals.frames, ik != nullptr ? ik->Count() : 0u, totals.ikSolved});
 }
 
 void LogAnimationSummary() { Log("%s", AnimationSummaryText().c_str()); }

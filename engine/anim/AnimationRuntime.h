@@ -7,7 +7,7 @@
 //   second late step: solved bones written back, every animated component's serial raised.
 //
 //   zyn::GetAnimationSystem().SetUp();            // game initialisation, the job system running
-//   zyn::LogAnimationSummary();                   // "Animation: 1 animated instance(s), ..."
+//   zyn::LogAnimationSummary();                   // "Animation: 1 animated instance(s), 2 layered ..."
 
 #include <cstdint>
 #include <memory>
@@ -61,7 +61,12 @@ class AnimationRuntime final : public AnimationSystem {
 /// The game's runtime (what AnimationSystemSlot holds from the start).
 AnimationRuntime& GetAnimationRuntime();
 
-/// Animated instances now, poses built, frames and IK work of the game's runtime.
+/// Counts instances animated by a higher system (the layered keyframe player installs one).
+using AnimInstanceCounter = uint32_t (*)();
+/// Puts the counter the summary asks (null: none, counted as 0).
+void SetLayeredInstanceCounter(AnimInstanceCounter counter);
+
+/// Animated and layered instances now, poses built, frames and IK work of the game's runtime.
 std::string AnimationSummaryText();
 /// Writes the summary to the log.
 void LogAnimationSummary();

@@ -72,6 +72,7 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
   if (object.health) written.push_back({zyn::ComponentKey("HealthComponent"), AppendHealthData(out, *object.health)});
   if (object.damage)
     written.push_back({zyn::ComponentKey("DamageComponent"), AppendDamageDefinition(out, *object.damage)});
+  if (object.layered) written.push_back({zyn::ComponentKey("AnimComponent"), AppendLayeredSet(out, object.layered->set)});
   if (written.empty()) return;
   const uint32_t entries = out.Append(sizeof(zyn::ComponentDefinitionEntry) * written.size());
   for (size_t i = 0; i < written.size(); ++i) {
@@ -156,6 +157,9 @@ SectionFileContents ObjectSectionFile(const ObjectContents& object) {
   file.primary = 0;
   file.dependencies = object.dependencies;
   file.sections.push_back(ObjectSection(object));
+  if (object.layered) {
+    for (SectionFileSection& clip : LayeredClipSections(*object.layered)) file.sections.push_back(std::move(clip));
+  }
   return file;
 }
 

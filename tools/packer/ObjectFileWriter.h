@@ -2,7 +2,7 @@
 // Writes object section files (one section of type 11 under the object's id) in the loaded
 // layout the object table reads (engine/instance/ObjectSectionData.h): the object data, its
 // description, models, animation list, segment value lists, accessory pairs, command list,
-// component definitions (health, damage),
+// component definitions (health, damage, the layered player's animation set),
 // the animation graph lists and skeleton, and the object's data record, every pointer an
 // internal relocation.
 //
@@ -22,6 +22,7 @@
 #include "tools/packer/ByteLayout.h"
 #include "tools/packer/DamageDefinitionWriter.h"
 #include "tools/packer/HealthDataWriter.h"
+#include "tools/packer/LayeredAnimSources.h"
 #include "tools/packer/SectionFileWriter.h"
 
 namespace packer {
@@ -74,6 +75,7 @@ struct ObjectContents {
   std::optional<DamageDefinitionContents> damage;  // the header's "DamageComponent" definition
   std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
   std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
+  std::optional<LayeredAnimContents> layered;  // the "AnimComponent" definition (animation set) and its clips
   bool hasLodTable = false;        // writes lodTable
   zyn::ObjectLodTable lodTable = {};
   uint16_t focusKey = 0xFFFF;
@@ -86,7 +88,8 @@ struct ObjectContents {
 
 /// The object's section (type 11, id = objectId).
 SectionFileSection ObjectSection(const ObjectContents& object);
-/// A section file holding only the object's section, as its primary section.
+/// A section file holding the object's section as its primary section, then the animation
+/// sections of its layered player's clips.
 SectionFileContents ObjectSectionFile(const ObjectContents& object);
 
 }  // namespace packer

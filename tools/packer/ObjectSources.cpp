@@ -78,7 +78,11 @@ class ObjectSourceReader {
     if (keyword == "graph") return AtEnd(in) ? (object_->graphs.emplace_back(), true) : Fail(problem, "expected graph alone");
     if (keyword == "state") return StateLine(in, problem);
     if (keyword == "bone") return BoneLine(in, problem);
+    if (keyword == "model") return AtEnd(in) && !skinnedModel_ ? (skinnedModel_ = true) : Fail(problem, "expected one model alone");
     if (keyword == "record") return RecordLine(in, problem);
+    bool layered = false;
+    const bool read = ReadLayeredAnimLine(keyword, in, &object_->layered, &layered, problem);
+    if (layered) return read;
     if (keyword == "dependency") {
       std::string dependency;
       return (in >> dependency) && AtEnd(in) ? (object_->dependencies.push_back(dependency), true)
@@ -96,6 +100,12 @@ class ObjectSourceReader {
 
   bool Finish(std::string* problem) {
     if (!hasId_) return Fail(problem, "no id line");
+    if (skinnedModel_) {
+      if (object_->bones.empty()) return Fail(problem, "a model without bone lines");
+      ObjectModelContents model;
+      model.bones = object_->bones;
+      object_->models.push_back(std::move(model));
+    }
     for (const AnimStateGraphSource& graph : object_->graphs)
       if (graph.states.empty()) return Fail(problem, "a graph without states");
     if (kind_ == RecordKind::kGeneralBank) {
@@ -311,6 +321,7 @@ class ObjectSourceReader {
   }
 
   ObjectContents* object_;
+  bool skinnedModel_ = false;  // "model": model 0 skinned by the bone lines
   bool hasId_ = false;
   RecordKind kind_ = RecordKind::kNone;
   GeneralBankSource bank_;

@@ -16,6 +16,8 @@
 //   state NAME TYPE OUTPUT-ID      a state of the current graph: one node of the registered
 //                                  TYPE whose output 0 is the state's output (pin symbol id)
 //   bone PARENT X Y Z              the skeleton's next bone: parent index (-1: root), pivot
+//   model                          model 0, skinned by the skeleton of the bone lines
+//   anim-set / clip / key / request    the layered player's set and clips (LayeredAnimSources.h)
 //   record general-bank | game-flow | progression     the data record the lines below fill
 // general-bank:
 //   attach OFFSET X Y Z            a markup attach offset at a byte offset of the bank

@@ -4,6 +4,7 @@
 
 #include "bfx/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/layered/LayeredInstances.h"
 #include "engine/camera/CameraComponentArray.h"
 #include "engine/cinematic/CinematicLayer.h"
 #include "engine/core/events/EventSystem.h"
@@ -96,6 +97,7 @@ void UpdateGameSystems(GameFlowState& state) {
   UpdateLinkedPlayers(4, false);
   npcs.MarkPhase("Animation", kNpcPhaseAnimation);
   RunFramePass(FrameArray::kProxy, ComponentPass::kUpdate, state.gameFrameScale);
+  StepLayeredInstances(state.gameFrameScale);
   RunFramePass(FrameArray::kRagdoll, ComponentPass::kUpdate);
   multibody.BeginFrame();
   multibody.AdvanceStepPhases(state.gameFrameScale, kStepPhasesBeforeBodies);

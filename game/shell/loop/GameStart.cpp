@@ -7,6 +7,7 @@
 #include "bfx/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/graph/AnimGraphLoadCheck.h"
+#include "engine/anim/layered/AnimSetLoadCheck.h"
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/random/RuntimeRand.h"
@@ -43,6 +44,7 @@
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/data/ProgressionIndex.h"
 #include "game/shell/data/SampleAnimatedObject.h"
+#include "game/shell/data/SampleLayeredObject.h"
 #include "game/shell/data/VariableSymbols.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
@@ -259,6 +261,7 @@ void InitGame(uint32_t word) {
 
   InstallObjectSections();
   InstallAnimGraphLoadCheck();
+  InstallAnimSetLoadCheck();
   world.LoadObjListFile(true);
   ClearAnimationTables();
   GetSoundLayer().Start(word);
@@ -272,6 +275,7 @@ void InitGame(uint32_t word) {
   RequestShaderLibrary();
   LoadGlobalBanks();
   LoadSampleAnimatedObject();
+  LoadSampleLayeredObject();
   Log("Script types linked: %u", GetScriptRegistry().CountLinkedTypes());
 
   GetSoundLayer().ApplyGlobalSettings();

@@ -44,7 +44,7 @@ const unsigned kGameObjectFamilies[] = {130, 6, 5, 21, 48, 29, 30, 31, 33, 34, 3
 const unsigned kGameObjectFamilyCount = static_cast<unsigned>(std::size(kGameObjectFamilies));
 
 void InitInstanceSystem() {
-  CreateAnimationPools();
+  InitAnimationPools();
   CreateObjectRegistry();
   UnbindAllNamedObjects();
 

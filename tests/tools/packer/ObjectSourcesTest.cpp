@@ -112,6 +112,44 @@ TEST(ObjectSourcesTest, ReadsHealthAndDamageComponents) {
   EXPECT_EQ(object.damage->defaultRule.baseAmount, 25);
 }
 
+TEST(ObjectSourcesTest, ReadsTheLayeredPlayersSetClipsAndSkinnedModel) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 14\nbone -1 0 0 0\nbone 0 0 1 0\nmodel\nanim-set 7001 never-blend\n"
+                                "clip 7001 3 200 root\nkey 1 2 0 1 2\nkey 1 0 5 5 5\nkey 0 5 0 0.5 1\n"
+                                "request loop 2 1 7001\nrequest once 0 0\n",
+                                "windmill.object.txt", &object, &error))
+      << error;
+  ASSERT_EQ(object.models.size(), 1u);
+  EXPECT_EQ(object.models[0].bones.size(), 2u) << "model 0 takes the bone lines";
+  ASSERT_TRUE(object.layered.has_value());
+  const AnimSetSource& set = object.layered->set;
+  EXPECT_EQ(set.defaultAnimationId, 7001);
+  EXPECT_TRUE(set.neverBlend);
+  ASSERT_EQ(set.animations.size(), 1u);
+  EXPECT_EQ(set.animations[0].id, 7001);
+  ASSERT_EQ(set.requests.size(), 2u);
+  EXPECT_EQ(set.requests[0].ids, (std::vector<uint16_t>{7001}));
+  EXPECT_EQ(set.requests[0].form.playMode, zyn::kAnimPlayLoop);
+  EXPECT_EQ(set.requests[0].form.blendInFrames, 2);
+  EXPECT_EQ(set.requests[0].form.startFrame, 1);
+  EXPECT_TRUE(set.requests[1].ids.empty()) << "an empty request";
+
+  const AnimClipWriter clip = LayeredClipWriter(object.layered->clips.at(0));
+  EXPECT_EQ(clip.frameDuration, 200);
+  EXPECT_TRUE(clip.rootMotion);
+  ASSERT_EQ(clip.channels.size(), 2u);
+  EXPECT_EQ(clip.channels[1].boneId, 1);
+  EXPECT_EQ(clip.channels[1].mask, 0x0005) << "components 0 and 2, in bit order";
+  EXPECT_EQ(clip.channels[1].curves[0].keys, (std::vector<float>{5, 5, 5}));
+
+  const SectionFileContents file = ObjectSectionFile(object);
+  ASSERT_EQ(file.sections.size(), 2u);
+  EXPECT_EQ(file.primary, 0) << "the object stays the primary section";
+  EXPECT_EQ(file.sections[1].type, 2);
+  EXPECT_EQ(file.sections[1].id, 7001u);
+}
+
 struct BrokenSource {
   const char* text;
   const char* error;
@@ -144,6 +182,18 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
       {"id 1\nhealth 5 5\nhealth 6 6\n", "x.object.txt:3: expected one health STARTING MAXIMUM"},
       {"id 1\ndamage 256 10\n", "x.object.txt:2: expected one damage TYPE AMOUNT"},
       {"id 1\ndamage 3 -1\n", "x.object.txt:2: expected one damage TYPE AMOUNT"},
+      {"id 1\nmodel\n", "x.object.txt: a model without bone lines"},
+      {"id 1\nmodel 2\n", "x.object.txt:2: expected one model alone"},
+      {"id 1\nclip 5 2 100\n", "x.object.txt:2: clip before anim-set"},
+      {"id 1\nanim-set 5 sometimes\n", "x.object.txt:2: expected anim-set DEFAULT-ID [never-blend]"},
+      {"id 1\nanim-set 5\nanim-set 6\n", "x.object.txt:3: expected one anim-set"},
+      {"id 1\nanim-set 5\nclip 22000 2 100\n", "x.object.txt:3: expected clip ID FRAMES STEP [root]"},
+      {"id 1\nanim-set 5\nkey 0 4 1 2\n", "x.object.txt:3: key before any clip"},
+      {"id 1\nanim-set 5\nclip 5 2 100\nkey 0 4 1\n", "x.object.txt:4: expected one value a frame"},
+      {"id 1\nanim-set 5\nclip 5 2 100\nkey 0 4 1 2 3\n", "x.object.txt:4: more values than the clip has frames"},
+      {"id 1\nanim-set 5\nclip 5 2 100\nkey 0 12 1 2\n", "x.object.txt:4: expected key BONE COMPONENT VALUES"},
+      {"id 1\nanim-set 5\nrequest twice 0 0 5\n", "x.object.txt:3: expected request once|loop|hold"},
+      {"id 1\nanim-set 5\nrequest loop 0 0 5 x\n", "x.object.txt:3: expected animation ids 1 to 21999"},
   };
   for (const BrokenSource& c : cases) {
     ObjectContents object;

@@ -193,8 +193,8 @@ TEST_F(InitInstanceSystemTest, GameFlowBytesClocksAndThePauseListener) {
   EXPECT_EQ(flow.gameFrameScale, 1.0f);
   EXPECT_EQ(flow.timeMultiplier, 0x1000u);
   EXPECT_EQ(GetTimeScaleManager().frozen, 0);
-  ASSERT_NE(GetAnimationPools(), nullptr);
-  EXPECT_EQ(GetAnimationPools()->largeInUse, 1u);
+  EXPECT_EQ(GetAnimationPools().SnapshotBlocksFree(), AnimationPools::kSnapshotBlocks);
+  EXPECT_EQ(GetAnimationPools().ControllersFree(), AnimationPools::kControllerRecords - 1);
 
   // The pause manager exists and the game hears it: a request pauses the world.
   ASSERT_TRUE(PauseManager::Exists());

@@ -1,0 +1,161 @@
+// Evaluating one layer of the layered player (blend mode 4; 1, 2 and 4 channels; 60 and 120
+// bones) beside a plain reference written here: the same keys, uncompressed f32 arrays, blended
+// with the same weights into the same pose layout.
+//
+// Each clip animates every bone's rotation vector and translation (six full-rate f32 curves).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/anim/graph/AnimClipDecodeTable.h"
+#include "engine/anim/layered/AnimBlendWeights.h"
+#include "engine/anim/layered/AnimComponent.h"
+#include "engine/core/memory/MemorySystem.h"
+#include "engine/resource/AnimationTable.h"
+#include "tools/packer/AnimClipWriter.h"
+
+namespace {
+
+constexpr uint16_t kFrames = 30;
+constexpr uint32_t kLanes = 6;
+constexpr float kTime = 1234.5f;  // between keys 11 and 12
+constexpr float kBlendX = 0.3f;
+constexpr float kBlendY = 0.6f;
+
+float KeyAt(uint32_t clip, uint32_t bone, uint32_t frame, uint32_t lane) {
+  return 0.3f * std::sin(0.1f * static_cast<float>(frame) + 0.7f * static_cast<float>(bone) + static_cast<float>(lane) +
+                         1.3f * static_cast<float>(clip));
+}
+
+// A clip loaded into the animation table with its decode table kept, as loaded clips are.
+struct TableClip {
+  TableClip(uint16_t id, uint32_t clipIndex, uint32_t bones) : id(id) {
+    packer::AnimClipWriter writer;
+    writer.animationId = id;
+    writer.frameCount = kFrames;
+    for (uint32_t b = 0; b < bones; ++b) {
+      std::vector<packer::ClipCurve> curves;
+      for (uint32_t lane = 0; lane < kLanes; ++lane) {
+        std::vector<float> keys(kFrames);
+        for (uint32_t f = 0; f < kFrames; ++f) keys[f] = KeyAt(clipIndex, b, f, lane);
+        curves.push_back(packer::ClipCurve::Full(keys));
+      }
+      writer.channels.push_back({static_cast<uint16_t>(b), 0x0077, curves});
+    }
+    const std::vector<uint8_t> bytes = writer.Write();
+    zyn::AllocateAnimation(id, static_cast<uint32_t>(bytes.size()));
+    auto* block = static_cast<uint8_t*>(zyn::GetAnimationBlock(id));
+    memcpy(block, bytes.data(), bytes.size());
+    packer::PlaceAnimClip(block, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block)));
+    zyn::RegisterClipDecodeTable(id, *Clip());
+  }
+  ~TableClip() {
+    zyn::ForgetClipDecodeTable(id);
+    zyn::ReleaseAnimation(id);
+  }
+  const zyn::AnimClip* Clip() const { return static_cast<const zyn::AnimClip*>(zyn::GetAnimationData(id)); }
+  uint16_t id;
+};
+
+std::vector<zyn::SkeletonSegment> Chain(uint32_t count) {
+  std::vector<zyn::SkeletonSegment> bones(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    bones[i] = {};
+    bones[i].pivot[1] = 0.1f;
+    bones[i].parent = static_cast<int32_t>(i) - 1;
+  }
+  return bones;
+}
+
+struct Scene {
+  Scene(uint32_t bones, uint32_t channels)
+      : segments(Chain(bones)), skeleton{zyn::Skeleton(segments.data(), bones), {}, {}}, component(nullptr, 1) {
+    for (uint32_t c = 0; c < channels; ++c) {
+      clips.push_back(std::make_unique<TableClip>(static_cast<uint16_t>(900 + bones + c), c, bones));
+    }
+    zyn::AnimLayer& layer = *component.GetLayer(0);
+    layer.SetSkeleton(&skeleton);
+    layer.SetChannelCount(channels);
+    for (uint32_t c = 0; c < channels; ++c) layer.channels[c].SetAnim(clips[c]->Clip(), -1, kTime, nullptr, nullptr);
+    layer.blendMode = 4;
+    layer.SetBlendParameters(kBlendX, kBlendY, 0.0f);
+  }
+  std::vector<zyn::SkeletonSegment> segments;
+  zyn::AnimLayerSkeleton skeleton;
+  zyn::AnimComponent component;
+  std::vector<std::unique_ptr<TableClip>> clips;
+};
+
+void BM_LayerEvaluate(benchmark::State& state) {
+  const uint32_t bones = static_cast<uint32_t>(state.range(0));
+  const uint32_t channels = static_cast<uint32_t>(state.range(1));
+  Scene scene(bones, channels);
+  zyn::AnimLayer& layer = *scene.component.GetLayer(0);
+  for (auto _ : state) {
+    layer.Evaluate(0, false);
+    benchmark::DoNotOptimize(scene.component.Pose());
+    benchmark::ClobberMemory();
+  }
+}
+
+// The reference: keys as plain arrays [clip][frame][bone][lane], the same key pair and
+// fraction, the same blend-mode weights over the weight sum, written into the same pose records
+// (first channel stores, the others add), scale 1.
+void BM_PlainReference(benchmark::State& state) {
+  const uint32_t bones = static_cast<uint32_t>(state.range(0));
+  const uint32_t channels = static_cast<uint32_t>(state.range(1));
+  std::vector<float> keys(channels * kFrames * bones * kLanes);
+  for (uint32_t c = 0; c < channels; ++c) {
+    for (uint32_t f = 0; f < kFrames; ++f) {
+      for (uint32_t b = 0; b < bones; ++b) {
+        for (uint32_t l = 0; l < kLanes; ++l) keys[((c * kFrames + f) * bones + b) * kLanes + l] = KeyAt(c, b, f, l);
+      }
+    }
+  }
+  std::vector<zyn::AnimBoneTransform> pose(bones);
+  for (auto _ : state) {
+    const zyn::AnimBlendResult blend = zyn::BlendModeWeights(4, kBlendX, kBlendY);
+    float sum = 1.1754944e-38f;
+    for (uint32_t c = 0; c < channels; ++c) sum += blend.weights[c];
+    const int32_t key = static_cast<int32_t>(kTime / 100.0f);
+    const float fraction = (kTime - static_cast<float>(key) * 100.0f) / 100.0f;
+    for (uint32_t c = 0; c < channels; ++c) {
+      const float w = blend.weights[c] / sum;
+      const float* a = &keys[((c * kFrames + key - 1) * bones) * kLanes];
+      const float* b = &keys[((c * kFrames + key) * bones) * kLanes];
+      for (uint32_t bone = 0; bone < bones; ++bone) {
+        float v[kLanes];
+        for (uint32_t l = 0; l < kLanes; ++l) v[l] = w * (a[bone * kLanes + l] + (b[bone * kLanes + l] - a[bone * kLanes + l]) * fraction);
+        zyn::AnimBoneTransform& out = pose[bone];
+        if (c == 0) {
+          out.rotation = {v[0], v[1], v[2], 0.0f};
+          out.translation = {v[3], v[4], v[5], 0.0f};
+          out.scale = {w, w, w, w};
+        } else {
+          out.rotation = {out.rotation.x + v[0], out.rotation.y + v[1], out.rotation.z + v[2], 0.0f};
+          out.translation = {out.translation.x + v[3], out.translation.y + v[4], out.translation.z + v[5], 0.0f};
+          out.scale = {out.scale.x + w, out.scale.y + w, out.scale.z + w, out.scale.w + w};
+        }
+      }
+    }
+    benchmark::DoNotOptimize(pose.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void Shapes(benchmark::internal::Benchmark* b) {
+  for (int bones : {60, 120}) {
+    for (int channels : {1, 2, 4}) b->Args({bones, channels});
+  }
+}
+
+BENCHMARK(BM_LayerEvaluate)->Apply(Shapes);
+BENCHMARK(BM_PlainReference)->Apply(Shapes);
+
+}  // namespace
+
+BENCHMARK_MAIN();

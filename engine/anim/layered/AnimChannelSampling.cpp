@@ -1,0 +1,153 @@
+#include "engine/anim/layered/AnimChannelSampling.h"
+
+#include <algorithm>
+
+#include "engine/anim/graph/AnimClipDecode.h"
+#include "engine/anim/layered/AnimComponent.h"
+
+namespace zyn {
+
+const BoneWeightRange kLayeredDefaultBoneWeights[2] = {{1.0f, 0, 250}, {0.0f, kBoneRangeEnd, kBoneRangeEnd}};
+
+namespace {
+
+Vector4 Add(const Vector4& a, const Vector4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+Vector4 Scale(const Vector4& a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
+
+AnimBoneTransform Neutral(const SkeletonSegment& bone) {
+  return {{0.0f, 0.0f, 0.0f, 0.0f},
+          {bone.pivot[0], bone.pivot[1], bone.pivot[2], bone.pivot[3]},
+          {1.0f, 1.0f, 1.0f, 1.0f}};
+}
+
+// One bone's value v joins the pose record `out` with sample weight s and keep factor m.
+void Join(AnimBoneTransform* out, const AnimBoneTransform& v, const SkeletonSegment& bone, float s, float m,
+          SampleRule rule) {
+  switch (rule) {
+    case SampleRule::kReplace:
+      out->rotation = Scale(v.rotation, s);
+      out->translation = Add(Scale(Neutral(bone).translation, m), Scale(v.translation, s));
+      out->scale = Add({m, m, m, m}, Scale(v.scale, s));
+      break;
+    case SampleRule::kBlendOver:
+      out->rotation = Add(Scale(out->rotation, m), Scale(v.rotation, s));
+      out->translation = Add(Scale(out->translation, m), Scale(v.translation, s));
+      out->scale = Add(Scale(out->scale, m), Scale(v.scale, s));
+      break;
+    case SampleRule::kAdd:
+      out->rotation = Add(out->rotation, Scale(v.rotation, s));
+      out->translation = Add(out->translation, Scale(v.translation, s));
+      out->scale = Add(out->scale, Scale(v.scale, s));
+      break;
+    case SampleRule::kAdditive:
+      out->rotation = Add(out->rotation, Scale(v.rotation, s));
+      out->translation = Add(out->translation, Scale(v.translation, s));
+      out->scale = Add(out->scale, Scale(Add(v.scale, {-1.0f, -1.0f, -1.0f, -1.0f}), s));
+      break;
+  }
+}
+
+// Decodes the channel's tracks into `out` with `weight`, stored or added, and its extra tracks
+// into `extras`.
+void DecodeChannel(const AnimChannel& channel, const ChannelSample& sample, const uint16_t* map, const float* weights,
+                   uint32_t bones, AnimBoneTransform* out, float weight, bool accumulate, AnimExtraTrackArea* extras) {
+  const AnimClip& clip = *channel.clip;
+  const SkeletonSegment* segments = channel.layer->skeleton->bones.GetBones();
+  if (clip.frameCount <= 1) {
+    DecodeSingleFrameClip(bones, clip, map, weights, segments, weight, out, accumulate);
+    if (clip.extraTrackCount != 0) DecodeSingleFrameExtraTracks(bones, clip, extras);
+    return;
+  }
+  AnimDecompressRequest request = {};
+  request.boneCount = bones;
+  request.flags = static_cast<uint8_t>(((channel.mode & kChannelLoop) ? kAnimRequestLoop : 0) |
+                                       (accumulate ? kAnimRequestAccumulate : 0));
+  request.clip = &clip;
+  request.weight = weight;
+  request.frame = sample.key;
+  request.fraction = sample.fraction;
+  CopyBoneWeightRanges(request.ranges, nullptr);
+  for (uint32_t b = 0; b < bones; ++b) {
+    if (weights[b] > 0.0f) request.drawableBones[b >> 5] |= 1u << (b & 31);
+  }
+  DecodeClipFrame(request, map, segments, out, extras, nullptr, nullptr);
+}
+
+// Custom vectors go to the drawable's shader values; the per-bone vectors with their mask,
+// unless the layer keeps them.
+void SendExtraTracks(AnimLayer& layer, AnimExtraTrackArea& extras, uint32_t bones) {
+  AnimInstanceHooks& hooks = layer.component->Hooks();
+  for (uint32_t v = 0; v < kAnimCustomVectors; ++v) {
+    if (extras.customMask & (1u << v)) hooks.SetShaderValue(v, extras.custom[v]);
+  }
+  if (extras.boneMask != 0 && !layer.keepFloatTracks) hooks.SetBoneFloats(extras.Bones(), bones, extras.boneMask);
+}
+
+}  // namespace
+
+void ExpandLayerBoneWeights(const BoneWeightRange* table, float* weights, uint32_t bones) {
+  if (table == nullptr) table = kLayeredDefaultBoneWeights;
+  uint32_t b = 0;
+  // Every range reaches at least one bone further or is passed over, so bones + 1 ranges suffice.
+  for (uint32_t r = 0; b < bones && r <= bones && table[r].first != kBoneRangeEnd; ++r) {
+    for (; b < bones && static_cast<int32_t>(b) <= table[r].last; ++b) weights[b] = table[r].weight;
+  }
+  for (; b < bones; ++b) weights[b] = 0.0f;
+}
+
+void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const BoneWeightRange* table, uint8_t argument) {
+  AnimLayer& layer = *channel.layer;
+  const AnimLayerSkeleton& skeleton = *layer.skeleton;
+  const uint32_t bones = std::min(skeleton.BoneCount(), kMaxAnimatedBones);
+  const uint32_t first = channel.firstBone;
+  const uint32_t last = std::min<uint32_t>(first + channel.boneCount, bones);
+  AnimBoneTransform* pose = layer.Pose();
+  const SkeletonSegment* segments = skeleton.bones.GetBones();
+
+  float weights[kMaxAnimatedBones];
+  ExpandLayerBoneWeights(table, weights, bones);
+  for (uint32_t b = 0; b < bones; ++b) {
+    if (b < first || b >= last) weights[b] = 0.0f;
+  }
+  uint16_t map[kMaxClipChannels];
+  bool tracked[kMaxAnimatedBones] = {};
+  uint32_t end = first;
+  const AnimClip& clip = *channel.clip;
+  for (uint32_t c = 0; c < clip.channelCount; ++c) {
+    uint16_t bone = skeleton.BoneOf(clip.boneIds.Get()[c]);
+    if (bone < first || bone >= last) bone = kUnmappedChannel;
+    map[c] = bone;
+    if (bone == kUnmappedChannel) continue;
+    tracked[bone] = true;
+    end = std::max<uint32_t>(end, bone + 1u);
+  }
+
+  // Where every bone of the range has weight 1, replacing at full layer weight is the decoder's
+  // weighted store and adding its weighted sum: the tracks go straight into the pose.
+  bool whole = true;
+  for (uint32_t b = first; b < last && whole; ++b) whole = weights[b] == 1.0f;
+  const bool direct = whole && (sample.rule == SampleRule::kAdd || (sample.rule == SampleRule::kReplace && sample.keep == 0.0f));
+  AnimBoneTransform* scratch = layer.component->ChannelScratch();
+  AnimExtraTrackArea* extras = layer.component->ExtraTracks();
+  if (direct) {
+    DecodeChannel(channel, sample, map, weights, bones, pose, sample.weight, sample.rule == SampleRule::kAdd, extras);
+  } else {
+    DecodeChannel(channel, sample, map, weights, bones, scratch, 1.0f, false, extras);
+  }
+  if (clip.extraTrackCount != 0) SendExtraTracks(layer, *extras, bones);
+  for (uint32_t b = first; b < last; ++b) {
+    const float boneWeight = weights[b];
+    if (!(boneWeight > 0.0f) || (direct && tracked[b])) continue;
+    const float s = sample.weight * boneWeight;
+    const float m = 1.0f - (1.0f - sample.keep) * boneWeight;
+    // Bones the clip lacks move toward their neutral transform by their range's weight.
+    Join(&pose[b], tracked[b] ? scratch[b] : Neutral(segments[b]), segments[b], s, m, sample.rule);
+  }
+  if (sample.rule == SampleRule::kReplace && argument == 0) {
+    for (uint32_t b = end; b < last; ++b) {
+      if (!(weights[b] > 0.0f)) pose[b] = Neutral(segments[b]);
+    }
+  }
+}
+
+}  // namespace zyn

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/AnimationRuntime.h"
+#include "engine/anim/layered/AnimSetLoadCheck.h"
+#include "engine/anim/layered/LayeredInstances.h"
+#include "engine/instance/ObjectTable.h"
+#include "tests/engine/anim/layered/LayeredTestSupport.h"
+#include "tests/support/InstanceFixtures.h"
+#include "tests/support/ResidentObject.h"
+
+namespace {
+
+using namespace zyn;
+
+constexpr uint32_t kMillId = 214;
+constexpr uint16_t kTurn = 7301;
+
+packer::ObjectContents Windmill() {
+  packer::ObjectContents mill;
+  mill.objectId = kMillId;
+  mill.models.push_back({});
+  mill.models[0].bones = {{{0, 0, 0, 0}, -1}, {{0, 6, 0.5f, 0}, 0}, {{0, 2, 0, 0}, 1}};
+  packer::LayeredAnimContents layered;
+  layered.set.defaultAnimationId = kTurn;
+  layered.set.animations = {{kTurn, -1}};
+  layered.set.requests = {packer::AnimRequestSource::Row({kTurn}, kAnimPlayLoop)};
+  mill.layered = layered;
+  return mill;
+}
+
+// The mill made resident with its whole section as its extent.
+struct MillFixture : ::testing::Test {
+  MillFixture() : turn(test::RampClip(kTurn, 3, 4, 1.0f)), contents(Windmill()), resident(contents) {
+    ObjectRecord& record = *FindObjectRecord(kMillId);
+    record.dataSize = static_cast<uint32_t>(packer::ObjectSection(contents).data.size());
+    record.name = "windmill";
+  }
+  ~MillFixture() override {
+    ClearLayeredInstances();
+    ForgetObjectAnimSet(kMillId);
+  }
+  ObjectRecord& Record() { return *FindObjectRecord(kMillId); }
+
+  test::LoadedClip turn;
+  packer::ObjectContents contents;
+  test::ResidentObject resident;
+};
+
+TEST_F(MillFixture, AnAcceptedSetIsKeptAndItsInstancesLoopItsFirstRequest) {
+  const AnimSetLoadTotals before = GetAnimSetLoadTotals();
+  ASSERT_NE(AnimSetOf(Record()), nullptr);
+  ASSERT_TRUE(CheckObjectAnimSet(Record()));
+  EXPECT_EQ(GetAnimSetLoadTotals().objects, before.objects + 1);
+  ASSERT_NE(FindObjectAnimSet(kMillId), nullptr);
+
+  test::InstanceWorld world;
+  Instance& mill = world.Add(1);
+  mill.objectData = &resident.facts();
+  Instance& other = world.Add(2);
+  (void)other;  // no object data: no player
+  StepLayeredInstances(1.0f);
+  ASSERT_EQ(LayeredInstanceCount(), 1u);
+  AnimComponent* player = FindLayeredInstance(mill);
+  ASSERT_NE(player, nullptr);
+  const AnimChannel& channel = player->GetLayer(0)->channels[0];
+  EXPECT_EQ(channel.clip, turn.Clip());
+  EXPECT_NE(channel.mode & kChannelLoop, 0);
+  for (int frame = 0; frame < 5; ++frame) StepLayeredInstances(1.0f);
+  EXPECT_NE(channel.status & kChannelLooped, 0u) << "400 units a turn: looped within six frames";
+  // Bone 2's x is 2 + key; at a whole key's time the key before shows.
+  EXPECT_FLOAT_EQ(channel.time, 200.0f);
+  EXPECT_FLOAT_EQ(player->Pose()[2].translation.x, 3.0f);
+
+  FreeInstanceSlot(HandleOf(&mill).slotIndex);
+  StepLayeredInstances(1.0f);
+  EXPECT_EQ(LayeredInstanceCount(), 0u) << "the player goes with its instance";
+}
+
+TEST_F(MillFixture, ARefusedSetIsCountedAndNeverPlayed) {
+  const AnimSetLoadTotals before = GetAnimSetLoadTotals();
+  const_cast<AnimSetData*>(AnimSetOf(Record()))->requestCount = 1u << 24;
+  EXPECT_FALSE(CheckObjectAnimSet(Record()));
+  EXPECT_EQ(GetAnimSetLoadTotals().refused, before.refused + 1);
+  EXPECT_EQ(FindObjectAnimSet(kMillId), nullptr);
+  test::InstanceWorld world;
+  world.Add(1).objectData = &resident.facts();
+  StepLayeredInstances(1.0f);
+  EXPECT_EQ(LayeredInstanceCount(), 0u);
+}
+
+TEST(AnimationSummary, CountsLayeredInstancesThroughTheInstalledCounter) {
+  SetLayeredInstanceCounter([]() -> uint32_t { return 3; });
+  EXPECT_NE(AnimationSummaryText().find("3 layered instance(s)"), std::string::npos);
+  SetLayeredInstanceCounter(nullptr);
+  EXPECT_NE(AnimationSummaryText().find("0 layered instance(s)"), std::string::npos);
+}
+
+}  // namespace
