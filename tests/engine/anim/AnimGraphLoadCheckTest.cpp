@@ -102,7 +102,10 @@ TEST_F(AnimGraphLoadCheckTest, ABrokenGraphIsCountedAndAnObjectWithoutGraphsIsLe
 }
 
 TEST(AnimNodeTypes, TheEnginesNodeTypesAreRegistered) {
-  for (const char* name : {"Blend", "EmptyFragment", "Fragment", "AnimInfo", "Duration", "InterpTime"})
+  for (const char* name : {"Blend", "EmptyFragment", "Fragment", "AnimInfo", "Duration", "InterpTime",
+                           // value nodes
+                           "ScalarCombine", "ScalarCurve", "ScalarGenerator", "ScalarSwitch", "ScalarToVector",
+                           "VectorHeading", "VectorMagnitude", "VectorSubtract", "VectorToScalar", "Wind"})
     EXPECT_NE(AnimNodeRegistry::Get().Find(AnimNodeRegistry::KeyOf(name)), nullptr) << name;
 }
 

@@ -144,3 +144,29 @@ TEST(AnimNodeParameterCheck, TheGraphCheckRejectsAGraphWithABadBlendRecord) {
 
 }  // namespace
 }  // namespace test
+
+namespace test {
+namespace {
+
+TEST(AnimNodeParameterCheck, AValueNodesRecordMustLieWhollyInsideTheData) {
+  struct Case {
+    const char* type;
+    size_t bytes;  // what the node reads
+  } cases[] = {{"ScalarGenerator", 97}, {"ScalarCurve", 416}, {"ScalarCombine", 16},
+               {"ScalarToVector", 12},  {"VectorHeading", 4},  {"Wind", 1}};
+  struct Records {
+    uint8_t bytes[416];
+  };
+  for (const Case& c : cases) {
+    const zyn::AnimNodeParameterCheck check = CheckOf(c.type);
+    ASSERT_NE(check, nullptr) << c.type;
+    HeapRecords<Records> heap;
+    EXPECT_EQ(check(heap.records, heap.Extent(c.bytes)), nullptr) << c.type;
+    EXPECT_NE(check(heap.records, heap.Extent(c.bytes - 1)), nullptr) << c.type << " cut short";
+  }
+  for (const char* unchecked : {"ScalarSwitch", "VectorMagnitude", "VectorSubtract", "VectorToScalar"})
+    EXPECT_EQ(CheckOf(unchecked), nullptr) << unchecked << " reads no record";
+}
+
+}  // namespace
+}  // namespace test
