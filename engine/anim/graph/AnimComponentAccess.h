@@ -8,7 +8,9 @@
 #include <cstdint>
 
 #include "engine/anim/graph/AnimGraphData.h"
+#include "engine/anim/graph/PoseBuffer.h"
 #include "engine/anim/graph/TypedValue.h"
+#include "engine/core/math/Quaternion.h"
 
 namespace zyn {
 
@@ -35,6 +37,21 @@ struct AnimIKChainState {
   bool on;
   bool blendingIn;
   bool blendingOut;
+};
+
+/// How the instance's carrier (what it stands on) moves: velocity per frame, rotation as a
+/// quaternion per frame, and the frame's time (1: one 30 Hz frame).
+struct AnimCarrierMotion {
+  Vector3 velocity;
+  Quaternion rotation;
+  float frameTime;
+};
+
+/// Whether the network object of the instance gives its root position and rotation (both
+/// false for a station holding the settled master copy, or without a network object).
+struct AnimNetworkRoot {
+  bool position;
+  bool rotation;
 };
 
 /// Anim-goal kinds the component maps to its goal words; others read goal 0.
@@ -99,6 +116,16 @@ class AnimComponentAccess {
   virtual bool BlendingDisabled() const = 0;
   /// Marks the instance's transforms as changed.
   virtual void MarkTransformsChanged() = 0;
+  /// Bone-weight range list `number` (a bone set); the default list when the component has none.
+  virtual const BoneWeightRange* GetBoneRanges(uint8_t number) = 0;
+  /// Raises the count of root alignments running on the instance.
+  virtual void BeginAlignment() = 0;
+  /// Lowers that count and marks the alignment state changed.
+  virtual void EndAlignment() = 0;
+  /// The carrier's motion this frame.
+  virtual AnimCarrierMotion GetCarrierMotion() = 0;
+  /// Which root values the network object gives.
+  virtual AnimNetworkRoot GetNetworkRoot() = 0;
 };
 
 }  // namespace zyn

@@ -105,7 +105,9 @@ TEST(AnimNodeTypes, TheEnginesNodeTypesAreRegistered) {
   for (const char* name : {"Blend", "EmptyFragment", "Fragment", "AnimInfo", "Duration", "InterpTime",
                            // value nodes
                            "ScalarCombine", "ScalarCurve", "ScalarGenerator", "ScalarSwitch", "ScalarToVector",
-                           "VectorHeading", "VectorMagnitude", "VectorSubtract", "VectorToScalar", "Wind"})
+                           "VectorHeading", "VectorMagnitude", "VectorSubtract", "VectorToScalar", "Wind",
+                           // bone and root-motion nodes
+                           "ApplyRotation", "ApplyTranslation", "BoneSet", "bonetransform", "AnimTarget"})
     EXPECT_NE(AnimNodeRegistry::Get().Find(AnimNodeRegistry::KeyOf(name)), nullptr) << name;
 }
 

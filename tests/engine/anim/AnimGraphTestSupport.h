@@ -174,6 +174,22 @@ class FakeComponent final : public zyn::AnimComponentAccess {
     return kind == zyn::kAnimNotifySpecialBone ? specialBone : 0;
   }
   void MarkTransformsChanged() override { ++transformsChanged; }
+  const zyn::BoneWeightRange* GetBoneRanges(uint8_t number) override {
+    auto found = boneSets.find(number);
+    return found != boneSets.end() ? found->second : zyn::kDefaultBoneRanges;
+  }
+  void BeginAlignment() override { ++runningAlignments; }
+  void EndAlignment() override {
+    --runningAlignments;
+    ++alignmentChanges;
+  }
+  zyn::AnimCarrierMotion GetCarrierMotion() override { return carrier; }
+  zyn::AnimNetworkRoot GetNetworkRoot() override { return networkRoot; }
+  std::map<uint8_t, const zyn::BoneWeightRange*> boneSets;
+  int32_t runningAlignments = 0;
+  uint32_t alignmentChanges = 0;
+  zyn::AnimCarrierMotion carrier = {{0, 0, 0, 0}, {0, 0, 0, 1}, 1.0f};
+  zyn::AnimNetworkRoot networkRoot = {false, false};
   const zyn::AnimClip* GetClip(uint16_t index) override { return index < clips.size() ? clips[index] : nullptr; }
   void PostRequest(uint32_t eventId) override { requests.push_back(eventId); }
   const zyn::SyncGroupEntry* FindSyncGroup(int32_t key) override {

@@ -168,5 +168,23 @@ TEST(AnimNodeParameterCheck, AValueNodesRecordMustLieWhollyInsideTheData) {
     EXPECT_EQ(CheckOf(unchecked), nullptr) << unchecked << " reads no record";
 }
 
+TEST(AnimNodeParameterCheck, BoneNodeRecordsLieInsideTheDataAndABoneTransformNamesOneOfThreeSpaces) {
+  struct Records {
+    uint8_t bytes[20];
+  };
+  for (const char* type : {"ApplyRotation", "ApplyTranslation"}) {
+    HeapRecords<Records> heap;
+    EXPECT_EQ(CheckOf(type)(heap.records, heap.Extent(20)), nullptr) << type;
+    EXPECT_NE(CheckOf(type)(heap.records, heap.Extent(19)), nullptr) << type;
+  }
+  const uint32_t spaces[] = {0, 1, 2, 3, 0xFFFFFFFFu};
+  for (uint32_t space : spaces) {
+    HeapRecords<Records> heap;
+    memcpy(heap.records->bytes + 4, &space, 4);
+    const bool accepted = CheckOf("bonetransform")(heap.records, heap.Extent(8)) == nullptr;
+    EXPECT_EQ(accepted, space <= 2) << "space " << space;
+  }
+}
+
 }  // namespace
 }  // namespace test
