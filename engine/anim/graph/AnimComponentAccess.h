@@ -17,6 +17,7 @@ namespace zyn {
 struct AnimClip;
 class AnimTransitionTimeStack;
 class Skeleton;
+struct Matrix;
 
 /// Listener notification: a blender finished its blend (data: the blender).
 inline constexpr uint32_t kAnimNotifyBlendFinished = 14;
@@ -126,6 +127,9 @@ class AnimComponentAccess {
   virtual AnimCarrierMotion GetCarrierMotion() = 0;
   /// Which root values the network object gives.
   virtual AnimNetworkRoot GetNetworkRoot() = 0;
+  /// The bone matrices of the previous frame (the instance's matrix stored just before the
+  /// first) and how many bones they hold; null (count 0) before any.
+  virtual const Matrix* PreviousBoneMatrices(uint32_t* count) = 0;
 };
 
 }  // namespace zyn

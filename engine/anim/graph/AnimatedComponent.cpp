@@ -338,6 +338,11 @@ void AnimatedComponent::EndAlignment() {
   alignmentStateChanged_ = 1;
 }
 
+const Matrix* AnimatedComponent::PreviousBoneMatrices(uint32_t* count) {
+  *count = boneTarget_ != nullptr ? skeleton_.GetBoneCount() : 0;
+  return boneTarget_ != nullptr ? boneTarget_ + 1 : nullptr;
+}
+
 AnimCarrierMotion AnimatedComponent::GetCarrierMotion() {
   return {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, GetFrameTimeScale().Get()};
 }

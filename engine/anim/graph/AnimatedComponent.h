@@ -150,6 +150,8 @@ class AnimatedComponent final : public AnimComponentAccess {
   /// No carrier yet: standing still, at the frame's time scale.
   AnimCarrierMotion GetCarrierMotion() override;
   AnimNetworkRoot GetNetworkRoot() override { return {false, false}; }
+  /// The matrices the last BuildPose wrote (their world slot first).
+  const Matrix* PreviousBoneMatrices(uint32_t* count) override;
   /// Root alignments running on the instance.
   uint32_t RunningAlignments() const { return runningAlignments_; }
   /// Whether an alignment ended since the mark was last cleared.

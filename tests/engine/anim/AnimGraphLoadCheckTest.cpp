@@ -107,7 +107,9 @@ TEST(AnimNodeTypes, TheEnginesNodeTypesAreRegistered) {
                            "ScalarCombine", "ScalarCurve", "ScalarGenerator", "ScalarSwitch", "ScalarToVector",
                            "VectorHeading", "VectorMagnitude", "VectorSubtract", "VectorToScalar", "Wind",
                            // bone and root-motion nodes
-                           "ApplyRotation", "ApplyTranslation", "BoneSet", "bonetransform", "AnimTarget"})
+                           "ApplyRotation", "ApplyTranslation", "BoneSet", "bonetransform", "AnimTarget",
+                           // pose modifiers
+                           "Mirror", "Modifier", "OverlayPose", "PreviousPose", "Sync"})
     EXPECT_NE(AnimNodeRegistry::Get().Find(AnimNodeRegistry::KeyOf(name)), nullptr) << name;
 }
 

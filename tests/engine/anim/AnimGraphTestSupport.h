@@ -185,6 +185,12 @@ class FakeComponent final : public zyn::AnimComponentAccess {
   }
   zyn::AnimCarrierMotion GetCarrierMotion() override { return carrier; }
   zyn::AnimNetworkRoot GetNetworkRoot() override { return networkRoot; }
+  const zyn::Matrix* PreviousBoneMatrices(uint32_t* count) override {
+    *count = previousBoneCount;
+    return previousBones;
+  }
+  const zyn::Matrix* previousBones = nullptr;
+  uint32_t previousBoneCount = 0;
   std::map<uint8_t, const zyn::BoneWeightRange*> boneSets;
   int32_t runningAlignments = 0;
   uint32_t alignmentChanges = 0;

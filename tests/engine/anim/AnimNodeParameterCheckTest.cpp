@@ -11,6 +11,7 @@
 #include "engine/anim/nodes/AnimBlendNode.h"
 #include "engine/anim/nodes/AnimBlendTypes.h"
 #include "engine/anim/nodes/AnimFragmentNode.h"
+#include "engine/anim/nodes/AnimOverlayPoseNode.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 
@@ -183,6 +184,36 @@ TEST(AnimNodeParameterCheck, BoneNodeRecordsLieInsideTheDataAndABoneTransformNam
     memcpy(heap.records->bytes + 4, &space, 4);
     const bool accepted = CheckOf("bonetransform")(heap.records, heap.Extent(8)) == nullptr;
     EXPECT_EQ(accepted, space <= 2) << "space " << space;
+  }
+}
+
+TEST(AnimNodeParameterCheck, AnOverlayPoseNeedsACombineModeAndItsConditionIdsInsideTheData) {
+  struct OverlayRecords {
+    zyn::OverlayPoseData overlay;
+    int8_t conditions[4];
+  };
+  struct Case {
+    const char* what;
+    uint32_t mode;
+    uint8_t bypass, count;
+    size_t extent;  // 0: the whole records
+    bool accepted;
+  } cases[] = {
+      {"sound", 3, 1, 4, 0, true},
+      {"mode 4", 4, 0, 0, 0, false},
+      {"ids past the data", 0, 1, 4, sizeof(zyn::OverlayPoseData) + 3, false},
+      {"ids never read without the bypass", 0, 0, 4, sizeof(zyn::OverlayPoseData), true},
+      {"record cut short", 0, 0, 0, sizeof(zyn::OverlayPoseData) - 1, false},
+  };
+  for (const Case& c : cases) {
+    HeapRecords<OverlayRecords> heap;
+    heap.records->overlay.blendMode = c.mode;
+    heap.records->overlay.bypass = c.bypass;
+    heap.records->overlay.bypassCount = c.count;
+    heap.records->overlay.conditions = heap.records->conditions;
+    const bool accepted =
+        zyn::CheckOverlayPoseData(heap.records, heap.Extent(c.extent != 0 ? c.extent : sizeof(OverlayRecords))) == nullptr;
+    EXPECT_EQ(accepted, c.accepted) << c.what;
   }
 }
 
