@@ -15,6 +15,7 @@
 namespace zyn {
 
 struct AnimClip;
+struct AnimFacePlayer;
 class AnimTransitionTimeStack;
 class Skeleton;
 struct Matrix;
@@ -130,6 +131,8 @@ class AnimComponentAccess {
   /// The bone matrices of the previous frame (the instance's matrix stored just before the
   /// first) and how many bones they hold; null (count 0) before any.
   virtual const Matrix* PreviousBoneMatrices(uint32_t* count) = 0;
+  /// The component's face-animation layer, or null without one.
+  virtual AnimFacePlayer* FacePlayer() = 0;
 };
 
 }  // namespace zyn

@@ -152,6 +152,8 @@ class AnimatedComponent final : public AnimComponentAccess {
   AnimNetworkRoot GetNetworkRoot() override { return {false, false}; }
   /// The matrices the last BuildPose wrote (their world slot first).
   const Matrix* PreviousBoneMatrices(uint32_t* count) override;
+  /// No face-animation layer yet.
+  AnimFacePlayer* FacePlayer() override { return nullptr; }
   /// Root alignments running on the instance.
   uint32_t RunningAlignments() const { return runningAlignments_; }
   /// Whether an alignment ended since the mark was last cleared.

@@ -109,7 +109,9 @@ TEST(AnimNodeTypes, TheEnginesNodeTypesAreRegistered) {
                            // bone and root-motion nodes
                            "ApplyRotation", "ApplyTranslation", "BoneSet", "bonetransform", "AnimTarget",
                            // pose modifiers
-                           "Mirror", "Modifier", "OverlayPose", "PreviousPose", "Sync"})
+                           "Mirror", "Modifier", "OverlayPose", "PreviousPose", "Sync",
+                           // flag logic and the face fade
+                           "FlagLogic", "FaceFade"})
     EXPECT_NE(AnimNodeRegistry::Get().Find(AnimNodeRegistry::KeyOf(name)), nullptr) << name;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/anim/graph/AnimComponentAccess.h"
+#include "engine/anim/graph/AnimFacePlayer.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimGraphSet.h"
@@ -189,6 +190,8 @@ class FakeComponent final : public zyn::AnimComponentAccess {
     *count = previousBoneCount;
     return previousBones;
   }
+  zyn::AnimFacePlayer* FacePlayer() override { return face; }
+  zyn::AnimFacePlayer* face = nullptr;
   const zyn::Matrix* previousBones = nullptr;
   uint32_t previousBoneCount = 0;
   std::map<uint8_t, const zyn::BoneWeightRange*> boneSets;
