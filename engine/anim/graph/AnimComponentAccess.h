@@ -14,9 +14,11 @@
 
 namespace zyn {
 
+struct AnimBlendParams;
 struct AnimClip;
 struct AnimFacePlayer;
 class AnimTransitionTimeStack;
+class Instance;
 class Skeleton;
 struct Matrix;
 
@@ -133,6 +135,9 @@ class AnimComponentAccess {
   virtual const Matrix* PreviousBoneMatrices(uint32_t* count) = 0;
   /// The component's face-animation layer, or null without one.
   virtual AnimFacePlayer* FacePlayer() = 0;
+  /// The blend into (start) or out of a hosted graph that this component's graph set names for
+  /// `object` and hosted key `key`, or null.
+  virtual const AnimBlendParams* GetHostedBlend(const Instance* object, int32_t key, bool start) = 0;
 };
 
 }  // namespace zyn

@@ -154,6 +154,8 @@ class AnimatedComponent final : public AnimComponentAccess {
   const Matrix* PreviousBoneMatrices(uint32_t* count) override;
   /// No face-animation layer yet.
   AnimFacePlayer* FacePlayer() override { return nullptr; }
+  /// The graph set's hosted-start records are not read yet: no blend records.
+  const AnimBlendParams* GetHostedBlend(const Instance*, int32_t, bool) override { return nullptr; }
   /// Root alignments running on the instance.
   uint32_t RunningAlignments() const { return runningAlignments_; }
   /// Whether an alignment ended since the mark was last cleared.

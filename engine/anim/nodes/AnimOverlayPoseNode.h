@@ -3,6 +3,7 @@
 // (input 2, a bone-set number) with an overlay weight (input 3), combined in the record's
 // blend mode. Listed component conditions may switch the overlay off.
 
+#include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/anim/nodes/AnimPoseInputNode.h"
 #include "engine/anim/nodes/AnimPoseModifierData.h"
 

@@ -111,7 +111,9 @@ TEST(AnimNodeTypes, TheEnginesNodeTypesAreRegistered) {
                            // pose modifiers
                            "Mirror", "Modifier", "OverlayPose", "PreviousPose", "Sync",
                            // flag logic and the face fade
-                           "FlagLogic", "FaceFade"})
+                           "FlagLogic", "FaceFade",
+                           // hosting nodes
+                           "Hosted", "AutoHosted", "HostedOverlay"})
     EXPECT_NE(AnimNodeRegistry::Get().Find(AnimNodeRegistry::KeyOf(name)), nullptr) << name;
 }
 

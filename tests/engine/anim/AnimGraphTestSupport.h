@@ -2,6 +2,7 @@
 // Graph fixtures: graph data written by the packer's graph writer and placed in low memory
 // (pointer words are 32-bit), the test node types, and a fake animated component.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -170,8 +171,9 @@ class FakeComponent final : public zyn::AnimComponentAccess {
   }
   zyn::AnimComponentAccess* SourceOverrideComponent() const override { return source; }
   const zyn::Skeleton* GetSkeleton() const override { return skeleton; }
-  int32_t Notify(uint32_t kind, void*, int32_t) override {
+  int32_t Notify(uint32_t kind, void* data, int32_t argument) override {
     notifications.push_back(kind);
+    if (owner) owner(kind, data, argument);
     return kind == zyn::kAnimNotifySpecialBone ? specialBone : 0;
   }
   void MarkTransformsChanged() override { ++transformsChanged; }
@@ -192,6 +194,13 @@ class FakeComponent final : public zyn::AnimComponentAccess {
   }
   zyn::AnimFacePlayer* FacePlayer() override { return face; }
   zyn::AnimFacePlayer* face = nullptr;
+  const zyn::AnimBlendParams* GetHostedBlend(const zyn::Instance*, int32_t key, bool start) override {
+    hostedBlendKeys.push_back(key);
+    return start ? hostedStart : hostedEnd;
+  }
+  const zyn::AnimBlendParams* hostedStart = nullptr;
+  const zyn::AnimBlendParams* hostedEnd = nullptr;
+  std::vector<int32_t> hostedBlendKeys;
   const zyn::Matrix* previousBones = nullptr;
   uint32_t previousBoneCount = 0;
   std::map<uint8_t, const zyn::BoneWeightRange*> boneSets;
@@ -235,6 +244,8 @@ class FakeComponent final : public zyn::AnimComponentAccess {
   zyn::AnimComponentAccess* source = nullptr;
   const zyn::Skeleton* skeleton = nullptr;
   std::vector<uint32_t> notifications;
+  /// The owner hearing the notifications (the hosted nodes' questions), or empty.
+  std::function<void(uint32_t kind, void* data, int32_t argument)> owner;
   int32_t specialBone = -1;
   int32_t lastKind = -1;
   uint32_t transformsChanged = 0;
