@@ -113,7 +113,9 @@ TEST(AnimNodeTypes, TheEnginesNodeTypesAreRegistered) {
                            // flag logic and the face fade
                            "FlagLogic", "FaceFade",
                            // hosting nodes
-                           "Hosted", "AutoHosted", "HostedOverlay"})
+                           "Hosted", "AutoHosted", "HostedOverlay",
+                           // ragdoll nodes
+                           "RagdollData", "Ragdoll", "AnimDrivenRagdoll"})
     EXPECT_NE(AnimNodeRegistry::Get().Find(AnimNodeRegistry::KeyOf(name)), nullptr) << name;
 }
 
