@@ -21,7 +21,10 @@
 #include "engine/anim/nodes/AnimFaceFadeNode.h"
 #include "engine/anim/nodes/AnimFlagLogicNode.h"
 #include "engine/anim/nodes/AnimFragmentNode.h"
+#include "engine/anim/nodes/AnimHostedNode.h"
+#include "engine/anim/nodes/AnimHostedOverlayNode.h"
 #include "engine/anim/nodes/AnimPoseModifierData.h"
+#include "engine/anim/nodes/AnimRagdollNodes.h"
 #include "engine/anim/nodes/AnimValueNodeData.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
@@ -100,6 +103,19 @@ void AddNodeChain(packer::AnimGroupSource& group, uint8_t from, uint8_t to, int1
   const uint8_t previous = at();
   group.nodes.push_back(RecordNode("previous", "PreviousPose", zyn::PreviousPoseData{0}));
   const uint8_t overlaid = previous;  // the overlay's second pose
+  // The hosting and ragdoll nodes: AutoHosted runs hosted graph 0 (this very graph, when it is
+  // the hosted one), the overlay hosts the owner's answer (none here) over the chain.
+  const uint8_t hosting = at();
+  group.nodes.push_back(RecordNode("host", "HostedOverlay", zyn::HostedOverlayData{1, 0, 2.0f}));
+  const uint8_t automatic = at();
+  group.nodes.push_back(RecordNode("auto", "AutoHosted", zyn::AutoHostedData{0, 1}));
+  const uint8_t named = at();
+  group.nodes.push_back(RecordNode("named", "Hosted", zyn::HostedData{2, 1}));
+  const uint8_t definition = at();
+  group.nodes.push_back(RecordNode("definition", "RagdollData", zyn::RagdollDataNodeData{0}));
+  const uint8_t ragdoll = at();
+  group.nodes.push_back(
+      RecordNode("ragdoll", "AnimDrivenRagdoll", zyn::DrivenRagdollNodeData{1, 1, {}, 1.0f, 20.0f, 0, 0.2f, 10.0f}));
   const std::vector<packer::AnimLinkSource> links = {
       {gen, 0, curved, 0},       {gen, 0, combine, 0},     {curved, 0, combine, 1},  {gen, 0, combine, 2},
       {gen, 0, choose, 0},       {curved, 0, choose, 1},   {flag, 0, choose, 2},     {combine, 0, vector, 0},
@@ -109,14 +125,16 @@ void AddNodeChain(packer::AnimGroupSource& group, uint8_t from, uint8_t to, int1
       {gen, 0, overlay, 3},      {overlay, 0, rotate, 0},  {vector, 0, rotate, 1},   {boneSet, 0, rotate, 2},
       {rotate, 0, move, 0},      {subtract, 0, move, 1},   {move, 0, bone, 0},       {bone, 0, sync, 0},
       {sync, 0, face, 0},        {split, 1, face, 1},      {face, 0, target, 0},     {bone, 1, target, 1},
-      {bone, 2, target, 2},      {heading, 0, target, 5},  {flag, 0, target, 8},     {target, 0, to, toPin},
+      {bone, 2, target, 2},      {heading, 0, target, 5},  {flag, 0, target, 8},     {target, 0, hosting, 0},
+      {hosting, 0, to, toPin},   {automatic, 0, to, 2},    {named, 0, to, 3},        {definition, 0, ragdoll, 0},
+      {hosting, 0, ragdoll, 1},  {gen, 0, ragdoll, 2},     {heading, 0, ragdoll, 4}, {ragdoll, 0, to, 4},
   };
   group.links.insert(group.links.end(), links.begin(), links.end());
 }
 
 packer::AnimStateGraphSource Nested() {
   auto group = std::make_shared<packer::AnimGroupSource>();
-  group->nodes = {test::ConstantPoseRecord("a", 1.0f), test::RecorderRecord("mix", 1, 2)};
+  group->nodes = {test::ConstantPoseRecord("a", 1.0f), test::RecorderRecord("mix", 1, 5)};
   group->inputs = {test::FloatDecl(kSpeed, 0.5f)};
   group->outputs = {test::FloatDecl(kPose, 0.0f)};
   group->links = {{0, 0, 1, 0}, {packer::kAnimGroupPins, 0, 1, 1}, {1, 0, packer::kAnimGroupPins, 0}};

@@ -41,6 +41,13 @@ void AskHostedOwner(AnimInstanceContext* ctx, uint32_t kind, AnimHostedQuestion*
   if (ctx->component != nullptr) ctx->component->Notify(kind, question, question->key);
 }
 
+AnimInstanceContext* CreateHostedContext(AnimInstanceContext* ctx, AnimGraph* graph) {
+  if (ctx->hostingDepth >= kMaxHostingDepth) return nullptr;
+  AnimInstanceContext* hosted = graph->CreateContext(ctx->owner, ctx->component);
+  hosted->hostingDepth = ctx->hostingDepth + 1;
+  return hosted;
+}
+
 AnimHostedNode::AnimHostedNode(AnimGraph* graph, const HostedData* data)
     : AnimHostedNode(graph, data->key, data->restartOnChange != 0) {}
 
@@ -58,8 +65,13 @@ void AnimHostedNode::Attach(AnimInstanceContext* ctx, AnimGraph* graph, bool act
   Block* block = InstanceBlock(ctx);
   block->graph = graph;
   if (graph == nullptr || graph->Root() == nullptr) return;
+  block->hosted = CreateHostedContext(ctx, graph);
+  if (block->hosted == nullptr) {
+    graph->Release();
+    block->graph = nullptr;
+    return;
+  }
   block->root = {graph->Root(), 0};
-  block->hosted = graph->CreateContext(ctx->owner, ctx->component);
   if (askSource) {
     AnimHostedQuestion question{GetHostedKey()};
     AskHostedOwner(ctx, kAnimNotifyHostedSource, &question);

@@ -31,6 +31,14 @@ struct AnimHostedQuestion {
 /// Asks the owner through the component's notification (nothing without a component).
 void AskHostedOwner(AnimInstanceContext* ctx, uint32_t kind, AnimHostedQuestion* question);
 
+/// Graphs hosted inside hosted graphs at most this deep: graph data whose hosted graph hosts
+/// itself (directly or through others) would otherwise nest without end.
+inline constexpr uint32_t kMaxHostingDepth = 8;
+
+/// A context for `graph` hosted in `ctx` (one level deeper), or null (the graph is released)
+/// when `ctx` is already kMaxHostingDepth deep.
+AnimInstanceContext* CreateHostedContext(AnimInstanceContext* ctx, AnimGraph* graph);
+
 struct HostedData {
   uint16_t key;
   uint8_t restartOnChange;

@@ -102,8 +102,13 @@ void AnimHostedOverlayNode::Attach(AnimInstanceContext* ctx, AnimGraph* graph, b
   block->blendInElapsed = kAnimTimeUnlimited;
   block->graph = graph;
   if (graph == nullptr || graph->Root() == nullptr) return;
+  block->hosted = CreateHostedContext(ctx, graph);
+  if (block->hosted == nullptr) {
+    graph->Release();
+    block->graph = nullptr;
+    return;
+  }
   block->root = {graph->Root(), 0};
-  block->hosted = graph->CreateContext(ctx->owner, ctx->component);
   AnimHostedQuestion question{data_->key};
   AskHostedOwner(ctx, kAnimNotifyHostedSource, &question);
   block->hosted->user = question.source;

@@ -263,3 +263,31 @@ TEST_F(HostedOverlayFixture, TwoInstancesReadTheirOwnBaseThroughOneSharedHostedG
 }
 
 }  // namespace test
+
+namespace test {
+
+TEST(AnimHostingDepth, AHostedGraphHostingItselfStopsAtTheDepthLimit) {
+  const packer::AnimNodeSource self{"self", 0, zyn::AnimAutoHostedNode::kTypeName, 0, {0, 0}, nullptr, nullptr};
+  packer::ByteLayout layout;
+  const uint32_t object = layout.Append(packer::kAnimObjectGraphWordsEnd);
+  packer::WriteAnimGraphLists(layout, object, {OneStateGraph(self, kHostedPoseName)},
+                              {OneStateGraph(self, kHostedPoseName)}, nullptr, nullptr);
+  PlacedGraphData data(layout);
+  zyn::AnimGraphSet set(data.Source(0));
+  zyn::AnimGraph* graph = set.GetGraph(0);
+  ASSERT_NE(graph->Root(), nullptr);
+  FakeComponent component;
+  zyn::AnimInstanceContext* ctx = graph->CreateContext(nullptr, &component);
+  graph->Root()->Activate(ctx);
+  zyn::AnimGraph* hosted = set.GetHostedGraph(0);
+  EXPECT_EQ(hosted->UseCount(), zyn::kMaxHostingDepth + 1) << "one use per level, then no deeper";
+  hosted->Release();
+  zyn::AnimAdvanceRecord record = {};
+  record.step = 10.0f;
+  graph->Root()->Advance(ctx, record);
+  graph->Root()->Deactivate(ctx);
+  zyn::AnimInstanceContext::Destroy(ctx);
+  graph->Release();
+}
+
+}  // namespace test
