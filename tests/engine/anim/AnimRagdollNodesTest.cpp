@@ -36,7 +36,7 @@ class FakeRagdollPhysics final : public zyn::AnimRagdollServices {
  public:
   FakeRagdollPhysics() {
     for (int i = 0; i < 3; ++i) {
-      zyn::AnimRagdollBone bone = {{0.0f, 0.0f, 1.0f + i, 0.0f}, {0, 0, 0, 1}, i - 1, i, &joints[i], {}};
+      zyn::AnimRagdollBone bone = {{0.0f, 0.0f, 1.0f + i, 0.0f}, {0, 0, 0, 1}, i - 1, i, &joints[i]};
       bones.push_back(bone);
     }
   }
@@ -65,7 +65,6 @@ class FakeRagdollPhysics final : public zyn::AnimRagdollServices {
   zyn::AnimRagdollBone Bone(zyn::Instance*, uint32_t i) override { return bones[i]; }
   void SetBoneJoint(zyn::Instance*, uint32_t i, zyn::AnimRagdollJoint joint) override { bones[i].joint = joint; }
   bool FollowsRoot(zyn::Instance*) override { return follows; }
-  bool PlacesAllBones(zyn::Instance*) override { return false; }
   uint8_t FirstBodyFlags(zyn::Instance*) override { return 0; }
   int32_t JointType(zyn::AnimRagdollJoint j) override { return Of(j).type; }
   zyn::Vector4 GetLimits(zyn::AnimRagdollJoint j) override { return Of(j).limits; }
