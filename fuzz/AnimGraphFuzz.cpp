@@ -103,12 +103,13 @@ void AddNodeChain(packer::AnimGroupSource& group, uint8_t from, uint8_t to, int1
   const uint8_t previous = at();
   group.nodes.push_back(RecordNode("previous", "PreviousPose", zyn::PreviousPoseData{0}));
   const uint8_t overlaid = previous;  // the overlay's second pose
-  // The hosting and ragdoll nodes: AutoHosted runs hosted graph 0 (this very graph, when it is
-  // the hosted one), the overlay hosts the owner's answer (none here) over the chain.
+  // The hosting and ragdoll nodes: AutoHosted names hosted graph 1, past the list (a patched
+  // index 0 makes the hosted graph host itself, which stops at the depth limit), the overlay
+  // hosts the owner's answer (none here) over the chain.
   const uint8_t hosting = at();
   group.nodes.push_back(RecordNode("host", "HostedOverlay", zyn::HostedOverlayData{1, 0, 2.0f}));
   const uint8_t automatic = at();
-  group.nodes.push_back(RecordNode("auto", "AutoHosted", zyn::AutoHostedData{0, 1}));
+  group.nodes.push_back(RecordNode("auto", "AutoHosted", zyn::AutoHostedData{1, 1}));
   const uint8_t named = at();
   group.nodes.push_back(RecordNode("named", "Hosted", zyn::HostedData{2, 1}));
   const uint8_t definition = at();
