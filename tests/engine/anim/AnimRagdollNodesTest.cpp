@@ -13,6 +13,7 @@
 #include "engine/anim/graph/AnimGraphAllocator.h"
 #include "engine/anim/graph/AnimInstanceContext.h"
 #include "engine/anim/nodes/AnimRagdollNodes.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
