@@ -4,7 +4,8 @@
 // keys and pointers all take arbitrary values. Every graph must build or be rejected
 // without a root; no crash, no hang, no access outside the object. A built graph is then
 // run once for one instance (activate, start, advance, evaluate, deactivate). The objects hold
-// Blend and Fragment records, end-of-state events and conditions of every kind of question.
+// Blend and Fragment records, end-of-state events, conditions of every kind of question, and a
+// chain through the value, bone, root-motion, pose-modifying, flag and face-fade nodes.
 // Input: 1 byte choosing the object, then patches of 3 bytes {u16 offset, u8 value}.
 #include <cstdint>
 #include <cstring>
@@ -16,7 +17,15 @@
 #include "engine/anim/graph/AnimStateGraph.h"
 #include "engine/anim/graph/PoseSlot.h"
 #include "engine/anim/nodes/AnimBlendNode.h"
+#include "engine/anim/nodes/AnimBoneNodeData.h"
+#include "engine/anim/nodes/AnimFaceFadeNode.h"
+#include "engine/anim/nodes/AnimFlagLogicNode.h"
 #include "engine/anim/nodes/AnimFragmentNode.h"
+#include "engine/anim/nodes/AnimHostedNode.h"
+#include "engine/anim/nodes/AnimHostedOverlayNode.h"
+#include "engine/anim/nodes/AnimPoseModifierData.h"
+#include "engine/anim/nodes/AnimRagdollNodes.h"
+#include "engine/anim/nodes/AnimValueNodeData.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 
@@ -26,9 +35,107 @@ constexpr uint16_t kPose = 101;
 constexpr uint16_t kSpeed = 102;
 constexpr uint32_t kEvent = 7;
 
+template <class Record>
+packer::AnimNodeSource RecordNode(const char* name, const char* type, const Record& record) {
+  packer::AnimNodeSource node{name, 0, type, 0, {}, nullptr, nullptr};
+  node.parameters.resize(sizeof(Record));
+  std::memcpy(node.parameters.data(), &record, sizeof(Record));
+  return node;
+}
+
+packer::AnimNodeSource PlainNode(const char* name, const char* type) { return {name, 0, type, 0, {}, nullptr, nullptr}; }
+
+/// Appends the node chain: pose source `from` through every pose-changing node into `to`'s
+/// input `toPin`, fed by the value nodes.
+void AddNodeChain(packer::AnimGroupSource& group, uint8_t from, uint8_t to, int16_t toPin) {
+  const auto at = [&group] { return static_cast<uint8_t>(group.nodes.size()); };
+  zyn::ScalarGeneratorData generator{};
+  for (uint32_t i = 0; i < zyn::ScalarGeneratorData::kSamples; ++i) generator.curve[i] = 0.05f * static_cast<float>(i);
+  generator.endRule = zyn::ScalarGeneratorData::kPingPong;
+  generator.upper = 1.0f;
+  generator.periodFrames = 2;
+  const uint8_t gen = at();
+  group.nodes.push_back(RecordNode("gen", "ScalarGenerator", generator));
+  zyn::ScalarCurveData curve{};
+  curve.xMax = 1.0f;
+  curve.outputMax = 2.0f;
+  const uint8_t curved = at();
+  group.nodes.push_back(RecordNode("curve", "ScalarCurve", curve));
+  const uint8_t combine = at();
+  group.nodes.push_back(RecordNode("combine", "ScalarCombine", zyn::ScalarCombineData{0, 0, 1.0f, 2.0f}));
+  const uint8_t flag = at();
+  group.nodes.push_back(RecordNode("flag", "FlagLogic", zyn::FlagLogicData{zyn::FlagLogicData::kNot}));
+  const uint8_t choose = at();
+  group.nodes.push_back(PlainNode("choose", "ScalarSwitch"));
+  const uint8_t vector = at();
+  group.nodes.push_back(RecordNode("vector", "ScalarToVector", zyn::ScalarToVectorData{{1.0f, 2.0f, 3.0f}}));
+  const uint8_t wind = at();
+  group.nodes.push_back(RecordNode("wind", "Wind", zyn::WindNodeData{1}));
+  const uint8_t subtract = at();
+  group.nodes.push_back(PlainNode("subtract", "VectorSubtract"));
+  const uint8_t heading = at();
+  group.nodes.push_back(RecordNode("heading", "VectorHeading", zyn::VectorHeadingData{45.0f}));
+  const uint8_t length = at();
+  group.nodes.push_back(PlainNode("length", "VectorMagnitude"));
+  const uint8_t split = at();
+  group.nodes.push_back(PlainNode("split", "VectorToScalar"));
+  const uint8_t boneSet = at();
+  group.nodes.push_back(RecordNode("set", "BoneSet", zyn::BoneSetData{2}));
+  // The pose chain.
+  const uint8_t mirror = at();
+  group.nodes.push_back(PlainNode("mirror", "Mirror"));
+  const uint8_t modifier = at();
+  group.nodes.push_back(RecordNode("modifier", "Modifier", zyn::ModifierData{1, 3, 0, 1.0f}));
+  const uint8_t overlay = at();
+  group.nodes.push_back(RecordNode("overlay", "OverlayPose", zyn::OverlayPoseData{0, 0, 0, {0, 0}, {}}));
+  const uint8_t rotate = at();
+  group.nodes.push_back(RecordNode("rotate", "ApplyRotation", zyn::ApplyBoneData{{10.0f, 0.0f, 0.0f}, 0, 1, 0, 0}));
+  const uint8_t move = at();
+  group.nodes.push_back(RecordNode("move", "ApplyTranslation", zyn::ApplyBoneData{{1.0f, 0.0f, 0.0f}, 0, 2, 0, 0}));
+  const uint8_t bone = at();
+  group.nodes.push_back(RecordNode("bone", "bonetransform", zyn::BoneTransformData{3, 0, 2}));
+  const uint8_t sync = at();
+  group.nodes.push_back(RecordNode("sync", "Sync", zyn::SyncNodeData{4}));
+  const uint8_t face = at();
+  group.nodes.push_back(RecordNode("face", "FaceFade", zyn::FaceFadeData{0.0f}));
+  const uint8_t target = at();
+  group.nodes.push_back(RecordNode("target", "AnimTarget", zyn::AnimTargetData{1}));
+  const uint8_t previous = at();
+  group.nodes.push_back(RecordNode("previous", "PreviousPose", zyn::PreviousPoseData{0}));
+  const uint8_t overlaid = previous;  // the overlay's second pose
+  // The hosting and ragdoll nodes: AutoHosted names hosted graph 1, past the list (a patched
+  // index 0 makes the hosted graph host itself, which stops at the depth limit), the overlay
+  // hosts the owner's answer (none here) over the chain.
+  const uint8_t hosting = at();
+  group.nodes.push_back(RecordNode("host", "HostedOverlay", zyn::HostedOverlayData{1, 0, 2.0f}));
+  const uint8_t automatic = at();
+  group.nodes.push_back(RecordNode("auto", "AutoHosted", zyn::AutoHostedData{1, 1}));
+  const uint8_t named = at();
+  group.nodes.push_back(RecordNode("named", "Hosted", zyn::HostedData{2, 1}));
+  const uint8_t definition = at();
+  group.nodes.push_back(RecordNode("definition", "RagdollData", zyn::RagdollDataNodeData{0}));
+  const uint8_t ragdoll = at();
+  group.nodes.push_back(
+      RecordNode("ragdoll", "AnimDrivenRagdoll", zyn::DrivenRagdollNodeData{1, 1, {}, 1.0f, 20.0f, 0, 0.2f, 10.0f}));
+  const std::vector<packer::AnimLinkSource> links = {
+      {gen, 0, curved, 0},       {gen, 0, combine, 0},     {curved, 0, combine, 1},  {gen, 0, combine, 2},
+      {gen, 0, choose, 0},       {curved, 0, choose, 1},   {flag, 0, choose, 2},     {combine, 0, vector, 0},
+      {vector, 0, subtract, 0},  {wind, 0, subtract, 1},   {subtract, 0, heading, 0}, {wind, 0, length, 0},
+      {subtract, 0, split, 0},   {from, 0, mirror, 0},     {flag, 0, mirror, 1},     {mirror, 0, modifier, 0},
+      {choose, 0, modifier, 1},  {modifier, 0, overlay, 0}, {overlaid, 0, overlay, 1}, {boneSet, 0, overlay, 2},
+      {gen, 0, overlay, 3},      {overlay, 0, rotate, 0},  {vector, 0, rotate, 1},   {boneSet, 0, rotate, 2},
+      {rotate, 0, move, 0},      {subtract, 0, move, 1},   {move, 0, bone, 0},       {bone, 0, sync, 0},
+      {sync, 0, face, 0},        {split, 1, face, 1},      {face, 0, target, 0},     {bone, 1, target, 1},
+      {bone, 2, target, 2},      {heading, 0, target, 5},  {flag, 0, target, 8},     {target, 0, hosting, 0},
+      {hosting, 0, to, toPin},   {automatic, 0, to, 2},    {named, 0, to, 3},        {definition, 0, ragdoll, 0},
+      {hosting, 0, ragdoll, 1},  {gen, 0, ragdoll, 2},     {heading, 0, ragdoll, 4}, {ragdoll, 0, to, 4},
+  };
+  group.links.insert(group.links.end(), links.begin(), links.end());
+}
+
 packer::AnimStateGraphSource Nested() {
   auto group = std::make_shared<packer::AnimGroupSource>();
-  group->nodes = {test::ConstantPoseRecord("a", 1.0f), test::RecorderRecord("mix", 1, 2)};
+  group->nodes = {test::ConstantPoseRecord("a", 1.0f), test::RecorderRecord("mix", 1, 5)};
   group->inputs = {test::FloatDecl(kSpeed, 0.5f)};
   group->outputs = {test::FloatDecl(kPose, 0.0f)};
   group->links = {{0, 0, 1, 0}, {packer::kAnimGroupPins, 0, 1, 1}, {1, 0, packer::kAnimGroupPins, 0}};
@@ -50,6 +157,9 @@ packer::AnimStateGraphSource Nested() {
   std::memcpy(fragmentNode.parameters.data(), &fragment, sizeof(fragment));
   group->nodes.push_back(blendNode);
   group->nodes.push_back(fragmentNode);
+  // The constant pose reaches the mixer through the chain instead of straight.
+  group->links.erase(group->links.begin());
+  AddNodeChain(*group, 0, 1, 0);
   packer::AnimStateSource first{"s", 0, group, nullptr, {}, 0, {}, 1, {{"Ended", "text", 0}, {"", "", 1}}};
   graph.states.push_back(first);
   packer::AnimStateSource transient;

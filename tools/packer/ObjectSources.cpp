@@ -17,6 +17,7 @@ namespace {
 enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression, kUber };
 
 constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
+constexpr size_t kMaxGroupNodes = 255;   // a link's node index is a byte, 255 naming the group
 constexpr size_t kMaxBones = 250;        // the most an animated skeleton has
 constexpr int32_t kMaxHealthValue = 1000000;  // health and damage amounts a source may give
 constexpr int32_t kMaxDamageType = 255;
@@ -77,6 +78,7 @@ class ObjectSourceReader {
     if (keyword == "damage") return DamageLine(in, problem);
     if (keyword == "graph") return AtEnd(in) ? (object_->graphs.emplace_back(), true) : Fail(problem, "expected graph alone");
     if (keyword == "state") return StateLine(in, problem);
+    if (keyword == "feed") return FeedLine(in, problem);
     if (keyword == "bone") return BoneLine(in, problem);
     if (keyword == "model") return AtEnd(in) && !skinnedModel_ ? (skinnedModel_ = true) : Fail(problem, "expected one model alone");
     if (keyword == "record") return RecordLine(in, problem);
@@ -142,6 +144,35 @@ class ObjectSourceReader {
     state.name = node.name;
     state.group = std::move(group);
     graph.states.push_back(std::move(state));
+    return true;
+  }
+
+  // "feed TYPE PIN [WORD...]": a node feeding input PIN of the last state's node, with a
+  // parameter record of 32-bit words (a float when written with a point, else a whole number).
+  bool FeedLine(std::istringstream& in, std::string* problem) {
+    if (object_->graphs.empty() || object_->graphs.back().states.empty()) return Fail(problem, "feed before any state");
+    AnimGroupSource& group = *object_->graphs.back().states.back().group;
+    AnimNodeSource node;
+    int16_t pin = 0;
+    if (!(in >> node.typeName) || !Read(in, &pin, 0, 255)) return Fail(problem, "expected feed TYPE PIN [WORD...]");
+    if (group.nodes.size() == kMaxGroupNodes) return Fail(problem, "more than 255 nodes in a state");
+    std::string token;
+    while (in >> token) {
+      uint32_t word = 0;
+      char* end = nullptr;
+      if (token.find('.') != std::string::npos) {
+        const float value = std::strtof(token.c_str(), &end);
+        std::memcpy(&word, &value, sizeof(word));
+      } else {
+        word = static_cast<uint32_t>(std::strtoll(token.c_str(), &end, 10));
+      }
+      if (end == token.c_str() || *end != '\0') return Fail(problem, "a feed parameter word is not a number");
+      const auto* bytes = reinterpret_cast<const uint8_t*>(&word);
+      node.parameters.insert(node.parameters.end(), bytes, bytes + sizeof(word));
+    }
+    node.name = node.typeName;
+    group.links.push_back({static_cast<uint8_t>(group.nodes.size()), 0, 0, pin});
+    group.nodes.push_back(std::move(node));
     return true;
   }
 

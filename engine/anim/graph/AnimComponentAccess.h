@@ -8,13 +8,19 @@
 #include <cstdint>
 
 #include "engine/anim/graph/AnimGraphData.h"
+#include "engine/anim/graph/PoseBuffer.h"
 #include "engine/anim/graph/TypedValue.h"
+#include "engine/core/math/Quaternion.h"
 
 namespace zyn {
 
+struct AnimBlendParams;
 struct AnimClip;
+struct AnimFacePlayer;
 class AnimTransitionTimeStack;
+class Instance;
 class Skeleton;
+struct Matrix;
 
 /// Listener notification: a blender finished its blend (data: the blender).
 inline constexpr uint32_t kAnimNotifyBlendFinished = 14;
@@ -35,6 +41,21 @@ struct AnimIKChainState {
   bool on;
   bool blendingIn;
   bool blendingOut;
+};
+
+/// How the instance's carrier (what it stands on) moves: velocity per frame, rotation as a
+/// quaternion per frame, and the frame's time (1: one 30 Hz frame).
+struct AnimCarrierMotion {
+  Vector3 velocity;
+  Quaternion rotation;
+  float frameTime;
+};
+
+/// Whether the network object of the instance gives its root position and rotation (both
+/// false for a station holding the settled master copy, or without a network object).
+struct AnimNetworkRoot {
+  bool position;
+  bool rotation;
 };
 
 /// Anim-goal kinds the component maps to its goal words; others read goal 0.
@@ -99,6 +120,24 @@ class AnimComponentAccess {
   virtual bool BlendingDisabled() const = 0;
   /// Marks the instance's transforms as changed.
   virtual void MarkTransformsChanged() = 0;
+  /// Bone-weight range list `number` (a bone set); the default list when the component has none.
+  virtual const BoneWeightRange* GetBoneRanges(uint8_t number) = 0;
+  /// Raises the count of root alignments running on the instance.
+  virtual void BeginAlignment() = 0;
+  /// Lowers that count and marks the alignment state changed.
+  virtual void EndAlignment() = 0;
+  /// The carrier's motion this frame.
+  virtual AnimCarrierMotion GetCarrierMotion() = 0;
+  /// Which root values the network object gives.
+  virtual AnimNetworkRoot GetNetworkRoot() = 0;
+  /// The bone matrices of the previous frame (the instance's matrix stored just before the
+  /// first) and how many bones they hold; null (count 0) before any.
+  virtual const Matrix* PreviousBoneMatrices(uint32_t* count) = 0;
+  /// The component's face-animation layer, or null without one.
+  virtual AnimFacePlayer* FacePlayer() = 0;
+  /// The blend into (start) or out of a hosted graph that this component's graph set names for
+  /// `object` and hosted key `key`, or null.
+  virtual const AnimBlendParams* GetHostedBlend(const Instance* object, int32_t key, bool start) = 0;
 };
 
 }  // namespace zyn

@@ -19,6 +19,7 @@
 namespace zyn {
 
 class AnimGraphSet;
+class AnimOpDataSwitchNode;
 class IAnimGraphNode;
 struct AnimStateGraphData;
 
@@ -48,6 +49,16 @@ class AnimGraph {
   AnimInstanceContext* CreateContext(Instance* owner, AnimComponentAccess* component) const;
   /// Puts a node on the list whose destructors run when the graph dies.
   void ListForDestruction(IAnimGraphNode* node);
+  /// A pose input node of a node group, in group order (`group` counts the groups built).
+  struct PoseInput {
+    uint32_t group;
+    AnimOpDataSwitchNode* node;
+  };
+  /// Records a group's pose input nodes; a graph hosted over a base pose plugs them into it.
+  void ListPoseInput(uint32_t group, AnimOpDataSwitchNode* node) { poseInputs_.PushBack({group, node}); }
+  const Array<PoseInput>& PoseInputs() const { return poseInputs_; }
+  /// A number for the next group whose pose inputs are listed.
+  uint32_t NextPoseInputGroup() { return poseInputGroups_++; }
 
   /// One more use.
   void AddUse() { ++useCount_; }
@@ -68,6 +79,8 @@ class AnimGraph {
   Array<AnimInstanceBlockDesc> layout_;
   AnimGraphAllocator allocator_;
   Array<IAnimGraphNode*> destroyList_;
+  Array<PoseInput> poseInputs_;
+  uint32_t poseInputGroups_ = 0;
   int32_t index_;
   bool hosted_;
   uint32_t useCount_ = 1;  // 32 bits: every instance of a type may use the graph

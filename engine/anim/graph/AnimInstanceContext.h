@@ -48,6 +48,7 @@ class AnimInstanceContext {
   Instance* owner = nullptr;
   AnimComponentAccess* component = nullptr;
   void* user = nullptr;  // a real pointer: contexts are never stored
+  uint32_t hostingDepth = 0;  // graphs hosting this one (0: the instance's own graph)
 
  private:
   AnimInstanceContext() = default;

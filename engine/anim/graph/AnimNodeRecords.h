@@ -64,6 +64,7 @@ struct AnimAdvanceRecord {
   float weight;
   uint32_t updateSerial;
   uint8_t flags;
+  float vector[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // a value handed down (a Modifier's pass-through)
 };
 
 /// Argument of Evaluate.

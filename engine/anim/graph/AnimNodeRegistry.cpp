@@ -138,13 +138,17 @@ void BuildGroup(AnimGraphBuild& build, AnimNodeLinks* links, const AnimNodeGroup
     AnimNodeLink* pins = AllocZeroed<AnimNodeLink>(build.memory, declared);
     *links = {pins, group.outputCount, pins + group.outputCount, group.inputCount};
   }
+  const uint32_t poseGroup = build.graph->NextPoseInputGroup();
   for (uint32_t k = 0; k < group.inputCount; ++k) {
     const AnimValueDecl* decl = &group.inputs[k];
-    void* memory =
-        build.memory->Alloc(decl->kind == TypedValue::kNone ? sizeof(AnimOpDataSwitchNode) : sizeof(AnimInputNode));
-    IAnimGraphNode* node = decl->kind == TypedValue::kNone
-                               ? static_cast<IAnimGraphNode*>(new (memory) AnimOpDataSwitchNode(build.graph, decl))
-                               : new (memory) AnimInputNode(build.graph, decl);
+    IAnimGraphNode* node = nullptr;
+    if (decl->kind == TypedValue::kNone) {
+      auto* pose = new (build.memory->Alloc(sizeof(AnimOpDataSwitchNode))) AnimOpDataSwitchNode(build.graph, decl);
+      build.graph->ListPoseInput(poseGroup, pose);
+      node = pose;
+    } else {
+      node = new (build.memory->Alloc(sizeof(AnimInputNode))) AnimInputNode(build.graph, decl);
+    }
     links->inputs[k] = {node, 0};
   }
   for (uint32_t i = 0; i < group.linkCount; ++i) {

@@ -15,6 +15,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/log/Log.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 
 namespace zyn {
@@ -331,6 +332,20 @@ void AnimatedComponent::RemoveSyncGroup(int32_t key) {
 bool AnimatedComponent::TestCondition(int32_t id) { return AnimatedComponentPartsSlot().Get().TestCondition(owner_, id); }
 
 void AnimatedComponent::MarkTransformsChanged() { AnimatedComponentPartsSlot().Get().MarkTransformsChanged(owner_); }
+
+void AnimatedComponent::EndAlignment() {
+  if (runningAlignments_ > 0) --runningAlignments_;
+  alignmentStateChanged_ = 1;
+}
+
+const Matrix* AnimatedComponent::PreviousBoneMatrices(uint32_t* count) {
+  *count = boneTarget_ != nullptr ? skeleton_.GetBoneCount() : 0;
+  return boneTarget_ != nullptr ? boneTarget_ + 1 : nullptr;
+}
+
+AnimCarrierMotion AnimatedComponent::GetCarrierMotion() {
+  return {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, GetFrameTimeScale().Get()};
+}
 
 uint32_t AnimatedComponent::EventInstanceId() const { return owner_ != nullptr ? owner_->handle.uniqueId : 0; }
 

@@ -143,6 +143,24 @@ class AnimatedComponent final : public AnimComponentAccess {
   void ApplyRootModes(uint8_t translationMode, uint8_t rotationMode) override;
   bool BlendingDisabled() const override { return false; }
   void MarkTransformsChanged() override;
+  /// The component keeps no bone sets of its own yet: every number gives the default list.
+  const BoneWeightRange* GetBoneRanges(uint8_t) override { return kDefaultBoneRanges; }
+  void BeginAlignment() override { ++runningAlignments_; }
+  void EndAlignment() override;
+  /// No carrier yet: standing still, at the frame's time scale.
+  AnimCarrierMotion GetCarrierMotion() override;
+  AnimNetworkRoot GetNetworkRoot() override { return {false, false}; }
+  /// The matrices the last BuildPose wrote (their world slot first).
+  const Matrix* PreviousBoneMatrices(uint32_t* count) override;
+  /// No face-animation layer yet.
+  AnimFacePlayer* FacePlayer() override { return nullptr; }
+  /// The graph set's hosted-start records are not read yet: no blend records.
+  const AnimBlendParams* GetHostedBlend(const Instance*, int32_t, bool) override { return nullptr; }
+  /// Root alignments running on the instance.
+  uint32_t RunningAlignments() const { return runningAlignments_; }
+  /// Whether an alignment ended since the mark was last cleared.
+  bool AlignmentStateChanged() const { return alignmentStateChanged_ != 0; }
+  void ClearAlignmentStateChanged() { alignmentStateChanged_ = 0; }
 
  private:
   struct Listener {
@@ -185,6 +203,8 @@ class AnimatedComponent final : public AnimComponentAccess {
   Array<Deferred> deferred_;
   AnimTransitionTimeStack transitionTimes_;
   uint32_t lastSubSteps_ = 0;
+  uint32_t runningAlignments_ = 0;
+  uint8_t alignmentStateChanged_ = 0;
   const Matrix* boneTarget_ = nullptr;  // the bone matrices the last BuildPose wrote (world slot first)
 };
 

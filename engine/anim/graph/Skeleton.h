@@ -23,10 +23,20 @@ class Skeleton {
   const SkeletonSegment* GetBones() const { return bones_; }
   /// Number of bones.
   uint32_t GetBoneCount() const { return count_; }
+  /// The model's mirror tables: swap triples {first A, first B, run length} ended by a run
+  /// length of 0, and the bones kept unmirrored, ended by 255 (null: none).
+  void SetMirrorTables(const uint8_t* swaps, const uint8_t* exempt) {
+    mirrorSwaps_ = swaps;
+    mirrorExempt_ = exempt;
+  }
+  const uint8_t* MirrorSwaps() const { return mirrorSwaps_; }
+  const uint8_t* MirrorExempt() const { return mirrorExempt_; }
 
  private:
   const SkeletonSegment* bones_;
   uint32_t count_;
+  const uint8_t* mirrorSwaps_ = nullptr;
+  const uint8_t* mirrorExempt_ = nullptr;
 };
 
 }  // namespace zyn

@@ -2,8 +2,7 @@
 
 #include <new>
 
-#include "engine/anim/graph/AnimGraph.h"
-#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/AnimGraphAllocator.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
 
 namespace zyn {
@@ -11,18 +10,6 @@ namespace zyn {
 namespace {
 
 constexpr float kReportScale = 0.01f;  // graph time units to reported seconds
-constexpr uint32_t kNoSerial = 0xFFFFFFFFu;
-
-struct ClipQueryBlock {
-  uint32_t lastAdvanceSerial;
-  uint8_t activated;
-};
-
-void InitClipQueryBlock(void* memory) {
-  auto* block = static_cast<ClipQueryBlock*>(memory);
-  block->lastAdvanceSerial = kNoSerial;
-  block->activated = 0;
-}
 
 template <class Node>
 void CreateClipQueryNode(AnimGraphAllocator* memory, AnimNodeLinks* links, AnimGraph* graph, const char*,
@@ -35,31 +22,6 @@ const AnimNodeRegistrar kAnimInfoType(AnimAnimInfoNode::kTypeName, &CreateClipQu
 const AnimNodeRegistrar kDurationType(AnimDurationNode::kTypeName, &CreateClipQueryNode<AnimDurationNode>);
 
 }  // namespace
-
-AnimClipQueryNode::AnimClipQueryNode(AnimGraph* graph, uint32_t outputCount, const char* blockName)
-    : AnimPipelineNode(graph, outputCount, 1, 0),
-      blockIndex_(graph->ReserveInstanceBlock(sizeof(ClipQueryBlock), &InitClipQueryBlock, nullptr, blockName)) {}
-
-void AnimClipQueryNode::Activate(AnimInstanceContext* ctx) {
-  auto* block = AnimBlock<ClipQueryBlock>(ctx, blockIndex_);
-  if (block->activated != 0) return;
-  block->activated = 1;
-  AnimPipelineNode::Activate(ctx);
-}
-
-void AnimClipQueryNode::Deactivate(AnimInstanceContext* ctx) {
-  auto* block = static_cast<ClipQueryBlock*>(ctx->PeekBlock(blockIndex_));
-  if (block == nullptr) return;
-  if (block->activated != 0) AnimPipelineNode::Deactivate(ctx);
-  ctx->ReleaseBlock(blockIndex_);
-}
-
-void AnimClipQueryNode::Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord& record) {
-  auto* block = AnimBlock<ClipQueryBlock>(ctx, blockIndex_);
-  if (block->lastAdvanceSerial == record.updateSerial) return;
-  block->lastAdvanceSerial = record.updateSerial;
-  AnimPipelineNode::Advance(ctx, record);
-}
 
 void AnimClipQueryNode::QueryInput(AnimInstanceContext* ctx, float* position, float* duration) {
   const AnimQueryRecord fresh = {0, 0, -1, 0};

@@ -6,25 +6,18 @@
 
 #include <cstdint>
 
-#include "engine/anim/graph/AnimPipelineNode.h"
+#include "engine/anim/nodes/AnimSharedInputNode.h"
 
 namespace zyn {
 
-class AnimClipQueryNode : public AnimPipelineNode {
+class AnimClipQueryNode : public AnimSharedInputNode {
  public:
-  AnimClipQueryNode(AnimGraph* graph, uint32_t outputCount, const char* blockName);
-
-  void Activate(AnimInstanceContext* ctx) override;
-  void Deactivate(AnimInstanceContext* ctx) override;
-  /// Passed on only for an update serial other than the last one passed on.
-  void Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord& record) override;
+  AnimClipQueryNode(AnimGraph* graph, uint32_t outputCount, const char* blockName)
+      : AnimSharedInputNode(graph, outputCount, blockName) {}
 
  protected:
   /// The input's position and duration, asked afresh (never from a cache).
   void QueryInput(AnimInstanceContext* ctx, float* position, float* duration);
-
- private:
-  uint32_t blockIndex_;
 };
 
 class AnimAnimInfoNode final : public AnimClipQueryNode {

@@ -102,7 +102,20 @@ TEST_F(AnimGraphLoadCheckTest, ABrokenGraphIsCountedAndAnObjectWithoutGraphsIsLe
 }
 
 TEST(AnimNodeTypes, TheEnginesNodeTypesAreRegistered) {
-  for (const char* name : {"Blend", "EmptyFragment", "Fragment", "AnimInfo", "Duration", "InterpTime"})
+  for (const char* name : {"Blend", "EmptyFragment", "Fragment", "AnimInfo", "Duration", "InterpTime",
+                           // value nodes
+                           "ScalarCombine", "ScalarCurve", "ScalarGenerator", "ScalarSwitch", "ScalarToVector",
+                           "VectorHeading", "VectorMagnitude", "VectorSubtract", "VectorToScalar", "Wind",
+                           // bone and root-motion nodes
+                           "ApplyRotation", "ApplyTranslation", "BoneSet", "bonetransform", "AnimTarget",
+                           // pose modifiers
+                           "Mirror", "Modifier", "OverlayPose", "PreviousPose", "Sync",
+                           // flag logic and the face fade
+                           "FlagLogic", "FaceFade",
+                           // hosting nodes
+                           "Hosted", "AutoHosted", "HostedOverlay",
+                           // ragdoll nodes
+                           "RagdollData", "Ragdoll", "AnimDrivenRagdoll"})
     EXPECT_NE(AnimNodeRegistry::Get().Find(AnimNodeRegistry::KeyOf(name)), nullptr) << name;
 }
 

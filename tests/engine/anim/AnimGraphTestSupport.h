@@ -2,12 +2,14 @@
 // Graph fixtures: graph data written by the packer's graph writer and placed in low memory
 // (pointer words are 32-bit), the test node types, and a fake animated component.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/anim/graph/AnimComponentAccess.h"
+#include "engine/anim/graph/AnimFacePlayer.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimGraphSet.h"
@@ -169,11 +171,43 @@ class FakeComponent final : public zyn::AnimComponentAccess {
   }
   zyn::AnimComponentAccess* SourceOverrideComponent() const override { return source; }
   const zyn::Skeleton* GetSkeleton() const override { return skeleton; }
-  int32_t Notify(uint32_t kind, void*, int32_t) override {
+  int32_t Notify(uint32_t kind, void* data, int32_t argument) override {
     notifications.push_back(kind);
+    if (owner) owner(kind, data, argument);
     return kind == zyn::kAnimNotifySpecialBone ? specialBone : 0;
   }
   void MarkTransformsChanged() override { ++transformsChanged; }
+  const zyn::BoneWeightRange* GetBoneRanges(uint8_t number) override {
+    auto found = boneSets.find(number);
+    return found != boneSets.end() ? found->second : zyn::kDefaultBoneRanges;
+  }
+  void BeginAlignment() override { ++runningAlignments; }
+  void EndAlignment() override {
+    --runningAlignments;
+    ++alignmentChanges;
+  }
+  zyn::AnimCarrierMotion GetCarrierMotion() override { return carrier; }
+  zyn::AnimNetworkRoot GetNetworkRoot() override { return networkRoot; }
+  const zyn::Matrix* PreviousBoneMatrices(uint32_t* count) override {
+    *count = previousBoneCount;
+    return previousBones;
+  }
+  zyn::AnimFacePlayer* FacePlayer() override { return face; }
+  zyn::AnimFacePlayer* face = nullptr;
+  const zyn::AnimBlendParams* GetHostedBlend(const zyn::Instance*, int32_t key, bool start) override {
+    hostedBlendKeys.push_back(key);
+    return start ? hostedStart : hostedEnd;
+  }
+  const zyn::AnimBlendParams* hostedStart = nullptr;
+  const zyn::AnimBlendParams* hostedEnd = nullptr;
+  std::vector<int32_t> hostedBlendKeys;
+  const zyn::Matrix* previousBones = nullptr;
+  uint32_t previousBoneCount = 0;
+  std::map<uint8_t, const zyn::BoneWeightRange*> boneSets;
+  int32_t runningAlignments = 0;
+  uint32_t alignmentChanges = 0;
+  zyn::AnimCarrierMotion carrier = {{0, 0, 0, 0}, {0, 0, 0, 1}, 1.0f};
+  zyn::AnimNetworkRoot networkRoot = {false, false};
   const zyn::AnimClip* GetClip(uint16_t index) override { return index < clips.size() ? clips[index] : nullptr; }
   void PostRequest(uint32_t eventId) override { requests.push_back(eventId); }
   const zyn::SyncGroupEntry* FindSyncGroup(int32_t key) override {
@@ -210,6 +244,8 @@ class FakeComponent final : public zyn::AnimComponentAccess {
   zyn::AnimComponentAccess* source = nullptr;
   const zyn::Skeleton* skeleton = nullptr;
   std::vector<uint32_t> notifications;
+  /// The owner hearing the notifications (the hosted nodes' questions), or empty.
+  std::function<void(uint32_t kind, void* data, int32_t argument)> owner;
   int32_t specialBone = -1;
   int32_t lastKind = -1;
   uint32_t transformsChanged = 0;

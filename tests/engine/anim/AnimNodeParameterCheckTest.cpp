@@ -11,6 +11,7 @@
 #include "engine/anim/nodes/AnimBlendNode.h"
 #include "engine/anim/nodes/AnimBlendTypes.h"
 #include "engine/anim/nodes/AnimFragmentNode.h"
+#include "engine/anim/nodes/AnimOverlayPoseNode.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 
@@ -139,6 +140,80 @@ TEST(AnimNodeParameterCheck, TheGraphCheckRejectsAGraphWithABadBlendRecord) {
   {
     GraphObject object({OneStateGraph(blendNode(30), kPoseName)});
     EXPECT_EQ(object.set.CheckGraphs(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace test
+
+namespace test {
+namespace {
+
+TEST(AnimNodeParameterCheck, AValueNodesRecordMustLieWhollyInsideTheData) {
+  struct Case {
+    const char* type;
+    size_t bytes;  // what the node reads
+  } cases[] = {{"ScalarGenerator", 97}, {"ScalarCurve", 416}, {"ScalarCombine", 16},
+               {"ScalarToVector", 12},  {"VectorHeading", 4},  {"Wind", 1}};
+  struct Records {
+    uint8_t bytes[416];
+  };
+  for (const Case& c : cases) {
+    const zyn::AnimNodeParameterCheck check = CheckOf(c.type);
+    ASSERT_NE(check, nullptr) << c.type;
+    HeapRecords<Records> heap;
+    EXPECT_EQ(check(heap.records, heap.Extent(c.bytes)), nullptr) << c.type;
+    EXPECT_NE(check(heap.records, heap.Extent(c.bytes - 1)), nullptr) << c.type << " cut short";
+  }
+  for (const char* unchecked : {"ScalarSwitch", "VectorMagnitude", "VectorSubtract", "VectorToScalar"})
+    EXPECT_EQ(CheckOf(unchecked), nullptr) << unchecked << " reads no record";
+}
+
+TEST(AnimNodeParameterCheck, BoneNodeRecordsLieInsideTheDataAndABoneTransformNamesOneOfThreeSpaces) {
+  struct Records {
+    uint8_t bytes[20];
+  };
+  for (const char* type : {"ApplyRotation", "ApplyTranslation"}) {
+    HeapRecords<Records> heap;
+    EXPECT_EQ(CheckOf(type)(heap.records, heap.Extent(20)), nullptr) << type;
+    EXPECT_NE(CheckOf(type)(heap.records, heap.Extent(19)), nullptr) << type;
+  }
+  const uint32_t spaces[] = {0, 1, 2, 3, 0xFFFFFFFFu};
+  for (uint32_t space : spaces) {
+    HeapRecords<Records> heap;
+    memcpy(heap.records->bytes + 4, &space, 4);
+    const bool accepted = CheckOf("bonetransform")(heap.records, heap.Extent(8)) == nullptr;
+    EXPECT_EQ(accepted, space <= 2) << "space " << space;
+  }
+}
+
+TEST(AnimNodeParameterCheck, AnOverlayPoseNeedsACombineModeAndItsConditionIdsInsideTheData) {
+  struct OverlayRecords {
+    zyn::OverlayPoseData overlay;
+    int8_t conditions[4];
+  };
+  struct Case {
+    const char* what;
+    uint32_t mode;
+    uint8_t bypass, count;
+    size_t extent;  // 0: the whole records
+    bool accepted;
+  } cases[] = {
+      {"sound", 3, 1, 4, 0, true},
+      {"mode 4", 4, 0, 0, 0, false},
+      {"ids past the data", 0, 1, 4, sizeof(zyn::OverlayPoseData) + 3, false},
+      {"ids never read without the bypass", 0, 0, 4, sizeof(zyn::OverlayPoseData), true},
+      {"record cut short", 0, 0, 0, sizeof(zyn::OverlayPoseData) - 1, false},
+  };
+  for (const Case& c : cases) {
+    HeapRecords<OverlayRecords> heap;
+    heap.records->overlay.blendMode = c.mode;
+    heap.records->overlay.bypass = c.bypass;
+    heap.records->overlay.bypassCount = c.count;
+    heap.records->overlay.conditions = heap.records->conditions;
+    const bool accepted =
+        zyn::CheckOverlayPoseData(heap.records, heap.Extent(c.extent != 0 ? c.extent : sizeof(OverlayRecords))) == nullptr;
+    EXPECT_EQ(accepted, c.accepted) << c.what;
   }
 }
 

@@ -98,6 +98,34 @@ TEST(ObjectSourcesTest, ReadsGraphsAndBones) {
   EXPECT_EQ(object.bones[2].pivot[0], -0.5f);
 }
 
+TEST(ObjectSourcesTest, FeedLinesAddNodesIntoTheLastStatesNode) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 5\ngraph\nstate idle Mirror 1\nfeed EmptyFragment 0\nfeed ScalarGenerator 1 0.5 2 -3\n",
+                                "deer.object.txt", &object, &error))
+      << error;
+  const AnimGroupSource& group = *object.graphs.at(0).states.at(0).group;
+  ASSERT_EQ(group.nodes.size(), 3u);
+  EXPECT_EQ(group.nodes[2].typeName, "ScalarGenerator");
+  ASSERT_EQ(group.nodes[2].parameters.size(), 12u);
+  float first = 0.0f;
+  int32_t third = 0;
+  memcpy(&first, group.nodes[2].parameters.data(), 4);
+  memcpy(&third, group.nodes[2].parameters.data() + 8, 4);
+  EXPECT_EQ(first, 0.5f);
+  EXPECT_EQ(third, -3);
+  EXPECT_TRUE(group.nodes[1].parameters.empty());
+  ASSERT_EQ(group.links.size(), 3u);
+  EXPECT_EQ(group.links[2].sourceNode, 2);
+  EXPECT_EQ(group.links[2].destinationNode, 0);
+  EXPECT_EQ(group.links[2].destinationPin, 1);
+  for (const char* broken : {"id 5\nfeed EmptyFragment 0\n", "id 5\ngraph\nstate a Mirror 1\nfeed Mirror\n",
+                             "id 5\ngraph\nstate a Mirror 1\nfeed ScalarGenerator 1 x\n"}) {
+    ObjectContents none;
+    EXPECT_FALSE(ParseObjectSource(broken, "deer.object.txt", &none, &error)) << broken;
+  }
+}
+
 TEST(ObjectSourcesTest, ReadsHealthAndDamageComponents) {
   ObjectContents object;
   std::string error;
