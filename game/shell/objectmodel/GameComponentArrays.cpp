@@ -19,6 +19,7 @@
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/components/SpawnComponent.h"
 #include "game/physics/ProxyComponentArray.h"
+#include "game/physics/RagdollComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
 
@@ -38,7 +39,7 @@ Sparse<10> g_consumable, g_flag, g_impale, g_inventory;
 Sparse<20> g_netSync, g_stats;
 Sparse<50> g_hardAccessory, g_ik, g_waterVolume;
 Sparse<60> g_dynamicMarkup;
-Sparse<100> g_adrenalineMode, g_aiController, g_capabilities, g_squad, g_seeThrough, g_team, g_ragdoll,
+Sparse<100> g_adrenalineMode, g_aiController, g_capabilities, g_squad, g_seeThrough, g_team,
     g_spatialAwareness, g_npc;
 Sparse<200> g_bark, g_cloth, g_characterCustomization, g_inventoryMember, g_interact, g_loot, g_projectile,
     g_sensible, g_weapon;
@@ -76,7 +77,7 @@ const NamedArray kArrays[] = {
     {&g_consumable, "ConsumableComponentArray"},
     {&g_netSync, "NetSyncComponentArray"},
     {&g_loot, "LootComponentArray"},
-    {&g_ragdoll, "RagdollComponentArray"},
+    {&RagdollComponentArray(), "RagdollComponentArray"},
     {&MarkupComponentArray(), "MarkupComponentArray"},
     {&HealthComponentArray(), "HealthComponentArray"},
     {&PortableComponentArray(), "PortableComponentArray"},
