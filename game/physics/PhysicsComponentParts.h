@@ -1,7 +1,7 @@
 #pragma once
 // What the physics-driven components (ragdoll, rope, joint, destructible, bendie) need of an
 // instance's other components that are not built yet: its skeleton, its object's ragdoll
-// definitions. The least parts answer "none"; the instance layer installs the real ones.
+// definitions, its models' markers. The least parts answer "none"; the instance layer installs the real ones.
 //
 //   uint32_t bones = 0;
 //   const zyn::SkeletonSegment* skeleton = zyn::PhysicsComponentPartsSlot().Get().Skeleton(owner, &bones);
@@ -15,6 +15,7 @@ namespace zyn {
 
 class Instance;
 struct RagdollDesc;
+struct Matrix;
 struct SkeletonSegment;
 
 /// A list of ragdoll definitions (stored layout: count, then the address of the records).
@@ -31,6 +32,9 @@ class PhysicsComponentParts {
   virtual const SkeletonSegment* Skeleton(Instance& instance, uint32_t* count) = 0;
   /// The ragdoll definitions of the instance's object data; null without any.
   virtual const RagdollDefinitionList* RagdollDefinitions(Instance& instance) = 0;
+  /// The matrix of a model's marker in the instance's frame (rotation from its Euler angles,
+  /// translation from its position); false when the model or the marker is not below its count.
+  virtual bool ModelMarker(Instance& instance, uint32_t model, uint32_t marker, Matrix* local) = 0;
 };
 
 /// Answers "none" to everything.
@@ -41,6 +45,7 @@ class NoPhysicsComponentParts final : public PhysicsComponentParts {
     return nullptr;
   }
   const RagdollDefinitionList* RagdollDefinitions(Instance&) override { return nullptr; }
+  bool ModelMarker(Instance&, uint32_t, uint32_t, Matrix*) override { return false; }
 };
 
 ServiceSlot<PhysicsComponentParts>& PhysicsComponentPartsSlot();

@@ -18,6 +18,7 @@
 #include "engine/instance/components/MaterialSwap.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/components/SpawnComponent.h"
+#include "game/physics/PhysicsJointComponentArray.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/physics/RagdollComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
@@ -46,7 +47,6 @@ Sparse<200> g_bark, g_cloth, g_characterCustomization, g_inventoryMember, g_inte
 Sparse<250> g_bendie;
 Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
 Sparse<400> g_destructible;
-Sparse<500> g_physicsJoint;
 
 struct NamedArray {
   ComponentArrayBase* array;
@@ -102,7 +102,7 @@ const NamedArray kArrays[] = {
     {&g_adrenalineMode, "AdrenalineModeComponentArray"},
     {&g_seeThrough, "SeeThroughComponentArray"},
     {&g_dynamicMarkup, "DynamicMarkupComponentArray"},
-    {&g_physicsJoint, "PhysicsJointComponentArray"},
+    {&PhysicsJointComponentArray(), "PhysicsJointComponentArray"},
     {&ProxyComponentArray(), "ProxyComponentArray"},
     {&g_stats, "SurvivalInstinctComponentArray"},  // the stats records carry that name too
     {&g_inventory, "InventoryComponentArray"},
