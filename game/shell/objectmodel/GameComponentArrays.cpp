@@ -18,6 +18,7 @@
 #include "engine/instance/components/MaterialSwap.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/components/SpawnComponent.h"
+#include "game/physics/DestructibleComponentArray.h"
 #include "game/physics/PhysicsJointComponentArray.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/physics/RagdollComponentArray.h"
@@ -46,7 +47,6 @@ Sparse<200> g_bark, g_cloth, g_characterCustomization, g_inventoryMember, g_inte
     g_sensible, g_weapon;
 Sparse<250> g_bendie;
 Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
-Sparse<400> g_destructible;
 
 struct NamedArray {
   ComponentArrayBase* array;
@@ -89,7 +89,7 @@ const NamedArray kArrays[] = {
     {&g_projectile, "ProjectileComponentArray"},
     {&g_bendie, "BendieComponentArray"},
     {&DamageComponentArray(), "DamageComponentArray"},
-    {&g_destructible, "DestructibleComponentArray"},
+    {&DestructibleComponentArray(), "DestructibleComponentArray"},
     {&NamedValueComponentArray(), "NamedValueComponentArray"},
     {&g_impale, "ImpaleComponentArray"},
     {&g_sensible, "SensibleComponentArray"},
