@@ -46,7 +46,7 @@ struct ShardSpawnedPayload {
   uint64_t introId;
 };
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool FiniteVelocity(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 float Length(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 Instance* Resolve(const InstanceHandle& handle) {
@@ -179,8 +179,8 @@ void DestructibleComponent::BreakShard(uint32_t index, bool chain, const Vector3
       body = ShardBody(instance);
     }
     if (body == nullptr) return;  // left where it was born: no velocity, push, event or chain
-    if (Finite(linear)) body->SetLinearVelocity(linear);
-    if (Finite(angular)) body->SetAngularVelocity(angular);
+    if (FiniteVelocity(linear)) body->SetLinearVelocity(linear);
+    if (FiniteVelocity(angular)) body->SetAngularVelocity(angular);
     if (definition->pushOrFix == 1) {
       Vector3 direction{body->position.x - origin.x, body->position.y - origin.y, body->position.z - origin.z, 0.0f};
       const float squared = direction.x * direction.x + direction.y * direction.y + direction.z * direction.z;

@@ -34,14 +34,14 @@ Vector3 AnchorTranslation(const Matrix& m) {
   return Vector3{t.x, t.y, t.z, 0.0f};
 }
 
-PhysicsBody* RigidBodyOf(Instance* instance) {
+PhysicsBody* JointSideBody(Instance* instance) {
   const RigidbodyComponent* rigid = FindRigidbodyComponent(instance);
   return rigid != nullptr ? rigid->body : nullptr;
 }
 
 // The body a side is anchored on: a ragdoll part's for a spec of kind 1, else the rigid body's.
 PhysicsBody* ResolveJointBody(Instance* instance, const JointAnchorSpec& spec) {
-  if (spec.kind != JointAnchorSpec::kRagdollMarker) return RigidBodyOf(instance);
+  if (spec.kind != JointAnchorSpec::kRagdollMarker) return JointSideBody(instance);
   const RagdollComponent* ragdoll = FindRagdollComponent(instance);
   if (ragdoll == nullptr || ragdoll->GetRagdoll() == nullptr) return nullptr;
   const RagdollBone* bone = ragdoll->GetRagdoll()->GetBone(spec.ragdollPart);
@@ -292,8 +292,8 @@ bool PhysicsJointComponent::BuildRope(const JointDef& def, const JointRequest& r
 bool PhysicsJointComponent::BuildPulley(const JointDef& def, const JointRequest& request, Instance* other,
                                         const Vector3* pointA, const Vector3* pointB, PhysicsJointEntry& entry,
                                         Vector3* effectsAt) {
-  PhysicsBody* ownBody = RigidBodyOf(owner);
-  PhysicsBody* otherBody = RigidBodyOf(other);
+  PhysicsBody* ownBody = JointSideBody(owner);
+  PhysicsBody* otherBody = JointSideBody(other);
   if (ownBody == nullptr || otherBody == nullptr || request.other == nullptr) return false;
   const auto& spec = *static_cast<const JointAnchorSpec*>(request.other);
   Vector3 ownAnchor, ownFixed, otherAnchor, otherFixed;

@@ -7,7 +7,7 @@ namespace zyn {
 
 namespace {
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool FiniteEnd(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
 
@@ -26,7 +26,7 @@ bool ReadRopeDef(const uint8_t* bytes, uint32_t size, RopeDef* out, const char**
       return false;
     }
   }
-  if (!Finite(def.endA) || !Finite(def.endB)) {
+  if (!FiniteEnd(def.endA) || !FiniteEnd(def.endB)) {
     *why = "rope definition: an end is not finite";
     return false;
   }

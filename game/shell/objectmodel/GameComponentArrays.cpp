@@ -18,6 +18,7 @@
 #include "engine/instance/components/MaterialSwap.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/components/SpawnComponent.h"
+#include "game/physics/BendieComponentArray.h"
 #include "game/physics/DestructibleComponentArray.h"
 #include "game/physics/PhysicsJointComponentArray.h"
 #include "game/physics/ProxyComponentArray.h"
@@ -45,7 +46,6 @@ Sparse<100> g_adrenalineMode, g_aiController, g_capabilities, g_squad, g_seeThro
     g_spatialAwareness, g_npc;
 Sparse<200> g_bark, g_cloth, g_characterCustomization, g_inventoryMember, g_interact, g_loot, g_projectile,
     g_sensible, g_weapon;
-Sparse<250> g_bendie;
 Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
 
 struct NamedArray {
@@ -87,7 +87,7 @@ const NamedArray kArrays[] = {
     {&g_squad, "SquadComponentArray"},
     {&g_weapon, "WeaponComponentArray"},
     {&g_projectile, "ProjectileComponentArray"},
-    {&g_bendie, "BendieComponentArray"},
+    {&BendieComponentArray(), "BendieComponentArray"},
     {&DamageComponentArray(), "DamageComponentArray"},
     {&DestructibleComponentArray(), "DestructibleComponentArray"},
     {&NamedValueComponentArray(), "NamedValueComponentArray"},
