@@ -99,6 +99,7 @@ struct RagdollCharacter {
 #include "engine/core/events/EventWorld.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
+#include "game/physics/BodyParams.h"
 #include "game/physics/JointDefs.h"
 #include "game/physics/PhysicsJointComponentArray.h"
 #include "tests/game/physics/MultibodyFixtures.h"
@@ -195,12 +196,13 @@ struct JointScene : MultibodyScene {
     JointEvents().clear();
   }
   /// An instance at the point with a sphere body (or none) that records its joint events.
-  zyn::Instance& Object(const zyn::Vector3& at, bool withBody = true) {
+  zyn::Instance& Object(const zyn::Vector3& at, bool withBody = true, const zyn::BodyParams* params = nullptr,
+                        uint16_t radius = 1) {
     sets_.push_back(std::make_unique<CollisionSetBuilder>());
-    sets_.back()->Sphere({.mass = 10, .radius = 1});
+    sets_.back()->Sphere({.mass = 10, .radius = radius});
     zyn::Instance& instance = AddInstance(sets_.back()->Build(), withBody);
     instance.position = at;
-    if (withBody) client.CreateBody(instance, 0, nullptr, nullptr, 0.0f);
+    if (withBody) client.CreateBody(instance, 0, params, nullptr, 0.0f);
     zyn::GetObjectComponent(&instance)->handlers.message = &RecordJointEvent;
     return instance;
   }

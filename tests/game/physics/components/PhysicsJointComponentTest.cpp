@@ -3,6 +3,7 @@
 // limits, motors, ranges and the queries; the table check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/PhysicsJoint.h"
@@ -366,6 +367,56 @@ TEST_F(JointTest, ARangeWatchOnTheOwnersBodyReportsEnteringAndLeaving) {
   EXPECT_EQ(JointEvents().back().rangeIndex, 0u);
   joints.EnableJointRange(0, 0, false);
   EXPECT_EQ(rigid->WatchCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Five links (spheres of radius 4: the light links of thin chains whip apart at half-frame
+// steps, see the solver's notes) laid out level, each hung by a ball joint definition from the next link's centre
+// and the last from a point of the world, swing down and come to rest hanging in a line.
+TEST(JointChain, AChainOfObjectsJoinedByJointDefinitionsSwingsAndSettles) {
+  test::JointScene scene;
+  test::ScriptedTick() = 33333;  // a frame of the 30 Hz clock per reading
+  zyn::BodyParams params = zyn::kDefaultBodyParams;
+  params.linearDamping = 0.05f;
+  params.angularDamping = 0.2f;
+  params.gravityScale = 1.0f;
+  params.linearSleepThreshold = 0.01f;
+  params.angularSleepThreshold = 0.001f;
+  params.sleepDelay = 60.0f;
+  JointTableBuilder builder;
+  builder.Add(JointType::kBall, 1);  // at marker 1: 10 along x from the link
+  const zyn::JointDefTable* table = builder.Build();
+  constexpr int kLinks = 5;
+  std::vector<zyn::Instance*> links;
+  for (int i = 0; i < kLinks; ++i) links.push_back(&scene.Object(V(10.0f * static_cast<float>(i), 0, 100), true, &params, 4));
+  zyn::JointAnchorSpec unused{};
+  for (zyn::Instance* link : links) ASSERT_NE(zyn::CreatePhysicsJointComponent(*link, table), nullptr);
+  for (int i = 0; i < kLinks; ++i) {
+    zyn::PhysicsJointComponent* joints = zyn::FindPhysicsJointComponent(links[i]);
+    zyn::Instance* next = i + 1 < kLinks ? links[i + 1] : nullptr;
+    ASSERT_TRUE(joints->CreateJoint({0, 0, &unused}, next, nullptr, nullptr)) << i;
+  }
+  EXPECT_EQ(scene.World().JointCount(), static_cast<uint32_t>(kLinks));
+
+  float lowest = 100.0f;
+  for (int frame = 0; frame < 900; ++frame) {
+    scene.client.BeginFrame();
+    scene.client.AdvanceStepPhases(1.0f, 5);
+    scene.client.FinishStep();
+    lowest = std::min(lowest, zyn::FindRigidbodyComponent(links[0])->body->position.z);
+  }
+  test::ScriptedTick() = 0;
+  EXPECT_LT(lowest, 60.0f);  // it swung down
+  // At rest it hangs from the world's point at x = 50, a link every 10 below.
+  for (int i = 0; i < kLinks; ++i) {
+    const zyn::PhysicsBody* body = zyn::FindRigidbodyComponent(links[i])->body;
+    EXPECT_NEAR(body->position.x, 50.0f, 1.0f) << i;
+    EXPECT_NEAR(body->position.z, 100.0f - 10.0f * static_cast<float>(kLinks - i), 1.0f) << i;
+    EXPECT_LT(body->linearVelocity.Length(), 0.05f) << i;
+  }
 }
 
 }  // namespace
