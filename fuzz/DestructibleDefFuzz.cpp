@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/instance/InstanceRemoval.h"
 #include "fuzz/LowBlock.h"
 #include "fuzz/PhysicsComponentsFuzz.h"
 #include "game/physics/DestructibleDefs.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/core/math/Matrix.h"

@@ -1,5 +1,7 @@
 #include "game/physics/JointDefs.h"
 
+#include <initializer_list>
+
 namespace zyn {
 
 namespace {
