@@ -86,6 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plant->Update((frame & 2) != 0 ? &player : nullptr, value);
   }
   world.Release(bush);
-  world.ExpectEmpty();
+  world.Finish();
   return 0;
 }

@@ -101,6 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zyn::ForgetInstanceRemoval(*shard);
     world.Release(shard);
   }
-  world.ExpectEmpty();
+  world.Finish();
   return 0;
 }

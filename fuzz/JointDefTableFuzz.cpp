@@ -82,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   world.Release(door);
   world.Release(frame);
-  world.ExpectEmpty();
+  world.Finish();
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
@@ -84,8 +85,10 @@ struct ComponentWorld {
     zyn::FreeInstanceSlot(instance->handle.slotIndex);
   }
 
-  /// Traps when anything is left in the world.
-  void ExpectEmpty() {
+  /// Delivers the input's queued events (their messages would pile up otherwise), then traps
+  /// when anything is left in the world.
+  void Finish() {
+    zyn::GetEventManager()->ProcessQueued();
     zyn::PhysicsWorld& world = *client.World();
     if (world.BodyCount() != 0 || world.ShapeCount() != 0 || world.JointCount() != 0) __builtin_trap();
   }

@@ -48,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ragdoll->IndexOfBoneDef(&desc, *character);
   }
   world.Release(character);
-  world.ExpectEmpty();
+  world.Finish();
   return 0;
 }

@@ -57,6 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   delete rope;
   if (a != nullptr) physics.RemoveBody(a);
   if (b != nullptr) physics.RemoveBody(b);
-  world.ExpectEmpty();
+  world.Finish();
   return 0;
 }
