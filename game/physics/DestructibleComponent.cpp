@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/collision/CollideComponent.h"
 #include "engine/collision/CollideComponentArray.h"

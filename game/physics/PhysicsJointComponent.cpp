@@ -1,5 +1,7 @@
 #include "game/physics/PhysicsJointComponent.h"
 
+#include <cstring>
+
 #include "engine/collision/InstanceMarkers.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
@@ -112,8 +114,24 @@ void ReplayDestroy(const InstanceHandle* handles, uint32_t, const void* payload)
 PhysicsWorld* JointWorld() { return GetMultibodyClient().World(); }
 
 PhysicsJointComponent::~PhysicsJointComponent() {
+  // The owner's rigid body may outlive this component: its watches of our ranges go first.
+  if (RigidbodyComponent* rigid = FindRigidbodyComponent(owner)) {
+    for (const RangeWatch& w : watches_) {
+      rigid->RemoveJointWatches(w.mode, w.jointIndex, w.range, w.axis, static_cast<int64_t>(w.range));
+    }
+  }
   DropIncoming();
   ReleaseAll();
+}
+
+void PhysicsJointComponent::ForgetWatch(const RangeWatch& key) {
+  for (uint32_t i = 0; i < watches_.Count(); ++i) {
+    const RangeWatch& w = watches_[i];
+    if (w.jointIndex == key.jointIndex && w.range == key.range && w.axis == key.axis && w.mode == key.mode) {
+      watches_.EraseAt(i);
+      return;
+    }
+  }
 }
 
 PhysicsJointEntry* PhysicsJointComponent::Find(uint16_t jointIndex) {
@@ -482,12 +500,13 @@ void PhysicsJointComponent::EnableJointRange(uint16_t jointIndex, int32_t range,
   if (def.type != type) return;
   const uint32_t watchMode = def.selector;
   auto watch = [&](uint32_t axis, float low, float high) {
+    const RangeWatch key{jointIndex, static_cast<uint32_t>(range), axis, watchMode};
+    rigid->RemoveJointWatches(watchMode, jointIndex, key.range, axis, range);  // one watch per key
+    ForgetWatch(key);
     if (enable) {
-      rigid->AddJointWatch(watchMode, jointIndex, static_cast<uint32_t>(range), axis, low, high,
-                           static_cast<uint32_t>(range), &OnJointRangeChanged, owner->handle.slotIndex,
-                           owner->handle.uniqueId);
-    } else {
-      rigid->RemoveJointWatches(watchMode, jointIndex, static_cast<uint32_t>(range), axis, range);
+      rigid->AddJointWatch(watchMode, jointIndex, key.range, axis, low, high, key.range, &OnJointRangeChanged,
+                           owner->handle.slotIndex, owner->handle.uniqueId);
+      watches_.PushBack(key);
     }
   };
   // The axis and bounds by joint type: hinges and sliders keep their low bound in the axis word.

@@ -98,6 +98,7 @@ class PhysicsJointComponent final : public ISavableComponent {
   uint32_t LiveCount() const { return live_.Count(); }
   const PhysicsJointEntry* FindEntry(uint16_t jointIndex) const;
   uint32_t IncomingCount() const { return incoming_.Count(); }
+  uint32_t RangeWatchCount() const { return watches_.Count(); }
 
   const JointDefTable* definitions;
   Instance* owner;
@@ -124,8 +125,18 @@ class PhysicsJointComponent final : public ISavableComponent {
   static void OnJointRangeChanged(uint32_t selector, uint32_t jointIndex, uint32_t range, uint32_t axis,
                                   uint32_t key, uint32_t entered, uint32_t ownerSlot, uint32_t ownerId);
 
+  /// A range watch this component put on its owner's rigid body.
+  struct RangeWatch {
+    uint32_t jointIndex;
+    uint32_t range;
+    uint32_t axis;
+    uint32_t mode;
+  };
+  void ForgetWatch(const RangeWatch& key);
+
   Array<PhysicsJointEntry> live_;
   Array<IncomingJoint> incoming_;
+  Array<RangeWatch> watches_;
 };
 
 /// The world joints are made in: the multibody client's.

@@ -367,6 +367,14 @@ TEST_F(JointTest, ARangeWatchOnTheOwnersBodyReportsEnteringAndLeaving) {
   EXPECT_EQ(JointEvents().back().rangeIndex, 0u);
   joints.EnableJointRange(0, 0, false);
   EXPECT_EQ(rigid->WatchCount(), 0u);
+
+  // Enabled twice it is watched once; the component's end takes its watches off the body.
+  joints.EnableJointRange(0, 0, true);
+  joints.EnableJointRange(0, 0, true);
+  EXPECT_EQ(rigid->WatchCount(), 1u);
+  EXPECT_EQ(joints.RangeWatchCount(), 1u);
+  zyn::RemovePhysicsJointComponent(door);
+  EXPECT_EQ(rigid->WatchCount(), 0u);
 }
 
 }  // namespace
