@@ -1,9 +1,11 @@
 // Rope definitions: any bytes through the reader; what it accepts becomes a rope object whose
-// ends hang on two bodies, the world or nothing as the input says, set up, stepped, detached
-// at both ends, shifted and released. Nothing may be left in the world afterwards.
+// ends are fixed points or free ends as the definition says, set up, stepped, detached at both
+// ends, shifted and released. Nothing may be left in the world afterwards. Ends on bodies are
+// left to the unit tests: the definition keeps its bodies in 32-bit words, and the fuzz build's
+// world pools (without the replaced global new) are not low.
 //
-// Input: a flag byte (bit 0: body at A, bit 1: body at B, bit 2: detach A first), then the
-// 128-byte definition, then frame steps (float32 each, at most 40).
+// Input: a flag byte (bit 2: detach A first), then the 128-byte definition, then frame steps
+// (float32 each, at most 40).
 #include <cstdint>
 #include <cstring>
 
@@ -27,14 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (size < kHead) __builtin_trap();  // a short definition must be refused
-  zyn::PhysicsWorld& physics = *world.client.World();
-  zyn::PhysicsBody* a = (data[0] & 1) != 0 ? physics.AllocBody() : nullptr;
-  zyn::PhysicsBody* b = (data[0] & 2) != 0 ? physics.AllocBody() : nullptr;
-  if (a != nullptr) a->SetPosition(def.endA);
-  if (b != nullptr) b->SetPosition(def.endB);
-  def.bodyA = a;
-  def.bodyB = b;
-
   auto* rope = new zyn::RopeObject;
   rope->Construct();
   const bool set = rope->Setup(def);
@@ -55,8 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rope->Update(1.0f);
   rope->Release();
   delete rope;
-  if (a != nullptr) physics.RemoveBody(a);
-  if (b != nullptr) physics.RemoveBody(b);
   world.Finish();
   return 0;
 }

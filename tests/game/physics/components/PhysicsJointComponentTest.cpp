@@ -116,6 +116,17 @@ TEST_F(JointTest, GenericTypesMakeTheirKindsBetweenTheOwnerAndTheOther) {
   EXPECT_EQ(zyn::PhysicsJointQuery(scene.Object(V(5, 5, 5)), zyn::kJointCountQuery), 0u);  // no joints at all
 }
 
+TEST_F(JointTest, NoJointIsMadeOfTheTargetDriveKind) {
+  zyn::LeastJointKindServices services;
+  zyn::Matrix anchor;
+  anchor.SetIdentity();
+  const uint32_t before = scene.WorldJoints();
+  zyn::PhysicsBody* body = zyn::FindRigidbodyComponent(&door)->body;
+  EXPECT_EQ(services.CreateJointByKind(scene.World(), zyn::JointKind::kTargetDrive, nullptr, body, anchor), nullptr);
+  EXPECT_EQ(scene.WorldJoints(), before);
+  EXPECT_NE(services.CreateJointByKind(scene.World(), zyn::JointKind::kHinge, nullptr, body, anchor), nullptr);
+}
+
 TEST_F(JointTest, AJointToTheWorldHangsTheOwnersBodyOnNothing) {
   zyn::PhysicsJointComponent& joints = Joints();
   ASSERT_TRUE(Make(joints, 0, nullptr));
