@@ -458,4 +458,31 @@ void RopeSim::ShiftOrigin(const Vector3& delta) {
   for (int32_t j = 0; j < planeCount_; ++j) planes_[j].offset += Dot3(planes_[j].normal, delta);
 }
 
+Vector3 RopeSim::GetFirstOffPlanePosition() const {
+  if (particleCount_ == 0) return Vector3{};
+  for (int32_t i = 0; i < particleCount_; ++i) {
+    if (particles_[i].planeIndex == -1) return particles_[i].position;
+  }
+  return particles_[0].position;
+}
+
+Vector3 RopeSim::GetLastOffPlanePosition() const {
+  if (particleCount_ == 0) return Vector3{};
+  for (int32_t i = particleCount_ - 1; i >= 0; --i) {
+    if (particles_[i].planeIndex == -1) return particles_[i].position;
+  }
+  return particles_[particleCount_ - 1].position;
+}
+
+void RopeSim::DriveParticle(int32_t index, const Vector3& position, const Vector3& velocity) {
+  if (index < 0 || index >= particleCount_) return;
+  particles_[index].position = position;
+  particles_[index].velocity = velocity;
+  particles_[index].driven = 1;
+}
+
+void RopeSim::ClearDriven() {
+  for (int32_t i = 0; i < particleCount_; ++i) particles_[i].driven = 0;
+}
+
 }  // namespace zyn

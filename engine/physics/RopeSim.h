@@ -114,6 +114,15 @@ class RopeSim {
   /// Copies the planes out (room for kMaxPlanes each); returns their count.
   int32_t GetPlanes(Vector3* normals, float* offsets) const;
   void ShiftOrigin(const Vector3& delta);
+  /// Position of the first particle, from particle 0 on, that touches no plane; particle 0's
+  /// when every one does (the origin without particles).
+  Vector3 GetFirstOffPlanePosition() const;
+  /// The same searching from the last particle.
+  Vector3 GetLastOffPlanePosition() const;
+  /// The owner moves a particle: its position and velocity, held out of the integration.
+  void DriveParticle(int32_t index, const Vector3& position, const Vector3& velocity);
+  /// No particle is driven.
+  void ClearDriven();
 
   int32_t ParticleCount() const { return particleCount_; }
   RopeParticle& Particle(int32_t index) { return particles_[index]; }

@@ -16,6 +16,7 @@
 #include "game/physics/ExplosionDesc.h"
 #include "game/physics/MultibodyClient.h"
 #include "game/physics/ProxyComponent.h"
+#include "game/physics/ShapeClosestPoint.h"
 #include "engine/physics/ShapeUserRecord.h"
 #include "game/physics/WholeNumbers.h"
 
@@ -39,42 +40,6 @@ constexpr uint32_t kExplosionRawFlag = 0x10;
 constexpr uint32_t kExplosionPassedOnFlag = 0x40;
 /// Impulse cap per unit of mass.
 constexpr float kImpulseCapPerMass = 200.0f;
-
-// The point of the shape's geometry closest to p.
-Vector3 ClosestPointOnShape(const PhysicsShape& shape, const Vector3& p) {
-  Vector3 at;
-  Quaternion turn;
-  shape.GetWorldPose(&at, &turn);
-  const CollisionGeomEntry* entry = shape.collisionEntry;
-  if (entry == nullptr) return at;
-  switch (entry->type) {
-    case kEntrySphere:
-    case kEntryCapsule: {
-      Vector3 axisPoint = at;
-      if (entry->type == kEntryCapsule) {
-        const Vector3 half = QuaternionRotate(turn, Vector3{0.0f, 0.0f, 0.5f * entry->length, 0.0f});
-        const Vector3 a = phys::Sub(at, half);
-        const Vector3 d = phys::Scale(half, 2.0f);
-        const float dd = Dot3(d, d);
-        const float t = dd > 0.0f ? std::clamp(Dot3(phys::Sub(p, a), d) / dd, 0.0f, 1.0f) : 0.0f;
-        axisPoint = phys::MulAdd(a, d, t);
-      }
-      const Vector3 out = phys::Sub(p, axisPoint);
-      const float length = out.Length();
-      if (length <= entry->radius) return p;
-      return phys::MulAdd(axisPoint, out, entry->radius / length);
-    }
-    case kEntryBox: {
-      const Vector3 local = phys::RotateInverse(turn, phys::Sub(p, at));
-      const Vector3 h = phys::Scale(entry->size, 0.5f);
-      const Vector3 clamped{std::clamp(local.x, -h.x, h.x), std::clamp(local.y, -h.y, h.y),
-                            std::clamp(local.z, -h.z, h.z), 0.0f};
-      return phys::Add(at, QuaternionRotate(turn, clamped));
-    }
-    default:
-      return at;
-  }
-}
 
 // The shape's strength factor; false when the explosion has no effect on it.
 bool StrengthOf(const PhysicsShape& shape, float* s) {

@@ -18,7 +18,11 @@
 #include "engine/instance/components/MaterialSwap.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/components/SpawnComponent.h"
+#include "game/physics/BendieComponentArray.h"
+#include "game/physics/DestructibleComponentArray.h"
+#include "game/physics/PhysicsJointComponentArray.h"
 #include "game/physics/ProxyComponentArray.h"
+#include "game/physics/RagdollComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
 
@@ -38,14 +42,11 @@ Sparse<10> g_consumable, g_flag, g_impale, g_inventory;
 Sparse<20> g_netSync, g_stats;
 Sparse<50> g_hardAccessory, g_ik, g_waterVolume;
 Sparse<60> g_dynamicMarkup;
-Sparse<100> g_adrenalineMode, g_aiController, g_capabilities, g_squad, g_seeThrough, g_team, g_ragdoll,
+Sparse<100> g_adrenalineMode, g_aiController, g_capabilities, g_squad, g_seeThrough, g_team,
     g_spatialAwareness, g_npc;
 Sparse<200> g_bark, g_cloth, g_characterCustomization, g_inventoryMember, g_interact, g_loot, g_projectile,
     g_sensible, g_weapon;
-Sparse<250> g_bendie;
 Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
-Sparse<400> g_destructible;
-Sparse<500> g_physicsJoint;
 
 struct NamedArray {
   ComponentArrayBase* array;
@@ -76,7 +77,7 @@ const NamedArray kArrays[] = {
     {&g_consumable, "ConsumableComponentArray"},
     {&g_netSync, "NetSyncComponentArray"},
     {&g_loot, "LootComponentArray"},
-    {&g_ragdoll, "RagdollComponentArray"},
+    {&RagdollComponentArray(), "RagdollComponentArray"},
     {&MarkupComponentArray(), "MarkupComponentArray"},
     {&HealthComponentArray(), "HealthComponentArray"},
     {&PortableComponentArray(), "PortableComponentArray"},
@@ -86,9 +87,9 @@ const NamedArray kArrays[] = {
     {&g_squad, "SquadComponentArray"},
     {&g_weapon, "WeaponComponentArray"},
     {&g_projectile, "ProjectileComponentArray"},
-    {&g_bendie, "BendieComponentArray"},
+    {&BendieComponentArray(), "BendieComponentArray"},
     {&DamageComponentArray(), "DamageComponentArray"},
-    {&g_destructible, "DestructibleComponentArray"},
+    {&DestructibleComponentArray(), "DestructibleComponentArray"},
     {&NamedValueComponentArray(), "NamedValueComponentArray"},
     {&g_impale, "ImpaleComponentArray"},
     {&g_sensible, "SensibleComponentArray"},
@@ -101,7 +102,7 @@ const NamedArray kArrays[] = {
     {&g_adrenalineMode, "AdrenalineModeComponentArray"},
     {&g_seeThrough, "SeeThroughComponentArray"},
     {&g_dynamicMarkup, "DynamicMarkupComponentArray"},
-    {&g_physicsJoint, "PhysicsJointComponentArray"},
+    {&PhysicsJointComponentArray(), "PhysicsJointComponentArray"},
     {&ProxyComponentArray(), "ProxyComponentArray"},
     {&g_stats, "SurvivalInstinctComponentArray"},  // the stats records carry that name too
     {&g_inventory, "InventoryComponentArray"},
