@@ -94,6 +94,9 @@ void CollideComponent::Init(const CollideSettings* collideSettings, Instance& in
   settings = collideSettings;
   listener = nullptr;
   obstacle = nullptr;
+  // The settings' default words are where every instance's filter starts; ResetFilter then
+  // merges the object's flag bits in (a composite takes the defaults as they stand).
+  if (settings != nullptr) filter = settings->defaultFilter;
   ResetFilter();
   BuildPrimTables();
   CreateMessageListener();
