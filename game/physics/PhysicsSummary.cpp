@@ -5,6 +5,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/physics/ContactMessages.h"
 #include "game/physics/MultibodyClient.h"
 
 namespace zyn {
@@ -18,9 +19,11 @@ std::string PhysicsSummaryText() {
   for (const PhysicsBody* body = world->ActiveBodies(); body != nullptr; body = body->next) asleep += body->IsAsleep() ? 1 : 0;
   char text[192];
   std::snprintf(text, sizeof(text),
-                "Physics: %u bodies (%u asleep), %u shapes, %u joints, %u steps (%u split), peak %u contacts",
+                "Physics: %u bodies (%u asleep), %u shapes, %u joints, %u steps (%u split), peak %u contacts, %u contact "
+                "messages",
                 world->BodyCount(), asleep, world->ShapeCount(), world->JointCount(), world->StepCount(),
-                client != nullptr ? client->Timing().halvedSteps : 0u, world->PeakContactCount());
+                client != nullptr ? client->Timing().halvedSteps : 0u, world->PeakContactCount(),
+                ContactMessages::Get().DeliveredCount());
   return text;
 }
 

@@ -1,11 +1,15 @@
 #include "game/physics/VN9MultibodyClient.h"
 
+#include "game/physics/CollisionClassHandlers.h"
 #include "game/physics/CollisionClassRules.h"
 
 namespace zyn {
 
 void VN9MultibodyClient::OnInitialised() {
-  if (PhysicsWorld* world = World()) InstallCollisionClassRules(*world);
+  if (PhysicsWorld* world = World()) {
+    InstallCollisionClassRules(*world);
+    InstallCollisionClassHandlers(*world);
+  }
 }
 
 ServiceSlot<MultibodySystem>& MultibodyClientSlot() {
