@@ -1,5 +1,6 @@
 #include "game/physics/VN9MultibodyClient.h"
 
+#include "game/physics/CharacterFilters.h"
 #include "game/physics/CollisionClassHandlers.h"
 #include "game/physics/CollisionClassRules.h"
 
@@ -9,6 +10,7 @@ void VN9MultibodyClient::OnInitialised() {
   if (PhysicsWorld* world = World()) {
     InstallCollisionClassRules(*world);
     InstallCollisionClassHandlers(*world);
+    InstallCharacterFilters(*world);
   }
 }
 
