@@ -3,7 +3,7 @@
 // the physics client: state-control properties and state-table entries, the player's held
 // object, sensed target and seized enemy, an NPC's component, target, seized target and
 // alliance, and who holds an instance. The least answers: no records, nothing set, no
-// targets, every NPC active, alliances never friendly, nobody holds anything.
+// targets, every NPC active, alliances never allied or friendly, nobody holds anything.
 //
 //   const bool offensiveAllowed = zyn::GetCharacterContactQueries().PropertyBool(*npc, 547);
 
@@ -40,6 +40,10 @@ class CharacterContactQueries {
   virtual Instance* Holder(Instance& instance) = 0;
   /// The instance is carried in the inventory of an NPC of the given NPC's alliance.
   virtual bool CarriedByAlly(Instance& instance, Instance& npc) = 0;
+  /// The two NPCs' alliances are friendly.
+  virtual bool AlliancesFriendly(Instance& a, Instance& b) = 0;
+  /// The striking NPC's data lets it hit friends (its flag bit 3).
+  virtual bool HitsFriends(Instance& striker) = 0;
 };
 
 class NoCharacterContactQueries final : public CharacterContactQueries {
@@ -57,6 +61,8 @@ class NoCharacterContactQueries final : public CharacterContactQueries {
   bool SameAlliance(Instance&, Instance&) override { return false; }
   Instance* Holder(Instance&) override { return nullptr; }
   bool CarriedByAlly(Instance&, Instance&) override { return false; }
+  bool AlliancesFriendly(Instance&, Instance&) override { return false; }
+  bool HitsFriends(Instance&) override { return false; }
 };
 
 ServiceSlot<CharacterContactQueries>& CharacterContactQueriesSlot();

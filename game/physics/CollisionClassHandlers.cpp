@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsSoundRecord.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeUserRecord.h"
+#include "game/physics/CharacterContactQueries.h"
 #include "game/physics/CollisionClasses.h"
 #include "game/physics/ContactMessages.h"
 #include "game/physics/MultibodyClient.h"
@@ -229,6 +230,49 @@ bool NpcThrownContact(ContactPoint* contacts, uint32_t count) {
   return true;
 }
 
+bool NpcNpcContact(ContactPoint* contacts, uint32_t count) {
+  if (count == 0) return true;
+  const Pair pair(contacts[0], collision_class::kNpc);
+  if (pair.a.listener != nullptr && pair.b.listener != nullptr) {
+    Record(pair.a, contacts, count);
+    Record(pair.b, contacts, count);
+  }
+  const Side* striker = pair.a.Offensive() && pair.b.Struck()   ? &pair.a
+                        : pair.b.Offensive() && pair.a.Struck() ? &pair.b
+                                                                : nullptr;
+  if (striker == nullptr || pair.a.owner == nullptr || pair.b.owner == nullptr) return true;
+  const Side& struck = striker == &pair.a ? pair.b : pair.a;
+  CharacterContactQueries& queries = GetCharacterContactQueries();
+  if (queries.AlliancesFriendly(*pair.a.owner, *pair.b.owner) && !queries.HitsFriends(*striker->owner)) return true;
+  Strike(*striker, struck, contacts, count);
+  return true;
+}
+
+bool NpcPlayerContact(ContactPoint* contacts, uint32_t count) {
+  if (count == 0) return true;
+  const Pair pair(contacts[0], collision_class::kNpc);
+  const Side& npc = pair.a;
+  const Side& player = pair.b;
+  if (npc.OffensiveWide()) Strike(npc, player, contacts, count);
+  if (player.OffensiveWide()) Strike(player, npc, contacts, count);
+  PhysicsWorld* world = HandlerWorld();
+  if (world != nullptr && npc.listener != nullptr) {
+    ContactMessages::Get().PostEnemyContact(*world, npc.owner, player.owner, contacts, count);
+  }
+  if (world != nullptr && player.listener != nullptr) {
+    ContactMessages::Get().PostEnemyContact(*world, player.owner, npc.owner, contacts, count);
+  }
+  if (npc.listener == nullptr || player.listener == nullptr) return true;
+  Record(player, contacts, count);
+  const PhysicsBody* playerBody = player.shape != nullptr ? player.shape->body : nullptr;
+  const PhysicsBody* npcBody = npc.shape != nullptr ? npc.shape->body : nullptr;
+  const bool playerYields = playerBody != nullptr && npcBody != nullptr && playerBody->wakeLevel < npcBody->wakeLevel;
+  const bool npcYields = npc.owner != nullptr &&
+                         GetCharacterContactQueries().StateEntry(*npc.owner, character_state::kYieldsToPlayerEntry);
+  if (!(playerYields && npcYields)) Record(npc, contacts, count);
+  return true;
+}
+
 bool SoundRecordsOnly(ContactPoint* contacts, uint32_t count) {
   MakeSoundRecords(contacts, count);
   return true;
@@ -251,7 +295,8 @@ void InstallCollisionClassHandlers(PhysicsWorld& world) {
       {kPlayer, kPlayer, &PlayerPlayerContact},               {kPlayer, kInstanceCollision, &PlayerStrike},
       {kDataProxy, kStaticWorld, &SoundRecordsOnly},          {kDataProxy, kLooseObject, &SoundRecordsOnly},
       {kNpc, kLooseObject, &NpcObjectContact},                {kNpc, kInstanceCollision, &NpcStrike},
-      {kThrown, kNpc, &NpcThrownContact},
+      {kThrown, kNpc, &NpcThrownContact},                     {kNpc, kNpc, &NpcNpcContact},
+      {kNpc, kPlayer, &NpcPlayerContact},
   };
   for (const HandlerEntry& e : handlers) world.SetPairContactHandler(e.a, e.b, e.handler);
 }

@@ -5,8 +5,7 @@
 // messages are posted through ContactMessages, proxies and the sound manager record in place.
 //
 //   zyn::InstallCollisionClassHandlers(*client.World());   // after the client's Initialise
-//
-// Not here yet: the NPC-NPC and NPC-player contacts (alliances, character state tables).
+// The NPC-NPC and NPC-player contacts ask the character code (CharacterContactQueries).
 
 #include <cstdint>
 
@@ -30,6 +29,8 @@ bool PlayerStrike(ContactPoint* contacts, uint32_t count);
 bool NpcStrike(ContactPoint* contacts, uint32_t count);
 bool NpcObjectContact(ContactPoint* contacts, uint32_t count);
 bool NpcThrownContact(ContactPoint* contacts, uint32_t count);
+bool NpcNpcContact(ContactPoint* contacts, uint32_t count);
+bool NpcPlayerContact(ContactPoint* contacts, uint32_t count);
 bool SoundRecordsOnly(ContactPoint* contacts, uint32_t count);
 
 }  // namespace zyn

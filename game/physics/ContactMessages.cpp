@@ -28,6 +28,14 @@ struct PostedOffensive {
   CollisionGeomEntry* struckEntry;
 };
 
+/// What a posted "evEnemyCollideWithPlayer" carries: the records and the other's handle.
+struct PostedEnemy {
+  uint32_t generation;
+  uint32_t first;
+  uint32_t count;
+  InstanceHandle other;
+};
+
 Instance* StruckOwner(const PhysicsShape& shape) {
   const ShapeUserRecord* record = GetShapeUserRecord(&shape);
   return record != nullptr ? record->owner : nullptr;
@@ -80,6 +88,15 @@ bool ContactMessages::PostOffensive(PhysicsWorld& world, Instance* receiver, con
   return world.Commands().PostGame(&DeliverOffensive, handles, 2, &posted, sizeof posted);
 }
 
+bool ContactMessages::PostEnemyContact(PhysicsWorld& world, Instance* receiver, Instance* other,
+                                       const ContactPoint* contacts, uint32_t count) {
+  if (receiver == nullptr || other == nullptr) return false;
+  const Span span = Keep(contacts, count);
+  // The other character is named in the payload only: its leaving does not hold the message back.
+  const PostedEnemy posted{span.generation, span.first, span.count, other->handle};
+  return world.Commands().PostGame(&DeliverEnemyContact, &receiver->handle, 1, &posted, sizeof posted);
+}
+
 void ContactMessages::DeliverContacts(const InstanceHandle* handles, uint32_t, const void* payload) {
   const auto& posted = *static_cast<const PostedContacts*>(payload);
   ContactMessages& messages = Get();
@@ -101,6 +118,17 @@ void ContactMessages::DeliverOffensive(const InstanceHandle* handles, uint32_t, 
   const OffensiveContactPayload message{posted.offensive,  posted.offensiveEntry, struck, posted.struckPrimitive,
                                         posted.struckEntry, posted.count,          records};
   Instance::SendMessage(striker, kCollideWithOffensiveSphere, &message);
+  ++messages.delivered_;
+}
+
+void ContactMessages::DeliverEnemyContact(const InstanceHandle* handles, uint32_t, const void* payload) {
+  const auto& posted = *static_cast<const PostedEnemy*>(payload);
+  ContactMessages& messages = Get();
+  const ContactPoint* records = messages.Records({posted.generation, posted.first, posted.count});
+  Instance* receiver = GetInstance(handles[0]);
+  if (records == nullptr || receiver == nullptr) return;
+  const EnemyContactPayload message{posted.other.slotIndex, posted.other.uniqueId, records, posted.count};
+  Instance::SendMessage(receiver, kEnemyCollideWithPlayer, &message);
   ++messages.delivered_;
 }
 

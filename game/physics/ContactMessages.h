@@ -25,6 +25,7 @@ struct CollisionPrimRef;
 inline constexpr EventId kRigidBodyContactNotify = MakeEventId("evRigidBodyContactNotify");
 inline constexpr EventId kRigidBodyContactWithCharacterNotify = MakeEventId("evRigidBodyContactWithCharacterNotify");
 inline constexpr EventId kCollideWithOffensiveSphere = MakeEventId("evCollideWithOffensiveSphere");
+inline constexpr EventId kEnemyCollideWithPlayer = MakeEventId("evEnemyCollideWithPlayer");
 
 /// The payload of the two contact notifications.
 struct ContactRecordsPayload {
@@ -43,6 +44,14 @@ struct OffensiveContactPayload {
   const ContactPoint* records;
 };
 
+/// The payload of "evEnemyCollideWithPlayer": the other character's handle and the records.
+struct EnemyContactPayload {
+  uint32_t otherSlot;
+  uint32_t otherId;
+  const ContactPoint* records;
+  uint32_t count;
+};
+
 class ContactMessages {
  public:
   /// The game's one store (main thread only).
@@ -57,6 +66,9 @@ class ContactMessages {
   /// whom it strikes for); false without a receiver or a struck owner.
   bool PostOffensive(PhysicsWorld& world, Instance* receiver, const PhysicsShape& offensive, const PhysicsShape& struck,
                      const ContactPoint* contacts, uint32_t count);
+  /// Posts "evEnemyCollideWithPlayer" naming `other` to the receiver; false without both.
+  bool PostEnemyContact(PhysicsWorld& world, Instance* receiver, Instance* other, const ContactPoint* contacts,
+                        uint32_t count);
   /// Messages delivered since the start.
   uint32_t DeliveredCount() const { return delivered_; }
 
@@ -69,6 +81,7 @@ class ContactMessages {
   Span Keep(const ContactPoint* contacts, uint32_t count);
   static void DeliverContacts(const InstanceHandle* handles, uint32_t handleCount, const void* payload);
   static void DeliverOffensive(const InstanceHandle* handles, uint32_t handleCount, const void* payload);
+  static void DeliverEnemyContact(const InstanceHandle* handles, uint32_t handleCount, const void* payload);
   const ContactPoint* Records(const Span& span) const;
 
   std::vector<ContactPoint> records_;

@@ -34,11 +34,14 @@ class ScriptedCharacters final : public zyn::CharacterContactQueries {
   bool SameAlliance(zyn::Instance&, zyn::Instance&) override { return allied; }
   zyn::Instance* Holder(zyn::Instance& i) override { return Lookup(holders, &i); }
   bool CarriedByAlly(zyn::Instance& i, zyn::Instance&) override { return carriedByAlly.count(&i) != 0; }
+  bool AlliancesFriendly(zyn::Instance&, zyn::Instance&) override { return friendly; }
+  bool HitsFriends(zyn::Instance& striker) override { return hitsFriends.count(&striker) != 0; }
 
   std::set<std::pair<zyn::Instance*, uint32_t>> properties, entries;
-  std::set<zyn::Instance*> records, inactive, carriedByAlly;
+  std::set<zyn::Instance*> records, inactive, carriedByAlly, hitsFriends;
   std::map<zyn::Instance*, zyn::Instance*> held, sensed, seized, targets, holders;
   bool allied = false;
+  bool friendly = false;
 
  private:
   static zyn::Instance* Lookup(const std::map<zyn::Instance*, zyn::Instance*>& map, zyn::Instance* key) {

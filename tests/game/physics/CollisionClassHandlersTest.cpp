@@ -12,6 +12,8 @@
 #include "engine/physics/PhysicsSoundManager.h"
 #include "game/physics/CollisionClassHandlers.h"
 #include "game/physics/ContactMessages.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/CharacterContactQueries.h"
 #include "tests/game/physics/MultibodyFixtures.h"
 
 namespace {
@@ -31,6 +33,11 @@ void RecordMessage(zyn::Instance* instance, uint32_t id, const void* data) {
     const auto& payload = *static_cast<const zyn::ContactRecordsPayload*>(data);
     line += id == zyn::kRigidBodyContactNotify ? "contact " : "character ";
     line += std::to_string(payload.count);
+  } else if (id == zyn::kEnemyCollideWithPlayer) {
+    const auto& payload = *static_cast<const zyn::EnemyContactPayload*>(data);
+    const zyn::Instance* other = zyn::GetInstance({payload.otherSlot, payload.otherId});
+    line += "enemy " + (other != nullptr ? std::to_string(other->uniqueId) : std::string("gone")) + " " +
+            std::to_string(payload.count);
   } else if (id == zyn::kCollideWithOffensiveSphere) {
     const auto& payload = *static_cast<const zyn::OffensiveContactPayload*>(data);
     line += "offensive " + std::to_string(payload.count) + " on " + std::to_string(payload.struck->uniqueId);
@@ -55,12 +62,17 @@ class HandlersScene : public MultibodyScene {
   }
   zyn::Instance& Owner(uint32_t id) { return instances.Add(id, &RecordMessage); }
   /// A body-less shape of the class owned by the instance through a box of the surface type.
-  zyn::PhysicsShape* Shape(uint8_t collisionClass, zyn::Instance* owner, uint8_t surface) {
+  zyn::PhysicsShape* Shape(uint8_t collisionClass, zyn::Instance* owner, uint8_t surface, bool listens = false) {
     sets_.push_back(std::make_unique<CollisionSetBuilder>());
     sets_.back()->Box({.solid = surface, .dimensions = {1, 1, 1, 0}});
     zyn::PhysicsShape* shape = World().AllocShape();
+    zyn::ProxyComponent* listener = nullptr;
+    if (listens) {
+      listeners_.push_back(std::make_unique<zyn::ProxyComponent>());
+      listener = listeners_.back().get();
+    }
     records_.push_back(std::make_unique<zyn::ShapeUserRecord>(
-        zyn::ShapeUserRecord{owner, sets_.back()->Build()->entries, nullptr, nullptr}));
+        zyn::ShapeUserRecord{owner, sets_.back()->Build()->entries, nullptr, listener}));
     shape->SetOwner(records_.back().get());
     shape->SetCollisionClass(collisionClass);
     shapes_.push_back(shape);
@@ -91,6 +103,7 @@ class HandlersScene : public MultibodyScene {
   std::vector<std::unique_ptr<zyn::ShapeUserRecord>> records_;
   std::vector<zyn::PhysicsShape*> shapes_;
   std::vector<std::unique_ptr<CollisionSetBuilder>> sets_;
+  std::vector<std::unique_ptr<zyn::ProxyComponent>> listeners_;
 };
 
 using Handler = zyn::PairContactHandler;
@@ -108,7 +121,8 @@ TEST(CollisionClassHandlers, TheTableHoldsEachHandlerBothWaysRound) {
       {5, 0, &zyn::ProxyRecord},           {6, 0, &zyn::ProxyRecord},           {5, 2, &zyn::CharacterContactNotify},
       {9, 5, &zyn::CharacterContactNotify}, {5, 5, &zyn::PlayerPlayerContact}, {5, 1, &zyn::PlayerStrike},
       {4, 0, &zyn::SoundRecordsOnly},      {4, 2, &zyn::SoundRecordsOnly},      {6, 2, &zyn::NpcObjectContact},
-      {6, 1, &zyn::NpcStrike},             {9, 6, &zyn::NpcThrownContact},
+      {6, 1, &zyn::NpcStrike},             {9, 6, &zyn::NpcThrownContact},      {6, 6, &zyn::NpcNpcContact},
+      {6, 5, &zyn::NpcPlayerContact},
   };
   for (const Cell& c : cells) {
     EXPECT_EQ(scene.World().GetPairContactHandler(c.a, c.b), c.handler) << int(c.a) << "," << int(c.b);
@@ -215,6 +229,55 @@ TEST(CollisionClassHandlers, AReceiverGoneBeforeTheStepEndsHearsNothing) {
   scene.World().Commands().RunAll(scene.World());
   EXPECT_EQ(Heard(), (std::vector<std::string>{"51: contact 1"}));
   EXPECT_EQ(zyn::ContactMessages::Get().DeliveredCount(), before + 1);
+}
+
+/// Friendly alliances and a striker that hits friends, as a test sets them.
+class Alliances final : public zyn::CharacterContactQueries {
+ public:
+  bool PropertyBool(zyn::Instance&, uint32_t) override { return false; }
+  bool StateEntry(zyn::Instance&, uint32_t) override { return false; }
+  bool HasPlayerRecord(zyn::Instance&) override { return false; }
+  zyn::Instance* HeldObject(zyn::Instance&) override { return nullptr; }
+  zyn::Instance* SensedTarget(zyn::Instance&) override { return nullptr; }
+  zyn::Instance* SeizedEnemy(zyn::Instance&) override { return nullptr; }
+  bool HasNpcComponent(zyn::Instance&) override { return true; }
+  bool NpcActive(zyn::Instance&) override { return true; }
+  zyn::Instance* CurrentTarget(zyn::Instance&) override { return nullptr; }
+  zyn::Instance* SeizedTarget(zyn::Instance&) override { return nullptr; }
+  bool SameAlliance(zyn::Instance&, zyn::Instance&) override { return friendly; }
+  zyn::Instance* Holder(zyn::Instance&) override { return nullptr; }
+  bool CarriedByAlly(zyn::Instance&, zyn::Instance&) override { return false; }
+  bool AlliancesFriendly(zyn::Instance&, zyn::Instance&) override { return friendly; }
+  bool HitsFriends(zyn::Instance& striker) override { return &striker == hitter; }
+  bool friendly = false;
+  zyn::Instance* hitter = nullptr;
+};
+
+TEST(CollisionClassHandlers, NpcsStrikeEachOtherUnlessFriendlyAndTellThePlayerTheyMet) {
+  HandlersScene scene;
+  Alliances alliances;
+  zyn::ScopedService<zyn::CharacterContactQueries> use(zyn::CharacterContactQueriesSlot(), alliances);
+  zyn::Instance& guard = scene.Owner(71);
+  zyn::Instance& wolf = scene.Owner(72);
+  zyn::Instance& player = scene.Owner(73);
+  zyn::PhysicsShape* claw = scene.Shape(6, &wolf, 9, true);
+  zyn::PhysicsShape* hide = scene.Shape(6, &guard, 8, true);
+  EXPECT_TRUE(scene.Touch(hide, claw));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"72: offensive 1 on 71"}));
+  Heard().clear();
+  alliances.friendly = true;
+  EXPECT_TRUE(scene.Touch(hide, claw));
+  EXPECT_TRUE(Heard().empty()) << "friends do not strike";
+  alliances.hitter = &wolf;
+  EXPECT_TRUE(scene.Touch(claw, hide));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"72: offensive 1 on 71"})) << "unless the striker hits friends";
+  Heard().clear();
+  // The player: each side with a listener hears of the other.
+  EXPECT_TRUE(scene.Touch(scene.Shape(5, &player, 0, true), scene.Shape(6, &guard, 0, true), 2));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"71: enemy 73 2", "73: enemy 71 2"}));
+  Heard().clear();
+  EXPECT_TRUE(scene.Touch(scene.Shape(6, &guard, 7, false), scene.Shape(5, &player, 0, true)));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"71: offensive 1 on 73", "73: enemy 71 1"}));
 }
 
 }  // namespace
