@@ -3,6 +3,7 @@
 #include "game/physics/CharacterFilters.h"
 #include "game/physics/CollisionClassHandlers.h"
 #include "game/physics/CollisionClassRules.h"
+#include "game/physics/ImpactNotifier.h"
 
 namespace zyn {
 
@@ -11,6 +12,7 @@ void VN9MultibodyClient::OnInitialised() {
     InstallCollisionClassRules(*world);
     InstallCollisionClassHandlers(*world);
     InstallCharacterFilters(*world);
+    world->globalContactCallback = &GameContactCallback;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsSoundManager.h"
 #include "game/physics/CollisionClassHandlers.h"
 #include "game/physics/ContactMessages.h"
+#include "game/physics/ImpactNotifier.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/CharacterContactQueries.h"
 #include "tests/game/physics/MultibodyFixtures.h"
@@ -278,6 +279,42 @@ TEST(CollisionClassHandlers, NpcsStrikeEachOtherUnlessFriendlyAndTellThePlayerTh
   Heard().clear();
   EXPECT_TRUE(scene.Touch(scene.Shape(6, &guard, 7, false), scene.Shape(5, &player, 0, true)));
   EXPECT_EQ(Heard(), (std::vector<std::string>{"71: offensive 1 on 73", "73: enemy 71 1"}));
+}
+
+/// The impact calls the scripts would get: "self on other: own answer, other's answer".
+class RecordingImpacts final : public zyn::ImpactNotifier {
+ public:
+  void NotifyImpact(zyn::Instance& self, zyn::Instance& other, uintptr_t selfAnswer, uintptr_t otherAnswer) override {
+    calls.push_back(std::to_string(self.uniqueId) + " on " + std::to_string(other.uniqueId) + ": " +
+                    std::to_string(selfAnswer) + ", " + std::to_string(otherAnswer));
+  }
+  std::vector<std::string> calls;
+};
+
+uintptr_t AnswerImpact(zyn::Instance* instance, uint32_t query) {
+  return query == zyn::kImpactQuery ? instance->uniqueId * 10u : 0u;
+}
+
+TEST(CollisionClassHandlers, AnAcceptedPairOfTwoInstancesTellsBothScriptsAfterTheStep) {
+  HandlersScene scene;
+  RecordingImpacts impacts;
+  zyn::ScopedService<zyn::ImpactNotifier> use(zyn::ImpactNotifierSlot(), impacts);
+  ASSERT_EQ(scene.World().globalContactCallback, &zyn::GameContactCallback);
+  zyn::Instance& p = scene.instances.Add(81, nullptr, &AnswerImpact);
+  zyn::Instance& q = scene.instances.Add(82, nullptr, &AnswerImpact);
+  zyn::ContactPoint contact{};
+  contact.shape1 = scene.Shape(2, &p, 0);
+  contact.shape2 = scene.Shape(2, &q, 0);
+  zyn::GameContactCallback(&contact, 1, true);
+  EXPECT_TRUE(impacts.calls.empty()) << "not inside the step";
+  scene.World().Commands().RunAll(scene.World());
+  EXPECT_EQ(impacts.calls, (std::vector<std::string>{"81 on 82: 810, 820", "82 on 81: 820, 810"}));
+  impacts.calls.clear();
+  zyn::GameContactCallback(&contact, 1, false);  // refused by the handler
+  contact.shape2 = scene.Shape(2, &p, 0);
+  zyn::GameContactCallback(&contact, 1, true);   // one instance
+  scene.World().Commands().RunAll(scene.World());
+  EXPECT_TRUE(impacts.calls.empty());
 }
 
 }  // namespace
