@@ -119,6 +119,21 @@ void CollideComponent::SetFlagAndWake() {
   Wake();
 }
 
+void CollideComponent::ClearGroundWords() {
+  groundPrimitive = nullptr;
+  for (uint32_t& word : groundWords) word = 0;
+}
+
+void CollideComponent::PrepareForRemoval() {
+  if ((flags & kCollisionOff) != 0) {
+    flags |= kRemovedWhileOff;
+  } else {
+    flags &= ~kRemovedWhileOff;
+    ClearFlagAndWake();
+  }
+  ClearGroundWords();
+}
+
 void CollideComponent::ClearFlagAndWake() {
   flags &= ~kCollisionOff;
   Wake();

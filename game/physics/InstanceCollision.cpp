@@ -15,4 +15,11 @@ CollideComponent* CreateInstanceCollision(Instance& instance) {
   return CreateCollideComponent(instance.handle.slotIndex, instance.handle.uniqueId, settings);
 }
 
+void RemoveInstanceCollision(Instance& instance) {
+  CollideComponent* collide = FindCollideComponent(&instance);
+  if (collide == nullptr) return;
+  collide->PrepareForRemoval();
+  RemoveCollideComponent(instance.handle.slotIndex, instance.handle.uniqueId);
+}
+
 }  // namespace zyn
