@@ -94,6 +94,9 @@ void CollideComponent::Init(const CollideSettings* collideSettings, Instance& in
   settings = collideSettings;
   listener = nullptr;
   obstacle = nullptr;
+  // The settings' default words are where every instance's filter starts; ResetFilter then
+  // merges the object's flag bits in (a composite takes the defaults as they stand).
+  if (settings != nullptr) filter = settings->defaultFilter;
   ResetFilter();
   BuildPrimTables();
   CreateMessageListener();
@@ -114,6 +117,21 @@ void CollideComponent::CreateMessageListener() {
 void CollideComponent::SetFlagAndWake() {
   flags |= kCollisionOff;
   Wake();
+}
+
+void CollideComponent::ClearGroundWords() {
+  groundPrimitive = nullptr;
+  for (uint32_t& word : groundWords) word = 0;
+}
+
+void CollideComponent::PrepareForRemoval() {
+  if ((flags & kCollisionOff) != 0) {
+    flags |= kRemovedWhileOff;
+  } else {
+    flags &= ~kRemovedWhileOff;
+    ClearFlagAndWake();
+  }
+  ClearGroundWords();
 }
 
 void CollideComponent::ClearFlagAndWake() {

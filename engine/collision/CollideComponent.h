@@ -47,6 +47,7 @@ class CollideComponent final : public ISavableComponent {
  public:
   /// Bits of `flags`.
   static constexpr uint32_t kIgnoredByCast = 0x1;
+  static constexpr uint32_t kRemovedWhileOff = 0x2;  ///< the instance was removed with collision off
   static constexpr uint32_t kNoEnabledPrims = 0x4;
   static constexpr uint32_t kCollisionOff = 0x8;
   static constexpr uint32_t kNoImpactDamage = 0x10;
@@ -69,6 +70,11 @@ class CollideComponent final : public ISavableComponent {
   /// Set / clear kCollisionOff, then wake. Clear kNoEnabledPrims, then wake.
   void SetFlagAndWake();
   void ClearFlagAndWake();
+  /// Zeroes the ground words.
+  void ClearGroundWords();
+  /// The instance is being removed: collision off marks kRemovedWhileOff, else that bit is
+  /// cleared and the instance's geometries woken (ClearFlagAndWake); the ground words last.
+  void PrepareForRemoval();
   void ClearNoPrimsAndWake();
   /// Refreshes the broad-phase state of every geometry of the instance: static when it takes
   /// no dynamic pairs, else inactive while kLeavesContacts bits are set, else active.
@@ -139,6 +145,10 @@ class CollideComponent final : public ISavableComponent {
   int16_t preset = kNoPreset;
   uint32_t flags = 0;
   NavAgentGlue* obstacle = nullptr;
+  /// The static primitive the player's ground query found under the instance (null when it
+  /// hit none) and the three words the player code keeps and clears with it.
+  const void* groundPrimitive = nullptr;
+  uint32_t groundWords[3] = {};
 
  private:
   void AddRule(const CollidePrimRule& rule);

@@ -1,6 +1,7 @@
 #include "engine/collision/CollideComponentArray.h"
 
 #include "engine/collision/CollideBodies.h"
+#include "engine/collision/CollideDefinition.h"
 #include "engine/collision/CollideInstanceParts.h"
 #include "engine/collision/CollideSettings.h"
 #include "engine/collision/EntryInstances.h"
@@ -27,7 +28,10 @@ ComponentTable<CollideComponent>& CollideComponentArray() {
   return table;
 }
 
-void InitCollideComponentArray() { CollideComponentArray().Construct(kArrayName); }
+void InitCollideComponentArray() {
+  CollideComponentArray().Construct(kArrayName);
+  InstallCollideDefinitionHooks();
+}
 
 CollideComponent* CreateCollideComponent(uint32_t slot, uint32_t id, const CollideSettings* settings) {
   CollideComponent* component = CollideComponentArray().Add(slot, id);
@@ -109,8 +113,8 @@ uint32_t* NoEntryInstances::CollideFlags(Instance& instance) {
 }
 
 ServiceSlot<CollideInstanceParts>& CollideInstancePartsSlot() {
-  static NoCollideInstanceParts least;
-  static ServiceSlot<CollideInstanceParts> slot(least);
+  static InstanceCollideParts instanceParts;
+  static ServiceSlot<CollideInstanceParts> slot(instanceParts);
   return slot;
 }
 

@@ -20,7 +20,7 @@ namespace zyn {
 struct CollisionGeomEntry;
 
 ComponentTable<CollideComponent>& CollideComponentArray();
-/// Empties the array and names it.
+/// Empties the array and names it; registers the object loader's collide definition hooks.
 void InitCollideComponentArray();
 
 /// The component of {slot, id}; null for an id of 0, a slot out of range or in use. When the

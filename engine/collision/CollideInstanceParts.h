@@ -3,8 +3,7 @@
 // not model yet: the collision part of the object's model data (with the section it was
 // loaded in, for validation), the mesh's current collision model, the trigger component, the
 // object's kind, the transform's skeleton matrices, the carrier that resolves an attached
-// object's markers and the drawable. The least answers: no collision models, model 0, no
-// trigger, no composite, no matrices, no carrier marker.
+// object's markers and the drawable. InstanceCollideParts answers from the instance layer.
 
 #include <cstddef>
 #include <cstdint>
@@ -54,15 +53,19 @@ class CollideInstanceParts {
   virtual void MarkDrawableDirty(Instance& instance) = 0;
 };
 
-class NoCollideInstanceParts final : public CollideInstanceParts {
+/// The instance layer's answers, in force by default: the models and the section of the
+/// object's "CollideComponent" definition, the mesh component's current model, the transform
+/// component's matrices. No trigger component, composite object kind or carrier exists in
+/// the instance layer yet: those answer as the object had none.
+class InstanceCollideParts final : public CollideInstanceParts {
  public:
-  CollisionModelSource GetCollisionModels(const Instance&) override { return {}; }
-  uint32_t CurrentCollisionModel(const Instance&) override { return 0; }
+  CollisionModelSource GetCollisionModels(const Instance& instance) override;
+  uint32_t CurrentCollisionModel(const Instance& instance) override;
   void CreateTriggerComponent(Instance&) override {}
   bool IsCompositeObject(const Instance&) override { return false; }
-  SegmentMatrices GetSegmentMatrices(Instance&, bool) override { return {}; }
+  SegmentMatrices GetSegmentMatrices(Instance& instance, bool previous) override;
   int32_t FindCarrierMarker(Instance&, uint32_t, bool, Matrix&, bool) override { return 0; }
-  void MarkDrawableDirty(Instance&) override {}
+  void MarkDrawableDirty(Instance& instance) override;
 };
 
 ServiceSlot<CollideInstanceParts>& CollideInstancePartsSlot();

@@ -115,6 +115,18 @@ bool CollisionWorld::AcceptEntry(CollisionGeomEntry* entry, void* world) {
   return self->dynamicFilter_ == nullptr || self->dynamicFilter_(*entry, self->castFlags_);
 }
 
+bool CollisionWorld::RayCastWithFilters(uint32_t flags, const Vector3& start, const Vector3& end, RayHit* hit,
+                                        Instance* ignore, StaticRayFilter staticFilter, DynamicRayFilter dynamicFilter) {
+  const StaticRayFilter installedStatic = staticFilter_;
+  const DynamicRayFilter installedDynamic = dynamicFilter_;
+  staticFilter_ = staticFilter;
+  dynamicFilter_ = dynamicFilter;
+  const bool hitSomething = RayCast(flags, start, end, hit, ignore, nullptr);
+  staticFilter_ = installedStatic;
+  dynamicFilter_ = installedDynamic;
+  return hitSomething;
+}
+
 bool CollisionWorld::RayCast(uint32_t flags, const Vector3& start, const Vector3& end, RayHit* hit, Instance* ignore,
                              const Geom* sweep) {
   assert(std::this_thread::get_id() == castingThread_ && "casts mark instances: the world's own thread only");

@@ -106,6 +106,10 @@ class CollisionWorld {
   bool RayCast(uint32_t flags, const Vector3& start, const Vector3& end, RayHit* hit, Instance* ignore,
                const Geom* sweep);
   bool RayCastSimple(uint32_t flags, const Vector3& start, const Vector3& end, SimpleRayHit* hit, Instance* ignore);
+  /// RayCast (no sweep) with these filters in place of the installed ones for this cast only
+  /// (null accepts).
+  bool RayCastWithFilters(uint32_t flags, const Vector3& start, const Vector3& end, RayHit* hit, Instance* ignore,
+                          StaticRayFilter staticFilter, DynamicRayFilter dynamicFilter);
   /// Casts from the query's start to its end and fills it.
   void RayCastQuery(uint32_t flags, RayQuery* query, Instance* ignore);
 

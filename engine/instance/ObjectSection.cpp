@@ -7,6 +7,7 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/AccessoryEntry.h"
+#include "engine/instance/ComponentDefinitionHooks.h"
 #include "engine/instance/ComponentRegistry.h"
 #include "engine/instance/DamageDefinition.h"
 #include "engine/instance/GameNotifier.h"
@@ -185,14 +186,31 @@ void CheckComponentEntries(const ObjectRecord& record, const ObjectDescription& 
     const void* data = entries[i].data.Get();
     const uint32_t key = entries[i].key;
     bool fits = true;
-    if (key == ComponentKey("HealthComponent")) {
+    const char* why = "";
+    if (const ComponentDefinitionHooks* hooks = FindComponentDefinitionHooks(key)) {
+      fits = data != nullptr && hooks->fits(data, record.data, record.dataSize, &why);
+    } else if (key == ComponentKey("HealthComponent")) {
       fits = HealthDataFits(static_cast<const HealthData*>(data), record.data, record.dataSize);
     } else if (key == ComponentKey("DamageComponent")) {
       fits = DamageDefinitionFits(static_cast<const DamageDefinition*>(data), record.data, record.dataSize);
     } else if (key == ComponentKey("FlammableComponent")) {
       fits = FlammableDataFits(static_cast<const FlammableData*>(data), record.data, record.dataSize);
     }
-    if (!fits) FatalError("Object %u is broken: its component definition %u does not fit its section\n", record.objectId, i);
+    if (!fits)
+      FatalError("Object %u is broken: its component definition %u does not fit its section%s%s\n", record.objectId, i,
+                 *why != '\0' ? ": " : "", why);
+  }
+}
+
+// Runs the load (or unload) step of every definition entry whose key has hooks registered.
+void RunDefinitionSteps(const ObjectDescription* description, bool loading) {
+  if (description == nullptr || description->componentEntries == nullptr) return;
+  const ComponentDefinitionEntry* entries = description->componentEntries.Get();
+  for (uint32_t i = 0; i < description->componentEntryCount; ++i) {
+    const ComponentDefinitionHooks* hooks = FindComponentDefinitionHooks(entries[i].key);
+    if (hooks == nullptr || entries[i].data == nullptr) continue;
+    const ComponentDefinitionHooks::StepFn step = loading ? hooks->loaded : hooks->unloaded;
+    if (step != nullptr) step(entries[i].data.Get());
   }
 }
 
@@ -240,6 +258,7 @@ void ObjectSection::ReleaseResource(ResolveHandle handle) {
   if (record->state == kObjectResident) {
     if (g_unloadHook != nullptr) g_unloadHook(*record);
     const ObjectDescription* description = data->description;
+    RunDefinitionSteps(description, false);
     const uint32_t lists = description != nullptr ? description->segmentListCount : 0;
     data->description = nullptr;  // the first three words
     data->flags1 = 0;
@@ -285,6 +304,7 @@ void ObjectSection::Construct(ResolveHandle handle, const ResolveSectionRecord&)
                            ? CountCommands(data, description->commands)
                            : 0;
   BindNamedObject(data);
+  RunDefinitionSteps(description, true);
   if (g_loadHook != nullptr) g_loadHook(*record);
 }
 

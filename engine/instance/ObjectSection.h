@@ -6,7 +6,9 @@
 //
 //   zyn::InstallObjectSections();          // after zyn::InitResolve
 //   zyn::SetObjectLoadHook(&CheckMyData);  // a higher system looks at each object built
-// The game notifier hears of each object constructed and released.
+// The game notifier hears of each object constructed and released. Component definitions
+// whose layout a higher subsystem owns are checked and stepped through the hooks that
+// subsystem registered (ComponentDefinitionHooks.h).
 //
 // Runs on the thread that updates the file system.
 

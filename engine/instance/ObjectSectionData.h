@@ -96,7 +96,10 @@ struct ObjectDescription {
   float scale;   // the render model's scale when flags2 has 0x10000
   float tuning;  // an instance's tuning value (60.0 for an object without header)
   uint32_t componentEntryCount;
-  Ptr32<const ComponentDefinitionEntry> componentEntries;  // the component block's definitions
+  // The component block's definitions, each {key, data} (ComponentRegistry.h). Besides the
+  // registered components' records, "CollideComponent" names the object's collision:
+  // {collide settings, collision models} (engine/collision/CollideDefinition.h).
+  Ptr32<const ComponentDefinitionEntry> componentEntries;
 };
 static_assert(sizeof(ObjectDescription) == 80);
 static_assert(offsetof(ObjectDescription, flags1) == 0 && offsetof(ObjectDescription, flags2) == 4);

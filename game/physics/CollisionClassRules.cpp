@@ -7,28 +7,12 @@
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeUserRecord.h"
+#include "game/physics/CollisionClasses.h"
 
 namespace zyn {
 
 namespace {
 
-enum CollisionClass : uint8_t {
-  kStaticWorld = 0,
-  kInstanceCollision = 1,
-  kLooseObject = 2,
-  kDataProxy = 4,
-  kPlayer = 5,
-  kNpc = 6,
-  kPlant = 7,
-  kNeverSolid = 8,
-  kThrown = 9,
-};
-
-/// Surface types the filters test.
-constexpr uint8_t kNoSurface = 0;
-constexpr uint8_t kIgnoresStaticA = 6;
-constexpr uint8_t kStruck = 8;
-constexpr uint8_t kOffensive = 9;
 /// The primitive flag both sides of an object pair need.
 constexpr uint8_t kObjectPairFlag = 0x4;
 
@@ -62,7 +46,7 @@ bool StaticSurfaceFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
   const CollisionPrimRef* primitive = PrimitiveOf(shapeB != nullptr ? shapeB : shapeA);
   if (primitive == nullptr) return true;
   const uint8_t surface = CollisionPrimRef::GetSurfaceType(*primitive);
-  return surface != kStruck && surface != kIgnoresStaticA;
+  return surface != collision_class::kStruck && surface != collision_class::kIgnoresStaticA;
 }
 
 bool ObjectObjectFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
@@ -71,8 +55,8 @@ bool ObjectObjectFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
   if (pa != nullptr && pb != nullptr) {
     const uint8_t sa = CollisionPrimRef::GetSurfaceType(*pa);
     const uint8_t sb = CollisionPrimRef::GetSurfaceType(*pb);
-    if (sa == kNoSurface || sb == kNoSurface) return false;
-    if (sa == sb && (sa == kStruck || sa == kOffensive)) return false;
+    if (sa == collision_class::kNoSurface || sb == collision_class::kNoSurface) return false;
+    if (sa == sb && (sa == collision_class::kStruck || sa == collision_class::kOffensive)) return false;
   }
   return ObjectCheck(OwnerOf(shapeA), OwnerOf(shapeB), pa, pb);
 }
@@ -82,14 +66,14 @@ bool ObjectPairFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
   const CollisionPrimRef* pb = PrimitiveOf(shapeB);
   if (pa != nullptr && pb != nullptr) {
     const uint8_t sa = CollisionPrimRef::GetSurfaceType(*pa);
-    if (sa == CollisionPrimRef::GetSurfaceType(*pb) && (sa == kStruck || sa == kOffensive)) return false;
+    if (sa == CollisionPrimRef::GetSurfaceType(*pb) && (sa == collision_class::kStruck || sa == collision_class::kOffensive)) return false;
   }
   return ObjectCheck(OwnerOf(shapeA), OwnerOf(shapeB), pa, pb);
 }
 
 bool ProxyClassFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
   if (shapeA == nullptr || shapeB == nullptr) return false;
-  const bool aIsProxy = shapeA->collisionClass == kDataProxy;
+  const bool aIsProxy = shapeA->collisionClass == collision_class::kDataProxy;
   Instance* x = OwnerOf(aIsProxy ? shapeA : shapeB);
   Instance* y = OwnerOf(aIsProxy ? shapeB : shapeA);
   if (x == y || IsPlayer(y)) return false;
@@ -104,23 +88,23 @@ void InstallCollisionClassRules(PhysicsWorld& world) {
     PairFilterFunction filter;
   };
   const FilterEntry filters[] = {
-      {kStaticWorld, kStaticWorld, &NeverTouch},
-      {kInstanceCollision, kStaticWorld, &NeverTouch},
-      {kPlant, kDataProxy, &NeverTouch},
-      {kPlant, kPlant, &NeverTouch},
-      {kLooseObject, kStaticWorld, &StaticSurfaceFilter},
-      {kDataProxy, kStaticWorld, &StaticSurfaceFilter},
-      {kInstanceCollision, kInstanceCollision, &ObjectObjectFilter},
-      {kLooseObject, kLooseObject, &ObjectPairFilter},
-      {kInstanceCollision, kLooseObject, &ObjectPairFilter},
-      {kThrown, kInstanceCollision, &ObjectPairFilter},
-      {kDataProxy, kInstanceCollision, &ProxyClassFilter},
-      {kDataProxy, kLooseObject, &ProxyClassFilter},
+      {collision_class::kStaticWorld, collision_class::kStaticWorld, &NeverTouch},
+      {collision_class::kInstanceCollision, collision_class::kStaticWorld, &NeverTouch},
+      {collision_class::kPlant, collision_class::kDataProxy, &NeverTouch},
+      {collision_class::kPlant, collision_class::kPlant, &NeverTouch},
+      {collision_class::kLooseObject, collision_class::kStaticWorld, &StaticSurfaceFilter},
+      {collision_class::kDataProxy, collision_class::kStaticWorld, &StaticSurfaceFilter},
+      {collision_class::kInstanceCollision, collision_class::kInstanceCollision, &ObjectObjectFilter},
+      {collision_class::kLooseObject, collision_class::kLooseObject, &ObjectPairFilter},
+      {collision_class::kInstanceCollision, collision_class::kLooseObject, &ObjectPairFilter},
+      {collision_class::kThrown, collision_class::kInstanceCollision, &ObjectPairFilter},
+      {collision_class::kDataProxy, collision_class::kInstanceCollision, &ProxyClassFilter},
+      {collision_class::kDataProxy, collision_class::kLooseObject, &ProxyClassFilter},
   };
   for (const FilterEntry& e : filters) world.SetPairFilter(e.a, e.b, e.filter);
-  const uint8_t discarded[] = {kInstanceCollision, kLooseObject, kNpc, kPlayer};
-  for (uint8_t other : discarded) world.SetPairContactHandler(kNeverSolid, other, &Discard);
-  world.SetPairContactHandler(kInstanceCollision, kStaticWorld, &Discard);
+  const uint8_t discarded[] = {collision_class::kInstanceCollision, collision_class::kLooseObject, collision_class::kNpc, collision_class::kPlayer};
+  for (uint8_t other : discarded) world.SetPairContactHandler(collision_class::kNeverSolid, other, &Discard);
+  world.SetPairContactHandler(collision_class::kInstanceCollision, collision_class::kStaticWorld, &Discard);
 }
 
 }  // namespace zyn

@@ -1,6 +1,7 @@
 #include "game/physics/InstanceCollision.h"
 
 #include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/CollideDefinition.h"
 #include "engine/collision/CollideInstanceParts.h"
 #include "engine/instance/Instance.h"
 
@@ -8,8 +9,17 @@ namespace zyn {
 
 CollideComponent* CreateInstanceCollision(Instance& instance) {
   if (GetCollideInstanceParts().GetCollisionModels(instance).models == nullptr) return nullptr;
-  // The object data's collide settings record has no place in the loaded object yet.
-  return CreateCollideComponent(instance.handle.slotIndex, instance.handle.uniqueId, nullptr);
+  const CollideDefinition* definition =
+      instance.objectData != nullptr ? FindCollideDefinition(*instance.objectData) : nullptr;
+  const CollideSettings* settings = definition != nullptr ? definition->settings.Get() : nullptr;
+  return CreateCollideComponent(instance.handle.slotIndex, instance.handle.uniqueId, settings);
+}
+
+void RemoveInstanceCollision(Instance& instance) {
+  CollideComponent* collide = FindCollideComponent(&instance);
+  if (collide == nullptr) return;
+  collide->PrepareForRemoval();
+  RemoveCollideComponent(instance.handle.slotIndex, instance.handle.uniqueId);
 }
 
 }  // namespace zyn

@@ -1,5 +1,7 @@
 #include "game/physics/MultibodyClient.h"
 
+#include "game/physics/ExplosionSight.h"
+
 #include <cstdio>
 
 #include "engine/collision/CollideComponentArray.h"
@@ -119,6 +121,8 @@ void MultibodyClient::Initialise() {
   frameStamp_ = 0;
   stepPhase_ = 0;
   world_.jointEventCallback = &ForwardJointEvent;
+  losFilterA = &ExplosionSightStaticFilter;
+  losFilterB = &IsNotPlayerOwned;
   if (PhysicsSoundManager::Get() == nullptr) {
     PhysicsSoundManager::Create(kDefaultPhysicsSoundSettings);
     ownsSounds_ = true;

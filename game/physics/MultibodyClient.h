@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "engine/collision/CollisionWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/physics/MultibodySystem.h"
 
@@ -124,6 +125,11 @@ class MultibodyClient : public MultibodySystem {
   void SetDebugPrint(DebugPrintHook hook) { debugPrint_ = hook; }
   /// What DrawMessage draws with (null: nothing is drawn; the counter still runs).
   void SetDebugText(DebugTextHook hook) { debugText_ = hook; }
+
+  /// The filters of an explosion's two line-of-sight casts (Initialise installs
+  /// ExplosionSightStaticFilter and IsNotPlayerOwned; null accepts).
+  StaticRayFilter losFilterA = nullptr;
+  DynamicRayFilter losFilterB = nullptr;
 
  protected:
   PhysicsWorld world_;

@@ -14,6 +14,7 @@
 #include "game/physics/BattleStimulus.h"
 #include "game/physics/CollisionSet.h"
 #include "game/physics/ExplosionDesc.h"
+#include "game/physics/ExplosionSight.h"
 #include "game/physics/MultibodyClient.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ShapeClosestPoint.h"
@@ -128,6 +129,16 @@ void MultibodyClient::ApplyExplosionToShape(const ExplosionDesc& explosion, Phys
     dist += 1.0f;
   }
   const float falloff = 1.0f - dist / explosion.radius;
+  const ShapeUserRecord* record = GetShapeUserRecord(shape);
+  Instance* owner = record != nullptr ? record->owner : nullptr;
+  if ((explosion.effectFlags & ExplosionDesc::kFirstSightTest) != 0 &&
+      !StaticSightClear(world_.Collision(), losFilterA, explosion.centre, q)) {
+    return;
+  }
+  if ((explosion.effectFlags & ExplosionDesc::kSecondSightTest) != 0 &&
+      !SightReachesOwner(world_.Collision(), losFilterB, explosion.centre, q, GetInstance(explosion.instigator), owner)) {
+    return;
+  }
   if (explosion.lift > 0.0f) d.z += explosion.lift * dist;
   if (d.IsNearZero()) d = Vector3{0.0f, 0.0f, 1.0f, 0.0f};
   d = phys::FastNormal(d);
@@ -137,8 +148,6 @@ void MultibodyClient::ApplyExplosionToShape(const ExplosionDesc& explosion, Phys
   const float cap = body != nullptr ? kImpulseCapPerMass * body->mass : kImpulseCapPerMass;
   const float strength = std::min(magnitude, cap);
   const Vector3 impulse = phys::Scale(d, strength);
-  const ShapeUserRecord* record = GetShapeUserRecord(shape);
-  Instance* owner = record != nullptr ? record->owner : nullptr;
   if (owner != nullptr && (explosion.damageAtEdge > 0 || explosion.damageAtCentre > 0)) {
     DeliverDamage(explosion, *owner, record->primitive, q, d, falloff, strength);
   }

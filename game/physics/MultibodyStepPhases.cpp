@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/instance/DamageServices.h"
+#include "game/physics/ContactMessages.h"
 #include "game/physics/MultibodyClient.h"
 
 namespace zyn {
@@ -33,6 +34,8 @@ void MultibodyClient::RunPhase(uint16_t phase, float dt) {
       stepDt_ = PrepareStep(dt);
       break;
     case 1:
+      // The contact messages of the step before have all been delivered by now.
+      ContactMessages::Get().BeginStep();
       world_.BeginStep(timing_.splitStep);
       break;
     case 2:
@@ -49,6 +52,7 @@ void MultibodyClient::RunPhase(uint16_t phase, float dt) {
     default: {
       const uint64_t phaseStart = clock_();
       if (timing_.splitStep) {
+        ContactMessages::Get().BeginStep();
         world_.Step(0.5f * h, false);
         ++timing_.halvedSteps;
       }

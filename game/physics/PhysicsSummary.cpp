@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "engine/core/log/Log.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/physics/ContactMessages.h"
 #include "game/physics/MultibodyClient.h"
 
 namespace zyn {
@@ -13,10 +15,15 @@ std::string PhysicsSummaryText() {
   if (world == nullptr) return "Physics: no world";
   // The game's client also tells how many steps ran as two halves.
   const auto* client = dynamic_cast<const MultibodyClient*>(&GetMultibodyClient());
+  uint32_t asleep = 0;
+  for (const PhysicsBody* body = world->ActiveBodies(); body != nullptr; body = body->next) asleep += body->IsAsleep() ? 1 : 0;
   char text[192];
-  std::snprintf(text, sizeof(text), "Physics: %u bodies, %u shapes, %u joints, %u steps (%u split), peak %u contacts",
-                world->BodyCount(), world->ShapeCount(), world->JointCount(), world->StepCount(),
-                client != nullptr ? client->Timing().halvedSteps : 0u, world->PeakContactCount());
+  std::snprintf(text, sizeof(text),
+                "Physics: %u bodies (%u asleep), %u shapes, %u joints, %u steps (%u split), peak %u contacts, %u contact "
+                "messages",
+                world->BodyCount(), asleep, world->ShapeCount(), world->JointCount(), world->StepCount(),
+                client != nullptr ? client->Timing().halvedSteps : 0u, world->PeakContactCount(),
+                ContactMessages::Get().DeliveredCount());
   return text;
 }
 

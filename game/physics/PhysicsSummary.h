@@ -2,7 +2,7 @@
 // The physics line of the benchmark run's log: what the multibody client's world holds
 // and how far it has stepped.
 //
-//   zyn::LogPhysicsSummary();   // "Physics: 0 bodies, 0 shapes, 0 joints, 812 steps (3 split), peak 0 contacts"
+//   zyn::LogPhysicsSummary();   // "Physics: 0 bodies (0 asleep), 0 shapes, 0 joints, 812 steps (3 split), peak 0 contacts, 0 contact messages"
 //   zyn::LogPhysicsLeftovers(); // level teardown: what no instance gave back
 
 #include <cstdint>

@@ -1,11 +1,19 @@
 #include "game/physics/VN9MultibodyClient.h"
 
+#include "game/physics/CharacterFilters.h"
+#include "game/physics/CollisionClassHandlers.h"
 #include "game/physics/CollisionClassRules.h"
+#include "game/physics/ImpactNotifier.h"
 
 namespace zyn {
 
 void VN9MultibodyClient::OnInitialised() {
-  if (PhysicsWorld* world = World()) InstallCollisionClassRules(*world);
+  if (PhysicsWorld* world = World()) {
+    InstallCollisionClassRules(*world);
+    InstallCollisionClassHandlers(*world);
+    InstallCharacterFilters(*world);
+    world->globalContactCallback = &GameContactCallback;
+  }
 }
 
 ServiceSlot<MultibodySystem>& MultibodyClientSlot() {

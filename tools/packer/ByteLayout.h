@@ -42,6 +42,13 @@ class ByteLayout {
     memcpy(bytes.data() + at, text.c_str(), text.size() + 1);
     return at;
   }
+  /// Appends another layout on a 16-byte boundary, its pointers moved with it; returns its offset.
+  uint32_t AppendLayout(const ByteLayout& other) {
+    const uint32_t at = Append(other.bytes.size(), true);
+    if (!other.bytes.empty()) memcpy(bytes.data() + at, other.bytes.data(), other.bytes.size());
+    for (const RecordPointer& pointer : other.pointers) pointers.push_back({at + pointer.offset, at + pointer.target});
+    return at;
+  }
   template <typename T>
   void Put(uint32_t offset, T value) {
     memcpy(bytes.data() + offset, &value, sizeof value);

@@ -24,10 +24,42 @@ uint32_t FlagWordOffset(uint8_t kind) {
   }
 }
 
-/// A box's full extents open its record; a capsule's radius and length are 16-bit values.
+/// A box's full extents open its record; a capsule's and sphere's radius and length are
+/// 16-bit values, and so is a sphere's centre.
 constexpr uint32_t kBoxSize = 0;
 constexpr uint32_t kCapsuleRadius = 38;
 constexpr uint32_t kCapsuleLength = 40;
+constexpr uint32_t kSphereRadius = 6;
+constexpr uint32_t kSphereCentre = 8;
+
+/// Where each kind keeps its centre, turn (none for spheres) and 16-bit mass.
+struct BodyFieldOffsets {
+  uint32_t centre, orientation, mass;
+};
+BodyFieldOffsets BodyFieldsOf(uint8_t kind) {
+  switch (kind) {
+    case zyn::kPrimSphere:
+      return {kSphereCentre, 0, 20};
+    case zyn::kPrimBox:
+      return {16, 32, 54};
+    case zyn::kPrimCapsule:
+      return {0, 16, 42};
+    default:
+      return {0, 16, 90};
+  }
+}
+
+void PutBodyFields(ByteLayout& out, uint32_t at, const CollisionPrimSource& prim) {
+  const BodyFieldOffsets offsets = BodyFieldsOf(prim.kind);
+  out.Put<uint16_t>(at + offsets.mass, prim.mass);
+  if (prim.kind == zyn::kPrimSphere) {
+    for (int i = 0; i < 3; ++i) out.Put<int16_t>(at + offsets.centre + 2 * i, static_cast<int16_t>(prim.centre[i]));
+    out.Put<uint16_t>(at + kSphereRadius, static_cast<uint16_t>(prim.size[0]));
+    return;
+  }
+  for (int i = 0; i < 3; ++i) out.Put<float>(at + offsets.centre + 4 * i, prim.centre[i]);
+  for (int i = 0; i < 4; ++i) out.Put<float>(at + offsets.orientation + 4 * i, prim.orientation[i]);
+}
 constexpr uint32_t kMarkerPosition = 8;
 constexpr uint32_t kMarkerRotation = 20;
 
@@ -43,6 +75,7 @@ uint32_t AppendRecord(ByteLayout& out, const CollisionPrimSource& prim) {
     return at;
   }
   const uint32_t at = AppendPrimRecord(out, prim.kind, prim.fields);
+  PutBodyFields(out, at, prim);
   out.Put<uint16_t>(at + FlagWordOffset(prim.kind), prim.flagWord);
   if (prim.kind == zyn::kPrimBox) PutVector3(out, at + kBoxSize, prim.size);
   if (prim.kind == zyn::kPrimCapsule) {

@@ -23,8 +23,13 @@ struct CollisionPrimSource {
   uint8_t kind = 1;
   PrimFields fields = {};
   uint16_t flagWord = 0;
-  /// Box: full extents; capsule: radius in size[0], length in size[1].
+  /// Box: full extents; capsule: radius in size[0], length in size[1]; sphere: radius in size[0].
   float size[3] = {};
+  /// Where the body and fixed shapes are made: the centre in the segment's space (a sphere's
+  /// as whole numbers), the turn of boxes, capsules and convex records, and the mass.
+  float centre[3] = {};
+  float orientation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  uint16_t mass = 0;
   /// Markers: id, key, local position and Euler rotation.
   uint16_t markerId = 0;
   uint16_t markerKey = 0;
@@ -33,6 +38,9 @@ struct CollisionPrimSource {
   /// Convex records: the description tree (record 0 the root).
   std::vector<GeomDescSource> tree = {};
 };
+
+/// Bit of the flag word: the primitive is part of the physics body (and of physics-only fixed shapes).
+inline constexpr uint16_t kPhysicalPrimFlag = 0x80;
 
 CollisionPrimSource SpherePrim(const PrimFields& fields = {});
 CollisionPrimSource BoxPrim(float x, float y, float z, const PrimFields& fields = {});

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/collision/CollideDefinition.h"
 #include "engine/instance/ComponentRegistry.h"
+#include "game/physics/RigidbodyComponent.h"
 
 #include "engine/core/skinning/SkeletonSegment.h"
 
@@ -66,6 +68,21 @@ uint32_t WriteSegmentLists(ByteLayout& out, const std::vector<SegmentListContent
   return table;
 }
 
+uint32_t AppendCollideDefinition(ByteLayout& out, const CollideDefinitionContents& collide) {
+  const uint32_t definition = out.Append(sizeof(zyn::CollideDefinition));
+  if (collide.settings)
+    out.Point(definition + offsetof(zyn::CollideDefinition, settings), out.AppendLayout(WriteCollideSettings(*collide.settings)));
+  out.Point(definition + offsetof(zyn::CollideDefinition, models), out.AppendLayout(WriteObjectCollision(collide.models)));
+  return definition;
+}
+
+uint32_t AppendPhysicalDefinition(ByteLayout& out, const PhysicalDefinitionContents& physical) {
+  const uint32_t definition = out.Append(zyn::kDefinitionFlags + sizeof(uint32_t));
+  memcpy(out.bytes.data() + definition + zyn::kDefinitionBodyParams, &physical.body, sizeof physical.body);
+  out.Put<uint8_t>(definition + zyn::kDefinitionFlags, physical.flags);
+  return definition;
+}
+
 // The header's component definition entries and the data each names.
 void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32_t at) {
   std::vector<std::pair<uint32_t, uint32_t>> written;  // {key, data offset}
@@ -73,6 +90,10 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
   if (object.damage)
     written.push_back({zyn::ComponentKey("DamageComponent"), AppendDamageDefinition(out, *object.damage)});
   if (object.layered) written.push_back({zyn::ComponentKey("AnimComponent"), AppendLayeredSet(out, object.layered->set)});
+  if (object.collide)
+    written.push_back({zyn::ComponentKey(zyn::kCollideDefinitionName), AppendCollideDefinition(out, *object.collide)});
+  if (object.physical)
+    written.push_back({zyn::ComponentKey("PhysicalComponent"), AppendPhysicalDefinition(out, *object.physical)});
   if (written.empty()) return;
   const uint32_t entries = out.Append(sizeof(zyn::ComponentDefinitionEntry) * written.size());
   for (size_t i = 0; i < written.size(); ++i) {

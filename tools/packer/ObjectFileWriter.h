@@ -2,7 +2,8 @@
 // Writes object section files (one section of type 11 under the object's id) in the loaded
 // layout the object table reads (engine/instance/ObjectSectionData.h): the object data, its
 // description, models, animation list, segment value lists, accessory pairs, command list,
-// component definitions (health, damage, the layered player's animation set),
+// component definitions (health, damage, collision, physical, the layered player's animation
+// set),
 // the animation graph lists and skeleton, and the object's data record, every pointer an
 // internal relocation.
 //
@@ -21,8 +22,10 @@
 #include "tools/packer/AnimGraphWriter.h"
 #include "tools/packer/ByteLayout.h"
 #include "tools/packer/DamageDefinitionWriter.h"
+#include "game/physics/BodyParams.h"
 #include "tools/packer/HealthDataWriter.h"
 #include "tools/packer/LayeredAnimSources.h"
+#include "tools/packer/ObjectCollisionWriter.h"
 #include "tools/packer/SectionFileWriter.h"
 
 namespace packer {
@@ -54,6 +57,20 @@ struct RecordResource {
   uint8_t sectionType;
 };
 
+/// The header's "CollideComponent" definition (engine/collision/CollideDefinition.h): the
+/// collision models and, when given, the collide settings.
+struct CollideDefinitionContents {
+  ObjectCollisionSource models;
+  std::optional<CollideSettingsSource> settings;
+};
+
+/// The header's "PhysicalComponent" definition: its flag byte (0x2 may be dynamic, 0x4 starts
+/// dynamic) and the body parameters it keeps inline.
+struct PhysicalDefinitionContents {
+  uint8_t flags = 0;
+  zyn::BodyParams body = zyn::kDefaultBodyParams;
+};
+
 struct ObjectContents {
   uint32_t objectId = 0;
   bool description = true;  // false: the object data's first word stays null
@@ -73,6 +90,8 @@ struct ObjectContents {
   std::vector<uint16_t> commands;  // written as given (end it with 0xFFFF); empty: no list
   std::optional<HealthDataContents> health;        // the header's "HealthComponent" definition
   std::optional<DamageDefinitionContents> damage;  // the header's "DamageComponent" definition
+  std::optional<CollideDefinitionContents> collide;    // the header's "CollideComponent" definition
+  std::optional<PhysicalDefinitionContents> physical;  // the header's "PhysicalComponent" definition
   std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
   std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
   std::optional<LayeredAnimContents> layered;  // the "AnimComponent" definition (animation set) and its clips

@@ -9,6 +9,7 @@
 #include "tools/packer/BankWriters.h"
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
+#include "tools/packer/PhysicsObjectSources.h"
 #include "tools/packer/UberRecordWriter.h"
 
 namespace packer {
@@ -90,6 +91,9 @@ class ObjectSourceReader {
       return (in >> dependency) && AtEnd(in) ? (object_->dependencies.push_back(dependency), true)
                                               : Fail(problem, "expected dependency NAME");
     }
+    bool handled = false;
+    const bool read = ReadPhysicsObjectLine(keyword, in, object_, &handled, problem);
+    if (handled) return read;
     switch (kind_) {
       case RecordKind::kGeneralBank: return BankLine(keyword, in, problem);
       case RecordKind::kGameFlow: return GameFlowLine(keyword, in, problem);

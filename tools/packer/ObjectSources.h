@@ -31,6 +31,8 @@
 //   camps COUNT                    zeroed camp records
 // progression:
 //   entry ID WORD WORD             a 12-byte record
+// The collision and physics statements (collision-model, collision-segment, box, sphere,
+// capsule, collide-filter, physical, sleep) are PhysicsObjectSources.h's.
 // "#" starts a comment.
 
 #include <string>

@@ -56,6 +56,7 @@ void DestroyBlockComponents(Instance& instance) {
   RemoveDamageComponent(instance);
   RemoveFlammableComponent(instance);
   RemoveMarkupComponent(instance);
+  RemoveInstanceCollision(instance);
 }
 
 }  // namespace zyn

@@ -274,15 +274,25 @@ TEST(CollideComponentTest, TheDefaultFilterTakesBitsFromTheObjectFlags) {
       {0x80, 0, 0x0001}, {0x08, 0, 0x0002}, {0x10, 0, 0x0008}, {0x20, 0, 0x0010},
       {0x40, 0, 0x0010}, {0x02, 0, 0x2040}, {0, 0x08, 0x0800}, {0xfe, 0x08, 0x285B},
   };
+  constexpr uint32_t kMergedBits = 0x285B;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.masks);
+    {
+      test::CollideFixture bare;
+      bare.objectData.headerFlags = c.first;
+      bare.objectData.flagWord = c.second;
+      CollideComponent* unset = bare.Create();
+      EXPECT_EQ(unset->filter.masks, c.masks) << "without settings the words start at 0";
+      EXPECT_EQ(unset->filter.category, 0x10u);
+    }
     test::CollideFixture f;
     f.objectData.headerFlags = c.first;
     f.objectData.flagWord = c.second;
+    // The settings' words are the start; the object's flags decide the merged bits.
     CollideComponent* collide = f.Create(f.SetSettings({.defaultFilter = {0xffffffff, 0x3, 7}}));
-    EXPECT_EQ(collide->filter.masks, c.masks);
-    EXPECT_EQ(collide->filter.category, 0x10u);
-    EXPECT_EQ(collide->filter.group, 0);
+    EXPECT_EQ(collide->filter.masks, (0xffffffffu & ~kMergedBits) | c.masks);
+    EXPECT_EQ(collide->filter.category, 0x13u);
+    EXPECT_EQ(collide->filter.group, 7);
     EXPECT_EQ(collide->preset, CollideComponent::kNoPreset);
     // Bits outside the merged ones keep their values.
     collide->filter = {0xffff0004, 0x1, 3};

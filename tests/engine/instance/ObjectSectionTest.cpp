@@ -5,6 +5,8 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/instance/AccessoryEntry.h"
+#include "engine/instance/ComponentCreation.h"
+#include "engine/instance/ComponentDefinitionHooks.h"
 #include "engine/instance/ComponentRegistry.h"
 #include "engine/instance/components/HealthData.h"
 #include "engine/resource/AnimationTable.h"
@@ -255,6 +257,87 @@ TEST_F(ObjectSectionTest, TheUnloadHookSeesTheResidentRecordAtTheLastRelease) {
   SetObjectUnloadHook(before);
   EXPECT_EQ(unloaded, std::vector<std::string>{"4 named lamp"});
   unloaded.clear();
+}
+
+// What the registered definition hooks saw, in order.
+std::vector<std::string>& DefinitionSteps() {
+  static std::vector<std::string> steps;
+  return steps;
+}
+
+// Registers hooks under the physical definition's key for one test; forgets them after.
+class ScopedPhysicalHooks {
+ public:
+  explicit ScopedPhysicalHooks(ComponentDefinitionHooks::FitsFn fits) {
+    DefinitionSteps().clear();
+    EXPECT_TRUE(RegisterComponentDefinitionHooks(
+        {ComponentKey("PhysicalComponent"), fits,
+         [](const void* data) {
+           DefinitionSteps().push_back("loaded flags " + std::to_string(static_cast<const uint8_t*>(data)[kPhysicalFlagsByte]));
+         },
+         [](const void*) { DefinitionSteps().push_back("unloaded"); }}));
+  }
+  ~ScopedPhysicalHooks() {
+    UnregisterComponentDefinitionHooks(ComponentKey("PhysicalComponent"));
+    DefinitionSteps().clear();
+  }
+};
+
+packer::ObjectContents WithPhysical(packer::ObjectContents object, uint8_t flags) {
+  object.physical.emplace();
+  object.physical->flags = flags;
+  return object;
+}
+
+TEST_F(ObjectSectionTest, RegisteredDefinitionHooksCheckAtLoadThenStepOnceEachWay) {
+  ScopedPhysicalHooks hooks([](const void* data, const void* section, uint32_t size, const char**) {
+    const auto* at = static_cast<const uint8_t*>(data);
+    const auto* begin = static_cast<const uint8_t*>(section);
+    DefinitionSteps().push_back(at >= begin && at < begin + size ? "fits inside" : "fits outside");
+    return true;
+  });
+  AddObject("lamp", WithPhysical(ObjectOf(4), 6));
+  LoadObject(4);
+  Pump();
+  LoadObject(4);  // a second use runs nothing
+  Pump();
+  ReleaseObject(4);
+  EXPECT_EQ(DefinitionSteps(), (std::vector<std::string>{"fits inside", "loaded flags 6"}));
+  ReleaseObject(4);
+  EXPECT_EQ(DefinitionSteps(), (std::vector<std::string>{"fits inside", "loaded flags 6", "unloaded"}));
+}
+
+TEST_F(ObjectSectionTest, ADefinitionItsHookRefusesIsFatalWithTheReason) {
+  EXPECT_EXIT(
+      {
+        ScopedPhysicalHooks hooks([](const void*, const void*, uint32_t, const char** why) {
+          *why = "made up fault";
+          return false;
+        });
+        AddObject("lamp", WithPhysical(ObjectOf(4), 0));
+        LoadObject(4);
+        Pump();
+      },
+      ::testing::ExitedWithCode(1), "Object 4 is broken: its component definition 0 does not fit its section: made up fault");
+}
+
+TEST(ComponentDefinitionHooksTest, TheTableKeepsOneEntryPerKeyAndRefusesWhenFull) {
+  const auto fits = [](const void*, const void*, uint32_t, const char**) { return true; };
+  EXPECT_FALSE(RegisterComponentDefinitionHooks({0, fits, nullptr, nullptr})) << "no key";
+  EXPECT_FALSE(RegisterComponentDefinitionHooks({7, nullptr, nullptr, nullptr})) << "no check";
+  std::vector<uint32_t> registered;
+  for (uint32_t key = 1000; key < 1000 + kMaxComponentDefinitionHooks + 1; ++key) {
+    if (FindComponentDefinitionHooks(key) == nullptr && RegisterComponentDefinitionHooks({key, fits, nullptr, nullptr}))
+      registered.push_back(key);
+  }
+  EXPECT_LE(registered.size(), kMaxComponentDefinitionHooks);
+  const uint32_t last = 1000 + kMaxComponentDefinitionHooks;
+  EXPECT_EQ(FindComponentDefinitionHooks(last), nullptr) << "the table is full before the ninth key";
+  const auto step = [](const void*) {};
+  EXPECT_TRUE(RegisterComponentDefinitionHooks({registered[0], fits, step, nullptr})) << "a key again replaces its hooks";
+  EXPECT_EQ(FindComponentDefinitionHooks(registered[0])->loaded, step);
+  for (uint32_t key : registered) UnregisterComponentDefinitionHooks(key);
+  for (uint32_t key : registered) EXPECT_EQ(FindComponentDefinitionHooks(key), nullptr) << key;
 }
 
 TEST_F(ObjectSectionTest, UsesAreCountedAndAHeldObjectIsNeverReleasedThroughItsRecord) {

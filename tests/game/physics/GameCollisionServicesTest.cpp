@@ -161,4 +161,29 @@ TEST(InstanceCollision, OnlyObjectsWithCollisionModelsGetACollideComponent) {
   zyn::InitCollideComponentArray();
 }
 
+TEST(InstanceCollision, RemovalMarksCollisionLeftOffClearsTheGroundWordsAndTakesTheComponent) {
+  MultibodyScene scene;
+  zyn::InitCollideComponentArray();
+  EveryInstanceCollides parts;
+  zyn::ScopedService<zyn::CollideInstanceParts> use(zyn::CollideInstancePartsSlot(), parts);
+  zyn::Instance& crate = scene.AddInstance(nullptr, false);
+  for (const bool off : {true, false}) {
+    zyn::CollideComponent* collide = zyn::CreateInstanceCollision(crate);
+    ASSERT_NE(collide, nullptr);
+    collide->flags = off ? zyn::CollideComponent::kCollisionOff : zyn::CollideComponent::kRemovedWhileOff;
+    static const int kGround = 0;
+    collide->groundPrimitive = &kGround;
+    collide->groundWords[2] = 7;
+    collide->PrepareForRemoval();
+    EXPECT_EQ(collide->flags & zyn::CollideComponent::kRemovedWhileOff, off ? zyn::CollideComponent::kRemovedWhileOff : 0u)
+        << off;
+    EXPECT_EQ(collide->groundPrimitive, nullptr);
+    EXPECT_EQ(collide->groundWords[2], 0u);
+    zyn::RemoveInstanceCollision(crate);
+    EXPECT_EQ(zyn::FindCollideComponent(&crate), nullptr) << "the component goes with the instance";
+  }
+  zyn::RemoveInstanceCollision(crate);  // none left: nothing
+  zyn::InitCollideComponentArray();
+}
+
 }  // namespace

@@ -3,13 +3,17 @@
 
 #include <string>
 
+#include "engine/collision/CollideComponentArray.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/instance/components/DamageInfo.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/MassProperties.h"
 #include "game/physics/ExplosionDesc.h"
+#include "game/physics/ExplosionSight.h"
+#include "game/physics/GameEntryInstances.h"
 #include "game/physics/PhysicsPushMessage.h"
 #include "tests/game/physics/MultibodyFixtures.h"
+#include "tests/support/StaticItemFixture.h"
 
 namespace {
 
@@ -149,6 +153,99 @@ TEST(MultibodyEffects, ExplosionsReachOnlyWhatTheyMayAndAreCapped) {
   blast.radius = 0.0f;
   scene.client.ApplyExplosion(blast);  // no radius: nothing
   scene.client.ApplyExplosionToInstance(blast, &near);
+}
+
+// A ball at the origin, an explosion 10 to its -x side, and a wall halfway between.
+struct SightScene {
+  explicit SightScene(const packer::StaticMeshSource& wallMesh) : wall(wallMesh) {
+    set.Sphere({.mass = 1, .radius = 1});
+    EXPECT_TRUE(scene.World().Collision().AddStaticItem(wall.item));
+  }
+  ~SightScene() { scene.World().Collision().RemoveStaticItem(wall.item); }
+  zyn::Instance& AddBall(const Vector3& at) {
+    zyn::Instance& ball = scene.AddInstance(set.Build());
+    ball.position = at;
+    EXPECT_TRUE(scene.client.CreateBody(ball, 0, nullptr, nullptr, 0.0f));
+    return ball;
+  }
+  static float Speed(zyn::Instance& instance) {
+    return zyn::FindRigidbodyComponent(&instance)->body->linearVelocity.Length();
+  }
+  MultibodyScene scene;
+  CollisionSetBuilder set;
+  test::StaticItemFixture wall;
+  // The game's answers for the casts: shape owners, collide flags, the ignore marks.
+  zyn::GameEntryInstances entries;
+  zyn::ScopedService<zyn::EntryInstances> useEntries{zyn::EntryInstancesSlot(), entries};
+};
+
+packer::StaticMeshSource WallAt(float x, uint32_t filterFlags = 0, uint32_t modelFlags = 0) {
+  packer::StaticMeshSource mesh;
+  test::AddWallFacingMinusX(&mesh, x, 4.0f);
+  mesh.filterFlags = filterFlags;
+  mesh.modelFlags = modelFlags;
+  return mesh;
+}
+
+TEST(MultibodyEffects, TheFirstSightTestStopsAtTheStaticWorldItsFilterKeeps) {
+  struct Case {
+    const char* what;
+    packer::StaticMeshSource wall;
+    uint32_t effectFlags;
+    bool pushed;
+  };
+  const Case cases[] = {
+      {"no test asked", WallAt(-5.0f), 0, true},
+      {"a wall in between", WallAt(-5.0f), zyn::ExplosionDesc::kFirstSightTest, false},
+      {"a wall behind the explosion", WallAt(-15.0f), zyn::ExplosionDesc::kFirstSightTest, true},
+      {"a see-through wall (filter bit 0x40)", WallAt(-5.0f, 0x40), zyn::ExplosionDesc::kFirstSightTest, true},
+  };
+  for (const Case& c : cases) {
+    SightScene s(c.wall);
+    zyn::Instance& ball = s.AddBall(Vector3{0, 0, 0, 0});
+    zyn::ExplosionDesc blast = Blast(Vector3{-10, 0, 0, 0}, 20.0f);
+    blast.effectFlags |= c.effectFlags;
+    s.scene.client.ApplyExplosion(blast);
+    EXPECT_EQ(SightScene::Speed(ball) > 0.0f, c.pushed) << c.what;
+  }
+  zyn::StaticCollisionItem off{};
+  SightScene s(WallAt(-5.0f, 0, 0x02));
+  EXPECT_FALSE(zyn::ExplosionSightStaticFilter(s.wall.item, 0)) << "a switched-off model";
+  EXPECT_TRUE(zyn::ExplosionSightStaticFilter(off, 0)) << "no model";
+}
+
+TEST(MultibodyEffects, TheSecondSightTestNeedsTheOwnerFirstOnTheRay) {
+  SightScene s(WallAt(-50.0f));
+  zyn::Instance& target = s.AddBall(Vector3{0, 0, 0, 0});
+  zyn::Instance& between = s.AddBall(Vector3{-4, 0, 0, 0});
+  zyn::ExplosionDesc blast = Blast(Vector3{-10, 0, 0, 0}, 20.0f);
+  blast.effectFlags |= zyn::ExplosionDesc::kSecondSightTest;
+  s.scene.client.ApplyExplosionToShape(blast, zyn::FindRigidbodyComponent(&target)->body->shapes);
+  EXPECT_EQ(SightScene::Speed(target), 0.0f) << "another instance's shape is in the way";
+  // The instigator is ignored by the cast (marked through its collide component's flags).
+  zyn::InitCollideComponentArray();
+  zyn::CollideComponent* collide =
+      zyn::CreateCollideComponent(between.handle.slotIndex, between.handle.uniqueId, nullptr);
+  ASSERT_NE(collide, nullptr);
+  blast.instigator = between.handle;
+  s.scene.client.ApplyExplosionToShape(blast, zyn::FindRigidbodyComponent(&target)->body->shapes);
+  EXPECT_GT(SightScene::Speed(target), 0.0f);
+  EXPECT_EQ(collide->flags & zyn::CollideComponent::kIgnoredByCast, 0u) << "the mark goes after the cast";
+  zyn::RemoveCollideComponent(between.handle.slotIndex, between.handle.uniqueId);
+  zyn::InitCollideComponentArray();
+  // A player's shape is passed over by the filter.
+  zyn::FindRigidbodyComponent(&target)->body->linearVelocity = Vector3{};
+  blast.instigator = {};
+  between.flags |= zyn::Instance::kPlayerFlag;
+  s.scene.client.ApplyExplosionToShape(blast, zyn::FindRigidbodyComponent(&target)->body->shapes);
+  EXPECT_GT(SightScene::Speed(target), 0.0f);
+  // What the target carries counts as the target.
+  between.flags &= ~zyn::Instance::kPlayerFlag;
+  between.parent = &target;
+  zyn::FindRigidbodyComponent(&target)->body->linearVelocity = Vector3{};
+  s.scene.client.ApplyExplosionToShape(blast, zyn::FindRigidbodyComponent(&target)->body->shapes);
+  EXPECT_GT(SightScene::Speed(target), 0.0f);
+  between.parent = nullptr;
 }
 
 zyn::DamageInfo g_damage;

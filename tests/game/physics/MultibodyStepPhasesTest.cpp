@@ -209,7 +209,10 @@ TEST(MultibodyStepPhases, TheSummaryCountsSplitStepsAndTeardownCountsLeftovers) 
   MultibodyScene scene;
   zyn::ScopedService<zyn::MultibodySystem> use(zyn::MultibodyClientSlot(), scene.client);
   for (int frame = 0; frame < 4; ++frame) RunFrame(scene.client, 1.5f);
-  EXPECT_EQ(zyn::PhysicsSummaryText(), "Physics: 0 bodies, 0 shapes, 0 joints, 6 steps (2 split), peak 0 contacts");
+  const std::string summary = zyn::PhysicsSummaryText();
+  EXPECT_EQ(summary.rfind("Physics: 0 bodies (0 asleep), 0 shapes, 0 joints, 6 steps (2 split), peak 0 contacts, ", 0), 0u)
+      << summary;
+  EXPECT_NE(summary.find(" contact messages"), std::string::npos) << "the messages counted since the start";
   EXPECT_EQ(zyn::LogPhysicsLeftovers(), 0u);
   zyn::PhysicsBody* body = scene.World().AllocBody();
   zyn::PhysicsShape* shape = scene.World().AllocShape();

@@ -176,6 +176,47 @@ TEST(ObjectSourcesTest, ReadsTheLayeredPlayersSetClipsAndSkinnedModel) {
   EXPECT_EQ(file.primary, 0) << "the object stays the primary section";
   EXPECT_EQ(file.sections[1].type, 2);
   EXPECT_EQ(file.sections[1].id, 7001u);
+TEST(ObjectSourcesTest, ReadsCollisionModelsSettingsAndThePhysicalDefinition) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 14\n"
+                                "box 2 4 6 0 0 3 40 physical\n"          // opens model 0, segment 0
+                                "collision-segment 0x8\n"
+                                "sphere 1 0 0 -2 5\n"
+                                "collision-model\n"
+                                "capsule 1 4 0.5 0 0 12 physical\n"
+                                "collide-filter 0x30001 4 -1\n"
+                                "physical 6 0.25 0.75\n"
+                                "sleep 0.1 0.2 30\n",
+                                "deer.object.txt", &object, &error))
+      << error;
+  ASSERT_TRUE(object.collide.has_value());
+  const auto& models = object.collide->models.models;
+  ASSERT_EQ(models.size(), 2u);
+  ASSERT_EQ(models[0].segments.size(), 2u);
+  EXPECT_EQ(models[0].segments[1].flags, 0x8u);
+  const CollisionPrimSource& box = models[0].segments[0].prims.at(0);
+  EXPECT_EQ(box.kind, 5);
+  EXPECT_EQ(box.size[2], 6.0f);
+  EXPECT_EQ(box.centre[2], 3.0f);
+  EXPECT_EQ(box.mass, 40);
+  EXPECT_EQ(box.flagWord, kPhysicalPrimFlag);
+  const CollisionPrimSource& sphere = models[0].segments[1].prims.at(0);
+  EXPECT_EQ(sphere.kind, 1);
+  EXPECT_EQ(sphere.size[0], 1.0f);
+  EXPECT_EQ(sphere.centre[2], -2.0f);
+  EXPECT_EQ(sphere.flagWord, 0) << "not part of the body";
+  ASSERT_EQ(models[1].segments.size(), 1u) << "a primitive after a model line opens its first segment";
+  EXPECT_EQ(models[1].segments[0].prims.at(0).size[1], 4.0f);
+  ASSERT_TRUE(object.collide->settings.has_value());
+  EXPECT_EQ(object.collide->settings->defaultFilter.masks, 0x30001u);
+  EXPECT_EQ(object.collide->settings->defaultFilter.group, -1);
+  ASSERT_TRUE(object.physical.has_value());
+  EXPECT_EQ(object.physical->flags, 6);
+  EXPECT_EQ(object.physical->body.friction, 0.75f);
+  EXPECT_EQ(object.physical->body.gravityScale, 1.0f);
+  EXPECT_EQ(object.physical->body.sleepDelay, 30.0f);
+  EXPECT_EQ(object.physical->body.flags, zyn::BodyParams::kCanSleep);
 }
 
 struct BrokenSource {
@@ -222,6 +263,16 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
       {"id 1\nanim-set 5\nclip 5 2 100\nkey 0 12 1 2\n", "x.object.txt:4: expected key BONE COMPONENT VALUES"},
       {"id 1\nanim-set 5\nrequest twice 0 0 5\n", "x.object.txt:3: expected request once|loop|hold"},
       {"id 1\nanim-set 5\nrequest loop 0 0 5 x\n", "x.object.txt:3: expected animation ids 1 to 21999"},
+      {"id 1\nbox 1 1 1 0 0 0\n", "x.object.txt:2: expected box SX SY SZ CX CY CZ MASS"},
+      {"id 1\nbox 1 1 1 0 0 0 5 solid\n", "x.object.txt:2: expected box SX SY SZ CX CY CZ MASS"},
+      {"id 1\nbox 1 1 1 0 0 0 2.5\n", "x.object.txt:2: a primitive's mass is a whole number"},
+      {"id 1\nsphere 1.5 0 0 0 1\n", "x.object.txt:2: sphere dimensions are whole numbers"},
+      {"id 1\ncapsule 1 nan 0 0 0 1\n", "x.object.txt:2: expected capsule R L CX CY CZ MASS"},
+      {"id 1\ncollision-model 2\n", "x.object.txt:2: expected collision-model alone"},
+      {"id 1\ncollision-segment x\n", "x.object.txt:2: expected collision-segment [FLAGS]"},
+      {"id 1\ncollide-filter 1 2\n", "x.object.txt:2: expected collide-filter MASKS CATEGORY GROUP"},
+      {"id 1\nphysical 300 0 0\n", "x.object.txt:2: expected physical FLAGS RESTITUTION FRICTION"},
+      {"id 1\nsleep 1 1 1\n", "x.object.txt:2: sleep before physical"},
   };
   for (const BrokenSource& c : cases) {
     ObjectContents object;

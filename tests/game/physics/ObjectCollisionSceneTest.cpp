@@ -1,0 +1,142 @@
+// Objects whose sections carry their collision, born into the game's physics world through
+// the real instance-side services: a fixed ground and a dynamic prop dropped on it, read from
+// the same source statements the sample data uses.
+#include <gtest/gtest.h>
+
+#include "engine/collision/CollideComponent.h"
+#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/CollideDefinition.h"
+#include "engine/instance/ComponentCreation.h"
+#include "engine/instance/ComponentDefinitionHooks.h"
+#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/Instance.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/physics/GameCollideBodies.h"
+#include "game/physics/GameEntryInstances.h"
+#include "game/physics/GameInstanceLinks.h"
+#include "game/physics/GameInstancePhysicsWorld.h"
+#include "game/physics/InstanceCollision.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/VN9MultibodyClient.h"
+#include "tests/engine/instance/ObjectTestSupport.h"
+#include "tests/game/physics/MultibodyFixtures.h"
+#include "tools/packer/ObjectSources.h"
+
+namespace zyn::test {
+namespace {
+
+constexpr const char* kGroundSource =
+    "id 1\nbox 400 400 4 0 0 -2 0\nphysical 0 0 1\ncollide-filter 0xFFFF 0x4 0\n";
+constexpr const char* kPropSource =
+    "id 2\nbox 0.6 1.4 2 0 0.4 1 60 physical\nphysical 6 0 1\nsleep 0.05 0.05 30\ncollide-filter 0xFFFF 0x4 0\n";
+// Short frames, as the benchmark runs them: a contact is found a step late, so a body sinks
+// about one step's fall into what it lands on and is not pushed back out.
+constexpr float kFrame = 0.05f;
+constexpr int kFrames = 1000;  // the fall, then the 30 time units before it sleeps
+
+class ObjectCollisionScene : public ObjectTest {
+ protected:
+  ObjectCollisionScene() {
+    AddObjectList("2\n1,ground\n2,prop\n");
+    ReadObjectList();
+    InitCollideComponentArray();
+    ConstructRigidbodyComponentArray();
+    ::test::ScriptedNow() = 1000;
+    ::test::ScriptedTick() = 0;
+    client.SetClock(&::test::ReadScriptedNow);
+    client.Initialise();
+  }
+  ~ObjectCollisionScene() override {
+    ConstructRigidbodyComponentArray();
+    InitCollideComponentArray();
+    UnregisterComponentDefinitionHooks(ComponentKey(kCollideDefinitionName));
+  }
+
+  const ObjectRecord* Load(const char* source, const std::string& name) {
+    packer::ObjectContents object;
+    std::string error;
+    EXPECT_TRUE(packer::ParseObjectSource(source, name + ".object.txt", &object, &error)) << error;
+    AddObject(name, object);
+    LoadObject(object.objectId);
+    Pump();
+    return IsObjectResident(object.objectId);
+  }
+
+  // Births an instance of the object at the place: its block, its collision, its entry.
+  Instance& Born(const ObjectRecord& record, const Vector3& at) {
+    Instance& instance = instances.Add(nextId_++);
+    instance.objectData = &record.facts;
+    instance.position = at;
+    EXPECT_TRUE(AssignObjectComponentBlock(instance));
+    EXPECT_NE(CreateInstanceCollision(instance), nullptr);
+    const auto* physical = static_cast<const uint8_t*>(
+        GetObjectComponent(&instance)->block.Definition(ComponentWord::kPhysical));
+    instance.AddToPhysicsWorldAtBirth(physical != nullptr && (physical[kPhysicalFlagsByte] & kPhysicalDynamic) != 0);
+    return instance;
+  }
+
+  void RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      client.BeginFrame();
+      client.AdvanceStepPhases(kFrame, 2);
+      client.AdvanceStepPhase(kFrame);
+      client.AdvanceStepPhase(kFrame);
+      client.FinishStep();
+      client.SyncAllInstancesToBodies();
+    }
+  }
+
+  void Remove(Instance& instance) {
+    instance.RemoveFromPhysicsWorld();
+    RemoveCollideComponent(instance.handle.slotIndex, instance.handle.uniqueId);
+  }
+
+  ::test::InstanceWorld instances;
+  GameInstanceLinks links;
+  GameInstancePhysicsWorld entry;
+  GameCollideBodies bodies;
+  GameEntryInstances entries;
+  ScopedService<MultibodyInstanceLinks> useLinks{MultibodyInstanceLinksSlot(), links};
+  ScopedService<InstancePhysicsWorld> useEntry{InstancePhysicsWorldSlot(), entry};
+  ScopedService<CollideBodies> useBodies{CollideBodiesSlot(), bodies};
+  ScopedService<EntryInstances> useEntries{EntryInstancesSlot(), entries};
+  VN9MultibodyClient client;
+  ScopedService<MultibodySystem> useClient{MultibodyClientSlot(), client};
+
+ private:
+  uint32_t nextId_ = 100;
+};
+
+TEST_F(ObjectCollisionScene, APropDroppedOnTheGroundComesToRestOnIt) {
+  const ObjectRecord* groundObject = Load(kGroundSource, "ground");
+  const ObjectRecord* propObject = Load(kPropSource, "prop");
+  ASSERT_NE(groundObject, nullptr);
+  ASSERT_NE(propObject, nullptr);
+  Instance& ground = Born(*groundObject, Vector3{0, 0, 0, 0});
+  Instance& prop = Born(*propObject, Vector3{6, 0, 2, 0});
+  const CollideComponent* collide = FindCollideComponent(&prop);
+  ASSERT_NE(collide, nullptr);
+  EXPECT_EQ(collide->settings, FindCollideDefinition(propObject->facts)->settings.Get()) << "the object's settings";
+  EXPECT_EQ(FindRigidbodyComponent(&ground), nullptr) << "the ground stays fixed";
+  const RigidbodyComponent* rigid = FindRigidbodyComponent(&prop);
+  ASSERT_NE(rigid, nullptr);
+  ASSERT_NE(rigid->body, nullptr);
+  EXPECT_FLOAT_EQ(rigid->body->mass, 60.0f);
+  EXPECT_EQ(client.World()->ShapeCount(), 2u);
+  RunFrames(kFrames);
+  EXPECT_GT(client.World()->PeakContactCount(), 0u);
+  EXPECT_TRUE(rigid->body->IsAsleep()) << "at rest";
+  // The box's bottom (1 below its centre) lies on the ground's top at 0, less the sink; the
+  // instance follows its body.
+  EXPECT_NEAR(rigid->body->position.z, 1.0f, 0.1f);
+  EXPECT_NEAR(prop.position.z, 0.0f, 0.1f);
+  EXPECT_NEAR(prop.position.x, 6.0f, 0.01f);
+  Remove(prop);
+  Remove(ground);
+  EXPECT_EQ(client.World()->BodyCount(), 0u);
+  EXPECT_EQ(client.World()->ShapeCount(), 0u);
+}
+
+}  // namespace
+}  // namespace zyn::test
