@@ -4,6 +4,7 @@
 #include "engine/core/symbols/Symbol.h"
 #include "engine/instance/ComponentArrayBase.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/script/natives/NsInstance.h"
 #include "engine/script/ScriptComponentServices.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptRegistry.h"
@@ -37,6 +38,10 @@ ServiceSlot<ScriptComponentServices>& ScriptComponentServicesSlot() {
   static LeastScriptComponentServices least;
   static ServiceSlot<ScriptComponentServices> slot(least);
   return slot;
+}
+
+void LeastScriptComponentServices::BindInstance(ScriptObject& object, Instance* instance) {
+  if (auto* native = dynamic_cast<NsInstance*>(&object)) native->BindInstance(instance);
 }
 
 ScriptObject* ScriptComponent::Object() const { return static_cast<ScriptObject*>(object.Get()); }

@@ -46,7 +46,8 @@ class LeastScriptComponentServices final : public ScriptComponentServices {
   uint32_t DefaultScriptSection() override { return 0; }
   ClassName DefaultInstanceClass() override { return {}; }
   uint32_t ObjectDataScriptSection(const Instance&) override { return 0; }
-  void BindInstance(ScriptObject&, Instance*) override {}
+  /// Instance-family native objects keep the instance's handle.
+  void BindInstance(ScriptObject& object, Instance* instance) override;
   void ScriptObjectBound(Instance&) override {}
   void ScriptObjectStarted(Instance&) override {}
   void ReleaseInstanceEvent(ScriptObject&) override {}

@@ -2,6 +2,7 @@
 
 #include "engine/script/ScriptRegistry.h"
 #include "engine/script/natives/CoreEvents.h"
+#include "engine/script/natives/GameEvents.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/TableNativeType.h"
 #include "engine/script/natives/UnimplementedNatives.h"
@@ -18,6 +19,7 @@ void UnregisterNativeScriptTypes() {
   ScriptRegistry& registry = GetScriptRegistry();
   for (const NativeTypeRow& row : NativeTypeRows()) registry.UnregisterNativeType(row.packagePath, row.typeName);
   ForgetCoreEventHandlers();
+  ForgetGameEventHandlers();
 }
 
 }  // namespace zyn

@@ -10,6 +10,7 @@
 #include "engine/script/ScriptType.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/CoreEvents.h"
+#include "engine/script/natives/GameEvents.h"
 #include "engine/script/natives/IdentifierNativeType.h"
 #include "engine/script/natives/LivePositions.h"
 #include "engine/script/natives/NtClock.h"
@@ -17,6 +18,7 @@
 #include "engine/script/natives/SmallValueTypes.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/NsCoreBase.h"
+#include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/UnimplementedNatives.h"
 
 namespace zyn {
@@ -44,6 +46,7 @@ bool TableNativeType::Bind(ScriptType* type) {
   NativeScriptType::Bind(type);
   const TypeRecord& record = type->View();
   if (strcmp(Row().className, "NsCoreBase") == 0) RecordCoreEventHandlers(record);
+  if (strcmp(Row().className, "NsGameBase") == 0) RecordGameEventHandlers(record);
   uint16_t positions[kMaxNativesPerType];
   const uint32_t count = NativePositions(Row(), positions);
   const uint32_t first = FirstNativeIndex(row_);
@@ -68,9 +71,30 @@ bool TableNativeType::Bind(ScriptType* type) {
   return IsBound();
 }
 
+namespace {
+
+// The object bases that stand for an engine instance (the rest are plain game objects).
+constexpr const char* kInstanceBases[] = {"NsInstance",         "NsNpcBase",           "NsPlayerBase",
+                                          "NsPortableBase",     "NsUberObjectBase",    "NsWeaponBase",
+                                          "NsTriggerPlaneBase", "NsTriggerVolumeBase", "NsWaterVolumeBase"};
+
+bool IsInstanceBase(const char* className) {
+  for (const char* base : kInstanceBases)
+    if (strcmp(base, className) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
 ScriptObject* TableNativeType::CreateObject(ScriptType* type) {
-  auto* object = new NsCoreBase(type);
-  object->SetExpansion(new NeCoreBase(object));
+  ScriptObject* object = nullptr;
+  if (strcmp(Row().className, "NsCoreBase") == 0) {
+    object = new NsCoreBase(type);
+    object->SetExpansion(new NeCoreBase(object));
+    return object;
+  }
+  object = IsInstanceBase(Row().className) ? new NsInstance(type) : new NsGameBase(type);
+  object->SetExpansion(new NeGameBase(object));
   return object;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/script/ScriptManager.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/shell/data/GeneralBank.h"
+#include "game/shell/scripts/GameBaseNatives.h"
 #include "engine/script/natives/GameGlobals.h"
 
 namespace zyn {
@@ -19,7 +20,10 @@ class GameScriptLayer final : public ScriptLayer {
  public:
   void CreateSingletons() override {}
   void CreateLayerList() override {}
-  void RegisterNativeScriptTypes() override { zyn::RegisterNativeScriptTypes(); }
+  void RegisterNativeScriptTypes() override {
+    InstallGameNatives();
+    zyn::RegisterNativeScriptTypes();
+  }
   void CreateGlobalObjectList() override {}
   void CreateGeneralBankScriptObject(const uint8_t*, uint32_t) override {
     const uint32_t section = GetGeneralBankGlobalsSection();
