@@ -50,7 +50,8 @@ class LeastScriptComponentServices final : public ScriptComponentServices {
   void BindInstance(ScriptObject& object, Instance* instance) override;
   void ScriptObjectBound(Instance&) override {}
   void ScriptObjectStarted(Instance&) override {}
-  void ReleaseInstanceEvent(ScriptObject&) override {}
+  /// Method 65 of the instance base.
+  void ReleaseInstanceEvent(ScriptObject& object) override;
 };
 
 ServiceSlot<ScriptComponentServices>& ScriptComponentServicesSlot();

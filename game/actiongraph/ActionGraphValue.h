@@ -30,7 +30,7 @@ class AGRCString {
 };
 
 struct AGValue {
-  enum Kind : uint32_t { kNone = 0, kSignal = 1, kBool = 2, kInt = 3, kFloat = 4, kVector = 6, kString = 8 };
+  enum Kind : uint32_t { kNone = 0, kSignal = 1, kBool = 2, kInt = 3, kFloat = 4, kUnsigned = 5, kVector = 6, kString = 8 };
 
   uint32_t kind = kNone;
   uint32_t words[3] = {0, 0, 0};

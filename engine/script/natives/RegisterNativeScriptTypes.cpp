@@ -3,6 +3,7 @@
 #include "engine/script/ScriptRegistry.h"
 #include "engine/script/natives/CoreEvents.h"
 #include "engine/script/natives/GameEvents.h"
+#include "engine/script/natives/InstanceMethods.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/TableNativeType.h"
 #include "engine/script/natives/UnimplementedNatives.h"
@@ -20,6 +21,7 @@ void UnregisterNativeScriptTypes() {
   for (const NativeTypeRow& row : NativeTypeRows()) registry.UnregisterNativeType(row.packagePath, row.typeName);
   ForgetCoreEventHandlers();
   ForgetGameEventHandlers();
+  ForgetInstanceMethods();
 }
 
 }  // namespace zyn

@@ -12,6 +12,7 @@
 #include "engine/script/natives/CoreEvents.h"
 #include "engine/script/natives/GameEvents.h"
 #include "engine/script/natives/IdentifierNativeType.h"
+#include "engine/script/natives/InstanceMethods.h"
 #include "engine/script/natives/LivePositions.h"
 #include "engine/script/natives/NtClock.h"
 #include "engine/script/natives/NtMessageChannel.h"
@@ -47,6 +48,7 @@ bool TableNativeType::Bind(ScriptType* type) {
   const TypeRecord& record = type->View();
   if (strcmp(Row().className, "NsCoreBase") == 0) RecordCoreEventHandlers(record);
   if (strcmp(Row().className, "NsGameBase") == 0) RecordGameEventHandlers(record);
+  if (strcmp(Row().className, "NsInstance") == 0) RecordInstanceMethods(record);
   uint16_t positions[kMaxNativesPerType];
   const uint32_t count = NativePositions(Row(), positions);
   const uint32_t first = FirstNativeIndex(row_);

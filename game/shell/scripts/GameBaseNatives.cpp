@@ -17,6 +17,7 @@
 #include "engine/sound/SoundModeRequests.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/scripts/GameNativeArguments.h"
+#include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
 
@@ -191,6 +192,14 @@ std::span<const BuiltNative> GameBaseNatives() {
   return natives;
 }
 
-void InstallGameNatives() { InstallBuiltNatives("NsGameBase", GameBaseNatives()); }
+void InstallGameNatives() {
+  InstallBuiltNatives("NsGameBase", GameBaseNatives());
+  InstallBuiltNatives("NsInstance", InstanceNatives());
+}
+
+void UninstallGameNatives() {
+  InstallBuiltNatives("NsGameBase", {});
+  InstallBuiltNatives("NsInstance", {});
+}
 
 }  // namespace zyn

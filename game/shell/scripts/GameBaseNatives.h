@@ -20,5 +20,7 @@ std::span<const BuiltNative> GameBaseWorldNatives();
 
 /// Installs the game's native lists with the script layer.
 void InstallGameNatives();
+/// Takes them out again (tests).
+void UninstallGameNatives();
 
 }  // namespace zyn

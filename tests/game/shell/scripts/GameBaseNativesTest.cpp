@@ -29,6 +29,7 @@
 #include "game/shell/scripts/PostGameMessage.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
+#include "tests/game/shell/scripts/NativeWords.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace test {
@@ -42,18 +43,6 @@ NativeThunk GameNative(uint32_t position) {
     if (native.position == position) return native.thunk;
   ADD_FAILURE() << "no game-base native " << position;
   return nullptr;
-}
-
-uint32_t FloatWord(float value) {
-  uint32_t word = 0;
-  memcpy(&word, &value, sizeof word);
-  return word;
-}
-
-float WordFloat(uint32_t word) {
-  float value = 0;
-  memcpy(&value, &word, sizeof value);
-  return value;
 }
 
 // A script type of each native base the natives meet: a plain game object and an instance.
