@@ -76,4 +76,10 @@ NativeThunk FindBuiltNative(const NativeTypeRow& row, uint32_t position) {
   return nullptr;
 }
 
+LatentThunk FindBuiltLatentNative(const NativeTypeRow& row, uint32_t position) {
+  for (const BuiltNative& native : BuiltNativesOf(row))
+    if (native.position == position) return native.latent;
+  return nullptr;
+}
+
 }  // namespace zyn

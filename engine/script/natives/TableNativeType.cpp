@@ -63,7 +63,9 @@ bool TableNativeType::Bind(ScriptType* type) {
     const MethodRecord& method = record.methods[position];
     const bool latent = method.signature.Get() != nullptr && method.signature->kind != SignatureRecord::kFunction;
     const NativeThunk built = latent ? nullptr : FindBuiltNative(Row(), position);
+    const LatentThunk builtLatent = latent ? FindBuiltLatentNative(Row(), position) : nullptr;
     if (built != nullptr) BindNative(position, built);
+    else if (builtLatent != nullptr) BindNative(position, builtLatent);
     else if (Row().group == NativeGroup::kFirstWordEquals && !latent) BindNative(position, &FirstWordEqualsNative);
     else if (latent) BindNative(position, UnimplementedLatentThunk(first + i));
     else BindNative(position, UnimplementedNativeThunk(first + i));
@@ -128,14 +130,18 @@ void PositionNativeType::Assign(uint8_t* destination, const uint8_t* source) {
   if (destination != nullptr && source != nullptr && destination != source) memmove(destination, source, 3 * sizeof(float));
 }
 
+void* DescriptorBlock(uint32_t row, size_t size) {
+  void* block = ScriptAlloc(size);
+  if (block == nullptr)
+    FatalError("Out of memory registering native script type %s\n", NativeTypeRows()[row].typeName);
+  return block;
+}
+
 namespace {
 
 template <class Descriptor, class... Extra>
 TableNativeType* NewDescriptor(uint32_t row, const Extra&... extra) {
-  void* block = ScriptAlloc(sizeof(Descriptor));
-  if (block == nullptr)
-    FatalError("Out of memory registering native script type %s\n", NativeTypeRows()[row].typeName);
-  return ::new (block) Descriptor(row, extra...);
+  return ::new (DescriptorBlock(row, sizeof(Descriptor))) Descriptor(row, extra...);
 }
 
 // The rows whose values need operations of their own.
@@ -156,7 +162,42 @@ constexpr ValueOperations kValueOperations[] = {
 
 }  // namespace
 
+namespace {
+
+struct InstalledDescriptor {
+  const char* className = nullptr;
+  NativeDescriptorFactory make = nullptr;
+};
+
+// Room for the game's own value types: a handful.
+constexpr size_t kInstalledDescriptorRoom = 16;
+
+InstalledDescriptor (&InstalledDescriptors())[kInstalledDescriptorRoom] {
+  static InstalledDescriptor installed[kInstalledDescriptorRoom];
+  return installed;
+}
+
+}  // namespace
+
+void InstallNativeDescriptor(const char* className, NativeDescriptorFactory make) {
+  InstalledDescriptor* free = nullptr;
+  for (InstalledDescriptor& entry : InstalledDescriptors()) {
+    if (entry.className != nullptr && strcmp(entry.className, className) == 0) {
+      entry.make = make;
+      if (make == nullptr) entry.className = nullptr;
+      return;
+    }
+    if (entry.className == nullptr && free == nullptr) free = &entry;
+  }
+  if (make == nullptr) return;
+  if (free == nullptr) FatalError("No room to install the descriptor of %s\n", className);
+  *free = {className, make};
+}
+
 TableNativeType* NewTableNativeType(uint32_t row) {
+  for (const InstalledDescriptor& entry : InstalledDescriptors())
+    if (entry.className != nullptr && strcmp(entry.className, NativeTypeRows()[row].className) == 0)
+      return entry.make(row);
   if (const IdentifierRules* rules = IdentifierRulesOf(NativeTypeRows()[row].className))
     return NewDescriptor<IdentifierNativeType>(row, *rules);
   for (const ValueOperations& operations : kValueOperations)

@@ -19,7 +19,7 @@ namespace {
 enum class PayloadKind { kSignal, kBool, kInt, kFloat, kVector, kString };
 
 // The payload of the native's kind from the argument at `at`.
-AGValue Payload(PayloadKind kind, uint32_t n, const uint32_t* a, uint32_t at) {
+AGValue EventPayload(PayloadKind kind, uint32_t n, const uint32_t* a, uint32_t at) {
   switch (kind) {
     case PayloadKind::kSignal: return AGValue::Signal();
     case PayloadKind::kBool: return AGValue::Bool(BoolArgument(n, a, at));
@@ -35,48 +35,48 @@ AGValue Payload(PayloadKind kind, uint32_t n, const uint32_t* a, uint32_t at) {
   return AGValue::Signal();
 }
 
-void Broadcast(EventId id, const Instance* target, const AGValue& payload) {
+void EventBroadcast(EventId id, const Instance* target, const AGValue& payload) {
   GetEventManager()->Broadcast(id, target, static_cast<int32_t>(sizeof payload), &payload, 0);
 }
 
 // The members of the instance's composite (or its parent's), in order, then the instance.
-void BroadcastToCompositeAndInstance(EventId id, const Instance& instance, const AGValue& payload) {
+void EventBroadcastToCompositeAndInstance(EventId id, const Instance& instance, const AGValue& payload) {
   const UberObjectComposite* composite = UberObjectComposite::FromInstance(&instance);
   if (composite == nullptr) composite = GetParentComposite(&instance);
   if (composite != nullptr) {
     // A copy: a listener may end members while the event is delivered.
     const std::vector<InstanceHandle> members = composite->sections;
-    for (const InstanceHandle& member : members) Broadcast(id, member.IsSet() ? GetInstance(member) : nullptr, payload);
+    for (const InstanceHandle& member : members) EventBroadcast(id, member.IsSet() ? GetInstance(member) : nullptr, payload);
   }
-  Broadcast(id, &instance, payload);
+  EventBroadcast(id, &instance, payload);
 }
 
 template <PayloadKind kind>
-void SendToAll(void*, uint32_t n, const uint32_t* a, void*) {
-  AGValue payload = Payload(kind, n, a, 1);
-  Broadcast(static_cast<EventId>(WordArgument(n, a, 0)), nullptr, payload);
+void EventSendToAll(void*, uint32_t n, const uint32_t* a, void*) {
+  AGValue payload = EventPayload(kind, n, a, 1);
+  EventBroadcast(static_cast<EventId>(WordArgument(n, a, 0)), nullptr, payload);
   payload.Release();
 }
 
 template <PayloadKind kind>
-void SendToInstance(void*, uint32_t n, const uint32_t* a, void*) {
+void EventSendToInstance(void*, uint32_t n, const uint32_t* a, void*) {
   const Instance* target = InstanceOfObjectWord(WordArgument(n, a, 0));
   if (target == nullptr) return;
-  AGValue payload = Payload(kind, n, a, 2);
-  Broadcast(static_cast<EventId>(WordArgument(n, a, 1)), target, payload);
+  AGValue payload = EventPayload(kind, n, a, 2);
+  EventBroadcast(static_cast<EventId>(WordArgument(n, a, 1)), target, payload);
   payload.Release();
 }
 
 template <PayloadKind kind>
-void SendToComposite(void*, uint32_t n, const uint32_t* a, void*) {
+void EventSendToComposite(void*, uint32_t n, const uint32_t* a, void*) {
   const Instance* target = InstanceOfObjectWord(WordArgument(n, a, 0));
   if (target == nullptr) return;
-  AGValue payload = Payload(kind, n, a, 2);
-  BroadcastToCompositeAndInstance(static_cast<EventId>(WordArgument(n, a, 1)), *target, payload);
+  AGValue payload = EventPayload(kind, n, a, 2);
+  EventBroadcastToCompositeAndInstance(static_cast<EventId>(WordArgument(n, a, 1)), *target, payload);
   payload.Release();
 }
 
-void SendMessageToInstance(void*, uint32_t n, const uint32_t* a, void*) {
+void EventSendMessageToInstance(void*, uint32_t n, const uint32_t* a, void*) {
   Instance* target = InstanceOfObjectWord(WordArgument(n, a, 0));
   uint32_t message = 0;
   if (target == nullptr || !ReadFirstWord(WordArgument(n, a, 1), message)) return;
@@ -84,16 +84,16 @@ void SendMessageToInstance(void*, uint32_t n, const uint32_t* a, void*) {
 }
 
 constexpr BuiltNative kEventNatives[] = {
-    {13, &SendToAll<PayloadKind::kSignal>},       {14, &SendToAll<PayloadKind::kBool>},
-    {15, &SendToAll<PayloadKind::kInt>},          {16, &SendToAll<PayloadKind::kFloat>},
-    {17, &SendToAll<PayloadKind::kVector>},       {18, &SendToAll<PayloadKind::kString>},
-    {19, &SendToInstance<PayloadKind::kSignal>},  {20, &SendToInstance<PayloadKind::kBool>},
-    {21, &SendToInstance<PayloadKind::kInt>},     {22, &SendToInstance<PayloadKind::kFloat>},
-    {23, &SendToInstance<PayloadKind::kVector>},  {24, &SendToInstance<PayloadKind::kString>},
-    {25, &SendToComposite<PayloadKind::kSignal>}, {26, &SendToComposite<PayloadKind::kBool>},
-    {27, &SendToComposite<PayloadKind::kInt>},    {28, &SendToComposite<PayloadKind::kFloat>},
-    {29, &SendToComposite<PayloadKind::kVector>}, {30, &SendToComposite<PayloadKind::kString>},
-    {90, &SendMessageToInstance},
+    {13, &EventSendToAll<PayloadKind::kSignal>},       {14, &EventSendToAll<PayloadKind::kBool>},
+    {15, &EventSendToAll<PayloadKind::kInt>},          {16, &EventSendToAll<PayloadKind::kFloat>},
+    {17, &EventSendToAll<PayloadKind::kVector>},       {18, &EventSendToAll<PayloadKind::kString>},
+    {19, &EventSendToInstance<PayloadKind::kSignal>},  {20, &EventSendToInstance<PayloadKind::kBool>},
+    {21, &EventSendToInstance<PayloadKind::kInt>},     {22, &EventSendToInstance<PayloadKind::kFloat>},
+    {23, &EventSendToInstance<PayloadKind::kVector>},  {24, &EventSendToInstance<PayloadKind::kString>},
+    {25, &EventSendToComposite<PayloadKind::kSignal>}, {26, &EventSendToComposite<PayloadKind::kBool>},
+    {27, &EventSendToComposite<PayloadKind::kInt>},    {28, &EventSendToComposite<PayloadKind::kFloat>},
+    {29, &EventSendToComposite<PayloadKind::kVector>}, {30, &EventSendToComposite<PayloadKind::kString>},
+    {90, &EventSendMessageToInstance},
 };
 
 }  // namespace

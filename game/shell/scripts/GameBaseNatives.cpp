@@ -18,6 +18,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/scripts/GameNativeArguments.h"
 #include "game/shell/scripts/InstanceNatives.h"
+#include "game/shell/scripts/NtPadshock.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
 
@@ -33,7 +34,7 @@ constexpr float kNoLastChange = -1.0f;
 // The game-state flag that counts as loading besides the level load itself.
 constexpr uint32_t kLoadingStateFlag = 0x100;
 
-void SetScriptTimeScale(float factorA, float factorB, bool reset, float channelMs) {
+void GameSetScriptTimeScale(float factorA, float factorB, bool reset, float channelMs) {
   TimeScaleManager& manager = GetTimeScaleManager();
   if (reset) {
     manager.ResetChannel(kScriptTimeScaleChannel);
@@ -53,40 +54,40 @@ void GameGlobals(void*, uint32_t, const uint32_t*, void* result) {
   if (result != nullptr) StoreWord(static_cast<uint8_t*>(result), Ptr32<ScriptObject>(GameGlobalsObject()).Word());
 }
 
-void Nothing(void*, uint32_t, const uint32_t*, void*) {}
+void GameNothing(void*, uint32_t, const uint32_t*, void*) {}
 
-void AnswerFalse(void*, uint32_t, const uint32_t*, void* result) { StoreBoolResult(result, false); }
+void GameAnswerFalse(void*, uint32_t, const uint32_t*, void* result) { StoreBoolResult(result, false); }
 
 void TimeScaleFirst(void*, uint32_t n, const uint32_t* a, void*) {
   const float factor = FloatArgument(n, a, 0);
-  SetScriptTimeScale(factor, 1.0f, factor == 1.0f, kScriptChannelDefaultMs);
+  GameSetScriptTimeScale(factor, 1.0f, factor == 1.0f, kScriptChannelDefaultMs);
 }
 
 void TimeScaleSecond(void*, uint32_t n, const uint32_t* a, void*) {
   const float factor = FloatArgument(n, a, 0);
-  SetScriptTimeScale(1.0f, factor, factor == 1.0f, kScriptChannelDefaultMs);
+  GameSetScriptTimeScale(1.0f, factor, factor == 1.0f, kScriptChannelDefaultMs);
 }
 
 void TimeScaleBoth(void*, uint32_t n, const uint32_t* a, void*) {
   const float first = FloatArgument(n, a, 0);
   const float second = FloatArgument(n, a, 1);
-  SetScriptTimeScale(first, second, first == 1.0f && second == 1.0f, kScriptChannelDefaultMs);
+  GameSetScriptTimeScale(first, second, first == 1.0f && second == 1.0f, kScriptChannelDefaultMs);
 }
 
 void TimedTimeScaleFirst(void*, uint32_t n, const uint32_t* a, void*) {
   const float factor = FloatArgument(n, a, 0);
-  SetScriptTimeScale(factor, 1.0f, factor == 1.0f, FloatArgument(n, a, 1) * kMillisecondsPerSecond);
+  GameSetScriptTimeScale(factor, 1.0f, factor == 1.0f, FloatArgument(n, a, 1) * kMillisecondsPerSecond);
 }
 
 void TimedTimeScaleSecond(void*, uint32_t n, const uint32_t* a, void*) {
   const float factor = FloatArgument(n, a, 0);
-  SetScriptTimeScale(1.0f, factor, factor == 1.0f, FloatArgument(n, a, 1) * kMillisecondsPerSecond);
+  GameSetScriptTimeScale(1.0f, factor, factor == 1.0f, FloatArgument(n, a, 1) * kMillisecondsPerSecond);
 }
 
 void TimedTimeScaleBoth(void*, uint32_t n, const uint32_t* a, void*) {
   const float first = FloatArgument(n, a, 0);
   const float second = FloatArgument(n, a, 1);
-  SetScriptTimeScale(first, second, first == 1.0f && second == 1.0f, FloatArgument(n, a, 2) * kMillisecondsPerSecond);
+  GameSetScriptTimeScale(first, second, first == 1.0f && second == 1.0f, FloatArgument(n, a, 2) * kMillisecondsPerSecond);
 }
 
 void GameTimeScale(void*, uint32_t, const uint32_t*, void* result) {
@@ -101,7 +102,7 @@ void GameClock(void*, uint32_t, const uint32_t*, void* result) {
   StoreFloatResult(result, static_cast<float>(GetGameFlowState().worldClockMs) / kMillisecondsPerSecond);
 }
 
-void SoundMode(void*, uint32_t n, const uint32_t* a, void*) {
+void GameSoundMode(void*, uint32_t n, const uint32_t* a, void*) {
   int32_t mode = IntArgument(n, a, 0);
   if (mode < 0 || mode >= kSoundModeCount) mode = 0;
   const float level = FloatArgument(n, a, 1);
@@ -110,66 +111,66 @@ void SoundMode(void*, uint32_t n, const uint32_t* a, void*) {
   GetSoundModeRequests().SetSoundModeRequest(mode, inRange ? static_cast<int32_t>(level) : 0);
 }
 
-void HasNoMembers(void*, uint32_t n, const uint32_t* a, void* result) {
+void GameHasNoMembers(void*, uint32_t n, const uint32_t* a, void* result) {
   const ScriptObject* object = ObjectOf<ScriptObject>(WordArgument(n, a, 0));
   StoreBoolResult(result, object == nullptr || object->Members() == nullptr);
 }
 
-void IsLoading(void*, uint32_t, const uint32_t*, void* result) {
+void GameIsLoading(void*, uint32_t, const uint32_t*, void* result) {
   const bool loadingLevel = GetMainTracker().currentState == MainTracker::kLoadLevel;
   StoreBoolResult(result, loadingLevel || (GetGameFlowState().flagsB & kLoadingStateFlag) != 0);
 }
 
 // A global variable named by the whole text: a scope prefix in it is part of the name.
-VariableRef GlobalVariable(uint32_t n, const uint32_t* a) {
+VariableRef GameGlobalVariable(uint32_t n, const uint32_t* a) {
   Symbol name;
   Symbol::FromName(name, TextArgument(n, a, 0), true);
   return VariableRef(VariableRef::kGlobal, name);
 }
 
-void SetIntVariable(void*, uint32_t n, const uint32_t* a, void*) { GlobalVariable(n, a).SetInt(IntArgument(n, a, 1)); }
+void GameSetIntVariable(void*, uint32_t n, const uint32_t* a, void*) { GameGlobalVariable(n, a).SetInt(IntArgument(n, a, 1)); }
 
-void SetFloatVariable(void*, uint32_t n, const uint32_t* a, void*) {
-  GlobalVariable(n, a).SetFloat(FloatArgument(n, a, 1));
+void GameSetFloatVariable(void*, uint32_t n, const uint32_t* a, void*) {
+  GameGlobalVariable(n, a).SetFloat(FloatArgument(n, a, 1));
 }
 
-void SetBoolVariable(void*, uint32_t n, const uint32_t* a, void*) {
-  GlobalVariable(n, a).SetBool(BoolArgument(n, a, 1) ? 1 : 0);
+void GameSetBoolVariable(void*, uint32_t n, const uint32_t* a, void*) {
+  GameGlobalVariable(n, a).SetBool(BoolArgument(n, a, 1) ? 1 : 0);
 }
 
-void SetVectorVariable(void*, uint32_t n, const uint32_t* a, void*) {
+void GameSetVectorVariable(void*, uint32_t n, const uint32_t* a, void*) {
   float vector[3];
   if (!ReadFloats(WordArgument(n, a, 1), vector, 3)) return;
-  GlobalVariable(n, a).SetVector(vector[0], vector[1], vector[2]);
+  GameGlobalVariable(n, a).SetVector(vector[0], vector[1], vector[2]);
 }
 
-void GetIntVariable(void*, uint32_t n, const uint32_t* a, void* result) {
-  StoreIntResult(result, GlobalVariable(n, a).GetInt());
+void GameGetIntVariable(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreIntResult(result, GameGlobalVariable(n, a).GetInt());
 }
 
-void GetFloatVariable(void*, uint32_t n, const uint32_t* a, void* result) {
-  StoreFloatResult(result, GlobalVariable(n, a).GetFloat());
+void GameGetFloatVariable(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreFloatResult(result, GameGlobalVariable(n, a).GetFloat());
 }
 
-void GetBoolVariable(void*, uint32_t n, const uint32_t* a, void* result) {
-  StoreBoolResult(result, GlobalVariable(n, a).GetBool());
+void GameGetBoolVariable(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreBoolResult(result, GameGlobalVariable(n, a).GetBool());
 }
 
-void GetVectorVariable(void*, uint32_t n, const uint32_t* a, void* result) {
-  const Vector4 vector = GlobalVariable(n, a).GetVector();
+void GameGetVectorVariable(void*, uint32_t n, const uint32_t* a, void* result) {
+  const Vector4 vector = GameGlobalVariable(n, a).GetVector();
   const float words[4] = {vector.x, vector.y, vector.z, vector.w};
   StoreFloatsResult(result, words, 4);
 }
 
-void RemoveVariable(void*, uint32_t n, const uint32_t* a, void*) { GlobalVariable(n, a).Remove(); }
+void GameRemoveVariable(void*, uint32_t n, const uint32_t* a, void*) { GameGlobalVariable(n, a).Remove(); }
 
 constexpr BuiltNative kTimeAndVariableNatives[] = {
-    {0, &GameGlobals},          {1, &Nothing},             {2, &AnswerFalse},          {3, &TimeScaleFirst},
+    {0, &GameGlobals},          {1, &GameNothing},             {2, &GameAnswerFalse},          {3, &TimeScaleFirst},
     {4, &TimeScaleSecond},      {5, &GameTimeScale},       {6, &GameTimeScaleSecond},  {7, &TimeScaleBoth},
-    {8, &GameClock},            {9, &SoundMode},           {10, &HasNoMembers},        {11, &IsLoading},
-    {31, &SetIntVariable},      {32, &SetFloatVariable},   {33, &SetBoolVariable},     {34, &SetVectorVariable},
-    {35, &GetIntVariable},      {36, &GetFloatVariable},   {37, &GetBoolVariable},     {38, &GetVectorVariable},
-    {39, &RemoveVariable},      {66, &Nothing},            {67, &TimedTimeScaleFirst}, {68, &TimedTimeScaleSecond},
+    {8, &GameClock},            {9, &GameSoundMode},           {10, &GameHasNoMembers},        {11, &GameIsLoading},
+    {31, &GameSetIntVariable},      {32, &GameSetFloatVariable},   {33, &GameSetBoolVariable},     {34, &GameSetVectorVariable},
+    {35, &GameGetIntVariable},      {36, &GameGetFloatVariable},   {37, &GameGetBoolVariable},     {38, &GameGetVectorVariable},
+    {39, &GameRemoveVariable},      {66, &GameNothing},            {67, &TimedTimeScaleFirst}, {68, &TimedTimeScaleSecond},
     {69, &TimedTimeScaleBoth},
 };
 
@@ -195,11 +196,15 @@ std::span<const BuiltNative> GameBaseNatives() {
 void InstallGameNatives() {
   InstallBuiltNatives("NsGameBase", GameBaseNatives());
   InstallBuiltNatives("NsInstance", InstanceNatives());
+  InstallBuiltNatives("NtPadshock", PadshockNatives());
+  InstallNativeDescriptor("NtPadshock", &NewHeapDescriptor<PadshockNativeType>);
 }
 
 void UninstallGameNatives() {
   InstallBuiltNatives("NsGameBase", {});
   InstallBuiltNatives("NsInstance", {});
+  InstallBuiltNatives("NtPadshock", {});
+  InstallNativeDescriptor("NtPadshock", nullptr);
 }
 
 }  // namespace zyn

@@ -34,7 +34,7 @@ constexpr const char* kPostGameMessageKey = "PostGameMessage";
 constexpr int32_t kAnyUser = -1;
 constexpr int32_t kMessagePriority = 1;
 
-void CurrentCheckpoint(void*, uint32_t, const uint32_t*, void* result) {
+void WorldCurrentCheckpoint(void*, uint32_t, const uint32_t*, void* result) {
   const int32_t unitId = GetStreamingFocusPoints().currentUnitId;
   if (unitId < 0 || FindStreamUnit(unitId) == nullptr) {
     StoreIntResult(result, kNoCheckpoint);
@@ -43,7 +43,7 @@ void CurrentCheckpoint(void*, uint32_t, const uint32_t*, void* result) {
   StoreIntResult(result, GetCheckpointPlaces().CurrentCheckpointMarker(unitId));
 }
 
-void RestartCheckpoint(void*, uint32_t n, const uint32_t* a, void*) {
+void WorldRestartCheckpoint(void*, uint32_t n, const uint32_t* a, void*) {
   uint32_t marker = 0;
   uint32_t unit = 0;
   if (!ReadFirstWord(WordArgument(n, a, 0), marker) || !ReadFirstWord(WordArgument(n, a, 1), unit)) return;
@@ -52,11 +52,11 @@ void RestartCheckpoint(void*, uint32_t n, const uint32_t* a, void*) {
   RequestGameSave();
 }
 
-void GameCompleted(void*, uint32_t, const uint32_t*, void*) {
+void WorldGameCompleted(void*, uint32_t, const uint32_t*, void*) {
   if (GetCurrentPlayerProfile().SetGameCompleted()) RequestProfileSave(true);
 }
 
-void ShowPostGameMessage(void*, uint32_t, const uint32_t*, void*) {
+void WorldShowPostGameMessage(void*, uint32_t, const uint32_t*, void*) {
   NotificationDisplayManagerBase* notifications = GetNotificationDisplayManager();
   if (notifications == nullptr) return;
   char text[kNotificationTextSize];
@@ -66,7 +66,7 @@ void ShowPostGameMessage(void*, uint32_t, const uint32_t*, void*) {
   notifications->AddMessage(kAnyUser, nullptr, kMessagePriority, text);
 }
 
-void FadeRenderColour(void*, uint32_t n, const uint32_t* a, void*) {
+void WorldFadeRenderColour(void*, uint32_t n, const uint32_t* a, void*) {
   const int32_t slot = IntArgument(n, a, 0);
   // Only two colours are kept: another slot has nowhere to go.
   if (slot < 0 || slot >= kGlobalRenderColourSlots) return;
@@ -74,20 +74,20 @@ void FadeRenderColour(void*, uint32_t n, const uint32_t* a, void*) {
   GetGlobalRenderColours().SetTarget(slot, colour, FloatArgument(n, a, 4));
 }
 
-void OverrideRenderColours(void*, uint32_t n, const uint32_t* a, void*) {
+void WorldOverrideRenderColours(void*, uint32_t n, const uint32_t* a, void*) {
   float vector[3];
   if (!ReadFloats(WordArgument(n, a, 0), vector, 3)) return;
   GetGlobalRenderColours().SetOverride({vector[0], vector[1], vector[2], 1.0f});
 }
 
-void ReleaseRenderColours(void*, uint32_t, const uint32_t*, void*) { GetGlobalRenderColours().ReleaseOverride(); }
+void WorldReleaseRenderColours(void*, uint32_t, const uint32_t*, void*) { GetGlobalRenderColours().ReleaseOverride(); }
 
-void ClearLedgeGrabPrompts(void*, uint32_t, const uint32_t*, void*) { GetInGamePrompts().ClearLedgeGrabPrompts(); }
+void WorldClearLedgeGrabPrompts(void*, uint32_t, const uint32_t*, void*) { GetInGamePrompts().ClearLedgeGrabPrompts(); }
 
 // The checkpoint natives whose operations do nothing in this game.
-void NoEffect(void*, uint32_t, const uint32_t*, void*) {}
+void WorldNoEffect(void*, uint32_t, const uint32_t*, void*) {}
 
-void StoreExpansionValue(void* self, uint32_t n, const uint32_t* a, void*) {
+void WorldStoreExpansionValue(void* self, uint32_t n, const uint32_t* a, void*) {
   float value[4];
   auto* object = static_cast<ScriptObject*>(self);
   auto* expansion = object != nullptr ? dynamic_cast<NeGameBase*>(object->Expansion()) : nullptr;
@@ -95,14 +95,14 @@ void StoreExpansionValue(void* self, uint32_t n, const uint32_t* a, void*) {
   memcpy(expansion->value, value, sizeof value);
 }
 
-void TrackInstance(void*, uint32_t n, const uint32_t* a, void*) {
+void WorldTrackInstance(void*, uint32_t n, const uint32_t* a, void*) {
   const uint32_t reference = WordArgument(n, a, 0);
   if (ScriptAddress(reference) == nullptr) return;
   const Instance* instance = InstanceOfReference(reference);
   GetInGamePrompts().SetTrackedInstance(instance != nullptr ? HandleOf(instance) : InstanceHandle{0, 0});
 }
 
-void WindAtInstance(void*, uint32_t n, const uint32_t* a, void* result) {
+void WorldWindAtInstance(void*, uint32_t n, const uint32_t* a, void* result) {
   const uint32_t reference = WordArgument(n, a, 0);
   if (ScriptAddress(reference) == nullptr) return;
   const Instance* instance = InstanceOfReference(reference);
@@ -111,19 +111,19 @@ void WindAtInstance(void*, uint32_t n, const uint32_t* a, void* result) {
   StoreFloatsResult(result, words, 4);
 }
 
-void ObjectOfIntro(void*, uint32_t n, const uint32_t* a, void* result) {
+void WorldObjectOfIntro(void*, uint32_t n, const uint32_t* a, void* result) {
   const Instance* instance = FindInstanceByIntroID(WordArgument(n, a, 0));
   if (result != nullptr)
     StoreWord(static_cast<uint8_t*>(result), Ptr32<ScriptObject>(ScriptObjectOfInstance(instance)).Word());
 }
 
 constexpr BuiltNative kWorldNatives[] = {
-    {12, &CurrentCheckpoint},  {40, &RestartCheckpoint},      {41, &GameCompleted},         {42, &ShowPostGameMessage},
-    {70, &FadeRenderColour},   {71, &OverrideRenderColours},  {72, &ReleaseRenderColours},  {73, &ClearLedgeGrabPrompts},
-    {74, &NoEffect},           {75, &NoEffect},               {76, &NoEffect},              {77, &NoEffect},
-    {78, &NoEffect},           {79, &NoEffect},               {80, &NoEffect},              {81, &NoEffect},
-    {82, &NoEffect},           {83, &NoEffect},               {84, &StoreExpansionValue},   {85, &NoEffect},
-    {86, &NoEffect},           {87, &TrackInstance},          {88, &WindAtInstance},        {89, &ObjectOfIntro},
+    {12, &WorldCurrentCheckpoint},  {40, &WorldRestartCheckpoint},      {41, &WorldGameCompleted},         {42, &WorldShowPostGameMessage},
+    {70, &WorldFadeRenderColour},   {71, &WorldOverrideRenderColours},  {72, &WorldReleaseRenderColours},  {73, &WorldClearLedgeGrabPrompts},
+    {74, &WorldNoEffect},           {75, &WorldNoEffect},               {76, &WorldNoEffect},              {77, &WorldNoEffect},
+    {78, &WorldNoEffect},           {79, &WorldNoEffect},               {80, &WorldNoEffect},              {81, &WorldNoEffect},
+    {82, &WorldNoEffect},           {83, &WorldNoEffect},               {84, &WorldStoreExpansionValue},   {85, &WorldNoEffect},
+    {86, &WorldNoEffect},           {87, &WorldTrackInstance},          {88, &WorldWindAtInstance},        {89, &WorldObjectOfIntro},
 };
 
 }  // namespace

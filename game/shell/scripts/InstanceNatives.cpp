@@ -39,7 +39,7 @@ constexpr uint32_t kCollideDisablePrimEvent = 0x48C9CB22;
 constexpr const char* kCollideMessageHandler = "CollideComponentMessageHandler";
 constexpr const char* kForceInteractStart = "ForceInteractStart";
 constexpr const char* kForceInteractEnd = "ForceInteractEnd";
-// Burn message data: set alight, put out, and the third form.
+// InstanceBurn message data: set alight, put out, and the third form.
 constexpr uintptr_t kBurnStart = 2;
 constexpr uintptr_t kBurnStop = 0;
 constexpr uintptr_t kBurnOther = static_cast<uintptr_t>(-1);
@@ -52,95 +52,95 @@ constexpr uint32_t kHealthScriptFlag = 0x2;
 constexpr uint32_t kHeaderMirroredFlag = 0x800000;
 constexpr float kDegreesToRadians = 0.017453292f;
 
-const char* ObjectName(const Instance& instance) {
+const char* InstanceObjectName(const Instance& instance) {
   return instance.GetObjectName() != nullptr ? instance.GetObjectName() : "";
 }
 
-void StoreReference(void* result, uint32_t introId) {
+void InstanceStoreReference(void* result, uint32_t introId) {
   if (result == nullptr) return;
   StoreWord(static_cast<uint8_t*>(result), introId);
   StoreWord(static_cast<uint8_t*>(result) + sizeof(uint32_t), 0);
 }
 
-void LogName(void* self, uint32_t n, const uint32_t* a, void*) {
-  if (Instance* instance = BoundInstance(self)) AppendLogLine(ObjectName(*instance), BoolArgument(n, a, 0));
+void InstanceLogName(void* self, uint32_t n, const uint32_t* a, void*) {
+  if (Instance* instance = BoundInstance(self)) AppendLogLine(InstanceObjectName(*instance), BoolArgument(n, a, 0));
 }
 
-void ScreenName(void* self, uint32_t n, const uint32_t* a, void*) {
+void InstanceScreenName(void* self, uint32_t n, const uint32_t* a, void*) {
   if (Instance* instance = BoundInstance(self))
-    ScreenPrintText(ObjectName(*instance), FloatArgument(n, a, 0), BoolArgument(n, a, 1));
+    ScreenPrintText(InstanceObjectName(*instance), FloatArgument(n, a, 0), BoolArgument(n, a, 1));
 }
 
-void Kill(void* self, uint32_t, const uint32_t*, void*) {
+void InstanceKill(void* self, uint32_t, const uint32_t*, void*) {
   if (Instance* instance = BoundInstance(self)) KillInstance(*instance);
 }
 
-void Reset(void* self, uint32_t, const uint32_t*, void*) {
+void InstanceReset(void* self, uint32_t, const uint32_t*, void*) {
   if (Instance* instance = BoundInstance(self)) ResetInstance(*instance);
 }
 
-void Reference(void* self, uint32_t, const uint32_t*, void* result) {
-  if (Instance* instance = BoundInstance(self)) StoreReference(result, instance->uniqueId);
+void InstanceReference(void* self, uint32_t, const uint32_t*, void* result) {
+  if (Instance* instance = BoundInstance(self)) InstanceStoreReference(result, instance->uniqueId);
 }
 
-void ReferenceOrNone(void* self, uint32_t, const uint32_t*, void* result) {
+void InstanceReferenceOrNone(void* self, uint32_t, const uint32_t*, void* result) {
   const Instance* instance = BoundInstance(self);
-  StoreReference(result, instance != nullptr ? instance->uniqueId : 0);
+  InstanceStoreReference(result, instance != nullptr ? instance->uniqueId : 0);
 }
 
-void IntroId(void* self, uint32_t, const uint32_t*, void* result) {
+void InstanceIntroId(void* self, uint32_t, const uint32_t*, void* result) {
   if (Instance* instance = BoundInstance(self)) StoreIntResult(result, static_cast<int32_t>(instance->uniqueId));
 }
 
-uint32_t ObjectIdOf(const Instance& instance) {
+uint32_t InstanceObjectIdOf(const Instance& instance) {
   return instance.objectData != nullptr ? instance.objectData->objectId : 0;
 }
 
-void ObjectId(void* self, uint32_t, const uint32_t*, void* result) {
-  if (Instance* instance = BoundInstance(self)) StoreIntResult(result, static_cast<int32_t>(ObjectIdOf(*instance)));
+void InstanceObjectId(void* self, uint32_t, const uint32_t*, void* result) {
+  if (Instance* instance = BoundInstance(self)) StoreIntResult(result, static_cast<int32_t>(InstanceObjectIdOf(*instance)));
 }
 
-void EnableEvent(void* self, uint32_t n, const uint32_t* a, void*) {
+void InstanceEnableEvent(void* self, uint32_t n, const uint32_t* a, void*) {
   if (Instance* instance = BoundInstance(self))
     Instance::SendMessage(instance, BoolArgument(n, a, 0) ? kObjectEnableEvent : kObjectDisableEvent, nullptr);
 }
 
 template <uint32_t query>
-void QueryIsSet(void* self, uint32_t, const uint32_t*, void* result) {
+void InstanceQueryIsSet(void* self, uint32_t, const uint32_t*, void* result) {
   if (Instance* instance = BoundInstance(self)) StoreBoolResult(result, Instance::Query(instance, query) != 0);
 }
 
-void SetImpactDamage(void* self, uint32_t n, const uint32_t* a, void*) {
+void InstanceSetImpactDamage(void* self, uint32_t n, const uint32_t* a, void*) {
   CollideComponent* collide = FindCollideComponent(BoundInstance(self));
   if (collide == nullptr) return;
   if (BoolArgument(n, a, 0)) collide->flags &= ~kNoImpactDamageFlag;
   else collide->flags |= kNoImpactDamageFlag;
 }
 
-void HasImpactDamage(void* self, uint32_t, const uint32_t*, void* result) {
+void InstanceHasImpactDamage(void* self, uint32_t, const uint32_t*, void* result) {
   const CollideComponent* collide = FindCollideComponent(BoundInstance(self));
   if (collide != nullptr) StoreBoolResult(result, (collide->flags & kNoImpactDamageFlag) == 0);
 }
 
-void ObjectReference(void* self, uint32_t, const uint32_t*, void* result) {
-  if (Instance* instance = BoundInstance(self)) StoreReference(result, ObjectIdOf(*instance));
+void InstanceObjectReference(void* self, uint32_t, const uint32_t*, void* result) {
+  if (Instance* instance = BoundInstance(self)) InstanceStoreReference(result, InstanceObjectIdOf(*instance));
 }
 
-void NamesObject(void* self, uint32_t n, const uint32_t* a, void* result) {
+void InstanceNamesObject(void* self, uint32_t n, const uint32_t* a, void* result) {
   uint32_t objectId = 0;
   const Instance* instance = BoundInstance(self);
   if (instance == nullptr || !ReadFirstWord(WordArgument(n, a, 0), objectId)) return;
-  StoreBoolResult(result, objectId == ObjectIdOf(*instance));
+  StoreBoolResult(result, objectId == InstanceObjectIdOf(*instance));
 }
 
-void Position(void* self, uint32_t, const uint32_t*, void* result) {
+void InstancePosition(void* self, uint32_t, const uint32_t*, void* result) {
   if (Instance* instance = BoundInstance(self)) {
     const float words[4] = {instance->position.x, instance->position.y, instance->position.z, 0.0f};
     StoreFloatsResult(result, words, 4);
   }
 }
 
-void Velocity(void* self, uint32_t, const uint32_t*, void* result) {
+void InstanceVelocity(void* self, uint32_t, const uint32_t*, void* result) {
   if (Instance* instance = BoundInstance(self)) {
     Vector3 velocity = {};
     instance->GetVelocity(velocity);
@@ -149,23 +149,23 @@ void Velocity(void* self, uint32_t, const uint32_t*, void* result) {
   }
 }
 
-void RigidBody(void* self, uint32_t, const uint32_t*, void* result) {
+void InstanceRigidBody(void* self, uint32_t, const uint32_t*, void* result) {
   if (result != nullptr) StoreWord(static_cast<uint8_t*>(result), Ptr32<Instance>(BoundInstance(self)).Word());
 }
 
-void HealthFlag(void* self, uint32_t n, const uint32_t* a, void*) {
+void InstanceHealthFlag(void* self, uint32_t n, const uint32_t* a, void*) {
   HealthComponent* health = FindHealthComponent(BoundInstance(self));
   if (health == nullptr) return;
   if (BoolArgument(n, a, 0)) health->flagWord |= kHealthScriptFlag;
   else health->flagWord &= ~kHealthScriptFlag;
 }
 
-void EngagementProperties(void* self, uint32_t n, const uint32_t* a, void*) {
+void InstanceEngagementProperties(void* self, uint32_t n, const uint32_t* a, void*) {
   if (Instance* instance = BoundInstance(self))
     GetEventManager()->SendMessage(instance, kUseEngagementPropertiesEvent, WordArgument(n, a, 0));
 }
 
-void HeaderMirrorFlag(void* self, uint32_t n, const uint32_t* a, void*) {
+void InstanceHeaderMirrorFlag(void* self, uint32_t n, const uint32_t* a, void*) {
   Instance* instance = BoundInstance(self);
   if (instance == nullptr || instance->gameFlags == nullptr) return;
   if (!BoolArgument(n, a, 0)) instance->gameFlags->gameFlags &= ~GameFlagComponent::kHeaderMirrorFlag;
@@ -173,7 +173,7 @@ void HeaderMirrorFlag(void* self, uint32_t n, const uint32_t* a, void*) {
     instance->gameFlags->gameFlags |= GameFlagComponent::kHeaderMirrorFlag;
 }
 
-void IsUpright(void* self, uint32_t n, const uint32_t* a, void* result) {
+void InstanceIsUpright(void* self, uint32_t n, const uint32_t* a, void* result) {
   Instance* instance = BoundInstance(self);
   TransformComponent* transform = TransformComponent::Of(instance);
   const Matrix* matrix = transform != nullptr ? transform->RootMatrix() : nullptr;
@@ -183,12 +183,12 @@ void IsUpright(void* self, uint32_t n, const uint32_t* a, void* result) {
 }
 
 template <uintptr_t data>
-void Burn(void* self, uint32_t, const uint32_t*, void*) {
+void InstanceBurn(void* self, uint32_t, const uint32_t*, void*) {
   if (Instance* instance = BoundInstance(self)) GetEventManager()->SendMessage(instance, kObjectBurnEvent, data);
 }
 
 template <uint32_t event>
-void CollidePrimEvent(void* self, uint32_t n, const uint32_t* a, void*) {
+void InstanceCollidePrimEvent(void* self, uint32_t n, const uint32_t* a, void*) {
   Instance* instance = BoundInstance(self);
   if (instance == nullptr) return;
   const uint32_t payload[2] = {event, WordArgument(n, a, 0)};
@@ -202,7 +202,7 @@ struct ForcedInteraction {
 };
 
 template <const char* const* event>
-void ForceInteraction(void* self, uint32_t n, const uint32_t* a, void*) {
+void InstanceForceInteraction(void* self, uint32_t n, const uint32_t* a, void*) {
   Instance* character = InstanceOfReference(WordArgument(n, a, 0));
   if (character == nullptr) return;
   const ForcedInteraction payload = {BoundInstance(self), WordArgument(n, a, 1)};
@@ -214,35 +214,35 @@ constexpr const char* const kStartName = kForceInteractStart;
 constexpr const char* const kEndName = kForceInteractEnd;
 
 constexpr BuiltNative kIdentityNatives[] = {
-    {1, &LogName},
-    {2, &ScreenName},
-    {7, &Kill},
-    {8, &Reset},
-    {12, &Reference},
-    {13, &IntroId},
-    {14, &ObjectId},
-    {15, &EnableEvent},
-    {16, &QueryIsSet<kQueryActive>},
-    {20, &SetImpactDamage},
-    {21, &HasImpactDamage},
-    {37, &ObjectReference},
-    {38, &NamesObject},
-    {41, &Position},
-    {42, &Velocity},
-    {44, &RigidBody},
-    {47, &HealthFlag},
-    {64, &ReferenceOrNone},
-    {103, &EngagementProperties},
-    {106, &HeaderMirrorFlag},
-    {107, &IsUpright},
-    {108, &Burn<kBurnStart>},
-    {109, &Burn<kBurnStop>},
-    {110, &Burn<kBurnOther>},
-    {113, &QueryIsSet<kQueryBurning>},
-    {121, &CollidePrimEvent<kCollideEnablePrimEvent>},
-    {122, &CollidePrimEvent<kCollideDisablePrimEvent>},
-    {125, &ForceInteraction<&kStartName>},
-    {126, &ForceInteraction<&kEndName>},
+    {1, &InstanceLogName},
+    {2, &InstanceScreenName},
+    {7, &InstanceKill},
+    {8, &InstanceReset},
+    {12, &InstanceReference},
+    {13, &InstanceIntroId},
+    {14, &InstanceObjectId},
+    {15, &InstanceEnableEvent},
+    {16, &InstanceQueryIsSet<kQueryActive>},
+    {20, &InstanceSetImpactDamage},
+    {21, &InstanceHasImpactDamage},
+    {37, &InstanceObjectReference},
+    {38, &InstanceNamesObject},
+    {41, &InstancePosition},
+    {42, &InstanceVelocity},
+    {44, &InstanceRigidBody},
+    {47, &InstanceHealthFlag},
+    {64, &InstanceReferenceOrNone},
+    {103, &InstanceEngagementProperties},
+    {106, &InstanceHeaderMirrorFlag},
+    {107, &InstanceIsUpright},
+    {108, &InstanceBurn<kBurnStart>},
+    {109, &InstanceBurn<kBurnStop>},
+    {110, &InstanceBurn<kBurnOther>},
+    {113, &InstanceQueryIsSet<kQueryBurning>},
+    {121, &InstanceCollidePrimEvent<kCollideEnablePrimEvent>},
+    {122, &InstanceCollidePrimEvent<kCollideDisablePrimEvent>},
+    {125, &InstanceForceInteraction<&kStartName>},
+    {126, &InstanceForceInteraction<&kEndName>},
 };
 
 // Natives of the instance base over all parts: at most its 89.
