@@ -18,7 +18,9 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/scripts/GameNativeArguments.h"
 #include "game/shell/scripts/InstanceNatives.h"
+#include "game/shell/scripts/CharacterSensors.h"
 #include "game/shell/scripts/NtPadshock.h"
+#include "game/shell/scripts/SightSensors.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
 
@@ -198,6 +200,12 @@ void InstallGameNatives() {
   InstallBuiltNatives("NsInstance", InstanceNatives());
   InstallBuiltNatives("NtPadshock", PadshockNatives());
   InstallNativeDescriptor("NtPadshock", &NewHeapDescriptor<PadshockNativeType>);
+  for (const char* sensor : {"NtPlayerSensor", "NtNPCSensor"}) {
+    InstallBuiltNatives(sensor, CharacterSensorNatives());
+    InstallNativeDescriptor(sensor, &NewHeapDescriptor<CharacterSensorNativeType>);
+  }
+  InstallBuiltNatives("NtSightSensor", SightSensorNatives());
+  InstallNativeDescriptor("NtSightSensor", &NewHeapDescriptor<SightSensorNativeType>);
 }
 
 void UninstallGameNatives() {
@@ -205,6 +213,10 @@ void UninstallGameNatives() {
   InstallBuiltNatives("NsInstance", {});
   InstallBuiltNatives("NtPadshock", {});
   InstallNativeDescriptor("NtPadshock", nullptr);
+  for (const char* type : {"NtPlayerSensor", "NtNPCSensor", "NtSightSensor"}) {
+    InstallBuiltNatives(type, {});
+    InstallNativeDescriptor(type, nullptr);
+  }
 }
 
 }  // namespace zyn
