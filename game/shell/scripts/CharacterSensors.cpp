@@ -77,33 +77,56 @@ void CharacterSensorInst::SetAnchor(IAnchor* anchor) {
   anchor_ = anchor;
 }
 
-bool CharacterSensorInst::Test(const Instance* target) const {
-  if (anchor_ == nullptr || target == nullptr || suspend != 0) return false;
-  Vector3 centre = {};
+bool CharacterSensorInst::Centre(Vector3& centre) const {
+  if (anchor_ == nullptr) return false;
   anchor_->GetPosition(&centre);
-  return WithinRange(centre, target->position, rangeSquared);
+  return true;
+}
+
+bool CharacterSensorInst::Test(const Instance* target) const {
+  Vector3 centre = {};
+  return target != nullptr && suspend == 0 && Centre(centre) && WithinRange(centre, target->position, rangeSquared);
 }
 
 bool CharacterSensorInst::IsInside(uint32_t targetId) const {
   return std::find(inside.begin(), inside.end(), targetId) != inside.end();
 }
 
-void CharacterSensorInst::Track(Instance& target) {
-  const bool passes = Test(&target);
+void CharacterSensorInst::AddInside(const Instance& target) {
+  inside.insert(inside.begin(), target.uniqueId);
+  if (target.handle.slotIndex < kInstanceSlots) insideSlots_.set(target.handle.slotIndex);
+}
+
+void CharacterSensorInst::ClearInside() {
+  inside.clear();
+  insideSlots_.reset();
+}
+
+void CharacterSensorInst::Track(const SensorTarget& target, bool passes) {
   const bool wasInside = IsInside(target.uniqueId);
-  if (passes && !wasInside) {
+  if (passes == wasInside) return;
+  const uint32_t slot = target.handle.slotIndex;
+  if (passes) {
     inside.insert(inside.begin(), target.uniqueId);
-    if (notifyEnter != 0) Send(target, true);
-  } else if (!passes && wasInside) {
+    if (slot < kInstanceSlots) insideSlots_.set(slot);
+  } else {
     std::erase(inside, target.uniqueId);
-    if (notifyLeave != 0) Send(target, false);
+    // The slot's bit stays while another id of it is inside (a slot reused meanwhile).
+    if (slot < kInstanceSlots && !std::any_of(inside.begin(), inside.end(), [&](uint32_t id) {
+          const Instance* other = FindInstanceByIntroID(id);
+          return other != nullptr && other->handle.slotIndex == slot;
+        }))
+      insideSlots_.reset(slot);
   }
+  if ((passes ? notifyEnter : notifyLeave) == 0) return;
+  if (Instance* instance = GetInstance(target.handle)) Send(*instance, passes);
 }
 
 void CharacterSensorInst::Send(Instance& target, bool entered) {
   ScriptObject* owner = SensorOwner(owner_);
   if (owner == nullptr) return;
   if (oneShot != 0) enabled = 0;
+  ++eventsSent_;
   RaiseSensorEvent(*owner, EventOf(kind_), this, Ptr32<CharacterSensorInst>(this).Word(), kCharacterValueWords,
                    ScriptObjectOfInstance(&target), entered);
 }
@@ -123,9 +146,30 @@ bool CharacterSensorManager::IsListed(CharacterSensorInst* record, uint64_t seri
   return found != serials_.end() && found->second == serial;
 }
 
-void CharacterSensorManager::PollRecord(CharacterSensorInst& record, const std::vector<InstanceHandle>& targets) {
-  for (const InstanceHandle& handle : targets)
-    if (Instance* target = GetInstance(handle)) record.Track(*target);
+void CharacterSensorManager::TakeTargets() {
+  targets_.clear();
+  ForEachCharacter(kind_, [&](Instance& character) {
+    targets_.push_back({HandleOf(&character), character.uniqueId, character.position});
+  });
+  targetsTakenAt_ = SensorEventsRaised();
+}
+
+void CharacterSensorManager::PollRecord(CharacterSensorInst& record) {
+  // The anchor and the targets are taken once; an event may move or remove them, so after
+  // one both are taken again and the walk goes on at the next place (tracking a target
+  // twice changes nothing).
+  if (targetsTakenAt_ != SensorEventsRaised()) TakeTargets();
+  Vector3 centre = {};
+  bool testable = record.Centre(centre) && record.suspend == 0;
+  for (size_t t = 0; t < targets_.size(); ++t) {
+    const bool passes = testable && WithinRange(centre, targets_[t].position, record.rangeSquared);
+    // Most targets are outside and stay there: only the others need the inside list.
+    if (!passes && !record.MayBeInside(targets_[t].handle.slotIndex)) continue;
+    record.Track(targets_[t], passes);
+    if (targetsTakenAt_ == SensorEventsRaised()) continue;
+    TakeTargets();
+    testable = record.Centre(centre) && record.suspend == 0;
+  }
 }
 
 void CharacterSensorManager::Poll() {
@@ -138,15 +182,13 @@ void CharacterSensorManager::Poll() {
   std::vector<Entry> snapshot;
   snapshot.reserve(records_.size());
   for (CharacterSensorInst* record : records_) snapshot.push_back({record, serials_[record]});
-  // The characters by handle, resolved at each use: an event may remove some.
-  std::vector<InstanceHandle> targets;
-  ForEachCharacter(kind_, [&](Instance& character) { targets.push_back(HandleOf(&character)); });
+  TakeTargets();
   for (size_t k = 0; k < snapshot.size(); ++k) {
     // Player sensors: every second frame, neighbours on alternate frames.
     if (kind_ == CharacterKind::kPlayer && ((frame + static_cast<uint32_t>(k)) & 1u) != 0) continue;
     if (!IsListed(snapshot[k].record, snapshot[k].serial)) continue;
     RCObjectRef<CharacterSensorInst> held(snapshot[k].record);
-    if (held->enabled != 0) PollRecord(*held, targets);
+    if (held->enabled != 0) PollRecord(*held);
   }
 }
 
@@ -199,7 +241,7 @@ void CharacterSensorNativeType::Attach(uint8_t* value, ScriptObject* owner, cons
   for (const InstanceHandle& handle : players) {
     Instance* player = GetInstance(handle);
     if (player == nullptr || !record->Test(player) || record->IsInside(player->uniqueId)) continue;
-    record->inside.insert(record->inside.begin(), player->uniqueId);
+    record->AddInside(*player);
     record->Send(*player, true);
   }
 }
@@ -212,7 +254,7 @@ void SensorSetEnabled(void* self, uint32_t n, const uint32_t* a, void*) {
   CharacterSensorInst* record = SensorSelf(self);
   if (record == nullptr) return;
   record->enabled = BoolArgument(n, a, 0) ? 1 : 0;
-  record->inside.clear();
+  record->ClearInside();
 }
 
 void SensorIsEnabled(void* self, uint32_t, const uint32_t*, void* result) {

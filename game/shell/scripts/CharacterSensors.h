@@ -8,6 +8,7 @@
 //   zyn::PollPlayerSensors();     // the shell's per-frame callbacks
 //   zyn::PollNpcSensors();
 
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <unordered_map>
@@ -25,6 +26,14 @@ class CharacterSensorManager;
 class IAnchor;
 class Instance;
 
+/// A character as a poll sees it: found again by handle, its id and position taken when the
+/// poll began (or after the last event).
+struct SensorTarget {
+  InstanceHandle handle;
+  uint32_t uniqueId;
+  Vector3 position;
+};
+
 enum class CharacterKind { kPlayer, kNpc };
 
 class CharacterSensorInst : public RCObject {
@@ -39,9 +48,12 @@ class CharacterSensorInst : public RCObject {
 
   /// Within the range of the anchor, with the suspend word clear.
   bool Test(const Instance* target) const;
-  /// The enter and leave rules for one target: its id joins or leaves the inside list, and
-  /// the events asked for are sent.
-  void Track(Instance& target);
+  /// The anchor's position; false without an anchor.
+  bool Centre(Vector3& centre) const;
+  /// The enter and leave rules for one target whose test passed or failed: its id joins or
+  /// leaves the inside list, and the events asked for are sent to the target (found by
+  /// handle then; gone: none are).
+  void Track(const SensorTarget& target, bool passes);
   /// Clears enabled for a one-shot sensor, then calls the owner's event (nothing without an
   /// owner that lives and has members).
   void Send(Instance& target, bool entered);
@@ -52,18 +64,28 @@ class CharacterSensorInst : public RCObject {
   uint32_t Owner() const { return owner_; }
   void SetRange(float range);
   bool IsInside(uint32_t targetId) const;
+  /// False when no target of that instance slot is inside (a quick filter of the polls).
+  bool MayBeInside(uint32_t slotIndex) const { return slotIndex < kInstanceSlots && insideSlots_.test(slotIndex); }
+  /// Adds a target at the head of the inside list.
+  void AddInside(const Instance& target);
+  /// Empties the inside list.
+  void ClearInside();
   CharacterKind Kind() const { return kind_; }
+  /// Events sent so far.
+  uint32_t EventsSent() const { return eventsSent_; }
 
   uint32_t suspend = 0;
   uint8_t notifyEnter = 0, notifyLeave = 0, oneShot = 0, enabled = 0;
   float range = 0.0f;
   float rangeSquared = 0.0f;
-  std::vector<uint32_t> inside;  ///< unique ids of the targets inside
+  std::vector<uint32_t> inside;  ///< unique ids of the targets inside (change it through the methods)
 
  private:
   CharacterKind kind_;
   uint32_t owner_ = 0;  ///< pinned collector slot, 0: none
+  uint32_t eventsSent_ = 0;
   IAnchor* anchor_ = nullptr;
+  std::bitset<kInstanceSlots> insideSlots_;  ///< slots of the targets inside
 };
 
 /// The two kinds under the names scripts know them by.
@@ -92,7 +114,9 @@ class CharacterSensorManager {
 
  private:
   bool IsListed(CharacterSensorInst* record, uint64_t serial) const;
-  void PollRecord(CharacterSensorInst& record, const std::vector<InstanceHandle>& targets);
+  /// The kind's characters, by handle with their positions now.
+  void TakeTargets();
+  void PollRecord(CharacterSensorInst& record);
 
   CharacterKind kind_;
   std::vector<CharacterSensorInst*> records_;
@@ -100,6 +124,8 @@ class CharacterSensorManager {
   uint64_t nextSerial_ = 1;
   uint32_t frameCounter_ = 0;
   uint32_t polls_ = 0;
+  std::vector<SensorTarget> targets_;
+  uint32_t targetsTakenAt_ = 0;  ///< SensorEventsRaised() when the targets were taken
 };
 
 CharacterSensorManager& PlayerSensorManager();

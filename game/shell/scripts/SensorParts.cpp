@@ -63,6 +63,7 @@ void RaiseSensorEvent(ScriptObject& owner, uint32_t eventMethod, RCObject* recor
   RCObjectRef<RCObject> held(record);
   StoreWord(value, recordWord);
   const uint32_t arguments[3] = {Ptr32<uint8_t>(value).Word(), Ptr32<ScriptObject>(target).Word(), entered ? 1u : 0u};
+  ++SensorEventCounter();
   RaiseGameEvent(&owner, eventMethod, 3, arguments);
   ScriptFree(value);
 }

@@ -1,5 +1,6 @@
 #include "game/shell/scripts/SightSensors.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/collision/CollisionWorld.h"
@@ -68,11 +69,8 @@ void NtSightSensorInst::SetAnchor(IAnchor* anchor) {
   anchor_ = anchor;
 }
 
-bool NtSightSensorInst::Test(Instance& target) const {
-  if (suspend != 0 || anchor_ == nullptr) return false;
-  Vector3 centre = {};
-  anchor_->GetPosition(&centre);
-  if (!WithinRange(centre, target.position, rangeSquared)) return false;
+bool NtSightSensorInst::Test(Instance& target, const Vector3& centre) const {
+  if (suspend != 0 || !WithinRange(centre, target.position, rangeSquared)) return false;
   // The target's sense point is its position (no look-at component supplies another yet).
   RayQuery query = {};
   query.start = target.position;
@@ -81,23 +79,67 @@ bool NtSightSensorInst::Test(Instance& target) const {
   return query.kind == RayQuery::kNothing;
 }
 
+namespace {
+
+// The live instances with a script object and their positions, taken once per script update
+// for every sight sensor (and again after any sensor event, which may move or remove them).
+struct SightTarget {
+  InstanceHandle handle;
+  Vector3 position;
+};
+
+const std::vector<SightTarget>& SightTargets() {
+  static std::vector<SightTarget> targets;
+  static uint32_t takenAtUpdate = 0;
+  static uint32_t takenAtEvent = 0;
+  static bool taken = false;
+  const uint32_t update = RealScriptManager().UpdateCount();
+  if (taken && takenAtUpdate == update && takenAtEvent == SensorEventsRaised()) return targets;
+  targets.clear();
+  for (Instance* instance = FirstUsedInstance(); instance != nullptr; instance = NextUsedInstance(*instance))
+    if (ScriptObjectOfInstance(instance) != nullptr) targets.push_back({instance->handle, instance->position});
+  takenAtUpdate = update;
+  takenAtEvent = SensorEventsRaised();
+  taken = true;
+  return targets;
+}
+
+}  // namespace
+
 void NtSightSensorInst::Poll() {
+  if (anchor_ == nullptr) return;
   struct Change {
     InstanceHandle target;
     bool entered;
   };
   std::vector<Change> changes;
-  for (Instance* instance = FirstUsedInstance(); instance != nullptr; instance = NextUsedInstance(*instance)) {
-    if (ScriptObjectOfInstance(instance) == nullptr) continue;
-    const bool passes = Test(*instance);
-    const uint64_t key = HandleKey(instance->handle);
-    const bool wasInside = inside_.count(key) != 0;
-    if (passes && !wasInside) {
-      inside_.insert(key);
-      if (notifyEnter != 0) changes.push_back({instance->handle, true});
-    } else if (!passes && wasInside) {
-      inside_.erase(key);
-      if (notifyLeave != 0) changes.push_back({instance->handle, false});
+  Vector3 centre = {};
+  anchor_->GetPosition(&centre);
+  const Vector3 at = centre;  // kept in registers across the walk
+  const float reach = suspend == 0 ? rangeSquared : -1.0f;
+  for (const SightTarget& target : SightTargets()) {
+    const bool inRange = WithinRange(at, target.position, reach);
+    // Most instances are out of range and were before: the inside set is searched only when needed.
+    const uint32_t slot = target.handle.slotIndex;
+    if (!inRange && (slot >= kInstanceSlots || !insideSlots_.test(slot))) continue;
+    const uint64_t key = HandleKey(target.handle);
+    const auto found = std::find(inside_.begin(), inside_.end(), key);
+    const bool wasInside = found != inside_.end();
+    if (!inRange && !wasInside) continue;
+    Instance* instance = GetInstance(target.handle);
+    const bool passes = inRange && instance != nullptr && Test(*instance, centre);
+    if (passes == wasInside) continue;
+    if (passes) {
+      inside_.push_back(key);
+      if (slot < kInstanceSlots) insideSlots_.set(slot);
+      if (notifyEnter != 0) changes.push_back({target.handle, true});
+    } else {
+      inside_.erase(found);
+      if (slot < kInstanceSlots && std::none_of(inside_.begin(), inside_.end(), [&](uint64_t other) {
+            return (other >> 32) == slot;
+          }))
+        insideSlots_.reset(slot);
+      if (notifyLeave != 0) changes.push_back({target.handle, false});
     }
   }
   for (const Change& change : changes) {

@@ -8,11 +8,12 @@
 //   zyn::NtSightSensorInst* record = zyn::SightSensorOf(value);
 //   record->Poll();     // what its thread runs each frame
 
+#include <bitset>
 #include <cstdint>
 #include <span>
-#include <unordered_set>
 #include <vector>
 
+#include "engine/core/events/EventManager.h"  // InstanceHandle, kInstanceSlots
 #include "engine/core/refcount/RCObject.h"
 #include "engine/script/ScriptThread.h"
 #include "engine/script/natives/BuiltNatives.h"
@@ -35,8 +36,8 @@ class NtSightSensorInst final : public RCObject {
   static void operator delete(void* block);
   void DeleteThis() override { delete this; }
 
-  /// In range of the anchor and seen: a ray from the target to the anchor hits nothing.
-  bool Test(Instance& target) const;
+  /// In range of the anchor's position and seen: a ray from the target to it hits nothing.
+  bool Test(Instance& target, const Vector3& centre) const;
   /// One poll over the live instances with a script object: entries and leaves are found
   /// first and reported after the walk, each target found again by handle.
   void Poll();
@@ -55,7 +56,8 @@ class NtSightSensorInst final : public RCObject {
   IAnchor* anchor_ = nullptr;
   char* name_ = nullptr;
   RCObjectRef<SightSensorThread> thread_;
-  std::unordered_set<uint64_t> inside_;  ///< handles of the instances inside
+  std::vector<uint64_t> inside_;  ///< handles of the instances inside (few at a time)
+  std::bitset<kInstanceSlots> insideSlots_;  ///< their slots, a quick filter of the poll
   uint32_t owner_ = 0;
 };
 
