@@ -4,9 +4,11 @@
 #include "engine/script/natives/CoreEvents.h"
 #include "engine/script/natives/GameEvents.h"
 #include "engine/script/natives/InstanceMethods.h"
+#include "engine/script/natives/NsDispatcherBase.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/TableNativeType.h"
 #include "engine/script/natives/UnimplementedNatives.h"
+#include "engine/script/natives/UnitEvents.h"
 
 namespace zyn {
 
@@ -22,6 +24,8 @@ void UnregisterNativeScriptTypes() {
   ForgetCoreEventHandlers();
   ForgetGameEventHandlers();
   ForgetInstanceMethods();
+  ForgetDispatcherMethods();
+  ForgetUnitEventHandlers();
 }
 
 }  // namespace zyn

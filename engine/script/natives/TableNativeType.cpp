@@ -19,8 +19,10 @@
 #include "engine/script/natives/SmallValueTypes.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/NsCoreBase.h"
+#include "engine/script/natives/NsDispatcherBase.h"
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/UnimplementedNatives.h"
+#include "engine/script/natives/UnitEvents.h"
 
 namespace zyn {
 
@@ -49,6 +51,8 @@ bool TableNativeType::Bind(ScriptType* type) {
   if (strcmp(Row().className, "NsCoreBase") == 0) RecordCoreEventHandlers(record);
   if (strcmp(Row().className, "NsGameBase") == 0) RecordGameEventHandlers(record);
   if (strcmp(Row().className, "NsInstance") == 0) RecordInstanceMethods(record);
+  if (strcmp(Row().className, "NsDispatcherBase") == 0) RecordDispatcherMethods(record);
+  if (strcmp(Row().className, "NsUnit") == 0) RecordUnitEventHandlers(record);
   uint16_t positions[kMaxNativesPerType];
   const uint32_t count = NativePositions(Row(), positions);
   const uint32_t first = FirstNativeIndex(row_);
@@ -97,7 +101,10 @@ ScriptObject* TableNativeType::CreateObject(ScriptType* type) {
     object->SetExpansion(new NeCoreBase(object));
     return object;
   }
-  object = IsInstanceBase(Row().className) ? new NsInstance(type) : new NsGameBase(type);
+  if (strcmp(Row().className, "NsActor") == 0) object = new NsActor(type);
+  else if (strcmp(Row().className, "NsDispatcherBase") == 0) object = new NsDispatcherBase(type);
+  else if (IsInstanceBase(Row().className)) object = new NsInstance(type);
+  else object = new NsGameBase(type);
   object->SetExpansion(new NeGameBase(object));
   return object;
 }

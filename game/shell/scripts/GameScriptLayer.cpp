@@ -8,6 +8,7 @@
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/scripts/GameBaseNatives.h"
+#include "game/shell/scripts/GameScriptManagers.h"
 #include "engine/script/natives/GameGlobals.h"
 
 namespace zyn {
@@ -18,7 +19,7 @@ namespace {
 // the native types and the game-globals object are made here.
 class GameScriptLayer final : public ScriptLayer {
  public:
-  void CreateSingletons() override {}
+  void CreateSingletons() override { CreateGameScriptManagers(); }
   void CreateLayerList() override {}
   void RegisterNativeScriptTypes() override {
     InstallGameNatives();
