@@ -29,7 +29,7 @@
 #include "game/player/PlayerLayer.h"
 #include "game/shell/scripts/CharacterSensors.h"
 #include "game/shell/scripts/GameBaseNatives.h"
-#include "game/shell/scripts/SightSensors.h"
+#include "game/shell/scripts/InstanceSensors.h"
 #include "tests/engine/script/LoadedScriptTypes.h"
 #include "tools/packer/ScriptAssembler.h"
 
@@ -133,7 +133,7 @@ class SensorWorld {
     Instance* centre = instances[(index * 29) % kInstances];
     centres.push_back(centre->position);
     auto* anchor = new BaseInstanceAnchor(centre->uniqueId);
-    if (&descriptor == &sights_) SightSensorOf(value)->SetAnchor(anchor);
+    if (&descriptor == &sights_) InstanceSensorOf(value)->SetAnchor(anchor);
     else CharacterSensorOf(value)->SetAnchor(anchor);
   }
 
@@ -142,7 +142,7 @@ class SensorWorld {
   EveryInstanceAnNpc npcs_;
   CharacterSensorNativeType players_{RowOf("NtPlayerSensor")};
   CharacterSensorNativeType npcSensors_{RowOf("NtNPCSensor")};
-  SightSensorNativeType sights_{RowOf("NtSightSensor")};
+  InstanceSensorNativeType sights_{RowOf("NtSightSensor")};
 };
 
 SensorWorld& World() {

@@ -20,7 +20,7 @@
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/CharacterSensors.h"
 #include "game/shell/scripts/NtPadshock.h"
-#include "game/shell/scripts/SightSensors.h"
+#include "game/shell/scripts/InstanceSensors.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
 
@@ -205,7 +205,9 @@ void InstallGameNatives() {
     InstallNativeDescriptor(sensor, &NewHeapDescriptor<CharacterSensorNativeType>);
   }
   InstallBuiltNatives("NtSightSensor", SightSensorNatives());
-  InstallNativeDescriptor("NtSightSensor", &NewHeapDescriptor<SightSensorNativeType>);
+  InstallBuiltNatives("NtRangeSensor", RangeSensorNatives());
+  for (const char* sensor : {"NtSightSensor", "NtRangeSensor"})
+    InstallNativeDescriptor(sensor, &NewHeapDescriptor<InstanceSensorNativeType>);
 }
 
 void UninstallGameNatives() {
@@ -213,7 +215,7 @@ void UninstallGameNatives() {
   InstallBuiltNatives("NsInstance", {});
   InstallBuiltNatives("NtPadshock", {});
   InstallNativeDescriptor("NtPadshock", nullptr);
-  for (const char* type : {"NtPlayerSensor", "NtNPCSensor", "NtSightSensor"}) {
+  for (const char* type : {"NtPlayerSensor", "NtNPCSensor", "NtSightSensor", "NtRangeSensor"}) {
     InstallBuiltNatives(type, {});
     InstallNativeDescriptor(type, nullptr);
   }

@@ -23,7 +23,7 @@
 #include "game/player/PlayerLayer.h"
 #include "game/shell/scripts/CharacterSensors.h"
 #include "game/shell/scripts/GameBaseNatives.h"
-#include "game/shell/scripts/SightSensors.h"
+#include "game/shell/scripts/InstanceSensors.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
 #include "tests/game/shell/scripts/NativeWords.h"
 #include "tests/support/InstanceFixtures.h"
@@ -39,7 +39,7 @@ uint32_t RowOf(const char* className) {
   return 0;
 }
 
-// The game base's sensor events (91 player, 92 sight, 93 NPC) count into its members:
+// The game base's sensor events (47 range, 91 player, 92 sight, 93 NPC) count into its members:
 // events at 4, entries at 8 (its objects are the sensors' owners); and an instance class
 // for the sight sensor's targets.
 std::string SensorTypes() {
@@ -56,11 +56,10 @@ type gamebase 7982
   handler OnPlayer
   handler OnSight
   handler OnNpc
+  handler OnRange
 )";
-  for (int k = 0; k < 91; ++k) text += "  method M" + std::to_string(k) + "\n  endmethod\n";
-  for (const char* name : {"OnPlayer", "OnSight", "OnNpc"}) {
-    const int row = std::string(name) == "OnPlayer" ? 0 : std::string(name) == "OnSight" ? 1 : 2;
-    text += std::string("  method ") + name + " handler " + std::to_string(row) + R"( locals 16
+  const auto event = [](const std::string& name, int row) {
+    return "  method " + name + " handler " + std::to_string(row) + R"( locals 16
     arg int sensor 4
     arg int target 8
     arg bool entered 12
@@ -77,7 +76,9 @@ type gamebase 7982
     ret
   endmethod
 )";
-  }
+  };
+  for (int k = 0; k < 91; ++k) text += k == 47 ? event("OnRange", 3) : "  method M" + std::to_string(k) + "\n  endmethod\n";
+  text += event("OnPlayer", 0) + event("OnSight", 1) + event("OnNpc", 2);
   text += R"(end
 type instance 7984
   package game "code/game/script/game/game"
@@ -201,7 +202,8 @@ class SensorsTest : public ScriptTypeTest {
   std::vector<uint32_t> components_;
   zyn::CharacterSensorNativeType players_{RowOf("NtPlayerSensor")};
   zyn::CharacterSensorNativeType npcs_{RowOf("NtNPCSensor")};
-  zyn::SightSensorNativeType sights_{RowOf("NtSightSensor")};
+  zyn::InstanceSensorNativeType sights_{RowOf("NtSightSensor")};
+  zyn::InstanceSensorNativeType ranges_{RowOf("NtRangeSensor")};
 };
 
 // Polls the player sensors until the record has been polled once (every second frame).
@@ -339,7 +341,7 @@ TEST_F(SensorsTest, TheSightSensorReportsScriptedInstancesInRange) {
   Settings settings;
   settings.oneShot = 0;
   uint8_t* value = Sensor(sights_, settings, owner);
-  zyn::SightSensorOf(value)->SetAnchor(new ProbeAnchor({0, 0, 0, 0}));
+  zyn::InstanceSensorOf(value)->SetAnchor(new ProbeAnchor({0, 0, 0, 0}));
   zyn::RealScriptManager().Update(1.0f / 30);
   EXPECT_EQ(Member(owner, 4), 1);
   EXPECT_EQ(Member(owner, 8), 1);
@@ -347,6 +349,41 @@ TEST_F(SensorsTest, TheSightSensorReportsScriptedInstancesInRange) {
   zyn::RealScriptManager().Update(1.0f / 30);
   EXPECT_EQ(Member(owner, 4), 2) << "and it left";
   EXPECT_EQ(Member(owner, 8), 1);
+}
+
+TEST_F(SensorsTest, ARangeSensorOfRangeZeroSeesOnlyWhatIsAtItsAnchor) {
+  zyn::ScriptObject* owner = Watcher();
+  Scripted(6020, {0, 0, 0, 0});
+  Scripted(6021, {0.001f, 0, 0, 0});
+  Settings zero;
+  zero.range = 0.0f;
+  uint8_t* value = Sensor(ranges_, zero, owner);
+  zyn::InstanceSensorOf(value)->SetAnchor(new ProbeAnchor({0, 0, 0, 0}));
+  zyn::RealScriptManager().Update(1.0f / 30);
+  EXPECT_EQ(Member(owner, 4), 1) << "the instance at the anchor only";
+  const auto natives = zyn::RangeSensorNatives();
+  uint32_t result = 0;
+  const uint32_t two = FloatWord(2.0f);
+  natives[6].thunk(value, 1, &two, nullptr);
+  natives[7].thunk(value, 0, nullptr, &result);
+  EXPECT_EQ(WordFloat(result), 2.0f);
+  zyn::RealScriptManager().Update(1.0f / 30);
+  EXPECT_EQ(Member(owner, 4), 2) << "the wider range takes the other in";
+}
+
+TEST_F(SensorsTest, ARangeSensorWithoutNotificationsKeepsItsAnchor) {
+  Settings silent;
+  silent.enter = 0;
+  silent.leave = 0;
+  uint8_t* value = Sensor(ranges_, silent, nullptr);
+  auto* anchorValue = static_cast<uint32_t*>(zyn::ScriptAlloc(sizeof(uint32_t)));
+  auto* anchor = new ProbeAnchor({0, 0, 0, 0});
+  *anchorValue = zyn::Ptr32<zyn::IAnchor>(anchor).Word();
+  const uint32_t argument = zyn::Ptr32<uint32_t>(anchorValue).Word();
+  zyn::RangeSensorNatives()[2].thunk(value, 1, &argument, nullptr);
+  EXPECT_EQ(zyn::InstanceSensorOf(value)->Anchor(), nullptr) << "so it never polls";
+  delete anchor;
+  zyn::ScriptFree(anchorValue);
 }
 
 }  // namespace
