@@ -5,6 +5,7 @@
 #include "engine/script/natives/GameEvents.h"
 #include "engine/script/natives/InstanceMethods.h"
 #include "engine/script/natives/NsDispatcherBase.h"
+#include "engine/script/natives/NsUberObjectBase.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/TableNativeType.h"
 #include "engine/script/natives/UnimplementedNatives.h"
@@ -26,6 +27,7 @@ void UnregisterNativeScriptTypes() {
   ForgetInstanceMethods();
   ForgetDispatcherMethods();
   ForgetUnitEventHandlers();
+  ForgetUberObjectMethods();
 }
 
 }  // namespace zyn

@@ -21,6 +21,7 @@
 #include "engine/script/natives/NsCoreBase.h"
 #include "engine/script/natives/NsDispatcherBase.h"
 #include "engine/script/natives/NsInstance.h"
+#include "engine/script/natives/NsUberObjectBase.h"
 #include "engine/script/natives/UnimplementedNatives.h"
 #include "engine/script/natives/UnitEvents.h"
 
@@ -53,6 +54,7 @@ bool TableNativeType::Bind(ScriptType* type) {
   if (strcmp(Row().className, "NsInstance") == 0) RecordInstanceMethods(record);
   if (strcmp(Row().className, "NsDispatcherBase") == 0) RecordDispatcherMethods(record);
   if (strcmp(Row().className, "NsUnit") == 0) RecordUnitEventHandlers(record);
+  if (strcmp(Row().className, "NsUberObjectBase") == 0) RecordUberObjectMethods(record);
   uint16_t positions[kMaxNativesPerType];
   const uint32_t count = NativePositions(Row(), positions);
   const uint32_t first = FirstNativeIndex(row_);
@@ -103,6 +105,7 @@ ScriptObject* TableNativeType::CreateObject(ScriptType* type) {
   }
   if (strcmp(Row().className, "NsActor") == 0) object = new NsActor(type);
   else if (strcmp(Row().className, "NsDispatcherBase") == 0) object = new NsDispatcherBase(type);
+  else if (strcmp(Row().className, "NsUberObjectBase") == 0) object = new NsUberObjectBase(type);
   else if (IsInstanceBase(Row().className)) object = new NsInstance(type);
   else object = new NsGameBase(type);
   object->SetExpansion(new NeGameBase(object));

@@ -12,6 +12,7 @@
 #include "engine/script/ScriptValue.h"
 #include "engine/script/natives/GameEvents.h"
 #include "engine/script/natives/NativeArguments.h"
+#include "game/shell/scripts/GameNativeArguments.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/NsInstance.h"
 #include "game/npc/NpcSensorTargets.h"

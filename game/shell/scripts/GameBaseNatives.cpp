@@ -20,6 +20,7 @@
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/CharacterSensors.h"
 #include "game/shell/scripts/NtPadshock.h"
+#include "game/shell/scripts/UberObjectNatives.h"
 #include "game/shell/scripts/InstanceSensors.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
@@ -204,6 +205,9 @@ void InstallGameNatives() {
     InstallBuiltNatives(sensor, CharacterSensorNatives());
     InstallNativeDescriptor(sensor, &NewHeapDescriptor<CharacterSensorNativeType>);
   }
+  InstallBuiltNatives("NsUberObjectBase", UberObjectNatives());
+  InstallNativeDescriptor("NtUberObjectSectionID", &NewHeapDescriptor<UberSectionIdNativeType>);
+  InstallNativeDescriptor("NtUberObjectJoint", &NewHeapDescriptor<UberJointNativeType>);
   InstallBuiltNatives("NtSightSensor", SightSensorNatives());
   InstallBuiltNatives("NtRangeSensor", RangeSensorNatives());
   for (const char* sensor : {"NtSightSensor", "NtRangeSensor"})
@@ -215,6 +219,9 @@ void UninstallGameNatives() {
   InstallBuiltNatives("NsInstance", {});
   InstallBuiltNatives("NtPadshock", {});
   InstallNativeDescriptor("NtPadshock", nullptr);
+  InstallBuiltNatives("NsUberObjectBase", {});
+  InstallNativeDescriptor("NtUberObjectSectionID", nullptr);
+  InstallNativeDescriptor("NtUberObjectJoint", nullptr);
   for (const char* type : {"NtPlayerSensor", "NtNPCSensor", "NtSightSensor", "NtRangeSensor"}) {
     InstallBuiltNatives(type, {});
     InstallNativeDescriptor(type, nullptr);

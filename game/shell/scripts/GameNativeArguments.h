@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/Ptr32.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/script/ScriptAddress.h"
 #include "engine/script/natives/NativeArguments.h"
 
 namespace zyn {
+
+class IAnchor;
 
 /// The first word of a value handed by address; false for a null or stray address.
 inline bool ReadFirstWord(uint32_t address, uint32_t& word) {
@@ -33,6 +36,12 @@ inline bool ReadFloats(uint32_t address, float* floats, uint32_t count) {
 /// Writes `count` floats into a result value; a null result is left alone.
 inline void StoreFloatsResult(void* result, const float* floats, uint32_t count) {
   if (result != nullptr) memcpy(result, floats, count * sizeof(float));
+}
+
+/// The anchor a native anchor value (by script address) owns, or null.
+inline IAnchor* AnchorOfValue(uint32_t address) {
+  uint32_t word = 0;
+  return ReadFirstWord(address, word) ? Ptr32<IAnchor>::FromWord(word).Get() : nullptr;
 }
 
 /// The live instance an instance reference (by address; its first word is an intro unique

@@ -210,6 +210,18 @@ void InstanceForceInteraction(void* self, uint32_t n, const uint32_t* a, void*) 
                           0);
 }
 
+// The anchor operations, through the object's own version of each.
+template <void (NsInstance::*operation)(IAnchor&)>
+void InstanceAnchorOperation(void* self, uint32_t n, const uint32_t* a, void*) {
+  auto* object = dynamic_cast<NsInstance*>(static_cast<ScriptObject*>(self));
+  IAnchor* anchor = AnchorOfValue(WordArgument(n, a, 0));
+  if (object != nullptr && anchor != nullptr) (object->*operation)(*anchor);
+}
+
+void InstanceDetachFromParent(void* self, uint32_t, const uint32_t*, void*) {
+  if (auto* object = dynamic_cast<NsInstance*>(static_cast<ScriptObject*>(self))) object->DetachFromParent();
+}
+
 constexpr const char* const kStartName = kForceInteractStart;
 constexpr const char* const kEndName = kForceInteractEnd;
 
@@ -225,8 +237,12 @@ constexpr BuiltNative kIdentityNatives[] = {
     {16, &InstanceQueryIsSet<kQueryActive>},
     {20, &InstanceSetImpactDamage},
     {21, &InstanceHasImpactDamage},
+    {24, &InstanceAnchorOperation<&NsInstance::AttachToAnchor>},
+    {25, &InstanceAnchorOperation<&NsInstance::LinkToAnchor>},
+    {26, &InstanceDetachFromParent},
     {37, &InstanceObjectReference},
     {38, &InstanceNamesObject},
+    {39, &InstanceAnchorOperation<&NsInstance::MoveToAnchor>},
     {41, &InstancePosition},
     {42, &InstanceVelocity},
     {44, &InstanceRigidBody},

@@ -43,11 +43,6 @@ SensorSettings ReadSensorSettings(const void* initialValue) {
   return settings;
 }
 
-IAnchor* AnchorOfValue(uint32_t address) {
-  const uint8_t* value = ScriptAddress(address);
-  return value != nullptr ? Ptr32<IAnchor>::FromWord(LoadWord(value)).Get() : nullptr;
-}
-
 ScriptObject* SensorOwner(uint32_t ownerSlot) {
   auto* owner = dynamic_cast<ScriptObject*>(ownerSlot != 0 ? RealGarbageCollector().SlotObject(ownerSlot) : nullptr);
   return owner != nullptr && owner->Members() != nullptr ? owner : nullptr;

@@ -30,8 +30,6 @@ struct SensorSettings {
 
 /// The creation record's fields; all zero without one.
 SensorSettings ReadSensorSettings(const void* initialValue);
-/// The anchor a native anchor value (by script address) owns, or null.
-IAnchor* AnchorOfValue(uint32_t address);
 /// True when the target lies within the squared range of the centre (no square root).
 inline bool WithinRange(const Vector3& centre, const Vector3& target, float rangeSquared) {
   const float dx = target.x - centre.x;
