@@ -46,10 +46,12 @@ class LeastScriptComponentServices final : public ScriptComponentServices {
   uint32_t DefaultScriptSection() override { return 0; }
   ClassName DefaultInstanceClass() override { return {}; }
   uint32_t ObjectDataScriptSection(const Instance&) override { return 0; }
-  void BindInstance(ScriptObject&, Instance*) override {}
+  /// Instance-family native objects keep the instance's handle.
+  void BindInstance(ScriptObject& object, Instance* instance) override;
   void ScriptObjectBound(Instance&) override {}
   void ScriptObjectStarted(Instance&) override {}
-  void ReleaseInstanceEvent(ScriptObject&) override {}
+  /// Method 65 of the instance base.
+  void ReleaseInstanceEvent(ScriptObject& object) override;
 };
 
 ServiceSlot<ScriptComponentServices>& ScriptComponentServicesSlot();

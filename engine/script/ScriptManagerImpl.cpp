@@ -45,6 +45,7 @@ void ScriptManagerImpl::Update(float timeStep) {
   if (updateLock_ != 0) FatalError("Re-entrant call to ScriptManager::Update!  Lock count is %d.", updateLock_);
   ++updateLock_;
   DeliverQueuedOnlineNotices();  // the online layer's threads only queue them
+  ++updateCount_;
   // Each thread of the snapshot is held while it runs: its update may remove it.
   Array<ScriptThread*> snapshot = threads_;
   for (ScriptThread* thread : snapshot) thread->AddRef();

@@ -44,6 +44,8 @@ class ScriptManagerImpl final : public ScriptManager {
   void RemoveObjectThread(ScriptThread* thread);
   bool HasThread(const ScriptThread* thread) const;
   uint32_t ThreadCount() const { return threads_.Count(); }
+  /// Updates begun so far (threads polling shared per-frame data compare it).
+  uint32_t UpdateCount() const { return updateCount_; }
 
   /// Marks the object destroy-pending and queues its slot (pinned) for the next
   /// ProcessDestroyQueue; a null object queues slot 0.
@@ -56,6 +58,7 @@ class ScriptManagerImpl final : public ScriptManager {
   Array<ScriptThread*> threads_;
   PinnedIndexVector destroyQueue_;
   uint32_t updateLock_ = 0;
+  uint32_t updateCount_ = 0;
 };
 
 /// The manager of the program (made on first use).

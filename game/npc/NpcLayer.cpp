@@ -18,7 +18,6 @@ NpcLayerState& GetNpcLayerState() {
 }
 
 void RegisterGameAITypes() { ++GetNpcLayerState().aiTypeRegistrations; }
-void UpdateNpcSensors() { ++GetNpcLayerState().sensorUpdates; }
 void ClearNpcGlobalCounter() { GetNpcLayerState().globalCounter = 0; }
 
 AiAreaTable& GetAiAreaTable() {

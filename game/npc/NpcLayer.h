@@ -47,14 +47,11 @@ NpcLayer& GetNpcLayer();
 /// What game start and initialisation ask of the NPC layer, counted until NPCs are built.
 struct NpcLayerState {
   uint32_t aiTypeRegistrations = 0;  ///< runs of the AI type registration
-  uint32_t sensorUpdates = 0;        ///< NPC sensor updates so far
   uint32_t globalCounter = 0;        ///< the global counter game initialisation clears
 };
 
 /// Registers the game's AI types with the AI middleware (run by its engine-side start).
 void RegisterGameAITypes();
-/// The NPC sensors' per-frame update.
-void UpdateNpcSensors();
 /// Clears the global counter.
 void ClearNpcGlobalCounter();
 /// The counted state.

@@ -5,10 +5,6 @@
 
 namespace zyn {
 
-namespace {
-uint32_t g_sensorUpdates = 0;
-}  // namespace
-
 void InstallPlayerHooks(WorldLayer& world) { world.SetInstanceLookups(&FindHudInstanceByName, &FindPlayerInstance); }
 
 Instance* FindPlayerInstance(int32_t index) {
@@ -18,8 +14,5 @@ Instance* FindPlayerInstance(int32_t index) {
 }
 
 Instance* FindHudInstanceByName(const char*) { return nullptr; }
-
-void UpdatePlayerSensors() { ++g_sensorUpdates; }
-uint32_t PlayerSensorUpdateCount() { return g_sensorUpdates; }
 
 }  // namespace zyn

@@ -1,10 +1,8 @@
 #pragma once
 // What the player layer hands the world at game initialisation: the HUD's lookup of an
-// instance by name and the lookup of a player's instance; and the player sensors' update
-// run once per shell update.
+// instance by name and the lookup of a player's instance.
 //
 //   zyn::InstallPlayerHooks(zyn::GetWorldLayer());
-//   per shell update: zyn::UpdatePlayerSensors();
 
 #include <cstdint>
 
@@ -19,9 +17,5 @@ void InstallPlayerHooks(WorldLayer& world);
 Instance* FindPlayerInstance(int32_t index);
 /// The HUD's instance by name; the least HUD follows no instance and answers null.
 Instance* FindHudInstanceByName(const char* name);
-/// The player sensors' per-frame update.
-void UpdatePlayerSensors();
-/// Player sensor updates so far.
-uint32_t PlayerSensorUpdateCount();
 
 }  // namespace zyn

@@ -20,9 +20,20 @@ class PlayerProfile {
     if (bit >= kContentFlagCount) return;
     contentFlags_ = set ? contentFlags_ | 1u << bit : contentFlags_ & ~(1u << bit);
   }
+  /// Whether the game was completed with this profile.
+  bool IsGameCompleted() const { return gameCompleted_; }
+  /// Sets the game-completed flag; true when it was not set before.
+  bool SetGameCompleted() {
+    const bool changed = !gameCompleted_;
+    gameCompleted_ = true;
+    return changed;
+  }
+  /// Clears it (the main menu, once it has shown its message).
+  void ClearGameCompleted() { gameCompleted_ = false; }
 
  private:
   uint32_t contentFlags_ = 0;
+  bool gameCompleted_ = false;
 };
 
 /// The current profile.

@@ -1,6 +1,9 @@
 #include "engine/script/natives/BuiltNatives.h"
 
+#include <array>
 #include <cstring>
+
+#include "engine/core/FatalError.h"
 
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/ActionGraphNatives.h"
@@ -71,9 +74,39 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtStickyFloat", &StickyFloatNatives},
 };
 
+struct InstalledType {
+  const char* className = nullptr;
+  std::span<const BuiltNative> natives;
+};
+
+// Room for the game's own native lists: a handful of object bases.
+constexpr size_t kInstalledTypeRoom = 16;
+
+std::array<InstalledType, kInstalledTypeRoom>& InstalledTypes() {
+  static std::array<InstalledType, kInstalledTypeRoom> installed;
+  return installed;
+}
+
 }  // namespace
 
+void InstallBuiltNatives(const char* className, std::span<const BuiltNative> natives) {
+  InstalledType* free = nullptr;
+  for (InstalledType& type : InstalledTypes()) {
+    if (type.className != nullptr && strcmp(type.className, className) == 0) {
+      type.natives = natives;
+      if (natives.empty()) type.className = nullptr;
+      return;
+    }
+    if (type.className == nullptr && free == nullptr) free = &type;
+  }
+  if (natives.empty()) return;
+  if (free == nullptr) FatalError("No room to install the natives of %s\n", className);
+  *free = {className, natives};
+}
+
 std::span<const BuiltNative> BuiltNativesOf(const NativeTypeRow& row) {
+  for (const InstalledType& type : InstalledTypes())
+    if (type.className != nullptr && strcmp(type.className, row.className) == 0) return type.natives;
   for (const BuiltType& type : kBuiltTypes)
     if (strcmp(type.className, row.className) == 0) return type.natives();
   return {};
@@ -82,6 +115,12 @@ std::span<const BuiltNative> BuiltNativesOf(const NativeTypeRow& row) {
 NativeThunk FindBuiltNative(const NativeTypeRow& row, uint32_t position) {
   for (const BuiltNative& native : BuiltNativesOf(row))
     if (native.position == position) return native.thunk;
+  return nullptr;
+}
+
+LatentThunk FindBuiltLatentNative(const NativeTypeRow& row, uint32_t position) {
+  for (const BuiltNative& native : BuiltNativesOf(row))
+    if (native.position == position) return native.latent;
   return nullptr;
 }
 

@@ -16,12 +16,20 @@ struct NativeTypeRow;
 struct BuiltNative {
   uint16_t position;
   NativeThunk thunk;
+  LatentThunk latent = nullptr;  ///< set instead of `thunk` for a native that returns a wait
 };
 
 /// The built natives of a row (empty when none are).
 std::span<const BuiltNative> BuiltNativesOf(const NativeTypeRow& row);
 /// The thunk built for a position, or null.
 NativeThunk FindBuiltNative(const NativeTypeRow& row, uint32_t position);
+/// The latent thunk built for a position, or null.
+LatentThunk FindBuiltLatentNative(const NativeTypeRow& row, uint32_t position);
+
+/// Natives built above the script layer (the game's own services), installed by the game
+/// before the types are registered; they take the place of the class's list here. A
+/// second installation for the class replaces the first; an empty list removes it.
+void InstallBuiltNatives(const char* className, std::span<const BuiltNative> natives);
 
 // Each type's own list.
 std::span<const BuiltNative> ClockNatives();

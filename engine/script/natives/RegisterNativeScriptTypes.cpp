@@ -2,10 +2,15 @@
 
 #include "engine/script/ScriptRegistry.h"
 #include "engine/script/natives/CoreEvents.h"
+#include "engine/script/natives/GameEvents.h"
+#include "engine/script/natives/InstanceMethods.h"
+#include "engine/script/natives/NsDispatcherBase.h"
+#include "engine/script/natives/NsUberObjectBase.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/TableNativeType.h"
 #include "engine/script/natives/TypeEvents.h"
 #include "engine/script/natives/UnimplementedNatives.h"
+#include "engine/script/natives/UnitEvents.h"
 
 namespace zyn {
 
@@ -20,6 +25,11 @@ void UnregisterNativeScriptTypes() {
   for (const NativeTypeRow& row : NativeTypeRows()) registry.UnregisterNativeType(row.packagePath, row.typeName);
   ForgetCoreEventHandlers();
   ForgetTypeEvents();
+  ForgetGameEventHandlers();
+  ForgetInstanceMethods();
+  ForgetDispatcherMethods();
+  ForgetUnitEventHandlers();
+  ForgetUberObjectMethods();
 }
 
 }  // namespace zyn

@@ -10,7 +10,9 @@
 #include "engine/script/ScriptType.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/CoreEvents.h"
+#include "engine/script/natives/GameEvents.h"
 #include "engine/script/natives/IdentifierNativeType.h"
+#include "engine/script/natives/InstanceMethods.h"
 #include "engine/script/natives/LivePositions.h"
 #include "engine/script/natives/NtClock.h"
 #include "engine/script/natives/AnchorValues.h"
@@ -28,7 +30,11 @@
 #include "engine/script/natives/SmallValueTypes.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/NsCoreBase.h"
+#include "engine/script/natives/NsDispatcherBase.h"
+#include "engine/script/natives/NsInstance.h"
+#include "engine/script/natives/NsUberObjectBase.h"
 #include "engine/script/natives/UnimplementedNatives.h"
+#include "engine/script/natives/UnitEvents.h"
 
 namespace zyn {
 
@@ -56,6 +62,11 @@ bool TableNativeType::Bind(ScriptType* type) {
   const TypeRecord& record = type->View();
   if (strcmp(Row().className, "NsCoreBase") == 0) RecordCoreEventHandlers(record);
   RecordTypeEvents(Row().className, record);
+  if (strcmp(Row().className, "NsGameBase") == 0) RecordGameEventHandlers(record);
+  if (strcmp(Row().className, "NsInstance") == 0) RecordInstanceMethods(record);
+  if (strcmp(Row().className, "NsDispatcherBase") == 0) RecordDispatcherMethods(record);
+  if (strcmp(Row().className, "NsUnit") == 0) RecordUnitEventHandlers(record);
+  if (strcmp(Row().className, "NsUberObjectBase") == 0) RecordUberObjectMethods(record);
   uint16_t positions[kMaxNativesPerType];
   const uint32_t count = NativePositions(Row(), positions);
   const uint32_t first = FirstNativeIndex(row_);
@@ -70,7 +81,9 @@ bool TableNativeType::Bind(ScriptType* type) {
     const MethodRecord& method = record.methods[position];
     const bool latent = method.signature.Get() != nullptr && method.signature->kind != SignatureRecord::kFunction;
     const NativeThunk built = latent ? nullptr : FindBuiltNative(Row(), position);
+    const LatentThunk builtLatent = latent ? FindBuiltLatentNative(Row(), position) : nullptr;
     if (built != nullptr) BindNative(position, built);
+    else if (builtLatent != nullptr) BindNative(position, builtLatent);
     else if (Row().group == NativeGroup::kFirstWordEquals && !latent) BindNative(position, &FirstWordEqualsNative);
     else if (latent) BindNative(position, UnimplementedLatentThunk(first + i));
     else BindNative(position, UnimplementedNativeThunk(first + i));
@@ -80,9 +93,34 @@ bool TableNativeType::Bind(ScriptType* type) {
   return IsBound();
 }
 
+namespace {
+
+// The object bases that stand for an engine instance (the rest are plain game objects).
+constexpr const char* kInstanceBases[] = {"NsInstance",         "NsNpcBase",           "NsPlayerBase",
+                                          "NsPortableBase",     "NsUberObjectBase",    "NsWeaponBase",
+                                          "NsTriggerPlaneBase", "NsTriggerVolumeBase", "NsWaterVolumeBase"};
+
+bool IsInstanceBase(const char* className) {
+  for (const char* base : kInstanceBases)
+    if (strcmp(base, className) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
 ScriptObject* TableNativeType::CreateObject(ScriptType* type) {
-  auto* object = new NsCoreBase(type);
-  object->SetExpansion(new NeCoreBase(object));
+  ScriptObject* object = nullptr;
+  if (strcmp(Row().className, "NsCoreBase") == 0) {
+    object = new NsCoreBase(type);
+    object->SetExpansion(new NeCoreBase(object));
+    return object;
+  }
+  if (strcmp(Row().className, "NsActor") == 0) object = new NsActor(type);
+  else if (strcmp(Row().className, "NsDispatcherBase") == 0) object = new NsDispatcherBase(type);
+  else if (strcmp(Row().className, "NsUberObjectBase") == 0) object = new NsUberObjectBase(type);
+  else if (IsInstanceBase(Row().className)) object = new NsInstance(type);
+  else object = new NsGameBase(type);
+  object->SetExpansion(new NeGameBase(object));
   return object;
 }
 
@@ -114,14 +152,18 @@ void PositionNativeType::Assign(uint8_t* destination, const uint8_t* source) {
   if (destination != nullptr && source != nullptr && destination != source) memmove(destination, source, 3 * sizeof(float));
 }
 
+void* DescriptorBlock(uint32_t row, size_t size) {
+  void* block = ScriptAlloc(size);
+  if (block == nullptr)
+    FatalError("Out of memory registering native script type %s\n", NativeTypeRows()[row].typeName);
+  return block;
+}
+
 namespace {
 
 template <class Descriptor, class... Extra>
 TableNativeType* NewDescriptor(uint32_t row, const Extra&... extra) {
-  void* block = ScriptAlloc(sizeof(Descriptor));
-  if (block == nullptr)
-    FatalError("Out of memory registering native script type %s\n", NativeTypeRows()[row].typeName);
-  return ::new (block) Descriptor(row, extra...);
+  return ::new (DescriptorBlock(row, sizeof(Descriptor))) Descriptor(row, extra...);
 }
 
 // The rows whose values need operations of their own.
@@ -156,7 +198,42 @@ constexpr ValueOperations kValueOperations[] = {
 
 }  // namespace
 
+namespace {
+
+struct InstalledDescriptor {
+  const char* className = nullptr;
+  NativeDescriptorFactory make = nullptr;
+};
+
+// Room for the game's own value types: a handful.
+constexpr size_t kInstalledDescriptorRoom = 16;
+
+InstalledDescriptor (&InstalledDescriptors())[kInstalledDescriptorRoom] {
+  static InstalledDescriptor installed[kInstalledDescriptorRoom];
+  return installed;
+}
+
+}  // namespace
+
+void InstallNativeDescriptor(const char* className, NativeDescriptorFactory make) {
+  InstalledDescriptor* free = nullptr;
+  for (InstalledDescriptor& entry : InstalledDescriptors()) {
+    if (entry.className != nullptr && strcmp(entry.className, className) == 0) {
+      entry.make = make;
+      if (make == nullptr) entry.className = nullptr;
+      return;
+    }
+    if (entry.className == nullptr && free == nullptr) free = &entry;
+  }
+  if (make == nullptr) return;
+  if (free == nullptr) FatalError("No room to install the descriptor of %s\n", className);
+  *free = {className, make};
+}
+
 TableNativeType* NewTableNativeType(uint32_t row) {
+  for (const InstalledDescriptor& entry : InstalledDescriptors())
+    if (entry.className != nullptr && strcmp(entry.className, NativeTypeRows()[row].className) == 0)
+      return entry.make(row);
   if (const IdentifierRules* rules = IdentifierRulesOf(NativeTypeRows()[row].className))
     return NewDescriptor<IdentifierNativeType>(row, *rules);
   for (const ValueOperations& operations : kValueOperations)

@@ -6,7 +6,9 @@
 //
 //   RCObjectRef<NativeScriptType> clock(zyn::NewTableNativeType(0));
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "engine/script/NativeScriptType.h"
 
@@ -46,6 +48,20 @@ class PositionNativeType final : public TableNativeType {
 /// A descriptor of the table's row from the game heap; start-up stops when the heap cannot
 /// supply one.
 TableNativeType* NewTableNativeType(uint32_t row);
+
+/// Makes the descriptor of a row (from the game heap, as NewTableNativeType does).
+using NativeDescriptorFactory = TableNativeType* (*)(uint32_t row);
+/// Descriptors of value types built above the script layer, installed by the game before
+/// the types are registered; null removes the class's factory.
+void InstallNativeDescriptor(const char* className, NativeDescriptorFactory make);
+
+/// Game-heap room for a descriptor of the row; start-up stops when the heap cannot supply it.
+void* DescriptorBlock(uint32_t row, size_t size);
+/// A descriptor of class D for the row, from the game heap.
+template <class D>
+TableNativeType* NewHeapDescriptor(uint32_t row) {
+  return ::new (DescriptorBlock(row, sizeof(D))) D(row);
+}
 
 /// The equality native shared by several identifier types: whether the value's first word
 /// equals the argument value's (a bool; no argument leaves the result as it is).

@@ -1,8 +1,7 @@
 #include "game/shell/loop/GameUpdateCallbacks.h"
 
 #include "game/components/GameplayLayer.h"
-#include "game/npc/NpcLayer.h"
-#include "game/player/PlayerHooks.h"
+#include "game/shell/scripts/CharacterSensors.h"
 #include "game/shell/shell/PCGameShell.h"
 
 namespace zyn {
@@ -26,8 +25,8 @@ void Register(PCGameShell& shell, UpdateLoopCallback& callback) {
 }  // namespace
 
 void RegisterSensorUpdateCallbacks(PCGameShell& shell) {
-  static FunctionCallback<&UpdatePlayerSensors> playerSensors;
-  static FunctionCallback<&UpdateNpcSensors> npcSensors;
+  static FunctionCallback<&PollPlayerSensors> playerSensors;
+  static FunctionCallback<&PollNpcSensors> npcSensors;
   Register(shell, playerSensors);
   Register(shell, npcSensors);
 }

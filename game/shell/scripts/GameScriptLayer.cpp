@@ -7,6 +7,8 @@
 #include "engine/script/ScriptManager.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/shell/data/GeneralBank.h"
+#include "game/shell/scripts/GameBaseNatives.h"
+#include "game/shell/scripts/GameScriptManagers.h"
 #include "engine/script/natives/GameGlobals.h"
 #include "engine/script/variables/PersistentVariableStore.h"
 #include "game/shell/scripts/GameGlobalsHost.h"
@@ -21,9 +23,12 @@ namespace {
 // the native types and the game-globals object are made here.
 class GameScriptLayer final : public ScriptLayer {
  public:
-  void CreateSingletons() override {}
+  void CreateSingletons() override { CreateGameScriptManagers(); }
   void CreateLayerList() override {}
-  void RegisterNativeScriptTypes() override { zyn::RegisterNativeScriptTypes(); }
+  void RegisterNativeScriptTypes() override {
+    InstallGameNatives();
+    zyn::RegisterNativeScriptTypes();
+  }
   void CreateGlobalObjectList() override {}
   void CreateGeneralBankScriptObject(const uint8_t*, uint32_t) override {
     const uint32_t section = GetGeneralBankGlobalsSection();

@@ -10,6 +10,7 @@
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/render/DeviceManager.h"
 #include "engine/script/ScriptManager.h"
+#include "game/shell/scripts/InstanceResets.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
@@ -132,6 +133,7 @@ bool PCGameShell::Update(float frameTime) {
 
   ScriptManager& scripts = GetScriptManager();
   scripts.Update(flow.gameFrameScale * kThirtieth);
+  RunPendingInstanceResets();  // resets asked for by running scripts
   GarbageCollector& collector = GetGarbageCollector();
   if (fullCollectionRequested) {
     fullCollectionRequested = 0;

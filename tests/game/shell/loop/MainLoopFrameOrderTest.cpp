@@ -11,7 +11,7 @@
 
 #include "game/components/GameplayLayer.h"
 #include "game/npc/NpcLayer.h"
-#include "game/player/PlayerHooks.h"
+#include "game/shell/scripts/CharacterSensors.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
@@ -200,8 +200,8 @@ TEST_F(MainLoopFrameOrderTest, GameUpdatesRunOncePerShellUpdateAfterAnyNumberOfS
   ForgetOncePerProcessState();
   GetMainTracker().Reset();
   ASSERT_TRUE(StartGame(0));  // registers its callbacks again
-  const uint32_t player = PlayerSensorUpdateCount();
-  const uint32_t npc = GetNpcLayerState().sensorUpdates;
+  const uint32_t player = PlayerSensorManager().Polls();
+  const uint32_t npc = NpcSensorManager().Polls();
   const uint32_t gameplay = GetGameplayLayerState().updates;
   TakeCalls();
   for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(RunMainLoopFrame());
@@ -209,8 +209,8 @@ TEST_F(MainLoopFrameOrderTest, GameUpdatesRunOncePerShellUpdateAfterAnyNumberOfS
   // Every shell update (a loading frame runs its own) pumps the messages once.
   const auto shellUpdates = static_cast<uint32_t>(std::count(calls.begin(), calls.end(), "pump messages"));
   ASSERT_GE(shellUpdates, 3u);
-  EXPECT_EQ(PlayerSensorUpdateCount(), player + shellUpdates);
-  EXPECT_EQ(GetNpcLayerState().sensorUpdates, npc + shellUpdates);
+  EXPECT_EQ(PlayerSensorManager().Polls(), player + shellUpdates);
+  EXPECT_EQ(NpcSensorManager().Polls(), npc + shellUpdates);
   EXPECT_EQ(GetGameplayLayerState().updates, gameplay + shellUpdates);
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// The instances of the active entries of the NPC component table, as the NPC sensors poll
+// them. The NPC system installs its own; the least one has no NPCs.
+//
+//   zyn::NpcSensorTargets& npcs = zyn::GetNpcSensorTargets();
+//   for (uint32_t i = 0; i < npcs.Count(); ++i) if (zyn::Instance* npc = npcs.InstanceAt(i)) ...
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+
+class NpcSensorTargets {
+ public:
+  virtual ~NpcSensorTargets() = default;
+  /// Active NPC entries.
+  virtual uint32_t Count() = 0;
+  /// The instance of entry `index`, or null.
+  virtual Instance* InstanceAt(uint32_t index) = 0;
+};
+
+class LeastNpcSensorTargets final : public NpcSensorTargets {
+ public:
+  uint32_t Count() override { return 0; }
+  Instance* InstanceAt(uint32_t) override { return nullptr; }
+};
+
+ServiceSlot<NpcSensorTargets>& NpcSensorTargetsSlot();
+inline NpcSensorTargets& GetNpcSensorTargets() { return NpcSensorTargetsSlot().Get(); }
+
+}  // namespace zyn

@@ -1,0 +1,25 @@
+#pragma once
+// The natives of the instance base ("instance"): identity, messages and events, flags of the
+// instance's components, damage parts, instance variables, spawning, action-graph outputs
+// and resets. Installed with the game's other natives.
+//
+//   for (const zyn::BuiltNative& native : zyn::InstanceNatives()) ...
+
+#include <span>
+
+#include "engine/script/natives/BuiltNatives.h"
+
+namespace zyn {
+
+class Instance;
+
+/// The built natives of "instance", by position.
+std::span<const BuiltNative> InstanceNatives();
+/// The natives of each part, gathered by InstanceNatives.
+std::span<const BuiltNative> InstanceIdentityNatives();
+std::span<const BuiltNative> InstancePartNatives();
+
+/// The instance bound to a native's receiver, or null.
+Instance* BoundInstance(void* self);
+
+}  // namespace zyn

@@ -1,0 +1,384 @@
+// The instance base's natives and the engine's calls into instance script objects: the
+// method cache (native and script-defined methods, method 65 at release), references and
+// ids, enable events, the up-axis test, damage parts with checked indices, instance
+// variables, spawning with a checked entry, action-graph outputs and deferred resets.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/variables/VariableTable.h"
+#include "engine/instance/DamageComponent.h"
+#include "engine/instance/DamageComponentArray.h"
+#include "engine/instance/DamageDefinition.h"
+#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/TransformComponent.h"
+#include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/components/SpawnComponent.h"
+#include "engine/instance/components/SpawnEntries.h"
+#include "engine/script/GCObjectRef.h"
+#include "engine/script/ScriptComponentServices.h"
+#include "engine/script/ScriptHeap.h"
+#include "engine/script/ScriptRunNesting.h"
+#include "engine/script/natives/InstanceMethods.h"
+#include "engine/script/natives/NsInstance.h"
+#include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "game/actiongraph/InstanceScriptNodes.h"
+#include "game/shell/scripts/GameBaseNatives.h"
+#include "game/shell/scripts/InstanceNatives.h"
+#include "game/shell/scripts/InstanceResets.h"
+#include "tests/engine/script/ScriptTypeFixture.h"
+#include "tests/game/shell/scripts/NativeWords.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace test {
+namespace {
+
+using zyn::BuiltNative;
+using zyn::NativeThunk;
+
+NativeThunk InstanceNative(uint32_t position) {
+  for (const BuiltNative& native : zyn::InstanceNatives())
+    if (native.position == position) return native.thunk;
+  ADD_FAILURE() << "no instance native " << position;
+  return nullptr;
+}
+
+// `count` native method stubs N0, N1 ...
+std::string NativeStubs(int count) {
+  std::string text;
+  for (int k = 0; k < count; ++k) text += "  method N" + std::to_string(k) + " native\n  endmethod\n";
+  return text;
+}
+
+// The instance base with its natives 0 to 64 and the release event (65), whose handler
+// counts into a member; a derived class answers the release event with its own method.
+std::string InstanceTypes() {
+  return R"(
+type corebase 7951
+  package core "code/game/script/core/core"
+end
+type gamebase 7952
+  package game "code/game/script/game/game"
+  base 7951
+end
+type instance 7953
+  package game "code/game/script/game/game"
+  base 7952
+  membersize 8
+  member int released 4
+  handler OnRelease
+)" + NativeStubs(65) + R"(  method OnRelease handler 0
+    member.addr 4
+    member.w 4
+    int 1
+    iadd
+    store.w
+    ret
+  endmethod
+end
+type crate 7954
+  package game "code/game/script/game/game"
+  base 7953
+  membersize 8
+  handler OnCrateRelease
+  method OnCrateRelease handler 0
+    member.addr 4
+    int 100
+    store.w
+    ret
+  endmethod
+end
+)";
+}
+
+class InstanceNativesTest : public ScriptTypeTest {
+ protected:
+  InstanceNativesTest() {
+    zyn::InstallGameNatives();
+    zyn::RegisterNativeScriptTypes();
+    zyn::InitEventSystem();
+    zyn::DamageComponentArray().Construct("DamageComponentArray");
+    zyn::SpawnComponentArray().Construct("SpawnComponentArray");
+    types_.emplace(Assemble(InstanceTypes()));  // linked once the natives are registered
+  }
+  ~InstanceNativesTest() override {
+    held_.clear();
+    types_.reset();
+    for (void* block : blocks_) zyn::ScriptFree(block);
+    zyn::DamageComponentArray().Construct("DamageComponentArray");
+    zyn::SpawnComponentArray().Construct("SpawnComponentArray");
+    gc.FullCollect();
+    zyn::UnregisterNativeScriptTypes();
+    zyn::UninstallGameNatives();
+  }
+
+  // A script object of the class, initialised and bound to the instance.
+  zyn::NsInstance* Bound(uint32_t typeId, zyn::Instance* instance) {
+    auto* object = dynamic_cast<zyn::NsInstance*>(static_cast<zyn::ScriptObject*>(types_->Find(typeId)->CreateObject()));
+    EXPECT_NE(object, nullptr);
+    held_.emplace_back(object);
+    object->InitMembers();
+    object->BindInstance(instance);
+    return object;
+  }
+  uint32_t Value(std::vector<uint32_t> words) {
+    auto* block = static_cast<uint32_t*>(zyn::ScriptAlloc(words.size() * sizeof(uint32_t) + 16));
+    memcpy(block, words.data(), words.size() * sizeof(uint32_t));
+    blocks_.push_back(block);
+    return zyn::Ptr32<uint32_t>(block).Word();
+  }
+  uint32_t Text(const char* text) {
+    auto* copy = static_cast<char*>(zyn::ScriptAlloc(strlen(text) + 1));
+    strcpy(copy, text);
+    blocks_.push_back(copy);
+    return zyn::Ptr32<char>(copy).Word();
+  }
+  std::vector<uint32_t> Call(uint32_t position, void* self, std::vector<uint32_t> arguments) {
+    std::vector<uint32_t> result = {0xDEAD, 0xDEAD, 0, 0};
+    InstanceNative(position)(self, static_cast<uint32_t>(arguments.size()), arguments.data(), result.data());
+    return result;
+  }
+  static int32_t Member(zyn::ScriptObject* object, uint32_t offset) {
+    int32_t value = 0;
+    memcpy(&value, object->Members() + offset, sizeof value);
+    return value;
+  }
+
+  InstanceWorld world_;
+  std::optional<LoadedScriptTypes> types_;
+  std::vector<zyn::GCObjectRef> held_;
+  std::vector<void*> blocks_;
+};
+
+TEST_F(InstanceNativesTest, EngineCallsReachNativesByRecordAndEventsByTheStatesHandler) {
+  zyn::Instance& door = world_.Add(4001);
+  zyn::NsInstance* plain = Bound(7953, &door);
+  zyn::NsInstance* crate = Bound(7954, &door);
+  uint32_t reference[2] = {9, 9};
+  zyn::InstanceReferenceOf(plain, reference);
+  EXPECT_EQ(reference[0], 4001u);
+  EXPECT_EQ(reference[1], 0u);
+
+  zyn::LeastScriptComponentServices services;
+  services.ReleaseInstanceEvent(*plain);
+  services.ReleaseInstanceEvent(*plain);
+  EXPECT_EQ(Member(plain, 4), 2) << "method 65 runs the base's handler";
+  services.ReleaseInstanceEvent(*crate);
+  EXPECT_EQ(Member(crate, 4), 100) << "a subclass's handler runs instead";
+  EXPECT_FALSE(zyn::HasInstanceMethod(70)) << "the record stops at 65";
+}
+
+TEST_F(InstanceNativesTest, ReferencesAndIdsOfTheBoundInstance) {
+  zyn::Instance& door = world_.Add(4002);
+  zyn::NsInstance* bound = Bound(7953, &door);
+  zyn::NsInstance* unbound = Bound(7953, nullptr);
+  EXPECT_EQ(Call(12, bound, {}), Call(64, bound, {})) << "12 and 64 agree on a bound instance";
+  EXPECT_EQ(Call(12, bound, {})[0], 4002u);
+  const std::vector<uint32_t> none = Call(64, unbound, {});
+  EXPECT_EQ(none[0], 0u);
+  EXPECT_EQ(none[1], 0u);
+  EXPECT_EQ(Call(12, unbound, {})[0], 0xDEADu) << "12 leaves its result without an instance";
+  EXPECT_EQ(Call(13, bound, {})[0], 4002u);
+}
+
+std::vector<uint32_t> g_messages;
+void RecordMessage(zyn::Instance*, uint32_t id, const void*) { g_messages.push_back(id); }
+
+TEST_F(InstanceNativesTest, EnablingSendsOneOfItsTwoEvents) {
+  g_messages.clear();
+  zyn::NsInstance* door = Bound(7953, &world_.Add(4003, &RecordMessage));
+  Call(15, door, {1});
+  Call(15, door, {0});
+  EXPECT_EQ(g_messages, (std::vector<uint32_t>{0x0EA4807Au, 0x1243E3A8u}));
+}
+
+TEST_F(InstanceNativesTest, UprightComparesTheUpAxisWithTheCosine) {
+  zyn::Instance& pole = world_.Add(4004);
+  zyn::NsInstance* object = Bound(7953, &pole);
+  zyn::TransformComponent* transform = zyn::TransformComponent::Create(pole);
+  ASSERT_NE(transform, nullptr);
+  transform->AllocateMatrices(1, false);
+  ASSERT_NE(transform->RootMatrix(), nullptr);
+  struct Case {
+    float upZ, degrees;
+    bool upright;
+  };
+  const Case cases[] = {{0.01f, 90, true}, {-0.01f, 90, false}, {0.9f, 30, true}, {0.8f, 30, false}, {1, 0, false}};
+  for (const Case& c : cases) {
+    transform->RootMatrix()->m[2][2] = c.upZ;
+    EXPECT_EQ(Call(107, object, {FloatWord(c.degrees)})[0] & 0xFF, c.upright ? 1u : 0u) << c.upZ << " " << c.degrees;
+  }
+  zyn::TransformComponentTable().Remove(transform);
+}
+
+// A damage definition with three parts; loaded data lies below 2 GiB: static storage.
+zyn::DamageDefinition& ThreeParts() {
+  static zyn::DamageDefinition definition = [] {
+    zyn::DamageDefinition d{};
+    d.rowCount = 3;
+    return d;
+  }();
+  return definition;
+}
+
+TEST_F(InstanceNativesTest, DamagePartsAreCheckedAgainstTheComponentsParts) {
+  zyn::Instance& wall = world_.Add(4005);
+  zyn::NsInstance* object = Bound(7953, &wall);
+  zyn::DamageComponent* damage = zyn::CreateDamageComponent(wall, &ThreeParts());
+  ASSERT_NE(damage, nullptr);
+  const uint32_t part1 = Value({1, static_cast<uint32_t>(-1)});
+  Call(50, object, {part1});
+  EXPECT_EQ(damage->rowFlags[1], 0x01);
+  Call(49, object, {part1});
+  EXPECT_EQ(damage->rowFlags[1], 0x00);
+  for (uint32_t marking : {51u, 52u}) {
+    damage->rowFlags[1] = 0;
+    Call(marking, object, {part1});
+    EXPECT_EQ(damage->rowFlags[1], 0x02) << "51 and 52 alike";
+  }
+  Call(53, object, {part1, 77});
+  EXPECT_EQ(Call(54, object, {part1})[0], 77u);
+  for (uint32_t outside : {3u, static_cast<uint32_t>(-2), 1000000u}) {
+    const uint32_t part = Value({outside, static_cast<uint32_t>(-1)});
+    Call(50, object, {part});
+    Call(53, object, {part, 5});
+    EXPECT_EQ(Call(54, object, {part})[0], 0u) << "part " << outside << " lies outside";
+  }
+  EXPECT_EQ(Call(54, object, {0})[0], 0xDEADu) << "no value, no answer";
+}
+
+TEST_F(InstanceNativesTest, ASectionOutsideTheCompositeSelectsNoTarget) {
+  zyn::Instance& body = world_.Add(4006);
+  zyn::Instance& wing = world_.Add(4007);
+  zyn::NsInstance* object = Bound(7953, &body);
+  auto* composite = new zyn::UberObjectComposite(body, true);
+  composite->sections = {zyn::HandleOf(&wing)};
+  zyn::DamageComponent* wingDamage = zyn::CreateDamageComponent(wing, &ThreeParts());
+  Call(50, object, {Value({2, 0})});
+  EXPECT_EQ(wingDamage->rowFlags[2], 0x01) << "section 0 is the wing";
+  Call(50, object, {Value({0, 1})});
+  Call(50, object, {Value({0, 5})});
+  EXPECT_EQ(wingDamage->rowFlags[0], 0x00);
+  composite->sections.clear();
+}
+
+// One variable table for every owner.
+class OneTableOwners final : public zyn::VariableOwners {
+ public:
+  void OwnerWordsOf(const zyn::Instance& instance, uint32_t words[2]) const override {
+    words[0] = instance.handle.slotIndex;
+    words[1] = instance.handle.uniqueId;
+  }
+  zyn::VariableTable* FindTable(const uint32_t words[2], bool) const override {
+    owner[0] = words[0];
+    owner[1] = words[1];
+    return &table;
+  }
+  mutable zyn::VariableTable table;
+  mutable uint32_t owner[2] = {0, 0};
+};
+
+TEST_F(InstanceNativesTest, InstanceVariablesBelongToTheInstance) {
+  OneTableOwners owners;
+  zyn::ScopedService<zyn::VariableOwners> use(zyn::VariableOwnersSlot(), owners);
+  zyn::Instance& door = world_.Add(4008);
+  zyn::NsInstance* object = Bound(7953, &door);
+  Call(55, object, {Text("opened"), 3});
+  EXPECT_EQ(Call(59, object, {Text("opened")})[0], 3u);
+  EXPECT_EQ(owners.owner[0], door.handle.slotIndex);
+  EXPECT_EQ(owners.owner[1], door.handle.uniqueId);
+  Call(56, object, {Text("angle"), FloatWord(1.5f)});
+  EXPECT_EQ(Call(60, object, {Text("angle")})[0], FloatWord(1.5f));
+  Call(58, object, {Text("spot"), 0});
+  EXPECT_EQ(Call(62, object, {Text("spot")})[0], 0u) << "a null vector stores nothing";
+}
+
+class RecordingSpawns final : public zyn::SpawnEntries {
+ public:
+  uint32_t EntryCount(const zyn::Instance&, bool) override { return 2; }
+  void SpawnEntry(zyn::Instance&, uint32_t entry, bool shared) override { spawned.push_back({entry, shared}); }
+  std::vector<std::pair<uint32_t, bool>> spawned;
+};
+
+TEST_F(InstanceNativesTest, SpawningChecksTheEntryAgainstTheList) {
+  RecordingSpawns spawns;
+  zyn::ScopedService<zyn::SpawnEntries> use(zyn::SpawnEntriesSlot(), spawns);
+  zyn::Instance& nest = world_.Add(4009);
+  zyn::GetObjectComponent(&nest)->familyId = 3;
+  static const uint32_t record = 1;
+  zyn::CreateSpawnComponent(nest, &record);
+  zyn::NsInstance* object = Bound(7953, &nest);
+  for (uint32_t entry : {1u, 2u, static_cast<uint32_t>(-1), 0u}) Call(22, object, {entry});
+  EXPECT_EQ(spawns.spawned, (std::vector<std::pair<uint32_t, bool>>{{1, false}, {0, false}}));
+  zyn::GetObjectComponent(&nest)->familyId = 2;
+  Call(22, object, {0});
+  EXPECT_EQ(spawns.spawned.size(), 2u) << "a section kind outside a composite spawns nothing";
+}
+
+class RecordingNodes final : public zyn::InstanceScriptNodes {
+ public:
+  void FireInstanceOutput(uint32_t introId, const char* port, const zyn::AGValue& value) override {
+    fired.push_back(std::to_string(introId) + " " + port + " " + std::to_string(value.kind) +
+                    (value.string != nullptr ? std::string(" ") + value.string->Text() : ""));
+  }
+  void DeferInstanceNodes(uint32_t introId) override { deferred.push_back(introId); }
+  std::vector<std::string> fired;
+  std::vector<uint32_t> deferred;
+};
+
+TEST_F(InstanceNativesTest, OutputsFireOnTheInstancesNodesWithTheirKinds) {
+  RecordingNodes nodes;
+  zyn::ScopedService<zyn::InstanceScriptNodes> use(zyn::InstanceScriptNodesSlot(), nodes);
+  zyn::NsInstance* object = Bound(7953, &world_.Add(4010));
+  const uint32_t vector = Value({FloatWord(1), FloatWord(2), FloatWord(3), 0});
+  Call(27, object, {Text("go")});
+  Call(29, object, {Text("n"), 5});
+  Call(31, object, {Text("ref"), Value({4010, 0})});
+  Call(31, object, {Text("ref"), 0});
+  for (uint32_t native : {32u, 33u, 34u}) Call(native, object, {Text("at"), vector});
+  Call(32, object, {Text("at"), 0});
+  Call(35, object, {Text("say"), Text("hi")});
+  Call(36, object, {});
+  Call(36, object, {});
+  EXPECT_EQ(nodes.fired, (std::vector<std::string>{"4010 go 1", "4010 n 3", "4010 ref 5", "4010 at 6", "4010 at 6",
+                                                   "4010 at 6", "4010 say 8 hi"}));
+  EXPECT_EQ(nodes.deferred, (std::vector<uint32_t>{4010, 4010}));
+  Call(27, Bound(7953, nullptr), {Text("go")});
+  EXPECT_EQ(nodes.fired.size(), 7u) << "nothing without an instance";
+}
+
+TEST_F(InstanceNativesTest, AResetAskedByARunningScriptWaitsAndOneWithoutIntroStops) {
+  zyn::Instance& door = world_.Add(4011);
+  zyn::NsInstance* object = Bound(7953, &door);
+  {
+    zyn::ScopedScriptRun running;
+    Call(8, object, {});
+  }
+  EXPECT_EQ(zyn::FindInstanceByIntroID(4011), &door) << "nothing happens inside the step";
+  zyn::RunPendingInstanceResets();
+  EXPECT_EQ(zyn::FindInstanceByIntroID(4011), &door) << "without an intro the instance stays";
+  EXPECT_EQ(zyn::GetPendingRemovalCount(), 0u);
+}
+
+TEST_F(InstanceNativesTest, ForcedInteractionsNeedACharacter) {
+  g_messages.clear();
+  zyn::Instance& character = world_.Add(4012, &RecordMessage);
+  zyn::NsInstance* object = Bound(7953, &world_.Add(4013));
+  Call(125, object, {Value({0, 0}), 1});
+  Call(126, object, {Value({4099, 0}), 1});
+  EXPECT_TRUE(g_messages.empty());
+  Call(125, object, {Value({4012, 0}), 1});
+  ASSERT_EQ(g_messages.size(), 1u);
+  EXPECT_EQ(g_messages[0], zyn::MakeEventId("ForceInteractStart"));
+  (void)character;
+}
+
+}  // namespace
+}  // namespace test

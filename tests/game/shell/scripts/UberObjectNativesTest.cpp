@@ -1,0 +1,218 @@
+// The uber-object base: anchor operations on every section (MoveToAnchor moves them all to
+// the anchor's place, unit and rotation), plain instances moving themselves, section script
+// objects by index, and the method cache's script event.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/instance/HierarchyAttachParts.h"
+#include "engine/instance/InstanceAnchor.h"
+#include "engine/instance/UberObjectComposite.h"
+#include "engine/script/GCObjectRef.h"
+#include "engine/script/ScriptComponent.h"
+#include "engine/script/ScriptHeap.h"
+#include "engine/script/ScriptObject.h"
+#include "engine/script/natives/NsUberObjectBase.h"
+#include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "game/shell/scripts/GameBaseNatives.h"
+#include "game/shell/scripts/InstanceNatives.h"
+#include "game/shell/scripts/UberObjectNatives.h"
+#include "tests/engine/script/ScriptTypeFixture.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace test {
+namespace {
+
+class RecordingMoves final : public zyn::HierarchyAttachParts {
+ public:
+  void ClearCollideAttachLinks(zyn::Instance&) override {}
+  void SetStreamUnit(zyn::Instance& instance, uint16_t unit) override { units.push_back({instance.uniqueId, unit}); }
+  void MoveInstance(zyn::Instance& instance, const zyn::Vector3& at, bool) override {
+    instance.position = at;
+    moved.push_back(instance.uniqueId);
+  }
+  int16_t AddDynamicSegment(zyn::Instance&, int32_t, const zyn::Vector3&, const zyn::Euler&) override { return -1; }
+  bool HasCollisionTable(zyn::Instance&) override { return false; }
+  void UpdateCloth(zyn::Instance&, float) override {}
+  std::vector<uint32_t> moved;
+  std::vector<std::pair<uint32_t, uint16_t>> units;
+};
+
+class FixedAnchor final : public zyn::IAnchor {
+ public:
+  FixedAnchor(zyn::Vector3 at, uint32_t unit) : at_(at), unit_(unit) {}
+  IAnchor* Clone() const override { return new FixedAnchor(at_, unit_); }
+  void GetPosition(zyn::Vector3* out) override { *out = at_; }
+  void GetRotation(zyn::Euler* out) override { *out = {0.5f, 0, 0, zyn::kEulerOrderDefault}; }
+  uint32_t GetStreamUnitID() override { return unit_; }
+  void AttachKeepingPosition(zyn::Instance*) override {}
+  void Attach(zyn::Instance*) override {}
+
+ private:
+  zyn::Vector3 at_;
+  uint32_t unit_;
+};
+
+// The uber-object base with its natives 0-22 and script methods 23-25, 25 (joint made)
+// counting into a member; and an instance class for the sections.
+std::string UberTypes() {
+  std::string text = R"(
+type corebase 7931
+  package core "code/game/script/core/core"
+end
+type gamebase 7932
+  package game "code/game/script/game/game"
+  base 7931
+end
+type instance 7933
+  package game "code/game/script/game/game"
+  base 7932
+  membersize 8
+end
+type uberobjectbase 7934
+  package game "code/game/script/game/game"
+  base 7933
+  membersize 12
+  member int joints 8
+  handler OnJoint
+)";
+  for (int k = 0; k < 23; ++k) text += "  method N" + std::to_string(k) + " native\n  endmethod\n";
+  text += R"(  method S23
+  endmethod
+  method S24
+  endmethod
+  method OnJoint handler 0 locals 8
+    arg int joint 4
+    member.addr 8
+    member.w 8
+    local.w 4
+    iadd
+    store.w
+    ret
+  endmethod
+end
+)";
+  return text;
+}
+
+class UberObjectNativesTest : public ScriptTypeTest {
+ protected:
+  UberObjectNativesTest() {
+    zyn::InstallGameNatives();
+    zyn::RegisterNativeScriptTypes();
+    types_.emplace(Assemble(UberTypes()));
+  }
+  ~UberObjectNativesTest() override {
+    if (composite_ != nullptr) composite_->sections.clear();
+    for (uint32_t slot : components_) zyn::RemoveScriptComponent(slot);
+    for (void* block : blocks_) zyn::ScriptFree(block);
+    held_.clear();
+    types_.reset();
+    gc.FullCollect();
+    zyn::UnregisterNativeScriptTypes();
+    zyn::UninstallGameNatives();
+  }
+  zyn::NsInstance* Bound(uint32_t typeId, zyn::Instance* instance) {
+    zyn::ScriptType* type = types_->Find(typeId);
+    EXPECT_NE(type, nullptr) << typeId;
+    if (type == nullptr) return nullptr;
+    held_.emplace_back(type->CreateObject());
+    auto* object = dynamic_cast<zyn::NsInstance*>(static_cast<zyn::ScriptObject*>(held_.back().Get()));
+    if (object != nullptr) object->BindInstance(instance);
+    return object;
+  }
+  // An uber object of two sections, each with a script object of its own.
+  zyn::NsInstance* UberObject() {
+    zyn::Instance& body = world_.Add(7100);
+    composite_ = new zyn::UberObjectComposite(body, true);
+    for (uint32_t id : {7101u, 7102u}) {
+      zyn::Instance& section = world_.Add(id);
+      composite_->sections.push_back(zyn::HandleOf(&section));
+      zyn::ScriptComponent* script = zyn::AddScriptComponent(section.handle.slotIndex, section.handle.uniqueId);
+      script->object.Assign(types_->Find(7933)->CreateObject());
+      components_.push_back(section.handle.slotIndex);
+    }
+    return Bound(7934, &body);
+  }
+  uint32_t AnchorValue(zyn::IAnchor* anchor) {
+    auto* value = static_cast<uint32_t*>(zyn::ScriptAlloc(sizeof(uint32_t)));
+    *value = zyn::Ptr32<zyn::IAnchor>(anchor).Word();
+    blocks_.push_back(value);
+    return zyn::Ptr32<uint32_t>(value).Word();
+  }
+  static zyn::NativeThunk Native(std::span<const zyn::BuiltNative> natives, uint32_t position) {
+    for (const zyn::BuiltNative& native : natives)
+      if (native.position == position) return native.thunk;
+    return nullptr;
+  }
+
+  InstanceWorld world_;
+  std::optional<LoadedScriptTypes> types_;
+  std::vector<zyn::GCObjectRef> held_;
+  std::vector<uint32_t> components_;
+  std::vector<void*> blocks_;
+  zyn::UberObjectComposite* composite_ = nullptr;
+};
+
+TEST_F(UberObjectNativesTest, MoveToAnchorMovesEverySection) {
+  RecordingMoves moves;
+  zyn::ScopedService<zyn::HierarchyAttachParts> use(zyn::HierarchyAttachPartsSlot(), moves);
+  zyn::NsInstance* uber = UberObject();
+  ASSERT_NE(dynamic_cast<zyn::NsUberObjectBase*>(uber), nullptr);
+  // Anchor values own heap anchors (their words hold the anchors' addresses).
+  std::unique_ptr<FixedAnchor> nowhere(new FixedAnchor({9, 9, 9, 0}, 0));
+  std::unique_ptr<FixedAnchor> camp(new FixedAnchor({4, 5, 6, 0}, 3));
+  const zyn::NativeThunk move = Native(zyn::InstanceNatives(), 39);
+  uint32_t argument = AnchorValue(nowhere.get());
+  move(uber, 1, &argument, nullptr);
+  EXPECT_TRUE(moves.moved.empty()) << "an anchor without a unit moves nothing";
+  argument = AnchorValue(camp.get());
+  move(uber, 1, &argument, nullptr);
+  EXPECT_EQ(moves.moved, (std::vector<uint32_t>{7101, 7102})) << "each section, not the composite";
+  EXPECT_EQ(moves.units, (std::vector<std::pair<uint32_t, uint16_t>>{{7101, 3}, {7102, 3}}));
+  EXPECT_EQ(zyn::GetInstance(composite_->sections[1])->position.y, 5.0f);
+  EXPECT_EQ(zyn::GetInstance(composite_->sections[1])->rotation.x, 0.5f);
+
+  zyn::NsInstance* plain = Bound(7933, &world_.Add(7103));
+  move(plain, 1, &argument, nullptr);
+  EXPECT_EQ(moves.moved.back(), 7103u) << "a plain instance moves itself";
+}
+
+TEST_F(UberObjectNativesTest, SectionsAsScriptObjects) {
+  zyn::NsInstance* uber = UberObject();
+  const zyn::NativeThunk section = Native(zyn::UberObjectNatives(), 0);
+  auto* index = static_cast<int32_t*>(zyn::ScriptAlloc(sizeof(int32_t)));
+  blocks_.push_back(index);
+  const uint32_t argument = zyn::Ptr32<int32_t>(index).Word();
+  struct Case {
+    int32_t index;
+    bool found;
+  };
+  for (const Case& c : {Case{-1, false}, Case{0, true}, Case{1, true}, Case{2, false}}) {
+    *index = c.index;
+    uint32_t result = 0xDEAD;
+    section(uber, 1, &argument, &result);
+    EXPECT_EQ(result != 0, c.found) << c.index;
+  }
+  uint32_t main = 0;
+  Native(zyn::UberObjectNatives(), 1)(uber, 0, nullptr, &main);
+  EXPECT_EQ(main, 0u) << "the composite's instance has no script component here";
+}
+
+TEST_F(UberObjectNativesTest, TheJointEventRunsTheStatesHandler) {
+  zyn::NsInstance* uber = UberObject();
+  const uint32_t joint = 4;
+  zyn::CallUberObjectMethod(uber, zyn::kUberJointCreatedEvent, 1, &joint);
+  int32_t joints = 0;
+  memcpy(&joints, uber->Members() + 8, sizeof joints);
+  EXPECT_EQ(joints, 4);
+}
+
+}  // namespace
+}  // namespace test
