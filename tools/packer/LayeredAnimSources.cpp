@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tools/packer/SourceLines.h"
+
 namespace packer {
 
 namespace {
@@ -12,21 +14,6 @@ constexpr long long kMostFrames = 4096;
 constexpr long long kLongestStep = 3200;
 constexpr uint32_t kLastComponent = 11;
 constexpr uint8_t kAnimationSectionType = 2;
-
-bool Fail(std::string* problem, const std::string& what) {
-  *problem = what;
-  return false;
-}
-
-bool ReadInteger(std::istringstream& in, long long low, long long high, long long* value) {
-  std::string token;
-  if (!(in >> token)) return false;
-  char* end = nullptr;
-  const long long parsed = std::strtoll(token.c_str(), &end, 0);
-  if (end == token.c_str() || *end != '\0' || parsed < low || parsed > high) return false;
-  *value = parsed;
-  return true;
-}
 
 bool ReadValue(std::istringstream& in, float* value) {
   std::string token;
@@ -38,7 +25,7 @@ bool ReadValue(std::istringstream& in, float* value) {
 
 bool SetLine(std::istringstream& in, std::optional<LayeredAnimContents>* layered, std::string* problem) {
   long long id = 0;
-  if (layered->has_value() || !ReadInteger(in, 0, kLastAnimationId, &id)) {
+  if (layered->has_value() || !ReadNumber(in, 0, kLastAnimationId, &id)) {
     return Fail(problem, "expected one anim-set DEFAULT-ID [never-blend]");
   }
   std::string flag;
@@ -52,8 +39,8 @@ bool SetLine(std::istringstream& in, std::optional<LayeredAnimContents>* layered
 
 bool ClipLine(std::istringstream& in, LayeredAnimContents& layered, std::string* problem) {
   long long id = 0, frames = 0, step = 0;
-  if (!ReadInteger(in, 1, kLastAnimationId, &id) || !ReadInteger(in, 1, kMostFrames, &frames) ||
-      !ReadInteger(in, 1, kLongestStep, &step)) {
+  if (!ReadNumber(in, 1, kLastAnimationId, &id) || !ReadNumber(in, 1, kMostFrames, &frames) ||
+      !ReadNumber(in, 1, kLongestStep, &step)) {
     return Fail(problem, "expected clip ID FRAMES STEP [root]");
   }
   std::string flag;
@@ -73,7 +60,7 @@ bool KeyLine(std::istringstream& in, LayeredAnimContents& layered, std::string* 
   if (layered.clips.empty()) return Fail(problem, "key before any clip");
   LayeredClipSource& clip = layered.clips.back();
   long long bone = 0, component = 0;
-  if (!ReadInteger(in, 0, 249, &bone) || !ReadInteger(in, 0, kLastComponent, &component)) {
+  if (!ReadNumber(in, 0, 249, &bone) || !ReadNumber(in, 0, kLastComponent, &component)) {
     return Fail(problem, "expected key BONE COMPONENT VALUES");
   }
   std::vector<float> values(clip.frames);
@@ -89,8 +76,8 @@ bool KeyLine(std::istringstream& in, LayeredAnimContents& layered, std::string* 
 bool RequestLine(std::istringstream& in, LayeredAnimContents& layered, std::string* problem) {
   std::string mode;
   long long blendIn = 0, start = 0;
-  if (!(in >> mode) || (mode != "once" && mode != "loop" && mode != "hold") || !ReadInteger(in, 0, 255, &blendIn) ||
-      !ReadInteger(in, 0, 255, &start)) {
+  if (!(in >> mode) || (mode != "once" && mode != "loop" && mode != "hold") || !ReadNumber(in, 0, 255, &blendIn) ||
+      !ReadNumber(in, 0, 255, &start)) {
     return Fail(problem, "expected request once|loop|hold BLEND-IN START ID [ID ...]");
   }
   const uint8_t playMode = mode == "hold" ? zyn::kAnimPlayHold : mode == "once" ? zyn::kAnimPlayOnce : zyn::kAnimPlayLoop;

@@ -10,6 +10,7 @@
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
 #include "tools/packer/PhysicsObjectSources.h"
+#include "tools/packer/SourceLines.h"
 #include "tools/packer/UberRecordWriter.h"
 
 namespace packer {
@@ -22,22 +23,6 @@ constexpr size_t kMaxGroupNodes = 255;   // a link's node index is a byte, 255 n
 constexpr size_t kMaxBones = 250;        // the most an animated skeleton has
 constexpr int32_t kMaxHealthValue = 1000000;  // health and damage amounts a source may give
 constexpr int32_t kMaxDamageType = 255;
-
-bool Fail(std::string* problem, const std::string& what) {
-  *problem = what;
-  return false;
-}
-
-// Numbers in decimal or 0x hexadecimal, checked against a range.
-bool ReadNumber(std::istringstream& in, long long low, long long high, long long* value) {
-  std::string token;
-  if (!(in >> token)) return false;
-  char* end = nullptr;
-  const long long parsed = std::strtoll(token.c_str(), &end, 0);
-  if (end == token.c_str() || *end != '\0' || parsed < low || parsed > high) return false;
-  *value = parsed;
-  return true;
-}
 
 template <typename T>
 bool Read(std::istringstream& in, T* value, long long low, long long high) {
@@ -84,16 +69,16 @@ class ObjectSourceReader {
     if (keyword == "model") return AtEnd(in) && !skinnedModel_ ? (skinnedModel_ = true) : Fail(problem, "expected one model alone");
     if (keyword == "record") return RecordLine(in, problem);
     bool layered = false;
-    const bool read = ReadLayeredAnimLine(keyword, in, &object_->layered, &layered, problem);
-    if (layered) return read;
+    const bool layeredRead = ReadLayeredAnimLine(keyword, in, &object_->layered, &layered, problem);
+    if (layered) return layeredRead;
     if (keyword == "dependency") {
       std::string dependency;
       return (in >> dependency) && AtEnd(in) ? (object_->dependencies.push_back(dependency), true)
                                               : Fail(problem, "expected dependency NAME");
     }
-    bool handled = false;
-    const bool read = ReadPhysicsObjectLine(keyword, in, object_, &handled, problem);
-    if (handled) return read;
+    bool physical = false;
+    const bool physicalRead = ReadPhysicsObjectLine(keyword, in, object_, &physical, problem);
+    if (physical) return physicalRead;
     switch (kind_) {
       case RecordKind::kGeneralBank: return BankLine(keyword, in, problem);
       case RecordKind::kGameFlow: return GameFlowLine(keyword, in, problem);

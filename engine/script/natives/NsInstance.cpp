@@ -1,6 +1,7 @@
 #include "engine/script/natives/NsInstance.h"
 
 #include "engine/instance/HierarchyAttachParts.h"
+#include "engine/instance/StreamMembership.h"
 #include "engine/instance/HierarchyComponent.h"
 #include "engine/instance/InstanceAnchor.h"
 #include "engine/instance/InstanceArray.h"
@@ -40,7 +41,7 @@ void MoveInstanceToAnchor(Instance& instance, IAnchor& anchor) {
   anchor.GetRotation(&rotation);
   HierarchyAttachParts& parts = HierarchyAttachPartsSlot().Get();
   parts.MoveInstance(instance, position, true);
-  parts.SetStreamUnit(instance, static_cast<uint16_t>(unit));
+  SetInstanceStreamUnit(instance, static_cast<uint16_t>(unit));
   instance.SetRotation(rotation);
 }
 

@@ -176,6 +176,8 @@ TEST(ObjectSourcesTest, ReadsTheLayeredPlayersSetClipsAndSkinnedModel) {
   EXPECT_EQ(file.primary, 0) << "the object stays the primary section";
   EXPECT_EQ(file.sections[1].type, 2);
   EXPECT_EQ(file.sections[1].id, 7001u);
+}
+
 TEST(ObjectSourcesTest, ReadsCollisionModelsSettingsAndThePhysicalDefinition) {
   ObjectContents object;
   std::string error;

@@ -32,7 +32,6 @@ namespace {
 class RecordingMoves final : public zyn::HierarchyAttachParts {
  public:
   void ClearCollideAttachLinks(zyn::Instance&) override {}
-  void SetStreamUnit(zyn::Instance& instance, uint16_t unit) override { units.push_back({instance.uniqueId, unit}); }
   void MoveInstance(zyn::Instance& instance, const zyn::Vector3& at, bool) override {
     instance.position = at;
     moved.push_back(instance.uniqueId);
@@ -41,7 +40,6 @@ class RecordingMoves final : public zyn::HierarchyAttachParts {
   bool HasCollisionTable(zyn::Instance&) override { return false; }
   void UpdateCloth(zyn::Instance&, float) override {}
   std::vector<uint32_t> moved;
-  std::vector<std::pair<uint32_t, uint16_t>> units;
 };
 
 class FixedAnchor final : public zyn::IAnchor {
@@ -165,6 +163,7 @@ TEST_F(UberObjectNativesTest, MoveToAnchorMovesEverySection) {
   zyn::ScopedService<zyn::HierarchyAttachParts> use(zyn::HierarchyAttachPartsSlot(), moves);
   zyn::NsInstance* uber = UberObject();
   ASSERT_NE(dynamic_cast<zyn::NsUberObjectBase*>(uber), nullptr);
+  for (uint32_t section : {7101u, 7102u}) zyn::CreateStreamComponent(*zyn::FindInstanceByIntroID(section));
   // Anchor values own heap anchors (their words hold the anchors' addresses).
   std::unique_ptr<FixedAnchor> nowhere(new FixedAnchor({9, 9, 9, 0}, 0));
   std::unique_ptr<FixedAnchor> camp(new FixedAnchor({4, 5, 6, 0}, 3));
@@ -175,7 +174,11 @@ TEST_F(UberObjectNativesTest, MoveToAnchorMovesEverySection) {
   argument = AnchorValue(camp.get());
   move(uber, 1, &argument, nullptr);
   EXPECT_EQ(moves.moved, (std::vector<uint32_t>{7101, 7102})) << "each section, not the composite";
-  EXPECT_EQ(moves.units, (std::vector<std::pair<uint32_t, uint16_t>>{{7101, 3}, {7102, 3}}));
+  for (uint32_t section : {7101u, 7102u}) {
+    const zyn::StreamComponent* stream = zyn::GetStreamComponent(zyn::FindInstanceByIntroID(section));
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->currentUnitId, 3) << section << " moved into the anchor's unit";
+  }
   EXPECT_EQ(zyn::GetInstance(composite_->sections[1])->position.y, 5.0f);
   EXPECT_EQ(zyn::GetInstance(composite_->sections[1])->rotation.x, 0.5f);
 
