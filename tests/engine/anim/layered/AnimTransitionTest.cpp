@@ -63,6 +63,30 @@ TEST_F(TransitionFixture, ACrossFadeBlendsFromTheSnapshotAndGivesItsBlocksBackAt
   EXPECT_FLOAT_EQ(rig.Bone(1).translation.x, 11.0f);
 }
 
+TEST_F(TransitionFixture, ACrossFadeOnABlendOverLayerJoinsTheLowerPoseThroughItsWeightTable) {
+  test::LayeredRig two(kFadeBones, 2, &hooks);
+  AnimLayer& lower = two.Layer(0);
+  AnimLayer& upper = two.Layer(1);
+  lower.channels[0].SetAnim(to.Clip(), -1, 50.0f, nullptr, nullptr);  // x = bone + 10
+  upper.kind = kLayerBlendOver;
+  upper.channels[0].SetAnim(from.Clip(), -1, 50.0f, nullptr, nullptr);  // x = bone
+  StartWithTransition(upper.channels[0], to.Clip(), -1, 200.0f, 200.0f, nullptr, nullptr);
+  ASSERT_NE(upper.transition.chain, kNoSnapshotBlock);
+  const BoneWeightRange table[] = {{1.0f, 0, 1}, {0.0f, kBoneRangeEnd, kBoneRangeEnd}};
+  upper.boneWeights = table;
+  upper.weight = 0.5f;
+  lower.EvaluateWithTransition();
+  upper.EvaluateWithTransition();
+  // At the start the cross-fade shows its snapshot (x 1), joined half and half with the lower 11.
+  EXPECT_FLOAT_EQ(two.Bone(1).translation.x, 6.0f);
+  EXPECT_FLOAT_EQ(two.Bone(2).translation.x, 12.0f) << "outside the table: the lower pose";
+
+  upper.kind = kLayerAdditive;  // additive below full weight: no cross-fade, a plain additive sample
+  lower.EvaluateWithTransition();
+  upper.EvaluateWithTransition();
+  EXPECT_FLOAT_EQ(two.Bone(1).translation.x, 11.0f + 0.5f * 11.0f);
+}
+
 TEST_F(TransitionFixture, AnExhaustedSnapshotPoolStartsPlainly) {
   AnimationPools& pools = GetAnimationPools();
   std::vector<uint16_t> taken;
