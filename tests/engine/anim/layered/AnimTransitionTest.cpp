@@ -164,6 +164,32 @@ TEST_F(TransitionFixture, ModeThreeTakesTheLayersTargetOnceAndModeOneFollowsTheM
   EXPECT_NEAR(Channel().accumulatedTranslation.x, 0.1f, 1e-4f);
 }
 
+TEST_F(TransitionFixture, ModesZeroAndTwoMoveTheRootThroughTheCrossFade) {
+  struct Case {
+    uint32_t mode;
+    float halfway;  // root y after half the cross-fade
+  } cases[] = {
+      {kRootFromNewTrack, 1.0f},  // the new track from 100 (key 0) to 300 (key 2), spread linearly
+      {kRootStepVectors, 1.0f},   // old and new steps of 1/100 a unit, over 100 units
+  };
+  for (const Case& c : cases) {
+    test::LayeredRig local(kFadeBones, 1, &hooks);
+    AnimChannel& channel = local.Layer().channels[0];
+    channel.SetAnim(walk.Clip(), -1, 200.0f, nullptr, nullptr);
+    channel.rootModeRequested = c.mode;
+    StartWithTransition(channel, walk.Clip(), -1, 300.0f, 200.0f, nullptr, nullptr);
+    ASSERT_EQ(channel.rootModeInUse, c.mode);
+    channel.accumulatedTranslation = {0.0f, 0.0f, 0.0f, 0.0f};
+    channel.pending = 100.0f;
+    channel.Advance();
+    EXPECT_NEAR(channel.accumulatedTranslation.y, c.halfway, 1e-4f) << "mode " << c.mode;
+    channel.pending = 100.0f;
+    channel.Advance();
+    EXPECT_NEAR(channel.accumulatedTranslation.y, 2.0f * c.halfway, 1e-4f) << "mode " << c.mode;
+    EXPECT_EQ(local.Layer().transition.chain, kNoSnapshotBlock) << "the cross-fade has ended";
+  }
+}
+
 TEST(AnimCurves, CurvesAreLinearWithoutValuesAndReadAtMostSixteen) {
   EXPECT_FLOAT_EQ(EvaluateAnimCurve(nullptr, 0.3f), 0.3f);
   AnimCurve empty = {0, {}};
