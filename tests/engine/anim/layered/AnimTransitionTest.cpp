@@ -222,6 +222,10 @@ TEST(AnimPools, StacksHandOutInOrderRefuseStrangersAndKeepRecordZero) {
   EXPECT_EQ(pools.ControllersFree(), 0u);
   pools.Reset();
   EXPECT_EQ(pools.SnapshotBlocksFree(), AnimationPools::kSnapshotBlocks);
+
+  GetAnimationPools().TakeSnapshotBlock();
+  ResetAnimationPools();
+  EXPECT_EQ(GetAnimationPools().SnapshotBlocksFree(), AnimationPools::kSnapshotBlocks) << "the game's pools too";
 }
 
 }  // namespace
