@@ -28,6 +28,9 @@ AnimSetLoadTotals g_totals;
 ObjectLoadHook g_previousLoad = nullptr;
 ObjectLoadHook g_previousUnload = nullptr;
 
+void CheckOnLoad(const ObjectRecord& record);
+void ForgetOnUnload(const ObjectRecord& record);
+
 AnimDataExtent ExtentOf(const ObjectRecord& record) {
   const auto begin = reinterpret_cast<uintptr_t>(record.data);
   return {begin, begin + std::max<uint32_t>(record.dataSize, sizeof(ObjectSectionData))};
@@ -78,19 +81,28 @@ void ForgetObjectAnimSet(uint32_t objectId) {
 
 const AnimSetLoadTotals& GetAnimSetLoadTotals() { return g_totals; }
 
+namespace {
+
+void CheckOnLoad(const ObjectRecord& record) {
+  if (g_previousLoad != nullptr) g_previousLoad(record);
+  CheckObjectAnimSet(record);
+}
+
+void ForgetOnUnload(const ObjectRecord& record) {
+  if (g_previousUnload != nullptr) g_previousUnload(record);
+  ForgetObjectAnimSet(record.objectId);
+}
+
+}  // namespace
+
 void InstallAnimSetLoadCheck() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
   SetLayeredInstanceCounter(&LayeredInstanceCount);
-  g_previousLoad = SetObjectLoadHook([](const ObjectRecord& record) {
-    if (g_previousLoad != nullptr) g_previousLoad(record);
-    CheckObjectAnimSet(record);
-  });
-  g_previousUnload = SetObjectUnloadHook([](const ObjectRecord& record) {
-    if (g_previousUnload != nullptr) g_previousUnload(record);
-    ForgetObjectAnimSet(record.objectId);
-  });
+  // Installed again with no other hook in between, the hook before stays the one chained to
+  // (never the check itself).
+  const ObjectLoadHook previousLoad = SetObjectLoadHook(&CheckOnLoad);
+  if (previousLoad != &CheckOnLoad) g_previousLoad = previousLoad;
+  const ObjectLoadHook previousUnload = SetObjectUnloadHook(&ForgetOnUnload);
+  if (previousUnload != &ForgetOnUnload) g_previousUnload = previousUnload;
 }
 
 }  // namespace zyn

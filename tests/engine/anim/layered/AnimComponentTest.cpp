@@ -5,6 +5,8 @@
 #include "engine/anim/layered/AnimBonePoseQuery.h"
 #include "engine/anim/layered/AnimInstancePlay.h"
 #include "engine/anim/layered/AnimRequestPlay.h"
+#include "engine/anim/layered/AnimSequenceQueue.h"
+#include "engine/anim/layered/AnimTransition.h"
 #include "engine/anim/layered/AnimStateNotices.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 
@@ -142,6 +144,47 @@ TEST_F(ComponentFixture, TheBonePoseQueryComposesTheChainAndCachesByMirror) {
   EXPECT_EQ(rig.component.BonePoses().Size(), 3u) << "answers with the root and mirrored ones are kept apart";
   EXPECT_FALSE(QueryBonePose(rig.component, 0, kRigBones, 100.0f, {}, &pose));
   EXPECT_FALSE(QueryBonePose(rig.component, 7, 1, 100.0f, {}, &pose));
+}
+
+TEST_F(ComponentFixture, LayerSettersOverEveryChannelAndPlaysOnEveryChannel) {
+  AnimLayer& layer = rig.Layer();
+  layer.SetChannelCount(2);
+  PlayOnAllChannels(layer, ramp.Clip(), 0, placed.Set(), nullptr);
+  EXPECT_EQ(layer.channels[1].clip, ramp.Clip());
+  layer.SetFrameAll(2.0f);
+  EXPECT_FLOAT_EQ(layer.channels[1].time, 200.0f);
+  layer.LoopWholeAll();
+  EXPECT_FLOAT_EQ(layer.channels[1].loopEnd, 400.0f);
+  test::CallbackRecorder recorder;
+  EXPECT_TRUE(SetChannelCallback(&rig.component, 1, &test::CallbackRecorder::Record, &recorder));
+  EXPECT_EQ(layer.channels[1].callbackUser, &recorder);
+
+  InitAnimationPools();
+  const uint32_t serial = PlayOnAllChannelsWithTransition(layer, still.Clip(), 1, 1.0f, 100.0f, placed.Set(), nullptr);
+  EXPECT_EQ(serial, layer.playSerial);
+  EXPECT_NE(layer.transition.chain, kNoSnapshotBlock);
+  ResetCurrentChannelMotion(layer);
+  EXPECT_EQ(layer.transition.chain, kNoSnapshotBlock) << "no cross-fade until the next start";
+  EXPECT_NE(layer.channels[0].mode & kChannelTransition, 0);
+  EXPECT_EQ(GetAnimationPools().SnapshotBlocksFree(), AnimationPools::kSnapshotBlocks);
+
+  EXPECT_TRUE(PlayOtherInstanceRow(&rig.component, placed.Set(), 1, 0.0f, 0.0f, kChannelModeHold));
+  EXPECT_NE(layer.channels[0].mode & kChannelOtherSet, 0);
+  EXPECT_NE(layer.channels[0].mode & kChannelHold, 0);
+  EXPECT_EQ(layer.channels[0].clip, still.Clip());
+}
+
+TEST_F(ComponentFixture, RowQueriesAndQueuedListsReadTheSet) {
+  // Written clips carry no loop totals: a row's totals are the zero move and no turn, its length the clip's.
+  EXPECT_FLOAT_EQ(RowRootTranslation(placed.Set(), 0).x, 0.0f);
+  EXPECT_FLOAT_EQ(RowRootRotation(placed.Set(), 0).w, 1.0f);
+  EXPECT_FLOAT_EQ(RowLength(placed.Set(), 0), 400.0f);
+  EXPECT_FLOAT_EQ(RowLength(placed.Set(), 5), 0.0f);
+  const AnimSequenceEntry list[] = {MakeSequenceEntry(0), MakeSequenceEntry(1), MakeSequenceEntry(0)};
+  EXPECT_TRUE(EnqueueAll(rig.Layer(), list, 3));
+  EXPECT_EQ(rig.Layer().currentRow, 0);
+  EXPECT_EQ(QueuedEntries(rig.Layer()), 2u);
+  StopQueue(rig.Layer());
 }
 
 TEST(AnimBonePoseQuery, AParentChainOfMoreThanTwentyRunsTakesEveryBoneUpToTheBone) {

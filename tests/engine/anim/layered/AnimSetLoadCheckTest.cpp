@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationRuntime.h"
 #include "engine/anim/layered/AnimSetLoadCheck.h"
 #include "engine/anim/layered/LayeredInstances.h"
+#include "engine/instance/ObjectSection.h"
 #include "engine/instance/ObjectTable.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/support/InstanceFixtures.h"
@@ -86,6 +87,26 @@ TEST_F(MillFixture, ARefusedSetIsCountedAndNeverPlayed) {
   world.Add(1).objectData = &resident.facts();
   StepLayeredInstances(1.0f);
   EXPECT_EQ(LayeredInstanceCount(), 0u);
+}
+
+uint32_t g_earlierHookCalls = 0;
+
+TEST_F(MillFixture, TheLoadCheckChainsTheHookBeforeItOnceWhenInstalledTwice) {
+  const ObjectLoadHook savedLoad = SetObjectLoadHook([](const ObjectRecord&) { ++g_earlierHookCalls; });
+  const ObjectLoadHook savedUnload = SetObjectUnloadHook(nullptr);
+  g_earlierHookCalls = 0;
+  InstallAnimSetLoadCheck();
+  InstallAnimSetLoadCheck();
+  const ObjectLoadHook installed = SetObjectLoadHook(savedLoad);
+  const ObjectLoadHook unload = SetObjectUnloadHook(savedUnload);
+  SetLayeredInstanceCounter(nullptr);
+  ASSERT_NE(installed, nullptr);
+  installed(Record());
+  EXPECT_EQ(g_earlierHookCalls, 1u);
+  EXPECT_NE(FindObjectAnimSet(kMillId), nullptr);
+  ASSERT_NE(unload, nullptr);
+  unload(Record());
+  EXPECT_EQ(FindObjectAnimSet(kMillId), nullptr);
 }
 
 TEST(AnimationSummary, CountsLayeredInstancesThroughTheInstalledCounter) {

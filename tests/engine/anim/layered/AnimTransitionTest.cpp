@@ -63,6 +63,30 @@ TEST_F(TransitionFixture, ACrossFadeBlendsFromTheSnapshotAndGivesItsBlocksBackAt
   EXPECT_FLOAT_EQ(rig.Bone(1).translation.x, 11.0f);
 }
 
+TEST_F(TransitionFixture, ACrossFadeOnABlendOverLayerJoinsTheLowerPoseThroughItsWeightTable) {
+  test::LayeredRig two(kFadeBones, 2, &hooks);
+  AnimLayer& lower = two.Layer(0);
+  AnimLayer& upper = two.Layer(1);
+  lower.channels[0].SetAnim(to.Clip(), -1, 50.0f, nullptr, nullptr);  // x = bone + 10
+  upper.kind = kLayerBlendOver;
+  upper.channels[0].SetAnim(from.Clip(), -1, 50.0f, nullptr, nullptr);  // x = bone
+  StartWithTransition(upper.channels[0], to.Clip(), -1, 200.0f, 200.0f, nullptr, nullptr);
+  ASSERT_NE(upper.transition.chain, kNoSnapshotBlock);
+  const BoneWeightRange table[] = {{1.0f, 0, 1}, {0.0f, kBoneRangeEnd, kBoneRangeEnd}};
+  upper.boneWeights = table;
+  upper.weight = 0.5f;
+  lower.EvaluateWithTransition();
+  upper.EvaluateWithTransition();
+  // At the start the cross-fade shows its snapshot (x 1), joined half and half with the lower 11.
+  EXPECT_FLOAT_EQ(two.Bone(1).translation.x, 6.0f);
+  EXPECT_FLOAT_EQ(two.Bone(2).translation.x, 12.0f) << "outside the table: the lower pose";
+
+  upper.kind = kLayerAdditive;  // additive below full weight: no cross-fade, a plain additive sample
+  lower.EvaluateWithTransition();
+  upper.EvaluateWithTransition();
+  EXPECT_FLOAT_EQ(two.Bone(1).translation.x, 11.0f + 0.5f * 11.0f);
+}
+
 TEST_F(TransitionFixture, AnExhaustedSnapshotPoolStartsPlainly) {
   AnimationPools& pools = GetAnimationPools();
   std::vector<uint16_t> taken;
@@ -140,6 +164,32 @@ TEST_F(TransitionFixture, ModeThreeTakesTheLayersTargetOnceAndModeOneFollowsTheM
   EXPECT_NEAR(Channel().accumulatedTranslation.x, 0.1f, 1e-4f);
 }
 
+TEST_F(TransitionFixture, ModesZeroAndTwoMoveTheRootThroughTheCrossFade) {
+  struct Case {
+    uint32_t mode;
+    float halfway;  // root y after half the cross-fade
+  } cases[] = {
+      {kRootFromNewTrack, 1.0f},  // the new track from 100 (key 0) to 300 (key 2), spread linearly
+      {kRootStepVectors, 1.0f},   // old and new steps of 1/100 a unit, over 100 units
+  };
+  for (const Case& c : cases) {
+    test::LayeredRig local(kFadeBones, 1, &hooks);
+    AnimChannel& channel = local.Layer().channels[0];
+    channel.SetAnim(walk.Clip(), -1, 200.0f, nullptr, nullptr);
+    channel.rootModeRequested = c.mode;
+    StartWithTransition(channel, walk.Clip(), -1, 300.0f, 200.0f, nullptr, nullptr);
+    ASSERT_EQ(channel.rootModeInUse, c.mode);
+    channel.accumulatedTranslation = {0.0f, 0.0f, 0.0f, 0.0f};
+    channel.pending = 100.0f;
+    channel.Advance();
+    EXPECT_NEAR(channel.accumulatedTranslation.y, c.halfway, 1e-4f) << "mode " << c.mode;
+    channel.pending = 100.0f;
+    channel.Advance();
+    EXPECT_NEAR(channel.accumulatedTranslation.y, 2.0f * c.halfway, 1e-4f) << "mode " << c.mode;
+    EXPECT_EQ(local.Layer().transition.chain, kNoSnapshotBlock) << "the cross-fade has ended";
+  }
+}
+
 TEST(AnimCurves, CurvesAreLinearWithoutValuesAndReadAtMostSixteen) {
   EXPECT_FLOAT_EQ(EvaluateAnimCurve(nullptr, 0.3f), 0.3f);
   AnimCurve empty = {0, {}};
@@ -172,6 +222,10 @@ TEST(AnimPools, StacksHandOutInOrderRefuseStrangersAndKeepRecordZero) {
   EXPECT_EQ(pools.ControllersFree(), 0u);
   pools.Reset();
   EXPECT_EQ(pools.SnapshotBlocksFree(), AnimationPools::kSnapshotBlocks);
+
+  GetAnimationPools().TakeSnapshotBlock();
+  ResetAnimationPools();
+  EXPECT_EQ(GetAnimationPools().SnapshotBlocksFree(), AnimationPools::kSnapshotBlocks) << "the game's pools too";
 }
 
 }  // namespace
