@@ -13,6 +13,7 @@
 #include "engine/anim/nodes/LeastAnimRagdollServices.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/core/math/MatrixInverse.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/FrameTimeScale.h"
@@ -491,6 +492,39 @@ void AnimRagdollNode::FollowRoot(AnimInstanceContext* ctx, State* state, PoseSlo
                              buffer->rootTranslation.z + w * moved.z, buffer->rootTranslation.w};
   buffer->rootRotation = {buffer->rootRotation.x + w * turned.x, buffer->rootRotation.y + w * turned.y,
                           buffer->rootRotation.z + w * turned.z, buffer->rootRotation.w};
+
+  // Each placed bone sits at its body's joint point, seen from its skeleton parent's frame.
+  Matrix frame;
+  frame.FromQuaternionTranslation(h, r);
+  const uint32_t bones = std::min(skeleton.GetBoneCount(), out.BoneCount());
+  const uint32_t placed = physics.PlacesAllBones(owner) ? state->boneCount : 1;
+  AnimBoneTransform* pose = out.Transforms();
+  for (uint32_t i = 0; i < placed; ++i) {
+    const AnimRagdollBone& bone = state->bones[i];
+    const int32_t b = bone.skeletonBone;
+    if (b < 0 || static_cast<uint32_t>(b) >= bones) continue;
+    const int32_t parent = skeleton.GetBones()[b].parent;
+    if (parent < 0 || static_cast<uint32_t>(parent) >= bones) continue;
+    Matrix chain;
+    chain.SetIdentity();
+    for (int32_t q = parent; q > 0 && static_cast<uint32_t>(q) < bones; q = skeleton.GetBones()[q].parent) {
+      Matrix local;
+      local.SetIdentity();
+      local.FromRotationVector({pose[q].rotation.x, pose[q].rotation.y, pose[q].rotation.z, 0.0f});
+      local.SetTranslation({pose[q].translation.x, pose[q].translation.y, pose[q].translation.z, 0.0f});
+      MatrixMultiply(&chain, local, chain);  // the chain below q first, then q's own
+    }
+    Matrix world;
+    MatrixMultiply(&world, frame, chain);
+    Matrix toParent;
+    MatrixOrthoInverse(&toParent, world);
+    const Vector3 offset = QuaternionRotate(bone.orientation, bone.localOffset);
+    const Vector3 point = {bone.position.x - offset.x, bone.position.y - offset.y, bone.position.z - offset.z, 0.0f};
+    const Vector3 seen = TransformPoint(point, toParent);
+    const float* pivot = skeleton.GetBones()[b].pivot;
+    pose[b].translation = {pose[b].translation.x - w * pivot[0] + w * seen.x, pose[b].translation.y - w * pivot[1] + w * seen.y,
+                        pose[b].translation.z - w * pivot[2] + w * seen.z, pose[b].translation.w};
+  }
 }
 
 AnimDrivenRagdollNode::AnimDrivenRagdollNode(AnimGraph* graph, const DrivenRagdollNodeData* data)

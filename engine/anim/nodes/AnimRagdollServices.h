@@ -27,6 +27,7 @@ struct AnimRagdollBone {
   int32_t parent;        // ragdoll bone, -1 for the root
   int32_t skeletonBone;
   AnimRagdollJoint joint;  // to the parent body, or null
+  Vector3 localOffset;     // the body's centre from its joint point, in the body's frame
 };
 
 /// A joint's three angular motors.
@@ -63,8 +64,10 @@ class AnimRagdollServices {
   virtual AnimRagdollBone Bone(Instance* instance, uint32_t index) = 0;
   /// Makes `joint` the bone's joint (null: none).
   virtual void SetBoneJoint(Instance* instance, uint32_t index, AnimRagdollJoint joint) = 0;
-  /// The component's follow flag: the instance moves with the ragdoll's root.
+  /// The component's follow flag (the instance moves with the ragdoll's root) and its
+  /// all-bones flag (every bone is placed from its body, not only the first).
   virtual bool FollowsRoot(Instance* instance) = 0;
+  virtual bool PlacesAllBones(Instance* instance) = 0;
   /// The first ragdoll body's flag byte.
   virtual uint8_t FirstBodyFlags(Instance* instance) = 0;
 

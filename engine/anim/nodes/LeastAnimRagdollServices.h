@@ -17,9 +17,10 @@ class LeastAnimRagdollServices final : public AnimRagdollServices {
   void StopRagdoll(Instance*) override {}
   void RemoveFromPhysicsWorld(Instance*) override {}
   uint32_t BoneCount(Instance*) override { return 0; }
-  AnimRagdollBone Bone(Instance*, uint32_t) override { return {{}, {0, 0, 0, 1}, -1, -1, nullptr}; }
+  AnimRagdollBone Bone(Instance*, uint32_t) override { return {{}, {0, 0, 0, 1}, -1, -1, nullptr, {}}; }
   void SetBoneJoint(Instance*, uint32_t, AnimRagdollJoint) override {}
   bool FollowsRoot(Instance*) override { return false; }
+  bool PlacesAllBones(Instance*) override { return false; }
   uint8_t FirstBodyFlags(Instance*) override { return 0; }
   int32_t JointType(AnimRagdollJoint) override { return 0; }
   Vector4 GetLimits(AnimRagdollJoint) override { return {0, 0, 0, 0}; }

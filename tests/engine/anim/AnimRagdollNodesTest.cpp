@@ -37,7 +37,7 @@ class FakeRagdollPhysics final : public zyn::AnimRagdollServices {
  public:
   FakeRagdollPhysics() {
     for (int i = 0; i < 3; ++i) {
-      zyn::AnimRagdollBone bone = {{0.0f, 0.0f, 1.0f + i, 0.0f}, {0, 0, 0, 1}, i - 1, i, &joints[i]};
+      zyn::AnimRagdollBone bone = {{0.0f, 0.0f, 1.0f + i, 0.0f}, {0, 0, 0, 1}, i - 1, i, &joints[i], {}};
       bones.push_back(bone);
     }
   }
@@ -66,6 +66,7 @@ class FakeRagdollPhysics final : public zyn::AnimRagdollServices {
   zyn::AnimRagdollBone Bone(zyn::Instance*, uint32_t i) override { return bones[i]; }
   void SetBoneJoint(zyn::Instance*, uint32_t i, zyn::AnimRagdollJoint joint) override { bones[i].joint = joint; }
   bool FollowsRoot(zyn::Instance*) override { return follows; }
+  bool PlacesAllBones(zyn::Instance*) override { return allBones; }
   uint8_t FirstBodyFlags(zyn::Instance*) override { return 0; }
   int32_t JointType(zyn::AnimRagdollJoint j) override { return Of(j).type; }
   zyn::Vector4 GetLimits(zyn::AnimRagdollJoint j) override { return Of(j).limits; }
@@ -114,6 +115,7 @@ class FakeRagdollPhysics final : public zyn::AnimRagdollServices {
   bool running = false;
   bool startable = true;
   bool follows = false;
+  bool allBones = false;
   int starts = 0, stops = 0, anchors = 0, pushes = 0;
   int freeJoints = 1;
   std::vector<zyn::AnimRagdollJoint> freed;
@@ -279,6 +281,45 @@ TEST_F(AnimRagdoll, WithoutARagdollTheStoredPoseShowsAndWithOneTheBodiesMakeTheP
   EXPECT_FLOAT_EQ(physics.rays[0].second, 1.0f - 1.15f * chain.segments[0].pivot[2]);
   // No hit: the root is the root body less the root bone's pivot.
   EXPECT_NEAR(out.slot.Buffer()->rootTranslation.z, 1.0f - chain.segments[0].pivot[2], 1e-5f);
+  node->Deactivate(ctx);
+}
+
+TEST_F(AnimRagdoll, FollowingPlacesEachBoneAtItsBodysJointPointInItsParentsFrame) {
+  const zyn::RagdollNodeData data = {0, 0, {}, 0.0f, 1.0f, 0.0f};
+  auto* node = Make<zyn::AnimRagdollNode>(&data);
+  Begin(node);
+  Frames(node, 1);
+  physics.follows = true;
+  physics.bones[1].localOffset = {0.0f, 0.0f, 0.5f, 0.0f};
+  const float* pivot0 = chain.segments[0].pivot;
+  // The root (bone 0's frame): the root body (0, 0, 1) less bone 0's pivot, heading unturned.
+  const zyn::Vector3 root = {-pivot0[0], -pivot0[1], 1.0f - pivot0[2], 0.0f};
+  const zyn::Vector3 joint = {0.0f, 0.0f, 2.0f - 0.5f, 0.0f};  // body 1 less its offset
+  struct Case {
+    bool allBones;
+    zyn::Vector3 expected;  // bone 1's translation
+  } cases[] = {
+      {false, {chain.segments[1].pivot[0], chain.segments[1].pivot[1], chain.segments[1].pivot[2], 0.0f}},
+      {true, {joint.x - root.x, joint.y - root.y, joint.z - root.z, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    physics.allBones = c.allBones;
+    PlacedPose out(kBones);
+    out.slot.Reset(0.0f);
+    node->Evaluate(ctx, {nullptr, 1.0f, &out.slot, static_cast<uint8_t>(kBones), 0});
+    const zyn::Vector4& t = out.slot.Transforms()[1].translation;
+    EXPECT_NEAR(t.x, c.expected.x, 1e-4f) << c.allBones;
+    EXPECT_NEAR(t.y, c.expected.y, 1e-4f) << c.allBones;
+    EXPECT_NEAR(t.z, c.expected.z, 1e-4f) << c.allBones;
+    if (c.allBones) {
+      // Bone 2's parent frame passes through bone 1 as just placed: body 2's point (0, 0, 3)
+      // seen from (0, 0, 1.5).
+      const zyn::Vector4& two = out.slot.Transforms()[2].translation;
+      EXPECT_NEAR(two.x, 0.0f, 1e-4f);
+      EXPECT_NEAR(two.y, 0.0f, 1e-4f);
+      EXPECT_NEAR(two.z, 1.5f, 1e-4f);
+    }
+  }
   node->Deactivate(ctx);
 }
 
