@@ -7,12 +7,12 @@ namespace packer {
 namespace {
 /// Room reserved up front: g++ 12 at -O3 misreads the first growth of an empty layout
 /// (-Warray-bounds), and a definition rarely needs more.
-constexpr size_t kFirstBlock = 512;
+constexpr size_t kBendieFirstBlock = 512;
 }  // namespace
 
 ByteLayout WriteBendieDef(const BendieSource& source) {
   ByteLayout out;
-  out.bytes.reserve(kFirstBlock);
+  out.bytes.reserve(kBendieFirstBlock);
   const uint32_t def = out.Append(sizeof(zyn::BendieDef));
   out.Put<uint16_t>(def + offsetof(zyn::BendieDef, touchRadius), source.touchRadius);
   for (uint32_t i = 0; i < 3; ++i) out.Put<int16_t>(def + offsetof(zyn::BendieDef, touchCentre) + 2 * i, source.touchCentre[i]);

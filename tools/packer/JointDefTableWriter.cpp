@@ -8,7 +8,7 @@ namespace {
 
 /// Room reserved up front: g++ 12 at -O3 misreads the first growth of an empty layout
 /// (-Warray-bounds), and a table rarely needs more.
-constexpr size_t kFirstBlock = 1024;
+constexpr size_t kJointTableFirstBlock = 1024;
 
 uint32_t WriteSets(ByteLayout& out, const std::vector<std::array<uint8_t, 32>>& sets) {
   const uint32_t at = out.Append(4 + 32 * sets.size());
@@ -21,7 +21,7 @@ uint32_t WriteSets(ByteLayout& out, const std::vector<std::array<uint8_t, 32>>& 
 
 ByteLayout WriteJointDefTable(const JointTableSource& source) {
   ByteLayout out;
-  out.bytes.reserve(kFirstBlock);
+  out.bytes.reserve(kJointTableFirstBlock);
   const uint32_t table = out.Append(sizeof(zyn::JointDefTable));
   out.Put<uint32_t>(table, static_cast<uint32_t>(source.joints.size()));
   const uint32_t defs = out.Append(source.joints.size() * sizeof(zyn::JointDef));
