@@ -87,6 +87,20 @@ void SetFilterBits(Instance* instance, uint32_t masks, uint32_t category) {
   collide->ApplyFilter();
 }
 
+/// What a break asked inside the locked step carries to its replay after the step.
+struct DeferredBreak {
+  uint8_t chain;
+  uint8_t fromNetwork;
+};
+
+void ReplayBreak(const InstanceHandle* handles, uint32_t, const void* payload) {
+  DeferredBreak request;
+  std::memcpy(&request, payload, sizeof(request));
+  if (DestructibleComponent* component = FindDestructibleComponent(FindInstance(handles[0].slotIndex, handles[0].uniqueId))) {
+    component->Break(request.chain != 0, request.fromNetwork != 0);
+  }
+}
+
 }  // namespace
 
 DestructibleComponent::DestructibleComponent(Instance* ownerInstance, const DestructibleDef* def)
@@ -135,6 +149,13 @@ void DestructibleComponent::LeaveWorld() {
 }
 
 void DestructibleComponent::Break(bool chain, bool fromNetwork) {
+  PhysicsWorld* world = ShardWorld();
+  if (world != nullptr && world->IsLocked() && owner != nullptr) {
+    // A contact inside the step asks: shards are born and bodies changed after it.
+    const DeferredBreak request{static_cast<uint8_t>(chain), static_cast<uint8_t>(fromNetwork)};
+    world->Commands().PostGame(&ReplayBreak, &owner->handle, 1, &request, sizeof(request));
+    return;
+  }
   if (netHandle != 0 && !fromNetwork) {
     DestructibleNetwork& net = DestructibleNetworkSlot().Get();
     if (!net.IsFreeMaster(netHandle)) return;  // the master breaks, the rest follow its state

@@ -181,6 +181,20 @@ TEST_F(DestructibleTest, FreeShardsFlyOffWithTheOwnersVelocityAndTheOwnerGoesNex
   EXPECT_EQ(parts.deadMarks, 1);
 }
 
+TEST_F(DestructibleTest, ABreakAskedInsideTheLockedStepHappensAfterIt) {
+  Shards(1);
+  DestructibleComponent& d = Create();
+  zyn::PhysicsWorld& world = scene.World();
+  world.BeginStep(false);
+  d.Break(false, false);  // as a contact handler would
+  EXPECT_EQ(d.state, DestructibleComponent::kIntact);
+  EXPECT_TRUE(parts.born.empty());
+  world.SolveStep(0.0f, false);
+  world.EndStep();
+  EXPECT_EQ(d.state, DestructibleComponent::kFinished);
+  EXPECT_EQ(parts.born.size(), 1u);
+}
+
 TEST_F(DestructibleTest, AFreeShardWithoutABodyStaysWhereItWasBorn) {
   Shards(1);
   parts.withBodies = false;
