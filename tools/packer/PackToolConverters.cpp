@@ -309,6 +309,10 @@ bool ParseSymbolIdsSource(const std::string& text, const std::string& name, std:
     if (symbol.empty() || (tokens >> extra) || !ParseDecimal(id, kMaxSymbolId, &entry.id) ||
         symbol.find(',') != std::string::npos)
       return (*problem = "expected ID NAME (a name without blanks or commas)", false);
+    // One id names one symbol: scripts and banks find names by it.
+    for (const SymbolIdEntry& earlier : *entries) {
+      if (earlier.id == entry.id) return (*problem = "id " + id + " already names " + earlier.name, false);
+    }
     entry.name = symbol;
     entries->push_back(std::move(entry));
     return true;

@@ -67,6 +67,8 @@ TEST(SymbolIdsSourceTest, ReadsIdsAndRejectsMalformedLines) {
     EXPECT_FALSE(ParseSymbolIdsSource(bad, "s.symbols.txt", &entries, &error)) << bad;
     EXPECT_EQ(error.rfind("s.symbols.txt:1: ", 0), 0u) << error;
   }
+  EXPECT_FALSE(ParseSymbolIdsSource("4 door\n4 window\n", "s.symbols.txt", &entries, &error));
+  EXPECT_EQ(error, "s.symbols.txt:2: id 4 already names door");
 }
 
 TEST(PadShockSourceTest, BadSourcesAreNamedByLine) {
