@@ -28,6 +28,12 @@ void MarkupVolumeTreeIndex::QueueMoved(MarkupVolume* volume, const MarkupBox& bo
   tree_.QueueMoved(volume, ToAabb(box));
 }
 
+MarkupBox MarkupVolumeTreeIndex::VolumeBox(const MarkupVolume* volume) {
+  MarkupBox box{volume->box.minimum, volume->box.maximum};
+  box.minimum.w = box.maximum.w = 0.0f;
+  return box;
+}
+
 uint32_t MarkupVolumeTreeIndex::PairKeys(const MarkupVolume* sensor, uint32_t* out, uint32_t capacity) {
   uint32_t count = 0;
   for (const MarkupPairLink* link = sensor->pairs; link != nullptr; link = link->next) {

@@ -21,6 +21,7 @@ class MarkupVolumeTreeIndex final : public MarkupVolumeIndex {
   MarkupVolume* NextVolume(const MarkupVolume* volume) override { return volume->next; }
   void LinkVolumes(MarkupVolume* volume, MarkupVolume* next) override { volume->next = next; }
   uint32_t VolumeKey(const MarkupVolume* volume) override { return volume->key; }
+  MarkupBox VolumeBox(const MarkupVolume* volume) override;
   uint32_t PairKeys(const MarkupVolume* sensor, uint32_t* out, uint32_t capacity) override;
   void UpdateIfUsed() override { tree_.UpdateIfUsed(); }
   void ShiftOrigin(const Vector3& offset) override { tree_.ShiftOrigin(offset); }

@@ -12,6 +12,7 @@ class LeastMarkupVolumeIndex final : public MarkupVolumeIndex {
   MarkupVolume* NextVolume(const MarkupVolume*) override { return nullptr; }
   void LinkVolumes(MarkupVolume*, MarkupVolume*) override {}
   uint32_t VolumeKey(const MarkupVolume*) override { return 0; }
+  MarkupBox VolumeBox(const MarkupVolume*) override { return {}; }
   uint32_t PairKeys(const MarkupVolume*, uint32_t*, uint32_t) override { return 0; }
   void UpdateIfUsed() override {}
   void ShiftOrigin(const Vector3&) override {}

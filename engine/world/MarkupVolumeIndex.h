@@ -34,6 +34,8 @@ class MarkupVolumeIndex {
   virtual void LinkVolumes(MarkupVolume* volume, MarkupVolume* next) = 0;
   /// The volume's key.
   virtual uint32_t VolumeKey(const MarkupVolume* volume) = 0;
+  /// The volume's latest box (a queued move included).
+  virtual MarkupBox VolumeBox(const MarkupVolume* volume) = 0;
   /// The keys of the volumes a sensor lists, written while `capacity` allows; returns how
   /// many it lists.
   virtual uint32_t PairKeys(const MarkupVolume* sensor, uint32_t* out, uint32_t capacity) = 0;

@@ -16,6 +16,7 @@
 
 #include "tools/packer/ByteLayout.h"
 #include "tools/packer/UnitLightsWriter.h"
+#include "tools/packer/UnitMarkupWriter.h"
 #include "tools/packer/UnitRecordsWriter.h"
 #include "tools/packer/VariableListWriter.h"
 
@@ -80,6 +81,7 @@ struct UnitSource {
   std::vector<PlacedLightSource> placedLights = {};
   std::vector<LightDescriptorSource> lightDescriptors = {};
   std::vector<UnitLightEntrySource> unitLights = {};  // the settings' light table
+  std::vector<UnitMarkupSource> markups = {};  // the settings' markup records
 };
 
 /// The unit's data with its root record at offset 0.
