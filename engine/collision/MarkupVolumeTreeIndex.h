@@ -23,6 +23,7 @@ class MarkupVolumeTreeIndex final : public MarkupVolumeIndex {
   uint32_t VolumeKey(const MarkupVolume* volume) override { return volume->key; }
   MarkupBox VolumeBox(const MarkupVolume* volume) override;
   uint32_t PairKeys(const MarkupVolume* sensor, uint32_t* out, uint32_t capacity) override;
+  uint32_t VolumeCount() override { return tree_.TreeCount() + tree_.PendingCount(); }
   void UpdateIfUsed() override { tree_.UpdateIfUsed(); }
   void ShiftOrigin(const Vector3& offset) override { tree_.ShiftOrigin(offset); }
 

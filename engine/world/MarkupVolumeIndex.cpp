@@ -14,6 +14,7 @@ class LeastMarkupVolumeIndex final : public MarkupVolumeIndex {
   uint32_t VolumeKey(const MarkupVolume*) override { return 0; }
   MarkupBox VolumeBox(const MarkupVolume*) override { return {}; }
   uint32_t PairKeys(const MarkupVolume*, uint32_t*, uint32_t) override { return 0; }
+  uint32_t VolumeCount() override { return 0; }
   void UpdateIfUsed() override {}
   void ShiftOrigin(const Vector3&) override {}
 };

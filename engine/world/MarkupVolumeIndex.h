@@ -39,6 +39,8 @@ class MarkupVolumeIndex {
   /// The keys of the volumes a sensor lists, written while `capacity` allows; returns how
   /// many it lists.
   virtual uint32_t PairKeys(const MarkupVolume* sensor, uint32_t* out, uint32_t capacity) = 0;
+  /// Volumes kept (in the hierarchy or waiting to enter it).
+  virtual uint32_t VolumeCount() = 0;
   /// Takes in the queued moves, when any volume is kept.
   virtual void UpdateIfUsed() = 0;
   /// Moves every volume by the offset.

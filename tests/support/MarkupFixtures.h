@@ -110,6 +110,7 @@ class ListedMarkupVolumes final : public zyn::MarkupVolumeIndex {
     for (size_t i = 0; i < pairs.size() && i < capacity; ++i) out[i] = pairs[i];
     return static_cast<uint32_t>(pairs.size());
   }
+  uint32_t VolumeCount() override { return static_cast<uint32_t>(volumes.size()); }
   void UpdateIfUsed() override { updates += volumes.empty() ? 0 : 1; }
   void ShiftOrigin(const zyn::Vector3& offset) override {
     ++shifts;

@@ -6,6 +6,7 @@
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
+#include "engine/world/ManagerInstanceMarkups.h"
 #include "game/physics/RopeRenderable.h"
 #include "game/player/PlayerMarkupTests.h"
 
@@ -52,6 +53,7 @@ VNMarkupManager* VNMarkupManager::Create() {
   if (g_manager == nullptr) {
     g_manager = new VNMarkupManager;
     g_manager->previousVolumes_ = &MarkupVolumeIndexSlot().Exchange(g_manager->volumes_);
+    g_manager->previousInstanceMarkups_ = &InstanceMarkupsSlot().Exchange(ManagerInstanceMarkups());
   }
   SetMarkupManager(g_manager);
   return g_manager;
@@ -59,7 +61,10 @@ VNMarkupManager* VNMarkupManager::Create() {
 
 void VNMarkupManager::Destroy() {
   if (GetMarkupManager() == g_manager) SetMarkupManager(nullptr);
-  if (g_manager != nullptr) MarkupVolumeIndexSlot().Exchange(*g_manager->previousVolumes_);
+  if (g_manager != nullptr) {
+    MarkupVolumeIndexSlot().Exchange(*g_manager->previousVolumes_);
+    InstanceMarkupsSlot().Exchange(*g_manager->previousInstanceMarkups_);
+  }
   delete g_manager;
   g_manager = nullptr;
 }

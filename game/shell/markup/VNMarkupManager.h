@@ -20,6 +20,7 @@
 
 namespace zyn {
 
+class InstanceMarkups;
 class RopeRenderable;
 struct DynamicMarkupRecord;
 
@@ -41,10 +42,11 @@ class VNMarkupManager : public MarkupManager {
   /// Frees the level-start list and the rope table.
   ~VNMarkupManager() override;
 
-  /// Allocates, constructs and installs the manager (as the game's and the engine's) and its
-  /// markup volume tree (as the world's markup volume index); once.
+  /// Allocates, constructs and installs the manager (as the game's and the engine's), its
+  /// markup volume tree (as the world's markup volume index) and the markup components'
+  /// view of it; once.
   static VNMarkupManager* Create();
-  /// Uninstalls both (the index in force before comes back) and frees them.
+  /// Uninstalls them (the ones in force before come back) and frees them.
   static void Destroy();
 
   /// Any of 0x4480010, or the player layer's first test.
@@ -103,8 +105,9 @@ class VNMarkupManager : public MarkupManager {
   Array<Markup*> levelStart_;
   /// The markup volume tree, made with the manager and gone with it.
   MarkupVolumeTreeIndex volumes_;
-  /// The index that was in force before Create installed this one.
+  /// The index and the components' markups that were in force before Create.
   MarkupVolumeIndex* previousVolumes_ = nullptr;
+  InstanceMarkups* previousInstanceMarkups_ = nullptr;
 };
 
 /// The game's markup manager, or null before Create.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -13,7 +14,11 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/instance/components/MarkupComponent.h"
+#include "engine/world/ManagerInstanceMarkups.h"
 #include "engine/world/MarkupServices.h"
+#include "engine/world/UnitActivationManager.h"
+#include "tests/support/InstanceFixtures.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/UnitContentsWriter.h"
@@ -68,7 +73,11 @@ class FakeServices final : public MarkupServices {
     b = P(0, 0, 5);
     return true;
   }
-  bool ModelMarkups(Instance&, MarkupData*&, uint32_t&) override { return false; }
+  bool ModelMarkups(Instance&, MarkupData*& table, uint32_t& count) override {
+    table = modelTable;
+    count = modelCount;
+    return modelTable != nullptr;
+  }
   Vector3 UnitSceneOffset(StreamUnit&) override { return sceneOffset; }
   float FrameTimeScale() override { return 1.0f; }
   void AddMarkupEffect(Markup& markup) override { effects.insert(&markup); }
@@ -94,6 +103,8 @@ class FakeServices final : public MarkupServices {
   Vector3 sceneOffset = P(0, 0, 0);
   bool host = true, settled = true;
   std::vector<uint32_t> updates, removals;
+  MarkupData* modelTable = nullptr;
+  uint32_t modelCount = 0;
 
  private:
   static bool Find(Instance& owner, const std::vector<Frame>& frames, Matrix& out) {
@@ -445,6 +456,42 @@ TEST_F(MarkupManagerTest, AttachedMarkupsWhoseFrameMovedAreSweptAndRequeued) {
   EXPECT_EQ(volumes_.updates, 1u);
 }
 
+TEST_F(MarkupManagerTest, AnInstancesModelMarkupsComeAndGoWithItsMarkupComponent) {
+  ::test::InstanceWorld world;
+  Instance& door = world.Add(0x4242);
+  services_.Place(door, Translation(3, 0, 0), Translation(3, 0, 0));
+  // A model table of two records (104 bytes apart, as loaded): whole-markup boxes.
+  std::unique_ptr<MarkupData[]> table(new MarkupData[2]());
+  for (uint32_t i = 0; i < 2; ++i) {
+    table[i].flags = 1u << 11;
+    table[i].markupId = static_cast<int16_t>(20 + i);
+    table[i].boxMaximum[0] = 1.0f;
+  }
+  services_.modelTable = table.get();
+  services_.modelCount = 2;
+  ScopedService<InstanceMarkups> useMarkups(InstanceMarkupsSlot(), ManagerInstanceMarkups());
+  MarkupComponentArray().Construct("MarkupComponentArray");
+
+  MarkupComponent* component = CreateMarkupComponent(door, 2);
+  ASSERT_NE(component, nullptr);
+  ASSERT_EQ(component->entries.size(), 2u);
+  EXPECT_EQ(manager_.AttachedList().Count(), 2u);
+  EXPECT_EQ(manager_.FindMarkupByDataId(21, 0x4242)->owner, &door);
+  // The box of an attached markup goes through its owner's frame.
+  ExpectPoint(volumes_.VolumeBox(component->entries[0]->volumes).maximum, P(4, 0, 0), "placed box");
+
+  manager_.SetInstanceMarkupsEnabled(&door, false);
+  for (Markup* markup : component->entries) EXPECT_FALSE(markup->IsActive());
+  manager_.SetInstanceMarkupsEnabled(&door, true);
+  EXPECT_TRUE(component->entries[1]->IsActive());
+
+  RemoveMarkupComponent(door);
+  EXPECT_EQ(manager_.GetMarkupCount(), 0u);
+  EXPECT_TRUE(volumes_.volumes.empty());
+  EXPECT_EQ(FindMarkupComponent(&door), nullptr);
+  MarkupComponentArray().RemoveAll();
+}
+
 // A unit with markup records: a polyline of part 1 placed mirrored, a type-10 box of part 1
 // and a polyline of part 2.
 class UnitMarkupTest : public MarkupManagerTest {
@@ -530,6 +577,25 @@ TEST_F(UnitMarkupTest, APartsRecordsBecomeWorldMarkupsAndGoWithIt) {
   EXPECT_EQ(manager_.GetMarkupCount(), 0u);
   EXPECT_EQ(manager_.GetFreeMarkupCount(), MarkupManager::kCapacity);
   EXPECT_TRUE(volumes_.volumes.empty());
+}
+
+TEST_F(UnitMarkupTest, APartsActivationMakesItsMarkupsAndItsDeactivationAndTheUnitsReleaseDropThem) {
+  PartMask active, loaded, requested;
+  unit_.activeParts = &active;
+  unit_.loadedParts = &loaded;
+  unit_.requestedParts = &requested;
+  auto parts = std::make_unique<UnitActivationManager>();
+  parts->SetPartActive(unit_, 1, true, false);
+  EXPECT_EQ(manager_.GetMarkupCount(), 2u);
+  parts->OnUnitPartLoaded(unit_, 1);  // its file arrives while it is on: nothing made twice
+  EXPECT_EQ(manager_.GetMarkupCount(), 2u);
+  parts->SetPartActive(unit_, 2, true, false);
+  EXPECT_EQ(manager_.GetMarkupCount(), 3u);
+  parts->SetPartActive(unit_, 1, false, false);
+  EXPECT_EQ(manager_.GetMarkupCount(), 1u);
+  EXPECT_NE(manager_.FindMarkup(13, 0), nullptr);
+  parts->ReleaseUnit(unit_);
+  EXPECT_EQ(manager_.GetMarkupCount(), 0u);
 }
 
 TEST_F(UnitMarkupTest, RecordsThatReachOutsideTheUnitMakeNothing) {
