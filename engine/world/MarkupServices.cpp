@@ -8,6 +8,7 @@ namespace {
 class LeastMarkupServices final : public MarkupServices {
  public:
   bool OwnerFrame(Instance& owner, int16_t /*bone*/, Matrix& out) override {
+    out.SetIdentity();  // the world matrix keeps the output's fourth column
     owner.GetWorldMatrix(out);
     return true;
   }

@@ -11,6 +11,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/ObjectRegistry.h"
 #include "engine/instance/UberObjectFamilies.h"
+#include "engine/world/TriggerLinks.h"
 #include "game/components/InteractComponentManager.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"
@@ -59,6 +60,7 @@ void InitInstanceSystem() {
   flow.inPlaceReload = 1;
   flow.loadingScreenHold = 0;
   VNMarkupManager::Create();
+  ResetTriggerLinkPool();
 
   SetUpNpcNavigationListener();
   CreateGlobalVariableTable();
