@@ -25,6 +25,7 @@ class MarkupVolumeTreeIndex final : public MarkupVolumeIndex {
   uint32_t PairKeys(const MarkupVolume* sensor, uint32_t* out, uint32_t capacity) override;
   uint32_t VolumeCount() override { return tree_.TreeCount() + tree_.PendingCount(); }
   void UpdateIfUsed() override { tree_.UpdateIfUsed(); }
+  void VisitSegment(const Vector3& start, const Vector3& end, SegmentVisitor visitor, void* data) override;
   void ShiftOrigin(const Vector3& offset) override { tree_.ShiftOrigin(offset); }
 
   /// The tree, for the segment clips of the ledge search and for tests.

@@ -164,6 +164,8 @@ class MarkupManager {
   virtual void CreateOwnerSegmentMarkup(Instance* /*instance*/, Markup** /*outHolder*/, uint32_t /*flags*/) {}
   /// At the end of UpdateMarkupVolumes.
   virtual void OnMarkupMoved(Markup* /*markup*/) {}
+  /// Whether the segment suits traversal for the markup's type (asked by the ledge search).
+  virtual bool IsSegmentTraversable(const Markup& markup, int32_t segment) = 0;
   /// How far segment volumes of the markup reach (the type extents as volumes use them).
   virtual MarkupGrowth GetVolumeGrowth(const Markup& /*markup*/) { return {0.0f, 0.0f, 0.0f}; }
 

@@ -18,6 +18,7 @@ class LeastMarkupServices final : public MarkupServices {
   bool OwnerSegment(Instance& /*owner*/, Vector3& /*first*/, Vector3& /*second*/) override { return false; }
   bool ModelMarkups(Instance& /*owner*/, MarkupData*& /*table*/, uint32_t& /*count*/) override { return false; }
   Vector3 UnitSceneOffset(StreamUnit& /*unit*/) override { return {0.0f, 0.0f, 0.0f, 0.0f}; }
+  bool SubjectLedgeAngle(Instance& /*subject*/, int16_t& /*degrees*/) override { return false; }
   float FrameTimeScale() override { return 1.0f; }
   void AddMarkupEffect(Markup& /*markup*/) override {}
   void DropMarkupEffect(Markup& /*markup*/) override {}

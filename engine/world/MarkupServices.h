@@ -40,6 +40,9 @@ class MarkupServices {
   virtual bool ModelMarkups(Instance& owner, MarkupData*& table, uint32_t& count) = 0;
   /// The world offset of the unit's scene (its parent's, for a sub-unit).
   virtual Vector3 UnitSceneOffset(StreamUnit& unit) = 0;
+  /// For a subject with a player record: true, with the ledge angle (degrees) of its
+  /// object record; false otherwise.
+  virtual bool SubjectLedgeAngle(Instance& subject, int16_t& degrees) = 0;
   /// The frame time scale (1.0 = one 30 Hz frame).
   virtual float FrameTimeScale() = 0;
   /// The effects system takes a new unit markup (it picks the effect from the record).

@@ -16,6 +16,7 @@ class LeastMarkupVolumeIndex final : public MarkupVolumeIndex {
   uint32_t PairKeys(const MarkupVolume*, uint32_t*, uint32_t) override { return 0; }
   uint32_t VolumeCount() override { return 0; }
   void UpdateIfUsed() override {}
+  void VisitSegment(const Vector3&, const Vector3&, SegmentVisitor, void*) override {}
   void ShiftOrigin(const Vector3&) override {}
 };
 

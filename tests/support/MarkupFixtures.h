@@ -7,6 +7,7 @@
 //   zyn::Markup markup = ::test::MarkupOver(ledge, 0x10);
 
 #include <cstdint>
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -112,6 +113,22 @@ class ListedMarkupVolumes final : public zyn::MarkupVolumeIndex {
   }
   uint32_t VolumeCount() override { return static_cast<uint32_t>(volumes.size()); }
   void UpdateIfUsed() override { updates += volumes.empty() ? 0 : 1; }
+  /// Offers, in list order, every listed volume whose box meets the segment's box; records
+  /// the segments asked.
+  void VisitSegment(const zyn::Vector3& start, const zyn::Vector3& end, SegmentVisitor visitor, void* data) override {
+    segments.push_back({start, end});
+    const zyn::Vector3 vector = {end.x - start.x, end.y - start.y, end.z - start.z, 0.0f};
+    const float lo[3] = {std::min(start.x, end.x), std::min(start.y, end.y), std::min(start.z, end.z)};
+    const float hi[3] = {std::max(start.x, end.x), std::max(start.y, end.y), std::max(start.z, end.z)};
+    for (size_t i = 0; i < volumes.size(); ++i) {
+      const zyn::MarkupBox& box = volumes[i]->box;
+      const float boxLo[3] = {box.minimum.x, box.minimum.y, box.minimum.z};
+      const float boxHi[3] = {box.maximum.x, box.maximum.y, box.maximum.z};
+      bool meets = true;
+      for (int axis = 0; axis < 3; ++axis) meets = meets && boxLo[axis] <= hi[axis] && lo[axis] <= boxHi[axis];
+      if (meets) visitor(volumes[i]->key, start, vector, data);
+    }
+  }
   void ShiftOrigin(const zyn::Vector3& offset) override {
     ++shifts;
     for (ListedVolume* volume : volumes) {
@@ -121,6 +138,7 @@ class ListedMarkupVolumes final : public zyn::MarkupVolumeIndex {
   }
 
   std::vector<ListedVolume*> volumes;
+  std::vector<zyn::MarkupBox> segments;  // the segments VisitSegment was asked, as {start, end}
   uint32_t moves = 0, updates = 0, shifts = 0;
 
  private:

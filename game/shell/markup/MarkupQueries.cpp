@@ -78,6 +78,10 @@ bool IsMarkupSegmentUsable(const Markup& markup, int32_t segment) {
   }
 }
 
+bool VNMarkupManager::IsSegmentTraversable(const Markup& markup, int32_t segment) {
+  return IsMarkupSegmentUsable(markup, segment);
+}
+
 const float* GetMarkupAttachOffset(const Markup& markup) {
   const uint8_t* bank = GetGeneralBank();
   const uint32_t offset = AttachOffsetOf(markup);

@@ -82,6 +82,8 @@ class VNMarkupManager : public MarkupManager {
   void CreateOwnerSegmentMarkup(Instance* instance, Markup** outHolder, uint32_t flags) override;
   /// A rope markup's renderable follows it.
   void OnMarkupMoved(Markup* markup) override;
+  /// IsMarkupSegmentUsable.
+  bool IsSegmentTraversable(const Markup& markup, int32_t segment) override;
 
   /// Links the waiting ropes into the current AI world (flag 1) and empties the list.
   void OnLevelStart();

@@ -19,6 +19,7 @@
 #include "engine/world/MarkupServices.h"
 #include "engine/world/UnitActivationManager.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/engine/world/MarkupDoubles.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/UnitContentsWriter.h"
@@ -37,86 +38,8 @@ void ExpectPoint(const Vector3& got, const Vector3& want, const char* what) {
   EXPECT_FLOAT_EQ(got.z, want.z) << what;
 }
 
-// Type t has flag 1 << (t + 8); type 10 is the box type; CountSegments is points - 1.
-class TestMarkups final : public MarkupManager {
- public:
-  bool IsTypeGroupA(const Markup&) override { return false; }
-  bool IsTypeGroupB(const Markup&) override { return false; }
-  void GetNormal(Vector3* out, const Markup&, int32_t segment) override { *out = P(0, 0, float(segment)); }
-  Markup* GetHeldMarkupOwner(Instance*) override { return nullptr; }
-  int32_t CountSegments(MarkupData& data) override { return data.points.Get()->count - 1; }
-  uint32_t TestBox(const MarkupBounds&, const IntroPlacement&, CollisionBoxHits*, bool, bool) override { return 0; }
-  uint32_t GetTypeFlags(uint32_t type) override { return type == kBoxType ? Markup::kBoxMarkup : 1u << (type + 8); }
-  uint32_t GetTypeExtraFlags(uint32_t type) override { return type == kBoxType ? 0 : Markup::kHasSegments; }
-  void OnMarkupAdded(Markup* markup) override { log.push_back({'+', markup}); }
-  void OnMarkupRemoved(Markup* markup) override { log.push_back({'-', markup}); }
-  void OnMarkupMoved(Markup* markup) override { log.push_back({'m', markup}); }
-  MarkupGrowth GetVolumeGrowth(const Markup&) override { return growth; }
-
-  struct Event {
-    char what;
-    Markup* markup;
-  };
-  std::vector<Event> log;
-  MarkupGrowth growth = {0.0f, 0.0f, 0.0f};
-};
-
-// Owner frames by instance, mirror and effect records, a unit scene offset.
-class FakeServices final : public MarkupServices {
- public:
-  bool OwnerFrame(Instance& owner, int16_t, Matrix& out) override { return Find(owner, now, out); }
-  bool OwnerPreviousFrame(Instance& owner, int16_t, Matrix& out) override { return Find(owner, before, out); }
-  bool OwnerHidesMarkups(Instance& owner, bool) override { return hidden.count(&owner) != 0; }
-  bool OwnerBodyVelocity(Instance&, Vector3&) override { return false; }
-  bool OwnerSegment(Instance&, Vector3& a, Vector3& b) override {
-    a = P(0, 0, 1);
-    b = P(0, 0, 5);
-    return true;
-  }
-  bool ModelMarkups(Instance&, MarkupData*& table, uint32_t& count) override {
-    table = modelTable;
-    count = modelCount;
-    return modelTable != nullptr;
-  }
-  Vector3 UnitSceneOffset(StreamUnit&) override { return sceneOffset; }
-  float FrameTimeScale() override { return 1.0f; }
-  void AddMarkupEffect(Markup& markup) override { effects.insert(&markup); }
-  void DropMarkupEffect(Markup& markup) override { effects.erase(&markup); }
-  bool IsOfflineOrHost() override { return host; }
-  bool MirrorSettled() override { return settled; }
-  void MirrorUpdate(uint32_t index, const Markup&) override { updates.push_back(index); }
-  void MirrorRemove(uint32_t index) override { removals.push_back(index); }
-  bool PublishMirror() override { return true; }
-
-  void Place(Instance& owner, const Matrix& current, const Matrix& previous) {
-    now.push_back({&owner, current});
-    before.push_back({&owner, previous});
-  }
-
-  struct Frame {
-    Instance* owner;
-    Matrix matrix;
-  };
-  std::vector<Frame> now, before;
-  std::set<Instance*> hidden;
-  std::set<Markup*> effects;
-  Vector3 sceneOffset = P(0, 0, 0);
-  bool host = true, settled = true;
-  std::vector<uint32_t> updates, removals;
-  MarkupData* modelTable = nullptr;
-  uint32_t modelCount = 0;
-
- private:
-  static bool Find(Instance& owner, const std::vector<Frame>& frames, Matrix& out) {
-    for (const Frame& frame : frames) {
-      if (frame.owner == &owner) {
-        out = frame.matrix;
-        return true;
-      }
-    }
-    return false;
-  }
-};
+using TestMarkups = MarkupTestManager;
+using FakeServices = FakeMarkupServices;
 
 Matrix Translation(float x, float y, float z) {
   Matrix m;

@@ -229,6 +229,7 @@ TEST_F(GameFrameOrderTest, MarkupManagerUpdatesOncePerNormalFrame) {
     uint32_t TestBox(const MarkupBounds&, const IntroPlacement&, CollisionBoxHits*, bool, bool) override { return 0; }
     uint32_t GetTypeFlags(uint32_t) override { return 0; }
     uint32_t GetTypeExtraFlags(uint32_t) override { return 0; }
+    bool IsSegmentTraversable(const Markup&, int32_t) override { return false; }
   } markups;
   ::test::ListedMarkupVolumes volumes;
   ScopedService<MarkupVolumeIndex> useVolumes(MarkupVolumeIndexSlot(), volumes);
