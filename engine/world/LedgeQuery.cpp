@@ -29,20 +29,20 @@ constexpr uint32_t kMaxWalkSteps = 1024;
 /// Markup type whose segments never lead on to another.
 constexpr uint32_t kUnwalkedType = 0x400000u;
 
-Vector3 Minus(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
-Vector3 Plus(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, 0.0f}; }
-Vector3 Scaled(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s, 0.0f}; }
-float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-float Length(const Vector3& v) { return std::sqrt(Dot(v, v)); }
+Vector3 LedgeMinus(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
+Vector3 LedgePlus(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, 0.0f}; }
+Vector3 LedgeScaled(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s, 0.0f}; }
+float LedgeDot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float LedgeLength(const Vector3& v) { return std::sqrt(LedgeDot(v, v)); }
 
 // The horizontal part of v, normalised (zero when it has no horizontal length).
-Vector3 Horizontal(const Vector3& v) {
+Vector3 LedgeHorizontal(const Vector3& v) {
   Vector3 h = {v.x, v.y, 0.0f, 0.0f};
   h.NormalizeOrZero();
   return h;
 }
 
-bool Within(float value, float a, float b, float margin) {
+bool LedgeWithin(float value, float a, float b, float margin) {
   return value >= std::min(a, b) - margin && value <= std::max(a, b) + margin;
 }
 
@@ -92,45 +92,45 @@ bool LedgeQuery::TestCandidate(const Vector3& start, const Vector3& vector, uint
     return false;
   }
   const float s = SignOf(reach);
-  const Vector3 end = Plus(start, vector);
-  const Vector3 along = Minus(candidate.second, candidate.first);
+  const Vector3 end = LedgePlus(start, vector);
+  const Vector3 along = LedgeMinus(candidate.second, candidate.first);
   Vector3 unitAlong = along;
   unitAlong.NormalizeOrZero();
   const Vector3 side = Cross(unitAlong, {0.0f, 0.0f, 1.0f, 0.0f});
   const Vector3& near = s > 0.0f ? candidate.first : candidate.second;
   const Vector3& far = s > 0.0f ? candidate.second : candidate.first;
 
-  if (!Within(near.z, start.z, end.z, kHeightWindow) && !Within(end.z, near.z, far.z, kHeightWindow)) return false;
+  if (!LedgeWithin(near.z, start.z, end.z, kHeightWindow) && !LedgeWithin(end.z, near.z, far.z, kHeightWindow)) return false;
   if (std::hypot(vector.x, vector.y) < kShortestHorizontal || std::hypot(along.x, along.y) < kShortestHorizontal) {
     return false;
   }
-  const int32_t approachClass = ClassifyLedgeApproach(*this, Horizontal(along), Horizontal(vector));
+  const int32_t approachClass = ClassifyLedgeApproach(*this, LedgeHorizontal(along), LedgeHorizontal(vector));
   LedgeResult result;
   if (approachClass == 1) return false;
   if (approachClass == 2 || approachClass == 3) {
-    const float across = Dot(vector, side);
+    const float across = LedgeDot(vector, side);
     if (approachClass == 2 ? across > 0.0f : across < 0.0f) return false;
     result.approach = approachClass == 2 ? kLedgeFromRight : kLedgeFromLeft;
     Vector3 onPath;
     NearestParameterOnLine(start, end, near, nullptr, &onPath);
-    if (Dot(Minus(onPath, start), vector) > 0.0f && Length(Minus(onPath, near)) < kNearEnough) {
+    if (LedgeDot(LedgeMinus(onPath, start), vector) > 0.0f && LedgeLength(LedgeMinus(onPath, near)) < kNearEnough) {
       result.point = onPath;
-      result.distance = Length(Minus(onPath, start)) * s;
+      result.distance = LedgeLength(LedgeMinus(onPath, start)) * s;
     } else {
       Vector3 onLedge;
       const float t = NearestParameterOnLine(near, far, end, nullptr, &onLedge);
-      if (t < 0.0f || t > 1.0f || Dot(Minus(onLedge, start), vector) <= 0.0f ||
-          Length(Minus(onLedge, end)) >= kNearEnough || Length(Minus(onLedge, far)) < kFarEndClearance) {
+      if (t < 0.0f || t > 1.0f || LedgeDot(LedgeMinus(onLedge, start), vector) <= 0.0f ||
+          LedgeLength(LedgeMinus(onLedge, end)) >= kNearEnough || LedgeLength(LedgeMinus(onLedge, far)) < kFarEndClearance) {
         return false;
       }
       result.point = end;
-      result.distance = Length(vector) * s;
+      result.distance = LedgeLength(vector) * s;
     }
   } else {
-    if (Length(Minus(end, near)) >= kNearEnough) return false;
+    if (LedgeLength(LedgeMinus(end, near)) >= kNearEnough) return false;
     result.approach = kLedgeAhead;
     result.point = end;
-    result.distance = Length(vector) * s;
+    result.distance = LedgeLength(vector) * s;
   }
   if (count >= kCapacity) return false;
   result.markup = &markup;
@@ -142,11 +142,11 @@ bool LedgeQuery::TestCandidate(const Vector3& start, const Vector3& vector, uint
 }
 
 void LedgeQuery::SearchPiece(const Vector3& from, const Vector3& to) {
-  Vector3 vector = Minus(to, from);
-  const float length = Length(vector);
+  Vector3 vector = LedgeMinus(to, from);
+  const float length = LedgeLength(vector);
   const float limit = std::fabs(reach);
-  if (length > limit && length > 0.0f) vector = Scaled(vector, limit / length);
-  MarkupVolumeIndexSlot().Get().VisitSegment(from, Plus(from, vector), &OfferCandidate, this);
+  if (length > limit && length > 0.0f) vector = LedgeScaled(vector, limit / length);
+  MarkupVolumeIndexSlot().Get().VisitSegment(from, LedgePlus(from, vector), &OfferCandidate, this);
 }
 
 void LedgeQuery::SearchPieceFrom(const Vector3& from, const Vector3& to, float travelled) {
@@ -166,8 +166,8 @@ uint32_t LedgeQuery::WalkMarkup() {
   if (segment >= markup.segmentCount || segment < 0) segment = 0;
   Vector3 a, b;
   markup.GetSegmentOrdered(segment, walk, &a, &b);
-  Vector3 h = Minus(b, a);
-  float length = Length(h);
+  Vector3 h = LedgeMinus(b, a);
+  float length = LedgeLength(h);
   Vector3 p = context->position;
   p.w = 0.0f;
   float fraction = context->parameter - static_cast<float>(static_cast<int32_t>(context->parameter));
@@ -178,8 +178,8 @@ uint32_t LedgeQuery::WalkMarkup() {
     const float d = left * length;
     if (std::fabs(d) >= std::fabs(remaining)) {
       // The piece ends |remaining| from P along the segment (not |remaining| / |left|).
-      const Vector3 unit = length > 0.0f ? Scaled(h, 1.0f / length) : Vector3{0.0f, 0.0f, 0.0f, 0.0f};
-      SearchPieceFrom(p, Plus(p, Scaled(unit, std::fabs(remaining))), travelled);
+      const Vector3 unit = length > 0.0f ? LedgeScaled(h, 1.0f / length) : Vector3{0.0f, 0.0f, 0.0f, 0.0f};
+      SearchPieceFrom(p, LedgePlus(p, LedgeScaled(unit, std::fabs(remaining))), travelled);
       break;
     }
     const int32_t next = NextSegment(markup, segment, walk);
@@ -199,9 +199,9 @@ uint32_t LedgeQuery::WalkMarkup() {
     }
     Vector3 nextA, nextB;
     markup.GetSegmentOrdered(next, walk, &nextA, &nextB);
-    const Vector3 g = Minus(nextB, nextA);
-    const Vector3 e = Horizontal(g);
-    const int32_t turn = ClassifyLedgeApproach(*this, Scaled(e, walk), Horizontal(h));
+    const Vector3 g = LedgeMinus(nextB, nextA);
+    const Vector3 e = LedgeHorizontal(g);
+    const int32_t turn = ClassifyLedgeApproach(*this, LedgeScaled(e, walk), LedgeHorizontal(h));
     SearchPieceFrom(p, b, travelled);
     if (turn != 0) {
       if (count < kCapacity) {
@@ -223,7 +223,7 @@ uint32_t LedgeQuery::WalkMarkup() {
     b = nextB;
     fraction = 1.0f - (left + fraction);
     h = g;
-    length = Length(g);
+    length = LedgeLength(g);
     segment = next;
   }
   // Nearest first (magnitudes within the tolerance: the larger approach first); an insertion
