@@ -1,11 +1,12 @@
 #pragma once
-// What the markup manager asks of subsystems above the world: the owner's markup frame
-// (its segment matrices, now and in the previous frame), the markup table of its model,
-// the scene offset of a unit, whether the owner's collision or
-// drawable hides its markups, the owner's body velocity and two-point segment, the frame
-// time scale, the effects system's markup effects and the network mirror of markup state.
-// Until those subsystems install theirs, the least services read the owner's world matrix
-// as every frame, hide nothing, move nothing, make no effects and run offline.
+// What the markup manager and the ledge search ask of subsystems above the world: the
+// owner's markup frame (its segment matrices, now and in the previous frame), the markup
+// table of its model, the scene offset of a unit, whether the owner's collision or drawable
+// hides its markups, the owner's body velocity and two-point segment, a ledge searcher's
+// player record and ledge angle, the frame time scale, the effects system's markup effects
+// and the network mirror of markup state. Until those subsystems install theirs, the least
+// services read the owner's world matrix as every frame, hide nothing, move nothing, know
+// no players, make no effects and run offline.
 //
 //   zyn::ScopedService<zyn::MarkupServices> use(zyn::MarkupServicesSlot(), fake);
 
