@@ -26,8 +26,6 @@ constexpr uint32_t kSidedTypes = 0x4B01C000u;
 /// A walk takes at most this many segments: round a closed loop of zero-length segments it
 /// would otherwise never end.
 constexpr uint32_t kMaxWalkSteps = 1024;
-/// Markup type whose segments never lead on to another.
-constexpr uint32_t kUnwalkedType = 0x400000u;
 
 Vector3 LedgeMinus(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
 Vector3 LedgePlus(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, 0.0f}; }
@@ -48,18 +46,6 @@ bool LedgeWithin(float value, float a, float b, float margin) {
 
 bool OfferCandidate(uint32_t key, const Vector3& start, const Vector3& vector, void* data) {
   return static_cast<LedgeQuery*>(data)->TestCandidate(start, vector, key);
-}
-
-// The next segment in the walking direction, or -1.
-int32_t NextSegment(const Markup& markup, int32_t segment, float walk) {
-  if ((markup.flags & kUnwalkedType) != 0) return -1;
-  const bool loop = (markup.flags & Markup::kClosedLoop) != 0;
-  if (walk > 0.0f) {
-    if (segment + 1 < markup.segmentCount) return segment + 1;
-    return loop ? 0 : -1;
-  }
-  if (segment > 0) return segment - 1;
-  return loop ? markup.segmentCount - 1 : -1;
 }
 
 }  // namespace
@@ -182,7 +168,7 @@ uint32_t LedgeQuery::WalkMarkup() {
       SearchPieceFrom(p, LedgePlus(p, LedgeScaled(unit, std::fabs(remaining))), travelled);
       break;
     }
-    const int32_t next = NextSegment(markup, segment, walk);
+    const int32_t next = GetNextMarkupSegment(markup, segment, walk);
     if (next < 0) {
       SearchPieceFrom(p, b, travelled);
       if (count < kCapacity) {

@@ -258,6 +258,19 @@ void Markup::SetUserValuesMirrored(uint32_t value, uint32_t state) {
   if (MarkupServicesSlot().Get().IsOfflineOrHost()) SetUserValues(value, state);
 }
 
+int32_t GetNextMarkupSegment(const Markup& markup, int32_t segment, float direction) {
+  constexpr uint32_t kUnwalkedType = 0x400000u;
+  if ((markup.flags & kUnwalkedType) != 0) return -1;
+  const bool loop = (markup.flags & Markup::kClosedLoop) != 0;
+  if (direction < 0.0f) {
+    if (segment > 0) return segment - 1;
+    return loop ? markup.segmentCount - 1 : -1;
+  }
+  if (direction == 0.0f) return segment;
+  if (segment + 1 < markup.segmentCount) return segment + 1;
+  return loop ? 0 : -1;
+}
+
 void Markup::ReleaseVolumes() {
   MarkupVolumeIndex& index = MarkupVolumeIndexSlot().Get();
   for (MarkupVolume* volume = volumes; volume != nullptr;) {

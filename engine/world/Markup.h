@@ -127,4 +127,9 @@ struct Markup {
   uint32_t stamp = 0;  // world frame of creation, the last move or re-box
 };
 
+/// The segment after `segment` in `direction` (below 0 backward, 0 the same, above 0
+/// forward), running round a closed loop; -1 past an end or for a markup of type 9
+/// (flag 0x400000), whose segments never lead on.
+int32_t GetNextMarkupSegment(const Markup& markup, int32_t segment, float direction);
+
 }  // namespace zyn

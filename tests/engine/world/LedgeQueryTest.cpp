@@ -142,6 +142,23 @@ TEST_F(LedgeQueryTest, TenResultsAtMostAndNothingWithoutAQuery) {
   EXPECT_EQ(none.WalkMarkup(), 0u);
 }
 
+TEST(NextMarkupSegmentTest, EndsLoopsAndTypeNine) {
+  Markup open, loop, nine;
+  open.segmentCount = loop.segmentCount = nine.segmentCount = 3;
+  loop.flags = Markup::kClosedLoop;
+  nine.flags = 0x400000u | Markup::kClosedLoop;
+  struct Case {
+    const Markup* markup;
+    int32_t segment;
+    float direction;
+    int32_t next;
+  } cases[] = {{&open, 1, 1, 2},  {&open, 2, 1, -1}, {&open, 0, -1, -1}, {&open, 1, -1, 0}, {&open, 2, 0, 2},
+               {&loop, 2, 1, 0},  {&loop, 0, -1, 2}, {&nine, 1, 1, -1},  {&nine, 1, 0, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetNextMarkupSegment(*c.markup, c.segment, c.direction), c.next) << c.segment << " " << c.direction;
+  }
+}
+
 TEST_F(LedgeQueryTest, ApproachClassesWithAndWithoutAPlayerRecord) {
   LedgeQuery query = Query(nullptr, 0, L(0, 0, 0), 1.0f);
   const Vector3 forward = L(1, 0, 0), left = L(0, 1, 0), right = L(0, -1, 0), back = L(-1, 0, 0);
