@@ -113,6 +113,27 @@ TEST_F(LedgeQueryTest, TheLastPieceEndsTheRemainingReachAlongTheSegment) {
   EXPECT_FLOAT_EQ(volumes_.segments[0].maximum.x, 5.5f);
 }
 
+TEST_F(LedgeQueryTest, AWalkTurnsSmoothlyRoundAClosedLoopEitherWay) {
+  Markup* square = Add({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
+  ASSERT_NE(square->flags & Markup::kClosedLoop, 0u);
+  // A type outside the sided ones turns every corner smoothly.
+  LedgeQuery forward = Query(square, 0.5f, L(5, 0, 0), 25.0f);
+  forward.typeMask = 0x10;
+  EXPECT_EQ(forward.WalkMarkup(), 0u);
+  ASSERT_EQ(volumes_.segments.size(), 3u);  // 5 + 10 + the last 10
+  EXPECT_FLOAT_EQ(volumes_.segments[2].minimum.x, 10.0f);
+  EXPECT_FLOAT_EQ(volumes_.segments[2].maximum.x, 0.0f);
+  EXPECT_FLOAT_EQ(volumes_.segments[2].maximum.y, 10.0f);
+  // Backwards from segment 0 the walk runs on into the last segment.
+  volumes_.segments.clear();
+  LedgeQuery backward = Query(square, 0.5f, L(5, 0, 0), -8.0f);
+  backward.typeMask = 0x10;
+  backward.WalkMarkup();
+  ASSERT_EQ(volumes_.segments.size(), 2u);
+  EXPECT_FLOAT_EQ(volumes_.segments[1].minimum.y, 0.0f);  // from the loop's start ...
+  EXPECT_FLOAT_EQ(volumes_.segments[1].maximum.y, 3.0f);  // ... 3 up its last segment
+}
+
 TEST_F(LedgeQueryTest, TenResultsAtMostAndNothingWithoutAQuery) {
   manager_.growth = {20.0f, 20.0f, 1.0f};  // volumes tall enough for the walk's piece to meet
   Markup* path = Add({{0, 0, 0}, {10, 0, 0}});
