@@ -10,6 +10,21 @@ Aabb ToAabb(const MarkupBox& box) {
   return out;
 }
 
+struct SegmentVisit {
+  MarkupVolumeIndex::SegmentVisitor visitor;
+  void* data;
+};
+
+// Hands each candidate to the visitor and keeps the clip's limit at the segment's end, so
+// that every volume the segment passes through is offered.
+bool OfferToVisitor(MarkupElement* element, const Vector3& start, const Vector3& segment, float* fraction,
+                    Vector3* /*data*/, void* callbackData) {
+  const auto* visit = static_cast<const SegmentVisit*>(callbackData);
+  visit->visitor(element->volume->key, start, segment, visit->data);
+  *fraction = 1.0f;
+  return true;
+}
+
 }  // namespace
 
 MarkupVolumeTreeIndex::MarkupVolumeTreeIndex(uint32_t volumeCapacity, int32_t linkCapacity) {
@@ -26,6 +41,23 @@ void MarkupVolumeTreeIndex::RemoveVolume(MarkupVolume* volume) { tree_.RemoveVol
 
 void MarkupVolumeTreeIndex::QueueMoved(MarkupVolume* volume, const MarkupBox& box) {
   tree_.QueueMoved(volume, ToAabb(box));
+}
+
+void MarkupVolumeTreeIndex::VisitSegment(const Vector3& start, const Vector3& end, SegmentVisitor visitor,
+                                         void* data) {
+  SegmentVisit visit{visitor, data};
+  MarkupClipQuery query;
+  query.start = start;
+  query.end = end;
+  query.callback = &OfferToVisitor;
+  query.callbackData = &visit;
+  tree_.ClipSegment(&query);
+}
+
+MarkupBox MarkupVolumeTreeIndex::VolumeBox(const MarkupVolume* volume) {
+  MarkupBox box{volume->box.minimum, volume->box.maximum};
+  box.minimum.w = box.maximum.w = 0.0f;
+  return box;
 }
 
 uint32_t MarkupVolumeTreeIndex::PairKeys(const MarkupVolume* sensor, uint32_t* out, uint32_t capacity) {

@@ -21,8 +21,11 @@ class MarkupVolumeTreeIndex final : public MarkupVolumeIndex {
   MarkupVolume* NextVolume(const MarkupVolume* volume) override { return volume->next; }
   void LinkVolumes(MarkupVolume* volume, MarkupVolume* next) override { volume->next = next; }
   uint32_t VolumeKey(const MarkupVolume* volume) override { return volume->key; }
+  MarkupBox VolumeBox(const MarkupVolume* volume) override;
   uint32_t PairKeys(const MarkupVolume* sensor, uint32_t* out, uint32_t capacity) override;
+  uint32_t VolumeCount() override { return tree_.TreeCount() + tree_.PendingCount(); }
   void UpdateIfUsed() override { tree_.UpdateIfUsed(); }
+  void VisitSegment(const Vector3& start, const Vector3& end, SegmentVisitor visitor, void* data) override;
   void ShiftOrigin(const Vector3& offset) override { tree_.ShiftOrigin(offset); }
 
   /// The tree, for the segment clips of the ledge search and for tests.

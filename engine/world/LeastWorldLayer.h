@@ -7,6 +7,7 @@
 // shifts, per-frame unit flags), the birth pass within the loader's timer, part commands and
 // waits, and freeing unloaded slots. The restore's per-unit steps still do nothing.
 
+#include "engine/world/TriggerPass.h"
 #include "engine/world/WorldLayer.h"
 
 namespace zyn {
@@ -44,7 +45,8 @@ class LeastWorldLayer final : public WorldLayer {
   void SetClearColour(float, float, float) override {}
   void BeginDisplayFrame() override;
   void EndDisplayFrame() override {}
-  void UpdateWorldInstances() override {}
+  /// The world's trigger pass.
+  void UpdateWorldInstances() override { zyn::UpdateWorldInstances(); }
   void ReleaseResidentObject(void* record) override;
   void ResetUnitState() override {}
   void ResetWorldClock(float) override {}

@@ -1,139 +1,284 @@
 #include "engine/world/Markup.h"
 
-#include <cstdint>
-#include <new>
-#include <type_traits>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/core/log/Log.h"
-#include "engine/core/memory/MemorySystem.h"
-
+#include "engine/core/math/Euler.h"
+#include "engine/core/math/Scalar.h"
+#include "engine/core/time/Clock.h"
+#include "engine/world/MarkupManager.h"
+#include "engine/world/MarkupServices.h"
+#include "engine/world/MarkupShapes.h"
 #include "engine/world/MarkupVolumeIndex.h"
 
 namespace zyn {
 namespace {
-MarkupManager* g_manager = nullptr;  // main thread only
-}  // namespace
 
-void MarkupManager::UpdateFrame() {
-  ++frameUpdates;
-  MarkupVolumeIndexSlot().Get().UpdateIfUsed();
+constexpr float kHorizontalEpsilon = 1.0f / 16384.0f;
+
+Vector3 NoPoint() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
+
+Matrix IdentityFrame() {
+  Matrix m;
+  m.SetIdentity();
+  return m;
 }
 
-bool Markup::GetSegment(uint32_t segment, Vector3* first, Vector3* second) const {
-  if (points == nullptr || segment + 1 >= pointCount) return false;
-  *first = points[segment];
-  *second = points[segment + 1];
+// The frame keeping only its turn about z, with the frame's translation.
+Matrix YawOnly(const Matrix& frame) {
+  Euler angles;
+  angles.FromMatrix(frame);
+  angles.x = 0.0f;
+  angles.y = 0.0f;
+  Matrix yaw;
+  yaw.FromEuler(angles);
+  yaw.SetTranslation(frame.GetTranslation());
+  return yaw;
+}
+
+}  // namespace
+
+bool Markup::IsActive() const {
+  if ((flags & kDisabled) != 0) return false;
+  if (owner == nullptr) return true;
+  return !MarkupServicesSlot().Get().OwnerHidesMarkups(*owner, attached != 0);
+}
+
+int8_t Markup::GetTypeByte() const {
+  if (unitRecord != nullptr) return static_cast<int8_t>(unitRecord->type);
+  if (data != nullptr) return static_cast<int8_t>(data->type);
+  return 0;
+}
+
+bool Markup::HasType(int8_t type) const { return data != nullptr && GetTypeByte() == type; }
+
+bool Markup::UsesYawOnlyFrame() const {
+  if (unitRecord != nullptr) return (unitRecord->frameBits & UnitMarkupRecord::kYawOnlyFrame) != 0;
+  return data != nullptr && (data->frameBits & MarkupData::kYawOnlyFrame) != 0;
+}
+
+Matrix Markup::GetFrame() const {
+  Matrix frame;
+  if (owner != nullptr && data != nullptr && MarkupServicesSlot().Get().OwnerFrame(*owner, data->boneIndex, frame)) {
+    return frame;
+  }
+  if (unitRecord != nullptr) return UnitMarkupPlacement(*unitRecord);
+  return IdentityFrame();
+}
+
+Vector3 Markup::TransformPoint(const Vector3& local) const {
+  if (attached == 0) return local;
+  const Matrix frame = GetFrame();
+  return zyn::TransformPoint(local, UsesYawOnlyFrame() ? YawOnly(frame) : frame);
+}
+
+Vector3 Markup::TransformDirection(const Vector3& local) const {
+  if (attached == 0) return local;
+  const Matrix frame = GetFrame();
+  return TransformVector(local, UsesYawOnlyFrame() ? YawOnly(frame) : frame);
+}
+
+Vector3 Markup::GetWorldPoint(int32_t index) const {
+  const MarkupPointBlock* block = Points();
+  if (block == nullptr || block->count <= 0) return NoPoint();
+  const int32_t last = std::min(segmentCount, block->count - 1);
+  if (index < 0 || index > last) {
+    // A caller error: report it, then answer the nearest end point so the caller still
+    // reads a point of this markup.
+    Log("[World] Markup point %d asked of a markup whose last point is %d (id %d, flags 0x%08X, type %d)", index, last,
+        data->markupId, flags, GetTypeByte());
+    index = index < 0 ? 0 : last;
+  }
+  Vector3 point = block->Points()[index];
+  point.w = 0.0f;
+  return TransformPoint(point);
+}
+
+bool Markup::GetSegment(int32_t index, Vector3* first, Vector3* second) const {
+  if ((flags & kOwnerSegment) != 0) {
+    Vector3 a = NoPoint(), b = NoPoint();
+    if (owner != nullptr) MarkupServicesSlot().Get().OwnerSegment(*owner, a, b);
+    const bool swap = b.z > a.z;
+    *first = swap ? b : a;
+    *second = swap ? a : b;
+    return true;
+  }
+  if (segmentCount <= 0) return false;
+  const int32_t segment = std::clamp(index, 0, segmentCount - 1);
+  *first = GetWorldPoint(segment);
+  *second = GetWorldPoint(segment + 1);
   return true;
 }
 
-Vector3 Markup::GetWorldPoint(uint32_t index) const {
-  if (points == nullptr || pointCount == 0) return {0.0f, 0.0f, 0.0f, 0.0f};
-  const uint32_t last = GetSegmentCount();
-  if (index > last) {
-    // A caller error: report it, then answer the nearest end point so the caller still
-    // reads a point of this markup.
-    Log("[World] Markup point %u asked of a markup whose last point is %u (type word 0x%08X)", index, last, typeWord);
-    index = last;
+bool Markup::GetSegmentOrdered(int32_t index, float sense, Vector3* first, Vector3* second) const {
+  if (sense == 1.0f) return GetSegment(index, first, second);
+  return GetSegment(index, second, first);
+}
+
+Vector3 Markup::GetPointAt(float t) const {
+  const int32_t segment = static_cast<int32_t>(std::floor(t));
+  const float fraction = t - static_cast<float>(segment);
+  Vector3 a = GetWorldPoint(segment);
+  const Vector3 b = GetWorldPoint(segment + 1);
+  a.x += (b.x - a.x) * fraction;
+  a.y += (b.y - a.y) * fraction;
+  a.z += (b.z - a.z) * fraction;
+  return a;
+}
+
+bool Markup::GetPointAtParameter(float t, Vector3* out) const {
+  const MarkupPointBlock* block = Points();
+  if (block == nullptr || !(t >= 0.0f)) return false;  // NaN and negative t lie outside
+  const int32_t segment = static_cast<int32_t>(t);
+  const float fraction = t - static_cast<float>(segment);
+  const Vector3* points = block->Points();
+  Vector3 result;
+  if (segment == segmentCount && fraction == 0.0f && segment < block->count) {
+    result = points[segment];
+  } else if (segment < 0 || segment >= segmentCount || segment + 1 >= block->count) {
+    return false;
+  } else {
+    const Vector3& a = points[segment];
+    const Vector3& b = points[segment + 1];
+    result = {a.x + fraction * (b.x - a.x), a.y + fraction * (b.y - a.y), a.z + fraction * (b.z - a.z), 0.0f};
   }
-  return transform != nullptr ? TransformPoint(points[index], *transform) : points[index];
+  result.w = 0.0f;
+  *out = TransformPoint(result);
+  return true;
 }
 
-Vector3 Markup::GetDirection() const {
-  Vector3 first, second;
-  if (!GetSegment(0, &first, &second)) return {0.0f, 0.0f, 0.0f, 0.0f};
-  second.SubAssign(first);
-  return second;
+Vector3 Markup::GetSegmentDirection(int32_t index, float angle) const {
+  const MarkupPointBlock* block = Points();
+  if (block == nullptr || segmentCount <= 0) return NoPoint();
+  const int32_t segment = std::clamp(index, 0, std::min(segmentCount, block->count - 1) - 1);
+  if (segment < 0) return NoPoint();
+  Vector3 direction = block->Points()[segment + 1];
+  direction.SubAssign(block->Points()[segment]);
+  direction.w = 0.0f;
+  direction.NormalizeOrZero();
+  direction = TransformDirection(direction);
+  return angle != 0.0f ? RotateVectorAboutZ(direction, angle) : direction;
 }
 
-// Records are reused by constructing over them, never destroyed one by one.
-static_assert(std::is_trivially_destructible_v<Markup>);
+Vector3 Markup::GetNormal(int32_t segment) const {
+  Vector3 normal = NoPoint();
+  if (MarkupManager* manager = GetMarkupManager()) manager->GetNormal(&normal, *this, segment);
+  return normal;
+}
 
-MarkupManager::MarkupManager()
-    : pool_(static_cast<Markup*>(GameHeap().Alloc(sizeof(Markup) * kCapacity, kMemMisc))) {
-  // Pushed in index order on the front: the last record is handed out first.
-  for (uint32_t i = 0; i < kCapacity; ++i) {
-    Markup* record = new (&pool_[i]) Markup;
-    record->next = freeList_;
-    freeList_ = record;
+float Markup::GetTiltAngle() const {
+  if (attached == 0) return 0.0f;
+  const Matrix frame = GetFrame();
+  return SafeAcos(frame.m[2][2] / std::max(Vector3{frame.m[2][0], frame.m[2][1], frame.m[2][2], 0.0f}.Length(),
+                                            kHorizontalEpsilon));
+}
+
+float Markup::GetSlopeAlong(const Vector3& direction) const {
+  if (attached == 0) return 0.0f;
+  const Matrix frame = GetFrame();
+  Vector3 lean = {frame.m[2][0], frame.m[2][1], 0.0f, 0.0f};
+  Vector3 along = {direction.x, direction.y, 0.0f, 0.0f};
+  const auto isShort = [](const Vector3& v) {
+    return std::fabs(v.x) < kHorizontalEpsilon && std::fabs(v.y) < kHorizontalEpsilon;
+  };
+  if (isShort(lean) || isShort(along)) return 0.0f;
+  lean.Normalize();
+  along.Normalize();
+  return GetTiltAngle() * DotXY(lean, along);
+}
+
+Vector3 Markup::GetRecordPoint(int32_t index) const {
+  if (unitRecord == nullptr || index < 0 || index >= unitRecord->pointCount) return NoPoint();
+  const UnitMarkupPoint& record = unitRecord->points.Get()[index];
+  Vector3 point = zyn::TransformPoint({record.position[0], record.position[1], record.position[2], 0.0f}, GetFrame());
+  if (unit != nullptr) point += MarkupServicesSlot().Get().UnitSceneOffset(*unit);
+  point.w = 0.0f;
+  return point;
+}
+
+int32_t Markup::UpdateCache(float t, int32_t level) {
+  const int32_t segment = static_cast<int32_t>(t);
+  const uint32_t frame = GetFrameNumber();
+  // Reusable only for the same segment, when the markup has not changed since, and for
+  // attached markups only within the frame it was filled in.
+  const bool reusable = cache.segment == segment && frame - stamp >= frame - cache.stamp && volatileCache == 0 &&
+                        (attached == 0 || cache.stamp == frame);
+  int32_t current = reusable ? cache.level : 0;
+  if (current >= level) return current;
+  cache.stamp = frame;
+  if (current == 0 && level > 0) {
+    cache.segment = segment;
+    current = MarkupCache::kSegment;
   }
-  freeCount_ = kCapacity;
-}
-
-MarkupManager::~MarkupManager() {
-  for (Markup* markup : markups_) {
-    if (markup->link != nullptr) *markup->link = nullptr;
+  if (current < MarkupCache::kDirection && level > 1) {
+    Vector3 delta = GetWorldPoint(segment + 1);
+    delta.SubAssign(GetWorldPoint(segment));
+    delta.w = 0.0f;
+    cache.length = delta.Length();
+    delta.NormalizeOrZero();
+    cache.direction = delta;
+    current = MarkupCache::kDirection;
   }
-  GameHeap().Free(pool_);
-}
-
-Markup* MarkupManager::NewMarkup() {
-  Markup* markup = freeList_;
-  if (markup == nullptr) return nullptr;
-  freeList_ = markup->next;
-  --freeCount_;
-  return new (markup) Markup;
-}
-
-uint32_t MarkupManager::GetPoolIndex(const Markup* markup) const {
-  const uintptr_t offset = reinterpret_cast<uintptr_t>(markup) - reinterpret_cast<uintptr_t>(pool_);
-  if (markup == nullptr || offset >= sizeof(Markup) * kCapacity) return kCapacity;
-  return static_cast<uint32_t>(offset / sizeof(Markup));
-}
-
-uint32_t MarkupManager::IndexOf(const Markup* markup) const {
-  for (uint32_t i = 0; i < markups_.Count(); ++i) {
-    if (markups_[i] == markup) return i;
+  if (current < MarkupCache::kNormal && level > 2) {
+    Vector3 normal = {cache.direction.y, -cache.direction.x, 0.0f, 0.0f};
+    normal.NormalizeOrZero();
+    cache.normal = normal;
+    current = MarkupCache::kNormal;
   }
-  return markups_.Count();
+  cache.level = current;
+  return current;
 }
 
-void MarkupManager::Add(Markup* markup) {
-  if (markup == nullptr || IndexOf(markup) != markups_.Count()) return;
-  markups_.PushBack(markup);
-  OnMarkupAdded(markup);
+const MarkupCache& Markup::GetCache(float t, int32_t level) {
+  UpdateCache(t, level);
+  return cache;
 }
 
-void MarkupManager::Remove(Markup* markup) {
-  const uint32_t at = IndexOf(markup);
-  if (at == markups_.Count()) return;
-  OnMarkupRemoved(markup);
-  markups_.EraseAt(at);
-  if (markup->link != nullptr) *markup->link = nullptr;
-  if (GetPoolIndex(markup) != kCapacity) {
-    markup->next = freeList_;
-    freeList_ = markup;
-    ++freeCount_;
+void Markup::SetEnabled(bool on) {
+  const uint32_t before = flags;
+  flags = on ? flags & ~kDisabled : flags | kDisabled;
+  if (flags != before) {
+    if (MarkupManager* manager = GetMarkupManager()) manager->MirrorUpdate(*this);
   }
 }
 
-Markup* MarkupManager::FindMarkupOf(const Instance* owner) const {
-  for (Markup* markup : markups_) {
-    if (markup->owner == owner) return markup;
+void Markup::SetUserValues(uint32_t value, uint32_t state) {
+  userValue = value;
+  userState = state;
+  if (!MarkupServicesSlot().Get().IsOfflineOrHost()) return;
+  if (MarkupManager* manager = GetMarkupManager()) manager->MirrorUpdate(*this);
+}
+
+void Markup::SetEnabledMirrored(bool on) {
+  if (MarkupServicesSlot().Get().IsOfflineOrHost()) SetEnabled(on);
+}
+
+void Markup::SetUserValuesMirrored(uint32_t value, uint32_t state) {
+  if (MarkupServicesSlot().Get().IsOfflineOrHost()) SetUserValues(value, state);
+}
+
+int32_t GetNextMarkupSegment(const Markup& markup, int32_t segment, float direction) {
+  constexpr uint32_t kUnwalkedType = 0x400000u;
+  if ((markup.flags & kUnwalkedType) != 0) return -1;
+  const bool loop = (markup.flags & Markup::kClosedLoop) != 0;
+  if (direction < 0.0f) {
+    if (segment > 0) return segment - 1;
+    return loop ? markup.segmentCount - 1 : -1;
   }
-  return nullptr;
+  if (direction == 0.0f) return segment;
+  if (segment + 1 < markup.segmentCount) return segment + 1;
+  return loop ? 0 : -1;
 }
 
-void MarkupManager::UpdateSpatialEntry(Markup* markup, const Vector3& centre, const Vector3& extents) {
-  markup->worldMin = centre;
-  markup->worldMin.SubAssign(extents);
-  markup->worldMax = centre;
-  markup->worldMax += extents;
-}
-
-MarkupManager* GetMarkupManager() { return g_manager; }
-
-void SetMarkupManager(MarkupManager* manager) { g_manager = manager; }
-
-void AddMarkup(Markup* markup) {
-  if (g_manager != nullptr) g_manager->Add(markup);
-}
-
-void MoveMarkup(Markup* markup) {
-  if (g_manager != nullptr) g_manager->OnMarkupMoved(markup);
-}
-
-void RemoveMarkup(Markup* markup) {
-  if (g_manager != nullptr) g_manager->Remove(markup);
+void Markup::ReleaseVolumes() {
+  MarkupVolumeIndex& index = MarkupVolumeIndexSlot().Get();
+  for (MarkupVolume* volume = volumes; volume != nullptr;) {
+    MarkupVolume* next = index.NextVolume(volume);
+    index.RemoveVolume(volume);
+    volume = next;
+  }
+  volumes = nullptr;
 }
 
 }  // namespace zyn

@@ -1,161 +1,135 @@
 #pragma once
-// Markups: the authored and instance-carried markers the player and NPCs use for
-// traversal and cover. The engine keeps them in its markup manager and leaves the
-// game-specific decisions to a subclass, which it tells of every add, removal and move.
+// A markup: authored or run-time hint geometry in the world (a polyline, a closed loop, a
+// point or a box) with a type the game's rules interpret. Markups are records of the markup
+// manager's pool (MarkupManager.h); their points come from a data record, either in a
+// model's markup table (the markup follows one of its owner's bones) or built from a unit's
+// markup record (world positions).
 //
-//   zyn::SetMarkupManager(gameManager);          // the object-model set-up
-//   zyn::AddMarkup(&markup);                      // kept; -> OnMarkupAdded
-//   zyn::MoveMarkup(&markup);  zyn::RemoveMarkup(&markup);
-//
-//   zyn::Markup* carried = manager->NewMarkup();  // from the manager's pool; null when full
-//   manager->Add(carried);  ...  manager->Remove(carried);   // back to the pool
-//
-// The least slice: the spatial structure keeps each markup's world box, without a search.
+//   zyn::Vector3 a, b;
+//   if (markup->IsActive() && markup->GetSegment(2, &a, &b)) { ... }
+//   const zyn::MarkupCache& cache = markup->GetCache(t, zyn::MarkupCache::kNormal);
 
 #include <cstdint>
 
-#include "engine/core/containers/Array.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "engine/world/MarkupRecords.h"
 
 namespace zyn {
 
 class Instance;
-struct CollisionBoxHits;
-struct IntroPlacement;
+struct MarkupVolume;
 struct StreamUnit;
 
-/// A bounds block: kind, then min and max.
-struct MarkupBounds {
-  uint32_t kind = 0;
-  Vector4 min = {};
-  Vector4 max = {};
-};
+/// Derived data of one segment, kept until the markup changes.
+struct MarkupCache {
+  /// Levels: the segment is chosen; its length and direction; its horizontal normal.
+  static constexpr int32_t kSegment = 1;
+  static constexpr int32_t kDirection = 2;
+  static constexpr int32_t kNormal = 3;
 
-/// The data block that the creation operations write.
-struct CarriedMarkupData {
-  uint32_t creationFlags = 0;
-  uint16_t introId = 0;  // the owning instance's intro id
-  float position[3] = {};
-  float negHalfExtents[3] = {};
-  float halfExtents[3] = {};
-  MarkupBounds* bounds = nullptr;
-};
-
-/// What a rope markup's renderable is drawn from.
-struct RopeData {
-  uint8_t levelStart = 0;  // 1: the rope joins the AI world's level links at level start
-  float slack = 0.0f;
-  float radius = 0.0f;
+  uint32_t stamp = 0;  // the world frame it was filled in
+  int32_t level = 0;
+  int32_t segment = 0;
+  float length = 0.0f;
+  Vector3 direction = {};
+  Vector3 normal = {};
 };
 
 struct Markup {
-  static constexpr uint32_t kInvalidBit = 0x80000000u;
+  /// Inactive (freed, switched off, or an unusable type).
+  static constexpr uint32_t kDisabled = 0x80000000u;
+  /// A box (game type 10): no points; the data's centre is a world position.
+  static constexpr uint32_t kBoxMarkup = 0x00100000u;
+  /// Game type 11: the owner supplies the single segment.
+  static constexpr uint32_t kOwnerSegment = 0x00080000u;
+  /// The data record was built from a unit markup record.
+  static constexpr uint32_t kFromUnitRecord = 0x8u;
+  /// The first and last points coincide.
+  static constexpr uint32_t kClosedLoop = 0x4u;
+  /// Built with a point block.
+  static constexpr uint32_t kHasSegments = 0x1u;
 
-  /// The active flag.
-  bool IsActive() const { return active; }
-  /// Writes the segment's two points; false when the segment does not exist.
-  bool GetSegment(uint32_t segment, Vector3* first, Vector3* second) const;
-  /// The markup's own direction: from its first point to its second (zero with fewer).
-  Vector3 GetDirection() const;
-  /// The last point's index (one less than the point count; 0 with no points).
-  uint32_t GetSegmentCount() const { return pointCount > 0 ? pointCount - 1 : 0; }
-  /// Point i in the world, through the markup's own transform when it carries one. An
-  /// index past the last point is reported and answered with the last point; with no
-  /// points the answer is the origin.
-  Vector3 GetWorldPoint(uint32_t index) const;
+  /// False when disabled or when the owner's state hides its markups.
+  bool IsActive() const;
+  /// The unit record's type, else the data's, else 0.
+  int8_t GetTypeByte() const;
+  /// The type byte equals `type` (false without data).
+  bool HasType(int8_t type) const;
+  /// The owner's segment matrix of the data's bone, else the unit record's placement, else
+  /// the identity.
+  Matrix GetFrame() const;
+  /// World position of a local point: through the frame (or its yaw-only form) for attached
+  /// markups, unchanged otherwise.
+  Vector3 TransformPoint(const Vector3& local) const;
+  /// The same for a direction (rotation only).
+  Vector3 TransformDirection(const Vector3& local) const;
+  /// Point `index` in the world. An index outside 0 to segmentCount is reported and
+  /// answered with the nearest end point; a markup without points answers the origin.
+  Vector3 GetWorldPoint(int32_t index) const;
+  /// The segment's two points (the last segment for an index past it); false without
+  /// segments.
+  bool GetSegment(int32_t index, Vector3* first, Vector3* second) const;
+  /// GetSegment with the ends swapped when `sense` is not 1.
+  bool GetSegmentOrdered(int32_t index, float sense, Vector3* first, Vector3* second) const;
+  /// Linear interpolation along the segment floor(t) by the fraction of t.
+  Vector3 GetPointAt(float t) const;
+  /// The point at parameter t; false outside the segments (t = segmentCount is the last point).
+  bool GetPointAtParameter(float t, Vector3* out) const;
+  /// Unit vector from point i to i+1 (i clamped to the last segment), turned by the frame
+  /// for attached markups, then about z by `angle`.
+  Vector3 GetSegmentDirection(int32_t index, float angle) const;
+  /// The facing direction of the segment (the manager's rule).
+  Vector3 GetNormal(int32_t segment) const;
+  /// Angle between the frame's z axis and world up; 0 for world markups.
+  float GetTiltAngle() const;
+  /// The tilt scaled by how far `direction` runs along the frame's lean; 0 for world markups.
+  float GetSlopeAlong(const Vector3& direction) const;
+  /// Point i of the unit record through the frame, plus the unit's scene offset.
+  Vector3 GetRecordPoint(int32_t index) const;
+  /// Fills the cache up to `level` for segment floor(t); returns the level reached.
+  int32_t UpdateCache(float t, int32_t level);
+  /// UpdateCache, then the cache.
+  const MarkupCache& GetCache(float t, int32_t level);
 
-  Markup* next = nullptr;  // the manager's free-list link while the record is not in use
-  uint32_t typeWord = 0;   // type bits; kInvalidBit marks an invalid markup
-  uint32_t stateWord = 0;
-  bool active = true;
-  uint8_t singlePoint = 0;  // 1: a single-point markup is valid
-  uint32_t pointCount = 0;  // the shape data's points
-  const Vector3* points = nullptr;
-  const Matrix* transform = nullptr;  // its own transform, when it carries one
+  /// Clears (on) or sets (off) kDisabled; a change goes to the network mirror.
+  void SetEnabled(bool on);
+  /// Stores both; offline or on the host the mirror takes them.
+  void SetUserValues(uint32_t value, uint32_t state);
+  /// SetEnabled, only offline or on the host.
+  void SetEnabledMirrored(bool on);
+  /// SetUserValues, only offline or on the host.
+  void SetUserValuesMirrored(uint32_t value, uint32_t state);
+  /// Gives every volume back to the volume tree.
+  void ReleaseVolumes();
+
+  /// The data's point block, or null.
+  const MarkupPointBlock* Points() const { return data != nullptr ? data->points.Get() : nullptr; }
+  /// The yaw-only bit of the unit record (when there is one) or of the data.
+  bool UsesYawOnlyFrame() const;
+
+  Markup* prev = nullptr;  // links of the manager list the markup is on
+  Markup* next = nullptr;
+  MarkupVolume* volumes = nullptr;  // the first volume; the rest chain through the index
   Instance* owner = nullptr;
-  CarriedMarkupData* data = nullptr;
-  const RopeData* ropeData = nullptr;  // from the owner record or the data block
-  StreamUnit* streamUnit = nullptr;    // the unit it belongs to, null for none
-  Markup** link = nullptr;             // its carrier's pointer to it, cleared when it goes
-  Vector3 worldMin = {};               // its spatial entry: the world-aligned box
-  Vector3 worldMax = {};
+  Vector3 velocity = {};  // the owner bone's motion per 30 Hz frame, sweeping the volumes
+  MarkupData* data = nullptr;
+  UnitMarkupRecord* unitRecord = nullptr;
+  uint32_t flags = 0;
+  uint8_t attached = 0;  // 1: points in the owner's bone space; on the attached list
+  uint8_t volatileCache = 0;  // 1: the cache is never reused
+  uint32_t reserved1 = 0, reserved2 = 0;
+  uint32_t userValue = 0, userState = 0;
+  int32_t segmentCount = 0;  // points are numbered 0 to segmentCount
+  Markup** holder = nullptr;  // the game's handle on a run-time markup; cleared when it goes
+  StreamUnit* unit = nullptr;
+  MarkupCache cache;
+  uint32_t stamp = 0;  // world frame of creation, the last move or re-box
 };
 
-/// The engine's markup manager base. Pure operations are the game's to decide; the
-/// others answer 0 or do nothing.
-class MarkupManager {
- public:
-  /// Markups the pool holds; it never grows.
-  static constexpr uint32_t kCapacity = 3000;
-
-  MarkupManager();
-  /// Clears the carriers' links of the markups still kept; frees the pool.
-  virtual ~MarkupManager();
-  MarkupManager(const MarkupManager&) = delete;
-  MarkupManager& operator=(const MarkupManager&) = delete;
-
-  /// A fresh markup from the pool, or null when all of them are in use (nothing is made).
-  Markup* NewMarkup();
-  /// Pool markups not in use.
-  uint32_t GetFreeMarkupCount() const { return freeCount_; }
-  /// Pool record `index` (in use or not), or null when the index is not below kCapacity.
-  Markup* GetMarkup(uint32_t index) const { return index < kCapacity ? &pool_[index] : nullptr; }
-  /// The record's place in the pool, its identity to the volume tree and the network;
-  /// kCapacity for a markup that is not a pool record.
-  uint32_t GetPoolIndex(const Markup* markup) const;
-  /// Keeps the markup and tells the subclass; a markup kept already is left alone.
-  void Add(Markup* markup);
-  /// Tells the subclass, forgets the markup and clears its carrier's link; a pool markup
-  /// goes back to the pool. A markup not kept is left alone.
-  void Remove(Markup* markup);
-  /// The first kept markup that the instance owns, or null.
-  Markup* FindMarkupOf(const Instance* owner) const;
-  /// Markups kept.
-  uint32_t GetMarkupCount() const { return markups_.Count(); }
-  /// Sets the markup's spatial entry to the box centre +- extents.
-  static void UpdateSpatialEntry(Markup* markup, const Vector3& centre, const Vector3& extents);
-
-  virtual bool IsMarkupKindA(const Markup& markup) = 0;
-  virtual bool IsMarkupKindB(const Markup& markup) = 0;
-  virtual void GetMarkupNormal(Vector3* out, const Markup& markup, uint32_t segment) = 0;
-  virtual int ReleasePlayerMarkupHolds() { return 0; }
-  virtual Markup* GetPlayerMarkup(Instance* instance) = 0;
-  virtual void ValidateMarkup(Markup& markup) = 0;
-  virtual int UpdateInstanceMarkup(Instance* /*instance*/) { return 0; }
-  virtual uint32_t QueryMarkupVolume(const MarkupBounds& volume, const IntroPlacement& placement,
-                                     CollisionBoxHits* out, bool withOffset, bool withRotation) = 0;
-  virtual uint32_t GetTypeBit(uint32_t type) = 0;
-  virtual uint32_t GetTypeClass(uint32_t type) = 0;
-  virtual int OnMarkupAdded(Markup* /*markup*/) { return 0; }
-  virtual int OnMarkupRemoved(Markup* /*markup*/) { return 0; }
-  virtual void CreateInstanceMarkup(Instance* /*instance*/, Markup** /*outLink*/, uint32_t /*flags*/) {}
-  virtual void CreatePlayerMarkup(Instance* /*instance*/, Markup** /*outLink*/, uint32_t /*flags*/) {}
-  virtual int OnMarkupMoved(Markup* /*markup*/) { return 0; }
-
-  /// The per-frame update of the in-game frame: counts the frame and lets the markup volume
-  /// index take in the moves queued since the last one.
-  void UpdateFrame();
-  uint32_t frameUpdates = 0;
-
- private:
-  uint32_t IndexOf(const Markup* markup) const;
-
-  Markup* pool_ = nullptr;  // kCapacity records on the game heap, made with the manager
-  Markup* freeList_ = nullptr;
-  uint32_t freeCount_ = 0;
-  Array<Markup*> markups_;
-};
-
-/// The installed manager, or null.
-MarkupManager* GetMarkupManager();
-/// Installs the manager (null removes it).
-void SetMarkupManager(MarkupManager* manager);
-/// The installed manager's Add.
-void AddMarkup(Markup* markup);
-/// Tells the installed manager a markup moved.
-void MoveMarkup(Markup* markup);
-/// The installed manager's Remove.
-void RemoveMarkup(Markup* markup);
+/// The segment after `segment` in `direction` (below 0 backward, 0 the same, above 0
+/// forward), running round a closed loop; -1 past an end or for a markup of type 9
+/// (flag 0x400000), whose segments never lead on.
+int32_t GetNextMarkupSegment(const Markup& markup, int32_t segment, float direction);
 
 }  // namespace zyn

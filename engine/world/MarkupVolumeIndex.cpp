@@ -12,8 +12,11 @@ class LeastMarkupVolumeIndex final : public MarkupVolumeIndex {
   MarkupVolume* NextVolume(const MarkupVolume*) override { return nullptr; }
   void LinkVolumes(MarkupVolume*, MarkupVolume*) override {}
   uint32_t VolumeKey(const MarkupVolume*) override { return 0; }
+  MarkupBox VolumeBox(const MarkupVolume*) override { return {}; }
   uint32_t PairKeys(const MarkupVolume*, uint32_t*, uint32_t) override { return 0; }
+  uint32_t VolumeCount() override { return 0; }
   void UpdateIfUsed() override {}
+  void VisitSegment(const Vector3&, const Vector3&, SegmentVisitor, void*) override {}
   void ShiftOrigin(const Vector3&) override {}
 };
 

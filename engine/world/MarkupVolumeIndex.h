@@ -20,6 +20,10 @@ struct MarkupVolume;
 
 class MarkupVolumeIndex {
  public:
+  /// Offered every volume a segment passes through: (key, segment start, segment vector,
+  /// data); its answer does not stop the walk.
+  using SegmentVisitor = bool (*)(uint32_t key, const Vector3& start, const Vector3& vector, void* data);
+
   virtual ~MarkupVolumeIndex() = default;
   /// A new volume with the key (segment << 16 | markup pool index); a sensor lists the
   /// volumes that overlap it. Null when the index is full.
@@ -34,11 +38,17 @@ class MarkupVolumeIndex {
   virtual void LinkVolumes(MarkupVolume* volume, MarkupVolume* next) = 0;
   /// The volume's key.
   virtual uint32_t VolumeKey(const MarkupVolume* volume) = 0;
+  /// The volume's latest box (a queued move included).
+  virtual MarkupBox VolumeBox(const MarkupVolume* volume) = 0;
   /// The keys of the volumes a sensor lists, written while `capacity` allows; returns how
   /// many it lists.
   virtual uint32_t PairKeys(const MarkupVolume* sensor, uint32_t* out, uint32_t capacity) = 0;
+  /// Volumes kept (in the hierarchy or waiting to enter it).
+  virtual uint32_t VolumeCount() = 0;
   /// Takes in the queued moves, when any volume is kept.
   virtual void UpdateIfUsed() = 0;
+  /// Offers the visitor every volume the segment start-end passes through.
+  virtual void VisitSegment(const Vector3& start, const Vector3& end, SegmentVisitor visitor, void* data) = 0;
   /// Moves every volume by the offset.
   virtual void ShiftOrigin(const Vector3& offset) = 0;
 };

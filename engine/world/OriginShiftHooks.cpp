@@ -12,7 +12,6 @@ class LeastOriginShiftHooks final : public OriginShiftHooks {
   void MoveUnitContents(StreamUnit& /*unit*/, const Vector3& /*offset*/) override {}
   void ShiftWorldSystems(const Vector3& /*offset*/) override {}
   void ShiftCollisionWorld(const Vector3& /*offset*/) override {}
-  void ShiftMarkup(const Vector3& /*offset*/) override {}
   void ShiftGameplayPositions(const Vector3& /*offset*/) override {}
 };
 

@@ -26,9 +26,8 @@ class OriginShiftHooks {
   /// Effects, dynamic lights, action graphs, the camera, waiting distance births and the
   /// render views move by `offset`.
   virtual void ShiftWorldSystems(const Vector3& offset) = 0;
-  /// The collision world, the markup and the gameplay positions move by `offset`.
+  /// The collision world and the gameplay positions move by `offset`.
   virtual void ShiftCollisionWorld(const Vector3& offset) = 0;
-  virtual void ShiftMarkup(const Vector3& offset) = 0;
   virtual void ShiftGameplayPositions(const Vector3& offset) = 0;
 };
 

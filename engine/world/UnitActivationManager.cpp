@@ -4,6 +4,7 @@
 #include "engine/instance/BirthQueues.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/world/MarkupManager.h"
 #include "engine/world/UnitPartServices.h"
 
 namespace zyn {
@@ -11,6 +12,15 @@ namespace zyn {
 namespace {
 
 UnitPartServices& Services() { return UnitPartServicesSlot().Get(); }
+
+// A unit markup record's key names its part as the part number's 32-bit word.
+uint32_t PartKey(int32_t part) { return static_cast<uint32_t>(part); }
+
+// The part's markups come with its start (a record's markup is made once, so the start on
+// activation and the one when its file arrives make them together once).
+void CreatePartMarkups(StreamUnit& unit, int32_t part) {
+  if (MarkupManager* markups = GetMarkupManager()) markups->CreateUnitMarkups(unit, PartKey(part));
+}
 
 // The manager is a few dozen kilobytes: one block, made once and kept for the whole run
 // (nothing of it runs at exit, after the heaps may be gone).
@@ -240,6 +250,7 @@ void UnitActivationManager::ReleaseUnit(StreamUnit& unit) {
     }
   }
   ForgetUnitSpawns(unit.unitId);
+  if (MarkupManager* markups = GetMarkupManager()) markups->DestroyUnitMarkups(unit, PartKey(kDefaultPart), true);
   Services().ReleaseUnit(unit);
   const UnitPartRecord* record = FindUnitRecord(unit.unitId);
   const int32_t partCount = record != nullptr ? record->partCount : 0;
@@ -258,6 +269,7 @@ void UnitActivationManager::SetPartActive(StreamUnit& unit, int32_t part, bool a
     services.ShowPart(unit, part, true, true);
     LoadUnitPart(unit, part);
     services.StartPart(unit, part);
+    CreatePartMarkups(unit, part);
   } else {
     RemovePartSpawns(unit.unitId, part);
     if (!unit.activeParts->Test(part) && !keepLoaded) {
@@ -266,6 +278,7 @@ void UnitActivationManager::SetPartActive(StreamUnit& unit, int32_t part, bool a
     }
     unit.activeParts->Clear(part);
     CancelUnitPartBirths(static_cast<int16_t>(unit.unitId), *unit.activeParts);
+    if (MarkupManager* markups = GetMarkupManager()) markups->DestroyUnitMarkups(unit, PartKey(part), false);
     services.StopPart(unit, part);
     if (!keepLoaded) UnloadUnitPart(unit, part, false);
     services.ShowPart(unit, part, false, true);
@@ -299,7 +312,9 @@ void UnitActivationManager::UnloadUnitPart(StreamUnit& unit, int32_t part, bool 
 void UnitActivationManager::OnUnitPartLoaded(StreamUnit& unit, int32_t part) {
   if (unit.loadedParts == nullptr || !PartMask::Fits(part)) return;
   unit.loadedParts->Set(part);
-  if (unit.activeParts->Test(part)) Services().StartPart(unit, part);
+  if (!unit.activeParts->Test(part)) return;
+  Services().StartPart(unit, part);
+  CreatePartMarkups(unit, part);
 }
 
 void UnitActivationManager::QueuePartWait(int32_t unitId, int32_t part, bool allParts) {

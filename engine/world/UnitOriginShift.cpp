@@ -5,6 +5,7 @@
 #include "engine/instance/GameNotifier.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/world/MarkupManager.h"
 #include "engine/world/OriginShiftHooks.h"
 #include "engine/world/UnitRelocation.h"
 #include "engine/world/DynamicLights.h"
@@ -78,7 +79,7 @@ void ProcessOriginShiftRequest() {
   ShiftWorldSystems(offset);
   OriginShiftHooks& hooks = OriginShiftHooksSlot().Get();
   hooks.ShiftCollisionWorld(offset);
-  hooks.ShiftMarkup(offset);
+  if (MarkupManager* markups = GetMarkupManager()) markups->ShiftOrigin(offset);
   hooks.ShiftGameplayPositions(offset);
 }
 

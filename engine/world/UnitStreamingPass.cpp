@@ -6,6 +6,7 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/StreamingFocus.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/world/MarkupManager.h"
 #include "engine/world/OriginShiftHooks.h"
 #include "engine/world/UnitLoadRequest.h"
 #include "engine/world/UnitOriginShift.h"
@@ -93,7 +94,7 @@ void UpdateUnitStreaming() {
     MoveUnit(*current, zero);
     ShiftWorldSystems(zero);
     OriginShiftHooksSlot().Get().ShiftCollisionWorld(zero);
-    OriginShiftHooksSlot().Get().ShiftMarkup(zero);
+    if (MarkupManager* markups = GetMarkupManager()) markups->ShiftOrigin(zero);
     const StreamUnit* previous = FindStreamUnit(focus.previousUnitId);
     const Vector3 offset = previous != nullptr ? GetLinkOffset(*previous, *current) : Vector3{0.0f, 0.0f, 0.0f, 0.0f};
     if (!IsZeroShift(offset)) {

@@ -5,6 +5,7 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
+#include "engine/world/MarkupManager.h"
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitScene.h"
 #include "engine/world/UnitScriptObjects.h"
@@ -53,7 +54,7 @@ void UnloadStreamUnit(StreamUnit& slot, bool saveState) {
   CancelUnitBirths(static_cast<int16_t>(slot.unitId));
   if (saveState) hooks.SavePlacementState(slot);
   notifier.OnUnitUnloaded(slot);
-  hooks.OnMarkupUnitLeaving(slot);
+  if (MarkupManager* markups = GetMarkupManager()) markups->ResetPlayerMarkupState(&slot);
   hooks.OnEffectsUnitLeaving(slot);
   GetUnitActivationManager().ReleaseUnit(slot);
   hooks.ReleaseImfData(slot);

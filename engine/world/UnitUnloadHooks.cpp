@@ -11,7 +11,6 @@ class LeastUnitUnloadHooks final : public UnitUnloadHooks {
   void ReleaseSectionRequest(StreamUnit&) override {}
   void UnloadInstances(StreamUnit&, bool) override {}
   void SavePlacementState(StreamUnit&) override {}
-  void OnMarkupUnitLeaving(StreamUnit&) override {}
   void OnEffectsUnitLeaving(StreamUnit&) override {}
   void OnEffectsUnitLeft(StreamUnit&) override {}
   void ReleaseImfData(StreamUnit&) override {}

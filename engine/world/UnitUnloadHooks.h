@@ -24,8 +24,6 @@ class UnitUnloadHooks {
   virtual void UnloadInstances(StreamUnit& unit, bool saveState) = 0;
   /// Saves the unit's placement state.
   virtual void SavePlacementState(StreamUnit& unit) = 0;
-  /// The markup manager drops the unit's markups.
-  virtual void OnMarkupUnitLeaving(StreamUnit& unit) = 0;
   /// The effects system hears the unit go, before its parts are released and at the end.
   virtual void OnEffectsUnitLeaving(StreamUnit& unit) = 0;
   virtual void OnEffectsUnitLeft(StreamUnit& unit) = 0;

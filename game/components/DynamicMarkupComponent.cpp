@@ -37,7 +37,8 @@ void RemoveDynamicMarkupComponent(const Instance& owner) {
   Component* component = FindComponent(&owner);
   if (component == nullptr) return;
   // Its markup reads the record's data block: it goes first.
-  if (component->record.markup != nullptr) RemoveMarkup(component->record.markup);
+  MarkupManager* manager = GetMarkupManager();
+  if (component->record.markup != nullptr && manager != nullptr) manager->ReleaseHeldMarkup(component->record.markup);
   component->owner = nullptr;
 }
 

@@ -6,14 +6,14 @@
 //
 //   zyn::DynamicMarkupRecord* record = zyn::AddDynamicMarkupComponent(cart);
 //   record->halfExtents = {1.0f, 0.5f, 0.25f, 0.0f};
-//   markupManager->CreateInstanceMarkup(&cart, &record->markup, typeBits);
+//   markupManager->CreateInstanceBoxMarkup(&cart, &record->markup, typeBits);
 //   ...
 //   zyn::RemoveDynamicMarkupComponent(cart);
 
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
-#include "engine/world/Markup.h"
+#include "engine/world/MarkupManager.h"
 
 namespace zyn {
 
@@ -24,9 +24,10 @@ struct DynamicMarkupRecord {
   /// Offsets from the carrier's position: x and z from the first, y from the second.
   Vector3 offsets[2] = {};
   Vector3 halfExtents = {};
-  CarriedMarkupData data;    ///< the data block of the markup built from it
-  MarkupBounds bounds;       ///< the bounds block
-  Markup* markup = nullptr;  ///< the link to that markup, cleared when it goes
+  MarkupData data{};         ///< the data record of the markup built from it
+  MarkupBounds bounds;       ///< the bounds block (a player's record keeps it)
+  bool keepsBounds = false;  ///< the markup build fills the bounds block too
+  Markup* markup = nullptr;  ///< the markup's holder, cleared when it goes
 };
 
 /// Components the table holds at most.
@@ -36,7 +37,7 @@ inline constexpr uint32_t kDynamicMarkupComponents = 256;
 DynamicMarkupRecord* AddDynamicMarkupComponent(const Instance& owner);
 /// The instance's record, or null.
 DynamicMarkupRecord* FindDynamicMarkupRecord(const Instance& owner);
-/// Removes the record's markup from the markup manager, then drops the record (nothing
+/// Frees the record's markup through the markup manager, then drops the record (nothing
 /// when the instance has none).
 void RemoveDynamicMarkupComponent(const Instance& owner);
 /// Drops every record as above.

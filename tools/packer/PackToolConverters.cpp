@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -334,8 +335,36 @@ bool ParsePadShockSource(const std::string& text, const std::string& name, PadSh
 
 namespace {
 
-// One line of a unit source: "id N", "part NAME [active] [requested]" or
-// "intro OBJECT UNIQUE X Y Z [PART]".
+// "markup ID TYPE PART X Y Z [X Y Z ...]": a unit markup record of a listed part (or
+// "default"), its points in the unit's frame.
+bool ReadUnitMarkup(std::istringstream& tokens, UnitSource* unit, std::string* problem) {
+  static const char* const kExpected = "expected markup ID TYPE PART X Y Z [X Y Z ...] with a part listed before";
+  UnitMarkupSource markup;
+  std::string id, type, part;
+  uint32_t idValue = 0, typeValue = 0, partValue = 0;
+  if (!(tokens >> id >> type >> part) || !ParseDecimal(id, 0x7FFF, &idValue) || !ParseDecimal(type, 0xFF, &typeValue))
+    return (*problem = kExpected, false);
+  if (part == "default") {
+    markup.key = static_cast<uint32_t>(-1);
+  } else if (!unit->parts.empty() && ParseDecimal(part, static_cast<uint32_t>(unit->parts.size()) - 1, &partValue)) {
+    markup.key = partValue;
+  } else {
+    return (*problem = kExpected, false);
+  }
+  std::array<float, 3> point{};
+  while (tokens >> point[0]) {
+    if (!(tokens >> point[1] >> point[2])) return (*problem = kExpected, false);
+    markup.points.push_back(point);
+  }
+  if (markup.points.empty() || !tokens.eof()) return (*problem = kExpected, false);
+  markup.markupId = static_cast<int16_t>(idValue);
+  markup.type = static_cast<uint8_t>(typeValue);
+  unit->markups.push_back(markup);
+  return true;
+}
+
+// One line of a unit source: "id N", "part NAME [active] [requested]",
+// "intro OBJECT UNIQUE X Y Z [PART]" or a markup line (above).
 bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::string* problem) {
   std::istringstream tokens(line);
   std::string key;
@@ -381,7 +410,8 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->intros.push_back(intro);
     return true;
   }
-  return (*problem = "expected id N, part or intro", false);
+  if (key == "markup") return ReadUnitMarkup(tokens, unit, problem);
+  return (*problem = "expected id N, part, intro or markup", false);
 }
 
 }  // namespace

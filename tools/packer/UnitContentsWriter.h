@@ -17,6 +17,7 @@
 #include "tools/packer/ByteLayout.h"
 #include "tools/packer/UnitEnvironmentWriter.h"
 #include "tools/packer/UnitLightsWriter.h"
+#include "tools/packer/UnitMarkupWriter.h"
 #include "tools/packer/UnitRecordsWriter.h"
 #include "tools/packer/VariableListWriter.h"
 
@@ -94,6 +95,7 @@ struct UnitSource {
   std::vector<LightDescriptorSource> lightDescriptors = {};
   std::vector<UnitLightEntrySource> unitLights = {};  // the settings' light table
   UnitEnvironmentSource environment = {};
+  std::vector<UnitMarkupSource> markups = {};  // the settings' markup records
 };
 
 /// The unit's data with its root record at offset 0.

@@ -175,7 +175,9 @@ struct UnitSettings {
   Ptr32<uint8_t> partFlags;        // +3536 36 bytes each
   uint32_t partFlagCount;          // +3540
   Ptr32<const char> scriptResource;  // +3544 the unit's script resource; null: the default
-  uint8_t reserved3548[24];
+  uint32_t markupRecordCount;      // +3548
+  Ptr32<uint8_t> markupRecords;    // +3552 the unit's markup records (140 bytes each)
+  uint8_t reserved3556[16];
   Ptr32<UnitVariableRecord> variables;  // +3572 null: none
   Ptr32<uint8_t> partSettings;     // +3576 3328 bytes each
   uint32_t partSettingsCount;      // +3580
@@ -193,6 +195,7 @@ static_assert(offsetof(UnitSettings, partFlags) == 3536 && offsetof(UnitSettings
 static_assert(offsetof(UnitSettings, scriptResource) == 3544 && offsetof(UnitSettings, lightEntries) == 3472);
 static_assert(offsetof(UnitSettings, variables) == 3572 && offsetof(UnitSettings, partSettings) == 3576);
 static_assert(offsetof(UnitSettings, partSettingsCount) == 3580);
+static_assert(offsetof(UnitSettings, markupRecordCount) == 3548 && offsetof(UnitSettings, markupRecords) == 3552);
 
 /// A list of cells of one part (16 bytes).
 struct PartCellList {

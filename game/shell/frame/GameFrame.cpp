@@ -6,7 +6,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/fx/EffectsLayer.h"
 #include "engine/sound/SoundLayer.h"
-#include "engine/world/Markup.h"
+#include "engine/world/MarkupManager.h"
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/physics/MultibodySystem.h"

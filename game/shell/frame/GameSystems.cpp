@@ -11,7 +11,7 @@
 #include "engine/file/FileSystem.h"
 #include "engine/fx/EffectsLayer.h"
 #include "engine/sound/SoundLayer.h"
-#include "engine/world/Markup.h"
+#include "engine/world/MarkupManager.h"
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/components/GameplayLayer.h"

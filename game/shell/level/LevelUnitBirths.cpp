@@ -7,6 +7,8 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/TimeBudget.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/world/MarkupManager.h"
+#include "engine/world/MarkupVolumeIndex.h"
 #include "engine/world/UnitBirthPass.h"
 
 namespace zyn {
@@ -34,6 +36,14 @@ void BirthLevelUnitIntros(const StreamUnit& unit) {
     if (intro != nullptr && FindInstanceByIntroID(intro->uniqueId) != nullptr) ++born;
   }
   Log("[Level] Unit %s: %u intros, %u instances born", unit.name, intros, born);
+  uint32_t markups = 0;
+  if (const MarkupManager* manager = GetMarkupManager()) {
+    for (const Markup* markup = manager->WorldList().First(); markup != nullptr; markup = markup->next) {
+      if (markup->unit == &unit) ++markups;
+    }
+  }
+  Log("[Level] Unit %s: %u markups made, %u volumes in the markup tree", unit.name, markups,
+      MarkupVolumeIndexSlot().Get().VolumeCount());
 }
 
 }  // namespace zyn

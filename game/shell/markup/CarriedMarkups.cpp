@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "engine/collision/CollisionWorld.h"
+#include "engine/core/time/Clock.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/StreamUnit.h"
+#include "engine/world/MarkupVolumeIndex.h"
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/markup/VNMarkupManager.h"
@@ -36,20 +38,20 @@ Vector3 WorldAlignedExtents(const Instance& carrier, const Vector3& halfExtents)
   return {extents[0], extents[1], extents[2], 0.0f};
 }
 
-// Writes the data block, the bounds block when the data block points to the record's,
-// and the markup's spatial entry.
-void PlaceCarriedMarkup(Markup* markup, const Instance& carrier, DynamicMarkupRecord& record) {
+// Writes the data block, the bounds block when the record keeps one, and the markup's
+// volume: the world-aligned box of the turned half extents.
+void PlaceCarriedMarkup(MarkupManager& manager, Markup* markup, const Instance& carrier, DynamicMarkupRecord& record) {
   const Vector3 centre = CarriedPosition(carrier, record);
   const Vector3& half = record.halfExtents;
-  CarriedMarkupData& data = record.data;
+  MarkupData& data = record.data;
   const float centreLanes[3] = {centre.x, centre.y, centre.z};
   const float halfLanes[3] = {half.x, half.y, half.z};
   for (int i = 0; i < 3; ++i) {
-    data.position[i] = centreLanes[i];
-    data.negHalfExtents[i] = -halfLanes[i];
-    data.halfExtents[i] = halfLanes[i];
+    data.centre[i] = centreLanes[i];
+    data.boxMinimum[i] = -halfLanes[i];
+    data.boxMaximum[i] = halfLanes[i];
   }
-  if (data.bounds == &record.bounds) {
+  if (record.keepsBounds) {
     Vector3 min = centre, max = centre;
     min.SubAssign(half);
     max += half;
@@ -57,7 +59,7 @@ void PlaceCarriedMarkup(Markup* markup, const Instance& carrier, DynamicMarkupRe
     record.bounds.min = ToVector4(min);
     record.bounds.max = ToVector4(max);
   }
-  MarkupManager::UpdateSpatialEntry(markup, centre, WorldAlignedExtents(carrier, half));
+  manager.SetBoxVolume(markup, centre, WorldAlignedExtents(carrier, half));
 }
 
 // The record whose data block the markup reads: the carrier's dynamic-markup record or
@@ -72,15 +74,14 @@ DynamicMarkupRecord* CarrierRecordOf(const Markup& markup, const Instance& carri
 
 }  // namespace
 
-int VNMarkupManager::ReleasePlayerMarkupHolds() {
+void VNMarkupManager::ResetPlayerMarkupState(StreamUnit* /*unit*/) {
   PlayerLayer& players = GetPlayerLayer();
   for (uint32_t i = 0; i < players.PlayerCount(); ++i) {
     if (players.GetPlayer(i).markup != nullptr) players.GetPlayer(i).ReleaseMarkupHold();
   }
-  return 0;
 }
 
-Markup* VNMarkupManager::GetPlayerMarkup(Instance* instance) {
+Markup* VNMarkupManager::GetHeldMarkupOwner(Instance* instance) {
   if (instance == nullptr) return nullptr;
   const Player* player = GetPlayerLayer().FindPlayerOf(*instance);
   if (player == nullptr) return nullptr;
@@ -89,15 +90,16 @@ Markup* VNMarkupManager::GetPlayerMarkup(Instance* instance) {
   return player->markup;
 }
 
-int VNMarkupManager::UpdateInstanceMarkup(Instance* instance) {
-  if (instance == nullptr) return 0;
-  Markup* markup = FindMarkupOf(instance);
-  if (markup == nullptr) return 0;
-  if (DynamicMarkupRecord* record = CarrierRecordOf(*markup, *instance)) PlaceCarriedMarkup(markup, *instance, *record);
-  return 0;
+void VNMarkupManager::UpdateInstanceBox(Instance* instance) {
+  if (instance == nullptr) return;
+  Markup* markup = FindMarkupByOwner(instance);
+  if (markup == nullptr) return;
+  if (DynamicMarkupRecord* record = CarrierRecordOf(*markup, *instance)) {
+    PlaceCarriedMarkup(*this, markup, *instance, *record);
+  }
 }
 
-uint32_t VNMarkupManager::QueryMarkupVolume(const MarkupBounds& volume, const IntroPlacement& placement,
+uint32_t VNMarkupManager::TestBox(const MarkupBounds& volume, const IntroPlacement& placement,
                                             CollisionBoxHits* out, bool withOffset, bool withRotation) {
   Vector3 centre = {(volume.min.x + volume.max.x) * 0.5f, (volume.min.y + volume.max.y) * 0.5f,
                     (volume.min.z + volume.max.z) * 0.5f, 0.0f};
@@ -115,38 +117,42 @@ uint32_t VNMarkupManager::QueryMarkupVolume(const MarkupBounds& volume, const In
   return CollisionBoxQuery(centre, halfExtents, rotation, out);
 }
 
-void VNMarkupManager::BuildCarriedMarkup(Instance& carrier, DynamicMarkupRecord& record, Markup** outLink,
+void VNMarkupManager::BuildCarriedMarkup(Instance& carrier, DynamicMarkupRecord& record, Markup** outHolder,
                                          uint32_t flags) {
-  // A second build over the same link replaces the first: both would read one data block.
-  if (outLink != nullptr && *outLink != nullptr) Remove(*outLink);
-  Markup* markup = NewMarkup();
+  // A second build over the same holder replaces the first: both would read one data block.
+  if (outHolder != nullptr && *outHolder != nullptr) ReleaseHeldMarkup(*outHolder);
+  Markup* markup = AllocMarkup(1);
   if (markup == nullptr) return;  // every pool markup in use: the carrier goes without
-  record.data.creationFlags = flags;
-  record.data.introId = static_cast<uint16_t>(carrier.uniqueId);
+  record.data = MarkupData{};
+  record.data.flags = flags;
+  record.data.introId = static_cast<int16_t>(carrier.uniqueId & 0xFFFF);
   markup->data = &record.data;
   markup->owner = &carrier;
-  markup->typeWord = flags;
-  if (const StreamComponent* stream = GetStreamComponent(&carrier)) markup->streamUnit = FindStreamUnit(stream->currentUnitId);
-  PlaceCarriedMarkup(markup, carrier, record);
-  Add(markup);
-  markup->link = outLink;
-  if (outLink != nullptr) *outLink = markup;
+  markup->flags = flags;
+  if (const StreamComponent* stream = GetStreamComponent(&carrier)) markup->unit = FindStreamUnit(stream->currentUnitId);
+  const MarkupBox empty{};
+  markup->volumes = MarkupVolumeIndexSlot().Get().AddVolume((kWholeMarkup << 16) | GetPoolIndex(markup), empty, false);
+  PlaceCarriedMarkup(*this, markup, carrier, record);
+  markup->stamp = GetFrameNumber();
+  markup->holder = outHolder;
+  if (outHolder != nullptr) *outHolder = markup;
+  OnMarkupAdded(markup);
 }
 
-void VNMarkupManager::CreateInstanceMarkup(Instance* instance, Markup** outLink, uint32_t flags) {
+void VNMarkupManager::CreateInstanceBoxMarkup(Instance* instance, Markup** outHolder, uint32_t flags) {
   if (instance == nullptr) return;
-  if (DynamicMarkupRecord* record = FindDynamicMarkupRecord(*instance)) BuildCarriedMarkup(*instance, *record, outLink, flags);
+  if (DynamicMarkupRecord* record = FindDynamicMarkupRecord(*instance)) BuildCarriedMarkup(*instance, *record, outHolder, flags);
 }
 
-void VNMarkupManager::CreatePlayerMarkup(Instance* instance, Markup** outLink, uint32_t flags) {
+void VNMarkupManager::CreateOwnerSegmentMarkup(Instance* instance, Markup** outHolder, uint32_t flags) {
   if (instance == nullptr) return;
   const IntroComponent* intro = GetIntroComponent(instance);
   if (intro == nullptr || intro->introRecord == nullptr) return;
   if ((intro->introRecord->flags & IntroPlacement::kCarriesPlayerMarkup) == 0) return;
   Player* player = GetPlayerLayer().FindPlayerOf(*instance);
   if (player == nullptr) return;
-  player->markupRecord.data.bounds = &player->markupRecord.bounds;
-  BuildCarriedMarkup(*instance, player->markupRecord, outLink, flags);
+  player->markupRecord.keepsBounds = true;
+  BuildCarriedMarkup(*instance, player->markupRecord, outHolder, flags);
 }
 
 }  // namespace zyn

@@ -21,12 +21,20 @@ constexpr float kThirtyDegrees = 0.5235988f;
 
 bool SlopeWithin(float pitch, float limit) { return std::fabs(pitch) <= limit; }
 
+// The markup's own direction: from its first point to its second (zero without a segment).
+Vector3 OwnDirection(const Markup& markup) {
+  if (markup.segmentCount <= 0) return {0.0f, 0.0f, 0.0f, 0.0f};
+  Vector3 direction = markup.GetWorldPoint(1);
+  direction.SubAssign(markup.GetWorldPoint(0));
+  return direction;
+}
+
 uint32_t AttachOffsetOf(const Markup& markup) {
   const Instance* owner = markup.owner;
   if (owner != nullptr && owner->objectData != nullptr && owner->objectData->objectType == kAttachObjectType) {
     return kObjectTypeAttachOffset;
   }
-  switch (markup.typeWord & kAttachTypeMask) {
+  switch (markup.flags & kAttachTypeMask) {
     case 0x10: return 48;
     case 0x2000:
     case 0x40000: return 72;
@@ -47,20 +55,20 @@ uint32_t AttachOffsetOf(const Markup& markup) {
 }  // namespace
 
 bool IsSpecialMarkup(const Markup& markup) {
-  return (markup.typeWord & 0xE000000u) != 0 && (PlayerMarkupTestA(markup) || PlayerMarkupTestB(markup));
+  return (markup.flags & 0xE000000u) != 0 && (PlayerMarkupTestA(markup) || PlayerMarkupTestB(markup));
 }
 
-bool IsMarkupSegmentUsable(const Markup& markup, uint32_t segment) {
+bool IsMarkupSegmentUsable(const Markup& markup, int32_t segment) {
   if (!markup.IsActive()) return false;
   Vector3 first, second;
   if (!markup.GetSegment(segment, &first, &second)) return false;
   const float pitch = WrapAnglePi(PitchBetween(first, second));
-  switch (markup.typeWord & kUsableTypeMask) {
+  switch (markup.flags & kUsableTypeMask) {
     case 0x10: return SlopeWithin(WrapAnglePi(pitch - kHalfPi), kTenDegrees);
-    case 0x2000: return markup.stateWord == 2;
-    case 0x20000: return markup.stateWord < 2 || SlopeWithin(pitch, kThirtyDegrees);
+    case 0x2000: return markup.userState == 2;
+    case 0x20000: return markup.userState < 2 || SlopeWithin(pitch, kThirtyDegrees);
     case 0x40000: return SlopeWithin(pitch, kThirtyDegrees);
-    case 0x400000: return SlopeWithin(WrapAnglePi(PitchOf(markup.GetDirection())), kFifteenDegrees);
+    case 0x400000: return SlopeWithin(WrapAnglePi(PitchOf(OwnDirection(markup))), kFifteenDegrees);
     case 0x800000: return std::fabs(pitch) < kHalfPi;
     case 0x8000000: return IsSpecialMarkup(markup);
     case 0x80000:
@@ -68,6 +76,10 @@ bool IsMarkupSegmentUsable(const Markup& markup, uint32_t segment) {
     case 0x40000000: return SlopeWithin(pitch, kFifteenDegrees);
     default: return false;
   }
+}
+
+bool VNMarkupManager::IsSegmentTraversable(const Markup& markup, int32_t segment) {
+  return IsMarkupSegmentUsable(markup, segment);
 }
 
 const float* GetMarkupAttachOffset(const Markup& markup) {

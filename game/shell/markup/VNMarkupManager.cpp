@@ -1,9 +1,12 @@
 #include "game/shell/markup/VNMarkupManager.h"
 
+#include <algorithm>
+
 #include "bfx/AIMiddleware.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
+#include "engine/world/ManagerInstanceMarkups.h"
 #include "game/physics/RopeRenderable.h"
 #include "game/player/PlayerMarkupTests.h"
 
@@ -27,15 +30,17 @@ constexpr uint32_t kTypeBits[20] = {0,         0x40000000, 0x20000000, 0x1000000
                                     0x100000,  0x80000,    0x40000,    0x2000,     0x20000,
                                     0x10000,   0x10,       0,          0x8000,     0x4000};
 
+const RopeData* RopeDataOf(const Markup& markup) {
+  return markup.data != nullptr ? static_cast<const RopeData*>(markup.data->extra.Get()) : nullptr;
+}
+
 void PlaceRope(RopeRenderable* rope, const Markup& markup) {
-  if (markup.points != nullptr && markup.pointCount > 0) {
-    rope->SetEndPoints(markup.points[0], markup.points[markup.pointCount - 1]);
-  }
-  rope->SetRopeData(markup.ropeData);
+  if (markup.segmentCount > 0) rope->SetEndPoints(markup.GetWorldPoint(0), markup.GetWorldPoint(markup.segmentCount));
+  rope->SetRopeData(RopeDataOf(markup));
 }
 
 bool IsRope(const Markup* markup) {
-  return markup != nullptr && (markup->typeWord & VNMarkupManager::kRopeBit) != 0 && markup->ropeData != nullptr;
+  return markup != nullptr && (markup->flags & VNMarkupManager::kRopeBit) != 0 && RopeDataOf(*markup) != nullptr;
 }
 
 }  // namespace
@@ -48,6 +53,7 @@ VNMarkupManager* VNMarkupManager::Create() {
   if (g_manager == nullptr) {
     g_manager = new VNMarkupManager;
     g_manager->previousVolumes_ = &MarkupVolumeIndexSlot().Exchange(g_manager->volumes_);
+    g_manager->previousInstanceMarkups_ = &InstanceMarkupsSlot().Exchange(ManagerInstanceMarkups());
   }
   SetMarkupManager(g_manager);
   return g_manager;
@@ -55,62 +61,72 @@ VNMarkupManager* VNMarkupManager::Create() {
 
 void VNMarkupManager::Destroy() {
   if (GetMarkupManager() == g_manager) SetMarkupManager(nullptr);
-  if (g_manager != nullptr) MarkupVolumeIndexSlot().Exchange(*g_manager->previousVolumes_);
+  if (g_manager != nullptr) {
+    MarkupVolumeIndexSlot().Exchange(*g_manager->previousVolumes_);
+    InstanceMarkupsSlot().Exchange(*g_manager->previousInstanceMarkups_);
+  }
   delete g_manager;
   g_manager = nullptr;
 }
 
 VNMarkupManager* GetVNMarkupManager() { return g_manager; }
 
-bool VNMarkupManager::IsMarkupKindA(const Markup& markup) {
-  return (markup.typeWord & kKindABits) != 0 || PlayerMarkupTestA(markup);
+bool VNMarkupManager::IsTypeGroupA(const Markup& markup) {
+  return (markup.flags & kKindABits) != 0 || PlayerMarkupTestA(markup);
 }
 
-bool VNMarkupManager::IsMarkupKindB(const Markup& markup) {
-  return (markup.typeWord & kKindBBits) != 0 || PlayerMarkupTestB(markup);
+bool VNMarkupManager::IsTypeGroupB(const Markup& markup) {
+  return (markup.flags & kKindBBits) != 0 || PlayerMarkupTestB(markup);
 }
 
-void VNMarkupManager::GetMarkupNormal(Vector3* out, const Markup& markup, uint32_t segment) {
+void VNMarkupManager::GetNormal(Vector3* out, const Markup& markup, int32_t segment) {
   *out = {0.0f, 0.0f, 0.0f, 0.0f};
-  if (markup.points == nullptr) return;
+  const MarkupPointBlock* block = markup.Points();
+  if (block == nullptr || segment < 0) return;
+  const int32_t last = std::min(markup.segmentCount, block->count - 1);
   Vector3 result;
-  if ((markup.typeWord & kPlaneNormalBits) != 0) {
-    if (markup.pointCount < 3) return;
-    Vector3 toThird = markup.points[2];
-    toThird.SubAssign(markup.points[0]);
-    Vector3 toSecond = markup.points[1];
-    toSecond.SubAssign(markup.points[0]);
+  if ((markup.flags & kPlaneNormalBits) != 0) {
+    if (last < 2) return;
+    const Vector3 first = markup.GetWorldPoint(0);
+    Vector3 toThird = markup.GetWorldPoint(2);
+    toThird.SubAssign(first);
+    Vector3 toSecond = markup.GetWorldPoint(1);
+    toSecond.SubAssign(first);
     result = Cross(toThird, toSecond);
     result.Normalize();
-    if ((markup.typeWord & kType2Bit) != 0 && result.z < 0.0f) result.MulAssign(-1.0f);
+    if ((markup.flags & kType2Bit) != 0 && result.z < 0.0f) result.MulAssign(-1.0f);
   } else {
-    if (segment >= markup.pointCount) return;
-    const uint32_t next = markup.pointCount != segment + 1 ? segment + 1 : segment;
-    Vector3 direction = markup.points[next];
-    direction.SubAssign(markup.points[segment]);
+    if (segment > last) return;
+    const int32_t next = segment != last ? segment + 1 : segment;
+    Vector3 direction = markup.GetWorldPoint(next);
+    direction.SubAssign(markup.GetWorldPoint(segment));
     result = RotateVectorAboutZ(direction, -kHalfPi);
   }
-  *out = markup.transform != nullptr ? TransformVector(result, *markup.transform) : result;
+  result.w = 0.0f;
+  *out = result;
 }
 
-void VNMarkupManager::ValidateMarkup(Markup& markup) {
-  const uint32_t type = markup.typeWord;
-  int64_t runs = int64_t{markup.pointCount} - 1;
+int32_t VNMarkupManager::CountSegments(MarkupData& data) {
+  const MarkupPointBlock* block = data.points.Get();
+  if (block == nullptr) return 0;
+  const uint32_t type = data.flags != 0 ? data.flags : GetTypeFlags(data.type);
+  int32_t runs = block->count - 1;
   bool invalid = false;
   if ((type & kType4Bit) != 0 && runs != 1) {
     invalid = runs != 2;
     if (runs > 1) --runs;
   }
-  if (runs <= 0 && markup.singlePoint != 1) invalid = true;
+  if (runs <= 0) invalid = true;
   if (runs > 1 && (type & kOnePointRunBits) != 0) invalid = true;
   if (runs != 2 && (type & kTwoSegmentBits) != 0) invalid = true;
-  if (invalid) markup.typeWord |= Markup::kInvalidBit;
+  if (invalid) data.flags |= Markup::kDisabled;
+  return runs;
 }
 
-uint32_t VNMarkupManager::GetTypeBit(uint32_t type) { return type < 20 ? kTypeBits[type] : 0; }
+uint32_t VNMarkupManager::GetTypeFlags(uint32_t type) { return type < 20 ? kTypeBits[type] : 0; }
 
-uint32_t VNMarkupManager::GetTypeClass(uint32_t type) {
-  if (type < 1 || type > 19) return 0x80000000u;
+uint32_t VNMarkupManager::GetTypeExtraFlags(uint32_t type) {
+  if (type < 1 || type > 19) return Markup::kDisabled;
   return type == 10 || type == 17 ? 0 : 1;
 }
 
@@ -119,20 +135,19 @@ uint32_t VNMarkupManager::FindRopeIndex(const Markup* markup) {
   return at < ropes_.Count() && ropes_[at].key == markup ? at : ropes_.Count();
 }
 
-int VNMarkupManager::OnMarkupAdded(Markup* markup) {
-  if (!IsRope(markup) || FindRopeIndex(markup) != ropes_.Count()) return 0;
+void VNMarkupManager::OnMarkupAdded(Markup* markup) {
+  if (!IsRope(markup) || FindRopeIndex(markup) != ropes_.Count()) return;
   RopeRenderable* rope = CreateRopeRenderable(markup->owner);
   PlaceRope(rope, *markup);
   rope->SetVisible(1);
   rope->Commit();
   ropes_.InsertUnique({markup, rope});
-  if (markup->ropeData->levelStart != 0) levelStart_.PushBack(markup);
-  return 0;
+  if (RopeDataOf(*markup)->levelStart != 0) levelStart_.PushBack(markup);
 }
 
-int VNMarkupManager::OnMarkupRemoved(Markup* markup) {
+void VNMarkupManager::OnMarkupRemoved(Markup* markup) {
   const uint32_t at = FindRopeIndex(markup);
-  if (at == ropes_.Count()) return 0;
+  if (at == ropes_.Count()) return;
   RemoveMarkupLevelLink(markup);
   ropes_[at].value->Destroy();
   ropes_.EraseRange(at, at + 1);
@@ -140,15 +155,13 @@ int VNMarkupManager::OnMarkupRemoved(Markup* markup) {
   for (uint32_t i = levelStart_.Count(); i-- > 0;) {
     if (levelStart_[i] == markup) levelStart_.EraseAt(i);
   }
-  return 0;
 }
 
-int VNMarkupManager::OnMarkupMoved(Markup* markup) {
+void VNMarkupManager::OnMarkupMoved(Markup* markup) {
   const uint32_t at = FindRopeIndex(markup);
-  if (at == ropes_.Count()) return 0;
+  if (at == ropes_.Count()) return;
   PlaceRope(ropes_[at].value, *markup);
   ropes_[at].value->Commit();
-  return 0;
 }
 
 void VNMarkupManager::OnLevelStart() {

@@ -13,6 +13,8 @@
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/GameNotifier.h"
 #include "engine/world/DynamicLights.h"
+#include "engine/world/TriggerLinks.h"
+#include "engine/world/TriggerRegistry.h"
 #include "game/shell/objectmodel/GameComponentParts.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/save/SaveSystem.h"
@@ -78,6 +80,8 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
   void MarkDead(Instance&) override {}
   void DestroyComponents(Instance& instance) override {
     RemoveInstanceDynamicLights(&instance, DynamicLight::kAnyId);
+    UnregisterTriggerActivator(instance);
+    RemoveTriggerComponent(instance);
     DestroyBlockComponents(instance);
     RemoveNamedValueComponent(instance);
     DestroyFrameComponents(instance);

@@ -11,6 +11,8 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/ObjectRegistry.h"
 #include "engine/instance/UberObjectFamilies.h"
+#include "engine/world/TriggerLinks.h"
+#include "engine/world/TriggerPass.h"
 #include "game/components/InteractComponentManager.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"
@@ -26,6 +28,9 @@
 namespace zyn {
 
 namespace {
+
+// The start-up configuration's team occupancy queue (on, with room for this many records).
+constexpr uint32_t kTeamOccupancyReserve = 8096;
 
 constexpr const char* kGameEffectNames[] = {"bullet_hit", "bullet_hit_shotgun", "fx_grapple_bling", ""};
 
@@ -59,6 +64,8 @@ void InitInstanceSystem() {
   flow.inPlaceReload = 1;
   flow.loadingScreenHold = 0;
   VNMarkupManager::Create();
+  ResetTriggerLinkPool();
+  ReserveTeamOccupancyQueue(kTeamOccupancyReserve);
 
   SetUpNpcNavigationListener();
   CreateGlobalVariableTable();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace markup_tree_index_test {
 
 zyn::MarkupBox Box(float x0, float y0, float z0, float x1, float y1, float z1) {
@@ -39,6 +42,30 @@ TEST(MarkupVolumeTreeIndexTest, ChainsKeysSensorPairsAndRefusalThroughTheInterfa
   EXPECT_FLOAT_EQ(sensor->box.minimum.x, 10.0f);
   index.RemoveVolume(first);
   EXPECT_EQ(index.PairKeys(sensor, keys, 1), 0u);
+}
+
+bool CollectKey(uint32_t key, const zyn::Vector3&, const zyn::Vector3&, void* data) {
+  static_cast<std::vector<uint32_t>*>(data)->push_back(key);
+  return true;  // taken: the walk still offers the volumes further on
+}
+
+TEST(MarkupVolumeTreeIndexTest, ASegmentVisitOffersEveryVolumeItPassesThrough) {
+  zyn::MarkupVolumeTreeIndex tree(8, 8);
+  for (uint32_t i = 0; i < 4; ++i) {
+    const float x = 10.0f * static_cast<float>(i);
+    ASSERT_NE(tree.AddVolume(i, Box(x, -1, -1, x + 2, 1, 1), false), nullptr);
+  }
+  ASSERT_NE(tree.AddVolume(9, Box(5, 5, 5, 6, 6, 6), false), nullptr);  // off the segment
+  tree.UpdateIfUsed();
+  EXPECT_EQ(tree.VolumeCount(), 5u);
+  std::vector<uint32_t> keys;
+  tree.VisitSegment({-5, 0, 0, 0}, {35, 0, 0, 0}, &CollectKey, &keys);
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(keys, (std::vector<uint32_t>{0, 1, 2, 3}));
+  keys.clear();
+  tree.VisitSegment({-5, 0, 0, 0}, {15, 0, 0, 0}, &CollectKey, &keys);  // ends before the third
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(keys, (std::vector<uint32_t>{0, 1}));
 }
 
 TEST(MarkupVolumeTreeIndexTest, TheLeastIndexRefusesEveryVolume) {

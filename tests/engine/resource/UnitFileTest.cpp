@@ -6,6 +6,7 @@
 
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitDataCheck.h"
+#include "engine/world/MarkupRecords.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
 #include "tools/packer/PackToolConverters.h"
 
@@ -21,7 +22,8 @@ TEST_F(UnitFileTest, AConvertedUnitLoadsWithItsVersionIdPartsAndIntros) {
   std::string error;
   const std::string source =
       "# the unit\n\nid 10\npart deck active requested\npart hold\n"
-      "intro 12 500 1.5 2 -3\nintro 13 501 4 5 6 1\n";
+      "intro 12 500 1.5 2 -3\nintro 13 501 4 5 6 1\n"
+      "markup 4 16 default 0 0 1 2 0 1\nmarkup 5 10 1 0 0 0 2 2 2\n";
   ASSERT_TRUE(packer::ConvertSource("units/oceanvista.unit.txt", Text(source), &bytes, &error)) << error;
   files.Add("data\\oceanvista.drm", bytes);
 
@@ -52,6 +54,14 @@ TEST_F(UnitFileTest, AConvertedUnitLoadsWithItsVersionIdPartsAndIntros) {
   EXPECT_EQ(second.part, 1);
   EXPECT_FLOAT_EQ(second.position[2], 6.0f);
   EXPECT_EQ(contents.intros.Get()[0]->part, -1);
+  ASSERT_EQ(settings.markupRecordCount, 2u);
+  const auto* markups = reinterpret_cast<const UnitMarkupRecord*>(settings.markupRecords.Get());
+  EXPECT_EQ(markups[0].key, 0xFFFFFFFFu);  // the default part
+  EXPECT_EQ(markups[0].type, 16);
+  ASSERT_EQ(markups[1].pointCount, 2);
+  EXPECT_EQ(markups[1].key, 1u);
+  EXPECT_EQ(markups[1].markupId, 5);
+  EXPECT_FLOAT_EQ(markups[1].points.Get()[1].position[2], 2.0f);
   ResolveRelease(&unit);
 }
 
@@ -75,6 +85,11 @@ TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
       {"id 1\nintro 65536 4 0 0 0\n", "u.unit.txt:2: expected intro OBJECT"},
       {"id 1\nintro 3 4 0 0 0 0\n", "u.unit.txt:2: expected intro OBJECT"},  // no part listed
       {"id 1\npart deck\nintro 3 4 0 0 0 1\n", "u.unit.txt:3: expected intro OBJECT"},
+      {"id 1\nmarkup 3 16 default\n", "u.unit.txt:2: expected markup ID"},         // no point
+      {"id 1\nmarkup 3 16 default 0 0\n", "u.unit.txt:2: expected markup ID"},     // half a point
+      {"id 1\nmarkup 3 16 0 0 0 0\n", "u.unit.txt:2: expected markup ID"},         // no part listed
+      {"id 1\nmarkup 3 300 default 0 0 0\n", "u.unit.txt:2: expected markup ID"},  // no such type
+      {"id 1\nmarkup 3 16 default 0 0 x\n", "u.unit.txt:2: expected markup ID"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes;

@@ -29,7 +29,6 @@ class ShiftLog : public OriginShiftHooks {
   void MoveUnitContents(StreamUnit& unit, const Vector3&) override { log_.push_back(std::string("Contents:") + unit.name); }
   void ShiftWorldSystems(const Vector3&) override { log_.push_back("Systems"); }
   void ShiftCollisionWorld(const Vector3&) override { log_.push_back("Collision"); }
-  void ShiftMarkup(const Vector3&) override { log_.push_back("Markup"); }
   void ShiftGameplayPositions(const Vector3&) override { log_.push_back("Gameplay"); }
 
  private:
@@ -97,7 +96,7 @@ TEST_F(UnitOriginShiftTest, ARequestedShiftPutsTheUnitsOriginAtZeroAndMovesEvery
   EXPECT_EQ(log_, (std::vector<std::string>{"Scene:-40", "Navigation", "Recentred:harbour", "Camera:harbour:-40",
                                             "Contents:harbour", "Moved:harbour", "Camera:camp_b:-40",
                                             "Contents:camp_b", "Moved:camp_b", "Systems", "Shifted", "Collision",
-                                            "Markup", "Gameplay"}));
+                                            "Gameplay"}));
   EXPECT_FLOAT_EQ(GetLastWorldShift().y, -8.0f);
   const UnitCell& cell = *camp.unitData->header->cells.Get()[0];
   EXPECT_FLOAT_EQ(cell.position.x, -40.0f);

@@ -93,7 +93,6 @@ class LoggingUnloadHooks : public UnitUnloadHooks {
   void ReleaseSectionRequest(StreamUnit&) override { log_.push_back("Request"); }
   void UnloadInstances(StreamUnit&, bool saveState) override { log_.push_back(saveState ? "Instances+save" : "Instances"); }
   void SavePlacementState(StreamUnit&) override { log_.push_back("Placements"); }
-  void OnMarkupUnitLeaving(StreamUnit&) override { log_.push_back("Markup"); }
   void OnEffectsUnitLeaving(StreamUnit&) override { log_.push_back("Effects"); }
   void OnEffectsUnitLeft(StreamUnit&) override { log_.push_back("EffectsLeft"); }
   void ReleaseImfData(StreamUnit&) override { log_.push_back("Imf"); }
@@ -297,7 +296,7 @@ TEST_F(UnitRelocationTest, AnUnloadTellsEverySystemInOrderAndTheFrameFreesTheSlo
 
   UnloadStreamUnit(camp, true);
   EXPECT_EQ(log_, (std::vector<std::string>{"Unloading", "CameraDetach", "Script", "Instances+save", "Placements",
-                                            "Unloaded", "Markup", "Effects", "Imf", "ActionGraphs", "Navigation",
+                                            "Unloaded", "Effects", "Imf", "ActionGraphs", "Navigation",
                                             "Sound", "Camera", "Collision", "EffectsLeft", "CellGroup",
                                             "UnitsChanged"}));
   EXPECT_EQ(harbour.unitData->header->links.Get()[0].neighbour.Get(), nullptr);

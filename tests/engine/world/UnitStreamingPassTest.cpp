@@ -45,7 +45,6 @@ class UnitMoveLog : public OriginShiftHooks {
   void MoveUnitContents(StreamUnit& unit, const Vector3& offset) override { Log("Contents", unit, offset); }
   void ShiftWorldSystems(const Vector3&) override { log_.push_back("Systems"); }
   void ShiftCollisionWorld(const Vector3&) override { log_.push_back("Collision"); }
-  void ShiftMarkup(const Vector3&) override { log_.push_back("Markup"); }
   void ShiftGameplayPositions(const Vector3&) override { log_.push_back("Gameplay"); }
 
  private:
@@ -156,7 +155,7 @@ TEST_F(UnitStreamingPassTest, APassRequestsAutomaticNeighboursKeepsWhatIsNeededA
   EXPECT_STREQ(GetUnitStreamingState().currentUnitName, "camp_b");
   EXPECT_EQ(harbour->GetState(), StreamUnit::kLoaded) << "camp_b's link keeps harbour";
   EXPECT_EQ(files_.requests.size(), 2u);
-  EXPECT_EQ(hooks_.log, (std::vector<std::string>{"Effects", "Camera:camp_b:0", "Collision", "Markup",
+  EXPECT_EQ(hooks_.log, (std::vector<std::string>{"Effects", "Camera:camp_b:0", "Collision",
                                                    "Camera:harbour:-100", "Contents:harbour:-100", "Effects"}));
 }
 

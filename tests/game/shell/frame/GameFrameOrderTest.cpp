@@ -10,13 +10,14 @@
 
 #include "engine/cinematic/CinematicHandler.h"
 #include "engine/instance/Instance.h"
-#include "engine/world/Markup.h"
+#include "engine/world/MarkupManager.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/frame/PauseButtons.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/tracker/MainTracker.h"
+#include "tests/support/MarkupFixtures.h"
 #include "tests/support/RecordingSets.h"
 
 namespace zyn {
@@ -220,17 +221,19 @@ TEST_F(GameFrameOrderTest, DisplayFrameDrawsAndStreamsWithoutUpdatingTheWorld) {
 TEST_F(GameFrameOrderTest, MarkupManagerUpdatesOncePerNormalFrame) {
   class Markups : public MarkupManager {
    public:
-    bool IsMarkupKindA(const Markup&) override { return false; }
-    bool IsMarkupKindB(const Markup&) override { return false; }
-    void GetMarkupNormal(Vector3*, const Markup&, uint32_t) override {}
-    Markup* GetPlayerMarkup(Instance*) override { return nullptr; }
-    void ValidateMarkup(Markup&) override {}
-    uint32_t QueryMarkupVolume(const MarkupBounds&, const IntroPlacement&, CollisionBoxHits*, bool, bool) override {
-      return 0;
-    }
-    uint32_t GetTypeBit(uint32_t) override { return 0; }
-    uint32_t GetTypeClass(uint32_t) override { return 0; }
+    bool IsTypeGroupA(const Markup&) override { return false; }
+    bool IsTypeGroupB(const Markup&) override { return false; }
+    void GetNormal(Vector3*, const Markup&, int32_t) override {}
+    Markup* GetHeldMarkupOwner(Instance*) override { return nullptr; }
+    int32_t CountSegments(MarkupData&) override { return 0; }
+    uint32_t TestBox(const MarkupBounds&, const IntroPlacement&, CollisionBoxHits*, bool, bool) override { return 0; }
+    uint32_t GetTypeFlags(uint32_t) override { return 0; }
+    uint32_t GetTypeExtraFlags(uint32_t) override { return 0; }
+    bool IsSegmentTraversable(const Markup&, int32_t) override { return false; }
   } markups;
+  ::test::ListedMarkupVolumes volumes;
+  ScopedService<MarkupVolumeIndex> useVolumes(MarkupVolumeIndexSlot(), volumes);
+  ASSERT_NE(markups.CreateBoxMarkup({0, 0, 0, 0}, {1, 1, 1, 0}, 0), nullptr);  // the tree has a volume to update
   MarkupManager* before = GetMarkupManager();
   SetMarkupManager(&markups);
   GameFlowState& flow = GetGameFlowState();
@@ -238,7 +241,7 @@ TEST_F(GameFrameOrderTest, MarkupManagerUpdatesOncePerNormalFrame) {
   flow.worldState = kWorldPausedOrLoading;
   RunGameFrame(flow);
   SetMarkupManager(before);
-  EXPECT_EQ(markups.frameUpdates, 1u);
+  EXPECT_EQ(volumes.updates, 1u);
 }
 
 TEST_F(GameFrameOrderTest, PendingTelemetryIsSentWhenItsCountdownReachesOne) {

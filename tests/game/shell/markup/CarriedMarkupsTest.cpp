@@ -10,6 +10,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/StreamUnit.h"
+#include "engine/world/MarkupVolumeIndex.h"
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/markup/VNMarkupManager.h"
@@ -20,6 +21,8 @@ namespace zyn {
 namespace {
 
 constexpr float kQuarterTurn = 1.5707964f;
+
+MarkupBox VolumeOf(const Markup& markup) { return MarkupVolumeIndexSlot().Get().VolumeBox(markup.volumes); }
 
 Vector3 V(float x, float y, float z) { return {x, y, z, 0.0f}; }
 
@@ -64,26 +67,27 @@ TEST_F(CarriedMarkupsTest, InstanceMarkupIsBuiltFromItsRecord) {
   PlaceCart(7, 41);
   DynamicMarkupRecord& record = CartRecord();
 
-  manager_->CreateInstanceMarkup(&cart_, &record.markup, 0x40000u);
+  manager_->CreateInstanceBoxMarkup(&cart_, &record.markup, 0x40000u);
   Markup* markup = record.markup;
   ASSERT_NE(markup, nullptr);
-  EXPECT_EQ(markup->link, &record.markup);
-  EXPECT_EQ(manager_->FindMarkupOf(&cart_), markup);
+  EXPECT_EQ(markup->holder, &record.markup);
+  EXPECT_EQ(manager_->FindMarkupByOwner(&cart_), markup);
   EXPECT_EQ(markup->owner, &cart_);
-  EXPECT_EQ(markup->typeWord, 0x40000u);
-  EXPECT_EQ(markup->streamUnit, &unit);
+  EXPECT_EQ(markup->flags, 0x40000u);
+  EXPECT_EQ(markup->attached, 1);
+  EXPECT_EQ(markup->unit, &unit);
   EXPECT_EQ(markup->data, &record.data);
-  EXPECT_EQ(record.data.creationFlags, 0x40000u);
+  EXPECT_EQ(record.data.flags, 0x40000u);
   EXPECT_EQ(record.data.introId, 0x2345);
   const float position[3] = {11, 22, 33};
   const float half[3] = {2, 1, 0.5f};
   const float negHalf[3] = {-2, -1, -0.5f};
-  EXPECT_EQ(std::memcmp(record.data.position, position, sizeof position), 0);
-  EXPECT_EQ(std::memcmp(record.data.halfExtents, half, sizeof half), 0);
-  EXPECT_EQ(std::memcmp(record.data.negHalfExtents, negHalf, sizeof negHalf), 0);
-  EXPECT_EQ(record.data.bounds, nullptr);  // only the player's markup has a bounds block
-  EXPECT_EQ(markup->worldMin.x, 9.0f);
-  EXPECT_EQ(markup->worldMax.z, 33.5f);
+  EXPECT_EQ(std::memcmp(record.data.centre, position, sizeof position), 0);
+  EXPECT_EQ(std::memcmp(record.data.boxMaximum, half, sizeof half), 0);
+  EXPECT_EQ(std::memcmp(record.data.boxMinimum, negHalf, sizeof negHalf), 0);
+  EXPECT_FALSE(record.keepsBounds);  // only the player's markup has a bounds block
+  EXPECT_EQ(VolumeOf(*markup).minimum.x, 9.0f);
+  EXPECT_EQ(VolumeOf(*markup).maximum.z, 33.5f);
 
   // The component goes: its markup goes first and the link is cleared.
   RemoveDynamicMarkupComponent(cart_);
@@ -93,52 +97,48 @@ TEST_F(CarriedMarkupsTest, InstanceMarkupIsBuiltFromItsRecord) {
 
 TEST_F(CarriedMarkupsTest, NoRecordOrUnitLeavesThoseOut) {
   Markup* link = nullptr;
-  manager_->CreateInstanceMarkup(&cart_, &link, 0x10);  // no dynamic-markup record
-  manager_->CreateInstanceMarkup(nullptr, &link, 0x10);
+  manager_->CreateInstanceBoxMarkup(&cart_, &link, 0x10);  // no dynamic-markup record
+  manager_->CreateInstanceBoxMarkup(nullptr, &link, 0x10);
   EXPECT_EQ(link, nullptr);
   EXPECT_EQ(manager_->GetMarkupCount(), 0u);
 
   PlaceCart(7, 41);  // unit 41 is not loaded
   DynamicMarkupRecord& record = CartRecord();
-  manager_->CreateInstanceMarkup(&cart_, &record.markup, 0x10);
+  manager_->CreateInstanceBoxMarkup(&cart_, &record.markup, 0x10);
   ASSERT_NE(record.markup, nullptr);
-  EXPECT_EQ(record.markup->streamUnit, nullptr);
+  EXPECT_EQ(record.markup->unit, nullptr);
 
   // Built again over the same link: the first markup makes way, as both read one block.
-  manager_->CreateInstanceMarkup(&cart_, &record.markup, 0x20);
+  manager_->CreateInstanceBoxMarkup(&cart_, &record.markup, 0x20);
   EXPECT_EQ(manager_->GetMarkupCount(), 1u);
   ASSERT_NE(record.markup, nullptr);
-  EXPECT_EQ(record.markup->typeWord, 0x20u);
-  EXPECT_EQ(manager_->FindMarkupOf(&cart_), record.markup);
+  EXPECT_EQ(record.markup->flags, 0x20u);
+  EXPECT_EQ(manager_->FindMarkupByOwner(&cart_), record.markup);
 }
 
 TEST_F(CarriedMarkupsTest, AFullPoolLeavesTheCarrierWithoutAMarkup) {
   std::vector<Markup*> taken;
-  while (Markup* markup = manager_->NewMarkup()) taken.push_back(markup);
+  while (Markup* markup = manager_->AllocMarkup(0)) taken.push_back(markup);
   ASSERT_EQ(taken.size(), MarkupManager::kCapacity);
 
   DynamicMarkupRecord& record = CartRecord();
-  manager_->CreateInstanceMarkup(&cart_, &record.markup, 0x10);
+  manager_->CreateInstanceBoxMarkup(&cart_, &record.markup, 0x10);
   EXPECT_EQ(record.markup, nullptr);
-  EXPECT_EQ(manager_->GetMarkupCount(), 0u);
-  EXPECT_EQ(manager_->FindMarkupOf(&cart_), nullptr);
+  EXPECT_EQ(manager_->GetMarkupCount(), MarkupManager::kCapacity);
+  EXPECT_EQ(manager_->FindMarkupByOwner(&cart_), nullptr);
 
   // One record back in the pool serves the next request.
-  manager_->Add(taken.back());
-  manager_->Remove(taken.back());
+  manager_->FreeMarkup(taken.back());
   taken.pop_back();
-  manager_->CreateInstanceMarkup(&cart_, &record.markup, 0x10);
+  manager_->CreateInstanceBoxMarkup(&cart_, &record.markup, 0x10);
   ASSERT_NE(record.markup, nullptr);
-  EXPECT_EQ(manager_->FindMarkupOf(&cart_), record.markup);
-  for (Markup* markup : taken) {
-    manager_->Add(markup);
-    manager_->Remove(markup);
-  }
+  EXPECT_EQ(manager_->FindMarkupByOwner(&cart_), record.markup);
+  for (Markup* markup : taken) manager_->FreeMarkup(markup);
 }
 
 TEST_F(CarriedMarkupsTest, UpdateFollowsTheInstancesPlaceAndTurn) {
   DynamicMarkupRecord& record = CartRecord();
-  manager_->CreateInstanceMarkup(&cart_, &record.markup, 0x10);
+  manager_->CreateInstanceBoxMarkup(&cart_, &record.markup, 0x10);
   ASSERT_NE(record.markup, nullptr);
   const float diagonal = 3.0f / std::sqrt(2.0f);
   struct Case {
@@ -156,18 +156,19 @@ TEST_F(CarriedMarkupsTest, UpdateFollowsTheInstancesPlaceAndTurn) {
     x += 5.0f;
     cart_.position = V(x, 0, 0);
     cart_.rotation = c.rotation;
-    EXPECT_EQ(manager_->UpdateInstanceMarkup(&cart_), 0) << c.name;
+    manager_->UpdateInstanceBox(&cart_);
     const Markup& markup = *record.markup;
-    EXPECT_EQ(record.data.position[0], x + 1) << c.name;
-    EXPECT_EQ(record.data.halfExtents[0], 2.0f) << c.name;  // the data block keeps the local box
-    EXPECT_NEAR(markup.worldMax.x - (x + 1), c.extents.x, 1e-5f) << c.name;
-    EXPECT_NEAR(markup.worldMax.y - 2, c.extents.y, 1e-5f) << c.name;
-    EXPECT_NEAR(markup.worldMax.z - 3, c.extents.z, 1e-5f) << c.name;
-    EXPECT_NEAR((x + 1) - markup.worldMin.x, c.extents.x, 1e-5f) << c.name;
+    const MarkupBox box = VolumeOf(markup);
+    EXPECT_EQ(record.data.centre[0], x + 1) << c.name;
+    EXPECT_EQ(record.data.boxMaximum[0], 2.0f) << c.name;  // the data record keeps the local box
+    EXPECT_NEAR(box.maximum.x - (x + 1), c.extents.x, 1e-5f) << c.name;
+    EXPECT_NEAR(box.maximum.y - 2, c.extents.y, 1e-5f) << c.name;
+    EXPECT_NEAR(box.maximum.z - 3, c.extents.z, 1e-5f) << c.name;
+    EXPECT_NEAR((x + 1) - box.minimum.x, c.extents.x, 1e-5f) << c.name;
   }
   Instance bare;
-  EXPECT_EQ(manager_->UpdateInstanceMarkup(&bare), 0);  // carries nothing
-  EXPECT_EQ(manager_->UpdateInstanceMarkup(nullptr), 0);
+  manager_->UpdateInstanceBox(&bare);  // carries nothing
+  manager_->UpdateInstanceBox(nullptr);
 }
 
 TEST_F(CarriedMarkupsTest, PlayerMarkupOnlyWhenTheIntroAsks) {
@@ -196,12 +197,12 @@ TEST_F(CarriedMarkupsTest, PlayerMarkupOnlyWhenTheIntroAsks) {
     }
     intro->introRecord = c.intro;
     Markup* link = nullptr;
-    manager_->CreatePlayerMarkup(&cart_, &link, 0x2000);
+    manager_->CreateOwnerSegmentMarkup(&cart_, &link, 0x2000);
     EXPECT_EQ(link != nullptr, c.built) << c.name;
     if (link == nullptr) continue;
     const DynamicMarkupRecord& record = player->markupRecord;
     EXPECT_EQ(link->data, &record.data);
-    EXPECT_EQ(record.data.bounds, &record.bounds);
+    EXPECT_TRUE(record.keepsBounds);
     EXPECT_EQ(record.bounds.kind, 2u);
     EXPECT_EQ(record.bounds.min.x, 9.5f);
     EXPECT_EQ(record.bounds.min.z, 30.0f);
@@ -210,10 +211,11 @@ TEST_F(CarriedMarkupsTest, PlayerMarkupOnlyWhenTheIntroAsks) {
 
     // Updating re-reads the player's record, bounds block included.
     cart_.position = V(0, 0, 0);
-    manager_->UpdateInstanceMarkup(&cart_);
-    EXPECT_EQ(record.data.position[2], 1.0f);
+    manager_->UpdateInstanceBox(&cart_);
+    EXPECT_EQ(record.data.centre[2], 1.0f);
     EXPECT_EQ(record.bounds.max.z, 2.0f);
-    manager_->Remove(link);
+    manager_->ReleaseHeldMarkup(link);
+    EXPECT_EQ(link, nullptr);
   }
   EXPECT_EQ(manager_->GetMarkupCount(), 0u);
 }
@@ -225,13 +227,13 @@ TEST_F(CarriedMarkupsTest, PlayerMarkupWhileItsOwnerLives) {
   Markup ledge;
   player->markup = &ledge;
 
-  EXPECT_EQ(manager_->GetPlayerMarkup(nullptr), nullptr);
-  EXPECT_EQ(manager_->GetPlayerMarkup(&bystander), nullptr);  // no player of its own
-  EXPECT_EQ(manager_->GetPlayerMarkup(&hero), &ledge);      // no owner reference
+  EXPECT_EQ(manager_->GetHeldMarkupOwner(nullptr), nullptr);
+  EXPECT_EQ(manager_->GetHeldMarkupOwner(&bystander), nullptr);  // no player of its own
+  EXPECT_EQ(manager_->GetHeldMarkupOwner(&hero), &ledge);      // no owner reference
   player->markupOwner = ledgeOwner.handle;
-  EXPECT_EQ(manager_->GetPlayerMarkup(&hero), &ledge);
+  EXPECT_EQ(manager_->GetHeldMarkupOwner(&hero), &ledge);
   FreeInstanceSlot(ledgeOwner.handle.slotIndex);
-  EXPECT_EQ(manager_->GetPlayerMarkup(&hero), nullptr);  // stale reference
+  EXPECT_EQ(manager_->GetHeldMarkupOwner(&hero), nullptr);  // stale reference
 }
 
 TEST_F(CarriedMarkupsTest, ReleasingHoldsLetsEveryPlayerGo) {
@@ -243,7 +245,7 @@ TEST_F(CarriedMarkupsTest, ReleasingHoldsLetsEveryPlayerGo) {
   first->markup = &ledge;
   first->markupOwner = {5, 9};
   third->markup = &pole;
-  EXPECT_EQ(manager_->ReleasePlayerMarkupHolds(), 0);
+  manager_->ResetPlayerMarkupState(nullptr);
   for (const Player* player : {first, second, third}) {
     EXPECT_EQ(player->markup, nullptr);
     EXPECT_EQ(player->markupOwner.slotIndex, 0u);
@@ -285,7 +287,7 @@ TEST_F(CarriedMarkupsTest, VolumeQueryPlacesAndTurnsTheBoxAsAsked) {
   for (const MarkupBounds* box : {&volume, &swapped}) {
     for (const Case& c : cases) {
       CollisionBoxHits hits;
-      ASSERT_EQ(manager_->QueryMarkupVolume(*box, placement, &hits, c.withOffset, c.withRotation), c.count)
+      ASSERT_EQ(manager_->TestBox(*box, placement, &hits, c.withOffset, c.withRotation), c.count)
           << c.withOffset << c.withRotation;
       EXPECT_EQ(std::set<Instance*>(hits.instances, hits.instances + hits.count),
                 std::set<Instance*>(c.hits, c.hits + c.count));

@@ -7,18 +7,16 @@
 #include "game/player/PlayerMarkupTests.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/markup/VNMarkupManager.h"
+#include "tests/support/MarkupFixtures.h"
 
 namespace zyn {
 namespace {
 
 // A segment of length 1 that rises by `pitchDegrees` in the engine's pitch sense (PitchOf:
 // rising directions have pitches just below 2pi, so a rise reads as a negative pitch).
-struct Segment {
-  Vector3 points[2];
-};
-Segment SegmentRising(float degrees) {
+::test::MarkupDataBlock SegmentRising(float degrees) {
   const float radians = degrees * 3.14159265f / 180.0f;
-  return {{{0, 0, 0, 0}, {std::cos(radians), 0, std::sin(radians), 0}}};
+  return ::test::MarkupDataBlock({{0, 0, 0}, {std::cos(radians), 0, std::sin(radians)}});
 }
 
 bool AcceptAll(const Markup&) { return true; }
@@ -39,49 +37,41 @@ TEST(MarkupSegmentTest, UsableByTypeAndSlope) {
       {0x40000 | 0x4000, 0, 0, true},  // 0x4000 is outside the mask
   };
   for (const Case& c : cases) {
-    const Segment segment = SegmentRising(c.riseDegrees);
-    Markup markup;
-    markup.typeWord = c.typeWord;
-    markup.stateWord = c.state;
-    markup.points = segment.points;
-    markup.pointCount = 2;
+    ::test::MarkupDataBlock segment = SegmentRising(c.riseDegrees);
+    Markup markup = ::test::MarkupOver(segment, c.typeWord);
+    markup.userState = c.state;
     EXPECT_EQ(IsMarkupSegmentUsable(markup, 0), c.usable)
         << std::hex << c.typeWord << std::dec << " rising " << c.riseDegrees << " state " << c.state;
   }
 }
 
 TEST(MarkupSegmentTest, InactiveMissingSegmentAndType9OwnDirection) {
-  const Segment flat = SegmentRising(0);
-  Markup markup;
-  markup.typeWord = 0x80000;
-  markup.points = flat.points;
-  markup.pointCount = 2;
+  ::test::MarkupDataBlock flat = SegmentRising(0);
+  Markup markup = ::test::MarkupOver(flat, 0x80000);
   EXPECT_TRUE(IsMarkupSegmentUsable(markup, 0));
-  EXPECT_FALSE(IsMarkupSegmentUsable(markup, 1));
-  markup.active = false;
+  EXPECT_TRUE(IsMarkupSegmentUsable(markup, 1));  // past the last segment: the last one
+  markup.flags |= Markup::kDisabled;
+  EXPECT_FALSE(IsMarkupSegmentUsable(markup, 0));
+  markup.flags = 0x1000000;
+  EXPECT_TRUE(IsMarkupSegmentUsable(markup, 0));
+  markup.segmentCount = 0;  // no segment at all (type 11 would ask its owner for one)
   EXPECT_FALSE(IsMarkupSegmentUsable(markup, 0));
 
   // Type 9 looks at its own direction (first point to second), not the segment asked.
-  const Vector3 plane[3] = {{0, 0, 0, 0}, {1, 0, 0.1f, 0}, {1, 0, 5, 0}};
-  Markup type9;
-  type9.typeWord = 0x400000;
-  type9.points = plane;
-  type9.pointCount = 3;
+  ::test::MarkupDataBlock plane({{0, 0, 0}, {1, 0, 0.1f}, {1, 0, 5}});
+  const Markup type9 = ::test::MarkupOver(plane, 0x400000);
   EXPECT_TRUE(IsMarkupSegmentUsable(type9, 1));
 }
 
 TEST(MarkupSegmentTest, SpecialMarkupsNeedAPlayerTest) {
-  const Segment flat = SegmentRising(0);
-  Markup markup;
-  markup.typeWord = 0x8000000;
-  markup.points = flat.points;
-  markup.pointCount = 2;
+  ::test::MarkupDataBlock flat = SegmentRising(0);
+  Markup markup = ::test::MarkupOver(flat, 0x8000000);
   EXPECT_FALSE(IsSpecialMarkup(markup));
   EXPECT_FALSE(IsMarkupSegmentUsable(markup, 0));
   SetPlayerMarkupTests(nullptr, AcceptAll);
   EXPECT_TRUE(IsSpecialMarkup(markup));
   EXPECT_TRUE(IsMarkupSegmentUsable(markup, 0));
-  markup.typeWord = 0x10;
+  markup.flags = 0x10;
   EXPECT_FALSE(IsSpecialMarkup(markup));
   SetPlayerMarkupTests(nullptr, nullptr);
 }
@@ -104,12 +94,12 @@ TEST(MarkupAttachOffsetTest, OffsetsIntoTheGeneralBank) {
   };
   for (const Case& c : cases) {
     Markup markup;
-    markup.typeWord = c.typeWord;
+    markup.flags = c.typeWord;
     EXPECT_EQ(offsetOf(markup), c.offset) << std::hex << c.typeWord;
   }
 
   Markup special;
-  special.typeWord = 0x8000000;
+  special.flags = 0x8000000;
   SetPlayerMarkupTests(AcceptAll, nullptr);
   EXPECT_EQ(offsetOf(special), 36);
   SetPlayerMarkupTests(nullptr, nullptr);

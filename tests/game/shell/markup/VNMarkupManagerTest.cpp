@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "bfx/AIMiddleware.h"
@@ -11,19 +13,12 @@
 #include "game/physics/RopeRenderable.h"
 #include "game/player/PlayerMarkupTests.h"
 #include "game/shell/data/GeneralBank.h"
+#include "tests/support/MarkupFixtures.h"
 
 namespace zyn {
 namespace {
 
 Vector3 P(float x, float y, float z) { return {x, y, z, 0.0f}; }
-
-Markup MakeMarkup(uint32_t typeWord, const Vector3* points, uint32_t count) {
-  Markup markup;
-  markup.typeWord = typeWord;
-  markup.points = points;
-  markup.pointCount = count;
-  return markup;
-}
 
 bool AcceptEveryMarkup(const Markup&) { return true; }
 
@@ -74,82 +69,74 @@ TEST_F(VNMarkupManagerTest, TypeBitsAndClasses) {
       {0xFFFFFFFFu, 0, 0x80000000u},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(manager_->GetTypeBit(c.type), c.bit) << "type " << c.type;
-    EXPECT_EQ(manager_->GetTypeClass(c.type), c.typeClass) << "type " << c.type;
+    EXPECT_EQ(manager_->GetTypeFlags(c.type), c.bit) << "type " << c.type;
+    EXPECT_EQ(manager_->GetTypeExtraFlags(c.type), c.typeClass) << "type " << c.type;
   }
 }
 
 TEST_F(VNMarkupManagerTest, KindsByTypeBitsOrThePlayersTests) {
-  const Markup ledge = MakeMarkup(0x10, nullptr, 0);
-  const Markup cover = MakeMarkup(0x2000, nullptr, 0);
-  const Markup other = MakeMarkup(0x100000, nullptr, 0);
-  EXPECT_TRUE(manager_->IsMarkupKindA(ledge));
-  EXPECT_FALSE(manager_->IsMarkupKindB(ledge));
-  EXPECT_TRUE(manager_->IsMarkupKindB(cover));
-  EXPECT_FALSE(manager_->IsMarkupKindA(other));
+  Markup ledge, cover, other;
+  ledge.flags = 0x10;
+  cover.flags = 0x2000;
+  other.flags = 0x100000;
+  EXPECT_TRUE(manager_->IsTypeGroupA(ledge));
+  EXPECT_FALSE(manager_->IsTypeGroupB(ledge));
+  EXPECT_TRUE(manager_->IsTypeGroupB(cover));
+  EXPECT_FALSE(manager_->IsTypeGroupA(other));
   SetPlayerMarkupTests(AcceptEveryMarkup, nullptr);
-  EXPECT_TRUE(manager_->IsMarkupKindA(other));
-  EXPECT_FALSE(manager_->IsMarkupKindB(other));
+  EXPECT_TRUE(manager_->IsTypeGroupA(other));
+  EXPECT_FALSE(manager_->IsTypeGroupB(other));
 }
 
-TEST_F(VNMarkupManagerTest, ValidationByPointCount) {
+TEST_F(VNMarkupManagerTest, SegmentCountsByPointCountAndType) {
   struct Case {
-    uint32_t typeWord;
-    uint32_t points;
-    uint8_t singlePoint;
-    bool invalid;
+    uint32_t flags;
+    uint8_t type;  // read when the flags are 0
+    int points;
+    int32_t segments;
+    bool disabled;
   } cases[] = {
-      {0x8000000, 2, 0, false},   // type 4, one segment
-      {0x8000000, 3, 0, false},   // type 4, two segments count as one
-      {0x8000000, 4, 0, true},    // type 4, three segments
-      {0x8000000, 1, 1, true},    // type 4, a single point
-      {0x40000000, 1, 0, true},   // a single point without its flag
-      {0x40000000, 1, 1, false},  // a single point with its flag
-      {0x40000000, 5, 0, false},  // type 1 takes any run
-      {0x1000000, 3, 0, true},    // a rope has one segment
-      {0x10, 2, 0, false},
-      {0x400000, 3, 0, false},    // type 9 needs two segments
-      {0x400000, 2, 0, true},
-      {0x2000, 4, 0, true},       // type 13 likewise
+      {0x8000000, 0, 2, 1, false},   // type 4, one segment
+      {0x8000000, 0, 3, 1, false},   // type 4, two segments count as one
+      {0x8000000, 0, 4, 2, true},    // type 4, three segments
+      {0x40000000, 0, 1, 0, true},   // a single point
+      {0x40000000, 0, 5, 4, false},  // type 1 takes any run
+      {0x1000000, 0, 3, 2, true},    // a rope has one segment
+      {0, 7, 3, 2, true},            // the same rope by its type number
+      {0x10, 0, 2, 1, false},
+      {0x400000, 0, 3, 2, false},    // type 9 needs two segments
+      {0x400000, 0, 2, 1, true},
+      {0x2000, 0, 4, 3, true},       // type 13 likewise
   };
-  const Vector3 points[5] = {};
   for (const Case& c : cases) {
-    Markup markup = MakeMarkup(c.typeWord, points, c.points);
-    markup.singlePoint = c.singlePoint;
-    manager_->ValidateMarkup(markup);
-    EXPECT_EQ((markup.typeWord & Markup::kInvalidBit) != 0, c.invalid)
-        << std::hex << c.typeWord << " with " << std::dec << c.points << " points";
-    EXPECT_EQ(markup.typeWord & ~Markup::kInvalidBit, c.typeWord);
+    ::test::MarkupDataBlock block({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}, c.type, c.flags);
+    block.Data().points.Get()->count = c.points;
+    EXPECT_EQ(manager_->CountSegments(block.Data()), c.segments) << std::hex << c.flags << std::dec << " " << c.points;
+    EXPECT_EQ((block.Data().flags & Markup::kDisabled) != 0, c.disabled)
+        << std::hex << c.flags << " with " << std::dec << c.points << " points";
   }
 }
 
 TEST_F(VNMarkupManagerTest, NormalsOfPlanesAndSegments) {
-  const Vector3 plane[3] = {P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)};
+  ::test::MarkupDataBlock plane({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
   Vector3 normal;
   // (p3 - p1) x (p2 - p1) = y x x = -z: type 9 keeps it, type 2 turns it up.
-  Markup type9 = MakeMarkup(0x400000, plane, 3);
-  manager_->GetMarkupNormal(&normal, type9, 0);
+  const Markup type9 = ::test::MarkupOver(plane, 0x400000);
+  manager_->GetNormal(&normal, type9, 0);
   EXPECT_NEAR(normal.z, -1.0f, 1e-3f);
-  Markup type2 = MakeMarkup(0x20000000, plane, 3);
-  manager_->GetMarkupNormal(&normal, type2, 0);
+  const Markup type2 = ::test::MarkupOver(plane, 0x20000000);
+  manager_->GetNormal(&normal, type2, 0);
   EXPECT_NEAR(normal.z, 1.0f, 1e-3f);
 
   // A ledge along +X faces -Y after the quarter turn about Z.
-  const Vector3 ledgePoints[2] = {P(0, 0, 1), P(2, 0, 1)};
-  Markup ledge = MakeMarkup(0x10, ledgePoints, 2);
-  manager_->GetMarkupNormal(&normal, ledge, 0);
+  ::test::MarkupDataBlock ledgePoints({{0, 0, 1}, {2, 0, 1}});
+  const Markup ledge = ::test::MarkupOver(ledgePoints, 0x10);
+  manager_->GetNormal(&normal, ledge, 0);
   EXPECT_NEAR(normal.x, 0.0f, 1e-6f);
   EXPECT_NEAR(normal.y, -2.0f, 1e-6f);
   // Its last point has no next point: the direction is empty.
-  manager_->GetMarkupNormal(&normal, ledge, 1);
+  manager_->GetNormal(&normal, ledge, 1);
   EXPECT_TRUE(normal.IsNearZero());
-
-  // Its own transform turns the result (a half turn about Z).
-  Matrix halfTurn;
-  halfTurn.SetRows({-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1});
-  ledge.transform = &halfTurn;
-  manager_->GetMarkupNormal(&normal, ledge, 0);
-  EXPECT_NEAR(normal.y, 2.0f, 1e-6f);
 }
 
 // Rope renderables that record their destruction.
@@ -179,49 +166,53 @@ class RopeTableTest : public VNMarkupManagerTest {
     SetRopeRenderableFactory(nullptr);
     VNMarkupManagerTest::TearDown();
   }
-  Vector3 ends_[2] = {P(0, 0, 5), P(4, 0, 2)};
-  RopeData atStart_ = {1, 0.5f, 0.02f};
-  RopeData later_ = {0, 0.5f, 0.02f};
+  // The ropes' data records name their rope data by a 32-bit word: static storage.
+  static constexpr RopeData kAtStart = {1, 0.5f, 0.02f};
+  static constexpr RopeData kLater = {0, 0.5f, 0.02f};
+  Markup* AddRope(::test::MarkupDataBlock& block, const RopeData* data) {
+    block.Data().extra = data;
+    manager_->AddMarkups(&block.Data(), 1, ~0u, nullptr);
+    return manager_->WorldList().First();
+  }
 };
 
 TEST_F(RopeTableTest, RopeAddedOnceMovedAndRemoved) {
-  Markup rope = MakeMarkup(VNMarkupManager::kRopeBit, ends_, 2);
-  rope.ropeData = &later_;
-  AddMarkup(&rope);
-  AddMarkup(&rope);
+  ::test::MarkupDataBlock block({{0, 0, 5}, {4, 0, 2}}, 7);
+  Markup* rope = AddRope(block, &kLater);
+  ASSERT_NE(rope, nullptr);
+  manager_->OnMarkupAdded(rope);  // told again: still one renderable
   ASSERT_EQ(g_created.size(), 1u);
-  RopeRenderable* renderable = manager_->FindRope(&rope);
+  RopeRenderable* renderable = manager_->FindRope(rope);
   ASSERT_EQ(renderable, g_created[0]);
   EXPECT_EQ(renderable->visible, 1);
   EXPECT_EQ(renderable->commits, 1);
   EXPECT_EQ(renderable->ends[1].x, 4.0f);
-  EXPECT_EQ(renderable->ropeData, &later_);
+  EXPECT_EQ(renderable->ropeData, &kLater);
   EXPECT_EQ(manager_->GetLevelStartCount(), 0u);
 
-  manager_->HideRope(&rope);
+  manager_->HideRope(rope);
   EXPECT_EQ(renderable->visible, 0);
-  manager_->ShowRope(&rope);
+  manager_->ShowRope(rope);
   EXPECT_EQ(renderable->visible, 1);
 
-  ends_[1] = P(6, 1, 2);
-  MoveMarkup(&rope);
+  block.Points()[1] = P(6, 1, 2);
+  manager_->UpdateMarkupVolumes(rope);
   EXPECT_EQ(renderable->ends[1].x, 6.0f);
   EXPECT_EQ(renderable->commits, 4);
 
-  RemoveMarkup(&rope);
+  manager_->RemoveMarkups(&block.Data(), 1, nullptr);
   EXPECT_EQ(g_destroyed, 1);
-  EXPECT_EQ(manager_->FindRope(&rope), nullptr);
+  EXPECT_EQ(manager_->FindRope(rope), nullptr);
   EXPECT_EQ(manager_->GetRopeCount(), 0u);
 }
 
 TEST_F(RopeTableTest, OtherMarkupsLeaveTheTableAlone) {
-  Markup ledge = MakeMarkup(0x10, ends_, 2);
-  ledge.ropeData = &later_;
-  Markup ropeWithoutData = MakeMarkup(VNMarkupManager::kRopeBit, ends_, 2);
-  for (Markup* markup : {&ledge, &ropeWithoutData}) {
-    AddMarkup(markup);
-    MoveMarkup(markup);
-    RemoveMarkup(markup);
+  ::test::MarkupDataBlock ledge({{0, 0, 5}, {4, 0, 2}}, 16);
+  ::test::MarkupDataBlock ropeWithoutData({{0, 0, 5}, {4, 0, 2}}, 7);
+  for (auto [block, data] : {std::pair{&ledge, &kLater}, std::pair{&ropeWithoutData, (const RopeData*)nullptr}}) {
+    Markup* markup = AddRope(*block, data);
+    manager_->UpdateMarkupVolumes(markup);
+    manager_->RemoveMarkups(&block->Data(), 1, nullptr);
   }
   EXPECT_TRUE(g_created.empty());
   EXPECT_EQ(g_destroyed, 0);
@@ -229,26 +220,28 @@ TEST_F(RopeTableTest, OtherMarkupsLeaveTheTableAlone) {
 }
 
 TEST_F(RopeTableTest, TableStaysSortedAndLevelStartLinksOnlyLiveRopes) {
-  Markup ropes[4];
-  for (Markup& rope : ropes) {
-    rope = MakeMarkup(VNMarkupManager::kRopeBit, ends_, 2);
-    rope.ropeData = &atStart_;
+  std::vector<std::unique_ptr<::test::MarkupDataBlock>> blocks;
+  Markup* ropes[4] = {};
+  for (int i : {2, 0, 3, 1}) {
+    blocks.push_back(std::make_unique<::test::MarkupDataBlock>(
+        std::initializer_list<std::initializer_list<float>>{{0, 0, 5}, {4, 0, 2}}, 7));
+    ropes[i] = AddRope(*blocks.back(), &kAtStart);
   }
-  for (int i : {2, 0, 3, 1}) AddMarkup(&ropes[i]);
   ASSERT_EQ(manager_->GetRopeCount(), 4u);
-  const int createdAs[4] = {1, 3, 0, 2};  // the order of AddMarkup above
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(manager_->FindRope(&ropes[i]), g_created[createdAs[i]]);
+  const int createdAs[4] = {1, 3, 0, 2};  // the order of the adds above
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(manager_->FindRope(ropes[i]), g_created[createdAs[i]]);
   EXPECT_EQ(manager_->GetLevelStartCount(), 4u);
 
-  RemoveMarkup(&ropes[3]);  // gone before level start
+  auto remove = [&](int i) { manager_->RemoveMarkups(ropes[i]->data, 1, nullptr); };
+  remove(3);  // gone before level start
   manager_->OnLevelStart();
   EXPECT_EQ(manager_->GetLevelStartCount(), 0u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(GetMarkupLevelLinkFlags(&ropes[i]), 1);
-  EXPECT_EQ(GetMarkupLevelLinkFlags(&ropes[3]), -1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(GetMarkupLevelLinkFlags(ropes[i]), 1);
+  EXPECT_EQ(GetMarkupLevelLinkFlags(ropes[3]), -1);
 
-  RemoveMarkup(&ropes[1]);
-  EXPECT_EQ(GetMarkupLevelLinkFlags(&ropes[1]), -1);
-  for (int i : {0, 2}) RemoveMarkup(&ropes[i]);
+  remove(1);
+  EXPECT_EQ(GetMarkupLevelLinkFlags(ropes[1]), -1);
+  for (int i : {0, 2}) remove(i);
   EXPECT_EQ(g_destroyed, 4);
 }
 

@@ -13,6 +13,7 @@
 #include "game/player/PlayerLayer.h"
 #include "game/render/GameRender.h"
 #include "game/render/TerrainRender.h"
+#include "tests/support/MarkupFixtures.h"
 #include "tests/support/QuietServices.h"
 #include "game/shell/markup/VNMarkupManager.h"
 #include "game/ui/WorldMap.h"
@@ -192,19 +193,17 @@ TEST_F(VNGameNotifierTest, QueriesAndLevelStart) {
 TEST_F(VNGameNotifierTest, LevelStartLinksTheWaitingRopes) {
   RunGameLevelStart();  // without a markup manager: only the render object's step
   VNMarkupManager* markups = VNMarkupManager::Create();
-  const Vector3 ends[2] = {{0, 0, 5, 0}, {4, 0, 2, 0}};
-  const RopeData atStart = {1, 0.5f, 0.02f};
-  Markup rope;
-  rope.typeWord = VNMarkupManager::kRopeBit;
-  rope.points = ends;
-  rope.pointCount = 2;
-  rope.ropeData = &atStart;
-  AddMarkup(&rope);
-  EXPECT_EQ(GetMarkupLevelLinkFlags(&rope), -1);
+  static const RopeData atStart = {1, 0.5f, 0.02f};  // static: data records name it by a 32-bit word
+  ::test::MarkupDataBlock ropeData({{0, 0, 5}, {4, 0, 2}}, 7);
+  ropeData.Data().extra = &atStart;
+  markups->AddMarkups(&ropeData.Data(), 1, VNMarkupManager::kRopeBit, nullptr);
+  Markup* rope = markups->WorldList().First();
+  ASSERT_NE(rope, nullptr);
+  EXPECT_EQ(GetMarkupLevelLinkFlags(rope), -1);
   RunGameLevelStart();
-  EXPECT_EQ(GetMarkupLevelLinkFlags(&rope), 1);
+  EXPECT_EQ(GetMarkupLevelLinkFlags(rope), 1);
   EXPECT_EQ(markups->GetLevelStartCount(), 0u);
-  RemoveMarkup(&rope);
+  markups->RemoveMarkups(&ropeData.Data(), 1, nullptr);
   VNMarkupManager::Destroy();
   ClearMarkupLevelLinks();
 }
