@@ -79,7 +79,6 @@ class MoveLog : public OriginShiftHooks {
   }
   void ShiftWorldSystems(const Vector3&) override {}
   void ShiftCollisionWorld(const Vector3&) override {}
-  void ShiftMarkup(const Vector3&) override {}
   void ShiftGameplayPositions(const Vector3&) override {}
   std::vector<std::string> moves;
 };
