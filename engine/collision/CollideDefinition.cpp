@@ -24,7 +24,9 @@ bool Refuse(const char** why, const char* reason) {
 
 // The record is looked at only once it is known to lie inside, aligned.
 bool SettingsFit(const CollideSettings* record, const void* section, size_t size, const char** why) {
-  if (!SectionHolds(section, size, record, sizeof *record, 1)) return Refuse(why, "collide settings outside the section");
+  if (!SectionHolds(section, size, record, sizeof *record, 1)) {
+    return Refuse(why, "collide settings outside the section");
+  }
   const CollideSettings& settings = *record;
   if (settings.presetCount != 0 &&
       !SectionHolds(section, size, settings.presets.Get(), sizeof(CollisionFilterWords), settings.presetCount))
@@ -61,7 +63,9 @@ bool CollideDefinitionFits(const CollideDefinition& definition, const void* sect
   }
   const ObjectCollisionModels* models = definition.models.Get();
   if (models == nullptr) return true;
-  if (!SectionHolds(section, size, models, sizeof *models, 1)) return Refuse(why, "collision models outside the section");
+  if (!SectionHolds(section, size, models, sizeof *models, 1)) {
+    return Refuse(why, "collision models outside the section");
+  }
   return ValidateObjectCollisionModels(*models, section, size, why);
 }
 
