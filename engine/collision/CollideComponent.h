@@ -24,7 +24,7 @@ namespace zyn {
 
 class EventListener;
 class Instance;
-class NavAgentGlue;
+struct NavAgentGlue;
 class StaticShapeList;
 struct CollideSettings;
 struct ObjectCollisionModels;

@@ -22,8 +22,12 @@ bool Refuse(const char** why, const char* reason) {
   return false;
 }
 
-bool SettingsFit(const CollideSettings& settings, const void* section, size_t size, const char** why) {
-  if (!SectionHolds(section, size, &settings, sizeof settings, 1)) return Refuse(why, "collide settings outside the section");
+// The record is looked at only once it is known to lie inside, aligned.
+bool SettingsFit(const CollideSettings* record, const void* section, size_t size, const char** why) {
+  if (!SectionHolds(section, size, record, sizeof *record, 1)) {
+    return Refuse(why, "collide settings outside the section");
+  }
+  const CollideSettings& settings = *record;
   if (settings.presetCount != 0 &&
       !SectionHolds(section, size, settings.presets.Get(), sizeof(CollisionFilterWords), settings.presetCount))
     return Refuse(why, "filter presets outside the section");
@@ -55,11 +59,13 @@ void ReleaseGeometries(const void* definition) {
 
 bool CollideDefinitionFits(const CollideDefinition& definition, const void* section, size_t size, const char** why) {
   if (const CollideSettings* settings = definition.settings.Get(); settings != nullptr) {
-    if (!SettingsFit(*settings, section, size, why)) return false;
+    if (!SettingsFit(settings, section, size, why)) return false;
   }
   const ObjectCollisionModels* models = definition.models.Get();
   if (models == nullptr) return true;
-  if (!SectionHolds(section, size, models, sizeof *models, 1)) return Refuse(why, "collision models outside the section");
+  if (!SectionHolds(section, size, models, sizeof *models, 1)) {
+    return Refuse(why, "collision models outside the section");
+  }
   return ValidateObjectCollisionModels(*models, section, size, why);
 }
 

@@ -116,7 +116,8 @@ bool CollisionWorld::AcceptEntry(CollisionGeomEntry* entry, void* world) {
 }
 
 bool CollisionWorld::RayCastWithFilters(uint32_t flags, const Vector3& start, const Vector3& end, RayHit* hit,
-                                        Instance* ignore, StaticRayFilter staticFilter, DynamicRayFilter dynamicFilter) {
+                                        Instance* ignore, StaticRayFilter staticFilter,
+                                        DynamicRayFilter dynamicFilter) {
   const StaticRayFilter installedStatic = staticFilter_;
   const DynamicRayFilter installedDynamic = dynamicFilter_;
   staticFilter_ = staticFilter;

@@ -11,7 +11,7 @@
 namespace zyn {
 
 class Instance;
-class NavAgentGlue;
+struct NavAgentGlue;
 struct CollideObstacleDesc;
 
 class PlannerObstacles {

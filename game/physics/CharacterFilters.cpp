@@ -63,7 +63,8 @@ bool TargetRuleAllows(bool only547, bool only548, const Instance* target, const 
 
 bool PlayerStaticFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
   const Party player(ShapeOfClass(shapeA, shapeB, collision_class::kPlayer));
-  return player.owner == nullptr || !GetCharacterContactQueries().StateEntry(*player.owner, character_state::kNoStaticEntry);
+  return player.owner == nullptr ||
+         !GetCharacterContactQueries().StateEntry(*player.owner, character_state::kNoStaticEntry);
 }
 
 bool PlayerObjectFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
@@ -148,7 +149,8 @@ bool NpcPlayerFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
       Is(queries.SensedTarget(*player.owner), npc.owner)) {
     if (player547 || (player548 && npc.OffensiveWide())) return false;
   }
-  if (queries.PropertyBool(*player.owner, character_state::kSeizing) && Is(queries.SeizedEnemy(*player.owner), npc.owner)) {
+  if (queries.PropertyBool(*player.owner, character_state::kSeizing) &&
+      Is(queries.SeizedEnemy(*player.owner), npc.owner)) {
     return false;
   }
   const bool npc547 = queries.PropertyBool(*npc.owner, character_state::kTargetOnly);
@@ -156,7 +158,8 @@ bool NpcPlayerFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
   if ((npc547 || npc548) && Is(queries.CurrentTarget(*npc.owner), player.owner)) {
     if (npc547 || player.OffensiveWide()) return false;
   }
-  return !(queries.PropertyBool(*npc.owner, character_state::kSeizing) && Is(queries.SeizedTarget(*npc.owner), player.owner));
+  return !(queries.PropertyBool(*npc.owner, character_state::kSeizing) &&
+           Is(queries.SeizedTarget(*npc.owner), player.owner));
 }
 
 bool NpcStaticFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {

@@ -100,7 +100,9 @@ void Record(const Side& side, const ContactPoint* contacts, uint32_t count) {
 void TakeTouchedMaterial(const Side& toucher, const Side& touched) {
   if (toucher.owner == nullptr || touched.shape == nullptr) return;
   if (CollideComponent* collide = FindCollideComponent(toucher.owner)) {
-    if (const ShapeUserRecord* record = GetShapeUserRecord(touched.shape)) collide->lastMaterial = GetShapeUserValue(*record);
+    if (const ShapeUserRecord* record = GetShapeUserRecord(touched.shape)) {
+      collide->lastMaterial = GetShapeUserValue(*record);
+    }
   }
 }
 

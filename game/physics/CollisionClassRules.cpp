@@ -66,7 +66,8 @@ bool ObjectPairFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
   const CollisionPrimRef* pb = PrimitiveOf(shapeB);
   if (pa != nullptr && pb != nullptr) {
     const uint8_t sa = CollisionPrimRef::GetSurfaceType(*pa);
-    if (sa == CollisionPrimRef::GetSurfaceType(*pb) && (sa == collision_class::kStruck || sa == collision_class::kOffensive)) return false;
+    const bool striking = sa == collision_class::kStruck || sa == collision_class::kOffensive;
+    if (sa == CollisionPrimRef::GetSurfaceType(*pb) && striking) return false;
   }
   return ObjectCheck(OwnerOf(shapeA), OwnerOf(shapeB), pa, pb);
 }
@@ -102,7 +103,8 @@ void InstallCollisionClassRules(PhysicsWorld& world) {
       {collision_class::kDataProxy, collision_class::kLooseObject, &ProxyClassFilter},
   };
   for (const FilterEntry& e : filters) world.SetPairFilter(e.a, e.b, e.filter);
-  const uint8_t discarded[] = {collision_class::kInstanceCollision, collision_class::kLooseObject, collision_class::kNpc, collision_class::kPlayer};
+  const uint8_t discarded[] = {collision_class::kInstanceCollision, collision_class::kLooseObject, collision_class::kNpc,
+                               collision_class::kPlayer};
   for (uint8_t other : discarded) world.SetPairContactHandler(collision_class::kNeverSolid, other, &Discard);
   world.SetPairContactHandler(collision_class::kInstanceCollision, collision_class::kStaticWorld, &Discard);
 }

@@ -60,7 +60,8 @@ bool SightReachesOwner(CollisionWorld& world, DynamicRayFilter filter, const Vec
   RayHit hit{};
   const uint32_t flags = rayflags::kEnabled | rayflags::kStaticSet | rayflags::kDynamicSet;
   g_sightFilter = filter;
-  const bool blocked = world.RayCastWithFilters(flags, from, to, &hit, instigator, nullptr, &SightFilterSparingTheIgnored);
+  const bool blocked =
+      world.RayCastWithFilters(flags, from, to, &hit, instigator, nullptr, &SightFilterSparingTheIgnored);
   g_sightFilter = nullptr;
   if (!blocked) return true;
   if (hit.kind != kRayHitDynamic || hit.entry == nullptr) return false;

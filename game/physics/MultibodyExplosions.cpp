@@ -136,7 +136,8 @@ void MultibodyClient::ApplyExplosionToShape(const ExplosionDesc& explosion, Phys
     return;
   }
   if ((explosion.effectFlags & ExplosionDesc::kSecondSightTest) != 0 &&
-      !SightReachesOwner(world_.Collision(), losFilterB, explosion.centre, q, GetInstance(explosion.instigator), owner)) {
+      !SightReachesOwner(world_.Collision(), losFilterB, explosion.centre, q, GetInstance(explosion.instigator),
+                         owner)) {
     return;
   }
   if (explosion.lift > 0.0f) d.z += explosion.lift * dist;

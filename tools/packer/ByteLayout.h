@@ -7,6 +7,7 @@
 //   out.Put32(table, 2);
 //   out.Point(table + 4, out.AppendArray(names));   // the word at table + 4 points at the names
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -26,6 +27,9 @@ class ByteLayout {
   uint32_t Append(size_t size, bool wide = false) {
     while (bytes.size() % (wide ? 16 : 4) != 0) bytes.push_back(0);
     const auto at = static_cast<uint32_t>(bytes.size());
+    // Growing by doubling ahead of the resize also keeps GCC 12's -O3 array-bounds check
+    // from a false alarm on the resize's move of the old bytes.
+    if (bytes.capacity() < bytes.size() + size) bytes.reserve(std::max(2 * bytes.capacity(), bytes.size() + size));
     bytes.resize(bytes.size() + size, 0);
     return at;
   }

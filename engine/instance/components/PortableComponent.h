@@ -14,17 +14,12 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/SavableComponent.h"
 #include "engine/instance/SparseArray.h"
+#include "engine/instance/components/NavAgentGlue.h"
 
 namespace zyn {
 
 class Instance;
 class PortableComponent;
-
-/// What makes a carried object an obstacle for the navigation planner.
-struct NavAgentGlue {
-  static constexpr uint32_t kNoObstacle = 0;
-  uint32_t obstacle = kNoObstacle;  ///< the planner's obstacle handle
-};
 
 /// The carrying rules and the navigation planner as portable components see them. The
 /// player and NPC carrying code installs its rules; the least ones carry nothing.

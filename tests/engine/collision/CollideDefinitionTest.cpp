@@ -157,6 +157,13 @@ TEST(CollideDefinitionFitsTest, EveryPartMustLieInsideTheSection) {
     EXPECT_FALSE(CollideDefinitionFits(placedDefinition, placed.data(), c.size, &why)) << c.why;
     EXPECT_STREQ(why, c.why);
   }
+  // A settings word off the 4-byte grid is refused before the record is looked at.
+  CollideDefinition skewed = placedDefinition;
+  skewed.settings = zyn::Ptr32<const CollideSettings>(
+      reinterpret_cast<const CollideSettings*>(reinterpret_cast<const uint8_t*>(placedDefinition.settings.Get()) + 1));
+  why = nullptr;
+  EXPECT_FALSE(CollideDefinitionFits(skewed, placed.data(), placed.size(), &why));
+  EXPECT_STREQ(why, "collide settings outside the section");
 }
 
 }  // namespace
