@@ -67,30 +67,25 @@ class Parts final : public zyn::UberSectionParts {
     if (index >= g_primitives) __builtin_trap();
   }
   void RefreshMarkup(zyn::Instance&) override {}
+  bool LastPointPrimitive(zyn::Instance&, zyn::Vector3&) override { return false; }
+  bool MarkerWorldPosition(zyn::Instance&, uint32_t, zyn::Vector3&) override { return false; }
+  bool HasMarkerFlag(zyn::Instance&, uint32_t) override { return false; }
 };
 
-// Joints as counted tokens: every one made must be freed by the time the composite goes.
-int g_liveJoints = 0;
-class Joints final : public zyn::UberJointParts {
- public:
-  void* CreateJoint(zyn::Instance&, const zyn::UberJointDefinition&, zyn::Instance*, zyn::Instance&) override {
-    ++g_liveJoints;
-    return &g_liveJoints;
-  }
-  void FreeJoint(void*) override { --g_liveJoints; }
-  void Measure(void*, float& linear, float& angular) override { linear = angular = 0.0f; }
-  zyn::Vector3 WorldAnchor(void*, bool) override { return {}; }
-  void RunJointEvent(zyn::Instance&, const zyn::UberJointDefinition&, uint32_t, const zyn::Vector3&) override {}
-};
+// Joints, ropes and renderables as counted tokens: every one made must be gone with the
+// composite.
+test::RecordingUberJoints& Joints() {
+  static test::RecordingUberJoints joints;
+  return joints;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Data& objects = []() -> Data& {
     static Parts parts;
-    static Joints joints;
     zyn::UberSectionPartsSlot().Install(parts);
-    zyn::UberJointPartsSlot().Install(joints);
+    zyn::UberJointPartsSlot().Install(Joints());
     zyn::InitInstanceArray();
     zyn::ConstructInstanceComponentTables();
     return MakeData();
@@ -108,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (reader.Position() > size - 1) __builtin_trap();
   zyn::RemoveInstance(*instance, zyn::RemovalKind::kGone, true);
   zyn::ProcessPendingInstanceRemovals(zyn::RemovalKind::kGone, false, false);
-  if (zyn::GetInstanceCount() != 0 || g_liveJoints != 0) __builtin_trap();
+  if (zyn::GetInstanceCount() != 0 || Joints().liveJoints != 0 || Joints().liveRopes != 0) __builtin_trap();
+  Joints().log.clear();
   return 0;
 }

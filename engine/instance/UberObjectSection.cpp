@@ -11,12 +11,18 @@
 #include "engine/instance/UberObjectComposite.h"
 #include "engine/instance/UberObjectFamilies.h"
 #include "engine/instance/UberSectionParts.h"
+#include "engine/instance/components/UberMotorisedJoint.h"
 
 namespace zyn {
 
 namespace {
 
 constexpr uint32_t kBitsPerWord = 32;
+
+// The section's per-frame step: its motorised drive.
+void RunSectionUpdate(Instance* instance, void*) {
+  if (instance != nullptr) RunSectionMotorFrame(*instance);
+}
 
 // Words of the disabled-primitive bit set: one more than the full words, as saves have it.
 uint32_t DisabledWordCount(uint32_t primitives) { return primitives / kBitsPerWord + 1; }
@@ -36,6 +42,7 @@ UberObjectSection::UberObjectSection(Instance& instance, UberObjectComposite* ow
     object->handlers.birth = &RunUberFamilyCallback;
     object->handlers.removal = &RunUberFamilyCallback;
     object->handlers.query = &SectionQuery;
+    object->handlers.update = &RunSectionUpdate;
     object->handlers.message = &UberMessageHandler;
   }
   SetStateHandler(instance, &SectionStateHandler, 0);
