@@ -56,6 +56,8 @@ UberObjectComposite::UberObjectComposite(Instance& instance, bool deferBuild) : 
 }
 
 UberObjectComposite::~UberObjectComposite() {
+  // When every instance goes at once, the sections go with the rest.
+  if (AreAllInstancesBeingFreed()) return;
   // Removing one section may remove others (and walk the pending set): take the handles
   // first and resolve each again just before its removal.
   const std::vector<InstanceHandle> handles = sections;

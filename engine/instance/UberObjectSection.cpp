@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/InstanceUberObjects.h"
@@ -50,7 +51,12 @@ UberObjectSection::UberObjectSection(Instance& instance, UberObjectComposite* ow
 }
 
 UberObjectSection::~UberObjectSection() {
-  // The composite is gone already when it is the one removing its sections.
+  // The composite is gone already when it is the one removing its sections; when every
+  // instance goes at once, so does it.
+  if (AreAllInstancesBeingFreed()) {
+    owner = nullptr;
+    return;
+  }
   if (UberObjectComposite* parent = GetParentComposite(owner)) parent->OnSectionGone(parent->IndexOfSection(owner));
   owner = nullptr;
 }

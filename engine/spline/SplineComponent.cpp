@@ -19,6 +19,7 @@ class LeastSplineComponentParts final : public SplineComponentParts {
   void OnFrameRange(Instance&, uint32_t, uint32_t, int32_t, bool) override {}
   void MoveSegments(Instance&, const Vector3&) override {}
   void SetThirdVector(Instance&, const Vector3&) override {}
+  bool FindSavedPlay(const Instance&, SplineSavedPlay&) override { return false; }
 };
 
 // The loop modes 1 to 4: their play flag and the loop mode their channels take.

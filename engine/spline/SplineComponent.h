@@ -22,6 +22,14 @@ class Instance;
 struct IntroRecord;
 struct SplineMotion;
 
+/// The save system's spline record of an instance (kind 6): its play flags, frame and clip.
+struct SplineSavedPlay {
+  uint16_t flags;
+  int16_t frame;
+  int16_t clipStart;
+  int16_t clipEnd;
+};
+
 /// What the spline component tells or moves outside the instance record: the script's four
 /// notifications, the model's segment matrices and the transform's third vector. Until their
 /// owners install theirs, nothing is told or moved.
@@ -37,6 +45,8 @@ class SplineComponentParts {
   virtual void MoveSegments(Instance& owner, const Vector3& delta) = 0;
   /// The transform component's vector that the third channel drives.
   virtual void SetThirdVector(Instance& owner, const Vector3& value) = 0;
+  /// The save system's spline record of the instance; false when it holds none.
+  virtual bool FindSavedPlay(const Instance& owner, SplineSavedPlay& saved) = 0;
 };
 ServiceSlot<SplineComponentParts>& SplineComponentPartsSlot();
 
@@ -69,13 +79,7 @@ class SplineComponent final : public ISavableComponent {
     bool pathDisabled = false;  ///< the object's flags byte has 0x40: never played
     bool startsStopped = false;  ///< the object's flags word has 0x1000
   };
-  /// The save system's spline record of an instance (kind 6).
-  struct SavedPlay {
-    uint16_t flags;
-    int16_t frame;
-    int16_t clipStart;
-    int16_t clipEnd;
-  };
+  using SavedPlay = SplineSavedPlay;
 
   /// The component of a birth: motion from the placement (no path: never updated), then the
   /// saved play state when there is one, else the path's authored settings.

@@ -8,9 +8,11 @@
 #include "engine/instance/ComponentArrayBase.h"
 #include "engine/core/variables/VariableTable.h"
 #include "engine/instance/FrameTimeScale.h"
+#include "engine/instance/InputObjectFamily.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/ObjectRegistry.h"
 #include "engine/instance/UberObjectFamilies.h"
+#include "engine/spline/SplineInstanceParts.h"
 #include "game/components/InteractComponentManager.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"
@@ -49,6 +51,8 @@ void InitInstanceSystem() {
   UnbindAllNamedObjects();
 
   RegisterUberObjectFamilies();
+  RegisterInputObjectFamily();
+  InstallSplineInstanceParts();
   RegisterFamilies(kGameObjectFamilies, kGameObjectFamilyCount);
   for (const char* name : kGameEffectNames) AddNamedObject(name);
 

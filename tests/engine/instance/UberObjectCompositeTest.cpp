@@ -474,5 +474,14 @@ TEST_F(UberBirthTest, RemovingASectionDeletesItsRecordAndLeavesTheComposite) {
   EXPECT_EQ(GetInstanceCount(), 0u) << "the composite's removal takes the sections left";
 }
 
+TEST_F(UberObjectCompositeTest, FreeingEveryInstanceAtOnceLeavesTheRemovalsAlone) {
+  Instance& instance = NewComposite();
+  new UberObjectComposite(instance, false);
+  ASSERT_EQ(GetInstanceCount(), 4u);
+  FreeAllInstances();
+  EXPECT_EQ(GetInstanceCount(), 0u);
+  EXPECT_EQ(GetPendingRemovalCount(), 0u) << "no section queued its composite while all went";
+}
+
 }  // namespace
 }  // namespace zyn

@@ -13,7 +13,10 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/units/IntroRecord.h"
+#include "engine/instance/InstanceSplineParts.h"
+#include "engine/instance/components/UberTrackParts.h"
 #include "engine/spline/SplineComponent.h"
+#include "engine/spline/SplineInstanceParts.h"
 #include "engine/spline/SplineMotion.h"
 #include "tools/packer/SplineCurveWriter.h"
 
@@ -77,6 +80,12 @@ class RecordingSplineParts final : public zyn::SplineComponentParts {
   }
   void MoveSegments(zyn::Instance&, const zyn::Vector3& delta) override { moved.push_back(delta.x); }
   void SetThirdVector(zyn::Instance&, const zyn::Vector3&) override {}
+  bool FindSavedPlay(const zyn::Instance&, zyn::SplineSavedPlay& out) override {
+    out = saved;
+    return hasSaved;
+  }
+  bool hasSaved = false;
+  zyn::SplineSavedPlay saved = {};
   Log log;
   std::vector<float> moved;
 };
@@ -298,6 +307,49 @@ TEST_F(SplineComponentTest, ABrokenChannelIsDroppedAtBirth) {
   EXPECT_EQ(data.motion.position.Get(), nullptr);
   EXPECT_EQ(spline_->GetLastFrame(), 0);
   spline_->Update();  // nothing to play, nothing read
+}
+
+TEST_F(SplineComponentTest, TheSplineLayerGivesRidersTheirComponentPlaysItAndDeletesIt) {
+  zyn::InstanceSplineParts& parts = zyn::SplineLayerInstanceParts();
+  PathData& data = FreshPath(2);
+  parts.CreateAtBirth(owner_, data.placement);
+  SplineComponent* spline = zyn::GetSplineComponent(&owner_);
+  ASSERT_NE(spline, nullptr);
+  EXPECT_EQ(spline->LoopMode(), 2);
+  parts.Update(owner_);
+  parts.Update(owner_);
+  EXPECT_EQ(spline->GetFrame(), 2);
+  EXPECT_FLOAT_EQ(owner_.position.x, 2.0f);
+  parts.Destroy(owner_);
+  EXPECT_EQ(owner_.spline, nullptr);
+
+  parts_.hasSaved = true;
+  parts_.saved = {SplineComponent::kPlayOnce, 40, 0, -1};
+  parts.CreateAtBirth(owner_, FreshPath(2).placement);
+  EXPECT_EQ(zyn::GetSplineComponent(&owner_)->GetFrame(), 40) << "the save's play state";
+  EXPECT_EQ(owner_.previousPosition.x, 40.0f);
+  EXPECT_EQ(zyn::GetSplineComponent(&owner_)->state & SplineComponent::kPlayingState, 0u);
+  parts.Destroy(owner_);
+}
+
+TEST_F(SplineComponentTest, AMotorisedJointsTrackIsItsCompositesPath) {
+  zyn::UberTrackParts& track = zyn::SplineLayerTrack();
+  EXPECT_FALSE(track.HasPositionChannel(owner_)) << "no spline component";
+  EXPECT_EQ(track.Rotation(owner_).w, 1.0f);
+  SplineComponent& spline = Make();
+  owner_.spline = &spline;
+  spline.SeekFrame(0);
+  EXPECT_TRUE(track.AtStart(owner_));
+  EXPECT_TRUE(track.HasPositionChannel(owner_));
+  EXPECT_FALSE(track.HasRotationChannel(owner_));
+  track.MoveToProjection(owner_, {30.0f, 5.0f, 0.0f, 0.0f});
+  EXPECT_NEAR(track.Position(owner_).x, 30.0f, 0.5f);
+  track.Advance(owner_, 100.0f);
+  EXPECT_TRUE(track.AtEnd(owner_));
+  EXPECT_GT(track.Tangent(owner_).x, -1.0f);
+  track.SetLoopMode(owner_, zyn::UberTrackParts::kLoop);
+  EXPECT_EQ(Path().motion.position.Get()->header.flags & zyn::kChannelLoopModeBits, zyn::kChannelLoop);
+  owner_.spline = nullptr;
 }
 
 }  // namespace
