@@ -36,6 +36,9 @@ TEST(UberPackedObjectTest, APackedCompositeIsBornWithItsSectionsAndMakesItsJoint
   tower.sections = {{.model = 3}, {.model = 4}, {.model = 5}};
   tower.priority = {1};
   tower.joints = {packer::JointBetween(1, 0, 2), packer::JointBetween(UberJointDefinition::kMotorised, -1, 1)};
+  tower.limits = {packer::UberLimitRecord{}, packer::UberLimitRecord{}};
+  tower.limits[1][8] = 1;  // its enable byte
+  tower.ranges = {zyn::UberJointRange{1, {}}};
   const packer::ByteLayout record = packer::UberRecord(tower);
   packer::ObjectContents object;
   object.objectId = kTowerObject;
@@ -66,6 +69,11 @@ TEST(UberPackedObjectTest, APackedCompositeIsBornWithItsSectionsAndMakesItsJoint
   const std::string motorised = std::to_string(composite->GetSectionInstance(1)->uniqueId);
   EXPECT_EQ(joints.log, (std::vector<std::string>{"create " + a + "-" + b + " marker 0.0", "motorised " + motorised}));
   EXPECT_EQ(joints.liveJoints, 2);
+  EXPECT_TRUE(composite->joints.SetRecord(*composite, 0, UberJointRecordKind::kLimit, 1));
+  ASSERT_NE(joints.lastRecord, nullptr);
+  EXPECT_EQ(static_cast<const uint8_t*>(joints.lastRecord)[8], 1) << "the packed limit table's second record";
+  EXPECT_FALSE(composite->joints.SetRecord(*composite, 0, UberJointRecordKind::kMotor, 0)) << "no motor table";
+  EXPECT_TRUE(composite->joints.SetRange(*composite, 0, 3, 2, 0, true)) << "the packed range of kind 1";
   RemoveInstance(*instance, RemovalKind::kGone, true);
   EXPECT_EQ(joints.liveJoints, 0) << "the composite's joints go with it";
   EXPECT_EQ(GetInstanceCount(), 0u);
