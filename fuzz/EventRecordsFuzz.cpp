@@ -1,5 +1,5 @@
 // Fragment command lists and event tracks as object data brings them, with their event and
-// sound records: any bytes are walked, filtered and dispatched without reading past the list
+// sound records, and the animation callback's commands: any bytes are walked, filtered and dispatched without reading past the list
 // or the record they were given. Input: 1 byte choosing the event type, sub-type and window,
 // then the list; the same bytes are also read as a track.
 #include <cstdint>
@@ -33,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zyn::FragmentEffectContext context;
   zyn::RunFragmentCommandsInFrameWindow(*instance, nullptr, 0, list, subType, eventType, 0, choice, context);
   zyn::RunFragmentCommandsAt(list, *instance, eventType, nullptr);
+  zyn::AnimationFragmentRecord record;
+  record.word = choice & 0x3;  // any surface
+  record.command = bytes;
+  record.commandBytes = length;
+  zyn::RunAnimationFragmentCommand(zyn::kAnimationFragmentEvent, *instance, record);
   const zyn::EventTrack track = {bytes, length};
   zyn::RunTrackEventsForIntros(0, choice, 0, track);
   zyn::RunAnimationTrackEvents(-1, -1, track, 0, 0, (choice & 1) != 0, choice & 0x0C00, nullptr);

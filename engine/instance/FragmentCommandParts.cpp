@@ -16,6 +16,9 @@ class LeastFragmentCommandParts final : public FragmentCommandParts {
   void StopSound(Instance&, int32_t, int32_t) override {}
   void SetSoundParameter(uint32_t, float, float) override {}
   void RampSoundParameter(uint32_t, float, float) override {}
+  uint32_t CurrentSurface(Instance&) override { return 0; }
+  void CallScriptFunction(Instance&, const char*) override {}
+  void RunTypeRecordCommand(Instance&, const uint8_t*) override {}
 };
 
 }  // namespace

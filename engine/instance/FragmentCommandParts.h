@@ -46,6 +46,12 @@ class FragmentCommandParts {
   /// Sets a global sound parameter over seconds; marks one active ramping to a target.
   virtual void SetSoundParameter(uint32_t parameter, float value, float seconds) = 0;
   virtual void RampSoundParameter(uint32_t parameter, float target, float seconds) = 0;
+  /// The surface the instance's collide component stands on now (0 without one).
+  virtual uint32_t CurrentSurface(Instance& instance) = 0;
+  /// Calls the named function of the instance's script.
+  virtual void CallScriptFunction(Instance& instance, const char* name) = 0;
+  /// Runs the command of the instance's script type record.
+  virtual void RunTypeRecordCommand(Instance& instance, const uint8_t* command) = 0;
 };
 
 /// The parts in force.

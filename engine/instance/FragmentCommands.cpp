@@ -1,5 +1,7 @@
 #include "engine/instance/FragmentCommands.h"
 
+#include <cstring>
+
 #include "engine/instance/FragmentActions.h"
 #include "engine/instance/EventHandlers.h"
 #include "engine/instance/FragmentCommandParts.h"
@@ -36,6 +38,57 @@ void RunFragmentCommand(const FragmentCommandHead& command, FragmentEffectContex
       break;
     case FragmentKind::kEffectEvent:
       RunEffectEvent(reinterpret_cast<const uint8_t*>(body), bodyBytes, instance);
+      break;
+  }
+}
+
+void RunAnimationFragmentCommand(uint32_t eventKind, Instance& instance, const AnimationFragmentRecord& record) {
+  if (eventKind != kAnimationFragmentEvent || record.command == nullptr || record.commandBytes == 0) return;
+  constexpr uint32_t kByteBits = 0xFF;
+  const uint32_t kind = record.word & kByteBits;
+  const uint32_t required = (record.word >> 8) & kByteBits;
+  const uint32_t parameter = (record.word >> 16) & kByteBits;
+  FragmentCommandParts& parts = FragmentCommandPartsSlot().Get();
+  const uint32_t surface = parts.CurrentSurface(instance);
+  if (required != 0 && required != surface) return;
+  switch (static_cast<FragmentKind>(kind)) {
+    case FragmentKind::kSoundEvent:
+      RunSoundEvent(record.command, record.commandBytes, &instance, nullptr, surface, true, record.value,
+                    record.remap != 0);
+      break;
+    case FragmentKind::kEffectSpawn: {
+      // The first byte says what it is: '-' nothing, '.' a script function (named after it),
+      // '0' the script type's command, anything else an effect.
+      constexpr uint32_t kNoParameter = 255;
+      switch (record.command[0]) {
+        case '-':
+          break;
+        case '.': {
+          const auto* name = reinterpret_cast<const char*>(record.command + 1);
+          if (std::memchr(name, '\0', record.commandBytes - 1) != nullptr) parts.CallScriptFunction(instance, name);
+          break;
+        }
+        case '0':
+          parts.RunTypeRecordCommand(instance, record.command);
+          break;
+        default: {
+          FragmentEffectContext context;
+          if (parameter != kNoParameter) context.parameter = parameter;
+          parts.SpawnEffect(reinterpret_cast<const uint32_t*>(record.command), context, instance, instance.objectData, 0);
+          break;
+        }
+      }
+      break;
+    }
+    case FragmentKind::kInstanceAction:
+      RunFragmentAction(instance, surface, FragmentAction{reinterpret_cast<const uint32_t*>(record.command),
+                                                          record.commandBytes / 4},
+                        static_cast<uint8_t>(parameter), record.remap != 0);
+      break;
+    case FragmentKind::kEffectEvent:
+      RunEffectEvent(record.command, record.commandBytes, instance);
+      break;
+    default:
       break;
   }
 }

@@ -92,6 +92,23 @@ bool RunFragmentCommandsInFrameWindow(Instance& instance, const ObjectData* data
 /// Runs the commands of the event type without a sub-type filter at the position.
 void RunFragmentCommandsAt(const FragmentCommandList& list, Instance& instance, uint32_t eventType,
                            const Vector3* position);
+/// A fragment command the animation system hands its callback (runtime record): the word
+/// {kind bits 0-7, required surface bits 8-15 (0: any), parameter bits 16-23}, the command
+/// and its bytes, the value word and the remap byte.
+struct AnimationFragmentRecord {
+  uint32_t word = 0;
+  const uint8_t* command = nullptr;
+  uint32_t commandBytes = 0;
+  uint32_t value = 0;
+  uint8_t remap = 0;
+};
+/// The animation event kind the callback handles.
+inline constexpr uint32_t kAnimationFragmentEvent = 4;
+
+/// The animation system's fragment callback: for event kind 4 and a surface the record
+/// accepts, runs the command by the record's kind.
+void RunAnimationFragmentCommand(uint32_t eventKind, Instance& instance, const AnimationFragmentRecord& record);
+
 /// Runs one command by its kind.
 void RunFragmentCommand(const FragmentCommandHead& command, FragmentEffectContext& context, Instance& instance,
                         const ObjectData* data, uint32_t model, uint32_t subType);

@@ -92,7 +92,11 @@ class RecordingFragmentParts final : public FragmentCommandParts, public EventHa
   void RampSoundParameter(uint32_t id, float target, float seconds) override {
     log.push_back("ramp " + std::to_string(id) + " " + std::to_string(target) + " " + std::to_string(seconds));
   }
+  uint32_t CurrentSurface(Instance&) override { return surface; }
+  void CallScriptFunction(Instance&, const char* name) override { log.push_back(std::string("script ") + name); }
+  void RunTypeRecordCommand(Instance&, const uint8_t*) override { log.push_back("type command"); }
   static std::string Int(float v) { return std::to_string(static_cast<int>(v)); }
+  uint32_t surface = 0;
   FragmentCommandList own = {};
   Log log;
 };
@@ -252,6 +256,40 @@ TEST_F(FragmentCommandsTest, ATypedValueGoesToTheActionGraphsUnlessTheActionName
   RunFragmentAction(instance_, 0, {named.data(), static_cast<uint32_t>(named.size())}, 0, false);
   EXPECT_EQ(g_heardMessage, MakeEventId("evDoorSwing"));
   EXPECT_EQ(g_heardValue.integer, -1) << "a 16-bit integer widened";
+}
+
+TEST_F(FragmentCommandsTest, TheAnimationCallbackRunsKindFourEventsOnTheirSurface) {
+  parts_.surface = 6;
+  const uint32_t sound[2] = {0, 31};
+  const auto run = [&](uint32_t eventKind, uint32_t word, const void* command, uint32_t bytes) {
+    AnimationFragmentRecord record;
+    record.word = word;
+    record.command = static_cast<const uint8_t*>(command);
+    record.commandBytes = bytes;
+    RunAnimationFragmentCommand(eventKind, instance_, record);
+  };
+  run(kAnimationFragmentEvent, 0, sound, sizeof(sound));
+  run(kAnimationFragmentEvent, 6u << 8, sound, sizeof(sound));  // its surface
+  run(kAnimationFragmentEvent, 5u << 8, sound, sizeof(sound));  // another surface: nothing
+  run(3, 0, sound, sizeof(sound));                               // another event kind: nothing
+  EXPECT_EQ(parts_.log, (Log{"sound 31 surface 6", "sound 31 surface 6"}));
+
+  parts_.log.clear();
+  static const char kCall[] = ".OnStep";
+  static const char kUnended[] = {'.', 'O', 'n'};
+  static const char kNothing[] = "-";
+  static const char kType[] = "0";
+  const uint32_t effect[1] = {44};
+  run(kAnimationFragmentEvent, 1, kCall, sizeof(kCall));
+  run(kAnimationFragmentEvent, 1, kUnended, sizeof(kUnended));
+  run(kAnimationFragmentEvent, 1, kNothing, sizeof(kNothing));
+  run(kAnimationFragmentEvent, 1, kType, sizeof(kType));
+  run(kAnimationFragmentEvent, 1, effect, sizeof(effect));
+  const std::vector<uint32_t> scale = Action(kActionScaleModel, 50, {});
+  run(kAnimationFragmentEvent, 2, scale.data(), 4);
+  const uint32_t fade[1] = {9};
+  run(kAnimationFragmentEvent, 3, fade, sizeof(fade));
+  EXPECT_EQ(parts_.log, (Log{"script OnStep", "type command", "effect 44 model 0", "scale 0.500000", "event 9"}));
 }
 
 }  // namespace
