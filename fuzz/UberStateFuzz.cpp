@@ -1,7 +1,9 @@
 // An uber composite's saved state as a save hands it back: any bytes load without reading
 // past the stream, whatever the section records say (present bytes, animation, bit-set
-// word counts) and the joint records (definition indexes, range keys). Input: 1 byte choosing the sections' collision primitive count (0 for no
-// collision data) and whether they follow an animation, then the composite's stream.
+// word counts), the joint records (definition indexes, record indexes, range keys) and the
+// coupling states; every joint, rope and renderable made is gone with the composite. Input:
+// 1 byte choosing the sections' collision primitive count (0 for no collision data) and
+// whether they follow an animation, then the composite's stream.
 #include <cstdint>
 
 #include "engine/instance/ComponentRegistry.h"
@@ -14,6 +16,7 @@
 #include "engine/instance/UberSectionParts.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/instance/components/UberJointParts.h"
+#include "tests/support/UberJointFakes.h"
 
 namespace {
 
@@ -24,7 +27,10 @@ struct Data {
   uint32_t drawable[2] = {0, 0};
   zyn::ComponentDefinitionEntry entry = {};
   zyn::UberSectionDescriptor descriptors[kSections] = {};
-  zyn::UberJointDefinition joints[2] = {};
+  zyn::UberJointDefinition joints[5] = {};
+  uint8_t motors[2][zyn::kJointMotorRecordSize] = {};
+  uint8_t limits[1][zyn::kJointLimitRecordSize] = {};
+  zyn::UberJointRange ranges[2] = {};
   zyn::UberFamilyRecord record = {};
   zyn::ObjectData object;
 };
@@ -39,11 +45,30 @@ Data& MakeData() {
   data.record.head = {0, 2, zyn::ObjectFamilyTag::kTag};
   data.record.sectionCount = kSections;
   data.record.descriptors = data.descriptors;
+  // A hinge 0-1, a slider 1-2, their coupling, a rope 0-2 and a motorised section 2.
   data.joints[0].kind = 1;
   data.joints[0].sectionB = 1;
-  data.joints[1].kind = zyn::UberJointDefinition::kCoupling;
-  data.record.jointCount = 2;
+  data.joints[1].kind = 3;
+  data.joints[1].sectionA = 1;
+  data.joints[1].sectionB = 2;
+  data.joints[2].kind = zyn::UberJointDefinition::kCoupling;
+  data.joints[2].sectionA = 1;  // the coupled definitions: 1 and 0
+  data.joints[2].sectionB = 0;
+  data.joints[3].kind = zyn::UberJointDefinition::kRopeBetweenSections;
+  data.joints[3].frameSelector = 2;  // the rope's section B word
+  data.joints[4].kind = zyn::UberJointDefinition::kMotorised;
+  data.joints[4].sectionA = zyn::UberJointDefinition::kNoSection;
+  data.joints[4].sectionB = 2;
+  data.record.jointCount = 5;
   data.record.joints = data.joints;
+  data.record.motorCount = 2;
+  data.record.motors = data.motors;
+  data.record.limitCount = 1;
+  data.record.limits = data.limits;
+  data.ranges[0].type = 1;
+  data.ranges[1].type = 3;
+  data.record.rangeCount = 2;
+  data.record.ranges = data.ranges;
   data.object.familyRecord = &data.record;
   return data;
 }
@@ -67,30 +92,25 @@ class Parts final : public zyn::UberSectionParts {
     if (index >= g_primitives) __builtin_trap();
   }
   void RefreshMarkup(zyn::Instance&) override {}
+  bool LastPointPrimitive(zyn::Instance&, zyn::Vector3&) override { return false; }
+  bool MarkerWorldPosition(zyn::Instance&, uint32_t, zyn::Vector3&) override { return false; }
+  bool HasMarkerFlag(zyn::Instance&, uint32_t) override { return false; }
 };
 
-// Joints as counted tokens: every one made must be freed by the time the composite goes.
-int g_liveJoints = 0;
-class Joints final : public zyn::UberJointParts {
- public:
-  void* CreateJoint(zyn::Instance&, const zyn::UberJointDefinition&, zyn::Instance*, zyn::Instance&) override {
-    ++g_liveJoints;
-    return &g_liveJoints;
-  }
-  void FreeJoint(void*) override { --g_liveJoints; }
-  void Measure(void*, float& linear, float& angular) override { linear = angular = 0.0f; }
-  zyn::Vector3 WorldAnchor(void*, bool) override { return {}; }
-  void RunJointEvent(zyn::Instance&, const zyn::UberJointDefinition&, uint32_t, const zyn::Vector3&) override {}
-};
+// Joints, ropes and renderables as counted tokens: every one made must be gone with the
+// composite.
+test::RecordingUberJoints& Joints() {
+  static test::RecordingUberJoints joints;
+  return joints;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Data& objects = []() -> Data& {
     static Parts parts;
-    static Joints joints;
     zyn::UberSectionPartsSlot().Install(parts);
-    zyn::UberJointPartsSlot().Install(joints);
+    zyn::UberJointPartsSlot().Install(Joints());
     zyn::InitInstanceArray();
     zyn::ConstructInstanceComponentTables();
     return MakeData();
@@ -108,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (reader.Position() > size - 1) __builtin_trap();
   zyn::RemoveInstance(*instance, zyn::RemovalKind::kGone, true);
   zyn::ProcessPendingInstanceRemovals(zyn::RemovalKind::kGone, false, false);
-  if (zyn::GetInstanceCount() != 0 || g_liveJoints != 0) __builtin_trap();
+  if (zyn::GetInstanceCount() != 0 || Joints().liveJoints != 0 || Joints().liveRopes != 0) __builtin_trap();
+  Joints().log.clear();
   return 0;
 }

@@ -37,6 +37,9 @@ void FreeAllInstances();
 /// FreeAllInstances, then the serial key {1, 0} and the name "-Empty-\n" (exit).
 void ResetInstanceArray();
 
+/// True while every instance is being freed at once (FreeAllInstances, exit).
+inline bool AreAllInstancesBeingFreed() { return g_instancePool.IsClearing(); }
+
 /// A zeroed instance in a free slot, with its handle and birth serial set; null when full.
 Instance* AllocateInstance();
 /// Clears the slot's birth serial and handle and frees it; nothing for a free slot.

@@ -19,7 +19,6 @@ class LeastInstanceFrameParts final : public InstanceFrameParts {
   bool FindSlowedScale(Instance&, float&) override { return false; }
   bool DrawsNearOnly(Instance&) override { return false; }
   void UpdateNpc(Instance&, TransformComponent*) override {}
-  void UpdateSpline(Instance&) override {}
   void UpdateModifiable(Instance&, void*) override {}
   void RunPlayerCinematicStep(Instance&) override {}
   void UpdateUberAnimation(Instance&, float, void*) override {}

@@ -1,7 +1,7 @@
 #pragma once
 // What the per-frame instance pass reads and runs of subsystems the instance layer sits
 // below: the game shell's mode, freeze flag, frame time scale and level floor; the NPC,
-// spline, modifiable and uber-animation steps; the animation jobs; the saved-state pool.
+// modifiable and uber-animation steps (the spline's is InstanceSplineParts'); the animation jobs; the saved-state pool.
 // Until those subsystems install theirs, the least parts answer "mode 0, not frozen, the
 // time scale as it stands, no floor, offline", run no component step and have no job in
 // flight.
@@ -44,8 +44,6 @@ class InstanceFrameParts {
   virtual bool DrawsNearOnly(Instance& instance) = 0;
   /// The NPC component's per-frame hook.
   virtual void UpdateNpc(Instance& instance, TransformComponent* transform) = 0;
-  /// The spline component's update, when it is active and playing.
-  virtual void UpdateSpline(Instance& instance) = 0;
   /// The modifiable component's update, when it has data.
   virtual void UpdateModifiable(Instance& instance, void* frameTiming) = 0;
   /// The player's cinematic step.

@@ -10,6 +10,7 @@
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstanceHierarchyLinks.h"
 #include "engine/instance/InstanceRemovalSteps.h"
+#include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/InstanceUberObjects.h"
 #include "engine/instance/UserDataComponent.h"
 
@@ -62,6 +63,7 @@ void DestroyOwnComponents(Instance& instance) {
   if (IntroComponent* intro = GetIntroComponent(&instance)) IntroComponentTable().Remove(intro);
   if (ObjectComponent* object = GetObjectComponent(&instance)) ObjectComponentTable().Remove(object);
   DestroyUserDataComponent(instance);
+  InstanceSplinePartsSlot().Get().Destroy(instance);
   DestroyGameFlagComponent(instance);
 }
 

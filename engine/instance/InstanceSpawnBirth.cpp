@@ -14,6 +14,7 @@
 #include "engine/instance/InstanceUberObjects.h"
 #include "engine/instance/IntroBirth.h"
 #include "engine/instance/IntroIds.h"
+#include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/IntroRecordLookups.h"
 #include "engine/instance/ObjectFamilyHandlers.h"
 #include "engine/instance/ObjectTable.h"
@@ -226,6 +227,8 @@ Instance* BirthFromSpawnRequest(SpawnRequest& request) {
     stream->placementUnitId = static_cast<uint16_t>(units[1]);
   }
   if (IntroComponent* intro = GetIntroComponent(instance)) intro->placementRecord = placement;
+  if (placement != nullptr && (placement->birthFlags & kIntroFollowsSpline) != 0)
+    InstanceSplinePartsSlot().Get().CreateAtBirth(*instance, *placement);
 
   if (request.netRecord != nullptr && SpawnAllowsReplica(request.netRecord->mode, data, placement)) {
     const uint32_t flags = request.netRecord->mode |

@@ -8,6 +8,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstanceFrameParts.h"
+#include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/InstanceLateLists.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/InstanceTransforms.h"
@@ -188,7 +189,7 @@ void UpdateObject(Instance& instance, ObjectComponent* object, const PassContext
       ApplyLateListRule(instance, *object);
     }
   } else {
-    context.parts.UpdateSpline(instance);
+    InstanceSplinePartsSlot().Get().Update(instance);
     context.parts.UpdateModifiable(instance, context.timing);
     const bool inCinematic = (instance.flags & Instance::kInCinematic) != 0;
     if (object != nullptr && object->handlers.update != nullptr && !inCinematic &&
@@ -327,7 +328,7 @@ void UpdateUberInstance(Instance& instance) {
     const ObjectComponent* object = GetObjectComponent(&instance);
     if (object == nullptr || (object->stateFlags & ObjectComponent::kSuspended) == 0) {
       void* timing = timeScale.Record();
-      parts.UpdateSpline(instance);
+      InstanceSplinePartsSlot().Get().Update(instance);
       parts.UpdateModifiable(instance, timing);
       parts.UpdateUberAnimation(instance, timeScale.Get(), timing);
       if (object != nullptr && object->handlers.update != nullptr) object->handlers.update(&instance, timing);

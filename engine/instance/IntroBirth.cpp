@@ -11,6 +11,7 @@
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstanceLightBirthSteps.h"
+#include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/InstanceUberObjects.h"
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/ObjectFamilyHandlers.h"
@@ -142,6 +143,7 @@ Instance* BirthFromIntro(const IntroBirthRequest& request) {
   }
   if ((record->introFlags & kIntroSetsIntroFlagged) != 0) instance->flags |= Instance::kIntroFlagged;
   if ((data->headerFlags & kHeaderIntroHidden) != 0) InstanceActivationPartsSlot().Get().HideDrawable(*instance);
+  if ((record->birthFlags & kIntroFollowsSpline) != 0) InstanceSplinePartsSlot().Get().CreateAtBirth(*instance, *record);
 
   FinishInstanceBirth(*instance, true);
   AskIntroVisibility(*instance, *record);

@@ -124,7 +124,9 @@ class PackedArray {
   /// Frees every element in in-use-list order, destroying the items, and starts afresh
   /// with no element ever used.
   void Clear() {
+    clearing_ = true;
     while (usedHead_ != kNoLink) Free(ItemAt(usedHead_));
+    clearing_ = false;
     count_ = 0;
     highWater_ = 0;
     freeHead_ = 0;
@@ -157,6 +159,9 @@ class PackedArray {
   uint16_t NextUsed(uint32_t index) const { return next_[index]; }
 
   uint32_t Count() const { return count_; }
+  /// True while Clear destroys the items in use (their destructors then leave other
+  /// items and the systems around them alone: everything goes).
+  bool IsClearing() const { return clearing_; }
   uint32_t HighWaterMark() const { return highWater_; }
   uint64_t SerialKey() const { return serialKey_; }
   /// Sets the next serial to be issued (start-up draws it; tests choose it).
@@ -182,6 +187,7 @@ class PackedArray {
   uint64_t freeHead_ = 0;
   char name_[kComponentNameBytes] = "-Empty-\n";
   uint16_t usedHead_ = kNoLink;
+  bool clearing_ = false;
 };
 
 }  // namespace zyn

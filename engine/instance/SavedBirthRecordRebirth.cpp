@@ -11,6 +11,7 @@
 #include "engine/instance/InstanceBirth.h"
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/IntroBirth.h"
 #include "engine/instance/ObjectFamilyHandlers.h"
 #include "engine/instance/ObjectTable.h"
@@ -103,6 +104,8 @@ Instance* Rebear(const Rebirth& rebirth, bool& completed) {
     intro->position = rebirth.position;
     intro->placementRecord = placement;
   }
+  if (placement != nullptr && (placement->birthFlags & kIntroFollowsSpline) != 0)
+    InstanceSplinePartsSlot().Get().CreateAtBirth(*instance, *placement);
 
   InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
   FinishInstanceBirth(*instance, true);

@@ -6,8 +6,8 @@
 //   bool completed = false;
 //   zyn::Instance* crate = zyn::RebirthPlacementInstance(saved, unit, completed);
 //
-// Not yet: uber objects (null), the collide component's saved switch, the spline component
-// and the hierarchy's linked-placement id (their components are not built here).
+// Not yet: uber objects (null), the collide component's saved switch and the hierarchy's
+// linked-placement id (their components are not built here).
 
 namespace zyn {
 

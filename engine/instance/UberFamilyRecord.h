@@ -32,6 +32,19 @@ static_assert(offsetof(UberSectionDescriptor, components) == 16);
 static_assert(offsetof(UberSectionDescriptor, attachFlag) == 48);
 static_assert(offsetof(UberSectionDescriptor, attachBone) == 56);
 
+/// A joint range of the object data: switched on for a section, it reports its limit
+/// reached and left through the composite's rigid body.
+struct UberJointRange {
+  uint8_t type;  ///< the kind of joint it applies to
+  uint8_t reserved01[15];
+};
+static_assert(sizeof(UberJointRange) == 16, "loaded joint range record");
+
+/// The sizes of the records the joint tables hold.
+inline constexpr uint32_t kJointMotorRecordSize = 72;
+inline constexpr uint32_t kJointLimitRecordSize = 32;
+inline constexpr uint32_t kJointProfileRecordSize = 32;
+
 /// The composite family's record (the object's tagged record, family 2).
 struct UberFamilyRecord {
   ObjectFamilyTag head;
@@ -44,12 +57,19 @@ struct UberFamilyRecord {
   uint8_t reserved28[8];
   uint32_t jointCount;
   Ptr32<const void> joints;  ///< the joint definitions, 224 bytes each
-  uint8_t reserved38[24];
+  uint32_t motorCount;
+  Ptr32<const void> motors;  ///< joint motor records, 72 bytes each
+  uint32_t limitCount;
+  Ptr32<const void> limits;  ///< joint limit records, 32 bytes each
+  uint32_t profileCount;
+  Ptr32<const void> profiles;  ///< joint range profiles (drive records), 32 bytes each
   uint32_t rangeCount;
-  Ptr32<const void> ranges;  ///< the joint range records, 16 bytes each
+  Ptr32<const UberJointRange> ranges;  ///< the joint range records
 };
 static_assert(sizeof(UberFamilyRecord) == 88, "loaded composite family record");
 static_assert(offsetof(UberFamilyRecord, jointCount) == 48 && offsetof(UberFamilyRecord, joints) == 52);
+static_assert(offsetof(UberFamilyRecord, motors) == 60 && offsetof(UberFamilyRecord, limits) == 68 &&
+              offsetof(UberFamilyRecord, profiles) == 76);
 static_assert(offsetof(UberFamilyRecord, rangeCount) == 80 && offsetof(UberFamilyRecord, ranges) == 84);
 static_assert(offsetof(UberFamilyRecord, sectionCount) == 8);
 static_assert(offsetof(UberFamilyRecord, descriptors) == 12);

@@ -56,6 +56,8 @@ UberObjectComposite::UberObjectComposite(Instance& instance, bool deferBuild) : 
 }
 
 UberObjectComposite::~UberObjectComposite() {
+  // When every instance goes at once, the sections go with the rest.
+  if (AreAllInstancesBeingFreed()) return;
   // Removing one section may remove others (and walk the pending set): take the handles
   // first and resolve each again just before its removal.
   const std::vector<InstanceHandle> handles = sections;
@@ -173,7 +175,7 @@ void UberObjectComposite::CopyStreamUnitToSections() {
 void UberObjectComposite::QueueJointUpdate() { JointUpdateQueue().push_back(owner->handle); }
 
 void UberObjectComposite::OnSectionGone(int32_t sectionIndex) {
-  joints.ReleaseSection(sectionIndex);
+  joints.ReleaseSection(*this, sectionIndex);
   if (sectionIndex >= 0 && static_cast<size_t>(sectionIndex) < sections.size())
     sections[static_cast<size_t>(sectionIndex)] = InstanceHandle{0, 0};
   for (const InstanceHandle handle : sections) {
@@ -188,7 +190,7 @@ void RunCompositeJointPass() {
   queued.swap(JointUpdateQueue());
   for (const InstanceHandle handle : queued) {
     if (UberObjectComposite* composite = UberObjectComposite::FromInstance(GetInstance(handle)))
-      composite->joints.RunThresholds(*composite);
+      composite->joints.RunPass(*composite);
   }
 }
 

@@ -89,8 +89,8 @@ class UberObjectComposite : public InstanceUserData {
   const UberFamilyRecord* Record() const;
 };
 
-/// Runs the joint thresholds of every composite queued since the last pass that is still
-/// alive, then empties the queue.
+/// Runs the joint pass (thresholds, ropes) of every composite queued since the last pass that
+/// is still alive, then empties the queue.
 void RunCompositeJointPass();
 
 /// Logs the live composites and the sections they have built and still hold.

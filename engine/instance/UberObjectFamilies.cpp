@@ -1,5 +1,6 @@
 #include "engine/instance/UberObjectFamilies.h"
 
+#include "engine/core/containers/ScratchBuffer.h"
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
@@ -13,7 +14,9 @@
 #include "engine/instance/ObjectRegistry.h"
 #include "engine/instance/StateStreams.h"
 #include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/QueryScratchBuffer.h"
 #include "engine/instance/UberObjectSection.h"
+#include "engine/instance/UberSectionParts.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 
@@ -34,6 +37,17 @@ constexpr const char* kEngineBankNames[] = {"waterfx", "fx_weather", "particle",
 constexpr uint32_t kKeptBirthParamsKind = 17;
 // Object component state flags a die message sets: dead and kept.
 constexpr uint32_t kDiedFlags = ObjectComponent::kDead | ObjectComponent::kKeepsState;
+
+// The composite's saved state in the shared scratch block: a sizing pass, then the write.
+void* WriteSavedStateScratch(UberObjectComposite& composite) {
+  static ScratchBuffer scratch;
+  StateWriter sizing(nullptr, 0);
+  if (!composite.SaveState(sizing)) return nullptr;
+  void* block = scratch.Reserve(sizing.Length());
+  auto* header = static_cast<ScratchHeader*>(block);
+  StateWriter writer(header->payload, header->length);
+  return composite.SaveState(writer) ? block : nullptr;
+}
 
 bool IsDie(uint32_t id) { return id == kActionDie || id == kActionDieSilent; }
 
@@ -71,8 +85,10 @@ uintptr_t CompositeQuery(Instance* instance, uint32_t queryId) {
     case kQueryJointAtAlso: {
       const auto* index = static_cast<const uint32_t*>(Instance::QueryData());
       const UberJointEntry* entry = index != nullptr ? composite->joints.At(*index) : nullptr;
-      return entry != nullptr ? reinterpret_cast<uintptr_t>(entry->joint) : 0;
+      return entry != nullptr ? reinterpret_cast<uintptr_t>(entry->parts.joint) : 0;
     }
+    case kQuerySaveScratch:
+      return reinterpret_cast<uintptr_t>(WriteSavedStateScratch(*composite));
     default:
       return BaseQuery(instance, queryId);
   }
@@ -80,9 +96,34 @@ uintptr_t CompositeQuery(Instance* instance, uint32_t queryId) {
 
 uintptr_t SectionQuery(Instance* instance, uint32_t queryId) {
   if (GetUberObjectSection(instance) == nullptr) return BaseQuery(instance, queryId);
+  UberSectionParts& parts = UberSectionPartsSlot().Get();
   switch (queryId) {
     case kQuerySectionNoValue:
       return static_cast<uintptr_t>(-1);
+    case kQuerySectionPointOffset: {
+      Vector3 world = {};
+      Vector3 offset = {};
+      if (parts.LastPointPrimitive(*instance, world)) {
+        offset = world;
+        offset.SubAssign(instance->position);
+        offset.w = 0.0f;
+      }
+      return reinterpret_cast<uintptr_t>(QueryScratchBuffer::PushVector(offset));
+    }
+    case kQuerySectionMarkerPosition: {
+      // The record: the position written into its first four words, the marker id its fifth.
+      auto* record = static_cast<MarkerQueryRecord*>(const_cast<void*>(Instance::QueryData()));
+      if (record == nullptr) return 0;
+      Vector3 world = {};
+      if (!parts.MarkerWorldPosition(*instance, record->markerId, world)) return 0;
+      record->position = world;
+      return 1;
+    }
+    case kQueryObjectMarkerFlag: {
+      const auto* bit = static_cast<const uint8_t*>(Instance::QueryData());
+      constexpr uint32_t kBitMask = 0x1F;
+      return bit != nullptr && parts.HasMarkerFlag(*instance, *bit & kBitMask) ? 1 : 0;
+    }
     case kQueryIsUberComposite:
       return 0;
     case kQueryIsUberSection:

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
+
 #include "engine/instance/UserDataComponent.h"
 
 namespace zyn {
@@ -15,7 +17,8 @@ namespace zyn {
 class Instance;
 
 /// Queries of composites and sections: a composite answers 1 to kQueryIsUberComposite, its
-/// joint count, and the physics joint of the list index its data word names; a section
+/// joint count, the physics joint of the list index its data word names, and to
+/// kQuerySaveScratch its saved state in a scratch block (its header, then the bytes); a section
 /// answers kQueryIsUberSection with 1 and kQuerySectionNoValue with -1.
 inline constexpr uint32_t kQueryIsUberComposite = 378;
 inline constexpr uint32_t kQueryIsUberSection = 379;
@@ -23,6 +26,21 @@ inline constexpr uint32_t kQueryJointCount = 320;
 inline constexpr uint32_t kQueryJointAt = 261;
 inline constexpr uint32_t kQueryJointAtAlso = 262;
 inline constexpr uint32_t kQuerySectionNoValue = 161;
+/// Section: the offset from its position to its model's last point primitive (a vector on
+/// the query scratch buffer, zero when none).
+inline constexpr uint32_t kQuerySectionPointOffset = 229;
+/// Section: the world position of a marker of its model into a MarkerQueryRecord (1, or 0
+/// when none).
+inline constexpr uint32_t kQuerySectionMarkerPosition = 231;
+/// Section: 1 when a marker of any of the object's models has the flag bit the data byte
+/// names (low 5 bits).
+inline constexpr uint32_t kQueryObjectMarkerFlag = 232;
+
+/// The data record of kQuerySectionMarkerPosition.
+struct MarkerQueryRecord {
+  Vector3 position;
+  uint32_t markerId;
+};
 
 /// The composite's and the section's query handlers.
 uintptr_t CompositeQuery(Instance* instance, uint32_t queryId);

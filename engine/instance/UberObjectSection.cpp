@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/InstanceUberObjects.h"
@@ -11,12 +12,18 @@
 #include "engine/instance/UberObjectComposite.h"
 #include "engine/instance/UberObjectFamilies.h"
 #include "engine/instance/UberSectionParts.h"
+#include "engine/instance/components/UberMotorisedJoint.h"
 
 namespace zyn {
 
 namespace {
 
 constexpr uint32_t kBitsPerWord = 32;
+
+// The section's per-frame step: its motorised drive.
+void RunSectionUpdate(Instance* instance, void*) {
+  if (instance != nullptr) RunSectionMotorFrame(*instance);
+}
 
 // Words of the disabled-primitive bit set: one more than the full words, as saves have it.
 uint32_t DisabledWordCount(uint32_t primitives) { return primitives / kBitsPerWord + 1; }
@@ -36,6 +43,7 @@ UberObjectSection::UberObjectSection(Instance& instance, UberObjectComposite* ow
     object->handlers.birth = &RunUberFamilyCallback;
     object->handlers.removal = &RunUberFamilyCallback;
     object->handlers.query = &SectionQuery;
+    object->handlers.update = &RunSectionUpdate;
     object->handlers.message = &UberMessageHandler;
   }
   SetStateHandler(instance, &SectionStateHandler, 0);
@@ -43,7 +51,12 @@ UberObjectSection::UberObjectSection(Instance& instance, UberObjectComposite* ow
 }
 
 UberObjectSection::~UberObjectSection() {
-  // The composite is gone already when it is the one removing its sections.
+  // The composite is gone already when it is the one removing its sections; when every
+  // instance goes at once, so does it.
+  if (AreAllInstancesBeingFreed()) {
+    owner = nullptr;
+    return;
+  }
   if (UberObjectComposite* parent = GetParentComposite(owner)) parent->OnSectionGone(parent->IndexOfSection(owner));
   owner = nullptr;
 }

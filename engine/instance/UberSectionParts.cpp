@@ -12,6 +12,9 @@ class LeastUberSectionParts final : public UberSectionParts {
   bool IsPrimitiveEnabled(Instance&, uint32_t) override { return true; }
   void DisablePrimitive(Instance&, uint32_t) override {}
   void RefreshMarkup(Instance&) override {}
+  bool LastPointPrimitive(Instance&, Vector3&) override { return false; }
+  bool MarkerWorldPosition(Instance&, uint32_t, Vector3&) override { return false; }
+  bool HasMarkerFlag(Instance&, uint32_t) override { return false; }
 };
 
 }  // namespace

@@ -1,13 +1,14 @@
 #pragma once
-// What a section's saved state reads and restores in subsystems above the instance layer:
+// What a section's saved state and queries read in subsystems above the instance layer:
 // the animation playing on its first layer, the collision primitives of its current model
-// record, and its markup entries. Until those subsystems install theirs, a section has no
-// animation, no collision primitives and no markup to refresh.
+// record, its markup entries and its model's markers. Until those subsystems install theirs,
+// a section has no animation, no collision primitives, no markup and no markers.
 //
 //   zyn::ScopedService<zyn::UberSectionParts> use(zyn::UberSectionPartsSlot(), fake);
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
@@ -43,6 +44,13 @@ class UberSectionParts {
   virtual void DisablePrimitive(Instance& instance, uint32_t index) = 0;
   /// Refreshes the section's markup entries with the markup manager.
   virtual void RefreshMarkup(Instance& instance) = 0;
+  /// The world point (by the instance's world matrix) of the last point primitive (kind 1,
+  /// data byte +2 of 2) of its current model's collision entry; false when none.
+  virtual bool LastPointPrimitive(Instance& instance, Vector3& world) = 0;
+  /// The world position of the current model's marker with the id; false when none.
+  virtual bool MarkerWorldPosition(Instance& instance, uint32_t markerId, Vector3& world) = 0;
+  /// Whether a marker of any of the object's models has the flag bit.
+  virtual bool HasMarkerFlag(Instance& instance, uint32_t bit) = 0;
 };
 
 /// The parts in force.

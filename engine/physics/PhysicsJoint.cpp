@@ -497,6 +497,8 @@ void PhysicsJoint::SetAxes(const Vector3& u, const Vector3& v, const Vector3& uB
   axesB[0] = phys::Cross3(uB, vB);
 }
 
+void PhysicsJoint::SetBlend(float value) { warmStartFactor = std::fmin(std::fmax(value, 0.0f), 1.0f); }
+
 void PhysicsJoint::SetRowSoftness(const float softness[6]) {
   std::memcpy(rowSoftness, softness, sizeof(rowSoftness));
   flags &= ~kSpringRows;

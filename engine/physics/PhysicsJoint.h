@@ -161,6 +161,8 @@ class PhysicsJoint {
   void SetFrameA(const Vector3& a1, const Vector3& a2, const Vector3& a3);
   void SetAxes(const Vector3& u, const Vector3& v, const Vector3& uB, const Vector3& vB);
   void SetRowSoftness(const float softness[6]);
+  /// The blend of the rows' warm start, clamped to [0, 1].
+  void SetBlend(float value);
   void SetRowSprings(const float frequency[6], const float damping[6]);
   void SetLength(float value);
   void SetGearReferences(float a, float b);

@@ -33,7 +33,6 @@ class FakeFrameParts final : public zyn::InstanceFrameParts {
   bool FindSlowedScale(zyn::Instance&, float&) override { return false; }
   bool DrawsNearOnly(zyn::Instance& instance) override { return nearOnly.count(&instance) != 0; }
   void UpdateNpc(zyn::Instance&, zyn::TransformComponent*) override { log.push_back("npc"); }
-  void UpdateSpline(zyn::Instance&) override {}
   void UpdateModifiable(zyn::Instance&, void*) override {}
   void RunPlayerCinematicStep(zyn::Instance&) override { log.push_back("player cinematic"); }
   void UpdateUberAnimation(zyn::Instance&, float, void*) override { log.push_back("uber animation"); }

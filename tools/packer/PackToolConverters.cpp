@@ -411,7 +411,27 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     return true;
   }
   if (key == "markup") return ReadUnitMarkup(tokens, unit, problem);
-  return (*problem = "expected id N, part, intro or markup", false);
+  if (key == "path") {
+    // path KIND TIME X Y Z TIME X Y Z ...: the previous intro rides these points.
+    constexpr uint32_t kPathKindBits = 0x0F;
+    std::string kind;
+    uint32_t word = 0;
+    std::vector<PathPoint> points;
+    PathPoint point = {};
+    if (unit->intros.empty() || !(tokens >> kind) || !ParseDecimal(kind, kPathKindBits, &word))
+      return (*problem = "expected path KIND TIME X Y Z ... after an intro", false);
+    while (tokens >> point.time) {
+      if (!(tokens >> point.position[0] >> point.position[1] >> point.position[2]) ||
+          (!points.empty() && !(point.time > points.back().time)))
+        return (*problem = "expected path KIND TIME X Y Z ... with times rising", false);
+      points.push_back(point);
+    }
+    if (points.size() < 2 || !tokens.eof()) return (*problem = "expected path KIND TIME X Y Z ... of two points or more", false);
+    unit->intros.back().path = std::move(points);
+    unit->intros.back().pathWord = word;
+    return true;
+  }
+  return (*problem = "expected id N, part, intro, path or markup", false);
 }
 
 }  // namespace

@@ -54,6 +54,14 @@ ByteLayout UberRecord(const UberRecordContents& contents) {
   if (!contents.priority.empty()) out.Point(record + offsetof(UberFamilyRecord, priority), out.AppendArray(contents.priority));
   out.Put<uint32_t>(record + offsetof(UberFamilyRecord, jointCount), static_cast<uint32_t>(contents.joints.size()));
   if (!contents.joints.empty()) out.Point(record + offsetof(UberFamilyRecord, joints), out.AppendArray(contents.joints));
+  const auto table = [&](size_t countAt, size_t pointerAt, const auto& records) {
+    out.Put<uint32_t>(record + static_cast<uint32_t>(countAt), static_cast<uint32_t>(records.size()));
+    if (!records.empty()) out.Point(record + static_cast<uint32_t>(pointerAt), out.AppendArray(records));
+  };
+  table(offsetof(UberFamilyRecord, motorCount), offsetof(UberFamilyRecord, motors), contents.motors);
+  table(offsetof(UberFamilyRecord, limitCount), offsetof(UberFamilyRecord, limits), contents.limits);
+  table(offsetof(UberFamilyRecord, profileCount), offsetof(UberFamilyRecord, profiles), contents.profiles);
+  table(offsetof(UberFamilyRecord, rangeCount), offsetof(UberFamilyRecord, ranges), contents.ranges);
   return out;
 }
 

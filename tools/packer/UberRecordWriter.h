@@ -1,7 +1,8 @@
 #pragma once
 // Lays out the data record of an uber composite object (family 2): the family record with
 // its section descriptors (each with a Drawable entry naming the section's model), the
-// priority list and the joint definitions.
+// priority list, the joint definitions and the joint tables (motor, limit and range-profile
+// records, joint ranges).
 //
 //   packer::UberRecordContents tower;
 //   tower.sections = {{.model = 0}, {.model = 1}};
@@ -9,9 +10,11 @@
 //   packer::ByteLayout record = packer::UberRecord(tower);
 //   object.record = record.bytes;  object.recordPointers = record.pointers;
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "engine/instance/UberFamilyRecord.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "tools/packer/ByteLayout.h"
 
@@ -24,10 +27,19 @@ struct UberSectionContents {
   int16_t attachBone = 0;
 };
 
+/// A record of one of the joint tables: its bytes as the engine reads them.
+using UberMotorRecord = std::array<uint8_t, zyn::kJointMotorRecordSize>;
+using UberLimitRecord = std::array<uint8_t, zyn::kJointLimitRecordSize>;
+using UberProfileRecord = std::array<uint8_t, zyn::kJointProfileRecordSize>;
+
 struct UberRecordContents {
   std::vector<UberSectionContents> sections;
   std::vector<int32_t> priority;
   std::vector<zyn::UberJointDefinition> joints;
+  std::vector<UberMotorRecord> motors;
+  std::vector<UberLimitRecord> limits;
+  std::vector<UberProfileRecord> profiles;
+  std::vector<zyn::UberJointRange> ranges;
 };
 
 /// A joint definition of a kind between two sections (no thresholds).

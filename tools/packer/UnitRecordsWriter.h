@@ -1,6 +1,8 @@
 #pragma once
 // Writes a unit's placement (intro) and IMF model lists as the unit data holds them: a
-// pointer list of each, then the records. Unit fixtures and the unit contents build on it.
+// pointer list of each, then the records (an intro with a path gets its path data, whose
+// position channel runs through the path's points). Unit fixtures and the unit contents
+// build on it.
 //
 //   packer::ByteLayout out;
 //   packer::UnitRecordListOffsets at = packer::AppendUnitRecordLists(out, intros, imfs);
@@ -14,6 +16,12 @@
 
 namespace packer {
 
+/// A point of a placement's path: its time (30 Hz frames) and position.
+struct PathPoint {
+  float time;
+  float position[3];
+};
+
 struct IntroSource {
   uint16_t objectId = 0;
   uint32_t uniqueId = 0;
@@ -22,6 +30,11 @@ struct IntroSource {
   uint8_t birthFlags = 0;
   uint8_t introFlags = 0;
   std::vector<int32_t> linkedIntros = {};  // intro-list indexes of the placements it waits for (-1: none)
+  /// A path the placement rides (its position channel through these points; none: no path)
+  /// and its path word (kind in the low four bits: 1, 2, 4, 8 play once, loop, counted, back
+  /// and forth).
+  std::vector<PathPoint> path = {};
+  uint32_t pathWord = 0;
 };
 
 struct ImfSource {

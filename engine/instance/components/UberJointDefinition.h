@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/Ptr32.h"
 
@@ -34,7 +35,7 @@ struct UberJointDefinition {
   uint8_t reserved0E[2];
   uint32_t frameSelector;  ///< 0 the composite, 1 section A, 2 section B
   uint8_t reserved14[8];
-  uint8_t settings[88];    ///< handed to the physics joint
+  uint8_t settings[88];    ///< handed to the physics joint (+72, +76: the motorised joint's drive limits)
   uint8_t trackMode;
   uint8_t initialDirection;
   uint8_t reserved76[86];
@@ -50,6 +51,53 @@ static_assert(offsetof(UberJointDefinition, settings) == 28 && offsetof(UberJoin
 static_assert(offsetof(UberJointDefinition, usesThresholds) == 204);
 static_assert(offsetof(UberJointDefinition, linearThreshold) == 212);
 static_assert(offsetof(UberJointDefinition, fragmentCommands) == 220);
+
+/// The two rope kinds.
+inline bool IsRopeKind(uint8_t kind) {
+  return kind == UberJointDefinition::kRopeBetweenSections || kind == UberJointDefinition::kRopeToInstance;
+}
+
+/// The words of a definition that one kind reads its own way.
+template <typename T>
+T DefinitionWord(const UberJointDefinition& definition, size_t offset) {
+  T value;
+  std::memcpy(&value, reinterpret_cast<const uint8_t*>(&definition) + offset, sizeof(T));
+  return value;
+}
+
+/// A rope's layout of the definition's first words: per end a section, a marker group and
+/// index (a second index for the second marker of a kind-12 end) and a frame selector.
+struct UberRopeLayout {
+  static constexpr size_t kSectionA = 4;
+  static constexpr size_t kGroupA = 8;
+  static constexpr size_t kIndexA = 9;
+  static constexpr size_t kSecondIndexA = 10;
+  static constexpr size_t kSelectorA = 12;
+  static constexpr size_t kSectionB = 16;
+  static constexpr size_t kGroupB = 20;
+  static constexpr size_t kIndexB = 21;
+  static constexpr size_t kSecondIndexB = 22;
+  static constexpr size_t kSecondSelector = 24;
+  /// Selector of end A's frame without section A: the composite's, or section B's transform.
+  static constexpr uint32_t kCompositeFrame = 0;
+  static constexpr uint32_t kSectionBFrame = 2;
+};
+
+/// The coupling's layout: the two coupled joints' definitions and the ratio.
+struct UberCouplingLayout {
+  static constexpr size_t kFirst = 4;
+  static constexpr size_t kSecond = 8;
+  static constexpr size_t kRatio = 12;
+};
+
+/// The motorised joint's words: drive force limit and drive time (30 Hz frames) in the
+/// settings, the two drive limits.
+struct UberMotorisedLayout {
+  static constexpr size_t kForceLimit = 28 + 80;
+  static constexpr size_t kDriveFrames = 28 + 84;
+  static constexpr size_t kDriveLimitLow = 100;
+  static constexpr size_t kDriveLimitHigh = 104;
+};
 
 /// The fragment events a joint runs: made; angular over, linear over, angular back, linear back.
 inline constexpr uint32_t kJointMadeEvent = 0;

@@ -1,22 +1,29 @@
 #include "engine/instance/components/UberJointList.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "engine/instance/DefaultDispatchers.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/StateStreams.h"
 #include "engine/instance/UberFamilyRecord.h"
 #include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/UberObjectSection.h"
 #include "engine/instance/components/UberJointDefinition.h"
-#include "engine/instance/components/UberJointParts.h"
+#include "engine/instance/components/UberMotorisedJoint.h"
 
 namespace zyn {
 
 namespace {
 
-// The object transitions a joint's making and destruction send, with its definition index.
+// The object transitions a joint's making and destruction send, with its definition index;
+// and those of a joint range's limit reached and left.
 constexpr int kJointMadeTransition = 2;
 constexpr int kJointDestroyedTransition = 3;
+constexpr int kRangeReachedTransition = 13;
+constexpr int kRangeLeftTransition = 14;
+// The simulation's coupling type: its breaking wakes no body.
+constexpr uint8_t kCouplingType = 13;
+constexpr int32_t kAllMotorAxes = -1;
+constexpr uint32_t kMotorAxes = 3;
 
 const UberJointDefinition* DefinitionAt(const UberObjectComposite& composite, uint32_t index) {
   const UberFamilyRecord* record = UberRecordOf(composite.owner->objectRecord);
@@ -24,27 +31,66 @@ const UberJointDefinition* DefinitionAt(const UberObjectComposite& composite, ui
   return static_cast<const UberJointDefinition*>(record->joints.Get()) + index;
 }
 
-void TellJoint(Instance* composite, Instance* a, Instance* b, int transition, uint32_t index) {
-  const int32_t payload = static_cast<int32_t>(index);
-  for (Instance* told : {composite, a, b}) {
-    if (told != nullptr) SendObjectTransition(*told, transition, &payload, sizeof(payload));
+// The record of a table of the composite's object data, or null past its end.
+const void* RecordAt(const UberObjectComposite& composite, UberJointRecordKind kind, uint16_t index) {
+  const UberFamilyRecord* record = UberRecordOf(composite.owner->objectRecord);
+  if (record == nullptr) return nullptr;
+  const auto at = [index](uint32_t count, const void* table, uint32_t size) -> const void* {
+    return index < count ? static_cast<const uint8_t*>(table) + static_cast<size_t>(index) * size : nullptr;
+  };
+  switch (kind) {
+    case UberJointRecordKind::kMotor:
+      return at(record->motorCount, record->motors.Get(), kJointMotorRecordSize);
+    case UberJointRecordKind::kLimit:
+      return at(record->limitCount, record->limits.Get(), kJointLimitRecordSize);
+    case UberJointRecordKind::kRangeProfile:
+      return at(record->profileCount, record->profiles.Get(), kJointProfileRecordSize);
+  }
+  return nullptr;
+}
+
+uint16_t& RecordIndexOf(UberJointEntry& entry, UberJointRecordKind kind) {
+  switch (kind) {
+    case UberJointRecordKind::kMotor:
+      return entry.motorRecord;
+    case UberJointRecordKind::kLimit:
+      return entry.limitRecord;
+    case UberJointRecordKind::kRangeProfile:
+      break;
+  }
+  return entry.profileRecord;
+}
+
+// The sections a definition ties, by the layout its kind reads.
+void TiedSections(const UberJointDefinition& definition, int32_t& a, int32_t& b) {
+  if (IsRopeKind(definition.kind)) {
+    a = DefinitionWord<int32_t>(definition, UberRopeLayout::kSectionA);
+    b = DefinitionWord<int32_t>(definition, UberRopeLayout::kSectionB);
+  } else {
+    a = definition.sectionA;
+    b = definition.sectionB;
   }
 }
 
-bool IsMadeHere(uint8_t kind) {
-  return kind != UberJointDefinition::kMotorised && kind != UberJointDefinition::kCoupling &&
-         kind != UberJointDefinition::kRopeBetweenSections && kind != UberJointDefinition::kRopeToInstance;
+void Tell(Instance* told, int transition, uint32_t index) {
+  const int32_t payload = static_cast<int32_t>(index);
+  if (told != nullptr) SendObjectTransition(*told, transition, &payload, sizeof(payload));
 }
 
-// Runs the event on `state`'s way up (measure at or over) or down (threshold over measure).
-void Cross(UberJointParts& parts, Instance& receiver, const UberJointDefinition& definition, const Vector3& at,
-           float measure, float threshold, uint8_t& state, uint32_t overEvent, uint32_t backEvent) {
-  if (measure >= threshold && state == 0) {
-    parts.RunJointEvent(receiver, definition, overEvent, at);
-    state = 1;
-  } else if (threshold > measure && state == 1) {
-    parts.RunJointEvent(receiver, definition, backEvent, at);
-    state = 0;
+// What the joint-broken callback does for an entry the list has let go of: motors off, the
+// rope released, the sections' bodies woken (not for a coupling or an unsaved joint).
+void Retire(UberObjectComposite& composite, const UberJointEntry& entry) {
+  UberJointParts& parts = UberJointPartsSlot().Get();
+  if (entry.parts.joint != nullptr) parts.SetMotorEnabled(entry.parts.joint, kAllMotorAxes, false);
+  parts.ReleaseRope(entry.parts);
+  if ((entry.flags & UberJointEntry::kUnsaved) != 0 ||
+      (entry.parts.joint != nullptr && parts.JointType(entry.parts.joint) == kCouplingType))
+    return;
+  int32_t a = 0;
+  int32_t b = 0;
+  TiedSections(*entry.definition, a, b);
+  for (const int32_t index : {a, b}) {
+    if (Instance* section = composite.GetSectionInstance(index)) parts.WakeBody(*section);
   }
 }
 
@@ -53,123 +99,207 @@ void Cross(UberJointParts& parts, Instance& receiver, const UberJointDefinition&
 UberJointList::~UberJointList() {
   UberJointParts& parts = UberJointPartsSlot().Get();
   for (const auto& entry : entries_) {
-    if (entry->joint != nullptr) parts.FreeJoint(entry->joint);
+    parts.ReleaseRope(entry->parts);
+    if (entry->parts.joint != nullptr) parts.FreeJoint(entry->parts.joint);
   }
 }
 
 UberJointEntry* UberJointList::Find(uint32_t definitionIndex) {
-  for (const auto& entry : entries_) {
-    if (entry->definitionIndex == definitionIndex) return entry.get();
+  const int32_t index = IndexOf(definitionIndex);
+  return index >= 0 ? entries_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+int32_t UberJointList::IndexOf(uint32_t definitionIndex) const {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i]->definitionIndex == definitionIndex) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+bool UberJointList::Add(UberObjectComposite& composite, uint32_t definitionIndex, Instance* other, uint8_t markerA,
+                        uint8_t markerB) {
+  if (Find(definitionIndex) != nullptr) return true;
+  const UberJointDefinition* definition = DefinitionAt(composite, definitionIndex);
+  if (definition == nullptr) return false;
+  int32_t indexA = 0;
+  int32_t indexB = 0;
+  TiedSections(*definition, indexA, indexB);
+  Instance* a = other != nullptr ? other : composite.GetSectionInstance(indexA);
+  Instance* b = composite.GetSectionInstance(indexB);
+  UberJointParts& parts = UberJointPartsSlot().Get();
+  for (Instance* told : {composite.owner, other != nullptr ? nullptr : a, b}) {
+    if (told == nullptr) continue;
+    Tell(told, kJointMadeTransition, definitionIndex);
+    parts.OnJointCreated(*told, definitionIndex);
+  }
+  auto entry = std::make_unique<UberJointEntry>();
+  entry->definitionIndex = definitionIndex;
+  entry->definition = definition;
+  const uint8_t markers[2] = {markerA, markerB};
+  if (!MakeParts(composite, *entry, a, b, other, markers)) return false;
+  entries_.push_back(std::move(entry));
+  return true;
+}
+
+bool UberJointList::MakeParts(UberObjectComposite& composite, UberJointEntry& entry, Instance* a, Instance* b,
+                              Instance* other, const uint8_t markers[2]) {
+  UberJointParts& parts = UberJointPartsSlot().Get();
+  const UberJointDefinition& definition = *entry.definition;
+  switch (definition.kind) {
+    case UberJointDefinition::kMotorised: {
+      UberObjectSection* section = GetUberObjectSection(b);
+      if (definition.sectionA != UberJointDefinition::kNoSection || section == nullptr) return false;
+      SetUpMotorisedSection(composite, definition, *section);
+      entry.parts.joint = parts.CreateMotorisedJoint(*composite.owner, definition, *b);
+      if (entry.parts.joint == nullptr) return false;
+      ++section->jointCount;
+      return true;
+    }
+    case UberJointDefinition::kCoupling: {
+      const UberJointEntry* first = Find(DefinitionWord<uint32_t>(definition, UberCouplingLayout::kFirst));
+      const UberJointEntry* second = Find(DefinitionWord<uint32_t>(definition, UberCouplingLayout::kSecond));
+      if (first == nullptr || second == nullptr || first->parts.joint == nullptr || second->parts.joint == nullptr)
+        return false;
+      constexpr uint8_t kSliderType = 3;
+      constexpr uint8_t kHingeType = 1;
+      constexpr float kRadiansPerDegree = 0.017453292f;
+      float ratio = DefinitionWord<float>(definition, UberCouplingLayout::kRatio);
+      if (parts.JointType(first->parts.joint) == kSliderType && parts.JointType(second->parts.joint) == kHingeType)
+        ratio *= kRadiansPerDegree;
+      entry.parts.joint = parts.CreateCoupling(first->parts.joint, second->parts.joint, ratio);
+      return entry.parts.joint != nullptr;
+    }
+    case UberJointDefinition::kRopeBetweenSections:
+    case UberJointDefinition::kRopeToInstance: {
+      UberRopeEnds ends;
+      const bool withOther = definition.kind == UberJointDefinition::kRopeToInstance;
+      const uint8_t none[2] = {kNoMarker, kNoMarker};
+      if (!RopeEndFrames(composite, definition, withOther ? other : nullptr, withOther ? markers : none, ends))
+        return false;
+      entry.parts = parts.CreateRope(*composite.owner, definition, ends);
+      return entry.parts.joint != nullptr || entry.parts.rope != nullptr;
+    }
+    default: {
+      if (b == nullptr) return false;
+      const bool override = other != nullptr && markers[0] != kNoMarker && markers[1] != kNoMarker;
+      entry.parts.joint = parts.CreateJoint(*composite.owner, definition, a, *b,
+                                            override ? markers[0] : definition.markerGroup,
+                                            override ? markers[1] : definition.markerIndex);
+      if (entry.parts.joint == nullptr) return false;
+      if (definition.usesThresholds != 0) {
+        if (Instance* first = composite.GetSectionInstance(0))
+          parts.RunJointEvent(*first, definition, kJointMadeEvent, parts.WorldAnchor(entry.parts.joint, false));
+      }
+      return true;
+    }
+  }
+}
+
+std::unique_ptr<UberJointEntry> UberJointList::Take(void* joint) {
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if ((*it)->parts.joint != joint) continue;
+    std::unique_ptr<UberJointEntry> taken = std::move(*it);
+    entries_.erase(it);
+    return taken;
   }
   return nullptr;
 }
 
-bool UberJointList::Add(UberObjectComposite& composite, uint32_t definitionIndex) {
-  if (Find(definitionIndex) != nullptr) return true;
-  const UberJointDefinition* definition = DefinitionAt(composite, definitionIndex);
-  if (definition == nullptr) return false;
-  Instance* a = composite.GetSectionInstance(definition->sectionA);
-  Instance* b = composite.GetSectionInstance(definition->sectionB);
-  TellJoint(composite.owner, a, b, kJointMadeTransition, definitionIndex);
-  if (!IsMadeHere(definition->kind) || b == nullptr) return false;
-  UberJointParts& parts = UberJointPartsSlot().Get();
-  void* joint = parts.CreateJoint(*composite.owner, *definition, a, *b);
-  if (joint == nullptr) return false;
-  auto entry = std::make_unique<UberJointEntry>();
-  entry->definitionIndex = definitionIndex;
-  entry->definition = definition;
-  entry->joint = joint;
-  entries_.push_back(std::move(entry));
-  if (definition->usesThresholds != 0) {
-    if (Instance* first = composite.GetSectionInstance(0))
-      parts.RunJointEvent(*first, *definition, kJointMadeEvent, parts.WorldAnchor(joint, false));
-  }
-  return true;
-}
-
 void UberJointList::Destroy(UberObjectComposite& composite, uint32_t definitionIndex) {
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if ((*it)->definitionIndex != definitionIndex) continue;
-    const UberJointDefinition& definition = *(*it)->definition;
-    if ((*it)->joint != nullptr) UberJointPartsSlot().Get().FreeJoint((*it)->joint);
-    entries_.erase(it);
-    TellJoint(composite.owner, composite.GetSectionInstance(definition.sectionA),
-              composite.GetSectionInstance(definition.sectionB), kJointDestroyedTransition, definitionIndex);
-    return;
-  }
+  const int32_t index = IndexOf(definitionIndex);
+  if (index < 0) return;
+  std::unique_ptr<UberJointEntry> entry = std::move(entries_[static_cast<size_t>(index)]);
+  entries_.erase(entries_.begin() + index);
+  Retire(composite, *entry);
+  if (entry->parts.joint != nullptr) UberJointPartsSlot().Get().FreeJoint(entry->parts.joint);
+  int32_t a = 0;
+  int32_t b = 0;
+  TiedSections(*entry->definition, a, b);
+  for (Instance* told : {composite.owner, composite.GetSectionInstance(a), composite.GetSectionInstance(b)})
+    Tell(told, kJointDestroyedTransition, definitionIndex);
 }
 
-void UberJointList::ReleaseSection(int32_t sectionIndex) {
+void UberJointList::ReleaseSection(UberObjectComposite& composite, int32_t sectionIndex) {
   UberJointParts& parts = UberJointPartsSlot().Get();
-  std::erase_if(entries_, [&](const std::unique_ptr<UberJointEntry>& entry) {
-    if (entry->definition->sectionA != sectionIndex && entry->definition->sectionB != sectionIndex) return false;
-    if (entry->joint != nullptr) parts.FreeJoint(entry->joint);
-    return true;
-  });
-}
-
-void UberJointList::RunThresholds(UberObjectComposite& composite) {
-  UberJointParts& parts = UberJointPartsSlot().Get();
-  for (const auto& entry : entries_) {
-    const UberJointDefinition& definition = *entry->definition;
-    if (definition.usesThresholds == 0 || entry->joint == nullptr) continue;
-    const bool sideB = definition.thresholdReceiver == UberJointDefinition::kReceiverB;
-    Instance* receiver = composite.GetSectionInstance(sideB ? definition.sectionB : definition.sectionA);
-    if (receiver == nullptr) continue;
-    const Vector3 at = parts.WorldAnchor(entry->joint, sideB);
-    float linear = 0.0f;
-    float angular = 0.0f;
-    parts.Measure(entry->joint, linear, angular);
-    Cross(parts, *receiver, definition, at, angular, definition.angularThreshold, entry->angularState,
-          kAngularOverEvent, kAngularBackEvent);
-    Cross(parts, *receiver, definition, at, linear, definition.linearThreshold, entry->linearState,
-          kLinearOverEvent, kLinearBackEvent);
-  }
-}
-
-bool UberJointList::Save(StateWriter& writer) const {
-  uint16_t saved = 0;
-  for (const auto& entry : entries_) saved += (entry->flags & UberJointEntry::kUnsaved) == 0 ? 1 : 0;
-  if (!writer.WriteU16(saved)) return false;
-  for (const auto& entry : entries_) {
-    if ((entry->flags & UberJointEntry::kUnsaved) != 0) continue;
-    if (!(writer.WriteU16(static_cast<uint16_t>(entry->definitionIndex)) && writer.WriteU16(entry->motorRecord) &&
-          writer.WriteU16(entry->limitRecord) && writer.WriteU16(entry->profileRecord) &&
-          writer.WriteU16(static_cast<uint16_t>(entry->rangeKeys.size()))))
-      return false;
-    for (const UberJointRangeKey& key : entry->rangeKeys) {
-      if (!(writer.WriteU8(key.key) && writer.WriteU16(key.section) && writer.WriteU16(key.range))) return false;
+  std::vector<std::unique_ptr<UberJointEntry>> gone;
+  for (auto& entry : entries_) {
+    int32_t a = 0;
+    int32_t b = 0;
+    TiedSections(*entry->definition, a, b);
+    if (entry->parts.joint == nullptr) {
+      parts.ReleaseRope(entry->parts);
+      entry->parts = {};
+    } else if (a == sectionIndex || b == sectionIndex) {
+      gone.push_back(std::move(entry));
     }
+  }
+  std::erase(entries_, nullptr);
+  for (const auto& entry : gone) {
+    Retire(composite, *entry);
+    parts.FreeJoint(entry->parts.joint);
+  }
+}
+
+void UberJointList::OnJointBroken(UberObjectComposite& composite, void* joint) {
+  if (joint == nullptr) return;
+  if (std::unique_ptr<UberJointEntry> entry = Take(joint)) Retire(composite, *entry);
+}
+
+bool UberJointList::SetRecord(UberObjectComposite& composite, uint32_t definitionIndex, UberJointRecordKind kind,
+                              uint16_t recordIndex) {
+  UberJointEntry* entry = Find(definitionIndex);
+  const void* record = RecordAt(composite, kind, recordIndex);
+  if (entry == nullptr || record == nullptr) return false;
+  RecordIndexOf(*entry, kind) = recordIndex;
+  if (entry->parts.joint != nullptr) UberJointPartsSlot().Get().ApplyRecord(entry->parts.joint, kind, record);
+  return true;
+}
+
+void UberJointList::SetMotorEnabled(uint32_t listIndex, int32_t axis, bool enabled) {
+  const UberJointEntry* entry = At(listIndex);
+  if (entry == nullptr || entry->parts.joint == nullptr) return;
+  if (axis >= static_cast<int32_t>(kMotorAxes)) return;
+  UberJointPartsSlot().Get().SetMotorEnabled(entry->parts.joint, axis, enabled);
+}
+
+bool UberJointList::SetRange(UberObjectComposite& composite, uint32_t definitionIndex, uint8_t key,
+                             uint16_t sectionIndex, uint16_t rangeIndex, bool enabled) {
+  const int32_t listIndex = IndexOf(definitionIndex);
+  const UberFamilyRecord* record = UberRecordOf(composite.owner->objectRecord);
+  if (listIndex < 0 || record == nullptr || rangeIndex >= record->rangeCount) return false;
+  UberJointEntry& entry = *entries_[static_cast<size_t>(listIndex)];
+  const UberJointRange& range = record->ranges.Get()[rangeIndex];
+  if (range.type != entry.definition->kind) return false;
+  UberJointParts& parts = UberJointPartsSlot().Get();
+  const UberJointRangeKey rangeKey = {key, sectionIndex, rangeIndex};
+  const auto held = std::find(entry.rangeKeys.begin(), entry.rangeKeys.end(), rangeKey);
+  if (enabled) {
+    if (!parts.EnableJointRange(*composite.owner, static_cast<uint32_t>(listIndex), &range, rangeKey)) return false;
+    if (held == entry.rangeKeys.end()) entry.rangeKeys.push_back(rangeKey);
+  } else {
+    parts.DisableJointRange(*composite.owner, static_cast<uint32_t>(listIndex), &range);
+    if (held != entry.rangeKeys.end()) entry.rangeKeys.erase(held);
   }
   return true;
 }
 
-bool UberJointList::Load(StateReader& reader, UberObjectComposite& composite) {
-  uint16_t count = 0;
-  if (!reader.ReadU16(count)) return false;
-  for (uint16_t i = 0; i < count; ++i) {
-    uint16_t index = 0;
-    UberJointEntry loaded;
-    uint16_t keys = 0;
-    if (!(reader.ReadU16(index) && reader.ReadU16(loaded.motorRecord) && reader.ReadU16(loaded.limitRecord) &&
-          reader.ReadU16(loaded.profileRecord) && reader.ReadU16(keys)))
-      return false;
-    if (DefinitionAt(composite, index) == nullptr) return false;
-    for (uint16_t k = 0; k < keys; ++k) {
-      UberJointRangeKey key = {};
-      if (!(reader.ReadU8(key.key) && reader.ReadU16(key.section) && reader.ReadU16(key.range))) return false;
-      loaded.rangeKeys.push_back(key);
-    }
-    // A joint whose sections are gone is not made again; its record is still read past.
-    Add(composite, index);
-    if (UberJointEntry* entry = Find(index)) {
-      entry->motorRecord = loaded.motorRecord;
-      entry->limitRecord = loaded.limitRecord;
-      entry->profileRecord = loaded.profileRecord;
-      entry->rangeKeys = std::move(loaded.rangeKeys);
-    }
+void UberJointList::OnRangeReport(UberObjectComposite& composite, uint32_t listIndex, const UberJointRangeKey& key,
+                                  bool reached, uint32_t value) {
+  const UberJointEntry* entry = At(listIndex);
+  if (entry == nullptr) return;
+  const UberFamilyRecord* record = UberRecordOf(composite.owner->objectRecord);
+  const uint32_t rangeIndex = record != nullptr && key.range < record->rangeCount ? key.range : 0;
+  // The payload's second to fourth words: the value, the definition and the range record.
+  const uint32_t payload[4] = {0, value, entry->definitionIndex, rangeIndex};
+  const int transition = reached ? kRangeReachedTransition : kRangeLeftTransition;
+  Instance* section = composite.GetSectionInstance(key.section);
+  UberJointParts& parts = UberJointPartsSlot().Get();
+  for (Instance* told : {section, composite.owner}) {
+    if (told != nullptr) SendObjectTransition(*told, transition, payload, sizeof(payload));
   }
-  return true;
+  for (Instance* told : {section, composite.owner}) {
+    if (told != nullptr) parts.OnJointRange(*told, reached, value, entry->definitionIndex, rangeIndex);
+  }
 }
 
 }  // namespace zyn

@@ -18,6 +18,7 @@
 #include "engine/file/FileSystemStack.h"
 #include "engine/instance/ObjectSection.h"
 #include "engine/instance/UberObjectComposite.h"
+#include "engine/spline/SplineInstanceParts.h"
 #include "engine/physics/DebugMenuRoot.h"
 #include "engine/physics/UpdatableRegistry.h"
 #include "engine/render/DebugText.h"
@@ -398,6 +399,7 @@ void ExitGame() {
   const int exitCode = ExitCode();
   LogObjectStateComponentCounts();
   LogUberComposites();
+  LogSplineRiders();
   ShutDownGameScripts();
   Log("Exiting the game.");
   CloseLog();  // the process ends without exit handlers: flush and close the log first

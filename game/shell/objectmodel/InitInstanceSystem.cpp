@@ -8,11 +8,13 @@
 #include "engine/instance/ComponentArrayBase.h"
 #include "engine/core/variables/VariableTable.h"
 #include "engine/instance/FrameTimeScale.h"
+#include "engine/instance/InputObjectFamily.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/ObjectRegistry.h"
 #include "engine/instance/UberObjectFamilies.h"
 #include "engine/world/TriggerLinks.h"
 #include "engine/world/TriggerPass.h"
+#include "engine/spline/SplineInstanceParts.h"
 #include "game/components/InteractComponentManager.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"
@@ -54,6 +56,8 @@ void InitInstanceSystem() {
   UnbindAllNamedObjects();
 
   RegisterUberObjectFamilies();
+  RegisterInputObjectFamily();
+  InstallSplineInstanceParts();
   RegisterFamilies(kGameObjectFamilies, kGameObjectFamilyCount);
   for (const char* name : kGameEffectNames) AddNamedObject(name);
 

@@ -27,6 +27,7 @@
 #include "engine/instance/ObjectRegistry.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/units/IntroRecord.h"
+#include "engine/instance/InstanceSplineParts.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/QuietGameNotifier.h"
 
@@ -376,6 +377,39 @@ TEST_F(IntroBirthTest, UberFamiliesGoToTheUberBirthAndAreRegisteredWhenBorn) {
   EXPECT_EQ(BirthIntroInstance(&record_, 2, true, nullptr), uber.answer);
   EXPECT_EQ(g_introLog, (std::vector<std::string>{"uber intro 4100 unit 2 forced", "action graphs"}));
   Barrel().familyRecord = nullptr;
+}
+
+// The spline layer's side as a log.
+class LoggingSplineParts final : public InstanceSplineParts {
+ public:
+  void CreateAtBirth(Instance& instance, const IntroRecord& placement) override {
+    g_introLog.push_back("spline " + std::to_string(placement.uniqueId));
+    instance.spline = &instance;  // any non-null word stands for the component
+  }
+  void Update(Instance&) override { g_introLog.push_back("spline update"); }
+  void Destroy(Instance& instance) override {
+    if (instance.spline != nullptr) g_introLog.push_back("spline destroyed");
+    instance.spline = nullptr;
+  }
+};
+
+TEST_F(IntroBirthTest, ARecordThatRidesAPathGivesItsInstanceASplineComponentUntilRemoval) {
+  LoggingSplineParts splines;
+  ScopedService<InstanceSplineParts> useSplines(InstanceSplinePartsSlot(), splines);
+  Instance* plain = BirthIntroInstance(&record_, 5, false, nullptr);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(std::count(g_introLog.begin(), g_introLog.end(), "spline 4100"), 0) << "the record does not ride a path";
+  RemoveInstance(*plain, RemovalKind::kGone, true);
+  g_introLog.clear();
+  record_.birthFlags = kIntroFollowsSpline;
+  Instance* rider = BirthIntroInstance(&record_, 5, true, nullptr);
+  ASSERT_NE(rider, nullptr);
+  EXPECT_EQ(g_introLog, (std::vector<std::string>{"object use", "spline 4100", "initialised", "scripts", "animation",
+                                                  "waiters", "action graphs", "net callbacks"}))
+      << "made before the birth finishes";
+  g_introLog.clear();
+  RemoveInstance(*rider, RemovalKind::kGone, true);
+  EXPECT_EQ(g_introLog, (std::vector<std::string>{"spline destroyed"}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/StateStreams.h"
+#include "engine/instance/UberObjectFamilies.h"
 #include "engine/instance/UberObjectSection.h"
 #include "engine/instance/UberSectionParts.h"
 #include "tests/support/InstanceFixtures.h"
@@ -33,6 +34,17 @@ class FakeSectionParts final : public UberSectionParts {
   bool IsPrimitiveEnabled(Instance&, uint32_t index) override { return disabled.count(index) == 0; }
   void DisablePrimitive(Instance&, uint32_t index) override { disabled.insert(index); }
   void RefreshMarkup(Instance&) override { ++markupRefreshes; }
+  bool LastPointPrimitive(Instance&, Vector3& world) override {
+    world = point;
+    return hasPoint;
+  }
+  bool MarkerWorldPosition(Instance&, uint32_t markerId, Vector3& world) override {
+    world = {static_cast<float>(markerId), 0, 0, 0};
+    return markerId != 0;
+  }
+  bool HasMarkerFlag(Instance&, uint32_t bit) override { return bit == 3; }
+  bool hasPoint = false;
+  Vector3 point = {};
 
   bool animated = false;
   SectionAnimation animation;
@@ -144,6 +156,32 @@ TEST_F(UberObjectSectionTest, LoadingBringsBackASectionQueuedForRemoval) {
   ASSERT_TRUE(section.LoadState(reader));
   EXPECT_EQ(section.owner->flags & Instance::kQueuedForRemoval, 0);
   EXPECT_EQ(GetPendingRemovalCount(), 0u);
+}
+
+TEST_F(UberObjectSectionTest, SectionsAnswerTheirPointPrimitiveMarkersAndMarkerFlags) {
+  UberObjectSection& section = NewSection(1);
+  Instance* instance = section.owner;
+  instance->position = {1, 2, 3, 0};
+  const auto* none = reinterpret_cast<const Vector3*>(SectionQuery(instance, kQuerySectionPointOffset));
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->x, 0.0f) << "no point primitive: zero";
+  parts_.hasPoint = true;
+  parts_.point = {4, 6, 8, 1};
+  const auto* offset = reinterpret_cast<const Vector3*>(SectionQuery(instance, kQuerySectionPointOffset));
+  EXPECT_EQ(offset->x, 3.0f);
+  EXPECT_EQ(offset->y, 4.0f);
+  EXPECT_EQ(offset->z, 5.0f);
+
+  MarkerQueryRecord record = {{}, 6};
+  EXPECT_EQ(Instance::QueryWithData(instance, kQuerySectionMarkerPosition, &record), 1u);
+  EXPECT_EQ(record.position.x, 6.0f);
+  record = {{}, 0};
+  EXPECT_EQ(Instance::QueryWithData(instance, kQuerySectionMarkerPosition, &record), 0u) << "no such marker";
+
+  const uint8_t bits[] = {3, 3 + 32, 4};
+  EXPECT_EQ(Instance::QueryWithData(instance, kQueryObjectMarkerFlag, &bits[0]), 1u);
+  EXPECT_EQ(Instance::QueryWithData(instance, kQueryObjectMarkerFlag, &bits[1]), 1u) << "the low five bits";
+  EXPECT_EQ(Instance::QueryWithData(instance, kQueryObjectMarkerFlag, &bits[2]), 0u);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/instance/units/IntroRecord.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/ResidentObject.h"
+#include "tests/support/UberJointFakes.h"
 #include "tools/packer/UberRecordWriter.h"
 
 namespace zyn {
@@ -24,36 +25,20 @@ namespace {
 
 constexpr uint32_t kTowerObject = 88;
 
-// Counts the physics joints asked for.
-class CountingJoints final : public UberJointParts {
- public:
-  void* CreateJoint(Instance&, const UberJointDefinition&, Instance* a, Instance& b) override {
-    ++made;
-    lastA = a;
-    lastB = &b;
-    return this;
-  }
-  void FreeJoint(void*) override { ++freed; }
-  void Measure(void*, float& linear, float& angular) override { linear = angular = 0.0f; }
-  Vector3 WorldAnchor(void*, bool) override { return {}; }
-  void RunJointEvent(Instance&, const UberJointDefinition&, uint32_t, const Vector3&) override {}
-  int made = 0;
-  int freed = 0;
-  Instance* lastA = nullptr;
-  Instance* lastB = nullptr;
-};
-
 TEST(UberPackedObjectTest, APackedCompositeIsBornWithItsSectionsAndMakesItsJoints) {
   ::test::InstanceWorld world;
   CreateObjectRegistry();
   RegisterUberObjectFamilies();
-  CountingJoints joints;
+  ::test::RecordingUberJoints joints;
   ScopedService<UberJointParts> useJoints(UberJointPartsSlot(), joints);
 
   packer::UberRecordContents tower;
   tower.sections = {{.model = 3}, {.model = 4}, {.model = 5}};
   tower.priority = {1};
   tower.joints = {packer::JointBetween(1, 0, 2), packer::JointBetween(UberJointDefinition::kMotorised, -1, 1)};
+  tower.limits = {packer::UberLimitRecord{}, packer::UberLimitRecord{}};
+  tower.limits[1][8] = 1;  // its enable byte
+  tower.ranges = {zyn::UberJointRange{1, {}}};
   const packer::ByteLayout record = packer::UberRecord(tower);
   packer::ObjectContents object;
   object.objectId = kTowerObject;
@@ -78,12 +63,19 @@ TEST(UberPackedObjectTest, APackedCompositeIsBornWithItsSectionsAndMakesItsJoint
       << "the priority list first";
 
   EXPECT_TRUE(composite->joints.Add(*composite, 0));
-  EXPECT_EQ(joints.lastA, composite->GetSectionInstance(0));
-  EXPECT_EQ(joints.lastB, composite->GetSectionInstance(2));
-  EXPECT_FALSE(composite->joints.Add(*composite, 1));
-  EXPECT_EQ(joints.made, 1);
+  EXPECT_TRUE(composite->joints.Add(*composite, 1));
+  const std::string a = std::to_string(composite->GetSectionInstance(0)->uniqueId);
+  const std::string b = std::to_string(composite->GetSectionInstance(2)->uniqueId);
+  const std::string motorised = std::to_string(composite->GetSectionInstance(1)->uniqueId);
+  EXPECT_EQ(joints.log, (std::vector<std::string>{"create " + a + "-" + b + " marker 0.0", "motorised " + motorised}));
+  EXPECT_EQ(joints.liveJoints, 2);
+  EXPECT_TRUE(composite->joints.SetRecord(*composite, 0, UberJointRecordKind::kLimit, 1));
+  ASSERT_NE(joints.lastRecord, nullptr);
+  EXPECT_EQ(static_cast<const uint8_t*>(joints.lastRecord)[8], 1) << "the packed limit table's second record";
+  EXPECT_FALSE(composite->joints.SetRecord(*composite, 0, UberJointRecordKind::kMotor, 0)) << "no motor table";
+  EXPECT_TRUE(composite->joints.SetRange(*composite, 0, 3, 2, 0, true)) << "the packed range of kind 1";
   RemoveInstance(*instance, RemovalKind::kGone, true);
-  EXPECT_EQ(joints.freed, 1);
+  EXPECT_EQ(joints.liveJoints, 0) << "the composite's joints go with it";
   EXPECT_EQ(GetInstanceCount(), 0u);
   ClearObjectFamilies();
   ClearNamedObjects();

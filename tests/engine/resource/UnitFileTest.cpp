@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitDataCheck.h"
 #include "engine/world/MarkupRecords.h"
+#include "engine/spline/SplineMotion.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
 #include "tools/packer/PackToolConverters.h"
 
@@ -65,6 +67,33 @@ TEST_F(UnitFileTest, AConvertedUnitLoadsWithItsVersionIdPartsAndIntros) {
   ResolveRelease(&unit);
 }
 
+TEST_F(UnitFileTest, AnIntroWithAPathRidesItsPathData) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  const std::string source = "id 10\nintro 13 600 0 0 0\npath 2 0 0 0 0 30 6 0 0 90 6 6 0\nintro 13 601 1 1 1\n";
+  ASSERT_TRUE(packer::ConvertSource("units/oceanvista.unit.txt", Text(source), &bytes, &error)) << error;
+  files.Add("data\\oceanvista.drm", bytes);
+  void* primary = nullptr;
+  ResolveRequest request{.path = "data\\oceanvista.drm", .primaryOut = &primary};
+  ResolveObject* unit = ResolveLoad(request);
+  files.Sync();
+  ASSERT_TRUE(IsResolveLoaded(unit));
+  const UnitContents& contents = *static_cast<const UnitData*>(primary)->contents;
+  const IntroRecord& rider = *contents.intros.Get()[0];
+  EXPECT_EQ(rider.birthFlags & kIntroFollowsSpline, kIntroFollowsSpline);
+  const auto* motion = reinterpret_cast<const SplineMotion*>(rider.splineRoot.Get());
+  ASSERT_NE(motion, nullptr);
+  EXPECT_EQ(motion->pathWord, 2u);
+  ASSERT_NE(motion->position.Get(), nullptr);
+  EXPECT_EQ(motion->position.Get()->header.count, 3);
+  EXPECT_EQ(motion->position.Get()->header.duration, 90.0f);
+  EXPECT_EQ(motion->rotation.Get(), nullptr);
+  const IntroRecord& still = *contents.intros.Get()[1];
+  EXPECT_EQ(still.splineRoot.Get(), nullptr);
+  EXPECT_EQ(still.birthFlags & kIntroFollowsSpline, 0);
+  ResolveRelease(&unit);
+}
+
 TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
   struct Case {
     const char* source;
@@ -90,6 +119,11 @@ TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
       {"id 1\nmarkup 3 16 0 0 0 0\n", "u.unit.txt:2: expected markup ID"},         // no part listed
       {"id 1\nmarkup 3 300 default 0 0 0\n", "u.unit.txt:2: expected markup ID"},  // no such type
       {"id 1\nmarkup 3 16 default 0 0 x\n", "u.unit.txt:2: expected markup ID"},
+      {"id 1\npath 1 0 0 0 0 5 1 1 1\n", "u.unit.txt:2: expected path KIND"},  // no intro before
+      {"id 1\nintro 3 4 0 0 0\npath 16 0 0 0 0 5 1 1 1\n", "u.unit.txt:3: expected path KIND"},
+      {"id 1\nintro 3 4 0 0 0\npath 1 0 0 0 0\n", "u.unit.txt:3: expected path KIND"},  // one point
+      {"id 1\nintro 3 4 0 0 0\npath 1 5 0 0 0 5 1 1 1\n", "u.unit.txt:3: expected path KIND"},  // times
+      {"id 1\nintro 3 4 0 0 0\npath 1 0 0 0 0 5 1 1\n", "u.unit.txt:3: expected path KIND"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes;

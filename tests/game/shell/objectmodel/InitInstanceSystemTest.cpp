@@ -24,6 +24,8 @@
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/InstanceRemovalSteps.h"
+#include "engine/instance/InstanceSplineParts.h"
+#include "engine/instance/components/UberTrackParts.h"
 #include "game/shell/loop/GameSaveServices.h"
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/save/SaveSystem.h"
@@ -52,6 +54,8 @@ class InitInstanceSystemTest : public testing::Test {
     InstanceRemovalStepsSlot().Install(removalSteps_);
     ComponentBlockPartsSlot().Install(componentParts_);
     HealthForwardingSlot().Install(healthForwarding_);
+    InstanceSplinePartsSlot().Install(splineParts_);
+    UberTrackPartsSlot().Install(trackParts_);
     GlobalRandom() = savedRandom_;  // the instance array drew its first id from it
     ClearComponentArrays();
     ForgetFamiliesAndNames();
@@ -69,6 +73,8 @@ class InitInstanceSystemTest : public testing::Test {
   InstanceRemovalSteps& removalSteps_ = InstanceRemovalStepsSlot().Get();
   ComponentBlockParts& componentParts_ = ComponentBlockPartsSlot().Get();
   HealthForwarding& healthForwarding_ = HealthForwardingSlot().Get();
+  InstanceSplineParts& splineParts_ = InstanceSplinePartsSlot().Get();
+  UberTrackParts& trackParts_ = UberTrackPartsSlot().Get();
 };
 
 TEST_F(InitInstanceSystemTest, InstanceArrayAndComponentArraysAreBuiltInTheirFixedOrder) {
