@@ -20,6 +20,7 @@
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/CharacterSensors.h"
 #include "game/shell/scripts/NtPadshock.h"
+#include "game/shell/scripts/SplineNatives.h"
 #include "game/shell/scripts/UberObjectNatives.h"
 #include "game/shell/scripts/InstanceSensors.h"
 #include "game/shell/timing/TimeScaleManager.h"
@@ -206,6 +207,8 @@ void InstallGameNatives() {
     InstallNativeDescriptor(sensor, &NewHeapDescriptor<CharacterSensorNativeType>);
   }
   InstallBuiltNatives("NsUberObjectBase", UberObjectNatives());
+  InstallBuiltNatives("NtSpline", SplineNatives());
+  InstallNativeDescriptor("NtSpline", &NewHeapDescriptor<SplineNativeType>);
   InstallNativeDescriptor("NtUberObjectSectionID", &NewHeapDescriptor<UberSectionIdNativeType>);
   InstallNativeDescriptor("NtUberObjectJoint", &NewHeapDescriptor<UberJointNativeType>);
   InstallBuiltNatives("NtSightSensor", SightSensorNatives());
@@ -220,6 +223,8 @@ void UninstallGameNatives() {
   InstallBuiltNatives("NtPadshock", {});
   InstallNativeDescriptor("NtPadshock", nullptr);
   InstallBuiltNatives("NsUberObjectBase", {});
+  InstallBuiltNatives("NtSpline", {});
+  InstallNativeDescriptor("NtSpline", nullptr);
   InstallNativeDescriptor("NtUberObjectSectionID", nullptr);
   InstallNativeDescriptor("NtUberObjectJoint", nullptr);
   for (const char* type : {"NtPlayerSensor", "NtNPCSensor", "NtSightSensor", "NtRangeSensor"}) {
