@@ -20,6 +20,7 @@
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/CharacterSensors.h"
 #include "game/shell/scripts/NtPadshock.h"
+#include "game/shell/scripts/SenseCones.h"
 #include "game/shell/scripts/SplineNatives.h"
 #include "game/shell/scripts/UberObjectNatives.h"
 #include "game/shell/scripts/InstanceSensors.h"
@@ -207,6 +208,7 @@ void InstallGameNatives() {
     InstallNativeDescriptor(sensor, &NewHeapDescriptor<CharacterSensorNativeType>);
   }
   InstallBuiltNatives("NsUberObjectBase", UberObjectNatives());
+  InstallNativeDescriptor("NtSenseCones", &NewHeapDescriptor<SenseConesNativeType>);
   InstallBuiltNatives("NtSpline", SplineNatives());
   InstallNativeDescriptor("NtSpline", &NewHeapDescriptor<SplineNativeType>);
   InstallNativeDescriptor("NtUberObjectSectionID", &NewHeapDescriptor<UberSectionIdNativeType>);
@@ -223,6 +225,7 @@ void UninstallGameNatives() {
   InstallBuiltNatives("NtPadshock", {});
   InstallNativeDescriptor("NtPadshock", nullptr);
   InstallBuiltNatives("NsUberObjectBase", {});
+  InstallNativeDescriptor("NtSenseCones", nullptr);
   InstallBuiltNatives("NtSpline", {});
   InstallNativeDescriptor("NtSpline", nullptr);
   InstallNativeDescriptor("NtUberObjectSectionID", nullptr);
