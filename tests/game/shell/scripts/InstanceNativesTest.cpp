@@ -367,6 +367,30 @@ TEST_F(InstanceNativesTest, AResetAskedByARunningScriptWaitsAndOneWithoutIntroSt
   EXPECT_EQ(zyn::GetPendingRemovalCount(), 0u);
 }
 
+TEST_F(InstanceNativesTest, ShowingAndHidingFollowTheObjectsOwnHandlerOrItsFlags) {
+  g_messages.clear();
+  zyn::NsInstance* handles = Bound(7953, &world_.Add(4020, &RecordMessage));
+  Call(9, handles, {0});
+  EXPECT_EQ(g_messages, (std::vector<uint32_t>{0x3EC04619u})) << "an object with a handler decides itself";
+  EXPECT_EQ(zyn::GetObjectComponent(handles->GetInstance())->stateFlags & zyn::ObjectComponent::kSuspended, 0u);
+
+  zyn::Instance& crate = world_.Add(4021);
+  zyn::NsInstance* plain = Bound(7953, &crate);
+  Call(9, plain, {0});
+  EXPECT_NE(zyn::GetObjectComponent(&crate)->stateFlags & zyn::ObjectComponent::kSuspended, 0u) << "hidden: suspended";
+  Call(9, plain, {1});
+  EXPECT_EQ(zyn::GetObjectComponent(&crate)->stateFlags & zyn::ObjectComponent::kSuspended, 0u);
+
+  zyn::Instance& body = world_.Add(4022);
+  zyn::Instance& wing = world_.Add(4023);
+  auto* composite = new zyn::UberObjectComposite(body, true);
+  composite->sections = {zyn::HandleOf(&wing)};
+  Call(11, Bound(7953, &body), {1, 1, 1});
+  EXPECT_NE(zyn::GetObjectComponent(&wing)->stateFlags & zyn::ObjectComponent::kSuspended, 0u) << "each section";
+  EXPECT_EQ(zyn::GetObjectComponent(&body)->stateFlags & zyn::ObjectComponent::kSuspended, 0u) << "not the composite";
+  composite->sections.clear();
+}
+
 TEST_F(InstanceNativesTest, ForcedInteractionsNeedACharacter) {
   g_messages.clear();
   zyn::Instance& character = world_.Add(4012, &RecordMessage);
