@@ -30,7 +30,7 @@
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/actiongraph/InstanceScriptNodes.h"
-#include "game/shell/scripts/GameBaseNatives.h"
+#include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/InstanceResets.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
