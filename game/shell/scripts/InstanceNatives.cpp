@@ -18,10 +18,12 @@
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/TransformComponent.h"
 #include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/script/ScriptValue.h"
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/ScriptPrintLines.h"
+#include "game/net/DuplicatedObjects.h"
 #include "game/shell/scripts/GameNativeArguments.h"
 #include "game/shell/scripts/InstanceResets.h"
 
@@ -160,6 +162,16 @@ void InstanceHealthFlag(void* self, uint32_t n, const uint32_t* a, void*) {
   else health->flagWord &= ~kHealthScriptFlag;
 }
 
+// Scripts may change the instance when no other machine owns it or is changing it.
+void InstanceIsSettledHere(void* self, uint32_t, const uint32_t*, void* result) {
+  if (Instance* instance = BoundInstance(self))
+    StoreBoolResult(result, instance->netHandle == 0 || GetDuplicatedObjects().IsSettledMaster(instance->netHandle));
+}
+
+void InstanceIsFlammable(void* self, uint32_t, const uint32_t*, void* result) {
+  if (Instance* instance = BoundInstance(self)) StoreBoolResult(result, FindFlammableComponent(instance) != nullptr);
+}
+
 void InstanceEngagementProperties(void* self, uint32_t n, const uint32_t* a, void*) {
   if (Instance* instance = BoundInstance(self))
     GetEventManager()->SendMessage(instance, kUseEngagementPropertiesEvent, WordArgument(n, a, 0));
@@ -248,6 +260,7 @@ constexpr BuiltNative kIdentityNatives[] = {
     {44, &InstanceRigidBody},
     {47, &InstanceHealthFlag},
     {64, &InstanceReferenceOrNone},
+    {102, &InstanceIsSettledHere},
     {103, &InstanceEngagementProperties},
     {106, &InstanceHeaderMirrorFlag},
     {107, &InstanceIsUpright},
@@ -255,6 +268,7 @@ constexpr BuiltNative kIdentityNatives[] = {
     {109, &InstanceBurn<kBurnStop>},
     {110, &InstanceBurn<kBurnOther>},
     {113, &InstanceQueryIsSet<kQueryBurning>},
+    {114, &InstanceIsFlammable},
     {121, &InstanceCollidePrimEvent<kCollideEnablePrimEvent>},
     {122, &InstanceCollidePrimEvent<kCollideDisablePrimEvent>},
     {125, &InstanceForceInteraction<&kStartName>},

@@ -30,6 +30,7 @@
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/actiongraph/InstanceScriptNodes.h"
+#include "game/net/DuplicatedObjects.h"
 #include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/InstanceResets.h"
@@ -389,6 +390,26 @@ TEST_F(InstanceNativesTest, ShowingAndHidingFollowTheObjectsOwnHandlerOrItsFlags
   EXPECT_NE(zyn::GetObjectComponent(&wing)->stateFlags & zyn::ObjectComponent::kSuspended, 0u) << "each section";
   EXPECT_EQ(zyn::GetObjectComponent(&body)->stateFlags & zyn::ObjectComponent::kSuspended, 0u) << "not the composite";
   composite->sections.clear();
+}
+
+class UnsettledObjects final : public zyn::DuplicatedObjects {
+ public:
+  bool IsSettledMaster(uint32_t netHandle) override { return netHandle == settled; }
+  uint32_t settled = 0;
+};
+
+TEST_F(InstanceNativesTest, ScriptsChangeOnlyWhatIsSettledHere) {
+  UnsettledObjects objects;
+  zyn::ScopedService<zyn::DuplicatedObjects> use(zyn::DuplicatedObjectsSlot(), objects);
+  zyn::Instance& crate = world_.Add(4030);
+  zyn::NsInstance* object = Bound(7953, &crate);
+  EXPECT_EQ(Call(102, object, {})[0] & 0xFF, 1u) << "no network object";
+  crate.netHandle = 9;
+  EXPECT_EQ(Call(102, object, {})[0] & 0xFF, 0u) << "another machine's, or pending";
+  objects.settled = 9;
+  EXPECT_EQ(Call(102, object, {})[0] & 0xFF, 1u);
+  EXPECT_EQ(Call(114, object, {})[0] & 0xFF, 0u) << "no flammable component";
+  crate.netHandle = 0;
 }
 
 TEST_F(InstanceNativesTest, ForcedInteractionsNeedACharacter) {
