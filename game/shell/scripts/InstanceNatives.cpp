@@ -20,6 +20,8 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/MarkupComponent.h"
+#include "engine/world/Markup.h"
 #include "engine/script/ScriptValue.h"
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/ScriptPrintLines.h"
@@ -110,6 +112,15 @@ void InstanceEnableEvent(void* self, uint32_t n, const uint32_t* a, void*) {
 template <uint32_t query>
 void InstanceQueryIsSet(void* self, uint32_t, const uint32_t*, void* result) {
   if (Instance* instance = BoundInstance(self)) StoreBoolResult(result, Instance::Query(instance, query) != 0);
+}
+
+// Switches every markup the instance carries; nothing without a markup component.
+void InstanceEnableMarkups(void* self, uint32_t n, const uint32_t* a, void*) {
+  MarkupComponent* markups = FindMarkupComponent(BoundInstance(self));
+  if (markups == nullptr) return;
+  const bool enable = BoolArgument(n, a, 0);
+  for (Markup* markup : markups->entries)
+    if (markup != nullptr) markup->active = enable;
 }
 
 void InstanceSetImpactDamage(void* self, uint32_t n, const uint32_t* a, void*) {
@@ -247,6 +258,7 @@ constexpr BuiltNative kIdentityNatives[] = {
     {14, &InstanceObjectId},
     {15, &InstanceEnableEvent},
     {16, &InstanceQueryIsSet<kQueryActive>},
+    {17, &InstanceEnableMarkups},
     {20, &InstanceSetImpactDamage},
     {21, &InstanceHasImpactDamage},
     {24, &InstanceAnchorOperation<&NsInstance::AttachToAnchor>},

@@ -19,6 +19,8 @@
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/TransformComponent.h"
+#include "engine/instance/components/MarkupComponent.h"
+#include "engine/world/Markup.h"
 #include "engine/instance/UberObjectComposite.h"
 #include "engine/instance/components/SpawnComponent.h"
 #include "engine/instance/components/SpawnEntries.h"
@@ -410,6 +412,24 @@ TEST_F(InstanceNativesTest, ScriptsChangeOnlyWhatIsSettledHere) {
   EXPECT_EQ(Call(102, object, {})[0] & 0xFF, 1u);
   EXPECT_EQ(Call(114, object, {})[0] & 0xFF, 0u) << "no flammable component";
   crate.netHandle = 0;
+}
+
+TEST_F(InstanceNativesTest, MarkupsOfTheInstanceAreSwitchedTogether) {
+  zyn::Instance& gate = world_.Add(4040);
+  zyn::NsInstance* object = Bound(7953, &gate);
+  Call(17, object, {0});  // no markup component: nothing
+  zyn::MarkupComponentArray().Construct("MarkupComponentArray");
+  zyn::MarkupComponent* markups = zyn::CreateMarkupComponent(gate, 2);
+  ASSERT_NE(markups, nullptr);
+  zyn::Markup first, second;
+  markups->entries = {&first, nullptr, &second};
+  Call(17, object, {0});
+  EXPECT_FALSE(first.IsActive());
+  EXPECT_FALSE(second.IsActive());
+  Call(17, object, {1});
+  EXPECT_TRUE(first.IsActive());
+  markups->entries.clear();
+  zyn::MarkupComponentArray().Construct("MarkupComponentArray");
 }
 
 TEST_F(InstanceNativesTest, ForcedInteractionsNeedACharacter) {
