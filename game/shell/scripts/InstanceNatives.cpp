@@ -184,8 +184,10 @@ void InstanceIsFlammable(void* self, uint32_t, const uint32_t*, void* result) {
 }
 
 void InstanceEngagementProperties(void* self, uint32_t n, const uint32_t* a, void*) {
-  if (Instance* instance = BoundInstance(self))
-    GetEventManager()->SendMessage(instance, kUseEngagementPropertiesEvent, WordArgument(n, a, 0));
+  Instance* instance = BoundInstance(self);
+  EventManager* events = GetEventManager();
+  if (instance != nullptr && events != nullptr)
+    events->SendMessage(instance, kUseEngagementPropertiesEvent, WordArgument(n, a, 0));
 }
 
 void InstanceHeaderMirrorFlag(void* self, uint32_t n, const uint32_t* a, void*) {
@@ -207,15 +209,18 @@ void InstanceIsUpright(void* self, uint32_t n, const uint32_t* a, void* result) 
 
 template <uintptr_t data>
 void InstanceBurn(void* self, uint32_t, const uint32_t*, void*) {
-  if (Instance* instance = BoundInstance(self)) GetEventManager()->SendMessage(instance, kObjectBurnEvent, data);
+  Instance* instance = BoundInstance(self);
+  EventManager* events = GetEventManager();
+  if (instance != nullptr && events != nullptr) events->SendMessage(instance, kObjectBurnEvent, data);
 }
 
 template <uint32_t event>
 void InstanceCollidePrimEvent(void* self, uint32_t n, const uint32_t* a, void*) {
   Instance* instance = BoundInstance(self);
-  if (instance == nullptr) return;
+  EventManager* events = GetEventManager();
+  if (instance == nullptr || events == nullptr) return;
   const uint32_t payload[2] = {event, WordArgument(n, a, 0)};
-  GetEventManager()->SendByName(kCollideMessageHandler, instance, static_cast<int32_t>(sizeof payload), payload, 0);
+  events->SendByName(kCollideMessageHandler, instance, static_cast<int32_t>(sizeof payload), payload, 0);
 }
 
 // The payload of the forced interactions: the instance interacted with, and the word.
@@ -227,9 +232,10 @@ struct ForcedInteraction {
 template <const char* const* event>
 void InstanceForceInteraction(void* self, uint32_t n, const uint32_t* a, void*) {
   Instance* character = InstanceOfReference(WordArgument(n, a, 0));
-  if (character == nullptr) return;
+  EventManager* events = GetEventManager();
+  if (character == nullptr || events == nullptr) return;
   const ForcedInteraction payload = {BoundInstance(self), WordArgument(n, a, 1)};
-  GetEventManager()->Send(EventManager::MakeEventId(*event), character, static_cast<int32_t>(sizeof payload), &payload,
+  events->Send(EventManager::MakeEventId(*event), character, static_cast<int32_t>(sizeof payload), &payload,
                           0);
 }
 
