@@ -28,7 +28,7 @@
 #include "game/npc/NpcSensorTargets.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/scripts/CharacterSensors.h"
-#include "game/shell/scripts/GameBaseNatives.h"
+#include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/InstanceSensors.h"
 #include "tests/engine/script/LoadedScriptTypes.h"
 #include "tools/packer/ScriptAssembler.h"

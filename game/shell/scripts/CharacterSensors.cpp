@@ -193,14 +193,16 @@ void CharacterSensorManager::Poll() {
   }
 }
 
+// The managers live as long as the process: a sensor record let go late at exit still
+// finds its manager.
 CharacterSensorManager& PlayerSensorManager() {
-  static CharacterSensorManager manager(CharacterKind::kPlayer);
-  return manager;
+  static auto* manager = new CharacterSensorManager(CharacterKind::kPlayer);
+  return *manager;
 }
 
 CharacterSensorManager& NpcSensorManager() {
-  static CharacterSensorManager manager(CharacterKind::kNpc);
-  return manager;
+  static auto* manager = new CharacterSensorManager(CharacterKind::kNpc);
+  return *manager;
 }
 
 CharacterSensorInst* CharacterSensorOf(const uint8_t* value) {

@@ -36,7 +36,8 @@ AGValue EventPayload(PayloadKind kind, uint32_t n, const uint32_t* a, uint32_t a
 }
 
 void EventBroadcast(EventId id, const Instance* target, const AGValue& payload) {
-  GetEventManager()->Broadcast(id, target, static_cast<int32_t>(sizeof payload), &payload, 0);
+  if (EventManager* events = GetEventManager())
+    events->Broadcast(id, target, static_cast<int32_t>(sizeof payload), &payload, 0);
 }
 
 // The members of the instance's composite (or its parent's), in order, then the instance.
@@ -80,7 +81,8 @@ void EventSendMessageToInstance(void*, uint32_t n, const uint32_t* a, void*) {
   Instance* target = InstanceOfObjectWord(WordArgument(n, a, 0));
   uint32_t message = 0;
   if (target == nullptr || !ReadFirstWord(WordArgument(n, a, 1), message)) return;
-  GetEventManager()->SendMessage(target, static_cast<EventId>(message), WordArgument(n, a, 2));
+  if (EventManager* events = GetEventManager())
+    events->SendMessage(target, static_cast<EventId>(message), WordArgument(n, a, 2));
 }
 
 constexpr BuiltNative kEventNatives[] = {

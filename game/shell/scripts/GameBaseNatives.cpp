@@ -17,11 +17,6 @@
 #include "engine/sound/SoundModeRequests.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/scripts/GameNativeArguments.h"
-#include "game/shell/scripts/InstanceNatives.h"
-#include "game/shell/scripts/CharacterSensors.h"
-#include "game/shell/scripts/NtPadshock.h"
-#include "game/shell/scripts/UberObjectNatives.h"
-#include "game/shell/scripts/InstanceSensors.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
 
@@ -194,38 +189,6 @@ std::span<const BuiltNative> GameBaseNatives() {
     return all;
   }();
   return natives;
-}
-
-void InstallGameNatives() {
-  InstallBuiltNatives("NsGameBase", GameBaseNatives());
-  InstallBuiltNatives("NsInstance", InstanceNatives());
-  InstallBuiltNatives("NtPadshock", PadshockNatives());
-  InstallNativeDescriptor("NtPadshock", &NewHeapDescriptor<PadshockNativeType>);
-  for (const char* sensor : {"NtPlayerSensor", "NtNPCSensor"}) {
-    InstallBuiltNatives(sensor, CharacterSensorNatives());
-    InstallNativeDescriptor(sensor, &NewHeapDescriptor<CharacterSensorNativeType>);
-  }
-  InstallBuiltNatives("NsUberObjectBase", UberObjectNatives());
-  InstallNativeDescriptor("NtUberObjectSectionID", &NewHeapDescriptor<UberSectionIdNativeType>);
-  InstallNativeDescriptor("NtUberObjectJoint", &NewHeapDescriptor<UberJointNativeType>);
-  InstallBuiltNatives("NtSightSensor", SightSensorNatives());
-  InstallBuiltNatives("NtRangeSensor", RangeSensorNatives());
-  for (const char* sensor : {"NtSightSensor", "NtRangeSensor"})
-    InstallNativeDescriptor(sensor, &NewHeapDescriptor<InstanceSensorNativeType>);
-}
-
-void UninstallGameNatives() {
-  InstallBuiltNatives("NsGameBase", {});
-  InstallBuiltNatives("NsInstance", {});
-  InstallBuiltNatives("NtPadshock", {});
-  InstallNativeDescriptor("NtPadshock", nullptr);
-  InstallBuiltNatives("NsUberObjectBase", {});
-  InstallNativeDescriptor("NtUberObjectSectionID", nullptr);
-  InstallNativeDescriptor("NtUberObjectJoint", nullptr);
-  for (const char* type : {"NtPlayerSensor", "NtNPCSensor", "NtSightSensor", "NtRangeSensor"}) {
-    InstallBuiltNatives(type, {});
-    InstallNativeDescriptor(type, nullptr);
-  }
 }
 
 }  // namespace zyn

@@ -7,7 +7,7 @@
 #include "engine/script/ScriptManager.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/shell/data/GeneralBank.h"
-#include "game/shell/scripts/GameBaseNatives.h"
+#include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/GameScriptManagers.h"
 #include "engine/script/natives/GameGlobals.h"
 #include "engine/script/variables/PersistentVariableStore.h"

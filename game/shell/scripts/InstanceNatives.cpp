@@ -18,10 +18,14 @@
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/TransformComponent.h"
 #include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/MarkupComponent.h"
+#include "engine/world/Markup.h"
 #include "engine/script/ScriptValue.h"
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/ScriptPrintLines.h"
+#include "game/net/DuplicatedObjects.h"
 #include "game/shell/scripts/GameNativeArguments.h"
 #include "game/shell/scripts/InstanceResets.h"
 
@@ -110,6 +114,15 @@ void InstanceQueryIsSet(void* self, uint32_t, const uint32_t*, void* result) {
   if (Instance* instance = BoundInstance(self)) StoreBoolResult(result, Instance::Query(instance, query) != 0);
 }
 
+// Switches every markup the instance carries; nothing without a markup component.
+void InstanceEnableMarkups(void* self, uint32_t n, const uint32_t* a, void*) {
+  MarkupComponent* markups = FindMarkupComponent(BoundInstance(self));
+  if (markups == nullptr) return;
+  const bool enable = BoolArgument(n, a, 0);
+  for (Markup* markup : markups->entries)
+    if (markup != nullptr) markup->active = enable;
+}
+
 void InstanceSetImpactDamage(void* self, uint32_t n, const uint32_t* a, void*) {
   CollideComponent* collide = FindCollideComponent(BoundInstance(self));
   if (collide == nullptr) return;
@@ -160,9 +173,21 @@ void InstanceHealthFlag(void* self, uint32_t n, const uint32_t* a, void*) {
   else health->flagWord &= ~kHealthScriptFlag;
 }
 
-void InstanceEngagementProperties(void* self, uint32_t n, const uint32_t* a, void*) {
+// Scripts may change the instance when no other machine owns it or is changing it.
+void InstanceIsSettledHere(void* self, uint32_t, const uint32_t*, void* result) {
   if (Instance* instance = BoundInstance(self))
-    GetEventManager()->SendMessage(instance, kUseEngagementPropertiesEvent, WordArgument(n, a, 0));
+    StoreBoolResult(result, instance->netHandle == 0 || GetDuplicatedObjects().IsSettledMaster(instance->netHandle));
+}
+
+void InstanceIsFlammable(void* self, uint32_t, const uint32_t*, void* result) {
+  if (Instance* instance = BoundInstance(self)) StoreBoolResult(result, FindFlammableComponent(instance) != nullptr);
+}
+
+void InstanceEngagementProperties(void* self, uint32_t n, const uint32_t* a, void*) {
+  Instance* instance = BoundInstance(self);
+  EventManager* events = GetEventManager();
+  if (instance != nullptr && events != nullptr)
+    events->SendMessage(instance, kUseEngagementPropertiesEvent, WordArgument(n, a, 0));
 }
 
 void InstanceHeaderMirrorFlag(void* self, uint32_t n, const uint32_t* a, void*) {
@@ -184,15 +209,18 @@ void InstanceIsUpright(void* self, uint32_t n, const uint32_t* a, void* result) 
 
 template <uintptr_t data>
 void InstanceBurn(void* self, uint32_t, const uint32_t*, void*) {
-  if (Instance* instance = BoundInstance(self)) GetEventManager()->SendMessage(instance, kObjectBurnEvent, data);
+  Instance* instance = BoundInstance(self);
+  EventManager* events = GetEventManager();
+  if (instance != nullptr && events != nullptr) events->SendMessage(instance, kObjectBurnEvent, data);
 }
 
 template <uint32_t event>
 void InstanceCollidePrimEvent(void* self, uint32_t n, const uint32_t* a, void*) {
   Instance* instance = BoundInstance(self);
-  if (instance == nullptr) return;
+  EventManager* events = GetEventManager();
+  if (instance == nullptr || events == nullptr) return;
   const uint32_t payload[2] = {event, WordArgument(n, a, 0)};
-  GetEventManager()->SendByName(kCollideMessageHandler, instance, static_cast<int32_t>(sizeof payload), payload, 0);
+  events->SendByName(kCollideMessageHandler, instance, static_cast<int32_t>(sizeof payload), payload, 0);
 }
 
 // The payload of the forced interactions: the instance interacted with, and the word.
@@ -204,9 +232,10 @@ struct ForcedInteraction {
 template <const char* const* event>
 void InstanceForceInteraction(void* self, uint32_t n, const uint32_t* a, void*) {
   Instance* character = InstanceOfReference(WordArgument(n, a, 0));
-  if (character == nullptr) return;
+  EventManager* events = GetEventManager();
+  if (character == nullptr || events == nullptr) return;
   const ForcedInteraction payload = {BoundInstance(self), WordArgument(n, a, 1)};
-  GetEventManager()->Send(EventManager::MakeEventId(*event), character, static_cast<int32_t>(sizeof payload), &payload,
+  events->Send(EventManager::MakeEventId(*event), character, static_cast<int32_t>(sizeof payload), &payload,
                           0);
 }
 
@@ -235,6 +264,7 @@ constexpr BuiltNative kIdentityNatives[] = {
     {14, &InstanceObjectId},
     {15, &InstanceEnableEvent},
     {16, &InstanceQueryIsSet<kQueryActive>},
+    {17, &InstanceEnableMarkups},
     {20, &InstanceSetImpactDamage},
     {21, &InstanceHasImpactDamage},
     {24, &InstanceAnchorOperation<&NsInstance::AttachToAnchor>},
@@ -248,6 +278,7 @@ constexpr BuiltNative kIdentityNatives[] = {
     {44, &InstanceRigidBody},
     {47, &InstanceHealthFlag},
     {64, &InstanceReferenceOrNone},
+    {102, &InstanceIsSettledHere},
     {103, &InstanceEngagementProperties},
     {106, &InstanceHeaderMirrorFlag},
     {107, &InstanceIsUpright},
@@ -255,6 +286,7 @@ constexpr BuiltNative kIdentityNatives[] = {
     {109, &InstanceBurn<kBurnStop>},
     {110, &InstanceBurn<kBurnOther>},
     {113, &InstanceQueryIsSet<kQueryBurning>},
+    {114, &InstanceIsFlammable},
     {121, &InstanceCollidePrimEvent<kCollideEnablePrimEvent>},
     {122, &InstanceCollidePrimEvent<kCollideDisablePrimEvent>},
     {125, &InstanceForceInteraction<&kStartName>},
@@ -280,7 +312,7 @@ std::span<const BuiltNative> InstanceNatives() {
       std::array<BuiltNative, kInstanceNativeRoom> list{};
       size_t count = 0;
     } gathered;
-    for (std::span<const BuiltNative> part : {InstanceIdentityNatives(), InstancePartNatives()})
+    for (std::span<const BuiltNative> part : {InstanceIdentityNatives(), InstancePartNatives(), InstanceVisibilityNatives()})
       for (const BuiltNative& native : part)
         if (gathered.count < gathered.list.size()) gathered.list[gathered.count++] = native;
     std::sort(gathered.list.begin(), gathered.list.begin() + static_cast<std::ptrdiff_t>(gathered.count),

@@ -18,6 +18,7 @@ std::span<const BuiltNative> InstanceNatives();
 /// The natives of each part, gathered by InstanceNatives.
 std::span<const BuiltNative> InstanceIdentityNatives();
 std::span<const BuiltNative> InstancePartNatives();
+std::span<const BuiltNative> InstanceVisibilityNatives();
 
 /// The instance bound to a native's receiver, or null.
 Instance* BoundInstance(void* self);

@@ -19,6 +19,8 @@
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/TransformComponent.h"
+#include "engine/instance/components/MarkupComponent.h"
+#include "engine/world/Markup.h"
 #include "engine/instance/UberObjectComposite.h"
 #include "engine/instance/components/SpawnComponent.h"
 #include "engine/instance/components/SpawnEntries.h"
@@ -30,7 +32,8 @@
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/actiongraph/InstanceScriptNodes.h"
-#include "game/shell/scripts/GameBaseNatives.h"
+#include "game/net/DuplicatedObjects.h"
+#include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/InstanceResets.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
@@ -365,6 +368,68 @@ TEST_F(InstanceNativesTest, AResetAskedByARunningScriptWaitsAndOneWithoutIntroSt
   zyn::RunPendingInstanceResets();
   EXPECT_EQ(zyn::FindInstanceByIntroID(4011), &door) << "without an intro the instance stays";
   EXPECT_EQ(zyn::GetPendingRemovalCount(), 0u);
+}
+
+TEST_F(InstanceNativesTest, ShowingAndHidingFollowTheObjectsOwnHandlerOrItsFlags) {
+  g_messages.clear();
+  zyn::NsInstance* handles = Bound(7953, &world_.Add(4020, &RecordMessage));
+  Call(9, handles, {0});
+  EXPECT_EQ(g_messages, (std::vector<uint32_t>{0x3EC04619u})) << "an object with a handler decides itself";
+  EXPECT_EQ(zyn::GetObjectComponent(handles->GetInstance())->stateFlags & zyn::ObjectComponent::kSuspended, 0u);
+
+  zyn::Instance& crate = world_.Add(4021);
+  zyn::NsInstance* plain = Bound(7953, &crate);
+  Call(9, plain, {0});
+  EXPECT_NE(zyn::GetObjectComponent(&crate)->stateFlags & zyn::ObjectComponent::kSuspended, 0u) << "hidden: suspended";
+  Call(9, plain, {1});
+  EXPECT_EQ(zyn::GetObjectComponent(&crate)->stateFlags & zyn::ObjectComponent::kSuspended, 0u);
+
+  zyn::Instance& body = world_.Add(4022);
+  zyn::Instance& wing = world_.Add(4023);
+  auto* composite = new zyn::UberObjectComposite(body, true);
+  composite->sections = {zyn::HandleOf(&wing)};
+  Call(11, Bound(7953, &body), {1, 1, 1});
+  EXPECT_NE(zyn::GetObjectComponent(&wing)->stateFlags & zyn::ObjectComponent::kSuspended, 0u) << "each section";
+  EXPECT_EQ(zyn::GetObjectComponent(&body)->stateFlags & zyn::ObjectComponent::kSuspended, 0u) << "not the composite";
+  composite->sections.clear();
+}
+
+class UnsettledObjects final : public zyn::DuplicatedObjects {
+ public:
+  bool IsSettledMaster(uint32_t netHandle) override { return netHandle == settled; }
+  uint32_t settled = 0;
+};
+
+TEST_F(InstanceNativesTest, ScriptsChangeOnlyWhatIsSettledHere) {
+  UnsettledObjects objects;
+  zyn::ScopedService<zyn::DuplicatedObjects> use(zyn::DuplicatedObjectsSlot(), objects);
+  zyn::Instance& crate = world_.Add(4030);
+  zyn::NsInstance* object = Bound(7953, &crate);
+  EXPECT_EQ(Call(102, object, {})[0] & 0xFF, 1u) << "no network object";
+  crate.netHandle = 9;
+  EXPECT_EQ(Call(102, object, {})[0] & 0xFF, 0u) << "another machine's, or pending";
+  objects.settled = 9;
+  EXPECT_EQ(Call(102, object, {})[0] & 0xFF, 1u);
+  EXPECT_EQ(Call(114, object, {})[0] & 0xFF, 0u) << "no flammable component";
+  crate.netHandle = 0;
+}
+
+TEST_F(InstanceNativesTest, MarkupsOfTheInstanceAreSwitchedTogether) {
+  zyn::Instance& gate = world_.Add(4040);
+  zyn::NsInstance* object = Bound(7953, &gate);
+  Call(17, object, {0});  // no markup component: nothing
+  zyn::MarkupComponentArray().Construct("MarkupComponentArray");
+  zyn::MarkupComponent* markups = zyn::CreateMarkupComponent(gate, 2);
+  ASSERT_NE(markups, nullptr);
+  zyn::Markup first, second;
+  markups->entries = {&first, nullptr, &second};
+  Call(17, object, {0});
+  EXPECT_FALSE(first.IsActive());
+  EXPECT_FALSE(second.IsActive());
+  Call(17, object, {1});
+  EXPECT_TRUE(first.IsActive());
+  markups->entries.clear();
+  zyn::MarkupComponentArray().Construct("MarkupComponentArray");
 }
 
 TEST_F(InstanceNativesTest, ForcedInteractionsNeedACharacter) {

@@ -16,7 +16,7 @@
 #include "engine/script/ScriptObject.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
-#include "game/shell/scripts/GameBaseNatives.h"
+#include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/NtPadshock.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
 #include "tests/game/shell/scripts/NativeWords.h"

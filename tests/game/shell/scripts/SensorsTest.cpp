@@ -22,7 +22,7 @@
 #include "game/npc/NpcSensorTargets.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/scripts/CharacterSensors.h"
-#include "game/shell/scripts/GameBaseNatives.h"
+#include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/InstanceSensors.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
 #include "tests/game/shell/scripts/NativeWords.h"

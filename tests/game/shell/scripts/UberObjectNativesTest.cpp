@@ -20,7 +20,7 @@
 #include "engine/script/ScriptObject.h"
 #include "engine/script/natives/NsUberObjectBase.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
-#include "game/shell/scripts/GameBaseNatives.h"
+#include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/UberObjectNatives.h"
 #include "tests/engine/script/ScriptTypeFixture.h"

@@ -1,0 +1,66 @@
+#include "game/shell/scripts/GameNatives.h"
+
+#include <span>
+
+#include "engine/script/natives/BuiltNatives.h"
+#include "engine/script/natives/TableNativeType.h"
+#include "game/shell/scripts/CharacterSensors.h"
+#include "game/shell/scripts/GameBaseNatives.h"
+#include "game/shell/scripts/InstanceNatives.h"
+#include "game/shell/scripts/InstanceSensors.h"
+#include "game/shell/scripts/NtPadshock.h"
+#include "game/shell/scripts/SenseCones.h"
+#include "game/shell/scripts/SplineNatives.h"
+#include "game/shell/scripts/UberObjectNatives.h"
+
+namespace zyn {
+
+namespace {
+
+struct NativeList {
+  const char* className;
+  std::span<const BuiltNative> (*natives)();
+};
+
+struct Descriptor {
+  const char* className;
+  NativeDescriptorFactory make;
+};
+
+constexpr NativeList kNativeLists[] = {
+    {"NsGameBase", &GameBaseNatives},
+    {"NsInstance", &InstanceNatives},
+    {"NsUberObjectBase", &UberObjectNatives},
+    {"NtPadshock", &PadshockNatives},
+    {"NtPlayerSensor", &CharacterSensorNatives},
+    {"NtNPCSensor", &CharacterSensorNatives},
+    {"NtSightSensor", &SightSensorNatives},
+    {"NtRangeSensor", &RangeSensorNatives},
+    {"NtSpline", &SplineNatives},
+};
+
+constexpr Descriptor kDescriptors[] = {
+    {"NtPadshock", &NewHeapDescriptor<PadshockNativeType>},
+    {"NtPlayerSensor", &NewHeapDescriptor<CharacterSensorNativeType>},
+    {"NtNPCSensor", &NewHeapDescriptor<CharacterSensorNativeType>},
+    {"NtSightSensor", &NewHeapDescriptor<InstanceSensorNativeType>},
+    {"NtRangeSensor", &NewHeapDescriptor<InstanceSensorNativeType>},
+    {"NtSenseCones", &NewHeapDescriptor<SenseConesNativeType>},
+    {"NtSpline", &NewHeapDescriptor<SplineNativeType>},
+    {"NtUberObjectSectionID", &NewHeapDescriptor<UberSectionIdNativeType>},
+    {"NtUberObjectJoint", &NewHeapDescriptor<UberJointNativeType>},
+};
+
+}  // namespace
+
+void InstallGameNatives() {
+  for (const NativeList& list : kNativeLists) InstallBuiltNatives(list.className, list.natives());
+  for (const Descriptor& descriptor : kDescriptors) InstallNativeDescriptor(descriptor.className, descriptor.make);
+}
+
+void UninstallGameNatives() {
+  for (const NativeList& list : kNativeLists) InstallBuiltNatives(list.className, {});
+  for (const Descriptor& descriptor : kDescriptors) InstallNativeDescriptor(descriptor.className, nullptr);
+}
+
+}  // namespace zyn
