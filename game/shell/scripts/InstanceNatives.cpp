@@ -120,7 +120,7 @@ void InstanceEnableMarkups(void* self, uint32_t n, const uint32_t* a, void*) {
   if (markups == nullptr) return;
   const bool enable = BoolArgument(n, a, 0);
   for (Markup* markup : markups->entries)
-    if (markup != nullptr) markup->active = enable;
+    if (markup != nullptr) markup->SetEnabled(enable);
 }
 
 void InstanceSetImpactDamage(void* self, uint32_t n, const uint32_t* a, void*) {
