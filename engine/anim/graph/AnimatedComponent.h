@@ -114,6 +114,7 @@ class AnimatedComponent final : public AnimComponentAccess {
   uint32_t LastSubSteps() const { return lastSubSteps_; }
   std::atomic<uint32_t>& PendingJobs() { return pendingJobs_; }
   AnimInstanceContext* Context() const { return context_; }
+  Instance* Owner() const { return owner_; }
   const AnimGraph* Graph() const { return graph_; }
 
   // What the graph's nodes use.

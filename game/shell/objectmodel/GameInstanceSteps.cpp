@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/anim/graph/AnimatedComponentArray.h"
+#include "engine/anim/graph/AnimatedInstances.h"
 #include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/instance/FrameComponents.h"
 #include "engine/instance/HierarchyComponentLinks.h"
@@ -14,6 +16,7 @@
 #include "engine/instance/GameNotifier.h"
 #include "engine/world/DynamicLights.h"
 #include "game/shell/objectmodel/GameComponentParts.h"
+#include "game/shell/objectmodel/GameTransformParts.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/save/SaveSystem.h"
 
@@ -55,7 +58,7 @@ class GameBirthSteps final : public InstanceBirthSteps {
   void OnInstanceInitialised(Instance&) override {}
   void CreateNetObject(Instance&, uint32_t) override {}
   void RunNetCallbacks(Instance&) override {}
-  void StartAnimation(Instance&) override {}
+  void StartAnimation(Instance& instance) override { StartAnimatedInstance(instance); }
   void NotifyBirthWaiters(Instance& instance) override { OnInstanceBorn(&instance); }
   void RegisterWithActionGraphs(Instance&) override {}
 
@@ -79,6 +82,7 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
   void DestroyComponents(Instance& instance) override {
     RemoveInstanceDynamicLights(&instance, DynamicLight::kAnyId);
     DestroyBlockComponents(instance);
+    DestroyAnimatedComponent(instance);
     RemoveNamedValueComponent(instance);
     DestroyFrameComponents(instance);
   }
@@ -111,6 +115,7 @@ void InstallGameInstanceSteps() {
   InstanceRemovalStepsSlot().Install(removal);
   SavedIntroStateSlot().Install(savedIntros);
   InstallGameComponentParts();
+  InstallGameTransformParts();
   InstanceHierarchyLinksSlot().Install(HierarchyComponentLinks());
 }
 
