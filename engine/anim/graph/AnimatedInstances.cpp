@@ -9,11 +9,21 @@
 
 namespace zyn {
 
+namespace {
+
+// The owner's current model when it has bones, or null.
+const ObjectModel* SkinnedModelOf(const Instance& owner) {
+  const ObjectModel* model = CurrentModelRecord(owner);
+  return model != nullptr && model->bones != nullptr && model->boneCount != 0 ? model : nullptr;
+}
+
+}  // namespace
+
 AnimatedComponent* StartAnimatedInstance(Instance& owner) {
   if (AnimatedComponent* existing = FindAnimatedComponent(owner)) return existing;
   if (FindAnimGraphSetOf(owner) == nullptr) return nullptr;
-  const ObjectModel* model = CurrentModelRecord(owner);
-  if (model == nullptr || model->bones == nullptr || model->boneCount == 0) return nullptr;
+  const ObjectModel* model = SkinnedModelOf(owner);
+  if (model == nullptr) return nullptr;
   AnimatedComponent* animated = CreateAnimatedComponent(owner, Skeleton(model->bones.Get(), model->boneCount));
   if (animated != nullptr) animated->StartGraph(false);
   return animated;
@@ -21,6 +31,11 @@ AnimatedComponent* StartAnimatedInstance(Instance& owner) {
 
 void AdvanceAnimatedInstances(float frameTime) {
   ForEachAnimatedComponent([frameTime](AnimatedComponent& animated) {
+    // A model switch since the last frame brings its own skeleton; a model without bones keeps
+    // the one the component has.
+    if (const ObjectModel* model = animated.Owner() != nullptr ? SkinnedModelOf(*animated.Owner()) : nullptr) {
+      animated.RefreshSkeleton(Skeleton(model->bones.Get(), model->boneCount));
+    }
     animated.Advance(frameTime);
     if (TransformComponent* transform = TransformComponent::Of(animated.Owner())) {
       transform->flags |= TransformComponent::kDirty;

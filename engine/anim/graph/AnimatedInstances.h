@@ -20,8 +20,9 @@ struct Matrix;
 /// set and started; null when the object has no graph set or the model no bones, or when none
 /// could be made. An owner that already has one keeps it.
 AnimatedComponent* StartAnimatedInstance(Instance& owner);
-/// Advances every component by `frameTime` 30 Hz frames and marks its owner's transform for a
-/// rebuild (the rebuild builds the pose).
+/// Advances every component by `frameTime` 30 Hz frames (after taking its owner's current
+/// model's skeleton when the model changed) and marks its owner's transform for a rebuild (the
+/// rebuild builds the pose).
 void AdvanceAnimatedInstances(float frameTime);
 /// Builds the owner's pose into `bones` (bone 0 on, the transform's root slot just before it);
 /// false when the owner has no component, its transform has no root slot before `bones`, or

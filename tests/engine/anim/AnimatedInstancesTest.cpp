@@ -10,6 +10,7 @@
 #include "engine/anim/graph/AnimatedInstances.h"
 #include "engine/anim/nodes/AnimEmptyFragmentNode.h"
 #include "engine/instance/FrameComponents.h"
+#include "engine/instance/MeshComponent.h"
 #include "engine/instance/TransformComponent.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 #include "tests/support/InstanceFixtures.h"
@@ -35,8 +36,11 @@ packer::AnimNodeSource EmptyClipNode() {
 packer::ObjectContents AnimatedObject(uint32_t id, bool withGraph, bool withBones) {
   packer::ObjectContents object = ::test::ObjectOf(id);
   if (withGraph) object.graphs = {::test::OneStateGraph(EmptyClipNode(), kDoeGraphOutput)};
-  object.models.push_back({});
-  if (withBones) object.models[0].bones = {{{0, 0, 1, 0}, -1}, {{0, 0.5f, 0, 0}, 0}};
+  object.models.resize(2);
+  if (withBones) {
+    object.models[0].bones = {{{0, 0, 1, 0}, -1}, {{0, 0.5f, 0, 0}, 0}};
+    object.models[1].bones = {{{0, 0, 1, 0}, -1}, {{0, 0.5f, 0, 0}, 0}, {{0, 0.5f, 0, 0}, 1}};
+  }
   return object;
 }
 
@@ -125,6 +129,19 @@ TEST_F(AnimatedInstancesTest, EachFrameAdvancesTheGraphAndTheRebuildPosesTheBone
     EXPECT_FLOAT_EQ(transform->current[bone].m[3][1], 0.0f) << bone;
     EXPECT_FLOAT_EQ(transform->current[bone].m[3][2], 0.0f) << bone;
   }
+}
+
+TEST_F(AnimatedInstancesTest, AModelSwitchBringsItsSkeletonAtTheNextFrame) {
+  Instance& doe = Place(1, doe_);
+  AnimatedComponent* animated = StartAnimatedInstance(doe);
+  ASSERT_NE(animated, nullptr);
+  AdvanceAnimatedInstances(1.0f);
+  EXPECT_EQ(animated->GetSkeleton()->GetBoneCount(), 2u);
+  MeshComponent::Of(&doe)->SetModel(1);
+  AdvanceAnimatedInstances(1.0f);
+  EXPECT_EQ(animated->GetSkeleton()->GetBoneCount(), 3u);
+  TransformComponent* transform = TransformComponent::Of(&doe);
+  EXPECT_TRUE(PoseAnimatedInstance(doe, transform->current, transform->matrixCount));
 }
 
 TEST_F(AnimatedInstancesTest, ThePoseIsRefusedWhereItCannotBeWritten) {
