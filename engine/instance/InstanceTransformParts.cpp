@@ -9,7 +9,7 @@ namespace zyn {
 
 namespace {
 
-class LeastInstanceTransformParts final : public InstanceTransformParts {
+class InstanceLayerTransformParts final : public InstanceTransformParts {
  public:
   void MarkDrawableTransformDirty(Instance& instance) override {
     if (InstanceDrawable* drawable = InstanceDrawable::Of(&instance)) drawable->MarkTransformDirty();
@@ -39,9 +39,13 @@ class LeastInstanceTransformParts final : public InstanceTransformParts {
 
 }  // namespace
 
+InstanceTransformParts& LeastInstanceTransformParts() {
+  static InstanceLayerTransformParts least;
+  return least;
+}
+
 ServiceSlot<InstanceTransformParts>& InstanceTransformPartsSlot() {
-  static LeastInstanceTransformParts least;
-  static ServiceSlot<InstanceTransformParts> slot(least);
+  static ServiceSlot<InstanceTransformParts> slot(LeastInstanceTransformParts());
   return slot;
 }
 

@@ -74,5 +74,8 @@ class InstanceTransformParts {
 
 /// The parts in force.
 ServiceSlot<InstanceTransformParts>& InstanceTransformPartsSlot();
+/// The instance layer's own parts (the slot's default), for parts that answer some questions
+/// themselves and pass the others on.
+InstanceTransformParts& LeastInstanceTransformParts();
 
 }  // namespace zyn

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceTransformParts.h"
 
 namespace zyn {
 
@@ -40,6 +41,34 @@ void TransformComponent::AllocateMatrices(uint32_t count, bool separateRoot) {
 void TransformComponent::SwapBuffers() {
   std::swap(currentStorage_, previousStorage_);
   std::swap(current, previous);
+}
+
+void TransformComponent::SetMatrices(Matrix* matrices, uint32_t count) {
+  current = matrices;
+  matrixCount = count;
+  if (owner != nullptr) InstanceTransformPartsSlot().Get().MarkDrawableTransformDirty(*owner);
+}
+
+uint32_t TransformComponent::GetFacingBone() const {
+  return owner != nullptr && (owner->flags & Instance::kPlayerFlag) != 0 ? kPlayerFacingBone : kFacingBone;
+}
+
+void TransformComponent::SetRestPose() {
+  if (current == nullptr || owner == nullptr) return;
+  InstanceTransformParts& parts = InstanceTransformPartsSlot().Get();
+  const uint32_t bones = parts.ModelBoneCount(*owner);
+  const uint32_t count = bones < matrixCount ? bones : matrixCount;
+  for (uint32_t j = 0; j < count; ++j) {
+    const RestBone bone = parts.ModelRestBone(*owner, j);
+    Matrix pivot;
+    pivot.BuildTranslation(bone.offset);
+    // A parent at or after its child has no matrix yet: the bone stays in model space.
+    if (bone.parent >= 0 && static_cast<uint32_t>(bone.parent) < j) {
+      MatrixMultiply(&current[j], current[bone.parent], pivot);
+    } else {
+      current[j] = pivot;
+    }
+  }
 }
 
 }  // namespace zyn

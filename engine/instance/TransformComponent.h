@@ -9,9 +9,9 @@
 //   transform->AllocateMatrices(boneCount, /*separateRoot=*/boneCount > 1);
 //   transform->flags |= zyn::TransformComponent::kDirty;      // rebuild on the next update
 //   const zyn::Matrix& world = *transform->RootMatrix();
+//   transform->SetRestPose();                                 // model space, before IK set-up
 //
-// Until the animation subsystem brings its own record, this least record is the one the
-// instance layer keeps in "TransformComponentArray".
+// The instance layer keeps these in "TransformComponentArray".
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +27,10 @@ class Instance;
 
 class TransformComponent final : public ISavableComponent {
  public:
+  /// The facing bones: the player's, everyone else's.
+  static constexpr uint32_t kPlayerFacingBone = 2;
+  static constexpr uint32_t kFacingBone = 1;
+
   /// Bits of `flags`.
   static constexpr uint32_t kPreviousInvalid = 0x1;  ///< the previous array is not valid yet
   static constexpr uint32_t kCopyToPrevious = 0x2;   ///< copy current to previous after the update
@@ -44,6 +48,16 @@ class TransformComponent final : public ISavableComponent {
   void AllocateMatrices(uint32_t count, bool separateRoot);
   /// Exchanges the current and previous arrays (root slots included).
   void SwapBuffers();
+  /// Makes `matrices` (`count` bone matrices, kept by the caller) the current array and
+  /// refreshes the owner's drawable.
+  void SetMatrices(Matrix* matrices, uint32_t count);
+  /// The bone gameplay reads as the owner's facing: 2 for the player, else 1 (also 1 without
+  /// an owner).
+  uint32_t GetFacingBone() const;
+  /// Sets the current bone matrices to the owner's model's rest pose in model space: each bone
+  /// the translation by its pivot, placed on its parent's matrix (bones in index order, at most
+  /// the array's count). Nothing without arrays or an owner.
+  void SetRestPose();
   /// The root matrix of the current (or previous) array; null without arrays.
   Matrix* RootMatrix() { return current == nullptr ? nullptr : current - rootOffset; }
   Matrix* PreviousRootMatrix() { return previous == nullptr ? nullptr : previous - rootOffset; }

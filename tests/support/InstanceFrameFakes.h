@@ -63,7 +63,7 @@ class FakeFrameParts final : public zyn::InstanceFrameParts {
 
 class FakeTransformParts final : public zyn::InstanceTransformParts {
  public:
-  void MarkDrawableTransformDirty(zyn::Instance&) override {}
+  void MarkDrawableTransformDirty(zyn::Instance& instance) override { refreshed.push_back(&instance); }
   bool IsAnimated(zyn::Instance& instance) override { return animated.count(&instance) != 0; }
   bool EvaluatePose(zyn::Instance& instance, zyn::Matrix*, uint32_t) override {
     if (animated.count(&instance) == 0) return false;
@@ -94,6 +94,7 @@ class FakeTransformParts final : public zyn::InstanceTransformParts {
   std::map<int16_t, zyn::Matrix> modelSegments;  ///< every instance's model segments
   std::vector<zyn::Instance*> evaluated;
   std::vector<zyn::Instance*> finished;  ///< in FinishTransformUpdate order
+  std::vector<zyn::Instance*> refreshed;  ///< drawables marked, in order
 };
 
 /// An instance world with the fakes in force and the hierarchy and transform tables empty.

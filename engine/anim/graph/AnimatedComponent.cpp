@@ -42,16 +42,29 @@ uint32_t SlotOf(const Instance* owner) { return owner != nullptr ? owner->handle
 
 AnimatedComponent::AnimatedComponent(Instance* owner, const Skeleton& skeleton, AnimGraphSet* set)
     : set_(set), skeleton_(skeleton), owner_(owner) {
-  if (CheckSkeleton(skeleton.GetBones(), skeleton.GetBoneCount()) != SkeletonCheck::kGood) {
-    Log("Animated component of instance %u: a skeleton of %u bones refused (250 at most, parents first); "
-        "no bones are posed",
-        SlotOf(owner), skeleton.GetBoneCount());
-    skeleton_ = Skeleton(skeleton.GetBones(), 0);
-  }
+  TakeSkeleton(skeleton);
   const AnimLevelSettings* settings = set_ != nullptr ? AnimLevelSettingsOf(*set_) : nullptr;
   const uint8_t level =
       settings != nullptr ? ChooseGraphLevel(*settings, AnimatedComponentPartsSlot().Get().LevelInputs(owner)) : 0;
   UseGraph(set_ != nullptr ? set_->GetGraph(level) : nullptr);
+}
+
+void AnimatedComponent::TakeSkeleton(const Skeleton& skeleton) {
+  givenBones_ = skeleton.GetBones();
+  givenBoneCount_ = skeleton.GetBoneCount();
+  skeleton_ = skeleton;
+  if (CheckSkeleton(skeleton.GetBones(), skeleton.GetBoneCount()) != SkeletonCheck::kGood) {
+    Log("Animated component of instance %u: a skeleton of %u bones refused (250 at most, parents first); "
+        "no bones are posed",
+        SlotOf(owner_), skeleton.GetBoneCount());
+    skeleton_ = Skeleton(skeleton.GetBones(), 0);
+  }
+}
+
+void AnimatedComponent::RefreshSkeleton(const Skeleton& skeleton) {
+  if (skeleton.GetBones() == givenBones_ && skeleton.GetBoneCount() == givenBoneCount_) return;
+  TakeSkeleton(skeleton);
+  flags_ |= kPoseOutOfDate;
 }
 
 AnimatedComponent::~AnimatedComponent() {

@@ -66,6 +66,9 @@ class AnimatedComponent final : public AnimComponentAccess {
   void StartGraph(bool joinSyncGroup);
   /// Stops notifying and deactivates the root.
   void StopGraph();
+  /// Takes the owner's current model's skeleton when it is another than the one last given
+  /// (checked as at construction; the pose is out of date).
+  void RefreshSkeleton(const Skeleton& skeleton);
   /// Advances the graph by `frameTime` 30 Hz frames in sub-steps (requests taken between them).
   void Advance(float frameTime);
   /// Evaluates the graph and writes the bone matrices into target[1 ..] (target[0] is the
@@ -114,6 +117,7 @@ class AnimatedComponent final : public AnimComponentAccess {
   uint32_t LastSubSteps() const { return lastSubSteps_; }
   std::atomic<uint32_t>& PendingJobs() { return pendingJobs_; }
   AnimInstanceContext* Context() const { return context_; }
+  Instance* Owner() const { return owner_; }
   const AnimGraph* Graph() const { return graph_; }
 
   // What the graph's nodes use.
@@ -178,6 +182,8 @@ class AnimatedComponent final : public AnimComponentAccess {
 
   uint8_t ProcessQueuedRequests(uint32_t argument);
   void UseGraph(AnimGraph* graph);
+  // Keeps the skeleton when it passes the check, else none of its bones (logged).
+  void TakeSkeleton(const Skeleton& skeleton);
   void DropGraph();
   void SwitchGraphLevel();
   void ReleaseDeferred();
@@ -188,6 +194,8 @@ class AnimatedComponent final : public AnimComponentAccess {
   AnimGraph* graph_ = nullptr;
   AnimInstanceContext* context_ = nullptr;
   Skeleton skeleton_;
+  const SkeletonSegment* givenBones_ = nullptr;  // the skeleton last given, before its check
+  uint32_t givenBoneCount_ = 0;
   Instance* owner_;
   Listener notify_ = {nullptr, nullptr};
   Array<Listener> listeners_;

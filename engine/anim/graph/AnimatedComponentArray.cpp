@@ -7,17 +7,12 @@
 
 namespace zyn {
 
-namespace {
-
-// The registered set of the owner's object type (piece 0), or null.
-AnimGraphSet* GraphSetOf(const Instance& owner) {
+AnimGraphSet* FindAnimGraphSetOf(const Instance& owner) {
   if (owner.objectData == nullptr) return nullptr;
   const ObjectRecord* record = FindObjectRecord(owner.objectData->objectId);
   if (record == nullptr || record->data == nullptr) return nullptr;
   return AnimGraphSets().Find(AnimGraphSourceOf(*record).objectName, 0);
 }
-
-}  // namespace
 
 AnimatedComponentArray& AnimatedComponents() {
   static AnimatedComponentArray array;
@@ -25,7 +20,7 @@ AnimatedComponentArray& AnimatedComponents() {
 }
 
 AnimatedComponent* CreateAnimatedComponent(Instance& owner, const Skeleton& skeleton) {
-  return AnimatedComponents().Add(owner.handle.slotIndex, owner.handle.uniqueId, &owner, skeleton, GraphSetOf(owner));
+  return AnimatedComponents().Add(owner.handle.slotIndex, owner.handle.uniqueId, &owner, skeleton, FindAnimGraphSetOf(owner));
 }
 
 AnimatedComponent* FindAnimatedComponent(const Instance& owner) {

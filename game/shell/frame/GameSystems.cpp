@@ -4,6 +4,7 @@
 
 #include "bfx/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/graph/AnimatedInstances.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/camera/CameraComponentArray.h"
 #include "engine/cinematic/CinematicLayer.h"
@@ -97,6 +98,7 @@ void UpdateGameSystems(GameFlowState& state) {
   UpdateLinkedPlayers(4, false);
   npcs.MarkPhase("Animation", kNpcPhaseAnimation);
   RunFramePass(FrameArray::kProxy, ComponentPass::kUpdate, state.gameFrameScale);
+  AdvanceAnimatedInstances(state.gameFrameScale);
   StepLayeredInstances(state.gameFrameScale);
   RunFramePass(FrameArray::kRagdoll, ComponentPass::kUpdate);
   multibody.BeginFrame();

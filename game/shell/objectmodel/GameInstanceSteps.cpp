@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/anim/graph/AnimatedComponentArray.h"
+#include "engine/anim/graph/AnimatedInstances.h"
 #include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/instance/FrameComponents.h"
 #include "engine/instance/HierarchyComponentLinks.h"
@@ -16,6 +18,7 @@
 #include "engine/world/TriggerLinks.h"
 #include "engine/world/TriggerRegistry.h"
 #include "game/shell/objectmodel/GameComponentParts.h"
+#include "game/shell/objectmodel/GameTransformParts.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/save/SaveSystem.h"
 
@@ -57,7 +60,7 @@ class GameBirthSteps final : public InstanceBirthSteps {
   void OnInstanceInitialised(Instance&) override {}
   void CreateNetObject(Instance&, uint32_t) override {}
   void RunNetCallbacks(Instance&) override {}
-  void StartAnimation(Instance&) override {}
+  void StartAnimation(Instance& instance) override { StartAnimatedInstance(instance); }
   void NotifyBirthWaiters(Instance& instance) override { OnInstanceBorn(&instance); }
   void RegisterWithActionGraphs(Instance&) override {}
 
@@ -83,6 +86,7 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
     UnregisterTriggerActivator(instance);
     RemoveTriggerComponent(instance);
     DestroyBlockComponents(instance);
+    DestroyAnimatedComponent(instance);
     RemoveNamedValueComponent(instance);
     DestroyFrameComponents(instance);
   }
@@ -115,6 +119,7 @@ void InstallGameInstanceSteps() {
   InstanceRemovalStepsSlot().Install(removal);
   SavedIntroStateSlot().Install(savedIntros);
   InstallGameComponentParts();
+  InstallGameTransformParts();
   InstanceHierarchyLinksSlot().Install(HierarchyComponentLinks());
 }
 

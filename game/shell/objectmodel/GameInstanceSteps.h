@@ -3,6 +3,7 @@
 // removals, the save system's birth waiters run when the instance they wait for is born and
 // are dropped with the instance that waits, and the saved state answers whether a
 // placement's id is taken. Installed by the instance-system start-up;
+// births start the animated component of objects with a graph set and removal destroys it;
 // the steps of subsystems not built yet stay empty.
 //
 //   zyn::InstallGameInstanceSteps();     // InitInstanceSystem

@@ -65,6 +65,48 @@ TEST_F(InstanceTransformsTest, TheRebuiltChainTurnsBoneOffsetsWhileTheRestPoseOn
   EXPECT_EQ(plain.flags & TransformComponent::kPreviousInvalid, 0u);
 }
 
+TEST_F(InstanceTransformsTest, TheRestPoseIsInModelSpaceWhateverTheInstancesPlace) {
+  // Root one unit up, a bone one unit along y on it, a third half a unit along x on that, and a
+  // fourth naming a later parent (kept in model space).
+  world_.transforms.bones = {{-1, {0.0f, 0.0f, 1.0f, 0.0f}},
+                             {0, {0.0f, 1.0f, 0.0f, 0.0f}},
+                             {1, {0.5f, 0.0f, 0.0f, 0.0f}},
+                             {5, {0.0f, 0.0f, 2.0f, 0.0f}}};
+  Instance& deer = world_.AddFramed(1, 5);
+  deer.position = {5.0f, 0.0f, 0.0f, 0.0f};
+  deer.rotation = {0.0f, 0.0f, kQuarterTurn, kEulerOrderDefault};
+  TransformComponent& transform = ::test::FrameWorld::Transform(deer);
+  transform.current[4].BuildTranslation({9.0f, 9.0f, 9.0f, 0.0f});
+  transform.SetRestPose();
+  ExpectNear(Translation(transform.current[0]), 0.0f, 0.0f, 1.0f);
+  ExpectNear(Translation(transform.current[1]), 0.0f, 1.0f, 1.0f);
+  ExpectNear(Translation(transform.current[2]), 0.5f, 1.0f, 1.0f);
+  ExpectNear(Translation(transform.current[3]), 0.0f, 0.0f, 2.0f);
+  ExpectNear(Translation(transform.current[4]), 9.0f, 9.0f, 9.0f);  // past the model's bones: untouched
+
+  Instance& small = world_.AddFramed(2, 2);
+  ::test::FrameWorld::Transform(small).SetRestPose();  // four bones, two matrices: no write past them
+  ExpectNear(Translation(::test::FrameWorld::Transform(small).current[1]), 0.0f, 1.0f, 1.0f);
+}
+
+TEST_F(InstanceTransformsTest, SetMatricesTakesTheCallersArrayAndTheFacingBoneIsThePlayersSecond) {
+  Instance& deer = world_.AddFramed(1, 2);
+  TransformComponent& transform = ::test::FrameWorld::Transform(deer);
+  Matrix posed[3];
+  world_.transforms.refreshed.clear();
+  transform.SetMatrices(posed, 3);
+  EXPECT_EQ(transform.current, posed);
+  EXPECT_EQ(transform.matrixCount, 3u);
+  EXPECT_EQ(world_.transforms.refreshed, std::vector<Instance*>{&deer}) << "the drawable is refreshed";
+
+  EXPECT_EQ(transform.GetFacingBone(), TransformComponent::kFacingBone);
+  deer.flags |= Instance::kPlayerFlag;
+  EXPECT_EQ(transform.GetFacingBone(), TransformComponent::kPlayerFacingBone);
+  transform.owner = nullptr;
+  EXPECT_EQ(transform.GetFacingBone(), TransformComponent::kFacingBone);
+  transform.owner = &deer;
+}
+
 TEST_F(InstanceTransformsTest, ARebuildIsDueOnlyWhenSomethingMovedOrAsksForIt) {
   Instance& parent = world_.AddFramed(1);
   Instance& child = world_.AddFramed(2);

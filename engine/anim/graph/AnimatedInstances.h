@@ -1,0 +1,32 @@
+#pragma once
+// Instances animated by their object type's graph: a birth gives the instance an animated
+// component when its object has a registered graph set and its model has bones; each frame
+// the animation phase advances every component; the instance's transform rebuild then poses
+// its bones from the graph.
+//
+//   zyn::StartAnimatedInstance(*deer);                    // birth; null: not animated
+//   zyn::AdvanceAnimatedInstances(frameTime);             // once a frame, the animation phase
+//   zyn::PoseAnimatedInstance(*deer, transform->current, transform->matrixCount);
+
+#include <cstdint>
+
+namespace zyn {
+
+class AnimatedComponent;
+class Instance;
+struct Matrix;
+
+/// The owner's component, made over its current model's skeleton and its object type's graph
+/// set and started; null when the object has no graph set or the model no bones, or when none
+/// could be made. An owner that already has one keeps it.
+AnimatedComponent* StartAnimatedInstance(Instance& owner);
+/// Advances every component by `frameTime` 30 Hz frames (after taking its owner's current
+/// model's skeleton when the model changed) and marks its owner's transform for a rebuild (the
+/// rebuild builds the pose).
+void AdvanceAnimatedInstances(float frameTime);
+/// Builds the owner's pose into `bones` (bone 0 on, the transform's root slot just before it);
+/// false when the owner has no component, its transform has no root slot before `bones`, or
+/// `count` is below the skeleton's bone count.
+bool PoseAnimatedInstance(Instance& owner, Matrix* bones, uint32_t count);
+
+}  // namespace zyn

@@ -1,0 +1,60 @@
+#include "game/shell/objectmodel/GameTransformParts.h"
+
+#include "engine/anim/graph/AnimatedComponentArray.h"
+#include "engine/anim/graph/AnimatedInstances.h"
+#include "engine/instance/InstanceTransformParts.h"
+
+namespace zyn {
+
+namespace {
+
+// The root flags the animated component hands the rebuild.
+constexpr uint32_t kAnimatedRootFlags =
+    InstanceTransformParts::kAnimatedWritesPosition | InstanceTransformParts::kAnimatedWritesRotation;
+static_assert(AnimatedComponent::kApplyRootTranslation == InstanceTransformParts::kAnimatedWritesPosition &&
+              AnimatedComponent::kApplyRootRotation == InstanceTransformParts::kAnimatedWritesRotation);
+
+class GameTransformParts final : public InstanceTransformParts {
+ public:
+
+  bool IsAnimated(Instance& instance) override {
+    return FindAnimatedComponent(instance) != nullptr || inner_.IsAnimated(instance);
+  }
+  bool EvaluatePose(Instance& instance, Matrix* bones, uint32_t count) override {
+    return PoseAnimatedInstance(instance, bones, count) || inner_.EvaluatePose(instance, bones, count);
+  }
+  bool FindAnimatedFlags(Instance& instance, uint32_t& flags) override {
+    const AnimatedComponent* animated = FindAnimatedComponent(instance);
+    if (animated == nullptr) return inner_.FindAnimatedFlags(instance, flags);
+    flags = animated->Flags() & kAnimatedRootFlags;
+    return true;
+  }
+
+  void MarkDrawableTransformDirty(Instance& instance) override { inner_.MarkDrawableTransformDirty(instance); }
+  bool IsPosedByCinematic(Instance& instance) override { return inner_.IsPosedByCinematic(instance); }
+  const Matrix* SplineRootMatrix(Instance& instance) override { return inner_.SplineRootMatrix(instance); }
+  bool FollowsActiveSpline(Instance& instance) override { return inner_.FollowsActiveSpline(instance); }
+  bool HasRagdoll(Instance& instance) override { return inner_.HasRagdoll(instance); }
+  uint32_t ModelBoneCount(Instance& instance) override { return inner_.ModelBoneCount(instance); }
+  RestBone ModelRestBone(Instance& instance, uint32_t index) override { return inner_.ModelRestBone(instance, index); }
+  bool FindSegmentMatrix(Instance& instance, uint8_t kind, int16_t index, Matrix& out) override {
+    return inner_.FindSegmentMatrix(instance, kind, index, out);
+  }
+  bool HasNegativePoseByte(Instance& instance) override { return inner_.HasNegativePoseByte(instance); }
+  void SetPoseDriven(Instance& instance, bool driven) override { inner_.SetPoseDriven(instance, driven); }
+  bool NetworkRefusesWriteBack(Instance& instance) override { return inner_.NetworkRefusesWriteBack(instance); }
+  bool IsCinematicDrivenPlayer(Instance& instance) override { return inner_.IsCinematicDrivenPlayer(instance); }
+  void UpdateAttachedBody(Instance& instance) override { inner_.UpdateAttachedBody(instance); }
+
+ private:
+  InstanceTransformParts& inner_ = LeastInstanceTransformParts();
+};
+
+}  // namespace
+
+void InstallGameTransformParts() {
+  static GameTransformParts parts;
+  InstanceTransformPartsSlot().Install(parts);
+}
+
+}  // namespace zyn
