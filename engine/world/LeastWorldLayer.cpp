@@ -14,6 +14,7 @@
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitBirthPass.h"
 #include "engine/world/UnitOriginShift.h"
+#include "engine/world/UnitRelocationHooks.h"
 #include "engine/world/UnitStreamingPass.h"
 #include "engine/world/UnitUnload.h"
 #include "engine/world/WorldLightManager.h"
@@ -81,6 +82,18 @@ void LeastWorldLayer::ResetAndUnloadUnit(StreamUnit& unit) {
 void LeastWorldLayer::ReleaseRequestedStreamSlots(uint32_t /*renderFrameSlot*/) {
   // Units the streaming pass unloaded stay Unloading until the frame frees their slots here.
   ReleaseUnloadedStreamUnits();
+}
+
+void LeastWorldLayer::ResetUnitActivation() { GetUnitActivationManager().Reset(); }
+
+void LeastWorldLayer::ActivateUnit(StreamUnit& unit) {
+  UnitRelocationHooksSlot().Get().StartUnitStartGraph(unit);
+  GetUnitActivationManager().RegisterUnit(unit, true);
+}
+
+void LeastWorldLayer::ActivateUnitIntro(StreamUnit& unit) {
+  // The hooks find the checkpoint the player starts at, as at a level unit's relocation.
+  UnitRelocationHooksSlot().Get().StartCheckpointGraph(unit, nullptr);
 }
 
 bool LeastWorldLayer::RunUnitLoaderTimer(uint32_t budget) {

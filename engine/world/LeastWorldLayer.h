@@ -5,7 +5,8 @@
 // for is noted; object loading and the object lists are the instance layer's. Its unit steps
 // are the world's own: streaming around the focus points, the unit loader's step (origin
 // shifts, per-frame unit flags), the birth pass within the loader's timer, part commands and
-// waits, and freeing unloaded slots. The restore's per-unit steps still do nothing.
+// waits, freeing unloaded slots, and the restore's unit activation and checkpoint graph. The
+// restore's other per-unit steps still do nothing.
 
 #include "engine/world/TriggerPass.h"
 #include "engine/world/WorldLayer.h"
@@ -59,7 +60,8 @@ class LeastWorldLayer final : public WorldLayer {
   void ResetUnits() override {}
   void UnloadMovers() override {}
   void ResetTerrain() override {}
-  void ResetUnitActivation() override {}
+  /// Part activation forgets every unit (a level change).
+  void ResetUnitActivation() override;
   void ClearUnitActivationCounter() override {}
   void ProcessPendingInstanceRemovals() override {}
   void UpdateCinematicLinkedInstances() override {}
@@ -67,8 +69,10 @@ class LeastWorldLayer final : public WorldLayer {
   bool RunUnitLoaderTimer(uint32_t budget) override;
   void MoveLocalPlayerToStreamUnit() override {}
   void StartUnit(StreamUnit&) override {}
-  void ActivateUnit(StreamUnit&) override {}
-  void ActivateUnitIntro(StreamUnit&) override {}
+  /// After a save was read: the unit's start graph, then its part activation restored.
+  void ActivateUnit(StreamUnit& unit) override;
+  /// After a save was read, for the saved checkpoint's unit: its checkpoint graph.
+  void ActivateUnitIntro(StreamUnit& unit) override;
   void ReactivateUnit(StreamUnit&) override {}
   void ClearUnitMarkupFlags(StreamUnit&) override {}
   void UnitTerrainStep(StreamUnit&) override {}

@@ -1,5 +1,5 @@
 #pragma once
-// The links between trigger planes or volumes and the instances they track: a pool of 100,
+// The links between trigger planes or volumes and the instances they track: a pool of 125,
 // each link on its volume's list and on its instance's chain (the instance's trigger
 // component, its extension of kind 15), holding a counted reference to the instance's
 // script object. An empty pool leaves the instance untracked by that volume.
@@ -17,7 +17,7 @@ namespace zyn {
 
 class Instance;
 
-inline constexpr uint32_t kTriggerLinkCapacity = 100;
+inline constexpr uint32_t kTriggerLinkCapacity = 125;
 
 struct TriggerLink {
   TriggerLink* nextInVolume = nullptr;

@@ -49,6 +49,10 @@ struct TriggerPlane {
   static constexpr uint32_t kEnabled = 1u << 31;
   static constexpr uint32_t kTestsPlayers = 1u << 30;
   static constexpr uint32_t kAcceptsReplicas = 1u << 29;
+  /// The same three in the previous pass (the pass ages them, as it does a volume's).
+  static constexpr uint32_t kWasEnabled = 1u << 28;
+  static constexpr uint32_t kTestedPlayers = 1u << 27;
+  static constexpr uint32_t kAcceptedReplicas = 1u << 26;
 
   Instance* owner = nullptr;  // its position, previous position and rotation place the plane
   uint32_t flags = 0;

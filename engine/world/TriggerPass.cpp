@@ -569,6 +569,9 @@ void UpdateWorldInstances() {
   for (uint32_t i = 0; i < GetTriggerPlaneCount(); ++i) {
     TriggerPlane& plane = *GetTriggerPlane(i);
     if ((plane.flags & TriggerPlane::kEnabled) != 0 && plane.owner != nullptr) PlanePass(plane, world);
+    constexpr uint32_t kPrevious = TriggerPlane::kWasEnabled | TriggerPlane::kTestedPlayers |
+                                   TriggerPlane::kAcceptedReplicas;
+    plane.flags = (plane.flags & ~kPrevious) | ((plane.flags >> 3) & kPrevious);
   }
   for (uint32_t i = 0; i < GetTriggerVolumeCount(); ++i) {
     TriggerVolume& volume = *GetTriggerVolume(i);

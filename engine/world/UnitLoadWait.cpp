@@ -21,6 +21,13 @@ class FileSystemWait final : public UnitLoadWait {
 
 }  // namespace
 
+bool PumpFileSystemIsBusy() { return UnitLoadWaitSlot().Get().PumpFileSystemIsBusy(); }
+
+bool IsFileSystemBusy() {
+  FileSystem* files = GetFileSystem();
+  return files != nullptr && (files->IsBusy() || files->IsBusy());
+}
+
 ServiceSlot<UnitLoadWait>& UnitLoadWaitSlot() {
   static FileSystemWait least;
   static ServiceSlot<UnitLoadWait> slot(least);

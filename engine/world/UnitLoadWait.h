@@ -25,4 +25,11 @@ class UnitLoadWait {
 /// The wait in force; the least one updates the installed file system and sleeps.
 ServiceSlot<UnitLoadWait>& UnitLoadWaitSlot();
 
+/// Services the file system once through the wait in force (the game's also services the
+/// network during a network game); true when it was busy before or is busy after.
+bool PumpFileSystemIsBusy();
+/// Whether the file system is busy, asked once more when it first says no (a request can
+/// pass between its layers); false without a file system.
+bool IsFileSystemBusy();
+
 }  // namespace zyn

@@ -15,6 +15,7 @@
 #include "engine/script/natives/OnlineNatives.h"
 #include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/ScenarioUnitNatives.h"
+#include "engine/script/natives/TriggerNatives.h"
 #include "engine/script/natives/WorldHandleValues.h"
 
 namespace zyn {
@@ -69,6 +70,8 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtOLFriend", &OnlineFriendNatives},
     {"NsScenario", &ScenarioNatives},
     {"NsUnit", &UnitNatives},
+    {"NsTriggerPlaneBase", &TriggerPlaneNatives},
+    {"NsTriggerVolumeBase", &TriggerVolumeNatives},
     {"NtStickyBool", &StickyBoolNatives},
     {"NtStickyInt", &StickyIntNatives},
     {"NtStickyFloat", &StickyFloatNatives},

@@ -6,6 +6,7 @@
 #include "engine/script/natives/InstanceMethods.h"
 #include "engine/script/natives/NsDispatcherBase.h"
 #include "engine/script/natives/NsUberObjectBase.h"
+#include "engine/script/natives/TriggerBases.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/TableNativeType.h"
 #include "engine/script/natives/TypeEvents.h"
@@ -30,6 +31,7 @@ void UnregisterNativeScriptTypes() {
   ForgetDispatcherMethods();
   ForgetUnitEventHandlers();
   ForgetUberObjectMethods();
+  ForgetTriggerEvents();
 }
 
 }  // namespace zyn

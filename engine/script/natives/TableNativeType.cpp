@@ -33,6 +33,7 @@
 #include "engine/script/natives/NsDispatcherBase.h"
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/NsUberObjectBase.h"
+#include "engine/script/natives/TriggerBases.h"
 #include "engine/script/natives/UnimplementedNatives.h"
 #include "engine/script/natives/UnitEvents.h"
 
@@ -62,6 +63,7 @@ bool TableNativeType::Bind(ScriptType* type) {
   const TypeRecord& record = type->View();
   if (strcmp(Row().className, "NsCoreBase") == 0) RecordCoreEventHandlers(record);
   RecordTypeEvents(Row().className, record);
+  RecordTriggerEvents(Row().className, record);
   if (strcmp(Row().className, "NsGameBase") == 0) RecordGameEventHandlers(record);
   if (strcmp(Row().className, "NsInstance") == 0) RecordInstanceMethods(record);
   if (strcmp(Row().className, "NsDispatcherBase") == 0) RecordDispatcherMethods(record);
@@ -118,6 +120,8 @@ ScriptObject* TableNativeType::CreateObject(ScriptType* type) {
   if (strcmp(Row().className, "NsActor") == 0) object = new NsActor(type);
   else if (strcmp(Row().className, "NsDispatcherBase") == 0) object = new NsDispatcherBase(type);
   else if (strcmp(Row().className, "NsUberObjectBase") == 0) object = new NsUberObjectBase(type);
+  else if (strcmp(Row().className, "NsTriggerPlaneBase") == 0) object = new NsTriggerPlaneBase(type);
+  else if (strcmp(Row().className, "NsTriggerVolumeBase") == 0) object = new NsTriggerVolumeBase(type);
   else if (IsInstanceBase(Row().className)) object = new NsInstance(type);
   else object = new NsGameBase(type);
   object->SetExpansion(new NeGameBase(object));

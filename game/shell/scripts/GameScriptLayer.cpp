@@ -6,6 +6,7 @@
 #include "engine/script/ScriptLayer.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "engine/script/natives/TriggerScriptWorld.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/GameScriptManagers.h"
@@ -46,6 +47,7 @@ void InstallGameScriptLayer() {
   InstallPersistentVariableSaves();
   InstallGameGlobalsHost();
   InstallGameScriptOwnerKinds();
+  InstallScriptTriggerWorld();
 }
 
 void ShutDownGameScripts() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/statics/Service.h"
@@ -20,6 +21,10 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/HierarchyComponentLinks.h"
 #include "engine/instance/InstanceActivationParts.h"
+#include "engine/instance/InstanceBirthSteps.h"
+#include "engine/instance/InstanceUberObjects.h"
+#include "engine/instance/ObjectFamilyHandlers.h"
+#include "engine/instance/SavedBirthRecordRebirth.h"
 #include "engine/instance/InstanceHierarchyLinks.h"
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitBirthPass.h"
@@ -278,6 +283,72 @@ TEST_F(SavedRebirthTest, APartGoingInactiveAndTheUnitLeavingCancelWhatWaits) {
   EXPECT_EQ(Intro(dock, 7102).introFlags & kIntroQueued, 0);
   UnloadStreamUnit(dock, false);
   EXPECT_EQ(GetPendingBirthCount(), 0u);
+}
+
+// Uber births that log what they are asked and birth a plain instance: a placement's under its
+// id, a spawn under the first generated id (a second id is drawn to show it is not the saved one).
+class RebirthUberObjects final : public UberObjects {
+ public:
+  explicit RebirthUberObjects(::test::InstanceWorld& world) : world_(world) {}
+  Instance* BirthFromIntro(IntroRecord& record, uint16_t unitId, void*, bool force, const NetBirthRecord*) override {
+    log.push_back("intro " + std::to_string(record.uniqueId) + " unit " + std::to_string(unitId) +
+                  (force ? " forced" : ""));
+    Instance& instance = world_.Add(record.uniqueId);
+    instance.flags |= Instance::kDisabled;
+    return &instance;
+  }
+  Instance* BirthObject(Instance*, const ObjectData*, uint16_t unitId, const Vector3* position, const Euler*,
+                        const void*, bool startScripts, const NetBirthRecord*) override {
+    InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
+    const uint32_t id = steps.NextGeneratedId();
+    nextId = steps.NextGeneratedId();
+    log.push_back("object " + std::to_string(id) + " unit " + std::to_string(unitId) + " at " +
+                  std::to_string(static_cast<int>(position->x)) + (startScripts ? " scripts" : ""));
+    Instance& instance = world_.Add(id);
+    instance.flags |= Instance::kDisabled;
+    return &instance;
+  }
+  bool Remove(Instance&, RemovalKind, bool) override { return false; }
+  std::vector<std::string> log;
+  uint32_t nextId = 0;
+
+ private:
+  ::test::InstanceWorld& world_;
+};
+
+TEST_F(SavedRebirthTest, UberObjectsComeBackThroughTheUberBirthsUnderTheirSavedIds) {
+  RebirthUberObjects uber(world_);
+  ScopedService<UberObjects> useUber(UberObjectsSlot(), uber);
+  StreamUnit& dock = ArriveDock();
+  Resident(kLamp);
+  const ObjectFamilyTag composite = {0, kUberCompositeFamily, ObjectFamilyTag::kTag};
+  IsObjectResident(kLamp)->facts.familyRecord = &composite;
+
+  // A placement's composite: the placement birth (which takes its own saved state).
+  bool completed = true;
+  Instance* placed = RebirthPlacementInstance(Read(PlacedRecord(7104, kDockId, nullptr)), &dock, completed);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(placed->flags & Instance::kDisabled, 0) << "enabled as any re-birth";
+  EXPECT_EQ(RebirthPlacementInstance(Read(PlacedRecord(7104, kDockId, nullptr)), &dock, completed), nullptr)
+      << "its instance lives";
+
+  // A spawned composite: a fresh uber spawn at the saved place, filed under the saved id.
+  ::test::SavedRecordBytes spawned;
+  spawned.U32(4, kDockId);
+  spawned.U32(16, 9001);
+  spawned.U32(20, kLamp);
+  spawned.U32(24, kDockId);
+  spawned.F32(36, 20.0f);
+  spawned.bytes.resize(60);
+  spawned.Close(kSavedSpawnedInstance);
+  Instance* spawn = RebirthSpawnedInstance(Read(spawned), &dock, completed);
+  ASSERT_NE(spawn, nullptr);
+  EXPECT_EQ(spawn->uniqueId, 9001u);
+  EXPECT_NE(uber.nextId, 9001u) << "only the spawn's own id is the saved one";
+  EXPECT_EQ(FindInstanceByIntroID(9001), spawn);
+  EXPECT_EQ(uber.log, (std::vector<std::string>{"intro 7104 unit " + std::to_string(kDockId),
+                                                "object 9001 unit " + std::to_string(kDockId) + " at 20 scripts"}));
 }
 
 }  // namespace

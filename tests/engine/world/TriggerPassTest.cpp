@@ -152,6 +152,12 @@ TEST_F(TriggerPassTest, EnabledPlanesRaiseEventsForLinkedInstancesAndPlayers) {
   EXPECT_EQ(Pass(), std::vector<std::string>{"plane 2 2"});  // players only when the plane tests them
   plane.flags |= TriggerPlane::kTestsPlayers;
   EXPECT_EQ(Pass(), (std::vector<std::string>{"plane 2 2", "plane 5 3"}));
+  // Each pass ages the three switches into the previous-pass bits, enabled or not.
+  EXPECT_EQ(plane.flags, TriggerPlane::kEnabled | TriggerPlane::kTestsPlayers | TriggerPlane::kWasEnabled |
+                             TriggerPlane::kTestedPlayers);
+  plane.flags = TriggerPlane::kAcceptsReplicas | TriggerPlane::kWasEnabled;
+  Pass();
+  EXPECT_EQ(plane.flags, TriggerPlane::kAcceptsReplicas | TriggerPlane::kAcceptedReplicas);
   ReleaseVolumeLinks(&plane.links);  // the plane goes with this test
 }
 

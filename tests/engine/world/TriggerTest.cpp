@@ -128,7 +128,7 @@ TEST_F(TriggerTest, LinksArePooledSharedPerInstanceAndReleasedFromEitherSide) {
   EXPECT_EQ(component->firstLink->nextInInstance, nullptr);
   EXPECT_EQ(refs_.held[&crate], 1);
 
-  // The 101st link is refused; freeing one makes room.
+  // A link past the pool is refused; freeing one makes room.
   std::vector<Instance*> others;
   while (GetFreeTriggerLinkCount() > 0) {
     others.push_back(&Make());

@@ -209,5 +209,38 @@ TEST_F(UnitLoadExtrasTest, TheWorldsFrameStepsRunTheUnitStepPartCommandsAndWaits
   EXPECT_TRUE(parts.WasPartWaitSatisfied(10, -1, false));
 }
 
+// Also logs the start and checkpoint graphs.
+class GraphHooks final : public ::test::SignalAndStateHooks {
+ public:
+  void StartUnitStartGraph(StreamUnit& unit) override { log.push_back(std::string("StartGraph:") + unit.name); }
+  void StartCheckpointGraph(StreamUnit& unit, const IntroRecord*) override {
+    log.push_back(std::string("CheckpointGraph:") + unit.name);
+  }
+};
+
+TEST_F(UnitLoadExtrasTest, AfterASaveIsReadEachUnitStartsItsGraphAndGetsItsSavedPartsBack) {
+  GraphHooks graphs;
+  ScopedService<UnitRelocationHooks> useGraphs(UnitRelocationHooksSlot(), graphs);
+  LeastWorldLayer world;
+  StreamUnit& harbour = Slot(0, "harbour", 10, StreamUnit::kLoaded);
+  UnitActivationManager& parts = GetUnitActivationManager();
+  parts.RegisterUnit(harbour, false);
+  // The save's records: part 0 of the harbour active.
+  parts.ActivatePart(10, 0);
+  parts.ProcessFrameCommands();
+  uint8_t section[8192] = {};
+  ASSERT_TRUE(parts.WriteState(section, sizeof section));
+  world.ResetUnitActivation();
+  EXPECT_EQ(parts.RecordCount(), 0u) << "a level change forgets every unit";
+  parts.RegisterUnit(harbour, false);
+  EXPECT_FALSE(IsUnitPartActive(harbour, 0));
+  ASSERT_TRUE(parts.ReadState(section, sizeof section));
+
+  world.ActivateUnit(harbour);
+  world.ActivateUnitIntro(harbour);
+  EXPECT_TRUE(IsUnitPartActive(harbour, 0)) << "the saved activation stands";
+  EXPECT_EQ(graphs.log, (std::vector<std::string>{"StartGraph:harbour", "CheckpointGraph:harbour"}));
+}
+
 }  // namespace
 }  // namespace zyn

@@ -1,0 +1,46 @@
+#pragma once
+// The script layer's answers to the world's trigger pass: instances' script objects (their
+// handles, types and liveness), the trigger bases' events and the tracked action-graph
+// nodes' "OnInstanceIn" / "OnInstanceOut" / "OnInstanceBlue" / "OnInstanceOrange" outputs.
+// Players and the network answer as the least world (no players, offline) until the game's
+// player and network layers install a world of their own.
+//
+//   zyn::InstallScriptTriggerWorld();       // the game's script layer at start-up
+
+#include <cstdint>
+
+#include "engine/world/TriggerWorld.h"
+
+namespace zyn {
+
+class ScriptTriggerWorld : public TriggerWorld {
+ public:
+  uint32_t PlayerCount() override { return 0; }
+  Instance* PlayerInstance(uint32_t) override { return nullptr; }
+  bool PlayerOutOfPlay(uint32_t) override { return false; }
+  bool PlayerHidden(uint32_t) override { return false; }
+  int32_t PlayerTeam(uint32_t) override { return 0; }
+  bool IsNetworkGame() override { return false; }
+  bool IsOwnedHere(Instance&) override { return true; }
+  bool IsReplicaCopy(Instance&) override { return false; }
+  bool IsPlayerClass(Instance&) override { return false; }
+
+  /// The word of the instance's script object; 0 for none.
+  uint32_t ScriptHandle(Instance& instance) override;
+  bool HasScriptComponent(Instance& instance) override;
+  /// The instance's script type, or a base of it, came from the key's section.
+  bool ScriptTypeMatches(Instance& instance, uint32_t groupKey) override;
+  bool IsHandleLive(uint32_t handle) override;
+  /// The plane object's event with the other instance's script object.
+  void RaisePlaneEvent(TriggerPlane& plane, uint32_t event, Instance& other) override;
+  void RaiseVolumeEvent(uint32_t volumeHandle, uint32_t event, uint32_t first, uint32_t second) override;
+  /// Fires the tracked node's output of that name with the instance's unique id.
+  void SendListenerEvent(void* listener, const char* name, uint32_t uniqueId) override;
+  /// Trigger inputs of listener lists belong to the action graph; nothing here.
+  void SendListenerKind(void*, uint32_t, Instance&) override {}
+};
+
+/// Makes the script layer's trigger world the one the trigger pass asks.
+void InstallScriptTriggerWorld();
+
+}  // namespace zyn
