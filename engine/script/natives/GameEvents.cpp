@@ -2,14 +2,13 @@
 
 #include <array>
 
-#include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptRecords.h"
+#include "engine/script/natives/EventRows.h"
 
 namespace zyn {
 
 namespace {
 
-constexpr int32_t kNoGameHandler = -1;
 constexpr uint32_t kFirstEventMethod = 43;
 constexpr uint32_t kLastEventMethodOfFirstBlock = 65;
 constexpr uint32_t kFirstEventMethodOfSecondBlock = 91;
@@ -22,7 +21,7 @@ bool IsEventMethod(uint32_t method) {
 std::array<int32_t, kGameEventMethodLimit>& GameHandlers() {
   static std::array<int32_t, kGameEventMethodLimit> handlers = [] {
     std::array<int32_t, kGameEventMethodLimit> none{};
-    none.fill(kNoGameHandler);
+    none.fill(kNoEventRow);
     return none;
   }();
   return handlers;
@@ -33,21 +32,18 @@ std::array<int32_t, kGameEventMethodLimit>& GameHandlers() {
 void RecordGameEventHandlers(const TypeRecord& gameBase) {
   ForgetGameEventHandlers();
   for (uint32_t method = 0; method < kGameEventMethodLimit && method < gameBase.methods.Count(); ++method) {
-    if (!IsEventMethod(method) || gameBase.methods[method].signature.Get() == nullptr) continue;
-    GameHandlers()[method] = gameBase.methods[method].signature->handlerIndex;
+    if (IsEventMethod(method)) GameHandlers()[method] = EventRowOf(gameBase, method);
   }
 }
 
-void ForgetGameEventHandlers() { GameHandlers().fill(kNoGameHandler); }
+void ForgetGameEventHandlers() { GameHandlers().fill(kNoEventRow); }
 
 bool HasGameEventHandler(uint32_t method) {
-  return method < kGameEventMethodLimit && GameHandlers()[method] != kNoGameHandler;
+  return method < kGameEventMethodLimit && GameHandlers()[method] != kNoEventRow;
 }
 
 void RaiseGameEvent(ScriptObject* object, uint32_t method, uint32_t argumentCount, const uint32_t* arguments) {
-  if (object == nullptr || !HasGameEventHandler(method) || object->Members() == nullptr) return;
-  const MethodRecord* handler = object->GetStateHandler(static_cast<uint32_t>(GameHandlers()[method]));
-  if (handler != nullptr) object->CallMethod(handler, argumentCount, arguments, nullptr);
+  if (method < kGameEventMethodLimit) RunEventRow(object, GameHandlers()[method], argumentCount, arguments);
 }
 
 }  // namespace zyn

@@ -3,18 +3,17 @@
 #include <array>
 
 #include "engine/script/ScriptRecords.h"
+#include "engine/script/natives/EventRows.h"
 #include "engine/script/natives/ScriptDispatcherManager.h"
 
 namespace zyn {
 
 namespace {
 
-constexpr int32_t kNoDispatcherHandler = -1;
-
 std::array<int32_t, kDispatcherCachedMethods>& DispatcherHandlers() {
   static std::array<int32_t, kDispatcherCachedMethods> handlers = [] {
     std::array<int32_t, kDispatcherCachedMethods> none{};
-    none.fill(kNoDispatcherHandler);
+    none.fill(kNoEventRow);
     return none;
   }();
   return handlers;
@@ -40,19 +39,15 @@ void NsDispatcherBase::Finalize() {
 void RecordDispatcherMethods(const TypeRecord& dispatcherBase) {
   ForgetDispatcherMethods();
   for (uint32_t method = 0; method < kDispatcherCachedMethods && method < dispatcherBase.methods.Count(); ++method)
-    if (dispatcherBase.methods[method].signature.Get() != nullptr)
-      DispatcherHandlers()[method] = dispatcherBase.methods[method].signature->handlerIndex;
+    DispatcherHandlers()[method] = EventRowOf(dispatcherBase, method);
 }
 
-void ForgetDispatcherMethods() { DispatcherHandlers().fill(kNoDispatcherHandler); }
+void ForgetDispatcherMethods() { DispatcherHandlers().fill(kNoEventRow); }
 
 void DispatchToDispatcher(ScriptObject* dispatcher, uint32_t method, uint32_t first, uint32_t second) {
-  if (dispatcher == nullptr || method >= kDispatcherCachedMethods || dispatcher->Members() == nullptr) return;
-  const int32_t handler = DispatcherHandlers()[method];
-  if (handler == kNoDispatcherHandler) return;
-  const MethodRecord* record = dispatcher->GetStateHandler(static_cast<uint32_t>(handler));
+  if (method >= kDispatcherCachedMethods) return;
   const uint32_t arguments[2] = {first, second};
-  if (record != nullptr) dispatcher->CallMethod(record, 2, arguments, nullptr);
+  RunEventRow(dispatcher, DispatcherHandlers()[method], 2, arguments);
 }
 
 }  // namespace zyn

@@ -9,6 +9,7 @@
 #include "engine/script/ScriptValue.h"
 #include "engine/script/ScriptWordChecks.h"
 #include "engine/script/natives/ActionGraphBridge.h"
+#include "engine/script/natives/EventRows.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/TriggerBases.h"
 
@@ -131,18 +132,17 @@ constexpr BuiltNative kVolumeNatives[] = {
     {14, &GetFlag<kFlagBit24>},
 };
 
-// The handler rows of the events, per family; -1 for none.
-constexpr int32_t kNoRow = -1;
-struct EventRows {
+// The handler rows of the events, per family.
+struct TriggerEventRows {
   int32_t plane[kTriggerPlaneEventCount];
   int32_t volume[kTriggerVolumeEventCount];
 };
 
-EventRows& Rows() {
-  static EventRows rows = [] {
-    EventRows fresh;
-    for (int32_t& row : fresh.plane) row = kNoRow;
-    for (int32_t& row : fresh.volume) row = kNoRow;
+TriggerEventRows& Rows() {
+  static TriggerEventRows rows = [] {
+    TriggerEventRows fresh;
+    for (int32_t& row : fresh.plane) row = kNoEventRow;
+    for (int32_t& row : fresh.volume) row = kNoEventRow;
     return fresh;
   }();
   return rows;
@@ -150,10 +150,7 @@ EventRows& Rows() {
 
 void RecordRows(const TypeRecord& record, uint32_t first, int32_t* rows, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t position = first + i;
-    rows[i] = kNoRow;
-    if (position < record.methods.Count() && record.methods[position].signature.Get() != nullptr)
-      rows[i] = record.methods[position].signature->handlerIndex;
+    rows[i] = EventRowOf(record, first + i);
   }
 }
 
@@ -170,18 +167,15 @@ void RecordTriggerEvents(const char* className, const TypeRecord& record) {
 }
 
 void ForgetTriggerEvents() {
-  for (int32_t& row : Rows().plane) row = kNoRow;
-  for (int32_t& row : Rows().volume) row = kNoRow;
+  for (int32_t& row : Rows().plane) row = kNoEventRow;
+  for (int32_t& row : Rows().volume) row = kNoEventRow;
 }
 
 void RaiseTriggerEvent(ScriptObject* object, TriggerEventFamily family, uint32_t event, uint32_t argumentCount,
                        const uint32_t* arguments) {
   const bool plane = family == TriggerEventFamily::kPlane;
   if (event >= (plane ? kTriggerPlaneEventCount : kTriggerVolumeEventCount)) return;
-  const int32_t row = plane ? Rows().plane[event] : Rows().volume[event];
-  if (object == nullptr || row == kNoRow || object->Members() == nullptr) return;
-  const MethodRecord* method = object->GetStateHandler(static_cast<uint32_t>(row));
-  if (method != nullptr) object->CallMethod(method, argumentCount, arguments, nullptr);
+  RunEventRow(object, plane ? Rows().plane[event] : Rows().volume[event], argumentCount, arguments);
 }
 
 }  // namespace zyn

@@ -1,9 +1,10 @@
 #include "engine/script/natives/TypeEvents.h"
 
 #include <cstring>
+#include <iterator>
 
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptRecords.h"
+#include "engine/script/natives/EventRows.h"
+#include "engine/script/natives/GameEvents.h"
 
 namespace zyn {
 
@@ -15,15 +16,19 @@ struct EventPlace {
   uint32_t position;  // in the class's method list
 };
 
+// The game base's events are its recorded event methods (GameEvents.h): they are raised
+// through that table, not recorded twice.
+constexpr const char* kGameBase = "NsGameBase";
+
 constexpr EventPlace kEventPlaces[] = {
-    {TypeEvent::kStickyBoolChanged, "NsGameBase", 48},
-    {TypeEvent::kStickyIntChanged, "NsGameBase", 49},
-    {TypeEvent::kStickyFloatChanged, "NsGameBase", 50},
-    {TypeEvent::kUnitChanged, "NsGameBase", 52},
-    {TypeEvent::kSecondUnitChanged, "NsGameBase", 53},
-    {TypeEvent::kCurrentUnitChanged, "NsGameBase", 54},
-    {TypeEvent::kEventReceived, "NsGameBase", 62},
-    {TypeEvent::kInstanceEventReceived, "NsGameBase", 63},
+    {TypeEvent::kStickyBoolChanged, kGameBase, 48},
+    {TypeEvent::kStickyIntChanged, kGameBase, 49},
+    {TypeEvent::kStickyFloatChanged, kGameBase, 50},
+    {TypeEvent::kUnitChanged, kGameBase, 52},
+    {TypeEvent::kSecondUnitChanged, kGameBase, 53},
+    {TypeEvent::kCurrentUnitChanged, kGameBase, 54},
+    {TypeEvent::kEventReceived, kGameBase, 62},
+    {TypeEvent::kInstanceEventReceived, kGameBase, 63},
     {TypeEvent::kGlobalsFirst, "NsGameGlobalsBase", 28},
     {TypeEvent::kLevelStarted, "NsGameGlobalsBase", 29},
     {TypeEvent::kScenarioStarted, "NsScenario", 12},
@@ -37,8 +42,17 @@ constexpr EventPlace kEventPlaces[] = {
     {TypeEvent::kOnlineContentChanged, "NsOLBase", 15},
 };
 
-constexpr int32_t kNoEventRow = -1;
 constexpr uint32_t kEventCount = static_cast<uint32_t>(TypeEvent::kCount);
+
+// The places are looked up by event: one per event, in the enumeration's order.
+constexpr bool PlacesFollowTheEvents() {
+  if (std::size(kEventPlaces) != kEventCount) return false;
+  for (uint32_t i = 0; i < kEventCount; ++i) {
+    if (kEventPlaces[i].event != static_cast<TypeEvent>(i)) return false;
+  }
+  return true;
+}
+static_assert(PlacesFollowTheEvents());
 
 int32_t* Handlers() {
   static int32_t handlers[kEventCount] = {};
@@ -50,15 +64,17 @@ int32_t* Handlers() {
   return handlers;
 }
 
+const EventPlace& PlaceOf(TypeEvent event) { return kEventPlaces[static_cast<uint32_t>(event)]; }
+
+bool IsGameBaseEvent(TypeEvent event) { return strcmp(PlaceOf(event).className, kGameBase) == 0; }
+
 }  // namespace
 
 void RecordTypeEvents(const char* className, const TypeRecord& record) {
+  if (strcmp(className, kGameBase) == 0) return;
   for (const EventPlace& place : kEventPlaces) {
     if (strcmp(place.className, className) != 0) continue;
-    int32_t row = kNoEventRow;
-    if (place.position < record.methods.Count() && record.methods[place.position].signature.Get() != nullptr)
-      row = record.methods[place.position].signature->handlerIndex;
-    Handlers()[static_cast<uint32_t>(place.event)] = row;
+    Handlers()[static_cast<uint32_t>(place.event)] = EventRowOf(record, place.position);
   }
 }
 
@@ -66,13 +82,17 @@ void ForgetTypeEvents() {
   for (uint32_t event = 0; event < kEventCount; ++event) Handlers()[event] = kNoEventRow;
 }
 
-bool HasTypeEvent(TypeEvent event) { return Handlers()[static_cast<uint32_t>(event)] != kNoEventRow; }
+bool HasTypeEvent(TypeEvent event) {
+  if (IsGameBaseEvent(event)) return HasGameEventHandler(PlaceOf(event).position);
+  return Handlers()[static_cast<uint32_t>(event)] != kNoEventRow;
+}
 
 void RaiseTypeEvent(ScriptObject* object, TypeEvent event, uint32_t argumentCount, const uint32_t* arguments) {
-  const int32_t handler = Handlers()[static_cast<uint32_t>(event)];
-  if (object == nullptr || handler == kNoEventRow || object->Members() == nullptr) return;
-  const MethodRecord* method = object->GetStateHandler(static_cast<uint32_t>(handler));
-  if (method != nullptr) object->CallMethod(method, argumentCount, arguments, nullptr);
+  if (IsGameBaseEvent(event)) {
+    RaiseGameEvent(object, PlaceOf(event).position, argumentCount, arguments);
+  } else {
+    RunEventRow(object, Handlers()[static_cast<uint32_t>(event)], argumentCount, arguments);
+  }
 }
 
 }  // namespace zyn
