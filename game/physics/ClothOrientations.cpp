@@ -1,6 +1,7 @@
 // Rebuilding the free particles' rotations from the deformed shape, and the piece's levels.
 
 #include <cfloat>
+#include <initializer_list>
 
 #include "game/physics/ClothMath.h"
 #include "game/physics/ClothPiece.h"

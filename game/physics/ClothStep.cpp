@@ -2,6 +2,7 @@
 // integration and position correction.
 
 #include <cmath>
+#include <initializer_list>
 
 #include "game/physics/ClothMath.h"
 #include "game/physics/ClothPiece.h"

@@ -1,0 +1,132 @@
+#include "game/physics/ClothComponentArray.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <memory>
+
+#include "engine/instance/Instance.h"
+#include "game/physics/ClothMath.h"
+#include "game/physics/ClothParts.h"
+
+namespace zyn {
+namespace {
+
+std::unique_ptr<JobChain>& ChainHolder() {
+  static std::unique_ptr<JobChain> chain;
+  return chain;
+}
+
+void StartFrameDistances() {
+  for (ClothScheduleEntry& entry : ClothSchedule()) entry.nearest = FLT_MAX;
+}
+
+}  // namespace
+
+ClothComponentStore& ClothComponentArray() {
+  static ClothComponentStore array;
+  return array;
+}
+
+std::vector<ClothScheduleEntry>& ClothSchedule() {
+  static std::vector<ClothScheduleEntry> schedule;
+  return schedule;
+}
+
+void ConstructClothComponentArray() {
+  ClothComponentArray().Construct("ClothComponentArray");
+  ClothSchedule().clear();
+  ChainHolder() = std::make_unique<JobChain>(JobChainOptions{0, 1}, true);
+}
+
+void ShutdownClothJobChain() { ChainHolder().reset(); }
+
+JobChain& ClothJobChain() {
+  if (!ChainHolder()) ChainHolder() = std::make_unique<JobChain>(JobChainOptions{0, 1}, true);
+  return *ChainHolder();
+}
+
+ClothComponent* CreateClothComponent(Instance& instance, const ClothData* data) {
+  if (data == nullptr) return nullptr;
+  ClothComponent* component = ClothComponentArray().Add(instance.handle.slotIndex, instance.handle.uniqueId);
+  if (component == nullptr) return nullptr;
+  if (!component->Init(&instance, data)) {
+    ClothComponentArray().Remove(instance.handle.slotIndex);
+    return nullptr;
+  }
+  ClothSchedule().push_back({component, FLT_MAX, 1.0f, data->nearDistance, data->farDistance});
+  return component;
+}
+
+ClothComponent* FindClothComponent(const Instance* instance) {
+  if (instance == nullptr) return nullptr;
+  return ClothComponentArray().Find(instance->handle.slotIndex, instance->handle.uniqueId);
+}
+
+void RemoveClothComponent(const Instance& instance) {
+  ClothComponent* component = FindClothComponent(&instance);
+  if (component == nullptr) return;
+  if (component->jobInFlight) WaitForClothJobs();  // its jobs own the piece arrays until then
+  auto& schedule = ClothSchedule();
+  schedule.erase(std::remove_if(schedule.begin(), schedule.end(),
+                                [component](const ClothScheduleEntry& e) { return e.component == component; }),
+                 schedule.end());
+  ClothComponentArray().Remove(instance.handle.slotIndex);
+}
+
+void UpdateClothDistances(const Vector3& viewPosition) {
+  ClothParts& parts = ClothPartsSlot().Get();
+  for (ClothScheduleEntry& entry : ClothSchedule()) {
+    Instance& owner = *entry.component->owner;
+    const float d = parts.DrawableVisible(owner) ? cloth::Length(cloth::Sub(owner.position, viewPosition)) : FLT_MAX;
+    entry.nearest = std::min(entry.nearest, d);
+  }
+}
+
+void UpdateAllCloth(float frameTime) {
+  auto& schedule = ClothSchedule();
+  uint32_t urgent = 0;
+  uint32_t waiting = 0;
+  float share = 0.0f;
+  for (ClothScheduleEntry& entry : schedule) {
+    const float d = entry.nearest;
+    if (d < entry.nearDistance) {
+      entry.budget = kClothUrgentBudget;
+      ++urgent;
+    } else if (d > entry.farDistance) {
+      entry.budget = 0.0f;
+    } else {
+      const float a = 1.0f - (d - entry.nearDistance) / (entry.farDistance - entry.nearDistance);
+      entry.budget += a;
+      share += a;
+      if (entry.budget > kClothUrgentMark) {
+        ++urgent;
+      } else if (entry.budget > 0.0f) {
+        ++waiting;
+      }
+    }
+  }
+  // Stable: equal budgets keep their order of creation.
+  std::stable_sort(schedule.begin(), schedule.end(),
+                   [](const ClothScheduleEntry& a, const ClothScheduleEntry& b) { return a.budget > b.budget; });
+  const uint32_t fromShare = std::min(static_cast<uint32_t>(std::ceil(share)), waiting);
+  const uint32_t scheduled = std::min<uint32_t>(urgent + fromShare, static_cast<uint32_t>(schedule.size()));
+  for (uint32_t i = 0; i < scheduled; ++i) {
+    schedule[i].component->flags |= kClothScheduled;
+    schedule[i].budget -= 1.0f;
+  }
+  StartFrameDistances();
+  for (ClothScheduleEntry& entry : schedule) entry.component->Update(frameTime);
+}
+
+void WaitForClothJobs() {
+  ClothJobChain().Kick();
+  ClothJobChain().WaitAll();
+  for (ClothScheduleEntry& entry : ClothSchedule()) entry.component->jobInFlight = 0;
+}
+
+void WriteBackAllCloth() {
+  for (ClothScheduleEntry& entry : ClothSchedule()) entry.component->WriteBack();
+}
+
+}  // namespace zyn
