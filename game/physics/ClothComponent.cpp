@@ -20,6 +20,10 @@ Vector3 WeightedPoint(const ClothBoneWeight& weight, const Matrix& bone, float s
 }  // namespace
 
 ClothComponent::~ClothComponent() {
+  // However the component goes (its array's removal or the instance's), its jobs own the piece
+  // arrays until they finish, and the schedule must not keep it.
+  if (jobInFlight) WaitForClothJobs();
+  DropClothScheduleEntry(this);
   ReleaseBurn();
   for (uint32_t i = 0; i < pieceCount_; ++i) {
     pieces_[i].piece.Release();

@@ -64,14 +64,15 @@ ClothComponent* FindClothComponent(const Instance* instance) {
 }
 
 void RemoveClothComponent(const Instance& instance) {
-  ClothComponent* component = FindClothComponent(&instance);
-  if (component == nullptr) return;
-  if (component->jobInFlight) WaitForClothJobs();  // its jobs own the piece arrays until then
+  if (FindClothComponent(&instance) == nullptr) return;
+  ClothComponentArray().Remove(instance.handle.slotIndex);  // the destructor waits for its jobs
+}
+
+void DropClothScheduleEntry(const ClothComponent* component) {
   auto& schedule = ClothSchedule();
   schedule.erase(std::remove_if(schedule.begin(), schedule.end(),
                                 [component](const ClothScheduleEntry& e) { return e.component == component; }),
                  schedule.end());
-  ClothComponentArray().Remove(instance.handle.slotIndex);
 }
 
 void UpdateClothDistances(const Vector3& viewPosition) {
@@ -127,6 +128,17 @@ void WaitForClothJobs() {
 
 void WriteBackAllCloth() {
   for (ClothScheduleEntry& entry : ClothSchedule()) entry.component->WriteBack();
+}
+
+
+void RunClothFramePass(const Vector3* viewPositions, uint32_t viewCount, float frameTime) {
+  for (uint32_t v = 0; v < viewCount; ++v) UpdateClothDistances(viewPositions[v]);
+  UpdateAllCloth(frameTime);
+}
+
+void RunClothLatePass() {
+  WaitForClothJobs();
+  WriteBackAllCloth();
 }
 
 }  // namespace zyn

@@ -51,8 +51,10 @@ std::vector<ClothScheduleEntry>& ClothSchedule();
 /// or the cloth cannot run (no model definition, or data that fails its check).
 ClothComponent* CreateClothComponent(Instance& instance, const ClothData* data);
 ClothComponent* FindClothComponent(const Instance* instance);
-/// Waits for the component's jobs, then removes its schedule entry and the component.
+/// Removes the instance's component (its destructor waits for its jobs and drops its entry).
 void RemoveClothComponent(const Instance& instance);
+/// Removes a component's schedule entry (its destructor does).
+void DropClothScheduleEntry(const ClothComponent* component);
 
 /// Lowers every entry's nearest distance to its distance from a view (visible instances only).
 void UpdateClothDistances(const Vector3& viewPosition);
@@ -62,5 +64,10 @@ void UpdateAllCloth(float frameTime);
 void WaitForClothJobs();
 /// WriteBack of every scheduled component.
 void WriteBackAllCloth();
+
+/// The frame's cloth pass: UpdateClothDistances for each active view, then UpdateAllCloth.
+void RunClothFramePass(const Vector3* viewPositions, uint32_t viewCount, float frameTime);
+/// The frame's late cloth pass: WaitForClothJobs, then WriteBackAllCloth.
+void RunClothLatePass();
 
 }  // namespace zyn

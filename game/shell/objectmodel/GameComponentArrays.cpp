@@ -19,6 +19,7 @@
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/components/SpawnComponent.h"
 #include "game/physics/BendieComponentArray.h"
+#include "game/physics/ClothComponentArray.h"
 #include "game/physics/DestructibleComponentArray.h"
 #include "game/physics/PhysicsJointComponentArray.h"
 #include "game/physics/ProxyComponentArray.h"
@@ -44,7 +45,7 @@ Sparse<50> g_hardAccessory, g_ik, g_waterVolume;
 Sparse<60> g_dynamicMarkup;
 Sparse<100> g_adrenalineMode, g_aiController, g_capabilities, g_squad, g_seeThrough, g_team,
     g_spatialAwareness, g_npc;
-Sparse<200> g_bark, g_cloth, g_characterCustomization, g_inventoryMember, g_interact, g_loot, g_projectile,
+Sparse<200> g_bark, g_characterCustomization, g_inventoryMember, g_interact, g_loot, g_projectile,
     g_sensible, g_weapon;
 Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
 
@@ -67,7 +68,7 @@ const NamedArray kArrays[] = {
     {&RigidbodyComponentArray(), "RigidbodyComponentArray"},
     {&HierarchyComponentTable(), "HierarchyComponentArray"},
     {&g_ik, "IKComponentArray"},
-    {&g_cloth, "ClothComponentArray"},
+    {&ClothComponentArray(), "ClothComponentArray"},
     {&g_sound, "SoundComponentArray"},
     {&g_bark, "BarkComponentArray"},
     {&g_fx, "FXComponentArray"},
