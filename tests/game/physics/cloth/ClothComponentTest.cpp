@@ -147,7 +147,7 @@ struct ClothComponentTest : ::testing::Test {
     zyn::ShutdownClothJobChain();
   }
   zyn::ClothComponent& Create(const packer::ClothDataSource& source = TwoConfigurations()) {
-    placedData = std::make_unique<test::PlacedLayout>(packer::WriteClothData(source));
+    placedData = std::make_unique<test::LowPlacedLayout>(packer::WriteClothData(source));
     zyn::ClothComponent* cloth = zyn::CreateClothComponent(owner, placedData->As<zyn::ClothData>(0));
     EXPECT_NE(cloth, nullptr);
     return *cloth;
@@ -168,7 +168,7 @@ struct ClothComponentTest : ::testing::Test {
   zyn::ScopedService<zyn::ClothParts> useParts{zyn::ClothPartsSlot(), parts};
   zyn::Instance owner;
   zyn::Instance other;
-  std::unique_ptr<test::PlacedLayout> placedData;
+  std::unique_ptr<test::LowPlacedLayout> placedData;
 };
 
 TEST_F(ClothComponentTest, InitSetsLevelsParentsAndNeighboursAndPosesTheDefault) {
@@ -198,13 +198,13 @@ TEST_F(ClothComponentTest, InitSetsLevelsParentsAndNeighboursAndPosesTheDefault)
 
 TEST_F(ClothComponentTest, CreationIsRefusedWithoutAModelOrWithBadDataOrAFullArray) {
   parts.model = nullptr;
-  placedData = std::make_unique<test::PlacedLayout>(packer::WriteClothData(TwoConfigurations()));
+  placedData = std::make_unique<test::LowPlacedLayout>(packer::WriteClothData(TwoConfigurations()));
   EXPECT_EQ(zyn::CreateClothComponent(owner, placedData->As<zyn::ClothData>(0)), nullptr);
   EXPECT_EQ(zyn::ClothComponentArray().Count(), 0u);
   parts.model = &model.Model();
   packer::ClothDataSource bad = TwoConfigurations();
   bad.paramSets[1].pieces = {2};
-  placedData = std::make_unique<test::PlacedLayout>(packer::WriteClothData(bad));
+  placedData = std::make_unique<test::LowPlacedLayout>(packer::WriteClothData(bad));
   EXPECT_EQ(zyn::CreateClothComponent(owner, placedData->As<zyn::ClothData>(0)), nullptr);
   EXPECT_EQ(zyn::ClothComponentArray().Count(), 0u);
   EXPECT_TRUE(zyn::ClothSchedule().empty());

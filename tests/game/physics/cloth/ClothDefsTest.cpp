@@ -39,7 +39,7 @@ packer::ClothDataSource TwoConfigurationData() {
 
 struct Fixture {
   test::PlacedClothModel model{TwoPieceModel()};
-  test::PlacedLayout data{packer::WriteClothData(TwoConfigurationData())};
+  test::LowPlacedLayout data{packer::WriteClothData(TwoConfigurationData())};
   zyn::ClothData& Data() const { return *data.As<zyn::ClothData>(0); }
   template <class T>
   T* Mutable(const T* p) const {

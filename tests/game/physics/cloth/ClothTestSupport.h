@@ -5,18 +5,19 @@
 #include <memory>
 
 #include "game/physics/ClothPiece.h"
-#include "tests/support/PlacedLayout.h"
+#include "tests/support/LowPlacedLayout.h"
 #include "tools/packer/ClothDefWriter.h"
 
 namespace test {
 
-/// The model placed in memory, with its cloth definition at offset 0.
+/// The model placed in low memory (every build, the threaded tests' too), with its cloth
+/// definition at offset 0.
 struct PlacedClothModel {
   explicit PlacedClothModel(const packer::ClothModelSource& source) : placed(packer::WriteClothModelDef(source)) {}
   const zyn::ClothModelDef& Model() const { return *placed.As<zyn::ClothModelDef>(0); }
   const zyn::ClothPieceDef& Piece(uint32_t i) const { return Model().pieces.Get()[i]; }
   zyn::ClothPieceDef& MutablePiece(uint32_t i) const { return const_cast<zyn::ClothPieceDef&>(Piece(i)); }
-  PlacedLayout placed;
+  LowPlacedLayout placed;
 };
 
 /// A piece initialised from a definition and a parameter set, active, its levels set up and
@@ -28,7 +29,7 @@ struct SteppablePiece {
     packer::ClothDataSource data;
     data.configurations = {{0}};
     data.paramSets = {params};
-    dataLayout = std::make_unique<PlacedLayout>(packer::WriteClothData(data));
+    dataLayout = std::make_unique<LowPlacedLayout>(packer::WriteClothData(data));
     piece.ApplyParams(dataLayout->As<zyn::ClothData>(0)->paramSets.Get()[0]);
     piece.flags |= zyn::kClothPieceActive;
     piece.softness = 0.1f;
@@ -53,7 +54,7 @@ struct SteppablePiece {
 
   const zyn::ClothPieceDef& def;
   zyn::ClothPiece piece{};
-  std::unique_ptr<PlacedLayout> dataLayout;
+  std::unique_ptr<LowPlacedLayout> dataLayout;
   std::unique_ptr<zyn::ClothOrientationCache[]> cache;
 };
 
