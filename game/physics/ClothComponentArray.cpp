@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <memory>
 
 #include "engine/instance/Instance.h"
 #include "game/physics/ClothMath.h"
@@ -12,9 +11,16 @@
 namespace zyn {
 namespace {
 
-std::unique_ptr<JobChain>& ChainHolder() {
-  static std::unique_ptr<JobChain> chain;
+// Freed only by ShutdownClothJobChain (or replaced by the next construction): never at exit,
+// when the job system it was made on may be gone already.
+JobChain*& ChainHolder() {
+  static JobChain* chain = nullptr;
   return chain;
+}
+
+void MakeChain() {
+  delete ChainHolder();
+  ChainHolder() = new JobChain(JobChainOptions{0, 1}, true);
 }
 
 void StartFrameDistances() {
@@ -24,6 +30,8 @@ void StartFrameDistances() {
 }  // namespace
 
 ClothComponentStore& ClothComponentArray() {
+  // The schedule is made first so it outlives the array: a component's destructor drops its entry.
+  ClothSchedule();
   static ClothComponentStore array;
   return array;
 }
@@ -36,13 +44,16 @@ std::vector<ClothScheduleEntry>& ClothSchedule() {
 void ConstructClothComponentArray() {
   ClothComponentArray().Construct("ClothComponentArray");
   ClothSchedule().clear();
-  ChainHolder() = std::make_unique<JobChain>(JobChainOptions{0, 1}, true);
+  MakeChain();
 }
 
-void ShutdownClothJobChain() { ChainHolder().reset(); }
+void ShutdownClothJobChain() {
+  delete ChainHolder();
+  ChainHolder() = nullptr;
+}
 
 JobChain& ClothJobChain() {
-  if (!ChainHolder()) ChainHolder() = std::make_unique<JobChain>(JobChainOptions{0, 1}, true);
+  if (ChainHolder() == nullptr) MakeChain();
   return *ChainHolder();
 }
 
@@ -90,14 +101,15 @@ void UpdateAllCloth(float frameTime) {
   uint32_t waiting = 0;
   float share = 0.0f;
   for (ClothScheduleEntry& entry : schedule) {
-    const float d = entry.nearest;
+    const float d = entry.nearest == entry.nearest ? entry.nearest : FLT_MAX;  // no distance: far
     if (d < entry.nearDistance) {
       entry.budget = kClothUrgentBudget;
       ++urgent;
     } else if (d > entry.farDistance) {
       entry.budget = 0.0f;
     } else {
-      const float a = 1.0f - (d - entry.nearDistance) / (entry.farDistance - entry.nearDistance);
+      const float span = entry.farDistance - entry.nearDistance;  // 0 when near and far meet: a = 1
+      const float a = span > 0.0f ? 1.0f - (d - entry.nearDistance) / span : 1.0f;
       entry.budget += a;
       share += a;
       if (entry.budget > kClothUrgentMark) {
@@ -110,7 +122,9 @@ void UpdateAllCloth(float frameTime) {
   // Stable: equal budgets keep their order of creation.
   std::stable_sort(schedule.begin(), schedule.end(),
                    [](const ClothScheduleEntry& a, const ClothScheduleEntry& b) { return a.budget > b.budget; });
-  const uint32_t fromShare = std::min(static_cast<uint32_t>(std::ceil(share)), waiting);
+  const float shareCap = static_cast<float>(schedule.size());
+  const float bounded = share > 0.0f ? (share < shareCap ? share : shareCap) : 0.0f;
+  const uint32_t fromShare = std::min(static_cast<uint32_t>(std::ceil(bounded)), waiting);
   const uint32_t scheduled = std::min<uint32_t>(urgent + fromShare, static_cast<uint32_t>(schedule.size()));
   for (uint32_t i = 0; i < scheduled; ++i) {
     schedule[i].component->flags |= kClothScheduled;

@@ -173,8 +173,8 @@ bool ValidateClothBurnSettings(const ClothBurnSettings& burn, const ClothModelDe
 }
 
 bool ValidateClothData(const ClothData& data, const ClothModelDef& model, const char** why) {
-  if (!std::isfinite(data.nearDistance) || !std::isfinite(data.farDistance)) {
-    return Fail(why, "cloth: schedule distances not finite");
+  if (!std::isfinite(data.nearDistance) || !std::isfinite(data.farDistance) || data.farDistance < data.nearDistance) {
+    return Fail(why, "cloth: schedule distances not finite or far below near");
   }
   if (data.defaultConfiguration < -1 ||
       (data.defaultConfiguration >= 0 && static_cast<uint32_t>(data.defaultConfiguration) >= data.configurationCount)) {

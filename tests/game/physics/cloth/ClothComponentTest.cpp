@@ -306,6 +306,15 @@ TEST_F(ClothComponentTest, BudgetsBetweenNearAndFarAccumulateAndTheSortIsStable)
   EXPECT_EQ(schedule[0].nearest, FLT_MAX) << "distances restart each frame";
 }
 
+TEST_F(ClothComponentTest, NearAndFarAtOneDistanceGiveTheWholeShareThere) {
+  packer::ClothDataSource source = TwoConfigurations();
+  source.nearDistance = source.farDistance = 100.0f;
+  zyn::ClothComponent& cloth = Create(source);
+  Frame(100.0f);
+  EXPECT_FLOAT_EQ(zyn::ClothSchedule()[0].budget, 1.0f) << "1 + a of 1, less the 1 of being scheduled";
+  EXPECT_TRUE(cloth.flags & zyn::kClothPosed);
+}
+
 TEST_F(ClothComponentTest, AHitchDoublesTheSubstepsUntilNinetyQuietFrameUnits) {
   zyn::ClothComponent& cloth = Create();
   Frame(0.0f);

@@ -91,6 +91,7 @@ TEST(ClothDefsTest, EveryIndexAndCountFromTheDataIsCheckedOnce) {
        [](Fixture& f) { f.Mutable(f.model.Piece(0).particles.Get()[0].incident.Get())[1].edge = 16.0f; }, true},
       {"too many particles", [](Fixture& f) { f.model.MutablePiece(0).particleCount = 257; }, true},
       {"default configuration", [](Fixture& f) { f.Data().defaultConfiguration = 2; }, false},
+      {"far below near", [](Fixture& f) { f.Data().farDistance = f.Data().nearDistance - 1.0f; }, false},
       {"parameter-set index",
        [](Fixture& f) { f.Mutable(f.Data().configurations.Get()[1].paramSets.Get())[1] = 2; }, false},
       {"piece index", [](Fixture& f) { f.Mutable(f.Data().paramSets.Get()[1].pieces.Get())[0] = 2; }, false},
