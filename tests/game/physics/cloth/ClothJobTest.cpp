@@ -9,6 +9,7 @@
 #include "engine/core/jobs/JobChain.h"
 #include "engine/core/jobs/JobHarness.h"
 #include "tests/engine/core/jobs/JobTestSupport.h"
+#include "tests/game/physics/cloth/ClothComponentFixture.h"
 #include "tests/game/physics/cloth/ClothTestSupport.h"
 
 namespace {
@@ -96,6 +97,34 @@ TEST(ClothJobScratchTest, GrowsWithThePieceAndFitsTheLargestAccepted) {
   EXPECT_LT(zyn::ClothJobScratchSize(small), zyn::ClothJobScratchSize(large));
   EXPECT_LE(zyn::ClothJobScratchSize(large), zyn::kMaxJobStackScratch);
   EXPECT_GE(zyn::ClothJobScratchSize(small), 4 * sizeof(zyn::ClothParticle) + 3 * sizeof(zyn::ClothEdge));
+}
+
+// Whole components on the cloth job chain: the frame's pieces run as jobs while the main thread
+// goes on, and the result matches the run without workers bit for bit.
+std::vector<zyn::ClothParticle> RunComponentFrames(uint32_t workers) {
+  jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(workers), workers == 0 ? "0" : nullptr);
+  struct World : clothtest::ClothComponentTest {
+    void TestBody() override {}
+  } world;
+  zyn::ClothComponent& cloth = world.Create();
+  world.parts.wind = zyn::Vector3{0.0f, 0.4f, 0.0f, 0.0f};
+  for (int frame = 0; frame < 30; ++frame) {
+    if (frame == 10) cloth.SetConfiguration(1);
+    world.Frame(0.0f);
+  }
+  std::vector<zyn::ClothParticle> particles;
+  for (uint32_t p = 0; p < cloth.PieceCount(); ++p) {
+    const zyn::ClothPiece& piece = cloth.Piece(p).piece;
+    particles.insert(particles.end(), piece.particles, piece.particles + piece.particleCount);
+  }
+  return particles;
+}
+
+TEST(ClothComponentJobsTest, ComponentsStepAlikeWithAndWithoutWorkers) {
+  const auto alone = RunComponentFrames(0);
+  const auto threaded = RunComponentFrames(3);
+  ASSERT_EQ(alone.size(), threaded.size());
+  EXPECT_EQ(memcmp(alone.data(), threaded.data(), alone.size() * sizeof(zyn::ClothParticle)), 0);
 }
 
 }  // namespace
