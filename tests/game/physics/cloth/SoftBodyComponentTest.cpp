@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/instance/Instance.h"
+#include "tests/support/LowPlacedLayout.h"
+#include "tools/packer/SoftBodyDefWriter.h"
 
 namespace {
 
@@ -34,31 +36,30 @@ class FakeSkeleton final : public zyn::SoftBodyParts {
   uint32_t refreshes = 0;
 };
 
-// One set of one group of one link, values on the heap (low addresses for the data words).
+// One set of one group of one link, written by the packer and placed in low memory.
 struct Definition {
-  explicit Definition(const zyn::SoftBodyLinkDef& link) {
-    *links = link;
-    *groupIndex = 0;
-    set->groupCount = 1;
-    set->groups = groupIndex.get();
-    group->linkCount = 1;
-    group->links = links.get();
-    def->defaultActiveSet = 0;
-    def->sets = set.get();
-    def->setCount = 1;
-    def->groups = group.get();
-    def->groupCount = 1;
-    def->scratchSize = 64;
+  explicit Definition(const packer::SoftBodyLinkSource& link) {
+    packer::SoftBodySource source;
+    source.groups = {{link}};
+    source.sets = {{0}};
+    source.scratchSize = 64;
+    placed = std::make_unique<test::LowPlacedLayout>(packer::WriteSoftBodyDef(source));
+    def = placed->As<zyn::SoftBodyDef>(0);
+    set = const_cast<zyn::SoftBodySetDef*>(def->sets.Get());
+    group = const_cast<zyn::SoftBodyGroupDef*>(def->groups.Get());
+    links = const_cast<zyn::SoftBodyLinkDef*>(group->links.Get());
+    groupIndex = const_cast<int32_t*>(set->groups.Get());
   }
-  std::unique_ptr<zyn::SoftBodyLinkDef> links = std::make_unique<zyn::SoftBodyLinkDef>();
-  std::unique_ptr<int32_t> groupIndex = std::make_unique<int32_t>();
-  std::unique_ptr<zyn::SoftBodySetDef> set = std::make_unique<zyn::SoftBodySetDef>();
-  std::unique_ptr<zyn::SoftBodyGroupDef> group = std::make_unique<zyn::SoftBodyGroupDef>();
-  std::unique_ptr<zyn::SoftBodyDef> def = std::make_unique<zyn::SoftBodyDef>();
+  std::unique_ptr<test::LowPlacedLayout> placed;
+  zyn::SoftBodyDef* def;
+  zyn::SoftBodySetDef* set;
+  zyn::SoftBodyGroupDef* group;
+  zyn::SoftBodyLinkDef* links;
+  int32_t* groupIndex;
 };
 
-zyn::SoftBodyLinkDef Link(float droop, float maxAngle) {
-  return zyn::SoftBodyLinkDef{1, 2, 1.0f, 0.5f, 0.3f, droop, 1.0f, 0.5f, maxAngle};
+packer::SoftBodyLinkSource Link(float droop, float maxAngle) {
+  return packer::SoftBodyLinkSource{.droop = droop, .maxAngle = maxAngle};
 }
 
 struct SoftBodyTest : ::testing::Test {
@@ -71,7 +72,7 @@ struct SoftBodyTest : ::testing::Test {
 TEST_F(SoftBodyTest, ALinkAtRestWithoutDroopOrBaseMotionStaysAtRest) {
   Definition d(Link(0.0f, 1.0f));
   zyn::SoftBodyComponent body(&owner);
-  ASSERT_TRUE(body.Build(d.def.get()));
+  ASSERT_TRUE(body.Build(d.def));
   EXPECT_FLOAT_EQ(body.groups[0].links[0].inverseInertia, 1.0f / 100.0f);
   for (int i = 0; i < 20; ++i) body.Step(1.0f);
   EXPECT_NEAR(skeleton.pose[2].m[3][0], 10.0f, 1e-4f);
@@ -82,7 +83,7 @@ TEST_F(SoftBodyTest, ALinkAtRestWithoutDroopOrBaseMotionStaysAtRest) {
 TEST_F(SoftBodyTest, DroopSwingsTheEndDownWithinItsAngleAndSpeed) {
   Definition d(Link(-0.05f, 0.5f));  // the torque of a vertical force of -0.05 at the end
   zyn::SoftBodyComponent body(&owner);
-  ASSERT_TRUE(body.Build(d.def.get()));
+  ASSERT_TRUE(body.Build(d.def));
   for (int i = 0; i < 200; ++i) {
     body.Step(1.0f);
     const zyn::Vector3& w = body.groups[0].links[0].angularVelocity;
@@ -98,7 +99,7 @@ TEST_F(SoftBodyTest, DroopSwingsTheEndDownWithinItsAngleAndSpeed) {
 TEST_F(SoftBodyTest, AZeroLargestAngleKeepsTheRestOrientation) {
   Definition d(Link(0.5f, 0.0f));
   zyn::SoftBodyComponent body(&owner);
-  ASSERT_TRUE(body.Build(d.def.get()));
+  ASSERT_TRUE(body.Build(d.def));
   for (int i = 0; i < 30; ++i) body.Step(1.0f);
   EXPECT_NEAR(EndHeight(), 0.0f, 1e-4f);
 }
@@ -108,7 +109,7 @@ TEST_F(SoftBodyTest, NeitherBuildingAwayFromTheOriginNorASnappedJumpKicks) {
   for (zyn::Matrix& m : skeleton.pose) m.m[3][1] += 100.0f;
   Definition d(Link(0.0f, 1.0f));
   zyn::SoftBodyComponent body(&owner);
-  ASSERT_TRUE(body.Build(d.def.get()));
+  ASSERT_TRUE(body.Build(d.def));
   body.Step(1.0f);
   EXPECT_NEAR(EndHeight(), 0.0f, 1e-4f) << "no kick on the first step";
   for (zyn::Matrix& m : skeleton.pose) m.m[3][1] += 50.0f;  // a cut
@@ -129,21 +130,21 @@ TEST_F(SoftBodyTest, NothingMovesUnbuiltWithoutASetOrForALinkOfNoLength) {
   unbuilt.SnapToPose();
   EXPECT_EQ(skeleton.refreshes, 0u);
   zyn::SoftBodyComponent body(&owner);
-  ASSERT_TRUE(body.Build(d.def.get()));
+  ASSERT_TRUE(body.Build(d.def));
   body.activeSet = -1;
   body.Step(1.0f);
   EXPECT_EQ(skeleton.refreshes, 0u);
 
   skeleton.restPose[2] = skeleton.pose[2] = At(0, 0, 0);  // B on A: no length
   zyn::SoftBodyComponent point(&owner);
-  ASSERT_TRUE(point.Build(d.def.get()));
+  ASSERT_TRUE(point.Build(d.def));
   EXPECT_TRUE(std::isinf(point.groups[0].links[0].inverseInertia));
   point.Step(1.0f);
   EXPECT_EQ(EndHeight(), 0.0f);
 
   skeleton.parents[1] = -1;
   zyn::SoftBodyComponent orphan(&owner);
-  EXPECT_FALSE(orphan.Build(d.def.get())) << "bone A needs a parent";
+  EXPECT_FALSE(orphan.Build(d.def)) << "bone A needs a parent";
 }
 
 TEST(SoftBodyDefTest, SetGroupAndLinkIndicesAreChecked) {
