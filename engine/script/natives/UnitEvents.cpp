@@ -24,8 +24,7 @@ void ForgetUnitEventHandlers() {
 }
 
 void RaiseUnitEvent(ScriptObject* unit, uint32_t method, uint32_t argumentCount, const uint32_t* arguments) {
-  if (unit == nullptr || (method != kUnitHitEvent && method != kUnitNotificationEvent) || unit->Members() == nullptr)
-    return;
+  if (method != kUnitHitEvent && method != kUnitNotificationEvent) return;
   RunEventRow(unit, UnitHandler(method), argumentCount, arguments);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/world/MarkupManager.h"
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"
+#include "game/physics/ClothComponentArray.h"
 #include "game/physics/MultibodySystem.h"
 #include "game/render/GameRender.h"
 #include "game/shell/frame/FrameComponentArrays.h"
@@ -45,6 +46,7 @@ void RunStreamingOnlyFrame(GameFlowState& state) {
   RunFramePass(FrameArray::kProjectile, ComponentPass::kUpdate, 0.0f, &state);
   PrepareViews();
   RunFramePass(FrameArray::kCloth, ComponentPass::kUpdate);
+  RunClothFramePass(nullptr, 0, state.gameFrameScale);  // no active views yet: all cloth counts as far
   world.UnitTransformStep();
   world.UnitVisibilityStep();
   RunFramePass(FrameArray::kFlammable, ComponentPass::kUpdate);
@@ -66,6 +68,7 @@ void RunStreamingOnlyFrame(GameFlowState& state) {
   animation.SecondLateStep();
   GetCinematicLayer().LateStep();
   RunFramePass(FrameArray::kCloth, ComponentPass::kLate);
+  RunClothLatePass();
   ActionGraphManager::Get().Update();
   GetEffectsLayer().EndOfFrameStep();
   animation.FirstLateStep();

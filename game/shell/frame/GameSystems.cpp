@@ -19,6 +19,7 @@
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
+#include "game/physics/ClothComponentArray.h"
 #include "game/physics/MultibodySystem.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/player/PlayerLayer.h"
@@ -138,6 +139,7 @@ void UpdateGameSystems(GameFlowState& state) {
   world.CommitDrawables();
   animation.EndOfUpdateStep();
   RunFramePass(FrameArray::kCloth, ComponentPass::kUpdate);
+  RunClothFramePass(nullptr, 0, state.gameFrameScale);  // no active views yet: all cloth counts as far
   world.ProcessPendingInstanceRemovals();
   ProcessPendingSaves();
   npcs.LocomotionStep(r);
@@ -162,6 +164,7 @@ void UpdateGameSystems(GameFlowState& state) {
   animation.SecondLateStep();
   GetCinematicLayer().LateStep();
   RunFramePass(FrameArray::kCloth, ComponentPass::kLate);
+  RunClothLatePass();
   world.CopySharedFrameRecord();
   RunFramePass(FrameArray::kAnimated, ComponentPass::kUpdate);
 

@@ -19,7 +19,9 @@
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/components/SpawnComponent.h"
 #include "game/physics/BendieComponentArray.h"
+#include "game/physics/ClothComponentArray.h"
 #include "game/physics/DestructibleComponentArray.h"
+#include "game/physics/HardAccessoryComponentArray.h"
 #include "game/physics/PhysicsJointComponentArray.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/physics/RagdollComponentArray.h"
@@ -40,11 +42,11 @@ using Dense = ComponentTable<PlaceholderComponent>;
 Dense g_fx, g_script, g_sound;
 Sparse<10> g_consumable, g_flag, g_impale, g_inventory;
 Sparse<20> g_netSync, g_stats;
-Sparse<50> g_hardAccessory, g_ik, g_waterVolume;
+Sparse<50> g_ik, g_waterVolume;
 Sparse<60> g_dynamicMarkup;
 Sparse<100> g_adrenalineMode, g_aiController, g_capabilities, g_squad, g_seeThrough, g_team,
     g_spatialAwareness, g_npc;
-Sparse<200> g_bark, g_cloth, g_characterCustomization, g_inventoryMember, g_interact, g_loot, g_projectile,
+Sparse<200> g_bark, g_characterCustomization, g_inventoryMember, g_interact, g_loot, g_projectile,
     g_sensible, g_weapon;
 Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
 
@@ -67,7 +69,7 @@ const NamedArray kArrays[] = {
     {&RigidbodyComponentArray(), "RigidbodyComponentArray"},
     {&HierarchyComponentTable(), "HierarchyComponentArray"},
     {&g_ik, "IKComponentArray"},
-    {&g_cloth, "ClothComponentArray"},
+    {&ClothComponentArray(), "ClothComponentArray"},
     {&g_sound, "SoundComponentArray"},
     {&g_bark, "BarkComponentArray"},
     {&g_fx, "FXComponentArray"},
@@ -94,7 +96,7 @@ const NamedArray kArrays[] = {
     {&g_impale, "ImpaleComponentArray"},
     {&g_sensible, "SensibleComponentArray"},
     {&g_waterVolume, "WaterVolumeArray"},
-    {&g_hardAccessory, "HardAccessoryComponentArray"},
+    {&HardAccessoryComponentArray(), "HardAccessoryComponentArray"},
     {&MaterialSwapComponentArray(), "MaterialSwapComponentArray"},
     {&g_interact, "InteractComponentArray"},
     {&g_survivalInstinct, "SurvivalInstinctComponentArray"},
