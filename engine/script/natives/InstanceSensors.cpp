@@ -88,25 +88,9 @@ void ScriptInstanceSensorInst::Notify(Instance& instance, bool entered) {
   SendEvent(object, entered);
 }
 
-ScriptInstanceSensorThread::ScriptInstanceSensorThread(ScriptInstanceSensorInst* sensor)
-    : sensor_(WeakRef::Acquire(sensor)) {}
-
-ScriptInstanceSensorThread::~ScriptInstanceSensorThread() {
-  if (sensor_ != nullptr) WeakRef::Release(sensor_);
-}
-
-void* ScriptInstanceSensorThread::operator new(size_t size) { return ScriptAlloc(size); }
-void ScriptInstanceSensorThread::operator delete(void* block) { ScriptFree(block); }
-
 void ScriptInstanceSensorThread::Update(float) {
-  if (sensor_ == nullptr) return;
-  auto* sensor = static_cast<ScriptInstanceSensorInst*>(WeakRef::Resolve(sensor_));
-  if (sensor == nullptr) {
-    WeakRef::Release(sensor_);
-    sensor_ = nullptr;
-    return;
-  }
-  if (sensor->enabled != 0 && sensor->Anchor() != nullptr) sensor->Poll();
+  ScriptInstanceSensorInst* sensor = Followed();
+  if (sensor != nullptr && sensor->enabled != 0 && sensor->Anchor() != nullptr) sensor->Poll();
 }
 
 }  // namespace zyn

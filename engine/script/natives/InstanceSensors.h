@@ -13,7 +13,7 @@
 
 #include "engine/core/containers/HashTable.h"
 #include "engine/core/refcount/RCObject.h"
-#include "engine/script/ScriptThread.h"
+#include "engine/script/natives/FollowingThread.h"
 
 namespace zyn {
 
@@ -65,23 +65,10 @@ class ScriptInstanceSensorInst : public RCObject {
 };
 
 /// Polls its sensor every frame; finished once the sensor is gone.
-class ScriptInstanceSensorThread final : public ScriptThread {
+class ScriptInstanceSensorThread final : public FollowingThread<ScriptInstanceSensorInst> {
  public:
-  explicit ScriptInstanceSensorThread(ScriptInstanceSensorInst* sensor);
-  ~ScriptInstanceSensorThread() override;
-  void DeleteThis() override { delete this; }
-  static void* operator new(size_t size);
-  static void operator delete(void* block);
-
+  using FollowingThread::FollowingThread;
   void Update(float timeStep) override;
-  bool IsAlive() const override { return sensor_ != nullptr; }
-  void Detach() override {}
-  bool IsPausable() const override { return false; }
-  void Pause() override {}
-  void Resume() override {}
-
- private:
-  WeakRefProxy* sensor_;
 };
 
 }  // namespace zyn

@@ -160,21 +160,8 @@ void PolledInstanceSensor::SendEvent(ScriptObject* target, bool entered) {
                      target, entered);
 }
 
-InstanceSensorThread::InstanceSensorThread(PolledInstanceSensor* sensor) : sensor_(WeakRef::Acquire(sensor)) {}
-InstanceSensorThread::~InstanceSensorThread() { WeakRef::Release(sensor_); }
-
-void* InstanceSensorThread::operator new(size_t size) { return ScriptAlloc(size); }
-void InstanceSensorThread::operator delete(void* block) { ScriptFree(block); }
-
-PolledInstanceSensor* InstanceSensorThread::Sensor() const {
-  if (sensor_ == nullptr) return nullptr;
-  auto* sensor = static_cast<PolledInstanceSensor*>(WeakRef::Resolve(sensor_));
-  if (sensor == nullptr) WeakRef::Release(sensor_);
-  return sensor;
-}
-
 void InstanceSensorThread::Update(float) {
-  PolledInstanceSensor* sensor = Sensor();
+  PolledInstanceSensor* sensor = Followed();
   if (sensor == nullptr || sensor->enabled == 0 || sensor->Anchor() == nullptr) return;
   // The poll's events may drop the last value of the sensor: it lives until the poll ends.
   RCObjectRef<PolledInstanceSensor> held(sensor);

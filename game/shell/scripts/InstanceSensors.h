@@ -16,7 +16,7 @@
 
 #include "engine/core/events/EventManager.h"  // InstanceHandle, kInstanceSlots
 #include "engine/core/refcount/RCObject.h"
-#include "engine/script/ScriptThread.h"
+#include "engine/script/natives/FollowingThread.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/TableNativeType.h"
 #include "game/shell/scripts/SensorParts.h"
@@ -85,24 +85,10 @@ class NtSightSensorInst final : public PolledInstanceSensor {
 };
 
 /// Polls its sensor each frame while the sensor lives.
-class InstanceSensorThread final : public ScriptThread {
+class InstanceSensorThread final : public FollowingThread<PolledInstanceSensor> {
  public:
-  explicit InstanceSensorThread(PolledInstanceSensor* sensor);
-  ~InstanceSensorThread() override;
-  static void* operator new(size_t size);
-  static void operator delete(void* block);
-  void DeleteThis() override { delete this; }
-
+  using FollowingThread::FollowingThread;
   void Update(float timeStep) override;
-  bool IsAlive() const override { return Sensor() != nullptr; }
-  void Detach() override {}
-  bool IsPausable() const override { return false; }
-  void Pause() override {}
-  void Resume() override {}
-
- private:
-  PolledInstanceSensor* Sensor() const;
-  mutable WeakRefProxy* sensor_;
 };
 
 /// The descriptor of both kinds' values (the row says which).

@@ -111,21 +111,8 @@ void NtPadshockInst::Watch() {
   ScriptFree(value);
 }
 
-NtPadshockThread::NtPadshockThread(NtPadshockInst* shock) : shock_(WeakRef::Acquire(shock)) {}
-NtPadshockThread::~NtPadshockThread() { WeakRef::Release(shock_); }
-
-void* NtPadshockThread::operator new(size_t size) { return ScriptAlloc(size); }
-void NtPadshockThread::operator delete(void* block) { ScriptFree(block); }
-
-NtPadshockInst* NtPadshockThread::Shock() const {
-  if (shock_ == nullptr) return nullptr;
-  auto* shock = static_cast<NtPadshockInst*>(WeakRef::Resolve(shock_));
-  if (shock == nullptr) WeakRef::Release(shock_);
-  return shock;
-}
-
 void NtPadshockThread::Update(float) {
-  if (NtPadshockInst* shock = Shock()) shock->Watch();
+  if (NtPadshockInst* shock = Followed()) shock->Watch();
 }
 
 bool NtPadshockSequence::IsPending() const {

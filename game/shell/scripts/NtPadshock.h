@@ -12,7 +12,7 @@
 
 #include "engine/core/refcount/RCObject.h"
 #include "engine/script/ScriptSequence.h"
-#include "engine/script/ScriptThread.h"
+#include "engine/script/natives/FollowingThread.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/TableNativeType.h"
 
@@ -52,24 +52,10 @@ class NtPadshockInst final : public RCObject {
   uint32_t owner_ = 0;
 };
 
-class NtPadshockThread final : public ScriptThread {
+class NtPadshockThread final : public FollowingThread<NtPadshockInst> {
  public:
-  explicit NtPadshockThread(NtPadshockInst* shock);
-  ~NtPadshockThread() override;
-  static void* operator new(size_t size);
-  static void operator delete(void* block);
-  void DeleteThis() override { delete this; }
-
+  using FollowingThread::FollowingThread;
   void Update(float timeStep) override;
-  bool IsAlive() const override { return Shock() != nullptr; }
-  void Detach() override {}
-  bool IsPausable() const override { return false; }
-  void Pause() override {}
-  void Resume() override {}
-
- private:
-  NtPadshockInst* Shock() const;
-  mutable WeakRefProxy* shock_;
 };
 
 /// Waits while the vibration's current effect plays.
