@@ -7,6 +7,7 @@
 #include "engine/anim/layered/AnimSequenceQueue.h"
 #include "engine/anim/layered/AnimSetAccess.h"
 #include "engine/anim/layered/AnimTransition.h"
+#include "engine/anim/layered/BoneController.h"
 #include "engine/core/log/Log.h"
 
 namespace zyn {
@@ -31,7 +32,10 @@ AnimLayer::AnimLayer()
   channels[0].Init(this, 0);
 }
 
-AnimLayer::~AnimLayer() { FreeSnapshots(*this); }
+AnimLayer::~AnimLayer() {
+  FreeSnapshots(*this);
+  ClearBoneControllers(this);
+}
 
 AnimChannel* AnimLayer::GetChannel(uint32_t n) {
   if (n >= channelCount) {
