@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/layered/AnimLayerProgram.h"
+#include "engine/anim/layered/AnimProgramVM.h"
 #include "engine/anim/layered/AnimRequestPlay.h"
 #include "engine/anim/layered/AnimSequenceQueue.h"
 #include "engine/anim/layered/AnimSetAccess.h"
@@ -196,7 +198,7 @@ void AnimLayer::FadeStep(float frameTime) {
 
 void AnimLayer::Update(float frameTime) {
   FadeStep(frameTime);
-  TickQueue(*this);
+  TickProgram(*this);
   AdvanceBy(frameTime * kAnimUnitsPerFrame);
 }
 
