@@ -13,6 +13,10 @@
 #include "engine/anim/nodes/AnimScalarGeneratorNode.h"
 #include "engine/anim/nodes/AnimScalarNodes.h"
 #include "engine/anim/nodes/AnimVectorNodes.h"
+#include "engine/anim/nodes/AnimGameClock.h"
+#include "engine/anim/nodes/DampenScalarNode.h"
+#include "engine/anim/nodes/RandomValueNode.h"
+#include "engine/core/random/Random.h"
 #include "engine/anim/nodes/WindService.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
@@ -345,6 +349,88 @@ TEST_F(AnimValueNodes, WindIsAskedAtTheInstanceAndTurnedIntoItsFrameWhenLocal) {
   EXPECT_EQ(wind.asked, (std::vector<const zyn::Instance*>{&owner, &owner}));
   // No owner: the wind at no instance, in world space.
   EXPECT_FLOAT_EQ(Value(localWind, NewContext()).floats[0], 2.0f);
+}
+
+}  // namespace test
+
+namespace test {
+
+// The game clock, stepped by the test.
+struct AnimSteppedClock final : zyn::AnimGameClock {
+  uint32_t now = 1000;
+  uint32_t Milliseconds() override { return now; }
+};
+
+TEST_F(AnimValueNodes, DampenScalarTakesTheShortWayRoundAWrappedRange) {
+  AnimSteppedClock clock;
+  zyn::ScopedService<zyn::AnimGameClock> use(zyn::AnimGameClockSlot(), clock);
+  const zyn::DampenScalarData range = {1, {}, -180.0f, 180.0f};
+  auto* node = Make<zyn::DampenScalarNode>(&range);
+  test::FixedValue* target = Link(node, 0, zyn::TypedValue::Float(170.0f));
+  Link(node, 1, zyn::TypedValue::Float(5.0f));   // at most 5 a frame
+  zyn::AnimInstanceContext* ctx = NewContext();
+  node->Activate(ctx);
+  EXPECT_FLOAT_EQ(Value(node, ctx).ToFloat(), 170.0f);
+  target->value = zyn::TypedValue::Float(-170.0f);
+  EXPECT_FLOAT_EQ(Value(node, ctx).ToFloat(), 170.0f) << "the clock has not moved";
+  clock.now += 100;   // three frames: at most 15
+  EXPECT_FLOAT_EQ(Value(node, ctx).ToFloat(), -175.0f) << "across 180, not back through 0";
+  clock.now += 100;
+  EXPECT_FLOAT_EQ(Value(node, ctx).ToFloat(), -170.0f);
+  node->Deactivate(ctx);
+}
+
+TEST(DampenScalarStep, SmoothsLimitsAndNeverLoopsOnAnEmptyRange) {
+  struct Case {
+    const char* name;
+    zyn::DampenScalarData data;
+    float output, smoothed, target, speed, base, frames;
+    float expected;
+  };
+  const Case cases[] = {
+      {"half way by base 0.5", {0, {}, 0.0f, 0.0f}, 0.0f, 0.0f, 10.0f, 100.0f, 0.5f, 1.0f, 5.0f},
+      {"a speed limit", {0, {}, 0.0f, 0.0f}, 0.0f, 0.0f, 10.0f, 2.0f, 0.0f, 1.0f, 2.0f},
+      {"damping at most 0.99", {0, {}, 0.0f, 0.0f}, 0.0f, 0.0f, 100.0f, 1000.0f, 1.0f, 1.0f, 1.0f},
+      {"a target past the range comes in", {1, {}, 0.0f, 10.0f}, 5.0f, 5.0f, 23.0f, 100.0f, 0.0f, 1.0f, 3.0f},
+      {"a range of 0 does not wrap", {1, {}, 4.0f, 4.0f}, 0.0f, 0.0f, 9.0f, 100.0f, 0.0f, 1.0f, 9.0f},
+  };
+  for (const Case& c : cases) {
+    zyn::DampenScalarNode::State state = {0, c.output, c.smoothed};
+    EXPECT_NEAR(zyn::DampenScalarNode::Step(c.data, &state, c.target, c.speed, c.base, c.frames), c.expected, 1e-4f)
+        << c.name;
+  }
+}
+
+TEST(RandomValueDraw, WholeNumbersFloatsAndAnEmptyRange) {
+  const zyn::Random saved = zyn::GlobalRandom();
+  zyn::Random copy = saved;
+  const float expected = 2.0f + static_cast<float>(copy.Next() % 4);
+  EXPECT_FLOAT_EQ(zyn::RandomValueNode::Draw(2.7f, 5.2f, true), expected) << "2 + (next mod 4)";
+  const uint32_t high = zyn::GlobalRandom().high;
+  EXPECT_FLOAT_EQ(zyn::RandomValueNode::Draw(5.0f, 2.0f, true), 5.0f) << "a count below 1: the minimum";
+  EXPECT_EQ(zyn::GlobalRandom().high, high) << "nothing drawn";
+  const float f = zyn::RandomValueNode::Draw(1.0f, 2.0f, false);
+  EXPECT_GE(f, 1.0f);
+  EXPECT_LE(f, 2.0f);
+  zyn::GlobalRandom() = saved;
+}
+
+TEST_F(AnimValueNodes, RandomValueDrawsOncePerActivation) {
+  AnimSteppedClock clock;
+  zyn::ScopedService<zyn::AnimGameClock> use(zyn::AnimGameClockSlot(), clock);
+  const zyn::Random saved = zyn::GlobalRandom();
+  auto* node = Make<zyn::RandomValueNode>();
+  Link(node, 0, zyn::TypedValue::Float(0.0f));
+  Link(node, 1, zyn::TypedValue::Float(1000.0f));
+  Link(node, 2, zyn::TypedValue::Bool(true));
+  zyn::AnimInstanceContext* ctx = NewContext();
+  node->Activate(ctx);
+  const float first = Value(node, ctx).ToFloat();
+  Advance(node, ctx, 100.0f);
+  EXPECT_EQ(Value(node, ctx).ToFloat(), first);
+  EXPECT_EQ(Value(node, ctx, 1).ToFloat(), 0.0f);
+  node->Deactivate(ctx);
+  zyn::GlobalRandom() = saved;
 }
 
 }  // namespace test
