@@ -35,6 +35,7 @@ const char* RegressionCheckName(RegressionCheck check) {
     case RegressionCheck::kBadDegree: return "no such polynomial degree";
     case RegressionCheck::kBadNumber: return "a scale, step or distance that is no number";
     case RegressionCheck::kBadBone: return "a bone past the skeleton";
+    case RegressionCheck::kTooManySamples: return "more samples than a fit may take";
   }
   return "unknown";
 }
@@ -56,6 +57,9 @@ RegressionCheck CheckRegressionDescriptor(const RegressionDescriptor* d, const A
   if (!Finite(d->probeStep) || !Finite(d->maximumDistance)) return RegressionCheck::kBadNumber;
   if (d->instanceSelector != kNoModelSelector && d->precomputed == 0 && (d->boneA >= boneCount || d->boneB >= boneCount)) {
     return RegressionCheck::kBadBone;
+  }
+  if (d->precomputed == 0 && uint32_t{d->xSamples} * d->ySamples * d->probeSteps > kRegressionMaxSamples) {
+    return RegressionCheck::kTooManySamples;
   }
   return RegressionCheck::kGood;
 }

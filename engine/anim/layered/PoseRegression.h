@@ -79,8 +79,11 @@ static_assert(offsetof(RegressionDescriptor, boneA) == 64 && offsetof(Regression
 
 /// Features a descriptor may name (its feature count above this is refused at load).
 inline constexpr uint32_t kRegressionMaxFeatures = 8;
+/// Samples (x count x y count x probe steps) a fitted descriptor may ask for: a fit stays a
+/// load-time moment.
+inline constexpr uint32_t kRegressionMaxSamples = 2048;
 
-enum class RegressionCheck : uint8_t { kGood, kOutside, kTooManyFeatures, kBadDegree, kBadNumber, kBadBone };
+enum class RegressionCheck : uint8_t { kGood, kOutside, kTooManyFeatures, kBadDegree, kBadNumber, kBadBone, kTooManySamples };
 const char* RegressionCheckName(RegressionCheck check);
 /// Checks a descriptor against its data and the skeleton's bone count.
 RegressionCheck CheckRegressionDescriptor(const RegressionDescriptor* descriptor, const AnimDataExtent& data,

@@ -163,6 +163,12 @@ TEST(PoseRegression, DescriptorsAreCheckedAtLoad) {
       {"a scale of no number",
        [](PlacedDescriptor& p) { const_cast<RegressionFeature*>(p.Descriptor().features.Get())->scale = NAN; },
        RegressionCheck::kBadNumber},
+      {"255 x 255 samples",
+       [](PlacedDescriptor& p) {
+         p.Descriptor().xSamples = 255;
+         p.Descriptor().ySamples = 255;
+       },
+       RegressionCheck::kTooManySamples},
       {"bone b past the skeleton", [](PlacedDescriptor& p) { p.Descriptor().boneB = 4; }, RegressionCheck::kBadBone},
   };
   for (const Case& c : cases) {
