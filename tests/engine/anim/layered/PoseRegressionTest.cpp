@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "engine/anim/layered/PoseRegression.h"
+#include "engine/anim/layered/PoseRegressionSampling.h"
 #include "engine/core/memory/MemorySystem.h"
+#include "tests/engine/anim/layered/LayeredTestSupport.h"
 
 namespace {
 
@@ -176,6 +178,60 @@ TEST(PoseRegression, DescriptorsAreCheckedAtLoad) {
     c.breakIt(placed);
     EXPECT_EQ(CheckRegressionDescriptor(&placed.Descriptor(), placed.Extent(), kRegressionBones), c.expected) << c.name;
   }
+}
+
+
+// A 2-D blend space of four one-pose clips: bone 1 sits (cx, cy) off its bind place in the
+// corner clip (cx, cy), so blend mode 4 moves it bilinearly, here linearly, with (x, y).
+packer::AnimClipWriter CornerClip(uint16_t id, float cx, float cy) {
+  packer::AnimClipWriter clip;
+  clip.animationId = id;
+  clip.frameCount = 2;
+  clip.frameDuration = 100;
+  clip.channels.push_back({1, 0x0030, {packer::ClipCurve::Full({cx, cx}), packer::ClipCurve::Full({cy, cy})}});
+  return clip;
+}
+
+packer::AnimSetSource BlendSpaceSet() {
+  packer::AnimSetSource source;
+  source.requests = {packer::AnimRequestSource::Row({80, 81, 82, 83}, kAnimPlayLoop)};
+  source.animations = {{80, -1}, {81, -1}, {82, -1}, {83, -1}};
+  return source;
+}
+
+TEST(PoseRegressionSampling, ASampledBlendSpaceIsFittedOnTheLayeredPlayer) {
+  InitAnimationPools();
+  test::LoadedClip c00(CornerClip(80, 0.0f, 0.0f)), c10(CornerClip(81, 1.0f, 0.0f)), c01(CornerClip(82, 0.0f, 1.0f)),
+      c11(CornerClip(83, 1.0f, 1.0f));
+  test::PlacedSet placed(BlendSpaceSet());
+  test::FakeAnimHooks hooks;
+  hooks.set = placed.Set();
+  test::LayeredRig rig(3, 1, &hooks);
+  PlacedDescriptor d({Feature(kFeatureX), Feature(kFeatureY)});
+  d.Descriptor().samplingBlendMode = 4;
+  d.Descriptor().xRangeKind = 1;
+  d.Descriptor().yRangeKind = 1;
+  d.Descriptor().boneA = 1;
+  std::vector<std::unique_ptr<PoseRegressionModel>> models =
+      BuildRegressionModels(rig.component, placed.Set(), &d.Descriptor(), 1);
+  ASSERT_EQ(models.size(), 1u);
+  ASSERT_NE(models[0], nullptr);
+  EXPECT_NEAR(models[0]->coefficients[1 * 2 + 0], 1.0f, 1e-3f) << "x follows the bone's x one for one";
+  EXPECT_NEAR(models[0]->coefficients[2 * 2 + 1], 1.0f, 1e-3f);
+
+  // The model finds the blend that puts the bone where a blend of (0.3, 0.7) put it.
+  test::LayeredRig probe(3, 1, &hooks);
+  AnimRequest row = *RequestAt(placed.Set(), 0);
+  row.blendMode = 4;
+  PlayRequest(probe.Layer(), &row, placed.Set(), true);
+  for (uint32_t c = 0; c < probe.Layer().channelCount; ++c) probe.Layer().channels[c].SetTime(100.0f);
+  Vector3 start, direction;
+  ASSERT_TRUE(SampleRegressionOnComponent(&probe.component, d.Descriptor(), 0.3f, 0.7f, &start, &direction));
+  float x = 0.0f, y = 0.0f;
+  EvaluateRegression(*models[0], start, &x, &y);
+  EXPECT_NEAR(x, 0.3f, 1e-3f);
+  EXPECT_NEAR(y, 0.7f, 1e-3f);
+  probe.Layer().StopAll();
 }
 
 }  // namespace
