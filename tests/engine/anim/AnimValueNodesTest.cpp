@@ -16,6 +16,7 @@
 #include "engine/anim/nodes/AnimGameClock.h"
 #include "engine/anim/nodes/DampenScalarNode.h"
 #include "engine/anim/nodes/RandomValueNode.h"
+#include "engine/anim/nodes/InAirTimeToTargetNode.h"
 #include "engine/core/random/Random.h"
 #include "engine/anim/nodes/WindService.h"
 #include "engine/core/math/Scalar.h"
@@ -431,6 +432,73 @@ TEST_F(AnimValueNodes, RandomValueDrawsOncePerActivation) {
   EXPECT_EQ(Value(node, ctx, 1).ToFloat(), 0.0f);
   node->Deactivate(ctx);
   zyn::GlobalRandom() = saved;
+}
+
+
+TEST(InAirTimeToTargetTime, RunsFallsAndJumpsTakeTheirTime) {
+  struct Case {
+    const char* name;
+    float vx, vz, gravity, targetX, targetZ;
+    float expected;
+  };
+  const Case cases[] = {
+      {"running across", 5.0f, 0.0f, -10.0f, 10.0f, 0.0f, 2.0f},
+      {"falling 5", 0.0f, 0.0f, -10.0f, 0.0f, -5.0f, 1.0f},
+      {"up and back down", 0.0f, 10.0f, -10.0f, 0.0f, 0.0f, 2.0f},
+      {"out of reach above", 0.0f, 0.0f, -10.0f, 0.0f, 10.0f, std::sqrt(2.0f)},
+      {"no gravity: the minimum", 0.0f, 0.0f, 0.0f, 0.0f, -5.0f, 0.25f},
+      {"clamped to the maximum", 0.5f, 0.0f, -10.0f, 0.0f, -2000.0f, 3.0f},
+  };
+  const zyn::InAirTimeToTargetData range = {0.25f, 3.0f};
+  for (const Case& c : cases) {
+    zyn::AnimPlayerJumpState s = {};
+    s.velocity = {c.vx, 0.0f, c.vz, 0.0f};
+    s.gravity = c.gravity;
+    s.hasTarget = true;
+    s.target = {c.targetX, 0.0f, c.targetZ, 0.0f};
+    EXPECT_NEAR(zyn::InAirTimeToTargetNode::JumpTime(s, {0.0f, 0.0f, 0.0f, 0.0f}, range), c.expected, 1e-4f) << c.name;
+  }
+}
+
+// One player record, counting what the node asks of it.
+struct AnimFakeJumps final : zyn::AnimPlayerJumps {
+  zyn::AnimPlayerJumpState state = {};
+  int finds = 0;
+  float stored = -1.0f;
+  bool Find(zyn::Instance*, zyn::AnimPlayerJumpState* out) override {
+    ++finds;
+    *out = state;
+    return true;
+  }
+  void StoreInAirTime(zyn::Instance*, float time) override { stored = time; }
+};
+
+TEST_F(AnimValueNodes, InAirTimeIsComputedOncePerActivationOrTakenFromTheOwner) {
+  const zyn::InAirTimeToTargetData range = {0.0f, 10.0f};
+  auto* node = Make<zyn::InAirTimeToTargetNode>(&range);
+  zyn::AnimInstanceContext* ctx = NewContext();
+  node->Activate(ctx);
+  EXPECT_EQ(Value(node, ctx).ToFloat(), 0.0f) << "no player record";
+  node->Deactivate(ctx);
+
+  AnimFakeJumps jumps;
+  zyn::ScopedService<zyn::AnimPlayerJumps> use(zyn::AnimPlayerJumpsSlot(), jumps);
+  jumps.state.hasTarget = true;
+  jumps.state.ownedHere = true;
+  jumps.state.gravity = -10.0f;
+  jumps.state.target = {0.0f, 0.0f, -5.0f, 0.0f};
+  node->Activate(ctx);
+  EXPECT_FLOAT_EQ(Value(node, ctx).ToFloat(), 1.0f);
+  EXPECT_FLOAT_EQ(Value(node, ctx).ToFloat(), 1.0f);
+  EXPECT_EQ(jumps.finds, 1) << "once per activation";
+  EXPECT_FLOAT_EQ(jumps.stored, 1.0f) << "stored for the other peers";
+  node->Deactivate(ctx);
+
+  jumps.state.ownedHere = false;
+  jumps.state.storedInAirTime = 0.75f;
+  node->Activate(ctx);
+  EXPECT_FLOAT_EQ(Value(node, ctx).ToFloat(), 0.75f) << "another peer's player";
+  node->Deactivate(ctx);
 }
 
 }  // namespace test
