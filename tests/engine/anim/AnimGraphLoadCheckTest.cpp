@@ -120,7 +120,7 @@ TEST(AnimNodeTypes, TheEnginesNodeTypesAreRegistered) {
 }
 
 TEST(AnimNodeTypes, TheGamesNodeTypesAreRegistered) {
-  for (const char* name : {"DampenScalar", "InAirTimeToTarget", "RandomValue"})
+  for (const char* name : {"CameraVsBoneYawOffset", "DampenScalar", "InAirTimeToTarget", "RandomValue"})
     EXPECT_NE(AnimNodeRegistry::Get().Find(AnimNodeRegistry::KeyOf(name)), nullptr) << name;
 }
 

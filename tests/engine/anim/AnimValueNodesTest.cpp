@@ -17,6 +17,8 @@
 #include "engine/anim/nodes/DampenScalarNode.h"
 #include "engine/anim/nodes/RandomValueNode.h"
 #include "engine/anim/nodes/InAirTimeToTargetNode.h"
+#include "engine/anim/nodes/AnimCameraVsBoneYawOffsetNode.h"
+#include "engine/anim/nodes/AnimCameraView.h"
 #include "engine/core/random/Random.h"
 #include "engine/anim/nodes/WindService.h"
 #include "engine/core/math/Scalar.h"
@@ -499,6 +501,50 @@ TEST_F(AnimValueNodes, InAirTimeIsComputedOncePerActivationOrTakenFromTheOwner) 
   node->Activate(ctx);
   EXPECT_FLOAT_EQ(Value(node, ctx).ToFloat(), 0.75f) << "another peer's player";
   node->Deactivate(ctx);
+}
+
+
+TEST(CameraVsBoneYawOffset, HalfTurnsBetweenTheCameraAndTheBone) {
+  zyn::Matrix identity;
+  identity.SetIdentity();
+  struct Case {
+    zyn::Vector3 camera;
+    float expected;
+  };
+  const Case cases[] = {{{0.0f, -1.0f, 0.0f, 0.0f}, 0.0f}, {{1.0f, 0.0f, 0.0f, 0.0f}, 0.5f}, {{-1.0f, 0.0f, 0.0f, 0.0f}, -0.5f}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(zyn::AnimCameraVsBoneYawOffsetNode::YawOffset(c.camera, identity), c.expected, 1e-3f) << c.camera.x;
+  }
+  EXPECT_NEAR(std::fabs(zyn::AnimCameraVsBoneYawOffsetNode::YawOffset({0.0f, 1.0f, 0.0f, 0.0f}, identity)), 1.0f, 1e-3f)
+      << "against the bone";
+  zyn::Matrix turned;
+  turned.FromQuaternion(zyn::Quaternion::FromAxisAngle({0.0f, 0.0f, 1.0f, 0.0f}, 1.5707964f));
+  // A bone turned a quarter about z faces +x: a camera along +x looks along it.
+  EXPECT_NEAR(zyn::AnimCameraVsBoneYawOffsetNode::YawOffset({1.0f, 0.0f, 0.0f, 0.0f}, turned), 0.0f, 1e-3f);
+}
+
+struct AnimFakeCamera final : zyn::AnimCameraView {
+  bool CameraForward(zyn::Instance*, zyn::Vector3* forward) override {
+    *forward = {1.0f, 0.0f, 0.0f, 0.0f};
+    return true;
+  }
+  bool BoneMatrix(zyn::Instance*, int32_t bone, zyn::Matrix* matrix) override {
+    matrix->SetIdentity();
+    return bone == 2;
+  }
+};
+
+TEST_F(AnimValueNodes, CameraVsBoneYawOffsetAnswersZeroWithoutACameraOrBone) {
+  const zyn::CameraVsBoneYawOffsetData bone2 = {2}, bone5 = {5};
+  auto* node = Make<zyn::AnimCameraVsBoneYawOffsetNode>(&bone2);
+  auto* other = Make<zyn::AnimCameraVsBoneYawOffsetNode>(&bone5);
+  zyn::AnimInstanceContext* ctx = NewContext();
+  EXPECT_EQ(Value(node, ctx).ToFloat(), 0.0f) << "no camera";
+  AnimFakeCamera camera;
+  zyn::ScopedService<zyn::AnimCameraView> use(zyn::AnimCameraViewSlot(), camera);
+  EXPECT_NEAR(Value(node, ctx).ToFloat(), 0.5f, 1e-3f);
+  EXPECT_EQ(Value(node, ctx, 1).ToFloat(), 0.0f);
+  EXPECT_EQ(Value(other, ctx).ToFloat(), 0.0f) << "no such bone";
 }
 
 }  // namespace test
