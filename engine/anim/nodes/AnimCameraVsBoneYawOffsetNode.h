@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/anim/nodes/AnimValueNode.h"
+#include "engine/core/math/Matrix.h"
 
 namespace zyn {
 
