@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/anim/layered/AnimRequestPlay.h"
 #include "engine/anim/layered/PoseRegression.h"
 #include "engine/anim/layered/PoseRegressionSampling.h"
 #include "engine/core/memory/MemorySystem.h"
