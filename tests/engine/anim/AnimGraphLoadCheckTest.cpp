@@ -120,7 +120,8 @@ TEST(AnimNodeTypes, TheEnginesNodeTypesAreRegistered) {
 }
 
 TEST(AnimNodeTypes, TheGamesNodeTypesAreRegistered) {
-  for (const char* name : {"CameraVsBoneYawOffset", "DampenScalar", "InAirTimeToTarget", "RandomValue"})
+  for (const char* name : {"CameraVsBoneYawOffset", "DampenScalar", "IKAndProbes", "IKAndProbes_TraitModified",
+                           "InAirTimeToTarget", "RandomValue"})
     EXPECT_NE(AnimNodeRegistry::Get().Find(AnimNodeRegistry::KeyOf(name)), nullptr) << name;
 }
 

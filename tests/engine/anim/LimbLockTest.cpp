@@ -7,7 +7,15 @@
 #include <functional>
 #include <vector>
 
+#include "engine/anim/graph/AnimGraph.h"
+#include "engine/anim/graph/AnimGraphAllocator.h"
+#include "engine/anim/graph/AnimInstanceContext.h"
 #include "engine/anim/ik/LimbLockRayService.h"
+#include "engine/anim/nodes/AnimIKAndProbesNode.h"
+#include "engine/anim/nodes/AnimIKComponents.h"
+#include "engine/instance/Instance.h"
+#include "tests/engine/anim/AnimGraphTestSupport.h"
+#include "tests/engine/instance/components/DamageTestServices.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tools/packer/IKSetupWriter.h"
 
@@ -268,6 +276,141 @@ TEST(LimbLockSettingsCheck, RecordsFromDataAreCheckedAgainstTheOwner) {
     c.breakIt(placed);
     EXPECT_EQ(CheckLimbLockSettings(&placed.Settings(), placed.Extent(), 1, kLockBones), c.expected) << c.name;
   }
+}
+
+
+// The node's disable input: a truth the test sets.
+class LockDisableInput final : public AnimPipelineNode {
+ public:
+  explicit LockDisableInput(AnimGraph* graph) : AnimPipelineNode(graph, 1, 0, 0) {}
+  TypedValue* EvaluateValue(TypedValue* out, uint32_t, AnimInstanceContext*) override {
+    *out = TypedValue::Bool(disabled ? 1 : 0);
+    return out;
+  }
+  bool disabled = true;
+};
+
+// The fixture's IK component answers for every owner.
+struct OneIKComponent final : AnimIKComponents {
+  IKComponent* ik = nullptr;
+  IKComponent* For(Instance*) override { return ik; }
+};
+
+// Chain entries and trait rules in game-heap memory, as object data: own list [chain id 9 (the
+// set-up has none)], rule 0 (trait 7) -> [id 1], rule 1 (trait 5 unless 6) -> [id 1].
+struct PlacedIKRecord {
+  PlacedIKRecord() {
+    memory = static_cast<uint8_t*>(GameHeap().Alloc(kBytes, kMemMisc));
+    memset(memory, 0, kBytes);
+    auto* entries = reinterpret_cast<IKAndProbesChainEntry*>(memory + sizeof(IKAndProbesData));
+    entries[0].chainId = 9;
+    entries[1].chainId = 1;
+    entries[1].targetSource = 1;
+    entries[1].target = {1, 0, 4, 6, 1, 0, 3};   // orient, blend 4 in / 6 out, bone 3
+    auto* rules = reinterpret_cast<IKAndProbesTraitRule*>(entries + 2);
+    rules[0] = {7, kNoTrait, &entries[1], 1, 0};
+    rules[1] = {5, 6, &entries[1], 1, 0};
+    IKAndProbesData& d = Data();
+    d.chains = &entries[0];
+    d.chainCount = 1;
+    d.rules = rules;
+    d.ruleCount = 2;
+  }
+  ~PlacedIKRecord() { GameHeap().Free(memory); }
+  IKAndProbesData& Data() { return *reinterpret_cast<IKAndProbesData*>(memory); }
+  IKAndProbesChainEntry* Entries() { return reinterpret_cast<IKAndProbesChainEntry*>(memory + sizeof(IKAndProbesData)); }
+  AnimDataExtent Extent() const {
+    const auto begin = reinterpret_cast<uintptr_t>(memory);
+    return {begin, begin + kBytes};
+  }
+  static constexpr size_t kBytes = sizeof(IKAndProbesData) + 2 * sizeof(IKAndProbesChainEntry) + 2 * sizeof(IKAndProbesTraitRule);
+  uint8_t* memory;
+};
+
+struct IKNodeFixture : LockFixture {
+  IKNodeFixture() : graph(nullptr, 0, false) { components.ik = ik.get(); }
+  template <class T, class... Args>
+  T* Make(Args&&... args) {
+    return new (graph.Memory().Alloc(sizeof(T))) T(&graph, std::forward<Args>(args)...);
+  }
+  AnimInstanceContext* Context() {
+    ctx = graph.CreateContext(&instance, &component);
+    return ctx;
+  }
+  ~IKNodeFixture() override {
+    if (ctx != nullptr) AnimInstanceContext::Destroy(ctx);
+  }
+  bool ChainBlendingOut() {
+    bool in = false, out = false;
+    float weight = 0.0f;
+    return ik->GetChainBlend(0, &in, &out, &weight) && out;
+  }
+
+  AnimGraph graph;
+  ::test::FakeComponent component;
+  Instance instance;
+  AnimInstanceContext* ctx = nullptr;
+  OneIKComponent components;
+  ScopedService<AnimIKComponents> useComponents{AnimIKComponentsSlot(), components};
+  ::test::FakeDamageServices traits;
+  PlacedIKRecord record;
+};
+
+TEST_F(IKNodeFixture, TraitRulesPickTheChainsSwitchedOnWhileTheStateRuns) {
+  auto* node = Make<AnimIKAndProbesNode_TraitModified>(&record.Data());
+  AnimInstanceContext* c = Context();
+  node->Activate(c);
+  EXPECT_TRUE(node->IsOn(c));
+  EXPECT_FALSE(ik->IsChainOn(0)) << "no trait: the record's own list, whose chain id 9 is skipped";
+  node->Deactivate(c);
+
+  traits.traits = {5, 6};
+  node->Activate(c);
+  EXPECT_FALSE(ik->IsChainOn(0)) << "trait 5 but also the excluded 6";
+  node->Deactivate(c);
+
+  traits.traits = {5};
+  node->Activate(c);
+  EXPECT_TRUE(ik->IsChainOn(0)) << "rule 1: chain id 1 acquired";
+  node->Deactivate(c);
+  EXPECT_TRUE(ChainBlendingOut()) << "released with the entry's blend-out";
+}
+
+TEST_F(IKNodeFixture, TheDisableInputSwitchesTheChainsOffAndOnAgain) {
+  record.Data().chains = &record.Entries()[1];
+  auto* node = Make<AnimIKAndProbesNode>(&record.Data());
+  auto* disable = Make<LockDisableInput>();
+  const AnimNodeLink link = {disable, 0};
+  node->SetInputLink(nullptr, 1, &link);
+  AnimInstanceContext* c = Context();
+  node->Activate(c);
+  EXPECT_FALSE(node->IsOn(c)) << "disabled from the start";
+  EXPECT_FALSE(ik->IsChainOn(0));
+  disable->disabled = false;
+  node->Advance(c, {});
+  EXPECT_TRUE(node->IsOn(c));
+  EXPECT_TRUE(ik->IsChainOn(0));
+  disable->disabled = true;
+  node->Advance(c, {});
+  EXPECT_FALSE(node->IsOn(c));
+  EXPECT_TRUE(ChainBlendingOut());
+  node->Deactivate(c);
+}
+
+TEST(IKAndProbesRecords, ListsFromDataAreChecked) {
+  PlacedIKRecord good;
+  EXPECT_EQ(CheckIKAndProbesTraitRecord(&good.Data(), good.Extent()), nullptr);
+  EXPECT_EQ(CheckIKAndProbesRecord(&good.Data(), good.Extent()), nullptr);
+  PlacedIKRecord longList;
+  longList.Data().chainCount = 4;   // past the rules at the end of the block
+  EXPECT_NE(CheckIKAndProbesRecord(&longList.Data(), longList.Extent()), nullptr);
+  PlacedIKRecord rules;
+  rules.Data().ruleCount = 3;
+  EXPECT_NE(CheckIKAndProbesTraitRecord(&rules.Data(), rules.Extent()), nullptr);
+  EXPECT_EQ(CheckIKAndProbesRecord(&rules.Data(), rules.Extent()), nullptr) << "the plain form reads no rules";
+  PlacedIKRecord ruleList;
+  reinterpret_cast<IKAndProbesTraitRule*>(ruleList.Entries() + 2)[1].chainCount = 4;
+  EXPECT_NE(CheckIKAndProbesTraitRecord(&ruleList.Data(), ruleList.Extent()), nullptr);
 }
 
 }  // namespace
