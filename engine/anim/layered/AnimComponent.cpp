@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/graph/BoneMatrices.h"
+#include "engine/anim/layered/BoneControllerBlend.h"
+#include "engine/anim/layered/BoneControllerMatrices.h"
 #include "engine/core/log/Log.h"
 
 namespace zyn {
@@ -55,6 +56,7 @@ void AnimComponent::EnsurePose(uint32_t bones) {
 }
 
 void AnimComponent::Update(float frameTime) {
+  frameTime_ = frameTime;
   for (uint32_t i = 0; i < layerCount_; ++i) layers_[i].Update(frameTime);
 }
 
@@ -140,8 +142,9 @@ void AnimComponent::ApplyRagdollPose(AnimLayer& layer) {
 void AnimComponent::BuildMatrices(AnimLayer& layer) {
   if (layer.skeleton == nullptr) return;
   const uint32_t bones = layer.BoneCount();
+  if (bones == 0) return;
   layer.matrices[0] = hooks_->RootMatrix();
-  BuildBoneMatrices(bones, Pose(), layer.skeleton->bones.GetBones(), layer.matrices.data());
+  BuildControlledBoneMatrices(layer, Pose(), layer.matrices.data());
 }
 
 void AnimComponent::Evaluate() {
@@ -151,6 +154,7 @@ void AnimComponent::Evaluate() {
   WriteRootMotion(first);
   ApplyRagdollPose(first);
   BuildMatrices(first);
+  for (uint32_t i = 0; i < layerCount_; ++i) TickBoneControllers(&layers_[i], frameTime_);
   for (uint32_t i = 0; i < layerCount_; ++i) {
     AnimLayer& layer = layers_[i];
     if (layer.channelCount != 0) layer.channels[0].mode &= static_cast<uint16_t>(~kChannelMotionWritten);

@@ -35,8 +35,8 @@ class AnimComponent {
 
   /// Every layer's update in order.
   void Update(float frameTime);
-  /// Evaluates every layer, hands root motion to the root bone, runs the ragdoll step and
-  /// builds layer 0's bone matrices.
+  /// Evaluates every layer, hands root motion to the root bone, runs the ragdoll step, builds
+  /// layer 0's bone matrices with its bone controllers and ticks every layer's controllers.
   void Evaluate();
   /// Every layer stops.
   void StopAll();
@@ -72,6 +72,7 @@ class AnimComponent {
 
   AnimInstanceHooks* hooks_;
   float rootMotionScale_ = 1.0f;
+  float frameTime_ = 0.0f;   // of the last Update: the bone controllers' blends advance by it
   AnimPostEvaluateCallback postEvaluate_ = nullptr;
   void* postEvaluateUser_ = nullptr;
   std::unique_ptr<AnimLayer[]> layers_;

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/layered/AnimLayerProgram.h"
+#include "engine/anim/layered/AnimProgramVM.h"
 #include "engine/anim/layered/AnimRequestPlay.h"
 #include "engine/anim/layered/AnimSequenceQueue.h"
 #include "engine/anim/layered/AnimSetAccess.h"
 #include "engine/anim/layered/AnimTransition.h"
+#include "engine/anim/layered/BoneController.h"
 #include "engine/core/log/Log.h"
 
 namespace zyn {
@@ -31,7 +34,10 @@ AnimLayer::AnimLayer()
   channels[0].Init(this, 0);
 }
 
-AnimLayer::~AnimLayer() { FreeSnapshots(*this); }
+AnimLayer::~AnimLayer() {
+  FreeSnapshots(*this);
+  ClearBoneControllers(this);
+}
 
 AnimChannel* AnimLayer::GetChannel(uint32_t n) {
   if (n >= channelCount) {
@@ -192,7 +198,7 @@ void AnimLayer::FadeStep(float frameTime) {
 
 void AnimLayer::Update(float frameTime) {
   FadeStep(frameTime);
-  TickQueue(*this);
+  TickProgram(*this);
   AdvanceBy(frameTime * kAnimUnitsPerFrame);
 }
 

@@ -8,6 +8,7 @@
 //   layer.Update(1.0f); ... component.Evaluate();
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/anim/graph/PoseBuffer.h"
@@ -21,6 +22,7 @@
 namespace zyn {
 
 class AnimComponent;
+class AnimProgramVM;
 
 /// Entries of a layer's sequence queue.
 inline constexpr uint32_t kAnimQueueEntries = 16;
@@ -135,6 +137,10 @@ class AnimLayer {
   AnimComponent* component = nullptr;
   bool programRunning = false;
   uint8_t programArgument = 0;
+  int32_t programId = -1;                       // -1: no program
+  int32_t programIndex = -1;                    // row of the set's program table, or native slot
+  bool programNative = false;
+  std::unique_ptr<AnimProgramVM> programVM;     // created on the first bytecode run
   bool keepFloatTracks = false;  // the sampled per-bone float tracks stay away from the drawable
   int16_t currentRow = -1;
   Vector3 rootTranslation;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/layered/AnimLayerProgram.h"
 #include "engine/anim/layered/AnimSequenceQueue.h"
 #include "engine/anim/layered/AnimSetAccess.h"
 #include "engine/anim/layered/AnimTransition.h"
@@ -87,15 +88,10 @@ const AnimSetData* LayerSet(AnimLayer& layer) {
   return layer.set != nullptr ? layer.set : layer.component->Hooks().AnimationSet();
 }
 
-void StopLayerProgram(AnimLayer& layer) {
-  layer.programRunning = false;
-  StopQueue(layer);
-}
-
 uint32_t PlayRequest(AnimLayer& layer, const AnimRequest* request, const AnimSetData* set, bool stopProgram) {
   for (uint32_t i = 0; i < layer.channelCount; ++i) layer.channels[i].status &= ~kChannelReachedEnd;
   layer.motionTarget = {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, 0.0f, 0};
-  if (stopProgram) StopLayerProgram(layer);
+  if (stopProgram) StopProgram(layer);
   layer.set = set != nullptr ? set : layer.component->Hooks().AnimationSet();
   if (request == nullptr) return 0;
   const AnimSetData* useSet = layer.set;
@@ -211,12 +207,12 @@ uint32_t PlayOnAllChannelsWithTransition(AnimLayer& layer, const AnimClip* clip,
 uint32_t ExecuteCommand(AnimLayer& layer, const uint16_t words[2], const AnimSetData* set) {
   switch (words[0]) {
     case kAnimCommandPlayId: {
-      StopLayerProgram(layer);
+      StopProgram(layer);
       const BuiltAnimRequest request(words[1], DefaultAnimRequest());
       return PlayRequest(layer, &request.request, set, true);
     }
     case kAnimCommandPlayRow: {
-      StopLayerProgram(layer);
+      StopProgram(layer);
       const int32_t row = static_cast<int16_t>(words[1]);
       const AnimSetData* from = set != nullptr ? set : layer.component->Hooks().AnimationSet();
       const AnimRequest* request = RequestAt(from, row);
@@ -230,9 +226,7 @@ uint32_t ExecuteCommand(AnimLayer& layer, const uint16_t words[2], const AnimSet
       return serial;
     }
     case kAnimCommandProgram:
-      // The layer program interpreter is not part of this player yet.
-      Log("AnimLayer: program %u asked for; layer programs are not available", words[1]);
-      return 0;
+      return StartProgram(layer, words[1], 0, set);
     default:
       return 0;
   }

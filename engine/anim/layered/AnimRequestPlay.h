@@ -39,8 +39,6 @@ class BuiltAnimRequest {
 uint32_t PlayRequest(AnimLayer& layer, const AnimRequest* request, const AnimSetData* set, bool stopProgram);
 /// The layer's set, else (before anything played) the instance's.
 const AnimSetData* LayerSet(AnimLayer& layer);
-/// Stops the layer's program (and hands channel 0 its callback back from the queue).
-void StopLayerProgram(AnimLayer& layer);
 /// Every channel starts `clip` at 0; returns the new serial.
 uint32_t PlayOnAllChannels(AnimLayer& layer, const AnimClip* clip, int32_t row, const AnimSetData* set,
                            const AnimEventOwner* owner);

@@ -1,5 +1,6 @@
 #include "engine/anim/layered/AnimSetCheck.h"
 
+#include "engine/anim/layered/AnimProgramVM.h"
 #include "engine/core/log/Log.h"
 
 namespace zyn {
@@ -81,6 +82,27 @@ AnimSetCheck CheckWeightTables(const AnimSetData& set, const AnimDataExtent& dat
   return AnimSetCheck::kGood;
 }
 
+bool ProgramFits(const AnimDataExtent& data, const AnimProgramRecord* record) {
+  if (record == nullptr || !data.Holds(record, sizeof(AnimProgramRecord))) return false;
+  const uint32_t* code = record->code.Get();
+  if (record->codeWords <= kAnimProgramStop || !HoldsArray(data, code, record->codeWords, sizeof(uint32_t))) {
+    return false;
+  }
+  for (uint32_t entry = kAnimProgramStart; entry <= kAnimProgramStop; ++entry) {
+    if (code[entry] <= kAnimProgramStop || code[entry] >= record->codeWords) return false;
+  }
+  return true;
+}
+
+AnimSetCheck CheckPrograms(const AnimSetData& set, const AnimDataExtent& data) {
+  const auto* entries = reinterpret_cast<const AnimProgramEntry*>(set.programs.Get());
+  if (!HoldsArray(data, entries, set.programCount, sizeof(AnimProgramEntry))) return AnimSetCheck::kListOutside;
+  for (uint32_t p = 0; p < set.programCount; ++p) {
+    if (!ProgramFits(data, entries[p].program.Get())) return AnimSetCheck::kProgramBad;
+  }
+  return AnimSetCheck::kGood;
+}
+
 }  // namespace
 
 const char* AnimSetCheckName(AnimSetCheck check) {
@@ -93,6 +115,7 @@ const char* AnimSetCheckName(AnimSetCheck check) {
     case AnimSetCheck::kEventListOutside: return "an event list runs past the data";
     case AnimSetCheck::kWeightTableOutside: return "a bone weight table runs past the data";
     case AnimSetCheck::kWeightSlotBad: return "a weight table id maps past the tables";
+    case AnimSetCheck::kProgramBad: return "a program or its code lies outside the data";
   }
   return "unknown";
 }
@@ -102,6 +125,7 @@ AnimSetCheck CheckAnimSet(const AnimSetData* set, const AnimDataExtent& data) {
   AnimSetCheck check = CheckRequests(*set, data);
   if (check == AnimSetCheck::kGood) check = CheckEvents(*set, data);
   if (check == AnimSetCheck::kGood) check = CheckWeightTables(*set, data);
+  if (check == AnimSetCheck::kGood) check = CheckPrograms(*set, data);
   return check;
 }
 

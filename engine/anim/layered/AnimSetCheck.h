@@ -21,6 +21,7 @@ enum class AnimSetCheck : uint8_t {
   kEventListOutside,    // an event list runs past the data without its end mark
   kWeightTableOutside,  // a bone weight table runs past the data without its end range
   kWeightSlotBad,       // an id-map slot past the table count
+  kProgramBad,          // a program record or its code outside the data, or an entry outside its code
 };
 
 /// Name of a check outcome, for the log.

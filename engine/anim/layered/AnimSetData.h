@@ -85,7 +85,7 @@ struct AnimSetData {
   uint32_t weightIdCount;
   Ptr32<const uint16_t> weightIdMap;           // global table id -> slot of weightTables
   uint32_t programCount;
-  Ptr32<const uint8_t> programs;               // the layer programs (not read by the player)
+  Ptr32<const uint8_t> programs;               // AnimProgramEntry rows (AnimProgramVM.h)
   uint32_t regressionCount;
   Ptr32<const uint8_t> regressions;            // regression descriptors (not read by the player)
 };

@@ -119,6 +119,12 @@ TEST(AnimNodeTypes, TheEnginesNodeTypesAreRegistered) {
     EXPECT_NE(AnimNodeRegistry::Get().Find(AnimNodeRegistry::KeyOf(name)), nullptr) << name;
 }
 
+TEST(AnimNodeTypes, TheGamesNodeTypesAreRegistered) {
+  for (const char* name : {"CameraVsBoneYawOffset", "DampenScalar", "IKAndProbes", "IKAndProbes_TraitModified",
+                           "InAirTimeToTarget", "RandomValue"})
+    EXPECT_NE(AnimNodeRegistry::Get().Find(AnimNodeRegistry::KeyOf(name)), nullptr) << name;
+}
+
 TEST(AnimEmptyFragmentNode, FillsOnlyAnEmptySlot) {
   AnimGraph graph(nullptr, 0, false);
   AnimEmptyFragmentNode node(&graph);

@@ -13,6 +13,13 @@
 #include "engine/anim/nodes/AnimScalarGeneratorNode.h"
 #include "engine/anim/nodes/AnimScalarNodes.h"
 #include "engine/anim/nodes/AnimVectorNodes.h"
+#include "engine/anim/nodes/AnimGameClock.h"
+#include "engine/anim/nodes/DampenScalarNode.h"
+#include "engine/anim/nodes/RandomValueNode.h"
+#include "engine/anim/nodes/InAirTimeToTargetNode.h"
+#include "engine/anim/nodes/AnimCameraVsBoneYawOffsetNode.h"
+#include "engine/anim/nodes/AnimCameraView.h"
+#include "engine/core/random/Random.h"
 #include "engine/anim/nodes/WindService.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
@@ -345,6 +352,199 @@ TEST_F(AnimValueNodes, WindIsAskedAtTheInstanceAndTurnedIntoItsFrameWhenLocal) {
   EXPECT_EQ(wind.asked, (std::vector<const zyn::Instance*>{&owner, &owner}));
   // No owner: the wind at no instance, in world space.
   EXPECT_FLOAT_EQ(Value(localWind, NewContext()).floats[0], 2.0f);
+}
+
+}  // namespace test
+
+namespace test {
+
+// The game clock, stepped by the test.
+struct AnimSteppedClock final : zyn::AnimGameClock {
+  uint32_t now = 1000;
+  uint32_t Milliseconds() override { return now; }
+};
+
+TEST_F(AnimValueNodes, DampenScalarTakesTheShortWayRoundAWrappedRange) {
+  AnimSteppedClock clock;
+  zyn::ScopedService<zyn::AnimGameClock> use(zyn::AnimGameClockSlot(), clock);
+  const zyn::DampenScalarData range = {1, {}, -180.0f, 180.0f};
+  auto* node = Make<zyn::DampenScalarNode>(&range);
+  test::FixedValue* target = Link(node, 0, zyn::TypedValue::Float(170.0f));
+  Link(node, 1, zyn::TypedValue::Float(5.0f));   // at most 5 a frame
+  zyn::AnimInstanceContext* ctx = NewContext();
+  node->Activate(ctx);
+  EXPECT_FLOAT_EQ(Value(node, ctx).ToFloat(), 170.0f);
+  target->value = zyn::TypedValue::Float(-170.0f);
+  EXPECT_FLOAT_EQ(Value(node, ctx).ToFloat(), 170.0f) << "the clock has not moved";
+  clock.now += 100;   // three frames: at most 15
+  EXPECT_FLOAT_EQ(Value(node, ctx).ToFloat(), -175.0f) << "across 180, not back through 0";
+  clock.now += 100;
+  EXPECT_FLOAT_EQ(Value(node, ctx).ToFloat(), -170.0f);
+  node->Deactivate(ctx);
+}
+
+TEST(DampenScalarStep, SmoothsLimitsAndNeverLoopsOnAnEmptyRange) {
+  struct Case {
+    const char* name;
+    zyn::DampenScalarData data;
+    float output, smoothed, target, speed, base, frames;
+    float expected;
+  };
+  const Case cases[] = {
+      {"half way by base 0.5", {0, {}, 0.0f, 0.0f}, 0.0f, 0.0f, 10.0f, 100.0f, 0.5f, 1.0f, 5.0f},
+      {"a speed limit", {0, {}, 0.0f, 0.0f}, 0.0f, 0.0f, 10.0f, 2.0f, 0.0f, 1.0f, 2.0f},
+      {"damping at most 0.99", {0, {}, 0.0f, 0.0f}, 0.0f, 0.0f, 100.0f, 1000.0f, 1.0f, 1.0f, 1.0f},
+      {"a target past the range comes in", {1, {}, 0.0f, 10.0f}, 5.0f, 5.0f, 23.0f, 100.0f, 0.0f, 1.0f, 3.0f},
+      {"a range of 0 does not wrap", {1, {}, 4.0f, 4.0f}, 0.0f, 0.0f, 9.0f, 100.0f, 0.0f, 1.0f, 9.0f},
+  };
+  for (const Case& c : cases) {
+    zyn::DampenScalarNode::State state = {0, c.output, c.smoothed};
+    EXPECT_NEAR(zyn::DampenScalarNode::Step(c.data, &state, c.target, c.speed, c.base, c.frames), c.expected, 1e-4f)
+        << c.name;
+  }
+}
+
+TEST(RandomValueDraw, WholeNumbersFloatsAndAnEmptyRange) {
+  const zyn::Random saved = zyn::GlobalRandom();
+  zyn::Random copy = saved;
+  const float expected = 2.0f + static_cast<float>(copy.Next() % 4);
+  EXPECT_FLOAT_EQ(zyn::RandomValueNode::Draw(2.7f, 5.2f, true), expected) << "2 + (next mod 4)";
+  const uint32_t high = zyn::GlobalRandom().high;
+  EXPECT_FLOAT_EQ(zyn::RandomValueNode::Draw(5.0f, 2.0f, true), 5.0f) << "a count below 1: the minimum";
+  EXPECT_EQ(zyn::GlobalRandom().high, high) << "nothing drawn";
+  const float f = zyn::RandomValueNode::Draw(1.0f, 2.0f, false);
+  EXPECT_GE(f, 1.0f);
+  EXPECT_LE(f, 2.0f);
+  zyn::GlobalRandom() = saved;
+}
+
+TEST_F(AnimValueNodes, RandomValueDrawsOncePerActivation) {
+  AnimSteppedClock clock;
+  zyn::ScopedService<zyn::AnimGameClock> use(zyn::AnimGameClockSlot(), clock);
+  const zyn::Random saved = zyn::GlobalRandom();
+  auto* node = Make<zyn::RandomValueNode>();
+  Link(node, 0, zyn::TypedValue::Float(0.0f));
+  Link(node, 1, zyn::TypedValue::Float(1000.0f));
+  Link(node, 2, zyn::TypedValue::Bool(true));
+  zyn::AnimInstanceContext* ctx = NewContext();
+  node->Activate(ctx);
+  const float first = Value(node, ctx).ToFloat();
+  Advance(node, ctx, 100.0f);
+  EXPECT_EQ(Value(node, ctx).ToFloat(), first);
+  EXPECT_EQ(Value(node, ctx, 1).ToFloat(), 0.0f);
+  node->Deactivate(ctx);
+  zyn::GlobalRandom() = saved;
+}
+
+
+TEST(InAirTimeToTargetTime, RunsFallsAndJumpsTakeTheirTime) {
+  struct Case {
+    const char* name;
+    float vx, vz, gravity, targetX, targetZ;
+    float expected;
+  };
+  const Case cases[] = {
+      {"running across", 5.0f, 0.0f, -10.0f, 10.0f, 0.0f, 2.0f},
+      {"falling 5", 0.0f, 0.0f, -10.0f, 0.0f, -5.0f, 1.0f},
+      {"up and back down", 0.0f, 10.0f, -10.0f, 0.0f, 0.0f, 2.0f},
+      {"out of reach above", 0.0f, 0.0f, -10.0f, 0.0f, 10.0f, std::sqrt(2.0f)},
+      {"no gravity: the minimum", 0.0f, 0.0f, 0.0f, 0.0f, -5.0f, 0.25f},
+      {"clamped to the maximum", 0.5f, 0.0f, -10.0f, 0.0f, -2000.0f, 3.0f},
+  };
+  const zyn::InAirTimeToTargetData range = {0.25f, 3.0f};
+  for (const Case& c : cases) {
+    zyn::AnimPlayerJumpState s = {};
+    s.velocity = {c.vx, 0.0f, c.vz, 0.0f};
+    s.gravity = c.gravity;
+    s.hasTarget = true;
+    s.target = {c.targetX, 0.0f, c.targetZ, 0.0f};
+    EXPECT_NEAR(zyn::InAirTimeToTargetNode::JumpTime(s, {0.0f, 0.0f, 0.0f, 0.0f}, range), c.expected, 1e-4f) << c.name;
+  }
+}
+
+// One player record, counting what the node asks of it.
+struct AnimFakeJumps final : zyn::AnimPlayerJumps {
+  zyn::AnimPlayerJumpState state = {};
+  int finds = 0;
+  float stored = -1.0f;
+  bool Find(zyn::Instance*, zyn::AnimPlayerJumpState* out) override {
+    ++finds;
+    *out = state;
+    return true;
+  }
+  void StoreInAirTime(zyn::Instance*, float time) override { stored = time; }
+};
+
+TEST_F(AnimValueNodes, InAirTimeIsComputedOncePerActivationOrTakenFromTheOwner) {
+  const zyn::InAirTimeToTargetData range = {0.0f, 10.0f};
+  auto* node = Make<zyn::InAirTimeToTargetNode>(&range);
+  zyn::AnimInstanceContext* ctx = NewContext();
+  node->Activate(ctx);
+  EXPECT_EQ(Value(node, ctx).ToFloat(), 0.0f) << "no player record";
+  node->Deactivate(ctx);
+
+  AnimFakeJumps jumps;
+  zyn::ScopedService<zyn::AnimPlayerJumps> use(zyn::AnimPlayerJumpsSlot(), jumps);
+  jumps.state.hasTarget = true;
+  jumps.state.ownedHere = true;
+  jumps.state.gravity = -10.0f;
+  jumps.state.target = {0.0f, 0.0f, -5.0f, 0.0f};
+  node->Activate(ctx);
+  EXPECT_FLOAT_EQ(Value(node, ctx).ToFloat(), 1.0f);
+  EXPECT_FLOAT_EQ(Value(node, ctx).ToFloat(), 1.0f);
+  EXPECT_EQ(jumps.finds, 1) << "once per activation";
+  EXPECT_FLOAT_EQ(jumps.stored, 1.0f) << "stored for the other peers";
+  node->Deactivate(ctx);
+
+  jumps.state.ownedHere = false;
+  jumps.state.storedInAirTime = 0.75f;
+  node->Activate(ctx);
+  EXPECT_FLOAT_EQ(Value(node, ctx).ToFloat(), 0.75f) << "another peer's player";
+  node->Deactivate(ctx);
+}
+
+
+TEST(CameraVsBoneYawOffset, HalfTurnsBetweenTheCameraAndTheBone) {
+  zyn::Matrix identity;
+  identity.SetIdentity();
+  struct Case {
+    zyn::Vector3 camera;
+    float expected;
+  };
+  const Case cases[] = {{{0.0f, -1.0f, 0.0f, 0.0f}, 0.0f}, {{1.0f, 0.0f, 0.0f, 0.0f}, 0.5f}, {{-1.0f, 0.0f, 0.0f, 0.0f}, -0.5f}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(zyn::AnimCameraVsBoneYawOffsetNode::YawOffset(c.camera, identity), c.expected, 1e-3f) << c.camera.x;
+  }
+  EXPECT_NEAR(std::fabs(zyn::AnimCameraVsBoneYawOffsetNode::YawOffset({0.0f, 1.0f, 0.0f, 0.0f}, identity)), 1.0f, 1e-3f)
+      << "against the bone";
+  zyn::Matrix turned;
+  turned.FromQuaternion(zyn::Quaternion::FromAxisAngle({0.0f, 0.0f, 1.0f, 0.0f}, 1.5707964f));
+  // A bone turned a quarter about z faces +x: a camera along +x looks along it.
+  EXPECT_NEAR(zyn::AnimCameraVsBoneYawOffsetNode::YawOffset({1.0f, 0.0f, 0.0f, 0.0f}, turned), 0.0f, 1e-3f);
+}
+
+struct AnimFakeCamera final : zyn::AnimCameraView {
+  bool CameraForward(zyn::Instance*, zyn::Vector3* forward) override {
+    *forward = {1.0f, 0.0f, 0.0f, 0.0f};
+    return true;
+  }
+  bool BoneMatrix(zyn::Instance*, int32_t bone, zyn::Matrix* matrix) override {
+    matrix->SetIdentity();
+    return bone == 2;
+  }
+};
+
+TEST_F(AnimValueNodes, CameraVsBoneYawOffsetAnswersZeroWithoutACameraOrBone) {
+  const zyn::CameraVsBoneYawOffsetData bone2 = {2}, bone5 = {5};
+  auto* node = Make<zyn::AnimCameraVsBoneYawOffsetNode>(&bone2);
+  auto* other = Make<zyn::AnimCameraVsBoneYawOffsetNode>(&bone5);
+  zyn::AnimInstanceContext* ctx = NewContext();
+  EXPECT_EQ(Value(node, ctx).ToFloat(), 0.0f) << "no camera";
+  AnimFakeCamera camera;
+  zyn::ScopedService<zyn::AnimCameraView> use(zyn::AnimCameraViewSlot(), camera);
+  EXPECT_NEAR(Value(node, ctx).ToFloat(), 0.5f, 1e-3f);
+  EXPECT_EQ(Value(node, ctx, 1).ToFloat(), 0.0f);
+  EXPECT_EQ(Value(other, ctx).ToFloat(), 0.0f) << "no such bone";
 }
 
 }  // namespace test
