@@ -1,0 +1,57 @@
+#pragma once
+// What drawables of level geometry need of the render core: a render model instance made
+// from a model resource (its mesh box, range, kind word and draws) and a matrix state to
+// draw it with. The render core installs the real factory; the least one makes objects
+// without a mesh that draw nothing.
+//
+//   std::unique_ptr<zyn::RenderModelInstance> model = zyn::GetRenderModelFactory().CreateModelInstance(resource);
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class RenderMatrixState {
+ public:
+  virtual ~RenderMatrixState() = default;
+  virtual bool IsValid() const = 0;
+  virtual void Reset() = 0;
+  /// `count` matrices; the state becomes valid.
+  virtual void SetMatrices(const Matrix* matrices, int count) = 0;
+  virtual void Commit() = 0;
+};
+
+class RenderModelInstance {
+ public:
+  virtual ~RenderModelInstance() = default;
+  /// The mesh's box; false when the mesh has none.
+  virtual bool GetMeshBox(Vector3& minimum, Vector3& maximum) const = 0;
+  /// The two range floats (near, far).
+  virtual void GetRange(float range[2]) const = 0;
+  /// The kind word the drawable's kind flags come from.
+  virtual int32_t GetKindWord() const = 0;
+  /// Draws with the matrix state at `fade`.
+  virtual void Draw(RenderMatrixState& state, float fade) = 0;
+  /// The drawing operation of a pass mode.
+  virtual void DrawWithMode(uint32_t mode, RenderMatrixState& state) = 0;
+};
+
+class RenderModelFactory {
+ public:
+  virtual ~RenderModelFactory() = default;
+  /// The render model instance of a model resource; never null.
+  virtual std::unique_ptr<RenderModelInstance> CreateModelInstance(const void* modelResource) = 0;
+  /// A fresh matrix state; never null.
+  virtual std::unique_ptr<RenderMatrixState> CreateMatrixState() = 0;
+};
+
+/// The factory in force.
+ServiceSlot<RenderModelFactory>& RenderModelFactorySlot();
+/// RenderModelFactorySlot().Get().
+RenderModelFactory& GetRenderModelFactory();
+
+}  // namespace zyn
