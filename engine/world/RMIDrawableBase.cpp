@@ -3,13 +3,6 @@
 #include <limits>
 
 namespace zyn {
-namespace {
-
-constexpr uint32_t kKindWordBit30 = 1u << 30;
-constexpr float kFullFade = 1.0f;
-
-}  // namespace
-
 RMIDrawableBase::RMIDrawableBase(const void* modelResource)
     : modelInstance(GetRenderModelFactory().CreateModelInstance(modelResource)),
       matrixState(GetRenderModelFactory().CreateMatrixState()) {}
@@ -27,15 +20,7 @@ void RMIDrawableBase::GetBounds(BoundingVolume& out) {
     out.kind = kNoBounds;
 }
 
-uint32_t RMIDrawableBase::GetKindFlags() {
-  const int32_t kind = modelInstance->GetKindWord();
-  const uint32_t word = static_cast<uint32_t>(kind);
-  uint32_t flags = 0;
-  if (kind < 0) flags |= kNegativeKindFlag;
-  if ((word & kKindWordBit30) != 0) flags |= 1u;
-  if ((word & 1u) != 0) flags |= kKindBit0Flag;
-  return flags;
-}
+uint32_t RMIDrawableBase::GetKindFlags() { return ModelKindFlags(modelInstance->GetKindWord()); }
 
 bool RMIDrawableBase::GetRangeInfo(DrawableRangeInfo& out) {
   modelInstance->GetRange(out.words);
@@ -53,7 +38,7 @@ void RMIDrawableBase::UpdateMatrixState(const Matrix& world) {
 
 void RMIDrawableBase::Draw(const Matrix& world, const DrawFrame&) {
   UpdateMatrixState(world);
-  modelInstance->Draw(*matrixState, kFullFade);
+  modelInstance->Draw(*matrixState, kFullModelFade);
 }
 
 void RMIDrawableBase::DrawWithMode(uint32_t mode, const Matrix& world) {

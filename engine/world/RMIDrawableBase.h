@@ -24,8 +24,6 @@ class RMIDrawableBase : public IDrawable {
  public:
   /// The bounds kind of a model whose mesh has no box.
   static constexpr uint32_t kNoBounds = 10;
-  static constexpr uint32_t kNegativeKindFlag = 0x40;
-  static constexpr uint32_t kKindBit0Flag = 0x80;
 
   explicit RMIDrawableBase(const void* modelResource);
   ~RMIDrawableBase() override;

@@ -3,12 +3,17 @@
 namespace zyn {
 namespace {
 
+constexpr uint32_t kKindWordBit30 = 1u << 30;
+constexpr uint32_t kNegativeKindFlag = 0x40;
+constexpr uint32_t kKindBit0Flag = 0x80;
+
 class LeastMatrixState final : public RenderMatrixState {
  public:
   bool IsValid() const override { return valid_; }
   void Reset() override { valid_ = false; }
   void SetMatrices(const Matrix*, int) override { valid_ = true; }
   void Commit() override {}
+  void SetSlotVector(int, const Vector4&) override {}
 
  private:
   bool valid_ = false;
@@ -21,6 +26,9 @@ class LeastModelInstance final : public RenderModelInstance {
   int32_t GetKindWord() const override { return 0; }
   void Draw(RenderMatrixState&, float) override {}
   void DrawWithMode(uint32_t, RenderMatrixState&) override {}
+  int GetMatrixCount() const override { return 1; }
+  void SetFade(float) override {}
+  void SetGroupSwitch(uint32_t, uint32_t) override {}
 };
 
 class LeastRenderModelFactory final : public RenderModelFactory {
@@ -32,6 +40,15 @@ class LeastRenderModelFactory final : public RenderModelFactory {
 };
 
 }  // namespace
+
+uint32_t ModelKindFlags(int32_t kindWord) {
+  const uint32_t word = static_cast<uint32_t>(kindWord);
+  uint32_t flags = 0;
+  if (kindWord < 0) flags |= kNegativeKindFlag;
+  if ((word & kKindWordBit30) != 0) flags |= 1u;
+  if ((word & 1u) != 0) flags |= kKindBit0Flag;
+  return flags;
+}
 
 ServiceSlot<RenderModelFactory>& RenderModelFactorySlot() {
   static LeastRenderModelFactory least;

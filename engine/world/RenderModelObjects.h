@@ -15,6 +15,13 @@
 
 namespace zyn {
 
+/// The fade a model draws at when nothing fades it.
+inline constexpr float kFullModelFade = 1.0f;
+
+/// The scene's kind flags of a drawable from its model's kind word: 0x40 when the word is
+/// negative, bit 30 moved to bit 0, 0x80 for bit 0.
+uint32_t ModelKindFlags(int32_t kindWord);
+
 class RenderMatrixState {
  public:
   virtual ~RenderMatrixState() = default;
@@ -23,6 +30,8 @@ class RenderMatrixState {
   /// `count` matrices; the state becomes valid.
   virtual void SetMatrices(const Matrix* matrices, int count) = 0;
   virtual void Commit() = 0;
+  /// The per-slot vector of matrix slot `slot`.
+  virtual void SetSlotVector(int slot, const Vector4& value) = 0;
 };
 
 class RenderModelInstance {
@@ -38,6 +47,12 @@ class RenderModelInstance {
   virtual void Draw(RenderMatrixState& state, float fade) = 0;
   /// The drawing operation of a pass mode.
   virtual void DrawWithMode(uint32_t mode, RenderMatrixState& state) = 0;
+  /// The matrices the model draws with.
+  virtual int GetMatrixCount() const = 0;
+  /// The model's fade parameter.
+  virtual void SetFade(float fade) = 0;
+  /// Switches the groups of `mask` (bit b: group b + 1) to `value`.
+  virtual void SetGroupSwitch(uint32_t mask, uint32_t value) = 0;
 };
 
 class RenderModelFactory {

@@ -27,6 +27,7 @@ class RecordingRenderModels final : public zyn::RenderModelFactory {
     zyn::Vector3 maximum = {};
     float range[2] = {};
     int32_t kindWord = 0;
+    int matrixCount = 1;
   };
 
   std::unique_ptr<zyn::RenderModelInstance> CreateModelInstance(const void* resource) override {
@@ -55,9 +56,12 @@ class RecordingRenderModels final : public zyn::RenderModelFactory {
     }
     void SetMatrices(const zyn::Matrix* matrices, int count) override {
       valid_ = true;
-      log_.push_back("state set " + std::to_string(count) + " " + std::to_string(matrices[0].m[3][0]));
+      // The first matrix's x scale and x translation.
+      log_.push_back("state set " + std::to_string(count) + " " + std::to_string(matrices[0].m[0][0]) + " " +
+                     std::to_string(matrices[0].m[3][0]));
     }
     void Commit() override { log_.push_back("state commit"); }
+    void SetSlotVector(int slot, const zyn::Vector4&) override { log_.push_back("state vector " + std::to_string(slot)); }
 
    private:
     std::vector<std::string>& log_;
@@ -81,6 +85,11 @@ class RecordingRenderModels final : public zyn::RenderModelFactory {
     void Draw(zyn::RenderMatrixState&, float fade) override { log_.push_back("model draw " + std::to_string(fade)); }
     void DrawWithMode(uint32_t mode, zyn::RenderMatrixState&) override {
       log_.push_back("model mode draw " + std::to_string(mode));
+    }
+    int GetMatrixCount() const override { return script_.matrixCount; }
+    void SetFade(float fade) override { log_.push_back("model fade " + std::to_string(fade)); }
+    void SetGroupSwitch(uint32_t mask, uint32_t value) override {
+      log_.push_back("model groups " + std::to_string(mask) + " " + std::to_string(value));
     }
 
    private:

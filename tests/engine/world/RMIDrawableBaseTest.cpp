@@ -76,7 +76,7 @@ TEST(RMIDrawableBaseTest, TheMatrixIsSetOnceWhileTheStateStaysValidAndBothObject
   EXPECT_TRUE(drawable->IsVisible());
   drawable->Release();
   const std::vector<std::string> expected = {
-      "create model",   "create state", "state reset",       "state set 1 4.000000", "state commit",
+      "create model",   "create state", "state reset",       "state set 1 1.000000 4.000000", "state commit",
       "model draw 1.000000", "model draw 1.000000", "model mode draw 3", "model released", "state released"};
   EXPECT_EQ(models.log, expected);
 }
