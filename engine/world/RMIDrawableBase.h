@@ -15,9 +15,11 @@
 
 namespace zyn {
 
-/// The range record a drawable fills: near, far, 1.0, 0.
+/// The range record a drawable fills: near, far, 1.0, 0; placed geometry adds its scale and
+/// offset (2, 3), kind (4), LOD mode (5) and centre (8-11).
 struct DrawableRangeInfo {
-  float words[4] = {};
+  static constexpr int kWords = 12;
+  float words[kWords] = {};
 };
 
 class RMIDrawableBase : public IDrawable {

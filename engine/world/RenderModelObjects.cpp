@@ -29,6 +29,14 @@ class LeastModelInstance final : public RenderModelInstance {
   int GetMatrixCount() const override { return 1; }
   void SetFade(float) override {}
   void SetGroupSwitch(uint32_t, uint32_t) override {}
+  void SetScaleOffset(float, float) override {}
+  void SwapMaterial(uint32_t, uint32_t) override {}
+  void SetShaderInputs(const uint32_t (&)[4], const float*, const float (&)[4], uint32_t) override {}
+  uint32_t GetPassMask() const override { return 0; }
+  void SetPassMask(uint32_t) override {}
+  Vector4 GetHighlightVector() const override { return {}; }
+  void SetHighlightVector(const Vector4&) override {}
+  void SetOverlayValue(float) override {}
 };
 
 class LeastRenderModelFactory final : public RenderModelFactory {

@@ -53,6 +53,20 @@ class RenderModelInstance {
   virtual void SetFade(float fade) = 0;
   /// Switches the groups of `mask` (bit b: group b + 1) to `value`.
   virtual void SetGroupSwitch(uint32_t mask, uint32_t value) = 0;
+  /// The uniform scale and offset of placed geometry.
+  virtual void SetScaleOffset(float scale, float offset) = 0;
+  /// Draws material `materialKey` with `replacement`.
+  virtual void SwapMaterial(uint32_t materialKey, uint32_t replacement) = 0;
+  /// Four texture words, four parameter vectors (16 floats, or null), two vectors (four
+  /// floats) and the pass word.
+  virtual void SetShaderInputs(const uint32_t (&textures)[4], const float* parameterVectors,
+                               const float (&vectors)[4], uint32_t passWord) = 0;
+  virtual uint32_t GetPassMask() const = 0;
+  virtual void SetPassMask(uint32_t mask) = 0;
+  /// Parameter vector 1.
+  virtual Vector4 GetHighlightVector() const = 0;
+  virtual void SetHighlightVector(const Vector4& value) = 0;
+  virtual void SetOverlayValue(float value) = 0;
 };
 
 class RenderModelFactory {

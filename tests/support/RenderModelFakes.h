@@ -91,10 +91,32 @@ class RecordingRenderModels final : public zyn::RenderModelFactory {
     void SetGroupSwitch(uint32_t mask, uint32_t value) override {
       log_.push_back("model groups " + std::to_string(mask) + " " + std::to_string(value));
     }
+    void SetScaleOffset(float scale, float offset) override {
+      log_.push_back("model scale " + std::to_string(scale) + " " + std::to_string(offset));
+    }
+    void SwapMaterial(uint32_t key, uint32_t replacement) override {
+      log_.push_back("model swap " + std::to_string(key) + " " + std::to_string(replacement));
+    }
+    void SetShaderInputs(const uint32_t (&textures)[4], const float*, const float (&)[4], uint32_t pass) override {
+      log_.push_back("model inputs " + std::to_string(textures[0]) + " " + std::to_string(pass));
+    }
+    uint32_t GetPassMask() const override { return passMask_; }
+    void SetPassMask(uint32_t mask) override {
+      passMask_ = mask;
+      log_.push_back("model pass mask " + std::to_string(mask));
+    }
+    zyn::Vector4 GetHighlightVector() const override { return highlight_; }
+    void SetHighlightVector(const zyn::Vector4& value) override {
+      highlight_ = value;
+      log_.push_back("model highlight " + std::to_string(value.x));
+    }
+    void SetOverlayValue(float value) override { log_.push_back("model overlay " + std::to_string(value)); }
 
    private:
     ModelScript script_;
     std::vector<std::string>& log_;
+    uint32_t passMask_ = 7;
+    zyn::Vector4 highlight_ = {};
   };
 
   zyn::ScopedService<zyn::RenderModelFactory> use_{zyn::RenderModelFactorySlot(), *this};
