@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/log/Log.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/resource/ResolveSection.h"
 #include "engine/world/StreamingCallbacks.h"
@@ -43,7 +44,11 @@ void LinkDataTable(StreamGroupItem& item, const StreamGroupObjectTable& objects)
 void RequestStreamGroupSection(StreamGroupEntry& entry) {
   if (entry.name == nullptr || entry.request != nullptr) return;
   char path[kStreamGroupPathCapacity];
-  std::snprintf(path, sizeof path, "%sStreamGroups\\%s.drm", GetResolveDataRoot(), entry.name);
+  const int length = std::snprintf(path, sizeof path, "%sStreamGroups\\%s.drm", GetResolveDataRoot(), entry.name);
+  if (length < 0 || static_cast<size_t>(length) >= sizeof path) {
+    Log("[World] Stream group path too long for \"%s\"", entry.name);
+    return;
+  }
   ResolveRequest request;
   request.path = path;
   request.callback = &OnStreamGroupSectionLoaded;
