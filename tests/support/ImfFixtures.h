@@ -10,6 +10,7 @@
 //   services.resources[7] = entry;
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,6 +78,85 @@ class ImfUnit {
   zyn::UnitHeader* header_;
   zyn::StoredVector* origin_;
   std::vector<zyn::UnitImfRecord*> records_;
+};
+
+/// An IMF record of an ImfListUnit.
+struct ImfRecordSpec {
+  int32_t part = -1;
+  const char* modelFile = nullptr;  // null: no model file of its own
+  uint32_t modelKey = 0;
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  float streamingRadius = 0.0f;
+};
+
+/// A loaded unit whose contents list IMF records laid out in one section, with its runtime
+/// built over them (bit indexes, named and part sets, part ranges).
+class ImfListUnit {
+ public:
+  ImfListUnit(int slot, int32_t unitId, const std::vector<ImfRecordSpec>& specs, bool distanceActivated)
+      : unit_(zyn::GetStreamUnits()[slot]) {
+    const uint32_t count = static_cast<uint32_t>(specs.size());
+    size_t names = 0;
+    for (const ImfRecordSpec& spec : specs) names += spec.modelFile != nullptr ? std::strlen(spec.modelFile) + 1 : 0;
+    size_ = count * sizeof(zyn::UnitImfRecord) + count * sizeof(zyn::Ptr32<zyn::UnitImfRecord>) + names;
+    section_ = new uint8_t[size_]();
+    auto* records = reinterpret_cast<zyn::UnitImfRecord*>(section_);
+    auto* list = reinterpret_cast<zyn::Ptr32<zyn::UnitImfRecord>*>(section_ + count * sizeof(zyn::UnitImfRecord));
+    char* text = reinterpret_cast<char*>(list + count);
+    for (uint32_t i = 0; i < count; ++i) {
+      zyn::UnitImfRecord& record = records[i];
+      for (int k = 0; k < 4; ++k) record.matrix[k * 5] = 1.0f;
+      record.matrix[12] = specs[i].x;
+      record.matrix[13] = specs[i].y;
+      record.matrix[14] = specs[i].z;
+      record.scale = 1.0f;
+      record.lodFar = zyn::UnitImfRecord::kOwnLod;
+      record.collisionMaterial = -1;
+      record.part = specs[i].part;
+      record.modelKey = specs[i].modelKey;
+      record.streamingRadius = specs[i].streamingRadius;
+      if (specs[i].modelFile != nullptr) {
+        std::strcpy(text, specs[i].modelFile);
+        record.modelFileName = text;
+        text += std::strlen(text) + 1;
+      }
+      list[i] = &record;
+    }
+    contents_ = new zyn::UnitContents{};
+    contents_->imfCount = count;
+    contents_->imfs = list;
+    settings_ = new zyn::UnitSettings{};
+    settings_->flags = distanceActivated ? 0x8u : 0u;
+    data_ = new zyn::UnitData{};
+    data_->contents = contents_;
+    data_->settings = settings_;
+    unit_.unitId = unitId;
+    unit_.state = zyn::StreamUnit::kLoaded;
+    unit_.unitData = data_;
+    char error[160];
+    const zyn::UnitRecordLists lists{nullptr, 0, list, count, section_, static_cast<uint32_t>(size_)};
+    unit_.runtime = zyn::UnitRuntime::Create(lists, false, error, sizeof error).release();  // the reset frees it
+  }
+  ~ImfListUnit() {
+    zyn::ResetStreamUnits();
+    delete data_;
+    delete settings_;
+    delete contents_;
+    delete[] section_;
+  }
+  ImfListUnit(const ImfListUnit&) = delete;
+  ImfListUnit& operator=(const ImfListUnit&) = delete;
+
+  zyn::StreamUnit& Unit() { return unit_; }
+  zyn::UnitImfRecord& Record(uint32_t index) { return *contents_->imfs.Get()[index].Get(); }
+
+ private:
+  zyn::StreamUnit& unit_;
+  uint8_t* section_ = nullptr;
+  size_t size_ = 0;
+  zyn::UnitContents* contents_ = nullptr;
+  zyn::UnitSettings* settings_ = nullptr;
+  zyn::UnitData* data_ = nullptr;
 };
 
 class RecordingImfServices final : public zyn::ImfRenderServices {
