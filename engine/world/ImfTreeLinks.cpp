@@ -3,7 +3,10 @@
 #include <new>
 
 #include "engine/instance/StreamUnit.h"
+#include "engine/instance/units/UnitData.h"
+#include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/ImfObjectDrawable.h"
+#include "engine/world/ImfRecords.h"
 
 namespace zyn {
 namespace {
@@ -110,6 +113,19 @@ class ImfTreeProcessListener final : public IIMFTreeProcessListener {
   void CreateNodeDrawable(UnitImfRecord& node, StreamUnit& unit) override { CreateImfObjectDrawable(node, unit); }
 };
 
+// The drawables and collision lists the runtime marks as made, of records not ready.
+void ReleaseMadeImfObjects(StreamUnit& unit) {
+  UnitRuntime* runtime = unit.runtime;
+  const UnitContents* contents = unit.unitData != nullptr ? unit.unitData->contents.Get() : nullptr;
+  if (runtime == nullptr || contents == nullptr || contents->imfs == nullptr) return;
+  for (uint32_t i = 0; i < contents->imfCount; ++i) {
+    UnitImfRecord* record = contents->imfs.Get()[i].Get();
+    if (record == nullptr || UnitRuntime::TestBit(runtime->imfReady, i)) continue;
+    if (UnitRuntime::TestBit(runtime->imfKind2, i)) ReleaseImfObjectDrawable(*record, unit);
+    if (UnitRuntime::TestBit(runtime->imfHasCollision, i)) ReleaseImfCollision(*record, *runtime);
+  }
+}
+
 }  // namespace
 
 IIMFTreeProcessListener* GetImfTreeProcessListener() {
@@ -126,7 +142,8 @@ void RemoveTreeLinksOfListener(const ImfTreeLinkListener* listener) {
   RemoveLinksWhere([listener](const TreeLink& link) { return link.listener == listener; });
 }
 
-void RemoveTreeLinksOfUnit(const StreamUnit& unit, ImfTreeLinkListener* const* listeners, uint32_t count) {
+void RemoveTreeLinksOfUnit(StreamUnit& unit, ImfTreeLinkListener* const* listeners, uint32_t count) {
+  ReleaseMadeImfObjects(unit);
   RemoveLinksWhere([&unit](const TreeLink& link) { return link.unit == &unit || link.otherUnit == &unit; });
   for (uint32_t i = 0; i < count && listeners != nullptr; ++i) RemoveTreeLinksOfListener(listeners[i]);
 }

@@ -51,10 +51,10 @@ inline constexpr uint32_t kImfTreeLinkBlock = 128;
 
 void SetTreeLinkValue(const StreamUnit& unit, uint32_t key, uint32_t value);
 void RemoveTreeLinksOfListener(const ImfTreeLinkListener* listener);
-/// Links whose unit or other unit is `unit`, then those of the listeners of the unit's cell
-/// group (`listeners`, `count`). The unit's own IMF objects are released by the caller first.
-void RemoveTreeLinksOfUnit(const StreamUnit& unit, ImfTreeLinkListener* const* listeners = nullptr,
-                           uint32_t count = 0);
+/// First the unit's IMF drawables and collision lists of records outside its ready set, then
+/// the links whose unit or other unit is `unit`, then those of the listeners of the unit's
+/// cell group (`listeners`, `count`).
+void RemoveTreeLinksOfUnit(StreamUnit& unit, ImfTreeLinkListener* const* listeners = nullptr, uint32_t count = 0);
 void RemoveTreeLinksOfKey(const StreamUnit& unit, uint32_t key);
 
 /// Live links and pool blocks (for the main job and tests).

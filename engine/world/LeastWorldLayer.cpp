@@ -10,6 +10,7 @@
 #include "engine/instance/TimeBudget.h"
 #include "engine/instance/UberObjectComposite.h"
 #include "engine/world/DrawableSync.h"
+#include "engine/world/ImfStreamingManager.h"
 #include "engine/world/StreamCrossing.h"
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitBirthPass.h"
@@ -40,6 +41,7 @@ void LeastWorldLayer::PostStreamStep() { UpdateStreamComponents(); }
 void LeastWorldLayer::CreateUnitActivationManager() {
   setUp_.unitActivationManager = 1;
   CreateWorldLightManager();
+  if (FindImfStreamingManager() == nullptr) CreateImfStreamingManager(ImfStreamingManager::kRadialStreaming);
 }
 
 void LeastWorldLayer::LoadObjListFile(bool clear) {

@@ -165,6 +165,20 @@ bool Checker::Contents(const UnitContents& contents) {
     if (!Record(record, sizeof(UnitImfRecord))) return Fail("IMF record", i);
     if (!PartMask::Fits(record->part)) return Fail("part of IMF record", i);
     if (!OptionalText(record->modelFileName.Get())) return Fail("model name of IMF record", i);
+    // A parent must be a whole record (a chain that loops is cut by the chain limit).
+    if (record->parent != nullptr && !Record(record->parent.Get(), sizeof(UnitImfRecord))) {
+      return Fail("parent of IMF record", i);
+    }
+    if (record->override != nullptr && !Record(record->override.Get(), sizeof(ImfOverride))) {
+      return Fail("override of IMF record", i);
+    }
+    constexpr uint32_t kParameterMatrixBytes = 16 * sizeof(float);
+    if (record->parameterMatrix != nullptr && !Record(record->parameterMatrix.Get(), kParameterMatrixBytes)) {
+      return Fail("parameter matrix of IMF record", i);
+    }
+    if (record->word136 != 0 && !Array(record->conditions.Get(), record->word136, sizeof(ImfCondition))) {
+      return Fail("conditions of IMF record", i);
+    }
   }
   if (!Array(contents.partCellLists.Get(), contents.partCellListCount, sizeof(PartCellList))) {
     return Fail("part cell list count", contents.partCellListCount);

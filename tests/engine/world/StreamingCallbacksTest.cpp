@@ -31,11 +31,21 @@ class RecordingStreamingCallback final : public zyn::StreamingCallback {
   std::vector<std::string>& log_;
 };
 
+// Each test starts with an empty registry; what was registered before comes back after.
 class StreamingCallbacksTest : public ::testing::Test {
  protected:
+  StreamingCallbacksTest() {
+    while (zyn::StreamingCallbackCount() != 0) {
+      kept.push_back(zyn::GetStreamingCallback(0));
+      zyn::UnregisterStreamingCallback(kept.back());
+    }
+  }
   ~StreamingCallbacksTest() override {
     while (zyn::StreamingCallbackCount() != 0) zyn::UnregisterStreamingCallback(zyn::GetStreamingCallback(0));
+    for (zyn::StreamingCallback* callback : kept) zyn::RegisterStreamingCallback(callback);
   }
+
+  std::vector<zyn::StreamingCallback*> kept;
 
   std::vector<std::string> log;
   RecordingStreamingCallback a{"a", log}, b{"b", log}, c{"c", log};
