@@ -9,6 +9,7 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/TimeBudget.h"
 #include "engine/instance/UberObjectComposite.h"
+#include "engine/world/CellStreaming.h"
 #include "engine/world/DrawableSync.h"
 #include "engine/world/ImfStreamingManager.h"
 #include "engine/world/StreamCrossing.h"
@@ -42,6 +43,7 @@ void LeastWorldLayer::CreateUnitActivationManager() {
   setUp_.unitActivationManager = 1;
   CreateWorldLightManager();
   if (FindImfStreamingManager() == nullptr) CreateImfStreamingManager(ImfStreamingManager::kRadialStreaming);
+  RegisterCellStreamingCallback();
 }
 
 void LeastWorldLayer::LoadObjListFile(bool clear) {
