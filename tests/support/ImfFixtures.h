@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "engine/instance/PartMask.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
@@ -149,9 +150,19 @@ class ImfListUnit {
 
   zyn::StreamUnit& Unit() { return unit_; }
   zyn::UnitImfRecord& Record(uint32_t index) { return *contents_->imfs.Get()[index].Get(); }
+  /// Parts 0 .. count - 1 (and the default part) of the unit's settings; masks of its own.
+  void SetParts(uint32_t count, std::vector<int32_t> active, std::vector<int32_t> loaded) {
+    settings_->partCount = count;
+    for (int32_t part : active) active_.Set(part);
+    for (int32_t part : loaded) loaded_.Set(part);
+    unit_.activeParts = &active_;
+    unit_.loadedParts = &loaded_;
+  }
 
  private:
   zyn::StreamUnit& unit_;
+  zyn::PartMask active_{};
+  zyn::PartMask loaded_{};
   uint8_t* section_ = nullptr;
   size_t size_ = 0;
   zyn::UnitContents* contents_ = nullptr;
