@@ -40,6 +40,7 @@ class RecordingInstancing final : public zyn::ImfInstancingServices {
 
 class ImfJobsTest : public ::testing::Test {
  protected:
+  ImfJobsTest() { zyn::GetImfJobs().Clear(); }
   ~ImfJobsTest() override { zyn::GetImfJobs().Clear(); }
 
   RecordingInstancing services;
