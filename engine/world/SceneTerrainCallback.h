@@ -35,9 +35,6 @@ class TerrainCallback final : public ISceneTerrainCallback {
 /// The one engine terrain callback, registered with the scene when the scene is created.
 TerrainCallback& GetTerrainCallback();
 
-/// The unit of the view being rendered (set as each unit's view begins); -1 for none.
-void SetCurrentViewUnitId(int32_t unitId);
-int32_t GetCurrentViewUnitId();
 /// True once a view-relative terrain node was offset; cleared by the caller.
 bool& TerrainOffsetUsed();
 

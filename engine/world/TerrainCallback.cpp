@@ -4,17 +4,13 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/world/SceneTerrainCallback.h"
 #include "engine/world/TerrainRenderServices.h"
+#include "engine/world/UnitView.h"
 
 namespace zyn {
 namespace {
 
 constexpr int kBlendTransformConstant = 4;
 constexpr float kHalf = 0.5f;
-
-int32_t& CurrentViewUnit() {
-  static int32_t unitId = -1;
-  return unitId;
-}
 
 void SetBit(uint8_t& byte, uint8_t bit, bool on) { byte = on ? (byte | bit) : (byte & ~bit); }
 
@@ -24,9 +20,6 @@ bool IsSubUnit(int32_t unitId) {
 }
 
 }  // namespace
-
-void SetCurrentViewUnitId(int32_t unitId) { CurrentViewUnit() = unitId; }
-int32_t GetCurrentViewUnitId() { return CurrentViewUnit(); }
 
 bool& TerrainOffsetUsed() {
   static bool used = false;

@@ -8,6 +8,7 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/world/SceneTerrainCallback.h"
 #include "engine/world/TerrainRenderServices.h"
+#include "engine/world/UnitView.h"
 
 namespace {
 
