@@ -264,6 +264,15 @@ uint32_t ImfJobs::PendingCount() const {
   return count;
 }
 
+void ImfJobs::AbortUnitJobs(const StreamUnit& unit) {
+  for (uint32_t at = read_; at != write_; at = (at + 1) & kMask) {
+    ImfJob& job = ring_[at];
+    if (job.state == ImfJob::kDone || (job.unit != &unit && job.secondUnit != &unit)) continue;
+    job = ImfJob{};
+  }
+  SkipFinished();
+}
+
 void ImfJobs::Clear() {
   for (ImfJob& job : ring_) job = ImfJob{};
   read_ = write_ = skipCount_ = 0;

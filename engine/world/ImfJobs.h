@@ -116,7 +116,9 @@ class ImfJobs {
   void SkipFinished();
   /// Jobs queued and not finished.
   uint32_t PendingCount() const;
-  /// Aborts every job (unit teardown) and empties the ring.
+  /// Aborts the jobs that use `unit` (its unload): each gives up what it holds and is done.
+  void AbortUnitJobs(const StreamUnit& unit);
+  /// Aborts every job and empties the ring.
   void Clear();
   const ImfJob& Job(uint32_t index) const { return ring_[index & kMask]; }
 

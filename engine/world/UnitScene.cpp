@@ -4,6 +4,7 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitLightEntry.h"
 #include "engine/world/CellGroupUserData.h"
+#include "engine/world/ImfJobs.h"
 #include "engine/world/ImfTreeLinks.h"
 #include "engine/world/LightDescriptors.h"
 #include "engine/world/LightRecord.h"
@@ -85,6 +86,7 @@ void MarkUnitSceneLoaded(StreamUnit& unit) {
 void ReleaseUnitScene(StreamUnit& unit) {
   if (unit.unitData == nullptr) return;
   AnnounceUnitUnloading(unit);
+  GetImfJobs().AbortUnitJobs(unit);
   RemoveTreeLinksOfUnit(unit);
   RemoveUnitLightBlends(unit);
   WorldLightManager* manager = GetWorldLightManager();

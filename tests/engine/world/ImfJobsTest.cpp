@@ -139,6 +139,23 @@ TEST_F(ImfJobsTest, AnArrivingUnitQueuesTheActiveLoadedPartsOfTheOthersNotItsOwn
   }
 }
 
+TEST_F(ImfJobsTest, AUnitsUnloadAbortsTheJobsThatUseIt) {
+  ::test::ImfListUnit first(0, 10, {{.part = -1}}, false);
+  first.SetParts(1, {-1}, {-1});
+  ::test::ImfListUnit second(1, 20, {{.part = -1}}, false);
+  second.SetParts(1, {-1}, {-1});
+  int cellGroup = 0;
+  second.Unit().cellGroup = &cellGroup;
+  zyn::QueueUnitPartImfJob(first.Unit(), -1);
+  zyn::QueueImfJobsForArrivingUnit(second.Unit());  // the first unit's default part, second unit named
+  zyn::QueueUnitPartImfJob(second.Unit(), -1);
+  ASSERT_EQ(jobs.PendingCount(), 3u);
+  jobs.AbortUnitJobs(second.Unit());
+  EXPECT_EQ(jobs.PendingCount(), 1u);
+  jobs.Run(zyn::ImfJobBudget::kUnlimited);
+  EXPECT_EQ(services.log.front(), "make 10:0");
+}
+
 TEST_F(ImfJobsTest, GroupsBeyondSixteenWorkRecordsAreBuiltAtOnce) {
   std::vector<::test::ImfRecordSpec> specs(5, ::test::ImfRecordSpec{.part = 1});
   ::test::ImfListUnit unit(0, 40, specs, false);
