@@ -2,8 +2,9 @@
 // records and portals), placed in a low block as the section loader leaves it and then
 // mutated: the input is a list of (offset, word) pairs written over the placed section, a
 // word with the top bit set becoming an address inside it. The unit check must refuse what
-// does not fit; an accepted unit's light descriptors are built into light records, and it is
-// indexed by the unit runtime and searched.
+// does not fit; an accepted unit's light descriptors are built into light records, its IMF
+// records' parent chains, overrides and condition lists are walked, and it is indexed by the
+// unit runtime and searched.
 
 #include <algorithm>
 #include <cstdint>
@@ -11,8 +12,11 @@
 
 #include "engine/instance/units/UnitDataCheck.h"
 #include "engine/instance/units/UnitRuntime.h"
+#include "engine/instance/StreamUnit.h"
+#include "engine/world/ImfRecords.h"
 #include "engine/world/LightDescriptors.h"
 #include "engine/world/LightRecord.h"
+#include "engine/world/RenderModelObjects.h"
 #include "fuzz/LowBlock.h"
 #include "tests/support/UnitFixtures.h"
 #include "tools/packer/UnitContentsWriter.h"
@@ -54,6 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (uint32_t i = 0; i < contents.lightDescriptorCount; ++i) {
     zyn::LightRecord light;
     zyn::BuildLightFromDescriptor(light, *contents.lightDescriptors.Get()[i]);
+  }
+  zyn::StreamUnit slot;
+  std::unique_ptr<zyn::RenderModelInstance> model = zyn::GetRenderModelFactory().CreateModelInstance(nullptr);
+  for (uint32_t i = 0; i < contents.imfCount; ++i) {
+    const zyn::UnitImfRecord& record = *contents.imfs.Get()[i];
+    float scale = 0.0f, offset = 0.0f;
+    zyn::ComposeImfScale(scale, offset, &record, record.scale, record.offset);
+    zyn::ImfRecordKindFlag(record, *model);
+    zyn::SetupImfRenderModel(record, *model, slot, true);
+    if (record.override != nullptr) scale += record.override->scale[3];
   }
   zyn::UnitRecordLists lists;
   lists.intros = contents.intros.Get();

@@ -29,6 +29,8 @@ class LeastDynamicLightParts final : public DynamicLightParts {
  public:
   bool AttachmentMatrix(Instance&, int16_t, Matrix&) override { return false; }
   int32_t FrameStep() override { return 1; }
+  bool FollowedMarkerMatrix(Instance&, uint16_t, const uint8_t (&)[6], Matrix&) override { return false; }
+  void* InstanceCellGroup(Instance&) override { return nullptr; }
 };
 
 DynamicLight g_dynamicLights[kDynamicLightCapacity];

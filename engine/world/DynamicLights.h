@@ -89,6 +89,11 @@ class DynamicLightParts {
   virtual bool AttachmentMatrix(Instance& instance, int16_t attachment, Matrix& out) = 0;
   /// The effects system's integer frame step.
   virtual int32_t FrameStep() = 0;
+  /// The matrix of the marker a placed light follows on the instance (on its uber part `part`
+  /// for an uber object); false when there is none.
+  virtual bool FollowedMarkerMatrix(Instance& instance, uint16_t part, const uint8_t (&marker)[6], Matrix& out) = 0;
+  /// The cell group of the instance's spatial entry, or null.
+  virtual void* InstanceCellGroup(Instance& instance) = 0;
 };
 ServiceSlot<DynamicLightParts>& DynamicLightPartsSlot();
 

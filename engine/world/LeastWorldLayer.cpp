@@ -9,7 +9,9 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/TimeBudget.h"
 #include "engine/instance/UberObjectComposite.h"
+#include "engine/world/CellStreaming.h"
 #include "engine/world/DrawableSync.h"
+#include "engine/world/ImfStreamingManager.h"
 #include "engine/world/StreamCrossing.h"
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitBirthPass.h"
@@ -41,6 +43,8 @@ void LeastWorldLayer::PostStreamStep() { UpdateStreamComponents(); }
 void LeastWorldLayer::CreateUnitActivationManager() {
   setUp_.unitActivationManager = 1;
   CreateWorldLightManager();
+  if (FindImfStreamingManager() == nullptr) CreateImfStreamingManager(ImfStreamingManager::kRadialStreaming);
+  RegisterCellStreamingCallback();
 }
 
 void LeastWorldLayer::LoadObjListFile(bool clear) {

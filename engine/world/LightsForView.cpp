@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/math/MatrixInverse.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/StreamUnit.h"
+#include "engine/world/DynamicLights.h"
 #include "engine/world/LightGroups.h"
 #include "engine/world/LightRecord.h"
 #include "engine/world/LightScene.h"
@@ -58,6 +61,28 @@ bool TakeAsSun(LightRecord& record, SceneLight& light, const Vector4& colour, fl
   return false;
 }
 
+// A light attached to a placed instance takes its marker's matrix, or keeps the offset it
+// had from the marker the first time it was placed.
+void FollowInstance(LightRecord& record, SceneLight& light) {
+  Instance* instance = FindInstanceByIntroID(record.followedIntroId);
+  if (instance == nullptr) return;
+  DynamicLightParts& parts = DynamicLightPartsSlot().Get();
+  Matrix marker;
+  if (!parts.FollowedMarkerMatrix(*instance, record.followedPart, record.markerReference, marker)) return;
+  if (record.relativeStored == 0) {
+    Matrix toMarker;
+    MatrixOrthoInverse(&toMarker, marker);
+    Matrix relative;
+    MatrixMultiply(&relative, record.matrix.Get(), toMarker);
+    record.relative.Set(relative);
+    record.relativeStored = 1;
+  }
+  Matrix transform = marker;
+  if (record.keepsOffset != 0) MatrixMultiply(&transform, record.relative.Get(), marker);
+  light.SetTransform(transform);
+  light.PlaceInCellGroup(parts.InstanceCellGroup(*instance));
+}
+
 }  // namespace
 
 DistanceFade EvaluateDistanceFade(const LightRecord& record, float distance) {
@@ -97,6 +122,7 @@ void UpdateLightsForView(const LightView& view) {
       if (visible && record->wantsView != 0) light.SetView(view.record);
       light.SetActive(visible);
     }
+    if (record->attached != 0) FollowInstance(*record, light);
     if (!visible) continue;
     const UnitLightEntry* entry = FindUnitLightEntry(unit, reference);
     const float entryIntensity = entry != nullptr ? entry->currentIntensity : 1.0f;

@@ -4,6 +4,7 @@
 #include "engine/instance/BirthQueues.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/world/ImfStreamingManager.h"
 #include "engine/world/MarkupManager.h"
 #include "engine/world/UnitPartServices.h"
 
@@ -269,6 +270,7 @@ void UnitActivationManager::SetPartActive(StreamUnit& unit, int32_t part, bool a
     services.ShowPart(unit, part, true, true);
     LoadUnitPart(unit, part);
     services.StartPart(unit, part);
+    if (ImfStreamingManager* imf = FindImfStreamingManager()) imf->StreamUnitPart(unit, part, true);
     CreatePartMarkups(unit, part);
   } else {
     RemovePartSpawns(unit.unitId, part);
@@ -280,6 +282,7 @@ void UnitActivationManager::SetPartActive(StreamUnit& unit, int32_t part, bool a
     CancelUnitPartBirths(static_cast<int16_t>(unit.unitId), *unit.activeParts);
     if (MarkupManager* markups = GetMarkupManager()) markups->DestroyUnitMarkups(unit, PartKey(part), false);
     services.StopPart(unit, part);
+    if (ImfStreamingManager* imf = FindImfStreamingManager()) imf->StreamUnitPart(unit, part, false);
     if (!keepLoaded) UnloadUnitPart(unit, part, false);
     services.ShowPart(unit, part, false, true);
     services.BeginPartUnload(unit.unitId, part);

@@ -7,6 +7,7 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/TimeBudget.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/world/ImfStreamingManager.h"
 #include "engine/world/UnitActivationManager.h"
 
 namespace zyn {
@@ -37,10 +38,12 @@ bool BirthUnitIntros(StreamUnit* unit) {
     else if (saved.unitId == unit->unitId)
       ScheduleSavedBirth(saved, intro);
   }
+  if (IsDistanceActivatedUnit(*unit)) StreamInNearImfModels(*unit);
   return true;
 }
 
 bool RunUnitBirthPasses(const TimeBudget& budget) {
+  StreamOutFarImfModelsOfAllUnits();
   ProcessPendingInstanceRemovals(RemovalKind::kWithUnit, false, false);
   bool ranOut = false;
   StreamUnit* units = GetStreamUnits();

@@ -7,19 +7,12 @@
 #include "engine/instance/StreamingFocus.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/world/ImfStreamingManager.h"
 #include "engine/world/UnitActivationManager.h"
 
 namespace zyn {
 
 namespace {
-
-// UnitSettings::flags: the unit's placements are born by distance.
-constexpr uint32_t kUnitDistanceActivated = 0x8;
-
-bool IsDistanceActivatedUnit(const StreamUnit& unit) {
-  const UnitSettings* settings = unit.unitData != nullptr ? unit.unitData->settings.Get() : nullptr;
-  return settings != nullptr && (settings->flags & kUnitDistanceActivated) != 0;
-}
 
 // A saved position that differs from the placement's becomes its alternative position.
 void TakeSavedPosition(const SavedBirthRecord& saved, const StreamUnit& unit, IntroRecord& intro) {

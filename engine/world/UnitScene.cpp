@@ -4,10 +4,13 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitLightEntry.h"
 #include "engine/world/CellGroupUserData.h"
+#include "engine/world/ImfJobs.h"
+#include "engine/world/ImfTreeLinks.h"
 #include "engine/world/LightDescriptors.h"
 #include "engine/world/LightRecord.h"
 #include "engine/world/LightState.h"
 #include "engine/world/UnitLights.h"
+#include "engine/world/StreamingCallbacks.h"
 #include "engine/world/UnitSignals.h"
 #include "engine/world/WorldLightManager.h"
 
@@ -77,10 +80,14 @@ void OffsetUnitLights(StreamUnit& unit, const Vector3& offset) {
 
 void MarkUnitSceneLoaded(StreamUnit& unit) {
   if (unit.cellGroupData != nullptr) unit.cellGroupData->loaded = true;
+  AnnounceUnitLoaded(unit);
 }
 
 void ReleaseUnitScene(StreamUnit& unit) {
   if (unit.unitData == nullptr) return;
+  AnnounceUnitUnloading(unit);
+  GetImfJobs().AbortUnitJobs(unit);
+  RemoveTreeLinksOfUnit(unit);
   RemoveUnitLightBlends(unit);
   WorldLightManager* manager = GetWorldLightManager();
   const UnitContents* contents = unit.unitData->contents.Get();

@@ -99,7 +99,17 @@ class FakeDynamicLightParts final : public zyn::DynamicLightParts {
     return true;
   }
   int32_t FrameStep() override { return step; }
+  bool FollowedMarkerMatrix(zyn::Instance&, uint16_t part, const uint8_t (&)[6], zyn::Matrix& out) override {
+    followedPart = part;
+    out = markerMatrix;
+    return hasMarker;
+  }
+  void* InstanceCellGroup(zyn::Instance&) override { return &instanceCellGroup; }
   zyn::Matrix attachmentMatrix = {};
+  zyn::Matrix markerMatrix = {};
+  bool hasMarker = true;
+  uint16_t followedPart = 0;
+  int instanceCellGroup = 0;
   int32_t step = 1;
 };
 

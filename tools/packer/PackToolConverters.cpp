@@ -364,7 +364,8 @@ bool ReadUnitMarkup(std::istringstream& tokens, UnitSource* unit, std::string* p
 }
 
 // One line of a unit source: "id N", "part NAME [active] [requested]",
-// "intro OBJECT UNIQUE X Y Z [PART]" or a markup line (above).
+// "intro OBJECT UNIQUE X Y Z [PART]", a markup line (above) or
+// "light X Y Z RADIUS INTENSITY R G B" (a placed point light lit in play, colour bytes).
 bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::string* problem) {
   std::istringstream tokens(line);
   std::string key;
@@ -431,7 +432,20 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->intros.back().pathWord = word;
     return true;
   }
-  return (*problem = "expected id N, part, intro, path or markup", false);
+  if (key == "light") {
+    PlacedLightSource light;
+    std::string colour[3];
+    uint32_t bytes[3] = {};
+    if (!(tokens >> light.position[0] >> light.position[1] >> light.position[2] >> light.radius >> light.intensity >>
+          colour[0] >> colour[1] >> colour[2]) ||
+        (tokens >> extra) || light.radius <= 0.0f || !ParseDecimal(colour[0], 255, &bytes[0]) ||
+        !ParseDecimal(colour[1], 255, &bytes[1]) || !ParseDecimal(colour[2], 255, &bytes[2]))
+      return (*problem = "expected light X Y Z RADIUS INTENSITY R G B", false);
+    for (int c = 0; c < 3; ++c) light.colour[c] = static_cast<uint8_t>(bytes[c]);
+    unit->placedLights.push_back(light);
+    return true;
+  }
+  return (*problem = "expected id N, part, intro, path, markup or light", false);
 }
 
 }  // namespace

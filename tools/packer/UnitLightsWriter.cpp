@@ -20,6 +20,10 @@ void LayOutPlacedLights(ByteLayout& out, uint32_t contents, const std::vector<Pl
     for (int row = 0; row < 4; ++row) {
       out.Put<float>(record + offsetof(LightRecord, matrix) + static_cast<uint32_t>(row * 5 * sizeof(float)), 1.0f);
     }
+    for (int c = 0; c < 3; ++c) {
+      out.Put<float>(record + offsetof(LightRecord, matrix) + static_cast<uint32_t>((12 + c) * sizeof(float)),
+                     light.position[c]);
+    }
     out.Put<int32_t>(record + offsetof(LightRecord, slot), -1);
     out.Put<uint16_t>(record + offsetof(LightRecord, unitLightUnit), light.entryUnit);
     out.Put<uint8_t>(record + offsetof(LightRecord, unitLightIndex), light.entryIndex);

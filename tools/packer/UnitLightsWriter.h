@@ -29,6 +29,7 @@ struct PlacedLightSource {
   float fadeStart = 0.0f;
   float fadeRange = 0.0f;
   uint8_t disabled = 0;
+  float position[3] = {};  // row 3 of its matrix
 };
 
 struct UnitLightEntrySource {

@@ -21,6 +21,8 @@ class Checker {
   bool Record(const void* at, uint64_t bytes) const { return section_.Holds(at, bytes); }
   bool Array(const void* at, uint64_t count, uint64_t size) const { return section_.HoldsArray(at, count, size); }
   bool OptionalRecord(const void* at, uint64_t bytes) const { return at == nullptr || Record(at, bytes); }
+  /// Loaded records of floats and words sit on 4-byte boundaries.
+  static bool Aligned(const void* at) { return reinterpret_cast<uintptr_t>(at) % alignof(uint32_t) == 0; }
   bool OptionalText(const char* text) const { return text == nullptr || section_.HoldsText(text); }
 
   bool Header(const UnitData& unit, uint32_t linkSettingsCount);
@@ -162,9 +164,31 @@ bool Checker::Contents(const UnitContents& contents) {
   if (!Array(contents.imfs.Get(), contents.imfCount, sizeof(uint32_t))) return Fail("IMF count", contents.imfCount);
   for (uint32_t i = 0; i < contents.imfCount; ++i) {
     const UnitImfRecord* record = contents.imfs.Get()[i];
-    if (!Record(record, sizeof(UnitImfRecord))) return Fail("IMF record", i);
+    if (!Aligned(record) || !Record(record, sizeof(UnitImfRecord))) return Fail("IMF record", i);
     if (!PartMask::Fits(record->part)) return Fail("part of IMF record", i);
     if (!OptionalText(record->modelFileName.Get())) return Fail("model name of IMF record", i);
+    constexpr uint32_t kParameterMatrixBytes = 16 * sizeof(float);
+    if (record->override != nullptr &&
+        (!Aligned(record->override.Get()) || !Record(record->override.Get(), sizeof(ImfOverride)))) {
+      return Fail("override of IMF record", i);
+    }
+    if (record->parameterMatrix != nullptr &&
+        (!Aligned(record->parameterMatrix.Get()) || !Record(record->parameterMatrix.Get(), kParameterMatrixBytes))) {
+      return Fail("parameter matrix of IMF record", i);
+    }
+    if (record->word136 != 0 && (!Aligned(record->conditions.Get()) ||
+                                 !Array(record->conditions.Get(), record->word136, sizeof(ImfCondition)))) {
+      return Fail("conditions of IMF record", i);
+    }
+  }
+  // A parent must be one of the unit's IMF records, so every record of a chain is checked
+  // (a chain that loops is cut by the chain limit).
+  for (uint32_t i = 0; i < contents.imfCount; ++i) {
+    const UnitImfRecord* parent = contents.imfs.Get()[i]->parent.Get();
+    if (parent == nullptr) continue;
+    bool listed = false;
+    for (uint32_t j = 0; j < contents.imfCount && !listed; ++j) listed = contents.imfs.Get()[j].Get() == parent;
+    if (!listed) return Fail("parent of IMF record", i);
   }
   if (!Array(contents.partCellLists.Get(), contents.partCellListCount, sizeof(PartCellList))) {
     return Fail("part cell list count", contents.partCellListCount);

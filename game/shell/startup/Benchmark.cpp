@@ -11,6 +11,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/core/text/SafeFormat.h"
 #include "engine/world/InstanceFrameSummary.h"
+#include "engine/world/ImfSummary.h"
 #include "engine/world/LightSummary.h"
 #include "game/physics/PhysicsSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
@@ -250,6 +251,7 @@ void FinishBenchmark() {
     LogInstanceFrameSummary();
     LogAnimationSummary();
     LogLightSummary();
+    LogImfSummary();
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();
   } else {

@@ -92,6 +92,13 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
          char* name = const_cast<char*>(u.contents->imfs.Get()[0]->modelFileName.Get());
          std::memset(name, 'm', static_cast<size_t>(reinterpret_cast<char*>(end) - name));
        }},
+      {"parent of IMF record 0",
+       [](UnitData& u, uint8_t* end) { u.contents->imfs.Get()[0]->parent = reinterpret_cast<UnitImfRecord*>(end - 100); }},
+      {"override of IMF record 0",
+       [](UnitData& u, uint8_t* end) { u.contents->imfs.Get()[0]->override = reinterpret_cast<ImfOverride*>(end - 40); }},
+      {"parameter matrix of IMF record 0",
+       [](UnitData& u, uint8_t* end) { u.contents->imfs.Get()[0]->parameterMatrix = reinterpret_cast<float*>(end - 8); }},
+      {"conditions of IMF record 0", [](UnitData& u, uint8_t*) { u.contents->imfs.Get()[0]->word136 = 1u << 30; }},
       {"cell of part cell list 1",
        [](UnitData& u, uint8_t*) { u.contents->partCellLists.Get()[1].entries.Get()[2] = 1000000; }},
       {"entries of part cell list 0", [](UnitData& u, uint8_t*) { u.contents->partCellLists.Get()[0].entryCount = 60000; }},

@@ -25,7 +25,8 @@ TEST_F(UnitFileTest, AConvertedUnitLoadsWithItsVersionIdPartsAndIntros) {
   const std::string source =
       "# the unit\n\nid 10\npart deck active requested\npart hold\n"
       "intro 12 500 1.5 2 -3\nintro 13 501 4 5 6 1\n"
-      "markup 4 16 default 0 0 1 2 0 1\nmarkup 5 10 1 0 0 0 2 2 2\n";
+      "markup 4 16 default 0 0 1 2 0 1\nmarkup 5 10 1 0 0 0 2 2 2\n"
+      "light 3 4 5 6 0.5 255 128 0\n";
   ASSERT_TRUE(packer::ConvertSource("units/oceanvista.unit.txt", Text(source), &bytes, &error)) << error;
   files.Add("data\\oceanvista.drm", bytes);
 
@@ -64,6 +65,10 @@ TEST_F(UnitFileTest, AConvertedUnitLoadsWithItsVersionIdPartsAndIntros) {
   EXPECT_EQ(markups[1].key, 1u);
   EXPECT_EQ(markups[1].markupId, 5);
   EXPECT_FLOAT_EQ(markups[1].points.Get()[1].position[2], 2.0f);
+  ASSERT_EQ(contents.lightCount, 1u);
+  const auto* light = reinterpret_cast<const float*>(contents.lights.Get()[0].Get());
+  EXPECT_FLOAT_EQ(light[12], 3.0f);  // the position is row 3 of the light's matrix
+  EXPECT_FLOAT_EQ(light[14], 5.0f);
   ResolveRelease(&unit);
 }
 
@@ -124,6 +129,10 @@ TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
       {"id 1\nintro 3 4 0 0 0\npath 1 0 0 0 0\n", "u.unit.txt:3: expected path KIND"},  // one point
       {"id 1\nintro 3 4 0 0 0\npath 1 5 0 0 0 5 1 1 1\n", "u.unit.txt:3: expected path KIND"},  // times
       {"id 1\nintro 3 4 0 0 0\npath 1 0 0 0 0 5 1 1\n", "u.unit.txt:3: expected path KIND"},
+      {"id 1\nlight 0 0 0 4 1 255 255\n", "u.unit.txt:2: expected light X"},          // two colour bytes
+      {"id 1\nlight 0 0 0 4 1 255 255 256\n", "u.unit.txt:2: expected light X"},      // not a byte
+      {"id 1\nlight 0 0 0 0 1 255 255 255\n", "u.unit.txt:2: expected light X"},      // no radius
+      {"id 1\nlight 0 0 0 4 1 255 255 255 9\n", "u.unit.txt:2: expected light X"},    // one word too many
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes;

@@ -5,6 +5,7 @@
 #include "engine/world/UnitLights.h"
 #include "engine/world/WorldLightStep.h"
 #include "engine/world/UnitStreamingHooks.h"
+#include "tests/support/InstanceFixtures.h"
 #include "tests/support/LightFakes.h"
 #include "tests/support/LightUnits.h"
 
@@ -168,6 +169,41 @@ TEST_F(LightsForViewTest, TheFramesLightUpdateStepsListenersBlendsAndDynamicLigh
   zyn::UpdateWorldLights(0.0f, {});  // paused: nothing advances
   EXPECT_FLOAT_EQ(unit.Entry(0).currentOn, 0.5f);
   stage.manager.RemoveLightListener(listener);
+}
+
+}  // namespace
+
+namespace {
+
+zyn::Matrix Translation(float x) {
+  zyn::Matrix matrix;
+  matrix.BuildTranslation({x, 0.0f, 0.0f, 0.0f});
+  return matrix;
+}
+
+TEST_F(LightsForViewTest, AnAttachedLightFollowsItsInstancesMarkerKeepingItsFirstOffsetWhenAsked) {
+  ::test::InstanceWorld world;
+  light.attached = 1;
+  light.followedIntroId = 4100;
+  light.followedPart = 2;
+  light.matrix.Set(Translation(12.0f));
+  stage.parts.markerMatrix = Translation(10.0f);
+  const int placed = Scene().transforms;
+  zyn::UpdateLightsForView({});
+  EXPECT_EQ(Scene().transforms, placed);  // no instance born from the intro yet
+
+  world.Add(4100);
+  zyn::UpdateLightsForView({});
+  EXPECT_EQ(Scene().transform.m[3][0], 10.0f);  // the marker's own matrix
+  EXPECT_EQ(Scene().cellGroup, &stage.parts.instanceCellGroup);
+  EXPECT_EQ(stage.parts.followedPart, 2);
+  EXPECT_EQ(light.relativeStored, 1);
+  EXPECT_FLOAT_EQ(light.relative.m[3][0], 2.0f);
+
+  light.keepsOffset = 1;
+  stage.parts.markerMatrix = Translation(20.0f);
+  zyn::UpdateLightsForView({});
+  EXPECT_FLOAT_EQ(Scene().transform.m[3][0], 22.0f);  // the first offset on the moved marker
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// Routines over a unit's IMF records shared by the IMF drawables and the instancing jobs:
+// the scale chain of parent records, the LOD fade, the render model set-up, the collision
+// list and the record's model state.
+//
+//   float scale, offset;
+//   zyn::ComposeImfScale(scale, offset, record.parent, record.scale, record.offset);
+//   float fade = zyn::ImfLodFade(unit, &record, record.lodOwn, record.lodFar, lodFactor);
+
+#include <cstdint>
+
+#include "engine/instance/units/UnitImfRecord.h"
+
+namespace zyn {
+
+class RenderModelInstance;
+class UnitRuntime;
+struct StreamUnit;
+struct ImfModelResourceEntry;
+
+/// Records a parent chain holds at most; a deeper chain has scale 0 and is never drawn.
+inline constexpr int kMaxImfChain = 64;
+
+/// Scale and offset of the chain from `record` (root first) applied to (a, b): scale x a and
+/// a x offset + b. A null record gives (a, b); a chain deeper than 64 gives (0, 0).
+void ComposeImfScale(float& scale, float& offset, const UnitImfRecord* record, float a, float b);
+/// The fade of a record for the view (0 hidden, 1 shown; negative while fading out).
+float ImfLodFade(const StreamUnit* unit, const UnitImfRecord* record, int8_t ownLod, int8_t farLod, float lodFactor);
+/// The root of the chain has the kind flag and the model's kind word has bit 30.
+bool ImfRecordKindFlag(const UnitImfRecord& record, const RenderModelInstance& model);
+/// 0 when inactive; else the loaded model's kind, else the model resource entry's state when
+/// it has a model, else 0. The resource state leaves the loaded model out.
+uint32_t ImfRecordModelState(const UnitImfRecord& record);
+uint32_t ImfRecordResourceState(const UnitImfRecord& record);
+/// The record's model resource entry, or null.
+const ImfModelResourceEntry* ImfModelResource(const UnitImfRecord& record);
+/// Scale, offset and passing material swaps of the chain; with `full` the shader inputs.
+void SetupImfRenderModel(const UnitImfRecord& record, RenderModelInstance& model, const StreamUnit& unit, bool full);
+/// Makes the record's collision list and adds it to the physics world.
+void BuildImfCollision(UnitImfRecord& record, const StreamUnit& unit, UnitRuntime& runtime);
+void ReleaseImfCollision(UnitImfRecord& record, UnitRuntime& runtime);
+
+}  // namespace zyn

@@ -1,0 +1,24 @@
+#include "engine/world/ImfSummary.h"
+
+#include <cstdio>
+
+#include "engine/core/log/Log.h"
+#include "engine/instance/StreamUnit.h"
+#include "engine/world/ImfObjectDrawable.h"
+#include "engine/world/ImfTreeLinks.h"
+#include "engine/world/StreamingCallbacks.h"
+
+namespace zyn {
+
+std::string ImfSummaryText() {
+  unsigned loaded = 0;
+  for (int i = 0; i < kStreamUnitSlots; ++i) loaded += GetStreamUnits()[i].GetState() == StreamUnit::kLoaded ? 1 : 0;
+  char text[160];
+  std::snprintf(text, sizeof text, "IMF: %d drawables, %u tree links, %d streaming callbacks, %u loaded units",
+                ImfObjectDrawableCount(), ImfTreeLinkCount(), StreamingCallbackCount(), loaded);
+  return text;
+}
+
+void LogImfSummary() { Log("%s", ImfSummaryText().c_str()); }
+
+}  // namespace zyn

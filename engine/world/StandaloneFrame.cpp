@@ -1,0 +1,56 @@
+#include "engine/world/StandaloneFrame.h"
+
+#include "engine/instance/FrameTimeScale.h"
+#include "engine/world/ImmediateDraws.h"
+#include "engine/world/StandaloneFrameServices.h"
+#include "engine/world/UnitUnload.h"
+
+namespace zyn {
+namespace {
+
+constexpr float kFramesPerSecond = 30.0f;
+constexpr float kUnscaledStepDivisor = 60.0f;
+
+}  // namespace
+
+float StandaloneFrameStep() {
+  const StandaloneFrameServices& services = GetStandaloneFrameServices();
+  if (services.IsWorldTimeSuppressed()) return 0.0f;
+  if ((services.GameStateFlags() & kGameStateUnscaledStep) != 0)
+    return services.UnscaledFrameTime() / kUnscaledStepDivisor;
+  return GetFrameTimeScale().Get() / kFramesPerSecond;
+}
+
+void BeginStandaloneFrame() {
+  StandaloneFrameServices& services = GetStandaloneFrameServices();
+  services.BeginDeviceFrame(StandaloneFrameStep());
+  services.SetUpCameraPass();
+  services.RunCameraPass();
+  services.GameFlowFrameHook();
+}
+
+void EndStandaloneFrame() {
+  StandaloneFrameServices& services = GetStandaloneFrameServices();
+  services.WaitForSceneCulling();
+  services.RenderScenes();
+  services.SwitchFogOff();
+  services.RenderFlashUi();
+  services.RunOverlayPass();
+  FlushImmediateDraws();
+  services.DrawDebugText();
+  services.RenderScenes();
+  services.EndDeviceFrame();
+  services.ResetFrameCounters();
+  ReleaseUnloadedStreamUnits();
+}
+
+void RenderStandaloneFrames() {
+  for (int frame = 0; frame < kStandaloneFrameBurst; ++frame) {
+    GetStandaloneFrameServices().ClearFrameOffsets();
+    BeginStandaloneFrame();
+    GetStandaloneFrameServices().StepEffects();
+    EndStandaloneFrame();
+  }
+}
+
+}  // namespace zyn

@@ -1,0 +1,98 @@
+#pragma once
+// The terrain node as the scene's terrain callbacks read it: the node's position, settings,
+// offset and terrain block, the blend-texture record of its settings, its material chain,
+// and the draw record the scene fills per node. Only the fields the callbacks use are here;
+// the rest of the unit terrain data and the game's terrain rendering keep their own.
+
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+
+namespace zyn {
+
+class RenderTexture;
+
+/// Node setting flags.
+inline constexpr uint32_t kTerrainNodeHidden = 1u << 0;
+inline constexpr uint32_t kTerrainNodeViewRelative = 1u << 2;
+inline constexpr uint32_t kTerrainNodeContextMode = 1u << 3;
+inline constexpr uint32_t kTerrainNodeFlagBit5 = 1u << 5;
+inline constexpr uint32_t kTerrainNodeKeepWordBit0 = 1u << 6;
+inline constexpr uint32_t kTerrainNodeKeepWordBit31 = 1u << 7;
+inline constexpr uint32_t kTerrainNodeKeepByteBit0 = 1u << 8;
+
+/// The blend-texture record of a node's settings.
+struct TerrainBlendRecord {
+  static constexpr uint32_t kEnabled = 1u << 0;
+  static constexpr int32_t kNoPlacement = -1;
+  uint32_t flags = 0;
+  int32_t placementId = kNoPlacement;  ///< the unique id of the placement whose instance drives it
+  float nearDistance = 0.0f;
+  float farDistance = 0.0f;
+  int32_t width = 0;
+  int32_t height = 0;
+  uint32_t format = 0;
+  uint32_t textureFlags = 0;
+  RenderTexture* texture = nullptr;  ///< made through the render device on first use
+};
+
+struct TerrainNodeSettings {
+  uint32_t flags = 0;
+  uint32_t contextValue = 0;  ///< handed to the draw context
+  const void* material = nullptr;
+  TerrainBlendRecord* blend = nullptr;
+};
+
+struct TerrainBlock {
+  int32_t unitId = -1;
+  Vector3 origin = {};
+};
+
+struct TerrainNodeData {
+  Vector3 position = {};
+  const TerrainNodeSettings* settings = nullptr;
+  Vector3 offset = {};
+  const TerrainBlock* block = nullptr;
+};
+
+/// A texture entry of a terrain material: a texture id (0 none) bound with a value, for a
+/// target (-1 none).
+struct TerrainTextureEntry {
+  static constexpr int32_t kNoTarget = -1;
+  uint32_t textureId = 0;
+  int32_t target = kNoTarget;
+  uint32_t value = 0;
+};
+
+/// One material of a node's chain.
+struct TerrainMaterial {
+  static constexpr int kTextureSlots = 4;
+  static constexpr int kConstantWords = 14;
+  const TerrainMaterial* next = nullptr;
+  uint32_t textureIds[kTextureSlots] = {};
+  const TerrainTextureEntry* entries = nullptr;
+  uint32_t entryCount = 0;
+  const float* constants = nullptr;  ///< kConstantWords words, or null
+};
+
+/// A node as the scene hands it to the callbacks.
+struct TerrainNode {
+  const TerrainNodeData* data = nullptr;
+  const TerrainMaterial* materials = nullptr;
+};
+
+/// What the scene draws a node with.
+struct TerrainDrawRecord {
+  static constexpr uint8_t kByteBit0 = 1u << 0;
+  static constexpr uint8_t kByteFlag5 = 1u << 1;
+  static constexpr uint8_t kByteContextMode = 1u << 2;
+  static constexpr uint32_t kWordBit0 = 1u << 0;
+  static constexpr uint32_t kWordBit1 = 1u << 1;
+  static constexpr uint32_t kWordBit31 = 1u << 31;
+  const void* material = nullptr;
+  uint8_t flagByte = 0;
+  uint32_t flagWord = 0;
+  Vector3 position = {};
+};
+
+}  // namespace zyn
