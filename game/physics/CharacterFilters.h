@@ -6,7 +6,7 @@
 //
 //   zyn::InstallCharacterFilters(*client.World());   // after the client's Initialise
 //
-// Not here yet: the plant push (bendable plants) and the same-character filter (4,4).
+// Not here yet: the same-character filter (4,4).
 
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #include "game/physics/CollisionClassHandlers.h"
 #include "game/physics/CollisionClassRules.h"
 #include "game/physics/ImpactNotifier.h"
+#include "game/physics/PlantPush.h"
 
 namespace zyn {
 
@@ -12,6 +13,7 @@ void VN9MultibodyClient::OnInitialised() {
     InstallCollisionClassRules(*world);
     InstallCollisionClassHandlers(*world);
     InstallCharacterFilters(*world);
+    InstallPlantPush(*world);
     world->globalContactCallback = &GameContactCallback;
   }
 }

@@ -2,53 +2,20 @@
 // NPCs' rules on offensive primitives, held objects, targets, state entries and properties.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
-#include <set>
-#include <utility>
 #include <vector>
 
 #include "game/physics/CharacterContactQueries.h"
 #include "game/physics/CharacterFilters.h"
 #include "game/physics/ProxyComponent.h"
 #include "tests/game/physics/MultibodyFixtures.h"
+#include "tests/game/physics/ScriptedCharacters.h"
 
 namespace {
 
 using test::CollisionSetBuilder;
 using test::MultibodyScene;
-
-/// Answers what a test sets; everything else as the least queries.
-class ScriptedCharacters final : public zyn::CharacterContactQueries {
- public:
-  bool PropertyBool(zyn::Instance& c, uint32_t p) override { return properties.count({&c, p}) != 0; }
-  bool StateEntry(zyn::Instance& c, uint32_t e) override { return entries.count({&c, e}) != 0; }
-  bool HasPlayerRecord(zyn::Instance& p) override { return records.count(&p) != 0; }
-  zyn::Instance* HeldObject(zyn::Instance& p) override { return Lookup(held, &p); }
-  zyn::Instance* SensedTarget(zyn::Instance& p) override { return Lookup(sensed, &p); }
-  zyn::Instance* SeizedEnemy(zyn::Instance& p) override { return Lookup(seized, &p); }
-  bool HasNpcComponent(zyn::Instance&) override { return true; }
-  bool NpcActive(zyn::Instance& n) override { return inactive.count(&n) == 0; }
-  zyn::Instance* CurrentTarget(zyn::Instance& n) override { return Lookup(targets, &n); }
-  zyn::Instance* SeizedTarget(zyn::Instance& n) override { return Lookup(seized, &n); }
-  bool SameAlliance(zyn::Instance&, zyn::Instance&) override { return allied; }
-  zyn::Instance* Holder(zyn::Instance& i) override { return Lookup(holders, &i); }
-  bool CarriedByAlly(zyn::Instance& i, zyn::Instance&) override { return carriedByAlly.count(&i) != 0; }
-  bool AlliancesFriendly(zyn::Instance&, zyn::Instance&) override { return friendly; }
-  bool HitsFriends(zyn::Instance& striker) override { return hitsFriends.count(&striker) != 0; }
-
-  std::set<std::pair<zyn::Instance*, uint32_t>> properties, entries;
-  std::set<zyn::Instance*> records, inactive, carriedByAlly, hitsFriends;
-  std::map<zyn::Instance*, zyn::Instance*> held, sensed, seized, targets, holders;
-  bool allied = false;
-  bool friendly = false;
-
- private:
-  static zyn::Instance* Lookup(const std::map<zyn::Instance*, zyn::Instance*>& map, zyn::Instance* key) {
-    const auto it = map.find(key);
-    return it != map.end() ? it->second : nullptr;
-  }
-};
+using test::ScriptedCharacters;
 
 class CharacterScene : public MultibodyScene {
  public:
