@@ -167,4 +167,21 @@ TEST(CharacterFilters, CharactersOfOneAllianceDoNotStrikeEachOther) {
   EXPECT_FALSE(s.Tested(s.Shape(6, s.npc, 0), s.Shape(6, s.npc, 0))) << "one NPC's own shapes";
 }
 
+TEST(CharacterFilters, TwoPartsOfOneCharacterNeverMeet) {
+  CharacterScene s;
+  zyn::ShapeUserObject hip, knee, otherKnee;
+  hip.SetCharacter(&s.npc);
+  knee.SetCharacter(&s.npc);
+  otherKnee.SetCharacter(&s.player);
+  zyn::PhysicsShape* a = s.Shape(4, s.npc, 0);
+  zyn::PhysicsShape* b = s.Shape(4, s.npc, 0);
+  EXPECT_TRUE(s.Tested(a, b)) << "no parts: not known as one character";
+  zyn::GetShapeUserRecord(a)->objectRecord = &hip;
+  EXPECT_TRUE(s.Tested(a, b)) << "only one side a part";
+  zyn::GetShapeUserRecord(b)->objectRecord = &knee;
+  EXPECT_FALSE(s.Tested(a, b));
+  zyn::GetShapeUserRecord(b)->objectRecord = &otherKnee;
+  EXPECT_TRUE(s.Tested(b, a)) << "another character's part";
+}
+
 }  // namespace
