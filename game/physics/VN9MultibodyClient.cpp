@@ -5,6 +5,7 @@
 #include "game/physics/CollisionClassRules.h"
 #include "game/physics/ImpactNotifier.h"
 #include "game/physics/PlantPush.h"
+#include "game/physics/ThrownObjectFilters.h"
 
 namespace zyn {
 
@@ -14,6 +15,7 @@ void VN9MultibodyClient::OnInitialised() {
     InstallCollisionClassHandlers(*world);
     InstallCharacterFilters(*world);
     InstallPlantPush(*world);
+    InstallThrownObjectFilters(*world);
     world->globalContactCallback = &GameContactCallback;
   }
 }

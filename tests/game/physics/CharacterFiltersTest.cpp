@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "game/physics/CharacterContactQueries.h"
 #include "game/physics/CharacterFilters.h"
 #include "game/physics/ProxyComponent.h"
+#include "game/physics/ThrownObjectFilters.h"
 #include "tests/game/physics/MultibodyFixtures.h"
 #include "tests/game/physics/ScriptedCharacters.h"
 
@@ -182,6 +184,40 @@ TEST(CharacterFilters, TwoPartsOfOneCharacterNeverMeet) {
   EXPECT_FALSE(s.Tested(a, b));
   zyn::GetShapeUserRecord(b)->objectRecord = &otherKnee;
   EXPECT_TRUE(s.Tested(b, a)) << "another character's part";
+}
+
+/// Thrown objects the test names are in their non-colliding state.
+class ScriptedThrownStates final : public zyn::ThrownObjectStates {
+ public:
+  bool NonColliding(zyn::Instance& owner, const zyn::PhysicsShape&) override { return quiet.count(&owner) != 0; }
+  std::set<zyn::Instance*> quiet;
+};
+
+TEST(CharacterFilters, ThrownObjectsPassOverTheirHolderAndTheirChildrenAndMeetNothingWhileQuiet) {
+  CharacterScene s;
+  ScriptedThrownStates states;
+  zyn::ScopedService<zyn::ThrownObjectStates> useStates(zyn::ThrownObjectStatesSlot(), states);
+  zyn::Instance& spear = s.thing;
+  zyn::PhysicsShape* thrown = s.Shape(9, spear, 0);
+  zyn::PhysicsShape* crate = s.Shape(2, s.npc, 0);
+  zyn::PhysicsShape* player = s.Shape(5, s.player, 0);
+  zyn::PhysicsShape* npc = s.Shape(6, s.npc, 0);
+  EXPECT_EQ(s.World().GetPairFilter(0, 9), &zyn::ThrownStaticFilter);
+  const auto meetsStatic = [&] { return s.World().GetPairFilter(9, 0)(0, nullptr, thrown); };
+  EXPECT_TRUE(s.Tested(thrown, crate));
+  EXPECT_TRUE(meetsStatic());
+  EXPECT_TRUE(s.Tested(player, thrown));
+  EXPECT_TRUE(s.Tested(thrown, npc));
+  s.characters.holders[&spear] = &s.player;
+  EXPECT_FALSE(s.Tested(player, thrown)) << "the player holds it";
+  EXPECT_FALSE(s.Tested(thrown, player));
+  s.npc.parent = &spear;
+  EXPECT_FALSE(s.Tested(npc, thrown)) << "the NPC hangs from it";
+  s.npc.parent = nullptr;
+  states.quiet.insert(&spear);
+  EXPECT_FALSE(s.Tested(crate, thrown)) << "non-colliding";
+  EXPECT_FALSE(meetsStatic());
+  EXPECT_TRUE(s.Tested(thrown, npc)) << "characters are not asked about it";
 }
 
 }  // namespace
