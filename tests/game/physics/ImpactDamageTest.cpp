@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/collision/CollideInstanceParts.h"
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/instance/DamageComponentArray.h"
 #include "engine/instance/components/DamageInfo.h"
@@ -189,6 +190,51 @@ TEST(ImpactDamage, HoldersWeaponsTheUndamagedAndSlowTouchesDealNothing) {
   ImpactScene s;  // no damage component at all
   s.Meet(true);
   EXPECT_TRUE(s.parts.delivered.empty());
+}
+
+/// One segment whose matrices a test places now and a frame ago.
+class MovingSegment final : public zyn::CollideInstanceParts {
+ public:
+  MovingSegment() {
+    for (zyn::Matrix* m : {now_, before_}) {
+      m[0].SetIdentity();
+      m[1].SetIdentity();
+    }
+  }
+  void Place(const zyn::Vector3& before, const zyn::Vector3& now) {
+    before_[1].SetTranslation(before);
+    now_[1].SetTranslation(now);
+  }
+  zyn::CollisionModelSource GetCollisionModels(const zyn::Instance&) override { return {}; }
+  uint32_t CurrentCollisionModel(const zyn::Instance&) override { return 0; }
+  void CreateTriggerComponent(zyn::Instance&) override {}
+  bool IsCompositeObject(const zyn::Instance&) override { return false; }
+  zyn::SegmentMatrices GetSegmentMatrices(zyn::Instance&, bool previous) override {
+    return {previous ? before_ : now_, 1, 2};
+  }
+  int32_t FindCarrierMarker(zyn::Instance&, uint32_t, bool, zyn::Matrix&, bool) override { return 0; }
+  void MarkDrawableDirty(zyn::Instance&) override {}
+
+ private:
+  zyn::Matrix now_[2];
+  zyn::Matrix before_[2];
+};
+
+TEST(ImpactDamage, AVictimWithoutABodyIsAsFastAsItsSegmentMoved) {
+  ImpactScene s;
+  MovingSegment segment;
+  zyn::ScopedService<zyn::CollideInstanceParts> useSegment(zyn::CollideInstancePartsSlot(), segment);
+  s.GiveVictimDamage(zyn::kDefaultImpactDamageType);
+  s.victimShape->body = nullptr;
+  segment.Place(zyn::Vector3{1, 1, 1, 0}, zyn::Vector3{1, 4, 5, 0});  // moved 5
+  s.Meet(true);
+  ASSERT_EQ(s.parts.delivered.size(), 1u);
+  EXPECT_EQ(s.parts.delivered[0].damage.amount, 50);
+  EXPECT_FLOAT_EQ(s.parts.delivered[0].damage.direction.z, 1.0f) << "nothing moved in the world: the normal";
+  s.parts.delivered.clear();
+  segment.Place(zyn::Vector3{1, 1, 1, 0}, zyn::Vector3{1, 1, 1, 0});
+  s.Meet(true);
+  EXPECT_TRUE(s.parts.delivered.empty()) << "a still segment deals nothing";
 }
 
 }  // namespace
