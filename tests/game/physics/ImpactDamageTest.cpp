@@ -232,6 +232,13 @@ TEST(ImpactDamage, AVictimWithoutABodyIsAsFastAsItsSegmentMoved) {
   EXPECT_EQ(s.parts.delivered[0].damage.amount, 50);
   EXPECT_FLOAT_EQ(s.parts.delivered[0].damage.direction.z, 1.0f) << "nothing moved in the world: the normal";
   s.parts.delivered.clear();
+  s.parts.shooter = &s.striker;  // a projectile's victim: the line from who fired it
+  s.striker.position = zyn::Vector3{0, -2, 0, 0};
+  s.victim.position = zyn::Vector3{0, 0, 0, 0};
+  s.Meet(true);
+  ASSERT_EQ(s.parts.delivered.size(), 1u);
+  EXPECT_FLOAT_EQ(s.parts.delivered[0].damage.direction.y, 1.0f);
+  s.parts.delivered.clear();
   segment.Place(zyn::Vector3{1, 1, 1, 0}, zyn::Vector3{1, 1, 1, 0});
   s.Meet(true);
   EXPECT_TRUE(s.parts.delivered.empty()) << "a still segment deals nothing";
