@@ -15,8 +15,10 @@
 #include "engine/instance/InstanceUberObjects.h"
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/ObjectFamilyHandlers.h"
+#include "engine/instance/ObjectSectionData.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/StreamUnit.h"
+#include "engine/instance/TransformComponent.h"
 #include "engine/instance/UserDataComponent.h"
 #include "engine/instance/units/IntroRecord.h"
 
@@ -124,6 +126,11 @@ Instance* BirthFromIntro(const IntroBirthRequest& request) {
   const Euler rotation = IntroRotation(*record);
   const void* birthParams = record->birthParameters.Get();
   InitInstance(*instance, data, 0, record->uniqueId, nullptr, birthParams, placed, rotation);
+  if (TransformComponent* transform = TransformComponent::Of(instance)) {
+    const Vector3 scale = ScaleOf(*record);
+    transform->SetScale(Vector4{scale.x, scale.y, scale.z, scale.w});
+    transform->SetDataFlag((data->headerFlags & kObjectNoAnimationList) != 0);
+  }
   if (request.net != nullptr && request.net->mode == NetBirthRecord::kAdoptHandle) instance->netHandle = request.net->handle;
 
   GetOrCreateUserDataComponent(*instance);

@@ -46,6 +46,12 @@ class TransformComponent final : public ISavableComponent {
   /// Two arrays of `count` matrices (identity), each with a root slot before it when
   /// `separateRoot`; marks the previous array invalid. Replaces any arrays held before.
   void AllocateMatrices(uint32_t count, bool separateRoot);
+  /// kSingleMatrix = the bool; the other bits kept (the birth path: the object has no
+  /// animation list).
+  void SetDataFlag(bool singleMatrix) {
+    flags = singleMatrix ? flags | kSingleMatrix : flags & ~kSingleMatrix;
+  }
+  void SetScale(const Vector4& newScale) { scale = newScale; }
   /// Exchanges the current and previous arrays (root slots included).
   void SwapBuffers();
   /// Makes `matrices` (`count` bone matrices, kept by the caller) the current array and

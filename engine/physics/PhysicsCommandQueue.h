@@ -29,7 +29,8 @@ using InstanceHandleCheck = bool (*)(InstanceHandle handle);
 class PhysicsCommandQueue {
  public:
   static constexpr uint32_t kMaxHandles = 4;
-  static constexpr uint32_t kMaxPayload = 64;
+  /// Room for the largest copied record (an impact hit with both sides' motion and poses).
+  static constexpr uint32_t kMaxPayload = 128;
 
   enum class Kind : uint8_t { kRemoveBody, kFreeShape, kFreeJoint, kGame };
 

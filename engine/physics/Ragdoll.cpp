@@ -117,6 +117,8 @@ int32_t Ragdoll::AddBone(const RagdollBone& record) {
   shape->SetCapsule(bone.radius, length, Vec(0.0f, 0.0f, 0.0f), turn);
   shape->friction = bone.friction;
   bone.shapeUser = ShapeUserRecord{instance_, nullptr, &bone, nullptr};
+  // The bones of one character never meet each other (the same-character filter).
+  bone.SetCharacter(instance_ != nullptr ? static_cast<const void*>(instance_) : this);
   shape->SetOwner(&bone.shapeUser);
   body->AttachShape(shape);
   // On its body, so a class 0 becomes 1 (0 is the static world).

@@ -16,9 +16,17 @@ namespace zyn {
 class Instance;
 struct CollisionPrimRef;
 
-/// An object that answers for shapes (a ragdoll bone, a proxy) and keeps their user value.
+/// An object that answers for shapes (a ragdoll bone, a proxy) and keeps their user value
+/// and two words naming the character it is part of (parts of one character agree in both).
 struct ShapeUserObject {
   uint32_t shapeUserValue = 0;
+  uint32_t characterWords[2] = {0, 0};
+
+  /// Names the character by its runtime address (low and high halves).
+  void SetCharacter(const void* character);
+  bool SameCharacter(const ShapeUserObject& other) const {
+    return characterWords[0] == other.characterWords[0] && characterWords[1] == other.characterWords[1];
+  }
 };
 
 struct ShapeUserRecord {

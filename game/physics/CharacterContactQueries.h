@@ -2,13 +2,15 @@
 // What the class table's character filters ask of the player and NPC code, which sits above
 // the physics client: state-control properties and state-table entries, the player's held
 // object, sensed target and seized enemy, an NPC's component, target, seized target and
-// alliance, and who holds an instance. The least answers: no records, nothing set, no
-// targets, every NPC active, alliances never allied or friendly, nobody holds anything.
+// alliance, who holds an instance, and a character's body motion in the player force table.
+// The least answers: no records, nothing set, no targets, every NPC active, alliances never
+// allied or friendly, nobody holds anything, no character body motion.
 //
 //   const bool offensiveAllowed = zyn::GetCharacterContactQueries().PropertyBool(*npc, 547);
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
@@ -44,6 +46,9 @@ class CharacterContactQueries {
   virtual bool AlliancesFriendly(Instance& a, Instance& b) = 0;
   /// The striking NPC's data lets it hit friends (its flag bit 3).
   virtual bool HitsFriends(Instance& striker) = 0;
+  /// The player's or NPC's body velocity in frame 1 of the player force table and its mass;
+  /// false when the character has no body there.
+  virtual bool CharacterBodyMotion(Instance& character, Vector3* velocity, float* mass) = 0;
 };
 
 class NoCharacterContactQueries final : public CharacterContactQueries {
@@ -63,6 +68,7 @@ class NoCharacterContactQueries final : public CharacterContactQueries {
   bool CarriedByAlly(Instance&, Instance&) override { return false; }
   bool AlliancesFriendly(Instance&, Instance&) override { return false; }
   bool HitsFriends(Instance&) override { return false; }
+  bool CharacterBodyMotion(Instance&, Vector3*, float*) override { return false; }
 };
 
 ServiceSlot<CharacterContactQueries>& CharacterContactQueriesSlot();

@@ -169,6 +169,13 @@ bool NpcStaticFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
   return queries.NpcActive(*npc.owner) && !queries.PropertyBool(*npc.owner, character_state::kIgnoresStatic);
 }
 
+bool SameCharacterFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
+  const ShapeUserRecord* a = GetShapeUserRecord(shapeA);
+  const ShapeUserRecord* b = GetShapeUserRecord(shapeB);
+  return a == nullptr || b == nullptr || a->objectRecord == nullptr || b->objectRecord == nullptr ||
+         !a->objectRecord->SameCharacter(*b->objectRecord);
+}
+
 void InstallCharacterFilters(PhysicsWorld& world) {
   using namespace collision_class;
   struct FilterEntry {
@@ -181,6 +188,7 @@ void InstallCharacterFilters(PhysicsWorld& world) {
       {kPlayer, kPlayer, &PlayerPlayerFilter},      {kDataProxy, kNpc, &CharacterPairFilter},
       {kNpc, kNpc, &CharacterPairFilter},           {kNpc, kInstanceCollision, &NpcShapeFilter},
       {kNpc, kPlayer, &NpcPlayerFilter},            {kNpc, kStaticWorld, &NpcStaticFilter},
+      {kDataProxy, kDataProxy, &SameCharacterFilter},
   };
   for (const FilterEntry& e : filters) world.SetPairFilter(e.a, e.b, e.filter);
 }

@@ -5,8 +5,7 @@
 // shapes' owner records and ask the character code through CharacterContactQueries.
 //
 //   zyn::InstallCharacterFilters(*client.World());   // after the client's Initialise
-//
-// Not here yet: the plant push (bendable plants) and the same-character filter (4,4).
+// Two parts of one character (ragdoll bones, class 4) never meet.
 
 #include <cstdint>
 
@@ -27,5 +26,6 @@ bool CharacterPairFilter(int32_t context, PhysicsShape* shapeA, PhysicsShape* sh
 bool NpcShapeFilter(int32_t context, PhysicsShape* shapeA, PhysicsShape* shapeB);
 bool NpcPlayerFilter(int32_t context, PhysicsShape* shapeA, PhysicsShape* shapeB);
 bool NpcStaticFilter(int32_t context, PhysicsShape* shapeA, PhysicsShape* shapeB);
+bool SameCharacterFilter(int32_t context, PhysicsShape* shapeA, PhysicsShape* shapeB);
 
 }  // namespace zyn

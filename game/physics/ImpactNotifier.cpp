@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeUserRecord.h"
+#include "game/physics/ImpactDamage.h"
 #include "game/physics/MultibodySystem.h"
 
 namespace zyn {
@@ -31,13 +32,16 @@ void TellOfImpact(const InstanceHandle* handles, uint32_t, const void*) {
 }  // namespace
 
 void GameContactCallback(ContactPoint* contacts, uint32_t count, bool accepted) {
-  if (count == 0 || !accepted) return;
+  PhysicsWorld* world = GetMultibodyClient().World();
+  if (count == 0 || world == nullptr) return;
   Instance* p = ImpactOwner(contacts[0].shape1);
   Instance* q = ImpactOwner(contacts[0].shape2);
-  PhysicsWorld* world = GetMultibodyClient().World();
-  if (p == nullptr || q == nullptr || p == q || world == nullptr) return;
-  const InstanceHandle handles[2] = {p->handle, q->handle};
-  world->Commands().PostGame(&TellOfImpact, handles, 2, nullptr, 0);
+  if (p == nullptr || q == nullptr || p == q) return;
+  if (accepted) {
+    const InstanceHandle handles[2] = {p->handle, q->handle};
+    world->Commands().PostGame(&TellOfImpact, handles, 2, nullptr, 0);
+  }
+  PostImpactDamage(*world, contacts, count);
 }
 
 ServiceSlot<ImpactNotifier>& ImpactNotifierSlot() {

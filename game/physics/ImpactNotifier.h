@@ -2,11 +2,10 @@
 // The game's global contact callback: every finished dynamic pair between two instances
 // whose class handler accepted it tells both instances' scripts of the impact. The scripts'
 // impact methods are the script layer's; this file asks them through ImpactNotifier, after
-// the step (the callback runs inside it), with each instance's answer to query 256.
+// the step (the callback runs inside it), with each instance's answer to query 256. Accepted
+// or not, the pair then deals impact damage both ways (ImpactDamage).
 //
 //   world.globalContactCallback = &zyn::GameContactCallback;   // the client's OnInitialised
-//
-// Not here yet: the impact damage half of the callback.
 
 #include <cstdint>
 
@@ -37,7 +36,8 @@ class NoImpactNotifier final : public ImpactNotifier {
 ServiceSlot<ImpactNotifier>& ImpactNotifierSlot();
 inline ImpactNotifier& GetImpactNotifier() { return ImpactNotifierSlot().Get(); }
 
-/// The world's global contact callback (posts the impact calls of an accepted pair).
+/// The world's global contact callback (posts the impact calls of an accepted pair and the
+/// impact damage of every pair).
 void GameContactCallback(ContactPoint* contacts, uint32_t count, bool accepted);
 
 }  // namespace zyn

@@ -4,6 +4,8 @@
 #include "game/physics/CollisionClassHandlers.h"
 #include "game/physics/CollisionClassRules.h"
 #include "game/physics/ImpactNotifier.h"
+#include "game/physics/PlantPush.h"
+#include "game/physics/ThrownObjectFilters.h"
 
 namespace zyn {
 
@@ -12,6 +14,8 @@ void VN9MultibodyClient::OnInitialised() {
     InstallCollisionClassRules(*world);
     InstallCollisionClassHandlers(*world);
     InstallCharacterFilters(*world);
+    InstallPlantPush(*world);
+    InstallThrownObjectFilters(*world);
     world->globalContactCallback = &GameContactCallback;
   }
 }

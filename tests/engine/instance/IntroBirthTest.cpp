@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "engine/instance/ObjectSectionData.h"
+#include "engine/instance/TransformComponent.h"
 #include "engine/instance/GameNotifier.h"
 #include "engine/instance/InstanceActivationParts.h"
 #include "engine/instance/InstanceBirth.h"
@@ -42,9 +44,12 @@ class IntroLoggingSteps final : public InstanceBirthSteps {
   void RaiseNextGeneratedId(uint32_t) override {}
   void TakeObjectUse(Instance&) override { g_introLog.push_back("object use"); }
   void OnInstanceCreated(Instance&) override {}
-  void CreateEngineComponents(Instance&, const IntroPlacement*, uint32_t) override {}
+  void CreateEngineComponents(Instance& instance, const IntroPlacement*, uint32_t) override {
+    if (makesTransform) TransformComponent::Create(instance);
+  }
   void CreateSpawnEngineComponents(Instance&, uint32_t) override {}
   void OnInstanceBirth(Instance&) override {}
+  bool makesTransform = false;
   void CreateDataComponents(Instance&) override {}
   void EnterCollisionWorld(Instance&) override {}
   void SetUpEffects(Instance&) override {}
@@ -129,6 +134,39 @@ TEST_F(IntroBirthTest, ARecordIsBornWhereItPlacesTheObjectAndAnnounced) {
   EXPECT_EQ(GetIntroComponent(barrel)->placementRecord, &record_);
   EXPECT_NE(GetObjectComponent(barrel)->stateFlags & ObjectComponent::kKeepsState, 0u);
   EXPECT_NE(record_.birthFlags & kIntroBorn, 0) << "marked born";
+}
+
+TEST_F(IntroBirthTest, TheTransformTakesTheRecordsScaleAndIsOneMatrixForAnObjectWithoutAnimations) {
+  steps_.makesTransform = true;
+  record_.birthFlags = kIntroHasScale;
+  record_.scale[0] = 2;
+  record_.scale[1] = 3;
+  record_.scale[2] = 4;
+  Barrel().headerFlags = kObjectNoAnimationList;
+  Instance* scaled = BirthIntroInstance(&record_, 5, false, nullptr);
+  ASSERT_NE(scaled, nullptr);
+  TransformComponent* transform = TransformComponent::Of(scaled);
+  ASSERT_NE(transform, nullptr);
+  EXPECT_EQ(transform->scale.y, 3.0f);
+  EXPECT_EQ(transform->scale.w, 0.0f);
+  EXPECT_EQ(transform->flags, TransformComponent::kSingleMatrix);
+  TransformComponentTable().Remove(transform);
+  RemoveAllInstances();
+  // Unscaled, animated: (1, 1, 1, 0) and only the one bit cleared.
+  record_.birthFlags = 0;
+  Barrel().headerFlags = 0;
+  transform = TransformComponent::Of(BirthIntroInstance(&record_, 5, true, nullptr));
+  ASSERT_NE(transform, nullptr);
+  EXPECT_EQ(transform->scale.x, 1.0f);
+  EXPECT_EQ(transform->scale.w, 0.0f);
+  EXPECT_EQ(transform->flags & TransformComponent::kSingleMatrix, 0u);
+  transform->flags = 0xffff;
+  transform->SetDataFlag(false);
+  EXPECT_EQ(transform->flags, 0xfff7u);
+  transform->flags = 0;
+  transform->SetDataFlag(true);
+  EXPECT_EQ(transform->flags, 0x0008u);
+  TransformComponentTable().Remove(transform);
 }
 
 TEST_F(IntroBirthTest, YawOnlyAndTheAlternativePositionChangeThePlacement) {

@@ -97,6 +97,7 @@ TEST_F(RagdollTest, ActivationBuildsEveryBoneFromTheSkeleton) {
   const auto* user = zyn::GetShapeUserRecord(spine->body->shapes);
   EXPECT_EQ(user->owner, host.GetInstance());
   EXPECT_EQ(user->objectRecord, spine);
+  EXPECT_TRUE(spine->SameCharacter(*doll.GetBone(0))) << "one character's bones";
   EXPECT_EQ(spine->joint->bodyA, doll.GetBone(0)->body);
   EXPECT_EQ(spine->joint->bodyB, spine->body);
   EXPECT_EQ(doll.GetBone(4), nullptr);

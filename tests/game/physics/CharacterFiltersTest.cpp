@@ -2,53 +2,22 @@
 // NPCs' rules on offensive primitives, held objects, targets, state entries and properties.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <set>
-#include <utility>
 #include <vector>
 
 #include "game/physics/CharacterContactQueries.h"
 #include "game/physics/CharacterFilters.h"
 #include "game/physics/ProxyComponent.h"
+#include "game/physics/ThrownObjectFilters.h"
 #include "tests/game/physics/MultibodyFixtures.h"
+#include "tests/game/physics/ScriptedCharacters.h"
 
 namespace {
 
 using test::CollisionSetBuilder;
 using test::MultibodyScene;
-
-/// Answers what a test sets; everything else as the least queries.
-class ScriptedCharacters final : public zyn::CharacterContactQueries {
- public:
-  bool PropertyBool(zyn::Instance& c, uint32_t p) override { return properties.count({&c, p}) != 0; }
-  bool StateEntry(zyn::Instance& c, uint32_t e) override { return entries.count({&c, e}) != 0; }
-  bool HasPlayerRecord(zyn::Instance& p) override { return records.count(&p) != 0; }
-  zyn::Instance* HeldObject(zyn::Instance& p) override { return Lookup(held, &p); }
-  zyn::Instance* SensedTarget(zyn::Instance& p) override { return Lookup(sensed, &p); }
-  zyn::Instance* SeizedEnemy(zyn::Instance& p) override { return Lookup(seized, &p); }
-  bool HasNpcComponent(zyn::Instance&) override { return true; }
-  bool NpcActive(zyn::Instance& n) override { return inactive.count(&n) == 0; }
-  zyn::Instance* CurrentTarget(zyn::Instance& n) override { return Lookup(targets, &n); }
-  zyn::Instance* SeizedTarget(zyn::Instance& n) override { return Lookup(seized, &n); }
-  bool SameAlliance(zyn::Instance&, zyn::Instance&) override { return allied; }
-  zyn::Instance* Holder(zyn::Instance& i) override { return Lookup(holders, &i); }
-  bool CarriedByAlly(zyn::Instance& i, zyn::Instance&) override { return carriedByAlly.count(&i) != 0; }
-  bool AlliancesFriendly(zyn::Instance&, zyn::Instance&) override { return friendly; }
-  bool HitsFriends(zyn::Instance& striker) override { return hitsFriends.count(&striker) != 0; }
-
-  std::set<std::pair<zyn::Instance*, uint32_t>> properties, entries;
-  std::set<zyn::Instance*> records, inactive, carriedByAlly, hitsFriends;
-  std::map<zyn::Instance*, zyn::Instance*> held, sensed, seized, targets, holders;
-  bool allied = false;
-  bool friendly = false;
-
- private:
-  static zyn::Instance* Lookup(const std::map<zyn::Instance*, zyn::Instance*>& map, zyn::Instance* key) {
-    const auto it = map.find(key);
-    return it != map.end() ? it->second : nullptr;
-  }
-};
+using test::ScriptedCharacters;
 
 class CharacterScene : public MultibodyScene {
  public:
@@ -198,6 +167,57 @@ TEST(CharacterFilters, CharactersOfOneAllianceDoNotStrikeEachOther) {
   s.characters.entries.insert({&other, cs::kNoCharacterContactEntry});
   EXPECT_FALSE(s.Tested(s.Shape(4, s.npc, 0), b)) << "entry 51";
   EXPECT_FALSE(s.Tested(s.Shape(6, s.npc, 0), s.Shape(6, s.npc, 0))) << "one NPC's own shapes";
+}
+
+TEST(CharacterFilters, TwoPartsOfOneCharacterNeverMeet) {
+  CharacterScene s;
+  zyn::ShapeUserObject hip, knee, otherKnee;
+  hip.SetCharacter(&s.npc);
+  knee.SetCharacter(&s.npc);
+  otherKnee.SetCharacter(&s.player);
+  zyn::PhysicsShape* a = s.Shape(4, s.npc, 0);
+  zyn::PhysicsShape* b = s.Shape(4, s.npc, 0);
+  EXPECT_TRUE(s.Tested(a, b)) << "no parts: not known as one character";
+  zyn::GetShapeUserRecord(a)->objectRecord = &hip;
+  EXPECT_TRUE(s.Tested(a, b)) << "only one side a part";
+  zyn::GetShapeUserRecord(b)->objectRecord = &knee;
+  EXPECT_FALSE(s.Tested(a, b));
+  zyn::GetShapeUserRecord(b)->objectRecord = &otherKnee;
+  EXPECT_TRUE(s.Tested(b, a)) << "another character's part";
+}
+
+/// Thrown objects the test names are in their non-colliding state.
+class ScriptedThrownStates final : public zyn::ThrownObjectStates {
+ public:
+  bool NonColliding(zyn::Instance& owner, const zyn::PhysicsShape&) override { return quiet.count(&owner) != 0; }
+  std::set<zyn::Instance*> quiet;
+};
+
+TEST(CharacterFilters, ThrownObjectsPassOverTheirHolderAndTheirChildrenAndMeetNothingWhileQuiet) {
+  CharacterScene s;
+  ScriptedThrownStates states;
+  zyn::ScopedService<zyn::ThrownObjectStates> useStates(zyn::ThrownObjectStatesSlot(), states);
+  zyn::Instance& spear = s.thing;
+  zyn::PhysicsShape* thrown = s.Shape(9, spear, 0);
+  zyn::PhysicsShape* crate = s.Shape(2, s.npc, 0);
+  zyn::PhysicsShape* player = s.Shape(5, s.player, 0);
+  zyn::PhysicsShape* npc = s.Shape(6, s.npc, 0);
+  EXPECT_EQ(s.World().GetPairFilter(0, 9), &zyn::ThrownStaticFilter);
+  const auto meetsStatic = [&] { return s.World().GetPairFilter(9, 0)(0, nullptr, thrown); };
+  EXPECT_TRUE(s.Tested(thrown, crate));
+  EXPECT_TRUE(meetsStatic());
+  EXPECT_TRUE(s.Tested(player, thrown));
+  EXPECT_TRUE(s.Tested(thrown, npc));
+  s.characters.holders[&spear] = &s.player;
+  EXPECT_FALSE(s.Tested(player, thrown)) << "the player holds it";
+  EXPECT_FALSE(s.Tested(thrown, player));
+  s.npc.parent = &spear;
+  EXPECT_FALSE(s.Tested(npc, thrown)) << "the NPC hangs from it";
+  s.npc.parent = nullptr;
+  states.quiet.insert(&spear);
+  EXPECT_FALSE(s.Tested(crate, thrown)) << "non-colliding";
+  EXPECT_FALSE(meetsStatic());
+  EXPECT_TRUE(s.Tested(thrown, npc)) << "characters are not asked about it";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/CharacterContactQueries.h"
 #include "tests/game/physics/MultibodyFixtures.h"
+#include "tests/game/physics/ScriptedCharacters.h"
 
 namespace {
 
@@ -232,31 +233,9 @@ TEST(CollisionClassHandlers, AReceiverGoneBeforeTheStepEndsHearsNothing) {
   EXPECT_EQ(zyn::ContactMessages::Get().DeliveredCount(), before + 1);
 }
 
-/// Friendly alliances and a striker that hits friends, as a test sets them.
-class Alliances final : public zyn::CharacterContactQueries {
- public:
-  bool PropertyBool(zyn::Instance&, uint32_t) override { return false; }
-  bool StateEntry(zyn::Instance&, uint32_t) override { return false; }
-  bool HasPlayerRecord(zyn::Instance&) override { return false; }
-  zyn::Instance* HeldObject(zyn::Instance&) override { return nullptr; }
-  zyn::Instance* SensedTarget(zyn::Instance&) override { return nullptr; }
-  zyn::Instance* SeizedEnemy(zyn::Instance&) override { return nullptr; }
-  bool HasNpcComponent(zyn::Instance&) override { return true; }
-  bool NpcActive(zyn::Instance&) override { return true; }
-  zyn::Instance* CurrentTarget(zyn::Instance&) override { return nullptr; }
-  zyn::Instance* SeizedTarget(zyn::Instance&) override { return nullptr; }
-  bool SameAlliance(zyn::Instance&, zyn::Instance&) override { return friendly; }
-  zyn::Instance* Holder(zyn::Instance&) override { return nullptr; }
-  bool CarriedByAlly(zyn::Instance&, zyn::Instance&) override { return false; }
-  bool AlliancesFriendly(zyn::Instance&, zyn::Instance&) override { return friendly; }
-  bool HitsFriends(zyn::Instance& striker) override { return &striker == hitter; }
-  bool friendly = false;
-  zyn::Instance* hitter = nullptr;
-};
-
 TEST(CollisionClassHandlers, NpcsStrikeEachOtherUnlessFriendlyAndTellThePlayerTheyMet) {
   HandlersScene scene;
-  Alliances alliances;
+  test::ScriptedCharacters alliances;
   zyn::ScopedService<zyn::CharacterContactQueries> use(zyn::CharacterContactQueriesSlot(), alliances);
   zyn::Instance& guard = scene.Owner(71);
   zyn::Instance& wolf = scene.Owner(72);
@@ -267,9 +246,10 @@ TEST(CollisionClassHandlers, NpcsStrikeEachOtherUnlessFriendlyAndTellThePlayerTh
   EXPECT_EQ(Heard(), (std::vector<std::string>{"72: offensive 1 on 71"}));
   Heard().clear();
   alliances.friendly = true;
+  alliances.allied = true;
   EXPECT_TRUE(scene.Touch(hide, claw));
   EXPECT_TRUE(Heard().empty()) << "friends do not strike";
-  alliances.hitter = &wolf;
+  alliances.hitsFriends.insert(&wolf);
   EXPECT_TRUE(scene.Touch(claw, hide));
   EXPECT_EQ(Heard(), (std::vector<std::string>{"72: offensive 1 on 71"})) << "unless the striker hits friends";
   Heard().clear();

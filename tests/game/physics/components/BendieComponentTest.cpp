@@ -6,12 +6,19 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/collision/CollisionGeomEntry.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/ShapeUserRecord.h"
 #include "game/physics/BendieComponentArray.h"
+#include "game/physics/CharacterContactQueries.h"
+#include "game/physics/PlantPush.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyDef.h"
+#include "tests/game/physics/ScriptedCharacters.h"
 #include "tests/game/physics/components/ComponentFixtures.h"
 
 namespace {
@@ -242,6 +249,133 @@ TEST(BendieDefs, TheCheckRefusesSpringsThatCannotRun) {
   def->boneCount = 1;
   def->touchRadius = 0;
   EXPECT_FALSE(zyn::ValidateBendieDef(*def, &why));
+}
+
+// The class table's plant push: movers through the touch sphere push the bones with their
+// position, velocity and mass; the pair never goes on to the contact tests.
+struct PlantPushTest : BendieTest {
+  PlantPushTest() { scene.client.OnInitialised(); }
+  ~PlantPushTest() override {
+    for (zyn::PhysicsShape* shape : shapes_) {
+      shape->user = nullptr;
+      scene.World().FreeShape(shape);
+    }
+  }
+  /// A shape of the class owned by the instance, with a listener of the proxy factor.
+  zyn::PhysicsShape* Mover(uint8_t collisionClass, zyn::Instance& owner, float proxyFactor = 0.0f) {
+    zyn::ProxyComponent* listener = nullptr;
+    if (proxyFactor != 0.0f) {
+      proxyDefs_.push_back(std::make_unique<zyn::ProxyDef>());
+      proxyDefs_.back()->proxyFactor = proxyFactor;
+      listeners_.push_back(std::make_unique<zyn::ProxyComponent>());
+      listeners_.back()->definition = proxyDefs_.back().get();
+      listener = listeners_.back().get();
+    }
+    records_.push_back(std::make_unique<zyn::ShapeUserRecord>(zyn::ShapeUserRecord{&owner, nullptr, nullptr, listener}));
+    zyn::PhysicsShape* shape = scene.World().AllocShape();
+    shape->SetSphere(1.0f, owner.position);
+    shape->SetOwner(records_.back().get());
+    shape->collisionClass = collisionClass;
+    shapes_.push_back(shape);
+    return shape;
+  }
+  /// The bones' forces after the filter saw the pair (false asserted), then cleared.
+  std::vector<zyn::Vector3> ForcesFromFilter(zyn::PhysicsShape* a, zyn::PhysicsShape* b) {
+    EXPECT_FALSE(zyn::PlantPushFilter(0, a, b));
+    return TakeForces();
+  }
+  std::vector<zyn::Vector3> ForcesFromPush(const zyn::Vector3& at, const zyn::Vector3& velocity, float mass) {
+    Plant().Push(at, velocity, mass, 0);
+    return TakeForces();
+  }
+  BendieComponent& Plant() { return *zyn::FindBendieComponent(&bush); }
+
+  test::ScriptedCharacters characters;
+  zyn::ScopedService<zyn::CharacterContactQueries> useCharacters{zyn::CharacterContactQueriesSlot(), characters};
+
+ private:
+  std::vector<zyn::Vector3> TakeForces() {
+    std::vector<zyn::Vector3> forces;
+    for (uint32_t i = 0; i < Plant().BoneCount(); ++i) {
+      forces.push_back(V(Plant().Bone(i).force.x, Plant().Bone(i).force.y, 0));
+      Plant().Bone(i).force = {};
+    }
+    return forces;
+  }
+  std::vector<std::unique_ptr<zyn::ShapeUserRecord>> records_;
+  std::vector<std::unique_ptr<zyn::ProxyDef>> proxyDefs_;
+  std::vector<std::unique_ptr<zyn::ProxyComponent>> listeners_;
+  std::vector<zyn::PhysicsShape*> shapes_;
+};
+
+void ExpectSameForces(const std::vector<zyn::Vector3>& got, const std::vector<zyn::Vector3>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_FLOAT_EQ(got[i].x, want[i].x) << "bone " << i;
+    EXPECT_FLOAT_EQ(got[i].y, want[i].y) << "bone " << i;
+  }
+}
+
+TEST_F(PlantPushTest, TheFilterIsInstalledForMoversAndLeavesProxiesAndPlantsUntouched) {
+  for (const auto& [a, b] : std::vector<std::pair<uint8_t, uint8_t>>{{7, 1}, {7, 2}, {5, 7}, {7, 6}, {9, 7}}) {
+    EXPECT_EQ(scene.World().GetPairFilter(a, b), &zyn::PlantPushFilter) << int(a) << "," << int(b);
+  }
+  EXPECT_NE(scene.World().GetPairFilter(7, 4), &zyn::PlantPushFilter);
+  EXPECT_NE(scene.World().GetPairFilter(7, 7), &zyn::PlantPushFilter);
+}
+
+TEST_F(PlantPushTest, ABodyPushesWithItsVelocityAndMassAndAnOwnerWithoutOneWithItsMovement) {
+  for (auto& b : bones) b.pushSpeedFactor = 1.0f;
+  Create();
+  zyn::PhysicsShape* plant = Plant().TouchShape();
+  // A loose object's body.
+  zyn::Instance& crate = scene.Object(V(96, 1, 4), false);
+  zyn::PhysicsShape* crateShape = Mover(2, crate);
+  zyn::PhysicsBody body{};
+  body.linearVelocity = V(3, 0, 0);
+  body.mass = 4.0f;
+  crateShape->body = &body;
+  Plant().touched = 1;
+  const std::vector<zyn::Vector3> byBody = ForcesFromFilter(plant, crateShape);
+  EXPECT_EQ(Plant().touched, 0) << "not the player";
+  crateShape->body = nullptr;
+  ExpectSameForces(byBody, ForcesFromPush(crate.position, V(3, 0, 0), 4.0f));
+  EXPECT_GT(byBody[0].x, 0.0f) << "pushed away from the mover";
+  // Without a body: the owner's movement since the last frame, mass 1.
+  crate.previousPosition = V(95, 1, 4);
+  ExpectSameForces(ForcesFromFilter(plant, crateShape), ForcesFromPush(crate.position, V(1, 0, 0), 1.0f));
+  // The wrong way round, a plant against a plant, or a moving body-less mover: no push.
+  for (const auto& pair : {std::pair{crateShape, plant}, std::pair{plant, Mover(7, crate)}}) {
+    ExpectSameForces(ForcesFromFilter(pair.first, pair.second), {V(0, 0, 0), V(0, 0, 0)});
+  }
+  crateShape->collisionEntry->flags |= zyn::CollisionGeomEntry::kMovingBodyless;
+  ExpectSameForces(ForcesFromFilter(plant, crateShape), {V(0, 0, 0), V(0, 0, 0)});
+}
+
+TEST_F(PlantPushTest, CharactersPushWithTheirForceTableBodyAndTheirProxyFactor) {
+  for (auto& b : bones) b.pushSpeedFactor = 1.0f;
+  Create();
+  zyn::PhysicsShape* plant = Plant().TouchShape();
+  zyn::Instance& player = scene.Object(V(97, -1, 4), false);
+  player.flags |= zyn::Instance::kPlayerFlag;
+  player.previousPosition = V(90, -1, 4);  // its movement is not what it pushes with
+  characters.bodies[&player] = {V(0, 2, 0), 70.0f};
+  ExpectSameForces(ForcesFromFilter(plant, Mover(5, player, 0.5f)), ForcesFromPush(player.position, V(0, 2, 0), 35.0f));
+  ExpectSameForces(ForcesFromFilter(plant, Mover(5, player)), ForcesFromPush(player.position, V(0, 2, 0), 70.0f));
+  ForcesFromFilter(plant, Mover(5, player));
+  EXPECT_EQ(Plant().touched, 1) << "the player touched it";
+  // An NPC takes the longer of its body's velocity and its movement across the ground.
+  zyn::Instance& npc = scene.Object(V(103, 0, 4), false);
+  npc.flags |= zyn::Instance::kNpcFlag;
+  npc.previousPosition = V(103, 0, 0);  // a long fall, but no movement across the ground
+  characters.bodies[&npc] = {V(0, -1, 0), 50.0f};
+  zyn::PhysicsShape* npcShape = Mover(6, npc, 2.0f);
+  ExpectSameForces(ForcesFromFilter(plant, npcShape), ForcesFromPush(npc.position, V(0, -1, 0), 100.0f));
+  npc.previousPosition = V(106, 0, 4);
+  ExpectSameForces(ForcesFromFilter(plant, npcShape), ForcesFromPush(npc.position, V(-3, 0, 0), 100.0f));
+  // No body in the force table: as any mover, the proxy factor still on the mass.
+  characters.bodies.clear();
+  ExpectSameForces(ForcesFromFilter(plant, npcShape), ForcesFromPush(npc.position, V(-3, 0, 0), 2.0f));
 }
 
 }  // namespace
