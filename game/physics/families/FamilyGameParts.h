@@ -1,7 +1,8 @@
 #pragma once
 // What the shared family routines need of the gameplay components not built yet: the game
-// clock and a family object's light switching. The least parts keep time at 0 and switch
-// nothing; the gameplay layer installs the real ones.
+// clock, a family object's state timers, its light switching and its layered animation. The
+// least parts keep time at 0, report every light operation done and step nothing; the
+// gameplay layer installs the real ones.
 //
 //   zyn::FamilyGameParts& parts = zyn::FamilyGamePartsSlot().Get();
 //   parts.LightOn(lamp);
@@ -24,6 +25,16 @@ class FamilyGameParts {
   /// The family object's light-on and light-off steps, run when its light fade ends dark.
   virtual void LightOn(Instance& instance) = 0;
   virtual void LightOff(Instance& instance) = 0;
+  /// The family state's timers, stepped by the frame time.
+  virtual void StepStateTimers(Instance& instance, float frameTime) = 0;
+  /// The second timer step, for states that ask for it.
+  virtual void StepSecondTimer(Instance& instance) = 0;
+  /// One frame of the light operation on the instance's light (query 65's answer) with the
+  /// two 4096-scaled values; true once it is done.
+  virtual bool RunLightOperation(Instance& instance, uintptr_t light, int32_t first, int32_t second) = 0;
+  /// Each layer's per-frame step, when the instance has a layered animation player and no
+  /// animated component.
+  virtual void StepLayeredAnimation(Instance& instance) = 0;
 };
 
 class LeastFamilyGameParts final : public FamilyGameParts {
@@ -32,6 +43,10 @@ class LeastFamilyGameParts final : public FamilyGameParts {
   uint32_t LastFrameMs() override { return 0; }
   void LightOn(Instance&) override {}
   void LightOff(Instance&) override {}
+  void StepStateTimers(Instance&, float) override {}
+  void StepSecondTimer(Instance&) override {}
+  bool RunLightOperation(Instance&, uintptr_t, int32_t, int32_t) override { return true; }
+  void StepLayeredAnimation(Instance&) override {}
 };
 
 ServiceSlot<FamilyGameParts>& FamilyGamePartsSlot();

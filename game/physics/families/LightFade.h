@@ -14,7 +14,7 @@ class Instance;
 /// The fade record the instance's query 76 answers a pointer to.
 struct LightFade {
   float value;
-  float rate;  ///< per second
+  float rate;  ///< per unit of frame time
 };
 
 struct LightFadeFlags {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/ObjectFamilyHandlers.h"
@@ -10,6 +11,7 @@
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/DamageFamilyQuery.h"
 #include "game/physics/families/FamilyGameParts.h"
+#include "game/physics/families/FamilySharedProcess.h"
 #include "game/physics/families/LightFade.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/LightFakes.h"
@@ -23,6 +25,22 @@ struct RecordingGameParts final : zyn::FamilyGameParts {
   uint32_t LastFrameMs() override { return frame; }
   void LightOn(zyn::Instance&) override { ++lightOns; }
   void LightOff(zyn::Instance&) override { ++lightOffs; }
+  void StepStateTimers(zyn::Instance&, float frameTime) override { timerSteps.push_back(frameTime); }
+  void StepSecondTimer(zyn::Instance&) override { ++secondTimerSteps; }
+  bool RunLightOperation(zyn::Instance&, uintptr_t light, int32_t first, int32_t second) override {
+    lightOperations.push_back({light, first, second});
+    return lightOperationDone;
+  }
+  void StepLayeredAnimation(zyn::Instance&) override { ++layerSteps; }
+  struct LightOperation {
+    uintptr_t light;
+    int32_t first, second;
+  };
+  std::vector<float> timerSteps;
+  int secondTimerSteps = 0;
+  std::vector<LightOperation> lightOperations;
+  bool lightOperationDone = false;
+  int layerSteps = 0;
   uint32_t now = 0;
   uint32_t frame = 0;
   int lightOns = 0;
@@ -122,6 +140,44 @@ TEST(FadeDynamicLight, AFadeInStopsAtOneAndWithoutTheFadeRecordNothingHappens) {
   g_fade = nullptr;
   zyn::FadeDynamicLight(*scene.lamp, 0.5f);
   EXPECT_FLOAT_EQ(scene.fade.value, 0.5f);
+}
+
+TEST(FamilySharedProcess, StepsTheTimersThenTheFadeOrTheLightOperationThenTheLayers) {
+  LampScene scene;
+  scene.fade = {0.0f, 0.25f};
+  scene.state->stateFlags = LightFadeFlags::kFading | zyn::SharedProcessFlags::kLightOperation;
+  zyn::FamilySharedProcess(*scene.lamp);
+  EXPECT_EQ(scene.parts.timerSteps, (std::vector<float>{1.0f}));  // the frame time scale
+  EXPECT_FLOAT_EQ(scene.fade.value, 0.25f);
+  EXPECT_TRUE(scene.parts.lightOperations.empty()) << "a running fade holds the light operation back";
+  EXPECT_EQ(scene.parts.layerSteps, 1);
+
+  scene.state->stateFlags = zyn::SharedProcessFlags::kLightOperation | zyn::SharedProcessFlags::kSecondTimer;
+  zyn::FamilySharedProcess(*scene.lamp);
+  ASSERT_EQ(scene.parts.lightOperations.size(), 1u);
+  EXPECT_EQ(scene.parts.lightOperations[0].light, 1u);
+  EXPECT_EQ(scene.parts.lightOperations[0].first, zyn::kFullLightValue);
+  EXPECT_EQ(scene.parts.lightOperations[0].second, zyn::kFullLightValue);
+  EXPECT_NE(scene.state->stateFlags & zyn::SharedProcessFlags::kLightOperation, 0u);  // not done yet
+  EXPECT_EQ(scene.parts.secondTimerSteps, 1);
+
+  g_hasLight = false;
+  scene.parts.lightOperationDone = true;
+  zyn::FamilySharedProcess(*scene.lamp);
+  EXPECT_EQ(scene.parts.lightOperations.size(), 1u) << "no light, no operation";
+  g_hasLight = true;
+  zyn::FamilySharedProcess(*scene.lamp);
+  EXPECT_EQ(scene.state->stateFlags, zyn::SharedProcessFlags::kSecondTimer);
+  EXPECT_EQ(scene.parts.layerSteps, 4);
+}
+
+TEST(FamilySharedProcess, WithoutAFamilyStateOnlyTheLayersStep) {
+  ::test::InstanceWorld world;
+  RecordingGameParts parts;
+  zyn::ScopedService<zyn::FamilyGameParts> useParts{zyn::FamilyGamePartsSlot(), parts};
+  zyn::FamilySharedProcess(world.Add(3));
+  EXPECT_TRUE(parts.timerSteps.empty());
+  EXPECT_EQ(parts.layerSteps, 1);
 }
 
 struct DamageScene {
