@@ -1,6 +1,6 @@
 #pragma once
 // What the shared family routines need of the gameplay components not built yet: the game
-// clock, a family object's state timers, its light switching and its layered animation. The
+// clock, a family object's state timers, its light switching, its animation and navigation. The
 // least parts keep time at 0, report every light operation done and step nothing; the
 // gameplay layer installs the real ones.
 //
@@ -35,6 +35,10 @@ class FamilyGameParts {
   /// Each layer's per-frame step, when the instance has a layered animation player and no
   /// animated component.
   virtual void StepLayeredAnimation(Instance& instance) = 0;
+  /// Steps the instance's animated component, else its layered animation player.
+  virtual void StepInstanceAnimation(Instance& instance, float frameTime) = 0;
+  /// Updates the navigation record a portable object keeps in its user data.
+  virtual void UpdateNavigation(Instance& instance) = 0;
 };
 
 class LeastFamilyGameParts final : public FamilyGameParts {
@@ -47,6 +51,8 @@ class LeastFamilyGameParts final : public FamilyGameParts {
   void StepSecondTimer(Instance&) override {}
   bool RunLightOperation(Instance&, uintptr_t, int32_t, int32_t) override { return true; }
   void StepLayeredAnimation(Instance&) override {}
+  void StepInstanceAnimation(Instance&, float) override {}
+  void UpdateNavigation(Instance&) override {}
 };
 
 ServiceSlot<FamilyGameParts>& FamilyGamePartsSlot();

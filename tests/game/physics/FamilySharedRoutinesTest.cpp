@@ -13,6 +13,7 @@
 #include "game/physics/families/FamilyGameParts.h"
 #include "game/physics/families/FamilySharedProcess.h"
 #include "game/physics/families/LightFade.h"
+#include "game/physics/families/PortableFamily.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/LightFakes.h"
 
@@ -32,6 +33,10 @@ struct RecordingGameParts final : zyn::FamilyGameParts {
     return lightOperationDone;
   }
   void StepLayeredAnimation(zyn::Instance&) override { ++layerSteps; }
+  void StepInstanceAnimation(zyn::Instance&, float frameTime) override { animationSteps.push_back(frameTime); }
+  void UpdateNavigation(zyn::Instance&) override { ++navigationUpdates; }
+  std::vector<float> animationSteps;
+  int navigationUpdates = 0;
   struct LightOperation {
     uintptr_t light;
     int32_t first, second;
@@ -178,6 +183,60 @@ TEST(FamilySharedProcess, WithoutAFamilyStateOnlyTheLayersStep) {
   zyn::FamilySharedProcess(world.Add(3));
   EXPECT_TRUE(parts.timerSteps.empty());
   EXPECT_EQ(parts.layerSteps, 1);
+}
+
+int g_animationDoneMessages = 0;
+void CountAnimationDone(zyn::Instance*, uint32_t id, const void*) {
+  if (id == zyn::kEventAnimationDone) ++g_animationDoneMessages;
+}
+
+struct PortableScene {
+  PortableScene() {
+    g_animationDoneMessages = 0;
+    carried = &world.Add(6, &CountAnimationDone, &zyn::ObjectFamilyBaseQuery);
+    carried->objectData = &data;
+    carried->objectRecord = record;
+    state = new zyn::FamilyState;
+    zyn::GetOrCreateUserDataComponent(*carried).Push(state);
+  }
+  ~PortableScene() { g_animationDoneMessages = 0; }
+
+  ::test::InstanceWorld world;
+  RecordingGameParts parts;
+  zyn::ScopedService<zyn::FamilyGameParts> useParts{zyn::FamilyGamePartsSlot(), parts};
+  zyn::ObjectData data;
+  uint8_t record[64] = {};
+  zyn::Instance* carried = nullptr;
+  zyn::FamilyState* state = nullptr;
+};
+
+TEST(PortableFamilyProcess, StepsTheAnimationTellsItsEndOnceThenTheSharedSteps) {
+  PortableScene scene;
+  scene.state->stateFlags = zyn::PortableFlags::kAnimationDone;
+  zyn::PortableFamilyProcess(*scene.carried);
+  EXPECT_EQ(scene.parts.animationSteps, (std::vector<float>{1.0f}));
+  EXPECT_EQ(g_animationDoneMessages, 1);
+  EXPECT_EQ(scene.state->stateFlags, 0u);
+  EXPECT_EQ(scene.parts.navigationUpdates, 0);
+  EXPECT_EQ(scene.parts.layerSteps, 1);
+  EXPECT_EQ(scene.parts.timerSteps.size(), 1u);
+
+  scene.state->stateFlags = zyn::PortableFlags::kAnimationHeld;
+  scene.record[zyn::kPortableNavigationByte] = 1;
+  zyn::PortableFamilyProcess(*scene.carried);
+  EXPECT_EQ(scene.parts.animationSteps.size(), 1u) << "a held animation does not step";
+  EXPECT_EQ(scene.parts.navigationUpdates, 1);
+}
+
+TEST(PortableFamilyProcess, AnObjectWithoutHostAnimationNeitherStepsNorHearsItsEnd) {
+  PortableScene scene;
+  scene.data.flagWord = zyn::PortableFlags::kNoHostAnimation;
+  scene.state->stateFlags = zyn::PortableFlags::kAnimationDone;
+  zyn::PortableFamilyProcess(*scene.carried);
+  EXPECT_TRUE(scene.parts.animationSteps.empty());
+  EXPECT_EQ(g_animationDoneMessages, 0);
+  EXPECT_EQ(scene.state->stateFlags, zyn::PortableFlags::kAnimationDone);
+  EXPECT_EQ(scene.parts.layerSteps, 1);
 }
 
 struct DamageScene {
