@@ -4,6 +4,7 @@
 //
 //   handlers.process = [](zyn::Instance* i, ...) { zyn::PortableFamilyProcess(*i); };
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zyn {
