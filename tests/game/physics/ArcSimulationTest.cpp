@@ -1,10 +1,13 @@
-// Arcs stepped under gravity and drag: their points, apex and stops (in open space; the
-// standing collision world is empty).
+// Arcs stepped under gravity and drag: their points, apex and stops, in open space and against
+// a wall of the game's collision world.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "engine/collision/CollisionWorld.h"
 #include "game/physics/families/ArcSimulation.h"
+#include "tests/support/StaticItemFixture.h"
 
 namespace {
 
@@ -54,6 +57,36 @@ TEST(SimulateArc, DragBeyondOneFrameLeavesOnlyGravitysVelocity) {
   ASSERT_EQ(zyn::SimulateArc(arc, points.data(), &trace), 2u);
   EXPECT_EQ(points[1].x, 0.0f);
   EXPECT_EQ(points[1].z, -1.0f);
+}
+
+/// The game's collision world for the test: a wall at x = 10 facing the thrower.
+struct WallWorld {
+  WallWorld() : world({64, 8, 16}) {
+    packer::StaticMeshSource mesh;
+    test::AddWallFacingMinusX(&mesh, 10.0f, 50.0f);
+    wall = std::make_unique<test::StaticItemFixture>(mesh);
+    EXPECT_TRUE(world.AddStaticItem(wall->item));
+    zyn::UseGameCollisionWorld(&world);
+  }
+  ~WallWorld() { zyn::UseGameCollisionWorld(nullptr); }
+
+  zyn::CollisionWorld world;
+  std::unique_ptr<test::StaticItemFixture> wall;
+};
+
+TEST(SimulateArc, TheRayOverTheLastStepsStopsTheArcAtAWall) {
+  WallWorld walls;
+  zyn::ArcSimulation arc = {{0, 0, 0, 0}, {30, 0, -50, 0}, {3, 0, 1, 0}, {0, 0, -0.1f, 0}, 0.0f, 2, 100, nullptr};
+  std::vector<Vector3> points(arc.maxPoints);
+  zyn::ArcTrace trace;
+  // Points at x = 3, 6, 9, 12: the ray from x = 6 to x = 12 meets the wall.
+  EXPECT_EQ(zyn::SimulateArc(arc, points.data(), &trace), 5u);
+  ASSERT_TRUE(trace.hit);
+  EXPECT_NEAR(trace.ray.hit.point.x, 10.0f, 1e-3f);
+
+  arc.velocity = {0, 3, 1, 0};  // along the wall: no hit until the target's height
+  EXPECT_GT(zyn::SimulateArc(arc, points.data(), &trace), 5u);
+  EXPECT_FALSE(trace.hit);
 }
 
 }  // namespace
