@@ -43,4 +43,13 @@ Vector3 WorldGravity();
 /// the first point falling below the target's height, or at the first ray that hits.
 uint32_t SimulateArc(const ArcSimulation& arc, Vector3* points, ArcTrace* trace);
 
+/// Where an arc first meets geometry, stepped in whole frames with a ray between consecutive
+/// positions for at most `maxSteps` steps.
+struct ArcHit {
+  Vector3 point;   ///< the hit, or the last position without one
+  float fraction;  ///< whole steps before the hit plus the share of the step that hit
+};
+bool FindArcHit(const Vector3& start, const Vector3& velocity, const Vector3& gravity, float drag, uint32_t maxSteps,
+                Instance* ignore, ArcHit* out);
+
 }  // namespace zyn

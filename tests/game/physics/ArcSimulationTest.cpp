@@ -89,4 +89,20 @@ TEST(SimulateArc, TheRayOverTheLastStepsStopsTheArcAtAWall) {
   EXPECT_FALSE(trace.hit);
 }
 
+TEST(FindArcHit, CountsTheStepsBeforeTheHitAndTheShareOfTheStepThatHit) {
+  WallWorld walls;
+  zyn::ArcHit hit{};
+  // Positions 4, 8, 12: the third step meets the wall halfway.
+  ASSERT_TRUE(zyn::FindArcHit({0, 0, 0, 0}, {4, 0, 0, 0}, {0, 0, 0, 0}, 0.0f, 10, nullptr, &hit));
+  EXPECT_NEAR(hit.point.x, 10.0f, 1e-3f);
+  EXPECT_NEAR(hit.fraction, 2.5f, 1e-4f);
+
+  // Full drag leaves only gravity each step; the arc falls along the wall and never meets it.
+  EXPECT_FALSE(zyn::FindArcHit({0, 0, 0, 0}, {4, 0, 0, 0}, {0, 0, -1, 0}, 1.0f, 3, nullptr, &hit));
+  EXPECT_EQ(hit.point.x, 0.0f);
+  EXPECT_EQ(hit.point.z, -3.0f);
+  EXPECT_FALSE(zyn::FindArcHit({0, 0, 0, 0}, {4, 0, 0, 0}, {0, 0, 0, 0}, 0.0f, 2, nullptr, &hit));
+  EXPECT_EQ(hit.point.x, 8.0f) << "stopped after two steps, short of the wall";
+}
+
 }  // namespace
