@@ -26,6 +26,7 @@ class FakeThrowParts final : public zyn::ThrowParts {
     const float miss = std::fabs(speed - reachingSpeed) < 1e-3f ? 0.0f : shortBy;
     return {kTarget.x - miss, kTarget.y, kTarget.z, 0.0f};
   }
+  float BaseElevation(const Vector3&, const Vector3&, const Vector3&, const Vector3&) override { return 0.0f; }
   float reachingSpeed = 0.0f;
   float shortBy = 3.0f;
   std::vector<zyn::TrajectoryQuery> queries;
