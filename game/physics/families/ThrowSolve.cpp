@@ -1,5 +1,7 @@
 #include "game/physics/families/ThrowSolve.h"
 
+#include <initializer_list>
+
 #include "game/physics/families/LaunchVelocity.h"
 #include "game/physics/families/ThrowParts.h"
 
