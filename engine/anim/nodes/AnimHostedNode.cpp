@@ -8,20 +8,12 @@
 #include "engine/anim/graph/AnimGraphSet.h"
 #include "engine/anim/graph/AnimInstanceContext.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
+#include "engine/anim/graph/RecordNodeFactory.h"
 #include "engine/anim/graph/PoseSlot.h"
 
 namespace zyn {
 
 namespace {
-
-template <class Node, class Record>
-void CreateHostingNode(AnimGraphAllocator* memory, AnimNodeLinks* links, AnimGraph* graph, const char*,
-                       const uint32_t* keyField) {
-  static const Record kNone = {};
-  const auto* data = static_cast<const Record*>(NodeParameters(keyField));
-  auto* node = new (memory->Alloc(sizeof(Node))) Node(graph, data != nullptr ? data : &kNone);
-  AddNodeLinks(memory, links, node);
-}
 
 template <class Record>
 const char* CheckHostingRecord(const void* parameters, const AnimDataExtent& extent) {
@@ -29,10 +21,10 @@ const char* CheckHostingRecord(const void* parameters, const AnimDataExtent& ext
                                                                    : "a hosting node's record lies outside the object data";
 }
 
-const AnimNodeRegistrar kHostedType(AnimHostedNode::kTypeName, &CreateHostingNode<AnimHostedNode, HostedData>,
+const AnimNodeRegistrar kHostedType(AnimHostedNode::kTypeName, &CreateRecordNode<AnimHostedNode, HostedData>,
                                     &CheckHostingRecord<HostedData>);
 const AnimNodeRegistrar kAutoHostedType(AnimAutoHostedNode::kTypeName,
-                                        &CreateHostingNode<AnimAutoHostedNode, AutoHostedData>,
+                                        &CreateRecordNode<AnimAutoHostedNode, AutoHostedData>,
                                         &CheckHostingRecord<AutoHostedData>);
 
 }  // namespace

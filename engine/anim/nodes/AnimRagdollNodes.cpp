@@ -9,6 +9,7 @@
 #include "engine/anim/graph/AnimGraphAllocator.h"
 #include "engine/anim/graph/AnimInstanceContext.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
+#include "engine/anim/graph/RecordNodeFactory.h"
 #include "engine/anim/graph/Skeleton.h"
 #include "engine/anim/nodes/LeastAnimRagdollServices.h"
 #include "engine/core/math/Euler.h"
@@ -80,15 +81,6 @@ void ReleaseDrivenState(void* memory) {
   state->~State();
 }
 
-template <class Node, class Record>
-void CreateRagdollFamilyNode(AnimGraphAllocator* memory, AnimNodeLinks* links, AnimGraph* graph, const char*,
-                             const uint32_t* keyField) {
-  static const Record kNone = {};
-  const auto* data = static_cast<const Record*>(NodeParameters(keyField));
-  auto* node = new (memory->Alloc(sizeof(Node))) Node(graph, data != nullptr ? data : &kNone);
-  AddNodeLinks(memory, links, node);
-}
-
 template <class Record>
 const char* CheckRagdollRecord(const void* parameters, const AnimDataExtent& extent) {
   return extent.Holds(parameters, sizeof(Record), alignof(Record)) ? nullptr
@@ -96,13 +88,13 @@ const char* CheckRagdollRecord(const void* parameters, const AnimDataExtent& ext
 }
 
 const AnimNodeRegistrar kRagdollDataType(AnimRagdollDataNode::kTypeName,
-                                         &CreateRagdollFamilyNode<AnimRagdollDataNode, RagdollDataNodeData>,
+                                         &CreateRecordNode<AnimRagdollDataNode, RagdollDataNodeData>,
                                          &CheckRagdollRecord<RagdollDataNodeData>);
 const AnimNodeRegistrar kRagdollType(AnimRagdollNode::kTypeName,
-                                     &CreateRagdollFamilyNode<AnimRagdollNode, RagdollNodeData>,
+                                     &CreateRecordNode<AnimRagdollNode, RagdollNodeData>,
                                      &CheckRagdollRecord<RagdollNodeData>);
 const AnimNodeRegistrar kDrivenRagdollType(AnimDrivenRagdollNode::kTypeName,
-                                           &CreateRagdollFamilyNode<AnimDrivenRagdollNode, DrivenRagdollNodeData>,
+                                           &CreateRecordNode<AnimDrivenRagdollNode, DrivenRagdollNodeData>,
                                            &CheckRagdollRecord<DrivenRagdollNodeData>);
 
 float FrameStep() { return GetFrameTimeScale().Get(); }

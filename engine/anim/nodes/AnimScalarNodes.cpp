@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/anim/graph/AnimGraphAllocator.h"
+#include "engine/anim/graph/RecordNodeFactory.h"
 #include "engine/core/math/Angles.h"
 
 namespace zyn {
@@ -11,16 +12,6 @@ namespace zyn {
 namespace {
 
 constexpr float kRadiansPerTurn = 6.2831855f;
-
-/// Makes a node of type Node over its record (a zero record when the node has none).
-template <class Node, class Record>
-void CreateScalarNode(AnimGraphAllocator* memory, AnimNodeLinks* links, AnimGraph* graph, const char*,
-                      const uint32_t* keyField) {
-  static const Record kZero = {};
-  const auto* data = static_cast<const Record*>(NodeParameters(keyField));
-  auto* node = new (memory->Alloc(sizeof(Node))) Node(graph, data != nullptr ? data : &kZero);
-  AddNodeLinks(memory, links, node);
-}
 
 void CreateScalarSwitchNode(AnimGraphAllocator* memory, AnimNodeLinks* links, AnimGraph* graph, const char*,
                             const uint32_t*) {
@@ -34,14 +25,14 @@ uint32_t CombineInputCount(uint32_t op) {
 }
 
 const AnimNodeRegistrar kScalarCombineType(AnimScalarCombineNode::kTypeName,
-                                           &CreateScalarNode<AnimScalarCombineNode, ScalarCombineData>,
+                                           &CreateRecordNode<AnimScalarCombineNode, ScalarCombineData>,
                                            &CheckValueNodeRecord<ScalarCombineData>);
 const AnimNodeRegistrar kScalarCurveType(AnimScalarCurveNode::kTypeName,
-                                         &CreateScalarNode<AnimScalarCurveNode, ScalarCurveData>,
+                                         &CreateRecordNode<AnimScalarCurveNode, ScalarCurveData>,
                                          &CheckValueNodeRecord<ScalarCurveData>);
 const AnimNodeRegistrar kScalarSwitchType(AnimScalarSwitchNode::kTypeName, &CreateScalarSwitchNode);
 const AnimNodeRegistrar kScalarToVectorType(AnimScalarToVectorNode::kTypeName,
-                                            &CreateScalarNode<AnimScalarToVectorNode, ScalarToVectorData>,
+                                            &CreateRecordNode<AnimScalarToVectorNode, ScalarToVectorData>,
                                             &CheckValueNodeRecord<ScalarToVectorData>);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/anim/graph/AnimGraphAllocator.h"
+#include "engine/anim/graph/RecordNodeFactory.h"
 #include "engine/anim/graph/AnimInstanceContext.h"
 #include "engine/anim/nodes/WindService.h"
 #include "engine/core/math/Angles.h"
@@ -26,17 +27,8 @@ void CreateInputOnlyVectorNode(AnimGraphAllocator* memory, AnimNodeLinks* links,
   AddNodeLinks(memory, links, node);
 }
 
-template <class Node, class Record>
-void CreateRecordVectorNode(AnimGraphAllocator* memory, AnimNodeLinks* links, AnimGraph* graph, const char*,
-                            const uint32_t* keyField) {
-  static const Record kZero = {};
-  const auto* data = static_cast<const Record*>(NodeParameters(keyField));
-  auto* node = new (memory->Alloc(sizeof(Node))) Node(graph, data != nullptr ? data : &kZero);
-  AddNodeLinks(memory, links, node);
-}
-
 const AnimNodeRegistrar kVectorHeadingType(AnimVectorHeadingNode::kTypeName,
-                                           &CreateRecordVectorNode<AnimVectorHeadingNode, VectorHeadingData>,
+                                           &CreateRecordNode<AnimVectorHeadingNode, VectorHeadingData>,
                                            &CheckValueNodeRecord<VectorHeadingData>);
 const AnimNodeRegistrar kVectorMagnitudeType(AnimVectorMagnitudeNode::kTypeName,
                                              &CreateInputOnlyVectorNode<AnimVectorMagnitudeNode>);
@@ -44,7 +36,7 @@ const AnimNodeRegistrar kVectorSubtractType(AnimVectorSubtractNode::kTypeName,
                                             &CreateInputOnlyVectorNode<AnimVectorSubtractNode>);
 const AnimNodeRegistrar kVectorToScalarType(AnimVectorToScalarNode::kTypeName,
                                             &CreateInputOnlyVectorNode<AnimVectorToScalarNode>);
-const AnimNodeRegistrar kWindType(AnimWindNode::kTypeName, &CreateRecordVectorNode<AnimWindNode, WindNodeData>,
+const AnimNodeRegistrar kWindType(AnimWindNode::kTypeName, &CreateRecordNode<AnimWindNode, WindNodeData>,
                                   &CheckValueNodeRecord<WindNodeData>);
 
 TypedValue* AnswerVector(TypedValue* out, float x, float y, float z) {
