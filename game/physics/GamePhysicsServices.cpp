@@ -4,6 +4,7 @@
 #include "game/physics/GameEntryInstances.h"
 #include "game/physics/GameInstanceLinks.h"
 #include "game/physics/GameInstancePhysicsWorld.h"
+#include "game/physics/GameJointKindServices.h"
 
 namespace zyn {
 
@@ -12,10 +13,12 @@ void InstallGamePhysicsServices() {
   static GameEntryInstances entries;
   static GameInstanceLinks links;
   static GameInstancePhysicsWorld world;
+  static GameJointKindServices joints;
   CollideBodiesSlot().Install(bodies);
   EntryInstancesSlot().Install(entries);
   MultibodyInstanceLinksSlot().Install(links);
   InstancePhysicsWorldSlot().Install(world);
+  JointKindServicesSlot().Install(joints);
 }
 
 }  // namespace zyn

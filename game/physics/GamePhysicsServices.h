@@ -1,7 +1,7 @@
 #pragma once
 // Puts the game's physics answers in force for the layers below: the collide components'
-// bodies, the collision entries' instances, the client's links to the instance components and
-// the instances' entry into the physics world. Once, at game start.
+// bodies, the collision entries' instances, the client's links to the instance components,
+// the instances' entry into the physics world and the joints made by kind. Once, at game start.
 
 namespace zyn {
 

@@ -137,6 +137,9 @@ class JointTableBuilder {
       for (uint32_t i = 0; i < n; ++i) std::memset(sets->get() + 4 + 32 * i, static_cast<int>(i), 32);
     }
   }
+  /// The bytes of limit set i (or motor set i) made by Sets.
+  uint8_t* LimitSet(uint32_t i) { return limits_.get() + 4 + 32 * i; }
+  uint8_t* MotorSet(uint32_t i) { return motors_.get() + 4 + 32 * i; }
   zyn::JointRangeDef& Range(zyn::JointType type) {
     zyn::JointRangeDef range{};
     range.type = static_cast<uint8_t>(type);
