@@ -71,6 +71,7 @@ bool GameHeapAllocator::ReservedQuery2() const { return true; }
 void GameHeapAllocator::AddBlock(uint32_t chunkSize) {
   AddRelaxed(liveBlocks_, 1);
   AddRelaxed(usedBytes_, chunkSize);
+  AddRelaxed(blocksTaken_, uint64_t{1});
 }
 
 void* GameHeapAllocator::TryAlloc(size_t size, MemCategory /*category*/) {
@@ -124,6 +125,7 @@ void* GameHeapAllocator::Realloc(void* block, size_t size) {
   const uint32_t oldSize = heap_->ChunkSize(block);
   void* resized = heap_->Realloc(block, size);
   if (resized != nullptr) AddRelaxed(usedBytes_, heap_->ChunkSize(resized) - oldSize);
+  if (resized != nullptr && resized != block) AddRelaxed(blocksTaken_, uint64_t{1});
   return resized;
 }
 

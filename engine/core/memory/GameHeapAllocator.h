@@ -76,6 +76,9 @@ class GameHeapAllocator : public HeapAllocator {
 
   /// Blocks handed out and not yet freed.
   int32_t GetLiveBlocks() const { return liveBlocks_.load(std::memory_order_relaxed); }
+  /// Blocks handed out or moved by a resize since the allocator was made (a code path that
+  /// must not allocate leaves it unchanged).
+  uint64_t GetBlocksTaken() const { return blocksTaken_.load(std::memory_order_relaxed); }
   /// True for allocators that take a second lock around every change.
   bool IsThreadSafe() const { return threadSafe_; }
 
@@ -93,6 +96,7 @@ class GameHeapAllocator : public HeapAllocator {
   // (relaxed: a query is a snapshot and orders nothing).
   std::atomic<int32_t> liveBlocks_{0};
   std::atomic<uint32_t> usedBytes_{0};
+  std::atomic<uint64_t> blocksTaken_{0};
   uint32_t reserve_ = 0;
   Heap* heap_;
   bool threadSafe_;

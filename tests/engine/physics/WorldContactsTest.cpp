@@ -2,6 +2,8 @@
 // manifolds the solver acts on.
 #include <gtest/gtest.h>
 
+#include "engine/core/memory/GameHeapAllocator.h"
+#include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 
 namespace {
@@ -55,6 +57,28 @@ TEST(WorldContactsTest, ASphereDroppedOnTheGroundComesToRestOnIt) {
   for (int step = 0; step < 120; ++step) f.world.Step(0.1f, false);
   EXPECT_LE(ball->position.z, 1.0f);
   EXPECT_GT(ball->position.z, 1.0f - f.world.contactSlop);
+}
+
+}  // namespace
+
+namespace {
+
+// Every block the world could take, its own and the global new's, comes from the game heap.
+TEST(WorldContactsTest, ASettlingPileStepsWithoutTakingABlock) {
+  test::WorldFixture f;
+  zyn::PhysicsShape* ground = f.world.AllocShape();
+  ground->collisionEntry->filter = kCollidesWithAll;
+  ground->SetBox(V(20, 20, 0.5f), V(0, 0, -0.5f), zyn::phys::Identity());
+  constexpr int kPile = 12;
+  for (int i = 0; i < kPile; ++i) {
+    zyn::PhysicsBody* box = test::MakeBox(f.world, 1.0f, V(1, 1, 1), V(0.3f * (i % 3), 0.2f * (i % 2), 1.0f + 1.2f * i));
+    box->shapes->collisionEntry->filter = kCollidesWithAll;
+  }
+  for (int step = 0; step < 20; ++step) f.world.Step(0.1f, false);  // contacts made, pools warm
+  const uint64_t before = zyn::GameHeap().GetBlocksTaken();
+  for (int step = 0; step < 40; ++step) f.world.Step(0.1f, false);
+  EXPECT_GT(f.world.ContactCount(), 0u);
+  EXPECT_EQ(zyn::GameHeap().GetBlocksTaken(), before);
 }
 
 }  // namespace
