@@ -203,6 +203,7 @@ struct BenchParts final : zyn::AnimatedComponentParts {
   const zyn::AnimClip* GetClip(zyn::Instance*, uint16_t index) override {
     return index < 2 ? clips[index] : nullptr;
   }
+  zyn::EventTrack GetClipEvents(zyn::Instance*, uint16_t) override { return {}; }
   void MarkTransformsChanged(zyn::Instance*) override {}
   bool TestCondition(zyn::Instance*, int32_t) override { return false; }
   zyn::AnimLevelInputs LevelInputs(zyn::Instance*) override { return {true, true, 0.0f}; }

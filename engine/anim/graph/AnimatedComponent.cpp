@@ -308,6 +308,10 @@ const AnimClip* AnimatedComponent::GetClip(uint16_t index) {
   return AnimatedComponentPartsSlot().Get().GetClip(owner_, index);
 }
 
+EventTrack AnimatedComponent::GetClipEvents(uint16_t index) {
+  return AnimatedComponentPartsSlot().Get().GetClipEvents(owner_, index);
+}
+
 uint32_t AnimatedComponent::SyncGroupPosition(int32_t key) const {
   uint32_t low = 0;
   uint32_t high = syncGroups_.Count();

@@ -209,6 +209,10 @@ class FakeComponent final : public zyn::AnimComponentAccess {
   zyn::AnimCarrierMotion carrier = {{0, 0, 0, 0}, {0, 0, 0, 1}, 1.0f};
   zyn::AnimNetworkRoot networkRoot = {false, false};
   const zyn::AnimClip* GetClip(uint16_t index) override { return index < clips.size() ? clips[index] : nullptr; }
+  zyn::EventTrack GetClipEvents(uint16_t index) override {
+    return index < clipEvents.size() ? clipEvents[index] : zyn::EventTrack{};
+  }
+  std::vector<zyn::EventTrack> clipEvents;
   void PostRequest(uint32_t eventId) override { requests.push_back(eventId); }
   const zyn::SyncGroupEntry* FindSyncGroup(int32_t key) override {
     auto found = syncGroups.find(key);
