@@ -204,6 +204,7 @@ struct BenchParts final : zyn::AnimatedComponentParts {
     return index < 2 ? clips[index] : nullptr;
   }
   zyn::EventTrack GetClipEvents(zyn::Instance*, uint16_t) override { return {}; }
+  void ApplyExtraTracks(zyn::Instance*, const zyn::AnimExtraTrackArea&, uint32_t, bool) override {}
   void MarkTransformsChanged(zyn::Instance*) override {}
   bool TestCondition(zyn::Instance*, int32_t) override { return false; }
   zyn::AnimLevelInputs LevelInputs(zyn::Instance*) override { return {true, true, 0.0f}; }

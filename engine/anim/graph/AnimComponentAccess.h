@@ -17,6 +17,7 @@ namespace zyn {
 
 struct AnimBlendParams;
 struct AnimClip;
+struct AnimExtraTrackArea;
 struct AnimFacePlayer;
 class AnimTransitionTimeStack;
 class Instance;
@@ -88,6 +89,10 @@ class AnimComponentAccess {
   virtual const AnimClip* GetClip(uint16_t index) = 0;
   /// The event track of entry `index` of the object type's animation list (empty: none).
   virtual EventTrack GetClipEvents(uint16_t index) = 0;
+  /// Hands a clip's decoded extra tracks to the instance's drawables: the custom vectors as
+  /// material vectors (of the parent's drawable for a one-frame clip), the per-bone vectors
+  /// with their component mask.
+  virtual void ApplyExtraTracks(const AnimExtraTrackArea& area, uint32_t boneCount, bool singleFrame) = 0;
   /// Hands an event id to the graph's request handling (queued while an advance runs).
   virtual void PostRequest(uint32_t eventId) = 0;
   /// The entry of sync group `key`, or null when none was published.

@@ -52,6 +52,12 @@ enum FragmentNotify : uint32_t {
 
 enum FragmentPolicy : uint8_t { kPolicyAlways = 0, kPolicyDominantOnly = 1, kPolicyNever = 2 };
 
+// Room for a clip's decoded extra tracks on the largest skeleton a clip can drive.
+struct ExtraTrackMemory {
+  AnimExtraTrackArea* Area() { return reinterpret_cast<AnimExtraTrackArea*>(bytes); }
+  alignas(AnimExtraTrackArea) unsigned char bytes[sizeof(AnimExtraTrackArea) + kMaxAnimatedBones * sizeof(Vector4)];
+};
+
 float ClipLength(const AnimClip& clip) {
   return static_cast<float>(clip.frameCount) * static_cast<float>(clip.frameDuration);
 }
@@ -442,6 +448,11 @@ void AnimFragmentNode::Evaluate(AnimInstanceContext* ctx, const AnimEvaluateReco
     const bool holdsPose = pose->HoldsPose();
     DecodeSingleFrameClip(boneCount, *clip, state->channelToBone, weights, skeleton->GetBones(), record.weight,
                           pose->Transforms(), holdsPose);
+    if (clip->extraTrackCount != 0) {
+      ExtraTrackMemory extras;
+      DecodeSingleFrameExtraTracks(boneCount, *clip, extras.Area());
+      component->ApplyExtraTracks(*extras.Area(), boneCount, true);
+    }
     if ((record.flags & AnimEvaluateRecord::kFillUnanimated) != 0) {
       FillUnanimatedBones(record, *skeleton, state->bonesPresent, holdsPose);
     }
@@ -463,8 +474,11 @@ void AnimFragmentNode::Evaluate(AnimInstanceContext* ctx, const AnimEvaluateReco
   std::memcpy(request.bonesPresent, state->bonesPresent, sizeof(request.bonesPresent));
   Vector4 rootTranslation = {0, 0, 0, 0};
   Vector4 rootRotation = {0, 0, 0, 0};
-  DecodeClipFrame(request, state->channelToBone, skeleton->GetBones(), pose->Transforms(), nullptr,
-                  &rootTranslation, &rootRotation);
+  ExtraTrackMemory extras;
+  AnimExtraTrackArea* area = clip->extraTrackCount != 0 ? extras.Area() : nullptr;
+  DecodeClipFrame(request, state->channelToBone, skeleton->GetBones(), pose->Transforms(), area, &rootTranslation,
+                  &rootRotation);
+  if (area != nullptr) component->ApplyExtraTracks(*area, boneCount, false);
   pose->SetHoldsPose(true);
   if (clip->rootMotion != 0) {
     Vector3 moved, turned;

@@ -440,4 +440,44 @@ TEST_F(AnimFragment, APhaseDrivenWrapFiresUpToTheEndAndNothingAfterTheWrap) {
   node->Deactivate(c);
 }
 
+TEST_F(AnimFragment, ExtraTracksReachTheComponentFromMultiAndOneFrameClips) {
+  packer::AnimClipWriter moving = ThirtyFrameClip();
+  std::vector<float> keys;
+  for (int i = 0; i < 30; ++i) keys.push_back(static_cast<float>(i));
+  moving.extraTracks = {{1, 2, packer::ClipCurve::Full(keys)}, {0, 4, packer::ClipCurve::Constant(3.0f)}};
+  packer::AnimClipWriter still;
+  still.frameCount = 1;
+  still.extraTracks = {{1, 1, packer::ClipCurve::Constant(6.0f)}};
+  PlacedClip movingClip(moving), stillClip(still);
+  PlacedClip plain(ThirtyFrameClip());
+  component.clips = {&movingClip.Clip(), &stillClip.Clip(), &plain.Clip()};
+  zyn::FragmentData rows[3] = {data, data, data};
+  for (uint16_t i = 0; i < 3; ++i) rows[i].animation = i;
+  zyn::AnimFragmentNode* nodes[3];
+  for (uint32_t i = 0; i < 3; ++i) {
+    nodes[i] = new (graph.Memory().Alloc(sizeof(zyn::AnimFragmentNode))) zyn::AnimFragmentNode(&graph, &rows[i]);
+  }
+  zyn::AnimInstanceContext* c = Context();
+  for (zyn::AnimFragmentNode* node : nodes) {
+    node->Activate(c);
+    node->Advance(c, Step(1250.0f, 1));  // frame 12, fraction 0.5
+    PlacedPose out(kFragmentBones);
+    out.slot.Reset(0.0f);
+    node->Evaluate(c, {nullptr, 1.0f, &out.slot, kFragmentBones, 0});
+    node->Deactivate(c);
+  }
+  ASSERT_EQ(component.extraTracks.size(), 2u) << "a clip without extra tracks hands none over";
+  const FakeComponent::ExtraTracks& multi = component.extraTracks[0];
+  EXPECT_FLOAT_EQ(multi.custom0.y, 11.5f);  // between the keys before and at frame 12
+  EXPECT_EQ(multi.customMask, 0b1);
+  EXPECT_FLOAT_EQ(multi.bone0.w, 3.0f);
+  EXPECT_EQ(multi.boneMask, 0b1000);
+  EXPECT_EQ(multi.boneCount, kFragmentBones);
+  EXPECT_FALSE(multi.singleFrame);
+  const FakeComponent::ExtraTracks& single = component.extraTracks[1];
+  EXPECT_FLOAT_EQ(single.custom0.x, 6.0f);
+  EXPECT_EQ(single.customMask, 0b1);
+  EXPECT_TRUE(single.singleFrame);
+}
+
 }  // namespace test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/graph/AnimClipDecode.h"
 #include "engine/anim/graph/AnimComponentAccess.h"
 #include "engine/anim/graph/AnimFacePlayer.h"
 #include "engine/anim/graph/AnimGraph.h"
@@ -213,6 +214,20 @@ class FakeComponent final : public zyn::AnimComponentAccess {
     return index < clipEvents.size() ? clipEvents[index] : zyn::EventTrack{};
   }
   std::vector<zyn::EventTrack> clipEvents;
+  /// Extra tracks handed over: the first custom vector, the custom mask, bone 0's vector,
+  /// the per-bone mask, the bone count and whether a one-frame clip sent them.
+  struct ExtraTracks {
+    zyn::Vector4 custom0;
+    uint8_t customMask;
+    zyn::Vector4 bone0;
+    uint8_t boneMask;
+    uint32_t boneCount;
+    bool singleFrame;
+  };
+  void ApplyExtraTracks(const zyn::AnimExtraTrackArea& area, uint32_t boneCount, bool singleFrame) override {
+    extraTracks.push_back({area.custom[0], area.customMask, area.Bones()[0], area.boneMask, boneCount, singleFrame});
+  }
+  std::vector<ExtraTracks> extraTracks;
   void PostRequest(uint32_t eventId) override { requests.push_back(eventId); }
   const zyn::SyncGroupEntry* FindSyncGroup(int32_t key) override {
     auto found = syncGroups.find(key);
