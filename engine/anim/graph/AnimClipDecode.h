@@ -59,6 +59,7 @@ struct alignas(16) AnimExtraTrackArea {
   uint8_t customMask;      // bit i: custom vector i written
   uint8_t boneMask;        // components of the per-bone vectors written (1 x, 2 y, 4 z, 8 w)
   Vector4* Bones() { return reinterpret_cast<Vector4*>(this + 1); }
+  const Vector4* Bones() const { return reinterpret_cast<const Vector4*>(this + 1); }
   /// Bytes of an area for `bones` bones.
   static uint32_t SizeFor(uint32_t bones) { return sizeof(AnimExtraTrackArea) + bones * sizeof(Vector4); }
 };

@@ -11,11 +11,13 @@
 #include "engine/anim/graph/PoseBuffer.h"
 #include "engine/anim/graph/TypedValue.h"
 #include "engine/core/math/Quaternion.h"
+#include "engine/instance/EventTracks.h"
 
 namespace zyn {
 
 struct AnimBlendParams;
 struct AnimClip;
+struct AnimExtraTrackArea;
 struct AnimFacePlayer;
 class AnimTransitionTimeStack;
 class Instance;
@@ -85,6 +87,12 @@ class AnimComponentAccess {
   virtual AnimTransitionTimeStack* TransitionTimes() = 0;
   /// The loaded clip of entry `index` of the object type's animation list, or null.
   virtual const AnimClip* GetClip(uint16_t index) = 0;
+  /// The event track of entry `index` of the object type's animation list (empty: none).
+  virtual EventTrack GetClipEvents(uint16_t index) = 0;
+  /// Hands a clip's decoded extra tracks to the instance's drawables: the custom vectors as
+  /// material vectors (of the parent's drawable for a one-frame clip), the per-bone vectors
+  /// with their component mask.
+  virtual void ApplyExtraTracks(const AnimExtraTrackArea& area, uint32_t boneCount, bool singleFrame) = 0;
   /// Hands an event id to the graph's request handling (queued while an advance runs).
   virtual void PostRequest(uint32_t eventId) = 0;
   /// The entry of sync group `key`, or null when none was published.

@@ -308,6 +308,14 @@ const AnimClip* AnimatedComponent::GetClip(uint16_t index) {
   return AnimatedComponentPartsSlot().Get().GetClip(owner_, index);
 }
 
+EventTrack AnimatedComponent::GetClipEvents(uint16_t index) {
+  return AnimatedComponentPartsSlot().Get().GetClipEvents(owner_, index);
+}
+
+void AnimatedComponent::ApplyExtraTracks(const AnimExtraTrackArea& area, uint32_t boneCount, bool singleFrame) {
+  AnimatedComponentPartsSlot().Get().ApplyExtraTracks(owner_, area, boneCount, singleFrame);
+}
+
 uint32_t AnimatedComponent::SyncGroupPosition(int32_t key) const {
   uint32_t low = 0;
   uint32_t high = syncGroups_.Count();

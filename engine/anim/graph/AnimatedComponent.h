@@ -129,6 +129,8 @@ class AnimatedComponent final : public AnimComponentAccess {
   int32_t Notify(uint32_t kind, void* data, int32_t argument) override;
   AnimTransitionTimeStack* TransitionTimes() override { return &transitionTimes_; }
   const AnimClip* GetClip(uint16_t index) override;
+  EventTrack GetClipEvents(uint16_t index) override;
+  void ApplyExtraTracks(const AnimExtraTrackArea& area, uint32_t boneCount, bool singleFrame) override;
   void PostRequest(uint32_t eventId) override { PostRequest(eventId, 0, nullptr); }
   const SyncGroupEntry* FindSyncGroup(int32_t key) override;
   void SetSyncGroup(int32_t key, const SyncGroupEntry& entry) override;

@@ -9,6 +9,8 @@ class LeastAnimatedComponentParts final : public AnimatedComponentParts {
   uint32_t Milliseconds() override { return 0; }
   float FrameTime() override { return 1.0f; }
   const AnimClip* GetClip(Instance*, uint16_t) override { return nullptr; }
+  EventTrack GetClipEvents(Instance*, uint16_t) override { return {}; }
+  void ApplyExtraTracks(Instance*, const AnimExtraTrackArea&, uint32_t, bool) override {}
   void MarkTransformsChanged(Instance*) override {}
   bool TestCondition(Instance*, int32_t) override { return false; }
   AnimLevelInputs LevelInputs(Instance*) override { return {true, true, 0.0f}; }

@@ -2,7 +2,7 @@
 // What an animated component asks of the game around it: the game's millisecond clock, the
 // object type's clips, the instance's transforms and drawable, and the conditions nodes test
 // (network play, master copy, drawn, distance from the streaming focus). Until the game
-// installs its own, the least parts answer a clock of 0, frames of 1.0, no clips, every condition false, and
+// installs its own, the least parts answer a clock of 0, frames of 1.0, no clips or event tracks, no drawables for extra tracks, every condition false, and
 // a drawn master copy at the focus (full detail).
 //
 //   zyn::ScopedService<zyn::AnimatedComponentParts> use(zyn::AnimatedComponentPartsSlot(), fake);
@@ -11,10 +11,12 @@
 
 #include "engine/anim/graph/AnimGraphLevel.h"
 #include "engine/core/statics/Service.h"
+#include "engine/instance/EventTracks.h"
 
 namespace zyn {
 
 struct AnimClip;
+struct AnimExtraTrackArea;
 class Instance;
 
 class AnimatedComponentParts {
@@ -26,6 +28,12 @@ class AnimatedComponentParts {
   virtual float FrameTime() = 0;
   /// The loaded clip of entry `index` of the owner's object animation list, or null.
   virtual const AnimClip* GetClip(Instance* owner, uint16_t index) = 0;
+  /// The event track of that entry's clip (empty: none).
+  virtual EventTrack GetClipEvents(Instance* owner, uint16_t index) = 0;
+  /// Hands a clip's decoded extra tracks to the owner's drawables (see
+  /// AnimComponentAccess::ApplyExtraTracks).
+  virtual void ApplyExtraTracks(Instance* owner, const AnimExtraTrackArea& area, uint32_t boneCount,
+                                bool singleFrame) = 0;
   /// Marks the owner's transforms as changed by the animation.
   virtual void MarkTransformsChanged(Instance* owner) = 0;
   /// Component condition `id` (0 network play, 1 not the master copy, 2 not drawn, 3 beyond

@@ -1,11 +1,14 @@
 #include "engine/anim/nodes/AnimFragmentNode.h"
 
+#include "engine/anim/graph/AnimClipEvents.h"
+
 #include <cmath>
 #include <cstring>
 #include <new>
 
 #include "engine/anim/graph/AnimClip.h"
 #include "engine/anim/graph/AnimClipDecode.h"
+#include "engine/anim/graph/AnimClipEvents.h"
 #include "engine/anim/graph/AnimComponentAccess.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
@@ -48,6 +51,12 @@ enum FragmentNotify : uint32_t {
 };
 
 enum FragmentPolicy : uint8_t { kPolicyAlways = 0, kPolicyDominantOnly = 1, kPolicyNever = 2 };
+
+// Room for a clip's decoded extra tracks on the largest skeleton a clip can drive.
+struct ExtraTrackMemory {
+  AnimExtraTrackArea* Area() { return reinterpret_cast<AnimExtraTrackArea*>(bytes); }
+  alignas(AnimExtraTrackArea) unsigned char bytes[sizeof(AnimExtraTrackArea) + kMaxAnimatedBones * sizeof(Vector4)];
+};
 
 float ClipLength(const AnimClip& clip) {
   return static_cast<float>(clip.frameCount) * static_cast<float>(clip.frameDuration);
@@ -264,6 +273,7 @@ void AnimFragmentNode::Deactivate(AnimInstanceContext* ctx) {
   auto* state = static_cast<State*>(ctx->PeekBlock(blockIndex_));
   if (state == nullptr) return;
   if ((state->flags & kFragmentActive) != 0 && ctx->component != nullptr) {
+    FireEvents(ctx, *state, kAnimClipEventsStopped, 0.0f, 0.0f, 1.0f, 0);
     ctx->component->Notify(kFragmentNotifyDeactivated, this, 0);
   }
   ctx->ReleaseBlock(blockIndex_);
@@ -338,6 +348,16 @@ void AnimFragmentNode::PostEvents(AnimInstanceContext* ctx, const State& state, 
   for (uint32_t i = 0; ids != nullptr && i < count; ++i) ctx->component->PostRequest(ids[i]);
 }
 
+void AnimFragmentNode::FireEvents(AnimInstanceContext* ctx, const State& state, uint32_t eventClass, float from,
+                                  float to, float weight, uint8_t recordFlags) const {
+  if (data_->eventPolicy == kPolicyNever) return;
+  if (data_->eventPolicy == kPolicyDominantOnly && (state.flags & kFragmentDominant) == 0) return;
+  if (data_->animation == kNoAnimation) return;
+  FireClipEvents(ctx->component, data_->animation,
+                 {eventClass, from, to, weight, static_cast<uint32_t>(recordFlags & AnimAdvanceRecord::kEventDispatch),
+                  (state.flags & kFragmentHasLooped) != 0});
+}
+
 void AnimFragmentNode::ReachEnd(AnimInstanceContext* ctx, State* state, const AnimAdvanceRecord&) {
   if (Loops(*state)) {
     state->flags |= kFragmentWrapped | kFragmentHasLooped;
@@ -360,19 +380,29 @@ void AnimFragmentNode::Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord
   if ((record.flags & AnimAdvanceRecord::kJumpToPhase) != 0) copied |= kFragmentPhaseDriven;
   if ((record.flags & AnimAdvanceRecord::kLooping) != 0) copied |= kFragmentPhaseLooping;
   if ((record.flags & AnimAdvanceRecord::kDominant) != 0) copied |= kFragmentDominant;
+  const bool startEvents = (state->flags & kFragmentStarted) != 0;
   state->flags = static_cast<uint8_t>((state->flags & ~kCopied & ~kFragmentStarted) | copied);
+  if (startEvents) FireEvents(ctx, *state, kAnimClipEventsStarted, 0.0f, 0.0f, record.weight, record.flags);
   const AnimClip* clip = ClipOf(ctx);
   if (clip == nullptr || clip->frameCount <= 1 || (state->flags & kFragmentEnded) != 0) return;
   ctx->component->MarkTransformsChanged();
   const float length = ClipLength(*clip);
+  const float before = state->time;
   if ((record.flags & AnimAdvanceRecord::kJumpToPhase) != 0) {
     state->time = length * record.targetPhase;
-    if ((record.flags & AnimAdvanceRecord::kWrapped) != 0) ReachEnd(ctx, state, record);
+    const bool wrapped = (record.flags & AnimAdvanceRecord::kWrapped) != 0;
+    // A wrap fires up to the end and nothing after it in this step.
+    const float until = wrapped ? length : state->time;
+    if (until > before) FireEvents(ctx, *state, kAnimClipEventsTimed, before, until, record.weight, record.flags);
+    if (wrapped) ReachEnd(ctx, state, record);
     PublishSyncGroup(ctx, record);
     return;
   }
   const float step = record.step > 0.0f ? record.step : 0.0f;
   const float next = state->time + data_->rate * step;
+  // The overshoot past the end fires nothing.
+  const float until = next < length ? next : length;
+  if (until > before) FireEvents(ctx, *state, kAnimClipEventsTimed, before, until, record.weight, record.flags);
   if (next < length - kEndTolerance) {
     state->time = next;
   } else {
@@ -418,6 +448,11 @@ void AnimFragmentNode::Evaluate(AnimInstanceContext* ctx, const AnimEvaluateReco
     const bool holdsPose = pose->HoldsPose();
     DecodeSingleFrameClip(boneCount, *clip, state->channelToBone, weights, skeleton->GetBones(), record.weight,
                           pose->Transforms(), holdsPose);
+    if (clip->extraTrackCount != 0) {
+      ExtraTrackMemory extras;
+      DecodeSingleFrameExtraTracks(boneCount, *clip, extras.Area());
+      component->ApplyExtraTracks(*extras.Area(), boneCount, true);
+    }
     if ((record.flags & AnimEvaluateRecord::kFillUnanimated) != 0) {
       FillUnanimatedBones(record, *skeleton, state->bonesPresent, holdsPose);
     }
@@ -439,8 +474,11 @@ void AnimFragmentNode::Evaluate(AnimInstanceContext* ctx, const AnimEvaluateReco
   std::memcpy(request.bonesPresent, state->bonesPresent, sizeof(request.bonesPresent));
   Vector4 rootTranslation = {0, 0, 0, 0};
   Vector4 rootRotation = {0, 0, 0, 0};
-  DecodeClipFrame(request, state->channelToBone, skeleton->GetBones(), pose->Transforms(), nullptr,
-                  &rootTranslation, &rootRotation);
+  ExtraTrackMemory extras;
+  AnimExtraTrackArea* area = clip->extraTrackCount != 0 ? extras.Area() : nullptr;
+  DecodeClipFrame(request, state->channelToBone, skeleton->GetBones(), pose->Transforms(), area, &rootTranslation,
+                  &rootRotation);
+  if (area != nullptr) component->ApplyExtraTracks(*area, boneCount, false);
   pose->SetHoldsPose(true);
   if (clip->rootMotion != 0) {
     Vector3 moved, turned;

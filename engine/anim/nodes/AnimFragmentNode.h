@@ -50,6 +50,9 @@ class AnimFragmentNode final : public AnimPipelineNode {
   /// Publishes position, duration and phase under the data's sync group key (none: nothing).
   void PublishSyncGroup(AnimInstanceContext* ctx, const AnimAdvanceRecord& record);
   void PostEvents(AnimInstanceContext* ctx, const State& state, const uint32_t* ids, uint32_t count) const;
+  /// Fires the clip's events of a class (timed ones in [from, to)) as the event policy allows.
+  void FireEvents(AnimInstanceContext* ctx, const State& state, uint32_t eventClass, float from, float to,
+                  float weight, uint8_t recordFlags) const;
   const FragmentData* data_;
   uint32_t blockIndex_;
 };

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "engine/anim/graph/AnimGraph.h"
@@ -12,6 +15,8 @@
 #include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/anim/graph/PoseSlot.h"
 #include "engine/anim/nodes/AnimFragmentNode.h"
+#include "engine/instance/EventHandlerParts.h"
+#include "engine/instance/EventTracks.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 #include "tests/engine/anim/ClipTestSupport.h"
 #include "tests/engine/anim/PoseTestSupport.h"
@@ -312,6 +317,167 @@ TEST_F(AnimFragment, TheRegisteredFactoryReadsTheRecordsParametersOrPlaysNothing
   playing.outputs[0].node->Deactivate(c);
   empty.outputs[0].node->Deactivate(c);
   zyn::GameHeap().Free(placed);
+}
+
+namespace {
+
+// Event handler parts that log the animation events posted to them: "<payload word>@<node>".
+struct PostedClipEvents final : zyn::EventHandlerParts {
+  void ApplyEffectEvent(zyn::Instance&, const zyn::EffectEvent&) override {}
+  void PlayVocalLine(zyn::Instance&, const char*) override {}
+  void RunSoundAction(zyn::Instance&, uint8_t) override {}
+  void StartSound(zyn::Instance&, const zyn::SoundEvent&, const zyn::Vector3*, uint32_t, bool, uint32_t,
+                  bool) override {}
+  void RunTrackEvent(zyn::Instance&, uint32_t, const uint32_t*, uint32_t) override {}
+  void PostAnimationEvent(void* node, uint32_t, const uint32_t* payload, uint32_t words, uint32_t value,
+                          uint32_t argument) override {
+    float weight = 0.0f;
+    std::memcpy(&weight, &value, sizeof(weight));
+    posted.push_back(std::to_string(words > 0 ? payload[0] : 0) + (node == expectedNode ? "" : "@other"));
+    weights.push_back(weight);
+    arguments.push_back(argument);
+  }
+  const void* expectedNode = nullptr;
+  std::vector<std::string> posted;
+  std::vector<float> weights;
+  std::vector<uint32_t> arguments;
+};
+
+constexpr uint16_t kStartedClass = 0x400;
+constexpr uint16_t kStoppedClass = 0x800;
+constexpr uint16_t kFirstPlayOnly = zyn::EventTrackRecord::kSkipWhenRequested;
+
+// A track of one-word records {header bits, frame, payload word}, ended by the end header.
+std::vector<uint32_t> TrackWords(const std::vector<std::array<uint32_t, 3>>& records) {
+  std::vector<uint32_t> words;
+  for (const auto& r : records) {
+    zyn::EventTrackRecord head = {};
+    head.header = static_cast<uint16_t>(r[0] | (1u << zyn::EventTrackRecord::kPayloadWordsShift));
+    head.time = static_cast<uint16_t>(r[1]);
+    head.section = zyn::EventTrackRecord::kNoSection;
+    uint32_t raw[3];
+    std::memcpy(raw, &head, sizeof(head));
+    words.insert(words.end(), raw, raw + 3);
+    words.push_back(r[2]);
+  }
+  words.push_back(zyn::EventTrackRecord::kEnd);
+  return words;
+}
+
+}  // namespace
+
+TEST_F(AnimFragment, ClipEventsFireByWindowClassPolicyAndFirstPlayThrough) {
+  data.looping = 1;
+  const std::vector<uint32_t> track = TrackWords({{kStartedClass, 0, 1},
+                                                  {0, 5, 5},
+                                                  {kFirstPlayOnly, 12, 12},
+                                                  {zyn::EventTrackRecord::kDisabled, 6, 99},
+                                                  {0, 30, 30},
+                                                  {kStoppedClass, 0, 2}});
+  component.clipEvents.push_back({reinterpret_cast<const uint8_t*>(track.data()),
+                                  static_cast<uint32_t>(track.size() * sizeof(uint32_t))});
+  PostedClipEvents events;
+  events.expectedNode = static_cast<zyn::AnimComponentAccess*>(&component);
+  zyn::ScopedService<zyn::EventHandlerParts> use(zyn::EventHandlerPartsSlot(), events);
+  using R = zyn::AnimAdvanceRecord;
+  struct Row {
+    uint8_t policy;
+    uint8_t dominant;  // advance flag
+    std::vector<std::string> expected;
+  } const rows[] = {
+      // start; [0, 6) frame 5; [6, 13) frame 12; loop [13, 30): the overshoot's frame 30 none;
+      // after the loop frame 5 again but not the first-play-only 12; stop at deactivation.
+      {0, 0, {"1", "5", "12", "1", "5", "2"}},
+      {1, R::kDominant, {"1", "5", "12", "1", "5", "2"}},
+      {1, 0, {}},
+      {2, R::kDominant, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.policy) * 10 + row.dominant);
+    events.posted.clear();
+    data.eventPolicy = row.policy;
+    zyn::AnimFragmentNode* node = Node();
+    zyn::AnimInstanceContext* c = Context();
+    node->Activate(c);
+    const uint8_t flags = static_cast<uint8_t>(row.dominant | R::kEventDispatch);
+    zyn::AnimAdvanceRecord first = Step(550.0f, 1, flags);  // 550 rounds to frame 6: [0, 6)
+    first.weight = 0.25f;
+    node->Advance(c, first);
+    node->Advance(c, Step(700.0f, 2, row.dominant));    // [6, 13)
+    node->Advance(c, Step(1800.0f, 3, row.dominant));   // to 3050: loops, window [13, 30)
+    node->Start(c, {}, 0.0f);                            // started again: start events once more
+    node->Advance(c, Step(600.0f, 4, row.dominant));    // [0, 6)
+    node->Advance(c, Step(0.0f, 5, row.dominant));       // no movement: nothing
+    node->Deactivate(c);
+    EXPECT_EQ(events.posted, row.expected);
+    if (!row.expected.empty()) {
+      EXPECT_EQ(events.weights[0], 0.25f) << "the advance's weight";
+      EXPECT_EQ(events.arguments[0], R::kEventDispatch) << "the advance's dispatch bit";
+      EXPECT_EQ(events.arguments[2], 0u);
+    }
+  }
+}
+
+TEST_F(AnimFragment, APhaseDrivenWrapFiresUpToTheEndAndNothingAfterTheWrap) {
+  const std::vector<uint32_t> track =
+      TrackWords({{0, 2, 2}, {0, 5, 5}, {kFirstPlayOnly, 12, 12}, {0, 20, 20}, {0, 29, 29}});
+  component.clipEvents.push_back({reinterpret_cast<const uint8_t*>(track.data()),
+                                  static_cast<uint32_t>(track.size() * sizeof(uint32_t))});
+  PostedClipEvents events;
+  events.expectedNode = static_cast<zyn::AnimComponentAccess*>(&component);
+  zyn::ScopedService<zyn::EventHandlerParts> use(zyn::EventHandlerPartsSlot(), events);
+  using R = zyn::AnimAdvanceRecord;
+  zyn::AnimFragmentNode* node = Node();
+  zyn::AnimInstanceContext* c = Context();
+  node->Activate(c);
+  node->Advance(c, Step(0.0f, 1, R::kJumpToPhase | R::kLooping, 0.5f));  // [0, 15)
+  EXPECT_EQ(events.posted, (std::vector<std::string>{"2", "5", "12"}));
+  node->Advance(c, Step(0.0f, 2, R::kJumpToPhase | R::kLooping, 0.4f));  // backwards: nothing
+  node->Advance(c, Step(0.0f, 3, R::kJumpToPhase | R::kLooping | R::kWrapped, 0.1f));  // [12, 30), not [0, 3)
+  EXPECT_EQ(events.posted, (std::vector<std::string>{"2", "5", "12", "12", "20", "29"}));
+  node->Advance(c, Step(0.0f, 4, R::kJumpToPhase | R::kLooping, 0.45f));  // [3, 14): looped, no 12
+  EXPECT_EQ(events.posted, (std::vector<std::string>{"2", "5", "12", "12", "20", "29", "5"}));
+  node->Deactivate(c);
+}
+
+TEST_F(AnimFragment, ExtraTracksReachTheComponentFromMultiAndOneFrameClips) {
+  packer::AnimClipWriter moving = ThirtyFrameClip();
+  std::vector<float> keys;
+  for (int i = 0; i < 30; ++i) keys.push_back(static_cast<float>(i));
+  moving.extraTracks = {{1, 2, packer::ClipCurve::Full(keys)}, {0, 4, packer::ClipCurve::Constant(3.0f)}};
+  packer::AnimClipWriter still;
+  still.frameCount = 1;
+  still.extraTracks = {{1, 1, packer::ClipCurve::Constant(6.0f)}};
+  PlacedClip movingClip(moving), stillClip(still);
+  PlacedClip plain(ThirtyFrameClip());
+  component.clips = {&movingClip.Clip(), &stillClip.Clip(), &plain.Clip()};
+  zyn::FragmentData rows[3] = {data, data, data};
+  for (uint16_t i = 0; i < 3; ++i) rows[i].animation = i;
+  zyn::AnimFragmentNode* nodes[3];
+  for (uint32_t i = 0; i < 3; ++i) {
+    nodes[i] = new (graph.Memory().Alloc(sizeof(zyn::AnimFragmentNode))) zyn::AnimFragmentNode(&graph, &rows[i]);
+  }
+  zyn::AnimInstanceContext* c = Context();
+  for (zyn::AnimFragmentNode* node : nodes) {
+    node->Activate(c);
+    node->Advance(c, Step(1250.0f, 1));  // frame 12, fraction 0.5
+    PlacedPose out(kFragmentBones);
+    out.slot.Reset(0.0f);
+    node->Evaluate(c, {nullptr, 1.0f, &out.slot, kFragmentBones, 0});
+    node->Deactivate(c);
+  }
+  ASSERT_EQ(component.extraTracks.size(), 2u) << "a clip without extra tracks hands none over";
+  const FakeComponent::ExtraTracks& multi = component.extraTracks[0];
+  EXPECT_FLOAT_EQ(multi.custom0.y, 11.5f);  // between the keys before and at frame 12
+  EXPECT_EQ(multi.customMask, 0b1);
+  EXPECT_FLOAT_EQ(multi.bone0.w, 3.0f);
+  EXPECT_EQ(multi.boneMask, 0b1000);
+  EXPECT_EQ(multi.boneCount, kFragmentBones);
+  EXPECT_FALSE(multi.singleFrame);
+  const FakeComponent::ExtraTracks& single = component.extraTracks[1];
+  EXPECT_FLOAT_EQ(single.custom0.x, 6.0f);
+  EXPECT_EQ(single.customMask, 0b1);
+  EXPECT_TRUE(single.singleFrame);
 }
 
 }  // namespace test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/graph/AnimClipDecode.h"
 #include "engine/anim/graph/AnimComponentAccess.h"
 #include "engine/anim/graph/AnimFacePlayer.h"
 #include "engine/anim/graph/AnimGraph.h"
@@ -209,6 +210,24 @@ class FakeComponent final : public zyn::AnimComponentAccess {
   zyn::AnimCarrierMotion carrier = {{0, 0, 0, 0}, {0, 0, 0, 1}, 1.0f};
   zyn::AnimNetworkRoot networkRoot = {false, false};
   const zyn::AnimClip* GetClip(uint16_t index) override { return index < clips.size() ? clips[index] : nullptr; }
+  zyn::EventTrack GetClipEvents(uint16_t index) override {
+    return index < clipEvents.size() ? clipEvents[index] : zyn::EventTrack{};
+  }
+  std::vector<zyn::EventTrack> clipEvents;
+  /// Extra tracks handed over: the first custom vector, the custom mask, bone 0's vector,
+  /// the per-bone mask, the bone count and whether a one-frame clip sent them.
+  struct ExtraTracks {
+    zyn::Vector4 custom0;
+    uint8_t customMask;
+    zyn::Vector4 bone0;
+    uint8_t boneMask;
+    uint32_t boneCount;
+    bool singleFrame;
+  };
+  void ApplyExtraTracks(const zyn::AnimExtraTrackArea& area, uint32_t boneCount, bool singleFrame) override {
+    extraTracks.push_back({area.custom[0], area.customMask, area.Bones()[0], area.boneMask, boneCount, singleFrame});
+  }
+  std::vector<ExtraTracks> extraTracks;
   void PostRequest(uint32_t eventId) override { requests.push_back(eventId); }
   const zyn::SyncGroupEntry* FindSyncGroup(int32_t key) override {
     auto found = syncGroups.find(key);

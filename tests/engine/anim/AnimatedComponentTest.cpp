@@ -83,6 +83,8 @@ struct ClockParts final : zyn::AnimatedComponentParts {
   uint32_t Milliseconds() override { return now; }
   float FrameTime() override { return 1.0f; }
   const zyn::AnimClip* GetClip(zyn::Instance*, uint16_t) override { return nullptr; }
+  zyn::EventTrack GetClipEvents(zyn::Instance*, uint16_t) override { return {}; }
+  void ApplyExtraTracks(zyn::Instance*, const zyn::AnimExtraTrackArea&, uint32_t, bool) override {}
   void MarkTransformsChanged(zyn::Instance*) override { ++transformsMarked; }
   bool TestCondition(zyn::Instance*, int32_t id) override { return id == 2; }
   zyn::AnimLevelInputs LevelInputs(zyn::Instance*) override { return inputs; }

@@ -1,0 +1,372 @@
+// 225 instances advancing and evaluating the sample two-state graph a frame (60 bones; each
+// state a synchronised Blend of a walk and a run Fragment; a timed transition with a blend each
+// way), beside a direct loop written here over the same clips: the same synchronised clock,
+// both clips decoded into one pose with the blend's weights, the same bone matrices.
+// Both run inline (0 workers) and with the bone matrices built on the job workers.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/anim/graph/AnimClip.h"
+#include "engine/anim/graph/AnimClipDecode.h"
+#include "engine/anim/graph/AnimClipDecodeTable.h"
+#include "engine/anim/graph/AnimFrameJobs.h"
+#include "engine/anim/graph/AnimGraphSet.h"
+#include "engine/anim/graph/AnimStateGraph.h"
+#include "engine/anim/graph/AnimatedComponent.h"
+#include "engine/anim/graph/AnimatedComponentParts.h"
+#include "engine/anim/graph/BoneMatrices.h"
+#include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/nodes/AnimBlendNode.h"
+#include "engine/anim/nodes/AnimFragmentNode.h"
+#include "engine/core/jobs/JobSystem.h"
+#include "engine/core/math/Matrix.h"
+#include "engine/core/memory/MemorySystem.h"
+#include "engine/core/statics/Service.h"
+#include "engine/resource/AnimationTable.h"
+#include "tools/packer/AnimClipWriter.h"
+#include "tools/packer/AnimGraphWriter.h"
+
+namespace {
+
+constexpr uint32_t kInstances = 225;
+constexpr uint32_t kBones = 60;
+constexpr uint32_t kLanes = 6;
+constexpr uint16_t kWalkFrames = 32;
+constexpr uint16_t kRunFrames = 20;
+constexpr uint16_t kWalkId = 0;  // the clips' places in the animation list
+constexpr uint16_t kRunId = 1;
+constexpr uint16_t kTableIdBase = 1700;  // where the clips sit in the animation table
+constexpr float kFrameUnits = 100.0f;
+constexpr float kWalkWeight = 0.7f;  // the walk state's run parameter is 1 - this
+constexpr float kRunWeight = 0.8f;   // the run state's run parameter
+constexpr float kStateFrames = 60.0f;       // frames a state plays before its transition
+constexpr float kTransitionFrames = 10.0f;  // the blend each way
+constexpr uint16_t kParameterName = 1;      // symbol id of the group's blend parameter
+constexpr uint16_t kOutputName = 2;
+
+float KeyAt(uint32_t clip, uint32_t bone, uint32_t frame, uint32_t lane) {
+  return 0.3f * std::sin(0.2f * static_cast<float>(frame) + 0.7f * static_cast<float>(bone) + static_cast<float>(lane) +
+                         1.3f * static_cast<float>(clip));
+}
+
+// A clip in the animation table with its decode table kept, as loaded clips are: every bone's
+// rotation vector and translation as full-rate curves.
+struct TableClip {
+  TableClip(uint16_t tableId, uint32_t clipIndex, uint16_t frames) : id(tableId) {
+    packer::AnimClipWriter writer;
+    writer.animationId = id;
+    writer.frameCount = frames;
+    for (uint32_t b = 0; b < kBones; ++b) {
+      std::vector<packer::ClipCurve> curves;
+      for (uint32_t lane = 0; lane < kLanes; ++lane) {
+        std::vector<float> keys(frames);
+        for (uint32_t f = 0; f < frames; ++f) keys[f] = KeyAt(clipIndex, b, f, lane);
+        curves.push_back(packer::ClipCurve::Full(keys));
+      }
+      writer.channels.push_back({static_cast<uint16_t>(b), 0x0077, curves});
+    }
+    const std::vector<uint8_t> bytes = writer.Write();
+    zyn::AllocateAnimation(id, static_cast<uint32_t>(bytes.size()));
+    auto* block = static_cast<uint8_t*>(zyn::GetAnimationBlock(id));
+    memcpy(block, bytes.data(), bytes.size());
+    packer::PlaceAnimClip(block, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block)));
+    zyn::RegisterClipDecodeTable(id, *Clip());
+  }
+  ~TableClip() {
+    zyn::ForgetClipDecodeTable(id);
+    zyn::ReleaseAnimation(id);
+  }
+  TableClip(const TableClip&) = delete;
+  TableClip& operator=(const TableClip&) = delete;
+  const zyn::AnimClip* Clip() const { return static_cast<const zyn::AnimClip*>(zyn::GetAnimationData(id)); }
+  uint16_t id;
+};
+
+std::vector<zyn::SkeletonSegment> Chain() {
+  std::vector<zyn::SkeletonSegment> bones(kBones);
+  for (uint32_t i = 0; i < kBones; ++i) {
+    bones[i] = {};
+    bones[i].pivot[1] = 0.1f;
+    bones[i].parent = static_cast<int32_t>(i) - 1;
+  }
+  return bones;
+}
+
+template <class T>
+std::vector<uint8_t> RecordBytes(const T& record, uint32_t trailing = 0) {
+  std::vector<uint8_t> bytes(sizeof(T) + trailing, 0);
+  memcpy(bytes.data(), &record, sizeof(T));
+  return bytes;
+}
+
+packer::AnimNodeSource FragmentRecord(const char* name, uint16_t animation) {
+  zyn::FragmentData data = {};
+  data.animation = animation;
+  data.looping = 1;
+  data.rate = 1.0f;
+  packer::AnimNodeSource node;
+  node.name = name;
+  node.typeName = zyn::AnimFragmentNode::kTypeName;
+  node.parameters = RecordBytes(data);
+  return node;
+}
+
+// Type 0: two poses, the parameter weighing the second (run) against the first (walk).
+packer::AnimNodeSource BlendRecord() {
+  zyn::BlendData data = {};
+  data.type = 0;
+  data.looping = 1;
+  data.speed = 1.0f;
+  data.synchronised = 1;
+  data.fallback = -1;
+  packer::AnimNodeSource node;
+  node.name = "blend";
+  node.typeName = zyn::AnimBlendNode::kTypeName;
+  node.parameters = RecordBytes(data, 2);  // neither pose input is kept from dominance
+  return node;
+}
+
+// A state: walk and run under the Blend, its parameter the group input's default.
+packer::AnimStateSource BlendState(const char* name, float runWeight) {
+  auto group = std::make_shared<packer::AnimGroupSource>();
+  group->nodes = {FragmentRecord("walk", kWalkId), FragmentRecord("run", kRunId), BlendRecord()};
+  packer::AnimValueDeclSource parameter;
+  parameter.pinName = kParameterName;
+  memcpy(parameter.payload.data(), &runWeight, sizeof(float));
+  group->inputs.push_back(parameter);
+  packer::AnimValueDeclSource output;
+  output.pinName = kOutputName;
+  group->outputs.push_back(output);
+  group->links = {{0, 0, 2, 1}, {1, 0, 2, 0}, {packer::kAnimGroupPins, 0, 2, 2}, {2, 0, packer::kAnimGroupPins, 0}};
+  packer::AnimStateSource state;
+  state.name = name;
+  state.group = group;
+  return state;
+}
+
+packer::AnimTransitionSource TimedTransition(uint8_t from, uint8_t to) {
+  packer::AnimConditionSource afterPlaying;
+  afterPlaying.type = 0;  // state time
+  afterPlaying.Put<float>(0, kStateFrames).Put<uint8_t>(4, 3);  // >= 60 frames
+  packer::AnimTransitionSource transition;
+  transition.fromState = from;
+  transition.toState = to;
+  transition.duration = kTransitionFrames;
+  transition.groups.push_back({{afterPlaying}});
+  return transition;
+}
+
+packer::AnimStateGraphSource SampleGraph() {
+  packer::AnimStateGraphSource graph;
+  graph.states = {BlendState("walk", 1.0f - kWalkWeight), BlendState("run", kRunWeight)};
+  graph.transitions = {TimedTransition(0, 1), TimedTransition(1, 0)};
+  return graph;
+}
+
+// The sample graph's object data, placed in the game heap where its 32-bit words reach.
+class SampleObject {
+ public:
+  SampleObject() {
+    packer::ByteLayout out;
+    const uint32_t object = out.Append(packer::kAnimObjectGraphWordsEnd);
+    packer::WriteAnimGraphLists(out, object, {SampleGraph()}, {}, nullptr, nullptr);
+    size_ = out.bytes.size();
+    base_ = static_cast<uint8_t*>(zyn::GameHeap().Alloc(size_ + 16, zyn::kMemMisc));
+    packer::RelocateRecord(out, base_);
+    set_ = std::make_unique<zyn::AnimGraphSet>(zyn::AnimGraphSource{base_ + object, nullptr, base_, base_ + size_,
+                                                                    "bench object"});
+  }
+  ~SampleObject() {
+    set_.reset();
+    zyn::GameHeap().Free(base_);
+  }
+  SampleObject(const SampleObject&) = delete;
+  SampleObject& operator=(const SampleObject&) = delete;
+  zyn::AnimGraphSet* Set() { return set_.get(); }
+
+ private:
+  uint8_t* base_;
+  size_t size_;
+  std::unique_ptr<zyn::AnimGraphSet> set_;
+};
+
+struct BenchParts final : zyn::AnimatedComponentParts {
+  uint32_t Milliseconds() override { return 0; }
+  float FrameTime() override { return 1.0f; }
+  const zyn::AnimClip* GetClip(zyn::Instance*, uint16_t index) override {
+    return index < 2 ? clips[index] : nullptr;
+  }
+  zyn::EventTrack GetClipEvents(zyn::Instance*, uint16_t) override { return {}; }
+  void ApplyExtraTracks(zyn::Instance*, const zyn::AnimExtraTrackArea&, uint32_t, bool) override {}
+  void MarkTransformsChanged(zyn::Instance*) override {}
+  bool TestCondition(zyn::Instance*, int32_t) override { return false; }
+  zyn::AnimLevelInputs LevelInputs(zyn::Instance*) override { return {true, true, 0.0f}; }
+  const zyn::AnimClip* clips[2] = {};
+};
+
+class ScopedWorkers {
+ public:
+  explicit ScopedWorkers(uint32_t workers) {
+    unsetenv("VALLORN_JOB_WORKERS");
+    zyn::InitJobSystemWithCounts(workers != 0, workers + 3, workers + 3, 1);
+  }
+  ~ScopedWorkers() { zyn::ShutdownJobSystem(); }
+  ScopedWorkers(const ScopedWorkers&) = delete;
+  ScopedWorkers& operator=(const ScopedWorkers&) = delete;
+};
+
+// What both loops share: the clips, the skeleton, the workers and the frame's jobs.
+struct Scene {
+  explicit Scene(uint32_t workers)
+      : system(workers),
+        walk(kTableIdBase, 0, kWalkFrames),
+        run(kTableIdBase + 1, 1, kRunFrames),
+        segments(Chain()),
+        jobs(kInstances * kBones * sizeof(zyn::AnimBoneTransform) + 4096),
+        matrices(kInstances, std::vector<zyn::Matrix>(kBones + 1)) {
+    for (auto& m : matrices) m[0].SetIdentity();
+  }
+  zyn::AnimFrameJobs* Jobs(uint32_t workers) { return workers != 0 ? &jobs : nullptr; }
+  ScopedWorkers system;
+  TableClip walk;
+  TableClip run;
+  std::vector<zyn::SkeletonSegment> segments;
+  zyn::AnimFrameJobs jobs;
+  std::vector<std::vector<zyn::Matrix>> matrices;
+};
+
+// Counts the transitions the graphs take (a chain taken is one state change).
+int32_t CountTransitions(void* data, uint32_t kind, void*, int32_t) {
+  if (kind == zyn::kAnimNotifyChainTaken) ++*static_cast<uint64_t*>(data);
+  return 0;
+}
+
+uint32_t WorkersOf(const benchmark::State& state) { return static_cast<uint32_t>(state.range(0)); }
+
+void BM_SampleGraph(benchmark::State& state) {
+  const uint32_t workers = WorkersOf(state);
+  Scene scene(workers);
+  BenchParts parts;
+  parts.clips[kWalkId] = scene.walk.Clip();
+  parts.clips[kRunId] = scene.run.Clip();
+  zyn::ScopedService<zyn::AnimatedComponentParts> use(zyn::AnimatedComponentPartsSlot(), parts);
+  SampleObject object;
+  std::vector<std::unique_ptr<zyn::AnimatedComponent>> components;
+  uint64_t transitions = 0;
+  for (uint32_t i = 0; i < kInstances; ++i) {
+    components.push_back(std::make_unique<zyn::AnimatedComponent>(
+        nullptr, zyn::Skeleton(scene.segments.data(), kBones), object.Set()));
+    components.back()->SetNotifyFunction(&CountTransitions, &transitions);
+    components.back()->StartGraph(false);
+    // Spread the instances over the walk/run cycle.
+    components.back()->Advance(static_cast<float>(i % 140));
+  }
+  // A frame to take the transitions the spreading jumps passed (one advance tests them once).
+  for (auto& component : components) component->Advance(1.0f);
+  if (transitions == 0) state.SkipWithError("the sample graph took no transition");
+  transitions = 0;
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < kInstances; ++i) {
+      components[i]->Advance(1.0f);
+      components[i]->BuildPose(scene.matrices[i].data(), scene.Jobs(workers));
+    }
+    scene.jobs.WaitAll();
+    benchmark::DoNotOptimize(scene.matrices.data());
+  }
+  for (auto& component : components) component->StopGraph();
+  components.clear();
+  state.counters["workers"] = workers;
+  state.counters["transitions/frame"] =
+      benchmark::Counter(static_cast<double>(transitions), benchmark::Counter::kAvgIterations);
+}
+
+// The direct loop: a phase shared by both clips over the blended cycle length, the walk/run
+// weight eased across each transition, both clips decoded into one pose, then the matrices.
+class DirectInstance {
+ public:
+  explicit DirectInstance(float startFrames) : stateTime_(startFrames) {
+    for (uint32_t b = 0; b < kBones; ++b) channelToBone_[b] = static_cast<uint16_t>(b);
+    for (uint32_t c = kBones; c < zyn::kMaxClipChannels; ++c) channelToBone_[c] = zyn::kUnmappedChannel;
+  }
+  void Advance() {
+    stateTime_ += 1.0f;
+    const float cycle = kStateFrames * 2.0f;
+    const float inState = std::fmod(stateTime_, cycle);
+    const bool running = inState >= kStateFrames;
+    const float sinceChange = running ? inState - kStateFrames : inState;
+    const float target = running ? kRunWeight : 1.0f - kWalkWeight;
+    const float previous = running ? 1.0f - kWalkWeight : kRunWeight;
+    const float blend = std::fmin(sinceChange / kTransitionFrames, 1.0f);
+    runWeight_ = previous + (target - previous) * blend;
+    const float length = (1.0f - runWeight_) * kWalkFrames + runWeight_ * kRunFrames;
+    phase_ = std::fmod(phase_ + 1.0f / length, 1.0f);
+  }
+  void Evaluate(const Scene& scene, zyn::AnimBoneTransform* pose) const {
+    Decode(scene.walk.Clip(), 1.0f - runWeight_, false, scene, pose);
+    Decode(scene.run.Clip(), runWeight_, true, scene, pose);
+  }
+
+ private:
+  void Decode(const zyn::AnimClip* clip, float weight, bool accumulate, const Scene& scene,
+              zyn::AnimBoneTransform* pose) const {
+    zyn::AnimDecompressRequest request = {};
+    request.boneCount = kBones;
+    request.clip = clip;
+    request.weight = weight;
+    const float time = phase_ * static_cast<float>(clip->frameCount - 1) * kFrameUnits;
+    const float whole = std::trunc(time / kFrameUnits);
+    request.frame = static_cast<int32_t>(whole);
+    request.fraction = (time - whole * kFrameUnits) / kFrameUnits;
+    request.flags = static_cast<uint8_t>(zyn::kAnimRequestLoop | (accumulate ? zyn::kAnimRequestAccumulate : 0));
+    zyn::CopyBoneWeightRanges(request.ranges, nullptr);
+    zyn::SetAllBones(request.drawableBones);
+    zyn::SetAllBones(request.bonesPresent);
+    zyn::DecodeClipFrame(request, channelToBone_, scene.segments.data(), pose, nullptr, nullptr, nullptr);
+  }
+  uint16_t channelToBone_[zyn::kMaxClipChannels];
+  float stateTime_;
+  float phase_ = 0.0f;
+  float runWeight_ = 1.0f - kWalkWeight;
+};
+
+void BM_DirectLoop(benchmark::State& state) {
+  const uint32_t workers = WorkersOf(state);
+  Scene scene(workers);
+  std::vector<DirectInstance> instances;
+  for (uint32_t i = 0; i < kInstances; ++i) instances.emplace_back(static_cast<float>(i % 140));
+  std::vector<zyn::AnimBoneTransform> pose(kBones);
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < kInstances; ++i) {
+      instances[i].Advance();
+      instances[i].Evaluate(scene, pose.data());
+      zyn::Matrix* target = scene.matrices[i].data();
+      if (workers != 0) {
+        scene.jobs.SubmitBuildTransforms(kBones, pose.data(), scene.segments.data(), target);
+      } else {
+        zyn::BuildBoneMatrices(kBones, pose.data(), scene.segments.data(), target);
+      }
+    }
+    scene.jobs.WaitAll();
+    benchmark::DoNotOptimize(scene.matrices.data());
+  }
+  state.counters["workers"] = workers;
+}
+
+uint32_t MaxWorkers() {
+  const uint32_t hardware = std::thread::hardware_concurrency();
+  return hardware > 1 ? hardware - 1 : 1;
+}
+
+BENCHMARK(BM_SampleGraph)->Arg(0)->Arg(2)->Arg(MaxWorkers())->UseRealTime();
+BENCHMARK(BM_DirectLoop)->Arg(0)->Arg(2)->Arg(MaxWorkers())->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
