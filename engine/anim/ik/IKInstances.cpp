@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/anim/AnimationRuntime.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/instance/ComponentRegistry.h"
 #include "engine/instance/Instance.h"
@@ -45,8 +44,7 @@ TransformComponent* TransformOf(InstanceHandle handle) { return TransformCompone
 
 }  // namespace
 
-IKComponent* StartIKInstance(Instance& owner) {
-  IKComponentArray* array = GetAnimationRuntime().IKComponents();
+IKComponent* StartIKInstance(IKComponentArray* array, Instance& owner) {
   if (array == nullptr) return nullptr;
   if (IKComponent* existing = array->Find(owner.handle)) return existing;
   uint32_t bytes = 0;
@@ -60,8 +58,8 @@ IKComponent* StartIKInstance(Instance& owner) {
   return array->Create(owner.handle, setup, bytes, model->bones.Get(), model->boneCount, transform->current);
 }
 
-void DestroyIKInstance(const Instance& owner) {
-  if (IKComponentArray* array = GetAnimationRuntime().IKComponents()) array->Remove(owner.handle);
+void DestroyIKInstance(IKComponentArray* array, const Instance& owner) {
+  if (array != nullptr) array->Remove(owner.handle);
 }
 
 Matrix* InstanceIKParts::BoneMatrices(InstanceHandle owner) {

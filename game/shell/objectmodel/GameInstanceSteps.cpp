@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/anim/AnimationRuntime.h"
 #include "engine/anim/graph/AnimatedComponentArray.h"
 #include "engine/anim/graph/AnimatedInstances.h"
 #include "engine/anim/graph/NamedValueComponent.h"
@@ -63,7 +64,7 @@ class GameBirthSteps final : public InstanceBirthSteps {
   void RunNetCallbacks(Instance&) override {}
   void StartAnimation(Instance& instance) override {
     // The IK component first: the graph's IK nodes look for its chains when they switch on.
-    StartIKInstance(instance);
+    StartIKInstance(GetAnimationRuntime().IKComponents(), instance);
     StartAnimatedInstance(instance);
   }
   void NotifyBirthWaiters(Instance& instance) override { OnInstanceBorn(&instance); }
@@ -92,7 +93,7 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
     RemoveTriggerComponent(instance);
     DestroyBlockComponents(instance);
     DestroyAnimatedComponent(instance);
-    DestroyIKInstance(instance);
+    DestroyIKInstance(GetAnimationRuntime().IKComponents(), instance);
     RemoveNamedValueComponent(instance);
     DestroyFrameComponents(instance);
   }
