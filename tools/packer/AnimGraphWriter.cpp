@@ -102,7 +102,14 @@ void WriteNode(ByteLayout& out, uint32_t at, const AnimNodeSource& node) {
   } else if (node.type == 0 || node.type == 3) {
     const uint32_t key = node.typeName.empty() ? node.rawKey : zyn::NameHash("", node.typeName.c_str()).Value();
     out.Put<uint32_t>(at + 8, key);
-    if (!node.parameters.empty()) out.Point(at + 16, out.AppendArray(node.parameters));
+    if (node.parameters.empty()) return;
+    const uint32_t parameters = out.AppendArray(node.parameters);
+    out.Point(at + 16, parameters);
+    for (uint32_t offset : node.parameterPointers) {
+      uint32_t target = 0;
+      memcpy(&target, node.parameters.data() + offset, sizeof target);
+      out.Point(parameters + offset, parameters + target);
+    }
   }
 }
 

@@ -41,6 +41,7 @@ struct AnimNodeSource {
   std::vector<uint8_t> parameters;                   // registered: the parameter record (none when empty)
   std::shared_ptr<AnimGroupSource> group;            // type 1
   std::shared_ptr<AnimStateGraphSource> stateGraph;  // type 2
+  std::vector<uint32_t> parameterPointers = {};      // offsets of parameter words holding an offset in the record (made pointers)
 };
 
 /// Node index of a link that names the group's own inputs (source) or outputs (destination).

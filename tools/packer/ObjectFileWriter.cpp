@@ -83,6 +83,18 @@ uint32_t AppendPhysicalDefinition(ByteLayout& out, const PhysicalDefinitionConte
   return definition;
 }
 
+uint32_t AppendIKSetup(ByteLayout& out, const IKSetupWriter& ik) {
+  const WrittenIKSetup written = ik.Write();
+  ByteLayout setup;
+  setup.bytes = written.bytes;
+  for (uint32_t offset : written.pointers) {
+    uint32_t target = 0;
+    memcpy(&target, written.bytes.data() + offset, sizeof target);
+    if (target != 0) setup.pointers.push_back({offset, target});
+  }
+  return out.AppendLayout(setup);
+}
+
 // The header's component definition entries and the data each names.
 void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32_t at) {
   std::vector<std::pair<uint32_t, uint32_t>> written;  // {key, data offset}
@@ -94,6 +106,7 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
     written.push_back({zyn::ComponentKey(zyn::kCollideDefinitionName), AppendCollideDefinition(out, *object.collide)});
   if (object.physical)
     written.push_back({zyn::ComponentKey("PhysicalComponent"), AppendPhysicalDefinition(out, *object.physical)});
+  if (object.ik) written.push_back({zyn::ComponentKey("IKComponent"), AppendIKSetup(out, *object.ik)});
   if (written.empty()) return;
   const uint32_t entries = out.Append(sizeof(zyn::ComponentDefinitionEntry) * written.size());
   for (size_t i = 0; i < written.size(); ++i) {

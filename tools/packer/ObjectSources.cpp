@@ -23,6 +23,8 @@ constexpr size_t kMaxGroupNodes = 255;   // a link's node index is a byte, 255 n
 constexpr size_t kMaxBones = 250;        // the most an animated skeleton has
 constexpr int32_t kMaxHealthValue = 1000000;  // health and damage amounts a source may give
 constexpr int32_t kMaxDamageType = 255;
+constexpr char kPointerMark = '@';         // a feed word that points into its own record
+constexpr long long kMaxFeedPointer = 0xFFFF;
 
 template <typename T>
 bool Read(std::istringstream& in, T* value, long long low, long long high) {
@@ -64,8 +66,10 @@ class ObjectSourceReader {
     if (keyword == "damage") return DamageLine(in, problem);
     if (keyword == "graph") return AtEnd(in) ? (object_->graphs.emplace_back(), true) : Fail(problem, "expected graph alone");
     if (keyword == "state") return StateLine(in, problem);
-    if (keyword == "feed") return FeedLine(in, problem);
+    if (keyword == "feed") return FeedLine(in, false, problem);
+    if (keyword == "feed-into") return FeedLine(in, true, problem);
     if (keyword == "bone") return BoneLine(in, problem);
+    if (keyword == "ik-leg") return IKLegLine(in, problem);
     if (keyword == "model") return AtEnd(in) && !skinnedModel_ ? (skinnedModel_ = true) : Fail(problem, "expected one model alone");
     if (keyword == "record") return RecordLine(in, problem);
     bool layered = false;
@@ -116,14 +120,15 @@ class ObjectSourceReader {
   }
 
  private:
-  // "state NAME TYPE OUTPUT-ID": a one-node state of the current graph.
+  // "state NAME TYPE OUTPUT-ID [WORD...]": a one-node state of the current graph.
   bool StateLine(std::istringstream& in, std::string* problem) {
     if (object_->graphs.empty()) return Fail(problem, "state before any graph");
     AnimStateGraphSource& graph = object_->graphs.back();
     AnimNodeSource node;
     AnimValueDeclSource output;
-    if (!(in >> node.name >> node.typeName) || !Read(in, &output.pinName, 1, 0xFFFF) || !AtEnd(in))
-      return Fail(problem, "expected state NAME TYPE OUTPUT-ID");
+    if (!(in >> node.name >> node.typeName) || !Read(in, &output.pinName, 1, 0xFFFF))
+      return Fail(problem, "expected state NAME TYPE OUTPUT-ID [WORD...]");
+    if (!ParameterWords(in, &node, problem)) return false;
     if (graph.states.size() == kMaxGraphStates) return Fail(problem, "more than 255 states in a graph");
     auto group = std::make_shared<AnimGroupSource>();
     group->nodes.push_back(node);
@@ -136,32 +141,66 @@ class ObjectSourceReader {
     return true;
   }
 
-  // "feed TYPE PIN [WORD...]": a node feeding input PIN of the last state's node, with a
-  // parameter record of 32-bit words (a float when written with a point, else a whole number).
-  bool FeedLine(std::istringstream& in, std::string* problem) {
+  // "feed TYPE PIN [WORD...]": a node feeding input PIN of the last state's node;
+  // "feed-into NODE TYPE PIN [WORD...]": the same into the state's NODE (0 the state's node,
+  // then the fed nodes in order).
+  bool FeedLine(std::istringstream& in, bool into, std::string* problem) {
     if (object_->graphs.empty() || object_->graphs.back().states.empty()) return Fail(problem, "feed before any state");
     AnimGroupSource& group = *object_->graphs.back().states.back().group;
     AnimNodeSource node;
+    uint8_t destination = 0;
     int16_t pin = 0;
+    if (into && !Read(in, &destination, 0, static_cast<long long>(group.nodes.size()) - 1))
+      return Fail(problem, "expected feed-into NODE TYPE PIN [WORD...] with a node of the state");
     if (!(in >> node.typeName) || !Read(in, &pin, 0, 255)) return Fail(problem, "expected feed TYPE PIN [WORD...]");
     if (group.nodes.size() == kMaxGroupNodes) return Fail(problem, "more than 255 nodes in a state");
+    if (!ParameterWords(in, &node, problem)) return false;
+    node.name = node.typeName;
+    group.links.push_back({static_cast<uint8_t>(group.nodes.size()), 0, destination, pin});
+    group.nodes.push_back(std::move(node));
+    return true;
+  }
+
+  // The rest of the line as the node's parameter record of 32-bit words: a float when written
+  // with a point, "@N" a pointer to byte N of the record itself, else a whole number.
+  bool ParameterWords(std::istringstream& in, AnimNodeSource* node, std::string* problem) {
     std::string token;
     while (in >> token) {
       uint32_t word = 0;
       char* end = nullptr;
-      if (token.find('.') != std::string::npos) {
+      if (token[0] == kPointerMark) {
+        const long long offset = std::strtoll(token.c_str() + 1, &end, 10);
+        if (offset < 0 || offset > kMaxFeedPointer || offset % sizeof(word) != 0)
+          return Fail(problem, "a parameter pointer is not a word offset");
+        word = static_cast<uint32_t>(offset);
+        node->parameterPointers.push_back(static_cast<uint32_t>(node->parameters.size()));
+      } else if (token.find('.') != std::string::npos) {
         const float value = std::strtof(token.c_str(), &end);
         std::memcpy(&word, &value, sizeof(word));
       } else {
         word = static_cast<uint32_t>(std::strtoll(token.c_str(), &end, 10));
       }
-      if (end == token.c_str() || *end != '\0') return Fail(problem, "a feed parameter word is not a number");
+      if (end == token.c_str() || *end != '\0') return Fail(problem, "a parameter word is not a number");
       const auto* bytes = reinterpret_cast<const uint8_t*>(&word);
-      node.parameters.insert(node.parameters.end(), bytes, bytes + sizeof(word));
+      node->parameters.insert(node->parameters.end(), bytes, bytes + sizeof(word));
     }
-    node.name = node.typeName;
-    group.links.push_back({static_cast<uint8_t>(group.nodes.size()), 0, 0, pin});
-    group.nodes.push_back(std::move(node));
+    for (uint32_t at : node->parameterPointers) {
+      uint32_t target = 0;
+      std::memcpy(&target, node->parameters.data() + at, sizeof target);
+      if (target >= node->parameters.size()) return Fail(problem, "a parameter pointer points past the record");
+    }
+    return true;
+  }
+
+  // "ik-leg FIRST-BONE": the IK set-up, one leg chain (id 1) over three bones from FIRST-BONE,
+  // which needs an earlier bone as parent.
+  bool IKLegLine(std::istringstream& in, std::string* problem) {
+    uint16_t first = 0;
+    if (object_->ik || !Read(in, &first, 0, kMaxBones - 3) || !AtEnd(in))
+      return Fail(problem, "expected one ik-leg FIRST-BONE");
+    if (first + 2u >= object_->bones.size() || object_->bones[first].parent < 0)
+      return Fail(problem, "ik-leg needs three bones after it from a bone that has a parent");
+    object_->ik = IKSetupWriter::Leg(first);
     return true;
   }
 

@@ -13,10 +13,18 @@
 //   damage TYPE AMOUNT             a damage definition dealing AMOUNT of TYPE, as a component
 //   dependency NAME                a section file loaded before this one ("scripts\bench")
 //   graph                          starts the next regular animation graph (slot 0 first)
-//   state NAME TYPE OUTPUT-ID      a state of the current graph: one node of the registered
-//                                  TYPE whose output 0 is the state's output (pin symbol id)
+//   state NAME TYPE OUTPUT-ID [WORD...]    a state of the current graph: one node of the
+//                                  registered TYPE whose output 0 is the state's output (pin
+//                                  symbol id), with a parameter record of 32-bit words: floats
+//                                  (with a point), "@N" (a pointer to byte N of the same
+//                                  record) or whole numbers
+//   feed TYPE PIN [WORD...]        a node feeding input PIN of the state's node, its words alike
+//   feed-into NODE TYPE PIN [WORD...]    the same into the state's NODE (0 the state's node,
+//                                  then the fed nodes in order)
 //   bone PARENT X Y Z              the skeleton's next bone: parent index (-1: root), pivot
 //   model                          model 0, skinned by the skeleton of the bone lines
+//   ik-leg FIRST-BONE              the "IKComponent" definition: an IK set-up of one leg chain
+//                                  (id 1) over bones FIRST-BONE .. FIRST-BONE + 2
 //   anim-set / clip / key / request    the layered player's set and clips (LayeredAnimSources.h)
 //   record general-bank | game-flow | progression     the data record the lines below fill
 // general-bank:

@@ -149,12 +149,27 @@ void AnimComponent::BuildMatrices(AnimLayer& layer) {
 
 void AnimComponent::Evaluate() {
   if (layerCount_ == 0) return;
+  EvaluateLayers();
+  AnimLayer& first = layers_[0];
+  BuildMatrices(first);
+  for (uint32_t i = 0; i < layerCount_; ++i) TickBoneControllers(&layers_[i], frameTime_);
+  FinishEvaluation();
+}
+
+void AnimComponent::EvaluateHosted() {
+  if (layerCount_ == 0) return;
+  EvaluateLayers();
+  FinishEvaluation();
+}
+
+void AnimComponent::EvaluateLayers() {
   for (uint32_t i = 0; i < layerCount_; ++i) layers_[i].EvaluateWithTransition();
   AnimLayer& first = layers_[0];
   WriteRootMotion(first);
   ApplyRagdollPose(first);
-  BuildMatrices(first);
-  for (uint32_t i = 0; i < layerCount_; ++i) TickBoneControllers(&layers_[i], frameTime_);
+}
+
+void AnimComponent::FinishEvaluation() {
   for (uint32_t i = 0; i < layerCount_; ++i) {
     AnimLayer& layer = layers_[i];
     if (layer.channelCount != 0) layer.channels[0].mode &= static_cast<uint16_t>(~kChannelMotionWritten);

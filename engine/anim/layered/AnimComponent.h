@@ -38,6 +38,9 @@ class AnimComponent {
   /// Evaluates every layer, hands root motion to the root bone, runs the ragdoll step, builds
   /// layer 0's bone matrices with its bone controllers and ticks every layer's controllers.
   void Evaluate();
+  /// Evaluates every layer, hands root motion to the root bone and runs the ragdoll step, but
+  /// builds no matrices: a graph hosting the player takes the pose (and layer 0's root motion).
+  void EvaluateHosted();
   /// Every layer stops.
   void StopAll();
   void Bounds(Vector3* minimum, Vector3* maximum) const;
@@ -66,6 +69,8 @@ class AnimComponent {
   void SwapPoseWithTransitionScratch() { pose_.swap(transitionScratch_); }
 
  private:
+  void EvaluateLayers();
+  void FinishEvaluation();
   void WriteRootMotion(AnimLayer& layer);
   void ApplyRagdollPose(AnimLayer& layer);
   void BuildMatrices(AnimLayer& layer);

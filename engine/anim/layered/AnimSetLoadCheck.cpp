@@ -97,6 +97,7 @@ void ForgetOnUnload(const ObjectRecord& record) {
 
 void InstallAnimSetLoadCheck() {
   SetLayeredInstanceCounter(&LayeredInstanceCount);
+  InstallHostedLayeredPlayers();
   // Installed again with no other hook in between, the hook before stays the one chained to
   // (never the check itself).
   const ObjectLoadHook previousLoad = SetObjectLoadHook(&CheckOnLoad);

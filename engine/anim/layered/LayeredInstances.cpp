@@ -1,10 +1,12 @@
 #include "engine/anim/layered/LayeredInstances.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "engine/anim/graph/AnimatedComponentArray.h"
 #include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/nodes/OldAnimationPlayers.h"
 #include "engine/anim/layered/AnimRequestPlay.h"
 #include "engine/anim/layered/AnimSetAccess.h"
 #include "engine/anim/layered/AnimSetLoadCheck.h"
@@ -60,6 +62,7 @@ struct LayeredInstance {
     component.GetLayer(0)->SetSkeleton(&skeleton);
   }
   InstanceHandle owner;
+  bool hosted = false;   // run by its owner's graph, not by the frame's step
   InstanceHooks hooks;
   AnimLayerSkeleton skeleton;
   AnimComponent component;
@@ -82,7 +85,63 @@ const ObjectModel* SkinnedModel(uint32_t objectId) {
   return model != nullptr && model->bones != nullptr && model->boneCount != 0 ? model : nullptr;
 }
 
+LayeredInstance* FindPlayer(const Instance* owner) {
+  if (owner == nullptr) return nullptr;
+  const InstanceHandle handle = HandleOf(owner);
+  for (const auto& player : Players()) {
+    if (Same(player->owner, handle)) return player.get();
+  }
+  return nullptr;
+}
+
+// The players as the graph's "OldAnimationSystem" nodes reach them.
+class HostedPlayers final : public OldAnimationPlayers {
+ public:
+  bool Attach(Instance* owner) override {
+    if (owner == nullptr || owner->objectData == nullptr) return false;
+    if (FindPlayer(owner) == nullptr) {
+      const AnimSetData* set = FindObjectAnimSet(owner->objectData->objectId);
+      const ObjectModel* model = set != nullptr ? SkinnedModel(owner->objectData->objectId) : nullptr;
+      if (model == nullptr || CreateLayeredInstance(*owner, *set, model->bones.Get(), model->boneCount) == nullptr) {
+        return false;
+      }
+    }
+    FindPlayer(owner)->hosted = true;
+    return true;
+  }
+  void Advance(Instance* owner, float frameTime) override {
+    if (LayeredInstance* player = FindPlayer(owner)) player->component.Update(frameTime);
+  }
+  bool Evaluate(Instance* owner, AnimBoneTransform* bones, uint32_t boneCount, Vector4* translation,
+                Vector4* rotation) override {
+    LayeredInstance* player = FindPlayer(owner);
+    if (player == nullptr) return false;
+    AnimComponent& component = player->component;
+    component.EvaluateHosted();
+    const AnimLayer& first = *component.GetLayer(0);
+    const uint32_t posed = std::min(boneCount, first.BoneCount());
+    for (uint32_t b = 0; b < boneCount; ++b) bones[b] = b < posed ? component.Pose()[b] : kNeutralBone;
+    const Vector3& t = first.rootTranslation;
+    *translation = {t.x, t.y, t.z, 0.0f};
+    const Quaternion& q = first.rootRotation;
+    const bool turned = !(q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f);
+    const Vector3 v = turned ? QuaternionToRotationVector(q) : Vector3{0.0f, 0.0f, 0.0f, 0.0f};
+    *rotation = {v.x, v.y, v.z, 0.0f};
+    return true;
+  }
+
+ private:
+  static constexpr AnimBoneTransform kNeutralBone = {{0, 0, 0, 0}, {0, 0, 0, 0}, {1.0f, 1.0f, 1.0f, 0}};
+};
+
 }  // namespace
+
+OldAnimationPlayers& HostedLayeredPlayers() {
+  static HostedPlayers players;
+  return players;
+}
+
+void InstallHostedLayeredPlayers() { OldAnimationPlayersSlot().Install(HostedLayeredPlayers()); }
 
 AnimComponent* CreateLayeredInstance(Instance& owner, const AnimSetData& set, const SkeletonSegment* bones,
                                      uint32_t boneCount) {
@@ -128,6 +187,7 @@ void StepLayeredInstances(float frameTime) {
     }
   }
   for (const auto& player : Players()) {
+    if (player->hosted) continue;
     player->component.Update(frameTime);
     player->component.Evaluate();
   }

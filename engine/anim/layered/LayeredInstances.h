@@ -13,6 +13,7 @@ namespace zyn {
 
 class AnimComponent;
 class Instance;
+class OldAnimationPlayers;
 struct AnimSetData;
 struct SkeletonSegment;
 
@@ -29,6 +30,12 @@ void DestroyLayeredInstance(const Instance& owner);
 uint32_t LayeredInstanceCount();
 /// Frees every player (the instance system is cleared).
 void ClearLayeredInstances();
+
+/// The players as the graphs' "OldAnimationSystem" nodes reach them: a node gives its owner one
+/// (from its object's set and model 0's skeleton) which the step below then leaves to the graph.
+OldAnimationPlayers& HostedLayeredPlayers();
+/// Installs them for the nodes.
+void InstallHostedLayeredPlayers();
 
 /// Gives a player to every instance whose resident object has an accepted set and a skeleton
 /// (model 0's bones), drops the players of instances that are gone, then updates and evaluates

@@ -2,9 +2,11 @@
 
 #include <limits>
 
+#include "engine/anim/AnimationRuntime.h"
 #include "engine/anim/graph/AnimatedComponentArray.h"
 #include "engine/anim/graph/AnimatedInstances.h"
 #include "engine/anim/graph/NamedValueComponent.h"
+#include "engine/anim/ik/IKInstances.h"
 #include "engine/instance/FrameComponents.h"
 #include "engine/instance/HierarchyComponentLinks.h"
 #include "engine/instance/Instance.h"
@@ -60,7 +62,11 @@ class GameBirthSteps final : public InstanceBirthSteps {
   void OnInstanceInitialised(Instance&) override {}
   void CreateNetObject(Instance&, uint32_t) override {}
   void RunNetCallbacks(Instance&) override {}
-  void StartAnimation(Instance& instance) override { StartAnimatedInstance(instance); }
+  void StartAnimation(Instance& instance) override {
+    // The IK component first: the graph's IK nodes look for its chains when they switch on.
+    StartIKInstance(GetAnimationRuntime().IKComponents(), instance);
+    StartAnimatedInstance(instance);
+  }
   void NotifyBirthWaiters(Instance& instance) override { OnInstanceBorn(&instance); }
   void RegisterWithActionGraphs(Instance&) override {}
 
@@ -87,6 +93,7 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
     RemoveTriggerComponent(instance);
     DestroyBlockComponents(instance);
     DestroyAnimatedComponent(instance);
+    DestroyIKInstance(GetAnimationRuntime().IKComponents(), instance);
     RemoveNamedValueComponent(instance);
     DestroyFrameComponents(instance);
   }
@@ -120,6 +127,8 @@ void InstallGameInstanceSteps() {
   SavedIntroStateSlot().Install(savedIntros);
   InstallGameComponentParts();
   InstallGameTransformParts();
+  static InstanceIKParts ikParts;
+  IKInstancePartsSlot().Install(ikParts);
   InstanceHierarchyLinksSlot().Install(HierarchyComponentLinks());
 }
 

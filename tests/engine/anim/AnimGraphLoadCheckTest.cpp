@@ -121,7 +121,7 @@ TEST(AnimNodeTypes, TheEnginesNodeTypesAreRegistered) {
 
 TEST(AnimNodeTypes, TheGamesNodeTypesAreRegistered) {
   for (const char* name : {"CameraVsBoneYawOffset", "DampenScalar", "IKAndProbes", "IKAndProbes_TraitModified",
-                           "InAirTimeToTarget", "RandomValue"})
+                           "InAirTimeToTarget", "OldAnimationSystem", "RandomValue"})
     EXPECT_NE(AnimNodeRegistry::Get().Find(AnimNodeRegistry::KeyOf(name)), nullptr) << name;
 }
 

@@ -16,6 +16,9 @@
 #include "engine/anim/nodes/AnimGameClock.h"
 #include "engine/anim/nodes/DampenScalarNode.h"
 #include "engine/anim/nodes/RandomValueNode.h"
+#include "engine/anim/nodes/OldAnimationPlayers.h"
+#include "engine/anim/nodes/OldAnimationSystemNode.h"
+#include "engine/anim/graph/PoseSlot.h"
 #include "engine/anim/nodes/InAirTimeToTargetNode.h"
 #include "engine/anim/nodes/AnimCameraVsBoneYawOffsetNode.h"
 #include "engine/anim/nodes/AnimCameraView.h"
@@ -436,6 +439,71 @@ TEST_F(AnimValueNodes, RandomValueDrawsOncePerActivation) {
   zyn::GlobalRandom() = saved;
 }
 
+
+// A layered player that counts what it is asked and evaluates every bone to a turn of 1 about x
+// and a root motion of 2 along x.
+struct CountingOldPlayers final : zyn::OldAnimationPlayers {
+  uint32_t attached = 0;
+  std::vector<float> advances;
+  bool has = true;
+  bool Attach(zyn::Instance*) override { return ++attached, has; }
+  void Advance(zyn::Instance*, float frameTime) override { advances.push_back(frameTime); }
+  bool Evaluate(zyn::Instance*, zyn::AnimBoneTransform* bones, uint32_t count, zyn::Vector4* translation,
+                zyn::Vector4* rotation) override {
+    if (!has) return false;
+    for (uint32_t b = 0; b < count; ++b) bones[b] = {{1.0f, 0, 0, 0}, {0, 0, 0, 0}, {1.0f, 1.0f, 1.0f, 0}};
+    *translation = {2.0f, 0, 0, 0};
+    *rotation = {0, 0, 0, 0};
+    return true;
+  }
+};
+
+TEST_F(AnimValueNodes, OldAnimationSystemUpdatesOncePerTickAndAddsThePlayersPose) {
+  AnimSteppedClock clock;
+  CountingOldPlayers players;
+  zyn::ScopedService<zyn::AnimGameClock> useClock(zyn::AnimGameClockSlot(), clock);
+  zyn::ScopedService<zyn::OldAnimationPlayers> usePlayers(zyn::OldAnimationPlayersSlot(), players);
+  auto* node = Make<zyn::OldAnimationSystemNode>();
+  EXPECT_EQ(node->GetInputCount(), 0u);
+  zyn::AnimInstanceContext* ctx = NewContext();
+  node->Activate(ctx);
+  EXPECT_EQ(players.attached, 1u);
+
+  zyn::AnimAdvanceRecord advance = {};
+  advance.step = 50.0f;
+  advance.weight = 1.0f;
+  node->Advance(ctx, advance);
+  EXPECT_TRUE(players.advances.empty()) << "the clock has not moved since activation";
+  clock.now += 16;
+  node->Advance(ctx, advance);
+  node->Advance(ctx, advance);
+  ASSERT_EQ(players.advances.size(), 1u) << "once per clock tick";
+  EXPECT_FLOAT_EQ(players.advances[0], 0.5f) << "graph steps are frames x 100";
+  clock.now += 16;
+  advance.weight = 0.0f;
+  node->Advance(ctx, advance);
+  EXPECT_EQ(players.advances.size(), 1u) << "no weight: no update";
+
+  constexpr uint32_t kBones = 4;
+  alignas(zyn::PoseBuffer) uint8_t memory[zyn::PoseSlot::ExternalSize(kBones)];
+  zyn::PoseSlot pose;
+  pose.PlaceExternal(kBones, memory);
+  pose.Reset(0.0f);
+  pose.SetHoldsPose(true);
+  zyn::AnimEvaluateRecord evaluate = {nullptr, 0.5f, &pose, kBones, 0};
+  node->Evaluate(ctx, evaluate);
+  for (uint32_t b = 0; b < kBones; ++b) EXPECT_FLOAT_EQ(pose.Transforms()[b].rotation.x, 0.5f) << b;
+
+  players.has = false;   // an owner without a player adds nothing
+  node->Evaluate(ctx, evaluate);
+  EXPECT_FLOAT_EQ(pose.Transforms()[1].rotation.x, 0.5f);
+  evaluate.weight = 0.0f;
+  players.has = true;
+  node->Evaluate(ctx, evaluate);
+  EXPECT_FLOAT_EQ(pose.Transforms()[1].rotation.x, 0.5f) << "no weight: nothing added";
+  pose.Release();
+  node->Deactivate(ctx);
+}
 
 TEST(InAirTimeToTargetTime, RunsFallsAndJumpsTakeTheirTime) {
   struct Case {

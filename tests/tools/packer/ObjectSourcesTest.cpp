@@ -5,6 +5,7 @@
 
 #include "engine/instance/ObjectList.h"
 #include "engine/instance/UberFamilyRecord.h"
+#include "tools/packer/AnimGraphWriter.h"
 #include "tools/packer/ObjectSources.h"
 #include "tools/packer/PackToolConverters.h"
 
@@ -121,6 +122,65 @@ TEST(ObjectSourcesTest, FeedLinesAddNodesIntoTheLastStatesNode) {
   EXPECT_EQ(group.links[2].destinationPin, 1);
   for (const char* broken : {"id 5\nfeed EmptyFragment 0\n", "id 5\ngraph\nstate a Mirror 1\nfeed Mirror\n",
                              "id 5\ngraph\nstate a Mirror 1\nfeed ScalarGenerator 1 x\n"}) {
+    ObjectContents none;
+    EXPECT_FALSE(ParseObjectSource(broken, "deer.object.txt", &none, &error)) << broken;
+  }
+}
+
+TEST(ObjectSourcesTest, StateWordsPointIntoTheirRecordAndFeedsReachAnyNodeOfTheState) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 5\ngraph\nstate idle IKAndProbes 1 7 @12 0 9\nfeed Mirror 0\n"
+                                "feed-into 1 EmptyFragment 0\nfeed-into 1 ScalarGenerator 1 0.5\n",
+                                "deer.object.txt", &object, &error))
+      << error;
+  const AnimGroupSource& group = *object.graphs.at(0).states.at(0).group;
+  ASSERT_EQ(group.nodes.size(), 4u);
+  ASSERT_EQ(group.nodes[0].parameters.size(), 16u);
+  EXPECT_EQ(group.nodes[0].parameterPointers, std::vector<uint32_t>{4});
+  // The state's output, then Mirror into the state's node, the other two into Mirror.
+  ASSERT_EQ(group.links.size(), 4u);
+  EXPECT_EQ(group.links[1].destinationNode, 0);
+  EXPECT_EQ(group.links[2].destinationNode, 1);
+  EXPECT_EQ(group.links[3].sourceNode, 3);
+  EXPECT_EQ(group.links[3].destinationNode, 1);
+  EXPECT_EQ(group.links[3].destinationPin, 1);
+
+  // The written record's pointer word addresses byte 12 of the same record.
+  ByteLayout out;
+  WriteAnimStateGraph(out, object.graphs[0]);
+  bool pointed = false;
+  for (const RecordPointer& pointer : out.pointers) {
+    uint32_t word = 0;
+    if (pointer.offset >= 4) memcpy(&word, out.bytes.data() + pointer.offset - 4, 4);
+    if (word == 7) pointed = pointer.target == pointer.offset + 8;
+  }
+  EXPECT_TRUE(pointed);
+
+  for (const char* broken : {"id 5\ngraph\nstate a IKAndProbes 1 @4\n",    // past the record
+                             "id 5\ngraph\nstate a IKAndProbes 1 @2 0\n",  // not a word
+                             "id 5\ngraph\nstate a IKAndProbes 1 @-4 0\n",
+                             "id 5\ngraph\nstate a Mirror 1\nfeed-into 1 EmptyFragment 0\n",  // no node 1
+                             "id 5\ngraph\nstate a Mirror 1\nfeed-into EmptyFragment 0\n"}) {
+    ObjectContents none;
+    EXPECT_FALSE(ParseObjectSource(broken, "deer.object.txt", &none, &error)) << broken;
+  }
+}
+
+TEST(ObjectSourcesTest, AnIKLegNeedsThreeBonesFromOneWithAParent) {
+  const std::string bones = "id 5\nbone -1 0 0 0\nbone 0 0 0 1\nbone 1 0 0 1\nbone 2 0 0 1\n";
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource(bones + "ik-leg 1\n", "deer.object.txt", &object, &error)) << error;
+  ASSERT_TRUE(object.ik.has_value());
+  ASSERT_EQ(object.ik->chains.size(), 1u);
+  EXPECT_EQ(object.ik->chains[0].id, 1u);
+  EXPECT_EQ(object.ik->chains[0].joints.front().bone, 1);
+  EXPECT_EQ(object.ik->chains[0].joints.back().bone, 3);
+  for (const std::string& broken : {bones + "ik-leg 0\n",            // the root has no parent
+                                    bones + "ik-leg 2\n",            // two bones left
+                                    "id 5\nik-leg 1\n" + bones,     // before the bones
+                                    bones + "ik-leg 1\nik-leg 1\n"}) {
     ObjectContents none;
     EXPECT_FALSE(ParseObjectSource(broken, "deer.object.txt", &none, &error)) << broken;
   }

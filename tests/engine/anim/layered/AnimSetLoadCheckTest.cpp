@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationRuntime.h"
 #include "engine/anim/layered/AnimSetLoadCheck.h"
 #include "engine/anim/layered/LayeredInstances.h"
+#include "engine/anim/nodes/OldAnimationPlayers.h"
 #include "engine/instance/ObjectSection.h"
 #include "engine/instance/ObjectTable.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
@@ -75,6 +76,38 @@ TEST_F(MillFixture, AnAcceptedSetIsKeptAndItsInstancesLoopItsFirstRequest) {
   FreeInstanceSlot(HandleOf(&mill).slotIndex);
   StepLayeredInstances(1.0f);
   EXPECT_EQ(LayeredInstanceCount(), 0u) << "the player goes with its instance";
+}
+
+TEST_F(MillFixture, AGraphHostedPlayerRunsOnlyThroughItsNode) {
+  ASSERT_TRUE(CheckObjectAnimSet(Record()));
+  test::InstanceWorld world;
+  Instance& mill = world.Add(1);
+  mill.objectData = &resident.facts();
+  Instance& bare = world.Add(2);  // no object data: no player
+  OldAnimationPlayers& players = HostedLayeredPlayers();
+  ASSERT_TRUE(players.Attach(&mill));
+  EXPECT_FALSE(players.Attach(&bare));
+  EXPECT_FALSE(players.Attach(nullptr));
+  ASSERT_EQ(LayeredInstanceCount(), 1u);
+  const AnimChannel& channel = FindLayeredInstance(mill)->GetLayer(0)->channels[0];
+
+  for (int frame = 0; frame < 3; ++frame) StepLayeredInstances(1.0f);
+  EXPECT_FLOAT_EQ(channel.time, 0.0f) << "the frame's step leaves a hosted player alone";
+  players.Advance(&mill, 1.0f);
+  players.Advance(&mill, 1.0f);
+  EXPECT_FLOAT_EQ(channel.time, 200.0f);
+
+  constexpr uint32_t kAsked = 4;  // one more than the mill's skeleton
+  AnimBoneTransform bones[kAsked] = {};
+  Vector4 translation = {9, 9, 9, 9};
+  Vector4 rotation = {9, 9, 9, 9};
+  ASSERT_TRUE(players.Evaluate(&mill, bones, kAsked, &translation, &rotation));
+  EXPECT_FLOAT_EQ(bones[2].translation.x, 3.0f) << "bone 2's x is 2 + key";
+  EXPECT_FLOAT_EQ(bones[3].scale.x, 1.0f) << "a bone past the skeleton is neutral";
+  EXPECT_FLOAT_EQ(bones[3].translation.x, 0.0f);
+  EXPECT_FLOAT_EQ(translation.x, 0.0f) << "the mill's clip moves no root";
+  EXPECT_FLOAT_EQ(rotation.w, 0.0f);
+  EXPECT_FALSE(players.Evaluate(&bare, bones, kAsked, &translation, &rotation));
 }
 
 TEST_F(MillFixture, ARefusedSetIsCountedAndNeverPlayed) {
