@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zyn::BuildLightFromDescriptor(light, *contents.lightDescriptors.Get()[i]);
   }
   zyn::StreamUnit slot;
-  std::unique_ptr<zyn::RenderModelInstance> model = zyn::GetRenderModelFactory().CreateModelInstance(nullptr);
+  std::unique_ptr<zyn::PlacedModelInstance> model = zyn::GetRenderModelFactory().CreateModelInstance(nullptr);
   for (uint32_t i = 0; i < contents.imfCount; ++i) {
     const zyn::UnitImfRecord& record = *contents.imfs.Get()[i];
     float scale = 0.0f, offset = 0.0f;

@@ -8,7 +8,7 @@ class LeastEmitterRenderServices final : public EmitterRenderServices {
   void EnsureGameRender() override {}
   bool DrawsInEveryPass() override { return false; }
   bool IsInstanceLive(uint32_t) override { return false; }
-  void CopyHostMaterialParameters(const void*, RenderModelInstance&) override {}
+  void CopyHostMaterialParameters(const void*, PlacedModelInstance&) override {}
   EmitterProjector* CreateProjector(const Matrix&, float, float, float) override { return nullptr; }
   void DrawProjector(EmitterProjector&, const void*) override {}
   Vector4 EvaluateLight(const FxLight&, const Vector3&, const Vector3&) override { return {}; }

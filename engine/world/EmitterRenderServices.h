@@ -16,7 +16,7 @@
 
 namespace zyn {
 
-class RenderModelInstance;
+class PlacedModelInstance;
 
 /// The technique quads draw with when nothing picks another.
 inline constexpr uint32_t kDefaultEmitterTechnique = 48827;
@@ -66,7 +66,7 @@ class EmitterRenderServices {
   virtual bool IsInstanceLive(uint32_t handle) = 0;
   /// Copies the host's eight material parameter blocks into the model when the host has an
   /// instance drawable.
-  virtual void CopyHostMaterialParameters(const void* host, RenderModelInstance& model) = 0;
+  virtual void CopyHostMaterialParameters(const void* host, PlacedModelInstance& model) = 0;
   /// The scene renders the entities in the frustum of `basis` into a new capture.
   virtual EmitterProjector* CreateProjector(const Matrix& basis, float nearDistance, float range, float angle) = 0;
   virtual void DrawProjector(EmitterProjector& projector, const void* material) = 0;

@@ -68,7 +68,7 @@ class FXEmitterDrawable final : public IDrawable {
 
   FxEmitter* emitter = nullptr;
   const char* meshSource = nullptr;
-  std::unique_ptr<RenderModelInstance> modelInstance;
+  std::unique_ptr<PlacedModelInstance> modelInstance;
   std::unique_ptr<RenderMatrixState> matrixState;
   std::unique_ptr<EmitterProjector> projector;
 };

@@ -120,7 +120,7 @@ float ImfLodFade(const StreamUnit* unit, const UnitImfRecord* record, int8_t own
   return result;
 }
 
-bool ImfRecordKindFlag(const UnitImfRecord& record, const RenderModelInstance& model) {
+bool ImfRecordKindFlag(const UnitImfRecord& record, const PlacedModelInstance& model) {
   const UnitImfRecord* root = &record;
   for (int depth = 0; root->parent != nullptr && depth < kMaxImfChain; ++depth) root = root->parent.Get();
   return (root->flags & UnitImfRecord::kKindFlag) != 0 &&
@@ -139,7 +139,7 @@ uint32_t ImfRecordModelState(const UnitImfRecord& record) {
   return ImfRecordResourceState(record);
 }
 
-void SetupImfRenderModel(const UnitImfRecord& record, RenderModelInstance& model, const StreamUnit& unit, bool full) {
+void SetupImfRenderModel(const UnitImfRecord& record, PlacedModelInstance& model, const StreamUnit& unit, bool full) {
   float scale = 0.0f;
   float offset = 0.0f;
   ComposeImfScale(scale, offset, record.parent.Get(), record.scale, record.offset);

@@ -13,7 +13,7 @@
 
 namespace zyn {
 
-class RenderModelInstance;
+class PlacedModelInstance;
 class UnitRuntime;
 struct StreamUnit;
 struct ImfModelResourceEntry;
@@ -27,7 +27,7 @@ void ComposeImfScale(float& scale, float& offset, const UnitImfRecord* record, f
 /// The fade of a record for the view (0 hidden, 1 shown; negative while fading out).
 float ImfLodFade(const StreamUnit* unit, const UnitImfRecord* record, int8_t ownLod, int8_t farLod, float lodFactor);
 /// The root of the chain has the kind flag and the model's kind word has bit 30.
-bool ImfRecordKindFlag(const UnitImfRecord& record, const RenderModelInstance& model);
+bool ImfRecordKindFlag(const UnitImfRecord& record, const PlacedModelInstance& model);
 /// 0 when inactive; else the loaded model's kind, else the model resource entry's state when
 /// it has a model, else 0. The resource state leaves the loaded model out.
 uint32_t ImfRecordModelState(const UnitImfRecord& record);
@@ -35,7 +35,7 @@ uint32_t ImfRecordResourceState(const UnitImfRecord& record);
 /// The record's model resource entry, or null.
 const ImfModelResourceEntry* ImfModelResource(const UnitImfRecord& record);
 /// Scale, offset and passing material swaps of the chain; with `full` the shader inputs.
-void SetupImfRenderModel(const UnitImfRecord& record, RenderModelInstance& model, const StreamUnit& unit, bool full);
+void SetupImfRenderModel(const UnitImfRecord& record, PlacedModelInstance& model, const StreamUnit& unit, bool full);
 /// Makes the record's collision list and adds it to the physics world.
 void BuildImfCollision(UnitImfRecord& record, const StreamUnit& unit, UnitRuntime& runtime);
 void ReleaseImfCollision(UnitImfRecord& record, UnitRuntime& runtime);

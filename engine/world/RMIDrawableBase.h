@@ -50,7 +50,7 @@ class RMIDrawableBase : public IDrawable {
   /// Sets `world` as the state's one matrix unless the state is still valid.
   void UpdateMatrixState(const Matrix& world);
 
-  std::unique_ptr<RenderModelInstance> modelInstance;
+  std::unique_ptr<PlacedModelInstance> modelInstance;
   std::unique_ptr<RenderMatrixState> matrixState;
 };
 

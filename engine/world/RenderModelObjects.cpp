@@ -19,7 +19,7 @@ class LeastMatrixState final : public RenderMatrixState {
   bool valid_ = false;
 };
 
-class LeastModelInstance final : public RenderModelInstance {
+class LeastModelInstance final : public PlacedModelInstance {
  public:
   bool GetMeshBox(Vector3&, Vector3&) const override { return false; }
   void GetRange(float range[2]) const override { range[0] = range[1] = 0.0f; }
@@ -41,7 +41,7 @@ class LeastModelInstance final : public RenderModelInstance {
 
 class LeastRenderModelFactory final : public RenderModelFactory {
  public:
-  std::unique_ptr<RenderModelInstance> CreateModelInstance(const void*) override {
+  std::unique_ptr<PlacedModelInstance> CreateModelInstance(const void*) override {
     return std::make_unique<LeastModelInstance>();
   }
   std::unique_ptr<RenderMatrixState> CreateMatrixState() override { return std::make_unique<LeastMatrixState>(); }

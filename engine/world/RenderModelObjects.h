@@ -4,7 +4,7 @@
 // draw it with. The render core installs the real factory; the least one makes objects
 // without a mesh that draw nothing.
 //
-//   std::unique_ptr<zyn::RenderModelInstance> model = zyn::GetRenderModelFactory().CreateModelInstance(resource);
+//   std::unique_ptr<zyn::PlacedModelInstance> model = zyn::GetRenderModelFactory().CreateModelInstance(resource);
 
 #include <cstdint>
 #include <memory>
@@ -34,9 +34,11 @@ class RenderMatrixState {
   virtual void SetSlotVector(int slot, const Vector4& value) = 0;
 };
 
-class RenderModelInstance {
+/// A render model instance the world places itself (IMF objects, effect emitters), drawn
+/// through a matrix state rather than through an instance's drawable.
+class PlacedModelInstance {
  public:
-  virtual ~RenderModelInstance() = default;
+  virtual ~PlacedModelInstance() = default;
   /// The mesh's box; false when the mesh has none.
   virtual bool GetMeshBox(Vector3& minimum, Vector3& maximum) const = 0;
   /// The two range floats (near, far).
@@ -73,7 +75,7 @@ class RenderModelFactory {
  public:
   virtual ~RenderModelFactory() = default;
   /// The render model instance of a model resource; never null.
-  virtual std::unique_ptr<RenderModelInstance> CreateModelInstance(const void* modelResource) = 0;
+  virtual std::unique_ptr<PlacedModelInstance> CreateModelInstance(const void* modelResource) = 0;
   /// A fresh matrix state; never null.
   virtual std::unique_ptr<RenderMatrixState> CreateMatrixState() = 0;
 };

@@ -30,7 +30,7 @@ class RecordingRenderModels final : public zyn::RenderModelFactory {
     int matrixCount = 1;
   };
 
-  std::unique_ptr<zyn::RenderModelInstance> CreateModelInstance(const void* resource) override {
+  std::unique_ptr<zyn::PlacedModelInstance> CreateModelInstance(const void* resource) override {
     resources.push_back(resource);
     log.push_back("create model");
     return std::make_unique<Model>(next, log);
@@ -68,7 +68,7 @@ class RecordingRenderModels final : public zyn::RenderModelFactory {
     bool valid_ = false;
   };
 
-  class Model final : public zyn::RenderModelInstance {
+  class Model final : public zyn::PlacedModelInstance {
    public:
     Model(const ModelScript& script, std::vector<std::string>& log) : script_(script), log_(log) {}
     ~Model() override { log_.push_back("model released"); }

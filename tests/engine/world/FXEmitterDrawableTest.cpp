@@ -18,7 +18,7 @@ class RecordingEmitterServices final : public zyn::EmitterRenderServices {
   void EnsureGameRender() override {}
   bool DrawsInEveryPass() override { return everyPass; }
   bool IsInstanceLive(uint32_t handle) override { return handle == liveHandle; }
-  void CopyHostMaterialParameters(const void*, zyn::RenderModelInstance&) override { log.push_back("copy host"); }
+  void CopyHostMaterialParameters(const void*, zyn::PlacedModelInstance&) override { log.push_back("copy host"); }
   zyn::EmitterProjector* CreateProjector(const zyn::Matrix& basis, float nearDistance, float range,
                                          float angle) override {
     projectorBasis = basis;
