@@ -30,6 +30,7 @@
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/core/statics/Service.h"
 #include "engine/resource/AnimationTable.h"
+#include "bench/anim_common/BenchClips.h"
 #include "tools/packer/AnimClipWriter.h"
 #include "tools/packer/AnimGraphWriter.h"
 
@@ -37,7 +38,6 @@ namespace {
 
 constexpr uint32_t kInstances = 225;
 constexpr uint32_t kBones = 60;
-constexpr uint32_t kLanes = 6;
 constexpr uint16_t kWalkFrames = 32;
 constexpr uint16_t kRunFrames = 20;
 constexpr uint16_t kWalkId = 0;  // the clips' places in the animation list
@@ -54,49 +54,6 @@ constexpr uint16_t kOutputName = 2;
 float KeyAt(uint32_t clip, uint32_t bone, uint32_t frame, uint32_t lane) {
   return 0.3f * std::sin(0.2f * static_cast<float>(frame) + 0.7f * static_cast<float>(bone) + static_cast<float>(lane) +
                          1.3f * static_cast<float>(clip));
-}
-
-// A clip in the animation table with its decode table kept, as loaded clips are: every bone's
-// rotation vector and translation as full-rate curves.
-struct TableClip {
-  TableClip(uint16_t tableId, uint32_t clipIndex, uint16_t frames) : id(tableId) {
-    packer::AnimClipWriter writer;
-    writer.animationId = id;
-    writer.frameCount = frames;
-    for (uint32_t b = 0; b < kBones; ++b) {
-      std::vector<packer::ClipCurve> curves;
-      for (uint32_t lane = 0; lane < kLanes; ++lane) {
-        std::vector<float> keys(frames);
-        for (uint32_t f = 0; f < frames; ++f) keys[f] = KeyAt(clipIndex, b, f, lane);
-        curves.push_back(packer::ClipCurve::Full(keys));
-      }
-      writer.channels.push_back({static_cast<uint16_t>(b), 0x0077, curves});
-    }
-    const std::vector<uint8_t> bytes = writer.Write();
-    zyn::AllocateAnimation(id, static_cast<uint32_t>(bytes.size()));
-    auto* block = static_cast<uint8_t*>(zyn::GetAnimationBlock(id));
-    memcpy(block, bytes.data(), bytes.size());
-    packer::PlaceAnimClip(block, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block)));
-    zyn::RegisterClipDecodeTable(id, *Clip());
-  }
-  ~TableClip() {
-    zyn::ForgetClipDecodeTable(id);
-    zyn::ReleaseAnimation(id);
-  }
-  TableClip(const TableClip&) = delete;
-  TableClip& operator=(const TableClip&) = delete;
-  const zyn::AnimClip* Clip() const { return static_cast<const zyn::AnimClip*>(zyn::GetAnimationData(id)); }
-  uint16_t id;
-};
-
-std::vector<zyn::SkeletonSegment> Chain() {
-  std::vector<zyn::SkeletonSegment> bones(kBones);
-  for (uint32_t i = 0; i < kBones; ++i) {
-    bones[i] = {};
-    bones[i].pivot[1] = 0.1f;
-    bones[i].parent = static_cast<int32_t>(i) - 1;
-  }
-  return bones;
 }
 
 template <class T>
@@ -226,17 +183,17 @@ class ScopedWorkers {
 struct Scene {
   explicit Scene(uint32_t workers)
       : system(workers),
-        walk(kTableIdBase, 0, kWalkFrames),
-        run(kTableIdBase + 1, 1, kRunFrames),
-        segments(Chain()),
+        walk(kTableIdBase, kWalkFrames, kBones, [](uint32_t b, uint32_t f, uint32_t lane) { return KeyAt(0, b, f, lane); }),
+        run(kTableIdBase + 1, kRunFrames, kBones, [](uint32_t b, uint32_t f, uint32_t lane) { return KeyAt(1, b, f, lane); }),
+        segments(bench::ChainSkeleton(kBones)),
         jobs(kInstances * kBones * sizeof(zyn::AnimBoneTransform) + 4096),
         matrices(kInstances, std::vector<zyn::Matrix>(kBones + 1)) {
     for (auto& m : matrices) m[0].SetIdentity();
   }
   zyn::AnimFrameJobs* Jobs(uint32_t workers) { return workers != 0 ? &jobs : nullptr; }
   ScopedWorkers system;
-  TableClip walk;
-  TableClip run;
+  bench::TableClip walk;
+  bench::TableClip run;
   std::vector<zyn::SkeletonSegment> segments;
   zyn::AnimFrameJobs jobs;
   std::vector<std::vector<zyn::Matrix>> matrices;

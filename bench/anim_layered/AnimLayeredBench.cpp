@@ -16,6 +16,7 @@
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/resource/AnimationTable.h"
+#include "bench/anim_common/BenchClips.h"
 #include "tools/packer/AnimClipWriter.h"
 
 namespace {
@@ -31,51 +32,12 @@ float KeyAt(uint32_t clip, uint32_t bone, uint32_t frame, uint32_t lane) {
                          1.3f * static_cast<float>(clip));
 }
 
-// A clip loaded into the animation table with its decode table kept, as loaded clips are.
-struct TableClip {
-  TableClip(uint16_t id, uint32_t clipIndex, uint32_t bones) : id(id) {
-    packer::AnimClipWriter writer;
-    writer.animationId = id;
-    writer.frameCount = kFrames;
-    for (uint32_t b = 0; b < bones; ++b) {
-      std::vector<packer::ClipCurve> curves;
-      for (uint32_t lane = 0; lane < kLanes; ++lane) {
-        std::vector<float> keys(kFrames);
-        for (uint32_t f = 0; f < kFrames; ++f) keys[f] = KeyAt(clipIndex, b, f, lane);
-        curves.push_back(packer::ClipCurve::Full(keys));
-      }
-      writer.channels.push_back({static_cast<uint16_t>(b), 0x0077, curves});
-    }
-    const std::vector<uint8_t> bytes = writer.Write();
-    zyn::AllocateAnimation(id, static_cast<uint32_t>(bytes.size()));
-    auto* block = static_cast<uint8_t*>(zyn::GetAnimationBlock(id));
-    memcpy(block, bytes.data(), bytes.size());
-    packer::PlaceAnimClip(block, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block)));
-    zyn::RegisterClipDecodeTable(id, *Clip());
-  }
-  ~TableClip() {
-    zyn::ForgetClipDecodeTable(id);
-    zyn::ReleaseAnimation(id);
-  }
-  const zyn::AnimClip* Clip() const { return static_cast<const zyn::AnimClip*>(zyn::GetAnimationData(id)); }
-  uint16_t id;
-};
-
-std::vector<zyn::SkeletonSegment> Chain(uint32_t count) {
-  std::vector<zyn::SkeletonSegment> bones(count);
-  for (uint32_t i = 0; i < count; ++i) {
-    bones[i] = {};
-    bones[i].pivot[1] = 0.1f;
-    bones[i].parent = static_cast<int32_t>(i) - 1;
-  }
-  return bones;
-}
-
 struct Scene {
   Scene(uint32_t bones, uint32_t channels)
-      : segments(Chain(bones)), skeleton{zyn::Skeleton(segments.data(), bones), {}, {}}, component(nullptr, 1) {
+      : segments(bench::ChainSkeleton(bones)), skeleton{zyn::Skeleton(segments.data(), bones), {}, {}}, component(nullptr, 1) {
     for (uint32_t c = 0; c < channels; ++c) {
-      clips.push_back(std::make_unique<TableClip>(static_cast<uint16_t>(900 + bones + c), c, bones));
+      clips.push_back(std::make_unique<bench::TableClip>(static_cast<uint16_t>(900 + bones + c), kFrames, bones,
+                                                          [c](uint32_t b, uint32_t f, uint32_t lane) { return KeyAt(c, b, f, lane); }));
     }
     zyn::AnimLayer& layer = *component.GetLayer(0);
     layer.SetSkeleton(&skeleton);
@@ -87,7 +49,7 @@ struct Scene {
   std::vector<zyn::SkeletonSegment> segments;
   zyn::AnimLayerSkeleton skeleton;
   zyn::AnimComponent component;
-  std::vector<std::unique_ptr<TableClip>> clips;
+  std::vector<std::unique_ptr<bench::TableClip>> clips;
 };
 
 void BM_LayerEvaluate(benchmark::State& state) {
