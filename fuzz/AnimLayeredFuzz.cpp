@@ -17,6 +17,7 @@
 #include "engine/anim/layered/AnimTransition.h"
 #include "engine/resource/AnimationTable.h"
 #include "fuzz/LowBlock.h"
+#include "fuzz/StillAnimHooks.h"
 #include "tools/packer/AnimClipWriter.h"
 #include "tools/packer/AnimSetWriter.h"
 
@@ -25,26 +26,6 @@ namespace {
 constexpr uint32_t kFuzzBones = 6;
 constexpr uint16_t kFirstClip = 500;
 constexpr uint32_t kClips = 3;
-
-class Hooks final : public zyn::AnimInstanceHooks {
- public:
-  const zyn::AnimSetData* set = nullptr;
-  void MarkTransformChanged() override {}
-  void AnimationChanged() override {}
-  const zyn::AnimSetData* AnimationSet() override { return set; }
-  uint16_t DefaultAnimationId() override { return kFirstClip; }
-  zyn::Matrix RootMatrix() override {
-    zyn::Matrix m;
-    m.SetIdentity();
-    return m;
-  }
-  zyn::Vector3 Position() override { return {0.0f, 0.0f, 0.0f, 0.0f}; }
-  zyn::Quaternion Rotation() override { return zyn::kAnimNoTurn; }
-  bool RagdollPose(zyn::AnimRagdollPose*) override { return false; }
-  void PlaceFromRagdoll(const zyn::Vector3&) override {}
-  void SetShaderValue(uint32_t, const zyn::Vector4&) override {}
-  void SetBoneFloats(const zyn::Vector4*, uint32_t, uint8_t) override {}
-};
 
 // Clips 500-502 in the animation table (two with a root track, one of frame step 200), loaded once.
 void LoadClips() {
@@ -195,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     segments[b].parent = static_cast<int32_t>(b) - 1;
   }
   const zyn::AnimLayerSkeleton skeleton{zyn::Skeleton(segments.data(), kFuzzBones), {}, {{1, 2, 1}, {3, 4, 2}, {0, 0, 0}}};
-  Hooks hooks;
+  fuzz::StillAnimHooks hooks(kFirstClip);
   hooks.set = set;
   {
     zyn::AnimComponent component(&hooks, 2);

@@ -17,6 +17,7 @@
 #include "engine/anim/layered/AnimTarget.h"
 #include "engine/resource/AnimationTable.h"
 #include "fuzz/LowBlock.h"
+#include "fuzz/StillAnimHooks.h"
 #include "tools/packer/AnimClipWriter.h"
 #include "tools/packer/AnimSetWriter.h"
 
@@ -26,26 +27,6 @@ constexpr uint32_t kProgramFuzzBones = 3;
 constexpr uint16_t kProgramClip = 520;
 constexpr uint32_t kEntryWords = 3;
 constexpr uint32_t kPrograms = 2;
-
-class ProgramHooks final : public zyn::AnimInstanceHooks {
- public:
-  const zyn::AnimSetData* set = nullptr;
-  void MarkTransformChanged() override {}
-  void AnimationChanged() override {}
-  const zyn::AnimSetData* AnimationSet() override { return set; }
-  uint16_t DefaultAnimationId() override { return kProgramClip; }
-  zyn::Matrix RootMatrix() override {
-    zyn::Matrix m;
-    m.SetIdentity();
-    return m;
-  }
-  zyn::Vector3 Position() override { return {0.0f, 0.0f, 0.0f, 0.0f}; }
-  zyn::Quaternion Rotation() override { return zyn::kAnimNoTurn; }
-  bool RagdollPose(zyn::AnimRagdollPose*) override { return false; }
-  void PlaceFromRagdoll(const zyn::Vector3&) override {}
-  void SetShaderValue(uint32_t, const zyn::Vector4&) override {}
-  void SetBoneFloats(const zyn::Vector4*, uint32_t, uint8_t) override {}
-};
 
 // A two-frame clip and a set of three rows over it, placed once in low memory.
 const zyn::AnimSetData* RowSet() {
@@ -134,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     segments[b].parent = static_cast<int32_t>(b) - 1;
   }
   const zyn::AnimLayerSkeleton skeleton{zyn::Skeleton(segments.data(), kProgramFuzzBones), {}, {}};
-  ProgramHooks hooks;
+  fuzz::StillAnimHooks hooks(kProgramClip);
   hooks.set = set;
   {
     zyn::AnimComponent component(&hooks, 1);
