@@ -1,0 +1,122 @@
+#pragma once
+// A reactive object's reaction table as its object data holds it: states, each with a list of
+// reactions that fire on events, and the explosion a reaction may set off. The records carry
+// 32-bit addresses into the object data; `ReactionTable` follows them only when the record they
+// name lies wholly inside the data it was given, so a broken table reads as missing entries.
+//
+//   zyn::ReactionTable table(objectDataBytes);
+//   const zyn::ReactionStateDef* state = table.State(word);
+//   for (uint32_t i = 0; i < table.ReactionCount(*state); ++i) table.Reaction(*state, i) ...
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "engine/core/Ptr32.h"
+
+namespace zyn {
+
+struct ReactionDef;
+
+/// One state of the table.
+struct ReactionStateDef {
+  /// Bits of `flags`.
+  static constexpr uint16_t kRunsAnimationEndHook = 0x1000;
+  static constexpr uint16_t kMarkupFlag = 0x8;
+
+  uint16_t tag;
+  int16_t id;
+  uint16_t flags;
+  uint16_t reserved0;
+  uint8_t reserved1[12];
+  uint32_t reactionCount;
+  Ptr32<Ptr32<const ReactionDef>> reactions;
+};
+static_assert(sizeof(ReactionStateDef) == 28);
+static_assert(offsetof(ReactionStateDef, flags) == 4);
+static_assert(offsetof(ReactionStateDef, reactionCount) == 20);
+static_assert(offsetof(ReactionStateDef, reactions) == 24);
+
+/// What a reaction's explosion deals and pushes.
+struct ReactionExplosionDef {
+  uint8_t reserved[4];
+  int16_t centreDamage;
+  uint16_t edgeDamage;
+  int32_t damageType;
+  uint16_t passedWords[2];
+  int16_t radius;
+  int16_t centreStrength;
+  int16_t edgeStrength;
+  int16_t angleDegrees;
+};
+static_assert(sizeof(ReactionExplosionDef) == 24);
+static_assert(offsetof(ReactionExplosionDef, centreDamage) == 4);
+static_assert(offsetof(ReactionExplosionDef, edgeDamage) == 6);
+static_assert(offsetof(ReactionExplosionDef, damageType) == 8);
+static_assert(offsetof(ReactionExplosionDef, passedWords) == 12);
+static_assert(offsetof(ReactionExplosionDef, radius) == 16);
+static_assert(offsetof(ReactionExplosionDef, angleDegrees) == 22);
+
+/// One reaction of a state.
+struct ReactionDef {
+  /// Mask bit: firing the reaction sets game-flag bit 0x10 of the instance (others clear it).
+  static constexpr uint32_t kSetsGameFlag = 0x800000;
+  /// An animation byte of none.
+  static constexpr uint8_t kNoAnimation = 255;
+
+  uint16_t tag;
+  int16_t scriptEvent;
+  uint32_t eventMask;
+  uint8_t nearMissAnimation;
+  uint8_t animation;
+  uint16_t reserved;
+  float valueThreshold;
+  float accumulatedThreshold;
+  Ptr32<const ReactionStateDef> nextState;
+  Ptr32<const ReactionExplosionDef> explosion;
+  uint32_t damageTypeCount;
+  Ptr32<const int32_t> damageTypes;
+};
+static_assert(sizeof(ReactionDef) == 36);
+static_assert(offsetof(ReactionDef, scriptEvent) == 2);
+static_assert(offsetof(ReactionDef, eventMask) == 4);
+static_assert(offsetof(ReactionDef, nearMissAnimation) == 8);
+static_assert(offsetof(ReactionDef, animation) == 9);
+static_assert(offsetof(ReactionDef, valueThreshold) == 12);
+static_assert(offsetof(ReactionDef, accumulatedThreshold) == 16);
+static_assert(offsetof(ReactionDef, nextState) == 20);
+static_assert(offsetof(ReactionDef, explosion) == 24);
+static_assert(offsetof(ReactionDef, damageTypeCount) == 28);
+static_assert(offsetof(ReactionDef, damageTypes) == 32);
+
+/// A checked view of the object data that holds a reaction table.
+class ReactionTable {
+ public:
+  ReactionTable() = default;
+  explicit ReactionTable(std::span<const std::byte> data) : data_(data) {}
+
+  /// The state a data word names; null for 0 or a record not wholly inside the data.
+  const ReactionStateDef* State(Ptr32<const ReactionStateDef> word) const;
+  /// The state's reaction count, cut to the pointer words that lie inside the data.
+  uint32_t ReactionCount(const ReactionStateDef& state) const;
+  /// Reaction `index` of the state; null when its word names nothing inside the data.
+  const ReactionDef* Reaction(const ReactionStateDef& state, uint32_t index) const;
+  /// The reaction a data word names; null for 0 or a record not wholly inside the data.
+  const ReactionDef* ReactionAt(Ptr32<const ReactionDef> word) const;
+  const ReactionStateDef* NextState(const ReactionDef& reaction) const { return State(reaction.nextState); }
+  const ReactionExplosionDef* Explosion(const ReactionDef& reaction) const;
+  /// The listed damage types, cut to those inside the data.
+  std::span<const int32_t> DamageTypes(const ReactionDef& reaction) const;
+  bool Empty() const { return data_.empty(); }
+
+ private:
+  /// The address of `size` bytes at `word`, when they lie inside the data and the address
+  /// suits `alignment`; else null.
+  const std::byte* Inside(uint32_t word, size_t size, size_t alignment) const;
+  /// How many whole records of `size` bytes from `word` lie inside the data (at most `count`).
+  uint32_t CountInside(uint32_t word, uint32_t count, size_t size) const;
+
+  std::span<const std::byte> data_;
+};
+
+}  // namespace zyn

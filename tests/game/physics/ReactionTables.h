@@ -1,0 +1,135 @@
+#pragma once
+// Reaction tables for tests: states and reactions laid out as object data lays them out (the
+// state list, the reaction list, then the pointer arrays, damage types and explosions), with
+// every address word pointing into the one block.
+//
+//   test::ReactionTableBuilder b;
+//   int open = b.AddReaction({.mask = zyn::kReactionForce, .value = 5.0f});
+//   b.AddState({open});
+//   test::BuiltReactionTable t = b.Build();
+
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "game/physics/families/ReactionDefs.h"
+#include "game/physics/families/TaggedRecordNumbering.h"
+
+namespace test {
+
+struct ReactionSpec {
+  uint32_t mask = 0;
+  float value = 0.0f;
+  float accumulated = 0.0f;
+  uint8_t animation = zyn::ReactionDef::kNoAnimation;
+  uint8_t nearMiss = 0;
+  int nextState = -1;
+  std::vector<int32_t> damageTypes = {};
+  bool explosion = false;
+};
+
+struct BuiltReactionTable {
+  BuiltReactionTable() = default;
+  BuiltReactionTable(BuiltReactionTable&&) = default;  // the block moves with its addresses
+  BuiltReactionTable& operator=(BuiltReactionTable&&) = default;
+  BuiltReactionTable(const BuiltReactionTable&) = delete;
+  BuiltReactionTable& operator=(const BuiltReactionTable&) = delete;
+
+  std::vector<uint32_t> words;  // 4-aligned storage
+  size_t stateCount = 0;
+  size_t reactionCount = 0;
+
+  std::span<std::byte> Bytes() { return std::as_writable_bytes(std::span<uint32_t>(words)); }
+  zyn::ReactionTable Table() { return zyn::ReactionTable(Bytes()); }
+  std::span<std::byte> StateList() { return Bytes().subspan(0, stateCount * zyn::kStateRecordSize); }
+  std::span<std::byte> ReactionList() {
+    return Bytes().subspan(stateCount * zyn::kStateRecordSize, reactionCount * zyn::kReactionRecordSize);
+  }
+  zyn::ReactionStateDef* State(size_t i) {
+    return reinterpret_cast<zyn::ReactionStateDef*>(Bytes().data() + i * zyn::kStateRecordSize);
+  }
+  zyn::ReactionDef* Reaction(size_t i) {
+    return reinterpret_cast<zyn::ReactionDef*>(Bytes().data() + stateCount * zyn::kStateRecordSize +
+                                               i * zyn::kReactionRecordSize);
+  }
+};
+
+class ReactionTableBuilder {
+ public:
+  /// Its index; the reaction's id and script event are the index too.
+  int AddReaction(ReactionSpec spec) {
+    reactions_.push_back(std::move(spec));
+    return static_cast<int>(reactions_.size()) - 1;
+  }
+  /// Its index (and id).
+  int AddState(std::vector<int> reactions, uint16_t flags = 0) {
+    states_.push_back({std::move(reactions), flags});
+    return static_cast<int>(states_.size()) - 1;
+  }
+
+  BuiltReactionTable Build() const {
+    const size_t statesBytes = states_.size() * zyn::kStateRecordSize;
+    const size_t reactionsBytes = reactions_.size() * zyn::kReactionRecordSize;
+    size_t tail = statesBytes + reactionsBytes;
+    std::vector<size_t> arrays, types, explosions;
+    for (const State& s : states_) {
+      arrays.push_back(tail);
+      tail += 4 * s.reactions.size();
+    }
+    for (const ReactionSpec& r : reactions_) {
+      types.push_back(tail);
+      tail += 4 * r.damageTypes.size();
+      explosions.push_back(tail);
+      if (r.explosion) tail += sizeof(zyn::ReactionExplosionDef);
+    }
+    BuiltReactionTable t;
+    t.words.assign(tail / 4 + 1, 0);
+    t.stateCount = states_.size();
+    t.reactionCount = reactions_.size();
+    std::byte* base = t.Bytes().data();
+    auto word = [base](size_t offset) {
+      return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(base + offset));
+    };
+    for (size_t i = 0; i < states_.size(); ++i) {
+      zyn::ReactionStateDef* d = t.State(i);
+      d->tag = zyn::kStateRecordTag;
+      d->id = static_cast<int16_t>(i);
+      d->flags = states_[i].flags;
+      d->reactionCount = static_cast<uint32_t>(states_[i].reactions.size());
+      d->reactions = zyn::Ptr32<zyn::Ptr32<const zyn::ReactionDef>>::FromWord(word(arrays[i]));
+      for (size_t k = 0; k < states_[i].reactions.size(); ++k) {
+        const uint32_t w = word(statesBytes + states_[i].reactions[k] * zyn::kReactionRecordSize);
+        std::memcpy(base + arrays[i] + 4 * k, &w, sizeof(w));
+      }
+    }
+    for (size_t i = 0; i < reactions_.size(); ++i) {
+      const ReactionSpec& r = reactions_[i];
+      zyn::ReactionDef* d = t.Reaction(i);
+      d->tag = zyn::kReactionRecordTag;
+      d->scriptEvent = static_cast<int16_t>(i);
+      d->eventMask = r.mask;
+      d->nearMissAnimation = r.nearMiss;
+      d->animation = r.animation;
+      d->valueThreshold = r.value;
+      d->accumulatedThreshold = r.accumulated;
+      d->nextState = zyn::Ptr32<const zyn::ReactionStateDef>::FromWord(
+          r.nextState < 0 ? 0 : word(static_cast<size_t>(r.nextState) * zyn::kStateRecordSize));
+      d->damageTypeCount = static_cast<uint32_t>(r.damageTypes.size());
+      d->damageTypes = zyn::Ptr32<const int32_t>::FromWord(r.damageTypes.empty() ? 0 : word(types[i]));
+      if (!r.damageTypes.empty()) std::memcpy(base + types[i], r.damageTypes.data(), 4 * r.damageTypes.size());
+      d->explosion = zyn::Ptr32<const zyn::ReactionExplosionDef>::FromWord(r.explosion ? word(explosions[i]) : 0);
+    }
+    return t;
+  }
+
+ private:
+  struct State {
+    std::vector<int> reactions;
+    uint16_t flags;
+  };
+  std::vector<ReactionSpec> reactions_;
+  std::vector<State> states_;
+};
+
+}  // namespace test

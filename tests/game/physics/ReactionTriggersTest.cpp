@@ -1,0 +1,222 @@
+// The four ways an event fires a reaction, what firing changes, and the per-frame feed of
+// damage and time.
+#include <gtest/gtest.h>
+
+#include "engine/instance/UserDataComponent.h"
+#include "game/physics/FamilyState.h"
+#include "game/physics/families/PortableFamily.h"
+#include "game/physics/families/ReactionTriggers.h"
+#include "tests/game/physics/ReactionFixtures.h"
+
+namespace {
+
+using test::ReactionScene;
+using test::ReactionSpec;
+using test::ReactionTableBuilder;
+
+constexpr int kDraws = 20000;
+
+TEST(ReactionByValue, ChoosesByExcessSoExcessOneAgainstThreeFiresOneToThree) {
+  ReactionTableBuilder b;
+  const int low = b.AddReaction({.mask = zyn::kReactionForce, .value = 4.0f});
+  const int high = b.AddReaction({.mask = zyn::kReactionForce, .value = 2.0f});
+  b.AddState({low, high});
+  ReactionScene scene;
+  zyn::ReactionState& state = scene.Use(b);
+  int fired[2] = {};
+  for (int i = 0; i < kDraws; ++i) {
+    state.Reset(scene.crate);
+    ASSERT_TRUE(zyn::TriggerReactionByValue(state, scene.crate, zyn::kReactionForce, 0, 5.0f));
+    ++fired[state.lastReaction == scene.table.Reaction(low) ? 0 : 1];
+  }
+  EXPECT_NEAR(static_cast<double>(fired[1]) / fired[0], 3.0, 0.25);
+}
+
+TEST(ReactionAny, ChoosesUniformlyAmongTheMatchingReactions) {
+  ReactionTableBuilder b;
+  std::vector<int> ids;
+  for (int i = 0; i < 3; ++i) ids.push_back(b.AddReaction({.mask = 0x20}));
+  ids.push_back(b.AddReaction({.mask = 0x40}));
+  b.AddState(ids);
+  ReactionScene scene;
+  zyn::ReactionState& state = scene.Use(b);
+  int fired[4] = {};
+  for (int i = 0; i < kDraws; ++i) {
+    state.Reset(scene.crate);
+    ASSERT_TRUE(zyn::TriggerReactionAny(state, scene.crate, 0x20, 0));
+    ++fired[state.lastReaction->scriptEvent];
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(fired[i] / static_cast<double>(kDraws), 1.0 / 3.0, 0.02) << i;
+  EXPECT_EQ(fired[3], 0);
+}
+
+TEST(ReactionByValue, WithoutACandidateTheNearestMissPlaysItsNearMissAnimation) {
+  ReactionTableBuilder b;
+  const int far = b.AddReaction({.mask = zyn::kReactionForce, .value = 50.0f, .nearMiss = 11});
+  const int near = b.AddReaction({.mask = zyn::kReactionForce, .value = 9.0f, .nearMiss = 12});
+  const int accumulated = b.AddReaction({.mask = zyn::kReactionForce, .value = 90.0f, .accumulated = 12.0f, .nearMiss = 13});
+  b.AddState({far, near, accumulated});
+  ReactionScene scene;
+  zyn::ReactionState& state = scene.Use(b);
+  EXPECT_FALSE(zyn::TriggerReactionByValue(state, scene.crate, zyn::kReactionForce, 0, 8.0f));
+  EXPECT_EQ(scene.core.nearMisses, std::vector<uint8_t>{12});
+  // The accumulated term counts too: 11.5 of 12 is nearer than 8 of 9 ...
+  state.AddEventValue(zyn::kReactionForce, 11.5f);
+  EXPECT_FALSE(zyn::TriggerReactionByValue(state, scene.crate, zyn::kReactionForce, 0, 8.0f));
+  EXPECT_EQ(scene.core.nearMisses.back(), 13);
+  // ... and reaching it fires the reaction.
+  state.AddEventValue(zyn::kReactionForce, 0.5f);
+  EXPECT_TRUE(zyn::TriggerReactionByValue(state, scene.crate, zyn::kReactionForce, 0, 8.0f));
+  EXPECT_EQ(state.lastReaction, scene.table.Reaction(accumulated));
+}
+
+TEST(ReactionByValue, UnarmedEventsAndDamageReactionsDoNothing) {
+  ReactionTableBuilder b;
+  const int damage = b.AddReaction({.mask = zyn::kReactionForce, .damageTypes = {3}});
+  b.AddState({damage});
+  ReactionScene scene;
+  zyn::ReactionState& state = scene.Use(b);
+  EXPECT_FALSE(zyn::TriggerReactionByValue(state, scene.crate, zyn::kReactionTime, 0, 100.0f));
+  EXPECT_FALSE(zyn::TriggerReactionByValue(state, scene.crate, zyn::kReactionForce, 0, 100.0f));
+  EXPECT_TRUE(scene.core.nearMisses.empty());
+}
+
+TEST(ReactionNearest, AThresholdOfZeroIsAlwaysNearEnoughAndOthersMustBeWithinATenth) {
+  ReactionTableBuilder b;
+  const int five = b.AddReaction({.mask = zyn::kReactionInteract, .value = 5.0f, .animation = 4, .nearMiss = 21});
+  const int three = b.AddReaction({.mask = zyn::kReactionInteract, .value = 2.95f, .animation = 5, .nearMiss = 22});
+  const int any = b.AddReaction({.mask = zyn::kReactionInteractFlagged, .value = 0.0f});
+  b.AddState({five, three, any});
+  ReactionScene scene;
+  zyn::ReactionState& state = scene.Use(b);
+  EXPECT_TRUE(zyn::TriggerReactionNearest(state, scene.crate, zyn::kReactionInteract, 0, 3.0f, 0));
+  EXPECT_EQ(state.lastReaction, scene.table.Reaction(three));
+  EXPECT_EQ(scene.core.layered, std::vector<uint8_t>{5});
+  EXPECT_EQ(scene.core.layeredSpeed, zyn::kReactionLayeredSpeed);
+
+  state.Reset(scene.crate);
+  EXPECT_FALSE(zyn::TriggerReactionNearest(state, scene.crate, zyn::kReactionInteract, 0, 4.0f, 0));
+  EXPECT_EQ(scene.core.nearMisses, std::vector<uint8_t>{21});
+  EXPECT_TRUE(zyn::TriggerReactionNearest(state, scene.crate, zyn::kReactionInteractFlagged, 0, -1234.0f, 0));
+  EXPECT_EQ(state.lastReaction, scene.table.Reaction(any));
+}
+
+struct FiringCase {
+  uint8_t animation;
+  uint32_t flags;
+  bool starts;
+  bool entersAtOnce;
+};
+
+TEST(ReactionFiring, MovesToTheNextStateAndEntersItOnceNoAnimationRuns) {
+  const FiringCase cases[] = {
+      {7, 0, true, false},                             // the animation runs: entered when it ends
+      {7, 0, false, true},                             // nothing started
+      {zyn::ReactionDef::kNoAnimation, 0, true, true},  // none to play
+      {7, zyn::kReactionSkipAnimation, true, true},     // skipped by the caller
+  };
+  for (const FiringCase& c : cases) {
+    ReactionTableBuilder b;
+    const int open = b.AddReaction({.mask = zyn::kReactionForce | 0x10, .value = 1.0f, .animation = c.animation,
+                                    .nextState = 1});
+    const int close = b.AddReaction({.mask = zyn::kReactionTime, .value = 99.0f});
+    b.AddState({open});
+    b.AddState({close});
+    ReactionScene scene;
+    scene.core.animationStarts = c.starts;
+    zyn::ReactionState& state = scene.Use(b);
+    scene.core.entered.clear();
+    ASSERT_TRUE(zyn::TriggerReactionByValue(state, scene.crate, zyn::kReactionForce | 0x20, c.flags, 2.0f));
+    EXPECT_EQ(state.lastFiredBits, zyn::kReactionForce);
+    EXPECT_EQ(state.currentState, scene.table.State(1));
+    EXPECT_EQ(state.currentReaction, scene.table.Reaction(open));
+    EXPECT_EQ(scene.core.scriptEvents, std::vector<int16_t>{static_cast<int16_t>(open)});
+    if (c.entersAtOnce) {
+      EXPECT_EQ(scene.core.entered, std::vector<const zyn::ReactionStateDef*>{scene.table.State(1)});
+      EXPECT_EQ(state.armedMask, zyn::kReactionTime);
+    } else {
+      EXPECT_TRUE(scene.core.entered.empty());
+      EXPECT_EQ(state.armedMask, 0u);
+      // Nothing is armed until the animation ends.
+      EXPECT_FALSE(zyn::TriggerReactionByValue(state, scene.crate, zyn::kReactionForce, 0, 2.0f));
+    }
+  }
+}
+
+TEST(ReactionFiring, TheGameFlagFollowsTheReactionsFlagBit) {
+  ReactionTableBuilder b;
+  const int sets = b.AddReaction({.mask = 0x20 | zyn::ReactionDef::kSetsGameFlag, .nextState = 0});
+  const int clears = b.AddReaction({.mask = 0x40, .nextState = 0});
+  b.AddState({sets, clears});
+  ReactionScene scene;
+  zyn::ReactionState& state = scene.Use(b);
+  ASSERT_TRUE(zyn::TriggerReactionAny(state, scene.crate, 0x20, 0));
+  EXPECT_EQ(scene.core.gameFlags, 0x10u);
+  ASSERT_TRUE(zyn::TriggerReactionAny(state, scene.crate, 0x40, 0));
+  EXPECT_EQ(scene.core.gameFlags, 0u);
+}
+
+TEST(ReactionForce, LoopsTheAnimationOrMarksTheFamilyStateWhenThereIsNone) {
+  ReactionTableBuilder b;
+  const int plays = b.AddReaction({.mask = 0x20, .animation = 9});
+  const int none = b.AddReaction({.mask = 0x20});
+  b.AddState({plays, none});
+  ReactionScene scene;
+  auto* family = new zyn::FamilyState;
+  zyn::GetOrCreateUserDataComponent(scene.crate).Push(family);
+  zyn::ReactionState& state = scene.Use(b);
+  scene.core.entered.clear();
+  zyn::ForceReaction(state, scene.crate, *scene.table.Reaction(none));
+  EXPECT_NE(family->stateFlags & zyn::PortableFlags::kAnimationDone, 0u);
+  zyn::ForceReaction(state, scene.crate, *scene.table.Reaction(plays));
+  EXPECT_EQ(family->stateFlags & zyn::PortableFlags::kAnimationDone, 0u);
+  EXPECT_EQ(scene.core.looped, std::vector<uint8_t>{9});
+  EXPECT_TRUE(scene.core.entered.empty());
+}
+
+TEST(ReactionDamage, FiresOnlyReactionsListingTheType) {
+  ReactionTableBuilder b;
+  const int fire = b.AddReaction({.mask = zyn::kReactionDamage, .value = 10.0f, .animation = 3, .damageTypes = {2, 5}});
+  const int plain = b.AddReaction({.mask = zyn::kReactionDamage, .value = 1.0f});
+  b.AddState({fire, plain});
+  ReactionScene scene;
+  zyn::ReactionState& state = scene.Use(b);
+  EXPECT_EQ(state.damageTypeMask, (1u << 2) | (1u << 5));
+  EXPECT_FALSE(zyn::TriggerDamageReaction(state, scene.crate, 3, 50.0f));
+  EXPECT_FALSE(zyn::TriggerDamageReaction(state, scene.crate, 5, 9.0f));
+  ASSERT_TRUE(zyn::TriggerDamageReaction(state, scene.crate, 5, 10.0f));
+  EXPECT_EQ(state.lastReaction, scene.table.Reaction(fire));
+  EXPECT_EQ(state.lastFiredBits, zyn::kReactionDamage);
+  EXPECT_EQ(scene.core.played, std::vector<uint8_t>{3});
+}
+
+TEST(ReactionDamage, TypesOutsideTheMasksBitsSetNothing) {
+  ReactionTableBuilder b;
+  b.AddState({b.AddReaction({.mask = zyn::kReactionDamage, .damageTypes = {0, 31, 32, 40, -1}})});
+  ReactionScene scene;
+  EXPECT_EQ(scene.Use(b).damageTypeMask, 0x80000001u);
+}
+
+TEST(UpdateReactions, FeedsTheFramesDamageAndTheStateTimer) {
+  ReactionTableBuilder b;
+  const int broken = b.AddReaction({.mask = zyn::kReactionDamage, .value = 30.0f, .nextState = 1});
+  const int later = b.AddReaction({.mask = zyn::kReactionTime, .value = 3.0f, .nextState = 0});
+  b.AddState({broken});
+  b.AddState({later});
+  ReactionScene scene;
+  zyn::ReactionState& state = scene.Use(b);
+  state.accumulatedDamage = 35.0f;
+  zyn::UpdateReactions(state, scene.crate);
+  EXPECT_EQ(state.lastReaction, scene.table.Reaction(broken));
+  EXPECT_EQ(state.accumulatedDamage, 0.0f);
+  EXPECT_EQ(scene.core.wakes, 1);
+  EXPECT_FLOAT_EQ(state.accumulators[11], 35.0f);
+  // In the next state the timer counts 30 Hz frames from its entry.
+  zyn::UpdateReactions(state, scene.crate);
+  EXPECT_EQ(state.lastReaction, scene.table.Reaction(broken));
+  zyn::UpdateReactions(state, scene.crate);
+  EXPECT_EQ(state.lastReaction, scene.table.Reaction(later));
+  EXPECT_EQ(scene.core.wakes, 1);
+}
+
+}  // namespace
