@@ -14,6 +14,18 @@ class FamilyState : public InstanceUserData {
   static constexpr uint32_t kDisabled = 0x2000;
 
   uint32_t stateFlags = 0;
+
+  // Personal light family: the word cleared when its single use runs out, its charge (0 to 1),
+  // the last state transition (value low, animation word high) and its switching state.
+  uint32_t singleUseWord = 0;
+  float charge = 0.0f;
+  uint32_t transitionValue = 0;
+  struct PersonalLight {
+    uint32_t boost = 0;
+    int32_t lightState = 0;
+    int32_t holdMode = 0;
+    float singleUseTimer = 0.0f;
+  } personalLight;
 };
 
 /// The instance's family state, or null.

@@ -66,9 +66,9 @@ class TableHost final : public zyn::ReactionStateHost {
   BuiltReactionTable& table_;
 };
 
-struct ReactionScene {
-  ReactionScene() = default;
-  ~ReactionScene() { zyn::RandomLcgSeed() = savedSeed; }
+struct ReactionTableScene {
+  ReactionTableScene() = default;
+  ~ReactionTableScene() { zyn::RandomLcgSeed() = savedSeed; }
 
   /// Builds the table and a state with base state 0 and `initial` (-1 none), reset.
   zyn::ReactionState& Use(const ReactionTableBuilder& builder, int initial = 0) {

@@ -17,7 +17,6 @@
 
 namespace {
 
-using test::ReactionScene;
 using test::ReactionTableBuilder;
 
 static_assert(zyn::kEventPresentStimulus == 0x6B35569D);
@@ -26,7 +25,7 @@ static_assert(zyn::kEventFlammableSpread == zyn::kFlammableSpreadMessage);
 
 /// A crate whose state 0 opens on force 10 (to state 1) and breaks on damage type 4; state 1
 /// closes on any interaction.
-struct CrateScene : ReactionScene {
+struct CrateScene : test::ReactionTableScene {
   CrateScene() {
     ReactionTableBuilder b;
     open = b.AddReaction({.mask = zyn::kReactionForce, .value = 10.0f, .nextState = 1});

@@ -10,7 +10,6 @@
 
 namespace {
 
-using test::ReactionScene;
 using test::ReactionSpec;
 using test::ReactionTableBuilder;
 
@@ -21,7 +20,7 @@ TEST(ReactionByValue, ChoosesByExcessSoExcessOneAgainstThreeFiresOneToThree) {
   const int low = b.AddReaction({.mask = zyn::kReactionForce, .value = 4.0f});
   const int high = b.AddReaction({.mask = zyn::kReactionForce, .value = 2.0f});
   b.AddState({low, high});
-  ReactionScene scene;
+  test::ReactionTableScene scene;
   zyn::ReactionState& state = scene.Use(b);
   int fired[2] = {};
   for (int i = 0; i < kDraws; ++i) {
@@ -38,7 +37,7 @@ TEST(ReactionAny, ChoosesUniformlyAmongTheMatchingReactions) {
   for (int i = 0; i < 3; ++i) ids.push_back(b.AddReaction({.mask = 0x20}));
   ids.push_back(b.AddReaction({.mask = 0x40}));
   b.AddState(ids);
-  ReactionScene scene;
+  test::ReactionTableScene scene;
   zyn::ReactionState& state = scene.Use(b);
   int fired[4] = {};
   for (int i = 0; i < kDraws; ++i) {
@@ -56,7 +55,7 @@ TEST(ReactionByValue, WithoutACandidateTheNearestMissPlaysItsNearMissAnimation) 
   const int near = b.AddReaction({.mask = zyn::kReactionForce, .value = 9.0f, .nearMiss = 12});
   const int accumulated = b.AddReaction({.mask = zyn::kReactionForce, .value = 90.0f, .accumulated = 12.0f, .nearMiss = 13});
   b.AddState({far, near, accumulated});
-  ReactionScene scene;
+  test::ReactionTableScene scene;
   zyn::ReactionState& state = scene.Use(b);
   EXPECT_FALSE(zyn::TriggerReactionByValue(state, scene.crate, zyn::kReactionForce, 0, 8.0f));
   EXPECT_EQ(scene.core.nearMisses, std::vector<uint8_t>{12});
@@ -74,7 +73,7 @@ TEST(ReactionByValue, UnarmedEventsAndDamageReactionsDoNothing) {
   ReactionTableBuilder b;
   const int damage = b.AddReaction({.mask = zyn::kReactionForce, .damageTypes = {3}});
   b.AddState({damage});
-  ReactionScene scene;
+  test::ReactionTableScene scene;
   zyn::ReactionState& state = scene.Use(b);
   EXPECT_FALSE(zyn::TriggerReactionByValue(state, scene.crate, zyn::kReactionTime, 0, 100.0f));
   EXPECT_FALSE(zyn::TriggerReactionByValue(state, scene.crate, zyn::kReactionForce, 0, 100.0f));
@@ -87,7 +86,7 @@ TEST(ReactionNearest, AThresholdOfZeroIsAlwaysNearEnoughAndOthersMustBeWithinATe
   const int three = b.AddReaction({.mask = zyn::kReactionInteract, .value = 2.95f, .animation = 5, .nearMiss = 22});
   const int any = b.AddReaction({.mask = zyn::kReactionInteractFlagged, .value = 0.0f});
   b.AddState({five, three, any});
-  ReactionScene scene;
+  test::ReactionTableScene scene;
   zyn::ReactionState& state = scene.Use(b);
   EXPECT_TRUE(zyn::TriggerReactionNearest(state, scene.crate, zyn::kReactionInteract, 0, 3.0f, 0));
   EXPECT_EQ(state.lastReaction, scene.table.Reaction(three));
@@ -122,7 +121,7 @@ TEST(ReactionFiring, MovesToTheNextStateAndEntersItOnceNoAnimationRuns) {
     const int close = b.AddReaction({.mask = zyn::kReactionTime, .value = 99.0f});
     b.AddState({open});
     b.AddState({close});
-    ReactionScene scene;
+    test::ReactionTableScene scene;
     scene.core.animationStarts = c.starts;
     zyn::ReactionState& state = scene.Use(b);
     scene.core.entered.clear();
@@ -148,7 +147,7 @@ TEST(ReactionFiring, TheGameFlagFollowsTheReactionsFlagBit) {
   const int sets = b.AddReaction({.mask = 0x20 | zyn::ReactionDef::kSetsGameFlag, .nextState = 0});
   const int clears = b.AddReaction({.mask = 0x40, .nextState = 0});
   b.AddState({sets, clears});
-  ReactionScene scene;
+  test::ReactionTableScene scene;
   zyn::ReactionState& state = scene.Use(b);
   ASSERT_TRUE(zyn::TriggerReactionAny(state, scene.crate, 0x20, 0));
   EXPECT_EQ(scene.core.gameFlags, 0x10u);
@@ -161,7 +160,7 @@ TEST(ReactionForce, LoopsTheAnimationOrMarksTheFamilyStateWhenThereIsNone) {
   const int plays = b.AddReaction({.mask = 0x20, .animation = 9});
   const int none = b.AddReaction({.mask = 0x20});
   b.AddState({plays, none});
-  ReactionScene scene;
+  test::ReactionTableScene scene;
   auto* family = new zyn::FamilyState;
   zyn::GetOrCreateUserDataComponent(scene.crate).Push(family);
   zyn::ReactionState& state = scene.Use(b);
@@ -179,7 +178,7 @@ TEST(ReactionDamage, FiresOnlyReactionsListingTheType) {
   const int fire = b.AddReaction({.mask = zyn::kReactionDamage, .value = 10.0f, .animation = 3, .damageTypes = {2, 5}});
   const int plain = b.AddReaction({.mask = zyn::kReactionDamage, .value = 1.0f});
   b.AddState({fire, plain});
-  ReactionScene scene;
+  test::ReactionTableScene scene;
   zyn::ReactionState& state = scene.Use(b);
   EXPECT_EQ(state.damageTypeMask, (1u << 2) | (1u << 5));
   EXPECT_FALSE(zyn::TriggerDamageReaction(state, scene.crate, 3, 50.0f));
@@ -193,7 +192,7 @@ TEST(ReactionDamage, FiresOnlyReactionsListingTheType) {
 TEST(ReactionDamage, TypesOutsideTheMasksBitsSetNothing) {
   ReactionTableBuilder b;
   b.AddState({b.AddReaction({.mask = zyn::kReactionDamage, .damageTypes = {0, 31, 32, 40, -1}})});
-  ReactionScene scene;
+  test::ReactionTableScene scene;
   EXPECT_EQ(scene.Use(b).damageTypeMask, 0x80000001u);
 }
 
@@ -203,7 +202,7 @@ TEST(UpdateReactions, FeedsTheFramesDamageAndTheStateTimer) {
   const int later = b.AddReaction({.mask = zyn::kReactionTime, .value = 3.0f, .nextState = 0});
   b.AddState({broken});
   b.AddState({later});
-  ReactionScene scene;
+  test::ReactionTableScene scene;
   zyn::ReactionState& state = scene.Use(b);
   state.accumulatedDamage = 35.0f;
   zyn::UpdateReactions(state, scene.crate);
