@@ -1,20 +1,33 @@
 #pragma once
-// The game's physics contact and collision-query callbacks (four query callbacks and the
-// bullet-strike hook), installed by the object-model set-up, and the families' fragment
-// handler. Physics-driven components are not built yet: the least installation only
-// records that it happened.
+// The game's physics and effect callbacks, installed by the object-model set-up: the effect
+// hooks and particle ray filter, the slot through which hits leave bullet-strike objects, and
+// the families' fragment handler.
 //
 //   zyn::InstallGamePhysicsCallbacks();
+//   zyn::LeaveBulletStrike(strikeId, hitPoint, normal, 0.0f, victim);
+
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
 
 namespace zyn {
 
 class Instance;
 
-/// The object families' fragment-command handler (command 1041); applies nothing yet.
+/// Leaves a strike object at `at`, `offset` along `along`, attached to `parent` (or none).
+using BulletStrikeHook = void (*)(uint16_t objectId, const Vector3& at, const Vector3& along, float offset,
+                                  Instance* parent);
+
+/// The families' fragment-command handler (command 1041); applies nothing yet.
 void ObjectFamilyFragment(Instance& instance, const void* fragment);
 /// Installs the callbacks.
 void InstallGamePhysicsCallbacks();
 /// True once installed.
 bool AreGamePhysicsCallbacksInstalled();
+
+/// Sets the bullet-strike hook (null: strikes leave nothing).
+void SetBulletStrikeHook(BulletStrikeHook hook);
+/// Runs the bullet-strike hook, when one is set.
+void LeaveBulletStrike(uint16_t objectId, const Vector3& at, const Vector3& along, float offset, Instance* parent);
 
 }  // namespace zyn
