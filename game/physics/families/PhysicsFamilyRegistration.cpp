@@ -1,0 +1,50 @@
+#include "game/physics/families/PhysicsFamilyRegistration.h"
+
+#include "engine/instance/DefaultDispatchers.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/ObjectRegistry.h"
+#include "game/physics/ObjectFamilyBaseQuery.h"
+#include "game/physics/families/DamageFamilyQuery.h"
+#include "game/physics/families/PortableFamily.h"
+#include "game/physics/families/ReactionMessages.h"
+#include "game/physics/families/ReactionStateHost.h"
+
+namespace zyn {
+
+namespace {
+
+// Birth and removal alike: EnsureReactionState frees the state at teardown.
+void PortableInitOrRemove(Instance* instance, void*) {
+  if (instance != nullptr) EnsureReactionState(*instance);
+}
+
+void PortableProcess(Instance* instance, void*) {
+  if (instance != nullptr) PortableFamilyProcess(*instance);
+}
+
+}  // namespace
+
+void PortableFamilyMessage(Instance* instance, uint32_t messageId, const void* data) {
+  if (instance == nullptr) return;
+  if (ReactionState* state = ReactionStateHostSlot().Get().Find(*instance)) {
+    if (HandleReactionMessage(*state, *instance, messageId, data)) return;
+  }
+  HandleHideMessage(*instance, messageId, data);
+}
+
+void RegisterPhysicsObjectFamilies() {
+  ObjectFamilyHandlers portable;
+  portable.birth = &PortableInitOrRemove;
+  portable.removal = &PortableInitOrRemove;
+  portable.update = &PortableProcess;
+  portable.query = &ObjectFamilyBaseQuery;
+  portable.message = &PortableFamilyMessage;
+  RegisterObjectFamily(kPortableFamily, portable);
+
+  ObjectFamilyHandlers damage;
+  damage.query = &DamageFamilyQuery;
+  RegisterObjectFamily(kDamageFamily36, damage);
+  RegisterObjectFamily(kDamageFamily42, damage);
+}
+
+}  // namespace zyn
