@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/instance/components/DamageInfo.h"
 #include "fuzz/PhysicsComponentsFuzz.h"
 #include "game/physics/EffectGameParts.h"
 #include "game/physics/EffectHooks.h"

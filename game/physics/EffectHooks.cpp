@@ -5,6 +5,7 @@
 
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/collision/CollisionWorld.h"
+#include "engine/core/math/Truncate.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/DamageInfo.h"
@@ -120,34 +121,11 @@ void RecordGroups(DamageInfo& damage, const CollisionPrimRef* primitive) {
   damage.primitive = primitive;
 }
 
-DamageInfo BuildDamage(const ProjectileDamageRecord& rec, float damage, const ShotWeapon& weapon,
-                       const WeaponRangeRecord* range, const EffectEmitter& emitter, Instance& shooter,
-                       const ParticleHit& hit) {
-  DamageInfo info;
-  info.amount = static_cast<int32_t>(weapon.multiplier * damage);
-  info.damageType = rec.damageType;
-  info.response = static_cast<uint32_t>(rec.secondType);
-  info.hitPosition = hit.position;
-  if (hit.entry != nullptr) {
-    info.secondPosition = hit.entry->position;
-    info.orientation = hit.entry->orientation;
-  }
-  info.direction = hit.direction;
-  info.SetSourceInstance(&shooter);
-  info.SetTargetInstance(weapon.owner);
-  const bool critical = rec.allowsCritical != 0 && !(rec.repeatsClearCritical != 0 && weapon.shotCounter > 1);
-  if (critical) info.flags |= kParticleDamageCritical;
-  const int32_t definitionCount = emitter.definition != nullptr ? emitter.definition->count : 0;
-  const bool multiShot = (range != nullptr && range->count > 1) || definitionCount > 1;
-  info.kind = multiShot ? kMultiShotDamageKind : static_cast<uint32_t>(rec.damageKind);
-  return info;
-}
-
 /// Deals the damage of a hit with a weapon record; the hook's result.
 int32_t DealHitDamage(const ProjectileDamageRecord& rec, float damage, const ShotWeapon& weapon,
                       const EffectEmitter& emitter, Instance& shooter, const ParticleHit& hit, bool* stop) {
   EffectGameParts& parts = EffectGamePartsSlot().Get();
-  DamageInfo info = BuildDamage(rec, damage, weapon, parts.RangeRecord(shooter), emitter, shooter, hit);
+  DamageInfo info = BuildParticleDamage(rec, damage, weapon, parts.RangeRecord(shooter), emitter, shooter, hit);
   const ShapeUserRecord* owner = HitOwner(hit.entry);
   const Vector3 direction = TravelDirection(hit);
   const Vector3 push = MulVectorScalar(direction, static_cast<float>(rec.impulse));
@@ -284,6 +262,30 @@ int32_t OnParticleHit(EffectEmitter* emitter, EffectParticle* particle, const vo
   }
   if (weapon.followUp) parts.TellWeaponOfHit(*shooter, hit->position, hit->victim);
   return result;
+}
+
+DamageInfo BuildParticleDamage(const ProjectileDamageRecord& rec, float damage, const ShotWeapon& weapon,
+                       const WeaponRangeRecord* range, const EffectEmitter& emitter, Instance& shooter,
+                       const ParticleHit& hit) {
+  DamageInfo info;
+  // Saturated: a huge or non-finite product would make the conversion undefined.
+  info.amount = TruncateSaturated(weapon.multiplier * damage);
+  info.damageType = rec.damageType;
+  info.response = static_cast<uint32_t>(rec.secondType);
+  info.hitPosition = hit.position;
+  if (hit.entry != nullptr) {
+    info.secondPosition = hit.entry->position;
+    info.orientation = hit.entry->orientation;
+  }
+  info.direction = hit.direction;
+  info.SetSourceInstance(&shooter);
+  info.SetTargetInstance(weapon.owner);
+  const bool critical = rec.allowsCritical != 0 && !(rec.repeatsClearCritical != 0 && weapon.shotCounter > 1);
+  if (critical) info.flags |= kParticleDamageCritical;
+  const int32_t definitionCount = emitter.definition != nullptr ? emitter.definition->count : 0;
+  const bool multiShot = (range != nullptr && range->count > 1) || definitionCount > 1;
+  info.kind = multiShot ? kMultiShotDamageKind : static_cast<uint32_t>(rec.damageKind);
+  return info;
 }
 
 void RefineParticleHit(DamageInfo& damage, HealthComponent* health, const CollisionPrimRef* primitive,

@@ -19,6 +19,7 @@ struct ParticleHit;
 struct ParticleRayQuery;
 struct ProjectileDamageRecord;
 struct RayHit;
+struct ShotWeapon;
 struct WeaponRangeRecord;
 
 /// The mask of the beam's obstacle ray.
@@ -49,6 +50,12 @@ bool FilterParticleRayHit(const ParticleRayQuery& query, const RayHit& hit);
 /// range record's distance curve when it is enabled (a fall-off range of 0 or less: no scaling).
 float ParticleHitDamage(const ProjectileDamageRecord& rec, int32_t difficulty, const WeaponRangeRecord* range,
                         float distance);
+
+/// The damage record of a hit: amount (the weapon's multiplier times `damage`, truncated and
+/// saturated), types, positions, source and owner, the critical allowance and the kind.
+DamageInfo BuildParticleDamage(const ProjectileDamageRecord& rec, float damage, const ShotWeapon& weapon,
+                               const WeaponRangeRecord* range, const EffectEmitter& emitter, Instance& shooter,
+                               const ParticleHit& hit);
 
 /// Looks among the victim's other primitives on the hit's ray for a better hit zone.
 void RefineParticleHit(DamageInfo& damage, HealthComponent* health, const CollisionPrimRef* primitive,

@@ -3,6 +3,8 @@
 // ragdoll pushes, strikes, the shooter's effect) and the friendly-character ray filter.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -273,6 +275,38 @@ TEST(ParticleHitDamage, AddsTheDifficultysBonusAndScalesByTheRangeCurve) {
   range.enabled = false;
   rec.falloffRange = 100.0f;
   EXPECT_EQ(zyn::ParticleHitDamage(rec, 1, &range, 50.0f), 10.0f);
+}
+
+TEST(BuildParticleDamage, SaturatesTheAmountAndFollowsTheCriticalAndMultiShotRules) {
+  EffectScene scene;
+  zyn::ProjectileDamageRecord rec{};
+  rec.damageType = 6;
+  rec.damageKind = 1;
+  rec.allowsCritical = 1;
+  rec.repeatsClearCritical = 1;
+  zyn::ShotWeapon weapon;
+  weapon.owner = &scene.victim;
+  weapon.multiplier = 1.5f;
+  weapon.shotCounter = 1;
+  zyn::DamageInfo d = zyn::BuildParticleDamage(rec, 9.0f, weapon, nullptr, scene.emitter, scene.shooter, scene.hit);
+  EXPECT_EQ(d.amount, 13);
+  EXPECT_EQ(d.damageType, 6);
+  EXPECT_EQ(d.kind, 1u);
+  EXPECT_EQ(d.flags & zyn::kParticleDamageCritical, zyn::kParticleDamageCritical);
+  EXPECT_EQ(d.source, zyn::HandleOf(&scene.shooter));
+  EXPECT_EQ(d.target, zyn::HandleOf(&scene.victim));
+  weapon.shotCounter = 2;  // a repeated shot loses the allowance
+  scene.definition.count = 2;  // and a multi-shot effect deals kind 3
+  d = zyn::BuildParticleDamage(rec, 9.0f, weapon, nullptr, scene.emitter, scene.shooter, scene.hit);
+  EXPECT_EQ(d.flags & zyn::kParticleDamageCritical, 0u);
+  EXPECT_EQ(d.kind, zyn::kMultiShotDamageKind);
+  // A product beyond int32 saturates instead of overflowing the conversion.
+  weapon.multiplier = 1e30f;
+  EXPECT_EQ(zyn::BuildParticleDamage(rec, 9.0f, weapon, nullptr, scene.emitter, scene.shooter, scene.hit).amount,
+            INT32_MAX);
+  weapon.multiplier = -INFINITY;
+  EXPECT_EQ(zyn::BuildParticleDamage(rec, 9.0f, weapon, nullptr, scene.emitter, scene.shooter, scene.hit).amount,
+            INT32_MIN);
 }
 
 TEST(OnParticleHit, WithoutAWeaponTheProjectileLeavesItsStrikeOnTheVictim) {
