@@ -13,7 +13,7 @@
 #include "game/physics/EffectGameParts.h"
 #include "game/physics/EffectHooks.h"
 #include "game/physics/EffectRecords.h"
-#include "game/physics/ProjectileDamageRecord.h"
+#include "game/physics/families/ProjectileDamageRecord.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zyn::ProjectileDamageRecord rec;
   const char* why = nullptr;
   const bool read = zyn::ReadProjectileDamageRecord(recordBytes, &rec, &why);
-  if (read != (recordBytes.size() >= zyn::kProjectileDamageRecordBytes) || (!read && why == nullptr)) __builtin_trap();
+  if (read != (recordBytes.size() >= zyn::ProjectileDamageRecord::kStoredSize) || (!read && why == nullptr)) __builtin_trap();
 
   zyn::Instance* shooter = world.NewInstance(980, zyn::Vector3{f[0], f[1], f[2], 0.0f}, false);
   zyn::Instance* victim = world.NewInstance(981, zyn::Vector3{}, false);

@@ -19,7 +19,7 @@
 #include "game/physics/EffectRecords.h"
 #include "game/physics/MultibodySystem.h"
 #include "game/physics/PhysicsCallbacks.h"
-#include "game/physics/ProjectileDamageRecord.h"
+#include "game/physics/families/ProjectileDamageRecord.h"
 
 namespace zyn {
 
@@ -144,7 +144,7 @@ int32_t DealHitDamage(const ProjectileDamageRecord& rec, float damage, const Sho
   HealthComponent* health = victim != nullptr ? FindHealthComponent(victim) : nullptr;
   RecordGroups(info, primitive);
   if (primitive != nullptr && victim != nullptr) RefineParticleHit(info, health, primitive, *victim, shooter, hit);
-  if ((rec.flags & kDamageRecordFlagBit) != 0) info.flags |= kParticleDamageRecordFlag;
+  if ((rec.flagByte & kDamageRecordFlagBit) != 0) info.flags |= kParticleDamageRecordFlag;
 
   int32_t result = 1;
   if (victim != nullptr && (victim->flags & Instance::kInCinematic) != 0) {
@@ -196,7 +196,7 @@ int32_t OnParticleSpawned(EffectEmitter* emitter) {
   }
   ShotWeapon weapon;
   if (definition->strikeObjectId != 0 && !EffectGamePartsSlot().Get().FindWeapon(*instance, &weapon)) {
-    LeaveBulletStrike(definition->strikeObjectId, emitter->position, emitter->direction, 0.0f, nullptr);
+    LeaveBulletStrike(nullptr, definition->strikeObjectId, emitter->position, emitter->direction, 0.0f, nullptr);
   }
   return 1;
 }
@@ -216,8 +216,8 @@ int32_t OnEmitterUpdated(EffectEmitter* emitter) {
 float ParticleHitDamage(const ProjectileDamageRecord& rec, int32_t difficulty, const WeaponRangeRecord* range,
                         float distance) {
   float damage = rec.baseDamage;
-  if (difficulty == kEasyDifficulty) damage += rec.easyBonus;
-  if (difficulty == kHardDifficulty) damage += rec.hardBonus;
+  if (difficulty == kEasyDifficulty) damage += rec.bonusAtDifficulty0;
+  if (difficulty == kHardDifficulty) damage += rec.bonusAtDifficulty2;
   // A curve over [0, 0] would divide by zero: a fall-off range of 0 scales nothing.
   if (range != nullptr && range->enabled && rec.falloffRange > 0.0f) {
     damage *= EvaluateCurve(distance, 0.0f, rec.falloffRange, range->low, range->high, range->points,
@@ -235,7 +235,8 @@ int32_t OnParticleHit(EffectEmitter* emitter, EffectParticle* particle, const vo
   ShotWeapon weapon;
   if (!parts.FindWeapon(*shooter, &weapon)) {
     if (hit->projectileObjectId != 0) {
-      LeaveBulletStrike(static_cast<uint16_t>(hit->projectileObjectId), hit->position, hit->normal, 0.0f, hit->victim);
+      LeaveBulletStrike(hit->victim, static_cast<uint16_t>(hit->projectileObjectId), hit->position, hit->normal, 0.0f,
+                        hit->victim);
     }
     return 1;
   }
@@ -255,7 +256,7 @@ int32_t OnParticleHit(EffectEmitter* emitter, EffectParticle* particle, const vo
     if (!stop) {
       const uint32_t id = particle != nullptr ? particle->Id() : 0;
       if (rec.strikeObjectId != 0 && (rec.strikeEvery <= 1 || id % static_cast<uint32_t>(rec.strikeEvery) == 0)) {
-        LeaveBulletStrike(rec.strikeObjectId, hit->position, hit->normal, rec.strikeOffset, hit->victim);
+        LeaveBulletStrike(hit->victim, rec.strikeObjectId, hit->position, hit->normal, rec.strikeOffset, hit->victim);
       }
       if (rec.stopsShooterEffect != 0) parts.StopEffect(*shooter, kShooterHitEffect);
     }
@@ -271,7 +272,7 @@ DamageInfo BuildParticleDamage(const ProjectileDamageRecord& rec, float damage, 
   // Saturated: a huge or non-finite product would make the conversion undefined.
   info.amount = TruncateSaturated(weapon.multiplier * damage);
   info.damageType = rec.damageType;
-  info.response = static_cast<uint32_t>(rec.secondType);
+  info.response = static_cast<uint32_t>(rec.secondTypeWord);
   info.hitPosition = hit.position;
   if (hit.entry != nullptr) {
     info.secondPosition = hit.entry->position;
@@ -280,7 +281,7 @@ DamageInfo BuildParticleDamage(const ProjectileDamageRecord& rec, float damage, 
   info.direction = hit.direction;
   info.SetSourceInstance(&shooter);
   info.SetTargetInstance(weapon.owner);
-  const bool critical = rec.allowsCritical != 0 && !(rec.repeatsClearCritical != 0 && weapon.shotCounter > 1);
+  const bool critical = rec.allowsCritical != 0 && !(rec.criticalOnFirstShotOnly != 0 && weapon.shotCounter > 1);
   if (critical) info.flags |= kParticleDamageCritical;
   const int32_t definitionCount = emitter.definition != nullptr ? emitter.definition->count : 0;
   const bool multiShot = (range != nullptr && range->count > 1) || definitionCount > 1;

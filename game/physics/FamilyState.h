@@ -15,8 +15,7 @@ class FamilyState : public InstanceUserData {
 
   uint32_t stateFlags = 0;
 
-  // Personal light family: the word cleared when its single use runs out, its charge (0 to 1),
-  // the last state transition (value low, animation word high) and its switching state.
+  // Personal light family: single-use word, charge 0-1, last transition (value | word << 16).
   uint32_t singleUseWord = 0;
   float charge = 0.0f;
   uint32_t transitionValue = 0;

@@ -22,8 +22,9 @@ bool AreGamePhysicsCallbacksInstalled() { return g_installed; }
 
 void SetBulletStrikeHook(BulletStrikeHook hook) { g_bulletStrike = hook; }
 
-void LeaveBulletStrike(uint16_t objectId, const Vector3& at, const Vector3& along, float offset, Instance* parent) {
-  if (g_bulletStrike != nullptr) g_bulletStrike(objectId, at, along, offset, parent);
+Instance* LeaveBulletStrike(Instance* struck, uint16_t objectId, const Vector3& point, const Vector3& normal,
+                            float offset, Instance* parent) {
+  return g_bulletStrike != nullptr ? g_bulletStrike(struck, objectId, point, normal, offset, parent) : nullptr;
 }
 
 }  // namespace zyn

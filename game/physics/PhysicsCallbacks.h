@@ -4,7 +4,7 @@
 // the families' fragment handler.
 //
 //   zyn::InstallGamePhysicsCallbacks();
-//   zyn::LeaveBulletStrike(strikeId, hitPoint, normal, 0.0f, victim);
+//   zyn::LeaveBulletStrike(victim, strikeId, hitPoint, normal, 0.0f, victim);
 
 #include <cstdint>
 
@@ -14,9 +14,10 @@ namespace zyn {
 
 class Instance;
 
-/// Leaves a strike object at `at`, `offset` along `along`, attached to `parent` (or none).
-using BulletStrikeHook = void (*)(uint16_t objectId, const Vector3& at, const Vector3& along, float offset,
-                                  Instance* parent);
+/// Births strike object `objectId` at `point` + `normal` x `offset` on the struck instance (or
+/// none), attached to `parent` (or none); the new instance or null.
+using BulletStrikeHook = Instance* (*)(Instance* struck, uint16_t objectId, const Vector3& point,
+                                       const Vector3& normal, float offset, Instance* parent);
 
 /// The families' fragment-command handler (command 1041); applies nothing yet.
 void ObjectFamilyFragment(Instance& instance, const void* fragment);
@@ -27,7 +28,8 @@ bool AreGamePhysicsCallbacksInstalled();
 
 /// Sets the bullet-strike hook (null: strikes leave nothing).
 void SetBulletStrikeHook(BulletStrikeHook hook);
-/// Runs the bullet-strike hook, when one is set.
-void LeaveBulletStrike(uint16_t objectId, const Vector3& at, const Vector3& along, float offset, Instance* parent);
+/// Runs the bullet-strike hook, when one is set; null otherwise.
+Instance* LeaveBulletStrike(Instance* struck, uint16_t objectId, const Vector3& point, const Vector3& normal,
+                            float offset, Instance* parent);
 
 }  // namespace zyn

@@ -13,7 +13,7 @@
 
 namespace zyn {
 
-class GrappleRope;
+struct GrappleRope;
 class Instance;
 struct GrappleItemState;
 

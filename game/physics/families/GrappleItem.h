@@ -9,7 +9,7 @@
 
 namespace zyn {
 
-class GrappleRope;
+struct GrappleRope;
 class Instance;
 class RCObject;
 struct WeakRefProxy;

@@ -154,7 +154,7 @@ bool HandleReactionMessage(ReactionState& state, Instance& instance, EventId id,
   ReactionCore& core = ReactionCoreSlot().Get();
   if (id == kEventTakeDamage) {
     if (data != nullptr) OnTakeDamage(state, instance, As<DamageInfo>(data));
-  } else if (id == kEventCollideForce) {
+  } else if (id == kCollideForceEvent) {
     if (data != nullptr) {
       const DamageMessage& force = As<DamageMessage>(data);
       InstigatorScope scope(state, force.instance);

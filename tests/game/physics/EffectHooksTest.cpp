@@ -22,7 +22,7 @@
 #include "game/physics/EffectRecords.h"
 #include "game/physics/PhysicsCallbacks.h"
 #include "game/physics/PhysicsPushMessage.h"
-#include "game/physics/ProjectileDamageRecord.h"
+#include "game/physics/families/ProjectileDamageRecord.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/StaticItemFixture.h"
 
@@ -37,8 +37,10 @@ struct Strike {
 std::vector<Strike>* g_strikes = nullptr;
 std::vector<uint32_t>* g_victimMessages = nullptr;
 
-void RecordStrike(uint16_t id, const zyn::Vector3& at, const zyn::Vector3&, float offset, zyn::Instance* parent) {
+zyn::Instance* RecordStrike(zyn::Instance*, uint16_t id, const zyn::Vector3& at, const zyn::Vector3&, float offset,
+                            zyn::Instance* parent) {
   if (g_strikes != nullptr) g_strikes->push_back({id, at, offset, parent});
+  return nullptr;
 }
 
 void RecordVictimMessage(zyn::Instance*, uint32_t id, const void*) {
@@ -53,7 +55,7 @@ class FakeEffectParts final : public zyn::EffectGameParts {
   }
   std::span<const std::byte> DamageRecord(zyn::Instance&, int32_t id) override {
     if (id != projectile) return {};
-    return std::as_bytes(std::span(&record, 1)).first(zyn::kProjectileDamageRecordBytes);
+    return std::as_bytes(std::span(&record, 1)).first(zyn::ProjectileDamageRecord::kStoredSize);
   }
   const zyn::WeaponRangeRecord* RangeRecord(zyn::Instance&) override { return range.enabled ? &range : nullptr; }
   bool IsOnline() override { return online; }
@@ -260,8 +262,8 @@ TEST(OnEmitterUpdated, TheIndicatorEffectNeedsALocalPlayerAndHidesWithoutIndicat
 TEST(ParticleHitDamage, AddsTheDifficultysBonusAndScalesByTheRangeCurve) {
   zyn::ProjectileDamageRecord rec{};
   rec.baseDamage = 10.0f;
-  rec.easyBonus = 2.0f;
-  rec.hardBonus = 5.0f;
+  rec.bonusAtDifficulty0 = 2.0f;
+  rec.bonusAtDifficulty2 = 5.0f;
   EXPECT_EQ(zyn::ParticleHitDamage(rec, 0, nullptr, 0.0f), 12.0f);
   EXPECT_EQ(zyn::ParticleHitDamage(rec, 1, nullptr, 0.0f), 10.0f);
   EXPECT_EQ(zyn::ParticleHitDamage(rec, 2, nullptr, 0.0f), 15.0f);
@@ -283,7 +285,7 @@ TEST(BuildParticleDamage, SaturatesTheAmountAndFollowsTheCriticalAndMultiShotRul
   rec.damageType = 6;
   rec.damageKind = 1;
   rec.allowsCritical = 1;
-  rec.repeatsClearCritical = 1;
+  rec.criticalOnFirstShotOnly = 1;
   zyn::ShotWeapon weapon;
   weapon.owner = &scene.victim;
   weapon.multiplier = 1.5f;
@@ -440,21 +442,6 @@ TEST(FilterParticleRayHit, LetsRaysForCharactersPassFriendlyCharactersOnly) {
   hit.kind = 2;
   q.characters = false;
   EXPECT_TRUE(zyn::FilterParticleRayHit(q, hit));
-}
-
-TEST(ProjectileDamageRecord, TheReaderRefusesShortBytes) {
-  std::vector<std::byte> bytes(zyn::kProjectileDamageRecordBytes);
-  const float base = 12.0f;
-  std::memcpy(bytes.data() + 4, &base, sizeof(base));
-  bytes[508] = std::byte{1};
-  zyn::ProjectileDamageRecord rec{};
-  const char* why = nullptr;
-  EXPECT_FALSE(zyn::ReadProjectileDamageRecord(std::span(bytes).first(508), &rec, &why));
-  EXPECT_NE(why, nullptr);
-  EXPECT_EQ(rec.baseDamage, 0.0f);
-  ASSERT_TRUE(zyn::ReadProjectileDamageRecord(bytes, &rec, &why));
-  EXPECT_EQ(rec.baseDamage, 12.0f);
-  EXPECT_EQ(rec.flags, 1);
 }
 
 }  // namespace

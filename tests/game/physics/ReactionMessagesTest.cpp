@@ -63,7 +63,7 @@ TEST(ReactionMessages, CollideForceSetsTheInstigatorOnlyWhileItRuns) {
   zyn::DamageMessage force{};
   force.instance = &scene.other;
   force.impulse = 12.0f;
-  ASSERT_TRUE(scene.Send(zyn::kEventCollideForce, &force));
+  ASSERT_TRUE(scene.Send(zyn::kCollideForceEvent, &force));
   EXPECT_EQ(scene.Last(), scene.table.Reaction(scene.open));
   EXPECT_EQ(scene.state->lastInstigator, nullptr);
   EXPECT_FLOAT_EQ(scene.state->accumulators[10], 12.0f);
@@ -187,7 +187,7 @@ TEST(ReactionMessages, AnimationEndRunsTheHookAndEntersThePendingState) {
   zyn::ReactionDef* open = scene.table.Reaction(scene.open);
   open->animation = 2;
   const zyn::DamageMessage force{&scene.other, 11.0f, {}, {}, {}, {}};
-  ASSERT_TRUE(scene.Send(zyn::kEventCollideForce, &force));
+  ASSERT_TRUE(scene.Send(zyn::kCollideForceEvent, &force));
   EXPECT_EQ(scene.state->armedMask, 0u);
   ASSERT_TRUE(scene.Send(zyn::kEventAnimationDone, nullptr));
   EXPECT_EQ(scene.core.endHooks, 1);
