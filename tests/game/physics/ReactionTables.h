@@ -18,7 +18,7 @@
 
 namespace test {
 
-struct ReactionSpec {
+struct ReactionRow {
   uint32_t mask = 0;
   float value = 0.0f;
   float accumulated = 0.0f;
@@ -58,8 +58,8 @@ struct BuiltReactionTable {
 class ReactionTableBuilder {
  public:
   /// Its index; the reaction's id and script event are the index too.
-  int AddReaction(ReactionSpec spec) {
-    reactions_.push_back(std::move(spec));
+  int AddReaction(ReactionRow row) {
+    reactions_.push_back(std::move(row));
     return static_cast<int>(reactions_.size()) - 1;
   }
   /// Its index (and id).
@@ -77,7 +77,7 @@ class ReactionTableBuilder {
       arrays.push_back(tail);
       tail += 4 * s.reactions.size();
     }
-    for (const ReactionSpec& r : reactions_) {
+    for (const ReactionRow& r : reactions_) {
       types.push_back(tail);
       tail += 4 * r.damageTypes.size();
       explosions.push_back(tail);
@@ -104,7 +104,7 @@ class ReactionTableBuilder {
       }
     }
     for (size_t i = 0; i < reactions_.size(); ++i) {
-      const ReactionSpec& r = reactions_[i];
+      const ReactionRow& r = reactions_[i];
       zyn::ReactionDef* d = t.Reaction(i);
       d->tag = zyn::kReactionRecordTag;
       d->scriptEvent = static_cast<int16_t>(i);
@@ -128,7 +128,7 @@ class ReactionTableBuilder {
     std::vector<int> reactions;
     uint16_t flags;
   };
-  std::vector<ReactionSpec> reactions_;
+  std::vector<ReactionRow> reactions_;
   std::vector<State> states_;
 };
 

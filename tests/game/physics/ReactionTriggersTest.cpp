@@ -10,7 +10,7 @@
 
 namespace {
 
-using test::ReactionSpec;
+using test::ReactionRow;
 using test::ReactionTableBuilder;
 
 constexpr int kDraws = 20000;
