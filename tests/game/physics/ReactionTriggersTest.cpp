@@ -100,6 +100,51 @@ TEST(ReactionNearest, AThresholdOfZeroIsAlwaysNearEnoughAndOthersMustBeWithinATe
   EXPECT_EQ(state.lastReaction, scene.table.Reaction(any));
 }
 
+TEST(ReactionNearest, EqualDistancesShareTheChoiceEvenly) {
+  ReactionTableBuilder b;
+  const int below = b.AddReaction({.mask = zyn::kReactionInteract, .value = 4.9375f});  // both 1/16 from 5, exactly
+  const int above = b.AddReaction({.mask = zyn::kReactionInteract, .value = 5.0625f});
+  b.AddState({below, above});
+  test::ReactionTableScene scene;
+  zyn::ReactionState& state = scene.Use(b);
+  int fired[2] = {};
+  for (int i = 0; i < kDraws; ++i) {
+    state.Reset(scene.crate);
+    ASSERT_TRUE(zyn::TriggerReactionNearest(state, scene.crate, zyn::kReactionInteract, 0, 5.0f, 0));
+    ++fired[state.lastReaction == scene.table.Reaction(below) ? 0 : 1];
+  }
+  EXPECT_NEAR(fired[0] / static_cast<double>(kDraws), 0.5, 0.02);
+}
+
+TEST(ReactionState, ResetClearsTheRunningValuesAndEntersTheInitialState) {
+  ReactionTableBuilder b;
+  const int r = b.AddReaction({.mask = zyn::kReactionForce | zyn::kReactionTime, .damageTypes = {3}});
+  b.AddState({r});
+  test::ReactionTableScene scene;
+  zyn::ReactionState& state = scene.Use(b);
+  state.accumulators[5] = 2.0f;
+  state.accumulatedDamage = 3.0f;
+  state.stateTimer = 4.0f;
+  state.lastAccumulated = 5.0f;
+  state.lastInstigator = &scene.other;
+  state.lastReaction = scene.table.Reaction(r);
+  state.currentState = nullptr;
+  scene.core.entered.clear();
+  state.Reset(scene.crate);
+  EXPECT_EQ(state.accumulators[5] + state.accumulatedDamage + state.stateTimer + state.lastAccumulated, 0.0f);
+  EXPECT_EQ(state.lastInstigator, nullptr);
+  EXPECT_EQ(state.lastReaction, nullptr);
+  EXPECT_EQ(state.currentState, scene.table.State(0));
+  EXPECT_EQ(state.armedMask, zyn::kReactionForce | zyn::kReactionTime);
+  EXPECT_EQ(state.damageTypeMask, 1u << 3);
+  EXPECT_EQ(scene.core.entered.size(), 1u);
+
+  test::ReactionTableScene none;
+  zyn::ReactionState& idle = none.Use(b, -1);
+  EXPECT_EQ(idle.armedMask, 0u);
+  EXPECT_TRUE(none.core.entered.empty());
+}
+
 struct FiringCase {
   uint8_t animation;
   uint32_t flags;
