@@ -5,9 +5,7 @@
 
 #include "engine/instance/DefaultDispatchers.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/DamageInfo.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/FlammableComponent.h"
 #include "game/physics/ContactMessages.h"
 #include "game/physics/MultibodySystem.h"
 #include "game/physics/families/FlammableParts.h"
@@ -64,9 +62,9 @@ uint32_t FindTaggedRecord(std::span<const std::byte> list, size_t recordSize, ui
   return 0;
 }
 
-void OnTakeDamage(ReactionState& state, Instance& instance, const DamageInfo& damage) {
-  InstigatorScope scope(state, GetInstance(damage.source));
-  const float amount = static_cast<float>(damage.amount);
+void OnTakeDamage(ReactionState& state, Instance& instance, const TakeDamageHead& damage) {
+  InstigatorScope scope(state, damage.source);
+  const float amount = damage.amount;
   const int32_t type = damage.damageType;
   if (type >= 0 && type < 32 && (state.damageTypeMask & (1u << type)) != 0) {
     TriggerDamageReaction(state, instance, type, amount);
@@ -148,17 +146,25 @@ const Payload& As(const void* data) {
   return *static_cast<const Payload*>(data);
 }
 
+/// The leading words of a larger record, copied out (the senders' records begin with them).
+template <class Head>
+Head HeadOf(const void* data) {
+  Head head;
+  std::memcpy(&head, data, sizeof(head));
+  return head;
+}
+
 }  // namespace
 
 bool HandleReactionMessage(ReactionState& state, Instance& instance, EventId id, const void* data) {
   ReactionCore& core = ReactionCoreSlot().Get();
   if (id == kEventTakeDamage) {
-    if (data != nullptr) OnTakeDamage(state, instance, As<DamageInfo>(data));
+    if (data != nullptr) OnTakeDamage(state, instance, HeadOf<TakeDamageHead>(data));
   } else if (id == kCollideForceEvent) {
     if (data != nullptr) {
-      const DamageMessage& force = As<DamageMessage>(data);
-      InstigatorScope scope(state, force.instance);
-      AddAndTrigger(state, instance, kReactionForce, force.impulse);
+      const CollideForceHead force = HeadOf<CollideForceHead>(data);
+      InstigatorScope scope(state, force.source);
+      AddAndTrigger(state, instance, kReactionForce, force.strength);
     }
   } else if (id == kEventApplyExternalForces) {
     if (data == nullptr) return true;
@@ -169,7 +175,7 @@ bool HandleReactionMessage(ReactionState& state, Instance& instance, EventId id,
     if (data != nullptr) OnContacts(state, instance, As<ContactRecordsPayload>(data));
   } else if (id == kEventElectrify) {
     if (data != nullptr) AddAndTrigger(state, instance, kReactionElectricity, As<ElectrifyPayload>(data).value);
-  } else if (id == kEventFlammableSpread) {
+  } else if (id == kFlammableSpreadMessage) {
     OnFireSpread(state, instance, static_cast<Instance*>(const_cast<void*>(data)));
   } else if (id == kEventPresentStimulus) {
     if (data != nullptr) OnStimulus(state, instance, As<StimulusRecord>(data));

@@ -4,8 +4,6 @@
 
 #include "engine/instance/DefaultDispatchers.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/DamageInfo.h"
-#include "engine/instance/components/DamageMessage.h"
 #include "engine/instance/components/FlammableComponent.h"
 #include "engine/physics/ContactPoint.h"
 #include "game/physics/ContactMessages.h"
@@ -21,7 +19,7 @@ using test::ReactionTableBuilder;
 
 static_assert(zyn::kEventPresentStimulus == 0x6B35569D);
 static_assert(zyn::kEventApplyExternalForces == 0xEC230967);
-static_assert(zyn::kEventFlammableSpread == zyn::kFlammableSpreadMessage);
+static_assert(zyn::kEventTakeDamage == 0x18E6DEC4);
 
 /// A crate whose state 0 opens on force 10 (to state 1) and breaks on damage type 4; state 1
 /// closes on any interaction.
@@ -44,9 +42,7 @@ struct CrateScene : test::ReactionTableScene {
 
 TEST(ReactionMessages, DamageOfAListedTypeFiresAtOnceAndEveryTypeAddsUpForTheNextFrame) {
   CrateScene scene;
-  zyn::DamageInfo damage;
-  damage.amount = 25;
-  damage.damageType = 4;
+  zyn::TakeDamageHead damage{&scene.other, 25.0f, 0, 4};
   ASSERT_TRUE(scene.Send(zyn::kEventTakeDamage, &damage));
   EXPECT_EQ(scene.Last(), scene.table.Reaction(scene.breaks));
   EXPECT_EQ(scene.state->accumulatedDamage, 25.0f);
@@ -60,9 +56,7 @@ TEST(ReactionMessages, DamageOfAListedTypeFiresAtOnceAndEveryTypeAddsUpForTheNex
 
 TEST(ReactionMessages, CollideForceSetsTheInstigatorOnlyWhileItRuns) {
   CrateScene scene;
-  zyn::DamageMessage force{};
-  force.instance = &scene.other;
-  force.impulse = 12.0f;
+  const zyn::CollideForceHead force{&scene.other, 12.0f};
   ASSERT_TRUE(scene.Send(zyn::kCollideForceEvent, &force));
   EXPECT_EQ(scene.Last(), scene.table.Reaction(scene.open));
   EXPECT_EQ(scene.state->lastInstigator, nullptr);
@@ -148,7 +142,7 @@ TEST(ReactionMessages, FireSpreadsFromANeighbourWithinItsReach) {
     fire.own = c.own;
     fire.self.fireState = c.ownState;
     scene.other.position = {c.distance, 0.0f, 0.0f, 0.0f};
-    ASSERT_TRUE(scene.Send(zyn::kEventFlammableSpread, &scene.other));
+    ASSERT_TRUE(scene.Send(zyn::kFlammableSpreadMessage, &scene.other));
     EXPECT_EQ(scene.Last() == scene.table.Reaction(scene.burn), c.fires) << c.distance << " " << c.ownState;
   }
 }
@@ -186,7 +180,7 @@ TEST(ReactionMessages, AnimationEndRunsTheHookAndEntersThePendingState) {
   scene.core.animationStarts = true;
   zyn::ReactionDef* open = scene.table.Reaction(scene.open);
   open->animation = 2;
-  const zyn::DamageMessage force{&scene.other, 11.0f, {}, {}, {}, {}};
+  const zyn::CollideForceHead force{&scene.other, 11.0f};
   ASSERT_TRUE(scene.Send(zyn::kCollideForceEvent, &force));
   EXPECT_EQ(scene.state->armedMask, 0u);
   ASSERT_TRUE(scene.Send(zyn::kEventAnimationDone, nullptr));
