@@ -160,7 +160,7 @@ bool HandleReactionMessage(ReactionState& state, Instance& instance, EventId id,
   ReactionCore& core = ReactionCoreSlot().Get();
   if (id == kEventTakeDamage) {
     if (data != nullptr) OnTakeDamage(state, instance, HeadOf<TakeDamageHead>(data));
-  } else if (id == kCollideForceEvent) {
+  } else if (id == kHitFeedbackEvent) {
     if (data != nullptr) {
       const CollideForceHead force = HeadOf<CollideForceHead>(data);
       InstigatorScope scope(state, force.source);

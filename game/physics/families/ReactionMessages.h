@@ -16,7 +16,7 @@ class Instance;
 class ReactionState;
 
 inline constexpr EventId kEventTakeDamage = MakeEventId("evTakeDamage");
-inline constexpr EventId kCollideForceEvent = MakeEventId("evCollideForce");
+inline constexpr EventId kHitFeedbackEvent = MakeEventId("evCollideForce");
 inline constexpr EventId kEventApplyExternalForces = MakeEventId("evObjectApplyExternalForces");
 inline constexpr EventId kEventElectrify = MakeEventId("evObjectElectrify");
 inline constexpr EventId kEventPresentStimulus = MakeEventId("evObjectPresentStimulus");

@@ -57,7 +57,7 @@ TEST(ReactionMessages, DamageOfAListedTypeFiresAtOnceAndEveryTypeAddsUpForTheNex
 TEST(ReactionMessages, CollideForceSetsTheInstigatorOnlyWhileItRuns) {
   CrateScene scene;
   const zyn::CollideForceHead force{&scene.other, 12.0f};
-  ASSERT_TRUE(scene.Send(zyn::kCollideForceEvent, &force));
+  ASSERT_TRUE(scene.Send(zyn::kHitFeedbackEvent, &force));
   EXPECT_EQ(scene.Last(), scene.table.Reaction(scene.open));
   EXPECT_EQ(scene.state->lastInstigator, nullptr);
   EXPECT_FLOAT_EQ(scene.state->accumulators[10], 12.0f);
@@ -181,7 +181,7 @@ TEST(ReactionMessages, AnimationEndRunsTheHookAndEntersThePendingState) {
   zyn::ReactionDef* open = scene.table.Reaction(scene.open);
   open->animation = 2;
   const zyn::CollideForceHead force{&scene.other, 11.0f};
-  ASSERT_TRUE(scene.Send(zyn::kCollideForceEvent, &force));
+  ASSERT_TRUE(scene.Send(zyn::kHitFeedbackEvent, &force));
   EXPECT_EQ(scene.state->armedMask, 0u);
   ASSERT_TRUE(scene.Send(zyn::kEventAnimationDone, nullptr));
   EXPECT_EQ(scene.core.endHooks, 1);
