@@ -15,15 +15,15 @@ constexpr uint32_t kParticleRayDynamics = 0x82241980;
 constexpr uint32_t kParticleRayFlagC = 0x200;
 constexpr uint32_t kParticleRayCharacters = 0x4000000;
 
-bool InRange(int index) { return index >= 0 && index < kEffectHookCount; }
+bool IsHookIndex(int index) { return index >= 0 && index < kEffectHookCount; }
 
 }  // namespace
 
 void SetEffectHook(int index, EffectHook hook) {
-  if (InRange(index)) g_hooks[index] = hook;
+  if (IsHookIndex(index)) g_hooks[index] = hook;
 }
 
-EffectHook GetEffectHook(int index) { return InRange(index) ? g_hooks[index] : nullptr; }
+EffectHook GetEffectHook(int index) { return IsHookIndex(index) ? g_hooks[index] : nullptr; }
 
 int32_t CallEffectHook(int index, const EffectHookCall& call) {
   const EffectHook hook = GetEffectHook(index);

@@ -72,7 +72,7 @@ void OnTakeDamage(ReactionState& state, Instance& instance, const TakeDamageHead
   state.accumulatedDamage += amount;
 }
 
-void OnContacts(ReactionState& state, Instance& instance, const ContactRecordsPayload& contacts) {
+void OnStrongContacts(ReactionState& state, Instance& instance, const ContactRecordsPayload& contacts) {
   if ((state.armedMask & kReactionForce) == 0 || contacts.records == nullptr) return;
   for (uint32_t i = 0; i < contacts.count; ++i) {
     const ContactPoint& contact = contacts.records[i];
@@ -172,7 +172,7 @@ bool HandleReactionMessage(ReactionState& state, Instance& instance, EventId id,
     // (kReactionForceKindSix) is never added from here.
     AddAndTrigger(state, instance, kReactionForce, As<ExternalForces>(data).impulse.Length());
   } else if (id == kRigidBodyContactNotify) {
-    if (data != nullptr) OnContacts(state, instance, As<ContactRecordsPayload>(data));
+    if (data != nullptr) OnStrongContacts(state, instance, As<ContactRecordsPayload>(data));
   } else if (id == kEventElectrify) {
     if (data != nullptr) AddAndTrigger(state, instance, kReactionElectricity, As<ElectrifyPayload>(data).value);
   } else if (id == kFlammableSpreadMessage) {
