@@ -61,7 +61,7 @@ struct FireScene {
   zyn::Instance& barrel = world.Add(6, &RecordStimulus);
 };
 
-using Log = std::vector<std::string>;
+using Steps = std::vector<std::string>;
 
 TEST(FireTransitions, TheFireStartsAfterItsStimulusAtTheIgnitionPointWhenValid) {
   FireScene scene;
@@ -71,7 +71,7 @@ TEST(FireTransitions, TheFireStartsAfterItsStimulusAtTheIgnitionPointWhenValid) 
   scene.parts.record.effects[zyn::FireRecord::kStartEffect] = 31;
   scene.parts.keySegment = 3;
   zyn::RunFireTransition44(scene.barrel);
-  EXPECT_EQ(scene.parts.log, (Log{"script 44", "stimulus 262144 -1.000000", "start at 2.000000", "points", "emit",
+  EXPECT_EQ(scene.parts.log, (Steps{"script 44", "stimulus 262144 -1.000000", "start at 2.000000", "points", "emit",
                                   "effect 31 -3"}));
   EXPECT_EQ(scene.parts.record.intensity, 0.0f);
 }
@@ -95,7 +95,7 @@ TEST(FireTransitions, EndingTransitionsReleaseThePointsBeforeTheirStimulus) {
   zyn::RunFireTransition47(scene.barrel);
   zyn::RunFireTransition48(scene.barrel);
   EXPECT_EQ(scene.parts.log,
-            (Log{"script 46", "release", "stimulus 2097152 -1.000000", "effect 40 -1",  //
+            (Steps{"script 46", "release", "stimulus 2097152 -1.000000", "effect 40 -1",  //
                  "script 47", "release", "stimulus 1048576 -1.000000", "effect 41 -1",  //
                  "script 48", "release", "stimulus 524288 -1.000000"}));
 }
@@ -127,7 +127,7 @@ TEST(FireTransitions, ResetRestoresFuelAndIntensityAndDestroyEmptiesTheSources) 
   EXPECT_EQ(r.fireSources.size(), 2u);
   zyn::DestroyFlammableState(scene.barrel, r);
   EXPECT_TRUE(r.fireSources.empty());
-  EXPECT_EQ(scene.parts.log, (Log{"release", "reset source", "reset source", "release", "destroy source", "destroy source"}));
+  EXPECT_EQ(scene.parts.log, (Steps{"release", "reset source", "reset source", "release", "destroy source", "destroy source"}));
 }
 
 TEST(FireTransitions, AuthorityNeedsASettledMasterOnlyForNetworkedFires) {
