@@ -2,10 +2,16 @@
 // the rest goes to the answers every family shares.
 #include <cmath>
 
+#include <cstring>
+
+#include "engine/collision/CollisionPrimRef.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/instance/QueryScratchBuffer.h"
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
+#include "game/physics/CollisionSet.h"
+#include "game/physics/MultibodyInstanceLinks.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
@@ -28,6 +34,7 @@ constexpr uintptr_t kTaggedFamily = 32;
 
 enum RigidBodyQueryId : uint32_t {
   kQueryEngagement = 86,
+  kQueryMarkedSphereOffset = 229,
   kQueryAllAsleep = 258,
   kQueryJoint = 261,
   kQueryJointDestroyed = 263,
@@ -46,7 +53,12 @@ enum RigidBodyQueryId : uint32_t {
   kQueryAtomCentreX = 317,
   kQueryAtomCentreZ = 319,
   kQueryJointCount = 320,
+  kQueryAtomWithMarker = 347,
 };
+/// Byte 2 of a sphere record that marks the sphere query 229 looks for.
+constexpr uint8_t kMarkedSphere = 2;
+/// Offset of a sphere record's centre (three 16-bit integers).
+constexpr size_t kSphereCentre = 8;
 
 uintptr_t WholeAnswer(float value) { return static_cast<uintptr_t>(static_cast<intptr_t>(TruncateToInt32(value))); }
 uintptr_t Widened(int32_t value) { return static_cast<uintptr_t>(static_cast<intptr_t>(value)); }
@@ -123,6 +135,62 @@ uintptr_t AtomCentre(const RigidBodyObjectState& state, uint32_t id, int64_t ato
   return WholeAnswer(lanes[id - kQueryAtomCentreX]);
 }
 
+// Model j's markers belong to atom j (an empty slot's model is skipped); the first marker of
+// the id in model and marker order, or null.
+const FamilyMarker* FindAtomMarker(const RigidBodyObjectState& state, uint32_t markerId, Instance& object,
+                                   int32_t* atomOut) {
+  MultibodyInstanceLinks& links = GetMultibodyInstanceLinks();
+  for (int32_t j = 0; j < state.atomCount; ++j) {
+    if (state.atoms[j] == nullptr) continue;
+    uint32_t count = 0;
+    const FamilyMarker* markers = links.ModelMarkers(object, static_cast<uint32_t>(j), &count);
+    for (uint32_t i = 0; markers != nullptr && i < count; ++i) {
+      if (markers[i].id != markerId) continue;
+      *atomOut = j;
+      return &markers[i];
+    }
+  }
+  return nullptr;
+}
+
+uintptr_t AtomMarkerPosition(const RigidBodyObjectState& state, Instance& object) {
+  auto* query = static_cast<MarkerPositionQuery*>(const_cast<void*>(Instance::QueryData()));
+  if (query == nullptr) return 0;
+  int32_t atom = 0;
+  const FamilyMarker* marker = FindAtomMarker(state, query->markerId, object, &atom);
+  Matrix segment;
+  if (marker == nullptr || !GetMultibodyInstanceLinks().GetSegmentMatrix(*state.atoms[atom], marker->segment, &segment)) {
+    return 0;
+  }
+  query->position = TransformPoint(marker->local, segment);
+  return 1;
+}
+
+// The world centre of the last marked sphere of the object's first collision set, less the
+// object's position; zero without one.
+uintptr_t MarkedSphereOffset(Instance& object) {
+  MultibodyInstanceLinks& links = GetMultibodyInstanceLinks();
+  Vector3 offset = {};
+  if (const CollisionSet* set = links.FindCollisionSet(object, 0)) {
+    for (uint32_t i = 0; i < set->count; ++i) {
+      const CollisionPrimRef& primitive = set->entries[i];
+      const uint8_t* record = primitive.data.Get();
+      if ((primitive.kindAndOwned & CollisionPrimRef::kKindMask) != kPrimSphere || record == nullptr ||
+          record[2] != kMarkedSphere) {
+        continue;
+      }
+      int16_t centre[3];
+      std::memcpy(centre, record + kSphereCentre, sizeof(centre));
+      Matrix segment;
+      if (!links.GetSegmentMatrix(object, primitive.segment, &segment)) segment.SetIdentity();
+      const Vector3 local{static_cast<float>(centre[0]), static_cast<float>(centre[1]), static_cast<float>(centre[2]), 0};
+      const Vector3 world = TransformPoint(local, segment);
+      offset = Vector3{world.x - object.position.x, world.y - object.position.y, world.z - object.position.z, 0.0f};
+    }
+  }
+  return reinterpret_cast<uintptr_t>(QueryScratchBuffer::PushVector(offset));
+}
+
 }  // namespace
 
 uintptr_t RigidBodyObject::Query(Instance* object, uint32_t queryId) {
@@ -149,6 +217,16 @@ uintptr_t RigidBodyObject::Query(Instance* object, uint32_t queryId) {
     }
     case kQueryEngagement:
       return reinterpret_cast<uintptr_t>(state.engagement);
+    case kQueryMarkedSphereOffset:
+      return MarkedSphereOffset(*object);
+    case kQueryMarkerPosition:
+      return AtomMarkerPosition(state, *object);
+    case kQueryAtomWithMarker: {
+      int32_t atom = 0;
+      return FindAtomMarker(state, static_cast<uint32_t>(a), *object, &atom) != nullptr
+                 ? reinterpret_cast<uintptr_t>(state.atoms[atom])
+                 : 0;
+    }
     case kQueryTakesDamage:
       return 0;
     case kQueryDamagedThisFrame: {

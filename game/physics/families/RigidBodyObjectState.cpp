@@ -1,5 +1,6 @@
 #include "game/physics/families/RigidBodyObjectState.h"
 
+#include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/UserDataComponent.h"
 
@@ -10,6 +11,16 @@ RigidBodyObjectState::RigidBodyObjectState(Instance& object, const RigidBodyFami
   stateFlags = kCreatedFlags;
   const uint32_t first = data.Head().defaultEngagement;
   if (first < data.EngagementCount()) engagement = data.EngagementAt(first);
+}
+
+bool RigidBodyObjectState::AdoptAtoms(Instance* const* list, int32_t count) {
+  if (count < 0 || count > static_cast<int32_t>(kRigidBodyMaxAtoms)) {
+    Log("rigid-body object: %d atoms refused: the object has %u slots", static_cast<int>(count), kRigidBodyMaxAtoms);
+    return false;
+  }
+  for (int32_t i = 0; i < count; ++i) atoms[i] = list[i];
+  atomCount = count;
+  return true;
 }
 
 Instance* RigidBodyObjectState::Atom(int64_t i) const { return i >= 0 && i < atomCount ? atoms[i] : nullptr; }

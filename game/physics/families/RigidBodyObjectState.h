@@ -6,6 +6,7 @@
 //
 //   auto* state = new zyn::RigidBodyObjectState(object, view);
 //   zyn::GetOrCreateUserDataComponent(object).Push(state);
+//   state->AdoptAtoms(atoms, count);
 //   zyn::RigidBodyObject::CreateAllJoints(object);
 
 #include <cfloat>
@@ -50,6 +51,9 @@ class RigidBodyObjectState final : public FamilyState {
   /// A fresh state: origin at the object's position, the data's default engagement.
   RigidBodyObjectState(Instance& object, const RigidBodyFamilyView& familyData);
 
+  /// Takes the object's atoms into slots 0 on; false (logged, nothing taken) for more than
+  /// the 28 slots or a negative count.
+  bool AdoptAtoms(Instance* const* list, int32_t count);
   /// The atom in slot i, or null (also for i outside the slots in use).
   Instance* Atom(int64_t i) const;
   /// The joint of index i, or null (also for i outside the 32 slots).

@@ -179,6 +179,20 @@ TEST(RigidBodyJoints, SlotsStayEmptyForNothingTypesUnusableDrivesAndAtomsTheObje
   EXPECT_EQ(scene.multibody.World().JointCount(), before + 1);  // the refused drive went back
 }
 
+TEST(RigidBodyJoints, AnObjectTakesAtMostItsAtomSlots) {
+  RigidBodyFamilyBuilder data;
+  RigidBodyScene scene(data, 2);
+  zyn::Instance* many[29] = {};
+  for (zyn::Instance*& atom : many) atom = &scene.AtomInstance(0);
+  EXPECT_FALSE(scene.State().AdoptAtoms(many, 29));
+  EXPECT_FALSE(scene.State().AdoptAtoms(many, -1));
+  EXPECT_EQ(scene.State().atomCount, 2);
+  EXPECT_EQ(scene.State().atoms[1], &scene.AtomInstance(1));
+  EXPECT_TRUE(scene.State().AdoptAtoms(many, 28));
+  EXPECT_EQ(scene.State().Atom(27), &scene.AtomInstance(0));
+  EXPECT_EQ(scene.State().Atom(28), nullptr);
+}
+
 TEST(RigidBodyJoints, AFullJointPoolLeavesTheSlotEmpty) {
   RigidBodyFamilyBuilder data;
   data.Joint({.type = 4, .atomA = -1, .atomB = 0});

@@ -199,8 +199,7 @@ class RigidBodyScene {
     ok = zyn::ReadRigidBodyFamilyData(bytes_, &view);
     state_ = new zyn::RigidBodyObjectState(*object_, view);
     zyn::GetOrCreateUserDataComponent(*object_).Push(state_);
-    for (int32_t i = 0; i < atoms; ++i) state_->atoms[i] = atomList_[i];
-    state_->atomCount = atoms;
+    state_->AdoptAtoms(atomList_.data(), atoms);
   }
   zyn::Instance& Object() { return *object_; }
   zyn::RigidBodyObjectState& State() { return *state_; }

@@ -26,6 +26,7 @@
 #include "engine/instance/InstanceRemovalSteps.h"
 #include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/components/UberTrackParts.h"
+#include "game/physics/families/RigidBodyObject.h"
 #include "game/shell/loop/GameSaveServices.h"
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/save/SaveSystem.h"
@@ -181,6 +182,7 @@ TEST_F(InitInstanceSystemTest, EveryFamilyIsRegisteredOnceAndTheBankAndEffectNam
   EXPECT_EQ(GetObjectFamilyCount(), families.size()) << "family 2, registered twice, is one family";
   for (unsigned family : families) EXPECT_NE(FindObjectFamily(family), nullptr) << family;
   EXPECT_EQ(FindObjectFamily(1), nullptr);
+  EXPECT_EQ(FindObjectFamily(34)->query, &RigidBodyObject::Query) << "rigid-body objects answer their own queries";
   std::vector<std::string> names;
   for (uint32_t i = 0; i < GetNamedObjectCount(); ++i) names.push_back(GetObjectRegistry().named[i].name);
   const std::vector<std::string> expectedNames = {"waterfx",    "fx_weather",         "particle",         "generalbank",

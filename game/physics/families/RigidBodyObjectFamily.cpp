@@ -1,0 +1,20 @@
+#include "game/physics/families/RigidBodyObjectFamily.h"
+
+#include "engine/instance/DefaultDispatchers.h"
+#include "engine/instance/ObjectRegistry.h"
+#include "game/physics/families/RigidBodyObject.h"
+#include "game/physics/families/RigidBodyObjectData.h"
+
+namespace zyn {
+
+void RegisterRigidBodyObjectFamily() {
+  ObjectFamilyHandlers handlers;
+  handlers.update = [](Instance* instance, void*) { RigidBodyObject::Process(*instance); };
+  handlers.query = &RigidBodyObject::Query;
+  handlers.message = [](Instance* instance, uint32_t id, const void* data) {
+    if (!RigidBodyObject::HandleMessage(*instance, id, data)) DefaultMessageDispatcher(instance, id, data);
+  };
+  RegisterObjectFamily(kRigidBodyFamilyId, handlers);
+}
+
+}  // namespace zyn
