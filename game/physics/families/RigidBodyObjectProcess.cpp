@@ -1,5 +1,6 @@
 // The per-frame routines of rigid-body objects: the object's process and the atoms'
 // bookkeeping.
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
@@ -16,15 +17,13 @@ namespace {
 
 /// The rigid-body component flag of an atom in mode 0.
 constexpr uint32_t kAtomModeZeroFlag = 0x1;
-/// Frame time of the layered animation step, in seconds.
-constexpr float kFrameTime = 1.0f / 30.0f;
 
 }  // namespace
 
 void RigidBodyObject::Process(Instance& object) {
   RigidBodyObjectState* state = FindRigidBodyObjectState(&object);
   if (state != nullptr && (state->stateBits & RigidBodyObjectState::kAnimated) != 0) {
-    FamilyGamePartsSlot().Get().StepInstanceAnimation(object, kFrameTime);
+    FamilyGamePartsSlot().Get().StepInstanceAnimation(object, GetFrameTimeScale().Get());
     if ((state->stateFlags & RigidBodyObjectState::kStopAnimationRequest) != 0) {
       state->stateBits &= ~RigidBodyObjectState::kAnimated;
       RigidBodyAtomPartsSlot().Get().StopAnimation(object);
