@@ -35,6 +35,7 @@ constexpr uintptr_t kTaggedFamily = 32;
 enum RigidBodyQueryId : uint32_t {
   kQueryEngagement = 86,
   kQueryMarkedSphereOffset = 229,
+  kQueryMarkerFlag = 232,
   kQueryAllAsleep = 258,
   kQueryJoint = 261,
   kQueryJointDestroyed = 263,
@@ -166,6 +167,20 @@ uintptr_t AtomMarkerPosition(const RigidBodyObjectState& state, Instance& object
   return 1;
 }
 
+// True when a marker of any of the object's models has the flag bit.
+bool AnyMarkerFlag(Instance& object, int64_t bit) {
+  MultibodyInstanceLinks& links = GetMultibodyInstanceLinks();
+  const uint32_t mask = 1u << (bit & 31);
+  for (uint32_t model = 0;; ++model) {
+    uint32_t count = 0;
+    const FamilyMarker* markers = links.ModelMarkers(object, model, &count);
+    if (markers == nullptr) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+      if ((markers[i].flags & mask) != 0) return true;
+    }
+  }
+}
+
 // The world centre of the last marked sphere of the object's first collision set, less the
 // object's position; zero without one.
 uintptr_t MarkedSphereOffset(Instance& object) {
@@ -221,6 +236,8 @@ uintptr_t RigidBodyObject::Query(Instance* object, uint32_t queryId) {
       return MarkedSphereOffset(*object);
     case kQueryMarkerPosition:
       return AtomMarkerPosition(state, *object);
+    case kQueryMarkerFlag:
+      return AnyMarkerFlag(*object, a) ? 1 : 0;
     case kQueryAtomWithMarker: {
       int32_t atom = 0;
       return FindAtomMarker(state, static_cast<uint32_t>(a), *object, &atom) != nullptr

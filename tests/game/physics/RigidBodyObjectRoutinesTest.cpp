@@ -147,7 +147,7 @@ TEST(RigidBodyObjectRoutines, SyncingAtomsSetsTheModeBitAndWakesTheObjectAfterAR
 TEST(RigidBodyObjectRoutines, MarkersAreSearchedModelByModelWithTheirAtomsSegments) {
   RoutineScene s;
   test::FakeInstanceLinks& links = s.scene->multibody.links;
-  links.models = {{{0, Vector3{1, 0, 0, 0}, 5}}, {{0, Vector3{2, 0, 0, 0}, 8}}, {{0, Vector3{3, 0, 0, 0}, 8}}};
+  links.models = {{{0, Vector3{1, 0, 0, 0}, 5}}, {{0, Vector3{2, 0, 0, 0}, 8}}, {{0, Vector3{3, 0, 0, 0}, 8, 0x8004}}};
   links.segments[0].BuildTranslation(Vector3{0, 0, 100, 0});
   zyn::MarkerPositionQuery query{Vector3{}, 8};
   EXPECT_EQ(Instance::QueryWithData(&s.Object(), 231, &query), 1u);
@@ -164,6 +164,11 @@ TEST(RigidBodyObjectRoutines, MarkersAreSearchedModelByModelWithTheirAtomsSegmen
   EXPECT_EQ(Instance::QueryWithData(&s.Object(), 231, &missing), 0u);
   EXPECT_EQ(missing.position.x, -1.0f);
   EXPECT_EQ(Instance::QueryWithData(&s.Object(), 347, zyn::AsMessageData(99)), 0u);
+  // Flag bits of any model's markers, the argument taken modulo 32.
+  EXPECT_EQ(Instance::QueryWithData(&s.Object(), 232, zyn::AsMessageData(2)), 1u);
+  EXPECT_EQ(Instance::QueryWithData(&s.Object(), 232, zyn::AsMessageData(47)), 1u);
+  EXPECT_EQ(Instance::QueryWithData(&s.Object(), 232, zyn::AsMessageData(3)), 0u);
+  EXPECT_EQ(Instance::QueryWithData(&s.Object(), 232, zyn::AsMessageData(16)), 0u);
 }
 
 TEST(RigidBodyObjectRoutines, TheMarkedSphereOffsetIsTheLastMarkedSphereFromTheObject) {
