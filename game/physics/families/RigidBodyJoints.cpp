@@ -27,20 +27,20 @@ constexpr uint8_t kDefaultIterations = 5;
 
 // What each definition type makes: the set-up, which axes are angular, and which softness
 // (A, B or none) goes on each of the six rows.
-enum class Setup : uint8_t { kHinge, kCylinder, kSlider, kPlanar, kBall, kUniversal, kSlidingUniversal,
+enum class JointSetup : uint8_t { kHinge, kCylinder, kSlider, kPlanar, kBall, kUniversal, kSlidingUniversal,
                              kOrientationLock, kFixed, kPointVelocityDrive, kSplineDrive };
 struct JointTypeRow {
-  Setup setup;
+  JointSetup setup;
   uint8_t angularAxes;  ///< bit k: axis k in degrees
   char softness[7];     ///< 'A', 'B' or '0' per row
 };
 constexpr JointTypeRow kJointTypes[] = {
-    {Setup::kHinge, 0x1, "AAABBB"},          {Setup::kCylinder, 0x2, "AABBAB"},
-    {Setup::kSlider, 0x0, "AAABBB"},         {Setup::kPlanar, 0x4, "ABBAAB"},
-    {Setup::kBall, 0x0, "AAA000"},           {Setup::kUniversal, 0x3, "AAABBB"},
-    {Setup::kSlidingUniversal, 0x6, "AABABB"}, {Setup::kOrientationLock, 0x0, "BBB000"},
-    {Setup::kFixed, 0x0, "AAABBB"},          {Setup::kPointVelocityDrive, 0x0, "AAA000"},
-    {Setup::kSplineDrive, 0x0, "AAABBB"},
+    {JointSetup::kHinge, 0x1, "AAABBB"},          {JointSetup::kCylinder, 0x2, "AABBAB"},
+    {JointSetup::kSlider, 0x0, "AAABBB"},         {JointSetup::kPlanar, 0x4, "ABBAAB"},
+    {JointSetup::kBall, 0x0, "AAA000"},           {JointSetup::kUniversal, 0x3, "AAABBB"},
+    {JointSetup::kSlidingUniversal, 0x6, "AABABB"}, {JointSetup::kOrientationLock, 0x0, "BBB000"},
+    {JointSetup::kFixed, 0x0, "AAABBB"},          {JointSetup::kPointVelocityDrive, 0x0, "AAA000"},
+    {JointSetup::kSplineDrive, 0x0, "AAABBB"},
 };
 static_assert(std::size(kJointTypes) == RigidBodyObjectJointDef::kNothing);
 
@@ -61,7 +61,7 @@ Matrix JointWorldFrame(const Instance& object, const RigidBodyObjectJointDef& de
   return frame;
 }
 
-Vector3 Row(const Matrix& m, int i) { return Vector3{m.m[i][0], m.m[i][1], m.m[i][2], 0.0f}; }
+Vector3 FrameRow(const Matrix& m, int i) { return Vector3{m.m[i][0], m.m[i][1], m.m[i][2], 0.0f}; }
 
 // False (logged) when the definition names atoms the object does not have.
 bool AtomsServe(const RigidBodyObjectState& state, const RigidBodyObjectJointDef& def, uint32_t index) {
@@ -94,24 +94,24 @@ void RigidBodyObject::CreateJoint(Instance& object, const RigidBodyJointOverride
   }
   const JointTypeRow& type = kJointTypes[definition.type];
   const Matrix frame = JointWorldFrame(object, definition);
-  const Vector3 x = Row(frame, 0), y = Row(frame, 1), z = Row(frame, 2), anchor = Row(frame, 3);
+  const Vector3 x = FrameRow(frame, 0), y = FrameRow(frame, 1), z = FrameRow(frame, 2), anchor = FrameRow(frame, 3);
   state.jointUsers[index] = RigidBodyJointUser{&object, index};
   joint->user = &state.jointUsers[index];
   joint->removalCallback = &JointRemoved;
   PhysicsBody* a = definition.atomA == RigidBodyObjectJointDef::kWorld ? nullptr : AtomBody(state, definition.atomA);
   PhysicsBody* b = AtomBody(state, definition.atomB);
   switch (type.setup) {
-    case Setup::kHinge: joint->SetupHinge(a, b, anchor, z); break;
-    case Setup::kCylinder: joint->SetupCylinder(a, b, anchor, z); break;
-    case Setup::kSlider: joint->SetupSlider(a, b, anchor, z); break;
-    case Setup::kPlanar: joint->SetupPlanar(a, b, anchor, x, y); break;
-    case Setup::kBall: joint->SetAnchor(a, b, anchor); break;
-    case Setup::kUniversal: joint->SetupUniversal(a, b, anchor, z, y); break;
-    case Setup::kSlidingUniversal: joint->SetupSlidingUniversal(a, b, anchor, z, x); break;
-    case Setup::kOrientationLock: joint->SetupOrientationLock(a, b, anchor); break;
-    case Setup::kFixed: joint->SetupFixed(a, b, anchor); break;
-    case Setup::kPointVelocityDrive: joint->SetupPointVelocityDrive(a, b, anchor, anchor); break;
-    case Setup::kSplineDrive: {
+    case JointSetup::kHinge: joint->SetupHinge(a, b, anchor, z); break;
+    case JointSetup::kCylinder: joint->SetupCylinder(a, b, anchor, z); break;
+    case JointSetup::kSlider: joint->SetupSlider(a, b, anchor, z); break;
+    case JointSetup::kPlanar: joint->SetupPlanar(a, b, anchor, x, y); break;
+    case JointSetup::kBall: joint->SetAnchor(a, b, anchor); break;
+    case JointSetup::kUniversal: joint->SetupUniversal(a, b, anchor, z, y); break;
+    case JointSetup::kSlidingUniversal: joint->SetupSlidingUniversal(a, b, anchor, z, x); break;
+    case JointSetup::kOrientationLock: joint->SetupOrientationLock(a, b, anchor); break;
+    case JointSetup::kFixed: joint->SetupFixed(a, b, anchor); break;
+    case JointSetup::kPointVelocityDrive: joint->SetupPointVelocityDrive(a, b, anchor, anchor); break;
+    case JointSetup::kSplineDrive: {
       ObjectSplineParts& splines = ObjectSplinePartsSlot().Get();
       if (!splines.Has(object, SplineChannel::kTranslation) && !splines.Has(object, SplineChannel::kRotation)) {
         world->FreeJoint(joint);

@@ -17,7 +17,7 @@ bool ArrayInside(std::span<const std::byte> bytes, uint32_t offset, uint32_t cou
   return true;
 }
 
-bool Refuse(const char* why) {
+bool RefuseFamilyData(const char* why) {
   Log("rigid-body object: family data refused: %s", why);
   return false;
 }
@@ -47,25 +47,25 @@ uint32_t RigidBodyFamilyView::EngagementId(const std::byte* record) {
 
 bool ReadRigidBodyFamilyData(std::span<const std::byte> bytes, RigidBodyFamilyView* out) {
   RigidBodyFamilyView view;
-  if (bytes.size() < sizeof(RigidBodyFamilyData)) return Refuse("shorter than its head");
+  if (bytes.size() < sizeof(RigidBodyFamilyData)) return RefuseFamilyData("shorter than its head");
   std::memcpy(&view.head_, bytes.data(), sizeof(view.head_));
-  if (FamilyOfRecord(&view.head_) != kRigidBodyFamilyId) return Refuse("not tagged as family 34");
-  if (view.head_.jointDefCount > kRigidBodyMaxJoints) return Refuse("more joints than the 32 slots");
+  if (FamilyOfRecord(&view.head_) != kRigidBodyFamilyId) return RefuseFamilyData("not tagged as family 34");
+  if (view.head_.jointDefCount > kRigidBodyMaxJoints) return RefuseFamilyData("more joints than the 32 slots");
   if (!ArrayInside(bytes, view.head_.jointDefOffset, view.head_.jointDefCount, sizeof(RigidBodyObjectJointDef),
                    &view.joints_) ||
       !ArrayInside(bytes, view.head_.overrideOffset, view.head_.overrideCount, sizeof(RigidBodyJointOverride),
                    &view.overrides_) ||
       !ArrayInside(bytes, view.head_.engagementOffset, view.head_.engagementCount, sizeof(RigidBodyEngagement),
                    &view.engagements_)) {
-    return Refuse("an array runs past the data");
+    return RefuseFamilyData("an array runs past the data");
   }
   for (uint32_t i = 0; i < view.JointCount(); ++i) {
     const RigidBodyObjectJointDef def = view.JointDef(i);
     if (def.type == RigidBodyObjectJointDef::kNothing) continue;
-    if (def.type > RigidBodyObjectJointDef::kNothing) return Refuse("a joint of an unknown type");
+    if (def.type > RigidBodyObjectJointDef::kNothing) return RefuseFamilyData("a joint of an unknown type");
     const bool atomAValid = def.atomA == RigidBodyObjectJointDef::kWorld ||
                             (def.atomA >= 0 && static_cast<uint32_t>(def.atomA) < kRigidBodyMaxAtoms);
-    if (!atomAValid || def.atomB >= kRigidBodyMaxAtoms) return Refuse("a joint names an atom past the 28 slots");
+    if (!atomAValid || def.atomB >= kRigidBodyMaxAtoms) return RefuseFamilyData("a joint names an atom past the 28 slots");
   }
   *out = view;
   return true;

@@ -29,8 +29,6 @@ namespace {
 
 /// The object component's flag word bit a disabled object carries.
 constexpr uint32_t kObjectDisabledFlag = 0x80;
-/// The game-flag word's targeting-disabled bit.
-constexpr uint32_t kTargetingOff = 0x10;
 /// Icons of the icon mask, and the engagement ids.
 constexpr uint32_t kIconCount = 7;
 constexpr uint32_t kFirstEngagementId = 1;
@@ -72,7 +70,7 @@ void StopAnimation(Instance& object, RigidBodyObjectState& state) {
   RigidBodyAtomPartsSlot().Get().StopAnimation(object);
 }
 
-void Breakdown(Instance& object, RigidBodyObjectState& state) {
+void RunBreakdown(Instance& object, RigidBodyObjectState& state) {
   StopAnimation(object, state);
   StartAnimation(object, state, state.data.Head().breakdownAnimation);
 }
@@ -93,11 +91,11 @@ void DestroyJoint(Instance& object, RigidBodyObjectState& state, int32_t index) 
   const uint32_t jointCount = state.data.JointCount();
   if ((state.stateBits & RigidBodyObjectState::kAnimated) != 0) {
     if ((familyFlags & RigidBodyFamilyData::kBreakdownOnAnyJoint) != 0) {
-      Breakdown(object, state);
+      RunBreakdown(object, state);
     } else if ((familyFlags & RigidBodyFamilyData::kBreakdownOnAllJoints) != 0) {
       uint32_t destroyed = 0;
       for (uint32_t bit = 0; bit < 32 && destroyed < jointCount; ++bit) destroyed += (state.destroyedJoints >> bit) & 1u;
-      if (destroyed == jointCount) Breakdown(object, state);
+      if (destroyed == jointCount) RunBreakdown(object, state);
     }
   }
   if (static_cast<uint32_t>(index) >= jointCount) return;
@@ -155,7 +153,7 @@ void SetJointAxis(RigidBodyObjectState& state, uint32_t messageId, const void* d
   }
 }
 
-void SetPosition(Instance& object, const RigidBodyObjectState& state, const Vector3& to) {
+void MoveObject(Instance& object, const RigidBodyObjectState& state, const Vector3& to) {
   const Vector3 delta{to.x - object.position.x, to.y - object.position.y, to.z - object.position.z, 0.0f};
   object.position = Vector3{to.x, to.y, to.z, object.position.w};
   for (int32_t i = 0; i < state.atomCount; ++i) {
@@ -254,7 +252,7 @@ bool RigidBodyObject::HandleMessage(Instance& object, uint32_t messageId, const 
       parts.SetAtomDead(object, state, word, AtomTable(state));
       break;
     case kEvActionSetPosition:
-      if (data != nullptr) SetPosition(object, state, *static_cast<const Vector3*>(data));
+      if (data != nullptr) MoveObject(object, state, *static_cast<const Vector3*>(data));
       break;
     case kEvActionSetRotation:
       if (const auto* turn = static_cast<const Vector3*>(data)) {
@@ -369,7 +367,7 @@ bool RigidBodyObject::HandleMessage(Instance& object, uint32_t messageId, const 
     case kEvObjectTargetingDisable:
       if (object.gameFlags != nullptr) {
         uint32_t& flags = object.gameFlags->gameFlags;
-        flags = messageId == kEvObjectTargetingDisable ? flags | kTargetingOff : flags & ~kTargetingOff;
+        flags = messageId == kEvObjectTargetingDisable ? flags | RigidBodyObjectState::kTargetingDisabledGameFlag : flags & ~RigidBodyObjectState::kTargetingDisabledGameFlag;
       }
       break;
     case kEvObjectUseEngagementProperties:

@@ -62,15 +62,15 @@ constexpr uint8_t kMarkedSphere = 2;
 constexpr size_t kSphereCentre = 8;
 
 uintptr_t WholeAnswer(float value) { return static_cast<uintptr_t>(static_cast<intptr_t>(TruncateToInt32(value))); }
-uintptr_t Widened(int32_t value) { return static_cast<uintptr_t>(static_cast<intptr_t>(value)); }
+uintptr_t SignExtended(int32_t value) { return static_cast<uintptr_t>(static_cast<intptr_t>(value)); }
 
-float Length3(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+float FeedbackLength(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 // The joint measurements by query number, in their answer units; false for other numbers.
-bool Measure(const PhysicsJoint& j, uint32_t id, float* out) {
+bool JointMeasure(const PhysicsJoint& j, uint32_t id, float* out) {
   switch (id) {
-    case 264: *out = Length3(j.feedbackForce); return true;
-    case 265: *out = Length3(j.feedbackTorque); return true;
+    case 264: *out = FeedbackLength(j.feedbackForce); return true;
+    case 265: *out = FeedbackLength(j.feedbackTorque); return true;
     case 266: case 268: case 276: case 281: *out = j.AngleAboutA3() * kToDegrees; return true;
     case 267: case 269: case 289: *out = j.AngularRateB(2) * kToDegreesPerSecond; return true;
     case 270: case 272: *out = j.OffsetAlongB3(); return true;
@@ -217,7 +217,7 @@ uintptr_t RigidBodyObject::Query(Instance* object, uint32_t queryId) {
   float measured = 0.0f;
   if (queryId >= kQueryReactionForce && queryId <= 295) {
     const PhysicsJoint* joint = state.Joint(a);
-    return joint != nullptr && Measure(*joint, queryId, &measured) ? WholeAnswer(measured) : 0;
+    return joint != nullptr && JointMeasure(*joint, queryId, &measured) ? WholeAnswer(measured) : 0;
   }
   switch (queryId) {
     case kQueryFamilyTagged:
@@ -254,9 +254,9 @@ uintptr_t RigidBodyObject::Query(Instance* object, uint32_t queryId) {
     case kQueryLastDamageValue:
       return state.lastDamageValue;
     case kQueryLastDamageA:
-      return Widened(state.hitAtom);
+      return SignExtended(state.hitAtom);
     case kQueryLastDamageB:
-      return Widened(state.damageByte);
+      return SignExtended(state.damageByte);
     case kQueryAllAsleep:
       return AllAsleep(state) ? 1 : 0;
     case kQueryJoint:

@@ -25,8 +25,6 @@ namespace {
 
 /// A blob this big or bigger is not written.
 constexpr uint64_t kSaveLimit = 64ull << 20;
-/// The game-flag word's targeting-disabled bit.
-constexpr uint32_t kTargetingDisabledFlag = 0x10;
 
 // One buffer for query 23's answers and one for the copies restores work on (words, so
 // the records inside are aligned).
@@ -38,7 +36,7 @@ std::vector<uint32_t>& RestoreBuffer() {
   static std::vector<uint32_t> buffer;
   return buffer;
 }
-std::byte* Sized(std::vector<uint32_t>& buffer, uint64_t bytes) {
+std::byte* ResizedBlob(std::vector<uint32_t>& buffer, uint64_t bytes) {
   buffer.assign((bytes + 3) / 4, 0u);
   return reinterpret_cast<std::byte*>(buffer.data());
 }
@@ -101,12 +99,12 @@ const void* RigidBodyObject::WriteSave(Instance& object, RigidBodyObjectState& s
   const uint32_t joints = state.data.JointCount();
   const uint64_t size = RigidBodySaveSize(atoms, joints);
   if (size >= kSaveLimit) return nullptr;
-  std::byte* blob = Sized(SaveBuffer(), size);
+  std::byte* blob = ResizedBlob(SaveBuffer(), size);
   auto* header = reinterpret_cast<RigidBodySaveHeader*>(blob);
   header->stateFlags = state.stateFlags;
   header->splinePosition = PrimarySplinePosition(object);
   if ((state.stateFlags & FamilyState::kDisabled) != 0) header->flags |= RigidBodySaveHeader::kDisabled;
-  if (object.gameFlags != nullptr && (object.gameFlags->gameFlags & kTargetingDisabledFlag) != 0) {
+  if (object.gameFlags != nullptr && (object.gameFlags->gameFlags & RigidBodyObjectState::kTargetingDisabledGameFlag) != 0) {
     header->flags |= RigidBodySaveHeader::kTargetingDisabled;
   }
   header->atomRecords = sizeof(RigidBodySaveHeader);
@@ -129,7 +127,7 @@ bool RigidBodyObject::RestoreSaveData(Instance& object, RigidBodyObjectState& st
         static_cast<int>(state.atomCount), state.data.JointCount(), static_cast<unsigned long long>(expected));
     return false;
   }
-  std::byte* copy = Sized(RestoreBuffer(), byteCount);
+  std::byte* copy = ResizedBlob(RestoreBuffer(), byteCount);
   std::memcpy(copy, bytes, byteCount);
   auto* header = reinterpret_cast<RigidBodySaveHeader*>(copy);
   // Whatever the record words held, the records sit where the counts put them.

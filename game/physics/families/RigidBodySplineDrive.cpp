@@ -41,26 +41,26 @@ struct SplineEnds {
   bool atEnd = false;
 };
 
-SplineEnds EndsOf(ObjectSplineParts& splines, Instance& object) {
+SplineEnds SplineEndsOf(ObjectSplineParts& splines, Instance& object) {
   SplineChannel primary;
   if (!PrimarySpline(splines, object, &primary)) return {};
   const float position = splines.Position(object, primary);
   return SplineEnds{position == 0.0f, position == splines.End(object, primary)};
 }
 
-uint8_t StateOf(const SplineEnds& ends) {
+uint8_t SplineStateOf(const SplineEnds& ends) {
   if (ends.atStart) return kSplineAtStart;
   return ends.atEnd ? kSplineAtEnd : kSplineBetween;
 }
 
-Vector3 Unit(const Vector3& v) {
+Vector3 UnitTangent(const Vector3& v) {
   const float squared = v.LengthSquared();
   if (squared == 0.0f) return v;
   const float k = 1.0f / std::sqrt(squared);
   return Vector3{v.x * k, v.y * k, v.z * k, 0.0f};
 }
 
-float Unbounded(float value) { return value >= 0.0f ? value : FLT_MAX; }
+float BoundOrUnbounded(float value) { return value >= 0.0f ? value : FLT_MAX; }
 
 }  // namespace
 
@@ -76,12 +76,12 @@ void RigidBodyObject::CreateSplineJoint(PhysicsJoint& joint, Instance& object, P
   splines.SetPlayMode(object, SplinePlayModeFor(state.splinePlayback));
   state.splineSpeed = speed * kRigidBodyPerSecond;
   state.splineJointIndex = static_cast<uint8_t>(index);
-  state.splineMaxForce = Unbounded(force);
+  state.splineMaxForce = BoundOrUnbounded(force);
   for (SplineChannel channel : kChannels) {
     if (splines.Has(object, channel)) splines.SetPosition(object, channel, splines.Position(object, channel));
   }
   const Vector3 start = splines.Has(object, SplineChannel::kTranslation) ? splines.Point(object) : bodyB.position;
-  state.splineState = StateOf(EndsOf(splines, object));
+  state.splineState = SplineStateOf(SplineEndsOf(splines, object));
   joint.SetupTargetDrive(&bodyB, start, &SplineJointTarget);
 }
 
@@ -93,11 +93,11 @@ void RigidBodyObject::SplineJointTarget(JointTarget* target, PhysicsJoint* joint
   RigidBodyJointOverride copy;
   const RigidBodyJointOverride* override = state->data.FindOverride(user->jointIndex, &copy);
   ObjectSplineParts& splines = ObjectSplinePartsSlot().Get();
-  const SplineEnds ends = EndsOf(splines, object);
+  const SplineEnds ends = SplineEndsOf(splines, object);
   target->lowerBound = -state->splineMaxForce;
   target->upperBound = state->splineMaxForce;
-  target->maxForce = override != nullptr ? Unbounded(override->splineBound1) : FLT_MAX;
-  target->maxTorque = override != nullptr ? Unbounded(override->splineBound2) : FLT_MAX;
+  target->maxForce = override != nullptr ? BoundOrUnbounded(override->splineBound1) : FLT_MAX;
+  target->maxTorque = override != nullptr ? BoundOrUnbounded(override->splineBound2) : FLT_MAX;
   if (state->splineMode == kSplineForward || state->splineMode == kSplineBackward) {
     const float delta = state->splineMode == kSplineForward ? step : -step;
     for (SplineChannel channel : kChannels) {
@@ -112,7 +112,7 @@ void RigidBodyObject::SplineJointTarget(JointTarget* target, PhysicsJoint* joint
       target->position = splines.NearestPoint(object, anchor);
       const bool zero = std::fabs(tangent.x) < kTangentZero && std::fabs(tangent.y) < kTangentZero &&
                         std::fabs(tangent.z) < kTangentZero;
-      target->direction = zero ? tangent : Unit(tangent);
+      target->direction = zero ? tangent : UnitTangent(tangent);
       target->speed = state->splineSpeed;
       if (ends.atStart) {
         target->upperBound = FLT_MAX;
@@ -126,7 +126,7 @@ void RigidBodyObject::SplineJointTarget(JointTarget* target, PhysicsJoint* joint
       target->position = splines.Point(object);
       const float squared = tangent.LengthSquared();
       target->speed = std::sqrt(squared);
-      target->direction = squared > kTangentMinimum ? Unit(tangent) : Vector3{0.0f, 1.0f, 0.0f, 0.0f};
+      target->direction = squared > kTangentMinimum ? UnitTangent(tangent) : Vector3{0.0f, 1.0f, 0.0f, 0.0f};
     }
   } else {
     target->position = state->origin;
@@ -145,7 +145,7 @@ void RigidBodyObject::SplineJointTarget(JointTarget* target, PhysicsJoint* joint
       state->splineMode = kSplineForward;
     }
   }
-  state->splineState = StateOf(ends);
+  state->splineState = SplineStateOf(ends);
 }
 
 }  // namespace zyn
