@@ -6,8 +6,8 @@
 // (query 23) brings the pose back through evControlSaveData.
 //
 //   zyn::RigidBodyObject::CreateAllJoints(object);
-//   zyn::RigidBodyObject::HandleMessage(object, kEvObjectRigidBodyDestroyJoint, &index);
-//   uintptr_t angle = zyn::RigidBodyObject::Query(&object, 266);   // with a joint argument
+//   zyn::RigidBodyObject::HandleMessage(object, zyn::kEvObjectRigidBodyDestroyJoint, zyn::AsMessageData(2));
+//   zyn::Instance::QueryWithData(&object, 266, zyn::AsMessageData(0));   // joint 0's angle in degrees
 
 #include <cstdint>
 

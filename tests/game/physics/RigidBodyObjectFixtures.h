@@ -23,6 +23,7 @@
 #include "game/physics/families/RigidBodyObjectData.h"
 #include "game/physics/families/RigidBodyObjectEvents.h"
 #include "game/physics/families/RigidBodyObjectState.h"
+#include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/game/physics/MultibodyFixtures.h"
 
 namespace test {
@@ -180,19 +181,30 @@ class RecordingAtomParts final : public zyn::RigidBodyAtomParts {
   bool acceptSounds = false;
 };
 
-/// An object instance at `objectPosition` with `atoms` sphere atoms (mass 5, radius 4) on
+/// How atoms get their bodies: through the client from a sphere primitive (collision data in
+/// low memory), or as plain box bodies of the world (any address: the ThreadSanitizer run).
+enum class AtomBodies { kFromSpheres, kPlainBoxes };
+
+/// An object instance at `objectPosition` with `atoms` atoms of mass 5 and about 8 across on
 /// bodies 20 units apart along x, its state made from the builder's data.
 class RigidBodyScene {
  public:
-  RigidBodyScene(RigidBodyFamilyBuilder& data, int32_t atoms, zyn::Vector3 objectPosition = {})
+  RigidBodyScene(RigidBodyFamilyBuilder& data, int32_t atoms, zyn::Vector3 objectPosition = {},
+                 AtomBodies bodies = AtomBodies::kFromSpheres)
       : bytes_(data.Build()) {
     object_ = &multibody.instances.Add(500, &ObjectMessage, &ObjectQuery);
     object_->position = objectPosition;
-    set_.Sphere({.mass = 5, .radius = 4});
+    if (bodies == AtomBodies::kFromSpheres) set_.Sphere({.mass = 5, .radius = 4});
     for (int32_t i = 0; i < atoms; ++i) {
-      zyn::Instance& atom = multibody.AddInstance(set_.Build());
-      atom.position = zyn::Vector3{20.0f * static_cast<float>(i), 0.0f, 50.0f, 0.0f};
-      multibody.client.CreateBody(atom, 0, nullptr, nullptr, 0.0f);
+      const zyn::Vector3 at{20.0f * static_cast<float>(i), 0.0f, 50.0f, 0.0f};
+      zyn::Instance& atom = bodies == AtomBodies::kFromSpheres ? multibody.AddInstance(set_.Build())
+                                                               : multibody.instances.Add(600 + static_cast<uint32_t>(i));
+      atom.position = at;
+      if (bodies == AtomBodies::kFromSpheres) {
+        multibody.client.CreateBody(atom, 0, nullptr, nullptr, 0.0f);
+      } else {
+        zyn::CreateRigidbodyComponent(atom, nullptr)->body = MakeBox(multibody.World(), 5.0f, V(8, 8, 8), at);
+      }
       atomList_.push_back(&atom);
     }
     zyn::RigidBodyFamilyView view;

@@ -26,9 +26,11 @@ std::vector<uint32_t> RunDrive(uint32_t workers) {
       .Joint({.type = 4, .atomA = 0, .atomB = 1, .anchor = {10, 0, 50, 0}})
       .Joint({.type = 4, .atomA = 1, .atomB = 2, .anchor = {30, 0, 50, 0}});
   data.Override(0).splineSpeed = 15.0f;
-  test::RigidBodyScene scene(data, 3);
+  test::RigidBodyScene scene(data, 3, {}, test::AtomBodies::kPlainBoxes);
   scene.splines.has[1] = true;  // a rotation spline too
   zyn::RigidBodyObject::CreateAllJoints(scene.Object());
+  EXPECT_NE(scene.Joint(0), nullptr);
+  EXPECT_NE(scene.Joint(2), nullptr);
   // Other islands for the workers to take.
   for (int i = 0; i < 4; ++i) {
     test::MakeChain(scene.multibody.World(), 12, test::V(static_cast<float>(i) * 40.0f, 200, 300), 10.0f);
@@ -40,6 +42,7 @@ std::vector<uint32_t> RunDrive(uint32_t workers) {
     bits.push_back(state.splineMode | state.splineState << 8);
     AppendBits(bits, scene.splines.position, sizeof(scene.splines.position));
   }
+  EXPECT_GT(scene.splines.position[0], 0.0f);  // the drive ran every step
   for (const zyn::PhysicsBody* body = scene.multibody.World().ActiveBodies(); body != nullptr; body = body->next) {
     AppendBits(bits, &body->position, sizeof(float) * 3);
     AppendBits(bits, &body->linearVelocity, sizeof(float) * 3);
