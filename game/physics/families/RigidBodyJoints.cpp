@@ -200,11 +200,6 @@ void RigidBodyObject::RecreateJoints(Instance& object, RigidBodyObjectState& sta
       joint->SetLimitEnabled(k, (saved.flags & (RigidBodyJointSave::kLimitEnabled0 << k)) != 0);
       joint->SetLimits(k, saved.limitLow[k], saved.limitHigh[k]);
     }
-    if (joint->kind == static_cast<uint8_t>(JointKind::kGear)) {
-      joint->SetGearReferences(saved.reference1, saved.reference2);
-      joint->jointParams[2] = saved.ratio;
-      joint->jointParams[3] = saved.offset;
-    }
   }
 }
 

@@ -192,6 +192,8 @@ struct RigidBodyJointSave {
   float unused48[3];
   uint16_t flags;
   uint16_t pad62;
+  // A gear's references, ratio and offset: no joint type of the family makes a gear, so these
+  // stay zero.
   float reference1;
   float reference2;
   float ratio;

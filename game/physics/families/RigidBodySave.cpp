@@ -80,11 +80,6 @@ void WriteJoint(const PhysicsJoint* joint, RigidBodyJointSave* out) {
     if (joint->IsAxisFlagSet(k)) out->flags |= static_cast<uint16_t>(RigidBodyJointSave::kMotorEnabled0 << k);
     if (joint->IsLimitEnabled(k)) out->flags |= static_cast<uint16_t>(RigidBodyJointSave::kLimitEnabled0 << k);
   }
-  if (joint->kind == static_cast<uint8_t>(JointKind::kGear)) {
-    joint->GetGearReferences(&out->reference1, &out->reference2);
-    out->ratio = joint->jointParams[2];
-    out->offset = joint->jointParams[3];
-  }
 }
 
 int32_t EngagementIndex(const RigidBodyObjectState& state) {
