@@ -75,7 +75,7 @@ void RunBreakdown(Instance& object, RigidBodyObjectState& state) {
   StartAnimation(object, state, state.data.Head().breakdownAnimation);
 }
 
-void DestroyJoint(Instance& object, RigidBodyObjectState& state, int32_t index) {
+void DestroyObjectJoint(Instance& object, RigidBodyObjectState& state, int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(kRigidBodyMaxJoints)) {
     Log("rigid-body object: destroying joint %d refused: no such slot", static_cast<int>(index));
     return;
@@ -308,7 +308,7 @@ bool RigidBodyObject::HandleMessage(Instance& object, uint32_t messageId, const 
       parts.DestroyAtom(object, state, data);
       break;
     case kEvObjectRigidBodyDestroyJoint:
-      DestroyJoint(object, state, static_cast<int32_t>(word));
+      DestroyObjectJoint(object, state, static_cast<int32_t>(word));
       break;
     case kEvObjectRigidBodyEnableJointLimit: {
       const RigidBodyJointMessage* message = nullptr;

@@ -41,7 +41,7 @@ std::byte* ResizedBlob(std::vector<uint32_t>& buffer, uint64_t bytes) {
   return reinterpret_cast<std::byte*>(buffer.data());
 }
 
-PhysicsBody* BodyOf(Instance* atom) {
+PhysicsBody* SavedAtomBody(Instance* atom) {
   const RigidbodyComponent* rigid = FindRigidbodyComponent(atom);
   return rigid != nullptr ? rigid->body : nullptr;
 }
@@ -55,7 +55,7 @@ float PrimarySplinePosition(Instance& object) {
 }
 
 void WriteAtom(const RigidBodyObjectState& state, Instance* atom, RigidBodyAtomSave* out) {
-  const PhysicsBody* body = BodyOf(atom);
+  const PhysicsBody* body = SavedAtomBody(atom);
   if (body == nullptr) {
     out->flags = RigidBodyAtomSave::kAbsent;
     return;
@@ -141,7 +141,7 @@ void RigidBodyObject::RestoreSave(Instance& object, RigidBodyObjectState& state,
                                                                        save.atomRecords);
   for (int32_t i = 0; i < state.atomCount; ++i) {
     const RigidBodyAtomSave& saved = atomRecords[i];
-    PhysicsBody* body = BodyOf(state.atoms[i]);
+    PhysicsBody* body = SavedAtomBody(state.atoms[i]);
     if (body != nullptr && (saved.flags & RigidBodyAtomSave::kAbsent) == 0) {
       body->SetPosition(Vector3{state.origin.x + saved.position[0], state.origin.y + saved.position[1],
                                 state.origin.z + saved.position[2], 0.0f});
@@ -161,7 +161,7 @@ void RigidBodyObject::RestoreSave(Instance& object, RigidBodyObjectState& state,
   }
   for (int32_t i = 0; i < state.atomCount; ++i) {
     Instance* atom = state.atoms[i];
-    PhysicsBody* body = BodyOf(atom);
+    PhysicsBody* body = SavedAtomBody(atom);
     if (body == nullptr) continue;
     if ((atomRecords[i].flags & RigidBodyAtomSave::kAwake) != 0) body->Wake();
     else body->Sleep();
