@@ -33,7 +33,8 @@ class RigidBodyAtomParts {
   /// The per-frame release test of an atom: true when its slot is to be cleared.
   virtual bool ReleaseTest(Instance& object, RigidBodyObjectState& state, uint32_t atom) = 0;
   virtual void HideAtom(Instance& object, RigidBodyObjectState& state, uint32_t atom, bool hide) = 0;
-  /// The atom request messages, each with the atoms and the current atom-state table.
+  /// The atom request messages, each with the atoms and the current atom-state table (null:
+  /// the family data's default table).
   virtual void SetAtomState(Instance& object, RigidBodyObjectState& state, const void* request, const void* table) = 0;
   virtual void SetAtomDead(Instance& object, RigidBodyObjectState& state, uintptr_t atom, const void* table) = 0;
   virtual void AtomData(Instance& object, RigidBodyObjectState& state, const void* request, const void* table) = 0;

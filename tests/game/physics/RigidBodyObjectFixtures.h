@@ -157,7 +157,10 @@ class RecordingAtomParts final : public zyn::RigidBodyAtomParts {
   void DestroyAtom(zyn::Instance&, zyn::RigidBodyObjectState&, const void*) override {}
   void Damage(zyn::Instance&, zyn::RigidBodyObjectState&, const void*, const void*) override { ++damages; }
   void ExternalForce(zyn::Instance&, zyn::Instance& atom, const void*) override { forced.push_back(&atom); }
-  void Knockback(zyn::Instance&, const void*, uint32_t, uint32_t) override {}
+  void Knockback(zyn::Instance&, const void*, uint32_t first, uint32_t second) override {
+    knockback.push_back(first);
+    knockback.push_back(second);
+  }
   bool StartAnimation(zyn::Instance&, uint8_t animation) override {
     started.push_back(animation);
     return true;
@@ -166,8 +169,10 @@ class RecordingAtomParts final : public zyn::RigidBodyAtomParts {
   void PlayHostAnimation(zyn::Instance&, const void*) override {}
   bool AcceptLimitSound(zyn::PhysicsJoint&, uint32_t, uint8_t) override { return acceptSounds; }
   void ReleaseJointSound(zyn::PhysicsJoint&) override { ++soundsReleased; }
-  void ReleaseNavigation(zyn::Instance&) override {}
-  void CreateNavigationObstacle(zyn::Instance&, uint8_t, uint32_t) override {}
+  void ReleaseNavigation(zyn::Instance&) override { ++navigationReleases; }
+  void CreateNavigationObstacle(zyn::Instance&, uint8_t kind, uint32_t mask) override {
+    obstacles.push_back({kind, mask});
+  }
   void FadeOutAtom(zyn::Instance& atom) override { fadedOut.push_back(&atom); }
   void RemoveAtomInstance(zyn::Instance& atom) override { removed.push_back(&atom); }
   bool AtomHidden(zyn::Instance&) override { return false; }
@@ -177,7 +182,9 @@ class RecordingAtomParts final : public zyn::RigidBodyAtomParts {
   std::map<uint32_t, bool> hidden;
   std::vector<zyn::Instance*> forced, fadedOut, removed;
   std::vector<uint8_t> started;
-  int stops = 0, atomStates = 0, damages = 0, soundsReleased = 0;
+  std::vector<uint32_t> knockback;
+  std::vector<std::pair<uint8_t, uint32_t>> obstacles;
+  int stops = 0, atomStates = 0, damages = 0, soundsReleased = 0, navigationReleases = 0;
   bool acceptSounds = false;
 };
 

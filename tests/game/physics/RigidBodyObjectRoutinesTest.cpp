@@ -43,6 +43,40 @@ TEST(RigidBodyObjectRoutines, SettingThePositionCarriesEveryAtomAlong) {
   EXPECT_FLOAT_EQ(s.scene->Body(1).position.y, 5.0f);
 }
 
+TEST(RigidBodyObjectRoutines, NavigationAndAtomRequestsGoToTheirParts) {
+  RoutineScene s;
+  s.data.Head().obstacleKind = 6;
+  s.State().data = [&] {
+    zyn::RigidBodyFamilyView view;
+    zyn::ReadRigidBodyFamilyData(s.data.Build(), &view);
+    return view;
+  }();
+  s.Send(zyn::kEvInstanceIntroduced, nullptr);
+  ASSERT_EQ(s.scene->parts.obstacles.size(), 1u);
+  EXPECT_EQ(s.scene->parts.obstacles[0], (std::pair<uint8_t, uint32_t>{6, 0xFFFF}));
+  s.Send(zyn::kEvControlUpdateTransforms, nullptr);
+  const Vector3 to{0, 0, 0, 0};
+  s.Send(zyn::kEvActionSetPosition, &to);
+  EXPECT_EQ(s.scene->parts.navigationReleases, 2);
+  EXPECT_TRUE(s.Send(zyn::kEvActionSetAtomState, nullptr));  // nothing to set
+  EXPECT_EQ(s.scene->parts.atomStates, 0);
+  const uint32_t request[2] = {};
+  s.Send(zyn::kEvActionSetAtomState, request);
+  EXPECT_EQ(s.scene->parts.atomStates, 1);
+  s.data.Head().knockback[0] = 3;
+  s.data.Head().knockback[1] = 4;
+  zyn::ReadRigidBodyFamilyData(s.data.Build(), &s.State().data);
+  s.Send(zyn::kEvGetManualKnockback, request);
+  EXPECT_EQ(s.scene->parts.knockback, (std::vector<uint32_t>{3, 4}));
+  const Vector3 turn{0, 0, 1.5f, 0};
+  s.Send(zyn::kEvActionSetRotation, &turn);
+  EXPECT_EQ(s.Object().rotation.z, 1.5f);
+  // Messages of nobody's: consumed or not, as the family decides.
+  EXPECT_TRUE(s.Send(zyn::kEvObjectEngage, nullptr));
+  EXPECT_TRUE(s.Send(zyn::kEvObjectDIDResetAllIcons, nullptr));
+  EXPECT_FALSE(s.Send(0x0BADF00D, nullptr));
+}
+
 TEST(RigidBodyObjectRoutines, ExternalForcesReachTheNamedAtomOrAllOfThemButNeverAnotherInstance) {
   RoutineScene s;
   Instance* target = &s.scene->AtomInstance(1);
