@@ -12,7 +12,8 @@ void RegisterRigidBodyObjectFamily() {
   handlers.update = [](Instance* instance, void*) { RigidBodyObject::Process(*instance); };
   handlers.query = &RigidBodyObject::Query;
   handlers.message = [](Instance* instance, uint32_t id, const void* data) {
-    if (!RigidBodyObject::HandleMessage(*instance, id, data)) DefaultMessageDispatcher(instance, id, data);
+    // What the family does not take goes to the instance default, which knows only hiding.
+    if (!RigidBodyObject::HandleMessage(*instance, id, data)) HandleHideMessage(*instance, id, data);
   };
   RegisterObjectFamily(kRigidBodyFamilyId, handlers);
 }
