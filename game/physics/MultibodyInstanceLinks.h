@@ -20,11 +20,13 @@ class Instance;
 struct CollisionSet;
 struct StaticShapeList;
 
-/// One marker of a model: its segment, its point in the segment's frame and its id.
+/// One marker of a model: its segment, its point in the segment's frame, its id and its
+/// flag bits.
 struct FamilyMarker {
   uint32_t segment;
   Vector3 local;
   uint32_t id;
+  uint16_t flags = 0;
 };
 
 class MultibodyInstanceLinks {

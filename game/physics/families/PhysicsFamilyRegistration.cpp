@@ -8,6 +8,7 @@
 #include "game/physics/families/PortableFamily.h"
 #include "game/physics/families/ReactionMessages.h"
 #include "game/physics/families/ReactionStateHost.h"
+#include "game/physics/families/RigidBodyObjectFamily.h"
 
 namespace zyn {
 
@@ -45,6 +46,8 @@ void RegisterPhysicsObjectFamilies() {
   damage.query = &DamageFamilyQuery;
   RegisterObjectFamily(kDamageFamily36, damage);
   RegisterObjectFamily(kDamageFamily42, damage);
+
+  RegisterRigidBodyObjectFamily();
 }
 
 }  // namespace zyn

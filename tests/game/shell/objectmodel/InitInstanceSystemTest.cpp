@@ -26,6 +26,7 @@
 #include "engine/instance/InstanceRemovalSteps.h"
 #include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/components/UberTrackParts.h"
+#include "game/physics/families/RigidBodyObject.h"
 #include "game/shell/loop/GameSaveServices.h"
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/save/SaveSystem.h"
@@ -184,6 +185,7 @@ TEST_F(InitInstanceSystemTest, EveryFamilyIsRegisteredOnceAndTheBankAndEffectNam
   EXPECT_NE(FindObjectFamily(50)->update, nullptr) << "the portable family's own set";
   EXPECT_NE(FindObjectFamily(36)->query, nullptr);
   EXPECT_NE(FindObjectFamily(42)->query, nullptr);
+  EXPECT_EQ(FindObjectFamily(34)->query, &RigidBodyObject::Query) << "rigid-body objects answer their own queries";
   std::vector<std::string> names;
   for (uint32_t i = 0; i < GetNamedObjectCount(); ++i) names.push_back(GetObjectRegistry().named[i].name);
   const std::vector<std::string> expectedNames = {"waterfx",    "fx_weather",         "particle",         "generalbank",
