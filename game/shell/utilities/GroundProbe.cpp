@@ -214,7 +214,10 @@ uint32_t ProbeGround(Instance& instance, GroundProbeRecord& record, uint32_t fla
   } else if (!p.steep && !p.special) {
     OffGround(p, start, end);
   }
-  p.contacts.SetMaterial(instance, p.kind != kRayHitNothing ? p.ground.material : 0);
+  // The world's material, or the instance record's at one of the three record types.
+  const bool materialRecord = p.kind == kRayHitStatic || p.ground.recordType == kRecordShape ||
+                              (p.kind == kRayHitDynamic && IsBodyRecord(p.ground.recordType));
+  p.contacts.SetMaterial(instance, p.kind != kRayHitNothing && materialRecord ? p.ground.material : 0);
   return result;
 }
 

@@ -168,6 +168,30 @@ TEST_F(GroundProbeTest, AnInstanceRidesACarrierAndFollowsItsBone) {
   EXPECT_EQ(links->linkedPlacementId, 0u);
 }
 
+TEST_F(GroundProbeTest, RecordTypesDecideWhatIsGroundAndWhichMaterialCounts) {
+  world.AddCarrier(kCarrierId, {300, 0, 0, 0});
+  Instance& crate = Prober({300, 0, 0.5f, 0});
+  const struct {
+    int32_t recordType;
+    uint32_t flags;
+    uint32_t result;
+    uint32_t material;
+  } cases[] = {
+      {0, kProbeMeasure, kGroundInContact, ::test::RecordingContacts::kShapeMaterial},
+      {1, kProbeMeasure, 0, ::test::RecordingContacts::kShapeMaterial},  // body records need 0x20
+      {1, kProbeMeasure | kProbeBodyRecords, kGroundInContact, ::test::RecordingContacts::kShapeMaterial},
+      {3, kProbeMeasure | kProbeBodyRecords, kGroundInContact, ::test::RecordingContacts::kShapeMaterial},
+      {2, kProbeMeasure | kProbeBodyRecords, 0, 0},  // no such record: no ground, no material
+  };
+  for (const auto& c : cases) {
+    world.contacts.recordType = c.recordType;
+    world.contacts.material = 0xFFFFFFFF;
+    GroundProbeRecord record = Record();
+    EXPECT_EQ(ProbeGround(crate, record, c.flags, 0, 0, nullptr), c.result) << c.recordType;
+    EXPECT_EQ(world.contacts.material, c.material) << c.recordType;
+  }
+}
+
 TEST_F(GroundProbeTest, AMotionIntoTheCarrierLosesThatPart) {
   Instance& cart = world.AddCarrier(kCarrierId, {300, 0, 0, 0});
   Instance& crate = Prober({300, 0, 0.5f, 0});
