@@ -15,6 +15,7 @@
 #include "game/shell/utilities/PlayerMoves.h"
 #include "game/shell/utilities/PointVelocity.h"
 #include "game/shell/utilities/ProbeMessages.h"
+#include "game/shell/utilities/ProbedComponents.h"
 
 namespace zyn {
 
@@ -164,9 +165,9 @@ void ApplyToPlayer(Player& player, const Ride& ride, float heightChange) {
 uint32_t RideCarrier(Instance& instance, Instance& carrier, int32_t bone, const Vector3& hitPoint, uint32_t flags,
                      const Vector3& normal) {
   GroundContacts& contacts = GroundContactsSlot().Get();
-  const float scale = contacts.GameFrameScale();
+  const float scale = GameFrameScale();
   Vector3 velocity;
-  if (!contacts.BodyPointVelocity(carrier, instance.position, velocity)) {
+  if (!BodyPointVelocity(carrier, instance.position, velocity)) {
     GetCarriedPointVelocity(&velocity, &instance, &carrier, bone, scale);
   }
   const Vector3 carried = {velocity.x * scale, velocity.y * scale, velocity.z * scale, velocity.w * scale};
@@ -201,17 +202,16 @@ uint32_t RideCarrier(Instance& instance, Instance& carrier, int32_t bone, const 
     if ((flags & kProbeKeepSegments) == 0) contacts.RefreshSegmentMatrices(instance, ride.displacement);
   }
   if ((flags & kProbeSendMessages) != 0) SendProbeMessage(instance, kCarrierRideMessage, nullptr);
-  if (moved || ride.yaw != 0.0f) contacts.ChangeGameFlags(instance, kGameFlagCarried, 0);
+  if (moved || ride.yaw != 0.0f) ChangeGameFlags(instance, kGameFlagCarried, 0);
   return kGroundRidingCarrier;
 }
 
 void FollowCarrier(Instance& instance) {
-  GroundContacts& contacts = GroundContactsSlot().Get();
   Player* player = (instance.flags & Instance::kPlayerFlag) != 0 ? GetPlayerLayer().FindPlayerOf(instance) : nullptr;
   if (player == nullptr || !player->IsLinkedInstanceValid()) return;
   Instance* carrier = player->GetLinkedInstance();
-  if (contacts.HasRigidBody(*carrier)) return;
-  const float scale = contacts.GameFrameScale();
+  if (HasRigidBody(*carrier)) return;  // its body carries the player itself
+  const float scale = GameFrameScale();
   Vector3 velocity;
   GetCarriedPointVelocity(&velocity, &instance, carrier, player->link.bone, scale);
   const Vector3 d = {velocity.x * scale, velocity.y * scale, velocity.z * scale, velocity.w * scale};

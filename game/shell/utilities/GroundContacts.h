@@ -1,8 +1,8 @@
 #pragma once
 // What the ground probe, the carrier rides and the water probe ask of the object model, the
-// collide, effects and game-flag components and the physics bodies. Those parts are not
-// built for these callers yet, so the least answers know of nothing: hits carry no owner or
-// surface flags, no body, no water.
+// collide component's contact and surface, the effects component and the water volumes.
+// Those parts are not built for these callers yet, so the least answers know of nothing:
+// hits carry no owner or surface flags, no motion, no water.
 //
 //   zyn::GroundContacts& contacts = zyn::GroundContactsSlot().Get();
 //   contacts.DescribeHit(hit, ground);   // owner, record type, surface flags, material
@@ -43,19 +43,14 @@ class GroundContacts {
 
   /// The world's mode flag, which chooses the probes' collision masks.
   virtual bool WorldModeFlag() = 0;
-  /// The game frame scale (1 at the game's nominal frame length).
-  virtual float GameFrameScale() = 0;
   /// Fills `out` for a hit of the collision world.
   virtual void DescribeHit(const SimpleRayHit& hit, GroundHit& out) = 0;
 
-  /// Sets then clears bits of the instance's game-flag word.
-  virtual void ChangeGameFlags(Instance& instance, uint32_t set, uint32_t clear) = 0;
   /// The collide component: clear its contact flags; keep a contact normal and data; make
-  /// a hit its current surface (null clears it); set its material word.
+  /// a hit its current surface (null clears it).
   virtual void ClearContact(Instance& instance) = 0;
   virtual void SetContact(Instance& instance, const Vector3& normal, uint32_t data) = 0;
   virtual void SetCurrentSurface(Instance& instance, const SimpleRayHit* hit) = 0;
-  virtual void SetMaterial(Instance& instance, uint32_t material) = 0;
   /// The effects component takes a point and its update flag.
   virtual void SetEffectsPoint(Instance& instance, const Vector3& point, bool update) = 0;
   /// The object model's ground-contact step with the probe's x and a.
@@ -67,15 +62,6 @@ class GroundContacts {
   /// The instance's projected motion, null for none.
   virtual ProjectedMotion* FindMotion(Instance& instance) = 0;
 
-  /// The physics body's velocity at a world point; false without a body.
-  virtual bool BodyPointVelocity(Instance& instance, const Vector3& point, Vector3& out) = 0;
-  /// The instance has a rigid-body component.
-  virtual bool HasRigidBody(Instance& instance) = 0;
-  /// The rigid-body point in world space; false without one.
-  virtual bool RigidBodyPoint(Instance& instance, Vector3& out) = 0;
-  /// The body's position; false without a body.
-  virtual bool BodyPosition(Instance& instance, Vector3& out) = 0;
-
   /// The water volume the player is in, null for none; forget it.
   virtual Instance* PlayerWaterVolume(Player& player) = 0;
   virtual void ForgetWaterVolume(Player& player) = 0;
@@ -83,26 +69,19 @@ class GroundContacts {
   virtual float WaterSurfaceHeight(Instance& volume) = 0;
 };
 
-/// No owners, flags, bodies or water; frame scale 1; the steps do nothing.
+/// No owners, flags, motion or water; the steps do nothing.
 class LeastGroundContacts final : public GroundContacts {
  public:
   bool WorldModeFlag() override { return false; }
-  float GameFrameScale() override { return 1.0f; }
   void DescribeHit(const SimpleRayHit&, GroundHit& out) override { out = GroundHit(); }
-  void ChangeGameFlags(Instance&, uint32_t, uint32_t) override {}
   void ClearContact(Instance&) override {}
   void SetContact(Instance&, const Vector3&, uint32_t) override {}
   void SetCurrentSurface(Instance&, const SimpleRayHit*) override {}
-  void SetMaterial(Instance&, uint32_t) override {}
   void SetEffectsPoint(Instance&, const Vector3&, bool) override {}
   void GroundContactStep(Instance&, const Vector3&, float, float) override {}
   uint32_t ClassifyWater(Instance&, WaterDepthRecord&) override { return 0; }
   void RefreshSegmentMatrices(Instance&, const Vector3&) override {}
   ProjectedMotion* FindMotion(Instance&) override { return nullptr; }
-  bool BodyPointVelocity(Instance&, const Vector3&, Vector3&) override { return false; }
-  bool HasRigidBody(Instance&) override { return false; }
-  bool RigidBodyPoint(Instance&, Vector3&) override { return false; }
-  bool BodyPosition(Instance&, Vector3&) override { return false; }
   Instance* PlayerWaterVolume(Player&) override { return nullptr; }
   void ForgetWaterVolume(Player&) override {}
   float WaterSurfaceHeight(Instance&) override { return 0.0f; }

@@ -11,6 +11,7 @@
 #include "game/shell/utilities/PlayerLinks.h"
 #include "game/shell/utilities/ProbeMessages.h"
 #include "game/shell/utilities/ProbeRayMasks.h"
+#include "game/shell/utilities/ProbedComponents.h"
 
 namespace zyn {
 
@@ -79,9 +80,9 @@ void ContactStep(Probe& p, float x, float a) {
   Instance& owner = *p.ground.owner;
   Vector3 point = p.hit.hit.point;
   if (p.ground.recordType == kRecordShape) {
-    if (IsPortableInstance(owner)) p.contacts.RigidBodyPoint(owner, point);
+    if (IsPortableInstance(owner)) RigidBodyWorldPoint(owner, point);
   } else if (IsBodyRecord(p.ground.recordType)) {
-    p.contacts.BodyPosition(owner, point);
+    BodyPosition(owner, point);
   } else {
     return;
   }
@@ -174,7 +175,7 @@ void OffGround(Probe& p, const Vector3& start, const Vector3& end) {
     const Vector3& point = p.kind != kRayHitNothing ? p.hit.hit.point : end;
     p.record.displacement = {point.x - start.x, point.y - start.y, point.z - start.z, 0};
     SendProbeMessage(instance, kGroundLostMessage, &p.record);
-    p.contacts.ChangeGameFlags(instance, kGameFlagOffGround, 0);
+    ChangeGameFlags(instance, kGameFlagOffGround, 0);
   }
   ReleaseInstanceLinks(instance);
 }
@@ -206,7 +207,7 @@ uint32_t ProbeGround(Instance& instance, GroundProbeRecord& record, uint32_t fla
   p.slope = std::min(Dot3(p.normal, dir), 1.0f);
 
   ClassifySurface(p);
-  p.contacts.ChangeGameFlags(instance, 0, kGameFlagOffGround);
+  ChangeGameFlags(instance, 0, kGameFlagOffGround);
 
   uint32_t result = 0;
   if (Qualifies(p)) {
@@ -217,7 +218,7 @@ uint32_t ProbeGround(Instance& instance, GroundProbeRecord& record, uint32_t fla
   // The world's material, or the instance record's at one of the three record types.
   const bool materialRecord = p.kind == kRayHitStatic || p.ground.recordType == kRecordShape ||
                               (p.kind == kRayHitDynamic && IsBodyRecord(p.ground.recordType));
-  p.contacts.SetMaterial(instance, p.kind != kRayHitNothing && materialRecord ? p.ground.material : 0);
+  SetCollideMaterial(instance, p.kind != kRayHitNothing && materialRecord ? p.ground.material : 0);
   return result;
 }
 

@@ -7,9 +7,11 @@
 
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/shell/utilities/CarrierRide.h"
 #include "game/shell/utilities/GroundProbe.h"
 #include "game/shell/utilities/ProbeRayMasks.h"
+#include "game/shell/utilities/ProbedComponents.h"
 #include "tests/game/shell/utilities/ProbeWorld.h"
 
 namespace zyn {
@@ -43,14 +45,14 @@ class GroundProbeTest : public ::testing::Test {
 TEST_F(GroundProbeTest, FlatGroundIsContactAndTheInstanceSettlesOnIt) {
   Instance& crate = Prober({0, 0, 5, 0});
   GroundProbeRecord record = Record();
-  world.contacts.gameFlags = kGameFlagOffGround;
+  ChangeGameFlags(crate, kGameFlagOffGround, 0);
   EXPECT_EQ(ProbeGround(crate, record, kMovingFlags, 0, 0, nullptr), kGroundInContact);
   EXPECT_FLOAT_EQ(record.displacement.z, -5.0f);
   EXPECT_FLOAT_EQ(crate.position.z, 0.0f);
   EXPECT_EQ(Messages(), std::vector<uint32_t>{kGroundFlatMessage});
-  EXPECT_EQ(world.contacts.gameFlags, 0u);
+  EXPECT_EQ(::test::ProbeWorld::GameFlags(crate) & kGameFlagOffGround, 0u);
   EXPECT_TRUE(world.contacts.hasSurface);
-  EXPECT_EQ(world.contacts.material, ::test::RecordingContacts::kWorldMaterial);
+  EXPECT_EQ(::test::ProbeWorld::Material(crate), ::test::RecordingContacts::kWorldMaterial);
   EXPECT_EQ(record.ground, nullptr);
   EXPECT_FLOAT_EQ(record.slope, 1.0f);
 }
@@ -107,10 +109,10 @@ TEST_F(GroundProbeTest, NothingBelowLosesTheGround) {
   GroundProbeRecord record = Record();
   EXPECT_EQ(ProbeGround(crate, record, kMovingFlags, 0, 0, nullptr), 0u);
   EXPECT_EQ(Messages(), std::vector<uint32_t>{kGroundLostMessage});
-  EXPECT_EQ(world.contacts.gameFlags, kGameFlagOffGround);
+  EXPECT_EQ(::test::ProbeWorld::GameFlags(crate) & kGameFlagOffGround, kGameFlagOffGround);
   // The displacement reaches from the ray's start to its end.
   EXPECT_FLOAT_EQ(record.displacement.z, -30.0f);
-  EXPECT_EQ(world.contacts.material, 0u);
+  EXPECT_EQ(::test::ProbeWorld::Material(crate), 0u);
   EXPECT_FLOAT_EQ(crate.position.z, 500.0f);
 }
 
@@ -148,17 +150,17 @@ TEST_F(GroundProbeTest, AnInstanceRidesACarrierAndFollowsItsBone) {
   EXPECT_EQ(links->linkedPlacementId, kCarrierId);
   // Linking drops the rider onto the hit.
   EXPECT_FLOAT_EQ(crate.position.z, 0.0f);
-  EXPECT_EQ(world.contacts.material, ::test::RecordingContacts::kShapeMaterial);
+  EXPECT_EQ(::test::ProbeWorld::Material(crate), ::test::RecordingContacts::kShapeMaterial);
   EXPECT_EQ(Messages(), (std::vector<uint32_t>{kGroundFlatMessage, kCarrierRideMessage}));
 
   // The cart moves 3 along x: the rider goes with it, and is marked carried.
   TransformComponent* bone = TransformComponent::Of(&cart);
   bone->current[0].SetTranslation({303, 0, 0, 0});
   crate.previousPosition = crate.position;
-  world.contacts.gameFlags = 0;
+  ChangeGameFlags(crate, 0, kGameFlagCarried);
   EXPECT_EQ(ProbeGround(crate, record, kMovingFlags, 0, 0, nullptr), kGroundInContact | kGroundRidingCarrier);
   EXPECT_FLOAT_EQ(crate.position.x, 303.0f);
-  EXPECT_EQ(world.contacts.gameFlags, kGameFlagCarried);
+  EXPECT_EQ(::test::ProbeWorld::GameFlags(crate) & kGameFlagCarried, kGameFlagCarried);
   EXPECT_GT(world.contacts.segmentRefreshes, 0);
 
   // Off the cart onto plain ground: the link is released and the cart no longer ridden.
@@ -185,10 +187,10 @@ TEST_F(GroundProbeTest, RecordTypesDecideWhatIsGroundAndWhichMaterialCounts) {
   };
   for (const auto& c : cases) {
     world.contacts.recordType = c.recordType;
-    world.contacts.material = 0xFFFFFFFF;
+    SetCollideMaterial(crate, 0xFFFFFFFF);
     GroundProbeRecord record = Record();
     EXPECT_EQ(ProbeGround(crate, record, c.flags, 0, 0, nullptr), c.result) << c.recordType;
-    EXPECT_EQ(world.contacts.material, c.material) << c.recordType;
+    EXPECT_EQ(::test::ProbeWorld::Material(crate), c.material) << c.recordType;
   }
 }
 
@@ -239,6 +241,13 @@ TEST_F(GroundProbeTest, FollowCarrierMovesALinkedPlayerByItsCarriedPoint) {
   EXPECT_FLOAT_EQ(player.verticalOffset.z, 0.25f);
   EXPECT_FLOAT_EQ(player.heightMarks[1], 0.25f);
   EXPECT_FLOAT_EQ(player.sourceVector.x, 1.0f);
+
+  // A carrier with a rigid body carries the player through its body, not through here.
+  ConstructRigidbodyComponentArray();
+  CreateRigidbodyComponent(cart, nullptr);
+  FollowCarrier(hero);
+  EXPECT_EQ(world.moves.moves, 1);
+  ConstructRigidbodyComponentArray();
 }
 
 }  // namespace

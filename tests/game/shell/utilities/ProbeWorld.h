@@ -1,15 +1,18 @@
 #pragma once
 // The probes' world: a real collision world in force for the game's casts with a flat
 // ground at z = 0 (x below 50), a steep slope beyond x = 100 and room for a moving carrier
-// box; an empty instance array with hierarchy and transform tables; a player layer and
-// recording fakes of the game-side services, restored when the fixture goes.
+// box; an empty instance array with hierarchy, transform and collide tables (each instance
+// with a collide component and a game-flag record); a player layer and recording fakes of
+// the game-side services, restored when the fixture goes.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "engine/collision/CollideComponentArray.h"
 #include "engine/collision/CollisionWorld.h"
+#include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/HierarchyComponent.h"
 #include "engine/instance/TransformComponent.h"
 #include "game/player/PlayerLayer.h"
@@ -33,7 +36,6 @@ inline void AddQuad(packer::StaticMeshSource* mesh, const zyn::Vector3 (&p)[4]) 
 class RecordingContacts final : public zyn::GroundContacts {
  public:
   bool WorldModeFlag() override { return modeFlag; }
-  float GameFrameScale() override { return 1.0f; }
   void DescribeHit(const zyn::SimpleRayHit& hit, zyn::GroundHit& out) override {
     out = zyn::GroundHit();
     out.surfaceFlags = surfaceFlags;
@@ -45,22 +47,14 @@ class RecordingContacts final : public zyn::GroundContacts {
       out.bone = 0;
     }
   }
-  void ChangeGameFlags(zyn::Instance&, uint32_t set, uint32_t clear) override {
-    gameFlags = (gameFlags | set) & ~clear;
-  }
   void ClearContact(zyn::Instance&) override { ++contactClears; }
   void SetContact(zyn::Instance&, const zyn::Vector3& normal, uint32_t) override { contactNormal = normal; }
   void SetCurrentSurface(zyn::Instance&, const zyn::SimpleRayHit* hit) override { hasSurface = hit != nullptr; }
-  void SetMaterial(zyn::Instance&, uint32_t value) override { material = value; }
   void SetEffectsPoint(zyn::Instance&, const zyn::Vector3&, bool) override {}
   void GroundContactStep(zyn::Instance&, const zyn::Vector3&, float, float) override { ++groundSteps; }
   uint32_t ClassifyWater(zyn::Instance&, zyn::WaterDepthRecord&) override { return waterClass; }
   void RefreshSegmentMatrices(zyn::Instance&, const zyn::Vector3&) override { ++segmentRefreshes; }
   zyn::ProjectedMotion* FindMotion(zyn::Instance&) override { return hasMotion ? &motion : nullptr; }
-  bool BodyPointVelocity(zyn::Instance&, const zyn::Vector3&, zyn::Vector3&) override { return false; }
-  bool HasRigidBody(zyn::Instance&) override { return false; }
-  bool RigidBodyPoint(zyn::Instance&, zyn::Vector3&) override { return false; }
-  bool BodyPosition(zyn::Instance&, zyn::Vector3&) override { return false; }
   zyn::Instance* PlayerWaterVolume(zyn::Player&) override { return waterVolume; }
   void ForgetWaterVolume(zyn::Player&) override { ++waterForgotten; }
   float WaterSurfaceHeight(zyn::Instance&) override { return surfaceHeight; }
@@ -70,11 +64,9 @@ class RecordingContacts final : public zyn::GroundContacts {
   bool modeFlag = false;
   uint32_t surfaceFlags = 0;
   int32_t recordType = 0;
-  uint32_t gameFlags = 0;
   int contactClears = 0;
   zyn::Vector3 contactNormal = {};
   bool hasSurface = false;
-  uint32_t material = 0xFFFFFFFF;
   int groundSteps = 0;
   uint32_t waterClass = 0;
   int segmentRefreshes = 0;
@@ -126,10 +118,12 @@ class ProbeWorld {
     zyn::UseGameCollisionWorld(&world_);
     zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
     zyn::TransformComponentTable().Construct("TransformComponentArray");
+    zyn::CollideComponentArray().Construct("CollideComponentArray");
     zyn::GetPlayerLayer().Clear();
   }
   ~ProbeWorld() {
     zyn::GetPlayerLayer().Clear();
+    zyn::CollideComponentArray().Construct("CollideComponentArray");
     zyn::TransformComponentTable().Construct("TransformComponentArray");
     zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
     zyn::UseGameCollisionWorld(nullptr);
@@ -140,8 +134,12 @@ class ProbeWorld {
     zyn::Instance& instance = instances_.Add(uniqueId);
     instance.position = at;
     instance.previousPosition = at;
+    zyn::CreateGameFlagComponent(instance);
+    zyn::CreateCollideComponent(instance.handle.slotIndex, instance.handle.uniqueId, nullptr);
     return instance;
   }
+  static uint32_t GameFlags(const zyn::Instance& instance) { return instance.gameFlags->gameFlags; }
+  static uint32_t Material(const zyn::Instance& instance) { return zyn::FindCollideComponent(&instance)->lastMaterial; }
   /// A carrier: a flat box whose top is at z = 0 around `at`, with one bone at its centre.
   zyn::Instance& AddCarrier(uint32_t uniqueId, const zyn::Vector3& at) {
     zyn::Instance& carrier = Add(uniqueId, at);
