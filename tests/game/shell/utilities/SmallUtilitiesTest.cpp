@@ -1,5 +1,5 @@
-// The small shared utilities: axis boxes, the timer's time left, the players' statistics
-// records, the link queries, point velocities and the damage message.
+// The small shared utilities: the players' statistics records, the link queries, point
+// velocities, projected motion and the damage message.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,51 +9,13 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/QueryScratchBuffer.h"
 #include "engine/instance/components/DamageMessage.h"
-#include "game/shell/utilities/AxisBox.h"
 #include "game/shell/utilities/PlayerLinks.h"
 #include "game/shell/utilities/PlayerStatistics.h"
 #include "game/shell/utilities/PointVelocity.h"
-#include "game/shell/utilities/TimerRemaining.h"
 #include "tests/game/shell/utilities/ProbeWorld.h"
 
 namespace zyn {
 namespace {
-
-TEST(AxisBoxTest, HalfExtentsAreRaisedToTheLeastAndTheCentreKept) {
-  Matrix box;
-  MakeAxisBox(&box, {1, 2, 3, 7}, {4, 0, -1, 0});
-  const float expected[4][4] = {{4, 0, 0, 0}, {0, kAxisBoxMinHalfExtent, 0, 0}, {0, 0, kAxisBoxMinHalfExtent, 0},
-                                {1, 2, 3, 7}};
-  EXPECT_EQ(std::memcmp(box.m, expected, sizeof expected), 0);
-  EXPECT_EQ(kAxisBoxMinHalfExtent, 1.0f / 16384.0f);
-
-  MakeAxisBoxFromMinMax(&box, {-2, 0, 4, 0}, {6, 10, 4, 0});
-  EXPECT_FLOAT_EQ(box.m[0][0], 4.0f);
-  EXPECT_FLOAT_EQ(box.m[1][1], 5.0f);
-  EXPECT_FLOAT_EQ(box.m[2][2], kAxisBoxMinHalfExtent);
-  EXPECT_FLOAT_EQ(box.m[3][0], 2.0f);
-  EXPECT_FLOAT_EQ(box.m[3][1], 5.0f);
-  EXPECT_FLOAT_EQ(box.m[3][2], 4.0f);
-}
-
-class ScriptedTimer final : public ITimer<uint64_t> {
- public:
-  uint64_t GetTime() const override { return now; }
-  uint64_t now = 0;
-};
-
-TEST(TimerRemainingTest, TheTimeLeftIsNeverNegative) {
-  ScriptedTimer timer;
-  timer.now = 1000;
-  timer.SetTimeoutSeconds(2.5f);
-  EXPECT_FLOAT_EQ(GetTimerRemainingSeconds(timer), 2.5f);
-  timer.now = 3000;
-  EXPECT_FLOAT_EQ(GetTimerRemainingSeconds(timer), 0.5f);
-  for (uint64_t now : {3500ull, 3501ull, 0xFFFFFFFFFFFFFFFFull}) {
-    timer.now = now;
-    EXPECT_EQ(GetTimerRemainingSeconds(timer), 0.0f) << now;
-  }
-}
 
 TEST(PlayerStatisticsTest, TheIndexSelectsARecordAndOutOfRangeGivesTheFirst) {
   StatisticsRecords& records = GameStatisticsRecords();

@@ -1,4 +1,4 @@
-#include "game/shell/utilities/TimerRemaining.h"
+#include "engine/core/time/TimerRemaining.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "game/shell/utilities/AxisBox.h"
+#include "engine/core/math/AxisBox.h"
 
 #include <algorithm>
 
