@@ -26,6 +26,7 @@
 #include "engine/instance/InstanceUberObjects.h"
 #include "engine/instance/ObjectFamilyHandlers.h"
 #include "engine/instance/StreamUnit.h"
+#include "engine/instance/UberBirth.h"
 #include "engine/instance/IntroBirth.h"
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/ObjectRegistry.h"
@@ -192,6 +193,18 @@ TEST_F(IntroBirthTest, TheDrawableTakesThePlacementsFadeOnceTheInstanceHoldsTheP
   EXPECT_EQ(drawable->distanceFade, 1);
   EXPECT_EQ(drawable->fadeStart, 250.0f);
   EXPECT_EQ(drawable->fadeOrigin.y, 2.0f) << "unit 5 is not loaded: the reference point alone";
+  RemoveAllInstances();
+  DrawableTable().Construct("DrawableArray");  // the least removal steps leave drawables in their table
+
+  // The uber birth of a placement does the same.
+  record_.birthFlags = 0;
+  Instance* section = BirthUberFromIntro(record_, 5, nullptr, true, nullptr);
+  ASSERT_NE(section, nullptr);
+  drawable = InstanceDrawable::Of(section);
+  ASSERT_NE(drawable, nullptr);
+  EXPECT_EQ(drawable->distanceFade, 1);
+  EXPECT_EQ(drawable->fadeOrigin.z, 3.0f);
+  RemoveAllInstances();
   DrawableTable().Construct("DrawableArray");
 }
 
