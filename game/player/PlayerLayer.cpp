@@ -12,10 +12,10 @@ void Player::AddSourceVector(const Vector3& vector, int /*kind*/) {
 
 bool Player::IsLinkedInstanceValid() const {
   // GetInstance refuses {0, 0}, an index beyond the array and a stale unique id.
-  return link.linked && GetInstance(link.handle) != nullptr;
+  return link.flag && GetInstance(link.handle) != nullptr;
 }
 
-Instance* Player::GetLinkedInstance() const { return link.linked ? GetInstance(link.handle) : nullptr; }
+Instance* Player::GetLinkedInstance() const { return link.flag ? GetInstance(link.handle) : nullptr; }
 
 bool PlayerLayer::TrackObject(uint32_t objectId) {
   if (trackedCount_ == kMaxTracked) return false;

@@ -21,12 +21,12 @@ namespace zyn {
 class Instance;
 struct Markup;
 
-/// The link a player keeps to the object it stands on or hangs from: the object's handle,
-/// whether the link is on, the bone it follows and the object pointer stored with it.
+/// The link a player keeps to the instance it holds, stands on or hangs from: the instance's
+/// handle, whether the link is on, the bone it follows and the object pointer stored with it.
 struct PlayerLink {
-  InstanceHandle handle{0, 0};  ///< {0, 0}: empty
-  bool linked = false;          ///< the link flag
-  int32_t bone = -1;            ///< the linked object's bone the player follows
+  InstanceHandle handle{0, 0};  ///< {0, 0}: holds nothing
+  bool flag = false;            ///< the link flag
+  int32_t bone = -1;            ///< the linked instance's bone the player follows
   Instance* object = nullptr;   ///< the stored object pointer, null for none
 };
 
@@ -40,7 +40,7 @@ struct Player {
   }
 
   Instance* instance = nullptr;
-  InstanceHandle linked{0, 0};   ///< {0, 0}: holds nothing
+  PlayerLink link;               ///< what it holds, stands on or hangs from
   uint32_t linkedFlagSets = 0;   ///< calls of the held-instance operation with the flag set
   uint32_t linkedFlagClears = 0; ///< ... with it clear
   uint32_t hudOwnerFlags = 0;    ///< its HUD owner's flag word; bit 0 is held while paused
@@ -72,12 +72,11 @@ struct Player {
   Vector3 linkPlacement = {};      ///< the linked instance's position when last followed
   Vector3 sourceVector = {};       ///< carried motion added this frame
 
-  /// True when the link flag is set and the handle, not all zero, names a live instance.
+  /// True when the link flag is set and the link's handle, not all zero, names a live instance.
   bool IsLinkedInstanceValid() const;
   /// Null when the link flag is clear; else the instance the handle names (null when stale).
   Instance* GetLinkedInstance() const;
 
-  PlayerLink link;                  ///< what it stands on or hangs from
   Vector3 carriedMotion = {};       ///< the carrier's displacement of it this frame
   float heightMarks[2] = {};        ///< the two heights its movement measures falls from
   Vector3 verticalOffset = {};      ///< its vertical offset

@@ -76,7 +76,7 @@ TEST_F(LinkTest, AnAllZeroHandleIsValidForTheStoredObjectButNotForThePlayer) {
   EXPECT_EQ(player.GetLinkedInstance(), &cart);
   EXPECT_EQ(GetLinkedInstanceIfValid(player.link), &cart);
 
-  player.link.linked = false;  // the flag clear: nothing, whatever the handle
+  player.link.flag = false;  // the flag clear: nothing, whatever the handle
   EXPECT_FALSE(player.IsLinkedInstanceValid());
   EXPECT_EQ(player.GetLinkedInstance(), nullptr);
 
@@ -106,7 +106,7 @@ TEST_F(LinkTest, ReleasingLinksFreesTheCarrierAndThePlayersHold) {
   EXPECT_EQ(HierarchyComponent::Of(&hero)->linkedPlacementId, 0u);
 
   world.moves.target = &cart;
-  player.link.linked = false;
+  player.link.flag = false;
   ReleaseInstanceLinks(hero);
   EXPECT_EQ(world.moves.scriptReleases, 1);
   EXPECT_EQ(world.moves.targetClears, 1);
