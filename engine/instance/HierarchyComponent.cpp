@@ -39,6 +39,7 @@ bool IsSelfOrAncestor(const Instance* ancestor, Instance* instance) {
 HierarchyComponent::HierarchyComponent() {
   spare.SetIdentity();
   offset.SetIdentity();
+  linkedLocal.SetIdentity();
 }
 
 ComponentTable<HierarchyComponent>& HierarchyComponentTable() {

@@ -102,6 +102,8 @@ class HierarchyComponent final : public ISavableComponent {
   uint8_t ownSegmentKind = kSegmentBone;
   uint8_t attachFlags = 0;
   uint32_t linkedPlacementId = 0;  ///< intro unique id of the placement it is linked to; 0 none
+  int32_t linkedBone = -1;         ///< the bone of that placement's instance it rides on
+  Matrix linkedLocal;              ///< its placement relative to that bone (identity until linked)
 
  private:
   bool CanAttachTo(Instance* newParent) const;

@@ -9,6 +9,8 @@
 #include "engine/instance/ObjectSectionData.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/StateStreams.h"
+#include "engine/instance/StreamUnit.h"
+#include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/IntroRecord.h"
 
 namespace zyn {
@@ -22,8 +24,6 @@ struct DrawableUpdateList {
 };
 DrawableUpdateList g_updateList;
 
-// Placement record bits the drawable reads: fade by distance; outline.
-constexpr uint8_t kIntroDistanceFade = 0x40;
 // The object data's flag byte 7, bit 0 (in its copy of the first flag word): its models keep
 // bone visibility masks.
 constexpr uint32_t kObjectDataSegmentMasks = 0x01000000;
@@ -31,6 +31,8 @@ constexpr uint32_t kObjectDataSegmentMasks = 0x01000000;
 constexpr Vector4 kDefaultBlock = {1.0f, 1.0f, 1.0f, 1.0f};
 // All four lanes of a parameter vector.
 constexpr uint32_t kAllLanes = 15;
+// Where a fade reference record keeps its point.
+constexpr uint32_t kFadeReferencePoint = 48;
 
 float Lane(const Vector4& v, int lane) { return (&v.x)[lane]; }
 float& Lane(Vector4& v, int lane) { return (&v.x)[lane]; }
@@ -108,17 +110,9 @@ void InstanceDrawable::InitFromInstance(Instance& instance) {
     models[i] = model != nullptr ? device.CreateRenderModelInstance(*model) : nullptr;
   }
   const IntroComponent* intro = GetIntroComponent(&instance);
-  const IntroRecord* record = intro != nullptr ? intro->placementRecord : nullptr;
-  if (record != nullptr && (record->introFlags & kIntroDistanceFade) != 0 && record->fadeLength != 0.0f) {
-    distanceFade = 1;
-    if (record->useFadeReference != 0 && record->fadeReference != nullptr) {
-      fadeReference = record->fadeReference.Get();
-      UpdateFadeOrigin({});
-    }
-    fadeStart = record->activationRadius - record->fadeLength;
-    fadeLength = record->fadeLength;
-  }
-  if (record != nullptr && record->outline != 0) outlineRegistration = 1;
+  const StreamComponent* stream = GetStreamComponent(&instance);
+  TakePlacement(intro != nullptr ? intro->placementRecord : nullptr,
+                stream != nullptr ? stream->currentUnitId : StreamComponent::kNoUnit);
   drawParams = device.CreateMatrixState();
   const ObjectModel* firstModel = modelCount > 0 ? data->models[0].Get() : nullptr;
   singleMatrix = firstModel == nullptr || firstModel->segmentMask == nullptr || (firstModel->segmentMask.Get()[0] & 1u) != 0;
@@ -185,6 +179,12 @@ void InstanceDrawable::Show() {
   if ((flags & kHidden) == 0) return;
   MarkVisibilityDirty();
   flags &= static_cast<uint8_t>(~kHidden);
+}
+
+void InstanceDrawable::ShowAndMarkEffect() {
+  if ((showRequests & kShownAsEffect) != 0) return;
+  Show();
+  showRequests |= kShownAsEffect;
 }
 
 void InstanceDrawable::SetMaterialParams(bool explicitValue, uint32_t low, uint32_t high, const Vector4 blocks[4]) {
@@ -357,11 +357,28 @@ void InstanceDrawable::AddExtraModel(RenderModelInstance* model, bool owned) {
   extraModels[extraModelCount++] = {owned ? 1u : 0u, model};
 }
 
-void InstanceDrawable::UpdateFadeOrigin(const Vector3& unitOrigin) {
+void InstanceDrawable::TakePlacement(const IntroRecord* record, uint16_t unitId) {
+  if (record == nullptr) return;
+  if ((record->introFlags & kIntroDistanceFade) != 0 && record->fadeLength != 0.0f) {
+    distanceFade = 1;
+    if (record->useFadeReference != 0 && record->fadeReference != nullptr) {
+      fadeReference = record->fadeReference.Get();
+      UpdateFadeOrigin(unitId);
+    }
+    fadeStart = record->activationRadius - record->fadeLength;
+    fadeLength = record->fadeLength;
+  }
+  if (record->outline != 0) outlineRegistration = 1;
+}
+
+void InstanceDrawable::UpdateFadeOrigin(uint16_t unitId) {
   if (fadeReference == nullptr) return;
   float point[3];
-  std::memcpy(point, static_cast<const uint8_t*>(fadeReference) + 48, sizeof(point));
-  fadeOrigin = {unitOrigin.x + point[0], unitOrigin.y + point[1], unitOrigin.z + point[2], 0.0f};
+  std::memcpy(point, static_cast<const uint8_t*>(fadeReference) + kFadeReferencePoint, sizeof(point));
+  const StreamUnit* unit = unitId != StreamComponent::kNoUnit ? FindStreamUnit(unitId) : nullptr;
+  const StoredVector* origin = unit != nullptr ? GetUnitOrigin(*unit) : nullptr;
+  const StoredVector moved = origin != nullptr ? *origin : StoredVector{0, 0, 0, 0};
+  fadeOrigin = {moved.x + point[0], moved.y + point[1], moved.z + point[2], 0.0f};
 }
 
 void InstanceDrawable::ShiftOrigin(const Vector3& offset) {

@@ -20,6 +20,7 @@
 
 namespace zyn {
 
+struct IntroRecord;
 class Instance;
 class MeshComponent;
 
@@ -43,6 +44,10 @@ class InstanceDrawable final : public IDrawable, public ISavableComponent {
   static constexpr uint8_t kDrawingDisabled = 0x08;
   static constexpr uint8_t kFromInstance = 0x10;
   static constexpr uint8_t kLargeSkeleton = 0x20;
+  /// Bit of the placement's introFlags: its instance fades by distance.
+  static constexpr uint8_t kIntroDistanceFade = 0x40;
+  /// Bit of `showRequests`: ShowAndMarkEffect has shown it.
+  static constexpr uint8_t kShownAsEffect = 0x08;
   /// Bits of `pendingBits`.
   static constexpr uint8_t kPendingTransform = 0x1;
   static constexpr uint8_t kPendingAnimation = 0x2;
@@ -78,6 +83,9 @@ class InstanceDrawable final : public IDrawable, public ISavableComponent {
   void ClearPending();
   void Hide();
   void Show();
+  /// Shows the drawable of an effect instance just born, at most once for the drawable's
+  /// life: later calls do nothing, whatever hid it since.
+  void ShowAndMarkEffect();
 
   // Material parameters and hidden groups.
   void SetMaterialParams(bool explicitParams, uint32_t low, uint32_t high, const Vector4 blocks[4]);
@@ -117,7 +125,14 @@ class InstanceDrawable final : public IDrawable, public ISavableComponent {
   bool ApplyFade(RenderModelInstance& model, float fade, uint8_t fadeGroup);
   /// Stores the mesh's current model; a change marks visibility and animation and resets.
   void SetLodModel(int32_t model);
-  void UpdateFadeOrigin(const Vector3& unitOrigin);
+  /// Distance fade, fade reference and origin (moved by unit `unitId`) and the outline
+  /// registration from the instance's placement; nothing for null. The births call it once
+  /// the placement and the unit are the instance's.
+  void TakePlacement(const IntroRecord* record, uint16_t unitId);
+  /// With a fade reference: the fade origin becomes the reference's point, moved by the
+  /// origin of unit `unitId` when that unit is loaded and has one (StreamComponent::kNoUnit:
+  /// the point alone). Nothing without a fade reference.
+  void UpdateFadeOrigin(uint16_t unitId);
 
   // Overlays (positions 1-based, 1 = the base entry).
   int32_t PushOverlay(float value, uint32_t passMask, uint32_t low, uint32_t high, bool keepMasks, bool push);
@@ -192,6 +207,8 @@ class InstanceDrawable final : public IDrawable, public ISavableComponent {
   uint8_t stencilSet = 0;
   uint8_t needsReset = 1;
   uint8_t flags = kFromInstance;
+  /// Show requests already served: kShownAsEffect.
+  uint8_t showRequests = 0;
   uint8_t pendingBits = 0;
   int32_t pendingCount = 0;
   InstanceDrawable* next = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/instance/InstanceBirth.h"
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceDrawable.h"
 #include "engine/instance/InstanceLightBirthSteps.h"
 #include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/InstanceUberObjects.h"
@@ -144,6 +145,7 @@ Instance* BirthFromIntro(const IntroBirthRequest& request) {
     intro->position = position;
     intro->placementRecord = record;
   }
+  if (InstanceDrawable* drawable = InstanceDrawable::Of(instance)) drawable->TakePlacement(record, request.unitId);
   if (ObjectComponent* component = GetObjectComponent(instance)) {
     if ((record->birthFlags & kIntroKeepsState) != 0) component->stateFlags |= ObjectComponent::kKeepsState;
     if ((data->flagWord & kHeaderSetsFlag8000) != 0) component->stateFlags |= kObjectFlag8000;

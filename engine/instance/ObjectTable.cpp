@@ -46,6 +46,12 @@ ObjectSectionData* GetObjectData(uint32_t objectId) {
   return record != nullptr ? record->data : nullptr;
 }
 
+const void* GetObjectAnimation(const ObjectSectionData* data, uint32_t row) {
+  if (data == nullptr || data->animations == nullptr || row >= data->animationCount) return nullptr;
+  const uint16_t id = data->animations.Get()[row].id;
+  return id != 0 ? GetAnimationData(id) : nullptr;
+}
+
 ObjectRecord* GetObjectRecordOfData(const ObjectSectionData* data) {
   return data != nullptr ? IsObjectResident(data->objectId) : nullptr;
 }

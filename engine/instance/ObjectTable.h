@@ -50,6 +50,9 @@ ObjectSectionData* GetLoadedObjectData(uint32_t objectId);
 ObjectSectionData* GetObjectData(uint32_t objectId);
 /// The record of the data's object id (state not none), null when none.
 ObjectRecord* GetObjectRecordOfData(const ObjectSectionData* data);
+/// The loaded animation of the object's animation-list row; null for no data, a row beyond
+/// the list, a row without an animation (id 0) or an animation not loaded.
+const void* GetObjectAnimation(const ObjectSectionData* data, uint32_t row);
 /// Resident, or its section file path already known to the loader.
 bool IsObjectKnown(uint32_t objectId);
 

@@ -49,6 +49,13 @@ void TransformComponent::SetMatrices(Matrix* matrices, uint32_t count) {
   if (owner != nullptr) InstanceTransformPartsSlot().Get().MarkDrawableTransformDirty(*owner);
 }
 
+const Matrix& TransformComponent::GetBoneMatrix(int32_t index) const {
+  static const Matrix identity = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+  if (current == nullptr) return identity;
+  if (index == kRootMatrixIndex) return *(current - rootOffset);
+  return index >= 0 && static_cast<uint32_t>(index) < matrixCount ? current[index] : identity;
+}
+
 uint32_t TransformComponent::GetFacingBone() const {
   return owner != nullptr && (owner->flags & Instance::kPlayerFlag) != 0 ? kPlayerFacingBone : kFacingBone;
 }

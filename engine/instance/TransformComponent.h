@@ -64,6 +64,11 @@ class TransformComponent final : public ISavableComponent {
   /// the translation by its pivot, placed on its parent's matrix (bones in index order, at most
   /// the array's count). Nothing without arrays or an owner.
   void SetRestPose();
+  /// Index of GetBoneMatrix that names the root matrix.
+  static constexpr int32_t kRootMatrixIndex = -1;
+  /// The current bone matrix at index; kRootMatrixIndex names the root (RootMatrix). Any other
+  /// index outside the bones, or no arrays, gives a shared identity matrix.
+  const Matrix& GetBoneMatrix(int32_t index) const;
   /// The root matrix of the current (or previous) array; null without arrays.
   Matrix* RootMatrix() { return current == nullptr ? nullptr : current - rootOffset; }
   Matrix* PreviousRootMatrix() { return previous == nullptr ? nullptr : previous - rootOffset; }

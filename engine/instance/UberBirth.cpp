@@ -11,6 +11,7 @@
 #include "engine/instance/InstanceBirth.h"
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceDrawable.h"
 #include "engine/instance/InstanceScriptParts.h"
 #include "engine/instance/InstanceUberObjects.h"
 #include "engine/instance/IntroBirth.h"
@@ -109,6 +110,7 @@ Instance* BirthUberFromIntro(IntroRecord& record, uint16_t unitId, void* scriptO
   }
   instance->previousPosition = position;
   SetUnit(*instance, unitId);  // before the family birth, so a composite's sections are born in the unit
+  if (InstanceDrawable* drawable = InstanceDrawable::Of(instance)) drawable->TakePlacement(&record, unitId);
   RunFamilyBirth(*instance);
   if (birthParams != nullptr) RunBirthDataHandler(*instance, birthParams);
   if (net != nullptr && net->mode == kUberNetIntroReplica &&

@@ -1,5 +1,7 @@
 #include "game/player/PlayerLayer.h"
 
+#include "engine/instance/InstanceArray.h"
+
 namespace zyn {
 
 void Player::AddSourceVector(const Vector3& vector, int /*kind*/) {
@@ -7,6 +9,13 @@ void Player::AddSourceVector(const Vector3& vector, int /*kind*/) {
   sourceVector.y += vector.y;
   sourceVector.z += vector.z;
 }
+
+bool Player::IsLinkedInstanceValid() const {
+  // GetInstance refuses {0, 0}, an index beyond the array and a stale unique id.
+  return link.flag && GetInstance(link.handle) != nullptr;
+}
+
+Instance* Player::GetLinkedInstance() const { return link.flag ? GetInstance(link.handle) : nullptr; }
 
 bool PlayerLayer::TrackObject(uint32_t objectId) {
   if (trackedCount_ == kMaxTracked) return false;

@@ -21,6 +21,15 @@ namespace zyn {
 class Instance;
 struct Markup;
 
+/// The link a player keeps to the instance it holds, stands on or hangs from: the instance's
+/// handle, whether the link is on, the bone it follows and the object pointer stored with it.
+struct PlayerLink {
+  InstanceHandle handle{0, 0};  ///< {0, 0}: holds nothing
+  bool flag = false;            ///< the link flag
+  int32_t bone = -1;            ///< the linked instance's bone the player follows
+  Instance* object = nullptr;   ///< the stored object pointer, null for none
+};
+
 /// A player as the notifier and the markup manager see it: its instance, the instance
 /// and the markup it holds, and what its own markup is built from.
 struct Player {
@@ -31,7 +40,7 @@ struct Player {
   }
 
   Instance* instance = nullptr;
-  InstanceHandle linked{0, 0};   ///< {0, 0}: holds nothing
+  PlayerLink link;               ///< what it holds, stands on or hangs from
   uint32_t linkedFlagSets = 0;   ///< calls of the held-instance operation with the flag set
   uint32_t linkedFlagClears = 0; ///< ... with it clear
   uint32_t hudOwnerFlags = 0;    ///< its HUD owner's flag word; bit 0 is held while paused
@@ -62,6 +71,18 @@ struct Player {
   InstanceHandle linkFollowed{0, 0};  ///< the link whose placement is kept below
   Vector3 linkPlacement = {};      ///< the linked instance's position when last followed
   Vector3 sourceVector = {};       ///< carried motion added this frame
+
+  /// True when the link flag is set and the link's handle, not all zero, names a live instance.
+  bool IsLinkedInstanceValid() const;
+  /// Null when the link flag is clear; else the instance the handle names (null when stale).
+  Instance* GetLinkedInstance() const;
+
+  Vector3 carriedMotion = {};       ///< the carrier's displacement of it this frame
+  float heightMarks[2] = {};        ///< the two heights its movement measures falls from
+  Vector3 verticalOffset = {};      ///< its vertical offset
+  int32_t statisticsIndex = -1;     ///< its player-info's statistics record, -1 for none
+  bool hasPlayerInfo = false;       ///< it has a player-info
+  uint32_t notInPlay = 0;           ///< non-zero while the player is not in play
 };
 
 class PlayerLayer {

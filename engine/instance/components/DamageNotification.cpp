@@ -64,8 +64,8 @@ void HealthComponent::AfterHit(DamageInfo& damage) {
   if ((stateFlags & kHitReactionSent) != 0 || owner == nullptr) return;
   stateFlags |= kHitReactionSent;
   HealthHost& host = HealthHostSlot().Get();
-  if ((damage.flags & DamageInfo::kHitFeedback) != 0 && QueryScratchBuffer::Fits(sizeof(DamageMessage))) {
-    DamageMessage* message = PushDamageMessage(GetInstance(damage.source), damage.impulse);
+  if ((damage.flags & DamageInfo::kHitFeedback) != 0 && QueryScratchBuffer::Fits(sizeof(HitFeedbackMessage))) {
+    HitFeedbackMessage* message = PushHitFeedbackMessage(GetInstance(damage.source), damage.impulse);
     if ((owner->flags & Instance::kPlayerFlag) != 0) {
       Instance::SendMessage(owner, CollideForceEvent(), message);
     } else {
@@ -105,7 +105,7 @@ void NotifyReceiveDamage(Instance* attacker, Instance* victim, const DamageInfo&
   Instance* responsible = ResponsibleInstance(damage);
   if (PlayerSideObject(victim) && !PlayerSideObject(responsible)) reports.NpcDamageNotice(*victim, damage.amount);
   if ((damage.flags & DamageInfo::kHitFeedback) != 0) {
-    Instance::SendMessage(victim, CollideForceEvent(), PushDamageMessage(attacker, damage.impulse));
+    Instance::SendMessage(victim, CollideForceEvent(), PushHitFeedbackMessage(attacker, damage.impulse));
   }
   Player* player = reports.ResponsiblePlayer(damage);
   if (player != nullptr && HealthNetworkSlot().Get().InNetworkGame() && HealthNetworkSlot().Get().IsSessionHost()) {

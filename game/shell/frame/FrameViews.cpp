@@ -98,17 +98,17 @@ void UpdateLinkedPlayers(uint32_t /*pass*/, bool afterPhysics) {
   PlayerLayer& players = GetPlayerLayer();
   for (uint32_t i = 0; i < players.PlayerCount(); ++i) {
     Player& player = players.GetPlayer(i);
-    const Instance* linked = GetInstance(player.linked);
+    const Instance* linked = GetInstance(player.link.handle);
     if (linked == nullptr) break;
     if (player.controlKind != Player::kControlLocal) continue;
     if (!afterPhysics && !(player.animatedFlags & Player::kAnimatedLinkBeforePhysics)) continue;
-    const bool sameLink = player.linkFollowed == player.linked;
+    const bool sameLink = player.linkFollowed == player.link.handle;
     if (sameLink) {  // a new link only takes its placement: the player has not been carried yet
       const Vector3 moved = {linked->position.x - player.linkPlacement.x, linked->position.y - player.linkPlacement.y,
                              linked->position.z - player.linkPlacement.z, 0.0f};
       player.AddSourceVector(moved, Player::kSourceCarriedMotion);
     }
-    player.linkFollowed = player.linked;
+    player.linkFollowed = player.link.handle;
     player.linkPlacement = linked->position;
   }
 }

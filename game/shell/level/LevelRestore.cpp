@@ -62,16 +62,16 @@ void DetachPlayerLinks() {
   PlayerLayer& players = GetPlayerLayer();
   for (uint32_t i = 0; i < players.PlayerCount() && g_detachedCount < kMaxHeldInstances; ++i) {
     Player& player = players.GetPlayer(i);
-    if (!IsLinked(player.linked)) continue;
-    g_detached[g_detachedCount++] = {i, player.linked};
-    player.linked = InstanceHandle{0, 0};
+    if (!IsLinked(player.link.handle)) continue;
+    g_detached[g_detachedCount++] = {i, player.link.handle};
+    player.link.handle = InstanceHandle{0, 0};
   }
 }
 
 void ReattachPlayerLinks() {
   PlayerLayer& players = GetPlayerLayer();
   for (uint32_t i = 0; i < g_detachedCount; ++i) {
-    if (g_detached[i].player < players.PlayerCount()) players.GetPlayer(g_detached[i].player).linked = g_detached[i].handle;
+    if (g_detached[i].player < players.PlayerCount()) players.GetPlayer(g_detached[i].player).link.handle = g_detached[i].handle;
   }
   g_detachedCount = 0;
 }

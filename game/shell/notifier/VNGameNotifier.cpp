@@ -109,7 +109,7 @@ void VNGameNotifier::OnInstanceRemoved(Instance& instance) {
 bool VNGameNotifier::IsPlayerHeldInstanceValid(Instance& instance, bool release) {
   Player* player = GetPlayerLayer().FindPlayerOf(instance);
   if (player == nullptr) return false;
-  const InstanceHandle held = player->linked;
+  const InstanceHandle held = player->link.handle;
   if (GetInstance(held) == nullptr) return false;  // none, or stale
   if (release)
     ++player->linkedFlagSets;

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/instance/HierarchyComponent.h"
 #include "engine/instance/MeshComponent.h"
 #include "engine/instance/StateStreams.h"
+#include "engine/instance/StreamUnit.h"
+#include "engine/instance/units/IntroRecord.h"
+#include "engine/instance/units/UnitData.h"
 #include "engine/instance/TransformComponent.h"
 #include "tests/support/DrawableFakes.h"
 #include "tests/support/InstanceFixtures.h"
@@ -100,6 +105,69 @@ TEST_F(InstanceDrawableTest, HidingTwiceMarksOnceAndShowingAVisibleDrawableChang
   drawable.Show();
   EXPECT_EQ(drawable.pendingCount, 1);
   EXPECT_EQ(drawable.flags & InstanceDrawable::kHidden, 0);
+}
+
+TEST_F(InstanceDrawableTest, ThePlacementsFadeReferenceIsMovedByItsUnitsOrigin) {
+  // Loaded unit 12 has its origin at (100, 200, -5); unit 13 is not loaded. The records sit
+  // on the heap, where loaded data lives: their address words must hold low addresses.
+  struct Placed {
+    StoredVector origin = {100, 200, -5, 0};
+    UnitHeader header = {};
+    UnitData data = {};
+    float reference[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0};  // the point at +48
+    IntroRecord record;
+  };
+  auto placed = std::make_unique<Placed>();
+  placed->header.origin = &placed->origin;
+  placed->data.header = &placed->header;
+  ResetStreamUnits();
+  StreamUnit& unit = GetStreamUnits()[0];
+  unit.unitId = 12;
+  unit.state = StreamUnit::kLoaded;
+  unit.unitData = &placed->data;
+  IntroRecord& record = placed->record;
+  std::memset(&record, 0, sizeof record);
+  record.introFlags = InstanceDrawable::kIntroDistanceFade;
+  record.activationRadius = 300;
+  record.fadeLength = 50;
+  record.useFadeReference = 1;
+  record.fadeReference = placed->reference;
+
+  InstanceDrawable& drawable = AddLamp(1);
+  EXPECT_EQ(drawable.distanceFade, 0) << "the instance had no placement when its drawable was made";
+  drawable.TakePlacement(&record, 12);
+  EXPECT_EQ(drawable.distanceFade, 1);
+  EXPECT_EQ(drawable.fadeStart, 250.0f);
+  EXPECT_EQ(drawable.fadeLength, 50.0f);
+  EXPECT_EQ(drawable.fadeOrigin.x, 101.0f);
+  EXPECT_EQ(drawable.fadeOrigin.y, 202.0f);
+  EXPECT_EQ(drawable.fadeOrigin.z, -2.0f);
+  for (uint16_t other : {uint16_t{13}, StreamComponent::kNoUnit}) {
+    drawable.UpdateFadeOrigin(other);
+    EXPECT_EQ(drawable.fadeOrigin.x, 1.0f) << other << ": the point alone";
+    EXPECT_EQ(drawable.fadeOrigin.z, 3.0f) << other;
+  }
+  unit.unitData = nullptr;
+  ResetStreamUnits();
+}
+
+TEST_F(InstanceDrawableTest, AnEffectsDrawableIsShownOnceForItsLife) {
+  InstanceDrawable& drawable = AddLamp(1);
+  drawable.Hide();
+  drawable.ClearPending();
+  drawable.ShowAndMarkEffect();
+  EXPECT_EQ(drawable.flags & InstanceDrawable::kHidden, 0);
+  EXPECT_EQ(drawable.pendingCount, 1);
+  // Hidden again by someone else: a second call leaves it hidden and its flags alone.
+  drawable.Hide();
+  drawable.ClearPending();
+  const uint8_t flags = drawable.flags;
+  drawable.ShowAndMarkEffect();
+  EXPECT_EQ(drawable.flags, flags);
+  EXPECT_EQ(drawable.pendingCount, 0);
+  // The mark lives apart from the drawing bits: drawing is never disabled by it.
+  EXPECT_EQ(drawable.flags & InstanceDrawable::kDrawingDisabled, 0);
+  EXPECT_EQ(drawable.showRequests, InstanceDrawable::kShownAsEffect);
 }
 
 TEST_F(InstanceDrawableTest, FiftyMatricesTakeTheSkinningJobPathAndFortyNineDoNot) {

@@ -107,6 +107,31 @@ TEST_F(InstanceTransformsTest, SetMatricesTakesTheCallersArrayAndTheFacingBoneIs
   transform.owner = &deer;
 }
 
+TEST_F(InstanceTransformsTest, BoneMatricesByIndexWithTheRootAtMinusOneAndIdentityOutside) {
+  Instance& deer = world_.AddFramed(1, 2);  // a root slot before two bones
+  TransformComponent& transform = ::test::FrameWorld::Transform(deer);
+  transform.RootMatrix()->SetTranslation({7, 0, 0, 0});
+  transform.current[0].SetTranslation({8, 0, 0, 0});
+  transform.current[1].SetTranslation({9, 0, 0, 0});
+  const struct {
+    int32_t index;
+    float x;  // 0: the identity
+  } cases[] = {{TransformComponent::kRootMatrixIndex, 7}, {0, 8}, {1, 9}, {2, 0}, {-2, 0}, {1000, 0}};
+  for (const auto& c : cases) {
+    const Matrix& m = transform.GetBoneMatrix(c.index);
+    EXPECT_EQ(m.m[3][0], c.x) << c.index;
+    if (c.x == 0) {
+      EXPECT_TRUE(m.IsIdentity()) << c.index;
+    }
+  }
+  // Without a root slot the root is bone 0.
+  transform.AllocateMatrices(2, false);
+  transform.current[0].SetTranslation({8, 0, 0, 0});
+  EXPECT_EQ(&transform.GetBoneMatrix(TransformComponent::kRootMatrixIndex), &transform.current[0]);
+  TransformComponent bare;
+  EXPECT_TRUE(bare.GetBoneMatrix(0).IsIdentity()) << "no arrays";
+}
+
 TEST_F(InstanceTransformsTest, ARebuildIsDueOnlyWhenSomethingMovedOrAsksForIt) {
   Instance& parent = world_.AddFramed(1);
   Instance& child = world_.AddFramed(2);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/instance/InstanceActivationParts.h"
 #include "engine/instance/InstanceBirth.h"
 #include "engine/instance/InstanceBirthSteps.h"
+#include "engine/instance/InstanceDrawable.h"
 #include "engine/instance/InstanceLightBirthSteps.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/InstanceRemovalSteps.h"
@@ -24,6 +26,7 @@
 #include "engine/instance/InstanceUberObjects.h"
 #include "engine/instance/ObjectFamilyHandlers.h"
 #include "engine/instance/StreamUnit.h"
+#include "engine/instance/UberBirth.h"
 #include "engine/instance/IntroBirth.h"
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/ObjectRegistry.h"
@@ -46,10 +49,12 @@ class IntroLoggingSteps final : public InstanceBirthSteps {
   void OnInstanceCreated(Instance&) override {}
   void CreateEngineComponents(Instance& instance, const IntroPlacement*, uint32_t) override {
     if (makesTransform) TransformComponent::Create(instance);
+    if (makesDrawable) InstanceDrawable::Create(instance);
   }
   void CreateSpawnEngineComponents(Instance&, uint32_t) override {}
   void OnInstanceBirth(Instance&) override {}
   bool makesTransform = false;
+  bool makesDrawable = false;
   void CreateDataComponents(Instance&) override {}
   void EnterCollisionWorld(Instance&) override {}
   void SetUpEffects(Instance&) override {}
@@ -167,6 +172,40 @@ TEST_F(IntroBirthTest, TheTransformTakesTheRecordsScaleAndIsOneMatrixForAnObject
   transform->SetDataFlag(true);
   EXPECT_EQ(transform->flags, 0x0008u);
   TransformComponentTable().Remove(transform);
+}
+
+TEST_F(IntroBirthTest, TheDrawableTakesThePlacementsFadeOnceTheInstanceHoldsThePlacement) {
+  DrawableTable().Construct("DrawableArray");
+  steps_.makesDrawable = true;
+  auto reference = std::make_unique<float[]>(16);  // loaded data: low addresses
+  reference[12] = 1;                               // the point at +48
+  reference[13] = 2;
+  reference[14] = 3;
+  record_.introFlags = InstanceDrawable::kIntroDistanceFade;
+  record_.activationRadius = 300;
+  record_.fadeLength = 50;
+  record_.useFadeReference = 1;
+  record_.fadeReference = reference.get();
+  Instance* barrel = BirthIntroInstance(&record_, 5, false, nullptr);
+  ASSERT_NE(barrel, nullptr);
+  const InstanceDrawable* drawable = InstanceDrawable::Of(barrel);
+  ASSERT_NE(drawable, nullptr);
+  EXPECT_EQ(drawable->distanceFade, 1);
+  EXPECT_EQ(drawable->fadeStart, 250.0f);
+  EXPECT_EQ(drawable->fadeOrigin.y, 2.0f) << "unit 5 is not loaded: the reference point alone";
+  RemoveAllInstances();
+  DrawableTable().Construct("DrawableArray");  // the least removal steps leave drawables in their table
+
+  // The uber birth of a placement does the same.
+  record_.birthFlags = 0;
+  Instance* section = BirthUberFromIntro(record_, 5, nullptr, true, nullptr);
+  ASSERT_NE(section, nullptr);
+  drawable = InstanceDrawable::Of(section);
+  ASSERT_NE(drawable, nullptr);
+  EXPECT_EQ(drawable->distanceFade, 1);
+  EXPECT_EQ(drawable->fadeOrigin.z, 3.0f);
+  RemoveAllInstances();
+  DrawableTable().Construct("DrawableArray");
 }
 
 TEST_F(IntroBirthTest, YawOnlyAndTheAlternativePositionChangeThePlacement) {

@@ -118,6 +118,11 @@ TEST_F(ObjectSectionTest, ConstructionBuildsTheObjectFromItsDescription) {
   EXPECT_EQ(data->animations[0].id, 40);
   EXPECT_EQ(data->animations[0].resolved, -1);
   EXPECT_EQ(data->animations[1].resolved, 41);
+  EXPECT_EQ(GetObjectAnimation(data, 1), GetAnimationData(41));
+  EXPECT_NE(GetObjectAnimation(data, 1), nullptr);
+  EXPECT_EQ(GetObjectAnimation(data, 0), nullptr) << "40 is not loaded";
+  EXPECT_EQ(GetObjectAnimation(data, 2), nullptr) << "beyond the list";
+  EXPECT_EQ(GetObjectAnimation(nullptr, 0), nullptr);
 
   // Segment 0 over six bones: 0 | 0.5 0.5 | 0 | 0.25 0.25 (the item runs past the bones).
   ASSERT_NE(data->runTables, nullptr);

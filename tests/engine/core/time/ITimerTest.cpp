@@ -1,4 +1,5 @@
 #include "engine/core/time/ITimer.h"
+#include "engine/core/time/TimerRemaining.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,19 @@ TEST(ITimerTest, NegativeAndOutOfRangeTimeOutsStayInRange) {
   wide.now = uint64_t{1} << 40;
   wide.SetTimeoutSeconds(1e6f);
   EXPECT_EQ(wide.GetExpiry(), (uint64_t{1} << 40) + 1000000000u);
+}
+
+TEST(ITimerTest, TheTimeLeftIsNeverNegative) {
+  ManualTimer<uint64_t> timer;
+  timer.now = 1000;
+  timer.SetTimeoutSeconds(2.5f);
+  EXPECT_FLOAT_EQ(zyn::GetTimerRemainingSeconds(timer), 2.5f);
+  timer.now = 3000;
+  EXPECT_FLOAT_EQ(zyn::GetTimerRemainingSeconds(timer), 0.5f);
+  for (uint64_t now : {uint64_t{3500}, uint64_t{3501}, std::numeric_limits<uint64_t>::max()}) {
+    timer.now = now;
+    EXPECT_EQ(zyn::GetTimerRemainingSeconds(timer), 0.0f) << now;
+  }
 }
 
 }  // namespace

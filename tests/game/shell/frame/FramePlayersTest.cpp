@@ -25,7 +25,7 @@ class FramePlayersTest : public testing::Test {
 
   Player& AddPlayer(bool linked) {
     Player& player = *GetPlayerLayer().AddPlayer(nullptr);
-    if (linked) player.linked = cart.handle;
+    if (linked) player.link.handle = cart.handle;
     return player;
   }
   void MoveCart(float dx, float dy) {
@@ -76,7 +76,7 @@ TEST_F(FramePlayersTest, PlayersAfterTheFirstWithoutALiveLinkAreNotCarried) {
 
   GetPlayerLayer().Clear();
   Player& stale = AddPlayer(true);
-  stale.linked.uniqueId += 1;  // the slot was reused since
+  stale.link.handle.uniqueId += 1;  // the slot was reused since
   UpdateLinkedPlayers(2, true);
   MoveCart(1.0f, 0.0f);
   UpdateLinkedPlayers(2, true);

@@ -116,7 +116,7 @@ TEST_F(VNGameNotifierTest, HeldInstanceIsValidOnlyWhenItStillLives) {
       {"live", held.handle, true},
   };
   for (const Case& c : cases) {
-    player->linked = c.link;
+    player->link.handle = c.link;
     player->linkedFlagSets = player->linkedFlagClears = 0;
     EXPECT_EQ(notifier.IsPlayerHeldInstanceValid(playerInstance, true), c.valid) << c.name;
     EXPECT_EQ(notifier.IsPlayerHeldInstanceValid(playerInstance, false), c.valid) << c.name;
