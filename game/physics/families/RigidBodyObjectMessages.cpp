@@ -7,6 +7,7 @@
 #include "engine/core/math/Euler.h"
 #include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/components/DamageMessage.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
@@ -14,7 +15,6 @@
 #include "game/physics/MultibodySystem.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "game/physics/families/DamageMessageReader.h"
 #include "game/physics/families/FamilyGameParts.h"
 #include "game/physics/families/ObjectSplineParts.h"
 #include "game/physics/families/RigidBodyAtomParts.h"
@@ -182,16 +182,16 @@ void ApplyExternalForces(Instance& object, const RigidBodyObjectState& state, co
 }
 
 void TakeDamage(Instance& object, RigidBodyObjectState& state, const void* data) {
-  DamageMessageFields fields;
-  const bool read = DamageMessageReaderSlot().Get().Read(data, &fields);
+  const auto* message = static_cast<const DamageMessage*>(data);
+  Instance* struck = message != nullptr ? message->other : nullptr;
   state.lastDamageTime = FamilyGamePartsSlot().Get().GameTimeMs();
-  state.lastDamageValue = fields.value;
-  state.damageByte = fields.extraByte;
+  state.lastDamageValue = message != nullptr ? message->unwritten0 : 0;
+  state.damageByte = message != nullptr ? message->extraByte : int16_t{-1};
   state.hitAtom = -1;
   for (int32_t i = 0; i < state.atomCount; ++i) {
-    if (fields.struck != nullptr && state.atoms[i] == fields.struck) state.hitAtom = static_cast<int16_t>(i);
+    if (struck != nullptr && state.atoms[i] == struck) state.hitAtom = static_cast<int16_t>(i);
   }
-  if (!read || fields.struck == nullptr) return;
+  if (struck == nullptr) return;
   RigidBodyAtomPartsSlot().Get().Damage(object, state, data, AtomTable(state));
 }
 

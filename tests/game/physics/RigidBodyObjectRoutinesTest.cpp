@@ -6,7 +6,7 @@
 #include "engine/instance/ObjectRegistry.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
-#include "game/physics/families/DamageMessageReader.h"
+#include "engine/instance/components/DamageMessage.h"
 #include "game/physics/families/FamilyGameParts.h"
 #include "game/physics/families/RigidBodyObjectFamily.h"
 #include "tests/game/physics/RigidBodyObjectFixtures.h"
@@ -92,16 +92,6 @@ TEST(RigidBodyObjectRoutines, ExternalForcesReachTheNamedAtomOrAllOfThemButNever
   EXPECT_TRUE(s.scene->parts.forced.empty());
 }
 
-class ScriptedDamageReader final : public zyn::DamageMessageReader {
- public:
-  bool Read(const void* message, zyn::DamageMessageFields* out) override {
-    if (message == nullptr) return false;
-    *out = fields;
-    return true;
-  }
-  zyn::DamageMessageFields fields;
-};
-
 class ClockParts final : public zyn::FamilyGameParts {
  public:
   uint32_t GameTimeMs() override { return now; }
@@ -121,13 +111,13 @@ class ClockParts final : public zyn::FamilyGameParts {
 
 TEST(RigidBodyObjectRoutines, DamageRemembersTimeValueAndTheAtomStruck) {
   RoutineScene s;
-  ScriptedDamageReader reader;
-  zyn::ScopedService<zyn::DamageMessageReader> useReader(zyn::DamageMessageReaderSlot(), reader);
   ClockParts clock;
   zyn::ScopedService<zyn::FamilyGameParts> useClock(zyn::FamilyGamePartsSlot(), clock);
-  reader.fields = {77, 12, &s.scene->AtomInstance(2)};
-  const uint32_t message[4] = {};
-  s.Send(zyn::kEvTakeDamage, message);
+  zyn::DamageMessage message{};
+  message.unwritten0 = 77;
+  message.extraByte = 12;
+  message.other = &s.scene->AtomInstance(2);
+  s.Send(zyn::kEvTakeDamage, &message);
   EXPECT_EQ(s.State().lastDamageTime, 5000u);
   EXPECT_EQ(Instance::Query(&s.Object(), 254), 77u);
   EXPECT_EQ(Instance::Query(&s.Object(), 255), 2u);
@@ -137,8 +127,8 @@ TEST(RigidBodyObjectRoutines, DamageRemembersTimeValueAndTheAtomStruck) {
   clock.now = 5100;
   EXPECT_EQ(Instance::Query(&s.Object(), 253), 0u);  // not the last frame any more
   // A message naming no instance of the object: no atom, and no damage operation.
-  reader.fields.struck = nullptr;
-  s.Send(zyn::kEvTakeDamage, message);
+  message.other = nullptr;
+  s.Send(zyn::kEvTakeDamage, &message);
   EXPECT_EQ(static_cast<intptr_t>(Instance::Query(&s.Object(), 255)), -1);
   EXPECT_EQ(s.scene->parts.damages, 1);
 }
