@@ -7,6 +7,7 @@
 #include "engine/core/events/EventWorld.h"
 #include "engine/core/math/Euler.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/components/FlammableComponentArray.h"
 #include "game/physics/families/BulletStrikeParts.h"
 #include "game/physics/families/LaunchVelocity.h"
 #include "game/physics/families/SpawnParts.h"
@@ -57,7 +58,7 @@ Instance* SpawnBulletStrike(Instance* struck, uint16_t objectId, const Vector3& 
   EventManager& events = *GetEventManager();
   BulletStrikeReply* reply = AnnounceStrike(events, strike, IntroIdOfInstance(struck), nullptr);
   strikes.MoveWeaponMarker(*strike, point);
-  if (struck != nullptr && strikes.HasFlammableComponent(*strike)) {
+  if (struck != nullptr && FindFlammableComponent(strike) != nullptr) {
     // A burning strike is news to the struck instance too (it may catch fire).
     reply = AnnounceStrike(events, struck, IntroIdOfInstance(strike), reply);
     strikes.MoveWeaponMarker(*struck, point);

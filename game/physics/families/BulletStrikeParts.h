@@ -1,7 +1,7 @@
 #pragma once
 // What a bullet strike needs of the gameplay components not built yet beyond a spawn's parts
-// (SpawnParts.h): the object data already loaded, the new instance's hierarchy parent, and the
-// weapon and flammable components. The least parts know no loaded object, so no strike is born.
+// (SpawnParts.h): the object data already loaded, the new instance's hierarchy parent and the
+// weapon component. The least parts know no loaded object, so no strike is born.
 //
 //   const zyn::ObjectData* data = zyn::BulletStrikePartsSlot().Get().LoadedObjectData(effectId);
 
@@ -23,8 +23,6 @@ class BulletStrikeParts {
   virtual bool HasHierarchyParent(Instance& instance) = 0;
   /// Moves the world marker of the instance's weapon component to `point`; false without one.
   virtual bool MoveWeaponMarker(Instance& instance, const Vector3& point) = 0;
-  /// Whether the instance has a component of the flammable component array.
-  virtual bool HasFlammableComponent(Instance& instance) = 0;
 };
 
 class LeastBulletStrikeParts final : public BulletStrikeParts {
@@ -32,7 +30,6 @@ class LeastBulletStrikeParts final : public BulletStrikeParts {
   const ObjectData* LoadedObjectData(uint16_t) override { return nullptr; }
   bool HasHierarchyParent(Instance&) override { return false; }
   bool MoveWeaponMarker(Instance&, const Vector3&) override { return false; }
-  bool HasFlammableComponent(Instance&) override { return false; }
 };
 
 ServiceSlot<BulletStrikeParts>& BulletStrikePartsSlot();

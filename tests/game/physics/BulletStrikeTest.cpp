@@ -11,6 +11,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/events/EventWorld.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/components/FlammableComponentArray.h"
 #include "game/physics/families/BulletStrike.h"
 #include "game/physics/families/BulletStrikeParts.h"
 #include "game/physics/families/SpawnParts.h"
@@ -63,6 +64,7 @@ struct StrikeParts final : zyn::SpawnParts, zyn::BulletStrikeParts {
     bornAt = position;
     bornTurn = rotation;
     zyn::Instance& born = world.Add(900 + static_cast<uint32_t>(births++));
+    if (flammableEffect) zyn::CreateFlammableComponent(born, nullptr);
     bornListeners.push_back(std::make_unique<StrikeListener>(&born));
     bornListeners.back()->answer = bornAnswer;
     bornAnswer = nullptr;
@@ -84,7 +86,6 @@ struct StrikeParts final : zyn::SpawnParts, zyn::BulletStrikeParts {
     markers.push_back({&instance, point});
     return true;
   }
-  bool HasFlammableComponent(zyn::Instance&) override { return flammable; }
 
   ::test::InstanceWorld& world;
   zyn::ObjectData effect{};
@@ -98,7 +99,7 @@ struct StrikeParts final : zyn::SpawnParts, zyn::BulletStrikeParts {
   std::vector<std::pair<zyn::Instance*, zyn::Instance*>> attached;
   bool hasParent = false;
   bool hasWeapon = false;
-  bool flammable = false;
+  bool flammableEffect = false;  ///< effects born from now on burn
   struct Marker {
     zyn::Instance* instance;
     Vector3 point;
@@ -110,8 +111,12 @@ class SpawnBulletStrikeTest : public testing::Test {
  protected:
   SpawnBulletStrikeTest() : parts(world), useSpawns(zyn::SpawnPartsSlot(), parts), useStrikes(zyn::BulletStrikePartsSlot(), parts) {
     zyn::InitEventSystem();
+    zyn::ConstructFlammableComponentArray();
   }
-  ~SpawnBulletStrikeTest() override { zyn::UpdateEventSystem(0.0f, 0.0f); }
+  ~SpawnBulletStrikeTest() override {
+    zyn::TearDownFlammableComponentArray();
+    zyn::UpdateEventSystem(0.0f, 0.0f);
+  }
 
   ::test::InstanceWorld world;
   StrikeParts parts;
@@ -165,8 +170,8 @@ TEST_F(SpawnBulletStrikeTest, AStrikeIsAnnouncedOnItselfAndABurningOneOnTheStruc
   EXPECT_EQ(parts.markers[0].instance, cold);
   EXPECT_EQ(parts.markers[0].point.z, 6.0f);
 
-  parts.flammable = true;
   parts.markers.clear();
+  parts.flammableEffect = true;
   zyn::Instance* hot = zyn::SpawnBulletStrike(&wall, kEffectId, {4, 5, 6, 0}, {0, 0, 1, 0}, 0.0f, nullptr);
   ASSERT_EQ(onWall.count, 1);
   EXPECT_EQ(onWall.heard.kind, zyn::kBulletStrikeKind);
@@ -188,7 +193,7 @@ TEST_F(SpawnBulletStrikeTest, TheStrikesOwnListenersHearTheStruckIntroIdAndEvery
 
   // A burning strike carries its own listener's reply to the struck instance's listeners; one
   // that replaces it leaves the first released, and the last is released at the end.
-  parts.flammable = true;
+  parts.flammableEffect = true;
   StrikeListener onWall(&wall);
   auto* first = new CountedReply(&destroyed);
   parts.bornAnswer = first;
