@@ -1,16 +1,16 @@
 #pragma once
 // The game's collision world for ray tests: a static floor at z = 0 facing up and boxes owned
 // by instances (optionally naming a primitive record), put in force for the casts of game code
-// for the fixture's lifetime. The dynamic filter honours the casts' ignored instance.
+// for the fixture's lifetime. The dynamic filter honours the casts' ignored instance. Tests and
+// fuzz targets share it.
 //
 //   ::test::RayWorld rays;
 //   rays.AddBox({10, 0, 1, 0}, {1, 1, 1, 0}, &crate, rays.BoxPrimitive({.group = 3, .surface = 7}));
 //   rays.Settle();
 //   zyn::RayCastGameWorld(mask, from, to, &hit, nullptr);
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -38,8 +38,9 @@ class RayWorld {
     const float s = floorHalfSize;
     mesh.vertices = {{-s, -s, 0.0f}, {s, -s, 0.0f}, {s, s, 0.0f}, {-s, s, 0.0f}};
     mesh.triangles = {{{0, 1, 2}, 0, 0xff}, {{0, 2, 3}, 0, 0xff}};
-    floor_ = std::make_unique<StaticItemFixture>(mesh);
-    EXPECT_TRUE(world_.AddStaticItem(floor_->item));
+    floor_ = std::make_unique<BasicStaticItemFixture<LowPlacedLayout>>(mesh);
+    // The floor is built here and always valid; a refusal means the fixture itself is broken.
+    if (!world_.AddStaticItem(floor_->item)) std::abort();
     world_.SetDynamicFilter(&RejectMarkedShapes);
     zyn::UseGameCollisionWorld(&world_);
   }
@@ -103,7 +104,7 @@ class RayWorld {
  private:
   zyn::CollisionWorld world_;
   InstanceDoubles doubles_;
-  std::unique_ptr<StaticItemFixture> floor_;
+  std::unique_ptr<BasicStaticItemFixture<LowPlacedLayout>> floor_;
   std::vector<uint8_t*> records_;
   std::vector<std::unique_ptr<zyn::CollisionPrimRef>> refs_;
 };
