@@ -28,7 +28,6 @@ struct ProjectileFamilyData;
 /// Messages the projectile sends, answers or raises.
 inline constexpr uint32_t kEventControlProcess = 0x6F2DCAB8;
 inline constexpr uint32_t kEventActionPinned = 0xA7DA5572;
-inline constexpr uint32_t kEventRigidBodyContactNotify = 0x6DC29FBD;
 /// The event a pin raises on the projectile.
 inline constexpr const char* kPinnedTransitionEvent = "ObjTrans_35";
 /// Collision mask of the grab probe.

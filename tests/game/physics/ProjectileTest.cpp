@@ -16,6 +16,7 @@
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
@@ -479,11 +480,23 @@ TEST_F(ProjectileTest, FindShapeLooksForTheGroupAndSubGroupAmongTheBodysShapes) 
   body.shapes = nullptr;
 }
 
-TEST_F(ProjectileTest, ControlMessagesTakeTheBodyOutOfThePhysicsWorld) {
+TEST_F(ProjectileTest, ControlMessagesTakeTheBodyOutOfThePhysicsWorldOrKillTheProjectile) {
   EXPECT_EQ(projectile.HandleControl(zyn::kEventControlProcess), zyn::kEventControlProcess);
   EXPECT_EQ(client.removed.size(), 1u);
   EXPECT_EQ(projectile.HandleControl(0x1234), 0x1234u);
   EXPECT_EQ(client.removed.size(), 1u);
+
+  // The animation's end kills the projectile unless it or its parent is on the way out.
+  zyn::Instance& parent = Add(5, {});
+  projectile.owner->parent = &parent;
+  parent.flags = zyn::Instance::kQueuedForRemoval;
+  projectile.HandleControl(zyn::kEventAnimationDone);
+  EXPECT_EQ(projectile.owner->flags & zyn::Instance::kQueuedForRemoval, 0);
+  parent.flags = 0;
+  projectile.owner->parent = nullptr;
+  projectile.HandleControl(zyn::kEventAnimationDone);
+  EXPECT_NE(projectile.owner->flags & zyn::Instance::kQueuedForRemoval, 0);
+  zyn::ForgetInstanceRemoval(*projectile.owner);
   projectile.SetTarget(projectile.owner);
   EXPECT_EQ(projectile.target, projectile.owner);
   EXPECT_EQ(projectile.targets.size(), 1u);
