@@ -41,7 +41,8 @@ struct BulletStrikeMessage {
 };
 
 /// Births the effect `objectId` (when loaded) at point + normal x offset in the struck instance's
-/// unit (no struck instance: unit 0), attaches it to `parent` unless it already has a hierarchy parent, and announces it.
+/// unit (no struck instance: unit 0), attaches it to `parent` unless it already has a hierarchy
+/// parent, and announces it.
 /// Returns the new instance (an uber object's first section), or null when none was born.
 Instance* SpawnBulletStrike(Instance* struck, uint16_t objectId, const Vector3& point, const Vector3& normal,
                             float offset, Instance* parent);

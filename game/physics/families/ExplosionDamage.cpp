@@ -45,7 +45,7 @@ int32_t TruncateAmount(float value) {
   return static_cast<int32_t>(value);
 }
 
-CollideForceMessage KnockBack(Instance* source, float strength, float heading, const ExplosionParams& params,
+CollideForceMessage KnockBackRecord(Instance* source, float strength, float heading, const ExplosionParams& params,
                               int32_t kind) {
   return {source,
           0,
@@ -95,17 +95,17 @@ void SendKnockBack(Instance& target, Instance* source, const Vector3& away, floa
   const float strength = KnockBackStrength(params.centreStrength, params.edgeStrength, falloff);
   if (!IsCharacter(target)) {
     if (target.objectData != nullptr && (target.objectData->flags & kIgnoresKnockBack) != 0) return;
-    *shared = KnockBack(source, strength, heading, params, CollideForceMessage::kPlainObject);
+    *shared = KnockBackRecord(source, strength, heading, params, CollideForceMessage::kPlainObject);
     Instance::SendMessage(&target, kCollideForceEvent, shared);
     return;
   }
   // Characters keep their record a little longer: it lives in the query scratch ring.
   auto* own = static_cast<CollideForceMessage*>(QueryScratchBuffer::Alloc(sizeof(CollideForceMessage)));
-  *own = KnockBack(source, strength, heading, params, CollideForceMessage::kCharacter);
+  *own = KnockBackRecord(source, strength, heading, params, CollideForceMessage::kCharacter);
   Instance::SendMessage(&target, kCollideForceEvent, own);
 }
 
-void Blast(const ExplosionParams& params, const Vector3& centre) {
+void PushBodiesInRadius(const ExplosionParams& params, const Vector3& centre) {
   ExplosionDesc blast{};
   blast.instigator = HandleOf(params.source);
   blast.centre = centre;
@@ -153,7 +153,7 @@ void ApplyExplosionDamage(const ExplosionParams& params) {
       if (knocksBack) SendKnockBack(*target, source, {-d.x, -d.y, -d.z, 0.0f}, reach.falloff, params, &shared);
     }
   }
-  if (knocksBack) Blast(params, centre);
+  if (knocksBack) PushBodiesInRadius(params, centre);
 }
 
 void ExplodeThrownObject(Instance& instance) {

@@ -9,6 +9,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsMath.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/Degrees.h"
@@ -25,17 +26,13 @@ constexpr float kSmallestCorrection = 0.1f;
 /// The axis an aligned projectile points along its velocity.
 constexpr Vector3 kProjectileForward = {0.0f, -1.0f, 0.0f, 0.0f};
 
-Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
-Vector3 Add(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, 0.0f}; }
-Vector3 Scale(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s, 0.0f}; }
-
-Vector3 Normalised(Vector3 v) {
+Vector3 NormalisedOrZero(Vector3 v) {
   v.NormalizeOrZero();
   return v;
 }
 
 /// `v` turned about `axis` by `angle`.
-Vector3 Turned(const Vector3& v, const Vector3& axis, float angle) {
+Vector3 TurnedAbout(const Vector3& v, const Vector3& axis, float angle) {
   Quaternion q;
   q.SetAxisAngle(axis, angle);
   return QuaternionRotate(q, v);
@@ -76,8 +73,8 @@ void ProjectileComponent::SetLaunch(int32_t kind, Instance* launcherInstance, co
   }
   const float dt = GetFrameTimeScale().Get();
   // A frame of no time gives no motion to measure.
-  launchVelocity = dt != 0.0f && owner != nullptr ? Scale(Sub(owner->position, owner->previousPosition), 1.0f / dt)
-                                                   : Vector3{};
+  const bool measurable = dt != 0.0f && owner != nullptr;
+  launchVelocity = measurable ? phys::Scale(phys::Sub(owner->position, owner->previousPosition), 1.0f / dt) : Vector3{};
   launchSpin = {};
 }
 
@@ -92,9 +89,9 @@ void ProjectileComponent::SteerToTarget() {
   if (speed == 0.0f) return;
   const Vector3 targetPoint = HomingPoint(*homing, homingMarker);
   const Vector3 targetVelocity = TargetVelocity(*homing, parts);
-  const float leadTime = Sub(targetPoint, body->position).Length() / speed;
-  const Vector3 lead = Scale(targetVelocity, leadTime);
-  Vector3 aim = Normalised(Sub(Add(targetPoint, lead), body->position));
+  const float leadTime = phys::Sub(targetPoint, body->position).Length() / speed;
+  const Vector3 lead = phys::Scale(targetVelocity, leadTime);
+  Vector3 aim = NormalisedOrZero(phys::Sub(phys::Add(targetPoint, lead), body->position));
   if (Dot3(aim, v) < 0.0f) {
     if (homingMarker != 0) parts.RemoveMarker(*homing, homingMarker);
     homingMarker = 0;
@@ -110,8 +107,8 @@ void ProjectileComponent::SteerToTarget() {
     Vector3 axis = Cross(hv, ha);
     // Opposite headings give no axis to turn about: turn about the vertical.
     if (!axis.IsNormalizable()) axis = {0.0f, 0.0f, 1.0f, 0.0f};
-    ha = Turned(hv, axis, turnLimit);
-    aim = Normalised({ha.x, ha.y, aimRise, 0.0f});
+    ha = TurnedAbout(hv, axis, turnLimit);
+    aim = NormalisedOrZero({ha.x, ha.y, aimRise, 0.0f});
     limited = true;
   }
   const float pitchLimit = tuning->homingPitchLimit * kRadiansPerDegree;
@@ -119,25 +116,25 @@ void ProjectileComponent::SteerToTarget() {
   const float aimPitch = SafeAsin(aimRise);
   if (std::fabs(aimPitch - flightPitch) > pitchLimit) {
     const float pitch = flightPitch + SignOf(aimPitch - flightPitch) * pitchLimit;
-    aim = Normalised(Turned(ha, {ha.y, -ha.x, 0.0f, 0.0f}, pitch));
+    aim = NormalisedOrZero(TurnedAbout(ha, {ha.y, -ha.x, 0.0f, 0.0f}, pitch));
     limited = true;
   }
 
-  const Vector3 w = Scale(aim, speed);
+  const Vector3 w = phys::Scale(aim, speed);
   if (limited) {
     const float dt = GetFrameTimeScale().Get();
-    const Vector3 step = Scale(w, dt);
-    const Vector3 targetNext = Add(Add(targetPoint, lead), Scale(targetVelocity, dt));
-    if (Dot3(step, Sub(targetNext, Add(body->position, step))) <= 0.0f) {
+    const Vector3 step = phys::Scale(w, dt);
+    const Vector3 targetNext = phys::Add(phys::Add(targetPoint, lead), phys::Scale(targetVelocity, dt));
+    if (Dot3(step, phys::Sub(targetNext, phys::Add(body->position, step))) <= 0.0f) {
       parts.Release(*this, 0);
       return;
     }
   }
-  const Vector3 change = Sub(w, v);
+  const Vector3 change = phys::Sub(w, v);
   if (change.Length() <= kSmallestCorrection) return;
-  Vector3 force = Scale(change, body->mass);
+  Vector3 force = phys::Scale(change, body->mass);
   const float length = force.Length();
-  if (length > tuning->homingForceLimit) force = Scale(force, tuning->homingForceLimit / length);
+  if (length > tuning->homingForceLimit) force = phys::Scale(force, tuning->homingForceLimit / length);
   body->AddForce(force);
 }
 
@@ -150,17 +147,17 @@ void ProjectileComponent::CurveToTarget() {
   // refuses it, so no curve force acts.
   Vector3 axis = Cross(v, {v.x, v.y, 0.0f, 0.0f});
   axis.Normalize();
-  const Vector3 toTarget = Normalised(Sub(homing->position, owner->position));
+  const Vector3 toTarget = NormalisedOrZero(phys::Sub(homing->position, owner->position));
   const float side = Dot3(axis, toTarget) >= 0.0f ? 1.0f : -1.0f;
-  body->AddForce(Scale(axis, side * tuning->curveForce * body->mass));
+  body->AddForce(phys::Scale(axis, side * tuning->curveForce * body->mass));
 }
 
 void ProjectileComponent::CheckAttachmentSide() {
   const Instance* hit = GetInstance(hitTarget);
   const Instance* attached = GetInstance(attachedTo);
   if (hit == nullptr || attached == nullptr || owner == nullptr || (flags & kReleased) != 0) return;
-  const Vector3 toProjectile = Sub(attached->position, owner->position);
-  const Vector3 toHit = Sub(attached->position, hit->position);
+  const Vector3 toProjectile = phys::Sub(attached->position, owner->position);
+  const Vector3 toHit = phys::Sub(attached->position, hit->position);
   if (Dot3(toProjectile, toHit) < 0.0f) ProjectilePartsSlot().Get().Release(*this, 1);
 }
 

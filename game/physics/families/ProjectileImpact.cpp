@@ -43,14 +43,14 @@ constexpr int32_t kGrabAllowed = 9;
 constexpr int32_t kDetonationDamageType = 1;
 
 /// Truncation to 16 bits as the explosion takes its knock-back fields (saturating; NaN 0).
-int16_t Truncate16(float value) {
+int16_t TruncateToInt16(float value) {
   if (!(value == value)) return 0;
   if (value >= 32767.0f) return INT16_MAX;
   if (value <= -32768.0f) return INT16_MIN;
   return static_cast<int16_t>(value);
 }
 
-bool Matches(const PhysicsShape* shape, int32_t subGroup, int32_t group) {
+bool ShapeHasGroups(const PhysicsShape* shape, int32_t subGroup, int32_t group) {
   const ShapeUserRecord* user = GetShapeUserRecord(shape);
   if (user == nullptr || user->primitive == nullptr) return false;
   return CollisionPrimRef::GetGroup(*user->primitive) == group &&
@@ -118,8 +118,8 @@ void ProjectileComponent::Detonate() {
       blast.source = owner;
       blast.centreDamage = tuning->explosionDamage;
       blast.radius = tuning->explosionRadius;
-      blast.centreStrength = Truncate16(tuning->knockBackStrength);
-      blast.angleDegrees = Truncate16(tuning->knockBackAngle);
+      blast.centreStrength = TruncateToInt16(tuning->knockBackStrength);
+      blast.angleDegrees = TruncateToInt16(tuning->knockBackAngle);
       blast.damageType = kDetonationDamageType;
       blast.edgeDamage = tuning->edgeDamage;
       blast.edgeStrength = tuning->edgeStrength;
@@ -193,12 +193,12 @@ PhysicsShape* ProjectileComponent::FindShape(Instance& instance, int32_t subGrou
   if (collide != nullptr && collide->ownShapes != nullptr) {
     const StaticShapeList& list = *collide->ownShapes;
     for (uint32_t i = 0; i < list.count; ++i) {
-      if (Matches(list.shapes[i], subGroup, group)) return list.shapes[i];
+      if (ShapeHasGroups(list.shapes[i], subGroup, group)) return list.shapes[i];
     }
   }
   if (const PhysicsBody* body = BodyOf(&instance)) {
     for (PhysicsShape* shape = body->shapes; shape != nullptr; shape = shape->nextOnBody) {
-      if (Matches(shape, subGroup, group)) return shape;
+      if (ShapeHasGroups(shape, subGroup, group)) return shape;
     }
   }
   return nullptr;

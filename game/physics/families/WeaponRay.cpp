@@ -20,7 +20,7 @@ constexpr int kBackRow = 1;
 /// Kind of a struck shape that has an owner record (the body ray's hits and static collision).
 constexpr int32_t kShapeHit = RayQuery::kStatic;
 
-Vector3 Along(const Vector3& start, const Vector3& d, float scale) {
+Vector3 PointAlong(const Vector3& start, const Vector3& d, float scale) {
   return {start.x + d.x * scale, start.y + d.y * scale, start.z + d.z * scale, 0.0f};
 }
 
@@ -74,7 +74,7 @@ void TakePrimitive(const CollisionPrimRef& primitive, Instance& struck, WeaponRa
   struck.GetVelocity(query->hitVelocity);
 }
 
-void Classify(const LastCast& cast, WeaponRayQuery* query, WeaponRayParts& parts) {
+void ClassifyStruck(const LastCast& cast, WeaponRayQuery* query, WeaponRayParts& parts) {
   switch (cast.kind) {
     case kShapeHit: {
       const ShapeOwnerInfo info = parts.DescribeShape(cast.shape);
@@ -144,7 +144,7 @@ uint32_t CastWeaponRay(Instance* shooter, WeaponRayQuery* query) {
   }
   const bool limited = query->maxLength > 0.0f;
   const bool clamped = limited && length > query->maxLength;
-  const Vector3 castEnd = clamped ? Along(query->start, d, query->maxLength / length) : query->end;
+  const Vector3 castEnd = clamped ? PointAlong(query->start, d, query->maxLength / length) : query->end;
   const float reachRatio = limited && !clamped ? length / query->maxLength : 1.0f;
 
   WeaponRayParts& parts = WeaponRayPartsSlot().Get();
@@ -160,14 +160,14 @@ uint32_t CastWeaponRay(Instance* shooter, WeaponRayQuery* query) {
   }
   if (!clamped && cast.kind == RayQuery::kNothing) {
     query->extendedEnd = query->end;
-    cast = CastCollisionWorld(kWeaponRayExtendedMask, query->start, Along(query->start, d, 1.0f / reachRatio),
+    cast = CastCollisionWorld(kWeaponRayExtendedMask, query->start, PointAlong(query->start, d, 1.0f / reachRatio),
                               shooter);
   }
 
   query->hitPoint = cast.end;
   query->direction = RayDirection(query->start, cast.end, shooter);
   query->hitRecord = {cast.end.x, cast.end.y, cast.end.z, static_cast<uint32_t>(cast.kind)};
-  Classify(cast, query, parts);
+  ClassifyStruck(cast, query, parts);
   return cast.kind != RayQuery::kNothing ? kWeaponRayHit : 0;
 }
 

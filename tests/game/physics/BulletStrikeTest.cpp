@@ -109,7 +109,8 @@ struct StrikeParts final : zyn::SpawnParts, zyn::BulletStrikeParts {
 
 class SpawnBulletStrikeTest : public testing::Test {
  protected:
-  SpawnBulletStrikeTest() : parts(world), useSpawns(zyn::SpawnPartsSlot(), parts), useStrikes(zyn::BulletStrikePartsSlot(), parts) {
+  SpawnBulletStrikeTest()
+      : parts(world), useSpawns(zyn::SpawnPartsSlot(), parts), useStrikes(zyn::BulletStrikePartsSlot(), parts) {
     zyn::InitEventSystem();
     zyn::ConstructFlammableComponentArray();
   }
