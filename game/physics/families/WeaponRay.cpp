@@ -135,17 +135,18 @@ uint32_t CastWeaponRay(Instance* shooter, WeaponRayQuery* query) {
   const Vector3 d = {query->end.x - query->start.x, query->end.y - query->start.y, query->end.z - query->start.z,
                      0.0f};
   const float length = d.Length();
-  // A ray of no length has no reach to extend to (its reach ratio is 0): cast nothing.
-  if (length == 0.0f) {
+  const bool limited = query->maxLength > 0.0f;
+  const bool clamped = limited && length > query->maxLength;
+  const float reachRatio = limited && !clamped ? length / query->maxLength : 1.0f;
+  // A ray of no length (or too short for its reach ratio to be told from 0) has no reach to
+  // extend to: cast nothing.
+  if (length == 0.0f || reachRatio == 0.0f) {
     query->hitPoint = query->start;
     query->direction = ShooterForward(shooter);
     query->hitRecord = {query->start.x, query->start.y, query->start.z, 0};
     return 0;
   }
-  const bool limited = query->maxLength > 0.0f;
-  const bool clamped = limited && length > query->maxLength;
   const Vector3 castEnd = clamped ? PointAlong(query->start, d, query->maxLength / length) : query->end;
-  const float reachRatio = limited && !clamped ? length / query->maxLength : 1.0f;
 
   WeaponRayParts& parts = WeaponRayPartsSlot().Get();
   LastCast cast;

@@ -2,6 +2,7 @@
 // first pass through the physics bodies and the classification of what was struck.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/collision/CollisionWorld.h"
@@ -130,6 +131,13 @@ TEST(CastWeaponRay, ARayOfNoLengthCastsNothingAndTakesTheShootersForwardAxis) {
   EXPECT_EQ(query.direction.y, -world.m[1][1]);
   EXPECT_EQ(query.direction.z, -world.m[1][2]);
   EXPECT_TRUE(std::isfinite(query.direction.x));
+
+  // A ray so short against its reach that the ratio underflows is no ray either.
+  zyn::WeaponRayQuery tiny = scene.Shot({0, 0, 0, 0}, {0, 0, -1e-16f, 0}, 1e30f, 0xC7241B83);
+  EXPECT_EQ(zyn::CastWeaponRay(&shooter, &tiny), 0u);
+  EXPECT_EQ(tiny.hitPoint.z, 0.0f);
+  EXPECT_FALSE(tiny.hitInstance.IsSet());
+  EXPECT_EQ(tiny.direction.x, query.direction.x);
 }
 
 TEST(CastWeaponRay, TheFirstPassGoesThroughTheBodiesWithTheirClassBitThenTheCollisionWorld) {
