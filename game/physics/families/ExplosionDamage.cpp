@@ -13,8 +13,11 @@
 #include "engine/instance/components/PortableComponent.h"
 #include "game/physics/ExplosionDesc.h"
 #include "game/physics/MultibodySystem.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/ShapeClosestPoint.h"
 #include "game/physics/families/Degrees.h"
 #include "game/physics/families/ExplosionFalloff.h"
 #include "game/physics/families/ExplosionParts.h"
@@ -138,8 +141,8 @@ void ApplyExplosionDamage(const ExplosionParams& params) {
     for (Instance* target = FirstUsedInstance(); target != nullptr; target = NextUsedInstance(*target)) {
       if (target == source || (portable && target == carrier)) continue;
       Vector3 point = target->position;
-      Vector3 nearest;
-      if (parts.ProxyPointNearest(*target, centre, &nearest)) point = nearest;
+      const ProxyComponent* proxy = FindProxyComponent(target);
+      if (proxy != nullptr && proxy->shape != nullptr) point = ClosestPointOnShape(*proxy->shape, centre);
       if (target == parent) point = centre;
       Vector3 d = {centre.x - point.x, centre.y - point.y, centre.z - point.z, 0.0f};
       const ExplosionReach reach = ReachOf(d, ring);

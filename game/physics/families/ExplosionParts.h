@@ -1,10 +1,9 @@
 #pragma once
 // What an explosion needs of the gameplay components not built yet: who carries a portable
-// source, whether a player holds or owns it, a proxy shape's point nearest the centre, the
-// source's motion record, and a thrown object's explosion (its family state and data, its
-// multi-explosion state handler, its attached-target link). The least parts know no carrier,
-// holder or proxy, give no motion and know no armed thrown object, so an explosion reaches
-// every instance by its position and a thrown object never explodes.
+// source, whether a player holds or owns it, the source's motion record, and a thrown object's
+// explosion (its family state and data, its multi-explosion state handler, its attached-target
+// link). The least parts know no carrier or holder, give no motion and know no armed thrown
+// object, so a thrown object never explodes.
 //
 //   zyn::ExplosionParts& parts = zyn::ExplosionPartsSlot().Get();
 //   if (&target == parts.Carrier(source)) continue;
@@ -37,8 +36,6 @@ class ExplosionParts {
   virtual Instance* Carrier(Instance& portable) = 0;
   /// Whether `player` holds or owns `source`.
   virtual bool HoldsOrOwns(Instance& player, Instance& source) = 0;
-  /// The point of the instance's proxy shape nearest `centre`; false without a proxy shape.
-  virtual bool ProxyPointNearest(Instance& instance, const Vector3& centre, Vector3* out) = 0;
   /// The velocity of the instance's motion record (zero without one).
   virtual Vector3 MotionVelocity(Instance& instance) = 0;
   /// The thrown object's explosion; false when the instance is not a thrown object.
@@ -53,7 +50,6 @@ class LeastExplosionParts final : public ExplosionParts {
  public:
   Instance* Carrier(Instance&) override { return nullptr; }
   bool HoldsOrOwns(Instance&, Instance&) override { return false; }
-  bool ProxyPointNearest(Instance&, const Vector3&, Vector3*) override { return false; }
   Vector3 MotionVelocity(Instance&) override { return {}; }
   bool ThrownExplosionOf(Instance&, ThrownExplosion*) override { return false; }
   void StartMultiExplosion(Instance&, float) override {}

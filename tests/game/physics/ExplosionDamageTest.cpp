@@ -16,8 +16,11 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/PortableComponent.h"
+#include "engine/physics/PhysicsShape.h"
 #include "game/physics/ExplosionDesc.h"
 #include "game/physics/MultibodySystem.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/ExplosionDamage.h"
@@ -62,11 +65,6 @@ struct BlastRecorder final : ::test::QuietMultibodyClient {
 struct ScriptedExplosionParts final : zyn::ExplosionParts {
   zyn::Instance* Carrier(zyn::Instance&) override { return carrier; }
   bool HoldsOrOwns(zyn::Instance& player, zyn::Instance&) override { return &player == holder; }
-  bool ProxyPointNearest(zyn::Instance& instance, const Vector3&, Vector3* out) override {
-    if (&instance != proxied) return false;
-    *out = proxyPoint;
-    return true;
-  }
   Vector3 MotionVelocity(zyn::Instance&) override { return motion; }
   bool ThrownExplosionOf(zyn::Instance&, zyn::ThrownExplosion* out) override {
     if (!thrownKnown) return false;
@@ -78,8 +76,6 @@ struct ScriptedExplosionParts final : zyn::ExplosionParts {
 
   zyn::Instance* carrier = nullptr;
   zyn::Instance* holder = nullptr;
-  zyn::Instance* proxied = nullptr;
-  Vector3 proxyPoint = {};
   Vector3 motion = {};
   bool thrownKnown = false;
   zyn::ThrownExplosion thrown{};
@@ -274,8 +270,15 @@ TEST_F(ExplosionTest, TheDirectHitIsAffectedFromAfarAndProxiesAndParentsMoveTheT
   zyn::Instance& parent = At(12, {-500, 0, 0, 0});
   zyn::Instance& carrier = At(13, {0, 30, 0, 0});
   source.parent = &parent;
-  parts.proxied = &proxied;
-  parts.proxyPoint = {0, 60, 0, 0};
+  // The proxy's shape (no geometry) answers its own position as the point nearest the centre.
+  zyn::ConstructProxyComponentArray();
+  zyn::PhysicsShape proxyShape;
+  proxyShape.Reset();
+  proxyShape.localPosition = {0, 60, 0, 0};
+  zyn::ProxyComponent* proxy =
+      zyn::ProxyComponentArray().Add(proxied.handle.slotIndex, proxied.handle.uniqueId);
+  ASSERT_NE(proxy, nullptr);
+  proxy->shape = &proxyShape;
   parts.motion = {0, 10, 0, 0};
   parts.carrier = &carrier;  // only a portable source has a carrier
   zyn::ExplosionParams p = Blast(&source);
@@ -301,6 +304,8 @@ TEST_F(ExplosionTest, TheDirectHitIsAffectedFromAfarAndProxiesAndParentsMoveTheT
   EXPECT_EQ(heard[carrier.uniqueId].knockBack.size(), 1u);
   EXPECT_EQ(heard[proxied.uniqueId].damage.size(), 2u);
   zyn::PortableComponentArray().Construct("PortableComponentArray");
+  proxy->shape = nullptr;
+  zyn::ConstructProxyComponentArray();
 }
 
 TEST_F(ExplosionTest, AnArmedThrownObjectExplodesOnceOrStartsItsWave) {
