@@ -31,7 +31,6 @@ namespace {
 class FuzzStrikeParts final : public zyn::BulletStrikeParts, public zyn::SpawnParts {
  public:
   const zyn::ObjectData* LoadedObjectData(uint16_t) override { return &data; }
-  bool HasHierarchyParent(zyn::Instance&) override { return false; }
   bool MoveWeaponMarker(zyn::Instance&, const zyn::Vector3&) override { return false; }
   const zyn::ObjectData* FindObjectData(uint16_t) override { return &data; }
   bool SegmentMatrix(zyn::Instance&, int32_t, zyn::Matrix*) override { return false; }

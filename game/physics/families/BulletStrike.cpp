@@ -6,6 +6,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/events/EventWorld.h"
 #include "engine/core/math/Euler.h"
+#include "engine/instance/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "game/physics/families/BulletStrikeParts.h"
@@ -53,7 +54,9 @@ Instance* SpawnBulletStrike(Instance* struck, uint16_t objectId, const Vector3& 
   const std::vector<Instance*> sections = spawns.UberSections(*strike);
   if (!sections.empty()) strike = sections.front();
 
-  if (parent != nullptr && !strikes.HasHierarchyParent(*strike)) spawns.AttachTo(*strike, *parent, 0, 0);
+  const HierarchyComponent* hierarchy = HierarchyComponent::Of(strike);
+  const bool parented = hierarchy != nullptr && hierarchy->parent != nullptr;
+  if (parent != nullptr && !parented) spawns.AttachTo(*strike, *parent, 0, 0);
 
   EventManager& events = *GetEventManager();
   BulletStrikeReply* reply = AnnounceStrike(events, strike, IntroIdOfInstance(struck), nullptr);

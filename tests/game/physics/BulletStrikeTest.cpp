@@ -10,6 +10,7 @@
 #include "engine/core/events/EventMessages.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/events/EventWorld.h"
+#include "engine/instance/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "game/physics/families/BulletStrike.h"
@@ -80,7 +81,6 @@ struct StrikeParts final : zyn::SpawnParts, zyn::BulletStrikeParts {
   }
   // Strike side.
   const zyn::ObjectData* LoadedObjectData(uint16_t id) override { return id == kEffectId ? &effect : nullptr; }
-  bool HasHierarchyParent(zyn::Instance&) override { return hasParent; }
   bool MoveWeaponMarker(zyn::Instance& instance, const Vector3& point) override {
     if (!hasWeapon) return false;
     markers.push_back({&instance, point});
@@ -97,7 +97,6 @@ struct StrikeParts final : zyn::SpawnParts, zyn::BulletStrikeParts {
   std::vector<std::unique_ptr<StrikeListener>> bornListeners;  ///< one on each effect born
   zyn::BulletStrikeReply* bornAnswer = nullptr;                ///< left by the next one's listener
   std::vector<std::pair<zyn::Instance*, zyn::Instance*>> attached;
-  bool hasParent = false;
   bool hasWeapon = false;
   bool flammableEffect = false;  ///< effects born from now on burn
   struct Marker {
@@ -113,8 +112,10 @@ class SpawnBulletStrikeTest : public testing::Test {
       : parts(world), useSpawns(zyn::SpawnPartsSlot(), parts), useStrikes(zyn::BulletStrikePartsSlot(), parts) {
     zyn::InitEventSystem();
     zyn::ConstructFlammableComponentArray();
+    zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
   }
   ~SpawnBulletStrikeTest() override {
+    zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
     zyn::TearDownFlammableComponentArray();
     zyn::UpdateEventSystem(0.0f, 0.0f);
   }
@@ -156,9 +157,13 @@ TEST_F(SpawnBulletStrikeTest, AnUberEffectStandsForItsFirstSectionWhichIsAttache
   ASSERT_EQ(parts.attached.size(), 1u);
   EXPECT_EQ(parts.attached[0].first, &section);
   EXPECT_EQ(parts.attached[0].second, &gun);
-  parts.hasParent = true;
+  // A section that already hangs below something stays where it is.
+  zyn::HierarchyComponent* hierarchy = zyn::HierarchyComponent::Create(section);
+  ASSERT_NE(hierarchy, nullptr);
+  hierarchy->parent = &wall;
   zyn::SpawnBulletStrike(&wall, kEffectId, {}, {0, 0, 1, 0}, 0.0f, &gun);
   EXPECT_EQ(parts.attached.size(), 1u);
+  hierarchy->parent = nullptr;
 }
 
 TEST_F(SpawnBulletStrikeTest, AStrikeIsAnnouncedOnItselfAndABurningOneOnTheStruckInstanceToo) {
