@@ -2,16 +2,22 @@
 // touch, and the contact handler's answer.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/collision/CollideComponent.h"
+#include "engine/collision/CollideComponentArray.h"
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/ShapeUserRecord.h"
+#include "game/physics/ContactMessages.h"
+#include "game/physics/MultibodySystem.h"
 #include "game/physics/families/ProjectileComponent.h"
 #include "game/physics/families/ProjectileParts.h"
 #include "game/physics/families/ProjectileShapeCallbacks.h"
+#include "tests/game/physics/MultibodyFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/RayWorld.h"
 
@@ -152,6 +158,58 @@ TEST_F(ProjectileShapesTest, TheContactHandlerKeepsOwnContactsAndDropsThoseItPas
   otherUser.owner = arrow;  // both shapes are the projectile's own
   EXPECT_TRUE(zyn::ProjectileContactHandler(&contact, 1));
   EXPECT_TRUE(zyn::ProjectileContactHandler(&contact, 0));
+}
+
+/// "receiver id: contact count" for each contact notification heard.
+std::vector<std::string>* g_contactsHeard = nullptr;
+
+void RecordContactNotice(zyn::Instance* instance, uint32_t id, const void* data) {
+  if (g_contactsHeard == nullptr || id != zyn::kRigidBodyContactNotify) return;
+  const auto& payload = *static_cast<const zyn::ContactRecordsPayload*>(data);
+  g_contactsHeard->push_back(std::to_string(instance->uniqueId) + ": " + std::to_string(payload.count));
+}
+
+TEST(ProjectileContactHandler, BothOwnersHearTheContactsAfterTheStepAndTakeEachOthersSurface) {
+  test::MultibodyScene scene;
+  zyn::ScopedService<zyn::MultibodySystem> useClient(zyn::MultibodyClientSlot(), scene.client);
+  std::vector<std::string> heard;
+  g_contactsHeard = &heard;
+  zyn::InitCollideComponentArray();
+  ::test::RayWorld records;  // owns the primitive records
+  zyn::Instance& arrow = scene.instances.Add(1, &RecordContactNotice);
+  zyn::Instance& wall = scene.instances.Add(2, &RecordContactNotice);
+  const auto collideOf = [](zyn::Instance& instance) {
+    return zyn::CreateCollideComponent(instance.handle.slotIndex, instance.handle.uniqueId, nullptr);
+  };
+  zyn::CollideComponent* arrowCollide = collideOf(arrow);
+  zyn::CollideComponent* wallCollide = collideOf(wall);
+  ASSERT_NE(arrowCollide, nullptr);
+  ASSERT_NE(wallCollide, nullptr);
+  zyn::PhysicsShape arrowShape, wallShape;
+  arrowShape.Reset();
+  wallShape.Reset();
+  zyn::ShapeUserRecord arrowUser = {&arrow, records.Primitive(zyn::kPrimCapsule, {.userValue = 31}), nullptr,
+                                    nullptr};
+  zyn::ShapeUserRecord wallUser = {&wall, records.Primitive(zyn::kPrimBox, {.userValue = 47}), nullptr, nullptr};
+  arrowShape.SetOwner(&arrowUser);
+  wallShape.SetOwner(&wallUser);
+  arrowShape.collisionClass = zyn::kProjectileShapeClass;
+
+  zyn::ContactMessages::Get().BeginStep();
+  zyn::ContactPoint contacts[2] = {};
+  for (zyn::ContactPoint& c : contacts) {
+    c.shape1 = &wallShape;
+    c.shape2 = &arrowShape;
+  }
+  EXPECT_TRUE(zyn::ProjectileContactHandler(contacts, 2));
+  EXPECT_TRUE(heard.empty()) << "nothing is delivered inside the step";
+  scene.World().Commands().RunAll(scene.World());
+  EXPECT_EQ(heard, (std::vector<std::string>{"2: 2", "1: 2"}));
+  EXPECT_EQ(arrowCollide->lastMaterial, 47u);
+  EXPECT_EQ(wallCollide->lastMaterial, 31u);
+
+  zyn::InitCollideComponentArray();
+  g_contactsHeard = nullptr;
 }
 
 }  // namespace
