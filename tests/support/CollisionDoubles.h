@@ -44,7 +44,19 @@ class InstanceDoubles final : public zyn::EntryInstances {
     entries_.push_back(entry);
     return entry;
   }
+  zyn::CollisionGeomEntry* AddCapsule(const zyn::Vector3& centre, float radius, float length, zyn::Instance* owner) {
+    zyn::CollisionGeomEntry* entry = world_.AllocEntry();
+    entry->owner = owner;
+    entry->SetCapsule(radius, length, centre, {0, 0, 0, 1}, true);
+    entries_.push_back(entry);
+    return entry;
+  }
+  /// The primitive the shape's user record names (none unless set).
+  void SetPrimitive(const zyn::CollisionGeomEntry* entry, const zyn::CollisionPrimRef* primitive) {
+    primitives_[entry] = primitive;
+  }
   void Remove(zyn::CollisionGeomEntry* entry) {
+    primitives_.erase(entry);
     std::erase(entries_, entry);
     world_.FreeEntry(entry);
   }
@@ -55,7 +67,8 @@ class InstanceDoubles final : public zyn::EntryInstances {
                     const zyn::CollisionPrimRef** primitive) override {
     if (entry.owner == nullptr) return false;
     *instance = static_cast<zyn::Instance*>(entry.owner);
-    *primitive = nullptr;
+    const auto named = primitives_.find(&entry);
+    *primitive = named != primitives_.end() ? named->second : nullptr;
     return true;
   }
   bool IgnoreExempt(zyn::Instance& instance) override { return records_[&instance].exempt; }
@@ -81,6 +94,17 @@ class InstanceDoubles final : public zyn::EntryInstances {
   zyn::ScopedService<zyn::EntryInstances> use_;
   std::vector<zyn::CollisionGeomEntry*> entries_;
   std::map<zyn::Instance*, Record> records_;
+  std::map<const zyn::CollisionGeomEntry*, const zyn::CollisionPrimRef*> primitives_;
 };
+
+/// A dynamic ray filter that rejects the shapes of instances the cast marked as ignored (bit 0
+/// of their collide flags), as the physics world's filter does.
+inline bool RejectMarkedShapes(const zyn::CollisionGeomEntry& entry, uint32_t) {
+  zyn::Instance* instance = nullptr;
+  const zyn::CollisionPrimRef* primitive = nullptr;
+  if (!zyn::GetEntryInstances().GetShapeUser(entry, &instance, &primitive) || instance == nullptr) return true;
+  const uint32_t* flags = zyn::GetEntryInstances().CollideFlags(*instance);
+  return flags == nullptr || (*flags & 0x1) == 0;
+}
 
 }  // namespace test

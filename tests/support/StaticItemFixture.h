@@ -1,35 +1,38 @@
 #pragma once
 // A static collision item built by the packer's static-item builder, placed in memory as the
-// loader leaves it: the model's bytes at a low address and the item pointing at them.
+// loader leaves it: the model's bytes at a low address and the item pointing at them. Builds
+// without the replaced global new (the fuzz targets) place it with LowPlacedLayout.
 
 #include <memory>
 
 #include "engine/collision/CollisionModel.h"
+#include "tests/support/LowPlacedLayout.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/StaticItemBuilder.h"
 
 namespace test {
 
-struct StaticItemFixture {
+template <class Layout>
+struct BasicStaticItemFixture {
   /// `placement` applies when `flags` has kTransformed; the bounds cover the placed corners.
-  explicit StaticItemFixture(const packer::StaticMeshSource& mesh, const zyn::Vector3& offset = {},
+  explicit BasicStaticItemFixture(const packer::StaticMeshSource& mesh, const zyn::Vector3& offset = {},
                              uint16_t flags = 0, const zyn::Matrix* placement = nullptr)
-      : StaticItemFixture(Source(mesh, offset, flags, placement)) {}
-  explicit StaticItemFixture(const packer::StaticItemSource& source) {
+      : BasicStaticItemFixture(Source(mesh, offset, flags, placement)) {}
+  explicit BasicStaticItemFixture(const packer::StaticItemSource& source) {
     packer::BuiltStaticItem built = packer::BuildStaticItem(source);
-    layout = std::make_unique<PlacedLayout>(built.model);
+    layout = std::make_unique<Layout>(built.model);
     item = {};
     item.placement = built.placement;
     item.offset = built.offset;
     item.boundsMinimum = built.boundsMinimum;
     item.boundsMaximum = built.boundsMaximum;
-    item.model = layout->As<zyn::CollisionModel>(0);
+    item.model = layout->template As<zyn::CollisionModel>(0);
     item.flags = built.flags;
   }
 
   const zyn::CollisionModel& model() const { return *item.model; }
 
-  std::unique_ptr<PlacedLayout> layout;
+  std::unique_ptr<Layout> layout;
   zyn::StaticCollisionItem item;
 
  private:
@@ -44,6 +47,8 @@ struct StaticItemFixture {
     return source;
   }
 };
+
+using StaticItemFixture = BasicStaticItemFixture<PlacedLayout>;
 
 /// A square of two triangles at x = `x` whose front faces -x, spanning y and
 /// z from -size to size, on layer `layer`.

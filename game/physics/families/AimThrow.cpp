@@ -5,6 +5,7 @@
 
 #include "engine/instance/InstanceArray.h"
 #include "game/physics/families/ArcSimulation.h"
+#include "game/physics/families/Degrees.h"
 #include "game/physics/families/ThrowParts.h"
 #include "game/physics/families/ThrowRefinement.h"
 
@@ -12,7 +13,6 @@ namespace zyn {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr uint32_t kPassesPerIteration = 3;
 /// Below this x-y distance the direction towards the target is used as it is.
 constexpr float kLeastNormalisedReach = 1.0f;
@@ -64,7 +64,7 @@ Vector3 AimThrow(const Vector3& start, const Vector3& target, float speed, float
   Vector3 towards = {target.x - start.x, target.y - start.y, 0.0f, 0.0f};
   if (frame.horizontal > kLeastNormalisedReach) towards = UnitOr(towards, towards);
   const float base = ThrowPartsSlot().Get().BaseElevation(start, kWorldUp, towards, target);
-  const float elevation = profile.elevation * kDegreesToRadians;
+  const float elevation = profile.elevation * kRadiansPerDegree;
   const float lift = speed * std::sin(elevation + base);
   const float reach = speed * std::cos(elevation);
   ThrowRefinement refine(frame, {up.x * lift, up.y * lift, up.z * lift, 0.0f},

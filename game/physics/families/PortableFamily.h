@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/physics/families/FamilyEvents.h"
+
 namespace zyn {
 
 class Instance;
@@ -20,8 +22,6 @@ struct PortableFlags {
   static constexpr uint32_t kAnimationDone = 0x100000;
 };
 
-/// Sent to a portable object whose animation finished.
-inline constexpr uint32_t kEventAnimationDone = 0x796FC3B0;
 /// Offset of the navigation byte in the family data: set, the object keeps a navigation record.
 inline constexpr size_t kPortableNavigationByte = 37;
 

@@ -27,15 +27,6 @@ Instance* Fake(int i) {
   return reinterpret_cast<Instance*>(&instances[i]);
 }
 
-/// Rejects the shapes of instances whose collide flags carry the cast's ignore bit.
-bool RejectIgnored(const CollisionGeomEntry& entry, uint32_t) {
-  Instance* instance = nullptr;
-  const CollisionPrimRef* primitive = nullptr;
-  if (!GetEntryInstances().GetShapeUser(entry, &instance, &primitive) || instance == nullptr) return true;
-  const uint32_t* flags = GetEntryInstances().CollideFlags(*instance);
-  return flags == nullptr || (*flags & 0x1) == 0;
-}
-
 /// A world with a wall at x = 10 (static) and room for shapes.
 struct CastScene {
   CastScene() : world({64, 8, 16}), doubles(world) {
@@ -43,7 +34,7 @@ struct CastScene {
     test::AddWallFacingMinusX(&mesh, 10.0f, 5.0f);
     wall = std::make_unique<test::StaticItemFixture>(mesh);
     EXPECT_TRUE(world.AddStaticItem(wall->item));
-    world.SetDynamicFilter(&RejectIgnored);
+    world.SetDynamicFilter(&test::RejectMarkedShapes);
   }
   void Step() { world.GetBroadPhase().Update(); }
 

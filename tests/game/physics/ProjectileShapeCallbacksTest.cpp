@@ -1,0 +1,215 @@
+// The physics' callbacks for projectile shapes: which shapes take contacts, which pairs may
+// touch, and the contact handler's answer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/collision/CollideComponent.h"
+#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/CollisionPrimRef.h"
+#include "engine/instance/Instance.h"
+#include "engine/physics/ContactPoint.h"
+#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/ShapeUserRecord.h"
+#include "game/physics/ContactMessages.h"
+#include "game/physics/MultibodySystem.h"
+#include "game/physics/families/ProjectileComponent.h"
+#include "game/physics/families/ProjectileParts.h"
+#include "game/physics/families/ProjectileShapeCallbacks.h"
+#include "tests/game/physics/MultibodyFixtures.h"
+#include "tests/support/InstanceFixtures.h"
+#include "tests/support/RayWorld.h"
+
+namespace {
+
+/// Knows one projectile component and its shooter.
+struct CallbackParts final : zyn::ProjectileParts {
+  void Release(zyn::ProjectileComponent&, uint32_t) override {}
+  void Attach(zyn::ProjectileComponent&) override {}
+  void AttachToSegment(zyn::Instance&, zyn::Instance&, uint8_t) override {}
+  bool PassesThrough(zyn::ProjectileComponent&) override { return passes; }
+  int32_t CollisionMode(zyn::ProjectileComponent&) override { return collisionMode; }
+  bool HeldElsewhere(zyn::Instance&) override { return false; }
+  bool HeldHere(zyn::Instance&) override { return true; }
+  void NotifyNetworkHit(uint32_t, zyn::Instance&, uint8_t, const zyn::Vector3&, const zyn::Quaternion&) override {}
+  void RefreshNetwork(uint32_t) override {}
+  bool HasNpc(zyn::Instance&) override { return false; }
+  bool NpcMoverVelocity(zyn::Instance&, zyn::Vector3*) override { return false; }
+  int32_t GrabPermission(zyn::Instance&) override { return 0; }
+  bool NpcAllowsGrab(zyn::Instance&) override { return false; }
+  int32_t GameFlagGrabAnswer(zyn::Instance&, zyn::Instance&, const zyn::CollisionPrimRef*) override { return -1; }
+  bool TakeGrab(zyn::Instance&, zyn::Instance&, uint32_t, const zyn::CollisionPrimRef*, uint8_t) override {
+    return false;
+  }
+  void Place(zyn::Instance&, const zyn::Vector3&) override {}
+  void ClearIntroParent(zyn::Instance&) override {}
+  void RemoveMarker(zyn::Instance&, uint32_t) override {}
+  int32_t SegmentAt(zyn::Instance&, const zyn::Vector3&) override { return 0; }
+  zyn::ProjectileComponent* ProjectileOf(zyn::Instance& instance) override {
+    return &instance == projectile->owner ? projectile : nullptr;
+  }
+  zyn::Instance* Shooter(zyn::Instance&) override { return shooter; }
+  bool HoldsLiveInstance(zyn::Instance&) override { return holds; }
+
+  zyn::ProjectileComponent* projectile = nullptr;
+  zyn::Instance* shooter = nullptr;
+  bool passes = false;
+  bool holds = false;
+  int32_t collisionMode = 1;
+};
+
+class ProjectileShapesTest : public testing::Test {
+ protected:
+  ProjectileShapesTest() : use(zyn::ProjectilePartsSlot(), parts) {
+    arrow = &world.Add(1);
+    projectile.owner = arrow;
+    parts.projectile = &projectile;
+    Shape(&arrowShape, &arrowUser, arrow, zyn::kProjectileShapeClass);
+    other = &world.Add(2);
+    Shape(&otherShape, &otherUser, other, 1);
+  }
+  static void Shape(zyn::PhysicsShape* shape, zyn::ShapeUserRecord* user, zyn::Instance* owner, uint8_t cls) {
+    shape->Reset();
+    *user = {owner, nullptr, nullptr, nullptr};
+    shape->SetOwner(user);
+    shape->collisionClass = cls;
+  }
+
+  ::test::InstanceWorld world;
+  CallbackParts parts;
+  zyn::ScopedService<zyn::ProjectileParts> use;
+  zyn::ProjectileComponent projectile;
+  zyn::Instance* arrow = nullptr;
+  zyn::Instance* other = nullptr;
+  zyn::PhysicsShape arrowShape, otherShape;
+  zyn::ShapeUserRecord arrowUser{}, otherUser{};
+};
+
+TEST_F(ProjectileShapesTest, TheGateTakesProjectileShapesWhoseModeAllowsContacts) {
+  EXPECT_FALSE(zyn::ProjectileContactGate(nullptr));
+  EXPECT_FALSE(zyn::ProjectileContactGate(&otherShape)) << "not a projectile shape";
+  EXPECT_TRUE(zyn::ProjectileContactGate(&arrowShape));
+  arrowUser.owner = other;  // an instance without a projectile component
+  EXPECT_TRUE(zyn::ProjectileContactGate(&arrowShape));
+  arrowUser.owner = nullptr;
+  EXPECT_TRUE(zyn::ProjectileContactGate(&arrowShape));
+  arrowUser.owner = arrow;
+  parts.collisionMode = 0;
+  EXPECT_FALSE(zyn::ProjectileContactGate(&arrowShape));
+}
+
+TEST_F(ProjectileShapesTest, AHoldingShootersProjectilePassesEverythingNearItsLaunchPoint) {
+  zyn::ObjectData holding{};
+  holding.flagWord = 0x8;
+  zyn::Instance& shooter = world.Add(3);
+  shooter.objectData = &holding;
+  parts.shooter = &shooter;
+  parts.holds = true;
+  projectile.launchA = {0, 0, 0, 0};
+  arrow->position = {23, 0, 0, 0};
+  EXPECT_FALSE(zyn::ProjectileContactGate(&arrowShape)) << "23 units or less";
+  arrow->position = {23.01f, 0, 0, 0};
+  EXPECT_TRUE(zyn::ProjectileContactGate(&arrowShape));
+  arrow->position = {1, 0, 0, 0};
+  parts.holds = false;
+  EXPECT_TRUE(zyn::ProjectileContactGate(&arrowShape)) << "nothing held";
+  parts.holds = true;
+  holding.flagWord = 0;
+  EXPECT_TRUE(zyn::ProjectileContactGate(&arrowShape)) << "not a holding object";
+}
+
+TEST_F(ProjectileShapesTest, ThePairFilterRefusesTheShooterTargetsAndUnsuitablePrimitives) {
+  ::test::RayWorld records;  // owns the primitive records
+  EXPECT_TRUE(zyn::ProjectilePairFilter(0, &arrowShape, &otherShape));
+  EXPECT_TRUE(zyn::ProjectilePairFilter(0, &otherShape, &arrowShape)) << "either order";
+  for (zyn::InstanceHandle* named : {&projectile.shooter, &projectile.hitTarget, &projectile.pinnedTo}) {
+    *named = other->handle;
+    EXPECT_FALSE(zyn::ProjectilePairFilter(0, &otherShape, &arrowShape));
+    *named = {0, 0};
+  }
+  other->flags = zyn::Instance::kDisabled;
+  EXPECT_FALSE(zyn::ProjectilePairFilter(0, &arrowShape, &otherShape));
+  other->flags = 0;
+  for (uint8_t surface : {7, 9}) {
+    otherUser.primitive = records.Primitive(zyn::kPrimBox, {.surface = surface});
+    EXPECT_FALSE(zyn::ProjectilePairFilter(0, &arrowShape, &otherShape)) << int{surface};
+  }
+  zyn::CollisionPrimRef disabled = *records.Primitive(zyn::kPrimBox, {.surface = 8});
+  otherUser.primitive = &disabled;
+  EXPECT_TRUE(zyn::ProjectilePairFilter(0, &arrowShape, &otherShape));
+  disabled.SetEnabled(false);
+  EXPECT_FALSE(zyn::ProjectilePairFilter(0, &arrowShape, &otherShape));
+  otherUser.primitive = nullptr;
+  projectile.kind = zyn::kProjectileIgnoresPairFilter;
+  EXPECT_FALSE(zyn::ProjectilePairFilter(0, &arrowShape, &otherShape));
+  projectile.kind = 0;
+  parts.passes = true;
+  EXPECT_FALSE(zyn::ProjectilePairFilter(0, &arrowShape, &otherShape));
+}
+
+TEST_F(ProjectileShapesTest, TheContactHandlerKeepsOwnContactsAndDropsThoseItPassesThrough) {
+  zyn::ContactPoint contact{};
+  contact.shape1 = &otherShape;
+  contact.shape2 = &arrowShape;
+  EXPECT_TRUE(zyn::ProjectileContactHandler(&contact, 1));
+  parts.passes = true;
+  EXPECT_FALSE(zyn::ProjectileContactHandler(&contact, 1));
+  otherUser.owner = arrow;  // both shapes are the projectile's own
+  EXPECT_TRUE(zyn::ProjectileContactHandler(&contact, 1));
+  EXPECT_TRUE(zyn::ProjectileContactHandler(&contact, 0));
+}
+
+/// "receiver id: contact count" for each contact notification heard.
+std::vector<std::string>* g_contactsHeard = nullptr;
+
+void RecordContactNotice(zyn::Instance* instance, uint32_t id, const void* data) {
+  if (g_contactsHeard == nullptr || id != zyn::kRigidBodyContactNotify) return;
+  const auto& payload = *static_cast<const zyn::ContactRecordsPayload*>(data);
+  g_contactsHeard->push_back(std::to_string(instance->uniqueId) + ": " + std::to_string(payload.count));
+}
+
+TEST(ProjectileContactHandler, BothOwnersHearTheContactsAfterTheStepAndTakeEachOthersSurface) {
+  test::MultibodyScene scene;
+  zyn::ScopedService<zyn::MultibodySystem> useClient(zyn::MultibodyClientSlot(), scene.client);
+  std::vector<std::string> heard;
+  g_contactsHeard = &heard;
+  zyn::InitCollideComponentArray();
+  ::test::RayWorld records;  // owns the primitive records
+  zyn::Instance& arrow = scene.instances.Add(1, &RecordContactNotice);
+  zyn::Instance& wall = scene.instances.Add(2, &RecordContactNotice);
+  const auto collideOf = [](zyn::Instance& instance) {
+    return zyn::CreateCollideComponent(instance.handle.slotIndex, instance.handle.uniqueId, nullptr);
+  };
+  zyn::CollideComponent* arrowCollide = collideOf(arrow);
+  zyn::CollideComponent* wallCollide = collideOf(wall);
+  ASSERT_NE(arrowCollide, nullptr);
+  ASSERT_NE(wallCollide, nullptr);
+  zyn::PhysicsShape arrowShape, wallShape;
+  arrowShape.Reset();
+  wallShape.Reset();
+  zyn::ShapeUserRecord arrowUser = {&arrow, records.Primitive(zyn::kPrimCapsule, {.userValue = 31}), nullptr,
+                                    nullptr};
+  zyn::ShapeUserRecord wallUser = {&wall, records.Primitive(zyn::kPrimBox, {.userValue = 47}), nullptr, nullptr};
+  arrowShape.SetOwner(&arrowUser);
+  wallShape.SetOwner(&wallUser);
+  arrowShape.collisionClass = zyn::kProjectileShapeClass;
+
+  zyn::ContactMessages::Get().BeginStep();
+  zyn::ContactPoint contacts[2] = {};
+  for (zyn::ContactPoint& c : contacts) {
+    c.shape1 = &wallShape;
+    c.shape2 = &arrowShape;
+  }
+  EXPECT_TRUE(zyn::ProjectileContactHandler(contacts, 2));
+  EXPECT_TRUE(heard.empty()) << "nothing is delivered inside the step";
+  scene.World().Commands().RunAll(scene.World());
+  EXPECT_EQ(heard, (std::vector<std::string>{"2: 2", "1: 2"}));
+  EXPECT_EQ(arrowCollide->lastMaterial, 47u);
+  EXPECT_EQ(wallCollide->lastMaterial, 31u);
+
+  zyn::InitCollideComponentArray();
+  g_contactsHeard = nullptr;
+}
+
+}  // namespace
