@@ -5,13 +5,14 @@
 //   zyn::StoreAttachOffset(target, arrow);      // once, when it sticks
 //   zyn::FollowStuckTarget(arrow, frameTime);   // every frame while attachHandle is set
 
-#include "engine/core/events/EventId.h"
+#include <cstdint>
+
+#include "game/physics/families/GrappleRope.h"
 
 namespace zyn {
 
 class Instance;
 
-inline constexpr EventId kGrappleReleaseEvent = MakeEventId("evGrappleRelease");
 /// The release message's value for a hook whose target jerked away.
 inline constexpr uintptr_t kGrappleReleaseJerked = 4;
 

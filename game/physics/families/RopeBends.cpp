@@ -1,0 +1,110 @@
+#include "game/physics/families/RopeBends.h"
+
+#include <algorithm>
+
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/physics/PhysicsMath.h"
+#include "game/physics/families/GrappleRope.h"
+#include "game/physics/families/RopeBodies.h"
+
+namespace zyn {
+
+namespace {
+
+// The triangle's far points end up at most this far from the start's line.
+constexpr float kClampWidth = 5.0f;
+// Passes after the first sweep that may move a found bend point further.
+constexpr int kExtraPasses = 2;
+
+bool Coincide(const Vector3& a, const Vector3& b) { return phys::Sub(a, b).IsNearZero(); }
+
+// Sweeps the rope's motion around the point: 1 with the contact, 0, or -1 (ropes forbidden).
+int32_t SweepAround(const GrappleRope& rope, const Vector3& point, const Vector3& start, const Vector3& end,
+                    RopeContact* contact) {
+  const RopeTriangle triangle = ClampRopeTriangle({point, start, end});
+  return RopeSweepPartsSlot().Get().SweepTriangle(contact, triangle, rope.ownerRecord, kRopeSweepRadius);
+}
+
+Vector3 OffCorner(const RopeContact& contact) { return phys::MulAdd(contact.point, contact.normal, kBendStandOff); }
+
+void ReleaseRope(const GrappleRope& rope) {
+  if (EventManager* events = GetEventManager()) {
+    events->SendMessage(rope.ownerRecord.owner, kGrappleReleaseEvent, kGrappleReleaseForbidden);
+  }
+}
+
+// The point of the line through start and end nearest to the point.
+Vector3 NearestOnLine(const Vector3& point, const Vector3& start, const Vector3& end) {
+  const Vector3 line = phys::Sub(end, start);
+  const float t = Dot3(phys::Sub(point, start), line) / line.LengthSquared();
+  return phys::MulAdd(start, line, t);
+}
+
+// A bend without its corner slides towards the straight rope; true once it is close enough.
+bool SlideTowardsLine(GrappleRope& rope, RopeBend& bend, const Vector3& start, const Vector3& end) {
+  bend.counter += 1;
+  const float step = std::max(kBendSlideStep, std::min(kBendSlideStep * static_cast<float>(bend.counter), kBendSlideMost));
+  const Vector3 towards = phys::Sub(NearestOnLine(bend.point, start, end), bend.point);
+  const float distance = towards.Length();
+  if (distance < step) return true;
+  WeldBend(rope, bend, phys::MulAdd(bend.point, towards, step / distance), nullptr);
+  return false;
+}
+
+}  // namespace
+
+RopeTriangle ClampRopeTriangle(const RopeTriangle& triangle) {
+  if (Coincide(triangle.bend, triangle.end)) return triangle;
+  const Vector3 line = phys::Sub(triangle.end, triangle.bend);
+  const Vector3 offset = phys::Sub(triangle.start, triangle.bend);
+  const float width = Cross(offset, line).Length() / line.Length();
+  const float f = std::clamp(kClampWidth / width, 0.0f, 1.0f);  // a width of 0 gives infinity: 1
+  return {phys::MulAdd(triangle.start, phys::Sub(triangle.bend, triangle.start), f), triangle.start,
+          phys::MulAdd(triangle.start, phys::Sub(triangle.end, triangle.start), f)};
+}
+
+bool UpdateRopeBend(GrappleRope& rope, RopeBend& bend, const Vector3& start, const Vector3& end) {
+  if (Coincide(start, end)) return true;
+  RopeContact contact{};
+  const int32_t first = SweepAround(rope, bend.point, start, end, &contact);
+  if (first < 0) ReleaseRope(rope);
+  if (first > 0) {
+    Vector3 moved = OffCorner(contact);
+    bool endedOnCorner = true;
+    bool cancelled = false;
+    if (!Coincide(moved, bend.point)) {
+      for (int pass = 0; pass < kExtraPasses; ++pass) {
+        RopeContact again{};
+        const int32_t found = SweepAround(rope, moved, start, end, &again);
+        if (found < 0) {
+          ReleaseRope(rope);
+          cancelled = true;
+          break;
+        }
+        if (found == 0) {
+          endedOnCorner = false;
+          break;
+        }
+        const Vector3 next = OffCorner(again);
+        contact = again;
+        if (Coincide(next, moved)) break;
+        moved = next;
+      }
+    }
+    if (!cancelled) WeldBend(rope, bend, moved, contact.owner);
+    if (!cancelled && endedOnCorner) {
+      bend.flags |= RopeBend::kActive;
+      bend.normal = contact.normal;
+      bend.counter = 0;
+      return false;
+    }
+    if (!cancelled && (bend.flags & RopeBend::kActive) == 0 && SlideTowardsLine(rope, bend, start, end)) return true;
+  } else if (first == 0 && (bend.flags & RopeBend::kActive) == 0) {
+    if (SlideTowardsLine(rope, bend, start, end)) return true;
+  }
+  bend.flags &= ~RopeBend::kActive;
+  return false;
+}
+
+}  // namespace zyn

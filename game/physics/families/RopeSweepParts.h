@@ -1,0 +1,53 @@
+#pragma once
+// The swept tests of the rope's motion against the collision world: they ask the rope owner's
+// attachment and which owners forbid ropes, which belong to the projectile and player code. The
+// least parts find nothing in the way, as in an empty world.
+//
+//   zyn::RopeContact contact;
+//   int32_t found = zyn::RopeSweepPartsSlot().Get().SweepTriangle(&contact, triangle, owner, 1.5f);
+
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+struct ShapeUserRecord;
+
+/// What a rope sweep touched.
+struct RopeContact {
+  Vector3 point;
+  Vector3 normal;
+  Vector3 position;  ///< the contact's position data
+  Instance* owner;   ///< the instance owning the touched entry, or null
+};
+
+/// The rope's motion over one update: from the bend point to the rope's start and end.
+struct RopeTriangle {
+  Vector3 bend;
+  Vector3 start;
+  Vector3 end;
+};
+
+class RopeSweepParts {
+ public:
+  virtual ~RopeSweepParts() = default;
+  /// Sweeps a sphere of `radius` over the triangle's two halves: 1 with the contact, 0 with
+  /// none, -1 when an owner in the way forbids ropes.
+  virtual int32_t SweepTriangle(RopeContact* out, const RopeTriangle& triangle, const ShapeUserRecord& ropeOwner,
+                                float radius) = 0;
+  /// The position of the rope owner's hand marker; false without one.
+  virtual bool HandPoint(Instance& owner, Vector3* out) = 0;
+};
+
+class LeastRopeSweepParts final : public RopeSweepParts {
+ public:
+  int32_t SweepTriangle(RopeContact*, const RopeTriangle&, const ShapeUserRecord&, float) override { return 0; }
+  bool HandPoint(Instance&, Vector3*) override { return false; }
+};
+
+ServiceSlot<RopeSweepParts>& RopeSweepPartsSlot();
+
+}  // namespace zyn

@@ -1,0 +1,331 @@
+// The grapple rope's bodies, how its bends follow or leave their corners, and its swing angle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Quaternion.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsJoint.h"
+#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/physics/MultibodySystem.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/families/GrappleRope.h"
+#include "game/physics/families/RopeBends.h"
+#include "game/physics/families/RopeBodies.h"
+#include "game/physics/families/RopeSwing.h"
+#include "tests/game/physics/MultibodyFixtures.h"
+#include "tests/game/physics/ThrownFixtures.h"
+
+namespace {
+
+using test::ExpectNear;
+using test::ThrownMessages;
+using zyn::Vector3;
+
+Vector3 RowOf(const zyn::Matrix& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2], 0.0f}; }
+
+// Sweeps answer from a script, one answer per call (then nothing in the way).
+struct ScriptedRopeSweeps final : zyn::RopeSweepParts {
+  struct Answer {
+    int32_t result;
+    zyn::RopeContact contact;
+  };
+  int32_t SweepTriangle(zyn::RopeContact* out, const zyn::RopeTriangle& triangle, const zyn::ShapeUserRecord& owner,
+                        float radius) override {
+    triangles.push_back(triangle);
+    owners.push_back(owner.owner);
+    radii.push_back(radius);
+    if (next >= answers.size()) return 0;
+    const Answer& answer = answers[next++];
+    if (answer.result == 1) *out = answer.contact;
+    return answer.result;
+  }
+  bool HandPoint(zyn::Instance&, Vector3* out) override {
+    if (!hasHand) return false;
+    *out = hand;
+    return true;
+  }
+  std::vector<Answer> answers;
+  size_t next = 0;
+  std::vector<zyn::RopeTriangle> triangles;
+  std::vector<zyn::Instance*> owners;
+  std::vector<float> radii;
+  bool hasHand = false;
+  Vector3 hand = {};
+};
+
+// A rope between a player and its shot in the game's physics world.
+struct RopeScene {
+  RopeScene() {
+    zyn::InitEventSystem();  // made once, kept for the program
+    ThrownMessages().clear();
+    player = &bodies.instances.Add(200, &test::RecordThrownMessage);
+    shot = &bodies.instances.Add(201);
+    rope.holder = player->handle;
+    rope.shot = shot->handle;
+    zyn::SetRopeOwnerRecords(rope);
+  }
+  // The rope's shapes are owned by the rope's records, not by the scene.
+  ~RopeScene() {
+    ThrownMessages().clear();
+    for (zyn::PhysicsShape* shape = World().ActiveShapes(); shape != nullptr; shape = shape->nextActive) {
+      if (IsRopeBody(shape->body)) shape->user = nullptr;
+    }
+  }
+  static bool IsRopeBody(const zyn::PhysicsBody* body) {
+    if (body == nullptr) return false;
+    for (const char* name : {"Anchor PhysicsBody", "Bend PhysicsBody", "Planar Constraint PhysicsBody"}) {
+      if (std::strcmp(body->name, name) == 0) return true;
+    }
+    return false;
+  }
+  zyn::PhysicsWorld& World() { return bodies.World(); }
+  // A wrapped or hooked instance with a body of its own, turned about z.
+  zyn::Instance& Crate(float turn) {
+    zyn::Instance& crate = bodies.AddInstance(builder.Box({.mass = 10, .dimensions = {4, 4, 4, 0}}).Build());
+    EXPECT_TRUE(bodies.client.CreateBody(crate, 0, nullptr, nullptr, 0.0f));
+    zyn::Quaternion q;
+    q.FromEuler({0, 0, turn, zyn::kEulerOrderDefault});
+    zyn::FindRigidbodyComponent(&crate)->body->SetOrientation(q);
+    return crate;
+  }
+
+  test::MultibodyScene bodies;
+  zyn::ScopedService<zyn::MultibodySystem> useClient{zyn::MultibodyClientSlot(), bodies.client};
+  ScriptedRopeSweeps sweeps;
+  zyn::ScopedService<zyn::RopeSweepParts> useSweeps{zyn::RopeSweepPartsSlot(), sweeps};
+  test::CollisionSetBuilder builder;
+  zyn::GrappleRope rope;
+  zyn::Instance* player = nullptr;
+  zyn::Instance* shot = nullptr;
+};
+
+TEST(RopeBodies, TheAnchorIsBallJointedToWhatTheHookHit) {
+  RopeScene scene;
+  zyn::Instance& crate = scene.Crate(1.5707964f);
+  zyn::PhysicsBody* crateBody = zyn::FindRigidbodyComponent(&crate)->body;
+  ASSERT_TRUE(zyn::CreateRopeAnchorBody(scene.rope, &crate, {10, 0, 0, 0}, {0, 0, 1, 0}));
+  zyn::PhysicsBody& anchor = *scene.rope.anchorBody;
+  EXPECT_STREQ(anchor.name, "Anchor PhysicsBody");
+  ExpectNear(anchor.position, {10, 0, 1.5f, 0}, 1e-5f);
+  EXPECT_FLOAT_EQ(anchor.mass, 5.0f);
+  EXPECT_FLOAT_EQ(anchor.linearDamping, 0.02f);
+  EXPECT_EQ(anchor.owner, scene.shot);
+  EXPECT_EQ(zyn::GetShapeUserRecord(anchor.shapes), &scene.rope.ownerRecord);
+  EXPECT_EQ(scene.rope.ownerRecord.owner, scene.player);
+  EXPECT_EQ(anchor.shapes->friction, 0.0f);
+  const zyn::PhysicsJoint& joint = *scene.rope.anchorJoint;
+  EXPECT_EQ(joint.bodyA, crateBody);
+  EXPECT_EQ(joint.bodyB, &anchor);
+  EXPECT_EQ(joint.flags & zyn::PhysicsJoint::kKeepColliding, 0u);
+  EXPECT_EQ(joint.user, &scene.rope.ownerRecord);
+  EXPECT_EQ(scene.rope.hooked, crate.handle);
+  // The direction kept in the turned crate's frame maps back to the world's.
+  ExpectNear(zyn::QuaternionRotate(crateBody->orientation, scene.rope.hookedDirection), {0, 0, 1, 0}, 1e-5f);
+
+  zyn::GrappleRope toWorld = scene.rope;
+  ASSERT_TRUE(zyn::CreateRopeAnchorBody(toWorld, nullptr, {0, 0, 0, 0}, {1, 0, 0, 0}));
+  EXPECT_EQ(toWorld.anchorJoint->bodyA, nullptr);
+  EXPECT_FALSE(toWorld.hooked.IsSet());
+  ExpectNear(toWorld.hookedDirection, {1, 0, 0, 0}, 0.0f);
+}
+
+TEST(RopeBodies, ThePlanarBodyStandsInThePlaneOfItsNormal) {
+  const float s = 1.0f / std::sqrt(2.0f);
+  for (const Vector3& n : {Vector3{1, 0, 0, 0}, Vector3{s, 0, s, 0}, Vector3{0, s, -s, 0}}) {
+    const zyn::PlanarFrame frame = zyn::MakePlanarFrame(n);
+    EXPECT_NEAR(zyn::Dot3(frame.u, n), 0.0f, 1e-5f);
+    EXPECT_GT(frame.u.z, 0.0f);  // the world up turned into the plane
+    ExpectNear(frame.e, zyn::Cross(n, frame.u), 1e-6f);
+    zyn::Matrix rows;
+    zyn::QuaternionToMatrix(&rows, frame.orientation);  // a rotation: rows (-e, u, n)
+    ExpectNear(RowOf(rows, 0), {-frame.e.x, -frame.e.y, -frame.e.z, 0}, 1e-5f);
+    ExpectNear(RowOf(rows, 1), frame.u, 1e-5f);
+    ExpectNear(RowOf(rows, 2), n, 1e-5f);
+  }
+
+  RopeScene scene;
+  zyn::Instance& body = scene.Crate(0.0f);
+  scene.rope.playerBody = zyn::FindRigidbodyComponent(&body)->body;
+  ASSERT_TRUE(zyn::CreatePlanarConstraintBody(scene.rope, {5, 5, 5, 0}, {1, 0, 0, 0}));
+  zyn::PhysicsBody& planar = *scene.rope.planarBody;
+  EXPECT_STREQ(planar.name, "Planar Constraint PhysicsBody");
+  EXPECT_FLOAT_EQ(planar.mass, 50000.0f);
+  EXPECT_EQ(planar.canSleep, 0);
+  EXPECT_EQ(planar.owner, scene.shot);
+  EXPECT_EQ(scene.rope.planarJoint->iterationCount, 20);
+  EXPECT_EQ(scene.rope.planarJoint->bodyB, scene.rope.playerBody);
+  EXPECT_EQ(scene.rope.planarJoint->user, &scene.rope.shotRecord);
+
+  planar.SetLinearVelocity({3, 0, 0, 0});
+  zyn::PlacePlanarConstraint(scene.rope, {7, 0, 0, 0}, {0, 1, 0, 0});
+  ExpectNear(planar.position, {7, 0, 0, 0}, 0.0f);
+  EXPECT_TRUE(planar.linearVelocity.IsZero());
+  zyn::Matrix rows;
+  zyn::QuaternionToMatrix(&rows, planar.orientation);
+  ExpectNear(RowOf(rows, 2), {0, 1, 0, 0}, 1e-5f);
+}
+
+// A bend 100 units beside a straight rope along x.
+struct BendScene : RopeScene {
+  BendScene() {
+    EXPECT_TRUE(zyn::CreateBendBody(rope, bend, {50, 100, 0, 0}, {0, 1, 0, 0}, nullptr));
+  }
+  bool Update() { return zyn::UpdateRopeBend(rope, bend, start, end); }
+  zyn::RopeBend bend;
+  Vector3 start = {0, 0, 0, 0};
+  Vector3 end = {100, 0, 0, 0};
+};
+
+TEST(RopeBends, ABendWithoutItsCornerSlides15Then30Then45AndThenGoes) {
+  BendScene scene;
+  EXPECT_STREQ(scene.bend.body->name, "Bend PhysicsBody");
+  const float expected[] = {85.0f, 55.0f, 10.0f};
+  for (float y : expected) {
+    ASSERT_FALSE(scene.Update());
+    ExpectNear(scene.bend.point, {50, y, 0, 0}, 1e-3f);
+    ExpectNear(scene.bend.body->position, scene.bend.point, 0.0f);
+    EXPECT_EQ(scene.bend.joint->bodyA, nullptr);  // welded to the world
+    EXPECT_EQ(scene.bend.joint->bodyB, scene.bend.body);
+  }
+  EXPECT_TRUE(scene.Update());  // 10 is closer than the next step of 60
+  EXPECT_EQ(scene.sweeps.radii[0], 1.5f);
+  EXPECT_EQ(scene.sweeps.owners[0], scene.player);
+}
+
+TEST(RopeBends, TheSlideStepStopsGrowingAt200) {
+  BendScene scene;
+  scene.bend.counter = 20;
+  zyn::WeldBend(scene.rope, scene.bend, {50, 1000, 0, 0}, nullptr);
+  ASSERT_FALSE(scene.Update());
+  ExpectNear(scene.bend.point, {50, 800, 0, 0}, 1e-2f);
+}
+
+TEST(RopeBends, AFoundCornerTakesTheBendAndWeldsItToTheCornersOwner) {
+  BendScene scene;
+  zyn::Instance& crate = scene.Crate(0.0f);
+  scene.sweeps.answers = {{1, {{50, 60, 0, 0}, {0, 1, 0, 0}, {}, &crate}},
+                          {1, {{50, 62, 0, 0}, {0, 1, 0, 0}, {}, &crate}},
+                          {1, {{50, 62, 0, 0}, {0, 1, 0, 0}, {}, &crate}}};
+  scene.bend.counter = 3;
+  ASSERT_FALSE(scene.Update());
+  ExpectNear(scene.bend.point, {50, 64.5f, 0, 0}, 1e-5f);  // moved again by the second pass
+  EXPECT_EQ(scene.sweeps.triangles.size(), 3u);             // the third pass found no change
+  EXPECT_NE(scene.bend.flags & zyn::RopeBend::kActive, 0u);
+  EXPECT_EQ(scene.bend.counter, 0);
+  EXPECT_EQ(scene.bend.joint->bodyA, zyn::FindRigidbodyComponent(&crate)->body);
+  EXPECT_EQ(scene.bend.wrapped, crate.handle);
+
+  // The next update finds nothing: the bend was on a corner, so it stays put this time.
+  ASSERT_FALSE(scene.Update());
+  ExpectNear(scene.bend.point, {50, 64.5f, 0, 0}, 1e-5f);
+  EXPECT_EQ(scene.bend.flags & zyn::RopeBend::kActive, 0u);
+}
+
+TEST(RopeBends, AnOwnerForbiddingRopesReleasesTheRopeAndTheBendStays) {
+  BendScene scene;
+  scene.sweeps.answers = {{-1, {}}};
+  scene.bend.flags = zyn::RopeBend::kActive;
+  ASSERT_FALSE(scene.Update());
+  ExpectNear(scene.bend.point, {50, 100, 0, 0}, 0.0f);
+  ASSERT_EQ(ThrownMessages().size(), 1u);
+  EXPECT_EQ(ThrownMessages()[0].to, scene.player);
+  EXPECT_EQ(ThrownMessages()[0].id, zyn::kGrappleReleaseEvent);
+  EXPECT_EQ(ThrownMessages()[0].data, zyn::kGrappleReleaseForbidden);
+
+  ThrownMessages().clear();
+  scene.sweeps.answers = {{1, {{50, 60, 0, 0}, {0, 1, 0, 0}, {}, nullptr}}, {-1, {}}};
+  scene.sweeps.next = 0;
+  ASSERT_FALSE(scene.Update());  // a later pass forbids: the move is cancelled
+  ExpectNear(scene.bend.point, {50, 100, 0, 0}, 0.0f);
+  EXPECT_EQ(ThrownMessages().size(), 1u);
+}
+
+TEST(RopeBends, WithoutAJointToSpareTheBendKeepsItsOldWeld) {
+  BendScene scene;
+  zyn::PhysicsJoint* const old = scene.bend.joint;
+  std::vector<zyn::PhysicsJoint*> taken;
+  while (zyn::PhysicsJoint* joint = scene.World().AllocJoint()) taken.push_back(joint);
+  ASSERT_FALSE(scene.Update());
+  ExpectNear(scene.bend.point, {50, 100, 0, 0}, 0.0f);
+  ExpectNear(scene.bend.body->position, {50, 100, 0, 0}, 0.0f);
+  EXPECT_EQ(scene.bend.joint, old);
+  EXPECT_EQ(old->bodyB, scene.bend.body);
+  for (zyn::PhysicsJoint* joint : taken) scene.World().FreeJoint(joint);
+  ASSERT_FALSE(scene.Update());  // with room again it slides on
+  EXPECT_LT(scene.bend.point.y, 100.0f);
+}
+
+TEST(RopeBends, TheSweptTriangleIsClampedNearTheStart) {
+  // The start 10 from the bend-end line: the far points come halfway in.
+  const zyn::RopeTriangle wide = zyn::ClampRopeTriangle({{0, 10, 0, 0}, {0, 0, 0, 0}, {20, 10, 0, 0}});
+  ExpectNear(wide.bend, {0, 5, 0, 0}, 1e-5f);
+  ExpectNear(wide.start, {0, 0, 0, 0}, 0.0f);
+  ExpectNear(wide.end, {10, 5, 0, 0}, 1e-5f);
+  // Within 5 of the line (or on it): unchanged.
+  const zyn::RopeTriangle narrow = zyn::ClampRopeTriangle({{0, 3, 0, 0}, {0, 0, 0, 0}, {20, 3, 0, 0}});
+  ExpectNear(narrow.end, {20, 3, 0, 0}, 1e-5f);
+  const zyn::RopeTriangle onLine = zyn::ClampRopeTriangle({{0, 0, 0, 0}, {5, 0, 0, 0}, {20, 0, 0, 0}});
+  ExpectNear(onLine.bend, {0, 0, 0, 0}, 0.0f);
+  // Bend and end together: unchanged.
+  const zyn::RopeTriangle folded = zyn::ClampRopeTriangle({{7, 7, 0, 0}, {0, 0, 0, 0}, {7, 7, 0, 0}});
+  ExpectNear(folded.bend, {7, 7, 0, 0}, 0.0f);
+  // Start and end together: the bend goes.
+  BendScene scene;
+  EXPECT_TRUE(zyn::UpdateRopeBend(scene.rope, scene.bend, scene.start, scene.start));
+}
+
+TEST(RopeSwingAngle, LeansFromStraightDownSignedAcrossThePlane) {
+  const float quarter = 1.5707964f;
+  const float eighth = quarter / 2.0f;
+  struct Case {
+    const char* name;
+    Vector3 far;
+    Vector3 n;
+    float angle;
+  };
+  const Case cases[] = {
+      {"straight down", {0, 0, -1000, 0}, {0, 0, 0, 0}, 0.0f},
+      {"level", {10, 0, 0, 0}, {0, 0, 0, 0}, quarter},
+      {"no length", {0, 0, 0, 0}, {0, 0, 0, 0}, 0.0f},
+      {"in the plane", {1, 0, -1, 0}, {1, 0, 0, 0}, eighth},
+      {"leaning against h", {1, 2, -1, 0}, {1, 0, 0, 0}, eighth},
+      {"leaning along h", {1, -2, -1, 0}, {1, 0, 0, 0}, -eighth},
+      {"straight down in the plane", {0, 3, -1000, 0}, {1, 0, 0, 0}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float angle = zyn::RopeSwingAngle({{0, 0, 0, 0}, c.far}, c.n);
+    ASSERT_FALSE(std::isnan(angle));
+    EXPECT_NEAR(angle, c.angle, 0.02f);  // acos of fast-normalised vectors: steep near straight down
+  }
+}
+
+TEST(RopeSwingAngle, TheSpanRunsFromThePlayerOrTheHandToTheNextBody) {
+  BendScene scene;
+  zyn::RopeSpan span;
+  EXPECT_FALSE(zyn::FindRopeSpan(scene.rope, &scene.bend, &span));  // no hand
+  scene.sweeps.hasHand = true;
+  scene.sweeps.hand = {1, 2, 3, 0};
+  ASSERT_TRUE(zyn::FindRopeSpan(scene.rope, &scene.bend, &span));
+  ExpectNear(span.near, {1, 2, 3, 0}, 0.0f);
+  ExpectNear(span.far, {50, 100, 0, 0}, 0.0f);
+  EXPECT_FALSE(zyn::FindRopeSpan(scene.rope, nullptr, &span));  // no far end
+  zyn::Instance& crate = scene.Crate(0.0f);
+  crate.position = {9, 9, 9, 0};
+  scene.rope.hooked = crate.handle;
+  ASSERT_TRUE(zyn::FindRopeSpan(scene.rope, nullptr, &span));
+  ExpectNear(span.far, {9, 9, 9, 0}, 0.0f);
+
+  ASSERT_TRUE(zyn::CreateRopeAnchorBody(scene.rope, nullptr, {0, 0, 40, 0}, {0, 0, 1, 0}));
+  scene.rope.playerBody = zyn::FindRigidbodyComponent(&crate)->body;
+  ASSERT_TRUE(zyn::FindRopeSpan(scene.rope, &scene.bend, &span));
+  ExpectNear(span.far, {0, 0, 41.5f, 0}, 0.0f);
+}
+
+}  // namespace
