@@ -23,7 +23,7 @@ bool Coincide(const Vector3& a, const Vector3& b) { return phys::Sub(a, b).IsNea
 int32_t SweepAround(const GrappleRope& rope, const Vector3& point, const Vector3& start, const Vector3& end,
                     RopeContact* contact) {
   const RopeTriangle triangle = ClampRopeTriangle({point, start, end});
-  return RopeSweepPartsSlot().Get().SweepTriangle(contact, triangle, rope.ownerRecord, kRopeSweepRadius);
+  return RopePartsSlot().Get().SweepTriangle(contact, triangle, rope.ownerRecord, kRopeSweepRadius);
 }
 
 Vector3 OffCorner(const RopeContact& contact) { return phys::MulAdd(contact.point, contact.normal, kBendStandOff); }

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
-#include "game/physics/families/RopeSweepParts.h"
+#include "game/physics/families/RopeParts.h"
 
 namespace zyn {
 

@@ -8,7 +8,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsMath.h"
 #include "game/physics/families/GrappleRope.h"
-#include "game/physics/families/RopeSweepParts.h"
+#include "game/physics/families/RopeParts.h"
 
 namespace zyn {
 
@@ -34,7 +34,7 @@ bool FindRopeSpan(const GrappleRope& rope, const RopeBend* firstBend, RopeSpan* 
     return true;
   }
   Instance* owner = rope.ownerRecord.owner;
-  if (owner == nullptr || !RopeSweepPartsSlot().Get().HandPoint(*owner, &out->near)) return false;
+  if (owner == nullptr || !RopePartsSlot().Get().HandPoint(*owner, &out->near)) return false;
   if (firstBend != nullptr && firstBend->body != nullptr) {
     out->far = firstBend->body->position;
   } else if (rope.farBody != nullptr) {

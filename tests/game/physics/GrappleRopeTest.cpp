@@ -18,6 +18,7 @@
 #include "game/physics/families/RopeBends.h"
 #include "game/physics/families/RopeBodies.h"
 #include "game/physics/families/RopeSwing.h"
+#include "game/physics/families/RopeTension.h"
 #include "tests/game/physics/MultibodyFixtures.h"
 #include "tests/game/physics/ThrownFixtures.h"
 
@@ -30,7 +31,7 @@ using zyn::Vector3;
 Vector3 RowOf(const zyn::Matrix& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2], 0.0f}; }
 
 // Sweeps answer from a script, one answer per call (then nothing in the way).
-struct ScriptedRopeSweeps final : zyn::RopeSweepParts {
+struct ScriptedRopeSweeps final : zyn::RopeParts {
   struct Answer {
     int32_t result;
     zyn::RopeContact contact;
@@ -50,6 +51,10 @@ struct ScriptedRopeSweeps final : zyn::RopeSweepParts {
     *out = hand;
     return true;
   }
+  bool SecondMarkerPoint(zyn::Instance&, Vector3* out) override {
+    *out = hang;
+    return true;
+  }
   std::vector<Answer> answers;
   size_t next = 0;
   std::vector<zyn::RopeTriangle> triangles;
@@ -57,11 +62,12 @@ struct ScriptedRopeSweeps final : zyn::RopeSweepParts {
   std::vector<float> radii;
   bool hasHand = false;
   Vector3 hand = {};
+  Vector3 hang = {};
 };
 
 // A rope between a player and its shot in the game's physics world.
-struct RopeScene {
-  RopeScene() {
+struct HookedRope {
+  HookedRope() {
     zyn::InitEventSystem();  // made once, kept for the program
     ThrownMessages().clear();
     player = &bodies.instances.Add(200, &test::RecordThrownMessage);
@@ -71,7 +77,7 @@ struct RopeScene {
     zyn::SetRopeOwnerRecords(rope);
   }
   // The rope's shapes are owned by the rope's records, not by the scene.
-  ~RopeScene() {
+  ~HookedRope() {
     ThrownMessages().clear();
     for (zyn::PhysicsShape* shape = World().ActiveShapes(); shape != nullptr; shape = shape->nextActive) {
       if (IsRopeBody(shape->body)) shape->user = nullptr;
@@ -98,7 +104,7 @@ struct RopeScene {
   test::MultibodyScene bodies;
   zyn::ScopedService<zyn::MultibodySystem> useClient{zyn::MultibodyClientSlot(), bodies.client};
   ScriptedRopeSweeps sweeps;
-  zyn::ScopedService<zyn::RopeSweepParts> useSweeps{zyn::RopeSweepPartsSlot(), sweeps};
+  zyn::ScopedService<zyn::RopeParts> useSweeps{zyn::RopePartsSlot(), sweeps};
   test::CollisionSetBuilder builder;
   zyn::GrappleRope rope;
   zyn::Instance* player = nullptr;
@@ -106,7 +112,7 @@ struct RopeScene {
 };
 
 TEST(RopeBodies, TheAnchorIsBallJointedToWhatTheHookHit) {
-  RopeScene scene;
+  HookedRope scene;
   zyn::Instance& crate = scene.Crate(1.5707964f);
   zyn::PhysicsBody* crateBody = zyn::FindRigidbodyComponent(&crate)->body;
   ASSERT_TRUE(zyn::CreateRopeAnchorBody(scene.rope, &crate, {10, 0, 0, 0}, {0, 0, 1, 0}));
@@ -149,7 +155,7 @@ TEST(RopeBodies, ThePlanarBodyStandsInThePlaneOfItsNormal) {
     ExpectNear(RowOf(rows, 2), n, 1e-5f);
   }
 
-  RopeScene scene;
+  HookedRope scene;
   zyn::Instance& body = scene.Crate(0.0f);
   scene.rope.playerBody = zyn::FindRigidbodyComponent(&body)->body;
   ASSERT_TRUE(zyn::CreatePlanarConstraintBody(scene.rope, {5, 5, 5, 0}, {1, 0, 0, 0}));
@@ -172,7 +178,7 @@ TEST(RopeBodies, ThePlanarBodyStandsInThePlaneOfItsNormal) {
 }
 
 // A bend 100 units beside a straight rope along x.
-struct BendScene : RopeScene {
+struct BendScene : HookedRope {
   BendScene() {
     EXPECT_TRUE(zyn::CreateBendBody(rope, bend, {50, 100, 0, 0}, {0, 1, 0, 0}, nullptr));
   }
@@ -326,6 +332,69 @@ TEST(RopeSwingAngle, TheSpanRunsFromThePlayerOrTheHandToTheNextBody) {
   scene.rope.playerBody = zyn::FindRigidbodyComponent(&crate)->body;
   ASSERT_TRUE(zyn::FindRopeSpan(scene.rope, &scene.bend, &span));
   ExpectNear(span.far, {0, 0, 41.5f, 0}, 0.0f);
+}
+
+Vector3 Unit(const Vector3& v) {
+  Vector3 u = v;
+  u.NormalizeOrZero();
+  return u;
+}
+
+TEST(RopeTension, PullsTheHookedBodyTheBendsAlongBothSegmentsAndTheCarriedBody) {
+  HookedRope scene;
+  zyn::Instance& crate = scene.Crate(0.0f);
+  zyn::PhysicsBody& hooked = *zyn::FindRigidbodyComponent(&crate)->body;
+  hooked.SetPosition({0, 0, 0, 0});
+  zyn::Instance& box = scene.Crate(0.0f);
+  zyn::PhysicsBody& carried = *zyn::FindRigidbodyComponent(&box)->body;
+  carried.SetPosition({0, 0, 90, 0});
+  scene.rope.hooked = crate.handle;
+  scene.sweeps.hasHand = true;
+  scene.sweeps.hand = {0, 0, 100, 0};
+  scene.sweeps.hang = {10, 0, 90, 0};
+  zyn::RopeBend bends[2];
+  ASSERT_TRUE(zyn::CreateBendBody(scene.rope, bends[0], {0, 50, 100, 0}, {}, nullptr));
+  ASSERT_TRUE(zyn::CreateBendBody(scene.rope, bends[1], {50, 50, 0, 0}, {}, nullptr));
+  const float f = 4.0f;
+  const auto force = [](const zyn::PhysicsBody& body) { return body.userForce; };
+  const Vector3 before[4] = {force(hooked), force(carried), force(*bends[0].body), force(*bends[1].body)};
+  const auto added = [](const Vector3& now, const Vector3& was) {
+    return Vector3{now.x - was.x, now.y - was.y, now.z - was.z, 0};
+  };
+
+  ASSERT_TRUE(zyn::ApplyRopeTension(scene.rope, bends, f, &carried));
+  ExpectNear(added(force(hooked), before[0]), zyn::MulVectorScalar(Unit({50, 50, 0, 0}), f), 1e-4f);
+  ExpectNear(added(force(carried), before[1]), {f, 0, 0, 0}, 1e-4f);
+  const Vector3 first = zyn::MulVectorScalar(Unit({50, 0, -100, 0}), f);
+  const Vector3 firstBack = zyn::MulVectorScalar(Unit({0, -50, 0, 0}), f);
+  ExpectNear(added(force(*bends[0].body), before[2]),
+             {first.x + firstBack.x, first.y + firstBack.y, first.z + firstBack.z, 0}, 1e-4f);
+  const Vector3 second = zyn::MulVectorScalar(Unit({-50, -50, 0, 0}), f);
+  const Vector3 secondBack = zyn::MulVectorScalar(Unit({-50, 0, 100, 0}), f);
+  ExpectNear(added(force(*bends[1].body), before[3]),
+             {second.x + secondBack.x, second.y + secondBack.y, second.z + secondBack.z, 0}, 1e-4f);
+
+  // Without bends the hooked body is pulled to the hand.
+  const Vector3 was = force(hooked);
+  ASSERT_TRUE(zyn::ApplyRopeTension(scene.rope, {}, f, nullptr));
+  ExpectNear(added(force(hooked), was), {0, 0, f, 0}, 1e-4f);
+}
+
+TEST(RopeTension, NothingPullsWithoutALiveHookedBodyOrWhenItIsTheCarriedOne) {
+  HookedRope scene;
+  scene.sweeps.hasHand = true;
+  EXPECT_FALSE(zyn::ApplyRopeTension(scene.rope, {}, 1.0f, nullptr));  // hooked to nothing
+  zyn::Instance& crate = scene.Crate(0.0f);
+  zyn::PhysicsBody& hooked = *zyn::FindRigidbodyComponent(&crate)->body;
+  scene.rope.hooked = crate.handle;
+  const Vector3 was = hooked.userForce;
+  EXPECT_FALSE(zyn::ApplyRopeTension(scene.rope, {}, 1.0f, &hooked));
+  scene.sweeps.hasHand = false;
+  EXPECT_FALSE(zyn::ApplyRopeTension(scene.rope, {}, 1.0f, nullptr));
+  ExpectNear(hooked.userForce, was, 0.0f);
+  scene.rope.hooked = zyn::InstanceHandle{crate.handle.slotIndex, crate.handle.uniqueId + 1};  // stale
+  scene.sweeps.hasHand = true;
+  EXPECT_FALSE(zyn::ApplyRopeTension(scene.rope, {}, 1.0f, nullptr));
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #pragma once
-// The swept tests of the rope's motion against the collision world: they ask the rope owner's
-// attachment and which owners forbid ropes, which belong to the projectile and player code. The
-// least parts find nothing in the way, as in an empty world.
+// What the rope needs of the projectile and player code: the swept tests of the rope's motion
+// against the collision world (they ask the rope owner's attachment and which owners forbid
+// ropes) and the rope owner's hand and second markers. The least parts find nothing in the way,
+// as in an empty world, and no markers.
 //
 //   zyn::RopeContact contact;
-//   int32_t found = zyn::RopeSweepPartsSlot().Get().SweepTriangle(&contact, triangle, owner, 1.5f);
+//   int32_t found = zyn::RopePartsSlot().Get().SweepTriangle(&contact, triangle, owner, 1.5f);
 
 #include <cstdint>
 
@@ -31,23 +32,27 @@ struct RopeTriangle {
   Vector3 end;
 };
 
-class RopeSweepParts {
+class RopeParts {
  public:
-  virtual ~RopeSweepParts() = default;
+  virtual ~RopeParts() = default;
   /// Sweeps a sphere of `radius` over the triangle's two halves: 1 with the contact, 0 with
   /// none, -1 when an owner in the way forbids ropes.
   virtual int32_t SweepTriangle(RopeContact* out, const RopeTriangle& triangle, const ShapeUserRecord& ropeOwner,
                                 float radius) = 0;
   /// The position of the rope owner's hand marker; false without one.
   virtual bool HandPoint(Instance& owner, Vector3* out) = 0;
+  /// The position of the rope owner's second marker, where a carried object hangs; false
+  /// without one.
+  virtual bool SecondMarkerPoint(Instance& owner, Vector3* out) = 0;
 };
 
-class LeastRopeSweepParts final : public RopeSweepParts {
+class LeastRopeParts final : public RopeParts {
  public:
   int32_t SweepTriangle(RopeContact*, const RopeTriangle&, const ShapeUserRecord&, float) override { return 0; }
   bool HandPoint(Instance&, Vector3*) override { return false; }
+  bool SecondMarkerPoint(Instance&, Vector3*) override { return false; }
 };
 
-ServiceSlot<RopeSweepParts>& RopeSweepPartsSlot();
+ServiceSlot<RopeParts>& RopePartsSlot();
 
 }  // namespace zyn
