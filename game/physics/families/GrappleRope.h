@@ -52,8 +52,13 @@ struct GrappleRope {
   PhysicsJoint* planarJoint = nullptr;
   PhysicsBody* playerBody = nullptr;  ///< the player's body the planar joint holds, or null
   PhysicsBody* farBody = nullptr;     ///< the rope's far end body, or null
+  PhysicsJoint* carriedJoint = nullptr;  ///< welds a carried object to the far body, or null
   InstanceHandle hooked = {0, 0};
   Vector3 hookedDirection = {};       ///< the hook's direction in the hooked body's frame
+  Vector3 anchorPoint = {};           ///< where the holder's end of the rope swings from
+  Vector3 start = {};                 ///< the rope's first point beyond the holder
+  float swingAngle = 0.0f;
+  float swingSpeed = 0.0f;
 };
 
 /// Points the two owner records at the holder's and the shot's instances (null when gone).

@@ -1,8 +1,8 @@
 #pragma once
 // What the rope needs of the projectile and player code: the swept tests of the rope's motion
 // against the collision world (they ask the rope owner's attachment and which owners forbid
-// ropes) and the rope owner's hand and second markers. The least parts find nothing in the way,
-// as in an empty world, and no markers.
+// ropes), the rope owner's hand and second markers, and what a player carries. The least parts
+// find nothing in the way, as in an empty world, no markers and nothing carried.
 //
 //   zyn::RopeContact contact;
 //   int32_t found = zyn::RopePartsSlot().Get().SweepTriangle(&contact, triangle, owner, 1.5f);
@@ -15,6 +15,7 @@
 namespace zyn {
 
 class Instance;
+class PhysicsBody;
 struct ShapeUserRecord;
 
 /// What a rope sweep touched.
@@ -39,11 +40,19 @@ class RopeParts {
   /// none, -1 when an owner in the way forbids ropes.
   virtual int32_t SweepTriangle(RopeContact* out, const RopeTriangle& triangle, const ShapeUserRecord& ropeOwner,
                                 float radius) = 0;
+  /// Sweeps a sphere of `radius` from `start` to `end`, writing at most `capacity` contacts:
+  /// their count, or -1 when an owner in the way forbids ropes.
+  virtual int32_t SweepSegment(RopeContact* out, uint32_t capacity, const Vector3& start, const Vector3& end,
+                               const ShapeUserRecord& ropeOwner, float radius) = 0;
   /// The position of the rope owner's hand marker; false without one.
   virtual bool HandPoint(Instance& owner, Vector3* out) = 0;
   /// The position of the rope owner's second marker, where a carried object hangs; false
   /// without one.
   virtual bool SecondMarkerPoint(Instance& owner, Vector3* out) = 0;
+  /// True when the rope's owner is a player whose state lets the rope hold what it carries.
+  virtual bool HoldsCarriedOnRope(Instance& owner) = 0;
+  /// The rigid body of the object the player carries; null for none.
+  virtual PhysicsBody* CarriedBody(Instance& player) = 0;
 };
 
 class LeastRopeParts final : public RopeParts {
@@ -51,6 +60,12 @@ class LeastRopeParts final : public RopeParts {
   int32_t SweepTriangle(RopeContact*, const RopeTriangle&, const ShapeUserRecord&, float) override { return 0; }
   bool HandPoint(Instance&, Vector3*) override { return false; }
   bool SecondMarkerPoint(Instance&, Vector3*) override { return false; }
+  int32_t SweepSegment(RopeContact*, uint32_t, const Vector3&, const Vector3&, const ShapeUserRecord&,
+                       float) override {
+    return 0;
+  }
+  bool HoldsCarriedOnRope(Instance&) override { return false; }
+  PhysicsBody* CarriedBody(Instance&) override { return nullptr; }
 };
 
 ServiceSlot<RopeParts>& RopePartsSlot();

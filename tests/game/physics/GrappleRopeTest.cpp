@@ -17,8 +17,10 @@
 #include "game/physics/families/GrappleRope.h"
 #include "game/physics/families/RopeBends.h"
 #include "game/physics/families/RopeBodies.h"
+#include "game/physics/families/RopeHolder.h"
 #include "game/physics/families/RopeSwing.h"
 #include "game/physics/families/RopeTension.h"
+#include "game/physics/families/RopeWrap.h"
 #include "tests/game/physics/MultibodyFixtures.h"
 #include "tests/game/physics/ThrownFixtures.h"
 
@@ -55,6 +57,27 @@ struct ScriptedRopeSweeps final : zyn::RopeParts {
     *out = hang;
     return true;
   }
+  int32_t SweepSegment(zyn::RopeContact* out, uint32_t capacity, const Vector3& start, const Vector3& end,
+                       const zyn::ShapeUserRecord&, float radius) override {
+    segments.push_back({start, end});
+    capacities.push_back(capacity);
+    radii.push_back(radius);
+    if (segmentAnswer < 0) return segmentAnswer;
+    for (int32_t i = 0; i < segmentAnswer && static_cast<uint32_t>(i) < capacity; ++i) {
+      out[i] = {{static_cast<float>(i), 0, 0, 0}, {0, 0, 1, 0}, {}, nullptr};
+    }
+    return segmentAnswer;
+  }
+  bool HoldsCarriedOnRope(zyn::Instance&) override { return holdsCarried; }
+  zyn::PhysicsBody* CarriedBody(zyn::Instance&) override { return carried; }
+  struct Segment {
+    Vector3 start, end;
+  };
+  std::vector<Segment> segments;
+  std::vector<uint32_t> capacities;
+  int32_t segmentAnswer = 0;
+  bool holdsCarried = false;
+  zyn::PhysicsBody* carried = nullptr;
   std::vector<Answer> answers;
   size_t next = 0;
   std::vector<zyn::RopeTriangle> triangles;
@@ -395,6 +418,70 @@ TEST(RopeTension, NothingPullsWithoutALiveHookedBodyOrWhenItIsTheCarriedOne) {
   scene.rope.hooked = zyn::InstanceHandle{crate.handle.slotIndex, crate.handle.uniqueId + 1};  // stale
   scene.sweeps.hasHand = true;
   EXPECT_FALSE(zyn::ApplyRopeTension(scene.rope, {}, 1.0f, nullptr));
+}
+
+TEST(RopeWrap, SegmentEndsAreCutBack3UnitsOr45PercentOfAShortSegment) {
+  HookedRope scene;
+  scene.sweeps.segmentAnswer = 2;
+  const zyn::RopeQuad quad = {{{0, 0, 0, 0}, {20, 0, 0, 0}, {0, 5, 0, 0}, {0, 7, 0, 0}}};
+  zyn::RopeContact found[32];
+  ASSERT_EQ(zyn::FindRopeWrapContacts(quad, found, scene.rope.ownerRecord, 32), 4);
+  ASSERT_EQ(scene.sweeps.segments.size(), 2u);
+  ExpectNear(scene.sweeps.segments[0].start, {3, 0, 0, 0}, 1e-5f);
+  ExpectNear(scene.sweeps.segments[0].end, {17, 0, 0, 0}, 1e-5f);
+  ExpectNear(scene.sweeps.segments[1].start, {0, 5.9f, 0, 0}, 1e-5f);  // 2 long: 0.9 off each end
+  ExpectNear(scene.sweeps.segments[1].end, {0, 6.1f, 0, 0}, 1e-5f);
+  EXPECT_EQ(scene.sweeps.radii.back(), 1.5f);
+  EXPECT_EQ(scene.sweeps.capacities[0], 16u);
+  ExpectNear(found[1].point, {1, 0, 2.5f, 0}, 1e-6f);  // stood off its surface
+  ExpectNear(found[3].point, {1, 0, 2.5f, 0}, 1e-6f);
+
+  // The caller's room bounds both sweeps together.
+  scene.sweeps.segments.clear();
+  scene.sweeps.capacities.clear();
+  scene.sweeps.segmentAnswer = 16;
+  EXPECT_EQ(zyn::FindRopeWrapContacts(quad, found, scene.rope.ownerRecord, 20), 20);
+  EXPECT_EQ(scene.sweeps.capacities, (std::vector<uint32_t>{16, 4}));
+  scene.sweeps.segmentAnswer = -1;
+  EXPECT_EQ(zyn::FindRopeWrapContacts(quad, found, scene.rope.ownerRecord, 20), -1);
+}
+
+TEST(RopeHolder, ACarriedObjectIsWeldedToTheFarBodyAtTheHand) {
+  HookedRope scene;
+  zyn::Instance& crate = scene.Crate(0.0f);
+  zyn::Instance& box = scene.Crate(0.0f);
+  zyn::Instance& far = scene.Crate(0.0f);
+  scene.sweeps.hasHand = true;
+  scene.sweeps.hand = {1, 2, 30, 0};
+  scene.sweeps.carried = zyn::FindRigidbodyComponent(&box)->body;
+  scene.rope.farBody = zyn::FindRigidbodyComponent(&far)->body;
+  Vector3 hand = {};
+  EXPECT_FALSE(zyn::AttachRopeToCarriedObject(scene.rope, *scene.player, &hand));  // the state does not hold it
+  scene.sweeps.holdsCarried = true;
+  EXPECT_FALSE(zyn::AttachRopeToCarriedObject(scene.rope, *scene.player, &hand));  // hooked to nothing
+  scene.rope.hooked = crate.handle;
+  ASSERT_TRUE(zyn::AttachRopeToCarriedObject(scene.rope, *scene.player, &hand));
+  ExpectNear(hand, {1, 2, 30, 0}, 0.0f);
+  EXPECT_EQ(scene.rope.carriedJoint->bodyA, scene.sweeps.carried);
+  EXPECT_EQ(scene.rope.carriedJoint->bodyB, scene.rope.farBody);
+  EXPECT_EQ(scene.rope.carriedJoint->removalCallback, nullptr);
+}
+
+TEST(RopeHolder, TheAnchorPointRestartsUnderThePlayerAtTheHandsHeight) {
+  BendScene scene;
+  scene.player->position = {4, 5, 6, 0};
+  scene.rope.swingAngle = 0.3f;
+  scene.rope.swingSpeed = 0.1f;
+  Vector3 hand = {};
+  EXPECT_FALSE(zyn::ResetRopeAnchorPoint(scene.rope, &scene.bend, *scene.player, &hand));
+  EXPECT_EQ(scene.rope.swingAngle, 0.3f);
+  scene.sweeps.hasHand = true;
+  scene.sweeps.hand = {0, 0, 42, 0};
+  ASSERT_TRUE(zyn::ResetRopeAnchorPoint(scene.rope, &scene.bend, *scene.player, &hand));
+  ExpectNear(scene.rope.anchorPoint, {4, 5, 42, 0}, 0.0f);
+  ExpectNear(scene.rope.start, {50, 100, 0, 0}, 0.0f);
+  EXPECT_EQ(scene.rope.swingAngle, 0.0f);
+  EXPECT_EQ(scene.rope.swingSpeed, 0.0f);
 }
 
 }  // namespace
