@@ -3,6 +3,8 @@
 //
 //   if (zyn::Instance* player = zyn::FindTargetPlayer(trap, false)) ... aim at it
 
+#include <cstdint>
+
 namespace zyn {
 
 class Instance;

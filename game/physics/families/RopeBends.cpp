@@ -52,6 +52,42 @@ bool SlideTowardsLine(GrappleRope& rope, RopeBend& bend, const Vector3& start, c
   return false;
 }
 
+enum class CornerMove {
+  kNone,        // no corner was followed
+  kOnCorner,    // the bend sits on the corner found last
+  kCornerGone,  // the bend moved, then the corner was lost
+  kCancelled,   // a later sweep met an owner forbidding ropes: the bend stays
+};
+
+// Moves the bend onto the corner of the first contact, sweeping again from there (at most
+// twice) while the corner keeps moving; then welds it to the last corner's owner. `contact`
+// ends as the last contact found.
+CornerMove FollowCorner(GrappleRope& rope, RopeBend& bend, const Vector3& start, const Vector3& end,
+                        RopeContact& contact) {
+  Vector3 moved = OffCorner(contact);
+  CornerMove result = CornerMove::kOnCorner;
+  if (!Coincide(moved, bend.point)) {
+    for (int pass = 0; pass < kExtraPasses; ++pass) {
+      RopeContact again{};
+      const int32_t found = SweepAround(rope, moved, start, end, &again);
+      if (found < 0) {
+        ReleaseRope(rope);
+        return CornerMove::kCancelled;
+      }
+      if (found == 0) {
+        result = CornerMove::kCornerGone;
+        break;
+      }
+      contact = again;
+      const Vector3 next = OffCorner(again);
+      if (Coincide(next, moved)) break;
+      moved = next;
+    }
+  }
+  WeldBend(rope, bend, moved, contact.owner);
+  return result;
+}
+
 }  // namespace
 
 RopeTriangle ClampRopeTriangle(const RopeTriangle& triangle) {
@@ -69,40 +105,15 @@ bool UpdateRopeBend(GrappleRope& rope, RopeBend& bend, const Vector3& start, con
   RopeContact contact{};
   const int32_t first = SweepAround(rope, bend.point, start, end, &contact);
   if (first < 0) ReleaseRope(rope);
-  if (first > 0) {
-    Vector3 moved = OffCorner(contact);
-    bool endedOnCorner = true;
-    bool cancelled = false;
-    if (!Coincide(moved, bend.point)) {
-      for (int pass = 0; pass < kExtraPasses; ++pass) {
-        RopeContact again{};
-        const int32_t found = SweepAround(rope, moved, start, end, &again);
-        if (found < 0) {
-          ReleaseRope(rope);
-          cancelled = true;
-          break;
-        }
-        if (found == 0) {
-          endedOnCorner = false;
-          break;
-        }
-        const Vector3 next = OffCorner(again);
-        contact = again;
-        if (Coincide(next, moved)) break;
-        moved = next;
-      }
-    }
-    if (!cancelled) WeldBend(rope, bend, moved, contact.owner);
-    if (!cancelled && endedOnCorner) {
-      bend.flags |= RopeBend::kActive;
-      bend.normal = contact.normal;
-      bend.counter = 0;
-      return false;
-    }
-    if (!cancelled && (bend.flags & RopeBend::kActive) == 0 && SlideTowardsLine(rope, bend, start, end)) return true;
-  } else if (first == 0 && (bend.flags & RopeBend::kActive) == 0) {
-    if (SlideTowardsLine(rope, bend, start, end)) return true;
+  const CornerMove move = first > 0 ? FollowCorner(rope, bend, start, end, contact) : CornerMove::kNone;
+  if (move == CornerMove::kOnCorner) {
+    bend.flags |= RopeBend::kActive;
+    bend.normal = contact.normal;
+    bend.counter = 0;
+    return false;
   }
+  const bool cornerGone = first == 0 || move == CornerMove::kCornerGone;
+  if (cornerGone && (bend.flags & RopeBend::kActive) == 0 && SlideTowardsLine(rope, bend, start, end)) return true;
   bend.flags &= ~RopeBend::kActive;
   return false;
 }
