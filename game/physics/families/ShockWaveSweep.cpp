@@ -89,9 +89,15 @@ bool InsideFront(const ShockWaveSweep& sweep, const Vector3& local, float depthM
   const float h = sweep.width / 2.0f;
   if (!(std::fabs(local.z) < sweep.halfThickness) || !(std::fabs(local.x) < h)) return false;
   const float sliceWidth = sweep.width / static_cast<float>(sweep.sliceCount);
+  // Clamped to the slices before the conversion (a NaN from an unbounded width counts as 0).
   const float at = std::floor((h + local.x) / sliceWidth);
-  const int32_t slice = at < 0.0f ? 0 : (at >= static_cast<float>(sweep.sliceCount - 1) ? sweep.sliceCount - 1
-                                                                                          : static_cast<int32_t>(at));
+  const int32_t last = sweep.sliceCount - 1;
+  int32_t slice = 0;
+  if (at >= static_cast<float>(last)) {
+    slice = last;
+  } else if (at > 0.0f) {
+    slice = static_cast<int32_t>(at);
+  }
   if (sweep.sliceEnables[slice] == 0) return false;
   const float x0 = static_cast<float>(slice) * sliceWidth - h;
   const float x1 = x0 + sliceWidth;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/math/Matrix.h"
@@ -179,6 +180,14 @@ TEST(SweepShockWave, TheFrontCurvesBackByTheCurvature) {
   scene.parts.hits.clear();
   ASSERT_TRUE(zyn::SweepShockWave(scene.sweep));
   EXPECT_EQ(scene.HitTargets(), std::vector<zyn::Instance*>{&middle});
+}
+
+TEST(SweepShockWave, AnUnboundedWidthPlacesNothingInASlice) {
+  WaveScene scene;
+  scene.Standing(10, {0, -5, 0, 0});
+  scene.sweep.width = std::numeric_limits<float>::infinity();
+  EXPECT_TRUE(zyn::SweepShockWave(scene.sweep));
+  EXPECT_TRUE(scene.parts.hits.empty());
 }
 
 TEST(SweepShockWave, RefusesWhatHasNoFrontSlicesOrDamage) {
