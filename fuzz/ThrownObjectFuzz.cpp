@@ -99,10 +99,8 @@ class FuzzRopeParts final : public zyn::RopeParts {
     return true;
   }
   bool SecondMarkerPoint(zyn::Instance&, zyn::Vector3*) override { return false; }
-  int32_t SweepSegment(zyn::RopeContact*, uint32_t, const zyn::Vector3&, const zyn::Vector3&,
-                       const zyn::ShapeUserRecord&, float) override {
-    return 0;
-  }
+  zyn::RopeAttachments AttachmentsOf(zyn::Instance&) override { return {}; }
+  bool ForbidsRopes(zyn::Instance&) override { return false; }
   bool HoldsCarriedOnRope(zyn::Instance&) override { return false; }
   zyn::PhysicsBody* CarriedBody(zyn::Instance&) override { return nullptr; }
   Numbers* numbers = nullptr;

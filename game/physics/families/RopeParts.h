@@ -1,8 +1,8 @@
 #pragma once
-// What the rope needs of the projectile and player code: the swept tests of the rope's motion
-// against the collision world (they ask the rope owner's attachment and which owners forbid
-// ropes), the rope owner's hand and second markers, and what a player carries. The least parts
-// find nothing in the way, as in an empty world, no markers and nothing carried.
+// What the rope needs of the projectile and player code: the swept test of the rope's motion
+// around a bend, the rope owner's attachments and which owners forbid ropes, the owner's hand
+// and second markers, and what a player carries. The least parts find nothing in the way, as in
+// an empty world, no attachments, markers or carried objects, and no owner forbids ropes.
 //
 //   zyn::RopeContact contact;
 //   int32_t found = zyn::RopePartsSlot().Get().SweepTriangle(&contact, triangle, owner, 1.5f);
@@ -26,6 +26,12 @@ struct RopeContact {
   Instance* owner;   ///< the instance owning the touched entry, or null
 };
 
+/// The instance a rope's owner is attached to, and what that one is attached to.
+struct RopeAttachments {
+  Instance* attached;
+  Instance* attachment;
+};
+
 /// The rope's motion over one update: from the bend point to the rope's start and end.
 struct RopeTriangle {
   Vector3 bend;
@@ -40,10 +46,11 @@ class RopeParts {
   /// none, -1 when an owner in the way forbids ropes.
   virtual int32_t SweepTriangle(RopeContact* out, const RopeTriangle& triangle, const ShapeUserRecord& ropeOwner,
                                 float radius) = 0;
-  /// Sweeps a sphere of `radius` from `start` to `end`, writing at most `capacity` contacts:
-  /// their count, or -1 when an owner in the way forbids ropes.
-  virtual int32_t SweepSegment(RopeContact* out, uint32_t capacity, const Vector3& start, const Vector3& end,
-                               const ShapeUserRecord& ropeOwner, float radius) = 0;
+  /// What the rope's owner is attached to and that instance's own attachment (its answers to
+  /// queries 385 and 386); nulls for none.
+  virtual RopeAttachments AttachmentsOf(Instance& owner) = 0;
+  /// True when the instance forbids ropes: a rope sweep that meets it lets the rope go.
+  virtual bool ForbidsRopes(Instance& instance) = 0;
   /// The position of the rope owner's hand marker; false without one.
   virtual bool HandPoint(Instance& owner, Vector3* out) = 0;
   /// The position of the rope owner's second marker, where a carried object hangs; false
@@ -60,10 +67,8 @@ class LeastRopeParts final : public RopeParts {
   int32_t SweepTriangle(RopeContact*, const RopeTriangle&, const ShapeUserRecord&, float) override { return 0; }
   bool HandPoint(Instance&, Vector3*) override { return false; }
   bool SecondMarkerPoint(Instance&, Vector3*) override { return false; }
-  int32_t SweepSegment(RopeContact*, uint32_t, const Vector3&, const Vector3&, const ShapeUserRecord&,
-                       float) override {
-    return 0;
-  }
+  RopeAttachments AttachmentsOf(Instance&) override { return {}; }
+  bool ForbidsRopes(Instance&) override { return false; }
   bool HoldsCarriedOnRope(Instance&) override { return false; }
   PhysicsBody* CarriedBody(Instance&) override { return nullptr; }
 };

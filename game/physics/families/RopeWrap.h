@@ -24,8 +24,9 @@ inline constexpr float kRopeEndShare = 0.45f;
 /// Contacts each segment sweep may give.
 inline constexpr uint32_t kRopeSegmentContacts = 16;
 
-/// Sweeps the two segments (ends cut back, radius 1.5) and writes at most `capacity` contacts,
-/// each moved 2.5 off its surface: their count, or -1 when an owner in the way forbids ropes.
+/// Sweeps the two segments (ends cut back, radius 1.5) against the game world's entries near
+/// each and writes at most `capacity` contacts, each moved 2.5 off its surface: their count, or
+/// -1 when an owner in the way forbids ropes.
 int32_t FindRopeWrapContacts(const RopeQuad& quad, RopeContact* out, const ShapeUserRecord& ropeOwner,
                              uint32_t capacity);
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "engine/core/math/Matrix.h"
@@ -18,6 +19,7 @@
 #include "game/physics/families/RopeBends.h"
 #include "game/physics/families/RopeBodies.h"
 #include "game/physics/families/RopeHolder.h"
+#include "game/physics/families/RopeSweeps.h"
 #include "game/physics/families/RopeSwing.h"
 #include "game/physics/families/RopeTension.h"
 #include "game/physics/families/RopeWrap.h"
@@ -57,25 +59,12 @@ struct ScriptedRopeSweeps final : zyn::RopeParts {
     *out = hang;
     return true;
   }
-  int32_t SweepSegment(zyn::RopeContact* out, uint32_t capacity, const Vector3& start, const Vector3& end,
-                       const zyn::ShapeUserRecord&, float radius) override {
-    segments.push_back({start, end});
-    capacities.push_back(capacity);
-    radii.push_back(radius);
-    if (segmentAnswer < 0) return segmentAnswer;
-    for (int32_t i = 0; i < segmentAnswer && static_cast<uint32_t>(i) < capacity; ++i) {
-      out[i] = {{static_cast<float>(i), 0, 0, 0}, {0, 0, 1, 0}, {}, nullptr};
-    }
-    return segmentAnswer;
-  }
+  zyn::RopeAttachments AttachmentsOf(zyn::Instance&) override { return attachments; }
+  bool ForbidsRopes(zyn::Instance& instance) override { return forbidding.count(&instance) != 0; }
   bool HoldsCarriedOnRope(zyn::Instance&) override { return holdsCarried; }
   zyn::PhysicsBody* CarriedBody(zyn::Instance&) override { return carried; }
-  struct Segment {
-    Vector3 start, end;
-  };
-  std::vector<Segment> segments;
-  std::vector<uint32_t> capacities;
-  int32_t segmentAnswer = 0;
+  zyn::RopeAttachments attachments = {};
+  std::set<zyn::Instance*> forbidding;
   bool holdsCarried = false;
   zyn::PhysicsBody* carried = nullptr;
   std::vector<Answer> answers;
@@ -420,30 +409,85 @@ TEST(RopeTension, NothingPullsWithoutALiveHookedBodyOrWhenItIsTheCarriedOne) {
   EXPECT_FALSE(zyn::ApplyRopeTension(scene.rope, {}, 1.0f, nullptr));
 }
 
-TEST(RopeWrap, SegmentEndsAreCutBack3UnitsOr45PercentOfAShortSegment) {
-  HookedRope scene;
-  scene.sweeps.segmentAnswer = 2;
-  const zyn::RopeQuad quad = {{{0, 0, 0, 0}, {20, 0, 0, 0}, {0, 5, 0, 0}, {0, 7, 0, 0}}};
-  zyn::RopeContact found[32];
-  ASSERT_EQ(zyn::FindRopeWrapContacts(quad, found, scene.rope.ownerRecord, 32), 4);
-  ASSERT_EQ(scene.sweeps.segments.size(), 2u);
-  ExpectNear(scene.sweeps.segments[0].start, {3, 0, 0, 0}, 1e-5f);
-  ExpectNear(scene.sweeps.segments[0].end, {17, 0, 0, 0}, 1e-5f);
-  ExpectNear(scene.sweeps.segments[1].start, {0, 5.9f, 0, 0}, 1e-5f);  // 2 long: 0.9 off each end
-  ExpectNear(scene.sweeps.segments[1].end, {0, 6.1f, 0, 0}, 1e-5f);
-  EXPECT_EQ(scene.sweeps.radii.back(), 1.5f);
-  EXPECT_EQ(scene.sweeps.capacities[0], 16u);
-  ExpectNear(found[1].point, {1, 0, 2.5f, 0}, 1e-6f);  // stood off its surface
-  ExpectNear(found[3].point, {1, 0, 2.5f, 0}, 1e-6f);
+// A rope scene with a 4-unit box and a sphere of radius 2 standing in the world, upright.
+struct ObstacleScene : HookedRope {
+  ObstacleScene() {
+    box = &Obstacle(builder.Box({.mass = 10, .dimensions = {4, 4, 4, 0}}).Build(), {0, 0, 0, 0});
+    ball = &Obstacle(test::CollisionSetBuilder().Sphere({.mass = 10, .radius = 2}).Build(), {40, 0, 0, 0});
+  }
+  zyn::Instance& Obstacle(const zyn::CollisionSet* set, const Vector3& at) {
+    zyn::Instance& instance = bodies.AddInstance(set);
+    instance.position = at;
+    EXPECT_TRUE(bodies.client.CreateBody(instance, 0, nullptr, nullptr, 0.0f));
+    return instance;
+  }
+  int32_t Sweep(const Vector3& start, const Vector3& end, zyn::RopeContact* out, uint32_t capacity,
+                bool stopAtFirst = false) {
+    zyn::CollisionGeomEntry* near[zyn::kRopeSweepEntries * 2];
+    const uint32_t count = zyn::GatherRopeEntries(World().Collision(), {-100, -100, -100, 0}, {100, 100, 100, 0}, near);
+    const zyn::RopeSegmentSweep sweep = {&rope.ownerRecord, start, end, 1.5f, stopAtFirst, false};
+    return zyn::SweepRopeSegment(sweep, {near, count}, out, capacity);
+  }
+  zyn::Instance* box = nullptr;
+  zyn::Instance* ball = nullptr;
+};
 
-  // The caller's room bounds both sweeps together.
-  scene.sweeps.segments.clear();
-  scene.sweeps.capacities.clear();
-  scene.sweeps.segmentAnswer = 16;
-  EXPECT_EQ(zyn::FindRopeWrapContacts(quad, found, scene.rope.ownerRecord, 20), 20);
-  EXPECT_EQ(scene.sweeps.capacities, (std::vector<uint32_t>{16, 4}));
-  scene.sweeps.segmentAnswer = -1;
-  EXPECT_EQ(zyn::FindRopeWrapContacts(quad, found, scene.rope.ownerRecord, 20), -1);
+TEST(RopeSweeps, ARopeLyingOnABoxOrASphereTouchesItFromTheRopesSide) {
+  ObstacleScene scene;
+  zyn::RopeContact found[16];
+  // Across the box's top: the rope's sphere dips 0.5 into it.
+  int32_t count = scene.Sweep({-20, 0, 3, 0}, {20, 0, 3, 0}, found, 16);
+  ASSERT_GT(count, 0);
+  EXPECT_EQ(found[0].owner, scene.box);
+  EXPECT_NEAR(found[0].normal.z, 1.0f, 1e-4f);  // out of the box, towards the rope
+  // Over the sphere's top: its normal is turned to point at the rope as well.
+  count = scene.Sweep({30, 0, 3, 0}, {50, 0, 3, 0}, found, 16);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(found[0].owner, scene.ball);
+  EXPECT_NEAR(found[0].normal.z, 1.0f, 1e-3f);
+  // Both, stopping at the first entry that gives contacts, and within the caller's room.
+  count = scene.Sweep({-20, 0, 3, 0}, {50, 0, 3, 0}, found, 16, true);
+  ASSERT_GT(count, 0);
+  for (int32_t i = 0; i < count; ++i) EXPECT_EQ(found[i].owner, found[0].owner);
+  EXPECT_EQ(scene.Sweep({-20, 0, 3, 0}, {50, 0, 3, 0}, found, 1), 1);
+  EXPECT_EQ(scene.Sweep({-20, 0, 30, 0}, {50, 0, 30, 0}, found, 16), 0);  // high above
+  EXPECT_EQ(scene.Sweep({0, 0, 3, 0}, {0, 0, 3, 0}, found, 16), 0);        // no length
+}
+
+TEST(RopeSweeps, TheOwnerItsAttachmentAndSwitchedOffOnesArePassedOverAndForbiddingOnesRelease) {
+  ObstacleScene scene;
+  zyn::RopeContact found[16];
+  const Vector3 start = {-20, 0, 3, 0}, end = {20, 0, 3, 0};
+  scene.rope.ownerRecord.owner = scene.box;  // the rope's own holder
+  EXPECT_EQ(scene.Sweep(start, end, found, 16), 0);
+  scene.rope.ownerRecord.owner = scene.player;
+  scene.sweeps.attachments = {scene.box, nullptr};  // what the holder hangs from: no corner
+  EXPECT_EQ(scene.Sweep(start, end, found, 16), 0);
+  scene.sweeps.attachments = {};
+  scene.sweeps.forbidding.insert(scene.box);
+  EXPECT_EQ(scene.Sweep(start, end, found, 16), -1);
+}
+
+TEST(RopeWrap, SegmentEndsAreCutBack3UnitsOr45PercentOfAShortSegment) {
+  ObstacleScene scene;
+  zyn::RopeContact found[32];
+  // The first edge ends 1 unit short of the box's side, its sphere 0.5 into it: cut back by 3, it
+  // no longer reaches. The second crosses the box's top.
+  zyn::RopeQuad quad = {{{-30, 0, 0, 0}, {-3, 0, 0, 0}, {-20, 0, 3, 0}, {20, 0, 3, 0}}};
+  int32_t count = zyn::FindRopeWrapContacts(quad, found, scene.rope.ownerRecord, 32);
+  ASSERT_GT(count, 0);
+  for (int32_t i = 0; i < count; ++i) {
+    EXPECT_EQ(found[i].owner, scene.box);
+    EXPECT_GT(found[i].point.z, 2.0f + 2.5f - 1e-3f);  // stood 2.5 off the top
+  }
+  // A 2-unit edge loses 0.9 at each end: over the box's middle it still touches.
+  quad = {{{-1, 0, 3, 0}, {1, 0, 3, 0}, {0, 500, 0, 0}, {0, 510, 0, 0}}};
+  EXPECT_GT(zyn::FindRopeWrapContacts(quad, found, scene.rope.ownerRecord, 32), 0);
+  quad = {{{-30, 0, 0, 0}, {-3, 0, 0, 0}, {0, 500, 0, 0}, {0, 510, 0, 0}}};
+  EXPECT_EQ(zyn::FindRopeWrapContacts(quad, found, scene.rope.ownerRecord, 32), 0);
+  scene.sweeps.forbidding.insert(scene.box);
+  quad = {{{-20, 0, 3, 0}, {20, 0, 3, 0}, {0, 500, 0, 0}, {0, 510, 0, 0}}};
+  EXPECT_EQ(zyn::FindRopeWrapContacts(quad, found, scene.rope.ownerRecord, 32), -1);
 }
 
 TEST(RopeHolder, ACarriedObjectIsWeldedToTheFarBodyAtTheHand) {
