@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/instance/UserDataComponent.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "fuzz/PhysicsComponentsFuzz.h"
 #include "game/physics/FamilyState.h"
@@ -89,11 +91,6 @@ class FuzzThrownParts final : public zyn::ThrownObjectParts {
 
 class FuzzRopeParts final : public zyn::RopeParts {
  public:
-  int32_t SweepTriangle(zyn::RopeContact* out, const zyn::RopeTriangle&, const zyn::ShapeUserRecord&, float) override {
-    const int32_t answer = static_cast<int32_t>(numbers->Byte() % 3) - 1;
-    if (answer == 1) *out = {numbers->Vector(), numbers->Vector(), {}, nullptr};
-    return answer;
-  }
   bool HandPoint(zyn::Instance&, zyn::Vector3* out) override {
     *out = hand;
     return true;
@@ -199,6 +196,16 @@ void RunRope(fuzz::ComponentWorld& world, FuzzRopeParts& rope, Numbers& in) {
   zyn::SetRopeOwnerRecords(record);
   rope.numbers = &in;
   rope.hand = in.Vector();
+  // An obstacle for the rope to wrap round: a box of the input's size where the input says.
+  zyn::PhysicsWorld& physics = *world.client.World();
+  zyn::PhysicsBody* obstacle = physics.AllocBody();
+  if (obstacle != nullptr) {
+    if (zyn::PhysicsShape* shape = physics.AllocShape()) {
+      shape->SetBox(in.Vector(), {}, zyn::Quaternion{0.0f, 0.0f, 0.0f, 1.0f});
+      obstacle->AttachShape(shape);
+    }
+    obstacle->SetPosition(in.Vector());
+  }
   zyn::RopeBend bend;
   if (zyn::CreateBendBody(record, bend, in.Vector(), {}, nullptr)) {
     const zyn::Vector3 start = in.Vector(), end = in.Vector();
@@ -206,8 +213,9 @@ void RunRope(fuzz::ComponentWorld& world, FuzzRopeParts& rope, Numbers& in) {
     zyn::RopeSpan span;
     if (zyn::FindRopeSpan(record, &bend, &span)) zyn::RopeSwingAngle(span, in.Vector());
     bend.body->shapes->user = nullptr;
-    world.client.World()->RemoveBody(bend.body);
+    physics.RemoveBody(bend.body);
   }
+  if (obstacle != nullptr) physics.RemoveBody(obstacle);
   world.Release(holder);
 }
 

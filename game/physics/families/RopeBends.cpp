@@ -12,18 +12,20 @@ namespace zyn {
 
 namespace {
 
-// The triangle's far points end up at most this far from the start's line.
+// The clamped start and end lie on a line at most this far from the bend.
 constexpr float kClampWidth = 5.0f;
 // Passes after the first sweep that may move a found bend point further.
 constexpr int kExtraPasses = 2;
 
 bool Coincide(const Vector3& a, const Vector3& b) { return phys::Sub(a, b).IsNearZero(); }
 
-// Sweeps the rope's motion around the point: 1 with the contact, 0, or -1 (ropes forbidden).
+// Sweeps both segments' swings from the bend point to the straight rope, near the corner: 1 with
+// the contact, 0, or -1 (ropes forbidden).
 int32_t SweepAround(const GrappleRope& rope, const Vector3& point, const Vector3& start, const Vector3& end,
                     RopeContact* contact) {
-  const RopeTriangle triangle = ClampRopeTriangle({point, start, end});
-  return RopePartsSlot().Get().SweepTriangle(contact, triangle, rope.ownerRecord, kRopeSweepRadius);
+  const RopeTriangle near = ClampRopeTriangle({start, point, end});
+  const RopeSwingTriangle swings[2] = {{near.start, near.bend, near.end}, {near.end, near.bend, near.start}};
+  return SweepRopeTriangle(contact, swings, rope.ownerRecord, kRopeSweepRadius);
 }
 
 Vector3 OffCorner(const RopeContact& contact) { return phys::MulAdd(contact.point, contact.normal, kBendStandOff); }
@@ -91,13 +93,13 @@ CornerMove FollowCorner(GrappleRope& rope, RopeBend& bend, const Vector3& start,
 }  // namespace
 
 RopeTriangle ClampRopeTriangle(const RopeTriangle& triangle) {
-  if (Coincide(triangle.bend, triangle.end)) return triangle;
-  const Vector3 line = phys::Sub(triangle.end, triangle.bend);
-  const Vector3 offset = phys::Sub(triangle.start, triangle.bend);
-  const float width = Cross(offset, line).Length() / line.Length();
-  const float f = std::clamp(kClampWidth / width, 0.0f, 1.0f);  // a width of 0 gives infinity: 1
-  return {phys::MulAdd(triangle.start, phys::Sub(triangle.bend, triangle.start), f), triangle.start,
-          phys::MulAdd(triangle.start, phys::Sub(triangle.end, triangle.start), f)};
+  if (Coincide(triangle.start, triangle.end)) return triangle;
+  const Vector3 line = phys::Sub(triangle.end, triangle.start);
+  const Vector3 offset = phys::Sub(triangle.bend, triangle.start);
+  const float depth = Cross(offset, line).Length() / line.Length();
+  const float f = std::clamp(kClampWidth / depth, 0.0f, 1.0f);  // a bend on the line gives infinity: 1
+  return {phys::MulAdd(triangle.bend, phys::Sub(triangle.start, triangle.bend), f), triangle.bend,
+          phys::MulAdd(triangle.bend, phys::Sub(triangle.end, triangle.bend), f)};
 }
 
 bool UpdateRopeBend(GrappleRope& rope, RopeBend& bend, const Vector3& start, const Vector3& end) {

@@ -180,7 +180,7 @@ bool CreatePlanarConstraintBody(GrappleRope& rope, const Vector3& point, const V
   PhysicsBody* body = MakeBody(*world, shape);
   if (body == nullptr) return false;
   MassProperties mass;
-  mass.SetBox(kPlanarBodyMass, kPlanarBodyExtents);
+  mass.SetBox(kPlanarBodyMass, phys::Scale(kPlanarBodyExtents, 2.0f));  // the same box by its full sides
   body->SetMassProperties(mass);
   body->SetLinearDamping(kPlanarBodyDamping);
   body->SetAngularDamping(kPlanarBodyDamping);

@@ -21,7 +21,7 @@ struct RopeBend;
 inline constexpr float kRopeBodyRadius = 1.5f;
 inline constexpr float kRopeBodyMass = 5.0f;
 inline constexpr float kRopeBodyDamping = 0.02f;
-/// The planar body: a box of these extents and mass.
+/// The planar body: a box of these half extents and mass.
 inline constexpr Vector3 kPlanarBodyExtents = {50.0f, 50.0f, 10.0f, 0.0f};
 inline constexpr float kPlanarBodyMass = 50000.0f;
 inline constexpr float kPlanarBodyDamping = 0.015f;

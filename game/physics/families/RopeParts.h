@@ -1,11 +1,10 @@
 #pragma once
-// What the rope needs of the projectile and player code: the swept test of the rope's motion
-// around a bend, the rope owner's attachments and which owners forbid ropes, the owner's hand
-// and second markers, and what a player carries. The least parts find nothing in the way, as in
-// an empty world, no attachments, markers or carried objects, and no owner forbids ropes.
+// What the rope needs of the projectile and player code: the rope owner's attachments, which
+// owners forbid ropes, the owner's hand and second markers, and what a player carries. The least
+// parts know no attachments, markers or carried objects, and no owner forbids ropes.
 //
-//   zyn::RopeContact contact;
-//   int32_t found = zyn::RopePartsSlot().Get().SweepTriangle(&contact, triangle, owner, 1.5f);
+//   zyn::Vector3 hand;
+//   if (zyn::RopePartsSlot().Get().HandPoint(*holder, &hand)) ...
 
 #include <cstdint>
 
@@ -16,7 +15,6 @@ namespace zyn {
 
 class Instance;
 class PhysicsBody;
-struct ShapeUserRecord;
 
 /// What a rope sweep touched.
 struct RopeContact {
@@ -32,20 +30,9 @@ struct RopeAttachments {
   Instance* attachment;
 };
 
-/// The rope's motion over one update: from the bend point to the rope's start and end.
-struct RopeTriangle {
-  Vector3 bend;
-  Vector3 start;
-  Vector3 end;
-};
-
 class RopeParts {
  public:
   virtual ~RopeParts() = default;
-  /// Sweeps a sphere of `radius` over the triangle's two halves: 1 with the contact, 0 with
-  /// none, -1 when an owner in the way forbids ropes.
-  virtual int32_t SweepTriangle(RopeContact* out, const RopeTriangle& triangle, const ShapeUserRecord& ropeOwner,
-                                float radius) = 0;
   /// What the rope's owner is attached to and that instance's own attachment (its answers to
   /// queries 385 and 386); nulls for none.
   virtual RopeAttachments AttachmentsOf(Instance& owner) = 0;
@@ -64,7 +51,6 @@ class RopeParts {
 
 class LeastRopeParts final : public RopeParts {
  public:
-  int32_t SweepTriangle(RopeContact*, const RopeTriangle&, const ShapeUserRecord&, float) override { return 0; }
   bool HandPoint(Instance&, Vector3*) override { return false; }
   bool SecondMarkerPoint(Instance&, Vector3*) override { return false; }
   RopeAttachments AttachmentsOf(Instance&) override { return {}; }

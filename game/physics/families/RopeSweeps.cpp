@@ -1,6 +1,7 @@
 #include "game/physics/families/RopeSweeps.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/collision/BroadPhaseHandle.h"
 #include "engine/collision/CapsuleMeshTests.h"
@@ -14,7 +15,9 @@
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/PhysicsShape.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeUserRecord.h"
+#include "game/physics/MultibodySystem.h"
 
 namespace zyn {
 
@@ -28,6 +31,10 @@ constexpr uint32_t kGatheredRoom = kSphereGatherLimit + 4;
 // Entries the box query may find before they are sorted into static and dynamic.
 constexpr uint32_t kQueriedEntries = 256;
 constexpr Vector3 kCapsuleAxis = {0.0f, 0.0f, 1.0f, 0.0f};
+// A swing whose far end lies this close to its apex sweeps nothing.
+constexpr float kSwingEpsilon = 1.1920929e-7f;
+// Contacts each sample's sweep may give.
+constexpr uint32_t kSampleContacts = 16;
 
 Instance* EntryOwner(const CollisionGeomEntry& entry) {
   const ShapeUserRecord* record = GetShapeUserRecord(static_cast<const PhysicsShape*>(entry.owner));
@@ -82,6 +89,36 @@ uint32_t TestEntry(const RopeSegmentSweep& sweep, const CollisionGeomEntry& entr
   }
 }
 
+// The contact of the swing's first sample that meets something: the last of its contacts whose
+// squared distance from the apex is finite. 1, 0 or -1 as the triangle sweep.
+int32_t SweepSwing(const RopeSwingTriangle& swing, const ShapeUserRecord& ropeOwner, float radius,
+                   std::span<CollisionGeomEntry* const> entries, RopeContact* out) {
+  if (!(phys::Sub(swing.to, swing.apex).Length() >= kSwingEpsilon)) return 0;
+  const Vector3 edge = phys::Sub(swing.to, swing.from);
+  const float length = edge.Length();
+  // Samples a sweep's diameter apart, none between the ends of a degenerate edge; bounded so a
+  // long edge or a tiny radius cannot run away.
+  const float spacing = length / (2.0f * radius);
+  const int32_t between = spacing >= 0.0f && spacing < static_cast<float>(kMaxSwingSamples)
+                              ? static_cast<int32_t>(spacing)
+                              : (spacing >= 0.0f ? kMaxSwingSamples : 0);
+  const float step = 1.0f / static_cast<float>(between + 1);
+  for (int32_t k = 0; k <= between + 1; ++k) {
+    const Vector3 sample = phys::MulAdd(swing.from, edge, step * static_cast<float>(k));
+    RopeContact contacts[kSampleContacts];
+    const int32_t found = SweepRopeSegment({&ropeOwner, swing.apex, sample, radius, false, false}, entries, contacts,
+                                           kSampleContacts);
+    if (found < 0) return -1;
+    for (int32_t i = found - 1; i >= 0; --i) {
+      if (std::isfinite(phys::Sub(contacts[i].point, swing.apex).LengthSquared())) {
+        *out = contacts[i];
+        return 1;
+      }
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 uint32_t GatherRopeEntries(const CollisionWorld& world, const Vector3& low, const Vector3& high,
@@ -127,6 +164,41 @@ int32_t SweepRopeSegment(const RopeSegmentSweep& sweep, std::span<CollisionGeomE
               gathered[i].point, owners[i]};
   }
   return static_cast<int32_t>(kept);
+}
+
+int32_t SweepRopeTriangle(RopeContact* out, const RopeSwingTriangle (&swings)[2], const ShapeUserRecord& ropeOwner,
+                          float radius) {
+  const PhysicsWorld* world = GetMultibodyClient().World();
+  if (world == nullptr) return 0;
+  Vector3 low = swings[0].apex, high = swings[0].apex;
+  for (const RopeSwingTriangle& swing : swings) {
+    for (const Vector3& p : {swing.apex, swing.from, swing.to}) {
+      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z), 0.0f};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z), 0.0f};
+    }
+  }
+  const Vector3 margin = {kRopeSweepMargin, kRopeSweepMargin, kRopeSweepMargin, 0.0f};
+  CollisionGeomEntry* near[kRopeSweepEntries * 2];
+  const uint32_t count = GatherRopeEntries(world->Collision(), phys::Sub(low, margin), phys::Add(high, margin), near);
+  const std::span<CollisionGeomEntry* const> entries(near, count);
+  RopeContact found[2];
+  bool has[2] = {false, false};
+  for (int i = 0; i < 2; ++i) {
+    const int32_t result = SweepSwing(swings[i], ropeOwner, radius, entries, &found[i]);
+    if (result < 0) return -1;
+    has[i] = result > 0;
+  }
+  if (!has[0] && !has[1]) return 0;
+  if (has[0] != has[1]) {
+    *out = has[0] ? found[0] : found[1];
+    return 1;
+  }
+  const Vector3 along = phys::Sub(found[0].point, swings[0].apex);
+  const float first = along.Length();
+  const float average = (first + phys::Sub(found[1].point, swings[1].apex).Length()) / 2.0f;
+  *out = found[0];
+  if (first > 0.0f) out->point = phys::MulAdd(swings[0].apex, along, average / first);
+  return 1;
 }
 
 }  // namespace zyn

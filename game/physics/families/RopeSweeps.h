@@ -1,8 +1,9 @@
 #pragma once
-// The rope's swept segment test: a sphere swept along a stretch of rope against the collision
-// entries near it (boxes, capsules and spheres), passing over the rope's owner, what the owner
-// is attached to when asked, switched-off collision and objects ropes ignore. An owner that
-// forbids ropes stops the sweep with -1.
+// The rope's swept tests: a sphere swept along a stretch of rope against the collision entries
+// near it (boxes, capsules and spheres), passing over the rope's owner, what the owner is
+// attached to when asked, switched-off collision and objects ropes ignore, and the swings of
+// both segments at a bend built from such sweeps. An owner that forbids ropes stops a sweep
+// with -1.
 //
 //   CollisionGeomEntry* near[zyn::kRopeSweepEntries * 2];
 //   uint32_t count = zyn::GatherRopeEntries(world, low, high, near);
@@ -18,6 +19,7 @@ namespace zyn {
 
 class CollisionWorld;
 struct CollisionGeomEntry;
+struct ShapeUserRecord;
 
 /// Static and dynamic entries a rope sweep considers, each.
 inline constexpr uint32_t kRopeSweepEntries = 24;
@@ -25,6 +27,16 @@ inline constexpr uint32_t kRopeSweepEntries = 24;
 inline constexpr float kRopeSweepMargin = 50.0f;
 /// An object of this id never stops a rope.
 inline constexpr uint32_t kRopeIgnoredObjectId = 33;
+
+/// A rope swinging about `apex` while its other end moves from `from` to `to`.
+struct RopeSwingTriangle {
+  Vector3 apex;
+  Vector3 from;
+  Vector3 to;
+};
+
+/// Samples along a swing's far edge are spaced by the sweep's diameter, at most this many.
+inline constexpr int32_t kMaxSwingSamples = 256;
 
 struct RopeSegmentSweep {
   const ShapeUserRecord* ropeOwner;
@@ -45,5 +57,12 @@ uint32_t GatherRopeEntries(const CollisionWorld& world, const Vector3& low, cons
 /// Returns their count, 0 when the ends coincide, -1 when an owner that forbids ropes is hit.
 int32_t SweepRopeSegment(const RopeSegmentSweep& sweep, std::span<CollisionGeomEntry* const> entries,
                          RopeContact* out, uint32_t capacity);
+
+/// Sweeps the two swings (the game world's entries near their six points): each gives the
+/// contact of its first sample that meets something. One contact is the answer; with two the
+/// point lies on the first's line from its apex at the two distances' average, with the first's
+/// normal and owner. 1 with a contact, 0 without, -1 when an owner that forbids ropes is met.
+int32_t SweepRopeTriangle(RopeContact* out, const RopeSwingTriangle (&swings)[2], const ShapeUserRecord& ropeOwner,
+                          float radius);
 
 }  // namespace zyn

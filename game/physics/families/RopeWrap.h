@@ -13,6 +13,8 @@
 
 namespace zyn {
 
+struct ShapeUserRecord;
+
 /// Two rope segments: points 0 to 1 and 2 to 3.
 struct RopeQuad {
   Vector3 points[4];

@@ -34,22 +34,8 @@ using zyn::Vector3;
 
 Vector3 RowOf(const zyn::Matrix& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2], 0.0f}; }
 
-// Sweeps answer from a script, one answer per call (then nothing in the way).
+// The holder's markers, attachments and carried object as the test sets them.
 struct ScriptedRopeSweeps final : zyn::RopeParts {
-  struct Answer {
-    int32_t result;
-    zyn::RopeContact contact;
-  };
-  int32_t SweepTriangle(zyn::RopeContact* out, const zyn::RopeTriangle& triangle, const zyn::ShapeUserRecord& owner,
-                        float radius) override {
-    triangles.push_back(triangle);
-    owners.push_back(owner.owner);
-    radii.push_back(radius);
-    if (next >= answers.size()) return 0;
-    const Answer& answer = answers[next++];
-    if (answer.result == 1) *out = answer.contact;
-    return answer.result;
-  }
   bool HandPoint(zyn::Instance&, Vector3* out) override {
     if (!hasHand) return false;
     *out = hand;
@@ -67,11 +53,6 @@ struct ScriptedRopeSweeps final : zyn::RopeParts {
   std::set<zyn::Instance*> forbidding;
   bool holdsCarried = false;
   zyn::PhysicsBody* carried = nullptr;
-  std::vector<Answer> answers;
-  size_t next = 0;
-  std::vector<zyn::RopeTriangle> triangles;
-  std::vector<zyn::Instance*> owners;
-  std::vector<float> radii;
   bool hasHand = false;
   Vector3 hand = {};
   Vector3 hang = {};
@@ -103,6 +84,13 @@ struct HookedRope {
     return false;
   }
   zyn::PhysicsWorld& World() { return bodies.World(); }
+  // An upright obstacle with a body at the point.
+  zyn::Instance& Obstacle(const zyn::CollisionSet* set, const Vector3& at) {
+    zyn::Instance& instance = bodies.AddInstance(set);
+    instance.position = at;
+    EXPECT_TRUE(bodies.client.CreateBody(instance, 0, nullptr, nullptr, 0.0f));
+    return instance;
+  }
   // A wrapped or hooked instance with a body of its own, turned about z.
   zyn::Instance& Crate(float turn) {
     zyn::Instance& crate = bodies.AddInstance(builder.Box({.mass = 10, .dimensions = {4, 4, 4, 0}}).Build());
@@ -212,8 +200,6 @@ TEST(RopeBends, ABendWithoutItsCornerSlides15Then30Then45AndThenGoes) {
     EXPECT_EQ(scene.bend.joint->bodyB, scene.bend.body);
   }
   EXPECT_TRUE(scene.Update());  // 10 is closer than the next step of 60
-  EXPECT_EQ(scene.sweeps.radii[0], 1.5f);
-  EXPECT_EQ(scene.sweeps.owners[0], scene.player);
 }
 
 TEST(RopeBends, TheSlideStepStopsGrowingAt200) {
@@ -224,44 +210,38 @@ TEST(RopeBends, TheSlideStepStopsGrowingAt200) {
   ExpectNear(scene.bend.point, {50, 800, 0, 0}, 1e-2f);
 }
 
+// The bend of BendScene above a wide box that fills the space down to the straight rope: the
+// segments' swings towards the rope (near the bend, down to y = 95) graze its top at y = 94.
+struct CornerScene : BendScene {
+  CornerScene() { box = &Obstacle(builder.Box({.mass = 10, .dimensions = {200, 92, 20, 0}}).Build(), {50, 48, 0, 0}); }
+  zyn::Instance* box = nullptr;
+};
+
 TEST(RopeBends, AFoundCornerTakesTheBendAndWeldsItToTheCornersOwner) {
-  BendScene scene;
-  zyn::Instance& crate = scene.Crate(0.0f);
-  scene.sweeps.answers = {{1, {{50, 60, 0, 0}, {0, 1, 0, 0}, {}, &crate}},
-                          {1, {{50, 62, 0, 0}, {0, 1, 0, 0}, {}, &crate}},
-                          {1, {{50, 62, 0, 0}, {0, 1, 0, 0}, {}, &crate}}};
+  CornerScene scene;
   scene.bend.counter = 3;
   ASSERT_FALSE(scene.Update());
-  ExpectNear(scene.bend.point, {50, 64.5f, 0, 0}, 1e-5f);  // moved again by the second pass
-  EXPECT_EQ(scene.sweeps.triangles.size(), 3u);             // the third pass found no change
   EXPECT_NE(scene.bend.flags & zyn::RopeBend::kActive, 0u);
   EXPECT_EQ(scene.bend.counter, 0);
-  EXPECT_EQ(scene.bend.joint->bodyA, zyn::FindRigidbodyComponent(&crate)->body);
-  EXPECT_EQ(scene.bend.wrapped, crate.handle);
-
-  // The next update finds nothing: the bend was on a corner, so it stays put this time.
-  ASSERT_FALSE(scene.Update());
-  ExpectNear(scene.bend.point, {50, 64.5f, 0, 0}, 1e-5f);
-  EXPECT_EQ(scene.bend.flags & zyn::RopeBend::kActive, 0u);
+  EXPECT_EQ(scene.bend.wrapped, scene.box->handle);
+  EXPECT_EQ(scene.bend.joint->bodyA, zyn::FindRigidbodyComponent(scene.box)->body);
+  EXPECT_NEAR(scene.bend.normal.y, 1.0f, 1e-3f);  // off the box's top
+  // Stood off the top by at least the stand-off, and welded there.
+  EXPECT_GT(scene.bend.point.y, 94.0f + 2.5f - 1e-3f);
+  ExpectNear(scene.bend.body->position, scene.bend.point, 0.0f);
 }
 
 TEST(RopeBends, AnOwnerForbiddingRopesReleasesTheRopeAndTheBendStays) {
-  BendScene scene;
-  scene.sweeps.answers = {{-1, {}}};
+  CornerScene scene;
+  scene.sweeps.forbidding.insert(scene.box);
   scene.bend.flags = zyn::RopeBend::kActive;
   ASSERT_FALSE(scene.Update());
   ExpectNear(scene.bend.point, {50, 100, 0, 0}, 0.0f);
+  EXPECT_EQ(scene.bend.flags & zyn::RopeBend::kActive, 0u);
   ASSERT_EQ(ThrownMessages().size(), 1u);
   EXPECT_EQ(ThrownMessages()[0].to, scene.player);
   EXPECT_EQ(ThrownMessages()[0].id, zyn::kGrappleReleaseEvent);
   EXPECT_EQ(ThrownMessages()[0].data, zyn::kGrappleReleaseForbidden);
-
-  ThrownMessages().clear();
-  scene.sweeps.answers = {{1, {{50, 60, 0, 0}, {0, 1, 0, 0}, {}, nullptr}}, {-1, {}}};
-  scene.sweeps.next = 0;
-  ASSERT_FALSE(scene.Update());  // a later pass forbids: the move is cancelled
-  ExpectNear(scene.bend.point, {50, 100, 0, 0}, 0.0f);
-  EXPECT_EQ(ThrownMessages().size(), 1u);
 }
 
 TEST(RopeBends, WithoutAJointToSpareTheBendKeepsItsOldWeld) {
@@ -279,21 +259,20 @@ TEST(RopeBends, WithoutAJointToSpareTheBendKeepsItsOldWeld) {
   EXPECT_LT(scene.bend.point.y, 100.0f);
 }
 
-TEST(RopeBends, TheSweptTriangleIsClampedNearTheStart) {
-  // The start 10 from the bend-end line: the far points come halfway in.
-  const zyn::RopeTriangle wide = zyn::ClampRopeTriangle({{0, 10, 0, 0}, {0, 0, 0, 0}, {20, 10, 0, 0}});
-  ExpectNear(wide.bend, {0, 5, 0, 0}, 1e-5f);
-  ExpectNear(wide.start, {0, 0, 0, 0}, 0.0f);
-  ExpectNear(wide.end, {10, 5, 0, 0}, 1e-5f);
+TEST(RopeBends, TheSweptTriangleIsClampedNearTheBend) {
+  // The bend 10 from the start-end line: start and end come halfway in.
+  const zyn::RopeTriangle deep = zyn::ClampRopeTriangle({{0, 0, 0, 0}, {10, 10, 0, 0}, {20, 0, 0, 0}});
+  ExpectNear(deep.start, {5, 5, 0, 0}, 1e-5f);
+  ExpectNear(deep.bend, {10, 10, 0, 0}, 0.0f);
+  ExpectNear(deep.end, {15, 5, 0, 0}, 1e-5f);
   // Within 5 of the line (or on it): unchanged.
-  const zyn::RopeTriangle narrow = zyn::ClampRopeTriangle({{0, 3, 0, 0}, {0, 0, 0, 0}, {20, 3, 0, 0}});
-  ExpectNear(narrow.end, {20, 3, 0, 0}, 1e-5f);
+  const zyn::RopeTriangle shallow = zyn::ClampRopeTriangle({{0, 0, 0, 0}, {10, 3, 0, 0}, {20, 0, 0, 0}});
+  ExpectNear(shallow.end, {20, 0, 0, 0}, 1e-5f);
   const zyn::RopeTriangle onLine = zyn::ClampRopeTriangle({{0, 0, 0, 0}, {5, 0, 0, 0}, {20, 0, 0, 0}});
-  ExpectNear(onLine.bend, {0, 0, 0, 0}, 0.0f);
-  // Bend and end together: unchanged.
+  ExpectNear(onLine.start, {0, 0, 0, 0}, 0.0f);
+  // Start and end together: unchanged, and the bend goes.
   const zyn::RopeTriangle folded = zyn::ClampRopeTriangle({{7, 7, 0, 0}, {0, 0, 0, 0}, {7, 7, 0, 0}});
-  ExpectNear(folded.bend, {7, 7, 0, 0}, 0.0f);
-  // Start and end together: the bend goes.
+  ExpectNear(folded.start, {7, 7, 0, 0}, 0.0f);
   BendScene scene;
   EXPECT_TRUE(zyn::UpdateRopeBend(scene.rope, scene.bend, scene.start, scene.start));
 }
@@ -415,12 +394,6 @@ struct ObstacleScene : HookedRope {
     box = &Obstacle(builder.Box({.mass = 10, .dimensions = {4, 4, 4, 0}}).Build(), {0, 0, 0, 0});
     ball = &Obstacle(test::CollisionSetBuilder().Sphere({.mass = 10, .radius = 2}).Build(), {40, 0, 0, 0});
   }
-  zyn::Instance& Obstacle(const zyn::CollisionSet* set, const Vector3& at) {
-    zyn::Instance& instance = bodies.AddInstance(set);
-    instance.position = at;
-    EXPECT_TRUE(bodies.client.CreateBody(instance, 0, nullptr, nullptr, 0.0f));
-    return instance;
-  }
   int32_t Sweep(const Vector3& start, const Vector3& end, zyn::RopeContact* out, uint32_t capacity,
                 bool stopAtFirst = false) {
     zyn::CollisionGeomEntry* near[zyn::kRopeSweepEntries * 2];
@@ -466,6 +439,26 @@ TEST(RopeSweeps, TheOwnerItsAttachmentAndSwitchedOffOnesArePassedOverAndForbiddi
   scene.sweeps.attachments = {};
   scene.sweeps.forbidding.insert(scene.box);
   EXPECT_EQ(scene.Sweep(start, end, found, 16), -1);
+}
+
+TEST(RopeSweeps, TheTwoSwingsMeetAtTheAverageDistanceAndLongEdgesStayBounded) {
+  ObstacleScene scene;
+  zyn::RopeContact contact{};
+  // Two ropes hanging from above the box swing down across its top; the answer lies on the
+  // first's line from its apex.
+  const zyn::RopeSwingTriangle swings[2] = {{{-1, 0, 20, 0}, {-1, 0, 19, 0}, {-1, 0, 0, 0}},
+                                            {{1, 0, 20, 0}, {1, 0, 19, 0}, {1, 0, 0, 0}}};
+  ASSERT_EQ(zyn::SweepRopeTriangle(&contact, swings, scene.rope.ownerRecord, 1.5f), 1);
+  EXPECT_EQ(contact.owner, scene.box);
+  EXPECT_NEAR(contact.point.x, -1.0f, 1e-4f);
+  EXPECT_GT(contact.point.z, 2.0f - 1e-3f);
+  // A zero radius would sample without end: the samples are bounded and the bare segments still
+  // cross the box.
+  EXPECT_EQ(zyn::SweepRopeTriangle(&contact, swings, scene.rope.ownerRecord, 0.0f), 1);
+  // Nothing near: no contact.
+  const zyn::RopeSwingTriangle away[2] = {{{0, 500, 20, 0}, {0, 500, 19, 0}, {0, 500, 0, 0}},
+                                          {{0, 500, 20, 0}, {0, 500, 20, 0}, {0, 500, 20, 0}}};
+  EXPECT_EQ(zyn::SweepRopeTriangle(&contact, away, scene.rope.ownerRecord, 1.5f), 0);
 }
 
 TEST(RopeWrap, SegmentEndsAreCutBack3UnitsOr45PercentOfAShortSegment) {
