@@ -23,7 +23,7 @@ namespace {
 constexpr char kAnchorName[] = "Anchor PhysicsBody";
 constexpr char kBendName[] = "Bend PhysicsBody";
 constexpr char kPlanarName[] = "Planar Constraint PhysicsBody";
-constexpr Vector3 kWorldUp = {0.0f, 0.0f, 1.0f, 0.0f};
+constexpr Vector3 kPlanarWorldUp = {0.0f, 0.0f, 1.0f, 0.0f};
 // The planar body rests only when nearly still, and never sleeps.
 constexpr float kPlanarSleepLinear = 0.5f;
 constexpr float kPlanarSleepAngular = 0.01f;
@@ -33,7 +33,7 @@ constexpr uint8_t kPlanarIterations = 20;
 PhysicsWorld* RopeWorld() { return GetMultibodyClient().World(); }
 
 // The instance's rigid body, or null (the world) for none.
-PhysicsBody* BodyOf(Instance* instance) {
+PhysicsBody* RigidBodyOrWorld(Instance* instance) {
   const RigidbodyComponent* rigid = FindRigidbodyComponent(instance);
   return rigid != nullptr ? rigid->body : nullptr;
 }
@@ -93,7 +93,7 @@ void PrepareRopeJoint(PhysicsJoint& joint, void* user, JointRemovalCallback remo
 
 PlanarFrame MakePlanarFrame(const Vector3& n) {
   PlanarFrame frame;
-  Vector3 u = phys::Sub(kWorldUp, phys::Scale(n, n.z));
+  Vector3 u = phys::Sub(kPlanarWorldUp, phys::Scale(n, n.z));
   u.NormalizeOrZero();
   frame.u = u;
   frame.e = Cross(n, u);
@@ -118,7 +118,7 @@ bool CreateRopeAnchorBody(GrappleRope& rope, Instance* hooked, const Vector3& hi
     world->RemoveBody(anchor);
     return false;
   }
-  PhysicsBody* hookedBody = BodyOf(hooked);
+  PhysicsBody* hookedBody = RigidBodyOrWorld(hooked);
   joint->SetAnchor(hookedBody, anchor, position);
   PrepareRopeJoint(*joint, &rope.ownerRecord, &IgnoreRemoval);
   rope.anchorBody = anchor;
@@ -139,7 +139,7 @@ bool CreateBendBody(GrappleRope& rope, RopeBend& bend, const Vector3& point, con
     world->RemoveBody(body);
     return false;
   }
-  joint->SetupFixed(BodyOf(wrapped), body, point);
+  joint->SetupFixed(RigidBodyOrWorld(wrapped), body, point);
   PrepareRopeJoint(*joint, &rope.ownerRecord, &RopeJointCallback);
   bend.body = body;
   bend.joint = joint;
@@ -160,7 +160,7 @@ bool WeldBend(GrappleRope& rope, RopeBend& bend, const Vector3& point, Instance*
     world->FreeJoint(bend.joint);
   }
   bend.body->SetPosition(point);
-  joint->SetupFixed(BodyOf(to), bend.body, point);
+  joint->SetupFixed(RigidBodyOrWorld(to), bend.body, point);
   PrepareRopeJoint(*joint, &rope.ownerRecord, &RopeJointCallback);
   bend.joint = joint;
   bend.point = point;

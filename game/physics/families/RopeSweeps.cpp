@@ -36,7 +36,7 @@ constexpr float kSwingEpsilon = 1.1920929e-7f;
 // Contacts each sample's sweep may give.
 constexpr uint32_t kSampleContacts = 16;
 
-Instance* EntryOwner(const CollisionGeomEntry& entry) {
+Instance* RopeEntryOwner(const CollisionGeomEntry& entry) {
   const ShapeUserRecord* record = GetShapeUserRecord(static_cast<const PhysicsShape*>(entry.owner));
   return record != nullptr ? record->owner : nullptr;
 }
@@ -146,7 +146,7 @@ int32_t SweepRopeSegment(const RopeSegmentSweep& sweep, std::span<CollisionGeomE
   Instance* owners[kGatheredRoom + kBoxContacts];
   uint32_t count = 0;
   for (CollisionGeomEntry* entry : entries) {
-    Instance* owner = EntryOwner(*entry);
+    Instance* owner = RopeEntryOwner(*entry);
     if (PassedOver(sweep, attachments, owner)) continue;
     if (count >= kGatheredRoom) break;
     const uint32_t found = TestEntry(sweep, *entry, count, gathered + count);

@@ -14,7 +14,7 @@ namespace zyn {
 
 namespace {
 
-constexpr Vector3 kStraightDown = {0.0f, 0.0f, -1.0f, 0.0f};
+constexpr Vector3 kRopeDown = {0.0f, 0.0f, -1.0f, 0.0f};
 
 // The fast normalisation, or zero for a vector that has no direction.
 Vector3 FastUnitOrZero(Vector3 v) {
@@ -51,13 +51,13 @@ float RopeSwingAngle(const RopeSpan& span, const Vector3& n) {
   const Vector3 r = phys::Sub(span.far, span.near);
   if (n.IsZero()) {
     const Vector3 unit = FastUnitOrZero(r);
-    return unit.IsZero() ? 0.0f : ClampedAcos(Dot3(unit, kStraightDown));
+    return unit.IsZero() ? 0.0f : ClampedAcos(Dot3(unit, kRopeDown));
   }
-  const Vector3 h = FastUnitOrZero(Cross(kStraightDown, n));
+  const Vector3 h = FastUnitOrZero(Cross(kRopeDown, n));
   const float across = Dot3(r, h);
   const Vector3 inPlane = FastUnitOrZero(phys::MulAdd(r, h, -across));
   if (inPlane.IsZero()) return 0.0f;
-  const float angle = ClampedAcos(Dot3(inPlane, kStraightDown));
+  const float angle = ClampedAcos(Dot3(inPlane, kRopeDown));
   return across > 0.0f ? -angle : angle;
 }
 
