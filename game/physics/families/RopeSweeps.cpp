@@ -89,19 +89,21 @@ uint32_t TestEntry(const RopeSegmentSweep& sweep, const CollisionGeomEntry& entr
   }
 }
 
+// Samples a sweep's diameter apart over a stretch, none between the ends of a stretch of no
+// length; bounded so a long stretch or a tiny radius cannot run away.
+int32_t SamplesBetween(float length, float radius) {
+  const float spacing = length / (2.0f * radius);
+  if (!(spacing >= 0.0f)) return 0;
+  return spacing < static_cast<float>(kMaxSwingSamples) ? static_cast<int32_t>(spacing) : kMaxSwingSamples;
+}
+
 // The contact of the swing's first sample that meets something: the last of its contacts whose
 // squared distance from the apex is finite. 1, 0 or -1 as the triangle sweep.
 int32_t SweepSwing(const RopeSwingTriangle& swing, const ShapeUserRecord& ropeOwner, float radius,
                    std::span<CollisionGeomEntry* const> entries, RopeContact* out) {
   if (!(phys::Sub(swing.to, swing.apex).Length() >= kSwingEpsilon)) return 0;
   const Vector3 edge = phys::Sub(swing.to, swing.from);
-  const float length = edge.Length();
-  // Samples a sweep's diameter apart, none between the ends of a degenerate edge; bounded so a
-  // long edge or a tiny radius cannot run away.
-  const float spacing = length / (2.0f * radius);
-  const int32_t between = spacing >= 0.0f && spacing < static_cast<float>(kMaxSwingSamples)
-                              ? static_cast<int32_t>(spacing)
-                              : (spacing >= 0.0f ? kMaxSwingSamples : 0);
+  const int32_t between = SamplesBetween(edge.Length(), radius);
   const float step = 1.0f / static_cast<float>(between + 1);
   for (int32_t k = 0; k <= between + 1; ++k) {
     const Vector3 sample = phys::MulAdd(swing.from, edge, step * static_cast<float>(k));
@@ -136,6 +138,18 @@ uint32_t GatherRopeEntries(const CollisionWorld& world, const Vector3& low, cons
   return statics + dynamics;
 }
 
+uint32_t GatherRopeEntriesNear(std::span<const Vector3> points, CollisionGeomEntry** out) {
+  const PhysicsWorld* world = GetMultibodyClient().World();
+  if (world == nullptr || points.empty()) return 0;
+  Vector3 low = points[0], high = points[0];
+  for (const Vector3& p : points) {
+    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z), 0.0f};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z), 0.0f};
+  }
+  const Vector3 margin = {kRopeSweepMargin, kRopeSweepMargin, kRopeSweepMargin, 0.0f};
+  return GatherRopeEntries(world->Collision(), phys::Sub(low, margin), phys::Add(high, margin), out);
+}
+
 int32_t SweepRopeSegment(const RopeSegmentSweep& sweep, std::span<CollisionGeomEntry* const> entries,
                          RopeContact* out, uint32_t capacity) {
   if (phys::Sub(sweep.end, sweep.start).IsNearZero()) return 0;
@@ -168,19 +182,10 @@ int32_t SweepRopeSegment(const RopeSegmentSweep& sweep, std::span<CollisionGeomE
 
 int32_t SweepRopeTriangle(RopeContact* out, const RopeSwingTriangle (&swings)[2], const ShapeUserRecord& ropeOwner,
                           float radius) {
-  const PhysicsWorld* world = GetMultibodyClient().World();
-  if (world == nullptr) return 0;
-  Vector3 low = swings[0].apex, high = swings[0].apex;
-  for (const RopeSwingTriangle& swing : swings) {
-    for (const Vector3& p : {swing.apex, swing.from, swing.to}) {
-      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z), 0.0f};
-      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z), 0.0f};
-    }
-  }
-  const Vector3 margin = {kRopeSweepMargin, kRopeSweepMargin, kRopeSweepMargin, 0.0f};
+  const Vector3 corners[6] = {swings[0].apex, swings[0].from, swings[0].to,
+                              swings[1].apex, swings[1].from, swings[1].to};
   CollisionGeomEntry* near[kRopeSweepEntries * 2];
-  const uint32_t count = GatherRopeEntries(world->Collision(), phys::Sub(low, margin), phys::Add(high, margin), near);
-  const std::span<CollisionGeomEntry* const> entries(near, count);
+  const std::span<CollisionGeomEntry* const> entries(near, GatherRopeEntriesNear(corners, near));
   RopeContact found[2];
   bool has[2] = {false, false};
   for (int i = 0; i < 2; ++i) {
@@ -199,6 +204,26 @@ int32_t SweepRopeTriangle(RopeContact* out, const RopeSwingTriangle (&swings)[2]
   *out = found[0];
   if (first > 0.0f) out->point = phys::MulAdd(swings[0].apex, along, average / first);
   return 1;
+}
+
+int32_t SweepRopeQuad(RopeContact* out, uint32_t capacity, const RopeSegmentMotion& motion,
+                      const ShapeUserRecord& ropeOwner, float radius) {
+  const Vector3 corners[4] = {motion.from[0], motion.from[1], motion.to[0], motion.to[1]};
+  CollisionGeomEntry* near[kRopeSweepEntries * 2];
+  const std::span<CollisionGeomEntry* const> entries(near, GatherRopeEntriesNear(corners, near));
+  const Vector3 moves[2] = {phys::Sub(motion.to[0], motion.from[0]), phys::Sub(motion.to[1], motion.from[1])};
+  const int32_t between = SamplesBetween(std::max(moves[0].Length(), moves[1].Length()), radius);
+  const float step = 1.0f / static_cast<float>(between + 1);
+  uint32_t count = 0;
+  for (int32_t k = 0; k <= between + 1 && count < capacity; ++k) {
+    const float t = step * static_cast<float>(k);
+    const RopeSegmentSweep sweep = {&ropeOwner, phys::MulAdd(motion.from[0], moves[0], t),
+                                    phys::MulAdd(motion.from[1], moves[1], t), radius, false, false};
+    const int32_t found = SweepRopeSegment(sweep, entries, out + count, capacity - count);
+    if (found < 0) return -1;
+    count += static_cast<uint32_t>(found);
+  }
+  return static_cast<int32_t>(count);
 }
 
 }  // namespace zyn

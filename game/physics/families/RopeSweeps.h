@@ -52,6 +52,10 @@ struct RopeSegmentSweep {
 uint32_t GatherRopeEntries(const CollisionWorld& world, const Vector3& low, const Vector3& high,
                            CollisionGeomEntry** out);
 
+/// GatherRopeEntries over the game world, in the points' box widened by kRopeSweepMargin; 0
+/// without a world.
+uint32_t GatherRopeEntriesNear(std::span<const Vector3> points, CollisionGeomEntry** out);
+
 /// Sweeps the segment against the entries in order; writes at most `capacity` contacts, each
 /// moved back along its normal by the first contact's separation, with the touched entry's owner.
 /// Returns their count, 0 when the ends coincide, -1 when an owner that forbids ropes is hit.
@@ -64,5 +68,17 @@ int32_t SweepRopeSegment(const RopeSegmentSweep& sweep, std::span<CollisionGeomE
 /// normal and owner. 1 with a contact, 0 without, -1 when an owner that forbids ropes is met.
 int32_t SweepRopeTriangle(RopeContact* out, const RopeSwingTriangle (&swings)[2], const ShapeUserRecord& ropeOwner,
                           float radius);
+
+/// A rope segment moving from `from[0]`-`from[1]` to `to[0]`-`to[1]`.
+struct RopeSegmentMotion {
+  Vector3 from[2];
+  Vector3 to[2];
+};
+
+/// Sweeps the segment's positions across its motion, a sweep's diameter apart (the game world's
+/// entries near its four points), gathering at most `capacity` contacts: their count, or -1
+/// when an owner that forbids ropes is met.
+int32_t SweepRopeQuad(RopeContact* out, uint32_t capacity, const RopeSegmentMotion& motion,
+                      const ShapeUserRecord& ropeOwner, float radius);
 
 }  // namespace zyn

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "engine/physics/PhysicsMath.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "game/physics/MultibodySystem.h"
 #include "game/physics/families/RopeBends.h"
 #include "game/physics/families/RopeSweeps.h"
 
@@ -12,8 +10,6 @@ namespace zyn {
 
 int32_t FindRopeWrapContacts(const RopeQuad& quad, RopeContact* out, const ShapeUserRecord& ropeOwner,
                              uint32_t capacity) {
-  const PhysicsWorld* world = GetMultibodyClient().World();
-  if (world == nullptr) return 0;
   uint32_t count = 0;
   for (int edge = 0; edge < 2; ++edge) {
     const Vector3& a = quad.points[edge * 2];
@@ -27,12 +23,9 @@ int32_t FindRopeWrapContacts(const RopeQuad& quad, RopeContact* out, const Shape
     if (room == 0) break;
     const RopeSegmentSweep sweep = {&ropeOwner, phys::MulAdd(a, along, cut), phys::MulAdd(b, along, -cut),
                                     kRopeSweepRadius, false, false};
-    const Vector3 margin = {kRopeSweepMargin, kRopeSweepMargin, kRopeSweepMargin, 0.0f};
-    const Vector3 low = {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z), 0.0f};
-    const Vector3 high = {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z), 0.0f};
+    const Vector3 ends[2] = {a, b};
     CollisionGeomEntry* near[kRopeSweepEntries * 2];
-    const uint32_t entries = GatherRopeEntries(world->Collision(), phys::Sub(low, margin), phys::Add(high, margin), near);
-    const int32_t found = SweepRopeSegment(sweep, {near, entries}, out + count, room);
+    const int32_t found = SweepRopeSegment(sweep, {near, GatherRopeEntriesNear(ends, near)}, out + count, room);
     if (found < 0) return -1;
     const uint32_t kept = std::min(static_cast<uint32_t>(found), room);
     for (uint32_t i = count; i < count + kept; ++i) out[i].point = phys::MulAdd(out[i].point, out[i].normal, kBendStandOff);

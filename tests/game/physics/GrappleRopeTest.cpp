@@ -461,6 +461,23 @@ TEST(RopeSweeps, TheTwoSwingsMeetAtTheAverageDistanceAndLongEdgesStayBounded) {
   EXPECT_EQ(zyn::SweepRopeTriangle(&contact, away, scene.rope.ownerRecord, 1.5f), 0);
 }
 
+TEST(RopeSweeps, AMovingSegmentGathersWhatItPassesUpToTheCallersRoom) {
+  ObstacleScene scene;
+  zyn::RopeContact found[8];
+  // A rope segment lowered from z = 20 to z = 0 across the box: it meets the box's top.
+  zyn::RopeSegmentMotion lowered = {{{-10, 0, 20, 0}, {10, 0, 20, 0}}, {{-10, 0, 0, 0}, {10, 0, 0, 0}}};
+  const int32_t count = zyn::SweepRopeQuad(found, 8, lowered, scene.rope.ownerRecord, 1.5f);
+  ASSERT_GT(count, 0);
+  EXPECT_LE(count, 8);
+  for (int32_t i = 0; i < count; ++i) EXPECT_EQ(found[i].owner, scene.box);
+  EXPECT_EQ(zyn::SweepRopeQuad(found, 1, lowered, scene.rope.ownerRecord, 1.5f), 1);
+  // Moving past high above: nothing.
+  const zyn::RopeSegmentMotion above = {{{-10, 0, 30, 0}, {10, 0, 30, 0}}, {{-10, 5, 30, 0}, {10, 5, 30, 0}}};
+  EXPECT_EQ(zyn::SweepRopeQuad(found, 8, above, scene.rope.ownerRecord, 1.5f), 0);
+  scene.sweeps.forbidding.insert(scene.box);
+  EXPECT_EQ(zyn::SweepRopeQuad(found, 8, lowered, scene.rope.ownerRecord, 1.5f), -1);
+}
+
 TEST(RopeWrap, SegmentEndsAreCutBack3UnitsOr45PercentOfAShortSegment) {
   ObstacleScene scene;
   zyn::RopeContact found[32];
