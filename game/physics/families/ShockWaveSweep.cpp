@@ -152,7 +152,11 @@ bool SweepShockWave(const ShockWaveSweep& sweep) {
     }
   }
   ThrownObjectParts& parts = ThrownObjectPartsSlot().Get();
-  for (Instance& instance : UsedInstances()) {
+  // The next instance is taken first: a blast hit may remove the one it hits.
+  Instance* next = nullptr;
+  for (Instance* walk = FirstUsedInstance(); walk != nullptr; walk = next) {
+    next = NextUsedInstance(*walk);
+    Instance& instance = *walk;
     if (&instance == sweep.wave) continue;
     const bool always = &instance == sweep.alwaysHit;
     Vector3 point;

@@ -101,6 +101,16 @@ TEST(SweepShockWave, HitsWhatTheFrontPassedOnEnabledSlices) {
   EXPECT_EQ(scene.HitTargets(), std::vector<zyn::Instance*>{&passed});
 }
 
+TEST(SweepShockWave, ABlastThatRemovesWhatItHitsLeavesTheWalkWhole) {
+  WaveScene scene;
+  scene.Standing(10, {-5, -5, 0, 0});
+  scene.Standing(11, {0, -5, 0, 0});
+  scene.Standing(12, {5, -5, 0, 0});
+  scene.parts.removeHit = true;
+  ASSERT_TRUE(zyn::SweepShockWave(scene.sweep));
+  EXPECT_EQ(scene.parts.hits.size(), 3u);
+}
+
 TEST(SweepShockWave, EachInstanceIsHitOnceAndAFullListDropsItsOldest) {
   WaveScene scene;
   zyn::Instance& first = scene.Standing(10, {0, -5, 0, 0});

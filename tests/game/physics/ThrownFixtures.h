@@ -16,6 +16,7 @@
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstancePlacementParts.h"
 #include "engine/instance/UserDataComponent.h"
 #include "game/physics/FamilyState.h"
@@ -78,7 +79,13 @@ struct FakeThrownParts final : zyn::ThrownObjectParts {
     return true;
   }
   bool IsBlastTarget(zyn::Instance& instance) override { return blastTargets.count(&instance) != 0; }
-  void BlastHit(const zyn::ShockWaveHit& hit) override { hits.push_back(hit); }
+  void BlastHit(const zyn::ShockWaveHit& hit) override {
+    hits.push_back(hit);
+    if (removeHit) {  // as a blast that destroys what it hits at once
+      zyn::EraseUniqueId(*hit.target);
+      zyn::FreeInstanceSlot(hit.target->handle.slotIndex);
+    }
+  }
 
   const zyn::ThrownObjectFamilyData* data = nullptr;
   std::map<zyn::Instance*, Motion> motion;
@@ -96,6 +103,7 @@ struct FakeThrownParts final : zyn::ThrownObjectParts {
   std::map<zyn::Instance*, zyn::Vector3> aimPoints;
   std::map<zyn::Instance*, int> blastTargets;
   std::vector<zyn::ShockWaveHit> hits;
+  bool removeHit = false;
 };
 
 /// Placement parts with world matrices and bone 0 of instances given by the test.
