@@ -1,0 +1,67 @@
+#pragma once
+// The grapple rope once it has hooked in: the anchor body jointed to what it hooked, the bends
+// where the rope wraps around corners, and the planar body some traversal moves keep the
+// player in. The projectile component keeps the record and its bend list; the rope routines
+// (RopeBodies.h, RopeBends.h, RopeSwing.h) read and write it.
+//
+//   zyn::GrappleRope rope;
+//   rope.shot = hook->handle;  rope.holder = player->handle;
+//   zyn::SetRopeOwnerRecords(rope);
+//   zyn::CreateRopeAnchorBody(rope, hooked, hitPoint, direction);
+
+#include <cstdint>
+
+#include "engine/core/events/EventId.h"
+#include "engine/core/events/EventManager.h"
+#include "engine/core/math/Vector.h"
+#include "engine/physics/ShapeUserRecord.h"
+
+namespace zyn {
+
+class PhysicsBody;
+class PhysicsJoint;
+
+inline constexpr EventId kGrappleReleaseEvent = MakeEventId("evGrappleRelease");
+
+/// One corner the rope wraps around.
+struct RopeBend {
+  /// Bits of flags: the bend sits on a corner found this update; the bend is to be removed.
+  static constexpr uint32_t kActive = 0x1;
+  static constexpr uint32_t kRemove = 0x2;
+
+  uint32_t flags = 0;
+  int32_t counter = 0;                 ///< updates since the corner was last found
+  PhysicsBody* body = nullptr;
+  PhysicsJoint* joint = nullptr;       ///< welds the body to the wrapped instance or the world
+  InstanceHandle wrapped = {0, 0};     ///< {0, 0}: the world
+  Vector3 point = {};
+  Vector3 direction = {};
+  Vector3 normal = {};                 ///< the corner's normal when last found
+};
+
+struct GrappleRope {
+  InstanceHandle shot = {0, 0};    ///< the rope's projectile
+  InstanceHandle holder = {0, 0};  ///< the character holding the rope
+  /// Shape owner and joint user of the anchor and bends (names the holder) and of the planar
+  /// body (names the shot).
+  ShapeUserRecord ownerRecord = {};
+  ShapeUserRecord shotRecord = {};
+  PhysicsBody* anchorBody = nullptr;
+  PhysicsJoint* anchorJoint = nullptr;
+  PhysicsBody* planarBody = nullptr;
+  PhysicsJoint* planarJoint = nullptr;
+  PhysicsBody* playerBody = nullptr;  ///< the player's body the planar joint holds, or null
+  PhysicsBody* farBody = nullptr;     ///< the rope's far end body, or null
+  PhysicsJoint* carriedJoint = nullptr;  ///< welds a carried object to the far body, or null
+  InstanceHandle hooked = {0, 0};
+  Vector3 hookedDirection = {};       ///< the hook's direction in the hooked body's frame
+  Vector3 anchorPoint = {};           ///< where the holder's end of the rope swings from
+  Vector3 start = {};                 ///< the rope's first point beyond the holder
+  float swingAngle = 0.0f;
+  float swingSpeed = 0.0f;
+};
+
+/// Points the two owner records at the holder's and the shot's instances (null when gone).
+void SetRopeOwnerRecords(GrappleRope& rope);
+
+}  // namespace zyn
