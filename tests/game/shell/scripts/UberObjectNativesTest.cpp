@@ -13,18 +13,23 @@
 
 #include "engine/instance/HierarchyAttachParts.h"
 #include "engine/instance/InstanceAnchor.h"
+#include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/components/UberJointParts.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptObject.h"
+#include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/NsUberObjectBase.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/UberObjectNatives.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
+#include "tests/engine/instance/UberCompositeFixture.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/UberJointFakes.h"
 
 namespace test {
 namespace {
@@ -215,6 +220,91 @@ TEST_F(UberObjectNativesTest, TheJointEventRunsTheStatesHandler) {
   int32_t joints = 0;
   memcpy(&joints, uber->Members() + 8, sizeof joints);
   EXPECT_EQ(joints, 4);
+}
+
+
+// A composite over the shared joint definitions, its sections born by counting ids.
+class UberJointNativesTest : public UberObjectNativesTest {
+ protected:
+  zyn::NsInstance* JointedUber() {
+    zyn::Instance& instance = world_.Add(10);
+    data_.familyRecord = &zyn::uber_fixture::FreshData().record;
+    instance.objectData = &data_;
+    instance.objectRecord = data_.familyRecord;
+    new zyn::UberObjectComposite(instance, false);
+    return Bound(7934, &instance);
+  }
+  uint32_t Words(std::vector<uint32_t> words) {
+    auto* block = static_cast<uint32_t*>(zyn::ScriptAlloc(words.size() * sizeof(uint32_t)));
+    memcpy(block, words.data(), words.size() * sizeof(uint32_t));
+    blocks_.push_back(block);
+    return zyn::Ptr32<uint32_t>(block).Word();
+  }
+  void Run(zyn::NsInstance* uber, uint32_t position, uint32_t argument, void* result = nullptr) {
+    Native(zyn::UberObjectNatives(), position)(uber, 1, &argument, result);
+  }
+
+  ~UberJointNativesTest() override { zyn::RemoveAllInstances(); }
+
+  zyn::ObjectData data_;
+  zyn::uber_fixture::CountingIds ids_;
+  zyn::ScopedService<zyn::InstanceBirthSteps> useIds_{zyn::InstanceBirthStepsSlot(), ids_};
+  RecordingUberJoints physics_;
+  zyn::ScopedService<zyn::UberJointParts> usePhysics_{zyn::UberJointPartsSlot(), physics_};
+};
+
+TEST_F(UberJointNativesTest, JointsAreSwitchedMeasuredAndGivenTheirRecords) {
+  using zyn::uber_fixture::kBreakingHinge;
+  using zyn::uber_fixture::kSlider;
+  zyn::NsInstance* uber = JointedUber();
+  const uint32_t hinge = Words({kBreakingHinge, 0});
+  const uint32_t slider = Words({kSlider, 0});
+  Run(uber, 9, hinge);
+  physics_.log.clear();
+  Run(uber, 7, hinge);
+  Run(uber, 8, hinge);
+  Run(uber, 11, hinge);
+  Run(uber, 12, hinge);
+  Run(uber, 11, slider);  // not made: nothing
+  Run(uber, 13, Words({kBreakingHinge, 1, 0}));
+  Run(uber, 14, Words({kBreakingHinge, 0, 0}));
+  Run(uber, 5, Words({5, kBreakingHinge, 0, 0}));
+  Run(uber, 6, Words({5, kBreakingHinge, 0, 0}));
+  Run(uber, 5, Words({5, kSlider, 0, 0}));  // not made: nothing
+  const std::string joint = std::to_string(physics_.TokenIndex(zyn::UberObjectComposite::FromInstance(zyn::FindInstanceByIntroID(10))->joints.Find(kBreakingHinge)->parts.joint));
+  EXPECT_EQ(physics_.log, (std::vector<std::string>{"wake 10", "motor " + joint + " axis -1 off", "wake 10",
+                                                    "motor " + joint + " axis -1 on", "engage " + joint,
+                                                    "disengage " + joint, "wake 10", "record 1 on " + joint, "wake 10",
+                                                    "record 0 on " + joint, "range on 0 key 5", "range off 0"}));
+  physics_.linear = 3.0f;
+  physics_.angular = 4.0f;
+  float measure = -1.0f;
+  Run(uber, 16, hinge, &measure);
+  EXPECT_EQ(measure, 3.0f);
+  Run(uber, 17, hinge, &measure);
+  EXPECT_EQ(measure, 4.0f);
+  Run(uber, 17, slider, &measure);
+  EXPECT_EQ(measure, 0.0f) << "a joint not made measures 0";
+}
+
+TEST_F(UberJointNativesTest, LimitMotorAndProfileValuesKeepTheirInitialisersDataWords) {
+  const auto row = [](const char* className) {
+    const std::span<const zyn::NativeTypeRow> rows = zyn::NativeTypeRows();
+    for (uint32_t k = 0; k < rows.size(); ++k)
+      if (strcmp(rows[k].className, className) == 0) return k;
+    ADD_FAILURE() << className;
+    return 0u;
+  };
+  zyn::UberJointRecordNativeType limit(row("NtUberObjectJointLimit"));
+  zyn::UberJointRecordNativeType profile(row("NtUberObjectJointRangeProfile"));
+  const uint32_t initialiser[4] = {99, 1, 2, 3};
+  uint32_t value[4] = {7, 7, 7, 7};
+  limit.Construct(reinterpret_cast<uint8_t*>(value), initialiser);
+  EXPECT_EQ((std::vector<uint32_t>(value, value + 3)), (std::vector<uint32_t>{1, 2, 0}));
+  profile.Construct(reinterpret_cast<uint8_t*>(value), initialiser);
+  EXPECT_EQ((std::vector<uint32_t>(value, value + 4)), (std::vector<uint32_t>{1, 2, 3, 0}));
+  profile.Construct(reinterpret_cast<uint8_t*>(value), nullptr);
+  EXPECT_EQ((std::vector<uint32_t>(value, value + 4)), (std::vector<uint32_t>{0, 0, 0, 0}));
 }
 
 }  // namespace
