@@ -16,6 +16,7 @@
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/ScriptObject.h"
+#include "engine/script/ScriptOwnerKinds.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
@@ -23,6 +24,7 @@
 #include "game/player/PlayerLayer.h"
 #include "game/shell/scripts/CharacterSensors.h"
 #include "game/shell/scripts/GameNatives.h"
+#include "game/shell/scripts/GameScriptOwnerKinds.h"
 #include "game/shell/scripts/InstanceSensors.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
 #include "tests/game/shell/scripts/NativeWords.h"
@@ -191,10 +193,12 @@ class SensorsTest : public ScriptTypeTest {
     instance.position = at;
     zyn::ScriptComponent* component = zyn::AddScriptComponent(instance.handle.slotIndex, instance.handle.uniqueId);
     component->object.Assign(types_->Find(7984)->CreateObject());
+    if (auto* bound = dynamic_cast<zyn::NsInstance*>(component->Object())) bound->BindInstance(&instance);
     components_.push_back(instance.handle.slotIndex);
     return instance;
   }
 
+  zyn::ScopedService<zyn::ScriptOwnerKinds> kinds_{zyn::ScriptOwnerKindsSlot(), zyn::GameOwnerKinds()};
   InstanceWorld world_;
   std::optional<LoadedScriptTypes> types_;
   std::vector<zyn::GCObjectRef> owners_;
