@@ -20,12 +20,12 @@
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptObject.h"
-#include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/NsUberObjectBase.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/UberObjectNatives.h"
+#include "tests/engine/script/NativeRows.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
 #include "tests/engine/instance/UberCompositeFixture.h"
 #include "tests/support/InstanceFixtures.h"
@@ -288,15 +288,8 @@ TEST_F(UberJointNativesTest, JointsAreSwitchedMeasuredAndGivenTheirRecords) {
 }
 
 TEST_F(UberJointNativesTest, LimitMotorAndProfileValuesKeepTheirInitialisersDataWords) {
-  const auto row = [](const char* className) {
-    const std::span<const zyn::NativeTypeRow> rows = zyn::NativeTypeRows();
-    for (uint32_t k = 0; k < rows.size(); ++k)
-      if (strcmp(rows[k].className, className) == 0) return k;
-    ADD_FAILURE() << className;
-    return 0u;
-  };
-  zyn::UberJointRecordNativeType limit(row("NtUberObjectJointLimit"));
-  zyn::UberJointRecordNativeType profile(row("NtUberObjectJointRangeProfile"));
+  zyn::UberJointRecordNativeType limit(NativeRowOf("NtUberObjectJointLimit"));
+  zyn::UberJointRecordNativeType profile(NativeRowOf("NtUberObjectJointRangeProfile"));
   const uint32_t initialiser[4] = {99, 1, 2, 3};
   uint32_t value[4] = {7, 7, 7, 7};
   limit.Construct(reinterpret_cast<uint8_t*>(value), initialiser);
