@@ -206,10 +206,26 @@ void ScriptUnitManager::Reset() {
   secondUnit_ = 0;
 }
 
-ScriptUnitManager& GetScriptUnitManager() {
-  static ScriptUnitManager manager;
-  return manager;
+namespace {
+
+ScriptUnitManager*& CurrentUnitManager() {
+  static ScriptUnitManager* current = nullptr;
+  return current;
 }
+
+}  // namespace
+
+ScriptUnitManager::~ScriptUnitManager() {
+  if (CurrentUnitManager() == this) CurrentUnitManager() = nullptr;
+}
+
+ScriptUnitManager& GetScriptUnitManager() {
+  static ScriptUnitManager engineOwn;
+  ScriptUnitManager* current = CurrentUnitManager();
+  return current != nullptr ? *current : engineOwn;
+}
+
+void SetCurrentScriptUnitManager(ScriptUnitManager* manager) { CurrentUnitManager() = manager; }
 
 std::span<const BuiltNative> UnitRefNatives() { return kUnitRefNatives; }
 

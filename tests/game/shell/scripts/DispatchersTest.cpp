@@ -202,6 +202,7 @@ TEST_F(DispatchersTest, TheGamesOwnDispatcherManagerIsCurrent) {
   ASSERT_NE(zyn::GetDispatcherManager(), nullptr);
   ASSERT_NE(zyn::GetVNScriptUnitManager(), nullptr);
   EXPECT_EQ(zyn::CurrentDispatcherManager(), zyn::GetVNDispatcherManager());
+  EXPECT_EQ(&zyn::GetScriptUnitManager(), zyn::GetVNScriptUnitManager()) << "unit references register with the game's";
   zyn::ScriptObject* dispatcher = Make(7964);
   dispatcher->Init();
   EXPECT_TRUE(zyn::GetVNDispatcherManager()->Contains(dispatcher));
