@@ -10,12 +10,14 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/instance/InstanceAnchor.h"
+#include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptOwnerKinds.h"
 #include "engine/script/ScriptValue.h"
 #include "engine/script/natives/AnchorValues.h"
 #include "engine/script/natives/ReferenceWorld.h"
 #include "engine/script/natives/ScriptPrintLines.h"
+#include "engine/script/natives/WatcherThreads.h"
 #include "engine/script/natives/WorldHandleServices.h"
 #include "engine/script/natives/WorldHandleValues.h"
 #include "tests/engine/script/FakeWorldHandles.h"
@@ -129,6 +131,9 @@ TEST_F(WorldHandleValuesTest, ObjectsAreRequestedOnceAndReleasedByTheirRequester
   EXPECT_TRUE(handles.releases.empty());
   object->Destroy(first);
   EXPECT_EQ(handles.releases, (std::vector<uint32_t>{0xBEEF}));
+  GCObjectRef wait(FindBuiltLatentNative(NativeTypeRows()[::test::NativeRowOf("NtObjectRef")], 5)(copy, 0, nullptr));
+  EXPECT_NE(dynamic_cast<ScriptObjectRefIsNotLoadedSequence*>(static_cast<ScriptSequence*>(wait.Get())), nullptr)
+      << "native 5 waits for the object";
 }
 
 TEST_F(WorldHandleValuesTest, FadesTakeTheTwelveChannelsOnly) {
