@@ -88,7 +88,8 @@ class ScriptUnitManager {
 
 /// The current manager: the one made current, else the engine's own.
 ScriptUnitManager& GetScriptUnitManager();
-/// Makes a manager current (null: the engine's own again).
+/// Makes a manager current (null: the engine's own again); the current one hears from the
+/// stream loader when a unit becomes current.
 void SetCurrentScriptUnitManager(ScriptUnitManager* manager);
 
 std::span<const BuiltNative> InstanceRefNatives();

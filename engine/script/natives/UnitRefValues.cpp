@@ -13,6 +13,7 @@
 #include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/ReferenceWorld.h"
 #include "engine/script/natives/TypeEvents.h"
+#include "engine/world/UnitBecameCurrent.h"
 
 namespace zyn {
 
@@ -216,7 +217,7 @@ ScriptUnitManager*& CurrentUnitManager() {
 }  // namespace
 
 ScriptUnitManager::~ScriptUnitManager() {
-  if (CurrentUnitManager() == this) CurrentUnitManager() = nullptr;
+  if (CurrentUnitManager() == this) SetCurrentScriptUnitManager(nullptr);
 }
 
 ScriptUnitManager& GetScriptUnitManager() {
@@ -225,7 +226,17 @@ ScriptUnitManager& GetScriptUnitManager() {
   return current != nullptr ? *current : engineOwn;
 }
 
-void SetCurrentScriptUnitManager(ScriptUnitManager* manager) { CurrentUnitManager() = manager; }
+namespace {
+
+void TellCurrentUnitManager(int32_t unitId) { GetScriptUnitManager().OnUnitBecameCurrent(unitId); }
+
+}  // namespace
+
+// The current manager hears from the stream loader when a unit becomes current.
+void SetCurrentScriptUnitManager(ScriptUnitManager* manager) {
+  CurrentUnitManager() = manager;
+  SetUnitBecameCurrentHook(manager != nullptr ? &TellCurrentUnitManager : nullptr);
+}
 
 std::span<const BuiltNative> UnitRefNatives() { return kUnitRefNatives; }
 
