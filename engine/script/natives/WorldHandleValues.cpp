@@ -32,6 +32,7 @@ class LeastScriptWorldHandles final : public ScriptWorldHandles {
   void* FindMarkup(uint32_t, uint32_t) override { return nullptr; }
   void SetMarkupEnabled(void*, bool) override {}
   bool IsMarkupActive(void*) override { return false; }
+  Instance* MarkupInstance(void*) override { return nullptr; }
   bool MayChangeMarkups() override { return true; }
   void LoadObject(uint32_t) override {}
   void SyncFiles() override {}

@@ -41,6 +41,7 @@ class FakeHandles final : public ScriptWorldHandles {
   }
   void SetMarkupEnabled(void*, bool on) override { markupEnabled = on; }
   bool IsMarkupActive(void*) override { return markupEnabled; }
+  Instance* MarkupInstance(void*) override { return markupInstance; }
   bool MayChangeMarkups() override { return true; }
   void LoadObject(uint32_t id) override { loads.push_back(id); }
   void SyncFiles() override {}
@@ -67,6 +68,7 @@ class FakeHandles final : public ScriptWorldHandles {
   int markup = 0;
   void* found = nullptr;  ///< what markup 9 resolves to, when set (else `markup`)
   bool markupEnabled = false;
+  Instance* markupInstance = nullptr;
   std::vector<std::pair<uint16_t, bool>> enabledCells;
   std::vector<std::pair<uint32_t, uint32_t>> lookups;
   std::vector<uint32_t> loads, releases;
