@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
+#include "engine/instance/InstanceAnimations.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/UberObjectComposite.h"
 #include "engine/instance/UberObjectSection.h"
@@ -149,6 +150,14 @@ void UberIsAnimated(void* self, uint32_t, const uint32_t*, void* result) {
   StoreBoolResult(result, instance != nullptr && FindAnimatedComponent(*instance) != nullptr);
 }
 
+template <bool enable>
+void UberSwitchAnimation(void* self, uint32_t, const uint32_t*, void*) {
+  Instance* instance = BoundInstance(self);
+  if (instance == nullptr) return;
+  if (enable) GetInstanceAnimations().Enable(*instance);
+  else GetInstanceAnimations().Disable(*instance);
+}
+
 void UberHasRigidBody(void* self, uint32_t, const uint32_t*, void* result) {
   StoreBoolResult(result, FindRigidbodyComponent(BoundInstance(self)) != nullptr);
 }
@@ -181,6 +190,8 @@ constexpr BuiltNative kUberObjectNatives[] = {
     {16, &UberJointMeasure<false>},
     {17, &UberJointMeasure<true>},
     {18, &UberIsAnimated},
+    {19, &UberSwitchAnimation<true>},
+    {20, &UberSwitchAnimation<false>},
     {21, &UberSwitchPhysics<true>},
     {22, &UberSwitchPhysics<false>},
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/instance/HierarchyAttachParts.h"
+#include "engine/instance/InstanceAnimations.h"
 #include "engine/instance/InstanceAnchor.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/UberObjectComposite.h"
@@ -285,6 +286,28 @@ TEST_F(UberJointNativesTest, JointsAreSwitchedMeasuredAndGivenTheirRecords) {
   EXPECT_EQ(measure, 4.0f);
   Run(uber, 17, slider, &measure);
   EXPECT_EQ(measure, 0.0f) << "a joint not made measures 0";
+}
+
+// Records which instances had their animation switched.
+class RecordingAnimations final : public zyn::InstanceAnimations {
+ public:
+  void Enable(zyn::Instance& instance) override { calls.push_back("on " + std::to_string(instance.uniqueId)); }
+  void Disable(zyn::Instance& instance) override { calls.push_back("off " + std::to_string(instance.uniqueId)); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(UberObjectNativesTest, AnimationIsSwitchedOnTheBoundInstance) {
+  RecordingAnimations animations;
+  zyn::ScopedService<zyn::InstanceAnimations> use(zyn::InstanceAnimationsSlot(), animations);
+  zyn::NsInstance* plain = Bound(7933, &world_.Add(7110));
+  zyn::NsInstance* unbound = Bound(7933, nullptr);
+  Native(zyn::UberObjectNatives(), 19)(plain, 0, nullptr, nullptr);
+  Native(zyn::UberObjectNatives(), 20)(plain, 0, nullptr, nullptr);
+  Native(zyn::UberObjectNatives(), 19)(unbound, 0, nullptr, nullptr);
+  EXPECT_EQ(animations.calls, (std::vector<std::string>{"on 7110", "off 7110"}));
+  uint8_t animated = 9;
+  Native(zyn::UberObjectNatives(), 18)(plain, 0, nullptr, &animated);
+  EXPECT_EQ(animated, 0) << "no animated component";
 }
 
 TEST_F(UberJointNativesTest, LimitMotorAndProfileValuesKeepTheirInitialisersDataWords) {
