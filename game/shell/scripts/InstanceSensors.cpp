@@ -1,24 +1,18 @@
 #include "game/shell/scripts/InstanceSensors.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "engine/collision/CollisionWorld.h"
 #include "engine/core/Ptr32.h"
-#include "engine/core/refcount/WeakRef.h"
 #include "engine/instance/InstanceAnchor.h"
-#include "engine/instance/InstanceArray.h"
 #include "engine/script/ScriptAddress.h"
-#include "engine/script/ScriptHeap.h"
-#include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptValue.h"
 #include "engine/script/natives/GameEvents.h"
 #include "engine/script/natives/NativeArguments.h"
-#include "game/shell/scripts/GameNativeArguments.h"
 #include "engine/script/natives/NativeTypeTable.h"
-#include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/ScriptPrintLines.h"
+#include "game/shell/scripts/GameNativeArguments.h"
 
 namespace zyn {
 

@@ -3,7 +3,6 @@
 // the ragdoll, draw masks, the fire state, the AI controller's script object and the
 // interact and advertise profiles.
 
-#include <cstring>
 #include <vector>
 
 #include "engine/collision/CollideComponent.h"
