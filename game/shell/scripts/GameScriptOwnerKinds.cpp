@@ -1,8 +1,9 @@
 #include "game/shell/scripts/GameScriptOwnerKinds.h"
 
+#include "engine/instance/Instance.h"
+#include "engine/instance/StreamUnit.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptOwnerKinds.h"
-#include "engine/instance/Instance.h"
 #include "engine/script/natives/NsInstance.h"
 #include "game/shell/data/GeneralBank.h"
 
@@ -26,7 +27,16 @@ class GameScriptOwnerKinds final : public ScriptOwnerKinds {
     if (introId != nullptr) *introId = static_cast<int32_t>(instance->uniqueId);
     return true;
   }
-  bool UnitId(const ScriptObject&, int32_t*) override { return false; }
+  // A unit's script object is the one a stream-unit slot in use holds.
+  bool UnitId(const ScriptObject& object, int32_t* unitId) override {
+    const StreamUnit* units = GetStreamUnits();
+    for (int slot = 0; slot < kStreamUnitSlots; ++slot) {
+      if (units[slot].GetState() == StreamUnit::kFree || units[slot].scriptObject != &object) continue;
+      if (unitId != nullptr) *unitId = units[slot].unitId;
+      return true;
+    }
+    return false;
+  }
   uint16_t DesignatedPackage() override { return BankSymbol(kGeneralBankScriptPackage); }
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // The game's answers about script objects that hold native values: game objects are those of
 // the game-base class the general bank names, in its script package; an instance's script
-// object is the instance base's native object while it is bound to a live instance. Units'
-// script objects are not told apart yet (the unit base does not keep its unit).
+// object is the instance base's native object while it is bound to a live instance; a unit's
+// is the one a stream-unit slot in use holds.
 //
 //   zyn::InstallGameScriptOwnerKinds();   // with the game's script layer
 //   zyn::ScopedService<zyn::ScriptOwnerKinds> use(zyn::ScriptOwnerKindsSlot(), zyn::GameOwnerKinds());  // a test
