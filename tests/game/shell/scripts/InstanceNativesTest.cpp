@@ -169,6 +169,19 @@ class InstanceNativesTest : public ScriptTypeTest {
   std::vector<void*> blocks_;
 };
 
+TEST(InstanceNativeListTest, EveryNativePositionIsBuiltOnceButTheCameraComponents) {
+  std::vector<int> built(130, 0);
+  for (const BuiltNative& native : zyn::InstanceNatives()) {
+    ASSERT_LT(native.position, built.size());
+    ++built[native.position];
+  }
+  for (uint32_t position = 0; position < built.size(); ++position) {
+    const bool native = position <= 64 || (position >= 102 && position <= 116) || position >= 121;
+    const int expected = native && position != 45 ? 1 : 0;  // 45 waits for the camera-component value
+    EXPECT_EQ(built[position], expected) << position;
+  }
+}
+
 TEST_F(InstanceNativesTest, EngineCallsReachNativesByRecordAndEventsByTheStatesHandler) {
   zyn::Instance& door = world_.Add(4001);
   zyn::NsInstance* plain = Bound(7953, &door);

@@ -164,6 +164,15 @@ class UberObjectNativesTest : public ScriptTypeTest {
   zyn::UberObjectComposite* composite_ = nullptr;
 };
 
+TEST(UberObjectNativeListTest, EachOfTheTwentyThreeNativesIsBuiltOnce) {
+  std::vector<int> built(23, 0);
+  for (const zyn::BuiltNative& native : zyn::UberObjectNatives()) {
+    ASSERT_LT(native.position, built.size());
+    ++built[native.position];
+  }
+  EXPECT_EQ(built, std::vector<int>(23, 1));
+}
+
 TEST_F(UberObjectNativesTest, MoveToAnchorMovesEverySection) {
   RecordingMoves moves;
   zyn::ScopedService<zyn::HierarchyAttachParts> use(zyn::HierarchyAttachPartsSlot(), moves);
