@@ -19,9 +19,14 @@ class InertFlammableState final : public FlammableState {
   void Reset() override {}
   void Step(uint32_t /*frameFlags*/, uint8_t /*updateFlag*/) override {}
   uintptr_t Query(uint32_t /*queryId*/) override { return 0; }
+  void SetTimer(float /*seconds*/) override {}
+  // Nothing burns here, so blocking only keeps the bit.
+  void SetFireBlocked(bool blocked) override { fireBlocked_ = blocked; }
+  bool FireBlocked() const override { return fireBlocked_; }
 
  private:
   uint32_t ownerSlot_;
+  bool fireBlocked_ = false;
 };
 
 std::unique_ptr<FlammableState> CreateInertFlammableState(Instance& owner) {

@@ -36,6 +36,12 @@ class FlammableState {
   virtual void Step(uint32_t frameFlags, uint8_t updateFlag) = 0;
   /// The answer to an instance query; 0 for none.
   virtual uintptr_t Query(uint32_t queryId) = 0;
+  /// Sets the state machine's timer value (scripts set it).
+  virtual void SetTimer(float seconds) = 0;
+  /// Blocks or allows fire: blocking ends a fire in progress and tells the network; a
+  /// change of the bit is broadcast with its new value.
+  virtual void SetFireBlocked(bool blocked) = 0;
+  virtual bool FireBlocked() const = 0;
 
   /// True when the state burns: state word 2, 3 or 4 (false for null).
   static bool IsActive(const FlammableState* state);

@@ -9,6 +9,7 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/LinkVariants.h"
 #include "engine/world/Runnable.h"
+#include "engine/world/UnitBecameCurrent.h"
 #include "engine/world/UnitRelocation.h"
 #include "engine/world/UnitStreaming.h"
 #include "engine/world/UnitStreamingHooks.h"
@@ -163,6 +164,7 @@ void OnLevelUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot) 
   hooks.ResetRawInput();
   RelocateStreamUnit(*slot, requester, true);
   hooks.OnScriptUnitStarted(*slot);
+  NotifyUnitBecameCurrent(slot->unitId);
 }
 
 void OnNeighbourUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot) {

@@ -70,6 +70,9 @@ class RecordingUberJoints final : public zyn::UberJointParts {
   void SetMotorEnabled(void* joint, int32_t axis, bool enabled) override {
     Log("motor " + std::to_string(TokenIndex(joint)) + " axis " + std::to_string(axis) + (enabled ? " on" : " off"));
   }
+  void SetEngaged(void* joint, bool engaged) override {
+    Log(std::string(engaged ? "engage " : "disengage ") + std::to_string(TokenIndex(joint)));
+  }
   zyn::UberCouplingState ReadCoupling(void* joint) override { return couplings[joint]; }
   void WriteCoupling(void* joint, const zyn::UberCouplingState& state) override { couplings[joint] = state; }
   float SideDisplacement(void*, bool sideB) override { return displacement[sideB ? 1 : 0]; }

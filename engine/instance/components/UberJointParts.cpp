@@ -21,6 +21,7 @@ class LeastUberJointParts final : public UberJointParts {
   float RestLength(void*) override { return 0.0f; }
   void ApplyRecord(void*, UberJointRecordKind, const void*) override {}
   void SetMotorEnabled(void*, int32_t, bool) override {}
+  void SetEngaged(void*, bool) override {}
   UberCouplingState ReadCoupling(void*) override { return {}; }
   void WriteCoupling(void*, const UberCouplingState&) override {}
   float SideDisplacement(void*, bool) override { return 0.0f; }

@@ -100,6 +100,8 @@ class UberJointParts {
   virtual void ApplyRecord(void* joint, UberJointRecordKind kind, const void* record) = 0;
   /// Switches a motor axis (-1: every motor axis of its type) on or off.
   virtual void SetMotorEnabled(void* joint, int32_t axis, bool enabled) = 0;
+  /// Engages a joint (its engaged flag set, its drive reset) or disengages it.
+  virtual void SetEngaged(void* joint, bool engaged) = 0;
   /// A coupling's engaged flag, ratio and accumulated values.
   virtual UberCouplingState ReadCoupling(void* joint) = 0;
   virtual void WriteCoupling(void* joint, const UberCouplingState& state) = 0;

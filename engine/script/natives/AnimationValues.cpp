@@ -1,20 +1,26 @@
 #include "engine/script/natives/AnimationValues.h"
 
+#include <cstring>
+
 #include "engine/core/Ptr32.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/script/IncrementalCollector.h"
+#include "engine/script/GeneralSequences.h"
 #include "engine/script/ScriptAddress.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptOwnerKinds.h"
 #include "engine/script/ScriptValue.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/PackedInstanceWord.h"
+#include "engine/script/natives/WatcherThreads.h"
 
 namespace zyn {
 
 namespace {
 
 constexpr float kSpeedPercent = 0.01f;
+// Where an animation's initialiser record keeps its packed command.
+constexpr uint32_t kCommandOffset = 4;
 constexpr float kNormalSpeed = 1.0f;
 
 class NoAnimationLayer final : public ScriptAnimationLayer {
@@ -23,6 +29,7 @@ class NoAnimationLayer final : public ScriptAnimationLayer {
   void EndEveryChannel(Instance&) override {}
   float CurrentFrame(Instance&) override { return 0.0f; }
   void SetChannelSpeed(Instance&, float) override {}
+  void ExecuteCommand(Instance&, uint32_t, uint32_t) override {}
 };
 
 AnimatedValue& AnimatedAt(void* value) { return *static_cast<AnimatedValue*>(value); }
@@ -84,8 +91,41 @@ void SameAnimation(void* self, uint32_t n, const uint32_t* a, void* result) {
   StoreBoolResult(result, mine != 0 && mine == reinterpret_cast<const AnimationValue*>(other)->initialiser);
 }
 
+// Plays the animation on the holder's instance and leaves a thread that tells the holder
+// when it ends; false without an instance or an animation.
+bool PlayAnimation(void* self, uint32_t animationAddress) {
+  Instance* instance = AnimatedInstance(self);
+  const uint8_t* animation = ScriptAddress(animationAddress);
+  if (instance == nullptr || animation == nullptr) return false;
+  const auto& played = *reinterpret_cast<const AnimationValue*>(animation);
+  if (const uint8_t* record = ScriptAddress(played.initialiser)) {
+    uint16_t objectId = 0;
+    memcpy(&objectId, record, sizeof objectId);
+    GetScriptAnimationLayer().ExecuteCommand(*instance, objectId, LoadWord(record + kCommandOffset));
+  }
+  const uint32_t holderSlot = AnimatedAt(self).holder;
+  auto* holder = dynamic_cast<ScriptObject*>(holderSlot != 0 ? RealGarbageCollector().SlotObject(holderSlot) : nullptr);
+  const uint32_t words[2] = {played.instance, played.initialiser};
+  StartAnimatedThread(holder, words);
+  return true;
+}
+
+void Play(void* self, uint32_t n, const uint32_t* a, void*) { PlayAnimation(self, WordArgument(n, a, 0)); }
+
+ScriptSequence* PlayAndWait(void* self, uint32_t n, const uint32_t* a) {
+  Instance* instance = AnimatedInstance(self);
+  if (!PlayAnimation(self, WordArgument(n, a, 0))) return nullptr;
+  return new NtAnimatedSequence(instance->handle);
+}
+
+ScriptSequence* WaitForTheEnd(void* self, uint32_t, const uint32_t*) {
+  Instance* instance = AnimatedInstance(self);
+  return instance != nullptr ? new NtAnimatedSequence(instance->handle) : nullptr;
+}
+
 constexpr BuiltNative kAnimatedNatives[] = {
-    {2, &EndChannels}, {4, &Frame}, {5, &Speed}, {6, &HasInstance}, {7, &SameAnimated}};
+    {0, nullptr, &PlayAndWait}, {1, &Play},  {2, &EndChannels},      {3, nullptr, &WaitForTheEnd},
+    {4, &Frame},                {5, &Speed}, {6, &HasInstance},      {7, &SameAnimated}};
 constexpr BuiltNative kAnimationNatives[] = {{0, &SameAnimation}};
 
 }  // namespace

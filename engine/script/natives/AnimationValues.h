@@ -28,6 +28,8 @@ class ScriptAnimationLayer {
   virtual float CurrentFrame(Instance& instance) = 0;
   /// Sets the speed of every channel.
   virtual void SetChannelSpeed(Instance& instance, float speed) = 0;
+  /// Runs a packed animation command on the layer with the object's animation data.
+  virtual void ExecuteCommand(Instance& instance, uint32_t objectId, uint32_t command) = 0;
 };
 
 ServiceSlot<ScriptAnimationLayer>& ScriptAnimationLayerSlot();
@@ -43,7 +45,7 @@ struct AnimatedValue {
 static_assert(sizeof(AnimatedValue) == 12);
 
 /// An animation value (8 bytes): the bound instance as a packed word, the initialiser
-/// record's address word.
+/// record's address word (the record: a 16-bit object id, the packed command at byte 4).
 struct AnimationValue {
   uint32_t instance;
   uint32_t initialiser;

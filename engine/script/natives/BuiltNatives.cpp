@@ -15,6 +15,7 @@
 #include "engine/script/natives/OnlineNatives.h"
 #include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/ScenarioUnitNatives.h"
+#include "engine/script/natives/TerrainGroupValues.h"
 #include "engine/script/natives/TriggerNatives.h"
 #include "engine/script/natives/WorldHandleValues.h"
 
@@ -75,6 +76,7 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtStickyBool", &StickyBoolNatives},
     {"NtStickyInt", &StickyIntNatives},
     {"NtStickyFloat", &StickyFloatNatives},
+    {"NtTerrainGroup", &TerrainGroupNatives},
 };
 
 struct InstalledType {

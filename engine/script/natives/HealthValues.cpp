@@ -1,8 +1,11 @@
 #include "engine/script/natives/HealthValues.h"
 
+#include <cstring>
+
 #include "engine/core/math/Truncate.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/UberObjectComposite.h"
 #include "engine/instance/components/DamageInfo.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
@@ -11,6 +14,7 @@
 #include "engine/script/ScriptOwnerKinds.h"
 #include "engine/script/ScriptValue.h"
 #include "engine/script/natives/NativeArguments.h"
+#include "engine/script/natives/NsUberObjectBase.h"
 #include "engine/script/natives/PackedInstanceWord.h"
 
 namespace zyn {
@@ -105,10 +109,60 @@ void MaximumHealth(void* self, uint32_t, const uint32_t*, void* result) {
   StoreIntResult(result, health != nullptr ? health->maximumHealth : 0);
 }
 
+// A health-state reference: {row, column, section}; a negative section is the instance itself,
+// another names a section of its uber composite.
+struct HealthStateReference {
+  uint32_t row;
+  uint32_t column;
+  int32_t section;
+};
+
+// The component the reference names, with its cell; null when the argument is missing, the
+// section or the component is not there, or the cell lies outside the table.
+HealthComponent* HealthStateOf(const void* self, uint32_t n, const uint32_t* a, HealthStateReference& reference) {
+  const uint8_t* argument = ScriptAddress(WordArgument(n, a, 0));
+  Instance* instance = HealthInstanceOf(self);
+  if (argument == nullptr || instance == nullptr) return nullptr;
+  memcpy(&reference, argument, sizeof reference);
+  if (reference.section >= 0) {
+    const UberObjectComposite* composite = CompositeOf(instance);
+    instance = composite != nullptr ? composite->GetSectionInstance(reference.section) : nullptr;
+  }
+  HealthComponent* health = instance != nullptr ? FindHealthComponent(instance) : nullptr;
+  return health != nullptr && health->GetCell(reference.row, reference.column) != nullptr ? health : nullptr;
+}
+
+template <bool active>
+void SetHealthStateActive(void* self, uint32_t n, const uint32_t* a, void*) {
+  HealthStateReference reference{};
+  if (HealthComponent* health = HealthStateOf(self, n, a, reference))
+    health->SetCellActive(reference.row, reference.column, active, false);
+}
+
+void SetHealthStateValue(void* self, uint32_t n, const uint32_t* a, void*) {
+  HealthStateReference reference{};
+  if (HealthComponent* health = HealthStateOf(self, n, a, reference))
+    health->SetCellValue(reference.row, reference.column, IntArgument(n, a, 1), false);
+}
+
+void HealthStateValue(void* self, uint32_t n, const uint32_t* a, void* result) {
+  if (ScriptAddress(WordArgument(n, a, 0)) == nullptr) return;
+  HealthStateReference reference{};
+  HealthComponent* health = HealthStateOf(self, n, a, reference);
+  StoreIntResult(result, health != nullptr ? health->CellValue(reference.row, reference.column) : 0);
+}
+
+void ResetHealthState(void* self, uint32_t n, const uint32_t* a, void*) {
+  HealthStateReference reference{};
+  if (HealthComponent* health = HealthStateOf(self, n, a, reference)) health->ResetCell(reference.row, reference.column);
+}
+
 constexpr BuiltNative kHealthNatives[] = {
     {0, &SameHealthInstance}, {1, &ScaledDamage}, {2, &RawDamage}, {3, &DamageMessage},
     {4, &ChangeHealth}, {5, &ChangeByPercent}, {6, &KillHealth},   {7, &HealthQueryBit},
     {8, &IsHealthDead},       {9, &HealthPercent},        {10, &CurrentHealth}, {11, &MaximumHealth},
+    {12, &SetHealthStateActive<true>}, {13, &SetHealthStateActive<false>}, {14, &SetHealthStateValue},
+    {15, &HealthStateValue},  {16, &ResetHealthState},
 };
 
 }  // namespace

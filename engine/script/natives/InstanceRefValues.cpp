@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
+#include "engine/script/GeneralSequences.h"
 #include "engine/script/ScriptAddress.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptValue.h"
@@ -95,6 +96,11 @@ void ClearInstance(void* self, uint32_t, const uint32_t*, void*) { InstanceRefAt
 
 void IntroId(void* self, uint32_t, const uint32_t*, void* result) { StoreIntResult(result, InstanceRefAt(self).introId); }
 
+// Waits while the reference cannot be bound to a live instance.
+ScriptSequence* WaitUntilBindable(void* self, uint32_t, const uint32_t*) {
+  return new ScriptInstanceRefIsUnBindableSequence(static_cast<uint32_t>(InstanceRefAt(self).introId));
+}
+
 int32_t InstanceOwnerNumber(void* self) { return InstanceRefAt(self).introId; }
 
 using Persistent = ReferencePersistent<PersistentVariableKey::kIntro, &InstanceOwnerNumber>;
@@ -106,6 +112,7 @@ constexpr BuiltNative kInstanceRefNatives[] = {
     {3, &MakeSureExists},
     {4, &AliveOrKnown},
     {5, &SaveBit},
+    {6, nullptr, &WaitUntilBindable},
     {7, &InstanceObject},
     {8, &ClearInstance},
     {9, &Persistent::Set<PersistentTable::kInt>},

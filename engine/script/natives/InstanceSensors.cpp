@@ -1,5 +1,6 @@
 #include "engine/script/natives/InstanceSensors.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/refcount/WeakRef.h"
@@ -16,9 +17,7 @@ namespace zyn {
 
 namespace {
 
-uint64_t HandleKey(const Instance& instance) {
-  return (uint64_t{instance.handle.slotIndex} << 32) | instance.handle.uniqueId;
-}
+uint64_t HandleKey(const InstanceHandle& handle) { return (uint64_t{handle.slotIndex} << 32) | handle.uniqueId; }
 
 ScriptObject* ScriptObjectOf(const Instance& instance) {
   const ScriptComponent* component = GetScriptComponent(instance);
@@ -30,6 +29,36 @@ char* CopySensorName(const char* text) {
   auto* copy = static_cast<char*>(ScriptAlloc(bytes));
   if (copy != nullptr) memcpy(copy, text != nullptr ? text : "", bytes);
   return copy;
+}
+
+bool WithinReach(const Vector3& centre, const Vector3& position, float reachSquared) {
+  const float dx = position.x - centre.x;
+  const float dy = position.y - centre.y;
+  const float dz = position.z - centre.z;
+  return reachSquared >= dx * dx + dy * dy + dz * dz;
+}
+
+// The live instances with a script object and their positions, taken once per script update
+// for every sensor, and again after anything that may have moved or removed them.
+struct SensorTarget {
+  InstanceHandle handle;
+  Vector3 position;
+};
+
+const std::vector<SensorTarget>& SensorTargets() {
+  static std::vector<SensorTarget> targets;
+  static uint32_t takenAtUpdate = 0;
+  static uint32_t takenAtEvent = 0;
+  static bool taken = false;
+  const uint32_t update = RealScriptManager().UpdateCount();
+  if (taken && takenAtUpdate == update && takenAtEvent == SensorEventsRaised()) return targets;
+  targets.clear();
+  for (Instance& instance : UsedInstances())
+    if (ScriptObjectOf(instance) != nullptr) targets.push_back({instance.handle, instance.position});
+  takenAtUpdate = update;
+  takenAtEvent = SensorEventsRaised();
+  taken = true;
+  return targets;
 }
 
 }  // namespace
@@ -50,7 +79,9 @@ ScriptInstanceSensorInst::~ScriptInstanceSensorInst() {
 void* ScriptInstanceSensorInst::operator new(size_t size) { return ScriptAlloc(size); }
 void ScriptInstanceSensorInst::operator delete(void* block) { ScriptFree(block); }
 
+// A new sensor takes fresh targets: the instances may have changed since the last poll.
 void ScriptInstanceSensorInst::StartThread() {
+  ++SensorEventCounter();
   thread_ = RCObjectRef<ScriptInstanceSensorThread>(new ScriptInstanceSensorThread(this));
   RealScriptManager().AddObjectThread(thread_.Get());
 }
@@ -60,24 +91,49 @@ void ScriptInstanceSensorInst::SetAnchor(IAnchor* anchor) {
   anchor_ = anchor;
 }
 
-// The record is held for the pass: an event may drop the last outside reference to it.
 void ScriptInstanceSensorInst::Poll() {
+  if (anchor_ == nullptr) return;
   RCObjectRef<ScriptInstanceSensorInst> held(this);
-  Array<Instance*> candidates;
-  for (Instance& instance : UsedInstances())
-    if (ScriptObjectOf(instance) != nullptr) candidates.PushBack(&instance);
-  for (Instance* instance : candidates) {
-    if (enabled == 0) break;  // a one-shot report stopped the pass
-    const uint64_t key = HandleKey(*instance);
-    const bool inside = Test(*instance);
-    if (inside && !inside_.Contains(key)) {
-      inside_.Insert(key);
-      if (notifyOnEnter != 0) Notify(*instance, true);
-    } else if (!inside && inside_.Contains(key)) {
-      inside_.Remove(key);
-      if (notifyOnLeave != 0) Notify(*instance, false);
-    }
+  struct Change {
+    InstanceHandle target;
+    bool entered;
+  };
+  std::vector<Change> changes;
+  centre_ = {};
+  anchor_->GetPosition(&centre_);
+  const Vector3 at = centre_;  // kept in registers across the walk
+  for (const SensorTarget& target : SensorTargets()) {
+    const bool inReach = WithinReach(at, target.position, reachSquared_);
+    // Most instances are out of reach and were before: the inside set is searched only when needed.
+    const uint32_t slot = target.handle.slotIndex;
+    if (!inReach && (slot >= kInstanceSlots || !insideSlots_.test(slot))) continue;
+    const bool wasInside = std::find(inside_.begin(), inside_.end(), HandleKey(target.handle)) != inside_.end();
+    if (!inReach && !wasInside) continue;
+    Instance* instance = GetInstance(target.handle);
+    const bool passes = inReach && instance != nullptr && Test(*instance);
+    if (passes != wasInside) changes.push_back({target.handle, passes});
   }
+  for (const Change& change : changes) {
+    if (enabled == 0 && oneShot != 0) break;  // a one-shot report ended the pass
+    Apply(change.target, change.entered);
+  }
+}
+
+void ScriptInstanceSensorInst::Apply(const InstanceHandle& target, bool entered) {
+  const uint64_t key = HandleKey(target);
+  const uint32_t slot = target.slotIndex;
+  if (entered) {
+    inside_.push_back(key);
+    if (slot < kInstanceSlots) insideSlots_.set(slot);
+  } else {
+    const auto found = std::find(inside_.begin(), inside_.end(), key);
+    if (found != inside_.end()) inside_.erase(found);
+    if (slot < kInstanceSlots &&
+        std::none_of(inside_.begin(), inside_.end(), [&](uint64_t other) { return (other >> 32) == slot; }))
+      insideSlots_.reset(slot);
+  }
+  if ((entered ? notifyOnEnter : notifyOnLeave) == 0) return;
+  if (Instance* instance = GetInstance(target)) Notify(*instance, entered);
 }
 
 void ScriptInstanceSensorInst::Notify(Instance& instance, bool entered) {
@@ -85,6 +141,7 @@ void ScriptInstanceSensorInst::Notify(Instance& instance, bool entered) {
   int32_t introId = 0;
   if (object == nullptr || !GetScriptOwnerKinds().InstanceIntroId(*object, &introId)) return;
   if (oneShot != 0) enabled = 0;
+  ++SensorEventCounter();
   SendEvent(object, entered);
 }
 

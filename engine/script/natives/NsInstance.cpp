@@ -5,6 +5,7 @@
 #include "engine/instance/HierarchyComponent.h"
 #include "engine/instance/InstanceAnchor.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceComponents.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/ScriptWordChecks.h"
 
@@ -30,6 +31,25 @@ void NsInstance::DetachFromParent() {
 
 void NsInstance::MoveToAnchor(IAnchor& anchor) {
   if (Instance* instance = GetInstance()) MoveInstanceToAnchor(*instance, anchor);
+}
+
+void NsInstance::MoveToAnchorOffset(IAnchor& anchor, const Vector3& offset) {
+  Instance* instance = GetInstance();
+  const uint32_t unit = anchor.GetStreamUnitID();
+  if (instance == nullptr || unit == 0) return;
+  Vector3 position = {};
+  Euler rotation = {};
+  anchor.GetPosition(&position);
+  anchor.GetRotation(&rotation);
+  position.x += offset.x;
+  position.y += offset.y;
+  position.z += offset.z;
+  HierarchyAttachPartsSlot().Get().MoveInstance(*instance, position, true);
+  if (StreamComponent* stream = GetStreamComponent(instance); stream != nullptr && stream->currentUnitId != unit) {
+    stream->previousUnitId = stream->currentUnitId;
+    stream->currentUnitId = static_cast<uint16_t>(unit);
+  }
+  instance->SetRotation(rotation);
 }
 
 void MoveInstanceToAnchor(Instance& instance, IAnchor& anchor) {

@@ -7,6 +7,7 @@
 //   if (Instance* instance = object != nullptr ? object->GetInstance() : nullptr) ...
 
 #include "engine/core/events/EventManager.h"  // InstanceHandle
+#include "engine/core/math/Vector.h"
 #include "engine/script/natives/NsGameBase.h"
 
 namespace zyn {
@@ -28,6 +29,10 @@ class NsInstance : public NsGameBase {
   virtual void DetachFromParent();
   /// Moves it to the anchor's place, unit and rotation; nothing while the anchor has no unit.
   virtual void MoveToAnchor(IAnchor& anchor);
+  /// Moves it to the anchor's place plus `offset` and the anchor's rotation; only the
+  /// instance's own unit words follow the anchor (children and scene registration stay).
+  /// Nothing while the anchor has no unit.
+  virtual void MoveToAnchorOffset(IAnchor& anchor, const Vector3& offset);
 
   /// The bound instance while it lives, else null.
   Instance* GetInstance() const;

@@ -53,10 +53,15 @@ void SetUnitRef(UnitRefValue& value, int32_t unitId);
 /// Frees the name and the owner's pin of a unit reference, leaving it cleared.
 void ClearUnitRef(UnitRefValue& value);
 
-/// The game's script unit manager: the unit references of game objects, the current unit
-/// and a second unit (0 none).
+/// The script unit manager: the unit references of game objects, the current unit and a
+/// second unit (0 none). The game makes its own (a subclass) current at start-up.
 class ScriptUnitManager {
  public:
+  ScriptUnitManager() = default;
+  virtual ~ScriptUnitManager();
+  ScriptUnitManager(const ScriptUnitManager&) = delete;
+  ScriptUnitManager& operator=(const ScriptUnitManager&) = delete;
+
   /// Lists a reference and tells its owner the units set now.
   void Register(UnitRefValue& value);
   /// Unlists it (nothing when absent).
@@ -81,7 +86,11 @@ class ScriptUnitManager {
   int32_t secondUnit_ = 0;
 };
 
+/// The current manager: the one made current, else the engine's own.
 ScriptUnitManager& GetScriptUnitManager();
+/// Makes a manager current (null: the engine's own again); the current one hears from the
+/// stream loader when a unit becomes current.
+void SetCurrentScriptUnitManager(ScriptUnitManager* manager);
 
 std::span<const BuiltNative> InstanceRefNatives();
 std::span<const BuiltNative> UnitRefNatives();

@@ -2,13 +2,18 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/core/math/Truncate.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceComponents.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/script/ScriptObject.h"
+#include "engine/script/ScriptAddress.h"
 #include "engine/script/ScriptOwnerKinds.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/ScenarioUnitHost.h"
 #include "engine/script/natives/TypeEvents.h"
+#include "engine/script/natives/WorldHandleServices.h"
+#include "engine/script/natives/WorldHandleValues.h"
 #include "engine/world/UnitActivationManager.h"
 
 namespace zyn {
@@ -163,9 +168,51 @@ void BirthPass(void* self, uint32_t, const uint32_t*, void*) {
   if (FindStreamUnit(unit) != nullptr) Host().RunUnitBirthPass(unit);
 }
 
+// The instance messages of a markup switch: the switch bracket (1 as it starts, 0 as it
+// ends) and the arrival by kind (0 or 1) for an instance that follows the stream units.
+constexpr uint32_t kMarkupSwitchMessage = 1052788249;
+constexpr uint32_t kMarkupArrivalMessages[2] = {496553635, 496553642};
+constexpr int32_t kMarkupSwitchKinds = 2;
+
+void SendInstanceMessage(Instance* instance, uint32_t message, uintptr_t data) {
+  if (instance != nullptr) Instance::SendMessage(instance, message, reinterpret_cast<const void*>(data));
+}
+
+void SendArrival(Instance* instance, int32_t kind) {
+  if (instance != nullptr && GetStreamComponent(instance) != nullptr)
+    SendInstanceMessage(instance, kMarkupArrivalMessages[kind], 0);
+}
+
+// Moves from one markup to another: the first is disabled and the second enabled (where this
+// station may change markups), and their instances hear the switch.
+void SwitchMarkups(void*, uint32_t n, const uint32_t* a, void*) {
+  const int32_t kind = IntArgument(n, a, 2);
+  if (kind < 0 || kind >= kMarkupSwitchKinds) return;
+  void* from = ResolveMarkupValue(ScriptAddress(WordArgument(n, a, 0)));
+  void* to = ResolveMarkupValue(ScriptAddress(WordArgument(n, a, 1)));
+  ScriptWorldHandles& world = GetScriptWorldHandles();
+  if (from == nullptr || to == nullptr) return;
+  if (world.MayChangeMarkups()) {
+    world.SetMarkupEnabled(from, false);
+    world.SetMarkupEnabled(to, true);
+  }
+  Instance* arriving = world.MarkupInstance(to);
+  SendInstanceMessage(world.MarkupInstance(from), kMarkupSwitchMessage, 1);
+  SendArrival(arriving, kind);
+  SendInstanceMessage(arriving, kMarkupSwitchMessage, 0);
+}
+
+void MarkupArrival(void*, uint32_t n, const uint32_t* a, void*) {
+  const int32_t kind = IntArgument(n, a, 1);
+  void* markup = ResolveMarkupValue(ScriptAddress(WordArgument(n, a, 0)));
+  if (kind >= 0 && kind < kMarkupSwitchKinds && markup != nullptr)
+    SendArrival(GetScriptWorldHandles().MarkupInstance(markup), kind);
+}
+
 constexpr BuiltNative kUnitNatives[] = {
     {0, &UnitReference}, {1, &UnitFog},           {2, &ActivatePart},      {3, &DeactivatePart},
-    {4, &UnitNothingNative}, {12, &UnitNothingNative}, {13, &UnitNothingNative}, {14, &HoldUnit},
+    {4, &UnitNothingNative}, {10, &SwitchMarkups},      {11, &MarkupArrival},    {12, &UnitNothingNative},
+    {13, &UnitNothingNative}, {14, &HoldUnit},
     {15, &BirthPass},
 };
 

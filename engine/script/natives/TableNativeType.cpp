@@ -24,6 +24,7 @@
 #include "engine/script/natives/OnlineObjects.h"
 #include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/StickyValues.h"
+#include "engine/script/natives/TerrainGroupValues.h"
 #include "engine/script/natives/TypeEvents.h"
 #include "engine/script/natives/WorldHandleValues.h"
 #include "engine/script/natives/NtMessageChannel.h"
@@ -195,6 +196,7 @@ constexpr ValueOperations kValueOperations[] = {
     {"NtStickyBool", &NewDescriptor<StickyNativeType>},
     {"NtStickyFloat", &NewDescriptor<StickyNativeType>},
     {"NtStickyInt", &NewDescriptor<StickyNativeType>},
+    {"NtTerrainGroup", &NewDescriptor<TerrainGroupNativeType>},
     {"NtUnitRef", &NewDescriptor<UnitRefNativeType>},
     {"NtVocal", &NewDescriptor<VocalNativeType>},
     {"NtWaypointNode", &NewDescriptor<WaypointNodeNativeType>},

@@ -13,6 +13,7 @@
 #include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/ReferenceWorld.h"
 #include "engine/script/natives/TypeEvents.h"
+#include "engine/world/UnitBecameCurrent.h"
 
 namespace zyn {
 
@@ -206,9 +207,35 @@ void ScriptUnitManager::Reset() {
   secondUnit_ = 0;
 }
 
+namespace {
+
+ScriptUnitManager*& CurrentUnitManager() {
+  static ScriptUnitManager* current = nullptr;
+  return current;
+}
+
+}  // namespace
+
+ScriptUnitManager::~ScriptUnitManager() {
+  if (CurrentUnitManager() == this) SetCurrentScriptUnitManager(nullptr);
+}
+
 ScriptUnitManager& GetScriptUnitManager() {
-  static ScriptUnitManager manager;
-  return manager;
+  static ScriptUnitManager engineOwn;
+  ScriptUnitManager* current = CurrentUnitManager();
+  return current != nullptr ? *current : engineOwn;
+}
+
+namespace {
+
+void TellCurrentUnitManager(int32_t unitId) { GetScriptUnitManager().OnUnitBecameCurrent(unitId); }
+
+}  // namespace
+
+// The current manager hears from the stream loader when a unit becomes current.
+void SetCurrentScriptUnitManager(ScriptUnitManager* manager) {
+  CurrentUnitManager() = manager;
+  SetUnitBecameCurrentHook(manager != nullptr ? &TellCurrentUnitManager : nullptr);
 }
 
 std::span<const BuiltNative> UnitRefNatives() { return kUnitRefNatives; }

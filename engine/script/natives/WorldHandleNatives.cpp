@@ -10,6 +10,7 @@
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/ScriptPrintLines.h"
 #include "engine/script/natives/WorldHandleServices.h"
+#include "engine/script/natives/WatcherThreads.h"
 #include "engine/script/natives/WorldHandleValues.h"
 
 namespace zyn {
@@ -160,6 +161,10 @@ void BirthObject(void* self, uint32_t n, const uint32_t* a, void* result) {
   }
   if (result != nullptr) StoreWord(static_cast<uint8_t*>(result), Ptr32<ScriptObject>(born).Word());
 }
+ScriptSequence* WaitUntilLoaded(void* self, uint32_t, const uint32_t*) {
+  return new ScriptObjectRefIsNotLoadedSequence(ObjectAt(self).objectId);
+}
+
 void ObjectId(void* self, uint32_t, const uint32_t*, void* result) {
   StoreIntResult(result, static_cast<int32_t>(ObjectAt(self).objectId));
 }
@@ -222,7 +227,7 @@ constexpr BuiltNative kMarkerNatives[] = {{0, &SameWord<0>}, {1, &MarkerAnchorOf
 constexpr BuiltNative kModelMarkerNatives[] = {{0, &SameModelMarker}};
 constexpr BuiltNative kObjectRefNatives[] = {
     {0, &SameWord<0>},         {1, &RequestObject},       {2, &RequestObjectAndWait}, {3, &ReleaseObjectRequest},
-    {4, &ObjectLoaded},        {6, &BirthObject<true>},   {7, &BirthObject<false>},   {8, &ObjectId},
+    {4, &ObjectLoaded},        {5, nullptr, &WaitUntilLoaded}, {6, &BirthObject<true>},   {7, &BirthObject<false>},   {8, &ObjectId},
     {9, &SetObjectId},         {10, &ObjectName}};
 constexpr BuiltNative kScenarioRefNatives[] = {{0, &SameWord<0>}, {1, &NoScenario}};
 constexpr BuiltNative kPlannerVolumeNatives[] = {{0, &HandleNothing}};

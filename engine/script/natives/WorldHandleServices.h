@@ -15,6 +15,7 @@
 
 namespace zyn {
 
+class Instance;
 class ScriptObject;
 
 class ScriptWorldHandles {
@@ -37,6 +38,8 @@ class ScriptWorldHandles {
   /// Enables or disables a markup (the caller checks the network role).
   virtual void SetMarkupEnabled(void* markup, bool enabled) = 0;
   virtual bool IsMarkupActive(void* markup) = 0;
+  /// The instance a markup belongs to; null for a markup of the level.
+  virtual Instance* MarkupInstance(void* markup) = 0;
   /// True as network host or without a network session.
   virtual bool MayChangeMarkups() = 0;
 

@@ -6,6 +6,7 @@
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptOwnerKinds.h"
 #include "engine/script/ScriptValue.h"
+#include "engine/script/natives/MarkupTouches.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/ReferenceWorld.h"
 #include "engine/script/natives/WorldHandleServices.h"
@@ -31,6 +32,7 @@ class LeastScriptWorldHandles final : public ScriptWorldHandles {
   void* FindMarkup(uint32_t, uint32_t) override { return nullptr; }
   void SetMarkupEnabled(void*, bool) override {}
   bool IsMarkupActive(void*) override { return false; }
+  Instance* MarkupInstance(void*) override { return nullptr; }
   bool MayChangeMarkups() override { return true; }
   void LoadObject(uint32_t) override {}
   void SyncFiles() override {}
@@ -94,9 +96,12 @@ void WorldHandleNativeType::Construct(uint8_t* value, const void* initial) {
   if (value == nullptr) return;
   memset(value, 0, ValueSize());
   switch (kind_) {
+    case Kind::kMarkup:
+      StoreWord(value, AddressWord(initial));
+      ListMarkupValue(value);
+      return;
     case Kind::kCell:
     case Kind::kPortal:
-    case Kind::kMarkup:
     case Kind::kPlannerVolume:
     case Kind::kJumpHelper:
     case Kind::kReverb:
@@ -123,6 +128,7 @@ void WorldHandleNativeType::Construct(uint8_t* value, const void* initial) {
 
 void WorldHandleNativeType::Destroy(uint8_t* value) {
   if (value == nullptr) return;
+  if (kind_ == Kind::kMarkup) UnlistMarkupValue(value);
   if (kind_ == Kind::kObject) {
     auto& object = *reinterpret_cast<ObjectHandleValue*>(value);
     if (object.requested != 0) GetScriptWorldHandles().ReleaseObject(object.objectId);

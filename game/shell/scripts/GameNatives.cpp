@@ -49,6 +49,9 @@ constexpr Descriptor kDescriptors[] = {
     {"NtSpline", &NewHeapDescriptor<SplineNativeType>},
     {"NtUberObjectSectionID", &NewHeapDescriptor<UberSectionIdNativeType>},
     {"NtUberObjectJoint", &NewHeapDescriptor<UberJointNativeType>},
+    {"NtUberObjectJointLimit", &NewHeapDescriptor<UberJointRecordNativeType>},
+    {"NtUberObjectJointMotor", &NewHeapDescriptor<UberJointRecordNativeType>},
+    {"NtUberObjectJointRangeProfile", &NewHeapDescriptor<UberJointRecordNativeType>},
 };
 
 }  // namespace

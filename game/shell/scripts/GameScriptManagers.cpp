@@ -51,10 +51,12 @@ void VNScriptUnitManager::BroadcastUnitEvent1(int32_t key) {
 void CreateGameScriptManagers() {
   GameScriptManagers& managers = Managers();
   if (managers.units != nullptr) {
+    SetCurrentScriptUnitManager(managers.units);
     SetCurrentDispatcherManager(managers.gameDispatchers);
     return;
   }
   managers.units = new VNScriptUnitManager();
+  SetCurrentScriptUnitManager(managers.units);
   managers.dispatchers = new DispatcherManager();
   SetCurrentDispatcherManager(managers.dispatchers);
   managers.gameDispatchers = new VNDispatcherManager();

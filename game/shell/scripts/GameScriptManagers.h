@@ -1,6 +1,6 @@
 #pragma once
 // The game's script managers, made once at game start in this order: the unit manager
-// (with its two broadcasts to the script objects of the loaded stream units), the
+// (current from then on, with its two broadcasts to the loaded stream units' scripts), the
 // dispatcher manager and the game's own dispatcher manager, which stays current, so every
 // dispatcher joins it.
 //
@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/ScriptDispatcherManager.h"
 
 namespace zyn {
@@ -18,10 +19,10 @@ class VNDispatcherManager final : public ScriptDispatcherManager {};
 /// A second manager of the same shape, made before it and reachable only by its pointer.
 class DispatcherManager final : public ScriptDispatcherManager {};
 
-/// The game's unit manager: its broadcasts raise a unit event on the script object of every
-/// loaded stream unit, in slot order. (The registered unit references of the engine's unit
-/// manager are the references' own work and not kept here yet.)
-class VNScriptUnitManager {
+/// The game's unit manager, current from start-up: the engine's registered unit references,
+/// and two broadcasts that raise a unit event on the script object of every loaded stream
+/// unit, in slot order.
+class VNScriptUnitManager final : public ScriptUnitManager {
  public:
   /// The hit event (a, b, value, d).
   void BroadcastUnitEvent4(int32_t a, int32_t b, float value, int32_t d);
@@ -30,7 +31,7 @@ class VNScriptUnitManager {
 };
 
 /// Makes the three managers once, in start-up order; a later call (another game start)
-/// only makes the game's dispatcher manager current again.
+/// only makes the game's managers current again.
 void CreateGameScriptManagers();
 VNScriptUnitManager* GetVNScriptUnitManager();
 VNDispatcherManager* GetVNDispatcherManager();

@@ -1,7 +1,10 @@
 #include "game/shell/scripts/GameScriptOwnerKinds.h"
 
+#include "engine/instance/Instance.h"
+#include "engine/instance/StreamUnit.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptOwnerKinds.h"
+#include "engine/script/natives/NsInstance.h"
 #include "game/shell/data/GeneralBank.h"
 
 namespace zyn {
@@ -16,16 +19,34 @@ class GameScriptOwnerKinds final : public ScriptOwnerKinds {
     const uint16_t gameBase = BankSymbol(kGeneralBankGameBaseType);
     return gameBase != 0 && object.IsA(BankSymbol(kGeneralBankScriptPackage), gameBase);
   }
-  bool InstanceIntroId(const ScriptObject&, int32_t*) override { return false; }
-  bool UnitId(const ScriptObject&, int32_t*) override { return false; }
+  // An instance's script object is bound to it; unbound (or its instance gone), it names none.
+  bool InstanceIntroId(const ScriptObject& object, int32_t* introId) override {
+    const auto* native = dynamic_cast<const NsInstance*>(&object);
+    const Instance* instance = native != nullptr ? native->GetInstance() : nullptr;
+    if (instance == nullptr) return false;
+    if (introId != nullptr) *introId = static_cast<int32_t>(instance->uniqueId);
+    return true;
+  }
+  // A unit's script object is the one a stream-unit slot in use holds.
+  bool UnitId(const ScriptObject& object, int32_t* unitId) override {
+    const StreamUnit* units = GetStreamUnits();
+    for (int slot = 0; slot < kStreamUnitSlots; ++slot) {
+      if (units[slot].GetState() == StreamUnit::kFree || units[slot].scriptObject != &object) continue;
+      if (unitId != nullptr) *unitId = units[slot].unitId;
+      return true;
+    }
+    return false;
+  }
   uint16_t DesignatedPackage() override { return BankSymbol(kGeneralBankScriptPackage); }
 };
 
 }  // namespace
 
-void InstallGameScriptOwnerKinds() {
+ScriptOwnerKinds& GameOwnerKinds() {
   static GameScriptOwnerKinds kinds;
-  ScriptOwnerKindsSlot().Install(kinds);
+  return kinds;
 }
+
+void InstallGameScriptOwnerKinds() { ScriptOwnerKindsSlot().Install(GameOwnerKinds()); }
 
 }  // namespace zyn

@@ -312,7 +312,8 @@ std::span<const BuiltNative> InstanceNatives() {
       std::array<BuiltNative, kInstanceNativeRoom> list{};
       size_t count = 0;
     } gathered;
-    for (std::span<const BuiltNative> part : {InstanceIdentityNatives(), InstancePartNatives(), InstanceVisibilityNatives()})
+    for (std::span<const BuiltNative> part : {InstanceIdentityNatives(), InstancePartNatives(), InstanceVisibilityNatives(),
+                                                    InstanceServiceNatives()})
       for (const BuiltNative& native : part)
         if (gathered.count < gathered.list.size()) gathered.list[gathered.count++] = native;
     std::sort(gathered.list.begin(), gathered.list.begin() + static_cast<std::ptrdiff_t>(gathered.count),

@@ -19,6 +19,7 @@ std::span<const BuiltNative> InstanceNatives();
 std::span<const BuiltNative> InstanceIdentityNatives();
 std::span<const BuiltNative> InstancePartNatives();
 std::span<const BuiltNative> InstanceVisibilityNatives();
+std::span<const BuiltNative> InstanceServiceNatives();
 
 /// The instance bound to a native's receiver, or null.
 Instance* BoundInstance(void* self);

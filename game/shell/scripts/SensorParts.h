@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
+#include "engine/script/natives/InstanceSensors.h"  // SensorEventsRaised
 
 namespace zyn {
 
@@ -44,13 +45,6 @@ ScriptObject* SensorOwner(uint32_t ownerSlot);
 /// target's script object; entered).
 void RaiseSensorEvent(ScriptObject& owner, uint32_t eventMethod, RCObject* record, uint32_t recordWord,
                       uint32_t valueWords, ScriptObject* target, bool entered);
-/// The count of sensor events raised: an event may move or remove instances, so positions
-/// taken before it are taken again. Read in every step of the polls, hence inline.
-inline uint32_t& SensorEventCounter() {
-  static uint32_t raised = 0;
-  return raised;
-}
-inline uint32_t SensorEventsRaised() { return SensorEventCounter(); }
 /// Pins the new owner slot and unpins the old one.
 void RepinOwner(uint32_t& ownerSlot, uint32_t newSlot);
 

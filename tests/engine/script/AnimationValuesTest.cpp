@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Ptr32.h"
 #include "engine/script/GCObjectRef.h"
+#include "engine/script/GeneralSequences.h"
 #include "engine/script/ScriptHeap.h"
+#include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptOwnerKinds.h"
 #include "engine/script/ScriptType.h"
@@ -28,8 +32,12 @@ class ThreeChannels final : public ScriptAnimationLayer {
   void EndEveryChannel(Instance&) override { ++ended; }
   float CurrentFrame(Instance&) override { return 12.5f; }
   void SetChannelSpeed(Instance&, float value) override { speed = value; }
+  void ExecuteCommand(Instance&, uint32_t objectId, uint32_t command) override {
+    commands.push_back({objectId, command});
+  }
   int ended = 0;
   float speed = 0.0f;
+  std::vector<std::pair<uint32_t, uint32_t>> commands;
 };
 
 // Every object is the script object of intro 60.
@@ -103,6 +111,40 @@ TEST_F(AnimationValuesTest, AnimatedValuesDriveTheHoldersInstance) {
   uint8_t* local = Value(animation.Get(), holder, reinterpret_cast<const MethodRecord*>(member));
   EXPECT_NE(reinterpret_cast<AnimationValue*>(member)->instance, 0u);
   EXPECT_EQ(reinterpret_cast<AnimationValue*>(local)->instance, 0u) << "a local attach binds nothing";
+}
+
+TEST_F(AnimationValuesTest, PlayingRunsTheCommandAndLeavesAThreadAndWaitsOnTheInstance) {
+  Instance& door = world.Add(60);
+  GCObjectRef held(types_.Find(7895)->CreateObject());
+  auto* holder = static_cast<ScriptObject*>(held.Get());
+  uint8_t* value = Value(animated.Get(), holder);
+  auto* record = static_cast<uint32_t*>(ScriptAlloc(2 * sizeof(uint32_t)));
+  record[0] = 0x0000002A;  // object 42
+  record[1] = 0x00070003;  // the packed command
+  uint8_t* played = static_cast<uint8_t*>(ScriptAlloc(sizeof(AnimationValue)));
+  animation->Construct(played, record);
+  animation->Attach(played, holder, nullptr);
+  const uint32_t argument = Ptr32<uint8_t>(played).Word();
+  const uint32_t threads = RealScriptManager().ThreadCount();
+  ::test::NativeAt(AnimatedNatives(), 1)(value, 1, &argument, nullptr);
+  ASSERT_EQ(layer.commands.size(), 1u);
+  EXPECT_EQ(layer.commands[0], (std::pair<uint32_t, uint32_t>{42, 0x00070003}));
+  EXPECT_EQ(RealScriptManager().ThreadCount(), threads + 1) << "a thread waits for the end";
+
+  const NativeTypeRow& row = NativeTypeRows()[::test::NativeRowOf("NtAnimated")];
+  GCObjectRef wait(FindBuiltLatentNative(row, 0)(value, 1, &argument));
+  auto* sequence = dynamic_cast<NtAnimatedSequence*>(static_cast<ScriptSequence*>(wait.Get()));
+  ASSERT_NE(sequence, nullptr);
+  EXPECT_EQ(layer.commands.size(), 2u) << "native 0 plays as native 1 does";
+  EXPECT_EQ(FindBuiltLatentNative(row, 0)(value, 0, nullptr), nullptr) << "no animation: no wait";
+  GCObjectRef end(FindBuiltLatentNative(row, 3)(value, 0, nullptr));
+  EXPECT_NE(dynamic_cast<NtAnimatedSequence*>(static_cast<ScriptSequence*>(end.Get())), nullptr);
+  uint8_t* unbound = Value(animated.Get(), nullptr);
+  EXPECT_EQ(FindBuiltLatentNative(row, 3)(unbound, 0, nullptr), nullptr) << "no instance: no wait";
+  RealScriptManager().DetachAllThreads();
+  ScriptFree(played);
+  ScriptFree(record);
+  (void)door;
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Ptr32.h"
 #include "engine/core/random/Random.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptValue.h"
@@ -31,10 +34,9 @@ class HealthValuesTest : public ::testing::Test {
     GlobalRandom() = savedRandom_;
   }
   // A health value on a new instance; with a maximum, the instance has a health component.
-  uint8_t* Value(uint32_t introId, int32_t maximum) {
+  uint8_t* Value(uint32_t introId, int32_t maximum, packer::HealthDataContents contents = {}) {
     Instance& instance = world.Add(introId);
     if (maximum > 0) {
-      packer::HealthDataContents contents;
       contents.startingHealth = maximum;
       contents.baseMaximum = maximum;
       packer::ByteLayout layout;
@@ -61,6 +63,8 @@ class HealthValuesTest : public ::testing::Test {
  private:
   Random savedRandom_;
   std::vector<std::unique_ptr<::test::PlacedLayout>> placed_;
+
+ protected:
   std::vector<uint8_t*> values_;
 };
 
@@ -86,6 +90,45 @@ TEST_F(HealthValuesTest, AnInstanceWithoutHealthIsNotDead) {
   StoreWord(none, 0);
   EXPECT_EQ(Call(11, none), 0);
   ScriptFree(none);
+}
+
+TEST_F(HealthValuesTest, TheStateTableIsReadAndChangedByRowAndColumn) {
+  packer::HealthDataContents contents;
+  contents.cellDefinitions = {packer::CellDefinition(false, 3)};
+  packer::HealthCellEntryContents cell;
+  cell.definitionIndex = 0;
+  contents.regions = {{.enabled = true, .match = RegionMatch::kEveryPrimitive, .group = 0, .pairs = {}, .cells = {cell}}};
+  uint8_t* health = Value(12, 50, contents);
+  HealthComponent& component = *FindHealthComponent(FindInstanceByIntroID(12));
+  const auto reference = [this](uint32_t row, uint32_t column, int32_t section) {
+    auto* words = static_cast<uint32_t*>(ScriptAlloc(3 * sizeof(uint32_t)));
+    words[0] = row;
+    words[1] = column;
+    words[2] = static_cast<uint32_t>(section);
+    values_.push_back(reinterpret_cast<uint8_t*>(words));
+    return Ptr32<uint32_t>(words).Word();
+  };
+  const auto call = [health](uint32_t position, uint32_t argument, int32_t value = 0) {
+    const uint32_t words[2] = {argument, static_cast<uint32_t>(value)};
+    int32_t result = -99;
+    ::test::NativeAt(HealthNatives(), position)(health, 2, words, &result);
+    return result;
+  };
+  const uint32_t own = reference(0, 0, -1);
+  EXPECT_EQ(call(15, own), 3);
+  call(14, own, 7);
+  EXPECT_EQ(call(15, own), 7);
+  call(16, own);
+  EXPECT_EQ(call(15, own), 3) << "reset to the definition's value";
+  call(13, own);
+  EXPECT_EQ(component.GetCell(0, 0)->active, 0);
+  call(12, own);
+  EXPECT_EQ(component.GetCell(0, 0)->active, 1);
+  EXPECT_EQ(call(15, reference(0, 1, -1)), 0) << "a column outside the table";
+  call(14, reference(1, 0, -1), 9);
+  EXPECT_EQ(call(15, reference(0, 0, 2)), 0) << "no composite: no section";
+  EXPECT_EQ(call(15, 0), -99) << "no reference: the result stays";
+  EXPECT_EQ(call(15, own), 3);
 }
 
 }  // namespace

@@ -45,9 +45,13 @@ class InstanceObjects final : public ScriptOwnerKinds {
 class SetSensor final : public ScriptInstanceSensorInst {
  public:
   SetSensor(bool enter, bool leave, bool once) : ScriptInstanceSensorInst(enter, leave, once, true, "probe") {}
-  bool Test(Instance& instance) override { return inside.count(instance.uniqueId) != 0; }
+  bool Test(Instance& instance) override {
+    tested.insert(instance.uniqueId);
+    return inside.count(instance.uniqueId) != 0;
+  }
   void SendEvent(ScriptObject* target, bool entered) override { reports.push_back({target, entered}); }
   std::set<uint32_t> inside;
+  std::set<uint32_t> tested;
   std::vector<std::pair<ScriptObject*, bool>> reports;
 };
 
@@ -145,6 +149,23 @@ TEST_F(InstanceSensorsTest, AOneShotSensorReportsTheFirstEntryThenStops) {
   sensor->inside = {};
   RealScriptManager().Update(0.0f);
   EXPECT_EQ(sensor->reports.size(), 1u);
+}
+
+TEST_F(InstanceSensorsTest, TheReachLimitsTheWalkAndLeavesWhatFallsOutside) {
+  Scripted(30).position = {1, 0, 0, 0};
+  Instance& far = Scripted(31);
+  far.position = {0, 5, 0, 0};
+  RCObjectRef<SetSensor> sensor(new SetSensor(true, true, false));
+  sensor->SetAnchor(new MarkerAnchor(1));  // no loaded unit holds it: the origin
+  sensor->inside = {30, 31};
+  sensor->SetReach(2.0f);
+  RealScriptManager().Update(0.0f);
+  EXPECT_EQ(sensor->tested, (std::set<uint32_t>{30})) << "the far instance is never tested";
+  EXPECT_EQ(sensor->InsideCount(), 1u);
+  sensor->SetReach(-1.0f);
+  RealScriptManager().Update(0.0f);
+  ASSERT_EQ(sensor->reports.size(), 2u);
+  EXPECT_FALSE(sensor->reports[1].second) << "no reach: what was inside leaves";
 }
 
 TEST_F(InstanceSensorsTest, ASensorsThreadEndsAtTheUpdateAfterItGoes) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/script/GCObjectRef.h"
+#include "engine/script/GeneralSequences.h"
 #include "engine/script/IncrementalCollector.h"
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptManagerImpl.h"
@@ -147,6 +148,10 @@ TEST_F(ReferenceValuesTest, ReferencesAreEqualOnlyWithTheSameNonZeroId) {
   const uint32_t none = 0;
   ::test::NativeAt(InstanceRefNatives(), 0)(InstanceRef(40), 1, &none, &untouched);
   EXPECT_EQ(untouched, 9) << "a null argument leaves the result";
+  GCObjectRef wait(FindBuiltLatentNative(NativeTypeRows()[::test::NativeRowOf("NtInstanceRef")], 6)(InstanceRef(40), 0,
+                                                                                                    nullptr));
+  EXPECT_NE(dynamic_cast<ScriptInstanceRefIsUnBindableSequence*>(static_cast<ScriptSequence*>(wait.Get())), nullptr)
+      << "native 6 waits on the reference";
 }
 
 TEST_F(ReferenceValuesTest, MakingSureAnInstanceExistsBirthsItOnlyWhenItMay) {

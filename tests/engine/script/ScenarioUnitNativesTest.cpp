@@ -5,10 +5,15 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Ptr32.h"
+#include "engine/core/statics/Service.h"
+#include "engine/instance/InstanceComponents.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/script/GCObjectRef.h"
+#include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptOwnerKinds.h"
@@ -16,8 +21,11 @@
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/ScenarioUnitHost.h"
 #include "engine/script/natives/ScenarioUnitNatives.h"
+#include "engine/script/natives/WorldHandleValues.h"
+#include "tests/engine/script/FakeWorldHandles.h"
 #include "tests/engine/script/NativeRows.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace zyn::test {
 namespace {
@@ -164,6 +172,42 @@ TEST_F(ScenarioUnitNativesTest, FogWithoutARangeSwitchesTheUnitsFogOff) {
   ASSERT_EQ(host.fogs, 1);
   EXPECT_EQ(host.lastColour[0], 4) << "260 truncated, its low byte kept";
   EXPECT_EQ(unit.fogFar, 90.0f);
+}
+
+std::vector<std::pair<uint32_t, uintptr_t>> g_unitMessages;
+void RecordUnitMessage(Instance*, uint32_t id, const void* data) {
+  g_unitMessages.push_back({id, reinterpret_cast<uintptr_t>(data)});
+}
+
+TEST(UnitMarkupNativesTest, SwitchesDisableTheFirstEnableTheSecondAndTellTheirInstances) {
+  ::test::InstanceWorld world;
+  FakeHandles handles;
+  ScopedService<ScriptWorldHandles> useHandles(ScriptWorldHandlesSlot(), handles);
+  Instance& gate = world.Add(70, &RecordUnitMessage);
+  handles.markupInstance = &gate;
+  auto* initial = static_cast<uint32_t*>(ScriptAlloc(2 * sizeof(uint32_t)));
+  initial[0] = 1;  // global
+  initial[1] = 9;  // the fake's markup
+  auto* value = static_cast<uint32_t*>(ScriptAlloc(sizeof(MarkupHandleValue)));
+  value[0] = Ptr32<uint32_t>(initial).Word();
+  value[1] = 0;
+  const uint32_t markup = Ptr32<uint32_t>(value).Word();
+  const auto run = [](uint32_t position, std::vector<uint32_t> words) {
+    g_unitMessages.clear();
+    ::test::NativeAt(UnitNatives(), position)(nullptr, static_cast<uint32_t>(words.size()), words.data(), nullptr);
+    return g_unitMessages;
+  };
+  using Messages = std::vector<std::pair<uint32_t, uintptr_t>>;
+  EXPECT_EQ(run(10, {markup, markup, 0}), (Messages{{1052788249, 1}, {1052788249, 0}})) << "no stream record: no arrival";
+  EXPECT_TRUE(handles.markupEnabled) << "the second enabled after the first was disabled";
+  CreateStreamComponent(gate);
+  EXPECT_EQ(run(10, {markup, markup, 1}), (Messages{{1052788249, 1}, {496553642, 0}, {1052788249, 0}}));
+  EXPECT_TRUE(run(10, {markup, markup, 2}).empty()) << "kinds other than 0 and 1 do nothing";
+  EXPECT_TRUE(run(10, {markup, 0, 0}).empty()) << "both must resolve";
+  EXPECT_EQ(run(11, {markup, 0}), (Messages{{496553635, 0}}));
+  EXPECT_TRUE(run(11, {markup, 5}).empty());
+  ScriptFree(value);
+  ScriptFree(initial);
 }
 
 }  // namespace

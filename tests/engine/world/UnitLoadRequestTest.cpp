@@ -11,6 +11,7 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/LinkVariants.h"
 #include "engine/world/UnitActivationManager.h"
+#include "engine/world/UnitBecameCurrent.h"
 #include "engine/world/UnitRelocationHooks.h"
 #include "engine/world/UnitStreamingHooks.h"
 #include "tests/support/PlacedLayout.h"
@@ -168,7 +169,12 @@ class ArrivalNotices final : public UnitStreamingHooks {
   std::vector<std::string> log;
 };
 
+std::vector<int32_t> g_becameCurrent;
+void RecordCurrentUnit(int32_t unitId) { g_becameCurrent.push_back(unitId); }
+
 TEST_F(UnitLoadRequestTest, ALevelUnitsArrivalResetsRawInputBeforeItsRelocationAndStartsItsScriptsAfter) {
+  g_becameCurrent.clear();
+  SetUnitBecameCurrentHook(&RecordCurrentUnit);
   ArrivalNotices notices;
   ScopedService<UnitStreamingHooks> useNotices(UnitStreamingHooksSlot(), notices);
   ::test::PlacedLayout harbourData(packer::LayOutUnitData(::test::LinkedUnit(10, "camp_b", 11)));
@@ -182,6 +188,8 @@ TEST_F(UnitLoadRequestTest, ALevelUnitsArrivalResetsRawInputBeforeItsRelocationA
   Arrive(1, campData);
   EXPECT_EQ(notices.log.size(), 2u) << "a neighbour starts nothing";
   EXPECT_EQ(camp->partSettings, campData.As<UnitData>(0)->settings->partBlock);
+  EXPECT_EQ(g_becameCurrent, (std::vector<int32_t>{10})) << "the level unit became current, the neighbour did not";
+  SetUnitBecameCurrentHook(nullptr);
 }
 
 }  // namespace

@@ -31,11 +31,16 @@ class FakeFlammableState final : public zyn::FlammableState {
     calls.push_back(updateFlag != 0 ? "step" : "step without update");
   }
   uintptr_t Query(uint32_t queryId) override { return queryId + 1000; }
+  void SetTimer(float seconds) override { timer = seconds; }
+  void SetFireBlocked(bool blocked) override { fireBlocked = blocked; }
+  bool FireBlocked() const override { return fireBlocked; }
 
   uint32_t stateWord;
   uint32_t ownerSlot;
   const void* configured = nullptr;
   bool obstacles = false;
+  float timer = 0.0f;
+  bool fireBlocked = false;
   std::vector<std::string> calls;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/script/natives/NsDispatcherBase.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/ScriptDispatcherManager.h"
+#include "engine/world/UnitBecameCurrent.h"
 #include "game/shell/scripts/GameScriptManagers.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
 #include "tests/game/shell/scripts/NativeWords.h"
@@ -202,6 +203,11 @@ TEST_F(DispatchersTest, TheGamesOwnDispatcherManagerIsCurrent) {
   ASSERT_NE(zyn::GetDispatcherManager(), nullptr);
   ASSERT_NE(zyn::GetVNScriptUnitManager(), nullptr);
   EXPECT_EQ(zyn::CurrentDispatcherManager(), zyn::GetVNDispatcherManager());
+  EXPECT_EQ(&zyn::GetScriptUnitManager(), zyn::GetVNScriptUnitManager()) << "unit references register with the game's";
+  zyn::GetVNScriptUnitManager()->SetSecondUnit(4);
+  zyn::NotifyUnitBecameCurrent(12);
+  EXPECT_EQ(zyn::GetVNScriptUnitManager()->CurrentUnit(), 12) << "the stream loader's notice reaches it";
+  EXPECT_EQ(zyn::GetVNScriptUnitManager()->SecondUnit(), 0);
   zyn::ScriptObject* dispatcher = Make(7964);
   dispatcher->Init();
   EXPECT_TRUE(zyn::GetVNDispatcherManager()->Contains(dispatcher));

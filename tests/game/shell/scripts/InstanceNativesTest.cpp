@@ -12,13 +12,16 @@
 #include <vector>
 
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/statics/Service.h"
 #include "engine/core/variables/VariableTable.h"
 #include "engine/instance/DamageComponent.h"
 #include "engine/instance/DamageComponentArray.h"
 #include "engine/instance/DamageDefinition.h"
+#include "engine/instance/InstanceAnchor.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/TransformComponent.h"
+#include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/world/Markup.h"
 #include "engine/instance/UberObjectComposite.h"
@@ -28,14 +31,20 @@
 #include "engine/script/ScriptComponentServices.h"
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptRunNesting.h"
+#include "engine/physics/InstanceRagdolls.h"
+#include "engine/script/natives/AnchorValues.h"
 #include "engine/script/natives/InstanceMethods.h"
 #include "engine/script/natives/NsInstance.h"
+#include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/actiongraph/InstanceScriptNodes.h"
+#include "game/components/InstanceInteractions.h"
 #include "game/net/DuplicatedObjects.h"
 #include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/InstanceResets.h"
+#include "game/ui/InstanceDrawMasks.h"
+#include "tests/engine/instance/components/FakeFlammableState.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
 #include "tests/game/shell/scripts/NativeWords.h"
 #include "tests/support/InstanceFixtures.h"
@@ -159,6 +168,19 @@ class InstanceNativesTest : public ScriptTypeTest {
   std::vector<zyn::GCObjectRef> held_;
   std::vector<void*> blocks_;
 };
+
+TEST(InstanceNativeListTest, EveryNativePositionIsBuiltOnceButTheCameraComponents) {
+  std::vector<int> built(130, 0);
+  for (const BuiltNative& native : zyn::InstanceNatives()) {
+    ASSERT_LT(native.position, built.size());
+    ++built[native.position];
+  }
+  for (uint32_t position = 0; position < built.size(); ++position) {
+    const bool native = position <= 64 || (position >= 102 && position <= 116) || position >= 121;
+    const int expected = native && position != 45 ? 1 : 0;  // 45 waits for the camera-component value
+    EXPECT_EQ(built[position], expected) << position;
+  }
+}
 
 TEST_F(InstanceNativesTest, EngineCallsReachNativesByRecordAndEventsByTheStatesHandler) {
   zyn::Instance& door = world_.Add(4001);
@@ -443,6 +465,136 @@ TEST_F(InstanceNativesTest, ForcedInteractionsNeedACharacter) {
   ASSERT_EQ(g_messages.size(), 1u);
   EXPECT_EQ(g_messages[0], zyn::MakeEventId("ForceInteractStart"));
   (void)character;
+}
+
+
+// Records what the natives ask of the ragdoll, draw-mask and interaction services.
+class RecordingInstanceServices final : public zyn::InstanceRagdolls,
+                                        public zyn::InstanceDrawMasks,
+                                        public zyn::InstanceInteractions {
+ public:
+  bool HasPresets(const zyn::Instance&) override { return hasPresets; }
+  bool Activate(zyn::Instance&, int32_t preset) override {
+    calls.push_back("activate " + std::to_string(preset));
+    return activates;
+  }
+  void Deactivate(zyn::Instance&) override { calls.push_back("deactivate"); }
+  void SetBit(zyn::Instance&, uint32_t bit, bool clear) override {
+    calls.push_back("mask " + std::to_string(bit) + (clear ? " clear" : " set"));
+  }
+  bool EnableInteractProfile(zyn::Instance& instance, const char* profile, bool enable) override {
+    calls.push_back("interact " + std::to_string(instance.uniqueId) + " " + profile + (enable ? " on" : " off"));
+    return true;
+  }
+  void EnableAdvertiseProfile(zyn::Instance& instance, const char* profile, bool enable) override {
+    calls.push_back("advertise " + std::to_string(instance.uniqueId) + " " + profile + (enable ? " on" : " off"));
+  }
+  void DenyInteract(zyn::Instance& character, zyn::Instance& object, int32_t profile) override {
+    calls.push_back("deny interact " + std::to_string(character.uniqueId) + " " + std::to_string(object.uniqueId) +
+                    " " + std::to_string(profile));
+  }
+  void DenyAdvertise(zyn::Instance& character, zyn::Instance& object, int32_t profile) override {
+    calls.push_back("deny advertise " + std::to_string(character.uniqueId) + " " +
+                    std::to_string(object.uniqueId) + " " + std::to_string(profile));
+  }
+
+  bool hasPresets = true;
+  bool activates = true;
+  std::vector<std::string> calls;
+};
+
+TEST_F(InstanceNativesTest, AnchorsAreMadeOnTheInstanceByItsIntroId) {
+  zyn::NsInstance* object = Bound(7953, &world_.Add(4050));
+  zyn::NsInstance* unbound = Bound(7953, nullptr);
+  uint32_t anchor[4] = {};
+  const auto made = [&](uint32_t position, void* self, std::vector<uint32_t> arguments) {
+    InstanceNative(position)(self, static_cast<uint32_t>(arguments.size()), arguments.data(), anchor);
+    return zyn::AnchorOfValue(reinterpret_cast<uint8_t*>(anchor));
+  };
+  auto* whole = dynamic_cast<zyn::BaseInstanceAnchor*>(made(3, object, {}));
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(whole->target.introId, 4050u);
+  auto* bone = dynamic_cast<zyn::BaseInstanceBoneAnchor*>(made(4, object, {7}));
+  ASSERT_NE(bone, nullptr);
+  EXPECT_EQ(bone->bone, 7);
+  auto* marker = dynamic_cast<zyn::ModelMarkerAnchor*>(made(5, object, {3}));
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(marker->segment, 3);
+  marker = dynamic_cast<zyn::ModelMarkerAnchor*>(made(6, object, {Value({1, 2, 9})}));
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(marker->segment, 9) << "the marker value's third word";
+  EXPECT_EQ(made(6, object, {0}), marker) << "no marker value: the result stays";
+  EXPECT_EQ(made(3, unbound, {}), marker) << "no instance: the result stays";
+  zyn::SetAnchorValue(reinterpret_cast<uint8_t*>(anchor), nullptr);
+}
+
+TEST_F(InstanceNativesTest, MovingToAnAnchorWithAnOffsetNeedsItsUnit) {
+  zyn::Instance& crate = world_.Add(4051);
+  zyn::NsInstance* object = Bound(7953, &crate);
+  crate.position = {1.0f, 2.0f, 3.0f, 0.0f};
+  const uint32_t anchor = Value({0});
+  zyn::SetAnchorValue(zyn::Ptr32<uint8_t>::FromWord(anchor).Get(), new zyn::BaseInstanceAnchor(4099));
+  Call(40, object, {anchor, Value({0x41200000, 0, 0, 0})});
+  EXPECT_EQ(crate.position.x, 1.0f) << "an anchor without a unit moves nothing, offset or not";
+  zyn::SetAnchorValue(zyn::Ptr32<uint8_t>::FromWord(anchor).Get(), nullptr);
+}
+
+TEST_F(InstanceNativesTest, TheUnitReferenceNamesTheStreamComponentsUnit) {
+  zyn::Instance& crate = world_.Add(4052);
+  zyn::NsInstance* object = Bound(7953, &crate);
+  zyn::StreamComponent* stream = zyn::CreateStreamComponent(crate);
+  ASSERT_NE(stream, nullptr);
+  stream->currentUnitId = 12;
+  zyn::UnitRefValue unit = {};
+  InstanceNative(43)(object, 0, nullptr, &unit);
+  EXPECT_EQ(unit.unitId, 12);
+  zyn::ClearUnitRef(unit);
+}
+
+TEST_F(InstanceNativesTest, RagdollsDrawMasksAndProfilesGoToTheirServices) {
+  RecordingInstanceServices services;
+  zyn::ScopedService<zyn::InstanceRagdolls> ragdolls(zyn::InstanceRagdollsSlot(), services);
+  zyn::ScopedService<zyn::InstanceDrawMasks> masks(zyn::InstanceDrawMasksSlot(), services);
+  zyn::ScopedService<zyn::InstanceInteractions> interactions(zyn::InstanceInteractionsSlot(), services);
+  world_.Add(4060);
+  zyn::NsInstance* object = Bound(7953, &world_.Add(4061));
+  Call(46, object, {2});
+  services.hasPresets = false;
+  Call(46, object, {3});
+  Call(48, object, {});
+  Call(105, object, {63, 1});
+  Call(105, object, {64, 1});
+  Call(105, object, {0xFFFFFFFF, 0});
+  Call(124, object, {1, Text("open")});
+  Call(128, object, {0, Text("shout")});
+  Call(127, object, {Value({4060, 0}), 5});
+  Call(129, object, {Value({4099, 0}), 5});
+  Call(129, object, {Value({4060, 0}), 6});
+  const std::vector<std::string> expected = {
+      "activate 2", "deactivate", "mask 63 clear", "interact 4061 open on", "advertise 4061 shout off",
+      "deny interact 4060 4061 5", "deny advertise 4060 4061 6"};
+  EXPECT_EQ(services.calls, expected) << "no presets: no activation; bits past 63 and unknown characters: nothing";
+}
+
+TEST_F(InstanceNativesTest, TheFireStateTakesTheTimerAndTheBlockedBit) {
+  zyn::ConstructFlammableComponentArray();
+  zyn::Instance& log = world_.Add(4070);
+  zyn::NsInstance* object = Bound(7953, &log);
+  EXPECT_EQ(Call(116, object, {})[0] & 0xFF, 0u) << "no flammable component: not blocked";
+  Call(115, object, {1});
+  zyn::FlammableComponent* fire = zyn::CreateFlammableComponent(log, nullptr);
+  ASSERT_NE(fire, nullptr);
+  auto state = std::make_unique<FakeFlammableState>();
+  FakeFlammableState* fake = state.get();
+  fire->fireState = std::move(state);
+  Call(111, object, {0x40000000});
+  EXPECT_EQ(fake->timer, 2.0f);
+  Call(115, object, {1});
+  EXPECT_TRUE(fake->fireBlocked);
+  EXPECT_EQ(Call(116, object, {})[0] & 0xFF, 1u);
+  Call(112, object, {0});
+  EXPECT_EQ(zyn::FindFlammableComponent(&log), nullptr) << "false removes the component";
+  zyn::TearDownFlammableComponentArray();
 }
 
 }  // namespace

@@ -16,28 +16,22 @@
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/ScriptObject.h"
-#include "engine/script/natives/NativeTypeTable.h"
+#include "engine/script/ScriptOwnerKinds.h"
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/npc/NpcSensorTargets.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/scripts/CharacterSensors.h"
 #include "game/shell/scripts/GameNatives.h"
+#include "game/shell/scripts/GameScriptOwnerKinds.h"
 #include "game/shell/scripts/InstanceSensors.h"
+#include "tests/engine/script/NativeRows.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
 #include "tests/game/shell/scripts/NativeWords.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace test {
 namespace {
-
-uint32_t RowOf(const char* className) {
-  const auto rows = zyn::NativeTypeRows();
-  for (uint32_t row = 0; row < rows.size(); ++row)
-    if (strcmp(rows[row].className, className) == 0) return row;
-  ADD_FAILURE() << "no row " << className;
-  return 0;
-}
 
 // The game base's sensor events (47 range, 91 player, 92 sight, 93 NPC) count into its members:
 // events at 4, entries at 8 (its objects are the sensors' owners); and an instance class
@@ -191,19 +185,21 @@ class SensorsTest : public ScriptTypeTest {
     instance.position = at;
     zyn::ScriptComponent* component = zyn::AddScriptComponent(instance.handle.slotIndex, instance.handle.uniqueId);
     component->object.Assign(types_->Find(7984)->CreateObject());
+    if (auto* bound = dynamic_cast<zyn::NsInstance*>(component->Object())) bound->BindInstance(&instance);
     components_.push_back(instance.handle.slotIndex);
     return instance;
   }
 
+  zyn::ScopedService<zyn::ScriptOwnerKinds> kinds_{zyn::ScriptOwnerKindsSlot(), zyn::GameOwnerKinds()};
   InstanceWorld world_;
   std::optional<LoadedScriptTypes> types_;
   std::vector<zyn::GCObjectRef> owners_;
   std::vector<std::pair<uint8_t*, zyn::TableNativeType*>> values_;
   std::vector<uint32_t> components_;
-  zyn::CharacterSensorNativeType players_{RowOf("NtPlayerSensor")};
-  zyn::CharacterSensorNativeType npcs_{RowOf("NtNPCSensor")};
-  zyn::InstanceSensorNativeType sights_{RowOf("NtSightSensor")};
-  zyn::InstanceSensorNativeType ranges_{RowOf("NtRangeSensor")};
+  zyn::CharacterSensorNativeType players_{NativeRowOf("NtPlayerSensor")};
+  zyn::CharacterSensorNativeType npcs_{NativeRowOf("NtNPCSensor")};
+  zyn::InstanceSensorNativeType sights_{NativeRowOf("NtSightSensor")};
+  zyn::InstanceSensorNativeType ranges_{NativeRowOf("NtRangeSensor")};
 };
 
 // Polls the player sensors until the record has been polled once (every second frame).

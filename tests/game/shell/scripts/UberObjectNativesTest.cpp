@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "engine/instance/HierarchyAttachParts.h"
+#include "engine/instance/InstanceAnimations.h"
 #include "engine/instance/InstanceAnchor.h"
+#include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/components/UberJointParts.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/ScriptHeap.h"
@@ -23,8 +26,11 @@
 #include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/UberObjectNatives.h"
+#include "tests/engine/script/NativeRows.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
+#include "tests/engine/instance/UberCompositeFixture.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/UberJointFakes.h"
 
 namespace test {
 namespace {
@@ -158,6 +164,15 @@ class UberObjectNativesTest : public ScriptTypeTest {
   zyn::UberObjectComposite* composite_ = nullptr;
 };
 
+TEST(UberObjectNativeListTest, EachOfTheTwentyThreeNativesIsBuiltOnce) {
+  std::vector<int> built(23, 0);
+  for (const zyn::BuiltNative& native : zyn::UberObjectNatives()) {
+    ASSERT_LT(native.position, built.size());
+    ++built[native.position];
+  }
+  EXPECT_EQ(built, std::vector<int>(23, 1));
+}
+
 TEST_F(UberObjectNativesTest, MoveToAnchorMovesEverySection) {
   RecordingMoves moves;
   zyn::ScopedService<zyn::HierarchyAttachParts> use(zyn::HierarchyAttachPartsSlot(), moves);
@@ -215,6 +230,106 @@ TEST_F(UberObjectNativesTest, TheJointEventRunsTheStatesHandler) {
   int32_t joints = 0;
   memcpy(&joints, uber->Members() + 8, sizeof joints);
   EXPECT_EQ(joints, 4);
+}
+
+
+// A composite over the shared joint definitions, its sections born by counting ids.
+class UberJointNativesTest : public UberObjectNativesTest {
+ protected:
+  zyn::NsInstance* JointedUber() {
+    zyn::Instance& instance = world_.Add(10);
+    data_.familyRecord = &zyn::uber_fixture::FreshData().record;
+    instance.objectData = &data_;
+    instance.objectRecord = data_.familyRecord;
+    new zyn::UberObjectComposite(instance, false);
+    return Bound(7934, &instance);
+  }
+  uint32_t Words(std::vector<uint32_t> words) {
+    auto* block = static_cast<uint32_t*>(zyn::ScriptAlloc(words.size() * sizeof(uint32_t)));
+    memcpy(block, words.data(), words.size() * sizeof(uint32_t));
+    blocks_.push_back(block);
+    return zyn::Ptr32<uint32_t>(block).Word();
+  }
+  void Run(zyn::NsInstance* uber, uint32_t position, uint32_t argument, void* result = nullptr) {
+    Native(zyn::UberObjectNatives(), position)(uber, 1, &argument, result);
+  }
+
+  ~UberJointNativesTest() override { zyn::RemoveAllInstances(); }
+
+  zyn::ObjectData data_;
+  zyn::uber_fixture::CountingIds ids_;
+  zyn::ScopedService<zyn::InstanceBirthSteps> useIds_{zyn::InstanceBirthStepsSlot(), ids_};
+  RecordingUberJoints physics_;
+  zyn::ScopedService<zyn::UberJointParts> usePhysics_{zyn::UberJointPartsSlot(), physics_};
+};
+
+TEST_F(UberJointNativesTest, JointsAreSwitchedMeasuredAndGivenTheirRecords) {
+  using zyn::uber_fixture::kBreakingHinge;
+  using zyn::uber_fixture::kSlider;
+  zyn::NsInstance* uber = JointedUber();
+  const uint32_t hinge = Words({kBreakingHinge, 0});
+  const uint32_t slider = Words({kSlider, 0});
+  Run(uber, 9, hinge);
+  physics_.log.clear();
+  Run(uber, 7, hinge);
+  Run(uber, 8, hinge);
+  Run(uber, 11, hinge);
+  Run(uber, 12, hinge);
+  Run(uber, 11, slider);  // not made: nothing
+  Run(uber, 13, Words({kBreakingHinge, 1, 0}));
+  Run(uber, 14, Words({kBreakingHinge, 0, 0}));
+  Run(uber, 5, Words({5, kBreakingHinge, 0, 0}));
+  Run(uber, 6, Words({5, kBreakingHinge, 0, 0}));
+  Run(uber, 5, Words({5, kSlider, 0, 0}));  // not made: nothing
+  const std::string joint = std::to_string(physics_.TokenIndex(zyn::UberObjectComposite::FromInstance(zyn::FindInstanceByIntroID(10))->joints.Find(kBreakingHinge)->parts.joint));
+  EXPECT_EQ(physics_.log, (std::vector<std::string>{"wake 10", "motor " + joint + " axis -1 off", "wake 10",
+                                                    "motor " + joint + " axis -1 on", "engage " + joint,
+                                                    "disengage " + joint, "wake 10", "record 1 on " + joint, "wake 10",
+                                                    "record 0 on " + joint, "range on 0 key 5", "range off 0"}));
+  physics_.linear = 3.0f;
+  physics_.angular = 4.0f;
+  float measure = -1.0f;
+  Run(uber, 16, hinge, &measure);
+  EXPECT_EQ(measure, 3.0f);
+  Run(uber, 17, hinge, &measure);
+  EXPECT_EQ(measure, 4.0f);
+  Run(uber, 17, slider, &measure);
+  EXPECT_EQ(measure, 0.0f) << "a joint not made measures 0";
+}
+
+// Records which instances had their animation switched.
+class RecordingAnimations final : public zyn::InstanceAnimations {
+ public:
+  void Enable(zyn::Instance& instance) override { calls.push_back("on " + std::to_string(instance.uniqueId)); }
+  void Disable(zyn::Instance& instance) override { calls.push_back("off " + std::to_string(instance.uniqueId)); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(UberObjectNativesTest, AnimationIsSwitchedOnTheBoundInstance) {
+  RecordingAnimations animations;
+  zyn::ScopedService<zyn::InstanceAnimations> use(zyn::InstanceAnimationsSlot(), animations);
+  zyn::NsInstance* plain = Bound(7933, &world_.Add(7110));
+  zyn::NsInstance* unbound = Bound(7933, nullptr);
+  Native(zyn::UberObjectNatives(), 19)(plain, 0, nullptr, nullptr);
+  Native(zyn::UberObjectNatives(), 20)(plain, 0, nullptr, nullptr);
+  Native(zyn::UberObjectNatives(), 19)(unbound, 0, nullptr, nullptr);
+  EXPECT_EQ(animations.calls, (std::vector<std::string>{"on 7110", "off 7110"}));
+  uint8_t animated = 9;
+  Native(zyn::UberObjectNatives(), 18)(plain, 0, nullptr, &animated);
+  EXPECT_EQ(animated, 0) << "no animated component";
+}
+
+TEST_F(UberJointNativesTest, LimitMotorAndProfileValuesKeepTheirInitialisersDataWords) {
+  zyn::UberJointRecordNativeType limit(NativeRowOf("NtUberObjectJointLimit"));
+  zyn::UberJointRecordNativeType profile(NativeRowOf("NtUberObjectJointRangeProfile"));
+  const uint32_t initialiser[4] = {99, 1, 2, 3};
+  uint32_t value[4] = {7, 7, 7, 7};
+  limit.Construct(reinterpret_cast<uint8_t*>(value), initialiser);
+  EXPECT_EQ((std::vector<uint32_t>(value, value + 3)), (std::vector<uint32_t>{1, 2, 0}));
+  profile.Construct(reinterpret_cast<uint8_t*>(value), initialiser);
+  EXPECT_EQ((std::vector<uint32_t>(value, value + 4)), (std::vector<uint32_t>{1, 2, 3, 0}));
+  profile.Construct(reinterpret_cast<uint8_t*>(value), nullptr);
+  EXPECT_EQ((std::vector<uint32_t>(value, value + 4)), (std::vector<uint32_t>{0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// The script object an instance's AI controller component holds. The NPC layer installs
+// its own; the least one knows no controllers.
+//
+//   zyn::ScriptObject* brain = zyn::GetAiControllerObjects().ControllerObject(*instance);
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+class ScriptObject;
+
+class AiControllerObjects {
+ public:
+  virtual ~AiControllerObjects() = default;
+  /// The script object of the instance's AI controller component; null when none.
+  virtual ScriptObject* ControllerObject(const Instance& instance) = 0;
+};
+
+class LeastAiControllerObjects final : public AiControllerObjects {
+ public:
+  ScriptObject* ControllerObject(const Instance&) override { return nullptr; }
+};
+
+ServiceSlot<AiControllerObjects>& AiControllerObjectsSlot();
+inline AiControllerObjects& GetAiControllerObjects() { return AiControllerObjectsSlot().Get(); }
+
+}  // namespace zyn

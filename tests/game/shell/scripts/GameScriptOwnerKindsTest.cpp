@@ -1,0 +1,85 @@
+// The game's answers about native values' holders: an instance base object names its bound
+// live instance, a unit's script object the unit of the slot that holds it.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "engine/instance/StreamUnit.h"
+#include "engine/script/GCObjectRef.h"
+#include "engine/script/ScriptObject.h"
+#include "engine/script/ScriptOwnerKinds.h"
+#include "engine/script/natives/NsInstance.h"
+#include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "game/shell/scripts/GameScriptOwnerKinds.h"
+#include "tests/engine/script/ScriptTypeFixture.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace test {
+namespace {
+
+constexpr const char* kOwnerTypes = R"(
+type corebase 7841
+  package core "code/game/script/core/core"
+end
+type gamebase 7842
+  package game "code/game/script/game/game"
+  base 7841
+end
+type instance 7843
+  package game "code/game/script/game/game"
+  base 7842
+end
+)";
+
+class GameScriptOwnerKindsTest : public ScriptTypeTest {
+ protected:
+  GameScriptOwnerKindsTest() {
+    zyn::RegisterNativeScriptTypes();
+    zyn::ResetStreamUnits();
+    types_.emplace(Assemble(kOwnerTypes));
+  }
+  ~GameScriptOwnerKindsTest() override {
+    zyn::ResetStreamUnits();
+    held_.clear();
+    types_.reset();
+    gc.FullCollect();
+    zyn::UnregisterNativeScriptTypes();
+  }
+  zyn::ScriptObject* Make(uint32_t typeId) {
+    held_.emplace_back(types_->Find(typeId)->CreateObject());
+    return static_cast<zyn::ScriptObject*>(held_.back().Get());
+  }
+
+  InstanceWorld world_;
+  std::optional<LoadedScriptTypes> types_;
+  std::vector<zyn::GCObjectRef> held_;
+};
+
+TEST_F(GameScriptOwnerKindsTest, InstanceObjectsNameTheirBoundInstanceAndUnitObjectsTheirSlotsUnit) {
+  zyn::ScriptOwnerKinds& kinds = zyn::GameOwnerKinds();
+  auto* object = dynamic_cast<zyn::NsInstance*>(Make(7843));
+  ASSERT_NE(object, nullptr);
+  int32_t id = -1;
+  EXPECT_FALSE(kinds.InstanceIntroId(*object, &id)) << "not bound yet";
+  object->BindInstance(&world_.Add(5100));
+  EXPECT_TRUE(kinds.InstanceIntroId(*object, &id));
+  EXPECT_EQ(id, 5100);
+  zyn::ScriptObject* plain = Make(7842);
+  EXPECT_FALSE(kinds.InstanceIntroId(*plain, &id)) << "a game object that is no instance base";
+
+  EXPECT_FALSE(kinds.UnitId(*plain, &id));
+  zyn::StreamUnit& slot = zyn::GetStreamUnits()[6];
+  slot.unitId = 23;
+  slot.state = zyn::StreamUnit::kLoading;
+  slot.scriptObject = plain;
+  EXPECT_TRUE(kinds.UnitId(*plain, &id));
+  EXPECT_EQ(id, 23);
+  slot.state = zyn::StreamUnit::kFree;
+  EXPECT_FALSE(kinds.UnitId(*plain, &id)) << "a free slot holds no unit";
+  slot.scriptObject = nullptr;
+}
+
+}  // namespace
+}  // namespace test
