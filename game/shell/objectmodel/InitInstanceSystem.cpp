@@ -18,6 +18,7 @@
 #include "game/components/InteractComponentManager.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"
+#include "game/physics/families/HangingRopeFamily.h"
 #include "game/shell/gameflags/GameFlagComponentVN9.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/markup/VNMarkupManager.h"
@@ -58,6 +59,7 @@ void InitInstanceSystem() {
   RegisterUberObjectFamilies();
   RegisterInputObjectFamily();
   InstallSplineInstanceParts();
+  RegisterHangingRopeFamily();
   RegisterFamilies(kGameObjectFamilies, kGameObjectFamilyCount);
   for (const char* name : kGameEffectNames) AddNamedObject(name);
 
