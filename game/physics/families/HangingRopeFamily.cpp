@@ -18,6 +18,7 @@
 #include "engine/instance/QueryScratchBuffer.h"
 #include "engine/instance/UberObjectFamilies.h"
 #include "engine/instance/units/IntroRecord.h"
+#include "engine/physics/PhysicsMath.h"
 #include "game/physics/RopeObject.h"
 #include "game/physics/families/HangingRopeParts.h"
 
@@ -34,9 +35,10 @@ constexpr float kCreationJitter = 10.0f;
 constexpr float kMarkupSizeScale = 1.414214f;
 constexpr float kLeastSpan = 1.1920929e-7f;
 
-Vector3 Add(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, 0.0f}; }
-Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
-Vector3 Scaled(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s, 0.0f}; }
+using phys::Add;
+using phys::Scale;
+using phys::Sub;
+
 Vector3 PointOf(const float* xyz) { return {xyz[0], xyz[1], xyz[2], 0.0f}; }
 
 HangingRopeState* StateOf(const Instance* instance) {
@@ -163,13 +165,13 @@ void BoxMarkup(const HangingRopeState& state) {
   const Vector3 d = Sub(bottom, top);
   const float length = std::sqrt(d.LengthSquared());
   if (!(length > kLeastSpan) || !(a + length + b > kLeastSpan)) return;
-  top = Sub(top, Scaled(d, b / length));
-  bottom = Add(bottom, Scaled(d, a / length));
+  top = Sub(top, Scale(d, b / length));
+  bottom = Add(bottom, Scale(d, a / length));
   const Vector3 span = Sub(bottom, top);
   const Vector3 half{std::fabs(span.x) * 0.5f + c * std::sqrt(d.y * d.y + d.z * d.z) / length,
                      std::fabs(span.y) * 0.5f + c * std::sqrt(d.x * d.x + d.z * d.z) / length,
                      std::fabs(span.z) * 0.5f + c * std::sqrt(d.x * d.x + d.y * d.y) / length, 0.0f};
-  parts.MoveMarkup(state.markup, Scaled(Add(top, bottom), 0.5f), half);
+  parts.MoveMarkup(state.markup, Scale(Add(top, bottom), 0.5f), half);
 }
 
 }  // namespace
@@ -275,7 +277,7 @@ uintptr_t Query(Instance* instance, uint32_t queryId) {
   const HangingRopeState* state = StateOf(instance);
   if (state != nullptr) {
     switch (queryId) {
-      case kQuerySavedState: {
+      case kQueryRopeSavedState: {
         auto* blob = static_cast<HangingRopeSave*>(QueryScratchBuffer::Alloc(sizeof(HangingRopeSave)));
         *blob = HangingRopeSave{state->stateFlags, state->detachFlags};
         return reinterpret_cast<uintptr_t>(blob);

@@ -41,7 +41,7 @@ class HangingRopeState : public DamageFamilyState {
 };
 
 enum HangingRopeQueryId : uint32_t {
-  kQuerySavedState = 23,
+  kQueryRopeSavedState = 23,
   kQueryRopeObject = 235,
   kQueryRopeMarkup = 357,
 };

@@ -289,7 +289,7 @@ TEST_F(HangingRopeTest, ASavedStateWithBothDetachBitsLetsGoOfBothEndsOnceTheRope
   EXPECT_EQ(State().detachFlags, 3u);
   EXPECT_EQ(State().rope->modeA, RopeObject::kFreeEnd);
   EXPECT_EQ(State().rope->modeB, RopeObject::kFreeEnd);
-  const auto* blob = reinterpret_cast<const zyn::HangingRopeSave*>(zyn::Instance::Query(rope, zyn::kQuerySavedState));
+  const auto* blob = reinterpret_cast<const zyn::HangingRopeSave*>(zyn::Instance::Query(rope, zyn::kQueryRopeSavedState));
   EXPECT_EQ(blob->stateFlags, 0x1003u);
   EXPECT_EQ(blob->detachFlags, 3u);
 }
@@ -312,7 +312,7 @@ TEST_F(HangingRopeTest, QueriesAnswerTheFamilysWordsAndTheDamageRecord) {
   EXPECT_EQ(zyn::Instance::Query(rope, 98), 0u);
   EXPECT_EQ(zyn::Instance::Query(rope, zyn::kQueryRopeObject), 0u);
   EXPECT_EQ(static_cast<intptr_t>(zyn::Instance::Query(rope, zyn::kQueryLastDamageA)), -1);
-  const auto* blob = reinterpret_cast<const zyn::HangingRopeSave*>(zyn::Instance::Query(rope, zyn::kQuerySavedState));
+  const auto* blob = reinterpret_cast<const zyn::HangingRopeSave*>(zyn::Instance::Query(rope, zyn::kQueryRopeSavedState));
   EXPECT_EQ(blob->stateFlags, HangingRopeState::kInitialFlags);
   EXPECT_EQ(blob->detachFlags, 0u);
 }
