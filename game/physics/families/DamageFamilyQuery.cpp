@@ -16,16 +16,16 @@ const LastDamageRecord* LastDamageOf(const Instance* instance) {
   return state != nullptr ? &state->lastDamage : nullptr;
 }
 
+uintptr_t Widened(int16_t word) { return static_cast<uintptr_t>(static_cast<intptr_t>(word)); }
+
+}  // namespace
+
 bool DamagedSinceLastFrame(const LastDamageRecord& last) {
   FamilyGameParts& parts = FamilyGamePartsSlot().Get();
   // Signed: early in the game the frame may reach back before time 0.
   const int64_t since = static_cast<int64_t>(parts.GameTimeMs()) - parts.LastFrameMs();
   return static_cast<int64_t>(last.time) >= since;
 }
-
-uintptr_t Widened(int16_t word) { return static_cast<uintptr_t>(static_cast<intptr_t>(word)); }
-
-}  // namespace
 
 uintptr_t DamageFamilyQuery(Instance* instance, uint32_t queryId) {
   if (queryId == kQueryFamilyTagged) return kDamageFamilyTagged;

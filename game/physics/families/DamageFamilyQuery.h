@@ -32,6 +32,9 @@ enum DamageFamilyQueryId : uint32_t {
   kQueryLastDamageB = 256,
 };
 
+/// True when the record's time is within the last frame.
+bool DamagedSinceLastFrame(const LastDamageRecord& last);
+
 /// Query routine of families 36 and 42.
 uintptr_t DamageFamilyQuery(Instance* instance, uint32_t queryId);
 

@@ -168,7 +168,7 @@ void SetDisabled(Instance& instance, bool disabled) {
   }
 }
 
-uintptr_t Truncated(float value) {
+uintptr_t TruncatedWaterValue(float value) {
   return static_cast<uintptr_t>(static_cast<intptr_t>(static_cast<int32_t>(std::trunc(std::fmax(
       std::fmin(value, 2147483520.0f), -2147483648.0f)))));
 }
@@ -394,11 +394,11 @@ uintptr_t WaterVolumeQuery(Instance* instance, uint32_t queryId) {
         return reinterpret_cast<uintptr_t>(blob);
       }
       case kQueryLevel:
-        return Truncated(volume->level);
+        return TruncatedWaterValue(volume->level);
       case kQueryLevelAboveBase:
-        return Truncated(volume->level - volume->baseHeight);
+        return TruncatedWaterValue(volume->level - volume->baseHeight);
       case kQueryLevelRate:
-        return Truncated(volume->levelRate);
+        return TruncatedWaterValue(volume->levelRate);
       case kQueryElectrifyState:
         return static_cast<uintptr_t>(static_cast<intptr_t>(volume->electrifyState));
       default:

@@ -19,6 +19,7 @@
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"
 #include "game/physics/families/HangingRopeFamily.h"
+#include "game/physics/families/VehicleFamily.h"
 #include "game/shell/gameflags/GameFlagComponentVN9.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/markup/VNMarkupManager.h"
@@ -60,6 +61,7 @@ void InitInstanceSystem() {
   RegisterInputObjectFamily();
   InstallSplineInstanceParts();
   RegisterHangingRopeFamily();
+  RegisterVehicleFamily();
   RegisterFamilies(kGameObjectFamilies, kGameObjectFamilyCount);
   for (const char* name : kGameEffectNames) AddNamedObject(name);
 

@@ -47,11 +47,6 @@ HangingRopeTuning Tuning(uint8_t top, uint8_t bottom, float halfHeight) {
   return tuning;
 }
 
-template <typename T>
-std::span<const std::byte> BytesOf(const T& value) {
-  return {reinterpret_cast<const std::byte*>(&value), sizeof(value)};
-}
-
 class FakeRopeParts final : public zyn::HangingRopeParts {
  public:
   std::span<const std::byte> FamilyRecord(zyn::Instance&) override { return family; }
@@ -93,7 +88,7 @@ class FakeRopeParts final : public zyn::HangingRopeParts {
 
 struct HangingRopeTest : ::testing::Test {
   HangingRopeTest() {
-    parts.family = BytesOf(defaults);
+    parts.family = std::as_bytes(std::span(&defaults, 1));
     rope = &world.Add(500, &zyn::UberMessageHandler, &family::Query);
     rope->position = {10.0f, 20.0f, 300.0f, 0.0f};
   }
@@ -121,14 +116,14 @@ TEST(HangingRopeRecords, ReadersRefuseShortForeignAndBrokenData) {
   const char* why = nullptr;
   HangingRopeFamilyData data = Defaults();
   HangingRopeFamilyData out{};
-  ASSERT_TRUE(zyn::ReadHangingRopeFamilyData(BytesOf(data), &out, &why));
+  ASSERT_TRUE(zyn::ReadHangingRopeFamilyData(std::as_bytes(std::span(&data, 1)), &out, &why));
   EXPECT_EQ(out.parameters[0], kRopeGravity);
 
   HangingRopeFamilyData untouched{};
   untouched.parameters[0] = 7.0f;
   const auto refused = [&](const HangingRopeFamilyData& record, size_t size) {
     HangingRopeFamilyData result = untouched;
-    const bool read = zyn::ReadHangingRopeFamilyData(BytesOf(record).first(size), &result, &why);
+    const bool read = zyn::ReadHangingRopeFamilyData(std::as_bytes(std::span(&record, 1)).first(size), &result, &why);
     return !read && result.parameters[0] == 7.0f && why != nullptr;
   };
   EXPECT_TRUE(refused(data, sizeof(data) - 1));
@@ -144,19 +139,19 @@ TEST(HangingRopeRecords, ReadersRefuseShortForeignAndBrokenData) {
 
   HangingRopeTuning tuning = Tuning(0, 1, 100.0f);
   HangingRopeTuning readTuning{};
-  EXPECT_TRUE(zyn::ReadHangingRopeTuning(BytesOf(tuning), &readTuning, &why));
+  EXPECT_TRUE(zyn::ReadHangingRopeTuning(std::as_bytes(std::span(&tuning, 1)), &readTuning, &why));
   EXPECT_EQ(readTuning.halfHeight, 100.0f);
-  EXPECT_FALSE(zyn::ReadHangingRopeTuning(BytesOf(tuning).first(135), &readTuning, &why));
+  EXPECT_FALSE(zyn::ReadHangingRopeTuning(std::as_bytes(std::span(&tuning, 1)).first(135), &readTuning, &why));
   tuning.centreOffset[2] = INFINITY;
-  EXPECT_FALSE(zyn::ReadHangingRopeTuning(BytesOf(tuning), &readTuning, &why));
+  EXPECT_FALSE(zyn::ReadHangingRopeTuning(std::as_bytes(std::span(&tuning, 1)), &readTuning, &why));
 
   const uint32_t words[3] = {0x1003, 3, 0};
   zyn::HangingRopeSave save{};
-  EXPECT_TRUE(zyn::ReadHangingRopeSave(BytesOf(words).first(8), &save, &why));
+  EXPECT_TRUE(zyn::ReadHangingRopeSave(std::as_bytes(std::span(&words, 1)).first(8), &save, &why));
   EXPECT_EQ(save.stateFlags, 0x1003u);
   EXPECT_EQ(save.detachFlags, 3u);
-  EXPECT_FALSE(zyn::ReadHangingRopeSave(BytesOf(words).first(7), &save, &why));
-  EXPECT_FALSE(zyn::ReadHangingRopeSave(BytesOf(words), &save, &why));
+  EXPECT_FALSE(zyn::ReadHangingRopeSave(std::as_bytes(std::span(&words, 1)).first(7), &save, &why));
+  EXPECT_FALSE(zyn::ReadHangingRopeSave(std::as_bytes(std::span(&words, 1)), &save, &why));
 }
 
 TEST_F(HangingRopeTest, WithoutTuningARopeHangs4200UnitsFreeFromThePlacement) {
@@ -190,14 +185,14 @@ TEST_F(HangingRopeTest, NoFamilyRecordNoRopeUntilThereIsOne) {
   Birth();
   Frames(2);
   EXPECT_EQ(State().rope, nullptr);
-  parts.family = BytesOf(defaults);
+  parts.family = std::as_bytes(std::span(&defaults, 1));
   Frames(1);
   EXPECT_NE(State().rope, nullptr);
 }
 
 TEST_F(HangingRopeTest, TheMarkupBoxesTheStretchedRopeAsACapsule) {
   const HangingRopeTuning tuning = Tuning(0, 0, 50.0f);  // fixed ends 100 apart, straight up
-  parts.tuning = BytesOf(tuning);
+  parts.tuning = std::as_bytes(std::span(&tuning, 1));
   parts.markupSize = {1.0f, 2.0f, 3.0f, 0.0f};
   Birth();
   Frames(1);
@@ -215,7 +210,7 @@ TEST_F(HangingRopeTest, TheMarkupBoxesTheStretchedRopeAsACapsule) {
 
 TEST_F(HangingRopeTest, ARopeTooShortToGrabLosesItsMarkupForGood) {
   const HangingRopeTuning tuning = Tuning(0, 1, 10.0f);  // 20 long
-  parts.tuning = BytesOf(tuning);
+  parts.tuning = std::as_bytes(std::span(&tuning, 1));
   Birth();
   Frames(3);
   ASSERT_NE(State().rope, nullptr);
@@ -233,7 +228,7 @@ TEST_F(HangingRopeTest, AnAttachedTopWithoutItsPlacementBuildsNothingAndTriesEac
   HangingRopeTuning tuning = Tuning(2, 1, 100.0f);
   tuning.topIntro = 777;
   tuning.topMarker = 4;
-  parts.tuning = BytesOf(tuning);
+  parts.tuning = std::as_bytes(std::span(&tuning, 1));
   Birth();
   Frames(3);
   EXPECT_EQ(State().rope, nullptr);
@@ -263,7 +258,7 @@ TEST_F(HangingRopeTest, TuningParametersOverrideTheFamilysExceptMinusOne) {
   tuning.parameters[7] = 0.5f;
   tuning.ownerSwitch = 9;
   tuning.tensionLow = 2.0f;
-  parts.tuning = BytesOf(tuning);
+  parts.tuning = std::as_bytes(std::span(&tuning, 1));
   Birth();
   Frames(1);
   ASSERT_NE(State().rope, nullptr);
@@ -275,7 +270,7 @@ TEST_F(HangingRopeTest, TuningParametersOverrideTheFamilysExceptMinusOne) {
 
 TEST_F(HangingRopeTest, ASavedStateWithBothDetachBitsLetsGoOfBothEndsOnceTheRopeIsBuilt) {
   const HangingRopeTuning tuning = Tuning(0, 0, 100.0f);
-  parts.tuning = BytesOf(tuning);
+  parts.tuning = std::as_bytes(std::span(&tuning, 1));
   Birth();
   const zyn::HangingRopeSave save{0x1003, 3};
   EXPECT_FALSE(family::KeepSavedState(State(), &save, 7)) << "seven bytes are refused";
@@ -296,7 +291,7 @@ TEST_F(HangingRopeTest, ASavedStateWithBothDetachBitsLetsGoOfBothEndsOnceTheRope
 
 TEST_F(HangingRopeTest, TheDisconnectMessagesLetGoOfOneEndEach) {
   const HangingRopeTuning tuning = Tuning(0, 0, 100.0f);
-  parts.tuning = BytesOf(tuning);
+  parts.tuning = std::as_bytes(std::span(&tuning, 1));
   Birth();
   Frames(1);
   ASSERT_EQ(State().rope->modeA, RopeObject::kFixedPoint);

@@ -25,14 +25,9 @@ using zyn::WaterVolumeSave;
 
 constexpr float kBase = 100.0f;
 
-template <typename T>
-std::span<const std::byte> BytesOf(const T& value) {
-  return {reinterpret_cast<const std::byte*>(&value), sizeof(value)};
-}
-
 class FakeWaterParts final : public zyn::WaterVolumeParts {
  public:
-  std::span<const std::byte> WaterData(zyn::Instance&) override { return BytesOf(data).first(dataBytes); }
+  std::span<const std::byte> WaterData(zyn::Instance&) override { return std::as_bytes(std::span(&data, 1)).first(dataBytes); }
   std::span<const zyn::UnitMarkerPoint> UnitMarkers(zyn::Instance&) override { return markers; }
   void ApplyModelFragment(zyn::Instance&) override { ++fragments; }
   void CreateSurface(WaterVolume& volume) override {
@@ -91,27 +86,27 @@ TEST(WaterVolumeRecords, ReadersRefuseShortAndBrokenData) {
   data.addsWaveFlow = 1;
   WaterVolumeData out{};
   const char* why = nullptr;
-  ASSERT_TRUE(zyn::ReadWaterVolumeData(BytesOf(data).first(329), &out, &why));
+  ASSERT_TRUE(zyn::ReadWaterVolumeData(std::as_bytes(std::span(&data, 1)).first(329), &out, &why));
   EXPECT_EQ(out.currentStrength, 3.0f);
   EXPECT_EQ(out.addsWaveFlow, 1);
   out.currentStrength = 7.0f;
-  EXPECT_FALSE(zyn::ReadWaterVolumeData(BytesOf(data).first(328), &out, &why));
+  EXPECT_FALSE(zyn::ReadWaterVolumeData(std::as_bytes(std::span(&data, 1)).first(328), &out, &why));
   EXPECT_EQ(out.currentStrength, 7.0f);
   data.currentRadius = NAN;
-  EXPECT_FALSE(zyn::ReadWaterVolumeData(BytesOf(data), &out, &why));
+  EXPECT_FALSE(zyn::ReadWaterVolumeData(std::as_bytes(std::span(&data, 1)), &out, &why));
 
   const WaterVolumeSave save{0x1001, 5.0f, 6.0f, -2.0f, 3, 4, 8.0f, 9.0f};
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&save);
   std::vector<std::byte> longer(reinterpret_cast<const std::byte*>(bytes), reinterpret_cast<const std::byte*>(bytes) + 28);
   longer.push_back(std::byte{0});
   WaterVolumeSave read{};
-  EXPECT_TRUE(zyn::ReadWaterVolumeSave(BytesOf(save), &read, &why));
+  EXPECT_TRUE(zyn::ReadWaterVolumeSave(std::as_bytes(std::span(&save, 1)), &read, &why));
   EXPECT_EQ(read.currentTo, 4);
-  EXPECT_FALSE(zyn::ReadWaterVolumeSave(BytesOf(save).first(27), &read, &why));
+  EXPECT_FALSE(zyn::ReadWaterVolumeSave(std::as_bytes(std::span(&save, 1)).first(27), &read, &why));
   EXPECT_FALSE(zyn::ReadWaterVolumeSave(longer, &read, &why));
   WaterVolumeSave broken = save;
   broken.levelRate = INFINITY;
-  EXPECT_FALSE(zyn::ReadWaterVolumeSave(BytesOf(broken), &read, &why));
+  EXPECT_FALSE(zyn::ReadWaterVolumeSave(std::as_bytes(std::span(&broken, 1)), &read, &why));
 }
 
 TEST_F(WaterVolumeTest, SetUpTakesThePlacementsData) {
