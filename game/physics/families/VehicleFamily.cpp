@@ -7,6 +7,7 @@
 #include "engine/instance/DefaultDispatchers.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/ObjectRegistry.h"
 #include "engine/physics/PhysicsBody.h"
@@ -16,6 +17,7 @@
 #include "game/physics/ContactMessages.h"
 #include "game/physics/MultibodySystem.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
+#include "game/physics/WholeNumbers.h"
 #include "game/physics/families/FamilyGameParts.h"
 #include "game/physics/families/Vehicle.h"
 #include "game/physics/families/VehicleParts.h"
@@ -403,7 +405,7 @@ uintptr_t Query(Instance* instance, uint32_t queryId) {
         return state->locked == 0 ? 1 : 0;
       case kQuerySpeed:
         return state->vehicle != nullptr
-                   ? static_cast<uintptr_t>(static_cast<intptr_t>(static_cast<int32_t>(std::trunc(state->vehicle->SpeedA()))))
+                   ? static_cast<uintptr_t>(static_cast<intptr_t>(TruncateToInt32(state->vehicle->SpeedA())))
                    : 0;
       case kQueryEngagement:
         return state->engagementDir;

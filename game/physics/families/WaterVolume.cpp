@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsMath.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
+#include "game/physics/WholeNumbers.h"
 #include "game/physics/families/WaterVolumeParts.h"
 
 namespace zyn {
@@ -168,10 +169,7 @@ void SetDisabled(Instance& instance, bool disabled) {
   }
 }
 
-uintptr_t TruncatedWaterValue(float value) {
-  return static_cast<uintptr_t>(static_cast<intptr_t>(static_cast<int32_t>(std::trunc(std::fmax(
-      std::fmin(value, 2147483520.0f), -2147483648.0f)))));
-}
+uintptr_t TruncatedWaterValue(float value) { return static_cast<uintptr_t>(static_cast<intptr_t>(TruncateToInt32(value))); }
 
 /// Handles one message; false for ids the family leaves to the default dispatch.
 bool HandleWaterMessage(Instance& instance, WaterVolume& volume, uint32_t messageId, const void* data) {

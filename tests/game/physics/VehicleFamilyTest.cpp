@@ -530,6 +530,8 @@ TEST_F(VehicleTest, QueriesAndSmallMessages) {
   EXPECT_EQ(Instance::Query(bike, 338), 3u);
   Car().speedA = 42.9f;
   EXPECT_EQ(Instance::Query(bike, 337), 42u);
+  Car().speedA = 3.5e9f;
+  EXPECT_EQ(Instance::Query(bike, 337), static_cast<uintptr_t>(INT32_MAX)) << "a readout past the range gives its end";
   Send("evObjectDisable");
   EXPECT_EQ(Instance::Query(bike, 25), 1u);
   EXPECT_NE(zyn::GetObjectComponent(bike)->stateFlags & 0x80u, 0u);
