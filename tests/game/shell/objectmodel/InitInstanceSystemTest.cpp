@@ -181,6 +181,11 @@ TEST_F(InitInstanceSystemTest, EveryFamilyIsRegisteredOnceAndTheBankAndEffectNam
   EXPECT_EQ(GetObjectFamilyCount(), families.size()) << "family 2, registered twice, is one family";
   for (unsigned family : families) EXPECT_NE(FindObjectFamily(family), nullptr) << family;
   EXPECT_EQ(FindObjectFamily(1), nullptr);
+  // The vehicles and the placed ropes bring their own routines.
+  EXPECT_NE(FindObjectFamily(29)->update, nullptr);
+  EXPECT_NE(FindObjectFamily(29)->message, nullptr);
+  EXPECT_NE(FindObjectFamily(31)->update, nullptr);
+  EXPECT_NE(FindObjectFamily(31)->query, nullptr);
   std::vector<std::string> names;
   for (uint32_t i = 0; i < GetNamedObjectCount(); ++i) names.push_back(GetObjectRegistry().named[i].name);
   const std::vector<std::string> expectedNames = {"waterfx",    "fx_weather",         "particle",         "generalbank",
