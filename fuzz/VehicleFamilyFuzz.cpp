@@ -81,6 +81,9 @@ class FuzzVehicleParts final : public zyn::VehicleParts {
   void EnableAnimation(zyn::Instance&) override {}
   void StartAnimation(zyn::Instance&, uint8_t, bool) override {}
   void SetAnimationMode(zyn::Instance&, uint32_t) override {}
+  void GotoState(zyn::Instance*, zyn::Instance&, const void*) override {}
+  void SwitchAnimationInstance(zyn::Instance&, const uint32_t (&)[4]) override {}
+  void PlayHostAnimation(zyn::Instance&, const void*) override {}
   void UpdateOwner(zyn::Instance&) override {}
   void Bump(zyn::Instance&) override {}
   void RefreshTransforms(zyn::Instance&) override {}

@@ -50,6 +50,8 @@ constexpr EventId kApplyExternalForces = MakeEventId("evObjectApplyExternalForce
 constexpr EventId kControlProcess = MakeEventId("evControlProcess");
 constexpr EventId kObjectEngage = MakeEventId("evObjectEngage");
 constexpr EventId kResetAllIcons = MakeEventId("evObjectDIDResetAllIcons");
+constexpr EventId kAnimationInstanceSwitch = MakeEventId("evAnimationInstanceSwitch");
+constexpr EventId kPlayHostAnimation = MakeEventId("evActionPlayHostAnimation");
 static_assert(kVehicleSetMph == 0xE250F0F0u && kVehicleMount == 0x1682AE6Bu && kActionDie == 0x31F9CD4Du);
 static_assert(kVehicleForcedDismount == 0x4720A8C2u && kAnimationDone == 0x796FC3B0u);
 
@@ -215,7 +217,10 @@ void TakeDamage(Instance& instance, VehicleState& state, const void* data) {
 
 /// Handles a message; false when it goes on to the default dispatch.
 bool HandleVehicleMessage(Instance& instance, VehicleState& state, uint32_t id, const void* data) {
-  if (id == kActionGotoState) return false;  // the state change is the owner code's; not consumed
+  if (id == kActionGotoState) {
+    Parts().GotoState(Parts().Owner(instance), instance, data);
+    return false;  // not consumed: the default dispatch sees it too
+  }
   if (id == kSetEngagementDir) {
     if (data != nullptr) state.engagementDir = *static_cast<const uint8_t*>(data);
   } else if (id == kRigidBodyContactWithCharacterNotify) {
@@ -271,6 +276,10 @@ bool HandleVehicleMessage(Instance& instance, VehicleState& state, uint32_t id, 
     state.locked = WordOf(data) != 0 ? 1 : 0;
   } else if (id == kAnimationSetMode) {
     Parts().SetAnimationMode(instance, WordOf(data));
+  } else if (id == kAnimationInstanceSwitch) {
+    if (data != nullptr) Parts().SwitchAnimationInstance(instance, *static_cast<const uint32_t(*)[4]>(data));
+  } else if (id == kPlayHostAnimation) {
+    Parts().PlayHostAnimation(instance, data);
   } else if (id == kApplyExternalForces) {
     if (data != nullptr) ApplyExternalForces(state, *static_cast<const ExternalForces*>(data));
   } else if (id != kControlProcess && id != kObjectEngage && id != kResetAllIcons) {

@@ -57,6 +57,12 @@ class VehicleParts {
   virtual void EnableAnimation(Instance& instance) = 0;
   virtual void StartAnimation(Instance& instance, uint8_t id, bool loop) = 0;
   virtual void SetAnimationMode(Instance& instance, uint32_t mode) = 0;
+  /// The goto-state of the owner and the vehicle (evActionGotoState's data).
+  virtual void GotoState(Instance* owner, Instance& vehicle, const void* data) = 0;
+  /// The animation-instance switch with the message's four words.
+  virtual void SwitchAnimationInstance(Instance& instance, const uint32_t (&words)[4]) = 0;
+  /// The host-animation player (evActionPlayHostAnimation's data).
+  virtual void PlayHostAnimation(Instance& instance, const void* data) = 0;
   /// The owner update, the bump operation and the state's transform refresh.
   virtual void UpdateOwner(Instance& instance) = 0;
   virtual void Bump(Instance& instance) = 0;
@@ -87,6 +93,9 @@ class LeastVehicleParts final : public VehicleParts {
   void EnableAnimation(Instance&) override {}
   void StartAnimation(Instance&, uint8_t, bool) override {}
   void SetAnimationMode(Instance&, uint32_t) override {}
+  void GotoState(Instance*, Instance&, const void*) override {}
+  void SwitchAnimationInstance(Instance&, const uint32_t (&)[4]) override {}
+  void PlayHostAnimation(Instance&, const void*) override {}
   void UpdateOwner(Instance&) override {}
   void Bump(Instance&) override {}
   void RefreshTransforms(Instance&) override {}

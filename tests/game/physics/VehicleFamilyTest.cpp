@@ -93,6 +93,9 @@ class FakeVehicleParts final : public zyn::VehicleParts {
   void EnableAnimation(Instance&) override {}
   void StartAnimation(Instance&, uint8_t id, bool loop) override { animations.push_back(loop ? id + 1000 : id); }
   void SetAnimationMode(Instance&, uint32_t mode) override { animationMode = mode; }
+  void GotoState(Instance* of, Instance&, const void*) override { gotoOwner = of; }
+  void SwitchAnimationInstance(Instance&, const uint32_t (&words)[4]) override { switchedTo = words[3]; }
+  void PlayHostAnimation(Instance&, const void* data) override { hostAnimation = data; }
   void UpdateOwner(Instance&) override {}
   void Bump(Instance&) override { ++bumps; }
   void RefreshTransforms(Instance&) override {}
@@ -126,6 +129,9 @@ class FakeVehicleParts final : public zyn::VehicleParts {
   zyn::VehicleOwnerSlots slots;
   std::vector<int> animations;
   uint32_t animationMode = 0;
+  Instance* gotoOwner = nullptr;
+  uint32_t switchedTo = 0;
+  const void* hostAnimation = nullptr;
   int bumps = 0;
   std::vector<zyn::VehicleRamHit> hits;
   std::vector<Instance*> struckBy;
@@ -548,6 +554,14 @@ TEST_F(VehicleTest, QueriesAndSmallMessages) {
   Send("evTakeDamage", &damage);
   EXPECT_EQ(Instance::Query(bike, 254), 77u);
   EXPECT_EQ(State().lastDamage.b, 9);
+  const uint32_t words[4] = {1, 2, 3, 4};
+  Send("evAnimationInstanceSwitch", words);
+  EXPECT_EQ(parts.switchedTo, 4u);
+  Send("evActionPlayHostAnimation", words);
+  EXPECT_EQ(parts.hostAnimation, words);
+  WithOwner();
+  Send("evActionGotoState", words);
+  EXPECT_EQ(parts.gotoOwner, owner);
 }
 
 }  // namespace
