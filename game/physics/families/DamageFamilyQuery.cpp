@@ -10,6 +10,13 @@ namespace {
 
 constexpr uintptr_t kDamageFamilyTagged = 32;
 
+/// The words of a damage message the families record: the third word and byte 64.
+struct DamageMessageWords {
+  uint32_t words[3];
+  uint8_t reserved12[52];
+  uint8_t byte64;
+};
+
 const LastDamageRecord* LastDamageOf(const Instance* instance) {
   if (instance == nullptr || instance->userData == nullptr) return nullptr;
   const auto* state = dynamic_cast<const DamageFamilyState*>(instance->userData->head);
@@ -19,6 +26,14 @@ const LastDamageRecord* LastDamageOf(const Instance* instance) {
 uintptr_t Widened(int16_t word) { return static_cast<uintptr_t>(static_cast<intptr_t>(word)); }
 
 }  // namespace
+
+void RecordDamage(LastDamageRecord& record, const void* damageMessage) {
+  if (damageMessage == nullptr) return;
+  const auto& message = *static_cast<const DamageMessageWords*>(damageMessage);
+  record.time = FamilyGamePartsSlot().Get().GameTimeMs();
+  record.value = message.words[2];
+  record.b = message.byte64;
+}
 
 bool DamagedSinceLastFrame(const LastDamageRecord& last) {
   FamilyGameParts& parts = FamilyGamePartsSlot().Get();

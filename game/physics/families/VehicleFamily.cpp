@@ -82,13 +82,6 @@ struct ExternalForces {
   Vector3 torque;
 };
 
-/// The damage message's words the family reads: the third word (the value) and byte 64.
-struct TakeDamageWords {
-  uint32_t words[3];
-  uint8_t reserved12[52];
-  uint8_t byte64;
-};
-
 VehicleParts& Parts() { return VehiclePartsSlot().Get(); }
 
 /// The word a message's data points at; 0 for none.
@@ -206,12 +199,9 @@ void ApplyExternalForces(VehicleState& state, const ExternalForces& forces) {
 
 void TakeDamage(Instance& instance, VehicleState& state, const void* data) {
   if (data == nullptr) return;
-  const auto& words = *static_cast<const TakeDamageWords*>(data);
-  state.lastDamage.time = FamilyGamePartsSlot().Get().GameTimeMs();
-  state.lastDamage.value = words.words[2];
-  state.lastDamage.b = words.byte64;
+  RecordDamage(state.lastDamage, data);
   VehicleOwnerSlots* slots = SlotsOfOwner(instance);
-  if (slots != nullptr && slots->mountedVehicle == &instance && words.words[2] != 0 && slots->rider != nullptr)
+  if (slots != nullptr && slots->mountedVehicle == &instance && state.lastDamage.value != 0 && slots->rider != nullptr)
     Instance::SendMessage(slots->rider, kTakeDamage, data);
 }
 

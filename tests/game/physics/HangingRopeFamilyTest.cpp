@@ -301,6 +301,30 @@ TEST_F(HangingRopeTest, TheDisconnectMessagesLetGoOfOneEndEach) {
   EXPECT_EQ(State().rope->modeB, RopeObject::kFreeEnd);
 }
 
+TEST_F(HangingRopeTest, DamageRelocationAndDisablingReachTheRopesState) {
+  const HangingRopeTuning tuning = Tuning(0, 1, 100.0f);
+  parts.tuning = std::as_bytes(std::span(&tuning, 1));
+  Birth();
+  Frames(1);
+  struct {
+    uint32_t words[3];
+    uint8_t middle[52];
+    uint8_t byte64;
+  } damage{{0, 0, 55}, {}, 6};
+  zyn::Instance::SendMessage(rope, zyn::MakeEventId("evTakeDamage"), &damage);
+  EXPECT_EQ(zyn::Instance::Query(rope, zyn::kQueryLastDamageValue), 55u);
+  EXPECT_EQ(State().lastDamage.b, 6);
+  const Vector3 move{5.0f, 0.0f, -7.0f, 0.0f};
+  zyn::Instance::SendMessage(rope, zyn::MakeEventId("evControlRelocateLocal"), &move);
+  EXPECT_EQ(State().rope->def.endA.x, 15.0f);
+  EXPECT_EQ(State().rope->def.endA.z, 393.0f);
+  zyn::Instance::SendMessage(rope, zyn::MakeEventId("evObjectDisable"), nullptr);
+  EXPECT_EQ(zyn::Instance::Query(rope, 25), 1u);
+  EXPECT_NE(zyn::GetObjectComponent(rope)->stateFlags & 0x80u, 0u);
+  zyn::Instance::SendMessage(rope, zyn::MakeEventId("evObjectEnable"), nullptr);
+  EXPECT_EQ(zyn::Instance::Query(rope, 24), 1u);
+}
+
 TEST_F(HangingRopeTest, QueriesAnswerTheFamilysWordsAndTheDamageRecord) {
   Birth();
   EXPECT_EQ(zyn::Instance::Query(rope, 1), 32u);
