@@ -1,6 +1,7 @@
 // Placed ropes: the family record, the placement's tuning and a saved state, any bytes each,
 // through their readers and into a placed rope: birth, the saved state kept, frames that make
-// and step the rope and box its markup, the end releases, the saved-state query, teardown.
+// and step the rope and box its markup, the end releases, relocation, damage, enable and
+// disable, the saved-state query, teardown.
 // The family record's sound word is cleared (loaded data's pointer); an attached end may hang
 // on the placement with intro id 777 (a live instance without a body). Nothing may be left in
 // the world afterwards.
@@ -102,11 +103,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t frames = 0;
   for (; at + kFrame <= size && frames < kMaxFrames; at += kFrame, ++frames) {
     std::memcpy(&fuzz.parts.size, data + at + 1, 3 * sizeof(float));
-    switch (data[at] % 5) {
+    switch (data[at] % 8) {
       case 0:
       case 1: zyn::HangingRopeFamily::Process(fuzz.rope, nullptr); break;
       case 2: zyn::Instance::SendMessage(fuzz.rope, zyn::MakeEventId("evRopeDisconnectAnchor1"), nullptr); break;
       case 3: zyn::Instance::SendMessage(fuzz.rope, zyn::MakeEventId("evRopeDisconnectAnchor2"), nullptr); break;
+      case 5: zyn::Instance::SendMessage(fuzz.rope, zyn::MakeEventId("evControlRelocateLocal"), &fuzz.parts.size); break;
+      case 6: {
+        uint8_t damage[68] = {};
+        std::memcpy(damage, data + at, kFrame);
+        zyn::Instance::SendMessage(fuzz.rope, zyn::MakeEventId("evTakeDamage"), damage);
+        break;
+      }
+      case 7:
+        zyn::Instance::SendMessage(fuzz.rope, zyn::MakeEventId(data[at] & 8 ? "evObjectDisable" : "evObjectEnable"), nullptr);
+        break;
       default:
         zyn::Instance::Query(fuzz.rope, zyn::kQueryRopeSavedState);
         zyn::HangingRopeFamily::MarkerPoint(*fuzz.post, data[at]);
