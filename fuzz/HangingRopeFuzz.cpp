@@ -105,7 +105,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&fuzz.parts.size, data + at + 1, 3 * sizeof(float));
     switch (data[at] % 8) {
       case 0:
-      case 1: zyn::HangingRopeFamily::Process(fuzz.rope, nullptr); break;
+      case 1: {
+        const bool made = state->rope != nullptr;
+        zyn::HangingRopeFamily::Process(fuzz.rope, nullptr);
+        // A rope too short to grab loses its markup when it is made (later changes of length,
+        // a released end, keep it).
+        if (!made && state->rope != nullptr && state->rope->ropeLength < zyn::kShortestGrabbedRope &&
+            state->markup != nullptr)
+          __builtin_trap();
+        break;
+      }
       case 2: zyn::Instance::SendMessage(fuzz.rope, zyn::MakeEventId("evRopeDisconnectAnchor1"), nullptr); break;
       case 3: zyn::Instance::SendMessage(fuzz.rope, zyn::MakeEventId("evRopeDisconnectAnchor2"), nullptr); break;
       case 5: zyn::Instance::SendMessage(fuzz.rope, zyn::MakeEventId("evControlRelocateLocal"), &fuzz.parts.size); break;
@@ -124,8 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
   }
-  if (state->rope != nullptr && state->rope->ropeLength < zyn::kShortestGrabbedRope && state->markup != nullptr)
-    __builtin_trap();  // a rope too short to grab has no markup
   object->stateFlags |= zyn::ObjectComponent::kBeingRemoved;
   zyn::HangingRopeFamily::Init(fuzz.rope, nullptr);
   if (fuzz.parts.markups != 0 || state->rope != nullptr) __builtin_trap();
