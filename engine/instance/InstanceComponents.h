@@ -68,6 +68,7 @@ class ObjectComponent final : public ISavableComponent {
   static constexpr uint32_t kRunsOnRemove = 0x8;
   static constexpr uint32_t kBeingRemoved = 0x10;
   static constexpr uint32_t kDead = 0x40;
+  static constexpr uint32_t kDisabled = 0x80;  ///< the family skips the object's processing
   static constexpr uint32_t kSavesToPool = 0x100;
   static constexpr uint32_t kHeld = 0x200;
   static constexpr uint32_t kKeepsState = 0x400;

@@ -1,10 +1,13 @@
 #include "game/physics/PhysicsSummary.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/log/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RopeSim.h"
 #include "game/physics/ContactMessages.h"
 #include "game/physics/MultibodyClient.h"
 
@@ -17,13 +20,22 @@ std::string PhysicsSummaryText() {
   const auto* client = dynamic_cast<const MultibodyClient*>(&GetMultibodyClient());
   uint32_t asleep = 0;
   for (const PhysicsBody* body = world->ActiveBodies(); body != nullptr; body = body->next) asleep += body->IsAsleep() ? 1 : 0;
-  char text[192];
+  uint32_t ropes = 0;
+  uint32_t resting = 0;
+  float fastest = 0.0f;  // squared, of any rope point: how far the ropes are from settling
+  for (const RopeSim* rope = RopeSim::Head(); rope != nullptr; rope = rope->Next()) {
+    ++ropes;
+    resting += rope->IsResting() ? 1 : 0;
+    for (int32_t i = 0; i < rope->ParticleCount(); ++i)
+      fastest = std::max(fastest, rope->Particle(i).velocity.LengthSquared());
+  }
+  char text[256];
   std::snprintf(text, sizeof(text),
                 "Physics: %u bodies (%u asleep), %u shapes, %u joints, %u steps (%u split), peak %u contacts, %u contact "
-                "messages",
+                "messages, %u ropes (%u at rest, fastest point %.2f a frame)",
                 world->BodyCount(), asleep, world->ShapeCount(), world->JointCount(), world->StepCount(),
                 client != nullptr ? client->Timing().halvedSteps : 0u, world->PeakContactCount(),
-                ContactMessages::Get().DeliveredCount());
+                ContactMessages::Get().DeliveredCount(), ropes, resting, static_cast<double>(std::sqrt(fastest)));
   return text;
 }
 

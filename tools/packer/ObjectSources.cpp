@@ -7,6 +7,7 @@
 
 #include "engine/instance/ObjectList.h"
 #include "tools/packer/BankWriters.h"
+#include "tools/packer/HangingRopeRecordWriter.h"
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
 #include "tools/packer/PhysicsObjectSources.h"
@@ -16,7 +17,7 @@
 namespace packer {
 namespace {
 
-enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression, kUber };
+enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression, kUber, kHangingRope };
 
 constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
 constexpr size_t kMaxGroupNodes = 255;   // a link's node index is a byte, 255 naming the group
@@ -88,6 +89,7 @@ class ObjectSourceReader {
       case RecordKind::kGameFlow: return GameFlowLine(keyword, in, problem);
       case RecordKind::kProgression: return ProgressionLine(keyword, in, problem);
       case RecordKind::kUber: return UberLine(keyword, in, problem);
+      case RecordKind::kHangingRope: return HangingRopeLine(keyword, in, problem);
       case RecordKind::kNone: break;
     }
     return Fail(problem, "unknown statement " + keyword);
@@ -115,6 +117,9 @@ class ObjectSourceReader {
       const ByteLayout record = UberRecord(uber_);
       object_->record = record.bytes;
       object_->recordPointers = record.pointers;
+    } else if (kind_ == RecordKind::kHangingRope) {
+      if (!ropeDefaultsRead_) return Fail(problem, "a hanging-rope record without rope-defaults");
+      object_->record = HangingRopeRecord(ropeDefaults_);
     }
     return true;
   }
@@ -254,6 +259,7 @@ class ObjectSourceReader {
     else if (what == "game-flow") kind_ = RecordKind::kGameFlow;
     else if (what == "progression") kind_ = RecordKind::kProgression;
     else if (what == "uber") kind_ = RecordKind::kUber;
+    else if (what == "hanging-rope") kind_ = RecordKind::kHangingRope;
     else return Fail(problem, "unknown record kind " + what);
     return true;
   }
@@ -370,6 +376,17 @@ class ObjectSourceReader {
     return Fail(problem, "unknown uber statement " + keyword);
   }
 
+  // "rope-defaults GRAVITY HOLD-DAMPING W2 W3 SWING-DAMPING INSET-B INSET-A MASS-PER-LENGTH
+  // JIGGLE SOFTNESS": the rope parameters of a placed-rope object.
+  bool HangingRopeLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
+    if (keyword != "rope-defaults" || ropeDefaultsRead_) return Fail(problem, "expected one rope-defaults line");
+    for (float& value : ropeDefaults_)
+      if (!ReadFloat(in, &value)) return Fail(problem, "rope-defaults takes ten numbers");
+    if (!AtEnd(in)) return Fail(problem, "rope-defaults takes ten numbers");
+    ropeDefaultsRead_ = true;
+    return true;
+  }
+
   bool ProgressionLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
     ProgressionEntry entry{};
     if (keyword != "entry" || !Read(in, &entry.id, 0, 0xFFFFFFFF) || !Read(in, &entry.words[0], 0, 0xFFFFFFFF) ||
@@ -388,6 +405,8 @@ class ObjectSourceReader {
   GameFlowSource flow_;
   std::vector<ProgressionEntry> entries_;
   UberRecordContents uber_;
+  float ropeDefaults_[zyn::kRopeParameterCount] = {};
+  bool ropeDefaultsRead_ = false;
 };
 
 }  // namespace

@@ -32,6 +32,13 @@ enum DamageFamilyQueryId : uint32_t {
   kQueryLastDamageB = 256,
 };
 
+/// The damage message (evTakeDamage's data) taken into the record: the game time, its third
+/// word as the value and its byte 64 as b; nothing for no message.
+void RecordDamage(LastDamageRecord& record, const void* damageMessage);
+
+/// True when the record's time is within the last frame.
+bool DamagedSinceLastFrame(const LastDamageRecord& last);
+
 /// Query routine of families 36 and 42.
 uintptr_t DamageFamilyQuery(Instance* instance, uint32_t queryId);
 

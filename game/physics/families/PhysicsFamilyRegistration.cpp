@@ -5,10 +5,12 @@
 #include "engine/instance/ObjectRegistry.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/DamageFamilyQuery.h"
+#include "game/physics/families/HangingRopeFamily.h"
 #include "game/physics/families/PortableFamily.h"
 #include "game/physics/families/ReactionMessages.h"
 #include "game/physics/families/ReactionStateHost.h"
 #include "game/physics/families/RigidBodyObjectFamily.h"
+#include "game/physics/families/VehicleFamily.h"
 
 namespace zyn {
 
@@ -48,6 +50,8 @@ void RegisterPhysicsObjectFamilies() {
   RegisterObjectFamily(kDamageFamily42, damage);
 
   RegisterRigidBodyObjectFamily();
+  RegisterHangingRopeFamily();
+  RegisterVehicleFamily();
 }
 
 }  // namespace zyn

@@ -1,8 +1,8 @@
 #pragma once
 // Registers the object families whose routines live here: the portable objects (family 50:
 // reaction state at birth and removal, the portable process, reaction messages) and the two
-// damage-remembering families (36 and 42: their queries), and the rigid-body objects (34).
-// The other handlers of 36, 42 and 50 belong to the
+// damage-remembering families (36 and 42: their queries), the rigid-body objects (34), the
+// vehicles (29) and the placed ropes (31). The other handlers of 36, 42 and 50 belong to the
 // gameplay components, which register over these.
 //
 //   zyn::RegisterPhysicsObjectFamilies();   // instance system set-up, before the empty sets

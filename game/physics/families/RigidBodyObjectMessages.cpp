@@ -28,7 +28,6 @@ namespace zyn {
 namespace {
 
 /// The object component's flag word bit a disabled object carries.
-constexpr uint32_t kObjectDisabledFlag = 0x80;
 /// Icons of the icon mask, and the engagement ids.
 constexpr uint32_t kIconCount = 7;
 constexpr uint32_t kFirstEngagementId = 1;
@@ -299,8 +298,8 @@ bool RigidBodyObject::HandleMessage(Instance& object, uint32_t messageId, const 
       const bool disable = messageId == kEvObjectDisable;
       state.stateFlags = disable ? state.stateFlags | FamilyState::kDisabled : state.stateFlags & ~FamilyState::kDisabled;
       if (ObjectComponent* component = GetObjectComponent(&object)) {
-        component->stateFlags = disable ? component->stateFlags | kObjectDisabledFlag
-                                        : component->stateFlags & ~kObjectDisabledFlag;
+        component->stateFlags = disable ? component->stateFlags | ObjectComponent::kDisabled
+                                        : component->stateFlags & ~ObjectComponent::kDisabled;
       }
       break;
     }

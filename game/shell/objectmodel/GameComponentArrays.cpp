@@ -26,6 +26,7 @@
 #include "game/physics/ProxyComponentArray.h"
 #include "game/physics/RagdollComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/families/WaterVolume.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
 
 namespace zyn {
@@ -42,7 +43,7 @@ using Dense = ComponentTable<PlaceholderComponent>;
 Dense g_fx, g_script, g_sound;
 Sparse<10> g_consumable, g_flag, g_impale, g_inventory;
 Sparse<20> g_netSync, g_stats;
-Sparse<50> g_ik, g_waterVolume;
+Sparse<50> g_ik;
 Sparse<60> g_dynamicMarkup;
 Sparse<100> g_adrenalineMode, g_aiController, g_capabilities, g_squad, g_seeThrough, g_team,
     g_spatialAwareness, g_npc;
@@ -95,7 +96,7 @@ const NamedArray kArrays[] = {
     {&NamedValueComponentArray(), "NamedValueComponentArray"},
     {&g_impale, "ImpaleComponentArray"},
     {&g_sensible, "SensibleComponentArray"},
-    {&g_waterVolume, "WaterVolumeArray"},
+    {&WaterVolumeArray(), "WaterVolumeArray"},
     {&HardAccessoryComponentArray(), "HardAccessoryComponentArray"},
     {&MaterialSwapComponentArray(), "MaterialSwapComponentArray"},
     {&g_interact, "InteractComponentArray"},

@@ -5,6 +5,7 @@
 
 #include "engine/instance/ObjectList.h"
 #include "engine/instance/UberFamilyRecord.h"
+#include "game/physics/families/HangingRopeRecords.h"
 #include "tools/packer/AnimGraphWriter.h"
 #include "tools/packer/ObjectSources.h"
 #include "tools/packer/PackToolConverters.h"
@@ -54,6 +55,28 @@ TEST(ObjectSourcesTest, ReadsAnUberCompositeRecord) {
                         Bad{"id 14\nrecord uber\nsection 0\nwheel 2\n", "unknown uber statement"}}) {
     EXPECT_FALSE(ParseObjectSource(bad.text, "tower.object.txt", &object, &error)) << bad.text;
     EXPECT_NE(error.find(bad.problem), std::string::npos) << error;
+  }
+}
+
+TEST(ObjectSourcesTest, ReadsAPlacedRopeRecord) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 17\nrecord hanging-rope\nrope-defaults 0.95 0 0 0 0 1 2 0.1 0 0.25\n",
+                                "rope.object.txt", &object, &error))
+      << error;
+  zyn::HangingRopeFamilyData record{};
+  ASSERT_EQ(object.record.size(), sizeof(record));
+  memcpy(&record, object.record.data(), sizeof(record));
+  EXPECT_EQ(zyn::FamilyOfRecord(&record), zyn::kHangingRopeFamily);
+  EXPECT_EQ(record.parameters[0], 0.95f);
+  EXPECT_EQ(record.parameters[6], 2.0f);
+  EXPECT_EQ(record.parameters[9], 0.25f);
+  EXPECT_EQ(record.sound.Get(), nullptr);
+  for (const char* bad : {"id 17\nrecord hanging-rope\n", "id 17\nrecord hanging-rope\nrope-defaults 1 2 3\n",
+                          "id 17\nrecord hanging-rope\nrope-defaults 1 0 0 0 0 0 0 1 0 0 9\n",
+                          "id 17\nrecord hanging-rope\nknot 2\n"}) {
+    EXPECT_FALSE(ParseObjectSource(bad, "rope.object.txt", &object, &error)) << bad;
+    EXPECT_NE(error.find("rope-defaults"), std::string::npos) << error;
   }
 }
 

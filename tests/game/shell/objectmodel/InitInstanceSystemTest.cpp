@@ -186,6 +186,11 @@ TEST_F(InitInstanceSystemTest, EveryFamilyIsRegisteredOnceAndTheBankAndEffectNam
   EXPECT_NE(FindObjectFamily(36)->query, nullptr);
   EXPECT_NE(FindObjectFamily(42)->query, nullptr);
   EXPECT_EQ(FindObjectFamily(34)->query, &RigidBodyObject::Query) << "rigid-body objects answer their own queries";
+  // The vehicles and the placed ropes bring their own routines.
+  EXPECT_NE(FindObjectFamily(29)->update, nullptr);
+  EXPECT_NE(FindObjectFamily(29)->message, nullptr);
+  EXPECT_NE(FindObjectFamily(31)->update, nullptr);
+  EXPECT_NE(FindObjectFamily(31)->query, nullptr);
   std::vector<std::string> names;
   for (uint32_t i = 0; i < GetNamedObjectCount(); ++i) names.push_back(GetObjectRegistry().named[i].name);
   const std::vector<std::string> expectedNames = {"waterfx",    "fx_weather",         "particle",         "generalbank",
