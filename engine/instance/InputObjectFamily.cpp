@@ -42,7 +42,6 @@ constexpr uint32_t kRightEnd = 72;
 constexpr uint32_t kQueryFlagsWord = 1;
 constexpr uintptr_t kFlagsAnswer = 32;
 constexpr uint32_t kQueryMatrix = 11;
-constexpr uint32_t kDisabledState = 0x80;
 constexpr EventId kObjectEnable = MakeEventId("evObjectEnable");
 constexpr EventId kObjectDisable = MakeEventId("evObjectDisable");
 constexpr uint32_t kTargetRequest = 6;
@@ -171,8 +170,7 @@ uintptr_t Query(Instance* instance, uint32_t queryId) {
       data->flags = disable ? data->flags | InputObjectUserData::kDisabledByEvent
                             : data->flags & ~InputObjectUserData::kDisabledByEvent;
     }
-    if (ObjectComponent* object = GetObjectComponent(instance))
-      object->stateFlags = disable ? object->stateFlags | kDisabledState : object->stateFlags & ~kDisabledState;
+    if (ObjectComponent* object = GetObjectComponent(instance)) object->SetDisabled(disable);
   }
   return 0;
 }

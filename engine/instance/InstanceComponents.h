@@ -108,6 +108,9 @@ class ObjectComponent final : public ISavableComponent {
   ObjectFamilyHandlers handlers;
   uint32_t familyId = 0;
   uint32_t stateFlags = 0;
+
+  /// The enable and disable requests' bit.
+  void SetDisabled(bool disable) { stateFlags = disable ? stateFlags | kDisabled : stateFlags & ~kDisabled; }
   ComponentBlock block;
   void (*lateHook)(Instance* instance) = nullptr;
 };

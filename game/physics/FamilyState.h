@@ -51,4 +51,8 @@ class FamilyState : public InstanceUserData {
 /// The instance's family state, or null.
 FamilyState* FindFamilyState(const Instance* instance);
 
+/// The enable and disable requests: the family state's and the object component's disabled
+/// bits, each where the instance has it.
+void SetFamilyDisabled(Instance& instance, bool disable);
+
 }  // namespace zyn

@@ -7,6 +7,7 @@
 #include "engine/instance/BaseQueryParts.h"
 #include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceComponents.h"
 #include "engine/instance/ObjectFamilyHandlers.h"
 #include "engine/instance/QueryScratchBuffer.h"
 #include "engine/physics/PhysicsBody.h"
@@ -75,6 +76,13 @@ uintptr_t MarkerPosition(Instance* instance) {
 FamilyState* FindFamilyState(const Instance* instance) {
   if (instance == nullptr || instance->userData == nullptr) return nullptr;
   return dynamic_cast<FamilyState*>(instance->userData->head);
+}
+
+void SetFamilyDisabled(Instance& instance, bool disable) {
+  if (FamilyState* state = FindFamilyState(&instance)) {
+    state->stateFlags = disable ? state->stateFlags | FamilyState::kDisabled : state->stateFlags & ~FamilyState::kDisabled;
+  }
+  if (ObjectComponent* object = GetObjectComponent(&instance)) object->SetDisabled(disable);
 }
 
 uintptr_t ObjectFamilyBaseQuery(Instance* instance, uint32_t queryId) {

@@ -20,6 +20,7 @@
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/physics/PhysicsMath.h"
 #include "game/physics/RopeObject.h"
+#include "game/physics/families/FamilyEvents.h"
 #include "game/physics/families/HangingRopeParts.h"
 
 namespace zyn {
@@ -30,10 +31,6 @@ constexpr EventId kRopeDisconnectAnchor1 = MakeEventId("evRopeDisconnectAnchor1"
 constexpr EventId kRopeDisconnectAnchor2 = MakeEventId("evRopeDisconnectAnchor2");
 constexpr EventId kControlSaveDataMessage = MakeEventId("evControlSaveData");
 constexpr EventId kRopeTakeDamage = MakeEventId("evTakeDamage");
-constexpr EventId kRopeRelocate = MakeEventId("evControlRelocateLocal");
-constexpr EventId kRopeEnable = MakeEventId("evObjectEnable");
-constexpr EventId kRopeDisable = MakeEventId("evObjectDisable");
-constexpr uint32_t kRopeObjectDisabled = 0x80;
 /// Every particle of a new rope starts with a random velocity of up to this per axis.
 constexpr float kCreationJitter = 10.0f;
 /// The markup's size vector is scaled by this (the diagonal of a unit square).
@@ -327,15 +324,12 @@ uintptr_t HandleState(Instance* instance, const StateMessage& message) {
     RecordDamage(state->lastDamage, reinterpret_cast<const void*>(message.argument));
     return kMessageConsumed;
   }
-  if (message.id == kRopeRelocate) {
+  if (message.id == kRelocateLocal) {
     if (message.argument != 0 && state->rope != nullptr) state->rope->Shift(*reinterpret_cast<const Vector3*>(message.argument));
     return kMessageConsumed;
   }
-  if (message.id == kRopeEnable || message.id == kRopeDisable) {
-    const bool disable = message.id == kRopeDisable;
-    state->stateFlags = disable ? state->stateFlags | FamilyState::kDisabled : state->stateFlags & ~FamilyState::kDisabled;
-    if (ObjectComponent* object = GetObjectComponent(instance))
-      object->stateFlags = disable ? object->stateFlags | kRopeObjectDisabled : object->stateFlags & ~kRopeObjectDisabled;
+  if (message.id == kObjectEnable || message.id == kObjectDisable) {
+    SetFamilyDisabled(*instance, message.id == kObjectDisable);
     return kMessageConsumed;
   }
   if (message.id == kControlSaveDataMessage) {

@@ -294,15 +294,9 @@ bool RigidBodyObject::HandleMessage(Instance& object, uint32_t messageId, const 
       SetIcon(object, word, messageId == kEvObjectDIDSetIcon);
       break;
     case kEvObjectDisable:
-    case kEvObjectEnable: {
-      const bool disable = messageId == kEvObjectDisable;
-      state.stateFlags = disable ? state.stateFlags | FamilyState::kDisabled : state.stateFlags & ~FamilyState::kDisabled;
-      if (ObjectComponent* component = GetObjectComponent(&object)) {
-        component->stateFlags = disable ? component->stateFlags | ObjectComponent::kDisabled
-                                        : component->stateFlags & ~ObjectComponent::kDisabled;
-      }
+    case kEvObjectEnable:
+      SetFamilyDisabled(object, messageId == kEvObjectDisable);
       break;
-    }
     case kEvObjectRigidBodyDestroyAtom:
       parts.DestroyAtom(object, state, data);
       break;

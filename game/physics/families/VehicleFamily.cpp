@@ -219,14 +219,7 @@ bool HandleVehicleMessage(Instance& instance, VehicleState& state, uint32_t id, 
     if (payload != nullptr && payload->records != nullptr)
       VehicleFamily::OnContacts(instance, const_cast<ContactPoint*>(payload->records), payload->count);
   } else if (id == kObjectEnable || id == kObjectDisable) {
-    ObjectComponent* object = GetObjectComponent(&instance);
-    if (id == kObjectDisable) {
-      state.stateFlags |= FamilyState::kDisabled;
-      if (object != nullptr) object->stateFlags |= ObjectComponent::kDisabled;
-    } else {
-      state.stateFlags &= ~FamilyState::kDisabled;
-      if (object != nullptr) object->stateFlags &= ~ObjectComponent::kDisabled;
-    }
+    SetFamilyDisabled(instance, id == kObjectDisable);
   } else if (id == kVehicleMount) {
     Mount(instance, state, const_cast<Instance*>(static_cast<const Instance*>(data)));
   } else if (id == kTakeDamage) {

@@ -155,23 +155,12 @@ bool MarkerHeight(WaterVolume& volume, int32_t id, float* z) {
   return found;
 }
 
-void SetDisabled(Instance& instance, bool disabled) {
-  if (FamilyState* state = FindFamilyState(&instance)) {
-    if (disabled) state->stateFlags |= FamilyState::kDisabled;
-    else state->stateFlags &= ~FamilyState::kDisabled;
-  }
-  if (ObjectComponent* object = GetObjectComponent(&instance)) {
-    if (disabled) object->stateFlags |= ObjectComponent::kDisabled;
-    else object->stateFlags &= ~ObjectComponent::kDisabled;
-  }
-}
-
 uintptr_t TruncatedWaterValue(float value) { return static_cast<uintptr_t>(static_cast<intptr_t>(TruncateToInt32(value))); }
 
 /// Handles one message; false for ids the family leaves to the default dispatch.
 bool HandleWaterMessage(Instance& instance, WaterVolume& volume, uint32_t messageId, const void* data) {
   if (messageId == kObjectEnable || messageId == kObjectDisable) {
-    SetDisabled(instance, messageId == kObjectDisable);
+    SetFamilyDisabled(instance, messageId == kObjectDisable);
   } else if (messageId == kRelocateLocal) {
     if (data == nullptr) return true;
     const Vector3 offset = *static_cast<const Vector3*>(data);
