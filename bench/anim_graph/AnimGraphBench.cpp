@@ -165,6 +165,8 @@ struct BenchParts final : zyn::AnimatedComponentParts {
   void MarkTransformsChanged(zyn::Instance*) override {}
   bool TestCondition(zyn::Instance*, int32_t) override { return false; }
   zyn::AnimLevelInputs LevelInputs(zyn::Instance*) override { return {true, true, 0.0f}; }
+  zyn::Instance* FindSourceInstance(zyn::Instance*, uint32_t) override { return nullptr; }
+  void RunAnimationEventScript(zyn::Instance*, int32_t) override {}
   const zyn::AnimClip* clips[2] = {};
 };
 

@@ -69,6 +69,7 @@ class ObjectSourceReader {
     if (keyword == "feed") return FeedLine(in, false, problem);
     if (keyword == "feed-into") return FeedLine(in, true, problem);
     if (keyword == "bone") return BoneLine(in, problem);
+    if (keyword == "bone-set") return BoneSetLine(in, problem);
     if (keyword == "ik-leg") return IKLegLine(in, problem);
     if (keyword == "model") return AtEnd(in) && !skinnedModel_ ? (skinnedModel_ = true) : Fail(problem, "expected one model alone");
     if (keyword == "record") return RecordLine(in, problem);
@@ -201,6 +202,25 @@ class ObjectSourceReader {
     if (first + 2u >= object_->bones.size() || object_->bones[first].parent < 0)
       return Fail(problem, "ik-leg needs three bones after it from a bone that has a parent");
     object_->ik = IKSetupWriter::Leg(first);
+    return true;
+  }
+
+  // "bone-set WEIGHT FIRST LAST [WEIGHT FIRST LAST ...]": the next bone set (numbered from 0)
+  // the animation graph picks, its ranges over the bones given so far.
+  bool BoneSetLine(std::istringstream& in, std::string* problem) {
+    std::vector<BoneRangeSource> set;
+    const auto lastBone = static_cast<long long>(object_->bones.size()) - 1;
+    BoneRangeSource range;
+    while (!(in >> std::ws).eof()) {
+      if (!ReadFloat(in, &range.weight) || !Read(in, &range.first, 0, lastBone) ||
+          !Read(in, &range.last, range.first, lastBone))
+        return Fail(problem, "expected bone-set WEIGHT FIRST LAST ... with FIRST <= LAST among the bones so far");
+      set.push_back(range);
+    }
+    if (set.empty()) return Fail(problem, "expected bone-set WEIGHT FIRST LAST ...");
+    constexpr size_t kMaxBoneSets = 255;  // 255 names none
+    if (object_->boneRanges.size() == kMaxBoneSets) return Fail(problem, "more than 255 bone sets");
+    object_->boneRanges.push_back(std::move(set));
     return true;
   }
 

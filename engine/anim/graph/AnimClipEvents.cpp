@@ -20,8 +20,17 @@ void FireClipEvents(AnimComponentAccess* component, uint16_t index, const AnimCl
   if (track.bytes == nullptr) return;
   uint32_t weightBits = 0;
   std::memcpy(&weightBits, &window.weight, sizeof(weightBits));
-  RunAnimationTrackEvents(ClipEventFrame(window.from), ClipEventFrame(window.to), track, weightBits,
-                          window.dispatchFlag, window.hasLooped, window.eventClass, component);
+  struct Firing {
+    AnimComponentAccess* component;
+    uint32_t value;
+    uint32_t argument;
+  } firing = {component, weightBits, window.dispatchFlag};
+  ForEachAnimationTrackEvent(ClipEventFrame(window.from), ClipEventFrame(window.to), track, window.hasLooped,
+                             window.eventClass, [](void* user, const EventTrackRecord& record) {
+                               const Firing& f = *static_cast<const Firing*>(user);
+                               AnimEventNotice notice = {f.component, &record, f.value, f.argument};
+                               f.component->Notify(kAnimNotifyEvent, &notice, 0);
+                             }, &firing);
 }
 
 }  // namespace zyn

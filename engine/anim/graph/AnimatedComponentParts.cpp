@@ -14,6 +14,8 @@ class LeastAnimatedComponentParts final : public AnimatedComponentParts {
   void MarkTransformsChanged(Instance*) override {}
   bool TestCondition(Instance*, int32_t) override { return false; }
   AnimLevelInputs LevelInputs(Instance*) override { return {true, true, 0.0f}; }
+  Instance* FindSourceInstance(Instance*, uint32_t) override { return nullptr; }
+  void RunAnimationEventScript(Instance*, int32_t) override {}
 };
 
 }  // namespace

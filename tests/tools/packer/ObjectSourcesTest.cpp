@@ -186,6 +186,29 @@ TEST(ObjectSourcesTest, AnIKLegNeedsThreeBonesFromOneWithAParent) {
   }
 }
 
+TEST(ObjectSourcesTest, BoneSetLinesListWeightedRangesOverTheBonesSoFar) {
+  const std::string bones = "id 5\nbone -1 0 0 0\nbone 0 0 0 1\nbone 1 0 0 1\nbone 2 0 0 1\n";
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource(bones + "bone-set 1.0 0 3\nbone-set 0.5 1 2 0.25 3 3\n", "deer.object.txt", &object,
+                                &error))
+      << error;
+  ASSERT_EQ(object.boneRanges.size(), 2u);
+  ASSERT_EQ(object.boneRanges[1].size(), 2u);
+  EXPECT_EQ(object.boneRanges[1][0].weight, 0.5f);
+  EXPECT_EQ(object.boneRanges[1][1].first, 3);
+  EXPECT_EQ(object.boneRanges[1][1].last, 3);
+  for (const std::string& broken : {bones + "bone-set\n",              // no range
+                                    bones + "bone-set 1.0 0 4\n",      // past the bones
+                                    bones + "bone-set 1.0 2 1\n",      // last before first
+                                    bones + "bone-set 1.0 0 3 0.5\n",  // a range cut short
+                                    bones + "bone-set one 0 3\n",      // not a weight
+                                    "id 5\nbone-set 1.0 0 0\n" + bones}) {
+    ObjectContents none;
+    EXPECT_FALSE(ParseObjectSource(broken, "deer.object.txt", &none, &error)) << broken;
+  }
+}
+
 TEST(ObjectSourcesTest, ReadsHealthAndDamageComponents) {
   ObjectContents object;
   std::string error;
