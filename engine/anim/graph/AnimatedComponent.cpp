@@ -8,6 +8,7 @@
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphSet.h"
 #include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/AnimStateGraph.h"
 #include "engine/anim/graph/AnimStateGraphListeners.h"
 #include "engine/anim/graph/AnimatedComponentArray.h"
 #include "engine/anim/graph/AnimatedComponentParts.h"
@@ -42,6 +43,7 @@ uint32_t SubStepLimit(float frameTime) {
 }
 
 uint32_t g_posesBuilt = 0;
+uint32_t g_transitionsTaken = 0;
 
 uint32_t SlotOf(const Instance* owner) { return owner != nullptr ? owner->handle.slotIndex : 0; }
 
@@ -142,6 +144,9 @@ void AnimatedComponent::StopGraph() {
 }
 
 void AnimatedComponent::ReleaseDeferred() {
+  if (deferred_.Count() == 0) return;
+  // What was handed over may still be read by a job of an unfinished frame.
+  WaitForPendingJobs(pendingJobs_);
   for (const Deferred& entry : deferred_) entry.destroy(entry.object);
   deferred_.Clear();
 }
@@ -274,6 +279,8 @@ void AnimatedComponent::BuildPose(Matrix* target, AnimFrameJobs* jobs) {
 
 uint32_t AnimatedComponent::PosesBuilt() { return g_posesBuilt; }
 
+uint32_t AnimatedComponent::TransitionsTaken() { return g_transitionsTaken; }
+
 void AnimatedComponent::SendCinematicStarted(bool blend) {
   PostRequest(blend ? MakeEventId("Instance_OnCinematicStarted_Blend") : MakeEventId("Instance_OnCinematicStarted"), 0,
               nullptr);
@@ -310,6 +317,7 @@ void AnimatedComponent::AddListener(AnimNotifyFunction function, void* data) { l
 
 int32_t AnimatedComponent::Notify(uint32_t kind, void* data, int32_t argument) {
   if (kind == kAnimNotifyEvent && data != nullptr) RunEventScript(*static_cast<const AnimEventNotice*>(data));
+  if (kind == kAnimNotifyTransitionTaking) ++g_transitionsTaken;
   // No answer is -1: 0 would name bone 0 to the special-bone question.
   const int32_t result = notify_.function != nullptr ? notify_.function(notify_.data, kind, data, argument) : -1;
   for (const Listener& listener : listeners_) listener.function(listener.data, kind, data, argument);

@@ -124,6 +124,12 @@ class AnimatedComponent final : public AnimComponentAccess {
   void DeferRelease(T* object) {
     deferred_.PushBack({object, [](void* o) { delete static_cast<T*>(o); }});
   }
+  void DeferRelease(void* object, void (*destroy)(void*)) override { deferred_.PushBack({object, destroy}); }
+  /// The frame's jobs the graph's clip nodes decode on (null: inline).
+  void SetDecodeJobs(AnimFrameJobs* jobs) { decodeJobs_ = jobs; }
+  AnimDecodeJobs DecodeJobs() override { return {decodeJobs_, &pendingJobs_, updateSerial_}; }
+  /// Transitions taken by every component's graph since start.
+  static uint32_t TransitionsTaken();
 
   void SetSpeedFactor(float factor) { speedFactor_ = factor; }
   void SetRootTranslationScale(float scale) { rootTranslationScale_ = scale; }
@@ -236,6 +242,7 @@ class AnimatedComponent final : public AnimComponentAccess {
   uint32_t SyncGroupPosition(int32_t key) const;
 
   std::atomic<uint32_t> pendingJobs_{0};
+  AnimFrameJobs* decodeJobs_ = nullptr;
   AnimGraphSet* set_;
   AnimGraph* graph_ = nullptr;
   AnimInstanceContext* context_ = nullptr;
