@@ -217,6 +217,7 @@ SectionFileContents ObjectSectionFile(const ObjectContents& object) {
   if (object.layered) {
     for (SectionFileSection& clip : LayeredClipSections(*object.layered)) file.sections.push_back(std::move(clip));
   }
+  for (SectionFileSection& clip : ClipSections(object.graphClips)) file.sections.push_back(std::move(clip));
   return file;
 }
 

@@ -105,6 +105,7 @@ struct ObjectContents {
   std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
   std::vector<std::vector<BoneRangeSource>> boneRanges;  // the bone sets the graph picks by number
   std::optional<LayeredAnimContents> layered;  // the "AnimComponent" definition (animation set) and its clips
+  std::vector<LayeredClipSource> graphClips;   // clips the graph plays (their ids are in `animations`)
   bool hasLodTable = false;        // writes lodTable
   zyn::ObjectLodTable lodTable = {};
   uint16_t focusKey = 0xFFFF;
@@ -118,7 +119,7 @@ struct ObjectContents {
 /// The object's section (type 11, id = objectId).
 SectionFileSection ObjectSection(const ObjectContents& object);
 /// A section file holding the object's section as its primary section, then the animation
-/// sections of its layered player's clips.
+/// sections of its layered player's clips and of its graph's clips.
 SectionFileContents ObjectSectionFile(const ObjectContents& object);
 
 }  // namespace packer

@@ -70,6 +70,9 @@ class ObjectSourceReader {
     if (keyword == "feed-into") return FeedLine(in, true, problem);
     if (keyword == "bone") return BoneLine(in, problem);
     if (keyword == "bone-set") return BoneSetLine(in, problem);
+    if (keyword == "graph-clip") return GraphClipLine(in, problem);
+    if (keyword == "graph-key") return ReadClipKeys(in, &object_->graphClips, problem);
+    if (keyword == "timed-transition") return TimedTransitionLine(in, problem);
     if (keyword == "ik-leg") return IKLegLine(in, problem);
     if (keyword == "model") return AtEnd(in) && !skinnedModel_ ? (skinnedModel_ = true) : Fail(problem, "expected one model alone");
     if (keyword == "record") return RecordLine(in, problem);
@@ -202,6 +205,36 @@ class ObjectSourceReader {
     if (first + 2u >= object_->bones.size() || object_->bones[first].parent < 0)
       return Fail(problem, "ik-leg needs three bones after it from a bone that has a parent");
     object_->ik = IKSetupWriter::Leg(first);
+    return true;
+  }
+
+  // "graph-clip ID FRAMES STEP [root]": a clip the graph plays, the next row of the object's
+  // animation list (its Fragments name it by that row); "graph-key" lines give its curves.
+  bool GraphClipLine(std::istringstream& in, std::string* problem) {
+    if (!ReadClipHeader(in, &object_->graphClips, problem)) return false;
+    object_->animations.push_back(object_->graphClips.back().id);
+    return true;
+  }
+
+  // "timed-transition FROM TO AFTER BLEND": from state FROM to state TO of the current graph once
+  // FROM has played AFTER frames, blending over BLEND frames.
+  bool TimedTransitionLine(std::istringstream& in, std::string* problem) {
+    constexpr uint8_t kStateTimeCondition = 0;
+    constexpr uint8_t kAtLeast = 3;
+    if (object_->graphs.empty()) return Fail(problem, "timed-transition before any graph");
+    AnimStateGraphSource& graph = object_->graphs.back();
+    const auto lastState = static_cast<long long>(graph.states.size()) - 1;
+    AnimTransitionSource transition;
+    float after = 0.0f;
+    if (!Read(in, &transition.fromState, 0, lastState) || !Read(in, &transition.toState, 0, lastState) ||
+        !ReadFloat(in, &after) || !ReadFloat(in, &transition.duration) || !AtEnd(in) ||
+        transition.fromState == transition.toState || !(after >= 0.0f) || !(transition.duration >= 0.0f))
+      return Fail(problem, "expected timed-transition FROM TO AFTER BLEND between two states of the graph");
+    AnimConditionSource played;
+    played.type = kStateTimeCondition;
+    played.Put<float>(0, after).Put<uint8_t>(4, kAtLeast);
+    transition.groups.push_back({{played}});
+    graph.transitions.push_back(std::move(transition));
     return true;
   }
 

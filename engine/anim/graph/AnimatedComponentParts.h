@@ -3,8 +3,8 @@
 // object type's clips, the instance's transforms and drawable, and the conditions nodes test
 // (network play, master copy, drawn, distance from the streaming focus), the instances a
 // source override names, and the owner's script for animation-event calls. Until the game
-// installs its own, the least parts answer a clock of 0, frames of 1.0, no clips or event
-// tracks, no drawables for extra tracks, every condition false, a drawn master copy at the
+// installs its own, the least parts answer a clock of 0, frames of 1.0, the clips of the
+// owner's object animation list (ObjectListClip), no event tracks, no drawables for extra tracks, every condition false, a drawn master copy at the
 // focus (full detail), no source instances and no scripts.
 //
 //   zyn::ScopedService<zyn::AnimatedComponentParts> use(zyn::AnimatedComponentPartsSlot(), fake);
@@ -51,6 +51,9 @@ class AnimatedComponentParts {
   /// Calls `target`'s script with an animation event's number.
   virtual void RunAnimationEventScript(Instance* target, int32_t number) = 0;
 };
+
+/// The loaded clip of row `index` of the owner's object animation list, or null.
+const AnimClip* ObjectListClip(const Instance* owner, uint16_t index);
 
 /// The parts in force.
 ServiceSlot<AnimatedComponentParts>& AnimatedComponentPartsSlot();
