@@ -7,7 +7,12 @@
 #include "engine/anim/graph/AnimGraphLoadCheck.h"
 #include "engine/anim/graph/AnimGraphSetRegistry.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
+#include "engine/anim/AnimationSection.h"
+#include "engine/anim/graph/AnimClip.h"
 #include "engine/anim/graph/AnimPieceParts.h"
+#include "engine/anim/graph/AnimatedComponentParts.h"
+#include "engine/resource/AnimationTable.h"
+#include "engine/resource/ResolveSection.h"
 #include "engine/anim/graph/AnimatedComponentArray.h"
 #include "engine/instance/Instance.h"
 #include "engine/anim/graph/PoseSlot.h"
@@ -20,6 +25,7 @@ namespace zyn::test {
 namespace {
 
 constexpr uint16_t kPoseOutput = 101;  // a pin symbol id
+constexpr uint32_t kAnimationSectionType = 2;
 
 packer::AnimNodeSource NodeOfType(const char* typeName) {
   packer::AnimNodeSource node;
@@ -152,6 +158,33 @@ TEST_F(AnimGraphLoadCheckTest, MultiPieceObjectsRegisterASetPerPieceAndOverridde
   ReleaseObject(kAnimMultiPieceObjectId);
   ReleaseObject(kAnimOverriddenObjectId);
   EXPECT_EQ(AnimGraphSets().Find("crate", 1), nullptr);
+}
+
+TEST_F(AnimGraphLoadCheckTest, ClipsPackedWithTheObjectAreFoundThroughItsAnimationList) {
+  ResolveSection* previous = GetResolveSection(kAnimationSectionType);
+  InstallAnimationSections();
+  packer::ObjectContents deer = ::test::ObjectOf(1);
+  packer::LayeredClipSource walk;
+  walk.id = 7101;
+  walk.frames = 4;
+  walk.curves[0][0] = {0.0f, 0.1f, 0.2f, 0.3f};
+  deer.graphClips = {walk};
+  deer.animations = {7101, 7109};  // the second row's clip is not packed
+  Load(1, "deer", deer);
+  ObjectData data;
+  data.objectId = 1;
+  Instance owner;
+  owner.objectData = &data;
+  const AnimClip* clip = ObjectListClip(&owner, 0);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->frameCount, 4u);
+  EXPECT_EQ(AnimatedComponentPartsSlot().Get().GetClip(&owner, 0), clip) << "what the least parts answer";
+  EXPECT_EQ(ObjectListClip(&owner, 1), nullptr) << "not loaded";
+  EXPECT_EQ(ObjectListClip(&owner, 2), nullptr) << "past the list";
+  EXPECT_EQ(ObjectListClip(nullptr, 0), nullptr);
+  ReleaseObject(1);
+  ClearAnimationTables();
+  SetResolveSection(kAnimationSectionType, previous);
 }
 
 TEST_F(AnimGraphLoadCheckTest, BoneSetsWrittenWithTheObjectAreTheComponentsRangeLists) {
