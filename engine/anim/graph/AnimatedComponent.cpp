@@ -463,7 +463,13 @@ const Matrix* AnimatedComponent::PreviousBoneMatrices(uint32_t* count) {
 }
 
 AnimCarrierMotion AnimatedComponent::GetCarrierMotion() {
-  return {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, GetFrameTimeScale().Get()};
+  return {carrierVelocity_, carrierRotation_, GetFrameTimeScale().Get()};
+}
+
+bool AnimatedComponent::AskConditionHook(uint32_t id, const void* condition) {
+  const bool answer = conditionHook_.function != nullptr && conditionHook_.function(conditionHook_.data, id, condition) != 0;
+  for (const Hook& hook : conditionHooks_) hook.function(hook.data, id, condition);
+  return answer;
 }
 
 uint32_t AnimatedComponent::EventInstanceId() const { return owner_ != nullptr ? owner_->handle.uniqueId : 0; }

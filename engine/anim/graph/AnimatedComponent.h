@@ -41,6 +41,9 @@ inline constexpr uint32_t kAnimNotifyPoseBuilt = 15;
 /// A listener of the component's notifications; the notify function's answer is the result.
 using AnimNotifyFunction = int32_t (*)(void* data, uint32_t kind, void* payload, int32_t argument);
 
+/// A game-defined transition condition's question: non-zero when it holds.
+using AnimConditionHook = uint8_t (*)(void* data, uint32_t id, const void* condition);
+
 /// What the owner's query handler fills and hands out about the owner's animation; the
 /// component only keeps it.
 struct AnimOwnerQueryAnswer {
@@ -113,6 +116,15 @@ class AnimatedComponent final : public AnimComponentAccess {
   /// with one that hands animation events to the instance layer's animation-event handler.
   void SetNotifyFunction(AnimNotifyFunction function, void* data);
   void AddListener(AnimNotifyFunction function, void* data);
+
+  /// The condition hook whose answer counts (null: none) and the hooks asked after it.
+  void SetConditionHook(AnimConditionHook hook, void* data) { conditionHook_ = {hook, data}; }
+  void AddConditionHook(AnimConditionHook hook, void* data) { conditionHooks_.PushBack({hook, data}); }
+  /// The carrier's velocity and rotation this frame (the root alignment reads it).
+  void SetCarrierMotion(const Vector3& velocity, const Quaternion& rotation) {
+    carrierVelocity_ = velocity;
+    carrierRotation_ = rotation;
+  }
 
   AnimGoals& Goals() { return goals_; }
   /// Makes `id` the goal of the type's slot; false when it already is. A change is broadcast
@@ -190,7 +202,8 @@ class AnimatedComponent final : public AnimComponentAccess {
   bool HoldsMasterCopy() override { return true; }
   bool GetIKChain(uint32_t, AnimIKChainState*) override { return false; }
   uint32_t GetAnimGoal(uint32_t kind) override;
-  bool AskConditionHook(uint32_t, const void*) override { return false; }
+  /// The condition hook's answer (false without one); every added hook is asked too.
+  bool AskConditionHook(uint32_t id, const void* condition) override;
   void ReportNamedValueCondition(uint16_t, const void*, bool) override {}
   void ApplyRootModes(uint8_t translationMode, uint8_t rotationMode) override;
   bool BlendingDisabled() const override { return false; }
@@ -200,7 +213,7 @@ class AnimatedComponent final : public AnimComponentAccess {
   const BoneWeightRange* GetBoneRanges(uint8_t number) override;
   void BeginAlignment() override { ++runningAlignments_; }
   void EndAlignment() override;
-  /// No carrier yet: standing still, at the frame's time scale.
+  /// The carrier's motion last set (still by default), at the frame's time scale.
   AnimCarrierMotion GetCarrierMotion() override;
   AnimNetworkRoot GetNetworkRoot() override { return {false, false}; }
   /// The matrices the last BuildPose wrote (their world slot first).
@@ -224,6 +237,10 @@ class AnimatedComponent final : public AnimComponentAccess {
   struct SyncGroup {
     int32_t key;
     SyncGroupEntry entry;
+  };
+  struct Hook {
+    AnimConditionHook function;
+    void* data;
   };
   struct Deferred {
     void* object;
@@ -255,6 +272,10 @@ class AnimatedComponent final : public AnimComponentAccess {
   AnimOwnerQueryAnswer ownerQueryAnswer_;
   Listener notify_ = {nullptr, nullptr};
   Array<Listener> listeners_;
+  Hook conditionHook_ = {nullptr, nullptr};
+  Array<Hook> conditionHooks_;
+  Vector3 carrierVelocity_ = {0.0f, 0.0f, 0.0f, 0.0f};
+  Quaternion carrierRotation_ = {0.0f, 0.0f, 0.0f, 1.0f};
   float speedFactor_ = 1.0f;
   float rootTranslationScale_ = 1.0f;
   AnimGoals goals_;

@@ -595,6 +595,40 @@ TEST_F(AnimatedComponentFixture, ScriptCallEventsReachTheOwnersScriptAndItsParen
   }
 }
 
+// A condition hook answering `answer` that logs the ids it was asked.
+struct HookLog {
+  uint8_t answer = 0;
+  std::vector<uint32_t> asked;
+  static uint8_t Ask(void* data, uint32_t id, const void*) {
+    auto* log = static_cast<HookLog*>(data);
+    log->asked.push_back(id);
+    return log->answer;
+  }
+};
+
+TEST(AnimatedComponentHooks, TheConditionHookAnswersAndTheAddedHooksAreAskedToo) {
+  zyn::AnimatedComponent animated(nullptr, zyn::Skeleton(nullptr, 0), nullptr);
+  HookLog main, extra;
+  extra.answer = 1;
+  EXPECT_FALSE(animated.AskConditionHook(4, nullptr)) << "no hook";
+  animated.AddConditionHook(&HookLog::Ask, &extra);
+  EXPECT_FALSE(animated.AskConditionHook(5, nullptr)) << "an added hook's answer does not count";
+  animated.SetConditionHook(&HookLog::Ask, &main);
+  EXPECT_FALSE(animated.AskConditionHook(6, nullptr));
+  main.answer = 1;
+  EXPECT_TRUE(animated.AskConditionHook(7, nullptr));
+  EXPECT_EQ(main.asked, (std::vector<uint32_t>{6, 7}));
+  EXPECT_EQ(extra.asked, (std::vector<uint32_t>{5, 6, 7}));
+
+  const zyn::AnimCarrierMotion still = animated.GetCarrierMotion();
+  EXPECT_EQ(still.velocity.x, 0.0f);
+  EXPECT_EQ(still.rotation.w, 1.0f);
+  animated.SetCarrierMotion({1.0f, 2.0f, 3.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f});
+  const zyn::AnimCarrierMotion moving = animated.GetCarrierMotion();
+  EXPECT_EQ(moving.velocity.y, 2.0f);
+  EXPECT_EQ(moving.rotation.z, 1.0f);
+}
+
 TEST(AnimatedComponentOwnerQuery, TheAnswerRecordStartsAtItsDefaultsAndKeepsWhatTheOwnerFills) {
   zyn::AnimatedComponent animated(nullptr, zyn::Skeleton(nullptr, 0), nullptr);
   zyn::AnimOwnerQueryAnswer& answer = animated.OwnerQueryAnswer();
