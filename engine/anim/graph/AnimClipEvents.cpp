@@ -12,7 +12,14 @@ namespace {
 constexpr float kFramesPerUnit = 0.01f;
 }  // namespace
 
-int32_t ClipEventFrame(float time) { return static_cast<int32_t>(std::floor(time * kFramesPerUnit + 0.5f)); }
+int32_t ClipEventFrame(float time) {
+  // A time from broken data (NaN, infinite, beyond the frames an int counts) has no frame of
+  // its own: it is held at the ends of the frames an event can carry.
+  constexpr float kLastFrame = 2147483520.0f;  // the largest float below 2^31
+  const float frame = std::floor(time * kFramesPerUnit + 0.5f);
+  if (!(frame > 0.0f)) return 0;
+  return frame < kLastFrame ? static_cast<int32_t>(frame) : static_cast<int32_t>(kLastFrame);
+}
 
 void FireClipEvents(AnimComponentAccess* component, uint16_t index, const AnimClipEventWindow& window) {
   if (component == nullptr) return;

@@ -38,7 +38,8 @@ struct AnimClipEventWindow {
   bool hasLooped;         // records for the first play-through only are skipped
 };
 
-/// The frame a clip time falls on for its events.
+/// The frame a clip time falls on for its events (0 for a negative or NaN time; a time past the
+/// int range is held at its end).
 int32_t ClipEventFrame(float time);
 
 /// Runs the window's records of the clip of entry `index` (none without a component or track).

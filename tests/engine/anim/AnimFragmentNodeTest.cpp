@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -365,6 +366,21 @@ std::vector<uint32_t> TrackWords(const std::vector<std::array<uint32_t, 3>>& rec
 }
 
 }  // namespace
+
+TEST(AnimClipEvents, ATimesFrameRoundsAndBrokenTimesStayInRange) {
+  struct Row {
+    float time;
+    int32_t frame;
+  } const rows[] = {{0.0f, 0},
+                    {149.0f, 1},
+                    {150.0f, 2},
+                    {-250.0f, 0},
+                    {std::numeric_limits<float>::quiet_NaN(), 0},
+                    {-std::numeric_limits<float>::infinity(), 0},
+                    {std::numeric_limits<float>::infinity(), 2147483520},
+                    {1e30f, 2147483520}};
+  for (const Row& row : rows) EXPECT_EQ(zyn::ClipEventFrame(row.time), row.frame) << row.time;
+}
 
 TEST_F(AnimFragment, ClipEventsFireByWindowClassPolicyAndFirstPlayThrough) {
   data.looping = 1;
