@@ -151,6 +151,24 @@ TEST_F(AnimHosting, AHostedNodeKeepsTheGraphItsOwnerKeepsNamingAndReleasesEveryO
   EXPECT_EQ(object.set.HostedCount(), 2u);
 }
 
+TEST_F(AnimHosting, ActivatedTwiceTheNodeLetsTheFirstHostedGraphGo) {
+  const zyn::HostedData data = {3, 1};
+  auto* node = Make<zyn::AnimHostedNode>(&data);
+  zyn::AnimInstanceContext* ctx = NewContext();
+  node->Activate(ctx);
+  ASSERT_NE(node->InstanceBlock(ctx)->graph, nullptr);
+  answer = 1;
+  node->Activate(ctx);  // no deactivation in between
+  zyn::AnimGraph* second = node->InstanceBlock(ctx)->graph;
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->UseCount(), 1u);
+  node->Deactivate(ctx);
+  // Both graphs are back to the set's own (none kept): taking one builds it anew with one use.
+  zyn::AnimGraph* again = object.set.GetHostedGraph(0);
+  EXPECT_EQ(again->UseCount(), 1u) << "the first activation's use was given back";
+  again->Release();
+}
+
 TEST_F(AnimHosting, WithoutRestartOnChangeANullAnswerKeepsTheGraphAndAutoHostedTakesItsNumber) {
   const zyn::HostedData keep = {3, 0};
   const zyn::AutoHostedData second = {1, 0};
