@@ -233,6 +233,19 @@ TEST_F(HostedOverlayFixture, ExchangingTheGraphBlendsTheOldOneOutWhileTheNewOneB
   node->Deactivate(ctx);
 }
 
+TEST_F(HostedOverlayFixture, ActivatedTwiceTheOverlayLetsTheFirstHostedGraphGo) {
+  zyn::AnimHostedOverlayNode* node = Overlay();
+  zyn::AnimInstanceContext* ctx = NewContext();
+  node->Activate(ctx);
+  answer = 1;
+  node->Activate(ctx);  // no deactivation in between
+  EXPECT_FLOAT_EQ(Pose(node, ctx), 0.0f) << "the second graph reads the base (no owner: 0)";
+  node->Deactivate(ctx);
+  zyn::AnimGraph* first = object.set.GetHostedGraph(0);
+  EXPECT_EQ(first->UseCount(), 1u) << "the first activation's use was given back";
+  first->Release();
+}
+
 TEST_F(HostedOverlayFixture, ABlendOutLongerThanTheNewBlendInIsCutToItAndBlendRecordsComeFromTheSource) {
   FakeComponent other;
   const zyn::AnimBlendParams in = {0, 0, 0.0f, 4.0f, nullptr, 0};
