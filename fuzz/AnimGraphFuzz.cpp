@@ -4,9 +4,12 @@
 // keys and pointers all take arbitrary values. Every graph must build or be rejected
 // without a root; no crash, no hang, no access outside the object. A built graph is then
 // run once for one instance (activate, start, advance, evaluate, deactivate). The objects hold
-// Blend and Fragment records, end-of-state events, conditions of every kind of question, and a
-// chain through the value, bone, root-motion, pose-modifying, flag and face-fade nodes.
+// a synchronised Blend of two Fragments playing real clips (one with extra tracks and an event
+// track, one of a single frame) beside the clip queries and the transition time, end-of-state
+// events, conditions of every kind of question, and a chain through the value, bone,
+// root-motion, pose-modifying, flag and face-fade nodes.
 // Input: 1 byte choosing the object, then patches of 3 bytes {u16 offset, u8 value}.
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -27,13 +30,54 @@
 #include "engine/anim/nodes/AnimRagdollNodes.h"
 #include "engine/anim/nodes/AnimValueNodeData.h"
 #include "engine/core/memory/MemorySystem.h"
+#include "engine/instance/EventTracks.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
+#include "tests/engine/anim/ClipTestSupport.h"
 
 namespace {
 
 constexpr uint16_t kPose = 101;
 constexpr uint16_t kSpeed = 102;
 constexpr uint32_t kEvent = 7;
+constexpr uint8_t kMixInputs = 9;      // the chain's five, then the blend, two clip queries and the transition time
+constexpr uint16_t kLoopingClip = 0;   // animation list rows the fake component answers
+constexpr uint16_t kOneFrameClip = 1;
+
+packer::AnimClipWriter LoopingClip() {
+  packer::AnimClipWriter clip;
+  clip.frameCount = 6;
+  for (uint16_t bone = 0; bone < 4; ++bone) {
+    clip.channels.push_back({bone, 0x0071,
+                             {packer::ClipCurve::Full({0.1f, 0.2f, 0.3f, 0.2f, 0.1f, 0.0f}), packer::ClipCurve::Constant(0.5f),
+                              packer::ClipCurve::Variable({0.0f, 1.0f}, {3}), packer::ClipCurve::Constant(1.0f)}});
+  }
+  clip.extraTracks = {{1, 2, packer::ClipCurve::Full({0, 1, 2, 3, 4, 5})}};
+  return clip;
+}
+
+packer::AnimClipWriter OneFrameClip() {
+  packer::AnimClipWriter clip;
+  clip.frameCount = 1;
+  clip.channels.push_back({1, 0x0001, {packer::ClipCurve::Constant(0.25f)}});
+  return clip;
+}
+
+// Event records {header, frame, payload word}: timed, started, stopped and a script call.
+std::vector<uint32_t> EventWords() {
+  std::vector<uint32_t> words;
+  for (const auto& [header, frame, payload] : std::vector<std::array<uint32_t, 3>>{
+           {0x0000, 1, 5}, {0x0400, 0, 6}, {0x0800, 0, 7}, {0x0002, 2, 99 | 0xFFF9u << 16}}) {
+    zyn::EventTrackRecord head = {};
+    head.header = static_cast<uint16_t>(header | 1u << zyn::EventTrackRecord::kPayloadWordsShift);
+    head.time = static_cast<uint16_t>(frame);
+    uint32_t raw[3];
+    std::memcpy(raw, &head, sizeof(head));
+    words.insert(words.end(), raw, raw + 3);
+    words.push_back(payload);
+  }
+  words.push_back(zyn::EventTrackRecord::kEnd);
+  return words;
+}
 
 template <class Record>
 packer::AnimNodeSource RecordNode(const char* name, const char* type, const Record& record) {
@@ -135,28 +179,51 @@ void AddNodeChain(packer::AnimGroupSource& group, uint8_t from, uint8_t to, int1
 
 packer::AnimStateGraphSource Nested() {
   auto group = std::make_shared<packer::AnimGroupSource>();
-  group->nodes = {test::ConstantPoseRecord("a", 1.0f), test::RecorderRecord("mix", 1, 5)};
+  group->nodes = {test::ConstantPoseRecord("a", 1.0f), test::RecorderRecord("mix", 1, kMixInputs)};
   group->inputs = {test::FloatDecl(kSpeed, 0.5f)};
   group->outputs = {test::FloatDecl(kPose, 0.0f)};
   group->links = {{0, 0, 1, 0}, {packer::kAnimGroupPins, 0, 1, 1}, {1, 0, packer::kAnimGroupPins, 0}};
   packer::AnimStateGraphSource graph;
-  // Unlinked Blend and Fragment nodes: their parameter records meet the load-time checks.
+  // A synchronised Blend of a looping clip (with extra tracks and events) and a one-frame clip,
+  // weighed by a named input, into the mixer; the clip queries and the transition time beside it.
   zyn::BlendData blend{};
   blend.type = 0;
+  blend.looping = 1;
   blend.speed = 1.0f;
   blend.synchronised = 1;
-  blend.bypass = 1;
+  blend.fallback = -1;
   packer::AnimNodeSource blendNode{"blend", 0, zyn::AnimBlendNode::kTypeName, 0, {}, nullptr, nullptr};
   blendNode.parameters.resize(sizeof(blend) + 2);
   std::memcpy(blendNode.parameters.data(), &blend, sizeof(blend));
   zyn::FragmentData fragment{};
-  fragment.animation = 0;
+  fragment.animation = kLoopingClip;
+  fragment.looping = 1;
   fragment.rate = 1.0f;
-  packer::AnimNodeSource fragmentNode{"clip", 0, zyn::AnimFragmentNode::kTypeName, 0, {}, nullptr, nullptr};
-  fragmentNode.parameters.resize(sizeof(fragment));
-  std::memcpy(fragmentNode.parameters.data(), &fragment, sizeof(fragment));
+  fragment.syncGroup = 5;
+  zyn::FragmentData still{};
+  still.animation = kOneFrameClip;
+  still.rate = 1.0f;
+  const auto at = [&group] { return static_cast<uint8_t>(group->nodes.size()); };
+  const uint8_t blended = at();
   group->nodes.push_back(blendNode);
-  group->nodes.push_back(fragmentNode);
+  const uint8_t walking = at();
+  group->nodes.push_back(RecordNode("clip", zyn::AnimFragmentNode::kTypeName, fragment));
+  const uint8_t standing = at();
+  group->nodes.push_back(RecordNode("still", zyn::AnimFragmentNode::kTypeName, still));
+  const uint8_t info = at();
+  group->nodes.push_back(PlainNode("info", "AnimInfo"));
+  const uint8_t duration = at();
+  group->nodes.push_back(PlainNode("duration", "Duration"));
+  const uint8_t interp = at();
+  group->nodes.push_back(PlainNode("interp", "InterpTime"));
+  const uint8_t empty = at();
+  group->nodes.push_back(PlainNode("empty", "EmptyFragment"));
+  const std::vector<packer::AnimLinkSource> clipLinks = {
+      {walking, 0, blended, 0}, {standing, 0, blended, 1}, {packer::kAnimGroupPins, 0, blended, 2},
+      {blended, 0, 1, 5},       {walking, 0, info, 0},      {standing, 0, duration, 0},
+      {info, 2, 1, 6},          {duration, 1, 1, 7},        {empty, 0, interp, 0},
+      {interp, 0, 1, 8}};
+  group->links.insert(group->links.end(), clipLinks.begin(), clipLinks.end());
   // The constant pose reaches the mixer through the chain instead of straight.
   group->links.erase(group->links.begin());
   AddNodeChain(*group, 0, 1, 0);
@@ -217,7 +284,14 @@ packer::ByteLayout Object(uint8_t choice) {
 
 /// One instance's frame through a built graph.
 void RunOnce(zyn::AnimGraph* graph) {
+  // Made once and kept for the whole run.
+  static const test::PlacedClip* looping = new test::PlacedClip(LoopingClip());
+  static const test::PlacedClip* oneFrame = new test::PlacedClip(OneFrameClip());
+  static const std::vector<uint32_t> events = EventWords();
   test::FakeComponent component;
+  component.clips = {&looping->Clip(), &oneFrame->Clip()};
+  component.clipEvents = {{reinterpret_cast<const uint8_t*>(events.data()),
+                           static_cast<uint32_t>(events.size() * sizeof(uint32_t))}};
   zyn::AnimInstanceContext* ctx = graph->CreateContext(nullptr, &component);
   zyn::IAnimGraphNode* root = graph->Root();
   root->Activate(ctx);

@@ -2,10 +2,13 @@
 // state a synchronised Blend of a walk and a run Fragment; a timed transition with a blend each
 // way), beside a direct loop written here over the same clips: the same synchronised clock,
 // both clips decoded into one pose with the blend's weights, the same bone matrices.
-// Both run inline (0 workers) and with the bone matrices built on the job workers.
+// Both run inline (0 workers), with the bone matrices built on the job workers, and with the
+// clips' frames decoded on the workers too (every instance advanced and its decodes queued
+// before any pose is built).
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +53,8 @@ constexpr float kStateFrames = 60.0f;       // frames a state plays before its t
 constexpr float kTransitionFrames = 10.0f;  // the blend each way
 constexpr uint16_t kParameterName = 1;      // symbol id of the group's blend parameter
 constexpr uint16_t kOutputName = 2;
+// Per-frame job memory: two decoded clips and the matrices' pose copy per instance, with room to spare.
+constexpr uint32_t kFrameJobBytes = 4u * 1024u * 1024u;
 
 float KeyAt(uint32_t clip, uint32_t bone, uint32_t frame, uint32_t lane) {
   return 0.3f * std::sin(0.2f * static_cast<float>(frame) + 0.7f * static_cast<float>(bone) + static_cast<float>(lane) +
@@ -165,6 +170,8 @@ struct BenchParts final : zyn::AnimatedComponentParts {
   void MarkTransformsChanged(zyn::Instance*) override {}
   bool TestCondition(zyn::Instance*, int32_t) override { return false; }
   zyn::AnimLevelInputs LevelInputs(zyn::Instance*) override { return {true, true, 0.0f}; }
+  zyn::Instance* FindSourceInstance(zyn::Instance*, uint32_t) override { return nullptr; }
+  void RunAnimationEventScript(zyn::Instance*, int32_t) override {}
   const zyn::AnimClip* clips[2] = {};
 };
 
@@ -186,7 +193,7 @@ struct Scene {
         walk(kTableIdBase, kWalkFrames, kBones, [](uint32_t b, uint32_t f, uint32_t lane) { return KeyAt(0, b, f, lane); }),
         run(kTableIdBase + 1, kRunFrames, kBones, [](uint32_t b, uint32_t f, uint32_t lane) { return KeyAt(1, b, f, lane); }),
         segments(bench::ChainSkeleton(kBones)),
-        jobs(kInstances * kBones * sizeof(zyn::AnimBoneTransform) + 4096),
+        jobs(kFrameJobBytes),
         matrices(kInstances, std::vector<zyn::Matrix>(kBones + 1)) {
     for (auto& m : matrices) m[0].SetIdentity();
   }
@@ -206,6 +213,8 @@ int32_t CountTransitions(void* data, uint32_t kind, void*, int32_t) {
 }
 
 uint32_t WorkersOf(const benchmark::State& state) { return static_cast<uint32_t>(state.range(0)); }
+// The second argument: clip frames decoded on the workers (1) or inline (0).
+bool DecodeJobsOf(const benchmark::State& state) { return state.range(1) != 0 && state.range(0) != 0; }
 
 void BM_SampleGraph(benchmark::State& state) {
   const uint32_t workers = WorkersOf(state);
@@ -229,17 +238,22 @@ void BM_SampleGraph(benchmark::State& state) {
   for (auto& component : components) component->Advance(1.0f);
   if (transitions == 0) state.SkipWithError("the sample graph took no transition");
   transitions = 0;
+  const bool decodeJobs = DecodeJobsOf(state);
+  for (auto& component : components) component->SetDecodeJobs(decodeJobs ? &scene.jobs : nullptr);
+  scene.jobs.WaitAll();
+  const uint32_t queuedBefore = scene.jobs.DecompressJobs();
   for (auto _ : state) {
-    for (uint32_t i = 0; i < kInstances; ++i) {
-      components[i]->Advance(1.0f);
-      components[i]->BuildPose(scene.matrices[i].data(), scene.Jobs(workers));
-    }
+    for (uint32_t i = 0; i < kInstances; ++i) components[i]->Advance(1.0f);
+    for (uint32_t i = 0; i < kInstances; ++i) components[i]->BuildPose(scene.matrices[i].data(), scene.Jobs(workers));
     scene.jobs.WaitAll();
+    for (auto& component : components) component->RaiseUpdateSerial();
     benchmark::DoNotOptimize(scene.matrices.data());
   }
+  if (decodeJobs && scene.jobs.DecompressJobs() == queuedBefore) state.SkipWithError("no decode was queued");
   for (auto& component : components) component->StopGraph();
   components.clear();
   state.counters["workers"] = workers;
+  state.counters["decode jobs"] = decodeJobs ? 1 : 0;
   state.counters["transitions/frame"] =
       benchmark::Counter(static_cast<double>(transitions), benchmark::Counter::kAvgIterations);
 }
@@ -266,13 +280,35 @@ class DirectInstance {
     phase_ = std::fmod(phase_ + 1.0f / length, 1.0f);
   }
   void Evaluate(const Scene& scene, zyn::AnimBoneTransform* pose) const {
-    Decode(scene.walk.Clip(), 1.0f - runWeight_, false, scene, pose);
-    Decode(scene.run.Clip(), runWeight_, true, scene, pose);
+    const zyn::AnimDecompressRequest walk = Request(scene.walk.Clip(), 1.0f - runWeight_, false);
+    const zyn::AnimDecompressRequest run = Request(scene.run.Clip(), runWeight_, true);
+    zyn::DecodeClipFrame(walk, channelToBone_, scene.segments.data(), pose, nullptr, nullptr, nullptr);
+    zyn::DecodeClipFrame(run, channelToBone_, scene.segments.data(), pose, nullptr, nullptr, nullptr);
+  }
+  // Queues both clips' frames at full weight on the jobs.
+  void Submit(Scene& scene) {
+    walkOut_ = scene.jobs.SubmitDecompress(&pending_, Request(scene.walk.Clip(), 1.0f, false), channelToBone_,
+                                           scene.segments.data());
+    runOut_ = scene.jobs.SubmitDecompress(&pending_, Request(scene.run.Clip(), 1.0f, false), channelToBone_,
+                                          scene.segments.data());
+  }
+  // Waits for them and blends them into the pose with the blend's weights.
+  void Combine(zyn::AnimBoneTransform* pose) const {
+    zyn::WaitForPendingJobs(pending_);
+    const float w = runWeight_;
+    const auto mix = [w](const zyn::Vector4& a, const zyn::Vector4& b) {
+      return zyn::Vector4{a.x * (1.0f - w) + b.x * w, a.y * (1.0f - w) + b.y * w, a.z * (1.0f - w) + b.z * w,
+                          a.w * (1.0f - w) + b.w * w};
+    };
+    for (uint32_t b = 0; b < kBones; ++b) {
+      const zyn::AnimBoneTransform& walk = walkOut_.pose[b];
+      const zyn::AnimBoneTransform& run = runOut_.pose[b];
+      pose[b] = {mix(walk.rotation, run.rotation), mix(walk.translation, run.translation), mix(walk.scale, run.scale)};
+    }
   }
 
  private:
-  void Decode(const zyn::AnimClip* clip, float weight, bool accumulate, const Scene& scene,
-              zyn::AnimBoneTransform* pose) const {
+  zyn::AnimDecompressRequest Request(const zyn::AnimClip* clip, float weight, bool accumulate) const {
     zyn::AnimDecompressRequest request = {};
     request.boneCount = kBones;
     request.clip = clip;
@@ -285,9 +321,12 @@ class DirectInstance {
     zyn::CopyBoneWeightRanges(request.ranges, nullptr);
     zyn::SetAllBones(request.drawableBones);
     zyn::SetAllBones(request.bonesPresent);
-    zyn::DecodeClipFrame(request, channelToBone_, scene.segments.data(), pose, nullptr, nullptr, nullptr);
+    return request;
   }
   uint16_t channelToBone_[zyn::kMaxClipChannels];
+  mutable std::atomic<uint32_t> pending_{0};
+  zyn::AnimDecompressOutput walkOut_ = {};
+  zyn::AnimDecompressOutput runOut_ = {};
   float stateTime_;
   float phase_ = 0.0f;
   float runWeight_ = 1.0f - kWalkWeight;
@@ -296,13 +335,21 @@ class DirectInstance {
 void BM_DirectLoop(benchmark::State& state) {
   const uint32_t workers = WorkersOf(state);
   Scene scene(workers);
-  std::vector<DirectInstance> instances;
-  for (uint32_t i = 0; i < kInstances; ++i) instances.emplace_back(static_cast<float>(i % 140));
+  std::vector<std::unique_ptr<DirectInstance>> instances;
+  for (uint32_t i = 0; i < kInstances; ++i) instances.push_back(std::make_unique<DirectInstance>(static_cast<float>(i % 140)));
   std::vector<zyn::AnimBoneTransform> pose(kBones);
+  const bool decodeJobs = DecodeJobsOf(state);
   for (auto _ : state) {
     for (uint32_t i = 0; i < kInstances; ++i) {
-      instances[i].Advance();
-      instances[i].Evaluate(scene, pose.data());
+      instances[i]->Advance();
+      if (decodeJobs) instances[i]->Submit(scene);
+    }
+    for (uint32_t i = 0; i < kInstances; ++i) {
+      if (decodeJobs) {
+        instances[i]->Combine(pose.data());
+      } else {
+        instances[i]->Evaluate(scene, pose.data());
+      }
       zyn::Matrix* target = scene.matrices[i].data();
       if (workers != 0) {
         scene.jobs.SubmitBuildTransforms(kBones, pose.data(), scene.segments.data(), target);
@@ -314,6 +361,7 @@ void BM_DirectLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(scene.matrices.data());
   }
   state.counters["workers"] = workers;
+  state.counters["decode jobs"] = decodeJobs ? 1 : 0;
 }
 
 uint32_t MaxWorkers() {
@@ -321,8 +369,17 @@ uint32_t MaxWorkers() {
   return hardware > 1 ? hardware - 1 : 1;
 }
 
-BENCHMARK(BM_SampleGraph)->Arg(0)->Arg(2)->Arg(MaxWorkers())->UseRealTime();
-BENCHMARK(BM_DirectLoop)->Arg(0)->Arg(2)->Arg(MaxWorkers())->UseRealTime();
+// {workers, clip frames decoded on the workers}
+void Variants(benchmark::internal::Benchmark* bench) {
+  bench->Args({0, 0});
+  for (const int64_t workers : {int64_t{2}, static_cast<int64_t>(MaxWorkers())}) {
+    bench->Args({workers, 0});
+    bench->Args({workers, 1});
+  }
+}
+
+BENCHMARK(BM_SampleGraph)->Apply(Variants)->UseRealTime();
+BENCHMARK(BM_DirectLoop)->Apply(Variants)->UseRealTime();
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/anim/graph/AnimatedComponentArray.h"
 #include "engine/anim/graph/AnimatedComponentParts.h"
+#include "engine/anim/nodes/AnimFragmentNode.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/text/SafeFormat.h"
 
@@ -65,11 +66,13 @@ void SetLayeredInstanceCounter(AnimInstanceCounter counter) { g_layeredCounter =
 std::string AnimationSummaryText() {
   const AnimationRuntime::Totals& totals = GetAnimationRuntime().GetTotals();
   const IKComponentArray* ik = GetAnimationRuntime().IKComponents();
+  const AnimFrameJobs* jobs = GetAnimationRuntime().FrameJobs();
   return SafeFormat(
       "Animation: %u animated instance(s), %u layered instance(s), %u pose(s) built, %u frame(s), %u IK component(s), "
-      "%u IK solve(s)",
+      "%u IK solve(s), %u decompression job(s) (%u used), %u transition(s) taken",
       {AnimatedComponents().Count(), g_layeredCounter != nullptr ? g_layeredCounter() : 0u, AnimatedComponent::PosesBuilt(),
-       totals.frames, ik != nullptr ? ik->Count() : 0u, totals.ikSolved});
+       totals.frames, ik != nullptr ? ik->Count() : 0u, totals.ikSolved, jobs != nullptr ? jobs->DecompressJobs() : 0u,
+       AnimFragmentNode::JobPosesTaken(), AnimatedComponent::TransitionsTaken()});
 }
 
 void LogAnimationSummary() { Log("%s", AnimationSummaryText().c_str()); }

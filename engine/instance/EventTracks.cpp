@@ -62,14 +62,27 @@ void RunTrackEventsForIntros(int32_t from, int32_t to, uint32_t kind, const Even
   });
 }
 
-void RunAnimationTrackEvents(int32_t from, int32_t to, const EventTrack& track, uint32_t value, uint32_t argument,
-                             bool skipRequested, uint32_t kind, void* node) {
-  EventHandlerParts& parts = EventHandlerPartsSlot().Get();
+void ForEachAnimationTrackEvent(int32_t from, int32_t to, const EventTrack& track, bool skipRequested, uint32_t kind,
+                                AnimationTrackVisitor visit, void* user) {
   ForEachRecord(track, [&](const EventTrackRecord& record) {
     if (!Selected(record, from, to, kind)) return;
     if (skipRequested && (record.header & EventTrackRecord::kSkipWhenRequested) != 0) return;
-    parts.PostAnimationEvent(node, record.Key(), record.Payload(), record.PayloadWords(), value, argument);
+    visit(user, record);
   });
+}
+
+void RunAnimationTrackEvents(int32_t from, int32_t to, const EventTrack& track, uint32_t value, uint32_t argument,
+                             bool skipRequested, uint32_t kind, void* node) {
+  struct Post {
+    EventHandlerParts& parts;
+    void* node;
+    uint32_t value;
+    uint32_t argument;
+  } post = {EventHandlerPartsSlot().Get(), node, value, argument};
+  ForEachAnimationTrackEvent(from, to, track, skipRequested, kind, [](void* user, const EventTrackRecord& record) {
+    const Post& p = *static_cast<const Post*>(user);
+    p.parts.PostAnimationEvent(p.node, record.Key(), record.Payload(), record.PayloadWords(), p.value, p.argument);
+  }, &post);
 }
 
 }  // namespace zyn

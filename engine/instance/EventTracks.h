@@ -60,6 +60,11 @@ void SetIntroInstanceResolver(IntroInstanceResolver resolver);
 /// Runs the records of the kind (its bits 10-11) on their targets; with kind 0 only those
 /// whose time lies in [from, to) (from < 0 or to == -1: no upper bound); disabled ones never.
 void RunTrackEventsForIntros(int32_t from, int32_t to, uint32_t kind, const EventTrack& track);
+/// Calls `visit(user, record)` for each record selected as for an animation node's queue
+/// (below), in track order.
+using AnimationTrackVisitor = void (*)(void* user, const EventTrackRecord& record);
+void ForEachAnimationTrackEvent(int32_t from, int32_t to, const EventTrack& track, bool skipRequested, uint32_t kind,
+                                AnimationTrackVisitor visit, void* user);
 /// Posts the records selected alike (skipping those flagged skip-when-requested when asked)
 /// to an animation node's event queue with the value and the argument.
 void RunAnimationTrackEvents(int32_t from, int32_t to, const EventTrack& track, uint32_t value, uint32_t argument,

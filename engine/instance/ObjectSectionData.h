@@ -17,6 +17,7 @@
 namespace zyn {
 
 struct AccessoryEntry;
+struct BoneWeightRange;
 struct ComponentDefinitionEntry;
 struct SkeletonSegment;
 
@@ -165,7 +166,11 @@ struct ObjectSectionData {
   uint8_t focusFlag;       // non-zero: the focus is a strong one
   uint8_t reserved101;
   float radius;            // the drawable's bounding radius; 0: computed from the model
-  uint32_t reserved[36];
+  uint32_t boneRangeListCount;
+  // Bone-weight range lists (bone sets) the animation graph picks by number; each list ends
+  // at an entry whose first bone is -1.
+  Ptr32<Ptr32<const BoneWeightRange>> boneRangeLists;
+  uint32_t reserved[34];
   ObjectLevelSettings levelSettings;
   ObjectGraphReference slotGraphs[2];  // the graphs of slots 1 and 2
 };
@@ -177,6 +182,7 @@ static_assert(offsetof(ObjectSectionData, regularGraphCount) == 80 && offsetof(O
 static_assert(offsetof(ObjectSectionData, hostedGraphCount) == 88 && offsetof(ObjectSectionData, hostedGraphs) == 92);
 static_assert(offsetof(ObjectSectionData, lodTable) == 96 && offsetof(ObjectSectionData, focusKey) == 100);
 static_assert(offsetof(ObjectSectionData, radius) == 104);
+static_assert(offsetof(ObjectSectionData, boneRangeListCount) == 108 && offsetof(ObjectSectionData, boneRangeLists) == 112);
 static_assert(offsetof(ObjectSectionData, levelSettings) == 252);
 static_assert(offsetof(ObjectSectionData, slotGraphs) == 272);
 

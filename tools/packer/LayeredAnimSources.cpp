@@ -38,38 +38,8 @@ bool SetLine(std::istringstream& in, std::optional<LayeredAnimContents>* layered
 }
 
 bool ClipLine(std::istringstream& in, LayeredAnimContents& layered, std::string* problem) {
-  long long id = 0, frames = 0, step = 0;
-  if (!ReadNumber(in, 1, kLastAnimationId, &id) || !ReadNumber(in, 1, kMostFrames, &frames) ||
-      !ReadNumber(in, 1, kLongestStep, &step)) {
-    return Fail(problem, "expected clip ID FRAMES STEP [root]");
-  }
-  std::string flag;
-  const bool root = static_cast<bool>(in >> flag);
-  if (root && flag != "root") return Fail(problem, "expected clip ID FRAMES STEP [root]");
-  LayeredClipSource clip;
-  clip.id = static_cast<uint16_t>(id);
-  clip.frames = static_cast<uint16_t>(frames);
-  clip.step = static_cast<int16_t>(step);
-  clip.root = root;
-  layered.clips.push_back(clip);
-  layered.set.animations.push_back({clip.id, -1});
-  return true;
-}
-
-bool KeyLine(std::istringstream& in, LayeredAnimContents& layered, std::string* problem) {
-  if (layered.clips.empty()) return Fail(problem, "key before any clip");
-  LayeredClipSource& clip = layered.clips.back();
-  long long bone = 0, component = 0;
-  if (!ReadNumber(in, 0, 249, &bone) || !ReadNumber(in, 0, kLastComponent, &component)) {
-    return Fail(problem, "expected key BONE COMPONENT VALUES");
-  }
-  std::vector<float> values(clip.frames);
-  for (float& value : values) {
-    if (!ReadValue(in, &value)) return Fail(problem, "expected one value a frame of the clip");
-  }
-  std::string rest;
-  if (in >> rest) return Fail(problem, "more values than the clip has frames");
-  clip.curves[static_cast<uint16_t>(bone)][static_cast<uint32_t>(component)] = std::move(values);
+  if (!ReadClipHeader(in, &layered.clips, problem)) return false;
+  layered.set.animations.push_back({layered.clips.back().id, -1});
   return true;
 }
 
@@ -98,6 +68,41 @@ bool RequestLine(std::istringstream& in, LayeredAnimContents& layered, std::stri
 
 }  // namespace
 
+bool ReadClipHeader(std::istringstream& in, std::vector<LayeredClipSource>* clips, std::string* problem) {
+  long long id = 0, frames = 0, step = 0;
+  if (!ReadNumber(in, 1, kLastAnimationId, &id) || !ReadNumber(in, 1, kMostFrames, &frames) ||
+      !ReadNumber(in, 1, kLongestStep, &step)) {
+    return Fail(problem, "expected clip ID FRAMES STEP [root]");
+  }
+  std::string flag;
+  const bool root = static_cast<bool>(in >> flag);
+  if (root && flag != "root") return Fail(problem, "expected clip ID FRAMES STEP [root]");
+  LayeredClipSource clip;
+  clip.id = static_cast<uint16_t>(id);
+  clip.frames = static_cast<uint16_t>(frames);
+  clip.step = static_cast<int16_t>(step);
+  clip.root = root;
+  clips->push_back(clip);
+  return true;
+}
+
+bool ReadClipKeys(std::istringstream& in, std::vector<LayeredClipSource>* clips, std::string* problem) {
+  if (clips->empty()) return Fail(problem, "key before any clip");
+  LayeredClipSource& clip = clips->back();
+  long long bone = 0, component = 0;
+  if (!ReadNumber(in, 0, 249, &bone) || !ReadNumber(in, 0, kLastComponent, &component)) {
+    return Fail(problem, "expected key BONE COMPONENT VALUES");
+  }
+  std::vector<float> values(clip.frames);
+  for (float& value : values) {
+    if (!ReadValue(in, &value)) return Fail(problem, "expected one value a frame of the clip");
+  }
+  std::string rest;
+  if (in >> rest) return Fail(problem, "more values than the clip has frames");
+  clip.curves[static_cast<uint16_t>(bone)][static_cast<uint32_t>(component)] = std::move(values);
+  return true;
+}
+
 bool ReadLayeredAnimLine(const std::string& keyword, std::istringstream& in, std::optional<LayeredAnimContents>* layered,
                          bool* handled, std::string* problem) {
   *handled = keyword == "anim-set" || keyword == "clip" || keyword == "key" || keyword == "request";
@@ -105,7 +110,7 @@ bool ReadLayeredAnimLine(const std::string& keyword, std::istringstream& in, std
   if (keyword == "anim-set") return SetLine(in, layered, problem);
   if (!layered->has_value()) return Fail(problem, keyword + " before anim-set");
   if (keyword == "clip") return ClipLine(in, **layered, problem);
-  if (keyword == "key") return KeyLine(in, **layered, problem);
+  if (keyword == "key") return ReadClipKeys(in, &(*layered)->clips, problem);
   return RequestLine(in, **layered, problem);
 }
 
@@ -138,9 +143,9 @@ uint32_t AppendLayeredSet(ByteLayout& out, const AnimSetSource& set) {
   return at;
 }
 
-std::vector<SectionFileSection> LayeredClipSections(const LayeredAnimContents& layered) {
+std::vector<SectionFileSection> ClipSections(const std::vector<LayeredClipSource>& clips) {
   std::vector<SectionFileSection> sections;
-  for (const LayeredClipSource& clip : layered.clips) {
+  for (const LayeredClipSource& clip : clips) {
     SectionFileSection section;
     section.type = kAnimationSectionType;
     section.id = clip.id;
@@ -149,6 +154,10 @@ std::vector<SectionFileSection> LayeredClipSections(const LayeredAnimContents& l
     sections.push_back(std::move(section));
   }
   return sections;
+}
+
+std::vector<SectionFileSection> LayeredClipSections(const LayeredAnimContents& layered) {
+  return ClipSections(layered.clips);
 }
 
 }  // namespace packer

@@ -44,11 +44,17 @@ struct LayeredAnimContents {
 bool ReadLayeredAnimLine(const std::string& keyword, std::istringstream& in, std::optional<LayeredAnimContents>* layered,
                          bool* handled, std::string* problem);
 
+/// "ID FRAMES STEP [root]": a new clip at the end of `clips`.
+bool ReadClipHeader(std::istringstream& in, std::vector<LayeredClipSource>* clips, std::string* problem);
+/// "BONE COMPONENT V0 .. Vn": one full-rate curve of the last of `clips`.
+bool ReadClipKeys(std::istringstream& in, std::vector<LayeredClipSource>* clips, std::string* problem);
+
 /// The clip record of a source.
 AnimClipWriter LayeredClipWriter(const LayeredClipSource& clip);
 /// Appends the set to an object's data, its pointer words as the layout's relocations; its offset.
 uint32_t AppendLayeredSet(ByteLayout& out, const AnimSetSource& set);
 /// One animation section (type 2, id = the clip's) for each clip.
+std::vector<SectionFileSection> ClipSections(const std::vector<LayeredClipSource>& clips);
 std::vector<SectionFileSection> LayeredClipSections(const LayeredAnimContents& layered);
 
 }  // namespace packer

@@ -147,6 +147,28 @@ void WriteDescription(ByteLayout& out, const ObjectContents& object, uint32_t at
   WriteComponentEntries(out, object, at);
 }
 
+// Each list's ranges then its end entry (first bone -1), and the table of the lists.
+void WriteBoneRanges(ByteLayout& out, uint32_t data, const std::vector<std::vector<BoneRangeSource>>& lists) {
+  constexpr uint32_t kRangeBytes = 8;
+  constexpr int16_t kEnd = -1;
+  std::vector<uint32_t> starts;
+  for (const std::vector<BoneRangeSource>& list : lists) {
+    const uint32_t at = out.Append(kRangeBytes * static_cast<uint32_t>(list.size() + 1));
+    for (size_t i = 0; i < list.size(); ++i) {
+      out.Put<float>(at + kRangeBytes * i, list[i].weight);
+      out.Put<int16_t>(at + kRangeBytes * i + 4, list[i].first);
+      out.Put<int16_t>(at + kRangeBytes * i + 6, list[i].last);
+    }
+    out.Put<int16_t>(at + kRangeBytes * list.size() + 4, kEnd);
+    out.Put<int16_t>(at + kRangeBytes * list.size() + 6, kEnd);
+    starts.push_back(at);
+  }
+  const uint32_t table = out.Append(sizeof(uint32_t) * static_cast<uint32_t>(lists.size()));
+  for (size_t n = 0; n < starts.size(); ++n) out.Point(table + sizeof(uint32_t) * n, starts[n]);
+  out.Put<uint32_t>(data + offsetof(ObjectSectionData, boneRangeListCount), static_cast<uint32_t>(lists.size()));
+  out.Point(data + offsetof(ObjectSectionData, boneRangeLists), table);
+}
+
 }  // namespace
 
 SectionFileSection ObjectSection(const ObjectContents& object) {
@@ -166,6 +188,7 @@ SectionFileSection ObjectSection(const ObjectContents& object) {
     WriteDescription(out, object, description);
   }
   if (!object.graphs.empty()) WriteAnimGraphLists(out, data, object.graphs, {}, nullptr, nullptr);
+  if (!object.boneRanges.empty()) WriteBoneRanges(out, data, object.boneRanges);
   // No header word names the bones yet: the model record's skeleton layout is still open.
   if (!object.bones.empty()) WriteSkeletonBones(out, object.bones);
   SectionFileSection section;
@@ -194,6 +217,7 @@ SectionFileContents ObjectSectionFile(const ObjectContents& object) {
   if (object.layered) {
     for (SectionFileSection& clip : LayeredClipSections(*object.layered)) file.sections.push_back(std::move(clip));
   }
+  for (SectionFileSection& clip : ClipSections(object.graphClips)) file.sections.push_back(std::move(clip));
   return file;
 }
 

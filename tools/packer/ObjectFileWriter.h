@@ -72,6 +72,13 @@ struct PhysicalDefinitionContents {
   zyn::BodyParams body = zyn::kDefaultBodyParams;
 };
 
+/// One weighted bone range of a bone set: bones first to last (inclusive) at the weight.
+struct BoneRangeSource {
+  float weight = 1.0f;
+  int16_t first = 0;
+  int16_t last = 0;
+};
+
 struct ObjectContents {
   uint32_t objectId = 0;
   bool description = true;  // false: the object data's first word stays null
@@ -96,7 +103,9 @@ struct ObjectContents {
   std::optional<IKSetupWriter> ik;  // the header's "IKComponent" definition (the IK set-up)
   std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
   std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
+  std::vector<std::vector<BoneRangeSource>> boneRanges;  // the bone sets the graph picks by number
   std::optional<LayeredAnimContents> layered;  // the "AnimComponent" definition (animation set) and its clips
+  std::vector<LayeredClipSource> graphClips;   // clips the graph plays (their ids are in `animations`)
   bool hasLodTable = false;        // writes lodTable
   zyn::ObjectLodTable lodTable = {};
   uint16_t focusKey = 0xFFFF;
@@ -110,7 +119,7 @@ struct ObjectContents {
 /// The object's section (type 11, id = objectId).
 SectionFileSection ObjectSection(const ObjectContents& object);
 /// A section file holding the object's section as its primary section, then the animation
-/// sections of its layered player's clips.
+/// sections of its layered player's clips and of its graph's clips.
 SectionFileContents ObjectSectionFile(const ObjectContents& object);
 
 }  // namespace packer

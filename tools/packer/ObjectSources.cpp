@@ -70,6 +70,10 @@ class ObjectSourceReader {
     if (keyword == "feed") return FeedLine(in, false, problem);
     if (keyword == "feed-into") return FeedLine(in, true, problem);
     if (keyword == "bone") return BoneLine(in, problem);
+    if (keyword == "bone-set") return BoneSetLine(in, problem);
+    if (keyword == "graph-clip") return GraphClipLine(in, problem);
+    if (keyword == "graph-key") return ReadClipKeys(in, &object_->graphClips, problem);
+    if (keyword == "timed-transition") return TimedTransitionLine(in, problem);
     if (keyword == "ik-leg") return IKLegLine(in, problem);
     if (keyword == "model") return AtEnd(in) && !skinnedModel_ ? (skinnedModel_ = true) : Fail(problem, "expected one model alone");
     if (keyword == "record") return RecordLine(in, problem);
@@ -206,6 +210,55 @@ class ObjectSourceReader {
     if (first + 2u >= object_->bones.size() || object_->bones[first].parent < 0)
       return Fail(problem, "ik-leg needs three bones after it from a bone that has a parent");
     object_->ik = IKSetupWriter::Leg(first);
+    return true;
+  }
+
+  // "graph-clip ID FRAMES STEP [root]": a clip the graph plays, the next row of the object's
+  // animation list (its Fragments name it by that row); "graph-key" lines give its curves.
+  bool GraphClipLine(std::istringstream& in, std::string* problem) {
+    if (!ReadClipHeader(in, &object_->graphClips, problem)) return false;
+    object_->animations.push_back(object_->graphClips.back().id);
+    return true;
+  }
+
+  // "timed-transition FROM TO AFTER BLEND": from state FROM to state TO of the current graph once
+  // FROM has played AFTER frames, blending over BLEND frames.
+  bool TimedTransitionLine(std::istringstream& in, std::string* problem) {
+    constexpr uint8_t kStateTimeCondition = 0;
+    constexpr uint8_t kAtLeast = 3;
+    if (object_->graphs.empty()) return Fail(problem, "timed-transition before any graph");
+    AnimStateGraphSource& graph = object_->graphs.back();
+    const auto lastState = static_cast<long long>(graph.states.size()) - 1;
+    AnimTransitionSource transition;
+    float after = 0.0f;
+    if (!Read(in, &transition.fromState, 0, lastState) || !Read(in, &transition.toState, 0, lastState) ||
+        !ReadFloat(in, &after) || !ReadFloat(in, &transition.duration) || !AtEnd(in) ||
+        transition.fromState == transition.toState || !(after >= 0.0f) || !(transition.duration >= 0.0f))
+      return Fail(problem, "expected timed-transition FROM TO AFTER BLEND between two states of the graph");
+    AnimConditionSource played;
+    played.type = kStateTimeCondition;
+    played.Put<float>(0, after).Put<uint8_t>(4, kAtLeast);
+    transition.groups.push_back({{played}});
+    graph.transitions.push_back(std::move(transition));
+    return true;
+  }
+
+  // "bone-set WEIGHT FIRST LAST [WEIGHT FIRST LAST ...]": the next bone set (numbered from 0)
+  // the animation graph picks, its ranges over the bones given so far.
+  bool BoneSetLine(std::istringstream& in, std::string* problem) {
+    std::vector<BoneRangeSource> set;
+    const auto lastBone = static_cast<long long>(object_->bones.size()) - 1;
+    BoneRangeSource range;
+    while (!(in >> std::ws).eof()) {
+      if (!ReadFloat(in, &range.weight) || !Read(in, &range.first, 0, lastBone) ||
+          !Read(in, &range.last, range.first, lastBone))
+        return Fail(problem, "expected bone-set WEIGHT FIRST LAST ... with FIRST <= LAST among the bones so far");
+      set.push_back(range);
+    }
+    if (set.empty()) return Fail(problem, "expected bone-set WEIGHT FIRST LAST ...");
+    constexpr size_t kMaxBoneSets = 255;  // 255 names none
+    if (object_->boneRanges.size() == kMaxBoneSets) return Fail(problem, "more than 255 bone sets");
+    object_->boneRanges.push_back(std::move(set));
     return true;
   }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Fires a playing clip's events: the event track of its animation-list entry, run through the
-// track dispatch, which posts each selected record to the animation event queue with the
-// component as the node, the weight (as its bits) as the value and the advance's dispatch
-// flag as the argument.
+// Fires a playing clip's events: each record of the event track of its animation-list entry
+// that the window selects reaches the component as an animation-event notification (kind 4)
+// with the component as the node, the weight (as its bits) as the value and the advance's
+// dispatch flag as the argument.
 //
 //   FireClipEvents(component, index, {kAnimClipEventsTimed, from, to, weight, flags, hasLooped});
 
@@ -11,6 +11,18 @@
 namespace zyn {
 
 class AnimComponentAccess;
+struct EventTrackRecord;
+
+/// Notification: a clip fired an animation event (data: an AnimEventNotice).
+inline constexpr uint32_t kAnimNotifyEvent = 4;
+
+/// What an animation-event notification carries.
+struct AnimEventNotice {
+  void* node;  // the component that heard it (the event queue's node)
+  const EventTrackRecord* record;
+  uint32_t value;     // the weight's bits
+  uint32_t argument;  // the advance's dispatch bit
+};
 
 /// Classes of event records (the track records' bits 10-11).
 inline constexpr uint32_t kAnimClipEventsTimed = 0x000;
@@ -26,7 +38,8 @@ struct AnimClipEventWindow {
   bool hasLooped;         // records for the first play-through only are skipped
 };
 
-/// The frame a clip time falls on for its events.
+/// The frame a clip time falls on for its events (0 for a negative or NaN time; a time past the
+/// int range is held at its end).
 int32_t ClipEventFrame(float time);
 
 /// Runs the window's records of the clip of entry `index` (none without a component or track).

@@ -5,6 +5,7 @@
 //
 //   if (AnimComponentAccess* component = ctx->component) component->Notify(kAnimBlendFinished, this, 0);
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/anim/graph/AnimGraphData.h"
@@ -18,6 +19,7 @@ namespace zyn {
 struct AnimBlendParams;
 struct AnimClip;
 struct AnimExtraTrackArea;
+class AnimFrameJobs;
 struct AnimFacePlayer;
 class AnimTransitionTimeStack;
 class Instance;
@@ -62,6 +64,14 @@ struct AnimNetworkRoot {
 
 /// Anim-goal kinds the component maps to its goal words; others read goal 0.
 inline constexpr uint32_t kAnimGoalKinds = 24;
+
+/// Where a clip node's frame decode may run: the frame's jobs (null: inline), the counter of
+/// the jobs working on the component, and the component's update serial.
+struct AnimDecodeJobs {
+  AnimFrameJobs* jobs = nullptr;
+  std::atomic<uint32_t>* pending = nullptr;
+  uint32_t serial = 0;
+};
 
 class AnimComponentAccess {
  public:
@@ -146,6 +156,10 @@ class AnimComponentAccess {
   /// The blend into (start) or out of a hosted graph that this component's graph set names for
   /// `object` and hosted key `key`, or null.
   virtual const AnimBlendParams* GetHostedBlend(const Instance* object, int32_t key, bool start) = 0;
+  /// Where clip decodes may run; by default inline only.
+  virtual AnimDecodeJobs DecodeJobs() { return {}; }
+  /// Frees `object` with `destroy` once no job of the component reads it (by default at once).
+  virtual void DeferRelease(void* object, void (*destroy)(void*)) { destroy(object); }
 };
 
 }  // namespace zyn

@@ -112,6 +112,7 @@ AnimDecompressOutput AnimFrameJobs::SubmitDecompress(std::atomic<uint32_t>* pend
   // Relaxed is enough: the chain's queue hands the job over with its own ordering.
   pending->fetch_add(1, std::memory_order_relaxed);
   chain_.AddJob(job);
+  ++decompressJobs_;
   return {pose, clip.extraTrackCount != 0 ? reinterpret_cast<AnimExtraTrackArea*>(pose + request.boneCount) : nullptr};
 }
 
@@ -140,6 +141,7 @@ void AnimFrameJobs::WaitAll() {
   chain_.WaitAll();
   arena_.Reset();
   lastBuiltTable_ = nullptr;
+  ++frame_;
 }
 
 }  // namespace zyn

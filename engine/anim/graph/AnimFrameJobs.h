@@ -81,6 +81,10 @@ class AnimFrameJobs {
   void WaitAll();
   /// The arena, for callers that place more per-frame records.
   AnimFrameArena& Arena() { return arena_; }
+  /// Raised by each WaitAll: an output taken under another frame number is gone.
+  uint32_t Frame() const { return frame_; }
+  /// Decompressions queued since start.
+  uint32_t DecompressJobs() const { return decompressJobs_; }
 
  private:
   JobChain chain_;
@@ -88,6 +92,8 @@ class AnimFrameJobs {
   // The decode table last laid out in the arena this frame, for a clip the animation table does
   // not keep one for (its later requests share it).
   const AnimClipDecodeTable* lastBuiltTable_ = nullptr;
+  uint32_t frame_ = 0;
+  uint32_t decompressJobs_ = 0;
 };
 
 }  // namespace zyn

@@ -4,8 +4,10 @@
 
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphSetRegistry.h"
+#include "engine/anim/graph/AnimPieceParts.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/Instance.h"
 #include "engine/instance/ObjectSection.h"
 #include "engine/instance/ObjectSectionData.h"
 #include "engine/instance/ObjectTable.h"
@@ -52,13 +54,50 @@ AnimGraphSource AnimGraphSourceOf(const ObjectRecord& record) {
   // The block is at least the object data's layout, whatever the section's size.
   const uint8_t* end = begin + std::max<uint32_t>(record.dataSize, sizeof(ObjectSectionData));
   const char* name = record.data->name != nullptr ? record.data->name.Get() : record.name;
-  return {begin, OverrideRecordOf(*record.data, begin, end), begin, end, name != nullptr ? name : "?"};
+  // Only objects of the overridden kind take their graphs from the override record.
+  const uint8_t* overrideRecord =
+      record.data->objectId == kAnimOverriddenObjectId ? OverrideRecordOf(*record.data, begin, end) : nullptr;
+  return {begin, overrideRecord, begin, end, name != nullptr ? name : "?"};
 }
+
+namespace {
+
+// A multi-piece object's sources, one per piece with an override record inside the object.
+template <typename Visit>
+void ForEachPieceSource(const ObjectRecord& record, Visit&& visit) {
+  AnimGraphSource source = AnimGraphSourceOf(record);
+  AnimPieceParts& parts = AnimPiecePartsSlot().Get();
+  const uint32_t pieces = parts.PieceCount(record);
+  for (uint32_t piece = 0; piece < pieces; ++piece) {
+    source.overrideRecord = parts.PieceOverrideRecord(record, piece);
+    if (source.overrideRecord == nullptr) continue;
+    if (!LiesWithin(source.extentBegin, source.extentEnd, source.overrideRecord, AnimGraphSet::kOverrideRecordBytes)) {
+      Log("AnimStateGraph: %s piece %u has an override record outside its data; no graphs", source.objectName, piece);
+      continue;
+    }
+    visit(static_cast<int32_t>(piece), source);
+  }
+}
+
+}  // namespace
 
 AnimGraphLoadResult CheckObjectGraphs(const ObjectRecord& record) {
   AnimGraphLoadResult result;
   if (record.data == nullptr) return result;
-  AnimGraphSet set(AnimGraphSourceOf(record));
+  if (record.data->objectId == kAnimMultiPieceObjectId) {
+    ForEachPieceSource(record, [&](int32_t, const AnimGraphSource& source) {
+      const AnimGraphLoadResult piece = CheckSourceGraphs(source);
+      result.graphs += piece.graphs;
+      result.rejected += piece.rejected;
+    });
+    return result;
+  }
+  return CheckSourceGraphs(AnimGraphSourceOf(record));
+}
+
+AnimGraphLoadResult CheckSourceGraphs(const AnimGraphSource& source) {
+  AnimGraphLoadResult result;
+  AnimGraphSet set(source);
   for (int32_t slot = 0; slot < static_cast<int32_t>(AnimGraphSet::kRegularSlots); ++slot)
     if (set.DataOf(slot, false) != nullptr) ++result.graphs;
   for (uint32_t hosted = 0; hosted < set.HostedCount(); ++hosted)
@@ -86,12 +125,26 @@ AnimGraphLoadResult CheckObjectGraphs(const ObjectRecord& record) {
 
 const AnimGraphLoadTotals& GetAnimGraphLoadTotals() { return g_totals; }
 
+void RegisterObjectGraphSets(const ObjectRecord& record) {
+  if (record.data == nullptr) return;
+  if (record.data->objectId == kAnimMultiPieceObjectId) {
+    ForEachPieceSource(record, [](int32_t piece, const AnimGraphSource& source) {
+      if (CheckSourceGraphs(source).graphs != 0) AnimGraphSets().Register(source.objectName, piece, source);
+    });
+    return;
+  }
+  const AnimGraphSource source = AnimGraphSourceOf(record);
+  if (record.data->objectId == kAnimOverriddenObjectId && source.overrideRecord == nullptr) return;
+  if (CheckSourceGraphs(source).graphs != 0) AnimGraphSets().Register(source.objectName, 0, source);
+}
+
+int32_t AnimGraphPieceOf(const Instance& instance) {
+  if (instance.objectData == nullptr || instance.objectData->objectId != kAnimMultiPieceObjectId) return 0;
+  return AnimPiecePartsSlot().Get().PieceNumberOf(instance);
+}
+
 void InstallAnimGraphLoadCheck() {
-  SetObjectLoadHook([](const ObjectRecord& record) {
-    if (CheckObjectGraphs(record).graphs == 0) return;
-    const AnimGraphSource source = AnimGraphSourceOf(record);
-    AnimGraphSets().Register(source.objectName, 0, source);
-  });
+  SetObjectLoadHook(&RegisterObjectGraphSets);
   SetObjectUnloadHook([](const ObjectRecord& record) { AnimGraphSets().RemoveObject(AnimGraphSourceOf(record).objectData); });
 }
 

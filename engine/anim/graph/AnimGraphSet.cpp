@@ -6,9 +6,11 @@
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphCheck.h"
 #include "engine/anim/graph/AnimGraphData.h"
+#include "engine/anim/graph/PoseBuffer.h"
 #include "engine/core/Ptr32.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/memory/MemorySystem.h"
+#include "engine/instance/Instance.h"
 
 namespace zyn {
 
@@ -41,6 +43,7 @@ AnimGraphSet::AnimGraphSet(const AnimGraphSource& source) : source_(source) {
     hostedCount_ = 0;
   }
   hosted_.Resize(hostedCount_, nullptr);
+  TakeBoneRanges();
   if (source_.overrideRecord != nullptr) {
     const uint32_t count = ReadWord(source_.overrideRecord, kOverrideBlendCount);
     const auto* blocks =
@@ -51,7 +54,61 @@ AnimGraphSet::AnimGraphSet(const AnimGraphSource& source) : source_(source) {
         blendParams_.PushBack({b.freeze, b.startPose, b.startTime, b.duration, b.curve, b.rootMotionMode});
       }
     }
+    // Tables that do not lie inside the object data are left out as if absent.
+    const uint32_t starts = ReadWord(source_.overrideRecord, kOverrideHostedStartCount);
+    const auto* entries =
+        Ptr32<const AnimHostedStartEntry>::FromWord(ReadWord(source_.overrideRecord, kOverrideHostedStartList)).Get();
+    if (starts != 0 && InExtent(source_, entries, sizeof(AnimHostedStartEntry) * uint64_t{starts})) {
+      hostedStarts_ = entries;
+      hostedStartCount_ = starts;
+    }
+    const auto* overrides =
+        Ptr32<const AnimSourceOverrideData>::FromWord(ReadWord(source_.overrideRecord, kOverrideSourceList)).Get();
+    if (ReadWord(source_.overrideRecord, kOverrideSourceCount) != 0 &&
+        InExtent(source_, overrides, sizeof(AnimSourceOverrideData))) {
+      sourceOverride_ = overrides;
+    }
   }
+}
+
+void AnimGraphSet::TakeBoneRanges() {
+  if (source_.objectData == nullptr) return;
+  const uint32_t count = ReadWord(source_.objectData, kObjectRangeListCount);
+  const auto* lists = Ptr32<const uint32_t>::FromWord(ReadWord(source_.objectData, kObjectRangeLists)).Get();
+  if (count == 0 || !InExtent(source_, lists, sizeof(uint32_t) * uint64_t{count})) return;
+  boneRanges_.Resize(count, nullptr);
+  for (uint32_t n = 0; n < count; ++n) {
+    const auto* list = Ptr32<const BoneWeightRange>::FromWord(lists[n]).Get();
+    // The list is kept only when its end entry lies inside the data.
+    for (const BoneWeightRange* entry = list; InExtent(source_, entry, sizeof(BoneWeightRange)); ++entry) {
+      if (entry->first == kBoneRangeEnd) {
+        boneRanges_[n] = list;
+        break;
+      }
+    }
+    if (boneRanges_[n] == nullptr) Log("AnimStateGraph: %s bone range list %u does not end inside its data; unused",
+                                       source_.objectName != nullptr ? source_.objectName : "?", n);
+  }
+}
+
+const BoneWeightRange* AnimGraphSet::BoneRanges(uint8_t number) const {
+  return number < boneRanges_.Count() ? boneRanges_[number] : nullptr;
+}
+
+const AnimBlendParams* AnimGraphSet::BlendParamsAt(uint8_t index) const {
+  if (index == AnimHostedStartEntry::kNoBlend || index >= blendParams_.Count()) return nullptr;
+  return &blendParams_[index];
+}
+
+const AnimHostedStartEntry* AnimGraphSet::FindHostedStart(const Instance* instance, int32_t key) const {
+  if (instance == nullptr || hostedCount_ < 1) return nullptr;
+  for (uint32_t i = 0; i < hostedStartCount_; ++i) {
+    const AnimHostedStartEntry& entry = hostedStarts_[i];
+    if (entry.key == key && instance->MatchesObjectID(entry.objectId, entry.scriptTypeId, entry.checkType != 0)) {
+      return &entry;
+    }
+  }
+  return nullptr;
 }
 
 AnimGraphSet::~AnimGraphSet() = default;

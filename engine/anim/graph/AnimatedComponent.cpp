@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/anim/graph/AnimClipEvents.h"
 #include "engine/anim/graph/AnimFrameJobs.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphSet.h"
 #include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/AnimStateGraph.h"
+#include "engine/anim/graph/AnimStateGraphListeners.h"
+#include "engine/anim/graph/AnimatedComponentArray.h"
 #include "engine/anim/graph/AnimatedComponentParts.h"
 #include "engine/anim/graph/BoneMatrices.h"
 #include "engine/anim/graph/IAnimGraphNode.h"
@@ -15,8 +19,12 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/log/Log.h"
+#include "engine/instance/EventHandlerParts.h"
+#include "engine/instance/EventTracks.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/ObjectSectionData.h"
 
 namespace zyn {
 
@@ -35,13 +43,30 @@ uint32_t SubStepLimit(float frameTime) {
 }
 
 uint32_t g_posesBuilt = 0;
+uint32_t g_transitionsTaken = 0;
 
 uint32_t SlotOf(const Instance* owner) { return owner != nullptr ? owner->handle.slotIndex : 0; }
+
+// Source kind that names the stored source instance.
+constexpr uint32_t kStoredSourceKind = 5;
+
+// The notify function a component starts with: animation events go to the instance layer's
+// animation-event handler; nothing else is answered.
+int32_t ForwardAnimationEvents(void*, uint32_t kind, void* payload, int32_t) {
+  if (kind != kAnimNotifyEvent || payload == nullptr) return -1;
+  const AnimEventNotice& notice = *static_cast<const AnimEventNotice*>(payload);
+  const EventTrackRecord& record = *notice.record;
+  EventHandlerPartsSlot().Get().PostAnimationEvent(notice.node, record.Key(), record.Payload(), record.PayloadWords(),
+                                                   notice.value, notice.argument);
+  return -1;
+}
 
 }  // namespace
 
 AnimatedComponent::AnimatedComponent(Instance* owner, const Skeleton& skeleton, AnimGraphSet* set)
     : set_(set), skeleton_(skeleton), owner_(owner) {
+  notify_ = {&ForwardAnimationEvents, nullptr};
+  sourceOverride_ = set_ != nullptr ? set_->SourceOverride() : nullptr;
   TakeSkeleton(skeleton);
   const AnimLevelSettings* settings = set_ != nullptr ? AnimLevelSettingsOf(*set_) : nullptr;
   const uint8_t level =
@@ -119,6 +144,9 @@ void AnimatedComponent::StopGraph() {
 }
 
 void AnimatedComponent::ReleaseDeferred() {
+  if (deferred_.Count() == 0) return;
+  // What was handed over may still be read by a job of an unfinished frame.
+  WaitForPendingJobs(pendingJobs_);
   for (const Deferred& entry : deferred_) entry.destroy(entry.object);
   deferred_.Clear();
 }
@@ -133,6 +161,7 @@ void AnimatedComponent::Advance(float frameTime) {
   if (owner_ != nullptr && (owner_->flags & Instance::kInCinematic) != 0) return;
   float remaining = speedFactor_ * frameTime * kAnimGraphUnitsPerFrame;
   if (!(remaining >= kAnimMinWeight)) return;
+  if (sourceOverride_ != nullptr) UpdateSourceInstance(FindSourceInstance(), sourceOverride_->key);
 
   flags_ |= kAdvancing;
   const uint32_t limit = SubStepLimit(frameTime);
@@ -250,6 +279,8 @@ void AnimatedComponent::BuildPose(Matrix* target, AnimFrameJobs* jobs) {
 
 uint32_t AnimatedComponent::PosesBuilt() { return g_posesBuilt; }
 
+uint32_t AnimatedComponent::TransitionsTaken() { return g_transitionsTaken; }
+
 void AnimatedComponent::SendCinematicStarted(bool blend) {
   PostRequest(blend ? MakeEventId("Instance_OnCinematicStarted_Blend") : MakeEventId("Instance_OnCinematicStarted"), 0,
               nullptr);
@@ -285,10 +316,77 @@ void AnimatedComponent::SetNotifyFunction(AnimNotifyFunction function, void* dat
 void AnimatedComponent::AddListener(AnimNotifyFunction function, void* data) { listeners_.PushBack({function, data}); }
 
 int32_t AnimatedComponent::Notify(uint32_t kind, void* data, int32_t argument) {
+  if (kind == kAnimNotifyEvent && data != nullptr) RunEventScript(*static_cast<const AnimEventNotice*>(data));
+  if (kind == kAnimNotifyTransitionTaking) ++g_transitionsTaken;
   // No answer is -1: 0 would name bone 0 to the special-bone question.
   const int32_t result = notify_.function != nullptr ? notify_.function(notify_.data, kind, data, argument) : -1;
   for (const Listener& listener : listeners_) listener.function(listener.data, kind, data, argument);
   return result;
+}
+
+void AnimatedComponent::RunEventScript(const AnimEventNotice& notice) const {
+  constexpr uint16_t kSubTypeBits = 0x0003;
+  constexpr uint32_t kCodeBits = 0xFFFF;
+  constexpr uint32_t kNumberShift = 16;
+  const EventTrackRecord* record = notice.record;
+  if (record == nullptr || owner_ == nullptr || (record->header & kSubTypeBits) != kAnimEventScriptType) return;
+  if (record->PayloadWords() == 0 || (record->Payload()[0] & kCodeBits) != kAnimEventScriptCode) return;
+  const auto number = static_cast<int16_t>(record->Payload()[0] >> kNumberShift);
+  AnimatedComponentParts& parts = AnimatedComponentPartsSlot().Get();
+  parts.RunAnimationEventScript(owner_, number);
+  if (owner_->parent != nullptr && Instance::Query(owner_, kAnimEventsToParentQuery) != 0) {
+    parts.RunAnimationEventScript(owner_->parent, number);
+  }
+}
+
+Instance* AnimatedComponent::FindSourceInstance() const {
+  if (sourceOverride_ == nullptr) return nullptr;
+  if (sourceOverride_->key == kStoredSourceKind) return GetSourceInstance();
+  return AnimatedComponentPartsSlot().Get().FindSourceInstance(owner_, sourceOverride_->key);
+}
+
+void AnimatedComponent::UpdateSourceInstance(Instance* instance, uint32_t key) {
+  if (sourceOverride_ == nullptr || sourceOverride_->key != key || graph_ == nullptr || graph_->Root() == nullptr) return;
+  const InstanceHandle handle = instance != nullptr ? instance->handle : InstanceHandle{0, 0};
+  if (handle == sourceHandle_) return;
+  sourceHandle_ = handle;
+  if (owner_ != nullptr && GetEventManager() != nullptr) {
+    GetEventManager()->BroadcastByName(kResetStateTransitionsEvent, owner_, 0, nullptr, 0);
+  }
+}
+
+Instance* AnimatedComponent::GetSourceInstance() const {
+  return sourceHandle_.IsSet() ? FindInstance(sourceHandle_.slotIndex, sourceHandle_.uniqueId) : nullptr;
+}
+
+AnimComponentAccess* AnimatedComponent::SourceOverrideComponent() const {
+  const Instance* source = GetSourceInstance();
+  return source != nullptr ? FindAnimatedComponent(*source) : nullptr;
+}
+
+bool AnimatedComponent::HasHostedGraphFor(const Instance* instance, int32_t key) const {
+  const AnimHostedStartEntry* entry = set_ != nullptr ? set_->FindHostedStart(instance, key) : nullptr;
+  return entry != nullptr && entry->hostedIndex < set_->HostedCount();
+}
+
+AnimGraph* AnimatedComponent::GetHostedGraphFor(const Instance* instance, int32_t key) const {
+  const AnimHostedStartEntry* entry = set_ != nullptr ? set_->FindHostedStart(instance, key) : nullptr;
+  return entry != nullptr ? set_->GetHostedGraph(entry->hostedIndex) : nullptr;
+}
+
+const AnimBlendParams* AnimatedComponent::GetHostedStartBlend(const Instance* instance, int32_t key) const {
+  const AnimHostedStartEntry* entry = set_ != nullptr ? set_->FindHostedStart(instance, key) : nullptr;
+  return entry != nullptr ? set_->BlendParamsAt(entry->startBlend) : nullptr;
+}
+
+const AnimBlendParams* AnimatedComponent::GetHostedEndBlend(const Instance* instance, int32_t key) const {
+  const AnimHostedStartEntry* entry = set_ != nullptr ? set_->FindHostedStart(instance, key) : nullptr;
+  return entry != nullptr ? set_->BlendParamsAt(entry->endBlend) : nullptr;
+}
+
+const BoneWeightRange* AnimatedComponent::GetBoneRanges(uint8_t number) {
+  const BoneWeightRange* list = set_ != nullptr ? set_->BoneRanges(number) : nullptr;
+  return list != nullptr ? list : kDefaultBoneRanges;
 }
 
 bool AnimatedComponent::SetAnimGoal(int32_t type, uint32_t id) {
@@ -365,7 +463,13 @@ const Matrix* AnimatedComponent::PreviousBoneMatrices(uint32_t* count) {
 }
 
 AnimCarrierMotion AnimatedComponent::GetCarrierMotion() {
-  return {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, GetFrameTimeScale().Get()};
+  return {carrierVelocity_, carrierRotation_, GetFrameTimeScale().Get()};
+}
+
+bool AnimatedComponent::AskConditionHook(uint32_t id, const void* condition) {
+  const bool answer = conditionHook_.function != nullptr && conditionHook_.function(conditionHook_.data, id, condition) != 0;
+  for (const Hook& hook : conditionHooks_) hook.function(hook.data, id, condition);
+  return answer;
 }
 
 uint32_t AnimatedComponent::EventInstanceId() const { return owner_ != nullptr ? owner_->handle.uniqueId : 0; }

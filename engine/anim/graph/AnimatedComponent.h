@@ -22,11 +22,13 @@
 #include "engine/anim/graph/AnimTransitionTimeStack.h"
 #include "engine/anim/graph/Skeleton.h"
 #include "engine/core/containers/Array.h"
+#include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
 
 class AnimFrameJobs;
+struct AnimEventNotice;
 class AnimGraph;
 class AnimGraphSet;
 class AnimInstanceContext;
@@ -38,6 +40,27 @@ inline constexpr uint32_t kAnimNotifyPoseBuilt = 15;
 
 /// A listener of the component's notifications; the notify function's answer is the result.
 using AnimNotifyFunction = int32_t (*)(void* data, uint32_t kind, void* payload, int32_t argument);
+
+/// A game-defined transition condition's question: non-zero when it holds.
+using AnimConditionHook = uint8_t (*)(void* data, uint32_t id, const void* condition);
+
+/// What the owner's query handler fills and hands out about the owner's animation; the
+/// component only keeps it.
+struct AnimOwnerQueryAnswer {
+  uint8_t first = 1;
+  uint8_t second = 0;
+  float valueA = 1.0f;
+  float valueB = 1.0f;
+  void* pointer = nullptr;
+  uintptr_t word = 0;
+};
+
+/// The animation-event code whose number goes to the owner's script.
+inline constexpr uint16_t kAnimEventScriptCode = 99;
+/// The record sub-type of script-call events.
+inline constexpr uint16_t kAnimEventScriptType = 2;
+/// The query an owner answers non-zero when its parent's script hears its animation events too.
+inline constexpr uint32_t kAnimEventsToParentQuery = 379;
 
 class AnimatedComponent final : public AnimComponentAccess {
  public:
@@ -89,9 +112,19 @@ class AnimatedComponent final : public AnimComponentAccess {
   /// Requests dropped because the queue was full.
   uint32_t DroppedRequests() const { return droppedRequests_; }
 
-  /// The notify function (null: none) and the listeners heard after it.
+  /// The notify function (null: none) and the listeners heard after it. The component starts
+  /// with one that hands animation events to the instance layer's animation-event handler.
   void SetNotifyFunction(AnimNotifyFunction function, void* data);
   void AddListener(AnimNotifyFunction function, void* data);
+
+  /// The condition hook whose answer counts (null: none) and the hooks asked after it.
+  void SetConditionHook(AnimConditionHook hook, void* data) { conditionHook_ = {hook, data}; }
+  void AddConditionHook(AnimConditionHook hook, void* data) { conditionHooks_.PushBack({hook, data}); }
+  /// The carrier's velocity and rotation this frame (the root alignment reads it).
+  void SetCarrierMotion(const Vector3& velocity, const Quaternion& rotation) {
+    carrierVelocity_ = velocity;
+    carrierRotation_ = rotation;
+  }
 
   AnimGoals& Goals() { return goals_; }
   /// Makes `id` the goal of the type's slot; false when it already is. A change is broadcast
@@ -103,6 +136,12 @@ class AnimatedComponent final : public AnimComponentAccess {
   void DeferRelease(T* object) {
     deferred_.PushBack({object, [](void* o) { delete static_cast<T*>(o); }});
   }
+  void DeferRelease(void* object, void (*destroy)(void*)) override { deferred_.PushBack({object, destroy}); }
+  /// The frame's jobs the graph's clip nodes decode on (null: inline).
+  void SetDecodeJobs(AnimFrameJobs* jobs) { decodeJobs_ = jobs; }
+  AnimDecodeJobs DecodeJobs() override { return {decodeJobs_, &pendingJobs_, updateSerial_}; }
+  /// Transitions taken by every component's graph since start.
+  static uint32_t TransitionsTaken();
 
   void SetSpeedFactor(float factor) { speedFactor_ = factor; }
   void SetRootTranslationScale(float scale) { rootTranslationScale_ = scale; }
@@ -120,11 +159,30 @@ class AnimatedComponent final : public AnimComponentAccess {
   Instance* Owner() const { return owner_; }
   const AnimGraph* Graph() const { return graph_; }
 
+  /// The instance the source-override record's kind names now (kind 5: the stored one), or null.
+  Instance* FindSourceInstance() const;
+  /// Stores `instance` as the source instance when the component has a source-override record
+  /// for `key` and a graph root; a change broadcasts "ResetStateTransitions" to the owner.
+  void UpdateSourceInstance(Instance* instance, uint32_t key);
+  /// The stored source instance while it lives, or null.
+  Instance* GetSourceInstance() const;
+
+  /// The override record's hosted-start entry for `key` on `instance` names a hosted graph.
+  bool HasHostedGraphFor(const Instance* instance, int32_t key) const;
+  /// That hosted graph with a use taken (release it), or null.
+  AnimGraph* GetHostedGraphFor(const Instance* instance, int32_t key) const;
+  /// The blend parameters that entry starts (ends) the hosted graph with, or null.
+  const AnimBlendParams* GetHostedStartBlend(const Instance* instance, int32_t key) const;
+  const AnimBlendParams* GetHostedEndBlend(const Instance* instance, int32_t key) const;
+
+  AnimOwnerQueryAnswer& OwnerQueryAnswer() { return ownerQueryAnswer_; }
+
   // What the graph's nodes use.
   TypedValue GetNamedValue(uint16_t name, int32_t kind) override;
-  const AnimSourceOverrideData* SourceOverride() const override { return nullptr; }
+  const AnimSourceOverrideData* SourceOverride() const override { return sourceOverride_; }
   bool SetNamedValue(uint16_t name, const TypedValue& value) override;
-  AnimComponentAccess* SourceOverrideComponent() const override { return nullptr; }
+  /// The source instance's animated component, or null.
+  AnimComponentAccess* SourceOverrideComponent() const override;
   const Skeleton* GetSkeleton() const override { return &skeleton_; }
   int32_t Notify(uint32_t kind, void* data, int32_t argument) override;
   AnimTransitionTimeStack* TransitionTimes() override { return &transitionTimes_; }
@@ -144,24 +202,27 @@ class AnimatedComponent final : public AnimComponentAccess {
   bool HoldsMasterCopy() override { return true; }
   bool GetIKChain(uint32_t, AnimIKChainState*) override { return false; }
   uint32_t GetAnimGoal(uint32_t kind) override;
-  bool AskConditionHook(uint32_t, const void*) override { return false; }
+  /// The condition hook's answer (false without one); every added hook is asked too.
+  bool AskConditionHook(uint32_t id, const void* condition) override;
   void ReportNamedValueCondition(uint16_t, const void*, bool) override {}
   void ApplyRootModes(uint8_t translationMode, uint8_t rotationMode) override;
   bool BlendingDisabled() const override { return false; }
   void MarkTransformsChanged() override;
-  /// The component keeps no bone sets of its own yet: every number gives the default list.
-  const BoneWeightRange* GetBoneRanges(uint8_t) override { return kDefaultBoneRanges; }
+  /// The owner object's bone-weight range list `number`; the default list for 255 or a number
+  /// past the object's lists.
+  const BoneWeightRange* GetBoneRanges(uint8_t number) override;
   void BeginAlignment() override { ++runningAlignments_; }
   void EndAlignment() override;
-  /// No carrier yet: standing still, at the frame's time scale.
+  /// The carrier's motion last set (still by default), at the frame's time scale.
   AnimCarrierMotion GetCarrierMotion() override;
   AnimNetworkRoot GetNetworkRoot() override { return {false, false}; }
   /// The matrices the last BuildPose wrote (their world slot first).
   const Matrix* PreviousBoneMatrices(uint32_t* count) override;
   /// No face-animation layer yet.
   AnimFacePlayer* FacePlayer() override { return nullptr; }
-  /// The graph set's hosted-start records are not read yet: no blend records.
-  const AnimBlendParams* GetHostedBlend(const Instance*, int32_t, bool) override { return nullptr; }
+  const AnimBlendParams* GetHostedBlend(const Instance* object, int32_t key, bool start) override {
+    return start ? GetHostedStartBlend(object, key) : GetHostedEndBlend(object, key);
+  }
   /// Root alignments running on the instance.
   uint32_t RunningAlignments() const { return runningAlignments_; }
   /// Whether an alignment ended since the mark was last cleared.
@@ -177,12 +238,18 @@ class AnimatedComponent final : public AnimComponentAccess {
     int32_t key;
     SyncGroupEntry entry;
   };
+  struct Hook {
+    AnimConditionHook function;
+    void* data;
+  };
   struct Deferred {
     void* object;
     void (*destroy)(void*);
   };
 
   uint8_t ProcessQueuedRequests(uint32_t argument);
+  // Calls the owner's script (and its parent's when the owner asks) for a script-call event.
+  void RunEventScript(const AnimEventNotice& notice) const;
   void UseGraph(AnimGraph* graph);
   // Keeps the skeleton when it passes the check, else none of its bones (logged).
   void TakeSkeleton(const Skeleton& skeleton);
@@ -192,6 +259,7 @@ class AnimatedComponent final : public AnimComponentAccess {
   uint32_t SyncGroupPosition(int32_t key) const;
 
   std::atomic<uint32_t> pendingJobs_{0};
+  AnimFrameJobs* decodeJobs_ = nullptr;
   AnimGraphSet* set_;
   AnimGraph* graph_ = nullptr;
   AnimInstanceContext* context_ = nullptr;
@@ -199,8 +267,15 @@ class AnimatedComponent final : public AnimComponentAccess {
   const SkeletonSegment* givenBones_ = nullptr;  // the skeleton last given, before its check
   uint32_t givenBoneCount_ = 0;
   Instance* owner_;
+  const AnimSourceOverrideData* sourceOverride_ = nullptr;
+  InstanceHandle sourceHandle_ = {0, 0};
+  AnimOwnerQueryAnswer ownerQueryAnswer_;
   Listener notify_ = {nullptr, nullptr};
   Array<Listener> listeners_;
+  Hook conditionHook_ = {nullptr, nullptr};
+  Array<Hook> conditionHooks_;
+  Vector3 carrierVelocity_ = {0.0f, 0.0f, 0.0f, 0.0f};
+  Quaternion carrierRotation_ = {0.0f, 0.0f, 0.0f, 1.0f};
   float speedFactor_ = 1.0f;
   float rootTranslationScale_ = 1.0f;
   AnimGoals goals_;

@@ -11,7 +11,7 @@ AnimGraphSet* FindAnimGraphSetOf(const Instance& owner) {
   if (owner.objectData == nullptr) return nullptr;
   const ObjectRecord* record = FindObjectRecord(owner.objectData->objectId);
   if (record == nullptr || record->data == nullptr) return nullptr;
-  return AnimGraphSets().Find(AnimGraphSourceOf(*record).objectName, 0);
+  return AnimGraphSets().Find(AnimGraphSourceOf(*record).objectName, AnimGraphPieceOf(owner));
 }
 
 AnimatedComponentArray& AnimatedComponents() {

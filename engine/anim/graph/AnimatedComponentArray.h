@@ -18,7 +18,7 @@ using AnimatedComponentArray = SparseArray<AnimatedComponent, 225>;
 /// The game's array ("AnimatedComponentArray").
 AnimatedComponentArray& AnimatedComponents();
 
-/// The graph set registered for the owner's object type (piece 0), or null.
+/// The graph set registered for the owner's object type (and piece), or null.
 AnimGraphSet* FindAnimGraphSetOf(const Instance& owner);
 /// The owner's component over its type's registered graph set (see AnimGraphSets), or null when
 /// all are taken or the owner already has one.

@@ -1,9 +1,11 @@
 #pragma once
 // What an animated component asks of the game around it: the game's millisecond clock, the
 // object type's clips, the instance's transforms and drawable, and the conditions nodes test
-// (network play, master copy, drawn, distance from the streaming focus). Until the game
-// installs its own, the least parts answer a clock of 0, frames of 1.0, no clips or event tracks, no drawables for extra tracks, every condition false, and
-// a drawn master copy at the focus (full detail).
+// (network play, master copy, drawn, distance from the streaming focus), the instances a
+// source override names, and the owner's script for animation-event calls. Until the game
+// installs its own, the least parts answer a clock of 0, frames of 1.0, the clips of the
+// owner's object animation list (ObjectListClip), no event tracks, no drawables for extra tracks, every condition false, a drawn master copy at the
+// focus (full detail), no source instances and no scripts.
 //
 //   zyn::ScopedService<zyn::AnimatedComponentParts> use(zyn::AnimatedComponentPartsSlot(), fake);
 
@@ -41,7 +43,17 @@ class AnimatedComponentParts {
   virtual bool TestCondition(Instance* owner, int32_t id) = 0;
   /// What the owner's graph level depends on now.
   virtual AnimLevelInputs LevelInputs(Instance* owner) = 0;
+  /// The instance a source override of `kind` names for the owner: 0 the holder of the owner
+  /// when it is carried, 1 its holder or else its weapon's holder, 2 and 3 the first and
+  /// second instance of its hierarchy component, 4 the one its interact component records;
+  /// null for none (the component answers kind 5 itself).
+  virtual Instance* FindSourceInstance(Instance* owner, uint32_t kind) = 0;
+  /// Calls `target`'s script with an animation event's number.
+  virtual void RunAnimationEventScript(Instance* target, int32_t number) = 0;
 };
+
+/// The loaded clip of row `index` of the owner's object animation list, or null.
+const AnimClip* ObjectListClip(const Instance* owner, uint16_t index);
 
 /// The parts in force.
 ServiceSlot<AnimatedComponentParts>& AnimatedComponentPartsSlot();

@@ -10,6 +10,7 @@
 #include "engine/anim/graph/AnimClipDecode.h"
 #include "engine/anim/graph/AnimClipEvents.h"
 #include "engine/anim/graph/AnimComponentAccess.h"
+#include "engine/anim/graph/AnimFrameJobs.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
 #include "engine/anim/graph/AnimInstanceContext.h"
@@ -29,6 +30,7 @@ namespace {
 static_assert(kMaxClipChannels == 250, "the channel map holds one entry per possible channel");
 
 constexpr uint32_t kNoFragmentSerial = 0xFFFFFFFFu;
+uint32_t g_jobPosesTaken = 0;  // the main thread only
 constexpr float kEndTolerance = 0.01f;  // a clip this close to its length has ended
 
 enum FragmentFlags : uint8_t {
@@ -98,6 +100,12 @@ struct AnimFragmentNode::State {
   float rootMotionScale[3];
   float time;
   uint32_t lastAdvanceSerial;
+  // The frame decode queued on the jobs: its output (in the jobs' frame memory), the component
+  // serial it was asked at and the jobs' frame number; used only while both still hold.
+  AnimDecompressOutput job;
+  uint32_t jobSerial;
+  uint32_t jobFrame;
+  float jobTime;
   uint8_t flags;
 };
 
@@ -107,6 +115,7 @@ void InitFragmentState(void* memory) {
   auto* state = static_cast<AnimFragmentNode::State*>(memory);
   std::memset(state, 0, sizeof(*state));
   state->lastAdvanceSerial = kNoFragmentSerial;
+  state->jobSerial = kNoFragmentSerial;
   state->previousRootRotation[3] = 1.0f;
   for (float& scale : state->rootMotionScale) scale = 1.0f;
 }
@@ -237,6 +246,21 @@ bool Moves(const Vector3& v) {
          std::fabs(v.z) > kRootMotionThreshold;
 }
 
+// A decoded bone into the pose at weight w: stored into a pose that holds none yet, added to one
+// that does (w = 1 copies or adds as it is; w = 0 zeroes an empty pose's bone, leaves a held one).
+void AddScaledBone(AnimBoneTransform* out, const AnimBoneTransform& source, float w, bool holds) {
+  const auto scaled = [w](const Vector4& v) { return Vector4{v.x * w, v.y * w, v.z * w, v.w * w}; };
+  const auto sum = [](const Vector4& a, const Vector4& b) { return Vector4{a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; };
+  if (!holds) {
+    *out = w == 1.0f ? source : AnimBoneTransform{scaled(source.rotation), scaled(source.translation), scaled(source.scale)};
+    return;
+  }
+  if (w == 0.0f) return;
+  const AnimBoneTransform add =
+      w == 1.0f ? source : AnimBoneTransform{scaled(source.rotation), scaled(source.translation), scaled(source.scale)};
+  *out = {sum(out->rotation, add.rotation), sum(out->translation, add.translation), sum(out->scale, add.scale)};
+}
+
 }  // namespace
 
 AnimFragmentNode::AnimFragmentNode(AnimGraph* graph, const FragmentData* data)
@@ -275,6 +299,12 @@ void AnimFragmentNode::Deactivate(AnimInstanceContext* ctx) {
   if ((state->flags & kFragmentActive) != 0 && ctx->component != nullptr) {
     FireEvents(ctx, *state, kAnimClipEventsStopped, 0.0f, 0.0f, 1.0f, 0);
     ctx->component->Notify(kFragmentNotifyDeactivated, this, 0);
+  }
+  // A queued decode may still read the map: the component frees it once its jobs are done.
+  const AnimDecodeJobs jobs = ctx->component != nullptr ? ctx->component->DecodeJobs() : AnimDecodeJobs{};
+  if (state->channelToBone != nullptr && jobs.pending != nullptr && jobs.pending->load(std::memory_order_acquire) != 0) {
+    ctx->component->DeferRelease(state->channelToBone, [](void* map) { GameHeap().Free(map); });
+    state->channelToBone = nullptr;
   }
   ctx->ReleaseBlock(blockIndex_);
 }
@@ -375,6 +405,78 @@ void AnimFragmentNode::Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord
   auto* state = AnimBlock<State>(ctx, blockIndex_);
   if (state->lastAdvanceSerial == record.updateSerial) return;
   state->lastAdvanceSerial = record.updateSerial;
+  AdvanceTime(ctx, state, record);
+  // The frame's last sub-step queues the decode of where the clip now stands.
+  if ((record.flags & AnimAdvanceRecord::kLastSubStep) != 0 && record.weight >= kAnimMinWeight) {
+    SubmitDecompression(ctx, state, record.updateSerial);
+  }
+}
+
+uint32_t AnimFragmentNode::JobPosesTaken() { return g_jobPosesTaken; }
+
+void AnimFragmentNode::OnComponentFlagsChanged(AnimInstanceContext* ctx) {
+  if (ctx->component == nullptr) return;
+  auto* state = AnimBlock<State>(ctx, blockIndex_);
+  const uint32_t serial = ctx->component->DecodeJobs().serial;
+  if (state->jobSerial != serial) SubmitDecompression(ctx, state, serial);
+}
+
+void AnimFragmentNode::SubmitDecompression(AnimInstanceContext* ctx, State* state, uint32_t serial) {
+  constexpr uint32_t kMinJobBones = 3;
+  AnimComponentAccess* component = ctx->component;
+  const AnimDecodeJobs jobs = component != nullptr ? component->DecodeJobs() : AnimDecodeJobs{};
+  const Skeleton* skeleton = component != nullptr ? component->GetSkeleton() : nullptr;
+  const AnimClip* clip = ClipOf(ctx);
+  if (jobs.jobs == nullptr || skeleton == nullptr || skeleton->GetBoneCount() < kMinJobBones || clip == nullptr ||
+      clip->keyData == 0 || clip->frameCount <= 1) {
+    return;
+  }
+  if (state->channelToBone == nullptr || state->mappedFor != skeleton) BuildChannelBoneMap(state, *clip, skeleton);
+  AnimDecompressRequest request = {};
+  request.boneCount = skeleton->GetBoneCount();
+  request.clip = clip;
+  request.weight = 1.0f;
+  request.flags = kAnimRequestFill;
+  if (Loops(*state) && (state->flags & kFragmentWrapped) != 0) request.flags |= kAnimRequestLoop;
+  FrameAndFraction(*clip, state->time, &request.frame, &request.fraction);
+  CopyBoneWeightRanges(request.ranges, nullptr);
+  SetAllBones(request.drawableBones);
+  std::memcpy(request.bonesPresent, state->bonesPresent, sizeof(request.bonesPresent));
+  state->job = jobs.jobs->SubmitDecompress(jobs.pending, request, state->channelToBone, skeleton->GetBones());
+  // No room this frame: the evaluation decodes inline.
+  state->jobSerial = state->job.pose != nullptr ? serial : kNoFragmentSerial;
+  state->jobFrame = jobs.jobs->Frame();
+  state->jobTime = state->time;
+}
+
+bool AnimFragmentNode::TakeJobResult(AnimInstanceContext* ctx, State* state, const AnimEvaluateRecord& record,
+                                     Vector4* rootTranslation, Vector4* rootRotation) const {
+  const AnimDecodeJobs jobs = ctx->component->DecodeJobs();
+  // A request handled after the advance may have moved the clip (a restart): decode where it is.
+  if (jobs.jobs == nullptr || state->job.pose == nullptr || state->jobSerial != jobs.serial ||
+      state->jobFrame != jobs.jobs->Frame() || state->jobTime != state->time) {
+    return false;
+  }
+  WaitForPendingJobs(*jobs.pending);
+  ++g_jobPosesTaken;
+  const AnimBoneTransform* source = state->job.pose;
+  PoseSlot* pose = record.pose;
+  AnimBoneTransform* out = pose->Transforms();
+  const bool holds = pose->HoldsPose();
+  const uint32_t boneCount = ctx->component->GetSkeleton()->GetBoneCount();
+  ForEachBoneRange(record.ranges, boneCount, [&](float rangeWeight, uint32_t first, uint32_t end) {
+    const float w = record.weight * rangeWeight;
+    if (first == 0) {
+      *rootTranslation = source[0].translation;
+      *rootRotation = source[0].rotation;
+    }
+    for (uint32_t b = first; b < end; ++b) AddScaledBone(&out[b], source[b], w, holds);
+  });
+  if (state->job.extras != nullptr) ctx->component->ApplyExtraTracks(*state->job.extras, boneCount, false);
+  return true;
+}
+
+void AnimFragmentNode::AdvanceTime(AnimInstanceContext* ctx, State* state, const AnimAdvanceRecord& record) {
   constexpr uint8_t kCopied = kFragmentPhaseDriven | kFragmentPhaseLooping | kFragmentDominant;
   uint8_t copied = 0;
   if ((record.flags & AnimAdvanceRecord::kJumpToPhase) != 0) copied |= kFragmentPhaseDriven;
@@ -465,38 +567,53 @@ void AnimFragmentNode::Evaluate(AnimInstanceContext* ctx, const AnimEvaluateReco
   request.clip = clip;
   request.weight = record.weight;
   FrameAndFraction(*clip, state->time, &request.frame, &request.fraction);
-  if ((record.flags & AnimEvaluateRecord::kSkipAlignment) != 0) request.flags |= kAnimRequestCarried;
-  if ((record.flags & AnimEvaluateRecord::kFillUnanimated) != 0) request.flags |= kAnimRequestFill;
-  if (pose->HoldsPose()) request.flags |= kAnimRequestAccumulate;
-  if (Loops(*state) && (state->flags & kFragmentWrapped) != 0) request.flags |= kAnimRequestLoop;
-  CopyBoneWeightRanges(request.ranges, record.ranges);
-  SetAllBones(request.drawableBones);
-  std::memcpy(request.bonesPresent, state->bonesPresent, sizeof(request.bonesPresent));
   Vector4 rootTranslation = {0, 0, 0, 0};
   Vector4 rootRotation = {0, 0, 0, 0};
-  ExtraTrackMemory extras;
-  AnimExtraTrackArea* area = clip->extraTrackCount != 0 ? extras.Area() : nullptr;
-  DecodeClipFrame(request, state->channelToBone, skeleton->GetBones(), pose->Transforms(), area, &rootTranslation,
-                  &rootRotation);
-  if (area != nullptr) component->ApplyExtraTracks(*area, boneCount, false);
-  pose->SetHoldsPose(true);
-  if (clip->rootMotion != 0) {
-    Vector3 moved, turned;
-    RootDelta(state, *clip, request.frame, rootTranslation, rootRotation, &moved, &turned);
-    const bool mirrored = (record.flags & AnimEvaluateRecord::kMirrored) != 0;
-    PoseBuffer* buffer = pose->Buffer();
-    if (Moves(moved)) {
-      buffer->rootTranslation.x += (mirrored ? -moved.x : moved.x) * state->rootMotionScale[0] * record.weight;
-      buffer->rootTranslation.y += moved.y * state->rootMotionScale[1] * record.weight;
-      buffer->rootTranslation.z += moved.z * state->rootMotionScale[2] * record.weight;
-    }
-    if (Moves(turned)) {
-      buffer->rootRotation.x += turned.x * record.weight;
-      buffer->rootRotation.y += (mirrored ? -turned.y : turned.y) * record.weight;
-      buffer->rootRotation.z += (mirrored ? -turned.z : turned.z) * record.weight;
-    }
+  if (!TakeJobResult(ctx, state, record, &rootTranslation, &rootRotation)) {
+    DecodeInline(ctx, state, *clip, record, &request, &rootTranslation, &rootRotation);
   }
+  pose->SetHoldsPose(true);
+  AddRootMotion(state, *clip, record, request.frame, rootTranslation, rootRotation);
   component->MarkTransformsChanged();
+}
+
+void AnimFragmentNode::DecodeInline(AnimInstanceContext* ctx, State* state, const AnimClip& clip,
+                                    const AnimEvaluateRecord& record, AnimDecompressRequest* request,
+                                    Vector4* rootTranslation, Vector4* rootRotation) const {
+  PoseSlot* pose = record.pose;
+  AnimComponentAccess* component = ctx->component;
+  const Skeleton* skeleton = component->GetSkeleton();
+  if ((record.flags & AnimEvaluateRecord::kSkipAlignment) != 0) request->flags |= kAnimRequestCarried;
+  if ((record.flags & AnimEvaluateRecord::kFillUnanimated) != 0) request->flags |= kAnimRequestFill;
+  if (pose->HoldsPose()) request->flags |= kAnimRequestAccumulate;
+  if (Loops(*state) && (state->flags & kFragmentWrapped) != 0) request->flags |= kAnimRequestLoop;
+  CopyBoneWeightRanges(request->ranges, record.ranges);
+  SetAllBones(request->drawableBones);
+  std::memcpy(request->bonesPresent, state->bonesPresent, sizeof(request->bonesPresent));
+  ExtraTrackMemory extras;
+  AnimExtraTrackArea* area = clip.extraTrackCount != 0 ? extras.Area() : nullptr;
+  DecodeClipFrame(*request, state->channelToBone, skeleton->GetBones(), pose->Transforms(), area, rootTranslation,
+                  rootRotation);
+  if (area != nullptr) component->ApplyExtraTracks(*area, skeleton->GetBoneCount(), false);
+}
+
+void AnimFragmentNode::AddRootMotion(State* state, const AnimClip& clip, const AnimEvaluateRecord& record,
+                                     int32_t frame, const Vector4& rootTranslation, const Vector4& rootRotation) const {
+  if (clip.rootMotion == 0) return;
+  Vector3 moved, turned;
+  RootDelta(state, clip, frame, rootTranslation, rootRotation, &moved, &turned);
+  const bool mirrored = (record.flags & AnimEvaluateRecord::kMirrored) != 0;
+  PoseBuffer* buffer = record.pose->Buffer();
+  if (Moves(moved)) {
+    buffer->rootTranslation.x += (mirrored ? -moved.x : moved.x) * state->rootMotionScale[0] * record.weight;
+    buffer->rootTranslation.y += moved.y * state->rootMotionScale[1] * record.weight;
+    buffer->rootTranslation.z += moved.z * state->rootMotionScale[2] * record.weight;
+  }
+  if (Moves(turned)) {
+    buffer->rootRotation.x += turned.x * record.weight;
+    buffer->rootRotation.y += (mirrored ? -turned.y : turned.y) * record.weight;
+    buffer->rootRotation.z += (mirrored ? -turned.z : turned.z) * record.weight;
+  }
 }
 
 }  // namespace zyn

@@ -8,6 +8,8 @@
 #include "engine/core/Ptr32.h"
 namespace zyn {
 struct AnimClip;
+struct AnimDecompressRequest;
+struct Vector4;
 /// Parameter record of a Fragment node.
 struct FragmentData {
   uint16_t animation;            // index in the object type's animation list; kNoAnimation: none
@@ -37,6 +39,10 @@ class AnimFragmentNode final : public AnimPipelineNode {
                            float* duration) override;
   void Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord& record) override;
   void Evaluate(AnimInstanceContext* ctx, const AnimEvaluateRecord& record) override;
+  /// Queues this frame's decode on the component's jobs once per update serial.
+  void OnComponentFlagsChanged(AnimInstanceContext* ctx) override;
+  /// Poses every Fragment took from a queued decode since start.
+  static uint32_t JobPosesTaken();
   /// The data's looping byte.
   bool IsLooping() const { return data_->looping != 0; }
 
@@ -45,6 +51,18 @@ class AnimFragmentNode final : public AnimPipelineNode {
 
  private:
   const AnimClip* ClipOf(AnimInstanceContext* ctx) const;
+  void AdvanceTime(AnimInstanceContext* ctx, State* state, const AnimAdvanceRecord& record);
+  /// Queues the decode of the clip where it stands on the component's jobs (full weight,
+  /// default ranges); nothing without jobs, for a one-frame clip or under three bones.
+  void SubmitDecompression(AnimInstanceContext* ctx, State* state, uint32_t serial);
+  /// Combines the queued decode into the pose when it is this frame's and serial's (waiting for
+  /// it); false when the evaluation must decode inline.
+  bool TakeJobResult(AnimInstanceContext* ctx, State* state, const AnimEvaluateRecord& record,
+                     Vector4* rootTranslation, Vector4* rootRotation) const;
+  void DecodeInline(AnimInstanceContext* ctx, State* state, const AnimClip& clip, const AnimEvaluateRecord& record,
+                    AnimDecompressRequest* request, Vector4* rootTranslation, Vector4* rootRotation) const;
+  void AddRootMotion(State* state, const AnimClip& clip, const AnimEvaluateRecord& record, int32_t frame,
+                     const Vector4& rootTranslation, const Vector4& rootRotation) const;
   bool Loops(const State& state) const;
   void ReachEnd(AnimInstanceContext* ctx, State* state, const AnimAdvanceRecord& record);
   /// Publishes position, duration and phase under the data's sync group key (none: nothing).

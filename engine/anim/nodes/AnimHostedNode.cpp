@@ -27,6 +27,25 @@ const AnimNodeRegistrar kAutoHostedType(AnimAutoHostedNode::kTypeName,
                                         &CreateRecordNode<AnimAutoHostedNode, AutoHostedData>,
                                         &CheckHostingRecord<AutoHostedData>);
 
+// Lets the hosted graph go: its root deactivated (when asked) in the hosted context, the context's
+// blocks released and the context freed, the graph's use given back. Also the block's release
+// function, so a context released whole (without deactivating this node) strands nothing.
+void DetachBlock(AnimHostedNode::Block* block, bool deactivate) {
+  if (block->root.node != nullptr) {
+    if (deactivate) block->root.node->Deactivate(block->hosted);
+    block->root = {nullptr, 0};
+    block->hosted->ReleaseAll();
+    AnimInstanceContext::Destroy(block->hosted);
+    block->hosted = nullptr;
+  }
+  if (block->graph != nullptr) {
+    block->graph->Release();
+    block->graph = nullptr;
+  }
+}
+
+void ReleaseHostedBlock(void* memory) { DetachBlock(static_cast<AnimHostedNode::Block*>(memory), true); }
+
 }  // namespace
 
 void AskHostedOwner(AnimInstanceContext* ctx, uint32_t kind, AnimHostedQuestion* question) {
@@ -47,7 +66,7 @@ AnimHostedNode::AnimHostedNode(AnimGraph* graph, int32_t key, bool restart)
     : IAnimGraphNode(graph),
       key_(key),
       restart_(restart),
-      blockIndex_(graph->ReserveInstanceBlock(sizeof(Block), nullptr, nullptr, "Hosted")) {}
+      blockIndex_(graph->ReserveInstanceBlock(sizeof(Block), nullptr, &ReleaseHostedBlock, "Hosted")) {}
 
 AnimHostedNode::Block* AnimHostedNode::InstanceBlock(AnimInstanceContext* ctx) const {
   return AnimBlock<Block>(ctx, blockIndex_);
@@ -55,6 +74,9 @@ AnimHostedNode::Block* AnimHostedNode::InstanceBlock(AnimInstanceContext* ctx) c
 
 void AnimHostedNode::Attach(AnimInstanceContext* ctx, AnimGraph* graph, bool activate, bool askSource) {
   Block* block = InstanceBlock(ctx);
+  // Attached again without a detach (a node activated twice, reached from two places): the graph
+  // hosted before goes first, or its context and its use would be lost.
+  DetachBlock(block, true);
   block->graph = graph;
   if (graph == nullptr || graph->Root() == nullptr) return;
   block->hosted = CreateHostedContext(ctx, graph);
@@ -81,18 +103,7 @@ void AnimHostedNode::AttachWithoutSource(AnimInstanceContext* ctx, AnimGraph* gr
 }
 
 void AnimHostedNode::DetachHostedGraph(AnimInstanceContext* ctx, bool deactivate) {
-  Block* block = InstanceBlock(ctx);
-  if (block->root.node != nullptr) {
-    if (deactivate) block->root.node->Deactivate(block->hosted);
-    block->root = {nullptr, 0};
-    block->hosted->ReleaseAll();
-    AnimInstanceContext::Destroy(block->hosted);
-    block->hosted = nullptr;
-  }
-  if (block->graph != nullptr) {
-    block->graph->Release();
-    block->graph = nullptr;
-  }
+  DetachBlock(InstanceBlock(ctx), deactivate);
 }
 
 void AnimHostedNode::Activate(AnimInstanceContext* ctx) {

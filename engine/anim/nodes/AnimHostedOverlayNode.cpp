@@ -157,6 +157,9 @@ void AnimHostedOverlayNode::Detach(AnimInstanceContext* ctx, bool deactivate) {
 
 void AnimHostedOverlayNode::Activate(AnimInstanceContext* ctx) {
   InstanceBlock(ctx);
+  // Activated again without a deactivation: the graph hosted before goes first, or its context
+  // and its use would be lost.
+  Detach(ctx, true);
   AnimHostedQuestion question{data_->key};
   AskHostedOwner(ctx, kAnimNotifyHostedGraph, &question);
   Attach(ctx, question.graph, false);

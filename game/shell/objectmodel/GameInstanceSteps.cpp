@@ -65,7 +65,10 @@ class GameBirthSteps final : public InstanceBirthSteps {
   void StartAnimation(Instance& instance) override {
     // The IK component first: the graph's IK nodes look for its chains when they switch on.
     StartIKInstance(GetAnimationRuntime().IKComponents(), instance);
-    StartAnimatedInstance(instance);
+    // Its Fragments decode their frames on the frame's animation jobs.
+    if (AnimatedComponent* animated = StartAnimatedInstance(instance)) {
+      animated->SetDecodeJobs(GetAnimationRuntime().FrameJobs());
+    }
   }
   void NotifyBirthWaiters(Instance& instance) override { OnInstanceBorn(&instance); }
   void RegisterWithActionGraphs(Instance&) override {}

@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -15,7 +18,7 @@
 #include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/anim/graph/PoseSlot.h"
 #include "engine/anim/nodes/AnimFragmentNode.h"
-#include "engine/instance/EventHandlerParts.h"
+#include "engine/anim/graph/AnimClipEvents.h"
 #include "engine/instance/EventTracks.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 #include "tests/engine/anim/ClipTestSupport.h"
@@ -321,21 +324,19 @@ TEST_F(AnimFragment, TheRegisteredFactoryReadsTheRecordsParametersOrPlaysNothing
 
 namespace {
 
-// Event handler parts that log the animation events posted to them: "<payload word>@<node>".
-struct PostedClipEvents final : zyn::EventHandlerParts {
-  void ApplyEffectEvent(zyn::Instance&, const zyn::EffectEvent&) override {}
-  void PlayVocalLine(zyn::Instance&, const char*) override {}
-  void RunSoundAction(zyn::Instance&, uint8_t) override {}
-  void StartSound(zyn::Instance&, const zyn::SoundEvent&, const zyn::Vector3*, uint32_t, bool, uint32_t,
-                  bool) override {}
-  void RunTrackEvent(zyn::Instance&, uint32_t, const uint32_t*, uint32_t) override {}
-  void PostAnimationEvent(void* node, uint32_t, const uint32_t* payload, uint32_t words, uint32_t value,
-                          uint32_t argument) override {
+// Logs the animation-event notifications a component hears: "<payload word>" ("@other" when
+// the notice names another node), the weight and the dispatch bit.
+struct PostedClipEvents {
+  void Hear(uint32_t kind, void* data) {
+    if (kind != zyn::kAnimNotifyEvent) return;
+    const auto& notice = *static_cast<const zyn::AnimEventNotice*>(data);
     float weight = 0.0f;
-    std::memcpy(&weight, &value, sizeof(weight));
-    posted.push_back(std::to_string(words > 0 ? payload[0] : 0) + (node == expectedNode ? "" : "@other"));
+    std::memcpy(&weight, &notice.value, sizeof(weight));
+    const uint32_t words = notice.record->PayloadWords();
+    posted.push_back(std::to_string(words > 0 ? notice.record->Payload()[0] : 0) +
+                     (notice.node == expectedNode ? "" : "@other"));
     weights.push_back(weight);
-    arguments.push_back(argument);
+    arguments.push_back(notice.argument);
   }
   const void* expectedNode = nullptr;
   std::vector<std::string> posted;
@@ -366,6 +367,21 @@ std::vector<uint32_t> TrackWords(const std::vector<std::array<uint32_t, 3>>& rec
 
 }  // namespace
 
+TEST(AnimClipEvents, ATimesFrameRoundsAndBrokenTimesStayInRange) {
+  struct Row {
+    float time;
+    int32_t frame;
+  } const rows[] = {{0.0f, 0},
+                    {149.0f, 1},
+                    {150.0f, 2},
+                    {-250.0f, 0},
+                    {std::numeric_limits<float>::quiet_NaN(), 0},
+                    {-std::numeric_limits<float>::infinity(), 0},
+                    {std::numeric_limits<float>::infinity(), 2147483520},
+                    {1e30f, 2147483520}};
+  for (const Row& row : rows) EXPECT_EQ(zyn::ClipEventFrame(row.time), row.frame) << row.time;
+}
+
 TEST_F(AnimFragment, ClipEventsFireByWindowClassPolicyAndFirstPlayThrough) {
   data.looping = 1;
   const std::vector<uint32_t> track = TrackWords({{kStartedClass, 0, 1},
@@ -378,7 +394,8 @@ TEST_F(AnimFragment, ClipEventsFireByWindowClassPolicyAndFirstPlayThrough) {
                                   static_cast<uint32_t>(track.size() * sizeof(uint32_t))});
   PostedClipEvents events;
   events.expectedNode = static_cast<zyn::AnimComponentAccess*>(&component);
-  zyn::ScopedService<zyn::EventHandlerParts> use(zyn::EventHandlerPartsSlot(), events);
+  component.owner = [&events](uint32_t kind, void* data, int32_t) { events.Hear(kind, data); };
+  const std::unique_ptr<void, std::function<void(void*)>> quiet(&events, [this](void*) { component.owner = nullptr; });
   using R = zyn::AnimAdvanceRecord;
   struct Row {
     uint8_t policy;
@@ -425,7 +442,8 @@ TEST_F(AnimFragment, APhaseDrivenWrapFiresUpToTheEndAndNothingAfterTheWrap) {
                                   static_cast<uint32_t>(track.size() * sizeof(uint32_t))});
   PostedClipEvents events;
   events.expectedNode = static_cast<zyn::AnimComponentAccess*>(&component);
-  zyn::ScopedService<zyn::EventHandlerParts> use(zyn::EventHandlerPartsSlot(), events);
+  component.owner = [&events](uint32_t kind, void* data, int32_t) { events.Hear(kind, data); };
+  const std::unique_ptr<void, std::function<void(void*)>> quiet(&events, [this](void*) { component.owner = nullptr; });
   using R = zyn::AnimAdvanceRecord;
   zyn::AnimFragmentNode* node = Node();
   zyn::AnimInstanceContext* c = Context();

@@ -342,21 +342,8 @@ TEST(AnimGraphSet, AnOverrideRecordReplacesTheObjectDataAsTheSourceOfGraphs) {
   const uint32_t object = out.Append(packer::kAnimObjectGraphWordsEnd);
   packer::WriteAnimGraphLists(out, object, {OneStateGraph(RecorderRecord("object", 1, 0), kPose)}, {}, nullptr,
                               nullptr);
-  // The override record keeps the same words at its own offsets: write them into a scratch
-  // object header, then copy the words the override reads.
-  const uint32_t scratch = out.Append(packer::kAnimObjectGraphWordsEnd);
-  packer::WriteAnimGraphLists(out, scratch, {OneStateGraph(RecorderRecord("override", 1, 0), kPose)},
-                              {OneStateGraph(RecorderRecord("hosted", 1, 0), kPose)}, nullptr, nullptr);
-  const uint32_t record = out.Append(zyn::AnimGraphSet::kOverrideRecordBytes);
-  const std::pair<uint32_t, uint32_t> moved[] = {{80, 4}, {84, 8}, {88, 12}, {92, 16}};
-  for (const auto& [from, to] : moved) {
-    uint32_t word = 0;
-    memcpy(&word, out.bytes.data() + scratch + from, 4);
-    out.Put<uint32_t>(record + to, word);
-    for (packer::RecordPointer& pointer : out.pointers) {
-      if (pointer.offset == scratch + from) pointer.offset = record + to;
-    }
-  }
+  const uint32_t record = WriteOverrideRecord(out, {OneStateGraph(RecorderRecord("override", 1, 0), kPose)},
+                                              {OneStateGraph(RecorderRecord("hosted", 1, 0), kPose)});
   const uint32_t blocks = out.Append(2 * sizeof(zyn::AnimBlendSettings));
   out.Put<float>(blocks + 32, 12.0f);      // block 1: duration
   out.Put<float>(blocks + 32 + 24, 3.0f);  // start time

@@ -7,6 +7,14 @@
 #include "engine/anim/graph/AnimGraphLoadCheck.h"
 #include "engine/anim/graph/AnimGraphSetRegistry.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
+#include "engine/anim/AnimationSection.h"
+#include "engine/anim/graph/AnimClip.h"
+#include "engine/anim/graph/AnimPieceParts.h"
+#include "engine/anim/graph/AnimatedComponentParts.h"
+#include "engine/resource/AnimationTable.h"
+#include "engine/resource/ResolveSection.h"
+#include "engine/anim/graph/AnimatedComponentArray.h"
+#include "engine/instance/Instance.h"
 #include "engine/anim/graph/PoseSlot.h"
 #include "engine/anim/nodes/AnimEmptyFragmentNode.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
@@ -17,6 +25,7 @@ namespace zyn::test {
 namespace {
 
 constexpr uint16_t kPoseOutput = 101;  // a pin symbol id
+constexpr uint32_t kAnimationSectionType = 2;
 
 packer::AnimNodeSource NodeOfType(const char* typeName) {
   packer::AnimNodeSource node;
@@ -28,7 +37,7 @@ packer::AnimNodeSource NodeOfType(const char* typeName) {
 class AnimGraphLoadCheckTest : public ObjectTest {
  protected:
   AnimGraphLoadCheckTest() {
-    AddObjectList("3\n1,deer\n2,broken\n3,rock\n");
+    AddObjectList("5\n1,deer\n2,crate\n3,soldier\n4,broken\n5,rock\n");
     ReadObjectList();
     previousHook_ = SetObjectLoadHook(nullptr);
     previousUnloadHook_ = SetObjectUnloadHook(nullptr);
@@ -84,21 +93,125 @@ TEST_F(AnimGraphLoadCheckTest, EachLoadedObjectsGraphsAreCheckedAndBuilt) {
 }
 
 TEST_F(AnimGraphLoadCheckTest, ABrokenGraphIsCountedAndAnObjectWithoutGraphsIsLeftAlone) {
-  packer::ObjectContents broken = ::test::ObjectOf(2);
+  packer::ObjectContents broken = ::test::ObjectOf(4);
   broken.graphs = {::test::OneStateGraph(NodeOfType("NoSuchNodeType"), kPoseOutput)};
-  const AnimGraphLoadTotals rejected = Load(2, "broken", broken);
+  const AnimGraphLoadTotals rejected = Load(4, "broken", broken);
   EXPECT_EQ(rejected.objects, 1u);
   EXPECT_EQ(rejected.graphs, 1u);
   EXPECT_EQ(rejected.rejected, 1u);
   // The object itself loads: only its graph is refused.
-  EXPECT_NE(GetLoadedObjectData(2), nullptr);
+  EXPECT_NE(GetLoadedObjectData(4), nullptr);
 
-  const AnimGraphLoadTotals none = Load(3, "rock", ::test::ObjectOf(3));
+  const AnimGraphLoadTotals none = Load(5, "rock", ::test::ObjectOf(5));
   EXPECT_EQ(none.objects, 0u);
   EXPECT_EQ(none.graphs, 0u);
   EXPECT_EQ(AnimGraphSets().Find("rock", 0), nullptr) << "no graphs, no set";
-  ReleaseObject(2);
-  ReleaseObject(3);
+  ReleaseObject(4);
+  ReleaseObject(5);
+}
+
+// Multi-piece parts: `pieces` pieces, those listed have an override record (the object data's
+// own graph words read as one, 76 bytes in: its words 4 to 16 are the data's 80 to 92), and
+// every instance is piece `number`.
+struct FakePieceParts final : AnimPieceParts {
+  uint32_t PieceCount(const ObjectRecord&) override { return pieces; }
+  const uint8_t* PieceOverrideRecord(const ObjectRecord& record, uint32_t piece) override {
+    constexpr uint32_t kGraphWordsAsRecord = AnimGraphSet::kObjectRegularCount - AnimGraphSet::kOverrideRegularCount;
+    if (piece >= withRecord.size() || !withRecord[piece]) return nullptr;
+    return reinterpret_cast<const uint8_t*>(record.data) + kGraphWordsAsRecord;
+  }
+  int32_t PieceNumberOf(const Instance&) override { return number; }
+  uint32_t pieces = 0;
+  std::vector<bool> withRecord;
+  int32_t number = 0;
+};
+
+TEST_F(AnimGraphLoadCheckTest, MultiPieceObjectsRegisterASetPerPieceAndOverriddenOnesNeedTheirRecord) {
+  FakePieceParts pieces;
+  pieces.pieces = 3;
+  pieces.withRecord = {false, true, true};
+  ScopedService<AnimPieceParts> use(AnimPiecePartsSlot(), pieces);
+  packer::ObjectContents crate = ::test::ObjectOf(kAnimMultiPieceObjectId);
+  crate.graphs = {::test::OneStateGraph(NodeOfType(AnimEmptyFragmentNode::kTypeName), kPoseOutput)};
+  const AnimGraphLoadTotals loaded = Load(kAnimMultiPieceObjectId, "crate", crate);
+  EXPECT_EQ(loaded.graphs, 2u) << "pieces 1 and 2 each name the graph";
+  EXPECT_EQ(AnimGraphSets().Find("crate", 0), nullptr) << "piece 0 has no record";
+  AnimGraphSet* one = AnimGraphSets().Find("crate", 1);
+  ASSERT_NE(one, nullptr);
+  EXPECT_NE(one->Source().overrideRecord, nullptr);
+  EXPECT_NE(AnimGraphSets().Find("crate", 2), nullptr);
+
+  ObjectData data;
+  data.objectId = kAnimMultiPieceObjectId;
+  Instance piece;
+  piece.objectData = &data;
+  pieces.number = 1;
+  EXPECT_EQ(FindAnimGraphSetOf(piece), one) << "an instance finds its piece's set";
+  pieces.number = -1;
+  EXPECT_EQ(FindAnimGraphSetOf(piece), nullptr) << "a piece without its composite finds none";
+
+  // An object of the overridden kind takes graphs only from its record: without one, no set.
+  packer::ObjectContents soldier = ::test::ObjectOf(kAnimOverriddenObjectId);
+  soldier.graphs = crate.graphs;
+  Load(kAnimOverriddenObjectId, "soldier", soldier);
+  EXPECT_EQ(AnimGraphSets().Find("soldier", 0), nullptr);
+  ReleaseObject(kAnimMultiPieceObjectId);
+  ReleaseObject(kAnimOverriddenObjectId);
+  EXPECT_EQ(AnimGraphSets().Find("crate", 1), nullptr);
+}
+
+TEST_F(AnimGraphLoadCheckTest, ClipsPackedWithTheObjectAreFoundThroughItsAnimationList) {
+  ResolveSection* previous = GetResolveSection(kAnimationSectionType);
+  InstallAnimationSections();
+  packer::ObjectContents deer = ::test::ObjectOf(1);
+  packer::LayeredClipSource walk;
+  walk.id = 7101;
+  walk.frames = 4;
+  walk.curves[0][0] = {0.0f, 0.1f, 0.2f, 0.3f};
+  deer.graphClips = {walk};
+  deer.animations = {7101, 7109};  // the second row's clip is not packed
+  Load(1, "deer", deer);
+  ObjectData data;
+  data.objectId = 1;
+  Instance owner;
+  owner.objectData = &data;
+  const AnimClip* clip = ObjectListClip(&owner, 0);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->frameCount, 4u);
+  EXPECT_EQ(AnimatedComponentPartsSlot().Get().GetClip(&owner, 0), clip) << "what the least parts answer";
+  EXPECT_EQ(ObjectListClip(&owner, 1), nullptr) << "not loaded";
+  EXPECT_EQ(ObjectListClip(&owner, 2), nullptr) << "past the list";
+  EXPECT_EQ(ObjectListClip(nullptr, 0), nullptr);
+  ReleaseObject(1);
+  ClearAnimationTables();
+  SetResolveSection(kAnimationSectionType, previous);
+}
+
+TEST_F(AnimGraphLoadCheckTest, BoneSetsWrittenWithTheObjectAreTheComponentsRangeLists) {
+  packer::ObjectContents deer = ::test::ObjectOf(1);
+  deer.graphs = {::test::OneStateGraph(NodeOfType(AnimEmptyFragmentNode::kTypeName), kPoseOutput)};
+  deer.boneRanges = {{{1.0f, 0, 3}}, {{0.5f, 1, 2}, {0.25f, 4, 7}}};
+  Load(1, "deer", deer);
+  AnimGraphSet* set = AnimGraphSets().Find("deer", 0);
+  ASSERT_NE(set, nullptr);
+  const BoneWeightRange* second = set->BoneRanges(1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second[0].weight, 0.5f);
+  EXPECT_EQ(second[0].first, 1);
+  EXPECT_EQ(second[0].last, 2);
+  EXPECT_EQ(second[1].weight, 0.25f);
+  EXPECT_EQ(second[1].last, 7);
+  EXPECT_EQ(second[2].first, kBoneRangeEnd);
+  EXPECT_EQ(set->BoneRanges(0)[0].last, 3);
+  EXPECT_EQ(set->BoneRanges(2), nullptr);
+
+  {
+    AnimatedComponent animated(nullptr, Skeleton(nullptr, 0), set);  // gone before its object
+    EXPECT_EQ(animated.GetBoneRanges(1), second);
+    EXPECT_EQ(animated.GetBoneRanges(2), kDefaultBoneRanges) << "a number past the sets";
+    EXPECT_EQ(animated.GetBoneRanges(255), kDefaultBoneRanges);
+  }
+  ReleaseObject(1);
 }
 
 TEST(AnimNodeTypes, TheEnginesNodeTypesAreRegistered) {

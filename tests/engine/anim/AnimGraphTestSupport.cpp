@@ -152,6 +152,29 @@ packer::AnimValueDeclSource FloatDecl(uint16_t pinName, float value, uint16_t bo
   return decl;
 }
 
+uint32_t WriteOverrideRecord(packer::ByteLayout& out, const std::vector<packer::AnimStateGraphSource>& regular,
+                             const std::vector<packer::AnimStateGraphSource>& hosted) {
+  // The override record keeps the object data's graph words at its own offsets: write them
+  // into a scratch object header, then move the words (and their pointers) across.
+  const uint32_t scratch = out.Append(packer::kAnimObjectGraphWordsEnd);
+  packer::WriteAnimGraphLists(out, scratch, regular, hosted, nullptr, nullptr);
+  const uint32_t record = out.Append(zyn::AnimGraphSet::kOverrideRecordBytes);
+  const std::pair<uint32_t, uint32_t> moved[] = {
+      {zyn::AnimGraphSet::kObjectRegularCount, zyn::AnimGraphSet::kOverrideRegularCount},
+      {zyn::AnimGraphSet::kObjectRegularList, zyn::AnimGraphSet::kOverrideRegularList},
+      {zyn::AnimGraphSet::kObjectHostedCount, zyn::AnimGraphSet::kOverrideHostedCount},
+      {zyn::AnimGraphSet::kObjectHostedList, zyn::AnimGraphSet::kOverrideHostedList}};
+  for (const auto& [from, to] : moved) {
+    uint32_t word = 0;
+    memcpy(&word, out.bytes.data() + scratch + from, sizeof(word));
+    out.Put<uint32_t>(record + to, word);
+    for (packer::RecordPointer& pointer : out.pointers) {
+      if (pointer.offset == scratch + from) pointer.offset = record + to;
+    }
+  }
+  return record;
+}
+
 packer::AnimStateGraphSource OneStateGraph(const packer::AnimNodeSource& node, uint16_t outputName) {
   auto group = std::make_shared<packer::AnimGroupSource>();
   group->nodes.push_back(node);

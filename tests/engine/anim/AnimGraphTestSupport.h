@@ -90,6 +90,11 @@ struct GraphObject {
   zyn::AnimGraphSet set;
 };
 
+/// Writes an override record ("AnimatedComponent") holding the regular and hosted graphs at its
+/// own offsets (its other words zero) and answers its offset.
+uint32_t WriteOverrideRecord(packer::ByteLayout& out, const std::vector<packer::AnimStateGraphSource>& regular,
+                             const std::vector<packer::AnimStateGraphSource>& hosted);
+
 /// A recorder node record with its counts.
 packer::AnimNodeSource RecorderRecord(const std::string& name, uint8_t outputs, uint8_t inputs);
 /// A clock node record: a recorder logging "name:Start@time", playing `length` graph units.

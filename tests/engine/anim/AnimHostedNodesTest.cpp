@@ -151,6 +151,24 @@ TEST_F(AnimHosting, AHostedNodeKeepsTheGraphItsOwnerKeepsNamingAndReleasesEveryO
   EXPECT_EQ(object.set.HostedCount(), 2u);
 }
 
+TEST_F(AnimHosting, ActivatedTwiceTheNodeLetsTheFirstHostedGraphGo) {
+  const zyn::HostedData data = {3, 1};
+  auto* node = Make<zyn::AnimHostedNode>(&data);
+  zyn::AnimInstanceContext* ctx = NewContext();
+  node->Activate(ctx);
+  ASSERT_NE(node->InstanceBlock(ctx)->graph, nullptr);
+  answer = 1;
+  node->Activate(ctx);  // no deactivation in between
+  zyn::AnimGraph* second = node->InstanceBlock(ctx)->graph;
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->UseCount(), 1u);
+  node->Deactivate(ctx);
+  // Both graphs are back to the set's own (none kept): taking one builds it anew with one use.
+  zyn::AnimGraph* again = object.set.GetHostedGraph(0);
+  EXPECT_EQ(again->UseCount(), 1u) << "the first activation's use was given back";
+  again->Release();
+}
+
 TEST_F(AnimHosting, WithoutRestartOnChangeANullAnswerKeepsTheGraphAndAutoHostedTakesItsNumber) {
   const zyn::HostedData keep = {3, 0};
   const zyn::AutoHostedData second = {1, 0};
@@ -213,6 +231,19 @@ TEST_F(HostedOverlayFixture, ExchangingTheGraphBlendsTheOldOneOutWhileTheNewOneB
   // No graph: the base, with the leaving pose (1) blended over: 1.
   EXPECT_FLOAT_EQ(Pose(node, ctx), 1.0f);
   node->Deactivate(ctx);
+}
+
+TEST_F(HostedOverlayFixture, ActivatedTwiceTheOverlayLetsTheFirstHostedGraphGo) {
+  zyn::AnimHostedOverlayNode* node = Overlay();
+  zyn::AnimInstanceContext* ctx = NewContext();
+  node->Activate(ctx);
+  answer = 1;
+  node->Activate(ctx);  // no deactivation in between
+  EXPECT_FLOAT_EQ(Pose(node, ctx), 0.0f) << "the second graph reads the base (no owner: 0)";
+  node->Deactivate(ctx);
+  zyn::AnimGraph* first = object.set.GetHostedGraph(0);
+  EXPECT_EQ(first->UseCount(), 1u) << "the first activation's use was given back";
+  first->Release();
 }
 
 TEST_F(HostedOverlayFixture, ABlendOutLongerThanTheNewBlendInIsCutToItAndBlendRecordsComeFromTheSource) {

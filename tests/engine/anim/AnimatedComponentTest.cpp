@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "engine/anim/graph/AnimGraphLevel.h"
@@ -12,9 +13,17 @@
 #include "engine/anim/graph/AnimatedComponentParts.h"
 #include "engine/anim/graph/BoneMatrices.h"
 #include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/graph/AnimClipEvents.h"
+#include "engine/anim/graph/AnimStateGraphListeners.h"
 #include "engine/core/events/EventId.h"
+#include "engine/core/events/EventListener.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/hash/NameHash.h"
+#include "engine/instance/EventHandlerParts.h"
+#include "engine/instance/EventTracks.h"
+#include "engine/instance/Instance.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace test {
 namespace {
@@ -88,7 +97,15 @@ struct ClockParts final : zyn::AnimatedComponentParts {
   void MarkTransformsChanged(zyn::Instance*) override { ++transformsMarked; }
   bool TestCondition(zyn::Instance*, int32_t id) override { return id == 2; }
   zyn::AnimLevelInputs LevelInputs(zyn::Instance*) override { return inputs; }
+  zyn::Instance* FindSourceInstance(zyn::Instance*, uint32_t kind) override {
+    return kind < sources.size() ? sources[kind] : nullptr;
+  }
+  void RunAnimationEventScript(zyn::Instance* target, int32_t number) override {
+    scriptCalls.emplace_back(target, number);
+  }
   zyn::AnimLevelInputs inputs = {true, true, 0.0f};
+  std::vector<zyn::Instance*> sources;
+  std::vector<std::pair<zyn::Instance*, int32_t>> scriptCalls;
 };
 
 struct AnimatedComponentFixture : ::testing::Test {
@@ -386,6 +403,243 @@ TEST(AnimGraphSetRegistry, SetsAreFoundByNameAndPieceEvenWhenTheirHashesCollide)
   EXPECT_EQ(registry.Find("Box", 0), nullptr);
   EXPECT_EQ(registry.Count(), 2u) << "the other object's sets stay";
   EXPECT_EQ(registry.Find("Aa", 0), a);
+}
+
+// An object whose override record holds two hosted graphs, two blend blocks, hosted-start
+// entries and a source-override record of the given kind.
+struct OverriddenObject {
+  static constexpr uint32_t kBlendBlocks = 2;
+  explicit OverriddenObject(uint32_t sourceKind, const std::vector<zyn::AnimHostedStartEntry>& starts)
+      : data(Layout(sourceKind, starts, &record)), set(data.Source(0, data.At(record))) {}
+  static packer::ByteLayout Layout(uint32_t sourceKind, const std::vector<zyn::AnimHostedStartEntry>& starts,
+                                   uint32_t* record) {
+    packer::ByteLayout out;
+    out.Append(packer::kAnimObjectGraphWordsEnd);
+    const packer::AnimStateGraphSource graph = OneStateGraph(ScriptedRecord(), kClockOutput);
+    *record = WriteOverrideRecord(out, {graph}, {graph, graph});
+    const uint32_t blocks = out.Append(kBlendBlocks * sizeof(zyn::AnimBlendSettings));
+    out.Put<uint32_t>(*record + zyn::AnimGraphSet::kOverrideBlendCount, kBlendBlocks);
+    out.Point(*record + zyn::AnimGraphSet::kOverrideBlendList, blocks);
+    const uint32_t entries = out.Append(sizeof(zyn::AnimHostedStartEntry) * starts.size());
+    std::memcpy(out.bytes.data() + entries, starts.data(), sizeof(zyn::AnimHostedStartEntry) * starts.size());
+    out.Put<uint32_t>(*record + zyn::AnimGraphSet::kOverrideHostedStartCount, static_cast<uint32_t>(starts.size()));
+    out.Point(*record + zyn::AnimGraphSet::kOverrideHostedStartList, entries);
+    const uint32_t overrides = out.Append(sizeof(zyn::AnimSourceOverrideData));
+    out.Put<uint32_t>(overrides, sourceKind);
+    out.Put<uint32_t>(*record + zyn::AnimGraphSet::kOverrideSourceCount, 1);
+    out.Point(*record + zyn::AnimGraphSet::kOverrideSourceList, overrides);
+    return out;
+  }
+  uint32_t record = 0;
+  PlacedGraphData data;
+  zyn::AnimGraphSet set;
+};
+
+zyn::AnimHostedStartEntry HostedStart(uint16_t objectId, int16_t key, uint8_t hosted, uint8_t start, uint8_t end) {
+  zyn::AnimHostedStartEntry entry = {};
+  entry.objectId = objectId;
+  entry.key = key;
+  entry.hostedIndex = hosted;
+  entry.startBlend = start;
+  entry.endBlend = end;
+  return entry;
+}
+
+TEST_F(AnimatedComponentFixture, HostedStartEntriesAnswerByKeyAndObjectTest) {
+  constexpr uint8_t kNone = zyn::AnimHostedStartEntry::kNoBlend;
+  OverriddenObject object(0, {HostedStart(7, 3, 1, 0, kNone),   // object 7: hosted 1, starts with block 0
+                              HostedStart(8, 3, 0, 1, 5),       // object 8: end block past the list
+                              HostedStart(7, 4, 9, 0, 0)});     // a hosted index past the graphs
+  zyn::AnimatedComponent animated(nullptr, zyn::Skeleton(bones, kPosedBones), &object.set);
+  zyn::ObjectData seven, eight, nine;
+  seven.objectId = 7;
+  eight.objectId = 8;
+  nine.objectId = 9;
+  zyn::Instance a, b, c;
+  a.objectData = &seven;
+  b.objectData = &eight;
+  c.objectData = &nine;
+
+  EXPECT_TRUE(animated.HasHostedGraphFor(&a, 3));
+  zyn::AnimGraph* graph = animated.GetHostedGraphFor(&a, 3);
+  zyn::AnimGraph* hostedOne = object.set.GetHostedGraph(1);
+  EXPECT_EQ(graph, hostedOne);
+  EXPECT_EQ(animated.GetHostedStartBlend(&a, 3), &object.set.BlendParams()[0]);
+  EXPECT_EQ(animated.GetHostedEndBlend(&a, 3), nullptr) << "255 names no blend";
+  EXPECT_EQ(animated.GetHostedBlend(&a, 3, true), &object.set.BlendParams()[0]);
+
+  EXPECT_TRUE(animated.HasHostedGraphFor(&b, 3));
+  EXPECT_EQ(animated.GetHostedStartBlend(&b, 3), &object.set.BlendParams()[1]);
+  EXPECT_EQ(animated.GetHostedEndBlend(&b, 3), nullptr) << "a block past the list";
+
+  EXPECT_FALSE(animated.HasHostedGraphFor(&a, 4)) << "the entry's hosted index is past the graphs";
+  EXPECT_EQ(animated.GetHostedGraphFor(&a, 4), nullptr);
+  EXPECT_FALSE(animated.HasHostedGraphFor(&c, 3)) << "no entry for the object";
+  EXPECT_FALSE(animated.HasHostedGraphFor(nullptr, 3));
+  EXPECT_EQ(animated.GetHostedStartBlend(nullptr, 3), nullptr);
+  hostedOne->Release();
+  graph->Release();
+}
+
+// Counts "ResetStateTransitions" heard on one instance.
+struct ResetCounter final : zyn::EventListener {
+  explicit ResetCounter(uint32_t instanceId)
+      : EventListener(zyn::kResetStateTransitionsEvent, instanceId, nullptr, 0, 0, kRegistered | kImmediate) {}
+  void HandleEvent(zyn::EventId, zyn::Msg*) override { ++heard; }
+  uint32_t heard = 0;
+};
+
+TEST_F(AnimatedComponentFixture, TheSourceInstanceFollowsItsKindAndAChangeResetsTheTransitions) {
+  zyn::InitEventSystem();
+  ::test::InstanceWorld world;
+  zyn::Instance& owner = world.Add(1);
+  zyn::Instance& holder = world.Add(2);
+  std::optional<ResetCounter> resets(std::in_place, owner.uniqueId);
+  constexpr uint32_t kHierarchyFirst = 2;
+  OverriddenObject object(kHierarchyFirst, {});
+  {
+    zyn::AnimatedComponent animated(&owner, zyn::Skeleton(bones, kPosedBones), &object.set);
+    animated.StartGraph(false);
+    ASSERT_NE(animated.SourceOverride(), nullptr);
+    EXPECT_EQ(animated.GetSourceInstance(), nullptr);
+
+    parts.sources = {nullptr, nullptr, &holder};
+    animated.Advance(1.0f);
+    EXPECT_EQ(animated.GetSourceInstance(), &holder);
+    EXPECT_EQ(animated.SourceOverrideComponent(), nullptr) << "the holder has no animated component";
+    animated.Advance(1.0f);
+    parts.sources.clear();
+    animated.Advance(1.0f);
+    EXPECT_EQ(animated.GetSourceInstance(), nullptr);
+    EXPECT_EQ(resets->heard, 2u) << "each change resets the transitions once; keeping it does not";
+
+    animated.UpdateSourceInstance(&holder, kHierarchyFirst + 1);
+    EXPECT_EQ(animated.GetSourceInstance(), nullptr) << "another key leaves it";
+    animated.UpdateSourceInstance(&holder, kHierarchyFirst);
+    EXPECT_EQ(animated.GetSourceInstance(), &holder) << "gameplay code sets it directly";
+  }
+  OverriddenObject stored(5, {});
+  zyn::AnimatedComponent kept(&owner, zyn::Skeleton(bones, kPosedBones), &stored.set);
+  kept.StartGraph(false);
+  kept.UpdateSourceInstance(&holder, 5);
+  kept.Advance(1.0f);
+  EXPECT_EQ(kept.FindSourceInstance(), &holder) << "kind 5 names the stored instance";
+  EXPECT_EQ(kept.GetSourceInstance(), &holder);
+  resets.reset();
+  zyn::UpdateEventSystem(1.0f / 30.0f, 0.0f);
+}
+
+// Event handler parts that log the animation events posted to them.
+struct PostedAnimationEvents final : zyn::EventHandlerParts {
+  void ApplyEffectEvent(zyn::Instance&, const zyn::EffectEvent&) override {}
+  void PlayVocalLine(zyn::Instance&, const char*) override {}
+  void RunSoundAction(zyn::Instance&, uint8_t) override {}
+  void StartSound(zyn::Instance&, const zyn::SoundEvent&, const zyn::Vector3*, uint32_t, bool, uint32_t,
+                  bool) override {}
+  void RunTrackEvent(zyn::Instance&, uint32_t, const uint32_t*, uint32_t) override {}
+  void PostAnimationEvent(void* node, uint32_t key, const uint32_t*, uint32_t, uint32_t, uint32_t) override {
+    nodes.push_back(node);
+    keys.push_back(key);
+  }
+  std::vector<void*> nodes;
+  std::vector<uint32_t> keys;
+};
+
+uintptr_t AnswersParentEvents(zyn::Instance*, uint32_t query) { return query == zyn::kAnimEventsToParentQuery ? 1 : 0; }
+
+TEST_F(AnimatedComponentFixture, ScriptCallEventsReachTheOwnersScriptAndItsParentsWhenAsked) {
+  ::test::InstanceWorld world;
+  zyn::Instance& parent = world.Add(3);
+  zyn::Instance& asks = world.Add(1, nullptr, &AnswersParentEvents);
+  zyn::Instance& plain = world.Add(2);
+  asks.parent = &parent;
+  plain.parent = &parent;
+  PostedAnimationEvents handler;
+  zyn::ScopedService<zyn::EventHandlerParts> use(zyn::EventHandlerPartsSlot(), handler);
+  // A record {header, frame, ...} and one payload word {code, number}.
+  auto event = [](uint16_t subType, uint16_t code, int16_t number) {
+    std::vector<uint32_t> words(4, 0);
+    zyn::EventTrackRecord head = {};
+    head.header = static_cast<uint16_t>(subType | (1u << zyn::EventTrackRecord::kPayloadWordsShift));
+    std::memcpy(words.data(), &head, sizeof(head));
+    words[3] = code | static_cast<uint32_t>(static_cast<uint16_t>(number)) << 16;
+    return words;
+  };
+  struct Row {
+    zyn::Instance* owner;
+    uint16_t subType;
+    uint16_t code;
+    std::vector<std::pair<zyn::Instance*, int32_t>> calls;
+  } const rows[] = {
+      {&asks, zyn::kAnimEventScriptType, zyn::kAnimEventScriptCode, {{&asks, -7}, {&parent, -7}}},
+      {&plain, zyn::kAnimEventScriptType, zyn::kAnimEventScriptCode, {{&plain, -7}}},
+      {&asks, 1, zyn::kAnimEventScriptCode, {}},
+      {&asks, zyn::kAnimEventScriptType, 98, {}},
+  };
+  for (const Row& row : rows) {
+    parts.scriptCalls.clear();
+    handler.nodes.clear();
+    handler.keys.clear();
+    zyn::AnimatedComponent animated(row.owner, zyn::Skeleton(bones, kPosedBones), nullptr);
+    const std::vector<uint32_t> words = event(row.subType, row.code, -7);
+    const auto* record = reinterpret_cast<const zyn::EventTrackRecord*>(words.data());
+    zyn::AnimEventNotice notice = {&animated, record, 0, 0};
+    animated.Notify(zyn::kAnimNotifyEvent, &notice, 0);
+    EXPECT_EQ(parts.scriptCalls, row.calls);
+    ASSERT_EQ(handler.nodes.size(), 1u) << "every event also goes to the animation-event handler";
+    EXPECT_EQ(handler.nodes[0], static_cast<void*>(&animated));
+    EXPECT_EQ(handler.keys[0], record->Key());
+    animated.StopGraph();
+    animated.Notify(zyn::kAnimNotifyEvent, &notice, 0);
+    EXPECT_EQ(handler.nodes.size(), 1u) << "a stopped graph's events are not handed on";
+  }
+}
+
+// A condition hook answering `answer` that logs the ids it was asked.
+struct HookLog {
+  uint8_t answer = 0;
+  std::vector<uint32_t> asked;
+  static uint8_t Ask(void* data, uint32_t id, const void*) {
+    auto* log = static_cast<HookLog*>(data);
+    log->asked.push_back(id);
+    return log->answer;
+  }
+};
+
+TEST(AnimatedComponentHooks, TheConditionHookAnswersAndTheAddedHooksAreAskedToo) {
+  zyn::AnimatedComponent animated(nullptr, zyn::Skeleton(nullptr, 0), nullptr);
+  HookLog main, extra;
+  extra.answer = 1;
+  EXPECT_FALSE(animated.AskConditionHook(4, nullptr)) << "no hook";
+  animated.AddConditionHook(&HookLog::Ask, &extra);
+  EXPECT_FALSE(animated.AskConditionHook(5, nullptr)) << "an added hook's answer does not count";
+  animated.SetConditionHook(&HookLog::Ask, &main);
+  EXPECT_FALSE(animated.AskConditionHook(6, nullptr));
+  main.answer = 1;
+  EXPECT_TRUE(animated.AskConditionHook(7, nullptr));
+  EXPECT_EQ(main.asked, (std::vector<uint32_t>{6, 7}));
+  EXPECT_EQ(extra.asked, (std::vector<uint32_t>{5, 6, 7}));
+
+  const zyn::AnimCarrierMotion still = animated.GetCarrierMotion();
+  EXPECT_EQ(still.velocity.x, 0.0f);
+  EXPECT_EQ(still.rotation.w, 1.0f);
+  animated.SetCarrierMotion({1.0f, 2.0f, 3.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f});
+  const zyn::AnimCarrierMotion moving = animated.GetCarrierMotion();
+  EXPECT_EQ(moving.velocity.y, 2.0f);
+  EXPECT_EQ(moving.rotation.z, 1.0f);
+}
+
+TEST(AnimatedComponentOwnerQuery, TheAnswerRecordStartsAtItsDefaultsAndKeepsWhatTheOwnerFills) {
+  zyn::AnimatedComponent animated(nullptr, zyn::Skeleton(nullptr, 0), nullptr);
+  zyn::AnimOwnerQueryAnswer& answer = animated.OwnerQueryAnswer();
+  EXPECT_EQ(answer.first, 1);
+  EXPECT_EQ(answer.second, 0);
+  EXPECT_EQ(answer.valueA, 1.0f);
+  EXPECT_EQ(answer.valueB, 1.0f);
+  EXPECT_EQ(answer.pointer, nullptr);
+  EXPECT_EQ(answer.word, 0u);
+  answer.valueA = 0.5f;
+  EXPECT_EQ(animated.OwnerQueryAnswer().valueA, 0.5f);
 }
 
 }  // namespace

@@ -209,6 +209,64 @@ TEST(ObjectSourcesTest, AnIKLegNeedsThreeBonesFromOneWithAParent) {
   }
 }
 
+TEST(ObjectSourcesTest, GraphClipsJoinTheAnimationListAndTimedTransitionsJoinTheGraph) {
+  const std::string graph = "id 5\ngraph\nstate walk EmptyFragment 7\nstate run EmptyFragment 7\n";
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource(graph + "timed-transition 0 1 60 10\ngraph-clip 7101 3 100\ngraph-key 2 0 0.1 0.2 0.3\n"
+                                        "graph-clip 7102 2 50 root\ngraph-key 0 4 1 2\n",
+                                "deer.object.txt", &object, &error))
+      << error;
+  EXPECT_EQ(object.animations, (std::vector<uint16_t>{7101, 7102})) << "rows 0 and 1 of the animation list";
+  ASSERT_EQ(object.graphClips.size(), 2u);
+  EXPECT_EQ(object.graphClips[0].curves.at(2).at(0), (std::vector<float>{0.1f, 0.2f, 0.3f}));
+  EXPECT_TRUE(object.graphClips[1].root);
+  EXPECT_EQ(object.graphClips[1].step, 50);
+  ASSERT_EQ(object.graphs[0].transitions.size(), 1u);
+  const AnimTransitionSource& transition = object.graphs[0].transitions[0];
+  EXPECT_EQ(transition.fromState, 0);
+  EXPECT_EQ(transition.toState, 1);
+  EXPECT_EQ(transition.duration, 10.0f);
+  ASSERT_EQ(transition.groups.size(), 1u);
+  // The object's section file carries both clips after the object.
+  const SectionFileContents file = ObjectSectionFile(object);
+  ASSERT_EQ(file.sections.size(), 3u);
+  EXPECT_EQ(file.sections[1].id, 7101u);
+  EXPECT_EQ(file.sections[2].id, 7102u);
+  for (const std::string& broken : {graph + "timed-transition 0 0 60 10\n",   // to itself
+                                    graph + "timed-transition 0 2 60 10\n",   // no state 2
+                                    graph + "timed-transition 0 1 -1 10\n",   // before it starts
+                                    graph + "graph-key 0 0 1\n",              // before any clip
+                                    graph + "graph-clip 7101 2 100\ngraph-key 0 0 1\n",  // a frame short
+                                    std::string("id 5\ntimed-transition 0 1 60 10\n")}) {
+    ObjectContents none;
+    EXPECT_FALSE(ParseObjectSource(broken, "deer.object.txt", &none, &error)) << broken;
+  }
+}
+
+TEST(ObjectSourcesTest, BoneSetLinesListWeightedRangesOverTheBonesSoFar) {
+  const std::string bones = "id 5\nbone -1 0 0 0\nbone 0 0 0 1\nbone 1 0 0 1\nbone 2 0 0 1\n";
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource(bones + "bone-set 1.0 0 3\nbone-set 0.5 1 2 0.25 3 3\n", "deer.object.txt", &object,
+                                &error))
+      << error;
+  ASSERT_EQ(object.boneRanges.size(), 2u);
+  ASSERT_EQ(object.boneRanges[1].size(), 2u);
+  EXPECT_EQ(object.boneRanges[1][0].weight, 0.5f);
+  EXPECT_EQ(object.boneRanges[1][1].first, 3);
+  EXPECT_EQ(object.boneRanges[1][1].last, 3);
+  for (const std::string& broken : {bones + "bone-set\n",              // no range
+                                    bones + "bone-set 1.0 0 4\n",      // past the bones
+                                    bones + "bone-set 1.0 2 1\n",      // last before first
+                                    bones + "bone-set 1.0 0 3 0.5\n",  // a range cut short
+                                    bones + "bone-set one 0 3\n",      // not a weight
+                                    "id 5\nbone-set 1.0 0 0\n" + bones}) {
+    ObjectContents none;
+    EXPECT_FALSE(ParseObjectSource(broken, "deer.object.txt", &none, &error)) << broken;
+  }
+}
+
 TEST(ObjectSourcesTest, ReadsHealthAndDamageComponents) {
   ObjectContents object;
   std::string error;

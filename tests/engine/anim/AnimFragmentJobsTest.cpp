@@ -1,0 +1,192 @@
+// The Fragment's frame decode on the animation jobs: queued on the frame's last sub-step,
+// waited for and combined when the pose is built, and bit-equal to decoding inline.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/anim/graph/AnimFrameJobs.h"
+#include "engine/anim/graph/AnimGraph.h"
+#include "engine/anim/graph/IAnimGraphNode.h"
+#include "engine/anim/graph/AnimGraphSet.h"
+#include "engine/anim/graph/AnimatedComponent.h"
+#include "engine/anim/graph/AnimatedComponentParts.h"
+#include "engine/anim/nodes/AnimFragmentNode.h"
+#include "engine/core/math/Matrix.h"
+#include "engine/core/statics/Service.h"
+#include "tests/engine/anim/AnimGraphTestSupport.h"
+#include "tests/engine/anim/ClipTestSupport.h"
+#include "tests/engine/core/jobs/JobTestSupport.h"
+
+namespace {
+
+constexpr uint32_t kFragmentBones = 24;
+constexpr uint16_t kFragmentPose = 3;  // the state's output pin symbol
+
+packer::AnimClipWriter LoopingClip(bool rootMotion) {
+  packer::AnimClipWriter clip;
+  clip.frameCount = 12;
+  clip.rootMotion = rootMotion;
+  clip.loopRootTranslation[2] = 1.5f;
+  for (uint16_t c = 0; c < kFragmentBones; ++c) {
+    const float s = 0.05f * c;
+    std::vector<float> keys;
+    for (uint32_t f = 0; f < clip.frameCount; ++f) keys.push_back(s + 0.1f * static_cast<float>(f % 5));
+    clip.channels.push_back({c, 0x0071,
+                             {packer::ClipCurve::Full(keys), packer::ClipCurve::Constant(s),
+                              packer::ClipCurve::Full(keys, c % 2 != 0), packer::ClipCurve::Constant(1.0f)}});
+  }
+  return clip;
+}
+
+// The clip as entry 0 of every instance's animation list.
+struct OneClipParts final : zyn::AnimatedComponentParts {
+  uint32_t Milliseconds() override { return 0; }
+  float FrameTime() override { return 1.0f; }
+  const zyn::AnimClip* GetClip(zyn::Instance*, uint16_t index) override { return index == 0 ? clip : nullptr; }
+  zyn::EventTrack GetClipEvents(zyn::Instance*, uint16_t) override { return {}; }
+  void ApplyExtraTracks(zyn::Instance*, const zyn::AnimExtraTrackArea&, uint32_t, bool) override {}
+  void MarkTransformsChanged(zyn::Instance*) override {}
+  bool TestCondition(zyn::Instance*, int32_t) override { return false; }
+  zyn::AnimLevelInputs LevelInputs(zyn::Instance*) override { return {true, true, 0.0f}; }
+  zyn::Instance* FindSourceInstance(zyn::Instance*, uint32_t) override { return nullptr; }
+  void RunAnimationEventScript(zyn::Instance*, int32_t) override {}
+  const zyn::AnimClip* clip = nullptr;
+};
+
+packer::AnimNodeSource LoopingFragment() {
+  zyn::FragmentData data = {};
+  data.animation = 0;
+  data.looping = 1;
+  data.rate = 1.0f;
+  packer::AnimNodeSource node;
+  node.name = "walk";
+  node.typeName = zyn::AnimFragmentNode::kTypeName;
+  node.parameters.resize(sizeof data);
+  std::memcpy(node.parameters.data(), &data, sizeof data);
+  return node;
+}
+
+std::vector<zyn::SkeletonSegment> Chain() {
+  std::vector<zyn::SkeletonSegment> bones(kFragmentBones);
+  for (uint32_t b = 0; b < kFragmentBones; ++b) {
+    bones[b] = {};
+    bones[b].parent = static_cast<int32_t>(b) - 1;
+    bones[b].pivot[1] = 1.0f;
+    bones[b].pivot[2] = 0.01f * static_cast<float>(b);
+  }
+  return bones;
+}
+
+TEST(AnimFragmentJobs, PosesDecodedOnTheJobsEqualInlineDecodingFrameAfterFrame) {
+  for (bool rootMotion : {false, true}) {
+    for (uint32_t workers : {0u, 2u}) {
+      SCOPED_TRACE(::testing::Message() << workers << " workers, root motion " << rootMotion);
+      jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(workers), workers == 0 ? "0" : nullptr);
+      test::PlacedClip clip(LoopingClip(rootMotion));
+      OneClipParts parts;
+      parts.clip = &clip.Clip();
+      zyn::ScopedService<zyn::AnimatedComponentParts> use(zyn::AnimatedComponentPartsSlot(), parts);
+      test::GraphObject object({test::OneStateGraph(LoopingFragment(), kFragmentPose)});
+      const std::vector<zyn::SkeletonSegment> bones = Chain();
+      zyn::AnimFrameJobs jobs(64 * 1024);
+      zyn::AnimatedComponent onJobs(nullptr, zyn::Skeleton(bones.data(), kFragmentBones), &object.set);
+      zyn::AnimatedComponent inlined(nullptr, zyn::Skeleton(bones.data(), kFragmentBones), &object.set);
+      onJobs.SetDecodeJobs(&jobs);
+      onJobs.StartGraph(false);
+      inlined.StartGraph(false);
+      std::vector<zyn::Matrix> a(kFragmentBones + 1), b(kFragmentBones + 1);
+      a[0].SetIdentity();
+      b[0].SetIdentity();
+      const uint32_t queuedBefore = jobs.DecompressJobs();
+      const uint32_t takenBefore = zyn::AnimFragmentNode::JobPosesTaken();
+      // 30 frames of 0.7: through several loops of the 12-frame clip.
+      for (uint32_t frame = 0; frame < 30; ++frame) {
+        onJobs.Advance(0.7f);
+        inlined.Advance(0.7f);
+        onJobs.BuildPose(a.data());
+        inlined.BuildPose(b.data());
+        ASSERT_EQ(std::memcmp(a.data(), b.data(), sizeof(zyn::Matrix) * a.size()), 0) << "frame " << frame;
+        jobs.WaitAll();
+        onJobs.RaiseUpdateSerial();
+        inlined.RaiseUpdateSerial();
+      }
+      EXPECT_EQ(jobs.DecompressJobs() - queuedBefore, 30u) << "one decode queued a frame";
+      EXPECT_EQ(zyn::AnimFragmentNode::JobPosesTaken() - takenBefore, 30u) << "and its pose used";
+      onJobs.StopGraph();
+      inlined.StopGraph();
+    }
+  }
+}
+
+TEST(AnimFragmentJobs, AResultFromAnEarlierFrameOrSerialIsNotUsed) {
+  jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(2));
+  test::PlacedClip clip(LoopingClip(false));
+  OneClipParts parts;
+  parts.clip = &clip.Clip();
+  zyn::ScopedService<zyn::AnimatedComponentParts> use(zyn::AnimatedComponentPartsSlot(), parts);
+  test::GraphObject object({test::OneStateGraph(LoopingFragment(), kFragmentPose)});
+  const std::vector<zyn::SkeletonSegment> bones = Chain();
+  zyn::AnimFrameJobs jobs(64 * 1024);
+  zyn::AnimatedComponent onJobs(nullptr, zyn::Skeleton(bones.data(), kFragmentBones), &object.set);
+  zyn::AnimatedComponent inlined(nullptr, zyn::Skeleton(bones.data(), kFragmentBones), &object.set);
+  onJobs.SetDecodeJobs(&jobs);
+  onJobs.StartGraph(false);
+  inlined.StartGraph(false);
+  std::vector<zyn::Matrix> a(kFragmentBones + 1), b(kFragmentBones + 1);
+  a[0].SetIdentity();
+  b[0].SetIdentity();
+  const uint32_t takenBefore = zyn::AnimFragmentNode::JobPosesTaken();
+  onJobs.Advance(1.0f);
+  inlined.Advance(1.0f);
+  jobs.WaitAll();  // the frame ended before the pose was built: its output memory is gone
+  onJobs.BuildPose(a.data());
+  inlined.BuildPose(b.data());
+  EXPECT_EQ(std::memcmp(a.data(), b.data(), sizeof(zyn::Matrix) * a.size()), 0) << "decoded inline instead";
+  EXPECT_EQ(zyn::AnimFragmentNode::JobPosesTaken(), takenBefore) << "a result of an ended frame is not used";
+  onJobs.Advance(1.0f);
+  inlined.Advance(1.0f);
+  // A serial the decode was not asked at: the evaluation's own serial check asks again.
+  onJobs.RaiseUpdateSerial();
+  inlined.RaiseUpdateSerial();
+  onJobs.BuildPose(a.data());
+  inlined.BuildPose(b.data());
+  EXPECT_EQ(std::memcmp(a.data(), b.data(), sizeof(zyn::Matrix) * a.size()), 0);
+  jobs.WaitAll();
+  onJobs.RaiseUpdateSerial();
+  inlined.RaiseUpdateSerial();
+  onJobs.Advance(1.0f);
+  inlined.Advance(1.0f);
+  // A restart after the advance (a request handled then) moves the clip the decode was asked for.
+  zyn::AnimInstanceContext* context = onJobs.Context();
+  const_cast<zyn::AnimGraph*>(onJobs.Graph())->Root()->Start(context, {}, 350.0f);
+  const_cast<zyn::AnimGraph*>(inlined.Graph())->Root()->Start(inlined.Context(), {}, 350.0f);
+  onJobs.BuildPose(a.data());
+  inlined.BuildPose(b.data());
+  EXPECT_EQ(std::memcmp(a.data(), b.data(), sizeof(zyn::Matrix) * a.size()), 0) << "the restarted clip's pose";
+  jobs.WaitAll();
+  onJobs.StopGraph();
+  inlined.StopGraph();
+}
+
+TEST(AnimFragmentJobs, AChannelMapLeftWhileItsDecodeIsQueuedIsFreedOnlyAfterTheDecode) {
+  jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(2));
+  test::PlacedClip clip(LoopingClip(false));
+  OneClipParts parts;
+  parts.clip = &clip.Clip();
+  zyn::ScopedService<zyn::AnimatedComponentParts> use(zyn::AnimatedComponentPartsSlot(), parts);
+  test::GraphObject object({test::OneStateGraph(LoopingFragment(), kFragmentPose)});
+  const std::vector<zyn::SkeletonSegment> bones = Chain();
+  zyn::AnimFrameJobs jobs(64 * 1024);
+  for (uint32_t round = 0; round < 20; ++round) {
+    zyn::AnimatedComponent animated(nullptr, zyn::Skeleton(bones.data(), kFragmentBones), &object.set);
+    animated.SetDecodeJobs(&jobs);
+    animated.StartGraph(false);
+    animated.Advance(1.0f);  // queues the decode, which reads the Fragment's channel map
+    animated.StopGraph();    // the Fragment goes while the decode may still run
+    if (round % 2 == 0) animated.Advance(1.0f);  // frees what was handed over, after the decode
+    jobs.WaitAll();
+  }
+}
+
+}  // namespace
