@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
+#include "engine/instance/Instance.h"
+#include "engine/world/ProbeHeight.h"
 #include "engine/world/SeededRandom.h"
 #include "engine/world/SlotTable.h"
 #include "engine/world/StampedChannels.h"
@@ -89,6 +92,56 @@ TEST(SlotTableTest, EightOrMoreAnswersSlotZeroAndNegativeNone) {
   EXPECT_EQ(table->Get(4)->state, 0u);
   table->Reset();
   EXPECT_EQ(table->ownerWords[1], 0u);
+}
+
+TEST(ProbeHeightTest, TheClassFollowsTheThresholdsInOrder) {
+  namespace ph = zyn::probe_height;
+  const zyn::Instance instance;
+  const struct {
+    float a, b;
+    uint32_t flags;
+  } cases[] = {
+      {0.0f, 1.0f, ph::kNotAhead},   {-3.0f, 50.0f, ph::kNotAhead},  // whatever b is
+      {100.0f, 5.0f, ph::kBelowFirst}, {100.0f, 15.0f, ph::kBelowSecond}, {100.0f, 25.0f, ph::kBelowThird},
+      {100.0f, 35.0f, ph::kBelowFourth}, {25.0f, 50.0f, ph::kBelowFourth},  // a below t3
+      {35.0f, 50.0f, ph::kReachBelowFourth}, {40.0f, 40.0f, ph::kAbove},
+  };
+  for (const auto& c : cases) {
+    zyn::HeightProbe probe;
+    probe.a = c.a;
+    probe.b = c.b;
+    probe.thresholds[0] = 10;
+    probe.thresholds[1] = 20;
+    probe.thresholds[2] = 30;
+    probe.thresholds[3] = 40;
+    probe.height = -1000.0f;
+    EXPECT_EQ(zyn::ClassifyProbeHeight(instance, probe), c.flags) << c.a << " " << c.b;
+  }
+}
+
+TEST(ProbeHeightTest, CrossingBitsNeedTheHeightStrictlyBetweenAndTheRightSign) {
+  namespace ph = zyn::probe_height;
+  zyn::Instance instance;
+  instance.previousPosition.z = 10.0f;
+  instance.position.z = 0.0f;  // went down through 5
+  zyn::HeightProbe probe;      // a = 0: the class is kNotAhead
+  probe.height = 5.0f;
+  probe.thresholds[1] = 2;
+  EXPECT_EQ(zyn::ClassifyProbeHeight(instance, probe), ph::kNotAhead | ph::kCrossedGoingDown);
+  probe.sign = 1.0f;
+  EXPECT_EQ(zyn::ClassifyProbeHeight(instance, probe), ph::kNotAhead);
+  std::swap(instance.position.z, instance.previousPosition.z);  // went up through 5
+  EXPECT_EQ(zyn::ClassifyProbeHeight(instance, probe), ph::kNotAhead | ph::kCrossedGoingUp);
+  probe.height = 10.0f;  // on the edge: not between
+  EXPECT_EQ(zyn::ClassifyProbeHeight(instance, probe), ph::kNotAhead);
+
+  probe.hasLinkedHeights = true;
+  probe.linkedHeights[0] = 12.0f;
+  probe.linkedHeights[1] = 9.0f;  // 9 < 10 < 12
+  EXPECT_EQ(zyn::ClassifyProbeHeight(instance, probe), ph::kNotAhead | ph::kBetweenLinks);
+  probe.linkedHeights[0] = 7.0f;  // 7 < 10 - 2 < 9, falling only
+  probe.sign = 0.0f;
+  EXPECT_EQ(zyn::ClassifyProbeHeight(instance, probe), ph::kNotAhead | ph::kStepBetweenLinks);
 }
 
 }  // namespace
