@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/instance/Instance.h"
+#include "engine/core/statics/Service.h"
+#include "engine/world/PadshockSwitch.h"
 #include "engine/world/ProbeHeight.h"
 #include "engine/world/SeededRandom.h"
 #include "engine/world/SlotTable.h"
@@ -142,6 +145,38 @@ TEST(ProbeHeightTest, CrossingBitsNeedTheHeightStrictlyBetweenAndTheRightSign) {
   probe.linkedHeights[0] = 7.0f;  // 7 < 10 - 2 < 9, falling only
   probe.sign = 0.0f;
   EXPECT_EQ(zyn::ClassifyProbeHeight(instance, probe), ph::kNotAhead | ph::kStepBetweenLinks);
+}
+
+class RecordingPadshock final : public zyn::PadshockEffectStarter {
+ public:
+  void Start(int32_t effect) override { started.push_back(effect); }
+  std::vector<int32_t> started;
+};
+
+TEST(PadshockSwitchTest, SelectingStartsOnceAndTheEffectsFlagFollowsTheSelection) {
+  RecordingPadshock effects;
+  zyn::ScopedService<zyn::PadshockEffectStarter> use(zyn::PadshockEffectStarterSlot(), effects);
+  zyn::PadshockSwitch rumble;
+  rumble.Select(3, false);  // selected, not started
+  EXPECT_FALSE(rumble.IsFlagOn(0));
+  rumble.Select(3, true);  // already selected: nothing
+  EXPECT_TRUE(effects.started.empty());
+  rumble.SetFlag(0);
+  rumble.SetFlag(0);  // on already
+  EXPECT_EQ(effects.started, std::vector<int32_t>{3});
+  rumble.SetFlag(2);  // a user's position does not start it
+  EXPECT_EQ(effects.started.size(), 1u);
+
+  rumble.Select(5, true);  // the old one's flag goes off, the new one starts
+  EXPECT_EQ(effects.started, (std::vector<int32_t>{3, 5}));
+  EXPECT_TRUE(rumble.IsFlagOn(0) && rumble.IsFlagOn(2));
+  rumble.Select(zyn::PadshockSwitch::kNone, true);  // none: nothing starts
+  EXPECT_FALSE(rumble.IsFlagOn(0));
+  rumble.SetFlag(0);  // nothing selected
+  EXPECT_EQ(effects.started.size(), 2u);
+  rumble.ClearFlag(2);
+  rumble.SetFlag(zyn::PadshockSwitch::kPositions);  // beyond the array
+  EXPECT_FALSE(rumble.IsFlagOn(2) || rumble.IsFlagOn(zyn::PadshockSwitch::kPositions));
 }
 
 }  // namespace
