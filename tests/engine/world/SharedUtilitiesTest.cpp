@@ -7,7 +7,9 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/core/statics/Service.h"
+#include "engine/instance/units/IntroRecord.h"
 #include "engine/world/PadshockSwitch.h"
+#include "engine/world/PlaceInFront.h"
 #include "engine/world/ProbeHeight.h"
 #include "engine/world/SeededRandom.h"
 #include "engine/world/SlotTable.h"
@@ -177,6 +179,27 @@ TEST(PadshockSwitchTest, SelectingStartsOnceAndTheEffectsFlagFollowsTheSelection
   rumble.ClearFlag(2);
   rumble.SetFlag(zyn::PadshockSwitch::kPositions);  // beyond the array
   EXPECT_FALSE(rumble.IsFlagOn(2) || rumble.IsFlagOn(zyn::PadshockSwitch::kPositions));
+}
+
+TEST(PlaceInFrontTest, TheInstanceStandsAheadAlongTheFacingAndAboveTurnedAsThePlacement) {
+  zyn::IntroRecord placement{};
+  placement.position[0] = 100.0f;
+  placement.position[1] = 50.0f;
+  placement.position[2] = 10.0f;
+  placement.rotation[2] = 1.5707964f;  // facing +x
+  zyn::Instance instance;
+  instance.position = {1.0f, 2.0f, 3.0f, 0.0f};
+  zyn::PlaceInFront(placement, instance);
+  EXPECT_NEAR(instance.position.x, 500.0f, 1e-3f);
+  EXPECT_NEAR(instance.position.y, 50.0f, 1e-3f);
+  EXPECT_EQ(instance.position.z, 410.0f);
+  EXPECT_EQ(instance.previousPosition.x, 1.0f);
+  EXPECT_NEAR(instance.rotation.z, 1.5707964f, 1e-5f);
+
+  placement.rotation[2] = 0.0f;  // facing -y
+  zyn::PlaceInFront(placement, instance);
+  EXPECT_NEAR(instance.position.x, 100.0f, 1e-3f);
+  EXPECT_NEAR(instance.position.y, -350.0f, 1e-3f);
 }
 
 }  // namespace
