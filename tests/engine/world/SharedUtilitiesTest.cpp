@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/units/IntroRecord.h"
+#include "engine/world/CollisionSurfaces.h"
 #include "engine/world/PadshockSwitch.h"
 #include "engine/world/PlaceInFront.h"
 #include "engine/world/ProbeHeight.h"
@@ -200,6 +202,51 @@ TEST(PlaceInFrontTest, TheInstanceStandsAheadAlongTheFacingAndAboveTurnedAsThePl
   zyn::PlaceInFront(placement, instance);
   EXPECT_NEAR(instance.position.x, 100.0f, 1e-3f);
   EXPECT_NEAR(instance.position.y, -350.0f, 1e-3f);
+}
+
+TEST(CollisionSurfacesTest, HitsAnswerByTriangleFlagsOrMaterialSurfaceAndOtherKindsGiveNothing) {
+  const zyn::HitTriangle triangle{0x44};  // bits 6 and 2
+  const zyn::HitMaterial material{1u << 9};  // answers request 0x400
+  const zyn::CollisionHitRecord onTriangle{zyn::CollisionHitRecord::kTriangle, &triangle};
+  const zyn::CollisionHitRecord onPrimitive{zyn::CollisionHitRecord::kPrimitive, &material};
+  const zyn::CollisionHitRecord other{4, &triangle};
+  EXPECT_EQ(zyn::HitFlags(onTriangle, 0x0F, 0), 0x4u);
+  EXPECT_EQ(zyn::HitFlags(onPrimitive, 0, 0x400), 1u);
+  EXPECT_EQ(zyn::HitFlags(onPrimitive, 0xFF, 0x100), 0u);
+  EXPECT_EQ(zyn::HitFlags(other, 0xFF, 0xFFFF), 0u);
+  EXPECT_EQ(zyn::HitSurfaceClass(onTriangle), 1u);  // bit 6 wins over bit 2
+  const zyn::HitTriangle second{0x4};
+  EXPECT_EQ(zyn::HitSurfaceClass({zyn::CollisionHitRecord::kTriangle, &second}), 2u);
+  EXPECT_EQ(zyn::HitSurfaceClass(onPrimitive), 0u);
+  EXPECT_TRUE(zyn::HitSurfaceBit7Clear(onTriangle));
+  const zyn::HitTriangle bit7{0x80};
+  EXPECT_FALSE(zyn::HitSurfaceBit7Clear({zyn::CollisionHitRecord::kTriangle, &bit7}));
+  EXPECT_TRUE(zyn::HitSurfaceBit7Clear(onPrimitive));
+}
+
+TEST(CollisionSurfacesTest, QueriesReadABodysFlagsOrTheSurfaceWordAtTheShapeKindsOffset) {
+  const zyn::QueryBody body{0x40 | 0x800};
+  const zyn::CollisionQueryRecord onBody{zyn::CollisionQueryRecord::kBody, &body};
+  EXPECT_EQ(zyn::QueryFlags(onBody, 0xFFFF, 0), 0x840u);
+  EXPECT_EQ(zyn::QuerySurfaceClass(onBody), 1u);  // 0x44 keeps 0x40
+  const zyn::QueryBody second{0x4};
+  EXPECT_EQ(zyn::QuerySurfaceClass({zyn::CollisionQueryRecord::kBody, &second}), 2u);
+
+  uint8_t entry[64] = {};
+  const uint16_t surface = 1u << 11;  // answers request 0x10
+  const struct {
+    int32_t shapeKind;
+    uint32_t offset;
+    uint32_t answer;
+  } cases[] = {{0, 48, 1}, {1, 32, 1}, {3, 0, 1}, {2, 0, 0}, {0, 32, 0}};
+  for (const auto& c : cases) {
+    std::memset(entry, 0, sizeof entry);
+    std::memcpy(entry + c.offset, &surface, sizeof surface);
+    const zyn::QueryShape shape{c.shapeKind, entry};
+    EXPECT_EQ(zyn::QueryFlags({zyn::CollisionQueryRecord::kShape, &shape}, 0, 0x10), c.answer)
+        << c.shapeKind << " at " << c.offset;
+  }
+  EXPECT_EQ(zyn::QueryFlags({7, &body}, 0xFFFF, 0xFFFF), 0u);
 }
 
 }  // namespace
