@@ -6,6 +6,7 @@
 #include "engine/instance/StreamingFocus.h"
 #include "engine/world/StreamGroups.h"
 #include "engine/world/StreamingCallbacks.h"
+#include "engine/world/WorldFrameSteps.h"
 
 namespace zyn {
 namespace {
@@ -141,6 +142,7 @@ void KeepCellGroups(const void* cell) {
 }
 
 void UpdateCellStreaming() {
+  ++GetWorldFrameSteps().cellStreaming;
   StreamingFocusList& focus = GetStreamingFocusPoints();
   bool changed = false;
   for (uint32_t i = 0; i < focus.Count(); ++i) changed = changed || focus.Point(i).cellChanged != 0;

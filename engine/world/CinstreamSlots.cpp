@@ -4,6 +4,7 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/instance/StreamUnit.h"
+#include "engine/world/WorldFrameSteps.h"
 
 namespace zyn {
 namespace {
@@ -101,6 +102,7 @@ bool IsCurrentCinstreamReady() {
 }
 
 void UpdateCinstreams() {
+  ++GetWorldFrameSteps().cinstreams;
   for (CinstreamSlot& slot : State().slots) {
     if (slot.stream == nullptr) continue;
     if (slot.pendingListener != 0) {

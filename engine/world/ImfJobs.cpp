@@ -7,6 +7,7 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/core/time/Clock.h"
+#include "engine/world/WorldFrameSteps.h"
 
 namespace zyn {
 namespace {
@@ -240,6 +241,7 @@ void ImfJobs::Queue(StreamUnit& unit, int32_t part, StreamUnit* secondUnit, cons
 }
 
 void ImfJobs::Run(int64_t budgetMs) {
+  ++GetWorldFrameSteps().imfJobRuns;
   if (budgetMs != ImfJobBudget::kUnlimited && skipCount_ != 0) {
     --skipCount_;
     return;
@@ -269,6 +271,23 @@ void ImfJobs::AbortUnitJobs(const StreamUnit& unit) {
     ImfJob& job = ring_[at];
     if (job.state == ImfJob::kDone || (job.unit != &unit && job.secondUnit != &unit)) continue;
     job = ImfJob{};
+  }
+  SkipFinished();
+}
+
+void ImfJobs::AbortPartJobs(const StreamUnit& unit, int32_t part) {
+  for (uint32_t at = read_; at != write_; at = (at + 1) & kMask) {
+    ImfJob& job = ring_[at];
+    if (job.state != ImfJob::kDone && job.unit == &unit && job.part == part) job = ImfJob{};
+  }
+  SkipFinished();
+}
+
+void ImfJobs::FinishJobsUsing(const StreamUnit& unit) {
+  ImfJobBudget unlimited;
+  for (uint32_t at = read_; at != write_; at = (at + 1) & kMask) {
+    ImfJob& job = ring_[at];
+    while (job.UsesUnit(&unit)) Step(job, unlimited);
   }
   SkipFinished();
 }
@@ -311,6 +330,16 @@ void QueueImfJobsForArrivingUnit(StreamUnit& unit) {
     for (int32_t part = -1; part < partCount; ++part)
       if (PartMask::Fits(part) && other.activeParts->Test(part)) QueuePartJob(other, part, &unit);
   }
+}
+
+void ReleaseUnitPartImfJobs(const StreamUnit& unit, int32_t part, bool force) {
+  ImfJobs& jobs = GetImfJobs();
+  if (!force) {
+    jobs.AbortPartJobs(unit, part);
+    return;
+  }
+  jobs.AbortUnitJobs(unit);
+  jobs.FinishJobsUsing(unit);
 }
 
 }  // namespace zyn

@@ -6,7 +6,7 @@
 //
 //   zyn::QueueUnitPartImfJob(unit, part);          // a part's file arrived while active
 //   zyn::QueueImfJobsForArrivingUnit(unit);        // end of a unit's relocation
-//   zyn::GetImfJobs().Run(2);                      // each frame, 2 ms
+//   zyn::GetImfJobs().Run(zyn::kImfFrameBudgetMs); // each in-game frame
 //
 // Main thread only.
 
@@ -21,6 +21,11 @@
 namespace zyn {
 
 struct StreamUnit;
+
+/// The in-game frame's time slice for the jobs, in milliseconds.
+inline constexpr int64_t kImfFrameBudgetMs = 2;
+/// Budgeted runs skipped after a frame's part commands (their loads settle first).
+inline constexpr uint32_t kImfRunsSkippedAfterCommands = 2;
 
 /// Records a job's bit sets have room for.
 inline constexpr uint32_t kImfJobRecordBits = 16384;
@@ -112,12 +117,17 @@ class ImfJobs {
   void Run(int64_t budgetMs);
   /// The next `count` budgeted runs are skipped.
   void SetSkipCount(uint32_t count) { skipCount_ = count; }
+  uint32_t SkipCount() const { return skipCount_; }
   /// Advances the read index past finished jobs.
   void SkipFinished();
   /// Jobs queued and not finished.
   uint32_t PendingCount() const;
   /// Aborts the jobs that use `unit` (its unload): each gives up what it holds and is done.
   void AbortUnitJobs(const StreamUnit& unit);
+  /// Aborts the unfinished jobs of one part of `unit`.
+  void AbortPartJobs(const StreamUnit& unit, int32_t part);
+  /// Runs to completion every unfinished job that still uses `unit`.
+  void FinishJobsUsing(const StreamUnit& unit);
   /// Aborts every job and empties the ring.
   void Clear();
   const ImfJob& Job(uint32_t index) const { return ring_[index & kMask]; }
@@ -141,5 +151,8 @@ void QueueUnitPartImfJob(StreamUnit& unit, int32_t part);
 /// Queues, for every other loaded unit, its active loaded parts with IMF records, naming the
 /// arriving unit as second unit.
 void QueueImfJobsForArrivingUnit(StreamUnit& unit);
+/// A part's IMF data goes: without force its own jobs are aborted; with force (the unit
+/// leaves) every job naming the unit is aborted and the others still using it are finished.
+void ReleaseUnitPartImfJobs(const StreamUnit& unit, int32_t part, bool force);
 
 }  // namespace zyn

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/world/ImmediateDrawDevice.h"
+#include "engine/world/WorldFrameSteps.h"
 
 namespace zyn {
 namespace {
@@ -88,6 +89,7 @@ void DrawImmediateList(uint32_t count, ImmediateDrawRequest* requests) {
 }
 
 void FlushImmediateDraws() {
+  ++GetWorldFrameSteps().immediateFlushes;
   ImmediateQueue& queue = Queue();
   if (queue.count != 0) DrawImmediateList(queue.count, queue.requests.data());
   queue.count = 0;

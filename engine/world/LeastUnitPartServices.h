@@ -26,7 +26,6 @@ class LeastUnitPartServices final : public UnitPartServices {
   void OnSpawnRemoved(Instance&) override {}
   void RefreshImfModel(UnitImfRecord&, StreamUnit&) override {}
   void SetUpImfRenderModel(UnitImfRecord&, StreamUnit&) override {}
-  void SkipImfJobRuns() override {}
   void OnPartsChanged(StreamUnit&) override {}
   void ReleaseUnit(StreamUnit&) override {}
   void WaitStep() override;

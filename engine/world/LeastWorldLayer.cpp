@@ -12,6 +12,8 @@
 #include "engine/world/CellStreaming.h"
 #include "engine/world/DrawableSync.h"
 #include "engine/world/ImfStreamingManager.h"
+#include "engine/world/ImmediateDraws.h"
+#include "engine/world/StandaloneFrame.h"
 #include "engine/world/StreamCrossing.h"
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitBirthPass.h"
@@ -25,7 +27,20 @@ namespace zyn {
 
 bool LeastWorldLayer::PumpResourceLoading() { return zyn::PumpResourceLoading(); }
 
-void LeastWorldLayer::BeginDisplayFrame() { BeginDrawableFrame(); }
+void LeastWorldLayer::BeginDisplayFrame() {
+  BeginDrawableFrame();
+  BeginStandaloneFrame();
+  standaloneFrameOpen_ = true;
+}
+
+void LeastWorldLayer::EndDisplayFrame() {
+  if (!standaloneFrameOpen_) {
+    FlushImmediateDraws();
+    return;
+  }
+  standaloneFrameOpen_ = false;
+  EndStandaloneFrame();
+}
 
 void LeastWorldLayer::InstancePreUpdate() {
   UpdateInstances();

@@ -44,8 +44,11 @@ class LeastWorldLayer final : public WorldLayer {
   void SetLevelStartMarkerHook(LevelStartMarkerHook hook) override { levelStartMarkerHook_ = hook; }
 
   void SetClearColour(float, float, float) override {}
+  /// A display frame begun here is a stand-alone frame (plain and loading frames).
   void BeginDisplayFrame() override;
-  void EndDisplayFrame() override {}
+  /// Ends the stand-alone frame begun, or (the in-game frame's end-of-frame render step) draws
+  /// what was deferred to the end of the frame.
+  void EndDisplayFrame() override;
   /// The world's trigger pass.
   void UpdateWorldInstances() override { zyn::UpdateWorldInstances(); }
   void ReleaseResidentObject(void* record) override;
@@ -114,6 +117,7 @@ class LeastWorldLayer final : public WorldLayer {
   PlayerInstanceLookup playerInstance_ = nullptr;
   LevelStartMarkerHook levelStartMarkerHook_ = nullptr;
   uint8_t residentObject_ = 0;
+  bool standaloneFrameOpen_ = false;
   // The birth pass's budget in microseconds, given by the frame's streaming update.
   uint32_t unitLoaderTimer_ = kDefaultUnitLoaderTimer;
 };

@@ -4,6 +4,7 @@
 #include "engine/world/ImmediateDraws.h"
 #include "engine/world/StandaloneFrameServices.h"
 #include "engine/world/UnitUnload.h"
+#include "engine/world/WorldFrameSteps.h"
 
 namespace zyn {
 namespace {
@@ -30,6 +31,7 @@ void BeginStandaloneFrame() {
 }
 
 void EndStandaloneFrame() {
+  ++GetWorldFrameSteps().standaloneFrames;
   StandaloneFrameServices& services = GetStandaloneFrameServices();
   services.WaitForSceneCulling();
   services.RenderScenes();

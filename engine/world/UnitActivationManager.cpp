@@ -4,6 +4,7 @@
 #include "engine/instance/BirthQueues.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/world/ImfJobs.h"
 #include "engine/world/ImfStreamingManager.h"
 #include "engine/world/MarkupManager.h"
 #include "engine/world/UnitPartServices.h"
@@ -160,7 +161,7 @@ void UnitActivationManager::ProcessFrameCommands() {
     ExecuteCommand(commands[i].unitId, commands[i].part, commands[i].type, true);
   }
   FlushImfModelLoads();
-  Services().SkipImfJobRuns();
+  GetImfJobs().SetSkipCount(kImfRunsSkippedAfterCommands);
 }
 
 void UnitActivationManager::RegisterUnit(StreamUnit& unit, bool restoring) {
@@ -271,6 +272,7 @@ void UnitActivationManager::SetPartActive(StreamUnit& unit, int32_t part, bool a
     LoadUnitPart(unit, part);
     services.StartPart(unit, part);
     if (ImfStreamingManager* imf = FindImfStreamingManager()) imf->StreamUnitPart(unit, part, true);
+    QueueUnitPartImfJob(unit, part);  // a part whose file has not arrived queues it on arrival
     CreatePartMarkups(unit, part);
   } else {
     RemovePartSpawns(unit.unitId, part);
@@ -304,6 +306,7 @@ void UnitActivationManager::UnloadUnitPart(StreamUnit& unit, int32_t part, bool 
   if (!unit.requestedParts->Test(part)) return;
   if (!force && unit.activeParts->Test(part)) return;
   UnitPartServices& services = Services();
+  ReleaseUnitPartImfJobs(unit, part, force);
   if (services.ReleasePartData(unit, part, force) && part != kDefaultPart) {
     unit.loadedParts->Clear(part);
   }
@@ -316,6 +319,7 @@ void UnitActivationManager::OnUnitPartLoaded(StreamUnit& unit, int32_t part) {
   if (unit.loadedParts == nullptr || !PartMask::Fits(part)) return;
   unit.loadedParts->Set(part);
   if (!unit.activeParts->Test(part)) return;
+  QueueUnitPartImfJob(unit, part);
   Services().StartPart(unit, part);
   CreatePartMarkups(unit, part);
 }

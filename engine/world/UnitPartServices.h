@@ -43,9 +43,9 @@ class UnitPartServices {
   /// Shows or hides the part's cells and sets its part flags (and its lights with
   /// `withLights`).
   virtual void ShowPart(StreamUnit& unit, int32_t part, bool shown, bool withLights) = 0;
-  /// The rest of an activation: IMF streaming and jobs, markups, sound emitters, navigation.
+  /// The rest of an activation: sound emitters and navigation.
   virtual void StartPart(StreamUnit& unit, int32_t part) = 0;
-  /// The rest of a deactivation: markups, sound emitters, navigation, IMF streaming.
+  /// The rest of a deactivation: sound emitters and navigation.
   virtual void StopPart(StreamUnit& unit, int32_t part) = 0;
   /// Cancels a pending unload of the part's instances (they go at once).
   virtual void CancelPartUnload(int32_t unitId, int32_t part) = 0;
@@ -58,8 +58,6 @@ class UnitPartServices {
   /// tree node's render model set up again.
   virtual void RefreshImfModel(UnitImfRecord& record, StreamUnit& unit) = 0;
   virtual void SetUpImfRenderModel(UnitImfRecord& record, StreamUnit& unit) = 0;
-  /// The IMF instancing jobs skip their next budgeted runs (after the frame's commands).
-  virtual void SkipImfJobRuns() = 0;
   /// After a part changed: players' unit environments and the unit's part settings.
   virtual void OnPartsChanged(StreamUnit& unit) = 0;
   /// A unit leaves: its spawn entries, markups, sound emitters and navigation.

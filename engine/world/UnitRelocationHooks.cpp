@@ -1,5 +1,6 @@
 #include "engine/world/UnitRelocationHooks.h"
 
+#include "engine/world/ImfJobs.h"
 #include "engine/world/UnitSignals.h"
 
 namespace zyn {
@@ -7,7 +8,7 @@ namespace zyn {
 namespace {
 
 // Until the subsystems land, the relocation's outside steps do nothing; the world's own
-// signals are hooked up here.
+// signals and IMF jobs are handled here.
 class LeastUnitRelocationHooks final : public UnitRelocationHooks {
  public:
   void PreRelocate(UnitData&) override {}
@@ -18,7 +19,10 @@ class LeastUnitRelocationHooks final : public UnitRelocationHooks {
   void RegisterObjectives(StreamUnit&) override {}
   void StartUnitStartGraph(StreamUnit&) override {}
   void StartCheckpointGraph(StreamUnit&, const IntroRecord*) override {}
-  void QueueImfJobsForArrivingUnit(StreamUnit&, bool) override {}
+  void QueueImfJobsForArrivingUnit(StreamUnit& unit, bool runAll) override {
+    zyn::QueueImfJobsForArrivingUnit(unit);
+    if (runAll) GetImfJobs().Run(ImfJobBudget::kUnlimited);  // a level unit starts with its trees built
+  }
   void OnNavigationUnitArrived(StreamUnit&) override {}
   void AddCollisionItems(StreamUnit&) override {}
   void OnEffectsUnitArrived(StreamUnit&) override {}

@@ -2,6 +2,7 @@
 
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/instance/units/UnitEnvironment.h"
 #include "engine/instance/units/UnitLightEntry.h"
 #include "engine/world/CellGroupUserData.h"
 #include "engine/world/ImfJobs.h"
@@ -11,6 +12,7 @@
 #include "engine/world/LightState.h"
 #include "engine/world/UnitLights.h"
 #include "engine/world/StreamingCallbacks.h"
+#include "engine/world/UnitCellGroupScene.h"
 #include "engine/world/UnitSignals.h"
 #include "engine/world/WorldLightManager.h"
 
@@ -33,6 +35,28 @@ bool IsLeftToController(StreamUnit& unit, const LightRecord& record) {
   return entry != nullptr && (entry->flags & UnitLightEntry::kAddedByController) != 0;
 }
 
+// The scene's side of a new unit: its cell group (unless the scene set-up made it), with the
+// world's record, the unit's world offset, its name and the default part's light vectors.
+void SetUpCellGroup(StreamUnit& unit) {
+  UnitCellGroupScene& scene = UnitCellGroupSceneSlot().Get();
+  const UnitData& data = *unit.unitData;
+  if (unit.cellGroup == nullptr && data.header != nullptr) unit.cellGroup = scene.CreateCellGroup(*data.header);
+  if (unit.cellGroup == nullptr) return;
+  scene.SetUserData(unit.cellGroup, unit.cellGroupData);
+  const StoredVector* origin = GetUnitOrigin(unit);
+  scene.SetOrigin(unit.cellGroup, origin != nullptr ? Vector3{-origin->x, -origin->y, -origin->z, 0.0f} : Vector3{});
+  scene.SetName(unit.cellGroup, unit.name);
+  const UnitSettings* settings = data.settings.Get();
+  if (settings == nullptr) return;
+  const auto& environment = *reinterpret_cast<const UnitEnvironment*>(settings->partBlock);
+  Vector4 vectors[UnitCellGroupScene::kLightVectorCount];
+  for (int i = 0; i < UnitCellGroupScene::kLightVectorCount; ++i) {
+    const float(&v)[3] = environment.lightVectors[i];
+    vectors[i] = {v[0], v[1], v[2], 0.0f};
+  }
+  scene.SetLightVectors(unit.cellGroup, vectors, environment.lightVectorScale);
+}
+
 }  // namespace
 
 ServiceSlot<SavedLightStates>& SavedLightStatesSlot() {
@@ -43,8 +67,10 @@ ServiceSlot<SavedLightStates>& SavedLightStatesSlot() {
 
 void RegisterUnitScene(StreamUnit& unit) {
   if (unit.cellGroupData != nullptr || unit.unitData == nullptr) return;
+  UnitCellGroupSceneSlot().Get().CellGroupsChanged();
   if (unit.parent == nullptr) {
     unit.cellGroupData = new CellGroupUserData(unit);
+    SetUpCellGroup(unit);
     CreateUnitSignalPortals(unit, unit.cellGroupData->portals);
   }
   CreateUnitLightBlends(unit);
@@ -107,6 +133,10 @@ void ReleaseUnitScene(StreamUnit& unit) {
     }
   }
   ReleaseUnitSignals(unit);
+  if (unit.cellGroupData != nullptr && unit.cellGroup != nullptr) {  // the group registration set up
+    UnitCellGroupSceneSlot().Get().ReleaseCellGroup(unit.cellGroup);
+    unit.cellGroup = nullptr;
+  }
   delete unit.cellGroupData;
   unit.cellGroupData = nullptr;
 }

@@ -21,6 +21,7 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
+#include "engine/world/ImfJobs.h"
 #include "engine/world/ImfModelResources.h"
 
 namespace test {
@@ -139,6 +140,7 @@ class ImfListUnit {
     unit_.runtime = zyn::UnitRuntime::Create(lists, false, error, sizeof error).release();  // the reset frees it
   }
   ~ImfListUnit() {
+    zyn::GetImfJobs().AbortUnitJobs(unit_);  // as an unload would: no job keeps the slot
     zyn::ResetStreamUnits();
     delete data_;
     delete settings_;

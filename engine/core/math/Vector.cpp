@@ -95,6 +95,12 @@ float Distance(const Vector3& a, const Vector3& b) {
 
 Vector3 MulScalarVector(float s, const Vector3& v) { return MulVectorScalar(v, s); }
 
+Vector3 MulVectorVector(const Vector3& a, const Vector3& b) {
+  Vector3 out;
+  simd::Store(&out, _mm_mul_ps(simd::Load(a), simd::Load(b)));
+  return out;
+}
+
 Vector3 MulVectorScalar(const Vector3& v, float s) {
   Vector3 out;
   simd::Store(&out, _mm_mul_ps(simd::Load(v), _mm_set1_ps(s)));

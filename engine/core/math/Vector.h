@@ -102,6 +102,8 @@ float Distance(const Vector3& a, const Vector3& b);
 Vector3 MulScalarVector(float s, const Vector3& v);
 /// v * s on four lanes.
 Vector3 MulVectorScalar(const Vector3& v, float s);
+/// a * b lane by lane on all four lanes (colours multiplied channel by channel).
+Vector3 MulVectorVector(const Vector3& a, const Vector3& b);
 /// Writes v times the fast reciprocal square root of x^2 + y^2 (four lanes) into out.
 void NormalizeXYFast(Vector3* out, const Vector3& v);
 /// Copy of v turned by angle about Z (x' = x cos a - y sin a, y' = y cos a + x sin a).

@@ -1,9 +1,8 @@
 // The in-game frame's streaming, linked players, views and debug freeze.
 
-#include <cmath>
-
 #include "engine/camera/CameraComponentArray.h"
 #include "engine/camera/CameraState.h"
+#include "engine/camera/ProjectionScale.h"
 #include "engine/cinematic/CinematicLayer.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
@@ -28,8 +27,6 @@ namespace {
 
 /// The section loader's budget and the unit loader's timer of one frame.
 constexpr uint32_t kFrameStreamingBudget = 4000;
-/// The level-of-detail factor's numerator: 192 / tan(field of view).
-constexpr float kLevelOfDetailScale = 192.0f;
 /// The debug freeze's action, read on device 1.
 constexpr int kActionDebugUnfreeze = 310;
 constexpr int kDebugFreezeDevice = 1;
@@ -50,7 +47,7 @@ void UpdateWorldViews(bool afterCameras) {
   }
   const GameFlowState& flow = GetGameFlowState();
   camera.frameSeconds = flow.gameFrameScale * kSecondsPerFrame;
-  camera.levelOfDetail = kLevelOfDetailScale / std::tan(GetGameRender().CurrentFieldOfView());
+  camera.levelOfDetail = GetProjectionScale({.fieldOfView = GetGameRender().CurrentFieldOfView()});
   const uint32_t players = GetPlayerLayer().PlayerCount();
   camera.playerCount = players > 0 ? players : 1;
   GetWorldLayer().UpdateWorldViews(camera, afterCameras);

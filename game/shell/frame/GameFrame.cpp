@@ -6,6 +6,9 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/fx/EffectsLayer.h"
 #include "engine/sound/SoundLayer.h"
+#include "engine/world/CellStreaming.h"
+#include "engine/world/CinstreamSlots.h"
+#include "engine/world/ImfJobs.h"
 #include "engine/world/MarkupManager.h"
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"
@@ -36,6 +39,7 @@ void RunStreamingOnlyFrame(GameFlowState& state) {
     world.UnitLoaderStep();
     world.TimedUnitStep();
   }
+  GetImfJobs().Run(kImfFrameBudgetMs);
   world.UpdateCinematicLinkedInstances();
   GetSoundLayer().UpdateSoundComponents();
   const float t = state.gameFrameScale * kSecondsPerFrame;
@@ -45,6 +49,8 @@ void RunStreamingOnlyFrame(GameFlowState& state) {
   RunFramePass(FrameArray::kWeapon, ComponentPass::kUpdate);
   RunFramePass(FrameArray::kProjectile, ComponentPass::kUpdate, 0.0f, &state);
   PrepareViews();
+  UpdateCellStreaming();  // the cinematic's streams and cells keep going while the unit loads
+  UpdateCinstreams();
   RunFramePass(FrameArray::kCloth, ComponentPass::kUpdate);
   RunClothFramePass(nullptr, 0, state.gameFrameScale);  // no active views yet: all cloth counts as far
   world.UnitTransformStep();

@@ -12,6 +12,9 @@
 #include "engine/file/FileSystem.h"
 #include "engine/fx/EffectsLayer.h"
 #include "engine/sound/SoundLayer.h"
+#include "engine/world/CellStreaming.h"
+#include "engine/world/CinstreamSlots.h"
+#include "engine/world/ImfJobs.h"
 #include "engine/world/MarkupManager.h"
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"
@@ -68,6 +71,7 @@ void UpdateGameSystems(GameFlowState& state) {
   for (uint32_t i = 0; i < players.PlayerCount(); ++i) UpdatePlayerFreeze(players.GetPlayer(i));
   UpdateStreaming();
   world.UpdateUnitActivation();
+  GetImfJobs().Run(kImfFrameBudgetMs);
   CheckUnitReload();
   world.UnitSignalStep();
   world.UpdateCinematicLinkedInstances();
@@ -138,6 +142,8 @@ void UpdateGameSystems(GameFlowState& state) {
   world.UnitTransformStep();
   world.CommitDrawables();
   animation.EndOfUpdateStep();
+  UpdateCellStreaming();
+  UpdateCinstreams();
   RunFramePass(FrameArray::kCloth, ComponentPass::kUpdate);
   RunClothFramePass(nullptr, 0, state.gameFrameScale);  // no active views yet: all cloth counts as far
   world.ProcessPendingInstanceRemovals();

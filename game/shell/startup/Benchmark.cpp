@@ -12,6 +12,7 @@
 #include "engine/core/text/SafeFormat.h"
 #include "engine/world/InstanceFrameSummary.h"
 #include "engine/world/ImfSummary.h"
+#include "engine/world/WorldFrameSteps.h"
 #include "engine/world/LightSummary.h"
 #include "game/physics/PhysicsSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
@@ -252,6 +253,7 @@ void FinishBenchmark() {
     LogAnimationSummary();
     LogLightSummary();
     LogImfSummary();
+    LogWorldFrameSteps();
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();
   } else {

@@ -6,6 +6,7 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/world/ImfJobs.h"
+#include "engine/world/UnitRelocationHooks.h"
 #include "tests/support/ImfFixtures.h"
 
 namespace {
@@ -166,6 +167,44 @@ TEST_F(ImfJobsTest, GroupsBeyondSixteenWorkRecordsAreBuiltAtOnce) {
   jobs.Run(zyn::ImfJobBudget::kUnlimited);
   EXPECT_EQ(services.treeSteps, 40);
   EXPECT_EQ(jobs.Job(0).workCount, 16u);
+}
+
+TEST_F(ImfJobsTest, AForcedReleaseAbortsTheUnitsJobsAndFinishesOthersMidBuild) {
+  ::test::ImfListUnit building(0, 10, {{.part = -1}}, false);
+  building.SetParts(1, {-1}, {-1});
+  ::test::ImfListUnit leaving(1, 20, {{.part = -1}}, false);
+  leaving.SetParts(1, {-1}, {-1});
+  services.overlapKeys = 2;  // two grouped trees: a zero budget stops after the first step
+  zyn::QueueUnitPartImfJob(building.Unit(), -1);
+  zyn::QueueUnitPartImfJob(leaving.Unit(), -1);
+  jobs.Run(0);
+  ASSERT_EQ(jobs.Job(0).state, 4u);  // building its trees
+  EXPECT_EQ(services.treeSteps, 1);
+
+  zyn::ReleaseUnitPartImfJobs(leaving.Unit(), -1, false);  // the part's own job only
+  EXPECT_EQ(jobs.PendingCount(), 1u);
+  EXPECT_EQ(jobs.Job(0).state, 4u);
+  zyn::QueueUnitPartImfJob(leaving.Unit(), -1);
+  zyn::ReleaseUnitPartImfJobs(leaving.Unit(), -1, true);
+  EXPECT_EQ(jobs.PendingCount(), 0u);
+  EXPECT_EQ(services.treeSteps, 2);
+  EXPECT_EQ(services.log.back(), "node 0");
+}
+
+TEST_F(ImfJobsTest, TheRelocationsStepQueuesTheOthersJobsAndALevelUnitRunsThemAll) {
+  ::test::ImfListUnit staying(0, 10, {{.part = -1}}, false);
+  staying.SetParts(1, {-1}, {-1});
+  ::test::ImfListUnit arriving(1, 20, {{.part = -1}}, false);
+  int cellGroup = 0;
+  arriving.Unit().cellGroup = &cellGroup;
+  zyn::UnitRelocationHooks& hooks = zyn::UnitRelocationHooksSlot().Get();
+  hooks.QueueImfJobsForArrivingUnit(arriving.Unit(), false);
+  ASSERT_EQ(jobs.PendingCount(), 1u);
+  EXPECT_EQ(jobs.Job(0).secondUnit, &arriving.Unit());
+  jobs.SetSkipCount(1);  // a budgeted run would wait; a level unit's does not
+  hooks.QueueImfJobsForArrivingUnit(arriving.Unit(), true);
+  EXPECT_EQ(jobs.PendingCount(), 0u);
+  EXPECT_EQ(services.log.front(), "make 10:0");
 }
 
 }  // namespace

@@ -1,8 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "engine/instance/Instance.h"
+#include "engine/core/statics/Service.h"
+#include "engine/instance/units/IntroRecord.h"
+#include "engine/world/CollisionSurfaces.h"
+#include "engine/world/PadshockSwitch.h"
+#include "engine/world/PlaceInFront.h"
+#include "engine/world/ProbeHeight.h"
 #include "engine/world/SeededRandom.h"
 #include "engine/world/SlotTable.h"
 #include "engine/world/StampedChannels.h"
@@ -89,6 +99,154 @@ TEST(SlotTableTest, EightOrMoreAnswersSlotZeroAndNegativeNone) {
   EXPECT_EQ(table->Get(4)->state, 0u);
   table->Reset();
   EXPECT_EQ(table->ownerWords[1], 0u);
+}
+
+TEST(ProbeHeightTest, TheClassFollowsTheThresholdsInOrder) {
+  namespace ph = zyn::probe_height;
+  const zyn::Instance instance;
+  const struct {
+    float a, b;
+    uint32_t flags;
+  } cases[] = {
+      {0.0f, 1.0f, ph::kNotAhead},   {-3.0f, 50.0f, ph::kNotAhead},  // whatever b is
+      {100.0f, 5.0f, ph::kBelowFirst}, {100.0f, 15.0f, ph::kBelowSecond}, {100.0f, 25.0f, ph::kBelowThird},
+      {100.0f, 35.0f, ph::kBelowFourth}, {25.0f, 50.0f, ph::kBelowFourth},  // a below t3
+      {35.0f, 50.0f, ph::kReachBelowFourth}, {40.0f, 40.0f, ph::kAbove},
+  };
+  for (const auto& c : cases) {
+    zyn::HeightProbe probe;
+    probe.a = c.a;
+    probe.b = c.b;
+    probe.thresholds[0] = 10;
+    probe.thresholds[1] = 20;
+    probe.thresholds[2] = 30;
+    probe.thresholds[3] = 40;
+    probe.height = -1000.0f;
+    EXPECT_EQ(zyn::ClassifyProbeHeight(instance, probe), c.flags) << c.a << " " << c.b;
+  }
+}
+
+TEST(ProbeHeightTest, CrossingBitsNeedTheHeightStrictlyBetweenAndTheRightSign) {
+  namespace ph = zyn::probe_height;
+  zyn::Instance instance;
+  instance.previousPosition.z = 10.0f;
+  instance.position.z = 0.0f;  // went down through 5
+  zyn::HeightProbe probe;      // a = 0: the class is kNotAhead
+  probe.height = 5.0f;
+  probe.thresholds[1] = 2;
+  EXPECT_EQ(zyn::ClassifyProbeHeight(instance, probe), ph::kNotAhead | ph::kCrossedGoingDown);
+  probe.sign = 1.0f;
+  EXPECT_EQ(zyn::ClassifyProbeHeight(instance, probe), ph::kNotAhead);
+  std::swap(instance.position.z, instance.previousPosition.z);  // went up through 5
+  EXPECT_EQ(zyn::ClassifyProbeHeight(instance, probe), ph::kNotAhead | ph::kCrossedGoingUp);
+  probe.height = 10.0f;  // on the edge: not between
+  EXPECT_EQ(zyn::ClassifyProbeHeight(instance, probe), ph::kNotAhead);
+
+  probe.hasLinkedHeights = true;
+  probe.linkedHeights[0] = 12.0f;
+  probe.linkedHeights[1] = 9.0f;  // 9 < 10 < 12
+  EXPECT_EQ(zyn::ClassifyProbeHeight(instance, probe), ph::kNotAhead | ph::kBetweenLinks);
+  probe.linkedHeights[0] = 7.0f;  // 7 < 10 - 2 < 9, falling only
+  probe.sign = 0.0f;
+  EXPECT_EQ(zyn::ClassifyProbeHeight(instance, probe), ph::kNotAhead | ph::kStepBetweenLinks);
+}
+
+class RecordingPadshock final : public zyn::PadshockEffectStarter {
+ public:
+  void Start(int32_t effect) override { started.push_back(effect); }
+  std::vector<int32_t> started;
+};
+
+TEST(PadshockSwitchTest, SelectingStartsOnceAndTheEffectsFlagFollowsTheSelection) {
+  RecordingPadshock effects;
+  zyn::ScopedService<zyn::PadshockEffectStarter> use(zyn::PadshockEffectStarterSlot(), effects);
+  zyn::PadshockSwitch rumble;
+  rumble.Select(3, false);  // selected, not started
+  EXPECT_FALSE(rumble.IsFlagOn(0));
+  rumble.Select(3, true);  // already selected: nothing
+  EXPECT_TRUE(effects.started.empty());
+  rumble.SetFlag(0);
+  rumble.SetFlag(0);  // on already
+  EXPECT_EQ(effects.started, std::vector<int32_t>{3});
+  rumble.SetFlag(2);  // a user's position does not start it
+  EXPECT_EQ(effects.started.size(), 1u);
+
+  rumble.Select(5, true);  // the old one's flag goes off, the new one starts
+  EXPECT_EQ(effects.started, (std::vector<int32_t>{3, 5}));
+  EXPECT_TRUE(rumble.IsFlagOn(0) && rumble.IsFlagOn(2));
+  rumble.Select(zyn::PadshockSwitch::kNone, true);  // none: nothing starts
+  EXPECT_FALSE(rumble.IsFlagOn(0));
+  rumble.SetFlag(0);  // nothing selected
+  EXPECT_EQ(effects.started.size(), 2u);
+  rumble.ClearFlag(2);
+  rumble.SetFlag(zyn::PadshockSwitch::kPositions);  // beyond the array
+  EXPECT_FALSE(rumble.IsFlagOn(2) || rumble.IsFlagOn(zyn::PadshockSwitch::kPositions));
+}
+
+TEST(PlaceInFrontTest, TheInstanceStandsAheadAlongTheFacingAndAboveTurnedAsThePlacement) {
+  zyn::IntroRecord placement{};
+  placement.position[0] = 100.0f;
+  placement.position[1] = 50.0f;
+  placement.position[2] = 10.0f;
+  placement.rotation[2] = 1.5707964f;  // facing +x
+  zyn::Instance instance;
+  instance.position = {1.0f, 2.0f, 3.0f, 0.0f};
+  zyn::PlaceInFront(placement, instance);
+  EXPECT_NEAR(instance.position.x, 500.0f, 1e-3f);
+  EXPECT_NEAR(instance.position.y, 50.0f, 1e-3f);
+  EXPECT_EQ(instance.position.z, 410.0f);
+  EXPECT_EQ(instance.previousPosition.x, 1.0f);
+  EXPECT_NEAR(instance.rotation.z, 1.5707964f, 1e-5f);
+
+  placement.rotation[2] = 0.0f;  // facing -y
+  zyn::PlaceInFront(placement, instance);
+  EXPECT_NEAR(instance.position.x, 100.0f, 1e-3f);
+  EXPECT_NEAR(instance.position.y, -350.0f, 1e-3f);
+}
+
+TEST(CollisionSurfacesTest, HitsAnswerByTriangleFlagsOrMaterialSurfaceAndOtherKindsGiveNothing) {
+  const zyn::HitTriangle triangle{0x44};  // bits 6 and 2
+  const zyn::HitMaterial material{1u << 9};  // answers request 0x400
+  const zyn::CollisionHitRecord onTriangle{zyn::CollisionHitRecord::kTriangle, &triangle};
+  const zyn::CollisionHitRecord onPrimitive{zyn::CollisionHitRecord::kPrimitive, &material};
+  const zyn::CollisionHitRecord other{4, &triangle};
+  EXPECT_EQ(zyn::HitFlags(onTriangle, 0x0F, 0), 0x4u);
+  EXPECT_EQ(zyn::HitFlags(onPrimitive, 0, 0x400), 1u);
+  EXPECT_EQ(zyn::HitFlags(onPrimitive, 0xFF, 0x100), 0u);
+  EXPECT_EQ(zyn::HitFlags(other, 0xFF, 0xFFFF), 0u);
+  EXPECT_EQ(zyn::HitSurfaceClass(onTriangle), 1u);  // bit 6 wins over bit 2
+  const zyn::HitTriangle second{0x4};
+  EXPECT_EQ(zyn::HitSurfaceClass({zyn::CollisionHitRecord::kTriangle, &second}), 2u);
+  EXPECT_EQ(zyn::HitSurfaceClass(onPrimitive), 0u);
+  EXPECT_TRUE(zyn::HitSurfaceBit7Clear(onTriangle));
+  const zyn::HitTriangle bit7{0x80};
+  EXPECT_FALSE(zyn::HitSurfaceBit7Clear({zyn::CollisionHitRecord::kTriangle, &bit7}));
+  EXPECT_TRUE(zyn::HitSurfaceBit7Clear(onPrimitive));
+}
+
+TEST(CollisionSurfacesTest, QueriesReadABodysFlagsOrTheSurfaceWordAtTheShapeKindsOffset) {
+  const zyn::QueryBody body{0x40 | 0x800};
+  const zyn::CollisionQueryRecord onBody{zyn::CollisionQueryRecord::kBody, &body};
+  EXPECT_EQ(zyn::QueryFlags(onBody, 0xFFFF, 0), 0x840u);
+  EXPECT_EQ(zyn::QuerySurfaceClass(onBody), 1u);  // 0x44 keeps 0x40
+  const zyn::QueryBody second{0x4};
+  EXPECT_EQ(zyn::QuerySurfaceClass({zyn::CollisionQueryRecord::kBody, &second}), 2u);
+
+  uint8_t entry[64] = {};
+  const uint16_t surface = 1u << 11;  // answers request 0x10
+  const struct {
+    int32_t shapeKind;
+    uint32_t offset;
+    uint32_t answer;
+  } cases[] = {{0, 48, 1}, {1, 32, 1}, {3, 0, 1}, {2, 0, 0}, {0, 32, 0}};
+  for (const auto& c : cases) {
+    std::memset(entry, 0, sizeof entry);
+    std::memcpy(entry + c.offset, &surface, sizeof surface);
+    const zyn::QueryShape shape{c.shapeKind, entry};
+    EXPECT_EQ(zyn::QueryFlags({zyn::CollisionQueryRecord::kShape, &shape}, 0, 0x10), c.answer)
+        << c.shapeKind << " at " << c.offset;
+  }
+  EXPECT_EQ(zyn::QueryFlags({7, &body}, 0xFFFF, 0xFFFF), 0u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/world/ImmediateDrawDevice.h"
 #include "engine/world/ImmediateDraws.h"
+#include "engine/world/LeastWorldLayer.h"
 #include "engine/world/StandaloneFrame.h"
 #include "engine/world/StandaloneFrameServices.h"
 
@@ -109,6 +110,24 @@ TEST_F(StandaloneFrameTest, RenderStandaloneFramesRendersExactlyFourFrames) {
   ASSERT_GE(services.log.size(), 3u);
   EXPECT_EQ(services.log[0], "offsets");
   EXPECT_EQ(services.log[5], "effects");  // after the begin's four steps
+}
+
+TEST_F(StandaloneFrameTest, TheWorldsDisplayFrameIsAStandAloneFrameAndItsEndAloneOnlyFlushes) {
+  const unsigned char vertices[zyn::kQuadBytes] = {};
+  zyn::LeastWorldLayer world;
+  world.BeginDisplayFrame();  // a plain or loading frame
+  zyn::DrawQuads(zyn::kImmediateDeferred, 1, vertices, 1);
+  world.EndDisplayFrame();
+  ASSERT_GE(services.log.size(), 2u);
+  EXPECT_EQ(services.log.front().rfind("begin", 0), 0u);
+  EXPECT_EQ(services.log.back(), "counters");
+  EXPECT_EQ(zyn::QueuedImmediateDrawCount(), 0u);
+
+  services.log.clear();
+  zyn::DrawQuads(zyn::kImmediateDeferred, 1, vertices, 1);
+  world.EndDisplayFrame();  // the in-game frame's end-of-frame render step
+  EXPECT_EQ(services.log, std::vector<std::string>{"immediate draw"});
+  EXPECT_EQ(zyn::QueuedImmediateDrawCount(), 0u);
 }
 
 }  // namespace

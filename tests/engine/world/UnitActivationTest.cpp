@@ -11,7 +11,9 @@
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitImfRecord.h"
+#include "engine/world/ImfJobs.h"
 #include "engine/world/UnitPartServices.h"
+#include "tests/support/ImfFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
@@ -50,7 +52,6 @@ class LoggingPartServices : public UnitPartServices {
   void OnSpawnRemoved(Instance& instance) override { log.push_back("SpawnRemoved:" + std::to_string(instance.uniqueId)); }
   void RefreshImfModel(UnitImfRecord& record, StreamUnit&) override { Note("Refresh", record.part); }
   void SetUpImfRenderModel(UnitImfRecord& record, StreamUnit&) override { Note("SetUp", record.part); }
-  void SkipImfJobRuns() override { log.push_back("SkipImfJobs"); }
   void OnPartsChanged(StreamUnit&) override { log.push_back("Changed"); }
   void ReleaseUnit(StreamUnit&) override { log.push_back("ReleaseUnit"); }
   void WaitStep() override {
@@ -91,7 +92,10 @@ class UnitActivationTest : public ::testing::Test {
     ResetStreamUnits();
     manager_->Reset();
   }
-  void TearDown() override { ResetStreamUnits(); }
+  void TearDown() override {
+    ResetStreamUnits();
+    GetImfJobs().Clear();
+  }
 
   // Slot 0 holds unit kUnitId in `state`.
   StreamUnit& ArriveUnit(uint8_t state = StreamUnit::kLoaded) {
@@ -219,8 +223,8 @@ TEST_F(UnitActivationTest, CommandsToALoadedUnitRunAtTheNextFrameInOrder) {
                                "CancelUnload(2)", "Show+lights(2)", "RequestFile(2)", "RequestObjects(2)",  // Activate 2
                                "Start(2)", "Changed",
                                "Stop(2)", "Hide+lights(2)", "BeginUnload(2)", "Changed",  // Hide 2
-                               "SkipImfJobs",
                            }));
+  EXPECT_EQ(GetImfJobs().SkipCount(), kImfRunsSkippedAfterCommands);
   EXPECT_TRUE(IsUnitPartRequested(unit, 2));
   EXPECT_FALSE(IsUnitPartActive(unit, 2));
 }
@@ -426,10 +430,39 @@ TEST_F(UnitActivationTest, IMFModelsListedDuringABatchAreRefreshedOnceAtItsEnd) 
   services_.log.clear();
   manager_->ActivatePart(kUnitId, 1);
   manager_->ProcessFrameCommands();
-  const std::vector<std::string> refreshed = {services_.log.end() - 3, services_.log.end() - 1};
+  const std::vector<std::string> refreshed = {services_.log.end() - 2, services_.log.end()};
   EXPECT_EQ(refreshed, (std::vector<std::string>{"Refresh(0)", "SetUp(1)"}));
-  EXPECT_EQ(services_.log.back(), "SkipImfJobs");
+  EXPECT_EQ(GetImfJobs().SkipCount(), kImfRunsSkippedAfterCommands);
   EXPECT_EQ(models[1] | models[3] | models[5], 0u) << "every queued byte cleared";
+}
+
+TEST_F(UnitActivationTest, PartsQueueTheirImfJobsOnceActiveAndLoadedAndTheirReleaseDropsThem) {
+  ::test::ImfListUnit imf(0, kUnitId, {{.part = -1}, {.part = 1}, {.part = 2}, {.part = 3}}, false);
+  StreamUnit& unit = imf.Unit();
+  ImfJobs& jobs = GetImfJobs();
+  manager_->RegisterUnit(unit, false);  // the default part is active and loaded
+  ASSERT_EQ(jobs.PendingCount(), 1u);
+  EXPECT_EQ(jobs.Job(0).part, -1);
+
+  manager_->SetPartActive(unit, 1, true, false);  // its file has not arrived
+  EXPECT_EQ(jobs.PendingCount(), 1u);
+  manager_->OnUnitPartLoaded(unit, 1);
+  ASSERT_EQ(jobs.PendingCount(), 2u);
+  EXPECT_EQ(jobs.Job(1).part, 1);
+  manager_->OnUnitPartLoaded(unit, 2);  // not active
+  EXPECT_EQ(jobs.PendingCount(), 2u);
+  manager_->SetPartActive(unit, 2, true, false);  // already loaded: queued at once
+  ASSERT_EQ(jobs.PendingCount(), 3u);
+  EXPECT_EQ(jobs.Job(2).part, 2);
+  manager_->OnUnitPartLoaded(unit, 4);  // active, loaded, but no IMF records
+  EXPECT_EQ(jobs.PendingCount(), 3u);
+
+  manager_->SetPartActive(unit, 1, false, false);  // its unload aborts only its own job
+  EXPECT_EQ(jobs.PendingCount(), 2u);
+  EXPECT_EQ(jobs.Job(1).state, ImfJob::kDone);
+  EXPECT_NE(jobs.Job(2).state, ImfJob::kDone);
+  manager_->ReleaseUnit(unit);  // a forced unload: nothing of the unit stays queued
+  EXPECT_EQ(jobs.PendingCount(), 0u);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/instance/units/UnitLightEntry.h"
@@ -10,6 +12,7 @@
 #include "engine/world/LightDescriptors.h"
 #include "engine/world/LightState.h"
 #include "engine/world/LightSummary.h"
+#include "engine/world/UnitCellGroupScene.h"
 #include "engine/world/UnitLights.h"
 #include "tests/support/LightFakes.h"
 #include "tests/support/LightUnits.h"
@@ -31,6 +34,34 @@ class OneSavedState final : public zyn::SavedLightStates {
     return true;
   }
   std::vector<uint8_t> bytes;
+};
+
+/// Logs what registration asks of the scene's cell groups; its one group is `group`.
+class RecordingCellGroupScene final : public zyn::UnitCellGroupScene {
+ public:
+  void CellGroupsChanged() override { log.push_back("changed"); }
+  void* CreateCellGroup(const zyn::UnitHeader&) override {
+    log.push_back("create");
+    return &group;
+  }
+  void ReleaseCellGroup(void* released) override { log.push_back(released == &group ? "release" : "release other"); }
+  void SetUserData(void*, zyn::CellGroupUserData* data) override {
+    userData = data;
+    log.push_back("user data");
+  }
+  void SetOrigin(void*, const zyn::Vector3& origin) override {
+    log.push_back("origin " + Text(origin.x) + " " + Text(origin.y) + " " + Text(origin.z));
+  }
+  void SetName(void*, const char* name) override { log.push_back(std::string("name ") + name); }
+  void SetLightVectors(void*, const zyn::Vector4 (&vectors)[kLightVectorCount], float scale) override {
+    log.push_back("vectors " + Text(vectors[0].x) + " " + Text(vectors[8].z) + " " + Text(vectors[8].w) + " scale " +
+                  Text(scale));
+  }
+
+  static std::string Text(float value) { return std::to_string(static_cast<int>(value * 10.0f)); }
+  int group = 0;
+  zyn::CellGroupUserData* userData = nullptr;
+  std::vector<std::string> log;
 };
 
 packer::UnitSource SceneUnit() {
@@ -87,6 +118,43 @@ TEST(UnitSceneTest, RegistrationAddsBlendsDescriptorAndPlacedLightsAndTheSavedSt
   EXPECT_EQ(stage.manager.GetLight(1), nullptr);
   EXPECT_TRUE(stage.scene.lights.empty());
   EXPECT_EQ(zyn::FindUnitLightBlend({kSceneUnitId, 0}), nullptr);
+}
+
+TEST(UnitSceneTest, RegistrationMakesTheCellGroupWithItsRecordOffsetNameAndLightVectorsAndReleaseGivesItBack) {
+  ::test::LightStage stage;
+  packer::UnitSource source = SceneUnit();
+  source.environment.lightVectors[0][0] = 1.5f;
+  source.environment.lightVectors[8][2] = -2.0f;
+  source.environment.lightVectorScale = 0.5f;
+  ::test::LoadedLightUnit unit(0, source);
+  auto origin = std::make_unique<zyn::StoredVector>(zyn::StoredVector{100.0f, -20.0f, 5.0f, 0.0f});  // a low block
+  unit.Unit().unitData->header->origin = origin.get();
+  std::strcpy(unit.Unit().name, "quarry");
+  RecordingCellGroupScene scene;
+  zyn::ScopedService<zyn::UnitCellGroupScene> useScene(zyn::UnitCellGroupSceneSlot(), scene);
+
+  zyn::RegisterUnitScene(unit.Unit());
+  EXPECT_EQ(unit.Unit().cellGroup, &scene.group);
+  EXPECT_EQ(scene.userData, unit.Unit().cellGroupData);
+  const std::vector<std::string> made = {"changed",    "create",      "user data", "origin -1000 200 -50",
+                                         "name quarry", "vectors 15 -20 0 scale 5"};
+  EXPECT_EQ(scene.log, made);
+  zyn::ReleaseUnitScene(unit.Unit());
+  EXPECT_EQ(scene.log.back(), "release");
+  EXPECT_EQ(unit.Unit().cellGroup, nullptr);
+  unit.Unit().unitData->header->origin = nullptr;
+
+  // A group the scene set-up made already is kept and given the same settings.
+  scene.log.clear();
+  int madeBySetUp = 0;
+  unit.Unit().cellGroup = &madeBySetUp;
+  zyn::RegisterUnitScene(unit.Unit());
+  EXPECT_EQ(unit.Unit().cellGroup, &madeBySetUp);
+  ASSERT_EQ(scene.log.size(), 5u);
+  EXPECT_EQ(scene.log[1], "user data");
+  EXPECT_EQ(scene.log[2], "origin 0 0 0");
+  zyn::ReleaseUnitScene(unit.Unit());
+  EXPECT_EQ(scene.log.back(), "release other");
 }
 
 TEST(UnitSceneTest, ADescriptorsOwnValuesWinOverItsTypesAndItsFlagBytesBecomeBits) {

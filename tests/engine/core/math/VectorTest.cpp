@@ -112,6 +112,11 @@ TEST(VectorTest, ProductsAndLaneArithmetic) {
   const Vector3 scaled = MulScalarVector(3.0f, Vector3{1, 2, 3, 4});
   EXPECT_EQ(scaled.w, 12.0f);
   EXPECT_EQ(MulVectorScalar(Vector3{1, 2, 3, 4}, 3.0f).y, 6.0f);
+  const Vector3 product = MulVectorVector(Vector3{1, 2, 3, 4}, Vector3{0.5f, -1, 2, 0.25f});
+  EXPECT_EQ(product.x, 0.5f);
+  EXPECT_EQ(product.y, -2.0f);
+  EXPECT_EQ(product.z, 6.0f);
+  EXPECT_EQ(product.w, 1.0f);
 }
 
 TEST(VectorTest, RotationAboutZAndProjectionOnAPlane) {

@@ -1,0 +1,13 @@
+#include "engine/camera/ProjectionScale.h"
+
+#include <cmath>
+
+namespace zyn {
+
+float GetProjectionScale(const CameraViewSettings& settings) {
+  // The tangent of the whole angle, not of its half: the scale is the game's own measure.
+  const float tangent = std::tan(settings.fieldOfView);
+  return kProjectionScaleNumerator / tangent;
+}
+
+}  // namespace zyn
