@@ -5,6 +5,7 @@
 #include "game/physics/GameInstanceLinks.h"
 #include "game/physics/GameInstancePhysicsWorld.h"
 #include "game/physics/GameJointKindServices.h"
+#include "game/physics/GameUberJointParts.h"
 
 namespace zyn {
 
@@ -14,11 +15,13 @@ void InstallGamePhysicsServices() {
   static GameInstanceLinks links;
   static GameInstancePhysicsWorld world;
   static GameJointKindServices joints;
+  static GameUberJointParts uberJoints;
   CollideBodiesSlot().Install(bodies);
   EntryInstancesSlot().Install(entries);
   MultibodyInstanceLinksSlot().Install(links);
   InstancePhysicsWorldSlot().Install(world);
   JointKindServicesSlot().Install(joints);
+  UberJointPartsSlot().Install(uberJoints);
 }
 
 }  // namespace zyn

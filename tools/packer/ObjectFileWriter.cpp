@@ -76,13 +76,6 @@ uint32_t AppendCollideDefinition(ByteLayout& out, const CollideDefinitionContent
   return definition;
 }
 
-uint32_t AppendPhysicalDefinition(ByteLayout& out, const PhysicalDefinitionContents& physical) {
-  const uint32_t definition = out.Append(zyn::kDefinitionFlags + sizeof(uint32_t));
-  memcpy(out.bytes.data() + definition + zyn::kDefinitionBodyParams, &physical.body, sizeof physical.body);
-  out.Put<uint8_t>(definition + zyn::kDefinitionFlags, physical.flags);
-  return definition;
-}
-
 uint32_t AppendIKSetup(ByteLayout& out, const IKSetupWriter& ik) {
   const WrittenIKSetup written = ik.Write();
   ByteLayout setup;
@@ -148,6 +141,13 @@ void WriteDescription(ByteLayout& out, const ObjectContents& object, uint32_t at
 }
 
 }  // namespace
+
+uint32_t AppendPhysicalDefinition(ByteLayout& out, const PhysicalDefinitionContents& physical) {
+  const uint32_t definition = out.Append(zyn::kDefinitionFlags + sizeof(uint32_t));
+  memcpy(out.bytes.data() + definition + zyn::kDefinitionBodyParams, &physical.body, sizeof physical.body);
+  out.Put<uint8_t>(definition + zyn::kDefinitionFlags, physical.flags);
+  return definition;
+}
 
 SectionFileSection ObjectSection(const ObjectContents& object) {
   ByteLayout out;

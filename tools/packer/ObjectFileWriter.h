@@ -72,6 +72,10 @@ struct PhysicalDefinitionContents {
   zyn::BodyParams body = zyn::kDefaultBodyParams;
 };
 
+/// Appends a "PhysicalComponent" definition (body parameters, then the flags word); answers
+/// its offset.
+uint32_t AppendPhysicalDefinition(ByteLayout& out, const PhysicalDefinitionContents& physical);
+
 struct ObjectContents {
   uint32_t objectId = 0;
   bool description = true;  // false: the object data's first word stays null
