@@ -5,6 +5,7 @@
 #include "game/physics/GameInstanceLinks.h"
 #include "game/physics/GameInstancePhysicsWorld.h"
 #include "game/physics/GameJointKindServices.h"
+#include "game/physics/GamePhysicsComponentParts.h"
 #include "game/physics/GameUberJointParts.h"
 
 namespace zyn {
@@ -16,12 +17,14 @@ void InstallGamePhysicsServices() {
   static GameInstancePhysicsWorld world;
   static GameJointKindServices joints;
   static GameUberJointParts uberJoints;
+  static GamePhysicsComponentParts componentParts;
   CollideBodiesSlot().Install(bodies);
   EntryInstancesSlot().Install(entries);
   MultibodyInstanceLinksSlot().Install(links);
   InstancePhysicsWorldSlot().Install(world);
   JointKindServicesSlot().Install(joints);
   UberJointPartsSlot().Install(uberJoints);
+  PhysicsComponentPartsSlot().Install(componentParts);
 }
 
 }  // namespace zyn

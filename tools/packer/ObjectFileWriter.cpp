@@ -100,6 +100,8 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
   if (object.physical)
     written.push_back({zyn::ComponentKey("PhysicalComponent"), AppendPhysicalDefinition(out, *object.physical)});
   if (object.ik) written.push_back({zyn::ComponentKey("IKComponent"), AppendIKSetup(out, *object.ik)});
+  if (object.joints)
+    written.push_back({zyn::ComponentKey("PhysicsJointComponent"), out.AppendLayout(WriteJointDefTable(*object.joints))});
   if (written.empty()) return;
   const uint32_t entries = out.Append(sizeof(zyn::ComponentDefinitionEntry) * written.size());
   for (size_t i = 0; i < written.size(); ++i) {

@@ -6,11 +6,24 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/instance/components/PortableComponent.h"
+#include "engine/core/log/Log.h"
 #include "game/physics/InstanceCollision.h"
+#include "game/physics/JointDefs.h"
+#include "game/physics/PhysicsJointComponentArray.h"
 
 namespace zyn {
 
 namespace {
+
+// A joint table is checked before its component takes it; a broken one makes no component.
+void CreateJointComponent(Instance& instance, const JointDefTable* table) {
+  const char* why = nullptr;
+  if (!ValidateJointDefTable(*table, &why)) {
+    Log("[Objects] Instance %u: its joint table is refused (%s)", instance.uniqueId, why);
+    return;
+  }
+  CreatePhysicsJointComponent(instance, table);
+}
 
 class GameComponentParts final : public ComponentBlockParts {
  public:
@@ -34,6 +47,9 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kPortable:
         CreatePortableComponent(instance, definition);
         break;
+      case ComponentWord::kPhysicsJoint:
+        CreateJointComponent(instance, static_cast<const JointDefTable*>(definition));
+        break;
       default:
         break;
     }
@@ -56,6 +72,7 @@ void DestroyBlockComponents(Instance& instance) {
   RemoveDamageComponent(instance);
   RemoveFlammableComponent(instance);
   RemoveMarkupComponent(instance);
+  RemovePhysicsJointComponent(instance);
   RemoveInstanceCollision(instance);
 }
 
