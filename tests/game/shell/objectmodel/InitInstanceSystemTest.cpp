@@ -29,6 +29,7 @@
 #include "engine/instance/InstanceRemovalSteps.h"
 #include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/components/UberTrackParts.h"
+#include "engine/spline/SplineComponent.h"
 #include "game/shell/loop/GameSaveServices.h"
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/save/SaveSystem.h"
@@ -59,6 +60,7 @@ class InitInstanceSystemTest : public testing::Test {
     HealthForwardingSlot().Install(healthForwarding_);
     InstanceSplinePartsSlot().Install(splineParts_);
     UberTrackPartsSlot().Install(trackParts_);
+    SplineComponentPartsSlot().Install(splineComponentParts_);
     GlobalRandom() = savedRandom_;  // the instance array drew its first id from it
     ClearComponentArrays();
     ForgetFamiliesAndNames();
@@ -78,6 +80,7 @@ class InitInstanceSystemTest : public testing::Test {
   HealthForwarding& healthForwarding_ = HealthForwardingSlot().Get();
   InstanceSplineParts& splineParts_ = InstanceSplinePartsSlot().Get();
   UberTrackParts& trackParts_ = UberTrackPartsSlot().Get();
+  SplineComponentParts& splineComponentParts_ = SplineComponentPartsSlot().Get();
 };
 
 TEST_F(InitInstanceSystemTest, InstanceArrayAndComponentArraysAreBuiltInTheirFixedOrder) {
