@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
@@ -25,6 +26,8 @@ constexpr int kUberJointVectors = 4;
 constexpr uint32_t kSelectsSectionA = 1;
 constexpr uint32_t kSelectsSectionB = 2;
 constexpr int32_t kEveryMotorAxis = -1;
+/// Where a gear keeps its ratio.
+constexpr int kGearRatioParameter = 2;
 
 PhysicsBody* UberSectionBody(const Instance* instance) {
   const RigidbodyComponent* rigid = FindRigidbodyComponent(const_cast<Instance*>(instance));
@@ -93,6 +96,51 @@ void GameUberJointParts::FreeJoint(void* joint) {
   physics->user = nullptr;
   physics->removalCallback = nullptr;
   if (PhysicsWorld* world = JointWorld()) world->FreeJoint(physics);
+}
+
+void* GameUberJointParts::CreateCoupling(void* first, void* second, float ratio) {
+  PhysicsWorld* world = JointWorld();
+  if (world == nullptr || first == nullptr || second == nullptr) return nullptr;
+  PhysicsJoint* gear = world->AllocJoint();
+  if (gear == nullptr) return nullptr;
+  gear->SetupGear(AsJoint(first), AsJoint(second), ratio);
+  gear->user = AsJoint(first)->user;
+  gear->removalCallback = AsJoint(first)->removalCallback;
+  return gear;
+}
+
+UberCouplingState GameUberJointParts::ReadCoupling(void* joint) {
+  UberCouplingState state;
+  const PhysicsJoint* gear = AsJoint(joint);
+  if (gear == nullptr) return state;
+  state.engagedWord = gear->flags & PhysicsJoint::kGearEngaged;
+  std::memcpy(&state.ratioWord, &gear->jointParams[kGearRatioParameter], sizeof(state.ratioWord));
+  gear->GetGearReferences(&state.accumulated[0], &state.accumulated[1]);
+  return state;
+}
+
+void GameUberJointParts::WriteCoupling(void* joint, const UberCouplingState& state) {
+  PhysicsJoint* gear = AsJoint(joint);
+  if (gear == nullptr) return;
+  std::memcpy(&gear->jointParams[kGearRatioParameter], &state.ratioWord, sizeof(state.ratioWord));
+  gear->jointParams[0] = state.accumulated[0];
+  gear->jointParams[1] = state.accumulated[1];
+  if (state.engagedWord != 0) {
+    gear->EngageGear();
+  } else {
+    gear->DisengageGear();
+  }
+}
+
+float GameUberJointParts::SideDisplacement(void* joint, bool sideB) {
+  const PhysicsJoint* gear = AsJoint(joint);
+  if (gear == nullptr) return 0.0f;
+  const uint32_t slider = sideB ? PhysicsJoint::kGearSliderB : PhysicsJoint::kGearSliderA;
+  const PhysicsJoint* driver = gear->linkedJoints[sideB ? 1 : 0];
+  if ((gear->flags & slider) == 0 || driver == nullptr) return 0.0f;
+  Vector3 anchor;
+  driver->GetAnchorBWorld(&anchor);
+  return Dot3(anchor, driver->AxisBWorld(2));
 }
 
 uint8_t GameUberJointParts::JointType(void* joint) { return joint != nullptr ? AsJoint(joint)->kind : 0; }

@@ -3,7 +3,8 @@
 // the rigid bodies of two sections (or one section and the world) at the definition's marker
 // frame, freed, measured and given their motor and limit records through the physics world of
 // the multibody client. A joint the world frees on its own (a body leaving) reaches the
-// composite's list as broken. Ropes, couplings, joint ranges, the motorised section joint,
+// composite's list as broken; couplings are gears between two of its joints. Ropes, joint
+// ranges, the motorised section joint,
 // wind and the definitions' fragment commands are not served yet: they make nothing and
 // answer zeros, as before.
 //
@@ -20,7 +21,8 @@ class GameUberJointParts final : public UberJointParts {
   void* CreateJoint(Instance& composite, const UberJointDefinition& definition, Instance* sectionA,
                     Instance& sectionB, uint8_t markerGroup, uint8_t markerIndex) override;
   void* CreateMotorisedJoint(Instance&, const UberJointDefinition&, Instance&) override { return nullptr; }
-  void* CreateCoupling(void*, void*, float) override { return nullptr; }
+  /// A gear between the two joints, reported broken to the first joint's composite.
+  void* CreateCoupling(void* first, void* second, float ratio) override;
   UberRope CreateRope(Instance&, const UberJointDefinition&, const UberRopeEnds&) override { return {}; }
   void FreeJoint(void* joint) override;
   void ReleaseRope(const UberRope&) override {}
@@ -34,9 +36,11 @@ class GameUberJointParts final : public UberJointParts {
   /// Motor and limit records by the joint's kind; range profiles belong to joint ranges.
   void ApplyRecord(void* joint, UberJointRecordKind kind, const void* record) override;
   void SetMotorEnabled(void* joint, int32_t axis, bool enabled) override;
-  UberCouplingState ReadCoupling(void*) override { return {}; }
-  void WriteCoupling(void*, const UberCouplingState&) override {}
-  float SideDisplacement(void*, bool) override { return 0.0f; }
+  /// The gear's engaged flag, ratio and accumulated references.
+  UberCouplingState ReadCoupling(void* joint) override;
+  void WriteCoupling(void* joint, const UberCouplingState& state) override;
+  /// A slider side's anchor along its axis, as the gear measures it.
+  float SideDisplacement(void* joint, bool sideB) override;
 
   bool HasBody(const Instance& instance) override;
   Vector3 BodyVelocity(const Instance* instance) override;

@@ -130,6 +130,41 @@ TEST_F(GameUberJointPartsTest, AJointFreedWithItsBodyAsksAfterTheCompositeByHand
   EXPECT_EQ(scene.WorldJoints(), 0u);
 }
 
+TEST_F(GameUberJointPartsTest, ACouplingIsAGearWhoseStateReadsBackAsWritten) {
+  zyn::Instance& cart = scene.Object(V(0, 0, 4));
+  void* slider = parts.CreateJoint(composite, Definition(kSliderCode), nullptr, cart, 0xFF, 0xFF);
+  void* hinge = parts.CreateJoint(composite, Definition(kHingeCode), &top, base, 0xFF, 0xFF);
+  ASSERT_NE(slider, nullptr);
+  ASSERT_NE(hinge, nullptr);
+  void* gear = parts.CreateCoupling(slider, hinge, 0.5f);
+  ASSERT_NE(gear, nullptr);
+  EXPECT_EQ(parts.JointType(gear), static_cast<uint8_t>(zyn::JointKind::kGear));
+  EXPECT_EQ(AsJoint(gear)->removalCallback, AsJoint(slider)->removalCallback) << "reported to the same composite";
+
+  zyn::UberCouplingState state = parts.ReadCoupling(gear);
+  EXPECT_NE(state.engagedWord, 0u);
+  float ratio = 0.0f;
+  std::memcpy(&ratio, &state.ratioWord, sizeof(ratio));
+  EXPECT_FLOAT_EQ(ratio, 0.5f);
+  // The slider side is measured along its axis; the hinge side has no displacement.
+  zyn::Vector3 anchor;
+  AsJoint(slider)->GetAnchorBWorld(&anchor);
+  EXPECT_FLOAT_EQ(parts.SideDisplacement(gear, false), zyn::Dot3(anchor, AsJoint(slider)->AxisBWorld(2)));
+  EXPECT_FLOAT_EQ(parts.SideDisplacement(gear, true), 0.0f);
+
+  parts.WriteCoupling(gear, {0, state.ratioWord, {1.5f, -2.0f}});
+  state = parts.ReadCoupling(gear);
+  EXPECT_EQ(state.engagedWord, 0u);
+  EXPECT_FLOAT_EQ(state.accumulated[0], 1.5f);
+  EXPECT_FLOAT_EQ(state.accumulated[1], -2.0f);
+  parts.WriteCoupling(gear, {1, state.ratioWord, {1.5f, -2.0f}});
+  EXPECT_NE(parts.ReadCoupling(gear).engagedWord, 0u);
+
+  EXPECT_EQ(parts.CreateCoupling(slider, nullptr, 1.0f), nullptr);
+  parts.FreeJoint(gear);
+  EXPECT_EQ(scene.WorldJoints(), 2u);
+}
+
 TEST_F(GameUberJointPartsTest, SectionBodiesAreAskedThroughTheirRigidBodies) {
   EXPECT_TRUE(parts.HasBody(top));
   EXPECT_FALSE(parts.HasBody(composite));
