@@ -28,11 +28,14 @@ uint32_t JoinJointedInstancesIntoChain() {
   uint32_t made = 0;
   Instance* previous = nullptr;
   for (Instance* link : links) {
-    // The other side's anchor is not read by the generic joints: the link's own definition places it.
-    const JointAnchorSpec otherSide{};
-    const JointRequest request{kChainJointIndex, 0, &otherSide};
-    if (!FindPhysicsJointComponent(link)->CreateJoint(request, previous, nullptr, nullptr)) continue;
-    ++made;
+    PhysicsJointComponent* joints = FindPhysicsJointComponent(link);
+    if (joints->FindJoint(kChainJointIndex) == nullptr) {
+      // The other side's anchor is not read by the generic joints: the link's own definition places it.
+      const JointAnchorSpec otherSide{};
+      const JointRequest request{kChainJointIndex, 0, &otherSide};
+      if (!joints->CreateJoint(request, previous, nullptr, nullptr)) continue;
+      ++made;
+    }
     previous = link;
   }
   return made;

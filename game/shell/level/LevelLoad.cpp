@@ -15,7 +15,6 @@
 #include "game/components/GameplayLayer.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
-#include "game/physics/JointChain.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/render/VisionMode.h"
 #include "game/shell/data/GameModeSelection.h"
@@ -29,7 +28,6 @@
 #include "game/shell/save/SaveLoad.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/shell/PCGameShell.h"
-#include "game/shell/startup/Benchmark.h"
 #include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/FlashManager.h"
@@ -156,11 +154,7 @@ void PrepareLevelLoad(const char* name, GameFlowState& state) {
   state.flagsB |= kFlagsBLevelLoadStarted;  // the streaming start
   if (WaitForLoading(true)) {
     GetGameInformation().positionWords[0] = 0;
-    if (const StreamUnit* unit = LoadLevelUnit(name)) {
-      BirthLevelUnitIntros(*unit);
-      // The benchmark's jointed props hang as one chain for the physics step to swing.
-      if (IsBenchmarkActive()) Log("[Level] %u chain joints made", JoinJointedInstancesIntoChain());
-    }
+    if (const StreamUnit* unit = LoadLevelUnit(name)) BirthLevelUnitIntros(*unit);
   }
 }
 

@@ -8,8 +8,10 @@
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/core/log/Log.h"
 #include "game/physics/InstanceCollision.h"
+#include "game/physics/JointChain.h"
 #include "game/physics/JointDefs.h"
 #include "game/physics/PhysicsJointComponentArray.h"
+#include "game/shell/startup/Benchmark.h"
 
 namespace zyn {
 
@@ -23,6 +25,12 @@ void CreateJointComponent(Instance& instance, const JointDefTable* table) {
     return;
   }
   CreatePhysicsJointComponent(instance, table);
+  // The benchmark's jointed props hang as one chain, each joined as it is born (its body is
+  // in the world by now).
+  if (IsBenchmarkActive()) {
+    if (const uint32_t made = JoinJointedInstancesIntoChain())
+      Log("[Objects] Instance %u: %u chain joint(s) made", instance.uniqueId, made);
+  }
 }
 
 class GameComponentParts final : public ComponentBlockParts {

@@ -1,5 +1,5 @@
-// The benchmark level's chain: links with a joint table hang one from the next in birth
-// order, the first from the world; a link that cannot be joined is passed over.
+// The benchmark's chain: links with a joint table hang one from the next in birth order, the
+// first from the world; a link that cannot be joined is passed over; links born later join.
 #include <gtest/gtest.h>
 
 #include "engine/physics/PhysicsJoint.h"
@@ -53,6 +53,18 @@ TEST_F(JointChainTest, LinksHangOneFromTheNextInBirthOrderTheFirstFromTheWorld) 
   EXPECT_EQ(third->bodyB, BodyOf(middle));
   EXPECT_EQ(zyn::FindPhysicsJointComponent(&unjointed), nullptr);
   EXPECT_EQ(zyn::FindPhysicsJointComponent(&top)->IncomingCount(), 1u) << "the lower link's joint is mirrored";
+}
+
+TEST_F(JointChainTest, RunningAgainKeepsTheChainAndJoinsALaterLinkToTheLast) {
+  zyn::Instance& top = scene.Object(V(0, 0, 30));
+  Link(top);
+  EXPECT_EQ(zyn::JoinJointedInstancesIntoChain(), 1u);
+  EXPECT_EQ(zyn::JoinJointedInstancesIntoChain(), 0u) << "joined already";
+  zyn::Instance& later = scene.Object(V(0, 0, 20));
+  Link(later);
+  EXPECT_EQ(zyn::JoinJointedInstancesIntoChain(), 1u);
+  EXPECT_EQ(zyn::FindPhysicsJointComponent(&later)->FindJoint(0)->bodyB, BodyOf(top));
+  EXPECT_EQ(scene.WorldJoints(), 2u);
 }
 
 TEST_F(JointChainTest, NoJointedInstanceMakesNoJoint) {
