@@ -35,7 +35,7 @@ PhysicsBody* UberSectionBody(const Instance* instance) {
 }
 
 // The instance's world matrix, moved to its model marker when the marker resolves.
-Matrix MarkerFrame(Instance& instance, uint32_t model, uint32_t marker) {
+Matrix UberMarkerFrame(Instance& instance, uint32_t model, uint32_t marker) {
   Matrix world;
   world.SetIdentity();  // the instance keeps the matrix's last lane
   instance.GetWorldMatrix(world);
@@ -48,10 +48,10 @@ Matrix MarkerFrame(Instance& instance, uint32_t model, uint32_t marker) {
 
 // The joint's user word names the composite by handle: the composite may be gone (or going
 // with every other instance) by the time the world frees the joint.
-constexpr uint32_t kSlotShift = 32;
+constexpr uint32_t kUberSlotShift = 32;
 
-void* CompositeWord(const Instance& composite) {
-  const uint64_t word = (static_cast<uint64_t>(composite.handle.slotIndex) << kSlotShift) | composite.handle.uniqueId;
+void* UberCompositeWord(const Instance& composite) {
+  const uint64_t word = (static_cast<uint64_t>(composite.handle.slotIndex) << kUberSlotShift) | composite.handle.uniqueId;
   return reinterpret_cast<void*>(static_cast<uintptr_t>(word));
 }
 
@@ -59,12 +59,12 @@ void* CompositeWord(const Instance& composite) {
 void OnUberJointRemoved(void* user, PhysicsJoint* joint) {
   if (AreAllInstancesBeingFreed()) return;
   const auto word = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(user));
-  const InstanceHandle handle{static_cast<uint32_t>(word >> kSlotShift), static_cast<uint32_t>(word)};
+  const InstanceHandle handle{static_cast<uint32_t>(word >> kUberSlotShift), static_cast<uint32_t>(word)};
   if (UberObjectComposite* composite = UberObjectComposite::FromInstance(GetInstance(handle)))
     composite->joints.OnJointBroken(*composite, joint);
 }
 
-PhysicsJoint* AsJoint(void* joint) { return static_cast<PhysicsJoint*>(joint); }
+PhysicsJoint* AsUberJoint(void* joint) { return static_cast<PhysicsJoint*>(joint); }
 
 }  // namespace
 
@@ -77,20 +77,20 @@ void* GameUberJointParts::CreateJoint(Instance& composite, const UberJointDefini
   Instance* framed = &composite;
   if (definition.frameSelector == kSelectsSectionA && sectionA != nullptr) framed = sectionA;
   if (definition.frameSelector == kSelectsSectionB) framed = &sectionB;
-  const Matrix frame = MarkerFrame(*framed, markerGroup, markerIndex);
+  const Matrix frame = UberMarkerFrame(*framed, markerGroup, markerIndex);
   Vector3 vectors[kUberJointVectors];
   for (int row = 0; row < kUberJointVectors; ++row)
     vectors[row] = Vector3{frame.m[row][0], frame.m[row][1], frame.m[row][2], 0.0f};
   PhysicsJoint* joint = CreatePhysicsJoint(*world, kind, UberSectionBody(sectionA), bodyB, vectors);
   if (joint == nullptr) return nullptr;
   ApplyJointDefinition(*joint, definition.settings);
-  joint->user = CompositeWord(composite);
+  joint->user = UberCompositeWord(composite);
   joint->removalCallback = &OnUberJointRemoved;
   return joint;
 }
 
 void GameUberJointParts::FreeJoint(void* joint) {
-  PhysicsJoint* physics = AsJoint(joint);
+  PhysicsJoint* physics = AsUberJoint(joint);
   if (physics == nullptr) return;
   // The list has let go already: the world's removal must not report it broken.
   physics->user = nullptr;
@@ -103,15 +103,15 @@ void* GameUberJointParts::CreateCoupling(void* first, void* second, float ratio)
   if (world == nullptr || first == nullptr || second == nullptr) return nullptr;
   PhysicsJoint* gear = world->AllocJoint();
   if (gear == nullptr) return nullptr;
-  gear->SetupGear(AsJoint(first), AsJoint(second), ratio);
-  gear->user = AsJoint(first)->user;
-  gear->removalCallback = AsJoint(first)->removalCallback;
+  gear->SetupGear(AsUberJoint(first), AsUberJoint(second), ratio);
+  gear->user = AsUberJoint(first)->user;
+  gear->removalCallback = AsUberJoint(first)->removalCallback;
   return gear;
 }
 
 UberCouplingState GameUberJointParts::ReadCoupling(void* joint) {
   UberCouplingState state;
-  const PhysicsJoint* gear = AsJoint(joint);
+  const PhysicsJoint* gear = AsUberJoint(joint);
   if (gear == nullptr) return state;
   state.engagedWord = gear->flags & PhysicsJoint::kGearEngaged;
   std::memcpy(&state.ratioWord, &gear->jointParams[kGearRatioParameter], sizeof(state.ratioWord));
@@ -120,7 +120,7 @@ UberCouplingState GameUberJointParts::ReadCoupling(void* joint) {
 }
 
 void GameUberJointParts::WriteCoupling(void* joint, const UberCouplingState& state) {
-  PhysicsJoint* gear = AsJoint(joint);
+  PhysicsJoint* gear = AsUberJoint(joint);
   if (gear == nullptr) return;
   std::memcpy(&gear->jointParams[kGearRatioParameter], &state.ratioWord, sizeof(state.ratioWord));
   gear->jointParams[0] = state.accumulated[0];
@@ -133,7 +133,7 @@ void GameUberJointParts::WriteCoupling(void* joint, const UberCouplingState& sta
 }
 
 float GameUberJointParts::SideDisplacement(void* joint, bool sideB) {
-  const PhysicsJoint* gear = AsJoint(joint);
+  const PhysicsJoint* gear = AsUberJoint(joint);
   if (gear == nullptr) return 0.0f;
   const uint32_t slider = sideB ? PhysicsJoint::kGearSliderB : PhysicsJoint::kGearSliderA;
   const PhysicsJoint* driver = gear->linkedJoints[sideB ? 1 : 0];
@@ -143,11 +143,11 @@ float GameUberJointParts::SideDisplacement(void* joint, bool sideB) {
   return Dot3(anchor, driver->AxisBWorld(2));
 }
 
-uint8_t GameUberJointParts::JointType(void* joint) { return joint != nullptr ? AsJoint(joint)->kind : 0; }
+uint8_t GameUberJointParts::JointType(void* joint) { return joint != nullptr ? AsUberJoint(joint)->kind : 0; }
 
 void GameUberJointParts::Measure(void* joint, float& linear, float& angular) {
   linear = angular = 0.0f;
-  const PhysicsJoint* j = AsJoint(joint);
+  const PhysicsJoint* j = AsUberJoint(joint);
   if (j == nullptr) return;
   switch (static_cast<JointKind>(j->kind)) {
     case JointKind::kHinge:
@@ -184,7 +184,7 @@ void GameUberJointParts::Measure(void* joint, float& linear, float& angular) {
 
 Vector3 GameUberJointParts::WorldAnchor(void* joint, bool sideB) {
   Vector3 out = {};
-  const PhysicsJoint* j = AsJoint(joint);
+  const PhysicsJoint* j = AsUberJoint(joint);
   if (j == nullptr) return out;
   if (sideB) {
     j->GetAnchorBWorld(&out);
@@ -195,7 +195,7 @@ Vector3 GameUberJointParts::WorldAnchor(void* joint, bool sideB) {
 }
 
 float GameUberJointParts::JointValue(void* joint) {
-  const PhysicsJoint* j = AsJoint(joint);
+  const PhysicsJoint* j = AsUberJoint(joint);
   if (j == nullptr) return 0.0f;
   switch (static_cast<JointKind>(j->kind)) {
     case JointKind::kCylinder:
@@ -210,17 +210,17 @@ float GameUberJointParts::JointValue(void* joint) {
 
 float GameUberJointParts::RestLength(void* joint) {
   constexpr int kLengthParameter = 4;  // where the rope's and pulley's length is kept
-  return joint != nullptr ? AsJoint(joint)->jointParams[kLengthParameter] : 0.0f;
+  return joint != nullptr ? AsUberJoint(joint)->jointParams[kLengthParameter] : 0.0f;
 }
 
 void GameUberJointParts::ApplyRecord(void* joint, UberJointRecordKind kind, const void* record) {
   if (joint == nullptr || record == nullptr) return;
-  if (kind == UberJointRecordKind::kMotor) ApplyJointMotors(*AsJoint(joint), record);
-  if (kind == UberJointRecordKind::kLimit) ApplyJointLimits(*AsJoint(joint), record);
+  if (kind == UberJointRecordKind::kMotor) ApplyJointMotors(*AsUberJoint(joint), record);
+  if (kind == UberJointRecordKind::kLimit) ApplyJointLimits(*AsUberJoint(joint), record);
 }
 
 void GameUberJointParts::SetMotorEnabled(void* joint, int32_t axis, bool enabled) {
-  PhysicsJoint* j = AsJoint(joint);
+  PhysicsJoint* j = AsUberJoint(joint);
   if (j == nullptr) return;
   if (axis != kEveryMotorAxis) {
     if (axis >= 0 && static_cast<uint32_t>(axis) < kJointAxes) j->SetMotorEnabled(static_cast<uint32_t>(axis), enabled);
@@ -243,7 +243,7 @@ void GameUberJointParts::WakeBody(Instance& instance) {
 Vector3 GameUberJointParts::MarkerPosition(const UberMarkerRef& marker) {
   if (marker.modelOf == nullptr) return {};
   Instance& placer = const_cast<Instance&>(marker.placedBy != nullptr ? *marker.placedBy : *marker.modelOf);
-  const Vector3 t = MarkerFrame(placer, marker.group, marker.index).GetTranslation();
+  const Vector3 t = UberMarkerFrame(placer, marker.group, marker.index).GetTranslation();
   return Vector3{t.x, t.y, t.z, 0.0f};
 }
 

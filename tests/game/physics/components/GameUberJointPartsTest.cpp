@@ -17,12 +17,12 @@ namespace {
 
 using test::V;
 
-constexpr uint8_t kHingeCode = 0;
-constexpr uint8_t kSliderCode = 2;
-constexpr uint8_t kUnknownCode = 99;
+constexpr uint8_t kUberHingeCode = 0;
+constexpr uint8_t kUberSliderCode = 2;
+constexpr uint8_t kUberUnknownCode = 99;
 constexpr float kRadiansOf45Degrees = 0.7853982f;
 
-zyn::UberJointDefinition Definition(uint8_t code, uint32_t selector = 0) {
+zyn::UberJointDefinition UberDefinition(uint8_t code, uint32_t selector = 0) {
   zyn::UberJointDefinition definition = {};
   definition.kind = code;
   definition.sectionA = 0;
@@ -31,7 +31,7 @@ zyn::UberJointDefinition Definition(uint8_t code, uint32_t selector = 0) {
   return definition;
 }
 
-zyn::PhysicsJoint* AsJoint(void* joint) { return static_cast<zyn::PhysicsJoint*>(joint); }
+zyn::PhysicsJoint* AsUberPhysicsJoint(void* joint) { return static_cast<zyn::PhysicsJoint*>(joint); }
 
 struct GameUberJointPartsTest : ::testing::Test {
   zyn::PhysicsBody* BodyOf(zyn::Instance& instance) { return zyn::FindRigidbodyComponent(&instance)->body; }
@@ -44,36 +44,36 @@ struct GameUberJointPartsTest : ::testing::Test {
 };
 
 TEST_F(GameUberJointPartsTest, TheDefinitionsCodeMakesItsKindBetweenTheSectionsBodies) {
-  const zyn::UberJointDefinition hinge = Definition(kHingeCode);
+  const zyn::UberJointDefinition hinge = UberDefinition(kUberHingeCode);
   void* joint = parts.CreateJoint(composite, hinge, &top, base, 0xFF, 0xFF);
   ASSERT_NE(joint, nullptr);
   EXPECT_EQ(parts.JointType(joint), static_cast<uint8_t>(zyn::JointKind::kHinge));
-  EXPECT_EQ(AsJoint(joint)->bodyA, BodyOf(top));
-  EXPECT_EQ(AsJoint(joint)->bodyB, BodyOf(base));
+  EXPECT_EQ(AsUberPhysicsJoint(joint)->bodyA, BodyOf(top));
+  EXPECT_EQ(AsUberPhysicsJoint(joint)->bodyB, BodyOf(base));
   // Selector 0 without a marker: the composite's own frame.
   const zyn::Vector3 anchor = parts.WorldAnchor(joint, false);
   EXPECT_FLOAT_EQ(anchor.z, 10.0f);
 
-  void* slider = parts.CreateJoint(composite, Definition(kSliderCode), nullptr, top, 0xFF, 0xFF);
+  void* slider = parts.CreateJoint(composite, UberDefinition(kUberSliderCode), nullptr, top, 0xFF, 0xFF);
   ASSERT_NE(slider, nullptr);
   EXPECT_EQ(parts.JointType(slider), static_cast<uint8_t>(zyn::JointKind::kSlider));
-  EXPECT_EQ(AsJoint(slider)->bodyA, nullptr) << "no section A: held to the world";
+  EXPECT_EQ(AsUberPhysicsJoint(slider)->bodyA, nullptr) << "no section A: held to the world";
   EXPECT_EQ(scene.WorldJoints(), 2u);
 
   // No body on B, or a code without a kind: nothing is made.
   EXPECT_EQ(parts.CreateJoint(composite, hinge, &top, composite, 0xFF, 0xFF), nullptr);
-  EXPECT_EQ(parts.CreateJoint(composite, Definition(kUnknownCode), &top, base, 0xFF, 0xFF), nullptr);
+  EXPECT_EQ(parts.CreateJoint(composite, UberDefinition(kUberUnknownCode), &top, base, 0xFF, 0xFF), nullptr);
   EXPECT_EQ(scene.WorldJoints(), 2u);
 }
 
 TEST_F(GameUberJointPartsTest, TheFrameIsTheSelectedObjectsModelMarker) {
   // The fixture's model 0 has marker i at (10 i, 0, 0) from its instance.
-  void* onComposite = parts.CreateJoint(composite, Definition(kHingeCode, 0), &top, base, 0, 2);
+  void* onComposite = parts.CreateJoint(composite, UberDefinition(kUberHingeCode, 0), &top, base, 0, 2);
   ASSERT_NE(onComposite, nullptr);
   zyn::Vector3 anchor = parts.WorldAnchor(onComposite, false);
   EXPECT_FLOAT_EQ(anchor.x, 20.0f);
   EXPECT_FLOAT_EQ(anchor.z, 10.0f);
-  void* onB = parts.CreateJoint(composite, Definition(kHingeCode, 2), &top, base, 0, 1);
+  void* onB = parts.CreateJoint(composite, UberDefinition(kUberHingeCode, 2), &top, base, 0, 1);
   ASSERT_NE(onB, nullptr);
   anchor = parts.WorldAnchor(onB, true);
   EXPECT_FLOAT_EQ(anchor.x, 10.0f);
@@ -88,7 +88,7 @@ TEST_F(GameUberJointPartsTest, TheFrameIsTheSelectedObjectsModelMarker) {
 }
 
 TEST_F(GameUberJointPartsTest, RecordsAndMotorSwitchesReachThePhysicsJoint) {
-  void* joint = parts.CreateJoint(composite, Definition(kHingeCode), &top, base, 0xFF, 0xFF);
+  void* joint = parts.CreateJoint(composite, UberDefinition(kUberHingeCode), &top, base, 0xFF, 0xFF);
   ASSERT_NE(joint, nullptr);
   uint8_t limit[32] = {};
   const float pair[2] = {-45.0f, 45.0f};
@@ -97,15 +97,15 @@ TEST_F(GameUberJointPartsTest, RecordsAndMotorSwitchesReachThePhysicsJoint) {
   parts.ApplyRecord(joint, zyn::UberJointRecordKind::kLimit, limit);
   float low = 0.0f;
   float high = 0.0f;
-  AsJoint(joint)->GetLimits(0, &low, &high);
+  AsUberPhysicsJoint(joint)->GetLimits(0, &low, &high);
   EXPECT_FLOAT_EQ(low, -kRadiansOf45Degrees);
   EXPECT_FLOAT_EQ(high, kRadiansOf45Degrees);
-  EXPECT_TRUE(AsJoint(joint)->IsLimitEnabled(0));
+  EXPECT_TRUE(AsUberPhysicsJoint(joint)->IsLimitEnabled(0));
 
   parts.SetMotorEnabled(joint, -1, true);
-  EXPECT_NE(AsJoint(joint)->flags & zyn::PhysicsJoint::MotorBit(0), 0u);
+  EXPECT_NE(AsUberPhysicsJoint(joint)->flags & zyn::PhysicsJoint::MotorBit(0), 0u);
   parts.SetMotorEnabled(joint, 0, false);
-  EXPECT_EQ(AsJoint(joint)->flags & zyn::PhysicsJoint::MotorBit(0), 0u);
+  EXPECT_EQ(AsUberPhysicsJoint(joint)->flags & zyn::PhysicsJoint::MotorBit(0), 0u);
 
   float linear = -1.0f;
   float angular = -1.0f;
@@ -115,16 +115,16 @@ TEST_F(GameUberJointPartsTest, RecordsAndMotorSwitchesReachThePhysicsJoint) {
 }
 
 TEST_F(GameUberJointPartsTest, AFreedJointLeavesTheWorldUnreported) {
-  void* joint = parts.CreateJoint(composite, Definition(kHingeCode), &top, base, 0xFF, 0xFF);
+  void* joint = parts.CreateJoint(composite, UberDefinition(kUberHingeCode), &top, base, 0xFF, 0xFF);
   ASSERT_NE(joint, nullptr);
-  EXPECT_NE(AsJoint(joint)->removalCallback, nullptr);
+  EXPECT_NE(AsUberPhysicsJoint(joint)->removalCallback, nullptr);
   parts.FreeJoint(joint);
   EXPECT_EQ(scene.WorldJoints(), 0u);
   parts.FreeJoint(nullptr);
 }
 
 TEST_F(GameUberJointPartsTest, AJointFreedWithItsBodyAsksAfterTheCompositeByHandle) {
-  ASSERT_NE(parts.CreateJoint(composite, Definition(kHingeCode), &top, base, 0xFF, 0xFF), nullptr);
+  ASSERT_NE(parts.CreateJoint(composite, UberDefinition(kUberHingeCode), &top, base, 0xFF, 0xFF), nullptr);
   // The composite here is no uber object: the report finds no joint list and does nothing.
   scene.client.RemoveInstance(base);
   EXPECT_EQ(scene.WorldJoints(), 0u);
@@ -132,14 +132,14 @@ TEST_F(GameUberJointPartsTest, AJointFreedWithItsBodyAsksAfterTheCompositeByHand
 
 TEST_F(GameUberJointPartsTest, ACouplingIsAGearWhoseStateReadsBackAsWritten) {
   zyn::Instance& cart = scene.Object(V(0, 0, 4));
-  void* slider = parts.CreateJoint(composite, Definition(kSliderCode), nullptr, cart, 0xFF, 0xFF);
-  void* hinge = parts.CreateJoint(composite, Definition(kHingeCode), &top, base, 0xFF, 0xFF);
+  void* slider = parts.CreateJoint(composite, UberDefinition(kUberSliderCode), nullptr, cart, 0xFF, 0xFF);
+  void* hinge = parts.CreateJoint(composite, UberDefinition(kUberHingeCode), &top, base, 0xFF, 0xFF);
   ASSERT_NE(slider, nullptr);
   ASSERT_NE(hinge, nullptr);
   void* gear = parts.CreateCoupling(slider, hinge, 0.5f);
   ASSERT_NE(gear, nullptr);
   EXPECT_EQ(parts.JointType(gear), static_cast<uint8_t>(zyn::JointKind::kGear));
-  EXPECT_EQ(AsJoint(gear)->removalCallback, AsJoint(slider)->removalCallback) << "reported to the same composite";
+  EXPECT_EQ(AsUberPhysicsJoint(gear)->removalCallback, AsUberPhysicsJoint(slider)->removalCallback) << "reported to the same composite";
 
   zyn::UberCouplingState state = parts.ReadCoupling(gear);
   EXPECT_NE(state.engagedWord, 0u);
@@ -148,8 +148,8 @@ TEST_F(GameUberJointPartsTest, ACouplingIsAGearWhoseStateReadsBackAsWritten) {
   EXPECT_FLOAT_EQ(ratio, 0.5f);
   // The slider side is measured along its axis; the hinge side has no displacement.
   zyn::Vector3 anchor;
-  AsJoint(slider)->GetAnchorBWorld(&anchor);
-  EXPECT_FLOAT_EQ(parts.SideDisplacement(gear, false), zyn::Dot3(anchor, AsJoint(slider)->AxisBWorld(2)));
+  AsUberPhysicsJoint(slider)->GetAnchorBWorld(&anchor);
+  EXPECT_FLOAT_EQ(parts.SideDisplacement(gear, false), zyn::Dot3(anchor, AsUberPhysicsJoint(slider)->AxisBWorld(2)));
   EXPECT_FLOAT_EQ(parts.SideDisplacement(gear, true), 0.0f);
 
   parts.WriteCoupling(gear, {0, state.ratioWord, {1.5f, -2.0f}});
