@@ -173,6 +173,24 @@ void LocalMarkerMatrix(Matrix* out, const float (&position)[3], const float (&ro
   out->SetTranslation({position[0], position[1], position[2], 0});
 }
 
+bool ModelMarkerMatrix(Instance* instance, uint32_t model, uint32_t marker, Matrix* local) {
+  const CollideComponent* collide = FindCollideComponent(instance);
+  if (collide == nullptr || collide->primTables == nullptr || model >= collide->CollisionSetCount()) return false;
+  const CollisionSet* set = collide->GetCollisionSet(model);
+  uint32_t seen = 0;
+  for (uint32_t i = 0; set != nullptr && i < set->count; ++i) {
+    const CollisionPrimRef& prim = set->entries[i];
+    if (!IsMarker(prim) || seen++ != marker) continue;
+    float position[3];
+    float rotation[3];
+    ReadFloats(prim.data.Get(), kMarkerPositionOffset, position);
+    ReadFloats(prim.data.Get(), kMarkerRotationOffset, rotation);
+    LocalMarkerMatrix(local, position, rotation);
+    return true;
+  }
+  return false;
+}
+
 int32_t FindInstanceMarkerMatrix(int32_t* status, Instance* instance, uint32_t id, Matrix* out, bool previous) {
   return FindMarker(status, instance, id, false, out, previous);
 }

@@ -61,6 +61,11 @@ inline int32_t GetMarkerMatrix(Instance* instance, const MarkerRef& ref, Matrix*
   return ResolveMarkerMatrix(instance, ref, out, previous);
 }
 
+/// The n-th marker primitive of the instance's collision model (variant) as a matrix in the
+/// instance's frame: rotation from its Euler angles, translation from its position; false
+/// when the model or the marker is not below its count.
+bool ModelMarkerMatrix(Instance* instance, uint32_t model, uint32_t marker, Matrix* local);
+
 /// The first marker primitive, in search order, with the key; null when none.
 const CollisionPrimRef* FindMarkerPrimByKey(Instance* instance, uint32_t key);
 /// The id of that primitive; -1 when none (also without tables).

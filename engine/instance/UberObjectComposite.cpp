@@ -133,6 +133,12 @@ Instance* UberObjectComposite::CreateSectionInstance(const UberSectionDescriptor
   return section;
 }
 
+uint32_t UberObjectComposite::MakeDefinedJoints() {
+  const UberFamilyRecord* record = Record();
+  for (uint32_t index = 0; record != nullptr && index < record->jointCount; ++index) joints.Add(*this, index);
+  return joints.Count();
+}
+
 void UberObjectComposite::CreateSection(Instance& section, const UberSectionDescriptor* descriptor,
                                         const ComponentBlock& block) {
   new UberObjectSection(section, this, descriptor, block);  // the section's user data owns it
@@ -197,13 +203,15 @@ void RunCompositeJointPass() {
 void LogUberComposites() {
   uint32_t composites = 0;
   uint32_t sections = 0;
+  uint32_t jointCount = 0;
   for (Instance* instance = FirstUsedInstance(); instance != nullptr; instance = NextUsedInstance(*instance)) {
     const UberObjectComposite* composite = UberObjectComposite::FromInstance(instance);
     if (composite == nullptr || !composite->sectionsBuilt) continue;
     ++composites;
+    jointCount += composite->joints.Count();
     for (const InstanceHandle handle : composite->sections) sections += GetInstance(handle) != nullptr ? 1 : 0;
   }
-  Log("[Uber] %u composites with %u sections built", composites, sections);
+  Log("[Uber] %u composites with %u sections built, %u joints between them", composites, sections, jointCount);
 }
 
 int32_t UberObjectComposite::IndexOfSection(const Instance* section) const {

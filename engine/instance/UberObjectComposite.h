@@ -47,6 +47,9 @@ class UberObjectComposite : public InstanceUserData {
   void BuildSections();
   /// Births the section of one descriptor; null when it has no Drawable entry or no slot is free.
   Instance* CreateSectionInstance(const UberSectionDescriptor& descriptor, int32_t sectionIndex);
+  /// The object-data set-up's joints: each definition of the record in order, once (a
+  /// definition that cannot be made yet is left out); answers how many are listed.
+  uint32_t MakeDefinedJoints();
   /// Builds the sections, starts the composite's script, then readies every live section:
   /// its script component and the descriptor's script, its attachment to another section
   /// (keeping its place), and its action-graph registration.
@@ -93,7 +96,7 @@ class UberObjectComposite : public InstanceUserData {
 /// is still alive, then empties the queue.
 void RunCompositeJointPass();
 
-/// Logs the live composites and the sections they have built and still hold.
+/// Logs the live composites, the sections they have built and still hold, and their joints.
 void LogUberComposites();
 
 /// The composite of the instance's parent, or null.

@@ -190,6 +190,7 @@ void RunUberFamilyCallback(Instance* instance, void*) {
   if (object == nullptr) return;
   if ((object->stateFlags & ObjectComponent::kBeingRemoved) == 0) {
     auto* composite = new UberObjectComposite(*instance, false);  // the instance's user data owns it
+    composite->MakeDefinedJoints();
     const IntroComponent* intro = GetIntroComponent(instance);
     const void* params = intro != nullptr ? intro->birthParams : nullptr;
     if (params != nullptr) {

@@ -250,7 +250,11 @@ void SplineComponent::RemoveFrameEvent(uint32_t id) {
 }
 
 SplineComponent::SavedPlay SplineComponent::SavePlay() const {
-  return {flags, static_cast<int16_t>(GetFrame()), clipStart, clipEnd};
+  // The play direction and the playing state live in `state`; the record keeps them in the flags.
+  uint16_t word = static_cast<uint16_t>(flags & ~(kReverse | kPlaying));
+  if ((state & kReverseState) != 0) word |= kReverse;
+  if ((state & kPlayingState) != 0) word |= kPlaying;
+  return {word, static_cast<int16_t>(GetFrame()), clipStart, clipEnd};
 }
 
 bool SplineComponent::ReachedTarget(int32_t direction, int32_t prev, int32_t frame, int32_t last) const {

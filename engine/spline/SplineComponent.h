@@ -115,7 +115,8 @@ class SplineComponent final : public ISavableComponent {
   void RemoveFrameEvent(uint32_t id);
   /// The per-frame step (only for a path that plays).
   void Update();
-  /// The save system's record of the play state.
+  /// The save system's record of the play state (the reverse and playing states as the
+  /// flags' 0x100 and 0x200).
   SavedPlay SavePlay() const;
 
   Instance* owner;

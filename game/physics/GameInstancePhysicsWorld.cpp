@@ -8,6 +8,8 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceComponents.h"
 #include "game/physics/MultibodySystem.h"
+#include "game/physics/PhysicsJointComponent.h"
+#include "game/physics/PhysicsJointComponentArray.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 
@@ -68,6 +70,10 @@ int32_t GameInstancePhysicsWorld::RefreshCollide(Instance& instance) {
   if (FindCollideComponent(&instance) == nullptr) return 0;
   RefreshCollideObstacle(instance.handle.slotIndex, instance.handle.uniqueId);
   return 1;
+}
+
+void GameInstancePhysicsWorld::ReleaseJoints(Instance& instance) {
+  if (PhysicsJointComponent* joints = FindPhysicsJointComponent(&instance)) joints->ReleaseAll();
 }
 
 int32_t GameInstancePhysicsWorld::RemoveRigidBody(Instance& instance) {

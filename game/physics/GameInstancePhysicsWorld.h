@@ -23,8 +23,8 @@ class GameInstancePhysicsWorld final : public InstancePhysicsWorld {
   void ReleaseNavigationObjects(Instance& instance) override;
   /// 1 when the instance's collide component was refreshed, else 0.
   int32_t RefreshCollide(Instance& instance) override;
-  /// No physics-joint component holds joints for instances yet.
-  void ReleaseJoints(Instance&) override {}
+  /// Frees the joints the instance's joint component made.
+  void ReleaseJoints(Instance& instance) override;
   int32_t RemoveRigidBody(Instance& instance) override;
 };
 

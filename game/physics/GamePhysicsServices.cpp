@@ -5,6 +5,8 @@
 #include "game/physics/GameInstanceLinks.h"
 #include "game/physics/GameInstancePhysicsWorld.h"
 #include "game/physics/GameJointKindServices.h"
+#include "game/physics/GamePhysicsComponentParts.h"
+#include "game/physics/GameUberJointParts.h"
 
 namespace zyn {
 
@@ -14,11 +16,15 @@ void InstallGamePhysicsServices() {
   static GameInstanceLinks links;
   static GameInstancePhysicsWorld world;
   static GameJointKindServices joints;
+  static GameUberJointParts uberJoints;
+  static GamePhysicsComponentParts componentParts;
   CollideBodiesSlot().Install(bodies);
   EntryInstancesSlot().Install(entries);
   MultibodyInstanceLinksSlot().Install(links);
   InstancePhysicsWorldSlot().Install(world);
   JointKindServicesSlot().Install(joints);
+  UberJointPartsSlot().Install(uberJoints);
+  PhysicsComponentPartsSlot().Install(componentParts);
 }
 
 }  // namespace zyn

@@ -76,13 +76,6 @@ uint32_t AppendCollideDefinition(ByteLayout& out, const CollideDefinitionContent
   return definition;
 }
 
-uint32_t AppendPhysicalDefinition(ByteLayout& out, const PhysicalDefinitionContents& physical) {
-  const uint32_t definition = out.Append(zyn::kDefinitionFlags + sizeof(uint32_t));
-  memcpy(out.bytes.data() + definition + zyn::kDefinitionBodyParams, &physical.body, sizeof physical.body);
-  out.Put<uint8_t>(definition + zyn::kDefinitionFlags, physical.flags);
-  return definition;
-}
-
 uint32_t AppendIKSetup(ByteLayout& out, const IKSetupWriter& ik) {
   const WrittenIKSetup written = ik.Write();
   ByteLayout setup;
@@ -107,6 +100,8 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
   if (object.physical)
     written.push_back({zyn::ComponentKey("PhysicalComponent"), AppendPhysicalDefinition(out, *object.physical)});
   if (object.ik) written.push_back({zyn::ComponentKey("IKComponent"), AppendIKSetup(out, *object.ik)});
+  if (object.joints)
+    written.push_back({zyn::ComponentKey("PhysicsJointComponent"), out.AppendLayout(WriteJointDefTable(*object.joints))});
   if (written.empty()) return;
   const uint32_t entries = out.Append(sizeof(zyn::ComponentDefinitionEntry) * written.size());
   for (size_t i = 0; i < written.size(); ++i) {
@@ -170,6 +165,13 @@ void WriteBoneRanges(ByteLayout& out, uint32_t data, const std::vector<std::vect
 }
 
 }  // namespace
+
+uint32_t AppendPhysicalDefinition(ByteLayout& out, const PhysicalDefinitionContents& physical) {
+  const uint32_t definition = out.Append(zyn::kDefinitionFlags + sizeof(uint32_t));
+  memcpy(out.bytes.data() + definition + zyn::kDefinitionBodyParams, &physical.body, sizeof physical.body);
+  out.Put<uint8_t>(definition + zyn::kDefinitionFlags, physical.flags);
+  return definition;
+}
 
 SectionFileSection ObjectSection(const ObjectContents& object) {
   ByteLayout out;

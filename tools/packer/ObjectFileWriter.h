@@ -25,6 +25,7 @@
 #include "game/physics/BodyParams.h"
 #include "tools/packer/HealthDataWriter.h"
 #include "tools/packer/IKSetupWriter.h"
+#include "tools/packer/JointDefTableWriter.h"
 #include "tools/packer/LayeredAnimSources.h"
 #include "tools/packer/ObjectCollisionWriter.h"
 #include "tools/packer/SectionFileWriter.h"
@@ -78,6 +79,9 @@ struct BoneRangeSource {
   int16_t first = 0;
   int16_t last = 0;
 };
+/// Appends a "PhysicalComponent" definition (body parameters, then the flags word); answers
+/// its offset.
+uint32_t AppendPhysicalDefinition(ByteLayout& out, const PhysicalDefinitionContents& physical);
 
 struct ObjectContents {
   uint32_t objectId = 0;
@@ -101,6 +105,7 @@ struct ObjectContents {
   std::optional<CollideDefinitionContents> collide;    // the header's "CollideComponent" definition
   std::optional<PhysicalDefinitionContents> physical;  // the header's "PhysicalComponent" definition
   std::optional<IKSetupWriter> ik;  // the header's "IKComponent" definition (the IK set-up)
+  std::optional<JointTableSource> joints;  // the header's "PhysicsJointComponent" definition (joint table)
   std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
   std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
   std::vector<std::vector<BoneRangeSource>> boneRanges;  // the bone sets the graph picks by number

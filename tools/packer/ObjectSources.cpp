@@ -118,6 +118,9 @@ class ObjectSourceReader {
       WriteProgressionRecord(entries_, object_);
     } else if (kind_ == RecordKind::kUber) {
       if (uber_.sections.empty()) return Fail(problem, "an uber record without sections");
+      for (const UberSectionContents& section : uber_.sections)
+        if (section.physical && !object_->physical) return Fail(problem, "a physical section without a physical line");
+      uber_.sectionPhysical = object_->physical;
       const ByteLayout record = UberRecord(uber_);
       object_->record = record.bytes;
       object_->recordPointers = record.pointers;
@@ -403,14 +406,20 @@ class ObjectSourceReader {
     return Fail(problem, "unknown game-flow statement " + keyword);
   }
 
-  // "section MODEL", "priority INDEX", "joint KIND A B": an uber composite's sections, the
-  // ones built first, and the joints between them (A may be -1).
+  // "section MODEL [physical]", "priority INDEX", "joint KIND A B": an uber composite's
+  // sections (a physical one with a body of its own, from the object's physical line), the
+  // ones built first, and the joints between them (KIND the joint definition's code, 0 a
+  // hinge; A may be -1).
   bool UberLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
     const auto sections = static_cast<long long>(uber_.sections.size());
     if (keyword == "section") {
       UberSectionContents section;
-      return Read(in, &section.model, 0, 0xFF) && AtEnd(in) ? (uber_.sections.push_back(section), true)
-                                                            : Fail(problem, "expected section MODEL, 0 to 255");
+      std::string body;
+      if (!Read(in, &section.model, 0, 0xFF) || (in >> body && body != "physical") || !AtEnd(in))
+        return Fail(problem, "expected section MODEL [physical], MODEL 0 to 255");
+      section.physical = body == "physical";
+      uber_.sections.push_back(section);
+      return true;
     }
     if (keyword == "priority") {
       int32_t index = 0;
@@ -421,7 +430,7 @@ class ObjectSourceReader {
       uint8_t kind = 0;
       int32_t a = 0;
       int32_t b = 0;
-      if (!Read(in, &kind, 1, 0xFF) || !Read(in, &a, -1, sections - 1) || !Read(in, &b, 0, sections - 1) || !AtEnd(in))
+      if (!Read(in, &kind, 0, 0xFF) || !Read(in, &a, -1, sections - 1) || !Read(in, &b, 0, sections - 1) || !AtEnd(in))
         return Fail(problem, "expected joint KIND A B with sections above (A may be -1)");
       uber_.joints.push_back(JointBetween(kind, a, b));
       return true;

@@ -72,6 +72,16 @@ bool PrimLine(const std::string& keyword, std::istringstream& in, ObjectContents
   return true;
 }
 
+/// A marker line's numbers: id, key, position, Euler rotation.
+constexpr size_t kMarkerNumbers = 8;
+/// Joint definitions of the lines: the generic types (not the target drive, gear, pulley, rope).
+constexpr uint32_t kLastGenericJointType = 9;
+/// 255 is "no model" in an anchor.
+constexpr uint32_t kLastModelByte = 254;
+constexpr size_t kMaxJointDefinitions = 0x7FFF;
+
+bool WholeWord(float value) { return value >= 0.0f && value <= 65535.0f && std::floor(value) == value; }
+
 bool ReadWords(std::istringstream& in, uint32_t* words, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     std::string token;
@@ -141,6 +151,38 @@ bool ReadPhysicsObjectLine(const std::string& keyword, std::istringstream& in, O
     object->physical->body.restitution = surface[0];
     object->physical->body.friction = surface[1];
     object->physical->body.gravityScale = kSourceGravityScale;
+    return true;
+  }
+  if (keyword == "marker") {
+    float values[kMarkerNumbers] = {};
+    if (!ReadFloats(in, values, kMarkerNumbers) || !WholeWord(values[0]) || !WholeWord(values[1]))
+      return (*problem = "expected marker ID KEY X Y Z RX RY RZ (id and key whole numbers 0 to 65535)", false);
+    CollisionPrimSource marker = MarkerPrim(static_cast<uint16_t>(values[0]), static_cast<uint16_t>(values[1]));
+    for (int axis = 0; axis < 3; ++axis) {
+      marker.position[axis] = values[2 + axis];
+      marker.rotation[axis] = values[5 + axis];
+    }
+    CurrentSegment(object).prims.push_back(marker);
+    return true;
+  }
+  if (keyword == "joint-def") {
+    uint32_t words[3] = {};
+    if (!ReadWords(in, words, 3) || words[0] > kLastGenericJointType || words[1] > kLastModelByte ||
+        words[2] > kLastModelByte)
+      return (*problem = "expected joint-def TYPE MODEL MARKER (type 0 to 9, model below 255, marker 0 to 255)", false);
+    if (!object->joints) object->joints.emplace();
+    if (object->joints->joints.size() == kMaxJointDefinitions) return (*problem = "too many joint-def lines", false);
+    object->joints->joints.push_back({.type = static_cast<uint8_t>(words[0]), .anchorKind = 0,
+                                      .model = static_cast<uint8_t>(words[1]), .marker = static_cast<uint8_t>(words[2])});
+    return true;
+  }
+  if (keyword == "damping") {
+    float values[2] = {};
+    if (!object->physical) return (*problem = "damping before physical", false);
+    if (!ReadFloats(in, values, 2) || values[0] < 0.0f || values[0] > 1.0f || values[1] < 0.0f || values[1] > 1.0f)
+      return (*problem = "expected damping LINEAR ANGULAR (each 0 to 1)", false);
+    object->physical->body.linearDamping = values[0];
+    object->physical->body.angularDamping = values[1];
     return true;
   }
   if (keyword == "sleep") {

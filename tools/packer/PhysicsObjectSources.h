@@ -10,6 +10,13 @@
 //                                               dynamic, 0x4 starts dynamic), surface values;
 //                                               its body falls under the whole gravity
 //   sleep LINEAR ANGULAR DELAY                  the body may sleep below these speeds
+//   damping LINEAR ANGULAR                      the body's velocity damping (each 0 to 1)
+//   marker ID KEY X Y Z RX RY RZ                a marker of the current segment: id, key, local
+//                                               position and Euler rotation
+//   joint-def TYPE MODEL MARKER                 a joint definition of a generic type (0 to 9)
+//                                               anchored at the model's marker (the n-th marker
+//                                               of that collision model), in the object's
+//                                               joint table
 // A primitive before any model or segment line opens model 0's segment 0. "physical" marks
 // the primitive as part of the physics body.
 

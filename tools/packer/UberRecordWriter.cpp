@@ -36,15 +36,23 @@ ByteLayout UberRecord(const UberRecordContents& contents) {
   out.Put<uint32_t>(record + offsetof(UberFamilyRecord, sectionCount), static_cast<uint32_t>(contents.sections.size()));
   const uint32_t descriptors = out.Append(sizeof(UberSectionDescriptor) * contents.sections.size());
   out.Point(record + offsetof(UberFamilyRecord, descriptors), descriptors);
+  const uint32_t physical = contents.sectionPhysical ? AppendPhysicalDefinition(out, *contents.sectionPhysical) : 0;
   for (size_t i = 0; i < contents.sections.size(); ++i) {
     const UberSectionContents& section = contents.sections[i];
     const uint32_t drawable = out.Append(kDrawableBytes);
     out.Put<uint32_t>(drawable, section.model);
-    const uint32_t entry = out.Append(sizeof(zyn::ComponentDefinitionEntry));
+    const bool withBody = section.physical && contents.sectionPhysical.has_value();
+    const uint32_t entryCount = withBody ? 2 : 1;
+    const uint32_t entry = out.Append(sizeof(zyn::ComponentDefinitionEntry) * entryCount);
     out.Put<uint32_t>(entry + offsetof(zyn::ComponentDefinitionEntry, key), zyn::ComponentKey("DrawableComponent"));
     out.Point(entry + offsetof(zyn::ComponentDefinitionEntry, data), drawable);
+    if (withBody) {
+      const uint32_t second = entry + static_cast<uint32_t>(sizeof(zyn::ComponentDefinitionEntry));
+      out.Put<uint32_t>(second + offsetof(zyn::ComponentDefinitionEntry, key), zyn::ComponentKey("PhysicalComponent"));
+      out.Point(second + offsetof(zyn::ComponentDefinitionEntry, data), physical);
+    }
     const uint32_t at = descriptors + static_cast<uint32_t>(i * sizeof(UberSectionDescriptor));
-    out.Put<uint32_t>(at + offsetof(UberSectionDescriptor, componentCount), 1);
+    out.Put<uint32_t>(at + offsetof(UberSectionDescriptor, componentCount), entryCount);
     out.Point(at + offsetof(UberSectionDescriptor, components), entry);
     out.Put<uint32_t>(at + offsetof(UberSectionDescriptor, attachFlag), section.attach ? 1 : 0);
     out.Put<int32_t>(at + offsetof(UberSectionDescriptor, attachSection), section.attachSection);

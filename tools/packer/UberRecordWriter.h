@@ -1,6 +1,7 @@
 #pragma once
 // Lays out the data record of an uber composite object (family 2): the family record with
-// its section descriptors (each with a Drawable entry naming the section's model), the
+// its section descriptors (each with a Drawable entry naming the section's model, and a
+// physical definition for the sections that have bodies), the
 // priority list, the joint definitions and the joint tables (motor, limit and range-profile
 // records, joint ranges).
 //
@@ -12,16 +13,19 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/instance/UberFamilyRecord.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "tools/packer/ByteLayout.h"
+#include "tools/packer/ObjectFileWriter.h"
 
 namespace packer {
 
 struct UberSectionContents {
   uint32_t model = 0;
+  bool physical = false;  ///< carries the record's section physical definition (a body of its own)
   bool attach = false;
   int32_t attachSection = -1;
   int16_t attachBone = 0;
@@ -40,6 +44,8 @@ struct UberRecordContents {
   std::vector<UberLimitRecord> limits;
   std::vector<UberProfileRecord> profiles;
   std::vector<zyn::UberJointRange> ranges;
+  /// The "PhysicalComponent" definition the physical sections carry beside their Drawable.
+  std::optional<PhysicalDefinitionContents> sectionPhysical;
 };
 
 /// A joint definition of a kind between two sections (no thresholds).

@@ -6,11 +6,32 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/instance/components/PortableComponent.h"
+#include "engine/core/log/Log.h"
 #include "game/physics/InstanceCollision.h"
+#include "game/physics/JointChain.h"
+#include "game/physics/JointDefs.h"
+#include "game/physics/PhysicsJointComponentArray.h"
+#include "game/shell/startup/Benchmark.h"
 
 namespace zyn {
 
 namespace {
+
+// A joint table is checked before its component takes it; a broken one makes no component.
+void CreateJointComponent(Instance& instance, const JointDefTable* table) {
+  const char* why = nullptr;
+  if (!ValidateJointDefTable(*table, &why)) {
+    Log("[Objects] Instance %u: its joint table is refused (%s)", instance.uniqueId, why);
+    return;
+  }
+  CreatePhysicsJointComponent(instance, table);
+  // The benchmark's jointed props hang as one chain, each joined as it is born (its body is
+  // in the world by now).
+  if (IsBenchmarkActive()) {
+    if (const uint32_t made = JoinJointedInstancesIntoChain())
+      Log("[Objects] Instance %u: %u chain joint(s) made", instance.uniqueId, made);
+  }
+}
 
 class GameComponentParts final : public ComponentBlockParts {
  public:
@@ -34,6 +55,9 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kPortable:
         CreatePortableComponent(instance, definition);
         break;
+      case ComponentWord::kPhysicsJoint:
+        CreateJointComponent(instance, static_cast<const JointDefTable*>(definition));
+        break;
       default:
         break;
     }
@@ -56,6 +80,7 @@ void DestroyBlockComponents(Instance& instance) {
   RemoveDamageComponent(instance);
   RemoveFlammableComponent(instance);
   RemoveMarkupComponent(instance);
+  RemovePhysicsJointComponent(instance);
   RemoveInstanceCollision(instance);
 }
 

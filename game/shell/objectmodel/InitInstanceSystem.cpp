@@ -24,6 +24,7 @@
 #include "game/shell/markup/VNMarkupManager.h"
 #include "game/shell/objectmodel/GameComponentArrays.h"
 #include "game/shell/objectmodel/GameInstanceSteps.h"
+#include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/timing/PauseGame.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/ui/HudManagers.h"
@@ -60,6 +61,7 @@ void InitInstanceSystem() {
   RegisterInputObjectFamily();
   RegisterPhysicsObjectFamilies();
   InstallSplineInstanceParts();
+  InstallGameSplineComponentParts();
   RegisterFamilies(kGameObjectFamilies, kGameObjectFamilyCount);
   for (const char* name : kGameEffectNames) AddNamedObject(name);
 

@@ -4,6 +4,7 @@
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/StateStreams.h"
+#include "engine/spline/SplineComponent.h"
 #include "game/shell/save/InstanceRecords.h"
 #include "game/shell/save/SaveBytes.h"
 #include "game/shell/save/SaveSystem.h"
@@ -18,6 +19,12 @@ constexpr uint32_t kQuerySavedAnyway = 98;
 // The kind-3 record: its two lengths, its id, then the saved data and the state bytes.
 constexpr uint32_t kStateRecordSavedBytes = 8;
 constexpr uint32_t kStateRecordStateBytes = 12;
+// The kind-6 record's play values: flags, frame, clip start, clip end.
+constexpr uint32_t kSplineFlagsAt = 12;
+constexpr uint32_t kSplineFrameAt = 14;
+constexpr uint32_t kSplineClipStartAt = 16;
+constexpr uint32_t kSplineClipEndAt = 18;
+constexpr uint32_t kSplineRecordEnd = 20;
 
 void CopyVector(float (&out)[3], const Vector3& v) {
   out[0] = v.x;
@@ -52,6 +59,16 @@ SaveInstanceFacts FactsOf(Instance& instance) {
     facts.placementFlags = intro->introRecord->flags;
     CopyVector(facts.placementPosition, intro->introRecord->position);
     CopyAngles(facts.placementRotation, intro->introRecord->rotation);
+  }
+  if (const SplineComponent* spline = GetSplineComponent(&instance)) {
+    facts.hasSpline = true;
+    facts.splineFirstStateFlag = (spline->state & SplineComponent::kNoPath) != 0;
+    facts.splineHasCurrentSpline = spline->motion != nullptr;
+    const SplineSavedPlay play = spline->SavePlay();
+    facts.splinePlayback[0] = play.flags;
+    facts.splinePlayback[1] = static_cast<uint16_t>(play.frame);
+    facts.splinePlayback[2] = static_cast<uint16_t>(play.clipStart);
+    facts.splinePlayback[3] = static_cast<uint16_t>(play.clipEnd);
   }
   CopyVector(facts.position, instance.position);
   CopyAngles(facts.rotation, instance.rotation);
@@ -90,6 +107,39 @@ bool ReadSavedInstanceRecord(uint32_t uniqueId, SavedInstanceRecord& out) {
   out.state = out.savedData + savedBytes;
   out.stateBytes = static_cast<uint32_t>(stateBytes);
   return true;
+}
+
+bool ReadSavedSplinePlay(uint32_t uniqueId, SplineSavedPlay& out) {
+  if (GetActiveRecord() == nullptr) return false;
+  const uint8_t* entry = FindPathRecord(uniqueId);
+  if (entry == nullptr || GetSaveEntryBytes(entry) < kSplineRecordEnd) return false;  // a broken record
+  out.flags = LoadSaveU16(entry, kSplineFlagsAt);
+  out.frame = static_cast<int16_t>(LoadSaveU16(entry, kSplineFrameAt));
+  out.clipStart = static_cast<int16_t>(LoadSaveU16(entry, kSplineClipStartAt));
+  out.clipEnd = static_cast<int16_t>(LoadSaveU16(entry, kSplineClipEndAt));
+  return true;
+}
+
+namespace {
+
+class GameSplineComponentParts final : public SplineComponentParts {
+ public:
+  void OnDirectionChanged(Instance&, uint32_t, int32_t) override {}
+  void OnLoopModeChanged(Instance&, uint32_t, int32_t, int32_t) override {}
+  void OnClipWrapped(Instance&, uint32_t, int32_t, int32_t) override {}
+  void OnFrameRange(Instance&, uint32_t, uint32_t, int32_t, bool) override {}
+  void MoveSegments(Instance&, const Vector3&) override {}
+  void SetThirdVector(Instance&, const Vector3&) override {}
+  bool FindSavedPlay(const Instance& owner, SplineSavedPlay& saved) override {
+    return ReadSavedSplinePlay(owner.uniqueId, saved);
+  }
+};
+
+}  // namespace
+
+void InstallGameSplineComponentParts() {
+  static GameSplineComponentParts parts;
+  SplineComponentPartsSlot().Install(parts);
 }
 
 }  // namespace zyn

@@ -221,3 +221,19 @@ TEST(InstanceMarkersNoTableTest, TheFirstMarkerMakesTheTables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InstanceMarkersTest, AModelsMarkersAreItsMarkerPrimitivesInOrderInTheInstancesFrame) {
+  zyn::Matrix local;
+  ASSERT_TRUE(zyn::ModelMarkerMatrix(instance, 0, 1, &local));
+  ExpectAt(local, 2, 0, 0);  // variant 0's second marker, no segment or placement applied
+  ASSERT_TRUE(zyn::ModelMarkerMatrix(instance, 1, 0, &local));
+  ExpectAt(local, 5, 0, 0);
+  EXPECT_FALSE(zyn::ModelMarkerMatrix(instance, 0, 2, &local)) << "past the model's markers";
+  EXPECT_FALSE(zyn::ModelMarkerMatrix(instance, 1, 1, &local));
+  EXPECT_FALSE(zyn::ModelMarkerMatrix(instance, 2, 0, &local)) << "past the models";
+  EXPECT_FALSE(zyn::ModelMarkerMatrix(nullptr, 0, 0, &local));
+}
+
+}  // namespace

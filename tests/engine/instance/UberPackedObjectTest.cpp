@@ -1,5 +1,5 @@
 // A composite object as the packer writes it: loaded in place, its placement births the
-// composite with one section per descriptor and its joint definitions make joints.
+// composite with one section per descriptor, and its joint definitions make joints at birth.
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,9 @@ TEST(UberPackedObjectTest, APackedCompositeIsBornWithItsSectionsAndMakesItsJoint
   }
   EXPECT_LT(composite->GetSectionInstance(1)->birthSerial, composite->GetSectionInstance(0)->birthSerial)
       << "the priority list first";
+  EXPECT_EQ(joints.liveJoints, 2) << "the object data's set-up makes every joint it defines";
 
-  EXPECT_TRUE(composite->joints.Add(*composite, 0));
+  EXPECT_TRUE(composite->joints.Add(*composite, 0)) << "listed already: nothing more";
   EXPECT_TRUE(composite->joints.Add(*composite, 1));
   const std::string a = std::to_string(composite->GetSectionInstance(0)->uniqueId);
   const std::string b = std::to_string(composite->GetSectionInstance(2)->uniqueId);

@@ -3,12 +3,14 @@
 
 #include <cstring>
 
+#include "engine/instance/ComponentRegistry.h"
 #include "engine/instance/ObjectList.h"
 #include "engine/instance/UberFamilyRecord.h"
 #include "game/physics/families/HangingRopeRecords.h"
 #include "tools/packer/AnimGraphWriter.h"
 #include "tools/packer/ObjectSources.h"
 #include "tools/packer/PackToolConverters.h"
+#include "game/physics/RigidbodyComponent.h"
 
 namespace packer {
 namespace {
@@ -77,6 +79,40 @@ TEST(ObjectSourcesTest, ReadsAPlacedRopeRecord) {
                           "id 17\nrecord hanging-rope\nknot 2\n"}) {
     EXPECT_FALSE(ParseObjectSource(bad, "rope.object.txt", &object, &error)) << bad;
     EXPECT_NE(error.find("rope-defaults"), std::string::npos) << error;
+TEST(ObjectSourcesTest, PhysicalSectionsCarryTheObjectsPhysicalDefinition) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 16\nphysical 6 0 1\nrecord uber\nsection 0 physical\nsection 0\njoint 0 0 1\n",
+                                "tower.object.txt", &object, &error))
+      << error;
+  const auto target = [&](uint32_t offset) {
+    for (const RecordPointer& pointer : object.recordPointers)
+      if (pointer.offset == offset) return pointer.target;
+    return 0u;
+  };
+  const uint32_t descriptors = target(offsetof(zyn::UberFamilyRecord, descriptors));
+  ASSERT_NE(descriptors, 0u);
+  zyn::UberSectionDescriptor first;
+  zyn::UberSectionDescriptor second;
+  memcpy(&first, object.record.data() + descriptors, sizeof(first));
+  memcpy(&second, object.record.data() + descriptors + sizeof(first), sizeof(second));
+  EXPECT_EQ(first.componentCount, 2u) << "Drawable, then the physical definition";
+  EXPECT_EQ(second.componentCount, 1u);
+  const uint32_t entries = target(descriptors + offsetof(zyn::UberSectionDescriptor, components));
+  uint32_t key = 0;
+  memcpy(&key, object.record.data() + entries + sizeof(zyn::ComponentDefinitionEntry), sizeof(key));
+  EXPECT_EQ(key, zyn::ComponentKey("PhysicalComponent"));
+  const uint32_t physical = target(entries + sizeof(zyn::ComponentDefinitionEntry) + offsetof(zyn::ComponentDefinitionEntry, data));
+  ASSERT_NE(physical, 0u);
+  EXPECT_EQ(object.record[physical + zyn::kDefinitionFlags], 6u);
+  uint8_t kind = 0xFF;
+  const uint32_t joints = target(offsetof(zyn::UberFamilyRecord, joints));
+  memcpy(&kind, object.record.data() + joints, 1);
+  EXPECT_EQ(kind, 0u) << "code 0, a hinge";
+
+  for (const char* bad : {"id 16\nrecord uber\nsection 0 physical\n", "id 16\nphysical 6 0 1\nrecord uber\nsection 0 wheels\n"}) {
+    EXPECT_FALSE(ParseObjectSource(bad, "tower.object.txt", &object, &error)) << bad;
+    EXPECT_NE(error.find("physical"), std::string::npos) << error;
   }
 }
 

@@ -8,13 +8,54 @@
 #include "game/physics/DestructibleDefs.h"
 #include "game/physics/JointDefs.h"
 #include "game/physics/RopeDef.h"
+#include "engine/instance/ComponentRegistry.h"
 #include "tests/support/PlacedLayout.h"
+#include "tests/support/ResidentObject.h"
 #include "tools/packer/BendieDefWriter.h"
 #include "tools/packer/DestructibleDefWriter.h"
 #include "tools/packer/JointDefTableWriter.h"
+#include "tools/packer/ObjectSources.h"
 #include "tools/packer/RopeDefWriter.h"
 
 namespace {
+
+TEST(PackedDefinitions, AnObjectSourcesJointLinesBecomeItsJointComponentEntry) {
+  packer::ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource("id 77\nbox 1 1 2 0 0 0 20 physical\nmarker 1 1 0.5 0 1 0 0 0\n"
+                                        "physical 6 0 1\ndamping 0.3 0.5\njoint-def 4 0 0\njoint-def 0 1 3\n",
+                                        "link.object.txt", &object, &error))
+      << error;
+  ASSERT_TRUE(object.physical);
+  EXPECT_FLOAT_EQ(object.physical->body.linearDamping, 0.3f);
+  EXPECT_FLOAT_EQ(object.physical->body.angularDamping, 0.5f);
+  const packer::CollisionPrimSource& marker = object.collide->models.models.at(0).segments.at(0).prims.at(1);
+  EXPECT_EQ(marker.markerId, 1);
+  EXPECT_FLOAT_EQ(marker.position[2], 1.0f);
+
+  test::ResidentObject resident(object);
+  const zyn::ObjectDescription* description = resident.data().description.Get();
+  ASSERT_NE(description, nullptr);
+  const auto* table = static_cast<const zyn::JointDefTable*>(zyn::FindEntryByNameHash(
+      description->componentEntries.Get(), description->componentEntryCount, "PhysicsJointComponent"));
+  ASSERT_NE(table, nullptr);
+  const char* why = nullptr;
+  ASSERT_TRUE(zyn::ValidateJointDefTable(*table, &why)) << why;
+  ASSERT_EQ(table->count, 2u);
+  const zyn::JointDef* defs = table->definitions.Get();
+  EXPECT_EQ(defs[0].type, static_cast<uint8_t>(zyn::JointType::kBall));
+  EXPECT_EQ(defs[0].Anchor().kind, zyn::JointAnchorSpec::kModelMarker);
+  EXPECT_EQ(defs[1].type, static_cast<uint8_t>(zyn::JointType::kHinge));
+  EXPECT_EQ(defs[1].Anchor().model, 1);
+  EXPECT_EQ(defs[1].Anchor().marker, 3);
+
+  for (const char* bad : {"id 77\njoint-def 10 0 0\n", "id 77\njoint-def 4 255 0\n", "id 77\njoint-def 4 0\n",
+                          "id 77\nmarker 1.5 1 0 0 0 0 0 0\n", "id 77\nmarker 1 1 0 0 0\n", "id 77\ndamping 0.1 0.1\n",
+                          "id 77\nphysical 6 0 1\ndamping 0.1 2\n"}) {
+    packer::ObjectContents refused;
+    EXPECT_FALSE(packer::ParseObjectSource(bad, "link.object.txt", &refused, &error)) << bad;
+  }
+}
 
 TEST(PackedDefinitions, AJointTableReadsBackWithItsSetsRangesAndEffects) {
   packer::JointTableSource source;

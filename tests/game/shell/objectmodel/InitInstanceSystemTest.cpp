@@ -18,6 +18,9 @@
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/DamageDefinitionWriter.h"
 #include "tools/packer/HealthDataWriter.h"
+#include "tools/packer/JointDefTableWriter.h"
+#include "game/physics/PhysicsJointComponent.h"
+#include "game/physics/PhysicsJointComponentArray.h"
 #include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceBirth.h"
@@ -27,6 +30,7 @@
 #include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/components/UberTrackParts.h"
 #include "game/physics/families/RigidBodyObject.h"
+#include "engine/spline/SplineComponent.h"
 #include "game/shell/loop/GameSaveServices.h"
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/save/SaveSystem.h"
@@ -57,6 +61,7 @@ class InitInstanceSystemTest : public testing::Test {
     HealthForwardingSlot().Install(healthForwarding_);
     InstanceSplinePartsSlot().Install(splineParts_);
     UberTrackPartsSlot().Install(trackParts_);
+    SplineComponentPartsSlot().Install(splineComponentParts_);
     GlobalRandom() = savedRandom_;  // the instance array drew its first id from it
     ClearComponentArrays();
     ForgetFamiliesAndNames();
@@ -76,6 +81,7 @@ class InitInstanceSystemTest : public testing::Test {
   HealthForwarding& healthForwarding_ = HealthForwardingSlot().Get();
   InstanceSplineParts& splineParts_ = InstanceSplinePartsSlot().Get();
   UberTrackParts& trackParts_ = UberTrackPartsSlot().Get();
+  SplineComponentParts& splineComponentParts_ = SplineComponentPartsSlot().Get();
 };
 
 TEST_F(InitInstanceSystemTest, InstanceArrayAndComponentArraysAreBuiltInTheirFixedOrder) {
@@ -173,6 +179,33 @@ TEST_F(InitInstanceSystemTest, BirthsCreateTheComponentsTheObjectDefinesAndRemov
   EXPECT_EQ(HealthComponentArray().Count(), 0u);
   EXPECT_EQ(DamageComponentArray().Count(), 0u);
   EXPECT_EQ(PortableComponentArray().Count(), 0u);
+}
+
+TEST_F(InitInstanceSystemTest, AnObjectsJointTableGivesItsBirthsAJointComponentOnceChecked) {
+  InitInstanceSystem();
+  packer::JointTableSource good;
+  good.joints.push_back({.type = 4});
+  packer::JointTableSource broken;
+  broken.joints.push_back({.type = 10});  // no joint can be made of a target drive
+  const ::test::PlacedLayout goodTable(packer::WriteJointDefTable(good));
+  const ::test::PlacedLayout brokenTable(packer::WriteJointDefTable(broken));
+  const ComponentDefinitionEntry goodEntry[] = {{ComponentKey("PhysicsJointComponent"), 0, Ptr32<const void>(goodTable.At(0))}};
+  const ComponentDefinitionEntry brokenEntry[] = {
+      {ComponentKey("PhysicsJointComponent"), 0, Ptr32<const void>(brokenTable.At(0))}};
+  ObjectData link;
+  link.componentEntryCount = 1;
+  link.componentEntries = goodEntry;
+  ObjectData refused;
+  refused.componentEntryCount = 1;
+  refused.componentEntries = brokenEntry;
+  Instance* jointed = BirthObjectInstanceAt(1, {}, {}, nullptr, &link, 0, false, false, nullptr);
+  Instance* unjointed = BirthObjectInstanceAt(1, {}, {}, nullptr, &refused, 0, false, false, nullptr);
+  ASSERT_NE(FindPhysicsJointComponent(jointed), nullptr);
+  EXPECT_EQ(FindPhysicsJointComponent(jointed)->definitions, goodTable.As<const JointDefTable>(0));
+  EXPECT_EQ(FindPhysicsJointComponent(unjointed), nullptr) << "a table that fails its check makes none";
+  RemoveInstance(*jointed, RemovalKind::kGone, true);
+  EXPECT_EQ(PhysicsJointComponentArray().Count(), 0u) << "removal destroys what birth made";
+  RemoveAllInstances();
 }
 
 TEST_F(InitInstanceSystemTest, EveryFamilyIsRegisteredOnceAndTheBankAndEffectNamesAreNamedObjects) {

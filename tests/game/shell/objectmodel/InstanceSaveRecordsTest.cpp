@@ -12,6 +12,8 @@
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/StateStreams.h"
 #include "engine/core/statics/Service.h"
+#include "engine/spline/SplineComponent.h"
+#include "engine/spline/SplineMotion.h"
 #include "tests/game/shell/save/SaveTestSupport.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -91,6 +93,60 @@ TEST_F(InstanceSaveRecordsTest, InstancesWithoutObjectDataAreNotSaved) {
   EXPECT_TRUE(WriteSavedInstance(bare));
   SavedInstanceRecord record;
   EXPECT_FALSE(ReadSavedInstanceRecord(5, record));
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+TEST(InstanceSplineRecordsTest, ARidersPlayStateIsSavedAsItsSplineRecordAndFoundByItsBirth) {
+  ::test::SaveFixture save;
+  ::test::InstanceWorld world;
+  ObjectData plain;  // nothing else has it saved: a rider on a path gets the spline record
+  Instance& rider = world.Add(61);
+  rider.objectData = &plain;
+  SplineMotion motion = {};
+  SplineComponent spline(rider, &motion);
+  spline.flags = SplineComponent::kLoopForever;
+  spline.state |= SplineComponent::kReverseState | SplineComponent::kPlayingState;
+  spline.clipStart = 4;
+  spline.clipEnd = -1;
+  rider.spline = &spline;
+  ASSERT_TRUE(WriteSavedInstance(rider));
+  rider.spline = nullptr;
+
+  SplineSavedPlay play = {};
+  ASSERT_TRUE(ReadSavedSplinePlay(61, play));
+  EXPECT_EQ(play.flags, SplineComponent::kLoopForever | SplineComponent::kReverse | SplineComponent::kPlaying)
+      << "the direction and playing states travel in the flags";
+  EXPECT_EQ(play.frame, 0);
+  EXPECT_EQ(play.clipStart, 4);
+  EXPECT_EQ(play.clipEnd, -1);
+  EXPECT_FALSE(ReadSavedSplinePlay(62, play));
+
+  ScopedService<SplineComponentParts> restore(SplineComponentPartsSlot(), SplineComponentPartsSlot().Get());
+  InstallGameSplineComponentParts();  // as the instance system's start-up does; `restore` puts the least back
+  SplineSavedPlay found = {};
+  EXPECT_TRUE(SplineComponentPartsSlot().Get().FindSavedPlay(rider, found));
+  EXPECT_EQ(found.clipStart, 4);
+  Instance& stranger = world.Add(63);
+  EXPECT_FALSE(SplineComponentPartsSlot().Get().FindSavedPlay(stranger, found));
+}
+
+TEST(InstanceSplineRecordsTest, ARiderWithoutAPathWritesNoSplineRecord) {
+  ::test::SaveFixture save;
+  ::test::InstanceWorld world;
+  ObjectData plain;
+  Instance& rider = world.Add(64);
+  rider.objectData = &plain;
+  SplineComponent spline(rider, nullptr);  // no path: never saved as a rider
+  rider.spline = &spline;
+  ASSERT_TRUE(WriteSavedInstance(rider));
+  rider.spline = nullptr;
+  SplineSavedPlay play = {};
+  EXPECT_FALSE(ReadSavedSplinePlay(64, play));
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// The game's joints of uber composites: physics joints made from a joint definition between
+// the rigid bodies of two sections (or one section and the world) at the definition's marker
+// frame, freed, measured and given their motor and limit records through the physics world of
+// the multibody client. A joint the world frees on its own (a body leaving) reaches the
+// composite's list as broken; couplings are gears between two of its joints. Ropes, joint
+// ranges, the motorised section joint,
+// wind and the definitions' fragment commands are not served yet: they make nothing and
+// answer zeros, as before.
+//
+//   static zyn::GameUberJointParts uberJoints;
+//   zyn::UberJointPartsSlot().Install(uberJoints);   // InstallGamePhysicsServices does this
+
+#include "engine/instance/components/UberJointParts.h"
+
+namespace zyn {
+
+class GameUberJointParts final : public UberJointParts {
+ public:
+  /// Joint kinds from `JointKindFromCode`; null without B's body, an unknown code or a full pool.
+  void* CreateJoint(Instance& composite, const UberJointDefinition& definition, Instance* sectionA,
+                    Instance& sectionB, uint8_t markerGroup, uint8_t markerIndex) override;
+  void* CreateMotorisedJoint(Instance&, const UberJointDefinition&, Instance&) override { return nullptr; }
+  /// A gear between the two joints, reported broken to the first joint's composite.
+  void* CreateCoupling(void* first, void* second, float ratio) override;
+  UberRope CreateRope(Instance&, const UberJointDefinition&, const UberRopeEnds&) override { return {}; }
+  void FreeJoint(void* joint) override;
+  void ReleaseRope(const UberRope&) override {}
+
+  uint8_t JointType(void* joint) override;
+  /// The thresholds' measures by kind, from the joint's per-axis values.
+  void Measure(void* joint, float& linear, float& angular) override;
+  Vector3 WorldAnchor(void* joint, bool sideB) override;
+  float JointValue(void* joint) override;
+  float RestLength(void* joint) override;
+  /// Motor and limit records by the joint's kind; range profiles belong to joint ranges.
+  void ApplyRecord(void* joint, UberJointRecordKind kind, const void* record) override;
+  void SetMotorEnabled(void* joint, int32_t axis, bool enabled) override;
+  /// The gear's engaged flag, ratio and accumulated references.
+  UberCouplingState ReadCoupling(void* joint) override;
+  void WriteCoupling(void* joint, const UberCouplingState& state) override;
+  /// A slider side's anchor along its axis, as the gear measures it.
+  float SideDisplacement(void* joint, bool sideB) override;
+
+  bool HasBody(const Instance& instance) override;
+  Vector3 BodyVelocity(const Instance* instance) override;
+  void WakeBody(Instance& instance) override;
+  /// The marker is model `group`'s marker `index`; the instance's own position without it.
+  Vector3 MarkerPosition(const UberMarkerRef& marker) override;
+
+  Vector3 WindAt(const Instance&) override { return {}; }
+  void StraightenRope(void*, const Vector3&, const Vector3&) override {}
+  void SetRopeEnd(void*, bool, const Vector3&, const Vector3&) override {}
+  void StepRope(void*, const Vector3&, float) override {}
+  void RefreshRopeRenderable(const UberRope&, const UberJointDefinition&) override {}
+  bool EnableJointRange(Instance&, uint32_t, const void*, const UberJointRangeKey&) override { return false; }
+  void DisableJointRange(Instance&, uint32_t, const void*) override {}
+  void OnJointCreated(Instance&, uint32_t) override {}
+  void OnJointRange(Instance&, bool, uint32_t, uint32_t, uint32_t) override {}
+  void RunJointEvent(Instance&, const UberJointDefinition&, uint32_t, const Vector3&) override {}
+};
+
+}  // namespace zyn
