@@ -1,9 +1,10 @@
 // Thrown-object data and flight, shock waves and rope bends: any bytes as family data go through
 // the reader and, when read, through bouncing, sticking, the grapple's return and every state
-// handler; the input's numbers drive an interception, a shock-wave sweep whose slices, hit list
-// and matrices are sized exactly from the input, and rope-bend updates whose sweeps answer from
-// the input in the real physics world. Nothing may read out of bounds, and no body, shape or
-// joint may be left behind.
+// handler, armed from the input so that explosions run over the world's instances; the input's
+// numbers drive an interception, a shock-wave sweep whose slices, hit list and matrices are
+// sized exactly from the input, and rope-bend updates whose sweeps answer from the input in the
+// real physics world. Nothing may read out of bounds, and no body, shape or joint may be left
+// behind.
 //
 // Input: a selector byte, the 120-byte family data, then the numbers the routines read.
 #include <cmath>
@@ -119,6 +120,14 @@ void RunFlight(fuzz::ComponentWorld& world, FuzzThrownParts& parts, Numbers& in,
   state->pinDepth = in.Float();
   state->pinPoint = in.Vector();
   state->landTimer = in.Float();
+  // Armed or not: the state handlers explode it for real over the world's instances.
+  state->explosionDamage = in.Float();
+  state->explosionRadius = static_cast<int8_t>(in.Byte()) * 4;
+  state->explosionDamageScale = in.Float();
+  state->explosionHeightLimit = static_cast<int8_t>(in.Byte());
+  state->explosionKnockBackWord = static_cast<int8_t>(in.Byte());
+  state->explosionKnockBackStrength = static_cast<int8_t>(in.Byte());
+  state->explosionKnockBackAngle = static_cast<int8_t>(in.Byte());
   state->targetHandle = target->handle;
   parts.owner = owner;
   parts.velocity = in.Vector();

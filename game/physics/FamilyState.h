@@ -31,6 +31,11 @@ class FamilyState : public InstanceUserData {
   float homingStrength = 0.0f;       ///< steering acceleration cap, or homing force factor (<= 0 off)
   float explosionDamage = 0.0f;      ///< armed when this and explosionRadius are above 0
   int32_t explosionRadius = 0;
+  float explosionDamageScale = 1.0f;
+  int16_t explosionHeightLimit = 0;  ///< above 0: the explosion reaches a cylinder of that half height
+  int16_t explosionKnockBackWord = 0;
+  int16_t explosionKnockBackStrength = 0;
+  int16_t explosionKnockBackAngle = 0;  ///< degrees
   int32_t bounceCount = 0;           ///< floor-like bounces so far
   float restGravity = 0.0f;          ///< vertical acceleration after the last bounce
   InstanceHandle targetHandle = {0, 0};

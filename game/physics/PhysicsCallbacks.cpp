@@ -1,6 +1,9 @@
 #include "game/physics/PhysicsCallbacks.h"
 
 #include "game/physics/EffectHooks.h"
+#include "game/physics/MultibodySystem.h"
+#include "game/physics/families/BulletStrike.h"
+#include "game/physics/families/ProjectileShapeCallbacks.h"
 
 namespace zyn {
 
@@ -13,8 +16,9 @@ void ObjectFamilyFragment(Instance&, const void*) {}
 
 void InstallGamePhysicsCallbacks() {
   InstallEffectHooks();
-  // The projectile shape callbacks and the bullet-strike hook are installed here with the
-  // projectile family.
+  SetBulletStrikeHook(&SpawnBulletStrike);
+  // The multibody client's world is made before the instance system starts.
+  if (PhysicsWorld* world = GetMultibodyClient().World()) InstallProjectileShapeCallbacks(*world);
   g_installed = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The game's physics and effect callbacks, installed by the object-model set-up: the effect
-// hooks and particle ray filter, the slot through which hits leave bullet-strike objects, and
+// hooks and particle ray filter, the slot through which hits leave bullet-strike objects
+// (filled with SpawnBulletStrike), the projectile shapes' callbacks in the multibody world, and
 // the families' fragment handler.
 //
 //   zyn::InstallGamePhysicsCallbacks();
@@ -21,7 +22,7 @@ using BulletStrikeHook = Instance* (*)(Instance* struck, uint16_t objectId, cons
 
 /// The families' fragment-command handler (command 1041); applies nothing yet.
 void ObjectFamilyFragment(Instance& instance, const void* fragment);
-/// Installs the callbacks.
+/// Installs the callbacks (the projectile shapes' into the multibody client's world, when made).
 void InstallGamePhysicsCallbacks();
 /// True once installed.
 bool AreGamePhysicsCallbacksInstalled();

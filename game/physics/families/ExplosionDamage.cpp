@@ -12,6 +12,7 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "game/physics/ExplosionDesc.h"
+#include "game/physics/FamilyState.h"
 #include "game/physics/MultibodySystem.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
@@ -21,6 +22,8 @@
 #include "game/physics/families/Degrees.h"
 #include "game/physics/families/ExplosionFalloff.h"
 #include "game/physics/families/ExplosionParts.h"
+#include "game/physics/families/ThrownObjectFamilyData.h"
+#include "game/physics/families/ThrownObjectParts.h"
 
 namespace zyn {
 
@@ -39,6 +42,8 @@ constexpr uint8_t kBlastSetBits = 0x04;
 constexpr uint8_t kBlastClearedBits = 0x01 | 0x08;
 constexpr int32_t kFeedbackDamageType = 1;
 constexpr int32_t kThrownDamageType = 1;
+/// Object data flag: a thrown object's body leaves the physics world when it explodes.
+constexpr uint8_t kLeavesPhysics = 0x40;
 
 /// Truncation towards zero that saturates instead of overflowing (NaN gives 0).
 int32_t TruncateAmount(float value) {
@@ -160,29 +165,32 @@ void ApplyExplosionDamage(const ExplosionParams& params) {
 }
 
 void ExplodeThrownObject(Instance& instance) {
+  FamilyState* state = FindFamilyState(&instance);
+  const ThrownObjectFamilyData* data = ThrownObjectPartsSlot().Get().FamilyData(instance);
+  if (state == nullptr || data == nullptr || !(state->explosionDamage > 0.0f) || state->explosionRadius <= 0) return;
   ExplosionParts& parts = ExplosionPartsSlot().Get();
-  ThrownExplosion thrown{};
-  if (!parts.ThrownExplosionOf(instance, &thrown) || !(thrown.damage > 0.0f) || thrown.radius <= 0) return;
-  const float scaled = thrown.damage * thrown.damageScale;
-  if (thrown.explosionCount > 1) {
-    parts.StartMultiExplosion(instance, scaled);
+  const float scaled = state->explosionDamage * state->explosionDamageScale;
+  if (data->explosionCount > 1) {
+    state->explosionDamage = scaled;
+    parts.SwitchToMultiExplosion(instance);
     return;
   }
   parts.ClearAttachedTarget(instance);
   ExplosionParams blast{};
   blast.source = &instance;
   blast.centreDamage = scaled;
-  blast.radius = static_cast<float>(thrown.radius);
-  blast.heightLimit = thrown.heightLimit;
-  blast.knockBackWord = thrown.knockBackWord;
-  blast.centreStrength = thrown.knockBackStrength;
-  blast.angleDegrees = thrown.knockBackAngle;
+  blast.radius = static_cast<float>(state->explosionRadius);
+  blast.heightLimit = state->explosionHeightLimit;
+  blast.knockBackWord = state->explosionKnockBackWord;
+  blast.centreStrength = state->explosionKnockBackStrength;
+  blast.angleDegrees = state->explosionKnockBackAngle;
   blast.damageType = kThrownDamageType;
-  blast.edgeDamage = thrown.edgeDamage;
-  blast.edgeStrength = thrown.edgeStrength;
+  blast.edgeDamage = data->edgeDamage;
+  blast.edgeStrength = data->edgeStrength;
   ApplyExplosionDamage(blast);
+  const bool leavesPhysics = instance.objectData != nullptr && (instance.objectData->flags & kLeavesPhysics) != 0;
   const RigidbodyComponent* rigid = FindRigidbodyComponent(&instance);
-  if (thrown.leavesPhysics && rigid != nullptr && rigid->body != nullptr) GetMultibodyClient().RemoveInstance(instance);
+  if (leavesPhysics && rigid != nullptr && rigid->body != nullptr) GetMultibodyClient().RemoveInstance(instance);
 }
 
 }  // namespace zyn

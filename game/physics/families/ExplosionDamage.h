@@ -55,8 +55,9 @@ struct CollideForceMessage {
 
 void ApplyExplosionDamage(const ExplosionParams& params);
 
-/// An armed thrown object explodes: at once (its body then leaving the physics world when its
-/// data says so), or as a travelling wave when its data counts more than one explosion.
+/// An armed thrown object (family state damage and radius above 0, family data present)
+/// explodes: at once (its body then leaving the physics world for object data flag 0x40), or
+/// as a travelling wave when its family data counts more than one explosion.
 void ExplodeThrownObject(Instance& instance);
 
 }  // namespace zyn

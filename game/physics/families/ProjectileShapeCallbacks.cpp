@@ -7,6 +7,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/PhysicsShape.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeUserRecord.h"
 #include "game/physics/CollisionClassHandlers.h"
 #include "game/physics/CollisionClasses.h"
@@ -107,6 +108,21 @@ bool ProjectileContactHandler(ContactPoint* contacts, uint32_t count) {
   ProjectileParts& parts = ProjectilePartsSlot().Get();
   ProjectileComponent* projectile = projectileOwner != nullptr ? parts.ProjectileOf(*projectileOwner) : nullptr;
   return projectile == nullptr || !parts.PassesThrough(*projectile);
+}
+
+bool GatedProjectilePairFilter(int32_t context, PhysicsShape* shapeA, PhysicsShape* shapeB) {
+  for (const PhysicsShape* side : {shapeA, shapeB}) {
+    if (IsProjectileShape(side) && !ProjectileContactGate(side)) return false;
+  }
+  return ProjectilePairFilter(context, shapeA, shapeB);
+}
+
+void InstallProjectileShapeCallbacks(PhysicsWorld& world) {
+  for (uint32_t other = 0; other < PhysicsWorld::kCollisionClasses; ++other) {
+    const auto otherClass = static_cast<uint8_t>(other);
+    world.SetPairFilter(kProjectileShapeClass, otherClass, &GatedProjectilePairFilter);
+    world.SetPairContactHandler(kProjectileShapeClass, otherClass, &ProjectileContactHandler);
+  }
 }
 
 }  // namespace zyn

@@ -2,16 +2,17 @@
 // The physics' callbacks for projectile shapes (collision class 10): whether a shape takes
 // contacts at all, whether a projectile and another shape may touch, and what the game hears
 // when they do. They run inside the locked step; the contact notification is posted to the
-// world's deferred queue.
+// world's deferred queue. The world has no per-shape gate, so the gate is asked inside the
+// filter installed for projectile shapes against every class.
 //
-//   world.SetPairFilter(kProjectileShapeClass, otherClass, &zyn::ProjectilePairFilter);
-//   world.SetContactHandler(kProjectileShapeClass, otherClass, &zyn::ProjectileContactHandler);
+//   zyn::InstallProjectileShapeCallbacks(*client.World());
 
 #include <cstdint>
 
 namespace zyn {
 
 class PhysicsShape;
+class PhysicsWorld;
 struct ContactPoint;
 
 /// The collision class of projectile shapes.
@@ -27,5 +28,9 @@ bool ProjectilePairFilter(int32_t context, PhysicsShape* shapeA, PhysicsShape* s
 /// Sound records, contact-surface words and notifications; false keeps the contacts from the
 /// solver (a projectile passing through).
 bool ProjectileContactHandler(ContactPoint* contacts, uint32_t count);
+/// The filter installed for projectile shapes: each projectile side's gate, then the pair filter.
+bool GatedProjectilePairFilter(int32_t context, PhysicsShape* shapeA, PhysicsShape* shapeB);
+/// Installs the gated filter and the contact handler for projectile shapes against every class.
+void InstallProjectileShapeCallbacks(PhysicsWorld& world);
 
 }  // namespace zyn

@@ -6,6 +6,7 @@
 #include "engine/core/random/Random.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "game/physics/FamilyState.h"
+#include "game/physics/families/ExplosionDamage.h"
 #include "game/physics/families/PortableFamily.h"
 #include "game/physics/families/ReactionCore.h"
 #include "game/physics/families/ReactionState.h"
@@ -31,6 +32,20 @@ float ExcessOf(const ReactionDef& reaction, float value, float lastAccumulated) 
 
 /// True with probability 1 / rank (always for the first).
 bool TakesRank(uint32_t rank) { return RandomFloatLcg(0.0f, static_cast<float>(rank)) <= 1.0f; }
+
+/// A firing reaction's explosion, centred on the reacting instance.
+void Explode(Instance& instance, const ReactionExplosionDef& record) {
+  ExplosionParams blast{};
+  blast.source = &instance;
+  blast.centreDamage = record.centreDamage;
+  blast.radius = record.radius;
+  blast.centreStrength = record.centreStrength;
+  blast.angleDegrees = record.angleDegrees;
+  blast.damageType = record.damageType;
+  blast.edgeDamage = record.edgeDamage;
+  blast.edgeStrength = record.edgeStrength;
+  ApplyExplosionDamage(blast);
+}
 
 void Fire(ReactionState& state, Instance& instance, const ReactionDef& reaction, uint32_t firedBits, FiringKind kind,
           uint32_t flags, int32_t blend) {
@@ -70,7 +85,7 @@ void Fire(ReactionState& state, Instance& instance, const ReactionDef& reaction,
       if (!none) core.PlayLooped(instance, reaction.animation);
       break;
   }
-  // The explosion record (state.table.Explosion) goes to ApplyExplosionDamage with the explosions.
+  if (const ReactionExplosionDef* explosion = state.table.Explosion(reaction)) Explode(instance, *explosion);
   core.SetGameFlags(instance, kReactedGameFlag, (reaction.eventMask & ReactionDef::kSetsGameFlag) != 0);
   core.RaiseScriptEvent(instance, reaction.scriptEvent);
   if (enterPending) state.EnterPending(instance);

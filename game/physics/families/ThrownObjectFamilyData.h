@@ -1,6 +1,6 @@
 #pragma once
 // The object-data record of thrown and fired objects (throwables, the grapple hook, shock
-// waves): when they explode, how they bounce, which animations their states play. Stored
+// waves): when and how they explode, how they bounce, which animations their states play. Stored
 // layout, little-endian, 120 bytes from the family tag on.
 //
 //   zyn::ThrownObjectFamilyData data;
@@ -63,7 +63,10 @@ struct ThrownObjectFamilyData {
   float unused76;
   float setBRestitution;
   float setBRestGravity;
-  uint8_t unused88[30];
+  int32_t explosionCount;  ///< above 1: the explosion travels as a wave
+  float edgeDamage;        ///< the explosion's damage at its radius
+  float edgeStrength;      ///< its knock-back at the radius; negative: no falloff
+  uint8_t unused100[18];
   uint8_t landAnim;      ///< the landed state's animation
   uint8_t unused119;
 };
@@ -75,6 +78,8 @@ static_assert(offsetof(ThrownObjectFamilyData, maxBounces) == 49 && offsetof(Thr
 static_assert(offsetof(ThrownObjectFamilyData, setBMinimumSpeed) == 68 &&
               offsetof(ThrownObjectFamilyData, setBRestitution) == 80);
 static_assert(offsetof(ThrownObjectFamilyData, setBRestGravity) == 84 && offsetof(ThrownObjectFamilyData, landAnim) == 118);
+static_assert(offsetof(ThrownObjectFamilyData, explosionCount) == 88 && offsetof(ThrownObjectFamilyData, edgeDamage) == 92 &&
+              offsetof(ThrownObjectFamilyData, edgeStrength) == 96);
 
 /// Copies the record out of object data; false (with a reason, output untouched) when the
 /// bytes are too few or the family tag is missing.

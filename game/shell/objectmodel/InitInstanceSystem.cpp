@@ -10,6 +10,7 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/InputObjectFamily.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceStateParts.h"
 #include "engine/instance/ObjectRegistry.h"
 #include "engine/instance/UberObjectFamilies.h"
 #include "engine/world/TriggerLinks.h"
@@ -23,6 +24,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/markup/VNMarkupManager.h"
 #include "game/shell/objectmodel/GameComponentArrays.h"
+#include "game/shell/objectmodel/GameComponentStates.h"
 #include "game/shell/objectmodel/GameInstanceSteps.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/timing/PauseGame.h"
@@ -85,6 +87,7 @@ void InitInstanceSystem() {
   CreateHudManagers();
   InteractComponentManager::Init();
   InstallGamePhysicsCallbacks();
+  SetGameExtendedStateCallbacks(&SaveGameComponents, &LoadGameComponents);
 
   if (PauseManager* pause = PauseManager::Create()) pause->AddListener(&GetGamePauseListener());
   Log("Instance system: %u instance slots, %u component arrays, %u object families", kInstanceSlotCount,

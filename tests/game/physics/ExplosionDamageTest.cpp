@@ -18,6 +18,7 @@
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/physics/PhysicsShape.h"
 #include "game/physics/ExplosionDesc.h"
+#include "game/physics/FamilyState.h"
 #include "game/physics/MultibodySystem.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
@@ -25,6 +26,9 @@
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/ExplosionDamage.h"
 #include "game/physics/families/ExplosionParts.h"
+#include "game/physics/families/ThrownObjectFamilyData.h"
+#include "game/physics/families/ThrownObjectParts.h"
+#include "tests/game/physics/ThrownFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/QuietServices.h"
@@ -66,20 +70,13 @@ struct ScriptedExplosionParts final : zyn::ExplosionParts {
   zyn::Instance* Carrier(zyn::Instance&) override { return carrier; }
   bool HoldsOrOwns(zyn::Instance& player, zyn::Instance&) override { return &player == holder; }
   Vector3 MotionVelocity(zyn::Instance&) override { return motion; }
-  bool ThrownExplosionOf(zyn::Instance&, zyn::ThrownExplosion* out) override {
-    if (!thrownKnown) return false;
-    *out = thrown;
-    return true;
-  }
-  void StartMultiExplosion(zyn::Instance&, float scaledDamage) override { multiDamage.push_back(scaledDamage); }
+  void SwitchToMultiExplosion(zyn::Instance& instance) override { switched.push_back(&instance); }
   void ClearAttachedTarget(zyn::Instance& instance) override { cleared.push_back(&instance); }
 
   zyn::Instance* carrier = nullptr;
   zyn::Instance* holder = nullptr;
   Vector3 motion = {};
-  bool thrownKnown = false;
-  zyn::ThrownExplosion thrown{};
-  std::vector<float> multiDamage;
+  std::vector<zyn::Instance*> switched;
   std::vector<zyn::Instance*> cleared;
 };
 
@@ -308,14 +305,27 @@ TEST_F(ExplosionTest, TheDirectHitIsAffectedFromAfarAndProxiesAndParentsMoveTheT
   zyn::ConstructProxyComponentArray();
 }
 
-TEST_F(ExplosionTest, AnArmedThrownObjectExplodesOnceOrStartsItsWave) {
+TEST_F(ExplosionTest, AnArmedThrownObjectExplodesOnceOrStartsItsWaveFromItsStateAndData) {
   zyn::Instance& grenade = At(1, {0, 0, 0, 0});
   At(10, {0, 60, 0, 0});
+  ::test::FakeThrownParts thrownParts;
+  zyn::ScopedService<zyn::ThrownObjectParts> useThrown(zyn::ThrownObjectPartsSlot(), thrownParts);
   zyn::ExplodeThrownObject(grenade);
-  EXPECT_TRUE(client.blasts.empty()) << "not a thrown object";
+  auto* state = new zyn::FamilyState;
+  zyn::GetOrCreateUserDataComponent(grenade).Push(state);
+  state->explosionDamage = 40.0f;
+  state->explosionRadius = 100;
+  state->explosionDamageScale = 2.0f;
+  state->explosionKnockBackWord = 3;
+  state->explosionKnockBackStrength = 4;
+  zyn::ExplodeThrownObject(grenade);
+  EXPECT_TRUE(client.blasts.empty()) << "a family state without thrown-object data";
 
-  parts.thrownKnown = true;
-  parts.thrown = {40.0f, 100, 2.0f, 0, 3, 4, 0, 1, 6.0f, 2.0f, true};
+  zyn::ThrownObjectFamilyData data = ::test::ThrownData();
+  data.explosionCount = 1;
+  data.edgeDamage = 6.0f;
+  data.edgeStrength = 2.0f;
+  thrownParts.data = &data;
   zyn::ExplodeThrownObject(grenade);
   ASSERT_EQ(heard[10].damage.size(), 1u);
   EXPECT_EQ(heard[10].damage[0].amount, 35) << "6 + (80 - 6) x 0.4: 80 at the centre, inner radius 0";
@@ -324,20 +334,22 @@ TEST_F(ExplosionTest, AnArmedThrownObjectExplodesOnceOrStartsItsWave) {
   EXPECT_EQ(heard[10].knockBack[0].word, 3);
   EXPECT_FLOAT_EQ(heard[10].knockBack[0].strength, 2.0f + 2.0f * 0.4f);
   EXPECT_EQ(parts.cleared.size(), 1u);
+  EXPECT_EQ(client.blasts.size(), 1u);
   EXPECT_TRUE(client.removed.empty()) << "no rigid body";
 
-  parts.thrown.explosionCount = 3;
+  data.explosionCount = 3;
   zyn::ExplodeThrownObject(grenade);
-  EXPECT_EQ(parts.multiDamage, (std::vector<float>{80.0f}));
+  EXPECT_EQ(parts.switched, std::vector<zyn::Instance*>{&grenade});
+  EXPECT_EQ(state->explosionDamage, 80.0f) << "the wave sweeps the scaled damage";
   EXPECT_EQ(heard[10].damage.size(), 1u) << "the wave explodes later";
 
-  parts.thrown.explosionCount = 1;
-  parts.thrown.damage = 0.0f;
+  data.explosionCount = 1;
+  state->explosionDamage = 0.0f;
   zyn::ExplodeThrownObject(grenade);
-  parts.thrown.damage = 40.0f;
-  parts.thrown.radius = 0;
+  state->explosionDamage = 40.0f;
+  state->explosionRadius = 0;
   zyn::ExplodeThrownObject(grenade);
-  EXPECT_EQ(parts.cleared.size(), 1u);
+  EXPECT_EQ(parts.cleared.size(), 1u) << "unarmed";
 }
 
 }  // namespace

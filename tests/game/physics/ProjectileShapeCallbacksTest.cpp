@@ -11,9 +11,13 @@
 #include "engine/instance/Instance.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/PhysicsShape.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeUserRecord.h"
 #include "game/physics/ContactMessages.h"
+#include "game/physics/EffectHookTable.h"
 #include "game/physics/MultibodySystem.h"
+#include "game/physics/PhysicsCallbacks.h"
+#include "game/physics/families/BulletStrikeParts.h"
 #include "game/physics/families/ProjectileComponent.h"
 #include "game/physics/families/ProjectileParts.h"
 #include "game/physics/families/ProjectileShapeCallbacks.h"
@@ -158,6 +162,88 @@ TEST_F(ProjectileShapesTest, TheContactHandlerKeepsOwnContactsAndDropsThoseItPas
   otherUser.owner = arrow;  // both shapes are the projectile's own
   EXPECT_TRUE(zyn::ProjectileContactHandler(&contact, 1));
   EXPECT_TRUE(zyn::ProjectileContactHandler(&contact, 0));
+}
+
+/// Puts the effect slots and the bullet-strike hook back as they were after the game's
+/// callbacks were installed.
+struct RestoredCallbacks {
+  RestoredCallbacks() {
+    for (int i = 0; i < zyn::kEffectHookCount; ++i) hooks[i] = zyn::GetEffectHook(i);
+  }
+  ~RestoredCallbacks() {
+    for (int i = 0; i < zyn::kEffectHookCount; ++i) zyn::SetEffectHook(i, hooks[i]);
+    zyn::SetParticleRayFilter(nullptr);
+    zyn::SetBulletStrikeHook(nullptr);
+  }
+  zyn::EffectHook hooks[zyn::kEffectHookCount];
+};
+
+TEST(GamePhysicsCallbacks, GateAndFilterProjectileShapesAgainstEveryClass) {
+  test::MultibodyScene scene;
+  zyn::ScopedService<zyn::MultibodySystem> useClient(zyn::MultibodyClientSlot(), scene.client);
+  CallbackParts parts;
+  zyn::ScopedService<zyn::ProjectileParts> useParts(zyn::ProjectilePartsSlot(), parts);
+  zyn::ProjectileComponent projectile;
+  projectile.owner = &scene.instances.Add(1);
+  parts.projectile = &projectile;
+  zyn::Instance* other = &scene.instances.Add(2);
+  zyn::PhysicsShape arrowShape, otherShape;
+  arrowShape.Reset();
+  otherShape.Reset();
+  zyn::ShapeUserRecord arrowUser = {projectile.owner, nullptr, nullptr, nullptr};
+  zyn::ShapeUserRecord otherUser = {other, nullptr, nullptr, nullptr};
+  arrowShape.SetOwner(&arrowUser);
+  otherShape.SetOwner(&otherUser);
+  arrowShape.collisionClass = zyn::kProjectileShapeClass;
+  RestoredCallbacks restore;
+  zyn::InstallGamePhysicsCallbacks();
+  zyn::ContactPoint contact{};
+  contact.shape1 = &otherShape;
+  contact.shape2 = &arrowShape;
+  for (uint8_t cls : {0, 1, 2, 9, 10, 31}) {
+    const zyn::PairFilterFunction filter = scene.World().GetPairFilter(cls, zyn::kProjectileShapeClass);
+    const zyn::PairContactHandler handler = scene.World().GetPairContactHandler(zyn::kProjectileShapeClass, cls);
+    ASSERT_NE(filter, nullptr) << int{cls};
+    ASSERT_NE(handler, nullptr) << int{cls};
+    parts.collisionMode = 1;
+    parts.passes = false;
+    EXPECT_TRUE(filter(0, &otherShape, &arrowShape)) << int{cls};
+    EXPECT_TRUE(filter(0, nullptr, &arrowShape)) << "a static pair, class " << int{cls};
+    EXPECT_TRUE(handler(&contact, 1)) << int{cls};
+    parts.collisionMode = 0;  // the gate ignores the projectile's contacts
+    EXPECT_FALSE(filter(0, &otherShape, &arrowShape)) << int{cls};
+    EXPECT_FALSE(filter(0, nullptr, &arrowShape)) << int{cls};
+    parts.collisionMode = 1;
+    projectile.shooter = other->handle;  // the pair filter after the gate
+    EXPECT_FALSE(filter(0, &arrowShape, &otherShape)) << int{cls};
+    projectile.shooter = {0, 0};
+    parts.passes = true;
+    EXPECT_FALSE(handler(&contact, 1)) << int{cls};
+  }
+  EXPECT_EQ(scene.World().GetPairFilter(1, 2), scene.World().GetPairFilter(2, 1)) << "other classes untouched";
+  EXPECT_TRUE(zyn::AreGamePhysicsCallbacksInstalled());
+}
+
+/// Records which strike objects were looked up.
+struct LookedUpStrikes final : zyn::BulletStrikeParts {
+  const zyn::ObjectData* LoadedObjectData(uint16_t objectId) override {
+    ids.push_back(objectId);
+    return nullptr;
+  }
+  bool MoveWeaponMarker(zyn::Instance&, const zyn::Vector3&) override { return false; }
+  std::vector<uint16_t> ids;
+};
+
+TEST(GamePhysicsCallbacks, HitsLeaveTheirStrikeObjectsThroughTheBulletStrike) {
+  LookedUpStrikes strikes;
+  zyn::ScopedService<zyn::BulletStrikeParts> useStrikes(zyn::BulletStrikePartsSlot(), strikes);
+  RestoredCallbacks restore;
+  zyn::SetBulletStrikeHook(nullptr);
+  EXPECT_EQ(zyn::LeaveBulletStrike(nullptr, 7, {}, {0, 0, 1, 0}, 0.0f, nullptr), nullptr);
+  EXPECT_TRUE(strikes.ids.empty());
+  zyn::InstallGamePhysicsCallbacks();  // no multibody world is needed for the hooks
+  EXPECT_EQ(zyn::LeaveBulletStrike(nullptr, 7, {}, {0, 0, 1, 0}, 0.0f, nullptr), nullptr);
+  EXPECT_EQ(strikes.ids, (std::vector<uint16_t>{7}));
 }
 
 /// "receiver id: contact count" for each contact notification heard.

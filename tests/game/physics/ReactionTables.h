@@ -27,6 +27,7 @@ struct ReactionRow {
   int nextState = -1;
   std::vector<int32_t> damageTypes = {};
   bool explosion = false;
+  zyn::ReactionExplosionDef blast = {};  ///< the explosion record, when `explosion`
 };
 
 struct BuiltReactionTable {
@@ -119,6 +120,7 @@ class ReactionTableBuilder {
       d->damageTypes = zyn::Ptr32<const int32_t>::FromWord(r.damageTypes.empty() ? 0 : word(types[i]));
       if (!r.damageTypes.empty()) std::memcpy(base + types[i], r.damageTypes.data(), 4 * r.damageTypes.size());
       d->explosion = zyn::Ptr32<const zyn::ReactionExplosionDef>::FromWord(r.explosion ? word(explosions[i]) : 0);
+      if (r.explosion) std::memcpy(base + explosions[i], &r.blast, sizeof(r.blast));
     }
     return t;
   }

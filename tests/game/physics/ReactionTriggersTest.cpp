@@ -2,11 +2,20 @@
 // damage and time.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
+#include "engine/core/events/EventId.h"
 #include "engine/instance/UserDataComponent.h"
+#include "game/physics/ExplosionDesc.h"
 #include "game/physics/FamilyState.h"
+#include "game/physics/MultibodySystem.h"
+#include "game/physics/families/Degrees.h"
+#include "game/physics/families/ExplosionDamage.h"
 #include "game/physics/families/PortableFamily.h"
 #include "game/physics/families/ReactionTriggers.h"
 #include "tests/game/physics/ReactionFixtures.h"
+#include "tests/support/QuietServices.h"
 
 namespace {
 
@@ -198,6 +207,61 @@ TEST(ReactionFiring, TheGameFlagFollowsTheReactionsFlagBit) {
   EXPECT_EQ(scene.core.gameFlags, 0x10u);
   ASSERT_TRUE(zyn::TriggerReactionAny(state, scene.crate, 0x40, 0));
   EXPECT_EQ(scene.core.gameFlags, 0u);
+}
+
+struct ReactionBlasts final : ::test::QuietMultibodyClient {
+  void ApplyExplosion(const zyn::ExplosionDesc& explosion) override { blasts.push_back(explosion); }
+  std::vector<zyn::ExplosionDesc> blasts;
+};
+
+/// The knock-back angles (radians) each instance heard, by unique id.
+std::map<uint32_t, std::vector<float>>* g_knockedBack = nullptr;
+
+void RecordKnockBack(zyn::Instance* instance, uint32_t id, const void* data) {
+  if (g_knockedBack == nullptr || data == nullptr || id != zyn::MakeEventId(zyn::kEventCollideForce)) return;
+  const auto* message = static_cast<const zyn::CollideForceMessage*>(data);
+  if (message->minusOne == -1) (*g_knockedBack)[instance->uniqueId].push_back(message->angle);
+}
+
+TEST(ReactionFiring, AnExplosionRecordBlastsFromTheReactingInstance) {
+  zyn::ReactionExplosionDef record{};
+  record.centreDamage = 50;
+  record.edgeDamage = 5;
+  record.damageType = 3;
+  record.radius = 40;
+  record.centreStrength = 6;
+  record.edgeStrength = 2;
+  record.angleDegrees = 30;
+  ReactionTableBuilder b;
+  const int bursts = b.AddReaction({.mask = 0x20, .nextState = 0, .explosion = true, .blast = record});
+  const int quiet = b.AddReaction({.mask = 0x40, .nextState = 0});
+  b.AddState({bursts, quiet});
+  test::ReactionTableScene scene;
+  ReactionBlasts client;
+  zyn::ScopedService<zyn::MultibodySystem> useClient(zyn::MultibodyClientSlot(), client);
+  std::map<uint32_t, std::vector<float>> knockedBack;
+  g_knockedBack = &knockedBack;
+  scene.crate.position = {10, 0, 0, 0};
+  zyn::Instance& near = scene.world.Add(6, &RecordKnockBack);
+  near.position = {30, 0, 0, 0};
+  zyn::Instance& far = scene.world.Add(7, &RecordKnockBack);
+  far.position = {60, 0, 0, 0};
+  zyn::ReactionState& state = scene.Use(b);
+
+  ASSERT_TRUE(zyn::TriggerReactionAny(state, scene.crate, 0x40, 0));
+  EXPECT_TRUE(client.blasts.empty()) << "no explosion record";
+  ASSERT_TRUE(zyn::TriggerReactionAny(state, scene.crate, 0x20, 0));
+  ASSERT_EQ(client.blasts.size(), 1u);
+  const zyn::ExplosionDesc& blast = client.blasts[0];
+  EXPECT_EQ(blast.instigator, scene.crate.handle);
+  EXPECT_EQ(blast.centre.x, 10.0f) << "no offset";
+  EXPECT_EQ(blast.radius, 40.0f);
+  EXPECT_EQ(blast.impulseAtCentre, 6);
+  EXPECT_FLOAT_EQ(blast.lift, 30.0f * zyn::kRadiansPerDegree);
+  ASSERT_EQ(knockedBack[6].size(), 1u) << "in reach";
+  EXPECT_FLOAT_EQ(knockedBack[6][0], 30.0f * zyn::kRadiansPerDegree);
+  EXPECT_EQ(knockedBack.count(7), 0u) << "beyond the radius";
+  g_knockedBack = nullptr;
 }
 
 TEST(ReactionForce, LoopsTheAnimationOrMarksTheFamilyStateWhenThereIsNone) {

@@ -6,11 +6,16 @@
 
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/core/events/EventId.h"
 #include "game/physics/ContactMessages.h"
+#include "game/physics/ExplosionDesc.h"
+#include "game/physics/MultibodySystem.h"
+#include "game/physics/families/ExplosionDamage.h"
 #include "game/physics/families/GrappleReturn.h"
 #include "game/physics/families/ThrownStateHandlers.h"
 #include "game/physics/families/ThrownStuck.h"
 #include "tests/game/physics/ThrownFixtures.h"
+#include "tests/support/QuietServices.h"
 
 namespace {
 
@@ -270,6 +275,52 @@ TEST(ThrownStates, EntryExitAndTheRestOfTheMessages) {
   zyn::FlyingStateHandler(&object, {zyn::kThrownControlInit, 0});
   EXPECT_EQ(scene.parts.looped.size(), 2u);  // 255 plays nothing
   EXPECT_EQ(state->stateAnim, zyn::ThrownObjectFamilyData::kNoAnimation);
+}
+
+struct ThrownBlasts final : ::test::QuietMultibodyClient {
+  void ApplyExplosion(const zyn::ExplosionDesc& explosion) override { blasts.push_back(explosion); }
+  std::vector<zyn::ExplosionDesc> blasts;
+};
+
+TEST(ThrownStates, ArmedObjectsExplodeWhereTheirFlagsSay) {
+  struct Row {
+    const char* name;
+    zyn::StateHandler handler;
+    zyn::EventId message;
+    uint16_t flags;
+    int32_t radius;
+    bool explodes;
+  };
+  using Data = zyn::ThrownObjectFamilyData;
+  const Row rows[] = {
+      {"in flight, each frame", &zyn::FlyingStateHandler, zyn::kThrownControlProcess, Data::kExplodeInFlight, 50, true},
+      {"entering flight", &zyn::FlyingStateHandler, zyn::kThrownControlInit, Data::kExplodeOnFlying, 50, true},
+      {"landing", &zyn::LandedStateHandler, zyn::kThrownControlInit, Data::kExplodeOnLanding, 50, true},
+      {"landing, flight flags only", &zyn::LandedStateHandler, zyn::kThrownControlInit,
+       Data::kExplodeInFlight | Data::kExplodeOnFlying, 50, false},
+      {"unarmed", &zyn::FlyingStateHandler, zyn::kThrownControlProcess, Data::kExplodeInFlight, 0, false},
+  };
+  const zyn::EventId collideForce = zyn::MakeEventId(zyn::kEventCollideForce);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    test::ThrownScene scene;
+    ThrownBlasts client;
+    zyn::ScopedService<zyn::MultibodySystem> useClient(zyn::MultibodyClientSlot(), client);
+    zyn::FamilyState* state = nullptr;
+    zyn::Instance& grenade = scene.AddThrown(10, &state);
+    zyn::Instance& near = scene.AddOther(20);
+    near.position = {30, 0, 0, 0};
+    scene.data.head.leading = row.flags;
+    scene.data.explosionCount = 1;
+    state->explosionDamage = 25.0f;
+    state->explosionRadius = row.radius;
+    state->explosionKnockBackStrength = 3;
+    row.handler(&grenade, {row.message, 0});
+    EXPECT_EQ(client.blasts.size(), row.explodes ? 1u : 0u);
+    size_t knockBacks = 0;
+    for (const test::ThrownMessage& m : ThrownMessages()) knockBacks += m.to == &near && m.id == collideForce;
+    EXPECT_EQ(knockBacks > 0, row.explodes) << "the knock-back (and the health layer's hit feedback)";
+  }
 }
 
 }  // namespace

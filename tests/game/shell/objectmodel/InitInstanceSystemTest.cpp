@@ -27,6 +27,8 @@
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/InstanceRemovalSteps.h"
+#include "engine/instance/InstanceStateParts.h"
+#include "engine/instance/StateStreams.h"
 #include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/components/UberTrackParts.h"
 #include "game/physics/families/RigidBodyObject.h"
@@ -54,6 +56,7 @@ class InitInstanceSystemTest : public testing::Test {
   }
   void TearDown() override {
     FreeAllInstances();
+    SetGameExtendedStateCallbacks(nullptr, nullptr);
     InstanceBirthStepsSlot().Install(birthSteps_);
     SetGameFlagComponentCreator(nullptr);
     InstanceRemovalStepsSlot().Install(removalSteps_);
@@ -134,6 +137,26 @@ TEST_F(InitInstanceSystemTest, BirthsRunTheSaveSystemsWaitersAndRemovalsDropThem
   RemoveInstance(*waiter, RemovalKind::kGone, true);
   BirthObjectInstanceAt(1, {}, {}, nullptr, &crate, 0, false, false, nullptr);
   EXPECT_EQ(born.size(), 1u) << "the removed waiter's second wait was dropped";
+  RemoveAllInstances();
+}
+
+TEST_F(InitInstanceSystemTest, InstanceStateRecordsCarryTheGameFlags) {
+  InitInstanceSystem();
+  const ObjectData crate;
+  Instance* saved = BirthObjectInstanceAt(1, {}, {}, nullptr, &crate, 0, false, false, nullptr);
+  Instance* loaded = BirthObjectInstanceAt(1, {}, {}, nullptr, &crate, 0, false, false, nullptr);
+  ASSERT_NE(saved, nullptr);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_NE(saved->gameFlags, nullptr);
+  ASSERT_NE(loaded->gameFlags, nullptr);
+  saved->gameFlags->gameFlags = 0x40;
+  loaded->gameFlags->gameFlags = 0;
+  uint8_t buffer[256] = {};
+  StateWriter writer(buffer, sizeof buffer);
+  ASSERT_TRUE(saved->SaveState(writer));
+  StateReader reader(buffer, writer.Length());
+  loaded->LoadState(reader);
+  EXPECT_EQ(loaded->gameFlags->gameFlags, 0x40u);
   RemoveAllInstances();
 }
 
