@@ -29,6 +29,23 @@ struct BoundingVolume {
   Vector3 maximum = {};
 };
 
+/// The draw range of a drawable's mesh and the material flags it is drawn with.
+struct ModelRangeInfo {
+  float nearRange = 0.0f;
+  float farRange = 0.0f;
+  float weight = 1.0f;
+  uint32_t reserved = 0;
+  uint32_t materialFlags = 0;  ///< the flag bytes of every material ORed
+};
+
+/// The scene's arguments of a list draw, handed on untouched: the pass, the state and the
+/// three words the device reads.
+struct DrawListCall {
+  uint32_t pass = 0;
+  const void* state = nullptr;
+  uint32_t words[3] = {};
+};
+
 class IDrawable {
  public:
   virtual ~IDrawable() = default;
@@ -42,6 +59,10 @@ class IDrawable {
   virtual uint32_t GetKind() = 0;
   /// The render passes that draw it.
   virtual uint32_t GetPassMask() = 0;
+  /// The mesh's draw range; false when the drawable has none or it is unbounded.
+  virtual bool GetModelRangeInfo(ModelRangeInfo&) { return false; }
+  /// Draws a list of pass entries (`count` of them); nothing for drawables without models.
+  virtual void DrawList(const DrawListCall&, const uint32_t* /*entries*/, uint32_t /*count*/) {}
   /// The world origin moved by `offset`.
   virtual void ShiftOrigin(const Vector3& offset) = 0;
   /// Prepares the skinning of a large skeleton on the job workers; true when a job was queued.

@@ -29,6 +29,7 @@ class LeastDrawableRenderDevice final : public DrawableRenderDevice {
     return record;
   }
   void QueueSkinningJob(SkinningRecord& record) override { QueueSkinningRecordJob(record); }
+  void DrawList(const DrawListCall&, const uint32_t*, uint32_t) override {}
 
  private:
   SkinningRecord records_[kInstanceSlotCount] = {};
@@ -49,6 +50,8 @@ class LeastDrawableEffects final : public DrawableEffects {
   bool FindFade(Instance&, float&, uint8_t&) override { return false; }
   bool ForcesDraw(Instance&) override { return false; }
   bool IsHighlightedPlayerPart(Instance&) override { return false; }
+  bool IsHeldByFirstLocalPlayer(Instance&) override { return false; }
+  void RegisterOutline(const IntroRecord&, RenderModelInstance*, void*) override {}
 };
 
 }  // namespace

@@ -4,8 +4,9 @@
 // (matrix state), the device itself (creation, the current frame and view, LOD scaling),
 // the effects component's fade, and the scene entity the drawable keeps in step. Until
 // those subsystems install theirs, the least device creates no model instances and no
-// draw parameters, frame 0 with a LOD factor of 1 at the origin, and runs the skinning
-// jobs on the job workers (SkinningJobs.h); the least scene keeps no entities.
+// draw parameters, frame 0 with a LOD factor of 1 at the origin, draws no lists, and runs
+// the skinning jobs on the job workers (SkinningJobs.h); the least scene keeps no entities;
+// the least effects hold nothing and register no outlines.
 //
 //   zyn::ScopedService<zyn::DrawableRenderDevice> use(zyn::DrawableRenderDeviceSlot(), fake);
 
@@ -14,11 +15,13 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
+#include "engine/instance/Drawable.h"
 
 namespace zyn {
 
 class Instance;
 class InstanceDrawable;
+struct IntroRecord;
 struct ObjectModel;
 
 /// The device's draw parameters of one drawable: the bone matrices and parameter vectors
@@ -56,6 +59,8 @@ class RenderModelInstance {
   virtual int32_t KindWord() const = 0;
   /// The flags of the model's mesh (0x1000: not drawn in the second pass).
   virtual uint32_t MeshFlags() const = 0;
+  /// The mesh's two draw range values (the far one 3.4028235e38 when unbounded).
+  virtual void MeshRange(float& nearRange, float& farRange) const = 0;
   virtual void SetFade(float fade, int32_t group) = 0;
   virtual void SetGroupHidden(uint32_t group, bool hidden) = 0;
   virtual void SetParamVector(uint32_t index, const Vector4& value) = 0;
@@ -120,6 +125,8 @@ class DrawableRenderDevice {
   virtual SkinningRecord* AllocateSkinningRecord() = 0;
   /// Queues the skinning job of a record on the render job workers.
   virtual void QueueSkinningJob(SkinningRecord& record) = 0;
+  /// Draws a list of pass entries with the scene's arguments.
+  virtual void DrawList(const DrawListCall& call, const uint32_t* entries, uint32_t count) = 0;
 };
 ServiceSlot<DrawableRenderDevice>& DrawableRenderDeviceSlot();
 
@@ -149,7 +156,7 @@ class DrawableScene {
 };
 ServiceSlot<DrawableScene>& DrawableSceneSlot();
 
-/// The effects component's share of drawing.
+/// The effects component's and the game renderer's share of drawing.
 class DrawableEffects {
  public:
   virtual ~DrawableEffects() = default;
@@ -160,6 +167,10 @@ class DrawableEffects {
   /// True for the player, or an inventory member it carries, while that player's
   /// highlight is not disabled.
   virtual bool IsHighlightedPlayerPart(Instance& instance) = 0;
+  /// True for the instance the first local player holds.
+  virtual bool IsHeldByFirstLocalPlayer(Instance& instance) = 0;
+  /// Registers a drawn model with the game renderer's outline service.
+  virtual void RegisterOutline(const IntroRecord& record, RenderModelInstance* model, void* sceneEntity) = 0;
 };
 ServiceSlot<DrawableEffects>& DrawableEffectsSlot();
 

@@ -35,7 +35,8 @@ struct DrawableOverlay {
   bool keepMasks = false;
 };
 
-class InstanceDrawable final : public IDrawable, public ISavableComponent {
+/// Kinds that draw otherwise (a monitor draws with last frame's matrix) override the draw.
+class InstanceDrawable : public IDrawable, public ISavableComponent {
  public:
   /// Bits of `flags`.
   static constexpr uint8_t kDrawnCounted = 0x01;
@@ -153,6 +154,11 @@ class InstanceDrawable final : public IDrawable, public ISavableComponent {
   uint32_t GetKindFlags() override;
   uint32_t GetKind() override { return kKindWord; }
   uint32_t GetPassMask() override;
+  /// The first model's mesh range and its materials' flags; false without a first model or
+  /// when the range is unbounded at both ends.
+  bool GetModelRangeInfo(ModelRangeInfo& out) override;
+  /// The device's list draw, with this frame's extra entries after the caller's.
+  void DrawList(const DrawListCall& call, const uint32_t* entries, uint32_t count) override;
   void ShiftOrigin(const Vector3& offset) override;
   bool SubmitSkinning(const Matrix& world, const DrawFrame& frame) override;
   void Draw(const Matrix& world, const DrawFrame& frame) override;

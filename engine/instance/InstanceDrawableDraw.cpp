@@ -86,7 +86,9 @@ uint32_t InstanceDrawable::GetKindFlags() {
     if (data != nullptr && data->focusKey != kNoFocusKey) result |= kKindHasFocusKey;
     if (data != nullptr && data->focusFlag != 0) result |= kKindStrongFocus;
   }
-  if ((owner->flags & Instance::kPlayerFlag) != 0) result |= kKindPlayer;
+  if ((owner->flags & Instance::kPlayerFlag) != 0 || DrawableEffectsSlot().Get().IsHeldByFirstLocalPlayer(*owner)) {
+    result |= kKindPlayer;
+  }
   return result;
 }
 
@@ -201,6 +203,12 @@ void InstanceDrawable::Draw(const Matrix& world, const DrawFrame& frame) {
   }
   frameWord = frame.frameWord;
   RenderModelInstance* model = GetRenderModel();
+  if (outlineRegistration != 0 && owner != nullptr) {
+    const IntroComponent* intro = GetIntroComponent(owner);
+    if (intro != nullptr && intro->placementRecord != nullptr) {
+      DrawableEffectsSlot().Get().RegisterOutline(*intro->placementRecord, model, owner->spatialEntry);
+    }
+  }
   if (owner == nullptr || CurrentModelRecord(*owner) == nullptr || model == nullptr) return;
   float fade = 0.0f;
   uint8_t fadeGroup = 0;

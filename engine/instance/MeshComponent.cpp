@@ -7,6 +7,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceTransformParts.h"
 #include "engine/instance/InstanceTransforms.h"
+#include "engine/instance/MeshCollisionTables.h"
 #include "engine/instance/ObjectSectionData.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/TransformComponent.h"
@@ -56,6 +57,11 @@ MeshComponent* MeshComponent::Create(Instance& owner) {
 MeshComponent* MeshComponent::Of(const Instance* instance) {
   if (instance == nullptr) return nullptr;
   return MeshComponentTable().Find(instance->handle.slotIndex, instance->handle.uniqueId);
+}
+
+CollisionSet* MeshComponent::GetCollisionEntry() const {
+  if (owner == nullptr || baseModel < 0) return nullptr;
+  return MeshCollisionTablesSlot().Get().TableOf(*owner, static_cast<uint32_t>(baseModel));
 }
 
 const ObjectModel* InstanceModelRecord(const Instance& instance, int32_t index) {

@@ -16,6 +16,7 @@
 
 namespace zyn {
 
+struct CollisionSet;
 class Instance;
 struct ObjectModel;
 
@@ -37,6 +38,9 @@ class MeshComponent final : public ISavableComponent {
   void SetModel(int32_t index);
   /// True when mesh group `group` (1 to 64) is hidden.
   bool IsGroupHidden(uint32_t group) const;
+  /// The owner's collision table of the base model (MeshCollisionTables.h); null without an
+  /// owner or its table.
+  CollisionSet* GetCollisionEntry() const;
 
   Instance* owner = nullptr;
   int8_t currentModel = 0;

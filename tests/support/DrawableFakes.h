@@ -2,7 +2,7 @@
 // Recording stand-ins for the render side of instance drawables: model instances whose
 // matrix count is their model record's bone count, draw parameters, a device with a
 // scriptable view, frame and skinning records, a scene that keeps its entities' updates,
-// and effects with a scriptable fade.
+// and effects with a scriptable fade and held instance that record outline registrations.
 //
 //   ::test::DrawableStage stage;               // all four in force for its lifetime
 //   stage.device.lodFactor = 2.0f;
@@ -24,6 +24,7 @@ class FakeDrawParams final : public zyn::DrawParams {
   void BindMatrices(const zyn::Matrix* current, const zyn::Matrix*, uint32_t count) override {
     bound = current;
     boundCount = count;
+    if (current != nullptr) boundFirst = *current;
   }
   void SetParamVectors(const zyn::Vector4*, uint32_t count) override { vectorCount = count; }
   void CopySkinningPalette() override { ++paletteCopies; }
@@ -32,6 +33,7 @@ class FakeDrawParams final : public zyn::DrawParams {
   void Release() override { released = true; }
   uint32_t matrixCount = 0;
   const zyn::Matrix* bound = nullptr;
+  zyn::Matrix boundFirst = {};  ///< a copy of the first bound matrix
   uint32_t boundCount = 0;
   uint32_t vectorCount = 0;
   int paletteCopies = 0;
@@ -45,6 +47,10 @@ class FakeRenderModel final : public zyn::RenderModelInstance {
   uint32_t MatrixCount() const override { return matrices_; }
   int32_t KindWord() const override { return kind; }
   uint32_t MeshFlags() const override { return 0; }
+  void MeshRange(float& nearRange, float& farRange) const override {
+    nearRange = range[0];
+    farRange = range[1];
+  }
   void SetFade(float fade, int32_t group) override { fades.push_back({fade, group}); }
   void SetGroupHidden(uint32_t group, bool hidden) override { (hidden ? hiddenGroups : shownGroups).push_back(group); }
   void SetParamVector(uint32_t index, const zyn::Vector4& value) override {
@@ -80,6 +86,7 @@ class FakeRenderModel final : public zyn::RenderModelInstance {
     float tintX;
   };
   int32_t kind = 0;
+  float range[2] = {0.0f, 0.0f};
   std::vector<Fade> fades;
   std::vector<uint32_t> hiddenGroups;
   std::vector<uint32_t> shownGroups;
@@ -126,6 +133,9 @@ class FakeDrawableDevice final : public zyn::DrawableRenderDevice {
     return records.back().get();
   }
   void QueueSkinningJob(zyn::SkinningRecord& record) override { queued.push_back(&record); }
+  void DrawList(const zyn::DrawListCall& call, const uint32_t* entries, uint32_t count) override {
+    listDraws.push_back({call.pass, std::vector<uint32_t>(entries, entries + count)});
+  }
 
   uint32_t frame = 0;
   bool highlightMode = false;
@@ -136,6 +146,11 @@ class FakeDrawableDevice final : public zyn::DrawableRenderDevice {
   std::vector<std::unique_ptr<FakeDrawParams>> params;
   std::vector<std::unique_ptr<zyn::SkinningRecord>> records;
   std::vector<zyn::SkinningRecord*> queued;
+  struct ListDraw {
+    uint32_t pass;
+    std::vector<uint32_t> entries;
+  };
+  std::vector<ListDraw> listDraws;
 };
 
 class RecordingScene final : public zyn::DrawableScene {
@@ -178,6 +193,17 @@ class FakeEffects final : public zyn::DrawableEffects {
   }
   bool ForcesDraw(zyn::Instance&) override { return forcesDraw; }
   bool IsHighlightedPlayerPart(zyn::Instance&) override { return highlightedPlayer; }
+  bool IsHeldByFirstLocalPlayer(zyn::Instance& instance) override { return &instance == held; }
+  void RegisterOutline(const zyn::IntroRecord& record, zyn::RenderModelInstance* model, void* entity) override {
+    outlines.push_back({&record, model, entity});
+  }
+  struct Outline {
+    const zyn::IntroRecord* record;
+    zyn::RenderModelInstance* model;
+    void* entity;
+  };
+  std::vector<Outline> outlines;
+  zyn::Instance* held = nullptr;
   float fade = 0.0f;
   uint8_t fadeGroup = 0;
   bool forcesDraw = false;

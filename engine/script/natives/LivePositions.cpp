@@ -26,6 +26,11 @@ void LinkLivePosition(uint8_t* value) {
   Head() = value;
 }
 
+void PushPositionRecord(uint8_t* record, const uint8_t* source) {
+  memcpy(record, source, kLinkOffset);
+  LinkLivePosition(record);
+}
+
 void UnlinkLivePosition(uint8_t* value) {
   if (Head() == value) {
     Head() = NextOf(value);

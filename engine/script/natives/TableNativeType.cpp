@@ -157,6 +157,24 @@ void PositionNativeType::Assign(uint8_t* destination, const uint8_t* source) {
   if (destination != nullptr && source != nullptr && destination != source) memmove(destination, source, 3 * sizeof(float));
 }
 
+void* PositionNativeType::NewValue(const void* argument) {
+  auto* value = static_cast<uint8_t*>(ScriptAlloc(kPositionValueBytes));
+  if (value == nullptr) return nullptr;
+  memset(value, 0, kPositionValueBytes);
+  if (argument != nullptr) {
+    PushPositionRecord(value, static_cast<const uint8_t*>(argument));
+  } else {
+    LinkLivePosition(value);
+  }
+  return value;
+}
+
+void PositionNativeType::DeleteValue(void* value) {
+  if (value == nullptr) return;
+  UnlinkLivePosition(static_cast<uint8_t*>(value));
+  ScriptFree(value);
+}
+
 void* DescriptorBlock(uint32_t row, size_t size) {
   void* block = ScriptAlloc(size);
   if (block == nullptr)

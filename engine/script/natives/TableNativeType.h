@@ -43,6 +43,10 @@ class PositionNativeType final : public TableNativeType {
   void Construct(uint8_t* value, const void* initialValue) override;
   void Destroy(uint8_t* value) override;
   void Assign(uint8_t* destination, const uint8_t* source) override;
+  /// A heap position holding the argument's point (the origin without one), live until
+  /// DeleteValue; null when the heap has no room.
+  void* NewValue(const void* argument) override;
+  void DeleteValue(void* value) override;
 };
 
 /// A descriptor of the table's row from the game heap; start-up stops when the heap cannot

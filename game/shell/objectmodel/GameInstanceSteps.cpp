@@ -7,6 +7,7 @@
 #include "engine/anim/graph/AnimatedInstances.h"
 #include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/anim/ik/IKInstances.h"
+#include "engine/collision/CollideMeshTables.h"
 #include "engine/instance/FrameComponents.h"
 #include "engine/instance/HierarchyComponentLinks.h"
 #include "engine/instance/Instance.h"
@@ -14,6 +15,7 @@
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceRemovalSteps.h"
 #include "engine/instance/IntroIds.h"
+#include "engine/instance/MeshCollisionTables.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/GameNotifier.h"
 #include "engine/world/DynamicLights.h"
@@ -133,6 +135,7 @@ void InstallGameInstanceSteps() {
   static InstanceIKParts ikParts;
   IKInstancePartsSlot().Install(ikParts);
   InstanceHierarchyLinksSlot().Install(HierarchyComponentLinks());
+  MeshCollisionTablesSlot().Install(CollideMeshTables());
 }
 
 }  // namespace zyn

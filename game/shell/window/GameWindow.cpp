@@ -7,12 +7,14 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/text/Utf16.h"
 #include "engine/render/DeviceManager.h"
+#include "engine/world/WindowResize.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PCCombinationInputDevice.h"
 #include "game/shell/input/PCRawKeyBoard.h"
 #include "game/shell/input/PCRawMouse.h"
 #include "game/shell/settings/PCConfigBase.h"
 #include "game/shell/shell/PCGameShell.h"
+#include "game/shell/window/GameWindowRenderCore.h"
 #include "game/shell/window/TypedText.h"
 #include "game/shell/window/WindowGeometry.h"
 #include "game/ui/MenuLayer.h"
@@ -177,11 +179,13 @@ void SnapResizedWindow() {
   platform::SetWindowClientRect(g_window.window, snapped);
 }
 
-void OnSize(uint64_t wParam, int64_t lParam) {
+// The back end takes the client size the window has now (the message's packed size may be
+// older than the window).
+void OnSize(uint64_t wParam) {
   GraphicsSettings* settings = Settings();
   if (wParam != kSizeRestored && wParam != kSizeMaximized) return;
   if (settings == nullptr || settings->IsExclusiveFullscreen() || !HasDevice()) return;
-  GetDeviceManager()->ResizeBackBuffers(static_cast<uint16_t>(lParam & 0xFFFF), static_cast<uint16_t>((lParam >> 16) & 0xFFFF));
+  ResizeToWindow(g_window.window);
   if (!IsWindowFrameless()) {
     settings->placement.showCommand = wParam == kSizeMaximized ? kShowMaximized : kShow;
     PCConfigBase::SetPlacementForAllEditors(settings->placement);
@@ -197,6 +201,7 @@ bool CreateGameWindow() {
   if (settings == nullptr) return false;
   g_window.window = platform::CreateTopWindow("Vallorn", kCreationRect, true);
   if (g_window.window == 0) return false;
+  InstallGameWindowRenderCore();
   ReadMonitorTable();
   if (ClampPlacementToArea(&settings->placement, GetPlacementArea())) SaveSettings();
   if (settings->IsExclusiveFullscreen()) {
@@ -355,7 +360,7 @@ void HandleWindowMessage(WindowMessage message, uint64_t wParam, int64_t lParam,
   GraphicsSettings* settings = Settings();
   switch (message) {
     case WindowMessage::Move: OnMove(); return;
-    case WindowMessage::Size: OnSize(wParam, lParam); return;
+    case WindowMessage::Size: OnSize(wParam); return;
     case WindowMessage::Activate:
       if (wParam == 0) {
         Input::Pause();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -414,6 +415,86 @@ TEST_F(InstanceDrawableTest, OnlyTheFlagsByteIsSaved) {
   StateReader reader(buffer, writer.Length());
   other.LoadState(reader);
   EXPECT_EQ(other.flags & InstanceDrawable::kHidden, InstanceDrawable::kHidden);
+}
+
+TEST_F(InstanceDrawableTest, TheModelRangeIsReportedOnlyWhereItBounds) {
+  const float kUnbounded = std::numeric_limits<float>::max();
+  const struct {
+    float nearRange, farRange;
+    bool reported;
+  } cases[] = {{0.0f, kUnbounded, false}, {-1.0f, kUnbounded, false}, {5.0f, kUnbounded, true}, {0.0f, 90.0f, true}};
+  uint32_t id = 1;
+  for (const auto& c : cases) {
+    InstanceDrawable& drawable = AddLamp(id++);
+    ::test::FakeRenderModel& first = static_cast<::test::FakeRenderModel&>(*drawable.models[0]);
+    first.range[0] = c.nearRange;
+    first.range[1] = c.farRange;
+    first.materialFlags = {0x01, 0x10, 0x04};
+    ModelRangeInfo info;
+    info.weight = 0.0f;
+    info.reserved = 7;
+    EXPECT_EQ(drawable.GetModelRangeInfo(info), c.reported) << c.nearRange << " " << c.farRange;
+    EXPECT_EQ(info.nearRange, c.nearRange);
+    EXPECT_EQ(info.farRange, c.farRange);
+    EXPECT_EQ(info.weight, 1.0f);
+    EXPECT_EQ(info.reserved, 0u);
+    EXPECT_EQ(info.materialFlags, c.reported ? 0x15u : 0u);
+  }
+  InstanceDrawable& bare = AddLamp(id);
+  bare.models[0] = nullptr;
+  ModelRangeInfo info;
+  EXPECT_FALSE(bare.GetModelRangeInfo(info)) << "no first model";
+  EXPECT_EQ(info.weight, 1.0f) << "left untouched";
+}
+
+TEST_F(InstanceDrawableTest, AListDrawCarriesTheExtraEntriesOfTheCurrentFrameOnly) {
+  InstanceDrawable& drawable = AddLamp(1);
+  const uint32_t list[] = {1, 2};
+  DrawListCall call;
+  call.pass = 9;
+  drawable.DrawList(call, list, 2);
+  stage_.device.frame = 3;
+  drawable.AddFrameExtra(7);
+  drawable.AddFrameExtra(8);
+  drawable.DrawList(call, list, 2);
+  stage_.device.frame = 4;
+  drawable.DrawList(call, list, 2);
+  drawable.AddFrameExtra(5);
+  drawable.DrawList(call, list, 1);
+  const auto& draws = stage_.device.listDraws;
+  ASSERT_EQ(draws.size(), 4u);
+  EXPECT_EQ(draws[0].entries, (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(draws[0].pass, 9u);
+  EXPECT_EQ(draws[1].entries, (std::vector<uint32_t>{1, 2, 7, 8}));
+  EXPECT_EQ(draws[2].entries, (std::vector<uint32_t>{1, 2})) << "last frame's extras are stale";
+  EXPECT_EQ(draws[3].entries, (std::vector<uint32_t>{1, 5})) << "a new frame starts the extras again";
+}
+
+TEST_F(InstanceDrawableTest, TheHeldInstanceCountsAsThePlayersAndOutlinesAreRegisteredEachDraw) {
+  InstanceDrawable& drawable = AddLamp(1);
+  EXPECT_EQ(drawable.GetKindFlags() & 0x800u, 0u);
+  stage_.effects.held = drawable.owner;
+  EXPECT_EQ(drawable.GetKindFlags() & 0x800u, 0x800u);
+  stage_.effects.held = nullptr;
+
+  auto record = std::make_unique<IntroRecord>();
+  std::memset(record.get(), 0, sizeof *record);
+  record->outline = 1;
+  Draw(drawable, 10.0f);
+  EXPECT_TRUE(stage_.effects.outlines.empty()) << "no placement asked for an outline";
+  drawable.TakePlacement(record.get(), StreamComponent::kNoUnit);
+  Draw(drawable, 10.0f);
+  EXPECT_TRUE(stage_.effects.outlines.empty()) << "no live placement component";
+  CreateIntroComponent(*drawable.owner)->placementRecord = record.get();
+  int entity = 0;
+  drawable.owner->spatialEntry = &entity;
+  Draw(drawable, 10.0f);
+  Draw(drawable, 10.0f);
+  ASSERT_EQ(stage_.effects.outlines.size(), 2u);
+  EXPECT_EQ(stage_.effects.outlines[0].record, record.get());
+  EXPECT_EQ(stage_.effects.outlines[0].model, drawable.GetRenderModel());
+  EXPECT_EQ(stage_.effects.outlines[0].entity, &entity);
+  drawable.owner->spatialEntry = nullptr;
 }
 
 }  // namespace

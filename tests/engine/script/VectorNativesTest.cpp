@@ -146,5 +146,34 @@ TEST_F(VectorNativesTest, PositionsAreLiveUntilDestroyedAndCopyOnlyTheirPoint) {
   EXPECT_EQ(LivePositionCount(), before);
 }
 
+TEST_F(VectorNativesTest, HeapPositionsCopyTheirArgumentsPointAndJoinTheListFirst) {
+  const auto rows = NativeTypeRows();
+  uint32_t row = 0;
+  while (strcmp(rows[row].className, "NtPosition") != 0) ++row;
+  RCObjectRef<NativeScriptType> descriptor(NewTableNativeType(row));
+  const uint32_t before = LivePositionCount();
+  const float* source = Value(4.0f, 5.0f, 6.0f, 99.0f);
+  auto* copy = static_cast<float*>(descriptor->NewValue(source));
+  auto* blank = static_cast<float*>(descriptor->NewValue(nullptr));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(blank, nullptr);
+  EXPECT_EQ(LivePositionCount(), before + 2);
+  EXPECT_EQ(copy[0], 4.0f);
+  EXPECT_EQ(copy[2], 6.0f);
+  EXPECT_EQ(blank[1], 0.0f);
+  uint32_t link = 0;
+  memcpy(&link, copy + 3, sizeof link);
+  EXPECT_NE(link, 99u) << "the source's fourth word is not copied: it is the value's link";
+  const float shift[3] = {1.0f, 1.0f, 1.0f};
+  ShiftLivePositions(shift);
+  EXPECT_EQ(copy[0], 5.0f);
+  EXPECT_EQ(blank[2], 1.0f);
+  EXPECT_EQ(source[0], 4.0f) << "the argument is not live";
+  descriptor->DeleteValue(copy);
+  descriptor->DeleteValue(blank);
+  descriptor->DeleteValue(nullptr);
+  EXPECT_EQ(LivePositionCount(), before);
+}
+
 }  // namespace
 }  // namespace zyn::test

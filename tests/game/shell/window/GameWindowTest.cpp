@@ -167,6 +167,21 @@ TEST_F(GameWindowTest, ResizingNearSixteenByNineSnapsToIt) {
   zyn::PumpWindowMessages();
 }
 
+// A size change resizes the back end to the client size the window has when it is handled.
+TEST_F(GameWindowTest, ASizeChangeResizesTheBackEndToTheClientSize) {
+  ASSERT_TRUE(zyn::CreateRenderDevice(zyn::DeviceParams{window_, 1024, 1024, 60, false, false, 0, 0}));
+  platform::Rect client = platform::GetWindowClientRect(window_);
+  client.right = client.left + 800;
+  client.bottom = client.top + 450;
+  platform::SetWindowClientRect(window_, client);
+  zyn::PumpWindowMessages();
+  zyn::OnWindowEvent(Event(platform::WindowEventKind::Resized));
+  zyn::PumpWindowMessages();
+  const zyn::DeviceParams& params = zyn::GetDeviceManager()->GetDeviceParams();
+  EXPECT_EQ(params.width, 800);
+  EXPECT_EQ(params.height, 450);
+}
+
 // Direct3D 9 names adapters: a window moved onto any monitor of another adapter (not only
 // its first) makes that adapter the settings' one.
 TEST_F(GameWindowTest, MovingOntoAnyOutputOfAnotherAdapterChoosesItUnderDirect3D9) {

@@ -1,0 +1,45 @@
+#include "game/shell/window/GameWindowRenderCore.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/render/DeviceManager.h"
+#include "engine/world/WindowResize.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr uint32_t kLargestBackBufferSide = 0xFFFF;
+
+class GameWindowRenderCore final : public WindowRenderCore {
+ public:
+  GameWindowRenderCore() { clipToTexture_.SetIdentity(); }
+  int32_t BackEndWord() override {
+    const DeviceManager* manager = GetDeviceManager();
+    return manager != nullptr ? static_cast<int32_t>(manager->Kind()) : kDirect3D9;
+  }
+  void ResizeBackEnd(int32_t backEnd, uint32_t width, uint32_t height) override {
+    DeviceManager* manager = GetDeviceManager();
+    if (manager == nullptr || static_cast<int32_t>(manager->Kind()) != backEnd) return;
+    manager->ResizeBackBuffers(static_cast<uint16_t>(std::min(width, kLargestBackBufferSide)),
+                               static_cast<uint16_t>(std::min(height, kLargestBackBufferSide)));
+  }
+  Vector4& ScreenOffset() override { return screenOffset_; }
+  Matrix& ClipToTexture() override { return clipToTexture_; }
+  // The back ends take no clip-to-texture constant yet.
+  void ApplyClipToTexture() override {}
+
+ private:
+  Vector4 screenOffset_ = {};
+  Matrix clipToTexture_ = {};
+};
+
+}  // namespace
+
+void InstallGameWindowRenderCore() {
+  static GameWindowRenderCore core;
+  WindowRenderCoreSlot().Install(core);
+}
+
+}  // namespace zyn
