@@ -229,6 +229,17 @@ void GameUberJointParts::SetMotorEnabled(void* joint, int32_t axis, bool enabled
   for (uint32_t each = 0; each < kJointAxes; ++each) j->SetMotorEnabled(each, enabled);
 }
 
+// Only couplings (gears) engage; the engaged bit means nothing to the other kinds.
+void GameUberJointParts::SetEngaged(void* joint, bool engaged) {
+  PhysicsJoint* gear = AsUberJoint(joint);
+  if (gear == nullptr || gear->kind != static_cast<uint8_t>(JointKind::kGear)) return;
+  if (engaged) {
+    gear->EngageGear();
+  } else {
+    gear->DisengageGear();
+  }
+}
+
 bool GameUberJointParts::HasBody(const Instance& instance) { return UberSectionBody(&instance) != nullptr; }
 
 Vector3 GameUberJointParts::BodyVelocity(const Instance* instance) {

@@ -36,6 +36,7 @@ class GameUberJointParts final : public UberJointParts {
   /// Motor and limit records by the joint's kind; range profiles belong to joint ranges.
   void ApplyRecord(void* joint, UberJointRecordKind kind, const void* record) override;
   void SetMotorEnabled(void* joint, int32_t axis, bool enabled) override;
+  void SetEngaged(void* joint, bool engaged) override;
   /// The gear's engaged flag, ratio and accumulated references.
   UberCouplingState ReadCoupling(void* joint) override;
   void WriteCoupling(void* joint, const UberCouplingState& state) override;

@@ -79,6 +79,7 @@ struct BoneRangeSource {
   int16_t first = 0;
   int16_t last = 0;
 };
+
 /// Appends a "PhysicalComponent" definition (body parameters, then the flags word); answers
 /// its offset.
 uint32_t AppendPhysicalDefinition(ByteLayout& out, const PhysicalDefinitionContents& physical);

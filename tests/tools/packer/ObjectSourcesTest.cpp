@@ -79,6 +79,9 @@ TEST(ObjectSourcesTest, ReadsAPlacedRopeRecord) {
                           "id 17\nrecord hanging-rope\nknot 2\n"}) {
     EXPECT_FALSE(ParseObjectSource(bad, "rope.object.txt", &object, &error)) << bad;
     EXPECT_NE(error.find("rope-defaults"), std::string::npos) << error;
+  }
+}
+
 TEST(ObjectSourcesTest, PhysicalSectionsCarryTheObjectsPhysicalDefinition) {
   ObjectContents object;
   std::string error;
