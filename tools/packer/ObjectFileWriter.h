@@ -24,6 +24,7 @@
 #include "tools/packer/DamageDefinitionWriter.h"
 #include "game/physics/BodyParams.h"
 #include "tools/packer/HealthDataWriter.h"
+#include "tools/packer/HardAccessoryWriter.h"
 #include "tools/packer/IKSetupWriter.h"
 #include "tools/packer/LayeredAnimSources.h"
 #include "tools/packer/ObjectCollisionWriter.h"
@@ -94,6 +95,7 @@ struct ObjectContents {
   std::optional<CollideDefinitionContents> collide;    // the header's "CollideComponent" definition
   std::optional<PhysicalDefinitionContents> physical;  // the header's "PhysicalComponent" definition
   std::optional<IKSetupWriter> ik;  // the header's "IKComponent" definition (the IK set-up)
+  std::vector<zyn::HardAccessoryDescription> hardAccessories;  // "HardAccessoryComponent"; empty: none
   std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
   std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
   std::optional<LayeredAnimContents> layered;  // the "AnimComponent" definition (animation set) and its clips

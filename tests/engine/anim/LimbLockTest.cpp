@@ -22,6 +22,8 @@
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tools/packer/IKSetupWriter.h"
+#include "tools/packer/LimbLockWriter.h"
+#include "tests/support/LowPlacedLayout.h"
 
 namespace {
 
@@ -282,6 +284,38 @@ TEST(LimbLockSettingsCheck, RecordsFromDataAreCheckedAgainstTheOwner) {
   }
 }
 
+
+TEST_F(LockFixture, WrittenSettingsAreReadAsTheControllerReadsThem) {
+  packer::LimbLockSource source;
+  source.settings = placed.Settings();   // the fixture's values; lists from below
+  source.furtherChains = {0};
+  source.overrides = {placed.Override()};
+  source.overrides[0].lockId = 21;
+  packer::ByteLayout layout;
+  layout.Append(12);   // not at the layout's start: pointers are offsets into it
+  const uint32_t at = packer::WriteLimbLockSettings(layout, source);
+  test::LowPlacedLayout written(layout);
+  const auto* settings = written.As<LimbLockSettings>(at);
+  const auto begin = reinterpret_cast<uintptr_t>(written.As<uint8_t>(0));
+  const AnimDataExtent data = {begin, begin + written.size()};
+  EXPECT_EQ(CheckLimbLockSettings(settings, data, 1, kLockBones), LimbLockCheck::kGood);
+  ASSERT_EQ(settings->furtherChainCount, 1u);
+  EXPECT_EQ(settings->furtherChains.Get()[0], 0);
+  ASSERT_EQ(settings->overrideCount, 1u);
+  EXPECT_EQ(settings->overrides.Get()[0].lockId, 21u);
+  EXPECT_EQ(CheckLimbLockSettings(settings, {begin, begin + written.size() - 4}, 1, kLockBones), LimbLockCheck::kOutside)
+      << "the overrides come last";
+
+  GenericLimbLockController foot(owner, settings);
+  EXPECT_TRUE(foot.HandleLockMessage(21, 0));
+  EXPECT_TRUE(foot.IsEngaged()) << "the written entry engages";
+  EXPECT_FLOAT_EQ(foot.RayUp(), 7.0f);
+
+  packer::ByteLayout bare;
+  const uint32_t none = packer::WriteLimbLockSettings(bare, {});
+  test::LowPlacedLayout writtenBare(bare);
+  EXPECT_EQ(writtenBare.As<LimbLockSettings>(none)->overrides.Get(), nullptr) << "no lists, no pointers";
+}
 
 // The node's disable input: a truth the test sets.
 class LockDisableInput final : public AnimPipelineNode {
