@@ -1,6 +1,9 @@
 #include "tools/packer/AnimSetWriter.h"
 
+#include <cstddef>
 #include <cstring>
+
+#include "engine/anim/layered/AnimProgramVM.h"
 
 namespace packer {
 
@@ -42,6 +45,57 @@ uint32_t WriteEvents(SetBytes& w, const std::vector<AnimEventSource>& events) {
   }
   w.Put(at, zyn::kAnimEventListEnd);
   return first;
+}
+
+// The program table: entry rows, then the program records, then each program's code.
+void WritePrograms(SetBytes& w, uint32_t header, const std::vector<std::vector<uint32_t>>& programs) {
+  if (programs.empty()) return;
+  const auto n = static_cast<uint32_t>(programs.size());
+  const uint32_t entries = w.Take(n * sizeof(zyn::AnimProgramEntry));
+  const uint32_t records = w.Take(n * sizeof(zyn::AnimProgramRecord));
+  for (uint32_t p = 0; p < n; ++p) {
+    const auto words = static_cast<uint32_t>(programs[p].size());
+    const uint32_t code = w.Take(words * sizeof(uint32_t));
+    for (uint32_t i = 0; i < words; ++i) w.Put(code + 4 * i, programs[p][i]);
+    const uint32_t record = records + p * static_cast<uint32_t>(sizeof(zyn::AnimProgramRecord));
+    w.Pointer(record + offsetof(zyn::AnimProgramRecord, code), words == 0 ? 0 : code);
+    w.Put(record + offsetof(zyn::AnimProgramRecord, codeWords), words);
+    w.Pointer(entries + p * static_cast<uint32_t>(sizeof(zyn::AnimProgramEntry)) + offsetof(zyn::AnimProgramEntry, program),
+              record);
+  }
+  w.Put(header + offsetof(zyn::AnimSetData, programCount), n);
+  w.Pointer(header + offsetof(zyn::AnimSetData, programs), entries);
+}
+
+// The regression descriptors, one after the other, then each one's features and coefficients.
+void WriteRegressions(SetBytes& w, uint32_t header, const std::vector<RegressionSource>& regressions) {
+  if (regressions.empty()) return;
+  const auto n = static_cast<uint32_t>(regressions.size());
+  const uint32_t descriptors = w.Take(n * sizeof(zyn::RegressionDescriptor));
+  for (uint32_t r = 0; r < n; ++r) {
+    const RegressionSource& source = regressions[r];
+    const uint32_t at = descriptors + r * static_cast<uint32_t>(sizeof(zyn::RegressionDescriptor));
+    w.Put(at, source.descriptor);
+    w.Put(at + offsetof(zyn::RegressionDescriptor, featureCount), static_cast<uint32_t>(source.features.size()));
+    uint32_t features = 0;
+    if (!source.features.empty()) {
+      features = w.Take(static_cast<uint32_t>(source.features.size() * sizeof(zyn::RegressionFeature)));
+      for (size_t f = 0; f < source.features.size(); ++f) {
+        w.Put(features + static_cast<uint32_t>(f * sizeof(zyn::RegressionFeature)), source.features[f]);
+      }
+    }
+    w.Pointer(at + offsetof(zyn::RegressionDescriptor, features), features);
+    uint32_t coefficients = 0;
+    if (!source.coefficients.empty()) {
+      coefficients = w.Take(static_cast<uint32_t>(source.coefficients.size() * sizeof(float)));
+      for (size_t c = 0; c < source.coefficients.size(); ++c) {
+        w.Put(coefficients + static_cast<uint32_t>(4 * c), source.coefficients[c]);
+      }
+    }
+    w.Pointer(at + offsetof(zyn::RegressionDescriptor, coefficients), coefficients);
+  }
+  w.Put(header + offsetof(zyn::AnimSetData, regressionCount), n);
+  w.Pointer(header + offsetof(zyn::AnimSetData, regressions), descriptors);
 }
 
 }  // namespace
@@ -121,6 +175,8 @@ WrittenAnimSet WriteAnimSet(const AnimSetSource& source) {
   for (uint32_t i = 0; i < source.weightIdMap.size(); ++i) w.Put(map + 2 * i, source.weightIdMap[i]);
   w.Put(header + offsetof(zyn::AnimSetData, weightIdCount), static_cast<uint32_t>(source.weightIdMap.size()));
   w.Pointer(header + offsetof(zyn::AnimSetData, weightIdMap), source.weightIdMap.empty() ? 0 : map);
+  WritePrograms(w, header, source.programs);
+  WriteRegressions(w, header, source.regressions);
   return std::move(w.out);
 }
 

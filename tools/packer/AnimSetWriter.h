@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/anim/layered/AnimSetData.h"
+#include "engine/anim/layered/PoseRegression.h"
 
 namespace packer {
 
@@ -46,6 +47,13 @@ struct AnimListSource {
   int32_t owner;
 };
 
+/// A regression descriptor with its features and (precomputed models) coefficients.
+struct RegressionSource {
+  zyn::RegressionDescriptor descriptor = {};   // its list pointers and feature count are written from below
+  std::vector<zyn::RegressionFeature> features;
+  std::vector<float> coefficients;             // {x, y} per column; empty: none
+};
+
 struct AnimSetSource {
   uint16_t defaultAnimationId = 0;
   bool neverBlend = false;
@@ -54,6 +62,8 @@ struct AnimSetSource {
   std::vector<AnimEventOwnerSource> owners;
   std::vector<std::vector<zyn::BoneWeightRange>> weightTables;   // each written with its end range
   std::vector<uint16_t> weightIdMap;
+  std::vector<std::vector<uint32_t>> programs;   // each program's code words, its three entry words first
+  std::vector<RegressionSource> regressions;
 };
 
 struct WrittenAnimSet {

@@ -102,6 +102,9 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
   if (object.ik) written.push_back({zyn::ComponentKey("IKComponent"), AppendIKSetup(out, *object.ik)});
   if (object.joints)
     written.push_back({zyn::ComponentKey("PhysicsJointComponent"), out.AppendLayout(WriteJointDefTable(*object.joints))});
+  if (!object.hardAccessories.empty()) {
+    written.push_back({zyn::ComponentKey("HardAccessoryComponent"), WriteHardAccessories(out, object.hardAccessories)});
+  }
   if (written.empty()) return;
   const uint32_t entries = out.Append(sizeof(zyn::ComponentDefinitionEntry) * written.size());
   for (size_t i = 0; i < written.size(); ++i) {

@@ -24,6 +24,7 @@
 #include "tools/packer/DamageDefinitionWriter.h"
 #include "game/physics/BodyParams.h"
 #include "tools/packer/HealthDataWriter.h"
+#include "tools/packer/HardAccessoryWriter.h"
 #include "tools/packer/IKSetupWriter.h"
 #include "tools/packer/JointDefTableWriter.h"
 #include "tools/packer/LayeredAnimSources.h"
@@ -107,6 +108,7 @@ struct ObjectContents {
   std::optional<PhysicalDefinitionContents> physical;  // the header's "PhysicalComponent" definition
   std::optional<IKSetupWriter> ik;  // the header's "IKComponent" definition (the IK set-up)
   std::optional<JointTableSource> joints;  // the header's "PhysicsJointComponent" definition (joint table)
+  std::vector<zyn::HardAccessoryDescription> hardAccessories;  // "HardAccessoryComponent"; empty: none
   std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
   std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
   std::vector<std::vector<BoneRangeSource>> boneRanges;  // the bone sets the graph picks by number

@@ -152,14 +152,19 @@ void AnimComponent::Evaluate() {
   EvaluateLayers();
   AnimLayer& first = layers_[0];
   BuildMatrices(first);
-  for (uint32_t i = 0; i < layerCount_; ++i) TickBoneControllers(&layers_[i], frameTime_);
+  TickControllers();
   FinishEvaluation();
 }
 
 void AnimComponent::EvaluateHosted() {
   if (layerCount_ == 0) return;
   EvaluateLayers();
+  TickControllers();
   FinishEvaluation();
+}
+
+void AnimComponent::TickControllers() {
+  for (uint32_t i = 0; i < layerCount_; ++i) TickBoneControllers(&layers_[i], frameTime_);
 }
 
 void AnimComponent::EvaluateLayers() {

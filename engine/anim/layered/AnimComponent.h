@@ -38,8 +38,9 @@ class AnimComponent {
   /// Evaluates every layer, hands root motion to the root bone, runs the ragdoll step, builds
   /// layer 0's bone matrices with its bone controllers and ticks every layer's controllers.
   void Evaluate();
-  /// Evaluates every layer, hands root motion to the root bone and runs the ragdoll step, but
-  /// builds no matrices: a graph hosting the player takes the pose (and layer 0's root motion).
+  /// Evaluates every layer, hands root motion to the root bone, runs the ragdoll step and ticks
+  /// every layer's controllers (their blends run on, finish and release), but builds no
+  /// matrices: a graph hosting the player takes the pose (and layer 0's root motion).
   void EvaluateHosted();
   /// Every layer stops.
   void StopAll();
@@ -74,6 +75,7 @@ class AnimComponent {
   void WriteRootMotion(AnimLayer& layer);
   void ApplyRagdollPose(AnimLayer& layer);
   void BuildMatrices(AnimLayer& layer);
+  void TickControllers();
 
   AnimInstanceHooks* hooks_;
   float rootMotionScale_ = 1.0f;

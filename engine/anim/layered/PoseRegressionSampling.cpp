@@ -1,9 +1,12 @@
 #include "engine/anim/layered/PoseRegressionSampling.h"
 
+#include <algorithm>
+
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimRequestPlay.h"
 #include "engine/anim/layered/AnimSetAccess.h"
 #include "engine/core/log/Log.h"
+#include "engine/instance/TransformComponent.h"
 
 namespace zyn {
 
@@ -24,17 +27,50 @@ enum RegressionProbeMode : uint8_t {
 Vector3 Row(const Matrix& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2], 0.0f}; }
 Vector3 Negated(const Vector3& v) { return {-v.x, -v.y, -v.z, 0.0f}; }
 
+// The player's built bones become the transform's current bones (as many as both hold).
+void HandBonesToTransform(const AnimLayer& layer, TransformComponent& transform) {
+  const uint32_t bones = std::min(layer.BoneCount(), transform.matrixCount);
+  std::copy_n(layer.matrices.begin() + 1, bones, transform.current);
+}
+
+// The transform's current matrices with the root slot, kept while sampling.
+class SavedTransform {
+ public:
+  explicit SavedTransform(TransformComponent* transform) : transform_(transform) {
+    if (transform_ == nullptr || transform_->current == nullptr) return;
+    saved_.assign(transform_->RootMatrix(), transform_->current + transform_->matrixCount);
+    transform_->RootMatrix()->SetIdentity();
+  }
+  ~SavedTransform() {
+    if (!saved_.empty()) std::copy(saved_.begin(), saved_.end(), transform_->RootMatrix());
+  }
+  SavedTransform(const SavedTransform&) = delete;
+  SavedTransform& operator=(const SavedTransform&) = delete;
+
+ private:
+  TransformComponent* transform_;
+  std::vector<Matrix> saved_;
+};
+
 }  // namespace
 
 bool SampleRegressionOnComponent(void* user, const RegressionDescriptor& d, float x, float y, Vector3* start,
                                  Vector3* direction) {
-  auto& component = *static_cast<AnimComponent*>(user);
-  AnimLayer* layer = component.GetLayer(0);
+  const auto& target = *static_cast<const RegressionSampleTarget*>(user);
+  AnimLayer* layer = target.component->GetLayer(0);
   if (layer == nullptr || d.boneA >= layer->BoneCount() || d.boneB >= layer->BoneCount()) return false;
   layer->SetBlendParameters(x, y, kNeutralBlend);
-  component.Evaluate();
-  const Matrix& a = layer->matrices[d.boneA + 1];
-  const Matrix& b = layer->matrices[d.boneB + 1];
+  target.component->Evaluate();
+  TransformComponent* transform = target.transform;
+  const bool fromTransform = transform != nullptr && transform->current != nullptr;
+  if (fromTransform) HandBonesToTransform(*layer, *transform);
+  const Matrix* bones = layer->matrices.data() + 1;
+  if ((d.probeMode == kProbeBoneAUp || d.probeMode == kProbeAToB) && fromTransform) {
+    if (d.boneA >= transform->matrixCount || d.boneB >= transform->matrixCount) return false;
+    bones = transform->current;
+  }
+  const Matrix& a = bones[d.boneA];
+  const Matrix& b = bones[d.boneB];
   switch (d.probeMode) {
     case kProbeBoneA:
       *start = Row(a, 3);
@@ -69,9 +105,11 @@ bool SampleRegressionOnComponent(void* user, const RegressionDescriptor& d, floa
 
 std::vector<std::unique_ptr<PoseRegressionModel>> BuildRegressionModels(AnimComponent& component, const AnimSetData* set,
                                                                         const RegressionDescriptor* descriptors,
-                                                                        uint32_t count) {
+                                                                        uint32_t count, TransformComponent* transform) {
   std::vector<std::unique_ptr<PoseRegressionModel>> models;
   AnimLayer* layer = component.GetLayer(0);
+  const SavedTransform saved(transform);
+  RegressionSampleTarget target{&component, transform};
   for (uint32_t i = 0; i < count; ++i) {
     const RegressionDescriptor& d = descriptors[i];
     if (d.precomputed != 0 || d.instanceSelector == 1 || layer == nullptr) {
@@ -90,7 +128,7 @@ std::vector<std::unique_ptr<PoseRegressionModel>> BuildRegressionModels(AnimComp
     if (d.keepBlendMode == 0) sampled.blendMode = d.samplingBlendMode;
     PlayRequest(*layer, &sampled, set, true);
     for (uint32_t c = 0; c < layer->channelCount; ++c) layer->channels[c].SetTime(kOneFrameIn);
-    models.push_back(BuildRegressionModel(d, &SampleRegressionOnComponent, &component));
+    models.push_back(BuildRegressionModel(d, &SampleRegressionOnComponent, &target));
   }
   if (layer != nullptr) layer->StopAll();
   return models;

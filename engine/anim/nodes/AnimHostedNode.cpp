@@ -59,6 +59,10 @@ AnimInstanceContext* CreateHostedContext(AnimInstanceContext* ctx, AnimGraph* gr
   return hosted;
 }
 
+Instance* HostedSourceObject(const AnimInstanceContext* ctx) {
+  return ctx != nullptr && ctx->hostingDepth != 0 ? static_cast<Instance*>(ctx->user) : nullptr;
+}
+
 AnimHostedNode::AnimHostedNode(AnimGraph* graph, const HostedData* data)
     : AnimHostedNode(graph, data->key, data->restartOnChange != 0) {}
 

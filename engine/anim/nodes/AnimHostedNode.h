@@ -14,6 +14,7 @@
 namespace zyn {
 
 class AnimComponentAccess;
+class Instance;
 
 /// Owner question: which hosted graph to run for a key (payload: AnimHostedQuestion).
 inline constexpr uint32_t kAnimNotifyHostedGraph = 1001;
@@ -27,6 +28,10 @@ struct AnimHostedQuestion {
   void* source = nullptr;                            // 1002: the other object, or null
   AnimComponentAccess* sourceComponent = nullptr;    // 1002: its animated component, or null
 };
+
+/// The source object the owner named for a hosted graph's context (an Instance); null in an
+/// instance's own graph or when the owner named none.
+Instance* HostedSourceObject(const AnimInstanceContext* ctx);
 
 /// Asks the owner through the component's notification (nothing without a component).
 void AskHostedOwner(AnimInstanceContext* ctx, uint32_t kind, AnimHostedQuestion* question);

@@ -7,9 +7,13 @@
 #include "engine/anim/graph/AnimGraphAllocator.h"
 #include "engine/anim/graph/AnimInstanceContext.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
+#include "engine/anim/nodes/AnimFamilyProbes.h"
+#include "engine/anim/nodes/AnimHostedNode.h"
 #include "engine/anim/nodes/AnimIKComponents.h"
+#include "engine/anim/nodes/AnimMarkerIndices.h"
 #include "engine/instance/DamageServices.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/TransformComponent.h"
 
 namespace zyn {
 
@@ -24,6 +28,7 @@ constexpr uint32_t kOrientOfBone = 3;
 constexpr uint32_t kOrientOfTransform = 5;
 constexpr uint32_t kNoOrientation = 0;
 constexpr uint32_t kCurve = 0;
+constexpr uint16_t kNoProbe = 0xFFFF;
 
 const IKAndProbesData kNoChains = {};
 
@@ -55,8 +60,9 @@ const AnimNodeRegistrar kIKAndProbesTraitType(AnimIKAndProbesNode_TraitModified:
                                               &CreateIKNode<AnimIKAndProbesNode_TraitModified>,
                                               &CheckIKAndProbesTraitRecord);
 
-// The target a chain entry asks for, on `target`'s instance.
-IKTarget TargetOf(const IKAndProbesTarget& record, InstanceHandle target) {
+// The target a chain entry asks for, on `target`'s instance; marker ids are looked up in the
+// animated object's marker table.
+IKTarget TargetOf(const IKAndProbesTarget& record, InstanceHandle target, const Instance* animated) {
   IKTarget t = {};
   t.point = {0.0f, 0.0f, 0.0f, 0.0f};
   t.matrix.SetIdentity();
@@ -64,10 +70,13 @@ IKTarget TargetOf(const IKAndProbesTarget& record, InstanceHandle target) {
   if (record.selector == kSelectBone || (record.selector != kSelectMarker && record.value >= 0)) {
     t.positionKind = kPositionOfTransform;
     t.bone = record.value;
-  } else {
-    // Markers are taken by index (the marker table of the animated object is not reachable here).
+  } else if (record.selector == kSelectMarker) {
     t.positionKind = kPositionOfBone;
-    t.bone = record.selector == kSelectMarker ? record.value : -record.value;
+    // No such marker: a negative bone, which the IK component leaves where it was.
+    t.bone = animated != nullptr ? GetAnimMarkerIndices().FindMarkerIndex(*animated, record.value) : -1;
+  } else {
+    t.positionKind = kPositionOfBone;
+    t.bone = -record.value;
   }
   t.orientationKind = record.orient == 0 ? kNoOrientation
                                          : (t.positionKind == kPositionOfTransform ? kOrientOfTransform : kOrientOfBone);
@@ -125,11 +134,18 @@ const IKAndProbesChainEntry* AnimIKAndProbesNode_TraitModified::ChainList(AnimIn
   return AnimIKAndProbesNode::ChainList(ctx, count);
 }
 
+Instance* AnimIKAndProbesNode::SourceObject(AnimInstanceContext* ctx) const {
+  Instance* source = HostedSourceObject(ctx);
+  return source != nullptr ? source : ctx->owner;
+}
+
 void AnimIKAndProbesNode::SwitchOn(AnimInstanceContext* ctx) {
   *AnimBlock<uint8_t>(ctx, blockIndex_) = 1;
   IKComponent* ik = GetAnimIKComponents().For(ctx->owner);
   if (ik == nullptr) return;
   const InstanceHandle self = ctx->owner != nullptr ? ctx->owner->handle : InstanceHandle{0, 0};
+  const Instance* source = data_->targetsOnSelf != 0 ? ctx->owner : SourceObject(ctx);
+  const InstanceHandle onSource = source != nullptr ? source->handle : self;
   Matrix frame;
   frame.SetIdentity();
   uint32_t count = 0;
@@ -139,14 +155,27 @@ void AnimIKAndProbesNode::SwitchOn(AnimInstanceContext* ctx) {
     const int32_t chain = ik->FindChain(entry.chainId);
     if (chain < 0) continue;   // the object's IK set-up has no such chain
     IKAndProbesTarget record = entry.target;
+    InstanceHandle target = onSource;
     if (entry.targetSource == 0) {
       const uint8_t* fallback = ik->GetChainDefaultTarget(chain);
       if (fallback != nullptr) memcpy(&record, fallback, sizeof record);
       record.blendIn = entry.target.blendIn;    // the entry's own blend times in either case
       record.blendOut = entry.target.blendOut;
+      target = self;
     }
     ik->AcquireChain(chain, static_cast<float>(entry.target.blendIn), kCurve);
-    ik->SetChainTarget(chain, TargetOf(record, self), frame);
+    ik->SetChainTarget(chain, TargetOf(record, target, ctx->owner), frame);
+  }
+}
+
+void AnimIKAndProbesNode::RunProbes(AnimInstanceContext* ctx) {
+  if (ctx->owner == nullptr || data_->probeCount == 0) return;
+  const Instance* source = SourceObject(ctx);
+  AnimFamilyProbes& probes = GetAnimFamilyProbes();
+  for (uint32_t i = 0; i < data_->probeCount; ++i) {
+    const uint16_t probe = data_->probes.Get()[i];
+    if (probe == kNoProbe) continue;
+    if (!probes.RunProbe(*source, probe, *ctx->owner)) return;   // the source has no family record
   }
 }
 
@@ -178,6 +207,10 @@ void AnimIKAndProbesNode::Advance(AnimInstanceContext* ctx, const AnimAdvanceRec
   const bool disabled = Disabled(ctx);
   if (disabled && IsOn(ctx)) SwitchOff(ctx);
   else if (!disabled && !IsOn(ctx)) SwitchOn(ctx);
+  if (TransformComponent* transform = TransformComponent::Of(ctx->owner)) {
+    transform->flags |= TransformComponent::kDirty;   // the chains move the bones: rebuild
+  }
+  RunProbes(ctx);
   AnimPipelineNode::Advance(ctx, record);
 }
 

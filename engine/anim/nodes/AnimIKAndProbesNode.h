@@ -3,7 +3,9 @@
 // the chains their record lists are switched on in the owner's IK component (acquired, use-
 // counted) with their targets, and switched off again (released) when the disable input turns
 // true or the state ends. The trait-modified form takes the chain list of the first trait rule
-// the owner's character matches.
+// the owner's character matches. Targets lie on the hosted graph's source object (unless the
+// record keeps them on the object itself); each advance runs the record's probes through the
+// source's family record for the animated object.
 //
 //   inputs: 0 pose, 1 disable (truth); output 0: the pose
 
@@ -15,6 +17,7 @@
 namespace zyn {
 
 class IKComponent;
+class Instance;
 
 class AnimIKAndProbesNode : public AnimPoseInputNode {
  public:
@@ -26,7 +29,8 @@ class AnimIKAndProbesNode : public AnimPoseInputNode {
   void Activate(AnimInstanceContext* ctx) override;
   /// Deactivates the inputs and switches the chains off when on.
   void Deactivate(AnimInstanceContext* ctx) override;
-  /// Follows input 1 (true: off, false: on), then advances the inputs.
+  /// Follows input 1 (true: off, false: on), marks the owner's transform for a rebuild, runs
+  /// the probes, then advances the inputs.
   void Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord& record) override;
 
   /// The chain entries this node switches for the context's owner.
@@ -40,6 +44,9 @@ class AnimIKAndProbesNode : public AnimPoseInputNode {
   void SwitchOn(AnimInstanceContext* ctx);
   void SwitchOff(AnimInstanceContext* ctx);
   bool Disabled(AnimInstanceContext* ctx) const;
+  void RunProbes(AnimInstanceContext* ctx);
+  /// The hosted graph's source object, else the owner.
+  Instance* SourceObject(AnimInstanceContext* ctx) const;
   uint32_t blockIndex_;
 };
 

@@ -22,6 +22,7 @@
 #include "engine/world/TriggerLinks.h"
 #include "engine/world/TriggerRegistry.h"
 #include "game/shell/objectmodel/GameComponentParts.h"
+#include "game/shell/objectmodel/GameHardAccessories.h"
 #include "game/shell/objectmodel/GameTransformParts.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/save/SaveSystem.h"
@@ -132,6 +133,7 @@ void InstallGameInstanceSteps() {
   SavedIntroStateSlot().Install(savedIntros);
   InstallGameComponentParts();
   InstallGameTransformParts();
+  InstallGameHardAccessories();
   static InstanceIKParts ikParts;
   IKInstancePartsSlot().Install(ikParts);
   InstanceHierarchyLinksSlot().Install(HierarchyComponentLinks());

@@ -90,6 +90,7 @@ class AnimHosting : public ::testing::Test {
   }
   ~AnimHosting() override {
     for (zyn::AnimInstanceContext* ctx : contexts) zyn::AnimInstanceContext::Destroy(ctx);
+    RecordedCalls().clear();  // the hosted graphs' recorders report their release too
   }
   template <class T, class... Args>
   T* Make(Args&&... args) {

@@ -144,7 +144,7 @@ class TimedNode final : public RecorderNode {
 
 class AnimNodes : public ::testing::Test {
  protected:
-  AnimNodes() : graph(nullptr, 0, false) {}
+  AnimNodes() : graph(nullptr, 0, false) { RecordedCalls().clear(); }
   ~AnimNodes() override {
     if (ctx != nullptr) zyn::AnimInstanceContext::Destroy(ctx);
     RecordedCalls().clear();

@@ -11,13 +11,19 @@
 #include "engine/anim/graph/AnimGraphAllocator.h"
 #include "engine/anim/graph/AnimInstanceContext.h"
 #include "engine/anim/ik/LimbLockRayService.h"
+#include "engine/anim/ik/IKInstanceParts.h"
+#include "engine/anim/nodes/AnimFamilyProbes.h"
 #include "engine/anim/nodes/AnimIKAndProbesNode.h"
 #include "engine/anim/nodes/AnimIKComponents.h"
+#include "engine/anim/nodes/AnimMarkerIndices.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/TransformComponent.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tools/packer/IKSetupWriter.h"
+#include "tools/packer/LimbLockWriter.h"
+#include "tests/support/LowPlacedLayout.h"
 
 namespace {
 
@@ -279,6 +285,38 @@ TEST(LimbLockSettingsCheck, RecordsFromDataAreCheckedAgainstTheOwner) {
 }
 
 
+TEST_F(LockFixture, WrittenSettingsAreReadAsTheControllerReadsThem) {
+  packer::LimbLockSource source;
+  source.settings = placed.Settings();   // the fixture's values; lists from below
+  source.furtherChains = {0};
+  source.overrides = {placed.Override()};
+  source.overrides[0].lockId = 21;
+  packer::ByteLayout layout;
+  layout.Append(12);   // not at the layout's start: pointers are offsets into it
+  const uint32_t at = packer::WriteLimbLockSettings(layout, source);
+  test::LowPlacedLayout written(layout);
+  const auto* settings = written.As<LimbLockSettings>(at);
+  const auto begin = reinterpret_cast<uintptr_t>(written.As<uint8_t>(0));
+  const AnimDataExtent data = {begin, begin + written.size()};
+  EXPECT_EQ(CheckLimbLockSettings(settings, data, 1, kLockBones), LimbLockCheck::kGood);
+  ASSERT_EQ(settings->furtherChainCount, 1u);
+  EXPECT_EQ(settings->furtherChains.Get()[0], 0);
+  ASSERT_EQ(settings->overrideCount, 1u);
+  EXPECT_EQ(settings->overrides.Get()[0].lockId, 21u);
+  EXPECT_EQ(CheckLimbLockSettings(settings, {begin, begin + written.size() - 4}, 1, kLockBones), LimbLockCheck::kOutside)
+      << "the overrides come last";
+
+  GenericLimbLockController foot(owner, settings);
+  EXPECT_TRUE(foot.HandleLockMessage(21, 0));
+  EXPECT_TRUE(foot.IsEngaged()) << "the written entry engages";
+  EXPECT_FLOAT_EQ(foot.RayUp(), 7.0f);
+
+  packer::ByteLayout bare;
+  const uint32_t none = packer::WriteLimbLockSettings(bare, {});
+  test::LowPlacedLayout writtenBare(bare);
+  EXPECT_EQ(writtenBare.As<LimbLockSettings>(none)->overrides.Get(), nullptr) << "no lists, no pointers";
+}
+
 // The node's disable input: a truth the test sets.
 class LockDisableInput final : public AnimPipelineNode {
  public:
@@ -395,6 +433,169 @@ TEST_F(IKNodeFixture, TheDisableInputSwitchesTheChainsOffAndOnAgain) {
   EXPECT_FALSE(node->IsOn(c));
   EXPECT_TRUE(ChainBlendingOut());
   node->Deactivate(c);
+}
+
+// Which instance and bone the IK component follows once it prepares: the bone matrices it asks
+// for, by (slot, bone); every bone is at the origin.
+struct FollowedBones final : IKInstanceParts {
+  std::vector<std::pair<uint32_t, int32_t>> world;
+  std::vector<std::pair<uint32_t, int32_t>> transform;
+  Matrix identity;
+  FollowedBones() { identity.SetIdentity(); }
+  Matrix* BoneMatrices(InstanceHandle) override { return nullptr; }
+  bool BoneWorldMatrix(InstanceHandle target, int32_t bone, Matrix* out) override {
+    world.push_back({target.slotIndex, bone});
+    *out = identity;
+    return true;
+  }
+  const Matrix* TransformBoneMatrix(InstanceHandle target, int32_t bone) override {
+    transform.push_back({target.slotIndex, bone});
+    return &identity;
+  }
+  void RefreshDrawable(InstanceHandle) override {}
+  void UpdateAttachedChildren(InstanceHandle) override {}
+};
+
+struct MarkerTable final : AnimMarkerIndices {
+  int32_t FindMarkerIndex(const Instance& object, int32_t id) override {
+    asked.push_back(object.handle.slotIndex);
+    return id == kMarkerId ? kMarkerBone : -1;
+  }
+  static constexpr int32_t kMarkerId = 12;
+  static constexpr int32_t kMarkerBone = 4;
+  std::vector<uint32_t> asked;
+};
+
+struct FamilyProbes final : AnimFamilyProbes {
+  struct Run {
+    uint32_t source;
+    uint16_t probe;
+    uint32_t object;
+    bool operator==(const Run&) const = default;
+  };
+  bool RunProbe(const Instance& source, uint16_t probe, Instance& object) override {
+    if (source.handle.slotIndex != withRecord) return false;
+    runs.push_back({source.handle.slotIndex, probe, object.handle.slotIndex});
+    return true;
+  }
+  uint32_t withRecord = 0;
+  std::vector<Run> runs;
+};
+
+// The IK node inside a hosted graph whose owner named `source` as the graph's source object.
+struct HostedIKNodeFixture : IKNodeFixture {
+  HostedIKNodeFixture() {
+    instance.handle = {kOwnerSlot, 1};
+    source.handle = {kSourceSlot, 1};
+    record.Data().chains = &record.Entries()[1];   // chain id 1, its own target: bone 3
+  }
+  AnimInstanceContext* HostedContext() {
+    AnimInstanceContext* c = Context();
+    c->hostingDepth = 1;
+    c->user = &source;
+    return c;
+  }
+  // The (slot, bone) pairs the chain followed after one prepare.
+  void Prepare() { ik->Prepare(matrices.data(), 1.0f); }
+
+  static constexpr uint32_t kOwnerSlot = 7;
+  static constexpr uint32_t kSourceSlot = 9;
+  Instance source;
+  FollowedBones followed;
+  ScopedService<IKInstanceParts> useFollowed{IKInstancePartsSlot(), followed};
+  MarkerTable markers;
+  ScopedService<AnimMarkerIndices> useMarkers{AnimMarkerIndicesSlot(), markers};
+  FamilyProbes probes;
+  ScopedService<AnimFamilyProbes> useProbes{AnimFamilyProbesSlot(), probes};
+};
+
+TEST_F(HostedIKNodeFixture, TargetsLieOnTheSourceObjectUnlessTheRecordKeepsThemOnItself) {
+  using Followed = std::vector<std::pair<uint32_t, int32_t>>;
+  struct Case {
+    const char* name;
+    bool hosted;
+    uint8_t onSelf;
+    uint8_t targetSource;
+    uint32_t expectedSlot;
+  };
+  const Case cases[] = {
+      {"hosted, the entry's target on the source", true, 0, 1, kSourceSlot},
+      {"hosted, but the record keeps targets on itself", true, 1, 1, kOwnerSlot},
+      {"the instance's own graph: no source", false, 0, 1, kOwnerSlot},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    record.Data().targetsOnSelf = c.onSelf;
+    record.Entries()[1].targetSource = c.targetSource;
+    auto* node = Make<AnimIKAndProbesNode>(&record.Data());
+    AnimInstanceContext* context = c.hosted ? HostedContext() : Context();
+    node->Activate(context);
+    followed.transform.clear();
+    Prepare();
+    EXPECT_EQ(followed.transform, (Followed{{c.expectedSlot, 3}})) << "selector 1: transform bone 3";
+    node->Deactivate(context);
+    AnimInstanceContext::Destroy(ctx);
+    ctx = nullptr;
+    ik->SwitchChainOffNow(0);
+  }
+}
+
+TEST_F(HostedIKNodeFixture, MarkerIdsAreLookedUpInTheAnimatedObjectsTable) {
+  using Followed = std::vector<std::pair<uint32_t, int32_t>>;
+  IKAndProbesTarget& target = record.Entries()[1].target;
+  target.selector = 2;
+  target.value = MarkerTable::kMarkerId;
+  auto* node = Make<AnimIKAndProbesNode>(&record.Data());
+  AnimInstanceContext* c = HostedContext();
+  node->Activate(c);
+  Prepare();
+  EXPECT_EQ(markers.asked, std::vector<uint32_t>{kOwnerSlot}) << "the animated object's table, not the source's";
+  EXPECT_EQ(followed.world, (Followed{{kSourceSlot, MarkerTable::kMarkerBone}})) << "kind 4 on the marker's bone";
+  node->Deactivate(c);
+
+  target.value = 13;   // no such marker: the target stays where it was
+  followed.world.clear();
+  node->Activate(c);
+  Prepare();
+  EXPECT_TRUE(followed.world.empty());
+  node->Deactivate(c);
+}
+
+TEST_F(HostedIKNodeFixture, EachAdvanceRunsTheProbesOfTheSourcesFamilyRecordAndMarksTheTransform) {
+  const uint16_t numbers[] = {3, 0xFFFF, 5};
+  uint16_t* list = static_cast<uint16_t*>(GameHeap().Alloc(sizeof numbers, kMemMisc));
+  memcpy(list, numbers, sizeof numbers);
+  record.Data().probes = list;
+  record.Data().probeCount = 3;
+  TransformComponent* transform = TransformComponent::Create(instance);
+  ASSERT_NE(transform, nullptr);
+  auto* node = Make<AnimIKAndProbesNode>(&record.Data());
+
+  AnimInstanceContext* c = HostedContext();
+  node->Activate(c);
+  node->Advance(c, {});
+  EXPECT_TRUE(probes.runs.empty()) << "the source has no family record";
+  EXPECT_NE(transform->flags & TransformComponent::kDirty, 0u) << "the transform is rebuilt";
+
+  probes.withRecord = kSourceSlot;
+  node->Advance(c, {});
+  const std::vector<FamilyProbes::Run> expected = {{kSourceSlot, 3, kOwnerSlot}, {kSourceSlot, 5, kOwnerSlot}};
+  EXPECT_EQ(probes.runs, expected) << "0xFFFF skipped, run for the animated object";
+  node->Deactivate(c);
+  AnimInstanceContext::Destroy(ctx);
+  ctx = nullptr;
+
+  probes.runs.clear();
+  probes.withRecord = kOwnerSlot;
+  c = Context();   // the instance's own graph: the object's own record
+  node->Activate(c);
+  node->Advance(c, {});
+  EXPECT_EQ(probes.runs.size(), 2u);
+  EXPECT_EQ(probes.runs[0].source, kOwnerSlot);
+  node->Deactivate(c);
+
+  TransformComponentTable().Remove(transform);
+  GameHeap().Free(list);
 }
 
 TEST(IKAndProbesRecords, ListsFromDataAreChecked) {

@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationRuntime.h"
 #include "engine/anim/layered/AnimSetLoadCheck.h"
+#include "engine/anim/layered/BoneControllerBlend.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/anim/nodes/OldAnimationPlayers.h"
 #include "engine/instance/ObjectSection.h"
@@ -108,6 +109,40 @@ TEST_F(MillFixture, AGraphHostedPlayerRunsOnlyThroughItsNode) {
   EXPECT_FLOAT_EQ(translation.x, 0.0f) << "the mill's clip moves no root";
   EXPECT_FLOAT_EQ(rotation.w, 0.0f);
   EXPECT_FALSE(players.Evaluate(&bare, bones, kAsked, &translation, &rotation));
+}
+
+TEST_F(MillFixture, AHostedPlayersControllersBlendOnAndReleaseThroughItsNode) {
+  ASSERT_TRUE(CheckObjectAnimSet(Record()));
+  test::InstanceWorld world;
+  Instance& mill = world.Add(1);
+  mill.objectData = &resident.facts();
+  OldAnimationPlayers& players = HostedLayeredPlayers();
+  ASSERT_TRUE(players.Attach(&mill));
+  AnimLayer* layer = FindLayeredInstance(mill)->GetLayer(0);
+  ASSERT_TRUE(AddBoneController(layer, 2, kControllerLocalTranslation));
+  constexpr float kTwoFrames = 200.0f;
+  BlendBoneControllerValue(layer, 2, kControllerLocalTranslation, {4.0f, 0.0f, 0.0f, 0.0f}, kTwoFrames);
+  const BoneController& controller = *FindBoneController(layer, 2, kControllerLocalTranslation);
+
+  AnimBoneTransform bones[3] = {};
+  Vector4 translation;
+  Vector4 rotation;
+  players.Advance(&mill, 1.0f);
+  ASSERT_TRUE(players.Evaluate(&mill, bones, 3, &translation, &rotation));
+  EXPECT_FLOAT_EQ(controller.elapsed, 100.0f) << "one frame of the blend";
+  players.Advance(&mill, 1.0f);
+  players.Evaluate(&mill, bones, 3, &translation, &rotation);
+  players.Advance(&mill, 1.0f);
+  players.Evaluate(&mill, bones, 3, &translation, &rotation);
+  EXPECT_NE(controller.control & kControllerFinished, 0) << "the blend ran out and holds";
+
+  ReleaseBoneController(layer, 2, kControllerLocalTranslation, 100.0f);
+  for (int frame = 0; frame < 2; ++frame) {
+    players.Advance(&mill, 1.0f);
+    players.Evaluate(&mill, bones, 3, &translation, &rotation);
+  }
+  EXPECT_TRUE(BoneControllerExists(layer, 2, kControllerLocalTranslation));
+  EXPECT_FALSE(IsBoneControllerActive(layer, 2, kControllerLocalTranslation)) << "released into the idle list";
 }
 
 TEST_F(MillFixture, ARefusedSetIsCountedAndNeverPlayed) {

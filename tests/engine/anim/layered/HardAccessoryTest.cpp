@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "engine/anim/layered/HardAccessoryBody.h"
+#include "engine/anim/layered/HardAccessorySet.h"
+#include "engine/core/memory/MemorySystem.h"
+#include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/TransformComponent.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace {
 
@@ -119,6 +124,84 @@ TEST(HardAccessoryCheck, DescriptionsFromDataAreChecked) {
   HardAccessoryDescription d = UnitBody();
   const auto begin = reinterpret_cast<uintptr_t>(&d);
   EXPECT_EQ(CheckHardAccessories(&d, 2, {begin, begin + sizeof d}, kAccessoryBones), AccessoryCheck::kOutside);
+}
+
+// A definition and its one description in game-heap memory, as object data.
+struct PlacedAccessories {
+  PlacedAccessories() {
+    memory = static_cast<uint8_t*>(GameHeap().Alloc(kBytes, kMemMisc));
+    memset(memory, 0, kBytes);
+    auto* description = reinterpret_cast<HardAccessoryDescription*>(memory + sizeof(HardAccessoryDefinition));
+    *description = UnitBody();
+    Definition().descriptions = description;
+    Definition().count = 1;
+  }
+  ~PlacedAccessories() { GameHeap().Free(memory); }
+  HardAccessoryDefinition& Definition() { return *reinterpret_cast<HardAccessoryDefinition*>(memory); }
+  AnimDataExtent Extent() const {
+    const auto begin = reinterpret_cast<uintptr_t>(memory);
+    return {begin, begin + kBytes};
+  }
+  static constexpr size_t kBytes = sizeof(HardAccessoryDefinition) + sizeof(HardAccessoryDescription);
+  uint8_t* memory;
+};
+
+// Instances with transform and hierarchy tables of their own, emptied again afterwards.
+struct AccessorySetFixture : ::testing::Test {
+  AccessorySetFixture() { ConstructTables(); }
+  ~AccessorySetFixture() override { ConstructTables(); }
+  static void ConstructTables() {
+    TransformComponentTable().Construct("TransformComponentArray");
+    HierarchyComponentTable().Construct("HierarchyComponentArray");
+  }
+  test::InstanceWorld world;
+};
+
+TEST_F(AccessorySetFixture, ASetStepsOnItsOwnersTransformAndMarksItAndItsChildren) {
+  Instance& hero = world.Add(1);
+  Instance& child = world.Add(2);
+  PlacedAccessories placed;
+  EXPECT_EQ(HardAccessorySet::Create(hero, &placed.Definition(), placed.Extent()), nullptr) << "no transform yet";
+
+  TransformComponent* transform = TransformComponent::Create(hero);
+  TransformComponent* childTransform = TransformComponent::Create(child);
+  transform->AllocateMatrices(kAccessoryBones, true);
+  childTransform->AllocateMatrices(1, false);
+  HierarchyComponent::Create(hero)->firstChild = &child;
+  HierarchyComponent::Create(child);
+  for (uint32_t b = 0; b < kAccessoryBones; ++b) transform->current[b].BuildTranslation({0.0f, 0.0f, float(b), 0.0f});
+  Matrix& previous = transform->previous[2];
+  previous.SetRows({0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {9, 9, 9, 1});   // turned a quarter about z
+
+  const AnimDataExtent shortData = {placed.Extent().begin, placed.Extent().end - 4};
+  EXPECT_EQ(HardAccessorySet::Create(hero, &placed.Definition(), shortData), nullptr) << "a description past the data";
+  std::unique_ptr<HardAccessorySet> set = HardAccessorySet::Create(hero, &placed.Definition(), placed.Extent());
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set->bodies.size(), 1u);
+  transform->flags = 0;
+  childTransform->flags = 0;
+  set->Update(1.0f / 30.0f);
+  EXPECT_NE(set->bodies[0].flags & kAccessoryPlaced, 0u);
+  EXPECT_FLOAT_EQ(transform->current[2].m[3][2], 2.0f) << "the bone keeps its anchor";
+  EXPECT_FLOAT_EQ(previous.m[0][0], 1.0f) << "the previous bone takes the body's orientation";
+  EXPECT_FLOAT_EQ(previous.m[3][0], 9.0f) << "at its own place";
+  EXPECT_NE(transform->flags & TransformComponent::kDirty, 0u);
+  EXPECT_NE(childTransform->flags & TransformComponent::kDirty, 0u) << "the attached child follows";
+
+  FreeInstanceSlot(hero.handle.slotIndex);
+  transform->flags = 0;
+  set->Update(1.0f / 30.0f);
+  EXPECT_EQ(transform->flags, 0u) << "nothing once the owner is gone";
+  EXPECT_EQ(SetUpHardAccessorySet(child, &placed.Definition()), nullptr) << "no object data to hold the definition";
+  UpdateHardAccessorySet(nullptr, 1.0f);
+  DestroyHardAccessorySet(set.release());
+}
+
+TEST_F(AccessorySetFixture, ABoneOutsideTheTransformIsRefused) {
+  Instance& hero = world.Add(1);
+  TransformComponent::Create(hero)->AllocateMatrices(2, true);
+  PlacedAccessories placed;   // bone 2 of 2
+  EXPECT_EQ(HardAccessorySet::Create(hero, &placed.Definition(), placed.Extent()), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/anim/layered/AnimRequestPlay.h"
 #include "engine/anim/layered/PoseRegression.h"
 #include "engine/anim/layered/PoseRegressionSampling.h"
+#include "engine/instance/TransformComponent.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 
@@ -227,12 +228,53 @@ TEST(PoseRegressionSampling, ASampledBlendSpaceIsFittedOnTheLayeredPlayer) {
   PlayRequest(probe.Layer(), &row, placed.Set(), true);
   for (uint32_t c = 0; c < probe.Layer().channelCount; ++c) probe.Layer().channels[c].SetTime(100.0f);
   Vector3 start, direction;
-  ASSERT_TRUE(SampleRegressionOnComponent(&probe.component, d.Descriptor(), 0.3f, 0.7f, &start, &direction));
+  RegressionSampleTarget target{&probe.component};
+  ASSERT_TRUE(SampleRegressionOnComponent(&target, d.Descriptor(), 0.3f, 0.7f, &start, &direction));
   float x = 0.0f, y = 0.0f;
   EvaluateRegression(*models[0], start, &x, &y);
   EXPECT_NEAR(x, 0.3f, 1e-3f);
   EXPECT_NEAR(y, 0.7f, 1e-3f);
   probe.Layer().StopAll();
+}
+
+TEST(PoseRegressionSampling, ModesThreeAndFourReadTheTransformsBonesWhichAreRestoredAfterwards) {
+  InitAnimationPools();
+  test::LoadedClip c00(CornerClip(80, 0.0f, 0.0f)), c10(CornerClip(81, 1.0f, 0.0f)), c01(CornerClip(82, 0.0f, 1.0f)),
+      c11(CornerClip(83, 1.0f, 1.0f));
+  test::PlacedSet placed(BlendSpaceSet());
+  test::FakeAnimHooks hooks;
+  hooks.set = placed.Set();
+  test::LayeredRig rig(3, 1, &hooks);
+  PlacedDescriptor d({Feature(kFeatureX), Feature(kFeatureY)});
+  RegressionDescriptor& desc = d.Descriptor();
+  desc.samplingBlendMode = 4;
+  desc.xRangeKind = 1;
+  desc.yRangeKind = 1;
+  desc.boneA = 0;
+  desc.boneB = 1;
+  desc.probeMode = 4;   // bone b's place, along a -> b
+
+  TransformComponent transform;
+  transform.AllocateMatrices(3, true);
+  transform.RootMatrix()->BuildTranslation({5.0f, 5.0f, 5.0f, 0.0f});
+  transform.current[1].BuildTranslation({7.0f, 7.0f, 7.0f, 0.0f});
+  std::vector<std::unique_ptr<PoseRegressionModel>> models =
+      BuildRegressionModels(rig.component, placed.Set(), &desc, 1, &transform);
+  ASSERT_NE(models[0], nullptr) << "the player's bones reached the transform";
+  EXPECT_NEAR(models[0]->coefficients[1 * 2 + 0], 1.0f, 1e-3f);
+  EXPECT_NEAR(models[0]->coefficients[2 * 2 + 1], 1.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(transform.current[1].GetTranslation().x, 7.0f) << "the transform's bones are restored";
+  EXPECT_FLOAT_EQ(transform.RootMatrix()->GetTranslation().y, 5.0f) << "and its root";
+
+  // A transform with one bone: mode 4 reads bone 1 there and has no sample; mode 0 reads the player.
+  TransformComponent oneBone;
+  oneBone.AllocateMatrices(1, true);
+  EXPECT_EQ(BuildRegressionModels(rig.component, placed.Set(), &desc, 1, &oneBone)[0], nullptr);
+  desc.probeMode = 3;
+  EXPECT_EQ(BuildRegressionModels(rig.component, placed.Set(), &desc, 1, &oneBone)[0], nullptr);
+  desc.probeMode = 0;
+  desc.boneA = 1;
+  EXPECT_NE(BuildRegressionModels(rig.component, placed.Set(), &desc, 1, &oneBone)[0], nullptr);
 }
 
 }  // namespace

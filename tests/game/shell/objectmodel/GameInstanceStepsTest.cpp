@@ -7,6 +7,7 @@
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceRemovalSteps.h"
 #include "engine/instance/ObjectTable.h"
+#include "game/physics/HardAccessoryComponentArray.h"
 #include "tests/engine/instance/ObjectTestSupport.h"
 #include "tests/support/ObjectFixtures.h"
 
@@ -24,10 +25,12 @@ class GameInstanceStepsTest : public test::ObjectTest {
   ~GameInstanceStepsTest() override {
     InstanceBirthStepsSlot().Install(birthSteps_);
     InstanceRemovalStepsSlot().Install(removalSteps_);
+    HardAccessoryServicesSlot().Install(accessories_);
   }
 
   InstanceBirthSteps& birthSteps_ = InstanceBirthStepsSlot().Get();
   InstanceRemovalSteps& removalSteps_ = InstanceRemovalStepsSlot().Get();
+  HardAccessoryServices& accessories_ = HardAccessoryServicesSlot().Get();
 };
 
 TEST_F(GameInstanceStepsTest, EachInstanceHoldsAUseOfItsObjectUntilItIsRemoved) {
@@ -48,6 +51,11 @@ TEST_F(GameInstanceStepsTest, EachInstanceHoldsAUseOfItsObjectUntilItIsRemoved) 
   EXPECT_EQ(GetObjectUseCount(record->data), loaded);
   InstanceRemovalStepsSlot().Get().ReleaseObject(second);
   EXPECT_EQ(FindObjectRecord(1), nullptr) << "the last instance's use was the last";
+}
+
+TEST_F(GameInstanceStepsTest, HardAccessoriesAreTheAnimationsAccessorySets) {
+  Instance bare;   // no transform, no object data: no accessories (the least services had a placeholder)
+  EXPECT_EQ(HardAccessoryServicesSlot().Get().SetUp(bare, nullptr), nullptr);
 }
 
 }  // namespace
