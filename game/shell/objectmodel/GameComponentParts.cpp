@@ -2,6 +2,7 @@
 
 #include "engine/instance/ComponentBlockParts.h"
 #include "engine/instance/DamageComponentArray.h"
+#include "engine/instance/Instance.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/MarkupComponent.h"
