@@ -14,6 +14,7 @@
 #include "engine/world/WorldLayer.h"
 #include "engine/world/WorldLightStep.h"
 #include "game/actiongraph/ActionGraphManager.h"
+#include "game/physics/ClothComponentArray.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/player/PlayerLayer.h"
 #include "game/render/GameRender.h"
@@ -39,11 +40,16 @@ int32_t StreamUnitOf(const Instance& instance) {
   return stream != nullptr ? stream->currentUnitId : -1;
 }
 
+// The instance the views' camera stands at until cameras have places of their own.
+const Instance* ViewFollowedInstance() {
+  const Player* player = FindLocalPlayer();
+  return player != nullptr ? player->instance : nullptr;
+}
+
 void UpdateWorldViews(bool afterCameras) {
   CameraState camera;
   camera.position = {};
-  const Player* player = FindLocalPlayer();
-  const Instance* followed = player != nullptr ? player->instance : nullptr;
+  const Instance* followed = ViewFollowedInstance();
   if (followed != nullptr) {
     camera.position = followed->position;
     camera.streamUnit = StreamUnitOf(*followed);
@@ -124,6 +130,23 @@ void PrepareViews() {
 
 void UpdateWorldViewsBefore() { UpdateWorldViews(false); }
 void UpdateWorldViewsAfter() { UpdateWorldViews(true); }
+
+uint32_t ActiveViewPositions(Vector3 (&positions)[GameRender::kViewCount]) {
+  const Instance* followed = ViewFollowedInstance();
+  if (followed == nullptr) return 0;
+  const GameRender& render = GetGameRender();
+  uint32_t count = 0;
+  for (int view = 0; view < GameRender::kViewCount; ++view) {
+    if (render.IsViewInUse(view)) positions[count++] = followed->position;
+  }
+  return count;
+}
+
+void RunFrameClothPass(float frameScale) {
+  Vector3 views[GameRender::kViewCount];
+  const uint32_t count = ActiveViewPositions(views);
+  RunClothFramePass(views, count, frameScale);
+}
 
 void UpdatePlayerFreeze(Player& player) {
   GameFlowState& flow = GetGameFlowState();

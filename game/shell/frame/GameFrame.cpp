@@ -46,7 +46,7 @@ void RunStreamingOnlyFrame(GameFlowState& state) {
   RunFramePass(FrameArray::kProjectile, ComponentPass::kUpdate, 0.0f, &state);
   PrepareViews();
   RunFramePass(FrameArray::kCloth, ComponentPass::kUpdate);
-  RunClothFramePass(nullptr, 0, state.gameFrameScale);  // no active views yet: all cloth counts as far
+  RunFrameClothPass(state.gameFrameScale);
   world.UnitTransformStep();
   world.UnitVisibilityStep();
   RunFramePass(FrameArray::kFlammable, ComponentPass::kUpdate);

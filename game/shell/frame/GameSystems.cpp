@@ -139,7 +139,7 @@ void UpdateGameSystems(GameFlowState& state) {
   world.CommitDrawables();
   animation.EndOfUpdateStep();
   RunFramePass(FrameArray::kCloth, ComponentPass::kUpdate);
-  RunClothFramePass(nullptr, 0, state.gameFrameScale);  // no active views yet: all cloth counts as far
+  RunFrameClothPass(state.gameFrameScale);
   world.ProcessPendingInstanceRemovals();
   ProcessPendingSaves();
   npcs.LocomotionStep(r);

@@ -13,6 +13,7 @@
 #include "engine/world/InstanceFrameSummary.h"
 #include "engine/world/ImfSummary.h"
 #include "engine/world/LightSummary.h"
+#include "game/physics/ClothSummary.h"
 #include "game/physics/PhysicsSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/startup/ShellTexts.h"
@@ -250,6 +251,7 @@ void FinishBenchmark() {
     LogPhysicsSummary();
     LogInstanceFrameSummary();
     LogAnimationSummary();
+    LogClothSummary();
     LogLightSummary();
     LogImfSummary();
     g_benchmark.state = kBenchmarkOff;
