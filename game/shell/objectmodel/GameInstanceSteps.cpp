@@ -22,6 +22,7 @@
 #include "game/shell/objectmodel/GameComponentParts.h"
 #include "game/shell/objectmodel/GameTransformParts.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
+#include "game/shell/objectmodel/InstanceSoftBodies.h"
 #include "game/shell/save/SaveSystem.h"
 
 namespace zyn {
@@ -55,7 +56,7 @@ class GameBirthSteps final : public InstanceBirthSteps {
   }
   void CreateSpawnEngineComponents(Instance&, uint32_t) override {}
   void OnInstanceBirth(Instance& instance) override { GetGameNotifier().OnInstanceBirth(instance); }
-  void CreateDataComponents(Instance&) override {}
+  void CreateDataComponents(Instance& instance) override { CreateInstanceSoftBody(instance); }
   void EnterCollisionWorld(Instance&) override {}
   void SetUpEffects(Instance&) override {}
   void SetUpMarkupAndGraphs(Instance&) override {}
@@ -94,6 +95,7 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
     DestroyBlockComponents(instance);
     DestroyAnimatedComponent(instance);
     DestroyIKInstance(GetAnimationRuntime().IKComponents(), instance);
+    DestroyInstanceSoftBody(instance);
     RemoveNamedValueComponent(instance);
     DestroyFrameComponents(instance);
   }
@@ -127,6 +129,7 @@ void InstallGameInstanceSteps() {
   SavedIntroStateSlot().Install(savedIntros);
   InstallGameComponentParts();
   InstallGameTransformParts();
+  InstallInstanceSoftBodies();
   static InstanceIKParts ikParts;
   IKInstancePartsSlot().Install(ikParts);
   InstanceHierarchyLinksSlot().Install(HierarchyComponentLinks());
