@@ -6,6 +6,8 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/instance/components/PortableComponent.h"
+#include "game/physics/ClothComponentArray.h"
+#include "game/physics/HardAccessoryComponentArray.h"
 #include "game/physics/InstanceCollision.h"
 
 namespace zyn {
@@ -34,6 +36,12 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kPortable:
         CreatePortableComponent(instance, definition);
         break;
+      case ComponentWord::kCloth:  // the cloth's own data, after the word that says there is some
+        CreateClothComponent(instance, static_cast<const ClothData*>(definition));
+        break;
+      case ComponentWord::kHardAccessory:
+        CreateHardAccessoryComponent(instance, definition);
+        break;
       default:
         break;
     }
@@ -51,6 +59,8 @@ void InstallGameComponentParts() {
 }
 
 void DestroyBlockComponents(Instance& instance) {
+  RemoveClothComponent(instance);  // first: it waits for its piece jobs
+  RemoveHardAccessoryComponent(instance);
   RemoveHealthComponent(instance);
   RemovePortableComponent(instance);
   RemoveDamageComponent(instance);
