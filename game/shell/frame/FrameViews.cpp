@@ -1,4 +1,4 @@
-// The in-game frame's streaming, linked players, views and debug freeze.
+// The in-game frame's streaming, linked players, players' soft bodies, views and debug freeze.
 
 #include <cmath>
 
@@ -22,6 +22,7 @@
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/objectmodel/InstanceSoftBodies.h"
 
 namespace zyn {
 
@@ -116,6 +117,15 @@ void UpdateLinkedPlayers(uint32_t /*pass*/, bool afterPhysics) {
     }
     player.linkFollowed = player.link.handle;
     player.linkPlacement = linked->position;
+  }
+}
+
+void StepPlayerSoftBodies(float frameScale) {
+  PlayerLayer& players = GetPlayerLayer();
+  for (uint32_t i = 0; i < players.PlayerCount(); ++i) {
+    const Instance* instance = players.GetPlayer(i).instance;
+    if (instance == nullptr) continue;
+    if (SoftBodyComponent* body = GetSoftBody(*instance)) body->Step(frameScale);
   }
 }
 

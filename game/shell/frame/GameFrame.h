@@ -54,6 +54,8 @@ void UpdateWorldViewsAfter();
 uint32_t ActiveViewPositions(Vector3 (&positions)[GameRender::kViewCount]);
 /// The frame's cloth pass with the distances from the views in use.
 void RunFrameClothPass(float frameScale);
+/// Each player's soft body swings one frame (the players' per-frame routine, after animation).
+void StepPlayerSoftBodies(float frameScale);
 /// The debug freeze of a player (flags A 0x200000, action 310 on device 1).
 void UpdatePlayerFreeze(Player& player);
 

@@ -138,6 +138,7 @@ void UpdateGameSystems(GameFlowState& state) {
   world.UnitTransformStep();
   world.CommitDrawables();
   animation.EndOfUpdateStep();
+  StepPlayerSoftBodies(state.gameFrameScale);
   RunFramePass(FrameArray::kCloth, ComponentPass::kUpdate);
   RunFrameClothPass(state.gameFrameScale);
   world.ProcessPendingInstanceRemovals();

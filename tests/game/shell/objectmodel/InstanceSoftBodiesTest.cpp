@@ -12,6 +12,8 @@
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/ObjectRegistry.h"
 #include "engine/instance/TransformComponent.h"
+#include "game/player/PlayerLayer.h"
+#include "game/shell/frame/GameFrame.h"
 #include "tests/support/InstanceFrameFakes.h"
 #include "tests/support/LowPlacedLayout.h"
 #include "tools/packer/SoftBodyDefWriter.h"
@@ -100,6 +102,25 @@ TEST_F(InstanceSoftBodiesTest, WithoutATransformNothingIsBuilt) {
   StartInstanceSoftBody(bare);
   EXPECT_EQ(GetSoftBody(bare)->built, 0);
   DestroyInstanceSoftBody(bare);
+}
+
+TEST_F(InstanceSoftBodiesTest, TheFrameStepsThePlayersSoftBodiesOnly) {
+  ListSoftBody();
+  CreateInstanceSoftBody(hero);
+  StartInstanceSoftBody(hero);
+  Instance& bystander = world.AddFramed(2, 3);
+  bystander.objectData = &objectData;
+  ::test::FrameWorld::Transform(bystander).SetRestPose();
+  CreateInstanceSoftBody(bystander);
+  StartInstanceSoftBody(bystander);
+  GetPlayerLayer().Clear();
+  GetPlayerLayer().AddPlayer(nullptr);  // a player without an instance is passed over
+  GetPlayerLayer().AddPlayer(&hero);
+  for (int i = 0; i < 10; ++i) StepPlayerSoftBodies(1.0f);
+  GetPlayerLayer().Clear();
+  EXPECT_GT(Bone(2).m[3][2], 0.1f);
+  EXPECT_EQ(::test::FrameWorld::Transform(bystander).current[2].m[3][2], 0.0f) << "not a player's";
+  DestroyInstanceSoftBody(bystander);
 }
 
 }  // namespace
