@@ -31,10 +31,7 @@ class ComponentTable final : public ComponentArrayBase {
  public:
   ComponentTable() = default;
   /// Destroys the components still in use (exit), leaving the table named "-Empty-\n".
-  ~ComponentTable() override {
-    RemoveAll();
-    CopyArrayName(name_, kEmptyArrayName);
-  }
+  ~ComponentTable() override { Reset(); }
 
   /// Zeroes every slot, empties the table and names it (at most 127 characters kept).
   void Construct(const char* name) override {
@@ -93,6 +90,11 @@ class ComponentTable final : public ComponentArrayBase {
     while (usedHead_ != kNoLink) Remove(ComponentAt(usedHead_));
     count_ = 0;
     peak_ = 0;
+  }
+  /// RemoveAll, then the name "-Empty-\n".
+  void Reset() {
+    RemoveAll();
+    CopyArrayName(name_, kEmptyArrayName);
   }
 
   /// The component in a slot, owned or not.

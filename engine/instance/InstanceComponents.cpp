@@ -34,6 +34,8 @@ void ObjectComponent::ClearFlag200() {
 void ObjectComponent::OnBirth(void* frameTiming) {
   const ObjectRegistry& registry = GetObjectRegistry();
   if (registry.preBirthHook != nullptr) registry.preBirthHook(owner, frameTiming);
+  if (owner != nullptr && owner->softBody != nullptr && registry.softBodyStartHook != nullptr)
+    registry.softBodyStartHook(owner, frameTiming);
   if (handlers.birth != nullptr) handlers.birth(owner, frameTiming);
   const IntroComponent* intro = owner != nullptr ? GetIntroComponent(owner) : nullptr;
   if (intro != nullptr && intro->introRecord != nullptr && (intro->introRecord->flags & IntroPlacement::kNoSavedState) != 0)

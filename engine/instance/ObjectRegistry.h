@@ -44,6 +44,7 @@ struct ObjectRegistry {
   ObjectRegistryHook preBirthHook = nullptr;   ///< run at the start of the object component's birth
   ObjectRegistryHook postBirthHook = nullptr;  ///< run near its end
   ObjectRegistryHook removalHook = nullptr;    ///< run after the family's removal callback
+  ObjectRegistryHook softBodyStartHook = nullptr;  ///< starts the owner's soft body at birth (when it has one)
 };
 
 /// Makes the registry unless it exists (on the game heap, for the process).

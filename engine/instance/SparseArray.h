@@ -35,7 +35,7 @@ class SparseArray final : public ComponentArrayBase {
 
   SparseArray() = default;
   /// Unlinks the index and destroys the components (exit).
-  ~SparseArray() override { RemoveAll(); }
+  ~SparseArray() override { Reset(); }
 
   /// Builds the index and the pool, named after the array, and empties the array.
   void Construct(const char* name) override {
@@ -94,6 +94,14 @@ class SparseArray final : public ComponentArrayBase {
     pool_.Clear();
     count_ = 0;
     peak_ = 0;
+  }
+  /// RemoveAll; the index is then named "-Empty-\n", and so is the pool when it was ever used
+  /// (its serial key restarts too). The array keeps its own name, which finds it in the registry.
+  void Reset() {
+    const bool poolUsed = pool_.HighWaterMark() > 0;
+    RemoveAll();
+    index_.Reset();
+    if (poolUsed) pool_.Reset();
   }
 
   uint32_t PeakCount() const { return peak_; }

@@ -62,20 +62,27 @@ uint32_t TransformComponent::GetFacingBone() const {
 
 void TransformComponent::SetRestPose() {
   if (current == nullptr || owner == nullptr) return;
+  BuildModelRestPose(*owner, current, matrixCount, nullptr);
+}
+
+uint32_t BuildModelRestPose(Instance& owner, Matrix* rest, uint32_t capacity, int32_t* parents) {
   InstanceTransformParts& parts = InstanceTransformPartsSlot().Get();
-  const uint32_t bones = parts.ModelBoneCount(*owner);
-  const uint32_t count = bones < matrixCount ? bones : matrixCount;
+  const uint32_t bones = parts.ModelBoneCount(owner);
+  const uint32_t count = bones < capacity ? bones : capacity;
   for (uint32_t j = 0; j < count; ++j) {
-    const RestBone bone = parts.ModelRestBone(*owner, j);
+    const RestBone bone = parts.ModelRestBone(owner, j);
     Matrix pivot;
     pivot.BuildTranslation(bone.offset);
     // A parent at or after its child has no matrix yet: the bone stays in model space.
-    if (bone.parent >= 0 && static_cast<uint32_t>(bone.parent) < j) {
-      MatrixMultiply(&current[j], current[bone.parent], pivot);
+    const bool placed = bone.parent >= 0 && static_cast<uint32_t>(bone.parent) < j;
+    if (placed) {
+      MatrixMultiply(&rest[j], rest[bone.parent], pivot);
     } else {
-      current[j] = pivot;
+      rest[j] = pivot;
     }
+    if (parents != nullptr) parents[j] = placed ? bone.parent : -1;
   }
+  return count;
 }
 
 }  // namespace zyn

@@ -95,6 +95,11 @@ class TransformComponent final : public ISavableComponent {
   std::unique_ptr<Matrix[]> previousStorage_;
 };
 
+/// The owner's model's rest pose in model space, as SetRestPose builds it, into at most
+/// `capacity` matrices, with each bone's parent (-1 for a bone left in model space) when
+/// `parents` is given; the number of bones built.
+uint32_t BuildModelRestPose(Instance& owner, Matrix* rest, uint32_t capacity, int32_t* parents);
+
 /// The table of transform components ("TransformComponentArray").
 ComponentTable<TransformComponent>& TransformComponentTable();
 

@@ -23,6 +23,11 @@ void MakeChain() {
   ChainHolder() = new JobChain(JobChainOptions{0, 1}, true);
 }
 
+ClothScheduleTotals& Totals() {
+  static ClothScheduleTotals totals;
+  return totals;
+}
+
 void StartFrameDistances() {
   for (ClothScheduleEntry& entry : ClothSchedule()) entry.nearest = FLT_MAX;
 }
@@ -44,6 +49,7 @@ std::vector<ClothScheduleEntry>& ClothSchedule() {
 void ConstructClothComponentArray() {
   ClothComponentArray().Construct("ClothComponentArray");
   ClothSchedule().clear();
+  Totals() = {};
   MakeChain();
 }
 
@@ -51,6 +57,8 @@ void ShutdownClothJobChain() {
   delete ChainHolder();
   ChainHolder() = nullptr;
 }
+
+const ClothScheduleTotals& GetClothScheduleTotals() { return Totals(); }
 
 JobChain& ClothJobChain() {
   if (ChainHolder() == nullptr) MakeChain();
@@ -88,6 +96,7 @@ void DropClothScheduleEntry(const ClothComponent* component) {
 
 void UpdateClothDistances(const Vector3& viewPosition) {
   ClothParts& parts = ClothPartsSlot().Get();
+  ++Totals().views;
   for (ClothScheduleEntry& entry : ClothSchedule()) {
     Instance& owner = *entry.component->owner;
     const float d = parts.DrawableVisible(owner) ? cloth::Length(cloth::Sub(owner.position, viewPosition)) : FLT_MAX;
@@ -100,14 +109,19 @@ void UpdateAllCloth(float frameTime) {
   uint32_t urgent = 0;
   uint32_t waiting = 0;
   float share = 0.0f;
+  ClothScheduleTotals& totals = Totals();
+  ++totals.frames;
   for (ClothScheduleEntry& entry : schedule) {
     const float d = entry.nearest == entry.nearest ? entry.nearest : FLT_MAX;  // no distance: far
     if (d < entry.nearDistance) {
       entry.budget = kClothUrgentBudget;
       ++urgent;
+      ++totals.nearEntries;
     } else if (d > entry.farDistance) {
       entry.budget = 0.0f;
+      ++totals.farEntries;
     } else {
+      ++totals.betweenEntries;
       const float span = entry.farDistance - entry.nearDistance;  // 0 when near and far meet: a = 1
       const float a = span > 0.0f ? 1.0f - (d - entry.nearDistance) / span : 1.0f;
       entry.budget += a;
@@ -126,6 +140,7 @@ void UpdateAllCloth(float frameTime) {
   const float bounded = share > 0.0f ? (share < shareCap ? share : shareCap) : 0.0f;
   const uint32_t fromShare = std::min(static_cast<uint32_t>(std::ceil(bounded)), waiting);
   const uint32_t scheduled = std::min<uint32_t>(urgent + fromShare, static_cast<uint32_t>(schedule.size()));
+  totals.scheduledEntries += scheduled;
   for (uint32_t i = 0; i < scheduled; ++i) {
     schedule[i].component->flags |= kClothScheduled;
     schedule[i].budget -= 1.0f;
@@ -143,7 +158,6 @@ void WaitForClothJobs() {
 void WriteBackAllCloth() {
   for (ClothScheduleEntry& entry : ClothSchedule()) entry.component->WriteBack();
 }
-
 
 void RunClothFramePass(const Vector3* viewPositions, uint32_t viewCount, float frameTime) {
   for (uint32_t v = 0; v < viewCount; ++v) UpdateClothDistances(viewPositions[v]);

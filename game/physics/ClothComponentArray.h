@@ -32,6 +32,17 @@ struct ClothScheduleEntry {
   float farDistance;
 };
 
+/// What the schedule decided since the array was constructed: entry-frames nearer than their
+/// near distance, beyond their far distance and between, and entry-frames given a simulation.
+struct ClothScheduleTotals {
+  uint32_t frames = 0;
+  uint32_t views = 0;  ///< view distances taken
+  uint32_t nearEntries = 0;
+  uint32_t betweenEntries = 0;
+  uint32_t farEntries = 0;
+  uint32_t scheduledEntries = 0;
+};
+
 /// Budget of cloth nearer than its near distance: always above the urgent mark.
 inline constexpr float kClothUrgentBudget = 2.1f;
 /// Budget above which an entry is simulated this frame whatever the frame's share.
@@ -46,6 +57,8 @@ void ShutdownClothJobChain();
 JobChain& ClothJobChain();
 /// The schedule, in the order of the last sort.
 std::vector<ClothScheduleEntry>& ClothSchedule();
+/// The schedule's totals (cleared by ConstructClothComponentArray).
+const ClothScheduleTotals& GetClothScheduleTotals();
 
 /// Adds the instance's cloth and poses it; null when the array is full, the instance has one,
 /// or the cloth cannot run (no model definition, or data that fails its check).

@@ -1,4 +1,4 @@
-// The in-game frame's streaming, linked players, views and debug freeze.
+// The in-game frame's streaming, linked players, players' soft bodies, views and debug freeze.
 
 #include "engine/camera/CameraComponentArray.h"
 #include "engine/camera/CameraState.h"
@@ -13,6 +13,7 @@
 #include "engine/world/WorldLayer.h"
 #include "engine/world/WorldLightStep.h"
 #include "game/actiongraph/ActionGraphManager.h"
+#include "game/physics/ClothComponentArray.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/player/PlayerLayer.h"
 #include "game/render/GameRender.h"
@@ -20,6 +21,7 @@
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/objectmodel/InstanceSoftBodies.h"
 
 namespace zyn {
 
@@ -36,11 +38,16 @@ int32_t StreamUnitOf(const Instance& instance) {
   return stream != nullptr ? stream->currentUnitId : -1;
 }
 
+// The instance the views' camera stands at until cameras have places of their own.
+const Instance* ViewFollowedInstance() {
+  const Player* player = FindLocalPlayer();
+  return player != nullptr ? player->instance : nullptr;
+}
+
 void UpdateWorldViews(bool afterCameras) {
   CameraState camera;
   camera.position = {};
-  const Player* player = FindLocalPlayer();
-  const Instance* followed = player != nullptr ? player->instance : nullptr;
+  const Instance* followed = ViewFollowedInstance();
   if (followed != nullptr) {
     camera.position = followed->position;
     camera.streamUnit = StreamUnitOf(*followed);
@@ -110,6 +117,15 @@ void UpdateLinkedPlayers(uint32_t /*pass*/, bool afterPhysics) {
   }
 }
 
+void StepPlayerSoftBodies(float frameScale) {
+  PlayerLayer& players = GetPlayerLayer();
+  for (uint32_t i = 0; i < players.PlayerCount(); ++i) {
+    const Instance* instance = players.GetPlayer(i).instance;
+    if (instance == nullptr) continue;
+    if (SoftBodyComponent* body = GetSoftBody(*instance)) body->Step(frameScale);
+  }
+}
+
 void PrepareViews() {
   const GameRender& render = GetGameRender();
   const CameraComponentArray& cameras = GetCameraComponentArray();
@@ -121,6 +137,23 @@ void PrepareViews() {
 
 void UpdateWorldViewsBefore() { UpdateWorldViews(false); }
 void UpdateWorldViewsAfter() { UpdateWorldViews(true); }
+
+uint32_t ActiveViewPositions(Vector3 (&positions)[GameRender::kViewCount]) {
+  const Instance* followed = ViewFollowedInstance();
+  if (followed == nullptr) return 0;
+  const GameRender& render = GetGameRender();
+  uint32_t count = 0;
+  for (int view = 0; view < GameRender::kViewCount; ++view) {
+    if (render.IsViewInUse(view)) positions[count++] = followed->position;
+  }
+  return count;
+}
+
+void RunFrameClothPass(float frameScale) {
+  Vector3 views[GameRender::kViewCount];
+  const uint32_t count = ActiveViewPositions(views);
+  RunClothFramePass(views, count, frameScale);
+}
 
 void UpdatePlayerFreeze(Player& player) {
   GameFlowState& flow = GetGameFlowState();

@@ -52,7 +52,7 @@ void RunStreamingOnlyFrame(GameFlowState& state) {
   UpdateCellStreaming();  // the cinematic's streams and cells keep going while the unit loads
   UpdateCinstreams();
   RunFramePass(FrameArray::kCloth, ComponentPass::kUpdate);
-  RunClothFramePass(nullptr, 0, state.gameFrameScale);  // no active views yet: all cloth counts as far
+  RunFrameClothPass(state.gameFrameScale);
   world.UnitTransformStep();
   world.UnitVisibilityStep();
   RunFramePass(FrameArray::kFlammable, ComponentPass::kUpdate);

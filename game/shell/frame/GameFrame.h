@@ -12,6 +12,9 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
+#include "game/render/GameRender.h"
+
 namespace zyn {
 
 struct GameFlowState;
@@ -45,6 +48,14 @@ void PrepareViews();
 /// camera update.
 void UpdateWorldViewsBefore();
 void UpdateWorldViewsAfter();
+/// The positions of the views in use, at most one per view; until cameras have places of
+/// their own each view stands where the world's view update puts the camera (the local
+/// player's instance). None without a local player in the world.
+uint32_t ActiveViewPositions(Vector3 (&positions)[GameRender::kViewCount]);
+/// The frame's cloth pass with the distances from the views in use.
+void RunFrameClothPass(float frameScale);
+/// Each player's soft body swings one frame (the players' per-frame routine, after animation).
+void StepPlayerSoftBodies(float frameScale);
 /// The debug freeze of a player (flags A 0x200000, action 310 on device 1).
 void UpdatePlayerFreeze(Player& player);
 

@@ -142,10 +142,11 @@ void UpdateGameSystems(GameFlowState& state) {
   world.UnitTransformStep();
   world.CommitDrawables();
   animation.EndOfUpdateStep();
+  StepPlayerSoftBodies(state.gameFrameScale);
   UpdateCellStreaming();
   UpdateCinstreams();
   RunFramePass(FrameArray::kCloth, ComponentPass::kUpdate);
-  RunClothFramePass(nullptr, 0, state.gameFrameScale);  // no active views yet: all cloth counts as far
+  RunFrameClothPass(state.gameFrameScale);
   world.ProcessPendingInstanceRemovals();
   ProcessPendingSaves();
   npcs.LocomotionStep(r);

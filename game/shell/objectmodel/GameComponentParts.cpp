@@ -8,6 +8,8 @@
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/core/log/Log.h"
+#include "game/physics/ClothComponentArray.h"
+#include "game/physics/HardAccessoryComponentArray.h"
 #include "game/physics/InstanceCollision.h"
 #include "game/physics/JointChain.h"
 #include "game/physics/JointDefs.h"
@@ -59,6 +61,12 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kPhysicsJoint:
         CreateJointComponent(instance, static_cast<const JointDefTable*>(definition));
         break;
+      case ComponentWord::kCloth:  // the cloth's own data, after the word that says there is some
+        CreateClothComponent(instance, static_cast<const ClothData*>(definition));
+        break;
+      case ComponentWord::kHardAccessory:
+        CreateHardAccessoryComponent(instance, definition);
+        break;
       default:
         break;
     }
@@ -76,6 +84,8 @@ void InstallGameComponentParts() {
 }
 
 void DestroyBlockComponents(Instance& instance) {
+  RemoveClothComponent(instance);  // first: it waits for its piece jobs
+  RemoveHardAccessoryComponent(instance);
   RemoveHealthComponent(instance);
   RemovePortableComponent(instance);
   RemoveDamageComponent(instance);

@@ -1,7 +1,7 @@
 #pragma once
 // The game's side of component creation from an instance's block: the components built so far
-// (health, damage, flammable, portable) are created from their definitions, and removal
-// destroys them with the markups the world gave the instance.
+// (health, damage, flammable, portable, cloth, hard accessory) are created from their
+// definitions, and removal destroys them with the markups the world gave the instance.
 // The steps of subsystems not built yet stay empty.
 //
 //   zyn::InstallGameComponentParts();            // InitInstanceSystem, through the instance steps

@@ -25,6 +25,7 @@
 #include "game/shell/objectmodel/GameHardAccessories.h"
 #include "game/shell/objectmodel/GameTransformParts.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
+#include "game/shell/objectmodel/InstanceSoftBodies.h"
 #include "game/shell/save/SaveSystem.h"
 
 namespace zyn {
@@ -58,7 +59,7 @@ class GameBirthSteps final : public InstanceBirthSteps {
   }
   void CreateSpawnEngineComponents(Instance&, uint32_t) override {}
   void OnInstanceBirth(Instance& instance) override { GetGameNotifier().OnInstanceBirth(instance); }
-  void CreateDataComponents(Instance&) override {}
+  void CreateDataComponents(Instance& instance) override { CreateInstanceSoftBody(instance); }
   void EnterCollisionWorld(Instance&) override {}
   void SetUpEffects(Instance&) override {}
   void SetUpMarkupAndGraphs(Instance&) override {}
@@ -100,6 +101,7 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
     DestroyBlockComponents(instance);
     DestroyAnimatedComponent(instance);
     DestroyIKInstance(GetAnimationRuntime().IKComponents(), instance);
+    DestroyInstanceSoftBody(instance);
     RemoveNamedValueComponent(instance);
     DestroyFrameComponents(instance);
   }
@@ -134,6 +136,7 @@ void InstallGameInstanceSteps() {
   InstallGameComponentParts();
   InstallGameTransformParts();
   InstallGameHardAccessories();
+  InstallInstanceSoftBodies();
   static InstanceIKParts ikParts;
   IKInstancePartsSlot().Install(ikParts);
   InstanceHierarchyLinksSlot().Install(HierarchyComponentLinks());

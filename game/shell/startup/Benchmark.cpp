@@ -14,6 +14,7 @@
 #include "engine/world/ImfSummary.h"
 #include "engine/world/WorldFrameSteps.h"
 #include "engine/world/LightSummary.h"
+#include "game/physics/ClothSummary.h"
 #include "game/physics/PhysicsSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/startup/ShellTexts.h"
@@ -251,6 +252,7 @@ void FinishBenchmark() {
     LogPhysicsSummary();
     LogInstanceFrameSummary();
     LogAnimationSummary();
+    LogClothSummary();
     LogLightSummary();
     LogImfSummary();
     LogWorldFrameSteps();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/random/Random.h"
+#include "game/physics/ClothSummary.h"
 #include "tests/game/physics/cloth/ClothComponentFixture.h"
 
 namespace {
@@ -133,6 +134,30 @@ TEST_F(ClothComponentTest, NearClothStepsEveryFrameAndFarClothOnlyFollowsItsInst
   parts.visible = false;  // not drawn: as far as can be
   Frame(0.0f);
   EXPECT_EQ(zyn::ClothSchedule()[0].budget, 0.0f);
+}
+
+TEST_F(ClothComponentTest, TheFramePassTakesTheNearestViewAndCountsWhatTheScheduleMade) {
+  Create();
+  const zyn::Vector3 views[] = {{kOrigin.x + 5000.0f, 0, 0, 1}, {kOrigin.x + 10.0f, 0, 0, 1}};
+  zyn::RunClothFramePass(views, 2, 1.0f);  // the nearer view makes it near
+  zyn::RunClothLatePass();
+  EXPECT_FLOAT_EQ(zyn::ClothSchedule()[0].budget, zyn::kClothUrgentBudget - 1.0f);
+  zyn::RunClothFramePass(views, 1, 1.0f);  // the far view alone
+  zyn::RunClothLatePass();
+  zyn::RunClothFramePass(nullptr, 0, 1.0f);  // no view: far
+  zyn::RunClothLatePass();
+  const zyn::Vector3 between{kOrigin.x + 550.0f, 0, 0, 1};
+  zyn::RunClothFramePass(&between, 1, 1.0f);
+  zyn::RunClothLatePass();
+  const zyn::ClothScheduleTotals& totals = zyn::GetClothScheduleTotals();
+  EXPECT_EQ(totals.frames, 4u);
+  EXPECT_EQ(totals.views, 4u);
+  EXPECT_EQ(totals.nearEntries, 1u);
+  EXPECT_EQ(totals.farEntries, 2u);
+  EXPECT_EQ(totals.betweenEntries, 1u);
+  EXPECT_EQ(totals.scheduledEntries, 2u);
+  EXPECT_EQ(zyn::ClothSummaryText(),
+            "Cloth: 1 component(s), 4 frame(s), 4 view distance(s), 1 near, 1 between, 2 far, 2 simulated");
 }
 
 TEST_F(ClothComponentTest, BudgetsBetweenNearAndFarAccumulateAndTheSortIsStable) {

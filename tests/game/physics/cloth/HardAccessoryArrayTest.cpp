@@ -82,4 +82,26 @@ TEST_F(HardAccessoryArrayTest, AFailedSetUpLeavesNothingAndRemoveAllEmptiesTheAr
   EXPECT_EQ(services.destroyed.size(), 2u);
 }
 
+TEST_F(HardAccessoryArrayTest, ResetTearsEveryAccessoryDownAndEmptiesTheNames) {
+  auto& array = zyn::HardAccessoryComponentArray();
+  array.Reset();  // a pool never used keeps its name
+  EXPECT_STREQ(array.IndexName(), "-Empty-\n");
+  EXPECT_STREQ(array.PoolName(), "HardAccessoryComponentArray Packed Array");
+  zyn::ConstructHardAccessoryComponentArray();
+  zyn::CreateHardAccessoryComponent(owners[0], nullptr);
+  zyn::CreateHardAccessoryComponent(owners[1], nullptr);
+  zyn::RemoveHardAccessoryComponent(owners[1]);
+  array.Reset();
+  EXPECT_EQ(array.Count(), 0u);
+  EXPECT_EQ(array.FirstUsedSlot(), zyn::kNoLink);
+  EXPECT_EQ(array.HighWaterMark(), 0u);
+  EXPECT_STREQ(array.IndexName(), "-Empty-\n");
+  EXPECT_STREQ(array.PoolName(), "-Empty-\n");
+  EXPECT_STREQ(array.Name(), "HardAccessoryComponentArray") << "the registry still finds it";
+  EXPECT_EQ(services.destroyed.size(), 2u);
+  EXPECT_EQ(zyn::FindHardAccessoryComponent(&owners[0]), nullptr);
+  zyn::ConstructHardAccessoryComponentArray();
+  EXPECT_NE(zyn::CreateHardAccessoryComponent(owners[0], nullptr), nullptr) << "usable once constructed again";
+}
+
 }  // namespace
