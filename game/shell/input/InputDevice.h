@@ -2,8 +2,8 @@
 // The common interface of every input device: keyboard, mouse, pads, the combination
 // device that merges them and the remapping device over it.
 //
-//   zyn::InputEvent events[512];
-//   uint32_t count = device->ReadEvents(events, 512, force);
+//   zyn::InputEvent events[zyn::kInputEventBatch];
+//   uint32_t count = device->ReadEvents(events, zyn::kInputEventBatch, force);
 //   for (uint32_t i = 0; i < count; ++i) Apply(events[i]);
 //
 // Operations a device class does not need answer 0, false, null or do nothing.
@@ -13,6 +13,9 @@
 #include "game/shell/input/InputEvent.h"
 
 namespace zyn {
+
+/// Events read from a device at a time; a full batch means more may wait.
+inline constexpr uint32_t kInputEventBatch = 512;
 
 /// Motor type answered by devices without a usable motor.
 constexpr int kNoMotorType = 4;

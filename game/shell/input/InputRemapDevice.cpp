@@ -15,7 +15,6 @@
 namespace zyn {
 namespace {
 
-constexpr uint32_t kEventBatch = 512;
 constexpr float kDirectModeThreshold = 2.0f;
 constexpr float kDirectStep = 0.09f;
 constexpr float kSpeedStep = 0.0534375f;
@@ -515,10 +514,10 @@ void InputRemapDevice::StepStick(VirtualStick& stick, float frames) {
 }
 
 uint32_t InputRemapDevice::ReadEvents(InputEvent* events, uint32_t capacity, bool force) {
-  InputEvent batch[kEventBatch];
+  InputEvent batch[kInputEventBatch];
   for (;;) {
-    const uint32_t count = inner_->ReadEvents(batch, kEventBatch, force);
-    for (uint32_t i = 0; i < count && i < kEventBatch; ++i) {
+    const uint32_t count = inner_->ReadEvents(batch, kInputEventBatch, force);
+    for (uint32_t i = 0; i < count && i < kInputEventBatch; ++i) {
       const InputEvent& e = batch[i];
       if (e.kind == kInputEventButton && e.index < buttonCount_) {
         buttonSources_[e.index].current = e.value;
@@ -528,7 +527,7 @@ uint32_t InputRemapDevice::ReadEvents(InputEvent* events, uint32_t capacity, boo
         axisSources_[e.index].time = e.timestamp;
       }
     }
-    if (count < kEventBatch) break;
+    if (count < kInputEventBatch) break;
   }
 
   const uint32_t stamp = inner_->GetTimestamp();

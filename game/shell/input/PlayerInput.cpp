@@ -10,7 +10,6 @@
 namespace zyn {
 namespace {
 
-constexpr uint32_t kEventBatch = 512;
 constexpr float kJumpFilterOff = 1000000.0f;
 constexpr float kInitialJumpLimit = 0.4f;
 constexpr float kBasisEpsilon = 1.0f / 16384.0f;  // 2^-14
@@ -62,11 +61,11 @@ void PlayerInput::Update() {
   }
 
   bool anyEvents = false;
-  InputEvent events[kEventBatch];
+  InputEvent events[kInputEventBatch];
   for (;;) {
-    const uint32_t count = device_->ReadEvents(events, kEventBatch, force_ != 0);
+    const uint32_t count = device_->ReadEvents(events, kInputEventBatch, force_ != 0);
     if (count > 0) anyEvents = true;
-    for (uint32_t e = 0; e < count && e < kEventBatch; ++e) {
+    for (uint32_t e = 0; e < count && e < kInputEventBatch; ++e) {
       const InputEvent& event = events[e];
       if (event.kind == kInputEventButton && event.index < buttonCount_) {
         buttons_[event.index].current = event.value;
@@ -74,7 +73,7 @@ void PlayerInput::Update() {
         axes_[event.index].current = event.value;
       }
     }
-    if (count < kEventBatch) break;
+    if (count < kInputEventBatch) break;
   }
 
   for (uint32_t i = 0; i + 1 < axisCount_; i += 2) {
