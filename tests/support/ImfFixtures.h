@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/memory/MemorySystem.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/PartMask.h"
 #include "engine/instance/StreamUnit.h"
@@ -92,7 +93,8 @@ struct ImfRecordSpec {
 };
 
 /// A loaded unit whose contents list IMF records laid out in one section, with its runtime
-/// built over them (bit indexes, named and part sets, part ranges).
+/// built over them (bit indexes, named and part sets, part ranges). Its records link through
+/// 32-bit data words, so they live on the low game heap in every build.
 class ImfListUnit {
  public:
   ImfListUnit(int slot, int32_t unitId, const std::vector<ImfRecordSpec>& specs, bool distanceActivated)
@@ -101,7 +103,8 @@ class ImfListUnit {
     size_t names = 0;
     for (const ImfRecordSpec& spec : specs) names += spec.modelFile != nullptr ? std::strlen(spec.modelFile) + 1 : 0;
     size_ = count * sizeof(zyn::UnitImfRecord) + count * sizeof(zyn::Ptr32<zyn::UnitImfRecord>) + names;
-    section_ = new uint8_t[size_]();
+    section_ = static_cast<uint8_t*>(zyn::GameHeap().Alloc(static_cast<uint32_t>(size_), zyn::kMemMisc));
+    std::memset(section_, 0, size_);
     auto* records = reinterpret_cast<zyn::UnitImfRecord*>(section_);
     auto* list = reinterpret_cast<zyn::Ptr32<zyn::UnitImfRecord>*>(section_ + count * sizeof(zyn::UnitImfRecord));
     char* text = reinterpret_cast<char*>(list + count);
@@ -124,12 +127,12 @@ class ImfListUnit {
       }
       list[i] = &record;
     }
-    contents_ = new zyn::UnitContents{};
+    contents_ = LowNew<zyn::UnitContents>();
     contents_->imfCount = count;
     contents_->imfs = list;
-    settings_ = new zyn::UnitSettings{};
+    settings_ = LowNew<zyn::UnitSettings>();
     settings_->flags = distanceActivated ? 0x8u : 0u;
-    data_ = new zyn::UnitData{};
+    data_ = LowNew<zyn::UnitData>();
     data_->contents = contents_;
     data_->settings = settings_;
     unit_.unitId = unitId;
@@ -142,10 +145,10 @@ class ImfListUnit {
   ~ImfListUnit() {
     zyn::GetImfJobs().AbortUnitJobs(unit_);  // as an unload would: no job keeps the slot
     zyn::ResetStreamUnits();
-    delete data_;
-    delete settings_;
-    delete contents_;
-    delete[] section_;
+    LowDelete(data_);
+    LowDelete(settings_);
+    LowDelete(contents_);
+    zyn::GameHeap().Free(section_);
   }
   ImfListUnit(const ImfListUnit&) = delete;
   ImfListUnit& operator=(const ImfListUnit&) = delete;
@@ -162,6 +165,16 @@ class ImfListUnit {
   }
 
  private:
+  template <typename T>
+  static T* LowNew() {
+    return new (zyn::GameHeap().Alloc(sizeof(T), zyn::kMemMisc)) T{};
+  }
+  template <typename T>
+  static void LowDelete(T* record) {
+    record->~T();
+    zyn::GameHeap().Free(record);
+  }
+
   zyn::StreamUnit& unit_;
   zyn::PartMask active_{};
   zyn::PartMask loaded_{};
