@@ -67,6 +67,9 @@ class ComponentTable final : public ComponentArrayBase {
     return ComponentAt(slot);
   }
 
+  /// The owner id recorded for a slot (0: free), whoever asks.
+  uint32_t OwnerOf(uint32_t slot) const { return slot < kInstanceSlotCount ? slots_[slot].owner : 0; }
+
   /// Destroys a component and frees its slot.
   void Remove(T* component) {
     const uint32_t slot = SlotOf(component);

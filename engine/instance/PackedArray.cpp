@@ -15,6 +15,6 @@ void CopyArrayName(char (&field)[kComponentNameBytes], const char* name) {
   field[kComponentNameBytes - 1] = '\0';
 }
 
-uint32_t DrawSerialKeyHigh() { return (GlobalRandom().Next() ^ kSerialFlipBits) | kSerialSetBits; }
+uint32_t DrawSerialKeyHigh(Random& stream) { return (stream.Next() ^ kSerialFlipBits) | kSerialSetBits; }
 
 }  // namespace zyn

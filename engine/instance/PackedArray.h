@@ -35,9 +35,9 @@ constexpr uint64_t MakeHandle(uint32_t low, uint32_t high) { return (static_cast
 
 /// Copies a name into a fixed field, cut to fit.
 void CopyArrayName(char (&field)[kComponentNameBytes], const char* name);
-/// The high word of a new pool's serial key: the global generator's next value with its
-/// top four bits forced to 1101 or 1111.
-uint32_t DrawSerialKeyHigh();
+/// The high word of a new pool's serial key: the stream's next value with its top four bits
+/// forced to 1101 or 1111.
+uint32_t DrawSerialKeyHigh(Random& stream);
 
 template <typename Item, uint32_t Capacity>
 class PackedArray {
@@ -52,8 +52,12 @@ class PackedArray {
   PackedArray(const PackedArray&) = delete;
   PackedArray& operator=(const PackedArray&) = delete;
 
-  /// Zeroes every element, empties the pool, names it and draws a new serial key.
-  void Construct(const char* name) {
+  /// Zeroes every element, empties the pool, names it and draws a new serial key from the
+  /// shared generator.
+  void Construct(const char* name) { Construct(name, GlobalRandom()); }
+  /// Construct, drawing the serial key from the given stream (pools that must leave the
+  /// shared generator's sequence alone).
+  void Construct(const char* name, Random& keyStream) {
     std::memset(static_cast<void*>(elements_), 0, sizeof(elements_));
     std::memset(handles_, 0, sizeof(handles_));
     std::memset(previous_, 0, sizeof(previous_));
@@ -63,7 +67,7 @@ class PackedArray {
     freeHead_ = 0;
     usedHead_ = kNoLink;
     CopyArrayName(name_, name);
-    serialKey_ = MakeHandle(0, DrawSerialKeyHigh());
+    serialKey_ = MakeHandle(0, DrawSerialKeyHigh(keyStream));
   }
 
   /// Zero-filled, unconstructed storage for one item, or null when the pool is full.
@@ -78,7 +82,12 @@ class PackedArray {
       freeHead_ = MakeHandle(HandleLow(handles_[index]), 0);
     }
     std::memset(static_cast<void*>(elements_[index].storage), 0, sizeof(Item));
-    handles_[index] = MakeHandle(HandleLow(serialKey_) | index, HandleHigh(serialKey_) | HandleHigh(freeHead_));
+    // A pool used before Construct, or after the exit's Reset, holds a key that was never
+    // drawn ({1, 0}): its first serial would be 0 and its low word would hide the index, so
+    // element 0's handle would read as none. The index alone names the element, and serial
+    // numbering starts at 1 there, as after a wrap.
+    if (HandleHigh(serialKey_) == 0) serialKey_ = MakeHandle(0, 1);
+    handles_[index] = MakeHandle(index, HandleHigh(serialKey_));
     serialKey_ += uint64_t{1} << 32;
     if (serialKey_ == MakeHandle(0, kSerialWrap)) serialKey_ = MakeHandle(0, 1);  // 0 is never issued
     previous_[index] = kNoLink;

@@ -37,17 +37,23 @@ class SparseArray final : public ComponentArrayBase {
   /// Unlinks the index and destroys the components (exit).
   ~SparseArray() override { Reset(); }
 
-  /// Builds the index and the pool, named after the array, and empties the array.
+  /// Empties the array (destroying what it holds), then builds the index and the pool,
+  /// named after the array; the pool draws its serial key from the array's key stream.
   void Construct(const char* name) override {
+    RemoveAll();
     char derived[kComponentNameBytes];
     CopySuffixedArrayName(derived, name, " Sparse Array");
     index_.Construct(derived);
     CopySuffixedArrayName(derived, name, " Packed Array");
-    pool_.Construct(derived);
+    pool_.Construct(derived, keyStream_ != nullptr ? *keyStream_ : GlobalRandom());
     count_ = 0;
     peak_ = 0;
     CopyArrayName(name_, name);
   }
+
+  /// Later constructions draw the pool's serial key from `stream` (kept by reference) rather
+  /// than the shared generator.
+  void DrawKeysFrom(Random& stream) { keyStream_ = &stream; }
 
   /// Constructs the component of the owner {slot, id}; null when the pool is full, the id
   /// is 0, the slot is out of range or already has a component of this array.
@@ -77,6 +83,9 @@ class SparseArray final : public ComponentArrayBase {
   /// The component recorded for a slot without the owner check (callers that know the
   /// slot's owner has one).
   T* FindUnchecked(uint32_t slot) { return &pool_.ItemAt(*index_.ComponentAt(slot))->component; }
+
+  /// The owner id the slot's component was added for (0: the slot has none).
+  uint32_t OwnerOf(uint32_t slot) const { return index_.OwnerOf(slot); }
 
   /// Destroys the component of the slot's owner and frees its entry and element; callers
   /// first make sure it exists (Find).
@@ -129,6 +138,7 @@ class SparseArray final : public ComponentArrayBase {
   uint32_t count_ = 0;
   uint32_t peak_ = 0;
   char name_[kComponentNameBytes] = "-Empty-\n";
+  Random* keyStream_ = nullptr;  // null: the shared generator
 };
 
 }  // namespace zyn

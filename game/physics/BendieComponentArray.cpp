@@ -2,6 +2,7 @@
 
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
+#include "game/physics/PhysicsComponentKeys.h"
 
 namespace zyn {
 
@@ -23,6 +24,7 @@ BendieUpdater g_bendieUpdater;
 
 BendieComponentStore& BendieComponentArray() {
   static BendieComponentStore array;
+  array.DrawKeysFrom(PhysicsComponentKeyStream());
   array.updater = &g_bendieUpdater;
   return array;
 }

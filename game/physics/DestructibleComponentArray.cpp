@@ -2,6 +2,7 @@
 
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
+#include "game/physics/PhysicsComponentKeys.h"
 
 namespace zyn {
 
@@ -20,6 +21,7 @@ DestructibleUpdater g_destructibleUpdater;
 
 DestructibleComponentStore& DestructibleComponentArray() {
   static DestructibleComponentStore array;
+  array.DrawKeysFrom(PhysicsComponentKeyStream());
   array.updater = &g_destructibleUpdater;
   return array;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/instance/Instance.h"
+#include "game/physics/PhysicsComponentKeys.h"
 
 namespace zyn {
 
@@ -21,6 +22,7 @@ PhysicsJointUpdater g_jointUpdater;
 
 PhysicsJointComponentStore& PhysicsJointComponentArray() {
   static PhysicsJointComponentStore array;
+  array.DrawKeysFrom(PhysicsComponentKeyStream());
   array.updater = &g_jointUpdater;
   return array;
 }

@@ -3,6 +3,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Ragdoll.h"
+#include "game/physics/PhysicsComponentKeys.h"
 #include "game/physics/PhysicsPushMessage.h"
 
 namespace zyn {
@@ -24,6 +25,7 @@ RagdollUpdater g_ragdollUpdater;
 
 RagdollComponentStore& RagdollComponentArray() {
   static RagdollComponentStore array;
+  array.DrawKeysFrom(PhysicsComponentKeyStream());
   array.updater = &g_ragdollUpdater;
   return array;
 }

@@ -5,6 +5,7 @@
 #include "engine/anim/graph/LeastAnimBuiltInSources.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
+#include "engine/core/variables/VariableTable.h"
 
 namespace zyn {
 
@@ -108,6 +109,17 @@ void RegisterAnimBuiltInValues(AnimLookupContext* lookup) {
         ref.BindFloatGetter(&FloatGetter, lookup);
         break;
     }
+  }
+}
+
+void UnbindAnimBuiltInValues(const AnimLookupContext* lookup) {
+  for (uint32_t i = 0; i < kBuiltInCount; ++i) {
+    const VariableRef ref(VariableRef::kInstance, Symbol(AnimBuiltInName(i)), lookup->ownerSlot, lookup->ownerId);
+    VariableTable* table = ref.FindTable();
+    if (table == nullptr) return;  // the owner's table went first: nothing bound is left
+    VariableSlot* slot = table->Find(Symbol(AnimBuiltInName(i)));
+    const bool computed = slot != nullptr && slot->type >= VariableSlot::kVectorGetter;
+    if (computed && slot->getter.context == lookup) *slot = VariableSlot::Float(0.0f);
   }
 }
 

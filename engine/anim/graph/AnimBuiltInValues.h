@@ -65,5 +65,8 @@ inline constexpr const char* kAnimBuiltInNames[8] = {"time_worldspeed",
 void RegisterAnimBuiltInValues(AnimLookupContext* lookup);
 /// The interned symbol id of built-in name i (interned once, kept for the whole run).
 uint16_t AnimBuiltInName(uint32_t index);
+/// Turns each of those bindings that still names `lookup` back into a plain float 0, so a
+/// read after the lookup's component has gone calls no getter on it.
+void UnbindAnimBuiltInValues(const AnimLookupContext* lookup);
 
 }  // namespace zyn

@@ -24,7 +24,7 @@ AnimNamedValueMap::Entry& AnimNamedValueMap::FindOrAdd(uint16_t name) {
   return entries_.Add(name, added).GetNode()->value;
 }
 
-void AnimNamedValueMap::SetNamedValue(uint16_t name, const TypedValue& value) {
+bool AnimNamedValueMap::SetNamedValue(uint16_t name, const TypedValue& value) {
   Entry& entry = FindOrAdd(name);
   switch (value.kind) {
     case TypedValue::kFloat:
@@ -46,8 +46,9 @@ void AnimNamedValueMap::SetNamedValue(uint16_t name, const TypedValue& value) {
     default:
       entry.value = value;
       entry.mode = kStored;
-      break;
+      return true;
   }
+  return entry.reference.FindTable() != nullptr;
 }
 
 TypedValue AnimNamedValueMap::GetNamedValue(uint16_t name, int32_t kind) {
@@ -67,5 +68,7 @@ void AnimNamedValueMap::BindGetter(uint16_t name, Getter getter, void* data) {
 }
 
 void AnimNamedValueMap::RegisterBuiltInValues() { RegisterAnimBuiltInValues(&lookup_); }
+
+void AnimNamedValueMap::UnbindBuiltInValues() { UnbindAnimBuiltInValues(&lookup_); }
 
 }  // namespace zyn

@@ -31,8 +31,8 @@ class AnimNamedValueMap {
   AnimNamedValueMap& operator=(const AnimNamedValueMap&) = delete;
 
   /// Kinds 1, 2, 7, 8: stored through the owner's variable of the name, converted to the
-  /// kind; other kinds: kept in the map.
-  void SetNamedValue(uint16_t name, const TypedValue& value);
+  /// kind (false when the owner has no table to hold it); other kinds: kept in the map.
+  bool SetNamedValue(uint16_t name, const TypedValue& value);
   /// Kinds 1, 2, 7, 8: read through the owner's variable (added as float 0 when new); other
   /// kinds: the stored value or the getter's answer; float 0 for a missing entry.
   TypedValue GetNamedValue(uint16_t name, int32_t kind);
@@ -40,6 +40,8 @@ class AnimNamedValueMap {
   void BindGetter(uint16_t name, Getter getter, void* data);
   /// Binds the eight built-in values on the owner with this map's lookup context.
   void RegisterBuiltInValues();
+  /// Undoes those bindings where they still name this map (before the map goes).
+  void UnbindBuiltInValues();
   /// Entries held.
   uint32_t Count() const { return entries_.Count(); }
 

@@ -64,7 +64,12 @@ int32_t ForwardAnimationEvents(void*, uint32_t kind, void* payload, int32_t) {
 }  // namespace
 
 AnimatedComponent::AnimatedComponent(Instance* owner, const Skeleton& skeleton, AnimGraphSet* set)
-    : set_(set), skeleton_(skeleton), owner_(owner) {
+    : set_(set),
+      skeleton_(skeleton),
+      owner_(owner),
+      namedValues_(owner, owner != nullptr ? owner->handle.slotIndex : 0, owner != nullptr ? owner->handle.uniqueId : 0) {
+  // Bound before the graph starts, so its first reads find them.
+  if (owner_ != nullptr) namedValues_.RegisterBuiltInValues();
   notify_ = {&ForwardAnimationEvents, nullptr};
   sourceOverride_ = set_ != nullptr ? set_->SourceOverride() : nullptr;
   TakeSkeleton(skeleton);
@@ -96,6 +101,9 @@ AnimatedComponent::~AnimatedComponent() {
   while (pendingJobs_.load(std::memory_order_acquire) != 0) std::this_thread::yield();
   DropGraph();
   ReleaseDeferred();
+  // The owner's table may outlive this component (removal takes it later): leave no getter
+  // pointing into it.
+  if (owner_ != nullptr) namedValues_.UnbindBuiltInValues();
 }
 
 void AnimatedComponent::UseGraph(AnimGraph* graph) {
@@ -398,9 +406,11 @@ bool AnimatedComponent::SetAnimGoal(int32_t type, uint32_t id) {
   return true;
 }
 
-TypedValue AnimatedComponent::GetNamedValue(uint16_t, int32_t) { return TypedValue::Float(0.0f); }
+TypedValue AnimatedComponent::GetNamedValue(uint16_t name, int32_t kind) { return namedValues_.GetNamedValue(name, kind); }
 
-bool AnimatedComponent::SetNamedValue(uint16_t, const TypedValue&) { return false; }
+bool AnimatedComponent::SetNamedValue(uint16_t name, const TypedValue& value) {
+  return namedValues_.SetNamedValue(name, value);
+}
 
 const AnimClip* AnimatedComponent::GetClip(uint16_t index) {
   return AnimatedComponentPartsSlot().Get().GetClip(owner_, index);

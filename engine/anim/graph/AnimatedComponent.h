@@ -18,6 +18,7 @@
 
 #include "engine/anim/graph/AnimComponentAccess.h"
 #include "engine/anim/graph/AnimGoals.h"
+#include "engine/anim/graph/AnimNamedValueMap.h"
 #include "engine/anim/graph/AnimRequestQueue.h"
 #include "engine/anim/graph/AnimTransitionTimeStack.h"
 #include "engine/anim/graph/Skeleton.h"
@@ -267,6 +268,7 @@ class AnimatedComponent final : public AnimComponentAccess {
   const SkeletonSegment* givenBones_ = nullptr;  // the skeleton last given, before its check
   uint32_t givenBoneCount_ = 0;
   Instance* owner_;
+  AnimNamedValueMap namedValues_;  // after owner_: built from it
   const AnimSourceOverrideData* sourceOverride_ = nullptr;
   InstanceHandle sourceHandle_ = {0, 0};
   AnimOwnerQueryAnswer ownerQueryAnswer_;

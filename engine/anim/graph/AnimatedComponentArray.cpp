@@ -2,6 +2,7 @@
 
 #include "engine/anim/graph/AnimGraphLoadCheck.h"
 #include "engine/anim/graph/AnimGraphSetRegistry.h"
+#include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/ObjectTable.h"
 
@@ -15,6 +16,9 @@ AnimGraphSet* FindAnimGraphSetOf(const Instance& owner) {
 }
 
 AnimatedComponentArray& AnimatedComponents() {
+  // The named values are made first so they outlive the array: a component's destructor
+  // unbinds its built-in values from its owner's table.
+  NamedValueComponentArray();
   static AnimatedComponentArray array;
   return array;
 }

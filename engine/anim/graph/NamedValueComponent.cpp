@@ -59,6 +59,9 @@ NamedValueComponent* FindNamedValueComponent(uint32_t slot, uint32_t id) {
 NamedValueComponent* FindOrAddNamedValueComponent(uint32_t slot, uint32_t id) {
   NamedValueComponentStore& array = NamedValueComponentArray();
   if (NamedValueComponent* found = array.Find(slot, id)) return found;
+  // A table still held for a former instance of the slot (gone without its removal) would
+  // keep the slot's live instance from ever storing: it goes.
+  if (array.OwnerOf(slot) != 0 && FindInstance(slot, id) != nullptr) array.Remove(slot);
   if (NamedValueComponent* added = array.Add(slot, id)) return added;
   DropRecord& drops = Drops();
   ++drops.dropped;

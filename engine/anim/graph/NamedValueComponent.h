@@ -44,7 +44,8 @@ NamedValueComponentStore& NamedValueComponentArray();
 /// The component of the instance {slot, id}, or null.
 NamedValueComponent* FindNamedValueComponent(uint32_t slot, uint32_t id);
 /// Find, else add; a store that finds the array full is dropped (null): logged once per
-/// instance and counted.
+/// instance and counted. When {slot, id} is the slot's live instance, a table left in the
+/// slot by a former instance is destroyed first.
 NamedValueComponent* FindOrAddNamedValueComponent(uint32_t slot, uint32_t id);
 /// Destroys the instance's component when it has one.
 void RemoveNamedValueComponent(const Instance& instance);

@@ -12,8 +12,14 @@
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimStateTransition.h"
 #include "engine/anim/graph/AnimTransitionConditions.h"
+#include "engine/anim/graph/AnimatedComponent.h"
+#include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/core/memory/MemorySystem.h"
+#include "engine/core/symbols/Symbol.h"
+#include "engine/core/variables/VariableRef.h"
+#include "engine/core/variables/VariableTable.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace test {
 namespace {
@@ -274,5 +280,55 @@ TEST(AnimConditionTypes, APendingConditionDoesNotHoldEvenNegated) {
   zyn::GameHeap().Free(records);
 }
 
+// An animated instance's named values are its instance-scope variables: what scripts store
+// decides its named-value conditions, what the graph stores scripts read, and the built-in
+// values answer through it until it goes.
+TEST(AnimConditionTypes, NamedValueConditionsReadTheAnimatedInstancesOwnValues) {
+  ::test::InstanceWorld world;
+  zyn::Instance& deer = world.Add(0xD0000500);
+  zyn::Symbol speed;
+  zyn::Symbol::FromName(speed, "anv_speed", true);
+  zyn::Symbol alert;
+  zyn::Symbol::FromName(alert, "anv_alert", true);
+  const zyn::VariableRef scriptSpeed(zyn::VariableRef::kInstance, speed, deer.handle.slotIndex, deer.handle.uniqueId);
+  const zyn::VariableRef scriptAlert(zyn::VariableRef::kInstance, alert, deer.handle.slotIndex, deer.handle.uniqueId);
+  const zyn::VariableRef worldSpeed(zyn::VariableRef::kInstance, zyn::Symbol(zyn::AnimBuiltInName(0)),
+                                    deer.handle.slotIndex, deer.handle.uniqueId);
+  {
+    zyn::AnimatedComponent animated(&deer, zyn::Skeleton(nullptr, 0), nullptr);
+    ASSERT_NE(zyn::FindNamedValueComponent(deer.handle.slotIndex, deer.handle.uniqueId), nullptr)
+        << "the built-in values give the instance its table";
+    const zyn::AnimConditionInputs in{0, 0, 0, &animated};
+    zyn::AnimTransitionInstance block{};
+
+    scriptSpeed.SetFloat(4.0f);
+    EXPECT_TRUE(zyn::TestAnimCondition(NamedAbove(speed.Id(), 3.0f), in, &block));
+    scriptSpeed.SetFloat(1.0f);
+    EXPECT_FALSE(zyn::TestAnimCondition(NamedAbove(speed.Id(), 3.0f), in, &block));
+    const zyn::AnimTransitionCondition alerted = ConditionOf(Type::kNamedTruth, [&](uint8_t* o) {
+      PutOperand<uint16_t>(o, 0, alert.Id());
+    });
+    EXPECT_FALSE(zyn::TestAnimCondition(alerted, in, &block)) << "never stored: float 0";
+    ASSERT_TRUE(animated.SetNamedValue(alert.Id(), zyn::TypedValue::Float(1.0f)));
+    EXPECT_TRUE(scriptAlert.GetBool()) << "scripts see what the graph stores";
+    EXPECT_TRUE(zyn::TestAnimCondition(alerted, in, &block));
+
+    EXPECT_EQ(animated.GetNamedValue(zyn::AnimBuiltInName(0), zyn::TypedValue::kFloat).floats[0], 1.0f)
+        << "time_worldspeed through its getter";
+  }
+  EXPECT_EQ(worldSpeed.GetFloat(), 0.0f) << "the gone component's getter is unbound";
+  EXPECT_EQ(scriptSpeed.GetFloat(), 1.0f) << "the instance's values stay with the instance";
+  zyn::RemoveNamedValueComponent(deer);
+}
+
+TEST(AnimConditionTypes, AnAnimatedComponentWithoutALiveOwnerStoresNothing) {
+  zyn::AnimatedComponent loose(nullptr, zyn::Skeleton(nullptr, 0), nullptr);
+  zyn::Symbol speed;
+  zyn::Symbol::FromName(speed, "anv_speed", true);
+  EXPECT_FALSE(loose.SetNamedValue(speed.Id(), zyn::TypedValue::Float(2.0f)));
+  EXPECT_EQ(loose.GetNamedValue(speed.Id(), zyn::TypedValue::kFloat).floats[0], 0.0f);
+}
+
 }  // namespace
 }  // namespace test
+

@@ -12,6 +12,7 @@
 #include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/anim/graph/AnimatedComponentParts.h"
 #include "engine/anim/graph/BoneMatrices.h"
+#include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/anim/graph/PoseSlot.h"
 #include "engine/anim/graph/AnimClipEvents.h"
 #include "engine/anim/graph/AnimStateGraphListeners.h"
@@ -117,7 +118,11 @@ struct AnimatedComponentFixture : ::testing::Test {
       bones[b].pivot[1] = 1.0f;
     }
   }
-  ~AnimatedComponentFixture() override { TheClockScript() = {}; }
+  // Components with a live owner give it a named-value table (their built-in values).
+  ~AnimatedComponentFixture() override {
+    TheClockScript() = {};
+    zyn::ResetNamedValueComponents();
+  }
   // A component over a one-state graph whose only node is `node`.
   zyn::AnimatedComponent& Make(const packer::AnimNodeSource& node = ScriptedRecord(),
                                const packer::AnimNodeSource* levelOne = nullptr) {

@@ -8,6 +8,7 @@
 #include "engine/anim/graph/AnimGraphSetRegistry.h"
 #include "engine/anim/graph/AnimatedComponentArray.h"
 #include "engine/anim/graph/AnimatedInstances.h"
+#include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/anim/nodes/AnimEmptyFragmentNode.h"
 #include "engine/instance/FrameComponents.h"
 #include "engine/instance/MeshComponent.h"
@@ -66,6 +67,7 @@ class AnimatedInstancesTest : public ::testing::Test {
   ~AnimatedInstancesTest() override {
     for (Instance* instance : placed_) {
       DestroyAnimatedComponent(*instance);
+      RemoveNamedValueComponent(*instance);
       DestroyFrameComponents(*instance);
     }
   }

@@ -141,5 +141,20 @@ TEST(InstanceVariablesTest, InstanceScopeVariablesLiveInTheInstancesNamedValueCo
   zyn::ResetNamedValueComponents();
 }
 
+TEST(InstanceVariablesTest, ATableLeftByTheSlotsFormerInstanceMakesWayForTheLiveOne) {
+  ::test::InstanceWorld world;
+  zyn::Instance& npc = world.Add(301);
+  const uint32_t slot = npc.handle.slotIndex;
+  const uint32_t formerId = npc.handle.uniqueId + 1;  // no live instance has it
+  ASSERT_NE(zyn::FindOrAddNamedValueComponent(slot, formerId), nullptr);
+  zyn::NamedValueComponent* live = zyn::FindOrAddNamedValueComponent(slot, npc.handle.uniqueId);
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(zyn::FindNamedValueComponent(slot, formerId), nullptr);
+  EXPECT_EQ(zyn::NamedValueComponentArray().Count(), 1u);
+  EXPECT_EQ(zyn::FindOrAddNamedValueComponent(slot, formerId), nullptr) << "a stale handle takes nothing from it";
+  EXPECT_EQ(zyn::FindNamedValueComponent(slot, npc.handle.uniqueId), live);
+  zyn::ResetNamedValueComponents();
+}
+
 }  // namespace
 }  // namespace test

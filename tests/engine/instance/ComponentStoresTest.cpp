@@ -145,6 +145,83 @@ TEST_F(ComponentStoresTest, SparseCapacityIsThePoolsAndFreedElementsAreReusedFir
   EXPECT_EQ(Counted::live, 0);
 }
 
+// Arrays held in function statics may be used before start-up constructs them; every element,
+// the first included, must still be named by its own index and a serial that is not "none".
+TEST_F(ComponentStoresTest, ArraysUsedBeforeConstructionFindEveryElement) {
+  auto sparse = std::make_unique<SparseArray<Counted, 4>>();
+  std::vector<Counted*> added;
+  for (uint32_t slot = 0; slot < 4; ++slot) added.push_back(sparse->Add(slot, 0xD0000020 + slot));
+  for (uint32_t slot = 0; slot < 4; ++slot) {
+    ASSERT_NE(added[slot], nullptr);
+    EXPECT_EQ(sparse->ElementOf(added[slot]), slot);
+    EXPECT_EQ(sparse->Find(slot, 0xD0000020 + slot), added[slot]) << "element " << slot;
+  }
+  sparse->Remove(0);
+  EXPECT_EQ(sparse->Find(0, 0xD0000020), nullptr);
+
+  auto pool = std::make_unique<Pool>();
+  for (uint32_t index = 0; index < 3; ++index) {
+    uint32_t* item = pool->Allocate();
+    const uint64_t handle = pool->HandleOf(item);
+    EXPECT_EQ(HandleLow(handle), index);
+    EXPECT_NE(HandleHigh(handle), 0u) << "serial 0 is never issued";
+    EXPECT_EQ(pool->Get(handle), item) << "element " << index;
+  }
+}
+
+TEST_F(ComponentStoresTest, APoolEmptiedAtExitStillNamesItsElementsByIndex) {
+  auto pool = std::make_unique<Pool>();
+  pool->Construct("Pool");
+  pool->Reset();
+  uint32_t* first = pool->Allocate();
+  uint32_t* second = pool->Allocate();
+  EXPECT_EQ(pool->Get(pool->HandleOf(first)), first);
+  EXPECT_EQ(pool->Get(pool->HandleOf(second)), second);
+  EXPECT_EQ(HandleLow(pool->HandleOf(second)), 1u);
+}
+
+TEST_F(ComponentStoresTest, ConstructingALiveSparseArrayAgainEmptiesIt) {
+  auto named = std::make_unique<SparseArray<Counted, 10>>();
+  named->Construct("NamedValueComponentArray");
+  named->Add(3, 0xD0000030);
+  named->Add(4, 0xD0000031);
+  named->Construct("NamedValueComponentArray");  // a level load empties it
+  EXPECT_EQ(Counted::live, 0) << "the components were destroyed, not dropped";
+  EXPECT_EQ(named->Count(), 0u);
+  EXPECT_EQ(named->Find(3, 0xD0000030), nullptr);
+  EXPECT_NE(named->Add(3, 0xD0000030), nullptr) << "the slot is free again";
+}
+
+bool SameRandomState(const Random& a, const Random& b) { return a.low == b.low && a.high == b.high; }
+
+TEST_F(ComponentStoresTest, KeysComeFromTheStreamGivenAndLeaveTheSharedOneAlone) {
+  Random stream{0x1235, 0};
+  Random expected = stream;
+  const Random shared = GlobalRandom();
+
+  auto pool = std::make_unique<Pool>();
+  pool->Construct("Pool", stream);
+  const uint32_t drawn = expected.Next();
+  EXPECT_EQ(HandleHigh(pool->SerialKey()), (drawn ^ 0xF0000000u) | 0xD0000000u);
+  EXPECT_TRUE(SameRandomState(stream, expected));
+  EXPECT_TRUE(SameRandomState(GlobalRandom(), shared));
+
+  auto keyed = std::make_unique<SparseArray<uint32_t, 10>>();
+  keyed->DrawKeysFrom(stream);
+  keyed->Construct("RagdollComponentArray");
+  keyed->Construct("RagdollComponentArray");  // each construction draws once
+  expected.Next();
+  expected.Next();
+  EXPECT_TRUE(SameRandomState(stream, expected));
+  EXPECT_TRUE(SameRandomState(GlobalRandom(), shared));
+
+  auto plain = std::make_unique<SparseArray<uint32_t, 10>>();
+  plain->Construct("HealthComponentArray");
+  Random sharedNext = shared;
+  sharedNext.Next();
+  EXPECT_TRUE(SameRandomState(GlobalRandom(), sharedNext)) << "without a stream: the shared generator";
+}
+
 TEST_F(ComponentStoresTest, SparseNamesGetSuffixesOnlyWhenShortEnough) {
   auto a = std::make_unique<SparseArray<uint32_t, 10>>();
   a->Construct("FlagComponentArray");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/graph/AnimatedComponentArray.h"
+#include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceTransformParts.h"
@@ -50,6 +51,7 @@ TEST(GameTransformParts, AnAnimatedComponentAnswersForItsInstanceOnly) {
 
   slot.Install(before);
   DestroyAnimatedComponent(deer);
+  RemoveNamedValueComponent(deer);
   TransformComponentTable().Remove(transform);
 }
 
