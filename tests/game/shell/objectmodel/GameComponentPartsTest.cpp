@@ -34,6 +34,9 @@ class GameComponentPartsTest : public testing::Test {
   ::test::LowPlacedLayout data{packer::WriteClothData(clothtest::TwoConfigurations())};
   clothtest::FakeClothParts clothParts;
   ScopedService<ClothParts> useClothParts{ClothPartsSlot(), clothParts};
+  // Accessories that take any definition: the game's own may be installed by an earlier test.
+  LeastHardAccessoryServices accessories;
+  ScopedService<HardAccessoryServices> useAccessories{HardAccessoryServicesSlot(), accessories};
   ::test::InstanceWorld world;
   Instance& hero = world.Add(1);
 };
