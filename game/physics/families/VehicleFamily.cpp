@@ -20,6 +20,7 @@
 #include "game/physics/WholeNumbers.h"
 #include "game/physics/families/FamilyEvents.h"
 #include "game/physics/families/FamilyGameParts.h"
+#include "game/physics/families/ObjectIcons.h"
 #include "game/physics/families/Vehicle.h"
 #include "game/physics/families/VehicleParts.h"
 
@@ -48,10 +49,13 @@ constexpr EventId kApplyExternalForces = MakeEventId("evObjectApplyExternalForce
 constexpr EventId kControlProcess = MakeEventId("evControlProcess");
 constexpr EventId kObjectEngage = MakeEventId("evObjectEngage");
 constexpr EventId kResetAllIcons = MakeEventId("evObjectDIDResetAllIcons");
+constexpr EventId kResetIcon = MakeEventId("evObjectDIDResetIcon");
+constexpr EventId kSetIcon = MakeEventId("evObjectDIDSetIcon");
 constexpr EventId kAnimationInstanceSwitch = MakeEventId("evAnimationInstanceSwitch");
 constexpr EventId kPlayHostAnimation = MakeEventId("evActionPlayHostAnimation");
 static_assert(kVehicleSetMph == 0xE250F0F0u && kVehicleMount == 0x1682AE6Bu && kActionDie == 0x31F9CD4Du);
 static_assert(kVehicleForcedDismount == 0x4720A8C2u && kAnimationDone == 0x796FC3B0u);
+static_assert(kResetIcon == 0x45B2C662u && kSetIcon == 0x51C2663Cu);
 
 constexpr uint32_t kQueryVehicleTagged = 2;
 constexpr uintptr_t kVehicleTaggedAnswer = 0x40000;
@@ -262,6 +266,8 @@ bool HandleVehicleMessage(Instance& instance, VehicleState& state, uint32_t id, 
     Parts().PlayHostAnimation(instance, data);
   } else if (id == kApplyExternalForces) {
     if (data != nullptr) ApplyExternalForces(state, *static_cast<const ExternalForces*>(data));
+  } else if (id == kSetIcon || id == kResetIcon) {
+    SetObjectIcon(instance, WordOf(data), id == kSetIcon);
   } else if (id != kControlProcess && id != kObjectEngage && id != kResetAllIcons) {
     return false;
   }

@@ -10,6 +10,7 @@
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/random/Random.h"
+#include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/components/DamageMessage.h"
@@ -524,6 +525,8 @@ TEST_F(VehicleTest, TheHandlebarTurnsAboutTheAxisBone) {
   EXPECT_EQ(parts.turnedBone, -1) << "a near-zero axis turns nothing";
 }
 
+constexpr uint32_t kNoIcon = 7;
+
 TEST_F(VehicleTest, QueriesAndSmallMessages) {
   Birth();
   EXPECT_EQ(Instance::Query(bike, 2), 0x40000u);
@@ -562,6 +565,19 @@ TEST_F(VehicleTest, QueriesAndSmallMessages) {
   WithOwner();
   Send("evActionGotoState", words);
   EXPECT_EQ(parts.gotoOwner, owner);
+}
+
+TEST_F(VehicleTest, IconMessagesSetAndClearTheIconMask) {
+  Birth();
+  const uint32_t six = 6;
+  Send("evObjectDIDSetIcon", &six);  // no game-flag record yet: nothing to change
+  zyn::CreateGameFlagComponent(*bike);
+  for (const uint32_t icon : {6u, 0u, kNoIcon}) Send("evObjectDIDSetIcon", &icon);
+  EXPECT_EQ(bike->gameFlags->unusedWord, (1u << 6) | 1u) << "icons 0-6 only";
+  Send("evObjectDIDResetIcon", &six);
+  EXPECT_EQ(bike->gameFlags->unusedWord, 1u);
+  Send("evObjectDIDResetAllIcons");
+  EXPECT_EQ(bike->gameFlags->unusedWord, 1u) << "resetting all icons does nothing here";
 }
 
 }  // namespace
