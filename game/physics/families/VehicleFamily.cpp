@@ -277,6 +277,7 @@ bool HandleVehicleMessage(Instance& instance, VehicleState& state, uint32_t id, 
 void Teardown(Instance& instance) {
   VehicleState* state = FindVehicleState(&instance);
   if (state == nullptr) return;
+  ReleaseNavResourceReference(state->navReference);
   if (VehicleOwnerSlots* slots = SlotsOfOwner(instance)) {
     if (slots->spawnedVehicle == &instance) slots->spawnedVehicle = nullptr;
     if (slots->mountedVehicle == &instance && slots->rider != nullptr)
@@ -293,6 +294,7 @@ void Teardown(Instance& instance) {
 }  // namespace
 
 VehicleState::~VehicleState() {
+  ReleaseNavResourceReference(navReference);
   if (vehicle != nullptr) VehiclePartsSlot().Get().DestroyVehicle(vehicle);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/ShapeUserRecord.h"
 #include "game/physics/ContactMessages.h"
+#include "game/physics/families/NavResourceReferences.h"
 #include "game/physics/families/Vehicle.h"
 #include "game/physics/families/VehicleFamily.h"
 #include "game/physics/families/VehicleParts.h"
@@ -526,6 +527,30 @@ TEST_F(VehicleTest, TheHandlebarTurnsAboutTheAxisBone) {
 }
 
 constexpr uint32_t kNoIcon = 7;
+
+class RecordingNavReferences final : public zyn::NavResourceReferences {
+ public:
+  void Release(zyn::NavResourceReference& reference) override {
+    released.push_back(reference.resource);
+    reference.resource = nullptr;
+  }
+  std::vector<void*> released;
+};
+
+TEST_F(VehicleTest, TeardownDropsTheNavigationReferenceOnlyWhenItHoldsOne) {
+  RecordingNavReferences navigation;
+  zyn::ScopedService<zyn::NavResourceReferences> useNavigation{zyn::NavResourceReferencesSlot(), navigation};
+  Birth();
+  EXPECT_FALSE(State().navReference.IsValid()) << "a new vehicle holds none";
+  int resource = 0;
+  State().navReference.resource = &resource;
+  zyn::GetObjectComponent(bike)->stateFlags |= zyn::ObjectComponent::kBeingRemoved;
+  family::Init(bike, nullptr);
+  ASSERT_EQ(navigation.released, std::vector<void*>{&resource});
+  EXPECT_FALSE(State().navReference.IsValid());
+  family::Init(bike, nullptr);  // a second teardown has nothing left to drop
+  EXPECT_EQ(navigation.released.size(), 1u);
+}
 
 TEST_F(VehicleTest, QueriesAndSmallMessages) {
   Birth();
