@@ -16,7 +16,7 @@
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/FamilyGameParts.h"
-#include "game/physics/families/ObjectIcons.h"
+#include "game/physics/families/GameFlagRequests.h"
 #include "game/physics/families/ObjectSplineParts.h"
 #include "game/physics/families/RigidBodyAtomParts.h"
 #include "game/physics/families/RigidBodyJointUnits.h"
@@ -350,10 +350,7 @@ bool RigidBodyObject::HandleMessage(Instance& object, uint32_t messageId, const 
       break;
     case kEvObjectTargetingEnable:
     case kEvObjectTargetingDisable:
-      if (object.gameFlags != nullptr) {
-        uint32_t& flags = object.gameFlags->gameFlags;
-        flags = messageId == kEvObjectTargetingDisable ? flags | RigidBodyObjectState::kTargetingDisabledGameFlag : flags & ~RigidBodyObjectState::kTargetingDisabledGameFlag;
-      }
+      SetObjectTargetingDisabled(object, messageId == kEvObjectTargetingDisable);
       break;
     case kEvObjectUseEngagementProperties:
       UseEngagement(state, word);

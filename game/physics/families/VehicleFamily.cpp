@@ -20,7 +20,7 @@
 #include "game/physics/WholeNumbers.h"
 #include "game/physics/families/FamilyEvents.h"
 #include "game/physics/families/FamilyGameParts.h"
-#include "game/physics/families/ObjectIcons.h"
+#include "game/physics/families/GameFlagRequests.h"
 #include "game/physics/families/Vehicle.h"
 #include "game/physics/families/VehicleParts.h"
 

@@ -1,4 +1,4 @@
-#include "game/physics/families/ObjectIcons.h"
+#include "game/physics/families/GameFlagRequests.h"
 
 #include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
@@ -11,6 +11,12 @@ void SetObjectIcon(Instance& object, uint32_t icon, bool set) {
   const uint32_t bit = 1u << icon;
   uint32_t& mask = object.gameFlags->unusedWord;
   mask = set ? mask | bit : mask & ~bit;
+}
+
+void SetObjectTargetingDisabled(Instance& object, bool disabled) {
+  if (object.gameFlags == nullptr) return;
+  uint32_t& flags = object.gameFlags->gameFlags;
+  flags = disabled ? flags | kTargetingDisabledGameFlag : flags & ~kTargetingDisabledGameFlag;
 }
 
 }  // namespace zyn
