@@ -7,6 +7,13 @@
 
 namespace zyn {
 
+/// A message's argument word when it carries a value rather than a record: senders (the
+/// scripts among them) pass the value itself as the message data.
+inline uint32_t MessageWord(const void* data) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(data));
+}
+inline const void* AsMessageData(uint32_t word) { return reinterpret_cast<const void*>(uintptr_t{word}); }
+
 /// An instance's animation reached its end.
 inline constexpr uint32_t kEventAnimationDone = 0x796FC3B0;
 /// Requests that switch an object's processing on and off.

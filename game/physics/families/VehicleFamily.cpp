@@ -86,7 +86,6 @@ struct ExternalForces {
 VehicleParts& Parts() { return VehiclePartsSlot().Get(); }
 
 /// The word a message's data points at; 0 for none.
-uint32_t WordOf(const void* data) { return data != nullptr ? *static_cast<const uint32_t*>(data) : 0u; }
 
 VehicleOwnerSlots* SlotsOfOwner(Instance& instance) {
   Instance* owner = Parts().Owner(instance);
@@ -249,7 +248,7 @@ bool HandleVehicleMessage(Instance& instance, VehicleState& state, uint32_t id, 
     if (state.vehicle != nullptr) state.vehicle->StartInteraction();
     state.vehicleMode = kVehicleEntering;
   } else if (id == kPuppetMode || id == kCinePuppetMode) {
-    if (WordOf(data) != 0) {
+    if (MessageWord(data) != 0) {
       state.vehicleMode = kVehiclePuppet;
       DropVehicle(instance, state);
       RemovePhysics(instance);
@@ -257,9 +256,9 @@ bool HandleVehicleMessage(Instance& instance, VehicleState& state, uint32_t id, 
   } else if (id == kVehicleSetMph) {
     if (data != nullptr) SetMph(state, *static_cast<const float*>(data));
   } else if (id == kVehicleSetLock) {
-    state.locked = WordOf(data) != 0 ? 1 : 0;
+    state.locked = MessageWord(data) != 0 ? 1 : 0;
   } else if (id == kAnimationSetMode) {
-    Parts().SetAnimationMode(instance, WordOf(data));
+    Parts().SetAnimationMode(instance, MessageWord(data));
   } else if (id == kAnimationInstanceSwitch) {
     if (data != nullptr) Parts().SwitchAnimationInstance(instance, *static_cast<const uint32_t(*)[4]>(data));
   } else if (id == kPlayHostAnimation) {
@@ -267,7 +266,7 @@ bool HandleVehicleMessage(Instance& instance, VehicleState& state, uint32_t id, 
   } else if (id == kApplyExternalForces) {
     if (data != nullptr) ApplyExternalForces(state, *static_cast<const ExternalForces*>(data));
   } else if (id == kSetIcon || id == kResetIcon) {
-    SetObjectIcon(instance, WordOf(data), id == kSetIcon);
+    SetObjectIcon(instance, MessageWord(data), id == kSetIcon);
   } else if (id != kControlProcess && id != kObjectEngage && id != kResetAllIcons) {
     return false;
   }

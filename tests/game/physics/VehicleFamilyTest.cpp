@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/ShapeUserRecord.h"
 #include "game/physics/ContactMessages.h"
+#include "game/physics/families/FamilyEvents.h"
 #include "game/physics/families/NavResourceReferences.h"
 #include "game/physics/families/Vehicle.h"
 #include "game/physics/families/VehicleFamily.h"
@@ -311,7 +312,7 @@ TEST_F(VehicleTest, AWreckKeepsTellingTheRiderToDieAndAPuppetIgnoresTheProcessSt
   EXPECT_EQ(g_riderMessages, (std::vector<uint32_t>{MakeEventId("evActionDie"), MakeEventId("evActionDie")}));
 
   const uint32_t on = 1;
-  Send("evActionPuppetMode", &on);
+  Send("evActionPuppetMode", zyn::AsMessageData(on));
   EXPECT_EQ(State().vehicleMode, zyn::kVehiclePuppet);
   EXPECT_EQ(parts.vehicle, nullptr);
   g_riderMessages.clear();
@@ -559,7 +560,7 @@ TEST_F(VehicleTest, QueriesAndSmallMessages) {
   EXPECT_EQ(Instance::Query(bike, 101), 0u);
   EXPECT_EQ(Instance::Query(bike, 336), 1u);
   const uint32_t on = 1;
-  Send("evObjectVehicleSetLock", &on);
+  Send("evObjectVehicleSetLock", zyn::AsMessageData(on));
   EXPECT_EQ(Instance::Query(bike, 336), 0u);
   const uint8_t direction = 3;
   Send("evSetEngagementDir", &direction);
@@ -574,7 +575,7 @@ TEST_F(VehicleTest, QueriesAndSmallMessages) {
   Send("evObjectEnable");
   EXPECT_EQ(Instance::Query(bike, 24), 1u);
   const uint32_t mode = 2;
-  Send("evAnimationSetMode", &mode);
+  Send("evAnimationSetMode", zyn::AsMessageData(mode));
   EXPECT_EQ(parts.animationMode, 2u);
   zyn::DamageMessage damage{};
   damage.unwritten0 = 77;  // the word the families remember
@@ -595,11 +596,11 @@ TEST_F(VehicleTest, QueriesAndSmallMessages) {
 TEST_F(VehicleTest, IconMessagesSetAndClearTheIconMask) {
   Birth();
   const uint32_t six = 6;
-  Send("evObjectDIDSetIcon", &six);  // no game-flag record yet: nothing to change
+  Send("evObjectDIDSetIcon", zyn::AsMessageData(six));  // no game-flag record yet: nothing to change
   zyn::CreateGameFlagComponent(*bike);
-  for (const uint32_t icon : {6u, 0u, kNoIcon}) Send("evObjectDIDSetIcon", &icon);
+  for (const uint32_t icon : {6u, 0u, kNoIcon}) Send("evObjectDIDSetIcon", zyn::AsMessageData(icon));
   EXPECT_EQ(bike->gameFlags->unusedWord, (1u << 6) | 1u) << "icons 0-6 only";
-  Send("evObjectDIDResetIcon", &six);
+  Send("evObjectDIDResetIcon", zyn::AsMessageData(six));
   EXPECT_EQ(bike->gameFlags->unusedWord, 1u);
   Send("evObjectDIDResetAllIcons");
   EXPECT_EQ(bike->gameFlags->unusedWord, 1u) << "resetting all icons does nothing here";
