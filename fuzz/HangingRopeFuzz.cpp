@@ -18,6 +18,7 @@
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/UberObjectFamilies.h"
 #include "engine/instance/UserDataComponent.h"
+#include "engine/instance/components/DamageMessage.h"
 #include "fuzz/PhysicsComponentsFuzz.h"
 #include "game/physics/RopeObject.h"
 #include "game/physics/families/HangingRopeFamily.h"
@@ -119,13 +120,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 3: zyn::Instance::SendMessage(fuzz.rope, zyn::MakeEventId("evRopeDisconnectAnchor2"), nullptr); break;
       case 5: zyn::Instance::SendMessage(fuzz.rope, zyn::MakeEventId("evControlRelocateLocal"), &fuzz.parts.size); break;
       case 6: {
-        uint8_t damage[68] = {};
-        std::memcpy(damage, data + at, kFrame);
-        zyn::Instance::SendMessage(fuzz.rope, zyn::MakeEventId("evTakeDamage"), damage);
+        // A whole damage record, its first bytes from the input.
+        zyn::DamageMessage damage{};
+        std::memcpy(&damage, data + at, kFrame);
+        zyn::Instance::SendMessage(fuzz.rope, zyn::MakeEventId("evTakeDamage"), &damage);
         break;
       }
       case 7:
         zyn::Instance::SendMessage(fuzz.rope, zyn::MakeEventId(data[at] & 8 ? "evObjectDisable" : "evObjectEnable"), nullptr);
+        zyn::Instance::SendMessage(
+            fuzz.rope, zyn::MakeEventId(data[at] & 16 ? "evObjectTargetingDisable" : "evObjectTargetingEnable"), nullptr);
         break;
       default:
         zyn::Instance::Query(fuzz.rope, zyn::kQueryRopeSavedState);

@@ -20,6 +20,7 @@
 #include "fuzz/LowBlock.h"
 #include "fuzz/PhysicsComponentsFuzz.h"
 #include "game/physics/ContactMessages.h"
+#include "game/physics/families/FamilyEvents.h"
 #include "game/physics/families/Vehicle.h"
 #include "game/physics/families/VehicleFamily.h"
 #include "game/physics/families/VehicleParts.h"
@@ -87,7 +88,6 @@ class FuzzVehicleParts final : public zyn::VehicleParts {
   void UpdateOwner(zyn::Instance&) override {}
   void Bump(zyn::Instance&) override {}
   void RefreshTransforms(zyn::Instance&) override {}
-  void SendRamDamage(zyn::Instance&, const zyn::VehicleRamHit&) override {}
   bool DamageHealth(zyn::Instance&, float, uint32_t) override { return true; }
   uintptr_t ContactSurface(zyn::Instance&) override { return surface; }
   bool DrawableFlag4(zyn::Instance&) override { return true; }
@@ -147,7 +147,7 @@ void Operate(VehicleFuzzWorld& fuzz, uint8_t op, const float* f) {
     case 3: Send(vehicle, "evVehicleMount", fuzz.rider); break;
     case 4: Send(vehicle, "evVehicleMount", nullptr); break;
     case 5: Send(vehicle, "evActionDie", nullptr); break;
-    case 6: Send(vehicle, "evActionPuppetMode", &word); break;
+    case 6: Send(vehicle, "evActionPuppetMode", zyn::AsMessageData(word)); break;
     case 7: Send(vehicle, "evVehicleSetMPH", f); break;
     case 8: {
       zyn::ContactPoint contact{};
@@ -174,7 +174,7 @@ void Operate(VehicleFuzzWorld& fuzz, uint8_t op, const float* f) {
       Send(vehicle, "evRigidBodyContactNotify", &payload);
       break;
     }
-    case 10: Send(vehicle, "evObjectVehicleSetLock", &word); break;
+    case 10: Send(vehicle, "evObjectVehicleSetLock", zyn::AsMessageData(word)); break;
     case 11: Send(vehicle, op & 0x20 ? "evObjectDisable" : "evObjectEnable", nullptr); break;
     case 12: {
       uint8_t damage[68] = {};
@@ -202,6 +202,7 @@ void Operate(VehicleFuzzWorld& fuzz, uint8_t op, const float* f) {
       Send(vehicle, "evActionSetRotation", &turn);
       break;
     }
+    case 18: Send(vehicle, op & 0x20 ? "evObjectDIDResetIcon" : "evObjectDIDSetIcon", zyn::AsMessageData(word)); break;
     default:
       for (uint32_t query : {2u, 24u, 86u, 234u, 253u, 254u, 336u, 337u, 338u}) zyn::Instance::Query(vehicle, query);
       break;

@@ -1,8 +1,8 @@
-// Water volumes: the placement's water data through its reader and the birth's set-up with up
-// to eight unit markers, then operations from the input: level changes in any mode, current
-// changes, electrify, relocation, saved-state restores of any size, the current force at
-// points, the wave sampler over a wave set from the input, and the swim value over swimmer
-// data of any length.
+// Water volumes: the family's birth (the placement's water data through its reader and the
+// set-up with up to eight unit markers), then operations from the input: level changes in any
+// mode, current changes, electrify, relocation, saved-state restores of any size, the current
+// force at points, the wave sampler over a wave set from the input, the swim value over
+// swimmer data of any length and frames of level movement; then the family's teardown.
 //
 // Input: a marker count byte (mod 9), a byte b giving the water data's length (300 + b, so
 // short data occurs), the markers (16 bytes each: int32 id, three float32), the water data,
@@ -18,6 +18,7 @@
 #include "fuzz/PhysicsComponentsFuzz.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/WaterVolume.h"
+#include "game/physics/families/WaterVolumeFamily.h"
 #include "game/physics/families/WaterVolumeParts.h"
 #include "game/physics/families/WaveSet.h"
 
@@ -48,7 +49,7 @@ struct WaterFuzzWorld {
   WaterFuzzWorld() {
     zyn::WaterVolumePartsSlot().Install(parts);
     zyn::InitWaterVolumeArray();
-    pool = world.NewInstance(960, zyn::Vector3{}, false);
+    pool = world.NewInstance(960, zyn::Vector3{0.0f, 0.0f, 50.0f, 0.0f}, false);
     swimmer = world.NewInstance(961, zyn::Vector3{}, false);
     zyn::ObjectComponent* object = zyn::CreateObjectComponent(*pool);
     object->handlers.message = &zyn::WaterVolumeMessage;
@@ -69,7 +70,7 @@ void Operate(WaterFuzzWorld& fuzz, zyn::WaterVolume& volume, uint8_t op, const u
   const auto send = [&](const char* name, const void* payload) {
     zyn::Instance::SendMessage(fuzz.pool, zyn::MakeEventId(name), payload);
   };
-  switch (op % 10) {
+  switch (op % 11) {
     case 0: send("evObjectWaterChangeLevel", args); break;
     case 1: send("evObjectWaterChangeCurrent", args); break;
     case 2: send("evObjectElectrify", args); break;
@@ -91,6 +92,17 @@ void Operate(WaterFuzzWorld& fuzz, zyn::WaterVolume& volume, uint8_t op, const u
       zyn::GetSwimParameter(*fuzz.swimmer, *fuzz.pool);
       break;
     case 8: send(op & 0x80 ? "evObjectDisable" : "evObjectEnable", nullptr); break;
+    case 9:
+      // The level moves towards its target and never past it.
+      for (uint32_t frame = 0; frame <= (op >> 4); ++frame) {
+        const float before = volume.level;
+        const float target = volume.targetLevel;
+        zyn::WaterVolumeFamily::Process(fuzz.pool, nullptr);
+        const bool between = before <= target ? (volume.level >= before && volume.level <= target)
+                                              : (volume.level <= before && volume.level >= target);
+        if (!between && before == before && target == target) __builtin_trap();
+      }
+      break;
     default:
       for (uint32_t query : {1u, 23u, 98u, 243u, 244u, 245u, 246u}) zyn::Instance::Query(fuzz.pool, query);
       break;
@@ -117,18 +129,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz.parts.water = std::as_bytes(std::span(data + at, waterBytes));
   at += waterBytes;
 
-  auto* state = new zyn::FamilyState();
-  state->stateFlags = 0x1001;
-  zyn::GetOrCreateUserDataComponent(*fuzz.pool).Push(state);
-  zyn::WaterVolume* volume = zyn::AddWaterVolume(*fuzz.pool, 50.0f);
+  zyn::WaterVolumeFamily::Init(fuzz.pool, nullptr);
+  zyn::WaterVolume* volume = zyn::FindWaterVolume(fuzz.pool);
   if (volume == nullptr) __builtin_trap();
-  const bool set = zyn::SetUpWaterVolume(*fuzz.pool);
-  if (set && waterBytes < zyn::kWaterVolumeDataBytes) __builtin_trap();  // short data must be refused
+  // Short data must be refused (a repeated set-up is harmless: the volume is counted once).
+  if (zyn::SetUpWaterVolume(*fuzz.pool) && waterBytes < zyn::kWaterVolumeDataBytes) __builtin_trap();
   uint32_t done = 0;
   for (; at + kOperation <= size && done < kMaxOperations; at += kOperation, ++done)
     Operate(fuzz, *volume, data[at], data + at + 1);
-  zyn::RemoveWaterVolume(*fuzz.pool);
-  if (zyn::FlaggedWaterVolumeCount() != 0) __builtin_trap();
+  zyn::ObjectComponent* object = zyn::GetObjectComponent(fuzz.pool);
+  object->stateFlags |= zyn::ObjectComponent::kBeingRemoved;
+  zyn::WaterVolumeFamily::Init(fuzz.pool, nullptr);
+  object->stateFlags &= ~zyn::ObjectComponent::kBeingRemoved;
+  if (zyn::FindWaterVolume(fuzz.pool) != nullptr || zyn::FlaggedWaterVolumeCount() != 0) __builtin_trap();
   zyn::DestroyUserDataComponent(*fuzz.pool);
   fuzz.world.Finish();
   return 0;

@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsMath.h"
 #include "game/physics/RopeObject.h"
 #include "game/physics/families/FamilyEvents.h"
+#include "game/physics/families/GameFlagRequests.h"
 #include "game/physics/families/HangingRopeParts.h"
 
 namespace zyn {
@@ -330,6 +331,10 @@ uintptr_t HandleState(Instance* instance, const StateMessage& message) {
   }
   if (message.id == kObjectEnable || message.id == kObjectDisable) {
     SetFamilyDisabled(*instance, message.id == kObjectDisable);
+    return kMessageConsumed;
+  }
+  if (message.id == kTargetingEnable || message.id == kTargetingDisable) {
+    SetObjectTargetingDisabled(*instance, message.id == kTargetingDisable);
     return kMessageConsumed;
   }
   if (message.id == kControlSaveDataMessage) {

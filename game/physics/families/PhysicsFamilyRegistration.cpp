@@ -11,6 +11,7 @@
 #include "game/physics/families/ReactionStateHost.h"
 #include "game/physics/families/RigidBodyObjectFamily.h"
 #include "game/physics/families/VehicleFamily.h"
+#include "game/physics/families/WaterVolumeFamily.h"
 
 namespace zyn {
 
@@ -52,6 +53,7 @@ void RegisterPhysicsObjectFamilies() {
   RegisterRigidBodyObjectFamily();
   RegisterHangingRopeFamily();
   RegisterVehicleFamily();
+  RegisterWaterVolumeFamily();
 }
 
 }  // namespace zyn

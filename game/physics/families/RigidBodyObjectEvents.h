@@ -3,13 +3,9 @@
 
 #include <cstdint>
 
-namespace zyn {
+#include "game/physics/families/FamilyEvents.h"
 
-/// A message's argument word when it carries a value rather than a record.
-inline uint32_t MessageWord(const void* data) {
-  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(data));
-}
-inline const void* AsMessageData(uint32_t word) { return reinterpret_cast<const void*>(uintptr_t{word}); }
+namespace zyn {
 
 enum RigidBodyObjectEvent : uint32_t {
   kEvActionPlayHostAnimation = 0xC315D4EE,

@@ -16,6 +16,7 @@
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/FamilyGameParts.h"
+#include "game/physics/families/GameFlagRequests.h"
 #include "game/physics/families/ObjectSplineParts.h"
 #include "game/physics/families/RigidBodyAtomParts.h"
 #include "game/physics/families/RigidBodyJointUnits.h"
@@ -28,8 +29,7 @@ namespace zyn {
 namespace {
 
 /// The object component's flag word bit a disabled object carries.
-/// Icons of the icon mask, and the engagement ids.
-constexpr uint32_t kIconCount = 7;
+/// The engagement ids.
 constexpr uint32_t kFirstEngagementId = 1;
 constexpr uint32_t kLastEngagementId = 9999;
 /// The navigation obstacle's mask.
@@ -204,14 +204,6 @@ void UseEngagement(RigidBodyObjectState& state, uint32_t id) {
   }
 }
 
-void SetIcon(Instance& object, uint32_t icon, bool set) {
-  if (icon >= kIconCount || object.gameFlags == nullptr) return;
-  // The icon mask is the low half of the word after the game-flag word.
-  const uint32_t bit = 1u << icon;
-  uint32_t& mask = object.gameFlags->unusedWord;
-  mask = set ? mask | bit : mask & ~bit;
-}
-
 void SetAllBodies(const RigidBodyObjectState& state, bool wake) {
   for (int32_t i = 0; i < state.atomCount; ++i) {
     PhysicsBody* body = BodyOfAtom(state.atoms[i]);
@@ -291,7 +283,7 @@ bool RigidBodyObject::HandleMessage(Instance& object, uint32_t messageId, const 
       break;
     case kEvObjectDIDSetIcon:
     case kEvObjectDIDResetIcon:
-      SetIcon(object, word, messageId == kEvObjectDIDSetIcon);
+      SetObjectIcon(object, word, messageId == kEvObjectDIDSetIcon);
       break;
     case kEvObjectDisable:
     case kEvObjectEnable:
@@ -358,10 +350,7 @@ bool RigidBodyObject::HandleMessage(Instance& object, uint32_t messageId, const 
       break;
     case kEvObjectTargetingEnable:
     case kEvObjectTargetingDisable:
-      if (object.gameFlags != nullptr) {
-        uint32_t& flags = object.gameFlags->gameFlags;
-        flags = messageId == kEvObjectTargetingDisable ? flags | RigidBodyObjectState::kTargetingDisabledGameFlag : flags & ~RigidBodyObjectState::kTargetingDisabledGameFlag;
-      }
+      SetObjectTargetingDisabled(object, messageId == kEvObjectTargetingDisable);
       break;
     case kEvObjectUseEngagementProperties:
       UseEngagement(state, word);

@@ -47,8 +47,6 @@ class RigidBodyObjectState final : public FamilyState {
   /// stateBits: the object plays its layered animation.
   static constexpr uint32_t kAnimated = 0x1;
   static constexpr uint8_t kNoSplineJoint = 255;
-  /// The game-flag word's bit of an object whose targeting is disabled.
-  static constexpr uint32_t kTargetingDisabledGameFlag = 0x10;
 
   /// A fresh state: origin at the object's position, the data's default engagement.
   RigidBodyObjectState(Instance& object, const RigidBodyFamilyView& familyData);

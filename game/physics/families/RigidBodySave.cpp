@@ -14,6 +14,7 @@
 #include "game/physics/MultibodySystem.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/families/GameFlagRequests.h"
 #include "game/physics/families/ObjectSplineParts.h"
 #include "game/physics/families/RigidBodyAtomParts.h"
 #include "game/physics/families/RigidBodyObject.h"
@@ -99,7 +100,7 @@ const void* RigidBodyObject::WriteSave(Instance& object, RigidBodyObjectState& s
   header->stateFlags = state.stateFlags;
   header->splinePosition = PrimarySplinePosition(object);
   if ((state.stateFlags & FamilyState::kDisabled) != 0) header->flags |= RigidBodySaveHeader::kDisabled;
-  if (object.gameFlags != nullptr && (object.gameFlags->gameFlags & RigidBodyObjectState::kTargetingDisabledGameFlag) != 0) {
+  if (object.gameFlags != nullptr && (object.gameFlags->gameFlags & kTargetingDisabledGameFlag) != 0) {
     header->flags |= RigidBodySaveHeader::kTargetingDisabled;
   }
   header->atomRecords = sizeof(RigidBodySaveHeader);

@@ -20,6 +20,7 @@
 #include "game/physics/WholeNumbers.h"
 #include "game/physics/families/FamilyEvents.h"
 #include "game/physics/families/FamilyGameParts.h"
+#include "game/physics/families/GameFlagRequests.h"
 #include "game/physics/families/Vehicle.h"
 #include "game/physics/families/VehicleParts.h"
 
@@ -48,10 +49,13 @@ constexpr EventId kApplyExternalForces = MakeEventId("evObjectApplyExternalForce
 constexpr EventId kControlProcess = MakeEventId("evControlProcess");
 constexpr EventId kObjectEngage = MakeEventId("evObjectEngage");
 constexpr EventId kResetAllIcons = MakeEventId("evObjectDIDResetAllIcons");
+constexpr EventId kResetIcon = MakeEventId("evObjectDIDResetIcon");
+constexpr EventId kSetIcon = MakeEventId("evObjectDIDSetIcon");
 constexpr EventId kAnimationInstanceSwitch = MakeEventId("evAnimationInstanceSwitch");
 constexpr EventId kPlayHostAnimation = MakeEventId("evActionPlayHostAnimation");
 static_assert(kVehicleSetMph == 0xE250F0F0u && kVehicleMount == 0x1682AE6Bu && kActionDie == 0x31F9CD4Du);
 static_assert(kVehicleForcedDismount == 0x4720A8C2u && kAnimationDone == 0x796FC3B0u);
+static_assert(kResetIcon == 0x45B2C662u && kSetIcon == 0x51C2663Cu);
 
 constexpr uint32_t kQueryVehicleTagged = 2;
 constexpr uintptr_t kVehicleTaggedAnswer = 0x40000;
@@ -82,7 +86,6 @@ struct ExternalForces {
 VehicleParts& Parts() { return VehiclePartsSlot().Get(); }
 
 /// The word a message's data points at; 0 for none.
-uint32_t WordOf(const void* data) { return data != nullptr ? *static_cast<const uint32_t*>(data) : 0u; }
 
 VehicleOwnerSlots* SlotsOfOwner(Instance& instance) {
   Instance* owner = Parts().Owner(instance);
@@ -245,7 +248,7 @@ bool HandleVehicleMessage(Instance& instance, VehicleState& state, uint32_t id, 
     if (state.vehicle != nullptr) state.vehicle->StartInteraction();
     state.vehicleMode = kVehicleEntering;
   } else if (id == kPuppetMode || id == kCinePuppetMode) {
-    if (WordOf(data) != 0) {
+    if (MessageWord(data) != 0) {
       state.vehicleMode = kVehiclePuppet;
       DropVehicle(instance, state);
       RemovePhysics(instance);
@@ -253,15 +256,17 @@ bool HandleVehicleMessage(Instance& instance, VehicleState& state, uint32_t id, 
   } else if (id == kVehicleSetMph) {
     if (data != nullptr) SetMph(state, *static_cast<const float*>(data));
   } else if (id == kVehicleSetLock) {
-    state.locked = WordOf(data) != 0 ? 1 : 0;
+    state.locked = MessageWord(data) != 0 ? 1 : 0;
   } else if (id == kAnimationSetMode) {
-    Parts().SetAnimationMode(instance, WordOf(data));
+    Parts().SetAnimationMode(instance, MessageWord(data));
   } else if (id == kAnimationInstanceSwitch) {
     if (data != nullptr) Parts().SwitchAnimationInstance(instance, *static_cast<const uint32_t(*)[4]>(data));
   } else if (id == kPlayHostAnimation) {
     Parts().PlayHostAnimation(instance, data);
   } else if (id == kApplyExternalForces) {
     if (data != nullptr) ApplyExternalForces(state, *static_cast<const ExternalForces*>(data));
+  } else if (id == kSetIcon || id == kResetIcon) {
+    SetObjectIcon(instance, MessageWord(data), id == kSetIcon);
   } else if (id != kControlProcess && id != kObjectEngage && id != kResetAllIcons) {
     return false;
   }
@@ -271,6 +276,7 @@ bool HandleVehicleMessage(Instance& instance, VehicleState& state, uint32_t id, 
 void Teardown(Instance& instance) {
   VehicleState* state = FindVehicleState(&instance);
   if (state == nullptr) return;
+  ReleaseNavResourceReference(state->navReference);
   if (VehicleOwnerSlots* slots = SlotsOfOwner(instance)) {
     if (slots->spawnedVehicle == &instance) slots->spawnedVehicle = nullptr;
     if (slots->mountedVehicle == &instance && slots->rider != nullptr)
@@ -287,6 +293,7 @@ void Teardown(Instance& instance) {
 }  // namespace
 
 VehicleState::~VehicleState() {
+  ReleaseNavResourceReference(navReference);
   if (vehicle != nullptr) VehiclePartsSlot().Get().DestroyVehicle(vehicle);
 }
 

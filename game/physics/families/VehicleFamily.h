@@ -12,6 +12,7 @@
 #include "engine/core/math/Vector.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/DamageFamilyQuery.h"
+#include "game/physics/families/NavResourceReferences.h"
 #include "game/physics/families/VehicleRecords.h"
 
 namespace zyn {
@@ -41,7 +42,7 @@ class VehicleState : public FamilyState {
   /// Set when an animation id of 255 was asked for: the next process step sends evAnimationDone.
   static constexpr uint32_t kAnimationDoneRequest = 0x100000;
 
-  /// Releases and destroys a vehicle still held.
+  /// Releases and destroys a vehicle still held, and drops a navigation reference still held.
   ~VehicleState() override;
 
   Vehicle* vehicle = nullptr;
@@ -57,6 +58,7 @@ class VehicleState : public FamilyState {
   LastDamageRecord lastDamage;
   uint8_t visiblePulse = 0;
   VehicleFamilyData data{};  ///< a copy of the object's checked record
+  NavResourceReference navReference;  ///< released at teardown when held
 };
 
 /// The vehicle family's state of an instance, or null.

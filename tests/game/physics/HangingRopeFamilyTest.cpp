@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/DamageMessage.h"
 #include "engine/instance/InstanceComponents.h"
@@ -14,6 +15,7 @@
 #include "engine/instance/UberObjectFamilies.h"
 #include "engine/physics/RopeSim.h"
 #include "game/physics/RopeObject.h"
+#include "game/physics/families/GameFlagRequests.h"
 #include "game/physics/families/HangingRopeFamily.h"
 #include "game/physics/families/HangingRopeParts.h"
 #include "tests/support/InstanceFixtures.h"
@@ -322,6 +324,11 @@ TEST_F(HangingRopeTest, DamageRelocationAndDisablingReachTheRopesState) {
   EXPECT_NE(zyn::GetObjectComponent(rope)->stateFlags & 0x80u, 0u);
   zyn::Instance::SendMessage(rope, zyn::MakeEventId("evObjectEnable"), nullptr);
   EXPECT_EQ(zyn::Instance::Query(rope, 24), 1u);
+  zyn::CreateGameFlagComponent(*rope);
+  zyn::Instance::SendMessage(rope, zyn::MakeEventId("evObjectTargetingDisable"), nullptr);
+  EXPECT_EQ(rope->gameFlags->gameFlags & zyn::kTargetingDisabledGameFlag, zyn::kTargetingDisabledGameFlag);
+  zyn::Instance::SendMessage(rope, zyn::MakeEventId("evObjectTargetingEnable"), nullptr);
+  EXPECT_EQ(rope->gameFlags->gameFlags & zyn::kTargetingDisabledGameFlag, 0u);
 }
 
 TEST_F(HangingRopeTest, QueriesAnswerTheFamilysWordsAndTheDamageRecord) {

@@ -10,6 +10,7 @@
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/random/Random.h"
+#include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/components/DamageMessage.h"
@@ -17,6 +18,8 @@
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/ShapeUserRecord.h"
 #include "game/physics/ContactMessages.h"
+#include "game/physics/families/FamilyEvents.h"
+#include "game/physics/families/NavResourceReferences.h"
 #include "game/physics/families/Vehicle.h"
 #include "game/physics/families/VehicleFamily.h"
 #include "game/physics/families/VehicleParts.h"
@@ -309,7 +312,7 @@ TEST_F(VehicleTest, AWreckKeepsTellingTheRiderToDieAndAPuppetIgnoresTheProcessSt
   EXPECT_EQ(g_riderMessages, (std::vector<uint32_t>{MakeEventId("evActionDie"), MakeEventId("evActionDie")}));
 
   const uint32_t on = 1;
-  Send("evActionPuppetMode", &on);
+  Send("evActionPuppetMode", zyn::AsMessageData(on));
   EXPECT_EQ(State().vehicleMode, zyn::kVehiclePuppet);
   EXPECT_EQ(parts.vehicle, nullptr);
   g_riderMessages.clear();
@@ -524,6 +527,32 @@ TEST_F(VehicleTest, TheHandlebarTurnsAboutTheAxisBone) {
   EXPECT_EQ(parts.turnedBone, -1) << "a near-zero axis turns nothing";
 }
 
+constexpr uint32_t kNoIcon = 7;
+
+class RecordingNavReferences final : public zyn::NavResourceReferences {
+ public:
+  void Release(zyn::NavResourceReference& reference) override {
+    released.push_back(reference.resource);
+    reference.resource = nullptr;
+  }
+  std::vector<void*> released;
+};
+
+TEST_F(VehicleTest, TeardownDropsTheNavigationReferenceOnlyWhenItHoldsOne) {
+  RecordingNavReferences navigation;
+  zyn::ScopedService<zyn::NavResourceReferences> useNavigation{zyn::NavResourceReferencesSlot(), navigation};
+  Birth();
+  EXPECT_FALSE(State().navReference.IsValid()) << "a new vehicle holds none";
+  int resource = 0;
+  State().navReference.resource = &resource;
+  zyn::GetObjectComponent(bike)->stateFlags |= zyn::ObjectComponent::kBeingRemoved;
+  family::Init(bike, nullptr);
+  ASSERT_EQ(navigation.released, std::vector<void*>{&resource});
+  EXPECT_FALSE(State().navReference.IsValid());
+  family::Init(bike, nullptr);  // a second teardown has nothing left to drop
+  EXPECT_EQ(navigation.released.size(), 1u);
+}
+
 TEST_F(VehicleTest, QueriesAndSmallMessages) {
   Birth();
   EXPECT_EQ(Instance::Query(bike, 2), 0x40000u);
@@ -531,7 +560,7 @@ TEST_F(VehicleTest, QueriesAndSmallMessages) {
   EXPECT_EQ(Instance::Query(bike, 101), 0u);
   EXPECT_EQ(Instance::Query(bike, 336), 1u);
   const uint32_t on = 1;
-  Send("evObjectVehicleSetLock", &on);
+  Send("evObjectVehicleSetLock", zyn::AsMessageData(on));
   EXPECT_EQ(Instance::Query(bike, 336), 0u);
   const uint8_t direction = 3;
   Send("evSetEngagementDir", &direction);
@@ -546,7 +575,7 @@ TEST_F(VehicleTest, QueriesAndSmallMessages) {
   Send("evObjectEnable");
   EXPECT_EQ(Instance::Query(bike, 24), 1u);
   const uint32_t mode = 2;
-  Send("evAnimationSetMode", &mode);
+  Send("evAnimationSetMode", zyn::AsMessageData(mode));
   EXPECT_EQ(parts.animationMode, 2u);
   zyn::DamageMessage damage{};
   damage.unwritten0 = 77;  // the word the families remember
@@ -562,6 +591,19 @@ TEST_F(VehicleTest, QueriesAndSmallMessages) {
   WithOwner();
   Send("evActionGotoState", words);
   EXPECT_EQ(parts.gotoOwner, owner);
+}
+
+TEST_F(VehicleTest, IconMessagesSetAndClearTheIconMask) {
+  Birth();
+  const uint32_t six = 6;
+  Send("evObjectDIDSetIcon", zyn::AsMessageData(six));  // no game-flag record yet: nothing to change
+  zyn::CreateGameFlagComponent(*bike);
+  for (const uint32_t icon : {6u, 0u, kNoIcon}) Send("evObjectDIDSetIcon", zyn::AsMessageData(icon));
+  EXPECT_EQ(bike->gameFlags->unusedWord, (1u << 6) | 1u) << "icons 0-6 only";
+  Send("evObjectDIDResetIcon", zyn::AsMessageData(six));
+  EXPECT_EQ(bike->gameFlags->unusedWord, 1u);
+  Send("evObjectDIDResetAllIcons");
+  EXPECT_EQ(bike->gameFlags->unusedWord, 1u) << "resetting all icons does nothing here";
 }
 
 }  // namespace

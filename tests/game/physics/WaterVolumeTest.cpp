@@ -12,6 +12,7 @@
 #include "engine/instance/UserDataComponent.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/WaterVolume.h"
+#include "game/physics/families/WaterVolumeFamily.h"
 #include "game/physics/families/WaterVolumeParts.h"
 #include "game/physics/families/WaveSet.h"
 #include "tests/support/InstanceFixtures.h"
@@ -354,6 +355,59 @@ TEST_F(WaterVolumeTest, TheSwimValueComesFromTheSwimmersDataWhenItHoldsIt) {
   EXPECT_EQ(zyn::GetSwimParameter(swimmer, *pool), 12.0f);
   volume->data.flags96 = 0;
   EXPECT_EQ(zyn::GetSwimParameter(swimmer, *pool), 0.0f) << "data too short for +750";
+}
+
+TEST_F(WaterVolumeTest, TheFamilyMakesSetsUpAndReleasesTheVolumesRecord) {
+  zyn::Instance& lake = world.Add(601, &zyn::WaterVolumeMessage, &zyn::WaterVolumeQuery);
+  lake.position = Vector3{0.0f, 0.0f, 40.0f, 0.0f};
+  parts.data.initialLevel = 25.0f;
+  parts.data.flags66 = WaterVolumeData::kCounted;
+  zyn::WaterVolumeFamily::Init(&lake, nullptr);
+  WaterVolume* made = zyn::FindWaterVolume(&lake);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->owner, &lake);
+  EXPECT_EQ(made->baseHeight, 40.0f);
+  EXPECT_EQ(made->level, 65.0f) << "set up from the placement at birth";
+  EXPECT_EQ(zyn::FlaggedWaterVolumeCount(), 1u);
+  ASSERT_NE(zyn::FindFamilyState(&lake), nullptr);
+  EXPECT_EQ(zyn::FindFamilyState(&lake)->stateFlags, zyn::WaterVolumeFamily::kInitialFlags);
+
+  zyn::WaterVolumeFamily::Init(&lake, nullptr);
+  EXPECT_EQ(zyn::FindWaterVolume(&lake), made) << "a second birth makes no second record";
+  EXPECT_EQ(zyn::FlaggedWaterVolumeCount(), 1u);
+
+  zyn::GetObjectComponent(&lake)->stateFlags |= zyn::ObjectComponent::kBeingRemoved;
+  zyn::WaterVolumeFamily::Init(&lake, nullptr);
+  EXPECT_EQ(zyn::FindWaterVolume(&lake), nullptr);
+  EXPECT_EQ(zyn::FlaggedWaterVolumeCount(), 0u);
+  EXPECT_NE(zyn::FindWaterVolume(pool), nullptr) << "other volumes keep theirs";
+}
+
+TEST_F(WaterVolumeTest, EachFrameTheLevelMovesTowardsItsTargetAndStopsThere) {
+  zyn::ChangeWaterLevel(*volume, 4, -100, 20);
+  ASSERT_EQ(volume->levelRate, -20.0f);
+  zyn::WaterVolumeFamily::Process(pool, nullptr);  // one 30 Hz frame
+  EXPECT_FLOAT_EQ(volume->level, kBase - 20.0f / 30.0f);
+  for (int i = 0; i < 200; ++i) zyn::WaterVolumeFamily::Process(pool, nullptr);
+  EXPECT_EQ(volume->level, kBase - 100.0f) << "five seconds at 20 a second, then held";
+
+  volume->level = volume->targetLevel = 300.0f;
+  zyn::ChangeWaterLevel(*volume, 1, 500, 0);
+  ASSERT_EQ(volume->levelRate, 20000.0f);
+  zyn::WaterVolumeFamily::Process(pool, nullptr);
+  EXPECT_EQ(volume->level, 500.0f) << "a fast rate lands on the target, never past it";
+
+  struct Case {
+    float rate;
+    float expected;
+  };
+  for (const Case c : {Case{0.0f, 500.0f}, Case{-30.0f, 500.0f}, Case{30.0f, 501.5f}}) {
+    volume->level = 500.0f;
+    volume->targetLevel = 600.0f;
+    volume->levelRate = c.rate;
+    zyn::MoveWaterLevel(*volume, 0.05f);
+    EXPECT_FLOAT_EQ(volume->level, c.expected) << "rate " << c.rate;
+  }
 }
 
 TEST(WaveClockTest, ResetsToZero) {

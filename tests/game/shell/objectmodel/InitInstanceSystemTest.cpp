@@ -32,6 +32,7 @@
 #include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/components/UberTrackParts.h"
 #include "game/physics/families/RigidBodyObject.h"
+#include "game/physics/families/WaterVolume.h"
 #include "engine/spline/SplineComponent.h"
 #include "game/shell/loop/GameSaveServices.h"
 #include "game/shell/save/SaveServices.h"
@@ -247,6 +248,8 @@ TEST_F(InitInstanceSystemTest, EveryFamilyIsRegisteredOnceAndTheBankAndEffectNam
   EXPECT_NE(FindObjectFamily(29)->message, nullptr);
   EXPECT_NE(FindObjectFamily(31)->update, nullptr);
   EXPECT_NE(FindObjectFamily(31)->query, nullptr);
+  EXPECT_EQ(FindObjectFamily(33)->query, &WaterVolumeQuery) << "water volumes answer their own queries";
+  EXPECT_NE(FindObjectFamily(33)->update, nullptr) << "and move their level";
   std::vector<std::string> names;
   for (uint32_t i = 0; i < GetNamedObjectCount(); ++i) names.push_back(GetObjectRegistry().named[i].name);
   const std::vector<std::string> expectedNames = {"waterfx",    "fx_weather",         "particle",         "generalbank",

@@ -1,0 +1,31 @@
+#pragma once
+// Object family 33: the water volume's own routines. Birth makes the volume's record and its
+// family state, then sets the record up from the placement; each frame the level moves towards
+// its target; teardown releases the record.
+//
+//   zyn::RegisterWaterVolumeFamily();   // instance system set-up
+
+#include <cstdint>
+
+namespace zyn {
+
+class Instance;
+struct WaterVolume;
+
+namespace WaterVolumeFamily {
+/// The family state's flags at birth.
+inline constexpr uint32_t kInitialFlags = 0x1001;
+/// Birth (object flag 0x10 clear): the record at the instance's height, a family state, the
+/// placement's set-up. Teardown: the record released.
+void Init(Instance* instance, void* frameTiming);
+/// The level's movement of one frame.
+void Process(Instance* instance, void* frameTiming);
+}  // namespace WaterVolumeFamily
+
+/// Moves the level towards its target by the rate (per second) over `seconds`, stopping at the
+/// target. A rate of zero or pointing away from the target leaves the level where it is.
+void MoveWaterLevel(WaterVolume& volume, float seconds);
+
+void RegisterWaterVolumeFamily();
+
+}  // namespace zyn
