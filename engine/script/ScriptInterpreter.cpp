@@ -153,30 +153,43 @@ int32_t TextToInt(const char* text) {
   return Truncate(static_cast<double>(negative ? -value : value));
 }
 
-// What named calls found, by call site and the type the look-up started from; forgotten
-// whenever a type's records go.
+// What named calls found, by call site and the type the look-up started from, with a plain
+// function callee decoded for pushing its frame directly; forgotten whenever a type's
+// records go.
 struct CallSite {
   const uint32_t* site;
   const ScriptType* from;
   const MethodRecord* callee;
+  ScriptExec::PlainCall plain;
 };
 constexpr uint32_t kCallSites = 512;
 CallSite gCallSites[kCallSites];
 
-// The method a named call reaches on the receiver: found by name, and of the signature
-// shape the call was verified with (another one is not called; its words are dropped).
-const MethodRecord* FoundCallee(const ScriptObject* receiver, bool fromBase, const uint32_t* site, uint32_t extra,
-                                uint32_t shape) {
+// The call site entry of a named call on the receiver: the method found by name, and of the
+// signature shape the call was verified with (another one is not called; its words are
+// dropped). Null when there is no receiver or base type to look in.
+const CallSite* FoundCallSite(const ScriptObject* receiver, bool fromBase, const uint32_t* site, uint32_t extra,
+                              uint32_t shape) {
   if (receiver == nullptr) return nullptr;
   const ScriptType* from = fromBase ? receiver->Type()->BaseType() : receiver->Type();
   if (from == nullptr) return nullptr;
   CallSite& known = gCallSites[((reinterpret_cast<uintptr_t>(site) >> 2) ^ (reinterpret_cast<uintptr_t>(from) >> 4)) & (kCallSites - 1)];
-  if (known.site == site && known.from == from) return known.callee;
+  if (known.site == site && known.from == from) return &known;
   const MethodRecord* callee = from->FindMethod(static_cast<uint16_t>(extra & 0xFFFF));
   // A native of a value type takes a value's address, never the object a name was found on.
   if (callee != nullptr && (MethodShape(*callee) != shape || callee->TakesValueReceiver())) callee = nullptr;
-  known = {site, from, callee};
-  return callee;
+  known.site = site;
+  known.from = from;
+  known.callee = callee;
+  if (callee != nullptr) ScriptExec::DecodePlainCall(*callee, &known.plain);
+  else known.plain = ScriptExec::PlainCall{};
+  return &known;
+}
+
+const MethodRecord* FoundCallee(const ScriptObject* receiver, bool fromBase, const uint32_t* site, uint32_t extra,
+                                uint32_t shape) {
+  const CallSite* known = FoundCallSite(receiver, fromBase, site, extra, shape);
+  return known != nullptr ? known->callee : nullptr;
 }
 
 void LogUnboundNative() {
@@ -189,7 +202,9 @@ void LogUnboundNative() {
 }  // namespace
 
 const uint32_t* ScriptExec::ExecutionCounters() { return gExecutionCounters; }
-void ScriptExec::ForgetCallSites() { memset(gCallSites, 0, sizeof gCallSites); }
+void ScriptExec::ForgetCallSites() {
+  for (CallSite& known : gCallSites) known = CallSite{};
+}
 void ScriptExec::SetStepBudget(int64_t units) { gStepBudget = units; }
 int64_t ScriptExec::StepBudget() { return gStepBudget; }
 
@@ -589,9 +604,21 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
         }
         top -= words;
-        const MethodRecord* callee = FoundCallee(receiver, opcode == 103, ip - 1, extra, shape);
+        const CallSite* known = FoundCallSite(receiver, opcode == 103, ip - 1, extra, shape);
         VM_SAVE();
-        if (Call(receiver, callee, top, words, self)) {
+        bool pushed = false;
+        const ScriptExec::PlainCall* plain = known != nullptr && known->plain.method != nullptr ? &known->plain : nullptr;
+        if (plain != nullptr) {
+          // A plain function: its frame straight from the decoded call site. A null result
+          // address skips the call, as Call does; a full step pool goes the general way.
+          void* result = plain->hasResult != 0 ? ScriptAddress(top[0]) : nullptr;
+          if (plain->hasResult == 0 || result != nullptr)
+            pushed = PushPlainCall(receiver, *plain, top + plain->hasResult, result) ||
+                     Call(receiver, known->callee, top, words, self);
+        } else {
+          pushed = Call(receiver, known != nullptr ? known->callee : nullptr, top, words, self);
+        }
+        if (pushed) {
           // The callee is a function frame: run it here unless it may not run now.
           if (!CanRun(*frames_.Back())) return true;
           frame = frames_.Back();

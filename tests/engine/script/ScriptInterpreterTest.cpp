@@ -8,6 +8,7 @@
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptExec.h"
 #include "engine/script/ScriptObject.h"
+#include "engine/script/ScriptStepPool.h"
 #include "engine/script/ScriptValue.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
 
@@ -325,6 +326,69 @@ TEST_F(ScriptInterpreterTest, MethodsOfOtherObjectsAreCalledInALoop) {
   auto* other = zyn::Ptr32<ScriptObject>::FromWord(LoadWord(object->Members() + 12)).Get();
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(LoadWord(other->Members() + 4), 999u * 1000u / 2);
+}
+
+constexpr const char* kMixedArguments = R"(
+type mixer 7241
+  package ipk "test/interp"
+  membersize 16
+  member int total 4
+  method Mix
+    arg int big 4
+    arg byte small 9
+    arg bool flag 8
+    result int
+    local.w 0
+    local.w 4
+    local.b 9
+    iadd
+    local.b 8
+    iadd
+    store.w
+    ret
+  endmethod
+  method Run
+    local int i 4
+    local int got 8
+  loop:
+    local.w 4
+    int 3
+    ilt
+    jumpf done
+    local.addr 8
+    local.w 4
+    byte 200
+    byte 1
+    call Mix
+    member.addr 4
+    member.w 4
+    local.w 8
+    iadd
+    store.w
+    local.addr 4
+    local.w 4
+    int 1
+    iadd
+    store.w
+    jump loop
+  done:
+    ret
+  endmethod
+end
+)";
+
+// The first call through a site finds the function; later ones push its frame from what the
+// site learned: a bool and a byte land as single bytes, the one after not overwriting the one before, the result comes back.
+TEST_F(ScriptInterpreterTest, ACallSiteCallsItsFunctionAgainWithTheSameArguments) {
+  LoadedScriptTypes types(Assemble(kMixedArguments));
+  zyn::ScriptType* type = types.Find(7241);
+  ASSERT_NE(type, nullptr);
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  const uint32_t poolBefore = zyn::ScriptStepPool::Offset();
+  EXPECT_EQ(RunMethod(object, &type->View().methods[1]), 0u);
+  EXPECT_EQ(LoadWord(object->Members() + 4), (1u + 200u + 0u) + (1u + 200u + 1u) + (1u + 200u + 2u));
+  EXPECT_EQ(zyn::ScriptStepPool::Offset(), poolBefore);
 }
 
 struct RefusedCode {
