@@ -37,6 +37,16 @@ namespace zyn {
 namespace {
 
 constexpr uint32_t kCounterCount = 256;
+// Opcodes of the runs done at once.
+constexpr uint32_t kIntConstant = 3;
+constexpr uint32_t kLocalWord = 8;
+constexpr uint32_t kStoreWord = 47;
+constexpr uint32_t kIntAdd = 62;
+constexpr uint32_t kIntSubtract = 63;
+constexpr uint32_t kIntMultiply = 64;
+constexpr uint32_t kIntLess = 67;
+constexpr uint32_t kBitXor = 86;
+constexpr uint32_t kJumpIfFalse = 100;
 constexpr float kFloatDivisionLimit = 3.4028235e38f;
 
 uint32_t gExecutionCounters[kCounterCount];
@@ -318,6 +328,12 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 
   // Threaded dispatch: each instruction ends with its own jump to the next one's handler,
   // so the processor predicts each jump from the instruction it follows.
+  //
+  // A few common runs of instructions are done by their first handler at once, each still
+  // counted, writing the stack words the run would have left behind (a byte push keeps the
+  // rest of its word). The code after an instruction that does not end its path is inside
+  // the code (verified), so looking ahead reads only words of the code.
+#define VM_NEXT_OPCODE(n) (ip[n] >> 24)
   uint32_t word;
   uint32_t opcode;
   uint32_t operand;
@@ -368,12 +384,67 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       op_0: VM_DISPATCH();
       op_1: --top; VM_DISPATCH();
       op_2: op_5: VM_PUSH(*ip++); VM_DISPATCH();
-      op_3: VM_PUSH(static_cast<uint32_t>(SignedOperand(word))); VM_DISPATCH();
+      op_3: {
+        const auto constant = static_cast<uint32_t>(SignedOperand(word));
+        const uint32_t next = VM_NEXT_OPCODE(0);
+        if (next == kIntAdd || next == kIntSubtract || next == kIntMultiply || next == kBitXor) {
+          // The constant and the operation after it, as one.
+          top[0] = constant;
+          ++gExecutionCounters[next];
+          ++ip;
+          VM_TOP = next == kIntAdd ? VM_TOP + constant : next == kIntSubtract ? VM_TOP - constant
+                 : next == kIntMultiply ? VM_TOP * constant : VM_TOP ^ constant;
+          VM_DISPATCH();
+        }
+        VM_PUSH(constant);
+        VM_DISPATCH();
+      }
       op_4: ++top; VM_TOP = WithLowByte(VM_TOP, operand); VM_DISPATCH();
       op_6: ++top; VM_TOP = LoadSized(locals + operand, 1, VM_TOP); VM_DISPATCH();
       op_7: ++top; VM_TOP = LoadSized(locals + operand, 2, VM_TOP); VM_DISPATCH();
-      op_8: op_10: VM_PUSH(LoadWord(locals + operand)); VM_DISPATCH();
-      op_9: VM_PUSH(Ptr32<uint8_t>(locals + operand).Word()); VM_DISPATCH();
+      op_8: op_10: {
+        const uint32_t value = LoadWord(locals + operand);
+        if (VM_NEXT_OPCODE(0) == kIntConstant && VM_NEXT_OPCODE(1) == kIntLess && VM_NEXT_OPCODE(2) == kJumpIfFalse) {
+          // A loop test: local, constant, compare, branch as one.
+          ++gExecutionCounters[kIntConstant];
+          ++gExecutionCounters[kIntLess];
+          ++gExecutionCounters[kJumpIfFalse];
+          const auto constant = static_cast<uint32_t>(SignedOperand(ip[0]));
+          const bool less = static_cast<int32_t>(value) < static_cast<int32_t>(constant);
+          const int32_t offset = SignedOperand(ip[2]);
+          top[0] = WithLowByte(value, less);
+          top[1] = constant;
+          ip += 3;
+          if (!less) {
+            if (offset < 0) VM_SPEND_STEP();
+            ip += offset;
+          }
+          VM_DISPATCH();
+        }
+        VM_PUSH(value);
+        VM_DISPATCH();
+      }
+      op_9: {
+        const uint32_t address = Ptr32<uint8_t>(locals + operand).Word();
+        if (VM_NEXT_OPCODE(0) == kLocalWord && VM_NEXT_OPCODE(1) == kIntConstant && VM_NEXT_OPCODE(2) == kIntAdd &&
+            VM_NEXT_OPCODE(3) == kStoreWord) {
+          // A local stepped by a constant: address, load, constant, add, store as one.
+          ++gExecutionCounters[kLocalWord];
+          ++gExecutionCounters[kIntConstant];
+          ++gExecutionCounters[kIntAdd];
+          ++gExecutionCounters[kStoreWord];
+          const auto constant = static_cast<uint32_t>(SignedOperand(ip[1]));
+          const uint32_t value = LoadWord(locals + (ip[0] & kOperandMask)) + constant;
+          top[0] = address;
+          top[1] = value;
+          top[2] = constant;
+          ip += 4;
+          if (uint8_t* place = ScriptAddress(address)) StoreWord(place, value);
+          VM_DISPATCH();
+        }
+        VM_PUSH(address);
+        VM_DISPATCH();
+      }
       op_11: VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
       op_12: ++top; VM_TOP = LoadSized(members + operand, 1, VM_TOP); VM_DISPATCH();
       op_13: ++top; VM_TOP = LoadSized(members + operand, 2, VM_TOP); VM_DISPATCH();
@@ -720,6 +791,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
   }
 #undef VM_DISPATCH
+#undef VM_NEXT_OPCODE
 #undef VM_LOAD
 #undef VM_SAVE
 #undef VM_TOP

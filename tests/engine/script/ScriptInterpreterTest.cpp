@@ -2,6 +2,7 @@
 // stored into a member), calls of functions and natives with their arguments and results,
 // deep nesting, and code the verifier refuses at linking.
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -389,6 +390,67 @@ TEST_F(ScriptInterpreterTest, ACallSiteCallsItsFunctionAgainWithTheSameArguments
   EXPECT_EQ(RunMethod(object, &type->View().methods[1]), 0u);
   EXPECT_EQ(LoadWord(object->Members() + 4), (1u + 200u + 0u) + (1u + 200u + 1u) + (1u + 200u + 2u));
   EXPECT_EQ(zyn::ScriptStepPool::Offset(), poolBefore);
+}
+
+constexpr const char* kCountdown = R"(
+type countdown 7251
+  package ipk "test/interp"
+  membersize 8
+  member int out 4
+  method Countdown
+    local int i 4
+    local.addr 4
+    int 10
+    store.w
+  again:
+    local.addr 4
+    local.w 4
+    int -1
+    iadd
+    store.w
+    local.w 4
+    int 5
+    ilt
+    jumpf again
+    member.addr 4
+    local.w 4
+    store.w
+    ret
+  endmethod
+end
+)";
+
+struct CountedRun {
+  const char* what;
+  int64_t budget;
+  uint32_t out;
+  // Words counted for: local.addr, local.w, int, iadd, store.w, ilt, jumpf, member.addr, ret.
+  uint32_t counts[9];
+};
+
+// Runs of instructions the interpreter does at once still count every word, and a backward
+// branch among them spends a step of the budget like any other.
+TEST_F(ScriptInterpreterTest, EveryInstructionOfALoopIsCounted) {
+  static constexpr uint32_t kOpcodes[9] = {9, 8, 3, 62, 47, 67, 100, 15, 117};
+  const CountedRun runs[] = {
+      {"to the end", std::numeric_limits<int64_t>::max(), 4, {7, 13, 13, 6, 8, 6, 6, 1, 1}},
+      {"budget of 3", 3, 0, {5, 8, 9, 4, 5, 4, 4, 0, 0}},
+  };
+  LoadedScriptTypes types(Assemble(kCountdown));
+  zyn::ScriptType* type = types.Find(7251);
+  ASSERT_NE(type, nullptr);
+  for (const CountedRun& run : runs) {
+    ScriptObject* object = type->CreateObject();
+    GCObjectRef held(object);
+    uint32_t before[9];
+    for (uint32_t i = 0; i < 9; ++i) before[i] = ScriptExec::ExecutionCounters()[kOpcodes[i]];
+    ScriptExec::SetStepBudget(run.budget);
+    EXPECT_EQ(RunMethod(object, &type->View().methods[0]), 0u) << run.what;
+    ScriptExec::SetStepBudget(std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(LoadWord(object->Members() + 4), run.out) << run.what;
+    for (uint32_t i = 0; i < 9; ++i)
+      EXPECT_EQ(ScriptExec::ExecutionCounters()[kOpcodes[i]] - before[i], run.counts[i]) << run.what << ", opcode " << kOpcodes[i];
+  }
 }
 
 struct RefusedCode {
