@@ -45,6 +45,9 @@ constexpr uint32_t kIntAdd = 62;
 constexpr uint32_t kIntSubtract = 63;
 constexpr uint32_t kIntMultiply = 64;
 constexpr uint32_t kIntLess = 67;
+constexpr uint32_t kFloatAdd = 72;
+constexpr uint32_t kFloatMultiply = 74;
+constexpr uint32_t kIntToFloat = 92;
 constexpr uint32_t kBitXor = 86;
 constexpr uint32_t kJumpIfFalse = 100;
 constexpr float kFloatDivisionLimit = 3.4028235e38f;
@@ -383,7 +386,20 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     VM_DISPATCH();
       op_0: VM_DISPATCH();
       op_1: --top; VM_DISPATCH();
-      op_2: op_5: VM_PUSH(*ip++); VM_DISPATCH();
+      op_2: op_5: {
+        const uint32_t literal = *ip++;
+        const uint32_t next = VM_NEXT_OPCODE(0);
+        if (next == kFloatAdd || next == kFloatMultiply) {
+          // The literal and the float operation after it, as one.
+          top[0] = literal;
+          ++gExecutionCounters[next];
+          ++ip;
+          VM_TOP = FromFloat(next == kFloatAdd ? AsFloat(VM_TOP) + AsFloat(literal) : AsFloat(VM_TOP) * AsFloat(literal));
+          VM_DISPATCH();
+        }
+        VM_PUSH(literal);
+        VM_DISPATCH();
+      }
       op_3: {
         const auto constant = static_cast<uint32_t>(SignedOperand(word));
         const uint32_t next = VM_NEXT_OPCODE(0);
@@ -419,6 +435,21 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
             if (offset < 0) VM_SPEND_STEP();
             ip += offset;
           }
+          VM_DISPATCH();
+        }
+        if (VM_NEXT_OPCODE(0) == kLocalWord) {
+          // Two locals pushed in a row.
+          ++gExecutionCounters[kLocalWord];
+          top[0] = value;
+          top[1] = LoadWord(locals + (ip[0] & kOperandMask));
+          top += 2;
+          ++ip;
+          VM_DISPATCH();
+        }
+        if (VM_NEXT_OPCODE(0) == kIntToFloat) {
+          ++gExecutionCounters[kIntToFloat];
+          ++ip;
+          VM_PUSH(FromFloat(static_cast<float>(static_cast<int32_t>(value))));
           VM_DISPATCH();
         }
         VM_PUSH(value);

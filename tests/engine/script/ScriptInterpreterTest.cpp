@@ -395,8 +395,9 @@ TEST_F(ScriptInterpreterTest, ACallSiteCallsItsFunctionAgainWithTheSameArguments
 constexpr const char* kCountdown = R"(
 type countdown 7251
   package ipk "test/interp"
-  membersize 8
+  membersize 12
   member int out 4
+  member float scaled 8
   method Countdown
     local int i 4
     local.addr 4
@@ -414,6 +415,14 @@ type countdown 7251
     jumpf again
     member.addr 4
     local.w 4
+    local.w 4
+    iadd
+    store.w
+    member.addr 8
+    local.w 4
+    i2f
+    lit 2.5
+    fmul
     store.w
     ret
   endmethod
@@ -424,17 +433,19 @@ struct CountedRun {
   const char* what;
   int64_t budget;
   uint32_t out;
-  // Words counted for: local.addr, local.w, int, iadd, store.w, ilt, jumpf, member.addr, ret.
-  uint32_t counts[9];
+  float scaled;
+  // Words counted for: local.addr, local.w, int, iadd, store.w, ilt, jumpf, member.addr, ret,
+  // i2f, lit, fmul.
+  uint32_t counts[12];
 };
 
 // Runs of instructions the interpreter does at once still count every word, and a backward
 // branch among them spends a step of the budget like any other.
 TEST_F(ScriptInterpreterTest, EveryInstructionOfALoopIsCounted) {
-  static constexpr uint32_t kOpcodes[9] = {9, 8, 3, 62, 47, 67, 100, 15, 117};
+  static constexpr uint32_t kOpcodes[12] = {9, 8, 3, 62, 47, 67, 100, 15, 117, 92, 2, 74};
   const CountedRun runs[] = {
-      {"to the end", std::numeric_limits<int64_t>::max(), 4, {7, 13, 13, 6, 8, 6, 6, 1, 1}},
-      {"budget of 3", 3, 0, {5, 8, 9, 4, 5, 4, 4, 0, 0}},
+      {"to the end", std::numeric_limits<int64_t>::max(), 8, 10.0f, {7, 15, 13, 7, 9, 6, 6, 2, 1, 1, 1, 1}},
+      {"budget of 3", 3, 0, 0.0f, {5, 8, 9, 4, 5, 4, 4, 0, 0, 0, 0, 0}},
   };
   LoadedScriptTypes types(Assemble(kCountdown));
   zyn::ScriptType* type = types.Find(7251);
@@ -442,13 +453,14 @@ TEST_F(ScriptInterpreterTest, EveryInstructionOfALoopIsCounted) {
   for (const CountedRun& run : runs) {
     ScriptObject* object = type->CreateObject();
     GCObjectRef held(object);
-    uint32_t before[9];
-    for (uint32_t i = 0; i < 9; ++i) before[i] = ScriptExec::ExecutionCounters()[kOpcodes[i]];
+    uint32_t before[12];
+    for (uint32_t i = 0; i < 12; ++i) before[i] = ScriptExec::ExecutionCounters()[kOpcodes[i]];
     ScriptExec::SetStepBudget(run.budget);
     EXPECT_EQ(RunMethod(object, &type->View().methods[0]), 0u) << run.what;
     ScriptExec::SetStepBudget(std::numeric_limits<int64_t>::max());
     EXPECT_EQ(LoadWord(object->Members() + 4), run.out) << run.what;
-    for (uint32_t i = 0; i < 9; ++i)
+    EXPECT_EQ(LoadWord(object->Members() + 8), FloatWord(run.scaled)) << run.what;
+    for (uint32_t i = 0; i < 12; ++i)
       EXPECT_EQ(ScriptExec::ExecutionCounters()[kOpcodes[i]] - before[i], run.counts[i]) << run.what << ", opcode " << kOpcodes[i];
   }
 }
