@@ -178,16 +178,9 @@ struct CallSite {
 constexpr uint32_t kCallSites = 512;
 CallSite gCallSites[kCallSites];
 
-// The call site entry of a named call on the receiver: the method found by name, and of the
-// signature shape the call was verified with (another one is not called; its words are
-// dropped). Null when there is no receiver or base type to look in.
-const CallSite* FoundCallSite(const ScriptObject* receiver, bool fromBase, const uint32_t* site, uint32_t extra,
-                              uint32_t shape) {
-  if (receiver == nullptr) return nullptr;
-  const ScriptType* from = fromBase ? receiver->Type()->BaseType() : receiver->Type();
-  if (from == nullptr) return nullptr;
-  CallSite& known = gCallSites[((reinterpret_cast<uintptr_t>(site) >> 2) ^ (reinterpret_cast<uintptr_t>(from) >> 4)) & (kCallSites - 1)];
-  if (known.site == site && known.from == from) return &known;
+// Fills a call site entry the first time a site is reached from a type.
+__attribute__((noinline)) const CallSite* LearnCallSite(CallSite& known, const uint32_t* site, const ScriptType* from,
+                                                         uint32_t extra, uint32_t shape) {
   const MethodRecord* callee = from->FindMethod(static_cast<uint16_t>(extra & 0xFFFF));
   // A native of a value type takes a value's address, never the object a name was found on.
   if (callee != nullptr && (MethodShape(*callee) != shape || callee->TakesValueReceiver())) callee = nullptr;
@@ -197,6 +190,20 @@ const CallSite* FoundCallSite(const ScriptObject* receiver, bool fromBase, const
   if (callee != nullptr) ScriptExec::DecodePlainCall(*callee, &known.plain);
   else known.plain = ScriptExec::PlainCall{};
   return &known;
+}
+
+// The call site entry of a named call on the receiver: the method found by name, and of the
+// signature shape the call was verified with (another one is not called; its words are
+// dropped). Null when there is no receiver or base type to look in. Inline: every named
+// call asks.
+__attribute__((always_inline)) inline const CallSite* FoundCallSite(const ScriptObject* receiver, bool fromBase,
+                                                                    const uint32_t* site, uint32_t extra, uint32_t shape) {
+  if (receiver == nullptr) return nullptr;
+  const ScriptType* from = fromBase ? receiver->Type()->BaseType() : receiver->Type();
+  if (from == nullptr) return nullptr;
+  CallSite& known = gCallSites[((reinterpret_cast<uintptr_t>(site) >> 2) ^ (reinterpret_cast<uintptr_t>(from) >> 4)) & (kCallSites - 1)];
+  if (known.site == site && known.from == from) return &known;
+  return LearnCallSite(known, site, from, extra, shape);
 }
 
 const MethodRecord* FoundCallee(const ScriptObject* receiver, bool fromBase, const uint32_t* site, uint32_t extra,
