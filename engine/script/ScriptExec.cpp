@@ -218,6 +218,58 @@ bool ScriptExec::PushFrame(ScriptObject* self, const MethodRecord* method, uint3
   return true;
 }
 
+void ScriptExec::DecodePlainCall(const MethodRecord& method, PlainCall* call) {
+  *call = PlainCall{};
+  uint32_t kind;
+  const SignatureRecord& signature = *method.signature;
+  if (method.IsNative() || !FrameKindOf(signature.kind, &kind) || kind != ScriptFrame::kFunction ||
+      method.code.Count() == 0 || !method.HasPlainFrame() || method.Forks() ||
+      signature.arguments.Count() > PlainCall::kMaxArguments)
+    return;
+  for (uint32_t i = 0; i < signature.arguments.Count(); ++i) {
+    const MemberDescriptor& parameter = signature.arguments[i];
+    call->argumentOffsets[i] = parameter.offset;
+    const ValueKind valueKind = parameter.type.Kind();
+    if (valueKind == ValueKind::kBool || valueKind == ValueKind::kByte) call->byteArguments |= static_cast<uint8_t>(1u << i);
+  }
+  call->stackBytes = (StackBytes(method) + ScriptStepPool::kGranule - 1) / ScriptStepPool::kGranule * ScriptStepPool::kGranule;
+  call->blockBytes = call->stackBytes + method.localsSize + 1u;
+  call->hasResult = signature.result.Kind() != ValueKind::kVoid ? 1 : 0;
+  call->argumentCount = static_cast<uint8_t>(signature.arguments.Count());
+  call->method = &method;
+}
+
+bool ScriptExec::PushPlainCall(ScriptObject* self, const PlainCall& call, const uint32_t* arguments, void* result) {
+  uint32_t mark;
+  auto* block = static_cast<uint8_t*>(ScriptStepPool::Take(call.blockBytes, &mark));
+  if (block == nullptr) return false;
+  ScriptFrame* frame = NewFrame();
+  frame->kind = ScriptFrame::kFunction;
+  frame->self = self;
+  frame->stateAtCreation = self != nullptr && self->Members() != nullptr ? self->Members()[0] : 0;
+  frame->ip = call.method->code.first.Get();
+  frame->method = call.method;
+  const ScriptFrame* below = frames_.IsEmpty() ? nullptr : frames_.Back();
+  const bool coveredBelow = below != nullptr && below->self == self && below->heldType != nullptr && self != nullptr &&
+                            below->heldType == self->Type();
+  if (!coveredBelow) {
+    HoldType(frame);
+    GCMarkIfMarking(reinterpret_cast<GCObject*>(self));
+  }
+  frame->stack = reinterpret_cast<uint32_t*>(block);
+  frame->locals = block + call.stackBytes;
+  frame->pooled = 1;
+  frame->poolMark = mark;
+  if (call.hasResult != 0) StoreWord(frame->locals, Ptr32<void>(result).Word());
+  for (uint32_t i = 0; i < call.argumentCount; ++i) {
+    uint8_t* place = frame->locals + call.argumentOffsets[i];
+    if ((call.byteArguments >> i & 1u) != 0) *place = static_cast<uint8_t>(arguments[i]);
+    else StoreWord(place, arguments[i]);
+  }
+  frames_.PushBack(frame);
+  return true;
+}
+
 void ScriptExec::EndFrame(ScriptFrame* frame) {
   if (frame->countedLocals != 0) {
     if (DropCountedLocals(frame->locals)) {

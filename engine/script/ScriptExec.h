@@ -51,6 +51,21 @@ class ScriptExec final : public ScriptSequence {
   uint32_t WaitCount() const { return waits_.Count(); }
   float SleepTime() const { return sleep_; }
 
+  /// A call site's callee decoded once: a script function with a plain frame and no forks,
+  /// whose frame is one step-pool block (the stack, then the locals) and whose arguments are
+  /// copied word by word (bools and bytes as their low byte).
+  struct PlainCall {
+    static constexpr uint32_t kMaxArguments = 4;
+    const MethodRecord* method = nullptr;  // null: the call goes the general way
+    uint32_t stackBytes = 0;               // rounded to the pool granule; the locals follow
+    uint32_t blockBytes = 0;
+    uint8_t hasResult = 0;
+    uint8_t argumentCount = 0;
+    uint8_t byteArguments = 0;  // bit i: argument i is a bool or a byte
+    uint16_t argumentOffsets[kMaxArguments] = {};
+  };
+  /// Decodes `method` for PushPlainCall; `call->method` stays null when it does not qualify.
+  static void DecodePlainCall(const MethodRecord& method, PlainCall* call);
   /// Sets the finished byte of every frame on `self` in every running context.
   static void FinishRunningFramesOf(const ScriptObject* self);
   /// True while any context runs.
@@ -69,6 +84,9 @@ class ScriptExec final : public ScriptSequence {
   /// has no code.
   bool PushFrame(ScriptObject* self, const MethodRecord* method, uint32_t argumentCount, const uint32_t* arguments,
                  void* result);
+  /// Pushes the frame of a decoded call with its argument words and result address; false
+  /// (nothing pushed) when the step pool has no room.
+  bool PushPlainCall(ScriptObject* self, const PlainCall& call, const uint32_t* arguments, void* result);
   void EndFrame(ScriptFrame* frame);
   void PopFrame();
   void AddWait(ScriptSequence* sequence);

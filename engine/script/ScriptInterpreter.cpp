@@ -37,6 +37,19 @@ namespace zyn {
 namespace {
 
 constexpr uint32_t kCounterCount = 256;
+// Opcodes of the runs done at once.
+constexpr uint32_t kIntConstant = 3;
+constexpr uint32_t kLocalWord = 8;
+constexpr uint32_t kStoreWord = 47;
+constexpr uint32_t kIntAdd = 62;
+constexpr uint32_t kIntSubtract = 63;
+constexpr uint32_t kIntMultiply = 64;
+constexpr uint32_t kIntLess = 67;
+constexpr uint32_t kFloatAdd = 72;
+constexpr uint32_t kFloatMultiply = 74;
+constexpr uint32_t kIntToFloat = 92;
+constexpr uint32_t kBitXor = 86;
+constexpr uint32_t kJumpIfFalse = 100;
 constexpr float kFloatDivisionLimit = 3.4028235e38f;
 
 uint32_t gExecutionCounters[kCounterCount];
@@ -153,30 +166,50 @@ int32_t TextToInt(const char* text) {
   return Truncate(static_cast<double>(negative ? -value : value));
 }
 
-// What named calls found, by call site and the type the look-up started from; forgotten
-// whenever a type's records go.
+// What named calls found, by call site and the type the look-up started from, with a plain
+// function callee decoded for pushing its frame directly; forgotten whenever a type's
+// records go.
 struct CallSite {
   const uint32_t* site;
   const ScriptType* from;
   const MethodRecord* callee;
+  ScriptExec::PlainCall plain;
 };
 constexpr uint32_t kCallSites = 512;
 CallSite gCallSites[kCallSites];
 
-// The method a named call reaches on the receiver: found by name, and of the signature
-// shape the call was verified with (another one is not called; its words are dropped).
-const MethodRecord* FoundCallee(const ScriptObject* receiver, bool fromBase, const uint32_t* site, uint32_t extra,
-                                uint32_t shape) {
+// Fills a call site entry the first time a site is reached from a type.
+__attribute__((noinline)) const CallSite* LearnCallSite(CallSite& known, const uint32_t* site, const ScriptType* from,
+                                                         uint32_t extra, uint32_t shape) {
+  const MethodRecord* callee = from->FindMethod(static_cast<uint16_t>(extra & 0xFFFF));
+  // A native of a value type takes a value's address, never the object a name was found on.
+  if (callee != nullptr && (MethodShape(*callee) != shape || callee->TakesValueReceiver())) callee = nullptr;
+  known.site = site;
+  known.from = from;
+  known.callee = callee;
+  if (callee != nullptr) ScriptExec::DecodePlainCall(*callee, &known.plain);
+  else known.plain = ScriptExec::PlainCall{};
+  return &known;
+}
+
+// The call site entry of a named call on the receiver: the method found by name, and of the
+// signature shape the call was verified with (another one is not called; its words are
+// dropped). Null when there is no receiver or base type to look in. Inline: every named
+// call asks.
+__attribute__((always_inline)) inline const CallSite* FoundCallSite(const ScriptObject* receiver, bool fromBase,
+                                                                    const uint32_t* site, uint32_t extra, uint32_t shape) {
   if (receiver == nullptr) return nullptr;
   const ScriptType* from = fromBase ? receiver->Type()->BaseType() : receiver->Type();
   if (from == nullptr) return nullptr;
   CallSite& known = gCallSites[((reinterpret_cast<uintptr_t>(site) >> 2) ^ (reinterpret_cast<uintptr_t>(from) >> 4)) & (kCallSites - 1)];
-  if (known.site == site && known.from == from) return known.callee;
-  const MethodRecord* callee = from->FindMethod(static_cast<uint16_t>(extra & 0xFFFF));
-  // A native of a value type takes a value's address, never the object a name was found on.
-  if (callee != nullptr && (MethodShape(*callee) != shape || callee->TakesValueReceiver())) callee = nullptr;
-  known = {site, from, callee};
-  return callee;
+  if (known.site == site && known.from == from) return &known;
+  return LearnCallSite(known, site, from, extra, shape);
+}
+
+const MethodRecord* FoundCallee(const ScriptObject* receiver, bool fromBase, const uint32_t* site, uint32_t extra,
+                                uint32_t shape) {
+  const CallSite* known = FoundCallSite(receiver, fromBase, site, extra, shape);
+  return known != nullptr ? known->callee : nullptr;
 }
 
 void LogUnboundNative() {
@@ -189,7 +222,9 @@ void LogUnboundNative() {
 }  // namespace
 
 const uint32_t* ScriptExec::ExecutionCounters() { return gExecutionCounters; }
-void ScriptExec::ForgetCallSites() { memset(gCallSites, 0, sizeof gCallSites); }
+void ScriptExec::ForgetCallSites() {
+  for (CallSite& known : gCallSites) known = CallSite{};
+}
 void ScriptExec::SetStepBudget(int64_t units) { gStepBudget = units; }
 int64_t ScriptExec::StepBudget() { return gStepBudget; }
 
@@ -303,6 +338,12 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 
   // Threaded dispatch: each instruction ends with its own jump to the next one's handler,
   // so the processor predicts each jump from the instruction it follows.
+  //
+  // A few common runs of instructions are done by their first handler at once, each still
+  // counted, writing the stack words the run would have left behind (a byte push keeps the
+  // rest of its word). The code after an instruction that does not end its path is inside
+  // the code (verified), so looking ahead reads only words of the code.
+#define VM_NEXT_OPCODE(n) (ip[n] >> 24)
   uint32_t word;
   uint32_t opcode;
   uint32_t operand;
@@ -352,13 +393,96 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     VM_DISPATCH();
       op_0: VM_DISPATCH();
       op_1: --top; VM_DISPATCH();
-      op_2: op_5: VM_PUSH(*ip++); VM_DISPATCH();
-      op_3: VM_PUSH(static_cast<uint32_t>(SignedOperand(word))); VM_DISPATCH();
+      op_2: op_5: {
+        const uint32_t literal = *ip++;
+        const uint32_t next = VM_NEXT_OPCODE(0);
+        if (next == kFloatAdd || next == kFloatMultiply) {
+          // The literal and the float operation after it, as one.
+          top[0] = literal;
+          ++gExecutionCounters[next];
+          ++ip;
+          VM_TOP = FromFloat(next == kFloatAdd ? AsFloat(VM_TOP) + AsFloat(literal) : AsFloat(VM_TOP) * AsFloat(literal));
+          VM_DISPATCH();
+        }
+        VM_PUSH(literal);
+        VM_DISPATCH();
+      }
+      op_3: {
+        const auto constant = static_cast<uint32_t>(SignedOperand(word));
+        const uint32_t next = VM_NEXT_OPCODE(0);
+        if (next == kIntAdd || next == kIntSubtract || next == kIntMultiply || next == kBitXor) {
+          // The constant and the operation after it, as one.
+          top[0] = constant;
+          ++gExecutionCounters[next];
+          ++ip;
+          VM_TOP = next == kIntAdd ? VM_TOP + constant : next == kIntSubtract ? VM_TOP - constant
+                 : next == kIntMultiply ? VM_TOP * constant : VM_TOP ^ constant;
+          VM_DISPATCH();
+        }
+        VM_PUSH(constant);
+        VM_DISPATCH();
+      }
       op_4: ++top; VM_TOP = WithLowByte(VM_TOP, operand); VM_DISPATCH();
       op_6: ++top; VM_TOP = LoadSized(locals + operand, 1, VM_TOP); VM_DISPATCH();
       op_7: ++top; VM_TOP = LoadSized(locals + operand, 2, VM_TOP); VM_DISPATCH();
-      op_8: op_10: VM_PUSH(LoadWord(locals + operand)); VM_DISPATCH();
-      op_9: VM_PUSH(Ptr32<uint8_t>(locals + operand).Word()); VM_DISPATCH();
+      op_8: op_10: {
+        const uint32_t value = LoadWord(locals + operand);
+        if (VM_NEXT_OPCODE(0) == kIntConstant && VM_NEXT_OPCODE(1) == kIntLess && VM_NEXT_OPCODE(2) == kJumpIfFalse) {
+          // A loop test: local, constant, compare, branch as one.
+          ++gExecutionCounters[kIntConstant];
+          ++gExecutionCounters[kIntLess];
+          ++gExecutionCounters[kJumpIfFalse];
+          const auto constant = static_cast<uint32_t>(SignedOperand(ip[0]));
+          const bool less = static_cast<int32_t>(value) < static_cast<int32_t>(constant);
+          const int32_t offset = SignedOperand(ip[2]);
+          top[0] = WithLowByte(value, less);
+          top[1] = constant;
+          ip += 3;
+          if (!less) {
+            if (offset < 0) VM_SPEND_STEP();
+            ip += offset;
+          }
+          VM_DISPATCH();
+        }
+        if (VM_NEXT_OPCODE(0) == kLocalWord) {
+          // Two locals pushed in a row.
+          ++gExecutionCounters[kLocalWord];
+          top[0] = value;
+          top[1] = LoadWord(locals + (ip[0] & kOperandMask));
+          top += 2;
+          ++ip;
+          VM_DISPATCH();
+        }
+        if (VM_NEXT_OPCODE(0) == kIntToFloat) {
+          ++gExecutionCounters[kIntToFloat];
+          ++ip;
+          VM_PUSH(FromFloat(static_cast<float>(static_cast<int32_t>(value))));
+          VM_DISPATCH();
+        }
+        VM_PUSH(value);
+        VM_DISPATCH();
+      }
+      op_9: {
+        const uint32_t address = Ptr32<uint8_t>(locals + operand).Word();
+        if (VM_NEXT_OPCODE(0) == kLocalWord && VM_NEXT_OPCODE(1) == kIntConstant && VM_NEXT_OPCODE(2) == kIntAdd &&
+            VM_NEXT_OPCODE(3) == kStoreWord) {
+          // A local stepped by a constant: address, load, constant, add, store as one.
+          ++gExecutionCounters[kLocalWord];
+          ++gExecutionCounters[kIntConstant];
+          ++gExecutionCounters[kIntAdd];
+          ++gExecutionCounters[kStoreWord];
+          const auto constant = static_cast<uint32_t>(SignedOperand(ip[1]));
+          const uint32_t value = LoadWord(locals + (ip[0] & kOperandMask)) + constant;
+          top[0] = address;
+          top[1] = value;
+          top[2] = constant;
+          ip += 4;
+          if (uint8_t* place = ScriptAddress(address)) StoreWord(place, value);
+          VM_DISPATCH();
+        }
+        VM_PUSH(address);
+        VM_DISPATCH();
+      }
       op_11: VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
       op_12: ++top; VM_TOP = LoadSized(members + operand, 1, VM_TOP); VM_DISPATCH();
       op_13: ++top; VM_TOP = LoadSized(members + operand, 2, VM_TOP); VM_DISPATCH();
@@ -589,9 +713,21 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
         }
         top -= words;
-        const MethodRecord* callee = FoundCallee(receiver, opcode == 103, ip - 1, extra, shape);
+        const CallSite* known = FoundCallSite(receiver, opcode == 103, ip - 1, extra, shape);
         VM_SAVE();
-        if (Call(receiver, callee, top, words, self)) {
+        bool pushed = false;
+        const ScriptExec::PlainCall* plain = known != nullptr && known->plain.method != nullptr ? &known->plain : nullptr;
+        if (plain != nullptr) {
+          // A plain function: its frame straight from the decoded call site. A null result
+          // address skips the call, as Call does; a full step pool goes the general way.
+          void* result = plain->hasResult != 0 ? ScriptAddress(top[0]) : nullptr;
+          if (plain->hasResult == 0 || result != nullptr)
+            pushed = PushPlainCall(receiver, *plain, top + plain->hasResult, result) ||
+                     Call(receiver, known->callee, top, words, self);
+        } else {
+          pushed = Call(receiver, known != nullptr ? known->callee : nullptr, top, words, self);
+        }
+        if (pushed) {
           // The callee is a function frame: run it here unless it may not run now.
           if (!CanRun(*frames_.Back())) return true;
           frame = frames_.Back();
@@ -693,6 +829,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
   }
 #undef VM_DISPATCH
+#undef VM_NEXT_OPCODE
 #undef VM_LOAD
 #undef VM_SAVE
 #undef VM_TOP

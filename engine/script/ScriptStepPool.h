@@ -25,7 +25,8 @@ class ScriptStepPool {
     uint8_t* block = Block() + offset_;
     *mark = offset_;
     offset_ += static_cast<uint32_t>(rounded);
-    memset(block, 0, rounded);
+    // Granule by granule: blocks are small, and a call out to memset cost more than this.
+    for (uint64_t at = 0; at < rounded; at += kGranule) memset(block + at, 0, kGranule);
     return block;
   }
   /// Gives back everything taken since `mark` was handed out.

@@ -2,12 +2,14 @@
 // stored into a member), calls of functions and natives with their arguments and results,
 // deep nesting, and code the verifier refuses at linking.
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptExec.h"
 #include "engine/script/ScriptObject.h"
+#include "engine/script/ScriptStepPool.h"
 #include "engine/script/ScriptValue.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
 
@@ -325,6 +327,142 @@ TEST_F(ScriptInterpreterTest, MethodsOfOtherObjectsAreCalledInALoop) {
   auto* other = zyn::Ptr32<ScriptObject>::FromWord(LoadWord(object->Members() + 12)).Get();
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(LoadWord(other->Members() + 4), 999u * 1000u / 2);
+}
+
+constexpr const char* kMixedArguments = R"(
+type mixer 7241
+  package ipk "test/interp"
+  membersize 16
+  member int total 4
+  method Mix
+    arg int big 4
+    arg byte small 9
+    arg bool flag 8
+    result int
+    local.w 0
+    local.w 4
+    local.b 9
+    iadd
+    local.b 8
+    iadd
+    store.w
+    ret
+  endmethod
+  method Run
+    local int i 4
+    local int got 8
+  loop:
+    local.w 4
+    int 3
+    ilt
+    jumpf done
+    local.addr 8
+    local.w 4
+    byte 200
+    byte 1
+    call Mix
+    member.addr 4
+    member.w 4
+    local.w 8
+    iadd
+    store.w
+    local.addr 4
+    local.w 4
+    int 1
+    iadd
+    store.w
+    jump loop
+  done:
+    ret
+  endmethod
+end
+)";
+
+// The first call through a site finds the function; later ones push its frame from what the
+// site learned: a bool and a byte land as single bytes, the one after not overwriting the one before, the result comes back.
+TEST_F(ScriptInterpreterTest, ACallSiteCallsItsFunctionAgainWithTheSameArguments) {
+  LoadedScriptTypes types(Assemble(kMixedArguments));
+  zyn::ScriptType* type = types.Find(7241);
+  ASSERT_NE(type, nullptr);
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  const uint32_t poolBefore = zyn::ScriptStepPool::Offset();
+  EXPECT_EQ(RunMethod(object, &type->View().methods[1]), 0u);
+  EXPECT_EQ(LoadWord(object->Members() + 4), (1u + 200u + 0u) + (1u + 200u + 1u) + (1u + 200u + 2u));
+  EXPECT_EQ(zyn::ScriptStepPool::Offset(), poolBefore);
+}
+
+constexpr const char* kCountdown = R"(
+type countdown 7251
+  package ipk "test/interp"
+  membersize 12
+  member int out 4
+  member float scaled 8
+  method Countdown
+    local int i 4
+    local.addr 4
+    int 10
+    store.w
+  again:
+    local.addr 4
+    local.w 4
+    int -1
+    iadd
+    store.w
+    local.w 4
+    int 5
+    ilt
+    jumpf again
+    member.addr 4
+    local.w 4
+    local.w 4
+    iadd
+    store.w
+    member.addr 8
+    local.w 4
+    i2f
+    lit 2.5
+    fmul
+    store.w
+    ret
+  endmethod
+end
+)";
+
+struct CountedRun {
+  const char* what;
+  int64_t budget;
+  uint32_t out;
+  float scaled;
+  // Words counted for: local.addr, local.w, int, iadd, store.w, ilt, jumpf, member.addr, ret,
+  // i2f, lit, fmul.
+  uint32_t counts[12];
+};
+
+// Runs of instructions the interpreter does at once still count every word, and a backward
+// branch among them spends a step of the budget like any other.
+TEST_F(ScriptInterpreterTest, EveryInstructionOfALoopIsCounted) {
+  static constexpr uint32_t kOpcodes[12] = {9, 8, 3, 62, 47, 67, 100, 15, 117, 92, 2, 74};
+  const CountedRun runs[] = {
+      {"to the end", std::numeric_limits<int64_t>::max(), 8, 10.0f, {7, 15, 13, 7, 9, 6, 6, 2, 1, 1, 1, 1}},
+      {"budget of 3", 3, 0, 0.0f, {5, 8, 9, 4, 5, 4, 4, 0, 0, 0, 0, 0}},
+  };
+  LoadedScriptTypes types(Assemble(kCountdown));
+  zyn::ScriptType* type = types.Find(7251);
+  ASSERT_NE(type, nullptr);
+  for (const CountedRun& run : runs) {
+    ScriptObject* object = type->CreateObject();
+    GCObjectRef held(object);
+    uint32_t before[12];
+    for (uint32_t i = 0; i < 12; ++i) before[i] = ScriptExec::ExecutionCounters()[kOpcodes[i]];
+    ScriptExec::SetStepBudget(run.budget);
+    EXPECT_EQ(RunMethod(object, &type->View().methods[0]), 0u) << run.what;
+    ScriptExec::SetStepBudget(std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(LoadWord(object->Members() + 4), run.out) << run.what;
+    EXPECT_EQ(LoadWord(object->Members() + 8), FloatWord(run.scaled)) << run.what;
+    for (uint32_t i = 0; i < 12; ++i)
+      EXPECT_EQ(ScriptExec::ExecutionCounters()[kOpcodes[i]] - before[i], run.counts[i]) << run.what << ", opcode " << kOpcodes[i];
+  }
 }
 
 struct RefusedCode {
