@@ -41,6 +41,7 @@ packer::AnimClipWriter LoopingClip(bool rootMotion) {
 
 // The clip as entry 0 of every instance's animation list.
 struct OneClipParts final : zyn::AnimatedComponentParts {
+  explicit OneClipParts(const zyn::AnimClip* only) : clip(only) {}
   uint32_t Milliseconds() override { return 0; }
   float FrameTime() override { return 1.0f; }
   const zyn::AnimClip* GetClip(zyn::Instance*, uint16_t index) override { return index == 0 ? clip : nullptr; }
@@ -51,7 +52,7 @@ struct OneClipParts final : zyn::AnimatedComponentParts {
   zyn::AnimLevelInputs LevelInputs(zyn::Instance*) override { return {true, true, 0.0f}; }
   zyn::Instance* FindSourceInstance(zyn::Instance*, uint32_t) override { return nullptr; }
   void RunAnimationEventScript(zyn::Instance*, int32_t) override {}
-  const zyn::AnimClip* clip = nullptr;
+  const zyn::AnimClip* clip;
 };
 
 packer::AnimNodeSource LoopingFragment() {
@@ -78,102 +79,99 @@ std::vector<zyn::SkeletonSegment> Chain() {
   return bones;
 }
 
+// One graph animated twice, decoding on the jobs and inline; each step goes to both.
+struct JobsBesideInline {
+  explicit JobsBesideInline(bool rootMotion)
+      : clip(LoopingClip(rootMotion)),
+        parts(&clip.Clip()),
+        object({test::OneStateGraph(LoopingFragment(), kFragmentPose)}),
+        bones(Chain()),
+        onJobs(nullptr, zyn::Skeleton(bones.data(), kFragmentBones), &object.set),
+        inlined(nullptr, zyn::Skeleton(bones.data(), kFragmentBones), &object.set) {
+    onJobs.SetDecodeJobs(&jobs);
+    onJobs.StartGraph(false);
+    inlined.StartGraph(false);
+    a[0].SetIdentity();
+    b[0].SetIdentity();
+  }
+  ~JobsBesideInline() {
+    jobs.WaitAll();
+    onJobs.StopGraph();
+    inlined.StopGraph();
+  }
+  void Advance(float dt) {
+    onJobs.Advance(dt);
+    inlined.Advance(dt);
+  }
+  void RaiseUpdateSerial() {
+    onJobs.RaiseUpdateSerial();
+    inlined.RaiseUpdateSerial();
+  }
+  /// Builds both poses; true when they are alike bit for bit.
+  bool PosesAlike() {
+    onJobs.BuildPose(a.data());
+    inlined.BuildPose(b.data());
+    return std::memcmp(a.data(), b.data(), sizeof(zyn::Matrix) * a.size()) == 0;
+  }
+
+  test::PlacedClip clip;
+  OneClipParts parts;
+  zyn::ScopedService<zyn::AnimatedComponentParts> use{zyn::AnimatedComponentPartsSlot(), parts};
+  test::GraphObject object;
+  const std::vector<zyn::SkeletonSegment> bones;
+  zyn::AnimFrameJobs jobs{64 * 1024};
+  zyn::AnimatedComponent onJobs;
+  zyn::AnimatedComponent inlined;
+  std::vector<zyn::Matrix> a = std::vector<zyn::Matrix>(kFragmentBones + 1);
+  std::vector<zyn::Matrix> b = std::vector<zyn::Matrix>(kFragmentBones + 1);
+};
+
 TEST(AnimFragmentJobs, PosesDecodedOnTheJobsEqualInlineDecodingFrameAfterFrame) {
   for (bool rootMotion : {false, true}) {
     for (uint32_t workers : {0u, 2u}) {
       SCOPED_TRACE(::testing::Message() << workers << " workers, root motion " << rootMotion);
       jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(workers), workers == 0 ? "0" : nullptr);
-      test::PlacedClip clip(LoopingClip(rootMotion));
-      OneClipParts parts;
-      parts.clip = &clip.Clip();
-      zyn::ScopedService<zyn::AnimatedComponentParts> use(zyn::AnimatedComponentPartsSlot(), parts);
-      test::GraphObject object({test::OneStateGraph(LoopingFragment(), kFragmentPose)});
-      const std::vector<zyn::SkeletonSegment> bones = Chain();
-      zyn::AnimFrameJobs jobs(64 * 1024);
-      zyn::AnimatedComponent onJobs(nullptr, zyn::Skeleton(bones.data(), kFragmentBones), &object.set);
-      zyn::AnimatedComponent inlined(nullptr, zyn::Skeleton(bones.data(), kFragmentBones), &object.set);
-      onJobs.SetDecodeJobs(&jobs);
-      onJobs.StartGraph(false);
-      inlined.StartGraph(false);
-      std::vector<zyn::Matrix> a(kFragmentBones + 1), b(kFragmentBones + 1);
-      a[0].SetIdentity();
-      b[0].SetIdentity();
-      const uint32_t queuedBefore = jobs.DecompressJobs();
+      JobsBesideInline both(rootMotion);
+      const uint32_t queuedBefore = both.jobs.DecompressJobs();
       const uint32_t takenBefore = zyn::AnimFragmentNode::JobPosesTaken();
       // 30 frames of 0.7: through several loops of the 12-frame clip.
       for (uint32_t frame = 0; frame < 30; ++frame) {
-        onJobs.Advance(0.7f);
-        inlined.Advance(0.7f);
-        onJobs.BuildPose(a.data());
-        inlined.BuildPose(b.data());
-        ASSERT_EQ(std::memcmp(a.data(), b.data(), sizeof(zyn::Matrix) * a.size()), 0) << "frame " << frame;
-        jobs.WaitAll();
-        onJobs.RaiseUpdateSerial();
-        inlined.RaiseUpdateSerial();
+        both.Advance(0.7f);
+        ASSERT_TRUE(both.PosesAlike()) << "frame " << frame;
+        both.jobs.WaitAll();
+        both.RaiseUpdateSerial();
       }
-      EXPECT_EQ(jobs.DecompressJobs() - queuedBefore, 30u) << "one decode queued a frame";
+      EXPECT_EQ(both.jobs.DecompressJobs() - queuedBefore, 30u) << "one decode queued a frame";
       EXPECT_EQ(zyn::AnimFragmentNode::JobPosesTaken() - takenBefore, 30u) << "and its pose used";
-      onJobs.StopGraph();
-      inlined.StopGraph();
     }
   }
 }
 
 TEST(AnimFragmentJobs, AResultFromAnEarlierFrameOrSerialIsNotUsed) {
   jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(2));
-  test::PlacedClip clip(LoopingClip(false));
-  OneClipParts parts;
-  parts.clip = &clip.Clip();
-  zyn::ScopedService<zyn::AnimatedComponentParts> use(zyn::AnimatedComponentPartsSlot(), parts);
-  test::GraphObject object({test::OneStateGraph(LoopingFragment(), kFragmentPose)});
-  const std::vector<zyn::SkeletonSegment> bones = Chain();
-  zyn::AnimFrameJobs jobs(64 * 1024);
-  zyn::AnimatedComponent onJobs(nullptr, zyn::Skeleton(bones.data(), kFragmentBones), &object.set);
-  zyn::AnimatedComponent inlined(nullptr, zyn::Skeleton(bones.data(), kFragmentBones), &object.set);
-  onJobs.SetDecodeJobs(&jobs);
-  onJobs.StartGraph(false);
-  inlined.StartGraph(false);
-  std::vector<zyn::Matrix> a(kFragmentBones + 1), b(kFragmentBones + 1);
-  a[0].SetIdentity();
-  b[0].SetIdentity();
+  JobsBesideInline both(false);
   const uint32_t takenBefore = zyn::AnimFragmentNode::JobPosesTaken();
-  onJobs.Advance(1.0f);
-  inlined.Advance(1.0f);
-  jobs.WaitAll();  // the frame ended before the pose was built: its output memory is gone
-  onJobs.BuildPose(a.data());
-  inlined.BuildPose(b.data());
-  EXPECT_EQ(std::memcmp(a.data(), b.data(), sizeof(zyn::Matrix) * a.size()), 0) << "decoded inline instead";
+  both.Advance(1.0f);
+  both.jobs.WaitAll();  // the frame ended before the pose was built: its output memory is gone
+  EXPECT_TRUE(both.PosesAlike()) << "decoded inline instead";
   EXPECT_EQ(zyn::AnimFragmentNode::JobPosesTaken(), takenBefore) << "a result of an ended frame is not used";
-  onJobs.Advance(1.0f);
-  inlined.Advance(1.0f);
+  both.Advance(1.0f);
   // A serial the decode was not asked at: the evaluation's own serial check asks again.
-  onJobs.RaiseUpdateSerial();
-  inlined.RaiseUpdateSerial();
-  onJobs.BuildPose(a.data());
-  inlined.BuildPose(b.data());
-  EXPECT_EQ(std::memcmp(a.data(), b.data(), sizeof(zyn::Matrix) * a.size()), 0);
-  jobs.WaitAll();
-  onJobs.RaiseUpdateSerial();
-  inlined.RaiseUpdateSerial();
-  onJobs.Advance(1.0f);
-  inlined.Advance(1.0f);
+  both.RaiseUpdateSerial();
+  EXPECT_TRUE(both.PosesAlike());
+  both.jobs.WaitAll();
+  both.RaiseUpdateSerial();
+  both.Advance(1.0f);
   // A restart after the advance (a request handled then) moves the clip the decode was asked for.
-  zyn::AnimInstanceContext* context = onJobs.Context();
-  const_cast<zyn::AnimGraph*>(onJobs.Graph())->Root()->Start(context, {}, 350.0f);
-  const_cast<zyn::AnimGraph*>(inlined.Graph())->Root()->Start(inlined.Context(), {}, 350.0f);
-  onJobs.BuildPose(a.data());
-  inlined.BuildPose(b.data());
-  EXPECT_EQ(std::memcmp(a.data(), b.data(), sizeof(zyn::Matrix) * a.size()), 0) << "the restarted clip's pose";
-  jobs.WaitAll();
-  onJobs.StopGraph();
-  inlined.StopGraph();
+  for (zyn::AnimatedComponent* animated : {&both.onJobs, &both.inlined})
+    const_cast<zyn::AnimGraph*>(animated->Graph())->Root()->Start(animated->Context(), {}, 350.0f);
+  EXPECT_TRUE(both.PosesAlike()) << "the restarted clip's pose";
 }
 
 TEST(AnimFragmentJobs, AChannelMapLeftWhileItsDecodeIsQueuedIsFreedOnlyAfterTheDecode) {
   jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(2));
   test::PlacedClip clip(LoopingClip(false));
-  OneClipParts parts;
-  parts.clip = &clip.Clip();
+  OneClipParts parts(&clip.Clip());
   zyn::ScopedService<zyn::AnimatedComponentParts> use(zyn::AnimatedComponentPartsSlot(), parts);
   test::GraphObject object({test::OneStateGraph(LoopingFragment(), kFragmentPose)});
   const std::vector<zyn::SkeletonSegment> bones = Chain();
