@@ -12,6 +12,7 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/components/DamageMessage.h"
 #include "engine/instance/UserDataComponent.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/MassProperties.h"
@@ -177,9 +178,10 @@ void Operate(VehicleFuzzWorld& fuzz, uint8_t op, const float* f) {
     case 10: Send(vehicle, "evObjectVehicleSetLock", zyn::AsMessageData(word)); break;
     case 11: Send(vehicle, op & 0x20 ? "evObjectDisable" : "evObjectEnable", nullptr); break;
     case 12: {
-      uint8_t damage[68] = {};
-      std::memcpy(damage, f, 32);
-      Send(vehicle, "evTakeDamage", damage);
+      // A whole damage record, its first bytes from the input.
+      zyn::DamageMessage damage{};
+      std::memcpy(static_cast<void*>(&damage), f, 32);
+      Send(vehicle, "evTakeDamage", &damage);
       break;
     }
     case 13: {

@@ -62,10 +62,10 @@ uint32_t FindTaggedRecord(std::span<const std::byte> list, size_t recordSize, ui
   return 0;
 }
 
-void OnTakeDamage(ReactionState& state, Instance& instance, const TakeDamageHead& damage) {
+void OnTakeDamage(ReactionState& state, Instance& instance, const DamageMessage& damage) {
   InstigatorScope scope(state, damage.source);
   const float amount = damage.amount;
-  const int32_t type = damage.damageType;
+  const int32_t type = damage.kind;  // the damage type
   if (type >= 0 && type < 32 && (state.damageTypeMask & (1u << type)) != 0) {
     TriggerDamageReaction(state, instance, type, amount);
   }
@@ -146,25 +146,17 @@ const Payload& As(const void* data) {
   return *static_cast<const Payload*>(data);
 }
 
-/// The leading words of a larger record, copied out (the senders' records begin with them).
-template <class Head>
-Head HeadOf(const void* data) {
-  Head head;
-  std::memcpy(&head, data, sizeof(head));
-  return head;
-}
-
 }  // namespace
 
 bool HandleReactionMessage(ReactionState& state, Instance& instance, EventId id, const void* data) {
   ReactionCore& core = ReactionCoreSlot().Get();
   if (id == kEventTakeDamage) {
-    if (data != nullptr) OnTakeDamage(state, instance, HeadOf<TakeDamageHead>(data));
+    if (data != nullptr) OnTakeDamage(state, instance, As<DamageMessage>(data));
   } else if (id == kHitFeedbackEvent) {
     if (data != nullptr) {
-      const CollideForceHead force = HeadOf<CollideForceHead>(data);
-      InstigatorScope scope(state, force.source);
-      AddAndTrigger(state, instance, kReactionForce, force.strength);
+      const auto& force = As<HitFeedbackMessage>(data);
+      InstigatorScope scope(state, force.instance);
+      AddAndTrigger(state, instance, kReactionForce, force.impulse);
     }
   } else if (id == kEventApplyExternalForces) {
     if (data == nullptr) return true;

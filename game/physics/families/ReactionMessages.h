@@ -9,13 +9,14 @@
 #include <cstdint>
 
 #include "engine/core/events/EventId.h"
+#include "engine/instance/components/DamageMessage.h"
 
 namespace zyn {
 
 class Instance;
 class ReactionState;
 
-inline constexpr EventId kEventTakeDamage = MakeEventId("evTakeDamage");
+inline constexpr EventId kEventTakeDamage = kTakeDamageMessage;
 inline constexpr EventId kHitFeedbackEvent = MakeEventId("evCollideForce");
 inline constexpr EventId kEventApplyExternalForces = MakeEventId("evObjectApplyExternalForces");
 inline constexpr EventId kEventElectrify = MakeEventId("evObjectElectrify");
@@ -29,21 +30,6 @@ inline constexpr EventId kEventAnimationRollOver = MakeEventId("evAnimationRollO
 inline constexpr EventId kEventInstanceIntroduced = MakeEventId("evInstanceIntroduced");
 inline constexpr EventId kEventInstanceBirthed = MakeEventId("evInstanceBirthed");
 inline constexpr EventId kEventControlSaveData = MakeEventId("evControlSaveData");
-
-/// The leading words of the damage message ("evTakeDamage") that a reaction reads: who dealt
-/// it, how much, and its damage type.
-struct TakeDamageHead {
-  Instance* source;
-  float amount;
-  uint32_t unread;
-  int32_t damageType;
-};
-
-/// The leading words of the hit-feedback record ("evCollideForce"): its source and strength.
-struct CollideForceHead {
-  Instance* source;
-  float strength;
-};
 
 /// "evObjectPresentStimulus": the event bits of both masks, the trigger flags, and a value
 /// (below 0: any matching reaction fires).

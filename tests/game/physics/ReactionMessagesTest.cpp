@@ -42,13 +42,16 @@ struct CrateScene : test::ReactionTableScene {
 
 TEST(ReactionMessages, DamageOfAListedTypeFiresAtOnceAndEveryTypeAddsUpForTheNextFrame) {
   CrateScene scene;
-  zyn::TakeDamageHead damage{&scene.other, 25.0f, 0, 4};
+  zyn::DamageMessage damage{};
+  damage.source = &scene.other;
+  damage.amount = 25.0f;
+  damage.kind = 4;  // the damage type
   ASSERT_TRUE(scene.Send(zyn::kEventTakeDamage, &damage));
   EXPECT_EQ(scene.Last(), scene.table.Reaction(scene.breaks));
   EXPECT_EQ(scene.state->accumulatedDamage, 25.0f);
 
   CrateScene other;
-  damage.damageType = 40;  // no bit in the mask: only adds up
+  damage.kind = 40;  // no bit in the mask: only adds up
   ASSERT_TRUE(other.Send(zyn::kEventTakeDamage, &damage));
   EXPECT_EQ(other.Last(), nullptr);
   EXPECT_EQ(other.state->accumulatedDamage, 25.0f);
@@ -56,7 +59,9 @@ TEST(ReactionMessages, DamageOfAListedTypeFiresAtOnceAndEveryTypeAddsUpForTheNex
 
 TEST(ReactionMessages, CollideForceSetsTheInstigatorOnlyWhileItRuns) {
   CrateScene scene;
-  const zyn::CollideForceHead force{&scene.other, 12.0f};
+  zyn::HitFeedbackMessage force{};
+  force.instance = &scene.other;
+  force.impulse = 12.0f;
   ASSERT_TRUE(scene.Send(zyn::kHitFeedbackEvent, &force));
   EXPECT_EQ(scene.Last(), scene.table.Reaction(scene.open));
   EXPECT_EQ(scene.state->lastInstigator, nullptr);
@@ -180,7 +185,9 @@ TEST(ReactionMessages, AnimationEndRunsTheHookAndEntersThePendingState) {
   scene.core.animationStarts = true;
   zyn::ReactionDef* open = scene.table.Reaction(scene.open);
   open->animation = 2;
-  const zyn::CollideForceHead force{&scene.other, 11.0f};
+  zyn::HitFeedbackMessage force{};
+  force.instance = &scene.other;
+  force.impulse = 11.0f;
   ASSERT_TRUE(scene.Send(zyn::kHitFeedbackEvent, &force));
   EXPECT_EQ(scene.state->armedMask, 0u);
   ASSERT_TRUE(scene.Send(zyn::kEventAnimationDone, nullptr));
