@@ -140,6 +140,7 @@ struct DrawableSceneUpdate {
   bool visible = false;
   bool moves = false;
   Matrix matrix = {};
+  BoundingVolume bounds = {};  ///< with kHasMatrix: the drawable's bounds at that matrix
 };
 
 class DrawableScene {

@@ -3,7 +3,10 @@
 #include "engine/instance/HierarchyComponent.h"
 #include "engine/instance/InstanceDrawable.h"
 #include "engine/instance/InstanceTransforms.h"
+#include "engine/instance/Instance.h"
 #include "engine/instance/MeshComponent.h"
+#include "engine/instance/ObjectSectionData.h"
+#include "engine/instance/ObjectTable.h"
 #include "engine/instance/TransformComponent.h"
 
 namespace zyn {
@@ -16,6 +19,13 @@ void CreateFrameComponents(Instance& instance, const FrameComponentSettings& set
     if (transform == nullptr) return;
     transform->nearActivation = settings.nearActivation;
     transform->farActivation = settings.farActivation;
+    const ObjectSectionData* data =
+        instance.objectData != nullptr ? GetLoadedObjectData(instance.objectData->objectId) : nullptr;
+    if (data != nullptr) {
+      const float* box = data->transformBox;
+      transform->boxMinimum = {box[0], box[1], box[2], 0.0f};
+      transform->boxMaximum = {box[3], box[4], box[5], 0.0f};
+    }
   }
   MeshComponent* mesh = MeshComponent::Of(&instance);
   if (mesh == nullptr) mesh = MeshComponent::Create(instance);

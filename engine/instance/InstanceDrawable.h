@@ -165,6 +165,11 @@ class InstanceDrawable : public IDrawable, public ISavableComponent {
   bool GetFocusPosition(Vector3& out) override;
   /// The bounding sphere around the instance's origin; false when a box must be computed.
   bool GetBoundingSphere(float& radius) const;
+  /// The box around the drawable, in world axes relative to the instance's position: the
+  /// skeleton's bone spheres (objects with kObjectSkeletonBounds), a static object's proxy,
+  /// collision or bone boxes (kObjectStaticBounds), else the model's own box. A box that
+  /// nothing fills is the instance's position alone.
+  void ComputeBounds(Vector3& minimum, Vector3& maximum) const;
 
   /// Draws counted this frame, and the frame start's reset.
   static uint32_t CountedDraws() { return countedDraws_; }

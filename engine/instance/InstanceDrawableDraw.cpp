@@ -1,8 +1,6 @@
 // What the scene asks of an instance drawable while it culls and draws: kind flags, pass
 // mask, bounds and focus, the skinning submission of large skeletons and the draw with its
 // fade, hidden groups and overlay.
-#include <limits>
-
 #include "engine/instance/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceComponents.h"
@@ -123,26 +121,6 @@ bool InstanceDrawable::GetBoundingSphere(float& radius) const {
   const ObjectModel* record = owner != nullptr ? CurrentModelRecord(*owner) : nullptr;
   radius = record != nullptr ? record->radius : 0.0f;
   return true;
-}
-
-void InstanceDrawable::GetBounds(BoundingVolume& out) {
-  out = {};
-  if (GetBoundingSphere(out.radius)) return;
-  // A box over the current matrices' places around the instance.
-  out.kind = BoundingVolume::kBox;
-  TransformComponent* transform = TransformComponent::Of(owner);
-  if (transform == nullptr || transform->current == nullptr) return;
-  const float big = std::numeric_limits<float>::max();
-  out.minimum = {big, big, big, 0.0f};
-  out.maximum = {-big, -big, -big, 0.0f};
-  for (uint32_t i = 0; i < transform->matrixCount; ++i) {
-    const float* row = transform->current[i].m[3];
-    const float local[3] = {row[0] - owner->position.x, row[1] - owner->position.y, row[2] - owner->position.z};
-    for (int axis = 0; axis < 3; ++axis) {
-      (&out.minimum.x)[axis] = std::min((&out.minimum.x)[axis], local[axis]);
-      (&out.maximum.x)[axis] = std::max((&out.maximum.x)[axis], local[axis]);
-    }
-  }
 }
 
 bool InstanceDrawable::GetFocusPosition(Vector3& out) {

@@ -11,6 +11,7 @@
 #include "engine/instance/ComponentRegistry.h"
 #include "engine/instance/DamageDefinition.h"
 #include "engine/instance/GameNotifier.h"
+#include "engine/instance/ObjectBoundsData.h"
 #include "engine/instance/components/FlammableData.h"
 #include "engine/instance/components/HealthData.h"
 #include "engine/resource/AnimationTable.h"
@@ -299,6 +300,8 @@ void ObjectSection::Construct(ResolveHandle handle, const ResolveSectionRecord&)
   FillFacts(*record);
   record->state = kObjectResident;
   CheckModels(data);
+  if (const char* why = FindObjectBoundsFault(*data, reinterpret_cast<const uint8_t*>(data), record->dataSize))
+    FatalError("Object %u is broken: %s\n", record->objectId, why);
   if (data->animations != nullptr) ResolveAnimationList(data->animations, data->animationCount);
   data->commandCount = description != nullptr && description->commands != nullptr
                            ? CountCommands(data, description->commands)

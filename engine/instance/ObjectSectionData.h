@@ -27,8 +27,27 @@ inline constexpr uint32_t kObjectModelVersion = 0x4C20453;
 /// Bits of the description's first flag word.
 inline constexpr uint32_t kObjectResidentHold = 0x2000;       ///< never released through its record
 inline constexpr uint32_t kObjectNoAnimationList = 0x10000000;  ///< set when the object has no animation list
+/// Bit of the object data's transform flags: the drawable's box is the bone spheres' of its
+/// skeleton.
+inline constexpr uint32_t kObjectSkeletonBounds = 0x10;
+/// Bit of the first flag word (the object data's byte 4, bit 0): a static object, bounded by
+/// its physics proxy, its collision or its bone boxes.
+inline constexpr uint32_t kObjectStaticBounds = 0x1;
 /// Bit of the description's second flag word: a player object (its reference changes are logged).
 inline constexpr uint32_t kObjectPlayerFlag = 0x8;
+
+/// The bounds of one bone of a model, in the bone's own space: a sphere (radius 0: the bone
+/// has none), a box, and the bone's size (its longest extent). A model lists one per bone.
+struct BoneBounds {
+  float sphereCentre[3];
+  float sphereRadius;
+  float boxMinimum[3];
+  float boxMaximum[3];
+  float size;
+  uint32_t reserved;
+};
+static_assert(sizeof(BoneBounds) == 48);
+static_assert(offsetof(BoneBounds, boxMinimum) == 16 && offsetof(BoneBounds, size) == 40);
 
 /// One model of an object: its skeleton and what sizes an instance's matrices.
 struct ObjectModel {
@@ -43,8 +62,12 @@ struct ObjectModel {
   float radius;
   uint32_t flags;
   Ptr32<uint32_t> segmentMask;  // one bit per bone, filled when drawables are made; null: none
+  Ptr32<const BoneBounds> boneBounds;  // boneCount records; null: no bone has bounds
+  float boundsMinimum[3];  // the model's own box in model space
+  float boundsMaximum[3];
 };
-static_assert(sizeof(ObjectModel) == 36);
+static_assert(sizeof(ObjectModel) == 64);
+static_assert(offsetof(ObjectModel, boneBounds) == 36 && offsetof(ObjectModel, boundsMinimum) == 40);
 static_assert(offsetof(ObjectModel, segmentMask) == 32);
 static_assert(offsetof(ObjectModel, bones) == 12 && offsetof(ObjectModel, boneListCount) == 16);
 static_assert(offsetof(ObjectModel, segmentRemap) == 20 && offsetof(ObjectModel, radius) == 24);
@@ -170,7 +193,10 @@ struct ObjectSectionData {
   // Bone-weight range lists (bone sets) the animation graph picks by number; each list ends
   // at an entry whose first bone is -1.
   Ptr32<Ptr32<const BoneWeightRange>> boneRangeLists;
-  uint32_t reserved[34];
+  uint32_t transformFlags;  // kObjectSkeletonBounds
+  float boxMargin;          // grows the box of a static object's bones on every side
+  float transformBox[6];    // minimum then maximum: the box an instance's transform starts with
+  uint32_t reserved[26];
   ObjectLevelSettings levelSettings;
   ObjectGraphReference slotGraphs[2];  // the graphs of slots 1 and 2
 };
@@ -183,6 +209,8 @@ static_assert(offsetof(ObjectSectionData, hostedGraphCount) == 88 && offsetof(Ob
 static_assert(offsetof(ObjectSectionData, lodTable) == 96 && offsetof(ObjectSectionData, focusKey) == 100);
 static_assert(offsetof(ObjectSectionData, radius) == 104);
 static_assert(offsetof(ObjectSectionData, boneRangeListCount) == 108 && offsetof(ObjectSectionData, boneRangeLists) == 112);
+static_assert(offsetof(ObjectSectionData, transformFlags) == 116 && offsetof(ObjectSectionData, boxMargin) == 120);
+static_assert(offsetof(ObjectSectionData, transformBox) == 124);
 static_assert(offsetof(ObjectSectionData, levelSettings) == 252);
 static_assert(offsetof(ObjectSectionData, slotGraphs) == 272);
 

@@ -72,6 +72,7 @@ class TransformComponent final : public ISavableComponent {
   /// The root matrix of the current (or previous) array; null without arrays.
   Matrix* RootMatrix() { return current == nullptr ? nullptr : current - rootOffset; }
   Matrix* PreviousRootMatrix() { return previous == nullptr ? nullptr : previous - rootOffset; }
+  const Matrix* RootMatrix() const { return current == nullptr ? nullptr : current - rootOffset; }
 
   Instance* owner = nullptr;
   Matrix* current = nullptr;   ///< the first bone matrix of the current pose
@@ -80,6 +81,10 @@ class TransformComponent final : public ISavableComponent {
   Vector4 scale = {1.0f, 1.0f, 1.0f, 1.0f};
   uint8_t rootOffset = 0;  ///< 1 when the root has its own slot before the arrays
   float radius = 0.0f;
+  /// The box a skeleton's drawable bounds always hold, around the instance's position (the
+  /// object data's transform box at birth).
+  Vector3 boxMinimum = {};
+  Vector3 boxMaximum = {};
   uint32_t flags = 0;
   float nearActivation = 0.0f;   ///< activation range of drawables drawn near only
   float farActivation = 0.0f;    ///< activation range of the others

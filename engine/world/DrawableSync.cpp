@@ -15,6 +15,7 @@ namespace {
 constexpr uint32_t kHeaderNotDrawn = 0x80000;
 
 uint64_t g_syncedDrawables = 0;
+uint64_t g_boxBoundedDrawables = 0;
 
 bool IsUnitReady(const Instance& instance) {
   const StreamComponent* stream = GetStreamComponent(&instance);
@@ -40,6 +41,9 @@ void SyncOne(InstanceDrawable& drawable) {
       instance->GetWorldMatrix(update.matrix);
     }
     update.flags |= DrawableSceneUpdate::kHasMatrix;
+    // The entity is placed by its bounds, which follow the matrix.
+    drawable.GetBounds(update.bounds);
+    if (update.bounds.kind == BoundingVolume::kBox) ++g_boxBoundedDrawables;
   }
   const uint32_t header = instance->objectData != nullptr ? instance->objectData->headerFlags : 0;
   const bool notDrawn = (drawable.flags & InstanceDrawable::kDrawingDisabled) != 0 || (header & kHeaderNotDrawn) != 0;
@@ -75,6 +79,11 @@ void SyncPendingDrawables() {
 
 uint64_t GetSyncedDrawableCount() { return g_syncedDrawables; }
 
-void ResetSyncedDrawableCount() { g_syncedDrawables = 0; }
+void ResetSyncedDrawableCount() {
+  g_syncedDrawables = 0;
+  g_boxBoundedDrawables = 0;
+}
+
+uint64_t GetBoxBoundedDrawableCount() { return g_boxBoundedDrawables; }
 
 }  // namespace zyn

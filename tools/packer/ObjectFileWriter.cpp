@@ -45,6 +45,15 @@ uint32_t WriteModels(ByteLayout& out, const std::vector<ObjectModelContents>& mo
       const std::vector<uint32_t> mask((boneCount + 31u) / 32u + 1u, 0u);
       out.Point(model + offsetof(zyn::ObjectModel, segmentMask), out.AppendArray(mask));
     }
+    for (int axis = 0; axis < 3; ++axis) {
+      out.Put<float>(model + offsetof(zyn::ObjectModel, boundsMinimum) + 4 * axis, object.bounds[axis]);
+      out.Put<float>(model + offsetof(zyn::ObjectModel, boundsMaximum) + 4 * axis, object.bounds[3 + axis]);
+    }
+    if (!object.boneBounds.empty()) {
+      std::vector<zyn::BoneBounds> bounds = object.boneBounds;
+      bounds.resize(std::max<size_t>(bounds.size(), boneCount), zyn::BoneBounds{});
+      out.Point(model + offsetof(zyn::ObjectModel, boneBounds), out.AppendArray(bounds));
+    }
     if (!object.segmentRemap.empty()) {
       std::vector<uint8_t> triples;
       for (const auto& triple : object.segmentRemap) triples.insert(triples.end(), triple.begin(), triple.end());
@@ -182,6 +191,10 @@ SectionFileSection ObjectSection(const ObjectContents& object) {
   out.Put<uint32_t>(data + offsetof(ObjectSectionData, objectId), object.objectId);
   out.Put<uint16_t>(data + offsetof(ObjectSectionData, focusKey), object.focusKey);
   out.Put<float>(data + offsetof(ObjectSectionData, radius), object.radius);
+  out.Put<uint32_t>(data + offsetof(ObjectSectionData, transformFlags), object.transformFlags);
+  out.Put<float>(data + offsetof(ObjectSectionData, boxMargin), object.boxMargin);
+  for (size_t i = 0; i < object.transformBox.size(); ++i)
+    out.Put<float>(data + offsetof(ObjectSectionData, transformBox) + 4 * static_cast<uint32_t>(i), object.transformBox[i]);
   if (object.hasLodTable) {
     const uint32_t table = out.Append(sizeof(zyn::ObjectLodTable));
     memcpy(out.bytes.data() + table, &object.lodTable, sizeof(zyn::ObjectLodTable));

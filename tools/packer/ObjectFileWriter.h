@@ -46,6 +46,8 @@ struct ObjectModelContents {
   uint32_t flags = 0;
   bool segmentMask = false;  // writes a zeroed bone bit mask
   std::vector<std::array<uint32_t, 5>> boneGeometry;  // size words of bone i's geometry record; none beyond
+  std::array<float, 6> bounds = {};       // the model's own box: minimum, then maximum
+  std::vector<zyn::BoneBounds> boneBounds;  // bone i's bounds; zeros up to the bone count; empty: none
 };
 
 struct SegmentListContents {
@@ -118,6 +120,11 @@ struct ObjectContents {
   zyn::ObjectLodTable lodTable = {};
   uint16_t focusKey = 0xFFFF;
   float radius = 0.0f;
+  uint32_t transformFlags = 0;            // zyn::kObjectSkeletonBounds
+  float boxMargin = 0.0f;                 // grows a static object's bone boxes
+  std::array<float, 6> transformBox = {};  // minimum, then maximum
+  std::array<float, 6> skinnedModelBounds = {};      // the source's skinned model: its own box
+  std::vector<zyn::BoneBounds> skinnedBoneBounds;  // and its bones' bounds
   std::vector<uint8_t> record;     // the object's data record; empty: none
   std::vector<RecordPointer> recordPointers;
   std::vector<RecordResource> recordResources;

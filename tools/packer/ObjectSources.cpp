@@ -7,6 +7,7 @@
 
 #include "engine/instance/ObjectList.h"
 #include "tools/packer/BankWriters.h"
+#include "tools/packer/BoundsObjectSources.h"
 #include "tools/packer/HangingRopeRecordWriter.h"
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
@@ -85,6 +86,9 @@ class ObjectSourceReader {
       return (in >> dependency) && AtEnd(in) ? (object_->dependencies.push_back(dependency), true)
                                               : Fail(problem, "expected dependency NAME");
     }
+    bool bounds = false;
+    const bool boundsRead = ReadBoundsObjectLine(keyword, in, object_, &bounds, problem);
+    if (bounds) return boundsRead;
     bool physical = false;
     const bool physicalRead = ReadPhysicsObjectLine(keyword, in, object_, &physical, problem);
     if (physical) return physicalRead;
@@ -105,6 +109,8 @@ class ObjectSourceReader {
       if (object_->bones.empty()) return Fail(problem, "a model without bone lines");
       ObjectModelContents model;
       model.bones = object_->bones;
+      model.bounds = object_->skinnedModelBounds;
+      model.boneBounds = object_->skinnedBoneBounds;
       object_->models.push_back(std::move(model));
     }
     for (const AnimStateGraphSource& graph : object_->graphs)

@@ -39,6 +39,8 @@
 //   camps COUNT                    zeroed camp records
 // progression:
 //   entry ID WORD WORD             a 12-byte record
+// The bounds statements (skeleton-bounds, box-margin, transform-box, model-bounds,
+// bone-bounds) are BoundsObjectSources.h's.
 // The collision and physics statements (collision-model, collision-segment, box, sphere,
 // capsule, collide-filter, physical, sleep) are PhysicsObjectSources.h's.
 // "#" starts a comment.

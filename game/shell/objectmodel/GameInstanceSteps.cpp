@@ -8,6 +8,8 @@
 #include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/anim/ik/IKInstances.h"
 #include "engine/collision/CollideMeshTables.h"
+#include "engine/instance/DrawableBoundsSources.h"
+#include "game/physics/GameDrawableBounds.h"
 #include "engine/instance/FrameComponents.h"
 #include "engine/instance/HierarchyComponentLinks.h"
 #include "engine/instance/Instance.h"
@@ -141,6 +143,7 @@ void InstallGameInstanceSteps() {
   IKInstancePartsSlot().Install(ikParts);
   InstanceHierarchyLinksSlot().Install(HierarchyComponentLinks());
   MeshCollisionTablesSlot().Install(CollideMeshTables());
+  DrawableBoundsSourcesSlot().Install(GameDrawableBounds());
 }
 
 }  // namespace zyn

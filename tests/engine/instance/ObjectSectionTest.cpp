@@ -199,7 +199,7 @@ TEST_F(ObjectSectionTest, ObjectsWithoutDescriptionOrAnimationsAreNamedAndMarked
   packer::ObjectContents bare = ObjectOf(2);
   bare.description = false;
   AddObject("GeneralBank", bare);
-  static ObjectModel fallback{kObjectModelVersion, 1, 0, nullptr, nullptr, 0, 0, nullptr, 0.0f, 0, nullptr};  // data words hold low addresses only
+  static ObjectModel fallback{kObjectModelVersion, 1, 0, nullptr, nullptr, 0, 0, nullptr, 0.0f, 0, nullptr, nullptr, {}, {}};  // data words hold low addresses only
   SetDefaultObjectModel(&fallback);
   LoadObject(4);
   LoadObject(2);
@@ -552,6 +552,31 @@ const BrokenObject kBrokenObjects[] = {
            pointer.target = static_cast<uint32_t>(section->data.size()) - 8;
      },
      "its component definition 0 does not fit its section"},
+    {"NegativeBoxMargin", [](auto& object, auto*) { object.boxMargin = -1.0f; },
+     "Object 1 is broken: its box margin is negative or not finite"},
+    {"UnorderedTransformBox", [](auto& object, auto*) { object.transformBox = {1, 0, 0, 0, 1, 1}; },
+     "its transform box is not an ordered finite box"},
+    {"UnorderedModelBox", [](auto& object, auto*) { object.models[0].bounds = {0, 0, 2, 1, 1, 1}; },
+     "a model's own box is not an ordered finite box"},
+    {"NegativeBoneRadius",
+     [](auto& object, auto*) {
+       object.models[0].boneBounds.resize(6, zyn::BoneBounds{});
+       object.models[0].boneBounds[5].sphereRadius = -0.5f;
+     },
+     "a bone's bounds are negative, unordered or not finite"},
+    {"BoneBoundsPastSection",
+     [](packer::ObjectContents& object, packer::SectionFileSection* section) {
+       if (section == nullptr) {
+         object.models[0].boneBounds.resize(6, zyn::BoneBounds{});
+         return;
+       }
+       const uint32_t models = PointerTarget(*section, DescriptionOffset(*section) + offsetof(ObjectDescription, models));
+       const uint32_t model = PointerTarget(*section, models);
+       for (auto& pointer : section->relocations.internalPointers)
+         if (pointer.offset == model + offsetof(ObjectModel, boneBounds))
+           pointer.target = static_cast<uint32_t>(section->data.size()) - sizeof(BoneBounds);
+     },
+     "a model's bone bounds lie outside its section"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenObjectTest, ::testing::ValuesIn(kBrokenObjects),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -13,6 +13,8 @@
 #include "engine/instance/TransformComponent.h"
 #include "tests/support/DrawableFakes.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/ObjectFixtures.h"
+#include "tests/support/ResidentObject.h"
 
 namespace zyn {
 namespace {
@@ -39,6 +41,7 @@ class DrawableSyncTest : public testing::Test {
   static void ConstructTables() {
     DrawableTable().Construct("DrawableArray");
     TransformComponentTable().Construct("TransformComponentArray");
+    MeshComponentTable().Construct("MeshComponentArray");
   }
 
   Instance& AddDrawn(uint32_t id, int32_t unit) {
@@ -91,6 +94,35 @@ TEST_F(DrawableSyncTest, AnEntityWaitsWhileTheUnitLoadsAndAppearsWhenItIsReady) 
   InstanceDrawable::Of(&late)->MarkVisibilityDirty();
   SyncPendingDrawables();
   EXPECT_FALSE(stage_.scene.updates.back().update.visible) << "a sub-unit is not ready";
+}
+
+TEST_F(DrawableSyncTest, AMovedEntityGetsTheDrawablesBoundsAndBoxesAreCounted) {
+  packer::ObjectContents crate = ::test::ObjectOf(530);
+  packer::ObjectModelContents model;
+  model.boneCount = 1;
+  model.bounds = {-1, -2, -3, 1, 2, 3};
+  crate.models.push_back(model);
+  ::test::ResidentObject resident(crate);
+  Instance& boxed = world_.Add(1);
+  boxed.objectData = &resident.facts();
+  CreateStreamComponent(boxed)->currentUnitId = kReadyUnit;
+  TransformComponent::Create(boxed)->AllocateMatrices(1, false);
+  MeshComponent::Create(boxed)->SetModel(0);
+  InstanceDrawable::Create(boxed);
+  Instance& plain = AddDrawn(2, kReadyUnit);
+  ResetSyncedDrawableCount();
+  SyncPendingDrawables();
+
+  ASSERT_EQ(stage_.scene.updates.size(), 2u);
+  const BoundingVolume& box = stage_.scene.updates[0].update.bounds;
+  EXPECT_EQ(box.kind, BoundingVolume::kBox) << "a model and no radius";
+  EXPECT_EQ(box.minimum.z, -3.0f);
+  EXPECT_EQ(box.maximum.y, 2.0f);
+  EXPECT_EQ(stage_.scene.updates[1].update.bounds.kind, BoundingVolume::kSphere);
+  EXPECT_EQ(GetBoxBoundedDrawableCount(), 1u);
+  InstanceDrawable::Of(&plain)->MarkVisibilityDirty();
+  SyncPendingDrawables();
+  EXPECT_EQ(GetBoxBoundedDrawableCount(), 1u) << "no new matrix, no new bounds";
 }
 
 }  // namespace

@@ -35,6 +35,26 @@ TEST(ObjectSourcesTest, ReadsTheObjectAndItsRecord) {
   EXPECT_EQ(id, 5u);
 }
 
+TEST(ObjectSourcesTest, BoundsLinesFillTheObjectDataAndTheSkinnedModel) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 19\nbone -1 0 0 0\nbone 0 0 0 1\nmodel\nskeleton-bounds\nbox-margin 0.25\n"
+                                "transform-box -1 -1 0 1 1 2\nmodel-bounds -0.5 -0.5 0 0.5 0.5 1.5\n"
+                                "bone-bounds 1 0 0 0.5 0.4 -0.2 -0.2 0 0.2 0.2 1 1\n",
+                                "b.object.txt", &object, &error))
+      << error;
+  EXPECT_EQ(object.transformFlags, zyn::kObjectSkeletonBounds);
+  EXPECT_EQ(object.boxMargin, 0.25f);
+  EXPECT_EQ(object.transformBox[5], 2.0f);
+  ASSERT_EQ(object.models.size(), 1u);
+  EXPECT_EQ(object.models[0].bounds[4], 0.5f);
+  ASSERT_EQ(object.models[0].boneBounds.size(), 2u) << "bone 0 is filled with zeros up to bone 1";
+  EXPECT_EQ(object.models[0].boneBounds[0].sphereRadius, 0.0f);
+  EXPECT_EQ(object.models[0].boneBounds[1].sphereRadius, 0.4f);
+  EXPECT_EQ(object.models[0].boneBounds[1].boxMaximum[2], 1.0f);
+  EXPECT_EQ(object.models[0].boneBounds[1].size, 1.0f);
+}
+
 TEST(ObjectSourcesTest, ReadsAnUberCompositeRecord) {
   ObjectContents object;
   std::string error;
@@ -455,6 +475,13 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
       {"id 1\ncollide-filter 1 2\n", "x.object.txt:2: expected collide-filter MASKS CATEGORY GROUP"},
       {"id 1\nphysical 300 0 0\n", "x.object.txt:2: expected physical FLAGS RESTITUTION FRICTION"},
       {"id 1\nsleep 1 1 1\n", "x.object.txt:2: sleep before physical"},
+      {"id 1\nskeleton-bounds 1\n", "x.object.txt:2: expected skeleton-bounds alone"},
+      {"id 1\nbox-margin -1\n", "x.object.txt:2: expected box-margin M (not negative)"},
+      {"id 1\ntransform-box 0 0 0 1 1\n", "x.object.txt:2: expected transform-box X0 Y0 Z0 X1 Y1 Z1"},
+      {"id 1\nmodel-bounds 0 2 0 1 1 1\n", "x.object.txt:2: a box's minimum lies above its maximum"},
+      {"id 1\nbone-bounds 250 0 0 0 1 0 0 0 1 1 1 1\n", "x.object.txt:2: expected bone-bounds BONE"},
+      {"id 1\nbone-bounds 0 0 0 0 -1 0 0 0 1 1 1 1\n", "x.object.txt:2: a bone's radius and size are not negative"},
+      {"id 1\nbone-bounds 0 0 0 0 1 0 0 0 1 1 inf 1\n", "x.object.txt:2: expected bone-bounds BONE"},
   };
   for (const BrokenSource& c : cases) {
     ObjectContents object;
