@@ -2,15 +2,18 @@
 
 #include <cmath>
 
+#include "engine/instance/LoadedSpan.h"
 #include "engine/instance/ObjectSectionData.h"
 
 namespace zyn {
 
 namespace {
 
-bool InsideBlock(const void* part, uint64_t bytes, const uint8_t* block, uint32_t size) {
+// Whether an address lies inside the block at all (records outside it are not this
+// section's).
+bool InBlock(const void* part, const uint8_t* block, uint32_t size) {
   const auto* at = static_cast<const uint8_t*>(part);
-  return at >= block && at < block + size && bytes <= static_cast<uint64_t>(block + size - at);
+  return at >= block && at < block + size;
 }
 
 // Three finite lows, each at most its high.
@@ -30,10 +33,10 @@ bool UsableBone(const BoneBounds& bone) {
 }
 
 const char* FindModelFault(const ObjectModel& model, const uint8_t* block, uint32_t size) {
-  if (!InsideBlock(&model, sizeof(ObjectModel), block, size)) return "a model record runs past its section";
+  if (!ElementsInsideSection(&model, 1, block, size)) return "a model record runs past its section";
   if (!OrderedBox(model.boundsMinimum, model.boundsMaximum)) return "a model's own box is not an ordered finite box";
   if (model.boneBounds == nullptr) return nullptr;
-  if (!InsideBlock(model.boneBounds.Get(), uint64_t{model.boneCount} * sizeof(BoneBounds), block, size))
+  if (!ElementsInsideSection(model.boneBounds.Get(), model.boneCount, block, size))
     return "a model's bone bounds lie outside its section";
   for (uint32_t bone = 0; bone < model.boneCount; ++bone) {
     if (!UsableBone(model.boneBounds[bone])) return "a bone's bounds are negative, unordered or not finite";
@@ -47,10 +50,10 @@ const char* FindObjectBoundsFault(const ObjectSectionData& data, const uint8_t* 
   if (!FiniteSize(data.boxMargin)) return "its box margin is negative or not finite";
   if (!OrderedBox(data.transformBox, data.transformBox + 3)) return "its transform box is not an ordered finite box";
   if (data.models == nullptr) return nullptr;
-  if (!InsideBlock(data.models.Get(), uint64_t{data.modelCount} * sizeof(uint32_t), block, size)) return nullptr;
+  if (!ElementsInsideSection(data.models.Get(), data.modelCount, block, size)) return nullptr;
   for (uint32_t i = 0; i < data.modelCount; ++i) {
     const ObjectModel* model = data.models[i].Get();
-    if (model == nullptr || !InsideBlock(model, 1, block, size)) continue;
+    if (model == nullptr || !InBlock(model, block, size)) continue;
     if (const char* why = FindModelFault(*model, block, size)) return why;
   }
   return nullptr;

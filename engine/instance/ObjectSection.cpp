@@ -12,6 +12,7 @@
 #include "engine/instance/DamageDefinition.h"
 #include "engine/instance/GameNotifier.h"
 #include "engine/instance/ObjectBoundsData.h"
+#include "engine/instance/ObjectProbeData.h"
 #include "engine/instance/components/FlammableData.h"
 #include "engine/instance/components/HealthData.h"
 #include "engine/resource/AnimationTable.h"
@@ -301,6 +302,8 @@ void ObjectSection::Construct(ResolveHandle handle, const ResolveSectionRecord&)
   record->state = kObjectResident;
   CheckModels(data);
   if (const char* why = FindObjectBoundsFault(*data, reinterpret_cast<const uint8_t*>(data), record->dataSize))
+    FatalError("Object %u is broken: %s\n", record->objectId, why);
+  if (const char* why = FindObjectProbeFault(*data, reinterpret_cast<const uint8_t*>(data), record->dataSize))
     FatalError("Object %u is broken: %s\n", record->objectId, why);
   if (data->animations != nullptr) ResolveAnimationList(data->animations, data->animationCount);
   data->commandCount = description != nullptr && description->commands != nullptr

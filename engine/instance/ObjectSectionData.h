@@ -19,6 +19,7 @@ namespace zyn {
 struct AccessoryEntry;
 struct BoneWeightRange;
 struct ComponentDefinitionEntry;
+struct ProbeGroupTable;
 struct SkeletonSegment;
 
 /// The version word every model of an object starts with.
@@ -196,7 +197,10 @@ struct ObjectSectionData {
   uint32_t transformFlags;  // kObjectSkeletonBounds
   float boxMargin;          // grows the box of a static object's bones on every side
   float transformBox[6];    // minimum then maximum: the box an instance's transform starts with
-  uint32_t reserved[26];
+  uint32_t probeCount;
+  Ptr32<const uint8_t> probeDefinitions;    // probeCount 72-byte definitions (ObjectProbeData.h)
+  Ptr32<const ProbeGroupTable> probeGroups;  // null: no groups
+  uint32_t reserved[23];
   ObjectLevelSettings levelSettings;
   ObjectGraphReference slotGraphs[2];  // the graphs of slots 1 and 2
 };
@@ -211,6 +215,8 @@ static_assert(offsetof(ObjectSectionData, radius) == 104);
 static_assert(offsetof(ObjectSectionData, boneRangeListCount) == 108 && offsetof(ObjectSectionData, boneRangeLists) == 112);
 static_assert(offsetof(ObjectSectionData, transformFlags) == 116 && offsetof(ObjectSectionData, boxMargin) == 120);
 static_assert(offsetof(ObjectSectionData, transformBox) == 124);
+static_assert(offsetof(ObjectSectionData, probeCount) == 148 && offsetof(ObjectSectionData, probeDefinitions) == 152);
+static_assert(offsetof(ObjectSectionData, probeGroups) == 156);
 static_assert(offsetof(ObjectSectionData, levelSettings) == 252);
 static_assert(offsetof(ObjectSectionData, slotGraphs) == 272);
 

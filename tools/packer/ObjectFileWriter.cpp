@@ -195,6 +195,7 @@ SectionFileSection ObjectSection(const ObjectContents& object) {
   out.Put<float>(data + offsetof(ObjectSectionData, boxMargin), object.boxMargin);
   for (size_t i = 0; i < object.transformBox.size(); ++i)
     out.Put<float>(data + offsetof(ObjectSectionData, transformBox) + 4 * static_cast<uint32_t>(i), object.transformBox[i]);
+  if (!object.probes.empty() || !object.probeGroups.empty()) WriteProbeData(out, data, object.probes, object.probeGroups);
   if (object.hasLodTable) {
     const uint32_t table = out.Append(sizeof(zyn::ObjectLodTable));
     memcpy(out.bytes.data() + table, &object.lodTable, sizeof(zyn::ObjectLodTable));

@@ -29,6 +29,7 @@
 #include "tools/packer/JointDefTableWriter.h"
 #include "tools/packer/LayeredAnimSources.h"
 #include "tools/packer/ObjectCollisionWriter.h"
+#include "tools/packer/ProbeDataWriter.h"
 #include "tools/packer/SectionFileWriter.h"
 
 namespace packer {
@@ -125,6 +126,8 @@ struct ObjectContents {
   std::array<float, 6> transformBox = {};  // minimum, then maximum
   std::array<float, 6> skinnedModelBounds = {};      // the source's skinned model: its own box
   std::vector<zyn::BoneBounds> skinnedBoneBounds;  // and its bones' bounds
+  std::vector<zyn::ProbeDefinition> probes;                // the object's probe definitions
+  std::vector<std::vector<zyn::ProbeReference>> probeGroups;  // its probe groups; empty: no table
   std::vector<uint8_t> record;     // the object's data record; empty: none
   std::vector<RecordPointer> recordPointers;
   std::vector<RecordResource> recordResources;

@@ -12,6 +12,7 @@
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
 #include "tools/packer/PhysicsObjectSources.h"
+#include "tools/packer/ProbeObjectSources.h"
 #include "tools/packer/SourceLines.h"
 #include "tools/packer/UberRecordWriter.h"
 
@@ -86,6 +87,9 @@ class ObjectSourceReader {
       return (in >> dependency) && AtEnd(in) ? (object_->dependencies.push_back(dependency), true)
                                               : Fail(problem, "expected dependency NAME");
     }
+    bool probe = false;
+    const bool probeRead = ReadProbeObjectLine(keyword, in, object_, &probe, problem);
+    if (probe) return probeRead;
     bool bounds = false;
     const bool boundsRead = ReadBoundsObjectLine(keyword, in, object_, &bounds, problem);
     if (bounds) return boundsRead;

@@ -40,7 +40,8 @@
 // progression:
 //   entry ID WORD WORD             a 12-byte record
 // The bounds statements (skeleton-bounds, box-margin, transform-box, model-bounds,
-// bone-bounds) are BoundsObjectSources.h's.
+// bone-bounds) are BoundsObjectSources.h's; the probe statements (probe, probe-group,
+// probe-ref) ProbeObjectSources.h's.
 // The collision and physics statements (collision-model, collision-segment, box, sphere,
 // capsule, collide-filter, physical, sleep) are PhysicsObjectSources.h's.
 // "#" starts a comment.

@@ -28,6 +28,7 @@
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/WaterVolume.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
+#include "game/shell/probes/ObjectFamilyInstances.h"
 
 namespace zyn {
 
@@ -123,6 +124,8 @@ void ConstructGameComponentArrays() {
     entry.array->Construct(entry.name);
     RegisterComponentArray(*entry.array);
   }
+  // The object-family system's probe records: not a component array of the registry.
+  ObjectFamilyInstancesArray().Construct("ObjectFamilyInstances");
   SetUpObjectStateComponents();
 }
 

@@ -28,6 +28,8 @@
 #include "game/shell/objectmodel/GameTransformParts.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/objectmodel/InstanceSoftBodies.h"
+#include "game/shell/probes/InstanceProbes.h"
+#include "engine/anim/nodes/AnimFamilyProbes.h"
 #include "game/shell/save/SaveSystem.h"
 
 namespace zyn {
@@ -61,7 +63,10 @@ class GameBirthSteps final : public InstanceBirthSteps {
   }
   void CreateSpawnEngineComponents(Instance&, uint32_t) override {}
   void OnInstanceBirth(Instance& instance) override { GetGameNotifier().OnInstanceBirth(instance); }
-  void CreateDataComponents(Instance& instance) override { CreateInstanceSoftBody(instance); }
+  void CreateDataComponents(Instance& instance) override {
+    CreateInstanceSoftBody(instance);
+    CreateInstanceProbes(instance);
+  }
   void EnterCollisionWorld(Instance&) override {}
   void SetUpEffects(Instance&) override {}
   void SetUpMarkupAndGraphs(Instance&) override {}
@@ -104,6 +109,7 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
     DestroyAnimatedComponent(instance);
     DestroyIKInstance(GetAnimationRuntime().IKComponents(), instance);
     DestroyInstanceSoftBody(instance);
+    RemoveInstanceProbes(instance);
     RemoveNamedValueComponent(instance);
     DestroyFrameComponents(instance);
   }
@@ -144,6 +150,7 @@ void InstallGameInstanceSteps() {
   InstanceHierarchyLinksSlot().Install(HierarchyComponentLinks());
   MeshCollisionTablesSlot().Install(CollideMeshTables());
   DrawableBoundsSourcesSlot().Install(GameDrawableBounds());
+  AnimFamilyProbesSlot().Install(GameFamilyProbes());
 }
 
 }  // namespace zyn

@@ -61,7 +61,8 @@ SparseArray<ObjectFamilyInstances, 100>& ObjectFamilyInstancesArray() {
   return array;
 }
 
-void ObjectFamilyInstances::Setup(Instance& instance, const ProbeDefinition* probes, uint32_t count, const void* groups) {
+void ObjectFamilyInstances::Setup(Instance& instance, const ProbeDefinition* probes, uint32_t count,
+                                  const ProbeGroupTable* groups) {
   owner = &instance;
   definitions = probes;
   definitionCount = count;

@@ -5,9 +5,10 @@
 // probes, in a sparse array of 100.
 //
 //   zyn::ObjectFamilyInstances* probes = zyn::ObjectFamilyInstancesArray().Add(slot, id);
-//   probes->Setup(instance, definitions, count, groups);
+//   probes->SetupFromObjectData(instance);      // or Setup(instance, definitions, count, groups)
 //   per frame:  probes->Refresh();
 //   if (probes->GetElementState(2, false)->hit) ...
+//   const zyn::ProbeGroupAdjustment adjust = probes->ApplyProbeGroup(0, animated);
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,18 @@ struct ProbeState {
   uint32_t resultKind = 0;  ///< 1 body, 2 instance (navigation results keep the instance too)
 };
 
+/// What one probe group gives the animation: each type's contributions combined (heights,
+/// points and differences averaged, the nearest hit distance), with how many of each there
+/// were (a type without any leaves its value 0).
+struct ProbeGroupAdjustment {
+  bool found = false;  ///< the group exists
+  uint32_t counts[ProbeReference::kTypeCount] = {};
+  float height = 0.0f;      ///< above the instance's position
+  Vector3 point = {};       ///< relative to the instance's carrier
+  float distance = 0.0f;    ///< the nearest hit
+  float difference = 0.0f;  ///< height of the first probe above the second
+};
+
 class ObjectFamilyInstances final : public ISavableComponent {
  public:
   /// Navigation layers, each with its own query.
@@ -48,7 +61,9 @@ class ObjectFamilyInstances final : public ISavableComponent {
 
   /// Keeps the definitions (read in place) and the group data, notes navigation probes and
   /// makes one cleared state per definition.
-  void Setup(Instance& owner, const ProbeDefinition* definitions, uint32_t count, const void* groupData);
+  void Setup(Instance& owner, const ProbeDefinition* definitions, uint32_t count, const ProbeGroupTable* groupData);
+  /// Setup with the probes and groups of the owner's object data (none without data).
+  void SetupFromObjectData(Instance& owner);
   /// The frame's refresh: every enabled probe of mode 0, and of mode 1 whose period has
   /// passed; then the record's time and the navigation queries' step.
   void Refresh();
@@ -69,6 +84,10 @@ class ObjectFamilyInstances final : public ISavableComponent {
   bool IsElementReady(uint32_t index) const;
   /// The bone number of a probe that starts at a bone; -1 otherwise.
   int32_t GetElementValue(uint32_t index) const;
+  /// The animation's evaluation of group `group` for `animated` (the instance the animation
+  /// moves): each reference's probe refreshed when due (or forced) and its contribution
+  /// combined; also kept as lastAdjustment. A group the object lacks gives nothing.
+  ProbeGroupAdjustment ApplyProbeGroup(uint32_t group, const Instance& animated);
 
   /// The probe's start and end as the point rules give them (public for the tests).
   void ComputePoints(const ProbeDefinition& definition, const ProbeState& state, Vector3& start, Vector3& end) const;
@@ -76,7 +95,7 @@ class ObjectFamilyInstances final : public ISavableComponent {
   Instance* owner = nullptr;
   const ProbeDefinition* definitions = nullptr;
   uint32_t definitionCount = 0;
-  const void* groupData = nullptr;
+  const ProbeGroupTable* groupData = nullptr;
   std::unique_ptr<ProbeState[]> states;
   uint32_t stateCount = 0;
   uint32_t lastRefresh = 0;
@@ -86,6 +105,8 @@ class ObjectFamilyInstances final : public ISavableComponent {
   Vector3 storedVector = {};
   bool hasNavigationProbes = false;
   float tuning = 0.0f;
+  uint32_t lastGroup = 0;
+  ProbeGroupAdjustment lastAdjustment;  ///< the latest ApplyProbeGroup's answer
 };
 
 /// The records of the instances with probes ("ObjectFamilyInstances").

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/core/math/Vector.h"
+#include "engine/instance/ObjectProbeData.h"
 
 namespace zyn {
 
@@ -64,7 +65,7 @@ struct ProbeDefinition {
     return value;
   }
 };
-static_assert(sizeof(ProbeDefinition) == 72);
+static_assert(sizeof(ProbeDefinition) == 72 && sizeof(ProbeDefinition) == kProbeDefinitionBytes);
 static_assert(offsetof(ProbeDefinition, kind) == 2 && offsetof(ProbeDefinition, refreshMode) == 6);
 static_assert(offsetof(ProbeDefinition, fromPreviousHit) == 32 && offsetof(ProbeDefinition, startOffsetKind) == 34);
 static_assert(offsetof(ProbeDefinition, startOffset) == 36 && offsetof(ProbeDefinition, boneOrSegment) == 48);

@@ -577,6 +577,29 @@ const BrokenObject kBrokenObjects[] = {
            pointer.target = static_cast<uint32_t>(section->data.size()) - sizeof(BoneBounds);
      },
      "a model's bone bounds lie outside its section"},
+    {"ProbeReferenceBeyondTheProbes",
+     [](auto& object, auto*) {
+       object.probes = {packer::ProbeOf({})};
+       object.probeGroups = {{{zyn::ProbeReference::kHeight, 0, 1, 0.0f, 0, 0}}};
+     },
+     "a probe reference names a probe the object does not have"},
+    {"ProbeReferenceOfUnknownType",
+     [](auto& object, auto*) {
+       object.probes = {packer::ProbeOf({})};
+       object.probeGroups = {{}, {{zyn::ProbeReference::kTypeCount, 0, 0, 0.0f, 0, 0}}};
+     },
+     "a probe reference of an unknown type"},
+    {"ProbeDefinitionsPastSection",
+     [](packer::ObjectContents& object, packer::SectionFileSection* section) {
+       if (section == nullptr) {
+         object.probes = {packer::ProbeOf({}), packer::ProbeOf({})};
+         return;
+       }
+       for (auto& pointer : section->relocations.internalPointers)
+         if (pointer.offset == offsetof(ObjectSectionData, probeDefinitions))
+           pointer.target = static_cast<uint32_t>(section->data.size()) - 72;
+     },
+     "its probe definitions lie outside its section"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenObjectTest, ::testing::ValuesIn(kBrokenObjects),
                          [](const auto& info) { return std::string(info.param.name); });

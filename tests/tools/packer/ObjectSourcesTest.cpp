@@ -482,6 +482,17 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
       {"id 1\nbone-bounds 250 0 0 0 1 0 0 0 1 1 1 1\n", "x.object.txt:2: expected bone-bounds BONE"},
       {"id 1\nbone-bounds 0 0 0 0 -1 0 0 0 1 1 1 1\n", "x.object.txt:2: a bone's radius and size are not negative"},
       {"id 1\nbone-bounds 0 0 0 0 1 0 0 0 1 1 inf 1\n", "x.object.txt:2: expected bone-bounds BONE"},
+      {"id 1\nprobe 0 2 0 0 0 3 3 0 0\n", "x.object.txt:2: expected probe KIND MODE"},
+      {"id 1\nprobe 2 2 0 0 0 3 3 0 0 1\n", "x.object.txt:2: a probe's kind is 0, 1, 6 or 7"},
+      {"id 1\nprobe 0 2 0 0 0 25 3 0 0 1\n", "x.object.txt:2: a probe's mask number is 0 to 24"},
+      {"id 1\nprobe 6 2 0 0 0 2 3 0 0 1 0.5 x\n", "x.object.txt:2: expected probe KIND MODE"},
+      {"id 1\nprobe-ref 0 0 0 0\n", "x.object.txt:2: probe-ref before any probe-group"},
+      {"id 1\nprobe 0 2 0 0 0 3 3 0 0 1\nprobe-group\nprobe-ref 0 1 0 0\n",
+       "x.object.txt:4: a probe-ref names a probe not given above"},
+      {"id 1\nprobe 0 2 0 0 0 3 3 0 0 1\nprobe-group\nprobe-ref 3 0 0 0\n",
+       "x.object.txt:4: a difference names its SECOND probe"},
+      {"id 1\nprobe 0 2 0 0 0 3 3 0 0 1\nprobe-group\nprobe-ref 0 0 -1 0\n",
+       "x.object.txt:4: a probe-ref's limit is not negative"},
   };
   for (const BrokenSource& c : cases) {
     ObjectContents object;

@@ -8,11 +8,17 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/anim/nodes/AnimFamilyProbes.h"
 #include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/ObjectTable.h"
 #include "engine/instance/TransformComponent.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/probes/InstanceProbes.h"
 #include "game/shell/probes/ProbeQueries.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/ObjectFixtures.h"
+#include "tests/support/ResidentObject.h"
+#include "tools/packer/ProbeObjectSources.h"
 
 namespace zyn {
 namespace {
@@ -29,6 +35,11 @@ class RecordingQueries final : public ProbeQueries {
  public:
   ProbeHit Ray(const Vector3& a, const Vector3& b, uint32_t mask) override {
     queries.push_back({0, a, b, mask, 0.0f});
+    if (!answers.empty()) {
+      const ProbeHit next = answers.front();
+      answers.erase(answers.begin());
+      return next;
+    }
     return answer;
   }
   ProbeHit SweptSphere(const Vector3& a, const Vector3& b, float radius, uint32_t mask) override {
@@ -46,6 +57,7 @@ class RecordingQueries final : public ProbeQueries {
   void StepNavigation() override { ++navigationSteps; }
 
   std::vector<Query> queries;
+  std::vector<ProbeHit> answers;  // rays answer these in order, then `answer`
   ProbeHit answer;
   NavigationRayResult navigation;
   int navigationSteps = 0;
@@ -233,6 +245,120 @@ TEST_F(ObjectFamilyInstancesTest, TheRecordArrayHoldsAHundred) {
   for (uint32_t i = 0; i < 100; ++i) ASSERT_NE(array.Add(i, 1000 + i), nullptr) << i;
   EXPECT_EQ(array.Add(100, 2000), nullptr);
   array.Construct("ObjectFamilyInstances");
+}
+
+ProbeHit HitAt(float x, float y, float z) {
+  ProbeHit hit;
+  hit.hit = true;
+  hit.point = {x, y, z, 0.0f};
+  return hit;
+}
+
+// Groups over three on-demand rays from the owner at (2, 0, 10), each ending one unit along x.
+class ProbeGroupTest : public ObjectFamilyInstancesTest {
+ protected:
+  ProbeGroupTest() {
+    owner_.position = {2.0f, 0.0f, 10.0f, 0.0f};
+    const ProbeDefinition ray = Probe(ProbeDefinition::kRay, ProbeDefinition::kOnDemand);
+    ObjectFamilyInstances& probes = Record({ray, ray, ray});
+    probes.groupData = &table_;
+  }
+  // The group table holds one group with the given references.
+  ProbeGroupAdjustment Apply(std::vector<ProbeReference> references, const Instance& animated) {
+    references_ = std::move(references);
+    group_ = {static_cast<uint32_t>(references_.size()), references_.data()};
+    return record_.ApplyProbeGroup(0, animated);
+  }
+
+  std::vector<ProbeReference> references_;
+  ProbeGroupRecord group_ = {};
+  ProbeGroupTable table_ = {1, &group_};
+};
+
+TEST_F(ProbeGroupTest, HeightsWithinTheLimitAreAveragedAndMissesGiveNone) {
+  queries_.answers = {HitAt(0, 0, 9.0f), HitAt(0, 0, 4.0f), HitAt(0, 0, 11.0f)};
+  const ProbeGroupAdjustment adjust = Apply({{ProbeReference::kHeight, 0, 0, 2.0f, 0, 0},
+                                             {ProbeReference::kHeight, 0, 1, 2.0f, 0, 0},
+                                             {ProbeReference::kHeight, 0, 2, 0.0f, 0, 0}},
+                                            owner_);
+  EXPECT_TRUE(adjust.found);
+  EXPECT_EQ(adjust.counts[ProbeReference::kHeight], 2u) << "-6 lies beyond the limit of 2";
+  EXPECT_FLOAT_EQ(adjust.height, 0.0f) << "(-1 + 1) / 2; a limit of 0 takes any height";
+  EXPECT_EQ(queries_.queries.size(), 3u);
+  EXPECT_EQ(record_.lastAdjustment.counts[ProbeReference::kHeight], 2u);
+  // The same clock: nothing is due again; a miss gives no height.
+  const ProbeGroupAdjustment again = Apply({{ProbeReference::kHeight, 0, 0, 0.0f, 0, 0}}, owner_);
+  EXPECT_EQ(queries_.queries.size(), 3u) << "not due, not forced";
+  EXPECT_EQ(again.counts[ProbeReference::kHeight], 1u) << "the kept hit still counts";
+  queries_.answer = {};
+  const ProbeGroupAdjustment missed =
+      Apply({{ProbeReference::kHeight, ProbeReference::kForceRefresh, 0, 0.0f, 0, 0}}, owner_);
+  EXPECT_EQ(queries_.queries.size(), 4u) << "forced";
+  EXPECT_EQ(missed.counts[ProbeReference::kHeight], 0u);
+}
+
+TEST_F(ProbeGroupTest, PointsDistancesAndDifferencesCombineByType) {
+  Instance& carrier = world_.Add(2);
+  carrier.position = {5.0f, 5.0f, 0.0f, 0.0f};
+  HierarchyComponent::Create(carrier);
+  HierarchyComponent::Create(owner_)->AttachTo(&carrier, kSegmentBone, -1, kSegmentBone, -1);
+  queries_.answers = {HitAt(6.0f, 5.0f, 1.0f), HitAt(5.0f, 7.0f, 3.0f)};  // probes 0 and 1; 2 misses
+  const ProbeGroupAdjustment adjust = Apply({{ProbeReference::kCarriedPoint, 0, 0, 0.0f, 0, 0},
+                                             {ProbeReference::kCarriedPoint, 0, 1, 0.0f, 0, 0},
+                                             {ProbeReference::kHitDistance, 0, 2, 0.0f, 0, 0},
+                                             {ProbeReference::kHitDistance, 0, 0, 0.0f, 0, 0},
+                                             {ProbeReference::kDifference, 0, 1, 0.0f, 0, 0},
+                                             {ProbeReference::kDifference, ProbeReference::kHitsOnly, 1, 0.0f, 2, 0}},
+                                            owner_);
+  EXPECT_FLOAT_EQ(adjust.point.x, 0.5f) << "the mean of (1, 0, 1) and (0, 2, 3) from the carrier";
+  EXPECT_FLOAT_EQ(adjust.point.y, 1.0f);
+  EXPECT_FLOAT_EQ(adjust.point.z, 2.0f);
+  EXPECT_EQ(adjust.counts[ProbeReference::kHitDistance], 2u);
+  EXPECT_FLOAT_EQ(adjust.distance, 1.0f) << "probe 2 missed and ends one unit out, nearer than probe 0's hit";
+  EXPECT_EQ(adjust.counts[ProbeReference::kDifference], 1u) << "hits only: probe 2 missed";
+  EXPECT_FLOAT_EQ(adjust.difference, 2.0f) << "probe 1 at 3 above probe 0 at 1";
+}
+
+TEST_F(ProbeGroupTest, AGroupTheObjectLacksGivesNothing) {
+  EXPECT_FALSE(record_.ApplyProbeGroup(1, owner_).found);
+  record_.groupData = nullptr;
+  EXPECT_FALSE(record_.ApplyProbeGroup(0, owner_).found);
+  EXPECT_TRUE(queries_.queries.empty());
+}
+
+TEST_F(ObjectFamilyInstancesTest, BirthsMakeRecordsFromTheObjectDataAndTheAnimationRunsTheirGroups) {
+  ObjectFamilyInstancesArray().Construct("ObjectFamilyInstances");
+  packer::ObjectContents guard = ::test::ObjectOf(560);
+  std::string error;
+  for (const char* line : {"probe 0 2 0 0 0 3 3 0 0 -4", "probe 1 0 0 0 0 3 3 0 0 -4 0.5", "probe-group",
+                           "probe-ref 0 0 0 1"}) {
+    std::istringstream in(line);
+    std::string keyword;
+    in >> keyword;
+    bool handled = false;
+    ASSERT_TRUE(packer::ReadProbeObjectLine(keyword, in, &guard, &handled, &error)) << line << ": " << error;
+  }
+  ::test::ResidentObject resident(guard);
+  Instance& born = world_.Add(7);
+  born.objectData = &resident.facts();
+  ObjectFamilyInstances* probes = CreateInstanceProbes(born);
+  ASSERT_NE(probes, nullptr);
+  EXPECT_EQ(probes->definitionCount, 2u);
+  EXPECT_EQ(probes->definitions[1].Diameter(), 0.5f);
+  EXPECT_EQ(FindInstanceProbes(born), probes);
+  EXPECT_EQ(CreateInstanceProbes(owner_), nullptr) << "no object data, no probes";
+
+  queries_.answer = HitAt(0.0f, 0.0f, -3.0f);
+  ScopedService<AnimFamilyProbes> useProbes{AnimFamilyProbesSlot(), GameFamilyProbes()};
+  EXPECT_TRUE(GetAnimFamilyProbes().RunProbe(born, 0, owner_));
+  ASSERT_EQ(queries_.queries.size(), 1u) << "the on-demand ray of group 0";
+  EXPECT_EQ(queries_.queries[0].maskOrClass, ProbeCollisionMask(3));
+  EXPECT_EQ(probes->lastAdjustment.counts[ProbeReference::kHeight], 1u);
+  EXPECT_FLOAT_EQ(probes->lastAdjustment.height, -3.0f);
+  EXPECT_FALSE(GetAnimFamilyProbes().RunProbe(owner_, 0, born)) << "the source has no record";
+  RemoveInstanceProbes(born);
+  EXPECT_EQ(FindInstanceProbes(born), nullptr);
+  ObjectFamilyInstancesArray().Construct("ObjectFamilyInstances");
 }
 
 }  // namespace
