@@ -3,6 +3,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceDrawable.h"
 #include "engine/instance/InstanceLateLists.h"
+#include "engine/instance/InstanceOrientation.h"
 #include "engine/instance/InstanceUpdate.h"
 #include "engine/instance/ObjectList.h"
 #include "engine/instance/ObjectTable.h"
@@ -52,6 +53,8 @@ void LeastWorldLayer::InstancePreUpdate() {
 void LeastWorldLayer::CommitInstanceTransforms() { UpdateRootTransforms(FirstUsedInstance()); }
 
 void LeastWorldLayer::CommitDrawables() { SyncPendingDrawables(); }
+
+void LeastWorldLayer::InstanceClothStep() { UpdateAllInstanceCloth(); }
 
 void LeastWorldLayer::PostStreamStep() { UpdateStreamComponents(); }
 

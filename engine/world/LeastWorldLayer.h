@@ -84,6 +84,7 @@ class LeastWorldLayer final : public WorldLayer {
   void PostPhysicsPass() override {}
   void CommitInstanceTransforms() override;
   void CommitDrawables() override;
+  void InstanceClothStep() override;
   void PrepareInstanceAnimation() override {}
   void InstanceEndStep() override {}
   void InstanceNetworkPass() override {}

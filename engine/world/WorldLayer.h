@@ -104,6 +104,8 @@ class WorldLayer {
   virtual void PostPhysicsPass() = 0;
   virtual void CommitInstanceTransforms() = 0;
   virtual void CommitDrawables() = 0;
+  /// Every instance's cloth step, in used-list order, unless the world is frozen.
+  virtual void InstanceClothStep() = 0;
   /// The instances' animation preparation of a streaming-only frame.
   virtual void PrepareInstanceAnimation() = 0;
   virtual void InstanceEndStep() = 0;

@@ -76,6 +76,7 @@ class QuietWorldLayer : public zyn::WorldLayer {
   void PostPhysicsPass() override {}
   void CommitInstanceTransforms() override {}
   void CommitDrawables() override {}
+  void InstanceClothStep() override {}
   void PrepareInstanceAnimation() override {}
   void InstanceEndStep() override {}
   void InstanceNetworkPass() override {}

@@ -129,6 +129,7 @@ class RecordingWorld : public QuietWorldLayer {
   void PostPhysicsPass() override { Record("post-physics"); }
   void CommitInstanceTransforms() override { Record("commit transforms"); }
   void CommitDrawables() override { Record("commit drawables"); }
+  void InstanceClothStep() override { Record("instance cloth"); }
   void PrepareInstanceAnimation() override { Record("instance animation"); }
   void InstanceEndStep() override { Record("instance end"); }
   void InstanceNetworkPass() override { Record("network pass"); }

@@ -51,6 +51,7 @@ void RunStreamingOnlyFrame(GameFlowState& state) {
   PrepareViews();
   UpdateCellStreaming();  // the cinematic's streams and cells keep going while the unit loads
   UpdateCinstreams();
+  world.InstanceClothStep();
   RunFramePass(FrameArray::kCloth, ComponentPass::kUpdate);
   RunFrameClothPass(state.gameFrameScale);
   world.UnitTransformStep();

@@ -145,6 +145,7 @@ void UpdateGameSystems(GameFlowState& state) {
   StepPlayerSoftBodies(state.gameFrameScale);
   UpdateCellStreaming();
   UpdateCinstreams();
+  world.InstanceClothStep();
   RunFramePass(FrameArray::kCloth, ComponentPass::kUpdate);
   RunFrameClothPass(state.gameFrameScale);
   world.ProcessPendingInstanceRemovals();

@@ -64,7 +64,7 @@ const Steps kGameSystems = Join({
     {"Weapon post", "Projectile post", "Health second"},                        // 27
     {"phase Multibody_UpdateInstancesFromBodies 16"},                           // 29
     {"commit transforms", "Npc second", "multibody collision layer step", "unit transforms", "commit drawables"},  // 31
-    {"animation end of update", "Cloth"},                                       // 32
+    {"animation end of update", "instance cloth", "Cloth"},                     // 32
     {"pending removals"},                                                       // 33
     {"locomotion"},                                                             // 35
     {"action graphs"},                                                          // 36
@@ -194,8 +194,8 @@ TEST_F(GameFrameOrderTest, StreamingOnlyFrameKeepsStreamingAndTheCinematicGoing)
   flow.flagsA |= kFlagsAStreamingOnly;
   const Steps streaming = {
       "unit loader", "timed unit", "cinematic-linked instances", "sound components", "AiController second",
-      "Squad", "Npc", "Weapon", "Projectile", "view camera 0", "Cloth", "unit transforms", "unit visibility",
-      "Flammable", "Flag", "Consumable", "NetSync", "pending removals", "instance animation",
+      "Squad", "Npc", "Weapon", "Projectile", "view camera 0", "instance cloth", "Cloth", "unit transforms",
+      "unit visibility", "Flammable", "Flag", "Consumable", "NetSync", "pending removals", "instance animation",
       "multibody finish step", "multibody sync", "instance end", "pending removals", "cameras", "world views before", "world views after",
       "animation late 1", "animation late 2", "cinematic late", "Cloth late", "action graphs", "effects end",
       "animation late 1", "animation late 2"};
