@@ -129,8 +129,9 @@ void InstanceDrawable::ComputeBounds(Vector3& minimum, Vector3& maximum) const {
     }
   } else if (!skeleton && model != nullptr && transform != nullptr && transform->current != nullptr) {
     box.AddCorners(model->boundsMinimum, model->boundsMaximum, *transform->RootMatrix());
+    const uint32_t header = owner->objectData != nullptr ? owner->objectData->headerFlags : 0;
     const bool secondBoneBox = model->boneCount > 1 && model->boneBounds != nullptr && transform->matrixCount > 1 &&
-                               (owner->objectData->headerFlags & kHeaderNoSecondBoneBox) == 0;
+                               (header & kHeaderNoSecondBoneBox) == 0;
     if (secondBoneBox) {
       const BoneBounds& second = model->boneBounds[1];
       box.AddCorners(second.boxMinimum, second.boxMaximum, transform->current[1]);

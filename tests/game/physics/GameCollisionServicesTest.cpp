@@ -9,6 +9,8 @@
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/GameCollideBodies.h"
+#include "game/physics/GameDrawableBounds.h"
+#include "engine/instance/DrawableBoundsSources.h"
 #include "game/physics/GameEntryInstances.h"
 #include "game/physics/GameInstanceLinks.h"
 #include "game/physics/InstanceCollision.h"
@@ -183,6 +185,36 @@ TEST(InstanceCollision, RemovalMarksCollisionLeftOffClearsTheGroundWordsAndTakes
     EXPECT_EQ(zyn::FindCollideComponent(&crate), nullptr) << "the component goes with the instance";
   }
   zyn::RemoveInstanceCollision(crate);  // none left: nothing
+  zyn::InitCollideComponentArray();
+}
+
+TEST(GameDrawableBounds, ACollidingInstanceIsBoundedByItsGeometriesAndOnlyAProxyGivesProxyBounds) {
+  MultibodyScene scene;
+  zyn::InitCollideComponentArray();
+  CollisionSetBuilder set;
+  set.Box({.mass = 1, .dimensions = {2, 2, 2, 0}}).Sphere({.mass = 1, .radius = 1});
+  zyn::Instance& crate = scene.AddInstance(set.Build());
+  ASSERT_TRUE(scene.client.CreateBody(crate, 0, nullptr, nullptr, 0.0f));
+  zyn::GameCollideBodies bodies;
+  zyn::ScopedService<zyn::CollideBodies> useBodies{zyn::CollideBodiesSlot(), bodies};
+  zyn::DrawableBoundsSources& sources = zyn::GameDrawableBounds();
+  zyn::Vector3 minimum, maximum;
+  EXPECT_FALSE(sources.CollisionBounds(crate, minimum, maximum)) << "no collide component yet";
+  ASSERT_NE(zyn::CreateCollideComponent(crate.handle.slotIndex, crate.handle.uniqueId, nullptr), nullptr);
+  ASSERT_TRUE(sources.CollisionBounds(crate, minimum, maximum));
+  zyn::Aabb expected = {};
+  bool first = true;
+  for (zyn::PhysicsShape* shape = zyn::FindRigidbodyComponent(&crate)->body->shapes; shape != nullptr;
+       shape = shape->nextOnBody) {
+    const zyn::Aabb box = shape->collisionEntry->ComputeBounds();
+    expected.minimum.x = first ? box.minimum.x : std::min(expected.minimum.x, box.minimum.x);
+    expected.maximum.z = first ? box.maximum.z : std::max(expected.maximum.z, box.maximum.z);
+    first = false;
+  }
+  EXPECT_EQ(minimum.x, expected.minimum.x) << "the union over both shapes";
+  EXPECT_EQ(maximum.z, expected.maximum.z);
+  EXPECT_FALSE(sources.ProxyBounds(crate, minimum, maximum)) << "no proxy";
+  zyn::RemoveCollideComponent(crate.handle.slotIndex, crate.handle.uniqueId);
   zyn::InitCollideComponentArray();
 }
 

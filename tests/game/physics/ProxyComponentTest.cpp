@@ -9,6 +9,8 @@
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "game/physics/ProxyComponentArray.h"
+#include "engine/instance/DrawableBoundsSources.h"
+#include "game/physics/GameDrawableBounds.h"
 #include "tests/game/physics/MultibodyFixtures.h"
 
 namespace {
@@ -295,6 +297,20 @@ TEST_F(ProxyTest, AFullBodyPoolLeavesTheProxyWithoutShapeOrBody) {
   EXPECT_EQ(scene.World().ShapeCount(), 0u);
   zyn::RemoveProxyComponent(hero);
   for (zyn::PhysicsBody* body : taken) scene.World().RemoveBody(body);
+}
+
+TEST_F(ProxyTest, TheDrawableOfAProxiedInstanceIsBoundedByTheProxysCapsule) {
+  zyn::Instance& hero = NewOwner(11);
+  ProxyComponent* proxy = zyn::CreateProxyComponent(hero, defs.root);
+  ASSERT_NE(proxy, nullptr);
+  zyn::Vector3 minimum, maximum;
+  ASSERT_TRUE(zyn::GameDrawableBounds().ProxyBounds(hero, minimum, maximum));
+  const zyn::Aabb capsule = proxy->shape->collisionEntry->ComputeBounds();
+  EXPECT_EQ(minimum.x, capsule.minimum.x);
+  EXPECT_EQ(maximum.z, capsule.maximum.z);
+  EXPECT_GE(maximum.x - minimum.x, 16.0f) << "at least the capsule's width";
+  zyn::RemoveProxyComponent(hero);
+  EXPECT_FALSE(zyn::GameDrawableBounds().ProxyBounds(hero, minimum, maximum));
 }
 
 }  // namespace
