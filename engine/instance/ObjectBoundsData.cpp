@@ -33,7 +33,6 @@ bool UsableBone(const BoneBounds& bone) {
 }
 
 const char* FindModelFault(const ObjectModel& model, const uint8_t* block, uint32_t size) {
-  if (!ElementsInsideSection(&model, 1, block, size)) return "a model record runs past its section";
   if (!OrderedBox(model.boundsMinimum, model.boundsMaximum)) return "a model's own box is not an ordered finite box";
   if (model.boneBounds == nullptr) return nullptr;
   if (!ElementsInsideSection(model.boneBounds.Get(), model.boneCount, block, size))
@@ -50,10 +49,13 @@ const char* FindObjectBoundsFault(const ObjectSectionData& data, const uint8_t* 
   if (!FiniteSize(data.boxMargin)) return "its box margin is negative or not finite";
   if (!OrderedBox(data.transformBox, data.transformBox + 3)) return "its transform box is not an ordered finite box";
   if (data.models == nullptr) return nullptr;
-  if (!ElementsInsideSection(data.models.Get(), data.modelCount, block, size)) return nullptr;
+  if (!InBlock(data.models.Get(), block, size)) return nullptr;
+  if (!ElementsInsideSection(data.models.Get(), data.modelCount, block, size)) return "its model table runs past its section";
   for (uint32_t i = 0; i < data.modelCount; ++i) {
     const ObjectModel* model = data.models[i].Get();
     if (model == nullptr || !InBlock(model, block, size)) continue;
+    // Checked before the record is read at all.
+    if (!ElementsInsideSection(model, 1, block, size)) return "a model record runs past its section or is misaligned";
     if (const char* why = FindModelFault(*model, block, size)) return why;
   }
   return nullptr;

@@ -300,11 +300,12 @@ void ObjectSection::Construct(ResolveHandle handle, const ResolveSectionRecord&)
   SetObjectDataName(data);
   FillFacts(*record);
   record->state = kObjectResident;
-  CheckModels(data);
+  // Before the models are read: their bounds and the probes must lie inside the section.
   if (const char* why = FindObjectBoundsFault(*data, reinterpret_cast<const uint8_t*>(data), record->dataSize))
     FatalError("Object %u is broken: %s\n", record->objectId, why);
   if (const char* why = FindObjectProbeFault(*data, reinterpret_cast<const uint8_t*>(data), record->dataSize))
     FatalError("Object %u is broken: %s\n", record->objectId, why);
+  CheckModels(data);
   if (data->animations != nullptr) ResolveAnimationList(data->animations, data->animationCount);
   data->commandCount = description != nullptr && description->commands != nullptr
                            ? CountCommands(data, description->commands)

@@ -577,6 +577,14 @@ const BrokenObject kBrokenObjects[] = {
            pointer.target = static_cast<uint32_t>(section->data.size()) - sizeof(BoneBounds);
      },
      "a model's bone bounds lie outside its section"},
+    {"ModelTablePastSection",
+     [](packer::ObjectContents&, packer::SectionFileSection* section) {
+       if (section == nullptr) return;
+       for (auto& pointer : section->relocations.internalPointers)
+         if (pointer.offset == DescriptionOffset(*section) + offsetof(ObjectDescription, models))
+           pointer.target = static_cast<uint32_t>(section->data.size()) - 4;
+     },
+     "its model table runs past its section"},
     {"ProbeReferenceBeyondTheProbes",
      [](auto& object, auto*) {
        object.probes = {packer::ProbeOf({})};
