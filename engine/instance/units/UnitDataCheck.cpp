@@ -30,6 +30,7 @@ class Checker {
   bool Settings(const UnitSettings& settings);
   bool Variables(const UnitVariableRecord* variables);
   bool Contents(const UnitContents& contents);
+  bool MovableParts(const UnitContents& contents, uint32_t cellCount);
 
  private:
   SectionSpan section_;
@@ -206,6 +207,24 @@ bool Checker::Contents(const UnitContents& contents) {
   return true;
 }
 
+bool Checker::MovableParts(const UnitContents& contents, uint32_t cellCount) {
+  if (!Array(contents.movableParts.Get(), contents.movablePartCount, sizeof(UnitMovablePart))) {
+    return Fail("movable part count", contents.movablePartCount);
+  }
+  for (uint32_t i = 0; i < contents.movablePartCount; ++i) {
+    const UnitMovablePart& part = contents.movableParts.Get()[i];
+    if (!Array(part.cells.Get(), part.cellCount, sizeof(uint32_t))) return Fail("cells of movable part", i);
+    for (uint32_t c = 0; c < part.cellCount; ++c) {
+      if (part.cells.Get()[c] >= cellCount) return Fail("cell of movable part", i);
+    }
+    if (!Array(part.imfs.Get(), part.imfCount, sizeof(uint32_t))) return Fail("IMF records of movable part", i);
+    for (uint32_t m = 0; m < part.imfCount; ++m) {
+      if (part.imfs.Get()[m] >= contents.imfCount) return Fail("IMF record of movable part", i);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reason, size_t reasonSize) {
@@ -218,7 +237,7 @@ bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reaso
   if (!check.Header(*unit, settings != nullptr ? settings->linkSettingsCount : 0)) return false;
   const UnitContents* contents = unit->contents;
   if (!check.OptionalRecord(contents, sizeof(UnitContents))) return check.Fail("contents");
-  return contents == nullptr || check.Contents(*contents);
+  return contents == nullptr || (check.Contents(*contents) && check.MovableParts(*contents, unit->header->cellCount));
 }
 
 }  // namespace zyn

@@ -103,6 +103,12 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
        [](UnitData& u, uint8_t*) { u.contents->partCellLists.Get()[1].entries.Get()[2] = 1000000; }},
       {"entries of part cell list 0", [](UnitData& u, uint8_t*) { u.contents->partCellLists.Get()[0].entryCount = 60000; }},
       {"settings 0", [](UnitData& u, uint8_t* end) { u.settings = reinterpret_cast<UnitSettings*>(end - 64); }},
+      {"movable part count 67108864", [](UnitData& u, uint8_t*) { u.contents->movablePartCount = 1u << 26; }},
+      {"cells of movable part 0", [](UnitData& u, uint8_t*) { u.contents->movableParts.Get()[0].cellCount = 1u << 30; }},
+      {"cell of movable part 0", [](UnitData& u, uint8_t*) { u.contents->movableParts.Get()[0].cells.Get()[0] = 2; }},
+      {"IMF records of movable part 0",
+       [](UnitData& u, uint8_t* end) { u.contents->movableParts.Get()[0].imfs = reinterpret_cast<uint32_t*>(end); }},
+      {"IMF record of movable part 0", [](UnitData& u, uint8_t*) { u.contents->movableParts.Get()[0].imfs.Get()[0] = 2; }},
   };
   for (const Case& c : cases) {
     PlacedUnit unit(::test::HarbourUnit());
