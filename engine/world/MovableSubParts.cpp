@@ -9,6 +9,7 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
+#include "engine/world/ImfObjectDrawable.h"
 #include "engine/world/UnitOriginShift.h"
 
 namespace zyn {
@@ -58,7 +59,10 @@ void MoveSubPart(StreamUnit& unit, UnitMovablePart& part, const Instance& carrie
   const UnitContents& contents = *unit.unitData->contents;
   for (uint32_t m = 0; m < part.imfCount; ++m) {
     const uint32_t index = part.imfs.Get()[m];
-    if (index < contents.imfCount) Add(&contents.imfs.Get()[index]->matrix[kImfPositionRow], offset);
+    if (index >= contents.imfCount) continue;
+    UnitImfRecord& record = *contents.imfs.Get()[index];
+    Add(&record.matrix[kImfPositionRow], offset);
+    if (IMFObjectDrawable* drawable = GetImfObjectDrawable(record)) drawable->ShiftOrigin(offset);
   }
 }
 

@@ -109,6 +109,11 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
       {"IMF records of movable part 0",
        [](UnitData& u, uint8_t* end) { u.contents->movableParts.Get()[0].imfs = reinterpret_cast<uint32_t*>(end); }},
       {"IMF record of movable part 0", [](UnitData& u, uint8_t*) { u.contents->movableParts.Get()[0].imfs.Get()[0] = 2; }},
+      // Records the world moves must not lie over words other records read.
+      {"record sharing bytes with a written record at offset 0",
+       [](UnitData& u, uint8_t*) { u.header->cells.Get()[1] = reinterpret_cast<UnitCell*>(&u); }},
+      {"record sharing bytes with a written record at offset 16",
+       [](UnitData& u, uint8_t*) { u.header->cells.Get()[1] = reinterpret_cast<UnitCell*>(reinterpret_cast<uint8_t*>(&u) + 16); }},
   };
   for (const Case& c : cases) {
     PlacedUnit unit(::test::HarbourUnit());

@@ -12,11 +12,15 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
+#include "engine/world/ImfModelResources.h"
+#include "engine/world/ImfObjectDrawable.h"
 #include "engine/world/MovableSubParts.h"
 #include "engine/world/UnitOriginShift.h"
 #include "engine/world/UnitStreamingPass.h"
+#include "tests/support/ImfFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
+#include "tests/support/RenderModelFakes.h"
 #include "tools/packer/UnitContentsWriter.h"
 
 namespace zyn {
@@ -108,6 +112,28 @@ TEST_F(MovableSubPartsTest, TheSubPartFollowsItsCarrierWithTheInstancesInItsBox)
   UpdateUnitsPerFrame();
   EXPECT_EQ(passenger.position.x, 4.0f) << "no movement since the last frame";
   carried.parent = nullptr;
+}
+
+TEST_F(MovableSubPartsTest, AnIMFModelsDrawableIsDrawnWhereItsRecordWent) {
+  static const int kFerryModel = 0;
+  ImfModelResourceEntry entry{};
+  entry.state = 2;
+  entry.model = &kFerryModel;
+  ::test::RecordingRenderModels models;
+  ::test::RecordingImfServices services;
+  constexpr uint32_t kFerryModelKey = 5;
+  services.resources[kFerryModelKey] = &entry;
+  UnitImfRecord& record = *unit_->unitData->contents->imfs.Get()[0];
+  record.modelKey = kFerryModelKey;
+  CreateImfObjectDrawable(record, *unit_);
+  ASSERT_NE(GetImfObjectDrawable(record), nullptr);
+
+  Instance& ferry = InUnit(kFerryCarrier, {0, 0, 0, 0});
+  MoveMovableSubParts(*unit_);
+  ferry.position = {0, 6, 0, 0};
+  MoveMovableSubParts(*unit_);
+  EXPECT_EQ(GetImfObjectDrawable(record)->KeptMatrix().m[3][1], 6.0f);
+  ReleaseImfObjectDrawable(record, *unit_);
 }
 
 TEST_F(MovableSubPartsTest, AMoveOfTheWholeUnitIsNotTheCarriersOwn) {
