@@ -92,6 +92,8 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
          char* name = const_cast<char*>(u.contents->imfs.Get()[0]->modelFileName.Get());
          std::memset(name, 'm', static_cast<size_t>(reinterpret_cast<char*>(end) - name));
        }},
+      {"runtime words of IMF record 1",
+       [](UnitData& u, uint8_t*) { u.contents->imfs.Get()[1]->loadedModel = reinterpret_cast<uint32_t*>(&u); }},
       {"parent of IMF record 0",
        [](UnitData& u, uint8_t* end) { u.contents->imfs.Get()[0]->parent = reinterpret_cast<UnitImfRecord*>(end - 100); }},
       {"override of IMF record 0",
