@@ -4,7 +4,9 @@
 // word with the top bit set becoming an address inside it. The unit check must refuse what
 // does not fit; an accepted unit's light descriptors are built into light records, its IMF
 // records' parent chains, overrides and condition lists are walked, and it is indexed by the
-// unit runtime and searched.
+// unit runtime and searched, and its movable sub-parts follow a carrier that moves twice (with
+// an instance of the unit standing where the sub-part's box was written) and a move of the
+// whole unit.
 
 #include <algorithm>
 #include <cstdint>
@@ -12,12 +14,15 @@
 
 #include "engine/instance/units/UnitDataCheck.h"
 #include "engine/instance/units/UnitRuntime.h"
+#include "engine/instance/InstanceComponents.h"
 #include "engine/instance/StreamUnit.h"
+#include "engine/world/MovableSubParts.h"
 #include "engine/world/ImfRecords.h"
 #include "engine/world/LightDescriptors.h"
 #include "engine/world/LightRecord.h"
 #include "engine/world/RenderModelObjects.h"
 #include "fuzz/LowBlock.h"
+#include "tests/support/InstanceFixtures.h"
 #include "tests/support/UnitFixtures.h"
 #include "tools/packer/UnitContentsWriter.h"
 
@@ -28,6 +33,32 @@ constexpr size_t kPairSize = 8;
 const packer::ByteLayout& BaseLayout() {
   static const packer::ByteLayout layout = packer::LayOutUnitData(test::HarbourUnit());
   return layout;
+}
+
+constexpr int32_t kHarbourId = 10;
+constexpr uint32_t kCarrierId = 101;  // the harbour's movable sub-part's carrier
+constexpr uint32_t kRiderId = 9001;
+
+// The carrier and a rider of the harbour, made once; each input puts them back in place.
+struct MovableWorld {
+  MovableWorld() : carrier(world.Add(kCarrierId)), rider(world.Add(kRiderId)) {
+    zyn::CreateStreamComponent(rider)->currentUnitId = kHarbourId;
+  }
+  test::InstanceWorld world;
+  zyn::Instance& carrier;
+  zyn::Instance& rider;
+};
+
+void FollowCarrier(zyn::StreamUnit& slot) {
+  static MovableWorld movable;
+  movable.carrier.position = {0, 0, 0, 0};
+  movable.rider.position = {0, 0, 0, 0};
+  zyn::MoveMovableSubParts(slot);
+  movable.carrier.position = {1, 2, 3, 0};
+  zyn::MoveMovableSubParts(slot);
+  zyn::ShiftMovableSubParts(slot, {-4, 0, 0, 0});
+  movable.carrier.position = {-3, 2, 3, 0};
+  zyn::MoveMovableSubParts(slot);
 }
 
 }  // namespace
@@ -80,5 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!runtime) return 0;
   for (uint32_t id : {100u, 101u, 102u, 7u}) runtime->FindIntro(lists, id);
   for (int32_t part = -1; part <= 2; ++part) runtime->OnPartDataArrived(lists, part);
+  slot.unitId = kHarbourId;
+  slot.state = zyn::StreamUnit::kLoaded;
+  slot.unitData = const_cast<zyn::UnitData*>(unit);
+  slot.runtime = runtime.get();
+  FollowCarrier(slot);
+  slot.runtime = nullptr;
   return 0;
 }

@@ -9,8 +9,8 @@ namespace {
 class DefaultUberObjects final : public UberObjects {
  public:
   Instance* BirthFromIntro(IntroRecord& record, uint16_t unitId, void* scriptArgument, bool force,
-                           const NetBirthRecord* net) override {
-    return BirthUberFromIntro(record, unitId, scriptArgument, force, net);
+                           const NetBirthRecord* net, const Vector3* position, const Euler* rotation) override {
+    return BirthUberFromIntro(record, unitId, scriptArgument, force, net, position, rotation);
   }
   Instance* BirthObject(Instance* parent, const ObjectData* objectData, uint16_t unitId, const Vector3* position,
                         const Euler* rotation, const void* birthParams, bool startScripts,

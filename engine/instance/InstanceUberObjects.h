@@ -33,9 +33,11 @@ constexpr bool IsUberFamily(uint32_t family) {
 class UberObjects {
  public:
   virtual ~UberObjects() = default;
-  /// Births the placement's instance; null when refused (the record's born mark is theirs).
+  /// Births the placement's instance, at `position` and `rotation` when given (a re-birth at
+  /// its saved place), else where the placement puts it; null when refused (the record's born
+  /// mark is theirs).
   virtual Instance* BirthFromIntro(IntroRecord& record, uint16_t unitId, void* scriptArgument, bool force,
-                                   const NetBirthRecord* net) = 0;
+                                   const NetBirthRecord* net, const Vector3* position, const Euler* rotation) = 0;
   /// Births an instance of a loaded object (the parent's place and placement with a parent).
   virtual Instance* BirthObject(Instance* parent, const ObjectData* objectData, uint16_t unitId,
                                 const Vector3* position, const Euler* rotation, const void* birthParams,

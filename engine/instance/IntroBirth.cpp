@@ -113,7 +113,7 @@ Instance* BirthFromIntro(const IntroBirthRequest& request) {
     return BirthStaticIntro(*record, data, request.unitId);
   if (IsUberFamily(FamilyOfRecord(data->familyRecord))) {
     Instance* uber = UberObjectsSlot().Get().BirthFromIntro(*record, request.unitId, request.scriptArgument,
-                                                            request.force, request.net);
+                                                            request.force, request.net, nullptr, nullptr);
     if (uber != nullptr) steps.RegisterWithActionGraphs(*uber);
     return uber;
   }

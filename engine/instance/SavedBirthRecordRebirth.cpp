@@ -176,16 +176,17 @@ Instance* Rebear(const Rebirth& rebirth, bool& completed) {
   return instance;
 }
 
-// An uber object comes back through the uber births: a placement's as the placement births it
-// (which also takes its saved state from the pool and announces it), a spawned one as a fresh
-// spawn under its saved id, given its saved data here.
+// An uber object comes back through the uber births: a placement's as the placement births it,
+// at its saved place (the birth also takes its saved state from the pool and announces it), a
+// spawned one as a fresh spawn under its saved id, given its saved data here.
 Instance* RebearUber(const Rebirth& rebirth, bool& completed) {
   const SavedBirthRecord& saved = *rebirth.saved;
   UberObjects& uber = UberObjectsSlot().Get();
   const uint16_t unitId = static_cast<uint16_t>(saved.unitId);
   Instance* instance = nullptr;
   if (rebirth.placed) {
-    instance = uber.BirthFromIntro(*rebirth.placement, unitId, nullptr, false, nullptr);
+    instance = uber.BirthFromIntro(*rebirth.placement, unitId, nullptr, false, nullptr, &rebirth.position,
+                                   &rebirth.rotation);
   } else {
     const void* birthParams = rebirth.placement != nullptr ? rebirth.placement->birthParameters.Get() : nullptr;
     SavedIdBirthSteps steps(InstanceBirthStepsSlot().Get(), saved.uniqueId);

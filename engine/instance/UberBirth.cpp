@@ -83,7 +83,7 @@ void CreateUberComponentsFromBlock(Instance& instance, void* scriptObject, bool 
 }
 
 Instance* BirthUberFromIntro(IntroRecord& record, uint16_t unitId, void* scriptObject, bool force,
-                             const NetBirthRecord* net) {
+                             const NetBirthRecord* net, const Vector3* at, const Euler* turned) {
   if (!force && FindInstanceByIntroID(record.uniqueId) != nullptr) return Refuse(scriptObject);
   const ObjectRecord* resident = IsObjectResident(record.objectId);
   if (resident == nullptr || resident->state != kObjectResident) return Refuse(scriptObject);
@@ -97,9 +97,10 @@ Instance* BirthUberFromIntro(IntroRecord& record, uint16_t unitId, void* scriptO
   if (instance == nullptr) return Refuse(scriptObject);
   record.birthFlags |= kIntroBorn;
   InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
-  const Vector3 position = IntroVector(record.position);
+  const Vector3 position = at != nullptr ? *at : IntroVector(record.position);
   const void* birthParams = record.birthParameters.Get();
-  InitInstance(*instance, &data, 0, record.uniqueId, nullptr, birthParams, position, IntroRotation(record));
+  InitInstance(*instance, &data, 0, record.uniqueId, nullptr, birthParams, position,
+               turned != nullptr ? *turned : IntroRotation(record));
   if (net != nullptr && net->mode == NetBirthRecord::kAdoptHandle) instance->netHandle = net->handle;
   if (!composite) AssignObjectComponentBlock(*instance);
   CreateUberComponentsFromBlock(*instance, composite ? nullptr : scriptObject, !composite, composite);

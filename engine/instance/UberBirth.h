@@ -21,10 +21,12 @@ struct IntroRecord;
 struct NetBirthRecord;
 struct ObjectData;
 
-/// Births the placement's instance of a resident uber object; null (the placement marked
+/// Births the placement's instance of a resident uber object, at `position` and `rotation`
+/// when given (its sections follow), else at the placement's; null (the placement marked
 /// born) for an object never born, null when no slot is free.
 Instance* BirthUberFromIntro(IntroRecord& record, uint16_t unitId, void* scriptObject, bool force,
-                             const NetBirthRecord* net);
+                             const NetBirthRecord* net, const Vector3* position = nullptr,
+                             const Euler* rotation = nullptr);
 /// Births an instance of a loaded uber object, at the parent's place and placement when it
 /// has one; null for a missing object, one never born, or no free slot.
 Instance* BirthUberObjectInstance(Instance* parent, const ObjectData* objectData, uint16_t unitId,

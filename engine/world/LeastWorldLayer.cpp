@@ -22,7 +22,8 @@
 #include "engine/world/UnitRelocationHooks.h"
 #include "engine/world/UnitStreamingPass.h"
 #include "engine/world/UnitUnload.h"
-#include "engine/world/WorldLightManager.h"
+#include "engine/world/WorldUnitSteps.h"
+#include "engine/world/WorldUnitsInit.h"
 
 namespace zyn {
 
@@ -60,8 +61,16 @@ void LeastWorldLayer::PostStreamStep() { UpdateStreamComponents(); }
 
 void LeastWorldLayer::CreateUnitActivationManager() {
   setUp_.unitActivationManager = 1;
-  CreateWorldLightManager();
-  if (FindImfStreamingManager() == nullptr) CreateImfStreamingManager(ImfStreamingManager::kRadialStreaming);
+  zyn::CreateUnitActivationManager();
+}
+
+void LeastWorldLayer::CreateSceneObjects() {
+  setUp_.sceneObjects = 1;
+  InitWorldUnits(kImfStreamingMode);
+}
+
+void LeastWorldLayer::RegisterStreamingCallback() {
+  setUp_.streamingCallback = 1;
   RegisterCellStreamingCallback();
 }
 
@@ -105,6 +114,12 @@ void LeastWorldLayer::ReleaseRequestedStreamSlots(uint32_t /*renderFrameSlot*/) 
   // Units the streaming pass unloaded stay Unloading until the frame frees their slots here.
   ReleaseUnloadedStreamUnits();
 }
+
+void LeastWorldLayer::ResetUnits() { ResetWorldUnits(); }
+
+void LeastWorldLayer::StartUnit(StreamUnit& unit) { StartWorldUnit(unit); }
+
+void LeastWorldLayer::ReactivateUnit(StreamUnit& unit) { ReactivateWorldUnit(unit); }
 
 void LeastWorldLayer::ResetUnitActivation() { GetUnitActivationManager().Reset(); }
 

@@ -5,9 +5,11 @@
 // for is noted; object loading and the object lists are the instance layer's. Its unit steps
 // are the world's own: streaming around the focus points, the unit loader's step (origin
 // shifts, per-frame unit flags), the birth pass within the loader's timer, part commands and
-// waits, freeing unloaded slots, and the restore's unit activation and checkpoint graph. The
-// restore's other per-unit steps still do nothing.
+// waits, freeing unloaded slots, the level's unit start, and the restore's unit reset, unit
+// activation, checkpoint graph and re-activation. The restore's other per-unit steps still do
+// nothing.
 
+#include "engine/world/ImfStreamingManager.h"
 #include "engine/world/TriggerPass.h"
 #include "engine/world/WorldLayer.h"
 
@@ -17,6 +19,8 @@ class LeastWorldLayer final : public WorldLayer {
  public:
   /// The birth pass's budget before the frame gives one (microseconds).
   static constexpr uint32_t kDefaultUnitLoaderTimer = 4000;
+  /// The game streams IMF models by distance from the focus points.
+  static constexpr ImfStreamingManager::Mode kImfStreamingMode = ImfStreamingManager::kRadialStreaming;
 
   bool PumpResourceLoading() override;
   void LoadRunnable(RunnableHolder& holder) override { Runnable::Load(holder); }
@@ -29,11 +33,12 @@ class LeastWorldLayer final : public WorldLayer {
   void ResetAndUnloadUnit(StreamUnit& unit) override;
 
   void CreatePendingListHead() override { setUp_.pendingListHead = 1; }
-  /// Also creates the world light manager, which lives with the world units.
   void CreateUnitActivationManager() override;
   void ReserveStreamSlots() override { setUp_.streamSlots = 1; }
-  void CreateSceneObjects() override { setUp_.sceneObjects = 1; }
-  void RegisterStreamingCallback() override { setUp_.streamingCallback = 1; }
+  /// The world units' scene and managers (InitWorldUnits).
+  void CreateSceneObjects() override;
+  /// Cell streaming's callback.
+  void RegisterStreamingCallback() override;
   void SizePerUnitRecords(const uint8_t* generalBank, uint32_t) override {
     setUp_.perUnitRecords = generalBank != nullptr ? 1 : 0;
   }
@@ -60,7 +65,7 @@ class LeastWorldLayer final : public WorldLayer {
   void ResetNamedValueComponents() override {}
   void RunPreLoadSteps() override {}
   void SetUnitNameForWorld(const char*) override {}
-  void ResetUnits() override {}
+  void ResetUnits() override;
   void UnloadMovers() override {}
   void ResetTerrain() override {}
   /// Part activation forgets every unit (a level change).
@@ -71,12 +76,13 @@ class LeastWorldLayer final : public WorldLayer {
   bool AreFocusPointsLoaded() override;
   bool RunUnitLoaderTimer(uint32_t budget) override;
   void MoveLocalPlayerToStreamUnit() override {}
-  void StartUnit(StreamUnit&) override {}
+  void StartUnit(StreamUnit& unit) override;
   /// After a save was read: the unit's start graph, then its part activation restored.
   void ActivateUnit(StreamUnit& unit) override;
   /// After a save was read, for the saved checkpoint's unit: its checkpoint graph.
   void ActivateUnitIntro(StreamUnit& unit) override;
-  void ReactivateUnit(StreamUnit&) override {}
+  /// After a save was read, once every unit is activated: the unit's births run again.
+  void ReactivateUnit(StreamUnit& unit) override;
   void ClearUnitMarkupFlags(StreamUnit&) override {}
   void UnitTerrainStep(StreamUnit&) override {}
   void ApplyUnitObjectRecords(StreamUnit&, const uint8_t*) override {}

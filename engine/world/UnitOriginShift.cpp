@@ -6,6 +6,7 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/MarkupManager.h"
+#include "engine/world/MovableSubParts.h"
 #include "engine/world/OriginShiftHooks.h"
 #include "engine/world/UnitRelocation.h"
 #include "engine/world/DynamicLights.h"
@@ -38,16 +39,17 @@ void Add(StoredVector& stored, const Vector3& offset) {
 void MoveUnitData(UnitData& data, const Vector3& offset) {
   if (data.height != kUnitDefaultHeight && data.height != -kUnitDefaultHeight) data.height += offset.z;
   const UnitHeader& header = *data.header;
-  for (uint32_t c = 0; c < header.cellCount; ++c) {
-    UnitCell& cell = *header.cells.Get()[c];
-    Add(cell.position, offset);
-    for (uint32_t i = 0; i < cell.collisionItemCount; ++i) {
-      Add(*reinterpret_cast<StoredVector*>(cell.collisionItems.Get()[i].Get() + kCollisionItemPosition), offset);
-    }
-  }
+  for (uint32_t c = 0; c < header.cellCount; ++c) MoveUnitCell(*header.cells.Get()[c], offset);
 }
 
 }  // namespace
+
+void MoveUnitCell(UnitCell& cell, const Vector3& offset) {
+  Add(cell.position, offset);
+  for (uint32_t i = 0; i < cell.collisionItemCount; ++i) {
+    Add(*reinterpret_cast<StoredVector*>(cell.collisionItems.Get()[i].Get() + kCollisionItemPosition), offset);
+  }
+}
 
 bool IsZeroShift(const Vector3& offset) {
   auto near = [](float value) { return value > -kZeroShift && value < kZeroShift; };
@@ -102,6 +104,7 @@ void MoveUnit(StreamUnit& unit, const Vector3& offset) {
     if (units[i].parent == &unit && units[i].GetState() == StreamUnit::kLoaded) MoveUnit(units[i], offset);
   }
   if (unit.unitData != nullptr) MoveUnitData(*unit.unitData, offset);
+  ShiftMovableSubParts(unit, offset);
   GetGameNotifier().OnUnitMoved(unit, offset);
 }
 

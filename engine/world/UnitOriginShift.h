@@ -13,6 +13,7 @@
 namespace zyn {
 
 struct StreamUnit;
+struct UnitCell;
 
 /// An offset within this of zero on every axis moves nothing.
 inline constexpr float kZeroShift = 1.0f / 16384.0f;
@@ -25,6 +26,8 @@ void RequestOriginShift(int32_t unitId);
 void ProcessOriginShiftRequest();
 /// The scene and navigation shift and the world is recentred on `centre`.
 void ShiftWorldOrigin(StreamUnit& centre, const Vector3& offset);
+/// Moves a cell's position and its collision items' positions.
+void MoveUnitCell(UnitCell& cell, const Vector3& offset);
 /// Moves a loaded unit, the units placed in its frame and everything in them.
 void MoveUnit(StreamUnit& unit, const Vector3& offset);
 /// Moves the systems that keep world positions (nothing for a zero offset).

@@ -17,7 +17,6 @@ namespace zyn {
 namespace {
 
 constexpr uint8_t kIntroBornOrBarred = 0x40;   // +124 bit 6
-constexpr uint8_t kIntroCarriedBorn = 0x08;    // +125 bit 3: +124 bit 6 came with the file
 constexpr uint8_t kCellRelativeToStart = 0x04; // cell user data: +16 relative to the player start
 constexpr uint32_t kSettingsHeightUp = 0x1;
 constexpr size_t kReasonSize = 160;

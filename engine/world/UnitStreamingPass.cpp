@@ -7,6 +7,7 @@
 #include "engine/instance/StreamingFocus.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/MarkupManager.h"
+#include "engine/world/MovableSubParts.h"
 #include "engine/world/OriginShiftHooks.h"
 #include "engine/world/UnitLoadRequest.h"
 #include "engine/world/UnitOriginShift.h"
@@ -153,7 +154,9 @@ void UpdateUnitsPerFrame() {
   constexpr uint32_t kSincePreviousFrame = 0x0FC0;
   StreamUnit* units = GetStreamUnits();
   for (int i = 0; i < kStreamUnitSlots; ++i) {
-    if (units[i].GetState() == StreamUnit::kLoaded) units[i].flags &= ~kSincePreviousFrame;
+    if (units[i].GetState() != StreamUnit::kLoaded) continue;
+    MoveMovableSubParts(units[i]);
+    units[i].flags &= ~kSincePreviousFrame;
   }
 }
 

@@ -17,8 +17,9 @@ struct StreamUnit;
 
 void UpdateStreamingFocus();
 void UpdateUnitStreaming();
-/// The frame's unit step: every loaded unit's flags of what happened since the previous
-/// frame (0x0040 to 0x0800) are cleared. (Movable sub-parts are not built.)
+/// The frame's unit step: every loaded unit's movable sub-parts follow their carriers
+/// (MovableSubParts.h) and its flags of what happened since the previous frame (0x0040 to
+/// 0x0800) are cleared.
 void UpdateUnitsPerFrame();
 /// True when the unit of every streaming focus point is loaded.
 bool AreStreamingFocusPointsLoaded();

@@ -24,6 +24,7 @@ inline packer::UnitSource HarbourUnit() {
   unit.unitLights = {{}, {.on = 0, .flags = 1}};
   unit.lightDescriptors = {{.name = "harbour_lamp", .hasRadius = true, .radius = 6.0f, .word = 3}, {.type = 2}};
   unit.partCells = {{0, {1}}, {1, {0, 1}}};
+  unit.movableParts = {{.carrierIntroId = 101, .cells = {1}, .imfs = {1}, .boundsMin = {-2, -2, -2}, .boundsMax = {2, 2, 2}}};
   return unit;
 }
 

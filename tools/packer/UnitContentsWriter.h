@@ -18,6 +18,7 @@
 #include "tools/packer/UnitEnvironmentWriter.h"
 #include "tools/packer/UnitLightsWriter.h"
 #include "tools/packer/UnitMarkupWriter.h"
+#include "tools/packer/UnitMovablePartsWriter.h"
 #include "tools/packer/UnitRecordsWriter.h"
 #include "tools/packer/VariableListWriter.h"
 
@@ -96,6 +97,7 @@ struct UnitSource {
   std::vector<UnitLightEntrySource> unitLights = {};  // the settings' light table
   UnitEnvironmentSource environment = {};
   std::vector<UnitMarkupSource> markups = {};  // the settings' markup records
+  std::vector<MovablePartSource> movableParts = {};  // cells and IMF models placements carry
 };
 
 /// The unit's data with its root record at offset 0.

@@ -59,6 +59,10 @@ static_assert(offsetof(IntroRecord, useFadeReference) == 192);
 static_assert(offsetof(IntroRecord, placementLinkCount) == 204 && offsetof(IntroRecord, placementLinks) == 208);
 static_assert(offsetof(IntroRecord, alternativePosition) == 224);
 
+/// IntroRecord::introFlags: the born-or-barred bit of birthFlags came with the unit's file
+/// (set by the relocation before it bars listed objects).
+inline constexpr uint8_t kIntroCarriedBorn = 0x08;
+
 /// The bytes an inline intro record holds.
 inline constexpr uint32_t kInlineIntroRecordSize = 144;
 

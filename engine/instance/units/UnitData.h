@@ -18,6 +18,7 @@
 #include "engine/instance/units/LightDescriptor.h"
 #include "engine/instance/units/UnitImfRecord.h"
 #include "engine/instance/units/UnitLightEntry.h"
+#include "engine/instance/units/UnitMovablePart.h"
 #include "engine/instance/units/UnitPortal.h"
 #include "engine/instance/units/UnitVariables.h"
 
@@ -225,7 +226,9 @@ struct UnitContents {
   Ptr32<CellUserData> cellUserData;      // +80
   uint32_t soundEmitterCount;            // +84
   Ptr32<Ptr32<uint8_t>> soundEmitters;   // +88
-  uint8_t reserved92[84];
+  uint8_t reserved92[76];
+  uint32_t movablePartCount;             // +168
+  Ptr32<UnitMovablePart> movableParts;   // +172
   uint32_t imfCount;                     // +176
   Ptr32<Ptr32<UnitImfRecord>> imfs;      // +180
   uint8_t reserved184[20];
@@ -240,6 +243,7 @@ static_assert(offsetof(UnitContents, lightDescriptors) == 40);
 static_assert(offsetof(UnitContents, cellUserData) == 80 && offsetof(UnitContents, soundEmitterCount) == 84);
 static_assert(offsetof(UnitContents, imfCount) == 176 && offsetof(UnitContents, imfs) == 180);
 static_assert(offsetof(UnitContents, partCellListCount) == 204 && offsetof(UnitContents, partCellLists) == 208);
+static_assert(offsetof(UnitContents, movablePartCount) == 168 && offsetof(UnitContents, movableParts) == 172);
 
 /// The root record of a unit's section.
 struct UnitData {

@@ -1,7 +1,9 @@
 #include "engine/instance/units/UnitDataCheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/instance/PartMask.h"
 
@@ -18,9 +20,23 @@ class Checker {
     std::snprintf(reason_, reasonSize_, "%s %u", what, index);
     return false;
   }
-  bool Record(const void* at, uint64_t bytes) const { return section_.Holds(at, bytes); }
-  bool Array(const void* at, uint64_t count, uint64_t size) const { return section_.HoldsArray(at, count, size); }
-  bool OptionalRecord(const void* at, uint64_t bytes) const { return at == nullptr || Record(at, bytes); }
+  /// `written`: a record whose words the world writes back (positions it moves).
+  bool Record(const void* at, uint64_t bytes, bool written = false) {
+    if (!section_.Holds(at, bytes)) return false;
+    Keep(at, bytes, written);
+    return true;
+  }
+  bool Array(const void* at, uint64_t count, uint64_t size, bool written = false) {
+    if (!section_.HoldsArray(at, count, size)) return false;
+    if (count != 0) Keep(at, count * size, written);
+    return true;
+  }
+  bool OptionalRecord(const void* at, uint64_t bytes) { return at == nullptr || Record(at, bytes); }
+  /// True when no record the world writes into (cells, collision items, IMF records, movable
+  /// parts) shares a byte with another checked record (the same record reached twice for the
+  /// same use is one record): the words it moves cannot turn into another record's pointers
+  /// or counts.
+  bool WrittenRecordsStandApart();
   /// Loaded records of floats and words sit on 4-byte boundaries.
   static bool Aligned(const void* at) { return reinterpret_cast<uintptr_t>(at) % alignof(uint32_t) == 0; }
   bool OptionalText(const char* text) const { return text == nullptr || section_.HoldsText(text); }
@@ -30,12 +46,49 @@ class Checker {
   bool Settings(const UnitSettings& settings);
   bool Variables(const UnitVariableRecord* variables);
   bool Contents(const UnitContents& contents);
+  bool MovableParts(const UnitContents& contents, uint32_t cellCount);
 
  private:
+  struct Span {
+    uintptr_t begin;
+    uintptr_t end;
+    bool written;
+  };
+  void Keep(const void* at, uint64_t bytes, bool written) {
+    const auto begin = reinterpret_cast<uintptr_t>(at);
+    spans_.push_back({begin, begin + static_cast<uintptr_t>(bytes), written});
+  }
+
   SectionSpan section_;
   char* reason_;
   size_t reasonSize_;
+  std::vector<Span> spans_;
 };
+
+bool Checker::WrittenRecordsStandApart() {
+  std::sort(spans_.begin(), spans_.end(), [](const Span& a, const Span& b) {
+    if (a.begin != b.begin) return a.begin < b.begin;
+    return a.end != b.end ? a.end < b.end : a.written < b.written;
+  });
+  // The same record reached twice for the same use is one record.
+  std::vector<Span> records;
+  for (const Span& span : spans_) {
+    const bool again = !records.empty() && records.back().begin == span.begin && records.back().end == span.end &&
+                       records.back().written == span.written;
+    if (!again) records.push_back(span);
+  }
+  // Every overlapping pair is met when its later-starting record is reached.
+  uintptr_t endOfAll = 0, endOfWritten = 0;
+  for (const Span& record : records) {
+    if (record.begin < endOfWritten || (record.written && record.begin < endOfAll)) {
+      return Fail("record sharing bytes with a written record at offset",
+                  static_cast<uint32_t>(record.begin - reinterpret_cast<uintptr_t>(section_.begin)));
+    }
+    endOfAll = std::max(endOfAll, record.end);
+    if (record.written) endOfWritten = std::max(endOfWritten, record.end);
+  }
+  return true;
+}
 
 bool Checker::Header(const UnitData& unit, uint32_t linkSettingsCount) {
   const UnitHeader* header = unit.header;
@@ -61,13 +114,15 @@ bool Checker::Cells(const UnitHeader& header) {
   if (!Array(header.cells.Get(), header.cellCount, sizeof(Ptr32<UnitCell>))) return Fail("cell count", header.cellCount);
   for (uint32_t i = 0; i < header.cellCount; ++i) {
     const UnitCell* cell = header.cells.Get()[i];
-    if (!Record(cell, sizeof(UnitCell))) return Fail("cell", i);
+    if (!Record(cell, sizeof(UnitCell), true)) return Fail("cell", i);
     if (!OptionalRecord(cell->userData.Get(), sizeof(CellUserData))) return Fail("user data of cell", i);
     if (!Array(cell->collisionItems.Get(), cell->collisionItemCount, sizeof(uint32_t))) {
       return Fail("collision items of cell", i);
     }
     for (uint32_t item = 0; item < cell->collisionItemCount; ++item) {
-      if (!Record(cell->collisionItems.Get()[item].Get(), kUnitCollisionItemSize)) return Fail("collision item of cell", i);
+      if (!Record(cell->collisionItems.Get()[item].Get(), kUnitCollisionItemSize, true)) {
+        return Fail("collision item of cell", i);
+      }
     }
   }
   return true;
@@ -164,7 +219,9 @@ bool Checker::Contents(const UnitContents& contents) {
   if (!Array(contents.imfs.Get(), contents.imfCount, sizeof(uint32_t))) return Fail("IMF count", contents.imfCount);
   for (uint32_t i = 0; i < contents.imfCount; ++i) {
     const UnitImfRecord* record = contents.imfs.Get()[i];
-    if (!Aligned(record) || !Record(record, sizeof(UnitImfRecord))) return Fail("IMF record", i);
+    if (!Aligned(record) || !Record(record, sizeof(UnitImfRecord), true)) return Fail("IMF record", i);
+    // The world's own words: the loaded model and its file request come empty in a file.
+    if (record->loadedModel != nullptr || record->modelRequest != nullptr) return Fail("runtime words of IMF record", i);
     if (!PartMask::Fits(record->part)) return Fail("part of IMF record", i);
     if (!OptionalText(record->modelFileName.Get())) return Fail("model name of IMF record", i);
     constexpr uint32_t kParameterMatrixBytes = 16 * sizeof(float);
@@ -206,6 +263,24 @@ bool Checker::Contents(const UnitContents& contents) {
   return true;
 }
 
+bool Checker::MovableParts(const UnitContents& contents, uint32_t cellCount) {
+  if (!Array(contents.movableParts.Get(), contents.movablePartCount, sizeof(UnitMovablePart), true)) {
+    return Fail("movable part count", contents.movablePartCount);
+  }
+  for (uint32_t i = 0; i < contents.movablePartCount; ++i) {
+    const UnitMovablePart& part = contents.movableParts.Get()[i];
+    if (!Array(part.cells.Get(), part.cellCount, sizeof(uint32_t))) return Fail("cells of movable part", i);
+    for (uint32_t c = 0; c < part.cellCount; ++c) {
+      if (part.cells.Get()[c] >= cellCount) return Fail("cell of movable part", i);
+    }
+    if (!Array(part.imfs.Get(), part.imfCount, sizeof(uint32_t))) return Fail("IMF records of movable part", i);
+    for (uint32_t m = 0; m < part.imfCount; ++m) {
+      if (part.imfs.Get()[m] >= contents.imfCount) return Fail("IMF record of movable part", i);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reason, size_t reasonSize) {
@@ -218,7 +293,9 @@ bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reaso
   if (!check.Header(*unit, settings != nullptr ? settings->linkSettingsCount : 0)) return false;
   const UnitContents* contents = unit->contents;
   if (!check.OptionalRecord(contents, sizeof(UnitContents))) return check.Fail("contents");
-  return contents == nullptr || check.Contents(*contents);
+  if (contents != nullptr && !(check.Contents(*contents) && check.MovableParts(*contents, unit->header->cellCount)))
+    return false;
+  return check.WrittenRecordsStandApart();
 }
 
 }  // namespace zyn

@@ -2,7 +2,8 @@
 // Checks a unit's data, read in place from its untrusted section, before the world uses
 // any of it: every pointer lies inside the section and every count and index stays within
 // what it counts (links and their settings, cells, settings, parts, intros and their
-// placement links, portals, emitters, lights, IMF records, part cell lists).
+// placement links, portals, emitters, lights, IMF records, part cell lists, movable parts),
+// and the records whose positions the world moves share no bytes with any other record.
 //
 //   char reason[160];
 //   if (!zyn::CheckUnitData(unitData, {section, size}, reason, sizeof reason))

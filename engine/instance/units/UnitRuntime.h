@@ -14,9 +14,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Ptr32.h"
 #include "engine/core/containers/Array.h"
+#include "engine/core/math/Vector.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/units/UnitImfRecord.h"
 
@@ -71,6 +73,14 @@ class UnitRuntime {
   uint8_t objectsMarked = 0;
   Array<uint32_t> sortedIntroIds;
   Array<uint16_t> sortedIntroIndex;
+
+  /// Where a movable sub-part's carrier stood at the last frame step; one per sub-part, kept
+  /// by the world's per-frame unit step.
+  struct CarrierTrack {
+    bool seen = false;
+    Vector3 last = {};
+  };
+  std::vector<CarrierTrack> carrierTracks;
 };
 
 }  // namespace zyn

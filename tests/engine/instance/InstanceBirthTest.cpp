@@ -275,7 +275,10 @@ TEST_F(InstanceBirthTest, AnObjectWhoseHeaderListsComponentsGetsThemBeforeItsFam
 
 class ObjectUberObjects final : public UberObjects {
  public:
-  Instance* BirthFromIntro(IntroRecord&, uint16_t, void*, bool, const NetBirthRecord*) override { return nullptr; }
+  Instance* BirthFromIntro(IntroRecord&, uint16_t, void*, bool, const NetBirthRecord*, const Vector3*,
+                           const Euler*) override {
+    return nullptr;
+  }
   Instance* BirthObject(Instance* parent, const ObjectData*, uint16_t unitId, const Vector3* position, const Euler*,
                         const void*, bool startScripts, const NetBirthRecord*) override {
     g_birthLog.push_back("uber object unit " + std::to_string(unitId) + (parent != nullptr ? " parent" : "") +

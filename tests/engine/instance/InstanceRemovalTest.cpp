@@ -80,7 +80,10 @@ TEST_F(InstanceRemovalTest, OneRemovalRunsItsStepsInOrderAndFreesTheSlot) {
 // remove); logs each offer.
 class OfferedUberObjects final : public UberObjects {
  public:
-  Instance* BirthFromIntro(IntroRecord&, uint16_t, void*, bool, const NetBirthRecord*) override { return nullptr; }
+  Instance* BirthFromIntro(IntroRecord&, uint16_t, void*, bool, const NetBirthRecord*, const Vector3*,
+                           const Euler*) override {
+    return nullptr;
+  }
   Instance* BirthObject(Instance*, const ObjectData*, uint16_t, const Vector3*, const Euler*, const void*, bool,
                         const NetBirthRecord*) override {
     return nullptr;

@@ -428,8 +428,8 @@ TEST_F(IntroBirthTest, AStaticIntroIsPlacedInItsLoadedUnitWithoutAnnouncement) {
 
 class RecordingUberObjects final : public UberObjects {
  public:
-  Instance* BirthFromIntro(IntroRecord& record, uint16_t unitId, void*, bool force,
-                           const NetBirthRecord*) override {
+  Instance* BirthFromIntro(IntroRecord& record, uint16_t unitId, void*, bool force, const NetBirthRecord*,
+                           const Vector3*, const Euler*) override {
     g_introLog.push_back("uber intro " + std::to_string(record.uniqueId) + " unit " + std::to_string(unitId) +
                          (force ? " forced" : ""));
     return answer;

@@ -92,6 +92,8 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
          char* name = const_cast<char*>(u.contents->imfs.Get()[0]->modelFileName.Get());
          std::memset(name, 'm', static_cast<size_t>(reinterpret_cast<char*>(end) - name));
        }},
+      {"runtime words of IMF record 1",
+       [](UnitData& u, uint8_t*) { u.contents->imfs.Get()[1]->loadedModel = reinterpret_cast<uint32_t*>(&u); }},
       {"parent of IMF record 0",
        [](UnitData& u, uint8_t* end) { u.contents->imfs.Get()[0]->parent = reinterpret_cast<UnitImfRecord*>(end - 100); }},
       {"override of IMF record 0",
@@ -103,6 +105,17 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
        [](UnitData& u, uint8_t*) { u.contents->partCellLists.Get()[1].entries.Get()[2] = 1000000; }},
       {"entries of part cell list 0", [](UnitData& u, uint8_t*) { u.contents->partCellLists.Get()[0].entryCount = 60000; }},
       {"settings 0", [](UnitData& u, uint8_t* end) { u.settings = reinterpret_cast<UnitSettings*>(end - 64); }},
+      {"movable part count 67108864", [](UnitData& u, uint8_t*) { u.contents->movablePartCount = 1u << 26; }},
+      {"cells of movable part 0", [](UnitData& u, uint8_t*) { u.contents->movableParts.Get()[0].cellCount = 1u << 30; }},
+      {"cell of movable part 0", [](UnitData& u, uint8_t*) { u.contents->movableParts.Get()[0].cells.Get()[0] = 2; }},
+      {"IMF records of movable part 0",
+       [](UnitData& u, uint8_t* end) { u.contents->movableParts.Get()[0].imfs = reinterpret_cast<uint32_t*>(end); }},
+      {"IMF record of movable part 0", [](UnitData& u, uint8_t*) { u.contents->movableParts.Get()[0].imfs.Get()[0] = 2; }},
+      // Records the world moves must not lie over words other records read.
+      {"record sharing bytes with a written record at offset 0",
+       [](UnitData& u, uint8_t*) { u.header->cells.Get()[1] = reinterpret_cast<UnitCell*>(&u); }},
+      {"record sharing bytes with a written record at offset 16",
+       [](UnitData& u, uint8_t*) { u.header->cells.Get()[1] = reinterpret_cast<UnitCell*>(reinterpret_cast<uint8_t*>(&u) + 16); }},
   };
   for (const Case& c : cases) {
     PlacedUnit unit(::test::HarbourUnit());

@@ -290,9 +290,10 @@ TEST_F(SavedRebirthTest, APartGoingInactiveAndTheUnitLeavingCancelWhatWaits) {
 class RebirthUberObjects final : public UberObjects {
  public:
   explicit RebirthUberObjects(::test::InstanceWorld& world) : world_(world) {}
-  Instance* BirthFromIntro(IntroRecord& record, uint16_t unitId, void*, bool force, const NetBirthRecord*) override {
+  Instance* BirthFromIntro(IntroRecord& record, uint16_t unitId, void*, bool force, const NetBirthRecord*,
+                           const Vector3* position, const Euler*) override {
     log.push_back("intro " + std::to_string(record.uniqueId) + " unit " + std::to_string(unitId) +
-                  (force ? " forced" : ""));
+                  (force ? " forced" : "") + " at " + std::to_string(static_cast<int>(position->x)));
     Instance& instance = world_.Add(record.uniqueId);
     instance.flags |= Instance::kDisabled;
     return &instance;
@@ -324,9 +325,10 @@ TEST_F(SavedRebirthTest, UberObjectsComeBackThroughTheUberBirthsUnderTheirSavedI
   const ObjectFamilyTag composite = {0, kUberCompositeFamily, ObjectFamilyTag::kTag};
   IsObjectResident(kLamp)->facts.familyRecord = &composite;
 
-  // A placement's composite: the placement birth (which takes its own saved state).
+  // A placement's composite: the placement birth at its saved place (it takes its own saved state).
   bool completed = true;
-  Instance* placed = RebirthPlacementInstance(Read(PlacedRecord(7104, kDockId, nullptr)), &dock, completed);
+  const float savedAt[3] = {30, 0, 0};
+  Instance* placed = RebirthPlacementInstance(Read(PlacedRecord(7104, kDockId, savedAt)), &dock, completed);
   ASSERT_NE(placed, nullptr);
   EXPECT_FALSE(completed);
   EXPECT_EQ(placed->flags & Instance::kDisabled, 0) << "enabled as any re-birth";
@@ -347,7 +349,7 @@ TEST_F(SavedRebirthTest, UberObjectsComeBackThroughTheUberBirthsUnderTheirSavedI
   EXPECT_EQ(spawn->uniqueId, 9001u);
   EXPECT_NE(uber.nextId, 9001u) << "only the spawn's own id is the saved one";
   EXPECT_EQ(FindInstanceByIntroID(9001), spawn);
-  EXPECT_EQ(uber.log, (std::vector<std::string>{"intro 7104 unit " + std::to_string(kDockId),
+  EXPECT_EQ(uber.log, (std::vector<std::string>{"intro 7104 unit " + std::to_string(kDockId) + " at 30",
                                                 "object 9001 unit " + std::to_string(kDockId) + " at 20 scripts"}));
 }
 
