@@ -24,6 +24,8 @@ inline packer::UnitSource HarbourUnit() {
   unit.unitLights = {{}, {.on = 0, .flags = 1}};
   unit.lightDescriptors = {{.name = "harbour_lamp", .hasRadius = true, .radius = 6.0f, .word = 3}, {.type = 2}};
   unit.partCells = {{0, {1}}, {1, {0, 1}}};
+  unit.cellEntries = {{}, {{.recordFlags = 0x4}, {.cellBits = 0x1}}};
+  unit.secondEntries = {{.recordFlags = 0x4}};
   return unit;
 }
 

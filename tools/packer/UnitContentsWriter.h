@@ -19,6 +19,7 @@
 #include "tools/packer/UnitLightsWriter.h"
 #include "tools/packer/UnitMarkupWriter.h"
 #include "tools/packer/UnitRecordsWriter.h"
+#include "tools/packer/UnitSceneEntriesWriter.h"
 #include "tools/packer/VariableListWriter.h"
 
 namespace packer {
@@ -96,6 +97,10 @@ struct UnitSource {
   std::vector<UnitLightEntrySource> unitLights = {};  // the settings' light table
   UnitEnvironmentSource environment = {};
   std::vector<UnitMarkupSource> markups = {};  // the settings' markup records
+  // The scene description's entries by cell index, its second list and its first word.
+  std::vector<std::vector<SceneEntrySource>> cellEntries = {};
+  std::vector<SceneEntrySource> secondEntries = {};
+  uint16_t headerFirstWord = 0;
 };
 
 /// The unit's data with its root record at offset 0.

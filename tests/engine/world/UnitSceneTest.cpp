@@ -40,8 +40,9 @@ class OneSavedState final : public zyn::SavedLightStates {
 class RecordingCellGroupScene final : public zyn::UnitCellGroupScene {
  public:
   void CellGroupsChanged() override { log.push_back("changed"); }
-  void* CreateCellGroup(const zyn::UnitHeader&) override {
+  void* CreateCellGroup(const zyn::UnitHeader& header) override {
     log.push_back("create");
+    if (header.cellCount != 0) firstCellFlagsAtCreation = header.cells.Get()[0]->sceneFlags;
     return &group;
   }
   void ReleaseCellGroup(void* released) override { log.push_back(released == &group ? "release" : "release other"); }
@@ -60,6 +61,7 @@ class RecordingCellGroupScene final : public zyn::UnitCellGroupScene {
 
   static std::string Text(float value) { return std::to_string(static_cast<int>(value * 10.0f)); }
   int group = 0;
+  int firstCellFlagsAtCreation = -1;
   zyn::CellGroupUserData* userData = nullptr;
   std::vector<std::string> log;
 };
@@ -155,6 +157,71 @@ TEST(UnitSceneTest, RegistrationMakesTheCellGroupWithItsRecordOffsetNameAndLight
   EXPECT_EQ(scene.log[2], "origin 0 0 0");
   zyn::ReleaseUnitScene(unit.Unit());
   EXPECT_EQ(scene.log.back(), "release other");
+}
+
+TEST(UnitSceneTest, TheDescriptionIsMarkedBeforeTheSceneMakesTheGroup) {
+  constexpr uint32_t kOpenToExterior = 0x2;
+  struct Case {
+    uint32_t settingsFlags;
+    uint16_t firstWord;
+    int firstCellFlags;
+  };
+  const Case cases[] = {
+      {kOpenToExterior, 0, zyn::UnitCell::kLinkedWithExterior},
+      {kOpenToExterior | 0x1, 0, zyn::UnitCell::kLinkedWithExterior},
+      {kOpenToExterior, 1, 0},  // the first word keeps it apart
+      {0x1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ::test::LightStage stage;
+    packer::UnitSource source;
+    source.unitId = kSceneUnitId;
+    source.settingsFlags = c.settingsFlags;
+    source.headerFirstWord = c.firstWord;
+    source.cellCount = 2;
+    // Entries of cell 1: marked by the record's flag 0x4 or its byte +12 bit 0, not by other
+    // bits; the second list is marked by the flag only. Marks add to what the entry holds.
+    source.cellEntries = {{}, {{.recordFlags = 0x4}, {.cellBits = 0x1}, {.recordFlags = 0x3, .cellBits = 0x2, .entryFlags = 0x6}}};
+    source.secondEntries = {{.recordFlags = 0x4, .entryFlags = 0x6}, {.cellBits = 0x1}, {.recordFlags = 0xFB}};
+    ::test::LoadedLightUnit unit(0, source);
+    RecordingCellGroupScene scene;
+    zyn::ScopedService<zyn::UnitCellGroupScene> useScene(zyn::UnitCellGroupSceneSlot(), scene);
+
+    zyn::RegisterUnitScene(unit.Unit());
+    const zyn::UnitHeader& header = *unit.Unit().unitData->header;
+    EXPECT_EQ(scene.firstCellFlagsAtCreation, c.firstCellFlags) << c.settingsFlags << " " << c.firstWord;
+    EXPECT_EQ(header.cells.Get()[1]->sceneFlags, 0) << "only the first cell joins the exterior";
+    const zyn::SceneCellEntry* cellEntries = header.cells.Get()[1]->entries.Get();
+    EXPECT_EQ(cellEntries[0].flags, zyn::SceneCellEntry::kMarked);
+    EXPECT_EQ(cellEntries[1].flags, zyn::SceneCellEntry::kMarked);
+    EXPECT_EQ(cellEntries[2].flags, 0x6u);
+    const zyn::SceneCellEntry* second = header.secondEntries.Get();
+    EXPECT_EQ(second[0].flags, 0x7u);
+    EXPECT_EQ(second[1].flags, 0u) << "byte +12 marks cell entries only";
+    EXPECT_EQ(second[2].flags, 0u);
+    zyn::ReleaseUnitScene(unit.Unit());
+  }
+}
+
+TEST(UnitSceneTest, AUnitWithAParentMarksNothing) {
+  ::test::LightStage stage;
+  packer::UnitSource source;
+  source.unitId = kSceneUnitId;
+  source.settingsFlags = 0x2;
+  source.cellCount = 1;
+  source.cellEntries = {{{.recordFlags = 0x4}}};
+  ::test::LoadedLightUnit unit(0, source);
+  packer::UnitSource parentSource;
+  parentSource.unitId = 31;
+  ::test::LoadedLightUnit parent(1, parentSource);
+  unit.Unit().parent = &parent.Unit();
+
+  zyn::RegisterUnitScene(unit.Unit());
+  const zyn::UnitCell& cell = *unit.Unit().unitData->header->cells.Get()[0];
+  EXPECT_EQ(cell.sceneFlags, 0);
+  EXPECT_EQ(cell.entries.Get()[0].flags, 0u);
+  zyn::ReleaseUnitScene(unit.Unit());
+  unit.Unit().parent = nullptr;
 }
 
 TEST(UnitSceneTest, ADescriptorsOwnValuesWinOverItsTypesAndItsFlagBytesBecomeBits) {
