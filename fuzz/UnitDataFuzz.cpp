@@ -2,9 +2,9 @@
 // records and portals), placed in a low block as the section loader leaves it and then
 // mutated: the input is a list of (offset, word) pairs written over the placed section, a
 // word with the top bit set becoming an address inside it. The unit check must refuse what
-// does not fit; an accepted unit's light descriptors are built into light records, its IMF
-// records' parent chains, overrides and condition lists are walked, and it is indexed by the
-// unit runtime and searched.
+// does not fit; an accepted unit's scene description is marked (on a copy of its own), its
+// light descriptors are built into light records, its IMF records' parent chains, overrides
+// and condition lists are walked, and it is indexed by the unit runtime and searched.
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "engine/world/LightDescriptors.h"
 #include "engine/world/LightRecord.h"
 #include "engine/world/RenderModelObjects.h"
+#include "engine/world/UnitSceneMarks.h"
 #include "fuzz/LowBlock.h"
 #include "tests/support/UnitFixtures.h"
 #include "tools/packer/UnitContentsWriter.h"
@@ -30,13 +31,11 @@ const packer::ByteLayout& BaseLayout() {
   return layout;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// The base unit placed in `section` as the loader leaves it, the input's (offset, word) pairs
+// written over it.
+void PlaceMutated(uint8_t* section, const uint8_t* data, size_t size) {
   const packer::ByteLayout& layout = BaseLayout();
   const size_t sectionSize = layout.bytes.size();
-  fuzz::LowBlock block(layout.bytes.data(), sectionSize);
-  uint8_t* section = block.get();
   for (const packer::RecordPointer& pointer : layout.pointers) {
     const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section + pointer.target));
     std::memcpy(section + pointer.offset, &word, sizeof word);
@@ -49,6 +48,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t where = offset % sectionSize;
     std::memcpy(section + where, &value, std::min<size_t>(4, sectionSize - where));
   }
+}
+
+// Registration marks the description in place. It runs on a copy of its own: the runtime's
+// in-place writes and the marks may each land on a word the other reads when a crafted file
+// lays records over one another, which the check of each record alone does not see.
+void MarkDescription(const uint8_t* data, size_t size) {
+  const packer::ByteLayout& layout = BaseLayout();
+  fuzz::LowBlock block(layout.bytes.data(), layout.bytes.size());
+  PlaceMutated(block.get(), data, size);
+  auto* unit = reinterpret_cast<zyn::UnitData*>(block.get());
+  char reason[160];
+  if (!zyn::CheckUnitData(unit, {block.get(), static_cast<uint32_t>(layout.bytes.size())}, reason, sizeof reason)) return;
+  zyn::MarkUnitSceneDescription(unit->settings.Get(), *unit->header.Get());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  MarkDescription(data, size);
+  const packer::ByteLayout& layout = BaseLayout();
+  const size_t sectionSize = layout.bytes.size();
+  fuzz::LowBlock block(layout.bytes.data(), sectionSize);
+  uint8_t* section = block.get();
+  PlaceMutated(section, data, size);
 
   const zyn::SectionSpan span{section, static_cast<uint32_t>(sectionSize)};
   const auto* unit = reinterpret_cast<const zyn::UnitData*>(section);

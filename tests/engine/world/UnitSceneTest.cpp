@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/instance/units/UnitDataCheck.h"
 #include "engine/instance/units/UnitLightEntry.h"
 #include "engine/world/CellGroupUserData.h"
 #include "engine/world/LightDescriptors.h"
 #include "engine/world/LightState.h"
 #include "engine/world/LightSummary.h"
 #include "engine/world/UnitCellGroupScene.h"
+#include "engine/world/UnitSceneMarks.h"
 #include "engine/world/UnitLights.h"
 #include "tests/support/LightFakes.h"
 #include "tests/support/LightUnits.h"
@@ -201,6 +203,33 @@ TEST(UnitSceneTest, TheDescriptionIsMarkedBeforeTheSceneMakesTheGroup) {
     EXPECT_EQ(second[2].flags, 0u);
     zyn::ReleaseUnitScene(unit.Unit());
   }
+}
+
+TEST(UnitSceneTest, AnEntryLaidOverACellPointerIsMarkedOnlyAfterEveryCellWasRead) {
+  packer::UnitSource source;
+  source.unitId = kSceneUnitId;
+  source.cellCount = 2;
+  source.cellEntries = {{}, {{.recordFlags = 0x4}}};
+  ::test::LoadedLightUnit unit(0, source);
+  zyn::UnitHeader& header = *unit.Unit().unitData->header;
+  zyn::Ptr32<zyn::UnitCell>* cells = header.cells.Get();
+  zyn::SceneCellEntry* cellOneEntry = cells[1]->entries.Get();
+  const auto cellOne = reinterpret_cast<uintptr_t>(cells[1].Get());
+  // Cell 0 gets one entry whose record is cell 0 itself (its first word asks for the mark)
+  // and whose flag word is the pointer to cell 1.
+  const uint32_t marksEntries = zyn::SceneObjectRecord::kMarkedEntries;
+  std::memcpy(&cells[0]->position.x, &marksEntries, sizeof marksEntries);
+  cells[0]->entries = reinterpret_cast<zyn::SceneCellEntry*>(reinterpret_cast<uint8_t*>(&cells[1]) - 4);
+  cells[0]->entryCount = 1;
+  char reason[160] = {};
+  ASSERT_TRUE(zyn::CheckUnitData(unit.Unit().unitData, {reinterpret_cast<uint8_t*>(unit.Unit().unitData),
+                                                        unit.Unit().unitDataSize}, reason, sizeof reason))
+      << reason;
+
+  zyn::MarkUnitSceneDescription(unit.Unit().unitData->settings.Get(), header);
+  EXPECT_EQ(cellOneEntry->flags, zyn::SceneCellEntry::kMarked) << "cell 1 was read before the mark landed on its pointer";
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(cells[1].Get()), cellOne | zyn::SceneCellEntry::kMarked);
+  cells[1] = reinterpret_cast<zyn::UnitCell*>(cellOne);
 }
 
 TEST(UnitSceneTest, AUnitWithAParentMarksNothing) {
