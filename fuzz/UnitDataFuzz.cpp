@@ -2,9 +2,9 @@
 // records and portals), placed in a low block as the section loader leaves it and then
 // mutated: the input is a list of (offset, word) pairs written over the placed section, a
 // word with the top bit set becoming an address inside it. The unit check must refuse what
-// does not fit; an accepted unit's scene description is marked (on a copy of its own), its
-// light descriptors are built into light records, its IMF records' parent chains, overrides
-// and condition lists are walked, and it is indexed by the unit runtime and searched.
+// does not fit; an accepted unit's light descriptors are built into light records, its IMF
+// records' parent chains, overrides and condition lists are walked, it is indexed by the unit
+// runtime and searched, and its scene description is marked.
 
 #include <algorithm>
 #include <cstdint>
@@ -50,33 +50,11 @@ void PlaceMutated(uint8_t* section, const uint8_t* data, size_t size) {
   }
 }
 
-// Registration marks the description in place. It runs on a copy of its own: the runtime's
-// in-place writes and the marks may each land on a word the other reads when a crafted file
-// lays records over one another, which the check of each record alone does not see.
-void MarkDescription(const uint8_t* data, size_t size) {
-  const packer::ByteLayout& layout = BaseLayout();
-  fuzz::LowBlock block(layout.bytes.data(), layout.bytes.size());
-  PlaceMutated(block.get(), data, size);
-  auto* unit = reinterpret_cast<zyn::UnitData*>(block.get());
-  char reason[160];
-  if (!zyn::CheckUnitData(unit, {block.get(), static_cast<uint32_t>(layout.bytes.size())}, reason, sizeof reason)) return;
-  zyn::MarkUnitSceneDescription(unit->settings.Get(), *unit->header.Get());
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  MarkDescription(data, size);
-  const packer::ByteLayout& layout = BaseLayout();
-  const size_t sectionSize = layout.bytes.size();
-  fuzz::LowBlock block(layout.bytes.data(), sectionSize);
-  uint8_t* section = block.get();
-  PlaceMutated(section, data, size);
-
-  const zyn::SectionSpan span{section, static_cast<uint32_t>(sectionSize)};
+// What the world reads of an accepted unit's contents before its registration: its light
+// descriptors, its IMF records and the unit runtime's index (which writes into the section).
+void ReadContents(uint8_t* section, const zyn::SectionSpan& span) {
   const auto* unit = reinterpret_cast<const zyn::UnitData*>(section);
-  char reason[160];
-  if (!zyn::CheckUnitData(unit, span, reason, sizeof reason) || unit->contents == nullptr) return 0;
+  if (unit->contents == nullptr) return;
   const zyn::UnitContents& contents = *unit->contents;
   for (uint32_t i = 0; i < contents.lightDescriptorCount; ++i) {
     zyn::LightRecord light;
@@ -99,9 +77,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lists.imfCount = contents.imfCount;
   lists.section = section;
   lists.sectionSize = span.size;
+  char reason[160];
   std::unique_ptr<zyn::UnitRuntime> runtime = zyn::UnitRuntime::Create(lists, false, reason, sizeof reason);
-  if (!runtime) return 0;
+  if (!runtime) return;
   for (uint32_t id : {100u, 101u, 102u, 7u}) runtime->FindIntro(lists, id);
   for (int32_t part = -1; part <= 2; ++part) runtime->OnPartDataArrived(lists, part);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const packer::ByteLayout& layout = BaseLayout();
+  const size_t sectionSize = layout.bytes.size();
+  fuzz::LowBlock block(layout.bytes.data(), sectionSize);
+  uint8_t* section = block.get();
+  PlaceMutated(section, data, size);
+
+  const zyn::SectionSpan span{section, static_cast<uint32_t>(sectionSize)};
+  const auto* unit = reinterpret_cast<const zyn::UnitData*>(section);
+  char reason[160];
+  if (!zyn::CheckUnitData(unit, span, reason, sizeof reason)) return 0;
+  ReadContents(section, span);
+  // Registration comes last, as in the world, over whatever the readers above wrote.
+  zyn::MarkUnitSceneDescription(*unit, span);
   return 0;
 }

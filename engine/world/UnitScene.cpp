@@ -2,6 +2,7 @@
 
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/instance/units/SectionSpan.h"
 #include "engine/instance/units/UnitEnvironment.h"
 #include "engine/instance/units/UnitLightEntry.h"
 #include "engine/world/CellGroupUserData.h"
@@ -42,7 +43,7 @@ bool IsLeftToController(StreamUnit& unit, const LightRecord& record) {
 void SetUpCellGroup(StreamUnit& unit) {
   UnitCellGroupScene& scene = UnitCellGroupSceneSlot().Get();
   const UnitData& data = *unit.unitData;
-  if (data.header != nullptr) MarkUnitSceneDescription(data.settings.Get(), *data.header);
+  MarkUnitSceneDescription(data, {reinterpret_cast<const uint8_t*>(unit.unitData), unit.unitDataSize});
   if (unit.cellGroup == nullptr && data.header != nullptr) unit.cellGroup = scene.CreateCellGroup(*data.header);
   if (unit.cellGroup == nullptr) return;
   scene.SetUserData(unit.cellGroup, unit.cellGroupData);

@@ -3,15 +3,18 @@
 // the first cell of a unit open to the exterior is linked with the exterior, and the cell
 // entries (and entries of the second list) whose object records ask for it are marked.
 //
-//   MarkUnitSceneDescription(unit.unitData->settings.Get(), *unit.unitData->header);
+//   MarkUnitSceneDescription(*unit.unitData, {section, size});
 //   unit.cellGroup = scene.CreateCellGroup(*unit.unitData->header);
 
 namespace zyn {
 
-struct UnitHeader;
-struct UnitSettings;
+struct SectionSpan;
+struct UnitData;
 
-/// Marks the description in place; settings may be null (no exterior link then).
-void MarkUnitSceneDescription(const UnitSettings* settings, UnitHeader& header);
+/// Marks the unit's description in place (without settings: no exterior link). The header,
+/// settings, cells and entry lists are checked against the unit's section again where they
+/// are read (words the world wrote since the unit was checked may lie over them); what no
+/// longer fits is left unmarked.
+void MarkUnitSceneDescription(const UnitData& unit, const SectionSpan& section);
 
 }  // namespace zyn

@@ -27,7 +27,6 @@ class Checker {
 
   bool Header(const UnitData& unit, uint32_t linkSettingsCount);
   bool Cells(const UnitHeader& header);
-  bool SceneEntries(const SceneCellEntry* entries, uint32_t count) const;
   bool Settings(const UnitSettings& settings);
   bool Variables(const UnitVariableRecord* variables);
   bool Contents(const UnitContents& contents);
@@ -55,7 +54,7 @@ bool Checker::Header(const UnitData& unit, uint32_t linkSettingsCount) {
     }
   }
   if (!OptionalRecord(header->origin.Get(), sizeof(StoredVector))) return Fail("origin record");
-  if (!SceneEntries(header->secondEntries.Get(), header->secondEntryCount)) {
+  if (!HoldsSceneEntries(section_, header->secondEntries.Get(), header->secondEntryCount)) {
     return Fail("second scene entries of count", header->secondEntryCount);
   }
   return Cells(*header);
@@ -73,18 +72,11 @@ bool Checker::Cells(const UnitHeader& header) {
     for (uint32_t item = 0; item < cell->collisionItemCount; ++item) {
       if (!Record(cell->collisionItems.Get()[item].Get(), kUnitCollisionItemSize)) return Fail("collision item of cell", i);
     }
-    if (!SceneEntries(cell->entries.Get(), cell->entryCount)) return Fail("scene entries of cell", i);
+    if (!HoldsSceneEntries(section_, cell->entries.Get(), cell->entryCount)) return Fail("scene entries of cell", i);
   }
   return true;
 }
 
-bool Checker::SceneEntries(const SceneCellEntry* entries, uint32_t count) const {
-  if (!Array(entries, count, sizeof(SceneCellEntry))) return false;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (!Record(entries[i].record.Get(), sizeof(SceneObjectRecord))) return false;
-  }
-  return true;
-}
 
 bool Checker::Settings(const UnitSettings& settings) {
   if (!Array(settings.environments.Get(), settings.environmentCount, kUnitEnvironmentSize)) {
@@ -232,6 +224,14 @@ bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reaso
   const UnitContents* contents = unit->contents;
   if (!check.OptionalRecord(contents, sizeof(UnitContents))) return check.Fail("contents");
   return contents == nullptr || check.Contents(*contents);
+}
+
+bool HoldsSceneEntries(const SectionSpan& section, const SceneCellEntry* entries, uint32_t count) {
+  if (!section.HoldsArray(entries, count, sizeof(SceneCellEntry))) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!section.Holds(entries[i].record.Get(), sizeof(SceneObjectRecord))) return false;
+  }
+  return true;
 }
 
 }  // namespace zyn

@@ -221,15 +221,48 @@ TEST(UnitSceneTest, AnEntryLaidOverACellPointerIsMarkedOnlyAfterEveryCellWasRead
   std::memcpy(&cells[0]->position.x, &marksEntries, sizeof marksEntries);
   cells[0]->entries = reinterpret_cast<zyn::SceneCellEntry*>(reinterpret_cast<uint8_t*>(&cells[1]) - 4);
   cells[0]->entryCount = 1;
+  const zyn::SectionSpan section{reinterpret_cast<uint8_t*>(unit.Unit().unitData), unit.Unit().unitDataSize};
   char reason[160] = {};
-  ASSERT_TRUE(zyn::CheckUnitData(unit.Unit().unitData, {reinterpret_cast<uint8_t*>(unit.Unit().unitData),
-                                                        unit.Unit().unitDataSize}, reason, sizeof reason))
-      << reason;
+  ASSERT_TRUE(zyn::CheckUnitData(unit.Unit().unitData, section, reason, sizeof reason)) << reason;
 
-  zyn::MarkUnitSceneDescription(unit.Unit().unitData->settings.Get(), header);
+  zyn::MarkUnitSceneDescription(*unit.Unit().unitData, section);
   EXPECT_EQ(cellOneEntry->flags, zyn::SceneCellEntry::kMarked) << "cell 1 was read before the mark landed on its pointer";
   EXPECT_EQ(reinterpret_cast<uintptr_t>(cells[1].Get()), cellOne | zyn::SceneCellEntry::kMarked);
   cells[1] = reinterpret_cast<zyn::UnitCell*>(cellOne);
+}
+
+TEST(UnitSceneTest, WhatNoLongerFitsTheSectionWhenTheMarksReadItIsLeftUnmarked) {
+  packer::UnitSource source;
+  source.unitId = kSceneUnitId;
+  source.settingsFlags = 0x2;
+  source.cellCount = 3;
+  source.cellEntries = {{{.recordFlags = 0x4}}, {{.recordFlags = 0x4}}, {{.recordFlags = 0x4}}};
+  source.secondEntries = {{.recordFlags = 0x4}};
+  ::test::LoadedLightUnit unit(0, source);
+  zyn::UnitData& data = *unit.Unit().unitData;
+  const zyn::SectionSpan section{reinterpret_cast<uint8_t*>(&data), unit.Unit().unitDataSize};
+  zyn::Ptr32<zyn::UnitCell>* cells = data.header->cells.Get();
+  zyn::UnitCell* cellZero = cells[0];
+  zyn::SceneCellEntry* entries[3] = {cells[0]->entries.Get(), cells[1]->entries.Get(), cells[2]->entries.Get()};
+  // Words written over the checked unit since: cell 0's pointer leads past the section's end,
+  // cell 1's count runs past it; cell 2 and the second list still fit.
+  cells[0] = reinterpret_cast<zyn::UnitCell*>(reinterpret_cast<uint8_t*>(&data) + section.size);
+  cells[1]->entryCount = 1u << 28;
+
+  zyn::MarkUnitSceneDescription(data, section);
+  EXPECT_EQ(entries[0]->flags, 0u);
+  EXPECT_EQ(entries[1]->flags, 0u);
+  EXPECT_EQ(entries[2]->flags, zyn::SceneCellEntry::kMarked);
+  EXPECT_EQ(data.header->secondEntries.Get()[0].flags, zyn::SceneCellEntry::kMarked);
+  EXPECT_EQ(cellZero->sceneFlags, 0) << "the first cell was not where its pointer led";
+
+  cells[0] = cellZero;
+  cells[1]->entryCount = 1;
+  zyn::MarkUnitSceneDescription(data, {section.begin, 0});  // no section: nothing is read
+  EXPECT_EQ(entries[0]->flags, 0u);
+  zyn::MarkUnitSceneDescription(data, section);
+  EXPECT_EQ(entries[0]->flags, zyn::SceneCellEntry::kMarked);
+  EXPECT_EQ(cellZero->sceneFlags, zyn::UnitCell::kLinkedWithExterior);
 }
 
 TEST(UnitSceneTest, AUnitWithAParentMarksNothing) {
