@@ -3,24 +3,25 @@
 // mutated: the input is a list of (offset, word) pairs written over the placed section, a
 // word with the top bit set becoming an address inside it. The unit check must refuse what
 // does not fit; an accepted unit's light descriptors are built into light records, its IMF
-// records' parent chains, overrides and condition lists are walked, and it is indexed by the
-// unit runtime and searched, and its movable sub-parts follow a carrier that moves twice (with
-// an instance of the unit standing where the sub-part's box was written) and a move of the
-// whole unit.
+// records' parent chains, overrides and condition lists are walked, it is indexed by the unit
+// runtime and searched, its movable sub-parts follow a carrier that moves twice (with an
+// instance of the unit standing where the sub-part's box was written) and a move of the whole
+// unit, and its scene description is marked.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "engine/instance/units/UnitDataCheck.h"
-#include "engine/instance/units/UnitRuntime.h"
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/StreamUnit.h"
-#include "engine/world/MovableSubParts.h"
+#include "engine/instance/units/UnitDataCheck.h"
+#include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/ImfRecords.h"
 #include "engine/world/LightDescriptors.h"
 #include "engine/world/LightRecord.h"
+#include "engine/world/MovableSubParts.h"
 #include "engine/world/RenderModelObjects.h"
+#include "engine/world/UnitSceneMarks.h"
 #include "fuzz/LowBlock.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/UnitFixtures.h"
@@ -61,13 +62,11 @@ void FollowCarrier(zyn::StreamUnit& slot) {
   zyn::MoveMovableSubParts(slot);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// The base unit placed in `section` as the loader leaves it, the input's (offset, word) pairs
+// written over it.
+void PlaceMutated(uint8_t* section, const uint8_t* data, size_t size) {
   const packer::ByteLayout& layout = BaseLayout();
   const size_t sectionSize = layout.bytes.size();
-  fuzz::LowBlock block(layout.bytes.data(), sectionSize);
-  uint8_t* section = block.get();
   for (const packer::RecordPointer& pointer : layout.pointers) {
     const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section + pointer.target));
     std::memcpy(section + pointer.offset, &word, sizeof word);
@@ -80,11 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t where = offset % sectionSize;
     std::memcpy(section + where, &value, std::min<size_t>(4, sectionSize - where));
   }
+}
 
-  const zyn::SectionSpan span{section, static_cast<uint32_t>(sectionSize)};
+// What the world reads of an accepted unit's contents before its registration: its light
+// descriptors, its IMF records and the unit runtime's index (which writes into the section).
+void ReadContents(uint8_t* section, const zyn::SectionSpan& span) {
   const auto* unit = reinterpret_cast<const zyn::UnitData*>(section);
-  char reason[160];
-  if (!zyn::CheckUnitData(unit, span, reason, sizeof reason) || unit->contents == nullptr) return 0;
+  if (unit->contents == nullptr) return;
   const zyn::UnitContents& contents = *unit->contents;
   for (uint32_t i = 0; i < contents.lightDescriptorCount; ++i) {
     zyn::LightRecord light;
@@ -107,8 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lists.imfCount = contents.imfCount;
   lists.section = section;
   lists.sectionSize = span.size;
+  char reason[160];
   std::unique_ptr<zyn::UnitRuntime> runtime = zyn::UnitRuntime::Create(lists, false, reason, sizeof reason);
-  if (!runtime) return 0;
+  if (!runtime) return;
   for (uint32_t id : {100u, 101u, 102u, 7u}) runtime->FindIntro(lists, id);
   for (int32_t part = -1; part <= 2; ++part) runtime->OnPartDataArrived(lists, part);
   slot.unitId = kHarbourId;
@@ -117,5 +119,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   slot.runtime = runtime.get();
   FollowCarrier(slot);
   slot.runtime = nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const packer::ByteLayout& layout = BaseLayout();
+  const size_t sectionSize = layout.bytes.size();
+  fuzz::LowBlock block(layout.bytes.data(), sectionSize);
+  uint8_t* section = block.get();
+  PlaceMutated(section, data, size);
+
+  const zyn::SectionSpan span{section, static_cast<uint32_t>(sectionSize)};
+  const auto* unit = reinterpret_cast<const zyn::UnitData*>(section);
+  char reason[160];
+  if (!zyn::CheckUnitData(unit, span, reason, sizeof reason)) return 0;
+  ReadContents(section, span);
+  // Registration comes last, as in the world, over whatever the readers above wrote.
+  zyn::MarkUnitSceneDescription(*unit, span);
   return 0;
 }

@@ -52,6 +52,8 @@ class GameFlagComponent : public ISavableComponent {
   void SetProjectileResponse(const void* definition);
   /// Sets one of the forced states by setting 0 to 11 (above 11: nothing), with its switch bit.
   void ForceCelebrationState(uint32_t setting, bool flag);
+  /// The game flag word of an instance's record (`Instance::gameFlags`), 0 when it has none.
+  static uint32_t GetFlags(const GameFlagComponent* component) { return component != nullptr ? component->gameFlags : 0; }
 
   uint32_t gameFlags = 0;
   uint32_t unusedWord = 0;

@@ -44,6 +44,8 @@ void LeastWorldLayer::EndDisplayFrame() {
   EndStandaloneFrame();
 }
 
+void LeastWorldLayer::RenderStandaloneFrames() { zyn::RenderStandaloneFrames(); }
+
 void LeastWorldLayer::InstancePreUpdate() {
   UpdateInstances();
   RunCompositeJointPass();

@@ -54,6 +54,7 @@ class LeastWorldLayer final : public WorldLayer {
   /// Ends the stand-alone frame begun, or (the in-game frame's end-of-frame render step) draws
   /// what was deferred to the end of the frame.
   void EndDisplayFrame() override;
+  void RenderStandaloneFrames() override;
   /// The world's trigger pass.
   void UpdateWorldInstances() override { zyn::UpdateWorldInstances(); }
   void ReleaseResidentObject(void* record) override;

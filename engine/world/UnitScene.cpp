@@ -2,6 +2,7 @@
 
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/instance/units/SectionSpan.h"
 #include "engine/instance/units/UnitEnvironment.h"
 #include "engine/instance/units/UnitLightEntry.h"
 #include "engine/world/CellGroupUserData.h"
@@ -11,6 +12,7 @@
 #include "engine/world/LightRecord.h"
 #include "engine/world/LightState.h"
 #include "engine/world/UnitLights.h"
+#include "engine/world/UnitSceneMarks.h"
 #include "engine/world/StreamingCallbacks.h"
 #include "engine/world/UnitCellGroupScene.h"
 #include "engine/world/UnitSignals.h"
@@ -35,11 +37,13 @@ bool IsLeftToController(StreamUnit& unit, const LightRecord& record) {
   return entry != nullptr && (entry->flags & UnitLightEntry::kAddedByController) != 0;
 }
 
-// The scene's side of a new unit: its cell group (unless the scene set-up made it), with the
-// world's record, the unit's world offset, its name and the default part's light vectors.
+// The scene's side of a new unit: its description marked, its cell group (unless the scene
+// set-up made it) with the world's record, the unit's world offset, its name and the default
+// part's light vectors.
 void SetUpCellGroup(StreamUnit& unit) {
   UnitCellGroupScene& scene = UnitCellGroupSceneSlot().Get();
   const UnitData& data = *unit.unitData;
+  MarkUnitSceneDescription(data, {reinterpret_cast<const uint8_t*>(unit.unitData), unit.unitDataSize});
   if (unit.cellGroup == nullptr && data.header != nullptr) unit.cellGroup = scene.CreateCellGroup(*data.header);
   if (unit.cellGroup == nullptr) return;
   scene.SetUserData(unit.cellGroup, unit.cellGroupData);

@@ -9,6 +9,7 @@
 //
 //   zyn::WorldLayer& world = zyn::GetWorldLayer();
 //   world.SetClearColour(0, 0, 0);  world.BeginDisplayFrame();  world.EndDisplayFrame();
+//   world.SetClearColour(0, 0, 0);  world.RenderStandaloneFrames();   // between levels
 //   per frame: world.PumpResourceLoading(); ... world.UpdateWorldInstances();
 
 #include <cstdint>
@@ -40,6 +41,8 @@ class WorldLayer {
   /// The begin and end of a display frame.
   virtual void BeginDisplayFrame() = 0;
   virtual void EndDisplayFrame() = 0;
+  /// Four stand-alone frames with an effects step each (the black frames between levels).
+  virtual void RenderStandaloneFrames() = 0;
   /// The per-frame world update over all instances.
   virtual void UpdateWorldInstances() = 0;
   /// One step of the object loader; true while something is pending.

@@ -30,6 +30,12 @@ struct PlayerLink {
   Instance* object = nullptr;   ///< the stored object pointer, null for none
 };
 
+/// The record a player object holds (the player character's own; its word +16 is shared).
+struct PlayerObjectRecord {
+  uint8_t reserved0[16] = {};
+  int32_t sharedWord = 0;  ///< +16
+};
+
 /// A player as the notifier and the markup manager see it: its instance, the instance
 /// and the markup it holds, and what its own markup is built from.
 struct Player {
@@ -83,6 +89,8 @@ struct Player {
   int32_t statisticsIndex = -1;     ///< its player-info's statistics record, -1 for none
   bool hasPlayerInfo = false;       ///< it has a player-info
   uint32_t notInPlay = 0;           ///< non-zero while the player is not in play
+  bool skip = false;                ///< the player list skips it
+  const PlayerObjectRecord* record = nullptr;  ///< null: it holds none
 };
 
 class PlayerLayer {

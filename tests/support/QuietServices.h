@@ -39,6 +39,7 @@ class QuietWorldLayer : public zyn::WorldLayer {
   void SetClearColour(float, float, float) override {}
   void BeginDisplayFrame() override {}
   void EndDisplayFrame() override {}
+  void RenderStandaloneFrames() override {}
   void UpdateWorldInstances() override {}
   bool PumpResourceLoading() override { return false; }
   void LoadRunnable(zyn::RunnableHolder&) override {}

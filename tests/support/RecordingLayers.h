@@ -73,6 +73,7 @@ class RecordingWorld : public QuietWorldLayer {
   void SetClearColour(float r, float, float) override { Record(r == 0.0f ? "clear black" : "clear white"); }
   void BeginDisplayFrame() override { Record("begin display frame"); }
   void EndDisplayFrame() override { Record("end display frame"); }
+  void RenderStandaloneFrames() override { Record("stand-alone frames"); }
   void UpdateWorldInstances() override { Record("world instances"); }
   /// Reports something pending for `pendingPumps` pumps.
   bool PumpResourceLoading() override {

@@ -25,6 +25,8 @@ inline packer::UnitSource HarbourUnit() {
   unit.lightDescriptors = {{.name = "harbour_lamp", .hasRadius = true, .radius = 6.0f, .word = 3}, {.type = 2}};
   unit.partCells = {{0, {1}}, {1, {0, 1}}};
   unit.movableParts = {{.carrierIntroId = 101, .cells = {1}, .imfs = {1}, .boundsMin = {-2, -2, -2}, .boundsMax = {2, 2, 2}}};
+  unit.cellEntries = {{}, {{.recordFlags = 0x4}, {.cellBits = 0x1}}};
+  unit.secondEntries = {{.recordFlags = 0x4}};
   return unit;
 }
 

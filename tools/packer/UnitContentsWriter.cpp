@@ -48,8 +48,8 @@ void LayOutHeader(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32
     }
   }
   out.Put<uint32_t>(header + offsetof(zyn::UnitHeader, cellCount), unit.cellCount);
+  std::vector<uint32_t> cells;
   if (unit.cellCount != 0) {
-    std::vector<uint32_t> cells;
     for (uint32_t i = 0; i < unit.cellCount; ++i) {
       const uint32_t cell = out.Append(sizeof(zyn::UnitCell), true);
       out.Point(cell + offsetof(zyn::UnitCell, userData),
@@ -58,6 +58,7 @@ void LayOutHeader(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32
     }
     out.Point(header + offsetof(zyn::UnitHeader, cells), AppendPointerArray(out, cells));
   }
+  LayOutSceneDescription(out, header, cells, unit.headerFirstWord, unit.cellEntries, unit.secondEntries);
 }
 
 void LayOutSettings(ByteLayout& out, uint32_t root, const UnitSource& unit) {

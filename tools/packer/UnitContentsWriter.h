@@ -20,6 +20,7 @@
 #include "tools/packer/UnitMarkupWriter.h"
 #include "tools/packer/UnitMovablePartsWriter.h"
 #include "tools/packer/UnitRecordsWriter.h"
+#include "tools/packer/UnitSceneEntriesWriter.h"
 #include "tools/packer/VariableListWriter.h"
 
 namespace packer {
@@ -98,6 +99,10 @@ struct UnitSource {
   UnitEnvironmentSource environment = {};
   std::vector<UnitMarkupSource> markups = {};  // the settings' markup records
   std::vector<MovablePartSource> movableParts = {};  // cells and IMF models placements carry
+  // The scene description's entries by cell index, its second list and its first word.
+  std::vector<std::vector<SceneEntrySource>> cellEntries = {};
+  std::vector<SceneEntrySource> secondEntries = {};
+  uint16_t headerFirstWord = 0;
 };
 
 /// The unit's data with its root record at offset 0.

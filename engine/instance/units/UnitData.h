@@ -16,6 +16,7 @@
 #include "engine/core/Ptr32.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/units/LightDescriptor.h"
+#include "engine/instance/units/SceneCellEntry.h"
 #include "engine/instance/units/UnitImfRecord.h"
 #include "engine/instance/units/UnitLightEntry.h"
 #include "engine/instance/units/UnitMovablePart.h"
@@ -57,11 +58,16 @@ static_assert(offsetof(CellUserData, word64) == 64 && offsetof(CellUserData, wor
 
 /// A scene cell as the unit code reads it (80 bytes).
 struct UnitCell {
+  static constexpr uint8_t kLinkedWithExterior = 0x1;  // sceneFlags: linked with the exterior both ways
+
   StoredVector position;               // +0
   StoredVector relativePosition;       // +16 to the player start, for flagged cells
-  uint8_t reserved32[16];
+  uint8_t sceneFlags;                  // +32
+  uint8_t reserved33[15];
   Ptr32<CellUserData> userData;        // +48 null: the default record
-  uint8_t reserved52[16];
+  uint32_t entryCount;                 // +52
+  Ptr32<SceneCellEntry> entries;       // +56 the cell's scene entries
+  uint8_t reserved60[8];
   uint32_t collisionItemCount;         // +68
   Ptr32<Ptr32<uint8_t>> collisionItems;  // +72 each item's +64 vector is its position
   uint8_t reserved76[4];
@@ -69,6 +75,8 @@ struct UnitCell {
 static_assert(sizeof(UnitCell) == 80);
 static_assert(offsetof(UnitCell, userData) == 48 && offsetof(UnitCell, collisionItemCount) == 68);
 static_assert(offsetof(UnitCell, collisionItems) == 72);
+static_assert(offsetof(UnitCell, sceneFlags) == 32 && offsetof(UnitCell, entryCount) == 52);
+static_assert(offsetof(UnitCell, entries) == 56);
 
 /// A link to a neighbour unit (256 bytes).
 struct UnitLink {
@@ -92,14 +100,17 @@ static_assert(offsetof(UnitLink, normal) == 240);
 
 /// The record handed to the scene to build the unit's cell group.
 struct UnitHeader {
-  uint8_t reserved0[2];
+  uint16_t firstWord;              // +0 non-zero: the first cell is kept apart from the exterior
   int16_t linkCount;               // +2
   Ptr32<UnitLink> links;           // +4
   uint32_t cellCount;              // +8
   Ptr32<Ptr32<UnitCell>> cells;    // +12
   Ptr32<StoredVector> origin;      // +16 null: none; its z is added to the unit height
+  uint32_t secondEntryCount;       // +20
+  Ptr32<SceneCellEntry> secondEntries;  // +24 the description's second list
 };
-static_assert(sizeof(UnitHeader) == 20);
+static_assert(sizeof(UnitHeader) == 28);
+static_assert(offsetof(UnitHeader, secondEntryCount) == 20 && offsetof(UnitHeader, secondEntries) == 24);
 static_assert(offsetof(UnitHeader, links) == 4 && offsetof(UnitHeader, cells) == 12);
 
 /// A variant of a link (20 bytes): the first available one replaces the link's unit.
@@ -140,7 +151,7 @@ static_assert(sizeof(UnitPart) == 24);
 struct UnitSettings {
   uint32_t dataWord;               // +0 copied into UnitData +8
   uint8_t reserved4[4];
-  uint32_t flags;                  // +8 bit 0: default height up; bit 3: distance-activated
+  uint32_t flags;                  // +8 bit 0: default height up; bit 1: open to the exterior; bit 3: distance-activated
   uint32_t environmentCount;       // +12
   Ptr32<uint8_t> environments;     // +16 12 bytes each
   uint8_t fogColour[3];            // +20

@@ -107,6 +107,9 @@ bool Checker::Header(const UnitData& unit, uint32_t linkSettingsCount) {
     }
   }
   if (!OptionalRecord(header->origin.Get(), sizeof(StoredVector))) return Fail("origin record");
+  if (!HoldsSceneEntries(section_, header->secondEntries.Get(), header->secondEntryCount)) {
+    return Fail("second scene entries of count", header->secondEntryCount);
+  }
   return Cells(*header);
 }
 
@@ -124,9 +127,11 @@ bool Checker::Cells(const UnitHeader& header) {
         return Fail("collision item of cell", i);
       }
     }
+    if (!HoldsSceneEntries(section_, cell->entries.Get(), cell->entryCount)) return Fail("scene entries of cell", i);
   }
   return true;
 }
+
 
 bool Checker::Settings(const UnitSettings& settings) {
   if (!Array(settings.environments.Get(), settings.environmentCount, kUnitEnvironmentSize)) {
@@ -296,6 +301,14 @@ bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reaso
   if (contents != nullptr && !(check.Contents(*contents) && check.MovableParts(*contents, unit->header->cellCount)))
     return false;
   return check.WrittenRecordsStandApart();
+}
+
+bool HoldsSceneEntries(const SectionSpan& section, const SceneCellEntry* entries, uint32_t count) {
+  if (!section.HoldsArray(entries, count, sizeof(SceneCellEntry))) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!section.Holds(entries[i].record.Get(), sizeof(SceneObjectRecord))) return false;
+  }
+  return true;
 }
 
 }  // namespace zyn

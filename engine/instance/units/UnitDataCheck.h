@@ -32,5 +32,7 @@ inline constexpr uint32_t kPlacementLinkSize = 8;
 
 /// True when the unit's data fits its section; else false with the first fault in `reason`.
 bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reason, size_t reasonSize);
+/// True when `count` scene entries at `entries` and the object record of each lie inside.
+bool HoldsSceneEntries(const SectionSpan& section, const SceneCellEntry* entries, uint32_t count);
 
 }  // namespace zyn

@@ -227,7 +227,7 @@ void ReleaseGameModeData() {
 void CompactGameMemory() {
   CollectGarbageUntilSettled();
   GetPlayerInfoList().ShrinkSideArrays(384, 192);
-  DrawBlackFrames(4);
+  DrawBlackFrames();
 }
 
 void DiscardCheckpointRecord() {

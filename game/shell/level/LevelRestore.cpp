@@ -147,7 +147,7 @@ void TearDownForRestore(bool keepPlayersLinked, bool keepScripts, bool restorePl
   GetNpcLayer().Reset();
   SyncFileSystem();  // the section loader's flush
   ForEachLoadedUnit([&world](StreamUnit& unit) { world.ResetAndUnloadUnit(unit); });
-  DrawBlackFrames(4);
+  DrawBlackFrames();
   GetEffectsLayer().ClearFadeChannels();
   GetGameRender().LevelReset();
   ClearAiAreaTable();

@@ -6,7 +6,6 @@
 #include "engine/script/ScriptManager.h"
 #include "engine/world/WorldLayer.h"
 #include "game/player/PlayerLayer.h"
-#include "game/shell/frame/GameFrame.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/ui/MenuLayer.h"
 #include "platform/threads/Thread.h"
@@ -42,9 +41,10 @@ void SyncFileSystem() {
   if (FileSystem* files = GetFileSystem()) files->Sync();
 }
 
-void DrawBlackFrames(int count) {
-  GetWorldLayer().SetClearColour(0.0f, 0.0f, 0.0f);
-  for (int i = 0; i < count; ++i) DrawPlainFrame();
+void DrawBlackFrames() {
+  WorldLayer& world = GetWorldLayer();
+  world.SetClearColour(0.0f, 0.0f, 0.0f);
+  world.RenderStandaloneFrames();
 }
 
 void CollectGarbageUntilSettled() {

@@ -20,8 +20,8 @@ void RemoveLevelPauseHold();
 void SleepBetweenLoadingFrames();
 /// Waits for every outstanding read of the file system.
 void SyncFileSystem();
-/// Draws `count` plain frames cleared to black.
-void DrawBlackFrames(int count);
+/// Draws the world's four stand-alone frames cleared to black.
+void DrawBlackFrames();
 /// Full script collections until the collector's object count stops changing.
 void CollectGarbageUntilSettled();
 /// Player 0's instance, or null.

@@ -35,7 +35,8 @@ enum WorldState : uint8_t {
   kWorldRoundEnded = 5,
 };
 
-/// Bits of GameFlowState::flagsA.
+/// Bits of GameFlowState::flagsA (the frame flags word).
+constexpr uint32_t kFlagsAWorldTimeFrozen = 0x100;
 constexpr uint32_t kFlagsAStreamingOnly = 0x100000;
 constexpr uint32_t kFlagsADebugFreeze = 0x200000;
 /// Bits of GameFlowState::timingFlags.
@@ -80,6 +81,7 @@ struct GameFlowState {
   uint8_t inPlaceReload = 0;
   uint8_t pendingLevelChange = 0;
   uint8_t loadingScreenHold = 0;
+  uint8_t holdFrameLoop = 0;      ///< set: the flow keeps loading and drawing frames instead of advancing
   char nextLevelName[kLevelNameSize] = {};
 };
 

@@ -31,6 +31,16 @@ TEST(GameFlagComponentTest, ResetMirrorsTheHeaderFlagAndKeepsStateA) {
   EXPECT_EQ(crate.gameFlags, nullptr);
 }
 
+TEST(GameFlagComponentTest, GetFlagsAnswersTheInstancesFlagWordOrZeroWithoutARecord) {
+  ::test::InstanceWorld world;
+  Instance& crate = world.Add(1);
+  EXPECT_EQ(GameFlagComponent::GetFlags(crate.gameFlags), 0u);
+  CreateGameFlagComponent(crate)->gameFlags = 0x80000011;
+  EXPECT_EQ(GameFlagComponent::GetFlags(crate.gameFlags), 0x80000011u);
+  DestroyGameFlagComponent(crate);
+  EXPECT_EQ(GameFlagComponent::GetFlags(crate.gameFlags), 0u);
+}
+
 TEST(GameFlagComponentTest, TheFlagWordIsSavedAndAShortRecordLeavesIt) {
   GameFlagComponent flags;
   flags.gameFlags = 0xCAFE0008;

@@ -54,6 +54,13 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
       {"cell 1", [](UnitData& u, uint8_t* end) { u.header->cells.Get()[1] = reinterpret_cast<UnitCell*>(end); }},
       {"user data of cell 0",
        [](UnitData& u, uint8_t* end) { u.header->cells.Get()[0]->userData = reinterpret_cast<CellUserData*>(end - 4); }},
+      {"scene entries of cell 1", [](UnitData& u, uint8_t*) { u.header->cells.Get()[1]->entryCount = 1u << 28; }},
+      {"scene entries of cell 1",
+       [](UnitData& u, uint8_t* end) {
+         u.header->cells.Get()[1]->entries.Get()[1].record = reinterpret_cast<SceneObjectRecord*>(end - 8);
+       }},
+      {"scene entries of cell 0", [](UnitData& u, uint8_t*) { u.header->cells.Get()[0]->entryCount = 1; }},
+      {"second scene entries of count 2", [](UnitData& u, uint8_t*) { u.header->secondEntryCount = 2; }},
       {"part count 128", [](UnitData& u, uint8_t*) { u.settings->partCount = 128; }},
       {"link settings count 900", [](UnitData& u, uint8_t*) { u.settings->linkSettingsCount = 900; }},
       {"part of intro 2", [](UnitData& u, uint8_t*) { u.contents->intros.Get()[2]->part = 127; }},

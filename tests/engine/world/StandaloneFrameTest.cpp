@@ -94,22 +94,30 @@ TEST_F(StandaloneFrameTest, AFrameRunsItsStepsInOrderAndFlushesTheDeferredDraws)
   EXPECT_EQ(zyn::QueuedImmediateDrawCount(), 0u);
 }
 
-TEST_F(StandaloneFrameTest, RenderStandaloneFramesRendersExactlyFourFrames) {
-  zyn::RenderStandaloneFrames();
-  int begins = 0;
-  int ends = 0;
-  int effects = 0;
-  for (const std::string& step : services.log) {
-    begins += step.rfind("begin", 0) == 0 ? 1 : 0;
-    ends += step == "end" ? 1 : 0;
-    effects += step == "effects" ? 1 : 0;
+TEST_F(StandaloneFrameTest, RenderStandaloneFramesRendersExactlyFourFramesAlsoAsTheWorldsBlackFrames) {
+  zyn::LeastWorldLayer world;
+  for (bool throughWorld : {false, true}) {
+    services.log.clear();
+    if (throughWorld) {
+      world.RenderStandaloneFrames();  // the game flow's black frames between levels
+    } else {
+      zyn::RenderStandaloneFrames();
+    }
+    int begins = 0;
+    int ends = 0;
+    int effects = 0;
+    for (const std::string& step : services.log) {
+      begins += step.rfind("begin", 0) == 0 ? 1 : 0;
+      ends += step == "end" ? 1 : 0;
+      effects += step == "effects" ? 1 : 0;
+    }
+    EXPECT_EQ(begins, 4) << throughWorld;
+    EXPECT_EQ(ends, 4) << throughWorld;
+    EXPECT_EQ(effects, 4) << throughWorld;
+    ASSERT_GE(services.log.size(), 6u);
+    EXPECT_EQ(services.log[0], "offsets");
+    EXPECT_EQ(services.log[5], "effects");  // after the begin's four steps
   }
-  EXPECT_EQ(begins, 4);
-  EXPECT_EQ(ends, 4);
-  EXPECT_EQ(effects, 4);
-  ASSERT_GE(services.log.size(), 3u);
-  EXPECT_EQ(services.log[0], "offsets");
-  EXPECT_EQ(services.log[5], "effects");  // after the begin's four steps
 }
 
 TEST_F(StandaloneFrameTest, TheWorldsDisplayFrameIsAStandAloneFrameAndItsEndAloneOnlyFlushes) {

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/instance/units/UnitDataCheck.h"
 #include "engine/instance/units/UnitLightEntry.h"
 #include "engine/world/CellGroupUserData.h"
 #include "engine/world/LightDescriptors.h"
 #include "engine/world/LightState.h"
 #include "engine/world/LightSummary.h"
 #include "engine/world/UnitCellGroupScene.h"
+#include "engine/world/UnitSceneMarks.h"
 #include "engine/world/UnitLights.h"
 #include "tests/support/LightFakes.h"
 #include "tests/support/LightUnits.h"
@@ -40,8 +42,9 @@ class OneSavedState final : public zyn::SavedLightStates {
 class RecordingCellGroupScene final : public zyn::UnitCellGroupScene {
  public:
   void CellGroupsChanged() override { log.push_back("changed"); }
-  void* CreateCellGroup(const zyn::UnitHeader&) override {
+  void* CreateCellGroup(const zyn::UnitHeader& header) override {
     log.push_back("create");
+    if (header.cellCount != 0) firstCellFlagsAtCreation = header.cells.Get()[0]->sceneFlags;
     return &group;
   }
   void ReleaseCellGroup(void* released) override { log.push_back(released == &group ? "release" : "release other"); }
@@ -60,6 +63,7 @@ class RecordingCellGroupScene final : public zyn::UnitCellGroupScene {
 
   static std::string Text(float value) { return std::to_string(static_cast<int>(value * 10.0f)); }
   int group = 0;
+  int firstCellFlagsAtCreation = -1;
   zyn::CellGroupUserData* userData = nullptr;
   std::vector<std::string> log;
 };
@@ -155,6 +159,131 @@ TEST(UnitSceneTest, RegistrationMakesTheCellGroupWithItsRecordOffsetNameAndLight
   EXPECT_EQ(scene.log[2], "origin 0 0 0");
   zyn::ReleaseUnitScene(unit.Unit());
   EXPECT_EQ(scene.log.back(), "release other");
+}
+
+TEST(UnitSceneTest, TheDescriptionIsMarkedBeforeTheSceneMakesTheGroup) {
+  constexpr uint32_t kOpenToExterior = 0x2;
+  struct Case {
+    uint32_t settingsFlags;
+    uint16_t firstWord;
+    int firstCellFlags;
+  };
+  const Case cases[] = {
+      {kOpenToExterior, 0, zyn::UnitCell::kLinkedWithExterior},
+      {kOpenToExterior | 0x1, 0, zyn::UnitCell::kLinkedWithExterior},
+      {kOpenToExterior, 1, 0},  // the first word keeps it apart
+      {0x1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ::test::LightStage stage;
+    packer::UnitSource source;
+    source.unitId = kSceneUnitId;
+    source.settingsFlags = c.settingsFlags;
+    source.headerFirstWord = c.firstWord;
+    source.cellCount = 2;
+    // Entries of cell 1: marked by the record's flag 0x4 or its byte +12 bit 0, not by other
+    // bits; the second list is marked by the flag only. Marks add to what the entry holds.
+    source.cellEntries = {{}, {{.recordFlags = 0x4}, {.cellBits = 0x1}, {.recordFlags = 0x3, .cellBits = 0x2, .entryFlags = 0x6}}};
+    source.secondEntries = {{.recordFlags = 0x4, .entryFlags = 0x6}, {.cellBits = 0x1}, {.recordFlags = 0xFB}};
+    ::test::LoadedLightUnit unit(0, source);
+    RecordingCellGroupScene scene;
+    zyn::ScopedService<zyn::UnitCellGroupScene> useScene(zyn::UnitCellGroupSceneSlot(), scene);
+
+    zyn::RegisterUnitScene(unit.Unit());
+    const zyn::UnitHeader& header = *unit.Unit().unitData->header;
+    EXPECT_EQ(scene.firstCellFlagsAtCreation, c.firstCellFlags) << c.settingsFlags << " " << c.firstWord;
+    EXPECT_EQ(header.cells.Get()[1]->sceneFlags, 0) << "only the first cell joins the exterior";
+    const zyn::SceneCellEntry* cellEntries = header.cells.Get()[1]->entries.Get();
+    EXPECT_EQ(cellEntries[0].flags, zyn::SceneCellEntry::kMarked);
+    EXPECT_EQ(cellEntries[1].flags, zyn::SceneCellEntry::kMarked);
+    EXPECT_EQ(cellEntries[2].flags, 0x6u);
+    const zyn::SceneCellEntry* second = header.secondEntries.Get();
+    EXPECT_EQ(second[0].flags, 0x7u);
+    EXPECT_EQ(second[1].flags, 0u) << "byte +12 marks cell entries only";
+    EXPECT_EQ(second[2].flags, 0u);
+    zyn::ReleaseUnitScene(unit.Unit());
+  }
+}
+
+TEST(UnitSceneTest, AnEntryLaidOverACellPointerIsMarkedOnlyAfterEveryCellWasRead) {
+  packer::UnitSource source;
+  source.unitId = kSceneUnitId;
+  source.cellCount = 2;
+  source.cellEntries = {{}, {{.recordFlags = 0x4}}};
+  ::test::LoadedLightUnit unit(0, source);
+  zyn::UnitHeader& header = *unit.Unit().unitData->header;
+  zyn::Ptr32<zyn::UnitCell>* cells = header.cells.Get();
+  zyn::SceneCellEntry* cellOneEntry = cells[1]->entries.Get();
+  const auto cellOne = reinterpret_cast<uintptr_t>(cells[1].Get());
+  // Cell 0 gets one entry whose record is cell 0 itself (its first word asks for the mark)
+  // and whose flag word is the pointer to cell 1.
+  const uint32_t marksEntries = zyn::SceneObjectRecord::kMarkedEntries;
+  std::memcpy(&cells[0]->position.x, &marksEntries, sizeof marksEntries);
+  cells[0]->entries = reinterpret_cast<zyn::SceneCellEntry*>(reinterpret_cast<uint8_t*>(&cells[1]) - 4);
+  cells[0]->entryCount = 1;
+  const zyn::SectionSpan section{reinterpret_cast<uint8_t*>(unit.Unit().unitData), unit.Unit().unitDataSize};
+  char reason[160] = {};
+  ASSERT_TRUE(zyn::CheckUnitData(unit.Unit().unitData, section, reason, sizeof reason)) << reason;
+
+  zyn::MarkUnitSceneDescription(*unit.Unit().unitData, section);
+  EXPECT_EQ(cellOneEntry->flags, zyn::SceneCellEntry::kMarked) << "cell 1 was read before the mark landed on its pointer";
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(cells[1].Get()), cellOne | zyn::SceneCellEntry::kMarked);
+  cells[1] = reinterpret_cast<zyn::UnitCell*>(cellOne);
+}
+
+TEST(UnitSceneTest, WhatNoLongerFitsTheSectionWhenTheMarksReadItIsLeftUnmarked) {
+  packer::UnitSource source;
+  source.unitId = kSceneUnitId;
+  source.settingsFlags = 0x2;
+  source.cellCount = 3;
+  source.cellEntries = {{{.recordFlags = 0x4}}, {{.recordFlags = 0x4}}, {{.recordFlags = 0x4}}};
+  source.secondEntries = {{.recordFlags = 0x4}};
+  ::test::LoadedLightUnit unit(0, source);
+  zyn::UnitData& data = *unit.Unit().unitData;
+  const zyn::SectionSpan section{reinterpret_cast<uint8_t*>(&data), unit.Unit().unitDataSize};
+  zyn::Ptr32<zyn::UnitCell>* cells = data.header->cells.Get();
+  zyn::UnitCell* cellZero = cells[0];
+  zyn::SceneCellEntry* entries[3] = {cells[0]->entries.Get(), cells[1]->entries.Get(), cells[2]->entries.Get()};
+  // Words written over the checked unit since: cell 0's pointer leads past the section's end,
+  // cell 1's count runs past it; cell 2 and the second list still fit.
+  cells[0] = reinterpret_cast<zyn::UnitCell*>(reinterpret_cast<uint8_t*>(&data) + section.size);
+  cells[1]->entryCount = 1u << 28;
+
+  zyn::MarkUnitSceneDescription(data, section);
+  EXPECT_EQ(entries[0]->flags, 0u);
+  EXPECT_EQ(entries[1]->flags, 0u);
+  EXPECT_EQ(entries[2]->flags, zyn::SceneCellEntry::kMarked);
+  EXPECT_EQ(data.header->secondEntries.Get()[0].flags, zyn::SceneCellEntry::kMarked);
+  EXPECT_EQ(cellZero->sceneFlags, 0) << "the first cell was not where its pointer led";
+
+  cells[0] = cellZero;
+  cells[1]->entryCount = 1;
+  zyn::MarkUnitSceneDescription(data, {section.begin, 0});  // no section: nothing is read
+  EXPECT_EQ(entries[0]->flags, 0u);
+  zyn::MarkUnitSceneDescription(data, section);
+  EXPECT_EQ(entries[0]->flags, zyn::SceneCellEntry::kMarked);
+  EXPECT_EQ(cellZero->sceneFlags, zyn::UnitCell::kLinkedWithExterior);
+}
+
+TEST(UnitSceneTest, AUnitWithAParentMarksNothing) {
+  ::test::LightStage stage;
+  packer::UnitSource source;
+  source.unitId = kSceneUnitId;
+  source.settingsFlags = 0x2;
+  source.cellCount = 1;
+  source.cellEntries = {{{.recordFlags = 0x4}}};
+  ::test::LoadedLightUnit unit(0, source);
+  packer::UnitSource parentSource;
+  parentSource.unitId = 31;
+  ::test::LoadedLightUnit parent(1, parentSource);
+  unit.Unit().parent = &parent.Unit();
+
+  zyn::RegisterUnitScene(unit.Unit());
+  const zyn::UnitCell& cell = *unit.Unit().unitData->header->cells.Get()[0];
+  EXPECT_EQ(cell.sceneFlags, 0);
+  EXPECT_EQ(cell.entries.Get()[0].flags, 0u);
+  zyn::ReleaseUnitScene(unit.Unit());
+  unit.Unit().parent = nullptr;
 }
 
 TEST(UnitSceneTest, ADescriptorsOwnValuesWinOverItsTypesAndItsFlagBytesBecomeBits) {

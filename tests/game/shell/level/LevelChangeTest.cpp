@@ -123,8 +123,7 @@ TEST_F(LevelChangeTest, TeardownRunsItsStepsInOrder) {
 
   RunLevelChange(GetMainTracker(), state, true);
 
-  const Steps blackFrames = {"clear black", "begin display frame", "end display frame", "begin display frame", "end display frame",
-                             "begin display frame", "end display frame",   "begin display frame", "end display frame"};
+  const Steps blackFrames = {"clear black", "stand-alone frames"};
   Steps expected = {
       // 1: fades cleared, two black frames
       "clear fades", "clear black", "begin display frame", "end display frame", "begin display frame", "end display frame",
@@ -167,8 +166,9 @@ TEST_F(LevelChangeTest, CollectionsRunUntilTheObjectCountSettles) {
   CompactGameMemory();
   const Steps calls = TakeCalls();
   EXPECT_EQ(CountOf(calls, "gc full"), 3);
-  EXPECT_TRUE(::test::HasInOrder(calls, {"gc full", "shrink arrays", "clear black", "begin display frame"}));
-  EXPECT_EQ(CountOf(calls, "end display frame"), 4);
+  EXPECT_TRUE(::test::HasInOrder(calls, {"gc full", "shrink arrays", "clear black", "stand-alone frames"}));
+  EXPECT_EQ(CountOf(calls, "stand-alone frames"), 1);
+  EXPECT_EQ(CountOf(calls, "begin display frame"), 0) << "the black frames are the world's four stand-alone frames";
 }
 
 TEST_F(LevelChangeTest, ARequestIsRecordedOnceUntilItsLoadStarts) {

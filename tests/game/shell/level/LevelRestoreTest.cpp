@@ -81,7 +81,8 @@ TEST_F(LevelRestoreTest, AReloadRestoresTheCheckpointAndKeepsWhatThePlayersHold)
   // The teardown before the rebuild.
   EXPECT_TRUE(HasInOrder(calls, {"units", "vision mode reset", "player infos", "stop level sounds", "sound reset",
                                  "detach script threads", "gc full", "movers", "pending removals", "render overrides reset", "terrain",
-                                 "effects reset", "interact", "npc reset", "unload oceanvista", "unload den97", "clear fades"}))
+                                 "effects reset", "interact", "npc reset", "unload oceanvista", "unload den97",
+                                 "clear black", "stand-alone frames", "clear fades"}))
       << testing::PrintToString(calls);
   // The rebuild: objects and variables, pre-load steps, the loading screen, the level's
   // unit and the player, the fade-in.

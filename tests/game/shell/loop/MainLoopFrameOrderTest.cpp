@@ -239,12 +239,16 @@ TEST_F(MainLoopFrameOrderTest, FramesThroughTheFrontEndALevelLoadAndPlay) {
   EXPECT_EQ(TakeFrames(), Join({TrackerUpdate(Join({kGameFrame, leaveRequest})), kAfterTracker, kShellUpdate}));
   EXPECT_EQ(GetGameFlowState().pendingLevelChange, 2);
 
-  // The level change: the front end's level is torn down, MainMenu exits (its memory
-  // compaction ends with black frames; the menu layer hears that the front end closed),
-  // LoadLevel enters; the menu idle step runs while loading.
+  // The level change: the front end's level is torn down, MainMenu exits (the menu layer
+  // hears that the front end closed; each memory compaction, two of the level change's and
+  // two of the exit's, ends with black frames: the world's four stand-alone frames), LoadLevel
+  // enters; the menu idle step runs while loading.
   ASSERT_TRUE(RunMainLoopFrame());
   const Steps change = TakeCalls();
-  ExpectLoadingFrame(change, {"end display frame", "menu idle"});
+  ExpectLoadingFrame(change, {"clear black", "stand-alone frames", "menu idle"});
+  EXPECT_TRUE(::test::HasInOrder(change, {"front end closed", "clear black", "stand-alone frames", "clear black",
+                                          "stand-alone frames"}));
+  EXPECT_EQ(std::count(change.begin(), change.end(), "stand-alone frames"), 4);
   EXPECT_EQ(std::count(change.begin(), change.end(), "front end closed"), 1);
   EXPECT_EQ(tracker.currentState, MainTracker::kLoadLevel);
 
