@@ -133,7 +133,9 @@ class UberJointParts {
   /// callback (the list's OnRangeReport with the key); false when it has no rigid body.
   virtual bool EnableJointRange(Instance& composite, uint32_t listIndex, const void* range,
                                 const UberJointRangeKey& key) = 0;
-  virtual void DisableJointRange(Instance& composite, uint32_t listIndex, const void* range) = 0;
+  /// Switches the range of the key off again for the list index.
+  virtual void DisableJointRange(Instance& composite, uint32_t listIndex, const void* range,
+                                 const UberJointRangeKey& key) = 0;
 
   /// Tells the instance's script that the joint of a definition was made.
   virtual void OnJointCreated(Instance& instance, uint32_t definitionIndex) = 0;
