@@ -28,12 +28,15 @@ struct UberRope {
   void* renderable = nullptr;
 };
 
-/// The two ends of a rope in world space and the velocities of the bodies that carry them.
+/// The two ends of a rope in world space, the velocities of the bodies that carry them and
+/// the instances whose bodies those are (no holder A: end A hangs on the world).
 struct UberRopeEnds {
   Vector3 a = {};
   Vector3 b = {};
   Vector3 velocityA = {};
   Vector3 velocityB = {};
+  const Instance* holderA = nullptr;
+  const Instance* holderB = nullptr;
 };
 
 /// A coupling joint's state as its saved state keeps it.

@@ -19,8 +19,7 @@
 #include "game/physics/GameUberJointParts.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "tests/engine/instance/UberCompositeFixture.h"
-#include "tests/game/physics/components/ComponentFixtures.h"
+#include "tests/game/physics/components/UberCompositeScene.h"
 #include "tests/support/UberJointFakes.h"
 
 namespace {
@@ -28,52 +27,7 @@ namespace {
 using test::V;
 namespace uber = zyn::uber_fixture;
 
-// A track standing at one point with a steady tangent; its advances are summed.
-class SteadyTrack final : public zyn::UberTrackParts {
- public:
-  void Evaluate(zyn::Instance&) override {}
-  bool AtStart(const zyn::Instance&) override { return false; }
-  bool AtEnd(const zyn::Instance&) override { return false; }
-  bool HasPositionChannel(const zyn::Instance&) override { return true; }
-  bool HasRotationChannel(const zyn::Instance&) override { return false; }
-  zyn::Vector3 Position(const zyn::Instance&) override { return point; }
-  zyn::Vector3 Tangent(const zyn::Instance&) override { return V(2, 0, 0); }
-  zyn::Quaternion Rotation(const zyn::Instance&) override { return {0, 0, 0, 1}; }
-  void Advance(zyn::Instance&, float step) override { advanced += step; }
-  void MoveToProjection(zyn::Instance&, const zyn::Vector3&) override {}
-  void SetLoopMode(zyn::Instance&, uint8_t) override {}
-  zyn::Vector3 point = V(6, 0, 4);
-  float advanced = 0.0f;
-};
-
-// A composite (no body of its own) over the scene's instances: the shared uber record, with
-// the sections the test hangs on it by index.
-struct GameUberJointDrivesTest : ::testing::Test {
-  GameUberJointDrivesTest() {
-    compositeInstance.objectRecord = &uber::FreshData().record;
-    composite = new zyn::UberObjectComposite(compositeInstance, true);
-    zyn::GetObjectComponent(&compositeInstance)->handlers.query = &zyn::CompositeQuery;
-  }
-  ~GameUberJointDrivesTest() override {
-    for (uint32_t i = 0; i < composite->joints.Count();) composite->joints.Destroy(*composite, composite->joints.At(i)->definitionIndex);
-    composite->sections.assign(composite->sections.size(), zyn::InstanceHandle{0, 0});
-  }
-  void HangSection(zyn::Instance& instance, uint32_t index) {
-    new zyn::UberObjectSection(instance, composite, nullptr, zyn::ComponentBlock{});
-    composite->sections[index] = zyn::HandleOf(&instance);
-  }
-  zyn::PhysicsJoint* ListedJoint(uint32_t listIndex) {
-    return static_cast<zyn::PhysicsJoint*>(composite->joints.At(listIndex)->parts.joint);
-  }
-
-  test::JointScene scene;
-  zyn::GameUberJointParts parts;
-  zyn::ScopedService<zyn::UberJointParts> useParts{zyn::UberJointPartsSlot(), parts};
-  SteadyTrack track;
-  zyn::ScopedService<zyn::UberTrackParts> useTrack{zyn::UberTrackPartsSlot(), track};
-  zyn::Instance& compositeInstance = scene.Object(V(0, 0, 10), false);
-  zyn::UberObjectComposite* composite = nullptr;
-};
+using GameUberJointDrivesTest = test::UberCompositeScene;
 
 TEST_F(GameUberJointDrivesTest, TheMotorisedJointAimsAtTheTrackAndPullsItsSectionThere) {
   zyn::UberJointDefinition& motorised = uber::Data().joints[uber::kMotorisedJoint];
