@@ -1,18 +1,22 @@
 // An uber composite's saved state as a save hands it back: any bytes load without reading
 // past the stream, whatever the section records say (present bytes, animation, bit-set
 // word counts), the joint records (definition indexes, record indexes, range keys) and the
-// coupling states; every joint, rope and renderable made is gone with the composite. Input:
-// 1 byte choosing the sections' collision primitive count (0 for no collision data) and
-// whether they follow an animation, then the composite's stream.
+// coupling states; every joint, rope and renderable made is gone with the composite; a
+// composite mirrored on the network builds no section its replicated object does not hold.
+// Input: 1 byte choosing the sections' collision primitive count (0 for no collision data),
+// whether they follow an animation and whether the composite is mirrored, with the sections
+// its replicated object holds; then the composite's stream.
 #include <cstdint>
 
 #include "engine/instance/ComponentRegistry.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
+#include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/StateStreams.h"
 #include "engine/instance/UberFamilyRecord.h"
 #include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/UberReplicas.h"
 #include "engine/instance/UberSectionParts.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/instance/components/UberJointParts.h"
@@ -75,6 +79,37 @@ Data& MakeData() {
 
 uint32_t g_primitives = 0;
 bool g_animated = false;
+uint32_t g_heldSections = 0;  // bit i: the replicated composite holds section i
+
+constexpr uint8_t kMirroredBit = 0x10;
+constexpr uint32_t kHeldShift = 5;
+constexpr uint32_t kMirrorHandle = 77;
+
+// The mirrored composite's replicated object: found, holding the chosen sections.
+class Replicas final : public zyn::UberReplicas {
+ public:
+  zyn::UberReplicaLookup FindComposite(uint32_t) override { return zyn::UberReplicaLookup::kFound; }
+  bool SectionExists(uint32_t, uint32_t index) override { return (g_heldSections >> index & 1) != 0; }
+  void SectionRemoved(uint32_t, uint32_t index) override {
+    if (index >= kSections) __builtin_trap();
+  }
+  void ReplicateSection(zyn::Instance&) override {}
+  void SignalError(uint32_t) override { __builtin_trap(); }  // the handle always resolves here
+};
+
+// This station masters every replicated object.
+class MasterEverywhere final : public zyn::InstanceNetObjects {
+ public:
+  zyn::NetInstance* Find(uint32_t) override { return reinterpret_cast<zyn::NetInstance*>(&word_); }
+  bool IsMasterCopy(uint32_t) override { return true; }
+  void LetGo(uint32_t, zyn::Instance&) override {}
+  bool FindPlayerNetActive(zyn::Instance&, uint32_t, bool&) override { return false; }
+  bool FindNpcNetActive(zyn::Instance&, bool&) override { return false; }
+  bool IsBodyActive(zyn::Instance&) override { return false; }
+
+ private:
+  uint32_t word_ = 0;
+};
 
 class Parts final : public zyn::UberSectionParts {
  public:
@@ -109,7 +144,11 @@ test::RecordingUberJoints& Joints() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Data& objects = []() -> Data& {
     static Parts parts;
+    static Replicas replicas;
+    static MasterEverywhere netObjects;
     zyn::UberSectionPartsSlot().Install(parts);
+    zyn::UberReplicasSlot().Install(replicas);
+    zyn::InstanceNetObjectsSlot().Install(netObjects);
     zyn::UberJointPartsSlot().Install(Joints());
     zyn::InitInstanceArray();
     zyn::ConstructInstanceComponentTables();
@@ -118,14 +157,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   g_primitives = (data[0] & 0x7) * kPrimitiveSteps;
   g_animated = (data[0] & 0x8) != 0;
+  g_heldSections = static_cast<uint32_t>(data[0]) >> kHeldShift;
   zyn::Instance* instance = zyn::AllocateInstance();
   zyn::CreateObjectComponent(*instance);
   instance->objectData = &objects.object;
   instance->objectRecord = &objects.record;
+  instance->netHandle = (data[0] & kMirroredBit) != 0 ? kMirrorHandle : 0;
   auto* composite = new zyn::UberObjectComposite(*instance, true);  // owned by the instance
   zyn::StateReader reader(data + 1, static_cast<uint32_t>(size - 1));
   composite->LoadState(reader);
   if (reader.Position() > size - 1) __builtin_trap();
+  for (uint32_t i = 0; instance->netHandle != 0 && i < kSections; ++i) {
+    if (composite->GetSectionInstance(static_cast<int32_t>(i)) != nullptr && (g_heldSections >> i & 1) == 0)
+      __builtin_trap();
+  }
   zyn::RemoveInstance(*instance, zyn::RemovalKind::kGone, true);
   zyn::ProcessPendingInstanceRemovals(zyn::RemovalKind::kGone, false, false);
   if (zyn::GetInstanceCount() != 0 || Joints().liveJoints != 0 || Joints().liveRopes != 0) __builtin_trap();

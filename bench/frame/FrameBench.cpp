@@ -12,6 +12,7 @@
 #include "engine/core/time/Clock.h"
 #include "engine/file/FileSystemHooks.h"
 #include "engine/file/FileSystemStack.h"
+#include "engine/instance/InstanceRemoval.h"
 #include "game/shell/loop/DataRoot.h"
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/shell/PCGameShell.h"
@@ -74,4 +75,15 @@ BENCHMARK(BM_BareClockLoop);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // The game's instances leave through their full removal while every service and component
+  // array they call still stands. Left to the instance array's own static destructor, they
+  // would go after the game's function-local services (an uber composite's joints freed
+  // through a destroyed joint service, a joint component's joint after its world).
+  zyn::RemoveAllInstances();
+  return 0;
+}

@@ -5,7 +5,7 @@ namespace {
 
 constexpr uint32_t kDebugOptionA = 0x1;
 constexpr uint32_t kDebugOptionB = 0x2;
-constexpr uint32_t g_instanceDebugOptions = 0;  // no build sets an option
+uint32_t g_instanceDebugOptions = 0;  // set from the debug tools
 
 }  // namespace
 
@@ -34,6 +34,9 @@ DebugPrimitiveSink& GetDebugPrimitiveSink() {
   static DebugPrimitiveSink* sink = new DebugPrimitiveSink();  // kept for the process
   return *sink;
 }
+
+void SetInstanceDebugOptions(uint32_t options) { g_instanceDebugOptions = options; }
+uint32_t GetInstanceDebugOptions() { return g_instanceDebugOptions; }
 
 bool IsInstanceDebugOptionA() { return (g_instanceDebugOptions & kDebugOptionA) != 0; }
 bool IsInstanceDebugOptionB() { return (g_instanceDebugOptions & kDebugOptionB) != 0; }

@@ -5,7 +5,7 @@
 // made by whichever caller needs it first.
 //
 //   zyn::GetDebugPrimitiveSink().SubmitSphere(position, 0.5f, colour, 2.0f, 0, 0);
-//   if (zyn::IsInstanceDebugOptionA()) ...              // never: the options are never set
+//   if (zyn::IsInstanceDebugOptionA()) ...              // the instance debug switch
 
 #include <cstdint>
 
@@ -39,7 +39,10 @@ class DebugPrimitiveSink {
 
 /// The sink, made on first use.
 DebugPrimitiveSink& GetDebugPrimitiveSink();
-/// Bit 0 and bit 1 of the instance system's debug option word (never set: always false).
+/// The instance system's debug option word (0 unless the debug tools set it).
+void SetInstanceDebugOptions(uint32_t options);
+uint32_t GetInstanceDebugOptions();
+/// Bit 0 (the instance debug switch: per-frame traces such as the spline's) and bit 1.
 bool IsInstanceDebugOptionA();
 bool IsInstanceDebugOptionB();
 

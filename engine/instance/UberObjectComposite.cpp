@@ -1,5 +1,7 @@
 #include "engine/instance/UberObjectComposite.h"
 
+#include <algorithm>
+
 #include "engine/core/events/EventId.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/ComponentCreation.h"
@@ -16,6 +18,7 @@
 #include "engine/instance/UberFamilyRecord.h"
 #include "engine/instance/UberObjectFamilies.h"
 #include "engine/instance/UberObjectSection.h"
+#include "engine/instance/UberReplicas.h"
 
 namespace zyn {
 
@@ -89,10 +92,23 @@ void UberObjectComposite::BuildSections() {
   const UberFamilyRecord* record = Record();
   if (record == nullptr) return;
   const UberSectionDescriptor* descriptors = record->descriptors.Get();
+  // A composite mirrored on the network builds only the sections its replicated object holds,
+  // and hands each one over for replication.
+  const uint32_t netHandle = owner->netHandle;
+  UberReplicas& replicas = UberReplicasSlot().Get();
   auto build = [&](int32_t index) {
     if (index < 0 || index >= count || GetInstance(sections[static_cast<size_t>(index)]) != nullptr) return;
+    if (netHandle != 0) {
+      const UberReplicaLookup lookup = replicas.FindComposite(netHandle);
+      if (lookup != UberReplicaLookup::kFound) {
+        replicas.SignalError(UberReplicaError(lookup));
+        return;
+      }
+      if (!replicas.SectionExists(netHandle, static_cast<uint32_t>(index))) return;
+    }
     Instance* section = CreateSectionInstance(descriptors[index], index);
     sections[static_cast<size_t>(index)] = section != nullptr ? section->handle : InstanceHandle{0, 0};
+    if (netHandle != 0 && section != nullptr) replicas.ReplicateSection(*section);
   };
   const int32_t* priority = record->priority.Get();
   for (uint32_t i = 0; priority != nullptr && i < record->priorityCount; ++i) build(priority[i]);
@@ -184,11 +200,25 @@ void UberObjectComposite::OnSectionGone(int32_t sectionIndex) {
   joints.ReleaseSection(*this, sectionIndex);
   if (sectionIndex >= 0 && static_cast<size_t>(sectionIndex) < sections.size())
     sections[static_cast<size_t>(sectionIndex)] = InstanceHandle{0, 0};
-  for (const InstanceHandle handle : sections) {
-    if (GetInstance(handle) != nullptr) return;
+  const bool anyLeft =
+      std::any_of(sections.begin(), sections.end(), [](InstanceHandle handle) { return GetInstance(handle) != nullptr; });
+  if (!anyLeft) {
+    if (ObjectComponent* object = GetObjectComponent(owner)) object->stateFlags |= ObjectComponent::kDead;
+    QueueInstanceRemoval(*owner);
   }
-  if (ObjectComponent* object = GetObjectComponent(owner)) object->stateFlags |= ObjectComponent::kDead;
-  QueueInstanceRemoval(*owner);
+  TellReplicaSectionGone(sectionIndex);
+}
+
+void UberObjectComposite::TellReplicaSectionGone(int32_t sectionIndex) {
+  const uint32_t netHandle = owner->netHandle;
+  if (netHandle == 0) return;
+  UberReplicas& replicas = UberReplicasSlot().Get();
+  const UberReplicaLookup lookup = replicas.FindComposite(netHandle);
+  if (lookup != UberReplicaLookup::kFound) {
+    replicas.SignalError(UberReplicaError(lookup));
+  } else if (owner->IsNetMaster()) {
+    replicas.SectionRemoved(netHandle, static_cast<uint32_t>(sectionIndex));
+  }
 }
 
 void RunCompositeJointPass() {

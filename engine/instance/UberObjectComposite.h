@@ -43,7 +43,9 @@ class UberObjectComposite : public InstanceUserData {
   /// The composite the instance's user data holds, or null.
   static UberObjectComposite* FromInstance(const Instance* instance);
 
-  /// Assigns the ids and creates the section instances, once; later calls do nothing.
+  /// Assigns the ids and creates the section instances, once; later calls do nothing. A
+  /// composite mirrored on the network creates only the sections its replicated object holds
+  /// (none, with the error signalled, when its handle names no replicated composite).
   void BuildSections();
   /// Births the section of one descriptor; null when it has no Drawable entry or no slot is free.
   Instance* CreateSectionInstance(const UberSectionDescriptor& descriptor, int32_t sectionIndex);
@@ -62,7 +64,8 @@ class UberObjectComposite : public InstanceUserData {
   /// Queues the composite for the frame's joint pass.
   virtual void QueueJointUpdate();
   /// A section leaves: the joints that tie it are freed and its handle cleared; with no
-  /// section left alive the composite dies and is queued for removal.
+  /// section left alive the composite dies and is queued for removal; a composite mirrored on
+  /// the network then tells its replicated object (when this station is its master).
   void OnSectionGone(int32_t sectionIndex);
 
   /// The index whose handle resolves to the instance, -1 when none.
@@ -90,6 +93,7 @@ class UberObjectComposite : public InstanceUserData {
 
  private:
   const UberFamilyRecord* Record() const;
+  void TellReplicaSectionGone(int32_t sectionIndex);
 };
 
 /// Runs the joint pass (thresholds, ropes) of every composite queued since the last pass that

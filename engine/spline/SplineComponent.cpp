@@ -1,8 +1,10 @@
 #include "engine/spline/SplineComponent.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/log/Log.h"
+#include "engine/instance/DebugPrimitiveSink.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/spline/SplineMotion.h"
@@ -20,6 +22,7 @@ class LeastSplineComponentParts final : public SplineComponentParts {
   void MoveSegments(Instance&, const Vector3&) override {}
   void SetThirdVector(Instance&, const Vector3&) override {}
   bool FindSavedPlay(const Instance&, SplineSavedPlay&) override { return false; }
+  void DebugText(const char*) override {}
 };
 
 // The loop modes 1 to 4: their play flag and the loop mode their channels take.
@@ -45,6 +48,31 @@ int32_t ModeOfFlags(uint16_t flags) {
 
 bool Inside(int32_t frame, const SplineComponent::FrameEvent& event) {
   return frame >= event.first && frame <= event.last;
+}
+
+// Room for one trace line; a longer object name is cut.
+constexpr size_t kTraceLineBytes = 256;
+
+const char* TracedName(const Instance& owner) {
+  const char* name = owner.GetObjectName();
+  return name != nullptr ? name : "";
+}
+
+// A frame's trace while the instance debug switch is on.
+void TraceFrame(const Instance& owner, int32_t prev, int32_t frame) {
+  if (!IsInstanceDebugOptionA()) return;
+  char line[kTraceLineBytes];
+  std::snprintf(line, sizeof line, "Spline %s%d prevFrame=%d, frame=%d\n", TracedName(owner), owner.placementNumber,
+                prev, frame);
+  SplineComponentPartsSlot().Get().DebugText(line);
+}
+
+void TraceClipFrame(const Instance& owner, int32_t clipStart, int32_t clipEnd, int32_t prev, int32_t frame) {
+  if (!IsInstanceDebugOptionA()) return;
+  char line[kTraceLineBytes];
+  std::snprintf(line, sizeof line, "Spline %s%d : clip(%d,%d) prevFrame=%d, frame=%d\n", TracedName(owner),
+                owner.placementNumber, clipStart, clipEnd, prev, frame);
+  SplineComponentPartsSlot().Get().DebugText(line);
 }
 
 }  // namespace
@@ -270,6 +298,7 @@ bool SplineComponent::ReachedTarget(int32_t direction, int32_t prev, int32_t fra
 bool SplineComponent::ClipStep(int32_t direction, int32_t prev, int32_t frame, int32_t last) {
   if (clipStart < 0) clipStart = 0;
   if (clipEnd == -1 || clipEnd > last) clipEnd = static_cast<int16_t>(last);
+  TraceClipFrame(*owner, clipStart, clipEnd, prev, frame);
   const bool hit = direction == 1 ? (prev <= clipEnd && clipEnd <= frame) || frame < clipStart
                                   : (frame <= clipStart && clipStart <= prev) || frame > clipEnd;
   if (!hit) return false;
@@ -323,7 +352,9 @@ void SplineComponent::Update() {
   bool ended = Advance(direction);
   const int32_t frame = GetFrame();
   const int32_t last = GetLastFrame();
-  if ((flags & kTargetMode) != 0) {
+  if (flags == 0) {
+    TraceFrame(*owner, prev, frame);
+  } else if ((flags & kTargetMode) != 0) {
     if (ReachedTarget(direction, prev, frame, last)) {
       Stop();
       SeekFrame(targetFrame);

@@ -31,8 +31,8 @@ struct SplineSavedPlay {
 };
 
 /// What the spline component tells or moves outside the instance record: the script's four
-/// notifications, the model's segment matrices and the transform's third vector. Until their
-/// owners install theirs, nothing is told or moved.
+/// notifications, the model's segment matrices, the transform's third vector and the debug
+/// text. Until their owners install theirs, nothing is told, moved or shown.
 class SplineComponentParts {
  public:
   virtual ~SplineComponentParts() = default;
@@ -47,6 +47,9 @@ class SplineComponentParts {
   virtual void SetThirdVector(Instance& owner, const Vector3& value) = 0;
   /// The save system's spline record of the instance; false when it holds none.
   virtual bool FindSavedPlay(const Instance& owner, SplineSavedPlay& saved) = 0;
+  /// Queues a line of on-screen debug text (the per-frame trace while the instance debug
+  /// switch is on).
+  virtual void DebugText(const char* line) = 0;
 };
 ServiceSlot<SplineComponentParts>& SplineComponentPartsSlot();
 

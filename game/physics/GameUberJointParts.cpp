@@ -4,19 +4,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceArray.h"
 #include "engine/instance/UberObjectComposite.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/physics/ObjectDataJoints.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/physics/PhysicsComponentParts.h"
+#include "game/physics/GameUberJointLinks.h"
 #include "game/physics/PhysicsJointComponent.h"
-#include "game/physics/RigidbodyComponent.h"
-#include "game/physics/RigidbodyComponentArray.h"
 
 namespace zyn {
 
@@ -28,41 +24,6 @@ constexpr uint32_t kSelectsSectionB = 2;
 constexpr int32_t kEveryMotorAxis = -1;
 /// Where a gear keeps its ratio.
 constexpr int kGearRatioParameter = 2;
-
-PhysicsBody* UberSectionBody(const Instance* instance) {
-  const RigidbodyComponent* rigid = FindRigidbodyComponent(const_cast<Instance*>(instance));
-  return rigid != nullptr ? rigid->body : nullptr;
-}
-
-// The instance's world matrix, moved to its model marker when the marker resolves.
-Matrix UberMarkerFrame(Instance& instance, uint32_t model, uint32_t marker) {
-  Matrix world;
-  world.SetIdentity();  // the instance keeps the matrix's last lane
-  instance.GetWorldMatrix(world);
-  Matrix local;
-  if (!PhysicsComponentPartsSlot().Get().ModelMarker(instance, model, marker, &local)) return world;
-  Matrix out;
-  MatrixMultiply(&out, local, world);
-  return out;
-}
-
-// The joint's user word names the composite by handle: the composite may be gone (or going
-// with every other instance) by the time the world frees the joint.
-constexpr uint32_t kUberSlotShift = 32;
-
-void* UberCompositeWord(const Instance& composite) {
-  const uint64_t word = (static_cast<uint64_t>(composite.handle.slotIndex) << kUberSlotShift) | composite.handle.uniqueId;
-  return reinterpret_cast<void*>(static_cast<uintptr_t>(word));
-}
-
-// The physics world freed one of a composite's joints on its own (a body left it).
-void OnUberJointRemoved(void* user, PhysicsJoint* joint) {
-  if (AreAllInstancesBeingFreed()) return;
-  const auto word = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(user));
-  const InstanceHandle handle{static_cast<uint32_t>(word >> kUberSlotShift), static_cast<uint32_t>(word)};
-  if (UberObjectComposite* composite = UberObjectComposite::FromInstance(GetInstance(handle)))
-    composite->joints.OnJointBroken(*composite, joint);
-}
 
 PhysicsJoint* AsUberJoint(void* joint) { return static_cast<PhysicsJoint*>(joint); }
 

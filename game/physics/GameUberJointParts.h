@@ -3,10 +3,11 @@
 // the rigid bodies of two sections (or one section and the world) at the definition's marker
 // frame, freed, measured and given their motor and limit records through the physics world of
 // the multibody client. A joint the world frees on its own (a body leaving) reaches the
-// composite's list as broken; couplings are gears between two of its joints. Ropes, joint
-// ranges, the motorised section joint,
-// wind and the definitions' fragment commands are not served yet: they make nothing and
-// answer zeros, as before.
+// composite's list as broken; couplings are gears between two of its joints. The motorised
+// section joint is a target drive aimed by the section's track each step; joint ranges are
+// watches on the composite's rigid-body component; ropes meet the wind of the multibody
+// step; ropes are rope simulations held by a rope joint, drawn by a rope renderable. The
+// definitions' fragment commands are not served yet: they run nothing.
 //
 //   static zyn::GameUberJointParts uberJoints;
 //   zyn::UberJointPartsSlot().Install(uberJoints);   // InstallGamePhysicsServices does this
@@ -20,12 +21,15 @@ class GameUberJointParts final : public UberJointParts {
   /// Joint kinds from `JointKindFromCode`; null without B's body, an unknown code or a full pool.
   void* CreateJoint(Instance& composite, const UberJointDefinition& definition, Instance* sectionA,
                     Instance& sectionB, uint8_t markerGroup, uint8_t markerIndex) override;
-  void* CreateMotorisedJoint(Instance&, const UberJointDefinition&, Instance&) override { return nullptr; }
+  /// A target drive on B's body at the composite's marker; null without B's body.
+  void* CreateMotorisedJoint(Instance& composite, const UberJointDefinition& definition, Instance& sectionB) override;
   /// A gear between the two joints, reported broken to the first joint's composite.
   void* CreateCoupling(void* first, void* second, float ratio) override;
-  UberRope CreateRope(Instance&, const UberJointDefinition&, const UberRopeEnds&) override { return {}; }
+  /// A rope simulation from the settings block (a rope description), a rope joint taut at the
+  /// ends' distance when B has a body, and a renderable with the simulation.
+  UberRope CreateRope(Instance& composite, const UberJointDefinition& definition, const UberRopeEnds& ends) override;
   void FreeJoint(void* joint) override;
-  void ReleaseRope(const UberRope&) override {}
+  void ReleaseRope(const UberRope& rope) override;
 
   uint8_t JointType(void* joint) override;
   /// The thresholds' measures by kind, from the joint's per-axis values.
@@ -49,13 +53,19 @@ class GameUberJointParts final : public UberJointParts {
   /// The marker is model `group`'s marker `index`; the instance's own position without it.
   Vector3 MarkerPosition(const UberMarkerRef& marker) override;
 
-  Vector3 WindAt(const Instance&) override { return {}; }
-  void StraightenRope(void*, const Vector3&, const Vector3&) override {}
-  void SetRopeEnd(void*, bool, const Vector3&, const Vector3&) override {}
-  void StepRope(void*, const Vector3&, float) override {}
-  void RefreshRopeRenderable(const UberRope&, const UberJointDefinition&) override {}
-  bool EnableJointRange(Instance&, uint32_t, const void*, const UberJointRangeKey&) override { return false; }
-  void DisableJointRange(Instance&, uint32_t, const void*) override {}
+  /// The multibody step's wind at the instance.
+  Vector3 WindAt(const Instance& instance) override;
+  void StraightenRope(void* rope, const Vector3& a, const Vector3& b) override;
+  void SetRopeEnd(void* rope, bool last, const Vector3& point, const Vector3& velocity) override;
+  /// The wind as a force on the free particles, one step of the scale, lengths restored.
+  void StepRope(void* rope, const Vector3& wind, float scale) override;
+  void RefreshRopeRenderable(const UberRope& rope, const UberJointDefinition& definition) override;
+  /// A watch on the composite's rigid-body component (false without one): the range record's
+  /// axis, low and high, the key as its mode, reported through the composite's list.
+  bool EnableJointRange(Instance& composite, uint32_t listIndex, const void* range,
+                        const UberJointRangeKey& key) override;
+  void DisableJointRange(Instance& composite, uint32_t listIndex, const void* range,
+                         const UberJointRangeKey& key) override;
   void OnJointCreated(Instance&, uint32_t) override {}
   void OnJointRange(Instance&, bool, uint32_t, uint32_t, uint32_t) override {}
   void RunJointEvent(Instance&, const UberJointDefinition&, uint32_t, const Vector3&) override {}

@@ -101,8 +101,8 @@ class RecordingUberJoints final : public zyn::UberJointParts {
     Log("range on " + std::to_string(listIndex) + " key " + std::to_string(key.key));
     return !refuse;
   }
-  void DisableJointRange(zyn::Instance&, uint32_t listIndex, const void*) override {
-    Log("range off " + std::to_string(listIndex));
+  void DisableJointRange(zyn::Instance&, uint32_t listIndex, const void*, const zyn::UberJointRangeKey& key) override {
+    Log("range off " + std::to_string(listIndex) + " key " + std::to_string(key.key));
   }
   void OnJointCreated(zyn::Instance& instance, uint32_t index) override {
     if (logScripts) Log("script made " + std::to_string(index) + " on " + Id(&instance));

@@ -1,5 +1,6 @@
 #include "tools/packer/ObjectSources.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -445,7 +446,40 @@ class ObjectSourceReader {
       uber_.joints.push_back(JointBetween(kind, a, b));
       return true;
     }
+    if (keyword == "rope") return UberRopeLine(in, problem);
     return Fail(problem, "unknown uber statement " + keyword);
+  }
+
+  // "rope A MARKER-A B MARKER-B" and the rope simulation's thirteen settings in their stored
+  // order (BEND ERROR-REDUCTION DAMPING GRAVITY ITERATIONS MASS-PER-LENGTH SEGMENT FRICTION
+  // REST-FRAMES REST-SPEED SOFTNESS SEGMENT-RATIO MASS-FALLOFF): a rope between the markers of
+  // two sections' models (A may be -1: the composite's own marker).
+  bool UberRopeLine(std::istringstream& in, std::string* problem) {
+    const auto sections = static_cast<long long>(uber_.sections.size());
+    UberRopeEnd ends[2];
+    constexpr long long kLastMarker = 254;  // 255 names no marker
+    if (!Read(in, &ends[0].section, -1, sections - 1) || !Read(in, &ends[0].marker, 0, kLastMarker) ||
+        !Read(in, &ends[1].section, 0, sections - 1) || !Read(in, &ends[1].marker, 0, kLastMarker))
+      return Fail(problem, "expected rope A MARKER-A B MARKER-B with sections above (A may be -1), markers 0 to 254");
+    for (UberRopeEnd& end : ends) {
+      if (end.section >= 0) end.model = static_cast<uint8_t>(uber_.sections[static_cast<size_t>(end.section)].model);
+    }
+    zyn::RopeVisualSettings rope = {};
+    float iterations = 0.0f;
+    float restFrames = 0.0f;
+    float* values[] = {&rope.bendStiffness, &rope.errorReduction, &rope.damping,       &rope.gravity,
+                       &iterations,         &rope.massPerLength,  &rope.segmentLength, &rope.friction,
+                       &restFrames,         &rope.restSpeed,      &rope.constraintSoftness, &rope.segmentRatio,
+                       &rope.massFalloff};
+    for (float* value : values) {
+      if (!ReadFloat(in, value)) return Fail(problem, "a rope line takes thirteen rope settings after its ends");
+    }
+    if (!AtEnd(in) || iterations != std::floor(iterations) || restFrames != std::floor(restFrames))
+      return Fail(problem, "a rope line takes thirteen rope settings, the sweeps and rest frames whole");
+    rope.iterations = static_cast<int32_t>(iterations);
+    rope.restTime = static_cast<int32_t>(restFrames);
+    uber_.joints.push_back(RopeBetween(ends[0], ends[1], rope));
+    return true;
   }
 
   // "rope-defaults GRAVITY HOLD-DAMPING W2 W3 SWING-DAMPING INSET-B INSET-A MASS-PER-LENGTH

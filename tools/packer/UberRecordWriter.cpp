@@ -1,6 +1,7 @@
 #include "tools/packer/UberRecordWriter.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "engine/instance/ComponentRegistry.h"
 #include "engine/instance/ObjectFamilyHandlers.h"
@@ -21,6 +22,21 @@ zyn::UberJointDefinition JointBetween(uint8_t kind, int32_t sectionA, int32_t se
   joint.kind = kind;
   joint.sectionA = sectionA;
   joint.sectionB = sectionB;
+  return joint;
+}
+
+zyn::UberJointDefinition RopeBetween(const UberRopeEnd& a, const UberRopeEnd& b, const zyn::RopeVisualSettings& rope) {
+  using zyn::UberRopeLayout;
+  zyn::UberJointDefinition joint = {};
+  joint.kind = zyn::UberJointDefinition::kRopeBetweenSections;
+  auto* bytes = reinterpret_cast<uint8_t*>(&joint);
+  std::memcpy(bytes + UberRopeLayout::kSectionA, &a.section, sizeof(a.section));
+  bytes[UberRopeLayout::kGroupA] = a.model;
+  bytes[UberRopeLayout::kIndexA] = a.marker;
+  std::memcpy(bytes + UberRopeLayout::kSectionB, &b.section, sizeof(b.section));
+  bytes[UberRopeLayout::kGroupB] = b.model;
+  bytes[UberRopeLayout::kIndexB] = b.marker;
+  std::memcpy(joint.settings + zyn::kRopeDescriptionSettingsOffset, &rope, sizeof(rope));
   return joint;
 }
 

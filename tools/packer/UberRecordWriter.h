@@ -18,6 +18,7 @@
 
 #include "engine/instance/UberFamilyRecord.h"
 #include "engine/instance/components/UberJointDefinition.h"
+#include "engine/physics/RopeSettingsRecord.h"
 #include "tools/packer/ByteLayout.h"
 #include "tools/packer/ObjectFileWriter.h"
 
@@ -50,6 +51,17 @@ struct UberRecordContents {
 
 /// A joint definition of a kind between two sections (no thresholds).
 zyn::UberJointDefinition JointBetween(uint8_t kind, int32_t sectionA, int32_t sectionB);
+
+/// One end of a rope between sections: the section (-1 for none: the composite's marker)
+/// and the marker (group = the model, index) it hangs from.
+struct UberRopeEnd {
+  int32_t section = -1;
+  uint8_t model = 0;
+  uint8_t marker = 0;
+};
+/// A rope between two sections' markers (kind 12, end A's frame the composite's when it has
+/// no section), its settings block the rope description of the simulation's settings.
+zyn::UberJointDefinition RopeBetween(const UberRopeEnd& a, const UberRopeEnd& b, const zyn::RopeVisualSettings& rope);
 /// The composite's record, starting at offset 0.
 ByteLayout UberRecord(const UberRecordContents& contents);
 

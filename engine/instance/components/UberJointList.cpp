@@ -277,7 +277,7 @@ bool UberJointList::SetRange(UberObjectComposite& composite, uint32_t definition
     if (!parts.EnableJointRange(*composite.owner, static_cast<uint32_t>(listIndex), &range, rangeKey)) return false;
     if (held == entry.rangeKeys.end()) entry.rangeKeys.push_back(rangeKey);
   } else {
-    parts.DisableJointRange(*composite.owner, static_cast<uint32_t>(listIndex), &range);
+    parts.DisableJointRange(*composite.owner, static_cast<uint32_t>(listIndex), &range, rangeKey);
     if (held != entry.rangeKeys.end()) entry.rangeKeys.erase(held);
   }
   return true;

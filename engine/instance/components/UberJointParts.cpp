@@ -35,7 +35,7 @@ class LeastUberJointParts final : public UberJointParts {
   void StepRope(void*, const Vector3&, float) override {}
   void RefreshRopeRenderable(const UberRope&, const UberJointDefinition&) override {}
   bool EnableJointRange(Instance&, uint32_t, const void*, const UberJointRangeKey&) override { return false; }
-  void DisableJointRange(Instance&, uint32_t, const void*) override {}
+  void DisableJointRange(Instance&, uint32_t, const void*, const UberJointRangeKey&) override {}
   void OnJointCreated(Instance&, uint32_t) override {}
   void OnJointRange(Instance&, bool, uint32_t, uint32_t, uint32_t) override {}
   void RunJointEvent(Instance&, const UberJointDefinition&, uint32_t, const Vector3&) override {}

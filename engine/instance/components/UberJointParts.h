@@ -28,12 +28,15 @@ struct UberRope {
   void* renderable = nullptr;
 };
 
-/// The two ends of a rope in world space and the velocities of the bodies that carry them.
+/// The two ends of a rope in world space, the velocities of the bodies that carry them and
+/// the instances whose bodies those are (no holder A: end A hangs on the world).
 struct UberRopeEnds {
   Vector3 a = {};
   Vector3 b = {};
   Vector3 velocityA = {};
   Vector3 velocityB = {};
+  const Instance* holderA = nullptr;
+  const Instance* holderB = nullptr;
 };
 
 /// A coupling joint's state as its saved state keeps it.
@@ -133,7 +136,9 @@ class UberJointParts {
   /// callback (the list's OnRangeReport with the key); false when it has no rigid body.
   virtual bool EnableJointRange(Instance& composite, uint32_t listIndex, const void* range,
                                 const UberJointRangeKey& key) = 0;
-  virtual void DisableJointRange(Instance& composite, uint32_t listIndex, const void* range) = 0;
+  /// Switches the range of the key off again for the list index.
+  virtual void DisableJointRange(Instance& composite, uint32_t listIndex, const void* range,
+                                 const UberJointRangeKey& key) = 0;
 
   /// Tells the instance's script that the joint of a definition was made.
   virtual void OnJointCreated(Instance& instance, uint32_t definitionIndex) = 0;

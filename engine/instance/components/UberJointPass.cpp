@@ -56,6 +56,8 @@ bool RopeEndFrames(const UberObjectComposite& composite, const UberJointDefiniti
   ends.b = parts.MarkerPosition(endB);
   ends.velocityA = parts.BodyVelocity(a);
   ends.velocityB = parts.BodyVelocity(b);
+  ends.holderA = a;
+  ends.holderB = b;
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/instance/InstanceComponents.h"
 #include "engine/instance/IntroIds.h"
 #include "engine/instance/StateStreams.h"
+#include "engine/render/DebugText.h"
 #include "engine/spline/SplineComponent.h"
 #include "game/shell/save/InstanceRecords.h"
 #include "game/shell/save/SaveBytes.h"
@@ -133,6 +134,7 @@ class GameSplineComponentParts final : public SplineComponentParts {
   bool FindSavedPlay(const Instance& owner, SplineSavedPlay& saved) override {
     return ReadSavedSplinePlay(owner.uniqueId, saved);
   }
+  void DebugText(const char* line) override { DebugPrintf("%s", line); }
 };
 
 }  // namespace

@@ -109,7 +109,9 @@ inline UberObjectData& FreshData() {
   data.record.limits = data.limits;
   data.record.profileCount = 1;
   data.record.profiles = data.profiles;
+  data.ranges[0] = {};
   data.ranges[0].type = 1;
+  data.ranges[1] = {};
   data.ranges[1].type = 3;
   data.record.rangeCount = 2;
   data.record.ranges = data.ranges;

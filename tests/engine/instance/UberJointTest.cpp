@@ -301,7 +301,7 @@ TEST_F(UberJointTest, RangesOfTheJointsKindSwitchForSectionsAndReportToSectionTh
   EXPECT_EQ(physics_.log.back(), "range on 0 key 7") << "switched on again at load";
   physics_.log.clear();
   EXPECT_TRUE(loaded.joints.SetRange(loaded, kBreakingHinge, 7, 1, 0, false));
-  EXPECT_EQ(physics_.log, (Log{"range off 0"}));
+  EXPECT_EQ(physics_.log, (Log{"range off 0 key 7"})) << "the key names the range switched off";
   EXPECT_TRUE(loaded.joints.Find(kBreakingHinge)->rangeKeys.empty());
 }
 

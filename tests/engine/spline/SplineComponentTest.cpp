@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "engine/instance/DebugPrimitiveSink.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/InstanceSplineParts.h"
@@ -84,7 +85,9 @@ class RecordingSplineParts final : public zyn::SplineComponentParts {
     out = saved;
     return hasSaved;
   }
+  void DebugText(const char* line) override { traced.emplace_back(line); }
   bool hasSaved = false;
+  Log traced;
   zyn::SplineSavedPlay saved = {};
   Log log;
   std::vector<float> moved;
@@ -350,6 +353,31 @@ TEST_F(SplineComponentTest, AMotorisedJointsTrackIsItsCompositesPath) {
   track.SetLoopMode(owner_, zyn::UberTrackParts::kLoop);
   EXPECT_EQ(Path().motion.position.Get()->header.flags & zyn::kChannelLoopModeBits, zyn::kChannelLoop);
   owner_.spline = nullptr;
+}
+
+// The instance debug switch traces each update: a plain path by its frames, a clip by its
+// range (as the update has set it) and frames; off, nothing is traced.
+TEST_F(SplineComponentTest, TheDebugSwitchTracesEachUpdate) {
+  const uint32_t savedOptions = zyn::GetInstanceDebugOptions();
+  zyn::ObjectData object;
+  object.name = "lantern";
+  owner_.objectData = &object;
+  owner_.placementNumber = 7;
+  SplineComponent& spline = Make();
+  spline.SetLoopMode(2);
+  spline.SetClip(-5, 40);
+  spline.SeekFrame(20);
+  spline.Play();
+  zyn::SetInstanceDebugOptions(1);
+  spline.Update();
+  spline.flags = 0;  // playing with no play flags: the plain trace
+  spline.Update();
+  zyn::SetInstanceDebugOptions(0);
+  spline.Update();
+  zyn::SetInstanceDebugOptions(savedOptions);
+  owner_.objectData = nullptr;
+  EXPECT_EQ(parts_.traced, (Log{"Spline lantern7 : clip(0,40) prevFrame=20, frame=21\n",
+                                "Spline lantern7 prevFrame=21, frame=21\n"}));
 }
 
 }  // namespace

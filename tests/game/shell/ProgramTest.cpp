@@ -227,8 +227,9 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   EXPECT_NE(log.find("[Banks] Global data banks loaded: general bank of "), std::string::npos) << log;
   EXPECT_NE(log.find("bytes with 1 action maps"), std::string::npos) << log;
   EXPECT_NE(log.find("[Banks] GlobalGameFlow loaded: 2 game modes"), std::string::npos) << log;
-  // The unit's placed rope was made and hangs in the world until the level goes.
-  EXPECT_NE(log.find(" contact messages, 1 ropes ("), std::string::npos) << log;
+  // The unit's placed rope and the watchtower's rope were made and hang in the world until
+  // the level goes.
+  EXPECT_NE(log.find(" contact messages, 2 ropes ("), std::string::npos) << log;
   // The benchmark ran its level and wrote its results where the program was started, and
   // said where they and the log are.
   EXPECT_NE(log.find("Exiting the game."), std::string::npos);

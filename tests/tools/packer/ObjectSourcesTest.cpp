@@ -1,11 +1,15 @@
 // The readable sources of objects and of the unit name list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/instance/ComponentRegistry.h"
 #include "engine/instance/ObjectList.h"
 #include "engine/instance/UberFamilyRecord.h"
+#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/physics/RopeSettingsRecord.h"
 #include "game/physics/families/HangingRopeRecords.h"
 #include "tools/packer/AnimGraphWriter.h"
 #include "tools/packer/ObjectSources.h"
@@ -77,6 +81,50 @@ TEST(ObjectSourcesTest, ReadsAnUberCompositeRecord) {
                         Bad{"id 14\nrecord uber\nsection 0\nwheel 2\n", "unknown uber statement"}}) {
     EXPECT_FALSE(ParseObjectSource(bad.text, "tower.object.txt", &object, &error)) << bad.text;
     EXPECT_NE(error.find(bad.problem), std::string::npos) << error;
+  }
+}
+
+TEST(ObjectSourcesTest, AnUberRopeLineBecomesARopeDefinitionCarryingItsSimulationSettings) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 14\nrecord uber\nsection 3\nsection 5\n"
+                                "rope 0 1 1 2 1 0 0.02 0.95 5 0.25 1 0.1 30 1 0 0.95 1.2\n",
+                                "tower.object.txt", &object, &error))
+      << error;
+  zyn::UberFamilyRecord record;
+  memcpy(&record, object.record.data(), sizeof(record));
+  ASSERT_EQ(record.jointCount, 1u);
+  const auto pointer = std::find_if(object.recordPointers.begin(), object.recordPointers.end(), [](const auto& p) {
+    return p.offset == offsetof(zyn::UberFamilyRecord, joints);
+  });
+  ASSERT_NE(pointer, object.recordPointers.end());
+  zyn::UberJointDefinition rope;
+  memcpy(&rope, object.record.data() + pointer->target, sizeof(rope));
+  EXPECT_EQ(rope.kind, zyn::UberJointDefinition::kRopeBetweenSections);
+  EXPECT_EQ(zyn::DefinitionWord<int32_t>(rope, zyn::UberRopeLayout::kSectionA), 0);
+  EXPECT_EQ(zyn::DefinitionWord<uint8_t>(rope, zyn::UberRopeLayout::kGroupA), 3) << "section 0's model";
+  EXPECT_EQ(zyn::DefinitionWord<uint8_t>(rope, zyn::UberRopeLayout::kIndexA), 1);
+  EXPECT_EQ(zyn::DefinitionWord<int32_t>(rope, zyn::UberRopeLayout::kSectionB), 1);
+  EXPECT_EQ(zyn::DefinitionWord<uint8_t>(rope, zyn::UberRopeLayout::kGroupB), 5);
+  EXPECT_EQ(zyn::DefinitionWord<uint8_t>(rope, zyn::UberRopeLayout::kIndexB), 2);
+  // The settings block is a rope description: the visual settings from its byte 36.
+  zyn::RopeVisualSettings settings = {};
+  memcpy(&settings, rope.settings + zyn::kRopeDescriptionSettingsOffset, sizeof(settings));
+  EXPECT_FLOAT_EQ(settings.bendStiffness, 1.0f);
+  EXPECT_FLOAT_EQ(settings.gravity, 0.95f);
+  EXPECT_EQ(settings.iterations, 5);
+  EXPECT_FLOAT_EQ(settings.segmentLength, 1.0f);
+  EXPECT_EQ(settings.restTime, 30);
+  EXPECT_FLOAT_EQ(settings.massFalloff, 1.2f);
+
+  for (const char* bad : {"rope 0 1 2 2 1 0 0.02 0.95 5 0.25 1 0.1 30 1 0 0.95 1.2\n",  // no section 2
+                          "rope 0 255 1 2 1 0 0.02 0.95 5 0.25 1 0.1 30 1 0 0.95 1.2\n",  // no marker
+                          "rope 0 1 1 2 1 0 0.02 0.95 5.5 0.25 1 0.1 30 1 0 0.95 1.2\n",  // half a sweep
+                          "rope 0 1 1 2 1 0 0.02\n"}) {
+    EXPECT_FALSE(ParseObjectSource(std::string("id 14\nrecord uber\nsection 3\nsection 5\n") + bad,
+                                   "tower.object.txt", &object, &error))
+        << bad;
+    EXPECT_NE(error.find("rope"), std::string::npos) << error;
   }
 }
 

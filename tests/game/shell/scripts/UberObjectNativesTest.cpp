@@ -285,7 +285,7 @@ TEST_F(UberJointNativesTest, JointsAreSwitchedMeasuredAndGivenTheirRecords) {
   EXPECT_EQ(physics_.log, (std::vector<std::string>{"wake 10", "motor " + joint + " axis -1 off", "wake 10",
                                                     "motor " + joint + " axis -1 on", "engage " + joint,
                                                     "disengage " + joint, "wake 10", "record 1 on " + joint, "wake 10",
-                                                    "record 0 on " + joint, "range on 0 key 5", "range off 0"}));
+                                                    "record 0 on " + joint, "range on 0 key 5", "range off 0 key 5"}));
   physics_.linear = 3.0f;
   physics_.angular = 4.0f;
   float measure = -1.0f;
