@@ -67,8 +67,13 @@ void DecodeChannel(const AnimChannel& channel, const ChannelSample& sample, cons
   request.frame = sample.key;
   request.fraction = sample.fraction;
   CopyBoneWeightRanges(request.ranges, nullptr);
-  for (uint32_t b = 0; b < bones; ++b) {
-    if (weights[b] > 0.0f) request.drawableBones[b >> 5] |= 1u << (b & 31);
+  // Each word is built in a register: or-ing bits into the request one at a time would chain
+  // every bone through a store and a load.
+  for (uint32_t word = 0; word * 32 < bones; ++word) {
+    uint32_t bits = 0;
+    const uint32_t end = std::min(bones, word * 32 + 32);
+    for (uint32_t b = word * 32; b < end; ++b) bits |= static_cast<uint32_t>(weights[b] > 0.0f) << (b & 31);
+    request.drawableBones[word] = bits;
   }
   DecodeClipFrame(request, map, segments, out, extras, nullptr, nullptr);
 }
@@ -106,9 +111,8 @@ void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const Bone
 
   float weights[kMaxAnimatedBones];
   ExpandLayerBoneWeights(table, weights, bones);
-  for (uint32_t b = 0; b < bones; ++b) {
-    if (b < first || b >= last) weights[b] = 0.0f;
-  }
+  std::fill(weights, weights + std::min(first, bones), 0.0f);
+  std::fill(weights + std::max(first, last), weights + bones, 0.0f);
   uint16_t map[kMaxClipChannels];
   bool tracked[kMaxAnimatedBones] = {};
   uint32_t end = first;
@@ -125,7 +129,7 @@ void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const Bone
   // Where every bone of the range has weight 1, replacing at full layer weight is the decoder's
   // weighted store and adding its weighted sum: the tracks go straight into the pose.
   bool whole = true;
-  for (uint32_t b = first; b < last && whole; ++b) whole = weights[b] == 1.0f;
+  for (uint32_t b = first; b < last; ++b) whole &= weights[b] == 1.0f;
   const bool direct = whole && (sample.rule == SampleRule::kAdd || (sample.rule == SampleRule::kReplace && sample.keep == 0.0f));
   AnimBoneTransform* scratch = layer.component->ChannelScratch();
   AnimExtraTrackArea* extras = layer.component->ExtraTracks();
