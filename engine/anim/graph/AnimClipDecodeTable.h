@@ -74,14 +74,20 @@ struct AnimClipDecodeTable {
 size_t ClipDecodeTableBytes(const AnimClip& clip);
 /// Lays a checked clip's table out in `block` (ClipDecodeTableBytes, kDecodeTableAlignment-aligned).
 const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block);
+/// Curves of at most this many segments are searched in order, longer ones by halving.
+inline constexpr uint16_t kShortCurveSegments = 8;
+
 /// The segment of a curve that holds `frame`: the first reaching it, the last one holding every
 /// frame past it.
 inline const AnimCurveSegment* FindCurveSegment(const AnimDecodeCurve& curve, const AnimCurveSegment* segments,
                                                 int32_t frame) {
-  const AnimCurveSegment* first = segments + curve.firstSegment;
-  const AnimCurveSegment* last = first + curve.segments - 1;
-  return std::lower_bound(first, last, frame,
-                          [](const AnimCurveSegment& segment, int32_t f) { return segment.end < f; });
+  const AnimCurveSegment* at = segments + curve.firstSegment;
+  const AnimCurveSegment* last = at + curve.segments - 1;
+  if (curve.segments > kShortCurveSegments) {
+    return std::lower_bound(at, last, frame, [](const AnimCurveSegment& segment, int32_t f) { return segment.end < f; });
+  }
+  while (at != last && at->end < frame) ++at;
+  return at;
 }
 /// A curve's value at `frame` in `segment`: exactly what a cursor walking the curve's streams gives.
 inline float CurveSegmentValue(const AnimCurveSegment& segment, int32_t frame) {
