@@ -1,6 +1,7 @@
 #include "engine/anim/layered/AnimChannelSampling.h"
 
 #include <algorithm>
+#include <xmmintrin.h>
 
 #include "engine/anim/graph/AnimClipDecode.h"
 #include "engine/anim/layered/AnimComponent.h"
@@ -67,12 +68,16 @@ void DecodeChannel(const AnimChannel& channel, const ChannelSample& sample, cons
   request.frame = sample.key;
   request.fraction = sample.fraction;
   CopyBoneWeightRanges(request.ranges, nullptr);
-  // Each word is built in a register: or-ing bits into the request one at a time would chain
-  // every bone through a store and a load.
+  // Four bones a compare; each word is built in a register.
   for (uint32_t word = 0; word * 32 < bones; ++word) {
     uint32_t bits = 0;
     const uint32_t end = std::min(bones, word * 32 + 32);
-    for (uint32_t b = word * 32; b < end; ++b) bits |= static_cast<uint32_t>(weights[b] > 0.0f) << (b & 31);
+    uint32_t b = word * 32;
+    for (; b + 4 <= end; b += 4) {
+      const int weighted = _mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(weights + b), _mm_setzero_ps()));
+      bits |= static_cast<uint32_t>(weighted) << (b & 31);
+    }
+    for (; b < end; ++b) bits |= static_cast<uint32_t>(weights[b] > 0.0f) << (b & 31);
     request.drawableBones[word] = bits;
   }
   DecodeClipFrame(request, map, segments, out, extras, nullptr, nullptr);
@@ -115,6 +120,7 @@ void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const Bone
   std::fill(weights + std::max(first, last), weights + bones, 0.0f);
   uint16_t map[kMaxClipChannels];
   bool tracked[kMaxAnimatedBones] = {};
+  uint32_t trackedCount = 0;
   uint32_t end = first;
   const AnimClip& clip = *channel.clip;
   for (uint32_t c = 0; c < clip.channelCount; ++c) {
@@ -122,6 +128,7 @@ void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const Bone
     if (bone < first || bone >= last) bone = kUnmappedChannel;
     map[c] = bone;
     if (bone == kUnmappedChannel) continue;
+    trackedCount += tracked[bone] ? 0 : 1;
     tracked[bone] = true;
     end = std::max<uint32_t>(end, bone + 1u);
   }
@@ -139,7 +146,9 @@ void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const Bone
     DecodeChannel(channel, sample, map, weights, bones, scratch, 1.0f, false, extras);
   }
   if (clip.extraTrackCount != 0) SendExtraTracks(layer, *extras, bones);
-  for (uint32_t b = first; b < last; ++b) {
+  // A direct decode has joined every tracked bone; with all of the range tracked nothing is left.
+  const bool joined = direct && first < last && trackedCount == last - first;
+  for (uint32_t b = first; b < last && !joined; ++b) {
     const float boneWeight = weights[b];
     if (!(boneWeight > 0.0f) || (direct && tracked[b])) continue;
     const float s = sample.weight * boneWeight;
