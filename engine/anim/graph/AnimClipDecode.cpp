@@ -9,7 +9,6 @@
 
 #include "engine/anim/graph/AnimClipComponent.h"
 #include "engine/anim/graph/AnimClipDecodeTable.h"
-#include "engine/core/memory/MemorySystem.h"
 
 namespace zyn {
 
@@ -349,10 +348,6 @@ void FinishChannels(const ChannelFinish& finish, const PickedChannel* picked, co
   }
 }
 
-struct FreeBuiltTable {
-  void operator()(void* block) const { GameHeap().Free(block); }
-};
-
 }  // namespace
 
 void SetAllBones(uint32_t* bones) { std::fill_n(bones, kBoneSetWords, 0xFFFFFFFFu); }
@@ -397,11 +392,11 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
   finish.accumulate = (request.flags & kAnimRequestAccumulate) != 0;
 
   const AnimClipDecodeTable* table = request.table != nullptr ? request.table : FindClipDecodeTable(clip);
-  std::unique_ptr<void, FreeBuiltTable> built;
+  OwnedClipDecodeTable built;
   if (table == nullptr) {
     // A clip outside the animation table (tools, tests): laid out for this decode only.
-    built.reset(GameHeap().AllocAligned(kDecodeTableAlignment, ClipDecodeTableBytes(clip), kMemMisc));
-    table = FillClipDecodeTable(clip, built.get());
+    built = MakeClipDecodeTable(clip);
+    table = built.get();
   }
   finish.table = table;
   const KeyOffsets offsets = OffsetsFor(finish.pair);

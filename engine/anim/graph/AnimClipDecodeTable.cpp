@@ -21,13 +21,8 @@ constexpr uint8_t kAllLanes = 0x0F;
 // A channel has at most one component per mask bit.
 constexpr uint32_t kMaskBits = 16;
 
-struct FreeTableBlock {
-  void operator()(void* block) const { GameHeap().Free(block); }
-};
-using TableBlock = std::unique_ptr<void, FreeTableBlock>;
-
-TableBlock& KeptSlot(uint32_t id) {
-  static TableBlock kept[kAnimationIdCount];
+OwnedClipDecodeTable& KeptSlot(uint32_t id) {
+  static OwnedClipDecodeTable kept[kAnimationIdCount];
   return kept[id];
 }
 
@@ -174,12 +169,17 @@ const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block
   return table;
 }
 
+void FreeClipDecodeTable::operator()(const AnimClipDecodeTable* table) const {
+  GameHeap().Free(const_cast<AnimClipDecodeTable*>(table));
+}
+
+OwnedClipDecodeTable MakeClipDecodeTable(const AnimClip& clip) {
+  void* block = GameHeap().AllocAligned(kDecodeTableAlignment, ClipDecodeTableBytes(clip), kMemMisc);
+  return OwnedClipDecodeTable(FillClipDecodeTable(clip, block));
+}
+
 void RegisterClipDecodeTable(uint32_t id, const AnimClip& clip) {
-  if (id >= kAnimationIdCount) return;
-  const size_t bytes = ClipDecodeTableBytes(clip);
-  TableBlock block(GameHeap().AllocAligned(kDecodeTableAlignment, bytes, kMemMisc));
-  FillClipDecodeTable(clip, block.get());
-  KeptSlot(id) = std::move(block);
+  if (id < kAnimationIdCount) KeptSlot(id) = MakeClipDecodeTable(clip);
 }
 
 void ForgetClipDecodeTable(uint32_t id) {
@@ -188,7 +188,7 @@ void ForgetClipDecodeTable(uint32_t id) {
 
 const AnimClipDecodeTable* FindClipDecodeTable(const AnimClip& clip) {
   if (clip.animationId >= kAnimationIdCount) return nullptr;
-  const auto* table = static_cast<const AnimClipDecodeTable*>(KeptSlot(clip.animationId).get());
+  const AnimClipDecodeTable* table = KeptSlot(clip.animationId).get();
   return table != nullptr && table->clip == &clip ? table : nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "engine/anim/graph/AnimClip.h"
 
@@ -107,6 +108,14 @@ inline void EvaluateDecodeCurvePair(const AnimDecodeCurve& curve, const AnimCurv
   }
   *valueB = CurveSegmentValue(*at, b);
 }
+
+/// Gives a table's block back to the game heap.
+struct FreeClipDecodeTable {
+  void operator()(const AnimClipDecodeTable* table) const;
+};
+using OwnedClipDecodeTable = std::unique_ptr<const AnimClipDecodeTable, FreeClipDecodeTable>;
+/// A checked clip's table in a block of its own, taken from the game heap.
+OwnedClipDecodeTable MakeClipDecodeTable(const AnimClip& clip);
 
 /// Keeps the table of the clip loaded under `id` in the game heap (replacing one kept before).
 void RegisterClipDecodeTable(uint32_t id, const AnimClip& clip);
