@@ -100,9 +100,12 @@ void ExpandLayerBoneWeights(const BoneWeightRange* table, float* weights, uint32
   uint32_t b = 0;
   // Every range reaches at least one bone further or is passed over, so bones + 1 ranges suffice.
   for (uint32_t r = 0; b < bones && r <= bones && table[r].first != kBoneRangeEnd; ++r) {
-    for (; b < bones && static_cast<int32_t>(b) <= table[r].last; ++b) weights[b] = table[r].weight;
+    const int32_t lastBone = table[r].last;
+    const uint32_t stop = lastBone < static_cast<int32_t>(b) ? b : std::min(bones, static_cast<uint32_t>(lastBone) + 1);
+    std::fill(weights + b, weights + stop, table[r].weight);
+    b = stop;
   }
-  for (; b < bones; ++b) weights[b] = 0.0f;
+  std::fill(weights + b, weights + bones, 0.0f);
 }
 
 void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const BoneWeightRange* table, uint8_t argument) {
@@ -136,7 +139,11 @@ void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const Bone
   // Where every bone of the range has weight 1, replacing at full layer weight is the decoder's
   // weighted store and adding its weighted sum: the tracks go straight into the pose.
   bool whole = true;
-  for (uint32_t b = first; b < last; ++b) whole &= weights[b] == 1.0f;
+  uint32_t at = first;
+  for (; at + 4 <= last; at += 4) {
+    whole &= _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(weights + at), _mm_set1_ps(1.0f))) == 0xF;
+  }
+  for (; at < last; ++at) whole &= weights[at] == 1.0f;
   const bool direct = whole && (sample.rule == SampleRule::kAdd || (sample.rule == SampleRule::kReplace && sample.keep == 0.0f));
   AnimBoneTransform* scratch = layer.component->ChannelScratch();
   AnimExtraTrackArea* extras = layer.component->ExtraTracks();
