@@ -10,9 +10,11 @@
 // reaches it skips it.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 #include "engine/core/jobs/Job.h"
+#include "platform/processor/Pause.h"
 
 namespace zyn {
 
@@ -77,6 +79,24 @@ class JobRing {
   alignas(64) std::atomic<uint64_t> read_{0};   // next position to take
 };
 
+/// How long an idle worker looks for items, and a waiting thread for its chain to finish,
+/// before sleeping: in a busy frame the next item or the last job usually comes sooner,
+/// and a sleep and a wake cost tens of microseconds on a loaded machine.
+constexpr std::chrono::microseconds kJobSpinTime{50};
+
+/// Asks `done` again and again, with growing pauses between, for about kJobSpinTime;
+/// true as soon as it answers true.
+template <class Done>
+bool SpinForJobs(Done done) {
+  constexpr uint32_t kMaxPausesBetweenLooks = 16;
+  const auto giveUp = std::chrono::steady_clock::now() + kJobSpinTime;
+  for (uint32_t pauses = 1;; pauses = pauses < kMaxPausesBetweenLooks ? pauses * 2 : pauses) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    for (uint32_t pause = 0; pause < pauses; ++pause) platform::SpinPause();
+  }
+}
+
 /// Ring 0 (main, 512 slots) or ring 1 (second, 192 slots).
 JobRing& GetJobRing(uint32_t ring);
 class JobWake;
@@ -87,8 +107,8 @@ void WakeJobWorkers(uint32_t count);
 JobWake& GetJobWake();
 /// True once the workers are told to stop.
 bool JobWorkersStopping();
-/// The loop of each worker thread.
-uint32_t JobWorkerMain(void* unused);
+/// The loop of each worker thread; workerIndex is the worker's number (0 up), cast.
+uint32_t JobWorkerMain(void* workerIndex);
 /// Drops every queued item (when the workers stop).
 void ClearJobRings();
 /// Runs one ring item on this thread, then completes it for its chain.
