@@ -15,6 +15,7 @@
 
 #include "engine/core/jobs/Job.h"
 #include "platform/processor/Pause.h"
+#include "platform/threads/Thread.h"
 
 namespace zyn {
 
@@ -83,17 +84,26 @@ class JobRing {
 /// before sleeping: in a busy frame the next item or the last job usually comes sooner,
 /// and a sleep and a wake cost tens of microseconds on a loaded machine.
 constexpr std::chrono::microseconds kJobSpinTime{50};
+/// The first part of that time the caller only pauses between looks; after it, it yields
+/// between looks, so that on a machine with more runnable threads than processors the
+/// threads running jobs are not kept off them by the ones looking for work.
+constexpr std::chrono::microseconds kJobPauseTime{5};
 
-/// Asks `done` again and again, with growing pauses between, for about kJobSpinTime;
-/// true as soon as it answers true.
+/// Asks `done` again and again, with growing pauses between, then yields between, for
+/// about kJobSpinTime; true as soon as it answers true.
 template <class Done>
 bool SpinForJobs(Done done) {
   constexpr uint32_t kMaxPausesBetweenLooks = 16;
-  const auto giveUp = std::chrono::steady_clock::now() + kJobSpinTime;
+  const auto start = std::chrono::steady_clock::now();
   for (uint32_t pauses = 1;; pauses = pauses < kMaxPausesBetweenLooks ? pauses * 2 : pauses) {
     if (done()) return true;
-    if (std::chrono::steady_clock::now() >= giveUp) return false;
-    for (uint32_t pause = 0; pause < pauses; ++pause) platform::SpinPause();
+    const auto spun = std::chrono::steady_clock::now() - start;
+    if (spun >= kJobSpinTime) return false;
+    if (spun < kJobPauseTime) {
+      for (uint32_t pause = 0; pause < pauses; ++pause) platform::SpinPause();
+    } else {
+      platform::YieldThread();
+    }
   }
 }
 
