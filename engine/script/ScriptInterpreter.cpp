@@ -174,7 +174,31 @@ struct CallSite {
   const ScriptType* from;
   const MethodRecord* callee;
   ScriptExec::PlainCall plain;
+  // A native callee taking the call's words: whether it has a result and whether any
+  // argument is a kind whose words are checked before a call (else checking leaves them).
+  bool native;
+  bool nativeHasResult;
+  bool nativeChecksArguments;
 };
+
+bool IsCheckedArgumentKind(ValueKind kind) {
+  return kind == ValueKind::kString || kind == ValueKind::kObjectReference || kind == ValueKind::kDynamicArray ||
+         kind == ValueKind::kMap || kind == ValueKind::kStructReference;
+}
+
+// Fills the native part of a call site entry: set only for a native called with exactly
+// its words (the general path drops any other).
+void DecodeNativeCall(CallSite& known, const MethodRecord& callee, uint32_t shape) {
+  known.native = false;
+  known.nativeHasResult = false;
+  known.nativeChecksArguments = false;
+  if (!callee.IsNative() || CallWords(callee) != ShapeWords(shape)) return;
+  const SignatureRecord& signature = *callee.signature;
+  known.native = true;
+  known.nativeHasResult = signature.result.Kind() != ValueKind::kVoid;
+  for (uint32_t i = 0; i < signature.arguments.Count(); ++i)
+    if (IsCheckedArgumentKind(signature.arguments[i].type.Kind())) known.nativeChecksArguments = true;
+}
 constexpr uint32_t kCallSites = 512;
 CallSite gCallSites[kCallSites];
 
@@ -187,8 +211,13 @@ __attribute__((noinline)) const CallSite* LearnCallSite(CallSite& known, const u
   known.site = site;
   known.from = from;
   known.callee = callee;
-  if (callee != nullptr) ScriptExec::DecodePlainCall(*callee, &known.plain);
-  else known.plain = ScriptExec::PlainCall{};
+  if (callee != nullptr) {
+    ScriptExec::DecodePlainCall(*callee, &known.plain);
+    DecodeNativeCall(known, *callee, shape);
+  } else {
+    known.plain = ScriptExec::PlainCall{};
+    known.native = false;
+  }
   return &known;
 }
 
@@ -709,12 +738,31 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         const uint32_t words = ShapeWords(shape);
         ScriptObject* receiver = self;
         if (opcode == 104) {
-          receiver = ObjectOf<ScriptObject>(VM_POP);
-          if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
+          // The running frame's own object is live with members: only other words are asked about.
+          const uint32_t receiverWord = VM_POP;
+          if (receiverWord != Ptr32<ScriptObject>(self).Word()) {
+            receiver = ObjectOf<ScriptObject>(receiverWord);
+            if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
+          }
         }
         top -= words;
         const CallSite* known = FoundCallSite(receiver, opcode == 103, ip - 1, extra, shape);
         VM_SAVE();
+        if (known != nullptr && known->native) {
+          // A native found by name on the receiver's type, called as Call would: a null
+          // result address or a missing or latent thunk goes the general way (skipped).
+          const MethodRecord& callee = *known->callee;
+          void* result = known->nativeHasResult ? ScriptAddress(top[0]) : nullptr;
+          if (callee.thunk != 0 && !callee.HasLatentThunk() && (!known->nativeHasResult || result != nullptr)) {
+            uint32_t* arguments = top + (known->nativeHasResult ? 1 : 0);
+            if (known->nativeChecksArguments) CheckArgumentWords(*callee.signature, arguments, self);
+            callee.Thunk()(receiver, callee.signature->arguments.Count(), arguments, result);
+          } else {
+            Call(receiver, &callee, top, words, self);
+          }
+          if (frame->finished != 0) return true;
+          VM_DISPATCH();
+        }
         bool pushed = false;
         const ScriptExec::PlainCall* plain = known != nullptr && known->plain.method != nullptr ? &known->plain : nullptr;
         if (plain != nullptr) {
