@@ -21,6 +21,7 @@
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptOpcodeInfo.h"
 #include "engine/script/ScriptSignatureShape.h"
+#include "engine/script/ScriptStepPool.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/ScriptValue.h"
 #include "engine/script/ScriptWordChecks.h"
@@ -53,6 +54,9 @@ constexpr uint32_t kJumpIfFalse = 100;
 constexpr float kFloatDivisionLimit = 3.4028235e38f;
 
 uint32_t gExecutionCounters[kCounterCount];
+// The light frames of the interpreter run in progress: every call out of the interpreter
+// gives them records first, so a nested run always finds this empty.
+ScriptExec::LightFrame gLightFrames[ScriptExec::kMaxLightFrames];
 int64_t gStepBudget = std::numeric_limits<int64_t>::max();
 
 constexpr TypeDescriptor kString{static_cast<uint32_t>(ValueKind::kString), 0, 0, nullptr};
@@ -338,6 +342,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   uint8_t* locals = nullptr;
   uint32_t* top = nullptr;  // the next free stack word, so the top value is top[-1]
   const uint32_t* ip = nullptr;
+  // Plain function calls enter light frames (no record) while the code calls nothing
+  // outside the interpreter: the caller's registers are kept in gLightFrames.
+  uint32_t lightCount = 0;
   // Macros rather than lambdas: a captured ip or top would live in memory, not a register.
 #define VM_LOAD()               \
   do {                          \
@@ -357,9 +364,19 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 #define VM_NEXT top[-2]
 #define VM_POP (*--top)
 #define VM_PUSH(value) (*top++ = (value))
+// Before an instruction that may call out of the interpreter (or leave it), the light frames
+// get their records, so that whatever runs meanwhile sees the frames it always saw.
+#define VM_RECORD_LIGHT_FRAMES()                                         \
+  do {                                                                   \
+    if (lightCount != 0) {                                               \
+      frame = EnterLightFrames(gLightFrames, lightCount, ip, top);       \
+      lightCount = 0;                                                    \
+    }                                                                    \
+  } while (0)
 #define VM_SPEND_STEP()       \
   if (--gStepBudget < 0) {    \
     gStepBudget = 0;          \
+    VM_RECORD_LIGHT_FRAMES(); \
     frame->finished = 1;       \
     VM_SAVE();                   \
     return true;              \
@@ -569,6 +586,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_35: op_36: op_37: op_38: op_39: op_40: {
+        VM_RECORD_LIGHT_FRAMES();
         const char* key = ScriptText(VM_POP, self);
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
         uint8_t* place = nullptr;
@@ -579,6 +597,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_41: op_42: op_43: op_44: op_45: {
+        VM_RECORD_LIGHT_FRAMES();
         const int32_t position = static_cast<int32_t>(VM_POP);
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
         uint8_t* place = map != nullptr && position >= 0 && static_cast<uint32_t>(position) < map->Count() ? map->At(position) : nullptr;
@@ -607,6 +626,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_49: op_50: op_51: op_127: {
+        VM_RECORD_LIGHT_FRAMES();
         const uint32_t source = VM_POP;
         uint8_t* place = ScriptAddress(VM_POP);
         if (place == nullptr) VM_DISPATCH();
@@ -628,6 +648,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_52: op_53: op_59: op_60: {
+        VM_RECORD_LIGHT_FRAMES();
         const uint32_t extra = *ip++;
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
@@ -646,6 +667,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_54: op_57: op_58: {
+        VM_RECORD_LIGHT_FRAMES();
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
         const uint64_t bytes = opcode == 54 ? operand : uint64_t{operand} * 4;
@@ -655,6 +677,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_55: op_56: {
+        VM_RECORD_LIGHT_FRAMES();
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
         if (from == nullptr || to == nullptr || from == to) VM_DISPATCH();
@@ -717,6 +740,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       op_101: {
+        VM_RECORD_LIGHT_FRAMES();
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         auto* receiver = static_cast<ScriptObject*>(NativeReceiver(*callee, VM_POP));  // handed on untyped
         const uint32_t words = CallWords(*callee);
@@ -747,6 +771,39 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         top -= words;
         const CallSite* known = FoundCallSite(receiver, opcode == 103, ip - 1, extra, shape);
+        const ScriptExec::PlainCall* plain = known != nullptr && known->plain.method != nullptr ? &known->plain : nullptr;
+        if (plain != nullptr && lightCount < kMaxLightFrames && receiver->Members() != nullptr &&
+            !receiver->IsDestroyPending()) {
+          // A plain function whose object may run it: a light frame, taking the pool block the
+          // frame record would have had. Its record would hold the type unless the frame below
+          // runs on the same object and holds it, and would mark the object then.
+          void* result = plain->hasResult != 0 ? ScriptAddress(top[0]) : nullptr;
+          uint32_t mark;
+          auto* block = plain->hasResult == 0 || result != nullptr
+                            ? static_cast<uint8_t*>(ScriptStepPool::Take(plain->blockBytes, &mark)) : nullptr;
+          if (block != nullptr) {
+            const bool belowHolds = receiver == self && (lightCount != 0 ? gLightFrames[lightCount - 1].holdsType != 0
+                                                                         : frame->heldType != nullptr && frame->heldType == self->Type());
+            if (!belowHolds) GCMarkIfMarking(reinterpret_cast<GCObject*>(receiver));
+            uint8_t* calleeLocals = block + plain->stackBytes;
+            if (plain->hasResult != 0) StoreWord(calleeLocals, Ptr32<void>(result).Word());
+            const uint32_t* arguments = top + plain->hasResult;
+            for (uint32_t i = 0; i < plain->argumentCount; ++i) {
+              uint8_t* place = calleeLocals + plain->argumentOffsets[i];
+              if ((plain->byteArguments >> i & 1u) != 0) *place = static_cast<uint8_t>(arguments[i]);
+              else StoreWord(place, arguments[i]);
+            }
+            gLightFrames[lightCount++] = {ip, top, locals, self, receiver, reinterpret_cast<uint32_t*>(block), calleeLocals,
+                                          plain->method, mark, static_cast<uint8_t>(belowHolds ? 0 : 1), receiver->Members()[0]};
+            self = receiver;
+            members = receiver->Members();
+            locals = calleeLocals;
+            top = reinterpret_cast<uint32_t*>(block);
+            ip = plain->method->code.first.Get();
+            VM_DISPATCH();
+          }
+        }
+        VM_RECORD_LIGHT_FRAMES();
         VM_SAVE();
         if (known != nullptr && known->native) {
           // A native found by name on the receiver's type, called as Call would: a null
@@ -764,7 +821,6 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           VM_DISPATCH();
         }
         bool pushed = false;
-        const ScriptExec::PlainCall* plain = known != nullptr && known->plain.method != nullptr ? &known->plain : nullptr;
         if (plain != nullptr) {
           // A plain function: its frame straight from the decoded call site. A null result
           // address skips the call, as Call does; a full step pool goes the general way.
@@ -786,6 +842,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_105: op_109: {
+        VM_RECORD_LIGHT_FRAMES();
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         void* receiver = NativeReceiver(*callee, VM_POP);
         top -= CallWords(*callee);
@@ -797,6 +854,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_106: op_107: op_108: op_110: op_111: op_112: op_113: {
+        VM_RECORD_LIGHT_FRAMES();
         VM_SPEND_STEP();
         const uint32_t extra = *ip++;
         const uint32_t shape = extra >> 16;
@@ -815,7 +873,8 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (frame->finished != 0) return true;
         VM_DISPATCH();
       }
-      op_114: op_115: VM_SPEND_STEP();
+      op_114: op_115: VM_RECORD_LIGHT_FRAMES();
+        VM_SPEND_STEP();
         VM_SAVE();
         Fork(*frame);
         ip += operand;
@@ -823,14 +882,31 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (opcode == 114) return frame->finished != 0;
         if (frame->finished != 0) return true;
         VM_DISPATCH();
-      op_116: if (waits_.IsEmpty()) {
+      op_116: VM_RECORD_LIGHT_FRAMES();
+        if (waits_.IsEmpty()) {
           VM_SAVE();
           return true;
         }
         --ip;  // waits here again
         VM_SAVE();
         return frame->finished != 0;
-      op_117: VM_SAVE();
+      op_117: if (lightCount != 0) {
+          // Back to the caller unless it may not go on.
+          const ScriptExec::LightFrame& light = gLightFrames[lightCount - 1];
+          ScriptObject* caller = light.callerSelf;
+          if (caller->Members() != nullptr && !caller->IsDestroyPending() && (lightCount > 1 || frame->finished == 0)) {
+            --lightCount;
+            ScriptStepPool::GiveBack(light.poolMark);
+            self = caller;
+            members = caller->Members();
+            ip = light.returnIp;
+            top = light.callerTop;
+            locals = light.callerLocals;
+            VM_DISPATCH();
+          }
+          VM_RECORD_LIGHT_FRAMES();
+        }
+        VM_SAVE();
         if (frames_.Count() > entryDepth && CanRun(*frames_[frames_.Count() - 2])) {
           PopFrame();
           frame = frames_.Back();
@@ -840,9 +916,11 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         // Ended: the run loop pops it (a frame entered here is not this call's entry frame).
         frame->finished = 1;
         return true;
-      op_118: VM_SAVE();
+      op_118: VM_RECORD_LIGHT_FRAMES();
+        VM_SAVE();
         return frame->finished != 0;
       op_119: {
+        VM_RECORD_LIGHT_FRAMES();
         const uint32_t state = VM_POP & 0xFF;
         VM_SAVE();
         self->SetStateChecked(state);
@@ -859,6 +937,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_121: {
+        VM_RECORD_LIGHT_FRAMES();
         auto* type = Ptr32<ScriptType>::FromWord(*ip++).Get();
         VM_SAVE();
         if (type->NativeType() == nullptr) FatalError("Script type %u has no native type to create an object with\n", type->Id());
@@ -867,7 +946,8 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_PUSH(Ptr32<ScriptObject>(object).Word());
         VM_DISPATCH();
       }
-      op_122: sleep_ += AsFloat(VM_POP);
+      op_122: VM_RECORD_LIGHT_FRAMES();
+        sleep_ += AsFloat(VM_POP);
         if (sleep_ > 0.0f) {
           VM_SAVE();
           return frame->finished != 0;
@@ -885,6 +965,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 #undef VM_POP
 #undef VM_PUSH
 #undef VM_SPEND_STEP
+#undef VM_RECORD_LIGHT_FRAMES
 #undef VM_KEEP_DISPATCH_JUMPS
 }
 
