@@ -390,6 +390,16 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   // rest of its word). The code after an instruction that does not end its path is inside
   // the code (verified), so looking ahead reads only words of the code.
 #define VM_NEXT_OPCODE(n) (ip[n] >> 24)
+// A value just computed and the word store after it (address below the value), as one.
+#define VM_STORE_IF_NEXT()                                          \
+  do {                                                              \
+    if (VM_NEXT_OPCODE(0) == kStoreWord) {                          \
+      ++gExecutionCounters[kStoreWord];                             \
+      ++ip;                                                         \
+      const uint32_t stored = VM_POP;                               \
+      if (uint8_t* place = ScriptAddress(VM_POP)) StoreWord(place, stored); \
+    }                                                               \
+  } while (0)
   uint32_t word;
   uint32_t opcode;
   uint32_t operand;
@@ -463,6 +473,13 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           ++ip;
           VM_TOP = next == kIntAdd ? VM_TOP + constant : next == kIntSubtract ? VM_TOP - constant
                  : next == kIntMultiply ? VM_TOP * constant : VM_TOP ^ constant;
+          if (VM_NEXT_OPCODE(0) == kIntAdd) {  // and an add of the value below
+            ++gExecutionCounters[kIntAdd];
+            ++ip;
+            const uint32_t b = VM_POP;
+            VM_TOP += b;
+          }
+          VM_STORE_IF_NEXT();
           VM_DISPATCH();
         }
         VM_PUSH(constant);
@@ -524,6 +541,20 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           top[2] = constant;
           ip += 4;
           if (uint8_t* place = ScriptAddress(address)) StoreWord(place, value);
+          VM_DISPATCH();
+        }
+        if (VM_NEXT_OPCODE(0) == kLocalWord) {
+          // An address and the locals read after it (one or two), as one.
+          ++gExecutionCounters[kLocalWord];
+          top[0] = address;
+          top[1] = LoadWord(locals + (ip[0] & kOperandMask));
+          top += 2;
+          ++ip;
+          if (VM_NEXT_OPCODE(0) == kLocalWord) {
+            ++gExecutionCounters[kLocalWord];
+            VM_PUSH(LoadWord(locals + (ip[0] & kOperandMask)));
+            ++ip;
+          }
           VM_DISPATCH();
         }
         VM_PUSH(address);
@@ -695,7 +726,12 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       op_69: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, VM_TOP == b); VM_DISPATCH(); }
       op_70: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == (b & 0xFF)); VM_DISPATCH(); }
       op_71: VM_TOP ^= 0x80000000u; VM_DISPATCH();
-      op_72: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) + b); VM_DISPATCH(); }
+      op_72: {
+        const float b = AsFloat(VM_POP);
+        VM_TOP = FromFloat(AsFloat(VM_TOP) + b);
+        VM_STORE_IF_NEXT();
+        VM_DISPATCH();
+      }
       op_73: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) - b); VM_DISPATCH(); }
       op_74: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) * b); VM_DISPATCH(); }
       op_75: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(FloatDivide(AsFloat(VM_TOP), b)); VM_DISPATCH(); }
@@ -958,6 +994,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   }
 #undef VM_DISPATCH
 #undef VM_NEXT_OPCODE
+#undef VM_STORE_IF_NEXT
 #undef VM_LOAD
 #undef VM_SAVE
 #undef VM_TOP

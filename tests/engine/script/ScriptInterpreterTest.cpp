@@ -581,6 +581,81 @@ TEST_F(ScriptInterpreterTest, NativesCalledByNameTakeCheckedWordsAtEveryCall) {
   gNotedCalls.clear();
 }
 
+constexpr const char* kArithmeticLoop = R"(
+type fused 7271
+  package ipk "test/interp"
+  membersize 12
+  member int acc 4
+  member float f 8
+  method Run
+    local int i 4
+    local int acc 8
+    local float f 12
+  loop:
+    local.w 4
+    int 3
+    ilt
+    jumpf done
+    local.addr 8
+    local.w 8
+    local.w 4
+    int 3
+    imul
+    iadd
+    int 7
+    bxor
+    store.w
+    local.addr 12
+    local.w 12
+    lit 0.5
+    fmul
+    local.w 4
+    i2f
+    fadd
+    store.w
+    local.addr 4
+    local.w 4
+    int 1
+    iadd
+    store.w
+    jump loop
+  done:
+    member.addr 4
+    local.w 8
+    store.w
+    member.addr 8
+    local.w 12
+    store.w
+    ret
+  endmethod
+end
+)";
+
+// Statements of the usual stack shape (an address, locals, constant operations, a store)
+// give their results and count each of their words, however the interpreter groups them.
+TEST_F(ScriptInterpreterTest, StatementsCountEveryWordTheyRun) {
+  struct Counted {
+    uint32_t opcode;
+    uint32_t words;
+  };
+  // local.addr, local.w, int, ilt, jumpf, imul, iadd, bxor, store.w, lit, fmul, i2f, fadd,
+  // jump, member.addr, ret over three rounds and the way out.
+  const Counted expected[] = {{9, 9}, {8, 21}, {3, 13}, {67, 4}, {100, 4}, {64, 3}, {62, 6}, {86, 3},
+                              {47, 11}, {2, 3}, {74, 3}, {92, 3}, {72, 3}, {99, 3}, {15, 2}, {117, 1}};
+  LoadedScriptTypes types(Assemble(kArithmeticLoop));
+  zyn::ScriptType* type = types.Find(7271);
+  ASSERT_NE(type, nullptr);
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  std::vector<uint32_t> before;
+  for (const Counted& c : expected) before.push_back(ScriptExec::ExecutionCounters()[c.opcode]);
+  EXPECT_EQ(RunMethod(object, &type->View().methods[0]), 0u);
+  EXPECT_EQ(LoadWord(object->Members() + 4), ((((0u ^ 7u) + 3u) ^ 7u) + 6u) ^ 7u);
+  EXPECT_EQ(LoadWord(object->Members() + 8), FloatWord(2.5f));
+  for (size_t i = 0; i < std::size(expected); ++i)
+    EXPECT_EQ(ScriptExec::ExecutionCounters()[expected[i].opcode] - before[i], expected[i].words) << "opcode " << expected[i].opcode;
+}
+
 struct RefusedCode {
   const char* what;
   const char* method;
