@@ -11,6 +11,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/script/GCObject.h"
+#include "engine/script/IncrementalCollector.h"
 #include "engine/script/NativeBuiltIn.h"
 #include "engine/script/NativeScriptType.h"
 #include "engine/script/ScriptAddress.h"
@@ -508,12 +509,17 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           VM_DISPATCH();
         }
         if (VM_NEXT_OPCODE(0) == kLocalWord) {
-          // Two locals pushed in a row.
+          // Two locals pushed in a row (or three).
           ++gExecutionCounters[kLocalWord];
           top[0] = value;
           top[1] = LoadWord(locals + (ip[0] & kOperandMask));
           top += 2;
           ++ip;
+          if (VM_NEXT_OPCODE(0) == kLocalWord) {
+            ++gExecutionCounters[kLocalWord];
+            VM_PUSH(LoadWord(locals + (ip[0] & kOperandMask)));
+            ++ip;
+          }
           VM_DISPATCH();
         }
         if (VM_NEXT_OPCODE(0) == kIntToFloat) {
@@ -716,7 +722,12 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_61: VM_TOP = 0u - VM_TOP; VM_DISPATCH();
-      op_62: { const uint32_t b = VM_POP; VM_TOP += b; VM_DISPATCH(); }
+      op_62: {
+        const uint32_t b = VM_POP;
+        VM_TOP += b;
+        VM_STORE_IF_NEXT();
+        VM_DISPATCH();
+      }
       op_63: { const uint32_t b = VM_POP; VM_TOP -= b; VM_DISPATCH(); }
       op_64: { const uint32_t b = VM_POP; VM_TOP *= b; VM_DISPATCH(); }
       op_65: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Divide(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
@@ -820,7 +831,10 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           if (block != nullptr) {
             const bool belowHolds = receiver == self && (lightCount != 0 ? gLightFrames[lightCount - 1].holdsType != 0
                                                                          : frame->heldType != nullptr && frame->heldType == self->Type());
-            if (!belowHolds) GCMarkIfMarking(reinterpret_cast<GCObject*>(receiver));
+            if (!belowHolds) {
+              static IncrementalCollector& collector = RealGarbageCollector();  // the check inline: every other call asks
+              collector.MarkIfMarking(reinterpret_cast<GCObject*>(receiver));
+            }
             uint8_t* calleeLocals = block + plain->stackBytes;
             if (plain->hasResult != 0) StoreWord(calleeLocals, Ptr32<void>(result).Word());
             const uint32_t* arguments = top + plain->hasResult;

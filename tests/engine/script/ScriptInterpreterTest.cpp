@@ -584,9 +584,10 @@ TEST_F(ScriptInterpreterTest, NativesCalledByNameTakeCheckedWordsAtEveryCall) {
 constexpr const char* kArithmeticLoop = R"(
 type fused 7271
   package ipk "test/interp"
-  membersize 12
+  membersize 16
   member int acc 4
   member float f 8
+  member int sum 12
   method Run
     local int i 4
     local int acc 8
@@ -626,6 +627,13 @@ type fused 7271
     member.addr 8
     local.w 12
     store.w
+    member.addr 12
+    local.w 8
+    local.w 4
+    local.w 4
+    iadd
+    iadd
+    store.w
     ret
   endmethod
 end
@@ -640,8 +648,8 @@ TEST_F(ScriptInterpreterTest, StatementsCountEveryWordTheyRun) {
   };
   // local.addr, local.w, int, ilt, jumpf, imul, iadd, bxor, store.w, lit, fmul, i2f, fadd,
   // jump, member.addr, ret over three rounds and the way out.
-  const Counted expected[] = {{9, 9}, {8, 21}, {3, 13}, {67, 4}, {100, 4}, {64, 3}, {62, 6}, {86, 3},
-                              {47, 11}, {2, 3}, {74, 3}, {92, 3}, {72, 3}, {99, 3}, {15, 2}, {117, 1}};
+  const Counted expected[] = {{9, 9}, {8, 24}, {3, 13}, {67, 4}, {100, 4}, {64, 3}, {62, 8}, {86, 3},
+                              {47, 12}, {2, 3}, {74, 3}, {92, 3}, {72, 3}, {99, 3}, {15, 3}, {117, 1}};
   LoadedScriptTypes types(Assemble(kArithmeticLoop));
   zyn::ScriptType* type = types.Find(7271);
   ASSERT_NE(type, nullptr);
@@ -652,6 +660,7 @@ TEST_F(ScriptInterpreterTest, StatementsCountEveryWordTheyRun) {
   EXPECT_EQ(RunMethod(object, &type->View().methods[0]), 0u);
   EXPECT_EQ(LoadWord(object->Members() + 4), ((((0u ^ 7u) + 3u) ^ 7u) + 6u) ^ 7u);
   EXPECT_EQ(LoadWord(object->Members() + 8), FloatWord(2.5f));
+  EXPECT_EQ(LoadWord(object->Members() + 12), 20u + 3u + 3u);
   for (size_t i = 0; i < std::size(expected); ++i)
     EXPECT_EQ(ScriptExec::ExecutionCounters()[expected[i].opcode] - before[i], expected[i].words) << "opcode " << expected[i].opcode;
 }
