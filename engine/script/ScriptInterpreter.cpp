@@ -403,12 +403,13 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   } while (0)
   uint32_t word;
   uint32_t opcode;
-  uint32_t operand;
+  // The operand is taken from the word where it is used: one variable fewer to keep in a
+  // register across handlers (GCC spilled it, and every local read waited for the reload).
+#define VM_OPERAND (word & kOperandMask)
 #define VM_DISPATCH()                  \
   do {                                 \
     word = *ip++;                      \
     opcode = word >> 24;               \
-    operand = word & kOperandMask;     \
     ++gExecutionCounters[opcode];      \
     goto* kDispatch[opcode];           \
   } while (0)
@@ -486,11 +487,11 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_PUSH(constant);
         VM_DISPATCH();
       }
-      op_4: ++top; VM_TOP = WithLowByte(VM_TOP, operand); VM_DISPATCH();
-      op_6: ++top; VM_TOP = LoadSized(locals + operand, 1, VM_TOP); VM_DISPATCH();
-      op_7: ++top; VM_TOP = LoadSized(locals + operand, 2, VM_TOP); VM_DISPATCH();
+      op_4: ++top; VM_TOP = WithLowByte(VM_TOP, VM_OPERAND); VM_DISPATCH();
+      op_6: ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
+      op_7: ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
       op_8: op_10: {
-        const uint32_t value = LoadWord(locals + operand);
+        const uint32_t value = LoadWord(locals + VM_OPERAND);
         if (VM_NEXT_OPCODE(0) == kIntConstant && VM_NEXT_OPCODE(1) == kIntLess && VM_NEXT_OPCODE(2) == kJumpIfFalse) {
           // A loop test: local, constant, compare, branch as one.
           ++gExecutionCounters[kIntConstant];
@@ -532,7 +533,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_9: {
-        const uint32_t address = Ptr32<uint8_t>(locals + operand).Word();
+        const uint32_t address = Ptr32<uint8_t>(locals + VM_OPERAND).Word();
         if (VM_NEXT_OPCODE(0) == kLocalWord && VM_NEXT_OPCODE(1) == kIntConstant && VM_NEXT_OPCODE(2) == kIntAdd &&
             VM_NEXT_OPCODE(3) == kStoreWord) {
           // A local stepped by a constant: address, load, constant, add, store as one.
@@ -567,29 +568,29 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_11: VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
-      op_12: ++top; VM_TOP = LoadSized(members + operand, 1, VM_TOP); VM_DISPATCH();
-      op_13: ++top; VM_TOP = LoadSized(members + operand, 2, VM_TOP); VM_DISPATCH();
-      op_14: op_16: VM_PUSH(LoadWord(members + operand)); VM_DISPATCH();
-      op_15: VM_PUSH(Ptr32<uint8_t>(members + operand).Word()); VM_DISPATCH();
+      op_12: ++top; VM_TOP = LoadSized(members + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
+      op_13: ++top; VM_TOP = LoadSized(members + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
+      op_14: op_16: VM_PUSH(LoadWord(members + VM_OPERAND)); VM_DISPATCH();
+      op_15: VM_PUSH(Ptr32<uint8_t>(members + VM_OPERAND).Word()); VM_DISPATCH();
       op_17: op_18: op_19: op_21: op_123: op_124: op_125: {
         const uint32_t width = AccessWidth(opcode);
-        const uint8_t* place = opcode < 123 ? MemberPlace(VM_TOP, operand, width) : TypePlace(VM_TOP, operand, width);
+        const uint8_t* place = opcode < 123 ? MemberPlace(VM_TOP, VM_OPERAND, width) : TypePlace(VM_TOP, VM_OPERAND, width);
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
         VM_DISPATCH();
       }
       op_20: op_126: {
         // Read as a word at most: the place must hold one.
-        uint8_t* place = opcode == 20 ? MemberPlace(VM_TOP, operand, 4) : TypePlace(VM_TOP, operand, 4);
+        uint8_t* place = opcode == 20 ? MemberPlace(VM_TOP, VM_OPERAND, 4) : TypePlace(VM_TOP, VM_OPERAND, 4);
         VM_TOP = Ptr32<uint8_t>(place).Word();
         VM_DISPATCH();
       }
       op_22: op_23: op_24: op_26: {
         const uint32_t width = AccessWidth(opcode);
-        const uint8_t* place = VM_TOP != 0 ? ScriptAddress(VM_TOP + operand) : nullptr;
+        const uint8_t* place = VM_TOP != 0 ? ScriptAddress(VM_TOP + VM_OPERAND) : nullptr;
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
         VM_DISPATCH();
       }
-      op_25: if (VM_TOP != 0) VM_TOP += operand;
+      op_25: if (VM_TOP != 0) VM_TOP += VM_OPERAND;
         VM_DISPATCH();
       op_27: op_28: op_29: op_31: {
         const uint32_t width = AccessWidth(opcode);
@@ -601,7 +602,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       }
       op_30: {
         const uint32_t index = VM_POP;
-        if (VM_TOP != 0) VM_TOP += index * operand;
+        if (VM_TOP != 0) VM_TOP += index * VM_OPERAND;
         VM_DISPATCH();
       }
       op_32: {
@@ -610,7 +611,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_PUSH(array != nullptr ? array->Count() : 0);
         VM_DISPATCH();
       }
-      op_33: if (VM_TOP >= operand) VM_NEXT = 0;
+      op_33: if (VM_TOP >= VM_OPERAND) VM_NEXT = 0;
         VM_DISPATCH();
       op_34: {
         const uint32_t index = VM_POP;
@@ -689,7 +690,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         const uint32_t extra = *ip++;
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
-        const uint32_t count = opcode == 52 || opcode == 53 ? 1 : operand;
+        const uint32_t count = opcode == 52 || opcode == 53 ? 1 : VM_OPERAND;
         if (from == nullptr || to == nullptr || from == to) VM_DISPATCH();
         if (opcode == 52 || opcode == 59) {
           auto* descriptor = Ptr32<NativeScriptType>::FromWord(extra).Get();
@@ -707,7 +708,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_RECORD_LIGHT_FRAMES();
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
-        const uint64_t bytes = opcode == 54 ? operand : uint64_t{operand} * 4;
+        const uint64_t bytes = opcode == 54 ? VM_OPERAND : uint64_t{VM_OPERAND} * 4;
         if (from != nullptr && to != nullptr && from != to && ScriptAddress(static_cast<uint32_t>(Ptr32<const uint8_t>(from).Word() + bytes - 1)) != nullptr &&
             ScriptAddress(static_cast<uint32_t>(Ptr32<uint8_t>(to).Word() + bytes - 1)) != nullptr)
           memmove(to, from, bytes);
@@ -718,7 +719,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
         if (from == nullptr || to == nullptr || from == to) VM_DISPATCH();
-        for (uint32_t i = 0; i < operand; ++i) AssignValue(opcode == 55 ? kObject : kString, to + 4 * i, from + 4 * i);
+        for (uint32_t i = 0; i < VM_OPERAND; ++i) AssignValue(opcode == 55 ? kObject : kString, to + 4 * i, from + 4 * i);
         VM_DISPATCH();
       }
       op_61: VM_TOP = 0u - VM_TOP; VM_DISPATCH();
@@ -918,7 +919,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         const MethodRecord* callee = FoundCallee(receiver, opcode == 107 || opcode == 111 || opcode == 113, ip - 1, extra, shape);
         VM_SAVE();
         StartChild(receiver, callee, top, words, self);
-        const bool waits = opcode <= 108 || (opcode == 113 && operand == 0);
+        const bool waits = opcode <= 108 || (opcode == 113 && VM_OPERAND == 0);
         if (waits) return frame->finished != 0;
         if (frame->finished != 0) return true;
         VM_DISPATCH();
@@ -927,7 +928,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_SPEND_STEP();
         VM_SAVE();
         Fork(*frame);
-        ip += operand;
+        ip += VM_OPERAND;
         VM_SAVE();
         if (opcode == 114) return frame->finished != 0;
         if (frame->finished != 0) return true;
@@ -1008,6 +1009,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   }
 #undef VM_DISPATCH
 #undef VM_NEXT_OPCODE
+#undef VM_OPERAND
 #undef VM_STORE_IF_NEXT
 #undef VM_LOAD
 #undef VM_SAVE
