@@ -260,12 +260,7 @@ bool ScriptExec::PushPlainCall(ScriptObject* self, const PlainCall& call, const 
   frame->locals = block + call.stackBytes;
   frame->pooled = 1;
   frame->poolMark = mark;
-  if (call.hasResult != 0) StoreWord(frame->locals, Ptr32<void>(result).Word());
-  for (uint32_t i = 0; i < call.argumentCount; ++i) {
-    uint8_t* place = frame->locals + call.argumentOffsets[i];
-    if ((call.byteArguments >> i & 1u) != 0) *place = static_cast<uint8_t>(arguments[i]);
-    else StoreWord(place, arguments[i]);
-  }
+  call.FillLocals(frame->locals, arguments, result);
   frames_.PushBack(frame);
   return true;
 }

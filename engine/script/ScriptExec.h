@@ -16,6 +16,7 @@
 #include "engine/core/containers/Array.h"
 #include "engine/script/ScriptFrame.h"
 #include "engine/script/ScriptSequence.h"
+#include "engine/script/ScriptValue.h"
 
 namespace zyn {
 
@@ -63,6 +64,16 @@ class ScriptExec final : public ScriptSequence {
     uint8_t argumentCount = 0;
     uint8_t byteArguments = 0;  // bit i: argument i is a bool or a byte
     uint16_t argumentOffsets[kMaxArguments] = {};
+
+    /// Writes the result address and the argument words into the new frame's locals.
+    void FillLocals(uint8_t* locals, const uint32_t* arguments, void* result) const {
+      if (hasResult != 0) StoreWord(locals, Ptr32<void>(result).Word());
+      for (uint32_t i = 0; i < argumentCount; ++i) {
+        uint8_t* place = locals + argumentOffsets[i];
+        if ((byteArguments >> i & 1u) != 0) *place = static_cast<uint8_t>(arguments[i]);
+        else StoreWord(place, arguments[i]);
+      }
+    }
   };
   /// A plain function frame the interpreter entered without a frame record: its step-pool block and what its caller had in registers. Such frames exist
   /// only while the interpreter runs instructions that call nothing outside it; before

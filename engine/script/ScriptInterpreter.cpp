@@ -837,13 +837,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
               collector.MarkIfMarking(reinterpret_cast<GCObject*>(receiver));
             }
             uint8_t* calleeLocals = block + plain->stackBytes;
-            if (plain->hasResult != 0) StoreWord(calleeLocals, Ptr32<void>(result).Word());
-            const uint32_t* arguments = top + plain->hasResult;
-            for (uint32_t i = 0; i < plain->argumentCount; ++i) {
-              uint8_t* place = calleeLocals + plain->argumentOffsets[i];
-              if ((plain->byteArguments >> i & 1u) != 0) *place = static_cast<uint8_t>(arguments[i]);
-              else StoreWord(place, arguments[i]);
-            }
+            plain->FillLocals(calleeLocals, top + plain->hasResult, result);
             gLightFrames[lightCount++] = {ip, top, locals, self, receiver, reinterpret_cast<uint32_t*>(block), calleeLocals,
                                           plain->method, mark, static_cast<uint8_t>(belowHolds ? 0 : 1), receiver->Members()[0]};
             self = receiver;
