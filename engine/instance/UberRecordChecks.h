@@ -1,7 +1,9 @@
 #pragma once
-// Load checks of a composite's object data (family 2) that the joint code reads in place:
-// its joint definitions, and each definition's fragment command list with the commands it
-// counts, lie inside the object's section. Records of other families are not looked at.
+// Load checks of a composite's object data (family 2), which the composite reads in place:
+// its section descriptors with their component definitions, the priority list, the joint
+// tables and joint definitions, and each definition's fragment command list with the
+// commands it counts, lie inside the object's section. Records of other families are not
+// looked at.
 //
 //   if (const char* why = zyn::FindUberRecordFault(data->dataRecord.Get(), block, size)) FatalError(...);
 

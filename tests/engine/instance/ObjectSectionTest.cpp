@@ -513,6 +513,20 @@ uint32_t JointCommandListOffset(const packer::SectionFileSection& section) {
   return PointerTarget(section, joints + offsetof(UberJointDefinition, fragmentCommands));
 }
 
+TEST_F(ObjectSectionTest, ACompositeRecordWhosePartsLieInsideLoads) {
+  packer::ObjectContents crate = Crate();
+  GiveUberRecord(crate);
+  AddObject("crate", crate);
+  LoadObject(1);
+  Pump();
+  const ObjectRecord* record = IsObjectResident(1);
+  const UberFamilyRecord* uber = record != nullptr ? UberRecordOf(record->facts.familyRecord) : nullptr;
+  EXPECT_NE(uber, nullptr);
+  if (uber == nullptr) return ReleaseObject(1);
+  EXPECT_EQ(static_cast<const UberJointDefinition*>(uber->joints.Get())->fragmentCommands->byteCount, 10u);
+  ReleaseObject(1);
+}
+
 struct BrokenObject {
   const char* name;
   void (*corrupt)(packer::ObjectContents& object, packer::SectionFileSection* section);  // section null: contents
@@ -651,6 +665,20 @@ const BrokenObject kBrokenObjects[] = {
        memcpy(section->data.data() + UberRecordOffset(*section) + offsetof(UberFamilyRecord, jointCount), &many, 4);
      },
      "its joint definitions lie outside its section"},
+    {"SectionDescriptorsPastSection",
+     [](packer::ObjectContents& object, packer::SectionFileSection* section) {
+       if (section == nullptr) return GiveUberRecord(object);
+       const uint32_t many = 1000;
+       memcpy(section->data.data() + UberRecordOffset(*section) + offsetof(UberFamilyRecord, sectionCount), &many, 4);
+     },
+     "its section descriptors lie outside its section"},
+    {"JointRangesPastSection",
+     [](packer::ObjectContents& object, packer::SectionFileSection* section) {
+       if (section == nullptr) return GiveUberRecord(object);
+       const uint32_t many = 1000;
+       memcpy(section->data.data() + UberRecordOffset(*section) + offsetof(UberFamilyRecord, rangeCount), &many, 4);
+     },
+     "its joint records lie outside its section"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenObjectTest, ::testing::ValuesIn(kBrokenObjects),
                          [](const auto& info) { return std::string(info.param.name); });
