@@ -1,6 +1,7 @@
 // The uber-object base: anchor operations on every section (MoveToAnchor moves them all to
 // the anchor's place, unit and rotation), plain instances moving themselves, section script
-// objects by index, and the method cache's script event.
+// objects by index, the method cache's script event, and the game's joint parts calling the
+// joint methods of uber scripts only.
 
 #include <gtest/gtest.h>
 
@@ -64,8 +65,8 @@ class FixedAnchor final : public zyn::IAnchor {
   uint32_t unit_;
 };
 
-// The uber-object base with its natives 0-22 and script methods 23-25, 25 (joint made)
-// counting into a member; and an instance class for the sections.
+// The uber-object base with its natives 0-22 and script methods 23-25, each
+// adding its word into a member of its own; and an instance class for the sections.
 std::string UberTypes() {
   std::string text = R"(
 type corebase 7931
