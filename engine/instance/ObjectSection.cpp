@@ -13,6 +13,7 @@
 #include "engine/instance/GameNotifier.h"
 #include "engine/instance/ObjectBoundsData.h"
 #include "engine/instance/ObjectProbeData.h"
+#include "engine/instance/UberRecordChecks.h"
 #include "engine/instance/components/FlammableData.h"
 #include "engine/instance/components/HealthData.h"
 #include "engine/resource/AnimationTable.h"
@@ -304,6 +305,9 @@ void ObjectSection::Construct(ResolveHandle handle, const ResolveSectionRecord&)
   if (const char* why = FindObjectBoundsFault(*data, reinterpret_cast<const uint8_t*>(data), record->dataSize))
     FatalError("Object %u is broken: %s\n", record->objectId, why);
   if (const char* why = FindObjectProbeFault(*data, reinterpret_cast<const uint8_t*>(data), record->dataSize))
+    FatalError("Object %u is broken: %s\n", record->objectId, why);
+  if (const char* why =
+          FindUberRecordFault(data->dataRecord.Get(), reinterpret_cast<const uint8_t*>(data), record->dataSize))
     FatalError("Object %u is broken: %s\n", record->objectId, why);
   CheckModels(data);
   if (data->animations != nullptr) ResolveAnimationList(data->animations, data->animationCount);

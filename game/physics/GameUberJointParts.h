@@ -6,8 +6,9 @@
 // composite's list as broken; couplings are gears between two of its joints. The motorised
 // section joint is a target drive aimed by the section's track each step; joint ranges are
 // watches on the composite's rigid-body component; ropes meet the wind of the multibody
-// step; ropes are rope simulations held by a rope joint, drawn by a rope renderable. The
-// definitions' fragment commands are not served yet: they run nothing.
+// step; ropes are rope simulations held by a rope joint, drawn by a rope renderable. Joints
+// made and ranges crossed reach the uber-object scripts; a definition's events run its
+// fragment commands.
 //
 //   static zyn::GameUberJointParts uberJoints;
 //   zyn::UberJointPartsSlot().Install(uberJoints);   // InstallGamePhysicsServices does this
@@ -66,9 +67,14 @@ class GameUberJointParts final : public UberJointParts {
                         const UberJointRangeKey& key) override;
   void DisableJointRange(Instance& composite, uint32_t listIndex, const void* range,
                          const UberJointRangeKey& key) override;
-  void OnJointCreated(Instance&, uint32_t) override {}
-  void OnJointRange(Instance&, bool, uint32_t, uint32_t, uint32_t) override {}
-  void RunJointEvent(Instance&, const UberJointDefinition&, uint32_t, const Vector3&) override {}
+  /// The joint-made method of the instance's uber-object script, with the definition index.
+  void OnJointCreated(Instance& instance, uint32_t definitionIndex) override;
+  /// The range reached or left method of the instance's uber-object script, with the value.
+  void OnJointRange(Instance& instance, bool reached, uint32_t value, uint32_t definitionIndex,
+                    uint32_t rangeIndex) override;
+  /// The definition's commands of the event (those without a sub-type filter) at the point.
+  void RunJointEvent(Instance& receiver, const UberJointDefinition& definition, uint32_t event,
+                     const Vector3& at) override;
 };
 
 }  // namespace zyn

@@ -37,6 +37,8 @@ UberRope GameUberJointParts::CreateRope(Instance& composite, const UberJointDefi
   if (world != nullptr && bodyB != nullptr) {
     if (PhysicsJoint* joint = world->AllocJoint()) {
       joint->SetupRope(UberSectionBody(ends.holderA), bodyB, ends.a, ends.b, Distance(ends.a, ends.b));
+      // A rope only bounds the ends' distance: the sections it holds still collide.
+      joint->flags |= PhysicsJoint::kKeepColliding;
       joint->user = UberCompositeWord(composite);
       joint->removalCallback = &OnUberJointRemoved;
       made.joint = joint;

@@ -15,6 +15,15 @@ constexpr uint16_t kCompositeFamily = 2;
 // A section's Drawable data: its model word and a second word of flags.
 constexpr size_t kDrawableBytes = 8;
 
+// The list's count and commands, the definition at `definition` pointing at them.
+void AppendJointCommands(ByteLayout& out, uint32_t definition, const std::vector<uint8_t>& commands) {
+  if (commands.empty()) return;
+  const uint32_t list = out.Append(sizeof(zyn::UberJointCommandList) + commands.size());
+  out.Put<uint32_t>(list + offsetof(zyn::UberJointCommandList, byteCount), static_cast<uint32_t>(commands.size()));
+  std::memcpy(out.bytes.data() + list + sizeof(zyn::UberJointCommandList), commands.data(), commands.size());
+  out.Point(definition + offsetof(zyn::UberJointDefinition, fragmentCommands), list);
+}
+
 }  // namespace
 
 zyn::UberJointDefinition JointBetween(uint8_t kind, int32_t sectionA, int32_t sectionB) {
@@ -77,7 +86,13 @@ ByteLayout UberRecord(const UberRecordContents& contents) {
   out.Put<uint32_t>(record + offsetof(UberFamilyRecord, priorityCount), static_cast<uint32_t>(contents.priority.size()));
   if (!contents.priority.empty()) out.Point(record + offsetof(UberFamilyRecord, priority), out.AppendArray(contents.priority));
   out.Put<uint32_t>(record + offsetof(UberFamilyRecord, jointCount), static_cast<uint32_t>(contents.joints.size()));
-  if (!contents.joints.empty()) out.Point(record + offsetof(UberFamilyRecord, joints), out.AppendArray(contents.joints));
+  if (!contents.joints.empty()) {
+    const uint32_t joints = out.AppendArray(contents.joints);
+    out.Point(record + offsetof(UberFamilyRecord, joints), joints);
+    for (size_t i = 0; i < contents.jointCommands.size() && i < contents.joints.size(); ++i)
+      AppendJointCommands(out, joints + static_cast<uint32_t>(i * sizeof(zyn::UberJointDefinition)),
+                          contents.jointCommands[i]);
+  }
   const auto table = [&](size_t countAt, size_t pointerAt, const auto& records) {
     out.Put<uint32_t>(record + static_cast<uint32_t>(countAt), static_cast<uint32_t>(records.size()));
     if (!records.empty()) out.Point(record + static_cast<uint32_t>(pointerAt), out.AppendArray(records));

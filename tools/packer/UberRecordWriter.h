@@ -3,7 +3,7 @@
 // its section descriptors (each with a Drawable entry naming the section's model, and a
 // physical definition for the sections that have bodies), the
 // priority list, the joint definitions and the joint tables (motor, limit and range-profile
-// records, joint ranges).
+// records, joint ranges), and the joints' fragment command lists.
 //
 //   packer::UberRecordContents tower;
 //   tower.sections = {{.model = 0}, {.model = 1}};
@@ -41,6 +41,9 @@ struct UberRecordContents {
   std::vector<UberSectionContents> sections;
   std::vector<int32_t> priority;
   std::vector<zyn::UberJointDefinition> joints;
+  /// Per joint (by index, may be shorter): its fragment commands' bytes, written after a
+  /// count of them; empty: the joint has no list.
+  std::vector<std::vector<uint8_t>> jointCommands;
   std::vector<UberMotorRecord> motors;
   std::vector<UberLimitRecord> limits;
   std::vector<UberProfileRecord> profiles;

@@ -15,6 +15,15 @@ namespace zyn {
 
 struct UberFamilyRecord;
 
+/// The head of a joint definition's fragment command list: the bytes of the commands that
+/// follow it (the walk over them never passes that count).
+struct UberJointCommandList {
+  uint32_t byteCount;
+
+  const uint8_t* Commands() const { return reinterpret_cast<const uint8_t*>(this + 1); }
+};
+static_assert(sizeof(UberJointCommandList) == 4, "loaded joint command list head");
+
 struct UberJointDefinition {
   /// Kinds with makers of their own; every other kind is a physics joint between two sections.
   static constexpr uint8_t kMotorised = 10;
@@ -44,7 +53,7 @@ struct UberJointDefinition {
   uint32_t thresholdReceiver;
   float linearThreshold;
   float angularThreshold;
-  Ptr32<const void> fragmentCommands;
+  Ptr32<const UberJointCommandList> fragmentCommands;  ///< events 0 and 9 to 12, or null
 };
 static_assert(sizeof(UberJointDefinition) == 224, "loaded joint definition");
 static_assert(offsetof(UberJointDefinition, settings) == 28 && offsetof(UberJointDefinition, trackMode) == 116);

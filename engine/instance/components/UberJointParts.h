@@ -66,8 +66,9 @@ class UberJointParts {
  public:
   virtual ~UberJointParts() = default;
 
-  // The makers give the joint the user data {composite, joint-broken callback} and set its
-  // collision-filter flag from the settings' filter pair (cleared for ropes).
+  // The makers give the joint the user data {composite, joint-broken callback}. Bodies it
+  // joins stop colliding with each other unless its settings keep them colliding; a rope's
+  // always do.
 
   /// Makes the physics joint of the definition between section A (may be null) and B;
   /// null when it cannot be made.
@@ -83,8 +84,8 @@ class UberJointParts {
   virtual void* CreateCoupling(void* first, void* second, float ratio) = 0;
   /// Makes a rope between the two end frames (its physics joint may stay null).
   virtual UberRope CreateRope(Instance& composite, const UberJointDefinition& definition, const UberRopeEnds& ends) = 0;
-  /// Removes the joint's collision-filter entry and frees a joint one of the makers made
-  /// (the list has let go of it already).
+  /// Frees a joint one of the makers made (the list has let go of it already); its bodies
+  /// may collide again.
   virtual void FreeJoint(void* joint) = 0;
   /// Releases a rope's simulation and renderable (not its joint).
   virtual void ReleaseRope(const UberRope& rope) = 0;

@@ -17,6 +17,8 @@ struct TypeRecord;
 
 /// Methods of the uber-object base: natives 0-22, script methods 23-26.
 inline constexpr uint32_t kUberObjectMethodCount = 27;
+inline constexpr uint32_t kUberJointRangeReachedEvent = 23;
+inline constexpr uint32_t kUberJointRangeLeftEvent = 24;
 inline constexpr uint32_t kUberJointCreatedEvent = 25;
 
 class NsUberObjectBase final : public NsInstance {

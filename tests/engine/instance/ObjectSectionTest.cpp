@@ -10,6 +10,7 @@
 #include "engine/instance/ComponentRegistry.h"
 #include "engine/instance/components/HealthData.h"
 #include "engine/resource/AnimationTable.h"
+#include "tools/packer/UberRecordWriter.h"
 #include "tests/engine/instance/ObjectTestSupport.h"
 #include "tests/support/ObjectFixtures.h"
 #include "tests/support/QuietGameNotifier.h"
@@ -494,6 +495,38 @@ uint32_t DescriptionOffset(const packer::SectionFileSection& section) {
   return PointerTarget(section, offsetof(ObjectSectionData, description));
 }
 
+// A composite record of one section and one joint whose fragment list holds one command.
+void GiveUberRecord(packer::ObjectContents& object) {
+  packer::UberRecordContents uber;
+  uber.sections = {{.model = 0}};
+  uber.joints = {packer::JointBetween(1, 0, 0)};
+  uber.jointCommands = {{1, 0x10, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF}};
+  const packer::ByteLayout record = packer::UberRecord(uber);
+  object.record = record.bytes;
+  object.recordPointers = record.pointers;
+}
+uint32_t UberRecordOffset(const packer::SectionFileSection& section) {
+  return PointerTarget(section, offsetof(ObjectSectionData, dataRecord));
+}
+uint32_t JointCommandListOffset(const packer::SectionFileSection& section) {
+  const uint32_t joints = PointerTarget(section, UberRecordOffset(section) + offsetof(UberFamilyRecord, joints));
+  return PointerTarget(section, joints + offsetof(UberJointDefinition, fragmentCommands));
+}
+
+TEST_F(ObjectSectionTest, ACompositeRecordWhosePartsLieInsideLoads) {
+  packer::ObjectContents crate = Crate();
+  GiveUberRecord(crate);
+  AddObject("crate", crate);
+  LoadObject(1);
+  Pump();
+  const ObjectRecord* record = IsObjectResident(1);
+  const UberFamilyRecord* uber = record != nullptr ? UberRecordOf(record->facts.familyRecord) : nullptr;
+  EXPECT_NE(uber, nullptr);
+  if (uber == nullptr) return ReleaseObject(1);
+  EXPECT_EQ(static_cast<const UberJointDefinition*>(uber->joints.Get())->fragmentCommands->byteCount, 10u);
+  ReleaseObject(1);
+}
+
 struct BrokenObject {
   const char* name;
   void (*corrupt)(packer::ObjectContents& object, packer::SectionFileSection* section);  // section null: contents
@@ -608,6 +641,44 @@ const BrokenObject kBrokenObjects[] = {
            pointer.target = static_cast<uint32_t>(section->data.size()) - 72;
      },
      "its probe definitions lie outside its section"},
+    {"JointCommandsPastSection",
+     [](packer::ObjectContents& object, packer::SectionFileSection* section) {
+       if (section == nullptr) return GiveUberRecord(object);
+       const uint32_t list = JointCommandListOffset(*section);
+       const uint32_t many = static_cast<uint32_t>(section->data.size());
+       memcpy(section->data.data() + list + offsetof(UberJointCommandList, byteCount), &many, 4);
+     },
+     "a joint's fragment commands run past its section"},
+    {"JointCommandListPastSection",
+     [](packer::ObjectContents& object, packer::SectionFileSection* section) {
+       if (section == nullptr) return GiveUberRecord(object);
+       const uint32_t joints = PointerTarget(*section, UberRecordOffset(*section) + offsetof(UberFamilyRecord, joints));
+       for (auto& pointer : section->relocations.internalPointers)
+         if (pointer.offset == joints + offsetof(UberJointDefinition, fragmentCommands))
+           pointer.target = static_cast<uint32_t>(section->data.size()) - 2;
+     },
+     "a joint's fragment command list lies outside its section"},
+    {"JointDefinitionsPastSection",
+     [](packer::ObjectContents& object, packer::SectionFileSection* section) {
+       if (section == nullptr) return GiveUberRecord(object);
+       const uint32_t many = 1000;
+       memcpy(section->data.data() + UberRecordOffset(*section) + offsetof(UberFamilyRecord, jointCount), &many, 4);
+     },
+     "its joint definitions lie outside its section"},
+    {"SectionDescriptorsPastSection",
+     [](packer::ObjectContents& object, packer::SectionFileSection* section) {
+       if (section == nullptr) return GiveUberRecord(object);
+       const uint32_t many = 1000;
+       memcpy(section->data.data() + UberRecordOffset(*section) + offsetof(UberFamilyRecord, sectionCount), &many, 4);
+     },
+     "its section descriptors lie outside its section"},
+    {"JointRangesPastSection",
+     [](packer::ObjectContents& object, packer::SectionFileSection* section) {
+       if (section == nullptr) return GiveUberRecord(object);
+       const uint32_t many = 1000;
+       memcpy(section->data.data() + UberRecordOffset(*section) + offsetof(UberFamilyRecord, rangeCount), &many, 4);
+     },
+     "its joint records lie outside its section"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenObjectTest, ::testing::ValuesIn(kBrokenObjects),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -10,6 +10,7 @@
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/IntroBirth.h"
 #include "engine/instance/ObjectRegistry.h"
+#include "engine/instance/UberFamilyRecord.h"
 #include "engine/instance/UberObjectComposite.h"
 #include "engine/instance/UberObjectFamilies.h"
 #include "engine/instance/UberObjectSection.h"
@@ -39,6 +40,7 @@ TEST(UberPackedObjectTest, APackedCompositeIsBornWithItsSectionsAndMakesItsJoint
   tower.limits = {packer::UberLimitRecord{}, packer::UberLimitRecord{}};
   tower.limits[1][8] = 1;  // its enable byte
   tower.ranges = {zyn::UberJointRange{1, {}}};
+  tower.jointCommands = {{1, 0x10, 0, 0, 9, 0, 0, 0, 0xFF, 0xFF}};  // joint 0: one command and the end word
   const packer::ByteLayout record = packer::UberRecord(tower);
   packer::ObjectContents object;
   object.objectId = kTowerObject;
@@ -62,6 +64,12 @@ TEST(UberPackedObjectTest, APackedCompositeIsBornWithItsSectionsAndMakesItsJoint
   EXPECT_LT(composite->GetSectionInstance(1)->birthSerial, composite->GetSectionInstance(0)->birthSerial)
       << "the priority list first";
   EXPECT_EQ(joints.liveJoints, 2) << "the object data's set-up makes every joint it defines";
+  const auto* definitions = static_cast<const UberJointDefinition*>(UberRecordOf(instance->objectRecord)->joints.Get());
+  const UberJointCommandList* list = definitions[0].fragmentCommands.Get();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->byteCount, 10u) << "counted after the definitions";
+  EXPECT_EQ(list->Commands()[4], 9) << "the command's event";
+  EXPECT_EQ(definitions[1].fragmentCommands, nullptr) << "a joint without commands has no list";
 
   EXPECT_TRUE(composite->joints.Add(*composite, 0)) << "listed already: nothing more";
   EXPECT_TRUE(composite->joints.Add(*composite, 1));

@@ -10,11 +10,15 @@
 #include "engine/instance/ComponentDefinitionHooks.h"
 #include "engine/instance/ComponentRegistry.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/physics/ContactPoint.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/physics/GameCollideBodies.h"
 #include "game/physics/GameEntryInstances.h"
 #include "game/physics/GameInstanceLinks.h"
 #include "game/physics/GameInstancePhysicsWorld.h"
+#include "game/physics/GameUberJointParts.h"
 #include "game/physics/InstanceCollision.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
@@ -136,6 +140,49 @@ TEST_F(ObjectCollisionScene, APropDroppedOnTheGroundComesToRestOnIt) {
   Remove(ground);
   EXPECT_EQ(client.World()->BodyCount(), 0u);
   EXPECT_EQ(client.World()->ShapeCount(), 0u);
+}
+
+// Counts the contacts the world reports between the bodies of a pair.
+struct JoinedPairContacts {
+  static void Count(ContactPoint* contacts, uint32_t count, bool) {
+    for (uint32_t i = 0; i < count; ++i)
+      for (uint32_t pair = 0; pair < 2; ++pair)
+        if ((contacts[i].bodyA == bodies[pair][0] && contacts[i].bodyB == bodies[pair][1]) ||
+            (contacts[i].bodyA == bodies[pair][1] && contacts[i].bodyB == bodies[pair][0]))
+          ++found[pair];
+  }
+  static inline const PhysicsBody* bodies[2][2] = {};
+  static inline uint32_t found[2] = {};
+};
+
+TEST_F(ObjectCollisionScene, OverlappingPropsJoinedByAnUberJointMakeNoContact) {
+  const ObjectRecord* propObject = Load(kPropSource, "prop");
+  ASSERT_NE(propObject, nullptr);
+  GameUberJointParts uberJoints;
+  UberJointDefinition hinge = {};  // code 0: a hinge, its settings leave the pair filtered
+  void* joint = nullptr;
+  Instance* props[2][2] = {};
+  for (uint32_t pair = 0; pair < 2; ++pair) {
+    const float x = 50.0f * static_cast<float>(pair);
+    Instance& first = Born(*propObject, Vector3{x, 0, 20, 0});
+    Instance& second = Born(*propObject, Vector3{x + 0.3f, 0, 20, 0});  // the boxes overlap
+    props[pair][0] = &first;
+    props[pair][1] = &second;
+    JoinedPairContacts::bodies[pair][0] = FindRigidbodyComponent(&first)->body;
+    JoinedPairContacts::bodies[pair][1] = FindRigidbodyComponent(&second)->body;
+    JoinedPairContacts::found[pair] = 0;
+    if (pair == 1) joint = uberJoints.CreateJoint(first, hinge, &first, second, 0xFF, 0xFF);
+  }
+  ASSERT_NE(joint, nullptr);
+  const GlobalContactCallback previous = client.World()->globalContactCallback;
+  client.World()->globalContactCallback = &JoinedPairContacts::Count;
+  RunFrames(10);
+  client.World()->globalContactCallback = previous;
+  EXPECT_GT(JoinedPairContacts::found[0], 0u) << "apart, the overlapping props touch";
+  EXPECT_EQ(JoinedPairContacts::found[1], 0u) << "joined, they ignore each other";
+  uberJoints.FreeJoint(joint);
+  for (const auto& pair : props)
+    for (Instance* prop : pair) Remove(*prop);
 }
 
 }  // namespace

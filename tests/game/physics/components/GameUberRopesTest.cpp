@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/instance/components/UberJointDefinition.h"
+#include "engine/physics/BodiesJoined.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/RopeSettingsRecord.h"
@@ -70,6 +71,7 @@ TEST_F(GameUberRopesTest, ARopeIsASimulationAJointAndARenderable) {
   // From section 0's marker 4 at (40, 0, 12) to section 2's marker 6 at (60, 0, 8).
   const float span = std::sqrt(20.0f * 20.0f + 4.0f * 4.0f);
   EXPECT_NEAR(joint->jointParams[4], span, 1e-4f) << "taut at the ends' distance";
+  EXPECT_FALSE(zyn::BodiesJoined(joint->bodyA, joint->bodyB)) << "sections on a rope still collide";
   EXPECT_GT(Simulation().ParticleCount(), 2);
   EXPECT_FLOAT_EQ(Simulation().Particle(0).position.x, 40.0f);
   EXPECT_TRUE(IsListedRope(&Simulation()));

@@ -1,6 +1,7 @@
 // The uber-object base: anchor operations on every section (MoveToAnchor moves them all to
 // the anchor's place, unit and rotation), plain instances moving themselves, section script
-// objects by index, and the method cache's script event.
+// objects by index, the method cache's script event, and the game's joint parts calling the
+// joint methods of uber scripts only.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "engine/script/ScriptObject.h"
 #include "engine/script/natives/NsUberObjectBase.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "game/physics/GameUberJointParts.h"
 #include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/UberObjectNatives.h"
@@ -63,8 +65,8 @@ class FixedAnchor final : public zyn::IAnchor {
   uint32_t unit_;
 };
 
-// The uber-object base with its natives 0-22 and script methods 23-25, 25 (joint made)
-// counting into a member; and an instance class for the sections.
+// The uber-object base with its natives 0-22 and script methods 23-25, each
+// adding its word into a member of its own; and an instance class for the sections.
 std::string UberTypes() {
   std::string text = R"(
 type corebase 7931
@@ -82,26 +84,23 @@ end
 type uberobjectbase 7934
   package game "code/game/script/game/game"
   base 7933
-  membersize 12
+  membersize 20
   member int joints 8
+  member int reached 12
+  member int left 16
   handler OnJoint
+  handler OnReached
+  handler OnLeft
 )";
   for (int k = 0; k < 23; ++k) text += "  method N" + std::to_string(k) + " native\n  endmethod\n";
-  text += R"(  method S23
-  endmethod
-  method S24
-  endmethod
-  method OnJoint handler 0 locals 8
-    arg int joint 4
-    member.addr 8
-    member.w 8
-    local.w 4
-    iadd
-    store.w
-    ret
-  endmethod
-end
-)";
+  // Methods 23 (range reached), 24 (range left) and 25 (joint made) add their word to a member.
+  const char* rows[][3] = {{"OnReached", "1", "12"}, {"OnLeft", "2", "16"}, {"OnJoint", "0", "8"}};
+  for (const auto& row : rows) {
+    text += std::string("  method ") + row[0] + " handler " + row[1] + " locals 8\n    arg int word 4\n";
+    text += std::string("    member.addr ") + row[2] + "\n    member.w " + row[2] + "\n";
+    text += "    local.w 4\n    iadd\n    store.w\n    ret\n  endmethod\n";
+  }
+  text += "end\n";
   return text;
 }
 
@@ -232,6 +231,36 @@ TEST_F(UberObjectNativesTest, TheJointEventRunsTheStatesHandler) {
   EXPECT_EQ(joints, 4);
 }
 
+
+TEST_F(UberObjectNativesTest, TheGamesJointPartsCallTheUberScriptsJointMethods) {
+  zyn::NsInstance* uber = UberObject();
+  zyn::Instance& body = *uber->GetInstance();
+  zyn::ScriptComponent* script = zyn::AddScriptComponent(body.handle.slotIndex, body.handle.uniqueId);
+  ASSERT_NE(script, nullptr);
+  script->object.Assign(uber);
+  components_.push_back(body.handle.slotIndex);
+  zyn::GameUberJointParts parts;
+  parts.OnJointCreated(body, 4);
+  parts.OnJointRange(body, true, 7, 0, 1);
+  parts.OnJointRange(body, true, 7, 0, 1);
+  parts.OnJointRange(body, false, 5, 0, 1);
+  const auto member = [&](uint32_t at) {
+    int32_t value = 0;
+    memcpy(&value, uber->Members() + at, sizeof value);
+    return value;
+  };
+  EXPECT_EQ(member(8), 4) << "joint made: the definition index";
+  EXPECT_EQ(member(12), 14) << "reached twice, each with its value";
+  EXPECT_EQ(member(16), 5) << "left once";
+
+  // A section's plain instance script has no uber rows: nothing is called on it.
+  zyn::Instance& section = *zyn::GetInstance(composite_->sections[0]);
+  parts.OnJointCreated(section, 4);
+  parts.OnJointRange(section, true, 7, 0, 1);
+  zyn::Instance& bare = world_.Add(7104);
+  parts.OnJointCreated(bare, 4);  // no script component
+  EXPECT_EQ(member(8), 4);
+}
 
 // A composite over the shared joint definitions, its sections born by counting ids.
 class UberJointNativesTest : public UberObjectNativesTest {
