@@ -151,10 +151,28 @@ TEST(ProbeHeightTest, CrossingBitsNeedTheHeightStrictlyBetweenAndTheRightSign) {
   EXPECT_EQ(zyn::ClassifyProbeHeight(instance, probe), ph::kNotAhead | ph::kStepBetweenLinks);
 }
 
+// Each start makes a running effect object that notes when it is told to delete itself.
 class RecordingPadshock final : public zyn::PadshockEffectStarter {
  public:
-  void Start(int32_t effect) override { started.push_back(effect); }
+  class Effect final : public zyn::PadshockEffect {
+   public:
+    Effect(RecordingPadshock& owner, int32_t index) : owner_(owner), index_(index) {}
+    void Delete() override {
+      owner_.deleted.push_back(index_);
+      delete this;
+    }
+
+   private:
+    RecordingPadshock& owner_;
+    int32_t index_;
+  };
+
+  zyn::PadshockEffect* Start(int32_t effect) override {
+    started.push_back(effect);
+    return new Effect(*this, effect);
+  }
   std::vector<int32_t> started;
+  std::vector<int32_t> deleted;
 };
 
 TEST(PadshockSwitchTest, SelectingStartsOnceAndTheEffectsFlagFollowsTheSelection) {
@@ -181,6 +199,36 @@ TEST(PadshockSwitchTest, SelectingStartsOnceAndTheEffectsFlagFollowsTheSelection
   rumble.ClearFlag(2);
   rumble.SetFlag(zyn::PadshockSwitch::kPositions);  // beyond the array
   EXPECT_FALSE(rumble.IsFlagOn(2) || rumble.IsFlagOn(zyn::PadshockSwitch::kPositions));
+}
+
+TEST(PadshockSwitchTest, ReleaseDeletesTheHeldEffectOnceAndANewStartReplacesIt) {
+  RecordingPadshock effects;
+  zyn::ScopedService<zyn::PadshockEffectStarter> use(zyn::PadshockEffectStarterSlot(), effects);
+  {
+    zyn::PadshockSwitch rumble;
+    rumble.Release();  // nothing held: nothing to delete
+    rumble.Select(3, true);
+    EXPECT_TRUE(rumble.HoldsEffect());
+    rumble.Select(5, true);  // the earlier effect goes before the new one is held
+    EXPECT_EQ(effects.deleted, std::vector<int32_t>{3});
+    rumble.Release();
+    rumble.Release();  // forgotten: deleted once
+    EXPECT_EQ(effects.deleted, (std::vector<int32_t>{3, 5}));
+    EXPECT_FALSE(rumble.HoldsEffect());
+    EXPECT_EQ(rumble.Selected(), 5);  // the selection and flags stay
+    EXPECT_TRUE(rumble.IsFlagOn(0));
+    rumble.ClearFlag(0);
+    rumble.SetFlag(0);  // started again: held until the switch ends
+  }
+  EXPECT_EQ(effects.deleted, (std::vector<int32_t>{3, 5, 5}));
+}
+
+TEST(PadshockSwitchTest, TheLeastStarterHoldsNothing) {
+  zyn::PadshockSwitch rumble;
+  rumble.Select(2, true);
+  EXPECT_TRUE(rumble.IsFlagOn(0));
+  EXPECT_FALSE(rumble.HoldsEffect());
+  rumble.Release();
 }
 
 TEST(PlaceInFrontTest, TheInstanceStandsAheadAlongTheFacingAndAboveTurnedAsThePlacement) {
