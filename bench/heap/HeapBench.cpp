@@ -1,22 +1,20 @@
 // An engine-like allocation pattern: mostly small blocks (8 B to 4 KiB), freed in random
 // order, some resized. Every allocator replays the same trace. mimalloc takes over the
-// process's malloc once linked, so glibc's allocator is called by its own names.
+// process's malloc once linked, its own `__libc_malloc` names included, so glibc's
+// allocator is looked up inside the C library itself.
 #include "engine/core/memory/GameHeapAllocator.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/core/memory/ThreadSafeMemHeapAllocator.h"
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <mimalloc.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void __libc_free(void* block);
-void* __libc_realloc(void* block, size_t size);
-}
 
 namespace {
 
@@ -86,10 +84,39 @@ struct GameHeapCalls {
   void Free(void* block) { heap.Free(block); }
 };
 
+struct GlibcFunctions {
+  void* (*malloc)(size_t);
+  void* (*realloc)(void*, size_t);
+  void (*free)(void*);
+};
+
+// A lookup through the C library's own handle searches that library first, past the
+// definitions the executable's other libraries put in front of it.
+template <class Function>
+Function LibcFunction(void* libc, const char* name) {
+  void* function = libc != nullptr ? dlsym(libc, name) : nullptr;
+  if (function == nullptr) {
+    fprintf(stderr, "glibc's %s not found\n", name);
+    abort();
+  }
+  return reinterpret_cast<Function>(function);
+}
+
+const GlibcFunctions& Glibc() {
+  static const GlibcFunctions functions = [] {
+    void* libc = dlopen("libc.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    return GlibcFunctions{LibcFunction<void* (*)(size_t)>(libc, "malloc"),
+                          LibcFunction<void* (*)(void*, size_t)>(libc, "realloc"),
+                          LibcFunction<void (*)(void*)>(libc, "free")};
+  }();
+  return functions;
+}
+
 struct GlibcCalls {
-  void* Alloc(size_t size) { return __libc_malloc(size); }
-  void* Realloc(void* block, size_t size) { return __libc_realloc(block, size); }
-  void Free(void* block) { __libc_free(block); }
+  const GlibcFunctions& glibc = Glibc();
+  void* Alloc(size_t size) { return glibc.malloc(size); }
+  void* Realloc(void* block, size_t size) { return glibc.realloc(block, size); }
+  void Free(void* block) { glibc.free(block); }
 };
 
 struct MimallocCalls {

@@ -2,6 +2,7 @@
 //   tiny jobs       - many jobs that do almost nothing: the per-job overhead
 //   barrier chains  - phases of jobs separated by Sync
 //   parallel split  - an array cut into chunks of about 10 microseconds each
+//   split timeline  - the parallel split again, with counters saying where its time goes
 //   completion ping-pong - one job and a wait for its chain, again and again, while other
 //                    threads wait on events of their own
 // The job system runs `workers` worker threads and the waiting thread helps, so oneTBB
@@ -12,10 +13,14 @@
 #include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -208,6 +213,119 @@ void BM_ParallelSplit_OneThread(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSplitElements);
 }
 
+// Where an iteration of the split spends its time, from when each chunk started and ended
+// on which thread, averaged over the iterations as counters:
+//   add_us   - the adding thread's time to add every job (0 for oneTBB, which splits)
+//   start_us - when the last thread to join began its first chunk (wake-ups, adding)
+//   tail_us  - from the first thread's last chunk end to the last one's (the tail)
+//   busy     - the share of the threads' time spent in chunks
+class SplitTimeline {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  void BeginIteration() { origin_ = Clock::now(); }
+  void Added() { added_ = Since(); }
+  void RunChunk(int chunk) {
+    Span& span = spans_[static_cast<size_t>(chunk)];
+    span.thread = std::this_thread::get_id();
+    span.start = Since();
+    ProcessRange(SplitData().data(), chunk * kChunk, (chunk + 1) * kChunk);
+    span.end = Since();
+  }
+  void EndIteration(int threads) {
+    const double total = Since();
+    std::map<std::thread::id, std::pair<double, double>> firstAndLast;
+    double busy = 0;
+    for (const Span& span : spans_) {
+      const auto entry = firstAndLast.try_emplace(span.thread, span.start, span.end).first;
+      entry->second.first = std::min(entry->second.first, span.start);
+      entry->second.second = std::max(entry->second.second, span.end);
+      busy += span.end - span.start;
+    }
+    double lastStart = 0;
+    double firstEnd = total;
+    double lastEnd = 0;
+    for (const auto& [thread, times] : firstAndLast) {
+      lastStart = std::max(lastStart, times.first);
+      firstEnd = std::min(firstEnd, times.second);
+      lastEnd = std::max(lastEnd, times.second);
+    }
+    sums_[0] += added_;
+    sums_[1] += lastStart;
+    sums_[2] += lastEnd - firstEnd;
+    sums_[3] += busy / (total * threads);
+    added_ = 0;
+  }
+  void Report(benchmark::State& state) const {
+    const char* names[] = {"add_us", "start_us", "tail_us", "busy"};
+    for (size_t index = 0; index < sums_.size(); ++index) {
+      state.counters[names[index]] = benchmark::Counter(sums_[index], benchmark::Counter::kAvgIterations);
+    }
+  }
+
+  static constexpr int kChunk = kSplitElements / kSplitChunks;
+
+ private:
+  struct Span {
+    double start;  // microseconds from the iteration's start
+    double end;
+    std::thread::id thread;
+  };
+  double Since() const { return std::chrono::duration<double, std::micro>(Clock::now() - origin_).count(); }
+
+  Clock::time_point origin_;
+  double added_ = 0;
+  std::array<Span, kSplitChunks> spans_{};
+  std::array<double, 4> sums_{};
+};
+
+struct TimelineJob {
+  static void Run(zyn::Job* job) {
+    zyn::ParamPointer<SplitTimeline>(job->GetParam(1))->RunChunk(static_cast<int>(job->GetParam(0)));
+  }
+};
+
+void BM_SplitTimeline_JobSystem(benchmark::State& state) {
+  const int workers = static_cast<int>(state.range(0));
+  ScopedWorkers scoped(static_cast<uint32_t>(workers));
+  SplitTimeline timeline;
+  for (auto _ : state) {
+    timeline.BeginIteration();
+    zyn::JobChain chain;
+    for (int chunk = 0; chunk < kSplitChunks; ++chunk) {
+      zyn::Job job;
+      job.Reset();
+      job.PushParam(static_cast<uint64_t>(chunk));
+      job.PushParam(zyn::PointerParam(&timeline));
+      job.run = &TimelineJob::Run;
+      chain.AddJob(job);
+    }
+    timeline.Added();
+    chain.WaitAll();
+    timeline.EndIteration(workers + 1);
+  }
+  timeline.Report(state);
+}
+
+void BM_SplitTimeline_Tbb(benchmark::State& state) {
+  const int workers = static_cast<int>(state.range(0));
+  tbb::task_arena arena(workers + 1);
+  SplitTimeline timeline;
+  for (auto _ : state) {
+    timeline.BeginIteration();
+    arena.execute([&timeline] {
+      tbb::parallel_for(
+          tbb::blocked_range<int>(0, kSplitChunks, 1),
+          [&timeline](const tbb::blocked_range<int>& range) {
+            for (int chunk = range.begin(); chunk < range.end(); ++chunk) timeline.RunChunk(chunk);
+          },
+          tbb::simple_partitioner());
+    });
+    timeline.EndIteration(workers + 1);
+  }
+  timeline.Report(state);
+}
+
 // Threads that wait on events of their own the whole time, as the file-system, window
 // and save threads do: a signal meant for someone else must not wake them.
 class IdleWaiters {
@@ -287,5 +405,7 @@ BENCHMARK(BM_BarrierChains_Tbb)->Apply(WorkerArgs);
 BENCHMARK(BM_ParallelSplit_OneThread)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParallelSplit_JobSystem)->Apply(WorkerArgs);
 BENCHMARK(BM_ParallelSplit_Tbb)->Apply(WorkerArgs);
+BENCHMARK(BM_SplitTimeline_JobSystem)->Apply(WorkerArgs);
+BENCHMARK(BM_SplitTimeline_Tbb)->Apply(WorkerArgs);
 
 BENCHMARK_MAIN();

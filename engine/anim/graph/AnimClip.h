@@ -55,10 +55,8 @@ enum AnimComponentType : uint16_t {
 
 /// Most channels a clip and bones a skeleton may have.
 inline constexpr uint32_t kMaxClipChannels = 250;
-/// Most set mask bits in one channel: one curve cursor serves each.
+/// Most set mask bits in one channel.
 inline constexpr uint32_t kMaxChannelComponents = 10;
-/// Curve cursors of one decode; the last serves the extra tracks.
-inline constexpr uint32_t kAnimCurveCursors = 10;
 /// Custom vectors the extra tracks of a clip can address.
 inline constexpr uint32_t kAnimCustomVectors = 8;
 /// Largest extra-track component that stores a float (0 and 1 x, 2 y, 3 z, 4 w).
@@ -78,7 +76,7 @@ enum class AnimClipCheck : uint8_t {
   kBadFrames,           // no frames, or a frame duration not above 0
   kTooManyChannels,
   kMissingBlock,
-  kTooManyComponents,   // more set mask bits in a channel than there are cursors
+  kTooManyComponents,   // more than ten set mask bits in a channel
   kBadType,
   kTruncated,           // a type record, key run or list runs past the end
   kShortCurve,          // variable-rate lengths not reaching the last frame, or a zero length

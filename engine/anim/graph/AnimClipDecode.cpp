@@ -99,7 +99,7 @@ FramePair PairFor(const AnimDecompressRequest& request, uint32_t frames) {
 }
 
 // Values of one component at the pair's frames; true when it is constant.
-inline __attribute__((always_inline)) bool DecodeComponent(const AnimClipComponent& component, int32_t previous, int32_t current, AnimCurveCursor* cursor,
+bool DecodeComponent(const AnimClipComponent& component, int32_t previous, int32_t current, AnimCurveCursor* cursor,
                      float* a, float* b) {
   switch (component.type) {
     case kAnimFullRate:
@@ -126,7 +126,7 @@ float ExactLength(__m128 v) {
 
 // Moves rotation vector a by whole turns toward b so the interpolation takes the short way.
 // The exact square root keeps the result the same on every CPU.
-void UnwrapRotation(__m128* a, __m128 b) {
+inline __attribute__((always_inline)) void UnwrapRotation(__m128* a, __m128 b) {
   const __m128 dv = _mm_div_ps(_mm_sub_ps(b, *a), _mm_set1_ps(kClipTwoPi));
   const float dx = Lane<0>(dv), dy = Lane<1>(dv), dz = Lane<2>(dv);
   const float s2 = dx * dx + dy * dy + dz * dz;
@@ -218,6 +218,136 @@ void DecodeExtraTracks(const AnimDecompressRequest& request, const FramePair& pa
   }
 }
 
+// Channels whose keys are gathered before any of them is finished: every narrow store of a batch
+// has retired by the time the wide loads read it back, so none waits on store forwarding.
+constexpr uint32_t kDecodeBatch = 16;
+
+// A channel's slots at the previous (a) and current (b) frame.
+struct alignas(16) DecodeRows {
+  float a[kDecodeSlots];
+  float b[kDecodeSlots];
+};
+
+struct PickedChannel {
+  uint32_t channel;
+  uint32_t bone;
+  float weight;
+};
+
+// Byte offsets of the pair's keys in full-rate runs.
+struct KeyOffsets {
+  size_t floatA, floatB, shortA, shortB;
+};
+
+KeyOffsets OffsetsFor(const FramePair& pair) {
+  const size_t a = static_cast<size_t>(pair.previous), b = static_cast<size_t>(pair.current);
+  return {a * sizeof(float), b * sizeof(float), a * sizeof(int16_t), b * sizeof(int16_t)};
+}
+
+// Row k: all-ones in lane i when bit i of k is set.
+struct alignas(16) LaneMaskTable {
+  uint32_t bits[16][4];
+};
+
+constexpr LaneMaskTable MakeLaneMasks() {
+  LaneMaskTable table = {};
+  for (uint32_t k = 0; k < 16; ++k)
+    for (uint32_t i = 0; i < 4; ++i) table.bits[k][i] = (k >> i) & 1 ? 0xFFFFFFFFu : 0u;
+  return table;
+}
+
+constexpr LaneMaskTable kLaneMasks = MakeLaneMasks();
+
+float FloatKeyAt(const uint8_t* at) {
+  float value;
+  memcpy(&value, at, sizeof value);
+  return value;
+}
+
+float ShortKeyAt(const uint8_t* at) {
+  int16_t key;
+  memcpy(&key, at, sizeof key);
+  return static_cast<float>(key) * kClipShortKeyScale;
+}
+
+// Both frames' slots of one channel: the channel's base lanes (the translation's neutral lanes
+// from the bone's pivot), then each kind of component in its own loop.
+void GatherKeys(const AnimClipDecodeTable& table, uint32_t c, const SkeletonSegment& bone, const FramePair& pair,
+                const KeyOffsets& offsets, DecodeRows* rows) {
+  const AnimDecodeChannel& channel = table.channels[c];
+  const __m128 pivotLanes = _mm_load_ps(reinterpret_cast<const float*>(kLaneMasks.bits[channel.pivotLanes]));
+  const __m128 rotation = _mm_load_ps(channel.base);
+  const __m128 translation = Select(pivotLanes, _mm_loadu_ps(bone.pivot), _mm_load_ps(channel.base + 4));
+  const __m128 scale = _mm_load_ps(channel.base + 8);
+  for (float* row : {rows->a, rows->b}) {
+    _mm_store_ps(row, rotation);
+    _mm_store_ps(row + 4, translation);
+    _mm_store_ps(row + 8, scale);
+  }
+  const AnimDecodeKeys* key = table.keys + channel.firstKey;
+  for (const AnimDecodeKeys* end = key + channel.floatKeys; key != end; ++key) {
+    rows->a[key->slot] = FloatKeyAt(key->keys + offsets.floatA);
+    rows->b[key->slot] = FloatKeyAt(key->keys + offsets.floatB);
+  }
+  for (const AnimDecodeKeys* end = key + channel.shortKeys; key != end; ++key) {
+    rows->a[key->slot] = ShortKeyAt(key->keys + offsets.shortA);
+    rows->b[key->slot] = ShortKeyAt(key->keys + offsets.shortB);
+  }
+  const AnimDecodeCurve* curve = table.curves + channel.firstCurve;
+  for (const AnimDecodeCurve* end = curve + channel.curves; curve != end; ++curve) {
+    EvaluateDecodeCurvePair(*curve, table.segments, pair.previous, pair.current, &rows->a[curve->slot],
+                            &rows->b[curve->slot]);
+  }
+}
+
+// What finishing a decode's channels needs beside their rows.
+struct ChannelFinish {
+  const AnimClip* clip;
+  const AnimClipDecodeTable* table;
+  FramePair pair;
+  bool hold;
+  bool loop;
+  bool accumulate;
+  Vector4* rootTranslation;   // null: no root outputs
+  Vector4* rootRotation;
+};
+
+// Interpolates each gathered channel (carrying the root over a loop, unwrapping the rotation)
+// and writes it weighted into its bone.
+void FinishChannels(const ChannelFinish& finish, const PickedChannel* picked, const DecodeRows* rows, uint32_t count,
+                    AnimBoneTransform* pose) {
+  const AnimClip& clip = *finish.clip;
+  const float fraction = finish.pair.fraction;
+  for (uint32_t i = 0; i < count; ++i) {
+    const PickedChannel& p = picked[i];
+    TransformLanes a = {{_mm_load_ps(rows[i].a), _mm_load_ps(rows[i].a + 4), _mm_load_ps(rows[i].a + 8)}};
+    TransformLanes b = {{_mm_load_ps(rows[i].b), _mm_load_ps(rows[i].b + 4), _mm_load_ps(rows[i].b + 8)}};
+    TransformLanes result = a;
+    if (finish.table->channels[p.channel].varies && !finish.hold) {
+      if (finish.loop && p.channel == 0 && finish.pair.current == 0) {
+        // The previous frame is the loop's last: move the current one past the loop's end.
+        const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+        const __m128 carryT = _mm_setr_ps(clip.loopRootTranslation[0], clip.loopRootTranslation[1],
+                                          clip.loopRootTranslation[2], 0.0f);
+        const __m128 carryR = _mm_setr_ps(clip.loopRootRotation[0], clip.loopRootRotation[1],
+                                          clip.loopRootRotation[2], 0.0f);
+        b.group[kGroupTranslation] =
+            Select(xyz, _mm_add_ps(b.group[kGroupTranslation], carryT), b.group[kGroupTranslation]);
+        b.group[kGroupRotation] = Select(xyz, _mm_add_ps(b.group[kGroupRotation], carryR), b.group[kGroupRotation]);
+      }
+      result.group[kGroupTranslation] = LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], fraction);
+      result.group[kGroupScale] = LerpLanes(a.group[kGroupScale], b.group[kGroupScale], fraction);
+      UnwrapRotation(&a.group[kGroupRotation], b.group[kGroupRotation]);
+      result.group[kGroupRotation] = LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], fraction);
+    }
+    if (p.channel == 0 && finish.rootTranslation != nullptr) {
+      _mm_storeu_ps(&finish.rootTranslation->x, result.group[kGroupTranslation]);
+      _mm_storeu_ps(&finish.rootRotation->x, result.group[kGroupRotation]);
+    }
+    WriteBone(&pose[p.bone], result, p.weight, finish.accumulate);
+  }
+}
+
 }  // namespace
 
 void SetAllBones(uint32_t* bones) { std::fill_n(bones, kBoneSetWords, 0xFFFFFFFFu); }
@@ -245,79 +375,53 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
                      AnimBoneTransform* pose, AnimExtraTrackArea* extras, Vector4* rootTranslation,
                      Vector4* rootRotation) {
   const AnimClip& clip = *request.clip;
-  const bool wantRoot = rootTranslation != nullptr && rootRotation != nullptr;
-  if (wantRoot) {
+  ChannelFinish finish = {};
+  finish.clip = &clip;
+  if (rootTranslation != nullptr && rootRotation != nullptr) {
     *rootTranslation = {0.0f, 0.0f, 0.0f, 0.0f};
     *rootRotation = {0.0f, 0.0f, 0.0f, 0.0f};
+    finish.rootTranslation = rootTranslation;
+    finish.rootRotation = rootRotation;
   }
   float weights[kMaxClipChannels];
   const uint32_t boneCount = std::min(request.boneCount, kMaxClipChannels);
   ExpandBoneWeights(request.ranges, weights, boneCount);
-  const FramePair pair = PairFor(request, clip.frameCount);
-  const bool hold = IsHoldFrame(clip, pair.current);
-  const bool accumulate = (request.flags & kAnimRequestAccumulate) != 0;
-  AnimCurveCursor cursors[kAnimCurveCursors];
+  finish.pair = PairFor(request, clip.frameCount);
+  finish.hold = IsHoldFrame(clip, finish.pair.current);
+  finish.loop = (request.flags & kAnimRequestLoop) != 0;
+  finish.accumulate = (request.flags & kAnimRequestAccumulate) != 0;
 
   const AnimClipDecodeTable* table = request.table != nullptr ? request.table : FindClipDecodeTable(clip);
-  AnimClipDecodeTable built;
-  std::unique_ptr<AnimClipComponent[]> builtComponents;
+  OwnedClipDecodeTable built;
   if (table == nullptr) {
     // A clip outside the animation table (tools, tests): laid out for this decode only.
-    builtComponents = std::make_unique<AnimClipComponent[]>(ClipDecodeComponentCount(clip));
-    FillClipDecodeTable(clip, &built, builtComponents.get());
-    table = &built;
+    built = MakeClipDecodeTable(clip);
+    table = built.get();
   }
-  const uint32_t channels = clip.channelCount;
-  const uint16_t* masks = channels != 0 ? clip.masks.Get() + kClipMaskLead / 2 : nullptr;
-  for (uint32_t c = 0; c < channels; ++c) {
-    const uint16_t mask = masks[c];
+  finish.table = table;
+  const KeyOffsets offsets = OffsetsFor(finish.pair);
+  PickedChannel picked[kDecodeBatch];
+  DecodeRows rows[kDecodeBatch];
+  uint32_t count = 0;
+  for (uint32_t c = 0; c < clip.channelCount; ++c) {
     const uint32_t bone = channelToBone != nullptr ? channelToBone[c] : kUnmappedChannel;
     if (bone >= boneCount) continue;
     if (!(weights[bone] > 0.0f) || !HasBone(request.drawableBones, bone)) {
-      if (!accumulate) pose[bone] = {};
+      if (!finish.accumulate) pose[bone] = {};
       continue;
     }
-    const float weight = weights[bone] * request.weight;
-    TransformLanes a = Neutral(bones[bone]);
-    TransformLanes b = a;
-    bool varies = false;
-    uint32_t rank = 0;
-    const AnimClipComponent* component = table->components + table->firstComponent[c];
-    for (uint32_t bits = mask; bits != 0; bits &= bits - 1) {
-      const uint32_t k = static_cast<uint32_t>(std::countr_zero(bits));
-      float valueA, valueB;
-      varies |= !DecodeComponent(*component++, pair.previous, pair.current, &cursors[rank++], &valueA, &valueB);
-      MergeSlot(&a, k, valueA);
-      MergeSlot(&b, k, valueB);
+    picked[count] = {c, bone, weights[bone] * request.weight};
+    GatherKeys(*table, c, bones[bone], finish.pair, offsets, &rows[count]);
+    if (++count == kDecodeBatch) {
+      FinishChannels(finish, picked, rows, count, pose);
+      count = 0;
     }
-    TransformLanes result = a;
-    if (varies && mask != 0 && !hold) {
-      if ((request.flags & kAnimRequestLoop) && c == 0 && pair.current == 0) {
-        // The previous frame is the loop's last: move the current one past the loop's end.
-        const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-        const __m128 carryT = _mm_setr_ps(clip.loopRootTranslation[0], clip.loopRootTranslation[1],
-                                          clip.loopRootTranslation[2], 0.0f);
-        const __m128 carryR = _mm_setr_ps(clip.loopRootRotation[0], clip.loopRootRotation[1],
-                                          clip.loopRootRotation[2], 0.0f);
-        b.group[kGroupTranslation] =
-            Select(xyz, _mm_add_ps(b.group[kGroupTranslation], carryT), b.group[kGroupTranslation]);
-        b.group[kGroupRotation] = Select(xyz, _mm_add_ps(b.group[kGroupRotation], carryR), b.group[kGroupRotation]);
-      }
-      result.group[kGroupTranslation] =
-          LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], pair.fraction);
-      result.group[kGroupScale] = LerpLanes(a.group[kGroupScale], b.group[kGroupScale], pair.fraction);
-      UnwrapRotation(&a.group[kGroupRotation], b.group[kGroupRotation]);
-      result.group[kGroupRotation] = LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], pair.fraction);
-    }
-    if (c == 0 && wantRoot) {
-      _mm_storeu_ps(&rootTranslation->x, result.group[kGroupTranslation]);
-      _mm_storeu_ps(&rootRotation->x, result.group[kGroupRotation]);
-    }
-    WriteBone(&pose[bone], result, weight, accumulate);
   }
+  FinishChannels(finish, picked, rows, count, pose);
   if (request.flags & kAnimRequestFill) FillUnanimatedBones(request, bones, pose);
   if (clip.extraTrackCount != 0 && extras != nullptr) {
-    DecodeExtraTracks(request, pair, &cursors[kAnimCurveCursors - 1], extras);
+    AnimCurveCursor cursor;
+    DecodeExtraTracks(request, finish.pair, &cursor, extras);
   }
 }
 

@@ -1,60 +1,185 @@
 #include "engine/anim/graph/AnimClipDecodeTable.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <memory>
 
+#include "engine/anim/graph/AnimClipComponent.h"
+#include "engine/core/memory/MemorySystem.h"
 #include "engine/resource/AnimationTable.h"
 
 namespace zyn {
 
 namespace {
 
-struct KeptTable {
-  AnimClipDecodeTable table;
-  std::unique_ptr<AnimClipComponent[]> components;
-};
+// Rotation vector 0, translation 0 (lanes that take the pivot are marked apart), scale 1.
+constexpr float kNeutralSlots[kDecodeSlots] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+constexpr uint32_t kFirstTranslationSlot = 4;
+constexpr uint32_t kTranslationLanes = 4;
+constexpr uint8_t kAllLanes = 0x0F;
+// A channel has at most one component per mask bit.
+constexpr uint32_t kMaskBits = 16;
 
-std::unique_ptr<KeptTable>& KeptSlot(uint32_t id) {
-  static std::unique_ptr<KeptTable> kept[kAnimationIdCount];
+OwnedClipDecodeTable& KeptSlot(uint32_t id) {
+  static OwnedClipDecodeTable kept[kAnimationIdCount];
   return kept[id];
 }
 
-const uint16_t* ChannelMasks(const AnimClip& clip) {
+struct SlotComponent {
+  uint32_t slot;
+  AnimClipComponent component;
+};
+
+// Visits each channel with its components in mask-bit order.
+template <typename Visit>
+void ForEachChannel(const AnimClip& clip, Visit&& visit) {
   // A clip without channels may have no channel blocks at all.
-  return clip.channelCount != 0 ? clip.masks.Get() + kClipMaskLead / 2 : nullptr;
+  if (clip.channelCount == 0) return;
+  const uint16_t* masks = clip.masks.Get() + kClipMaskLead / 2;
+  const uint16_t* types = clip.types.Get();
+  const uint8_t* keys = clip.keys.Get() + kClipKeyLead;
+  SlotComponent components[kMaskBits];
+  for (uint32_t c = 0; c < clip.channelCount; ++c) {
+    uint32_t count = 0;
+    for (uint32_t bits = masks[c]; bits != 0; bits &= bits - 1) {
+      components[count++] = {static_cast<uint32_t>(std::countr_zero(bits)),
+                             ReadClipComponent(&types, &keys, clip.frameCount)};
+    }
+    visit(c, components, count);
+  }
+}
+
+bool IsFullRate(const SlotComponent& s) { return s.component.type == kAnimFullRate && s.slot < kDecodeSlots; }
+bool IsCurve(const SlotComponent& s) {
+  return s.component.type == kAnimVariableRate && s.component.points >= 2 && s.slot < kDecodeSlots;
+}
+
+struct TableCounts {
+  uint32_t keys = 0;
+  uint32_t curves = 0;
+  uint32_t segments = 0;
+};
+
+TableCounts CountTable(const AnimClip& clip) {
+  TableCounts counts;
+  ForEachChannel(clip, [&](uint32_t, const SlotComponent* components, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+      if (IsFullRate(components[i])) ++counts.keys;
+      if (IsCurve(components[i])) {
+        ++counts.curves;
+        counts.segments += components[i].component.points - 1u;
+      }
+    }
+  });
+  return counts;
+}
+
+size_t AlignUp(size_t bytes) { return (bytes + kDecodeTableAlignment - 1) & ~size_t{kDecodeTableAlignment - 1}; }
+
+// Byte offsets of a table's arrays in its block.
+struct TableLayout {
+  size_t channels;
+  size_t keys;
+  size_t curves;
+  size_t segments;
+  size_t bytes;
+};
+
+TableLayout LayoutFor(const AnimClip& clip, const TableCounts& counts) {
+  TableLayout layout;
+  layout.channels = AlignUp(sizeof(AnimClipDecodeTable));
+  layout.keys = AlignUp(layout.channels + size_t{clip.channelCount} * sizeof(AnimDecodeChannel));
+  layout.curves = AlignUp(layout.keys + size_t{counts.keys} * sizeof(AnimDecodeKeys));
+  layout.segments = AlignUp(layout.curves + size_t{counts.curves} * sizeof(AnimDecodeCurve));
+  layout.bytes = layout.segments + size_t{counts.segments} * sizeof(AnimCurveSegment);
+  return layout;
+}
+
+// The value a component holds at every frame, for the kinds that hold one.
+float ConstantValue(const AnimClipComponent& component) {
+  const bool holds = component.type == kAnimConstant || component.type == kAnimVariableRate;
+  return holds ? component.Key(0) : 0.0f;
+}
+
+// Works the segments out as a cursor walking the curve meets them: f32 start values add up as
+// floats, s16 ones as integers scaled once.
+void FillSegments(const AnimClipComponent& curve, AnimCurveSegment* segments) {
+  int32_t start = 0;
+  int32_t startShort = curve.shortKeys ? curve.ShortKey(0) : 0;
+  float startValue = curve.Key(0);
+  for (uint32_t s = 0; s + 1 < curve.points; ++s) {
+    const int32_t length = curve.lengths[s];
+    segments[s] = {start, start + length, startValue, curve.Key(s + 1), 1.0f / static_cast<float>(length)};
+    start += length;
+    if (curve.shortKeys) {
+      startShort += curve.ShortKey(s + 1);
+      startValue = static_cast<float>(startShort) * kClipShortKeyScale;
+    } else {
+      startValue += curve.Key(s + 1);
+    }
+  }
 }
 
 }  // namespace
 
-uint32_t ClipDecodeComponentCount(const AnimClip& clip) {
-  const uint16_t* masks = ChannelMasks(clip);
-  uint32_t count = 0;
-  for (uint32_t c = 0; c < clip.channelCount; ++c) count += static_cast<uint32_t>(std::popcount(masks[c]));
-  return count;
+size_t ClipDecodeTableBytes(const AnimClip& clip) { return LayoutFor(clip, CountTable(clip)).bytes; }
+
+const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block) {
+  const TableLayout layout = LayoutFor(clip, CountTable(clip));
+  auto* bytes = static_cast<uint8_t*>(block);
+  auto* channels = reinterpret_cast<AnimDecodeChannel*>(bytes + layout.channels);
+  auto* keys = reinterpret_cast<AnimDecodeKeys*>(bytes + layout.keys);
+  auto* curves = reinterpret_cast<AnimDecodeCurve*>(bytes + layout.curves);
+  auto* segments = reinterpret_cast<AnimCurveSegment*>(bytes + layout.segments);
+  auto* table = static_cast<AnimClipDecodeTable*>(block);
+  *table = {&clip, layout.bytes, clip.channelCount, channels, keys, curves, segments};
+  uint32_t keyAt = 0, curveAt = 0, segmentAt = 0;
+  ForEachChannel(clip, [&](uint32_t c, const SlotComponent* components, uint32_t count) {
+    AnimDecodeChannel& channel = channels[c];
+    channel = {};
+    memcpy(channel.base, kNeutralSlots, sizeof channel.base);
+    channel.pivotLanes = kAllLanes;
+    channel.firstKey = static_cast<uint16_t>(keyAt);
+    channel.firstCurve = static_cast<uint16_t>(curveAt);
+    // f32 runs first, then s16 runs: each kind is one loop at decode.
+    for (const bool shortKeys : {false, true}) {
+      for (uint32_t i = 0; i < count; ++i) {
+        if (!IsFullRate(components[i]) || components[i].component.shortKeys != shortKeys) continue;
+        keys[keyAt++] = {components[i].component.keys, components[i].slot};
+        ++(shortKeys ? channel.shortKeys : channel.floatKeys);
+      }
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+      const SlotComponent& s = components[i];
+      if (s.component.type != kAnimConstant) channel.varies = 1;
+      if (IsCurve(s)) {
+        curves[curveAt++] = {segmentAt, static_cast<uint16_t>(s.component.points - 1), static_cast<uint16_t>(s.slot)};
+        FillSegments(s.component, segments + segmentAt);
+        segmentAt += s.component.points - 1u;
+      } else if (!IsFullRate(s) && s.slot < kDecodeSlots) {
+        // Constants, one-point curves and unknown types hold one value at every frame.
+        channel.base[s.slot] = ConstantValue(s.component);
+        const uint32_t lane = s.slot - kFirstTranslationSlot;
+        if (lane < kTranslationLanes) channel.pivotLanes = static_cast<uint8_t>(channel.pivotLanes & ~(1u << lane));
+      }
+    }
+    channel.curves = static_cast<uint8_t>(curveAt - channel.firstCurve);
+  });
+  return table;
 }
 
-void FillClipDecodeTable(const AnimClip& clip, AnimClipDecodeTable* table, AnimClipComponent* components) {
-  table->clip = &clip;
-  table->components = components;
-  const uint16_t* masks = ChannelMasks(clip);
-  const uint16_t* types = clip.types.Get();
-  const uint8_t* keys = clip.channelCount != 0 ? clip.keys.Get() + kClipKeyLead : nullptr;
-  uint32_t at = 0;
-  for (uint32_t c = 0; c < clip.channelCount; ++c) {
-    table->firstComponent[c] = static_cast<uint16_t>(at);
-    for (int bits = std::popcount(masks[c]); bits > 0; --bits) {
-      components[at++] = ReadClipComponent(&types, &keys, clip.frameCount);
-    }
-  }
-  table->firstComponent[clip.channelCount] = static_cast<uint16_t>(at);
+void FreeClipDecodeTable::operator()(const AnimClipDecodeTable* table) const {
+  GameHeap().Free(const_cast<AnimClipDecodeTable*>(table));
+}
+
+OwnedClipDecodeTable MakeClipDecodeTable(const AnimClip& clip) {
+  void* block = GameHeap().AllocAligned(kDecodeTableAlignment, ClipDecodeTableBytes(clip), kMemMisc);
+  return OwnedClipDecodeTable(FillClipDecodeTable(clip, block));
 }
 
 void RegisterClipDecodeTable(uint32_t id, const AnimClip& clip) {
-  if (id >= kAnimationIdCount) return;
-  auto kept = std::make_unique<KeptTable>();
-  kept->components = std::make_unique<AnimClipComponent[]>(ClipDecodeComponentCount(clip));
-  FillClipDecodeTable(clip, &kept->table, kept->components.get());
-  KeptSlot(id) = std::move(kept);
+  if (id < kAnimationIdCount) KeptSlot(id) = MakeClipDecodeTable(clip);
 }
 
 void ForgetClipDecodeTable(uint32_t id) {
@@ -63,8 +188,8 @@ void ForgetClipDecodeTable(uint32_t id) {
 
 const AnimClipDecodeTable* FindClipDecodeTable(const AnimClip& clip) {
   if (clip.animationId >= kAnimationIdCount) return nullptr;
-  const KeptTable* kept = KeptSlot(clip.animationId).get();
-  return kept != nullptr && kept->table.clip == &clip ? &kept->table : nullptr;
+  const AnimClipDecodeTable* table = KeptSlot(clip.animationId).get();
+  return table != nullptr && table->clip == &clip ? table : nullptr;
 }
 
 }  // namespace zyn

@@ -1,34 +1,125 @@
 #pragma once
-// A clip's components laid out once for decoding: each channel's run of components (type, key
-// width, curve lengths, key address) in one array, so a frame's decode indexes straight into it
-// instead of walking the type and key streams past every channel it skips. Built when a clip
-// loads and kept with its animation id until the clip goes; a job gets its table in the request.
+// A clip laid out once for decoding, in one block. Per channel: the lanes its keys do not animate
+// (its constants baked in, the rest neutral) and its animated components sorted by kind (full-rate
+// f32 keys, full-rate s16 keys, variable-rate curves), each with the working-transform slot it
+// writes; variable-rate curves carry their segments worked out (start frame, start value, delta,
+// reciprocal). A frame's decode is then a few tight loops over plain arrays instead of a type
+// switch and a stream walk per component. Built when a clip loads and kept with its animation id
+// until the clip goes; a job gets its table in the request and declares the block as an input.
 //
 //   zyn::RegisterClipDecodeTable(id, *clip);                 // at load, once the clip is checked
 //   request.table = zyn::FindClipDecodeTable(*clip);         // main thread
 //   zyn::ForgetClipDecodeTable(id);                          // before the clip's block is freed
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "engine/anim/graph/AnimClip.h"
-#include "engine/anim/graph/AnimClipComponent.h"
 
 namespace zyn {
 
-struct AnimClipDecodeTable {
-  const AnimClip* clip;
-  const AnimClipComponent* components;
-  uint16_t firstComponent[kMaxClipChannels + 1];  // channel c owns [first[c], first[c + 1])
+/// Floats of a channel's working transform that reach the pose: rotation, translation, scale.
+inline constexpr uint32_t kDecodeSlots = 12;
+/// Alignment of a table block and of each of its arrays.
+inline constexpr uint32_t kDecodeTableAlignment = 16;
+
+/// One channel of a table.
+struct alignas(16) AnimDecodeChannel {
+  float base[kDecodeSlots];   // each slot before its keys: a constant's value, else the neutral one
+  uint16_t firstKey;          // first full-rate entry: `floatKeys` f32 entries, then `shortKeys` s16
+  uint16_t firstCurve;        // first variable-rate entry
+  uint8_t floatKeys;
+  uint8_t shortKeys;
+  uint8_t curves;
+  uint8_t pivotLanes;         // bit i: translation lane i starts at the bone's pivot
+  uint8_t varies;             // some component is not constant: the two frames are interpolated
+  uint8_t unused[7];
+};
+static_assert(sizeof(AnimDecodeChannel) == 64);
+
+/// A full-rate component: key f of the run lies at keys + f x (4 for f32, 2 for s16).
+struct AnimDecodeKeys {
+  const uint8_t* keys;
+  uint32_t slot;
 };
 
-/// Components of a checked clip (the length of its table's component array).
-uint32_t ClipDecodeComponentCount(const AnimClip& clip);
-/// Fills `table` for a checked clip over `components` (ClipDecodeComponentCount entries).
-void FillClipDecodeTable(const AnimClip& clip, AnimClipDecodeTable* table, AnimClipComponent* components);
+/// One segment of a variable-rate curve: value(f) = startValue + (f - start) x delta x reciprocal.
+struct AnimCurveSegment {
+  int32_t start;
+  int32_t end;       // start + length: frames up to it belong here (the last segment holds past it)
+  float startValue;
+  float delta;
+  float reciprocal;  // 1 / length
+};
 
-/// Keeps the table of the clip loaded under `id` (replacing one kept before).
+/// A variable-rate component of two or more points.
+struct AnimDecodeCurve {
+  uint32_t firstSegment;
+  uint16_t segments;
+  uint16_t slot;
+};
+
+struct AnimClipDecodeTable {
+  const AnimClip* clip;
+  size_t bytes;                          // the whole block, header included
+  uint32_t channelCount;
+  const AnimDecodeChannel* channels;
+  const AnimDecodeKeys* keys;
+  const AnimDecodeCurve* curves;
+  const AnimCurveSegment* segments;
+};
+
+/// Bytes of the block a checked clip's table takes.
+size_t ClipDecodeTableBytes(const AnimClip& clip);
+/// Lays a checked clip's table out in `block` (ClipDecodeTableBytes, kDecodeTableAlignment-aligned).
+const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block);
+/// Curves of at most this many segments are searched in order, longer ones by halving.
+inline constexpr uint16_t kShortCurveSegments = 8;
+
+/// The segment of a curve that holds `frame`: the first reaching it, the last one holding every
+/// frame past it.
+inline const AnimCurveSegment* FindCurveSegment(const AnimDecodeCurve& curve, const AnimCurveSegment* segments,
+                                                int32_t frame) {
+  const AnimCurveSegment* at = segments + curve.firstSegment;
+  const AnimCurveSegment* last = at + curve.segments - 1;
+  if (curve.segments > kShortCurveSegments) {
+    return std::lower_bound(at, last, frame, [](const AnimCurveSegment& segment, int32_t f) { return segment.end < f; });
+  }
+  while (at != last && at->end < frame) ++at;
+  return at;
+}
+/// A curve's value at `frame` in `segment`: exactly what a cursor walking the curve's streams gives.
+inline float CurveSegmentValue(const AnimCurveSegment& segment, int32_t frame) {
+  return segment.startValue + static_cast<float>(frame - segment.start) * segment.delta * segment.reciprocal;
+}
+/// Values of a curve at frames a and b; b's segment is walked to from a's when b is later, as
+/// a decode's frames mostly are.
+inline void EvaluateDecodeCurvePair(const AnimDecodeCurve& curve, const AnimCurveSegment* segments, int32_t a,
+                                    int32_t b, float* valueA, float* valueB) {
+  const AnimCurveSegment* at = FindCurveSegment(curve, segments, a);
+  *valueA = CurveSegmentValue(*at, a);
+  if (b < a) {
+    at = FindCurveSegment(curve, segments, b);
+  } else {
+    const AnimCurveSegment* last = segments + curve.firstSegment + curve.segments - 1;
+    while (at != last && at->end < b) ++at;
+  }
+  *valueB = CurveSegmentValue(*at, b);
+}
+
+/// Gives a table's block back to the game heap.
+struct FreeClipDecodeTable {
+  void operator()(const AnimClipDecodeTable* table) const;
+};
+using OwnedClipDecodeTable = std::unique_ptr<const AnimClipDecodeTable, FreeClipDecodeTable>;
+/// A checked clip's table in a block of its own, taken from the game heap.
+OwnedClipDecodeTable MakeClipDecodeTable(const AnimClip& clip);
+
+/// Keeps the table of the clip loaded under `id` in the game heap (replacing one kept before).
 void RegisterClipDecodeTable(uint32_t id, const AnimClip& clip);
-/// Drops the table kept under `id`.
+/// Frees the table kept under `id`.
 void ForgetClipDecodeTable(uint32_t id);
 /// The table kept for this clip (under its own animation id), or null. Main thread: loads
 /// change the tables.

@@ -88,13 +88,13 @@ AnimDecompressOutput AnimFrameJobs::SubmitDecompress(std::atomic<uint32_t>* pend
   const AnimClipDecodeTable* table = request.table != nullptr ? request.table : FindClipDecodeTable(clip);
   if (table == nullptr && lastBuiltTable_ != nullptr && lastBuiltTable_->clip == &clip) table = lastBuiltTable_;
   if (table == nullptr) {
-    const uint32_t componentBytes = ClipDecodeComponentCount(clip) * static_cast<uint32_t>(sizeof(AnimClipComponent));
-    auto* built = static_cast<AnimClipDecodeTable*>(arena_.Take(sizeof(AnimClipDecodeTable)));
-    auto* components = built != nullptr ? static_cast<AnimClipComponent*>(arena_.Take(componentBytes)) : nullptr;
-    if (components == nullptr && componentBytes != 0) return {nullptr, nullptr};
-    FillClipDecodeTable(clip, built, components);
-    table = lastBuiltTable_ = built;
+    const size_t tableBytes = ClipDecodeTableBytes(clip);
+    void* block = tableBytes <= UINT32_MAX ? arena_.Take(static_cast<uint32_t>(tableBytes)) : nullptr;
+    if (block == nullptr) return {nullptr, nullptr};
+    table = lastBuiltTable_ = FillClipDecodeTable(clip, block);
   }
+  // A job declares its inputs' true sizes, each within 32 bits.
+  if (table->bytes > UINT32_MAX) return {nullptr, nullptr};
   *copy = request;
   copy->table = table;
   auto* pose = static_cast<AnimBoneTransform*>(output);
@@ -104,8 +104,7 @@ AnimDecompressOutput AnimFrameJobs::SubmitDecompress(std::atomic<uint32_t>* pend
   job.AddInput(&clip, static_cast<uint32_t>(clip.end.Word() - reinterpret_cast<uintptr_t>(&clip)));
   job.AddInput(channelToBone, clip.channelCount * static_cast<uint32_t>(sizeof(uint16_t)));
   job.AddInput(bones, request.boneCount * static_cast<uint32_t>(sizeof(SkeletonSegment)));
-  job.AddInput(table, sizeof *table);
-  job.AddInput(table->components, (table->firstComponent[clip.channelCount]) * static_cast<uint32_t>(sizeof(AnimClipComponent)));
+  job.AddInput(table, static_cast<uint32_t>(table->bytes));
   job.AddOutput(output, outputSize);
   job.PushParam(PointerParam(pending));
   job.run = &RunJobHarness<JobHarness_DecompressFrameJob>;

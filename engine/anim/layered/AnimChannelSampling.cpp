@@ -1,6 +1,7 @@
 #include "engine/anim/layered/AnimChannelSampling.h"
 
 #include <algorithm>
+#include <xmmintrin.h>
 
 #include "engine/anim/graph/AnimClipDecode.h"
 #include "engine/anim/layered/AnimComponent.h"
@@ -67,8 +68,17 @@ void DecodeChannel(const AnimChannel& channel, const ChannelSample& sample, cons
   request.frame = sample.key;
   request.fraction = sample.fraction;
   CopyBoneWeightRanges(request.ranges, nullptr);
-  for (uint32_t b = 0; b < bones; ++b) {
-    if (weights[b] > 0.0f) request.drawableBones[b >> 5] |= 1u << (b & 31);
+  // Four bones a compare; each word is built in a register.
+  for (uint32_t word = 0; word * 32 < bones; ++word) {
+    uint32_t bits = 0;
+    const uint32_t end = std::min(bones, word * 32 + 32);
+    uint32_t b = word * 32;
+    for (; b + 4 <= end; b += 4) {
+      const int weighted = _mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(weights + b), _mm_setzero_ps()));
+      bits |= static_cast<uint32_t>(weighted) << (b & 31);
+    }
+    for (; b < end; ++b) bits |= static_cast<uint32_t>(weights[b] > 0.0f) << (b & 31);
+    request.drawableBones[word] = bits;
   }
   DecodeClipFrame(request, map, segments, out, extras, nullptr, nullptr);
 }
@@ -90,9 +100,12 @@ void ExpandLayerBoneWeights(const BoneWeightRange* table, float* weights, uint32
   uint32_t b = 0;
   // Every range reaches at least one bone further or is passed over, so bones + 1 ranges suffice.
   for (uint32_t r = 0; b < bones && r <= bones && table[r].first != kBoneRangeEnd; ++r) {
-    for (; b < bones && static_cast<int32_t>(b) <= table[r].last; ++b) weights[b] = table[r].weight;
+    const int32_t lastBone = table[r].last;
+    const uint32_t stop = lastBone < static_cast<int32_t>(b) ? b : std::min(bones, static_cast<uint32_t>(lastBone) + 1);
+    std::fill(weights + b, weights + stop, table[r].weight);
+    b = stop;
   }
-  for (; b < bones; ++b) weights[b] = 0.0f;
+  std::fill(weights + b, weights + bones, 0.0f);
 }
 
 void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const BoneWeightRange* table, uint8_t argument) {
@@ -106,11 +119,11 @@ void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const Bone
 
   float weights[kMaxAnimatedBones];
   ExpandLayerBoneWeights(table, weights, bones);
-  for (uint32_t b = 0; b < bones; ++b) {
-    if (b < first || b >= last) weights[b] = 0.0f;
-  }
+  std::fill(weights, weights + std::min(first, bones), 0.0f);
+  std::fill(weights + std::max(first, last), weights + bones, 0.0f);
   uint16_t map[kMaxClipChannels];
   bool tracked[kMaxAnimatedBones] = {};
+  uint32_t trackedCount = 0;
   uint32_t end = first;
   const AnimClip& clip = *channel.clip;
   for (uint32_t c = 0; c < clip.channelCount; ++c) {
@@ -118,6 +131,7 @@ void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const Bone
     if (bone < first || bone >= last) bone = kUnmappedChannel;
     map[c] = bone;
     if (bone == kUnmappedChannel) continue;
+    trackedCount += tracked[bone] ? 0 : 1;
     tracked[bone] = true;
     end = std::max<uint32_t>(end, bone + 1u);
   }
@@ -125,7 +139,11 @@ void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const Bone
   // Where every bone of the range has weight 1, replacing at full layer weight is the decoder's
   // weighted store and adding its weighted sum: the tracks go straight into the pose.
   bool whole = true;
-  for (uint32_t b = first; b < last && whole; ++b) whole = weights[b] == 1.0f;
+  uint32_t at = first;
+  for (; at + 4 <= last; at += 4) {
+    whole &= _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(weights + at), _mm_set1_ps(1.0f))) == 0xF;
+  }
+  for (; at < last; ++at) whole &= weights[at] == 1.0f;
   const bool direct = whole && (sample.rule == SampleRule::kAdd || (sample.rule == SampleRule::kReplace && sample.keep == 0.0f));
   AnimBoneTransform* scratch = layer.component->ChannelScratch();
   AnimExtraTrackArea* extras = layer.component->ExtraTracks();
@@ -135,7 +153,9 @@ void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const Bone
     DecodeChannel(channel, sample, map, weights, bones, scratch, 1.0f, false, extras);
   }
   if (clip.extraTrackCount != 0) SendExtraTracks(layer, *extras, bones);
-  for (uint32_t b = first; b < last; ++b) {
+  // A direct decode has joined every tracked bone; with all of the range tracked nothing is left.
+  const bool joined = direct && first < last && trackedCount == last - first;
+  for (uint32_t b = first; b < last && !joined; ++b) {
     const float boneWeight = weights[b];
     if (!(boneWeight > 0.0f) || (direct && tracked[b])) continue;
     const float s = sample.weight * boneWeight;

@@ -155,7 +155,10 @@ void JobChainImplWithThreads::WaitAll() {
     JobRingItem item;
     while (!IsIdle() && Ring().TakeChainItem(this, item)) RunJobItem(item);
   }
-  // The done event may hold a signal from an earlier run: re-check after every wake.
+  // The last jobs often end within microseconds of the help running out: look for that
+  // before sleeping. The done event may hold a signal from an earlier run: re-check
+  // after every wake.
+  if (SpinForJobs([this] { return IsIdle(); })) return;
   while (!IsIdle()) done_.Wait();
 }
 

@@ -12,10 +12,6 @@ namespace {
 constexpr uint32_t kMainRingSize = 512;
 constexpr uint32_t kSecondRingSize = 192;
 constexpr uint32_t kPollsBeforeYield = 1000;
-// About 20 to 50 microseconds of looking for work before a worker sleeps: in a busy
-// frame the next item usually comes sooner, and sleeping and waking costs more.
-constexpr uint32_t kPollsBeforeSleep = 400;  // counted in pauses
-constexpr uint32_t kMaxPausesBetweenPolls = 16;
 
 JobRingSlot gMainRingSlots[kMainRingSize];
 JobRingSlot gSecondRingSlots[kSecondRingSize];
@@ -209,8 +205,9 @@ void WaitForJobQueueRoom(const JobRing* ring, const JobChainImplWithThreads* cha
   platform::YieldThread();
 }
 
-uint32_t JobWorkerMain(void*) {
+uint32_t JobWorkerMain(void* workerIndex) {
   SetThreadName(platform::GetCurrentThreadId(), "zynMulticore");
+  const uint32_t worker = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(workerIndex));
   tIsJobWorker = true;
   JobRingItem item;
   JobWake& wake = GetJobWake();
@@ -220,24 +217,19 @@ uint32_t JobWorkerMain(void*) {
       wake.BeginSpin();
       // Idle workers look less and less often, so that a few of them polling do not slow
       // down the adder, whose every item moves the lines they look at.
-      uint32_t pauses = 1;
-      for (uint32_t poll = 0; !taken && poll < kPollsBeforeSleep; poll += pauses) {
-        for (uint32_t pause = 0; pause < pauses; ++pause) platform::SpinPause();
-        if (pauses < kMaxPausesBetweenPolls) pauses *= 2;
-        taken = TakeNextItem(item);
-      }
+      taken = SpinForJobs([&item] { return TakeNextItem(item); });
       wake.EndSpin();
     }
     // Adders wake nobody while a worker spins, counting on it to take their item; when
     // more items wait than the spinners took, each taker hands one on to a sleeper.
     if (taken && wake.HasSleepers() && !(MainRing().IsEmpty() && SecondRing().IsEmpty())) wake.Wake(1);
     if (!taken) {
-      const uint32_t epoch = wake.PrepareToSleep();
+      wake.PrepareToSleep(worker);
       taken = TakeNextItem(item);
       if (taken || JobWorkersStopping()) {
-        wake.CancelSleep();
+        wake.CancelSleep(worker);
       } else {
-        wake.Sleep(epoch);
+        wake.Sleep(worker);
       }
     }
     if (taken) RunJobItem(item);

@@ -10,9 +10,12 @@
 // reaches it skips it.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 #include "engine/core/jobs/Job.h"
+#include "platform/processor/Pause.h"
+#include "platform/threads/Thread.h"
 
 namespace zyn {
 
@@ -77,6 +80,33 @@ class JobRing {
   alignas(64) std::atomic<uint64_t> read_{0};   // next position to take
 };
 
+/// How long an idle worker looks for items, and a waiting thread for its chain to finish,
+/// before sleeping: in a busy frame the next item or the last job usually comes sooner,
+/// and a sleep and a wake cost tens of microseconds on a loaded machine.
+constexpr std::chrono::microseconds kJobSpinTime{50};
+/// The first part of that time the caller only pauses between looks; after it, it yields
+/// between looks, so that on a machine with more runnable threads than processors the
+/// threads running jobs are not kept off them by the ones looking for work.
+constexpr std::chrono::microseconds kJobPauseTime{5};
+
+/// Asks `done` again and again, with growing pauses between, then yields between, for
+/// about kJobSpinTime; true as soon as it answers true.
+template <class Done>
+bool SpinForJobs(Done done) {
+  constexpr uint32_t kMaxPausesBetweenLooks = 16;
+  const auto start = std::chrono::steady_clock::now();
+  for (uint32_t pauses = 1;; pauses = pauses < kMaxPausesBetweenLooks ? pauses * 2 : pauses) {
+    if (done()) return true;
+    const auto spun = std::chrono::steady_clock::now() - start;
+    if (spun >= kJobSpinTime) return false;
+    if (spun < kJobPauseTime) {
+      for (uint32_t pause = 0; pause < pauses; ++pause) platform::SpinPause();
+    } else {
+      platform::YieldThread();
+    }
+  }
+}
+
 /// Ring 0 (main, 512 slots) or ring 1 (second, 192 slots).
 JobRing& GetJobRing(uint32_t ring);
 class JobWake;
@@ -87,8 +117,8 @@ void WakeJobWorkers(uint32_t count);
 JobWake& GetJobWake();
 /// True once the workers are told to stop.
 bool JobWorkersStopping();
-/// The loop of each worker thread.
-uint32_t JobWorkerMain(void* unused);
+/// The loop of each worker thread; workerIndex is the worker's number (0 up), cast.
+uint32_t JobWorkerMain(void* workerIndex);
 /// Drops every queued item (when the workers stop).
 void ClearJobRings();
 /// Runs one ring item on this thread, then completes it for its chain.

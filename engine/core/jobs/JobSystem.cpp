@@ -18,6 +18,7 @@ namespace {
 
 constexpr uint32_t kMinWorkerStackBytes = 0x20000;
 static_assert(kJobWorkerStackBytes >= kMinWorkerStackBytes + kMaxJobStackScratch);
+static_assert(kMaxJobWorkers <= JobWake::kMaxSleepers, "every worker needs a bed of its own");
 
 // Every worker looks at both rings and serves the main ring first; idle workers sleep on
 // one wake for both rings.
@@ -92,7 +93,8 @@ void StartJobWorkers(uint32_t count) {
   state.wake.emplace();
   state.count = 0;
   for (uint32_t worker = 0; worker < count; ++worker) {
-    if (state.threads[worker].Start("zynMulticore", &JobWorkerMain, nullptr, {.stackBytes = kJobWorkerStackBytes})) {
+    void* const index = reinterpret_cast<void*>(static_cast<uintptr_t>(worker));
+    if (state.threads[worker].Start("zynMulticore", &JobWorkerMain, index, {.stackBytes = kJobWorkerStackBytes})) {
       ++state.count;
     }
   }

@@ -1,5 +1,7 @@
 #include "engine/core/jobs/JobWake.h"
 
+#include <bit>
+
 namespace zyn {
 namespace {
 
@@ -13,7 +15,25 @@ void FullBarrier() { g_barrierWord.fetch_add(0, std::memory_order_seq_cst); }
 void FullBarrier() { std::atomic_thread_fence(std::memory_order_seq_cst); }
 #endif
 
+uint64_t SleeperBit(uint32_t sleeper) { return uint64_t{1} << sleeper; }
+
 }  // namespace
+
+bool JobWake::TakeAndWake(uint32_t sleeper) {
+  const uint64_t bit = SleeperBit(sleeper);
+  // Acq_rel: the sleeper's registration is seen, and only one waker takes the bit.
+  if ((sleeping_.fetch_and(~bit, std::memory_order_acq_rel) & bit) == 0) return false;
+  Bed& bed = beds_[sleeper];
+  // Release: what the waker published before is visible to the woken worker.
+  bed.woken.store(1, std::memory_order_release);
+  bed.woken.notify_one();
+  return true;
+}
+
+void JobWake::AwaitWake(Bed& bed) {
+  // Acquire: pairs with the waker's store.
+  while (bed.woken.load(std::memory_order_acquire) == 0) bed.woken.wait(0, std::memory_order_acquire);
+}
 
 void JobWake::Wake(uint32_t count) {
   // Seq_cst fence: the items just published are ordered before the look at the spinners
@@ -22,37 +42,41 @@ void JobWake::Wake(uint32_t count) {
   FullBarrier();
   // The sleepers first: in a busy system nobody sleeps and their line stays unchanged,
   // while the spinners' line changes with every idle moment of a worker.
-  if (count == 0 || sleepers_.load(std::memory_order_relaxed) == 0) return;
+  uint64_t sleeping = sleeping_.load(std::memory_order_relaxed);
+  if (count == 0 || sleeping == 0) return;
   const uint32_t spinners = spinners_.load(std::memory_order_relaxed);
   if (count <= spinners) return;
   count -= spinners;
-  epoch_.fetch_add(1, std::memory_order_seq_cst);
-  if (count == 1) {
-    epoch_.notify_one();
-  } else {
-    epoch_.notify_all();
+  while (count != 0 && sleeping != 0) {
+    const uint32_t sleeper = static_cast<uint32_t>(std::countr_zero(sleeping));
+    if (TakeAndWake(sleeper)) --count;
+    sleeping = sleeping_.load(std::memory_order_relaxed);
   }
 }
 
 void JobWake::WakeAll() {
   FullBarrier();
-  epoch_.fetch_add(1, std::memory_order_seq_cst);
-  epoch_.notify_all();
+  for (uint64_t sleeping = sleeping_.load(std::memory_order_relaxed); sleeping != 0;
+       sleeping = sleeping_.load(std::memory_order_relaxed)) {
+    TakeAndWake(static_cast<uint32_t>(std::countr_zero(sleeping)));
+  }
 }
 
-uint32_t JobWake::PrepareToSleep() {
-  sleepers_.fetch_add(1, std::memory_order_seq_cst);
-  // Read after registering: a wake that comes later changes the epoch the sleep sees.
-  const uint32_t epoch = epoch_.load(std::memory_order_seq_cst);
+void JobWake::PrepareToSleep(uint32_t sleeper) {
+  // Relaxed: no waker can touch the bed before the bit below is set, and the last one to
+  // set it was awaited before this worker went on.
+  beds_[sleeper].woken.store(0, std::memory_order_relaxed);
+  sleeping_.fetch_or(SleeperBit(sleeper), std::memory_order_seq_cst);
   FullBarrier();  // pairs with the fence in Wake
-  return epoch;
 }
 
-void JobWake::CancelSleep() { sleepers_.fetch_sub(1, std::memory_order_relaxed); }
-
-void JobWake::Sleep(uint32_t epoch) {
-  epoch_.wait(epoch, std::memory_order_acquire);  // returns once the epoch moved on
-  sleepers_.fetch_sub(1, std::memory_order_relaxed);
+void JobWake::CancelSleep(uint32_t sleeper) {
+  const uint64_t bit = SleeperBit(sleeper);
+  if ((sleeping_.fetch_and(~bit, std::memory_order_acq_rel) & bit) != 0) return;
+  // A waker took the bit first: its wake lands before the bed is used again.
+  AwaitWake(beds_[sleeper]);
 }
+
+void JobWake::Sleep(uint32_t sleeper) { AwaitWake(beds_[sleeper]); }
 
 }  // namespace zyn

@@ -7,10 +7,15 @@
 //
 //   wake.BeginSpin();  ...look for items...  wake.EndSpin();
 //   if (found && wake.HasSleepers() && items remain) wake.Wake(1);  // hand work on
-//   const uint32_t epoch = wake.PrepareToSleep();     // nothing found
-//   if (found an item after all) wake.CancelSleep(); else wake.Sleep(epoch);
+//   wake.PrepareToSleep(worker);                        // nothing found
+//   if (found an item after all) wake.CancelSleep(worker); else wake.Sleep(worker);
 //   ...
-//   put items; wake.Wake(count);                       // adder
+//   put items; wake.Wake(count);                        // adder
+//
+// Each sleeper has a bed of its own and a bit in the sleeping mask. A waker takes the
+// bit before it wakes the bed, so each sleeper is woken once and a wake on its way is
+// never counted as a sleeper still waiting: a thread adding many items makes one system
+// call per sleeper it needs, not one per item until the sleepers get to run.
 
 #include <atomic>
 #include <cstdint>
@@ -19,28 +24,40 @@ namespace zyn {
 
 class JobWake {
  public:
+  /// Workers that can sleep here, numbered from 0.
+  static constexpr uint32_t kMaxSleepers = 64;
+
   /// Wakes sleepers for count new items, less the workers spinning for items.
   void Wake(uint32_t count);
-  /// Wakes every sleeper and every worker about to sleep.
+  /// Wakes every sleeper; a worker about to sleep must check its stop flag after
+  /// PrepareToSleep.
   void WakeAll();
   /// The caller spins for items; adders count on it to take one.
   void BeginSpin() { spinners_.fetch_add(1, std::memory_order_seq_cst); }
   /// The caller stopped spinning.
   void EndSpin() { spinners_.fetch_sub(1, std::memory_order_seq_cst); }
   /// True when some worker sleeps (a hint).
-  bool HasSleepers() const { return sleepers_.load(std::memory_order_relaxed) != 0; }
-  /// Registers the caller as a sleeper; returns the wake epoch to sleep on. The caller
-  /// then looks for work once more before it sleeps.
-  uint32_t PrepareToSleep();
-  /// Unregisters without sleeping.
-  void CancelSleep();
-  /// Sleeps until a wake after PrepareToSleep (at once when one came), then unregisters.
-  void Sleep(uint32_t epoch);
+  bool HasSleepers() const { return sleeping_.load(std::memory_order_relaxed) != 0; }
+  /// Registers worker `sleeper` as sleeping. The caller then looks for work once more
+  /// before it sleeps.
+  void PrepareToSleep(uint32_t sleeper);
+  /// Unregisters without sleeping; a wake already on its way to the caller is used up.
+  void CancelSleep(uint32_t sleeper);
+  /// Sleeps until a waker picks the caller (at once when one already has).
+  void Sleep(uint32_t sleeper);
 
  private:
+  struct alignas(64) Bed {
+    std::atomic<uint32_t> woken{0};  // set by the waker that took this sleeper's bit
+  };
+
+  /// Takes the sleeper's bit (false when another waker already has) and wakes it.
+  bool TakeAndWake(uint32_t sleeper);
+  static void AwaitWake(Bed& bed);
+
   alignas(64) std::atomic<uint32_t> spinners_{0};
-  alignas(64) std::atomic<uint32_t> sleepers_{0};
-  std::atomic<uint32_t> epoch_{0};
+  alignas(64) std::atomic<uint64_t> sleeping_{0};  // bit n: worker n sleeps
+  Bed beds_[kMaxSleepers];
 };
 
 }  // namespace zyn

@@ -194,11 +194,14 @@ Heap::Chunk* Heap::MallocChunk(uint32_t nb) {
   int bin;
   if (nb < kSmallRequestLimit) {
     // Exact-size bin, then the next one (a remainder below 16 bytes cannot be split off).
+    // On a heap aligned to 4 a bin holds two sizes, the smaller one too small for nb.
     bin = static_cast<int>(nb >> 3);
     for (int candidate = bin; candidate <= bin + 1; ++candidate) {
-      if (Chunk* victim = Smallest(candidate)) {
+      for (Chunk* victim = Smallest(candidate); victim != nullptr; victim = NextLarger(victim)) {
+        const uint32_t size = SizeOf(victim);
+        if (size < nb) continue;
         Unlink(candidate, victim);
-        SetInUseMarkAt(victim, SizeOf(victim));
+        SetInUseMarkAt(victim, size);
         return victim;
       }
     }

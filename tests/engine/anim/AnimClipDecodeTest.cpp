@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "engine/anim/graph/AnimClipComponent.h"
 #include "engine/anim/graph/AnimClipDecode.h"
 #include "engine/anim/graph/AnimClipDecodeTable.h"
 #include "tests/engine/anim/ClipTestSupport.h"
@@ -111,7 +113,6 @@ TEST_F(DecodeFixture, AKeptDecodeTableGivesTheSameBitsAsOneLaidOutForTheDecode) 
   test::PlacedClip other(writer);
   const zyn::AnimClip& clip = placed.Clip();
   ASSERT_EQ(zyn::CheckAnimClip(&clip, placed.Size()), zyn::AnimClipCheck::kGood);
-  EXPECT_EQ(zyn::ClipDecodeComponentCount(clip), 5u);
   EXPECT_EQ(zyn::FindClipDecodeTable(clip), nullptr);
   std::vector<std::vector<zyn::AnimBoneTransform>> laidOut;
   for (int frame = 0; frame < 6; ++frame) {
@@ -121,9 +122,14 @@ TEST_F(DecodeFixture, AKeptDecodeTableGivesTheSameBitsAsOneLaidOutForTheDecode) 
   zyn::RegisterClipDecodeTable(clip.animationId, clip);
   const zyn::AnimClipDecodeTable* kept = zyn::FindClipDecodeTable(clip);
   ASSERT_NE(kept, nullptr);
-  EXPECT_EQ(kept->firstComponent[0], 0u);
-  EXPECT_EQ(kept->firstComponent[1], 3u);
-  EXPECT_EQ(kept->firstComponent[2], 5u);
+  // Each channel's full-rate entries, f32 before s16, then its curves.
+  const zyn::AnimDecodeChannel& c0 = kept->channels[0];
+  const zyn::AnimDecodeChannel& c1 = kept->channels[1];
+  EXPECT_EQ(std::vector<int>({c0.firstKey, c0.floatKeys, c0.shortKeys, c0.firstCurve, c0.curves}),
+            std::vector<int>({0, 1, 1, 0, 1}));
+  EXPECT_EQ(std::vector<int>({c1.firstKey, c1.floatKeys, c1.shortKeys, c1.firstCurve, c1.curves}),
+            std::vector<int>({2, 1, 0, 1, 1}));
+  EXPECT_EQ(kept->keys[1].slot, 5u) << "the s16 run follows the f32 one";
   EXPECT_EQ(zyn::FindClipDecodeTable(other.Clip()), nullptr) << "another clip under the same id is not this one";
   for (int frame = 0; frame < 6; ++frame) {
     pose.assign(kBones, Sentinel());
@@ -267,6 +273,38 @@ TEST(SampleClipRootTest, InterpolatesTheFirstChannelFromTheOrigin) {
     zyn::SampleClipRoot(&rotation, &translation, placed.Clip(), c.time);
     EXPECT_FLOAT_EQ(translation.x, c.x) << c.time;
     EXPECT_NEAR(2.0f * std::atan2(rotation.z, rotation.w), c.rotZ, kTolerance) << c.time;
+  }
+}
+
+// The table's worked-out segments against a cursor walking the clip's own streams: the same bits
+// for every pair of frames, forward, backward and past the curve's end, f32 and s16 alike.
+TEST(ClipDecodeTableTest, CurveSegmentsGiveTheCursorsBitsAtEveryPairOfFrames) {
+  packer::AnimClipWriter writer;
+  writer.frameCount = 12;
+  writer.channels.push_back({0, 0x0003,
+                             {ClipCurve::Variable({0.3f, 0.7f, -1.9f, 0.01f, 2.5f}, {1, 4, 2, 5}),
+                              ClipCurve::Variable({-0.6f, 0.125f, 1.75f}, {7, 9}, true)}});
+  test::PlacedClip placed(writer);
+  const zyn::AnimClip& clip = placed.Clip();
+  ASSERT_EQ(zyn::CheckAnimClip(&clip, placed.Size()), zyn::AnimClipCheck::kGood);
+  std::vector<uint8_t> block(zyn::ClipDecodeTableBytes(clip) + zyn::kDecodeTableAlignment);
+  void* aligned = block.data() + (zyn::kDecodeTableAlignment - reinterpret_cast<uintptr_t>(block.data()) % zyn::kDecodeTableAlignment);
+  const zyn::AnimClipDecodeTable* table = zyn::FillClipDecodeTable(clip, aligned);
+  const uint16_t* types = clip.types.Get();
+  const uint8_t* keys = clip.keys.Get() + zyn::kClipKeyLead;
+  for (uint32_t c = 0; c < 2; ++c) {
+    const zyn::AnimClipComponent component = zyn::ReadClipComponent(&types, &keys, clip.frameCount);
+    const zyn::AnimDecodeCurve& curve = table->curves[c];
+    ASSERT_EQ(curve.slot, c);
+    for (int32_t a = 0; a < 14; ++a) {
+      for (int32_t b = 0; b < 14; ++b) {
+        float valueA, valueB;
+        zyn::EvaluateDecodeCurvePair(curve, table->segments, a, b, &valueA, &valueB);
+        const float cursorA = zyn::EvaluateCurveAt(component, a), cursorB = zyn::EvaluateCurveAt(component, b);
+        ASSERT_EQ(memcmp(&valueA, &cursorA, sizeof valueA), 0) << c << " at " << a;
+        ASSERT_EQ(memcmp(&valueB, &cursorB, sizeof valueB), 0) << c << " at " << b << " after " << a;
+      }
+    }
   }
 }
 

@@ -66,7 +66,7 @@ TEST_F(AnimationAndCameraTest, AnimationsAreCountedInTheTable) {
   EXPECT_EQ(key, 0.5f);  // the second file's bytes were skipped
   const AnimClipDecodeTable* table = FindClipDecodeTable(*clip);
   ASSERT_NE(table, nullptr) << "a loaded clip keeps its decode table";
-  EXPECT_EQ(table->firstComponent[1], 1u);
+  EXPECT_EQ(table->channels[0].floatKeys, 1u);
   AnimationListRecord rows[] = {{17, 5, 7, 9}, {0, 5, 0, 0}, {18, 18, 0, 0}};
   ResolveAnimationList(rows, 3);
   EXPECT_EQ(rows[0].resolved, 17);

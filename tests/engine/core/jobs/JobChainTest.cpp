@@ -281,6 +281,21 @@ TEST_P(ThreadedChainTest, HelpingWaitersAndWorkersShareTheRingOverManyLaps) {
   for (const Tally& tally : tallies) tally.ExpectEachRanOnce();
 }
 
+// Between bursts every worker stops spinning and sleeps, and the waiter sleeps too: each
+// burst must wake the workers it needs, and its last job the waiter.
+TEST_P(ThreadedChainTest, BurstsAfterTheWorkersFellAsleepStillRunAndComplete) {
+  constexpr int kBursts = 20;
+  constexpr size_t kJobsPerBurst = 24;
+  for (int burst = 0; burst < kBursts; ++burst) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Tally tally(kJobsPerBurst);
+    zyn::JobChain chain({.ring = static_cast<uint8_t>(burst % 2), .help = 0});
+    for (size_t job = 0; job < kJobsPerBurst; ++job) chain.AddJob(tally.JobFor(job));
+    chain.WaitAll();
+    tally.ExpectEachRanOnce();
+  }
+}
+
 TEST_P(ThreadedChainTest, BatchedWakesAreReleasedByWaitAll) {
   Tally tally(10);
   zyn::JobChain chain({.ring = 0, .help = 0});

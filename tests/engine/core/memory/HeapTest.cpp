@@ -105,6 +105,56 @@ TEST(FourByteAlignedHeapTest, WaitingChunksServeOnlyTheirOwnSize) {
   heap.Free(guard);
 }
 
+// Chunks of 2560 to 3071 bytes share one sorted bin: each request takes the smallest chunk
+// that fits (of equal ones, the one freed first), splitting it only when the rest makes a
+// chunk; a chunk that leaves the bin by merging hands its place among equals on.
+TEST_F(HeapTest, SortedBinsServeTheBestFitAndTheOldestOfEqualChunks) {
+  constexpr size_t kGuardBytes = 1100;  // freed past the quick lists, so it merges at once
+  struct Sized {
+    uint32_t chunk;
+    void* block = nullptr;
+    void* guard = nullptr;
+  };
+  Sized a{2576}, b{2800}, c{2560}, d{2576}, e{2704}, f{3056}, g{2576};
+  Sized* const all[] = {&a, &b, &c, &d, &e, &f, &g};
+  for (Sized* sized : all) {
+    sized->block = heap.Malloc(sized->chunk - zyn::Heap::kChunkOverhead);
+    sized->guard = heap.Malloc(kGuardBytes);
+    ASSERT_EQ(heap.ChunkSize(sized->block), sized->chunk);
+  }
+  void* const last = heap.Malloc(kGuardBytes);  // keeps the top away
+  for (Sized* sized : all) heap.Free(sized->block);
+  heap.Free(g.guard);  // g merges with its guard and leaves the bin ahead of d and a
+
+  const auto take = [this](uint32_t chunk) { return heap.Malloc(chunk - zyn::Heap::kChunkOverhead); };
+  EXPECT_EQ(take(2576), a.block);
+  EXPECT_EQ(take(2576), d.block);
+  EXPECT_EQ(take(2560), c.block);
+  void* split = take(2592);  // 2704 is the best fit, split
+  EXPECT_EQ(split, e.block);
+  EXPECT_EQ(heap.ChunkSize(split), 2592u);
+  EXPECT_EQ(take(2800), b.block);
+  EXPECT_EQ(take(3056), f.block);
+  EXPECT_EQ(take(2576 + 1104), g.block);  // the merged chunk, from its own bin
+  heap.Free(last);
+}
+
+// On a heap aligned to 4 bytes a small bin holds two sizes 4 bytes apart: a free chunk of
+// 16 bytes in the bins must never serve a request that needs 20.
+TEST(FourByteAlignedHeapTest, SmallBinsServeOnlyChunksThatFit) {
+  zyn::MemBlockHeap heap{g_buffer, kBufferSize, 0, 4};
+  void* small = heap.Malloc(12);  // chunk 16
+  void* guard = heap.Malloc(12);
+  ASSERT_EQ(heap.ChunkSize(small), 16u);
+  heap.Free(small);
+  heap.ReleaseQuickChunks();  // into its bin
+  void* bigger = heap.Malloc(16);  // chunk 20
+  ASSERT_NE(bigger, nullptr);
+  EXPECT_GE(heap.ChunkSize(bigger), 20u);
+  heap.Free(bigger);
+  heap.Free(guard);
+}
+
 TEST_F(HeapTest, ReallocShrinksInPlaceAndGivesTheTailBack) {
   void* block = heap.Malloc(1000);
   void* guard = heap.Malloc(16);
@@ -182,7 +232,7 @@ TEST_F(HeapTest, IsBlockStartOnlyForLiveBlocks) {
 }
 
 TEST_F(HeapTest, MemoryBlockHeapNeverGrowsPastItsBlock) {
-  alignas(16) static unsigned char small[64 * 1024];
+  alignas(4096) static unsigned char small[64 * 1024];  // the same page layout on every build
   zyn::MemBlockHeap bounded(small, sizeof(small), 0, 16);
   size_t count = 0;
   while (void* block = bounded.Malloc(1000)) {
