@@ -10,6 +10,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/world/CollisionSurfaces.h"
+#include "engine/world/MenuLoadingScreen.h"
 #include "engine/world/PadshockSwitch.h"
 #include "engine/world/PlaceInFront.h"
 #include "engine/world/ProbeHeight.h"
@@ -229,6 +230,32 @@ TEST(PadshockSwitchTest, TheLeastStarterHoldsNothing) {
   EXPECT_TRUE(rumble.IsFlagOn(0));
   EXPECT_FALSE(rumble.HoldsEffect());
   rumble.Release();
+}
+
+// Menus that hold one loading screen object and count its deletions.
+class OneLoadingScreen final : public zyn::MenuLoadingScreen {
+ public:
+  bool IsOpen() const override { return open; }
+  void DeleteOpen() override {
+    ++deletions;
+    open = false;
+  }
+  bool open = true;
+  int deletions = 0;
+};
+
+TEST(CloseLoadingScreenTest, AnOpenScreenIsDeletedOnceAndForgotten) {
+  OneLoadingScreen menus;
+  zyn::ScopedService<zyn::MenuLoadingScreen> use(zyn::MenuLoadingScreenSlot(), menus);
+  zyn::CloseLoadingScreen();
+  zyn::CloseLoadingScreen();  // none open now: nothing to delete
+  EXPECT_EQ(menus.deletions, 1);
+  EXPECT_FALSE(menus.open);
+}
+
+TEST(CloseLoadingScreenTest, WithoutMenusNoScreenIsOpen) {
+  EXPECT_FALSE(zyn::MenuLoadingScreenSlot().Get().IsOpen());
+  zyn::CloseLoadingScreen();
 }
 
 TEST(PlaceInFrontTest, TheInstanceStandsAheadAlongTheFacingAndAboveTurnedAsThePlacement) {
