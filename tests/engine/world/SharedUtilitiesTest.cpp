@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/world/SlotTable.h"
 #include "engine/world/StampedChannels.h"
 #include "engine/world/SurfaceFlags.h"
+#include "engine/world/WorldFlags.h"
 
 namespace {
 
@@ -256,6 +258,28 @@ TEST(CloseLoadingScreenTest, AnOpenScreenIsDeletedOnceAndForgotten) {
 TEST(CloseLoadingScreenTest, WithoutMenusNoScreenIsOpen) {
   EXPECT_FALSE(zyn::MenuLoadingScreenSlot().Get().IsOpen());
   zyn::CloseLoadingScreen();
+}
+
+// Puts the world's flags back as the test found them.
+class ShellStringTest : public ::testing::Test {
+ protected:
+  void TearDown() override { zyn::GetWorldFlags() = saved_; }
+  zyn::WorldFlags saved_ = zyn::GetWorldFlags();
+};
+
+TEST_F(ShellStringTest, TheTextGoesToTheSecondNameCutToFitAndTheFirstStays) {
+  zyn::WorldFlags& flags = zyn::GetWorldFlags();
+  flags.PushStartPointName("camp");
+  zyn::SetShellString("harbour");
+  EXPECT_STREQ(flags.startPointName, "camp");
+  EXPECT_STREQ(flags.previousStartPointName, "harbour");
+
+  const std::string longText(zyn::kStartPointNameSize + 10, 'x');
+  zyn::SetShellString(longText.c_str());
+  EXPECT_EQ(std::strlen(flags.previousStartPointName), zyn::kStartPointNameSize - 1);
+  zyn::SetShellString(nullptr);
+  EXPECT_STREQ(flags.previousStartPointName, "");
+  EXPECT_STREQ(flags.startPointName, "camp");
 }
 
 TEST(PlaceInFrontTest, TheInstanceStandsAheadAlongTheFacingAndAboveTurnedAsThePlacement) {
