@@ -13,8 +13,6 @@
 namespace {
 
 constexpr size_t kMaxSection = 1 << 16;
-constexpr uint32_t kPointerBit = 0x80000000u;
-constexpr uint32_t kReachPastBlock = 64;
 
 // Reads every word the accepted settings name, so an out-of-bounds one shows.
 uint32_t ReadSettings(const zyn::CollideSettings& settings) {
@@ -32,14 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < sizeof(zyn::CollideDefinition) || size > kMaxSection) return 0;
   const size_t sectionSize = size & ~size_t{3};
   const fuzz::LowBlock block(data, sectionSize);
-  const auto base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block.get()));
-  for (size_t at = 0; at + 4 <= sectionSize; at += 4) {
-    uint32_t word;
-    std::memcpy(&word, block.get() + at, sizeof word);
-    if ((word & kPointerBit) == 0) continue;
-    word = base + (word & ~kPointerBit) % (static_cast<uint32_t>(sectionSize) + kReachPastBlock);
-    std::memcpy(block.get() + at, &word, sizeof word);
-  }
+  block.RelocateMarkedWords(sectionSize);
   const auto& definition = *reinterpret_cast<const zyn::CollideDefinition*>(block.get());
   const char* why = nullptr;
   if (!zyn::CollideDefinitionFits(definition, block.get(), sectionSize, &why)) return 0;

@@ -23,8 +23,6 @@ namespace {
 
 constexpr size_t kStateBytes = 16;
 constexpr size_t kMaxLayout = 1 << 16;
-constexpr uint32_t kPointerBit = 0x80000000u;
-constexpr uint32_t kReachPastBlock = 64;
 constexpr uint32_t kSegments = 4;
 
 /// The object's models come from the input; the skeleton has four segments.
@@ -98,14 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetUpOnce();
   const size_t layoutSize = (size - kStateBytes) & ~size_t{3};
   const fuzz::LowBlock block(data + kStateBytes, layoutSize);
-  const auto base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block.get()));
-  for (size_t at = 0; at + 4 <= layoutSize; at += 4) {
-    uint32_t word;
-    std::memcpy(&word, block.get() + at, sizeof word);
-    if ((word & kPointerBit) == 0) continue;
-    word = base + (word & ~kPointerBit) % (static_cast<uint32_t>(layoutSize) + kReachPastBlock);
-    std::memcpy(block.get() + at, &word, sizeof word);
-  }
+  block.RelocateMarkedWords(layoutSize);
   const auto* models = reinterpret_cast<const zyn::ObjectCollisionModels*>(block.get());
   Parts().source = {models, block.get(), layoutSize};
 

@@ -16,8 +16,6 @@
 namespace {
 
 constexpr size_t kMaxObjectSection = 1 << 16;
-constexpr uint32_t kAddressBit = 0x80000000u;
-constexpr uint32_t kReachPastSection = 64;
 
 bool InSection(const void* part, const uint8_t* block, size_t size) {
   const auto* at = static_cast<const uint8_t*>(part);
@@ -57,14 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < sizeof(zyn::ObjectSectionData) || size > kMaxObjectSection) return 0;
   const size_t sectionSize = size & ~size_t{3};
   const fuzz::LowBlock block(data, sectionSize);
-  const auto base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block.get()));
-  for (size_t at = 0; at + 4 <= sectionSize; at += 4) {
-    uint32_t word;
-    std::memcpy(&word, block.get() + at, sizeof word);
-    if ((word & kAddressBit) == 0) continue;
-    word = base + (word & ~kAddressBit) % (static_cast<uint32_t>(sectionSize) + kReachPastSection);
-    std::memcpy(block.get() + at, &word, sizeof word);
-  }
+  block.RelocateMarkedWords(sectionSize);
   const auto& object = *reinterpret_cast<const zyn::ObjectSectionData*>(block.get());
   const auto size32 = static_cast<uint32_t>(sectionSize);
   if (zyn::FindObjectBoundsFault(object, block.get(), size32) == nullptr) {

@@ -6,7 +6,8 @@
 //
 // Members and locals are of every kind (texts, containers, objects, a holder, structs, a
 // fixed array, a native value), so the verifier's kinds and reaches are what keeps stores
-// in their slots; the class has a plain and a latent native of its own.
+// in their slots; the class has a plain and a latent native of its own, and a function
+// calling on through functions to a native.
 //
 // Input: up to 64 code words (little-endian); fewer words leave the rest as nops.
 #include <cstdint>
@@ -113,6 +114,30 @@ type fzcode 5102
     local map<int> counts 52
     local native@5103:fzword word 60
 )";
+  // A function calling functions on its own and another object, then a native: the calls
+  // the interpreter makes without frame records, and a call out from inside them.
+  const char* relay = R"(
+  method Relay
+    arg int value 4
+    result int
+    local int t 8
+    local.addr 8
+    local.w 4
+    call Twice
+    local.addr 8
+    local.w 8
+    member.w 24
+    callobj 2 Helper
+    local.addr 8
+    member.w 12
+    self
+    native Measure
+    local.w 0
+    local.w 8
+    store.w
+    ret
+  endmethod
+)";
   // The seed's code: count += Twice(3); a loop of four; a fork; a short sleep.
   const char* seed = R"(
     member.addr 8
@@ -120,6 +145,9 @@ type fzcode 5102
     int 3
     call Twice
     drop
+    local.addr 12
+    int 5
+    call Relay
     forkgo after
     local.addr 12
     int 1
@@ -158,8 +186,8 @@ type fzcode 5102
 )";
   text += seed;
   for (int i = 0; i < 40; ++i) text += "    nop\n";
-  text += "  endmethod\nend\n";
-  return text;
+  text += "  endmethod\n";
+  return text + relay + "end\n";
 }
 
 // The natives the fuzzed code can reach: a plain native reading a text argument and a

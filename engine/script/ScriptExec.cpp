@@ -260,14 +260,33 @@ bool ScriptExec::PushPlainCall(ScriptObject* self, const PlainCall& call, const 
   frame->locals = block + call.stackBytes;
   frame->pooled = 1;
   frame->poolMark = mark;
-  if (call.hasResult != 0) StoreWord(frame->locals, Ptr32<void>(result).Word());
-  for (uint32_t i = 0; i < call.argumentCount; ++i) {
-    uint8_t* place = frame->locals + call.argumentOffsets[i];
-    if ((call.byteArguments >> i & 1u) != 0) *place = static_cast<uint8_t>(arguments[i]);
-    else StoreWord(place, arguments[i]);
-  }
+  call.FillLocals(frame->locals, arguments, result);
   frames_.PushBack(frame);
   return true;
+}
+
+ScriptFrame* ScriptExec::EnterLightFrames(const LightFrame* lights, uint32_t count, const uint32_t* ip, uint32_t* top) {
+  ScriptFrame* below = frames_.Back();
+  for (uint32_t i = 0; i < count; ++i) {
+    const LightFrame& light = lights[i];
+    below->ip = light.returnIp;
+    below->stackIndex = static_cast<int32_t>(light.callerTop - below->stack) - 1;
+    ScriptFrame* frame = NewFrame();
+    frame->kind = ScriptFrame::kFunction;
+    frame->self = light.self;
+    frame->stateAtCreation = light.stateAtCreation;
+    frame->method = light.method;
+    frame->stack = light.stack;
+    frame->locals = light.locals;
+    frame->pooled = 1;
+    frame->poolMark = light.poolMark;
+    if (light.holdsType != 0) HoldType(frame);
+    frames_.PushBack(frame);
+    below = frame;
+  }
+  below->ip = ip;
+  below->stackIndex = static_cast<int32_t>(top - below->stack) - 1;
+  return below;
 }
 
 void ScriptExec::EndFrame(ScriptFrame* frame) {

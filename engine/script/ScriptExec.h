@@ -16,6 +16,7 @@
 #include "engine/core/containers/Array.h"
 #include "engine/script/ScriptFrame.h"
 #include "engine/script/ScriptSequence.h"
+#include "engine/script/ScriptValue.h"
 
 namespace zyn {
 
@@ -63,7 +64,37 @@ class ScriptExec final : public ScriptSequence {
     uint8_t argumentCount = 0;
     uint8_t byteArguments = 0;  // bit i: argument i is a bool or a byte
     uint16_t argumentOffsets[kMaxArguments] = {};
+
+    /// Writes the result address and the argument words into the new frame's locals.
+    void FillLocals(uint8_t* locals, const uint32_t* arguments, void* result) const {
+      if (hasResult != 0) StoreWord(locals, Ptr32<void>(result).Word());
+      for (uint32_t i = 0; i < argumentCount; ++i) {
+        uint8_t* place = locals + argumentOffsets[i];
+        if ((byteArguments >> i & 1u) != 0) *place = static_cast<uint8_t>(arguments[i]);
+        else StoreWord(place, arguments[i]);
+      }
+    }
   };
+  /// A plain function frame the interpreter entered without a frame record: its step-pool block and what its caller had in registers. Such frames exist
+  /// only while the interpreter runs instructions that call nothing outside it; before
+  /// anything else they become frame records (EnterLightFrames), so nothing else ever
+  /// sees one.
+  struct LightFrame {
+    const uint32_t* returnIp;  // the caller's next instruction
+    uint32_t* callerTop;       // the caller's next free stack word after the call's words
+    uint8_t* callerLocals;
+    ScriptObject* callerSelf;
+    ScriptObject* self;
+    uint32_t* stack;           // this frame's block: the stack, then the locals
+    uint8_t* locals;
+    const MethodRecord* method;
+    uint32_t poolMark;
+    uint8_t holdsType;  // its record would hold the type: the frame below does not
+    uint8_t stateAtCreation;
+  };
+  /// Light frames entered at once by one interpreter run at most.
+  static constexpr uint32_t kMaxLightFrames = 256;
+
   /// Decodes `method` for PushPlainCall; `call->method` stays null when it does not qualify.
   static void DecodePlainCall(const MethodRecord& method, PlainCall* call);
   /// Sets the finished byte of every frame on `self` in every running context.
@@ -87,6 +118,9 @@ class ScriptExec final : public ScriptSequence {
   /// Pushes the frame of a decoded call with its argument words and result address; false
   /// (nothing pushed) when the step pool has no room.
   bool PushPlainCall(ScriptObject* self, const PlainCall& call, const uint32_t* arguments, void* result);
+  /// Gives the `count` light frames above the top frame the records they would have had,
+  /// the top one at `ip` with `top` its next free stack word; answers the new top frame.
+  ScriptFrame* EnterLightFrames(const LightFrame* lights, uint32_t count, const uint32_t* ip, uint32_t* top);
   void EndFrame(ScriptFrame* frame);
   void PopFrame();
   void AddWait(ScriptSequence* sequence);

@@ -11,6 +11,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/script/GCObject.h"
+#include "engine/script/IncrementalCollector.h"
 #include "engine/script/NativeBuiltIn.h"
 #include "engine/script/NativeScriptType.h"
 #include "engine/script/ScriptAddress.h"
@@ -21,6 +22,7 @@
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptOpcodeInfo.h"
 #include "engine/script/ScriptSignatureShape.h"
+#include "engine/script/ScriptStepPool.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/ScriptValue.h"
 #include "engine/script/ScriptWordChecks.h"
@@ -53,6 +55,9 @@ constexpr uint32_t kJumpIfFalse = 100;
 constexpr float kFloatDivisionLimit = 3.4028235e38f;
 
 uint32_t gExecutionCounters[kCounterCount];
+// The light frames of the interpreter run in progress: every call out of the interpreter
+// gives them records first, so a nested run always finds this empty.
+ScriptExec::LightFrame gLightFrames[ScriptExec::kMaxLightFrames];
 int64_t gStepBudget = std::numeric_limits<int64_t>::max();
 
 constexpr TypeDescriptor kString{static_cast<uint32_t>(ValueKind::kString), 0, 0, nullptr};
@@ -174,7 +179,31 @@ struct CallSite {
   const ScriptType* from;
   const MethodRecord* callee;
   ScriptExec::PlainCall plain;
+  // A native callee taking the call's words: whether it has a result and whether any
+  // argument is a kind whose words are checked before a call (else checking leaves them).
+  bool native;
+  bool nativeHasResult;
+  bool nativeChecksArguments;
 };
+
+bool IsCheckedArgumentKind(ValueKind kind) {
+  return kind == ValueKind::kString || kind == ValueKind::kObjectReference || kind == ValueKind::kDynamicArray ||
+         kind == ValueKind::kMap || kind == ValueKind::kStructReference;
+}
+
+// Fills the native part of a call site entry: set only for a native called with exactly
+// its words (the general path drops any other).
+void DecodeNativeCall(CallSite& known, const MethodRecord& callee, uint32_t shape) {
+  known.native = false;
+  known.nativeHasResult = false;
+  known.nativeChecksArguments = false;
+  if (!callee.IsNative() || CallWords(callee) != ShapeWords(shape)) return;
+  const SignatureRecord& signature = *callee.signature;
+  known.native = true;
+  known.nativeHasResult = signature.result.Kind() != ValueKind::kVoid;
+  for (uint32_t i = 0; i < signature.arguments.Count(); ++i)
+    if (IsCheckedArgumentKind(signature.arguments[i].type.Kind())) known.nativeChecksArguments = true;
+}
 constexpr uint32_t kCallSites = 512;
 CallSite gCallSites[kCallSites];
 
@@ -187,8 +216,13 @@ __attribute__((noinline)) const CallSite* LearnCallSite(CallSite& known, const u
   known.site = site;
   known.from = from;
   known.callee = callee;
-  if (callee != nullptr) ScriptExec::DecodePlainCall(*callee, &known.plain);
-  else known.plain = ScriptExec::PlainCall{};
+  if (callee != nullptr) {
+    ScriptExec::DecodePlainCall(*callee, &known.plain);
+    DecodeNativeCall(known, *callee, shape);
+  } else {
+    known.plain = ScriptExec::PlainCall{};
+    known.native = false;
+  }
   return &known;
 }
 
@@ -309,6 +343,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   uint8_t* locals = nullptr;
   uint32_t* top = nullptr;  // the next free stack word, so the top value is top[-1]
   const uint32_t* ip = nullptr;
+  // Plain function calls enter light frames (no record) while the code calls nothing
+  // outside the interpreter: the caller's registers are kept in gLightFrames.
+  uint32_t lightCount = 0;
   // Macros rather than lambdas: a captured ip or top would live in memory, not a register.
 #define VM_LOAD()               \
   do {                          \
@@ -328,9 +365,19 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 #define VM_NEXT top[-2]
 #define VM_POP (*--top)
 #define VM_PUSH(value) (*top++ = (value))
+// Before an instruction that may call out of the interpreter (or leave it), the light frames
+// get their records, so that whatever runs meanwhile sees the frames it always saw.
+#define VM_RECORD_LIGHT_FRAMES()                                         \
+  do {                                                                   \
+    if (lightCount != 0) {                                               \
+      frame = EnterLightFrames(gLightFrames, lightCount, ip, top);       \
+      lightCount = 0;                                                    \
+    }                                                                    \
+  } while (0)
 #define VM_SPEND_STEP()       \
   if (--gStepBudget < 0) {    \
     gStepBudget = 0;          \
+    VM_RECORD_LIGHT_FRAMES(); \
     frame->finished = 1;       \
     VM_SAVE();                   \
     return true;              \
@@ -344,14 +391,25 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   // rest of its word). The code after an instruction that does not end its path is inside
   // the code (verified), so looking ahead reads only words of the code.
 #define VM_NEXT_OPCODE(n) (ip[n] >> 24)
+// A value just computed and the word store after it (address below the value), as one.
+#define VM_STORE_IF_NEXT()                                          \
+  do {                                                              \
+    if (VM_NEXT_OPCODE(0) == kStoreWord) {                          \
+      ++gExecutionCounters[kStoreWord];                             \
+      ++ip;                                                         \
+      const uint32_t stored = VM_POP;                               \
+      if (uint8_t* place = ScriptAddress(VM_POP)) StoreWord(place, stored); \
+    }                                                               \
+  } while (0)
   uint32_t word;
   uint32_t opcode;
-  uint32_t operand;
+  // The operand is taken from the word where it is used: one variable fewer to keep in a
+  // register across handlers (GCC spilled it, and every local read waited for the reload).
+#define VM_OPERAND (word & kOperandMask)
 #define VM_DISPATCH()                  \
   do {                                 \
     word = *ip++;                      \
     opcode = word >> 24;               \
-    operand = word & kOperandMask;     \
     ++gExecutionCounters[opcode];      \
     goto* kDispatch[opcode];           \
   } while (0)
@@ -417,16 +475,23 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           ++ip;
           VM_TOP = next == kIntAdd ? VM_TOP + constant : next == kIntSubtract ? VM_TOP - constant
                  : next == kIntMultiply ? VM_TOP * constant : VM_TOP ^ constant;
+          if (VM_NEXT_OPCODE(0) == kIntAdd) {  // and an add of the value below
+            ++gExecutionCounters[kIntAdd];
+            ++ip;
+            const uint32_t b = VM_POP;
+            VM_TOP += b;
+          }
+          VM_STORE_IF_NEXT();
           VM_DISPATCH();
         }
         VM_PUSH(constant);
         VM_DISPATCH();
       }
-      op_4: ++top; VM_TOP = WithLowByte(VM_TOP, operand); VM_DISPATCH();
-      op_6: ++top; VM_TOP = LoadSized(locals + operand, 1, VM_TOP); VM_DISPATCH();
-      op_7: ++top; VM_TOP = LoadSized(locals + operand, 2, VM_TOP); VM_DISPATCH();
+      op_4: ++top; VM_TOP = WithLowByte(VM_TOP, VM_OPERAND); VM_DISPATCH();
+      op_6: ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
+      op_7: ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
       op_8: op_10: {
-        const uint32_t value = LoadWord(locals + operand);
+        const uint32_t value = LoadWord(locals + VM_OPERAND);
         if (VM_NEXT_OPCODE(0) == kIntConstant && VM_NEXT_OPCODE(1) == kIntLess && VM_NEXT_OPCODE(2) == kJumpIfFalse) {
           // A loop test: local, constant, compare, branch as one.
           ++gExecutionCounters[kIntConstant];
@@ -445,12 +510,17 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           VM_DISPATCH();
         }
         if (VM_NEXT_OPCODE(0) == kLocalWord) {
-          // Two locals pushed in a row.
+          // Two locals pushed in a row (or three).
           ++gExecutionCounters[kLocalWord];
           top[0] = value;
           top[1] = LoadWord(locals + (ip[0] & kOperandMask));
           top += 2;
           ++ip;
+          if (VM_NEXT_OPCODE(0) == kLocalWord) {
+            ++gExecutionCounters[kLocalWord];
+            VM_PUSH(LoadWord(locals + (ip[0] & kOperandMask)));
+            ++ip;
+          }
           VM_DISPATCH();
         }
         if (VM_NEXT_OPCODE(0) == kIntToFloat) {
@@ -463,7 +533,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_9: {
-        const uint32_t address = Ptr32<uint8_t>(locals + operand).Word();
+        const uint32_t address = Ptr32<uint8_t>(locals + VM_OPERAND).Word();
         if (VM_NEXT_OPCODE(0) == kLocalWord && VM_NEXT_OPCODE(1) == kIntConstant && VM_NEXT_OPCODE(2) == kIntAdd &&
             VM_NEXT_OPCODE(3) == kStoreWord) {
           // A local stepped by a constant: address, load, constant, add, store as one.
@@ -480,33 +550,47 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           if (uint8_t* place = ScriptAddress(address)) StoreWord(place, value);
           VM_DISPATCH();
         }
+        if (VM_NEXT_OPCODE(0) == kLocalWord) {
+          // An address and the locals read after it (one or two), as one.
+          ++gExecutionCounters[kLocalWord];
+          top[0] = address;
+          top[1] = LoadWord(locals + (ip[0] & kOperandMask));
+          top += 2;
+          ++ip;
+          if (VM_NEXT_OPCODE(0) == kLocalWord) {
+            ++gExecutionCounters[kLocalWord];
+            VM_PUSH(LoadWord(locals + (ip[0] & kOperandMask)));
+            ++ip;
+          }
+          VM_DISPATCH();
+        }
         VM_PUSH(address);
         VM_DISPATCH();
       }
       op_11: VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
-      op_12: ++top; VM_TOP = LoadSized(members + operand, 1, VM_TOP); VM_DISPATCH();
-      op_13: ++top; VM_TOP = LoadSized(members + operand, 2, VM_TOP); VM_DISPATCH();
-      op_14: op_16: VM_PUSH(LoadWord(members + operand)); VM_DISPATCH();
-      op_15: VM_PUSH(Ptr32<uint8_t>(members + operand).Word()); VM_DISPATCH();
+      op_12: ++top; VM_TOP = LoadSized(members + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
+      op_13: ++top; VM_TOP = LoadSized(members + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
+      op_14: op_16: VM_PUSH(LoadWord(members + VM_OPERAND)); VM_DISPATCH();
+      op_15: VM_PUSH(Ptr32<uint8_t>(members + VM_OPERAND).Word()); VM_DISPATCH();
       op_17: op_18: op_19: op_21: op_123: op_124: op_125: {
         const uint32_t width = AccessWidth(opcode);
-        const uint8_t* place = opcode < 123 ? MemberPlace(VM_TOP, operand, width) : TypePlace(VM_TOP, operand, width);
+        const uint8_t* place = opcode < 123 ? MemberPlace(VM_TOP, VM_OPERAND, width) : TypePlace(VM_TOP, VM_OPERAND, width);
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
         VM_DISPATCH();
       }
       op_20: op_126: {
         // Read as a word at most: the place must hold one.
-        uint8_t* place = opcode == 20 ? MemberPlace(VM_TOP, operand, 4) : TypePlace(VM_TOP, operand, 4);
+        uint8_t* place = opcode == 20 ? MemberPlace(VM_TOP, VM_OPERAND, 4) : TypePlace(VM_TOP, VM_OPERAND, 4);
         VM_TOP = Ptr32<uint8_t>(place).Word();
         VM_DISPATCH();
       }
       op_22: op_23: op_24: op_26: {
         const uint32_t width = AccessWidth(opcode);
-        const uint8_t* place = VM_TOP != 0 ? ScriptAddress(VM_TOP + operand) : nullptr;
+        const uint8_t* place = VM_TOP != 0 ? ScriptAddress(VM_TOP + VM_OPERAND) : nullptr;
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
         VM_DISPATCH();
       }
-      op_25: if (VM_TOP != 0) VM_TOP += operand;
+      op_25: if (VM_TOP != 0) VM_TOP += VM_OPERAND;
         VM_DISPATCH();
       op_27: op_28: op_29: op_31: {
         const uint32_t width = AccessWidth(opcode);
@@ -518,7 +602,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       }
       op_30: {
         const uint32_t index = VM_POP;
-        if (VM_TOP != 0) VM_TOP += index * operand;
+        if (VM_TOP != 0) VM_TOP += index * VM_OPERAND;
         VM_DISPATCH();
       }
       op_32: {
@@ -527,7 +611,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_PUSH(array != nullptr ? array->Count() : 0);
         VM_DISPATCH();
       }
-      op_33: if (VM_TOP >= operand) VM_NEXT = 0;
+      op_33: if (VM_TOP >= VM_OPERAND) VM_NEXT = 0;
         VM_DISPATCH();
       op_34: {
         const uint32_t index = VM_POP;
@@ -540,6 +624,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_35: op_36: op_37: op_38: op_39: op_40: {
+        VM_RECORD_LIGHT_FRAMES();
         const char* key = ScriptText(VM_POP, self);
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
         uint8_t* place = nullptr;
@@ -550,6 +635,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_41: op_42: op_43: op_44: op_45: {
+        VM_RECORD_LIGHT_FRAMES();
         const int32_t position = static_cast<int32_t>(VM_POP);
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
         uint8_t* place = map != nullptr && position >= 0 && static_cast<uint32_t>(position) < map->Count() ? map->At(position) : nullptr;
@@ -578,6 +664,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_49: op_50: op_51: op_127: {
+        VM_RECORD_LIGHT_FRAMES();
         const uint32_t source = VM_POP;
         uint8_t* place = ScriptAddress(VM_POP);
         if (place == nullptr) VM_DISPATCH();
@@ -599,10 +686,11 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_52: op_53: op_59: op_60: {
+        VM_RECORD_LIGHT_FRAMES();
         const uint32_t extra = *ip++;
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
-        const uint32_t count = opcode == 52 || opcode == 53 ? 1 : operand;
+        const uint32_t count = opcode == 52 || opcode == 53 ? 1 : VM_OPERAND;
         if (from == nullptr || to == nullptr || from == to) VM_DISPATCH();
         if (opcode == 52 || opcode == 59) {
           auto* descriptor = Ptr32<NativeScriptType>::FromWord(extra).Get();
@@ -617,23 +705,30 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_54: op_57: op_58: {
+        VM_RECORD_LIGHT_FRAMES();
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
-        const uint64_t bytes = opcode == 54 ? operand : uint64_t{operand} * 4;
+        const uint64_t bytes = opcode == 54 ? VM_OPERAND : uint64_t{VM_OPERAND} * 4;
         if (from != nullptr && to != nullptr && from != to && ScriptAddress(static_cast<uint32_t>(Ptr32<const uint8_t>(from).Word() + bytes - 1)) != nullptr &&
             ScriptAddress(static_cast<uint32_t>(Ptr32<uint8_t>(to).Word() + bytes - 1)) != nullptr)
           memmove(to, from, bytes);
         VM_DISPATCH();
       }
       op_55: op_56: {
+        VM_RECORD_LIGHT_FRAMES();
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
         if (from == nullptr || to == nullptr || from == to) VM_DISPATCH();
-        for (uint32_t i = 0; i < operand; ++i) AssignValue(opcode == 55 ? kObject : kString, to + 4 * i, from + 4 * i);
+        for (uint32_t i = 0; i < VM_OPERAND; ++i) AssignValue(opcode == 55 ? kObject : kString, to + 4 * i, from + 4 * i);
         VM_DISPATCH();
       }
       op_61: VM_TOP = 0u - VM_TOP; VM_DISPATCH();
-      op_62: { const uint32_t b = VM_POP; VM_TOP += b; VM_DISPATCH(); }
+      op_62: {
+        const uint32_t b = VM_POP;
+        VM_TOP += b;
+        VM_STORE_IF_NEXT();
+        VM_DISPATCH();
+      }
       op_63: { const uint32_t b = VM_POP; VM_TOP -= b; VM_DISPATCH(); }
       op_64: { const uint32_t b = VM_POP; VM_TOP *= b; VM_DISPATCH(); }
       op_65: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Divide(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
@@ -643,7 +738,12 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       op_69: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, VM_TOP == b); VM_DISPATCH(); }
       op_70: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == (b & 0xFF)); VM_DISPATCH(); }
       op_71: VM_TOP ^= 0x80000000u; VM_DISPATCH();
-      op_72: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) + b); VM_DISPATCH(); }
+      op_72: {
+        const float b = AsFloat(VM_POP);
+        VM_TOP = FromFloat(AsFloat(VM_TOP) + b);
+        VM_STORE_IF_NEXT();
+        VM_DISPATCH();
+      }
       op_73: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) - b); VM_DISPATCH(); }
       op_74: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) * b); VM_DISPATCH(); }
       op_75: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(FloatDivide(AsFloat(VM_TOP), b)); VM_DISPATCH(); }
@@ -688,6 +788,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       op_101: {
+        VM_RECORD_LIGHT_FRAMES();
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         auto* receiver = static_cast<ScriptObject*>(NativeReceiver(*callee, VM_POP));  // handed on untyped
         const uint32_t words = CallWords(*callee);
@@ -709,14 +810,62 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         const uint32_t words = ShapeWords(shape);
         ScriptObject* receiver = self;
         if (opcode == 104) {
-          receiver = ObjectOf<ScriptObject>(VM_POP);
-          if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
+          // The running frame's own object is live with members: only other words are asked about.
+          const uint32_t receiverWord = VM_POP;
+          if (receiverWord != Ptr32<ScriptObject>(self).Word()) {
+            receiver = ObjectOf<ScriptObject>(receiverWord);
+            if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
+          }
         }
         top -= words;
         const CallSite* known = FoundCallSite(receiver, opcode == 103, ip - 1, extra, shape);
-        VM_SAVE();
-        bool pushed = false;
         const ScriptExec::PlainCall* plain = known != nullptr && known->plain.method != nullptr ? &known->plain : nullptr;
+        if (plain != nullptr && lightCount < kMaxLightFrames && receiver->Members() != nullptr &&
+            !receiver->IsDestroyPending()) {
+          // A plain function whose object may run it: a light frame, taking the pool block the
+          // frame record would have had. Its record would hold the type unless the frame below
+          // runs on the same object and holds it, and would mark the object then.
+          void* result = plain->hasResult != 0 ? ScriptAddress(top[0]) : nullptr;
+          uint32_t mark;
+          auto* block = plain->hasResult == 0 || result != nullptr
+                            ? static_cast<uint8_t*>(ScriptStepPool::Take(plain->blockBytes, &mark)) : nullptr;
+          if (block != nullptr) {
+            const bool belowHolds = receiver == self && (lightCount != 0 ? gLightFrames[lightCount - 1].holdsType != 0
+                                                                         : frame->heldType != nullptr && frame->heldType == self->Type());
+            if (!belowHolds) {
+              static IncrementalCollector& collector = RealGarbageCollector();  // the check inline: every other call asks
+              collector.MarkIfMarking(reinterpret_cast<GCObject*>(receiver));
+            }
+            uint8_t* calleeLocals = block + plain->stackBytes;
+            plain->FillLocals(calleeLocals, top + plain->hasResult, result);
+            gLightFrames[lightCount++] = {ip, top, locals, self, receiver, reinterpret_cast<uint32_t*>(block), calleeLocals,
+                                          plain->method, mark, static_cast<uint8_t>(belowHolds ? 0 : 1), receiver->Members()[0]};
+            self = receiver;
+            members = receiver->Members();
+            locals = calleeLocals;
+            top = reinterpret_cast<uint32_t*>(block);
+            ip = plain->method->code.first.Get();
+            VM_DISPATCH();
+          }
+        }
+        VM_RECORD_LIGHT_FRAMES();
+        VM_SAVE();
+        if (known != nullptr && known->native) {
+          // A native found by name on the receiver's type, called as Call would: a null
+          // result address or a missing or latent thunk goes the general way (skipped).
+          const MethodRecord& callee = *known->callee;
+          void* result = known->nativeHasResult ? ScriptAddress(top[0]) : nullptr;
+          if (callee.thunk != 0 && !callee.HasLatentThunk() && (!known->nativeHasResult || result != nullptr)) {
+            uint32_t* arguments = top + (known->nativeHasResult ? 1 : 0);
+            if (known->nativeChecksArguments) CheckArgumentWords(*callee.signature, arguments, self);
+            callee.Thunk()(receiver, callee.signature->arguments.Count(), arguments, result);
+          } else {
+            Call(receiver, &callee, top, words, self);
+          }
+          if (frame->finished != 0) return true;
+          VM_DISPATCH();
+        }
+        bool pushed = false;
         if (plain != nullptr) {
           // A plain function: its frame straight from the decoded call site. A null result
           // address skips the call, as Call does; a full step pool goes the general way.
@@ -738,6 +887,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_105: op_109: {
+        VM_RECORD_LIGHT_FRAMES();
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         void* receiver = NativeReceiver(*callee, VM_POP);
         top -= CallWords(*callee);
@@ -749,6 +899,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_106: op_107: op_108: op_110: op_111: op_112: op_113: {
+        VM_RECORD_LIGHT_FRAMES();
         VM_SPEND_STEP();
         const uint32_t extra = *ip++;
         const uint32_t shape = extra >> 16;
@@ -762,27 +913,45 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         const MethodRecord* callee = FoundCallee(receiver, opcode == 107 || opcode == 111 || opcode == 113, ip - 1, extra, shape);
         VM_SAVE();
         StartChild(receiver, callee, top, words, self);
-        const bool waits = opcode <= 108 || (opcode == 113 && operand == 0);
+        const bool waits = opcode <= 108 || (opcode == 113 && VM_OPERAND == 0);
         if (waits) return frame->finished != 0;
         if (frame->finished != 0) return true;
         VM_DISPATCH();
       }
-      op_114: op_115: VM_SPEND_STEP();
+      op_114: op_115: VM_RECORD_LIGHT_FRAMES();
+        VM_SPEND_STEP();
         VM_SAVE();
         Fork(*frame);
-        ip += operand;
+        ip += VM_OPERAND;
         VM_SAVE();
         if (opcode == 114) return frame->finished != 0;
         if (frame->finished != 0) return true;
         VM_DISPATCH();
-      op_116: if (waits_.IsEmpty()) {
+      op_116: VM_RECORD_LIGHT_FRAMES();
+        if (waits_.IsEmpty()) {
           VM_SAVE();
           return true;
         }
         --ip;  // waits here again
         VM_SAVE();
         return frame->finished != 0;
-      op_117: VM_SAVE();
+      op_117: if (lightCount != 0) {
+          // Back to the caller unless it may not go on.
+          const ScriptExec::LightFrame& light = gLightFrames[lightCount - 1];
+          ScriptObject* caller = light.callerSelf;
+          if (caller->Members() != nullptr && !caller->IsDestroyPending() && (lightCount > 1 || frame->finished == 0)) {
+            --lightCount;
+            ScriptStepPool::GiveBack(light.poolMark);
+            self = caller;
+            members = caller->Members();
+            ip = light.returnIp;
+            top = light.callerTop;
+            locals = light.callerLocals;
+            VM_DISPATCH();
+          }
+          VM_RECORD_LIGHT_FRAMES();
+        }
+        VM_SAVE();
         if (frames_.Count() > entryDepth && CanRun(*frames_[frames_.Count() - 2])) {
           PopFrame();
           frame = frames_.Back();
@@ -792,9 +961,11 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         // Ended: the run loop pops it (a frame entered here is not this call's entry frame).
         frame->finished = 1;
         return true;
-      op_118: VM_SAVE();
+      op_118: VM_RECORD_LIGHT_FRAMES();
+        VM_SAVE();
         return frame->finished != 0;
       op_119: {
+        VM_RECORD_LIGHT_FRAMES();
         const uint32_t state = VM_POP & 0xFF;
         VM_SAVE();
         self->SetStateChecked(state);
@@ -811,6 +982,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_121: {
+        VM_RECORD_LIGHT_FRAMES();
         auto* type = Ptr32<ScriptType>::FromWord(*ip++).Get();
         VM_SAVE();
         if (type->NativeType() == nullptr) FatalError("Script type %u has no native type to create an object with\n", type->Id());
@@ -819,7 +991,8 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_PUSH(Ptr32<ScriptObject>(object).Word());
         VM_DISPATCH();
       }
-      op_122: sleep_ += AsFloat(VM_POP);
+      op_122: VM_RECORD_LIGHT_FRAMES();
+        sleep_ += AsFloat(VM_POP);
         if (sleep_ > 0.0f) {
           VM_SAVE();
           return frame->finished != 0;
@@ -830,6 +1003,8 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   }
 #undef VM_DISPATCH
 #undef VM_NEXT_OPCODE
+#undef VM_OPERAND
+#undef VM_STORE_IF_NEXT
 #undef VM_LOAD
 #undef VM_SAVE
 #undef VM_TOP
@@ -837,6 +1012,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 #undef VM_POP
 #undef VM_PUSH
 #undef VM_SPEND_STEP
+#undef VM_RECORD_LIGHT_FRAMES
 #undef VM_KEEP_DISPATCH_JUMPS
 }
 

@@ -1,5 +1,7 @@
 // The set of live addresses: adds, removals and look-ups agree with a reference set through
-// growth and removals inside long probe runs (addresses that crowd one neighbourhood).
+// growth and removals inside long probe runs (addresses that crowd one neighbourhood), for
+// block addresses, addresses off an 8-byte boundary and addresses above 4 GiB mixed, with
+// their neighbours asked about too.
 #include "engine/script/LiveAddressSet.h"
 
 #include <cstdint>
@@ -12,11 +14,14 @@ namespace test {
 namespace {
 
 TEST(LiveAddressSetTest, AgreesWithAReferenceSetThroughGrowthAndRemovals) {
+  constexpr uintptr_t kStarts[] = {0x10000, 0x10004, 0x1'0000'0000, 0xFFFF'0000};  // low, unaligned, high, at the 4 GiB edge
+  constexpr uintptr_t kDistinct = 700;  // per start: long runs
+  constexpr uintptr_t kStride = 16;
   zyn::LiveAddressSet live;
   std::set<uintptr_t> reference;
   std::mt19937 random(7);
-  for (int step = 0; step < 20000; ++step) {
-    const uintptr_t address = 0x10000 + 16 * (random() % 700);  // few distinct addresses: long runs
+  for (int step = 0; step < 40000; ++step) {
+    const uintptr_t address = kStarts[random() % std::size(kStarts)] + kStride * (random() % kDistinct);
     const void* pointer = reinterpret_cast<const void*>(address);
     if (random() % 3 == 0) {
       live.Remove(pointer);
@@ -25,9 +30,10 @@ TEST(LiveAddressSetTest, AgreesWithAReferenceSetThroughGrowthAndRemovals) {
       live.Add(pointer);
       reference.insert(address);
     }
-    if (step % 97 == 0) {
-      for (uintptr_t probe = 0x10000; probe < 0x10000 + 16 * 700; probe += 16)
-        ASSERT_EQ(live.Contains(reinterpret_cast<const void*>(probe)), reference.count(probe) == 1) << step;
+    if (step % 197 == 0) {
+      for (uintptr_t start : kStarts)
+        for (uintptr_t probe = start; probe < start + kStride * kDistinct; probe += 4)
+          ASSERT_EQ(live.Contains(reinterpret_cast<const void*>(probe)), reference.count(probe) == 1) << step << " " << probe;
     }
   }
   EXPECT_EQ(live.Count(), reference.size());

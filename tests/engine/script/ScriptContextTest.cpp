@@ -38,6 +38,16 @@ void SwitchToWalking(void* self, uint32_t, const uint32_t*, void*) {
   static_cast<ScriptObject*>(self)->GotoState(1);
 }
 void Doom(void* self, uint32_t, const uint32_t*, void*) { static_cast<ScriptObject*>(self)->SetDestroyPending(); }
+// What a native sees of the context running it (set by the test).
+ScriptExec* gProbed = nullptr;
+uint32_t gProbedFrames = 0;
+const zyn::MethodRecord* gProbedMethod = nullptr;
+void Probe(void*, uint32_t, const uint32_t*, void*) {
+  gProbedFrames = gProbed->FrameCount();
+  gProbedMethod = gProbed->TopFrame()->method;
+}
+
+constexpr uint32_t kProbePosition = 20;
 
 class ContextNatives final : public zyn::NativeScriptType {
  public:
@@ -47,6 +57,7 @@ class ContextNatives final : public zyn::NativeScriptType {
     BindNative(0, &WaitTwo);
     BindNative(1, &SwitchToWalking);
     BindNative(11, &Doom);
+    BindNative(kProbePosition, &Probe);
     return true;
   }
 };
@@ -169,6 +180,34 @@ type stepper 7301
     store.w
     ret
   endmethod
+  method Switcher kind 2
+    call Hop
+    member.addr 28
+    int 1
+    store.w
+    ret
+  endmethod
+  method Hop
+    call LastHop
+    member.addr 28
+    member.w 28
+    int 10
+    iadd
+    store.w
+    ret
+  endmethod
+  method LastHop
+    self
+    native Probe
+    self
+    native Switch
+    member.addr 28
+    int 100
+    store.w
+    ret
+  endmethod
+  method Probe native
+  endmethod
 end
 )";
 
@@ -188,7 +227,8 @@ class ScriptContextTest : public ScriptTypeTest {
   zyn::ScriptType* type = nullptr;
 };
 
-constexpr uint32_t kSleeper = 2, kWaiter = 3, kParent = 5, kForker = 6, kDive = 9, kSpin = 10, kEntry = 14, kDescend = 16;
+constexpr uint32_t kSleeper = 2, kWaiter = 3, kParent = 5, kForker = 6, kDive = 9, kSpin = 10, kEntry = 14, kDescend = 16,
+                   kSwitcher = 17, kLastHop = 19;
 
 TEST_F(ScriptContextTest, SleepingContextsWaitOutTheirTime) {
   ScriptObject* object = type->CreateObject();
@@ -268,6 +308,25 @@ TEST_F(ScriptContextTest, GotoStateFromARunningFrameEndsIt) {
   EXPECT_EQ(object->Members()[0], 0);
   object->SetStateChecked(5);
   EXPECT_EQ(object->Members()[0], 0) << "an unknown state is ignored";
+}
+
+// The natives run two function calls deep: they see the functions' frames, and the state
+// change ends every frame on the object, the functions' and the latent one below alike.
+TEST_F(ScriptContextTest, GotoStateFromAFunctionEndsEveryFrameBelowIt) {
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  auto* exec = new ScriptExec(object, Method(kSwitcher), 0, nullptr, nullptr);
+  GCObjectRef heldExec(exec);
+  gProbed = exec;
+  exec->Run(0.0f);
+  gProbed = nullptr;
+  EXPECT_EQ(gProbedFrames, 3u) << "a native sees every frame of its context";
+  EXPECT_EQ(gProbedMethod, Method(kLastHop));
+  EXPECT_EQ(object->Members()[0], 1);
+  EXPECT_EQ(Member(object, 16), 7u) << "the walking entry ran";
+  EXPECT_EQ(Member(object, 28), 0u) << "no frame went on after its call";
+  EXPECT_FALSE(exec->IsPending());
+  EXPECT_EQ(zyn::ScriptStepPool::Offset(), 0u);
 }
 
 TEST_F(ScriptContextTest, CallMethodRunsFunctionsToTheirEndAndKeepsWaitingMethods) {

@@ -465,6 +465,206 @@ TEST_F(ScriptInterpreterTest, EveryInstructionOfALoopIsCounted) {
   }
 }
 
+constexpr const char* kNativeSites = R"(
+type nativesite 7261
+  package ipk "test/interp"
+  membersize 8
+  member int got 4
+  method Note native
+    arg object@7261:nativesite who 4
+    arg int value 8
+    result int
+  endmethod
+end
+type nativecaller 7262
+  package ipk "test/interp"
+  base 7261
+  membersize 32
+  member object@7261:nativesite other 8 = new@7261
+  member int a 12
+  member int b 16
+  member int c 20
+  member int d 24
+  method Run
+    local int i 4
+  loop:
+    local.w 4
+    int 2
+    ilt
+    jumpf done
+    member.addr 12
+    self
+    int 1
+    call Note
+    member.addr 16
+    int 99999
+    int 2
+    member.w 8
+    callobj 3 Note
+    member.addr 20
+    member.w 8
+    int 3
+    self
+    callobj 3 Note
+    int 0
+    self
+    int 4
+    self
+    callobj 3 Note
+    member.addr 24
+    self
+    int 5
+    int 0
+    callobj 3 Note
+    local.addr 4
+    local.w 4
+    int 1
+    iadd
+    store.w
+    jump loop
+  done:
+    ret
+  endmethod
+end
+)";
+
+struct NotedCall {
+  const void* receiver;
+  uint32_t who;
+  uint32_t value;
+};
+std::vector<NotedCall> gNotedCalls;
+void NoteCall(void* receiver, uint32_t count, const uint32_t* arguments, void* result) {
+  if (count != 2) return;
+  gNotedCalls.push_back({receiver, arguments[0], arguments[1]});
+  zyn::StoreWord(static_cast<uint8_t*>(result), arguments[1] * 10);
+}
+
+class NativeSite final : public zyn::NativeScriptType {
+ public:
+  NativeSite() : NativeScriptType("test/interp", "nativesite", false, false, 0, 0) {}
+  bool Bind(zyn::ScriptType* type) override {
+    NativeScriptType::Bind(type);
+    BindNative(0, &NoteCall);
+    return true;
+  }
+};
+
+// A native found by name, called again through the same sites: on the frame's own object
+// and on another, an object argument that is no object arriving as null, a null result
+// address skipping the call and a null receiver dropping its words.
+TEST_F(ScriptInterpreterTest, NativesCalledByNameTakeCheckedWordsAtEveryCall) {
+  ScopedNative registered(new NativeSite());
+  LoadedScriptTypes types(Assemble(kNativeSites));
+  zyn::ScriptType* type = types.Find(7262);
+  ASSERT_NE(type, nullptr);
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  const uint8_t* m = object->Members();
+  const uint32_t self = zyn::Ptr32<ScriptObject>(object).Word();
+  const uint32_t other = LoadWord(m + 8);
+  ASSERT_NE(other, 0u);
+  gNotedCalls.clear();
+  EXPECT_EQ(RunMethod(object, &type->View().methods[0]), 0u);
+  const NotedCall expected[] = {
+      {object, self, 1}, {zyn::Ptr32<ScriptObject>::FromWord(other).Get(), 0, 2}, {object, other, 3}};
+  ASSERT_EQ(gNotedCalls.size(), 6u);
+  for (size_t i = 0; i < gNotedCalls.size(); ++i) {
+    EXPECT_EQ(gNotedCalls[i].receiver, expected[i % 3].receiver) << i;
+    EXPECT_EQ(gNotedCalls[i].who, expected[i % 3].who) << i;
+    EXPECT_EQ(gNotedCalls[i].value, expected[i % 3].value) << i;
+  }
+  EXPECT_EQ(LoadWord(m + 12), 10u);
+  EXPECT_EQ(LoadWord(m + 16), 20u);
+  EXPECT_EQ(LoadWord(m + 20), 30u);
+  EXPECT_EQ(LoadWord(m + 24), 0u);
+  gNotedCalls.clear();
+}
+
+constexpr const char* kArithmeticLoop = R"(
+type fused 7271
+  package ipk "test/interp"
+  membersize 16
+  member int acc 4
+  member float f 8
+  member int sum 12
+  method Run
+    local int i 4
+    local int acc 8
+    local float f 12
+  loop:
+    local.w 4
+    int 3
+    ilt
+    jumpf done
+    local.addr 8
+    local.w 8
+    local.w 4
+    int 3
+    imul
+    iadd
+    int 7
+    bxor
+    store.w
+    local.addr 12
+    local.w 12
+    lit 0.5
+    fmul
+    local.w 4
+    i2f
+    fadd
+    store.w
+    local.addr 4
+    local.w 4
+    int 1
+    iadd
+    store.w
+    jump loop
+  done:
+    member.addr 4
+    local.w 8
+    store.w
+    member.addr 8
+    local.w 12
+    store.w
+    member.addr 12
+    local.w 8
+    local.w 4
+    local.w 4
+    iadd
+    iadd
+    store.w
+    ret
+  endmethod
+end
+)";
+
+// Statements of the usual stack shape (an address, locals, constant operations, a store)
+// give their results and count each of their words, however the interpreter groups them.
+TEST_F(ScriptInterpreterTest, StatementsCountEveryWordTheyRun) {
+  struct Counted {
+    uint32_t opcode;
+    uint32_t words;
+  };
+  // local.addr, local.w, int, ilt, jumpf, imul, iadd, bxor, store.w, lit, fmul, i2f, fadd,
+  // jump, member.addr, ret over three rounds and the way out.
+  const Counted expected[] = {{9, 9}, {8, 24}, {3, 13}, {67, 4}, {100, 4}, {64, 3}, {62, 8}, {86, 3},
+                              {47, 12}, {2, 3}, {74, 3}, {92, 3}, {72, 3}, {99, 3}, {15, 3}, {117, 1}};
+  LoadedScriptTypes types(Assemble(kArithmeticLoop));
+  zyn::ScriptType* type = types.Find(7271);
+  ASSERT_NE(type, nullptr);
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  std::vector<uint32_t> before;
+  for (const Counted& c : expected) before.push_back(ScriptExec::ExecutionCounters()[c.opcode]);
+  EXPECT_EQ(RunMethod(object, &type->View().methods[0]), 0u);
+  EXPECT_EQ(LoadWord(object->Members() + 4), ((((0u ^ 7u) + 3u) ^ 7u) + 6u) ^ 7u);
+  EXPECT_EQ(LoadWord(object->Members() + 8), FloatWord(2.5f));
+  EXPECT_EQ(LoadWord(object->Members() + 12), 20u + 3u + 3u);
+  for (size_t i = 0; i < std::size(expected); ++i)
+    EXPECT_EQ(ScriptExec::ExecutionCounters()[expected[i].opcode] - before[i], expected[i].words) << "opcode " << expected[i].opcode;
+}
+
 struct RefusedCode {
   const char* what;
   const char* method;
