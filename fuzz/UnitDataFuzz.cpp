@@ -5,9 +5,9 @@
 // does not fit; an accepted unit's light descriptors are built into light records, its IMF
 // records' parent chains, overrides and condition lists are walked, it is indexed by the unit
 // runtime and searched, its movable sub-parts follow a carrier that moves twice (with an
-// instance of the unit standing where the sub-part's box was written) and a move of the whole
-// unit, its placements that part loads never request are marked, and its scene description
-// is marked.
+// instance of the unit standing where the sub-part's box was written, and a collision list on
+// every IMF record) and a move of the whole unit, its placements that part loads never
+// request are marked, and its scene description is marked.
 
 #include <algorithm>
 #include <cstdint>
@@ -26,6 +26,7 @@
 #include "engine/world/UnitPartObjects.h"
 #include "engine/world/UnitSceneMarks.h"
 #include "fuzz/LowBlock.h"
+#include "tests/support/ImfFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/UnitFixtures.h"
 #include "tools/packer/UnitContentsWriter.h"
@@ -120,7 +121,17 @@ void ReadContents(uint8_t* section, const zyn::SectionSpan& span) {
   slot.state = zyn::StreamUnit::kLoaded;
   slot.unitData = const_cast<zyn::UnitData*>(unit);
   slot.runtime = runtime.get();
+  // Every IMF record gets a collision list in the physics world, so the sub-part's move
+  // takes its records' lists along.
+  static const int kMesh = 0;
+  static const zyn::ImfCollisionItems kItems = {1, {{&kMesh, -1}}};
+  zyn::ImfModelResourceEntry entry{};
+  entry.collision = &kItems;
+  test::RecordingImfServices physics;
+  for (uint32_t i = 0; i < contents.imfCount; ++i) physics.resources[contents.imfs.Get()[i]->modelKey] = &entry;
+  for (uint32_t i = 0; i < contents.imfCount; ++i) zyn::BuildImfCollision(*contents.imfs.Get()[i], slot, *runtime);
   FollowCarrier(slot);
+  for (uint32_t i = 0; i < contents.imfCount; ++i) zyn::ReleaseImfCollision(*contents.imfs.Get()[i], *runtime);
   static const uint16_t kNeverRequested[] = {100, 7};
   zyn::GetGlobalData().neverRequested = {2, kNeverRequested};
   zyn::MarkNeverRequestedIntros(slot);

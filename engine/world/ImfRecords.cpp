@@ -217,4 +217,22 @@ void ReleaseImfCollision(UnitImfRecord& record, UnitRuntime& runtime) {
   SetBit(runtime.imfHasCollision, record.bitIndex, false);
 }
 
+void MoveImfCollision(UnitImfRecord& record, const Vector3& offset) {
+  auto** pointers = static_cast<ImfCollisionInstance**>(const_cast<void*>(record.collisionItems.Get()));
+  if (pointers == nullptr) return;
+  ImfRenderServices& services = GetImfRenderServices();
+  for (ImfCollisionInstance** at = pointers; *at != nullptr; ++at) {
+    ImfCollisionInstance& instance = **at;
+    services.RemoveCollision(instance);
+    instance.matrix.m[3][0] += offset.x;
+    instance.matrix.m[3][1] += offset.y;
+    instance.matrix.m[3][2] += offset.z;
+    if (IsIdentity(instance.matrix))
+      instance.flags &= ~ImfCollisionInstance::kTransformed;
+    else
+      instance.flags |= ImfCollisionInstance::kTransformed;
+    services.AddCollision(instance);
+  }
+}
+
 }  // namespace zyn

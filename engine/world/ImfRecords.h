@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/instance/units/UnitImfRecord.h"
 
 namespace zyn {
@@ -39,5 +40,8 @@ void SetupImfRenderModel(const UnitImfRecord& record, PlacedModelInstance& model
 /// Makes the record's collision list and adds it to the physics world.
 void BuildImfCollision(UnitImfRecord& record, const StreamUnit& unit, UnitRuntime& runtime);
 void ReleaseImfCollision(UnitImfRecord& record, UnitRuntime& runtime);
+/// The record moved by `offset` after its collision list was made: each instance moves with
+/// it, and the physics world drops it and takes it again where it now stands.
+void MoveImfCollision(UnitImfRecord& record, const Vector3& offset);
 
 }  // namespace zyn

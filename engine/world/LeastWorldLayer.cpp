@@ -125,6 +125,8 @@ void LeastWorldLayer::ReactivateUnit(StreamUnit& unit) { ReactivateWorldUnit(uni
 
 void LeastWorldLayer::ResetUnitActivation() { GetUnitActivationManager().Reset(); }
 
+void LeastWorldLayer::ClearUnitActivationCounter() { GetUnitActivationManager().ClearSavedRecords(); }
+
 void LeastWorldLayer::ActivateUnit(StreamUnit& unit) {
   UnitRelocationHooksSlot().Get().StartUnitStartGraph(unit);
   GetUnitActivationManager().RegisterUnit(unit, true);

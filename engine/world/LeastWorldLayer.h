@@ -71,7 +71,8 @@ class LeastWorldLayer final : public WorldLayer {
   void ResetTerrain() override {}
   /// Part activation forgets every unit (a level change).
   void ResetUnitActivation() override;
-  void ClearUnitActivationCounter() override {}
+  /// The end of a restore: part activation forgets the save's records of the loaded units.
+  void ClearUnitActivationCounter() override;
   void ProcessPendingInstanceRemovals() override {}
   void UpdateCinematicLinkedInstances() override {}
   bool AreFocusPointsLoaded() override;

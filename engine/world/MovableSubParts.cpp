@@ -10,6 +10,7 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/ImfObjectDrawable.h"
+#include "engine/world/ImfRecords.h"
 #include "engine/world/UnitOriginShift.h"
 
 namespace zyn {
@@ -63,6 +64,7 @@ void MoveSubPart(StreamUnit& unit, UnitMovablePart& part, const Instance& carrie
     UnitImfRecord& record = *contents.imfs.Get()[index];
     Add(&record.matrix[kImfPositionRow], offset);
     if (IMFObjectDrawable* drawable = GetImfObjectDrawable(record)) drawable->ShiftOrigin(offset);
+    MoveImfCollision(record, offset);
   }
 }
 

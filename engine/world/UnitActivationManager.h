@@ -120,6 +120,10 @@ class UnitActivationManager {
   /// Reads a section written by WriteState; a section whose counts do not fit is refused
   /// whole (logged) and nothing changes.
   bool ReadState(const uint8_t* section, uint32_t size);
+  /// The end of a restore: the saved records ReadState kept for the re-registration of the
+  /// loaded units are forgotten, so a unit released later keeps its own masks rather than
+  /// those of the save. Nothing else changes.
+  void ClearSavedRecords();
 
   /// Spawns: the spawn manager lists what it spawns into parts (a full table drops the
   /// entry); a unit leaving forgets its entries (the instances stay); a part going away

@@ -136,4 +136,9 @@ bool UnitActivationManager::ReadState(const uint8_t* section, uint32_t size) {
   return true;
 }
 
+void UnitActivationManager::ClearSavedRecords() {
+  for (SavedRecord& saved : savedRecords_) saved = SavedRecord{};
+  savedCount_ = 0;
+}
+
 }  // namespace zyn

@@ -207,7 +207,10 @@ class RecordingImfServices final : public zyn::ImfRenderServices {
   int32_t UnitCollisionMaterial(const zyn::StreamUnit&, uint32_t index) override {
     return index < 4 ? static_cast<int32_t>(1000 + index * 96) : -1;
   }
-  void AddCollision(zyn::ImfCollisionInstance& instance) override { collisions.push_back(&instance); }
+  void AddCollision(zyn::ImfCollisionInstance& instance) override {
+    collisions.push_back(&instance);
+    addedAt.push_back({instance.matrix.m[3][0], instance.matrix.m[3][1], instance.matrix.m[3][2], 0.0f});
+  }
   void RemoveCollision(zyn::ImfCollisionInstance& instance) override {
     std::erase(collisions, &instance);
     log.push_back("collision removed");
@@ -220,6 +223,7 @@ class RecordingImfServices final : public zyn::ImfRenderServices {
   int globalCellGroup = 0;
   std::vector<std::string> log;
   std::vector<zyn::ImfCollisionInstance*> collisions;
+  std::vector<zyn::Vector3> addedAt;  // where each instance stood when the world took it
 
  private:
   class Entity final : public zyn::ImfSceneEntity {

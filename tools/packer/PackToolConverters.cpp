@@ -363,8 +363,29 @@ bool ReadUnitMarkup(std::istringstream& tokens, UnitSource* unit, std::string* p
   return true;
 }
 
+// "movable CARRIER MINX MINY MINZ MAXX MAXY MAXZ": a movable sub-part, the box that the
+// placement CARRIER (listed before) takes along with the unit's instances standing in it.
+// Sources name no cells or IMF models, so a sub-part read here holds none.
+bool ReadUnitMovablePart(std::istringstream& tokens, UnitSource* unit, std::string* problem) {
+  static const char* const kExpected =
+      "expected movable CARRIER MINX MINY MINZ MAXX MAXY MAXZ with a carrier placed before and each minimum at "
+      "most its maximum";
+  MovablePartSource part;
+  std::string carrier, extra;
+  if (!(tokens >> carrier >> part.boundsMin[0] >> part.boundsMin[1] >> part.boundsMin[2] >> part.boundsMax[0] >>
+        part.boundsMax[1] >> part.boundsMax[2]) ||
+      (tokens >> extra) || !ParseDecimal(carrier, 0xFFFFFFFFu, &part.carrierIntroId))
+    return (*problem = kExpected, false);
+  bool placed = false;
+  for (const IntroSource& intro : unit->intros) placed = placed || intro.uniqueId == part.carrierIntroId;
+  for (int axis = 0; axis < 3; ++axis) placed = placed && part.boundsMin[axis] <= part.boundsMax[axis];
+  if (!placed) return (*problem = kExpected, false);
+  unit->movableParts.push_back(part);
+  return true;
+}
+
 // One line of a unit source: "id N", "part NAME [active] [requested]",
-// "intro OBJECT UNIQUE X Y Z [PART]", a markup line (above) or
+// "intro OBJECT UNIQUE X Y Z [PART]", a markup line, a movable line (above) or
 // "light X Y Z RADIUS INTENSITY R G B" (a placed point light lit in play, colour bytes).
 bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::string* problem) {
   std::istringstream tokens(line);
@@ -412,6 +433,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     return true;
   }
   if (key == "markup") return ReadUnitMarkup(tokens, unit, problem);
+  if (key == "movable") return ReadUnitMovablePart(tokens, unit, problem);
   if (key == "path") {
     // path KIND TIME X Y Z TIME X Y Z ...: the previous intro rides these points.
     constexpr uint32_t kPathKindBits = 0x0F;
@@ -445,7 +467,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->placedLights.push_back(light);
     return true;
   }
-  return (*problem = "expected id N, part, intro, path, markup or light", false);
+  return (*problem = "expected id N, part, intro, path, markup, movable or light", false);
 }
 
 }  // namespace

@@ -225,8 +225,10 @@ bool Checker::Contents(const UnitContents& contents) {
   for (uint32_t i = 0; i < contents.imfCount; ++i) {
     const UnitImfRecord* record = contents.imfs.Get()[i];
     if (!Aligned(record) || !Record(record, sizeof(UnitImfRecord), true)) return Fail("IMF record", i);
-    // The world's own words: the loaded model and its file request come empty in a file.
-    if (record->loadedModel != nullptr || record->modelRequest != nullptr) return Fail("runtime words of IMF record", i);
+    // The world's own words: the loaded model, its file request and the collision list it
+    // makes come empty in a file.
+    if (record->loadedModel != nullptr || record->modelRequest != nullptr || record->collisionItems != nullptr)
+      return Fail("runtime words of IMF record", i);
     if (!PartMask::Fits(record->part)) return Fail("part of IMF record", i);
     if (!OptionalText(record->modelFileName.Get())) return Fail("model name of IMF record", i);
     constexpr uint32_t kParameterMatrixBytes = 16 * sizeof(float);

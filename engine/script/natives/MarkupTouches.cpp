@@ -14,6 +14,7 @@
 #include "engine/script/ScriptValue.h"
 #include "engine/script/natives/InstanceMethods.h"
 #include "engine/script/natives/ScriptDispatcherManager.h"
+#include "engine/script/natives/UnitEvents.h"
 #include "engine/script/natives/WorldHandleValues.h"
 #include "engine/world/Markup.h"
 #include "engine/world/MarkupRecords.h"
@@ -75,10 +76,12 @@ void TellValue(uint8_t* value, bool began) {
   MarkupHandleValue words;
   memcpy(&words, value, sizeof words);
   ScriptObject* holder = HolderOf(value);
-  int32_t introId = 0;
-  if (GetScriptOwnerKinds().InstanceIntroId(*holder, &introId)) {
-    const uint32_t arguments[2] = {Ptr32<uint8_t>(value).Word(), 0};
+  const uint32_t arguments[2] = {Ptr32<uint8_t>(value).Word(), 0};
+  int32_t ownerId = 0;
+  if (GetScriptOwnerKinds().InstanceIntroId(*holder, &ownerId)) {
     CallInstanceMethod(holder, began ? kInstanceMarkupTouched : kInstanceMarkupReleased, 2, arguments);
+  } else if (GetScriptOwnerKinds().UnitId(*holder, &ownerId)) {
+    RaiseUnitEvent(holder, began ? kUnitMarkupTouchedEvent : kUnitMarkupReleasedEvent, 2, arguments);
   }
   ScriptDispatcherManager* dispatchers = CurrentDispatcherManager();
   if (dispatchers == nullptr) return;

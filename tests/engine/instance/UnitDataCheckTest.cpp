@@ -101,6 +101,8 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
        }},
       {"runtime words of IMF record 1",
        [](UnitData& u, uint8_t*) { u.contents->imfs.Get()[1]->loadedModel = reinterpret_cast<uint32_t*>(&u); }},
+      {"runtime words of IMF record 0",
+       [](UnitData& u, uint8_t*) { u.contents->imfs.Get()[0]->collisionItems = u.contents.Get(); }},
       {"parent of IMF record 0",
        [](UnitData& u, uint8_t* end) { u.contents->imfs.Get()[0]->parent = reinterpret_cast<UnitImfRecord*>(end - 100); }},
       {"override of IMF record 0",

@@ -7,6 +7,7 @@
 #include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitDataCheck.h"
+#include "engine/instance/units/UnitMovablePart.h"
 #include "engine/world/MarkupRecords.h"
 #include "engine/spline/SplineMotion.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
@@ -99,6 +100,33 @@ TEST_F(UnitFileTest, AnIntroWithAPathRidesItsPathData) {
   ResolveRelease(&unit);
 }
 
+TEST_F(UnitFileTest, AMovableLineGivesASubPartItsCarrierAndBox) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  const std::string source = "id 10\nintro 13 700 0 0 0\nmovable 700 -2 -1.5 0 2 1.5 3\n";
+  ASSERT_TRUE(packer::ConvertSource("units/oceanvista.unit.txt", Text(source), &bytes, &error)) << error;
+  files.Add("data\\oceanvista.drm", bytes);
+  void* primary = nullptr;
+  ResolveRequest request{.path = "data\\oceanvista.drm", .primaryOut = &primary};
+  ResolveObject* unit = ResolveLoad(request);
+  files.Sync();
+  ASSERT_TRUE(IsResolveLoaded(unit));
+  const auto* data = static_cast<const UnitData*>(primary);
+  char reason[128] = "";
+  EXPECT_TRUE(CheckUnitData(data, SectionSpan{static_cast<const uint8_t*>(primary), GetResolvePrimarySize(unit)},
+                            reason, sizeof reason))
+      << reason;
+  const UnitContents& contents = *data->contents;
+  ASSERT_EQ(contents.movablePartCount, 1u);
+  const UnitMovablePart& raft = contents.movableParts.Get()[0];
+  EXPECT_EQ(raft.carrierIntroId, 700u);
+  EXPECT_EQ(raft.cellCount, 0u);
+  EXPECT_EQ(raft.imfCount, 0u);
+  EXPECT_FLOAT_EQ(raft.boundsMin[1], -1.5f);
+  EXPECT_FLOAT_EQ(raft.boundsMax[2], 3.0f);
+  ResolveRelease(&unit);
+}
+
 TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
   struct Case {
     const char* source;
@@ -133,6 +161,11 @@ TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
       {"id 1\nlight 0 0 0 4 1 255 255 256\n", "u.unit.txt:2: expected light X"},      // not a byte
       {"id 1\nlight 0 0 0 0 1 255 255 255\n", "u.unit.txt:2: expected light X"},      // no radius
       {"id 1\nlight 0 0 0 4 1 255 255 255 9\n", "u.unit.txt:2: expected light X"},    // one word too many
+      {"id 1\nmovable 4 0 0 0 1 1 1\n", "u.unit.txt:2: expected movable CARRIER"},  // no carrier placed
+      {"id 1\nintro 3 4 0 0 0\nmovable 4 0 0 0 1 1\n", "u.unit.txt:3: expected movable CARRIER"},
+      {"id 1\nintro 3 4 0 0 0\nmovable 4 0 0 0 1 1 1 1\n", "u.unit.txt:3: expected movable CARRIER"},
+      {"id 1\nintro 3 4 0 0 0\nmovable 4 0 2 0 1 1 1\n", "u.unit.txt:3: expected movable CARRIER"},  // min y > max y
+      {"id 1\nintro 3 4 0 0 0\nmovable -4 0 0 0 1 1 1\n", "u.unit.txt:3: expected movable CARRIER"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes;

@@ -1,5 +1,5 @@
 // Markup touches: the owners of the live markup values that name the touched markup hear it
-// (an instance script object through its touched and released events), the engine event
+// (an instance's or a unit's script object through its touched and released events), the engine event
 // names who touched what, and values made and destroyed keep the live list right.
 
 #include <gtest/gtest.h>
@@ -36,8 +36,25 @@ namespace {
 
 using ::test::LoadedScriptTypes;
 
+// The touched and released events (handler rows 0 and 1), adding 1 and 100 to a member.
+std::string TouchEvents() {
+  std::string text;
+  for (const auto& [name, handler, amount] : {std::tuple{"OnTouched", 0, 1}, std::tuple{"OnReleased", 1, 100}}) {
+    text += std::string("  method ") + name + " handler " + std::to_string(handler) + R"(
+    member.addr 4
+    member.w 4
+    int )" + std::to_string(amount) + R"(
+    iadd
+    store.w
+    ret
+  endmethod
+)";
+  }
+  return text;
+}
+
 // The instance base: natives 0-64, plain methods 65-86, then the touched (87) and released
-// (88) events adding 1 and 100 to a member.
+// (88) events; the unit base: plain methods 0-4, then its touched (5) and released (6) events.
 std::string TouchTypes() {
   std::string text = R"(
 type corebase 7811
@@ -57,32 +74,35 @@ type instance 7813
 )";
   for (int k = 0; k < 65; ++k) text += "  method N" + std::to_string(k) + " native\n  endmethod\n";
   for (int k = 65; k < 87; ++k) text += "  method M" + std::to_string(k) + "\n  endmethod\n";
-  for (const auto& [name, handler, amount] : {std::tuple{"OnTouched", 0, 1}, std::tuple{"OnReleased", 1, 100}}) {
-    text += std::string("  method ") + name + " handler " + std::to_string(handler) + R"(
-    member.addr 4
-    member.w 4
-    int )" + std::to_string(amount) + R"(
-    iadd
-    store.w
-    ret
-  endmethod
+  text += TouchEvents() + R"(end
+type unit 7814
+  package game "code/game/script/game/game"
+  base 7812
+  membersize 8
+  member int heard 4
+  handler OnTouched
+  handler OnReleased
 )";
-  }
-  return text + "end\n";
+  for (int k = 0; k < 5; ++k) text += "  method U" + std::to_string(k) + "\n  endmethod\n";
+  return text + TouchEvents() + "end\n";
 }
 
-// Objects in the set are instance script objects.
-class ListedInstanceObjects final : public ScriptOwnerKinds {
+// Objects in the sets are instance and unit script objects.
+class ListedOwnerObjects final : public ScriptOwnerKinds {
  public:
   bool IsGameObject(const ScriptObject&) override { return true; }
-  bool InstanceIntroId(const ScriptObject& object, int32_t* id) override {
-    if (objects.count(&object) == 0) return false;
+  bool InstanceIntroId(const ScriptObject& object, int32_t* id) override { return Listed(objects, object, id); }
+  bool UnitId(const ScriptObject& object, int32_t* id) override { return Listed(units, object, id); }
+  uint16_t DesignatedPackage() override { return 0; }
+  std::set<const ScriptObject*> objects;
+  std::set<const ScriptObject*> units;
+
+ private:
+  static bool Listed(const std::set<const ScriptObject*>& set, const ScriptObject& object, int32_t* id) {
+    if (set.count(&object) == 0) return false;
     if (id != nullptr) *id = 1;
     return true;
   }
-  bool UnitId(const ScriptObject&, int32_t*) override { return false; }
-  uint16_t DesignatedPackage() override { return 0; }
-  std::set<const ScriptObject*> objects;
 };
 
 struct SentTouch {
@@ -108,6 +128,9 @@ class UnitTouchListener final : public EventListener {
 
 class MarkupTouchesTest : public ::test::ScriptTypeTest {
  protected:
+  static constexpr uint32_t kInstanceType = 7813;
+  static constexpr uint32_t kUnitType = 7814;
+
   MarkupTouchesTest() : types_((RegisterNativeScriptTypes(), Assemble(TouchTypes()))) {
     InitEventSystem();
     g_sent.clear();
@@ -126,10 +149,19 @@ class MarkupTouchesTest : public ::test::ScriptTypeTest {
     UnregisterNativeScriptTypes();
   }
   ScriptObject* Owner() {
-    held_.emplace_back(types_.Find(7813)->CreateObject());
+    ScriptObject* object = Make(kInstanceType);
+    kinds_.objects.insert(object);
+    return object;
+  }
+  ScriptObject* UnitOwner() {
+    ScriptObject* object = Make(kUnitType);
+    kinds_.units.insert(object);
+    return object;
+  }
+  ScriptObject* Make(uint32_t typeId) {
+    held_.emplace_back(types_.Find(typeId)->CreateObject());
     auto* object = static_cast<ScriptObject*>(held_.back().Get());
     object->InitMembers();
-    kinds_.objects.insert(object);
     return object;
   }
   // A global markup value naming `markupId`, held by `owner`.
@@ -152,7 +184,7 @@ class MarkupTouchesTest : public ::test::ScriptTypeTest {
 
   FakeHandles handles_;
   ScopedService<ScriptWorldHandles> useHandles_{ScriptWorldHandlesSlot(), handles_};
-  ListedInstanceObjects kinds_;
+  ListedOwnerObjects kinds_;
   ScopedService<ScriptOwnerKinds> useKinds_{ScriptOwnerKindsSlot(), kinds_};
   ::test::InstanceWorld world_;
   LoadedScriptTypes types_;
@@ -186,6 +218,19 @@ TEST_F(MarkupTouchesTest, OwnersOfValuesNamingTheMarkupHearTouchesAndReleases) {
   EXPECT_EQ(g_sent[0].began, 1);
   EXPECT_EQ(g_sent[1].eventId, MakeEventId("MarkupTouchedByOther"));
   EXPECT_EQ(g_sent[1].began, 0);
+}
+
+TEST_F(MarkupTouchesTest, AUnitsScriptObjectHearsThroughTheUnitsEvents) {
+  ScriptObject* unit = UnitOwner();
+  Value(9, unit);
+  OnMarkupTouch(&markup_, nullptr, true);
+  OnMarkupTouch(&markup_, nullptr, false);
+  OnMarkupTouch(&markup_, nullptr, true);
+  EXPECT_EQ(Heard(unit), 102) << "touched twice, released once";
+  ScriptObject* stranger = Make(kUnitType);  // neither an instance's nor a unit's
+  Value(9, stranger);
+  OnMarkupTouch(&markup_, nullptr, true);
+  EXPECT_EQ(Heard(stranger), 0);
 }
 
 TEST_F(MarkupTouchesTest, AMarkupWithoutOwnerTellsNoInstance) {

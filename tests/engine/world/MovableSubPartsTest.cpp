@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceComponents.h"
@@ -14,6 +16,7 @@
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/ImfModelResources.h"
 #include "engine/world/ImfObjectDrawable.h"
+#include "engine/world/ImfRecords.h"
 #include "engine/world/MovableSubParts.h"
 #include "engine/world/UnitOriginShift.h"
 #include "engine/world/UnitStreamingPass.h"
@@ -134,6 +137,61 @@ TEST_F(MovableSubPartsTest, AnIMFModelsDrawableIsDrawnWhereItsRecordWent) {
   MoveMovableSubParts(*unit_);
   EXPECT_EQ(GetImfObjectDrawable(record)->KeptMatrix().m[3][1], 6.0f);
   ReleaseImfObjectDrawable(record, *unit_);
+}
+
+TEST_F(MovableSubPartsTest, ThePhysicsWorldTakesTheSubPartsIMFCollisionWhereItWent) {
+  static const int kFerryMesh = 0;
+  auto* items = static_cast<ImfCollisionItems*>(::operator new(sizeof(ImfCollisionItems) + sizeof(ImfCollisionItem)));
+  items->count = 2;
+  items->items[0] = {&kFerryMesh, 3};
+  items->items[1] = {&kFerryMesh, -1};
+  ImfModelResourceEntry entry{};
+  entry.collision = items;
+  ::test::RecordingImfServices services;
+  constexpr uint32_t kFerryModelKey = 6;
+  services.resources[kFerryModelKey] = &entry;
+  UnitImfRecord& deck = *unit_->unitData->contents->imfs.Get()[0];
+  UnitImfRecord& pier = *unit_->unitData->contents->imfs.Get()[1];  // not the sub-part's
+  for (UnitImfRecord* record : {&deck, &pier}) {
+    record->modelKey = kFerryModelKey;
+    record->collisionMaterial = -1;  // the items' own materials
+    for (int i = 0; i < 16; ++i) record->matrix[i] = i % 5 == 0 ? 1.0f : 0.0f;  // at the unit's origin
+  }
+  BuildImfCollision(deck, *unit_, *runtime_);
+  BuildImfCollision(pier, *unit_, *runtime_);
+  ASSERT_EQ(services.collisions.size(), 4u);
+  const std::vector<ImfCollisionInstance*> pierItems(services.collisions.begin() + 2, services.collisions.end());
+
+  Instance& ferry = InUnit(kFerryCarrier, {0, 0, 0, 0});
+  MoveMovableSubParts(*unit_);
+  services.addedAt.clear();
+  ferry.position = {0, 6, 2, 0};
+  MoveMovableSubParts(*unit_);
+
+  EXPECT_EQ(std::count(services.log.begin(), services.log.end(), "collision removed"), 2);
+  ASSERT_EQ(services.addedAt.size(), 2u) << "the deck's two instances taken again";
+  for (const Vector3& at : services.addedAt) {
+    EXPECT_EQ(at.y, 6.0f);
+    EXPECT_EQ(at.z, 2.0f);
+  }
+  ASSERT_EQ(services.collisions.size(), 4u);
+  for (ImfCollisionInstance* item : pierItems) {
+    EXPECT_EQ(item->matrix.m[3][1], 0.0f);
+    EXPECT_EQ(item->flags & ImfCollisionInstance::kTransformed, 0u) << "the pier stays where it was built";
+  }
+  for (int i = 0; i < 2; ++i) {
+    const ImfCollisionInstance& moved = *services.collisions[2 + i];
+    EXPECT_EQ(moved.matrix.m[3][1], 6.0f);
+    EXPECT_NE(moved.flags & ImfCollisionInstance::kTransformed, 0u) << "no longer at the identity";
+  }
+  EXPECT_EQ(services.collisions[2]->material, 3) << "the instance itself, not a new one";
+
+  ferry.position = {0, 0, 0, 0};  // back home: at the identity again
+  MoveMovableSubParts(*unit_);
+  EXPECT_EQ(services.collisions[2]->flags & ImfCollisionInstance::kTransformed, 0u);
+  ReleaseImfCollision(deck, *runtime_);
+  ReleaseImfCollision(pier, *runtime_);
+  ::operator delete(items);
 }
 
 TEST_F(MovableSubPartsTest, AMoveOfTheWholeUnitIsNotTheCarriersOwn) {

@@ -12,6 +12,7 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitImfRecord.h"
 #include "engine/world/ImfJobs.h"
+#include "engine/world/LeastWorldLayer.h"
 #include "engine/world/UnitPartServices.h"
 #include "tests/support/ImfFixtures.h"
 #include "tests/support/InstanceFixtures.h"
@@ -349,6 +350,54 @@ TEST_F(UnitActivationTest, ASaveWrittenWithFrameCommandsQueuedHoldsTheirEffect) 
   manager_->RegisterUnit(loaded, true);
   EXPECT_TRUE(IsUnitPartActive(loaded, 2));
   EXPECT_EQ(services_.Of(2).size(), 5u);
+}
+
+// The restore's last activation step, through the least world layer and the game's manager:
+// a loaded unit the restore did not register again (it left meanwhile) must not take the
+// save's masks when it is released later; nothing else of the manager changes.
+TEST_F(UnitActivationTest, TheEndOfARestoreForgetsTheSavedRecordsAndNothingElse) {
+  UnitActivationManager& parts = GetUnitActivationManager();
+  parts.Reset();
+  StreamUnit& harbour = ArriveUnit();
+  StreamUnit& cliffs = GetStreamUnits()[1];
+  cliffs = harbour;
+  cliffs.unitId = kUnitId + 1;
+  parts.RegisterUnit(harbour, false);
+  parts.RegisterUnit(cliffs, false);
+  parts.SetPartActive(cliffs, 2, true, false);
+  std::vector<uint8_t> section(parts.GetStateSize());
+  ASSERT_TRUE(parts.WriteState(section.data(), static_cast<uint32_t>(section.size())));
+
+  ASSERT_TRUE(parts.ReadState(section.data(), static_cast<uint32_t>(section.size())));
+  LeastWorldLayer world;
+  world.ActivateUnit(harbour);  // the restore's loop; cliffs is not taken again
+  parts.ActivatePart(kUnitId + 7, 1);  // state that must stay: a pending command,
+  parts.ActivatePart(kUnitId, 3);      // a frame command,
+  parts.AddPartSpawn(nullptr, kUnitId, 3);  // a spawn
+  parts.QueuePartWait(kUnitId, kDefaultPart, false);  // and a wait result
+  parts.ProcessPartWaits();
+  std::vector<uint8_t> before(parts.GetStateSize());
+  ASSERT_TRUE(parts.WriteState(before.data(), static_cast<uint32_t>(before.size())));
+
+  world.ClearUnitActivationCounter();
+
+  std::vector<uint8_t> after(parts.GetStateSize());
+  ASSERT_TRUE(parts.WriteState(after.data(), static_cast<uint32_t>(after.size())));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(parts.PendingCommandCount(), 1u);
+  EXPECT_EQ(parts.FrameCommandCount(), 1u);
+  EXPECT_EQ(parts.SpawnCount(), 1u);
+  EXPECT_TRUE(parts.WasPartWaitSatisfied(kUnitId, kDefaultPart, false));
+
+  // Its part 2 is deactivated after the restore; released now, it keeps that record.
+  parts.DeactivatePart(kUnitId + 1, 2);
+  parts.ProcessFrameCommands();
+  parts.ReleaseUnit(cliffs);
+  const UnitPartRecord* record = parts.FindUnitRecord(kUnitId + 1);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(cliffs.activeParts, &record->active) << "the save's record would still have part 2 active";
+  EXPECT_FALSE(IsUnitPartActive(cliffs, 2));
+  parts.Reset();
 }
 
 TEST_F(UnitActivationTest, ASectionWhoseCountsDoNotFitIsRefusedWhole) {
