@@ -6,7 +6,8 @@
 // records' parent chains, overrides and condition lists are walked, it is indexed by the unit
 // runtime and searched, its movable sub-parts follow a carrier that moves twice (with an
 // instance of the unit standing where the sub-part's box was written, and a collision list on
-// every IMF record) and a move of the whole unit, and its scene description is marked.
+// every IMF record) and a move of the whole unit, its placements that part loads never
+// request are marked, and its scene description is marked.
 
 #include <algorithm>
 #include <cstdint>
@@ -16,11 +17,13 @@
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitDataCheck.h"
 #include "engine/instance/units/UnitRuntime.h"
+#include "engine/world/GameGlobalData.h"
 #include "engine/world/ImfRecords.h"
 #include "engine/world/LightDescriptors.h"
 #include "engine/world/LightRecord.h"
 #include "engine/world/MovableSubParts.h"
 #include "engine/world/RenderModelObjects.h"
+#include "engine/world/UnitPartObjects.h"
 #include "engine/world/UnitSceneMarks.h"
 #include "fuzz/LowBlock.h"
 #include "tests/support/ImfFixtures.h"
@@ -129,6 +132,9 @@ void ReadContents(uint8_t* section, const zyn::SectionSpan& span) {
   for (uint32_t i = 0; i < contents.imfCount; ++i) zyn::BuildImfCollision(*contents.imfs.Get()[i], slot, *runtime);
   FollowCarrier(slot);
   for (uint32_t i = 0; i < contents.imfCount; ++i) zyn::ReleaseImfCollision(*contents.imfs.Get()[i], *runtime);
+  static const uint16_t kNeverRequested[] = {100, 7};
+  zyn::GetGlobalData().neverRequested = {2, kNeverRequested};
+  zyn::MarkNeverRequestedIntros(slot);
   slot.runtime = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
@@ -174,8 +175,10 @@ void BuildImfCollision(UnitImfRecord& record, const StreamUnit& unit, UnitRuntim
   const size_t arrayBytes =
       ((count + 1) * sizeof(ImfCollisionInstance*) + kCollisionArrayAlignment - 1) / kCollisionArrayAlignment *
       kCollisionArrayAlignment;
-  void* block = ::operator new(arrayBytes + count * sizeof(ImfCollisionInstance),
-                               std::align_val_t{alignof(ImfCollisionInstance)});
+  // The record keeps the block in a 32-bit word: it comes from the low game heap, whatever
+  // global new is in this build.
+  void* block = GameHeap().AllocAligned(alignof(ImfCollisionInstance), arrayBytes + count * sizeof(ImfCollisionInstance),
+                                        kMemMisc);
   auto** pointers = static_cast<ImfCollisionInstance**>(block);
   auto* instances = reinterpret_cast<ImfCollisionInstance*>(static_cast<unsigned char*>(block) + arrayBytes);
   ImfRenderServices& services = GetImfRenderServices();
@@ -211,7 +214,7 @@ void ReleaseImfCollision(UnitImfRecord& record, UnitRuntime& runtime) {
       GetImfRenderServices().RemoveCollision(**at);
       (*at)->~ImfCollisionInstance();
     }
-    ::operator delete(block, std::align_val_t{alignof(ImfCollisionInstance)});
+    GameHeap().Free(block);
   }
   record.collisionItems = nullptr;
   SetBit(runtime.imfHasCollision, record.bitIndex, false);

@@ -6,7 +6,7 @@ namespace {
 
 class NoPadshockEffects final : public PadshockEffectStarter {
  public:
-  void Start(int32_t) override {}
+  PadshockEffect* Start(int32_t) override { return nullptr; }
 };
 
 }  // namespace
@@ -23,17 +23,28 @@ void PadshockSwitch::Select(int32_t index, bool start) {
   selected_ = index;
   if (!start || selected_ == kNone || flags_[kEffectPosition] != 0) return;
   flags_[kEffectPosition] = 1;
-  PadshockEffectStarterSlot().Get().Start(selected_);
+  StartSelected();
 }
 
 void PadshockSwitch::SetFlag(uint32_t position) {
   if (position >= kPositions || flags_[position] != 0) return;
   flags_[position] = 1;
-  if (position == kEffectPosition && selected_ != kNone) PadshockEffectStarterSlot().Get().Start(selected_);
+  if (position == kEffectPosition && selected_ != kNone) StartSelected();
 }
 
 void PadshockSwitch::ClearFlag(uint32_t position) {
   if (position < kPositions) flags_[position] = 0;
+}
+
+void PadshockSwitch::Release() {
+  PadshockEffect* effect = held_;
+  held_ = nullptr;
+  if (effect != nullptr) effect->Delete();
+}
+
+void PadshockSwitch::StartSelected() {
+  Release();
+  held_ = PadshockEffectStarterSlot().Get().Start(selected_);
 }
 
 }  // namespace zyn

@@ -7,6 +7,7 @@
 #include "engine/world/ImfJobs.h"
 #include "engine/world/ImfStreamingManager.h"
 #include "engine/world/MarkupManager.h"
+#include "engine/world/UnitPartObjects.h"
 #include "engine/world/UnitPartServices.h"
 
 namespace zyn {
@@ -297,6 +298,7 @@ void UnitActivationManager::LoadUnitPart(StreamUnit& unit, int32_t part) {
   if (unit.requestedParts->Test(part)) return;
   UnitPartServices& services = Services();
   if (part != kDefaultPart) services.RequestPartFile(unit, part);
+  MarkNeverRequestedIntros(unit);
   services.RequestPartObjects(unit, part);
   unit.requestedParts->Set(part);
 }

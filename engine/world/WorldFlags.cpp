@@ -10,6 +10,10 @@ void WorldFlags::PushStartPointName(const char* name) {
   std::snprintf(startPointName, kStartPointNameSize, "%s", name);
 }
 
+void SetShellString(const char* text) {
+  std::snprintf(GetWorldFlags().previousStartPointName, kStartPointNameSize, "%s", text != nullptr ? text : "");
+}
+
 WorldFlags& GetWorldFlags() {
   static WorldFlags flags;  // main thread only
   return flags;

@@ -4,6 +4,7 @@
 //
 //   zyn::GetWorldFlags().paused = 1;                      // PauseGame
 //   zyn::GetWorldFlags().PushStartPointName("spawn_b");   // the benchmark's start point
+//   zyn::SetShellString("spawn_a");                        // the second name alone
 
 #include <cstdint>
 
@@ -26,5 +27,9 @@ struct WorldFlags {
 
 /// The world's flags (main thread only).
 WorldFlags& GetWorldFlags();
+
+/// Copies text (cut to fit; null as empty) into the second of the two start-point names,
+/// leaving the current one as it is.
+void SetShellString(const char* text);
 
 }  // namespace zyn

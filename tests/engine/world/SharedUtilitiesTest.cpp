@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/world/CollisionSurfaces.h"
+#include "engine/world/MenuLoadingScreen.h"
 #include "engine/world/PadshockSwitch.h"
 #include "engine/world/PlaceInFront.h"
 #include "engine/world/ProbeHeight.h"
@@ -17,6 +19,7 @@
 #include "engine/world/SlotTable.h"
 #include "engine/world/StampedChannels.h"
 #include "engine/world/SurfaceFlags.h"
+#include "engine/world/WorldFlags.h"
 
 namespace {
 
@@ -151,10 +154,28 @@ TEST(ProbeHeightTest, CrossingBitsNeedTheHeightStrictlyBetweenAndTheRightSign) {
   EXPECT_EQ(zyn::ClassifyProbeHeight(instance, probe), ph::kNotAhead | ph::kStepBetweenLinks);
 }
 
+// Each start makes a running effect object that notes when it is told to delete itself.
 class RecordingPadshock final : public zyn::PadshockEffectStarter {
  public:
-  void Start(int32_t effect) override { started.push_back(effect); }
+  class Effect final : public zyn::PadshockEffect {
+   public:
+    Effect(RecordingPadshock& owner, int32_t index) : owner_(owner), index_(index) {}
+    void Delete() override {
+      owner_.deleted.push_back(index_);
+      delete this;
+    }
+
+   private:
+    RecordingPadshock& owner_;
+    int32_t index_;
+  };
+
+  zyn::PadshockEffect* Start(int32_t effect) override {
+    started.push_back(effect);
+    return new Effect(*this, effect);
+  }
   std::vector<int32_t> started;
+  std::vector<int32_t> deleted;
 };
 
 TEST(PadshockSwitchTest, SelectingStartsOnceAndTheEffectsFlagFollowsTheSelection) {
@@ -181,6 +202,84 @@ TEST(PadshockSwitchTest, SelectingStartsOnceAndTheEffectsFlagFollowsTheSelection
   rumble.ClearFlag(2);
   rumble.SetFlag(zyn::PadshockSwitch::kPositions);  // beyond the array
   EXPECT_FALSE(rumble.IsFlagOn(2) || rumble.IsFlagOn(zyn::PadshockSwitch::kPositions));
+}
+
+TEST(PadshockSwitchTest, ReleaseDeletesTheHeldEffectOnceAndANewStartReplacesIt) {
+  RecordingPadshock effects;
+  zyn::ScopedService<zyn::PadshockEffectStarter> use(zyn::PadshockEffectStarterSlot(), effects);
+  {
+    zyn::PadshockSwitch rumble;
+    rumble.Release();  // nothing held: nothing to delete
+    rumble.Select(3, true);
+    EXPECT_TRUE(rumble.HoldsEffect());
+    rumble.Select(5, true);  // the earlier effect goes before the new one is held
+    EXPECT_EQ(effects.deleted, std::vector<int32_t>{3});
+    rumble.Release();
+    rumble.Release();  // forgotten: deleted once
+    EXPECT_EQ(effects.deleted, (std::vector<int32_t>{3, 5}));
+    EXPECT_FALSE(rumble.HoldsEffect());
+    EXPECT_EQ(rumble.Selected(), 5);  // the selection and flags stay
+    EXPECT_TRUE(rumble.IsFlagOn(0));
+    rumble.ClearFlag(0);
+    rumble.SetFlag(0);  // started again: held until the switch ends
+  }
+  EXPECT_EQ(effects.deleted, (std::vector<int32_t>{3, 5, 5}));
+}
+
+TEST(PadshockSwitchTest, TheLeastStarterHoldsNothing) {
+  zyn::PadshockSwitch rumble;
+  rumble.Select(2, true);
+  EXPECT_TRUE(rumble.IsFlagOn(0));
+  EXPECT_FALSE(rumble.HoldsEffect());
+  rumble.Release();
+}
+
+// Menus that hold one loading screen object and count its deletions.
+class OneLoadingScreen final : public zyn::MenuLoadingScreen {
+ public:
+  bool IsOpen() const override { return open; }
+  void DeleteOpen() override {
+    ++deletions;
+    open = false;
+  }
+  bool open = true;
+  int deletions = 0;
+};
+
+TEST(CloseLoadingScreenTest, AnOpenScreenIsDeletedOnceAndForgotten) {
+  OneLoadingScreen menus;
+  zyn::ScopedService<zyn::MenuLoadingScreen> use(zyn::MenuLoadingScreenSlot(), menus);
+  zyn::CloseLoadingScreen();
+  zyn::CloseLoadingScreen();  // none open now: nothing to delete
+  EXPECT_EQ(menus.deletions, 1);
+  EXPECT_FALSE(menus.open);
+}
+
+TEST(CloseLoadingScreenTest, WithoutMenusNoScreenIsOpen) {
+  EXPECT_FALSE(zyn::MenuLoadingScreenSlot().Get().IsOpen());
+  zyn::CloseLoadingScreen();
+}
+
+// Puts the world's flags back as the test found them.
+class ShellStringTest : public ::testing::Test {
+ protected:
+  void TearDown() override { zyn::GetWorldFlags() = saved_; }
+  zyn::WorldFlags saved_ = zyn::GetWorldFlags();
+};
+
+TEST_F(ShellStringTest, TheTextGoesToTheSecondNameCutToFitAndTheFirstStays) {
+  zyn::WorldFlags& flags = zyn::GetWorldFlags();
+  flags.PushStartPointName("camp");
+  zyn::SetShellString("harbour");
+  EXPECT_STREQ(flags.startPointName, "camp");
+  EXPECT_STREQ(flags.previousStartPointName, "harbour");
+
+  const std::string longText(zyn::kStartPointNameSize + 10, 'x');
+  zyn::SetShellString(longText.c_str());
+  EXPECT_EQ(std::strlen(flags.previousStartPointName), zyn::kStartPointNameSize - 1);
+  zyn::SetShellString(nullptr);
+  EXPECT_STREQ(flags.previousStartPointName, "");
+  EXPECT_STREQ(flags.startPointName, "camp");
 }
 
 TEST(PlaceInFrontTest, TheInstanceStandsAheadAlongTheFacingAndAboveTurnedAsThePlacement) {
