@@ -18,30 +18,41 @@ namespace {
 
 std::vector<uint8_t> Text(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
-class UnitFileTest : public ResolveTest {};
+class UnitFileTest : public ResolveTest {
+ protected:
+  // Converts the source, loads it as the level unit's file and answers its root record (null,
+  // with a test failure, when either step fails); the unit is released at the end of the test.
+  const UnitData* LoadUnitSource(const std::string& source) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(packer::ConvertSource("units/oceanvista.unit.txt", Text(source), &bytes, &error)) << error;
+    files.Add("data\\oceanvista.drm", bytes);
+    void* primary = nullptr;
+    ResolveRequest request{.path = "data\\oceanvista.drm", .primaryOut = &primary};
+    unit_ = ResolveLoad(request);
+    files.Sync();
+    EXPECT_TRUE(IsResolveLoaded(unit_));
+    return IsResolveLoaded(unit_) ? static_cast<const UnitData*>(primary) : nullptr;
+  }
+  ~UnitFileTest() override {
+    if (unit_ != nullptr) ResolveRelease(&unit_);
+  }
+
+  ResolveObject* unit_ = nullptr;
+};
 
 TEST_F(UnitFileTest, AConvertedUnitLoadsWithItsVersionIdPartsAndIntros) {
-  std::vector<uint8_t> bytes;
-  std::string error;
   const std::string source =
       "# the unit\n\nid 10\npart deck active requested\npart hold\n"
       "intro 12 500 1.5 2 -3\nintro 13 501 4 5 6 1\n"
       "markup 4 16 default 0 0 1 2 0 1\nmarkup 5 10 1 0 0 0 2 2 2\n"
       "light 3 4 5 6 0.5 255 128 0\n";
-  ASSERT_TRUE(packer::ConvertSource("units/oceanvista.unit.txt", Text(source), &bytes, &error)) << error;
-  files.Add("data\\oceanvista.drm", bytes);
-
-  void* primary = nullptr;
-  ResolveRequest request{.path = "data\\oceanvista.drm", .primaryOut = &primary};
-  ResolveObject* unit = ResolveLoad(request);
-  files.Sync();
-  ASSERT_TRUE(IsResolveLoaded(unit));
-  ASSERT_NE(primary, nullptr);
-  const auto* data = static_cast<const UnitData*>(primary);
+  const UnitData* data = LoadUnitSource(source);
+  ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->version, kUnitDataVersion);
-  const uint32_t size = GetResolvePrimarySize(unit);
+  const uint32_t size = GetResolvePrimarySize(unit_);
   char reason[128] = "";
-  EXPECT_TRUE(CheckUnitData(data, SectionSpan{static_cast<const uint8_t*>(primary), size}, reason, sizeof reason))
+  EXPECT_TRUE(CheckUnitData(data, SectionSpan{reinterpret_cast<const uint8_t*>(data), size}, reason, sizeof reason))
       << reason << " in " << size << " bytes";
   EXPECT_EQ(data->unitId, 10);
   // The loader fixed up the pointers the packer noted.
@@ -70,21 +81,12 @@ TEST_F(UnitFileTest, AConvertedUnitLoadsWithItsVersionIdPartsAndIntros) {
   const auto* light = reinterpret_cast<const float*>(contents.lights.Get()[0].Get());
   EXPECT_FLOAT_EQ(light[12], 3.0f);  // the position is row 3 of the light's matrix
   EXPECT_FLOAT_EQ(light[14], 5.0f);
-  ResolveRelease(&unit);
 }
 
 TEST_F(UnitFileTest, AnIntroWithAPathRidesItsPathData) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  const std::string source = "id 10\nintro 13 600 0 0 0\npath 2 0 0 0 0 30 6 0 0 90 6 6 0\nintro 13 601 1 1 1\n";
-  ASSERT_TRUE(packer::ConvertSource("units/oceanvista.unit.txt", Text(source), &bytes, &error)) << error;
-  files.Add("data\\oceanvista.drm", bytes);
-  void* primary = nullptr;
-  ResolveRequest request{.path = "data\\oceanvista.drm", .primaryOut = &primary};
-  ResolveObject* unit = ResolveLoad(request);
-  files.Sync();
-  ASSERT_TRUE(IsResolveLoaded(unit));
-  const UnitContents& contents = *static_cast<const UnitData*>(primary)->contents;
+  const UnitData* data = LoadUnitSource("id 10\nintro 13 600 0 0 0\npath 2 0 0 0 0 30 6 0 0 90 6 6 0\nintro 13 601 1 1 1\n");
+  ASSERT_NE(data, nullptr);
+  const UnitContents& contents = *data->contents;
   const IntroRecord& rider = *contents.intros.Get()[0];
   EXPECT_EQ(rider.birthFlags & kIntroFollowsSpline, kIntroFollowsSpline);
   const auto* motion = reinterpret_cast<const SplineMotion*>(rider.splineRoot.Get());
@@ -97,23 +99,13 @@ TEST_F(UnitFileTest, AnIntroWithAPathRidesItsPathData) {
   const IntroRecord& still = *contents.intros.Get()[1];
   EXPECT_EQ(still.splineRoot.Get(), nullptr);
   EXPECT_EQ(still.birthFlags & kIntroFollowsSpline, 0);
-  ResolveRelease(&unit);
 }
 
 TEST_F(UnitFileTest, AMovableLineGivesASubPartItsCarrierAndBox) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  const std::string source = "id 10\nintro 13 700 0 0 0\nmovable 700 -2 -1.5 0 2 1.5 3\n";
-  ASSERT_TRUE(packer::ConvertSource("units/oceanvista.unit.txt", Text(source), &bytes, &error)) << error;
-  files.Add("data\\oceanvista.drm", bytes);
-  void* primary = nullptr;
-  ResolveRequest request{.path = "data\\oceanvista.drm", .primaryOut = &primary};
-  ResolveObject* unit = ResolveLoad(request);
-  files.Sync();
-  ASSERT_TRUE(IsResolveLoaded(unit));
-  const auto* data = static_cast<const UnitData*>(primary);
+  const UnitData* data = LoadUnitSource("id 10\nintro 13 700 0 0 0\nmovable 700 -2 -1.5 0 2 1.5 3\n");
+  ASSERT_NE(data, nullptr);
   char reason[128] = "";
-  EXPECT_TRUE(CheckUnitData(data, SectionSpan{static_cast<const uint8_t*>(primary), GetResolvePrimarySize(unit)},
+  EXPECT_TRUE(CheckUnitData(data, SectionSpan{reinterpret_cast<const uint8_t*>(data), GetResolvePrimarySize(unit_)},
                             reason, sizeof reason))
       << reason;
   const UnitContents& contents = *data->contents;
@@ -124,7 +116,6 @@ TEST_F(UnitFileTest, AMovableLineGivesASubPartItsCarrierAndBox) {
   EXPECT_EQ(raft.imfCount, 0u);
   EXPECT_FLOAT_EQ(raft.boundsMin[1], -1.5f);
   EXPECT_FLOAT_EQ(raft.boundsMax[2], 3.0f);
-  ResolveRelease(&unit);
 }
 
 TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
