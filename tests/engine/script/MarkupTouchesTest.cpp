@@ -8,7 +8,6 @@
 #include <cstring>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/core/Ptr32.h"
@@ -38,19 +37,7 @@ using ::test::LoadedScriptTypes;
 
 // The touched and released events (handler rows 0 and 1), adding 1 and 100 to a member.
 std::string TouchEvents() {
-  std::string text;
-  for (const auto& [name, handler, amount] : {std::tuple{"OnTouched", 0, 1}, std::tuple{"OnReleased", 1, 100}}) {
-    text += std::string("  method ") + name + " handler " + std::to_string(handler) + R"(
-    member.addr 4
-    member.w 4
-    int )" + std::to_string(amount) + R"(
-    iadd
-    store.w
-    ret
-  endmethod
-)";
-  }
-  return text;
+  return ::test::CountingHandler("OnTouched", 0, 1) + ::test::CountingHandler("OnReleased", 1, 100);
 }
 
 // The instance base: natives 0-64, plain methods 65-86, then the touched (87) and released

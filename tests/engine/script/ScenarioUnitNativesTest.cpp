@@ -77,17 +77,7 @@ type scenario 7871
   for (int k = 0; k < 12; ++k) text += "  method N" + std::to_string(k) + "\n  endmethod\n";
   const char* names[] = {"OnStarted", "OnStopped", "OnAborted", "OnCompleted", "OnFailed"};
   int amount = 1;
-  for (int k = 0; k < 5; ++k, amount *= 10) {
-    text += std::string("  method ") + names[k] + " handler " + std::to_string(k) + R"(
-    member.addr 4
-    member.w 4
-    int )" + std::to_string(amount) + R"(
-    iadd
-    store.w
-    ret
-  endmethod
-)";
-  }
+  for (int k = 0; k < 5; ++k, amount *= 10) text += ::test::CountingHandler(names[k], k, amount);
   return text + "end\n";
 }
 

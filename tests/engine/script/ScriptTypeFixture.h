@@ -18,6 +18,20 @@
 
 namespace test {
 
+/// The assembler text of an event handler method (state-handler row `row`) that adds
+/// `amount` to the int member at offset 4.
+inline std::string CountingHandler(const std::string& name, int row, int amount) {
+  return "  method " + name + " handler " + std::to_string(row) + R"(
+    member.addr 4
+    member.w 4
+    int )" + std::to_string(amount) + R"(
+    iadd
+    store.w
+    ret
+  endmethod
+)";
+}
+
 /// A native descriptor that records what is asked of it; values are one word.
 class RecordingNative final : public zyn::NativeScriptType {
  public:
