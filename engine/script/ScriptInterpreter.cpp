@@ -401,6 +401,20 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       if (uint8_t* place = ScriptAddress(VM_POP)) StoreWord(place, stored); \
     }                                                               \
   } while (0)
+// A word and the one or two local words the next instructions push after it, as one step.
+#define VM_PUSH_WITH_NEXT_LOCALS(first)                              \
+  do {                                                               \
+    ++gExecutionCounters[kLocalWord];                                \
+    top[0] = (first);                                                \
+    top[1] = LoadWord(locals + (ip[0] & kOperandMask));              \
+    top += 2;                                                        \
+    ++ip;                                                            \
+    if (VM_NEXT_OPCODE(0) == kLocalWord) {                           \
+      ++gExecutionCounters[kLocalWord];                              \
+      VM_PUSH(LoadWord(locals + (ip[0] & kOperandMask)));            \
+      ++ip;                                                          \
+    }                                                                \
+  } while (0)
   uint32_t word;
   uint32_t opcode;
   // The operand is taken from the word where it is used: one variable fewer to keep in a
@@ -511,16 +525,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         if (VM_NEXT_OPCODE(0) == kLocalWord) {
           // Two locals pushed in a row (or three).
-          ++gExecutionCounters[kLocalWord];
-          top[0] = value;
-          top[1] = LoadWord(locals + (ip[0] & kOperandMask));
-          top += 2;
-          ++ip;
-          if (VM_NEXT_OPCODE(0) == kLocalWord) {
-            ++gExecutionCounters[kLocalWord];
-            VM_PUSH(LoadWord(locals + (ip[0] & kOperandMask)));
-            ++ip;
-          }
+          VM_PUSH_WITH_NEXT_LOCALS(value);
           VM_DISPATCH();
         }
         if (VM_NEXT_OPCODE(0) == kIntToFloat) {
@@ -552,16 +557,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         if (VM_NEXT_OPCODE(0) == kLocalWord) {
           // An address and the locals read after it (one or two), as one.
-          ++gExecutionCounters[kLocalWord];
-          top[0] = address;
-          top[1] = LoadWord(locals + (ip[0] & kOperandMask));
-          top += 2;
-          ++ip;
-          if (VM_NEXT_OPCODE(0) == kLocalWord) {
-            ++gExecutionCounters[kLocalWord];
-            VM_PUSH(LoadWord(locals + (ip[0] & kOperandMask)));
-            ++ip;
-          }
+          VM_PUSH_WITH_NEXT_LOCALS(address);
           VM_DISPATCH();
         }
         VM_PUSH(address);
@@ -1005,6 +1001,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 #undef VM_NEXT_OPCODE
 #undef VM_OPERAND
 #undef VM_STORE_IF_NEXT
+#undef VM_PUSH_WITH_NEXT_LOCALS
 #undef VM_LOAD
 #undef VM_SAVE
 #undef VM_TOP
