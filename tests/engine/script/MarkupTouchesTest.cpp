@@ -35,7 +35,14 @@ namespace {
 
 using ::test::LoadedScriptTypes;
 
-// The touched and released events (handler rows 0 and 1), adding 1 and 100 to a member.
+// The member the events count into and their two handler rows.
+constexpr const char* kHearingMembers = R"(  membersize 8
+  member int heard 4
+  handler OnTouched
+  handler OnReleased
+)";
+
+// The touched and released events (handler rows 0 and 1), adding 1 and 100 to the member.
 std::string TouchEvents() {
   return ::test::CountingHandler("OnTouched", 0, 1) + ::test::CountingHandler("OnReleased", 1, 100);
 }
@@ -54,22 +61,14 @@ end
 type instance 7813
   package game "code/game/script/game/game"
   base 7812
-  membersize 8
-  member int heard 4
-  handler OnTouched
-  handler OnReleased
-)";
+)" + std::string(kHearingMembers);
   for (int k = 0; k < 65; ++k) text += "  method N" + std::to_string(k) + " native\n  endmethod\n";
   for (int k = 65; k < 87; ++k) text += "  method M" + std::to_string(k) + "\n  endmethod\n";
   text += TouchEvents() + R"(end
 type unit 7814
   package game "code/game/script/game/game"
   base 7812
-  membersize 8
-  member int heard 4
-  handler OnTouched
-  handler OnReleased
-)";
+)" + kHearingMembers;
   for (int k = 0; k < 5; ++k) text += "  method U" + std::to_string(k) + "\n  endmethod\n";
   return text + TouchEvents() + "end\n";
 }
