@@ -257,9 +257,12 @@ void CreateUnitSignalPortals(StreamUnit& unit, std::vector<void*>& portals) {
 
 void SetUnitSignalEnabled(StreamUnit& unit, const UnitPortal& portal, bool on) {
   if ((portal.flags & UnitPortal::kNotLinked) != 0) return;
-  // Portals are kept by link index: a portal without link settings names none.
-  if (portal.linkSettingsIndex < 0) return;
-  const auto index = static_cast<uint16_t>(portal.linkSettingsIndex);
+  // Signal portals are made and kept under their link's index, which relocation wrote into
+  // the portal; one that no link names (-1) or past the unit's links has none.
+  int linkCount = 0;
+  Links(unit, linkCount);
+  if (portal.linkIndex < 0 || portal.linkIndex >= linkCount) return;
+  const auto index = static_cast<uint16_t>(portal.linkIndex);
   UnitSignalScene& scene = UnitSignalSceneSlot().Get();
   if ((portal.flags & UnitPortal::kDynamic) == 0) {
     CellGroupUserData* group = GroupData(unit);

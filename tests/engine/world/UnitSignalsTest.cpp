@@ -240,7 +240,7 @@ TEST_F(UnitSignalsTest, DynamicPortalsJoinCellLinksAndFollowTheirSignal) {
 
   scene_.log.clear();
   UnitPortal portal = PortalOf(camp, 0);
-  portal.linkSettingsIndex = 0;  // the signal's portals are kept by link index
+  portal.linkIndex = 0;  // as relocation writes it: the portal of link 0
   SetUnitSignalEnabled(camp, portal, false);
   SetUnitSignalEnabled(camp, portal, false);
   SetUnitSignalEnabled(camp, portal, true);
@@ -252,14 +252,21 @@ TEST_F(UnitSignalsTest, StaticSignalsAreEnabledThroughTheirPortalAndUnlinkedOnes
       Load(1, "camp_b", Source(kCampId, {SignalLink("harbour", kHarbourId, 1, 2, 0.0f), SignalLink("cliffs", kCliffsId, 2, 2, 0.0f)},
                                {{1}, {2, UnitPortal::kNotLinked}}));
   EXPECT_EQ(scene_.portals.size(), 1u) << "a signal marked not linked makes no portal";
+  // Portals are found by the link index relocation writes, not by the link settings the
+  // links do not have here (-1).
   UnitPortal first = PortalOf(camp, 0);
-  first.linkSettingsIndex = 0;
+  first.linkIndex = 0;
+  ASSERT_EQ(first.linkSettingsIndex, -1);
   SetUnitSignalEnabled(camp, first, false);
   UnitPortal unlinked = PortalOf(camp, 1);
-  unlinked.linkSettingsIndex = 1;
+  unlinked.linkIndex = 1;
   SetUnitSignalEnabled(camp, unlinked, false);
-  UnitPortal noSettings = PortalOf(camp, 0);  // link-settings index -1
-  SetUnitSignalEnabled(camp, noSettings, false);
+  UnitPortal unnamed = first;  // no link names it
+  unnamed.linkIndex = -1;
+  SetUnitSignalEnabled(camp, unnamed, true);
+  UnitPortal pastTheLinks = first;
+  pastTheLinks.linkIndex = 2;
+  SetUnitSignalEnabled(camp, pastTheLinks, true);
   EXPECT_EQ(scene_.log, (std::vector<std::string>{"disable:camp_b"}));
 }
 
