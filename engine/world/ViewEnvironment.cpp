@@ -209,29 +209,24 @@ StreamUnit* ComputeUnitBlendWeights(const Instance& instance) {
   const StreamComponent* stream = GetStreamComponent(&instance);
   StreamUnit* units = GetStreamUnits();
   StreamUnit* current = nullptr;
-  for (int i = 0; i < kStreamUnitSlots; ++i) {
-    units[i].blendWeight = 0.0f;
-    if (current == nullptr && stream != nullptr && units[i].GetState() == StreamUnit::kLoaded &&
-        units[i].unitId == stream->currentUnitId) {
-      current = &units[i];
-    }
+  for (int i = 0; i < kStreamUnitSlots && current == nullptr && stream != nullptr; ++i) {
+    if (units[i].GetState() == StreamUnit::kLoaded && units[i].unitId == stream->currentUnitId) current = &units[i];
   }
+  // Without the camera's unit the weights (and the view made from them) stay as they were.
   if (current == nullptr || current->unitData == nullptr) return nullptr;
+  for (int i = 0; i < kStreamUnitSlots; ++i) units[i].blendWeight = 0.0f;
   current->blendWeight = 1.0f;
-  float total = 1.0f;
   int count = 0;
   const UnitLink* links = LinksOf(*current, count);
   for (int i = 0; i < count; ++i) {
     StreamUnit* neighbour = links[i].neighbour.Get();
     if (!Blends(neighbour)) continue;
     const float h = BlendDistance(*current, *neighbour);
-    const float w = PortalWeight(links[i], instance.position, h);
-    if (w > 0.0f) {
-      neighbour->blendWeight = w;  // a later link to the same unit replaces it
-      total += w;
-    }
+    // A unit two links reach weighs by the nearer portal, once.
+    neighbour->blendWeight = std::max(neighbour->blendWeight, PortalWeight(links[i], instance.position, h));
   }
-  // Each unit's weight is divided once, however many links reach it.
+  float total = 0.0f;
+  for (int i = 0; i < kStreamUnitSlots; ++i) total += units[i].blendWeight;
   for (int i = 0; i < kStreamUnitSlots; ++i) units[i].blendWeight /= total;
   return current;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/instance/Instance.h"
@@ -175,7 +176,23 @@ TEST_F(ViewEnvironmentTest, ANeighbourNotYetRegisteredOrAnUnloadedCameraUnitGets
   EXPECT_EQ(PassWeightAt(0.0f, 5.0f, 5.0f), 0.0f);
   GetStreamComponent(camera_)->currentUnitId = 99;
   EXPECT_EQ(ComputeUnitBlendWeights(*camera_), nullptr);
-  EXPECT_EQ(valley_->blendWeight, 0.0f);
+  EXPECT_EQ(valley_->blendWeight, 1.0f) << "without the camera's unit the weights stay as they were";
+  UpdateViewEnvironment(*camera_);
+  EXPECT_TRUE(target_.calls.empty()) << "and the view is left alone";
+}
+
+TEST_F(ViewEnvironmentTest, AUnitTwoLinksReachWeighsOnceByItsNearerPortal) {
+  packer::UnitSource valley = Valley();
+  packer::UnitLinkSource farther = valley.links[0];  // the same portal moved to x = 2
+  for (auto& corner : farther.corners) corner[0] = 2.0f;
+  farther.signalPosition[0] = farther.boxMax[0] = 2.0f;
+  valley.links = {valley.links[0], farther};
+  valley_ = &Load(0, valley);
+  for (int i = 0; i < 2; ++i) valley_->unitData->header->links.Get()[i].neighbour = pass_;
+  // On the first portal's plane (weight 1) and half the blend distance from the second's (0.5).
+  EXPECT_NEAR(PassWeightAt(0.0f, 5.0f, 5.0f), 0.5f, 1e-6f);
+  std::swap(valley_->unitData->header->links.Get()[0], valley_->unitData->header->links.Get()[1]);
+  EXPECT_NEAR(PassWeightAt(0.0f, 5.0f, 5.0f), 0.5f, 1e-6f) << "whichever link comes last";
 }
 
 TEST_F(ViewEnvironmentTest, TheViewGetsTheWeightedSumInOrder) {
