@@ -148,6 +148,10 @@ class FileReceiver {
   virtual void Cancelled(FileRequest* request);
   /// Once, after the last byte was taken.
   virtual void Done(FileRequest* request);
+  /// Memory that holds the whole requested range (stream byte k at +k), into which a file
+  /// system may read bytes before offering them to Receive at that very place; null (the
+  /// default) when the receiver has none. Asked on the thread that calls the receiver.
+  virtual uint8_t* GetStreamBuffer(FileRequest* /*request*/) { return nullptr; }
   virtual ~FileReceiver() = default;
 };
 
@@ -180,6 +184,9 @@ class FileEventManager {
   virtual FileEvent* CreateEvent() = 0;
   /// Blocks until a registered event is signalled and returns it (the earliest created first).
   virtual FileEvent* WaitForAny() = 0;
+  /// The earliest created signalled event, taken like WaitForAny takes it, or null at once
+  /// when none is signalled (always null unless a manager can look without blocking).
+  virtual FileEvent* TakeSignalled() { return nullptr; }
 };
 
 /// The top of the file-system stack (null before the base file systems are mounted).

@@ -6,7 +6,8 @@ namespace zyn {
 
 uint32_t FileUserBufferReceiver::Receive(FileRequest* /*request*/, const uint8_t* data, uint32_t count,
                                          uint32_t streamOffset, bool* /*hold*/) {
-  memcpy(buffer_ + streamOffset, data, count);
+  // A file system that read straight into the buffer offers the bytes where they already are.
+  if (data != buffer_ + streamOffset) memcpy(buffer_ + streamOffset, data, count);
   return count;
 }
 

@@ -9,12 +9,14 @@
 
 namespace zyn {
 
-class FileUserBufferReceiver : public FileReceiver {
+class FileUserBufferReceiver final : public FileReceiver {
  public:
   explicit FileUserBufferReceiver(uint8_t* buffer) : buffer_(buffer) {}
-  /// Copies the block to buffer + streamOffset; takes all of it.
+  /// Copies the block to buffer + streamOffset (unless it was read there); takes all of it.
   uint32_t Receive(FileRequest* request, const uint8_t* data, uint32_t count, uint32_t streamOffset,
                    bool* hold) override;
+  /// The buffer: file systems may read straight into it.
+  uint8_t* GetStreamBuffer(FileRequest* /*request*/) override { return buffer_; }
   /// Both delete the receiver.
   void Cancelled(FileRequest* request) override;
   void Done(FileRequest* request) override;

@@ -36,4 +36,9 @@ FileEvent* MSFileEventManager::WaitForAny() {
   }
 }
 
+FileEvent* MSFileEventManager::TakeSignalled() {
+  const int index = platform::WaitForAnyEvent(handles_, count_, 0);
+  return index >= 0 ? events_[index] : nullptr;
+}
+
 }  // namespace zyn

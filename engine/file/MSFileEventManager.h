@@ -36,6 +36,8 @@ class MSFileEventManager : public FileEventManager {
   FileEvent* CreateEvent() override;
   /// Blocks until an event is signalled; returns the lowest-indexed one.
   FileEvent* WaitForAny() override;
+  /// The lowest-indexed signalled event, or null without blocking.
+  FileEvent* TakeSignalled() override;
 
  private:
   int count_ = 0;

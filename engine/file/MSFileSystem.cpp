@@ -66,6 +66,8 @@ class MSFileSystem::Request final : public FileRequest {
   uint32_t startOffset = 0;
   uint32_t size = 0;
   bool empty = false;  // SetEmpty: size 0 means no byte, not the whole file
+  // The receiver's own memory for the stream: reads land there instead of in the ring.
+  uint8_t* direct = nullptr;
   Request* next = nullptr;
 };
 
@@ -212,6 +214,7 @@ void MSFileSystem::InitRequest(Request* request, MSFileSource* source, FileRecei
   CopyPath(request->path, sizeof(request->path), path);
   request->size = 0;
   request->empty = false;
+  request->direct = nullptr;
   request->SetUserData(0);
 }
 
@@ -324,6 +327,8 @@ void MSFileSystem::InsertActive(Request* request) {
 }
 
 void MSFileSystem::Cancel(Request* request) {
+  // The caller may free the receiver's memory once Cancel returns: a read into it must land first.
+  if (request->direct != nullptr && request->internalState == kWait) WaitOutRead(request);
   request->flags |= kCancelRequested;
   request->state = FileRequestState::Cancelled;
   SignalWake();
@@ -368,9 +373,10 @@ void MSFileSystem::DeliveryStep(Request* head, uint8_t* half, DeliveryMode mode)
     return;
   }
   const uint32_t offered = t.fill - head->skip;
+  const uint8_t* first = head->direct != nullptr ? head->direct + head->bytesDelivered : half + t.start;
   bool hold = false;
-  const uint32_t taken = head->receiver->Receive(head, half + t.start + head->skip, offered,
-                                                 head->bytesDelivered + head->skip, &hold);
+  const uint32_t taken =
+      head->receiver->Receive(head, first + head->skip, offered, head->bytesDelivered + head->skip, &hold);
   uint32_t consumed;
   if (taken > offered) {
     consumed = t.fill;
@@ -387,7 +393,7 @@ void MSFileSystem::DeliveryStep(Request* head, uint8_t* half, DeliveryMode mode)
     return;
   }
   if (consumed == 0 && t.start <= 4) return;
-  if (mode == DeliveryMode::Normal && !hold && head->bytesRead < head->size) {
+  if (mode == DeliveryMode::Normal && !hold && head->bytesRead < head->size && head->direct == nullptr) {
     // Move the rest down so that it ends on a 4-byte boundary and the next read lands aligned.
     const uint32_t newStart = (4 - leftover % 4) % 4;
     memmove(half + newStart, half + t.start + consumed, leftover);
@@ -397,6 +403,29 @@ void MSFileSystem::DeliveryStep(Request* head, uint8_t* half, DeliveryMode mode)
   }
   head->bytesDelivered += consumed;
   t.fill = leftover;
+}
+
+uint32_t MSFileSystem::RingReadLength(const Request* head) const {
+  const Transfer& t = current_;
+  uint32_t n = 0;
+  if (t.fill + 2 * t.start < kRingUsable && head->bytesRead < head->size) {
+    n = kRingUsable - t.fill - t.start;
+    if (head->size - head->bytesRead < n) n = head->size - head->bytesRead;
+  }
+  if (head->chunkSize < n) n = head->chunkSize;
+  if (n > kLargestRead) n = kLargestRead;
+  if (n == 0) return 0;
+  n = (n + kReadAlignment - 1) & ~(kReadAlignment - 1);
+  if (t.fill + n > kRingHalfSize) n -= kReadAlignment;
+  if (n > kRingUsable) n = kRingUsable;
+  return n;
+}
+
+uint32_t MSFileSystem::DirectReadLength(const Request* head) {
+  // The receiver's memory holds the whole range and nothing past it: read exactly what is
+  // left, at most a chunk at a time.
+  const uint32_t left = head->bytesRead < head->size ? head->size - head->bytesRead : 0;
+  return left < head->chunkSize ? left : head->chunkSize;
 }
 
 void MSFileSystem::Update() {
@@ -423,6 +452,7 @@ void MSFileSystem::Update() {
         if (head->size == 0 && !head->empty) head->size = head->source->GetSize(head->handle, head->path);
         head->state = FileRequestState::Reading;
         head->receiver->Start(head, head->size);
+        head->direct = head->receiver->GetStreamBuffer(head);
         head->bytesRead = 0;
         head->bytesDelivered = 0;
         t.fill = 0;
@@ -455,21 +485,13 @@ void MSFileSystem::Update() {
           head->bytesRead += moved;
           head->bytesDelivered += moved;
         }
-        uint32_t n = 0;
-        if (t.fill + 2 * t.start < kRingUsable && head->bytesRead < head->size) {
-          n = kRingUsable - t.fill - t.start;
-          if (head->size - head->bytesRead < n) n = head->size - head->bytesRead;
-        }
-        if (head->chunkSize < n) n = head->chunkSize;
-        if (n > kLargestRead) n = kLargestRead;
+        const uint32_t n = head->direct != nullptr ? DirectReadLength(head) : RingReadLength(head);
         if (n == 0) {
           head->internalState = kDeliver;
           return;
         }
-        n = (n + kReadAlignment - 1) & ~(kReadAlignment - 1);
-        if (t.fill + n > kRingHalfSize) n -= kReadAlignment;
-        if (n > kRingUsable) n = kRingUsable;
-        if (head->source->BeginRead(head->handle, t.position, n, half + t.start + t.fill, head->path)) {
+        uint8_t* destination = head->direct != nullptr ? head->direct + head->bytesRead : half + t.start + t.fill;
+        if (head->source->BeginRead(head->handle, t.position, n, destination, head->path)) {
           // Straight on to the wait: it hands over the bytes already in the ring while the
           // read runs.
           head->internalState = kWait;
@@ -496,7 +518,7 @@ void MSFileSystem::Update() {
         if (head->bytesRead > head->size) t.fill -= head->bytesRead - head->size;  // tail past the range
         // With room in the ring (and no skip to settle against the new bytes first), the next
         // read starts before these bytes are handed over, so the disk never waits for a receiver.
-        const bool room = t.fill + 2 * t.start < kRingUsable;
+        const bool room = head->direct != nullptr || t.fill + 2 * t.start < kRingUsable;
         head->internalState =
             head->bytesRead < head->size && head->skip == 0 && room && !NextIsMoreUrgent(head) ? kIssue : kDeliver;
         continue;
@@ -630,15 +652,12 @@ const uint8_t* MSFileSystem::GetBufferedData(FileRequest* request, uint32_t* cou
   if (request == nullptr) return nullptr;
   auto* native = static_cast<Request*>(request);
   const uint8_t* half = ring_ + (native->sortKey < kUrgentKeyLimit ? kRingHalfSize : 0);
-  if (native == activeHead_ && native->internalState != kInterrupted) {
-    *count = current_.fill;
-    return half + current_.start;
-  }
-  if (native->internalState == kInterrupted) {
-    *count = saved_.fill;
-    return half + saved_.start;
-  }
-  return nullptr;
+  const Transfer* transfer = nullptr;
+  if (native == activeHead_ && native->internalState != kInterrupted) transfer = &current_;
+  else if (native->internalState == kInterrupted) transfer = &saved_;
+  if (transfer == nullptr) return nullptr;
+  *count = transfer->fill;
+  return native->direct != nullptr ? native->direct + native->bytesDelivered : half + transfer->start;
 }
 
 void MSFileSystem::Pause(int level, int /*argument*/) {

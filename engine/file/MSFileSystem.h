@@ -3,7 +3,10 @@
 // priority-ordered list of pooled requests, one at a time, through a small state machine
 // (open, issue a read into a ring buffer, wait, deliver, close). An urgent (class 0) request
 // interrupts the one being served and uses the other half of the ring, so the interrupted
-// transfer resumes where it stood. All work happens inside Update; no thread of its own.
+// transfer resumes where it stood. A receiver that offers its own memory for the stream
+// (FileReceiver::GetStreamBuffer) is read into directly, exactly the requested range a chunk
+// at a time, and offered each block where it lies. All work happens inside Update; no thread
+// of its own.
 //
 //   MSFileSystem native;
 //   native.AddSource("native", "");
@@ -110,6 +113,10 @@ class MSFileSystem : public FileSystem {
   void Unlink(Request* request);
   void Interrupt();
   bool NextIsMoreUrgent(Request* head) const;
+  /// Length of the next read into the ring, 0 when it has no room.
+  uint32_t RingReadLength(const Request* head) const;
+  /// Length of the next read straight into the receiver's memory.
+  static uint32_t DirectReadLength(const Request* head);
   void DeliveryStep(Request* head, uint8_t* half, DeliveryMode mode);
   void WaitOutRead(Request* request);
   bool IsActive(const Request* request) const;

@@ -5,6 +5,8 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/file/FileSystemHooks.h"
+#include "platform/system/Clock.h"
+#include "platform/threads/Thread.h"
 
 namespace zyn {
 
@@ -47,6 +49,10 @@ class ThreadedFileSystem::Request final : public FileRequest {
   bool ended = false;  // the receiver's Done or Cancelled has been called
   uint8_t* stagedData = nullptr;
   uint32_t stagedLength = 0;
+  // The caller's receiver's memory for the stream (asked on the main thread when the request
+  // was made), and whether the staged bytes lie there rather than in the staging buffer.
+  uint8_t* streamBuffer = nullptr;
+  bool stagedInPlace = false;
   uint32_t totalSize = 0;
   uint32_t nextStreamOffset = 0;
   uint32_t skip = 0;
@@ -60,6 +66,7 @@ class ThreadedFileSystem::Receiver final : public FileReceiver {
     return owner_->ReceiveOnThread(lower, data, count, streamOffset);
   }
   void Start(FileRequest* lower, uint32_t totalSize) override { owner_->StartOnThread(lower, totalSize); }
+  uint8_t* GetStreamBuffer(FileRequest* lower) override { return owner_->StreamBufferOnThread(lower); }
   void Cancelled(FileRequest* lower) override { owner_->EndOnThread(lower); }
   void Done(FileRequest* lower) override { owner_->EndOnThread(lower); }
 
@@ -128,9 +135,25 @@ void ThreadedFileSystem::RunThreadLoop(FileEventManager* manager) {
   for (;;) {
     Lock();
     lower_->Update();
+    const bool busy = lower_->IsBusy();
     Unlock();
-    if (manager->WaitForAny() == quitEvent_) return;
+    // Signalled once the lock is free, so the woken main thread does not block on it.
+    SignalNotedDelivery();
+    // While work is outstanding the next event (a finished read, most often) comes soon:
+    // look for it a while before sleeping, as a sleep and a wake-up cost more than a read.
+    FileEvent* event = busy ? SpinForEvent(manager) : nullptr;
+    if (event == nullptr) event = manager->WaitForAny();
+    if (event == quitEvent_) return;
   }
+}
+
+FileEvent* ThreadedFileSystem::SpinForEvent(FileEventManager* manager) {
+  const uint64_t start = platform::ReadMonotonicMicroseconds();
+  do {
+    if (FileEvent* event = manager->TakeSignalled()) return event;
+    platform::YieldThread();
+  } while (platform::ReadMonotonicMicroseconds() - start < kSpinMicroseconds);
+  return nullptr;
 }
 
 void ThreadedFileSystem::SignalQuit() { quitEvent_->Signal(); }
@@ -155,9 +178,11 @@ ThreadedFileSystem::Request* ThreadedFileSystem::TakeFreeRequest(FileRequest* lo
   request->submitted = request->ended = false;
   request->stagedData = nullptr;
   request->stagedLength = request->totalSize = request->nextStreamOffset = request->skip = 0;
+  request->stagedInPlace = false;
   request->referenceCount = 2;
   request->priorityClass = kDefaultPriorityClass;
   request->SetUserData(0);
+  request->streamBuffer = receiver != nullptr ? receiver->GetStreamBuffer(request) : nullptr;
   return request;
 }
 
@@ -235,6 +260,14 @@ void ThreadedFileSystem::StartOnThread(FileRequest* lower, uint32_t size) {
   Unlock();
 }
 
+uint8_t* ThreadedFileSystem::StreamBufferOnThread(FileRequest* lower) {
+  Lock();
+  const Request* request = FindSubmitted(lower);
+  uint8_t* buffer = request != nullptr ? request->streamBuffer : nullptr;
+  Unlock();
+  return buffer;
+}
+
 void ThreadedFileSystem::EndOnThread(FileRequest* lower) {
   Lock();
   Request** link = &submittedHead_;
@@ -246,7 +279,7 @@ void ThreadedFileSystem::EndOnThread(FileRequest* lower) {
     AddPending(request);
   }
   Unlock();
-  delivered_.Signal();
+  NoteDelivery();
 }
 
 uint32_t ThreadedFileSystem::ReceiveOnThread(FileRequest* lower, const uint8_t* data, uint32_t count,
@@ -277,26 +310,32 @@ uint32_t ThreadedFileSystem::ReceiveOnThread(FileRequest* lower, const uint8_t* 
     interruptLength_ = length;
     interruptOffset_ = streamOffset + skip;
     Unlock();
-    delivered_.Signal();
+    NoteDelivery();
     return skip + length;
   }
-  uint8_t* destination = staging_ + stagingFill_;
-  if (request->stagedData != nullptr && request->stagedData + request->stagedLength != destination) {
+  // Bytes read straight into the caller's memory stay there: they are staged in place.
+  const bool inPlace = request->streamBuffer != nullptr && data == request->streamBuffer + streamOffset;
+  uint8_t* destination = inPlace ? request->streamBuffer + streamOffset + skip : staging_ + stagingFill_;
+  if (request->stagedData != nullptr &&
+      (request->stagedInPlace != inPlace || request->stagedData + request->stagedLength != destination)) {
     Unlock();
     return skip;
   }
   count -= skip;
   const uint32_t space = kStagingSize - stagingFill_;
-  if (count > space) {
+  if (!inPlace && count > space) {
     if (updateDepth_ != 0 && waitedRequest_ != nullptr &&
         waitedRequest_->lower->GetState() != FileRequestState::Done && request->priorityClass == 0)
       FatalError("unable to complete request before reentrant (interrupt) request. the game would hang!");
     count = space;
   }
   if (count > 0) {
-    memcpy(destination, data + skip, count);
-    stagingFill_ += count;
+    if (!inPlace) {
+      memcpy(destination, data + skip, count);
+      stagingFill_ += count;
+    }
     if (request->stagedData == nullptr) {
+      request->stagedInPlace = inPlace;
       request->stagedData = destination;
       request->stagedLength = count;
       request->nextStreamOffset = streamOffset + skip;
@@ -306,7 +345,7 @@ uint32_t ThreadedFileSystem::ReceiveOnThread(FileRequest* lower, const uint8_t* 
     }
   }
   Unlock();
-  if (count > 0) delivered_.Signal();
+  if (count > 0) NoteDelivery();
   return skip + count;
 }
 
@@ -371,7 +410,7 @@ void ThreadedFileSystem::CompactStaging() {
   stagingFill_ = 0;
   for (uint32_t i = 0; i < pendingCount_; ++i) {
     Request* request = pending_[i];
-    if (request->stagedData == nullptr) continue;
+    if (request->stagedData == nullptr || request->stagedInPlace) continue;
     uint8_t* destination = staging_ + stagingFill_;
     if (request->stagedData != destination) memmove(destination, request->stagedData, request->stagedLength);
     request->stagedData = destination;
@@ -432,7 +471,17 @@ void ThreadedFileSystem::DeliverInterruptBuffer(Request* request) {
   request->nextStreamOffset = interruptOffset_;
 }
 
-void ThreadedFileSystem::WaitForDelivery(uint32_t milliseconds) { delivered_.Wait(milliseconds); }
+void ThreadedFileSystem::NoteDelivery() { deliveryToSignal_.store(true, std::memory_order_release); }
+
+void ThreadedFileSystem::SignalNotedDelivery() {
+  if (deliveryToSignal_.exchange(false, std::memory_order_acq_rel)) delivered_.Signal();
+}
+
+void ThreadedFileSystem::WaitForDelivery(uint32_t milliseconds) {
+  // A delivery noted by a pass that has not signalled yet ends the wait at once.
+  if (deliveryToSignal_.exchange(false, std::memory_order_acq_rel)) return;
+  delivered_.Wait(milliseconds);
+}
 
 void ThreadedFileSystem::WaitForRequest(FileRequest* fileRequest) {
   auto* request = static_cast<Request*>(fileRequest);

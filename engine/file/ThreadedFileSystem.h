@@ -1,8 +1,9 @@
 #pragma once
 // A layer that moves the work of the layers below onto the "FileSystem" thread while the
 // callers' receivers keep being called on the main thread. The thread's passes copy arriving
-// bytes into a 1 MiB staging buffer; the main thread's Update hands them to the receivers in
-// the order the requests became ready. A receiver may wait for another request from inside
+// bytes into a 1 MiB staging buffer, or leave them where they are when the layers below read
+// them straight into the caller's receiver's memory; the main thread's Update hands them to
+// the receivers in the order the requests became ready. A receiver may wait for another request from inside
 // its callback: that request's bytes then bypass the staging buffer through a 32 KiB
 // interrupt buffer.
 //
@@ -15,6 +16,8 @@
 // Every access to the shared state runs under the layer's recursive lock (Lock / Unlock),
 // which LockFileSystem also takes.
 
+#include <atomic>
+
 #include "engine/file/FileSystem.h"
 #include "platform/threads/Event.h"
 
@@ -26,6 +29,9 @@ class ThreadedFileSystem : public FileSystem {
   static constexpr uint32_t kInterruptSize = 32768;
   static constexpr uint32_t kPlainWaitMs = 10;
   static constexpr uint32_t kNestedWaitMs = 1;
+  /// How long the "FileSystem" thread looks for an event before it sleeps while work is
+  /// outstanding: longer than a 1 MiB read from the page cache.
+  static constexpr uint64_t kSpinMicroseconds = 500;
 
   class Request;
   class Receiver;
@@ -85,6 +91,8 @@ class ThreadedFileSystem : public FileSystem {
   /// Ends the thread loop at its next wake-up.
   void SignalQuit();
   void ReleaseEvents();
+  /// Looks for a signalled event a while without sleeping; null when none came.
+  static FileEvent* SpinForEvent(FileEventManager* manager);
 
  private:
   friend class Request;
@@ -99,6 +107,7 @@ class ThreadedFileSystem : public FileSystem {
   void Cancel(Request* request);
   uint32_t ReceiveOnThread(FileRequest* lower, const uint8_t* data, uint32_t count, uint32_t streamOffset);
   void StartOnThread(FileRequest* lower, uint32_t size);
+  uint8_t* StreamBufferOnThread(FileRequest* lower);
   void EndOnThread(FileRequest* lower);
   void DeliverStaged(Request* request);
   void EndRequest(Request* request);
@@ -106,6 +115,10 @@ class ThreadedFileSystem : public FileSystem {
   void DeliverInterruptBuffer(Request* request);
   /// Waits at most `milliseconds` for the file-system thread to stage bytes or end a request.
   void WaitForDelivery(uint32_t milliseconds);
+  /// Notes that bytes were staged or a request ended; the thread's pass signals it after
+  /// leaving the lock, and a wait that finds it noted does not sleep.
+  void NoteDelivery();
+  void SignalNotedDelivery();
 
   FileSystem* lower_;
   uint8_t* staging_;
@@ -126,6 +139,7 @@ class ThreadedFileSystem : public FileSystem {
   uint8_t* interrupt_;
   // Signalled by the thread whenever it stages bytes or a request ends, so waits end early.
   platform::Event delivered_{platform::EventReset::Auto};
+  std::atomic<bool> deliveryToSignal_{false};
 };
 
 /// The threaded layer of the stack, or null before the game start creates it.

@@ -92,10 +92,11 @@ void ScriptedSource::Close(FileHandle handle) {
 
 bool ScriptedSource::BeginRead(FileHandle handle, uint64_t position, uint32_t count, uint8_t* destination,
                                const char* path) {
-  reads.push_back({path, position, count});
+  reads.push_back({path, position, count, destination});
   const std::vector<uint8_t>& file = files_[handles_.at(handle)];
   pending_ = position >= file.size() ? 0 : static_cast<uint32_t>(std::min<uint64_t>(count, file.size() - position));
-  if (pending_ > 0) memcpy(destination, file.data() + position, pending_);
+  pendingSource_ = file.data() + position;
+  if (pending_ > 0 && !landWhenFinished) memcpy(destination, pendingSource_, pending_);
   destination_ = destination;
   pollsLeft_ = pollsPerRead;
   return true;
@@ -107,6 +108,7 @@ int ScriptedSource::PollRead(FileHandle, uint32_t* bytesRead, const char*) {
     return kReadIssueAgain;
   }
   if (--pollsLeft_ > 0) return kReadInFlight;
+  if (pollsLeft_ == 0 && pending_ > 0 && landWhenFinished) memcpy(destination_, pendingSource_, pending_);
   *bytesRead = pending_;
   return kReadFinished;
 }
@@ -117,7 +119,8 @@ uint32_t ScriptedSource::GetSize(FileHandle handle, const char*) {
 
 uint32_t RecordingReceiver::Receive(FileRequest*, const uint8_t* data, uint32_t count, uint32_t streamOffset,
                                     bool* hold) {
-  calls.push_back({count, streamOffset});
+  const bool inPlace = offersBuffer_ && data == bytes.data() + streamOffset;
+  calls.push_back({count, streamOffset, inPlace});
   if (onReceive) onReceive();
   uint32_t taken = count;
   if (!script.empty()) {
@@ -126,7 +129,7 @@ uint32_t RecordingReceiver::Receive(FileRequest*, const uint8_t* data, uint32_t 
   }
   const uint32_t kept = std::min(taken, count);
   if (bytes.size() < static_cast<size_t>(streamOffset) + kept) bytes.resize(static_cast<size_t>(streamOffset) + kept);
-  if (kept > 0) memcpy(bytes.data() + streamOffset, data, kept);
+  if (kept > 0 && !inPlace) memcpy(bytes.data() + streamOffset, data, kept);
   return taken;
 }
 

@@ -46,12 +46,15 @@ class ScopedCurrentDirectory {
 
 /// A source over files in memory. Reads finish at the `pollsPerRead`-th poll; every read is
 /// recorded. Open can be made to fail, and PollRead can be scripted to ask for a re-issue.
+/// The bytes land at BeginRead, or with `landWhenFinished` only at the poll that finishes
+/// the read (a read still in flight has not written yet).
 class ScriptedSource : public MSFileSource {
  public:
   struct Read {
     std::string path;
     uint64_t position;
     uint32_t count;
+    const uint8_t* destination;
   };
 
   void Add(const std::string& path, std::vector<uint8_t> bytes) { files_[path] = std::move(bytes); }
@@ -71,24 +74,35 @@ class ScriptedSource : public MSFileSource {
   int openHandles = 0;
   int pollsPerRead = 1;
   int issueAgainAnswers = 0;  // PollRead answers kReadIssueAgain this many times first
+  bool landWhenFinished = false;
 
  private:
   std::map<std::string, std::vector<uint8_t>> files_;
   std::map<FileHandle, std::string> handles_;
   FileHandle nextHandle_ = 1;
   uint8_t* destination_ = nullptr;
+  const uint8_t* pendingSource_ = nullptr;
   uint32_t pending_ = 0;
   int pollsLeft_ = 0;
 };
 
 /// A receiver that keeps every byte at its stream offset and answers from a script of
-/// take-functions (count -> taken); once the script is used up it takes everything.
+/// take-functions (count -> taken); once the script is used up it takes everything. With
+/// OfferStreamBuffer it lets file systems read straight into `bytes`.
 class RecordingReceiver : public FileReceiver {
  public:
   struct Call {
     uint32_t count;
     uint32_t streamOffset;
+    bool inPlace;  // the block was offered where it belongs in `bytes`
   };
+
+  /// Sizes `bytes` to the stream and offers it as the stream buffer.
+  void OfferStreamBuffer(size_t streamSize) {
+    bytes.assign(streamSize, 0);
+    offersBuffer_ = true;
+  }
+  uint8_t* GetStreamBuffer(FileRequest*) override { return offersBuffer_ ? bytes.data() : nullptr; }
   using Answer = std::function<uint32_t(uint32_t count, bool* hold)>;
 
   uint32_t Receive(FileRequest* request, const uint8_t* data, uint32_t count, uint32_t streamOffset,
@@ -105,6 +119,9 @@ class RecordingReceiver : public FileReceiver {
   int done = 0;
   /// Called inside Receive before answering (nested waits).
   std::function<void()> onReceive;
+
+ private:
+  bool offersBuffer_ = false;
 };
 
 /// Installs a fatal-error handler that prints the message and exits with 3, for death tests.

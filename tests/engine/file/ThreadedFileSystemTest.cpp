@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <thread>
+#include <utility>
 
 #include "engine/core/jobs/Job.h"
 #include "engine/file/FileSystemHooks.h"
+#include "engine/file/FileUserBufferReceiver.h"
 #include "engine/file/MSFileEventManager.h"
 #include "engine/file/MSFileSystem.h"
 #include "engine/file/MSThreadedFileSystem.h"
@@ -78,6 +82,38 @@ struct StampingReceiver : RecordingReceiver {
   int doneAt = 0;
 };
 
+TEST(ThreadedFileSystemTest, BytesReadIntoTheReceiversMemoryAreOfferedThereInOrder) {
+  ThreadedStack fs;
+  const auto big = PatternBytes(3 * 1024 * 1024 + 5, 1);
+  const auto small = PatternBytes(777, 2);
+  fs.folder.Write("big.bin", big);
+  fs.folder.Write("small.bin", small);
+  const std::thread::id mainThread = std::this_thread::get_id();
+  bool otherThread = false;
+  int clock = 0;
+  StampingReceiver inPlace, staged;
+  inPlace.clock = staged.clock = &clock;
+  inPlace.OfferStreamBuffer(big.size());
+  inPlace.onReceive = staged.onReceive = [&] { otherThread |= std::this_thread::get_id() != mainThread; };
+  FileRequest* first = fs.Read(inPlace, "big.bin");
+  FileRequest* second = fs.Read(staged, "small.bin");
+  fs.threaded->Sync();
+  EXPECT_FALSE(otherThread);
+  EXPECT_EQ(inPlace.bytes, big);
+  EXPECT_EQ(staged.bytes, small);
+  for (const RecordingReceiver::Call& call : inPlace.calls) EXPECT_TRUE(call.inPlace) << call.streamOffset;
+  for (const RecordingReceiver::Call& call : staged.calls) EXPECT_FALSE(call.inPlace);
+  EXPECT_GT(staged.firstReceive, inPlace.doneAt) << "ready order holds across both paths";
+  first->Release();
+  second->Release();
+  // The library's own buffer receiver, into a buffer of exactly the file's size.
+  auto buffer = std::make_unique<uint8_t[]>(big.size());
+  ReadFileStart(fs.threaded, "big.bin", buffer.get(), static_cast<uint32_t>(big.size()));
+  EXPECT_EQ(0, memcmp(buffer.get(), big.data(), big.size()));
+  EXPECT_EQ(fs.threaded->GetFreeCount(), kFileRequestPoolSize);
+  EXPECT_EQ(fs.native.GetFreeCount(), kFileRequestPoolSize);
+}
+
 TEST(ThreadedFileSystemTest, AnUnfinishedRequestHoldsBackLaterOnesExceptUrgentOnes) {
   for (int laterClass : {3, 0}) {
     ThreadedStack fs;
@@ -119,13 +155,14 @@ TEST(ThreadedFileSystemTest, PartialTakesAndSkipsContinueWhereTheReceiverLeft) {
 }
 
 TEST(ThreadedFileSystemTest, NestedWaitDeliversThroughTheInterruptBufferAndLosesNothing) {
-  for (bool takesHalf : {false, true}) {
+  for (const auto& [takesHalf, inPlace] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
     ThreadedStack fs;
     const auto outer = PatternBytes(50000, 1);
     const auto inner = PatternBytes(200000, 2);
     fs.folder.Write("outer.bin", outer);
     fs.folder.Write("inner.bin", inner);
     RecordingReceiver outerReceiver, innerReceiver;
+    if (inPlace) innerReceiver.OfferStreamBuffer(inner.size());
     if (takesHalf)
       innerReceiver.script.assign(8, [](uint32_t count, bool*) { return count > 1 ? count / 2 : count; });
     FileRequest* innerRequest = nullptr;
@@ -138,7 +175,7 @@ TEST(ThreadedFileSystemTest, NestedWaitDeliversThroughTheInterruptBufferAndLoses
     FileRequest* outerRequest = fs.Read(outerReceiver, "outer.bin");
     fs.threaded->WaitForRequest(outerRequest);
     EXPECT_EQ(outerReceiver.bytes, outer);
-    EXPECT_EQ(innerReceiver.bytes, inner) << "takes half: " << takesHalf;
+    EXPECT_EQ(innerReceiver.bytes, inner) << "takes half: " << takesHalf << ", in place: " << inPlace;
     for (const RecordingReceiver::Call& call : innerReceiver.calls)
       EXPECT_LE(call.count, ThreadedFileSystem::kInterruptSize);
     outerRequest->Release();
@@ -172,22 +209,32 @@ TEST(ThreadedFileSystemTest, StaysBusyWhileStagedBytesWaitForTheReceiver) {
 }
 
 TEST(ThreadedFileSystemTest, CancelEndsTheRequestAndTheWaitsKeepTheShellAlive) {
-  ThreadedStack fs;
-  fs.folder.Write("a.bin", PatternBytes(4 << 20));
-  static int keepAlives = 0;
-  SetFileWaitKeepAlive([] { ++keepAlives; });
-  RecordingReceiver receiver;
-  FileRequest* request = fs.Read(receiver, "a.bin");
-  receiver.onReceive = [&] { request->Cancel(); };
-  fs.threaded->WaitForRequest(request);
-  EXPECT_EQ(request->GetState(), FileRequestState::Cancelled);
-  EXPECT_EQ(receiver.cancelled, 1);
-  EXPECT_EQ(receiver.done, 0);
-  fs.threaded->Sync();
-  EXPECT_GT(keepAlives, 0);
-  SetFileWaitKeepAlive(nullptr);
-  request->Release();
-  EXPECT_EQ(fs.threaded->GetFreeCount(), kFileRequestPoolSize);
+  for (bool inPlace : {false, true}) {
+    ThreadedStack fs;
+    fs.folder.Write("a.bin", PatternBytes(4 << 20));
+    static int keepAlives = 0;
+    SetFileWaitKeepAlive([] { ++keepAlives; });
+    RecordingReceiver receiver;
+    if (inPlace) receiver.OfferStreamBuffer(4 << 20);
+    FileRequest* request = fs.Read(receiver, "a.bin");
+    receiver.onReceive = [&] {
+      request->Cancel();
+      // From here on the memory is the caller's again: no read may land in it.
+      if (inPlace) std::fill(receiver.bytes.begin(), receiver.bytes.end(), 0xAA);
+    };
+    fs.threaded->WaitForRequest(request);
+    if (inPlace) {
+      EXPECT_EQ(std::count(receiver.bytes.begin(), receiver.bytes.end(), 0xAA), 4 << 20);
+    }
+    EXPECT_EQ(request->GetState(), FileRequestState::Cancelled);
+    EXPECT_EQ(receiver.cancelled, 1);
+    EXPECT_EQ(receiver.done, 0);
+    fs.threaded->Sync();
+    EXPECT_GT(keepAlives, 0);
+    SetFileWaitKeepAlive(nullptr);
+    request->Release();
+    EXPECT_EQ(fs.threaded->GetFreeCount(), kFileRequestPoolSize);
+  }
 }
 
 TEST(ThreadedFileSystemTest, DestroyingTheLayerWithRequestsInFlightEndsTheThread) {
@@ -229,6 +276,13 @@ TEST(FileEventManagerTest, TheEarliestCreatedSignalledEventWins) {
   quit->Signal();
   EXPECT_EQ(manager.WaitForAny(), quit);
   EXPECT_EQ(manager.WaitForAny(), wake);
+  // Looking without blocking takes events the same way and finds none once they are taken.
+  EXPECT_EQ(manager.TakeSignalled(), nullptr);
+  wake->Signal();
+  quit->Signal();
+  EXPECT_EQ(manager.TakeSignalled(), quit);
+  EXPECT_EQ(manager.TakeSignalled(), wake);
+  EXPECT_EQ(manager.TakeSignalled(), nullptr);
   quit->Release();
   wake->Release();
 }

@@ -1,0 +1,136 @@
+// Reads straight into a receiver's own memory: the native file system reads the requested
+// range, and nothing past it, into the buffer a receiver offers, then offers each block where
+// it already lies.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "engine/file/FileUserBufferReceiver.h"
+#include "engine/file/MSFileSystem.h"
+#include "tests/engine/file/FileTestSupport.h"
+
+namespace zyn {
+namespace {
+
+using test::PatternBytes;
+using test::RecordingReceiver;
+using test::ScriptedSource;
+
+struct DirectNative {
+  DirectNative() {
+    source = new ScriptedSource;
+    native.AddSource("local", "", source);
+    native.SetDefaultSource("local");
+    source->Add("x.bin", file);
+  }
+  const std::vector<uint8_t> file = PatternBytes(10000, 7);
+  MSFileSystem native;
+  ScriptedSource* source;
+};
+
+TEST(DirectReadTest, AUserBufferIsReadIntoExactlyInChunkSteps) {
+  struct Case {
+    uint32_t offset, size, chunk;
+    std::vector<uint32_t> reads;  // lengths, each at the buffer's next unread byte
+  } cases[] = {
+      {0, 5000, 2048, {2048, 2048, 904}},
+      {1000, 3000, 0, {3000}},  // chunk 0: the default 1 MiB
+      {9999, 1, 4096, {1}},
+      {0, 0, 4096, {4096, 4096, 1808}},  // size 0: the whole file
+  };
+  for (const Case& c : cases) {
+    DirectNative fs;
+    const uint32_t size = c.size != 0 ? c.size : static_cast<uint32_t>(fs.file.size());
+    // Exactly the range: a read past its end is a heap overflow the sanitizer reports.
+    auto buffer = std::make_unique<uint8_t[]>(size);
+    FileRequest* request = fs.native.RequestRead(new FileUserBufferReceiver(buffer.get()), "x.bin", c.offset);
+    if (c.size != 0) request->SetSize(c.size);
+    request->SetChunkSize(c.chunk);
+    request->Submit(3);
+    fs.native.WaitForRequest(request);
+    EXPECT_EQ(request->GetState(), FileRequestState::Done);
+    request->Release();
+    ASSERT_EQ(fs.source->reads.size(), c.reads.size()) << c.offset << "+" << c.size;
+    uint32_t done = 0;
+    for (size_t i = 0; i < c.reads.size(); ++i) {
+      EXPECT_EQ(fs.source->reads[i].count, c.reads[i]);
+      EXPECT_EQ(fs.source->reads[i].position, c.offset + done);
+      EXPECT_EQ(fs.source->reads[i].destination, buffer.get() + done);
+      done += c.reads[i];
+    }
+    EXPECT_EQ(0, memcmp(buffer.get(), fs.file.data() + c.offset, size));
+    EXPECT_EQ(fs.native.GetFreeCount(), kFileRequestPoolSize);
+  }
+}
+
+TEST(DirectReadTest, BlocksAreOfferedInPlaceAndPartialTakesAndSkipsKeepTheStream) {
+  DirectNative fs;
+  fs.source->pollsPerRead = 2;  // blocks are offered while the next read runs
+  RecordingReceiver receiver;
+  receiver.OfferStreamBuffer(fs.file.size());
+  // Half of the first block, then a skip of 100 past the rest of the second.
+  receiver.script = {[](uint32_t count, bool*) { return count / 2; },
+                     [](uint32_t count, bool*) { return count + 100; }};
+  FileRequest* request = fs.native.RequestRead(&receiver, "x.bin", 0);
+  request->SetChunkSize(4096);
+  request->Submit(3);
+  fs.native.WaitForRequest(request);
+  request->Release();
+  ASSERT_GE(receiver.calls.size(), 3u);
+  for (const RecordingReceiver::Call& call : receiver.calls) EXPECT_TRUE(call.inPlace) << call.streamOffset;
+  const auto& calls = receiver.calls;
+  EXPECT_EQ(calls[1].streamOffset, calls[0].count / 2);
+  EXPECT_EQ(calls[2].streamOffset, calls[1].streamOffset + calls[1].count + 100);
+  EXPECT_EQ(receiver.done, 1);
+  // Every byte outside the skipped 100 arrived where it belongs.
+  const uint32_t skipStart = calls[1].streamOffset + calls[1].count;
+  EXPECT_EQ(0, memcmp(receiver.bytes.data(), fs.file.data(), skipStart));
+  const uint32_t resume = skipStart + 100;
+  EXPECT_EQ(0, memcmp(receiver.bytes.data() + resume, fs.file.data() + resume, fs.file.size() - resume));
+}
+
+TEST(DirectReadTest, CancelLetsTheReadInFlightLandBeforeItReturns) {
+  DirectNative fs;
+  fs.source->landWhenFinished = true;
+  fs.source->pollsPerRead = 3;
+  std::vector<uint8_t> buffer(fs.file.size());
+  FileRequest* request = fs.native.RequestRead(new FileUserBufferReceiver(buffer.data()), "x.bin", 0);
+  request->Submit(3);
+  fs.native.Update();  // the read is issued and still in flight
+  ASSERT_EQ(fs.source->reads.size(), 1u);
+  request->Cancel();
+  // The caller may reuse or free the buffer now: nothing may write into it any more.
+  std::fill(buffer.begin(), buffer.end(), 0xAA);
+  fs.native.WaitForRequest(request);
+  EXPECT_EQ(request->GetState(), FileRequestState::Cancelled);
+  request->Release();
+  EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0xAA), static_cast<long>(buffer.size()));
+  EXPECT_EQ(fs.source->reads.size(), 1u);
+  EXPECT_FALSE(fs.native.IsBusy());
+}
+
+TEST(DirectReadTest, BufferedDataOfADirectRequestIsInTheReceiversMemory) {
+  DirectNative fs;
+  RecordingReceiver receiver;
+  receiver.OfferStreamBuffer(fs.file.size());
+  bool accept = false;
+  receiver.script.assign(1000, [&](uint32_t count, bool*) { return accept ? count : 0u; });
+  FileRequest* request = fs.native.RequestRead(&receiver, "x.bin", 0);
+  request->SetChunkSize(2048);
+  request->Submit(3);
+  while (fs.source->reads.size() < 5) fs.native.Update();
+  uint32_t count = 0;
+  const uint8_t* data = fs.native.GetBufferedData(request, &count);
+  EXPECT_EQ(data, receiver.bytes.data());
+  EXPECT_GE(count, 2048u);
+  accept = true;
+  fs.native.WaitForRequest(request);
+  EXPECT_EQ(receiver.bytes, fs.file);
+  request->Release();
+}
+
+}  // namespace
+}  // namespace zyn
