@@ -7,6 +7,7 @@
 #include "engine/core/FatalError.h"
 #include "engine/file/FileSystem.h"
 #include "platform/files/DiskFile.h"
+#include "platform/system/Clock.h"
 #include "platform/threads/Thread.h"
 
 namespace zyn {
@@ -42,13 +43,17 @@ SharedRead& Shared() {
   return *shared;
 }
 
-constexpr int kSpinPolls = 200;
+// How long the helper looks for the next read before it sleeps: reads of one transfer follow
+// each other within a file-system pass, and a sleep and wake-up cost more than that.
+constexpr uint64_t kSpinMicroseconds = 500;
 
 uint32_t ReadHelperMain(void* context) {
   SharedRead& shared = *static_cast<SharedRead*>(context);
   for (;;) {
     // Acquire: pairs with the release in BeginRead; the record's fields are then visible.
-    for (int spin = 0; spin < kSpinPolls && !shared.startPending.load(std::memory_order_acquire); ++spin)
+    const uint64_t spinStart = platform::ReadMonotonicMicroseconds();
+    while (!shared.startPending.load(std::memory_order_acquire) &&
+           platform::ReadMonotonicMicroseconds() - spinStart < kSpinMicroseconds)
       platform::YieldThread();
     {
       std::unique_lock<std::mutex> lock(shared.startLock);
