@@ -521,7 +521,8 @@ void ThreadedFileSystem::Sync() {
   while (IsBusy()) {
     CallFileWaitKeepAlive();
     Update();
-    WaitForDelivery(kPlainWaitMs);
+    // The update that ended the last request ends the wait too.
+    if (IsBusy()) WaitForDelivery(kPlainWaitMs);
   }
 }
 
