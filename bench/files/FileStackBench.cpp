@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,13 +89,32 @@ Fixture& GetFixture() {
   return fixture;
 }
 
+// Copies each block to the destination as it comes, like a parser that takes a stream: it
+// offers no memory of its own, so the bytes pass through the file systems' buffers.
+class StreamingReceiver final : public zyn::FileReceiver {
+ public:
+  explicit StreamingReceiver(uint8_t* destination) : destination_(destination) {}
+  uint32_t Receive(zyn::FileRequest*, const uint8_t* data, uint32_t count, uint32_t streamOffset, bool*) override {
+    memcpy(destination_ + streamOffset, data, count);
+    return count;
+  }
+  void Cancelled(zyn::FileRequest*) override { delete this; }
+  void Done(zyn::FileRequest*) override { delete this; }
+
+ private:
+  uint8_t* destination_;
+};
+
+zyn::FileReceiver* NewUserBufferReceiver(uint8_t* destination) { return new zyn::FileUserBufferReceiver(destination); }
+zyn::FileReceiver* NewStreamingReceiver(uint8_t* destination) { return new StreamingReceiver(destination); }
+
 // Submits a read of every entry into the one destination buffer and waits for them all.
-void ReadEveryEntry(benchmark::State& state, zyn::FileSystem* top) {
+void ReadEveryEntry(benchmark::State& state, zyn::FileSystem* top,
+                    zyn::FileReceiver* (*newReceiver)(uint8_t*) = NewUserBufferReceiver) {
   Fixture& fixture = GetFixture();
   for (auto _ : state) {
     for (const std::string& path : fixture.paths) {
-      zyn::FileRequest* request =
-          top->RequestRead(new zyn::FileUserBufferReceiver(fixture.destination.data()), path.c_str(), 0);
+      zyn::FileRequest* request = top->RequestRead(newReceiver(fixture.destination.data()), path.c_str(), 0);
       request->Submit(3);
       request->Release();
     }
@@ -109,6 +129,14 @@ void BM_ReadArchiveThroughTheStack(benchmark::State& state) {
   ReadEveryEntry(state, zyn::GetFileSystem());
 }
 BENCHMARK(BM_ReadArchiveThroughTheStack)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same through a receiver that takes the bytes as they come: every byte passes the native
+// file system's ring and the threaded layer's staging buffer.
+void BM_ReadArchiveThroughTheStackIntoAStreamingReceiver(benchmark::State& state) {
+  GetFixture();
+  ReadEveryEntry(state, zyn::GetFileSystem(), NewStreamingReceiver);
+}
+BENCHMARK(BM_ReadArchiveThroughTheStackIntoAStreamingReceiver)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The archive and native layers alone, on the calling thread: the cost of the threaded layer
 // is the difference to the stack.
