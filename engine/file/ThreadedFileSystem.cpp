@@ -471,9 +471,12 @@ void ThreadedFileSystem::DeliverInterruptBuffer(Request* request) {
   request->nextStreamOffset = interruptOffset_;
 }
 
+// The flag only decides whether the main thread is woken: the staged bytes and the ended
+// requests reach it through the lock its Update takes, so release and acquire are enough.
 void ThreadedFileSystem::NoteDelivery() { deliveryToSignal_.store(true, std::memory_order_release); }
 
 void ThreadedFileSystem::SignalNotedDelivery() {
+  // Whoever takes the flag (this pass or a waiting main thread) acts on it; the other sees false.
   if (deliveryToSignal_.exchange(false, std::memory_order_acq_rel)) delivered_.Signal();
 }
 

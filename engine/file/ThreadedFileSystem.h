@@ -2,10 +2,10 @@
 // A layer that moves the work of the layers below onto the "FileSystem" thread while the
 // callers' receivers keep being called on the main thread. The thread's passes copy arriving
 // bytes into a 1 MiB staging buffer, or leave them where they are when the layers below read
-// them straight into the caller's receiver's memory; the main thread's Update hands them to
-// the receivers in the order the requests became ready. A receiver may wait for another request from inside
-// its callback: that request's bytes then bypass the staging buffer through a 32 KiB
-// interrupt buffer.
+// them straight into the caller's receiver's memory (FileReceiver::GetStreamBuffer); the main
+// thread's Update hands them to the receivers in the order the requests became ready. A
+// receiver may wait for another request from inside its callback: that request's bytes then
+// bypass the staging buffer through a 32 KiB interrupt buffer.
 //
 //   auto* threaded = new MSThreadedFileSystem(GetFileSystem());   // starts the thread
 //   FileRequest* request = threaded->RequestRead(receiver, path, 0);
@@ -139,6 +139,7 @@ class ThreadedFileSystem : public FileSystem {
   uint8_t* interrupt_;
   // Signalled by the thread whenever it stages bytes or a request ends, so waits end early.
   platform::Event delivered_{platform::EventReset::Auto};
+  // Set by the thread's receiver, taken by the pass that signals `delivered_` or by a wait.
   std::atomic<bool> deliveryToSignal_{false};
 };
 
