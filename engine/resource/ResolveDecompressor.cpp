@@ -248,6 +248,9 @@ void ResolveDecompressor::Update() {
   if (chainOpen_) {
     if (ChainBusy()) {
       lower_->Update();
+      // The group's output is awaited before anything else can move: rather than only
+      // poll, this thread runs one of the group's jobs that no worker has taken yet.
+      chain_.Impl().RunQueuedJob();
       return;
     }
     CloseChain();
