@@ -172,7 +172,7 @@ void ResolveDecompressor::SetEventManager(FileEventManager* manager) {
 bool ResolveDecompressor::IsBusy() { return stream_ != nullptr || lower_->IsBusy(); }
 
 void ResolveDecompressor::Sync() {
-  while (IsBusy()) Update();
+  while (IsBusy()) UpdateAndHelp();
 }
 
 void ResolveDecompressor::WaitForRequest(FileRequest* request) {
@@ -180,8 +180,13 @@ void ResolveDecompressor::WaitForRequest(FileRequest* request) {
     const FileRequestState state = request->GetState();
     const bool ended = state == FileRequestState::Done || state == FileRequestState::Cancelled;
     if (ended && (stream_ == nullptr || stream_->request != request)) return;
-    Update();
+    UpdateAndHelp();
   }
+}
+
+void ResolveDecompressor::UpdateAndHelp() {
+  Update();
+  if (chainOpen_ && ChainBusy()) chain_.Impl().RunQueuedJob();
 }
 
 void ResolveDecompressor::ResetStream() {
@@ -248,9 +253,6 @@ void ResolveDecompressor::Update() {
   if (chainOpen_) {
     if (ChainBusy()) {
       lower_->Update();
-      // The group's output is awaited before anything else can move: rather than only
-      // poll, this thread runs one of the group's jobs that no worker has taken yet.
-      chain_.Impl().RunQueuedJob();
       return;
     }
     CloseChain();
