@@ -1,11 +1,14 @@
 // 64 MiB of sections in CDRM containers (zlib blocks of 32 to 256 KiB) loaded through the
 // section loader, the blocks inflated on the job workers; beside it, the same blocks
-// inflated one after another on one thread with zlib alone.
+// inflated one after another on one thread with zlib alone. The load runs with 2 and with 5
+// workers (the count of an 8-processor machine); the per-worker figure is the zlib time
+// divided by workers times the load time.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/jobs/JobSystem.h"
@@ -71,7 +74,9 @@ const PackedFile& Packed() {
 
 void BM_LoadPackedSections(benchmark::State& state) {
   const PackedFile& packed = Packed();
-  zyn::InitJobSystem(true);
+  const auto workers = static_cast<uint32_t>(state.range(0));
+  unsetenv("VALLORN_JOB_WORKERS");
+  zyn::InitJobSystemWithCounts(true, workers + 3, workers + 3, 1);
   zyn::test::MemoryFileSystem files;
   files.Add("data\\big.drm", packed.file);
   zyn::ResolveDecompressor layer(&files);
@@ -101,7 +106,7 @@ void BM_ZlibInflateBlocks(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSectionBytes * kSectionCount);
 }
 
-BENCHMARK(BM_LoadPackedSections)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadPackedSections)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZlibInflateBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -172,7 +172,7 @@ void ResolveDecompressor::SetEventManager(FileEventManager* manager) {
 bool ResolveDecompressor::IsBusy() { return stream_ != nullptr || lower_->IsBusy(); }
 
 void ResolveDecompressor::Sync() {
-  while (IsBusy()) Update();
+  while (IsBusy()) UpdateAndHelp();
 }
 
 void ResolveDecompressor::WaitForRequest(FileRequest* request) {
@@ -180,8 +180,13 @@ void ResolveDecompressor::WaitForRequest(FileRequest* request) {
     const FileRequestState state = request->GetState();
     const bool ended = state == FileRequestState::Done || state == FileRequestState::Cancelled;
     if (ended && (stream_ == nullptr || stream_->request != request)) return;
-    Update();
+    UpdateAndHelp();
   }
+}
+
+void ResolveDecompressor::UpdateAndHelp() {
+  Update();
+  if (chainOpen_ && ChainBusy()) chain_.Impl().RunQueuedJob();
 }
 
 void ResolveDecompressor::ResetStream() {

@@ -9,8 +9,8 @@
 //   zyn::FileRequest* r = zyn::GetFileSystem()->RequestRead(receiver, "pc-w\\x.drm", 0);
 //   r->Submit(3);                                   // the receiver gets "x.drm" unpacked
 //
-// Parsing, delivery and all state run on the thread that updates the file system; only the
-// jobs run on the workers.
+// Parsing, delivery and all state run on the thread that updates the file system; the jobs
+// run on the workers, and on a thread that waits in Sync or WaitForRequest.
 
 #include <atomic>
 #include <cstdint>
@@ -55,6 +55,10 @@ class ResolveDecompressor final : public FileSystemLayer {
 
   Receiver* TakeNode(FileReceiver* receiver);
   void FreeNode(Receiver* node);
+  // Update for a thread that blocks in Sync or WaitForRequest: while the group's jobs run,
+  // it runs one of them that no worker has taken yet instead of only polling. Update
+  // alone never runs a job: a layer above may call it under a lock its other threads need.
+  void UpdateAndHelp();
   void ResetStream();
   bool ChainBusy() const;
   void CloseChain();

@@ -49,6 +49,10 @@ class JobChainImpl {
   virtual void WaitAll() = 0;
   /// Gathers wake-ups of count jobs into one when enable is set; 0 turns it off.
   virtual void SetBatchSize(bool enable, uint32_t count) = 0;
+  /// With workers and the help option: runs the chain's next queued job on this thread,
+  /// as WaitAll's help does, for a thread that polls the chain instead of waiting; false
+  /// when none waits in the ring.
+  virtual bool RunQueuedJob() = 0;
 };
 
 /// The handle users keep.

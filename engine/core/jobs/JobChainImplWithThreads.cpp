@@ -162,6 +162,15 @@ void JobChainImplWithThreads::WaitAll() {
   while (!IsIdle()) done_.Wait();
 }
 
+bool JobChainImplWithThreads::RunQueuedJob() {
+  if (help_ == 0) return false;
+  ReleasePendingWakes();  // the workers should not wait for this thread to finish its job
+  JobRingItem item;
+  if (!Ring().TakeChainItem(this, item)) return false;
+  RunJobItem(item);
+  return true;
+}
+
 void JobChainImplWithThreads::SetBatchSize(bool enable, uint32_t count) {
   const uint32_t size = enable ? count : 0;
   if (size == batchSize_) return;

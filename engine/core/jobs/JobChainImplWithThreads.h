@@ -37,6 +37,7 @@ class JobChainImplWithThreads final : public JobChainImpl {
   void Signal(JobChainImpl&) override {}
   void WaitAll() override;
   void SetBatchSize(bool enable, uint32_t count) override;
+  bool RunQueuedJob() override;
 
   /// Called by the thread that ran one of the chain's items: the chain's last item
   /// releases the deferred jobs up to the next barrier, or signals done.

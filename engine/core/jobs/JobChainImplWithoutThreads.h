@@ -24,6 +24,8 @@ class JobChainImplWithoutThreads final : public JobChainImpl {
   void Signal(JobChainImpl& target) override;
   void WaitAll() override {}
   void SetBatchSize(bool, uint32_t) override {}
+  /// Jobs run when added; a queued copy waits for its signals, so there is none to run.
+  bool RunQueuedJob() override { return false; }
 
  private:
   enum class EntryKind : uint32_t { Run = 1, WaitMarker = 2, Signal = 3 };

@@ -50,34 +50,19 @@ std::vector<Layout> Layouts() {
   return layouts;
 }
 
-// Compares the unpacked stream, ignoring the padding bytes between blocks.
-void ExpectUnpacked(const std::vector<uint8_t>& got, const std::vector<packer::CdrmContainer>& containers) {
-  size_t at = 0;
-  for (const packer::CdrmContainer& container : containers) {
-    at = (at + 15) & ~size_t{15};
-    for (const packer::CdrmBlock& block : container.blocks) {
-      at = (at + 15) & ~size_t{15};
-      ASSERT_GE(got.size(), at + block.bytes.size());
-      ASSERT_TRUE(std::equal(block.bytes.begin(), block.bytes.end(), got.begin() + static_cast<ptrdiff_t>(at)));
-      at += block.bytes.size();
-    }
-  }
-  EXPECT_EQ(got.size(), at);
-}
-
-class CdrmLayouts : public CdrmTest, public ::testing::WithParamInterface<std::tuple<Layout, uint32_t, uint32_t>> {};
+class CdrmLayouts : public ::testing::TestWithParam<std::tuple<Layout, uint32_t, uint32_t>> {};
 
 TEST_P(CdrmLayouts, UnpackToTheWrittenBytes) {
   const auto& [layout, piece, workers] = GetParam();
-  jobtest::ScopedJobSystem jobs(jobtest::LogicalForWorkers(workers));
-  files.pieceSize = piece;
-  files.Add("x.drm", packer::WriteCdrm(layout.containers));
+  ThreadedCdrm cdrm(workers);
+  cdrm.files.pieceSize = piece;
+  cdrm.files.Add("x.drm", packer::WriteCdrm(layout.containers));
   UnpackedReceiver receiver;
-  ReadAll("x.drm", &receiver);
+  cdrm.ReadAll("x.drm", &receiver);
   EXPECT_EQ(receiver.done, 1);
   EXPECT_EQ(receiver.starts.size(), 1u);
   ExpectUnpacked(receiver.bytes, layout.containers);
-  EXPECT_FALSE(this->layer.IsBusy());
+  EXPECT_FALSE(cdrm.layer.IsBusy());
 }
 
 INSTANTIATE_TEST_SUITE_P(All, CdrmLayouts,

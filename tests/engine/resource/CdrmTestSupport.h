@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/resource/ResolveDecompressor.h"
 #include "tests/engine/core/jobs/JobTestSupport.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
+#include "tools/packer/CdrmWriter.h"
 
 namespace zyn::test {
 
@@ -41,17 +43,47 @@ class UnpackedReceiver : public FileReceiver {
   int done = 0;
 };
 
+/// Compares the unpacked stream, ignoring the padding bytes between blocks.
+inline void ExpectUnpacked(const std::vector<uint8_t>& got, const std::vector<packer::CdrmContainer>& containers) {
+  size_t at = 0;
+  for (const packer::CdrmContainer& container : containers) {
+    at = (at + 15) & ~size_t{15};
+    for (const packer::CdrmBlock& block : container.blocks) {
+      at = (at + 15) & ~size_t{15};
+      ASSERT_GE(got.size(), at + block.bytes.size());
+      ASSERT_TRUE(std::equal(block.bytes.begin(), block.bytes.end(), got.begin() + static_cast<ptrdiff_t>(at)));
+      at += block.bytes.size();
+    }
+  }
+  EXPECT_EQ(got.size(), at);
+}
+
+/// Reads a file through the layer to its end.
+inline void ReadAllThrough(FileSystem& layer, const std::string& path, UnpackedReceiver* receiver) {
+  FileRequest* request = layer.RequestRead(receiver, path.c_str(), 0);
+  request->Submit(3);
+  layer.WaitForRequest(request);
+  request->Release();
+  layer.Sync();
+}
+
+/// The layer's chain is made when it is built: without workers, as the job system is not
+/// started yet (ThreadedCdrm below starts it first).
 class CdrmTest : public ::testing::Test {
  protected:
-  /// Reads a file through the layer to its end.
-  void ReadAll(const std::string& path, UnpackedReceiver* receiver) {
-    FileRequest* request = layer.RequestRead(receiver, path.c_str(), 0);
-    request->Submit(3);
-    layer.WaitForRequest(request);
-    request->Release();
-    layer.Sync();
-  }
+  void ReadAll(const std::string& path, UnpackedReceiver* receiver) { ReadAllThrough(layer, path, receiver); }
 
+  MemoryFileSystem files;
+  ResolveDecompressor layer{&files};
+};
+
+/// A decompressor built after the job system started with a given number of workers, so
+/// its block groups run on them.
+struct ThreadedCdrm {
+  explicit ThreadedCdrm(uint32_t workers) : jobs(jobtest::LogicalForWorkers(workers)) {}
+  void ReadAll(const std::string& path, UnpackedReceiver* receiver) { ReadAllThrough(layer, path, receiver); }
+
+  jobtest::ScopedJobSystem jobs;
   MemoryFileSystem files;
   ResolveDecompressor layer{&files};
 };

@@ -368,6 +368,53 @@ TEST_F(OneHeldWorkerTest, WaitAllWithHelpRunsTheChainsJobsOnTheWaitingThread) {
   OpenTheGate();
 }
 
+TEST_F(OneHeldWorkerTest, RunQueuedJobRunsTheChainsJobsInOrderOnThePollingThread) {
+  std::mutex mutex;
+  std::vector<int> order;
+  struct Step {
+    std::mutex* mutex;
+    std::vector<int>* order;
+    int id;
+    void Run() {
+      std::lock_guard<std::mutex> lock(*mutex);
+      order->push_back(id);
+    }
+  } steps[] = {{&mutex, &order, 1}, {&mutex, &order, 2}, {&mutex, &order, 3}};
+  Gate otherChainsJob;
+  HoldTheWorker();
+  zyn::JobChain other({.ring = 0, .help = 0});
+  zyn::JobChain chain({.ring = 0, .help = 1});
+  zyn::JobChain noHelp({.ring = 0, .help = 0});
+  other.AddJob(MakeJob(&otherChainsJob));  // ahead of the chain's jobs in the ring: never run here
+  for (Step& step : steps) chain.AddJob(MakeJob(&step));
+  noHelp.AddJob(MakeJob(&steps[0]));
+  for (int step = 0; step < 3; ++step) EXPECT_TRUE(chain.Impl().RunQueuedJob());
+  EXPECT_FALSE(chain.Impl().RunQueuedJob());
+  EXPECT_FALSE(noHelp.Impl().RunQueuedJob());
+  chain.WaitAll();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  EXPECT_FALSE(otherChainsJob.entered.load());
+  otherChainsJob.open.Signal();
+  OpenTheGate();
+}
+
+TEST(SingleThreadChainTest, RunQueuedJobFindsNothingToRun) {
+  ScopedJobSystem jobs(LogicalForWorkers(0));
+  int runs = 0;
+  struct Count {
+    int* runs;
+    void Run() { ++*runs; }
+  } count{&runs};
+  zyn::JobChain chain;
+  zyn::JobChain signaller;
+  chain.Impl().WaitForSignals(1);
+  chain.AddJob(MakeJob(&count));  // waits for its signal
+  EXPECT_FALSE(chain.Impl().RunQueuedJob());
+  EXPECT_EQ(runs, 0);
+  signaller.Impl().Signal(chain.Impl());
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(OneHeldWorkerTest, AFullRingMakesTheAdderWaitOrHelpNeverOverwrite) {
   Tally tally(1200);  // more than twice the main ring
   HoldTheWorker();
