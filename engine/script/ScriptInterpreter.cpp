@@ -94,12 +94,17 @@ uint32_t ZeroSized(uint32_t width, uint32_t old) {
 }
 
 // The receiver of a native: a container for the built-in methods, a value address for the
-// natives of value types, else a script object.
-void* NativeReceiver(const MethodRecord& callee, uint32_t word) {
+// natives of value types, else a script object. `arrayBuiltIn` tells whether the callee is a
+// built-in array method (asked once per call: the look-up is not free).
+void* NativeReceiver(const MethodRecord& callee, uint32_t word, bool* arrayBuiltIn) {
   uint32_t kind = 0;
   uint32_t index = 0;
+  *arrayBuiltIn = false;
   if (NativeBuiltIn::Get().Identify(&callee, &kind, &index)) {
-    if (kind == static_cast<uint32_t>(ValueKind::kDynamicArray)) return ObjectOf<ScriptDynArrayImpl>(word);
+    if (kind == static_cast<uint32_t>(ValueKind::kDynamicArray)) {
+      *arrayBuiltIn = true;
+      return ObjectOf<ScriptDynArrayImpl>(word);
+    }
     return ObjectOf<ScriptMapImpl>(word);
   }
   if (callee.TakesValueReceiver()) return ScriptAddress(word);
@@ -112,15 +117,12 @@ void* NativeReceiver(const MethodRecord& callee, uint32_t word) {
   return nullptr;
 }
 
-// A value pushed onto an array by its built-in method must be one its elements may hold.
-void CheckPushedValue(const MethodRecord& callee, void* receiver, uint32_t* arguments, const ScriptObject* self) {
-  uint32_t kind = 0;
-  uint32_t index = 0;
-  if (receiver == nullptr || !NativeBuiltIn::Get().Identify(&callee, &kind, &index)) return;
-  if (kind != static_cast<uint32_t>(ValueKind::kDynamicArray) || callee.signature->arguments.Count() == 0 ||
-      callee.signature->arguments[0].type.Kind() != ValueKind::kElementPlaceholder)
+// A value pushed onto an array by its built-in method (`receiver`, the array) must be one
+// its elements may hold.
+void CheckPushedValue(const MethodRecord& callee, ScriptDynArrayImpl* receiver, uint32_t* arguments, const ScriptObject* self) {
+  if (callee.signature->arguments.Count() == 0 || callee.signature->arguments[0].type.Kind() != ValueKind::kElementPlaceholder)
     return;
-  arguments[0] = CheckedValueWord(static_cast<ScriptDynArrayImpl*>(receiver)->ElementType(), arguments[0], self);
+  arguments[0] = CheckedValueWord(receiver->ElementType(), arguments[0], self);
 }
 
 // The members of an object word, when they hold `offset` plus `width` bytes.
@@ -786,12 +788,13 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       op_101: {
         VM_RECORD_LIGHT_FRAMES();
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
-        auto* receiver = static_cast<ScriptObject*>(NativeReceiver(*callee, VM_POP));  // handed on untyped
+        bool arrayBuiltIn;
+        void* receiver = NativeReceiver(*callee, VM_POP, &arrayBuiltIn);
         const uint32_t words = CallWords(*callee);
         top -= words;
         if (receiver != nullptr) {
-          CheckPushedValue(*callee, receiver, top, self);
-          Call(receiver, callee, top, words, self);
+          if (arrayBuiltIn) CheckPushedValue(*callee, static_cast<ScriptDynArrayImpl*>(receiver), top, self);
+          Call(static_cast<ScriptObject*>(receiver), callee, top, words, self);  // handed on untyped
         }
         if (frame->finished != 0) {
           VM_SAVE();
@@ -885,7 +888,8 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       op_105: op_109: {
         VM_RECORD_LIGHT_FRAMES();
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
-        void* receiver = NativeReceiver(*callee, VM_POP);
+        bool arrayBuiltIn;
+        void* receiver = NativeReceiver(*callee, VM_POP, &arrayBuiltIn);
         top -= CallWords(*callee);
         VM_SAVE();
         const uint32_t resultWords = callee->signature->result.Kind() != ValueKind::kVoid ? 1 : 0;
