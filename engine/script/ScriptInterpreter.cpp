@@ -554,7 +554,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           top[1] = value;
           top[2] = constant;
           ip += 4;
-          if (uint8_t* place = ScriptAddress(address)) StoreWord(place, value);
+          // The address is this frame's own local, not a word taken from a value: stored
+          // straight (the check would answer the same place).
+          StoreWord(locals + VM_OPERAND, value);
           VM_DISPATCH();
         }
         if (VM_NEXT_OPCODE(0) == kLocalWord) {
