@@ -21,8 +21,12 @@ uint8_t* Check(uint32_t word);
 }  // namespace script_address
 
 inline uint8_t* ScriptAddress(uint32_t word) {
-  if (static_cast<uintptr_t>(word) - script_address::g_knownLow < script_address::g_knownSpan)
-    return Ptr32<uint8_t>::FromWord(word).Get();
+  if (static_cast<uintptr_t>(word) - script_address::g_knownLow < script_address::g_knownSpan) {
+    uint8_t* place = Ptr32<uint8_t>::FromWord(word).Get();
+    // The known span never holds word 0 (Check refuses it first): callers' null tests go.
+    if (place == nullptr) __builtin_unreachable();
+    return place;
+  }
   return script_address::Check(word);
 }
 

@@ -94,12 +94,17 @@ uint32_t ZeroSized(uint32_t width, uint32_t old) {
 }
 
 // The receiver of a native: a container for the built-in methods, a value address for the
-// natives of value types, else a script object.
-void* NativeReceiver(const MethodRecord& callee, uint32_t word) {
+// natives of value types, else a script object. `arrayBuiltIn` tells whether the callee is a
+// built-in array method (asked once per call: the look-up is not free).
+void* NativeReceiver(const MethodRecord& callee, uint32_t word, bool* arrayBuiltIn) {
   uint32_t kind = 0;
   uint32_t index = 0;
+  *arrayBuiltIn = false;
   if (NativeBuiltIn::Get().Identify(&callee, &kind, &index)) {
-    if (kind == static_cast<uint32_t>(ValueKind::kDynamicArray)) return ObjectOf<ScriptDynArrayImpl>(word);
+    if (kind == static_cast<uint32_t>(ValueKind::kDynamicArray)) {
+      *arrayBuiltIn = true;
+      return ObjectOf<ScriptDynArrayImpl>(word);
+    }
     return ObjectOf<ScriptMapImpl>(word);
   }
   if (callee.TakesValueReceiver()) return ScriptAddress(word);
@@ -112,15 +117,12 @@ void* NativeReceiver(const MethodRecord& callee, uint32_t word) {
   return nullptr;
 }
 
-// A value pushed onto an array by its built-in method must be one its elements may hold.
-void CheckPushedValue(const MethodRecord& callee, void* receiver, uint32_t* arguments, const ScriptObject* self) {
-  uint32_t kind = 0;
-  uint32_t index = 0;
-  if (receiver == nullptr || !NativeBuiltIn::Get().Identify(&callee, &kind, &index)) return;
-  if (kind != static_cast<uint32_t>(ValueKind::kDynamicArray) || callee.signature->arguments.Count() == 0 ||
-      callee.signature->arguments[0].type.Kind() != ValueKind::kElementPlaceholder)
+// A value pushed onto an array by its built-in method (`receiver`, the array) must be one
+// its elements may hold.
+void CheckPushedValue(const MethodRecord& callee, ScriptDynArrayImpl* receiver, uint32_t* arguments, const ScriptObject* self) {
+  if (callee.signature->arguments.Count() == 0 || callee.signature->arguments[0].type.Kind() != ValueKind::kElementPlaceholder)
     return;
-  arguments[0] = CheckedValueWord(static_cast<ScriptDynArrayImpl*>(receiver)->ElementType(), arguments[0], self);
+  arguments[0] = CheckedValueWord(receiver->ElementType(), arguments[0], self);
 }
 
 // The members of an object word, when they hold `offset` plus `width` bytes.
@@ -416,16 +418,16 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     }                                                                \
   } while (0)
   uint32_t word;
-  uint32_t opcode;
+  // The opcode too is taken from the word: a variable fewer across handlers.
+#define VM_OPCODE (word >> 24)
   // The operand is taken from the word where it is used: one variable fewer to keep in a
   // register across handlers (GCC spilled it, and every local read waited for the reload).
 #define VM_OPERAND (word & kOperandMask)
 #define VM_DISPATCH()                  \
   do {                                 \
     word = *ip++;                      \
-    opcode = word >> 24;               \
-    ++gExecutionCounters[opcode];      \
-    goto* kDispatch[opcode];           \
+    ++gExecutionCounters[word >> 24];  \
+    goto* kDispatch[word >> 24];       \
   } while (0)
   {
     static void* const kDispatch[256] = {
@@ -552,7 +554,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           top[1] = value;
           top[2] = constant;
           ip += 4;
-          if (uint8_t* place = ScriptAddress(address)) StoreWord(place, value);
+          // The address is this frame's own local, not a word taken from a value: stored
+          // straight (the check would answer the same place).
+          StoreWord(locals + VM_OPERAND, value);
           VM_DISPATCH();
         }
         if (VM_NEXT_OPCODE(0) == kLocalWord) {
@@ -569,19 +573,19 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       op_14: op_16: VM_PUSH(LoadWord(members + VM_OPERAND)); VM_DISPATCH();
       op_15: VM_PUSH(Ptr32<uint8_t>(members + VM_OPERAND).Word()); VM_DISPATCH();
       op_17: op_18: op_19: op_21: op_123: op_124: op_125: {
-        const uint32_t width = AccessWidth(opcode);
-        const uint8_t* place = opcode < 123 ? MemberPlace(VM_TOP, VM_OPERAND, width) : TypePlace(VM_TOP, VM_OPERAND, width);
+        const uint32_t width = AccessWidth(VM_OPCODE);
+        const uint8_t* place = VM_OPCODE < 123 ? MemberPlace(VM_TOP, VM_OPERAND, width) : TypePlace(VM_TOP, VM_OPERAND, width);
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
         VM_DISPATCH();
       }
       op_20: op_126: {
         // Read as a word at most: the place must hold one.
-        uint8_t* place = opcode == 20 ? MemberPlace(VM_TOP, VM_OPERAND, 4) : TypePlace(VM_TOP, VM_OPERAND, 4);
+        uint8_t* place = VM_OPCODE == 20 ? MemberPlace(VM_TOP, VM_OPERAND, 4) : TypePlace(VM_TOP, VM_OPERAND, 4);
         VM_TOP = Ptr32<uint8_t>(place).Word();
         VM_DISPATCH();
       }
       op_22: op_23: op_24: op_26: {
-        const uint32_t width = AccessWidth(opcode);
+        const uint32_t width = AccessWidth(VM_OPCODE);
         const uint8_t* place = VM_TOP != 0 ? ScriptAddress(VM_TOP + VM_OPERAND) : nullptr;
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
         VM_DISPATCH();
@@ -589,7 +593,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       op_25: if (VM_TOP != 0) VM_TOP += VM_OPERAND;
         VM_DISPATCH();
       op_27: op_28: op_29: op_31: {
-        const uint32_t width = AccessWidth(opcode);
+        const uint32_t width = AccessWidth(VM_OPCODE);
         const uint32_t index = VM_POP;
         if (VM_TOP == 0) VM_DISPATCH();
         const uint8_t* place = ScriptAddress(static_cast<uint32_t>(VM_TOP + uint64_t{index} * width));
@@ -624,10 +628,10 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         const char* key = ScriptText(VM_POP, self);
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
         uint8_t* place = nullptr;
-        if (key != nullptr && map != nullptr) place = opcode == 40 ? map->FindOrAdd(key) : map->Find(key);
-        if (opcode == 38 || opcode == 40) VM_TOP = Ptr32<uint8_t>(place).Word();
-        else if (place != nullptr && ValueSize(map->ValueType()) >= AccessWidth(opcode)) VM_TOP = LoadSized(place, AccessWidth(opcode), VM_TOP);
-        else VM_TOP = ZeroSized(AccessWidth(opcode), VM_TOP);
+        if (key != nullptr && map != nullptr) place = VM_OPCODE == 40 ? map->FindOrAdd(key) : map->Find(key);
+        if (VM_OPCODE == 38 || VM_OPCODE == 40) VM_TOP = Ptr32<uint8_t>(place).Word();
+        else if (place != nullptr && ValueSize(map->ValueType()) >= AccessWidth(VM_OPCODE)) VM_TOP = LoadSized(place, AccessWidth(VM_OPCODE), VM_TOP);
+        else VM_TOP = ZeroSized(AccessWidth(VM_OPCODE), VM_TOP);
         VM_DISPATCH();
       }
       op_41: op_42: op_43: op_44: op_45: {
@@ -635,9 +639,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         const int32_t position = static_cast<int32_t>(VM_POP);
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
         uint8_t* place = map != nullptr && position >= 0 && static_cast<uint32_t>(position) < map->Count() ? map->At(position) : nullptr;
-        if (opcode == 44) VM_TOP = Ptr32<uint8_t>(place).Word();
-        else if (place != nullptr && ValueSize(map->ValueType()) >= AccessWidth(opcode)) VM_TOP = LoadSized(place, AccessWidth(opcode), VM_TOP);
-        else VM_TOP = ZeroSized(AccessWidth(opcode), VM_TOP);
+        if (VM_OPCODE == 44) VM_TOP = Ptr32<uint8_t>(place).Word();
+        else if (place != nullptr && ValueSize(map->ValueType()) >= AccessWidth(VM_OPCODE)) VM_TOP = LoadSized(place, AccessWidth(VM_OPCODE), VM_TOP);
+        else VM_TOP = ZeroSized(AccessWidth(VM_OPCODE), VM_TOP);
         VM_DISPATCH();
       }
       op_46: {
@@ -664,13 +668,13 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         const uint32_t source = VM_POP;
         uint8_t* place = ScriptAddress(VM_POP);
         if (place == nullptr) VM_DISPATCH();
-        if (opcode == 49) {
+        if (VM_OPCODE == 49) {
           const uint32_t text = Ptr32<const char>(ScriptText(source, self)).Word();
           AssignValue(kString, place, reinterpret_cast<const uint8_t*>(&text));
-        } else if (opcode == 127) {
+        } else if (VM_OPCODE == 127) {
           const uint32_t holder = ScriptDtpStructRef::IsLive(source) ? source : 0;
           AssignValue(kStructRef, place, reinterpret_cast<const uint8_t*>(&holder));
-        } else if (opcode == 50) {
+        } else if (VM_OPCODE == 50) {
           auto* held = ObjectOf<ScriptMapImpl>(LoadWord(place));
           auto* from = ObjectOf<ScriptMapImpl>(source);
           if (held != nullptr && from != nullptr) held->Assign(*from);
@@ -686,9 +690,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         const uint32_t extra = *ip++;
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
-        const uint32_t count = opcode == 52 || opcode == 53 ? 1 : VM_OPERAND;
+        const uint32_t count = VM_OPCODE == 52 || VM_OPCODE == 53 ? 1 : VM_OPERAND;
         if (from == nullptr || to == nullptr || from == to) VM_DISPATCH();
-        if (opcode == 52 || opcode == 59) {
+        if (VM_OPCODE == 52 || VM_OPCODE == 59) {
           auto* descriptor = Ptr32<NativeScriptType>::FromWord(extra).Get();
           if (descriptor == nullptr) VM_DISPATCH();
           const uint32_t size = descriptor->ValueSize();
@@ -704,7 +708,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_RECORD_LIGHT_FRAMES();
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
-        const uint64_t bytes = opcode == 54 ? VM_OPERAND : uint64_t{VM_OPERAND} * 4;
+        const uint64_t bytes = VM_OPCODE == 54 ? VM_OPERAND : uint64_t{VM_OPERAND} * 4;
         if (from != nullptr && to != nullptr && from != to && ScriptAddress(static_cast<uint32_t>(Ptr32<const uint8_t>(from).Word() + bytes - 1)) != nullptr &&
             ScriptAddress(static_cast<uint32_t>(Ptr32<uint8_t>(to).Word() + bytes - 1)) != nullptr)
           memmove(to, from, bytes);
@@ -715,7 +719,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
         if (from == nullptr || to == nullptr || from == to) VM_DISPATCH();
-        for (uint32_t i = 0; i < VM_OPERAND; ++i) AssignValue(opcode == 55 ? kObject : kString, to + 4 * i, from + 4 * i);
+        for (uint32_t i = 0; i < VM_OPERAND; ++i) AssignValue(VM_OPCODE == 55 ? kObject : kString, to + 4 * i, from + 4 * i);
         VM_DISPATCH();
       }
       op_61: VM_TOP = 0u - VM_TOP; VM_DISPATCH();
@@ -786,12 +790,13 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       op_101: {
         VM_RECORD_LIGHT_FRAMES();
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
-        auto* receiver = static_cast<ScriptObject*>(NativeReceiver(*callee, VM_POP));  // handed on untyped
+        bool arrayBuiltIn;
+        void* receiver = NativeReceiver(*callee, VM_POP, &arrayBuiltIn);
         const uint32_t words = CallWords(*callee);
         top -= words;
         if (receiver != nullptr) {
-          CheckPushedValue(*callee, receiver, top, self);
-          Call(receiver, callee, top, words, self);
+          if (arrayBuiltIn) CheckPushedValue(*callee, static_cast<ScriptDynArrayImpl*>(receiver), top, self);
+          Call(static_cast<ScriptObject*>(receiver), callee, top, words, self);  // handed on untyped
         }
         if (frame->finished != 0) {
           VM_SAVE();
@@ -805,7 +810,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         const uint32_t shape = extra >> 16;
         const uint32_t words = ShapeWords(shape);
         ScriptObject* receiver = self;
-        if (opcode == 104) {
+        if (VM_OPCODE == 104) {
           // The running frame's own object is live with members: only other words are asked about.
           const uint32_t receiverWord = VM_POP;
           if (receiverWord != Ptr32<ScriptObject>(self).Word()) {
@@ -814,7 +819,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           }
         }
         top -= words;
-        const CallSite* known = FoundCallSite(receiver, opcode == 103, ip - 1, extra, shape);
+        const CallSite* known = FoundCallSite(receiver, VM_OPCODE == 103, ip - 1, extra, shape);
         const ScriptExec::PlainCall* plain = known != nullptr && known->plain.method != nullptr ? &known->plain : nullptr;
         if (plain != nullptr && lightCount < kMaxLightFrames && receiver->Members() != nullptr &&
             !receiver->IsDestroyPending()) {
@@ -885,12 +890,13 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       op_105: op_109: {
         VM_RECORD_LIGHT_FRAMES();
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
-        void* receiver = NativeReceiver(*callee, VM_POP);
+        bool arrayBuiltIn;
+        void* receiver = NativeReceiver(*callee, VM_POP, &arrayBuiltIn);
         top -= CallWords(*callee);
         VM_SAVE();
         const uint32_t resultWords = callee->signature->result.Kind() != ValueKind::kVoid ? 1 : 0;
         if (receiver != nullptr) StartLatentNative(receiver, *callee, top + resultWords, self);
-        if (opcode == 105) return frame->finished != 0;
+        if (VM_OPCODE == 105) return frame->finished != 0;
         if (frame->finished != 0) return true;
         VM_DISPATCH();
       }
@@ -901,15 +907,15 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         const uint32_t shape = extra >> 16;
         const uint32_t words = ShapeWords(shape);
         ScriptObject* receiver = self;
-        if (opcode == 108 || opcode == 112) {
+        if (VM_OPCODE == 108 || VM_OPCODE == 112) {
           receiver = ObjectOf<ScriptObject>(VM_POP);
           if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
         }
         top -= words;
-        const MethodRecord* callee = FoundCallee(receiver, opcode == 107 || opcode == 111 || opcode == 113, ip - 1, extra, shape);
+        const MethodRecord* callee = FoundCallee(receiver, VM_OPCODE == 107 || VM_OPCODE == 111 || VM_OPCODE == 113, ip - 1, extra, shape);
         VM_SAVE();
         StartChild(receiver, callee, top, words, self);
-        const bool waits = opcode <= 108 || (opcode == 113 && VM_OPERAND == 0);
+        const bool waits = VM_OPCODE <= 108 || (VM_OPCODE == 113 && VM_OPERAND == 0);
         if (waits) return frame->finished != 0;
         if (frame->finished != 0) return true;
         VM_DISPATCH();
@@ -920,7 +926,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         Fork(*frame);
         ip += VM_OPERAND;
         VM_SAVE();
-        if (opcode == 114) return frame->finished != 0;
+        if (VM_OPCODE == 114) return frame->finished != 0;
         if (frame->finished != 0) return true;
         VM_DISPATCH();
       op_116: VM_RECORD_LIGHT_FRAMES();
@@ -1000,6 +1006,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 #undef VM_DISPATCH
 #undef VM_NEXT_OPCODE
 #undef VM_OPERAND
+#undef VM_OPCODE
 #undef VM_STORE_IF_NEXT
 #undef VM_PUSH_WITH_NEXT_LOCALS
 #undef VM_LOAD

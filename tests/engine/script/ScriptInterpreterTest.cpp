@@ -170,6 +170,31 @@ TEST_F(ScriptInterpreterTest, StoresCopyTextsAndContainers) {
   EXPECT_EQ(LoadWord(m + 12), 1234u) << "a store to address 0 does nothing";
 }
 
+TEST_F(ScriptInterpreterTest, ArrayPushTakesOnlyValuesItsElementsMayHold) {
+  // A text array: a live text is pushed (as a copy), a word that is no text arrives as null;
+  // an int array takes any word.
+  const std::string extra = "  member array<string> names 24 = {0: \"a\"}\n";
+  LoadedScriptTypes types(Assemble(ClassWithMethods(
+      {"    member.w 8\n    member.w 24\n    native array.Push\n    int 12345\n    member.w 24\n"
+       "    native array.Push\n    int 12345\n    member.w 16\n    native array.Push\n    int 1"},
+      extra)));
+  ScriptObject* object = types.Find(7201)->CreateObject();
+  GCObjectRef held(object);
+  EXPECT_EQ(RunMethod(object, &types.Find(7201)->View().methods[0]), 0u);
+  const uint8_t* m = object->Members();
+  EXPECT_EQ(LoadWord(m + 4), 1u);
+  auto* names = zyn::Ptr32<zyn::ScriptDynArrayImpl>::FromWord(LoadWord(m + 24)).Get();
+  ASSERT_NE(names, nullptr);
+  ASSERT_EQ(names->Count(), 3u);
+  EXPECT_STREQ(zyn::Ptr32<const char>::FromWord(LoadWord(names->At(1))).Get(), "abc");
+  EXPECT_NE(LoadWord(names->At(1)), LoadWord(m + 8)) << "the array holds its own copy";
+  EXPECT_EQ(LoadWord(names->At(2)), 0u) << "a word that is no text";
+  auto* list = zyn::Ptr32<zyn::ScriptDynArrayImpl>::FromWord(LoadWord(m + 16)).Get();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Count(), 4u);
+  EXPECT_EQ(LoadWord(list->At(3)), 12345u);
+}
+
 constexpr const char* kCalls = R"(
 type callee 7211
   package ipk "test/interp"
