@@ -9,14 +9,12 @@
 
 #include "engine/anim/graph/AnimClipComponent.h"
 #include "engine/anim/graph/AnimClipDecodeTable.h"
+#include "engine/anim/graph/AnimClipDecodeUnwrap.h"
 
 namespace zyn {
 
 namespace {
 
-constexpr float kClipTwoPi = 6.2831855f;
-// Rotation vectors whose components are all below this count as no rotation.
-constexpr float kNearZeroRotation = 1.0f / 16384.0f;
 // Floats of the working transform: rotation, translation, scale, and four read and dropped.
 constexpr uint32_t kWorkingSlots = 16;
 constexpr uint32_t kLaneGroups = 3;
@@ -70,11 +68,6 @@ __m128 LerpLanes(__m128 a, __m128 b, float fraction) {
   return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), _mm_set1_ps(fraction)));
 }
 
-template <int lane>
-float Lane(__m128 v) {
-  return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(lane, lane, lane, lane)));
-}
-
 // The previous and current frames of a decode.
 struct FramePair {
   int32_t previous;
@@ -117,28 +110,6 @@ bool DecodeComponent(const AnimClipComponent& component, int32_t previous, int32
       *a = *b = 0.0f;
       return false;
   }
-}
-
-float ExactLength(__m128 v) {
-  const float x = Lane<0>(v), y = Lane<1>(v), z = Lane<2>(v);
-  return std::sqrt(x * x + y * y + z * z);
-}
-
-// Moves rotation vector a by whole turns toward b so the interpolation takes the short way.
-// The exact square root keeps the result the same on every CPU.
-inline __attribute__((always_inline)) void UnwrapRotation(__m128* a, __m128 b) {
-  const __m128 dv = _mm_div_ps(_mm_sub_ps(b, *a), _mm_set1_ps(kClipTwoPi));
-  const float dx = Lane<0>(dv), dy = Lane<1>(dv), dz = Lane<2>(dv);
-  const float s2 = dx * dx + dy * dy + dz * dz;
-  if (!(s2 > 0.25f)) return;
-  if (std::fabs(Lane<0>(*a)) < kNearZeroRotation && std::fabs(Lane<1>(*a)) < kNearZeroRotation &&
-      std::fabs(Lane<2>(*a)) < kNearZeroRotation) {
-    *a = _mm_mul_ps(b, _mm_set1_ps(kClipTwoPi / ExactLength(b)));
-    return;
-  }
-  const float turns = std::trunc(std::sqrt(s2) + 0.5f);
-  const float scale = kClipTwoPi * turns / ExactLength(*a);
-  *a = _mm_sub_ps(*a, _mm_mul_ps(*a, _mm_set1_ps(scale)));
 }
 
 void WriteBone(AnimBoneTransform* out, const TransformLanes& t, float weight, bool accumulate) {
@@ -218,32 +189,6 @@ void DecodeExtraTracks(const AnimDecompressRequest& request, const FramePair& pa
   }
 }
 
-// Channels whose keys are gathered before any of them is finished: every narrow store of a batch
-// has retired by the time the wide loads read it back, so none waits on store forwarding.
-constexpr uint32_t kDecodeBatch = 16;
-
-// A channel's slots at the previous (a) and current (b) frame.
-struct alignas(16) DecodeRows {
-  float a[kDecodeSlots];
-  float b[kDecodeSlots];
-};
-
-struct PickedChannel {
-  uint32_t channel;
-  uint32_t bone;
-  float weight;
-};
-
-// Byte offsets of the pair's keys in full-rate runs.
-struct KeyOffsets {
-  size_t floatA, floatB, shortA, shortB;
-};
-
-KeyOffsets OffsetsFor(const FramePair& pair) {
-  const size_t a = static_cast<size_t>(pair.previous), b = static_cast<size_t>(pair.current);
-  return {a * sizeof(float), b * sizeof(float), a * sizeof(int16_t), b * sizeof(int16_t)};
-}
-
 // Row k: all-ones in lane i when bit i of k is set.
 struct alignas(16) LaneMaskTable {
   uint32_t bits[16][4];
@@ -258,49 +203,13 @@ constexpr LaneMaskTable MakeLaneMasks() {
 
 constexpr LaneMaskTable kLaneMasks = MakeLaneMasks();
 
-float FloatKeyAt(const uint8_t* at) {
-  float value;
-  memcpy(&value, at, sizeof value);
-  return value;
+// A channel's slots at one frame (its frame row, or its base for a channel that does not vary),
+// the translation's neutral lanes taken from the bone's pivot.
+TransformLanes LoadSlots(const float* slots, __m128 pivotLanes, __m128 pivot) {
+  return {{_mm_load_ps(slots), Select(pivotLanes, pivot, _mm_load_ps(slots + 4)), _mm_load_ps(slots + 8)}};
 }
 
-float ShortKeyAt(const uint8_t* at) {
-  int16_t key;
-  memcpy(&key, at, sizeof key);
-  return static_cast<float>(key) * kClipShortKeyScale;
-}
-
-// Both frames' slots of one channel: the channel's base lanes (the translation's neutral lanes
-// from the bone's pivot), then each kind of component in its own loop.
-void GatherKeys(const AnimClipDecodeTable& table, uint32_t c, const SkeletonSegment& bone, const FramePair& pair,
-                const KeyOffsets& offsets, DecodeRows* rows) {
-  const AnimDecodeChannel& channel = table.channels[c];
-  const __m128 pivotLanes = _mm_load_ps(reinterpret_cast<const float*>(kLaneMasks.bits[channel.pivotLanes]));
-  const __m128 rotation = _mm_load_ps(channel.base);
-  const __m128 translation = Select(pivotLanes, _mm_loadu_ps(bone.pivot), _mm_load_ps(channel.base + 4));
-  const __m128 scale = _mm_load_ps(channel.base + 8);
-  for (float* row : {rows->a, rows->b}) {
-    _mm_store_ps(row, rotation);
-    _mm_store_ps(row + 4, translation);
-    _mm_store_ps(row + 8, scale);
-  }
-  const AnimDecodeKeys* key = table.keys + channel.firstKey;
-  for (const AnimDecodeKeys* end = key + channel.floatKeys; key != end; ++key) {
-    rows->a[key->slot] = FloatKeyAt(key->keys + offsets.floatA);
-    rows->b[key->slot] = FloatKeyAt(key->keys + offsets.floatB);
-  }
-  for (const AnimDecodeKeys* end = key + channel.shortKeys; key != end; ++key) {
-    rows->a[key->slot] = ShortKeyAt(key->keys + offsets.shortA);
-    rows->b[key->slot] = ShortKeyAt(key->keys + offsets.shortB);
-  }
-  const AnimDecodeCurve* curve = table.curves + channel.firstCurve;
-  for (const AnimDecodeCurve* end = curve + channel.curves; curve != end; ++curve) {
-    EvaluateDecodeCurvePair(*curve, table.segments, pair.previous, pair.current, &rows->a[curve->slot],
-                            &rows->b[curve->slot]);
-  }
-}
-
-// What finishing a decode's channels needs beside their rows.
+// What decoding a clip's channels needs beside the channel itself.
 struct ChannelFinish {
   const AnimClip* clip;
   const AnimClipDecodeTable* table;
@@ -312,40 +221,44 @@ struct ChannelFinish {
   Vector4* rootRotation;
 };
 
-// Interpolates each gathered channel (carrying the root over a loop, unwrapping the rotation)
-// and writes it weighted into its bone.
-void FinishChannels(const ChannelFinish& finish, const PickedChannel* picked, const DecodeRows* rows, uint32_t count,
-                    AnimBoneTransform* pose) {
-  const AnimClip& clip = *finish.clip;
-  const float fraction = finish.pair.fraction;
-  for (uint32_t i = 0; i < count; ++i) {
-    const PickedChannel& p = picked[i];
-    TransformLanes a = {{_mm_load_ps(rows[i].a), _mm_load_ps(rows[i].a + 4), _mm_load_ps(rows[i].a + 8)}};
-    TransformLanes b = {{_mm_load_ps(rows[i].b), _mm_load_ps(rows[i].b + 4), _mm_load_ps(rows[i].b + 8)}};
-    TransformLanes result = a;
-    if (finish.table->channels[p.channel].varies && !finish.hold) {
-      if (finish.loop && p.channel == 0 && finish.pair.current == 0) {
-        // The previous frame is the loop's last: move the current one past the loop's end.
-        const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-        const __m128 carryT = _mm_setr_ps(clip.loopRootTranslation[0], clip.loopRootTranslation[1],
-                                          clip.loopRootTranslation[2], 0.0f);
-        const __m128 carryR = _mm_setr_ps(clip.loopRootRotation[0], clip.loopRootRotation[1],
-                                          clip.loopRootRotation[2], 0.0f);
-        b.group[kGroupTranslation] =
-            Select(xyz, _mm_add_ps(b.group[kGroupTranslation], carryT), b.group[kGroupTranslation]);
-        b.group[kGroupRotation] = Select(xyz, _mm_add_ps(b.group[kGroupRotation], carryR), b.group[kGroupRotation]);
-      }
-      result.group[kGroupTranslation] = LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], fraction);
-      result.group[kGroupScale] = LerpLanes(a.group[kGroupScale], b.group[kGroupScale], fraction);
+// Interpolates a channel between the pair's frames (carrying the root over a loop, unwrapping the
+// rotation) and writes it weighted into its bone.
+void DecodeChannel(const ChannelFinish& finish, uint32_t c, const SkeletonSegment& bone, float weight,
+                   AnimBoneTransform* out) {
+  const AnimDecodeChannel& channel = finish.table->channels[c];
+  const __m128 pivotLanes = _mm_load_ps(reinterpret_cast<const float*>(kLaneMasks.bits[channel.pivotLanes]));
+  const __m128 pivot = _mm_loadu_ps(bone.pivot);
+  const AnimDecodeFrame* frames = finish.table->frames + channel.firstFrame;
+  const float* slotsA = channel.varies ? frames[finish.pair.previous].slots : channel.base;
+  TransformLanes a = LoadSlots(slotsA, pivotLanes, pivot);
+  TransformLanes result = a;
+  if (channel.varies && !finish.hold) {
+    TransformLanes b = LoadSlots(frames[finish.pair.current].slots, pivotLanes, pivot);
+    if (finish.loop && c == 0 && finish.pair.current == 0) {
+      // The previous frame is the loop's last: move the current one past the loop's end.
+      const AnimClip& clip = *finish.clip;
+      const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+      const __m128 carryT = _mm_setr_ps(clip.loopRootTranslation[0], clip.loopRootTranslation[1],
+                                        clip.loopRootTranslation[2], 0.0f);
+      const __m128 carryR = _mm_setr_ps(clip.loopRootRotation[0], clip.loopRootRotation[1],
+                                        clip.loopRootRotation[2], 0.0f);
+      b.group[kGroupTranslation] =
+          Select(xyz, _mm_add_ps(b.group[kGroupTranslation], carryT), b.group[kGroupTranslation]);
+      b.group[kGroupRotation] = Select(xyz, _mm_add_ps(b.group[kGroupRotation], carryR), b.group[kGroupRotation]);
+    }
+    const float fraction = finish.pair.fraction;
+    result.group[kGroupTranslation] = LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], fraction);
+    result.group[kGroupScale] = LerpLanes(a.group[kGroupScale], b.group[kGroupScale], fraction);
+    if (UnwrapMayMove(*finish.table, channel.firstFrame + finish.pair.current)) {
       UnwrapRotation(&a.group[kGroupRotation], b.group[kGroupRotation]);
-      result.group[kGroupRotation] = LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], fraction);
     }
-    if (p.channel == 0 && finish.rootTranslation != nullptr) {
-      _mm_storeu_ps(&finish.rootTranslation->x, result.group[kGroupTranslation]);
-      _mm_storeu_ps(&finish.rootRotation->x, result.group[kGroupRotation]);
-    }
-    WriteBone(&pose[p.bone], result, p.weight, finish.accumulate);
+    result.group[kGroupRotation] = LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], fraction);
   }
+  if (c == 0 && finish.rootTranslation != nullptr) {
+    _mm_storeu_ps(&finish.rootTranslation->x, result.group[kGroupTranslation]);
+    _mm_storeu_ps(&finish.rootRotation->x, result.group[kGroupRotation]);
+  }
+  WriteBone(out, result, weight, finish.accumulate);
 }
 
 }  // namespace
@@ -399,10 +312,6 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
     table = built.get();
   }
   finish.table = table;
-  const KeyOffsets offsets = OffsetsFor(finish.pair);
-  PickedChannel picked[kDecodeBatch];
-  DecodeRows rows[kDecodeBatch];
-  uint32_t count = 0;
   for (uint32_t c = 0; c < clip.channelCount; ++c) {
     const uint32_t bone = channelToBone != nullptr ? channelToBone[c] : kUnmappedChannel;
     if (bone >= boneCount) continue;
@@ -410,14 +319,8 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
       if (!finish.accumulate) pose[bone] = {};
       continue;
     }
-    picked[count] = {c, bone, weights[bone] * request.weight};
-    GatherKeys(*table, c, bones[bone], finish.pair, offsets, &rows[count]);
-    if (++count == kDecodeBatch) {
-      FinishChannels(finish, picked, rows, count, pose);
-      count = 0;
-    }
+    DecodeChannel(finish, c, bones[bone], weights[bone] * request.weight, &pose[bone]);
   }
-  FinishChannels(finish, picked, rows, count, pose);
   if (request.flags & kAnimRequestFill) FillUnanimatedBones(request, bones, pose);
   if (clip.extraTrackCount != 0 && extras != nullptr) {
     AnimCurveCursor cursor;
