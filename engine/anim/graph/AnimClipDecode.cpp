@@ -64,9 +64,7 @@ TransformLanes Neutral(const SkeletonSegment& bone) {
   return {{_mm_setzero_ps(), _mm_loadu_ps(bone.pivot), _mm_set1_ps(1.0f)}};
 }
 
-__m128 LerpLanes(__m128 a, __m128 b, float fraction) {
-  return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), _mm_set1_ps(fraction)));
-}
+__m128 LerpLanes(__m128 a, __m128 b, __m128 fraction) { return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), fraction)); }
 
 // The previous and current frames of a decode.
 struct FramePair {
@@ -112,12 +110,20 @@ bool DecodeComponent(const AnimClipComponent& component, int32_t previous, int32
   }
 }
 
-void WriteBone(AnimBoneTransform* out, const TransformLanes& t, float weight, bool accumulate) {
+template <bool accumulate>
+void WriteBoneAs(AnimBoneTransform* out, const TransformLanes& t, __m128 weight) {
   float* lanes = &out->rotation.x;
-  const __m128 w = _mm_set1_ps(weight);
   for (uint32_t g = 0; g < kLaneGroups; ++g) {
-    const __m128 value = _mm_mul_ps(t.group[g], w);
+    const __m128 value = _mm_mul_ps(t.group[g], weight);
     _mm_storeu_ps(lanes + 4 * g, accumulate ? _mm_add_ps(_mm_loadu_ps(lanes + 4 * g), value) : value);
+  }
+}
+
+void WriteBone(AnimBoneTransform* out, const TransformLanes& t, float weight, bool accumulate) {
+  if (accumulate) {
+    WriteBoneAs<true>(out, t, _mm_set1_ps(weight));
+  } else {
+    WriteBoneAs<false>(out, t, _mm_set1_ps(weight));
   }
 }
 
@@ -209,56 +215,67 @@ TransformLanes LoadSlots(const float* slots, __m128 pivotLanes, __m128 pivot) {
   return {{_mm_load_ps(slots), Select(pivotLanes, pivot, _mm_load_ps(slots + 4)), _mm_load_ps(slots + 8)}};
 }
 
-// What decoding a clip's channels needs beside the channel itself.
-struct ChannelFinish {
-  const AnimClip* clip;
+// What decoding a clip's channels needs beside the channel itself, worked out once per decode.
+struct ChannelDecode {
+  const AnimDecodeChannel* channels;
+  const AnimDecodeFrame* previous;   // the table's frame rows shifted to the pair's frames
+  const AnimDecodeFrame* current;
   const AnimClipDecodeTable* table;
-  FramePair pair;
-  bool hold;
-  bool loop;
-  bool accumulate;
-  Vector4* rootTranslation;   // null: no root outputs
-  Vector4* rootRotation;
+  uint32_t currentFrame;
+  __m128 fraction;
+  bool interpolate;                  // false on a hold frame: the previous frame is shown
 };
 
-// Interpolates a channel between the pair's frames (carrying the root over a loop, unwrapping the
-// rotation) and writes it weighted into its bone.
-void DecodeChannel(const ChannelFinish& finish, uint32_t c, const SkeletonSegment& bone, float weight,
-                   AnimBoneTransform* out) {
-  const AnimDecodeChannel& channel = finish.table->channels[c];
+// Adds the root's travel over one cycle to the current frame's translation and rotation: the
+// previous frame is the loop's last, so the current one lies past the loop's end.
+void CarryRoot(const AnimClip& clip, TransformLanes* b) {
+  const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  const __m128 carryT =
+      _mm_setr_ps(clip.loopRootTranslation[0], clip.loopRootTranslation[1], clip.loopRootTranslation[2], 0.0f);
+  const __m128 carryR = _mm_setr_ps(clip.loopRootRotation[0], clip.loopRootRotation[1], clip.loopRootRotation[2], 0.0f);
+  b->group[kGroupTranslation] = Select(xyz, _mm_add_ps(b->group[kGroupTranslation], carryT), b->group[kGroupTranslation]);
+  b->group[kGroupRotation] = Select(xyz, _mm_add_ps(b->group[kGroupRotation], carryR), b->group[kGroupRotation]);
+}
+
+// A channel's transform between the pair's frames: interpolated (the rotation unwrapped first)
+// when its keys vary, else its base. `carry` moves the current frame past the loop's end.
+inline __attribute__((always_inline)) TransformLanes InterpolateChannel(const ChannelDecode& decode, uint32_t c,
+                                                                        const SkeletonSegment& bone,
+                                                                        const AnimClip* carry) {
+  const AnimDecodeChannel& channel = decode.channels[c];
   const __m128 pivotLanes = _mm_load_ps(reinterpret_cast<const float*>(kLaneMasks.bits[channel.pivotLanes]));
   const __m128 pivot = _mm_loadu_ps(bone.pivot);
-  const AnimDecodeFrame* frames = finish.table->frames + channel.firstFrame;
-  const float* slotsA = channel.varies ? frames[finish.pair.previous].slots : channel.base;
-  TransformLanes a = LoadSlots(slotsA, pivotLanes, pivot);
-  TransformLanes result = a;
-  if (channel.varies && !finish.hold) {
-    TransformLanes b = LoadSlots(frames[finish.pair.current].slots, pivotLanes, pivot);
-    if (finish.loop && c == 0 && finish.pair.current == 0) {
-      // The previous frame is the loop's last: move the current one past the loop's end.
-      const AnimClip& clip = *finish.clip;
-      const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-      const __m128 carryT = _mm_setr_ps(clip.loopRootTranslation[0], clip.loopRootTranslation[1],
-                                        clip.loopRootTranslation[2], 0.0f);
-      const __m128 carryR = _mm_setr_ps(clip.loopRootRotation[0], clip.loopRootRotation[1],
-                                        clip.loopRootRotation[2], 0.0f);
-      b.group[kGroupTranslation] =
-          Select(xyz, _mm_add_ps(b.group[kGroupTranslation], carryT), b.group[kGroupTranslation]);
-      b.group[kGroupRotation] = Select(xyz, _mm_add_ps(b.group[kGroupRotation], carryR), b.group[kGroupRotation]);
-    }
-    const float fraction = finish.pair.fraction;
-    result.group[kGroupTranslation] = LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], fraction);
-    result.group[kGroupScale] = LerpLanes(a.group[kGroupScale], b.group[kGroupScale], fraction);
-    if (UnwrapMayMove(*finish.table, channel.firstFrame + finish.pair.current)) {
-      UnwrapRotation(&a.group[kGroupRotation], b.group[kGroupRotation]);
-    }
-    result.group[kGroupRotation] = LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], fraction);
+  if (!channel.varies) return LoadSlots(channel.base, pivotLanes, pivot);
+  TransformLanes a = LoadSlots(decode.previous[channel.firstFrame].slots, pivotLanes, pivot);
+  if (!decode.interpolate) return a;
+  TransformLanes b = LoadSlots(decode.current[channel.firstFrame].slots, pivotLanes, pivot);
+  if (carry != nullptr) CarryRoot(*carry, &b);
+  TransformLanes result;
+  result.group[kGroupTranslation] = LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], decode.fraction);
+  result.group[kGroupScale] = LerpLanes(a.group[kGroupScale], b.group[kGroupScale], decode.fraction);
+  if (UnwrapMayMove(*decode.table, channel.firstFrame + decode.currentFrame)) {
+    UnwrapRotation(&a.group[kGroupRotation], b.group[kGroupRotation]);
   }
-  if (c == 0 && finish.rootTranslation != nullptr) {
-    _mm_storeu_ps(&finish.rootTranslation->x, result.group[kGroupTranslation]);
-    _mm_storeu_ps(&finish.rootRotation->x, result.group[kGroupRotation]);
+  result.group[kGroupRotation] = LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], decode.fraction);
+  return result;
+}
+
+// Decodes channels [first, end) into their weighted bones (channel 0 goes through its own call:
+// the root carry and outputs are its alone).
+template <bool accumulate>
+void DecodeChannels(const ChannelDecode& decode, uint32_t first, uint32_t end, const AnimDecompressRequest& request,
+                    const float* weights, uint32_t boneCount, const uint16_t* channelToBone,
+                    const SkeletonSegment* bones, AnimBoneTransform* pose) {
+  for (uint32_t c = first; c < end; ++c) {
+    const uint32_t bone = channelToBone[c];
+    if (bone >= boneCount) continue;
+    if (!(weights[bone] > 0.0f) || !HasBone(request.drawableBones, bone)) {
+      if (!accumulate) pose[bone] = {};
+      continue;
+    }
+    const TransformLanes result = InterpolateChannel(decode, c, bones[bone], nullptr);
+    WriteBoneAs<accumulate>(&pose[bone], result, _mm_set1_ps(weights[bone] * request.weight));
   }
-  WriteBone(out, result, weight, finish.accumulate);
 }
 
 }  // namespace
@@ -288,21 +305,16 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
                      AnimBoneTransform* pose, AnimExtraTrackArea* extras, Vector4* rootTranslation,
                      Vector4* rootRotation) {
   const AnimClip& clip = *request.clip;
-  ChannelFinish finish = {};
-  finish.clip = &clip;
-  if (rootTranslation != nullptr && rootRotation != nullptr) {
+  const bool rootOutputs = rootTranslation != nullptr && rootRotation != nullptr;
+  if (rootOutputs) {
     *rootTranslation = {0.0f, 0.0f, 0.0f, 0.0f};
     *rootRotation = {0.0f, 0.0f, 0.0f, 0.0f};
-    finish.rootTranslation = rootTranslation;
-    finish.rootRotation = rootRotation;
   }
+  const FramePair pair = PairFor(request, clip.frameCount);
+  const bool accumulate = (request.flags & kAnimRequestAccumulate) != 0;
   float weights[kMaxClipChannels];
   const uint32_t boneCount = std::min(request.boneCount, kMaxClipChannels);
   ExpandBoneWeights(request.ranges, weights, boneCount);
-  finish.pair = PairFor(request, clip.frameCount);
-  finish.hold = IsHoldFrame(clip, finish.pair.current);
-  finish.loop = (request.flags & kAnimRequestLoop) != 0;
-  finish.accumulate = (request.flags & kAnimRequestAccumulate) != 0;
 
   const AnimClipDecodeTable* table = request.table != nullptr ? request.table : FindClipDecodeTable(clip);
   OwnedClipDecodeTable built;
@@ -311,20 +323,41 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
     built = MakeClipDecodeTable(clip);
     table = built.get();
   }
-  finish.table = table;
-  for (uint32_t c = 0; c < clip.channelCount; ++c) {
-    const uint32_t bone = channelToBone != nullptr ? channelToBone[c] : kUnmappedChannel;
-    if (bone >= boneCount) continue;
-    if (!(weights[bone] > 0.0f) || !HasBone(request.drawableBones, bone)) {
-      if (!finish.accumulate) pose[bone] = {};
-      continue;
+  // Without a map no channel reaches a bone.
+  if (channelToBone != nullptr && clip.channelCount != 0) {
+    ChannelDecode decode;
+    decode.channels = table->channels;
+    decode.previous = table->frames + pair.previous;
+    decode.current = table->frames + pair.current;
+    decode.table = table;
+    decode.currentFrame = static_cast<uint32_t>(pair.current);
+    decode.fraction = _mm_set1_ps(pair.fraction);
+    decode.interpolate = !IsHoldFrame(clip, pair.current);
+    // Channel 0: the root, carried over the loop and reported unweighted.
+    const uint32_t root = channelToBone[0];
+    if (root < boneCount) {
+      if (!(weights[root] > 0.0f) || !HasBone(request.drawableBones, root)) {
+        if (!accumulate) pose[root] = {};
+      } else {
+        const bool carry = (request.flags & kAnimRequestLoop) != 0 && pair.current == 0;
+        const TransformLanes result = InterpolateChannel(decode, 0, bones[root], carry ? &clip : nullptr);
+        if (rootOutputs) {
+          _mm_storeu_ps(&rootTranslation->x, result.group[kGroupTranslation]);
+          _mm_storeu_ps(&rootRotation->x, result.group[kGroupRotation]);
+        }
+        WriteBone(&pose[root], result, weights[root] * request.weight, accumulate);
+      }
     }
-    DecodeChannel(finish, c, bones[bone], weights[bone] * request.weight, &pose[bone]);
+    if (accumulate) {
+      DecodeChannels<true>(decode, 1, clip.channelCount, request, weights, boneCount, channelToBone, bones, pose);
+    } else {
+      DecodeChannels<false>(decode, 1, clip.channelCount, request, weights, boneCount, channelToBone, bones, pose);
+    }
   }
   if (request.flags & kAnimRequestFill) FillUnanimatedBones(request, bones, pose);
   if (clip.extraTrackCount != 0 && extras != nullptr) {
     AnimCurveCursor cursor;
-    DecodeExtraTracks(request, finish.pair, &cursor, extras);
+    DecodeExtraTracks(request, pair, &cursor, extras);
   }
 }
 
@@ -395,10 +428,10 @@ void SampleClipRoot(Quaternion* rotation, Vector4* translation, const AnimClip& 
   }
   UnwrapRotation(&a.group[kGroupRotation], b.group[kGroupRotation]);
   Vector3 rotationVector;
-  _mm_storeu_ps(&rotationVector.x, LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], fraction));
+  _mm_storeu_ps(&rotationVector.x, LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], _mm_set1_ps(fraction)));
   rotationVector.w = 0.0f;
   rotation->FromRotationVector(rotationVector);
-  _mm_storeu_ps(&translation->x, LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], fraction));
+  _mm_storeu_ps(&translation->x, LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], _mm_set1_ps(fraction)));
   translation->w = 0.0f;
 }
 
