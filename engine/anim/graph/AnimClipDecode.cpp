@@ -210,9 +210,10 @@ constexpr LaneMaskTable MakeLaneMasks() {
 constexpr LaneMaskTable kLaneMasks = MakeLaneMasks();
 
 // A channel's slots at one frame (its frame row, or its base for a channel that does not vary),
-// the translation's neutral lanes taken from the bone's pivot.
-TransformLanes LoadSlots(const float* slots, __m128 pivotLanes, __m128 pivot) {
-  return {{_mm_load_ps(slots), Select(pivotLanes, pivot, _mm_load_ps(slots + 4)), _mm_load_ps(slots + 8)}};
+// the translation's neutral lanes taken from the bone's pivot. Those lanes hold +0 in the table, so
+// or-ing the pivot's lanes in selects them.
+TransformLanes LoadSlots(const float* slots, __m128 pivotInLanes) {
+  return {{_mm_load_ps(slots), _mm_or_ps(_mm_load_ps(slots + 4), pivotInLanes), _mm_load_ps(slots + 8)}};
 }
 
 // What decoding a clip's channels needs beside the channel itself, worked out once per decode.
@@ -244,16 +245,16 @@ inline __attribute__((always_inline)) TransformLanes InterpolateChannel(const Ch
                                                                         const AnimClip* carry) {
   const AnimDecodeChannel& channel = decode.channels[c];
   const __m128 pivotLanes = _mm_load_ps(reinterpret_cast<const float*>(kLaneMasks.bits[channel.pivotLanes]));
-  const __m128 pivot = _mm_loadu_ps(bone.pivot);
-  if (!channel.varies) return LoadSlots(channel.base, pivotLanes, pivot);
-  TransformLanes a = LoadSlots(decode.previous[channel.firstFrame].slots, pivotLanes, pivot);
+  const __m128 pivot = _mm_and_ps(pivotLanes, _mm_loadu_ps(bone.pivot));
+  if (!channel.varies) return LoadSlots(channel.base, pivot);
+  TransformLanes a = LoadSlots(decode.previous[channel.firstFrame].slots, pivot);
   if (!decode.interpolate) return a;
-  TransformLanes b = LoadSlots(decode.current[channel.firstFrame].slots, pivotLanes, pivot);
+  TransformLanes b = LoadSlots(decode.current[channel.firstFrame].slots, pivot);
   if (carry != nullptr) CarryRoot(*carry, &b);
   TransformLanes result;
   result.group[kGroupTranslation] = LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], decode.fraction);
   result.group[kGroupScale] = LerpLanes(a.group[kGroupScale], b.group[kGroupScale], decode.fraction);
-  if (UnwrapMayMove(*decode.table, channel.firstFrame + decode.currentFrame)) {
+  if (channel.unwraps && UnwrapMayMove(*decode.table, channel.firstFrame + decode.currentFrame)) {
     UnwrapRotation(&a.group[kGroupRotation], b.group[kGroupRotation]);
   }
   result.group[kGroupRotation] = LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], decode.fraction);

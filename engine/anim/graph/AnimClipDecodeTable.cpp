@@ -173,8 +173,10 @@ void FillFrames(const AnimClipDecodeTable& table, const AnimDecodeChannel& chann
 // Whether the unwrap into each of a varying channel's frames, from the frame before it, moves the
 // rotation: the decode's own test on the same values (frame 0 comes from the last one, channel 0
 // carrying the root's turn over the loop as the decode does).
-void FillUnwrapSteps(const AnimClip& clip, uint32_t c, const AnimDecodeFrame* frames, uint32_t firstRow,
+// True when some frame has its bit.
+bool FillUnwrapSteps(const AnimClip& clip, uint32_t c, const AnimDecodeFrame* frames, uint32_t firstRow,
                      uint8_t* steps) {
+  bool any = false;
   const uint32_t last = clip.frameCount - 1u;
   for (uint32_t f = 0; f < clip.frameCount; ++f) {
     const __m128 a = _mm_load_ps(frames[f == 0 ? last : f - 1].slots);
@@ -186,8 +188,10 @@ void FillUnwrapSteps(const AnimClip& clip, uint32_t c, const AnimDecodeFrame* fr
     if (UnwrapMovesRotation(RotationStepTurnsSquared(a, b))) {
       const uint32_t row = firstRow + f;
       steps[row >> 3] = static_cast<uint8_t>(steps[row >> 3] | (1u << (row & 7)));
+      any = true;
     }
   }
+  return any;
 }
 
 }  // namespace
@@ -240,7 +244,7 @@ const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block
     if (channel.varies) {
       channel.firstFrame = frameAt;
       FillFrames(*table, channel, clip.frameCount, frames + frameAt);
-      FillUnwrapSteps(clip, c, frames + frameAt, frameAt, unwrapSteps);
+      channel.unwraps = FillUnwrapSteps(clip, c, frames + frameAt, frameAt, unwrapSteps) ? 1 : 0;
       frameAt += clip.frameCount;
     }
   });

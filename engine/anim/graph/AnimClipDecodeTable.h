@@ -38,7 +38,8 @@ struct alignas(16) AnimDecodeChannel {
   uint8_t curves;
   uint8_t pivotLanes;         // bit i: no component drives translation lane i: it takes the bone's pivot
   uint8_t varies;             // some component is not constant: the two frames are interpolated
-  uint8_t unused[3];
+  uint8_t unwraps;            // the unwrap into some frame of the channel may move its rotation
+  uint8_t unused[2];
   uint32_t firstFrame;        // varying channels: the table's frame row of the channel's frame 0
 };
 static_assert(sizeof(AnimDecodeChannel) == 64);
@@ -66,7 +67,7 @@ struct AnimDecodeCurve {
 };
 
 /// A varying channel's twelve slots at one frame: the base values with its keys merged in. The
-/// translation lanes that start at the bone's pivot hold the neutral 0 here.
+/// translation lanes that take the bone's pivot hold +0 here (as in the channel's base).
 struct alignas(16) AnimDecodeFrame {
   float slots[kDecodeSlots];
 };
