@@ -238,6 +238,13 @@ void CarryRoot(const AnimClip& clip, TransformLanes* b) {
   b->group[kGroupRotation] = Select(xyz, _mm_add_ps(b->group[kGroupRotation], carryR), b->group[kGroupRotation]);
 }
 
+// Out of line and cold: the unwrap moves a rotation rarely, and inline its registers would
+// crowd the decode loop's.
+__attribute__((noinline, cold)) __m128 UnwrappedRotation(__m128 a, __m128 b) {
+  UnwrapRotation(&a, b);
+  return a;
+}
+
 // A channel's transform between the pair's frames: interpolated (the rotation unwrapped first)
 // when its keys vary, else its base. `carry` moves the current frame past the loop's end.
 inline __attribute__((always_inline)) TransformLanes InterpolateChannel(const ChannelDecode& decode, uint32_t c,
@@ -255,7 +262,7 @@ inline __attribute__((always_inline)) TransformLanes InterpolateChannel(const Ch
   result.group[kGroupTranslation] = LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], decode.fraction);
   result.group[kGroupScale] = LerpLanes(a.group[kGroupScale], b.group[kGroupScale], decode.fraction);
   if (channel.unwraps && UnwrapMayMove(*decode.table, channel.firstFrame + decode.currentFrame)) {
-    UnwrapRotation(&a.group[kGroupRotation], b.group[kGroupRotation]);
+    a.group[kGroupRotation] = UnwrappedRotation(a.group[kGroupRotation], b.group[kGroupRotation]);
   }
   result.group[kGroupRotation] = LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], decode.fraction);
   return result;
@@ -264,18 +271,22 @@ inline __attribute__((always_inline)) TransformLanes InterpolateChannel(const Ch
 // Decodes channels [first, end) into their weighted bones (channel 0 goes through its own call:
 // the root carry and outputs are its alone).
 template <bool accumulate>
-void DecodeChannels(const ChannelDecode& decode, uint32_t first, uint32_t end, const AnimDecompressRequest& request,
+void DecodeChannels(const ChannelDecode decode, uint32_t first, uint32_t end, const AnimDecompressRequest& request,
                     const float* weights, uint32_t boneCount, const uint16_t* channelToBone,
                     const SkeletonSegment* bones, AnimBoneTransform* pose) {
+  // Copies: the pose's stores could otherwise alias the request and force reloads.
+  const float weight = request.weight;
+  uint32_t drawable[kBoneSetWords];
+  memcpy(drawable, request.drawableBones, sizeof drawable);
   for (uint32_t c = first; c < end; ++c) {
     const uint32_t bone = channelToBone[c];
     if (bone >= boneCount) continue;
-    if (!(weights[bone] > 0.0f) || !HasBone(request.drawableBones, bone)) {
+    if (!(weights[bone] > 0.0f) || !HasBone(drawable, bone)) {
       if (!accumulate) pose[bone] = {};
       continue;
     }
     const TransformLanes result = InterpolateChannel(decode, c, bones[bone], nullptr);
-    WriteBoneAs<accumulate>(&pose[bone], result, _mm_set1_ps(weights[bone] * request.weight));
+    WriteBoneAs<accumulate>(&pose[bone], result, _mm_set1_ps(weights[bone] * weight));
   }
 }
 
