@@ -219,10 +219,10 @@ TransformLanes LoadSlots(const float* slots, __m128 pivotInLanes) {
 // What decoding a clip's channels needs beside the channel itself, worked out once per decode.
 struct ChannelDecode {
   const AnimDecodeChannel* channels;
-  const AnimDecodeFrame* previous;   // the table's frame rows shifted to the pair's frames
+  const AnimDecodeFrame* previous;   // the pair's frames' blocks of rows
   const AnimDecodeFrame* current;
   const AnimClipDecodeTable* table;
-  uint32_t currentFrame;
+  uint32_t currentBlock;             // index in the table's rows of the current frame's block
   __m128 fraction;
   bool interpolate;                  // false on a hold frame: the previous frame is shown
 };
@@ -254,18 +254,28 @@ inline __attribute__((always_inline)) TransformLanes InterpolateChannel(const Ch
   const __m128 pivotLanes = _mm_load_ps(reinterpret_cast<const float*>(kLaneMasks.bits[channel.pivotLanes]));
   const __m128 pivot = _mm_and_ps(pivotLanes, _mm_loadu_ps(bone.pivot));
   if (!channel.varies) return LoadSlots(channel.base, pivot);
-  TransformLanes a = LoadSlots(decode.previous[channel.firstFrame].slots, pivot);
+  TransformLanes a = LoadSlots(decode.previous[channel.row].slots, pivot);
   if (!decode.interpolate) return a;
-  TransformLanes b = LoadSlots(decode.current[channel.firstFrame].slots, pivot);
+  TransformLanes b = LoadSlots(decode.current[channel.row].slots, pivot);
   if (carry != nullptr) CarryRoot(*carry, &b);
   TransformLanes result;
   result.group[kGroupTranslation] = LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], decode.fraction);
   result.group[kGroupScale] = LerpLanes(a.group[kGroupScale], b.group[kGroupScale], decode.fraction);
-  if (channel.unwraps && UnwrapMayMove(*decode.table, channel.firstFrame + decode.currentFrame)) {
+  if (channel.unwraps && UnwrapMayMove(*decode.table, decode.currentBlock + channel.row)) {
     a.group[kGroupRotation] = UnwrappedRotation(a.group[kGroupRotation], b.group[kGroupRotation]);
   }
   result.group[kGroupRotation] = LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], decode.fraction);
   return result;
+}
+
+// Zeroes the weights of bones not drawn, so that one test per channel covers both.
+void DropUndrawnBones(const uint32_t* drawableBones, float* weights, uint32_t boneCount) {
+  for (uint32_t word = 0; word * 32 < boneCount; ++word) {
+    for (uint32_t missing = ~drawableBones[word]; missing != 0; missing &= missing - 1) {
+      const uint32_t bone = word * 32 + static_cast<uint32_t>(std::countr_zero(missing));
+      if (bone < boneCount) weights[bone] = 0.0f;
+    }
+  }
 }
 
 // Decodes channels [first, end) into their weighted bones (channel 0 goes through its own call:
@@ -274,14 +284,12 @@ template <bool accumulate>
 void DecodeChannels(const ChannelDecode decode, uint32_t first, uint32_t end, const AnimDecompressRequest& request,
                     const float* weights, uint32_t boneCount, const uint16_t* channelToBone,
                     const SkeletonSegment* bones, AnimBoneTransform* pose) {
-  // Copies: the pose's stores could otherwise alias the request and force reloads.
+  // A copy: the pose's stores could otherwise alias the request and force reloads.
   const float weight = request.weight;
-  uint32_t drawable[kBoneSetWords];
-  memcpy(drawable, request.drawableBones, sizeof drawable);
   for (uint32_t c = first; c < end; ++c) {
     const uint32_t bone = channelToBone[c];
     if (bone >= boneCount) continue;
-    if (!(weights[bone] > 0.0f) || !HasBone(drawable, bone)) {
+    if (!(weights[bone] > 0.0f)) {
       if (!accumulate) pose[bone] = {};
       continue;
     }
@@ -296,7 +304,17 @@ void SetAllBones(uint32_t* bones) { std::fill_n(bones, kBoneSetWords, 0xFFFFFFFF
 
 void ExpandBoneWeights(const BoneWeightRange* ranges, float* weights, uint32_t count) {
   if (ranges == nullptr) ranges = kDefaultBoneRanges;
-  std::fill_n(weights, count, 0.0f);
+  // Only bones outside the first range need their 0 first: the ranges then write theirs in order.
+  uint32_t coveredFirst = count, coveredEnd = count;
+  if (ranges->first != kBoneRangeEnd && ranges->first >= 0 && static_cast<uint32_t>(ranges->first) < count) {
+    const int32_t end = std::min<int32_t>(ranges->last, static_cast<int32_t>(count) - 1) + 1;
+    if (end > ranges->first) {
+      coveredFirst = static_cast<uint32_t>(ranges->first);
+      coveredEnd = static_cast<uint32_t>(end);
+    }
+  }
+  std::fill(weights, weights + coveredFirst, 0.0f);
+  std::fill(weights + coveredEnd, weights + count, 0.0f);
   for (; ranges->first != kBoneRangeEnd && ranges->first >= 0 && static_cast<uint32_t>(ranges->first) < count; ++ranges) {
     const int32_t last = std::min<int32_t>(ranges->last, static_cast<int32_t>(count) - 1);
     for (int32_t b = ranges->first; b <= last; ++b) weights[b] = ranges->weight;
@@ -327,6 +345,7 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
   float weights[kMaxClipChannels];
   const uint32_t boneCount = std::min(request.boneCount, kMaxClipChannels);
   ExpandBoneWeights(request.ranges, weights, boneCount);
+  DropUndrawnBones(request.drawableBones, weights, boneCount);
 
   const AnimClipDecodeTable* table = request.table != nullptr ? request.table : FindClipDecodeTable(clip);
   OwnedClipDecodeTable built;
@@ -339,16 +358,16 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
   if (channelToBone != nullptr && clip.channelCount != 0) {
     ChannelDecode decode;
     decode.channels = table->channels;
-    decode.previous = table->frames + pair.previous;
-    decode.current = table->frames + pair.current;
+    decode.currentBlock = static_cast<uint32_t>(pair.current) * table->varyingChannels;
+    decode.previous = table->frames + size_t{static_cast<uint32_t>(pair.previous)} * table->varyingChannels;
+    decode.current = table->frames + decode.currentBlock;
     decode.table = table;
-    decode.currentFrame = static_cast<uint32_t>(pair.current);
     decode.fraction = _mm_set1_ps(pair.fraction);
     decode.interpolate = !IsHoldFrame(clip, pair.current);
     // Channel 0: the root, carried over the loop and reported unweighted.
     const uint32_t root = channelToBone[0];
     if (root < boneCount) {
-      if (!(weights[root] > 0.0f) || !HasBone(request.drawableBones, root)) {
+      if (!(weights[root] > 0.0f)) {
         if (!accumulate) pose[root] = {};
       } else {
         const bool carry = (request.flags & kAnimRequestLoop) != 0 && pair.current == 0;

@@ -148,12 +148,12 @@ float ShortKeyAt(const uint8_t* at) {
   return static_cast<float>(key) * kClipShortKeyScale;
 }
 
-// A varying channel's slots at every frame, from its entries: the base values, then each full-rate
-// key and each curve's value at the frame.
+// A varying channel's slots at every frame (rows `stride` apart), from its entries: the base
+// values, then each full-rate key and each curve's value at the frame.
 void FillFrames(const AnimClipDecodeTable& table, const AnimDecodeChannel& channel, uint32_t frameCount,
-                AnimDecodeFrame* frames) {
+                uint32_t stride, AnimDecodeFrame* frames) {
   for (uint32_t f = 0; f < frameCount; ++f) {
-    float* slots = frames[f].slots;
+    float* slots = frames[size_t{f} * stride].slots;
     memcpy(slots, channel.base, sizeof channel.base);
     const AnimDecodeKeys* key = table.keys + channel.firstKey;
     for (const AnimDecodeKeys* end = key + channel.floatKeys; key != end; ++key) {
@@ -173,21 +173,22 @@ void FillFrames(const AnimClipDecodeTable& table, const AnimDecodeChannel& chann
 // Whether the unwrap into each of a varying channel's frames, from the frame before it, moves the
 // rotation: the decode's own test on the same values (frame 0 comes from the last one, channel 0
 // carrying the root's turn over the loop as the decode does).
-// True when some frame has its bit.
-bool FillUnwrapSteps(const AnimClip& clip, uint32_t c, const AnimDecodeFrame* frames, uint32_t firstRow,
+// True when some frame has its bit. The channel's rows lie `stride` apart from frames[row].
+bool FillUnwrapSteps(const AnimClip& clip, uint32_t c, const AnimDecodeFrame* frames, uint32_t row, uint32_t stride,
                      uint8_t* steps) {
   bool any = false;
   const uint32_t last = clip.frameCount - 1u;
+  const auto at = [&](uint32_t f) { return row + f * stride; };
   for (uint32_t f = 0; f < clip.frameCount; ++f) {
-    const __m128 a = _mm_load_ps(frames[f == 0 ? last : f - 1].slots);
-    __m128 b = _mm_load_ps(frames[f].slots);
+    const __m128 a = _mm_load_ps(frames[at(f == 0 ? last : f - 1)].slots);
+    __m128 b = _mm_load_ps(frames[at(f)].slots);
     if (f == 0 && c == 0) {
       // Only the x, y and z lanes take part in the step.
       b = _mm_add_ps(b, _mm_setr_ps(clip.loopRootRotation[0], clip.loopRootRotation[1], clip.loopRootRotation[2], 0.0f));
     }
     if (UnwrapMovesRotation(RotationStepTurnsSquared(a, b))) {
-      const uint32_t row = firstRow + f;
-      steps[row >> 3] = static_cast<uint8_t>(steps[row >> 3] | (1u << (row & 7)));
+      const uint32_t i = at(f);
+      steps[i >> 3] = static_cast<uint8_t>(steps[i >> 3] | (1u << (i & 7)));
       any = true;
     }
   }
@@ -199,7 +200,8 @@ bool FillUnwrapSteps(const AnimClip& clip, uint32_t c, const AnimDecodeFrame* fr
 size_t ClipDecodeTableBytes(const AnimClip& clip) { return LayoutFor(clip, CountTable(clip)).bytes; }
 
 const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block) {
-  const TableLayout layout = LayoutFor(clip, CountTable(clip));
+  const TableCounts counts = CountTable(clip);
+  const TableLayout layout = LayoutFor(clip, counts);
   auto* bytes = static_cast<uint8_t*>(block);
   auto* channels = reinterpret_cast<AnimDecodeChannel*>(bytes + layout.channels);
   auto* keys = reinterpret_cast<AnimDecodeKeys*>(bytes + layout.keys);
@@ -209,8 +211,9 @@ const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block
   auto* unwrapSteps = bytes + layout.unwrapSteps;
   memset(unwrapSteps, 0, layout.bytes - layout.unwrapSteps);
   auto* table = static_cast<AnimClipDecodeTable*>(block);
-  *table = {&clip, layout.bytes, clip.channelCount, channels, keys, curves, segments, frames, unwrapSteps};
-  uint32_t keyAt = 0, curveAt = 0, segmentAt = 0, frameAt = 0;
+  const uint32_t varying = counts.varyingChannels;
+  *table = {&clip, layout.bytes, clip.channelCount, varying, channels, keys, curves, segments, frames, unwrapSteps};
+  uint32_t keyAt = 0, curveAt = 0, segmentAt = 0, rowAt = 0;
   ForEachChannel(clip, [&](uint32_t c, const SlotComponent* components, uint32_t count) {
     AnimDecodeChannel& channel = channels[c];
     channel = {};
@@ -242,10 +245,9 @@ const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block
     }
     channel.curves = static_cast<uint8_t>(curveAt - channel.firstCurve);
     if (channel.varies) {
-      channel.firstFrame = frameAt;
-      FillFrames(*table, channel, clip.frameCount, frames + frameAt);
-      channel.unwraps = FillUnwrapSteps(clip, c, frames + frameAt, frameAt, unwrapSteps) ? 1 : 0;
-      frameAt += clip.frameCount;
+      channel.row = rowAt++;
+      FillFrames(*table, channel, clip.frameCount, varying, frames + channel.row);
+      channel.unwraps = FillUnwrapSteps(clip, c, frames, channel.row, varying, unwrapSteps) ? 1 : 0;
     }
   });
   return table;

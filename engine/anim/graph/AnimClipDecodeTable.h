@@ -40,7 +40,7 @@ struct alignas(16) AnimDecodeChannel {
   uint8_t varies;             // some component is not constant: the two frames are interpolated
   uint8_t unwraps;            // the unwrap into some frame of the channel may move its rotation
   uint8_t unused[2];
-  uint32_t firstFrame;        // varying channels: the table's frame row of the channel's frame 0
+  uint32_t row;               // varying channels: the channel's row in each frame's block of rows
 };
 static_assert(sizeof(AnimDecodeChannel) == 64);
 
@@ -77,19 +77,22 @@ struct AnimClipDecodeTable {
   const AnimClip* clip;
   size_t bytes;                          // the whole block, header included
   uint32_t channelCount;
+  uint32_t varyingChannels;              // rows in each frame's block
   const AnimDecodeChannel* channels;
   const AnimDecodeKeys* keys;
   const AnimDecodeCurve* curves;
   const AnimCurveSegment* segments;
-  const AnimDecodeFrame* frames;         // clip.frameCount rows for each varying channel
-  const uint8_t* unwrapSteps;            // bit r: the unwrap from the frame before row r's moves the
-                                         // rotation (frame 0: from the last, channel 0 carrying the root)
+  const AnimDecodeFrame* frames;         // one block per frame, one row per varying channel: frame f of
+                                         // a channel at f x varyingChannels + its row, so a decode reads
+                                         // two runs of consecutive rows
+  const uint8_t* unwrapSteps;            // bit i: the unwrap from the frame before into frames[i] moves
+                                         // the rotation (frame 0: from the last, channel 0 carrying the root)
 };
 
-/// False when the unwrap into frame row `row` from the frame before it leaves the rotation as it
-/// is; true when it may move it (from any other frame it does nothing: the frames are equal).
-inline bool UnwrapMayMove(const AnimClipDecodeTable& table, uint32_t row) {
-  return (table.unwrapSteps[row >> 3] >> (row & 7)) & 1;
+/// False when the unwrap into frames[i] from the frame before it leaves the rotation as it is;
+/// true when it may move it (from any other frame it does nothing: the frames are equal).
+inline bool UnwrapMayMove(const AnimClipDecodeTable& table, uint32_t i) {
+  return (table.unwrapSteps[i >> 3] >> (i & 7)) & 1;
 }
 
 /// Bytes of the block a checked clip's table takes.
