@@ -227,6 +227,11 @@ struct ChannelDecode {
   bool interpolate;                  // false on a hold frame: the previous frame is shown
 };
 
+// The slots of a channel's row in a frame's block.
+const float* RowAt(const AnimDecodeFrame* block, uint32_t rowBytes) {
+  return reinterpret_cast<const AnimDecodeFrame*>(reinterpret_cast<const uint8_t*>(block) + rowBytes)->slots;
+}
+
 // Adds the root's travel over one cycle to the current frame's translation and rotation: the
 // previous frame is the loop's last, so the current one lies past the loop's end.
 void CarryRoot(const AnimClip& clip, TransformLanes* b) {
@@ -254,14 +259,14 @@ inline __attribute__((always_inline)) TransformLanes InterpolateChannel(const Ch
   const __m128 pivotLanes = _mm_load_ps(reinterpret_cast<const float*>(kLaneMasks.bits[channel.pivotLanes]));
   const __m128 pivot = _mm_and_ps(pivotLanes, _mm_loadu_ps(bone.pivot));
   if (!channel.varies) return LoadSlots(channel.base, pivot);
-  TransformLanes a = LoadSlots(decode.previous[channel.row].slots, pivot);
+  TransformLanes a = LoadSlots(RowAt(decode.previous, channel.rowBytes), pivot);
   if (!decode.interpolate) return a;
-  TransformLanes b = LoadSlots(decode.current[channel.row].slots, pivot);
+  TransformLanes b = LoadSlots(RowAt(decode.current, channel.rowBytes), pivot);
   if (carry != nullptr) CarryRoot(*carry, &b);
   TransformLanes result;
   result.group[kGroupTranslation] = LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], decode.fraction);
   result.group[kGroupScale] = LerpLanes(a.group[kGroupScale], b.group[kGroupScale], decode.fraction);
-  if (channel.unwraps && UnwrapMayMove(*decode.table, decode.currentBlock + channel.row)) {
+  if (channel.unwraps && UnwrapMayMove(*decode.table, decode.currentBlock + channel.rowBytes / sizeof(AnimDecodeFrame))) {
     a.group[kGroupRotation] = UnwrappedRotation(a.group[kGroupRotation], b.group[kGroupRotation]);
   }
   result.group[kGroupRotation] = LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], decode.fraction);

@@ -245,9 +245,10 @@ const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block
     }
     channel.curves = static_cast<uint8_t>(curveAt - channel.firstCurve);
     if (channel.varies) {
-      channel.row = rowAt++;
-      FillFrames(*table, channel, clip.frameCount, varying, frames + channel.row);
-      channel.unwraps = FillUnwrapSteps(clip, c, frames, channel.row, varying, unwrapSteps) ? 1 : 0;
+      channel.rowBytes = rowAt * static_cast<uint32_t>(sizeof(AnimDecodeFrame));
+      FillFrames(*table, channel, clip.frameCount, varying, frames + rowAt);
+      channel.unwraps = FillUnwrapSteps(clip, c, frames, rowAt, varying, unwrapSteps) ? 1 : 0;
+      ++rowAt;
     }
   });
   return table;

@@ -40,7 +40,7 @@ struct alignas(16) AnimDecodeChannel {
   uint8_t varies;             // some component is not constant: the two frames are interpolated
   uint8_t unwraps;            // the unwrap into some frame of the channel may move its rotation
   uint8_t unused[2];
-  uint32_t row;               // varying channels: the channel's row in each frame's block of rows
+  uint32_t rowBytes;          // varying channels: byte offset of the channel's row in each frame's block
 };
 static_assert(sizeof(AnimDecodeChannel) == 64);
 
@@ -83,8 +83,8 @@ struct AnimClipDecodeTable {
   const AnimDecodeCurve* curves;
   const AnimCurveSegment* segments;
   const AnimDecodeFrame* frames;         // one block per frame, one row per varying channel: frame f of
-                                         // a channel at f x varyingChannels + its row, so a decode reads
-                                         // two runs of consecutive rows
+                                         // a channel at row f x varyingChannels + rowBytes / 48, so a
+                                         // decode reads two runs of consecutive rows
   const uint8_t* unwrapSteps;            // bit i: the unwrap from the frame before into frames[i] moves
                                          // the rotation (frame 0: from the last, channel 0 carrying the root)
 };

@@ -400,7 +400,8 @@ TEST(ClipDecodeTableTest, FrameRowsHoldEveryChannelsSlotsAtEveryFrame) {
     }
     if (!table->channels[c].varies) continue;
     for (uint32_t f = 0; f < clip.frameCount; ++f) {
-      const float* row = table->frames[f * table->varyingChannels + table->channels[c].row].slots;
+      const uint32_t at = f * table->varyingChannels + table->channels[c].rowBytes / sizeof(zyn::AnimDecodeFrame);
+      const float* row = table->frames[at].slots;
       EXPECT_EQ(memcmp(row, expected[f].data(), sizeof(float) * zyn::kDecodeSlots), 0) << "channel " << c << " frame " << f;
     }
   }
