@@ -239,7 +239,8 @@ void CarryRoot(const AnimClip& clip, TransformLanes* b) {
   const __m128 carryT =
       _mm_setr_ps(clip.loopRootTranslation[0], clip.loopRootTranslation[1], clip.loopRootTranslation[2], 0.0f);
   const __m128 carryR = _mm_setr_ps(clip.loopRootRotation[0], clip.loopRootRotation[1], clip.loopRootRotation[2], 0.0f);
-  b->group[kGroupTranslation] = Select(xyz, _mm_add_ps(b->group[kGroupTranslation], carryT), b->group[kGroupTranslation]);
+  b->group[kGroupTranslation] =
+      Select(xyz, _mm_add_ps(b->group[kGroupTranslation], carryT), b->group[kGroupTranslation]);
   b->group[kGroupRotation] = Select(xyz, _mm_add_ps(b->group[kGroupRotation], carryR), b->group[kGroupRotation]);
 }
 
@@ -266,7 +267,8 @@ inline __attribute__((always_inline)) TransformLanes InterpolateChannel(const Ch
   TransformLanes result;
   result.group[kGroupTranslation] = LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], decode.fraction);
   result.group[kGroupScale] = LerpLanes(a.group[kGroupScale], b.group[kGroupScale], decode.fraction);
-  if (channel.unwraps && UnwrapMayMove(*decode.table, decode.currentBlock + channel.rowBytes / sizeof(AnimDecodeFrame))) {
+  if (channel.unwraps &&
+      UnwrapMayMove(*decode.table, decode.currentBlock + channel.rowBytes / sizeof(AnimDecodeFrame))) {
     a.group[kGroupRotation] = UnwrappedRotation(a.group[kGroupRotation], b.group[kGroupRotation]);
   }
   result.group[kGroupRotation] = LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], decode.fraction);
@@ -467,7 +469,8 @@ void SampleClipRoot(Quaternion* rotation, Vector4* translation, const AnimClip& 
   _mm_storeu_ps(&rotationVector.x, LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], _mm_set1_ps(fraction)));
   rotationVector.w = 0.0f;
   rotation->FromRotationVector(rotationVector);
-  _mm_storeu_ps(&translation->x, LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], _mm_set1_ps(fraction)));
+  _mm_storeu_ps(&translation->x,
+                LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], _mm_set1_ps(fraction)));
   translation->w = 0.0f;
 }
 

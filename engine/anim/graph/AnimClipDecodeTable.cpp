@@ -184,7 +184,8 @@ bool FillUnwrapSteps(const AnimClip& clip, uint32_t c, const AnimDecodeFrame* fr
     __m128 b = _mm_load_ps(frames[at(f)].slots);
     if (f == 0 && c == 0) {
       // Only the x, y and z lanes take part in the step.
-      b = _mm_add_ps(b, _mm_setr_ps(clip.loopRootRotation[0], clip.loopRootRotation[1], clip.loopRootRotation[2], 0.0f));
+      b = _mm_add_ps(b,
+                     _mm_setr_ps(clip.loopRootRotation[0], clip.loopRootRotation[1], clip.loopRootRotation[2], 0.0f));
     }
     if (UnwrapMovesRotation(RotationStepTurnsSquared(a, b))) {
       const uint32_t i = at(f);

@@ -90,7 +90,8 @@ struct AnimClipDecodeTable {
 };
 
 /// False when the unwrap into frames[i] from the frame before it leaves the rotation as it is;
-/// true when it may move it (from any other frame it does nothing: the frames are equal).
+/// true when it may move it. (The only other pair a decode makes, frame 0 from itself when not
+/// looping, has equal frames: the unwrap moves nothing there.)
 inline bool UnwrapMayMove(const AnimClipDecodeTable& table, uint32_t i) {
   return (table.unwrapSteps[i >> 3] >> (i & 7)) & 1;
 }

@@ -41,7 +41,8 @@ inline float ExactRotationLength(__m128 v) {
 inline __attribute__((always_inline)) void UnwrapRotation(__m128* a, __m128 b) {
   const float s2 = RotationStepTurnsSquared(*a, b);
   if (!UnwrapMovesRotation(s2)) return;
-  if (std::fabs(UnwrapLane<0>(*a)) < kUnwrapNearZeroRotation && std::fabs(UnwrapLane<1>(*a)) < kUnwrapNearZeroRotation &&
+  if (std::fabs(UnwrapLane<0>(*a)) < kUnwrapNearZeroRotation &&
+      std::fabs(UnwrapLane<1>(*a)) < kUnwrapNearZeroRotation &&
       std::fabs(UnwrapLane<2>(*a)) < kUnwrapNearZeroRotation) {
     *a = _mm_mul_ps(b, _mm_set1_ps(kUnwrapTurn / ExactRotationLength(b)));
     return;

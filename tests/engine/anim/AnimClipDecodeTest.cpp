@@ -370,10 +370,12 @@ TEST(ClipDecodeTableTest, CurveSegmentsGiveTheCursorsBitsAtEveryPairOfFrames) {
 TEST(ClipDecodeTableTest, FrameRowsHoldEveryChannelsSlotsAtEveryFrame) {
   packer::AnimClipWriter writer;
   writer.frameCount = 4;
-  writer.channels.push_back({0, 0x2161,
-                             {ClipCurve::Full({0.5f, -1.25f, 2.0f, 0.75f}),
-                              ClipCurve::Full({1.0f, -0.5f, 0.25f, 3.0f}, true), ClipCurve::Constant(4.0f),
-                              ClipCurve::Variable({0.3f, 0.7f, -1.9f}, {1, 2}), ClipCurve::Full({9.0f, 9.0f, 9.0f, 9.0f})}});
+  writer.channels.push_back(
+      {0,
+       0x2161,
+       {ClipCurve::Full({0.5f, -1.25f, 2.0f, 0.75f}), ClipCurve::Full({1.0f, -0.5f, 0.25f, 3.0f}, true),
+        ClipCurve::Constant(4.0f), ClipCurve::Variable({0.3f, 0.7f, -1.9f}, {1, 2}),
+        ClipCurve::Full({9.0f, 9.0f, 9.0f, 9.0f})}});
   writer.channels.push_back({1, 0x0110, {ClipCurve::Constant(2.0f), ClipCurve::Constant(0.5f)}});
   writer.channels.push_back({2, 0x0008, {ClipCurve::Variable({-0.6f, 0.125f}, {3}, true)}});
   test::PlacedClip placed(writer);
@@ -388,21 +390,26 @@ TEST(ClipDecodeTableTest, FrameRowsHoldEveryChannelsSlotsAtEveryFrame) {
   const uint16_t* types = clip.types.Get();
   const uint8_t* keys = clip.keys.Get() + zyn::kClipKeyLead;
   for (uint32_t c = 0; c < clip.channelCount; ++c) {
-    std::vector<std::vector<float>> expected(clip.frameCount, std::vector<float>(kNeutral, kNeutral + zyn::kDecodeSlots));
+    std::vector<std::vector<float>> expected(clip.frameCount,
+                                             std::vector<float>(kNeutral, kNeutral + zyn::kDecodeSlots));
     for (uint32_t bits = writer.channels[c].mask; bits != 0; bits &= bits - 1) {
       const uint32_t slot = static_cast<uint32_t>(std::countr_zero(bits));
       const zyn::AnimClipComponent component = zyn::ReadClipComponent(&types, &keys, clip.frameCount);
-      for (uint32_t f = 0; f < clip.frameCount && slot < zyn::kDecodeSlots; ++f) {
-        expected[f][slot] = component.type == zyn::kAnimFullRate      ? component.Key(f)
-                            : component.type == zyn::kAnimVariableRate ? zyn::EvaluateCurveAt(component, static_cast<int32_t>(f))
-                                                                       : component.Key(0);
-      }
+      const auto valueAt = [&](uint32_t f) {
+        switch (component.type) {
+          case zyn::kAnimFullRate: return component.Key(f);
+          case zyn::kAnimVariableRate: return zyn::EvaluateCurveAt(component, static_cast<int32_t>(f));
+          default: return component.Key(0);
+        }
+      };
+      for (uint32_t f = 0; f < clip.frameCount && slot < zyn::kDecodeSlots; ++f) expected[f][slot] = valueAt(f);
     }
     if (!table->channels[c].varies) continue;
     for (uint32_t f = 0; f < clip.frameCount; ++f) {
       const uint32_t at = f * table->varyingChannels + table->channels[c].rowBytes / sizeof(zyn::AnimDecodeFrame);
       const float* row = table->frames[at].slots;
-      EXPECT_EQ(memcmp(row, expected[f].data(), sizeof(float) * zyn::kDecodeSlots), 0) << "channel " << c << " frame " << f;
+      EXPECT_EQ(memcmp(row, expected[f].data(), sizeof(float) * zyn::kDecodeSlots), 0)
+          << "channel " << c << " frame " << f;
     }
   }
 }
