@@ -9,14 +9,12 @@
 
 #include "engine/anim/graph/AnimClipComponent.h"
 #include "engine/anim/graph/AnimClipDecodeTable.h"
+#include "engine/anim/graph/AnimClipDecodeUnwrap.h"
 
 namespace zyn {
 
 namespace {
 
-constexpr float kClipTwoPi = 6.2831855f;
-// Rotation vectors whose components are all below this count as no rotation.
-constexpr float kNearZeroRotation = 1.0f / 16384.0f;
 // Floats of the working transform: rotation, translation, scale, and four read and dropped.
 constexpr uint32_t kWorkingSlots = 16;
 constexpr uint32_t kLaneGroups = 3;
@@ -66,14 +64,7 @@ TransformLanes Neutral(const SkeletonSegment& bone) {
   return {{_mm_setzero_ps(), _mm_loadu_ps(bone.pivot), _mm_set1_ps(1.0f)}};
 }
 
-__m128 LerpLanes(__m128 a, __m128 b, float fraction) {
-  return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), _mm_set1_ps(fraction)));
-}
-
-template <int lane>
-float Lane(__m128 v) {
-  return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(lane, lane, lane, lane)));
-}
+__m128 LerpLanes(__m128 a, __m128 b, __m128 fraction) { return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), fraction)); }
 
 // The previous and current frames of a decode.
 struct FramePair {
@@ -119,34 +110,20 @@ bool DecodeComponent(const AnimClipComponent& component, int32_t previous, int32
   }
 }
 
-float ExactLength(__m128 v) {
-  const float x = Lane<0>(v), y = Lane<1>(v), z = Lane<2>(v);
-  return std::sqrt(x * x + y * y + z * z);
-}
-
-// Moves rotation vector a by whole turns toward b so the interpolation takes the short way.
-// The exact square root keeps the result the same on every CPU.
-inline __attribute__((always_inline)) void UnwrapRotation(__m128* a, __m128 b) {
-  const __m128 dv = _mm_div_ps(_mm_sub_ps(b, *a), _mm_set1_ps(kClipTwoPi));
-  const float dx = Lane<0>(dv), dy = Lane<1>(dv), dz = Lane<2>(dv);
-  const float s2 = dx * dx + dy * dy + dz * dz;
-  if (!(s2 > 0.25f)) return;
-  if (std::fabs(Lane<0>(*a)) < kNearZeroRotation && std::fabs(Lane<1>(*a)) < kNearZeroRotation &&
-      std::fabs(Lane<2>(*a)) < kNearZeroRotation) {
-    *a = _mm_mul_ps(b, _mm_set1_ps(kClipTwoPi / ExactLength(b)));
-    return;
+template <bool accumulate>
+void WriteBoneAs(AnimBoneTransform* out, const TransformLanes& t, __m128 weight) {
+  float* lanes = &out->rotation.x;
+  for (uint32_t g = 0; g < kLaneGroups; ++g) {
+    const __m128 value = _mm_mul_ps(t.group[g], weight);
+    _mm_storeu_ps(lanes + 4 * g, accumulate ? _mm_add_ps(_mm_loadu_ps(lanes + 4 * g), value) : value);
   }
-  const float turns = std::trunc(std::sqrt(s2) + 0.5f);
-  const float scale = kClipTwoPi * turns / ExactLength(*a);
-  *a = _mm_sub_ps(*a, _mm_mul_ps(*a, _mm_set1_ps(scale)));
 }
 
 void WriteBone(AnimBoneTransform* out, const TransformLanes& t, float weight, bool accumulate) {
-  float* lanes = &out->rotation.x;
-  const __m128 w = _mm_set1_ps(weight);
-  for (uint32_t g = 0; g < kLaneGroups; ++g) {
-    const __m128 value = _mm_mul_ps(t.group[g], w);
-    _mm_storeu_ps(lanes + 4 * g, accumulate ? _mm_add_ps(_mm_loadu_ps(lanes + 4 * g), value) : value);
+  if (accumulate) {
+    WriteBoneAs<true>(out, t, _mm_set1_ps(weight));
+  } else {
+    WriteBoneAs<false>(out, t, _mm_set1_ps(weight));
   }
 }
 
@@ -218,32 +195,6 @@ void DecodeExtraTracks(const AnimDecompressRequest& request, const FramePair& pa
   }
 }
 
-// Channels whose keys are gathered before any of them is finished: every narrow store of a batch
-// has retired by the time the wide loads read it back, so none waits on store forwarding.
-constexpr uint32_t kDecodeBatch = 16;
-
-// A channel's slots at the previous (a) and current (b) frame.
-struct alignas(16) DecodeRows {
-  float a[kDecodeSlots];
-  float b[kDecodeSlots];
-};
-
-struct PickedChannel {
-  uint32_t channel;
-  uint32_t bone;
-  float weight;
-};
-
-// Byte offsets of the pair's keys in full-rate runs.
-struct KeyOffsets {
-  size_t floatA, floatB, shortA, shortB;
-};
-
-KeyOffsets OffsetsFor(const FramePair& pair) {
-  const size_t a = static_cast<size_t>(pair.previous), b = static_cast<size_t>(pair.current);
-  return {a * sizeof(float), b * sizeof(float), a * sizeof(int16_t), b * sizeof(int16_t)};
-}
-
 // Row k: all-ones in lane i when bit i of k is set.
 struct alignas(16) LaneMaskTable {
   uint32_t bits[16][4];
@@ -258,93 +209,99 @@ constexpr LaneMaskTable MakeLaneMasks() {
 
 constexpr LaneMaskTable kLaneMasks = MakeLaneMasks();
 
-float FloatKeyAt(const uint8_t* at) {
-  float value;
-  memcpy(&value, at, sizeof value);
-  return value;
+// A channel's slots at one frame (its frame row, or its base for a channel that does not vary),
+// the translation's neutral lanes taken from the bone's pivot. Those lanes hold +0 in the table, so
+// or-ing the pivot's lanes in selects them.
+TransformLanes LoadSlots(const float* slots, __m128 pivotInLanes) {
+  return {{_mm_load_ps(slots), _mm_or_ps(_mm_load_ps(slots + 4), pivotInLanes), _mm_load_ps(slots + 8)}};
 }
 
-float ShortKeyAt(const uint8_t* at) {
-  int16_t key;
-  memcpy(&key, at, sizeof key);
-  return static_cast<float>(key) * kClipShortKeyScale;
-}
-
-// Both frames' slots of one channel: the channel's base lanes (the translation's neutral lanes
-// from the bone's pivot), then each kind of component in its own loop.
-void GatherKeys(const AnimClipDecodeTable& table, uint32_t c, const SkeletonSegment& bone, const FramePair& pair,
-                const KeyOffsets& offsets, DecodeRows* rows) {
-  const AnimDecodeChannel& channel = table.channels[c];
-  const __m128 pivotLanes = _mm_load_ps(reinterpret_cast<const float*>(kLaneMasks.bits[channel.pivotLanes]));
-  const __m128 rotation = _mm_load_ps(channel.base);
-  const __m128 translation = Select(pivotLanes, _mm_loadu_ps(bone.pivot), _mm_load_ps(channel.base + 4));
-  const __m128 scale = _mm_load_ps(channel.base + 8);
-  for (float* row : {rows->a, rows->b}) {
-    _mm_store_ps(row, rotation);
-    _mm_store_ps(row + 4, translation);
-    _mm_store_ps(row + 8, scale);
-  }
-  const AnimDecodeKeys* key = table.keys + channel.firstKey;
-  for (const AnimDecodeKeys* end = key + channel.floatKeys; key != end; ++key) {
-    rows->a[key->slot] = FloatKeyAt(key->keys + offsets.floatA);
-    rows->b[key->slot] = FloatKeyAt(key->keys + offsets.floatB);
-  }
-  for (const AnimDecodeKeys* end = key + channel.shortKeys; key != end; ++key) {
-    rows->a[key->slot] = ShortKeyAt(key->keys + offsets.shortA);
-    rows->b[key->slot] = ShortKeyAt(key->keys + offsets.shortB);
-  }
-  const AnimDecodeCurve* curve = table.curves + channel.firstCurve;
-  for (const AnimDecodeCurve* end = curve + channel.curves; curve != end; ++curve) {
-    EvaluateDecodeCurvePair(*curve, table.segments, pair.previous, pair.current, &rows->a[curve->slot],
-                            &rows->b[curve->slot]);
-  }
-}
-
-// What finishing a decode's channels needs beside their rows.
-struct ChannelFinish {
-  const AnimClip* clip;
+// What decoding a clip's channels needs beside the channel itself, worked out once per decode.
+struct ChannelDecode {
+  const AnimDecodeChannel* channels;
+  const AnimDecodeFrame* previous;   // the pair's frames' blocks of rows
+  const AnimDecodeFrame* current;
   const AnimClipDecodeTable* table;
-  FramePair pair;
-  bool hold;
-  bool loop;
-  bool accumulate;
-  Vector4* rootTranslation;   // null: no root outputs
-  Vector4* rootRotation;
+  uint32_t currentBlock;             // index in the table's rows of the current frame's block
+  __m128 fraction;
+  bool interpolate;                  // false on a hold frame: the previous frame is shown
 };
 
-// Interpolates each gathered channel (carrying the root over a loop, unwrapping the rotation)
-// and writes it weighted into its bone.
-void FinishChannels(const ChannelFinish& finish, const PickedChannel* picked, const DecodeRows* rows, uint32_t count,
-                    AnimBoneTransform* pose) {
-  const AnimClip& clip = *finish.clip;
-  const float fraction = finish.pair.fraction;
-  for (uint32_t i = 0; i < count; ++i) {
-    const PickedChannel& p = picked[i];
-    TransformLanes a = {{_mm_load_ps(rows[i].a), _mm_load_ps(rows[i].a + 4), _mm_load_ps(rows[i].a + 8)}};
-    TransformLanes b = {{_mm_load_ps(rows[i].b), _mm_load_ps(rows[i].b + 4), _mm_load_ps(rows[i].b + 8)}};
-    TransformLanes result = a;
-    if (finish.table->channels[p.channel].varies && !finish.hold) {
-      if (finish.loop && p.channel == 0 && finish.pair.current == 0) {
-        // The previous frame is the loop's last: move the current one past the loop's end.
-        const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-        const __m128 carryT = _mm_setr_ps(clip.loopRootTranslation[0], clip.loopRootTranslation[1],
-                                          clip.loopRootTranslation[2], 0.0f);
-        const __m128 carryR = _mm_setr_ps(clip.loopRootRotation[0], clip.loopRootRotation[1],
-                                          clip.loopRootRotation[2], 0.0f);
-        b.group[kGroupTranslation] =
-            Select(xyz, _mm_add_ps(b.group[kGroupTranslation], carryT), b.group[kGroupTranslation]);
-        b.group[kGroupRotation] = Select(xyz, _mm_add_ps(b.group[kGroupRotation], carryR), b.group[kGroupRotation]);
-      }
-      result.group[kGroupTranslation] = LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], fraction);
-      result.group[kGroupScale] = LerpLanes(a.group[kGroupScale], b.group[kGroupScale], fraction);
-      UnwrapRotation(&a.group[kGroupRotation], b.group[kGroupRotation]);
-      result.group[kGroupRotation] = LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], fraction);
+// The slots of a channel's row in a frame's block.
+const float* RowAt(const AnimDecodeFrame* block, uint32_t rowBytes) {
+  return reinterpret_cast<const AnimDecodeFrame*>(reinterpret_cast<const uint8_t*>(block) + rowBytes)->slots;
+}
+
+// Adds the root's travel over one cycle to the current frame's translation and rotation: the
+// previous frame is the loop's last, so the current one lies past the loop's end.
+void CarryRoot(const AnimClip& clip, TransformLanes* b) {
+  const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  const __m128 carryT =
+      _mm_setr_ps(clip.loopRootTranslation[0], clip.loopRootTranslation[1], clip.loopRootTranslation[2], 0.0f);
+  const __m128 carryR = _mm_setr_ps(clip.loopRootRotation[0], clip.loopRootRotation[1], clip.loopRootRotation[2], 0.0f);
+  b->group[kGroupTranslation] =
+      Select(xyz, _mm_add_ps(b->group[kGroupTranslation], carryT), b->group[kGroupTranslation]);
+  b->group[kGroupRotation] = Select(xyz, _mm_add_ps(b->group[kGroupRotation], carryR), b->group[kGroupRotation]);
+}
+
+// Out of line and cold: the unwrap moves a rotation rarely, and inline its registers would
+// crowd the decode loop's.
+__attribute__((noinline, cold)) __m128 UnwrappedRotation(__m128 a, __m128 b) {
+  UnwrapRotation(&a, b);
+  return a;
+}
+
+// A channel's transform between the pair's frames: interpolated (the rotation unwrapped first)
+// when its keys vary, else its base. `carry` moves the current frame past the loop's end.
+inline __attribute__((always_inline)) TransformLanes InterpolateChannel(const ChannelDecode& decode, uint32_t c,
+                                                                        const SkeletonSegment& bone,
+                                                                        const AnimClip* carry) {
+  const AnimDecodeChannel& channel = decode.channels[c];
+  const __m128 pivotLanes = _mm_load_ps(reinterpret_cast<const float*>(kLaneMasks.bits[channel.pivotLanes]));
+  const __m128 pivot = _mm_and_ps(pivotLanes, _mm_loadu_ps(bone.pivot));
+  if (!channel.varies) return LoadSlots(channel.base, pivot);
+  TransformLanes a = LoadSlots(RowAt(decode.previous, channel.rowBytes), pivot);
+  if (!decode.interpolate) return a;
+  TransformLanes b = LoadSlots(RowAt(decode.current, channel.rowBytes), pivot);
+  if (carry != nullptr) CarryRoot(*carry, &b);
+  TransformLanes result;
+  result.group[kGroupTranslation] = LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], decode.fraction);
+  result.group[kGroupScale] = LerpLanes(a.group[kGroupScale], b.group[kGroupScale], decode.fraction);
+  if (channel.unwraps &&
+      UnwrapMayMove(*decode.table, decode.currentBlock + channel.rowBytes / sizeof(AnimDecodeFrame))) {
+    a.group[kGroupRotation] = UnwrappedRotation(a.group[kGroupRotation], b.group[kGroupRotation]);
+  }
+  result.group[kGroupRotation] = LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], decode.fraction);
+  return result;
+}
+
+// Zeroes the weights of bones not drawn, so that one test per channel covers both.
+void DropUndrawnBones(const uint32_t* drawableBones, float* weights, uint32_t boneCount) {
+  for (uint32_t word = 0; word * 32 < boneCount; ++word) {
+    for (uint32_t missing = ~drawableBones[word]; missing != 0; missing &= missing - 1) {
+      const uint32_t bone = word * 32 + static_cast<uint32_t>(std::countr_zero(missing));
+      if (bone < boneCount) weights[bone] = 0.0f;
     }
-    if (p.channel == 0 && finish.rootTranslation != nullptr) {
-      _mm_storeu_ps(&finish.rootTranslation->x, result.group[kGroupTranslation]);
-      _mm_storeu_ps(&finish.rootRotation->x, result.group[kGroupRotation]);
+  }
+}
+
+// Decodes channels [first, end) into their weighted bones (channel 0 goes through its own call:
+// the root carry and outputs are its alone).
+template <bool accumulate>
+void DecodeChannels(const ChannelDecode decode, uint32_t first, uint32_t end, const AnimDecompressRequest& request,
+                    const float* weights, uint32_t boneCount, const uint16_t* channelToBone,
+                    const SkeletonSegment* bones, AnimBoneTransform* pose) {
+  // A copy: the pose's stores could otherwise alias the request and force reloads.
+  const float weight = request.weight;
+  for (uint32_t c = first; c < end; ++c) {
+    const uint32_t bone = channelToBone[c];
+    if (bone >= boneCount) continue;
+    if (!(weights[bone] > 0.0f)) {
+      if (!accumulate) pose[bone] = {};
+      continue;
     }
-    WriteBone(&pose[p.bone], result, p.weight, finish.accumulate);
+    const TransformLanes result = InterpolateChannel(decode, c, bones[bone], nullptr);
+    WriteBoneAs<accumulate>(&pose[bone], result, _mm_set1_ps(weights[bone] * weight));
   }
 }
 
@@ -354,7 +311,17 @@ void SetAllBones(uint32_t* bones) { std::fill_n(bones, kBoneSetWords, 0xFFFFFFFF
 
 void ExpandBoneWeights(const BoneWeightRange* ranges, float* weights, uint32_t count) {
   if (ranges == nullptr) ranges = kDefaultBoneRanges;
-  std::fill_n(weights, count, 0.0f);
+  // Only bones outside the first range need their 0 first: the ranges then write theirs in order.
+  uint32_t coveredFirst = count, coveredEnd = count;
+  if (ranges->first != kBoneRangeEnd && ranges->first >= 0 && static_cast<uint32_t>(ranges->first) < count) {
+    const int32_t end = std::min<int32_t>(ranges->last, static_cast<int32_t>(count) - 1) + 1;
+    if (end > ranges->first) {
+      coveredFirst = static_cast<uint32_t>(ranges->first);
+      coveredEnd = static_cast<uint32_t>(end);
+    }
+  }
+  std::fill(weights, weights + coveredFirst, 0.0f);
+  std::fill(weights + coveredEnd, weights + count, 0.0f);
   for (; ranges->first != kBoneRangeEnd && ranges->first >= 0 && static_cast<uint32_t>(ranges->first) < count; ++ranges) {
     const int32_t last = std::min<int32_t>(ranges->last, static_cast<int32_t>(count) - 1);
     for (int32_t b = ranges->first; b <= last; ++b) weights[b] = ranges->weight;
@@ -375,21 +342,17 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
                      AnimBoneTransform* pose, AnimExtraTrackArea* extras, Vector4* rootTranslation,
                      Vector4* rootRotation) {
   const AnimClip& clip = *request.clip;
-  ChannelFinish finish = {};
-  finish.clip = &clip;
-  if (rootTranslation != nullptr && rootRotation != nullptr) {
+  const bool rootOutputs = rootTranslation != nullptr && rootRotation != nullptr;
+  if (rootOutputs) {
     *rootTranslation = {0.0f, 0.0f, 0.0f, 0.0f};
     *rootRotation = {0.0f, 0.0f, 0.0f, 0.0f};
-    finish.rootTranslation = rootTranslation;
-    finish.rootRotation = rootRotation;
   }
+  const FramePair pair = PairFor(request, clip.frameCount);
+  const bool accumulate = (request.flags & kAnimRequestAccumulate) != 0;
   float weights[kMaxClipChannels];
   const uint32_t boneCount = std::min(request.boneCount, kMaxClipChannels);
   ExpandBoneWeights(request.ranges, weights, boneCount);
-  finish.pair = PairFor(request, clip.frameCount);
-  finish.hold = IsHoldFrame(clip, finish.pair.current);
-  finish.loop = (request.flags & kAnimRequestLoop) != 0;
-  finish.accumulate = (request.flags & kAnimRequestAccumulate) != 0;
+  DropUndrawnBones(request.drawableBones, weights, boneCount);
 
   const AnimClipDecodeTable* table = request.table != nullptr ? request.table : FindClipDecodeTable(clip);
   OwnedClipDecodeTable built;
@@ -398,30 +361,41 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
     built = MakeClipDecodeTable(clip);
     table = built.get();
   }
-  finish.table = table;
-  const KeyOffsets offsets = OffsetsFor(finish.pair);
-  PickedChannel picked[kDecodeBatch];
-  DecodeRows rows[kDecodeBatch];
-  uint32_t count = 0;
-  for (uint32_t c = 0; c < clip.channelCount; ++c) {
-    const uint32_t bone = channelToBone != nullptr ? channelToBone[c] : kUnmappedChannel;
-    if (bone >= boneCount) continue;
-    if (!(weights[bone] > 0.0f) || !HasBone(request.drawableBones, bone)) {
-      if (!finish.accumulate) pose[bone] = {};
-      continue;
+  // Without a map no channel reaches a bone.
+  if (channelToBone != nullptr && clip.channelCount != 0) {
+    ChannelDecode decode;
+    decode.channels = table->channels;
+    decode.currentBlock = static_cast<uint32_t>(pair.current) * table->varyingChannels;
+    decode.previous = table->frames + size_t{static_cast<uint32_t>(pair.previous)} * table->varyingChannels;
+    decode.current = table->frames + decode.currentBlock;
+    decode.table = table;
+    decode.fraction = _mm_set1_ps(pair.fraction);
+    decode.interpolate = !IsHoldFrame(clip, pair.current);
+    // Channel 0: the root, carried over the loop and reported unweighted.
+    const uint32_t root = channelToBone[0];
+    if (root < boneCount) {
+      if (!(weights[root] > 0.0f)) {
+        if (!accumulate) pose[root] = {};
+      } else {
+        const bool carry = (request.flags & kAnimRequestLoop) != 0 && pair.current == 0;
+        const TransformLanes result = InterpolateChannel(decode, 0, bones[root], carry ? &clip : nullptr);
+        if (rootOutputs) {
+          _mm_storeu_ps(&rootTranslation->x, result.group[kGroupTranslation]);
+          _mm_storeu_ps(&rootRotation->x, result.group[kGroupRotation]);
+        }
+        WriteBone(&pose[root], result, weights[root] * request.weight, accumulate);
+      }
     }
-    picked[count] = {c, bone, weights[bone] * request.weight};
-    GatherKeys(*table, c, bones[bone], finish.pair, offsets, &rows[count]);
-    if (++count == kDecodeBatch) {
-      FinishChannels(finish, picked, rows, count, pose);
-      count = 0;
+    if (accumulate) {
+      DecodeChannels<true>(decode, 1, clip.channelCount, request, weights, boneCount, channelToBone, bones, pose);
+    } else {
+      DecodeChannels<false>(decode, 1, clip.channelCount, request, weights, boneCount, channelToBone, bones, pose);
     }
   }
-  FinishChannels(finish, picked, rows, count, pose);
   if (request.flags & kAnimRequestFill) FillUnanimatedBones(request, bones, pose);
   if (clip.extraTrackCount != 0 && extras != nullptr) {
     AnimCurveCursor cursor;
-    DecodeExtraTracks(request, finish.pair, &cursor, extras);
+    DecodeExtraTracks(request, pair, &cursor, extras);
   }
 }
 
@@ -492,10 +466,11 @@ void SampleClipRoot(Quaternion* rotation, Vector4* translation, const AnimClip& 
   }
   UnwrapRotation(&a.group[kGroupRotation], b.group[kGroupRotation]);
   Vector3 rotationVector;
-  _mm_storeu_ps(&rotationVector.x, LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], fraction));
+  _mm_storeu_ps(&rotationVector.x, LerpLanes(a.group[kGroupRotation], b.group[kGroupRotation], _mm_set1_ps(fraction)));
   rotationVector.w = 0.0f;
   rotation->FromRotationVector(rotationVector);
-  _mm_storeu_ps(&translation->x, LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], fraction));
+  _mm_storeu_ps(&translation->x,
+                LerpLanes(a.group[kGroupTranslation], b.group[kGroupTranslation], _mm_set1_ps(fraction)));
   translation->w = 0.0f;
 }
 

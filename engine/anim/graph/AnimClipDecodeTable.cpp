@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/anim/graph/AnimClipComponent.h"
+#include "engine/anim/graph/AnimClipDecodeUnwrap.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/resource/AnimationTable.h"
 
@@ -59,11 +60,20 @@ struct TableCounts {
   uint32_t keys = 0;
   uint32_t curves = 0;
   uint32_t segments = 0;
+  uint32_t varyingChannels = 0;
 };
+
+bool Varies(const SlotComponent* components, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    if (components[i].component.type != kAnimConstant) return true;
+  }
+  return false;
+}
 
 TableCounts CountTable(const AnimClip& clip) {
   TableCounts counts;
   ForEachChannel(clip, [&](uint32_t, const SlotComponent* components, uint32_t count) {
+    if (Varies(components, count)) ++counts.varyingChannels;
     for (uint32_t i = 0; i < count; ++i) {
       if (IsFullRate(components[i])) ++counts.keys;
       if (IsCurve(components[i])) {
@@ -83,6 +93,8 @@ struct TableLayout {
   size_t keys;
   size_t curves;
   size_t segments;
+  size_t frames;
+  size_t unwrapSteps;
   size_t bytes;
 };
 
@@ -92,7 +104,10 @@ TableLayout LayoutFor(const AnimClip& clip, const TableCounts& counts) {
   layout.keys = AlignUp(layout.channels + size_t{clip.channelCount} * sizeof(AnimDecodeChannel));
   layout.curves = AlignUp(layout.keys + size_t{counts.keys} * sizeof(AnimDecodeKeys));
   layout.segments = AlignUp(layout.curves + size_t{counts.curves} * sizeof(AnimDecodeCurve));
-  layout.bytes = layout.segments + size_t{counts.segments} * sizeof(AnimCurveSegment);
+  layout.frames = AlignUp(layout.segments + size_t{counts.segments} * sizeof(AnimCurveSegment));
+  const size_t rows = size_t{counts.varyingChannels} * clip.frameCount;
+  layout.unwrapSteps = layout.frames + rows * sizeof(AnimDecodeFrame);
+  layout.bytes = layout.unwrapSteps + (rows + 7) / 8;
   return layout;
 }
 
@@ -121,20 +136,85 @@ void FillSegments(const AnimClipComponent& curve, AnimCurveSegment* segments) {
   }
 }
 
+float FloatKeyAt(const uint8_t* at) {
+  float value;
+  memcpy(&value, at, sizeof value);
+  return value;
+}
+
+float ShortKeyAt(const uint8_t* at) {
+  int16_t key;
+  memcpy(&key, at, sizeof key);
+  return static_cast<float>(key) * kClipShortKeyScale;
+}
+
+// A varying channel's slots at every frame (rows `stride` apart), from its entries: the base
+// values, then each full-rate key and each curve's value at the frame.
+void FillFrames(const AnimClipDecodeTable& table, const AnimDecodeChannel& channel, uint32_t frameCount,
+                uint32_t stride, AnimDecodeFrame* frames) {
+  for (uint32_t f = 0; f < frameCount; ++f) {
+    float* slots = frames[size_t{f} * stride].slots;
+    memcpy(slots, channel.base, sizeof channel.base);
+    const AnimDecodeKeys* key = table.keys + channel.firstKey;
+    for (const AnimDecodeKeys* end = key + channel.floatKeys; key != end; ++key) {
+      slots[key->slot] = FloatKeyAt(key->keys + f * sizeof(float));
+    }
+    for (const AnimDecodeKeys* end = key + channel.shortKeys; key != end; ++key) {
+      slots[key->slot] = ShortKeyAt(key->keys + f * sizeof(int16_t));
+    }
+    const AnimDecodeCurve* curve = table.curves + channel.firstCurve;
+    for (const AnimDecodeCurve* end = curve + channel.curves; curve != end; ++curve) {
+      const int32_t frame = static_cast<int32_t>(f);
+      slots[curve->slot] = CurveSegmentValue(*FindCurveSegment(*curve, table.segments, frame), frame);
+    }
+  }
+}
+
+// Whether the unwrap into each of a varying channel's frames, from the frame before it, moves the
+// rotation: the decode's own test on the same values (frame 0 comes from the last one, channel 0
+// carrying the root's turn over the loop as the decode does).
+// True when some frame has its bit. The channel's rows lie `stride` apart from frames[row].
+bool FillUnwrapSteps(const AnimClip& clip, uint32_t c, const AnimDecodeFrame* frames, uint32_t row, uint32_t stride,
+                     uint8_t* steps) {
+  bool any = false;
+  const uint32_t last = clip.frameCount - 1u;
+  const auto at = [&](uint32_t f) { return row + f * stride; };
+  for (uint32_t f = 0; f < clip.frameCount; ++f) {
+    const __m128 a = _mm_load_ps(frames[at(f == 0 ? last : f - 1)].slots);
+    __m128 b = _mm_load_ps(frames[at(f)].slots);
+    if (f == 0 && c == 0) {
+      // Only the x, y and z lanes take part in the step.
+      b = _mm_add_ps(b,
+                     _mm_setr_ps(clip.loopRootRotation[0], clip.loopRootRotation[1], clip.loopRootRotation[2], 0.0f));
+    }
+    if (UnwrapMovesRotation(RotationStepTurnsSquared(a, b))) {
+      const uint32_t i = at(f);
+      steps[i >> 3] = static_cast<uint8_t>(steps[i >> 3] | (1u << (i & 7)));
+      any = true;
+    }
+  }
+  return any;
+}
+
 }  // namespace
 
 size_t ClipDecodeTableBytes(const AnimClip& clip) { return LayoutFor(clip, CountTable(clip)).bytes; }
 
 const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block) {
-  const TableLayout layout = LayoutFor(clip, CountTable(clip));
+  const TableCounts counts = CountTable(clip);
+  const TableLayout layout = LayoutFor(clip, counts);
   auto* bytes = static_cast<uint8_t*>(block);
   auto* channels = reinterpret_cast<AnimDecodeChannel*>(bytes + layout.channels);
   auto* keys = reinterpret_cast<AnimDecodeKeys*>(bytes + layout.keys);
   auto* curves = reinterpret_cast<AnimDecodeCurve*>(bytes + layout.curves);
   auto* segments = reinterpret_cast<AnimCurveSegment*>(bytes + layout.segments);
+  auto* frames = reinterpret_cast<AnimDecodeFrame*>(bytes + layout.frames);
+  auto* unwrapSteps = bytes + layout.unwrapSteps;
+  memset(unwrapSteps, 0, layout.bytes - layout.unwrapSteps);
   auto* table = static_cast<AnimClipDecodeTable*>(block);
-  *table = {&clip, layout.bytes, clip.channelCount, channels, keys, curves, segments};
-  uint32_t keyAt = 0, curveAt = 0, segmentAt = 0;
+  const uint32_t varying = counts.varyingChannels;
+  *table = {&clip, layout.bytes, clip.channelCount, varying, channels, keys, curves, segments, frames, unwrapSteps};
+  uint32_t keyAt = 0, curveAt = 0, segmentAt = 0, rowAt = 0;
   ForEachChannel(clip, [&](uint32_t c, const SlotComponent* components, uint32_t count) {
     AnimDecodeChannel& channel = channels[c];
     channel = {};
@@ -142,7 +222,8 @@ const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block
     channel.pivotLanes = kAllLanes;
     channel.firstKey = static_cast<uint16_t>(keyAt);
     channel.firstCurve = static_cast<uint16_t>(curveAt);
-    // f32 runs first, then s16 runs: each kind is one loop at decode.
+    channel.varies = Varies(components, count) ? 1 : 0;
+    // f32 runs first, then s16 runs: each kind is one loop when the frames are laid out.
     for (const bool shortKeys : {false, true}) {
       for (uint32_t i = 0; i < count; ++i) {
         if (!IsFullRate(components[i]) || components[i].component.shortKeys != shortKeys) continue;
@@ -152,7 +233,8 @@ const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block
     }
     for (uint32_t i = 0; i < count; ++i) {
       const SlotComponent& s = components[i];
-      if (s.component.type != kAnimConstant) channel.varies = 1;
+      const uint32_t lane = s.slot - kFirstTranslationSlot;
+      if (lane < kTranslationLanes) channel.pivotLanes = static_cast<uint8_t>(channel.pivotLanes & ~(1u << lane));
       if (IsCurve(s)) {
         curves[curveAt++] = {segmentAt, static_cast<uint16_t>(s.component.points - 1), static_cast<uint16_t>(s.slot)};
         FillSegments(s.component, segments + segmentAt);
@@ -160,11 +242,15 @@ const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block
       } else if (!IsFullRate(s) && s.slot < kDecodeSlots) {
         // Constants, one-point curves and unknown types hold one value at every frame.
         channel.base[s.slot] = ConstantValue(s.component);
-        const uint32_t lane = s.slot - kFirstTranslationSlot;
-        if (lane < kTranslationLanes) channel.pivotLanes = static_cast<uint8_t>(channel.pivotLanes & ~(1u << lane));
       }
     }
     channel.curves = static_cast<uint8_t>(curveAt - channel.firstCurve);
+    if (channel.varies) {
+      channel.rowBytes = rowAt * static_cast<uint32_t>(sizeof(AnimDecodeFrame));
+      FillFrames(*table, channel, clip.frameCount, varying, frames + rowAt);
+      channel.unwraps = FillUnwrapSteps(clip, c, frames, rowAt, varying, unwrapSteps) ? 1 : 0;
+      ++rowAt;
+    }
   });
   return table;
 }

@@ -3,9 +3,12 @@
 // (its constants baked in, the rest neutral) and its animated components sorted by kind (full-rate
 // f32 keys, full-rate s16 keys, variable-rate curves), each with the working-transform slot it
 // writes; variable-rate curves carry their segments worked out (start frame, start value, delta,
-// reciprocal). A frame's decode is then a few tight loops over plain arrays instead of a type
-// switch and a stream walk per component. Built when a clip loads and kept with its animation id
-// until the clip goes; a job gets its table in the request and declares the block as an input.
+// reciprocal). From those, each channel whose keys vary gets its twelve slots at every frame laid
+// out side by side (s16 keys converted, curves evaluated: the values a walk of the clip's streams
+// gives), so a frame of a channel is three aligned 16-byte loads, and a bit per frame row tells
+// whether the rotation unwrap into that frame can move anything. Built when a clip loads and kept
+// with its animation id until the clip goes; a job gets its table in the request and declares the
+// block as an input.
 //
 //   zyn::RegisterClipDecodeTable(id, *clip);                 // at load, once the clip is checked
 //   request.table = zyn::FindClipDecodeTable(*clip);         // main thread
@@ -33,9 +36,11 @@ struct alignas(16) AnimDecodeChannel {
   uint8_t floatKeys;
   uint8_t shortKeys;
   uint8_t curves;
-  uint8_t pivotLanes;         // bit i: translation lane i starts at the bone's pivot
+  uint8_t pivotLanes;         // bit i: no component drives translation lane i: it takes the bone's pivot
   uint8_t varies;             // some component is not constant: the two frames are interpolated
-  uint8_t unused[7];
+  uint8_t unwraps;            // the unwrap into some frame of the channel may move its rotation
+  uint8_t unused[2];
+  uint32_t rowBytes;          // varying channels: byte offset of the channel's row in each frame's block
 };
 static_assert(sizeof(AnimDecodeChannel) == 64);
 
@@ -61,15 +66,35 @@ struct AnimDecodeCurve {
   uint16_t slot;
 };
 
+/// A varying channel's twelve slots at one frame: the base values with its keys merged in. The
+/// translation lanes that take the bone's pivot hold +0 here (as in the channel's base).
+struct alignas(16) AnimDecodeFrame {
+  float slots[kDecodeSlots];
+};
+static_assert(sizeof(AnimDecodeFrame) == 48);
+
 struct AnimClipDecodeTable {
   const AnimClip* clip;
   size_t bytes;                          // the whole block, header included
   uint32_t channelCount;
+  uint32_t varyingChannels;              // rows in each frame's block
   const AnimDecodeChannel* channels;
   const AnimDecodeKeys* keys;
   const AnimDecodeCurve* curves;
   const AnimCurveSegment* segments;
+  const AnimDecodeFrame* frames;         // one block per frame, one row per varying channel: frame f of
+                                         // a channel at row f x varyingChannels + rowBytes / 48, so a
+                                         // decode reads two runs of consecutive rows
+  const uint8_t* unwrapSteps;            // bit i: the unwrap from the frame before into frames[i] moves
+                                         // the rotation (frame 0: from the last, channel 0 carrying the root)
 };
+
+/// False when the unwrap into frames[i] from the frame before it leaves the rotation as it is;
+/// true when it may move it. (The only other pair a decode makes, frame 0 from itself when not
+/// looping, has equal frames: the unwrap moves nothing there.)
+inline bool UnwrapMayMove(const AnimClipDecodeTable& table, uint32_t i) {
+  return (table.unwrapSteps[i >> 3] >> (i & 7)) & 1;
+}
 
 /// Bytes of the block a checked clip's table takes.
 size_t ClipDecodeTableBytes(const AnimClip& clip);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 
 #include <cmath>
 #include <cstring>
@@ -205,6 +206,59 @@ TEST_F(DecodeFixture, RotationsTakeTheShortWayAndRootOutputsAreUnweighted) {
   EXPECT_FLOAT_EQ(pose[0].translation.x, 1.0f) << "the pose is weighted";
 }
 
+// The unwrap in double, as the decode does it: rotation vector a moved by whole turns toward b.
+void ReferenceUnwrap(double a[3], const double b[3]) {
+  constexpr double kTurn = 6.2831855;
+  const double d[3] = {(b[0] - a[0]) / kTurn, (b[1] - a[1]) / kTurn, (b[2] - a[2]) / kTurn};
+  const double s2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+  if (!(s2 > 0.25)) return;
+  const double lengthA = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+  const double scale = kTurn * std::trunc(std::sqrt(s2) + 0.5) / lengthA;
+  for (int i = 0; i < 3; ++i) a[i] -= a[i] * scale;
+}
+
+// Rotations that cross half a turn between some frames, over the loop's end, and (for the root)
+// only once its carry over the loop is added: every frame, looped or not, against the plain
+// unwrap, so a frame whose unwrap the table skips would show a whole turn apart.
+TEST_F(DecodeFixture, TheUnwrapIsSkippedOnlyWhereItMovesNothing) {
+  constexpr int kFrames = 5;
+  const std::vector<float> rootX = {0.5f, 3.0f, -3.0f, -2.9f, 0.2f};
+  const std::vector<float> rootY = {0.1f, 0.1f, 0.2f, 0.2f, 0.1f};
+  const std::vector<float> otherX = {-3.0f, -1.0f, 1.0f, 2.0f, 3.0f};
+  packer::AnimClipWriter writer;
+  writer.frameCount = kFrames;
+  writer.loopRootRotation[0] = 6.0f;
+  writer.channels.push_back({0, 0x0003, {ClipCurve::Full(rootX), ClipCurve::Full(rootY)}});
+  writer.channels.push_back({1, 0x0001, {ClipCurve::Full(otherX)}});
+  test::PlacedClip placed(writer);
+  ASSERT_EQ(zyn::CheckAnimClip(&placed.Clip(), placed.Size()), zyn::AnimClipCheck::kGood);
+  const zyn::OwnedClipDecodeTable table = zyn::MakeClipDecodeTable(placed.Clip());
+  int skipped = 0, kept = 0;
+  for (uint32_t i = 0; i < table->varyingChannels * kFrames; ++i) (zyn::UnwrapMayMove(*table, i) ? kept : skipped)++;
+  EXPECT_GT(skipped, 0);
+  EXPECT_GT(kept, 0);
+  constexpr float kFraction = 0.25f;
+  for (const uint8_t flags : {uint8_t{0}, uint8_t{zyn::kAnimRequestLoop}}) {
+    for (int frame = 0; frame < kFrames; ++frame) {
+      SCOPED_TRACE(::testing::Message() << "frame " << frame << " flags " << int{flags});
+      Decode(test::MakeRequest(placed.Clip(), kBones, frame, kFraction, flags));
+      const bool wraps = frame == 0 && flags != 0;
+      const int previous = frame > 0 ? frame - 1 : (wraps ? kFrames - 1 : 0);
+      const double fraction = frame == 0 && !wraps ? 1.0 : kFraction;
+      double rootA[3] = {rootX[previous], rootY[previous], 0.0};
+      const double rootB[3] = {rootX[frame] + (wraps ? 6.0 : 0.0), rootY[frame], 0.0};
+      ReferenceUnwrap(rootA, rootB);
+      double otherA[3] = {otherX[previous], 0.0, 0.0};
+      const double otherB[3] = {otherX[frame], 0.0, 0.0};
+      ReferenceUnwrap(otherA, otherB);
+      EXPECT_NEAR(pose[0].rotation.x, rootA[0] + (rootB[0] - rootA[0]) * fraction, kTolerance);
+      EXPECT_NEAR(pose[0].rotation.y, rootA[1] + (rootB[1] - rootA[1]) * fraction, kTolerance);
+      // Channel 1 drives bone 2.
+      EXPECT_NEAR(pose[2].rotation.x, otherA[0] + (otherB[0] - otherA[0]) * fraction, kTolerance);
+    }
+  }
+}
+
 TEST_F(DecodeFixture, ExtraTracksFillCustomAndPerBoneVectors) {
   packer::AnimClipWriter writer = SixFrameClip();
   writer.extraTracks = {{2, 3, ClipCurve::Full({0, 1, 2, 3, 4, 5})},
@@ -304,6 +358,58 @@ TEST(ClipDecodeTableTest, CurveSegmentsGiveTheCursorsBitsAtEveryPairOfFrames) {
         ASSERT_EQ(memcmp(&valueA, &cursorA, sizeof valueA), 0) << c << " at " << a;
         ASSERT_EQ(memcmp(&valueB, &cursorB, sizeof valueB), 0) << c << " at " << b << " after " << a;
       }
+    }
+  }
+}
+
+
+// Each varying channel's row at each frame holds its twelve slots: keys at that frame (s16
+// converted, curves evaluated, with the bits a walk of the clip's streams gives), constants, and
+// neutral values elsewhere (+0 in the translation lanes that take the bone's pivot). Channels of
+// constants alone take no rows, and slots past the scale are dropped.
+TEST(ClipDecodeTableTest, FrameRowsHoldEveryChannelsSlotsAtEveryFrame) {
+  packer::AnimClipWriter writer;
+  writer.frameCount = 4;
+  writer.channels.push_back(
+      {0,
+       0x2161,
+       {ClipCurve::Full({0.5f, -1.25f, 2.0f, 0.75f}), ClipCurve::Full({1.0f, -0.5f, 0.25f, 3.0f}, true),
+        ClipCurve::Constant(4.0f), ClipCurve::Variable({0.3f, 0.7f, -1.9f}, {1, 2}),
+        ClipCurve::Full({9.0f, 9.0f, 9.0f, 9.0f})}});
+  writer.channels.push_back({1, 0x0110, {ClipCurve::Constant(2.0f), ClipCurve::Constant(0.5f)}});
+  writer.channels.push_back({2, 0x0008, {ClipCurve::Variable({-0.6f, 0.125f}, {3}, true)}});
+  test::PlacedClip placed(writer);
+  const zyn::AnimClip& clip = placed.Clip();
+  ASSERT_EQ(zyn::CheckAnimClip(&clip, placed.Size()), zyn::AnimClipCheck::kGood);
+  const zyn::OwnedClipDecodeTable table = zyn::MakeClipDecodeTable(clip);
+  ASSERT_EQ(table->varyingChannels, 2u);
+  EXPECT_FALSE(table->channels[1].varies);
+  EXPECT_EQ(table->channels[1].pivotLanes, 0b1110) << "a constant drives translation x";
+  EXPECT_EQ(table->channels[0].pivotLanes, 0b1001) << "a key and a constant drive y and z";
+  constexpr float kNeutral[zyn::kDecodeSlots] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1};
+  const uint16_t* types = clip.types.Get();
+  const uint8_t* keys = clip.keys.Get() + zyn::kClipKeyLead;
+  for (uint32_t c = 0; c < clip.channelCount; ++c) {
+    std::vector<std::vector<float>> expected(clip.frameCount,
+                                             std::vector<float>(kNeutral, kNeutral + zyn::kDecodeSlots));
+    for (uint32_t bits = writer.channels[c].mask; bits != 0; bits &= bits - 1) {
+      const uint32_t slot = static_cast<uint32_t>(std::countr_zero(bits));
+      const zyn::AnimClipComponent component = zyn::ReadClipComponent(&types, &keys, clip.frameCount);
+      const auto valueAt = [&](uint32_t f) {
+        switch (component.type) {
+          case zyn::kAnimFullRate: return component.Key(f);
+          case zyn::kAnimVariableRate: return zyn::EvaluateCurveAt(component, static_cast<int32_t>(f));
+          default: return component.Key(0);
+        }
+      };
+      for (uint32_t f = 0; f < clip.frameCount && slot < zyn::kDecodeSlots; ++f) expected[f][slot] = valueAt(f);
+    }
+    if (!table->channels[c].varies) continue;
+    for (uint32_t f = 0; f < clip.frameCount; ++f) {
+      const uint32_t at = f * table->varyingChannels + table->channels[c].rowBytes / sizeof(zyn::AnimDecodeFrame);
+      const float* row = table->frames[at].slots;
+      EXPECT_EQ(memcmp(row, expected[f].data(), sizeof(float) * zyn::kDecodeSlots), 0)
+          << "channel " << c << " frame " << f;
     }
   }
 }
