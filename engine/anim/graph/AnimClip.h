@@ -81,7 +81,13 @@ enum class AnimClipCheck : uint8_t {
   kTruncated,           // a type record, key run or list runs past the end
   kShortCurve,          // variable-rate lengths not reaching the last frame, or a zero length
   kBadExtraTarget,      // a custom vector past the eighth, or a bone past the most a skeleton has
+  kTableTooLarge,       // its frames laid out for decoding would take more than kMaxClipDecodeTableBytes
 };
+
+/// Most bytes a clip's decode table may take. The table lays every varying channel out at every
+/// frame, so a small clip with long variable-rate curves could otherwise ask for hundreds of MiB;
+/// this is far above what a three-minute clip of 250 animated bones needs.
+inline constexpr size_t kMaxClipDecodeTableBytes = size_t{64} << 20;
 
 /// Name of a check outcome, for the load log.
 const char* AnimClipCheckName(AnimClipCheck check);

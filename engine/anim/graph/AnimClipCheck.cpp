@@ -3,6 +3,7 @@
 
 #include "engine/anim/graph/AnimClip.h"
 #include "engine/anim/graph/AnimClipComponent.h"
+#include "engine/anim/graph/AnimClipDecodeTable.h"
 
 namespace zyn {
 
@@ -129,6 +130,7 @@ const char* AnimClipCheckName(AnimClipCheck check) {
     case AnimClipCheck::kTruncated: return "records or keys past its end";
     case AnimClipCheck::kShortCurve: return "a variable-rate curve short of the last frame";
     case AnimClipCheck::kBadExtraTarget: return "an extra track with a bad target or component";
+    case AnimClipCheck::kTableTooLarge: return "frames too many to lay out for decoding";
   }
   return "?";
 }
@@ -159,6 +161,7 @@ AnimClipCheck CheckAnimClip(const AnimClip* clip, uint32_t size) {
     const AnimClipCheck result = check(*clip, span);
     if (result != AnimClipCheck::kGood) return result;
   }
+  if (ClipHasDecodeTable(*clip) && ClipDecodeTableBytes(*clip) > kMaxClipDecodeTableBytes) return AnimClipCheck::kTableTooLarge;
   return AnimClipCheck::kGood;
 }
 

@@ -265,7 +265,7 @@ OwnedClipDecodeTable MakeClipDecodeTable(const AnimClip& clip) {
 }
 
 void RegisterClipDecodeTable(uint32_t id, const AnimClip& clip) {
-  if (id < kAnimationIdCount) KeptSlot(id) = MakeClipDecodeTable(clip);
+  if (id < kAnimationIdCount && ClipHasDecodeTable(clip)) KeptSlot(id) = MakeClipDecodeTable(clip);
 }
 
 void ForgetClipDecodeTable(uint32_t id) {

@@ -96,6 +96,8 @@ inline bool UnwrapMayMove(const AnimClipDecodeTable& table, uint32_t i) {
   return (table.unwrapSteps[i >> 3] >> (i & 7)) & 1;
 }
 
+/// One-frame clips are read in place (they carry no type records) and get no table.
+inline bool ClipHasDecodeTable(const AnimClip& clip) { return clip.frameCount > 1; }
 /// Bytes of the block a checked clip's table takes.
 size_t ClipDecodeTableBytes(const AnimClip& clip);
 /// Lays a checked clip's table out in `block` (ClipDecodeTableBytes, kDecodeTableAlignment-aligned).

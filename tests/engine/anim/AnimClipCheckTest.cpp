@@ -64,6 +64,17 @@ TEST(AnimClipCheckTest, RefusesEachBrokenCountWithItsReason) {
        nullptr, AnimClipCheck::kBadExtraTarget},
       {"bone 250", [](packer::AnimClipWriter& w) { w.extraTracks[0].target = -250; }, nullptr,
        AnimClipCheck::kBadExtraTarget},
+      {"frames too many to lay out for decoding",
+       [](packer::AnimClipWriter& w) {
+         // About 130 bytes a channel that would decode to 250 x 6000 rows of 48 bytes (72 MB).
+         w.frameCount = 6000;
+         std::vector<uint8_t> lengths(23, 255);
+         lengths.push_back(6000 - 1 - 23 * 255);
+         const ClipCurve slow = ClipCurve::Variable(std::vector<float>(lengths.size() + 1, 0.5f), lengths);
+         w.channels.clear();
+         for (uint16_t bone = 0; bone < 250; ++bone) w.channels.push_back({bone, 0x0001, {slow}});
+       },
+       nullptr, AnimClipCheck::kTableTooLarge},
       {"a hold list without its end",
        nullptr,
        [](zyn::AnimClip& c, uint32_t&) { const_cast<uint32_t*>(c.holdFrames.Get())[1] = 5; },

@@ -87,6 +87,25 @@ TEST_F(AnimationAndCameraTest, AnimationsAreCountedInTheTable) {
   ReleaseAnimation(5);
 }
 
+TEST_F(AnimationAndCameraTest, AOneFrameClipLoadsWithoutADecodeTable) {
+  // One-frame clips carry no type records: they are read in place, never laid out.
+  packer::AnimClipWriter writer;
+  writer.animationId = 23;
+  writer.channels.push_back({0, 0x0018, {packer::ClipCurve::Constant(5.0f), packer::ClipCurve::Constant(6.0f)}});
+  packer::SectionFileContents file;
+  file.sections = {Section(2, 23, 0, writer.Write())};
+  file.sections[0].relocations.internalPointers = packer::AnimClipRelocations(file.sections[0].data);
+  Add("a", file);
+  ResolveObject* a = Load("a");
+  files.Sync();
+  EXPECT_EQ(FindAnimation(23), 23);
+  const auto* clip = static_cast<const AnimClip*>(GetAnimationData(23));
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(FindClipDecodeTable(*clip), nullptr);
+  ResolveRelease(&a);
+  EXPECT_EQ(FindAnimation(23), -1);
+}
+
 TEST_F(AnimationAndCameraTest, ABrokenClipIsRefusedAndStaysUnresolvedUntilReleased) {
   packer::SectionFileContents file;
   file.sections = {ClipSection(21, 0.5f), Section(2, 22, 0, TestBytes(100, 1))};
