@@ -77,6 +77,43 @@ void Replay(benchmark::State& state, Heap heap) {
   state.SetItemsProcessed(state.iterations() * int64_t(trace.size()));
 }
 
+// The bound of a heap that serves one thread at a time: the four threads' traces replayed
+// by one thread in turns of kTurnSteps steps, all four sets of blocks live in one heap.
+// Compare items per second with the four-thread runs.
+void ReplayInTurns(benchmark::State& state, zyn::GameHeapAllocator& heap) {
+  constexpr uint32_t kTurnSteps = 1024;
+  constexpr int kTraces = 4;
+  std::vector<std::vector<void*>> slots(kTraces, std::vector<void*>(kSlots, nullptr));
+  for (auto _ : state) {
+    for (uint32_t turn = 0; turn < kSteps; turn += kTurnSteps) {
+      for (int thread = 0; thread < kTraces; ++thread) {
+        const std::vector<Step>& trace = Trace(thread);
+        for (uint32_t step = turn; step < turn + kTurnSteps && step < trace.size(); ++step) {
+          void*& slot = slots[thread][trace[step].slot];
+          const uint32_t size = trace[step].size;
+          if (size == 0) {
+            heap.Free(slot);
+            slot = nullptr;
+          } else if (slot != nullptr) {
+            slot = heap.Realloc(slot, size);
+            static_cast<unsigned char*>(slot)[size - 1] = 1;
+          } else {
+            slot = heap.Alloc(size, zyn::kMemMisc);
+            static_cast<unsigned char*>(slot)[0] = 1;
+          }
+        }
+      }
+    }
+    for (std::vector<void*>& threadSlots : slots) {
+      for (void*& slot : threadSlots) {
+        heap.Free(slot);
+        slot = nullptr;
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(kTraces) * int64_t(kSteps));
+}
+
 struct GameHeapCalls {
   zyn::GameHeapAllocator& heap;
   void* Alloc(size_t size) { return heap.Alloc(size, zyn::kMemMisc); }
@@ -136,11 +173,13 @@ void BM_GameHeap(benchmark::State& state) { Replay(state, GameHeapCalls{zyn::Gam
 void BM_GlibcMalloc(benchmark::State& state) { Replay(state, GlibcCalls{}); }
 void BM_Mimalloc(benchmark::State& state) { Replay(state, MimallocCalls{}); }
 void BM_ThreadSafeHeap(benchmark::State& state) { Replay(state, GameHeapCalls{SharedThreadSafeHeap()}); }
+void BM_ThreadSafeHeapFourTracesInTurns(benchmark::State& state) { ReplayInTurns(state, SharedThreadSafeHeap()); }
 
 BENCHMARK(BM_GameHeap);
 BENCHMARK(BM_GlibcMalloc);
 BENCHMARK(BM_Mimalloc);
-BENCHMARK(BM_ThreadSafeHeap)->Threads(4)->UseRealTime();
+BENCHMARK(BM_ThreadSafeHeap)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_ThreadSafeHeapFourTracesInTurns);
 BENCHMARK(BM_GlibcMalloc)->Threads(4)->UseRealTime();
 BENCHMARK(BM_Mimalloc)->Threads(4)->UseRealTime();
 

@@ -5,12 +5,13 @@
 //   platform::SpinningLock::Hold outer(outerLock_); // the outer lock of a shared heap
 //
 // Both guard a few dozen instructions of heap work, so a waiter spins on the lock word
-// (reading it, which keeps the line shared until it frees) before it sleeps on it.
+// (reading it ever more rarely) before it sleeps. They favour the running holder: one
+// heap serves one thread at a time fastest when each thread keeps it for long runs with
+// the heap's data in its own cache, rather than handing it over at every call.
 // HeapLock is left alone while the process has a single thread: the C runtime clears
 // its single-thread flag for good before a second thread starts, and only the one thread
 // could be inside before that.
 
-#include <immintrin.h>
 #include <sys/single_threaded.h>
 
 #include <atomic>
@@ -18,43 +19,47 @@
 
 namespace platform {
 
-/// A lock word that spins, then sleeps: 0 free, 1 held, 2 held with sleepers.
+/// A lock that spins, then sleeps. The word holds the held bit, a bit saying that a
+/// woken sleeper is on its way, and the number of sleepers above them. An unlock wakes
+/// a sleeper only when none is already on its way, so a holder that takes the lock
+/// again and again makes a wake-up call only now and then, not on every unlock; and
+/// waiters look at the word ever more rarely while they spin, so such a holder keeps
+/// the word's cache line (and the data it guards) on its own core.
 class SpinThenSleepLock {
  public:
+  /// `spinCount`: pauses a waiter spends looking before it sleeps.
   explicit SpinThenSleepLock(int spinCount) : spinCount_(spinCount) {}
+  SpinThenSleepLock(const SpinThenSleepLock&) = delete;
+  SpinThenSleepLock& operator=(const SpinThenSleepLock&) = delete;
 
   void Lock() {
-    uint32_t expected = kFree;
-    // Acquire: the holder's writes before its unlock are visible inside.
-    if (word_.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) return;
+    // Acquire: the holder's writes before its unlock are visible inside. Counted
+    // sleepers do not stop a thread that finds the lock free.
+    if ((word_.fetch_or(kHeld, std::memory_order_acquire) & kHeld) == 0) return;
     LockSlow();
   }
 
   void Unlock() {
     // Release: this holder's writes are visible to the next one.
-    if (word_.exchange(kFree, std::memory_order_release) == kHeldWithSleepers) word_.notify_one();
+    const uint32_t word = word_.fetch_sub(kHeld, std::memory_order_release) - kHeld;
+    if (word >= kSleeper && (word & kWaking) == 0) WakeOne(word);
   }
 
  private:
-  static constexpr uint32_t kFree = 0;
   static constexpr uint32_t kHeld = 1;
-  static constexpr uint32_t kHeldWithSleepers = 2;
+  static constexpr uint32_t kWaking = 2;
+  static constexpr uint32_t kSleeper = 4;
 
-  void LockSlow() {
-    for (int spin = 0; spin < spinCount_; ++spin) {
-      _mm_pause();
-      if (word_.load(std::memory_order_relaxed) != kFree) continue;
-      uint32_t expected = kFree;
-      if (word_.compare_exchange_weak(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) return;
-    }
-    // Taken as "held with sleepers" from here on: the unlock cannot tell whether this
-    // thread still sleeps, so it wakes one.
-    while (word_.exchange(kHeldWithSleepers, std::memory_order_acquire) != kFree) {
-      word_.wait(kHeldWithSleepers, std::memory_order_relaxed);
-    }
-  }
+  bool TryTake(uint32_t& word);
+  bool Spin();
+  void LockSlow();
+  void WakeOne(uint32_t word);
 
-  std::atomic<uint32_t> word_{kFree};
+  std::atomic<uint32_t> word_{0};
+  // Sleepers sleep on this count of wake-ups, read before they count themselves in:
+  // a wake-up between that and their sleep stops the sleep (the word itself can come
+  // back to the same value in between).
+  std::atomic<uint32_t> wakeUps_{0};
   const int spinCount_;
 };
 

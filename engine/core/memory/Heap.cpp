@@ -185,8 +185,7 @@ Heap::Chunk* Heap::MallocChunk(uint32_t nb) {
     const uint32_t list = nb >> 3;
     if (Chunk* victim = quick_[list]) {
       quick_[list] = victim->next != 0 ? ChunkAt(victim->next) : nullptr;
-      --quickCount_[list];
-      --quickTotal_;
+      quickBytes_ -= nb;
       victim->size &= ~kQuick;
       return victim;
     }
@@ -282,7 +281,7 @@ Heap::Chunk* Heap::MallocChunk(uint32_t nb) {
 
   uint32_t topSize = GetTopSize();
   if (topSize < nb + kMinChunk) {
-    if (quickTotal_ != 0) {
+    if (quickBytes_ != 0) {
       // Merged, the waiting chunks may serve the request before the heap grows.
       ReleaseQuickChunks();
       return MallocChunk(nb);
@@ -366,7 +365,7 @@ void Heap::Free(void* block) {
 void Heap::FreeChunkOrKeep(Chunk* chunk) {
   const uint32_t size = SizeOf(chunk);
   const uint32_t list = size >> 3;
-  if (!FitsQuickList(size) || quickCount_[list] == kQuickDepth || Above(chunk, size) == top_) {
+  if (!FitsQuickList(size) || quickBytes_ + size > kQuickMaxBytes || Above(chunk, size) == top_) {
     FreeChunk(chunk);
     return;
   }
@@ -374,8 +373,7 @@ void Heap::FreeChunkOrKeep(Chunk* chunk) {
   chunk->size |= kQuick;
   chunk->next = quick_[list] != nullptr ? LinkOf(quick_[list]) : 0;
   quick_[list] = chunk;
-  ++quickCount_[list];
-  ++quickTotal_;
+  quickBytes_ += size;
 }
 
 void Heap::ReleaseQuickChunks() {
@@ -385,9 +383,8 @@ void Heap::ReleaseQuickChunks() {
       chunk->size &= ~kQuick;
       FreeChunk(chunk);
     }
-    quickCount_[list] = 0;
   }
-  quickTotal_ = 0;
+  quickBytes_ = 0;
 }
 
 void Heap::FreeChunk(Chunk* chunk) {

@@ -15,9 +15,11 @@
 // after the chunk start; a chunk in use costs the 4-byte size word (the next chunk's
 // previous-size word is part of the block). Free chunks link into their bins through
 // two 32-bit offsets in their block, so the smallest chunk is 16 bytes on every build.
-// Freed chunks of up to 1 KiB wait, a few per size, on quick lists that the next
-// request of that size takes first; they join the bins when the heap would otherwise
-// grow (or on ReleaseQuickChunks). Walks and queries treat them as free.
+// Freed chunks of up to 1 KiB wait on quick lists, one per size, that the next request
+// of that size takes first (up to 1 MiB of them in all, so a collector's sweep of
+// thousands of objects of one size comes back without a merge and re-split each); they
+// join the bins when the heap would otherwise grow (or on ReleaseQuickChunks). Walks and
+// queries treat them as free.
 // Takes no locks: the owning allocator serialises every call.
 
 #include <cstddef>
@@ -50,8 +52,8 @@ class Heap {
   static constexpr uint32_t kPageSize = 4096;
   /// Largest chunk kept on a quick list when freed.
   static constexpr uint32_t kQuickMaxChunk = 1024;
-  /// Chunks each quick list keeps at most.
-  static constexpr uint32_t kQuickDepth = 32;
+  /// Bytes of chunks the quick lists keep at most, all sizes together.
+  static constexpr uint32_t kQuickMaxBytes = 1048576;
 
   Heap(const Heap&) = delete;
   Heap& operator=(const Heap&) = delete;
@@ -146,8 +148,7 @@ class Heap {
   Chunk* top_ = nullptr;
   Chunk* lastRemainder_ = nullptr;
   Chunk* quick_[kQuickLists] = {};  // by chunk size / 8, linked through `next`
-  uint8_t quickCount_[kQuickLists] = {};
-  uint32_t quickTotal_ = 0;
+  uint32_t quickBytes_ = 0;
   uintptr_t linkBase_ = 0;  // free-list links are offsets from here
   uint32_t alignment_;
   uint32_t alignmentOffset_;

@@ -31,5 +31,28 @@ TEST(HeapLockThreadsTest, SpinningAndSleepingWaitersAllGetTheirTurn) {
   EXPECT_EQ(counter, long{kThreads} * kRounds);
 }
 
+// Short holds with almost no spinning: threads keep counting themselves in as sleepers,
+// waking and counting out, so the lock word passes through the same values again and
+// again. A woken sleeper that missed its wake-up would leave the waking mark set and
+// every later sleeper asleep for good (the test would hang).
+TEST(HeapLockThreadsTest, ShortHoldsWithSleepersNeverLoseAWakeUp) {
+  constexpr int kThreads = 6;
+  constexpr int kRounds = 40000;
+  SpinThenSleepLock lock(/*spinCount=*/1);
+  long counter = 0;
+  std::vector<std::thread> threads;
+  for (int thread = 0; thread < kThreads; ++thread) {
+    threads.emplace_back([&lock, &counter] {
+      for (int round = 0; round < kRounds; ++round) {
+        lock.Lock();
+        ++counter;
+        lock.Unlock();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(counter, long{kThreads} * kRounds);
+}
+
 }  // namespace
 }  // namespace platform

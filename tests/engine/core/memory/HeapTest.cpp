@@ -90,6 +90,26 @@ TEST_F(HeapTest, SmallFreedChunksWaitForTheirSizeUntilReleased) {
   heap.Free(guard);
 }
 
+// A burst of frees (a collector's sweep) waits on the quick lists up to their byte
+// limit, whatever the count of one size; the chunks freed past the limit merge at once.
+TEST_F(HeapTest, QuickListsKeepABurstUpToTheirByteLimitAndMergeTheRest) {
+  constexpr size_t kBytes = 1000;
+  const uint32_t chunkSize = heap.RequestChunkSize(kBytes);
+  const size_t waiting = zyn::Heap::kQuickMaxBytes / chunkSize;
+  const size_t merging = 64;
+  std::vector<void*> blocks;
+  for (size_t i = 0; i < waiting + merging; ++i) blocks.push_back(heap.Malloc(kBytes));
+  void* guard = heap.Malloc(kBytes);
+  ASSERT_NE(guard, nullptr);
+  for (void* block : blocks) heap.Free(block);
+
+  void* merged = heap.Malloc(merging * chunkSize - zyn::Heap::kChunkOverhead);
+  EXPECT_EQ(merged, blocks[waiting]);
+  for (size_t i = waiting; i-- > waiting - 3;) EXPECT_EQ(heap.Malloc(kBytes), blocks[i]);  // newest first
+  heap.Free(merged);
+  heap.Free(guard);
+}
+
 // On a heap aligned to 4 bytes chunk sizes differ by 4: a waiting chunk of 16 bytes must
 // never serve a request that needs 20.
 TEST(FourByteAlignedHeapTest, WaitingChunksServeOnlyTheirOwnSize) {
