@@ -1,7 +1,6 @@
 #include "engine/anim/layered/AnimChannelSampling.h"
 
 #include <algorithm>
-#include <xmmintrin.h>
 
 #include "engine/anim/graph/AnimClipDecode.h"
 #include "engine/anim/layered/AnimChannelBoneMap.h"
@@ -13,65 +12,39 @@ const BoneWeightRange kLayeredDefaultBoneWeights[2] = {{1.0f, 0, 250}, {0.0f, kB
 
 namespace {
 
+Vector4 Add(const Vector4& a, const Vector4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+Vector4 Scale(const Vector4& a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
+
 AnimBoneTransform Neutral(const SkeletonSegment& bone) {
   return {{0.0f, 0.0f, 0.0f, 0.0f},
           {bone.pivot[0], bone.pivot[1], bone.pivot[2], bone.pivot[3]},
           {1.0f, 1.0f, 1.0f, 1.0f}};
 }
 
-// Bones first..last-1 with weight above 0 join the pose by `rule`: a tracked bone's decoded value
-// (skipped after a direct decode, which joined it already), an untracked one's neutral
-// transform. Bone b joins with sample weight s = weight x w(b) and keep factor
-// m = 1 - (1 - keep) x w(b); every lane takes the same products and sums as a scalar join.
-template <SampleRule rule>
-void JoinBones(AnimBoneTransform* pose, const AnimBoneTransform* decoded, const SkeletonSegment* segments,
-               const float* weights, const uint32_t* tracked, uint32_t first, uint32_t last, bool direct,
-               const ChannelSample& sample) {
-  const __m128 one = _mm_set1_ps(1.0f);
-  for (uint32_t b = first; b < last; ++b) {
-    const float boneWeight = weights[b];
-    const bool isTracked = HasBone(tracked, b);
-    if (!(boneWeight > 0.0f) || (direct && isTracked)) continue;
-    const __m128 s = _mm_set1_ps(sample.weight * boneWeight);
-    const __m128 m = _mm_set1_ps(1.0f - (1.0f - sample.keep) * boneWeight);
-    const __m128 pivot = _mm_loadu_ps(segments[b].pivot);
-    // Bones the clip lacks move toward their neutral transform by their range's weight.
-    const __m128 rotation = isTracked ? _mm_load_ps(&decoded[b].rotation.x) : _mm_setzero_ps();
-    const __m128 translation = isTracked ? _mm_load_ps(&decoded[b].translation.x) : pivot;
-    const __m128 scale = isTracked ? _mm_load_ps(&decoded[b].scale.x) : one;
-    float* out = &pose[b].rotation.x;
-    float* outTranslation = &pose[b].translation.x;
-    float* outScale = &pose[b].scale.x;
-    if constexpr (rule == SampleRule::kReplace) {
-      _mm_store_ps(out, _mm_mul_ps(rotation, s));
-      _mm_store_ps(outTranslation, _mm_add_ps(_mm_mul_ps(pivot, m), _mm_mul_ps(translation, s)));
-      _mm_store_ps(outScale, _mm_add_ps(m, _mm_mul_ps(scale, s)));
-    } else if constexpr (rule == SampleRule::kBlendOver) {
-      _mm_store_ps(out, _mm_add_ps(_mm_mul_ps(_mm_load_ps(out), m), _mm_mul_ps(rotation, s)));
-      _mm_store_ps(outTranslation, _mm_add_ps(_mm_mul_ps(_mm_load_ps(outTranslation), m), _mm_mul_ps(translation, s)));
-      _mm_store_ps(outScale, _mm_add_ps(_mm_mul_ps(_mm_load_ps(outScale), m), _mm_mul_ps(scale, s)));
-    } else {
-      _mm_store_ps(out, _mm_add_ps(_mm_load_ps(out), _mm_mul_ps(rotation, s)));
-      _mm_store_ps(outTranslation, _mm_add_ps(_mm_load_ps(outTranslation), _mm_mul_ps(translation, s)));
-      // Additive scales add their difference from 1.
-      const __m128 added = rule == SampleRule::kAdditive ? _mm_add_ps(scale, _mm_set1_ps(-1.0f)) : scale;
-      _mm_store_ps(outScale, _mm_add_ps(_mm_load_ps(outScale), _mm_mul_ps(added, s)));
-    }
-  }
-}
-
-void Join(AnimBoneTransform* pose, const AnimBoneTransform* decoded, const SkeletonSegment* segments,
-          const float* weights, const uint32_t* tracked, uint32_t first, uint32_t last, bool direct,
-          const ChannelSample& sample) {
-  switch (sample.rule) {
+// One bone's value v joins the pose record `out` with sample weight s and keep factor m.
+void Join(AnimBoneTransform* out, const AnimBoneTransform& v, const SkeletonSegment& bone, float s, float m,
+          SampleRule rule) {
+  switch (rule) {
     case SampleRule::kReplace:
-      return JoinBones<SampleRule::kReplace>(pose, decoded, segments, weights, tracked, first, last, direct, sample);
+      out->rotation = Scale(v.rotation, s);
+      out->translation = Add(Scale(Neutral(bone).translation, m), Scale(v.translation, s));
+      out->scale = Add({m, m, m, m}, Scale(v.scale, s));
+      break;
     case SampleRule::kBlendOver:
-      return JoinBones<SampleRule::kBlendOver>(pose, decoded, segments, weights, tracked, first, last, direct, sample);
+      out->rotation = Add(Scale(out->rotation, m), Scale(v.rotation, s));
+      out->translation = Add(Scale(out->translation, m), Scale(v.translation, s));
+      out->scale = Add(Scale(out->scale, m), Scale(v.scale, s));
+      break;
     case SampleRule::kAdd:
-      return JoinBones<SampleRule::kAdd>(pose, decoded, segments, weights, tracked, first, last, direct, sample);
+      out->rotation = Add(out->rotation, Scale(v.rotation, s));
+      out->translation = Add(out->translation, Scale(v.translation, s));
+      out->scale = Add(out->scale, Scale(v.scale, s));
+      break;
     case SampleRule::kAdditive:
-      return JoinBones<SampleRule::kAdditive>(pose, decoded, segments, weights, tracked, first, last, direct, sample);
+      out->rotation = Add(out->rotation, Scale(v.rotation, s));
+      out->translation = Add(out->translation, Scale(v.translation, s));
+      out->scale = Add(out->scale, Scale(Add(v.scale, {-1.0f, -1.0f, -1.0f, -1.0f}), s));
+      break;
   }
 }
 
@@ -148,6 +121,7 @@ void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const Bone
   const float* weights = layer.boneWeightCache.Get(table, bones);
   const AnimChannelBoneMap& map =
       channel.boneMap.Update(*channel.clip, skeleton, first, last, weights, layer.boneWeightCache.Serial());
+  const uint32_t* tracked = map.Tracked();
 
   // Where every bone of the range has weight 1, replacing at full layer weight is the decoder's
   // weighted store and adding its weighted sum: the tracks go straight into the pose.
@@ -163,7 +137,14 @@ void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const Bone
   if (channel.clip->extraTrackCount != 0) SendExtraTracks(layer, *extras, bones);
   // A direct decode has joined every tracked bone; with all of the range tracked nothing is left.
   const bool joined = direct && first < last && map.TrackedCount() == last - first;
-  if (!joined) Join(pose, scratch, segments, weights, map.Tracked(), first, last, direct, sample);
+  for (uint32_t b = first; b < last && !joined; ++b) {
+    const float boneWeight = weights[b];
+    if (!(boneWeight > 0.0f) || (direct && HasBone(tracked, b))) continue;
+    const float s = sample.weight * boneWeight;
+    const float m = 1.0f - (1.0f - sample.keep) * boneWeight;
+    // Bones the clip lacks move toward their neutral transform by their range's weight.
+    Join(&pose[b], HasBone(tracked, b) ? scratch[b] : Neutral(segments[b]), segments[b], s, m, sample.rule);
+  }
   if (sample.rule == SampleRule::kReplace && argument == 0) {
     for (uint32_t b = map.End(); b < last; ++b) {
       if (!(weights[b] > 0.0f)) pose[b] = Neutral(segments[b]);

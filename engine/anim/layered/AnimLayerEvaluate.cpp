@@ -2,8 +2,6 @@
 // combined into the lower layers' pose.
 #include <algorithm>
 #include <cfloat>
-#include <cstdint>
-#include <emmintrin.h>
 #include <utility>
 
 #include "engine/anim/layered/AnimBlendWeights.h"
@@ -34,16 +32,9 @@ void SyncRates(AnimLayer& layer, uint32_t n) {
 void MirrorPose(AnimLayer& layer) {
   AnimBoneTransform* pose = layer.Pose();
   const uint32_t limit = std::min<uint32_t>(layer.channels[0].boneCount, layer.BoneCount());
-  // Reflected in the x = 0 plane: a rotation vector's y and z and a translation's x change sign
-  // (the sign bit flips, as a negation does), both w lanes become +0.
-  const __m128 rotationSigns = _mm_castsi128_ps(_mm_setr_epi32(0, INT32_MIN, INT32_MIN, 0));
-  const __m128 translationSigns = _mm_castsi128_ps(_mm_setr_epi32(INT32_MIN, 0, 0, 0));
-  const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
   for (uint32_t b = 0; b < limit; ++b) {
-    float* rotation = &pose[b].rotation.x;
-    float* translation = &pose[b].translation.x;
-    _mm_store_ps(rotation, _mm_and_ps(_mm_xor_ps(_mm_load_ps(rotation), rotationSigns), xyz));
-    _mm_store_ps(translation, _mm_and_ps(_mm_xor_ps(_mm_load_ps(translation), translationSigns), xyz));
+    pose[b].rotation = {pose[b].rotation.x, -pose[b].rotation.y, -pose[b].rotation.z, 0.0f};
+    pose[b].translation = {-pose[b].translation.x, pose[b].translation.y, pose[b].translation.z, 0.0f};
   }
   // Both runs stay inside the bones the first channel covers.
   for (const AnimMirrorRun& run : layer.skeleton->mirrorRuns) {
