@@ -15,7 +15,7 @@
 
 namespace zyn {
 
-/// Costs 2 bytes a track of the clip (at most 500) and about 100 bytes besides.
+/// Costs 152 bytes in the channel and 2 bytes a track of the clip (at most 500) on the heap.
 class AnimChannelBoneMap {
  public:
   /// Brings the kept map up to date for bones first..last-1 of `skeleton` at `weights` (one per

@@ -13,7 +13,8 @@
 
 namespace zyn {
 
-/// Costs 4 bytes a bone and 8 bytes a range read (the table's ranges up to the bone count).
+/// Costs 64 bytes in the layer, and on the heap 4 bytes a bone and 8 bytes a range read (the
+/// table's ranges up to the bone count).
 class AnimLayerBoneWeights {
  public:
   /// One weight per bone of `table` (null: the built-in table) over `bones` bones, as
