@@ -3,6 +3,10 @@
 // with the same weights into the same pose layout.
 //
 // Each clip animates every bone's rotation vector and translation (six full-rate f32 curves).
+//
+// A second shape of the engine's evaluation, a mirrored layer blended at half weight over the
+// pose below with a bone weight table, runs every channel through the join and mirror passes
+// (the plain reference does neither: its figure is for comparing builds of the engine).
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +36,9 @@ float KeyAt(uint32_t clip, uint32_t bone, uint32_t frame, uint32_t lane) {
                          1.3f * static_cast<float>(clip));
 }
 
+// Bones before the half start take the whole layer weight, the rest half of it.
+constexpr float kSecondHalfWeight = 0.5f;
+
 struct Scene {
   Scene(uint32_t bones, uint32_t channels)
       : segments(bench::ChainSkeleton(bones)), skeleton{zyn::Skeleton(segments.data(), bones), {}, {}}, component(nullptr, 1) {
@@ -46,7 +53,23 @@ struct Scene {
     layer.blendMode = 4;
     layer.SetBlendParameters(kBlendX, kBlendY, 0.0f);
   }
+  // Blend over the pose below at half weight, bones weighted by halves, mirrored with one run
+  // pair swapped.
+  void BlendOverMirrored(uint32_t bones) {
+    zyn::AnimLayer& layer = *component.GetLayer(0);
+    layer.kind = zyn::kLayerBlendOver;
+    layer.weight = 0.5f;
+    const int16_t half = static_cast<int16_t>(bones / 2);
+    table = {{1.0f, 0, static_cast<int16_t>(half - 1)},
+             {kSecondHalfWeight, half, static_cast<int16_t>(bones - 1)},
+             {0.0f, zyn::kBoneRangeEnd, zyn::kBoneRangeEnd}};
+    layer.boneWeights = table.data();
+    skeleton.mirrorRuns = {{1, static_cast<uint8_t>(half), static_cast<uint8_t>(half - 1)}, {0, 0, 0}};
+    layer.flags |= zyn::kLayerMirrorRequested;
+    layer.ResolveMirror();
+  }
   std::vector<zyn::SkeletonSegment> segments;
+  std::vector<zyn::BoneWeightRange> table;
   zyn::AnimLayerSkeleton skeleton;
   zyn::AnimComponent component;
   std::vector<std::unique_ptr<bench::TableClip>> clips;
@@ -56,6 +79,18 @@ void BM_LayerEvaluate(benchmark::State& state) {
   const uint32_t bones = static_cast<uint32_t>(state.range(0));
   const uint32_t channels = static_cast<uint32_t>(state.range(1));
   Scene scene(bones, channels);
+  zyn::AnimLayer& layer = *scene.component.GetLayer(0);
+  for (auto _ : state) {
+    layer.Evaluate(0, false);
+    benchmark::DoNotOptimize(scene.component.Pose());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_LayerEvaluateBlendOverMirrored(benchmark::State& state) {
+  const uint32_t bones = static_cast<uint32_t>(state.range(0));
+  Scene scene(bones, static_cast<uint32_t>(state.range(1)));
+  scene.BlendOverMirrored(bones);
   zyn::AnimLayer& layer = *scene.component.GetLayer(0);
   for (auto _ : state) {
     layer.Evaluate(0, false);
@@ -117,6 +152,7 @@ void Shapes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_LayerEvaluate)->Apply(Shapes);
 BENCHMARK(BM_PlainReference)->Apply(Shapes);
+BENCHMARK(BM_LayerEvaluateBlendOverMirrored)->Apply(Shapes);
 
 }  // namespace
 

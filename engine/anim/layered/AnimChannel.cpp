@@ -70,6 +70,7 @@ void AnimChannel::SetAnim(const AnimClip* newClip, int32_t newRow, float start, 
                           const AnimEventOwner* newOwner) {
   if (TransitionHeld()) FreeSnapshots(*layer);
   status &= ~(kChannelStopped | kChannelHalted);
+  boneMap.Forget();
   if (newClip != clip || newOwner != owner || newSet != set) {
     if (clip != nullptr && previousFireEvents) FireClassEvents(kAnimEventStopped, layer->previousSerial);
     layer->flags |= kLayerSwitching;
@@ -110,6 +111,7 @@ void AnimChannel::Start(const AnimClip* newClip, int32_t newRow, float start, co
 void AnimChannel::Clear() {
   if (clip != nullptr && previousFireEvents) FireClassEvents(kAnimEventStopped, layer->playSerial);
   clip = nullptr;
+  boneMap.Forget();
   set = nullptr;
   owner = nullptr;
   row = -1;

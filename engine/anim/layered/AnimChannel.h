@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/anim/graph/AnimClip.h"
+#include "engine/anim/layered/AnimChannelBoneMap.h"
 #include "engine/anim/layered/AnimLayeredTypes.h"
 #include "engine/anim/layered/AnimSetData.h"
 #include "engine/core/math/Quaternion.h"
@@ -77,6 +78,7 @@ class AnimChannel {
   uint32_t rootModeRequested;
   bool fireEvents;
   bool previousFireEvents;
+  AnimChannelBoneMap boneMap;   // kept for sampling; SetAnim and Clear drop it
 
  private:
   bool IsFirst() const { return index == 0; }

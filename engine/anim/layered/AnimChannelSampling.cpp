@@ -1,9 +1,9 @@
 #include "engine/anim/layered/AnimChannelSampling.h"
 
 #include <algorithm>
-#include <xmmintrin.h>
 
 #include "engine/anim/graph/AnimClipDecode.h"
+#include "engine/anim/layered/AnimChannelBoneMap.h"
 #include "engine/anim/layered/AnimComponent.h"
 
 namespace zyn {
@@ -48,18 +48,30 @@ void Join(AnimBoneTransform* out, const AnimBoneTransform& v, const SkeletonSegm
   }
 }
 
+// What every channel's request starts from: the default range list, no bones marked present,
+// the clip's kept table. Copied whole, it costs less than clearing and filling a request.
+const AnimDecompressRequest& RequestTemplate() {
+  static const AnimDecompressRequest kTemplate = [] {
+    AnimDecompressRequest request = {};
+    CopyBoneWeightRanges(request.ranges, nullptr);
+    return request;
+  }();
+  return kTemplate;
+}
+
 // Decodes the channel's tracks into `out` with `weight`, stored or added, and its extra tracks
 // into `extras`.
-void DecodeChannel(const AnimChannel& channel, const ChannelSample& sample, const uint16_t* map, const float* weights,
-                   uint32_t bones, AnimBoneTransform* out, float weight, bool accumulate, AnimExtraTrackArea* extras) {
+void DecodeChannel(const AnimChannel& channel, const ChannelSample& sample, const AnimChannelBoneMap& map,
+                   const float* weights, uint32_t bones, AnimBoneTransform* out, float weight, bool accumulate,
+                   AnimExtraTrackArea* extras) {
   const AnimClip& clip = *channel.clip;
   const SkeletonSegment* segments = channel.layer->skeleton->bones.GetBones();
   if (clip.frameCount <= 1) {
-    DecodeSingleFrameClip(bones, clip, map, weights, segments, weight, out, accumulate);
+    DecodeSingleFrameClip(bones, clip, map.Map(), weights, segments, weight, out, accumulate);
     if (clip.extraTrackCount != 0) DecodeSingleFrameExtraTracks(bones, clip, extras);
     return;
   }
-  AnimDecompressRequest request = {};
+  AnimDecompressRequest request = RequestTemplate();
   request.boneCount = bones;
   request.flags = static_cast<uint8_t>(((channel.mode & kChannelLoop) ? kAnimRequestLoop : 0) |
                                        (accumulate ? kAnimRequestAccumulate : 0));
@@ -67,20 +79,8 @@ void DecodeChannel(const AnimChannel& channel, const ChannelSample& sample, cons
   request.weight = weight;
   request.frame = sample.key;
   request.fraction = sample.fraction;
-  CopyBoneWeightRanges(request.ranges, nullptr);
-  // Four bones a compare; each word is built in a register.
-  for (uint32_t word = 0; word * 32 < bones; ++word) {
-    uint32_t bits = 0;
-    const uint32_t end = std::min(bones, word * 32 + 32);
-    uint32_t b = word * 32;
-    for (; b + 4 <= end; b += 4) {
-      const int weighted = _mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(weights + b), _mm_setzero_ps()));
-      bits |= static_cast<uint32_t>(weighted) << (b & 31);
-    }
-    for (; b < end; ++b) bits |= static_cast<uint32_t>(weights[b] > 0.0f) << (b & 31);
-    request.drawableBones[word] = bits;
-  }
-  DecodeClipFrame(request, map, segments, out, extras, nullptr, nullptr);
+  std::copy(map.Weighted(), map.Weighted() + kBoneSetWords, request.drawableBones);
+  DecodeClipFrame(request, map.Map(), segments, out, extras, nullptr, nullptr);
 }
 
 // Custom vectors go to the drawable's shader values; the per-bone vectors with their mask,
@@ -117,34 +117,16 @@ void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const Bone
   AnimBoneTransform* pose = layer.Pose();
   const SkeletonSegment* segments = skeleton.bones.GetBones();
 
-  float weights[kMaxAnimatedBones];
-  ExpandLayerBoneWeights(table, weights, bones);
-  std::fill(weights, weights + std::min(first, bones), 0.0f);
-  std::fill(weights + std::max(first, last), weights + bones, 0.0f);
-  uint16_t map[kMaxClipChannels];
-  bool tracked[kMaxAnimatedBones] = {};
-  uint32_t trackedCount = 0;
-  uint32_t end = first;
-  const AnimClip& clip = *channel.clip;
-  for (uint32_t c = 0; c < clip.channelCount; ++c) {
-    uint16_t bone = skeleton.BoneOf(clip.boneIds.Get()[c]);
-    if (bone < first || bone >= last) bone = kUnmappedChannel;
-    map[c] = bone;
-    if (bone == kUnmappedChannel) continue;
-    trackedCount += tracked[bone] ? 0 : 1;
-    tracked[bone] = true;
-    end = std::max<uint32_t>(end, bone + 1u);
-  }
+  // Bones outside the channel's range count as weight 0: the map leaves them out.
+  const float* weights = layer.boneWeightCache.Get(table, bones);
+  const AnimChannelBoneMap& map =
+      channel.boneMap.Update(*channel.clip, skeleton, first, last, weights, layer.boneWeightCache.Serial());
+  const uint32_t* tracked = map.Tracked();
 
   // Where every bone of the range has weight 1, replacing at full layer weight is the decoder's
   // weighted store and adding its weighted sum: the tracks go straight into the pose.
-  bool whole = true;
-  uint32_t at = first;
-  for (; at + 4 <= last; at += 4) {
-    whole &= _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(weights + at), _mm_set1_ps(1.0f))) == 0xF;
-  }
-  for (; at < last; ++at) whole &= weights[at] == 1.0f;
-  const bool direct = whole && (sample.rule == SampleRule::kAdd || (sample.rule == SampleRule::kReplace && sample.keep == 0.0f));
+  const bool direct =
+      map.Whole() && (sample.rule == SampleRule::kAdd || (sample.rule == SampleRule::kReplace && sample.keep == 0.0f));
   AnimBoneTransform* scratch = layer.component->ChannelScratch();
   AnimExtraTrackArea* extras = layer.component->ExtraTracks();
   if (direct) {
@@ -152,19 +134,19 @@ void SampleChannel(AnimChannel& channel, const ChannelSample& sample, const Bone
   } else {
     DecodeChannel(channel, sample, map, weights, bones, scratch, 1.0f, false, extras);
   }
-  if (clip.extraTrackCount != 0) SendExtraTracks(layer, *extras, bones);
+  if (channel.clip->extraTrackCount != 0) SendExtraTracks(layer, *extras, bones);
   // A direct decode has joined every tracked bone; with all of the range tracked nothing is left.
-  const bool joined = direct && first < last && trackedCount == last - first;
+  const bool joined = direct && first < last && map.TrackedCount() == last - first;
   for (uint32_t b = first; b < last && !joined; ++b) {
     const float boneWeight = weights[b];
-    if (!(boneWeight > 0.0f) || (direct && tracked[b])) continue;
+    if (!(boneWeight > 0.0f) || (direct && HasBone(tracked, b))) continue;
     const float s = sample.weight * boneWeight;
     const float m = 1.0f - (1.0f - sample.keep) * boneWeight;
     // Bones the clip lacks move toward their neutral transform by their range's weight.
-    Join(&pose[b], tracked[b] ? scratch[b] : Neutral(segments[b]), segments[b], s, m, sample.rule);
+    Join(&pose[b], HasBone(tracked, b) ? scratch[b] : Neutral(segments[b]), segments[b], s, m, sample.rule);
   }
   if (sample.rule == SampleRule::kReplace && argument == 0) {
-    for (uint32_t b = end; b < last; ++b) {
+    for (uint32_t b = map.End(); b < last; ++b) {
       if (!(weights[b] > 0.0f)) pose[b] = Neutral(segments[b]);
     }
   }

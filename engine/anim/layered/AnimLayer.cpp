@@ -93,6 +93,8 @@ void AnimLayer::SetSkeleton(const AnimLayerSkeleton* next) {
     FreeSnapshots(*this);
   }
   skeleton = next;
+  // Ids changed in place under the same skeleton take effect here.
+  for (AnimChannel& channel : channels) channel.boneMap.Forget();
   const uint32_t bones = BoneCount();
   matrices.assign(bones + 1, Matrix{});
   if (component != nullptr) component->EnsurePose(bones);

@@ -15,6 +15,7 @@
 #include "engine/anim/AnimationPools.h"
 #include "engine/anim/layered/AnimChannel.h"
 #include "engine/anim/layered/AnimCurve.h"
+#include "engine/anim/layered/AnimLayerBoneWeights.h"
 #include "engine/anim/layered/AnimLayerSkeleton.h"
 #include "engine/anim/layered/AnimSequenceEntry.h"
 #include "engine/core/math/Matrix.h"
@@ -77,7 +78,7 @@ class AnimLayer {
   void SetChannelCount(uint32_t n);
   /// A new channel over the bones given; null (logged) when the range is outside the skeleton.
   AnimChannel* AddChannel(uint32_t firstBone, uint32_t boneCount);
-  /// Takes a skeleton; the channel count becomes 1 over all bones.
+  /// Takes a skeleton (again after changing its ids); the channel count becomes 1 over all bones.
   void SetSkeleton(const AnimLayerSkeleton* skeleton);
 
   bool SetWeight(uint32_t i, float w);
@@ -159,6 +160,7 @@ class AnimLayer {
   AnimRequest pendingRequest;        // the form of the request played when the fade ends
   uint16_t pendingRequestId = 0;     // and its animation
   const BoneWeightRange* boneWeights = nullptr;
+  AnimLayerBoneWeights boneWeightCache;  // boneWeights expanded for sampling
   AnimBlendCallback blendCallback = nullptr;
   void* blendUser = nullptr;
   bool startedByProgram = false;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
+
 #include "engine/anim/layered/AnimBlendWeights.h"
 #include "engine/anim/layered/AnimChannelSampling.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
@@ -219,6 +224,73 @@ TEST(AnimLayerSampling, ExtraTracksReachTheDrawableUnlessTheLayerKeepsTheBoneFlo
       EXPECT_FLOAT_EQ(hooks.boneFloats[1].y, 15.0f);
       EXPECT_EQ(hooks.boneFloatMask, 2);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What one evaluation of a layer reads besides the channel's time.
+struct SamplingInputs {
+  const AnimClip* clip;
+  std::vector<BoneWeightRange> table;
+  int32_t first;
+  int32_t last;
+  std::vector<AnimBoneIdPair> ids;
+};
+
+// Applies `inputs` to a rig whose layer may still hold what an earlier evaluation kept, then
+// evaluates it over a pose of known bits.
+void EvaluateWith(test::LayeredRig& rig, const SamplingInputs& inputs, std::vector<BoneWeightRange>& table) {
+  AnimLayer& layer = rig.Layer();
+  if (rig.skeleton.ids.size() != inputs.ids.size() ||
+      !std::equal(inputs.ids.begin(), inputs.ids.end(), rig.skeleton.ids.begin(),
+                  [](const AnimBoneIdPair& a, const AnimBoneIdPair& b) { return a.id == b.id && a.bone == b.bone; })) {
+    rig.skeleton.ids = inputs.ids;
+    layer.SetSkeleton(&rig.skeleton);
+  }
+  table.assign(inputs.table.begin(), inputs.table.end());  // in place: the same address
+  layer.boneWeights = table.data();
+  AnimChannel& channel = *layer.GetChannel(0);
+  if (channel.clip != inputs.clip) channel.SetAnim(inputs.clip, -1, 150.0f, nullptr, nullptr);
+  ASSERT_TRUE(channel.SetBoneRange(inputs.first, inputs.last));
+  for (uint32_t b = 0; b < rig.chain.segments.size(); ++b) {
+    rig.component.Pose()[b] = {{7.0f, 7.0f, 7.0f, 7.0f}, {7.0f, 7.0f, 7.0f, 7.0f}, {7.0f, 7.0f, 7.0f, 7.0f}};
+  }
+  layer.Evaluate(0, false);
+}
+
+TEST(AnimLayerSampling, WhatSamplingKeepsBetweenFramesFollowsEveryInputThatChanges) {
+  constexpr uint32_t kRigBones = 6;
+  test::LoadedClip wide(test::RampClip(64, kRigBones, 3, 2.0f));
+  test::LoadedClip narrow(test::RampClip(65, 3, 3, -1.0f));
+  const BoneWeightRange end = {0.0f, kBoneRangeEnd, kBoneRangeEnd};
+  SamplingInputs inputs = {wide.Clip(), {{1.0f, 0, 1}, {0.5f, 2, 5}, end}, 0, 5, {}};
+  struct Step {
+    const char* change;
+    std::function<void(SamplingInputs&)> apply;
+  } steps[] = {
+      {"nothing", [](SamplingInputs&) {}},
+      {"a weight of the table", [](SamplingInputs& in) { in.table[1].weight = 1.0f; }},
+      {"a range's last bone", [](SamplingInputs& in) { in.table[0].last = 3; }},
+      {"a range's weight to -0", [](SamplingInputs& in) { in.table[0].weight = -0.0f; }},
+      {"the channel's bones", [](SamplingInputs& in) { in.first = 1, in.last = 3; }},
+      {"the animation", [&](SamplingInputs& in) { in.clip = narrow.Clip(); }},
+      {"the skeleton's ids", [](SamplingInputs& in) { in.ids = {{0, 4}, {1, 1}, {2, 2}}; }},
+      {"the range again", [](SamplingInputs& in) { in.first = 2, in.last = 5; }},
+      {"the table's length", [&](SamplingInputs& in) { in.table = {{0.75f, 0, 5}, end}; }},
+  };
+  test::LayeredRig kept(kRigBones);
+  std::vector<BoneWeightRange> keptTable;
+  for (const Step& step : steps) {
+    step.apply(inputs);
+    EvaluateWith(kept, inputs, keptTable);
+    test::LayeredRig fresh(kRigBones);
+    std::vector<BoneWeightRange> freshTable;
+    EvaluateWith(fresh, inputs, freshTable);
+    EXPECT_EQ(memcmp(kept.component.Pose(), fresh.component.Pose(), kRigBones * sizeof(AnimBoneTransform)), 0)
+        << "after changing " << step.change;
   }
 }
 
