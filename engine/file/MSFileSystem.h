@@ -5,7 +5,8 @@
 // interrupts the one being served and uses the other half of the ring, so the interrupted
 // transfer resumes where it stood. A receiver that offers its own memory for the stream
 // (FileReceiver::GetStreamBuffer) is read into directly, exactly the requested range a chunk
-// at a time, and offered each block where it lies. All work happens inside Update; no thread
+// at a time, and offered each block where it lies; one that offers none at the start is asked
+// once more after its first bytes were delivered, and read into from there on. All work happens inside Update; no thread
 // of its own.
 //
 //   MSFileSystem native;
@@ -117,6 +118,9 @@ class MSFileSystem : public FileSystem {
   uint32_t RingReadLength(const Request* head) const;
   /// Length of the next read straight into the receiver's memory.
   static uint32_t DirectReadLength(const Request* head);
+  static bool MayOfferMemoryAfterFirstBytes(const Request* head);
+  // Asks a receiver that had no memory at the start once more, after its first bytes.
+  void AskAgainForMemory(Request* head);
   void DeliveryStep(Request* head, uint8_t* half, DeliveryMode mode);
   void WaitOutRead(Request* request);
   bool IsActive(const Request* request) const;

@@ -30,6 +30,11 @@ class ResolveDecompressor::Receiver final : public FileReceiver {
   }
   void Cancelled(FileRequest* request) override;
   void Done(FileRequest* request) override;
+  // A stream passed through unchanged may land in the caller's memory; a container's packed
+  // bytes may not, and before the first bytes it is not known which this is.
+  uint8_t* GetStreamBuffer(FileRequest* request) override {
+    return started && passThrough ? caller->GetStreamBuffer(request) : nullptr;
+  }
 
   FileReceiver* caller = nullptr;
   FileRequest* request = nullptr;
@@ -186,8 +191,10 @@ void ResolveDecompressor::WaitForRequest(FileRequest* request) {
 
 void ResolveDecompressor::UpdateAndHelp() {
   Update();
-  if (chainOpen_ && ChainBusy()) chain_.Impl().RunQueuedJob();
+  RunQueuedJob();
 }
+
+bool ResolveDecompressor::RunQueuedJob() { return chainOpen_ && ChainBusy() && chain_.Impl().RunQueuedJob(); }
 
 void ResolveDecompressor::ResetStream() {
   state_ = kHeader;
