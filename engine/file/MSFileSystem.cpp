@@ -424,7 +424,7 @@ uint32_t MSFileSystem::RingReadLength(const Request* head) const {
 }
 
 bool MSFileSystem::MayOfferMemoryAfterFirstBytes(const Request* head) {
-  return (head->flags & kAskForMemory) != 0 && head->bytesDelivered == 0;
+  return (head->flags & kAskForMemory) != 0;
 }
 
 void MSFileSystem::AskAgainForMemory(Request* head) {
@@ -534,8 +534,8 @@ void MSFileSystem::Update() {
         if (head->bytesRead > head->size) t.fill -= head->bytesRead - head->size;  // tail past the range
         // With room in the ring (and no skip to settle against the new bytes first), the next
         // read starts before these bytes are handed over, so the disk never waits for a receiver.
-        // The first bytes go to a receiver that may still offer memory before more are read
-        // into the ring, so that the ring is empty when it is asked again.
+        // Bytes go to a receiver that may still offer memory before more are read into the
+        // ring, so that the ring is empty when it is asked again.
         const bool room = head->direct != nullptr ||
                           (t.fill + 2 * t.start < kRingUsable && !MayOfferMemoryAfterFirstBytes(head));
         head->internalState =

@@ -118,6 +118,8 @@ class MSFileSystem : public FileSystem {
   uint32_t RingReadLength(const Request* head) const;
   /// Length of the next read straight into the receiver's memory.
   static uint32_t DirectReadLength(const Request* head);
+  // Whether the receiver is still to be asked again for memory: until then bytes read into
+  // the ring are delivered before the next read, so that the ring empties.
   static bool MayOfferMemoryAfterFirstBytes(const Request* head);
   // Asks a receiver that had no memory at the start once more, after its first bytes.
   void AskAgainForMemory(Request* head);
