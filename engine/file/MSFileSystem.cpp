@@ -416,6 +416,7 @@ uint32_t MSFileSystem::RingReadLength(const Request* head) const {
   }
   if (head->chunkSize < n) n = head->chunkSize;
   if (n > kLargestRead) n = kLargestRead;
+  if (MayOfferMemoryAfterFirstBytes(head) && n > kLargestReadBeforeMemory) n = kLargestReadBeforeMemory;
   if (n == 0) return 0;
   n = (n + kReadAlignment - 1) & ~(kReadAlignment - 1);
   if (t.fill + n > kRingHalfSize) n -= kReadAlignment;

@@ -36,6 +36,9 @@ class MSFileSystem : public FileSystem {
   static constexpr uint32_t kRingSize = 2 * kRingHalfSize;  // 0x201000
   static constexpr uint32_t kRingUsable = 1048576;
   static constexpr uint32_t kLargestRead = 524288;
+  /// Largest read into the ring for a receiver that may still offer memory: enough for the
+  /// first bytes it decides from, little to copy should it then take the rest in place.
+  static constexpr uint32_t kLargestReadBeforeMemory = 65536;
   static constexpr uint32_t kReadAlignment = 2048;
   static constexpr uint32_t kSeekSkipThreshold = 262144;
   static constexpr uint32_t kDefaultSortKey = 0x60000000;

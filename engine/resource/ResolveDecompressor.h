@@ -67,8 +67,8 @@ class ResolveDecompressor final : public FileSystemLayer {
   void ResetStream();
   bool ChainBusy() const;
   void CloseChain();
-  // Offers the unpacked bytes to the caller; false when it took none of them.
-  bool DeliverOutput();
+  // Offers the unpacked bytes to the caller.
+  void DeliverOutput();
   void Parse();
   // Walks the input through the container states; returns the bytes consumed.
   uint32_t ParseBytes(const uint8_t* data, uint32_t count);
