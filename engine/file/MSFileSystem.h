@@ -6,8 +6,8 @@
 // transfer resumes where it stood. A receiver that offers its own memory for the stream
 // (FileReceiver::GetStreamBuffer) is read into directly, exactly the requested range a chunk
 // at a time, and offered each block where it lies; one that offers none at the start is asked
-// once more after its first bytes were delivered, and read into from there on. All work happens inside Update; no thread
-// of its own.
+// once more after its first bytes were delivered, and read into from there on. All work
+// happens inside Update; no thread of its own.
 //
 //   MSFileSystem native;
 //   native.AddSource("native", "");
