@@ -1,7 +1,9 @@
 // Reads every entry of a 256 MiB ".verod" archive (entries of 16 KiB to 4 MiB) through the
-// stack the game uses (threaded layer over the base multi file system over the archive over
-// the native file system), beside plain pread of the same byte ranges. The page cache is warm:
-// the archive is read once before timing.
+// file stack (threaded layer over the base multi file system over the archive over the native
+// file system) and through the game's own shape of it (threaded layer over the CDRM layer
+// over the archive over the native file system), beside plain pread of the same byte ranges.
+// The entries are stored, not packed. The page cache is warm: the archive is read once before
+// timing.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -17,7 +19,9 @@
 
 #include "engine/file/FileSystemStack.h"
 #include "engine/file/FileUserBufferReceiver.h"
+#include "engine/file/MSThreadedFileSystem.h"
 #include "engine/file/VerodArchiveFileSystem.h"
+#include "engine/resource/ResolveDecompressor.h"
 #include "tools/packer/ArchiveWriters.h"
 
 namespace {
@@ -64,11 +68,16 @@ struct Fixture {
       ranges.push_back({zyn::LocationOffset(entry->location), entry->size});
     }
     zyn::PushThreadedFileSystem();
+    gameNative.AddSource("local", folder.c_str());
+    gameNative.SetDefaultSource("local");
+    gameArchive.OpenArchive("BIGFILE.000");
+    gameStack = new zyn::MSThreadedFileSystem(&gameCdrm);
     destination.resize(kLargest);
     descriptor = open((folder + "/BIGFILE.000.verod").c_str(), O_RDONLY);
     for (const Range& range : ranges) (void)!pread(descriptor, destination.data(), range.size, range.offset);
   }
   ~Fixture() {
+    delete gameStack;  // its thread ends before the layers below go
     close(descriptor);
     zyn::ShutdownFileSystems();
     nftw(folder.c_str(), [](const char* path, const struct stat*, int, FTW*) { return remove(path); }, 16,
@@ -77,6 +86,11 @@ struct Fixture {
   std::string folder;
   zyn::MSFileSystem unthreadedNative;
   zyn::VerodArchiveFileSystem unthreaded{&unthreadedNative};
+  // The game's shape, on layers of its own: its "FileSystem" thread updates them.
+  zyn::MSFileSystem gameNative;
+  zyn::VerodArchiveFileSystem gameArchive{&gameNative};
+  zyn::ResolveDecompressor gameCdrm{&gameArchive};
+  zyn::MSThreadedFileSystem* gameStack = nullptr;
   std::vector<std::string> paths;
   std::vector<Range> ranges;
   std::vector<uint8_t> destination;
@@ -137,6 +151,11 @@ void BM_ReadArchiveThroughTheStackIntoAStreamingReceiver(benchmark::State& state
   ReadEveryEntry(state, zyn::GetFileSystem(), NewStreamingReceiver);
 }
 BENCHMARK(BM_ReadArchiveThroughTheStackIntoAStreamingReceiver)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The game's shape: every request passes the CDRM layer, which learns from the first bytes
+// that an entry is stored and passes the rest through.
+void BM_ReadArchiveThroughTheGameStack(benchmark::State& state) { ReadEveryEntry(state, GetFixture().gameStack); }
+BENCHMARK(BM_ReadArchiveThroughTheGameStack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The archive and native layers alone, on the calling thread: the cost of the threaded layer
 // is the difference to the stack.

@@ -2,7 +2,8 @@
 // section loader, the blocks inflated on the job workers; beside it, the same blocks
 // inflated one after another on one thread with zlib alone. The load runs with 2 and with 5
 // workers (the count of an 8-processor machine); the per-worker figure is the zlib time
-// divided by workers times the load time.
+// divided by workers times the load time. The load runs once more through the game's shape
+// of the stack, the threaded layer over the CDRM layer, whose "FileSystem" thread updates it.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/jobs/JobSystem.h"
+#include "engine/file/MSThreadedFileSystem.h"
 #include "engine/resource/ResolveDecompressor.h"
 #include "engine/resource/ResolveLoader.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
@@ -72,24 +74,47 @@ const PackedFile& Packed() {
   return packed;
 }
 
-void BM_LoadPackedSections(benchmark::State& state) {
-  const PackedFile& packed = Packed();
-  const auto workers = static_cast<uint32_t>(state.range(0));
-  unsetenv("VALLORN_JOB_WORKERS");
-  zyn::InitJobSystemWithCounts(true, workers + 3, workers + 3, 1);
-  zyn::test::MemoryFileSystem files;
-  files.Add("data\\big.drm", packed.file);
-  zyn::ResolveDecompressor layer(&files);
-  zyn::test::ScopedTopFileSystem top(&layer);
+// Loads the file through `top` (the CDRM layer over `files`, or a layer over it) each
+// iteration.
+void LoadThrough(benchmark::State& state, zyn::FileSystem* top) {
+  zyn::test::ScopedTopFileSystem scoped(top);
   zyn::InitResolve("data\\");
   for (auto _ : state) {
     zyn::ResolveRequest request{.path = "data\\big.drm"};
     zyn::ResolveObject* object = zyn::ResolveLoad(request);
-    layer.Sync();
+    top->Sync();
     zyn::ResolveRelease(&object);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSectionBytes * kSectionCount);
   state.counters["workers"] = zyn::JobWorkerCount();
+}
+
+void StartWorkers(benchmark::State& state) {
+  const auto workers = static_cast<uint32_t>(state.range(0));
+  unsetenv("VALLORN_JOB_WORKERS");
+  zyn::InitJobSystemWithCounts(true, workers + 3, workers + 3, 1);
+}
+
+void BM_LoadPackedSections(benchmark::State& state) {
+  StartWorkers(state);
+  {
+    zyn::test::MemoryFileSystem files;
+    files.Add("data\\big.drm", Packed().file);
+    zyn::ResolveDecompressor layer(&files);
+    LoadThrough(state, &layer);
+  }
+  zyn::ShutdownJobSystem();
+}
+
+void BM_LoadPackedSectionsThroughTheGameStack(benchmark::State& state) {
+  StartWorkers(state);
+  {
+    zyn::test::MemoryFileSystem files;
+    files.Add("data\\big.drm", Packed().file);
+    zyn::ResolveDecompressor layer(&files);
+    zyn::MSThreadedFileSystem threaded(&layer);
+    LoadThrough(state, &threaded);
+  }
   zyn::ShutdownJobSystem();
 }
 
@@ -107,6 +132,7 @@ void BM_ZlibInflateBlocks(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LoadPackedSections)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadPackedSectionsThroughTheGameStack)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZlibInflateBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

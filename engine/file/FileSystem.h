@@ -94,6 +94,10 @@ class FileSystem {
                                          uint32_t startOffset);
   /// Whether an archive below claims the location (false here).
   virtual bool DirectLocationExists(const DirectLocation& location);
+  /// Runs, on the calling thread, one job that a layer queued for the job workers and no
+  /// worker has taken yet; false when there is none (always, unless a layer queues jobs). For
+  /// the thread that updates the stack, between its updates, holding no lock of a layer above.
+  virtual bool RunQueuedJob() { return false; }
 };
 
 class FileRequest {
@@ -150,7 +154,9 @@ class FileReceiver {
   virtual void Done(FileRequest* request);
   /// Memory that holds the whole requested range (stream byte k at +k), into which a file
   /// system may read bytes before offering them to Receive at that very place; null (the
-  /// default) when the receiver has none. Asked on the thread that calls the receiver.
+  /// default) when the receiver has none. Asked on the thread that calls the receiver, when
+  /// the stream starts and, if it had none then, once more after its first bytes (a layer that
+  /// passes a stream on learns how from its first bytes).
   virtual uint8_t* GetStreamBuffer(FileRequest* /*request*/) { return nullptr; }
   virtual ~FileReceiver() = default;
 };

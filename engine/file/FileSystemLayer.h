@@ -48,6 +48,7 @@ class FileSystemLayer : public FileSystem {
   bool DirectLocationExists(const DirectLocation& location) override {
     return lower_->DirectLocationExists(location);
   }
+  bool RunQueuedJob() override { return lower_->RunQueuedJob(); }
 
   /// The file system below this layer.
   FileSystem* GetLowerFileSystem() const { return lower_; }

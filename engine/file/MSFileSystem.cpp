@@ -16,7 +16,9 @@ namespace zyn {
 namespace {
 enum InternalState : uint32_t { kOpen, kIssue, kWait, kDeliver, kInterrupted, kFinish, kFinished };
 
-enum RequestFlags : uint8_t { kInUse = 1, kOwnsHandle = 2, kCancelRequested = 4 };
+// kAskForMemory: the receiver had no memory for the stream at the start; it may have some once
+// it has seen the first bytes (a layer that learns from them how it passes the stream on).
+enum RequestFlags : uint8_t { kInUse = 1, kOwnsHandle = 2, kCancelRequested = 4, kAskForMemory = 8 };
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 
@@ -414,11 +416,24 @@ uint32_t MSFileSystem::RingReadLength(const Request* head) const {
   }
   if (head->chunkSize < n) n = head->chunkSize;
   if (n > kLargestRead) n = kLargestRead;
+  if (MayOfferMemoryAfterFirstBytes(head) && n > kLargestReadBeforeMemory) n = kLargestReadBeforeMemory;
   if (n == 0) return 0;
   n = (n + kReadAlignment - 1) & ~(kReadAlignment - 1);
   if (t.fill + n > kRingHalfSize) n -= kReadAlignment;
   if (n > kRingUsable) n = kRingUsable;
   return n;
+}
+
+bool MSFileSystem::MayOfferMemoryAfterFirstBytes(const Request* head) {
+  return (head->flags & kAskForMemory) != 0;
+}
+
+void MSFileSystem::AskAgainForMemory(Request* head) {
+  // Only with nothing left in the ring and no read in flight: from here on stream byte k lies
+  // at the memory's offset k, and the ring holds none of the stream.
+  if ((head->flags & kAskForMemory) == 0 || head->bytesDelivered == 0 || current_.fill != 0) return;
+  head->flags &= static_cast<uint8_t>(~kAskForMemory);
+  head->direct = head->receiver->GetStreamBuffer(head);
 }
 
 uint32_t MSFileSystem::DirectReadLength(const Request* head) {
@@ -453,6 +468,7 @@ void MSFileSystem::Update() {
         head->state = FileRequestState::Reading;
         head->receiver->Start(head, head->size);
         head->direct = head->receiver->GetStreamBuffer(head);
+        if (head->direct == nullptr) head->flags |= kAskForMemory;
         head->bytesRead = 0;
         head->bytesDelivered = 0;
         t.fill = 0;
@@ -485,6 +501,7 @@ void MSFileSystem::Update() {
           head->bytesRead += moved;
           head->bytesDelivered += moved;
         }
+        AskAgainForMemory(head);
         const uint32_t n = head->direct != nullptr ? DirectReadLength(head) : RingReadLength(head);
         if (n == 0) {
           head->internalState = kDeliver;
@@ -518,7 +535,10 @@ void MSFileSystem::Update() {
         if (head->bytesRead > head->size) t.fill -= head->bytesRead - head->size;  // tail past the range
         // With room in the ring (and no skip to settle against the new bytes first), the next
         // read starts before these bytes are handed over, so the disk never waits for a receiver.
-        const bool room = head->direct != nullptr || t.fill + 2 * t.start < kRingUsable;
+        // Bytes go to a receiver that may still offer memory before more are read into the
+        // ring, so that the ring is empty when it is asked again.
+        const bool room = head->direct != nullptr ||
+                          (t.fill + 2 * t.start < kRingUsable && !MayOfferMemoryAfterFirstBytes(head));
         head->internalState =
             head->bytesRead < head->size && head->skip == 0 && room && !NextIsMoreUrgent(head) ? kIssue : kDeliver;
         continue;

@@ -5,8 +5,9 @@
 // interrupts the one being served and uses the other half of the ring, so the interrupted
 // transfer resumes where it stood. A receiver that offers its own memory for the stream
 // (FileReceiver::GetStreamBuffer) is read into directly, exactly the requested range a chunk
-// at a time, and offered each block where it lies. All work happens inside Update; no thread
-// of its own.
+// at a time, and offered each block where it lies; one that offers none at the start is asked
+// once more after its first bytes were delivered, and read into from there on. All work
+// happens inside Update; no thread of its own.
 //
 //   MSFileSystem native;
 //   native.AddSource("native", "");
@@ -35,6 +36,9 @@ class MSFileSystem : public FileSystem {
   static constexpr uint32_t kRingSize = 2 * kRingHalfSize;  // 0x201000
   static constexpr uint32_t kRingUsable = 1048576;
   static constexpr uint32_t kLargestRead = 524288;
+  /// Largest read into the ring for a receiver that may still offer memory: enough for the
+  /// first bytes it decides from, little to copy should it then take the rest in place.
+  static constexpr uint32_t kLargestReadBeforeMemory = 65536;
   static constexpr uint32_t kReadAlignment = 2048;
   static constexpr uint32_t kSeekSkipThreshold = 262144;
   static constexpr uint32_t kDefaultSortKey = 0x60000000;
@@ -117,6 +121,11 @@ class MSFileSystem : public FileSystem {
   uint32_t RingReadLength(const Request* head) const;
   /// Length of the next read straight into the receiver's memory.
   static uint32_t DirectReadLength(const Request* head);
+  // Whether the receiver is still to be asked again for memory: until then bytes read into
+  // the ring are delivered before the next read, so that the ring empties.
+  static bool MayOfferMemoryAfterFirstBytes(const Request* head);
+  // Asks a receiver that had no memory at the start once more, after its first bytes.
+  void AskAgainForMemory(Request* head);
   void DeliveryStep(Request* head, uint8_t* half, DeliveryMode mode);
   void WaitOutRead(Request* request);
   bool IsActive(const Request* request) const;

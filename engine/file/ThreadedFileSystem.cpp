@@ -139,6 +139,9 @@ void ThreadedFileSystem::RunThreadLoop(FileEventManager* manager) {
     Unlock();
     // Signalled once the lock is free, so the woken main thread does not block on it.
     SignalNotedDelivery();
+    // A job a layer below queued for the workers (unpacking, most often), run here outside
+    // the lock so that the main thread's file calls never wait for it; then the next pass.
+    if (busy && lower_->RunQueuedJob()) continue;
     // While work is outstanding the next event (a finished read, most often) comes soon:
     // look for it a while before sleeping, as a sleep and a wake-up cost more than a read.
     FileEvent* event = busy ? SpinForEvent(manager) : nullptr;

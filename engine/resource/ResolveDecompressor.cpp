@@ -30,6 +30,11 @@ class ResolveDecompressor::Receiver final : public FileReceiver {
   }
   void Cancelled(FileRequest* request) override;
   void Done(FileRequest* request) override;
+  // A stream passed through unchanged may land in the caller's memory; a container's packed
+  // bytes may not, and before the first bytes it is not known which this is.
+  uint8_t* GetStreamBuffer(FileRequest* request) override {
+    return started && passThrough ? caller->GetStreamBuffer(request) : nullptr;
+  }
 
   FileReceiver* caller = nullptr;
   FileRequest* request = nullptr;
@@ -186,8 +191,10 @@ void ResolveDecompressor::WaitForRequest(FileRequest* request) {
 
 void ResolveDecompressor::UpdateAndHelp() {
   Update();
-  if (chainOpen_ && ChainBusy()) chain_.Impl().RunQueuedJob();
+  RunQueuedJob();
 }
+
+bool ResolveDecompressor::RunQueuedJob() { return chainOpen_ && ChainBusy() && chain_.Impl().RunQueuedJob(); }
 
 void ResolveDecompressor::ResetStream() {
   state_ = kHeader;
@@ -257,10 +264,11 @@ void ResolveDecompressor::Update() {
     }
     CloseChain();
   }
-  const bool progressed = DeliverOutput();
+  DeliverOutput();
   if (stream_ != nullptr && stream_->donePending) {
-    // All input is in; a caller that takes nothing more now never will: it gets Done.
-    if (OutputPending() && progressed) return;
+    // All input is in; Done waits for the last byte. A caller that takes nothing now may take
+    // more later (the threaded layer above, while its staging buffer is full).
+    if (OutputPending()) return;
     if (!(state_ == kBlocks && nextBlock_ == blockCount_)) FatalError("CDRM stream ends inside its blocks\n");
     Receiver* done = stream_;
     ResetStream();
@@ -281,14 +289,13 @@ uint32_t ResolveDecompressor::EndsEarlyIf(bool truncated, uint32_t used) {
   return used;
 }
 
-bool ResolveDecompressor::DeliverOutput() {
-  if (stream_ == nullptr) return true;
+void ResolveDecompressor::DeliverOutput() {
+  if (stream_ == nullptr) return;
   if (outputSkip_ != 0 && OutputPending()) {
     const uint32_t step = writePosition_ - readPosition_ < outputSkip_ ? writePosition_ - readPosition_ : outputSkip_;
     readPosition_ += step;
     outputSkip_ -= step;
   }
-  bool progressed = true;
   if (!OutputPending()) {
     readPosition_ = writePosition_ = 0;
   } else {
@@ -296,7 +303,7 @@ bool ResolveDecompressor::DeliverOutput() {
     bool hold = false;
     const uint32_t taken = stream_->caller->Receive(stream_->request, g_output + readPosition_, offered,
                                                     deliveredOffset_, &hold);
-    if (taken == 0) return false;
+    if (taken == 0) return;
     deliveredOffset_ += taken;
     if (taken <= offered) {
       // The rest moves to the front, ending on a multiple of 16 so later output stays aligned.
@@ -313,7 +320,6 @@ bool ResolveDecompressor::DeliverOutput() {
   stream_->report += consumedUnreported_;
   consumedUnreported_ = 0;
   jobsIssued_ = 1;
-  return progressed;
 }
 
 void ResolveDecompressor::Parse() {

@@ -10,7 +10,9 @@
 //   r->Submit(3);                                   // the receiver gets "x.drm" unpacked
 //
 // Parsing, delivery and all state run on the thread that updates the file system; the jobs
-// run on the workers, and on a thread that waits in Sync or WaitForRequest.
+// run on the workers, on a thread that waits in Sync or WaitForRequest, and on the updating
+// thread between its updates (RunQueuedJob). A read that is not a container is passed
+// through, into the caller's own memory once its first bytes have shown it is none.
 
 #include <atomic>
 #include <cstdint>
@@ -47,6 +49,9 @@ class ResolveDecompressor final : public FileSystemLayer {
   void Update() override;
   void Sync() override;
   void WaitForRequest(FileRequest* request) override;
+  /// Runs one job of the group being unpacked that no worker has taken yet. Only for the
+  /// thread that updates the layer (the group's state is that thread's), between updates.
+  bool RunQueuedJob() override;
 
   class Receiver;
 
@@ -62,8 +67,8 @@ class ResolveDecompressor final : public FileSystemLayer {
   void ResetStream();
   bool ChainBusy() const;
   void CloseChain();
-  // Offers the unpacked bytes to the caller; false when it took none of them.
-  bool DeliverOutput();
+  // Offers the unpacked bytes to the caller.
+  void DeliverOutput();
   void Parse();
   // Walks the input through the container states; returns the bytes consumed.
   uint32_t ParseBytes(const uint8_t* data, uint32_t count);

@@ -92,6 +92,59 @@ TEST(DirectReadTest, BlocksAreOfferedInPlaceAndPartialTakesAndSkipsKeepTheStream
   EXPECT_EQ(0, memcmp(receiver.bytes.data() + resume, fs.file.data() + resume, fs.file.size() - resume));
 }
 
+TEST(DirectReadTest, AReceiverWithMemoryOnlyAfterItsFirstBytesGetsTheRestInPlace) {
+  struct Case {
+    uint32_t chunk;
+    int pollsPerRead;
+    uint32_t firstTake;  // of the first block; the rest takes everything
+  } cases[] = {
+      {2048, 1, ~0u},  // the first block whole: from the second block on in place
+      {2048, 3, ~0u},  // reads that take a while: the ring is still emptied before asking
+      {4096, 1, 1000},  // part of the first block: its rest is offered before the next read
+      {0, 1, ~0u},      // one read holds the whole file: nothing left to read in place
+  };
+  for (const Case& c : cases) {
+    DirectNative fs;
+    fs.source->pollsPerRead = c.pollsPerRead;
+    RecordingReceiver receiver;
+    receiver.OfferStreamBufferAfterFirstBytes(fs.file.size());
+    receiver.script = {[&](uint32_t count, bool*) { return std::min(count, c.firstTake); }};
+    FileRequest* request = fs.native.RequestRead(&receiver, "x.bin", 0);
+    request->SetChunkSize(c.chunk);
+    request->Submit(3);
+    fs.native.WaitForRequest(request);
+    EXPECT_EQ(request->GetState(), FileRequestState::Done);
+    request->Release();
+    EXPECT_EQ(receiver.bytes, fs.file) << c.chunk;
+    EXPECT_EQ(receiver.done, 1);
+    ASSERT_FALSE(receiver.calls.empty());
+    EXPECT_FALSE(receiver.calls.front().inPlace);
+    // Asked at the start and once more after the first bytes, never again.
+    EXPECT_EQ(receiver.streamBufferAsks, c.chunk == 0 ? 1 : 2) << c.chunk;
+    // Once a block lies in the receiver's memory, every later one does, in stream order.
+    uint32_t next = 0;
+    bool inPlaceSeen = false;
+    for (const RecordingReceiver::Call& call : receiver.calls) {
+      EXPECT_EQ(call.streamOffset, next);
+      next += std::min(call.count, call.streamOffset == 0 ? c.firstTake : call.count);
+      if (inPlaceSeen) {
+        EXPECT_TRUE(call.inPlace) << call.streamOffset;
+      }
+      inPlaceSeen = inPlaceSeen || call.inPlace;
+    }
+    EXPECT_EQ(inPlaceSeen, c.chunk != 0) << c.chunk;
+    // Reads after the switch land in the receiver's memory at their stream offsets.
+    for (const ScriptedSource::Read& read : fs.source->reads) {
+      const bool intoMemory = read.destination >= receiver.bytes.data() &&
+                              read.destination < receiver.bytes.data() + receiver.bytes.size();
+      if (intoMemory) {
+        EXPECT_EQ(read.destination, receiver.bytes.data() + read.position);
+      }
+    }
+    EXPECT_EQ(fs.native.GetFreeCount(), kFileRequestPoolSize);
+  }
+}
+
 TEST(DirectReadTest, CancelLetsTheReadInFlightLandBeforeItReturns) {
   DirectNative fs;
   fs.source->landWhenFinished = true;

@@ -102,7 +102,16 @@ class RecordingReceiver : public FileReceiver {
     bytes.assign(streamSize, 0);
     offersBuffer_ = true;
   }
-  uint8_t* GetStreamBuffer(FileRequest*) override { return offersBuffer_ ? bytes.data() : nullptr; }
+  /// The same, but only once the first block has been offered (like a layer that learns from
+  /// the first bytes how it passes the stream on).
+  void OfferStreamBufferAfterFirstBytes(size_t streamSize) {
+    OfferStreamBuffer(streamSize);
+    offersOnlyAfterFirstBytes_ = true;
+  }
+  uint8_t* GetStreamBuffer(FileRequest*) override {
+    ++streamBufferAsks;
+    return offersBuffer_ && (!offersOnlyAfterFirstBytes_ || !calls.empty()) ? bytes.data() : nullptr;
+  }
   using Answer = std::function<uint32_t(uint32_t count, bool* hold)>;
 
   uint32_t Receive(FileRequest* request, const uint8_t* data, uint32_t count, uint32_t streamOffset,
@@ -117,11 +126,13 @@ class RecordingReceiver : public FileReceiver {
   std::vector<uint8_t> bytes;  // the bytes taken, at their stream offsets
   int cancelled = 0;
   int done = 0;
+  int streamBufferAsks = 0;
   /// Called inside Receive before answering (nested waits).
   std::function<void()> onReceive;
 
  private:
   bool offersBuffer_ = false;
+  bool offersOnlyAfterFirstBytes_ = false;
 };
 
 /// Installs a fatal-error handler that prints the message and exits with 3, for death tests.

@@ -351,7 +351,11 @@ TEST(NativeFileSystemTest, ChunkSizeZeroSelectsOneMebibyte) {
   request->Submit(3);
   fs.native.WaitForRequest(request);
   request->Release();
-  EXPECT_EQ(fs.source->reads[0].count, MSFileSystem::kLargestRead);
+  // The first read is kept small for a receiver that may yet offer memory (this one never
+  // does); from the second on the chunk size, capped at the largest read, rules.
+  ASSERT_GE(fs.source->reads.size(), 2u);
+  EXPECT_EQ(fs.source->reads[0].count, MSFileSystem::kLargestReadBeforeMemory);
+  EXPECT_EQ(fs.source->reads[1].count, MSFileSystem::kLargestRead);
 }
 
 TEST(NativeFileSystemDeathTest, FatalPaths) {

@@ -98,6 +98,25 @@ TEST_F(CdrmTest, ReceiverTakingPartGetsTheRestAgain) {
   ExpectUnpacked(receiver.bytes, containers);
 }
 
+TEST_F(CdrmTest, AReceiverTakingNothingAfterTheInputEndedStillGetsEveryByteBeforeDone) {
+  // A layer above takes nothing while its own buffer is full (the threaded layer's staging):
+  // the output waits for it, and Done comes only once all of it was delivered.
+  const std::vector<packer::CdrmContainer> containers = {{.blocks = {Block(0, Compressible(9000, 27))}}};
+  files.Add("x", packer::WriteCdrm(containers));
+  UnpackedReceiver receiver;
+  receiver.script.assign(6, [](uint32_t) { return 0u; });
+  receiver.script.front() = [](uint32_t count) { return count - 100; };
+  FileRequest* request = layer.RequestRead(&receiver, "x", 0);
+  request->Submit(3);
+  for (int i = 0; i < 20 && receiver.script.size() > 0; ++i) layer.Update();
+  EXPECT_EQ(receiver.done, 0);
+  layer.WaitForRequest(request);
+  request->Release();
+  layer.Sync();
+  EXPECT_EQ(receiver.done, 1);
+  ExpectUnpacked(receiver.bytes, containers);
+}
+
 TEST_F(CdrmTest, SkipAheadPassesOverBlocksWithoutUnpackingThem) {
   // The second and third blocks hold corrupt zlib data: unpacking either would be fatal.
   constexpr uint32_t kFirst = 0x40000 - 16;
