@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/core/jobs/Job.h"
 #include "engine/file/FileSystemHooks.h"
@@ -29,6 +30,14 @@ struct ThreadedStack {
     threaded = new MSThreadedFileSystem(&native);
   }
   ~ThreadedStack() { delete threaded; }
+  // "big.bin" spans several reads, "small.bin" fits in one; returns both files' bytes.
+  std::pair<std::vector<uint8_t>, std::vector<uint8_t>> WriteBigAndSmall() {
+    auto big = PatternBytes(3 * 1024 * 1024 + 5, 1);
+    auto small = PatternBytes(777, 2);
+    folder.Write("big.bin", big);
+    folder.Write("small.bin", small);
+    return {std::move(big), std::move(small)};
+  }
   FileRequest* Read(RecordingReceiver& receiver, const char* path, int priorityClass = 3) {
     FileRequest* request = threaded->RequestRead(&receiver, path, 0);
     request->Submit(priorityClass);
@@ -42,10 +51,7 @@ struct ThreadedStack {
 
 TEST(ThreadedFileSystemTest, DeliversEveryByteOnTheCallingThread) {
   ThreadedStack fs;
-  const auto big = PatternBytes(3 * 1024 * 1024 + 5, 1);
-  const auto small = PatternBytes(777, 2);
-  fs.folder.Write("big.bin", big);
-  fs.folder.Write("small.bin", small);
+  const auto [big, small] = fs.WriteBigAndSmall();
   const std::thread::id mainThread = std::this_thread::get_id();
   bool otherThread = false;
   RecordingReceiver bigReceiver, smallReceiver;
@@ -84,10 +90,7 @@ struct StampingReceiver : RecordingReceiver {
 
 TEST(ThreadedFileSystemTest, BytesReadIntoTheReceiversMemoryAreOfferedThereInOrder) {
   ThreadedStack fs;
-  const auto big = PatternBytes(3 * 1024 * 1024 + 5, 1);
-  const auto small = PatternBytes(777, 2);
-  fs.folder.Write("big.bin", big);
-  fs.folder.Write("small.bin", small);
+  const auto [big, small] = fs.WriteBigAndSmall();
   const std::thread::id mainThread = std::this_thread::get_id();
   bool otherThread = false;
   int clock = 0;

@@ -313,6 +313,16 @@ INSTANTIATE_TEST_SUITE_P(Workers, ThreadedChainTest, testing::Values(1u, 2u, 5u)
 // With one worker held by a gate, the rest of the system's behaviour is deterministic.
 class OneHeldWorkerTest : public testing::Test {
  protected:
+  // Notes its id in a shared order when it runs, on whichever thread.
+  struct OrderedStep {
+    std::mutex* mutex;
+    std::vector<int>* order;
+    int id;
+    void Run() {
+      std::lock_guard<std::mutex> lock(*mutex);
+      order->push_back(id);
+    }
+  };
   void HoldTheWorker() {
     gateChain_.AddJob(MakeJob(&gate_));
     gate_.WaitUntilEntered();
@@ -327,15 +337,8 @@ class OneHeldWorkerTest : public testing::Test {
 TEST_F(OneHeldWorkerTest, TheSecondRingRunsOnlyWhileTheMainRingIsEmpty) {
   std::mutex mutex;
   std::vector<int> order;
-  struct Step {
-    std::mutex* mutex;
-    std::vector<int>* order;
-    int id;
-    void Run() {
-      std::lock_guard<std::mutex> lock(*mutex);
-      order->push_back(id);
-    }
-  } second1{&mutex, &order, 21}, main1{&mutex, &order, 1}, second2{&mutex, &order, 22}, main2{&mutex, &order, 2};
+  OrderedStep second1{&mutex, &order, 21}, main1{&mutex, &order, 1}, second2{&mutex, &order, 22},
+      main2{&mutex, &order, 2};
   HoldTheWorker();
   zyn::JobChain secondRing({.ring = 1, .help = 0});
   zyn::JobChain mainRing({.ring = 0, .help = 0});
@@ -371,22 +374,14 @@ TEST_F(OneHeldWorkerTest, WaitAllWithHelpRunsTheChainsJobsOnTheWaitingThread) {
 TEST_F(OneHeldWorkerTest, RunQueuedJobRunsTheChainsJobsInOrderOnThePollingThread) {
   std::mutex mutex;
   std::vector<int> order;
-  struct Step {
-    std::mutex* mutex;
-    std::vector<int>* order;
-    int id;
-    void Run() {
-      std::lock_guard<std::mutex> lock(*mutex);
-      order->push_back(id);
-    }
-  } steps[] = {{&mutex, &order, 1}, {&mutex, &order, 2}, {&mutex, &order, 3}};
+  OrderedStep steps[] = {{&mutex, &order, 1}, {&mutex, &order, 2}, {&mutex, &order, 3}};
   Gate otherChainsJob;
   HoldTheWorker();
   zyn::JobChain other({.ring = 0, .help = 0});
   zyn::JobChain chain({.ring = 0, .help = 1});
   zyn::JobChain noHelp({.ring = 0, .help = 0});
   other.AddJob(MakeJob(&otherChainsJob));  // ahead of the chain's jobs in the ring: never run here
-  for (Step& step : steps) chain.AddJob(MakeJob(&step));
+  for (OrderedStep& step : steps) chain.AddJob(MakeJob(&step));
   noHelp.AddJob(MakeJob(&steps[0]));
   for (int step = 0; step < 3; ++step) EXPECT_TRUE(chain.Impl().RunQueuedJob());
   EXPECT_FALSE(chain.Impl().RunQueuedJob());
