@@ -72,17 +72,19 @@ enum RunSlot : uint32_t {
   kRunSlots
 };
 
-// Runs' counts not yet in the table: empty whenever the interpreter is not running code
-// (every way out adds them), so a nested run starts with none, as with the light frames.
+// Runs' counts not yet in the table: empty whenever the interpreter is not running code,
+// since every return of Interpret follows a VM_BEFORE_CALLING_OUT with no run between
+// (cheaper than adding them on the way out), so a nested run starts with none, as with the
+// light frames.
 uint32_t gPendingRuns[kRunSlots];
 
 // Asked before every call out; out of line, so the interpreter's many call-out points stay
 // small.
-__attribute__((noinline)) void AddPendingRunCounts() {
-  const auto add = [](RunSlot slot, std::initializer_list<uint32_t> opcodes) {
-    const uint32_t count = gPendingRuns[slot];
+__attribute__((noinline)) void AddPendingRunCounts(uint32_t* runs) {
+  const auto add = [runs](RunSlot slot, std::initializer_list<uint32_t> opcodes) {
+    const uint32_t count = runs[slot];
     if (count == 0) return;
-    gPendingRuns[slot] = 0;
+    runs[slot] = 0;
     for (const uint32_t opcode : opcodes) gExecutionCounters[opcode] += count;
   };
   add(kRunIntAdd, {kIntAdd});
@@ -91,12 +93,6 @@ __attribute__((noinline)) void AddPendingRunCounts() {
   add(kRunLoopTest, {kIntConstant, kIntLess, kJumpIfFalse});
   add(kRunLocalStep, {kLocalWord, kIntConstant, kIntAdd, kStoreWord});
 }
-struct PendingRunsAdder {
-  PendingRunsAdder() = default;
-  PendingRunsAdder(const PendingRunsAdder&) = delete;
-  PendingRunsAdder& operator=(const PendingRunsAdder&) = delete;
-  ~PendingRunsAdder() { AddPendingRunCounts(); }
-};
 // The light frames of the interpreter run in progress: every call out of the interpreter
 // gives them records first, so a nested run always finds this empty.
 ScriptExec::LightFrame gLightFrames[ScriptExec::kMaxLightFrames];
@@ -390,7 +386,6 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   // Plain function calls enter light frames (no record) while the code calls nothing
   // outside the interpreter: the caller's registers are kept in gLightFrames.
   uint32_t lightCount = 0;
-  const PendingRunsAdder addsPendingRunsOnReturn;
   // Macros rather than lambdas: a captured ip or top would live in memory, not a register.
 #define VM_LOAD()               \
   do {                          \
@@ -419,7 +414,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       frame = EnterLightFrames(gLightFrames, lightCount, ip, top);       \
       lightCount = 0;                                                    \
     }                                                                    \
-    AddPendingRunCounts();                                               \
+    AddPendingRunCounts(gPendingRuns);                                               \
   } while (0)
 #define VM_SPEND_STEP()       \
   if (--gStepBudget < 0) {    \
