@@ -79,7 +79,8 @@ enum RunSlot : uint32_t {
 uint32_t gPendingRuns[kRunSlots];
 
 // Asked before every call out; out of line, so the interpreter's many call-out points stay
-// small.
+// small. The array comes as a parameter: naming the global inside cost the interpreter
+// better register choices (measured).
 __attribute__((noinline)) void AddPendingRunCounts(uint32_t* runs) {
   const auto add = [runs](RunSlot slot, std::initializer_list<uint32_t> opcodes) {
     const uint32_t count = runs[slot];
@@ -93,6 +94,7 @@ __attribute__((noinline)) void AddPendingRunCounts(uint32_t* runs) {
   add(kRunLoopTest, {kIntConstant, kIntLess, kJumpIfFalse});
   add(kRunLocalStep, {kLocalWord, kIntConstant, kIntAdd, kStoreWord});
 }
+
 // The light frames of the interpreter run in progress: every call out of the interpreter
 // gives them records first, so a nested run always finds this empty.
 ScriptExec::LightFrame gLightFrames[ScriptExec::kMaxLightFrames];
@@ -414,7 +416,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       frame = EnterLightFrames(gLightFrames, lightCount, ip, top);       \
       lightCount = 0;                                                    \
     }                                                                    \
-    AddPendingRunCounts(gPendingRuns);                                               \
+    AddPendingRunCounts(gPendingRuns);                                   \
   } while (0)
 #define VM_SPEND_STEP()       \
   if (--gStepBudget < 0) {    \
