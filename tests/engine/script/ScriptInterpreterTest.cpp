@@ -1,6 +1,7 @@
 // Script code run by the interpreter: one row per instruction (what it leaves on the stack,
 // stored into a member), calls of functions and natives with their arguments and results,
 // deep nesting, and code the verifier refuses at linking.
+#include <array>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -688,6 +689,112 @@ TEST_F(ScriptInterpreterTest, StatementsCountEveryWordTheyRun) {
   EXPECT_EQ(LoadWord(object->Members() + 12), 20u + 3u + 3u);
   for (size_t i = 0; i < std::size(expected); ++i)
     EXPECT_EQ(ScriptExec::ExecutionCounters()[expected[i].opcode] - before[i], expected[i].words) << "opcode " << expected[i].opcode;
+}
+
+constexpr const char* kCountsSeenByNatives = R"(
+type countseen 7281
+  package ipk "test/interp"
+  membersize 8
+  method Snap native
+  endmethod
+  method Tail
+    local int x 4
+    local.addr 4
+    local.w 4
+    int 5
+    iadd
+    store.w
+    call Snap
+    ret
+  endmethod
+  method Run
+    local int i 4
+    local int acc 8
+    local float f 12
+  loop:
+    local.w 4
+    int 3
+    ilt
+    jumpf done
+    local.addr 8
+    local.w 8
+    local.w 4
+    int 3
+    imul
+    iadd
+    int 7
+    bxor
+    store.w
+    local.addr 12
+    local.w 12
+    lit 0.5
+    fmul
+    local.w 4
+    i2f
+    fadd
+    store.w
+    local.addr 4
+    local.w 4
+    int 1
+    iadd
+    store.w
+    call Snap
+    jump loop
+  done:
+    call Tail
+    ret
+  endmethod
+end
+)";
+
+// local.w, int, ilt, jumpf, local.addr, imul, iadd, bxor, store.w, lit, fmul, i2f, fadd,
+// call, jump, ret.
+constexpr uint32_t kSeenOpcodes[] = {8, 3, 67, 100, 9, 64, 62, 86, 47, 2, 74, 92, 72, 102, 99, 117};
+constexpr size_t kSeenCount = std::size(kSeenOpcodes);
+using SeenCounts = std::array<uint32_t, kSeenCount>;
+std::vector<SeenCounts> gSeenCounts;
+void SnapCounts(void*, uint32_t, const uint32_t*, void*) {
+  SeenCounts seen;
+  for (size_t i = 0; i < kSeenCount; ++i) seen[i] = ScriptExec::ExecutionCounters()[kSeenOpcodes[i]];
+  gSeenCounts.push_back(seen);
+}
+
+class CountSeen final : public zyn::NativeScriptType {
+ public:
+  CountSeen() : NativeScriptType("test/interp", "countseen", false, false, 0, 0) {}
+  bool Bind(zyn::ScriptType* type) override {
+    NativeScriptType::Bind(type);
+    BindNative(0, &SnapCounts);
+    return true;
+  }
+};
+
+// A native reads the counters exactly: every word fetched before its call is counted,
+// however the interpreter grouped them, from a method's frame and from a function called
+// light; and the run's end leaves the counts of its last words too.
+TEST_F(ScriptInterpreterTest, NativesSeeTheCountsOfEveryWordBeforeTheirCall) {
+  ScopedNative registered(new CountSeen());
+  LoadedScriptTypes types(Assemble(kCountsSeenByNatives));
+  zyn::ScriptType* type = types.Find(7281);
+  ASSERT_NE(type, nullptr);
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  gSeenCounts.clear();
+  SnapCounts(nullptr, 0, nullptr, nullptr);
+  EXPECT_EQ(RunMethod(object, &type->View().methods[2]), 0u);
+  SnapCounts(nullptr, 0, nullptr, nullptr);
+  const SeenCounts expected[] = {
+      {6, 4, 1, 1, 3, 1, 2, 1, 3, 1, 1, 1, 1, 1, 0, 0},
+      {12, 8, 2, 2, 6, 2, 4, 2, 6, 2, 2, 2, 2, 2, 1, 0},
+      {18, 12, 3, 3, 9, 3, 6, 3, 9, 3, 3, 3, 3, 3, 2, 0},
+      {20, 14, 4, 4, 10, 3, 7, 3, 10, 3, 3, 3, 3, 5, 3, 0},  // in the function, after its step
+      {20, 14, 4, 4, 10, 3, 7, 3, 10, 3, 3, 3, 3, 5, 3, 2},  // after the run
+  };
+  ASSERT_EQ(gSeenCounts.size(), std::size(expected) + 1);
+  for (size_t call = 0; call < std::size(expected); ++call)
+    for (size_t i = 0; i < kSeenCount; ++i)
+      EXPECT_EQ(gSeenCounts[call + 1][i] - gSeenCounts[0][i], expected[call][i]) << "snapshot " << call << ", opcode " << kSeenOpcodes[i];
+  gSeenCounts.clear();
 }
 
 struct RefusedCode {
