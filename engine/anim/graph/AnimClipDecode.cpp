@@ -285,22 +285,69 @@ void DropUndrawnBones(const uint32_t* drawableBones, float* weights, uint32_t bo
   }
 }
 
-// Decodes channels [first, end) into their weighted bones (channel 0 goes through its own call:
-// the root carry and outputs are its alone).
+// A plain-lerp channel between two frames: its rows interpolated, the pivot or-ed into its lanes.
+inline __attribute__((always_inline)) TransformLanes LerpRows(const ChannelDecode& decode,
+                                                              const AnimDecodeChannel& channel, __m128 pivot) {
+  const float* a = RowAt(decode.previous, channel.rowBytes);
+  const float* b = RowAt(decode.current, channel.rowBytes);
+  TransformLanes result;
+  result.group[kGroupRotation] = LerpLanes(_mm_load_ps(a), _mm_load_ps(b), decode.fraction);
+  result.group[kGroupTranslation] =
+      LerpLanes(_mm_or_ps(_mm_load_ps(a + 4), pivot), _mm_or_ps(_mm_load_ps(b + 4), pivot), decode.fraction);
+  result.group[kGroupScale] = LerpLanes(_mm_load_ps(a + 8), _mm_load_ps(b + 8), decode.fraction);
+  return result;
+}
+
+// Stores (or adds) a lerped transform at weight 1: a lerp's result is unchanged by x 1 (its NaNs
+// are already quiet), so the multiply is left out.
 template <bool accumulate>
-void DecodeChannels(const ChannelDecode decode, uint32_t first, uint32_t end, const AnimDecompressRequest& request,
+void WriteBoneUnweighted(AnimBoneTransform* out, const TransformLanes& t) {
+  float* lanes = &out->rotation.x;
+  for (uint32_t g = 0; g < kLaneGroups; ++g) {
+    _mm_storeu_ps(lanes + 4 * g, accumulate ? _mm_add_ps(_mm_loadu_ps(lanes + 4 * g), t.group[g]) : t.group[g]);
+  }
+}
+
+// True when every weight a bone can get is 0 or 1: the request's and each range's (ranges of
+// weight 0 or below give 0).
+bool HasUnitWeights(const AnimDecompressRequest& request) {
+  if (request.weight != 1.0f) return false;
+  for (const BoneWeightRange* range = request.ranges; range->first != kBoneRangeEnd; ++range) {
+    if (range->weight > 0.0f && range->weight != 1.0f) return false;
+  }
+  return true;
+}
+
+// Decodes channels [first, end) into their weighted bones (channel 0 goes through its own call:
+// the root carry and outputs are its alone). `unitWeights`: every bone's weight is 0 or 1.
+template <bool accumulate, bool unitWeights>
+void DecodeChannels(const ChannelDecode& decode, uint32_t first, uint32_t end, const AnimDecompressRequest& request,
                     const float* weights, uint32_t boneCount, const uint16_t* channelToBone,
                     const SkeletonSegment* bones, AnimBoneTransform* pose) {
-  // A copy: the pose's stores could otherwise alias the request and force reloads.
+  // Copies: the pose's stores could otherwise alias them and force reloads.
   const float weight = request.weight;
-  for (uint32_t c = first; c < end; ++c) {
+  const ChannelDecode local = decode;
+  // On a hold frame no channel takes the quick case.
+  const uint8_t quick = local.interpolate ? 1 : 2;
+  const AnimDecodeChannel* channel = local.channels + first;
+  for (uint32_t c = first; c < end; ++c, ++channel) {
     const uint32_t bone = channelToBone[c];
     if (bone >= boneCount) continue;
     if (!(weights[bone] > 0.0f)) {
       if (!accumulate) pose[bone] = {};
       continue;
     }
-    const TransformLanes result = InterpolateChannel(decode, c, bones[bone], nullptr);
+    if (channel->plainLerp == quick) {
+      const __m128 pivotLanes = _mm_load_ps(reinterpret_cast<const float*>(kLaneMasks.bits[channel->pivotLanes]));
+      const TransformLanes result = LerpRows(local, *channel, _mm_and_ps(pivotLanes, _mm_loadu_ps(bones[bone].pivot)));
+      if (unitWeights) {
+        WriteBoneUnweighted<accumulate>(&pose[bone], result);
+      } else {
+        WriteBoneAs<accumulate>(&pose[bone], result, _mm_set1_ps(weights[bone] * weight));
+      }
+      continue;
+    }
+    const TransformLanes result = InterpolateChannel(local, c, bones[bone], nullptr);
     WriteBoneAs<accumulate>(&pose[bone], result, _mm_set1_ps(weights[bone] * weight));
   }
 }
@@ -386,11 +433,10 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
         WriteBone(&pose[root], result, weights[root] * request.weight, accumulate);
       }
     }
-    if (accumulate) {
-      DecodeChannels<true>(decode, 1, clip.channelCount, request, weights, boneCount, channelToBone, bones, pose);
-    } else {
-      DecodeChannels<false>(decode, 1, clip.channelCount, request, weights, boneCount, channelToBone, bones, pose);
-    }
+    const auto decodeRest = HasUnitWeights(request)
+                                ? (accumulate ? DecodeChannels<true, true> : DecodeChannels<false, true>)
+                                : (accumulate ? DecodeChannels<true, false> : DecodeChannels<false, false>);
+    decodeRest(decode, 1, clip.channelCount, request, weights, boneCount, channelToBone, bones, pose);
   }
   if (request.flags & kAnimRequestFill) FillUnanimatedBones(request, bones, pose);
   if (clip.extraTrackCount != 0 && extras != nullptr) {

@@ -249,6 +249,7 @@ const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block
       channel.rowBytes = rowAt * static_cast<uint32_t>(sizeof(AnimDecodeFrame));
       FillFrames(*table, channel, clip.frameCount, varying, frames + rowAt);
       channel.unwraps = FillUnwrapSteps(clip, c, frames, rowAt, varying, unwrapSteps) ? 1 : 0;
+      channel.plainLerp = channel.unwraps ? 0 : 1;
       ++rowAt;
     }
   });

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/anim/graph/AnimClipComponent.h"
@@ -188,6 +189,37 @@ TEST_F(DecodeFixture, WeightsMasksAccumulationAndFill) {
   Decode(request);
   EXPECT_FLOAT_EQ(pose[0].translation.x, 9.0f + 1.5f) << "accumulating adds";
   EXPECT_FLOAT_EQ(pose[2].scale.y, 9.0f) << "an undrawn bone is left when accumulating";
+}
+
+// A decode whose every weight is 0 or 1 leaves the multiply out: its bits must be those of a
+// decode weighing the same bones by 1 through the general path (a range of 0.5 on a bone past the
+// skeleton takes it), NaN and infinite keys, hold frames, storing and adding included.
+TEST_F(DecodeFixture, UnitWeightsGiveTheBitsOfWeighingByOne) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  packer::AnimClipWriter writer = SixFrameClip();
+  writer.holdFrames = {3};
+  writer.channels[1].curves[1] = ClipCurve::Full({1.0f, kNaN, kInf, -0.0f, -kInf, 3.5f});
+  test::PlacedClip placed(writer);
+  ASSERT_EQ(zyn::CheckAnimClip(&placed.Clip(), placed.Size()), zyn::AnimClipCheck::kGood);
+  const zyn::BoneWeightRange general[] = {{1.0f, 0, kBones - 1},
+                                          {0.5f, kBones, kBones},
+                                          {0.0f, zyn::kBoneRangeEnd, zyn::kBoneRangeEnd}};
+  for (const uint8_t flags : {uint8_t{zyn::kAnimRequestLoop}, uint8_t{zyn::kAnimRequestAccumulate}}) {
+    for (int frame = 0; frame < 6; ++frame) {
+      for (const float fraction : {0.0f, 0.375f, 1.0f}) {
+        SCOPED_TRACE(::testing::Message() << "flags " << int{flags} << " frame " << frame << " fraction " << fraction);
+        zyn::AnimDecompressRequest request = test::MakeRequest(placed.Clip(), kBones, frame, fraction, flags);
+        pose.assign(kBones, Sentinel());
+        Decode(request);
+        const std::vector<zyn::AnimBoneTransform> unit = pose;
+        zyn::CopyBoneWeightRanges(request.ranges, general);
+        pose.assign(kBones, Sentinel());
+        Decode(request);
+        EXPECT_EQ(memcmp(pose.data(), unit.data(), sizeof(zyn::AnimBoneTransform) * kBones), 0);
+      }
+    }
+  }
 }
 
 TEST_F(DecodeFixture, RotationsTakeTheShortWayAndRootOutputsAreUnweighted) {
