@@ -251,14 +251,17 @@ __attribute__((noinline, cold)) __m128 UnwrappedRotation(__m128 a, __m128 b) {
   return a;
 }
 
+// The bone's pivot in the channel's pivot lanes, +0 in the rest.
+inline __m128 PivotInLanes(const AnimDecodeChannel& channel, const SkeletonSegment& bone) {
+  return _mm_and_ps(_mm_load_ps(reinterpret_cast<const float*>(kLaneMasks.bits[channel.pivotLanes])),
+                    _mm_loadu_ps(bone.pivot));
+}
+
 // A channel's transform between the pair's frames: interpolated (the rotation unwrapped first)
 // when its keys vary, else its base. `carry` moves the current frame past the loop's end.
-inline __attribute__((always_inline)) TransformLanes InterpolateChannel(const ChannelDecode& decode, uint32_t c,
-                                                                        const SkeletonSegment& bone,
-                                                                        const AnimClip* carry) {
-  const AnimDecodeChannel& channel = decode.channels[c];
-  const __m128 pivotLanes = _mm_load_ps(reinterpret_cast<const float*>(kLaneMasks.bits[channel.pivotLanes]));
-  const __m128 pivot = _mm_and_ps(pivotLanes, _mm_loadu_ps(bone.pivot));
+inline __attribute__((always_inline)) TransformLanes InterpolateChannel(const ChannelDecode& decode,
+                                                                        const AnimDecodeChannel& channel,
+                                                                        __m128 pivot, const AnimClip* carry) {
   if (!channel.varies) return LoadSlots(channel.base, pivot);
   TransformLanes a = LoadSlots(RowAt(decode.previous, channel.rowBytes), pivot);
   if (!decode.interpolate) return a;
@@ -337,9 +340,9 @@ void DecodeChannels(const ChannelDecode& decode, uint32_t first, uint32_t end, c
       if (!accumulate) pose[bone] = {};
       continue;
     }
-    if (channel->plainLerp == quick) {
-      const __m128 pivotLanes = _mm_load_ps(reinterpret_cast<const float*>(kLaneMasks.bits[channel->pivotLanes]));
-      const TransformLanes result = LerpRows(local, *channel, _mm_and_ps(pivotLanes, _mm_loadu_ps(bones[bone].pivot)));
+    const __m128 pivot = PivotInLanes(*channel, bones[bone]);
+    if (__builtin_expect(channel->plainLerp == quick, 1)) {
+      const TransformLanes result = LerpRows(local, *channel, pivot);
       if (unitWeights) {
         WriteBoneUnweighted<accumulate>(&pose[bone], result);
       } else {
@@ -347,7 +350,7 @@ void DecodeChannels(const ChannelDecode& decode, uint32_t first, uint32_t end, c
       }
       continue;
     }
-    const TransformLanes result = InterpolateChannel(local, c, bones[bone], nullptr);
+    const TransformLanes result = InterpolateChannel(local, *channel, pivot, nullptr);
     WriteBoneAs<accumulate>(&pose[bone], result, _mm_set1_ps(weights[bone] * weight));
   }
 }
@@ -425,7 +428,9 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
         if (!accumulate) pose[root] = {};
       } else {
         const bool carry = (request.flags & kAnimRequestLoop) != 0 && pair.current == 0;
-        const TransformLanes result = InterpolateChannel(decode, 0, bones[root], carry ? &clip : nullptr);
+        const TransformLanes result =
+            InterpolateChannel(decode, decode.channels[0], PivotInLanes(decode.channels[0], bones[root]),
+                               carry ? &clip : nullptr);
         if (rootOutputs) {
           _mm_storeu_ps(&rootTranslation->x, result.group[kGroupTranslation]);
           _mm_storeu_ps(&rootRotation->x, result.group[kGroupRotation]);
