@@ -311,19 +311,40 @@ void WriteBoneUnweighted(AnimBoneTransform* out, const TransformLanes& t) {
   }
 }
 
-// True when every weight a bone can get is 0 or 1: the request's and each range's (ranges of
-// weight 0 or below give 0).
-bool HasUnitWeights(const AnimDecompressRequest& request) {
-  if (request.weight != 1.0f) return false;
+// How a decode weighs its bones.
+enum class BoneWeights {
+  kAny,      // each bone its own weight
+  kUnit,     // each bone 0 or 1: the multiply is left out
+  kAllOne,   // every bone of the skeleton 1, drawn: no per-bone weights at all
+};
+
+// kUnit when every weight a bone can get is 0 or 1 (the request's and each range's; ranges of
+// weight 0 or below give 0), kAllOne when besides the first range covers the whole skeleton at 1,
+// no later range is read and every bone is drawn.
+BoneWeights WeighingOf(const AnimDecompressRequest& request, uint32_t boneCount) {
+  if (request.weight != 1.0f) return BoneWeights::kAny;
   for (const BoneWeightRange* range = request.ranges; range->first != kBoneRangeEnd; ++range) {
-    if (range->weight > 0.0f && range->weight != 1.0f) return false;
+    if (range->weight > 0.0f && range->weight != 1.0f) return BoneWeights::kAny;
   }
-  return true;
+  const BoneWeightRange& whole = request.ranges[0];
+  const int32_t next = request.ranges[1].first;
+  // ExpandBoneWeights stops at the first range starting outside the skeleton.
+  const bool nextRead = whole.first != kBoneRangeEnd && next != kBoneRangeEnd && next >= 0 &&
+                        static_cast<uint32_t>(next) < boneCount;
+  if (whole.weight != 1.0f || whole.first != 0 || whole.last < static_cast<int32_t>(boneCount) - 1 || nextRead) {
+    return BoneWeights::kUnit;
+  }
+  for (uint32_t word = 0; word * 32 < boneCount; ++word) {
+    const uint32_t bonesInWord = std::min(boneCount - word * 32, 32u);
+    const uint32_t wanted = bonesInWord == 32 ? 0xFFFFFFFFu : (1u << bonesInWord) - 1;
+    if ((request.drawableBones[word] & wanted) != wanted) return BoneWeights::kUnit;
+  }
+  return BoneWeights::kAllOne;
 }
 
-// Decodes channels [first, end) into their weighted bones (channel 0 goes through its own call:
-// the root carry and outputs are its alone). `unitWeights`: every bone's weight is 0 or 1.
-template <bool accumulate, bool unitWeights>
+// Decodes channels [first, end) into their weighted bones (never a carried root: the carry is the
+// root's own call's). `weights` is not read when every bone weighs 1.
+template <bool accumulate, BoneWeights weighing>
 void DecodeChannels(const ChannelDecode& decode, uint32_t first, uint32_t end, const AnimDecompressRequest& request,
                     const float* weights, uint32_t boneCount, const uint16_t* channelToBone,
                     const SkeletonSegment* bones, AnimBoneTransform* pose) {
@@ -336,22 +357,40 @@ void DecodeChannels(const ChannelDecode& decode, uint32_t first, uint32_t end, c
   for (uint32_t c = first; c < end; ++c, ++channel) {
     const uint32_t bone = channelToBone[c];
     if (bone >= boneCount) continue;
-    if (!(weights[bone] > 0.0f)) {
+    const float boneWeight = weighing == BoneWeights::kAllOne ? 1.0f : weights[bone];
+    if (weighing != BoneWeights::kAllOne && !(boneWeight > 0.0f)) {
       if (!accumulate) pose[bone] = {};
       continue;
     }
     const __m128 pivot = PivotInLanes(*channel, bones[bone]);
     if (__builtin_expect(channel->plainLerp == quick, 1)) {
       const TransformLanes result = LerpRows(local, *channel, pivot);
-      if (unitWeights) {
+      if (weighing != BoneWeights::kAny) {
         WriteBoneUnweighted<accumulate>(&pose[bone], result);
       } else {
-        WriteBoneAs<accumulate>(&pose[bone], result, _mm_set1_ps(weights[bone] * weight));
+        WriteBoneAs<accumulate>(&pose[bone], result, _mm_set1_ps(boneWeight * weight));
       }
       continue;
     }
     const TransformLanes result = InterpolateChannel(local, *channel, pivot, nullptr);
-    WriteBoneAs<accumulate>(&pose[bone], result, _mm_set1_ps(weights[bone] * weight));
+    WriteBoneAs<accumulate>(&pose[bone], result, _mm_set1_ps(boneWeight * weight));
+  }
+}
+
+template <bool accumulate>
+void DecodeChannelsWeighed(BoneWeights weighing, const ChannelDecode& decode, uint32_t first, uint32_t end,
+                           const AnimDecompressRequest& request, const float* weights, uint32_t boneCount,
+                           const uint16_t* channelToBone, const SkeletonSegment* bones, AnimBoneTransform* pose) {
+  switch (weighing) {
+    case BoneWeights::kAny:
+      return DecodeChannels<accumulate, BoneWeights::kAny>(decode, first, end, request, weights, boneCount,
+                                                           channelToBone, bones, pose);
+    case BoneWeights::kUnit:
+      return DecodeChannels<accumulate, BoneWeights::kUnit>(decode, first, end, request, weights, boneCount,
+                                                            channelToBone, bones, pose);
+    case BoneWeights::kAllOne:
+      return DecodeChannels<accumulate, BoneWeights::kAllOne>(decode, first, end, request, weights, boneCount,
+                                                              channelToBone, bones, pose);
   }
 }
 
@@ -399,10 +438,13 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
   }
   const FramePair pair = PairFor(request, clip.frameCount);
   const bool accumulate = (request.flags & kAnimRequestAccumulate) != 0;
-  float weights[kMaxClipChannels];
   const uint32_t boneCount = std::min(request.boneCount, kMaxClipChannels);
-  ExpandBoneWeights(request.ranges, weights, boneCount);
-  DropUndrawnBones(request.drawableBones, weights, boneCount);
+  const BoneWeights weighing = WeighingOf(request, boneCount);
+  float weights[kMaxClipChannels];
+  if (weighing != BoneWeights::kAllOne) {
+    ExpandBoneWeights(request.ranges, weights, boneCount);
+    DropUndrawnBones(request.drawableBones, weights, boneCount);
+  }
 
   const AnimClipDecodeTable* table = request.table != nullptr ? request.table : FindClipDecodeTable(clip);
   OwnedClipDecodeTable built;
@@ -421,27 +463,36 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
     decode.table = table;
     decode.fraction = _mm_set1_ps(pair.fraction);
     decode.interpolate = !IsHoldFrame(clip, pair.current);
-    // Channel 0: the root, carried over the loop and reported unweighted.
-    const uint32_t root = channelToBone[0];
-    if (root < boneCount) {
-      if (!(weights[root] > 0.0f)) {
-        if (!accumulate) pose[root] = {};
-      } else {
-        const bool carry = (request.flags & kAnimRequestLoop) != 0 && pair.current == 0;
-        const TransformLanes result =
-            InterpolateChannel(decode, decode.channels[0], PivotInLanes(decode.channels[0], bones[root]),
-                               carry ? &clip : nullptr);
-        if (rootOutputs) {
-          _mm_storeu_ps(&rootTranslation->x, result.group[kGroupTranslation]);
-          _mm_storeu_ps(&rootRotation->x, result.group[kGroupRotation]);
+    // Channel 0, the root, goes on its own only when it is carried over the loop or reported
+    // (unweighted); otherwise it is decoded like any other channel.
+    const bool carry = (request.flags & kAnimRequestLoop) != 0 && pair.current == 0;
+    uint32_t first = 0;
+    if (carry || rootOutputs) {
+      first = 1;
+      const uint32_t root = channelToBone[0];
+      if (root < boneCount) {
+        const float rootWeight = weighing == BoneWeights::kAllOne ? 1.0f : weights[root];
+        if (!(rootWeight > 0.0f)) {
+          if (!accumulate) pose[root] = {};
+        } else {
+          const TransformLanes result =
+              InterpolateChannel(decode, decode.channels[0], PivotInLanes(decode.channels[0], bones[root]),
+                                 carry ? &clip : nullptr);
+          if (rootOutputs) {
+            _mm_storeu_ps(&rootTranslation->x, result.group[kGroupTranslation]);
+            _mm_storeu_ps(&rootRotation->x, result.group[kGroupRotation]);
+          }
+          WriteBone(&pose[root], result, rootWeight * request.weight, accumulate);
         }
-        WriteBone(&pose[root], result, weights[root] * request.weight, accumulate);
       }
     }
-    const auto decodeRest = HasUnitWeights(request)
-                                ? (accumulate ? DecodeChannels<true, true> : DecodeChannels<false, true>)
-                                : (accumulate ? DecodeChannels<true, false> : DecodeChannels<false, false>);
-    decodeRest(decode, 1, clip.channelCount, request, weights, boneCount, channelToBone, bones, pose);
+    if (accumulate) {
+      DecodeChannelsWeighed<true>(weighing, decode, first, clip.channelCount, request, weights, boneCount,
+                                  channelToBone, bones, pose);
+    } else {
+      DecodeChannelsWeighed<false>(weighing, decode, first, clip.channelCount, request, weights, boneCount,
+                                   channelToBone, bones, pose);
+    }
   }
   if (request.flags & kAnimRequestFill) FillUnanimatedBones(request, bones, pose);
   if (clip.extraTrackCount != 0 && extras != nullptr) {
