@@ -253,7 +253,8 @@ __attribute__((noinline, cold)) __m128 UnwrappedRotation(__m128 a, __m128 b) {
 
 // The bone's pivot in the channel's pivot lanes, +0 in the rest.
 inline __m128 PivotInLanes(const AnimDecodeChannel& channel, const SkeletonSegment& bone) {
-  return _mm_and_ps(_mm_load_ps(reinterpret_cast<const float*>(kLaneMasks.bits[channel.pivotLanes])),
+  const auto* masks = reinterpret_cast<const uint8_t*>(kLaneMasks.bits);
+  return _mm_and_ps(_mm_load_ps(reinterpret_cast<const float*>(masks + channel.pivotMaskOffset)),
                     _mm_loadu_ps(bone.pivot));
 }
 
@@ -345,7 +346,8 @@ BoneWeights WeighingOf(const AnimDecompressRequest& request, uint32_t boneCount)
 // Decodes channels [first, end) into their weighted bones (never a carried root: the carry is the
 // root's own call's). `weights` is not read when every bone weighs 1.
 template <bool accumulate, BoneWeights weighing>
-void DecodeChannels(const ChannelDecode& decode, uint32_t first, uint32_t end, const AnimDecompressRequest& request,
+__attribute__((noinline)) void DecodeChannels(const ChannelDecode& decode, uint32_t first, uint32_t end,
+                                              const AnimDecompressRequest& request,
                     const float* weights, uint32_t boneCount, const uint16_t* channelToBone,
                     const SkeletonSegment* bones, AnimBoneTransform* pose) {
   // Copies: the pose's stores could otherwise alias them and force reloads.
