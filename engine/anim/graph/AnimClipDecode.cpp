@@ -320,21 +320,20 @@ enum class BoneWeights {
 };
 
 // kUnit when every weight a bone can get is 0 or 1 (the request's and each range's; ranges of
-// weight 0 or below give 0), kAllOne when besides the first range covers the whole skeleton at 1,
-// no later range is read and every bone is drawn.
+// weight 0 or below give 0); kAllOne when, besides, the first range weighs the whole skeleton by
+// 1, no later range is read and every bone is drawn.
 BoneWeights WeighingOf(const AnimDecompressRequest& request, uint32_t boneCount) {
   if (request.weight != 1.0f) return BoneWeights::kAny;
   for (const BoneWeightRange* range = request.ranges; range->first != kBoneRangeEnd; ++range) {
     if (range->weight > 0.0f && range->weight != 1.0f) return BoneWeights::kAny;
   }
   const BoneWeightRange& whole = request.ranges[0];
-  const int32_t next = request.ranges[1].first;
-  // ExpandBoneWeights stops at the first range starting outside the skeleton.
-  const bool nextRead = whole.first != kBoneRangeEnd && next != kBoneRangeEnd && next >= 0 &&
-                        static_cast<uint32_t>(next) < boneCount;
-  if (whole.weight != 1.0f || whole.first != 0 || whole.last < static_cast<int32_t>(boneCount) - 1 || nextRead) {
+  if (whole.weight != 1.0f || whole.first != 0 || whole.last < static_cast<int32_t>(boneCount) - 1) {
     return BoneWeights::kUnit;
   }
+  // ExpandBoneWeights stops at the first range starting outside the skeleton.
+  const int32_t next = request.ranges[1].first;
+  if (next != kBoneRangeEnd && next >= 0 && static_cast<uint32_t>(next) < boneCount) return BoneWeights::kUnit;
   for (uint32_t word = 0; word * 32 < boneCount; ++word) {
     const uint32_t bonesInWord = std::min(boneCount - word * 32, 32u);
     const uint32_t wanted = bonesInWord == 32 ? 0xFFFFFFFFu : (1u << bonesInWord) - 1;
@@ -379,6 +378,7 @@ __attribute__((noinline)) void DecodeChannels(const ChannelDecode& decode, uint3
   }
 }
 
+// Runs the channel loop made for the decode's weighing.
 template <bool accumulate>
 void DecodeChannelsWeighed(BoneWeights weighing, const ChannelDecode& decode, uint32_t first, uint32_t end,
                            const AnimDecompressRequest& request, const float* weights, uint32_t boneCount,
