@@ -251,14 +251,18 @@ __attribute__((noinline, cold)) __m128 UnwrappedRotation(__m128 a, __m128 b) {
   return a;
 }
 
+// The bone's pivot in the channel's pivot lanes, +0 in the rest.
+inline __m128 PivotInLanes(const AnimDecodeChannel& channel, const SkeletonSegment& bone) {
+  const auto* masks = reinterpret_cast<const uint8_t*>(kLaneMasks.bits);
+  return _mm_and_ps(_mm_load_ps(reinterpret_cast<const float*>(masks + channel.pivotMaskOffset)),
+                    _mm_loadu_ps(bone.pivot));
+}
+
 // A channel's transform between the pair's frames: interpolated (the rotation unwrapped first)
 // when its keys vary, else its base. `carry` moves the current frame past the loop's end.
-inline __attribute__((always_inline)) TransformLanes InterpolateChannel(const ChannelDecode& decode, uint32_t c,
-                                                                        const SkeletonSegment& bone,
-                                                                        const AnimClip* carry) {
-  const AnimDecodeChannel& channel = decode.channels[c];
-  const __m128 pivotLanes = _mm_load_ps(reinterpret_cast<const float*>(kLaneMasks.bits[channel.pivotLanes]));
-  const __m128 pivot = _mm_and_ps(pivotLanes, _mm_loadu_ps(bone.pivot));
+inline __attribute__((always_inline)) TransformLanes InterpolateChannel(const ChannelDecode& decode,
+                                                                        const AnimDecodeChannel& channel,
+                                                                        __m128 pivot, const AnimClip* carry) {
   if (!channel.varies) return LoadSlots(channel.base, pivot);
   TransformLanes a = LoadSlots(RowAt(decode.previous, channel.rowBytes), pivot);
   if (!decode.interpolate) return a;
@@ -285,23 +289,110 @@ void DropUndrawnBones(const uint32_t* drawableBones, float* weights, uint32_t bo
   }
 }
 
-// Decodes channels [first, end) into their weighted bones (channel 0 goes through its own call:
-// the root carry and outputs are its alone).
+// A plain-lerp channel between two frames: its rows interpolated, the pivot or-ed into its lanes.
+inline __attribute__((always_inline)) TransformLanes LerpRows(const ChannelDecode& decode,
+                                                              const AnimDecodeChannel& channel, __m128 pivot) {
+  const float* a = RowAt(decode.previous, channel.rowBytes);
+  const float* b = RowAt(decode.current, channel.rowBytes);
+  TransformLanes result;
+  result.group[kGroupRotation] = LerpLanes(_mm_load_ps(a), _mm_load_ps(b), decode.fraction);
+  result.group[kGroupTranslation] =
+      LerpLanes(_mm_or_ps(_mm_load_ps(a + 4), pivot), _mm_or_ps(_mm_load_ps(b + 4), pivot), decode.fraction);
+  result.group[kGroupScale] = LerpLanes(_mm_load_ps(a + 8), _mm_load_ps(b + 8), decode.fraction);
+  return result;
+}
+
+// Stores (or adds) a lerped transform at weight 1: a lerp's result is unchanged by x 1 (its NaNs
+// are already quiet), so the multiply is left out.
 template <bool accumulate>
-void DecodeChannels(const ChannelDecode decode, uint32_t first, uint32_t end, const AnimDecompressRequest& request,
+void WriteBoneUnweighted(AnimBoneTransform* out, const TransformLanes& t) {
+  float* lanes = &out->rotation.x;
+  for (uint32_t g = 0; g < kLaneGroups; ++g) {
+    _mm_storeu_ps(lanes + 4 * g, accumulate ? _mm_add_ps(_mm_loadu_ps(lanes + 4 * g), t.group[g]) : t.group[g]);
+  }
+}
+
+// How a decode weighs its bones.
+enum class BoneWeights {
+  kAny,      // each bone its own weight
+  kUnit,     // each bone 0 or 1: the multiply is left out
+  kAllOne,   // every bone of the skeleton 1, drawn: no per-bone weights at all
+};
+
+// kUnit when every weight a bone can get is 0 or 1 (the request's and each range's; ranges of
+// weight 0 or below give 0); kAllOne when, besides, the first range weighs the whole skeleton by
+// 1, no later range is read and every bone is drawn.
+BoneWeights WeighingOf(const AnimDecompressRequest& request, uint32_t boneCount) {
+  if (request.weight != 1.0f) return BoneWeights::kAny;
+  for (const BoneWeightRange* range = request.ranges; range->first != kBoneRangeEnd; ++range) {
+    if (range->weight > 0.0f && range->weight != 1.0f) return BoneWeights::kAny;
+  }
+  const BoneWeightRange& whole = request.ranges[0];
+  if (whole.weight != 1.0f || whole.first != 0 || whole.last < static_cast<int32_t>(boneCount) - 1) {
+    return BoneWeights::kUnit;
+  }
+  // ExpandBoneWeights stops at the first range starting outside the skeleton.
+  const int32_t next = request.ranges[1].first;
+  if (next != kBoneRangeEnd && next >= 0 && static_cast<uint32_t>(next) < boneCount) return BoneWeights::kUnit;
+  for (uint32_t word = 0; word * 32 < boneCount; ++word) {
+    const uint32_t bonesInWord = std::min(boneCount - word * 32, 32u);
+    const uint32_t wanted = bonesInWord == 32 ? 0xFFFFFFFFu : (1u << bonesInWord) - 1;
+    if ((request.drawableBones[word] & wanted) != wanted) return BoneWeights::kUnit;
+  }
+  return BoneWeights::kAllOne;
+}
+
+// Decodes channels [first, end) into their weighted bones (never a carried root: the carry is the
+// root's own call's). `weights` is not read when every bone weighs 1.
+template <bool accumulate, BoneWeights weighing>
+__attribute__((noinline)) void DecodeChannels(const ChannelDecode& decode, uint32_t first, uint32_t end,
+                                              const AnimDecompressRequest& request,
                     const float* weights, uint32_t boneCount, const uint16_t* channelToBone,
                     const SkeletonSegment* bones, AnimBoneTransform* pose) {
-  // A copy: the pose's stores could otherwise alias the request and force reloads.
+  // Copies: the pose's stores could otherwise alias them and force reloads.
   const float weight = request.weight;
-  for (uint32_t c = first; c < end; ++c) {
+  const ChannelDecode local = decode;
+  // On a hold frame no channel takes the quick case.
+  const uint8_t quick = local.interpolate ? 1 : 2;
+  const AnimDecodeChannel* channel = local.channels + first;
+  for (uint32_t c = first; c < end; ++c, ++channel) {
     const uint32_t bone = channelToBone[c];
     if (bone >= boneCount) continue;
-    if (!(weights[bone] > 0.0f)) {
+    const float boneWeight = weighing == BoneWeights::kAllOne ? 1.0f : weights[bone];
+    if (weighing != BoneWeights::kAllOne && !(boneWeight > 0.0f)) {
       if (!accumulate) pose[bone] = {};
       continue;
     }
-    const TransformLanes result = InterpolateChannel(decode, c, bones[bone], nullptr);
-    WriteBoneAs<accumulate>(&pose[bone], result, _mm_set1_ps(weights[bone] * weight));
+    const __m128 pivot = PivotInLanes(*channel, bones[bone]);
+    if (__builtin_expect(channel->plainLerp == quick, 1)) {
+      const TransformLanes result = LerpRows(local, *channel, pivot);
+      if (weighing != BoneWeights::kAny) {
+        WriteBoneUnweighted<accumulate>(&pose[bone], result);
+      } else {
+        WriteBoneAs<accumulate>(&pose[bone], result, _mm_set1_ps(boneWeight * weight));
+      }
+      continue;
+    }
+    const TransformLanes result = InterpolateChannel(local, *channel, pivot, nullptr);
+    WriteBoneAs<accumulate>(&pose[bone], result, _mm_set1_ps(boneWeight * weight));
+  }
+}
+
+// Runs the channel loop made for the decode's weighing.
+template <bool accumulate>
+void DecodeChannelsWeighed(BoneWeights weighing, const ChannelDecode& decode, uint32_t first, uint32_t end,
+                           const AnimDecompressRequest& request, const float* weights, uint32_t boneCount,
+                           const uint16_t* channelToBone, const SkeletonSegment* bones, AnimBoneTransform* pose) {
+  switch (weighing) {
+    case BoneWeights::kAny:
+      return DecodeChannels<accumulate, BoneWeights::kAny>(decode, first, end, request, weights, boneCount,
+                                                           channelToBone, bones, pose);
+    case BoneWeights::kUnit:
+      return DecodeChannels<accumulate, BoneWeights::kUnit>(decode, first, end, request, weights, boneCount,
+                                                            channelToBone, bones, pose);
+    case BoneWeights::kAllOne:
+      return DecodeChannels<accumulate, BoneWeights::kAllOne>(decode, first, end, request, weights, boneCount,
+                                                              channelToBone, bones, pose);
   }
 }
 
@@ -349,10 +440,13 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
   }
   const FramePair pair = PairFor(request, clip.frameCount);
   const bool accumulate = (request.flags & kAnimRequestAccumulate) != 0;
-  float weights[kMaxClipChannels];
   const uint32_t boneCount = std::min(request.boneCount, kMaxClipChannels);
-  ExpandBoneWeights(request.ranges, weights, boneCount);
-  DropUndrawnBones(request.drawableBones, weights, boneCount);
+  const BoneWeights weighing = WeighingOf(request, boneCount);
+  float weights[kMaxClipChannels];
+  if (weighing != BoneWeights::kAllOne) {
+    ExpandBoneWeights(request.ranges, weights, boneCount);
+    DropUndrawnBones(request.drawableBones, weights, boneCount);
+  }
 
   const AnimClipDecodeTable* table = request.table != nullptr ? request.table : FindClipDecodeTable(clip);
   OwnedClipDecodeTable built;
@@ -371,25 +465,35 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
     decode.table = table;
     decode.fraction = _mm_set1_ps(pair.fraction);
     decode.interpolate = !IsHoldFrame(clip, pair.current);
-    // Channel 0: the root, carried over the loop and reported unweighted.
-    const uint32_t root = channelToBone[0];
-    if (root < boneCount) {
-      if (!(weights[root] > 0.0f)) {
-        if (!accumulate) pose[root] = {};
-      } else {
-        const bool carry = (request.flags & kAnimRequestLoop) != 0 && pair.current == 0;
-        const TransformLanes result = InterpolateChannel(decode, 0, bones[root], carry ? &clip : nullptr);
-        if (rootOutputs) {
-          _mm_storeu_ps(&rootTranslation->x, result.group[kGroupTranslation]);
-          _mm_storeu_ps(&rootRotation->x, result.group[kGroupRotation]);
+    // Channel 0, the root, goes on its own only when it is carried over the loop or reported
+    // (unweighted); otherwise it is decoded like any other channel.
+    const bool carry = (request.flags & kAnimRequestLoop) != 0 && pair.current == 0;
+    uint32_t first = 0;
+    if (carry || rootOutputs) {
+      first = 1;
+      const uint32_t root = channelToBone[0];
+      if (root < boneCount) {
+        const float rootWeight = weighing == BoneWeights::kAllOne ? 1.0f : weights[root];
+        if (!(rootWeight > 0.0f)) {
+          if (!accumulate) pose[root] = {};
+        } else {
+          const TransformLanes result =
+              InterpolateChannel(decode, decode.channels[0], PivotInLanes(decode.channels[0], bones[root]),
+                                 carry ? &clip : nullptr);
+          if (rootOutputs) {
+            _mm_storeu_ps(&rootTranslation->x, result.group[kGroupTranslation]);
+            _mm_storeu_ps(&rootRotation->x, result.group[kGroupRotation]);
+          }
+          WriteBone(&pose[root], result, rootWeight * request.weight, accumulate);
         }
-        WriteBone(&pose[root], result, weights[root] * request.weight, accumulate);
       }
     }
     if (accumulate) {
-      DecodeChannels<true>(decode, 1, clip.channelCount, request, weights, boneCount, channelToBone, bones, pose);
+      DecodeChannelsWeighed<true>(weighing, decode, first, clip.channelCount, request, weights, boneCount,
+                                  channelToBone, bones, pose);
     } else {
-      DecodeChannels<false>(decode, 1, clip.channelCount, request, weights, boneCount, channelToBone, bones, pose);
+      DecodeChannelsWeighed<false>(weighing, decode, first, clip.channelCount, request, weights, boneCount,
+                                   channelToBone, bones, pose);
     }
   }
   if (request.flags & kAnimRequestFill) FillUnanimatedBones(request, bones, pose);

@@ -245,10 +245,12 @@ const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block
       }
     }
     channel.curves = static_cast<uint8_t>(curveAt - channel.firstCurve);
+    channel.pivotMaskOffset = static_cast<uint8_t>(channel.pivotLanes * 16u);
     if (channel.varies) {
       channel.rowBytes = rowAt * static_cast<uint32_t>(sizeof(AnimDecodeFrame));
       FillFrames(*table, channel, clip.frameCount, varying, frames + rowAt);
       channel.unwraps = FillUnwrapSteps(clip, c, frames, rowAt, varying, unwrapSteps) ? 1 : 0;
+      channel.plainLerp = channel.unwraps ? 0 : 1;
       ++rowAt;
     }
   });

@@ -39,7 +39,8 @@ struct alignas(16) AnimDecodeChannel {
   uint8_t pivotLanes;         // bit i: no component drives translation lane i: it takes the bone's pivot
   uint8_t varies;             // some component is not constant: the two frames are interpolated
   uint8_t unwraps;            // the unwrap into some frame of the channel may move its rotation
-  uint8_t unused[2];
+  uint8_t plainLerp;          // varies and never unwraps: the decode loop's quick case
+  uint8_t pivotMaskOffset;    // pivotLanes x 16: its lane mask's byte offset in a table of 16 masks
   uint32_t rowBytes;          // varying channels: byte offset of the channel's row in each frame's block
 };
 static_assert(sizeof(AnimDecodeChannel) == 64);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/anim/graph/AnimClipComponent.h"
@@ -188,6 +189,77 @@ TEST_F(DecodeFixture, WeightsMasksAccumulationAndFill) {
   Decode(request);
   EXPECT_FLOAT_EQ(pose[0].translation.x, 9.0f + 1.5f) << "accumulating adds";
   EXPECT_FLOAT_EQ(pose[2].scale.y, 9.0f) << "an undrawn bone is left when accumulating";
+}
+
+// Decodes whose every weight is 1 (no weights read) or 0 or 1 (no multiply) must give the bits of a
+// decode weighing the same bones by 1 through the general path: three range lists weighing bones
+// 0-2 by 1 take the three paths (the default list; a second range of 1 read; a range of 0.5 on a
+// bone past the skeleton). NaN and infinite keys, hold frames, storing and adding included.
+TEST_F(DecodeFixture, WholeAndUnitWeightsGiveTheBitsOfWeighingByOne) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  packer::AnimClipWriter writer = SixFrameClip();
+  writer.holdFrames = {3};
+  writer.channels[1].curves[1] = ClipCurve::Full({1.0f, kNaN, kInf, -0.0f, -kInf, 3.5f});
+  test::PlacedClip placed(writer);
+  ASSERT_EQ(zyn::CheckAnimClip(&placed.Clip(), placed.Size()), zyn::AnimClipCheck::kGood);
+  const zyn::BoneWeightRange unit[] = {{1.0f, 0, kBones - 1}, {1.0f, 1, 1}, {0.0f, zyn::kBoneRangeEnd, zyn::kBoneRangeEnd}};
+  const zyn::BoneWeightRange general[] = {{1.0f, 0, kBones - 1},
+                                          {0.5f, kBones, kBones},
+                                          {0.0f, zyn::kBoneRangeEnd, zyn::kBoneRangeEnd}};
+  for (const uint8_t flags : {uint8_t{zyn::kAnimRequestLoop}, uint8_t{zyn::kAnimRequestAccumulate}}) {
+    for (int frame = 0; frame < 6; ++frame) {
+      for (const float fraction : {0.0f, 0.375f, 1.0f}) {
+        SCOPED_TRACE(::testing::Message() << "flags " << int{flags} << " frame " << frame << " fraction " << fraction);
+        zyn::AnimDecompressRequest request = test::MakeRequest(placed.Clip(), kBones, frame, fraction, flags);
+        pose.assign(kBones, Sentinel());
+        Decode(request);
+        const std::vector<zyn::AnimBoneTransform> whole = pose;
+        for (const zyn::BoneWeightRange* ranges : {unit, general}) {
+          zyn::CopyBoneWeightRanges(request.ranges, ranges);
+          pose.assign(kBones, Sentinel());
+          Decode(request);
+          EXPECT_EQ(memcmp(pose.data(), whole.data(), sizeof(zyn::AnimBoneTransform) * kBones), 0)
+              << (ranges == unit ? "unit" : "general");
+        }
+      }
+    }
+  }
+}
+
+// Requests a step short of "every bone weighs 1 and is drawn" must still weigh bone 2 (channel 1)
+// by what they ask.
+TEST_F(DecodeFixture, RequestsShortOfWholeWeightsWeighEachBone) {
+  test::PlacedClip placed(SixFrameClip());
+  struct Case {
+    const char* name;
+    zyn::BoneWeightRange ranges[3];
+    float requestWeight;
+    uint32_t drawable;
+    float boneTwoWeight;
+  };
+  const zyn::BoneWeightRange end = {0.0f, zyn::kBoneRangeEnd, zyn::kBoneRangeEnd};
+  const Case cases[] = {
+      {"bone 2 undrawn", {{1.0f, 0, kBones - 1}, end, end}, 1.0f, 0b011, 0.0f},
+      {"the range stops short", {{1.0f, 0, kBones - 2}, end, end}, 1.0f, 0b111, 0.0f},
+      {"a later range of 0", {{1.0f, 0, kBones - 1}, {0.0f, 2, 2}, end}, 1.0f, 0b111, 0.0f},
+      {"the range starts at 1", {{1.0f, 1, kBones - 1}, end, end}, 1.0f, 0b111, 1.0f},
+      {"half the request", {{1.0f, 0, kBones - 1}, end, end}, 0.5f, 0b111, 0.5f},
+  };
+  zyn::AnimDecompressRequest request = test::MakeRequest(placed.Clip(), kBones, 2, 1.0f);
+  Decode(request);
+  const zyn::AnimBoneTransform whole = pose[2];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zyn::CopyBoneWeightRanges(request.ranges, c.ranges);
+    request.weight = c.requestWeight;
+    request.drawableBones[0] = c.drawable;
+    pose.assign(kBones, Sentinel());
+    Decode(request);
+    EXPECT_FLOAT_EQ(pose[2].rotation.x, whole.rotation.x * c.boneTwoWeight);
+    EXPECT_FLOAT_EQ(pose[2].translation.y, whole.translation.y * c.boneTwoWeight);
+    EXPECT_FLOAT_EQ(pose[2].scale.y, whole.scale.y * c.boneTwoWeight);
+  }
 }
 
 TEST_F(DecodeFixture, RotationsTakeTheShortWayAndRootOutputsAreUnweighted) {
