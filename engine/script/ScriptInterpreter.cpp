@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <limits>
 
 #include "engine/core/FatalError.h"
@@ -56,45 +55,6 @@ constexpr uint32_t kJumpIfFalse = 100;
 constexpr float kFloatDivisionLimit = 3.4028235e38f;
 
 uint32_t gExecutionCounters[kCounterCount];
-
-// The runs of instructions done at once count the words after their first (which the
-// dispatch counts). The words a loop's statements repeat most (local words, int adds, word
-// stores, loop tests, locals stepped) are counted into a small array instead of the table,
-// one increment a run, off the table's chains of increments; the interpreter adds them to
-// the table before it calls anything outside itself and whenever it returns, so no reader
-// ever sees a stale count. The rarer words of the runs go to the table at once.
-enum RunSlot : uint32_t {
-  kRunIntAdd,
-  kRunStore,
-  kRunLocalWord,
-  kRunLoopTest,   // int, ilt, jumpf after a local word
-  kRunLocalStep,  // local.w, int, iadd, store.w after a local address
-  kRunSlots
-};
-
-// Runs' counts not yet in the table: empty whenever the interpreter is not running code,
-// since every return of Interpret follows a VM_BEFORE_CALLING_OUT with no run between
-// (cheaper than adding them on the way out), so a nested run starts with none, as with the
-// light frames.
-uint32_t gPendingRuns[kRunSlots];
-
-// Asked before every call out; out of line, so the interpreter's many call-out points stay
-// small. The array comes as a parameter: naming the global inside cost the interpreter
-// better register choices (measured).
-__attribute__((noinline)) void AddPendingRunCounts(uint32_t* runs) {
-  const auto add = [runs](RunSlot slot, std::initializer_list<uint32_t> opcodes) {
-    const uint32_t count = runs[slot];
-    if (count == 0) return;
-    runs[slot] = 0;
-    for (const uint32_t opcode : opcodes) gExecutionCounters[opcode] += count;
-  };
-  add(kRunIntAdd, {kIntAdd});
-  add(kRunStore, {kStoreWord});
-  add(kRunLocalWord, {kLocalWord});
-  add(kRunLoopTest, {kIntConstant, kIntLess, kJumpIfFalse});
-  add(kRunLocalStep, {kLocalWord, kIntConstant, kIntAdd, kStoreWord});
-}
-
 // The light frames of the interpreter run in progress: every call out of the interpreter
 // gives them records first, so a nested run always finds this empty.
 ScriptExec::LightFrame gLightFrames[ScriptExec::kMaxLightFrames];
@@ -408,20 +368,18 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 #define VM_POP (*--top)
 #define VM_PUSH(value) (*top++ = (value))
 // Before an instruction that may call out of the interpreter (or leave it), the light frames
-// get their records and the runs' counts join the table, so that whatever runs meanwhile
-// sees the frames and counts it always saw.
-#define VM_BEFORE_CALLING_OUT()                                          \
+// get their records, so that whatever runs meanwhile sees the frames it always saw.
+#define VM_RECORD_LIGHT_FRAMES()                                         \
   do {                                                                   \
     if (lightCount != 0) {                                               \
       frame = EnterLightFrames(gLightFrames, lightCount, ip, top);       \
       lightCount = 0;                                                    \
     }                                                                    \
-    AddPendingRunCounts(gPendingRuns);                                   \
   } while (0)
 #define VM_SPEND_STEP()       \
   if (--gStepBudget < 0) {    \
     gStepBudget = 0;          \
-    VM_BEFORE_CALLING_OUT();  \
+    VM_RECORD_LIGHT_FRAMES(); \
     frame->finished = 1;       \
     VM_SAVE();                   \
     return true;              \
@@ -439,7 +397,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 #define VM_STORE_IF_NEXT()                                          \
   do {                                                              \
     if (VM_NEXT_OPCODE(0) == kStoreWord) {                          \
-      ++gPendingRuns[kRunStore];                                    \
+      ++gExecutionCounters[kStoreWord];                             \
       ++ip;                                                         \
       const uint32_t stored = VM_POP;                               \
       if (uint8_t* place = ScriptAddress(VM_POP)) StoreWord(place, stored); \
@@ -448,16 +406,15 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 // A word and the one or two local words the next instructions push after it, as one step.
 #define VM_PUSH_WITH_NEXT_LOCALS(first)                              \
   do {                                                               \
+    ++gExecutionCounters[kLocalWord];                                \
     top[0] = (first);                                                \
     top[1] = LoadWord(locals + (ip[0] & kOperandMask));              \
     top += 2;                                                        \
     ++ip;                                                            \
     if (VM_NEXT_OPCODE(0) == kLocalWord) {                           \
-      gPendingRuns[kRunLocalWord] += 2;                              \
+      ++gExecutionCounters[kLocalWord];                              \
       VM_PUSH(LoadWord(locals + (ip[0] & kOperandMask)));            \
       ++ip;                                                          \
-    } else {                                                         \
-      ++gPendingRuns[kRunLocalWord];                                 \
     }                                                                \
   } while (0)
   uint32_t word;
@@ -530,13 +487,12 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (next == kIntAdd || next == kIntSubtract || next == kIntMultiply || next == kBitXor) {
           // The constant and the operation after it, as one.
           top[0] = constant;
+          ++gExecutionCounters[next];
           ++ip;
-          if (next == kIntAdd) ++gPendingRuns[kRunIntAdd];
-          else ++gExecutionCounters[next];
           VM_TOP = next == kIntAdd ? VM_TOP + constant : next == kIntSubtract ? VM_TOP - constant
                  : next == kIntMultiply ? VM_TOP * constant : VM_TOP ^ constant;
           if (VM_NEXT_OPCODE(0) == kIntAdd) {  // and an add of the value below
-            ++gPendingRuns[kRunIntAdd];
+            ++gExecutionCounters[kIntAdd];
             ++ip;
             const uint32_t b = VM_POP;
             VM_TOP += b;
@@ -554,7 +510,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         const uint32_t value = LoadWord(locals + VM_OPERAND);
         if (VM_NEXT_OPCODE(0) == kIntConstant && VM_NEXT_OPCODE(1) == kIntLess && VM_NEXT_OPCODE(2) == kJumpIfFalse) {
           // A loop test: local, constant, compare, branch as one.
-          ++gPendingRuns[kRunLoopTest];
+          ++gExecutionCounters[kIntConstant];
+          ++gExecutionCounters[kIntLess];
+          ++gExecutionCounters[kJumpIfFalse];
           const auto constant = static_cast<uint32_t>(SignedOperand(ip[0]));
           const bool less = static_cast<int32_t>(value) < static_cast<int32_t>(constant);
           const int32_t offset = SignedOperand(ip[2]);
@@ -586,7 +544,10 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (VM_NEXT_OPCODE(0) == kLocalWord && VM_NEXT_OPCODE(1) == kIntConstant && VM_NEXT_OPCODE(2) == kIntAdd &&
             VM_NEXT_OPCODE(3) == kStoreWord) {
           // A local stepped by a constant: address, load, constant, add, store as one.
-          ++gPendingRuns[kRunLocalStep];
+          ++gExecutionCounters[kLocalWord];
+          ++gExecutionCounters[kIntConstant];
+          ++gExecutionCounters[kIntAdd];
+          ++gExecutionCounters[kStoreWord];
           const auto constant = static_cast<uint32_t>(SignedOperand(ip[1]));
           const uint32_t value = LoadWord(locals + (ip[0] & kOperandMask)) + constant;
           top[0] = address;
@@ -663,7 +624,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_35: op_36: op_37: op_38: op_39: op_40: {
-        VM_BEFORE_CALLING_OUT();
+        VM_RECORD_LIGHT_FRAMES();
         const char* key = ScriptText(VM_POP, self);
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
         uint8_t* place = nullptr;
@@ -674,7 +635,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_41: op_42: op_43: op_44: op_45: {
-        VM_BEFORE_CALLING_OUT();
+        VM_RECORD_LIGHT_FRAMES();
         const int32_t position = static_cast<int32_t>(VM_POP);
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
         uint8_t* place = map != nullptr && position >= 0 && static_cast<uint32_t>(position) < map->Count() ? map->At(position) : nullptr;
@@ -703,7 +664,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_49: op_50: op_51: op_127: {
-        VM_BEFORE_CALLING_OUT();
+        VM_RECORD_LIGHT_FRAMES();
         const uint32_t source = VM_POP;
         uint8_t* place = ScriptAddress(VM_POP);
         if (place == nullptr) VM_DISPATCH();
@@ -725,7 +686,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_52: op_53: op_59: op_60: {
-        VM_BEFORE_CALLING_OUT();
+        VM_RECORD_LIGHT_FRAMES();
         const uint32_t extra = *ip++;
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
@@ -744,7 +705,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_54: op_57: op_58: {
-        VM_BEFORE_CALLING_OUT();
+        VM_RECORD_LIGHT_FRAMES();
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
         const uint64_t bytes = VM_OPCODE == 54 ? VM_OPERAND : uint64_t{VM_OPERAND} * 4;
@@ -754,7 +715,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_55: op_56: {
-        VM_BEFORE_CALLING_OUT();
+        VM_RECORD_LIGHT_FRAMES();
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
         if (from == nullptr || to == nullptr || from == to) VM_DISPATCH();
@@ -827,7 +788,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       op_101: {
-        VM_BEFORE_CALLING_OUT();
+        VM_RECORD_LIGHT_FRAMES();
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         bool arrayBuiltIn;
         void* receiver = NativeReceiver(*callee, VM_POP, &arrayBuiltIn);
@@ -888,7 +849,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
             VM_DISPATCH();
           }
         }
-        VM_BEFORE_CALLING_OUT();
+        VM_RECORD_LIGHT_FRAMES();
         VM_SAVE();
         if (known != nullptr && known->native) {
           // A native found by name on the receiver's type, called as Call would: a null
@@ -927,7 +888,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_105: op_109: {
-        VM_BEFORE_CALLING_OUT();
+        VM_RECORD_LIGHT_FRAMES();
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         bool arrayBuiltIn;
         void* receiver = NativeReceiver(*callee, VM_POP, &arrayBuiltIn);
@@ -940,7 +901,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_106: op_107: op_108: op_110: op_111: op_112: op_113: {
-        VM_BEFORE_CALLING_OUT();
+        VM_RECORD_LIGHT_FRAMES();
         VM_SPEND_STEP();
         const uint32_t extra = *ip++;
         const uint32_t shape = extra >> 16;
@@ -959,7 +920,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (frame->finished != 0) return true;
         VM_DISPATCH();
       }
-      op_114: op_115: VM_BEFORE_CALLING_OUT();
+      op_114: op_115: VM_RECORD_LIGHT_FRAMES();
         VM_SPEND_STEP();
         VM_SAVE();
         Fork(*frame);
@@ -968,7 +929,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (VM_OPCODE == 114) return frame->finished != 0;
         if (frame->finished != 0) return true;
         VM_DISPATCH();
-      op_116: VM_BEFORE_CALLING_OUT();
+      op_116: VM_RECORD_LIGHT_FRAMES();
         if (waits_.IsEmpty()) {
           VM_SAVE();
           return true;
@@ -990,8 +951,8 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
             locals = light.callerLocals;
             VM_DISPATCH();
           }
+          VM_RECORD_LIGHT_FRAMES();
         }
-        VM_BEFORE_CALLING_OUT();  // ending a frame may destroy values of native types
         VM_SAVE();
         if (frames_.Count() > entryDepth && CanRun(*frames_[frames_.Count() - 2])) {
           PopFrame();
@@ -1002,11 +963,11 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         // Ended: the run loop pops it (a frame entered here is not this call's entry frame).
         frame->finished = 1;
         return true;
-      op_118: VM_BEFORE_CALLING_OUT();
+      op_118: VM_RECORD_LIGHT_FRAMES();
         VM_SAVE();
         return frame->finished != 0;
       op_119: {
-        VM_BEFORE_CALLING_OUT();
+        VM_RECORD_LIGHT_FRAMES();
         const uint32_t state = VM_POP & 0xFF;
         VM_SAVE();
         self->SetStateChecked(state);
@@ -1023,7 +984,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_121: {
-        VM_BEFORE_CALLING_OUT();
+        VM_RECORD_LIGHT_FRAMES();
         auto* type = Ptr32<ScriptType>::FromWord(*ip++).Get();
         VM_SAVE();
         if (type->NativeType() == nullptr) FatalError("Script type %u has no native type to create an object with\n", type->Id());
@@ -1032,7 +993,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_PUSH(Ptr32<ScriptObject>(object).Word());
         VM_DISPATCH();
       }
-      op_122: VM_BEFORE_CALLING_OUT();
+      op_122: VM_RECORD_LIGHT_FRAMES();
         sleep_ += AsFloat(VM_POP);
         if (sleep_ > 0.0f) {
           VM_SAVE();
@@ -1055,7 +1016,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 #undef VM_POP
 #undef VM_PUSH
 #undef VM_SPEND_STEP
-#undef VM_BEFORE_CALLING_OUT
+#undef VM_RECORD_LIGHT_FRAMES
 #undef VM_KEEP_DISPATCH_JUMPS
 }
 
