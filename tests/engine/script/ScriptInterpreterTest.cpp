@@ -607,15 +607,9 @@ TEST_F(ScriptInterpreterTest, NativesCalledByNameTakeCheckedWordsAtEveryCall) {
   gNotedCalls.clear();
 }
 
-constexpr const char* kArithmeticLoop = R"(
-type fused 7271
-  package ipk "test/interp"
-  membersize 16
-  member int acc 4
-  member float f 8
-  member int sum 12
-  method Run
-    local int i 4
+// A loop of three rounds over statements of the usual stack shape (an address, locals,
+// constant operations, a store), up to its step; the scripts that count words end it.
+constexpr const char* kArithmeticRounds = R"(    local int i 4
     local int acc 8
     local float f 12
   loop:
@@ -645,7 +639,17 @@ type fused 7271
     int 1
     iadd
     store.w
-    jump loop
+)";
+
+const std::string kArithmeticLoop = R"(
+type fused 7271
+  package ipk "test/interp"
+  membersize 16
+  member int acc 4
+  member float f 8
+  member int sum 12
+  method Run
+)" + std::string(kArithmeticRounds) + R"(    jump loop
   done:
     member.addr 4
     local.w 8
@@ -691,7 +695,7 @@ TEST_F(ScriptInterpreterTest, StatementsCountEveryWordTheyRun) {
     EXPECT_EQ(ScriptExec::ExecutionCounters()[expected[i].opcode] - before[i], expected[i].words) << "opcode " << expected[i].opcode;
 }
 
-constexpr const char* kCountsSeenByNatives = R"(
+const std::string kCountsSeenByNatives = R"(
 type countseen 7281
   package ipk "test/interp"
   membersize 8
@@ -708,37 +712,7 @@ type countseen 7281
     ret
   endmethod
   method Run
-    local int i 4
-    local int acc 8
-    local float f 12
-  loop:
-    local.w 4
-    int 3
-    ilt
-    jumpf done
-    local.addr 8
-    local.w 8
-    local.w 4
-    int 3
-    imul
-    iadd
-    int 7
-    bxor
-    store.w
-    local.addr 12
-    local.w 12
-    lit 0.5
-    fmul
-    local.w 4
-    i2f
-    fadd
-    store.w
-    local.addr 4
-    local.w 4
-    int 1
-    iadd
-    store.w
-    call Snap
+)" + std::string(kArithmeticRounds) + R"(    call Snap
     jump loop
   done:
     call Tail

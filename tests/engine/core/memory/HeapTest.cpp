@@ -110,21 +110,6 @@ TEST_F(HeapTest, QuickListsKeepABurstUpToTheirByteLimitAndMergeTheRest) {
   heap.Free(guard);
 }
 
-// On a heap aligned to 4 bytes chunk sizes differ by 4: a waiting chunk of 16 bytes must
-// never serve a request that needs 20.
-TEST(FourByteAlignedHeapTest, WaitingChunksServeOnlyTheirOwnSize) {
-  zyn::MemBlockHeap heap{g_buffer, kBufferSize, 0, 4};
-  void* small = heap.Malloc(12);  // chunk 16
-  void* guard = heap.Malloc(12);
-  ASSERT_EQ(heap.ChunkSize(small), 16u);
-  heap.Free(small);
-  void* bigger = heap.Malloc(13);  // chunk 20
-  ASSERT_NE(bigger, nullptr);
-  EXPECT_GE(heap.ChunkSize(bigger), 20u);
-  heap.Free(bigger);
-  heap.Free(guard);
-}
-
 // Chunks of 2560 to 3071 bytes share one sorted bin: each request takes the smallest chunk
 // that fits (of equal ones, the one freed first), splitting it only when the rest makes a
 // chunk; a chunk that leaves the bin by merging hands its place among equals on.
@@ -159,20 +144,27 @@ TEST_F(HeapTest, SortedBinsServeTheBestFitAndTheOldestOfEqualChunks) {
   heap.Free(last);
 }
 
-// On a heap aligned to 4 bytes a small bin holds two sizes 4 bytes apart: a free chunk of
-// 16 bytes in the bins must never serve a request that needs 20.
-TEST(FourByteAlignedHeapTest, SmallBinsServeOnlyChunksThatFit) {
-  zyn::MemBlockHeap heap{g_buffer, kBufferSize, 0, 4};
-  void* small = heap.Malloc(12);  // chunk 16
-  void* guard = heap.Malloc(12);
-  ASSERT_EQ(heap.ChunkSize(small), 16u);
-  heap.Free(small);
-  heap.ReleaseQuickChunks();  // into its bin
-  void* bigger = heap.Malloc(16);  // chunk 20
-  ASSERT_NE(bigger, nullptr);
-  EXPECT_GE(heap.ChunkSize(bigger), 20u);
-  heap.Free(bigger);
-  heap.Free(guard);
+// On a heap aligned to 4 bytes chunk sizes differ by 4, and a small bin holds two sizes 4
+// bytes apart: a free chunk of 16 bytes, waiting on its quick list or in its bin, must never
+// serve a request that needs 20.
+TEST(FourByteAlignedHeapTest, AFree16ByteChunkNeverServesA20ByteRequest) {
+  const struct {
+    bool inItsBin;
+    size_t request;  // both need a chunk of 20
+  } cases[] = {{false, 13}, {true, 16}};
+  for (const auto& c : cases) {
+    zyn::MemBlockHeap heap{g_buffer, kBufferSize, 0, 4};
+    void* small = heap.Malloc(12);  // chunk 16
+    void* guard = heap.Malloc(12);
+    ASSERT_EQ(heap.ChunkSize(small), 16u);
+    heap.Free(small);
+    if (c.inItsBin) heap.ReleaseQuickChunks();
+    void* bigger = heap.Malloc(c.request);
+    ASSERT_NE(bigger, nullptr) << c.inItsBin;
+    EXPECT_GE(heap.ChunkSize(bigger), 20u) << c.inItsBin;
+    heap.Free(bigger);
+    heap.Free(guard);
+  }
 }
 
 TEST_F(HeapTest, ReallocShrinksInPlaceAndGivesTheTailBack) {
