@@ -1,5 +1,12 @@
 #pragma once
-// Small quaternion and vector helpers of the IK solver.
+// Small quaternion and vector helpers of the IK solver. The ones on the solver's passes are
+// plain float code here so the compiler inlines them into the steps; rotations are unit
+// quaternions throughout.
+
+#include <emmintrin.h>
+#include <xmmintrin.h>
+
+#include <cmath>
 
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
@@ -10,10 +17,53 @@ inline constexpr float kRadiansPerDegree = 0.017453292f;
 
 inline Quaternion Identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
 
-inline Quaternion Mul(const Quaternion& a, const Quaternion& b) {
-  Quaternion out;
-  QuaternionMultiply(&out, a, b);
-  return out;
+/// The four lanes of a quaternion or vector, and back.
+inline __m128 Lanes(const Quaternion& q) { return _mm_load_ps(&q.x); }
+inline __m128 Lanes(const Vector3& v) { return _mm_load_ps(&v.x); }
+inline Quaternion ToQuaternion(__m128 lanes) {
+  Quaternion q;
+  _mm_store_ps(&q.x, lanes);
+  return q;
+}
+inline Vector3 ToVector(__m128 lanes) {
+  Vector3 v;
+  _mm_store_ps(&v.x, lanes);
+  return v;
+}
+
+template <int x, int y, int z, int w>
+inline __m128 Swizzle(__m128 v) {
+  return _mm_shuffle_ps(v, v, _MM_SHUFFLE(w, z, y, x));
+}
+
+/// Hamilton product a * b on lanes: a.w b + a.x (w, -z, y, -x) + a.y (z, w, -x, -y) +
+/// a.z (-y, x, w, -z) of b. Plain SSE products and sums, so the same on every x86-64.
+inline __m128 MulLanes(__m128 a, __m128 b) {
+  const __m128 signsX = _mm_set_ps(-0.0f, 0.0f, -0.0f, 0.0f);
+  const __m128 signsY = _mm_set_ps(-0.0f, -0.0f, 0.0f, 0.0f);
+  const __m128 signsZ = _mm_set_ps(-0.0f, 0.0f, 0.0f, -0.0f);
+  const __m128 byW = _mm_mul_ps(Swizzle<3, 3, 3, 3>(a), b);
+  const __m128 byX = _mm_mul_ps(Swizzle<0, 0, 0, 0>(a), _mm_xor_ps(Swizzle<3, 2, 1, 0>(b), signsX));
+  const __m128 byY = _mm_mul_ps(Swizzle<1, 1, 1, 1>(a), _mm_xor_ps(Swizzle<2, 3, 0, 1>(b), signsY));
+  const __m128 byZ = _mm_mul_ps(Swizzle<2, 2, 2, 2>(a), _mm_xor_ps(Swizzle<1, 0, 3, 2>(b), signsZ));
+  return _mm_add_ps(_mm_add_ps(byW, byX), _mm_add_ps(byY, byZ));
+}
+
+/// Hamilton product a * b.
+inline Quaternion Mul(const Quaternion& a, const Quaternion& b) { return ToQuaternion(MulLanes(Lanes(a), Lanes(b))); }
+
+/// a x b over xyz on lanes (w lane 0 for finite input): (a b.yzx - a.yzx b).yzx.
+inline __m128 CrossLanes(__m128 a, __m128 b) {
+  const __m128 c = _mm_sub_ps(_mm_mul_ps(a, Swizzle<1, 2, 0, 3>(b)), _mm_mul_ps(Swizzle<1, 2, 0, 3>(a), b));
+  return Swizzle<1, 2, 0, 3>(c);
+}
+
+/// v turned by the unit quaternion q (q v q*) as v + w t + q.xyz x t with t = 2 q.xyz x v:
+/// about half the products of two Hamilton products. The w lane is v's.
+inline __m128 RotateLanes(__m128 q, __m128 v) {
+  const __m128 twice = CrossLanes(q, v);
+  const __m128 t = _mm_add_ps(twice, twice);
+  return _mm_add_ps(_mm_add_ps(v, _mm_mul_ps(Swizzle<3, 3, 3, 3>(q), t)), CrossLanes(q, t));
 }
 
 inline Quaternion Conj(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
@@ -22,23 +72,50 @@ inline Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y 
 inline Vector3 Add(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, 0.0f}; }
 inline Vector3 Scale(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s, 0.0f}; }
 
-/// v normalised when it can be, else v as it is.
-inline Vector3 NormalizedIfPossible(Vector3 v) {
-  if (v.IsNormalizable()) v.Normalize();
-  return v;
+/// |a - b| over xyz.
+inline float Separation(const Vector3& a, const Vector3& b) { return std::sqrt(Sub(a, b).LengthSquared()); }
+
+/// base + q offset q* for a unit q, w lane 0: where a bone sits from its parent.
+inline Vector3 MovedBy(const Vector3& base, const Quaternion& q, const Vector3& offset) {
+  const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+  return ToVector(_mm_and_ps(_mm_add_ps(Lanes(base), RotateLanes(Lanes(q), Lanes(offset))), xyz));
 }
 
-/// Slerp from the identity to q by t.
-inline Quaternion Partial(const Quaternion& q, float t) {
-  Quaternion out;
-  QuaternionSlerp(&out, Identity(), q, t);
-  return out;
+/// 1/sqrt(s): the processor's estimate refined by one Newton step (relative error near 1e-7
+/// instead of the estimate's 1/4096).
+inline float RefinedRsqrt(float s) {
+  const float y = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(s)));
+  return y * (1.5f - 0.5f * s * y * y);
+}
+
+/// x^2 + y^2 + z^2 is finite and above the smallest normal float (Vector3::IsNormalizable).
+inline bool IsUsableLengthSquared(float lengthSquared) {
+  return std::isfinite(lengthSquared) && lengthSquared > kSmallestUsableLengthSquared;
+}
+
+/// v normalised (refined estimate) when it can be, else v as it is.
+inline Vector3 NormalizedIfPossible(const Vector3& v) {
+  const float lengthSquared = v.LengthSquared();
+  return IsUsableLengthSquared(lengthSquared) ? Scale(v, RefinedRsqrt(lengthSquared)) : v;
 }
 
 inline Quaternion FromTwo(const Vector3& from, const Vector3& to) {
   Quaternion q;
   q.FromTwoVectors(from, to);
   return q;
+}
+
+/// Slerp from the identity to q by t. At t = 1 that is q on the shorter arc, normalised (as
+/// it is when its w is 1): no trigonometry.
+inline Quaternion Partial(const Quaternion& q, float t) {
+  if (t == 1.0f) {
+    Quaternion out = q.w < 0.0f ? Quaternion{-q.x, -q.y, -q.z, -q.w} : q;
+    if (out.w != 1.0f) out.Normalize();
+    return out;
+  }
+  Quaternion out;
+  QuaternionSlerp(&out, Identity(), q, t);
+  return out;
 }
 
 inline Quaternion FromRotationVector(const Vector3& v) {

@@ -20,7 +20,7 @@ float PassFraction(int32_t pass, int32_t iterations) {
 }
 
 bool Measure(IKSolveData* data, IKChain* chain) {
-  const float d = Distance(data->bones[chain->endBone].worldPosition, chain->targetPosition);
+  const float d = Separation(data->bones[chain->endBone].worldPosition, chain->targetPosition);
   chain->distanceChange = std::fabs(chain->distance - d);
   chain->distance = d;
   return d < data->tolerance;
@@ -34,18 +34,20 @@ bool SkipsJoint(const IKSolveData& data, const IKJoint& joint) {
   return joint.stiffness == 0.0f || (data.secondPass != 0 && data.sharedBone[joint.bone] != 0);
 }
 
-// Turns joint a's bone so the effector points at the target, by weight f.
+// Turns joint a's bone so the effector points at the target, by weight f. The turn is found
+// between the world directions and put in front of the bone's world rotation W: that is the
+// same as turning the local rotation by the turn seen in W's frame, without taking both
+// directions into that frame first.
 void TurnTowardTarget(IKSolveData* data, const IKChain& chain, int32_t a, float f) {
   IKBone& bone = data->bones[chain.joints[a].bone];
   const IKBone& parent = data->bones[JointParent(*data, chain, a)];
-  const Quaternion inverse = Conj(Mul(parent.worldRotation, bone.localRotation));
-  const Vector3 e = NormalizedIfPossible(
-      QuaternionRotate(inverse, Sub(data->bones[chain.endBone].worldPosition, bone.worldPosition)));
-  const Vector3 t = NormalizedIfPossible(QuaternionRotate(inverse, Sub(chain.targetPosition, bone.worldPosition)));
-  Quaternion turn = Partial(FromTwo(e, t), f);
-  turn.Normalize();
-  bone.localRotation = Mul(bone.localRotation, turn);
-  bone.worldRotation = Mul(parent.worldRotation, bone.localRotation);
+  const Vector3 e = Sub(data->bones[chain.endBone].worldPosition, bone.worldPosition);
+  const Vector3 t = Sub(chain.targetPosition, bone.worldPosition);
+  // FromTwo's turn is unit with w >= 0: the slerp by 1 gives it back as it is.
+  const Quaternion aligning = FromTwo(e, t);
+  const Quaternion turn = f == 1.0f ? aligning : Partial(aligning, f);
+  bone.worldRotation = Mul(turn, Mul(parent.worldRotation, bone.localRotation));
+  bone.localRotation = Mul(Conj(parent.worldRotation), bone.worldRotation);
 }
 
 void CcdStep(IKSolveData* data, int32_t c, int32_t a, int32_t pass) {
@@ -66,11 +68,11 @@ bool TwoBoneCorrection(const IKSolveData& data, const IKChain& chain, int32_t a,
   const IKBone& k = data.bones[chain.joints[a + 1].bone];
   const IKBone& e = data.bones[chain.endBone];
   const IKBone& f = data.bones[chain.joints[0].bone];
-  const float h = Distance(chain.targetPosition, f.worldPosition) - Distance(e.worldPosition, f.worldPosition);
+  const float h = Separation(chain.targetPosition, f.worldPosition) - Separation(e.worldPosition, f.worldPosition);
   if (!(h > data.tolerance)) return false;
-  const float u = Distance(k.worldPosition, j.worldPosition);
-  const float l = Distance(e.worldPosition, k.worldPosition);
-  const float r0 = Distance(e.worldPosition, j.worldPosition);
+  const float u = Separation(k.worldPosition, j.worldPosition);
+  const float l = Separation(e.worldPosition, k.worldPosition);
+  const float r0 = Separation(e.worldPosition, j.worldPosition);
   float stiffnessSum = 0.0f;
   for (int32_t i = 1; i < chain.endJoint; ++i) {
     if (chain.joints[i].twoBone != 0) stiffnessSum += chain.joints[i].stiffness;
@@ -120,7 +122,7 @@ void AimStep(IKSolveData* data, const IKChain& chain) {
   Vector3 base, from;
   if (chain.positionKind == kIKAimWithEffector) {
     base = bone.worldPosition;
-    from = Add(base, QuaternionRotate(bone.worldRotation, bone.localOffset));
+    from = MovedBy(base, bone.worldRotation, bone.localOffset);
   } else {
     base = {chain.goal.m[3][0], chain.goal.m[3][1], chain.goal.m[3][2], 0.0f};
     from = TransformPoint({0.0f, -1.0f, 0.0f, 1.0f}, chain.goal);
@@ -163,7 +165,7 @@ void IKForwardKinematics(IKSolveData* data, int32_t first, int32_t last) {
     if (bone.parent < 0) continue;
     const IKBone& parent = data->bones[bone.parent];
     bone.worldRotation = Mul(parent.worldRotation, bone.localRotation);
-    bone.worldPosition = Add(parent.worldPosition, QuaternionRotate(parent.worldRotation, bone.localOffset));
+    bone.worldPosition = MovedBy(parent.worldPosition, parent.worldRotation, bone.localOffset);
   }
 }
 
