@@ -50,6 +50,18 @@ void TurnTowardTarget(IKSolveData* data, const IKChain& chain, int32_t a, float 
   bone.localRotation = Mul(Conj(parent.worldRotation), bone.worldRotation);
 }
 
+// Forward kinematics from a bone that just turned to the effector. The turn (and the limit)
+// left the bone's world rotation current, so the bone itself only takes its position again.
+void ForwardAfterTurn(IKSolveData* data, int32_t first, int32_t last) {
+  if (first > last) return;
+  IKBone& bone = data->bones[first];
+  if (bone.parent >= 0) {
+    const IKBone& parent = data->bones[bone.parent];
+    bone.worldPosition = MovedBy(parent.worldPosition, parent.worldRotation, bone.localOffset);
+  }
+  IKForwardKinematics(data, first + 1, last);
+}
+
 void CcdStep(IKSolveData* data, int32_t c, int32_t a, int32_t pass) {
   const IKChain& chain = data->chains[c];
   const IKJoint& joint = chain.joints[a];
@@ -59,7 +71,7 @@ void CcdStep(IKSolveData* data, int32_t c, int32_t a, int32_t pass) {
   if (data->sharedBone[joint.bone] != 0) f *= 0.5f;
   TurnTowardTarget(data, chain, a, f * chain.weight);
   ApplyIKJointLimit(data, chain, a);
-  IKForwardKinematics(data, joint.bone, chain.endBone);
+  ForwardAfterTurn(data, joint.bone, chain.endBone);
 }
 
 // The bend at K that brings the effector to the target's distance from the chain's root.
@@ -114,7 +126,7 @@ void CcdTwoBoneStep(IKSolveData* data, int32_t c, int32_t a, int32_t pass) {
     k.worldRotation = Mul(data->bones[joint.bone].worldRotation, k.localRotation);
   }
   ApplyIKJointLimit(data, chain, a);
-  IKForwardKinematics(data, joint.bone, chain.endBone);
+  ForwardAfterTurn(data, joint.bone, chain.endBone);
 }
 
 void AimStep(IKSolveData* data, const IKChain& chain) {
