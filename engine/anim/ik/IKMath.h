@@ -105,6 +105,30 @@ inline Quaternion FromTwo(const Vector3& from, const Vector3& to) {
   return q;
 }
 
+/// Near-opposite directions: the half vector u + v shorter than this squared, or the turn's w
+/// (u . (u + v), twice FromTwo's) not above twice FromTwo's near-zero lane.
+inline constexpr float kOppositeHalfLengthSquared = 4e-6f;
+inline constexpr float kNearOppositeW = 2.0f * kNearZeroLane;
+
+/// The CCD turn from direction e to direction t. Each is normalised by the processor's
+/// reciprocal-square-root estimate; the turn is the shortest arc through their half vector
+/// h = u + v, (u x h, u . h), normalised with the refined estimate. Directions that cannot be
+/// normalised and near-opposite ones take FromTwo's handling.
+inline Quaternion TurnBetween(const Vector3& e, const Vector3& t) {
+  const float eLengthSquared = e.LengthSquared();
+  const float tLengthSquared = t.LengthSquared();
+  if (!IsUsableLengthSquared(eLengthSquared) || !IsUsableLengthSquared(tLengthSquared)) return FromTwo(e, t);
+  const Vector3 u = Scale(e, _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(eLengthSquared))));
+  const Vector3 v = Scale(t, _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(tLengthSquared))));
+  const Vector3 h = Add(u, v);
+  const Vector3 axis = Cross(u, h);
+  const float w = Dot3(u, h);
+  // Near-opposite: FromTwo picks the half turn. Otherwise w > 0, the shorter arc.
+  if (!(h.LengthSquared() >= kOppositeHalfLengthSquared) || !(w > kNearOppositeW)) return FromTwo(u, v);
+  const float s = RefinedRsqrt(Dot3(axis, axis) + w * w);
+  return {axis.x * s, axis.y * s, axis.z * s, w * s};
+}
+
 /// Slerp from the identity to q by t. At t = 1 that is q on the shorter arc, normalised (as
 /// it is when its w is 1): no trigonometry.
 inline Quaternion Partial(const Quaternion& q, float t) {

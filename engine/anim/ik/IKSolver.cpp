@@ -43,8 +43,8 @@ void TurnTowardTarget(IKSolveData* data, const IKChain& chain, int32_t a, float 
   const IKBone& parent = data->bones[JointParent(*data, chain, a)];
   const Vector3 e = Sub(data->bones[chain.endBone].worldPosition, bone.worldPosition);
   const Vector3 t = Sub(chain.targetPosition, bone.worldPosition);
-  // FromTwo's turn is unit with w >= 0: the slerp by 1 gives it back as it is.
-  const Quaternion aligning = FromTwo(e, t);
+  // The turn is unit with w >= 0: the slerp by 1 gives it back as it is.
+  const Quaternion aligning = TurnBetween(e, t);
   const Quaternion turn = f == 1.0f ? aligning : Partial(aligning, f);
   bone.worldRotation = Mul(turn, Mul(parent.worldRotation, bone.localRotation));
   bone.localRotation = Mul(Conj(parent.worldRotation), bone.worldRotation);

@@ -5,6 +5,7 @@
 
 #include "engine/anim/ik/IKFrameSteps.h"
 #include "engine/anim/ik/IKJointLimits.h"
+#include "engine/anim/ik/IKMath.h"
 #include "engine/anim/ik/IKRecords.h"
 #include "tests/engine/anim/IKTestSupport.h"
 
@@ -67,6 +68,50 @@ TEST(IKSolverTest, TheTwoBoneStepWithoutStiffnessLeavesNoNaN) {
   leg.data.secondPass = 0;
   zyn::SolveIK(&leg.data);
   for (const auto& bone : leg.bones) EXPECT_TRUE(std::isfinite(bone.worldRotation.w) && std::isfinite(bone.worldPosition.x));
+}
+
+TEST(IKSolverTest, UnderATurnedRootTheSolvedLocalsStillGiveTheWorldRotations) {
+  Leg leg;
+  leg.bones[0].worldRotation = AxisAngle({1, 0, 0, 0}, 30);
+  leg.bones[2].localRotation = AxisAngle({0, 0, 1, 0}, 20);   // bent: no straight-leg start
+  leg.bones[0].worldRotation.Normalize();                      // unit, as the solver takes them
+  leg.bones[2].localRotation.Normalize();
+  zyn::IKForwardKinematics(&leg.data, 1, 3);
+  leg.data.iterations = 20;
+  leg.chains[0].targetPosition = {0.5f, -1.0f, -0.6f, 0.0f};
+  zyn::SolveIK(&leg.data);
+  EXPECT_LT(leg.EffectorError(), 0.05f);
+  for (int b = 1; b <= 3; ++b) {
+    zyn::Quaternion world;
+    zyn::QuaternionMultiply(&world, leg.bones[b - 1].worldRotation, leg.bones[b].localRotation);
+    EXPECT_NEAR(std::fabs(world.x * leg.bones[b].worldRotation.x + world.y * leg.bones[b].worldRotation.y +
+                          world.z * leg.bones[b].worldRotation.z + world.w * leg.bones[b].worldRotation.w),
+                1.0f, 1e-5f)
+        << "bone " << b;
+  }
+}
+
+TEST(IKSolverTest, TheCcdTurnTakesTheFirstDirectionOntoTheSecond) {
+  struct Case {
+    const char* what;
+    zyn::Vector3 e, t;
+  };
+  const Case cases[] = {
+      {"a right angle", {0, -1, 0, 0}, {1, 0, 0, 0}},
+      {"lengths far from 1", {0.0f, -0.001f, 0.0f, 0.0f}, {300.0f, -400.0f, 1200.0f, 0.0f}},
+      {"a small angle", {0.0f, -1.0f, 0.0f, 0.0f}, {0.01f, -1.0f, 0.0f, 0.0f}},
+      {"opposite", {0, -1, 0, 0}, {0, 2, 0, 0}},
+      {"nearly opposite", {0.0f, -1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0005f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    const zyn::Quaternion turn = zyn::ik::TurnBetween(c.e, c.t);
+    EXPECT_NEAR(turn.x * turn.x + turn.y * turn.y + turn.z * turn.z + turn.w * turn.w, 1.0f, 1e-5f) << c.what;
+    EXPECT_GE(turn.w, 0.0f) << c.what << ": the shorter arc";
+    const zyn::Vector3 turned = zyn::QuaternionRotate(turn, c.e);
+    EXPECT_NEAR(zyn::Dot3(turned, c.t) / (c.e.Length() * c.t.Length()), 1.0f, 1e-3f) << c.what;
+  }
+  const zyn::Quaternion none = zyn::ik::TurnBetween({0, 0, 0, 0}, {1, 0, 0, 0});
+  EXPECT_EQ(none.w, 1.0f) << "a zero direction: no turn";
 }
 
 TEST(IKJointLimitTest, EachKindKeepsItsAngles) {
