@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/math/Quaternion.h"
@@ -127,6 +128,25 @@ inline Quaternion TurnBetween(const Vector3& e, const Vector3& t) {
   if (!(h.LengthSquared() >= kOppositeHalfLengthSquared) || !(w > kNearOppositeW)) return FromTwo(u, v);
   const float s = RefinedRsqrt(Dot3(axis, axis) + w * w);
   return {axis.x * s, axis.y * s, axis.z * s, w * s};
+}
+
+/// The turn about the axis of the unit quaternion `bend` that takes its angle (made at most pi,
+/// the axis flipping with it) to the angle whose cosine is cosWanted (clamped to [-1, 1]).
+/// Built from the half angles' cosines and sines (sum formulas) instead of acos, sin and cos.
+/// False when bend has no axis.
+inline bool TurnToAngle(const Quaternion& bend, float cosWanted, Quaternion* turn) {
+  const Quaternion shorter = bend.w < 0.0f ? Quaternion{-bend.x, -bend.y, -bend.z, -bend.w} : bend;
+  const float sinHalf = std::sqrt(shorter.x * shorter.x + shorter.y * shorter.y + shorter.z * shorter.z);
+  if (!(shorter.w < 1.0f) || !(sinHalf > 0.0f)) return false;
+  const float cosHalf = shorter.w;
+  const float c = std::clamp(cosWanted, -1.0f, 1.0f);
+  const float cosWantedHalf = std::sqrt(0.5f * (1.0f + c));
+  const float sinWantedHalf = std::sqrt(0.5f * (1.0f - c));
+  const float cosChange = cosWantedHalf * cosHalf + sinWantedHalf * sinHalf;
+  const float sinChange = sinWantedHalf * cosHalf - cosWantedHalf * sinHalf;
+  const float perAxis = sinChange / sinHalf;
+  *turn = {shorter.x * perAxis, shorter.y * perAxis, shorter.z * perAxis, cosChange};
+  return true;
 }
 
 /// Slerp from the identity to q by t. At t = 1 that is q on the shorter arc, normalised (as

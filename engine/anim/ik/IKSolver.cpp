@@ -3,16 +3,12 @@
 #include "engine/anim/ik/IKFrameSteps.h"
 #include "engine/anim/ik/IKJointLimits.h"
 #include "engine/anim/ik/IKMath.h"
-#include "engine/core/math/Scalar.h"
 
 namespace zyn {
 
 namespace {
 
 using namespace ik;
-
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.2831853f;
 
 // Pass i of n as a fraction; with no iterations every pass is the last.
 float PassFraction(int32_t pass, int32_t iterations) {
@@ -93,19 +89,10 @@ bool TwoBoneCorrection(const IKSolveData& data, const IKChain& chain, int32_t a,
   if (!(stiffnessSum > 0.0f) || !(u * l > 0.0f)) return false;
   Quaternion bend = FromTwo(Sub(e.worldPosition, k.worldPosition), Sub(j.worldPosition, k.worldPosition));
   bend.Normalize();
-  Vector3 axis;
-  float current;
-  bend.ToAxisAngle(&axis, &current);
-  if (axis.IsNearZero()) return false;
-  float sign = 1.0f;
-  if (current > kPi) {
-    current = kTwoPi - current;
-    sign = -1.0f;
-  }
   const float r = r0 + h * chain.joints[a + 1].stiffness / stiffnessSum;
-  const float wanted = u + l < r ? kPi : SafeAcos((u * u + l * l - r * r) / (2.0f * u * l));
-  *correction = AxisAngle(axis, sign * (wanted - current));
-  return true;
+  // Out of reach the knee straightens (angle pi, cosine -1).
+  const float cosWanted = u + l < r ? -1.0f : (u * u + l * l - r * r) / (2.0f * u * l);
+  return TurnToAngle(bend, cosWanted, correction);
 }
 
 void CcdTwoBoneStep(IKSolveData* data, int32_t c, int32_t a, int32_t pass) {

@@ -7,10 +7,12 @@
 #include "engine/anim/ik/IKJointLimits.h"
 #include "engine/anim/ik/IKMath.h"
 #include "engine/anim/ik/IKRecords.h"
+#include "engine/core/math/Scalar.h"
 #include "tests/engine/anim/IKTestSupport.h"
 
 namespace {
 
+using test::Identity;
 using test::Leg;
 
 constexpr float kDegree = 0.017453292f;
@@ -112,6 +114,53 @@ TEST(IKSolverTest, TheCcdTurnTakesTheFirstDirectionOntoTheSecond) {
   }
   const zyn::Quaternion none = zyn::ik::TurnBetween({0, 0, 0, 0}, {1, 0, 0, 0});
   EXPECT_EQ(none.w, 1.0f) << "a zero direction: no turn";
+}
+
+// The two-bone correction as angles: the bend's axis and angle (at most pi, the axis flipping
+// with it), turned about that axis by the wanted angle less the current one.
+bool CorrectionByAngles(const zyn::Quaternion& bend, float cosWanted, zyn::Quaternion* correction) {
+  constexpr float kPi = 3.14159265f;
+  zyn::Vector3 axis;
+  float current;
+  bend.ToAxisAngle(&axis, &current);
+  if (axis.IsNearZero()) return false;
+  float sign = 1.0f;
+  if (current > kPi) {
+    current = 2.0f * kPi - current;
+    sign = -1.0f;
+  }
+  correction->SetAxisAngle(axis, sign * (zyn::SafeAcos(cosWanted) - current));
+  return true;
+}
+
+TEST(IKSolverTest, TheTwoBoneCorrectionTurnsTheBendToTheWantedAngleWithoutTrigonometry) {
+  const zyn::Vector3 z = {0, 0, 1, 0}, tilted = {0.6f, 0.0f, 0.8f, 0.0f};
+  struct Case {
+    const char* what;
+    zyn::Quaternion bend;
+    float cosWanted;
+  };
+  const Case cases[] = {
+      {"open a 120-degree knee to 150", AxisAngle(z, 120), -0.8660254f},
+      {"close a 170-degree knee to 90 about a tilted axis", AxisAngle(tilted, 170), 0.0f},
+      {"out of reach: straight", AxisAngle(z, 60), -1.0f},
+      {"folded shut", AxisAngle(tilted, 30), 1.0f},
+      {"a cosine past 1 is clamped", AxisAngle(z, 45), 1.5f},
+      {"a bend past pi goes the shorter way", AxisAngle(z, 300), 0.5f},
+  };
+  for (const Case& c : cases) {
+    zyn::Quaternion bend = c.bend;
+    bend.Normalize();
+    zyn::Quaternion expected, turn;
+    ASSERT_TRUE(CorrectionByAngles(bend, c.cosWanted, &expected)) << c.what;
+    ASSERT_TRUE(zyn::ik::TurnToAngle(bend, c.cosWanted, &turn)) << c.what;
+    EXPECT_NEAR(turn.x * turn.x + turn.y * turn.y + turn.z * turn.z + turn.w * turn.w, 1.0f, 1e-5f) << c.what;
+    const zyn::Vector3 probe = {0.3f, -0.5f, 0.8f, 0.0f};
+    const zyn::Vector3 a = zyn::QuaternionRotate(turn, probe), b = zyn::QuaternionRotate(expected, probe);
+    EXPECT_LT(zyn::Distance(a, b), 1e-3f) << c.what;
+  }
+  zyn::Quaternion unused;
+  EXPECT_FALSE(zyn::ik::TurnToAngle(Identity(), 0.0f, &unused)) << "no bend: no axis to turn about";
 }
 
 TEST(IKJointLimitTest, EachKindKeepsItsAngles) {
