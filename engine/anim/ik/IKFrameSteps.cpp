@@ -1,8 +1,10 @@
 #include "engine/anim/ik/IKFrameSteps.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/ik/IKMath.h"
+#include "engine/core/math/Scalar.h"
 
 namespace zyn {
 
@@ -92,10 +94,17 @@ void SpeedLimit(IKSolveData* data) {
     const float speed = bone.maxSpeed > 0.0f ? bone.maxSpeed : data->maxSpeed;
     const float maxAngle = speed * kRadiansPerDegree * data->timeStep;
     if (!(maxAngle > 0.0f)) continue;
-    Vector3 axis;
-    float angle;
-    Mul(Conj(bone.savedRotation), bone.localRotation).ToAxisAngle(&axis, &angle);
-    if (angle > maxAngle) bone.localRotation = Mul(bone.savedRotation, AxisAngle(axis, maxAngle));
+    // The change's angle 2 acos(w) exceeds the maximum exactly when w is below the cosine of
+    // half the maximum (half of it below pi); the clamped change keeps the change's axis.
+    const float halfMax = 0.5f * maxAngle;
+    if (!(halfMax < kPi)) continue;
+    const Quaternion change = Mul(Conj(bone.savedRotation), bone.localRotation);
+    const float cosHalfMax = std::cos(halfMax);
+    const float axisLength = std::sqrt(change.x * change.x + change.y * change.y + change.z * change.z);
+    if (!(change.w < cosHalfMax) || !(axisLength > 0.0f)) continue;
+    const float perAxis = std::sqrt(1.0f - cosHalfMax * cosHalfMax) / axisLength;
+    const Quaternion clamped = {change.x * perAxis, change.y * perAxis, change.z * perAxis, cosHalfMax};
+    bone.localRotation = Mul(bone.savedRotation, clamped);
   }
 }
 

@@ -245,8 +245,19 @@ TEST(IKFrameStepsTest, TheSpeedLimitBoundsEachFramesTurn) {
     leg.bones[1].localRotation = AxisAngle({0, 0, 1, 0}, 40);
     leg.chains[0].state = zyn::kIKChainOff;
     zyn::RunIKFrameSteps(&leg.data);
-    EXPECT_NEAR(AngleOf(leg.bones[1].localRotation), 3.0f * dt, 1e-3f) << dt;
+    zyn::Vector3 axis;
+    EXPECT_NEAR(AngleOf(leg.bones[1].localRotation, &axis), 3.0f * dt, 1e-3f) << dt;
+    EXPECT_NEAR(axis.z, 1.0f, 1e-4f) << dt << ": about the change's own axis";
   }
+  Leg slow;
+  slow.data.maxSpeed = 3.0f;
+  slow.bones[1].localRotation = AxisAngle({1, 0, 0, 0}, 2);
+  slow.bones[1].localRotation.Normalize();
+  const zyn::Quaternion within = slow.bones[1].localRotation;
+  slow.chains[0].state = zyn::kIKChainOff;
+  zyn::RunIKFrameSteps(&slow.data);
+  EXPECT_EQ(slow.bones[1].localRotation.x, within.x) << "a turn within the limit stays";
+  EXPECT_EQ(slow.bones[1].localRotation.w, within.w);
 }
 
 }  // namespace
