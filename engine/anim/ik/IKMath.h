@@ -122,11 +122,13 @@ inline Quaternion TurnBetween(const Vector3& e, const Vector3& t) {
   const Vector3 u = Scale(e, _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(eLengthSquared))));
   const Vector3 v = Scale(t, _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(tLengthSquared))));
   const Vector3 h = Add(u, v);
+  const float hLengthSquared = h.LengthSquared();
   const Vector3 axis = Cross(u, h);
   const float w = Dot3(u, h);
   // Near-opposite: FromTwo picks the half turn. Otherwise w > 0, the shorter arc.
-  if (!(h.LengthSquared() >= kOppositeHalfLengthSquared) || !(w > kNearOppositeW)) return FromTwo(u, v);
-  const float s = RefinedRsqrt(Dot3(axis, axis) + w * w);
+  if (!(hLengthSquared >= kOppositeHalfLengthSquared) || !(w > kNearOppositeW)) return FromTwo(u, v);
+  // |u x h|^2 + (u . h)^2 = |u|^2 |h|^2: the length is known before the cross product is.
+  const float s = RefinedRsqrt(u.LengthSquared() * hLengthSquared);
   return {axis.x * s, axis.y * s, axis.z * s, w * s};
 }
 
