@@ -39,9 +39,9 @@ void TurnTowardTarget(IKSolveData* data, const IKChain& chain, int32_t a, float 
   const IKBone& parent = data->bones[JointParent(*data, chain, a)];
   const Vector3 e = Sub(data->bones[chain.endBone].worldPosition, bone.worldPosition);
   const Vector3 t = Sub(chain.targetPosition, bone.worldPosition);
-  // The turn is unit with w >= 0: the slerp by 1 gives it back as it is.
+  // A unit turn with w >= 0 (all but FromTwo's edge cases) is its own slerp by 1.
   const Quaternion aligning = TurnBetween(e, t);
-  const Quaternion turn = f == 1.0f ? aligning : Partial(aligning, f);
+  const Quaternion turn = f == 1.0f && aligning.w >= 0.0f ? aligning : Partial(aligning, f);
   bone.worldRotation = Mul(turn, Mul(parent.worldRotation, bone.localRotation));
   bone.localRotation = Mul(Conj(parent.worldRotation), bone.worldRotation);
 }
