@@ -6,7 +6,6 @@
 #include "engine/anim/graph/BoneMatrices.h"
 #include "engine/anim/ik/IKComponentJob.h"
 #include "engine/anim/ik/IKInstanceParts.h"
-#include "engine/anim/ik/IKMath.h"
 #include "engine/core/FatalError.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/math/MatrixInverse.h"
@@ -14,8 +13,6 @@
 namespace zyn {
 
 namespace {
-
-using namespace ik;
 
 enum TargetKind : uint32_t {
   kTargetInInstanceFrame = 0,
