@@ -65,16 +65,16 @@ inline Quaternion FromTwo(const Vector3& from, const Vector3& to) {
 inline constexpr float kOppositeHalfLengthSquared = 4e-6f;
 inline constexpr float kNearOppositeW = 2.0f * kNearZeroLane;
 
-/// The CCD turn from direction e to direction t. Each is normalised by the processor's
-/// reciprocal-square-root estimate; the turn is the shortest arc through their half vector
-/// h = u + v, (u x h, u . h), normalised with the refined estimate. Directions that cannot be
-/// normalised and near-opposite ones take FromTwo's handling.
+/// The CCD turn from direction e to direction t. Each is normalised by the refined estimate
+/// (the bare one differs between processors, and so would every solve); the turn is the
+/// shortest arc through their half vector h = u + v, (u x h, u . h), normalised the same way.
+/// Directions that cannot be normalised and near-opposite ones take FromTwo's handling.
 inline Quaternion TurnBetween(const Vector3& e, const Vector3& t) {
   const float eLengthSquared = e.LengthSquared();
   const float tLengthSquared = t.LengthSquared();
   if (!IsUsableLengthSquared(eLengthSquared) || !IsUsableLengthSquared(tLengthSquared)) return FromTwo(e, t);
-  const Vector3 u = Scale(e, _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(eLengthSquared))));
-  const Vector3 v = Scale(t, _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(tLengthSquared))));
+  const Vector3 u = Scale(e, RefinedRsqrt(eLengthSquared));
+  const Vector3 v = Scale(t, RefinedRsqrt(tLengthSquared));
   const Vector3 h = Add(u, v);
   const float hLengthSquared = h.LengthSquared();
   const Vector3 axis = Cross(u, h);

@@ -37,6 +37,11 @@ TEST(IKSolverTest, TheLegReachesATargetWithinItsLengthAndMovesNothingWhenAlready
     Leg leg;
     leg.chains[0].solverKind = solver;
     leg.data.iterations = 20;
+    // Bent a little: an exactly aimed straight chain is a fixed point of CCD (the knee sees
+    // effector and target in one direction), which only rounding noise would leave.
+    leg.bones[2].localRotation = AxisAngle({0, 0, 1, 0}, 10);
+    leg.bones[2].localRotation.Normalize();
+    zyn::IKForwardKinematics(&leg.data, 1, 3);
     leg.chains[0].targetPosition = {0.6f, -1.2f, 0.3f, 0.0f};
     zyn::SolveIK(&leg.data);
     EXPECT_LT(leg.EffectorError(), 0.05f) << "solver " << solver;
