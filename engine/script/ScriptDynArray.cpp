@@ -64,14 +64,29 @@ uint32_t ScriptDynArrayImpl::GrownCapacity() const {
   return capacity_ <= kDoublingLimit ? capacity_ * 2 : capacity_ + kLinearGrowth;
 }
 
+uint8_t* ScriptDynArrayImpl::NewStorage(uint32_t n) {
+  const size_t bytes = static_cast<size_t>(n) * elementSize_ + 1;
+  if (bytes <= kInlineBytes && storage_ != inline_) return inline_;
+  return static_cast<uint8_t*>(ScriptAlloc(bytes));
+}
+
+void ScriptDynArrayImpl::FreeStorage() {
+  if (storage_ != inline_) ScriptFree(storage_);
+  storage_ = nullptr;
+}
+
 void ScriptDynArrayImpl::Reserve(uint32_t n) {
   if (n < capacity_) return;
-  auto* storage = static_cast<uint8_t*>(ScriptAlloc(static_cast<size_t>(n) * elementSize_ + 1));
+  if (storage_ == inline_ && static_cast<size_t>(n) * elementSize_ + 1 <= kInlineBytes) {
+    capacity_ = n;  // the elements already have room where they are
+    return;
+  }
+  uint8_t* storage = NewStorage(n);
   for (uint32_t i = 0; i < count_; ++i) {
     CopyConstructValue(elementType_, storage + i * elementSize_, At(i));
     DestroyValue(elementType_, At(i));
   }
-  ScriptFree(storage_);
+  FreeStorage();
   storage_ = storage;
   capacity_ = n;
 }
@@ -126,14 +141,13 @@ void ScriptDynArrayImpl::Pop() {
 
 void ScriptDynArrayImpl::Clear() {
   for (uint32_t i = 0; i < count_; ++i) DestroyValue(elementType_, At(i));
-  ScriptFree(storage_);
-  storage_ = nullptr;
+  FreeStorage();
   count_ = capacity_ = 0;
 }
 
 void ScriptDynArrayImpl::CopyIn(const ScriptDynArrayImpl& source) {
   if (source.count_ == 0) return;
-  storage_ = static_cast<uint8_t*>(ScriptAlloc(static_cast<size_t>(source.count_) * elementSize_ + 1));
+  storage_ = NewStorage(source.count_);
   capacity_ = source.count_;
   for (uint32_t i = 0; i < source.count_; ++i) CopyConstructValue(elementType_, At(i), source.At(i));
   count_ = source.count_;

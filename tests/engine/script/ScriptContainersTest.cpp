@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/memory/MemorySystem.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/IncrementalCollector.h"
 #include "engine/script/ScriptDtpStructRef.h"
@@ -80,6 +81,37 @@ TEST_F(ScriptContainersTest, ArraysDoubleUpTo128ThenGrowBy128) {
   EXPECT_EQ(IntAt(array->At(2)), 0) << "new elements are default-constructed";
   array->Clear();
   EXPECT_EQ(array->Capacity(), 0u) << "Clear frees it";
+}
+
+// A few words of elements live inside the array, so such an array is one heap block;
+// elements keep their values (texts their own copies) as the storage grows in place and
+// then moves out, also when the pushed value is one of the array's own elements.
+TEST_F(ScriptContainersTest, SmallArraysHoldTheirElementsInsideThemselvesUntilTheyOutgrowIt) {
+  ScriptDynArrayImpl* ints = ScriptDynArrayImpl::Create(&kInt);
+  const int32_t blocksBefore = GameHeap().GetLiveBlocks();
+  for (int32_t i = 0; i < 2; ++i) ints->PushBack(Bytes(&i));
+  EXPECT_EQ(GameHeap().GetLiveBlocks(), blocksBefore) << "two ints take no storage block";
+  for (int32_t i = 2; i < 5; ++i) ints->PushBack(Bytes(&i));
+  EXPECT_EQ(GameHeap().GetLiveBlocks(), blocksBefore + 1) << "five ints have moved to a block";
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(IntAt(ints->At(static_cast<uint32_t>(i))), i);
+  ScriptDynArrayImpl* copy = ScriptDynArrayImpl::Copy(*ints);
+  copy->Resize(2);
+  ScriptDynArrayImpl* small = ScriptDynArrayImpl::Copy(*copy);
+  EXPECT_EQ(IntAt(small->At(1)), 1);
+  ints->Clear();
+  const int32_t seven = 7;
+  ints->PushBack(Bytes(&seven));
+  EXPECT_EQ(IntAt(ints->At(0)), 7) << "a cleared array takes its inside room again";
+
+  ScriptDynArrayImpl* names = ScriptDynArrayImpl::Create(&kString);
+  const uint32_t first = Ptr32<const char>("first").Word();
+  names->PushBack(Bytes(&first));
+  for (uint32_t i = 1; i < 6; ++i) {
+    names->PushBack(names->At(0));
+    ASSERT_EQ(names->Count(), i + 1);
+    for (uint32_t j = 0; j <= i; ++j) EXPECT_STREQ(TextAt(names->At(j)), "first") << i << " " << j;
+    EXPECT_NE(TextAt(names->At(i)), TextAt(names->At(0)));
+  }
 }
 
 TEST_F(ScriptContainersTest, ElementsAreCopiedSetRemovedAndPopped) {
