@@ -19,6 +19,25 @@ const char* TextAt(const uint8_t* place) { return Ptr32<const char>::FromWord(Lo
 
 }  // namespace
 
+// Member blocks hold words and native values: the room starts on an 8-byte boundary.
+constexpr size_t kMemberAlignment = 8;
+constexpr size_t kMemberRoomOffset = (sizeof(ScriptObject) + kMemberAlignment - 1) & ~(kMemberAlignment - 1);
+
+void* ScriptObject::operator new(size_t, uint32_t memberRoom) { return ScriptAlloc(kMemberRoomOffset + memberRoom); }
+void ScriptObject::operator delete(void* block, uint32_t) { ScriptFree(block); }
+
+ScriptObject* ScriptObject::CreateWithMemberRoom(ScriptType* type) {
+  const uint32_t size = type->View().memberSize;
+  const uint32_t room = size != 0 ? size : 1;
+  return new (room) ScriptObject(type, room);
+}
+
+ScriptObject::ScriptObject(ScriptType* type, uint32_t memberRoom) : ScriptObject(type) { memberRoom_ = memberRoom; }
+
+uint8_t* ScriptObject::MemberRoom() {
+  return memberRoom_ != 0 ? reinterpret_cast<uint8_t*>(this) + kMemberRoomOffset : nullptr;
+}
+
 ScriptObject::ScriptObject(ScriptType* type) : type_(type) {
   SetTraceFlags(true, true);
   type_->AddRef();
@@ -83,9 +102,9 @@ void ScriptObject::ForwardMembersReleased() {
 }
 
 void ScriptObject::InitMembers() {
-  const uint32_t size = type_->View().memberSize;
-  members_ = static_cast<uint8_t*>(ScriptAlloc(size != 0 ? size : 1));
-  memset(members_, 0, size != 0 ? size : 1);
+  const uint32_t size = type_->View().memberSize != 0 ? type_->View().memberSize : 1;
+  members_ = size <= memberRoom_ ? MemberRoom() : static_cast<uint8_t*>(ScriptAlloc(size));
+  memset(members_, 0, size);
   ScriptObject* outer = g_underConstruction;
   g_underConstruction = this;
   type_->ForEachMember([&](const MemberDescriptor& member) {
@@ -100,7 +119,7 @@ void ScriptObject::ReleaseMembers() {
   type_->ForEachMember([&](const MemberDescriptor& member) {
     if (NeedsDestruction(member.type)) DestroyValue(member.type, members_ + member.offset);
   });
-  ScriptFree(members_);
+  if (members_ != MemberRoom()) ScriptFree(members_);  // the room goes with the object
   members_ = nullptr;
 }
 
