@@ -37,13 +37,18 @@ IncrementalCollector::~IncrementalCollector() { delete[] table_; }
 void IncrementalCollector::Grow() {
   const uint32_t first = tableSize_ == 0 ? 1 : tableSize_;
   const uint32_t size = tableSize_ == 0 ? kInitialSlots : tableSize_ + kSlotGrowth;
-  auto* table = new (std::nothrow) GCSlot[size]();
-  if (table == nullptr) FatalError("Garbage collector: the object table cannot grow to %u slots", size);
-  if (tableSize_ != 0) memcpy(table, table_, tableSize_ * sizeof(GCSlot));
-  for (uint32_t i = first; i < size; ++i) table[i].word = (i + 1 < size ? i + 1 : 0) << 1;
-  table[first].runEnd = size;
-  delete[] table_;
-  table_ = table;
+  if (size > capacity_) {
+    // The memory grows by half again, so a table that keeps growing is not copied at every block.
+    const uint32_t capacity = size > capacity_ + capacity_ / 2 ? size : capacity_ + capacity_ / 2;
+    auto* table = new (std::nothrow) GCSlot[capacity]();
+    if (table == nullptr) FatalError("Garbage collector: the object table cannot grow to %u slots", size);
+    if (tableSize_ != 0) memcpy(table, table_, tableSize_ * sizeof(GCSlot));
+    delete[] table_;
+    table_ = table;
+    capacity_ = capacity;
+  }
+  for (uint32_t i = first; i < size; ++i) table_[i] = GCSlot{(i + 1 < size ? i + 1 : 0) << 1, 0, nullptr};
+  table_[first].runEnd = size;
   tableSize_ = size;
   freeHead_ = first;  // only called with no free slot left
 }
@@ -377,6 +382,7 @@ bool IncrementalCollector::Shutdown() {
   delete[] table_;
   table_ = nullptr;
   tableSize_ = 0;
+  capacity_ = 0;
   freeHead_ = 0;
   markStackFree_ = kMarkStackSize;
   return true;

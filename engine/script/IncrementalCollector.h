@@ -116,6 +116,7 @@ class IncrementalCollector final : public GarbageCollector {
 
   GCSlot* table_ = nullptr;
   uint32_t tableSize_ = 0;
+  uint32_t capacity_ = 0;  // slots the table's memory holds, tableSize_ of them in use
   uint32_t freeHead_ = 0;
   uint32_t sweepHint_ = 0;
   uint32_t liveCount_ = 0;
