@@ -17,6 +17,28 @@ ScriptObject* g_underConstruction = nullptr;
 
 const char* TextAt(const uint8_t* place) { return Ptr32<const char>::FromWord(LoadWord(place)).Get(); }
 
+// Member kinds as bits, so the walks over a type's members skip at once the members that
+// need nothing from them (most are plain words).
+constexpr uint32_t KindBit(ValueKind kind) { return 1u << static_cast<uint32_t>(kind); }
+bool HasKind(uint32_t kinds, const TypeDescriptor& type) { return (kinds & KindBit(type.Kind())) != 0; }
+// Built from a zero initial word they are zero bytes, which the zero-filled block already holds.
+constexpr uint32_t kZeroBuiltKinds = KindBit(ValueKind::kVoid) | KindBit(ValueKind::kBool) | KindBit(ValueKind::kInt) |
+                                     KindBit(ValueKind::kFloat) | KindBit(ValueKind::kString) | KindBit(ValueKind::kByte) |
+                                     KindBit(ValueKind::kElementPlaceholder) | KindBit(ValueKind::kObjectReference) |
+                                     KindBit(ValueKind::kPlainWord14) | KindBit(ValueKind::kPlainWord15);
+// The kinds that may hold native values to attach (a native value member itself is
+// attached through the type's attach list).
+constexpr uint32_t kAttachedKinds = KindBit(ValueKind::kFixedArray) | KindBit(ValueKind::kDynamicArray) |
+                                    KindBit(ValueKind::kMap) | KindBit(ValueKind::kStruct);
+// The kinds that may reference collectable objects.
+constexpr uint32_t kTracedKinds = KindBit(ValueKind::kFixedArray) | KindBit(ValueKind::kDynamicArray) |
+                                  KindBit(ValueKind::kMap) | KindBit(ValueKind::kObjectReference) |
+                                  KindBit(ValueKind::kStruct);
+// The kinds NeedsDestruction may answer true for.
+constexpr uint32_t kDestroyedKinds = KindBit(ValueKind::kString) | KindBit(ValueKind::kStructReference) |
+                                     KindBit(ValueKind::kNativeValue) | KindBit(ValueKind::kFixedArray) |
+                                     KindBit(ValueKind::kStruct);
+
 }  // namespace
 
 // Member blocks hold words and native values: the room starts on an 8-byte boundary.
@@ -66,7 +88,9 @@ ScriptObject* ScriptObject::UnderConstruction() { return g_underConstruction; }
 void ScriptObject::Mark() {
   for (ScriptSequence* context : contexts_) GCMark(context);
   if (members_ == nullptr) return;
-  type_->ForEachMember([&](const MemberDescriptor& member) { MarkValue(member.type, members_ + member.offset); });
+  type_->ForEachMember([&](const MemberDescriptor& member) {
+    if (HasKind(kTracedKinds, member.type)) MarkValue(member.type, members_ + member.offset);
+  });
 }
 
 void ScriptObject::Finalize() {
@@ -88,7 +112,7 @@ void ScriptObject::AttachMembers() {
     if (descriptor != nullptr) descriptor->Attach(members_ + attach[i].offset, this, nullptr);
   }
   type_->ForEachMember([&](const MemberDescriptor& member) {
-    if (member.type.Kind() != ValueKind::kNativeValue) AttachNativeValues(member.type, members_ + member.offset, this, nullptr);
+    if (HasKind(kAttachedKinds, member.type)) AttachNativeValues(member.type, members_ + member.offset, this, nullptr);
   });
 }
 
@@ -108,7 +132,8 @@ void ScriptObject::InitMembers() {
   ScriptObject* outer = g_underConstruction;
   g_underConstruction = this;
   type_->ForEachMember([&](const MemberDescriptor& member) {
-    ConstructFromInitialValue(member.type, members_ + member.offset, member.initialValue);
+    if (member.initialValue != 0 || !HasKind(kZeroBuiltKinds, member.type))
+      ConstructFromInitialValue(member.type, members_ + member.offset, member.initialValue);
   });
   g_underConstruction = outer;
 }
@@ -117,7 +142,8 @@ void ScriptObject::ReleaseMembers() {
   ForwardMembersReleased();
   if (members_ == nullptr) return;
   type_->ForEachMember([&](const MemberDescriptor& member) {
-    if (NeedsDestruction(member.type)) DestroyValue(member.type, members_ + member.offset);
+    if (HasKind(kDestroyedKinds, member.type) && NeedsDestruction(member.type))
+      DestroyValue(member.type, members_ + member.offset);
   });
   if (members_ != MemberRoom()) ScriptFree(members_);  // the room goes with the object
   members_ = nullptr;
