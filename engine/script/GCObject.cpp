@@ -15,9 +15,12 @@ LiveAddressSet& LiveObjects() {
 
 }  // namespace
 
-GCObject::GCObject() {
+GCObject::GCObject() : GCObject(false, false) {}
+
+GCObject::GCObject(bool hasReferences, bool hasFinalizer) {
   LiveObjects().Add(this);
-  RealGarbageCollector().Register(this, true);
+  RealGarbageCollector().Register(this, true, (hasReferences ? gcslot::kHasReferences : 0) |
+                                                  (hasFinalizer ? gcslot::kHasFinalizer : 0));
 }
 
 GCObject::~GCObject() { LiveObjects().Remove(this); }

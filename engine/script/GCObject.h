@@ -47,6 +47,8 @@ class GCObject {
   bool IsMarked() const { return (tableWord_ & 1) != 0; }
 
  protected:
+  /// GCObject() with the trace flags of SetTraceFlags set from the start.
+  GCObject(bool hasReferences, bool hasFinalizer);
   /// Whether the collector calls Mark when it scans the object, and Finalize before it frees it.
   void SetTraceFlags(bool hasReferences, bool hasFinalizer);
 

@@ -53,7 +53,7 @@ void IncrementalCollector::Grow() {
   freeHead_ = first;  // only called with no free slot left
 }
 
-uint32_t IncrementalCollector::Register(GCObject* object, bool markIfMarking) {
+uint32_t IncrementalCollector::Register(GCObject* object, bool markIfMarking, uint32_t traceFlags) {
   if (freeHead_ == 0) Grow();
   const uint32_t index = freeHead_;
   GCSlot& slot = table_[index];
@@ -70,7 +70,7 @@ uint32_t IncrementalCollector::Register(GCObject* object, bool markIfMarking) {
   } else if (state_ == State::kSweeping) {
     marked = index >= cursor_;  // the sweep has not reached it: it only unmarks it
   }
-  slot = GCSlot{kInUse | (marked ? kMarked : 0), 0, object};
+  slot = GCSlot{kInUse | (marked ? kMarked : 0) | (traceFlags & (kHasReferences | kHasFinalizer)), 0, object};
   ObjectWord(object) = index * 2 | (marked ? 1 : 0);
 
   if (state_ == State::kSweeping && index == sweepHint_) {

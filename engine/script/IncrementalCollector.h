@@ -64,7 +64,10 @@ class IncrementalCollector final : public GarbageCollector {
   int32_t GetLiveCount() const override { return static_cast<int32_t>(liveCount_); }
   uint32_t FirstLiveIndex() const override;
   bool Shutdown() override;
-  uint32_t Register(GCObject* object, bool markIfMarking) override;
+  uint32_t Register(GCObject* object, bool markIfMarking) override { return Register(object, markIfMarking, 0); }
+  /// Register with the slot's has-references and has-finalizer flags (kHasReferences,
+  /// kHasFinalizer) set at once.
+  uint32_t Register(GCObject* object, bool markIfMarking, uint32_t traceFlags);
 
   /// Marks an object and queues it for tracing (see GCMark).
   void Mark(GCObject* object);

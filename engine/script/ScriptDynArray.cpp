@@ -4,6 +4,7 @@
 #include "engine/core/refcount/RCObject.h"
 #include "engine/script/ScriptContainers.h"
 #include "engine/script/ScriptValue.h"
+#include "engine/script/ValueKindSets.h"
 
 namespace zyn {
 namespace {
@@ -38,9 +39,8 @@ ScriptDynArrayImpl* ScriptDynArrayImpl::Copy(const ScriptDynArrayImpl& source) {
   return copy;
 }
 
-ScriptDynArrayImpl::ScriptDynArrayImpl(const TypeDescriptor& elementType) {
+ScriptDynArrayImpl::ScriptDynArrayImpl(const TypeDescriptor& elementType) : GCObject(true, true) {
   SetType(elementType);
-  SetTraceFlags(true, true);
 }
 
 ScriptDynArrayImpl::~ScriptDynArrayImpl() {
@@ -110,6 +110,14 @@ bool ScriptDynArrayImpl::InStorage(const uint8_t* value) const {
 }
 
 void ScriptDynArrayImpl::PushBack(const uint8_t* value) {
+  if (HasKind(kPlainByteKinds, elementType_)) {  // at most a word, taken before the storage may move
+    uint32_t bytes = 0;
+    memcpy(&bytes, value, elementSize_);
+    if (count_ == capacity_) Reserve(GrownCapacity());
+    memcpy(At(count_), &bytes, elementSize_);
+    ++count_;
+    return;
+  }
   const bool grows = count_ == capacity_;
   WithStableValue(elementType_, elementSize_, value, grows && InStorage(value), [&](const uint8_t* stable) {
     if (grows) Reserve(GrownCapacity());

@@ -9,6 +9,7 @@
 #include "engine/script/ScriptSequence.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/ScriptValue.h"
+#include "engine/script/ValueKindSets.h"
 
 namespace zyn {
 namespace {
@@ -16,28 +17,6 @@ namespace {
 ScriptObject* g_underConstruction = nullptr;
 
 const char* TextAt(const uint8_t* place) { return Ptr32<const char>::FromWord(LoadWord(place)).Get(); }
-
-// Member kinds as bits, so the walks over a type's members skip at once the members that
-// need nothing from them (most are plain words).
-constexpr uint32_t KindBit(ValueKind kind) { return 1u << static_cast<uint32_t>(kind); }
-bool HasKind(uint32_t kinds, const TypeDescriptor& type) { return (kinds & KindBit(type.Kind())) != 0; }
-// Built from a zero initial word they are zero bytes, which the zero-filled block already holds.
-constexpr uint32_t kZeroBuiltKinds = KindBit(ValueKind::kVoid) | KindBit(ValueKind::kBool) | KindBit(ValueKind::kInt) |
-                                     KindBit(ValueKind::kFloat) | KindBit(ValueKind::kString) | KindBit(ValueKind::kByte) |
-                                     KindBit(ValueKind::kElementPlaceholder) | KindBit(ValueKind::kObjectReference) |
-                                     KindBit(ValueKind::kPlainWord14) | KindBit(ValueKind::kPlainWord15);
-// The kinds that may hold native values to attach (a native value member itself is
-// attached through the type's attach list).
-constexpr uint32_t kAttachedKinds = KindBit(ValueKind::kFixedArray) | KindBit(ValueKind::kDynamicArray) |
-                                    KindBit(ValueKind::kMap) | KindBit(ValueKind::kStruct);
-// The kinds that may reference collectable objects.
-constexpr uint32_t kTracedKinds = KindBit(ValueKind::kFixedArray) | KindBit(ValueKind::kDynamicArray) |
-                                  KindBit(ValueKind::kMap) | KindBit(ValueKind::kObjectReference) |
-                                  KindBit(ValueKind::kStruct);
-// The kinds NeedsDestruction may answer true for.
-constexpr uint32_t kDestroyedKinds = KindBit(ValueKind::kString) | KindBit(ValueKind::kStructReference) |
-                                     KindBit(ValueKind::kNativeValue) | KindBit(ValueKind::kFixedArray) |
-                                     KindBit(ValueKind::kStruct);
 
 }  // namespace
 
@@ -60,8 +39,7 @@ uint8_t* ScriptObject::MemberRoom() {
   return memberRoom_ != 0 ? reinterpret_cast<uint8_t*>(this) + kMemberRoomOffset : nullptr;
 }
 
-ScriptObject::ScriptObject(ScriptType* type) : type_(type) {
-  SetTraceFlags(true, true);
+ScriptObject::ScriptObject(ScriptType* type) : GCObject(true, true), type_(type) {
   type_->AddRef();
   nextOfType_ = type_->FirstInstance();
   if (nextOfType_ != nullptr) nextOfType_->previousOfType_ = this;
@@ -112,7 +90,7 @@ void ScriptObject::AttachMembers() {
     if (descriptor != nullptr) descriptor->Attach(members_ + attach[i].offset, this, nullptr);
   }
   type_->ForEachMember([&](const MemberDescriptor& member) {
-    if (HasKind(kAttachedKinds, member.type)) AttachNativeValues(member.type, members_ + member.offset, this, nullptr);
+    if (HasKind(kNativeHoldingKinds, member.type)) AttachNativeValues(member.type, members_ + member.offset, this, nullptr);
   });
 }
 

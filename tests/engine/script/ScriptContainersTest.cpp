@@ -94,6 +94,9 @@ TEST_F(ScriptContainersTest, SmallArraysHoldTheirElementsInsideThemselvesUntilTh
   for (int32_t i = 2; i < 5; ++i) ints->PushBack(Bytes(&i));
   EXPECT_EQ(GameHeap().GetLiveBlocks(), blocksBefore + 1) << "five ints have moved to a block";
   for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(IntAt(ints->At(static_cast<uint32_t>(i))), i);
+  for (uint32_t i = 5; i < 9; ++i) ints->PushBack(ints->At(1));  // the ninth moves the storage
+  ASSERT_EQ(ints->Count(), 9u);
+  for (uint32_t i = 5; i < 9; ++i) EXPECT_EQ(IntAt(ints->At(i)), 1) << i;
   ScriptDynArrayImpl* copy = ScriptDynArrayImpl::Copy(*ints);
   copy->Resize(2);
   ScriptDynArrayImpl* small = ScriptDynArrayImpl::Copy(*copy);
