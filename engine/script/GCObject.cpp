@@ -7,10 +7,13 @@ namespace zyn {
 namespace {
 
 // Every collectable object alive, by address: a word from a script is taken for one only
-// when it is one, without reading the memory it points at.
+// when it is one, without reading the memory it points at. Made on first use and never
+// destroyed (objects held by statics die last); a plain pointer, as every use is on the
+// main thread, keeps the accessor inline.
+LiveAddressSet* g_liveObjects = nullptr;
 LiveAddressSet& LiveObjects() {
-  static auto* live = new LiveAddressSet();
-  return *live;
+  if (g_liveObjects == nullptr) g_liveObjects = new LiveAddressSet();
+  return *g_liveObjects;
 }
 
 }  // namespace
