@@ -244,7 +244,7 @@ void IncrementalCollector::SweepStep(int64_t& budget) {
     }
     GCObject* object = slot.object;
     if ((slot.word & kPinMask) == 0) {
-      const uint32_t run = FreeSlot(cursor_);
+      const uint32_t run = FreeSweptSlot(cursor_);
       cursor_ = table_[run].runEnd;
     } else {
       slot.object = nullptr;  // the slot waits for its pins to go
@@ -259,6 +259,20 @@ void IncrementalCollector::SweepStep(int64_t& budget) {
       StartCollection();
     }
   }
+}
+
+uint32_t IncrementalCollector::FreeSweptSlot(uint32_t index) {
+  // Mostly the slot just behind the free run the hint starts: that run takes it in.
+  const uint32_t run = sweepHint_;
+  if (run == 0 || table_[run].runEnd != index) return FreeSlot(index);
+  --liveCount_;
+  uint32_t runEnd = index + 1;
+  if (runEnd < tableSize_ && IsFree(table_[runEnd])) runEnd = table_[runEnd].runEnd;
+  GCSlot& last = table_[index - 1];
+  table_[index] = GCSlot{last.word, runEnd, nullptr};  // the run's link to the next run moves here
+  last.word = index << 1;
+  table_[run].runEnd = runEnd;
+  return run;
 }
 
 uint32_t IncrementalCollector::FreeSlot(uint32_t index) {

@@ -108,6 +108,8 @@ class IncrementalCollector final : public GarbageCollector {
   void RunPendingFullCollection();
   void Grow();
   uint32_t FreeSlot(uint32_t index);
+  /// FreeSlot for the sweep's slot at the cursor.
+  uint32_t FreeSweptSlot(uint32_t index);
   void Push(uint32_t index);
   bool PopInto(uint32_t& index);
   void Trace(uint32_t index);
