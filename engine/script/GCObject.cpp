@@ -4,16 +4,17 @@
 #include "engine/script/LiveAddressSet.h"
 
 namespace zyn {
+
+// A word from a script is taken for an object only when it is one, without reading the
+// memory it points at. Never destroyed: objects held by statics die last. A plain pointer,
+// as every use is on the main thread, keeps the look-up inline.
+LiveAddressSet* gc_detail::g_liveObjects = nullptr;
+
 namespace {
 
-// Every collectable object alive, by address: a word from a script is taken for one only
-// when it is one, without reading the memory it points at. Made on first use and never
-// destroyed (objects held by statics die last); a plain pointer, as every use is on the
-// main thread, keeps the accessor inline.
-LiveAddressSet* g_liveObjects = nullptr;
 LiveAddressSet& LiveObjects() {
-  if (g_liveObjects == nullptr) g_liveObjects = new LiveAddressSet();
-  return *g_liveObjects;
+  if (gc_detail::g_liveObjects == nullptr) gc_detail::g_liveObjects = new LiveAddressSet();
+  return *gc_detail::g_liveObjects;
 }
 
 }  // namespace
@@ -30,10 +31,6 @@ GCObject::~GCObject() { LiveObjects().Remove(this); }
 
 void GCObject::SetTraceFlags(bool hasReferences, bool hasFinalizer) {
   RealGarbageCollector().SetTraceFlags(this, hasReferences, hasFinalizer);
-}
-
-GCObject* LiveGCObjectAt(const void* place) {
-  return place != nullptr && LiveObjects().Contains(place) ? static_cast<GCObject*>(const_cast<void*>(place)) : nullptr;
 }
 
 void GCMark(GCObject* object) { RealGarbageCollector().Mark(object); }
