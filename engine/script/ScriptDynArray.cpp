@@ -110,11 +110,12 @@ bool ScriptDynArrayImpl::InStorage(const uint8_t* value) const {
 }
 
 void ScriptDynArrayImpl::PushBack(const uint8_t* value) {
-  if (HasKind(kPlainByteKinds, elementType_)) {  // at most a word, taken before the storage may move
-    uint32_t bytes = 0;
-    memcpy(&bytes, value, elementSize_);
+  if (HasKind(kPlainByteKinds, elementType_)) {  // a byte or a word, taken before the storage may move
+    const bool byte = elementSize_ == 1;
+    const uint32_t bits = byte ? *value : LoadWord(value);
     if (count_ == capacity_) Reserve(GrownCapacity());
-    memcpy(At(count_), &bytes, elementSize_);
+    if (byte) *At(count_) = static_cast<uint8_t>(bits);
+    else StoreWord(At(count_), bits);
     ++count_;
     return;
   }

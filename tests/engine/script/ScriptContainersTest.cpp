@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ constexpr uint32_t Word(ValueKind kind, uint32_t count = 0) { return static_cast
 const TypeDescriptor kInt{Word(ValueKind::kInt), 0, 0, nullptr};
 const TypeDescriptor kFloat{Word(ValueKind::kFloat), 0, 0, nullptr};
 const TypeDescriptor kString{Word(ValueKind::kString), 0, 0, nullptr};
+const TypeDescriptor kBool{Word(ValueKind::kBool), 0, 0, nullptr};
 const TypeDescriptor kObject{Word(ValueKind::kObjectReference), 7, 0, nullptr};
 const TypeDescriptor kHolder{Word(ValueKind::kStructReference), 9, 0, nullptr};
 const TypeDescriptor kIntArray{Word(ValueKind::kDynamicArray), 0, 0, const_cast<TypeDescriptor*>(&kInt)};
@@ -105,6 +108,12 @@ TEST_F(ScriptContainersTest, SmallArraysHoldTheirElementsInsideThemselvesUntilTh
   const int32_t seven = 7;
   ints->PushBack(Bytes(&seven));
   EXPECT_EQ(IntAt(ints->At(0)), 7) << "a cleared array takes its inside room again";
+
+  ScriptDynArrayImpl* flags = ScriptDynArrayImpl::Create(&kBool);
+  const uint8_t flagValues[] = {1, 0, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1};  // past 16 bytes
+  for (uint8_t flag : flagValues) flags->PushBack(&flag);
+  ASSERT_EQ(flags->Count(), std::size(flagValues));
+  EXPECT_EQ(memcmp(flags->At(0), flagValues, sizeof flagValues), 0) << "bools are one byte each";
 
   ScriptDynArrayImpl* names = ScriptDynArrayImpl::Create(&kString);
   const uint32_t first = Ptr32<const char>("first").Word();
