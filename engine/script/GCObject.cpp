@@ -4,30 +4,33 @@
 #include "engine/script/LiveAddressSet.h"
 
 namespace zyn {
+
+// A word from a script is taken for an object only when it is one, without reading the
+// memory it points at. Never destroyed: objects held by statics die last. A plain pointer,
+// as every use is on the main thread, keeps the look-up inline.
+LiveAddressSet* gc_detail::g_liveObjects = nullptr;
+
 namespace {
 
-// Every collectable object alive, by address: a word from a script is taken for one only
-// when it is one, without reading the memory it points at.
 LiveAddressSet& LiveObjects() {
-  static auto* live = new LiveAddressSet();
-  return *live;
+  if (gc_detail::g_liveObjects == nullptr) gc_detail::g_liveObjects = new LiveAddressSet();
+  return *gc_detail::g_liveObjects;
 }
 
 }  // namespace
 
-GCObject::GCObject() {
+GCObject::GCObject() : GCObject(false, false) {}
+
+GCObject::GCObject(bool hasReferences, bool hasFinalizer) {
   LiveObjects().Add(this);
-  RealGarbageCollector().Register(this, true);
+  RealGarbageCollector().Register(this, true, (hasReferences ? gcslot::kHasReferences : 0) |
+                                                  (hasFinalizer ? gcslot::kHasFinalizer : 0));
 }
 
 GCObject::~GCObject() { LiveObjects().Remove(this); }
 
 void GCObject::SetTraceFlags(bool hasReferences, bool hasFinalizer) {
   RealGarbageCollector().SetTraceFlags(this, hasReferences, hasFinalizer);
-}
-
-GCObject* LiveGCObjectAt(const void* place) {
-  return place != nullptr && LiveObjects().Contains(place) ? static_cast<GCObject*>(const_cast<void*>(place)) : nullptr;
 }
 
 void GCMark(GCObject* object) { RealGarbageCollector().Mark(object); }

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/script/LiveAddressSet.h"
 #include "engine/script/ScriptHeap.h"
 
 namespace zyn {
@@ -47,6 +48,8 @@ class GCObject {
   bool IsMarked() const { return (tableWord_ & 1) != 0; }
 
  protected:
+  /// GCObject() with the trace flags of SetTraceFlags set from the start.
+  GCObject(bool hasReferences, bool hasFinalizer);
   /// Whether the collector calls Mark when it scans the object, and Finalize before it frees it.
   void SetTraceFlags(bool hasReferences, bool hasFinalizer);
 
@@ -55,9 +58,18 @@ class GCObject {
   uint32_t tableWord_ = 0;  // slot index * 2, plus the mark bit
 };
 
+namespace gc_detail {
+/// Every collectable object alive, by address; made with the first object, never destroyed.
+extern LiveAddressSet* g_liveObjects;
+}  // namespace gc_detail
+
 /// The collectable object alive at `place`, or null when none is (any address may be asked:
-/// the answer comes from the set of live objects, not from the memory there).
-GCObject* LiveGCObjectAt(const void* place);
+/// the answer comes from the set of live objects, not from the memory there). Inline: the
+/// interpreter asks it of every object word it is handed.
+inline GCObject* LiveGCObjectAt(const void* place) {
+  const LiveAddressSet* live = gc_detail::g_liveObjects;
+  return live != nullptr && live->Contains(place) ? static_cast<GCObject*>(const_cast<void*>(place)) : nullptr;
+}
 
 /// Marks a reachable object during a cycle: null and marked objects are ignored.
 void GCMark(GCObject* object);

@@ -37,18 +37,23 @@ IncrementalCollector::~IncrementalCollector() { delete[] table_; }
 void IncrementalCollector::Grow() {
   const uint32_t first = tableSize_ == 0 ? 1 : tableSize_;
   const uint32_t size = tableSize_ == 0 ? kInitialSlots : tableSize_ + kSlotGrowth;
-  auto* table = new (std::nothrow) GCSlot[size]();
-  if (table == nullptr) FatalError("Garbage collector: the object table cannot grow to %u slots", size);
-  if (tableSize_ != 0) memcpy(table, table_, tableSize_ * sizeof(GCSlot));
-  for (uint32_t i = first; i < size; ++i) table[i].word = (i + 1 < size ? i + 1 : 0) << 1;
-  table[first].runEnd = size;
-  delete[] table_;
-  table_ = table;
+  if (size > capacity_) {
+    // The memory grows by half again, so a table that keeps growing is not copied at every block.
+    const uint32_t capacity = size > capacity_ + capacity_ / 2 ? size : capacity_ + capacity_ / 2;
+    auto* table = new (std::nothrow) GCSlot[capacity]();
+    if (table == nullptr) FatalError("Garbage collector: the object table cannot grow to %u slots", size);
+    if (tableSize_ != 0) memcpy(table, table_, tableSize_ * sizeof(GCSlot));
+    delete[] table_;
+    table_ = table;
+    capacity_ = capacity;
+  }
+  for (uint32_t i = first; i < size; ++i) table_[i] = GCSlot{(i + 1 < size ? i + 1 : 0) << 1, 0, nullptr};
+  table_[first].runEnd = size;
   tableSize_ = size;
   freeHead_ = first;  // only called with no free slot left
 }
 
-uint32_t IncrementalCollector::Register(GCObject* object, bool markIfMarking) {
+uint32_t IncrementalCollector::Register(GCObject* object, bool markIfMarking, uint32_t traceFlags) {
   if (freeHead_ == 0) Grow();
   const uint32_t index = freeHead_;
   GCSlot& slot = table_[index];
@@ -65,7 +70,7 @@ uint32_t IncrementalCollector::Register(GCObject* object, bool markIfMarking) {
   } else if (state_ == State::kSweeping) {
     marked = index >= cursor_;  // the sweep has not reached it: it only unmarks it
   }
-  slot = GCSlot{kInUse | (marked ? kMarked : 0), 0, object};
+  slot = GCSlot{kInUse | (marked ? kMarked : 0) | (traceFlags & (kHasReferences | kHasFinalizer)), 0, object};
   ObjectWord(object) = index * 2 | (marked ? 1 : 0);
 
   if (state_ == State::kSweeping && index == sweepHint_) {
@@ -239,7 +244,7 @@ void IncrementalCollector::SweepStep(int64_t& budget) {
     }
     GCObject* object = slot.object;
     if ((slot.word & kPinMask) == 0) {
-      const uint32_t run = FreeSlot(cursor_);
+      const uint32_t run = FreeSweptSlot(cursor_);
       cursor_ = table_[run].runEnd;
     } else {
       slot.object = nullptr;  // the slot waits for its pins to go
@@ -254,6 +259,20 @@ void IncrementalCollector::SweepStep(int64_t& budget) {
       StartCollection();
     }
   }
+}
+
+uint32_t IncrementalCollector::FreeSweptSlot(uint32_t index) {
+  // Mostly the slot just behind the free run the hint starts: that run takes it in.
+  const uint32_t run = sweepHint_;
+  if (run == 0 || table_[run].runEnd != index) return FreeSlot(index);
+  --liveCount_;
+  uint32_t runEnd = index + 1;
+  if (runEnd < tableSize_ && IsFree(table_[runEnd])) runEnd = table_[runEnd].runEnd;
+  GCSlot& last = table_[index - 1];
+  table_[index] = GCSlot{last.word, runEnd, nullptr};  // the run's link to the next run moves here
+  last.word = index << 1;
+  table_[run].runEnd = runEnd;
+  return run;
 }
 
 uint32_t IncrementalCollector::FreeSlot(uint32_t index) {
@@ -377,6 +396,7 @@ bool IncrementalCollector::Shutdown() {
   delete[] table_;
   table_ = nullptr;
   tableSize_ = 0;
+  capacity_ = 0;
   freeHead_ = 0;
   markStackFree_ = kMarkStackSize;
   return true;

@@ -64,7 +64,10 @@ class IncrementalCollector final : public GarbageCollector {
   int32_t GetLiveCount() const override { return static_cast<int32_t>(liveCount_); }
   uint32_t FirstLiveIndex() const override;
   bool Shutdown() override;
-  uint32_t Register(GCObject* object, bool markIfMarking) override;
+  uint32_t Register(GCObject* object, bool markIfMarking) override { return Register(object, markIfMarking, 0); }
+  /// Register with the slot's has-references and has-finalizer flags (kHasReferences,
+  /// kHasFinalizer) set at once.
+  uint32_t Register(GCObject* object, bool markIfMarking, uint32_t traceFlags);
 
   /// Marks an object and queues it for tracing (see GCMark).
   void Mark(GCObject* object);
@@ -105,6 +108,8 @@ class IncrementalCollector final : public GarbageCollector {
   void RunPendingFullCollection();
   void Grow();
   uint32_t FreeSlot(uint32_t index);
+  /// FreeSlot for the sweep's slot at the cursor.
+  uint32_t FreeSweptSlot(uint32_t index);
   void Push(uint32_t index);
   bool PopInto(uint32_t& index);
   void Trace(uint32_t index);
@@ -116,6 +121,7 @@ class IncrementalCollector final : public GarbageCollector {
 
   GCSlot* table_ = nullptr;
   uint32_t tableSize_ = 0;
+  uint32_t capacity_ = 0;  // slots the table's memory holds, tableSize_ of them in use
   uint32_t freeHead_ = 0;
   uint32_t sweepHint_ = 0;
   uint32_t liveCount_ = 0;

@@ -12,7 +12,7 @@ LiveAddressSet::~LiveAddressSet() {
   for (uint64_t* leaf : leaves_) delete[] leaf;
 }
 
-void LiveAddressSet::Add(const void* address) {
+void LiveAddressSet::AddSlowly(const void* address) {
   const auto key = reinterpret_cast<uintptr_t>(address);
   if (key == 0) return;
   if (!InBitmap(key)) {
@@ -29,7 +29,7 @@ void LiveAddressSet::Add(const void* address) {
   ++count_;
 }
 
-void LiveAddressSet::Remove(const void* address) {
+void LiveAddressSet::RemoveSlowly(const void* address) {
   const auto key = reinterpret_cast<uintptr_t>(address);
   if (key == 0 || count_ == 0) return;
   if (!InBitmap(key)) {

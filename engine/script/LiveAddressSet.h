@@ -23,15 +23,33 @@ class LiveAddressSet {
   LiveAddressSet(const LiveAddressSet&) = delete;
   LiveAddressSet& operator=(const LiveAddressSet&) = delete;
 
-  void Add(const void* address);
-  void Remove(const void* address);
+  void Add(const void* address) {
+    // Most adds and removes land in a bitmap leaf that exists: one bit, no call.
+    uint64_t* word = LeafWord(reinterpret_cast<uintptr_t>(address));
+    const uint64_t bit = BitOf(reinterpret_cast<uintptr_t>(address));
+    if (word == nullptr || (*word & bit) != 0) {
+      AddSlowly(address);
+      return;
+    }
+    *word |= bit;
+    ++count_;
+  }
+  void Remove(const void* address) {
+    uint64_t* word = LeafWord(reinterpret_cast<uintptr_t>(address));
+    const uint64_t bit = BitOf(reinterpret_cast<uintptr_t>(address));
+    if (word == nullptr || (*word & bit) == 0) {
+      RemoveSlowly(address);
+      return;
+    }
+    *word &= ~bit;
+    --count_;
+  }
   bool Contains(const void* address) const {
     const auto key = reinterpret_cast<uintptr_t>(address);
     if (key == 0 || count_ == 0) return false;
     if (InBitmap(key)) {
-      if (leaves_.IsEmpty()) return false;
-      const uint64_t* leaf = leaves_[LeafIndex(key)];
-      return leaf != nullptr && (leaf[WordIndex(key)] >> BitIndex(key) & 1u) != 0;
+      const uint64_t* word = LeafWord(key);
+      return word != nullptr && (*word & BitOf(key)) != 0;
     }
     return ContainsHashed(key);
   }
@@ -49,6 +67,15 @@ class LiveAddressSet {
     return (static_cast<uint32_t>(key >> kGranuleShift) & ((1u << kLeafShift) - 1)) >> 6;
   }
   static uint32_t BitIndex(uintptr_t key) { return static_cast<uint32_t>(key >> kGranuleShift) & 63u; }
+  static uint64_t BitOf(uintptr_t key) { return uint64_t{1} << BitIndex(key); }
+  /// The bitmap word of a key, null when the key is not a bitmap key or its leaf is not made.
+  uint64_t* LeafWord(uintptr_t key) const {
+    if (!InBitmap(key) || key == 0 || leaves_.IsEmpty()) return nullptr;
+    uint64_t* leaf = leaves_[LeafIndex(key)];
+    return leaf != nullptr ? leaf + WordIndex(key) : nullptr;
+  }
+  void AddSlowly(const void* address);
+  void RemoveSlowly(const void* address);
 
   void AddHashed(uintptr_t key);
   void RemoveHashed(uintptr_t key);

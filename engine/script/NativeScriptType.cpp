@@ -28,7 +28,7 @@ bool NativeScriptType::Bind(ScriptType* type) {
   return true;
 }
 
-ScriptObject* NativeScriptType::CreateObject(ScriptType* type) { return new ScriptObject(type); }
+ScriptObject* NativeScriptType::CreateObject(ScriptType* type) { return ScriptObject::CreateWithMemberRoom(type); }
 
 bool NativeScriptType::BindThunkWord(uint32_t position, uint32_t word, bool latent) {
   if (boundType_ == nullptr || boundType_->Record() == nullptr) return false;

@@ -3,7 +3,8 @@
 // values (kind 8). Both are collectable objects whose element (value) type is fixed when
 // they are made; an untyped one (kind 0) takes the type of the first container assigned
 // to it. Elements follow the value rules of ScriptValue.h and live in game-heap storage
-// the interpreter reaches directly.
+// the interpreter reaches directly; an array whose storage fits a few words keeps it inside
+// itself (most arrays made and dropped in a method never hold more), so it costs one block.
 //
 //   ScriptDynArrayImpl* names = ScriptDynArrayImpl::Create(&stringType);
 //   names->PushBack(reinterpret_cast<const uint8_t*>(&textWord));   // a copy of the text
@@ -67,13 +68,19 @@ class ScriptDynArrayImpl final : public GCObject {
   void CopyIn(const ScriptDynArrayImpl& source);
   uint32_t GrownCapacity() const;
   bool InStorage(const uint8_t* value) const;
+  /// Storage for n elements that is not the current storage: the inline room when it fits.
+  uint8_t* NewStorage(uint32_t n);
+  void FreeStorage();
 
   TypeDescriptor elementType_;
   uint32_t elementSize_ = 0;
   uint32_t count_ = 0;
   uint32_t capacity_ = 0;
-  uint8_t* storage_ = nullptr;
+  uint8_t* storage_ = nullptr;  // null, inline_, or a game-heap block
   RCObject* owner_ = nullptr;
+  // Storage of up to this many bytes (elements plus the one spare byte every storage has).
+  static constexpr uint32_t kInlineBytes = 16;
+  alignas(8) uint8_t inline_[kInlineBytes];
 };
 
 class ScriptMapImpl final : public GCObject {

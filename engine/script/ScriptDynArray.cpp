@@ -4,6 +4,7 @@
 #include "engine/core/refcount/RCObject.h"
 #include "engine/script/ScriptContainers.h"
 #include "engine/script/ScriptValue.h"
+#include "engine/script/ValueKindSets.h"
 
 namespace zyn {
 namespace {
@@ -38,9 +39,8 @@ ScriptDynArrayImpl* ScriptDynArrayImpl::Copy(const ScriptDynArrayImpl& source) {
   return copy;
 }
 
-ScriptDynArrayImpl::ScriptDynArrayImpl(const TypeDescriptor& elementType) {
+ScriptDynArrayImpl::ScriptDynArrayImpl(const TypeDescriptor& elementType) : GCObject(true, true) {
   SetType(elementType);
-  SetTraceFlags(true, true);
 }
 
 ScriptDynArrayImpl::~ScriptDynArrayImpl() {
@@ -64,14 +64,29 @@ uint32_t ScriptDynArrayImpl::GrownCapacity() const {
   return capacity_ <= kDoublingLimit ? capacity_ * 2 : capacity_ + kLinearGrowth;
 }
 
+uint8_t* ScriptDynArrayImpl::NewStorage(uint32_t n) {
+  const size_t bytes = static_cast<size_t>(n) * elementSize_ + 1;
+  if (bytes <= kInlineBytes && storage_ != inline_) return inline_;
+  return static_cast<uint8_t*>(ScriptAlloc(bytes));
+}
+
+void ScriptDynArrayImpl::FreeStorage() {
+  if (storage_ != inline_) ScriptFree(storage_);
+  storage_ = nullptr;
+}
+
 void ScriptDynArrayImpl::Reserve(uint32_t n) {
   if (n < capacity_) return;
-  auto* storage = static_cast<uint8_t*>(ScriptAlloc(static_cast<size_t>(n) * elementSize_ + 1));
+  if (storage_ == inline_ && static_cast<size_t>(n) * elementSize_ + 1 <= kInlineBytes) {
+    capacity_ = n;  // the elements already have room where they are
+    return;
+  }
+  uint8_t* storage = NewStorage(n);
   for (uint32_t i = 0; i < count_; ++i) {
     CopyConstructValue(elementType_, storage + i * elementSize_, At(i));
     DestroyValue(elementType_, At(i));
   }
-  ScriptFree(storage_);
+  FreeStorage();
   storage_ = storage;
   capacity_ = n;
 }
@@ -95,6 +110,15 @@ bool ScriptDynArrayImpl::InStorage(const uint8_t* value) const {
 }
 
 void ScriptDynArrayImpl::PushBack(const uint8_t* value) {
+  if (HasKind(kPlainByteKinds, elementType_)) {  // a byte or a word, taken before the storage may move
+    const bool byte = elementSize_ == 1;
+    const uint32_t bits = byte ? *value : LoadWord(value);
+    if (count_ == capacity_) Reserve(GrownCapacity());
+    if (byte) *At(count_) = static_cast<uint8_t>(bits);
+    else StoreWord(At(count_), bits);
+    ++count_;
+    return;
+  }
   const bool grows = count_ == capacity_;
   WithStableValue(elementType_, elementSize_, value, grows && InStorage(value), [&](const uint8_t* stable) {
     if (grows) Reserve(GrownCapacity());
@@ -126,14 +150,13 @@ void ScriptDynArrayImpl::Pop() {
 
 void ScriptDynArrayImpl::Clear() {
   for (uint32_t i = 0; i < count_; ++i) DestroyValue(elementType_, At(i));
-  ScriptFree(storage_);
-  storage_ = nullptr;
+  FreeStorage();
   count_ = capacity_ = 0;
 }
 
 void ScriptDynArrayImpl::CopyIn(const ScriptDynArrayImpl& source) {
   if (source.count_ == 0) return;
-  storage_ = static_cast<uint8_t*>(ScriptAlloc(static_cast<size_t>(source.count_) * elementSize_ + 1));
+  storage_ = NewStorage(source.count_);
   capacity_ = source.count_;
   for (uint32_t i = 0; i < source.count_; ++i) CopyConstructValue(elementType_, At(i), source.At(i));
   count_ = source.count_;

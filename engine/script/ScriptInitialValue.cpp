@@ -51,8 +51,10 @@ void ApplyElement(const TypeDescriptor& element, uint8_t* place, uint32_t word) 
 }  // namespace
 
 void ConstructFromInitialValue(const TypeDescriptor& type, uint8_t* value, uint32_t word) {
-  // A struct without a record still takes its members' own initial values.
-  if (word == 0 && type.Kind() != ValueKind::kNativeValue && type.Kind() != ValueKind::kStruct) {
+  // A struct without a record still takes its members' own initial values; an array is
+  // made below either way (a local array, made at every call, skips a call that way).
+  if (word == 0 && type.Kind() != ValueKind::kNativeValue && type.Kind() != ValueKind::kStruct &&
+      type.Kind() != ValueKind::kDynamicArray) {
     ConstructValue(type, value);
     return;
   }
@@ -84,6 +86,7 @@ void ConstructFromInitialValue(const TypeDescriptor& type, uint8_t* value, uint3
     case ValueKind::kDynamicArray: {
       ScriptDynArrayImpl* array = ScriptDynArrayImpl::Create(type.ElementType());
       StoreWord(value, Ptr32<GCObject>(array).Word());
+      if (word == 0) return;
       const InitialPairs pairs = PairsOf(word);
       uint32_t size = 0;
       for (uint32_t i = 0; i < pairs.Count(); ++i) size = pairs.Key(i) + 1 > size ? pairs.Key(i) + 1 : size;

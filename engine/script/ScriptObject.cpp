@@ -9,6 +9,7 @@
 #include "engine/script/ScriptSequence.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/ScriptValue.h"
+#include "engine/script/ValueKindSets.h"
 
 namespace zyn {
 namespace {
@@ -19,8 +20,26 @@ const char* TextAt(const uint8_t* place) { return Ptr32<const char>::FromWord(Lo
 
 }  // namespace
 
-ScriptObject::ScriptObject(ScriptType* type) : type_(type) {
-  SetTraceFlags(true, true);
+// Member blocks hold words and native values: the room starts on an 8-byte boundary.
+constexpr size_t kMemberAlignment = 8;
+constexpr size_t kMemberRoomOffset = (sizeof(ScriptObject) + kMemberAlignment - 1) & ~(kMemberAlignment - 1);
+
+void* ScriptObject::operator new(size_t, uint32_t memberRoom) { return ScriptAlloc(kMemberRoomOffset + memberRoom); }
+void ScriptObject::operator delete(void* block, uint32_t) { ScriptFree(block); }
+
+ScriptObject* ScriptObject::CreateWithMemberRoom(ScriptType* type) {
+  const uint32_t size = type->View().memberSize;
+  const uint32_t room = size != 0 ? size : 1;
+  return new (room) ScriptObject(type, room);
+}
+
+ScriptObject::ScriptObject(ScriptType* type, uint32_t memberRoom) : ScriptObject(type) { memberRoom_ = memberRoom; }
+
+uint8_t* ScriptObject::MemberRoom() {
+  return memberRoom_ != 0 ? reinterpret_cast<uint8_t*>(this) + kMemberRoomOffset : nullptr;
+}
+
+ScriptObject::ScriptObject(ScriptType* type) : GCObject(true, true), type_(type) {
   type_->AddRef();
   nextOfType_ = type_->FirstInstance();
   if (nextOfType_ != nullptr) nextOfType_->previousOfType_ = this;
@@ -47,7 +66,9 @@ ScriptObject* ScriptObject::UnderConstruction() { return g_underConstruction; }
 void ScriptObject::Mark() {
   for (ScriptSequence* context : contexts_) GCMark(context);
   if (members_ == nullptr) return;
-  type_->ForEachMember([&](const MemberDescriptor& member) { MarkValue(member.type, members_ + member.offset); });
+  type_->ForEachMember([&](const MemberDescriptor& member) {
+    if (HasKind(kTracedKinds, member.type)) MarkValue(member.type, members_ + member.offset);
+  });
 }
 
 void ScriptObject::Finalize() {
@@ -69,7 +90,7 @@ void ScriptObject::AttachMembers() {
     if (descriptor != nullptr) descriptor->Attach(members_ + attach[i].offset, this, nullptr);
   }
   type_->ForEachMember([&](const MemberDescriptor& member) {
-    if (member.type.Kind() != ValueKind::kNativeValue) AttachNativeValues(member.type, members_ + member.offset, this, nullptr);
+    if (HasKind(kNativeHoldingKinds, member.type)) AttachNativeValues(member.type, members_ + member.offset, this, nullptr);
   });
 }
 
@@ -83,13 +104,14 @@ void ScriptObject::ForwardMembersReleased() {
 }
 
 void ScriptObject::InitMembers() {
-  const uint32_t size = type_->View().memberSize;
-  members_ = static_cast<uint8_t*>(ScriptAlloc(size != 0 ? size : 1));
-  memset(members_, 0, size != 0 ? size : 1);
+  const uint32_t size = type_->View().memberSize != 0 ? type_->View().memberSize : 1;
+  members_ = size <= memberRoom_ ? MemberRoom() : static_cast<uint8_t*>(ScriptAlloc(size));
+  memset(members_, 0, size);
   ScriptObject* outer = g_underConstruction;
   g_underConstruction = this;
   type_->ForEachMember([&](const MemberDescriptor& member) {
-    ConstructFromInitialValue(member.type, members_ + member.offset, member.initialValue);
+    if (member.initialValue != 0 || !HasKind(kZeroBuiltKinds, member.type))
+      ConstructFromInitialValue(member.type, members_ + member.offset, member.initialValue);
   });
   g_underConstruction = outer;
 }
@@ -98,9 +120,10 @@ void ScriptObject::ReleaseMembers() {
   ForwardMembersReleased();
   if (members_ == nullptr) return;
   type_->ForEachMember([&](const MemberDescriptor& member) {
-    if (NeedsDestruction(member.type)) DestroyValue(member.type, members_ + member.offset);
+    if (HasKind(kDestroyedKinds, member.type) && NeedsDestruction(member.type))
+      DestroyValue(member.type, members_ + member.offset);
   });
-  ScriptFree(members_);
+  if (members_ != MemberRoom()) ScriptFree(members_);  // the room goes with the object
   members_ = nullptr;
 }
 

@@ -46,6 +46,11 @@ class ScriptObject : public GCObject {
   /// Registers with the collector, references the type and joins its instance list.
   explicit ScriptObject(ScriptType* type);
   ~ScriptObject() override;
+  /// A plain script object whose heap block also holds room for the type's member block,
+  /// so making and freeing it costs one heap block instead of two.
+  static ScriptObject* CreateWithMemberRoom(ScriptType* type);
+  using GCObject::operator new;
+  using GCObject::operator delete;
 
   /// Marks what the members reference.
   void Mark() override;
@@ -123,8 +128,14 @@ class ScriptObject : public GCObject {
   bool SetMemberValue(const char* name, ScriptTaggedValue value);
 
  private:
+  static void* operator new(size_t size, uint32_t memberRoom);
+  static void operator delete(void* block, uint32_t memberRoom);
+  ScriptObject(ScriptType* type, uint32_t memberRoom);
   void AttachMembers();
+  /// The member room behind the object, null when it has none.
+  uint8_t* MemberRoom();
 
+  uint32_t memberRoom_ = 0;  // bytes of member room behind the object; 0: none
   ScriptType* type_;
   Array<ScriptSequence*> contexts_;  // newest first
   uint8_t running_ = 0;

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/core/memory/MemorySystem.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/IncrementalCollector.h"
 #include "engine/script/ScriptDtpStructRef.h"
@@ -23,6 +26,7 @@ constexpr uint32_t Word(ValueKind kind, uint32_t count = 0) { return static_cast
 const TypeDescriptor kInt{Word(ValueKind::kInt), 0, 0, nullptr};
 const TypeDescriptor kFloat{Word(ValueKind::kFloat), 0, 0, nullptr};
 const TypeDescriptor kString{Word(ValueKind::kString), 0, 0, nullptr};
+const TypeDescriptor kBool{Word(ValueKind::kBool), 0, 0, nullptr};
 const TypeDescriptor kObject{Word(ValueKind::kObjectReference), 7, 0, nullptr};
 const TypeDescriptor kHolder{Word(ValueKind::kStructReference), 9, 0, nullptr};
 const TypeDescriptor kIntArray{Word(ValueKind::kDynamicArray), 0, 0, const_cast<TypeDescriptor*>(&kInt)};
@@ -80,6 +84,46 @@ TEST_F(ScriptContainersTest, ArraysDoubleUpTo128ThenGrowBy128) {
   EXPECT_EQ(IntAt(array->At(2)), 0) << "new elements are default-constructed";
   array->Clear();
   EXPECT_EQ(array->Capacity(), 0u) << "Clear frees it";
+}
+
+// A few words of elements live inside the array, so such an array is one heap block;
+// elements keep their values (texts their own copies) as the storage grows in place and
+// then moves out, also when the pushed value is one of the array's own elements.
+TEST_F(ScriptContainersTest, SmallArraysHoldTheirElementsInsideThemselvesUntilTheyOutgrowIt) {
+  ScriptDynArrayImpl* ints = ScriptDynArrayImpl::Create(&kInt);
+  const int32_t blocksBefore = GameHeap().GetLiveBlocks();
+  for (int32_t i = 0; i < 2; ++i) ints->PushBack(Bytes(&i));
+  EXPECT_EQ(GameHeap().GetLiveBlocks(), blocksBefore) << "two ints take no storage block";
+  for (int32_t i = 2; i < 5; ++i) ints->PushBack(Bytes(&i));
+  EXPECT_EQ(GameHeap().GetLiveBlocks(), blocksBefore + 1) << "five ints have moved to a block";
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(IntAt(ints->At(static_cast<uint32_t>(i))), i);
+  for (uint32_t i = 5; i < 9; ++i) ints->PushBack(ints->At(1));  // the ninth moves the storage
+  ASSERT_EQ(ints->Count(), 9u);
+  for (uint32_t i = 5; i < 9; ++i) EXPECT_EQ(IntAt(ints->At(i)), 1) << i;
+  ScriptDynArrayImpl* copy = ScriptDynArrayImpl::Copy(*ints);
+  copy->Resize(2);
+  ScriptDynArrayImpl* small = ScriptDynArrayImpl::Copy(*copy);
+  EXPECT_EQ(IntAt(small->At(1)), 1);
+  ints->Clear();
+  const int32_t seven = 7;
+  ints->PushBack(Bytes(&seven));
+  EXPECT_EQ(IntAt(ints->At(0)), 7) << "a cleared array takes its inside room again";
+
+  ScriptDynArrayImpl* flags = ScriptDynArrayImpl::Create(&kBool);
+  const uint8_t flagValues[] = {1, 0, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1};  // past 16 bytes
+  for (uint8_t flag : flagValues) flags->PushBack(&flag);
+  ASSERT_EQ(flags->Count(), std::size(flagValues));
+  EXPECT_EQ(memcmp(flags->At(0), flagValues, sizeof flagValues), 0) << "bools are one byte each";
+
+  ScriptDynArrayImpl* names = ScriptDynArrayImpl::Create(&kString);
+  const uint32_t first = Ptr32<const char>("first").Word();
+  names->PushBack(Bytes(&first));
+  for (uint32_t i = 1; i < 6; ++i) {
+    names->PushBack(names->At(0));
+    ASSERT_EQ(names->Count(), i + 1);
+    for (uint32_t j = 0; j <= i; ++j) EXPECT_STREQ(TextAt(names->At(j)), "first") << i << " " << j;
+    EXPECT_NE(TextAt(names->At(i)), TextAt(names->At(0)));
+  }
 }
 
 TEST_F(ScriptContainersTest, ElementsAreCopiedSetRemovedAndPopped) {

@@ -3,6 +3,7 @@
 // values' descriptor calls, what the collector traces, and the containers' built-in methods.
 #include <cstring>
 
+#include "engine/core/memory/MemorySystem.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/NativeBuiltIn.h"
 #include "engine/script/ScriptContainers.h"
@@ -97,6 +98,31 @@ TEST_F(ScriptTypeTest, ObjectsTakeTheirMembersInitialValues) {
   gc.FullCollect();
   EXPECT_EQ(PointerAt<ScriptObject>(m + 64)->Members()[0], 0) << "the member object is traced, not collected";
   EXPECT_EQ(names->Count(), 2u);
+}
+
+// A plain object's member block lies in the object's own heap block; releasing the
+// members keeps that room, and a later InitMembers builds every member afresh in it.
+TEST_F(ScriptTypeTest, AnObjectsMembersShareItsHeapBlockAndAreBuiltAfreshWhenReinitialised) {
+  LoadedScriptTypes types(Assemble(kInitialValues));
+  ScriptObject* object = types.Find(7102)->CreateObject();
+  ASSERT_NE(object, nullptr);
+  GCObjectRef held(object);
+  uint8_t* m = object->Members();
+  const auto* block = reinterpret_cast<const uint8_t*>(object);
+  const uint32_t memberSize = types.Find(7102)->View().memberSize;
+  EXPECT_GE(m, block + sizeof(ScriptObject));
+  EXPECT_LE(m + memberSize, block + zyn::GameHeap().GetBlockSize(object)) << "inside the object's block";
+
+  zyn::StoreWord(m + 4, 99);
+  memset(m + 13, 0xFF, 3);  // the bytes between the bool and the text belong to no member
+  object->ReleaseMembers();
+  EXPECT_EQ(object->Members(), nullptr);
+  object->InitMembers();
+  ASSERT_EQ(object->Members(), m) << "the same room again";
+  EXPECT_EQ(LoadWord(m + 4), 12u);
+  EXPECT_STREQ(PointerAt<const char>(m + 16), "hello");
+  EXPECT_EQ(m[13] | m[14] | m[15], 0) << "zero-filled again";
+  EXPECT_NE(PointerAt<ScriptObject>(m + 64), nullptr);
 }
 
 TEST_F(ScriptTypeTest, MemberValuesAreReadAndWrittenByNameInAnyCase) {
