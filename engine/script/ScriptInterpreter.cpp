@@ -21,6 +21,7 @@
 #include "engine/script/ScriptExec.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptOpcodeInfo.h"
+#include "engine/script/ScriptRunPlan.h"
 #include "engine/script/ScriptSignatureShape.h"
 #include "engine/script/ScriptStepPool.h"
 #include "engine/script/ScriptType.h"
@@ -39,19 +40,7 @@ namespace zyn {
 namespace {
 
 constexpr uint32_t kCounterCount = 256;
-// Opcodes of the runs done at once.
-constexpr uint32_t kIntConstant = 3;
-constexpr uint32_t kLocalWord = 8;
-constexpr uint32_t kStoreWord = 47;
-constexpr uint32_t kIntAdd = 62;
-constexpr uint32_t kIntSubtract = 63;
-constexpr uint32_t kIntMultiply = 64;
-constexpr uint32_t kIntLess = 67;
-constexpr uint32_t kFloatAdd = 72;
-constexpr uint32_t kFloatMultiply = 74;
-constexpr uint32_t kIntToFloat = 92;
-constexpr uint32_t kBitXor = 86;
-constexpr uint32_t kJumpIfFalse = 100;
+static_assert(run_handler::kCount <= kCounterCount, "handlers index the dispatch table");
 constexpr float kFloatDivisionLimit = 3.4028235e38f;
 
 uint32_t gExecutionCounters[kCounterCount];
@@ -332,9 +321,15 @@ bool CanRun(const ScriptFrame& frame) {
   return frame.finished == 0 && self != nullptr && self->Members() != nullptr && !self->IsDestroyPending();
 }
 
+// From a word of the frame's code to its entry in the method's run plan, in bytes.
+intptr_t PlanDelta(const ScriptFrame& frame) {
+  return reinterpret_cast<intptr_t>(RunPlanOf(*frame.method)) - reinterpret_cast<intptr_t>(frame.method->code.first.Get());
+}
+
 }  // namespace
 
 VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
+  using namespace run_opcode;
   ScriptFrame* frame = frames_.Back();
   if (!CanRun(*frame)) return false;
   // Script-to-script calls and returns switch frames in place; frames above this depth were
@@ -348,6 +343,8 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   // Plain function calls enter light frames (no record) while the code calls nothing
   // outside the interpreter: the caller's registers are kept in gLightFrames.
   uint32_t lightCount = 0;
+  // From the running code's words to their handlers in its run plan, in bytes.
+  intptr_t planDelta = 0;
   // Macros rather than lambdas: a captured ip or top would live in memory, not a register.
 #define VM_LOAD()               \
   do {                          \
@@ -356,6 +353,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     locals = frame->locals;     \
     ip = frame->ip;             \
     top = frame->stack + (frame->stackIndex + 1); \
+    planDelta = PlanDelta(*frame); \
   } while (0)
 #define VM_SAVE()             \
   do {                        \
@@ -386,36 +384,60 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   }
 
   // Threaded dispatch: each instruction ends with its own jump to the next one's handler,
-  // so the processor predicts each jump from the instruction it follows.
-  //
-  // A few common runs of instructions are done by their first handler at once, each still
-  // counted, writing the stack words the run would have left behind (a byte push keeps the
-  // rest of its word). The code after an instruction that does not end its path is inside
-  // the code (verified), so looking ahead reads only words of the code.
-#define VM_NEXT_OPCODE(n) (ip[n] >> 24)
+  // so the processor predicts each jump from the instruction it follows. The handler comes
+  // from the method's run plan (ScriptRunPlan.h): the opcode's own, or one doing a common
+  // run of instructions starting there at once, chosen when the plan was made. A run still
+  // counts every word and writes the stack words the run would have left behind (a byte
+  // push keeps the rest of its word).
 // A value just computed and the word store after it (address below the value), as one.
-#define VM_STORE_IF_NEXT()                                          \
-  do {                                                              \
-    if (VM_NEXT_OPCODE(0) == kStoreWord) {                          \
-      ++gExecutionCounters[kStoreWord];                             \
-      ++ip;                                                         \
-      const uint32_t stored = VM_POP;                               \
-      if (uint8_t* place = ScriptAddress(VM_POP)) StoreWord(place, stored); \
-    }                                                               \
+#define VM_STORE_NEXT()                                                   \
+  do {                                                                    \
+    ++gExecutionCounters[kStoreWord];                                     \
+    ++ip;                                                                 \
+    const uint32_t stored = VM_POP;                                       \
+    if (uint8_t* place = ScriptAddress(VM_POP)) StoreWord(place, stored); \
   } while (0)
 // A word and the one or two local words the next instructions push after it, as one step.
-#define VM_PUSH_WITH_NEXT_LOCALS(first)                              \
-  do {                                                               \
-    ++gExecutionCounters[kLocalWord];                                \
-    top[0] = (first);                                                \
-    top[1] = LoadWord(locals + (ip[0] & kOperandMask));              \
-    top += 2;                                                        \
-    ++ip;                                                            \
-    if (VM_NEXT_OPCODE(0) == kLocalWord) {                           \
-      ++gExecutionCounters[kLocalWord];                              \
-      VM_PUSH(LoadWord(locals + (ip[0] & kOperandMask)));            \
-      ++ip;                                                          \
-    }                                                                \
+#define VM_PUSH_WITH_NEXT_LOCALS(first, localCount)           \
+  do {                                                        \
+    ++gExecutionCounters[kLocalWord];                         \
+    top[0] = (first);                                         \
+    top[1] = LoadWord(locals + (ip[0] & kOperandMask));       \
+    top += 2;                                                 \
+    ++ip;                                                     \
+    if ((localCount) == 2) {                                  \
+      ++gExecutionCounters[kLocalWord];                       \
+      VM_PUSH(LoadWord(locals + (ip[0] & kOperandMask)));     \
+      ++ip;                                                   \
+    }                                                         \
+  } while (0)
+// A literal and the float operation after it.
+#define VM_LITERAL_RUN(counted, operation)                 \
+  do {                                                     \
+    const uint32_t literal = *ip++;                        \
+    top[0] = literal;                                      \
+    ++gExecutionCounters[counted];                         \
+    ++ip;                                                  \
+    VM_TOP = FromFloat(AsFloat(VM_TOP) operation AsFloat(literal)); \
+    VM_DISPATCH();                                         \
+  } while (0)
+// A constant and the operation after it, then an add of the value below and a word store
+// when the plan says so.
+#define VM_CONSTANT_RUN(counted, operation, tail)                  \
+  do {                                                             \
+    const auto constant = static_cast<uint32_t>(SignedOperand(word)); \
+    top[0] = constant;                                             \
+    ++gExecutionCounters[counted];                                 \
+    ++ip;                                                          \
+    VM_TOP = VM_TOP operation constant;                            \
+    if (((tail) & run_handler::kTailAdd) != 0) {                   \
+      ++gExecutionCounters[kIntAdd];                               \
+      ++ip;                                                        \
+      const uint32_t b = VM_POP;                                   \
+      VM_TOP += b;                                                 \
+    }                                                              \
+    if (((tail) & run_handler::kTailStore) != 0) VM_STORE_NEXT();  \
+    VM_DISPATCH();                                                 \
   } while (0)
   uint32_t word;
   // The opcode too is taken from the word: a variable fewer across handlers.
@@ -423,11 +445,13 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   // The operand is taken from the word where it is used: one variable fewer to keep in a
   // register across handlers (GCC spilled it, and every local read waited for the reload).
 #define VM_OPERAND (word & kOperandMask)
-#define VM_DISPATCH()                  \
-  do {                                 \
-    word = *ip++;                      \
-    ++gExecutionCounters[word >> 24];  \
-    goto* kDispatch[word >> 24];       \
+#define VM_DISPATCH()                                                                             \
+  do {                                                                                            \
+    word = *ip;                                                                                   \
+    const uint32_t handler = *reinterpret_cast<const uint32_t*>(reinterpret_cast<intptr_t>(ip) + planDelta); \
+    ++ip;                                                                                         \
+    ++gExecutionCounters[word >> 24];                                                             \
+    goto* kDispatch[handler];                                                                     \
   } while (0)
   {
     static void* const kDispatch[256] = {
@@ -447,10 +471,10 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         &&op_104, &&op_105, &&op_106, &&op_107, &&op_108, &&op_109, &&op_110, &&op_111,
         &&op_112, &&op_113, &&op_114, &&op_115, &&op_116, &&op_117, &&op_118, &&op_119,
         &&op_120, &&op_121, &&op_122, &&op_123, &&op_124, &&op_125, &&op_126, &&op_127,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&run_literal_fadd, &&run_literal_fmul, &&run_constant_add, &&run_constant_add_add, &&run_constant_add_store, &&run_constant_add_add_store, &&run_constant_sub,
+        &&run_constant_sub_add, &&run_constant_sub_store, &&run_constant_sub_add_store, &&run_constant_mul, &&run_constant_mul_add, &&run_constant_mul_store, &&run_constant_mul_add_store, &&run_constant_xor,
+        &&run_constant_xor_add, &&run_constant_xor_store, &&run_constant_xor_add_store, &&run_local_loop_test, &&run_local_local, &&run_local_two_locals, &&run_local_to_float, &&run_local_step,
+        &&run_address_local, &&run_address_two_locals, &&run_iadd_store, &&run_fadd_store, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
         &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
         &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
         &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
@@ -467,106 +491,75 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     VM_DISPATCH();
       op_0: VM_DISPATCH();
       op_1: --top; VM_DISPATCH();
-      op_2: op_5: {
-        const uint32_t literal = *ip++;
-        const uint32_t next = VM_NEXT_OPCODE(0);
-        if (next == kFloatAdd || next == kFloatMultiply) {
-          // The literal and the float operation after it, as one.
-          top[0] = literal;
-          ++gExecutionCounters[next];
-          ++ip;
-          VM_TOP = FromFloat(next == kFloatAdd ? AsFloat(VM_TOP) + AsFloat(literal) : AsFloat(VM_TOP) * AsFloat(literal));
-          VM_DISPATCH();
-        }
-        VM_PUSH(literal);
-        VM_DISPATCH();
-      }
-      op_3: {
-        const auto constant = static_cast<uint32_t>(SignedOperand(word));
-        const uint32_t next = VM_NEXT_OPCODE(0);
-        if (next == kIntAdd || next == kIntSubtract || next == kIntMultiply || next == kBitXor) {
-          // The constant and the operation after it, as one.
-          top[0] = constant;
-          ++gExecutionCounters[next];
-          ++ip;
-          VM_TOP = next == kIntAdd ? VM_TOP + constant : next == kIntSubtract ? VM_TOP - constant
-                 : next == kIntMultiply ? VM_TOP * constant : VM_TOP ^ constant;
-          if (VM_NEXT_OPCODE(0) == kIntAdd) {  // and an add of the value below
-            ++gExecutionCounters[kIntAdd];
-            ++ip;
-            const uint32_t b = VM_POP;
-            VM_TOP += b;
-          }
-          VM_STORE_IF_NEXT();
-          VM_DISPATCH();
-        }
-        VM_PUSH(constant);
-        VM_DISPATCH();
-      }
+      op_2: op_5: VM_PUSH(*ip++); VM_DISPATCH();
+      run_literal_fadd: VM_LITERAL_RUN(kFloatAdd, +);
+      run_literal_fmul: VM_LITERAL_RUN(kFloatMultiply, *);
+      op_3: VM_PUSH(static_cast<uint32_t>(SignedOperand(word))); VM_DISPATCH();
+      run_constant_add: VM_CONSTANT_RUN(kIntAdd, +, 0);
+      run_constant_add_add: VM_CONSTANT_RUN(kIntAdd, +, run_handler::kTailAdd);
+      run_constant_add_store: VM_CONSTANT_RUN(kIntAdd, +, run_handler::kTailStore);
+      run_constant_add_add_store: VM_CONSTANT_RUN(kIntAdd, +, run_handler::kTailAdd | run_handler::kTailStore);
+      run_constant_sub: VM_CONSTANT_RUN(kIntSubtract, -, 0);
+      run_constant_sub_add: VM_CONSTANT_RUN(kIntSubtract, -, run_handler::kTailAdd);
+      run_constant_sub_store: VM_CONSTANT_RUN(kIntSubtract, -, run_handler::kTailStore);
+      run_constant_sub_add_store: VM_CONSTANT_RUN(kIntSubtract, -, run_handler::kTailAdd | run_handler::kTailStore);
+      run_constant_mul: VM_CONSTANT_RUN(kIntMultiply, *, 0);
+      run_constant_mul_add: VM_CONSTANT_RUN(kIntMultiply, *, run_handler::kTailAdd);
+      run_constant_mul_store: VM_CONSTANT_RUN(kIntMultiply, *, run_handler::kTailStore);
+      run_constant_mul_add_store: VM_CONSTANT_RUN(kIntMultiply, *, run_handler::kTailAdd | run_handler::kTailStore);
+      run_constant_xor: VM_CONSTANT_RUN(kBitXor, ^, 0);
+      run_constant_xor_add: VM_CONSTANT_RUN(kBitXor, ^, run_handler::kTailAdd);
+      run_constant_xor_store: VM_CONSTANT_RUN(kBitXor, ^, run_handler::kTailStore);
+      run_constant_xor_add_store: VM_CONSTANT_RUN(kBitXor, ^, run_handler::kTailAdd | run_handler::kTailStore);
       op_4: ++top; VM_TOP = WithLowByte(VM_TOP, VM_OPERAND); VM_DISPATCH();
       op_6: ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
       op_7: ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
-      op_8: op_10: {
+      op_8: op_10: VM_PUSH(LoadWord(locals + VM_OPERAND)); VM_DISPATCH();
+      run_local_loop_test: {
+        // A loop test: local, constant, compare, branch as one.
         const uint32_t value = LoadWord(locals + VM_OPERAND);
-        if (VM_NEXT_OPCODE(0) == kIntConstant && VM_NEXT_OPCODE(1) == kIntLess && VM_NEXT_OPCODE(2) == kJumpIfFalse) {
-          // A loop test: local, constant, compare, branch as one.
-          ++gExecutionCounters[kIntConstant];
-          ++gExecutionCounters[kIntLess];
-          ++gExecutionCounters[kJumpIfFalse];
-          const auto constant = static_cast<uint32_t>(SignedOperand(ip[0]));
-          const bool less = static_cast<int32_t>(value) < static_cast<int32_t>(constant);
-          const int32_t offset = SignedOperand(ip[2]);
-          top[0] = WithLowByte(value, less);
-          top[1] = constant;
-          ip += 3;
-          if (!less) {
-            if (offset < 0) VM_SPEND_STEP();
-            ip += offset;
-          }
-          VM_DISPATCH();
+        ++gExecutionCounters[kIntConstant];
+        ++gExecutionCounters[kIntLess];
+        ++gExecutionCounters[kJumpIfFalse];
+        const auto constant = static_cast<uint32_t>(SignedOperand(ip[0]));
+        const bool less = static_cast<int32_t>(value) < static_cast<int32_t>(constant);
+        const int32_t offset = SignedOperand(ip[2]);
+        top[0] = WithLowByte(value, less);
+        top[1] = constant;
+        ip += 3;
+        if (!less) {
+          if (offset < 0) VM_SPEND_STEP();
+          ip += offset;
         }
-        if (VM_NEXT_OPCODE(0) == kLocalWord) {
-          // Two locals pushed in a row (or three).
-          VM_PUSH_WITH_NEXT_LOCALS(value);
-          VM_DISPATCH();
-        }
-        if (VM_NEXT_OPCODE(0) == kIntToFloat) {
-          ++gExecutionCounters[kIntToFloat];
-          ++ip;
-          VM_PUSH(FromFloat(static_cast<float>(static_cast<int32_t>(value))));
-          VM_DISPATCH();
-        }
-        VM_PUSH(value);
         VM_DISPATCH();
       }
-      op_9: {
-        const uint32_t address = Ptr32<uint8_t>(locals + VM_OPERAND).Word();
-        if (VM_NEXT_OPCODE(0) == kLocalWord && VM_NEXT_OPCODE(1) == kIntConstant && VM_NEXT_OPCODE(2) == kIntAdd &&
-            VM_NEXT_OPCODE(3) == kStoreWord) {
-          // A local stepped by a constant: address, load, constant, add, store as one.
-          ++gExecutionCounters[kLocalWord];
-          ++gExecutionCounters[kIntConstant];
-          ++gExecutionCounters[kIntAdd];
-          ++gExecutionCounters[kStoreWord];
-          const auto constant = static_cast<uint32_t>(SignedOperand(ip[1]));
-          const uint32_t value = LoadWord(locals + (ip[0] & kOperandMask)) + constant;
-          top[0] = address;
-          top[1] = value;
-          top[2] = constant;
-          ip += 4;
-          // The address is this frame's own local, not a word taken from a value: stored
-          // straight (the check would answer the same place).
-          StoreWord(locals + VM_OPERAND, value);
-          VM_DISPATCH();
-        }
-        if (VM_NEXT_OPCODE(0) == kLocalWord) {
-          // An address and the locals read after it (one or two), as one.
-          VM_PUSH_WITH_NEXT_LOCALS(address);
-          VM_DISPATCH();
-        }
-        VM_PUSH(address);
+      run_local_local: VM_PUSH_WITH_NEXT_LOCALS(LoadWord(locals + VM_OPERAND), 1); VM_DISPATCH();
+      run_local_two_locals: VM_PUSH_WITH_NEXT_LOCALS(LoadWord(locals + VM_OPERAND), 2); VM_DISPATCH();
+      run_local_to_float:
+        ++gExecutionCounters[kIntToFloat];
+        ++ip;
+        VM_PUSH(FromFloat(static_cast<float>(static_cast<int32_t>(LoadWord(locals + VM_OPERAND)))));
+        VM_DISPATCH();
+      op_9: VM_PUSH(Ptr32<uint8_t>(locals + VM_OPERAND).Word()); VM_DISPATCH();
+      run_local_step: {
+        // A local stepped by a constant: address, load, constant, add, store as one.
+        ++gExecutionCounters[kLocalWord];
+        ++gExecutionCounters[kIntConstant];
+        ++gExecutionCounters[kIntAdd];
+        ++gExecutionCounters[kStoreWord];
+        const auto constant = static_cast<uint32_t>(SignedOperand(ip[1]));
+        const uint32_t value = LoadWord(locals + (ip[0] & kOperandMask)) + constant;
+        top[0] = Ptr32<uint8_t>(locals + VM_OPERAND).Word();
+        top[1] = value;
+        top[2] = constant;
+        ip += 4;
+        // The address is this frame's own local, not a word taken from a value: stored
+        // straight (the check would answer the same place).
+        StoreWord(locals + VM_OPERAND, value);
         VM_DISPATCH();
       }
+      run_address_local: VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 1); VM_DISPATCH();
+      run_address_two_locals: VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 2); VM_DISPATCH();
       op_11: VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
       op_12: ++top; VM_TOP = LoadSized(members + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
       op_13: ++top; VM_TOP = LoadSized(members + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
@@ -723,10 +716,11 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
       }
       op_61: VM_TOP = 0u - VM_TOP; VM_DISPATCH();
-      op_62: {
+      op_62: { const uint32_t b = VM_POP; VM_TOP += b; VM_DISPATCH(); }
+      run_iadd_store: {
         const uint32_t b = VM_POP;
         VM_TOP += b;
-        VM_STORE_IF_NEXT();
+        VM_STORE_NEXT();
         VM_DISPATCH();
       }
       op_63: { const uint32_t b = VM_POP; VM_TOP -= b; VM_DISPATCH(); }
@@ -738,10 +732,11 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       op_69: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, VM_TOP == b); VM_DISPATCH(); }
       op_70: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == (b & 0xFF)); VM_DISPATCH(); }
       op_71: VM_TOP ^= 0x80000000u; VM_DISPATCH();
-      op_72: {
+      op_72: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) + b); VM_DISPATCH(); }
+      run_fadd_store: {
         const float b = AsFloat(VM_POP);
         VM_TOP = FromFloat(AsFloat(VM_TOP) + b);
-        VM_STORE_IF_NEXT();
+        VM_STORE_NEXT();
         VM_DISPATCH();
       }
       op_73: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) - b); VM_DISPATCH(); }
@@ -840,12 +835,14 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
             uint8_t* calleeLocals = block + plain->stackBytes;
             plain->FillLocals(calleeLocals, top + plain->hasResult, result);
             gLightFrames[lightCount++] = {ip, top, locals, self, receiver, reinterpret_cast<uint32_t*>(block), calleeLocals,
-                                          plain->method, mark, static_cast<uint8_t>(belowHolds ? 0 : 1), receiver->Members()[0]};
+                                          plain->method, planDelta, mark, static_cast<uint8_t>(belowHolds ? 0 : 1),
+                                          receiver->Members()[0]};
             self = receiver;
             members = receiver->Members();
             locals = calleeLocals;
             top = reinterpret_cast<uint32_t*>(block);
             ip = plain->method->code.first.Get();
+            planDelta = plain->planDelta;
             VM_DISPATCH();
           }
         }
@@ -949,6 +946,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
             ip = light.returnIp;
             top = light.callerTop;
             locals = light.callerLocals;
+            planDelta = light.callerPlanDelta;
             VM_DISPATCH();
           }
           VM_RECORD_LIGHT_FRAMES();
@@ -1004,10 +1002,11 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_DISPATCH();
   }
 #undef VM_DISPATCH
-#undef VM_NEXT_OPCODE
+#undef VM_LITERAL_RUN
+#undef VM_CONSTANT_RUN
 #undef VM_OPERAND
 #undef VM_OPCODE
-#undef VM_STORE_IF_NEXT
+#undef VM_STORE_NEXT
 #undef VM_PUSH_WITH_NEXT_LOCALS
 #undef VM_LOAD
 #undef VM_SAVE

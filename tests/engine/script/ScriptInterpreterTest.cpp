@@ -695,6 +695,66 @@ TEST_F(ScriptInterpreterTest, StatementsCountEveryWordTheyRun) {
     EXPECT_EQ(ScriptExec::ExecutionCounters()[expected[i].opcode] - before[i], expected[i].words) << "opcode " << expected[i].opcode;
 }
 
+// A branch landing inside a run of instructions the interpreter does at once: the entry
+// jumps into the middle of "x += 5" (past its address and load), and the loop goes back to
+// the statement's start.
+const std::string kBranchIntoRuns = R"(
+type intorun 7291
+  package ipk "test/interp"
+  membersize 8
+  member int x 4
+  method Run
+    local int i 4
+    local int x 8
+    local.addr 8
+    local.w 4
+    jump middle
+  again:
+    local.addr 8
+    local.w 8
+  middle:
+    int 5
+    iadd
+    store.w
+    local.addr 4
+    local.w 4
+    int 1
+    iadd
+    store.w
+    local.w 4
+    int 3
+    ilt
+    jumpf done
+    jump again
+  done:
+    member.addr 4
+    local.w 8
+    store.w
+    ret
+  endmethod
+end
+)";
+
+TEST_F(ScriptInterpreterTest, BranchesIntoARunRunTheWordsFromThere) {
+  struct Counted {
+    uint32_t opcode;
+    uint32_t words;
+  };
+  // local.addr, local.w, jump, int, iadd, store.w, ilt, jumpf, member.addr, ret.
+  const Counted expected[] = {{9, 6}, {8, 10}, {99, 3}, {3, 9}, {62, 6}, {47, 7}, {67, 3}, {100, 3}, {15, 1}, {117, 1}};
+  LoadedScriptTypes types(Assemble(kBranchIntoRuns));
+  zyn::ScriptType* type = types.Find(7291);
+  ASSERT_NE(type, nullptr);
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  std::vector<uint32_t> before;
+  for (const Counted& c : expected) before.push_back(ScriptExec::ExecutionCounters()[c.opcode]);
+  EXPECT_EQ(RunMethod(object, &type->View().methods[0]), 0u);
+  EXPECT_EQ(LoadWord(object->Members() + 4), 15u);
+  for (size_t i = 0; i < std::size(expected); ++i)
+    EXPECT_EQ(ScriptExec::ExecutionCounters()[expected[i].opcode] - before[i], expected[i].words) << "opcode " << expected[i].opcode;
+}
+
 const std::string kCountsSeenByNatives = R"(
 type countseen 7281
   package ipk "test/interp"
