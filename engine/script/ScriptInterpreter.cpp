@@ -400,13 +400,12 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 // A word and the one or two local words the next instructions push after it, as one step.
 #define VM_PUSH_WITH_NEXT_LOCALS(first, localCount)           \
   do {                                                        \
-    ++gExecutionCounters[kLocalWord];                         \
+    gExecutionCounters[kLocalWord] += (localCount);           \
     top[0] = (first);                                         \
     top[1] = LoadWord(locals + (ip[0] & kOperandMask));       \
     top += 2;                                                 \
     ++ip;                                                     \
     if ((localCount) == 2) {                                  \
-      ++gExecutionCounters[kLocalWord];                       \
       VM_PUSH(LoadWord(locals + (ip[0] & kOperandMask)));     \
       ++ip;                                                   \
     }                                                         \
@@ -438,6 +437,45 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     }                                                              \
     if (((tail) & run_handler::kTailStore) != 0) VM_STORE_NEXT();  \
     VM_DISPATCH();                                                 \
+  } while (0)
+// A local converted to float and added to the value below, and the word store after it
+// when `store`.
+#define VM_LOCAL_TO_FLOAT_ADD_RUN(store)                                                    \
+  do {                                                                                      \
+    const float converted = static_cast<float>(static_cast<int32_t>(LoadWord(locals + VM_OPERAND))); \
+    ++gExecutionCounters[kIntToFloat];                                                      \
+    ++gExecutionCounters[kFloatAdd];                                                        \
+    ip += 2;                                                                                \
+    top[0] = FromFloat(converted);                                                          \
+    VM_TOP = FromFloat(AsFloat(VM_TOP) + converted);                                        \
+    if (store) VM_STORE_NEXT();                                                             \
+    VM_DISPATCH();                                                                          \
+  } while (0)
+// A local and a constant added to it or taken from it.
+#define VM_LOCAL_CONSTANT_RUN(counted, operation)                        \
+  do {                                                                   \
+    const auto constant = static_cast<uint32_t>(SignedOperand(ip[0]));  \
+    ++gExecutionCounters[kIntConstant];                                  \
+    ++gExecutionCounters[counted];                                       \
+    ip += 2;                                                             \
+    top[0] = LoadWord(locals + VM_OPERAND) operation constant;           \
+    top[1] = constant;                                                   \
+    ++top;                                                               \
+    VM_DISPATCH();                                                       \
+  } while (0)
+// An address of a local, a local and a constant added to it or taken from it.
+#define VM_ADDRESS_LOCAL_CONSTANT_RUN(counted, operation)                          \
+  do {                                                                             \
+    const auto constant = static_cast<uint32_t>(SignedOperand(ip[1]));            \
+    ++gExecutionCounters[kLocalWord];                                              \
+    ++gExecutionCounters[kIntConstant];                                            \
+    ++gExecutionCounters[counted];                                                 \
+    top[0] = Ptr32<uint8_t>(locals + VM_OPERAND).Word();                           \
+    top[1] = LoadWord(locals + (ip[0] & kOperandMask)) operation constant;         \
+    top[2] = constant;                                                             \
+    top += 2;                                                                      \
+    ip += 3;                                                                       \
+    VM_DISPATCH();                                                                 \
   } while (0)
   uint32_t word;
   // The opcode too is taken from the word: a variable fewer across handlers.
@@ -471,10 +509,18 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         &&op_104, &&op_105, &&op_106, &&op_107, &&op_108, &&op_109, &&op_110, &&op_111,
         &&op_112, &&op_113, &&op_114, &&op_115, &&op_116, &&op_117, &&op_118, &&op_119,
         &&op_120, &&op_121, &&op_122, &&op_123, &&op_124, &&op_125, &&op_126, &&op_127,
-        &&op_skip, &&run_literal_fadd, &&run_literal_fmul, &&run_constant_add, &&run_constant_add_add, &&run_constant_add_store, &&run_constant_add_add_store, &&run_constant_sub,
-        &&run_constant_sub_add, &&run_constant_sub_store, &&run_constant_sub_add_store, &&run_constant_mul, &&run_constant_mul_add, &&run_constant_mul_store, &&run_constant_mul_add_store, &&run_constant_xor,
-        &&run_constant_xor_add, &&run_constant_xor_store, &&run_constant_xor_add_store, &&run_local_loop_test, &&run_local_local, &&run_local_two_locals, &&run_local_to_float, &&run_local_step,
-        &&run_address_local, &&run_address_two_locals, &&run_iadd_store, &&run_fadd_store, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip,  // 128: words above the last opcode
+        // 129 on: the runs (ScriptRunPlan.h)
+        &&run_literal_fadd, &&run_literal_fmul, &&run_constant_add, &&run_constant_add_add,
+        &&run_constant_add_store, &&run_constant_add_add_store, &&run_constant_sub, &&run_constant_sub_add,
+        &&run_constant_sub_store, &&run_constant_sub_add_store, &&run_constant_mul, &&run_constant_mul_add,
+        &&run_constant_mul_store, &&run_constant_mul_add_store, &&run_constant_xor, &&run_constant_xor_add,
+        &&run_constant_xor_store, &&run_constant_xor_add_store, &&run_local_loop_test, &&run_local_local,
+        &&run_local_two_locals, &&run_local_to_float, &&run_local_step, &&run_address_local,
+        &&run_address_two_locals, &&run_iadd_store, &&run_fadd_store, &&run_jump_loop_test,
+        &&run_local_to_float_add, &&run_local_to_float_add_store, &&run_local_constant_add, &&run_local_constant_sub,
+        &&run_address_local_constant_add, &&run_address_local_constant_sub,
+        // unused
         &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
         &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
         &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
@@ -486,7 +532,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
         &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
         &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
+        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
     };
     VM_DISPATCH();
       op_0: VM_DISPATCH();
@@ -540,6 +586,10 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         ++ip;
         VM_PUSH(FromFloat(static_cast<float>(static_cast<int32_t>(LoadWord(locals + VM_OPERAND)))));
         VM_DISPATCH();
+      run_local_to_float_add: VM_LOCAL_TO_FLOAT_ADD_RUN(false);
+      run_local_to_float_add_store: VM_LOCAL_TO_FLOAT_ADD_RUN(true);
+      run_local_constant_add: VM_LOCAL_CONSTANT_RUN(kIntAdd, +);
+      run_local_constant_sub: VM_LOCAL_CONSTANT_RUN(kIntSubtract, -);
       op_9: VM_PUSH(Ptr32<uint8_t>(locals + VM_OPERAND).Word()); VM_DISPATCH();
       run_local_step: {
         // A local stepped by a constant: address, load, constant, add, store as one.
@@ -558,6 +608,8 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         StoreWord(locals + VM_OPERAND, value);
         VM_DISPATCH();
       }
+      run_address_local_constant_add: VM_ADDRESS_LOCAL_CONSTANT_RUN(kIntAdd, +);
+      run_address_local_constant_sub: VM_ADDRESS_LOCAL_CONSTANT_RUN(kIntSubtract, -);
       run_address_local: VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 1); VM_DISPATCH();
       run_address_two_locals: VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 2); VM_DISPATCH();
       op_11: VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
@@ -777,6 +829,13 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       op_99: if (SignedOperand(word) < 0) VM_SPEND_STEP();
         ip += SignedOperand(word);
         VM_DISPATCH();
+      run_jump_loop_test:
+        // The jump, then the loop test it lands on: its first word fetched and counted here.
+        if (SignedOperand(word) < 0) VM_SPEND_STEP();
+        ip += SignedOperand(word);
+        word = *ip++;
+        ++gExecutionCounters[word >> 24];
+        goto run_local_loop_test;
       op_100: if ((VM_POP & 0xFF) == 0) {
           if (SignedOperand(word) < 0) VM_SPEND_STEP();
           ip += SignedOperand(word);
@@ -1004,6 +1063,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 #undef VM_DISPATCH
 #undef VM_LITERAL_RUN
 #undef VM_CONSTANT_RUN
+#undef VM_LOCAL_TO_FLOAT_ADD_RUN
+#undef VM_LOCAL_CONSTANT_RUN
+#undef VM_ADDRESS_LOCAL_CONSTANT_RUN
 #undef VM_OPERAND
 #undef VM_OPCODE
 #undef VM_STORE_NEXT

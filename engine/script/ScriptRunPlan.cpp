@@ -34,6 +34,8 @@ class CodeView {
   CodeView(const uint32_t* code, uint32_t count) : code_(code), count_(count) {}
   // The opcode of word `at`, or none past the end.
   uint32_t Opcode(uint32_t at) const { return at < count_ ? code_[at] >> 24 : kNoOpcode; }
+  uint32_t Word(uint32_t at) const { return code_[at]; }
+  uint32_t Count() const { return count_; }
 
  private:
   const uint32_t* code_;
@@ -78,19 +80,39 @@ uint32_t HandlerAt(const CodeView& code, uint32_t at) {
     }
     case kLocalWord:
     case kLocalPointer:
-      if (next == kIntConstant && code.Opcode(at + 2) == kIntLess && code.Opcode(at + 3) == kJumpIfFalse)
-        return run_handler::kLocalLoopTest;
+      if (next == kIntConstant) {
+        const uint32_t after = code.Opcode(at + 2);
+        if (after == kIntLess && code.Opcode(at + 3) == kJumpIfFalse) return run_handler::kLocalLoopTest;
+        if (after == kIntAdd) return run_handler::kLocalConstantAdd;
+        if (after == kIntSubtract) return run_handler::kLocalConstantSubtract;
+      }
       if (next == kLocalWord)
         return code.Opcode(at + 2) == kLocalWord ? run_handler::kLocalThenTwoLocals : run_handler::kLocalThenLocal;
-      if (next == kIntToFloat) return run_handler::kLocalToFloat;
+      if (next == kIntToFloat) {
+        if (code.Opcode(at + 2) != kFloatAdd) return run_handler::kLocalToFloat;
+        return code.Opcode(at + 3) == kStoreWord ? run_handler::kLocalToFloatAddStore : run_handler::kLocalToFloatAdd;
+      }
       return opcode;
     case kLocalAddress:
-      if (next == kLocalWord && code.Opcode(at + 2) == kIntConstant && code.Opcode(at + 3) == kIntAdd &&
-          code.Opcode(at + 4) == kStoreWord)
-        return run_handler::kLocalStep;
+      if (next == kLocalWord && code.Opcode(at + 2) == kIntConstant) {
+        const uint32_t after = code.Opcode(at + 3);
+        if (after == kIntAdd) {
+          return code.Opcode(at + 4) == kStoreWord ? run_handler::kLocalStep : run_handler::kAddressLocalConstantAdd;
+        }
+        if (after == kIntSubtract) return run_handler::kAddressLocalConstantSubtract;
+      }
       if (next == kLocalWord)
         return code.Opcode(at + 2) == kLocalWord ? run_handler::kAddressThenTwoLocals : run_handler::kAddressThenLocal;
       return opcode;
+    case kJump: {
+      // A loop's way back to its test: the test runs at once after the jump.
+      const int64_t target = int64_t{at} + 1 + SignedOperand(code.Word(at));
+      const uint32_t landing = target >= 0 && target < code.Count() ? static_cast<uint32_t>(target) : code.Count();
+      const uint32_t landingOpcode = code.Opcode(landing);
+      const bool toTest = (landingOpcode == kLocalWord || landingOpcode == kLocalPointer) &&
+                          HandlerAt(code, landing) == run_handler::kLocalLoopTest;
+      return toTest ? run_handler::kJumpToLoopTest : opcode;
+    }
     case kIntAdd: return next == kStoreWord ? run_handler::kIntAddStore : opcode;
     case kFloatAdd: return next == kStoreWord ? run_handler::kFloatAddStore : opcode;
     default: return opcode > kLastOpcode ? run_handler::kSkip : opcode;

@@ -37,6 +37,7 @@ inline constexpr uint32_t kFloatAdd = 72;
 inline constexpr uint32_t kFloatMultiply = 74;
 inline constexpr uint32_t kBitXor = 86;
 inline constexpr uint32_t kIntToFloat = 92;
+inline constexpr uint32_t kJump = 99;
 inline constexpr uint32_t kJumpIfFalse = 100;
 }  // namespace run_opcode
 
@@ -59,7 +60,14 @@ inline constexpr uint32_t kAddressThenLocal = 152;      // local.addr a; local.w
 inline constexpr uint32_t kAddressThenTwoLocals = 153;  // local.addr a; local.w b; local.w c
 inline constexpr uint32_t kIntAddStore = 154;    // iadd; store.w
 inline constexpr uint32_t kFloatAddStore = 155;  // fadd; store.w
-inline constexpr uint32_t kCount = 156;
+inline constexpr uint32_t kJumpToLoopTest = 156;  // jump t, where t starts a kLocalLoopTest
+inline constexpr uint32_t kLocalToFloatAdd = 157;       // local.w/p a; i2f; fadd
+inline constexpr uint32_t kLocalToFloatAddStore = 158;  // local.w/p a; i2f; fadd; store.w
+inline constexpr uint32_t kLocalConstantAdd = 159;      // local.w/p a; int c; iadd
+inline constexpr uint32_t kLocalConstantSubtract = 160;    // local.w/p a; int c; isub
+inline constexpr uint32_t kAddressLocalConstantAdd = 161;  // local.addr a; local.w b; int c; iadd
+inline constexpr uint32_t kAddressLocalConstantSubtract = 162;  // local.addr a; local.w b; int c; isub
+inline constexpr uint32_t kCount = 163;
 }  // namespace run_handler
 
 /// The plan of a script method's code (made now if it has none).

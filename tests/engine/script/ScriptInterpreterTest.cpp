@@ -1,6 +1,7 @@
 // Script code run by the interpreter: one row per instruction (what it leaves on the stack,
 // stored into a member), calls of functions and natives with their arguments and results,
 // deep nesting, and code the verifier refuses at linking.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -753,6 +754,106 @@ TEST_F(ScriptInterpreterTest, BranchesIntoARunRunTheWordsFromThere) {
   EXPECT_EQ(LoadWord(object->Members() + 4), 15u);
   for (size_t i = 0; i < std::size(expected); ++i)
     EXPECT_EQ(ScriptExec::ExecutionCounters()[expected[i].opcode] - before[i], expected[i].words) << "opcode " << expected[i].opcode;
+}
+
+// Statements the interpreter runs as runs of instructions; after each, a native is given
+// the address of the first local (the stack block lies below the locals).
+constexpr const char* kRunStatements[] = {
+    "local.addr 4; int 10; store.w",                                   // a = 10
+    "local.addr 8; local.w 4; int 3; isub; store.w",                   // x = a - 3
+    "local.addr 8; local.w 8; int 5; iadd; store.w",                   // x += 5
+    "local.addr 12; lit 1.5; local.w 4; i2f; fadd; store.w",           // f = 1.5 + a
+    "local.addr 16; lit 2.0; local.w 8; i2f; fadd; lit 0.5; fmul; store.w",  // g = (2 + x) * 0.5
+    "local.addr 4; local.w 8; int 2; iadd; store.w",                   // a = x + 2
+    "local.addr 8; local.w 4; int 1; iadd; int 3; imul; store.w",      // x = (a + 1) * 3
+    "member.addr 4; local.w 8; int 4; isub; store.w",                  // out = x - 4
+    "member.addr 4; local.w 4; local.w 8; int 7; bxor; iadd; store.w",  // out = a + (x ^ 7)
+};
+
+// The statements, each instruction followed by a nop when `separated` (no run can form).
+std::string RunStatementsType(bool separated) {
+  std::string text = R"(
+type runwords 7292
+  package ipk "test/interp"
+  membersize 8
+  member int out 4
+  method Snap native
+    arg int at 4
+  endmethod
+  method Run
+    local int a 4
+    local int x 8
+    local float f 12
+    local float g 16
+)";
+  auto add = [&](const std::string& line) { text += "    " + line + (separated ? "\n    nop\n" : "\n"); };
+  for (const char* statement : kRunStatements) {
+    std::string words = statement;
+    for (size_t start = 0, end; start < words.size(); start = end + 2) {
+      end = std::min(words.find(';', start), words.size());
+      add(words.substr(start, end - start));
+    }
+    add("local.addr 4");
+    add("call Snap");
+  }
+  add("ret");
+  return text + "  endmethod\nend\n";
+}
+
+std::vector<uint32_t> gBlockWords;  // every snapshot in a row
+uint32_t gSnapStackWords = 0;
+void SnapBlock(void*, uint32_t, const uint32_t* arguments, void*) {
+  const uint32_t stackBytes = ((gSnapStackWords + 1) * 4 + zyn::ScriptStepPool::kGranule - 1) / zyn::ScriptStepPool::kGranule *
+                              zyn::ScriptStepPool::kGranule;
+  const uint8_t* locals = zyn::Ptr32<uint8_t>::FromWord(arguments[0]).Get() - 4;
+  for (const uint8_t* at = locals - stackBytes; at < locals + 20; at += 4) gBlockWords.push_back(LoadWord(at));
+}
+
+class RunWords final : public zyn::NativeScriptType {
+ public:
+  RunWords() : NativeScriptType("test/interp", "runwords", false, false, 0, 0) {}
+  bool Bind(zyn::ScriptType* type) override {
+    NativeScriptType::Bind(type);
+    BindNative(0, &SnapBlock);
+    return true;
+  }
+};
+
+// Runs done at once leave what their words leave one by one: the same results, the same
+// stack words (stale ones above the top included) and the same counts.
+TEST_F(ScriptInterpreterTest, RunsLeaveWhatTheirWordsLeaveOneByOne) {
+  ScopedNative registered(new RunWords());
+  struct Outcome {
+    std::vector<uint32_t> block;
+    std::vector<uint32_t> counts;
+    uint32_t out;
+  };
+  auto run = [&](bool separated) {
+    LoadedScriptTypes types(Assemble(RunStatementsType(separated)));
+    zyn::ScriptType* type = types.Find(7292);
+    Outcome outcome{};
+    if (type == nullptr) return outcome;
+    ScriptObject* object = type->CreateObject();
+    GCObjectRef held(object);
+    gSnapStackWords = type->View().methods[1].stackWords;
+    gBlockWords.clear();
+    std::vector<uint32_t> before(ScriptExec::ExecutionCounters(), ScriptExec::ExecutionCounters() + 256);
+    EXPECT_EQ(RunMethod(object, &type->View().methods[1]), 0u);
+    for (uint32_t opcode = 1; opcode < 256; ++opcode) outcome.counts.push_back(ScriptExec::ExecutionCounters()[opcode] - before[opcode]);
+    outcome.block = gBlockWords;
+    gBlockWords.clear();
+    outcome.out = LoadWord(object->Members() + 4);
+    return outcome;
+  };
+  const Outcome runs = run(false);
+  const Outcome words = run(true);
+  EXPECT_EQ(runs.out, 14u + (45u ^ 7u));
+  ASSERT_FALSE(runs.block.empty());
+  const std::vector<uint32_t> locals(runs.block.end() - 4, runs.block.end());
+  EXPECT_EQ(locals, (std::vector<uint32_t>{14u, 45u, FloatWord(11.5f), FloatWord(7.0f)}));
+  EXPECT_EQ(runs.block, words.block);
+  EXPECT_EQ(runs.counts, words.counts);
+  EXPECT_EQ(runs.out, words.out);
 }
 
 const std::string kCountsSeenByNatives = R"(
