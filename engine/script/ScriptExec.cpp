@@ -9,7 +9,6 @@
 #include "engine/script/ScriptInitialValue.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptRunNesting.h"
-#include "engine/script/ScriptRunPlan.h"
 #include "engine/script/ScriptStepPool.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/ScriptValue.h"
@@ -238,7 +237,6 @@ void ScriptExec::DecodePlainCall(const MethodRecord& method, PlainCall* call) {
   call->hasResult = signature.result.Kind() != ValueKind::kVoid ? 1 : 0;
   call->argumentCount = static_cast<uint8_t>(signature.arguments.Count());
   call->method = &method;
-  call->planDelta = reinterpret_cast<intptr_t>(RunPlanOf(method)) - reinterpret_cast<intptr_t>(method.code.first.Get());
 }
 
 bool ScriptExec::PushPlainCall(ScriptObject* self, const PlainCall& call, const uint32_t* arguments, void* result) {

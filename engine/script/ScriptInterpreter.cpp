@@ -40,10 +40,11 @@ namespace zyn {
 namespace {
 
 constexpr uint32_t kCounterCount = 256;
-static_assert(run_handler::kCount <= kCounterCount, "handlers index the dispatch table");
 constexpr float kFloatDivisionLimit = 3.4028235e38f;
 
 uint32_t gExecutionCounters[kCounterCount];
+// The interpreter's handler addresses by run plan handler number.
+const void* const* gRunHandlers = nullptr;
 // The light frames of the interpreter run in progress: every call out of the interpreter
 // gives them records first, so a nested run always finds this empty.
 ScriptExec::LightFrame gLightFrames[ScriptExec::kMaxLightFrames];
@@ -209,6 +210,9 @@ __attribute__((noinline)) const CallSite* LearnCallSite(CallSite& known, const u
   known.callee = callee;
   if (callee != nullptr) {
     ScriptExec::DecodePlainCall(*callee, &known.plain);
+    if (known.plain.method != nullptr)
+      known.plain.planDelta = reinterpret_cast<intptr_t>(RunPlanOf(*callee, gRunHandlers)) -
+                              2 * reinterpret_cast<intptr_t>(callee->code.first.Get());
     DecodeNativeCall(known, *callee, shape);
   } else {
     known.plain = ScriptExec::PlainCall{};
@@ -321,9 +325,10 @@ bool CanRun(const ScriptFrame& frame) {
   return frame.finished == 0 && self != nullptr && self->Members() != nullptr && !self->IsDestroyPending();
 }
 
-// From a word of the frame's code to its entry in the method's run plan, in bytes.
+// From twice the address of a word of the frame's code to its entry in the method's run
+// plan (entries are twice the size of code words).
 intptr_t PlanDelta(const ScriptFrame& frame) {
-  return reinterpret_cast<intptr_t>(RunPlanOf(*frame.method)) - reinterpret_cast<intptr_t>(frame.method->code.first.Get());
+  return reinterpret_cast<intptr_t>(RunPlanOf(*frame.method, gRunHandlers)) - 2 * reinterpret_cast<intptr_t>(frame.method->code.first.Get());
 }
 
 }  // namespace
@@ -343,7 +348,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   // Plain function calls enter light frames (no record) while the code calls nothing
   // outside the interpreter: the caller's registers are kept in gLightFrames.
   uint32_t lightCount = 0;
-  // From the running code's words to their handlers in its run plan, in bytes.
+  // From twice the address of a word of the running code to its handler in its run plan.
   intptr_t planDelta = 0;
   // Macros rather than lambdas: a captured ip or top would live in memory, not a register.
 #define VM_LOAD()               \
@@ -360,6 +365,37 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     frame->ip = ip;           \
     frame->stackIndex = static_cast<int32_t>(top - frame->stack) - 1; \
   } while (0)
+  // Handler addresses by run plan handler number (ScriptRunPlan.h): plans hold them.
+  static const void* const kHandlers[run_handler::kCount] = {
+      &&op_0, &&op_1, &&op_2, &&op_3, &&op_4, &&op_5, &&op_6, &&op_7,
+      &&op_8, &&op_9, &&op_10, &&op_11, &&op_12, &&op_13, &&op_14, &&op_15,
+      &&op_16, &&op_17, &&op_18, &&op_19, &&op_20, &&op_21, &&op_22, &&op_23,
+      &&op_24, &&op_25, &&op_26, &&op_27, &&op_28, &&op_29, &&op_30, &&op_31,
+      &&op_32, &&op_33, &&op_34, &&op_35, &&op_36, &&op_37, &&op_38, &&op_39,
+      &&op_40, &&op_41, &&op_42, &&op_43, &&op_44, &&op_45, &&op_46, &&op_47,
+      &&op_48, &&op_49, &&op_50, &&op_51, &&op_52, &&op_53, &&op_54, &&op_55,
+      &&op_56, &&op_57, &&op_58, &&op_59, &&op_60, &&op_61, &&op_62, &&op_63,
+      &&op_64, &&op_65, &&op_66, &&op_67, &&op_68, &&op_69, &&op_70, &&op_71,
+      &&op_72, &&op_73, &&op_74, &&op_75, &&op_76, &&op_77, &&op_78, &&op_79,
+      &&op_80, &&op_81, &&op_82, &&op_83, &&op_84, &&op_85, &&op_86, &&op_87,
+      &&op_88, &&op_89, &&op_90, &&op_91, &&op_92, &&op_93, &&op_94, &&op_95,
+      &&op_96, &&op_97, &&op_98, &&op_99, &&op_100, &&op_101, &&op_102, &&op_103,
+      &&op_104, &&op_105, &&op_106, &&op_107, &&op_108, &&op_109, &&op_110, &&op_111,
+      &&op_112, &&op_113, &&op_114, &&op_115, &&op_116, &&op_117, &&op_118, &&op_119,
+      &&op_120, &&op_121, &&op_122, &&op_123, &&op_124, &&op_125, &&op_126, &&op_127,
+      &&op_skip,  // 128: words above the last opcode
+      // 129 on: the runs (ScriptRunPlan.h)
+      &&run_literal_fadd, &&run_literal_fmul, &&run_constant_add, &&run_constant_add_add,
+      &&run_constant_add_store, &&run_constant_add_add_store, &&run_constant_sub, &&run_constant_sub_add,
+      &&run_constant_sub_store, &&run_constant_sub_add_store, &&run_constant_mul, &&run_constant_mul_add,
+      &&run_constant_mul_store, &&run_constant_mul_add_store, &&run_constant_xor, &&run_constant_xor_add,
+      &&run_constant_xor_store, &&run_constant_xor_add_store, &&run_local_loop_test, &&run_local_local,
+      &&run_local_two_locals, &&run_local_to_float, &&run_local_step, &&run_address_local,
+      &&run_address_two_locals, &&run_iadd_store, &&run_fadd_store, &&run_jump_loop_test,
+      &&run_local_to_float_add, &&run_local_to_float_add_store, &&run_local_constant_add, &&run_local_constant_sub,
+      &&run_address_local_constant_add, &&run_address_local_constant_sub,
+  };
+  gRunHandlers = kHandlers;
   VM_LOAD();
 #define VM_TOP top[-1]
 #define VM_NEXT top[-2]
@@ -486,54 +522,12 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 #define VM_DISPATCH()                                                                             \
   do {                                                                                            \
     word = *ip;                                                                                   \
-    const uint32_t handler = *reinterpret_cast<const uint32_t*>(reinterpret_cast<intptr_t>(ip) + planDelta); \
+    const void* handler = *reinterpret_cast<const void* const*>(2 * reinterpret_cast<intptr_t>(ip) + planDelta); \
     ++ip;                                                                                         \
     ++gExecutionCounters[word >> 24];                                                             \
-    goto* kDispatch[handler];                                                                     \
+    goto* handler;                                                                                \
   } while (0)
   {
-    static void* const kDispatch[256] = {
-        &&op_0, &&op_1, &&op_2, &&op_3, &&op_4, &&op_5, &&op_6, &&op_7,
-        &&op_8, &&op_9, &&op_10, &&op_11, &&op_12, &&op_13, &&op_14, &&op_15,
-        &&op_16, &&op_17, &&op_18, &&op_19, &&op_20, &&op_21, &&op_22, &&op_23,
-        &&op_24, &&op_25, &&op_26, &&op_27, &&op_28, &&op_29, &&op_30, &&op_31,
-        &&op_32, &&op_33, &&op_34, &&op_35, &&op_36, &&op_37, &&op_38, &&op_39,
-        &&op_40, &&op_41, &&op_42, &&op_43, &&op_44, &&op_45, &&op_46, &&op_47,
-        &&op_48, &&op_49, &&op_50, &&op_51, &&op_52, &&op_53, &&op_54, &&op_55,
-        &&op_56, &&op_57, &&op_58, &&op_59, &&op_60, &&op_61, &&op_62, &&op_63,
-        &&op_64, &&op_65, &&op_66, &&op_67, &&op_68, &&op_69, &&op_70, &&op_71,
-        &&op_72, &&op_73, &&op_74, &&op_75, &&op_76, &&op_77, &&op_78, &&op_79,
-        &&op_80, &&op_81, &&op_82, &&op_83, &&op_84, &&op_85, &&op_86, &&op_87,
-        &&op_88, &&op_89, &&op_90, &&op_91, &&op_92, &&op_93, &&op_94, &&op_95,
-        &&op_96, &&op_97, &&op_98, &&op_99, &&op_100, &&op_101, &&op_102, &&op_103,
-        &&op_104, &&op_105, &&op_106, &&op_107, &&op_108, &&op_109, &&op_110, &&op_111,
-        &&op_112, &&op_113, &&op_114, &&op_115, &&op_116, &&op_117, &&op_118, &&op_119,
-        &&op_120, &&op_121, &&op_122, &&op_123, &&op_124, &&op_125, &&op_126, &&op_127,
-        &&op_skip,  // 128: words above the last opcode
-        // 129 on: the runs (ScriptRunPlan.h)
-        &&run_literal_fadd, &&run_literal_fmul, &&run_constant_add, &&run_constant_add_add,
-        &&run_constant_add_store, &&run_constant_add_add_store, &&run_constant_sub, &&run_constant_sub_add,
-        &&run_constant_sub_store, &&run_constant_sub_add_store, &&run_constant_mul, &&run_constant_mul_add,
-        &&run_constant_mul_store, &&run_constant_mul_add_store, &&run_constant_xor, &&run_constant_xor_add,
-        &&run_constant_xor_store, &&run_constant_xor_add_store, &&run_local_loop_test, &&run_local_local,
-        &&run_local_two_locals, &&run_local_to_float, &&run_local_step, &&run_address_local,
-        &&run_address_two_locals, &&run_iadd_store, &&run_fadd_store, &&run_jump_loop_test,
-        &&run_local_to_float_add, &&run_local_to_float_add_store, &&run_local_constant_add, &&run_local_constant_sub,
-        &&run_address_local_constant_add, &&run_address_local_constant_sub,
-        // unused
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-    };
     VM_DISPATCH();
       op_0: VM_DISPATCH();
       op_1: --top; VM_DISPATCH();

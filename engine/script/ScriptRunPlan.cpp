@@ -11,15 +11,15 @@ namespace {
 constexpr uint32_t kNoOpcode = 0xFFFFFFFF;
 
 // Plans by method; the arrays come from the same heap as the table's nodes.
-HashMap<const MethodRecord*, Array<uint32_t>>& Plans() {
-  static auto* plans = new HashMap<const MethodRecord*, Array<uint32_t>>();
+HashMap<const MethodRecord*, Array<const void*>>& Plans() {
+  static auto* plans = new HashMap<const MethodRecord*, Array<const void*>>();
   return *plans;
 }
 
 // The plans asked for last, by method: every frame record the interpreter loads asks.
 struct KnownPlan {
   const MethodRecord* method;
-  const uint32_t* plan;
+  const void* const* plan;
 };
 constexpr uint32_t kKnownPlans = 64;
 KnownPlan gKnownPlans[kKnownPlans];
@@ -121,17 +121,17 @@ uint32_t HandlerAt(const CodeView& code, uint32_t at) {
 
 }  // namespace
 
-const uint32_t* RunPlanOf(const MethodRecord& method) {
+const void* const* RunPlanOf(const MethodRecord& method, const void* const* handlers) {
   KnownPlan& known = KnownPlanSlot(method);
   if (known.method == &method) return known.plan;
-  Array<uint32_t>& plan = Plans().FindOrInsert(&method);
+  Array<const void*>& plan = Plans().FindOrInsert(&method);
   if (plan.IsEmpty()) {
     // One entry more than the code has words: an empty code still has a plan.
     const uint32_t count = method.code.Count();
-    plan.Resize(count + 1, run_handler::kSkip);
+    plan.Resize(count + 1, handlers[run_handler::kSkip]);
     const CodeView code(method.code.first.Get(), count);
     for (uint32_t at = 0; at < count; ++at) {
-      plan[at] = HandlerAt(code, at);
+      plan[at] = handlers[HandlerAt(code, at)];
       if (TakesExtraWord(code.Opcode(at))) ++at;
     }
   }
@@ -145,7 +145,7 @@ void ForgetRunPlans(const ScriptType& type) {
   const auto first = reinterpret_cast<uintptr_t>(methods.first.Get());
   const uintptr_t end = first + uint64_t{methods.Count()} * sizeof(MethodRecord);
   for (KnownPlan& known : gKnownPlans) known = KnownPlan{};
-  HashMap<const MethodRecord*, Array<uint32_t>>& plans = Plans();
+  HashMap<const MethodRecord*, Array<const void*>>& plans = Plans();
   for (auto it = plans.Begin(); it != plans.End();) {
     const auto key = reinterpret_cast<uintptr_t>((*it).key);
     it = key >= first && key < end ? plans.Erase(it) : ++it;

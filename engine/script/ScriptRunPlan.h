@@ -3,9 +3,11 @@
 // method instead of at every dispatch: the word's own opcode, or a handler doing a common
 // run of instructions starting there at once. The plan has one entry per code word (same
 // indexing as the code), so a branch landing inside a run finds that word's own handler.
-// Words above the last opcode are counted and skipped; extra words get no handler.
+// Words above the last opcode are counted and skipped; extra words get no handler. Entries
+// are the addresses the interpreter gives for the handler numbers below, so a dispatch
+// jumps straight to its entry.
 //
-//   const uint32_t* plan = zyn::RunPlanOf(method);   // plan[i]: the handler of code word i
+//   const void* const* plan = zyn::RunPlanOf(method, handlers);  // plan[i] = handlers[handler of word i]
 //
 // Runs chain one-word instructions after their first (a literal's extra word excepted), so
 // a plan only looks at words of the code; it depends on the opcodes alone, which linking
@@ -70,8 +72,9 @@ inline constexpr uint32_t kAddressLocalConstantSubtract = 162;  // local.addr a;
 inline constexpr uint32_t kCount = 163;
 }  // namespace run_handler
 
-/// The plan of a script method's code (made now if it has none).
-const uint32_t* RunPlanOf(const MethodRecord& method);
+/// The plan of a script method's code (made now if it has none), its entries taken from
+/// `handlers` (kCount addresses by handler number; the interpreter's, always the same).
+const void* const* RunPlanOf(const MethodRecord& method, const void* const* handlers);
 /// Forgets the plans of `type`'s methods (its records go away).
 void ForgetRunPlans(const ScriptType& type);
 
