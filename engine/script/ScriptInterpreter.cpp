@@ -393,7 +393,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       &&run_local_two_locals, &&run_local_to_float, &&run_local_step, &&run_address_local,
       &&run_address_two_locals, &&run_iadd_store, &&run_fadd_store, &&run_jump_loop_test,
       &&run_local_to_float_add, &&run_local_to_float_add_store, &&run_local_constant_add, &&run_local_constant_sub,
-      &&run_address_local_constant_add, &&run_address_local_constant_sub,
+      &&run_address_local_constant_add, &&run_address_local_constant_sub, &&run_local_local_store, &&run_local_two_locals_add_store,
   };
   gRunHandlers = kHandlers;
   VM_LOAD();
@@ -580,6 +580,31 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         ++ip;
         VM_PUSH(FromFloat(static_cast<float>(static_cast<int32_t>(LoadWord(locals + VM_OPERAND)))));
         VM_DISPATCH();
+      run_local_local_store: {
+        const uint32_t value = LoadWord(locals + (ip[0] & kOperandMask));
+        const uint32_t address = LoadWord(locals + VM_OPERAND);
+        ++gExecutionCounters[kLocalWord];
+        ++gExecutionCounters[kStoreWord];
+        ip += 2;
+        top[0] = address;
+        top[1] = value;
+        if (uint8_t* place = ScriptAddress(address)) StoreWord(place, value);
+        VM_DISPATCH();
+      }
+      run_local_two_locals_add_store: {
+        const uint32_t added = LoadWord(locals + (ip[1] & kOperandMask));
+        const uint32_t sum = LoadWord(locals + (ip[0] & kOperandMask)) + added;
+        const uint32_t address = LoadWord(locals + VM_OPERAND);
+        gExecutionCounters[kLocalWord] += 2;
+        ++gExecutionCounters[kIntAdd];
+        ++gExecutionCounters[kStoreWord];
+        ip += 4;
+        top[0] = address;
+        top[1] = sum;
+        top[2] = added;
+        if (uint8_t* place = ScriptAddress(address)) StoreWord(place, sum);
+        VM_DISPATCH();
+      }
       run_local_to_float_add: VM_LOCAL_TO_FLOAT_ADD_RUN(false);
       run_local_to_float_add_store: VM_LOCAL_TO_FLOAT_ADD_RUN(true);
       run_local_constant_add: VM_LOCAL_CONSTANT_RUN(kIntAdd, +);

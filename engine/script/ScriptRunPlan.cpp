@@ -86,8 +86,14 @@ uint32_t HandlerAt(const CodeView& code, uint32_t at) {
         if (after == kIntAdd) return run_handler::kLocalConstantAdd;
         if (after == kIntSubtract) return run_handler::kLocalConstantSubtract;
       }
-      if (next == kLocalWord)
-        return code.Opcode(at + 2) == kLocalWord ? run_handler::kLocalThenTwoLocals : run_handler::kLocalThenLocal;
+      if (next == kLocalWord) {
+        // A store through an address held in a local (a result, say) of a local or a sum.
+        const uint32_t after = code.Opcode(at + 2);
+        if (after == kStoreWord) return run_handler::kLocalLocalStore;
+        if (after != kLocalWord) return run_handler::kLocalThenLocal;
+        const bool sumStored = code.Opcode(at + 3) == kIntAdd && code.Opcode(at + 4) == kStoreWord;
+        return sumStored ? run_handler::kLocalTwoLocalsAddStore : run_handler::kLocalThenTwoLocals;
+      }
       if (next == kIntToFloat) {
         if (code.Opcode(at + 2) != kFloatAdd) return run_handler::kLocalToFloat;
         return code.Opcode(at + 3) == kStoreWord ? run_handler::kLocalToFloatAddStore : run_handler::kLocalToFloatAdd;

@@ -69,7 +69,9 @@ inline constexpr uint32_t kLocalConstantAdd = 159;      // local.w/p a; int c; i
 inline constexpr uint32_t kLocalConstantSubtract = 160;    // local.w/p a; int c; isub
 inline constexpr uint32_t kAddressLocalConstantAdd = 161;  // local.addr a; local.w b; int c; iadd
 inline constexpr uint32_t kAddressLocalConstantSubtract = 162;  // local.addr a; local.w b; int c; isub
-inline constexpr uint32_t kCount = 163;
+inline constexpr uint32_t kLocalLocalStore = 163;            // local.w/p a; local.w b; store.w
+inline constexpr uint32_t kLocalTwoLocalsAddStore = 164;     // local.w/p a; local.w b; local.w c; iadd; store.w
+inline constexpr uint32_t kCount = 165;
 }  // namespace run_handler
 
 /// The plan of a script method's code (made now if it has none), its entries taken from

@@ -757,7 +757,8 @@ TEST_F(ScriptInterpreterTest, BranchesIntoARunRunTheWordsFromThere) {
 }
 
 // Statements the interpreter runs as runs of instructions; after each, a native is given
-// the address of the first local (the stack block lies below the locals).
+// the address of the first local and the bytes of locals to read (the stack block lies
+// below the locals).
 constexpr const char* kRunStatements[] = {
     "local.addr 4; int 10; store.w",                                   // a = 10
     "local.addr 8; local.w 4; int 3; isub; store.w",                   // x = a - 3
@@ -768,9 +769,13 @@ constexpr const char* kRunStatements[] = {
     "local.addr 8; local.w 4; int 1; iadd; int 3; imul; store.w",      // x = (a + 1) * 3
     "member.addr 4; local.w 8; int 4; isub; store.w",                  // out = x - 4
     "member.addr 4; local.w 4; local.w 8; int 7; bxor; iadd; store.w",  // out = a + (x ^ 7)
+    "local.addr 20; local.w 8; call Put",                              // y = x
+    "local.addr 20; local.w 4; local.w 8; call Sum",                   // y = a + x
+    "member.addr 4; local.w 20; store.w",                              // out = y
 };
 
 // The statements, each instruction followed by a nop when `separated` (no run can form).
+// Put and Sum store through their result address.
 std::string RunStatementsType(bool separated) {
   std::string text = R"(
 type runwords 7292
@@ -779,24 +784,25 @@ type runwords 7292
   member int out 4
   method Snap native
     arg int at 4
+    arg int bytes 8
   endmethod
-  method Run
-    local int a 4
-    local int x 8
-    local float f 12
-    local float g 16
 )";
-  auto add = [&](const std::string& line) { text += "    " + line + (separated ? "\n    nop\n" : "\n"); };
-  for (const char* statement : kRunStatements) {
-    std::string words = statement;
+  auto add = [&](const std::string& words) {
     for (size_t start = 0, end; start < words.size(); start = end + 2) {
       end = std::min(words.find(';', start), words.size());
-      add(words.substr(start, end - start));
+      text += "    " + words.substr(start, end - start) + (separated ? "\n    nop\n" : "\n");
     }
-    add("local.addr 4");
-    add("call Snap");
+  };
+  text += "  method Run\n    local int a 4\n    local int x 8\n    local float f 12\n    local float g 16\n    local int y 20\n";
+  for (const char* statement : kRunStatements) {
+    add(statement);
+    add("local.addr 4; int 24; call Snap");
   }
   add("ret");
+  text += "  endmethod\n  method Put\n    arg int v 4\n    result int\n";
+  add("local.w 0; local.w 4; store.w; local.addr 4; int 8; call Snap; ret");
+  text += "  endmethod\n  method Sum\n    arg int a 4\n    arg int b 8\n    result int\n";
+  add("local.w 0; local.w 4; local.w 8; iadd; store.w; local.addr 4; int 12; call Snap; ret");
   return text + "  endmethod\nend\n";
 }
 
@@ -806,7 +812,7 @@ void SnapBlock(void*, uint32_t, const uint32_t* arguments, void*) {
   const uint32_t stackBytes = ((gSnapStackWords + 1) * 4 + zyn::ScriptStepPool::kGranule - 1) / zyn::ScriptStepPool::kGranule *
                               zyn::ScriptStepPool::kGranule;
   const uint8_t* locals = zyn::Ptr32<uint8_t>::FromWord(arguments[0]).Get() - 4;
-  for (const uint8_t* at = locals - stackBytes; at < locals + 20; at += 4) gBlockWords.push_back(LoadWord(at));
+  for (const uint8_t* at = locals - stackBytes; at < locals + arguments[1]; at += 4) gBlockWords.push_back(LoadWord(at));
 }
 
 class RunWords final : public zyn::NativeScriptType {
@@ -847,10 +853,10 @@ TEST_F(ScriptInterpreterTest, RunsLeaveWhatTheirWordsLeaveOneByOne) {
   };
   const Outcome runs = run(false);
   const Outcome words = run(true);
-  EXPECT_EQ(runs.out, 14u + (45u ^ 7u));
+  EXPECT_EQ(runs.out, 14u + 45u);
   ASSERT_FALSE(runs.block.empty());
-  const std::vector<uint32_t> locals(runs.block.end() - 4, runs.block.end());
-  EXPECT_EQ(locals, (std::vector<uint32_t>{14u, 45u, FloatWord(11.5f), FloatWord(7.0f)}));
+  const std::vector<uint32_t> locals(runs.block.end() - 5, runs.block.end());
+  EXPECT_EQ(locals, (std::vector<uint32_t>{14u, 45u, FloatWord(11.5f), FloatWord(7.0f), 14u + 45u}));
   EXPECT_EQ(runs.block, words.block);
   EXPECT_EQ(runs.counts, words.counts);
   EXPECT_EQ(runs.out, words.out);
