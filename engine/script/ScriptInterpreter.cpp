@@ -519,43 +519,46 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   // The operand is taken from the word where it is used: one variable fewer to keep in a
   // register across handlers (GCC spilled it, and every local read waited for the reload).
 #define VM_OPERAND (word & kOperandMask)
+// Each handler counts its word first: by its opcode where the handler has one, else by the
+// word's (a constant index costs no shift).
+#define VM_COUNT(opcode) (++gExecutionCounters[opcode])
+#define VM_COUNT_WORD() (++gExecutionCounters[word >> 24])
 #define VM_DISPATCH()                                                                             \
   do {                                                                                            \
     word = *ip;                                                                                   \
     const void* handler = *reinterpret_cast<const void* const*>(2 * reinterpret_cast<intptr_t>(ip) + planDelta); \
     ++ip;                                                                                         \
-    ++gExecutionCounters[word >> 24];                                                             \
     goto* handler;                                                                                \
   } while (0)
   {
     VM_DISPATCH();
-      op_0: VM_DISPATCH();
-      op_1: --top; VM_DISPATCH();
-      op_2: op_5: VM_PUSH(*ip++); VM_DISPATCH();
-      run_literal_fadd: VM_LITERAL_RUN(kFloatAdd, +);
-      run_literal_fmul: VM_LITERAL_RUN(kFloatMultiply, *);
-      op_3: VM_PUSH(static_cast<uint32_t>(SignedOperand(word))); VM_DISPATCH();
-      run_constant_add: VM_CONSTANT_RUN(kIntAdd, +, 0);
-      run_constant_add_add: VM_CONSTANT_RUN(kIntAdd, +, run_handler::kTailAdd);
-      run_constant_add_store: VM_CONSTANT_RUN(kIntAdd, +, run_handler::kTailStore);
-      run_constant_add_add_store: VM_CONSTANT_RUN(kIntAdd, +, run_handler::kTailAdd | run_handler::kTailStore);
-      run_constant_sub: VM_CONSTANT_RUN(kIntSubtract, -, 0);
-      run_constant_sub_add: VM_CONSTANT_RUN(kIntSubtract, -, run_handler::kTailAdd);
-      run_constant_sub_store: VM_CONSTANT_RUN(kIntSubtract, -, run_handler::kTailStore);
-      run_constant_sub_add_store: VM_CONSTANT_RUN(kIntSubtract, -, run_handler::kTailAdd | run_handler::kTailStore);
-      run_constant_mul: VM_CONSTANT_RUN(kIntMultiply, *, 0);
-      run_constant_mul_add: VM_CONSTANT_RUN(kIntMultiply, *, run_handler::kTailAdd);
-      run_constant_mul_store: VM_CONSTANT_RUN(kIntMultiply, *, run_handler::kTailStore);
-      run_constant_mul_add_store: VM_CONSTANT_RUN(kIntMultiply, *, run_handler::kTailAdd | run_handler::kTailStore);
-      run_constant_xor: VM_CONSTANT_RUN(kBitXor, ^, 0);
-      run_constant_xor_add: VM_CONSTANT_RUN(kBitXor, ^, run_handler::kTailAdd);
-      run_constant_xor_store: VM_CONSTANT_RUN(kBitXor, ^, run_handler::kTailStore);
-      run_constant_xor_add_store: VM_CONSTANT_RUN(kBitXor, ^, run_handler::kTailAdd | run_handler::kTailStore);
-      op_4: ++top; VM_TOP = WithLowByte(VM_TOP, VM_OPERAND); VM_DISPATCH();
-      op_6: ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
-      op_7: ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
-      op_8: op_10: VM_PUSH(LoadWord(locals + VM_OPERAND)); VM_DISPATCH();
-      run_local_loop_test: {
+      op_0: VM_COUNT(0); VM_DISPATCH();
+      op_1: VM_COUNT(1); --top; VM_DISPATCH();
+      op_2: op_5: VM_COUNT_WORD(); VM_PUSH(*ip++); VM_DISPATCH();
+      run_literal_fadd: VM_COUNT_WORD(); VM_LITERAL_RUN(kFloatAdd, +);
+      run_literal_fmul: VM_COUNT_WORD(); VM_LITERAL_RUN(kFloatMultiply, *);
+      op_3: VM_COUNT(3); VM_PUSH(static_cast<uint32_t>(SignedOperand(word))); VM_DISPATCH();
+      run_constant_add: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntAdd, +, 0);
+      run_constant_add_add: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntAdd, +, run_handler::kTailAdd);
+      run_constant_add_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntAdd, +, run_handler::kTailStore);
+      run_constant_add_add_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntAdd, +, run_handler::kTailAdd | run_handler::kTailStore);
+      run_constant_sub: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntSubtract, -, 0);
+      run_constant_sub_add: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntSubtract, -, run_handler::kTailAdd);
+      run_constant_sub_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntSubtract, -, run_handler::kTailStore);
+      run_constant_sub_add_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntSubtract, -, run_handler::kTailAdd | run_handler::kTailStore);
+      run_constant_mul: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntMultiply, *, 0);
+      run_constant_mul_add: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntMultiply, *, run_handler::kTailAdd);
+      run_constant_mul_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntMultiply, *, run_handler::kTailStore);
+      run_constant_mul_add_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntMultiply, *, run_handler::kTailAdd | run_handler::kTailStore);
+      run_constant_xor: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kBitXor, ^, 0);
+      run_constant_xor_add: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kBitXor, ^, run_handler::kTailAdd);
+      run_constant_xor_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kBitXor, ^, run_handler::kTailStore);
+      run_constant_xor_add_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kBitXor, ^, run_handler::kTailAdd | run_handler::kTailStore);
+      op_4: VM_COUNT(4); ++top; VM_TOP = WithLowByte(VM_TOP, VM_OPERAND); VM_DISPATCH();
+      op_6: VM_COUNT(6); ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
+      op_7: VM_COUNT(7); ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
+      op_8: op_10: VM_COUNT_WORD(); VM_PUSH(LoadWord(locals + VM_OPERAND)); VM_DISPATCH();
+      run_local_loop_test: VM_COUNT_WORD(); {
         // A loop test: local, constant, compare, branch as one.
         const uint32_t value = LoadWord(locals + VM_OPERAND);
         ++gExecutionCounters[kIntConstant];
@@ -573,14 +576,14 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       }
-      run_local_local: VM_PUSH_WITH_NEXT_LOCALS(LoadWord(locals + VM_OPERAND), 1); VM_DISPATCH();
-      run_local_two_locals: VM_PUSH_WITH_NEXT_LOCALS(LoadWord(locals + VM_OPERAND), 2); VM_DISPATCH();
-      run_local_to_float:
+      run_local_local: VM_COUNT_WORD(); VM_PUSH_WITH_NEXT_LOCALS(LoadWord(locals + VM_OPERAND), 1); VM_DISPATCH();
+      run_local_two_locals: VM_COUNT_WORD(); VM_PUSH_WITH_NEXT_LOCALS(LoadWord(locals + VM_OPERAND), 2); VM_DISPATCH();
+      run_local_to_float: VM_COUNT_WORD();
         ++gExecutionCounters[kIntToFloat];
         ++ip;
         VM_PUSH(FromFloat(static_cast<float>(static_cast<int32_t>(LoadWord(locals + VM_OPERAND)))));
         VM_DISPATCH();
-      run_local_local_store: {
+      run_local_local_store: VM_COUNT_WORD(); {
         const uint32_t value = LoadWord(locals + (ip[0] & kOperandMask));
         const uint32_t address = LoadWord(locals + VM_OPERAND);
         ++gExecutionCounters[kLocalWord];
@@ -591,7 +594,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (uint8_t* place = ScriptAddress(address)) StoreWord(place, value);
         VM_DISPATCH();
       }
-      run_local_two_locals_add_store: {
+      run_local_two_locals_add_store: VM_COUNT_WORD(); {
         const uint32_t added = LoadWord(locals + (ip[1] & kOperandMask));
         const uint32_t sum = LoadWord(locals + (ip[0] & kOperandMask)) + added;
         const uint32_t address = LoadWord(locals + VM_OPERAND);
@@ -605,12 +608,12 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (uint8_t* place = ScriptAddress(address)) StoreWord(place, sum);
         VM_DISPATCH();
       }
-      run_local_to_float_add: VM_LOCAL_TO_FLOAT_ADD_RUN(false);
-      run_local_to_float_add_store: VM_LOCAL_TO_FLOAT_ADD_RUN(true);
-      run_local_constant_add: VM_LOCAL_CONSTANT_RUN(kIntAdd, +);
-      run_local_constant_sub: VM_LOCAL_CONSTANT_RUN(kIntSubtract, -);
-      op_9: VM_PUSH(Ptr32<uint8_t>(locals + VM_OPERAND).Word()); VM_DISPATCH();
-      run_local_step: {
+      run_local_to_float_add: VM_COUNT_WORD(); VM_LOCAL_TO_FLOAT_ADD_RUN(false);
+      run_local_to_float_add_store: VM_COUNT_WORD(); VM_LOCAL_TO_FLOAT_ADD_RUN(true);
+      run_local_constant_add: VM_COUNT_WORD(); VM_LOCAL_CONSTANT_RUN(kIntAdd, +);
+      run_local_constant_sub: VM_COUNT_WORD(); VM_LOCAL_CONSTANT_RUN(kIntSubtract, -);
+      op_9: VM_COUNT(9); VM_PUSH(Ptr32<uint8_t>(locals + VM_OPERAND).Word()); VM_DISPATCH();
+      run_local_step: VM_COUNT(kLocalAddress); {
         // A local stepped by a constant: address, load, constant, add, store as one.
         ++gExecutionCounters[kLocalWord];
         ++gExecutionCounters[kIntConstant];
@@ -627,36 +630,36 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         StoreWord(locals + VM_OPERAND, value);
         VM_DISPATCH();
       }
-      run_address_local_constant_add: VM_ADDRESS_LOCAL_CONSTANT_RUN(kIntAdd, +);
-      run_address_local_constant_sub: VM_ADDRESS_LOCAL_CONSTANT_RUN(kIntSubtract, -);
-      run_address_local: VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 1); VM_DISPATCH();
-      run_address_two_locals: VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 2); VM_DISPATCH();
-      op_11: VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
-      op_12: ++top; VM_TOP = LoadSized(members + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
-      op_13: ++top; VM_TOP = LoadSized(members + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
-      op_14: op_16: VM_PUSH(LoadWord(members + VM_OPERAND)); VM_DISPATCH();
-      op_15: VM_PUSH(Ptr32<uint8_t>(members + VM_OPERAND).Word()); VM_DISPATCH();
-      op_17: op_18: op_19: op_21: op_123: op_124: op_125: {
+      run_address_local_constant_add: VM_COUNT(kLocalAddress); VM_ADDRESS_LOCAL_CONSTANT_RUN(kIntAdd, +);
+      run_address_local_constant_sub: VM_COUNT(kLocalAddress); VM_ADDRESS_LOCAL_CONSTANT_RUN(kIntSubtract, -);
+      run_address_local: VM_COUNT(kLocalAddress); VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 1); VM_DISPATCH();
+      run_address_two_locals: VM_COUNT(kLocalAddress); VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 2); VM_DISPATCH();
+      op_11: VM_COUNT(11); VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
+      op_12: VM_COUNT(12); ++top; VM_TOP = LoadSized(members + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
+      op_13: VM_COUNT(13); ++top; VM_TOP = LoadSized(members + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
+      op_14: op_16: VM_COUNT_WORD(); VM_PUSH(LoadWord(members + VM_OPERAND)); VM_DISPATCH();
+      op_15: VM_COUNT(15); VM_PUSH(Ptr32<uint8_t>(members + VM_OPERAND).Word()); VM_DISPATCH();
+      op_17: op_18: op_19: op_21: op_123: op_124: op_125: VM_COUNT_WORD(); {
         const uint32_t width = AccessWidth(VM_OPCODE);
         const uint8_t* place = VM_OPCODE < 123 ? MemberPlace(VM_TOP, VM_OPERAND, width) : TypePlace(VM_TOP, VM_OPERAND, width);
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
         VM_DISPATCH();
       }
-      op_20: op_126: {
+      op_20: op_126: VM_COUNT_WORD(); {
         // Read as a word at most: the place must hold one.
         uint8_t* place = VM_OPCODE == 20 ? MemberPlace(VM_TOP, VM_OPERAND, 4) : TypePlace(VM_TOP, VM_OPERAND, 4);
         VM_TOP = Ptr32<uint8_t>(place).Word();
         VM_DISPATCH();
       }
-      op_22: op_23: op_24: op_26: {
+      op_22: op_23: op_24: op_26: VM_COUNT_WORD(); {
         const uint32_t width = AccessWidth(VM_OPCODE);
         const uint8_t* place = VM_TOP != 0 ? ScriptAddress(VM_TOP + VM_OPERAND) : nullptr;
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
         VM_DISPATCH();
       }
-      op_25: if (VM_TOP != 0) VM_TOP += VM_OPERAND;
+      op_25: VM_COUNT(25); if (VM_TOP != 0) VM_TOP += VM_OPERAND;
         VM_DISPATCH();
-      op_27: op_28: op_29: op_31: {
+      op_27: op_28: op_29: op_31: VM_COUNT_WORD(); {
         const uint32_t width = AccessWidth(VM_OPCODE);
         const uint32_t index = VM_POP;
         if (VM_TOP == 0) VM_DISPATCH();
@@ -664,20 +667,20 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
         VM_DISPATCH();
       }
-      op_30: {
+      op_30: VM_COUNT(30); {
         const uint32_t index = VM_POP;
         if (VM_TOP != 0) VM_TOP += index * VM_OPERAND;
         VM_DISPATCH();
       }
-      op_32: {
+      op_32: VM_COUNT(32); {
         auto* array = ObjectOf<ScriptDynArrayImpl>(VM_TOP);
         VM_TOP = array != nullptr ? Ptr32<uint8_t>(array->At(0)).Word() : 0;
         VM_PUSH(array != nullptr ? array->Count() : 0);
         VM_DISPATCH();
       }
-      op_33: if (VM_TOP >= VM_OPERAND) VM_NEXT = 0;
+      op_33: VM_COUNT(33); if (VM_TOP >= VM_OPERAND) VM_NEXT = 0;
         VM_DISPATCH();
-      op_34: {
+      op_34: VM_COUNT(34); {
         const uint32_t index = VM_POP;
         if (index < VM_TOP) {
           VM_TOP = index;
@@ -687,7 +690,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       }
-      op_35: op_36: op_37: op_38: op_39: op_40: {
+      op_35: op_36: op_37: op_38: op_39: op_40: VM_COUNT_WORD(); {
         VM_RECORD_LIGHT_FRAMES();
         const char* key = ScriptText(VM_POP, self);
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
@@ -698,7 +701,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         else VM_TOP = ZeroSized(AccessWidth(VM_OPCODE), VM_TOP);
         VM_DISPATCH();
       }
-      op_41: op_42: op_43: op_44: op_45: {
+      op_41: op_42: op_43: op_44: op_45: VM_COUNT_WORD(); {
         VM_RECORD_LIGHT_FRAMES();
         const int32_t position = static_cast<int32_t>(VM_POP);
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
@@ -708,17 +711,17 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         else VM_TOP = ZeroSized(AccessWidth(VM_OPCODE), VM_TOP);
         VM_DISPATCH();
       }
-      op_46: {
+      op_46: VM_COUNT(46); {
         const uint32_t value = VM_POP;
         if (uint8_t* place = ScriptAddress(VM_POP)) place[0] = static_cast<uint8_t>(value);
         VM_DISPATCH();
       }
-      op_47: {
+      op_47: VM_COUNT(47); {
         const uint32_t value = VM_POP;
         if (uint8_t* place = ScriptAddress(VM_POP)) StoreWord(place, value);
         VM_DISPATCH();
       }
-      op_48: {
+      op_48: VM_COUNT(48); {
         const uint32_t value = VM_POP;
         if (uint8_t* place = ScriptAddress(VM_POP)) {
           GCObject* object = ObjectOf<GCObject>(value);
@@ -727,7 +730,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       }
-      op_49: op_50: op_51: op_127: {
+      op_49: op_50: op_51: op_127: VM_COUNT_WORD(); {
         VM_RECORD_LIGHT_FRAMES();
         const uint32_t source = VM_POP;
         uint8_t* place = ScriptAddress(VM_POP);
@@ -749,7 +752,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       }
-      op_52: op_53: op_59: op_60: {
+      op_52: op_53: op_59: op_60: VM_COUNT_WORD(); {
         VM_RECORD_LIGHT_FRAMES();
         const uint32_t extra = *ip++;
         const uint8_t* from = ScriptAddress(VM_POP);
@@ -768,7 +771,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       }
-      op_54: op_57: op_58: {
+      op_54: op_57: op_58: VM_COUNT_WORD(); {
         VM_RECORD_LIGHT_FRAMES();
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
@@ -778,7 +781,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           memmove(to, from, bytes);
         VM_DISPATCH();
       }
-      op_55: op_56: {
+      op_55: op_56: VM_COUNT_WORD(); {
         VM_RECORD_LIGHT_FRAMES();
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
@@ -786,81 +789,80 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         for (uint32_t i = 0; i < VM_OPERAND; ++i) AssignValue(VM_OPCODE == 55 ? kObject : kString, to + 4 * i, from + 4 * i);
         VM_DISPATCH();
       }
-      op_61: VM_TOP = 0u - VM_TOP; VM_DISPATCH();
-      op_62: { const uint32_t b = VM_POP; VM_TOP += b; VM_DISPATCH(); }
-      run_iadd_store: {
+      op_61: VM_COUNT(61); VM_TOP = 0u - VM_TOP; VM_DISPATCH();
+      op_62: VM_COUNT(62); { const uint32_t b = VM_POP; VM_TOP += b; VM_DISPATCH(); }
+      run_iadd_store: VM_COUNT(kIntAdd); {
         const uint32_t b = VM_POP;
         VM_TOP += b;
         VM_STORE_NEXT();
         VM_DISPATCH();
       }
-      op_63: { const uint32_t b = VM_POP; VM_TOP -= b; VM_DISPATCH(); }
-      op_64: { const uint32_t b = VM_POP; VM_TOP *= b; VM_DISPATCH(); }
-      op_65: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Divide(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
-      op_66: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Remainder(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
-      op_67: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) < b); VM_DISPATCH(); }
-      op_68: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) <= b); VM_DISPATCH(); }
-      op_69: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, VM_TOP == b); VM_DISPATCH(); }
-      op_70: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == (b & 0xFF)); VM_DISPATCH(); }
-      op_71: VM_TOP ^= 0x80000000u; VM_DISPATCH();
-      op_72: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) + b); VM_DISPATCH(); }
-      run_fadd_store: {
+      op_63: VM_COUNT(63); { const uint32_t b = VM_POP; VM_TOP -= b; VM_DISPATCH(); }
+      op_64: VM_COUNT(64); { const uint32_t b = VM_POP; VM_TOP *= b; VM_DISPATCH(); }
+      op_65: VM_COUNT(65); { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Divide(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
+      op_66: VM_COUNT(66); { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Remainder(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
+      op_67: VM_COUNT(67); { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) < b); VM_DISPATCH(); }
+      op_68: VM_COUNT(68); { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) <= b); VM_DISPATCH(); }
+      op_69: VM_COUNT(69); { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, VM_TOP == b); VM_DISPATCH(); }
+      op_70: VM_COUNT(70); { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == (b & 0xFF)); VM_DISPATCH(); }
+      op_71: VM_COUNT(71); VM_TOP ^= 0x80000000u; VM_DISPATCH();
+      op_72: VM_COUNT(72); { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) + b); VM_DISPATCH(); }
+      run_fadd_store: VM_COUNT(kFloatAdd); {
         const float b = AsFloat(VM_POP);
         VM_TOP = FromFloat(AsFloat(VM_TOP) + b);
         VM_STORE_NEXT();
         VM_DISPATCH();
       }
-      op_73: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) - b); VM_DISPATCH(); }
-      op_74: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) * b); VM_DISPATCH(); }
-      op_75: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(FloatDivide(AsFloat(VM_TOP), b)); VM_DISPATCH(); }
-      op_76: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) < b); VM_DISPATCH(); }
-      op_77: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) <= b); VM_DISPATCH(); }
-      op_78: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) == b); VM_DISPATCH(); }
-      op_79: {
+      op_73: VM_COUNT(73); { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) - b); VM_DISPATCH(); }
+      op_74: VM_COUNT(74); { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) * b); VM_DISPATCH(); }
+      op_75: VM_COUNT(75); { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(FloatDivide(AsFloat(VM_TOP), b)); VM_DISPATCH(); }
+      op_76: VM_COUNT(76); { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) < b); VM_DISPATCH(); }
+      op_77: VM_COUNT(77); { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) <= b); VM_DISPATCH(); }
+      op_78: VM_COUNT(78); { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) == b); VM_DISPATCH(); }
+      op_79: VM_COUNT(79); {
         const char* b = ScriptText(VM_POP, self);
         const char* a = ScriptText(VM_TOP, self);
         VM_TOP = WithLowByte(VM_TOP, strcmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0);
         VM_DISPATCH();
       }
-      op_80: VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == 0); VM_DISPATCH();
-      op_81: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 && (b & 0xFF) != 0); VM_DISPATCH(); }
-      op_82: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 || (b & 0xFF) != 0); VM_DISPATCH(); }
-      op_83: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, ((VM_TOP & 0xFF) != 0) != ((b & 0xFF) != 0)); VM_DISPATCH(); }
-      op_84: { const uint32_t b = VM_POP; VM_TOP &= b; VM_DISPATCH(); }
-      op_85: { const uint32_t b = VM_POP; VM_TOP |= b; VM_DISPATCH(); }
-      op_86: { const uint32_t b = VM_POP; VM_TOP ^= b; VM_DISPATCH(); }
-      op_87: { const uint32_t b = VM_POP; VM_TOP <<= (b & 31); VM_DISPATCH(); }
-      op_88: { const uint32_t b = VM_POP; VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(VM_TOP) >> (b & 31)); VM_DISPATCH(); }
-      op_89: VM_TOP = ~VM_TOP; VM_DISPATCH();
-      op_90: VM_TOP = static_cast<uint32_t>(Truncate(AsFloat(VM_TOP))); VM_DISPATCH();
-      op_91: VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) != 0.0f); VM_DISPATCH();
-      op_92: VM_TOP = FromFloat(static_cast<float>(static_cast<int32_t>(VM_TOP))); VM_DISPATCH();
-      op_93: VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); VM_DISPATCH();
-      op_94: VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
-      op_95: VM_TOP = FromFloat(static_cast<float>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
-      op_96: VM_TOP = static_cast<uint32_t>(TextToInt(ScriptText(VM_TOP, self))); VM_DISPATCH();
-      op_97: {
+      op_80: VM_COUNT(80); VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == 0); VM_DISPATCH();
+      op_81: VM_COUNT(81); { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 && (b & 0xFF) != 0); VM_DISPATCH(); }
+      op_82: VM_COUNT(82); { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 || (b & 0xFF) != 0); VM_DISPATCH(); }
+      op_83: VM_COUNT(83); { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, ((VM_TOP & 0xFF) != 0) != ((b & 0xFF) != 0)); VM_DISPATCH(); }
+      op_84: VM_COUNT(84); { const uint32_t b = VM_POP; VM_TOP &= b; VM_DISPATCH(); }
+      op_85: VM_COUNT(85); { const uint32_t b = VM_POP; VM_TOP |= b; VM_DISPATCH(); }
+      op_86: VM_COUNT(86); { const uint32_t b = VM_POP; VM_TOP ^= b; VM_DISPATCH(); }
+      op_87: VM_COUNT(87); { const uint32_t b = VM_POP; VM_TOP <<= (b & 31); VM_DISPATCH(); }
+      op_88: VM_COUNT(88); { const uint32_t b = VM_POP; VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(VM_TOP) >> (b & 31)); VM_DISPATCH(); }
+      op_89: VM_COUNT(89); VM_TOP = ~VM_TOP; VM_DISPATCH();
+      op_90: VM_COUNT(90); VM_TOP = static_cast<uint32_t>(Truncate(AsFloat(VM_TOP))); VM_DISPATCH();
+      op_91: VM_COUNT(91); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) != 0.0f); VM_DISPATCH();
+      op_92: VM_COUNT(92); VM_TOP = FromFloat(static_cast<float>(static_cast<int32_t>(VM_TOP))); VM_DISPATCH();
+      op_93: VM_COUNT(93); VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); VM_DISPATCH();
+      op_94: VM_COUNT(94); VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
+      op_95: VM_COUNT(95); VM_TOP = FromFloat(static_cast<float>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
+      op_96: VM_COUNT(96); VM_TOP = static_cast<uint32_t>(TextToInt(ScriptText(VM_TOP, self))); VM_DISPATCH();
+      op_97: VM_COUNT(97); {
         const char* text = ScriptText(VM_TOP, self);
         VM_TOP = FromFloat(text != nullptr ? static_cast<float>(strtod(text, nullptr)) : 0.0f);
         VM_DISPATCH();
       }
-      op_98: VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); VM_DISPATCH();
-      op_99: if (SignedOperand(word) < 0) VM_SPEND_STEP();
+      op_98: VM_COUNT(98); VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); VM_DISPATCH();
+      op_99: VM_COUNT(99); if (SignedOperand(word) < 0) VM_SPEND_STEP();
         ip += SignedOperand(word);
         VM_DISPATCH();
-      run_jump_loop_test:
-        // The jump, then the loop test it lands on: its first word fetched and counted here.
+      run_jump_loop_test: VM_COUNT(kJump);
+        // The jump, then the loop test it lands on (its first word fetched here, counted there).
         if (SignedOperand(word) < 0) VM_SPEND_STEP();
         ip += SignedOperand(word);
         word = *ip++;
-        ++gExecutionCounters[word >> 24];
         goto run_local_loop_test;
-      op_100: if ((VM_POP & 0xFF) == 0) {
+      op_100: VM_COUNT(100); if ((VM_POP & 0xFF) == 0) {
           if (SignedOperand(word) < 0) VM_SPEND_STEP();
           ip += SignedOperand(word);
         }
         VM_DISPATCH();
-      op_101: {
+      op_101: VM_COUNT(101); {
         VM_RECORD_LIGHT_FRAMES();
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         bool arrayBuiltIn;
@@ -877,7 +879,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       }
-      op_102: op_103: op_104: {
+      op_102: op_103: op_104: VM_COUNT_WORD(); {
         VM_SPEND_STEP();
         const uint32_t extra = *ip++;
         const uint32_t shape = extra >> 16;
@@ -962,7 +964,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (frame->finished != 0) return true;
         VM_DISPATCH();
       }
-      op_105: op_109: {
+      op_105: op_109: VM_COUNT_WORD(); {
         VM_RECORD_LIGHT_FRAMES();
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         bool arrayBuiltIn;
@@ -975,7 +977,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (frame->finished != 0) return true;
         VM_DISPATCH();
       }
-      op_106: op_107: op_108: op_110: op_111: op_112: op_113: {
+      op_106: op_107: op_108: op_110: op_111: op_112: op_113: VM_COUNT_WORD(); {
         VM_RECORD_LIGHT_FRAMES();
         VM_SPEND_STEP();
         const uint32_t extra = *ip++;
@@ -995,7 +997,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (frame->finished != 0) return true;
         VM_DISPATCH();
       }
-      op_114: op_115: VM_RECORD_LIGHT_FRAMES();
+      op_114: op_115: VM_COUNT_WORD(); VM_RECORD_LIGHT_FRAMES();
         VM_SPEND_STEP();
         VM_SAVE();
         Fork(*frame);
@@ -1004,7 +1006,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (VM_OPCODE == 114) return frame->finished != 0;
         if (frame->finished != 0) return true;
         VM_DISPATCH();
-      op_116: VM_RECORD_LIGHT_FRAMES();
+      op_116: VM_COUNT(116); VM_RECORD_LIGHT_FRAMES();
         if (waits_.IsEmpty()) {
           VM_SAVE();
           return true;
@@ -1012,7 +1014,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         --ip;  // waits here again
         VM_SAVE();
         return frame->finished != 0;
-      op_117: if (lightCount != 0) {
+      op_117: VM_COUNT(117); if (lightCount != 0) {
           // Back to the caller unless it may not go on.
           const ScriptExec::LightFrame& light = gLightFrames[lightCount - 1];
           ScriptObject* caller = light.callerSelf;
@@ -1039,10 +1041,10 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         // Ended: the run loop pops it (a frame entered here is not this call's entry frame).
         frame->finished = 1;
         return true;
-      op_118: VM_RECORD_LIGHT_FRAMES();
+      op_118: VM_COUNT(118); VM_RECORD_LIGHT_FRAMES();
         VM_SAVE();
         return frame->finished != 0;
-      op_119: {
+      op_119: VM_COUNT(119); {
         VM_RECORD_LIGHT_FRAMES();
         const uint32_t state = VM_POP & 0xFF;
         VM_SAVE();
@@ -1050,7 +1052,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         frame->finished = 1;
         return true;
       }
-      op_120: {
+      op_120: VM_COUNT(120); {
         const auto* type = Ptr32<const ScriptType>::FromWord(*ip++).Get();
         auto* object = ObjectOf<ScriptObject>(VM_TOP);
         bool derives = false;
@@ -1059,7 +1061,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (!derives) VM_TOP = 0;
         VM_DISPATCH();
       }
-      op_121: {
+      op_121: VM_COUNT(121); {
         VM_RECORD_LIGHT_FRAMES();
         auto* type = Ptr32<ScriptType>::FromWord(*ip++).Get();
         VM_SAVE();
@@ -1069,7 +1071,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_PUSH(Ptr32<ScriptObject>(object).Word());
         VM_DISPATCH();
       }
-      op_122: VM_RECORD_LIGHT_FRAMES();
+      op_122: VM_COUNT(122); VM_RECORD_LIGHT_FRAMES();
         sleep_ += AsFloat(VM_POP);
         if (sleep_ > 0.0f) {
           VM_SAVE();
@@ -1077,9 +1079,12 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       op_skip:  // above 127: counted and skipped
+        VM_COUNT_WORD();
         VM_DISPATCH();
   }
 #undef VM_DISPATCH
+#undef VM_COUNT
+#undef VM_COUNT_WORD
 #undef VM_LITERAL_RUN
 #undef VM_CONSTANT_RUN
 #undef VM_LOCAL_TO_FLOAT_ADD_RUN

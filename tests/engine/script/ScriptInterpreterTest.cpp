@@ -11,6 +11,7 @@
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptExec.h"
 #include "engine/script/ScriptObject.h"
+#include "engine/script/ScriptOpcodeInfo.h"
 #include "engine/script/ScriptStepPool.h"
 #include "engine/script/ScriptValue.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
@@ -68,6 +69,7 @@ TEST_F(ScriptInterpreterTest, EachInstructionLeavesItsValue) {
       {"member.w 12", 7},
       {"member.b 12", 7},
       {"int 3\n int 4\n iadd", 7},
+      {"int 7\n word 0x9A000000", 7},            // above the last opcode: counted and skipped
       {"int 3\n int 4\n isub", static_cast<uint32_t>(-1)},
       {"int -3\n int 4\n imul", static_cast<uint32_t>(-12)},
       {"lit 0x7FFFFFFF\n int 1\n iadd", kMin},      // wraps
@@ -145,11 +147,21 @@ TEST_F(ScriptInterpreterTest, EachInstructionLeavesItsValue) {
   ASSERT_EQ(record.methods.Count(), std::size(rows));
   for (uint32_t i = 0; i < std::size(rows); ++i) {
     zyn::StoreWord(object->Members() + 4, 0xDEADBEEF);
+    const std::vector<uint32_t> before(ScriptExec::ExecutionCounters(), ScriptExec::ExecutionCounters() + 256);
     EXPECT_EQ(RunMethod(object, &record.methods[i]), 0u) << rows[i].code;
     const uint32_t expected = i + 1 == std::size(rows) ? zyn::Ptr32<ScriptObject>(object).Word() : rows[i].expected;
     EXPECT_EQ(LoadWord(object->Members() + 4), expected) << rows[i].code;
+    if (strstr(rows[i].code, "jump") != nullptr) continue;
+    // Straight code runs each of its instruction words once: each counted under its opcode.
+    std::vector<uint32_t> words(256, 0);
+    const zyn::CountedArray<uint32_t>& code = record.methods[i].code;
+    for (uint32_t at = 0; at < code.Count(); ++at) {
+      ++words[code[at] >> 24];
+      if (zyn::TakesExtraWord(code[at] >> 24)) ++at;
+    }
+    for (uint32_t opcode = 0; opcode < 256; ++opcode)
+      EXPECT_EQ(ScriptExec::ExecutionCounters()[opcode] - before[opcode], words[opcode]) << rows[i].code << ", opcode " << opcode;
   }
-  EXPECT_GT(ScriptExec::ExecutionCounters()[62], 0u);
 }
 
 TEST_F(ScriptInterpreterTest, StoresCopyTextsAndContainers) {
