@@ -29,9 +29,11 @@
 #include "engine/script/ScriptWordChecks.h"
 
 // GCC folds the handlers' dispatch jumps into one shared jump unless told not to, which
-// costs the per-handler branch prediction threaded dispatch is for.
+// costs the per-handler branch prediction threaded dispatch is for. It also merges the
+// increments of neighbouring counters into one wide read-modify-write, which then waits
+// for the narrow stores of other handlers to the same counters (a stalled forwarding).
 #if defined(__GNUC__) && !defined(__clang__)
-#define VM_KEEP_DISPATCH_JUMPS __attribute__((optimize("no-gcse", "no-crossjumping")))
+#define VM_KEEP_DISPATCH_JUMPS __attribute__((optimize("no-gcse", "no-crossjumping", "no-tree-slp-vectorize")))
 #else
 #define VM_KEEP_DISPATCH_JUMPS
 #endif
