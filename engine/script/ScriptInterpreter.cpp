@@ -396,6 +396,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       &&run_address_two_locals, &&run_iadd_store, &&run_fadd_store, &&run_jump_loop_test,
       &&run_local_to_float_add, &&run_local_to_float_add_store, &&run_local_constant_add, &&run_local_constant_sub,
       &&run_address_local_constant_add, &&run_address_local_constant_sub, &&run_local_local_store, &&run_local_two_locals_add_store,
+      &&run_address_local_literal_add, &&run_address_local_literal_mul,
   };
   gRunHandlers = kHandlers;
   VM_LOAD();
@@ -514,6 +515,20 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     top += 2;                                                                      \
     ip += 3;                                                                       \
     VM_DISPATCH();                                                                 \
+  } while (0)
+// An address of a local, a float local and a literal added to it or multiplying it.
+#define VM_ADDRESS_LOCAL_LITERAL_RUN(counted, operation)                                 \
+  do {                                                                                   \
+    const uint32_t literal = ip[2];                                                      \
+    ++gExecutionCounters[kLocalWord];                                                    \
+    ++gExecutionCounters[kLiteral];                                                      \
+    ++gExecutionCounters[counted];                                                       \
+    top[0] = Ptr32<uint8_t>(locals + VM_OPERAND).Word();                                 \
+    top[1] = FromFloat(AsFloat(LoadWord(locals + (ip[0] & kOperandMask))) operation AsFloat(literal)); \
+    top[2] = literal;                                                                    \
+    top += 2;                                                                            \
+    ip += 4;                                                                             \
+    VM_DISPATCH();                                                                       \
   } while (0)
   uint32_t word;
   // The opcode too is taken from the word: a variable fewer across handlers.
@@ -634,6 +649,8 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       }
       run_address_local_constant_add: VM_COUNT(kLocalAddress); VM_ADDRESS_LOCAL_CONSTANT_RUN(kIntAdd, +);
       run_address_local_constant_sub: VM_COUNT(kLocalAddress); VM_ADDRESS_LOCAL_CONSTANT_RUN(kIntSubtract, -);
+      run_address_local_literal_add: VM_COUNT(kLocalAddress); VM_ADDRESS_LOCAL_LITERAL_RUN(kFloatAdd, +);
+      run_address_local_literal_mul: VM_COUNT(kLocalAddress); VM_ADDRESS_LOCAL_LITERAL_RUN(kFloatMultiply, *);
       run_address_local: VM_COUNT(kLocalAddress); VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 1); VM_DISPATCH();
       run_address_two_locals: VM_COUNT(kLocalAddress); VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 2); VM_DISPATCH();
       op_11: VM_COUNT(11); VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
@@ -1092,6 +1109,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 #undef VM_LOCAL_TO_FLOAT_ADD_RUN
 #undef VM_LOCAL_CONSTANT_RUN
 #undef VM_ADDRESS_LOCAL_CONSTANT_RUN
+#undef VM_ADDRESS_LOCAL_LITERAL_RUN
 #undef VM_OPERAND
 #undef VM_OPCODE
 #undef VM_STORE_NEXT

@@ -100,6 +100,11 @@ uint32_t HandlerAt(const CodeView& code, uint32_t at) {
       }
       return opcode;
     case kLocalAddress:
+      if (next == kLocalWord && code.Opcode(at + 2) == kLiteral) {
+        const uint32_t after = code.Opcode(at + 4);  // past the literal's extra word
+        if (after == kFloatAdd) return run_handler::kAddressLocalLiteralAdd;
+        if (after == kFloatMultiply) return run_handler::kAddressLocalLiteralMultiply;
+      }
       if (next == kLocalWord && code.Opcode(at + 2) == kIntConstant) {
         const uint32_t after = code.Opcode(at + 3);
         if (after == kIntAdd) {

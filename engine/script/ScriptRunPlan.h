@@ -71,7 +71,9 @@ inline constexpr uint32_t kAddressLocalConstantAdd = 161;  // local.addr a; loca
 inline constexpr uint32_t kAddressLocalConstantSubtract = 162;  // local.addr a; local.w b; int c; isub
 inline constexpr uint32_t kLocalLocalStore = 163;            // local.w/p a; local.w b; store.w
 inline constexpr uint32_t kLocalTwoLocalsAddStore = 164;     // local.w/p a; local.w b; local.w c; iadd; store.w
-inline constexpr uint32_t kCount = 165;
+inline constexpr uint32_t kAddressLocalLiteralAdd = 165;       // local.addr a; local.w b; lit c; fadd
+inline constexpr uint32_t kAddressLocalLiteralMultiply = 166;  // local.addr a; local.w b; lit c; fmul
+inline constexpr uint32_t kCount = 167;
 }  // namespace run_handler
 
 /// The plan of a script method's code (made now if it has none), its entries taken from

@@ -778,6 +778,8 @@ constexpr const char* kRunStatements[] = {
     "local.addr 12; lit 1.5; local.w 4; i2f; fadd; store.w",           // f = 1.5 + a
     "local.addr 16; lit 2.0; local.w 8; i2f; fadd; lit 0.5; fmul; store.w",  // g = (2 + x) * 0.5
     "local.addr 4; local.w 8; int 2; iadd; store.w",                   // a = x + 2
+    "local.addr 12; local.w 12; lit 0.5; fmul; store.w",               // f *= 0.5
+    "local.addr 16; local.w 16; lit 1.0; fadd; store.w",               // g += 1
     "local.addr 8; local.w 4; int 1; iadd; int 3; imul; store.w",      // x = (a + 1) * 3
     "member.addr 4; local.w 8; int 4; isub; store.w",                  // out = x - 4
     "member.addr 4; local.w 4; local.w 8; int 7; bxor; iadd; store.w",  // out = a + (x ^ 7)
@@ -868,7 +870,7 @@ TEST_F(ScriptInterpreterTest, RunsLeaveWhatTheirWordsLeaveOneByOne) {
   EXPECT_EQ(runs.out, 14u + 45u);
   ASSERT_FALSE(runs.block.empty());
   const std::vector<uint32_t> locals(runs.block.end() - 5, runs.block.end());
-  EXPECT_EQ(locals, (std::vector<uint32_t>{14u, 45u, FloatWord(11.5f), FloatWord(7.0f), 14u + 45u}));
+  EXPECT_EQ(locals, (std::vector<uint32_t>{14u, 45u, FloatWord(5.75f), FloatWord(8.0f), 14u + 45u}));
   EXPECT_EQ(runs.block, words.block);
   EXPECT_EQ(runs.counts, words.counts);
   EXPECT_EQ(runs.out, words.out);
