@@ -387,15 +387,18 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       &&op_120, &&op_121, &&op_122, &&op_123, &&op_124, &&op_125, &&op_126, &&op_127,
       &&op_skip,  // 128: words above the last opcode
       // 129 on: the runs (ScriptRunPlan.h)
-      &&run_literal_fadd, &&run_literal_fmul, &&run_constant_add, &&run_constant_add_add,
-      &&run_constant_add_store, &&run_constant_add_add_store, &&run_constant_sub, &&run_constant_sub_add,
-      &&run_constant_sub_store, &&run_constant_sub_add_store, &&run_constant_mul, &&run_constant_mul_add,
-      &&run_constant_mul_store, &&run_constant_mul_add_store, &&run_constant_xor, &&run_constant_xor_add,
-      &&run_constant_xor_store, &&run_constant_xor_add_store, &&run_local_loop_test, &&run_local_local,
-      &&run_local_two_locals, &&run_local_to_float, &&run_local_step, &&run_address_local,
-      &&run_address_two_locals, &&run_iadd_store, &&run_fadd_store, &&run_jump_loop_test,
-      &&run_local_to_float_add, &&run_local_to_float_add_store, &&run_local_constant_add, &&run_local_constant_sub,
-      &&run_address_local_constant_add, &&run_address_local_constant_sub, &&run_local_local_store, &&run_local_two_locals_add_store,
+      &&run_literal_fadd, &&run_literal_fmul, &&run_constant_add,
+      &&run_constant_add_add, &&run_constant_add_store, &&run_constant_add_add_store,
+      &&run_constant_sub, &&run_constant_sub_add, &&run_constant_sub_store,
+      &&run_constant_sub_add_store, &&run_constant_mul, &&run_constant_mul_add,
+      &&run_constant_mul_store, &&run_constant_mul_add_store, &&run_constant_xor,
+      &&run_constant_xor_add, &&run_constant_xor_store, &&run_constant_xor_add_store,
+      &&run_local_loop_test, &&run_local_local, &&run_local_two_locals,
+      &&run_local_to_float, &&run_local_step, &&run_address_local,
+      &&run_address_two_locals, &&run_iadd_store, &&run_fadd_store,
+      &&run_jump_loop_test, &&run_local_to_float_add, &&run_local_to_float_add_store,
+      &&run_local_constant_add, &&run_local_constant_sub, &&run_address_local_constant_add,
+      &&run_address_local_constant_sub, &&run_local_local_store, &&run_local_two_locals_add_store,
       &&run_address_local_literal_add, &&run_address_local_literal_mul,
   };
   gRunHandlers = kHandlers;
