@@ -439,10 +439,12 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     const uint32_t stored = VM_POP;                                       \
     if (uint8_t* place = ScriptAddress(VM_POP)) StoreWord(place, stored); \
   } while (0)
-// A word and the one or two local words the next instructions push after it, as one step.
+// Local words counted at once: a run's own first word and the ones after it.
+#define VM_COUNT_LOCALS(count) (gExecutionCounters[kLocalWord] += (count))
+// A word and the one or two local words the next instructions push after it, as one step
+// (the handler counts them).
 #define VM_PUSH_WITH_NEXT_LOCALS(first, localCount)           \
   do {                                                        \
-    gExecutionCounters[kLocalWord] += (localCount);           \
     top[0] = (first);                                         \
     top[1] = LoadWord(locals + (ip[0] & kOperandMask));       \
     top += 2;                                                 \
@@ -578,7 +580,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       op_6: VM_COUNT(6); ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
       op_7: VM_COUNT(7); ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
       op_8: op_10: VM_COUNT_WORD(); VM_PUSH(LoadWord(locals + VM_OPERAND)); VM_DISPATCH();
-      run_local_loop_test: VM_COUNT_WORD(); {
+      run_local_loop_test: VM_COUNT(kLocalWord); {
         // A loop test: local, constant, compare, branch as one.
         const uint32_t value = LoadWord(locals + VM_OPERAND);
         ++gExecutionCounters[kIntConstant];
@@ -596,17 +598,16 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       }
-      run_local_local: VM_COUNT_WORD(); VM_PUSH_WITH_NEXT_LOCALS(LoadWord(locals + VM_OPERAND), 1); VM_DISPATCH();
-      run_local_two_locals: VM_COUNT_WORD(); VM_PUSH_WITH_NEXT_LOCALS(LoadWord(locals + VM_OPERAND), 2); VM_DISPATCH();
-      run_local_to_float: VM_COUNT_WORD();
+      run_local_local: VM_COUNT_LOCALS(2); VM_PUSH_WITH_NEXT_LOCALS(LoadWord(locals + VM_OPERAND), 1); VM_DISPATCH();
+      run_local_two_locals: VM_COUNT_LOCALS(3); VM_PUSH_WITH_NEXT_LOCALS(LoadWord(locals + VM_OPERAND), 2); VM_DISPATCH();
+      run_local_to_float: VM_COUNT(kLocalWord);
         ++gExecutionCounters[kIntToFloat];
         ++ip;
         VM_PUSH(FromFloat(static_cast<float>(static_cast<int32_t>(LoadWord(locals + VM_OPERAND)))));
         VM_DISPATCH();
-      run_local_local_store: VM_COUNT_WORD(); {
+      run_local_local_store: VM_COUNT_LOCALS(2); {
         const uint32_t value = LoadWord(locals + (ip[0] & kOperandMask));
         const uint32_t address = LoadWord(locals + VM_OPERAND);
-        ++gExecutionCounters[kLocalWord];
         ++gExecutionCounters[kStoreWord];
         ip += 2;
         top[0] = address;
@@ -614,11 +615,10 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (uint8_t* place = ScriptAddress(address)) StoreWord(place, value);
         VM_DISPATCH();
       }
-      run_local_two_locals_add_store: VM_COUNT_WORD(); {
+      run_local_two_locals_add_store: VM_COUNT_LOCALS(3); {
         const uint32_t added = LoadWord(locals + (ip[1] & kOperandMask));
         const uint32_t sum = LoadWord(locals + (ip[0] & kOperandMask)) + added;
         const uint32_t address = LoadWord(locals + VM_OPERAND);
-        gExecutionCounters[kLocalWord] += 2;
         ++gExecutionCounters[kIntAdd];
         ++gExecutionCounters[kStoreWord];
         ip += 4;
@@ -628,10 +628,10 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (uint8_t* place = ScriptAddress(address)) StoreWord(place, sum);
         VM_DISPATCH();
       }
-      run_local_to_float_add: VM_COUNT_WORD(); VM_LOCAL_TO_FLOAT_ADD_RUN(false);
-      run_local_to_float_add_store: VM_COUNT_WORD(); VM_LOCAL_TO_FLOAT_ADD_RUN(true);
-      run_local_constant_add: VM_COUNT_WORD(); VM_LOCAL_CONSTANT_RUN(kIntAdd, +);
-      run_local_constant_sub: VM_COUNT_WORD(); VM_LOCAL_CONSTANT_RUN(kIntSubtract, -);
+      run_local_to_float_add: VM_COUNT(kLocalWord); VM_LOCAL_TO_FLOAT_ADD_RUN(false);
+      run_local_to_float_add_store: VM_COUNT(kLocalWord); VM_LOCAL_TO_FLOAT_ADD_RUN(true);
+      run_local_constant_add: VM_COUNT(kLocalWord); VM_LOCAL_CONSTANT_RUN(kIntAdd, +);
+      run_local_constant_sub: VM_COUNT(kLocalWord); VM_LOCAL_CONSTANT_RUN(kIntSubtract, -);
       op_9: VM_COUNT(9); VM_PUSH(Ptr32<uint8_t>(locals + VM_OPERAND).Word()); VM_DISPATCH();
       run_local_step: VM_COUNT(kLocalAddress); {
         // A local stepped by a constant: address, load, constant, add, store as one.
@@ -654,8 +654,8 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       run_address_local_constant_sub: VM_COUNT(kLocalAddress); VM_ADDRESS_LOCAL_CONSTANT_RUN(kIntSubtract, -);
       run_address_local_literal_add: VM_COUNT(kLocalAddress); VM_ADDRESS_LOCAL_LITERAL_RUN(kFloatAdd, +);
       run_address_local_literal_mul: VM_COUNT(kLocalAddress); VM_ADDRESS_LOCAL_LITERAL_RUN(kFloatMultiply, *);
-      run_address_local: VM_COUNT(kLocalAddress); VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 1); VM_DISPATCH();
-      run_address_two_locals: VM_COUNT(kLocalAddress); VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 2); VM_DISPATCH();
+      run_address_local: VM_COUNT(kLocalAddress); VM_COUNT_LOCALS(1); VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 1); VM_DISPATCH();
+      run_address_two_locals: VM_COUNT(kLocalAddress); VM_COUNT_LOCALS(2); VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 2); VM_DISPATCH();
       op_11: VM_COUNT(11); VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
       op_12: VM_COUNT(12); ++top; VM_TOP = LoadSized(members + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
       op_13: VM_COUNT(13); ++top; VM_TOP = LoadSized(members + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
@@ -1107,6 +1107,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 #undef VM_DISPATCH
 #undef VM_COUNT
 #undef VM_COUNT_WORD
+#undef VM_COUNT_LOCALS
 #undef VM_LITERAL_RUN
 #undef VM_CONSTANT_RUN
 #undef VM_LOCAL_TO_FLOAT_ADD_RUN

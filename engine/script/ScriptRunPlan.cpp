@@ -78,8 +78,7 @@ uint32_t HandlerAt(const CodeView& code, uint32_t at) {
       if (code.Opcode(after) == kStoreWord) tail |= run_handler::kTailStore;
       return run_handler::kConstantOp + 4 * op + tail;
     }
-    case kLocalWord:
-    case kLocalPointer:
+    case kLocalWord:  // (a pointer local's runs are rare: theirs would count by the word)
       if (next == kIntConstant) {
         const uint32_t after = code.Opcode(at + 2);
         if (after == kIntLess && code.Opcode(at + 3) == kJumpIfFalse) return run_handler::kLocalLoopTest;
@@ -120,8 +119,7 @@ uint32_t HandlerAt(const CodeView& code, uint32_t at) {
       const int64_t target = int64_t{at} + 1 + SignedOperand(code.Word(at));
       const uint32_t landing = target >= 0 && target < code.Count() ? static_cast<uint32_t>(target) : code.Count();
       const uint32_t landingOpcode = code.Opcode(landing);
-      const bool toTest = (landingOpcode == kLocalWord || landingOpcode == kLocalPointer) &&
-                          HandlerAt(code, landing) == run_handler::kLocalLoopTest;
+      const bool toTest = landingOpcode == kLocalWord && HandlerAt(code, landing) == run_handler::kLocalLoopTest;
       return toTest ? run_handler::kJumpToLoopTest : opcode;
     }
     case kIntAdd: return next == kStoreWord ? run_handler::kIntAddStore : opcode;
