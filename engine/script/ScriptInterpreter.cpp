@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/FatalError.h"
@@ -368,7 +369,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     frame->stackIndex = static_cast<int32_t>(top - frame->stack) - 1; \
   } while (0)
   // Handler addresses by run plan handler number (ScriptRunPlan.h): plans hold them.
-  static const void* const kHandlers[run_handler::kCount] = {
+  static const void* const kHandlers[] = {
       &&op_0, &&op_1, &&op_2, &&op_3, &&op_4, &&op_5, &&op_6, &&op_7,
       &&op_8, &&op_9, &&op_10, &&op_11, &&op_12, &&op_13, &&op_14, &&op_15,
       &&op_16, &&op_17, &&op_18, &&op_19, &&op_20, &&op_21, &&op_22, &&op_23,
@@ -401,6 +402,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       &&run_address_local_constant_sub, &&run_local_local_store, &&run_local_two_locals_add_store,
       &&run_address_local_literal_add, &&run_address_local_literal_mul,
   };
+  static_assert(std::size(kHandlers) == run_handler::kCount, "a handler for every plan number");
   gRunHandlers = kHandlers;
   VM_LOAD();
 #define VM_TOP top[-1]

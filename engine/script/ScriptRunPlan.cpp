@@ -78,7 +78,7 @@ uint32_t HandlerAt(const CodeView& code, uint32_t at) {
       if (code.Opcode(after) == kStoreWord) tail |= run_handler::kTailStore;
       return run_handler::kConstantOp + 4 * op + tail;
     }
-    case kLocalWord:  // (a pointer local's runs are rare: theirs would count by the word)
+    case kLocalWord:  // (not a pointer local: runs count their first word by a constant)
       if (next == kIntConstant) {
         const uint32_t after = code.Opcode(at + 2);
         if (after == kIntLess && code.Opcode(at + 3) == kJumpIfFalse) return run_handler::kLocalLoopTest;

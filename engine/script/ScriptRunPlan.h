@@ -29,7 +29,6 @@ inline constexpr uint32_t kIntConstant = 3;
 inline constexpr uint32_t kFloatLiteral = 5;
 inline constexpr uint32_t kLocalWord = 8;
 inline constexpr uint32_t kLocalAddress = 9;
-inline constexpr uint32_t kLocalPointer = 10;
 inline constexpr uint32_t kStoreWord = 47;
 inline constexpr uint32_t kIntAdd = 62;
 inline constexpr uint32_t kIntSubtract = 63;
