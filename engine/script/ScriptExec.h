@@ -58,6 +58,7 @@ class ScriptExec final : public ScriptSequence {
   struct PlainCall {
     static constexpr uint32_t kMaxArguments = 4;
     const MethodRecord* method = nullptr;  // null: the call goes the general way
+    intptr_t planDelta = 0;                // from twice a code word's address to its run plan entry
     uint32_t stackBytes = 0;               // rounded to the pool granule; the locals follow
     uint32_t blockBytes = 0;
     uint8_t hasResult = 0;
@@ -88,6 +89,7 @@ class ScriptExec final : public ScriptSequence {
     uint32_t* stack;           // this frame's block: the stack, then the locals
     uint8_t* locals;
     const MethodRecord* method;
+    intptr_t callerPlanDelta;  // the caller's, as the interpreter keeps it
     uint32_t poolMark;
     uint8_t holdsType;  // its record would hold the type: the frame below does not
     uint8_t stateAtCreation;

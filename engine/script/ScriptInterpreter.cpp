@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/FatalError.h"
@@ -21,6 +22,7 @@
 #include "engine/script/ScriptExec.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptOpcodeInfo.h"
+#include "engine/script/ScriptRunPlan.h"
 #include "engine/script/ScriptSignatureShape.h"
 #include "engine/script/ScriptStepPool.h"
 #include "engine/script/ScriptType.h"
@@ -28,9 +30,11 @@
 #include "engine/script/ScriptWordChecks.h"
 
 // GCC folds the handlers' dispatch jumps into one shared jump unless told not to, which
-// costs the per-handler branch prediction threaded dispatch is for.
+// costs the per-handler branch prediction threaded dispatch is for. It also merges the
+// increments of neighbouring counters into one wide read-modify-write, which then waits
+// for the narrow stores of other handlers to the same counters (a stalled forwarding).
 #if defined(__GNUC__) && !defined(__clang__)
-#define VM_KEEP_DISPATCH_JUMPS __attribute__((optimize("no-gcse", "no-crossjumping")))
+#define VM_KEEP_DISPATCH_JUMPS __attribute__((optimize("no-gcse", "no-crossjumping", "no-tree-slp-vectorize")))
 #else
 #define VM_KEEP_DISPATCH_JUMPS
 #endif
@@ -39,22 +43,11 @@ namespace zyn {
 namespace {
 
 constexpr uint32_t kCounterCount = 256;
-// Opcodes of the runs done at once.
-constexpr uint32_t kIntConstant = 3;
-constexpr uint32_t kLocalWord = 8;
-constexpr uint32_t kStoreWord = 47;
-constexpr uint32_t kIntAdd = 62;
-constexpr uint32_t kIntSubtract = 63;
-constexpr uint32_t kIntMultiply = 64;
-constexpr uint32_t kIntLess = 67;
-constexpr uint32_t kFloatAdd = 72;
-constexpr uint32_t kFloatMultiply = 74;
-constexpr uint32_t kIntToFloat = 92;
-constexpr uint32_t kBitXor = 86;
-constexpr uint32_t kJumpIfFalse = 100;
 constexpr float kFloatDivisionLimit = 3.4028235e38f;
 
 uint32_t gExecutionCounters[kCounterCount];
+// The interpreter's handler addresses by run plan handler number.
+const void* const* gRunHandlers = nullptr;
 // The light frames of the interpreter run in progress: every call out of the interpreter
 // gives them records first, so a nested run always finds this empty.
 ScriptExec::LightFrame gLightFrames[ScriptExec::kMaxLightFrames];
@@ -220,6 +213,9 @@ __attribute__((noinline)) const CallSite* LearnCallSite(CallSite& known, const u
   known.callee = callee;
   if (callee != nullptr) {
     ScriptExec::DecodePlainCall(*callee, &known.plain);
+    if (known.plain.method != nullptr)
+      known.plain.planDelta = reinterpret_cast<intptr_t>(RunPlanOf(*callee, gRunHandlers)) -
+                              2 * reinterpret_cast<intptr_t>(callee->code.first.Get());
     DecodeNativeCall(known, *callee, shape);
   } else {
     known.plain = ScriptExec::PlainCall{};
@@ -332,9 +328,16 @@ bool CanRun(const ScriptFrame& frame) {
   return frame.finished == 0 && self != nullptr && self->Members() != nullptr && !self->IsDestroyPending();
 }
 
+// From twice the address of a word of the frame's code to its entry in the method's run
+// plan (entries are twice the size of code words).
+intptr_t PlanDelta(const ScriptFrame& frame) {
+  return reinterpret_cast<intptr_t>(RunPlanOf(*frame.method, gRunHandlers)) - 2 * reinterpret_cast<intptr_t>(frame.method->code.first.Get());
+}
+
 }  // namespace
 
 VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
+  using namespace run_opcode;
   ScriptFrame* frame = frames_.Back();
   if (!CanRun(*frame)) return false;
   // Script-to-script calls and returns switch frames in place; frames above this depth were
@@ -348,6 +351,8 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   // Plain function calls enter light frames (no record) while the code calls nothing
   // outside the interpreter: the caller's registers are kept in gLightFrames.
   uint32_t lightCount = 0;
+  // From twice the address of a word of the running code to its handler in its run plan.
+  intptr_t planDelta = 0;
   // Macros rather than lambdas: a captured ip or top would live in memory, not a register.
 #define VM_LOAD()               \
   do {                          \
@@ -356,12 +361,49 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     locals = frame->locals;     \
     ip = frame->ip;             \
     top = frame->stack + (frame->stackIndex + 1); \
+    planDelta = PlanDelta(*frame); \
   } while (0)
 #define VM_SAVE()             \
   do {                        \
     frame->ip = ip;           \
     frame->stackIndex = static_cast<int32_t>(top - frame->stack) - 1; \
   } while (0)
+  // Handler addresses by run plan handler number (ScriptRunPlan.h): plans hold them.
+  static const void* const kHandlers[] = {
+      &&op_0, &&op_1, &&op_2, &&op_3, &&op_4, &&op_5, &&op_6, &&op_7,
+      &&op_8, &&op_9, &&op_10, &&op_11, &&op_12, &&op_13, &&op_14, &&op_15,
+      &&op_16, &&op_17, &&op_18, &&op_19, &&op_20, &&op_21, &&op_22, &&op_23,
+      &&op_24, &&op_25, &&op_26, &&op_27, &&op_28, &&op_29, &&op_30, &&op_31,
+      &&op_32, &&op_33, &&op_34, &&op_35, &&op_36, &&op_37, &&op_38, &&op_39,
+      &&op_40, &&op_41, &&op_42, &&op_43, &&op_44, &&op_45, &&op_46, &&op_47,
+      &&op_48, &&op_49, &&op_50, &&op_51, &&op_52, &&op_53, &&op_54, &&op_55,
+      &&op_56, &&op_57, &&op_58, &&op_59, &&op_60, &&op_61, &&op_62, &&op_63,
+      &&op_64, &&op_65, &&op_66, &&op_67, &&op_68, &&op_69, &&op_70, &&op_71,
+      &&op_72, &&op_73, &&op_74, &&op_75, &&op_76, &&op_77, &&op_78, &&op_79,
+      &&op_80, &&op_81, &&op_82, &&op_83, &&op_84, &&op_85, &&op_86, &&op_87,
+      &&op_88, &&op_89, &&op_90, &&op_91, &&op_92, &&op_93, &&op_94, &&op_95,
+      &&op_96, &&op_97, &&op_98, &&op_99, &&op_100, &&op_101, &&op_102, &&op_103,
+      &&op_104, &&op_105, &&op_106, &&op_107, &&op_108, &&op_109, &&op_110, &&op_111,
+      &&op_112, &&op_113, &&op_114, &&op_115, &&op_116, &&op_117, &&op_118, &&op_119,
+      &&op_120, &&op_121, &&op_122, &&op_123, &&op_124, &&op_125, &&op_126, &&op_127,
+      &&op_skip,  // 128: words above the last opcode
+      // 129 on: the runs (ScriptRunPlan.h)
+      &&run_literal_fadd, &&run_literal_fmul, &&run_constant_add,
+      &&run_constant_add_add, &&run_constant_add_store, &&run_constant_add_add_store,
+      &&run_constant_sub, &&run_constant_sub_add, &&run_constant_sub_store,
+      &&run_constant_sub_add_store, &&run_constant_mul, &&run_constant_mul_add,
+      &&run_constant_mul_store, &&run_constant_mul_add_store, &&run_constant_xor,
+      &&run_constant_xor_add, &&run_constant_xor_store, &&run_constant_xor_add_store,
+      &&run_local_loop_test, &&run_local_local, &&run_local_two_locals,
+      &&run_local_to_float, &&run_local_step, &&run_address_local,
+      &&run_address_two_locals, &&run_iadd_store, &&run_fadd_store,
+      &&run_jump_loop_test, &&run_local_to_float_add, &&run_local_to_float_add_store,
+      &&run_local_constant_add, &&run_local_constant_sub, &&run_address_local_constant_add,
+      &&run_address_local_constant_sub, &&run_local_local_store, &&run_local_two_locals_add_store,
+      &&run_address_local_literal_add, &&run_address_local_literal_mul,
+  };
+  static_assert(std::size(kHandlers) == run_handler::kCount, "a handler for every plan number");
+  gRunHandlers = kHandlers;
   VM_LOAD();
 #define VM_TOP top[-1]
 #define VM_NEXT top[-2]
@@ -386,36 +428,114 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   }
 
   // Threaded dispatch: each instruction ends with its own jump to the next one's handler,
-  // so the processor predicts each jump from the instruction it follows.
-  //
-  // A few common runs of instructions are done by their first handler at once, each still
-  // counted, writing the stack words the run would have left behind (a byte push keeps the
-  // rest of its word). The code after an instruction that does not end its path is inside
-  // the code (verified), so looking ahead reads only words of the code.
-#define VM_NEXT_OPCODE(n) (ip[n] >> 24)
+  // so the processor predicts each jump from the instruction it follows. The handler comes
+  // from the method's run plan (ScriptRunPlan.h): the opcode's own, or one doing a common
+  // run of instructions starting there at once, chosen when the plan was made. A run still
+  // counts every word and writes the stack words the run would have left behind (a byte
+  // push keeps the rest of its word).
 // A value just computed and the word store after it (address below the value), as one.
-#define VM_STORE_IF_NEXT()                                          \
-  do {                                                              \
-    if (VM_NEXT_OPCODE(0) == kStoreWord) {                          \
-      ++gExecutionCounters[kStoreWord];                             \
-      ++ip;                                                         \
-      const uint32_t stored = VM_POP;                               \
-      if (uint8_t* place = ScriptAddress(VM_POP)) StoreWord(place, stored); \
-    }                                                               \
+#define VM_STORE_NEXT()                                                   \
+  do {                                                                    \
+    ++gExecutionCounters[kStoreWord];                                     \
+    ++ip;                                                                 \
+    const uint32_t stored = VM_POP;                                       \
+    if (uint8_t* place = ScriptAddress(VM_POP)) StoreWord(place, stored); \
   } while (0)
-// A word and the one or two local words the next instructions push after it, as one step.
-#define VM_PUSH_WITH_NEXT_LOCALS(first)                              \
-  do {                                                               \
-    ++gExecutionCounters[kLocalWord];                                \
-    top[0] = (first);                                                \
-    top[1] = LoadWord(locals + (ip[0] & kOperandMask));              \
-    top += 2;                                                        \
-    ++ip;                                                            \
-    if (VM_NEXT_OPCODE(0) == kLocalWord) {                           \
-      ++gExecutionCounters[kLocalWord];                              \
-      VM_PUSH(LoadWord(locals + (ip[0] & kOperandMask)));            \
-      ++ip;                                                          \
-    }                                                                \
+// Local words counted at once: a run's own first word and the ones after it.
+#define VM_COUNT_LOCALS(count) (gExecutionCounters[kLocalWord] += (count))
+// A word and the one or two local words the next instructions push after it, as one step
+// (the handler counts them).
+#define VM_PUSH_WITH_NEXT_LOCALS(first, localCount)           \
+  do {                                                        \
+    top[0] = (first);                                         \
+    top[1] = LoadWord(locals + (ip[0] & kOperandMask));       \
+    top += 2;                                                 \
+    ++ip;                                                     \
+    if ((localCount) == 2) {                                  \
+      VM_PUSH(LoadWord(locals + (ip[0] & kOperandMask)));     \
+      ++ip;                                                   \
+    }                                                         \
+  } while (0)
+// A literal and the float operation after it.
+#define VM_LITERAL_RUN(counted, operation)                 \
+  do {                                                     \
+    const uint32_t literal = *ip++;                        \
+    top[0] = literal;                                      \
+    ++gExecutionCounters[counted];                         \
+    ++ip;                                                  \
+    VM_TOP = FromFloat(AsFloat(VM_TOP) operation AsFloat(literal)); \
+    VM_DISPATCH();                                         \
+  } while (0)
+// A constant and the operation after it, then an add of the value below and a word store
+// when the plan says so.
+#define VM_CONSTANT_RUN(counted, operation, tail)                  \
+  do {                                                             \
+    const auto constant = static_cast<uint32_t>(SignedOperand(word)); \
+    top[0] = constant;                                             \
+    ++gExecutionCounters[counted];                                 \
+    ++ip;                                                          \
+    VM_TOP = VM_TOP operation constant;                            \
+    if (((tail) & run_handler::kTailAdd) != 0) {                   \
+      ++gExecutionCounters[kIntAdd];                               \
+      ++ip;                                                        \
+      const uint32_t b = VM_POP;                                   \
+      VM_TOP += b;                                                 \
+    }                                                              \
+    if (((tail) & run_handler::kTailStore) != 0) VM_STORE_NEXT();  \
+    VM_DISPATCH();                                                 \
+  } while (0)
+// A local converted to float and added to the value below, and the word store after it
+// when `store`.
+#define VM_LOCAL_TO_FLOAT_ADD_RUN(store)                                                    \
+  do {                                                                                      \
+    const float converted = static_cast<float>(static_cast<int32_t>(LoadWord(locals + VM_OPERAND))); \
+    ++gExecutionCounters[kIntToFloat];                                                      \
+    ++gExecutionCounters[kFloatAdd];                                                        \
+    ip += 2;                                                                                \
+    top[0] = FromFloat(converted);                                                          \
+    VM_TOP = FromFloat(AsFloat(VM_TOP) + converted);                                        \
+    if (store) VM_STORE_NEXT();                                                             \
+    VM_DISPATCH();                                                                          \
+  } while (0)
+// A local and a constant added to it or taken from it.
+#define VM_LOCAL_CONSTANT_RUN(counted, operation)                        \
+  do {                                                                   \
+    const auto constant = static_cast<uint32_t>(SignedOperand(ip[0]));  \
+    ++gExecutionCounters[kIntConstant];                                  \
+    ++gExecutionCounters[counted];                                       \
+    ip += 2;                                                             \
+    top[0] = LoadWord(locals + VM_OPERAND) operation constant;           \
+    top[1] = constant;                                                   \
+    ++top;                                                               \
+    VM_DISPATCH();                                                       \
+  } while (0)
+// An address of a local, a local and a constant added to it or taken from it.
+#define VM_ADDRESS_LOCAL_CONSTANT_RUN(counted, operation)                          \
+  do {                                                                             \
+    const auto constant = static_cast<uint32_t>(SignedOperand(ip[1]));            \
+    ++gExecutionCounters[kLocalWord];                                              \
+    ++gExecutionCounters[kIntConstant];                                            \
+    ++gExecutionCounters[counted];                                                 \
+    top[0] = Ptr32<uint8_t>(locals + VM_OPERAND).Word();                           \
+    top[1] = LoadWord(locals + (ip[0] & kOperandMask)) operation constant;         \
+    top[2] = constant;                                                             \
+    top += 2;                                                                      \
+    ip += 3;                                                                       \
+    VM_DISPATCH();                                                                 \
+  } while (0)
+// An address of a local, a float local and a literal added to it or multiplying it.
+#define VM_ADDRESS_LOCAL_LITERAL_RUN(counted, operation)                                 \
+  do {                                                                                   \
+    const uint32_t literal = ip[2];                                                      \
+    ++gExecutionCounters[kLocalWord];                                                    \
+    ++gExecutionCounters[kLiteral];                                                      \
+    ++gExecutionCounters[counted];                                                       \
+    top[0] = Ptr32<uint8_t>(locals + VM_OPERAND).Word();                                 \
+    top[1] = FromFloat(AsFloat(LoadWord(locals + (ip[0] & kOperandMask))) operation AsFloat(literal)); \
+    top[2] = literal;                                                                    \
+    top += 2;                                                                            \
+    ip += 4;                                                                             \
+    VM_DISPATCH();                                                                       \
   } while (0)
   uint32_t word;
   // The opcode too is taken from the word: a variable fewer across handlers.
@@ -423,176 +543,147 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   // The operand is taken from the word where it is used: one variable fewer to keep in a
   // register across handlers (GCC spilled it, and every local read waited for the reload).
 #define VM_OPERAND (word & kOperandMask)
-#define VM_DISPATCH()                  \
-  do {                                 \
-    word = *ip++;                      \
-    ++gExecutionCounters[word >> 24];  \
-    goto* kDispatch[word >> 24];       \
+// Each handler counts its word first: by its opcode where the handler has one, else by the
+// word's (a constant index costs no shift).
+#define VM_COUNT(opcode) (++gExecutionCounters[opcode])
+#define VM_COUNT_WORD() (++gExecutionCounters[word >> 24])
+#define VM_DISPATCH()                                                                             \
+  do {                                                                                            \
+    word = *ip;                                                                                   \
+    const void* handler = *reinterpret_cast<const void* const*>(2 * reinterpret_cast<intptr_t>(ip) + planDelta); \
+    ++ip;                                                                                         \
+    goto* handler;                                                                                \
   } while (0)
   {
-    static void* const kDispatch[256] = {
-        &&op_0, &&op_1, &&op_2, &&op_3, &&op_4, &&op_5, &&op_6, &&op_7,
-        &&op_8, &&op_9, &&op_10, &&op_11, &&op_12, &&op_13, &&op_14, &&op_15,
-        &&op_16, &&op_17, &&op_18, &&op_19, &&op_20, &&op_21, &&op_22, &&op_23,
-        &&op_24, &&op_25, &&op_26, &&op_27, &&op_28, &&op_29, &&op_30, &&op_31,
-        &&op_32, &&op_33, &&op_34, &&op_35, &&op_36, &&op_37, &&op_38, &&op_39,
-        &&op_40, &&op_41, &&op_42, &&op_43, &&op_44, &&op_45, &&op_46, &&op_47,
-        &&op_48, &&op_49, &&op_50, &&op_51, &&op_52, &&op_53, &&op_54, &&op_55,
-        &&op_56, &&op_57, &&op_58, &&op_59, &&op_60, &&op_61, &&op_62, &&op_63,
-        &&op_64, &&op_65, &&op_66, &&op_67, &&op_68, &&op_69, &&op_70, &&op_71,
-        &&op_72, &&op_73, &&op_74, &&op_75, &&op_76, &&op_77, &&op_78, &&op_79,
-        &&op_80, &&op_81, &&op_82, &&op_83, &&op_84, &&op_85, &&op_86, &&op_87,
-        &&op_88, &&op_89, &&op_90, &&op_91, &&op_92, &&op_93, &&op_94, &&op_95,
-        &&op_96, &&op_97, &&op_98, &&op_99, &&op_100, &&op_101, &&op_102, &&op_103,
-        &&op_104, &&op_105, &&op_106, &&op_107, &&op_108, &&op_109, &&op_110, &&op_111,
-        &&op_112, &&op_113, &&op_114, &&op_115, &&op_116, &&op_117, &&op_118, &&op_119,
-        &&op_120, &&op_121, &&op_122, &&op_123, &&op_124, &&op_125, &&op_126, &&op_127,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-        &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip, &&op_skip,
-    };
     VM_DISPATCH();
-      op_0: VM_DISPATCH();
-      op_1: --top; VM_DISPATCH();
-      op_2: op_5: {
-        const uint32_t literal = *ip++;
-        const uint32_t next = VM_NEXT_OPCODE(0);
-        if (next == kFloatAdd || next == kFloatMultiply) {
-          // The literal and the float operation after it, as one.
-          top[0] = literal;
-          ++gExecutionCounters[next];
-          ++ip;
-          VM_TOP = FromFloat(next == kFloatAdd ? AsFloat(VM_TOP) + AsFloat(literal) : AsFloat(VM_TOP) * AsFloat(literal));
-          VM_DISPATCH();
-        }
-        VM_PUSH(literal);
-        VM_DISPATCH();
-      }
-      op_3: {
-        const auto constant = static_cast<uint32_t>(SignedOperand(word));
-        const uint32_t next = VM_NEXT_OPCODE(0);
-        if (next == kIntAdd || next == kIntSubtract || next == kIntMultiply || next == kBitXor) {
-          // The constant and the operation after it, as one.
-          top[0] = constant;
-          ++gExecutionCounters[next];
-          ++ip;
-          VM_TOP = next == kIntAdd ? VM_TOP + constant : next == kIntSubtract ? VM_TOP - constant
-                 : next == kIntMultiply ? VM_TOP * constant : VM_TOP ^ constant;
-          if (VM_NEXT_OPCODE(0) == kIntAdd) {  // and an add of the value below
-            ++gExecutionCounters[kIntAdd];
-            ++ip;
-            const uint32_t b = VM_POP;
-            VM_TOP += b;
-          }
-          VM_STORE_IF_NEXT();
-          VM_DISPATCH();
-        }
-        VM_PUSH(constant);
-        VM_DISPATCH();
-      }
-      op_4: ++top; VM_TOP = WithLowByte(VM_TOP, VM_OPERAND); VM_DISPATCH();
-      op_6: ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
-      op_7: ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
-      op_8: op_10: {
+      op_0: VM_COUNT(0); VM_DISPATCH();
+      op_1: VM_COUNT(1); --top; VM_DISPATCH();
+      op_2: op_5: VM_COUNT_WORD(); VM_PUSH(*ip++); VM_DISPATCH();
+      run_literal_fadd: VM_COUNT_WORD(); VM_LITERAL_RUN(kFloatAdd, +);
+      run_literal_fmul: VM_COUNT_WORD(); VM_LITERAL_RUN(kFloatMultiply, *);
+      op_3: VM_COUNT(3); VM_PUSH(static_cast<uint32_t>(SignedOperand(word))); VM_DISPATCH();
+      run_constant_add: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntAdd, +, 0);
+      run_constant_add_add: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntAdd, +, run_handler::kTailAdd);
+      run_constant_add_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntAdd, +, run_handler::kTailStore);
+      run_constant_add_add_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntAdd, +, run_handler::kTailAdd | run_handler::kTailStore);
+      run_constant_sub: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntSubtract, -, 0);
+      run_constant_sub_add: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntSubtract, -, run_handler::kTailAdd);
+      run_constant_sub_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntSubtract, -, run_handler::kTailStore);
+      run_constant_sub_add_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntSubtract, -, run_handler::kTailAdd | run_handler::kTailStore);
+      run_constant_mul: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntMultiply, *, 0);
+      run_constant_mul_add: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntMultiply, *, run_handler::kTailAdd);
+      run_constant_mul_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntMultiply, *, run_handler::kTailStore);
+      run_constant_mul_add_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntMultiply, *, run_handler::kTailAdd | run_handler::kTailStore);
+      run_constant_xor: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kBitXor, ^, 0);
+      run_constant_xor_add: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kBitXor, ^, run_handler::kTailAdd);
+      run_constant_xor_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kBitXor, ^, run_handler::kTailStore);
+      run_constant_xor_add_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kBitXor, ^, run_handler::kTailAdd | run_handler::kTailStore);
+      op_4: VM_COUNT(4); ++top; VM_TOP = WithLowByte(VM_TOP, VM_OPERAND); VM_DISPATCH();
+      op_6: VM_COUNT(6); ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
+      op_7: VM_COUNT(7); ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
+      op_8: op_10: VM_COUNT_WORD(); VM_PUSH(LoadWord(locals + VM_OPERAND)); VM_DISPATCH();
+      run_local_loop_test: VM_COUNT(kLocalWord); {
+        // A loop test: local, constant, compare, branch as one.
         const uint32_t value = LoadWord(locals + VM_OPERAND);
-        if (VM_NEXT_OPCODE(0) == kIntConstant && VM_NEXT_OPCODE(1) == kIntLess && VM_NEXT_OPCODE(2) == kJumpIfFalse) {
-          // A loop test: local, constant, compare, branch as one.
-          ++gExecutionCounters[kIntConstant];
-          ++gExecutionCounters[kIntLess];
-          ++gExecutionCounters[kJumpIfFalse];
-          const auto constant = static_cast<uint32_t>(SignedOperand(ip[0]));
-          const bool less = static_cast<int32_t>(value) < static_cast<int32_t>(constant);
-          const int32_t offset = SignedOperand(ip[2]);
-          top[0] = WithLowByte(value, less);
-          top[1] = constant;
-          ip += 3;
-          if (!less) {
-            if (offset < 0) VM_SPEND_STEP();
-            ip += offset;
-          }
-          VM_DISPATCH();
+        ++gExecutionCounters[kIntConstant];
+        ++gExecutionCounters[kIntLess];
+        ++gExecutionCounters[kJumpIfFalse];
+        const auto constant = static_cast<uint32_t>(SignedOperand(ip[0]));
+        const bool less = static_cast<int32_t>(value) < static_cast<int32_t>(constant);
+        const int32_t offset = SignedOperand(ip[2]);
+        top[0] = WithLowByte(value, less);
+        top[1] = constant;
+        ip += 3;
+        if (!less) {
+          if (offset < 0) VM_SPEND_STEP();
+          ip += offset;
         }
-        if (VM_NEXT_OPCODE(0) == kLocalWord) {
-          // Two locals pushed in a row (or three).
-          VM_PUSH_WITH_NEXT_LOCALS(value);
-          VM_DISPATCH();
-        }
-        if (VM_NEXT_OPCODE(0) == kIntToFloat) {
-          ++gExecutionCounters[kIntToFloat];
-          ++ip;
-          VM_PUSH(FromFloat(static_cast<float>(static_cast<int32_t>(value))));
-          VM_DISPATCH();
-        }
-        VM_PUSH(value);
         VM_DISPATCH();
       }
-      op_9: {
-        const uint32_t address = Ptr32<uint8_t>(locals + VM_OPERAND).Word();
-        if (VM_NEXT_OPCODE(0) == kLocalWord && VM_NEXT_OPCODE(1) == kIntConstant && VM_NEXT_OPCODE(2) == kIntAdd &&
-            VM_NEXT_OPCODE(3) == kStoreWord) {
-          // A local stepped by a constant: address, load, constant, add, store as one.
-          ++gExecutionCounters[kLocalWord];
-          ++gExecutionCounters[kIntConstant];
-          ++gExecutionCounters[kIntAdd];
-          ++gExecutionCounters[kStoreWord];
-          const auto constant = static_cast<uint32_t>(SignedOperand(ip[1]));
-          const uint32_t value = LoadWord(locals + (ip[0] & kOperandMask)) + constant;
-          top[0] = address;
-          top[1] = value;
-          top[2] = constant;
-          ip += 4;
-          // The address is this frame's own local, not a word taken from a value: stored
-          // straight (the check would answer the same place).
-          StoreWord(locals + VM_OPERAND, value);
-          VM_DISPATCH();
-        }
-        if (VM_NEXT_OPCODE(0) == kLocalWord) {
-          // An address and the locals read after it (one or two), as one.
-          VM_PUSH_WITH_NEXT_LOCALS(address);
-          VM_DISPATCH();
-        }
-        VM_PUSH(address);
+      run_local_local: VM_COUNT_LOCALS(2); VM_PUSH_WITH_NEXT_LOCALS(LoadWord(locals + VM_OPERAND), 1); VM_DISPATCH();
+      run_local_two_locals: VM_COUNT_LOCALS(3); VM_PUSH_WITH_NEXT_LOCALS(LoadWord(locals + VM_OPERAND), 2); VM_DISPATCH();
+      run_local_to_float: VM_COUNT(kLocalWord);
+        ++gExecutionCounters[kIntToFloat];
+        ++ip;
+        VM_PUSH(FromFloat(static_cast<float>(static_cast<int32_t>(LoadWord(locals + VM_OPERAND)))));
+        VM_DISPATCH();
+      run_local_local_store: VM_COUNT_LOCALS(2); {
+        const uint32_t value = LoadWord(locals + (ip[0] & kOperandMask));
+        const uint32_t address = LoadWord(locals + VM_OPERAND);
+        ++gExecutionCounters[kStoreWord];
+        ip += 2;
+        top[0] = address;
+        top[1] = value;
+        if (uint8_t* place = ScriptAddress(address)) StoreWord(place, value);
         VM_DISPATCH();
       }
-      op_11: VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
-      op_12: ++top; VM_TOP = LoadSized(members + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
-      op_13: ++top; VM_TOP = LoadSized(members + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
-      op_14: op_16: VM_PUSH(LoadWord(members + VM_OPERAND)); VM_DISPATCH();
-      op_15: VM_PUSH(Ptr32<uint8_t>(members + VM_OPERAND).Word()); VM_DISPATCH();
-      op_17: op_18: op_19: op_21: op_123: op_124: op_125: {
+      run_local_two_locals_add_store: VM_COUNT_LOCALS(3); {
+        const uint32_t added = LoadWord(locals + (ip[1] & kOperandMask));
+        const uint32_t sum = LoadWord(locals + (ip[0] & kOperandMask)) + added;
+        const uint32_t address = LoadWord(locals + VM_OPERAND);
+        ++gExecutionCounters[kIntAdd];
+        ++gExecutionCounters[kStoreWord];
+        ip += 4;
+        top[0] = address;
+        top[1] = sum;
+        top[2] = added;
+        if (uint8_t* place = ScriptAddress(address)) StoreWord(place, sum);
+        VM_DISPATCH();
+      }
+      run_local_to_float_add: VM_COUNT(kLocalWord); VM_LOCAL_TO_FLOAT_ADD_RUN(false);
+      run_local_to_float_add_store: VM_COUNT(kLocalWord); VM_LOCAL_TO_FLOAT_ADD_RUN(true);
+      run_local_constant_add: VM_COUNT(kLocalWord); VM_LOCAL_CONSTANT_RUN(kIntAdd, +);
+      run_local_constant_sub: VM_COUNT(kLocalWord); VM_LOCAL_CONSTANT_RUN(kIntSubtract, -);
+      op_9: VM_COUNT(9); VM_PUSH(Ptr32<uint8_t>(locals + VM_OPERAND).Word()); VM_DISPATCH();
+      run_local_step: VM_COUNT(kLocalAddress); {
+        // A local stepped by a constant: address, load, constant, add, store as one.
+        ++gExecutionCounters[kLocalWord];
+        ++gExecutionCounters[kIntConstant];
+        ++gExecutionCounters[kIntAdd];
+        ++gExecutionCounters[kStoreWord];
+        const auto constant = static_cast<uint32_t>(SignedOperand(ip[1]));
+        const uint32_t value = LoadWord(locals + (ip[0] & kOperandMask)) + constant;
+        top[0] = Ptr32<uint8_t>(locals + VM_OPERAND).Word();
+        top[1] = value;
+        top[2] = constant;
+        ip += 4;
+        // The address is this frame's own local, not a word taken from a value: stored
+        // straight (the check would answer the same place).
+        StoreWord(locals + VM_OPERAND, value);
+        VM_DISPATCH();
+      }
+      run_address_local_constant_add: VM_COUNT(kLocalAddress); VM_ADDRESS_LOCAL_CONSTANT_RUN(kIntAdd, +);
+      run_address_local_constant_sub: VM_COUNT(kLocalAddress); VM_ADDRESS_LOCAL_CONSTANT_RUN(kIntSubtract, -);
+      run_address_local_literal_add: VM_COUNT(kLocalAddress); VM_ADDRESS_LOCAL_LITERAL_RUN(kFloatAdd, +);
+      run_address_local_literal_mul: VM_COUNT(kLocalAddress); VM_ADDRESS_LOCAL_LITERAL_RUN(kFloatMultiply, *);
+      run_address_local: VM_COUNT(kLocalAddress); VM_COUNT_LOCALS(1); VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 1); VM_DISPATCH();
+      run_address_two_locals: VM_COUNT(kLocalAddress); VM_COUNT_LOCALS(2); VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 2); VM_DISPATCH();
+      op_11: VM_COUNT(11); VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
+      op_12: VM_COUNT(12); ++top; VM_TOP = LoadSized(members + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
+      op_13: VM_COUNT(13); ++top; VM_TOP = LoadSized(members + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
+      op_14: op_16: VM_COUNT_WORD(); VM_PUSH(LoadWord(members + VM_OPERAND)); VM_DISPATCH();
+      op_15: VM_COUNT(15); VM_PUSH(Ptr32<uint8_t>(members + VM_OPERAND).Word()); VM_DISPATCH();
+      op_17: op_18: op_19: op_21: op_123: op_124: op_125: VM_COUNT_WORD(); {
         const uint32_t width = AccessWidth(VM_OPCODE);
         const uint8_t* place = VM_OPCODE < 123 ? MemberPlace(VM_TOP, VM_OPERAND, width) : TypePlace(VM_TOP, VM_OPERAND, width);
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
         VM_DISPATCH();
       }
-      op_20: op_126: {
+      op_20: op_126: VM_COUNT_WORD(); {
         // Read as a word at most: the place must hold one.
         uint8_t* place = VM_OPCODE == 20 ? MemberPlace(VM_TOP, VM_OPERAND, 4) : TypePlace(VM_TOP, VM_OPERAND, 4);
         VM_TOP = Ptr32<uint8_t>(place).Word();
         VM_DISPATCH();
       }
-      op_22: op_23: op_24: op_26: {
+      op_22: op_23: op_24: op_26: VM_COUNT_WORD(); {
         const uint32_t width = AccessWidth(VM_OPCODE);
         const uint8_t* place = VM_TOP != 0 ? ScriptAddress(VM_TOP + VM_OPERAND) : nullptr;
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
         VM_DISPATCH();
       }
-      op_25: if (VM_TOP != 0) VM_TOP += VM_OPERAND;
+      op_25: VM_COUNT(25); if (VM_TOP != 0) VM_TOP += VM_OPERAND;
         VM_DISPATCH();
-      op_27: op_28: op_29: op_31: {
+      op_27: op_28: op_29: op_31: VM_COUNT_WORD(); {
         const uint32_t width = AccessWidth(VM_OPCODE);
         const uint32_t index = VM_POP;
         if (VM_TOP == 0) VM_DISPATCH();
@@ -600,20 +691,20 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
         VM_DISPATCH();
       }
-      op_30: {
+      op_30: VM_COUNT(30); {
         const uint32_t index = VM_POP;
         if (VM_TOP != 0) VM_TOP += index * VM_OPERAND;
         VM_DISPATCH();
       }
-      op_32: {
+      op_32: VM_COUNT(32); {
         auto* array = ObjectOf<ScriptDynArrayImpl>(VM_TOP);
         VM_TOP = array != nullptr ? Ptr32<uint8_t>(array->At(0)).Word() : 0;
         VM_PUSH(array != nullptr ? array->Count() : 0);
         VM_DISPATCH();
       }
-      op_33: if (VM_TOP >= VM_OPERAND) VM_NEXT = 0;
+      op_33: VM_COUNT(33); if (VM_TOP >= VM_OPERAND) VM_NEXT = 0;
         VM_DISPATCH();
-      op_34: {
+      op_34: VM_COUNT(34); {
         const uint32_t index = VM_POP;
         if (index < VM_TOP) {
           VM_TOP = index;
@@ -623,7 +714,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       }
-      op_35: op_36: op_37: op_38: op_39: op_40: {
+      op_35: op_36: op_37: op_38: op_39: op_40: VM_COUNT_WORD(); {
         VM_RECORD_LIGHT_FRAMES();
         const char* key = ScriptText(VM_POP, self);
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
@@ -634,7 +725,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         else VM_TOP = ZeroSized(AccessWidth(VM_OPCODE), VM_TOP);
         VM_DISPATCH();
       }
-      op_41: op_42: op_43: op_44: op_45: {
+      op_41: op_42: op_43: op_44: op_45: VM_COUNT_WORD(); {
         VM_RECORD_LIGHT_FRAMES();
         const int32_t position = static_cast<int32_t>(VM_POP);
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
@@ -644,17 +735,17 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         else VM_TOP = ZeroSized(AccessWidth(VM_OPCODE), VM_TOP);
         VM_DISPATCH();
       }
-      op_46: {
+      op_46: VM_COUNT(46); {
         const uint32_t value = VM_POP;
         if (uint8_t* place = ScriptAddress(VM_POP)) place[0] = static_cast<uint8_t>(value);
         VM_DISPATCH();
       }
-      op_47: {
+      op_47: VM_COUNT(47); {
         const uint32_t value = VM_POP;
         if (uint8_t* place = ScriptAddress(VM_POP)) StoreWord(place, value);
         VM_DISPATCH();
       }
-      op_48: {
+      op_48: VM_COUNT(48); {
         const uint32_t value = VM_POP;
         if (uint8_t* place = ScriptAddress(VM_POP)) {
           GCObject* object = ObjectOf<GCObject>(value);
@@ -663,7 +754,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       }
-      op_49: op_50: op_51: op_127: {
+      op_49: op_50: op_51: op_127: VM_COUNT_WORD(); {
         VM_RECORD_LIGHT_FRAMES();
         const uint32_t source = VM_POP;
         uint8_t* place = ScriptAddress(VM_POP);
@@ -685,7 +776,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       }
-      op_52: op_53: op_59: op_60: {
+      op_52: op_53: op_59: op_60: VM_COUNT_WORD(); {
         VM_RECORD_LIGHT_FRAMES();
         const uint32_t extra = *ip++;
         const uint8_t* from = ScriptAddress(VM_POP);
@@ -704,7 +795,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       }
-      op_54: op_57: op_58: {
+      op_54: op_57: op_58: VM_COUNT_WORD(); {
         VM_RECORD_LIGHT_FRAMES();
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
@@ -714,7 +805,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           memmove(to, from, bytes);
         VM_DISPATCH();
       }
-      op_55: op_56: {
+      op_55: op_56: VM_COUNT_WORD(); {
         VM_RECORD_LIGHT_FRAMES();
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
@@ -722,72 +813,80 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         for (uint32_t i = 0; i < VM_OPERAND; ++i) AssignValue(VM_OPCODE == 55 ? kObject : kString, to + 4 * i, from + 4 * i);
         VM_DISPATCH();
       }
-      op_61: VM_TOP = 0u - VM_TOP; VM_DISPATCH();
-      op_62: {
+      op_61: VM_COUNT(61); VM_TOP = 0u - VM_TOP; VM_DISPATCH();
+      op_62: VM_COUNT(62); { const uint32_t b = VM_POP; VM_TOP += b; VM_DISPATCH(); }
+      run_iadd_store: VM_COUNT(kIntAdd); {
         const uint32_t b = VM_POP;
         VM_TOP += b;
-        VM_STORE_IF_NEXT();
+        VM_STORE_NEXT();
         VM_DISPATCH();
       }
-      op_63: { const uint32_t b = VM_POP; VM_TOP -= b; VM_DISPATCH(); }
-      op_64: { const uint32_t b = VM_POP; VM_TOP *= b; VM_DISPATCH(); }
-      op_65: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Divide(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
-      op_66: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Remainder(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
-      op_67: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) < b); VM_DISPATCH(); }
-      op_68: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) <= b); VM_DISPATCH(); }
-      op_69: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, VM_TOP == b); VM_DISPATCH(); }
-      op_70: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == (b & 0xFF)); VM_DISPATCH(); }
-      op_71: VM_TOP ^= 0x80000000u; VM_DISPATCH();
-      op_72: {
+      op_63: VM_COUNT(63); { const uint32_t b = VM_POP; VM_TOP -= b; VM_DISPATCH(); }
+      op_64: VM_COUNT(64); { const uint32_t b = VM_POP; VM_TOP *= b; VM_DISPATCH(); }
+      op_65: VM_COUNT(65); { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Divide(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
+      op_66: VM_COUNT(66); { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Remainder(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
+      op_67: VM_COUNT(67); { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) < b); VM_DISPATCH(); }
+      op_68: VM_COUNT(68); { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) <= b); VM_DISPATCH(); }
+      op_69: VM_COUNT(69); { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, VM_TOP == b); VM_DISPATCH(); }
+      op_70: VM_COUNT(70); { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == (b & 0xFF)); VM_DISPATCH(); }
+      op_71: VM_COUNT(71); VM_TOP ^= 0x80000000u; VM_DISPATCH();
+      op_72: VM_COUNT(72); { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) + b); VM_DISPATCH(); }
+      run_fadd_store: VM_COUNT(kFloatAdd); {
         const float b = AsFloat(VM_POP);
         VM_TOP = FromFloat(AsFloat(VM_TOP) + b);
-        VM_STORE_IF_NEXT();
+        VM_STORE_NEXT();
         VM_DISPATCH();
       }
-      op_73: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) - b); VM_DISPATCH(); }
-      op_74: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) * b); VM_DISPATCH(); }
-      op_75: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(FloatDivide(AsFloat(VM_TOP), b)); VM_DISPATCH(); }
-      op_76: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) < b); VM_DISPATCH(); }
-      op_77: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) <= b); VM_DISPATCH(); }
-      op_78: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) == b); VM_DISPATCH(); }
-      op_79: {
+      op_73: VM_COUNT(73); { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) - b); VM_DISPATCH(); }
+      op_74: VM_COUNT(74); { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) * b); VM_DISPATCH(); }
+      op_75: VM_COUNT(75); { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(FloatDivide(AsFloat(VM_TOP), b)); VM_DISPATCH(); }
+      op_76: VM_COUNT(76); { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) < b); VM_DISPATCH(); }
+      op_77: VM_COUNT(77); { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) <= b); VM_DISPATCH(); }
+      op_78: VM_COUNT(78); { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) == b); VM_DISPATCH(); }
+      op_79: VM_COUNT(79); {
         const char* b = ScriptText(VM_POP, self);
         const char* a = ScriptText(VM_TOP, self);
         VM_TOP = WithLowByte(VM_TOP, strcmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0);
         VM_DISPATCH();
       }
-      op_80: VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == 0); VM_DISPATCH();
-      op_81: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 && (b & 0xFF) != 0); VM_DISPATCH(); }
-      op_82: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 || (b & 0xFF) != 0); VM_DISPATCH(); }
-      op_83: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, ((VM_TOP & 0xFF) != 0) != ((b & 0xFF) != 0)); VM_DISPATCH(); }
-      op_84: { const uint32_t b = VM_POP; VM_TOP &= b; VM_DISPATCH(); }
-      op_85: { const uint32_t b = VM_POP; VM_TOP |= b; VM_DISPATCH(); }
-      op_86: { const uint32_t b = VM_POP; VM_TOP ^= b; VM_DISPATCH(); }
-      op_87: { const uint32_t b = VM_POP; VM_TOP <<= (b & 31); VM_DISPATCH(); }
-      op_88: { const uint32_t b = VM_POP; VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(VM_TOP) >> (b & 31)); VM_DISPATCH(); }
-      op_89: VM_TOP = ~VM_TOP; VM_DISPATCH();
-      op_90: VM_TOP = static_cast<uint32_t>(Truncate(AsFloat(VM_TOP))); VM_DISPATCH();
-      op_91: VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) != 0.0f); VM_DISPATCH();
-      op_92: VM_TOP = FromFloat(static_cast<float>(static_cast<int32_t>(VM_TOP))); VM_DISPATCH();
-      op_93: VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); VM_DISPATCH();
-      op_94: VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
-      op_95: VM_TOP = FromFloat(static_cast<float>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
-      op_96: VM_TOP = static_cast<uint32_t>(TextToInt(ScriptText(VM_TOP, self))); VM_DISPATCH();
-      op_97: {
+      op_80: VM_COUNT(80); VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == 0); VM_DISPATCH();
+      op_81: VM_COUNT(81); { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 && (b & 0xFF) != 0); VM_DISPATCH(); }
+      op_82: VM_COUNT(82); { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 || (b & 0xFF) != 0); VM_DISPATCH(); }
+      op_83: VM_COUNT(83); { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, ((VM_TOP & 0xFF) != 0) != ((b & 0xFF) != 0)); VM_DISPATCH(); }
+      op_84: VM_COUNT(84); { const uint32_t b = VM_POP; VM_TOP &= b; VM_DISPATCH(); }
+      op_85: VM_COUNT(85); { const uint32_t b = VM_POP; VM_TOP |= b; VM_DISPATCH(); }
+      op_86: VM_COUNT(86); { const uint32_t b = VM_POP; VM_TOP ^= b; VM_DISPATCH(); }
+      op_87: VM_COUNT(87); { const uint32_t b = VM_POP; VM_TOP <<= (b & 31); VM_DISPATCH(); }
+      op_88: VM_COUNT(88); { const uint32_t b = VM_POP; VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(VM_TOP) >> (b & 31)); VM_DISPATCH(); }
+      op_89: VM_COUNT(89); VM_TOP = ~VM_TOP; VM_DISPATCH();
+      op_90: VM_COUNT(90); VM_TOP = static_cast<uint32_t>(Truncate(AsFloat(VM_TOP))); VM_DISPATCH();
+      op_91: VM_COUNT(91); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) != 0.0f); VM_DISPATCH();
+      op_92: VM_COUNT(92); VM_TOP = FromFloat(static_cast<float>(static_cast<int32_t>(VM_TOP))); VM_DISPATCH();
+      op_93: VM_COUNT(93); VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); VM_DISPATCH();
+      op_94: VM_COUNT(94); VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
+      op_95: VM_COUNT(95); VM_TOP = FromFloat(static_cast<float>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
+      op_96: VM_COUNT(96); VM_TOP = static_cast<uint32_t>(TextToInt(ScriptText(VM_TOP, self))); VM_DISPATCH();
+      op_97: VM_COUNT(97); {
         const char* text = ScriptText(VM_TOP, self);
         VM_TOP = FromFloat(text != nullptr ? static_cast<float>(strtod(text, nullptr)) : 0.0f);
         VM_DISPATCH();
       }
-      op_98: VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); VM_DISPATCH();
-      op_99: if (SignedOperand(word) < 0) VM_SPEND_STEP();
+      op_98: VM_COUNT(98); VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); VM_DISPATCH();
+      op_99: VM_COUNT(99); if (SignedOperand(word) < 0) VM_SPEND_STEP();
         ip += SignedOperand(word);
         VM_DISPATCH();
-      op_100: if ((VM_POP & 0xFF) == 0) {
+      run_jump_loop_test: VM_COUNT(kJump);
+        // The jump, then the loop test it lands on (its first word fetched here, counted there).
+        if (SignedOperand(word) < 0) VM_SPEND_STEP();
+        ip += SignedOperand(word);
+        word = *ip++;
+        goto run_local_loop_test;
+      op_100: VM_COUNT(100); if ((VM_POP & 0xFF) == 0) {
           if (SignedOperand(word) < 0) VM_SPEND_STEP();
           ip += SignedOperand(word);
         }
         VM_DISPATCH();
-      op_101: {
+      op_101: VM_COUNT(101); {
         VM_RECORD_LIGHT_FRAMES();
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         bool arrayBuiltIn;
@@ -804,7 +903,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       }
-      op_102: op_103: op_104: {
+      op_102: op_103: op_104: VM_COUNT_WORD(); {
         VM_SPEND_STEP();
         const uint32_t extra = *ip++;
         const uint32_t shape = extra >> 16;
@@ -840,12 +939,14 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
             uint8_t* calleeLocals = block + plain->stackBytes;
             plain->FillLocals(calleeLocals, top + plain->hasResult, result);
             gLightFrames[lightCount++] = {ip, top, locals, self, receiver, reinterpret_cast<uint32_t*>(block), calleeLocals,
-                                          plain->method, mark, static_cast<uint8_t>(belowHolds ? 0 : 1), receiver->Members()[0]};
+                                          plain->method, planDelta, mark, static_cast<uint8_t>(belowHolds ? 0 : 1),
+                                          receiver->Members()[0]};
             self = receiver;
             members = receiver->Members();
             locals = calleeLocals;
             top = reinterpret_cast<uint32_t*>(block);
             ip = plain->method->code.first.Get();
+            planDelta = plain->planDelta;
             VM_DISPATCH();
           }
         }
@@ -887,7 +988,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (frame->finished != 0) return true;
         VM_DISPATCH();
       }
-      op_105: op_109: {
+      op_105: op_109: VM_COUNT_WORD(); {
         VM_RECORD_LIGHT_FRAMES();
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         bool arrayBuiltIn;
@@ -900,7 +1001,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (frame->finished != 0) return true;
         VM_DISPATCH();
       }
-      op_106: op_107: op_108: op_110: op_111: op_112: op_113: {
+      op_106: op_107: op_108: op_110: op_111: op_112: op_113: VM_COUNT_WORD(); {
         VM_RECORD_LIGHT_FRAMES();
         VM_SPEND_STEP();
         const uint32_t extra = *ip++;
@@ -920,7 +1021,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (frame->finished != 0) return true;
         VM_DISPATCH();
       }
-      op_114: op_115: VM_RECORD_LIGHT_FRAMES();
+      op_114: op_115: VM_COUNT_WORD(); VM_RECORD_LIGHT_FRAMES();
         VM_SPEND_STEP();
         VM_SAVE();
         Fork(*frame);
@@ -929,7 +1030,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (VM_OPCODE == 114) return frame->finished != 0;
         if (frame->finished != 0) return true;
         VM_DISPATCH();
-      op_116: VM_RECORD_LIGHT_FRAMES();
+      op_116: VM_COUNT(116); VM_RECORD_LIGHT_FRAMES();
         if (waits_.IsEmpty()) {
           VM_SAVE();
           return true;
@@ -937,7 +1038,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         --ip;  // waits here again
         VM_SAVE();
         return frame->finished != 0;
-      op_117: if (lightCount != 0) {
+      op_117: VM_COUNT(117); if (lightCount != 0) {
           // Back to the caller unless it may not go on.
           const ScriptExec::LightFrame& light = gLightFrames[lightCount - 1];
           ScriptObject* caller = light.callerSelf;
@@ -949,6 +1050,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
             ip = light.returnIp;
             top = light.callerTop;
             locals = light.callerLocals;
+            planDelta = light.callerPlanDelta;
             VM_DISPATCH();
           }
           VM_RECORD_LIGHT_FRAMES();
@@ -963,10 +1065,10 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         // Ended: the run loop pops it (a frame entered here is not this call's entry frame).
         frame->finished = 1;
         return true;
-      op_118: VM_RECORD_LIGHT_FRAMES();
+      op_118: VM_COUNT(118); VM_RECORD_LIGHT_FRAMES();
         VM_SAVE();
         return frame->finished != 0;
-      op_119: {
+      op_119: VM_COUNT(119); {
         VM_RECORD_LIGHT_FRAMES();
         const uint32_t state = VM_POP & 0xFF;
         VM_SAVE();
@@ -974,7 +1076,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         frame->finished = 1;
         return true;
       }
-      op_120: {
+      op_120: VM_COUNT(120); {
         const auto* type = Ptr32<const ScriptType>::FromWord(*ip++).Get();
         auto* object = ObjectOf<ScriptObject>(VM_TOP);
         bool derives = false;
@@ -983,7 +1085,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (!derives) VM_TOP = 0;
         VM_DISPATCH();
       }
-      op_121: {
+      op_121: VM_COUNT(121); {
         VM_RECORD_LIGHT_FRAMES();
         auto* type = Ptr32<ScriptType>::FromWord(*ip++).Get();
         VM_SAVE();
@@ -993,7 +1095,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_PUSH(Ptr32<ScriptObject>(object).Word());
         VM_DISPATCH();
       }
-      op_122: VM_RECORD_LIGHT_FRAMES();
+      op_122: VM_COUNT(122); VM_RECORD_LIGHT_FRAMES();
         sleep_ += AsFloat(VM_POP);
         if (sleep_ > 0.0f) {
           VM_SAVE();
@@ -1001,13 +1103,22 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       op_skip:  // above 127: counted and skipped
+        VM_COUNT_WORD();
         VM_DISPATCH();
   }
 #undef VM_DISPATCH
-#undef VM_NEXT_OPCODE
+#undef VM_COUNT
+#undef VM_COUNT_WORD
+#undef VM_COUNT_LOCALS
+#undef VM_LITERAL_RUN
+#undef VM_CONSTANT_RUN
+#undef VM_LOCAL_TO_FLOAT_ADD_RUN
+#undef VM_LOCAL_CONSTANT_RUN
+#undef VM_ADDRESS_LOCAL_CONSTANT_RUN
+#undef VM_ADDRESS_LOCAL_LITERAL_RUN
 #undef VM_OPERAND
 #undef VM_OPCODE
-#undef VM_STORE_IF_NEXT
+#undef VM_STORE_NEXT
 #undef VM_PUSH_WITH_NEXT_LOCALS
 #undef VM_LOAD
 #undef VM_SAVE

@@ -1,5 +1,6 @@
 #include "engine/resource/SectionDataAllocator.h"
 #include "engine/script/ScriptRegistry.h"
+#include "engine/script/ScriptRunPlan.h"
 #include "engine/script/ScriptExec.h"
 #include "engine/script/ScriptType.h"
 
@@ -85,6 +86,7 @@ void ScriptType::ClearRecord() {
   });
   View().linkState = 0;
   ScriptExec::ForgetCallSites();  // a call site may hold one of its methods
+  ForgetRunPlans(*this);
   visibleMembers_.Clear();
   visibleMembersKnown_ = false;
   verified_ = false;

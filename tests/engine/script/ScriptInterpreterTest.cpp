@@ -1,6 +1,7 @@
 // Script code run by the interpreter: one row per instruction (what it leaves on the stack,
 // stored into a member), calls of functions and natives with their arguments and results,
 // deep nesting, and code the verifier refuses at linking.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptExec.h"
 #include "engine/script/ScriptObject.h"
+#include "engine/script/ScriptOpcodeInfo.h"
 #include "engine/script/ScriptStepPool.h"
 #include "engine/script/ScriptValue.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
@@ -67,6 +69,7 @@ TEST_F(ScriptInterpreterTest, EachInstructionLeavesItsValue) {
       {"member.w 12", 7},
       {"member.b 12", 7},
       {"int 3\n int 4\n iadd", 7},
+      {"int 7\n word 0x9A000000", 7},            // above the last opcode: counted and skipped
       {"int 3\n int 4\n isub", static_cast<uint32_t>(-1)},
       {"int -3\n int 4\n imul", static_cast<uint32_t>(-12)},
       {"lit 0x7FFFFFFF\n int 1\n iadd", kMin},      // wraps
@@ -144,11 +147,21 @@ TEST_F(ScriptInterpreterTest, EachInstructionLeavesItsValue) {
   ASSERT_EQ(record.methods.Count(), std::size(rows));
   for (uint32_t i = 0; i < std::size(rows); ++i) {
     zyn::StoreWord(object->Members() + 4, 0xDEADBEEF);
+    const std::vector<uint32_t> before(ScriptExec::ExecutionCounters(), ScriptExec::ExecutionCounters() + 256);
     EXPECT_EQ(RunMethod(object, &record.methods[i]), 0u) << rows[i].code;
     const uint32_t expected = i + 1 == std::size(rows) ? zyn::Ptr32<ScriptObject>(object).Word() : rows[i].expected;
     EXPECT_EQ(LoadWord(object->Members() + 4), expected) << rows[i].code;
+    if (strstr(rows[i].code, "jump") != nullptr) continue;
+    // Straight code runs each of its instruction words once: each counted under its opcode.
+    std::vector<uint32_t> words(256, 0);
+    const zyn::CountedArray<uint32_t>& code = record.methods[i].code;
+    for (uint32_t at = 0; at < code.Count(); ++at) {
+      ++words[code[at] >> 24];
+      if (zyn::TakesExtraWord(code[at] >> 24)) ++at;
+    }
+    for (uint32_t opcode = 0; opcode < 256; ++opcode)
+      EXPECT_EQ(ScriptExec::ExecutionCounters()[opcode] - before[opcode], words[opcode]) << rows[i].code << ", opcode " << opcode;
   }
-  EXPECT_GT(ScriptExec::ExecutionCounters()[62], 0u);
 }
 
 TEST_F(ScriptInterpreterTest, StoresCopyTextsAndContainers) {
@@ -693,6 +706,174 @@ TEST_F(ScriptInterpreterTest, StatementsCountEveryWordTheyRun) {
   EXPECT_EQ(LoadWord(object->Members() + 12), 20u + 3u + 3u);
   for (size_t i = 0; i < std::size(expected); ++i)
     EXPECT_EQ(ScriptExec::ExecutionCounters()[expected[i].opcode] - before[i], expected[i].words) << "opcode " << expected[i].opcode;
+}
+
+// A branch landing inside a run of instructions the interpreter does at once: the entry
+// jumps into the middle of "x += 5" (past its address and load), and the loop goes back to
+// the statement's start.
+const std::string kBranchIntoRuns = R"(
+type intorun 7291
+  package ipk "test/interp"
+  membersize 8
+  member int x 4
+  method Run
+    local int i 4
+    local int x 8
+    local.addr 8
+    local.w 4
+    jump middle
+  again:
+    local.addr 8
+    local.w 8
+  middle:
+    int 5
+    iadd
+    store.w
+    local.addr 4
+    local.w 4
+    int 1
+    iadd
+    store.w
+    local.w 4
+    int 3
+    ilt
+    jumpf done
+    jump again
+  done:
+    member.addr 4
+    local.w 8
+    store.w
+    ret
+  endmethod
+end
+)";
+
+TEST_F(ScriptInterpreterTest, BranchesIntoARunRunTheWordsFromThere) {
+  struct Counted {
+    uint32_t opcode;
+    uint32_t words;
+  };
+  // local.addr, local.w, jump, int, iadd, store.w, ilt, jumpf, member.addr, ret.
+  const Counted expected[] = {{9, 6}, {8, 10}, {99, 3}, {3, 9}, {62, 6}, {47, 7}, {67, 3}, {100, 3}, {15, 1}, {117, 1}};
+  LoadedScriptTypes types(Assemble(kBranchIntoRuns));
+  zyn::ScriptType* type = types.Find(7291);
+  ASSERT_NE(type, nullptr);
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  std::vector<uint32_t> before;
+  for (const Counted& c : expected) before.push_back(ScriptExec::ExecutionCounters()[c.opcode]);
+  EXPECT_EQ(RunMethod(object, &type->View().methods[0]), 0u);
+  EXPECT_EQ(LoadWord(object->Members() + 4), 15u);
+  for (size_t i = 0; i < std::size(expected); ++i)
+    EXPECT_EQ(ScriptExec::ExecutionCounters()[expected[i].opcode] - before[i], expected[i].words) << "opcode " << expected[i].opcode;
+}
+
+// Statements the interpreter runs as runs of instructions; after each, a native is given
+// the address of the first local and the bytes of locals to read (the stack block lies
+// below the locals).
+constexpr const char* kRunStatements[] = {
+    "local.addr 4; int 10; store.w",                                   // a = 10
+    "local.addr 8; local.w 4; int 3; isub; store.w",                   // x = a - 3
+    "local.addr 8; local.w 8; int 5; iadd; store.w",                   // x += 5
+    "local.addr 12; lit 1.5; local.w 4; i2f; fadd; store.w",           // f = 1.5 + a
+    "local.addr 16; lit 2.0; local.w 8; i2f; fadd; lit 0.5; fmul; store.w",  // g = (2 + x) * 0.5
+    "local.addr 4; local.w 8; int 2; iadd; store.w",                   // a = x + 2
+    "local.addr 12; local.w 12; lit 0.5; fmul; store.w",               // f *= 0.5
+    "local.addr 16; local.w 16; lit 1.0; fadd; store.w",               // g += 1
+    "local.addr 8; local.w 4; int 1; iadd; int 3; imul; store.w",      // x = (a + 1) * 3
+    "member.addr 4; local.w 8; int 4; isub; store.w",                  // out = x - 4
+    "member.addr 4; local.w 4; local.w 8; int 7; bxor; iadd; store.w",  // out = a + (x ^ 7)
+    "local.addr 20; local.w 8; call Put",                              // y = x
+    "local.addr 20; local.w 4; local.w 8; call Sum",                   // y = a + x
+    "member.addr 4; local.w 20; store.w",                              // out = y
+};
+
+// The statements, each instruction followed by a nop when `separated` (no run can form).
+// Put and Sum store through their result address.
+std::string RunStatementsType(bool separated) {
+  std::string text = R"(
+type runwords 7292
+  package ipk "test/interp"
+  membersize 8
+  member int out 4
+  method Snap native
+    arg int at 4
+    arg int bytes 8
+  endmethod
+)";
+  auto add = [&](const std::string& words) {
+    for (size_t start = 0, end; start < words.size(); start = end + 2) {
+      end = std::min(words.find(';', start), words.size());
+      text += "    " + words.substr(start, end - start) + (separated ? "\n    nop\n" : "\n");
+    }
+  };
+  text += "  method Run\n    local int a 4\n    local int x 8\n    local float f 12\n    local float g 16\n    local int y 20\n";
+  for (const char* statement : kRunStatements) {
+    add(statement);
+    add("local.addr 4; int 24; call Snap");
+  }
+  add("ret");
+  text += "  endmethod\n  method Put\n    arg int v 4\n    result int\n";
+  add("local.w 0; local.w 4; store.w; local.addr 4; int 8; call Snap; ret");
+  text += "  endmethod\n  method Sum\n    arg int a 4\n    arg int b 8\n    result int\n";
+  add("local.w 0; local.w 4; local.w 8; iadd; store.w; local.addr 4; int 12; call Snap; ret");
+  return text + "  endmethod\nend\n";
+}
+
+std::vector<uint32_t> gBlockWords;  // every snapshot in a row
+uint32_t gSnapStackWords = 0;
+void SnapBlock(void*, uint32_t, const uint32_t* arguments, void*) {
+  const uint32_t stackBytes = ((gSnapStackWords + 1) * 4 + zyn::ScriptStepPool::kGranule - 1) / zyn::ScriptStepPool::kGranule *
+                              zyn::ScriptStepPool::kGranule;
+  const uint8_t* locals = zyn::Ptr32<uint8_t>::FromWord(arguments[0]).Get() - 4;
+  for (const uint8_t* at = locals - stackBytes; at < locals + arguments[1]; at += 4) gBlockWords.push_back(LoadWord(at));
+}
+
+class RunWords final : public zyn::NativeScriptType {
+ public:
+  RunWords() : NativeScriptType("test/interp", "runwords", false, false, 0, 0) {}
+  bool Bind(zyn::ScriptType* type) override {
+    NativeScriptType::Bind(type);
+    BindNative(0, &SnapBlock);
+    return true;
+  }
+};
+
+// Runs done at once leave what their words leave one by one: the same results, the same
+// stack words (stale ones above the top included) and the same counts.
+TEST_F(ScriptInterpreterTest, RunsLeaveWhatTheirWordsLeaveOneByOne) {
+  ScopedNative registered(new RunWords());
+  struct Outcome {
+    std::vector<uint32_t> block;
+    std::vector<uint32_t> counts;
+    uint32_t out;
+  };
+  auto run = [&](bool separated) {
+    LoadedScriptTypes types(Assemble(RunStatementsType(separated)));
+    zyn::ScriptType* type = types.Find(7292);
+    Outcome outcome{};
+    if (type == nullptr) return outcome;
+    ScriptObject* object = type->CreateObject();
+    GCObjectRef held(object);
+    gSnapStackWords = type->View().methods[1].stackWords;
+    gBlockWords.clear();
+    std::vector<uint32_t> before(ScriptExec::ExecutionCounters(), ScriptExec::ExecutionCounters() + 256);
+    EXPECT_EQ(RunMethod(object, &type->View().methods[1]), 0u);
+    for (uint32_t opcode = 1; opcode < 256; ++opcode) outcome.counts.push_back(ScriptExec::ExecutionCounters()[opcode] - before[opcode]);
+    outcome.block = gBlockWords;
+    gBlockWords.clear();
+    outcome.out = LoadWord(object->Members() + 4);
+    return outcome;
+  };
+  const Outcome runs = run(false);
+  const Outcome words = run(true);
+  EXPECT_EQ(runs.out, 14u + 45u);
+  ASSERT_FALSE(runs.block.empty());
+  const std::vector<uint32_t> locals(runs.block.end() - 5, runs.block.end());
+  EXPECT_EQ(locals, (std::vector<uint32_t>{14u, 45u, FloatWord(5.75f), FloatWord(8.0f), 14u + 45u}));
+  EXPECT_EQ(runs.block, words.block);
+  EXPECT_EQ(runs.counts, words.counts);
+  EXPECT_EQ(runs.out, words.out);
 }
 
 const std::string kCountsSeenByNatives = R"(
