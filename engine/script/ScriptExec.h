@@ -58,7 +58,7 @@ class ScriptExec final : public ScriptSequence {
   struct PlainCall {
     static constexpr uint32_t kMaxArguments = 4;
     const MethodRecord* method = nullptr;  // null: the call goes the general way
-    intptr_t planDelta = 0;                // from twice a code word's address to its run plan entry
+    intptr_t planDelta = 0;                // from a code word's address (scaled) to its plan entry
     uint32_t stackBytes = 0;               // rounded to the pool granule; the locals follow
     uint32_t blockBytes = 0;
     uint8_t hasResult = 0;

@@ -42,10 +42,11 @@
 namespace zyn {
 namespace {
 
-constexpr uint32_t kCounterCount = 256;
 constexpr float kFloatDivisionLimit = 3.4028235e38f;
 
-uint32_t gExecutionCounters[kCounterCount];
+// Plan entries are this many times the size of code words.
+constexpr intptr_t kPlanScale = sizeof(RunPlanEntry) / sizeof(uint32_t);
+static_assert(kPlanScale * sizeof(uint32_t) == sizeof(RunPlanEntry), "an entry's address scales from its word's");
 // The interpreter's handler addresses by run plan handler number.
 const void* const* gRunHandlers = nullptr;
 // The light frames of the interpreter run in progress: every call out of the interpreter
@@ -215,7 +216,7 @@ __attribute__((noinline)) const CallSite* LearnCallSite(CallSite& known, const u
     ScriptExec::DecodePlainCall(*callee, &known.plain);
     if (known.plain.method != nullptr)
       known.plain.planDelta = reinterpret_cast<intptr_t>(RunPlanOf(*callee, gRunHandlers)) -
-                              2 * reinterpret_cast<intptr_t>(callee->code.first.Get());
+                              kPlanScale * reinterpret_cast<intptr_t>(callee->code.first.Get());
     DecodeNativeCall(known, *callee, shape);
   } else {
     known.plain = ScriptExec::PlainCall{};
@@ -253,7 +254,7 @@ void LogUnboundNative() {
 
 }  // namespace
 
-const uint32_t* ScriptExec::ExecutionCounters() { return gExecutionCounters; }
+const uint32_t* ScriptExec::ExecutionCounters() { return ExecutionCounts(); }
 void ScriptExec::ForgetCallSites() {
   for (CallSite& known : gCallSites) known = CallSite{};
 }
@@ -328,10 +329,11 @@ bool CanRun(const ScriptFrame& frame) {
   return frame.finished == 0 && self != nullptr && self->Members() != nullptr && !self->IsDestroyPending();
 }
 
-// From twice the address of a word of the frame's code to its entry in the method's run
-// plan (entries are twice the size of code words).
+// From kPlanScale times the address of a word of the frame's code to its entry in the
+// method's run plan.
 intptr_t PlanDelta(const ScriptFrame& frame) {
-  return reinterpret_cast<intptr_t>(RunPlanOf(*frame.method, gRunHandlers)) - 2 * reinterpret_cast<intptr_t>(frame.method->code.first.Get());
+  return reinterpret_cast<intptr_t>(RunPlanOf(*frame.method, gRunHandlers)) -
+         kPlanScale * reinterpret_cast<intptr_t>(frame.method->code.first.Get());
 }
 
 }  // namespace
@@ -351,7 +353,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   // Plain function calls enter light frames (no record) while the code calls nothing
   // outside the interpreter: the caller's registers are kept in gLightFrames.
   uint32_t lightCount = 0;
-  // From twice the address of a word of the running code to its handler in its run plan.
+  // From kPlanScale times the address of a word of the running code to its run plan entry.
   intptr_t planDelta = 0;
   // Macros rather than lambdas: a captured ip or top would live in memory, not a register.
 #define VM_LOAD()               \
@@ -401,6 +403,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       &&run_local_constant_add, &&run_local_constant_sub, &&run_address_local_constant_add,
       &&run_address_local_constant_sub, &&run_local_local_store, &&run_local_two_locals_add_store,
       &&run_address_local_literal_add, &&run_address_local_literal_mul,
+      &&block_entry,
   };
   static_assert(std::size(kHandlers) == run_handler::kCount, "a handler for every plan number");
   gRunHandlers = kHandlers;
@@ -431,20 +434,16 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   // so the processor predicts each jump from the instruction it follows. The handler comes
   // from the method's run plan (ScriptRunPlan.h): the opcode's own, or one doing a common
   // run of instructions starting there at once, chosen when the plan was made. A run still
-  // counts every word and writes the stack words the run would have left behind (a byte
-  // push keeps the rest of its word).
+  // writes the stack words its words would have left behind (a byte push keeps the rest of
+  // its word). Words are counted by block (ScriptRunPlan.h), not here.
 // A value just computed and the word store after it (address below the value), as one.
 #define VM_STORE_NEXT()                                                   \
   do {                                                                    \
-    ++gExecutionCounters[kStoreWord];                                     \
     ++ip;                                                                 \
     const uint32_t stored = VM_POP;                                       \
     if (uint8_t* place = ScriptAddress(VM_POP)) StoreWord(place, stored); \
   } while (0)
-// Local words counted at once: a run's own first word and the ones after it.
-#define VM_COUNT_LOCALS(count) (gExecutionCounters[kLocalWord] += (count))
-// A word and the one or two local words the next instructions push after it, as one step
-// (the handler counts them).
+// A word and the one or two local words the next instructions push after it, as one step.
 #define VM_PUSH_WITH_NEXT_LOCALS(first, localCount)           \
   do {                                                        \
     top[0] = (first);                                         \
@@ -457,26 +456,23 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     }                                                         \
   } while (0)
 // A literal and the float operation after it.
-#define VM_LITERAL_RUN(counted, operation)                 \
+#define VM_LITERAL_RUN(operation)                 \
   do {                                                     \
     const uint32_t literal = *ip++;                        \
     top[0] = literal;                                      \
-    ++gExecutionCounters[counted];                         \
     ++ip;                                                  \
     VM_TOP = FromFloat(AsFloat(VM_TOP) operation AsFloat(literal)); \
     VM_DISPATCH();                                         \
   } while (0)
 // A constant and the operation after it, then an add of the value below and a word store
 // when the plan says so.
-#define VM_CONSTANT_RUN(counted, operation, tail)                  \
+#define VM_CONSTANT_RUN(operation, tail)                  \
   do {                                                             \
     const auto constant = static_cast<uint32_t>(SignedOperand(word)); \
     top[0] = constant;                                             \
-    ++gExecutionCounters[counted];                                 \
     ++ip;                                                          \
     VM_TOP = VM_TOP operation constant;                            \
     if (((tail) & run_handler::kTailAdd) != 0) {                   \
-      ++gExecutionCounters[kIntAdd];                               \
       ++ip;                                                        \
       const uint32_t b = VM_POP;                                   \
       VM_TOP += b;                                                 \
@@ -489,8 +485,6 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 #define VM_LOCAL_TO_FLOAT_ADD_RUN(store)                                                    \
   do {                                                                                      \
     const float converted = static_cast<float>(static_cast<int32_t>(LoadWord(locals + VM_OPERAND))); \
-    ++gExecutionCounters[kIntToFloat];                                                      \
-    ++gExecutionCounters[kFloatAdd];                                                        \
     ip += 2;                                                                                \
     top[0] = FromFloat(converted);                                                          \
     VM_TOP = FromFloat(AsFloat(VM_TOP) + converted);                                        \
@@ -498,11 +492,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     VM_DISPATCH();                                                                          \
   } while (0)
 // A local and a constant added to it or taken from it.
-#define VM_LOCAL_CONSTANT_RUN(counted, operation)                        \
+#define VM_LOCAL_CONSTANT_RUN(operation)                        \
   do {                                                                   \
     const auto constant = static_cast<uint32_t>(SignedOperand(ip[0]));  \
-    ++gExecutionCounters[kIntConstant];                                  \
-    ++gExecutionCounters[counted];                                       \
     ip += 2;                                                             \
     top[0] = LoadWord(locals + VM_OPERAND) operation constant;           \
     top[1] = constant;                                                   \
@@ -510,12 +502,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     VM_DISPATCH();                                                       \
   } while (0)
 // An address of a local, a local and a constant added to it or taken from it.
-#define VM_ADDRESS_LOCAL_CONSTANT_RUN(counted, operation)                          \
+#define VM_ADDRESS_LOCAL_CONSTANT_RUN(operation)                          \
   do {                                                                             \
     const auto constant = static_cast<uint32_t>(SignedOperand(ip[1]));            \
-    ++gExecutionCounters[kLocalWord];                                              \
-    ++gExecutionCounters[kIntConstant];                                            \
-    ++gExecutionCounters[counted];                                                 \
     top[0] = Ptr32<uint8_t>(locals + VM_OPERAND).Word();                           \
     top[1] = LoadWord(locals + (ip[0] & kOperandMask)) operation constant;         \
     top[2] = constant;                                                             \
@@ -524,12 +513,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     VM_DISPATCH();                                                                 \
   } while (0)
 // An address of a local, a float local and a literal added to it or multiplying it.
-#define VM_ADDRESS_LOCAL_LITERAL_RUN(counted, operation)                                 \
+#define VM_ADDRESS_LOCAL_LITERAL_RUN(operation)                                 \
   do {                                                                                   \
     const uint32_t literal = ip[2];                                                      \
-    ++gExecutionCounters[kLocalWord];                                                    \
-    ++gExecutionCounters[kLiteral];                                                      \
-    ++gExecutionCounters[counted];                                                       \
     top[0] = Ptr32<uint8_t>(locals + VM_OPERAND).Word();                                 \
     top[1] = FromFloat(AsFloat(LoadWord(locals + (ip[0] & kOperandMask))) operation AsFloat(literal)); \
     top[2] = literal;                                                                    \
@@ -543,51 +529,61 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   // The operand is taken from the word where it is used: one variable fewer to keep in a
   // register across handlers (GCC spilled it, and every local read waited for the reload).
 #define VM_OPERAND (word & kOperandMask)
-// Each handler counts its word first: by its opcode where the handler has one, else by the
-// word's (a constant index costs no shift).
-#define VM_COUNT(opcode) (++gExecutionCounters[opcode])
-#define VM_COUNT_WORD() (++gExecutionCounters[word >> 24])
-#define VM_DISPATCH()                                                                             \
-  do {                                                                                            \
-    word = *ip;                                                                                   \
-    const void* handler = *reinterpret_cast<const void* const*>(2 * reinterpret_cast<intptr_t>(ip) + planDelta); \
-    ++ip;                                                                                         \
-    goto* handler;                                                                                \
+#define VM_PLAN_ENTRY(at) reinterpret_cast<RunPlanEntry*>(kPlanScale * reinterpret_cast<intptr_t>(at) + planDelta)
+// After a word that ends its block (a branch, a call out): the next word starts one, counted
+// here rather than through its kBlockEntry handler (a jump fewer).
+#define VM_ENTER_BLOCK()                        \
+  do {                                          \
+    word = *ip;                                 \
+    RunPlanEntry* entered = VM_PLAN_ENTRY(ip);  \
+    ++ip;                                       \
+    ++entered->entries;                         \
+    goto* entered->blockHandler;                \
+  } while (0)
+#define VM_DISPATCH()                           \
+  do {                                          \
+    word = *ip;                                 \
+    const void* handler = VM_PLAN_ENTRY(ip)->handler; \
+    ++ip;                                       \
+    goto* handler;                              \
   } while (0)
   {
     VM_DISPATCH();
-      op_0: VM_COUNT(0); VM_DISPATCH();
-      op_1: VM_COUNT(1); --top; VM_DISPATCH();
-      op_2: op_5: VM_COUNT_WORD(); VM_PUSH(*ip++); VM_DISPATCH();
-      run_literal_fadd: VM_COUNT_WORD(); VM_LITERAL_RUN(kFloatAdd, +);
-      run_literal_fmul: VM_COUNT_WORD(); VM_LITERAL_RUN(kFloatMultiply, *);
-      op_3: VM_COUNT(3); VM_PUSH(static_cast<uint32_t>(SignedOperand(word))); VM_DISPATCH();
-      run_constant_add: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntAdd, +, 0);
-      run_constant_add_add: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntAdd, +, run_handler::kTailAdd);
-      run_constant_add_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntAdd, +, run_handler::kTailStore);
-      run_constant_add_add_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntAdd, +, run_handler::kTailAdd | run_handler::kTailStore);
-      run_constant_sub: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntSubtract, -, 0);
-      run_constant_sub_add: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntSubtract, -, run_handler::kTailAdd);
-      run_constant_sub_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntSubtract, -, run_handler::kTailStore);
-      run_constant_sub_add_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntSubtract, -, run_handler::kTailAdd | run_handler::kTailStore);
-      run_constant_mul: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntMultiply, *, 0);
-      run_constant_mul_add: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntMultiply, *, run_handler::kTailAdd);
-      run_constant_mul_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntMultiply, *, run_handler::kTailStore);
-      run_constant_mul_add_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kIntMultiply, *, run_handler::kTailAdd | run_handler::kTailStore);
-      run_constant_xor: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kBitXor, ^, 0);
-      run_constant_xor_add: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kBitXor, ^, run_handler::kTailAdd);
-      run_constant_xor_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kBitXor, ^, run_handler::kTailStore);
-      run_constant_xor_add_store: VM_COUNT(kIntConstant); VM_CONSTANT_RUN(kBitXor, ^, run_handler::kTailAdd | run_handler::kTailStore);
-      op_4: VM_COUNT(4); ++top; VM_TOP = WithLowByte(VM_TOP, VM_OPERAND); VM_DISPATCH();
-      op_6: VM_COUNT(6); ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
-      op_7: VM_COUNT(7); ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
-      op_8: op_10: VM_COUNT_WORD(); VM_PUSH(LoadWord(locals + VM_OPERAND)); VM_DISPATCH();
-      run_local_loop_test: VM_COUNT(kLocalWord); {
+      block_entry: {
+        // A block's first word: the block is counted whole (nothing in it leaves early).
+        RunPlanEntry* block = VM_PLAN_ENTRY(ip - 1);
+        ++block->entries;
+        goto* block->blockHandler;
+      }
+      op_0: VM_DISPATCH();
+      op_1: --top; VM_DISPATCH();
+      op_2: op_5: VM_PUSH(*ip++); VM_DISPATCH();
+      run_literal_fadd: VM_LITERAL_RUN(+);
+      run_literal_fmul: VM_LITERAL_RUN(*);
+      op_3: VM_PUSH(static_cast<uint32_t>(SignedOperand(word))); VM_DISPATCH();
+      run_constant_add: VM_CONSTANT_RUN(+, 0);
+      run_constant_add_add: VM_CONSTANT_RUN(+, run_handler::kTailAdd);
+      run_constant_add_store: VM_CONSTANT_RUN(+, run_handler::kTailStore);
+      run_constant_add_add_store: VM_CONSTANT_RUN(+, run_handler::kTailAdd | run_handler::kTailStore);
+      run_constant_sub: VM_CONSTANT_RUN(-, 0);
+      run_constant_sub_add: VM_CONSTANT_RUN(-, run_handler::kTailAdd);
+      run_constant_sub_store: VM_CONSTANT_RUN(-, run_handler::kTailStore);
+      run_constant_sub_add_store: VM_CONSTANT_RUN(-, run_handler::kTailAdd | run_handler::kTailStore);
+      run_constant_mul: VM_CONSTANT_RUN(*, 0);
+      run_constant_mul_add: VM_CONSTANT_RUN(*, run_handler::kTailAdd);
+      run_constant_mul_store: VM_CONSTANT_RUN(*, run_handler::kTailStore);
+      run_constant_mul_add_store: VM_CONSTANT_RUN(*, run_handler::kTailAdd | run_handler::kTailStore);
+      run_constant_xor: VM_CONSTANT_RUN(^, 0);
+      run_constant_xor_add: VM_CONSTANT_RUN(^, run_handler::kTailAdd);
+      run_constant_xor_store: VM_CONSTANT_RUN(^, run_handler::kTailStore);
+      run_constant_xor_add_store: VM_CONSTANT_RUN(^, run_handler::kTailAdd | run_handler::kTailStore);
+      op_4: ++top; VM_TOP = WithLowByte(VM_TOP, VM_OPERAND); VM_DISPATCH();
+      op_6: ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
+      op_7: ++top; VM_TOP = LoadSized(locals + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
+      op_8: op_10: VM_PUSH(LoadWord(locals + VM_OPERAND)); VM_DISPATCH();
+      run_local_loop_test: {
         // A loop test: local, constant, compare, branch as one.
         const uint32_t value = LoadWord(locals + VM_OPERAND);
-        ++gExecutionCounters[kIntConstant];
-        ++gExecutionCounters[kIntLess];
-        ++gExecutionCounters[kJumpIfFalse];
         const auto constant = static_cast<uint32_t>(SignedOperand(ip[0]));
         const bool less = static_cast<int32_t>(value) < static_cast<int32_t>(constant);
         const int32_t offset = SignedOperand(ip[2]);
@@ -598,31 +594,27 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           if (offset < 0) VM_SPEND_STEP();
           ip += offset;
         }
-        VM_DISPATCH();
+        VM_ENTER_BLOCK();
       }
-      run_local_local: VM_COUNT_LOCALS(2); VM_PUSH_WITH_NEXT_LOCALS(LoadWord(locals + VM_OPERAND), 1); VM_DISPATCH();
-      run_local_two_locals: VM_COUNT_LOCALS(3); VM_PUSH_WITH_NEXT_LOCALS(LoadWord(locals + VM_OPERAND), 2); VM_DISPATCH();
-      run_local_to_float: VM_COUNT(kLocalWord);
-        ++gExecutionCounters[kIntToFloat];
+      run_local_local: VM_PUSH_WITH_NEXT_LOCALS(LoadWord(locals + VM_OPERAND), 1); VM_DISPATCH();
+      run_local_two_locals: VM_PUSH_WITH_NEXT_LOCALS(LoadWord(locals + VM_OPERAND), 2); VM_DISPATCH();
+      run_local_to_float: 
         ++ip;
         VM_PUSH(FromFloat(static_cast<float>(static_cast<int32_t>(LoadWord(locals + VM_OPERAND)))));
         VM_DISPATCH();
-      run_local_local_store: VM_COUNT_LOCALS(2); {
+      run_local_local_store: {
         const uint32_t value = LoadWord(locals + (ip[0] & kOperandMask));
         const uint32_t address = LoadWord(locals + VM_OPERAND);
-        ++gExecutionCounters[kStoreWord];
         ip += 2;
         top[0] = address;
         top[1] = value;
         if (uint8_t* place = ScriptAddress(address)) StoreWord(place, value);
         VM_DISPATCH();
       }
-      run_local_two_locals_add_store: VM_COUNT_LOCALS(3); {
+      run_local_two_locals_add_store: {
         const uint32_t added = LoadWord(locals + (ip[1] & kOperandMask));
         const uint32_t sum = LoadWord(locals + (ip[0] & kOperandMask)) + added;
         const uint32_t address = LoadWord(locals + VM_OPERAND);
-        ++gExecutionCounters[kIntAdd];
-        ++gExecutionCounters[kStoreWord];
         ip += 4;
         top[0] = address;
         top[1] = sum;
@@ -630,17 +622,13 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (uint8_t* place = ScriptAddress(address)) StoreWord(place, sum);
         VM_DISPATCH();
       }
-      run_local_to_float_add: VM_COUNT(kLocalWord); VM_LOCAL_TO_FLOAT_ADD_RUN(false);
-      run_local_to_float_add_store: VM_COUNT(kLocalWord); VM_LOCAL_TO_FLOAT_ADD_RUN(true);
-      run_local_constant_add: VM_COUNT(kLocalWord); VM_LOCAL_CONSTANT_RUN(kIntAdd, +);
-      run_local_constant_sub: VM_COUNT(kLocalWord); VM_LOCAL_CONSTANT_RUN(kIntSubtract, -);
-      op_9: VM_COUNT(9); VM_PUSH(Ptr32<uint8_t>(locals + VM_OPERAND).Word()); VM_DISPATCH();
-      run_local_step: VM_COUNT(kLocalAddress); {
+      run_local_to_float_add: VM_LOCAL_TO_FLOAT_ADD_RUN(false);
+      run_local_to_float_add_store: VM_LOCAL_TO_FLOAT_ADD_RUN(true);
+      run_local_constant_add: VM_LOCAL_CONSTANT_RUN(+);
+      run_local_constant_sub: VM_LOCAL_CONSTANT_RUN(-);
+      op_9: VM_PUSH(Ptr32<uint8_t>(locals + VM_OPERAND).Word()); VM_DISPATCH();
+      run_local_step: {
         // A local stepped by a constant: address, load, constant, add, store as one.
-        ++gExecutionCounters[kLocalWord];
-        ++gExecutionCounters[kIntConstant];
-        ++gExecutionCounters[kIntAdd];
-        ++gExecutionCounters[kStoreWord];
         const auto constant = static_cast<uint32_t>(SignedOperand(ip[1]));
         const uint32_t value = LoadWord(locals + (ip[0] & kOperandMask)) + constant;
         top[0] = Ptr32<uint8_t>(locals + VM_OPERAND).Word();
@@ -652,38 +640,38 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         StoreWord(locals + VM_OPERAND, value);
         VM_DISPATCH();
       }
-      run_address_local_constant_add: VM_COUNT(kLocalAddress); VM_ADDRESS_LOCAL_CONSTANT_RUN(kIntAdd, +);
-      run_address_local_constant_sub: VM_COUNT(kLocalAddress); VM_ADDRESS_LOCAL_CONSTANT_RUN(kIntSubtract, -);
-      run_address_local_literal_add: VM_COUNT(kLocalAddress); VM_ADDRESS_LOCAL_LITERAL_RUN(kFloatAdd, +);
-      run_address_local_literal_mul: VM_COUNT(kLocalAddress); VM_ADDRESS_LOCAL_LITERAL_RUN(kFloatMultiply, *);
-      run_address_local: VM_COUNT(kLocalAddress); VM_COUNT_LOCALS(1); VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 1); VM_DISPATCH();
-      run_address_two_locals: VM_COUNT(kLocalAddress); VM_COUNT_LOCALS(2); VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 2); VM_DISPATCH();
-      op_11: VM_COUNT(11); VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
-      op_12: VM_COUNT(12); ++top; VM_TOP = LoadSized(members + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
-      op_13: VM_COUNT(13); ++top; VM_TOP = LoadSized(members + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
-      op_14: op_16: VM_COUNT_WORD(); VM_PUSH(LoadWord(members + VM_OPERAND)); VM_DISPATCH();
-      op_15: VM_COUNT(15); VM_PUSH(Ptr32<uint8_t>(members + VM_OPERAND).Word()); VM_DISPATCH();
-      op_17: op_18: op_19: op_21: op_123: op_124: op_125: VM_COUNT_WORD(); {
+      run_address_local_constant_add: VM_ADDRESS_LOCAL_CONSTANT_RUN(+);
+      run_address_local_constant_sub: VM_ADDRESS_LOCAL_CONSTANT_RUN(-);
+      run_address_local_literal_add: VM_ADDRESS_LOCAL_LITERAL_RUN(+);
+      run_address_local_literal_mul: VM_ADDRESS_LOCAL_LITERAL_RUN(*);
+      run_address_local: VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 1); VM_DISPATCH();
+      run_address_two_locals: VM_PUSH_WITH_NEXT_LOCALS(Ptr32<uint8_t>(locals + VM_OPERAND).Word(), 2); VM_DISPATCH();
+      op_11: VM_PUSH(Ptr32<ScriptObject>(self).Word()); VM_DISPATCH();
+      op_12: ++top; VM_TOP = LoadSized(members + VM_OPERAND, 1, VM_TOP); VM_DISPATCH();
+      op_13: ++top; VM_TOP = LoadSized(members + VM_OPERAND, 2, VM_TOP); VM_DISPATCH();
+      op_14: op_16: VM_PUSH(LoadWord(members + VM_OPERAND)); VM_DISPATCH();
+      op_15: VM_PUSH(Ptr32<uint8_t>(members + VM_OPERAND).Word()); VM_DISPATCH();
+      op_17: op_18: op_19: op_21: op_123: op_124: op_125: {
         const uint32_t width = AccessWidth(VM_OPCODE);
         const uint8_t* place = VM_OPCODE < 123 ? MemberPlace(VM_TOP, VM_OPERAND, width) : TypePlace(VM_TOP, VM_OPERAND, width);
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
         VM_DISPATCH();
       }
-      op_20: op_126: VM_COUNT_WORD(); {
+      op_20: op_126: {
         // Read as a word at most: the place must hold one.
         uint8_t* place = VM_OPCODE == 20 ? MemberPlace(VM_TOP, VM_OPERAND, 4) : TypePlace(VM_TOP, VM_OPERAND, 4);
         VM_TOP = Ptr32<uint8_t>(place).Word();
         VM_DISPATCH();
       }
-      op_22: op_23: op_24: op_26: VM_COUNT_WORD(); {
+      op_22: op_23: op_24: op_26: {
         const uint32_t width = AccessWidth(VM_OPCODE);
         const uint8_t* place = VM_TOP != 0 ? ScriptAddress(VM_TOP + VM_OPERAND) : nullptr;
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
         VM_DISPATCH();
       }
-      op_25: VM_COUNT(25); if (VM_TOP != 0) VM_TOP += VM_OPERAND;
+      op_25: if (VM_TOP != 0) VM_TOP += VM_OPERAND;
         VM_DISPATCH();
-      op_27: op_28: op_29: op_31: VM_COUNT_WORD(); {
+      op_27: op_28: op_29: op_31: {
         const uint32_t width = AccessWidth(VM_OPCODE);
         const uint32_t index = VM_POP;
         if (VM_TOP == 0) VM_DISPATCH();
@@ -691,20 +679,20 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_TOP = place != nullptr ? LoadSized(place, width, VM_TOP) : ZeroSized(width, VM_TOP);
         VM_DISPATCH();
       }
-      op_30: VM_COUNT(30); {
+      op_30: {
         const uint32_t index = VM_POP;
         if (VM_TOP != 0) VM_TOP += index * VM_OPERAND;
         VM_DISPATCH();
       }
-      op_32: VM_COUNT(32); {
+      op_32: {
         auto* array = ObjectOf<ScriptDynArrayImpl>(VM_TOP);
         VM_TOP = array != nullptr ? Ptr32<uint8_t>(array->At(0)).Word() : 0;
         VM_PUSH(array != nullptr ? array->Count() : 0);
         VM_DISPATCH();
       }
-      op_33: VM_COUNT(33); if (VM_TOP >= VM_OPERAND) VM_NEXT = 0;
+      op_33: if (VM_TOP >= VM_OPERAND) VM_NEXT = 0;
         VM_DISPATCH();
-      op_34: VM_COUNT(34); {
+      op_34: {
         const uint32_t index = VM_POP;
         if (index < VM_TOP) {
           VM_TOP = index;
@@ -714,7 +702,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       }
-      op_35: op_36: op_37: op_38: op_39: op_40: VM_COUNT_WORD(); {
+      op_35: op_36: op_37: op_38: op_39: op_40: {
         VM_RECORD_LIGHT_FRAMES();
         const char* key = ScriptText(VM_POP, self);
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
@@ -723,9 +711,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (VM_OPCODE == 38 || VM_OPCODE == 40) VM_TOP = Ptr32<uint8_t>(place).Word();
         else if (place != nullptr && ValueSize(map->ValueType()) >= AccessWidth(VM_OPCODE)) VM_TOP = LoadSized(place, AccessWidth(VM_OPCODE), VM_TOP);
         else VM_TOP = ZeroSized(AccessWidth(VM_OPCODE), VM_TOP);
-        VM_DISPATCH();
+        VM_ENTER_BLOCK();
       }
-      op_41: op_42: op_43: op_44: op_45: VM_COUNT_WORD(); {
+      op_41: op_42: op_43: op_44: op_45: {
         VM_RECORD_LIGHT_FRAMES();
         const int32_t position = static_cast<int32_t>(VM_POP);
         auto* map = ObjectOf<ScriptMapImpl>(VM_TOP);
@@ -733,19 +721,19 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (VM_OPCODE == 44) VM_TOP = Ptr32<uint8_t>(place).Word();
         else if (place != nullptr && ValueSize(map->ValueType()) >= AccessWidth(VM_OPCODE)) VM_TOP = LoadSized(place, AccessWidth(VM_OPCODE), VM_TOP);
         else VM_TOP = ZeroSized(AccessWidth(VM_OPCODE), VM_TOP);
-        VM_DISPATCH();
+        VM_ENTER_BLOCK();
       }
-      op_46: VM_COUNT(46); {
+      op_46: {
         const uint32_t value = VM_POP;
         if (uint8_t* place = ScriptAddress(VM_POP)) place[0] = static_cast<uint8_t>(value);
         VM_DISPATCH();
       }
-      op_47: VM_COUNT(47); {
+      op_47: {
         const uint32_t value = VM_POP;
         if (uint8_t* place = ScriptAddress(VM_POP)) StoreWord(place, value);
         VM_DISPATCH();
       }
-      op_48: VM_COUNT(48); {
+      op_48: {
         const uint32_t value = VM_POP;
         if (uint8_t* place = ScriptAddress(VM_POP)) {
           GCObject* object = ObjectOf<GCObject>(value);
@@ -754,11 +742,11 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_DISPATCH();
       }
-      op_49: op_50: op_51: op_127: VM_COUNT_WORD(); {
+      op_49: op_50: op_51: op_127: {
         VM_RECORD_LIGHT_FRAMES();
         const uint32_t source = VM_POP;
         uint8_t* place = ScriptAddress(VM_POP);
-        if (place == nullptr) VM_DISPATCH();
+        if (place == nullptr) VM_ENTER_BLOCK();
         if (VM_OPCODE == 49) {
           const uint32_t text = Ptr32<const char>(ScriptText(source, self)).Word();
           AssignValue(kString, place, reinterpret_cast<const uint8_t*>(&text));
@@ -774,18 +762,18 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           auto* from = ObjectOf<ScriptDynArrayImpl>(source);
           if (held != nullptr && from != nullptr) held->Assign(*from);
         }
-        VM_DISPATCH();
+        VM_ENTER_BLOCK();
       }
-      op_52: op_53: op_59: op_60: VM_COUNT_WORD(); {
+      op_52: op_53: op_59: op_60: {
         VM_RECORD_LIGHT_FRAMES();
         const uint32_t extra = *ip++;
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
         const uint32_t count = VM_OPCODE == 52 || VM_OPCODE == 53 ? 1 : VM_OPERAND;
-        if (from == nullptr || to == nullptr || from == to) VM_DISPATCH();
+        if (from == nullptr || to == nullptr || from == to) VM_ENTER_BLOCK();
         if (VM_OPCODE == 52 || VM_OPCODE == 59) {
           auto* descriptor = Ptr32<NativeScriptType>::FromWord(extra).Get();
-          if (descriptor == nullptr) VM_DISPATCH();
+          if (descriptor == nullptr) VM_ENTER_BLOCK();
           const uint32_t size = descriptor->ValueSize();
           for (uint32_t i = 0; i < count; ++i) descriptor->Assign(to + i * size, from + i * size);
         } else {
@@ -793,9 +781,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           const uint32_t size = ValueSize(type);
           for (uint32_t i = 0; i < count; ++i) AssignValue(type, to + i * size, from + i * size);
         }
-        VM_DISPATCH();
+        VM_ENTER_BLOCK();
       }
-      op_54: op_57: op_58: VM_COUNT_WORD(); {
+      op_54: op_57: op_58: {
         VM_RECORD_LIGHT_FRAMES();
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
@@ -803,90 +791,91 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (from != nullptr && to != nullptr && from != to && ScriptAddress(static_cast<uint32_t>(Ptr32<const uint8_t>(from).Word() + bytes - 1)) != nullptr &&
             ScriptAddress(static_cast<uint32_t>(Ptr32<uint8_t>(to).Word() + bytes - 1)) != nullptr)
           memmove(to, from, bytes);
-        VM_DISPATCH();
+        VM_ENTER_BLOCK();
       }
-      op_55: op_56: VM_COUNT_WORD(); {
+      op_55: op_56: {
         VM_RECORD_LIGHT_FRAMES();
         const uint8_t* from = ScriptAddress(VM_POP);
         uint8_t* to = ScriptAddress(VM_POP);
-        if (from == nullptr || to == nullptr || from == to) VM_DISPATCH();
+        if (from == nullptr || to == nullptr || from == to) VM_ENTER_BLOCK();
         for (uint32_t i = 0; i < VM_OPERAND; ++i) AssignValue(VM_OPCODE == 55 ? kObject : kString, to + 4 * i, from + 4 * i);
-        VM_DISPATCH();
+        VM_ENTER_BLOCK();
       }
-      op_61: VM_COUNT(61); VM_TOP = 0u - VM_TOP; VM_DISPATCH();
-      op_62: VM_COUNT(62); { const uint32_t b = VM_POP; VM_TOP += b; VM_DISPATCH(); }
-      run_iadd_store: VM_COUNT(kIntAdd); {
+      op_61: VM_TOP = 0u - VM_TOP; VM_DISPATCH();
+      op_62: { const uint32_t b = VM_POP; VM_TOP += b; VM_DISPATCH(); }
+      run_iadd_store: {
         const uint32_t b = VM_POP;
         VM_TOP += b;
         VM_STORE_NEXT();
         VM_DISPATCH();
       }
-      op_63: VM_COUNT(63); { const uint32_t b = VM_POP; VM_TOP -= b; VM_DISPATCH(); }
-      op_64: VM_COUNT(64); { const uint32_t b = VM_POP; VM_TOP *= b; VM_DISPATCH(); }
-      op_65: VM_COUNT(65); { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Divide(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
-      op_66: VM_COUNT(66); { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Remainder(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
-      op_67: VM_COUNT(67); { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) < b); VM_DISPATCH(); }
-      op_68: VM_COUNT(68); { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) <= b); VM_DISPATCH(); }
-      op_69: VM_COUNT(69); { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, VM_TOP == b); VM_DISPATCH(); }
-      op_70: VM_COUNT(70); { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == (b & 0xFF)); VM_DISPATCH(); }
-      op_71: VM_COUNT(71); VM_TOP ^= 0x80000000u; VM_DISPATCH();
-      op_72: VM_COUNT(72); { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) + b); VM_DISPATCH(); }
-      run_fadd_store: VM_COUNT(kFloatAdd); {
+      op_63: { const uint32_t b = VM_POP; VM_TOP -= b; VM_DISPATCH(); }
+      op_64: { const uint32_t b = VM_POP; VM_TOP *= b; VM_DISPATCH(); }
+      op_65: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Divide(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
+      op_66: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = static_cast<uint32_t>(Remainder(static_cast<int32_t>(VM_TOP), b)); VM_DISPATCH(); }
+      op_67: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) < b); VM_DISPATCH(); }
+      op_68: { const auto b = static_cast<int32_t>(VM_POP); VM_TOP = WithLowByte(VM_TOP, static_cast<int32_t>(VM_TOP) <= b); VM_DISPATCH(); }
+      op_69: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, VM_TOP == b); VM_DISPATCH(); }
+      op_70: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == (b & 0xFF)); VM_DISPATCH(); }
+      op_71: VM_TOP ^= 0x80000000u; VM_DISPATCH();
+      op_72: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) + b); VM_DISPATCH(); }
+      run_fadd_store: {
         const float b = AsFloat(VM_POP);
         VM_TOP = FromFloat(AsFloat(VM_TOP) + b);
         VM_STORE_NEXT();
         VM_DISPATCH();
       }
-      op_73: VM_COUNT(73); { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) - b); VM_DISPATCH(); }
-      op_74: VM_COUNT(74); { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) * b); VM_DISPATCH(); }
-      op_75: VM_COUNT(75); { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(FloatDivide(AsFloat(VM_TOP), b)); VM_DISPATCH(); }
-      op_76: VM_COUNT(76); { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) < b); VM_DISPATCH(); }
-      op_77: VM_COUNT(77); { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) <= b); VM_DISPATCH(); }
-      op_78: VM_COUNT(78); { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) == b); VM_DISPATCH(); }
-      op_79: VM_COUNT(79); {
+      op_73: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) - b); VM_DISPATCH(); }
+      op_74: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(AsFloat(VM_TOP) * b); VM_DISPATCH(); }
+      op_75: { const float b = AsFloat(VM_POP); VM_TOP = FromFloat(FloatDivide(AsFloat(VM_TOP), b)); VM_DISPATCH(); }
+      op_76: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) < b); VM_DISPATCH(); }
+      op_77: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) <= b); VM_DISPATCH(); }
+      op_78: { const float b = AsFloat(VM_POP); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) == b); VM_DISPATCH(); }
+      op_79: {
         const char* b = ScriptText(VM_POP, self);
         const char* a = ScriptText(VM_TOP, self);
         VM_TOP = WithLowByte(VM_TOP, strcmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0);
         VM_DISPATCH();
       }
-      op_80: VM_COUNT(80); VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == 0); VM_DISPATCH();
-      op_81: VM_COUNT(81); { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 && (b & 0xFF) != 0); VM_DISPATCH(); }
-      op_82: VM_COUNT(82); { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 || (b & 0xFF) != 0); VM_DISPATCH(); }
-      op_83: VM_COUNT(83); { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, ((VM_TOP & 0xFF) != 0) != ((b & 0xFF) != 0)); VM_DISPATCH(); }
-      op_84: VM_COUNT(84); { const uint32_t b = VM_POP; VM_TOP &= b; VM_DISPATCH(); }
-      op_85: VM_COUNT(85); { const uint32_t b = VM_POP; VM_TOP |= b; VM_DISPATCH(); }
-      op_86: VM_COUNT(86); { const uint32_t b = VM_POP; VM_TOP ^= b; VM_DISPATCH(); }
-      op_87: VM_COUNT(87); { const uint32_t b = VM_POP; VM_TOP <<= (b & 31); VM_DISPATCH(); }
-      op_88: VM_COUNT(88); { const uint32_t b = VM_POP; VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(VM_TOP) >> (b & 31)); VM_DISPATCH(); }
-      op_89: VM_COUNT(89); VM_TOP = ~VM_TOP; VM_DISPATCH();
-      op_90: VM_COUNT(90); VM_TOP = static_cast<uint32_t>(Truncate(AsFloat(VM_TOP))); VM_DISPATCH();
-      op_91: VM_COUNT(91); VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) != 0.0f); VM_DISPATCH();
-      op_92: VM_COUNT(92); VM_TOP = FromFloat(static_cast<float>(static_cast<int32_t>(VM_TOP))); VM_DISPATCH();
-      op_93: VM_COUNT(93); VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); VM_DISPATCH();
-      op_94: VM_COUNT(94); VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
-      op_95: VM_COUNT(95); VM_TOP = FromFloat(static_cast<float>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
-      op_96: VM_COUNT(96); VM_TOP = static_cast<uint32_t>(TextToInt(ScriptText(VM_TOP, self))); VM_DISPATCH();
-      op_97: VM_COUNT(97); {
+      op_80: VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) == 0); VM_DISPATCH();
+      op_81: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 && (b & 0xFF) != 0); VM_DISPATCH(); }
+      op_82: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, (VM_TOP & 0xFF) != 0 || (b & 0xFF) != 0); VM_DISPATCH(); }
+      op_83: { const uint32_t b = VM_POP; VM_TOP = WithLowByte(VM_TOP, ((VM_TOP & 0xFF) != 0) != ((b & 0xFF) != 0)); VM_DISPATCH(); }
+      op_84: { const uint32_t b = VM_POP; VM_TOP &= b; VM_DISPATCH(); }
+      op_85: { const uint32_t b = VM_POP; VM_TOP |= b; VM_DISPATCH(); }
+      op_86: { const uint32_t b = VM_POP; VM_TOP ^= b; VM_DISPATCH(); }
+      op_87: { const uint32_t b = VM_POP; VM_TOP <<= (b & 31); VM_DISPATCH(); }
+      op_88: { const uint32_t b = VM_POP; VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(VM_TOP) >> (b & 31)); VM_DISPATCH(); }
+      op_89: VM_TOP = ~VM_TOP; VM_DISPATCH();
+      op_90: VM_TOP = static_cast<uint32_t>(Truncate(AsFloat(VM_TOP))); VM_DISPATCH();
+      op_91: VM_TOP = WithLowByte(VM_TOP, AsFloat(VM_TOP) != 0.0f); VM_DISPATCH();
+      op_92: VM_TOP = FromFloat(static_cast<float>(static_cast<int32_t>(VM_TOP))); VM_DISPATCH();
+      op_93: VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); VM_DISPATCH();
+      op_94: VM_TOP = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
+      op_95: VM_TOP = FromFloat(static_cast<float>(static_cast<int8_t>(VM_TOP & 0xFF))); VM_DISPATCH();
+      op_96: VM_TOP = static_cast<uint32_t>(TextToInt(ScriptText(VM_TOP, self))); VM_DISPATCH();
+      op_97: {
         const char* text = ScriptText(VM_TOP, self);
         VM_TOP = FromFloat(text != nullptr ? static_cast<float>(strtod(text, nullptr)) : 0.0f);
         VM_DISPATCH();
       }
-      op_98: VM_COUNT(98); VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); VM_DISPATCH();
-      op_99: VM_COUNT(99); if (SignedOperand(word) < 0) VM_SPEND_STEP();
+      op_98: VM_TOP = WithLowByte(VM_TOP, VM_TOP != 0); VM_DISPATCH();
+      op_99: if (SignedOperand(word) < 0) VM_SPEND_STEP();
         ip += SignedOperand(word);
-        VM_DISPATCH();
-      run_jump_loop_test: VM_COUNT(kJump);
-        // The jump, then the loop test it lands on (its first word fetched here, counted there).
+        VM_ENTER_BLOCK();
+      run_jump_loop_test: 
+        // The jump, then the loop test it lands on (a block of its own, counted here).
         if (SignedOperand(word) < 0) VM_SPEND_STEP();
         ip += SignedOperand(word);
+        ++VM_PLAN_ENTRY(ip)->entries;  // the target starts a block
         word = *ip++;
         goto run_local_loop_test;
-      op_100: VM_COUNT(100); if ((VM_POP & 0xFF) == 0) {
+      op_100: if ((VM_POP & 0xFF) == 0) {
           if (SignedOperand(word) < 0) VM_SPEND_STEP();
           ip += SignedOperand(word);
         }
-        VM_DISPATCH();
-      op_101: VM_COUNT(101); {
+        VM_ENTER_BLOCK();
+      op_101: {
         VM_RECORD_LIGHT_FRAMES();
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         bool arrayBuiltIn;
@@ -901,9 +890,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           VM_SAVE();
           return true;
         }
-        VM_DISPATCH();
+        VM_ENTER_BLOCK();
       }
-      op_102: op_103: op_104: VM_COUNT_WORD(); {
+      op_102: op_103: op_104: {
         VM_SPEND_STEP();
         const uint32_t extra = *ip++;
         const uint32_t shape = extra >> 16;
@@ -947,7 +936,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
             top = reinterpret_cast<uint32_t*>(block);
             ip = plain->method->code.first.Get();
             planDelta = plain->planDelta;
-            VM_DISPATCH();
+            VM_ENTER_BLOCK();
           }
         }
         VM_RECORD_LIGHT_FRAMES();
@@ -965,7 +954,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
             Call(receiver, &callee, top, words, self);
           }
           if (frame->finished != 0) return true;
-          VM_DISPATCH();
+          VM_ENTER_BLOCK();
         }
         bool pushed = false;
         if (plain != nullptr) {
@@ -983,12 +972,12 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           if (!CanRun(*frames_.Back())) return true;
           frame = frames_.Back();
           VM_LOAD();
-          VM_DISPATCH();
+          VM_ENTER_BLOCK();
         }
         if (frame->finished != 0) return true;
-        VM_DISPATCH();
+        VM_ENTER_BLOCK();
       }
-      op_105: op_109: VM_COUNT_WORD(); {
+      op_105: op_109: {
         VM_RECORD_LIGHT_FRAMES();
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
         bool arrayBuiltIn;
@@ -999,9 +988,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (receiver != nullptr) StartLatentNative(receiver, *callee, top + resultWords, self);
         if (VM_OPCODE == 105) return frame->finished != 0;
         if (frame->finished != 0) return true;
-        VM_DISPATCH();
+        VM_ENTER_BLOCK();
       }
-      op_106: op_107: op_108: op_110: op_111: op_112: op_113: VM_COUNT_WORD(); {
+      op_106: op_107: op_108: op_110: op_111: op_112: op_113: {
         VM_RECORD_LIGHT_FRAMES();
         VM_SPEND_STEP();
         const uint32_t extra = *ip++;
@@ -1019,9 +1008,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         const bool waits = VM_OPCODE <= 108 || (VM_OPCODE == 113 && VM_OPERAND == 0);
         if (waits) return frame->finished != 0;
         if (frame->finished != 0) return true;
-        VM_DISPATCH();
+        VM_ENTER_BLOCK();
       }
-      op_114: op_115: VM_COUNT_WORD(); VM_RECORD_LIGHT_FRAMES();
+      op_114: op_115: VM_RECORD_LIGHT_FRAMES();
         VM_SPEND_STEP();
         VM_SAVE();
         Fork(*frame);
@@ -1029,8 +1018,8 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         VM_SAVE();
         if (VM_OPCODE == 114) return frame->finished != 0;
         if (frame->finished != 0) return true;
-        VM_DISPATCH();
-      op_116: VM_COUNT(116); VM_RECORD_LIGHT_FRAMES();
+        VM_ENTER_BLOCK();
+      op_116: VM_RECORD_LIGHT_FRAMES();
         if (waits_.IsEmpty()) {
           VM_SAVE();
           return true;
@@ -1038,7 +1027,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         --ip;  // waits here again
         VM_SAVE();
         return frame->finished != 0;
-      op_117: VM_COUNT(117); if (lightCount != 0) {
+      op_117: if (lightCount != 0) {
           // Back to the caller unless it may not go on.
           const ScriptExec::LightFrame& light = gLightFrames[lightCount - 1];
           ScriptObject* caller = light.callerSelf;
@@ -1051,7 +1040,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
             top = light.callerTop;
             locals = light.callerLocals;
             planDelta = light.callerPlanDelta;
-            VM_DISPATCH();
+            VM_ENTER_BLOCK();
           }
           VM_RECORD_LIGHT_FRAMES();
         }
@@ -1060,15 +1049,15 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
           PopFrame();
           frame = frames_.Back();
           VM_LOAD();
-          VM_DISPATCH();
+          VM_ENTER_BLOCK();
         }
         // Ended: the run loop pops it (a frame entered here is not this call's entry frame).
         frame->finished = 1;
         return true;
-      op_118: VM_COUNT(118); VM_RECORD_LIGHT_FRAMES();
+      op_118: VM_RECORD_LIGHT_FRAMES();
         VM_SAVE();
         return frame->finished != 0;
-      op_119: VM_COUNT(119); {
+      op_119: {
         VM_RECORD_LIGHT_FRAMES();
         const uint32_t state = VM_POP & 0xFF;
         VM_SAVE();
@@ -1076,7 +1065,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         frame->finished = 1;
         return true;
       }
-      op_120: VM_COUNT(120); {
+      op_120: {
         const auto* type = Ptr32<const ScriptType>::FromWord(*ip++).Get();
         auto* object = ObjectOf<ScriptObject>(VM_TOP);
         bool derives = false;
@@ -1085,7 +1074,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         if (!derives) VM_TOP = 0;
         VM_DISPATCH();
       }
-      op_121: VM_COUNT(121); {
+      op_121: {
         VM_RECORD_LIGHT_FRAMES();
         auto* type = Ptr32<ScriptType>::FromWord(*ip++).Get();
         VM_SAVE();
@@ -1093,23 +1082,22 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         ScriptObject* object = type->CreateObject();
         if (object != nullptr) object->Init();
         VM_PUSH(Ptr32<ScriptObject>(object).Word());
-        VM_DISPATCH();
+        VM_ENTER_BLOCK();
       }
-      op_122: VM_COUNT(122); VM_RECORD_LIGHT_FRAMES();
+      op_122: VM_RECORD_LIGHT_FRAMES();
         sleep_ += AsFloat(VM_POP);
         if (sleep_ > 0.0f) {
           VM_SAVE();
           return frame->finished != 0;
         }
-        VM_DISPATCH();
-      op_skip:  // above 127: counted and skipped
-        VM_COUNT_WORD();
+        VM_ENTER_BLOCK();
+      op_skip:  // above 127: skipped
+        
         VM_DISPATCH();
   }
 #undef VM_DISPATCH
-#undef VM_COUNT
-#undef VM_COUNT_WORD
-#undef VM_COUNT_LOCALS
+#undef VM_PLAN_ENTRY
+#undef VM_ENTER_BLOCK
 #undef VM_LITERAL_RUN
 #undef VM_CONSTANT_RUN
 #undef VM_LOCAL_TO_FLOAT_ADD_RUN

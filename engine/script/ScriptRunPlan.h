@@ -4,15 +4,26 @@
 // run of instructions starting there at once. The plan has one entry per code word (same
 // indexing as the code), so a branch landing inside a run finds that word's own handler.
 // Words above the last opcode are counted and skipped; extra words get no handler. Entries
-// are the addresses the interpreter gives for the handler numbers below, so a dispatch
-// jumps straight to its entry.
+// hold the addresses the interpreter gives for the handler numbers below, so a dispatch
+// jumps straight to its entry's handler.
 //
-//   const void* const* plan = zyn::RunPlanOf(method, handlers);  // plan[i] = handlers[handler of word i]
+//   RunPlanEntry* plan = zyn::RunPlanOf(method, handlers);  // plan[i].handler: word i's
+//
+// The plan also counts the words the interpreter runs, by straight-line block rather than by
+// word: a block starts at the code's first word, at every branch or fork target, after a
+// branch and after every word that may call out of the interpreter, leave it or suspend the
+// frame (and a wait, which runs again when resumed, is a block of its own). Such words end
+// their blocks, so whoever looks at the counts (a native, say) finds every block entered
+// so far run to its end, and a frame only stops or resumes at a block's edge. A block's
+// first word gets the handler kBlockEntry, which adds one to the block's entry count and
+// goes on to the word's own handler (a word ending a block does the same for the next one
+// itself); ExecutionCounts() adds each block's entries times its words to the per-opcode
+// table. Runs never reach past the end of their block.
 //
 // Runs chain one-word instructions after their first (a literal's extra word excepted), so
 // a plan only looks at words of the code; it depends on the opcodes alone, which linking
 // never changes. Plans are made at the first run of a method and forgotten with its type's
-// records.
+// records (their counts kept).
 
 #include <cstdint>
 
@@ -72,13 +83,28 @@ inline constexpr uint32_t kLocalLocalStore = 163;            // local.w a; local
 inline constexpr uint32_t kLocalTwoLocalsAddStore = 164;     // local.w a; local.w b; local.w c; iadd; store.w
 inline constexpr uint32_t kAddressLocalLiteralAdd = 165;       // local.addr a; local.w b; lit c; fadd
 inline constexpr uint32_t kAddressLocalLiteralMultiply = 166;  // local.addr a; local.w b; lit c; fmul
-inline constexpr uint32_t kCount = 167;
+inline constexpr uint32_t kBlockEntry = 167;  // a block's first word: counts the block, then its own
+inline constexpr uint32_t kCount = 168;
 }  // namespace run_handler
+
+/// A code word's plan entry: the handler a dispatch runs it with (kBlockEntry for a block's
+/// first word) and, for a block's first word, its own handler, how many times the block was
+/// entered since its words were last added to the counts, and those words by opcode.
+struct RunPlanEntry {
+  const void* handler;
+  const void* blockHandler;
+  uint32_t entries;
+  uint32_t firstCount;  // the plan's counts [firstCount, endCount)
+  uint32_t endCount;
+};
 
 /// The plan of a script method's code (made now if it has none), its entries taken from
 /// `handlers` (kCount addresses by handler number; the interpreter's, always the same).
-const void* const* RunPlanOf(const MethodRecord& method, const void* const* handlers);
-/// Forgets the plans of `type`'s methods (its records go away).
+RunPlanEntry* RunPlanOf(const MethodRecord& method, const void* const* handlers);
+/// Forgets the plans of `type`'s methods (its records go away), keeping what they counted.
 void ForgetRunPlans(const ScriptType& type);
+/// How many words of each opcode (256 counters) the interpreter has run: every block's
+/// entries are added in (and cleared) first.
+const uint32_t* ExecutionCounts();
 
 }  // namespace zyn
