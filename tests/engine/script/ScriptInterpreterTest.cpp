@@ -504,6 +504,28 @@ TEST_F(ScriptInterpreterTest, EveryInstructionOfALoopIsCounted) {
   }
 }
 
+// Words are counted whole by block when read: what a type's methods ran stays counted after
+// its records go (nothing reads the counts between the run and the unloading here).
+TEST_F(ScriptInterpreterTest, WordsRunByATypeStayCountedAfterItGoes) {
+  static constexpr uint32_t kOpcodes[] = {9, 8, 3, 62, 47, 67, 100, 117};
+  static constexpr uint32_t kWords[] = {7, 15, 13, 7, 9, 6, 6, 1};
+  uint32_t before[std::size(kOpcodes)];
+  for (size_t i = 0; i < std::size(kOpcodes); ++i) before[i] = ScriptExec::ExecutionCounters()[kOpcodes[i]];
+  {
+    LoadedScriptTypes types(Assemble(kCountdown));
+    zyn::ScriptType* type = types.Find(7251);
+    ASSERT_NE(type, nullptr);
+    {
+      ScriptObject* object = type->CreateObject();
+      GCObjectRef held(object);
+      EXPECT_EQ(RunMethod(object, &type->View().methods[0]), 0u);
+    }
+    gc.FullCollect();  // the object goes first, so the types' last references unload them
+  }
+  for (size_t i = 0; i < std::size(kOpcodes); ++i)
+    EXPECT_EQ(ScriptExec::ExecutionCounters()[kOpcodes[i]] - before[i], kWords[i]) << "opcode " << kOpcodes[i];
+}
+
 constexpr const char* kNativeSites = R"(
 type nativesite 7261
   package ipk "test/interp"
