@@ -30,9 +30,10 @@
 #include "engine/script/ScriptWordChecks.h"
 
 // GCC folds the handlers' dispatch jumps into one shared jump unless told not to, which
-// costs the per-handler branch prediction threaded dispatch is for. It also merges the
-// increments of neighbouring counters into one wide read-modify-write, which then waits
-// for the narrow stores of other handlers to the same counters (a stalled forwarding).
+// costs the per-handler branch prediction threaded dispatch is for. Its SLP vectorizer
+// merges neighbouring word writes into wide ones, which wait on the narrow stores other
+// handlers just made to the same words (a stalled forwarding); without it fib and the
+// arithmetic loop run a few per cent faster.
 #if defined(__GNUC__) && !defined(__clang__)
 #define VM_KEEP_DISPATCH_JUMPS __attribute__((optimize("no-gcse", "no-crossjumping", "no-tree-slp-vectorize")))
 #else
