@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/script/GCObject.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptExec.h"
 #include "engine/script/ScriptObject.h"
@@ -524,6 +525,49 @@ TEST_F(ScriptInterpreterTest, WordsRunByATypeStayCountedAfterItGoes) {
   }
   for (size_t i = 0; i < std::size(kOpcodes); ++i)
     EXPECT_EQ(ScriptExec::ExecutionCounters()[kOpcodes[i]] - before[i], kWords[i]) << "opcode " << kOpcodes[i];
+}
+
+constexpr const char* kJoiner = R"(
+type joiner 7256
+  package ipk "test/interp"
+  membersize 8
+  method Child kind 2
+    yield
+    ret
+  endmethod
+  method Parent kind 2
+    spawn Child
+    nop
+    join
+    ret
+  endmethod
+end
+)";
+
+// A join waiting for a child is fetched again at every step until the child has ended: each
+// fetch counts, and the word before it only once.
+TEST_F(ScriptInterpreterTest, AJoinCountsEachTimeItIsRun) {
+  static constexpr uint32_t kOpcodes[] = {110, 0, 116, 118, 117};  // spawn, nop, join, yield, ret
+  static constexpr uint32_t kWordsAfterStep[][std::size(kOpcodes)] = {
+      {1, 1, 1, 1, 0},  // the child yields, the parent waits at the join
+      {1, 1, 2, 1, 1},  // the child ends, then the parent's join ends it too
+  };
+  LoadedScriptTypes types(Assemble(kJoiner));
+  zyn::ScriptType* type = types.Find(7256);
+  ASSERT_NE(type, nullptr);
+  ScriptObject* object = type->CreateObject();
+  GCObjectRef held(object);
+  uint32_t before[std::size(kOpcodes)];
+  for (size_t i = 0; i < std::size(kOpcodes); ++i) before[i] = ScriptExec::ExecutionCounters()[kOpcodes[i]];
+  auto* exec = new ScriptExec(object, &type->View().methods[1], 0, nullptr, nullptr);
+  GCObjectRef heldExec(exec);
+  for (size_t step = 0; step < std::size(kWordsAfterStep); ++step) {
+    exec->Run(0.1f);
+    for (size_t i = 0; i < std::size(kOpcodes); ++i)
+      EXPECT_EQ(ScriptExec::ExecutionCounters()[kOpcodes[i]] - before[i], kWordsAfterStep[step][i]) << "step " << step << ", opcode " << kOpcodes[i];
+  }
+  EXPECT_FALSE(exec->IsPending());
+  zyn::FlushDeferredReleases();  // the child, released while its parent ran
 }
 
 constexpr const char* kNativeSites = R"(
