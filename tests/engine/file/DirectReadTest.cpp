@@ -19,16 +19,10 @@ using test::PatternBytes;
 using test::RecordingReceiver;
 using test::ScriptedSource;
 
-struct DirectNative {
-  DirectNative() {
-    source = new ScriptedSource;
-    native.AddSource("local", "", source);
-    native.SetDefaultSource("local");
-    source->Add("x.bin", file);
-  }
+// The scripted native file system with one patterned file, "x.bin".
+struct DirectNative : test::ScriptedNative {
+  DirectNative() { source->Add("x.bin", file); }
   const std::vector<uint8_t> file = PatternBytes(10000, 7);
-  MSFileSystem native;
-  ScriptedSource* source;
 };
 
 TEST(DirectReadTest, AUserBufferIsReadIntoExactlyInChunkSteps) {

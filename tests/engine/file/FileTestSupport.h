@@ -13,6 +13,7 @@
 
 #include "engine/file/FileSystem.h"
 #include "engine/file/MSFileSource.h"
+#include "engine/file/MSFileSystem.h"
 
 namespace zyn::test {
 
@@ -133,6 +134,25 @@ class RecordingReceiver : public FileReceiver {
  private:
   bool offersBuffer_ = false;
   bool offersOnlyAfterFirstBytes_ = false;
+};
+
+/// A native file system over one scripted source, the default "local" one.
+struct ScriptedNative {
+  ScriptedNative() {
+    source = new ScriptedSource;
+    native.AddSource("local", "", source);
+    native.SetDefaultSource("local");
+  }
+  // Submits a read and runs the file system until it ends.
+  FileRequest* Read(RecordingReceiver& receiver, const char* path, uint32_t offset, uint32_t size,
+                    int priorityClass = 3) {
+    FileRequest* request = native.RequestRead(&receiver, path, offset);
+    request->SetSize(size);
+    request->Submit(priorityClass);
+    return request;
+  }
+  MSFileSystem native;
+  ScriptedSource* source;
 };
 
 /// Installs a fatal-error handler that prints the message and exits with 3, for death tests.

@@ -13,26 +13,8 @@ namespace {
 
 using test::PatternBytes;
 using test::RecordingReceiver;
+using test::ScriptedNative;
 using test::ScriptedSource;
-
-// A native file system over one scripted source, the default "local" one.
-struct ScriptedNative {
-  ScriptedNative() {
-    source = new ScriptedSource;
-    native.AddSource("local", "", source);
-    native.SetDefaultSource("local");
-  }
-  // Submits a read and runs the file system until it ends.
-  FileRequest* Read(RecordingReceiver& receiver, const char* path, uint32_t offset, uint32_t size,
-                    int priorityClass = 3) {
-    FileRequest* request = native.RequestRead(&receiver, path, offset);
-    request->SetSize(size);
-    request->Submit(priorityClass);
-    return request;
-  }
-  MSFileSystem native;
-  ScriptedSource* source;
-};
 
 TEST(NativeFileSystemTest, ResolvesSourcesByNameAndEverythingElseThroughTheDefault) {
   MSFileSystem native;
