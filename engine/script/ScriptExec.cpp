@@ -236,6 +236,7 @@ void ScriptExec::DecodePlainCall(const MethodRecord& method, PlainCall* call) {
   call->blockBytes = call->stackBytes + method.localsSize + 1u;
   call->hasResult = signature.result.Kind() != ValueKind::kVoid ? 1 : 0;
   call->argumentCount = static_cast<uint8_t>(signature.arguments.Count());
+  call->callWords = static_cast<uint8_t>(call->argumentCount + call->hasResult);
   call->method = &method;
 }
 

@@ -63,6 +63,7 @@ class ScriptExec final : public ScriptSequence {
     uint32_t blockBytes = 0;
     uint8_t hasResult = 0;
     uint8_t argumentCount = 0;
+    uint8_t callWords = 0;      // the stack words of a call: the result address, then the arguments
     uint8_t byteArguments = 0;  // bit i: argument i is a bool or a byte
     uint16_t argumentOffsets[kMaxArguments] = {};
 

@@ -524,6 +524,97 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     ip += 4;                                                                             \
     VM_DISPATCH();                                                                       \
   } while (0)
+// A named call (102 on self, 103 from the base type, 104 on a popped object): a plain
+// function enters a light frame, anything else goes through Call. One copy per opcode
+// group, so that 102, most calls, tests no opcode.
+#define VM_NAMED_CALL(opcode)                                                                                                        \
+  {                                                                                                                                  \
+  VM_SPEND_STEP();                                                                                                                   \
+  const uint32_t extra = *ip++;                                                                                                      \
+  const uint32_t shape = extra >> 16;                                                                                                \
+  ScriptObject* receiver = self;                                                                                                     \
+  if ((opcode) == 104) {                                                                                                             \
+    /* The running frame's own object is live with members: only other words are asked about. */                                     \
+    const uint32_t receiverWord = VM_POP;                                                                                            \
+    if (receiverWord != Ptr32<ScriptObject>(self).Word()) {                                                                          \
+      receiver = ObjectOf<ScriptObject>(receiverWord);                                                                               \
+      if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;                                                 \
+    }                                                                                                                                \
+  }                                                                                                                                  \
+  const CallSite* known = FoundCallSite(receiver, (opcode) == 103, ip - 1, extra, shape);                                            \
+  const ScriptExec::PlainCall* plain = known != nullptr && known->plain.method != nullptr ? &known->plain : nullptr;                 \
+  if (plain != nullptr && lightCount < kMaxLightFrames && receiver->Members() != nullptr &&                                          \
+      !receiver->IsDestroyPending()) {                                                                                               \
+    /* A plain function whose object may run it: a light frame, taking the pool block the */                                         \
+    /* frame record would have had. Its record would hold the type unless the frame below */                                         \
+    /* runs on the same object and holds it, and would mark the object then. */                                                      \
+    top -= plain->callWords;  /* the shape's words: the site was decoded for this shape */                                           \
+    void* result = plain->hasResult != 0 ? ScriptAddress(top[0]) : nullptr;                                                          \
+    uint32_t mark;                                                                                                                   \
+    auto* block = plain->hasResult == 0 || result != nullptr                                                                         \
+                      ? static_cast<uint8_t*>(ScriptStepPool::Take(plain->blockBytes, &mark)) : nullptr;                             \
+    if (block != nullptr) {                                                                                                          \
+      const bool belowHolds = receiver == self && (lightCount != 0 ? gLightFrames[lightCount - 1].holdsType != 0                     \
+                                                                   : frame->heldType != nullptr && frame->heldType == self->Type()); \
+      if (!belowHolds) {                                                                                                             \
+        static IncrementalCollector& collector = RealGarbageCollector();  /* the check inline: every other call asks */              \
+        collector.MarkIfMarking(reinterpret_cast<GCObject*>(receiver));                                                              \
+      }                                                                                                                              \
+      uint8_t* calleeLocals = block + plain->stackBytes;                                                                             \
+      plain->FillLocals(calleeLocals, top + plain->hasResult, result);                                                               \
+      gLightFrames[lightCount++] = {ip, top, locals, self, receiver, reinterpret_cast<uint32_t*>(block), calleeLocals,               \
+                                    plain->method, planDelta, mark, static_cast<uint8_t>(belowHolds ? 0 : 1),                        \
+                                    receiver->Members()[0]};                                                                         \
+      self = receiver;                                                                                                               \
+      members = receiver->Members();                                                                                                 \
+      locals = calleeLocals;                                                                                                         \
+      top = reinterpret_cast<uint32_t*>(block);                                                                                      \
+      ip = plain->method->code.first.Get();                                                                                          \
+      planDelta = plain->planDelta;                                                                                                  \
+      VM_ENTER_BLOCK();                                                                                                              \
+    }                                                                                                                                \
+    top += plain->callWords;                                                                                                         \
+  }                                                                                                                                  \
+  const uint32_t words = ShapeWords(shape);                                                                                          \
+  top -= words;                                                                                                                      \
+  VM_RECORD_LIGHT_FRAMES();                                                                                                          \
+  VM_SAVE();                                                                                                                         \
+  if (known != nullptr && known->native) {                                                                                           \
+    /* A native found by name on the receiver's type, called as Call would: a null */                                                \
+    /* result address or a missing or latent thunk goes the general way (skipped). */                                                \
+    const MethodRecord& callee = *known->callee;                                                                                     \
+    void* result = known->nativeHasResult ? ScriptAddress(top[0]) : nullptr;                                                         \
+    if (callee.thunk != 0 && !callee.HasLatentThunk() && (!known->nativeHasResult || result != nullptr)) {                           \
+      uint32_t* arguments = top + (known->nativeHasResult ? 1 : 0);                                                                  \
+      if (known->nativeChecksArguments) CheckArgumentWords(*callee.signature, arguments, self);                                      \
+      callee.Thunk()(receiver, callee.signature->arguments.Count(), arguments, result);                                              \
+    } else {                                                                                                                         \
+      Call(receiver, &callee, top, words, self);                                                                                     \
+    }                                                                                                                                \
+    if (frame->finished != 0) return true;                                                                                           \
+    VM_ENTER_BLOCK();                                                                                                                \
+  }                                                                                                                                  \
+  bool pushed = false;                                                                                                               \
+  if (plain != nullptr) {                                                                                                            \
+    /* A plain function: its frame straight from the decoded call site. A null result */                                             \
+    /* address skips the call, as Call does; a full step pool goes the general way. */                                               \
+    void* result = plain->hasResult != 0 ? ScriptAddress(top[0]) : nullptr;                                                          \
+    if (plain->hasResult == 0 || result != nullptr)                                                                                  \
+      pushed = PushPlainCall(receiver, *plain, top + plain->hasResult, result) ||                                                    \
+               Call(receiver, known->callee, top, words, self);                                                                      \
+  } else {                                                                                                                           \
+    pushed = Call(receiver, known != nullptr ? known->callee : nullptr, top, words, self);                                           \
+  }                                                                                                                                  \
+  if (pushed) {                                                                                                                      \
+    /* The callee is a function frame: run it here unless it may not run now. */                                                     \
+    if (!CanRun(*frames_.Back())) return true;                                                                                       \
+    frame = frames_.Back();                                                                                                          \
+    VM_LOAD();                                                                                                                       \
+    VM_ENTER_BLOCK();                                                                                                                \
+  }                                                                                                                                  \
+  if (frame->finished != 0) return true;                                                                                             \
+  VM_ENTER_BLOCK();                                                                                                                  \
+  }
   uint32_t word;
   // The opcode too is taken from the word: a variable fewer across handlers.
 #define VM_OPCODE (word >> 24)
@@ -893,91 +984,8 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         }
         VM_ENTER_BLOCK();
       }
-      op_102: op_103: op_104: {
-        VM_SPEND_STEP();
-        const uint32_t extra = *ip++;
-        const uint32_t shape = extra >> 16;
-        const uint32_t words = ShapeWords(shape);
-        ScriptObject* receiver = self;
-        if (VM_OPCODE == 104) {
-          // The running frame's own object is live with members: only other words are asked about.
-          const uint32_t receiverWord = VM_POP;
-          if (receiverWord != Ptr32<ScriptObject>(self).Word()) {
-            receiver = ObjectOf<ScriptObject>(receiverWord);
-            if (receiver != nullptr && receiver->Members() == nullptr) receiver = nullptr;
-          }
-        }
-        top -= words;
-        const CallSite* known = FoundCallSite(receiver, VM_OPCODE == 103, ip - 1, extra, shape);
-        const ScriptExec::PlainCall* plain = known != nullptr && known->plain.method != nullptr ? &known->plain : nullptr;
-        if (plain != nullptr && lightCount < kMaxLightFrames && receiver->Members() != nullptr &&
-            !receiver->IsDestroyPending()) {
-          // A plain function whose object may run it: a light frame, taking the pool block the
-          // frame record would have had. Its record would hold the type unless the frame below
-          // runs on the same object and holds it, and would mark the object then.
-          void* result = plain->hasResult != 0 ? ScriptAddress(top[0]) : nullptr;
-          uint32_t mark;
-          auto* block = plain->hasResult == 0 || result != nullptr
-                            ? static_cast<uint8_t*>(ScriptStepPool::Take(plain->blockBytes, &mark)) : nullptr;
-          if (block != nullptr) {
-            const bool belowHolds = receiver == self && (lightCount != 0 ? gLightFrames[lightCount - 1].holdsType != 0
-                                                                         : frame->heldType != nullptr && frame->heldType == self->Type());
-            if (!belowHolds) {
-              static IncrementalCollector& collector = RealGarbageCollector();  // the check inline: every other call asks
-              collector.MarkIfMarking(reinterpret_cast<GCObject*>(receiver));
-            }
-            uint8_t* calleeLocals = block + plain->stackBytes;
-            plain->FillLocals(calleeLocals, top + plain->hasResult, result);
-            gLightFrames[lightCount++] = {ip, top, locals, self, receiver, reinterpret_cast<uint32_t*>(block), calleeLocals,
-                                          plain->method, planDelta, mark, static_cast<uint8_t>(belowHolds ? 0 : 1),
-                                          receiver->Members()[0]};
-            self = receiver;
-            members = receiver->Members();
-            locals = calleeLocals;
-            top = reinterpret_cast<uint32_t*>(block);
-            ip = plain->method->code.first.Get();
-            planDelta = plain->planDelta;
-            VM_ENTER_BLOCK();
-          }
-        }
-        VM_RECORD_LIGHT_FRAMES();
-        VM_SAVE();
-        if (known != nullptr && known->native) {
-          // A native found by name on the receiver's type, called as Call would: a null
-          // result address or a missing or latent thunk goes the general way (skipped).
-          const MethodRecord& callee = *known->callee;
-          void* result = known->nativeHasResult ? ScriptAddress(top[0]) : nullptr;
-          if (callee.thunk != 0 && !callee.HasLatentThunk() && (!known->nativeHasResult || result != nullptr)) {
-            uint32_t* arguments = top + (known->nativeHasResult ? 1 : 0);
-            if (known->nativeChecksArguments) CheckArgumentWords(*callee.signature, arguments, self);
-            callee.Thunk()(receiver, callee.signature->arguments.Count(), arguments, result);
-          } else {
-            Call(receiver, &callee, top, words, self);
-          }
-          if (frame->finished != 0) return true;
-          VM_ENTER_BLOCK();
-        }
-        bool pushed = false;
-        if (plain != nullptr) {
-          // A plain function: its frame straight from the decoded call site. A null result
-          // address skips the call, as Call does; a full step pool goes the general way.
-          void* result = plain->hasResult != 0 ? ScriptAddress(top[0]) : nullptr;
-          if (plain->hasResult == 0 || result != nullptr)
-            pushed = PushPlainCall(receiver, *plain, top + plain->hasResult, result) ||
-                     Call(receiver, known->callee, top, words, self);
-        } else {
-          pushed = Call(receiver, known != nullptr ? known->callee : nullptr, top, words, self);
-        }
-        if (pushed) {
-          // The callee is a function frame: run it here unless it may not run now.
-          if (!CanRun(*frames_.Back())) return true;
-          frame = frames_.Back();
-          VM_LOAD();
-          VM_ENTER_BLOCK();
-        }
-        if (frame->finished != 0) return true;
-        VM_ENTER_BLOCK();
-      }
+      op_102: VM_NAMED_CALL(102)
+      op_103: op_104: VM_NAMED_CALL(VM_OPCODE)
       op_105: op_109: {
         VM_RECORD_LIGHT_FRAMES();
         const auto* callee = Ptr32<const MethodRecord>::FromWord(*ip++).Get();
@@ -1096,6 +1104,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         
         VM_DISPATCH();
   }
+#undef VM_NAMED_CALL
 #undef VM_DISPATCH
 #undef VM_PLAN_ENTRY
 #undef VM_ENTER_BLOCK
