@@ -275,18 +275,8 @@ void NativeTimesTen(void*, uint32_t count, const uint32_t* arguments, void* resu
   if (count == 1 && result != nullptr) zyn::StoreWord(static_cast<uint8_t*>(result), arguments[0] * 10);
 }
 
-class CallsNative final : public zyn::NativeScriptType {
- public:
-  CallsNative() : NativeScriptType("test/interp", "callee", false, false, 0, 0) {}
-  bool Bind(zyn::ScriptType* type) override {
-    NativeScriptType::Bind(type);
-    BindNative(2, &NativeTimesTen);
-    return true;
-  }
-};
-
 TEST_F(ScriptInterpreterTest, FunctionsAndNativesTakeTheirArgumentsAndGiveTheirResults) {
-  auto* descriptor = new CallsNative();
+  auto* descriptor = new OneNativeType("test/interp", "callee", 2, &NativeTimesTen);
   ScopedNative registered(descriptor);
   LoadedScriptTypes types(Assemble(kCalls));
   zyn::ScriptType* type = types.Find(7211);
@@ -302,7 +292,7 @@ TEST_F(ScriptInterpreterTest, FunctionsAndNativesTakeTheirArgumentsAndGiveTheirR
 }
 
 TEST_F(ScriptInterpreterTest, CallsNestFarPastAHundredFrames) {
-  auto* descriptor = new CallsNative();
+  auto* descriptor = new OneNativeType("test/interp", "callee", 2, &NativeTimesTen);
   ScopedNative registered(descriptor);
   LoadedScriptTypes types(Assemble(kCalls));
   ScriptObject* object = types.Find(7211)->CreateObject();
@@ -645,21 +635,11 @@ void NoteCall(void* receiver, uint32_t count, const uint32_t* arguments, void* r
   zyn::StoreWord(static_cast<uint8_t*>(result), arguments[1] * 10);
 }
 
-class NativeSite final : public zyn::NativeScriptType {
- public:
-  NativeSite() : NativeScriptType("test/interp", "nativesite", false, false, 0, 0) {}
-  bool Bind(zyn::ScriptType* type) override {
-    NativeScriptType::Bind(type);
-    BindNative(0, &NoteCall);
-    return true;
-  }
-};
-
 // A native found by name, called again through the same sites: on the frame's own object
 // and on another, an object argument that is no object arriving as null, a null result
 // address skipping the call and a null receiver dropping its words.
 TEST_F(ScriptInterpreterTest, NativesCalledByNameTakeCheckedWordsAtEveryCall) {
-  ScopedNative registered(new NativeSite());
+  ScopedNative registered(new OneNativeType("test/interp", "nativesite", 0, &NoteCall));
   LoadedScriptTypes types(Assemble(kNativeSites));
   zyn::ScriptType* type = types.Find(7262);
   ASSERT_NE(type, nullptr);
@@ -895,20 +875,10 @@ void SnapBlock(void*, uint32_t, const uint32_t* arguments, void*) {
   for (const uint8_t* at = locals - stackBytes; at < locals + arguments[1]; at += 4) gBlockWords.push_back(LoadWord(at));
 }
 
-class RunWords final : public zyn::NativeScriptType {
- public:
-  RunWords() : NativeScriptType("test/interp", "runwords", false, false, 0, 0) {}
-  bool Bind(zyn::ScriptType* type) override {
-    NativeScriptType::Bind(type);
-    BindNative(0, &SnapBlock);
-    return true;
-  }
-};
-
 // Runs done at once leave what their words leave one by one: the same results, the same
 // stack words (stale ones above the top included) and the same counts.
 TEST_F(ScriptInterpreterTest, RunsLeaveWhatTheirWordsLeaveOneByOne) {
-  ScopedNative registered(new RunWords());
+  ScopedNative registered(new OneNativeType("test/interp", "runwords", 0, &SnapBlock));
   struct Outcome {
     std::vector<uint32_t> block;
     std::vector<uint32_t> counts;
@@ -980,21 +950,11 @@ void SnapCounts(void*, uint32_t, const uint32_t*, void*) {
   gSeenCounts.push_back(seen);
 }
 
-class CountSeen final : public zyn::NativeScriptType {
- public:
-  CountSeen() : NativeScriptType("test/interp", "countseen", false, false, 0, 0) {}
-  bool Bind(zyn::ScriptType* type) override {
-    NativeScriptType::Bind(type);
-    BindNative(0, &SnapCounts);
-    return true;
-  }
-};
-
 // A native reads the counters exactly: every word fetched before its call is counted,
 // however the interpreter grouped them, from a method's frame and from a function called
 // light; and the run's end leaves the counts of its last words too.
 TEST_F(ScriptInterpreterTest, NativesSeeTheCountsOfEveryWordBeforeTheirCall) {
-  ScopedNative registered(new CountSeen());
+  ScopedNative registered(new OneNativeType("test/interp", "countseen", 0, &SnapCounts));
   LoadedScriptTypes types(Assemble(kCountsSeenByNatives));
   zyn::ScriptType* type = types.Find(7281);
   ASSERT_NE(type, nullptr);

@@ -61,6 +61,22 @@ class RecordingNative final : public zyn::NativeScriptType {
   std::vector<std::string>* log_;
 };
 
+/// A native type whose script class has one native method, bound at `position`.
+class OneNativeType final : public zyn::NativeScriptType {
+ public:
+  OneNativeType(const char* package, const char* name, uint32_t position, zyn::NativeThunk thunk)
+      : NativeScriptType(package, name, false, false, 0, 0), position_(position), thunk_(thunk) {}
+  bool Bind(zyn::ScriptType* type) override {
+    NativeScriptType::Bind(type);
+    BindNative(position_, thunk_);
+    return true;
+  }
+
+ private:
+  uint32_t position_;
+  zyn::NativeThunk thunk_;
+};
+
 /// Registers a descriptor for its lifetime.
 class ScopedNative {
  public:
