@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,20 @@ class ScriptInterpreterTest : public ScriptTypeTest {
     GCObjectRef held(exec);
     exec->Run(0.0f);
     return exec->FrameCount();
+  }
+
+  struct CountedWords {
+    uint32_t opcode;
+    uint32_t words;
+  };
+  // Runs a method to its end on the object, expecting each listed opcode's counter to rise
+  // by its words.
+  void RunMethodCounting(ScriptObject* object, const zyn::MethodRecord* method, std::span<const CountedWords> expected) {
+    std::vector<uint32_t> before;
+    for (const CountedWords& c : expected) before.push_back(ScriptExec::ExecutionCounters()[c.opcode]);
+    EXPECT_EQ(RunMethod(object, method), 0u);
+    for (size_t i = 0; i < expected.size(); ++i)
+      EXPECT_EQ(ScriptExec::ExecutionCounters()[expected[i].opcode] - before[i], expected[i].words) << "opcode " << expected[i].opcode;
   }
 };
 
@@ -731,27 +746,19 @@ end
 // Statements of the usual stack shape (an address, locals, constant operations, a store)
 // give their results and count each of their words, however the interpreter groups them.
 TEST_F(ScriptInterpreterTest, StatementsCountEveryWordTheyRun) {
-  struct Counted {
-    uint32_t opcode;
-    uint32_t words;
-  };
   // local.addr, local.w, int, ilt, jumpf, imul, iadd, bxor, store.w, lit, fmul, i2f, fadd,
   // jump, member.addr, ret over three rounds and the way out.
-  const Counted expected[] = {{9, 9}, {8, 24}, {3, 13}, {67, 4}, {100, 4}, {64, 3}, {62, 8}, {86, 3},
+  const CountedWords expected[] = {{9, 9}, {8, 24}, {3, 13}, {67, 4}, {100, 4}, {64, 3}, {62, 8}, {86, 3},
                               {47, 12}, {2, 3}, {74, 3}, {92, 3}, {72, 3}, {99, 3}, {15, 3}, {117, 1}};
   LoadedScriptTypes types(Assemble(kArithmeticLoop));
   zyn::ScriptType* type = types.Find(7271);
   ASSERT_NE(type, nullptr);
   ScriptObject* object = type->CreateObject();
   GCObjectRef held(object);
-  std::vector<uint32_t> before;
-  for (const Counted& c : expected) before.push_back(ScriptExec::ExecutionCounters()[c.opcode]);
-  EXPECT_EQ(RunMethod(object, &type->View().methods[0]), 0u);
+  RunMethodCounting(object, &type->View().methods[0], expected);
   EXPECT_EQ(LoadWord(object->Members() + 4), ((((0u ^ 7u) + 3u) ^ 7u) + 6u) ^ 7u);
   EXPECT_EQ(LoadWord(object->Members() + 8), FloatWord(2.5f));
   EXPECT_EQ(LoadWord(object->Members() + 12), 20u + 3u + 3u);
-  for (size_t i = 0; i < std::size(expected); ++i)
-    EXPECT_EQ(ScriptExec::ExecutionCounters()[expected[i].opcode] - before[i], expected[i].words) << "opcode " << expected[i].opcode;
 }
 
 // A branch landing inside a run of instructions the interpreter does at once: the entry
@@ -795,23 +802,15 @@ end
 )";
 
 TEST_F(ScriptInterpreterTest, BranchesIntoARunRunTheWordsFromThere) {
-  struct Counted {
-    uint32_t opcode;
-    uint32_t words;
-  };
   // local.addr, local.w, jump, int, iadd, store.w, ilt, jumpf, member.addr, ret.
-  const Counted expected[] = {{9, 6}, {8, 10}, {99, 3}, {3, 9}, {62, 6}, {47, 7}, {67, 3}, {100, 3}, {15, 1}, {117, 1}};
+  const CountedWords expected[] = {{9, 6}, {8, 10}, {99, 3}, {3, 9}, {62, 6}, {47, 7}, {67, 3}, {100, 3}, {15, 1}, {117, 1}};
   LoadedScriptTypes types(Assemble(kBranchIntoRuns));
   zyn::ScriptType* type = types.Find(7291);
   ASSERT_NE(type, nullptr);
   ScriptObject* object = type->CreateObject();
   GCObjectRef held(object);
-  std::vector<uint32_t> before;
-  for (const Counted& c : expected) before.push_back(ScriptExec::ExecutionCounters()[c.opcode]);
-  EXPECT_EQ(RunMethod(object, &type->View().methods[0]), 0u);
+  RunMethodCounting(object, &type->View().methods[0], expected);
   EXPECT_EQ(LoadWord(object->Members() + 4), 15u);
-  for (size_t i = 0; i < std::size(expected); ++i)
-    EXPECT_EQ(ScriptExec::ExecutionCounters()[expected[i].opcode] - before[i], expected[i].words) << "opcode " << expected[i].opcode;
 }
 
 // Statements the interpreter runs as runs of instructions; after each, a native is given
