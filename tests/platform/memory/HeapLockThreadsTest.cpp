@@ -9,26 +9,30 @@
 namespace platform {
 namespace {
 
-// Threads that hold the lock long enough for the others to give up spinning and sleep:
-// every increment under it survives, and every sleeper is woken.
-TEST(HeapLockThreadsTest, SpinningAndSleepingWaitersAllGetTheirTurn) {
-  constexpr int kThreads = 4;
-  constexpr int kRounds = 3000;
-  SpinThenSleepLock lock(/*spinCount=*/8);
+// Threads each add `rounds` to one counter under the lock; every `sleepEvery`-th round
+// (0: never) a thread holds the lock for 200 us first. Answers the final count.
+long CountUnderLock(int threads, int rounds, int spinCount, int sleepEvery) {
+  SpinThenSleepLock lock(spinCount);
   long counter = 0;
-  std::vector<std::thread> threads;
-  for (int thread = 0; thread < kThreads; ++thread) {
-    threads.emplace_back([&lock, &counter, thread] {
-      for (int round = 0; round < kRounds; ++round) {
+  std::vector<std::thread> workers;
+  for (int thread = 0; thread < threads; ++thread) {
+    workers.emplace_back([&lock, &counter, thread, rounds, sleepEvery] {
+      for (int round = 0; round < rounds; ++round) {
         lock.Lock();
         ++counter;
-        if ((round + thread) % 500 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (sleepEvery != 0 && (round + thread) % sleepEvery == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
         lock.Unlock();
       }
     });
   }
-  for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(counter, long{kThreads} * kRounds);
+  for (std::thread& worker : workers) worker.join();
+  return counter;
+}
+
+// Threads that hold the lock long enough for the others to give up spinning and sleep:
+// every increment under it survives, and every sleeper is woken.
+TEST(HeapLockThreadsTest, SpinningAndSleepingWaitersAllGetTheirTurn) {
+  EXPECT_EQ(CountUnderLock(4, 3000, /*spinCount=*/8, /*sleepEvery=*/500), 4L * 3000);
 }
 
 // Short holds with almost no spinning: threads keep counting themselves in as sleepers,
@@ -36,22 +40,7 @@ TEST(HeapLockThreadsTest, SpinningAndSleepingWaitersAllGetTheirTurn) {
 // again. A woken sleeper that missed its wake-up would leave the waking mark set and
 // every later sleeper asleep for good (the test would hang).
 TEST(HeapLockThreadsTest, ShortHoldsWithSleepersNeverLoseAWakeUp) {
-  constexpr int kThreads = 6;
-  constexpr int kRounds = 40000;
-  SpinThenSleepLock lock(/*spinCount=*/1);
-  long counter = 0;
-  std::vector<std::thread> threads;
-  for (int thread = 0; thread < kThreads; ++thread) {
-    threads.emplace_back([&lock, &counter] {
-      for (int round = 0; round < kRounds; ++round) {
-        lock.Lock();
-        ++counter;
-        lock.Unlock();
-      }
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(counter, long{kThreads} * kRounds);
+  EXPECT_EQ(CountUnderLock(6, 40000, /*spinCount=*/1, /*sleepEvery=*/0), 6L * 40000);
 }
 
 }  // namespace
