@@ -3,9 +3,12 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/instance/ComponentArrayBase.h"
+#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/script/natives/InstanceMethods.h"
 #include "engine/script/natives/NsInstance.h"
+#include "engine/script/ScriptComponentRecords.h"
 #include "engine/script/ScriptComponentServices.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptRegistry.h"
@@ -15,14 +18,22 @@
 namespace zyn {
 namespace {
 
-constexpr const char* kInstanceBaseClass = "Instance";
+// The native instance base's script type name (type names are lower case).
+constexpr const char* kInstanceBaseTypeName = "instance";
 
 // The section's type when it is (or derives from) the instance base class.
 ScriptType* InstanceClassOf(uint32_t sectionId) {
   if (sectionId == 0) return nullptr;
-  Symbol base;
-  Symbol::FromName(base, kInstanceBaseClass, true);
-  return ScriptSection::FindResourceOfType(sectionId, base);
+  return ScriptSection::FindResourceOfType(sectionId, Symbol(GetScriptComponentServices().InstanceBaseClass()));
+}
+
+// The script section the instance's object data names (0: none).
+uint32_t ObjectDataScriptSection(const Instance* instance) {
+  const ObjectData* data = instance != nullptr ? instance->objectData : nullptr;
+  if (data == nullptr) return 0;
+  const auto* own = static_cast<const ScriptComponentDefinition*>(
+      FindEntryByNameHash(data->componentEntries, data->componentEntryCount, kScriptComponentName));
+  return own != nullptr ? own->scriptSection : 0;
 }
 
 // The registered (newest) type of the class, when it can make an object.
@@ -33,6 +44,11 @@ ScriptType* NewestUsable(const ScriptType* found) {
   return newest;
 }
 
+// Instance-family native objects keep the instance they drive (null: none).
+void BindToInstance(ScriptObject& object, Instance* instance) {
+  if (auto* native = dynamic_cast<NsInstance*>(&object)) native->BindInstance(instance);
+}
+
 }  // namespace
 
 ServiceSlot<ScriptComponentServices>& ScriptComponentServicesSlot() {
@@ -41,36 +57,34 @@ ServiceSlot<ScriptComponentServices>& ScriptComponentServicesSlot() {
   return slot;
 }
 
-void LeastScriptComponentServices::BindInstance(ScriptObject& object, Instance* instance) {
-  if (auto* native = dynamic_cast<NsInstance*>(&object)) native->BindInstance(instance);
-}
-
-void LeastScriptComponentServices::ReleaseInstanceEvent(ScriptObject& object) {
-  CallInstanceMethod(&object, kInstanceReleaseEvent, 0, nullptr);
+uint16_t InstanceBaseTypeSymbol() {
+  static Symbol base = [] {
+    Symbol made;
+    Symbol::FromName(made, kInstanceBaseTypeName, true);
+    return made;
+  }();
+  return base.Id();
 }
 
 ScriptObject* ScriptComponent::Object() const { return static_cast<ScriptObject*>(object.Get()); }
 
 void ScriptComponent::Store(ScriptObject* created) {
   object = GCObjectRef(created);
-  GetScriptComponentServices().BindInstance(*created, instance);
+  BindToInstance(*created, instance);
 }
 
-bool ScriptComponent::CreateScriptObject(uint32_t sectionId) {
+bool ScriptComponent::CreateScriptObject(uint32_t sectionId, const InitialValueTable* initialValues) {
   ScriptComponentServices& services = GetScriptComponentServices();
   ScriptType* found = InstanceClassOf(sectionId);
-  if (found == nullptr && instance != nullptr) found = InstanceClassOf(services.ObjectDataScriptSection(*instance));
+  if (found == nullptr) found = InstanceClassOf(ObjectDataScriptSection(instance));
   if (found == nullptr) found = ScriptSection::FindResource(services.DefaultScriptSection());
   if (found == nullptr) FatalError("No script class for instance %u\n", instance != nullptr ? instance->uniqueId : 0u);
   ScriptType* type = NewestUsable(found);
-  ScriptObject* created = type != nullptr ? type->CreateObject() : nullptr;
+  ScriptObject* created = type != nullptr ? type->CreateObject(initialValues) : nullptr;
   if (created == nullptr) return false;
   Store(created);
   created->Init();
-  if (instance != nullptr) {
-    services.ScriptObjectBound(*instance);
-    services.ScriptObjectStarted(*instance);
-  }
+  if (instance != nullptr) services.ScriptObjectStarted(*instance);
   return true;
 }
 
@@ -84,13 +98,12 @@ bool ScriptComponent::CreateDefaultScriptObject() {
 
 void ScriptComponent::TearDown() {
   if (ScriptObject* held = Object()) {
-    ScriptComponentServices& services = GetScriptComponentServices();
-    services.ReleaseInstanceEvent(*held);
+    CallInstanceMethod(held, kInstanceReleaseEvent, 0, nullptr);
     if (held->Members() != nullptr) {
       held->Reset();
       held->ReleaseMembers();
     }
-    services.BindInstance(*held, nullptr);
+    BindToInstance(*held, nullptr);
     object = GCObjectRef();
   }
   further = 0;

@@ -1,13 +1,14 @@
 #pragma once
 // The script component of an instance: one slot of the ScriptComponentArray table per
 // instance slot, owning the instance's script object. Creating the object picks the class
-// (the intro's section, else the object data's, else the game's default, each only when it
-// derives from the instance base class "Instance"), binds the object to the instance and
-// starts it; tearing the component down lets the script side go, resets and releases the
-// object and drops the component's reference, after which the collector frees it.
+// (the placement's section, else the one the object data's "ScriptComponent" definition
+// names, each only when it derives from the game's instance base class, else the game's
+// default section), binds the object to the instance and starts it; tearing the component
+// down lets the script side go (instance method 65), resets and releases the object and
+// drops the component's reference, after which the collector frees it.
 //
 //   zyn::ScriptComponent* script = zyn::AddScriptComponent(instance->handle.slotIndex, id);
-//   script->CreateScriptObject(introSectionId);
+//   script->CreateScriptObject(placementSectionId, placementInitialValues);
 //   ...
 //   zyn::RemoveScriptComponent(instance->handle.slotIndex);
 
@@ -21,6 +22,7 @@
 namespace zyn {
 
 class Instance;
+struct InitialValueTable;
 class ScriptObject;
 
 class ScriptComponent final : public ISavableComponent {
@@ -32,8 +34,9 @@ class ScriptComponent final : public ISavableComponent {
   /// stores it, binds it to the instance, starts it and notifies the instance system.
   /// Without any class found the program stops; a class not linked yet or a native value
   /// type gives no object (false).
-  bool CreateScriptObject(uint32_t sectionId);
-  bool CreateScriptObjectFromSection(uint32_t sectionId) { return CreateScriptObject(sectionId); }
+  /// The table gives members their values where it names them (null: the class's own).
+  bool CreateScriptObject(uint32_t sectionId, const InitialValueTable* initialValues = nullptr);
+  bool CreateScriptObjectFromSection(uint32_t sectionId) { return CreateScriptObject(sectionId, nullptr); }
   /// An object of the game's default instance class, bound and stored, not started.
   bool CreateDefaultScriptObject();
   /// Lets the script side go of the instance, resets and releases the object and drops it.

@@ -1,10 +1,9 @@
 #pragma once
-// What the script component needs from the game around it: the game's default script class
-// and section, the script section an instance's object data names, the binding of a native
-// object to its instance, the instance system's two notifications of a new script object
-// and the event through which the script side lets go of an instance. The least services
-// name no defaults and do nothing; the game's settings, the native object bases and the
-// game-object natives install theirs.
+// What the script component needs from the game around it: the instance base class its
+// classes must derive from, the game's default script section and default instance class,
+// and the instance system's notification of an instance's new, started script object. The
+// least services name the instance base by its script type's name and no defaults, and
+// notify nobody; the game installs its settings.
 //
 //   zyn::ScopedService<zyn::ScriptComponentServices> use(zyn::ScriptComponentServicesSlot(), fake);
 
@@ -15,7 +14,6 @@
 namespace zyn {
 
 class Instance;
-class ScriptObject;
 
 class ScriptComponentServices {
  public:
@@ -26,32 +24,25 @@ class ScriptComponentServices {
   };
 
   virtual ~ScriptComponentServices() = default;
+  /// The name symbol of the class every instance class derives from (0: no check).
+  virtual uint16_t InstanceBaseClass() = 0;
   /// The game's default script section for instances (0: none).
   virtual uint32_t DefaultScriptSection() = 0;
   /// The game's default instance class.
   virtual ClassName DefaultInstanceClass() = 0;
-  /// The script section the instance's object data names (0: none).
-  virtual uint32_t ObjectDataScriptSection(const Instance& instance) = 0;
-  /// Binds the object's native side to the instance (null: unbinds it).
-  virtual void BindInstance(ScriptObject& object, Instance* instance) = 0;
-  /// The instance system's notifications of the instance's new, started script object.
-  virtual void ScriptObjectBound(Instance& instance) = 0;
+  /// The instance system's notification of the instance's new, started script object.
   virtual void ScriptObjectStarted(Instance& instance) = 0;
-  /// Raises the object's event through which scripts let go of its instance.
-  virtual void ReleaseInstanceEvent(ScriptObject& object) = 0;
 };
+
+/// The name symbol of the native instance base's script type ("instance"), interned once.
+uint16_t InstanceBaseTypeSymbol();
 
 class LeastScriptComponentServices final : public ScriptComponentServices {
  public:
+  uint16_t InstanceBaseClass() override { return InstanceBaseTypeSymbol(); }
   uint32_t DefaultScriptSection() override { return 0; }
   ClassName DefaultInstanceClass() override { return {}; }
-  uint32_t ObjectDataScriptSection(const Instance&) override { return 0; }
-  /// Instance-family native objects keep the instance's handle.
-  void BindInstance(ScriptObject& object, Instance* instance) override;
-  void ScriptObjectBound(Instance&) override {}
   void ScriptObjectStarted(Instance&) override {}
-  /// Method 65 of the instance base.
-  void ReleaseInstanceEvent(ScriptObject& object) override;
 };
 
 ServiceSlot<ScriptComponentServices>& ScriptComponentServicesSlot();

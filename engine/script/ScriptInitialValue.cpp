@@ -126,4 +126,11 @@ void ConstructFromInitialValue(const TypeDescriptor& type, uint8_t* value, uint3
   }
 }
 
+const uint32_t* InitialValueTable::Find(uint16_t memberName) const {
+  const InitialValueEntry* entries = Entries();
+  for (uint32_t i = 0; i < count; ++i)
+    if (entries[i].memberName == memberName) return &entries[i].word;
+  return nullptr;
+}
+
 }  // namespace zyn

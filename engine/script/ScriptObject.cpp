@@ -103,15 +103,16 @@ void ScriptObject::ForwardMembersReleased() {
   if (expansion_ != nullptr) expansion_->OnMembersReleased();
 }
 
-void ScriptObject::InitMembers() {
+void ScriptObject::InitMembers(const InitialValueTable* initialValues) {
   const uint32_t size = type_->View().memberSize != 0 ? type_->View().memberSize : 1;
   members_ = size <= memberRoom_ ? MemberRoom() : static_cast<uint8_t*>(ScriptAlloc(size));
   memset(members_, 0, size);
   ScriptObject* outer = g_underConstruction;
   g_underConstruction = this;
   type_->ForEachMember([&](const MemberDescriptor& member) {
-    if (member.initialValue != 0 || !HasKind(kZeroBuiltKinds, member.type))
-      ConstructFromInitialValue(member.type, members_ + member.offset, member.initialValue);
+    const uint32_t* given = initialValues != nullptr ? initialValues->Find(member.nameSymbol) : nullptr;
+    const uint32_t word = given != nullptr ? *given : member.initialValue;
+    if (word != 0 || !HasKind(kZeroBuiltKinds, member.type)) ConstructFromInitialValue(member.type, members_ + member.offset, word);
   });
   g_underConstruction = outer;
 }

@@ -18,6 +18,7 @@
 
 namespace zyn {
 
+struct InitialValueTable;
 class ScriptSequence;
 class ScriptType;
 
@@ -75,8 +76,9 @@ class ScriptObject : public GCObject {
   void ForwardMembersInitialised();
   void ForwardMembersReleased();
 
-  /// Allocates the member block and builds every member from its initial value.
-  void InitMembers();
+  /// Allocates the member block and builds every member from its initial value: the
+  /// table's value for the members it names (null: none), else the type's own.
+  void InitMembers(const InitialValueTable* initialValues = nullptr);
   /// Destroys the members that need it and frees the block.
   void ReleaseMembers();
 

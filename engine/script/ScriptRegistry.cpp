@@ -102,10 +102,11 @@ ScriptType* ScriptRegistry::FindType(uint16_t packageSymbol, uint16_t nameSymbol
   return nullptr;
 }
 
-ScriptObject* ScriptRegistry::CreateObject(uint16_t packageSymbol, uint16_t nameSymbol) const {
+ScriptObject* ScriptRegistry::CreateObjectWith(uint16_t packageSymbol, uint16_t nameSymbol,
+                                               const InitialValueTable* initialValues) const {
   ScriptType* type = FindType(packageSymbol, nameSymbol);
   if (type == nullptr || !type->IsLinked() || type->IsNativeValueType()) return nullptr;
-  return type->CreateObject();
+  return type->CreateObject(initialValues);
 }
 
 uint32_t ScriptRegistry::CountLinkedTypes() const {

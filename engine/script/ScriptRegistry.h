@@ -17,6 +17,7 @@
 
 namespace zyn {
 
+struct InitialValueTable;
 class NativeScriptType;
 class Package;
 class ScriptObject;
@@ -46,7 +47,11 @@ class ScriptRegistry {
   ScriptType* FindType(uint16_t packageSymbol, uint16_t nameSymbol) const;
   /// A new object of the named type when it is linked and not a native value type (its
   /// members initialised, not yet Init), else null.
-  ScriptObject* CreateObject(uint16_t packageSymbol, uint16_t nameSymbol) const;
+  ScriptObject* CreateObject(uint16_t packageSymbol, uint16_t nameSymbol) const {
+    return CreateObjectWith(packageSymbol, nameSymbol, nullptr);
+  }
+  /// CreateObject with the members the table names taking its values.
+  ScriptObject* CreateObjectWith(uint16_t packageSymbol, uint16_t nameSymbol, const InitialValueTable* initialValues) const;
   /// The packaged types that are linked and usable.
   uint32_t CountLinkedTypes() const;
   uint32_t PackageCount() const { return packages_.Count(); }

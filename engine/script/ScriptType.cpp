@@ -167,11 +167,11 @@ const Array<const MemberDescriptor*>& ScriptType::VisibleMembers() const {
   return visibleMembers_;
 }
 
-ScriptObject* ScriptType::CreateObject() {
+ScriptObject* ScriptType::CreateObject(const InitialValueTable* initialValues) {
   if (nativeType_ == nullptr) FatalError("Script type %u has no native type to create an object with\n", id_);
   ScriptObject* object = nativeType_->CreateObject(this);
   if (object == nullptr) return nullptr;
-  object->InitMembers();
+  object->InitMembers(initialValues);
   object->ForwardMembersInitialised();
   return object;
 }

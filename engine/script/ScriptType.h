@@ -24,6 +24,7 @@
 
 namespace zyn {
 
+struct InitialValueTable;
 class NativeScriptType;
 class ScriptObject;
 
@@ -96,9 +97,10 @@ class ScriptType : public RCObject {
   template <class Each>
   void ForEachMember(Each each) const;
 
-  /// A new object of the linked type with its members initialised (not yet Init); null
-  /// when the descriptor makes none. Fatal for a type without a native descriptor.
-  ScriptObject* CreateObject();
+  /// A new object of the linked type with its members initialised (from the table's values
+  /// where it names them), not yet Init; null when the descriptor makes none. Fatal for a
+  /// type without a native descriptor.
+  ScriptObject* CreateObject(const InitialValueTable* initialValues = nullptr);
 
   /// The objects of this type (ScriptObject keeps the list).
   ScriptObject* FirstInstance() const { return instances_; }

@@ -45,6 +45,8 @@ void WriteGeneralBankRecord(const GeneralBankSource& bank, ObjectContents* objec
   out.Append(zyn::kGeneralBankScriptWordsEnd);
   out.Put<uint32_t>(zyn::kGeneralBankGlobalsSection, bank.globalsSection);
   for (uint32_t i = 0; i < 3; ++i) out.Put<uint32_t>(zyn::kGeneralBankScriptPackage + 4 * i, bank.scriptSymbols[i]);
+  out.Put<uint32_t>(zyn::kGeneralBankDefaultScriptSection, bank.defaultScriptSection);
+  out.Put<uint32_t>(zyn::kGeneralBankDefaultInstanceType, bank.defaultInstanceClass);
   for (const AttachOffset& attach : bank.attachOffsets)
     for (uint32_t i = 0; i < 3; ++i) out.Put<float>(attach.offset + 4 * i, attach.value[i]);
   for (uint32_t i = 0; i < zyn::kGeneralBankMaterialCount; ++i) {

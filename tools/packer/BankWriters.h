@@ -29,6 +29,8 @@ struct GeneralBankSource {
   uint32_t materialIds[2] = {0, 0};              // material resource ids; 0: none
   uint32_t globalsSection = 0;                   // script section of the game-globals class
   uint32_t scriptSymbols[3] = {0, 0, 0};         // package, instance class, game-base class
+  uint32_t defaultScriptSection = 0;             // script section of instances that name none
+  uint32_t defaultInstanceClass = 0;             // symbol of the default instance class
 };
 
 struct MapSource {

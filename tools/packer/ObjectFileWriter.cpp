@@ -7,6 +7,7 @@
 
 #include "engine/collision/CollideDefinition.h"
 #include "engine/instance/ComponentRegistry.h"
+#include "engine/script/ScriptComponentRecords.h"
 #include "game/physics/RigidbodyComponent.h"
 
 #include "engine/core/skinning/SkeletonSegment.h"
@@ -113,6 +114,11 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
     written.push_back({zyn::ComponentKey("PhysicsJointComponent"), out.AppendLayout(WriteJointDefTable(*object.joints))});
   if (!object.hardAccessories.empty()) {
     written.push_back({zyn::ComponentKey("HardAccessoryComponent"), WriteHardAccessories(out, object.hardAccessories)});
+  }
+  if (object.scriptSection != 0) {
+    const uint32_t script = out.Append(sizeof(zyn::ScriptComponentDefinition));
+    out.Put<uint32_t>(script + offsetof(zyn::ScriptComponentDefinition, scriptSection), object.scriptSection);
+    written.push_back({zyn::ComponentKey(zyn::kScriptComponentName), script});
   }
   if (written.empty()) return;
   const uint32_t entries = out.Append(sizeof(zyn::ComponentDefinitionEntry) * written.size());

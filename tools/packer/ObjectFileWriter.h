@@ -106,6 +106,7 @@ struct ObjectContents {
   std::vector<zyn::AccessoryPair> accessories;
   std::vector<uint16_t> commands;  // written as given (end it with 0xFFFF); empty: no list
   std::optional<HealthDataContents> health;        // the header's "HealthComponent" definition
+  uint32_t scriptSection = 0;  // the header's "ScriptComponent" definition: the class's script section (0: none)
   std::optional<DamageDefinitionContents> damage;  // the header's "DamageComponent" definition
   std::optional<CollideDefinitionContents> collide;    // the header's "CollideComponent" definition
   std::optional<PhysicalDefinitionContents> physical;  // the header's "PhysicalComponent" definition

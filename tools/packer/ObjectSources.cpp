@@ -67,6 +67,8 @@ class ObjectSourceReader {
     if (keyword == "type") return Read(in, &object_->objectType, 0, 0xFFFF) && AtEnd(in) ? true : Fail(problem, "expected type 0 to 65535");
     if (keyword == "portal" || keyword == "scale" || keyword == "tuning") return HeaderValueLine(keyword, in, problem);
     if (keyword == "health") return HealthLine(in, problem);
+    if (keyword == "script")
+      return Read(in, &object_->scriptSection, 1, 0xFFFFFFFF) && AtEnd(in) ? true : Fail(problem, "expected script SECTION");
     if (keyword == "damage") return DamageLine(in, problem);
     if (keyword == "graph") return AtEnd(in) ? (object_->graphs.emplace_back(), true) : Fail(problem, "expected graph alone");
     if (keyword == "state") return StateLine(in, problem);
@@ -342,6 +344,11 @@ class ObjectSourceReader {
     }
     if (keyword == "script-globals")
       return Read(in, &bank_.globalsSection, 1, 0xFFFFFFFF) && AtEnd(in) ? true : Fail(problem, "expected script-globals SECTION");
+    if (keyword == "script-instances")
+      return Read(in, &bank_.defaultScriptSection, 1, 0xFFFFFFFF) && Read(in, &bank_.defaultInstanceClass, 1, 0xFFFF) &&
+                     AtEnd(in)
+                 ? true
+                 : Fail(problem, "expected script-instances SECTION CLASS");
     if (keyword == "script-symbols") {
       for (uint32_t& symbol : bank_.scriptSymbols)
         if (!Read(in, &symbol, 0, 0xFFFF)) return Fail(problem, "expected script-symbols PACKAGE INSTANCE GAMEBASE");

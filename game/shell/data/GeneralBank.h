@@ -36,7 +36,9 @@ enum : uint32_t {
   kGeneralBankScriptPackage = 224,    // symbol ids: the game's script package,
   kGeneralBankInstanceType = 228,     //   its instance class
   kGeneralBankGameBaseType = 232,     //   and its game-base class
-  kGeneralBankScriptWordsEnd = 236,
+  kGeneralBankDefaultScriptSection = 236,  // script section of instances that name none (0: none)
+  kGeneralBankDefaultInstanceType = 240,   // symbol id: the default instance class, in the package
+  kGeneralBankScriptWordsEnd = 244,
 };
 inline constexpr uint32_t kGeneralBankMaterialCount = 2;
 /// The kept sub-record's layout belongs to its readers; it must hold at least one word.
@@ -73,8 +75,12 @@ const void* GetGeneralBankSubRecord();
 
 /// The script words of the bank (0 when it is too short to hold them).
 uint32_t GetGeneralBankGlobalsSection();
-/// A script word by its offset (220 to 232).
+/// A script word by its offset (220 to 240).
 uint32_t GetGeneralBankScriptWord(uint32_t offset);
+/// A script word that holds a symbol id.
+inline uint16_t GetGeneralBankScriptSymbol(uint32_t offset) {
+  return static_cast<uint16_t>(GetGeneralBankScriptWord(offset));
+}
 
 /// Keeps the debug font record the bank names (null: none).
 void SetGeneralBankDebugFont(const DebugFontRecord* font);

@@ -20,6 +20,7 @@
 #include "engine/instance/MeshCollisionTables.h"
 #include "engine/instance/ObjectTable.h"
 #include "engine/instance/GameNotifier.h"
+#include "engine/script/ScriptComponent.h"
 #include "engine/world/DynamicLights.h"
 #include "engine/world/TriggerLinks.h"
 #include "engine/world/TriggerRegistry.h"
@@ -102,6 +103,8 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
   }
   void MarkDead(Instance&) override {}
   void DestroyComponents(Instance& instance) override {
+    // First, so the script side lets go of the instance while its components are whole.
+    RemoveScriptComponent(instance.handle.slotIndex);
     RemoveInstanceDynamicLights(&instance, DynamicLight::kAnyId);
     UnregisterTriggerActivator(instance);
     RemoveTriggerComponent(instance);

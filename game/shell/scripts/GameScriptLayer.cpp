@@ -4,6 +4,8 @@
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/GarbageCollector.h"
 #include "engine/script/ScriptLayer.h"
+#include "engine/script/ScriptComponent.h"
+#include "engine/script/ScriptInstanceParts.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/TriggerScriptWorld.h"
@@ -13,6 +15,7 @@
 #include "engine/script/natives/GameGlobals.h"
 #include "engine/script/variables/PersistentVariableStore.h"
 #include "game/shell/scripts/GameGlobalsHost.h"
+#include "game/shell/scripts/GameScriptComponentServices.h"
 #include "game/shell/scripts/GameScriptOwnerKinds.h"
 #include "game/shell/scripts/PersistentVariableSaves.h"
 
@@ -48,9 +51,13 @@ void InstallGameScriptLayer() {
   InstallGameGlobalsHost();
   InstallGameScriptOwnerKinds();
   InstallScriptTriggerWorld();
+  InstallScriptInstanceParts();
+  InstallGameScriptComponentServices();
 }
 
 void ShutDownGameScripts() {
+  // Instances outlive the scripts at exit: their script objects are let go of first.
+  ScriptComponentArray().RemoveAll();
   GetScriptManager().DetachAllThreads();
   GameGlobalsHolder().Assign(nullptr);
   DestroyPersistentVariableStore();

@@ -11,13 +11,11 @@ namespace zyn {
 
 namespace {
 
-uint16_t BankSymbol(uint32_t offset) { return static_cast<uint16_t>(GetGeneralBankScriptWord(offset)); }
-
 class GameScriptOwnerKinds final : public ScriptOwnerKinds {
  public:
   bool IsGameObject(const ScriptObject& object) override {
-    const uint16_t gameBase = BankSymbol(kGeneralBankGameBaseType);
-    return gameBase != 0 && object.IsA(BankSymbol(kGeneralBankScriptPackage), gameBase);
+    const uint16_t gameBase = GetGeneralBankScriptSymbol(kGeneralBankGameBaseType);
+    return gameBase != 0 && object.IsA(GetGeneralBankScriptSymbol(kGeneralBankScriptPackage), gameBase);
   }
   // An instance's script object is bound to it; unbound (or its instance gone), it names none.
   bool InstanceIntroId(const ScriptObject& object, int32_t* introId) override {
@@ -37,7 +35,7 @@ class GameScriptOwnerKinds final : public ScriptOwnerKinds {
     }
     return false;
   }
-  uint16_t DesignatedPackage() override { return BankSymbol(kGeneralBankScriptPackage); }
+  uint16_t DesignatedPackage() override { return GetGeneralBankScriptSymbol(kGeneralBankScriptPackage); }
 };
 
 }  // namespace

@@ -1,15 +1,26 @@
-// The script component of an instance: the class is found from the intro's section, the
-// object data's section or the game's default, each only when it derives from "Instance";
-// the object is bound, started and dropped again when the component goes.
+// The script component of an instance: the class is found from the placement's section, the
+// object data's section or the game's default, each only when it derives from the instance
+// base; the object is bound, started and dropped again when the component goes. A birth
+// makes the component and its object through the script layer's parts.
 #include "engine/script/ScriptComponent.h"
 
 #include <string>
 #include <vector>
 
+#include "engine/core/math/Euler.h"
+#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceBirth.h"
+#include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/InstanceRemovalSteps.h"
+#include "engine/script/GCObjectRef.h"
 #include "engine/script/GarbageCollector.h"
 #include "engine/script/IncrementalCollector.h"
+#include "engine/script/ScriptComponentRecords.h"
 #include "engine/script/ScriptComponentServices.h"
+#include "engine/script/ScriptInstanceParts.h"
 #include "engine/script/ScriptObject.h"
+#include "engine/script/ScriptRegistry.h"
 #include "engine/script/ScriptSection.h"
 #include "engine/script/ScriptType.h"
 #include "engine/script/ScriptValue.h"
@@ -31,6 +42,7 @@ type door 301
   membersize 16
   state idle entry Open
   member int opened 8
+  member int knocks 12
   method Open
     member.addr 8
     int 1
@@ -46,22 +58,50 @@ end
 
 class FakeComponentServices final : public ScriptComponentServices {
  public:
+  uint16_t InstanceBaseClass() override { return base; }
   uint32_t DefaultScriptSection() override { return defaultSection; }
   ClassName DefaultInstanceClass() override { return defaultClass; }
-  uint32_t ObjectDataScriptSection(const Instance&) override { return objectSection; }
-  void BindInstance(ScriptObject&, Instance* instance) override { bound.push_back(instance); }
-  void ScriptObjectBound(Instance&) override { ++notifications; }
-  void ScriptObjectStarted(Instance&) override { ++notifications; }
-  void ReleaseInstanceEvent(ScriptObject&) override { ++releaseEvents; }
+  void ScriptObjectStarted(Instance& instance) override { started.push_back(&instance); }
 
+  uint16_t base = 0;
   uint32_t defaultSection = 0;
   ClassName defaultClass;
-  uint32_t objectSection = 0;
-  std::vector<Instance*> bound;
-  int notifications = 0;
-  int releaseEvents = 0;
+  std::vector<Instance*> started;
 };
 
+// Object data whose "ScriptComponent" definition names a script section. Loaded data holds
+// its definitions at 32-bit addresses: the program's static data is low.
+struct ScriptedObjectData {
+  explicit ScriptedObjectData(uint32_t section) : definition{section} {
+    entry.key = ComponentKey(kScriptComponentName);
+    entry.data = &definition;
+    data.componentEntryCount = 1;
+    data.componentEntries = &entry;
+  }
+  ScriptComponentDefinition definition;
+  ComponentDefinitionEntry entry{};
+  ObjectData data;
+};
+ScriptedObjectData g_doorData(301);
+ScriptedObjectData g_crateData(302);
+
+// A placement's initial values: door's "knocks" member starts at 7.
+struct {
+  InitialValueTable table{1};
+  InitialValueEntry knocks{0, 0, 7};
+} g_sevenKnocks;
+
+// Removal lets go of the script component, as the game's removal steps do.
+class ScriptRemovalSteps final : public InstanceRemovalSteps {
+ public:
+  void ReleaseEntries(Instance&) override {}
+  void Announce(Instance&) override {}
+  void DropSavedRecords(Instance&) override {}
+  void Detach(Instance&) override {}
+  void MarkDead(Instance&) override {}
+  void DestroyComponents(Instance& instance) override { RemoveScriptComponent(instance.handle.slotIndex); }
+  void ReleaseObject(Instance&) override {}
+};
 class ScriptComponentTest : public ResolveTest {
  protected:
   ScriptComponentTest() {
@@ -83,6 +123,7 @@ class ScriptComponentTest : public ResolveTest {
     files.Sync();
     RealGarbageCollector().FullCollect();
     baseline_ = RealGarbageCollector().GetLiveCount();
+    fake_.base = Id("Instance");
   }
   ~ScriptComponentTest() override {
     RealGarbageCollector().FullCollect();
@@ -108,7 +149,7 @@ class ScriptComponentTest : public ResolveTest {
   int32_t baseline_ = 0;
 };
 
-TEST_F(ScriptComponentTest, AScriptedInstanceIsBornStartedAndRemoved) {
+TEST_F(ScriptComponentTest, AScriptedInstanceIsStartedAndRemoved) {
   Instance& gate = world_.Add(500);
   ScriptComponent* script = AddScriptComponent(gate.handle.slotIndex, gate.handle.uniqueId);
   ASSERT_NE(script, nullptr);
@@ -121,31 +162,88 @@ TEST_F(ScriptComponentTest, AScriptedInstanceIsBornStartedAndRemoved) {
   ASSERT_NE(object, nullptr);
   EXPECT_TRUE(object->IsA(Id("door")));
   EXPECT_EQ(LoadWord(object->Members() + 8), 1u) << "Init started the first state's entry";
-  ASSERT_EQ(fake_.bound.size(), 1u);
-  EXPECT_EQ(fake_.bound[0], &gate);
-  EXPECT_EQ(fake_.notifications, 2);
+  EXPECT_EQ(fake_.started, std::vector<Instance*>{&gate});
 
   RemoveScriptComponent(gate.handle.slotIndex);
   EXPECT_EQ(GetScriptComponent(gate), nullptr);
-  EXPECT_EQ(fake_.releaseEvents, 1);
-  ASSERT_EQ(fake_.bound.size(), 2u);
-  EXPECT_EQ(fake_.bound[1], nullptr) << "unbound at teardown";
+  EXPECT_EQ(object->Members(), nullptr) << "reset and released at teardown";
 }
 
-TEST_F(ScriptComponentTest, AClassNotDerivingFromInstanceFallsBackToTheObjectDataThenTheDefault) {
+TEST_F(ScriptComponentTest, AClassNotDerivingFromTheInstanceBaseFallsBackToTheObjectDataThenTheDefault) {
   Instance& box = world_.Add(501);
+  box.objectData = &g_doorData.data;
   ScriptComponent* script = AddScriptComponent(box.handle.slotIndex, box.handle.uniqueId);
-  fake_.objectSection = 301;
   ASSERT_TRUE(script->CreateScriptObject(302)) << "crate does not derive from Instance";
   EXPECT_TRUE(script->Object()->IsA(Id("door")));
   script->TearDown();
   EXPECT_EQ(script->Object(), nullptr);
 
-  fake_.objectSection = 302;
+  box.objectData = &g_crateData.data;
   fake_.defaultSection = 302;  // the default is taken as it is
   ASSERT_TRUE(script->CreateScriptObject(0));
   EXPECT_TRUE(script->Object()->IsA(Id("crate")));
   RemoveScriptComponent(box.handle.slotIndex);
+}
+
+TEST_F(ScriptComponentTest, APlacementsInitialValuesOverrideTheClasssOwn) {
+  Instance& gate = world_.Add(504);
+  g_sevenKnocks.knocks.memberName = Id("knocks");
+  ScriptComponent* script = AddScriptComponent(gate.handle.slotIndex, gate.handle.uniqueId);
+  ASSERT_TRUE(script->CreateScriptObject(301, &g_sevenKnocks.table));
+  EXPECT_EQ(LoadWord(script->Object()->Members() + 12), 7u) << "the placement's value";
+  EXPECT_EQ(LoadWord(script->Object()->Members() + 8), 1u) << "the members it does not name keep the class's";
+  script->TearDown();
+  ASSERT_TRUE(script->CreateScriptObject(301));
+  EXPECT_EQ(LoadWord(script->Object()->Members() + 12), 0u) << "without a table, the class's own";
+  RemoveScriptComponent(gate.handle.slotIndex);
+
+  GCObjectRef unstarted(GetScriptRegistry().CreateObjectWith(Id("compk"), Id("door"), &g_sevenKnocks.table));
+  ASSERT_NE(unstarted.Get(), nullptr);
+  EXPECT_EQ(LoadWord(static_cast<ScriptObject*>(unstarted.Get())->Members() + 12), 7u) << "the manager's form";
+}
+
+TEST_F(ScriptComponentTest, ABirthGivesTheInstanceItsObjectAndRemovalDropsIt) {
+  ScriptInstanceParts parts;
+  ScopedService<InstanceScriptParts> useParts(InstanceScriptPartsSlot(), parts);
+  ScriptRemovalSteps removal;
+  ScopedService<InstanceRemovalSteps> useRemoval(InstanceRemovalStepsSlot(), removal);
+  const Vector3 at = {1, 2, 3, 0};
+  const Euler facing = {0, 0, 0, kEulerOrderDefault};
+  Instance* door = BirthObjectInstanceAt(0, at, facing, nullptr, &g_doorData.data, 0, false, true, nullptr);
+  ASSERT_NE(door, nullptr);
+  ScriptComponent* script = GetScriptComponent(*door);
+  ASSERT_NE(script, nullptr) << "the birth made the component";
+  ASSERT_NE(script->Object(), nullptr);
+  EXPECT_TRUE(script->Object()->IsA(Id("door"))) << "the object data's class";
+  EXPECT_EQ(LoadWord(script->Object()->Members() + 8), 1u) << "started";
+  EXPECT_EQ(fake_.started, std::vector<Instance*>{door});
+
+  Instance* unscripted = BirthObjectInstanceAt(0, at, facing, nullptr, &g_doorData.data, 0, false, false, nullptr);
+  ASSERT_NE(unscripted, nullptr);
+  EXPECT_EQ(GetScriptComponent(*unscripted), nullptr) << "a birth that starts no scripts";
+
+  const PlacementScript crate = {302, nullptr};
+  Instance& placed = world_.Add(505);
+  parts.EnsureScriptComponent(placed);
+  fake_.defaultSection = 301;
+  parts.Start(placed, &crate, nullptr, nullptr);
+  EXPECT_TRUE(GetScriptComponent(placed)->Object()->IsA(Id("door")))
+      << "a placement's class that is no instance class falls back";
+
+  RemoveInstance(*door, RemovalKind::kGone, true);
+  RemoveInstance(*unscripted, RemovalKind::kGone, true);
+  RemoveInstance(placed, RemovalKind::kGone, true);
+  EXPECT_EQ(ScriptComponentArray().Count(), 0u) << "removal dropped every component";
+}
+
+TEST_F(ScriptComponentTest, ABirthsArgumentObjectLosesTheSpawnsReference) {
+  ScriptInstanceParts parts;
+  ScriptObject* argument = GetScriptRegistry().CreateObject(Id("compk"), Id("crate"));
+  ASSERT_NE(argument, nullptr);
+  RealGarbageCollector().AddStrong(argument);  // the spawn's reference
+  parts.ReleaseArgument(argument);
+  RealGarbageCollector().FullCollect();
+  EXPECT_EQ(RealGarbageCollector().GetLiveCount(), baseline_) << "nothing holds it any more";
 }
 
 TEST_F(ScriptComponentTest, TheDefaultClassMakesAnUnstartedObject) {
@@ -154,7 +252,7 @@ TEST_F(ScriptComponentTest, TheDefaultClassMakesAnUnstartedObject) {
   fake_.defaultClass = {Id("compk"), Id("door")};
   ASSERT_TRUE(script->CreateDefaultScriptObject());
   EXPECT_EQ(LoadWord(script->Object()->Members() + 8), 0u) << "not started";
-  EXPECT_EQ(fake_.notifications, 0);
+  EXPECT_TRUE(fake_.started.empty());
   RemoveScriptComponent(barrel.handle.slotIndex);
 }
 

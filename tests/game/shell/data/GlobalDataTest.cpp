@@ -84,6 +84,8 @@ class GlobalDataTest : public ObjectTest {
     bank.scriptSymbols[0] = 7;
     bank.scriptSymbols[1] = 8;
     bank.scriptSymbols[2] = 9;
+    bank.defaultScriptSection = 4322;
+    bank.defaultInstanceClass = 10;
     packer::ObjectContents object = ObjectOf(1);
     packer::WriteGeneralBankRecord(bank, &object);
     AddObject("generalbank", object);
@@ -139,6 +141,8 @@ TEST_F(GlobalDataTest, BanksAreLoadedKeptAndTheGeneralBankInstalled) {
   EXPECT_EQ(GetGeneralBankGlobalsSection(), 4321u);
   EXPECT_EQ(GetGeneralBankScriptWord(kGeneralBankScriptPackage), 7u);
   EXPECT_EQ(GetGeneralBankScriptWord(kGeneralBankGameBaseType), 9u);
+  EXPECT_EQ(GetGeneralBankScriptWord(kGeneralBankDefaultScriptSection), 4322u);
+  EXPECT_EQ(GetGeneralBankScriptSymbol(kGeneralBankDefaultInstanceType), 10u);
   EXPECT_EQ(GetGeneralBankScriptWord(kGeneralBankScriptWordsEnd), 0u) << "past the script words";
   EXPECT_NE(GetSoundInfoBank().object, nullptr);
   EXPECT_EQ(GetSoundInfoBank().data, nullptr);  // an object without a data record

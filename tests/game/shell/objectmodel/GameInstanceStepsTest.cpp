@@ -1,5 +1,6 @@
 // The game's birth and removal steps hold a use of the instance's object for the instance's
-// life, so an object nothing else keeps loaded is not unloaded under its instances.
+// life, so an object nothing else keeps loaded is not unloaded under its instances; removal
+// lets go of the instance's script object.
 #include "game/shell/objectmodel/GameInstanceSteps.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,10 @@
 #include "engine/instance/InstanceBirthSteps.h"
 #include "engine/instance/InstanceRemovalSteps.h"
 #include "engine/instance/ObjectTable.h"
+#include "engine/script/ScriptComponent.h"
 #include "game/physics/HardAccessoryComponentArray.h"
 #include "tests/engine/instance/ObjectTestSupport.h"
+#include "tests/support/InstanceFixtures.h"
 #include "tests/support/ObjectFixtures.h"
 
 namespace zyn {
@@ -51,6 +54,14 @@ TEST_F(GameInstanceStepsTest, EachInstanceHoldsAUseOfItsObjectUntilItIsRemoved) 
   EXPECT_EQ(GetObjectUseCount(record->data), loaded);
   InstanceRemovalStepsSlot().Get().ReleaseObject(second);
   EXPECT_EQ(FindObjectRecord(1), nullptr) << "the last instance's use was the last";
+}
+
+TEST_F(GameInstanceStepsTest, RemovalLetsGoOfTheInstancesScriptComponent) {
+  ::test::InstanceWorld world;
+  Instance& scripted = world.Add(600);
+  ASSERT_NE(AddScriptComponent(scripted.handle.slotIndex, scripted.handle.uniqueId), nullptr);
+  InstanceRemovalStepsSlot().Get().DestroyComponents(scripted);
+  EXPECT_EQ(GetScriptComponent(scripted), nullptr);
 }
 
 TEST_F(GameInstanceStepsTest, HardAccessoriesAreTheAnimationsAccessorySets) {

@@ -28,7 +28,6 @@
 #include "engine/instance/components/SpawnComponent.h"
 #include "engine/instance/components/SpawnEntries.h"
 #include "engine/script/GCObjectRef.h"
-#include "engine/script/ScriptComponentServices.h"
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptRunNesting.h"
 #include "engine/physics/InstanceRagdolls.h"
@@ -191,11 +190,10 @@ TEST_F(InstanceNativesTest, EngineCallsReachNativesByRecordAndEventsByTheStatesH
   EXPECT_EQ(reference[0], 4001u);
   EXPECT_EQ(reference[1], 0u);
 
-  zyn::LeastScriptComponentServices services;
-  services.ReleaseInstanceEvent(*plain);
-  services.ReleaseInstanceEvent(*plain);
+  zyn::CallInstanceMethod(plain, zyn::kInstanceReleaseEvent, 0, nullptr);
+  zyn::CallInstanceMethod(plain, zyn::kInstanceReleaseEvent, 0, nullptr);
   EXPECT_EQ(Member(plain, 4), 2) << "method 65 runs the base's handler";
-  services.ReleaseInstanceEvent(*crate);
+  zyn::CallInstanceMethod(crate, zyn::kInstanceReleaseEvent, 0, nullptr);
   EXPECT_EQ(Member(crate, 4), 100) << "a subclass's handler runs instead";
   EXPECT_FALSE(zyn::HasInstanceMethod(70)) << "the record stops at 65";
 }
