@@ -18,7 +18,7 @@ namespace zyn {
 struct UberSectionDescriptor {
   Ptr32<const void> actionGraph;  ///< the section's action graph, or null
   uint32_t reserved04;
-  Ptr32<const void> script;  ///< the section's script, or null
+  Ptr32<const void> script;  ///< the section's script (read by the script layer), or null
   uint32_t componentCount;
   Ptr32<const ComponentDefinitionEntry> components;
   uint8_t reserved14[28];

@@ -37,7 +37,7 @@ struct IntroRecord {
   float despawnMargin;        // +140
   float fadeLength;           // +144
   uint8_t reserved148[28];
-  Ptr32<const void> scriptOverride;  // +176
+  Ptr32<const void> scriptOverride;  // +176 the script the instance starts with (read by the script layer), or null
   uint8_t reserved180[4];
   int32_t part;               // +184 -1: the default part
   Ptr32<const void> fadeReference;   // +188

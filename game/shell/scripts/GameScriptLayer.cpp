@@ -57,7 +57,9 @@ void InstallGameScriptLayer() {
 
 void ShutDownGameScripts() {
   // Instances outlive the scripts at exit: their script objects are let go of first.
+  const uint32_t scripted = ScriptComponentArray().Count();
   ScriptComponentArray().RemoveAll();
+  Log("[Script] %u instance script object(s) let go at exit", scripted);
   GetScriptManager().DetachAllThreads();
   GameGlobalsHolder().Assign(nullptr);
   DestroyPersistentVariableStore();
