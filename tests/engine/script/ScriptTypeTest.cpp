@@ -2,6 +2,8 @@
 // prepared at linking, look-ups by name, state handlers, names of types without a record,
 // and unloading with the types that loaded types still reference.
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "engine/script/NativeBuiltIn.h"
 #include "engine/script/Package.h"
@@ -86,6 +88,43 @@ end
   }
   EXPECT_EQ(GetScriptRegistry().CreateObject(Id("stPackN"), Id("stnvalue")), nullptr) << "values are not objects";
   EXPECT_EQ(GetScriptRegistry().CreateObject(Id("stPackN"), Id("stnmissing")), nullptr);
+}
+
+// Binds a thunk at each listed position and keeps whether the type took it.
+class CheckedBindings final : public zyn::NativeScriptType {
+ public:
+  explicit CheckedBindings(std::vector<uint32_t> positions)
+      : NativeScriptType("test/checked", "stnchecked", false, false, 0, 0), positions_(std::move(positions)) {}
+  bool Bind(ScriptType* type) override {
+    NativeScriptType::Bind(type);
+    for (uint32_t position : positions_) taken.push_back(BindNative(position, &RecordingNative::Thunk));
+    return true;
+  }
+  std::vector<bool> taken;
+
+ private:
+  std::vector<uint32_t> positions_;
+};
+
+TEST_F(ScriptTypeTest, NativesBindOnlyAtNativeMethodsOfTheType) {
+  auto* checked = new CheckedBindings({0, 1, 2, 40});
+  ScopedNative registered(checked);
+  LoadedScriptTypes types(Assemble(R"(
+type stnchecked 7015
+  package stPackC "test/checked"
+  method Native native
+  endmethod
+  method Scripted
+    ret
+  endmethod
+  method Unbound native
+  endmethod
+end
+)"));
+  ASSERT_TRUE(types.Find(7015)->IsLinked());
+  EXPECT_EQ(checked->taken, (std::vector<bool>{true, false, true, false}))
+      << "a script method (1) and a position past the methods (40) take no thunk";
+  EXPECT_EQ(types.Find(7015)->View().methods[1].thunk, 0u) << "the script method keeps its code";
 }
 
 TEST_F(ScriptTypeTest, RegisteringAgainReplacesAndReleasesTheFirstDescriptor) {
