@@ -1,6 +1,8 @@
 #include "engine/script/GeneralSequences.h"
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/UberObjectFamilies.h"
 #include "engine/script/ScriptSequenceWorld.h"
 
 namespace zyn {
@@ -40,16 +42,14 @@ void NtCineSequence::Update(float) {
 
 bool WaitForAllSectionsBirthSequence::IsPending() const {
   if (introId_ == 0) return false;
-  const Instance* instance = FindInstanceByIntroID(introId_);
+  Instance* instance = FindInstanceByIntroID(introId_);
   if (instance == nullptr) return false;
-  switch (GetScriptSequenceWorld().UberObjectBirth(*instance)) {
-    case ScriptSequenceWorld::UberBirth::kSectionsPending:
-      return active_;
-    case ScriptSequenceWorld::UberBirth::kAllSectionsBorn:
-      return false;
-    default:  // no uber object, or one whose composite cannot be read: waits until stopped
-      return active_;
-  }
+  const UberObjectComposite* composite = nullptr;
+  if (Instance::Query(instance, kQueryIsUberComposite) != 0) composite = UberObjectComposite::FromInstance(instance);
+  else if (Instance::Query(instance, kQueryIsUberSection) != 0) composite = GetParentComposite(instance);
+  // No uber object, or one whose composite is not found: the wait lasts until stopped.
+  if (composite == nullptr) return active_;
+  return active_ && !composite->sectionsBuilt;
 }
 
 bool ScriptInstanceRefIsUnBindableSequence::IsPending() const {

@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/UberObjectFamilies.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/GeneralSequences.h"
 #include "engine/script/ScriptSequenceWorld.h"
@@ -17,7 +19,6 @@ using zyn::ScriptSequenceWorld;
 class FakeSequenceWorld final : public ScriptSequenceWorld {
  public:
   bool AnimationLayerEnded(const zyn::Instance&) override { return animationEnded; }
-  UberBirth UberObjectBirth(const zyn::Instance&) override { return uberBirth; }
   Cinematic CurrentCinematic(const void* owner) override {
     Cinematic seen = cinematic;
     seen.ofOwner = seen.exists && owner == cinematicOwner;
@@ -25,7 +26,6 @@ class FakeSequenceWorld final : public ScriptSequenceWorld {
   }
 
   bool animationEnded = false;
-  UberBirth uberBirth = UberBirth::kNotUber;
   Cinematic cinematic;
   const void* cinematicOwner = nullptr;
 };
@@ -121,19 +121,32 @@ TEST_F(GeneralSequencesTest, ACinematicWaitStartsOnlyWithItsOwnCinematicAndEndsW
   EXPECT_STREQ(wait->GetTypeName(), "NtCineSequence");
 }
 
+uintptr_t AnswersAsComposite(zyn::Instance*, uint32_t query) { return query == zyn::kQueryIsUberComposite ? 1 : 0; }
+uintptr_t AnswersAsSection(zyn::Instance*, uint32_t query) { return query == zyn::kQueryIsUberSection ? 1 : 0; }
+
 TEST_F(GeneralSequencesTest, ABirthWaitFollowsTheUberObjectOfItsIntro) {
   EXPECT_FALSE(Make<zyn::WaitForAllSectionsBirthSequence>(0u)->IsPending());
   EXPECT_FALSE(Make<zyn::WaitForAllSectionsBirthSequence>(77u)->IsPending()) << "no instance of that intro";
   world_.Add(77);
-  auto* wait = Make<zyn::WaitForAllSectionsBirthSequence>(77u);
-  EXPECT_TRUE(wait->IsPending()) << "not an uber object: waits until stopped";
-  fake_.uberBirth = ScriptSequenceWorld::UberBirth::kSectionsPending;
-  EXPECT_TRUE(wait->IsPending());
-  fake_.uberBirth = ScriptSequenceWorld::UberBirth::kAllSectionsBorn;
-  EXPECT_FALSE(wait->IsPending());
-  fake_.uberBirth = ScriptSequenceWorld::UberBirth::kNotUber;
-  wait->Stop();
-  EXPECT_FALSE(wait->IsPending());
+  auto* plain = Make<zyn::WaitForAllSectionsBirthSequence>(77u);
+  EXPECT_TRUE(plain->IsPending()) << "not an uber object: waits until stopped";
+  plain->Stop();
+  EXPECT_FALSE(plain->IsPending());
+
+  zyn::Instance& tower = world_.Add(78, nullptr, &AnswersAsComposite);
+  auto* composite = new zyn::UberObjectComposite(tower, true);  // the tower's user data owns it
+  zyn::Instance& wing = world_.Add(79, nullptr, &AnswersAsSection);
+  wing.parent = &tower;
+  auto* byComposite = Make<zyn::WaitForAllSectionsBirthSequence>(78u);
+  auto* bySection = Make<zyn::WaitForAllSectionsBirthSequence>(79u);
+  EXPECT_TRUE(byComposite->IsPending() && bySection->IsPending()) << "sections not born yet";
+  composite->sectionsBuilt = true;
+  EXPECT_FALSE(byComposite->IsPending()) << "the composite's sections are born";
+  EXPECT_FALSE(bySection->IsPending()) << "a section follows its composite";
+  wing.parent = nullptr;
+
+  world_.Add(80, nullptr, &AnswersAsComposite);
+  EXPECT_TRUE(Make<zyn::WaitForAllSectionsBirthSequence>(80u)->IsPending()) << "a composite that holds none waits";
 }
 
 TEST_F(GeneralSequencesTest, AnInstanceReferenceWaitEndsWhenItsInstanceLives) {

@@ -30,7 +30,6 @@ using ::test::LoadedScriptTypes;
 class EndingAnimations final : public ScriptSequenceWorld {
  public:
   bool AnimationLayerEnded(const Instance&) override { return ended; }
-  UberBirth UberObjectBirth(const Instance&) override { return {}; }
   Cinematic CurrentCinematic(const void*) override { return {}; }
   bool ended = false;
 };
