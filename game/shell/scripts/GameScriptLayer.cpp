@@ -16,6 +16,7 @@
 #include "engine/script/variables/PersistentVariableStore.h"
 #include "game/shell/scripts/GameGlobalsHost.h"
 #include "game/shell/scripts/GameScriptComponentServices.h"
+#include "game/shell/scripts/GameScriptSequenceWorld.h"
 #include "game/shell/scripts/GameScriptOwnerKinds.h"
 #include "game/shell/scripts/PersistentVariableSaves.h"
 
@@ -53,6 +54,7 @@ void InstallGameScriptLayer() {
   InstallScriptTriggerWorld();
   InstallScriptInstanceParts();
   InstallGameScriptComponentServices();
+  InstallGameScriptSequenceWorld();
 }
 
 void ShutDownGameScripts() {

@@ -1,0 +1,31 @@
+#include "game/shell/scripts/GameScriptSequenceWorld.h"
+
+#include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/layered/LayeredInstances.h"
+#include "engine/script/ScriptSequenceWorld.h"
+
+namespace zyn {
+
+namespace {
+
+class GameScriptSequenceWorld final : public ScriptSequenceWorld {
+ public:
+  // The layer's end is its lead channel's: the one its requests play on.
+  bool AnimationLayerEnded(const Instance& instance) override {
+    AnimComponent* player = FindLayeredInstance(instance);
+    const AnimLayer* layer = player != nullptr ? player->GetLayer(0) : nullptr;
+    return layer == nullptr || layer->channels.empty() || (layer->channels[0].status & kChannelReachedEnd) != 0;
+  }
+  Cinematic CurrentCinematic(const void*) override { return {}; }
+};
+
+}  // namespace
+
+ScriptSequenceWorld& GameSequenceWorld() {
+  static GameScriptSequenceWorld world;
+  return world;
+}
+
+void InstallGameScriptSequenceWorld() { ScriptSequenceWorldSlot().Install(GameSequenceWorld()); }
+
+}  // namespace zyn
