@@ -177,7 +177,7 @@ bool ScriptExec::PushFrame(ScriptObject* self, const MethodRecord* method, uint3
   const uint32_t localsBytes = method->localsSize + 1u;
   if (kind == ScriptFrame::kFunction && !method->Forks()) {
     // One block: the stack, then the locals on the next granule.
-    const uint32_t stackBytes = (StackBytes(*method) + ScriptStepPool::kGranule - 1) / ScriptStepPool::kGranule * ScriptStepPool::kGranule;
+    const uint32_t stackBytes = PlainStackBytes(*method);
     if (auto* block = static_cast<uint8_t*>(ScriptStepPool::Take(stackBytes + localsBytes, &frame->poolMark))) {
       frame->stack = reinterpret_cast<uint32_t*>(block);
       frame->locals = block + stackBytes;
@@ -218,6 +218,10 @@ bool ScriptExec::PushFrame(ScriptObject* self, const MethodRecord* method, uint3
   return true;
 }
 
+uint32_t ScriptExec::PlainStackBytes(const MethodRecord& method) {
+  return (StackBytes(method) + ScriptStepPool::kGranule - 1) / ScriptStepPool::kGranule * ScriptStepPool::kGranule;
+}
+
 void ScriptExec::DecodePlainCall(const MethodRecord& method, PlainCall* call) {
   *call = PlainCall{};
   uint32_t kind;
@@ -232,7 +236,7 @@ void ScriptExec::DecodePlainCall(const MethodRecord& method, PlainCall* call) {
     const ValueKind valueKind = parameter.type.Kind();
     if (valueKind == ValueKind::kBool || valueKind == ValueKind::kByte) call->byteArguments |= static_cast<uint8_t>(1u << i);
   }
-  call->stackBytes = (StackBytes(method) + ScriptStepPool::kGranule - 1) / ScriptStepPool::kGranule * ScriptStepPool::kGranule;
+  call->stackBytes = PlainStackBytes(method);
   call->blockBytes = call->stackBytes + method.localsSize + 1u;
   call->hasResult = signature.result.Kind() != ValueKind::kVoid ? 1 : 0;
   call->argumentCount = static_cast<uint8_t>(signature.arguments.Count());
@@ -266,7 +270,8 @@ bool ScriptExec::PushPlainCall(ScriptObject* self, const PlainCall& call, const 
   return true;
 }
 
-ScriptFrame* ScriptExec::EnterLightFrames(const LightFrame* lights, uint32_t count, const uint32_t* ip, uint32_t* top) {
+ScriptFrame* ScriptExec::EnterLightFrames(const LightFrame* lights, uint32_t count, ScriptObject* self, const uint32_t* ip,
+                                          uint32_t* top) {
   ScriptFrame* below = frames_.Back();
   for (uint32_t i = 0; i < count; ++i) {
     const LightFrame& light = lights[i];
@@ -274,11 +279,11 @@ ScriptFrame* ScriptExec::EnterLightFrames(const LightFrame* lights, uint32_t cou
     below->stackIndex = static_cast<int32_t>(light.callerTop - below->stack) - 1;
     ScriptFrame* frame = NewFrame();
     frame->kind = ScriptFrame::kFunction;
-    frame->self = light.self;
+    frame->self = i + 1 < count ? lights[i + 1].callerSelf : self;
     frame->stateAtCreation = light.stateAtCreation;
     frame->method = light.method;
-    frame->stack = light.stack;
-    frame->locals = light.locals;
+    frame->stack = static_cast<uint32_t*>(ScriptStepPool::At(light.poolMark));
+    frame->locals = reinterpret_cast<uint8_t*>(frame->stack) + PlainStackBytes(*light.method);
     frame->pooled = 1;
     frame->poolMark = light.poolMark;
     if (light.holdsType != 0) HoldType(frame);

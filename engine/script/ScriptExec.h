@@ -77,18 +77,17 @@ class ScriptExec final : public ScriptSequence {
       }
     }
   };
-  /// A plain function frame the interpreter entered without a frame record: its step-pool block and what its caller had in registers. Such frames exist
-  /// only while the interpreter runs instructions that call nothing outside it; before
-  /// anything else they become frame records (EnterLightFrames), so nothing else ever
-  /// sees one.
+  /// A plain function frame the interpreter entered without a frame record: its step-pool
+  /// block and what its caller had in registers. Such frames exist only while the
+  /// interpreter runs instructions that call nothing outside it; before anything else they
+  /// become frame records (EnterLightFrames), so nothing else ever sees one. Kept small:
+  /// every call writes one. Its object is the next frame's caller (the running object for
+  /// the top one), its block starts at its pool mark and its locals follow the stack.
   struct LightFrame {
     const uint32_t* returnIp;  // the caller's next instruction
     uint32_t* callerTop;       // the caller's next free stack word after the call's words
     uint8_t* callerLocals;
     ScriptObject* callerSelf;
-    ScriptObject* self;
-    uint32_t* stack;           // this frame's block: the stack, then the locals
-    uint8_t* locals;
     const MethodRecord* method;
     intptr_t callerPlanDelta;  // the caller's, as the interpreter keeps it
     uint32_t poolMark;
@@ -98,6 +97,8 @@ class ScriptExec final : public ScriptSequence {
   /// Light frames entered at once by one interpreter run at most.
   static constexpr uint32_t kMaxLightFrames = 256;
 
+  /// The stack bytes of a plain function's pool block (its locals follow them).
+  static uint32_t PlainStackBytes(const MethodRecord& method);
   /// Decodes `method` for PushPlainCall; `call->method` stays null when it does not qualify.
   static void DecodePlainCall(const MethodRecord& method, PlainCall* call);
   /// Sets the finished byte of every frame on `self` in every running context.
@@ -122,8 +123,10 @@ class ScriptExec final : public ScriptSequence {
   /// (nothing pushed) when the step pool has no room.
   bool PushPlainCall(ScriptObject* self, const PlainCall& call, const uint32_t* arguments, void* result);
   /// Gives the `count` light frames above the top frame the records they would have had,
-  /// the top one at `ip` with `top` its next free stack word; answers the new top frame.
-  ScriptFrame* EnterLightFrames(const LightFrame* lights, uint32_t count, const uint32_t* ip, uint32_t* top);
+  /// the top one running on `self` at `ip` with `top` its next free stack word; answers
+  /// the new top frame.
+  ScriptFrame* EnterLightFrames(const LightFrame* lights, uint32_t count, ScriptObject* self, const uint32_t* ip,
+                                uint32_t* top);
   void EndFrame(ScriptFrame* frame);
   void PopFrame();
   void AddWait(ScriptSequence* sequence);

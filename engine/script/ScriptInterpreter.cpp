@@ -352,8 +352,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   uint32_t* top = nullptr;  // the next free stack word, so the top value is top[-1]
   const uint32_t* ip = nullptr;
   // Plain function calls enter light frames (no record) while the code calls nothing
-  // outside the interpreter: the caller's registers are kept in gLightFrames.
-  uint32_t lightCount = 0;
+  // outside the interpreter: the caller's registers are kept in gLightFrames, up to the
+  // next free one here (a pointer rather than a count: no index to scale at each call).
+  ScriptExec::LightFrame* light = gLightFrames;
   // From kPlanScale times the address of a word of the running code to its run plan entry.
   intptr_t planDelta = 0;
   // Macros rather than lambdas: a captured ip or top would live in memory, not a register.
@@ -417,9 +418,9 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
 // get their records, so that whatever runs meanwhile sees the frames it always saw.
 #define VM_RECORD_LIGHT_FRAMES()                                         \
   do {                                                                   \
-    if (lightCount != 0) {                                               \
-      frame = EnterLightFrames(gLightFrames, lightCount, ip, top);       \
-      lightCount = 0;                                                    \
+    if (light != gLightFrames) {                                         \
+      frame = EnterLightFrames(gLightFrames, static_cast<uint32_t>(light - gLightFrames), self, ip, top); \
+      light = gLightFrames;                                              \
     }                                                                    \
   } while (0)
 #define VM_SPEND_STEP()       \
@@ -543,7 +544,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
   }                                                                                                                                  \
   const CallSite* known = FoundCallSite(receiver, (opcode) == 103, ip - 1, extra, shape);                                            \
   const ScriptExec::PlainCall* plain = known != nullptr && known->plain.method != nullptr ? &known->plain : nullptr;                 \
-  if (plain != nullptr && lightCount < kMaxLightFrames && receiver->Members() != nullptr &&                                          \
+  if (plain != nullptr && light != gLightFrames + kMaxLightFrames && receiver->Members() != nullptr &&                               \
       !receiver->IsDestroyPending()) {                                                                                               \
     /* A plain function whose object may run it: a light frame, taking the pool block the */                                         \
     /* frame record would have had. Its record would hold the type unless the frame below */                                         \
@@ -554,7 +555,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
     auto* block = plain->hasResult == 0 || result != nullptr                                                                         \
                       ? static_cast<uint8_t*>(ScriptStepPool::Take(plain->blockBytes, &mark)) : nullptr;                             \
     if (block != nullptr) {                                                                                                          \
-      const bool belowHolds = receiver == self && (lightCount != 0 ? gLightFrames[lightCount - 1].holdsType != 0                     \
+      const bool belowHolds = receiver == self && (light != gLightFrames ? light[-1].holdsType != 0                                  \
                                                                    : frame->heldType != nullptr && frame->heldType == self->Type()); \
       if (!belowHolds) {                                                                                                             \
         static IncrementalCollector& collector = RealGarbageCollector();  /* the check inline: every other call asks */              \
@@ -562,9 +563,8 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       }                                                                                                                              \
       uint8_t* calleeLocals = block + plain->stackBytes;                                                                             \
       plain->FillLocals(calleeLocals, top + plain->hasResult, result);                                                               \
-      gLightFrames[lightCount++] = {ip, top, locals, self, receiver, reinterpret_cast<uint32_t*>(block), calleeLocals,               \
-                                    plain->method, planDelta, mark, static_cast<uint8_t>(belowHolds ? 0 : 1),                        \
-                                    receiver->Members()[0]};                                                                         \
+      *light++ = {ip, top, locals, self, plain->method, planDelta, mark, static_cast<uint8_t>(belowHolds ? 0 : 1),                   \
+                  receiver->Members()[0]};                                                                                           \
       self = receiver;                                                                                                               \
       members = receiver->Members();                                                                                                 \
       locals = calleeLocals;                                                                                                         \
@@ -1036,19 +1036,19 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         --ip;  // waits here again
         VM_SAVE();
         return frame->finished != 0;
-      op_117: if (lightCount != 0) {
+      op_117: if (light != gLightFrames) {
           // Back to the caller unless it may not go on.
-          const ScriptExec::LightFrame& light = gLightFrames[lightCount - 1];
-          ScriptObject* caller = light.callerSelf;
-          if (caller->Members() != nullptr && !caller->IsDestroyPending() && (lightCount > 1 || frame->finished == 0)) {
-            --lightCount;
-            ScriptStepPool::GiveBack(light.poolMark);
+          const ScriptExec::LightFrame& left = light[-1];
+          ScriptObject* caller = left.callerSelf;
+          if (caller->Members() != nullptr && !caller->IsDestroyPending() && (&left != gLightFrames || frame->finished == 0)) {
+            --light;
+            ScriptStepPool::GiveBack(left.poolMark);
             self = caller;
             members = caller->Members();
-            ip = light.returnIp;
-            top = light.callerTop;
-            locals = light.callerLocals;
-            planDelta = light.callerPlanDelta;
+            ip = left.returnIp;
+            top = left.callerTop;
+            locals = left.callerLocals;
+            planDelta = left.callerPlanDelta;
             VM_ENTER_BLOCK();
           }
           VM_RECORD_LIGHT_FRAMES();

@@ -33,6 +33,8 @@ class ScriptStepPool {
   static void GiveBack(uint32_t mark) {
     if (mark < offset_) offset_ = mark;
   }
+  /// The block taken at `mark` (as Take handed it out).
+  static void* At(uint32_t mark) { return Block() + mark; }
   /// Bytes taken now.
   static uint32_t Offset() { return offset_; }
 

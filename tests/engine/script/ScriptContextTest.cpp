@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/Ptr32.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptExec.h"
 #include "engine/script/ScriptHeap.h"
@@ -65,13 +66,14 @@ class ContextNatives final : public zyn::NativeScriptType {
 constexpr const char* kStepper = R"(
 type stepper 7301
   package cpk "test/contexts"
-  membersize 32
+  membersize 40
   state idle entry Idle
   state walking entry Walk
   member int a 4
   member int b 8
   member int c 12
   member int walked 16
+  member int other 32
   method Wait native kind 2
   endmethod
   method Switch native
@@ -208,6 +210,34 @@ type stepper 7301
   endmethod
   method Probe native
   endmethod
+  method Across kind 2
+    member.w 32
+    callobj 0 Visit
+    member.addr 4
+    int 3
+    store.w
+    ret
+  endmethod
+  method Visit
+    local int kept 8
+    local.addr 8
+    int 41
+    store.w
+    member.w 32
+    callobj 0 LastVisit
+    member.addr 8
+    local.w 8
+    store.w
+    ret
+  endmethod
+  method LastVisit
+    self
+    native Probe
+    member.addr 12
+    int 5
+    store.w
+    ret
+  endmethod
 end
 )";
 
@@ -228,7 +258,7 @@ class ScriptContextTest : public ScriptTypeTest {
 };
 
 constexpr uint32_t kSleeper = 2, kWaiter = 3, kParent = 5, kForker = 6, kDive = 9, kSpin = 10, kEntry = 14, kDescend = 16,
-                   kSwitcher = 17, kLastHop = 19;
+                   kSwitcher = 17, kLastHop = 19, kAcross = 21;
 
 TEST_F(ScriptContextTest, SleepingContextsWaitOutTheirTime) {
   ScriptObject* object = type->CreateObject();
@@ -325,6 +355,30 @@ TEST_F(ScriptContextTest, GotoStateFromAFunctionEndsEveryFrameBelowIt) {
   EXPECT_EQ(object->Members()[0], 1);
   EXPECT_EQ(Member(object, 16), 7u) << "the walking entry ran";
   EXPECT_EQ(Member(object, 28), 0u) << "no frame went on after its call";
+  EXPECT_FALSE(exec->IsPending());
+  EXPECT_EQ(zyn::ScriptStepPool::Offset(), 0u);
+}
+
+// Functions called on one object and then on the other, a native at the far end: the frames
+// the native makes visible go on afterwards on their own objects with their own locals.
+TEST_F(ScriptContextTest, FramesCalledAcrossObjectsGoOnWithTheirOwnObjectsAfterANative) {
+  ScriptObject* first = type->CreateObject();
+  GCObjectRef heldFirst(first);
+  ScriptObject* second = type->CreateObject();
+  GCObjectRef heldSecond(second);
+  zyn::StoreWord(first->Members() + 32, zyn::Ptr32<ScriptObject>(second).Word());
+  zyn::StoreWord(second->Members() + 32, zyn::Ptr32<ScriptObject>(first).Word());
+  auto* exec = new ScriptExec(first, Method(kAcross), 0, nullptr, nullptr);
+  GCObjectRef heldExec(exec);
+  gProbed = exec;
+  exec->Run(0.0f);
+  gProbed = nullptr;
+  EXPECT_EQ(gProbedFrames, 3u);
+  EXPECT_EQ(Member(first, 12), 5u) << "the last function ran on the first object";
+  EXPECT_EQ(Member(second, 8), 41u) << "the middle function went on on the second object, its local kept";
+  EXPECT_EQ(Member(first, 8), 0u);
+  EXPECT_EQ(Member(first, 4), 3u) << "the latent frame went on";
+  EXPECT_EQ(Member(second, 4) + Member(second, 12), 0u);
   EXPECT_FALSE(exec->IsPending());
   EXPECT_EQ(zyn::ScriptStepPool::Offset(), 0u);
 }
