@@ -219,7 +219,7 @@ bool ScriptExec::PushFrame(ScriptObject* self, const MethodRecord* method, uint3
 }
 
 uint32_t ScriptExec::PlainStackBytes(const MethodRecord& method) {
-  return (StackBytes(method) + ScriptStepPool::kGranule - 1) / ScriptStepPool::kGranule * ScriptStepPool::kGranule;
+  return static_cast<uint32_t>(ScriptStepPool::Rounded(StackBytes(method)));
 }
 
 void ScriptExec::DecodePlainCall(const MethodRecord& method, PlainCall* call) {

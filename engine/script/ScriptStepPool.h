@@ -17,10 +17,12 @@ class ScriptStepPool {
   static constexpr uint32_t kSize = 65536;
   static constexpr uint32_t kGranule = 16;
 
+  /// `bytes` rounded up to whole granules, as blocks are taken.
+  static constexpr uint64_t Rounded(uint32_t bytes) { return (uint64_t{bytes} + kGranule - 1) / kGranule * kGranule; }
   /// A zero-filled block of `bytes` rounded up to 16, or null when the pool is exhausted;
   /// `mark` receives the offset to give back to.
   static void* Take(uint32_t bytes, uint32_t* mark) {
-    const uint64_t rounded = (uint64_t{bytes} + kGranule - 1) / kGranule * kGranule;
+    const uint64_t rounded = Rounded(bytes);
     if (offset_ + rounded > kSize) return nullptr;
     uint8_t* block = Block() + offset_;
     *mark = offset_;
