@@ -6,7 +6,9 @@
 #   3. the test tree: every test under AddressSanitizer + UndefinedBehaviorSanitizer with
 #      assertions on, each case on its own and each program whole in shuffled order
 #      (every target compiled in unity batches);
-#   4. the threaded tests (label "threads") under ThreadSanitizer.
+#   4. the threaded tests (label "threads") under ThreadSanitizer;
+#   5. the physics, collision and animation programs once more with the C library's
+#      processor-specific math paths masked.
 source "$(dirname "$0")/scripts/common.sh"
 install_dependencies
 jobs=$(nproc)
@@ -15,6 +17,7 @@ jobs=$(nproc)
 
 VALLORN_BUILD_TESTS=OFF build_tree "$VALLORN_ROOT/build/release"
 python3 "$VALLORN_ROOT/scripts/check-one-definition.py" "$VALLORN_ROOT/build/release/game/shell/vallorn"
+python3 "$VALLORN_ROOT/scripts/check-portable-math.py" "$VALLORN_ROOT/build/release/game/shell/vallorn"
 (cd "$VALLORN_ROOT/build/release/data" && ../game/shell/vallorn -benchmark -nolauncher)
 (cd "$VALLORN_ROOT/build/release" && ctest --output-on-failure --parallel "$jobs" -L bench)
 
@@ -30,3 +33,11 @@ build_tree "$VALLORN_ROOT/build/asan" -DCMAKE_BUILD_TYPE=Check -DVALLORN_SANITIZ
 (cd "$VALLORN_ROOT/build/asan" &&
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure --parallel "$jobs")
+# The C library picks some math functions by processor, and the simulation's results must
+# not follow: the physics, collision and animation programs run once more with its FMA, AVX2
+# and AVX-512 paths masked, so a stored result that holds only on one kind of processor
+# fails on any machine that has them.
+(cd "$VALLORN_ROOT/build/asan" &&
+  GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-FMA4,-AVX512F \
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --output-on-failure --parallel "$jobs" -L whole -R '^(engine_(physics|collision|anim)|game_physics)')

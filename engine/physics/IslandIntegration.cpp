@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/math/PortableMath.h"
 #include "engine/physics/ContactManifold.h"
 #include "engine/physics/ContinuousPushOut.h"
 #include "engine/physics/PhysicsBody.h"
@@ -46,7 +47,7 @@ void WorldInverseInertia(Matrix* out, const PhysicsBody& body) {
 }
 
 float DampingFactor(float damping, float dt) {
-  const float factor = std::pow(1.0f - damping, dt);
+  const float factor = zyn::Pow(1.0f - damping, dt);
   if (!(factor > 0.0f)) return 0.0f;
   return factor > 1.0f ? 1.0f : factor;
 }

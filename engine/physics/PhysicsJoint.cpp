@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/math/PortableMath.h"
 #include "engine/physics/ContactManifold.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsMath.h"
@@ -300,7 +301,7 @@ void PhysicsJoint::SetupConeLimit(PhysicsBody* a, PhysicsBody* b, const Vector3&
   axesA[2] = axisA;
   axesB[2] = axisB;
   const float clamped = angle < 0.0f ? 0.0f : (angle > kMaxConeAngle ? kMaxConeAngle : angle);
-  limitLow[0] = std::cos(clamped);
+  limitLow[0] = zyn::Cos(clamped);
   limitHigh[0] = 0.0f;
   flags = LimitBit(0);
   AttachBodies(a, b);
@@ -385,7 +386,7 @@ void PhysicsJoint::SetupConeTwist(const ConeTwistDesc& desc) {
   axesA[2] = ToFrameA(r);
   SetAnchors(desc.anchor, desc.anchor);
   const float swing = desc.swingLimit < 0.0f ? 0.0f : (desc.swingLimit > kMaxSwingLimit ? kMaxSwingLimit : desc.swingLimit);
-  limitLow[0] = std::cos(swing);
+  limitLow[0] = zyn::Cos(swing);
   limitLow[1] = desc.twistLow;
   limitHigh[1] = desc.twistHigh;
   motorMaxForce[0] = desc.frictionTorque;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/math/PortableMath.h"
 #include "engine/core/random/RuntimeRand.h"
 #include "engine/physics/ContactManifold.h"
 #include "engine/physics/PhysicsMath.h"
@@ -110,7 +111,7 @@ int32_t RopeSim::Setup(const RopeSimSettings& settings, const Vector3& start, co
     const auto firstLength = [&](int32_t n) {
       if (n == 2) return length;  // one segment: the whole rope, whatever the ratio
       if (settings.segmentRatio == 1.0f) return length / static_cast<float>(n - 1);
-      return length * (1.0f - u) / (1.0f - std::pow(u, static_cast<float>(n - 1)));
+      return length * (1.0f - u) / (1.0f - zyn::Pow(u, static_cast<float>(n - 1)));
     };
     first = firstLength(count);
     // A ratio near 1 can make the sum's formula 0 / 0: such counts fall like short ones.
@@ -335,7 +336,7 @@ void RopeSim::StoreImpulses() {
 }
 
 void RopeSim::Integrate(float dt) {
-  const float keep = std::pow(1.0f - settings_.damping, dt);
+  const float keep = zyn::Pow(1.0f - settings_.damping, dt);
   for (int32_t i = 0; i < particleCount_; ++i) {
     RopeParticle& p = particles_[i];
     if (p.driven == 0) {

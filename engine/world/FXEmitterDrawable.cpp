@@ -1,4 +1,5 @@
 #include "engine/world/FXEmitterDrawable.h"
+#include "engine/core/math/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,8 +79,8 @@ void FXEmitterDrawable::MakeProjector() {
   float angle = std::fmod(emitter->startAngle + emitter->spin, kFullTurn);
   if (angle < 0.0f) angle += kFullTurn;
   if (angle > 0.0f) {
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
+    const float c = zyn::Cos(angle);
+    const float s = zyn::Sin(angle);
     const Vector3 turnedX = {c * xAxis.x + s * yAxis.x, c * xAxis.y + s * yAxis.y, c * xAxis.z + s * yAxis.z, 0.0f};
     const Vector3 turnedY = {c * yAxis.x - s * xAxis.x, c * yAxis.y - s * xAxis.y, c * yAxis.z - s * xAxis.z, 0.0f};
     xAxis = turnedX;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/math/PortableMath.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/world/MagnitudeOrder.h"
 #include "engine/world/MarkupManager.h"
@@ -57,7 +58,7 @@ int32_t ClassifyLedgeApproach(const LedgeQuery& query, const Vector3& d, const V
   if (query.context != nullptr && query.context->subject != nullptr &&
       MarkupServicesSlot().Get().SubjectLedgeAngle(*query.context->subject, degrees)) {
     if (!sided) return 0;
-    const float k = std::cos((kRightAngleDegrees - degrees) * kDegreesToRadians);
+    const float k = zyn::Cos((kRightAngleDegrees - degrees) * kDegreesToRadians);
     const float f = query.direction * (v.x * d.x + v.y * d.y);
     if (f < -k) return 1;
     if (f < k) return z > 0.0f ? 3 : 2;

@@ -7,6 +7,7 @@
 
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/core/math/PortableMath.h"
 #include "engine/core/random/Random.h"
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsShape.h"
@@ -132,7 +133,7 @@ void BendieComponent::ApplyWind(float dt) {
         state.gustPhase -= kGustLimit;
         state.gustScale = RandomFloatInRange(0.0f, 2.0f);
       }
-      s = ((std::sin(state.gustScale * state.gustPhase) + 1.0f) + (std::sin(state.gustPhase) + 1.0f)) * 0.25f;
+      s = ((zyn::Sin(state.gustScale * state.gustPhase) + 1.0f) + (zyn::Sin(state.gustPhase) + 1.0f)) * 0.25f;
     }
     const float k = def.windStrength * s * (1.0f - (state.bend.x * state.bend.x + state.bend.y * state.bend.y));
     state.force.x += w.x * k;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/core/math/PortableMath.h"
 #include "game/physics/ClothMath.h"
 #include "game/physics/ClothPiece.h"
 
@@ -164,9 +165,9 @@ void ClothPiece::Simulate() {
 }
 
 void ClothPiece::Substep(float dt) {
-  const float b = std::pow(cloth::Clamp(1.0f - softness, 0.0f, 1.0f), dt);
+  const float b = zyn::Pow(cloth::Clamp(1.0f - softness, 0.0f, 1.0f), dt);
   const float k = (1.0f - b) / dt;
-  const float dampingFactor = std::pow(cloth::Clamp(1.0f - damping, 0.0f, 1.0f), dt);
+  const float dampingFactor = zyn::Pow(cloth::Clamp(1.0f - damping, 0.0f, 1.0f), dt);
   ParticleForces(*this, dt, dampingFactor);
   SetUpEdges(*this, dt, k);
   PosePull(*this, k);

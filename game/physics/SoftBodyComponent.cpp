@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math/MatrixInverse.h"
+#include "engine/core/math/PortableMath.h"
 #include "engine/instance/Instance.h"
 
 // MatrixMultiply(out, a, b) applies b first, then a.
@@ -47,8 +48,8 @@ Quaternion LimitAngle(const Quaternion& q, float maxAngle) {
   const float s = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
   if (!(s > 0.0f)) return kSoftIdentity;
   const float half = 0.5f * maxAngle;
-  const float k = std::sin(half) / s;
-  return {p.x * k, p.y * k, p.z * k, std::cos(half)};
+  const float k = zyn::Sin(half) / s;
+  return {p.x * k, p.y * k, p.z * k, zyn::Cos(half)};
 }
 
 bool FiniteVector(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/ik/IKMath.h"
+#include "engine/core/math/PortableMath.h"
 #include "engine/core/math/Scalar.h"
 
 namespace zyn {
@@ -99,7 +100,7 @@ void SpeedLimit(IKSolveData* data) {
     const float halfMax = 0.5f * maxAngle;
     if (!(halfMax < kPi)) continue;
     const Quaternion change = Mul(Conj(bone.savedRotation), bone.localRotation);
-    const float cosHalfMax = std::cos(halfMax);
+    const float cosHalfMax = zyn::Cos(halfMax);
     const float axisLength = std::sqrt(change.x * change.x + change.y * change.y + change.z * change.z);
     if (!(change.w < cosHalfMax) || !(axisLength > 0.0f)) continue;
     const float perAxis = std::sqrt(1.0f - cosHalfMax * cosHalfMax) / axisLength;

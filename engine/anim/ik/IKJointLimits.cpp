@@ -46,6 +46,9 @@ Quaternion ClampSwing(const SwingTwist& parts, float maxAngle) {
   Vector3 n;
   float angle;
   Mul(parts.swing, Conj(parts.reference)).ToAxisAngle(&n, &angle);
+  // No swing: there is no axis to turn about (a zero one would make the turn NaN) and
+  // nothing to clamp.
+  if (angle == 0.0f) return parts.reference;
   return Mul(AxisAngle(n, std::clamp(angle, -maxAngle, maxAngle)), parts.reference);
 }
 

@@ -36,10 +36,10 @@ inline Vector3 MovedBy(const Vector3& base, const Quaternion& q, const Vector3& 
   return ToVector(_mm_and_ps(_mm_add_ps(Lanes(base), RotateLanes(Lanes(q), Lanes(offset))), xyz));
 }
 
-/// 1/sqrt(s): the processor's estimate refined by one Newton step (relative error near 1e-7
-/// instead of the estimate's 1/4096).
+/// 1/sqrt(s): the estimate refined by one Newton step (relative error near 1e-7 instead of
+/// the estimate's 1/4096).
 inline float RefinedRsqrt(float s) {
-  const float y = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(s)));
+  const float y = InverseSqrtEstimate(s);
   return y * (1.5f - 0.5f * s * y * y);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/ik/LimbLockRayService.h"
+#include "engine/core/math/PortableMath.h"
 
 namespace zyn {
 
@@ -222,7 +223,7 @@ void GenericLimbLockController::MoveTarget(const Vector3& offset) {
 
 void GenericLimbLockController::Cone(const Vector3& normal) {
   const float c = settings_ != nullptr ? settings_->coneDegrees : 0.0f;
-  if (c > 0.0f && c < kConeLimitDegrees && Dot3(UpAxis(), normal) < std::cos(c * kDegreesToRadians)) {
+  if (c > 0.0f && c < kConeLimitDegrees && Dot3(UpAxis(), normal) < zyn::Cos(c * kDegreesToRadians)) {
     target_.orientationKind = kOrientationNone;
     return;
   }

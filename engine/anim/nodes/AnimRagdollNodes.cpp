@@ -15,6 +15,7 @@
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/MatrixInverse.h"
+#include "engine/core/math/PortableMath.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/FrameTimeScale.h"
@@ -275,7 +276,7 @@ void AnimRagdollNode::BlendLimits(State* state, Instance* owner, float dt) const
     }
     Vector4 limits = {saved.x - widen, saved.y + widen, saved.z - widen, saved.w + widen};
     if (physics.JointType(joint) == kConeTwistJoint) {
-      limits.x = std::cos(SafeAcos(saved.x) * (1.0f - f) + widen);
+      limits.x = zyn::Cos(SafeAcos(saved.x) * (1.0f - f) + widen);
       limits.y = 0.0f;
     }
     physics.SetLimits(joint, limits);

@@ -9,6 +9,7 @@
 #include "engine/anim/graph/AnimInstanceContext.h"
 #include "engine/anim/nodes/AnimGameClock.h"
 #include "engine/anim/nodes/AnimValueNodeData.h"
+#include "engine/core/math/PortableMath.h"
 
 namespace zyn {
 
@@ -66,7 +67,7 @@ void DampenScalarNode::Deactivate(AnimInstanceContext* ctx) {
 
 float DampenScalarNode::Step(const DampenScalarData& data, State* state, float target, float maxSpeed, float base,
                              float frames) {
-  const float k = std::clamp(std::pow(base, frames), 0.0f, kLargestDamping);
+  const float k = std::clamp(zyn::Pow(base, frames), 0.0f, kLargestDamping);
   const float maxStep = maxSpeed * frames;
   const bool wrap = data.wrap != 0;
   const float r = std::fabs(data.maximum - data.minimum);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/math/PortableMath.h"
 #include "engine/core/math/Scalar.h"
 
 namespace zyn {
@@ -62,7 +63,7 @@ Euler EulerFromDirection(const Vector3& direction) {
 
 Euler EulerBetweenPoints(const Vector3& from, const Vector3& to) { return EulerFromDirection(Difference(from, to)); }
 
-Vector3 DirectionFromHeading(float heading) { return Vector3{std::sin(heading), -std::cos(heading), 0.0f, 0.0f}; }
+Vector3 DirectionFromHeading(float heading) { return Vector3{Sin(heading), -Cos(heading), 0.0f, 0.0f}; }
 
 float HeadingDifference(const Vector3& a, const Vector3& b) {
   if (!a.HasLengthXY() || !b.HasLengthXY()) return 0.0f;

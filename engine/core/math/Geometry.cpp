@@ -1,4 +1,5 @@
 #include "engine/core/math/Geometry.h"
+#include "engine/core/math/PortableMath.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ bool AllLanesTiny(const Vector3& v) {
 }
 
 // Cube root of the magnitude with the sign restored.
-float SignedCubeRoot(float v) { return std::copysign(std::pow(std::fabs(v), 0.33333334f), v); }
+float SignedCubeRoot(float v) { return std::copysign(Pow(std::fabs(v), 0.33333334f), v); }
 
 // b x^2 + c x + d = 0.
 int SolveQuadratic(float roots[3], float b, float c, float d) {
@@ -99,7 +100,7 @@ int SolveCubic(float roots[3], float a, float b, float c, float d) {
     constexpr float kSqrt3 = 1.7320508f;
     const float u = std::sqrt(-p / 3.0f);
     const float phi = std::atan2(std::sqrt(-disc), -q / 2.0f) / 3.0f;
-    const float cosPhi = std::cos(phi), sinPhi = std::sin(phi);
+    const float cosPhi = Cos(phi), sinPhi = Sin(phi);
     roots[0] = 2.0f * u * cosPhi - shift;
     roots[1] = -u * (cosPhi + kSqrt3 * sinPhi) - shift;
     roots[2] = -u * (cosPhi - kSqrt3 * sinPhi) - shift;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/math/Euler.h"
+#include "engine/core/math/PortableMath.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Simd.h"
 
@@ -147,9 +148,9 @@ void Matrix::FromEuler(const Euler& angles) {
     SetIdentity();
     return;
   }
-  const float sx = std::sin(angles.x), cx = std::cos(angles.x);
-  const float sy = std::sin(angles.y), cy = std::cos(angles.y);
-  const float sz = std::sin(angles.z), cz = std::cos(angles.z);
+  const float sx = Sin(angles.x), cx = Cos(angles.x);
+  const float sy = Sin(angles.y), cy = Cos(angles.y);
+  const float sz = Sin(angles.z), cz = Cos(angles.z);
   SetRow(this, 0, cy * cz, cy * sz, -sy, 0.0f);
   SetRow(this, 1, sx * sy * cz - cx * sz, sx * sy * sz + cx * cz, sx * cy, 0.0f);
   SetRow(this, 2, cx * sy * cz + sx * sz, cx * sy * sz - sx * cz, cx * cy, 0.0f);
@@ -170,8 +171,8 @@ void Matrix::FromRotationVector(const Vector3& rotation) {
     cosHalf = 1.0f - s * (0.5f + s * (0.125f + s * 0.0625f));
   } else {
     const float theta = std::sqrt(g);
-    sinHalfOverAngle = std::sin(theta * 0.5f) / theta;
-    cosHalf = std::cos(theta * 0.5f);
+    sinHalfOverAngle = Sin(theta * 0.5f) / theta;
+    cosHalf = Cos(theta * 0.5f);
   }
   SetRotationRows(this, rotation.x * sinHalfOverAngle, rotation.y * sinHalfOverAngle,
                   rotation.z * sinHalfOverAngle, cosHalf);
@@ -217,9 +218,9 @@ void QuaternionToMatrix(Matrix* out, const Quaternion& q) { out->FromQuaternion(
 void MatrixFromEulerZYX(Matrix* out, const Euler& angles) {
   out->SetIdentity();
   if (angles.x == 0.0f && angles.y == 0.0f && angles.z == 0.0f) return;
-  out->RotateZ(std::sin(angles.z), std::cos(angles.z));
-  out->RotateY(std::sin(angles.y), std::cos(angles.y));
-  out->RotateX(std::sin(angles.x), std::cos(angles.x));
+  out->RotateZ(Sin(angles.z), Cos(angles.z));
+  out->RotateY(Sin(angles.y), Cos(angles.y));
+  out->RotateX(Sin(angles.x), Cos(angles.x));
 }
 
 void BuildPerspectiveMatrix(Matrix* out, float fovY, float aspect, float nearZ, float farZ) {

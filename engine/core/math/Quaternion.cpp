@@ -5,6 +5,7 @@
 
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/core/math/PortableMath.h"
 #include "engine/core/math/Scalar.h"
 
 namespace zyn {
@@ -39,8 +40,8 @@ void Quaternion::MulAssign(const Quaternion& r) { *this = Hamilton(*this, r); }
 void Quaternion::SetAxisAngle(const Vector3& axis, float angle) {
   Vector3 unit;
   axis.GetNormalized(&unit);
-  const float s = std::sin(angle * 0.5f);
-  *this = Quaternion{unit.x * s, unit.y * s, unit.z * s, std::cos(angle * 0.5f)};
+  const float s = Sin(angle * 0.5f);
+  *this = Quaternion{unit.x * s, unit.y * s, unit.z * s, Cos(angle * 0.5f)};
 }
 
 Quaternion Quaternion::FromAxisAngle(const Vector3& axis, float angle) {
@@ -50,9 +51,9 @@ Quaternion Quaternion::FromAxisAngle(const Vector3& axis, float angle) {
 }
 
 void Quaternion::FromEuler(const Euler& angles) {
-  const float sx = std::sin(angles.x * 0.5f), cx = std::cos(angles.x * 0.5f);
-  const float sy = std::sin(angles.y * 0.5f), cy = std::cos(angles.y * 0.5f);
-  const float sz = std::sin(angles.z * 0.5f), cz = std::cos(angles.z * 0.5f);
+  const float sx = Sin(angles.x * 0.5f), cx = Cos(angles.x * 0.5f);
+  const float sy = Sin(angles.y * 0.5f), cy = Cos(angles.y * 0.5f);
+  const float sz = Sin(angles.z * 0.5f), cz = Cos(angles.z * 0.5f);
   *this = Quaternion{sx * cy * cz - cx * sy * sz, cx * sy * cz + sx * cy * sz, cx * cy * sz - sx * sy * cz,
                      cx * cy * cz + sx * sy * sz};
 }
@@ -85,14 +86,14 @@ void Quaternion::FromRotationVector(const Vector3& rotation) {
     return;
   }
   const float length = std::sqrt(lengthSquared);
-  const float s = std::sin(length * 0.5f) / length;
-  *this = Quaternion{rotation.x * s, rotation.y * s, rotation.z * s, std::cos(length * 0.5f)};
+  const float s = Sin(length * 0.5f) / length;
+  *this = Quaternion{rotation.x * s, rotation.y * s, rotation.z * s, Cos(length * 0.5f)};
 }
 
 void Quaternion::ToAxisAngle(Vector3* axis, float* angle) const {
   const float half = SafeAcos(w);
   *angle = 2.0f * half;
-  const float s = std::sin(half);
+  const float s = Sin(half);
   if (s == 0.0f) {
     *axis = Vector3{0.0f, 0.0f, 0.0f, 0.0f};
     return;
@@ -160,7 +161,7 @@ void QuaternionFromMatrix(Quaternion* out, const Matrix& m) { out->FromMatrix(m)
 Vector3 QuaternionToRotationVector(const Quaternion& q) {
   const Quaternion shorter = q.w < 0.0f ? Negated(q) : q;
   const float angle = SafeAcos(shorter.w);
-  const float s = std::sin(angle);
+  const float s = Sin(angle);
   if (!(s > 0.0f)) return Vector3{0.0f, 0.0f, 0.0f, 0.0f};
   const float scale = 2.0f * angle / s;
   return Vector3{shorter.x * scale, shorter.y * scale, shorter.z * scale, 0.0f};
@@ -180,8 +181,8 @@ void QuaternionSlerp(Quaternion* out, const Quaternion& a, const Quaternion& b, 
     // The weights' common factor 1/sin(theta) is left out: the exact normalisation below
     // removes it.
     const float theta = SafeAcos(d);
-    wa = std::sin((1.0f - t) * theta);
-    wb = std::sin(t * theta);
+    wa = Sin((1.0f - t) * theta);
+    wb = Sin(t * theta);
   }
   *out = Blend(a, wa, target, wb);
   out->Normalize();
@@ -203,12 +204,12 @@ void QuaternionRotateTowards(Quaternion* out, const Quaternion& a, const Quatern
   }
   const float theta = SafeAcos(d);
   const float fraction = std::fabs(step / theta);
-  const float sinTheta = std::sin(theta);
+  const float sinTheta = Sin(theta);
   if (step > theta || std::fabs(sinTheta) < 0.00001f) {
     *out = target;
     return;
   }
-  *out = Blend(a, std::sin(theta * (1.0f - fraction)) / sinTheta, target, std::sin(theta * fraction) / sinTheta);
+  *out = Blend(a, Sin(theta * (1.0f - fraction)) / sinTheta, target, Sin(theta * fraction) / sinTheta);
 }
 
 }  // namespace zyn

@@ -1,8 +1,10 @@
 #pragma once
 // Lane helpers shared by the math sources: loads and stores of the 16-byte math values and
-// the processor's reciprocal-square-root estimate. Internal to engine/core/math.
+// the reciprocal-square-root estimate. Internal to engine/core/math.
 
 #include <xmmintrin.h>
+
+#include "engine/core/math/PortableMath.h"
 
 namespace zyn::simd {
 
@@ -26,8 +28,8 @@ inline __m128 Splat(__m128 v) {
   return _mm_shuffle_ps(v, v, _MM_SHUFFLE(i, i, i, i));
 }
 
-/// The processor's reciprocal-square-root estimate of s, unrefined, in all four lanes.
-inline __m128 FastRsqrtSplat(float s) { return Splat<0>(_mm_rsqrt_ss(_mm_set_ss(s))); }
+/// The reciprocal-square-root estimate of s, unrefined, in all four lanes.
+inline __m128 FastRsqrtSplat(float s) { return _mm_set1_ps(InverseSqrtEstimate(s)); }
 
 /// Four-lane dot product in lane 0, summed in lane order ((x + y) + z) + w.
 inline __m128 Dot4(__m128 a, __m128 b) {

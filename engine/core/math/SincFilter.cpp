@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/math/PortableMath.h"
 #include "engine/core/math/Scalar.h"
 
 namespace zyn {
@@ -10,7 +11,7 @@ namespace {
 
 int32_t ClampInt(int32_t value, int32_t low, int32_t high) { return value < low ? low : (value > high ? high : value); }
 
-float Sinc(float x) { return std::fabs(x) < 1e-7f ? 1.0f : std::sin(x) / x; }
+float Sinc(float x) { return std::fabs(x) < 1e-7f ? 1.0f : Sin(x) / x; }
 
 }  // namespace
 

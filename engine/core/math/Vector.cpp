@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/math/PortableMath.h"
 #include "engine/core/math/Simd.h"
 
 namespace zyn {
@@ -112,8 +113,8 @@ void NormalizeXYFast(Vector3* out, const Vector3& v) {
 }
 
 Vector3 RotateVectorAboutZ(const Vector3& v, float angle) {
-  const float c = std::cos(angle);
-  const float s = std::sin(angle);
+  const float c = Cos(angle);
+  const float s = Sin(angle);
   return Vector3{v.x * c - v.y * s, v.y * c + v.x * s, v.z, v.w};
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/math/PortableMath.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/core/random/Random.h"
 #include "engine/script/ScriptHeap.h"
@@ -81,8 +82,8 @@ void Atan2(void*, uint32_t n, const uint32_t* a, void* result) {
   StoreFloatResult(result, std::atan2(FloatArgument(n, a, 0), FloatArgument(n, a, 1)));
 }
 
-void Cosine(void*, uint32_t n, const uint32_t* a, void* result) { StoreFloatResult(result, std::cos(FloatArgument(n, a, 0))); }
-void Sine(void*, uint32_t n, const uint32_t* a, void* result) { StoreFloatResult(result, std::sin(FloatArgument(n, a, 0))); }
+void Cosine(void*, uint32_t n, const uint32_t* a, void* result) { StoreFloatResult(result, zyn::Cos(FloatArgument(n, a, 0))); }
+void Sine(void*, uint32_t n, const uint32_t* a, void* result) { StoreFloatResult(result, zyn::Sin(FloatArgument(n, a, 0))); }
 
 void ToRadians(void*, uint32_t n, const uint32_t* a, void* result) {
   StoreFloatResult(result, static_cast<float>(FloatArgument(n, a, 0) * kDegreesToRadians));
@@ -111,7 +112,7 @@ void Lower(void*, uint32_t n, const uint32_t* a, void* result) {
 }
 
 void SquareRoot(void*, uint32_t n, const uint32_t* a, void* result) { StoreFloatResult(result, std::sqrt(FloatArgument(n, a, 0))); }
-void Logarithm(void*, uint32_t n, const uint32_t* a, void* result) { StoreFloatResult(result, std::log(FloatArgument(n, a, 0))); }
+void Logarithm(void*, uint32_t n, const uint32_t* a, void* result) { StoreFloatResult(result, zyn::NaturalLog(FloatArgument(n, a, 0))); }
 void AnswerFalse(void*, uint32_t, const uint32_t*, void* result) { StoreBoolResult(result, false); }
 void AnswerTrue(void*, uint32_t, const uint32_t*, void* result) { StoreBoolResult(result, true); }
 

@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <xmmintrin.h>
-
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Quaternion.h"
@@ -184,7 +182,7 @@ void Plus(void* self, uint32_t n, const uint32_t* a, void* result) {
 
 void FastNormal(void* self, uint32_t, const uint32_t*, void* result) {
   Lanes4 four = LoadLanes(self);
-  const float inverse = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(Dot3(four, four))));
+  const float inverse = InverseSqrtEstimate(Dot3(four, four));
   for (float& lane : four.v) lane *= inverse;
   StoreLanes(result, four);
 }

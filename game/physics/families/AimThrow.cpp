@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/math/PortableMath.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/physics/families/ArcSimulation.h"
 #include "game/physics/families/Degrees.h"
@@ -65,8 +66,8 @@ Vector3 AimThrow(const Vector3& start, const Vector3& target, float speed, float
   if (frame.horizontal > kLeastNormalisedReach) towards = UnitOr(towards, towards);
   const float base = ThrowPartsSlot().Get().BaseElevation(start, kWorldUp, towards, target);
   const float elevation = profile.elevation * kRadiansPerDegree;
-  const float lift = speed * std::sin(elevation + base);
-  const float reach = speed * std::cos(elevation);
+  const float lift = speed * zyn::Sin(elevation + base);
+  const float reach = speed * zyn::Cos(elevation);
   ThrowRefinement refine(frame, {up.x * lift, up.y * lift, up.z * lift, 0.0f},
                          {frame.aim.x * reach, frame.aim.y * reach, frame.aim.z * reach, 0.0f}, profile.adjustFactor,
                          profile.tolerance);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/PortableMath.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/core/random/Random.h"
@@ -66,8 +67,8 @@ float RamExcess(const VehicleState& state, float angle) {
 }
 
 Vector3 TurnedAboutZ(const Vector3& v, float angle) {
-  const float c = std::cos(angle);
-  const float s = std::sin(angle);
+  const float c = zyn::Cos(angle);
+  const float s = zyn::Sin(angle);
   return Vector3{v.x * c - v.y * s, v.x * s + v.y * c, v.z, 0.0f};
 }
 
@@ -125,7 +126,7 @@ void OnContacts(Instance& instance, ContactPoint* contacts, uint32_t count) {
   if (contacts[0].bodyA == body) side = 1.0f;
   else if (contacts[0].bodyB == body) side = -1.0f;
   else return;
-  const float band = std::cos(impact->sideImpactAngle * kRadiansPerDegree);
+  const float band = zyn::Cos(impact->sideImpactAngle * kRadiansPerDegree);
   MultibodySystem& physics = GetMultibodyClient();
   int32_t kept = -1;
   float largest = 0.0f;

@@ -1,4 +1,5 @@
 #include "game/physics/families/WaveSet.h"
+#include "engine/core/math/PortableMath.h"
 
 #include <cmath>
 
@@ -23,12 +24,12 @@ float WaveSet::SampleHeight(WaveSet& set, const Vector3& point, float t) {
     if (n.HasLengthXY()) n.NormalizeXY();
     else n = Vector3{};
     const float modulation =
-        std::sin(set.modulationW[i] * t + set.modulationK[i] * (-n.y * point.x + n.x * point.y) + set.modulationPhase[i]);
+        zyn::Sin(set.modulationW[i] * t + set.modulationK[i] * (-n.y * point.x + n.x * point.y) + set.modulationPhase[i]);
     const float scale = 1.0f - (modulation + 1.0f) * (set.modulationDepth[i] * 0.5f);
     const float angle = set.w[i] * t + set.k[i] * (n.x * point.x + n.y * point.y) + set.phase[i];
-    const float s = std::sin(angle);
+    const float s = zyn::Sin(angle);
     const float crest = s > 0.0f ? set.crestUp[i] : set.crestDown[i];
-    const float c2 = std::cos(crest / kCrestFactorUnit * std::fabs(s) + angle + s * (set.crestOffset[i] / kCrestOffsetUnit));
+    const float c2 = zyn::Cos(crest / kCrestFactorUnit * std::fabs(s) + angle + s * (set.crestOffset[i] / kCrestOffsetUnit));
     dx += n.x * s * scale;
     dy += n.y * s * scale;
     sum += (c2 * scale - 1.0f) * set.height[i];

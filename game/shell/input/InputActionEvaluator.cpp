@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "engine/core/math/PortableMath.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/input/InputActionTypes.h"
 #include "game/shell/input/InputClock.h"
@@ -400,7 +401,7 @@ void InputActionEvaluator::TriggerTurn(const Action& action, InputActionState& s
   const float a2 = std::max(slot.floor, AngleParameter(action.record.parameter1, 1));
   const float v = IsZero3(slot.previousDirection) ? 1.0f : slot.previousDot;
   const bool release =
-      magnitude >= a2 && (std::acos(std::clamp(v, -1.0f, 1.0f)) < magnitude || !(std::cos(a2) <= v && slot.dot > v));
+      magnitude >= a2 && (std::acos(std::clamp(v, -1.0f, 1.0f)) < magnitude || !(zyn::Cos(a2) <= v && slot.dot > v));
   if (magnitude >= a1 || (slot.changedMarker && slot.latch)) {
     slot.latch = 1;
     slot.triggered = 1;
@@ -416,8 +417,8 @@ void InputActionEvaluator::TriggerTurn(const Action& action, InputActionState& s
     slot.triggered = 1;
     slot.changedMarker = 0;
   } else if (action.record.directionMode == 2 && action.record.parameter2[0] != 0 && d != 0.0f) {
-    const float c = std::cos(d);
-    const float s = std::sin(d);
+    const float c = zyn::Cos(d);
+    const float s = zyn::Sin(d);
     const float* p = slot.previousDirection;
     slot.direction[0] = p[0] * c - p[1] * s;
     slot.direction[1] = p[0] * s + p[1] * c;
@@ -615,8 +616,8 @@ float InputActionEvaluator::ApplyResponseCurve(int32_t index, float value) {
 void InputActionEvaluator::ComputeDirection(int mode, float angle, float out[4]) const {
   std::memset(out, 0, 4 * sizeof(float));
   if (mode == 0) {
-    out[0] = std::sin(angle);
-    out[1] = -std::cos(angle);
+    out[0] = zyn::Sin(angle);
+    out[1] = -zyn::Cos(angle);
     return;
   }
   if (mode < 1 || mode > 3) return;
@@ -637,8 +638,8 @@ void InputActionEvaluator::ComputeDirection(int mode, float angle, float out[4])
   } else if (mode == 3) {
     Copy4(y, down);
   }
-  const float vx = std::cos(angle + kPi);
-  const float vy = std::sin(angle + kPi);
+  const float vx = zyn::Cos(angle + kPi);
+  const float vy = zyn::Sin(angle + kPi);
   for (int k = 0; k < 3; ++k) out[k] = vx * x[k] + vy * y[k];
   if (!Normalise3(out)) return;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log/Log.h"
+#include "engine/core/math/PortableMath.h"
 #include "engine/file/LocalizedText.h"
 #include "game/shell/input/InputClock.h"
 
@@ -509,8 +510,8 @@ void InputRemapDevice::StepStick(VirtualStick& stick, float frames) {
       if (stick.angle >= 1.0f) stick.angle -= 1.0f;
     }
   }
-  stick.x = std::cos(stick.angle * kTwoPi) * stick.speed;
-  stick.y = -std::sin(stick.angle * kTwoPi) * stick.speed;
+  stick.x = zyn::Cos(stick.angle * kTwoPi) * stick.speed;
+  stick.y = -zyn::Sin(stick.angle * kTwoPi) * stick.speed;
 }
 
 uint32_t InputRemapDevice::ReadEvents(InputEvent* events, uint32_t capacity, bool force) {

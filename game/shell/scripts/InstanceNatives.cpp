@@ -10,21 +10,22 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/collision/CollideComponentArray.h"
 #include "engine/collision/CollideComponent.h"
+#include "engine/collision/CollideComponentArray.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/math/PortableMath.h"
 #include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceRemoval.h"
 #include "engine/instance/TransformComponent.h"
-#include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/FlammableComponentArray.h"
+#include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/MarkupComponent.h"
-#include "engine/world/Markup.h"
 #include "engine/script/ScriptValue.h"
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/ScriptPrintLines.h"
+#include "engine/world/Markup.h"
 #include "game/net/DuplicatedObjects.h"
 #include "game/shell/scripts/GameNativeArguments.h"
 #include "game/shell/scripts/InstanceResets.h"
@@ -203,7 +204,7 @@ void InstanceIsUpright(void* self, uint32_t n, const uint32_t* a, void* result) 
   TransformComponent* transform = TransformComponent::Of(instance);
   const Matrix* matrix = transform != nullptr ? transform->RootMatrix() : nullptr;
   if (matrix == nullptr) return;
-  const float limit = std::cos(FloatArgument(n, a, 0) * kDegreesToRadians);
+  const float limit = zyn::Cos(FloatArgument(n, a, 0) * kDegreesToRadians);
   StoreBoolResult(result, matrix->m[2][2] > limit);
 }
 
