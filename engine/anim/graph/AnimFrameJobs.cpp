@@ -176,12 +176,10 @@ void AnimFrameJobs::Flush() {
 void AnimFrameJobs::WaitForPending(const std::atomic<uint32_t>& pending) {
   // Acquire: pairs with the job's release, so its output is visible here.
   if (pending.load(std::memory_order_acquire) == 0) return;
+  // Only the gathered batch is handed over: running queued jobs here measured slower, as the
+  // first one queued is seldom the awaited one, which a worker is usually running already.
   Flush();
-  // The jobs still queued are this frame's: running them here is never wasted, and the awaited
-  // ones, queued earlier than what follows them, come first.
-  while (pending.load(std::memory_order_acquire) != 0) {
-    if (!chain_.Impl().RunQueuedJob()) std::this_thread::yield();
-  }
+  WaitForPendingJobs(pending);
 }
 
 void AnimFrameJobs::WaitAll() {
