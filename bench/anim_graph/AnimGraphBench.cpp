@@ -4,7 +4,9 @@
 // both clips decoded into one pose with the blend's weights, the same bone matrices.
 // Both run inline (0 workers), with the bone matrices built on the job workers, and with the
 // clips' frames decoded on the workers too (every instance advanced and its decodes queued
-// before any pose is built).
+// before any pose is built). Counters: "poses matched" counts the instances whose last matrices
+// equal, bit for bit, those built again inline from where they stand; "decodes/frame" the
+// decodes queued on the workers.
 
 #include <benchmark/benchmark.h>
 
@@ -212,6 +214,10 @@ int32_t CountTransitions(void* data, uint32_t kind, void*, int32_t) {
   return 0;
 }
 
+bool SameMatrices(const std::vector<zyn::Matrix>& a, const std::vector<zyn::Matrix>& b) {
+  return a.size() == b.size() && memcmp(a.data(), b.data(), a.size() * sizeof(zyn::Matrix)) == 0;
+}
+
 uint32_t WorkersOf(const benchmark::State& state) { return static_cast<uint32_t>(state.range(0)); }
 // The second argument: clip frames decoded on the workers (1) or inline (0).
 bool DecodeJobsOf(const benchmark::State& state) { return state.range(1) != 0 && state.range(0) != 0; }
@@ -244,18 +250,33 @@ void BM_SampleGraph(benchmark::State& state) {
   const uint32_t queuedBefore = scene.jobs.DecompressJobs();
   for (auto _ : state) {
     for (uint32_t i = 0; i < kInstances; ++i) components[i]->Advance(1.0f);
-    for (uint32_t i = 0; i < kInstances; ++i) components[i]->BuildPose(scene.matrices[i].data(), scene.Jobs(workers));
+    for (uint32_t i = 0; i < kInstances; ++i) {
+      scene.matrices[i][0].SetIdentity();  // the root's build writes its own matrix into the world slot
+      components[i]->BuildPose(scene.matrices[i].data(), scene.Jobs(workers));
+    }
     scene.jobs.WaitAll();
     for (auto& component : components) component->RaiseUpdateSerial();
     benchmark::DoNotOptimize(scene.matrices.data());
   }
-  if (decodeJobs && scene.jobs.DecompressJobs() == queuedBefore) state.SkipWithError("no decode was queued");
+  const uint32_t decodes = scene.jobs.DecompressJobs() - queuedBefore;
+  if (decodeJobs && decodes == 0) state.SkipWithError("no decode was queued");
+  // The last frame's poses again, built inline from where the graphs stand: the jobs' must match.
+  std::vector<zyn::Matrix> inlineBuilt(kBones + 1);
+  uint32_t matched = 0;
+  for (uint32_t i = 0; i < kInstances; ++i) {
+    components[i]->SetDecodeJobs(nullptr);
+    inlineBuilt[0].SetIdentity();
+    components[i]->BuildPose(inlineBuilt.data(), nullptr);
+    matched += SameMatrices(inlineBuilt, scene.matrices[i]) ? 1 : 0;
+  }
   for (auto& component : components) component->StopGraph();
   components.clear();
   state.counters["workers"] = workers;
   state.counters["decode jobs"] = decodeJobs ? 1 : 0;
   state.counters["transitions/frame"] =
       benchmark::Counter(static_cast<double>(transitions), benchmark::Counter::kAvgIterations);
+  state.counters["decodes/frame"] = benchmark::Counter(static_cast<double>(decodes), benchmark::Counter::kAvgIterations);
+  state.counters["poses matched"] = matched;
 }
 
 // The direct loop: a phase shared by both clips over the blended cycle length, the walk/run
@@ -293,8 +314,8 @@ class DirectInstance {
                                           scene.segments.data());
   }
   // Waits for them and blends them into the pose with the blend's weights.
-  void Combine(zyn::AnimBoneTransform* pose) const {
-    zyn::WaitForPendingJobs(pending_);
+  void Combine(Scene& scene, zyn::AnimBoneTransform* pose) const {
+    scene.jobs.WaitForPending(pending_);
     const float w = runWeight_;
     const auto mix = [w](const zyn::Vector4& a, const zyn::Vector4& b) {
       return zyn::Vector4{a.x * (1.0f - w) + b.x * w, a.y * (1.0f - w) + b.y * w, a.z * (1.0f - w) + b.z * w,
@@ -346,11 +367,12 @@ void BM_DirectLoop(benchmark::State& state) {
     }
     for (uint32_t i = 0; i < kInstances; ++i) {
       if (decodeJobs) {
-        instances[i]->Combine(pose.data());
+        instances[i]->Combine(scene, pose.data());
       } else {
         instances[i]->Evaluate(scene, pose.data());
       }
       zyn::Matrix* target = scene.matrices[i].data();
+      target[0].SetIdentity();  // the root's build writes its own matrix into the world slot
       if (workers != 0) {
         scene.jobs.SubmitBuildTransforms(kBones, pose.data(), scene.segments.data(), target);
       } else {
@@ -360,8 +382,18 @@ void BM_DirectLoop(benchmark::State& state) {
     scene.jobs.WaitAll();
     benchmark::DoNotOptimize(scene.matrices.data());
   }
+  // The last frame's poses again, decoded and built inline: the jobs' must match.
+  std::vector<zyn::Matrix> inlineBuilt(kBones + 1);
+  uint32_t matched = 0;
+  for (uint32_t i = 0; i < kInstances; ++i) {
+    instances[i]->Evaluate(scene, pose.data());
+    inlineBuilt[0].SetIdentity();
+    zyn::BuildBoneMatrices(kBones, pose.data(), scene.segments.data(), inlineBuilt.data());
+    matched += SameMatrices(inlineBuilt, scene.matrices[i]) ? 1 : 0;
+  }
   state.counters["workers"] = workers;
   state.counters["decode jobs"] = decodeJobs ? 1 : 0;
+  state.counters["poses matched"] = matched;
 }
 
 uint32_t MaxWorkers() {
@@ -369,13 +401,14 @@ uint32_t MaxWorkers() {
   return hardware > 1 ? hardware - 1 : 1;
 }
 
-// {workers, clip frames decoded on the workers}
+// {workers, clip frames decoded on the workers}: inline, then 1, 2, 4 and every other core's
+// worth of workers decoding, and 4 building only the matrices.
 void Variants(benchmark::internal::Benchmark* bench) {
   bench->Args({0, 0});
-  for (const int64_t workers : {int64_t{2}, static_cast<int64_t>(MaxWorkers())}) {
-    bench->Args({workers, 0});
+  for (const int64_t workers : {int64_t{1}, int64_t{2}, int64_t{4}, static_cast<int64_t>(MaxWorkers())}) {
     bench->Args({workers, 1});
   }
+  bench->Args({4, 0});
 }
 
 BENCHMARK(BM_SampleGraph)->Apply(Variants)->UseRealTime();

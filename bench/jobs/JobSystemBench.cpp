@@ -68,8 +68,35 @@ float BusyWork(float seed, int rounds) {
   return value;
 }
 
+// The tiny jobs' counters: every job run, and those run by a thread other than the adder.
+std::atomic<uint64_t> gTinyRun{0};
+std::atomic<uint64_t> gTinyRunElsewhere{0};
+thread_local bool tIsAdder = false;
+
+void CountTinyJob() {
+  gTinyRun.fetch_add(1, std::memory_order_relaxed);
+  if (!tIsAdder) gTinyRunElsewhere.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Counters: "jobs run" per iteration (10,000 when every job ran once) and the share the
+// adding thread did not run itself.
+class TinyJobCounters {
+ public:
+  TinyJobCounters() {
+    tIsAdder = true;
+    gTinyRun = 0;
+    gTinyRunElsewhere = 0;
+  }
+  void Report(benchmark::State& state) const {
+    tIsAdder = false;
+    const double run = static_cast<double>(gTinyRun.load());
+    state.counters["jobs run"] = benchmark::Counter(run, benchmark::Counter::kAvgIterations);
+    state.counters["elsewhere"] = run > 0 ? static_cast<double>(gTinyRunElsewhere.load()) / run : 0.0;
+  }
+};
+
 struct TinyJob {
-  static void Run(zyn::Job* job) { gSink.fetch_add(job->GetParam(0), std::memory_order_relaxed); }
+  static void Run(zyn::Job*) { CountTinyJob(); }
 };
 
 zyn::Job MakeTinyJob() {
@@ -83,17 +110,20 @@ zyn::Job MakeTinyJob() {
 void BM_TinyJobs_JobSystem(benchmark::State& state) {
   ScopedWorkers workers(static_cast<uint32_t>(state.range(0)));
   const zyn::Job job = MakeTinyJob();
+  TinyJobCounters counters;
   for (auto _ : state) {
     zyn::JobChain chain;
     for (int index = 0; index < kTinyJobs; ++index) chain.AddJob(job);
     chain.WaitAll();
   }
   state.SetItemsProcessed(state.iterations() * kTinyJobs);
+  counters.Report(state);
 }
 
 void BM_TinyJobs_JobSystemBatched(benchmark::State& state) {
   ScopedWorkers workers(static_cast<uint32_t>(state.range(0)));
   const zyn::Job job = MakeTinyJob();
+  TinyJobCounters counters;
   for (auto _ : state) {
     zyn::JobChain chain;
     chain.Impl().SetBatchSize(true, 32);
@@ -101,20 +131,23 @@ void BM_TinyJobs_JobSystemBatched(benchmark::State& state) {
     chain.WaitAll();
   }
   state.SetItemsProcessed(state.iterations() * kTinyJobs);
+  counters.Report(state);
 }
 
 void BM_TinyJobs_Tbb(benchmark::State& state) {
   tbb::task_arena arena(static_cast<int>(state.range(0)) + 1);
+  TinyJobCounters counters;
   for (auto _ : state) {
     arena.execute([] {
+      tIsAdder = true;  // the arena may run this on a thread of its own
       tbb::task_group group;
-      for (int index = 0; index < kTinyJobs; ++index) {
-        group.run([] { gSink.fetch_add(1, std::memory_order_relaxed); });
-      }
+      for (int index = 0; index < kTinyJobs; ++index) group.run([] { CountTinyJob(); });
       group.wait();
+      tIsAdder = false;
     });
   }
   state.SetItemsProcessed(state.iterations() * kTinyJobs);
+  counters.Report(state);
 }
 
 struct TenMicroJob {

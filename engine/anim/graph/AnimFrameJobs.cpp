@@ -9,6 +9,23 @@
 
 namespace zyn {
 
+/// One decode of a batch: what a single decompression job would be given.
+struct AnimDecodeJobItem {
+  const AnimDecompressRequest* request;  // the arena's copy
+  const uint16_t* channelToBone;
+  const SkeletonSegment* bones;
+  AnimBoneTransform* pose;               // the output area, the extra tracks behind the pose
+  std::atomic<uint32_t>* pending;
+};
+
+/// One matrix build of a batch.
+struct AnimMatrixJobItem {
+  const AnimBoneTransform* pose;  // the arena's copy
+  const SkeletonSegment* bones;
+  Matrix* matrices;               // from the world slot on
+  uint32_t count;
+};
+
 namespace {
 
 constexpr uint32_t kArenaAlignment = 16;
@@ -16,33 +33,37 @@ constexpr uint32_t kArenaAlignment = 16;
 constexpr uint32_t kBuildTransformsSizeHint = 0x18000;
 
 
-// Inputs: request, clip (header to its end), channel map, bone records, the clip's decode table
-// and its components. Output: the area.
-// Parameter 0: the pending counter.
+// Every item of a batch is decoded into its own output and counted off its own pending counter,
+// so a waiter goes on as soon as its decodes are done, not when the whole batch is.
+// Input 0: the items; parameter 0: their count.
 class JobHarness_DecompressFrameJob final : public JobHarness {
  public:
   using JobHarness::JobHarness;
   void Run() override {
-    const auto& request = *static_cast<const AnimDecompressRequest*>(job_.GetInput(0).data);
-    const auto* map = static_cast<const uint16_t*>(job_.GetInput(2).data);
-    const auto* bones = static_cast<const SkeletonSegment*>(job_.GetInput(3).data);
-    auto* pose = static_cast<AnimBoneTransform*>(job_.GetOutput(0).data);
-    auto* extras = request.clip->extraTrackCount != 0 ? reinterpret_cast<AnimExtraTrackArea*>(pose + request.boneCount)
-                                                      : nullptr;
-    DecodeClipFrame(request, map, bones, pose, extras, nullptr, nullptr);
-    // Release: the output is complete before the waiter sees the count drop.
-    ParamPointer<std::atomic<uint32_t>>(job_.GetParam(0))->fetch_sub(1, std::memory_order_release);
+    const auto* items = static_cast<const AnimDecodeJobItem*>(job_.GetInput(0).data);
+    const uint32_t count = static_cast<uint32_t>(job_.GetParam(0));
+    for (const AnimDecodeJobItem* item = items; item != items + count; ++item) {
+      const AnimDecompressRequest& request = *item->request;
+      auto* extras = request.clip->extraTrackCount != 0
+                         ? reinterpret_cast<AnimExtraTrackArea*>(item->pose + request.boneCount)
+                         : nullptr;
+      DecodeClipFrame(request, item->channelToBone, item->bones, item->pose, extras, nullptr, nullptr);
+      // Release: the output is complete before the waiter sees the count drop.
+      item->pending->fetch_sub(1, std::memory_order_release);
+    }
   }
 };
 
-// Inputs: bone records, pose copy. Output: the matrices from the world slot on. Parameter 0: the count.
+// Input 0: the items; parameter 0: their count.
 class JobHarness_BuildTransformsJob final : public JobHarness {
  public:
   using JobHarness::JobHarness;
   void Run() override {
-    BuildBoneMatrices(static_cast<uint32_t>(job_.GetParam(0)), static_cast<const AnimBoneTransform*>(job_.GetInput(1).data),
-                      static_cast<const SkeletonSegment*>(job_.GetInput(0).data),
-                      static_cast<Matrix*>(job_.GetOutput(0).data));
+    const auto* items = static_cast<const AnimMatrixJobItem*>(job_.GetInput(0).data);
+    const uint32_t count = static_cast<uint32_t>(job_.GetParam(0));
+    for (const AnimMatrixJobItem* item = items; item != items + count; ++item) {
+      BuildBoneMatrices(item->count, item->pose, item->bones, item->matrices);
+    }
   }
 };
 
@@ -74,7 +95,10 @@ void WaitForPendingJobs(const std::atomic<uint32_t>& pending) {
 
 AnimFrameJobs::AnimFrameJobs(uint32_t arenaBytes) : chain_({.ring = 0, .help = 1}, true), arena_(arenaBytes) {}
 
-AnimFrameJobs::~AnimFrameJobs() { chain_.WaitAll(); }
+AnimFrameJobs::~AnimFrameJobs() {
+  Flush();
+  chain_.WaitAll();
+}
 
 AnimDecompressOutput AnimFrameJobs::SubmitDecompress(std::atomic<uint32_t>* pending,
                                                      const AnimDecompressRequest& request,
@@ -93,25 +117,16 @@ AnimDecompressOutput AnimFrameJobs::SubmitDecompress(std::atomic<uint32_t>* pend
     if (block == nullptr) return {nullptr, nullptr};
     table = lastBuiltTable_ = FillClipDecodeTable(clip, block);
   }
-  // A job declares its inputs' true sizes, each within 32 bits.
-  if (table->bytes > UINT32_MAX) return {nullptr, nullptr};
+  AnimDecodeJobItem* item = NextItem(decodes_);
+  if (item == nullptr) return {nullptr, nullptr};
   *copy = request;
   copy->table = table;
   auto* pose = static_cast<AnimBoneTransform*>(output);
-  Job job;
-  job.Reset();
-  job.AddInput(copy, sizeof *copy);
-  job.AddInput(&clip, static_cast<uint32_t>(clip.end.Word() - reinterpret_cast<uintptr_t>(&clip)));
-  job.AddInput(channelToBone, clip.channelCount * static_cast<uint32_t>(sizeof(uint16_t)));
-  job.AddInput(bones, request.boneCount * static_cast<uint32_t>(sizeof(SkeletonSegment)));
-  job.AddInput(table, static_cast<uint32_t>(table->bytes));
-  job.AddOutput(output, outputSize);
-  job.PushParam(PointerParam(pending));
-  job.run = &RunJobHarness<JobHarness_DecompressFrameJob>;
+  *item = {copy, channelToBone, bones, pose, pending};
   // Relaxed is enough: the chain's queue hands the job over with its own ordering.
   pending->fetch_add(1, std::memory_order_relaxed);
-  chain_.AddJob(job);
   ++decompressJobs_;
+  if (decodes_.count == kDecodesPerJob) Queue(decodes_, &RunJobHarness<JobHarness_DecompressFrameJob>, 0);
   return {pose, clip.extraTrackCount != 0 ? reinterpret_cast<AnimExtraTrackArea*>(pose + request.boneCount) : nullptr};
 }
 
@@ -119,24 +134,56 @@ bool AnimFrameJobs::SubmitBuildTransforms(uint32_t count, const AnimBoneTransfor
                                           Matrix* matrices) {
   const uint32_t poseBytes = count * static_cast<uint32_t>(sizeof(AnimBoneTransform));
   void* copy = count > kInlineMatrixBones ? arena_.Take(poseBytes) : nullptr;
-  if (copy == nullptr) {
+  AnimMatrixJobItem* item = copy != nullptr ? NextItem(matrices_) : nullptr;
+  if (item == nullptr) {
     BuildBoneMatrices(count, pose, bones, matrices);
     return false;
   }
   memcpy(copy, pose, poseBytes);
-  Job job;
-  job.Reset();
-  job.AddInput(bones, count * static_cast<uint32_t>(sizeof(SkeletonSegment)));
-  job.AddInput(copy, poseBytes);
-  job.AddOutput(matrices, (count + 1) * static_cast<uint32_t>(sizeof(Matrix)));
-  job.PushParam(count);
-  job.sizeHint = kBuildTransformsSizeHint;
-  job.run = &RunJobHarness<JobHarness_BuildTransformsJob>;
-  chain_.AddJob(job);
+  *item = {static_cast<const AnimBoneTransform*>(copy), bones, matrices, count};
+  if (matrices_.count == kMatrixBuildsPerJob) Queue(matrices_, &RunJobHarness<JobHarness_BuildTransformsJob>, kBuildTransformsSizeHint);
   return true;
 }
 
+template <class Item, uint32_t kCapacity>
+Item* AnimFrameJobs::NextItem(Batch<Item, kCapacity>& batch) {
+  if (batch.items == nullptr) {
+    batch.items = static_cast<Item*>(arena_.Take(kCapacity * static_cast<uint32_t>(sizeof(Item))));
+    if (batch.items == nullptr) return nullptr;
+  }
+  return &batch.items[batch.count++];
+}
+
+template <class Item, uint32_t kCapacity>
+void AnimFrameJobs::Queue(Batch<Item, kCapacity>& batch, JobRunFunction run, uint32_t sizeHint) {
+  if (batch.count != 0) {
+    Job job;
+    job.Reset();
+    job.AddInput(batch.items, batch.count * static_cast<uint32_t>(sizeof(Item)));
+    job.PushParam(batch.count);
+    job.sizeHint = sizeHint;
+    job.run = run;
+    chain_.AddJob(job);
+  }
+  batch = {};
+}
+
+void AnimFrameJobs::Flush() {
+  Queue(decodes_, &RunJobHarness<JobHarness_DecompressFrameJob>, 0);
+  Queue(matrices_, &RunJobHarness<JobHarness_BuildTransformsJob>, kBuildTransformsSizeHint);
+}
+
+void AnimFrameJobs::WaitForPending(const std::atomic<uint32_t>& pending) {
+  // Acquire: pairs with the job's release, so its output is visible here.
+  if (pending.load(std::memory_order_acquire) == 0) return;
+  // Only the gathered batch is handed over: running queued jobs here measured slower, as the
+  // first one queued is seldom the awaited one, which a worker is usually running already.
+  Flush();
+  WaitForPendingJobs(pending);
+}
+
 void AnimFrameJobs::WaitAll() {
+  Flush();
   chain_.WaitAll();
   arena_.Reset();
   lastBuiltTable_ = nullptr;

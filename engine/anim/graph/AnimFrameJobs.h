@@ -7,9 +7,14 @@
 //   std::atomic<uint32_t> pending{0};                  // one per animated component
 //   zyn::AnimDecompressOutput out = jobs.SubmitDecompress(&pending, request, map, bones);
 //   if (out.pose == nullptr) { ... decode inline ... }
-//   zyn::WaitForPendingJobs(pending);                  // before reading out.pose
+//   jobs.WaitForPending(pending);                      // before reading out.pose
 //   jobs.SubmitBuildTransforms(count, pose, bones, matrices);
 //   jobs.WaitAll();                                    // last wait of the frame: resets the arena
+//
+// Decodes and matrix builds are gathered into batches, each handed to the workers as one job:
+// a job per item would cost the adder and the workers more in queueing than a small skeleton's
+// decode takes. A batch goes when it is full, and the gathered rest on Flush, WaitForPending and
+// WaitAll, so a wait never waits for work still held here.
 //
 // Jobs read the clip, the channel map and the bone records in place: callers keep them alive
 // until the chain's wait (clips are released only after it).
@@ -25,6 +30,8 @@
 namespace zyn {
 
 struct AnimClipDecodeTable;
+struct AnimDecodeJobItem;
+struct AnimMatrixJobItem;
 
 /// A bump arena of fixed capacity from the game heap; Take fails instead of overrunning.
 class AnimFrameArena {
@@ -56,13 +63,21 @@ struct AnimDecompressOutput {
 /// Bytes of a decompression output area for a clip and a bone count.
 uint32_t DecompressOutputSize(const AnimClip& clip, uint32_t boneCount);
 
-/// Returns once every job counted by `pending` has finished.
+/// Returns once every job counted by `pending` has finished. The jobs must have been handed to
+/// the workers: with AnimFrameJobs, wait through its WaitForPending.
 void WaitForPendingJobs(const std::atomic<uint32_t>& pending);
 
 class AnimFrameJobs {
  public:
   /// Skeletons of this many bones or fewer build their matrices inline.
   static constexpr uint32_t kInlineMatrixBones = 15;
+  /// Decodes one job runs: a 60-bone decode takes a fraction of a microsecond, about what
+  /// queueing a job costs, so a batch of them takes several microseconds; a frame of a few
+  /// dozen instances still gives every worker some.
+  static constexpr uint32_t kDecodesPerJob = 16;
+  /// Matrix builds one job runs: a 60-bone skeleton's take a microsecond or two, so fewer make
+  /// a batch of the same length.
+  static constexpr uint32_t kMatrixBuildsPerJob = 4;
 
   /// A chain opened at once and an arena of `arenaBytes`.
   explicit AnimFrameJobs(uint32_t arenaBytes);
@@ -77,7 +92,11 @@ class AnimFrameJobs {
   /// once when the arena cannot hold the copy. False when built inline.
   bool SubmitBuildTransforms(uint32_t count, const AnimBoneTransform* pose, const SkeletonSegment* bones,
                              Matrix* matrices);
-  /// Waits for every job of the chain and resets the arena.
+  /// Hands the gathered decodes and matrix builds to the workers.
+  void Flush();
+  /// Flushes, then returns once every job counted by `pending` has finished.
+  void WaitForPending(const std::atomic<uint32_t>& pending);
+  /// Flushes, waits for every job of the chain and resets the arena.
   void WaitAll();
   /// The arena, for callers that place more per-frame records.
   AnimFrameArena& Arena() { return arena_; }
@@ -87,8 +106,24 @@ class AnimFrameJobs {
   uint32_t DecompressJobs() const { return decompressJobs_; }
 
  private:
+  /// Items of one batch, laid out in the arena; the job gets the array as its input.
+  template <class Item, uint32_t kCapacity>
+  struct Batch {
+    Item* items = nullptr;
+    uint32_t count = 0;
+  };
+  /// The next free item of a batch, starting one in the arena when none is open; null when
+  /// the arena is full.
+  template <class Item, uint32_t kCapacity>
+  Item* NextItem(Batch<Item, kCapacity>& batch);
+  /// Queues the batch as one job when it holds items; the batch is closed either way.
+  template <class Item, uint32_t kCapacity>
+  void Queue(Batch<Item, kCapacity>& batch, JobRunFunction run, uint32_t sizeHint);
+
   JobChain chain_;
   AnimFrameArena arena_;
+  Batch<AnimDecodeJobItem, kDecodesPerJob> decodes_;
+  Batch<AnimMatrixJobItem, kMatrixBuildsPerJob> matrices_;
   // The decode table last laid out in the arena this frame, for a clip the animation table does
   // not keep one for (its later requests share it).
   const AnimClipDecodeTable* lastBuiltTable_ = nullptr;

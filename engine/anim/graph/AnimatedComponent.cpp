@@ -151,10 +151,20 @@ void AnimatedComponent::StopGraph() {
   if (started && graph_ != nullptr && graph_->Root() != nullptr) graph_->Root()->Deactivate(context_);
 }
 
+void AnimatedComponent::SetDecodeJobs(AnimFrameJobs* jobs) {
+  // Decodes gathered for this component must reach the workers before anything waits for them.
+  if (decodeJobs_ != nullptr && decodeJobs_ != jobs) decodeJobs_->Flush();
+  decodeJobs_ = jobs;
+}
+
 void AnimatedComponent::ReleaseDeferred() {
   if (deferred_.Count() == 0) return;
   // What was handed over may still be read by a job of an unfinished frame.
-  WaitForPendingJobs(pendingJobs_);
+  if (decodeJobs_ != nullptr) {
+    decodeJobs_->WaitForPending(pendingJobs_);
+  } else {
+    WaitForPendingJobs(pendingJobs_);
+  }
   for (const Deferred& entry : deferred_) entry.destroy(entry.object);
   deferred_.Clear();
 }

@@ -139,7 +139,7 @@ class AnimatedComponent final : public AnimComponentAccess {
   }
   void DeferRelease(void* object, void (*destroy)(void*)) override { deferred_.PushBack({object, destroy}); }
   /// The frame's jobs the graph's clip nodes decode on (null: inline).
-  void SetDecodeJobs(AnimFrameJobs* jobs) { decodeJobs_ = jobs; }
+  void SetDecodeJobs(AnimFrameJobs* jobs);
   AnimDecodeJobs DecodeJobs() override { return {decodeJobs_, &pendingJobs_, updateSerial_}; }
   /// Transitions taken by every component's graph since start.
   static uint32_t TransitionsTaken();

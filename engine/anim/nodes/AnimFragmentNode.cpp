@@ -457,7 +457,7 @@ bool AnimFragmentNode::TakeJobResult(AnimInstanceContext* ctx, State* state, con
       state->jobFrame != jobs.jobs->Frame() || state->jobTime != state->time) {
     return false;
   }
-  WaitForPendingJobs(*jobs.pending);
+  jobs.jobs->WaitForPending(*jobs.pending);
   ++g_jobPosesTaken;
   const AnimBoneTransform* source = state->job.pose;
   PoseSlot* pose = record.pose;

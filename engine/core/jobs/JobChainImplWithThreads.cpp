@@ -52,15 +52,27 @@ void JobChainImplWithThreads::AddJob(const Job& job) {
     lock.unlock();
     WaitForJobQueueRoom(nullptr, this);
   }
+  if (runsHere_ != 0) {
+    --runsHere_;
+    RunHere(job);
+    return;
+  }
   if (credit_ == 0) {
     // Raised before the item is visible, so no finishing job sees the chain idle early.
     // Relaxed: the ring's release of the item publishes it together with the item.
     outstanding_.fetch_add(static_cast<int32_t>(kAddCredit), std::memory_order_relaxed);
     credit_ = kAddCredit;
   }
-  --credit_;
   JobRing& ring = Ring();
-  while (!ring.TryPush(job, this)) WaitForJobQueueRoom(&ring, this);
+  if (!ring.TryPush(job, this)) {
+    // The ring is full, so the workers have work for a while: this job and the next few
+    // run here, which costs less than waiting for a slot or looking for queued items
+    // among the slots the workers are taking.
+    runsHere_ = kRunsHereWhenFull - 1;
+    RunHere(job);
+    return;
+  }
+  --credit_;
   if (batchSize_ == 0) {
     WakeJobWorkers(1);
   } else if (++pendingWakes_ == batchSize_) {
@@ -68,7 +80,14 @@ void JobChainImplWithThreads::AddJob(const Job& job) {
   }
 }
 
+void JobChainImplWithThreads::RunHere(const Job& job) {
+  Job copy;
+  copy.CopyFrom(job);  // the run function may change its record
+  copy.run(&copy);
+}
+
 void JobChainImplWithThreads::Sync() {
+  runsHere_ = 0;  // the ring may have room again by the time the jobs behind the barrier go
   ReturnCredit();  // the last job before the barrier must see itself last
   for (;;) {
     {
@@ -148,6 +167,7 @@ void JobChainImplWithThreads::Finish(int32_t units) {
 }
 
 void JobChainImplWithThreads::WaitAll() {
+  runsHere_ = 0;
   ReleasePendingWakes();
   ReturnCredit();
   if (IsIdle()) return;

@@ -77,7 +77,11 @@ class JobChainImplWithThreads final : public JobChainImpl {
   /// per this many jobs instead of for each, keeping off the line the workers decrement.
   /// The unused rest is given back before a barrier and when waiting.
   static constexpr uint32_t kAddCredit = 64;
+  /// Jobs the adder runs itself once it found the ring full, before it tries the ring again.
+  static constexpr uint32_t kRunsHereWhenFull = 32;
 
+  /// Runs a job on the adding thread, at once: the chain never counts it outstanding.
+  static void RunHere(const Job& job);
   bool IsIdle() const;
   /// Takes units from the outstanding count when more are left; false when these are the last.
   bool DecrementUnlessLast(int32_t units);
@@ -94,6 +98,7 @@ class JobChainImplWithThreads final : public JobChainImpl {
   uint32_t batchSize_ = 0;       // used only by the adding thread
   uint32_t pendingWakes_ = 0;    // used only by the adding thread
   uint32_t credit_ = 0;          // outstanding units the adding thread holds unused
+  uint32_t runsHere_ = 0;        // jobs the adding thread still runs itself (the ring was full)
   std::mutex lock_;              // barriers and the release of deferred entries
   DeferredQueue deferred_;       // under lock_
   // On a line of its own: workers change it for every job, the adder reads its

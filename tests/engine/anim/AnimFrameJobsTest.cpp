@@ -71,7 +71,7 @@ TEST_P(AnimFrameJobsTest, JobResultsEqualInlineDecodingBitForBit) {
     outputs[i] = jobs.SubmitDecompress(&pending, request, skeleton.map.data(), skeleton.bones.data());
     ASSERT_NE(outputs[i].pose, nullptr);
   }
-  zyn::WaitForPendingJobs(pending);
+  jobs.WaitForPending(pending);
   for (int i = 0; i < kRequests; ++i) {
     const auto request = test::MakeRequest(placed.Clip(), kBones, i % 8, 0.125f * (i % 5), zyn::kAnimRequestLoop);
     alignas(16) uint8_t expected[kBones * sizeof(zyn::AnimBoneTransform) + zyn::AnimExtraTrackArea::SizeFor(kBones)];
@@ -91,6 +91,61 @@ TEST_P(AnimFrameJobsTest, JobResultsEqualInlineDecodingBitForBit) {
   std::vector<zyn::AnimBoneTransform> again(outputs[3].pose, outputs[3].pose + kBones);
   zyn::BuildBoneMatrices(kBones, again.data(), skeleton.bones.data(), inlineBuilt.data());
   EXPECT_EQ(memcmp(viaJob.data(), inlineBuilt.data(), viaJob.size() * sizeof(zyn::Matrix)), 0);
+}
+
+// Decodes and matrix builds go to the workers in batches: a wait for decodes still gathered
+// (a batch not yet full) hands them over instead of waiting for ever, each counter is counted
+// off by its own decodes, and a frame of any size ends with every item done.
+TEST_P(AnimFrameJobsTest, BatchedItemsOfEveryCountAreDoneAndWaitedForOneByOne) {
+  jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(GetParam()), GetParam() == 0 ? "0" : nullptr);
+  test::PlacedClip placed(WalkingClip());
+  Skeleton skeleton;
+  constexpr uint32_t kBatch = zyn::AnimFrameJobs::kDecodesPerJob;
+  zyn::AnimFrameJobs jobs(256 * 1024);
+  // Both kinds' batches are no longer than the decodes': these counts end on a partial and on a
+  // full batch of each.
+  static_assert(zyn::AnimFrameJobs::kMatrixBuildsPerJob <= kBatch);
+  for (const uint32_t count : {1u, kBatch - 1, kBatch, kBatch + 1, 2 * kBatch + 3}) {
+    SCOPED_TRACE(count);
+    // One counter per item: waiting for one item must not wait for its batch's neighbours.
+    std::vector<std::atomic<uint32_t>> pending(count);
+    std::vector<zyn::AnimDecompressOutput> outputs(count);
+    auto requestFor = [&](uint32_t i) {
+      return test::MakeRequest(placed.Clip(), kBones, static_cast<int32_t>(i % 8), 0.25f, zyn::kAnimRequestLoop);
+    };
+    for (uint32_t i = 0; i < count; ++i) {
+      outputs[i] = jobs.SubmitDecompress(&pending[i], requestFor(i), skeleton.map.data(), skeleton.bones.data());
+      ASSERT_NE(outputs[i].pose, nullptr);
+    }
+    for (uint32_t i = count; i-- > 0;) {  // the last, still gathered, first
+      jobs.WaitForPending(pending[i]);
+      EXPECT_EQ(pending[i].load(), 0u);
+      alignas(16) uint8_t expected[kBones * sizeof(zyn::AnimBoneTransform) + zyn::AnimExtraTrackArea::SizeFor(kBones)];
+      auto* pose = reinterpret_cast<zyn::AnimBoneTransform*>(expected);
+      auto* extras = reinterpret_cast<zyn::AnimExtraTrackArea*>(pose + kBones);
+      zyn::DecodeClipFrame(requestFor(i), skeleton.map.data(), skeleton.bones.data(), pose, extras, nullptr, nullptr);
+      EXPECT_TRUE(SameOutput(outputs[i], {pose, extras})) << "decode " << i;
+    }
+
+    std::vector<std::vector<zyn::Matrix>> viaJobs(count, std::vector<zyn::Matrix>(kBones + 1));
+    for (uint32_t i = 0; i < count; ++i) {
+      viaJobs[i][0].SetIdentity();
+      EXPECT_TRUE(jobs.SubmitBuildTransforms(kBones, outputs[i].pose, skeleton.bones.data(), viaJobs[i].data()));
+    }
+    jobs.WaitAll();
+    for (uint32_t i = 0; i < count; ++i) {
+      std::vector<zyn::Matrix> inlineBuilt(kBones + 1);
+      inlineBuilt[0].SetIdentity();
+      alignas(16) uint8_t decoded[kBones * sizeof(zyn::AnimBoneTransform) + zyn::AnimExtraTrackArea::SizeFor(kBones)];
+      auto* pose = reinterpret_cast<zyn::AnimBoneTransform*>(decoded);
+      zyn::DecodeClipFrame(requestFor(i), skeleton.map.data(), skeleton.bones.data(), pose,
+                           reinterpret_cast<zyn::AnimExtraTrackArea*>(pose + kBones), nullptr, nullptr);
+      zyn::BuildBoneMatrices(kBones, pose, skeleton.bones.data(), inlineBuilt.data());
+      EXPECT_EQ(memcmp(viaJobs[i].data(), inlineBuilt.data(), inlineBuilt.size() * sizeof(zyn::Matrix)), 0)
+          << "matrices " << i;
+    }
+    EXPECT_EQ(jobs.Arena().Used(), 0u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, AnimFrameJobsTest, ::testing::Values(0u, 2u));

@@ -410,13 +410,42 @@ TEST(SingleThreadChainTest, RunQueuedJobFindsNothingToRun) {
   EXPECT_EQ(runs, 1);
 }
 
-TEST_F(OneHeldWorkerTest, AFullRingMakesTheAdderWaitOrHelpNeverOverwrite) {
+TEST_F(OneHeldWorkerTest, AFullRingNeverOverwritesAQueuedJob) {
   Tally tally(1200);  // more than twice the main ring
   HoldTheWorker();
   {
     zyn::JobChain chain({.ring = 0, .help = 0});
     for (size_t job = 0; job < 1200; ++job) chain.AddJob(tally.JobFor(job));
     OpenTheGate();
+  }
+  tally.ExpectEachRanOnce();
+}
+
+// Past a full ring the adder runs the jobs itself, before AddJob returns, rather than wait for
+// room; after the chain's wait its jobs go to the ring again.
+TEST_F(OneHeldWorkerTest, JobsPastAFullRingRunOnTheAddingThreadUntilTheChainsWait) {
+  constexpr size_t kRingCapacity = 511;
+  constexpr size_t kPastTheRing = 40;  // more than one run of jobs before the ring is tried again
+  Tally tally(kRingCapacity + kPastTheRing + 1);
+  HoldTheWorker();  // the gate's job left the ring: all of it is free
+  {
+    zyn::JobChain chain({.ring = 0, .help = 0});
+    for (size_t job = 0; job < kRingCapacity; ++job) chain.AddJob(tally.JobFor(job));
+    for (size_t job = kRingCapacity; job < kRingCapacity + kPastTheRing; ++job) {
+      chain.AddJob(tally.JobFor(job));
+      EXPECT_EQ(tally.runs[job].load(), 1) << "job " << job << " ran before AddJob returned";
+    }
+    EXPECT_EQ(tally.runs[0].load(), 0) << "the queued ones wait for the held worker";
+    OpenTheGate();
+    chain.WaitAll();
+    Gate again;  // a gate stays open once opened
+    gateChain_.AddJob(MakeJob(&again));
+    again.WaitUntilEntered();
+    const size_t last = kRingCapacity + kPastTheRing;
+    chain.AddJob(tally.JobFor(last));
+    EXPECT_EQ(tally.runs[last].load(), 0) << "queued again after the wait";
+    again.open.Signal();
+    gateChain_.WaitAll();  // the gate's job is done with it before it goes
   }
   tally.ExpectEachRanOnce();
 }
