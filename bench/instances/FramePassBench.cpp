@@ -62,11 +62,17 @@ void TearDownFrameWorld() {
 
 void BM_UpdateInstances(benchmark::State& state) {
   SetUpFrameWorld();
+  ResetInstanceUpdateCounts();
   for (auto _ : state) {
     for (Instance& instance : UsedInstances()) instance.position.y += kStep;
     UpdateInstances();
   }
   state.SetItemsProcessed(state.iterations() * kFrameInstances);
+  // Per pass: every instance updated and every matrix rebuilt (3000 each).
+  const InstanceUpdateCounts& counts = GetInstanceUpdateCounts();
+  const double passes = counts.passes != 0 ? static_cast<double>(counts.passes) : 1.0;
+  state.counters["updated"] = static_cast<double>(counts.objectUpdates) / passes;
+  state.counters["rebuilt"] = static_cast<double>(counts.transformRebuilds) / passes;
   TearDownFrameWorld();
 }
 BENCHMARK(BM_UpdateInstances);
@@ -92,6 +98,7 @@ void BM_ReferenceFramePass(benchmark::State& state) {
     records[i].flags = 0;
   }
   const Vector3 focus = {};
+  uint64_t rebuilt = 0;
   for (auto _ : state) {
     for (RefFrameRecord& r : records) r.position.y += kStep;
     for (RefFrameRecord& r : records) {
@@ -105,11 +112,14 @@ void BM_ReferenceFramePass(benchmark::State& state) {
         MatrixFromEulerZYX(&r.world, r.rotation);
         r.world.SetTranslation(r.position);
         r.previousPosition = r.position;
+        ++rebuilt;
       }
     }
     benchmark::DoNotOptimize(records.data());
   }
   state.SetItemsProcessed(state.iterations() * kFrameInstances);
+  state.counters["updated"] = kFrameInstances;
+  state.counters["rebuilt"] = static_cast<double>(rebuilt) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ReferenceFramePass);
 

@@ -91,7 +91,6 @@ float Walk() {
 
 // The reference: records in a vector, a map by unique id, the dense component in a vector
 // beside it with an owner check, the sparse one in a map by handle. Its records are as large
-// as instances, so both walks touch the same amount of memory. Its records are as large
 // as instances, so both walks touch the same amount of memory.
 struct RefInstance {
   uint64_t handle;
@@ -145,26 +144,32 @@ void BM_InstanceBirth(benchmark::State& state) {
   BenchRemovalSteps steps;
   ScopedService<InstanceRemovalSteps> use(InstanceRemovalStepsSlot(), steps);
   ResetWorld();
+  uint32_t born = 0;
   for (auto _ : state) {
     BirthAll();
     state.PauseTiming();
+    born = GetInstanceCount();
     RemoveAll();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kInstances);
+  state.counters["born"] = born;
 }
 BENCHMARK(BM_InstanceBirth);
 
 void BM_ReferenceBirth(benchmark::State& state) {
+  uint32_t born = 0;
   for (auto _ : state) {
     Reference reference;
     reference.Birth();
     benchmark::DoNotOptimize(reference.instances.data());
     state.PauseTiming();
+    born = static_cast<uint32_t>(reference.byId.size());
     reference = Reference();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kInstances);
+  state.counters["born"] = born;
 }
 BENCHMARK(BM_ReferenceBirth);
 
@@ -173,17 +178,21 @@ void BM_InstanceWalk(benchmark::State& state) {
   ScopedService<InstanceRemovalSteps> use(InstanceRemovalStepsSlot(), steps);
   ResetWorld();
   BirthAll();
-  for (auto _ : state) benchmark::DoNotOptimize(Walk());
+  float sum = 0.0f;
+  for (auto _ : state) benchmark::DoNotOptimize(sum = Walk());
   RemoveAll();
   state.SetItemsProcessed(state.iterations() * kInstances);
+  state.counters["found"] = sum;  // both components of every instance: 2 x 3000
 }
 BENCHMARK(BM_InstanceWalk);
 
 void BM_ReferenceWalk(benchmark::State& state) {
   Reference reference;
   reference.Birth();
-  for (auto _ : state) benchmark::DoNotOptimize(reference.Walk());
+  float sum = 0.0f;
+  for (auto _ : state) benchmark::DoNotOptimize(sum = reference.Walk());
   state.SetItemsProcessed(state.iterations() * kInstances);
+  state.counters["found"] = sum;
 }
 BENCHMARK(BM_ReferenceWalk);
 
@@ -192,25 +201,29 @@ void BM_InstanceLookupById(benchmark::State& state) {
   ScopedService<InstanceRemovalSteps> use(InstanceRemovalStepsSlot(), steps);
   ResetWorld();
   BirthAll();
+  uint32_t found = 0;
   for (auto _ : state) {
-    uint32_t found = 0;
+    found = 0;
     for (uint32_t id = 1; id <= kInstances; ++id) found += FindInstanceByIntroID(id) != nullptr;
     benchmark::DoNotOptimize(found);
   }
   RemoveAll();
   state.SetItemsProcessed(state.iterations() * kInstances);
+  state.counters["found"] = found;
 }
 BENCHMARK(BM_InstanceLookupById);
 
 void BM_ReferenceLookupById(benchmark::State& state) {
   Reference reference;
   reference.Birth();
+  uint32_t found = 0;
   for (auto _ : state) {
-    uint32_t found = 0;
+    found = 0;
     for (uint32_t id = 1; id <= kInstances; ++id) found += reference.byId.find(id) != reference.byId.end();
     benchmark::DoNotOptimize(found);
   }
   state.SetItemsProcessed(state.iterations() * kInstances);
+  state.counters["found"] = found;
 }
 BENCHMARK(BM_ReferenceLookupById);
 
@@ -218,17 +231,21 @@ void BM_InstanceRemoval(benchmark::State& state) {
   BenchRemovalSteps steps;
   ScopedService<InstanceRemovalSteps> use(InstanceRemovalStepsSlot(), steps);
   ResetWorld();
+  uint32_t left = 0;
   for (auto _ : state) {
     state.PauseTiming();
     BirthAll();
     state.ResumeTiming();
     RemoveAll();
+    left += GetInstanceCount() + DenseTable().Count() + SparseTable().Count();
   }
   state.SetItemsProcessed(state.iterations() * kInstances);
+  state.counters["left"] = left;  // instances and components still there after removal: 0
 }
 BENCHMARK(BM_InstanceRemoval);
 
 void BM_ReferenceRemoval(benchmark::State& state) {
+  uint32_t left = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto reference = std::make_unique<Reference>();
@@ -236,10 +253,12 @@ void BM_ReferenceRemoval(benchmark::State& state) {
     state.ResumeTiming();
     reference->RemoveAll();
     state.PauseTiming();
+    left += static_cast<uint32_t>(reference->instances.size() + reference->byId.size() + reference->sparse.size());
     reference.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kInstances);
+  state.counters["left"] = left;
 }
 BENCHMARK(BM_ReferenceRemoval);
 

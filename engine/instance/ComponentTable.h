@@ -55,7 +55,7 @@ class ComponentTable final : public ComponentArrayBase {
     next_[slot] = usedHead_;
     if (usedHead_ != kNoLink) previous_[usedHead_] = static_cast<uint16_t>(slot);
     usedHead_ = static_cast<uint16_t>(slot);
-    std::memset(static_cast<void*>(s.storage), 0, sizeof(s.storage));
+    ZeroFillSlot(s.storage, sizeof(s.storage));
     s.owner = id;
     if (++count_ > peak_) peak_ = count_;
     return new (s.storage) T(std::forward<Args>(args)...);

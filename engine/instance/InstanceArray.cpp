@@ -19,8 +19,13 @@ struct FiledId {
   uint32_t twins;
 };
 
+// One entry per live instance at most (twins share theirs), so its nodes are its own.
 HashMap<uint32_t, FiledId>& UniqueIds() {
-  static HashMap<uint32_t, FiledId> map(kUniqueIdBuckets);
+  static HashMap<uint32_t, FiledId>& map = *[] {
+    static HashMap<uint32_t, FiledId> table(kUniqueIdBuckets);
+    table.ReserveNodes(kInstanceSlotCount);
+    return &table;
+  }();
   return map;
 }
 

@@ -38,8 +38,13 @@ class LeastInstanceHierarchyLinks final : public InstanceHierarchyLinks {
   uint32_t LinkedPlacementId(Instance&) override { return 0; }
 };
 
+// Every instance can be queued at once; its node is then one of the set's own.
 HashTable<Instance*, NoValue>& PendingRemovals() {
-  static HashTable<Instance*, NoValue> set;
+  static HashTable<Instance*, NoValue>& set = *[] {
+    static HashTable<Instance*, NoValue> table;
+    table.ReserveNodes(kInstanceSlotCount);
+    return &table;
+  }();
   return set;
 }
 

@@ -55,7 +55,7 @@ bool ParentStayed(const HierarchyComponent& links) {
 }
 
 bool IsSkippedWithSubtree(Instance& instance) {
-  const ObjectComponent* object = GetObjectComponent(&instance);
+  const ObjectComponent* object = ObjectComponentTable().Find(instance.handle.slotIndex, instance.handle.uniqueId);
   if (object != nullptr && (object->stateFlags & ObjectComponent::kSuspended) != 0) return true;
   InstanceActivationParts& activation = InstanceActivationPartsSlot().Get();
   uint32_t collideFlags = 0;
@@ -65,11 +65,11 @@ bool IsSkippedWithSubtree(Instance& instance) {
 }
 
 // The root's rotation and scale, and its translation from the position.
-void BuildRoot(Instance& instance, const TransformComponent& transform, bool animated, Matrix& root) {
+void BuildRoot(Instance& instance, const TransformComponent& transform, bool animatedChild, Matrix& root) {
   InstanceTransformParts& parts = TransformParts();
   if (const Matrix* splineRoot = parts.SplineRootMatrix(instance)) {
     root = *splineRoot;
-  } else if (animated && HierarchyParentOf(&instance) != nullptr) {
+  } else if (animatedChild) {
     // An animated child is placed by its attachment alone.
     instance.position = {};
     root.SetIdentity();
@@ -100,8 +100,24 @@ uint32_t PosedBoneCount(Instance& instance, const TransformComponent& transform)
 
 }  // namespace
 
-bool NeedsTransformRebuild(Instance& instance) {
-  TransformComponent* transform = TransformComponent::Of(&instance);
+namespace {
+
+// The components a rebuild reads, found once per instance.
+struct TransformSubject {
+  Instance& instance;
+  TransformComponent* transform;
+  const HierarchyComponent* links;
+};
+
+TransformSubject TransformSubjectOf(Instance& instance) {
+  const InstanceHandle h = instance.handle;
+  return {instance, TransformComponentTable().Find(h.slotIndex, h.uniqueId),
+          HierarchyComponentTable().Find(h.slotIndex, h.uniqueId)};
+}
+
+bool NeedsMatrixRebuild(const TransformSubject& subject) {
+  Instance& instance = subject.instance;
+  TransformComponent* transform = subject.transform;
   if (transform == nullptr) return false;
   if ((transform->flags & TransformComponent::kFrozen) != 0) return false;
   if ((instance.flags & Instance::kDisabled) != 0) return false;
@@ -112,22 +128,24 @@ bool NeedsTransformRebuild(Instance& instance) {
   if (!SameVector(instance.position, instance.previousPosition)) return true;
   if (!SameAngles(instance.rotation, instance.previousRotation)) return true;
   if (!SameTranslation(*transform->RootMatrix(), *transform->PreviousRootMatrix())) return true;
-  const HierarchyComponent* links = HierarchyComponent::Of(&instance);
-  if (links != nullptr && links->parent != nullptr && !ParentStayed(*links)) return true;
+  if (subject.links != nullptr && subject.links->parent != nullptr && !ParentStayed(*subject.links)) return true;
   return TransformParts().FollowsActiveSpline(instance) || TransformParts().HasRagdoll(instance);
 }
 
-void RebuildMatrices(Instance& instance) {
+void RebuildSubject(const TransformSubject& subject) {
+  Instance& instance = subject.instance;
   InstanceTransformParts& parts = TransformParts();
   parts.MarkDrawableTransformDirty(instance);
-  TransformComponent* transform = TransformComponent::Of(&instance);
+  TransformComponent* transform = subject.transform;
   if (transform == nullptr || transform->current == nullptr) return;
   const bool animated = parts.IsAnimated(instance) && (transform->flags & TransformComponent::kSingleMatrix) == 0;
   Matrix& root = *transform->RootMatrix();
-  BuildRoot(instance, *transform, animated, root);
+  const bool attached = subject.links != nullptr && subject.links->parent != nullptr;
+  BuildRoot(instance, *transform, animated && attached, root);
   if (!parts.IsPosedByCinematic(instance) &&
       !parts.EvaluatePose(instance, transform->current, transform->matrixCount)) {
-    const uint32_t bones = PosedBoneCount(instance, *transform);
+    // A rest pose chain needs bones beyond the root; one matrix has nothing to pose.
+    const uint32_t bones = transform->matrixCount > 1 ? PosedBoneCount(instance, *transform) : 0;
     if (bones > 1) PoseRestChain(instance, *transform, root, bones);
   }
   transform->flags &= ~(TransformComponent::kPreviousInvalid | TransformComponent::kDirty);
@@ -138,13 +156,14 @@ void RebuildMatrices(Instance& instance) {
   }
 }
 
-void FinishTransformUpdate(Instance& instance) {
+void FinishSubject(const TransformSubject& subject) {
+  Instance& instance = subject.instance;
   InstanceTransformParts& parts = TransformParts();
   parts.MarkDrawableTransformDirty(instance);
-  TransformComponent* transform = TransformComponent::Of(&instance);
+  TransformComponent* transform = subject.transform;
   if (transform == nullptr || transform->current == nullptr) return;
   Matrix& root = *transform->RootMatrix();
-  const HierarchyComponent* links = HierarchyComponent::Of(&instance);
+  const HierarchyComponent* links = subject.links;
   if (links != nullptr && links->parent != nullptr) {
     links->ApplyAttachment(transform->current, transform->matrixCount);
     if (transform->rootOffset != 0) root = transform->current[0];
@@ -171,14 +190,23 @@ void FinishTransformUpdate(Instance& instance) {
   parts.UpdateAttachedBody(instance);
 }
 
+}  // namespace
+
+bool NeedsTransformRebuild(Instance& instance) { return NeedsMatrixRebuild(TransformSubjectOf(instance)); }
+
+void RebuildMatrices(Instance& instance) { RebuildSubject(TransformSubjectOf(instance)); }
+
+void FinishTransformUpdate(Instance& instance) { FinishSubject(TransformSubjectOf(instance)); }
+
 void UpdateTransformTree(Instance& instance, bool recurse) {
   if (IsSkippedWithSubtree(instance)) return;
-  if (NeedsTransformRebuild(instance)) {
-    TransformComponent::Of(&instance)->SwapBuffers();
-    RebuildMatrices(instance);  // marks the drawable's transform dirty first
+  const TransformSubject subject = TransformSubjectOf(instance);
+  if (NeedsMatrixRebuild(subject)) {
+    subject.transform->SwapBuffers();
+    RebuildSubject(subject);  // marks the drawable's transform dirty first
     instance.flags |= Instance::kTransformRebuilt;
   }
-  if (recurse) UpdateChildTransforms(instance);
+  if (recurse && subject.links != nullptr && subject.links->firstChild != nullptr) UpdateChildTransforms(instance);
 }
 
 void UpdateChildTransforms(Instance& parent) {
@@ -233,12 +261,14 @@ void BeginDeferredTransformFinish() {
 
 bool IsTransformFinishDeferred() { return g_deferredFinish.active; }
 
-void FinishDeferredTransforms() {
+uint32_t FinishDeferredTransforms() {
   g_deferredFinish.active = false;
-  for (uint32_t i = 0; i < g_deferredFinish.count; ++i) {
+  const uint32_t listed = g_deferredFinish.count;
+  for (uint32_t i = 0; i < listed; ++i) {
     if (Instance* instance = GetInstance(g_deferredFinish.entries[i])) FinishTransformUpdate(*instance);
   }
   g_deferredFinish.count = 0;
+  return listed;
 }
 
 }  // namespace zyn

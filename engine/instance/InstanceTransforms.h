@@ -41,7 +41,8 @@ void BuildRestPoseMatrices(Instance& instance);
 void BeginDeferredTransformFinish();
 /// True in deferred mode.
 bool IsTransformFinishDeferred();
-/// Finishes every listed instance that still exists, in list order, and leaves deferred mode.
-void FinishDeferredTransforms();
+/// Finishes every listed instance that still exists, in list order, and leaves deferred mode;
+/// answers how many were listed (the instances rebuilt since BeginDeferredTransformFinish).
+uint32_t FinishDeferredTransforms();
 
 }  // namespace zyn

@@ -53,14 +53,32 @@ struct UpdatePassState {
 UpdatePassState g_pass;
 InstanceUpdateCounts g_counts;
 
+// What every instance's step reads, fetched once per pass: the tables are walked with their
+// inline finds, so an instance's components cost a compare each.
 struct PassContext {
   InstanceFrameParts& parts;
+  ComponentTable<ObjectComponent>& objects;
+  ComponentTable<TransformComponent>& transforms;
+  ComponentTable<HierarchyComponent>& links;
   Vector3 focus;
   int32_t gameMode;
   bool frozen;
   bool updateAll;
   void* timing;
 };
+
+TransformComponent* PassTransformOf(const Instance& instance, const PassContext& context) {
+  return context.transforms.Find(instance.handle.slotIndex, instance.handle.uniqueId);
+}
+
+const HierarchyComponent* PassLinksOf(const Instance& instance, const PassContext& context) {
+  return context.links.Find(instance.handle.slotIndex, instance.handle.uniqueId);
+}
+
+Instance* PassParentOf(const Instance& instance, const PassContext& context) {
+  const HierarchyComponent* links = PassLinksOf(instance, context);
+  return links != nullptr ? links->parent : nullptr;
+}
 
 float DistanceSquared(const Vector3& a, const Vector3& b) {
   const float dx = a.x - b.x;
@@ -84,7 +102,7 @@ uint32_t ObjectFlagWord(const Instance& instance) {
 }
 
 void UpdateActivation(Instance& instance, const PassContext& context, bool wasDisabled) {
-  TransformComponent* transform = TransformComponent::Of(&instance);
+  const TransformComponent* transform = PassTransformOf(instance, context);
   if (transform == nullptr) {
     // Without activation distances the instance counts as in range.
     if (wasDisabled) instance.Enable(true);
@@ -133,7 +151,7 @@ void Despawn(Instance& instance, const PassContext& context) {
 
 bool IsDespawnDue(const Instance& instance, bool held, const PassContext& context) {
   if ((instance.flags & Instance::kAttached) != 0 || held) return false;
-  const TransformComponent* transform = TransformComponent::Of(&instance);
+  const TransformComponent* transform = PassTransformOf(instance, context);
   if (transform == nullptr || transform->despawnDistance == 0.0f) return false;
   return DistanceSquared(context.focus, instance.position) > transform->despawnDistance * transform->despawnDistance;
 }
@@ -148,7 +166,7 @@ bool IsObjectUpdateGated(const Instance& instance, const PassContext& context) {
   return (instance.flags & Instance::kKeepsUpdating) == 0 && context.frozen;
 }
 
-void TrackMovement(Instance& instance) {
+void TrackMovement(Instance& instance, const PassContext& context) {
   const bool moved = instance.position.x != instance.previousPosition.x ||
                      instance.position.y != instance.previousPosition.y ||
                      instance.position.z != instance.previousPosition.z ||
@@ -156,7 +174,7 @@ void TrackMovement(Instance& instance) {
                      instance.rotation.y != instance.previousRotation.y ||
                      instance.rotation.z != instance.previousRotation.z;
   if (moved) {
-    if (TransformComponent* transform = TransformComponent::Of(&instance)) transform->flags |= TransformComponent::kDirty;
+    if (TransformComponent* transform = PassTransformOf(instance, context)) transform->flags |= TransformComponent::kDirty;
   }
   if (instance.IsNetMaster()) {
     instance.previousPosition = instance.position;
@@ -172,15 +190,15 @@ void ApplyLateListRule(Instance& instance, const ObjectComponent& object) {
   if ((object.stateFlags & kLateHook) != 0) LateHookList().Append(instance.handle);
 }
 
-bool IsBelowLevel(const Instance& instance, const PassContext& context) {
-  if (instance.position.z >= context.parts.LevelMinimumHeight()) return false;
+bool IsBelowLevel(const Instance& instance, float levelMinimumHeight) {
+  if (instance.position.z >= levelMinimumHeight) return false;
   if ((ObjectFlagWord(instance) & (ObjectData::kPlayerObject | kObjectStaysBelowLevel)) != 0) return false;
   return !instance.IsCarriedByPlayer();
 }
 
 // Steps 9 to 11 of the pass: the component and family updates and the fall out of the level.
 void UpdateObject(Instance& instance, ObjectComponent* object, const PassContext& context) {
-  if ((instance.flags & Instance::kNpcFlag) != 0) context.parts.UpdateNpc(instance, TransformComponent::Of(&instance));
+  if ((instance.flags & Instance::kNpcFlag) != 0) context.parts.UpdateNpc(instance, PassTransformOf(instance, context));
   if (object != nullptr && (object->stateFlags & ObjectComponent::kSuspended) != 0) return;
   const bool uber = object != nullptr && (object->familyId == kUberObjectKind || object->familyId == kUberObjectKindAlt);
   if (uber) {
@@ -189,8 +207,9 @@ void UpdateObject(Instance& instance, ObjectComponent* object, const PassContext
       ApplyLateListRule(instance, *object);
     }
   } else {
-    InstanceSplinePartsSlot().Get().Update(instance);
-    context.parts.UpdateModifiable(instance, context.timing);
+    // Only instances that have a spline or a modifiable component run its update.
+    if (instance.spline != nullptr) InstanceSplinePartsSlot().Get().Update(instance);
+    if (instance.modifiable != nullptr) context.parts.UpdateModifiable(instance, context.timing);
     const bool inCinematic = (instance.flags & Instance::kInCinematic) != 0;
     if (object != nullptr && object->handlers.update != nullptr && !inCinematic &&
         (instance.flags & Instance::kDisabled) == 0) {
@@ -201,7 +220,9 @@ void UpdateObject(Instance& instance, ObjectComponent* object, const PassContext
       context.parts.RunPlayerCinematicStep(instance);
     }
   }
-  if ((instance.flags & Instance::kInCinematic) == 0 && IsBelowLevel(instance, context)) QueueInstanceRemoval(instance);
+  if ((instance.flags & Instance::kInCinematic) == 0 && IsBelowLevel(instance, context.parts.LevelMinimumHeight())) {
+    QueueInstanceRemoval(instance);
+  }
 }
 
 void UpdateTransformNowOrDeferred(Instance& instance, bool withChildren, const PassContext& context) {
@@ -213,8 +234,9 @@ void UpdateTransformNowOrDeferred(Instance& instance, bool withChildren, const P
 }
 
 void UpdateTransforms(Instance& instance, const PassContext& context) {
-  if (HierarchyParentOf(&instance) == nullptr) {
-    if (HierarchyFirstChildOf(&instance) == nullptr) {
+  const HierarchyComponent* links = PassLinksOf(instance, context);
+  if (links == nullptr || links->parent == nullptr) {
+    if (links == nullptr || links->firstChild == nullptr) {
       UpdateTransformNowOrDeferred(instance, true, context);
       return;
     }
@@ -248,9 +270,9 @@ void UpdateOne(Instance& instance, const PassContext& context) {
   instance.flags &= static_cast<uint16_t>(~Instance::kTransformRebuilt);
   if ((instance.flags & Instance::kUnitRelocated) != 0 && !GetAcceptsMessages(instance)) return;
   const bool wasDisabled = (instance.flags & Instance::kDisabled) != 0;
-  ObjectComponent* object = GetObjectComponent(&instance);
+  ObjectComponent* object = context.objects.Find(instance.handle.slotIndex, instance.handle.uniqueId);
   const bool held = (object != nullptr && (object->stateFlags & ObjectComponent::kHeld) != 0) || instance.netHandle != 0;
-  if (!held && HierarchyParentOf(&instance) == nullptr) {
+  if (!held && PassParentOf(instance, context) == nullptr) {
     UpdateActivation(instance, context, wasDisabled);
   } else if (wasDisabled) {
     instance.Enable(true);
@@ -261,7 +283,7 @@ void UpdateOne(Instance& instance, const PassContext& context) {
   }
   if ((instance.flags & Instance::kDisabled) != 0) return;
   if (!IsObjectUpdateGated(instance, context)) {
-    TrackMovement(instance);
+    TrackMovement(instance, context);
     UpdateObject(instance, object, context);
     ++g_counts.objectUpdates;
   }
@@ -276,9 +298,15 @@ void UpdateInstances() {
   const bool frozen = parts.IsWorldFrozen();
   FrameTimeScale& timeScale = GetFrameTimeScale();
   timeScale.Set(parts.FrameScale());
-  const PassContext context{parts,  GetStreamingFocusPoints().averagePosition,
-                            gameMode, frozen,
-                            gameMode != InstanceFrameParts::kRestrictedGameMode && !frozen, timeScale.Record()};
+  const PassContext context{parts,
+                            ObjectComponentTable(),
+                            TransformComponentTable(),
+                            HierarchyComponentTable(),
+                            GetStreamingFocusPoints().averagePosition,
+                            gameMode,
+                            frozen,
+                            gameMode != InstanceFrameParts::kRestrictedGameMode && !frozen,
+                            timeScale.Record()};
   g_pass.running = true;
   g_pass.deferredHead = g_pass.deferredTail = 0;
   g_pass.rootCount = 0;
@@ -296,13 +324,10 @@ void UpdateInstances() {
     if (Instance* root = GetInstance(g_pass.roots[i])) UpdateChildTransforms(*root);
   }
   parts.FlushAnimation();
-  FinishDeferredTransforms();
+  g_counts.transformRebuilds += FinishDeferredTransforms();
 
   g_pass.running = false;
   ++g_counts.passes;
-  for (const Instance& instance : UsedInstances()) {
-    if ((instance.flags & Instance::kTransformRebuilt) != 0) ++g_counts.transformRebuilds;
-  }
   for (uint32_t i = g_pass.heldPlayerCount; i-- > 0;) {
     if (Instance* player = GetInstance(g_pass.heldPlayers[i])) GetGameNotifier().IsPlayerHeldInstanceValid(*player, true);
   }
@@ -328,14 +353,13 @@ void UpdateUberInstance(Instance& instance) {
     const ObjectComponent* object = GetObjectComponent(&instance);
     if (object == nullptr || (object->stateFlags & ObjectComponent::kSuspended) == 0) {
       void* timing = timeScale.Record();
-      InstanceSplinePartsSlot().Get().Update(instance);
-      parts.UpdateModifiable(instance, timing);
+      if (instance.spline != nullptr) InstanceSplinePartsSlot().Get().Update(instance);
+      if (instance.modifiable != nullptr) parts.UpdateModifiable(instance, timing);
       parts.UpdateUberAnimation(instance, timeScale.Get(), timing);
       if (object != nullptr && object->handlers.update != nullptr) object->handlers.update(&instance, timing);
     }
-    if ((instance.flags & Instance::kInCinematic) == 0) {
-      const PassContext context{parts, {}, gameMode, frozen, updateAll, timeScale.Record()};
-      if (IsBelowLevel(instance, context)) KillInstance(instance);
+    if ((instance.flags & Instance::kInCinematic) == 0 && IsBelowLevel(instance, parts.LevelMinimumHeight())) {
+      KillInstance(instance);
     }
   }
   if (slowed) timeScale.Set(plainScale);

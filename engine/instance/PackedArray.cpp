@@ -15,6 +15,8 @@ void CopyArrayName(char (&field)[kComponentNameBytes], const char* name) {
   field[kComponentNameBytes - 1] = '\0';
 }
 
+void ZeroFillSlot(void* storage, size_t bytes) { std::memset(storage, 0, bytes); }
+
 uint32_t DrawSerialKeyHigh(Random& stream) { return (stream.Next() ^ kSerialFlipBits) | kSerialSetBits; }
 
 }  // namespace zyn

@@ -13,6 +13,7 @@
 //
 // No operation allocates memory or takes a lock; the pool belongs to the main thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -33,6 +34,10 @@ constexpr uint32_t HandleLow(uint64_t handle) { return static_cast<uint32_t>(han
 constexpr uint32_t HandleHigh(uint64_t handle) { return static_cast<uint32_t>(handle >> 32); }
 constexpr uint64_t MakeHandle(uint32_t low, uint32_t high) { return (static_cast<uint64_t>(high) << 32) | low; }
 
+/// Zeroes a slot's storage. Out of line on purpose: with the size unknown at the call, the
+/// library's vector fill runs, which is several times quicker on slots of a few hundred
+/// bytes than the string-store loop the compiler inlines for a known size.
+void ZeroFillSlot(void* storage, size_t bytes);
 /// Copies a name into a fixed field, cut to fit.
 void CopyArrayName(char (&field)[kComponentNameBytes], const char* name);
 /// The high word of a new pool's serial key: the stream's next value with its top four bits
@@ -81,7 +86,7 @@ class PackedArray {
       index = HandleLow(freeHead_);
       freeHead_ = MakeHandle(HandleLow(handles_[index]), 0);
     }
-    std::memset(static_cast<void*>(elements_[index].storage), 0, sizeof(Item));
+    ZeroFillSlot(elements_[index].storage, sizeof(Item));
     // A pool used before Construct, or after the exit's Reset, holds a key that was never
     // drawn ({1, 0}): its first serial would be 0 and its low word would hide the index, so
     // element 0's handle would read as none. The index alone names the element, and serial

@@ -15,6 +15,9 @@
 // its bucket array when that is large enough. A fixed (non-growable) table never
 // reallocates its bucket array; when the array is used up its chains grow instead.
 // An emptied table keeps its bucket array but drops to a single bucket in use.
+// A table that knows its most entries can reserve its nodes in one block (ReserveNodes):
+// insertions then take nodes from the block and removals give them back, so a table that
+// stays within it allocates nothing after that, and its nodes sit side by side.
 
 #include <cassert>
 #include <cstdint>
@@ -97,6 +100,17 @@ class HashTable {
   ~HashTable() {
     FreeNodes();
     ContainerFree(mBuckets);
+    if (mNodeBlock != nullptr) ContainerFree(mNodeBlock);
+  }
+
+  /// Takes `n` nodes from the heap in one block, used before any heap node; nodes freed
+  /// from it return to it. At most once per table, before its first insertion.
+  void ReserveNodes(uint32_t n) {
+    assert(mNodeBlock == nullptr && mCount == 0);
+    if (n == 0) return;
+    mNodeBlock = static_cast<Node*>(ContainerAlloc(ContainerBytes(n, sizeof(Node)), kNodeCategory));
+    mNodeBlockEnd = mNodeBlock + n;
+    for (uint32_t i = n; i-- > 0;) mSpareNodes = new (&mNodeBlock[i]) SpareNode{mSpareNodes};
   }
 
   /// Replaces the bucket array by n zeroed heads (at least one); nodes already held
@@ -144,7 +158,7 @@ class HashTable {
   Iterator Add(const Key& key, const Value& value = Value()) {
     GrowForInsert();
     Node*& head = mBuckets[BucketOf(key)];
-    head = new (ContainerAlloc(sizeof(Node), kNodeCategory)) Node{head, key, value};
+    head = new (TakeNodeStorage()) Node{head, key, value};
     ++mCount;
     return Iterator(head, this);
   }
@@ -307,9 +321,27 @@ class HashTable {
     }
   }
 
+  // A freed node of the reserved block, holding the next spare one.
+  struct SpareNode {
+    SpareNode* next;
+  };
+  static_assert(sizeof(SpareNode) <= sizeof(Node));
+
+  void* TakeNodeStorage() {
+    if (mSpareNodes == nullptr) return ContainerAlloc(sizeof(Node), kNodeCategory);
+    SpareNode* spare = mSpareNodes;
+    mSpareNodes = spare->next;
+    return spare;
+  }
+
   void FreeNode(Node* node) {
     node->~Node();
-    ContainerFree(node);
+    const auto at = reinterpret_cast<uintptr_t>(node);
+    if (at >= reinterpret_cast<uintptr_t>(mNodeBlock) && at < reinterpret_cast<uintptr_t>(mNodeBlockEnd)) {
+      mSpareNodes = new (node) SpareNode{mSpareNodes};
+    } else {
+      ContainerFree(node);
+    }
   }
 
   void FreeNodes() {
@@ -327,6 +359,9 @@ class HashTable {
   uint32_t mCount = 0;
   uint32_t mBucketCount = 1;
   bool mGrowable = true;
+  Node* mNodeBlock = nullptr;  // ReserveNodes' block, or null
+  Node* mNodeBlockEnd = nullptr;
+  SpareNode* mSpareNodes = nullptr;  // unused nodes of the block
 };
 
 /// A map from keys to values.

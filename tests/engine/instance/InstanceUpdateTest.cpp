@@ -260,7 +260,12 @@ TEST_F(InstanceUpdateTest, AChildFollowsItsParentAfterThePassAndRunningJobsFinis
   world_.frame.jobsInFlight.insert(&animated);
 
   parent.position.y = 4.0f;  // moved this frame
+  ResetInstanceUpdateCounts();
   UpdateInstances();
+  const InstanceUpdateCounts& counts = GetInstanceUpdateCounts();
+  EXPECT_EQ(counts.passes, 1u);
+  EXPECT_EQ(counts.objectUpdates, 3u);
+  EXPECT_EQ(counts.transformRebuilds, 3u) << "the child and the deferred instance count once each";
   EXPECT_FLOAT_EQ(child.position.x, 2.0f);
   EXPECT_FLOAT_EQ(child.position.y, 4.0f) << "the child was rebuilt after its parent moved";
   const auto& finished = world_.transforms.finished;

@@ -191,4 +191,35 @@ TEST(HashTableTest, ValuesAreDestroyedWithTheirNodes) {
   EXPECT_EQ(Tracked::sLive, 0);
 }
 
+TEST(HashTableTest, ReservedNodesAreReusedAndTheHeapServesBeyondThem) {
+  using Map = HashMap<uint32_t, Tracked>;
+  {
+    Map table;
+    table.ReserveNodes(3);
+    for (uint32_t key = 1; key <= 3; ++key) table.Insert(key, Tracked(static_cast<int>(key)));
+    // The three nodes lie in one block of three.
+    std::vector<const Map::Node*> nodes = {table.Find(1), table.Find(2), table.Find(3)};
+    std::sort(nodes.begin(), nodes.end());
+    EXPECT_EQ(nodes[2] - nodes[0], 2);
+    // A freed node of the block is the next one taken; past the block the heap serves.
+    const Map::Node* freed = table.Find(2);
+    table.Remove(2);
+    table.Insert(4, Tracked(4));
+    EXPECT_EQ(table.Find(4), freed);
+    table.Insert(5, Tracked(5));
+    EXPECT_NE(table.Find(5), nullptr);
+    EXPECT_EQ(table.FindValue(5)->Value(), 5);
+    EXPECT_EQ(Tracked::sLive, 4);
+    table.Erase(table.Begin());
+    table.Clear();
+    EXPECT_EQ(Tracked::sLive, 0);
+    // After a clear every node of the block is spare again.
+    for (uint32_t key = 10; key < 13; ++key) table.Insert(key, Tracked(static_cast<int>(key)));
+    for (uint32_t key = 10; key < 13; ++key) {
+      EXPECT_TRUE(table.Find(key) >= nodes[0] && table.Find(key) <= nodes[2]) << key;
+    }
+  }
+  EXPECT_EQ(Tracked::sLive, 0);
+}
+
 }  // namespace
