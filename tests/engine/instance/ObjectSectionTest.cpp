@@ -491,6 +491,11 @@ uint32_t PointerTarget(const packer::SectionFileSection& section, uint32_t offse
     if (pointer.offset == offset) return pointer.target;
   return 0;
 }
+
+void SetWord(packer::SectionFileSection& section, uint32_t offset, uint32_t word) {
+  memcpy(section.data.data() + offset, &word, sizeof word);
+}
+
 uint32_t DescriptionOffset(const packer::SectionFileSection& section) {
   return PointerTarget(section, offsetof(ObjectSectionData, description));
 }
@@ -553,6 +558,41 @@ const BrokenObject kBrokenObjects[] = {
     {"ModelVersion", [](auto& object, auto*) { object.models[0].version = 0x4C20452; },
      "FATAL ERROR: model version .4C20452. for object 'crate' does not match the game version .4C20453.!"},
     {"EndlessCommands", [](auto& object, auto*) { object.commands.assign(200000, 0); }, "its command list does not end"},
+    // Each of these changes one word of the written object.
+    {"AccessoryCountPastSection",
+     [](packer::ObjectContents&, packer::SectionFileSection* section) {
+       if (section != nullptr) SetWord(*section, DescriptionOffset(*section) + offsetof(ObjectDescription, accessoryCount), 1000);
+     },
+     "its accessory pairs lie outside its section"},
+    {"AccessoryCountWrappingABlockSize",
+     [](packer::ObjectContents&, packer::SectionFileSection* section) {
+       if (section == nullptr) return;
+       SetWord(*section, DescriptionOffset(*section) + offsetof(ObjectDescription, accessoryCount), 0x10000001u);
+     },
+     "its accessory pairs lie outside its section"},
+    {"CommandListWithoutItsEnd",
+     [](packer::ObjectContents&, packer::SectionFileSection* section) {
+       if (section == nullptr) return;
+       // The list starts at the section's last word (the data record's 7, 8): its entry runs out.
+       for (auto& pointer : section->relocations.internalPointers)
+         if (pointer.offset == DescriptionOffset(*section) + offsetof(ObjectDescription, commands))
+           pointer.target = static_cast<uint32_t>(section->data.size()) - 2;
+     },
+     "its command list runs past its section without its end"},
+    {"SegmentItemsPastSection",
+     [](packer::ObjectContents&, packer::SectionFileSection* section) {
+       if (section == nullptr) return;
+       const uint32_t lists = PointerTarget(*section, DescriptionOffset(*section) + offsetof(ObjectDescription, segmentLists));
+       SetWord(*section, lists + offsetof(SegmentValueList, itemCount), 1u << 20);
+     },
+     "a segment value list's items lie outside its section"},
+    {"AnimationListPastSection",
+     [](packer::ObjectContents&, packer::SectionFileSection* section) {
+       if (section == nullptr) return;
+       const uint16_t rows = 60000;
+       memcpy(section->data.data() + DescriptionOffset(*section) + offsetof(ObjectDescription, animationCount), &rows, 2);
+     },
+     "its animation list lies outside its section"},
     {"DescriptionPastSection",
      [](auto&, packer::SectionFileSection* section) {
        if (section == nullptr) return;
