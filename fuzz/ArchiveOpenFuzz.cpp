@@ -63,8 +63,8 @@ class MemorySource : public zyn::MSFileSource {
 };
 
 // The native file system over the memory source, made once per process (its ring and request
-// pool are large) and made again after an input a fatal error cut short, whose requests may
-// still be in flight.
+// pool are large) and made again when an input a fatal error cut short left a request in
+// flight.
 struct Native {
   Native() : source(new MemorySource) {
     files.AddSource("local", "", source);
@@ -106,7 +106,8 @@ void OpenAndRead(const uint8_t* data, size_t size, const char* name) {
       cutShort = true;
     }
   }
-  if (cutShort) native.reset();
+  // A cut-short read may still be in flight below: only then is the file system made again.
+  if (cutShort && native->files.IsBusy()) native.reset();
 }
 
 const bool kHandlerInstalled = [] {

@@ -33,7 +33,13 @@ zyn::ResolveObject* SectionFileHarness::Load(const std::string& name, const uint
     files.Sync();
   });
   files.Add(path, {});
-  if (!loaded) return nullptr;
+  if (!loaded) {
+    // What the game would never outlive: released as far as it goes, so that the loader's
+    // tables do not grow with every broken input.
+    file = zyn::FindResolveObject(path.c_str());
+    Release(file);
+    return nullptr;
+  }
   if (!zyn::IsResolveLoaded(file)) {
     Release(file);
     return nullptr;

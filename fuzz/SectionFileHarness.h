@@ -1,8 +1,8 @@
 #pragma once
 // Whole section files fed through the section loader the way the game reads them: from a
 // memory file system on top, relocated, then loaded and constructed by the installed section
-// handlers. A fatal error ends the input (the handler throws and the harness catches it); the
-// file it cut short keeps its path, so every input loads under a fresh one.
+// handlers. A fatal error ends the input (the handler throws and the harness catches it) and
+// the file it cut short is released as far as that goes; every input loads under a fresh path.
 //
 //   static fuzz::SectionFileHarness harness;              // once per process
 //   void* primary = nullptr;
