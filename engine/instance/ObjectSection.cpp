@@ -274,6 +274,12 @@ void ObjectSection::Construct(ResolveHandle handle, const ResolveSectionRecord&)
   // Before anything of the description is read: what construction reads lies inside.
   if (const char* why = FindObjectDescriptionFault(*data, block, record->dataSize))
     FatalError("Object %u is broken: %s\n", record->objectId, why);
+  // The words the object table owns arrive with the file's bytes over them: cleared before
+  // anything is built, so that a release never frees a word the file wrote.
+  data->runTables = nullptr;
+  data->largestRunCount = 0;
+  data->accessoryEntries = nullptr;
+  data->accessoryCount = 0;
   // The data record is the section's last part: it runs to the section's end.
   record->dataRecordSize = BytesToSectionEnd(*record, data->dataRecord);
   const ObjectDescription* description = data->description;

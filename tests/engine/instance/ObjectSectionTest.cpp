@@ -532,6 +532,25 @@ TEST_F(ObjectSectionTest, ACompositeRecordWhosePartsLieInsideLoads) {
   ReleaseObject(1);
 }
 
+// The object data's table and entry words arrive as the file wrote them: an object without
+// segment lists or accessories must not take them for blocks of its own.
+TEST_F(ObjectSectionTest, WordsTheFileWroteOverTheOwnedTablesAreNeverFreed) {
+  packer::ObjectContents plain = ObjectOf(1);
+  packer::SectionFileContents file = packer::ObjectSectionFile(plain);
+  const uint32_t junk = 0x63656A5E;  // the one changed word in each
+  memcpy(file.sections[0].data.data() + offsetof(ObjectSectionData, runTables), &junk, 4);
+  memcpy(file.sections[0].data.data() + offsetof(ObjectSectionData, accessoryEntries), &junk, 4);
+  files.Add("data\\crate.drm", packer::WriteSectionFile(file));
+  LoadObject(1);
+  Pump();
+  const ObjectSectionData* data = GetLoadedObjectData(1);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->runTables.Get(), nullptr);
+  EXPECT_EQ(data->accessoryEntries.Get(), nullptr);
+  ReleaseObject(1);  // frees nothing the file wrote
+  EXPECT_EQ(FindObjectRecord(1), nullptr);
+}
+
 struct BrokenObject {
   const char* name;
   void (*corrupt)(packer::ObjectContents& object, packer::SectionFileSection* section);  // section null: contents
