@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,10 @@ struct FatalStop {};
 // from the input's last byte.
 class MemorySource : public zyn::MSFileSource {
  public:
-  MemorySource(const uint8_t* data, size_t size) : data_(data), size_(size) {
+  /// Serves this input from now on.
+  void Serve(const uint8_t* data, size_t size) {
+    data_ = data;
+    size_ = size;
     otherSize_ = size == 0 ? 0 : static_cast<uint64_t>(data[size - 1]) << 12;
   }
   zyn::FileHandle Open(const char* path) override {
@@ -52,11 +56,28 @@ class MemorySource : public zyn::MSFileSource {
   void SetEventManager(zyn::FileEventManager*) override {}
 
  private:
-  const uint8_t* data_;
-  size_t size_;
-  uint64_t otherSize_;
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+  uint64_t otherSize_ = 0;
   uint32_t got_ = 0;
 };
+
+// The native file system over the memory source, made once per process (its ring and request
+// pool are large) and made again when an input a fatal error cut short left a request in
+// flight.
+struct Native {
+  Native() : source(new MemorySource) {
+    files.AddSource("local", "", source);
+    files.SetDefaultSource("local");
+  }
+  zyn::MSFileSystem files;
+  MemorySource* source;  // owned by files
+};
+
+std::unique_ptr<Native>& NativeFiles() {
+  static std::unique_ptr<Native> native;
+  return native;
+}
 
 // Reads a few bytes of a path (when the archive has it) to the end of its request.
 void ReadSome(zyn::FileSystem& archive, const char* path) {
@@ -71,15 +92,22 @@ void ReadSome(zyn::FileSystem& archive, const char* path) {
 
 template <typename Archive>
 void OpenAndRead(const uint8_t* data, size_t size, const char* name) {
-  zyn::MSFileSystem native;
-  native.AddSource("local", "", new MemorySource(data, size));
-  native.SetDefaultSource("local");
-  Archive archive(&native);
-  try {
-    if (!archive.OpenArchive(name)) return;
-    for (const char* path : {"a", "pc-w\\x.drm", "B"}) ReadSome(archive, path);
-  } catch (const FatalStop&) {
+  std::unique_ptr<Native>& native = NativeFiles();
+  if (!native) native = std::make_unique<Native>();
+  native->source->Serve(data, size);
+  bool cutShort = false;
+  {
+    Archive archive(&native->files);
+    try {
+      if (archive.OpenArchive(name)) {
+        for (const char* path : {"a", "pc-w\\x.drm", "B"}) ReadSome(archive, path);
+      }
+    } catch (const FatalStop&) {
+      cutShort = true;
+    }
   }
+  // A cut-short read may still be in flight below: only then is the file system made again.
+  if (cutShort && native->files.IsBusy()) native.reset();
 }
 
 const bool kHandlerInstalled = [] {

@@ -4,6 +4,7 @@
 // expected answer to a broken container; a crash, a hang or a stray write is a finding.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/core/FatalError.h"
@@ -39,6 +40,22 @@ class FuzzReceiver : public zyn::FileReceiver {
   uint32_t sink_ = 0;
 };
 
+// The memory file system and the decompressing layer over it, made once per process (the
+// layer's receivers, block table and output buffer are large) and made again after an input a
+// fatal error cut short, whose stream may be left half read.
+struct Layers {
+  Layers() : layer(&files) {
+    files.pieceSizes = [this] {
+      state = state * 1664525u + 1013904223u;
+      return 1 + (state >> 8) % largest;
+    };
+  }
+  zyn::test::MemoryFileSystem files;
+  zyn::ResolveDecompressor layer;
+  uint32_t state = 1;
+  uint32_t largest = 1;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -47,25 +64,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
+  static std::unique_ptr<Layers> layers;
   if (size < 4) return 0;
   uint32_t seed;
   memcpy(&seed, data, 4);
-  zyn::test::MemoryFileSystem files;
-  uint32_t state = seed | 1;
-  const uint32_t largest = 1u << ((seed >> 4) % 18);
-  files.pieceSizes = [&state, largest] {
-    state = state * 1664525u + 1013904223u;
-    return 1 + (state >> 8) % largest;
-  };
-  files.Add("x", std::vector<uint8_t>(data + 4, data + size));
+  if (!layers) layers = std::make_unique<Layers>();
+  layers->state = seed | 1;
+  layers->largest = 1u << ((seed >> 4) % 18);
+  layers->files.Add("x", std::vector<uint8_t>(data + 4, data + size));
   FuzzReceiver receiver(seed);
-  zyn::ResolveDecompressor layer(&files);
   try {
-    zyn::FileRequest* request = layer.RequestRead(&receiver, "x", 0);
+    zyn::FileRequest* request = layers->layer.RequestRead(&receiver, "x", 0);
     request->Submit(3);
-    layer.Sync();
+    layers->layer.Sync();
     request->Release();
   } catch (const FatalThrown&) {
+    layers.reset();
   }
   return 0;
 }

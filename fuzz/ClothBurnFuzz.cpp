@@ -16,6 +16,31 @@ namespace {
 constexpr size_t kArena = 1u << 20;
 
 // The layout copied into the arena with its address words fixed up.
+// The fixed model (two grid pieces) and its cloth data with burning on, written once.
+const packer::ByteLayout& ModelLayout() {
+  static const packer::ByteLayout layout = [] {
+    packer::ClothModelSource source;
+    source.pieces = {packer::ClothGridPiece(3, 4, 10.0f, 1, 16), packer::ClothGridPiece(2, 3, 5.0f, 1, 40)};
+    return packer::WriteClothModelDef(source);
+  }();
+  return layout;
+}
+
+const packer::ByteLayout& DataLayout() {
+  static const packer::ByteLayout layout = [] {
+    packer::ClothDataSource dataSource;
+    dataSource.configurations = {{0}};
+    packer::ClothParamsSource params;
+    params.pieces = {0, 1};
+    dataSource.paramSets = {params};
+    dataSource.burningEnabled = true;
+    dataSource.burnSettingsIndex = 0;
+    dataSource.burnSettings = {packer::ClothBurnSource{}};
+    return packer::WriteClothData(dataSource);
+  }();
+  return layout;
+}
+
 uint8_t* Place(fuzz::LowArena& arena, const packer::ByteLayout& layout) {
   auto* at = static_cast<uint8_t*>(arena.Take(layout.bytes.size()));
   std::memcpy(at, layout.bytes.data(), layout.bytes.size());
@@ -29,20 +54,11 @@ uint8_t* Place(fuzz::LowArena& arena, const packer::ByteLayout& layout) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  fuzz::LowArena arena(kArena);
+  static fuzz::LowArena arena(kArena);
+  arena.Reset();
   fuzz::Input in(bytes, size);
-  packer::ClothModelSource source;
-  source.pieces = {packer::ClothGridPiece(3, 4, 10.0f, 1, 16), packer::ClothGridPiece(2, 3, 5.0f, 1, 40)};
-  auto* model = reinterpret_cast<zyn::ClothModelDef*>(Place(arena, packer::WriteClothModelDef(source)));
-  packer::ClothDataSource dataSource;
-  dataSource.configurations = {{0}};
-  packer::ClothParamsSource params;
-  params.pieces = {0, 1};
-  dataSource.paramSets = {params};
-  dataSource.burningEnabled = true;
-  dataSource.burnSettingsIndex = 0;
-  dataSource.burnSettings = {packer::ClothBurnSource{}};
-  auto* data = reinterpret_cast<zyn::ClothData*>(Place(arena, packer::WriteClothData(dataSource)));
+  auto* model = reinterpret_cast<zyn::ClothModelDef*>(Place(arena, ModelLayout()));
+  auto* data = reinterpret_cast<zyn::ClothData*>(Place(arena, DataLayout()));
 
   auto* burn = const_cast<zyn::ClothBurnSettings*>(data->burnSettings.Get());
   in.Bytes(burn, sizeof *burn);

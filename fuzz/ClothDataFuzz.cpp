@@ -123,7 +123,8 @@ bool ReadData(fuzz::LowArena& arena, fuzz::Input& in, zyn::ClothData* data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  fuzz::LowArena arena(kArena);
+  static fuzz::LowArena arena(kArena);
+  arena.Reset();
   fuzz::Input in(bytes, size);
   auto* model = Take<zyn::ClothModelDef>(arena, 1);
   auto* data = Take<zyn::ClothData>(arena, 1);

@@ -25,6 +25,12 @@ class LowArena {
   ~LowArena() { zyn::GameHeap().Free(base_); }
   LowArena(const LowArena&) = delete;
   LowArena& operator=(const LowArena&) = delete;
+  /// Hands the arena out again from its start, the bytes the last input took zeroed (one
+  /// arena serves every input of a process).
+  void Reset() {
+    std::memset(base_, 0, used_);
+    used_ = 0;
+  }
   /// Zeroed bytes on a 16-byte boundary; null when the arena is spent.
   void* Take(size_t bytes) {
     const size_t at = (used_ + 15) & ~size_t{15};

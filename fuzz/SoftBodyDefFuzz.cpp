@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     return true;
   }();
   (void)once;
-  fuzz::LowArena arena(kArena);
+  static fuzz::LowArena arena(kArena);
+  arena.Reset();
   fuzz::Input in(bytes, size);
   for (uint32_t b = 0; b < kSkeletonBones; ++b) {
     skeleton.parents[b] = in.Get<int8_t>() % static_cast<int32_t>(kSkeletonBones);

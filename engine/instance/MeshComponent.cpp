@@ -18,8 +18,6 @@ namespace {
 
 // Bit of the object header's first flag word: the model's skeleton is not used as one.
 constexpr uint32_t kHeaderNoSkeleton = 0x40000000;
-// Most remap triples read before the table is taken as unterminated.
-constexpr uint32_t kMaxRemapTriples = 256;
 
 bool IsSingleMatrix(const TransformComponent& transform) {
   return (transform.flags & TransformComponent::kSingleMatrix) != 0;
@@ -118,7 +116,7 @@ int32_t RemapSegmentIndex(const Instance& instance, int32_t index) {
   const ObjectModel* model = CurrentModelRecord(instance);
   if (model == nullptr || model->segmentRemap == nullptr) return index;
   const uint8_t* triple = model->segmentRemap.Get();
-  for (uint32_t i = 0; i < kMaxRemapTriples && triple[2] != 0; ++i, triple += 3) {
+  for (uint32_t i = 0; i < kMaxSegmentRemapTriples && triple[2] != 0; ++i, triple += kSegmentRemapTripleBytes) {
     const int32_t from = triple[0];
     const int32_t to = triple[1];
     const int32_t count = triple[2];

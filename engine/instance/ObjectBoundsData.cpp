@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/instance/LoadedSpan.h"
+#include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/instance/ObjectSectionData.h"
 
 namespace zyn {
@@ -32,8 +33,43 @@ bool UsableBone(const BoneBounds& bone) {
          OrderedBox(bone.boxMinimum, bone.boxMaximum);
 }
 
+// The remap triples {from, to, count} end with a count of 0 inside the section, within the
+// most triples a walk reads.
+bool RemapTableEnds(const uint8_t* triples, const uint8_t* block, uint32_t size) {
+  for (uint32_t i = 0; i < kMaxSegmentRemapTriples; ++i) {
+    const uint8_t* triple = triples + i * kSegmentRemapTripleBytes;
+    if (!SpanInsideSection(triple, 1, kSegmentRemapTripleBytes, block, size)) return false;
+    if (triple[2] == 0) return true;
+  }
+  return true;  // a walk stops at its limit
+}
+
+// The model's key list (sorted in place at construction), skeleton records and the bone
+// geometry each names, its segment remap table and the segment mask drawables write lie inside.
+const char* FindModelPartsFault(const ObjectModel& model, const uint8_t* block, uint32_t size) {
+  if (model.keys != nullptr && !ElementsInsideSection(model.keys.Get(), model.keyCount, block, size))
+    return "a model's key list lies outside its section";
+  if (model.bones != nullptr) {
+    if (!ElementsInsideSection(model.bones.Get(), model.boneCount, block, size))
+      return "a model's skeleton lies outside its section";
+    for (uint32_t bone = 0; bone < model.boneCount; ++bone) {
+      const BoneGeometry* geometry = model.bones.Get()[bone].geometry.Get();
+      if (geometry != nullptr && !ElementsInsideSection(geometry, 1, block, size))
+        return "a bone's geometry lies outside its section";
+    }
+  }
+  if (model.segmentRemap != nullptr && !RemapTableEnds(model.segmentRemap.Get(), block, size))
+    return "a model's segment remap table runs past its section";
+  constexpr uint32_t kBitsPerWord = 32;
+  if (model.segmentMask != nullptr &&
+      !ElementsInsideSection(model.segmentMask.Get(), (uint64_t{model.boneCount} + kBitsPerWord - 1) / kBitsPerWord, block, size))
+    return "a model's segment mask lies outside its section";
+  return nullptr;
+}
+
 const char* FindModelFault(const ObjectModel& model, const uint8_t* block, uint32_t size) {
   if (!OrderedBox(model.boundsMinimum, model.boundsMaximum)) return "a model's own box is not an ordered finite box";
+  if (const char* why = FindModelPartsFault(model, block, size)) return why;
   if (model.boneBounds == nullptr) return nullptr;
   if (!ElementsInsideSection(model.boneBounds.Get(), model.boneCount, block, size))
     return "a model's bone bounds lie outside its section";

@@ -12,6 +12,7 @@
 #include "engine/instance/DamageDefinition.h"
 #include "engine/instance/GameNotifier.h"
 #include "engine/instance/ObjectBoundsData.h"
+#include "engine/instance/ObjectDescriptionCheck.h"
 #include "engine/instance/ObjectProbeData.h"
 #include "engine/instance/UberRecordChecks.h"
 #include "engine/instance/components/FlammableData.h"
@@ -27,12 +28,11 @@ ObjectLoadHook g_loadHook = nullptr;
 ObjectLoadHook g_unloadHook = nullptr;
 
 constexpr uint16_t kRunEnd = 0xFFFF;
-constexpr uint16_t kCommandListEnd = 0xFFFF;
-constexpr uint32_t kCommandLengthShift = 12;
 
 ObjectRecord* RecordOf(ResolveHandle handle) { return FindObjectRecord(static_cast<uint32_t>(handle)); }
 
-void* HeapBlock(uint32_t bytes) { return GameHeap().Alloc(bytes, kMemMisc); }
+// Sizes from counts are taken whole: a block never wraps to fewer bytes than its count needs.
+void* HeapBlock(size_t bytes) { return GameHeap().Alloc(bytes, kMemMisc); }
 
 // Description floats become whole numbers; values no integer holds are clamped (NaN is 0).
 int32_t ToInteger(float value) {
@@ -134,16 +134,6 @@ void CheckModels(ObjectSectionData* data) {
   }
 }
 
-uint32_t CountCommands(const ObjectSectionData* data, const uint16_t* commands) {
-  uint32_t count = 0;
-  for (uint32_t word = 0; commands[word] != kCommandListEnd; word += (commands[word] >> kCommandLengthShift) + 2u) {
-    if (word >= ObjectSection::kMaxCommandWords)
-      FatalError("Object %s is broken: its command list does not end\n", NameForMessages(data));
-    ++count;
-  }
-  return count;
-}
-
 void FillFacts(ObjectRecord& record) {
   const ObjectDescription* description = record.data->description;
   record.facts.objectId = record.objectId;
@@ -166,13 +156,6 @@ uint32_t BytesToSectionEnd(const ObjectRecord& record, const void* part) {
   const auto* at = static_cast<const uint8_t*>(part);
   if (at < begin || at >= begin + record.dataSize) return 0;
   return static_cast<uint32_t>(begin + record.dataSize - at);
-}
-
-// A description inside the object's own block must fit in it.
-void CheckDescriptionExtent(const ObjectRecord& record) {
-  const uint32_t room = BytesToSectionEnd(record, record.data->description);
-  if (room != 0 && room < sizeof(ObjectDescription))
-    FatalError("Object %u is broken: its description runs past its section\n", record.objectId);
 }
 
 // The component definitions the header lists lie inside the object's own block, and so does
@@ -287,12 +270,25 @@ void ObjectSection::Construct(ResolveHandle handle, const ResolveSectionRecord&)
   ObjectRecord* record = RecordOf(handle);
   if (record == nullptr || record->state == kObjectResident) return;
   ObjectSectionData* data = record->data;
-  CheckDescriptionExtent(*record);
+  const auto* block = reinterpret_cast<const uint8_t*>(data);
+  // Before anything of the description is read: what construction reads lies inside.
+  if (const char* why = FindObjectDescriptionFault(*data, block, record->dataSize))
+    FatalError("Object %u is broken: %s\n", record->objectId, why);
+  // The words the object table owns arrive with the file's bytes over them: cleared before
+  // anything is built, so that a release never frees a word the file wrote.
+  data->runTables = nullptr;
+  data->largestRunCount = 0;
+  data->accessoryEntries = nullptr;
+  data->accessoryCount = 0;
   // The data record is the section's last part: it runs to the section's end.
   record->dataRecordSize = BytesToSectionEnd(*record, data->dataRecord);
   const ObjectDescription* description = data->description;
+  if (description != nullptr) CopyFromDescription(data, *description);
+  // Before the models are read (the run tables read the first one's bone count): their
+  // bounds must lie inside the section.
+  if (const char* why = FindObjectBoundsFault(*data, block, record->dataSize))
+    FatalError("Object %u is broken: %s\n", record->objectId, why);
   if (description != nullptr) {
-    CopyFromDescription(data, *description);
     BuildRunTables(data, *description);
     BuildAccessoryEntries(data, *description);
     CheckComponentEntries(*record, *description);
@@ -301,19 +297,14 @@ void ObjectSection::Construct(ResolveHandle handle, const ResolveSectionRecord&)
   SetObjectDataName(data);
   FillFacts(*record);
   record->state = kObjectResident;
-  // Before the models are read: their bounds and the probes must lie inside the section.
-  if (const char* why = FindObjectBoundsFault(*data, reinterpret_cast<const uint8_t*>(data), record->dataSize))
+  if (const char* why = FindObjectProbeFault(*data, block, record->dataSize))
     FatalError("Object %u is broken: %s\n", record->objectId, why);
-  if (const char* why = FindObjectProbeFault(*data, reinterpret_cast<const uint8_t*>(data), record->dataSize))
-    FatalError("Object %u is broken: %s\n", record->objectId, why);
-  if (const char* why =
-          FindUberRecordFault(data->dataRecord.Get(), reinterpret_cast<const uint8_t*>(data), record->dataSize))
+  if (const char* why = FindUberRecordFault(data->dataRecord.Get(), block, record->dataSize))
     FatalError("Object %u is broken: %s\n", record->objectId, why);
   CheckModels(data);
   if (data->animations != nullptr) ResolveAnimationList(data->animations, data->animationCount);
-  data->commandCount = description != nullptr && description->commands != nullptr
-                           ? CountCommands(data, description->commands)
-                           : 0;
+  data->commandCount =
+      description != nullptr && description->commands != nullptr ? CountObjectCommands(description->commands) : 0;
   BindNamedObject(data);
   RunDefinitionSteps(description, true);
   if (g_loadHook != nullptr) g_loadHook(*record);

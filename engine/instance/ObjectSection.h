@@ -38,8 +38,6 @@ class ObjectSection final : public ResolveSection {
  public:
   /// Section type of object sections.
   static constexpr uint32_t kSectionType = 11;
-  /// Longest command list walked, in words.
-  static constexpr uint32_t kMaxCommandWords = 1u << 16;
 
   ~ObjectSection() override;
 

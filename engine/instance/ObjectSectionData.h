@@ -50,6 +50,11 @@ struct BoneBounds {
 static_assert(sizeof(BoneBounds) == 48);
 static_assert(offsetof(BoneBounds, boxMinimum) == 16 && offsetof(BoneBounds, size) == 40);
 
+/// Bytes of one segment remap triple {from, to, count}, and the most triples a walk reads
+/// before it takes the table as unended.
+inline constexpr uint32_t kSegmentRemapTripleBytes = 3;
+inline constexpr uint32_t kMaxSegmentRemapTriples = 256;
+
 /// One model of an object: its skeleton and what sizes an instance's matrices.
 struct ObjectModel {
   uint32_t version;  // kObjectModelVersion

@@ -241,7 +241,7 @@ void LightResourceType::OnConstruct(uint32_t id) {
   ResolveSection* designData = GetResolveSection(7);
   ResolveSection* textures = GetResolveSection(5);
   // Descriptions too short for the two words are left alone rather than written past.
-  if (description == nullptr || designData->GetSize(static_cast<ResolveHandle>(id)) < kLightResourceOffset + 4) return;
+  if (description == nullptr || designData->GetRecordSize(static_cast<ResolveHandle>(id)) < kLightResourceOffset + 4) return;
   if (textures != nullptr) {
     const auto texture = static_cast<ResolveHandle>(LoadU32(description, kTextureOffset));
     void* address = texture != kNoResolveHandle ? textures->GetData(texture) : nullptr;
@@ -253,7 +253,7 @@ void LightResourceType::OnConstruct(uint32_t id) {
 
 void LightResourceType::OnRelease(uint32_t id) {
   void* description = FindDTPData(id);
-  if (description == nullptr || GetResolveSection(7)->GetSize(static_cast<ResolveHandle>(id)) < kLightResourceOffset + 4)
+  if (description == nullptr || GetResolveSection(7)->GetRecordSize(static_cast<ResolveHandle>(id)) < kLightResourceOffset + 4)
     return;
   if (LightResource* light = Ptr32<LightResource>::FromWord(LoadU32(description, kLightResourceOffset)).Get())
     light->Release();

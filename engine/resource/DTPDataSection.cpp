@@ -18,6 +18,7 @@ DTPDataSection::BlockHeader* DTPDataSection::NewBlock(uint32_t size, uint16_t us
   block->param = param;
   block->state = kLoading;
   block->resourceType = resourceType;
+  block->recordSize = size;
   return block;
 }
 
@@ -88,6 +89,11 @@ void* DTPDataSection::GetData(ResolveHandle handle) {
 uint32_t DTPDataSection::GetSize(ResolveHandle handle) {
   BlockHeader* block = BlockOf(handle);
   return block != nullptr ? SectionDataAllocator().GetBlockSize(block) - static_cast<uint32_t>(sizeof(BlockHeader)) : 0;
+}
+
+uint32_t DTPDataSection::GetRecordSize(ResolveHandle handle) {
+  const BlockHeader* block = BlockOf(handle);
+  return block != nullptr ? block->recordSize : 0;
 }
 
 int32_t DTPDataSection::GetUseCount(ResolveHandle handle) { return GetUseCountOrZero(handle); }

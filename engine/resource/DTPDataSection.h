@@ -21,8 +21,11 @@ class DTPDataSection final : public ResolveSection {
     uint16_t param;
     uint8_t state;         // kLoading or kReady
     uint8_t resourceType;  // picks the resource-type handler
-    uint8_t reserved[10];
+    uint8_t reserved0[2];
+    uint32_t recordSize;   // the bytes the section record gave
+    uint8_t reserved1[4];
   };
+  static_assert(sizeof(BlockHeader) == 16);
   static constexpr uint8_t kReady = 0;
   static constexpr uint8_t kLoading = 1;
 
@@ -44,6 +47,8 @@ class DTPDataSection final : public ResolveSection {
   bool MatchesFirstRecordKind(const ResolveSectionRecord& record) override;
   void* GetData(ResolveHandle handle) override;
   uint32_t GetSize(ResolveHandle handle) override;
+  /// The record's size (0 when absent).
+  uint32_t GetRecordSize(ResolveHandle handle) override;
   int32_t GetUseCount(ResolveHandle handle) override;
   int32_t GetUseCountOrZero(ResolveHandle handle) override;
   uint16_t GetParam(ResolveHandle handle) override;

@@ -1,5 +1,6 @@
 #include "engine/resource/ResolveLoader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/FatalError.h"
@@ -199,7 +200,9 @@ void* GetResolvePrimaryData(const ResolveObject* object) {
 
 uint32_t GetResolvePrimarySize(const ResolveObject* object) {
   if (object->primaryHandle == kNoResolveHandle) return 0;
-  return GetResolveSection(object->primaryType)->GetSize(object->primaryHandle);
+  // A handler may report the block it was given (an allocator rounds up): the records of the
+  // section are bounded by the bytes its record says it holds.
+  return std::min(object->primarySize, GetResolveSection(object->primaryType)->GetSize(object->primaryHandle));
 }
 
 void DefaultResolveCallback(void*, uintptr_t, uintptr_t, ResolveObject* object) {

@@ -62,7 +62,8 @@ ResolveObject* FindResolveObject(const char* path);
 const char* GetResolvePath(const ResolveObject* object);
 /// The primary section's data of a loaded file, null when none.
 void* GetResolvePrimaryData(const ResolveObject* object);
-/// The bytes of that data (its records must fit them), 0 when none.
+/// The bytes of that data as its section record gives them (its records must fit them; the
+/// allocator's block may be larger), 0 when none.
 uint32_t GetResolvePrimarySize(const ResolveObject* object);
 /// Completion callback of dependencies and follow-ups: SetOwner of every entry's handler.
 void DefaultResolveCallback(void* primaryData, uintptr_t user1, uintptr_t user2, ResolveObject* object);

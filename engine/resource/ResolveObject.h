@@ -44,6 +44,7 @@ class ResolveObject {
   int32_t primarySection = -1;
   ResolveHandle primaryHandle = kNoResolveHandle;  // kept so repeated requests get the right data
   uint8_t primaryType = 0;
+  uint32_t primarySize = 0;  // the primary section's own bytes, from its record
   Array<ResolveObject*> dependsOn;          // each holds one use
   uint32_t pendingDependencies = 0;
   Array<ResolveObject*> waiting;            // files whose reading waits for this one

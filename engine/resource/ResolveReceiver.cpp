@@ -414,6 +414,7 @@ void ResolveReceiver::AllocateSections() {
     const int32_t primary = object->primarySection;
     object->primaryHandle = primary >= 0 ? handles_[primary] : kNoResolveHandle;
     object->primaryType = primary >= 0 ? records_[primary].sectionType : 0;
+    object->primarySize = primary >= 0 ? records_[primary].dataSize : 0;
     if (primaryOut != nullptr) *primaryOut = GetResolvePrimaryData(object);
   }
 }
@@ -437,6 +438,7 @@ void ResolveReceiver::AddArchiveSections(uint32_t mask) {
   const int32_t primary = object->primarySection;
   object->primaryHandle = primary >= 0 ? handles_[primary] : kNoResolveHandle;
   object->primaryType = primary >= 0 ? records_[primary].sectionType : 0;
+  object->primarySize = primary >= 0 ? records_[primary].dataSize : 0;
   loader_.Begin();
 }
 

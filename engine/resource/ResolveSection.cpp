@@ -28,6 +28,7 @@ void ResolveSection::OnConstructed(ResolveHandle) {}
 bool ResolveSection::MatchesFirstRecordKind(const ResolveSectionRecord&) { return false; }
 bool ResolveSection::MatchesSecondRecordKind(const ResolveSectionRecord&) { return false; }
 void* ResolveSection::GetBase(ResolveHandle handle) { return GetData(handle); }
+uint32_t ResolveSection::GetRecordSize(ResolveHandle handle) { return GetSize(handle); }
 uint16_t ResolveSection::GetParam(ResolveHandle) { return 0; }
 void ResolveSection::SetOwner(ResolveHandle, ResolveObject*) {}
 void ResolveSection::ReplaceOwner(ResolveHandle, ResolveObject*, ResolveObject*) {}

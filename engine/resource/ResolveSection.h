@@ -65,6 +65,9 @@ class ResolveSection {
   virtual void* GetBase(ResolveHandle handle);
   /// Byte size of the resource.
   virtual uint32_t GetSize(ResolveHandle handle) = 0;
+  /// The bytes its section record gave, which bound the records read from it (an allocator's
+  /// block may be larger); base: GetSize.
+  virtual uint32_t GetRecordSize(ResolveHandle handle);
   /// Uses of the resource.
   virtual int32_t GetUseCount(ResolveHandle handle) = 0;
   /// Uses of the resource, 0 when absent.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "engine/file/FileSystem.h"
 
@@ -114,27 +115,40 @@ struct PairCount {
 };
 
 void BuildPairTable(const char* text, uint32_t size, SymbolPairTable* table) {
-  auto* counts = new PairCount[kPairCodes];
-  for (uint32_t code = 0; code < kPairCodes; ++code) counts[code] = {static_cast<uint16_t>(code), 0};
+  std::vector<uint16_t> counts(kPairCodes, 0);
   LineCursor cursor(text, size);
   for (uint32_t lines = cursor.ReadHeader(); lines > 0 && !cursor.AtEnd(); --lines) {
     const SymbolLine line = cursor.ReadLine();
     if (!line.hasId || line.id > kMaxSymbolId || IsPlacement(line)) continue;
     for (uint32_t i = 0; i + 1 < line.fieldLength; ++i) {
       const uint32_t code = static_cast<uint8_t>(line.field[i]) * 256u + static_cast<uint8_t>(line.field[i + 1]);
-      if (counts[code].count < kPairCountLimit) ++counts[code].count;
+      if (counts[code] < kPairCountLimit) ++counts[code];
     }
   }
-  // Ties by code, so the table does not depend on the sort's implementation.
-  std::partial_sort(counts, counts + kSymbolPairCount, counts + kPairCodes, [](const PairCount& a, const PairCount& b) {
-    return a.count != b.count ? a.count > b.count : a.code < b.code;
-  });
-  for (int k = 0; k < kSymbolPairCount; ++k) {
-    table->pairs[2 * k] = static_cast<char>(counts[k].code >> 8);
-    table->pairs[2 * k + 1] = static_cast<char>(counts[k].code & 0xFF);
+  // The most frequent pairs, ties by code, so the table does not depend on the sort's
+  // implementation; only the pairs the text has are sorted, codes it lacks follow in order.
+  std::vector<PairCount> seen;
+  for (uint32_t code = 0; code < kPairCodes; ++code)
+    if (counts[code] != 0) seen.push_back({static_cast<uint16_t>(code), counts[code]});
+  constexpr auto kPairs = static_cast<size_t>(kSymbolPairCount);
+  const size_t ranked = std::min(seen.size(), kPairs);
+  std::partial_sort(seen.begin(), seen.begin() + static_cast<ptrdiff_t>(ranked), seen.end(),
+                    [](const PairCount& a, const PairCount& b) {
+                      return a.count != b.count ? a.count > b.count : a.code < b.code;
+                    });
+  uint32_t unseen = 0;
+  for (size_t k = 0; k < kPairs; ++k) {
+    uint16_t code;
+    if (k < ranked) {
+      code = seen[k].code;
+    } else {
+      while (counts[unseen] != 0) ++unseen;
+      code = static_cast<uint16_t>(unseen++);
+    }
+    table->pairs[2 * k] = static_cast<char>(code >> 8);
+    table->pairs[2 * k + 1] = static_cast<char>(code & 0xFF);
   }
   table->pairs[kSymbolPairCount * 2] = '\0';
-  delete[] counts;
 }
 
 }  // namespace

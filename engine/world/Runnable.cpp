@@ -55,6 +55,12 @@ const RunnableData* Runnable::GetData(const RunnableHolder& holder) {
   return nullptr;
 }
 
+SectionSpan Runnable::GetSection(const RunnableHolder& holder) {
+  const RunnableData* data = GetData(holder);
+  if (data == nullptr) return {};
+  return {reinterpret_cast<const uint8_t*>(data), GetResolvePrimarySize(holder.request)};
+}
+
 const char* Runnable::GetUnitName(const RunnableHolder& holder) {
   const RunnableData* data = GetData(holder);
   const char* name = data != nullptr ? data->unitName.Get() : nullptr;
@@ -62,9 +68,8 @@ const char* Runnable::GetUnitName(const RunnableHolder& holder) {
 }
 
 void Runnable::ApplyToUnit(const RunnableHolder* holder, UnitData& unit, uint32_t unitSize) {
-  const RunnableData* data = holder != nullptr ? GetData(*holder) : nullptr;
-  const uint32_t dataSize = data != nullptr ? GetResolvePrimarySize(holder->request) : 0;
-  ApplyRunnableData(data, dataSize, unit, unitSize);
+  const SectionSpan section = holder != nullptr ? GetSection(*holder) : SectionSpan{};
+  ApplyRunnableData(reinterpret_cast<const RunnableData*>(section.begin), section.size, unit, unitSize);
 }
 
 namespace {

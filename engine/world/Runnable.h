@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
+#include "engine/instance/units/SectionSpan.h"
 #include "engine/instance/units/UnitVariables.h"
 
 namespace zyn {
@@ -62,6 +63,8 @@ class Runnable {
   /// The loaded data once it has arrived and holds together; null otherwise (logged when
   /// it does not).
   static const RunnableData* GetData(const RunnableHolder& holder);
+  /// The bytes of that data (empty when GetData answers null).
+  static SectionSpan GetSection(const RunnableHolder& holder);
   /// Points a just-arrived level unit's current lists at the runnable's (or the unit's
   /// defaults), substitutes objects in a chapter replay, takes the start placement when the
   /// runnable starts in this unit, and writes the lists' values. A null holder applies the

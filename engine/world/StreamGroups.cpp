@@ -26,7 +26,8 @@ void LinkDataTable(StreamGroupItem& item, const StreamGroupObjectTable& objects)
   if (handle == kNoResolveHandle) return;
   auto* entries = static_cast<StreamGroupTableEntry*>(tables->GetData(handle));
   if (entries == nullptr) return;
-  const uint32_t count = tables->GetSize(handle) / sizeof(StreamGroupTableEntry);
+  // Bounded by the section's own bytes: the block the allocator gave may hold more.
+  const uint32_t count = tables->GetRecordSize(handle) / sizeof(StreamGroupTableEntry);
   for (uint32_t i = 0; i < count; ++i) {
     StreamGroupTableEntry& entry = entries[i];
     if (objects.objects == nullptr || entry.object >= objects.count) continue;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/core/log/Log.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/StreamingFocus.h"
 #include "engine/instance/units/UnitData.h"
@@ -13,6 +14,7 @@
 #include "engine/world/UnitRelocation.h"
 #include "engine/world/UnitStreaming.h"
 #include "engine/world/UnitStreamingHooks.h"
+#include "engine/world/UnitUnload.h"
 #include "engine/world/WorldLayer.h"
 
 namespace zyn {
@@ -20,6 +22,7 @@ namespace zyn {
 namespace {
 
 constexpr uint16_t kLinkStreamsIn = 0x1;  // link settings flags: the neighbour streams in by itself
+constexpr size_t kArrivalReasonSize = 160;
 
 class NoUnitFileRequests final : public UnitFileRequests {
  public:
@@ -92,12 +95,19 @@ StreamUnit* TakeFreeSlot(const char* name) {
   return slot;
 }
 
-// The completions' common start: the slot holds the checked data and its id.
-void TakeArrivedData(UnitData* data, StreamUnit& slot) {
+// The completions' common start: the slot holds the checked data. A unit whose records do
+// not fit its section is not loaded (its slot goes back to free); what is loaded stays.
+bool TakeArrivedData(UnitData* data, StreamUnit& slot) {
   slot.unitData = data;
-  CheckArrivedUnitData(slot);
+  char reason[kArrivalReasonSize] = "";
+  if (!ArrivedUnitDataFits(slot, nullptr, reason, sizeof reason)) {
+    Log("[World] Bad data (%s) for unit %s: it is not loaded", reason, slot.name);
+    UnloadStreamUnit(slot, false);
+    return false;
+  }
   if (data->settings != nullptr) data->settingsWord = data->settings->dataWord;
   PickLinkVariants(*data);
+  return true;
 }
 
 // The level unit starts at the placement SetStartIntroId named, when the unit has it.
@@ -155,7 +165,7 @@ StreamUnit* RequestStreamUnitLoad(const char* name, UnitLink* link, StreamUnit* 
 }
 
 void OnLevelUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot) {
-  TakeArrivedData(data, *slot);
+  if (!TakeArrivedData(data, *slot)) return;
   Runnable::ApplyToUnit(GetRunnableHolder(), *data, slot->unitDataSize);
   ApplyPendingStartIntro(*data);
   slot->unitId = data->unitId;
@@ -168,7 +178,7 @@ void OnLevelUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot) 
 }
 
 void OnNeighbourUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot) {
-  TakeArrivedData(data, *slot);
+  if (!TakeArrivedData(data, *slot)) return;
   slot->unitId = data->unitId;
   if (data->settings != nullptr) slot->partSettings = data->settings->partBlock;
   // A runnable applies to level units only: a neighbour keeps its own variable list.

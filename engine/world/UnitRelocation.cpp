@@ -1,16 +1,20 @@
 #include "engine/world/UnitRelocation.h"
 
+#include <cstdio>
+
 #include "engine/core/FatalError.h"
 #include "engine/instance/GameNotifier.h"
 #include "engine/instance/StreamUnit.h"
 #include "engine/instance/units/UnitDataCheck.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/UnitActivationManager.h"
+#include "engine/world/Runnable.h"
 #include "engine/world/UnitLoadRequest.h"
 #include "engine/world/UnitRelocationHooks.h"
 #include "engine/world/UnitSavedRecordReplay.h"
 #include "engine/world/UnitScriptObjects.h"
 #include "engine/world/UnitScene.h"
+#include "engine/world/WorldLayer.h"
 
 namespace zyn {
 
@@ -123,13 +127,20 @@ CellUserData* GetDefaultCellUserData() {
   return &record;
 }
 
-void CheckArrivedUnitData(const StreamUnit& slot) {
+bool ArrivedUnitDataFits(const StreamUnit& slot, const SectionSpan* appliedLists, char* reason, size_t reasonSize) {
   const UnitData* data = slot.unitData;
-  char reason[kReasonSize] = "root record 0";
   const SectionSpan section{reinterpret_cast<const uint8_t*>(data), slot.unitDataSize};
-  if (!section.Holds(data, sizeof(UnitData))) FatalError(kBadUnitMessage, reason, slot.name);
+  if (!section.Holds(data, sizeof(UnitData))) {
+    std::snprintf(reason, reasonSize, "root record 0");
+    return false;
+  }
   if (data->version != kUnitDataVersion) FatalError(kUnitVersionMessage, data->version, slot.name, kUnitDataVersion);
-  if (!CheckUnitData(data, section, reason, sizeof reason)) FatalError(kBadUnitMessage, reason, slot.name);
+  return CheckUnitData(data, section, reason, reasonSize, appliedLists);
+}
+
+void CheckArrivedUnitData(const StreamUnit& slot, const SectionSpan* appliedLists) {
+  char reason[kReasonSize] = "";
+  if (!ArrivedUnitDataFits(slot, appliedLists, reason, sizeof reason)) FatalError(kBadUnitMessage, reason, slot.name);
 }
 
 void LinkUnitToNeighbours(StreamUnit& slot, StreamUnit* requester) {
@@ -144,7 +155,9 @@ void RelocateStreamUnit(StreamUnit& slot, StreamUnit* requester, bool isLevelUni
   // The data is untrusted and its version decides how it reads: the version is checked as
   // soon as the root record is known to fit, and everything else before anything is used or
   // rewritten.
-  CheckArrivedUnitData(slot);
+  const RunnableHolder* runnable = isLevelUnit ? GetRunnableHolder() : nullptr;
+  const SectionSpan runnableSection = runnable != nullptr ? Runnable::GetSection(*runnable) : SectionSpan{};
+  CheckArrivedUnitData(slot, runnableSection.begin != nullptr ? &runnableSection : nullptr);
   char reason[kReasonSize] = "";
 
   UnitRelocationHooks& hooks = UnitRelocationHooksSlot().Get();

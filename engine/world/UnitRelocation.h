@@ -8,6 +8,9 @@
 //   slot.unitData = data;  slot.unitDataSize = size;   // the resolver's completion
 //   zyn::RelocateStreamUnit(slot, requester, /*isLevelUnit=*/true);
 
+#include <cstddef>
+
+#include "engine/instance/units/SectionSpan.h"
 #include "engine/instance/units/UnitData.h"
 
 namespace zyn {
@@ -24,9 +27,12 @@ inline constexpr float kUnitDefaultHeight = 16384000.0f;
 /// Relocates the unit of `slot` (its unitData and unitDataSize set); `requester` is the unit
 /// whose link named it, null for a level unit or a request without one.
 void RelocateStreamUnit(StreamUnit& slot, StreamUnit* requester, bool isLevelUnit);
-/// Fatal, naming the unit, unless the arrived data of `slot` fits its section and is of
-/// this version.
-void CheckArrivedUnitData(const StreamUnit& slot);
+/// True when the arrived data of `slot` fits its section; else false with the first record
+/// that does not in `reason`. Fatal for a version this code does not read. `appliedLists`: the
+/// section of the runnable a level unit's current variable lists were pointed into (null: none).
+bool ArrivedUnitDataFits(const StreamUnit& slot, const SectionSpan* appliedLists, char* reason, size_t reasonSize);
+/// Fatal, naming the unit and the record, unless ArrivedUnitDataFits.
+void CheckArrivedUnitData(const StreamUnit& slot, const SectionSpan* appliedLists = nullptr);
 /// Links the unit's portals to its links and, unless it is the current unit, hooks its
 /// signals up to `requester` (or the current unit when null).
 void LinkUnitToNeighbours(StreamUnit& slot, StreamUnit* requester);

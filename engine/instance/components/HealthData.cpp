@@ -7,7 +7,7 @@ namespace zyn {
 namespace {
 
 template <typename T>
-bool ListFits(const Ptr32<const T>& list, uint32_t count, const void* section, size_t size) {
+bool ListFits(const Ptr32<const T>& list, uint64_t count, const void* section, size_t size) {
   return count == 0 || ElementsInsideSection(list.Get(), count, section, size);
 }
 
@@ -43,8 +43,9 @@ bool HealthDataFits(const HealthData* data, const void* section, size_t size) {
   }
   for (uint32_t r = 0; r < data->regionCount; ++r) {
     const HealthRegion& region = data->regions.Get()[r];
+    // Two words a pair, counted in 64 bits so that no count wraps to a short list.
     if (region.matchKind == static_cast<uint32_t>(RegionMatch::kPairList) &&
-        !ListFits(region.pairs, region.groupOrPairCount * 2, section, size)) {
+        !ListFits(region.pairs, uint64_t{region.groupOrPairCount} * 2, section, size)) {
       return false;
     }
     if (!ListFits(region.cells, region.cellCount, section, size)) return false;

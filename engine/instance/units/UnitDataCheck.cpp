@@ -13,8 +13,8 @@ namespace {
 
 class Checker {
  public:
-  Checker(const SectionSpan& section, char* reason, size_t reasonSize)
-      : section_(section), reason_(reason), reasonSize_(reasonSize) {}
+  Checker(const SectionSpan& section, const SectionSpan* appliedLists, char* reason, size_t reasonSize)
+      : section_(section), appliedLists_(appliedLists), reason_(reason), reasonSize_(reasonSize) {}
 
   bool Fail(const char* what, uint32_t index = 0) {
     std::snprintf(reason_, reasonSize_, "%s %u", what, index);
@@ -60,6 +60,7 @@ class Checker {
   }
 
   SectionSpan section_;
+  const SectionSpan* appliedLists_;
   char* reason_;
   size_t reasonSize_;
   std::vector<Span> spans_;
@@ -175,9 +176,16 @@ bool Checker::Variables(const UnitVariableRecord* variables) {
   if (variables == nullptr) return true;
   if (!Record(variables, sizeof(UnitVariableRecord))) return Fail("variable record");
   if (!CheckVariableList(variables->defaultList.Get(), section_)) return Fail("default variable list");
-  if (!CheckVariableList(variables->currentList.Get(), section_)) return Fail("current variable list");
+  // A current list lies wholly in the unit's section or wholly in the applied runnable's.
+  const VariableList* currentList = variables->currentList.Get();
+  if (!CheckVariableList(currentList, section_) &&
+      (appliedLists_ == nullptr || !CheckVariableList(currentList, *appliedLists_)))
+    return Fail("current variable list");
   if (!CheckVariableValueList(variables->defaultValues.Get(), section_)) return Fail("default value list");
-  if (!CheckVariableValueList(variables->currentValues.Get(), section_)) return Fail("current value list");
+  const VariableValueList* currentValues = variables->currentValues.Get();
+  if (!CheckVariableValueList(currentValues, section_) &&
+      (appliedLists_ == nullptr || !CheckVariableValueList(currentValues, *appliedLists_)))
+    return Fail("current value list");
   return true;
 }
 
@@ -290,8 +298,9 @@ bool Checker::MovableParts(const UnitContents& contents, uint32_t cellCount) {
 
 }  // namespace
 
-bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reason, size_t reasonSize) {
-  Checker check(section, reason, reasonSize);
+bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reason, size_t reasonSize,
+                   const SectionSpan* appliedLists) {
+  Checker check(section, appliedLists, reason, reasonSize);
   if (!check.Record(unit, sizeof(UnitData))) return check.Fail("root record");
   // A unit may come without settings or contents; what it has must fit.
   const UnitSettings* settings = unit->settings;

@@ -31,7 +31,10 @@ inline constexpr uint32_t kUnitPartSettingsSize = 3328;
 inline constexpr uint32_t kPlacementLinkSize = 8;
 
 /// True when the unit's data fits its section; else false with the first fault in `reason`.
-bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reason, size_t reasonSize);
+/// `appliedLists`: the section of a runnable the unit's current variable lists were pointed
+/// into (null: none), which holds a current list that does not lie in the unit's own.
+bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reason, size_t reasonSize,
+                   const SectionSpan* appliedLists = nullptr);
 /// True when `count` scene entries at `entries` and the object record of each lie inside.
 bool HoldsSceneEntries(const SectionSpan& section, const SceneCellEntry* entries, uint32_t count);
 

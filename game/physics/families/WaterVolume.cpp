@@ -155,6 +155,15 @@ bool MarkerHeight(WaterVolume& volume, int32_t id, float* z) {
   return found;
 }
 
+/// True when every level the volume keeps is a finite number.
+bool FiniteLevels(float base, float level2, float level, float target) {
+  return std::isfinite(base) && std::isfinite(level2) && std::isfinite(level) && std::isfinite(target);
+}
+
+bool FinitePoint(const Vector3& point) {
+  return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
 uintptr_t TruncatedWaterValue(float value) { return static_cast<uintptr_t>(static_cast<intptr_t>(TruncateToInt32(value))); }
 
 /// Handles one message; false for ids the family leaves to the default dispatch.
@@ -164,12 +173,18 @@ bool HandleWaterMessage(Instance& instance, WaterVolume& volume, uint32_t messag
   } else if (messageId == kRelocateLocal) {
     if (data == nullptr) return true;
     const Vector3 offset = *static_cast<const Vector3*>(data);
-    volume.currentPointA.x += offset.x;
-    volume.currentPointA.y += offset.y;
-    volume.currentPointA.z += offset.z;
-    volume.currentPointB.x += offset.x;
-    volume.currentPointB.y += offset.y;
-    volume.currentPointB.z += offset.z;
+    // A move that leaves any level or current point not finite is refused whole.
+    Vector3 a = volume.currentPointA, b = volume.currentPointB;
+    a.x += offset.x, a.y += offset.y, a.z += offset.z;
+    b.x += offset.x, b.y += offset.y, b.z += offset.z;
+    if (!FiniteLevels(volume.baseHeight + offset.z, volume.level2 + offset.z, volume.level + offset.z,
+                      volume.targetLevel + offset.z) ||
+        !FinitePoint(a) || !FinitePoint(b)) {
+      Log("water volume %u: a relocation that is not finite is refused", instance.uniqueId);
+      return true;
+    }
+    volume.currentPointA = a;
+    volume.currentPointB = b;
     volume.baseHeight += offset.z;
     volume.level2 += offset.z;
     volume.level += offset.z;
@@ -260,7 +275,8 @@ bool SetUpWaterVolume(Instance& instance) {
   volume->data = data;
   if (volume->surfaceBody == nullptr) parts.CreateSurface(*volume);
   if (data.initialLevel < 0.0f) volume->noLevel = 1;
-  else if (data.initialLevel > 0.0f) volume->level = data.initialLevel + volume->baseHeight;
+  else if (data.initialLevel > 0.0f && std::isfinite(data.initialLevel + volume->baseHeight))
+    volume->level = data.initialLevel + volume->baseHeight;
   volume->targetLevel = volume->level;
   volume->levelRate = 0.0f;
   volume->currentFrom = data.currentFrom;
@@ -318,6 +334,15 @@ void ChangeWaterLevel(WaterVolume& volume, int32_t mode, int32_t value, int32_t 
       break;
   }
   const float difference = volume.targetLevel - volume.level;
+  // A target the level cannot move to in finite steps (a marker not finite, or too far to
+  // measure) leaves the level where it is.
+  if (!std::isfinite(difference) || !std::isfinite(difference * kInstantRate)) {
+    Log("water volume: level target %f cannot be reached from %f; the level stays", volume.targetLevel, volume.level);
+    volume.targetLevel = volume.level;
+    volume.levelRate = 0.0f;
+    volume.dirty = 0;
+    return;
+  }
   const float rate = static_cast<float>(speed);
   if (speed == 0) {
     volume.levelRate = difference * kInstantRate;
@@ -334,6 +359,10 @@ bool RestoreWaterVolume(WaterVolume& volume, const void* data, uint32_t bytes) {
   const char* why = nullptr;
   if (data == nullptr || !ReadWaterVolumeSave({static_cast<const std::byte*>(data), bytes}, &saved, &why)) {
     Log("water volume: saved state refused (%s)", why != nullptr ? why : "no data");
+    return false;
+  }
+  if (!std::isfinite(volume.baseHeight + saved.level) || !std::isfinite(volume.baseHeight + saved.targetLevel)) {
+    Log("water volume: saved state refused (its levels are not finite over the base)");
     return false;
   }
   if (volume.owner != nullptr) {

@@ -1,5 +1,7 @@
 #include "game/physics/families/WaterVolumeFamily.h"
 
+#include <cmath>
+
 #include "engine/core/log/Log.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
@@ -25,8 +27,11 @@ bool BeingRemoved(const Instance& instance) {
 
 void MoveWaterLevel(WaterVolume& volume, float seconds) {
   const float diff = volume.targetLevel - volume.level;
-  if (diff == 0.0f || volume.levelRate * diff <= 0.0f) return;
+  // Only a finite step toward the target moves the level: a NaN or infinite level, target,
+  // rate or time leaves it where it is.
+  if (!std::isfinite(diff) || !(volume.levelRate * diff > 0.0f)) return;
   const float step = volume.levelRate * seconds;
+  if (!std::isfinite(step)) return;
   // Past or onto the target: stop there.
   volume.level = (diff > 0.0f ? step >= diff : step <= diff) ? volume.targetLevel : volume.level + step;
 }
@@ -40,6 +45,10 @@ void Init(Instance* instance, void*) {
     return;
   }
   if (FindWaterVolume(instance) != nullptr) return;
+  if (!std::isfinite(instance->position.z)) {
+    Log("water volume %u: its position is not finite", instance->uniqueId);
+    return;
+  }
   if (AddWaterVolume(*instance, instance->position.z) == nullptr) {
     Log("water volume %u: no room in the water volume array", instance->uniqueId);
     return;

@@ -491,6 +491,11 @@ uint32_t PointerTarget(const packer::SectionFileSection& section, uint32_t offse
     if (pointer.offset == offset) return pointer.target;
   return 0;
 }
+
+void SetWord(packer::SectionFileSection& section, uint32_t offset, uint32_t word) {
+  memcpy(section.data.data() + offset, &word, sizeof word);
+}
+
 uint32_t DescriptionOffset(const packer::SectionFileSection& section) {
   return PointerTarget(section, offsetof(ObjectSectionData, description));
 }
@@ -527,6 +532,25 @@ TEST_F(ObjectSectionTest, ACompositeRecordWhosePartsLieInsideLoads) {
   ReleaseObject(1);
 }
 
+// The object data's table and entry words arrive as the file wrote them: an object without
+// segment lists or accessories must not take them for blocks of its own.
+TEST_F(ObjectSectionTest, WordsTheFileWroteOverTheOwnedTablesAreNeverFreed) {
+  packer::ObjectContents plain = ObjectOf(1);
+  packer::SectionFileContents file = packer::ObjectSectionFile(plain);
+  const uint32_t junk = 0x63656A5E;  // the one changed word in each
+  memcpy(file.sections[0].data.data() + offsetof(ObjectSectionData, runTables), &junk, 4);
+  memcpy(file.sections[0].data.data() + offsetof(ObjectSectionData, accessoryEntries), &junk, 4);
+  files.Add("data\\crate.drm", packer::WriteSectionFile(file));
+  LoadObject(1);
+  Pump();
+  const ObjectSectionData* data = GetLoadedObjectData(1);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->runTables.Get(), nullptr);
+  EXPECT_EQ(data->accessoryEntries.Get(), nullptr);
+  ReleaseObject(1);  // frees nothing the file wrote
+  EXPECT_EQ(FindObjectRecord(1), nullptr);
+}
+
 struct BrokenObject {
   const char* name;
   void (*corrupt)(packer::ObjectContents& object, packer::SectionFileSection* section);  // section null: contents
@@ -553,6 +577,41 @@ const BrokenObject kBrokenObjects[] = {
     {"ModelVersion", [](auto& object, auto*) { object.models[0].version = 0x4C20452; },
      "FATAL ERROR: model version .4C20452. for object 'crate' does not match the game version .4C20453.!"},
     {"EndlessCommands", [](auto& object, auto*) { object.commands.assign(200000, 0); }, "its command list does not end"},
+    // Each of these changes one word of the written object.
+    {"AccessoryCountPastSection",
+     [](packer::ObjectContents&, packer::SectionFileSection* section) {
+       if (section != nullptr) SetWord(*section, DescriptionOffset(*section) + offsetof(ObjectDescription, accessoryCount), 1000);
+     },
+     "its accessory pairs lie outside its section"},
+    {"AccessoryCountWrappingABlockSize",
+     [](packer::ObjectContents&, packer::SectionFileSection* section) {
+       if (section == nullptr) return;
+       SetWord(*section, DescriptionOffset(*section) + offsetof(ObjectDescription, accessoryCount), 0x10000001u);
+     },
+     "its accessory pairs lie outside its section"},
+    {"CommandListWithoutItsEnd",
+     [](packer::ObjectContents&, packer::SectionFileSection* section) {
+       if (section == nullptr) return;
+       // The list starts at the section's last word (the data record's 7, 8): its entry runs out.
+       for (auto& pointer : section->relocations.internalPointers)
+         if (pointer.offset == DescriptionOffset(*section) + offsetof(ObjectDescription, commands))
+           pointer.target = static_cast<uint32_t>(section->data.size()) - 2;
+     },
+     "its command list runs past its section without its end"},
+    {"SegmentItemsPastSection",
+     [](packer::ObjectContents&, packer::SectionFileSection* section) {
+       if (section == nullptr) return;
+       const uint32_t lists = PointerTarget(*section, DescriptionOffset(*section) + offsetof(ObjectDescription, segmentLists));
+       SetWord(*section, lists + offsetof(SegmentValueList, itemCount), 1u << 20);
+     },
+     "a segment value list's items lie outside its section"},
+    {"AnimationListPastSection",
+     [](packer::ObjectContents&, packer::SectionFileSection* section) {
+       if (section == nullptr) return;
+       const uint16_t rows = 60000;
+       memcpy(section->data.data() + DescriptionOffset(*section) + offsetof(ObjectDescription, animationCount), &rows, 2);
+     },
+     "its animation list lies outside its section"},
     {"DescriptionPastSection",
      [](auto&, packer::SectionFileSection* section) {
        if (section == nullptr) return;

@@ -135,6 +135,45 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
   }
 }
 
+// A level unit's current lists may be pointed into the runnable applied to it: they are held
+// against that runnable's section, and only a list wholly inside one of the two passes.
+TEST(UnitDataCheckTest, CurrentListsInTheAppliedRunnablesSectionAreHeldAgainstIt) {
+  packer::UnitSource other = ::test::HarbourUnit();
+  other.unitId = 11;
+  const PlacedUnit runnable(other);  // stands in for the runnable's section: lists of its own
+  const SectionSpan runnableSpan = runnable.Span();
+  const UnitVariableRecord& its = *runnable.Data().settings->variables;
+  struct Case {
+    const char* name;
+    bool pointIntoRunnable;
+    bool applied;
+    uint32_t valueCount;  // written into the runnable's value list
+    const char* reason;   // empty: fits
+  };
+  const uint32_t fits = its.defaultValues->globalCount;
+  const Case cases[] = {
+      {"own lists, nothing applied", false, false, fits, ""},
+      {"runnable's lists, applied", true, true, fits, ""},
+      {"runnable's lists, not applied", true, false, fits, "current variable list 0"},
+      {"runnable's value list past its section", true, true, 1u << 20, "current value list 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlacedUnit unit(::test::HarbourUnit());
+    UnitVariableRecord& variables = *unit.Data().settings->variables;
+    its.defaultValues->globalCount = c.valueCount;
+    if (c.pointIntoRunnable) {
+      variables.currentList = its.defaultList;
+      variables.currentValues = its.defaultValues;
+    }
+    char text[160] = {};
+    const bool accepted = CheckUnitData(&unit.Data(), unit.Span(), text, sizeof text, c.applied ? &runnableSpan : nullptr);
+    EXPECT_EQ(accepted, *c.reason == '\0') << text;
+    EXPECT_STREQ(text, c.reason);
+    its.defaultValues->globalCount = fits;
+  }
+}
+
 TEST(UnitDataCheckTest, AUnitWithoutSettingsOrContentsFitsWhenItsLinksNeedNoSettings) {
   packer::UnitSource source;
   source.links = {{"alone", 3, 1, 1, -1}};

@@ -63,6 +63,7 @@ TEST_F(DTPDataTest, BlocksAreSharedAndVisibleOnceConstructed) {
   EXPECT_EQ(designData.GetUseCount(5), 2);
   EXPECT_EQ(designData.GetParam(5), 9);
   EXPECT_GE(designData.GetSize(5), 40u);
+  EXPECT_EQ(designData.GetRecordSize(5), 40u) << "the record's bytes, whatever block holds them";
   EXPECT_EQ(designData.Find(6), kNoResolveHandle);
   ResolveRelease(&a);
   EXPECT_TRUE(HasDTPData(5));
@@ -83,6 +84,7 @@ TEST_F(DTPDataTest, LanguageChangeReplacesTheBlockUnderItsId) {
   EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(FindDTPData(5)), static_cast<uint8_t*>(FindDTPData(5)) + 24),
             TestBytes(24, 2));
   EXPECT_EQ(designData.GetUseCount(5), 1);
+  EXPECT_EQ(designData.GetRecordSize(5), 24u) << "the new record's";
   ResolveRelease(&a);
   EXPECT_FALSE(HasDTPData(5));
   EXPECT_EQ(resourceType.calls, (std::vector<std::string>{"OnLoaded 5", "OnConstruct 5", "OnRelease 5", "OnLoaded 5",

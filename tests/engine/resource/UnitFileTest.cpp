@@ -10,8 +10,10 @@
 #include "engine/instance/units/UnitMovablePart.h"
 #include "engine/world/MarkupRecords.h"
 #include "engine/spline/SplineMotion.h"
+#include "engine/resource/SectionDataAllocator.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
 #include "tools/packer/PackToolConverters.h"
+#include "tools/packer/UnitContentsWriter.h"
 
 namespace zyn::test {
 namespace {
@@ -81,6 +83,43 @@ TEST_F(UnitFileTest, AConvertedUnitLoadsWithItsVersionIdPartsAndIntros) {
   const auto* light = reinterpret_cast<const float*>(contents.lights.Get()[0].Get());
   EXPECT_FLOAT_EQ(light[12], 3.0f);  // the position is row 3 of the light's matrix
   EXPECT_FLOAT_EQ(light[14], 5.0f);
+}
+
+// The unit's origin record placed in the section's last word: it runs past the section into
+// the spare bytes of the block the allocator gave. Records are bounded by the section's own
+// size, so the unit is refused.
+TEST_F(UnitFileTest, ARecordRunningPastTheSectionIntoTheBlocksSpareBytesIsRefused) {
+  packer::UnitSource source;
+  source.unitId = 10;
+  packer::ByteLayout layout = packer::LayOutUnitData(source);
+  constexpr size_t kGranule = 16;
+  while (layout.bytes.size() % kGranule != 0) layout.bytes.push_back(0);  // the heap's granule: 12 spare bytes
+  const auto size = static_cast<uint32_t>(layout.bytes.size());
+  uint32_t header = 0;
+  for (const packer::RecordPointer& pointer : layout.pointers)
+    if (pointer.offset == offsetof(UnitData, header)) header = pointer.target;
+  layout.pointers.push_back({header + static_cast<uint32_t>(offsetof(UnitHeader, origin)), size - 4});  // the one word
+  packer::SectionFileContents file;
+  file.primary = 0;
+  file.aligned = true;
+  packer::SectionFileSection& section = file.sections.emplace_back();
+  section.id = 10;
+  section.data = layout.bytes;
+  for (const packer::RecordPointer& pointer : layout.pointers) section.relocations.internalPointers.push_back({pointer.offset, pointer.target});
+  files.Add("data\\oceanvista.drm", packer::WriteSectionFile(file));
+  void* primary = nullptr;
+  ResolveRequest request{.path = "data\\oceanvista.drm", .primaryOut = &primary};
+  unit_ = ResolveLoad(request);
+  files.Sync();
+  ASSERT_NE(primary, nullptr);
+
+  EXPECT_EQ(GetResolvePrimarySize(unit_), size);
+  ASSERT_GE(SectionDataAllocator().GetBlockSize(primary), size - 4 + sizeof(StoredVector)) << "the block has spare bytes";
+  char reason[128] = "";
+  EXPECT_FALSE(CheckUnitData(static_cast<const UnitData*>(primary),
+                             SectionSpan{static_cast<const uint8_t*>(primary), GetResolvePrimarySize(unit_)}, reason,
+                             sizeof reason));
+  EXPECT_STREQ(reason, "origin record 0");
 }
 
 TEST_F(UnitFileTest, AnIntroWithAPathRidesItsPathData) {

@@ -110,6 +110,29 @@ TEST_F(LevelUnitLoadTest, AFileThatNeverArrivesFreesTheSlotAndReturnsNull) {
   EXPECT_EQ(LoadLevelUnit(""), nullptr);
 }
 
+TEST_F(LevelUnitLoadTest, AUnitWhoseRecordsDoNotFitItsSectionIsNotLoadedAndTheLoadedOnesStay) {
+  packer::UnitSource campSource;
+  campSource.unitId = 11;
+  const packer::ByteLayout campLayout = packer::LayOutUnitData(campSource);
+  ::test::PlacedLayout campData(campLayout);
+  arrivals_ = {&campData};
+  StreamUnit* camp = LoadLevelUnit("camp_b");
+  ASSERT_NE(camp, nullptr);
+
+  const packer::ByteLayout harbourLayout = packer::LayOutUnitData(::test::LinkedUnit(10, "camp_b", 11));
+  ::test::PlacedLayout harbourData(harbourLayout);
+  harbourData.As<UnitData>(0)->header->linkCount = 300;  // the one changed word
+  arrivals_.push_back(&harbourData);
+  StreamUnit* slot = RequestStreamUnitLoad("harbour", nullptr, nullptr, false);
+  ASSERT_NE(slot, nullptr);
+  while (wait_.PumpFileSystemIsBusy()) {
+  }
+  EXPECT_EQ(slot->GetState(), StreamUnit::kFree) << "refused: its slot is free again";
+  EXPECT_EQ(FindStreamUnit(10), nullptr);
+  EXPECT_EQ(camp->GetState(), StreamUnit::kLoaded) << "the unit loaded before stays";
+  EXPECT_EQ(camp->unitData, campData.As<UnitData>(0));
+}
+
 // A save that recorded a unit list for unit 10, and one player at home in unit 40.
 class SavedListServices final : public LevelLoadServices {
  public:

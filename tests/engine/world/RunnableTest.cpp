@@ -12,8 +12,12 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/world/RunnableServices.h"
+#include "engine/world/UnitLoadRequest.h"
+#include "engine/world/WorldLayer.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
+#include "tests/engine/world/UnitLoadFakes.h"
 #include "tests/support/PlacedLayout.h"
+#include "tests/support/QuietGameNotifier.h"
 #include "tools/packer/RunnableWriter.h"
 #include "tools/packer/UnitContentsWriter.h"
 
@@ -203,6 +207,48 @@ TEST_F(RunnableApplyTest, SubstitutedIdsThatBreakTheListsOwnWordsWriteNoValue) {
   EXPECT_EQ(list.globalCount, 101u) << "one global value, substituted as an id";
   EXPECT_TRUE(services_.writes.empty()) << "the list no longer holds together";
   EXPECT_EQ(Variables().startIntroIndex, 1u) << "the start was taken before";
+}
+
+// The level unit arrives the way the game takes it: its check, the current runnable applied,
+// then the relocation's own check of the unit, whose current lists now lie in the runnable's
+// section.
+class LevelUnitWithRunnableTest : public RunnableApplyTest {
+ protected:
+  LevelUnitWithRunnableTest() { ::test::ClearStreamingWorld(); }
+  ~LevelUnitWithRunnableTest() override {
+    ::test::ClearStreamingWorld();
+    *GetRunnableHolder() = saved_;
+  }
+  StreamUnit* Arrive() {
+    *GetRunnableHolder() = holder;
+    StreamUnit* slot = RequestStreamUnitLoad("meadow", nullptr, nullptr, false);
+    ::test::DeliverUnitFile(requests_, 0, unit_);
+    return slot;
+  }
+
+  RunnableHolder saved_ = (CreateRunnableHolder(), *GetRunnableHolder());
+  ::test::RecordingFileRequests requests_;
+  ::test::SignalAndStateHooks hooks_;
+  ::test::QuietGameNotifier notifier_;
+  ScopedService<UnitFileRequests> useRequests_{UnitFileRequestsSlot(), requests_};
+  ScopedService<UnitRelocationHooks> useHooks_{UnitRelocationHooksSlot(), hooks_};
+  ScopedService<IGameNotifier> useNotifier_{GameNotifierSlot(), notifier_};
+};
+
+TEST_F(LevelUnitWithRunnableTest, ARunnableWithListsLoadsWithTheUnitAndWritesItsValues) {
+  Start(MeadowStart(kMeadowId));
+  const StreamUnit* slot = Arrive();
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->GetState(), StreamUnit::kLoaded);
+  EXPECT_EQ(FindStreamUnit(kMeadowId), slot);
+  EXPECT_EQ(Variables().currentList.Get(), Runnable::GetData(holder)->variableList.Get());
+  EXPECT_EQ(Variables().currentValues.Get(), Runnable::GetData(holder)->valueList.Get());
+  EXPECT_EQ(Variables().startIntroIndex, 1u);
+  EXPECT_EQ(services_.writes, (std::vector<std::string>{"int 2 4 0 -7", "bool 3 5 9 1", "float 4 4 0 0.500000",
+                                                         "int 2 4 0 8"}));
+  const UnitContents& contents = *unit_.As<UnitData>(0)->contents;
+  EXPECT_NE(contents.intros.Get()[1]->birthFlags & 0x40, 0) << "object 14, barred by the runnable's list";
+  EXPECT_EQ(contents.intros.Get()[0]->birthFlags & 0x40, 0) << "object 13, barred only by the unit's own list";
 }
 
 }  // namespace

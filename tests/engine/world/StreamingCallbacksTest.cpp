@@ -85,11 +85,17 @@ class DataTables final : public zyn::ResolveSection {
   uint32_t GetSize(zyn::ResolveHandle handle) override {
     return static_cast<uint32_t>(tables[handle].size() * sizeof(zyn::StreamGroupTableEntry));
   }
+  // A table's record may hold fewer entries than its block (the allocator's spare bytes).
+  uint32_t GetRecordSize(zyn::ResolveHandle handle) override {
+    const size_t entries = handle < static_cast<int32_t>(recordEntries.size()) ? recordEntries[handle] : tables[handle].size();
+    return static_cast<uint32_t>(entries * sizeof(zyn::StreamGroupTableEntry));
+  }
   int32_t GetUseCount(zyn::ResolveHandle) override { return 1; }
   int32_t GetUseCountOrZero(zyn::ResolveHandle) override { return 1; }
   zyn::ResolveHandle Find(uint32_t id) override { return id < tables.size() ? static_cast<int32_t>(id) : -1; }
 
   std::vector<std::vector<zyn::StreamGroupTableEntry>> tables;
+  std::vector<size_t> recordEntries;  // by table; none: the whole table
 };
 
 class RecordingGroupItem final : public zyn::StreamGroupItem {
@@ -146,6 +152,28 @@ TEST_F(StreamingCallbacksTest, ALoadedGroupLinksItsItemsTablesThenTellsTheCallba
   delete[] objects;
   delete plain;
   delete flagged;
+}
+
+TEST_F(StreamingCallbacksTest, AnItemTakesTheEntriesItsTablesRecordHoldsNotTheBlocksSpareBytes) {
+  auto* objects = new zyn::StreamGroupObject[1];
+  objects[0].record = nullptr;
+  auto* table = new zyn::Ptr32<zyn::StreamGroupObject>[1]{&objects[0]};
+  DataTables tables;
+  tables.tables = {{{0, 0, {}}, {0, 0, {}}, {0, 0, {}}}};
+  tables.recordEntries = {2};  // the third entry lies in the block's spare bytes
+  zyn::ResolveSection* previous = zyn::GetResolveSection(zyn::kDataTableSectionType);
+  zyn::SetResolveSection(zyn::kDataTableSectionType, &tables);
+  RecordingGroupItem item(0, {table, 1}, log);
+  zyn::StreamGroupItem* items[] = {&item};
+  zyn::StreamGroupEntry entry{1, items, "cave", nullptr};
+  zyn::OnStreamGroupLoaded(entry);
+  zyn::SetResolveSection(zyn::kDataTableSectionType, previous);
+
+  EXPECT_EQ(item.takenCount, 2u);
+  EXPECT_EQ(tables.tables[0][1].object, zyn::Ptr32<zyn::StreamGroupObject>(&objects[0]).Word());
+  EXPECT_EQ(tables.tables[0][2].object, 0u) << "the spare entry is neither linked nor taken";
+  delete[] table;
+  delete[] objects;
 }
 
 TEST_F(StreamingCallbacksTest, RequestAndReleaseOfAGroupSection) {

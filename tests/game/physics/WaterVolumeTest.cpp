@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/instance/Instance.h"
@@ -408,6 +409,58 @@ TEST_F(WaterVolumeTest, EachFrameTheLevelMovesTowardsItsTargetAndStopsThere) {
     zyn::MoveWaterLevel(*volume, 0.05f);
     EXPECT_FLOAT_EQ(volume->level, c.expected) << "rate " << c.rate;
   }
+}
+
+// The level stays a finite number whatever it is asked: a step only ever moves it finitely
+// toward its target, and values that are not finite are refused where they come in.
+TEST_F(WaterVolumeTest, TheLevelStaysFiniteForEveryInput) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kMax = std::numeric_limits<float>::max();
+  struct Case {
+    const char* what;
+    float level, target, rate, seconds;
+    float expected;
+  };
+  const Case steps[] = {
+      {"NaN target", 500, kNaN, 30, 0.05f, 500},
+      {"NaN rate", 500, 600, kNaN, 0.05f, 500},
+      {"NaN time", 500, 600, 30, kNaN, 500},
+      {"infinite target", 500, kInf, 30, 0.05f, 500},
+      {"infinite rate", 500, 600, kInf, 0.05f, 500},
+      {"infinite rate, no time", 500, 600, kInf, 0.0f, 500},
+      {"a distance too far to measure", -kMax, kMax, kMax, 1.0f, -kMax},
+      {"a finite step still moves", 500, 600, 30, 0.05f, 501.5f},
+  };
+  for (const Case& c : steps) {
+    volume->level = c.level;
+    volume->targetLevel = c.target;
+    volume->levelRate = c.rate;
+    zyn::MoveWaterLevel(*volume, c.seconds);
+    EXPECT_EQ(volume->level, c.expected) << c.what;
+  }
+
+  // Two relocations near the largest float, then a level change at speed 0 (the level and
+  // its target would pass infinity, the rate would become NaN).
+  volume->level = volume->targetLevel = volume->level2 = volume->baseHeight = kBase;
+  volume->levelRate = 0.0f;
+  const Vector3 far{0.0f, 0.0f, -0.9f * kMax, 0.0f};
+  zyn::Instance::SendMessage(pool, zyn::MakeEventId("evControlRelocateLocal"), &far);
+  zyn::Instance::SendMessage(pool, zyn::MakeEventId("evControlRelocateLocal"), &far);
+  EXPECT_EQ(volume->baseHeight, kBase - 0.9f * kMax) << "the second move, past the largest float, is refused";
+  const Vector3 notANumber{kNaN, 0.0f, 0.0f, 0.0f};
+  zyn::Instance::SendMessage(pool, zyn::MakeEventId("evControlRelocateLocal"), &notANumber);
+  EXPECT_EQ(volume->currentPointA.x, 0.0f);
+  zyn::ChangeWaterLevel(*volume, 1, 500, 0);
+  EXPECT_EQ(volume->levelRate, 0.0f) << "a target too far to measure leaves the level where it is";
+  EXPECT_EQ(volume->targetLevel, volume->level);
+  zyn::MoveWaterLevel(*volume, 1.0f / 30.0f);
+  EXPECT_TRUE(std::isfinite(volume->level));
+
+  zyn::Instance& lake = world.Add(602, &zyn::WaterVolumeMessage, &zyn::WaterVolumeQuery);
+  lake.position = Vector3{0.0f, 0.0f, kInf, 0.0f};
+  zyn::WaterVolumeFamily::Init(&lake, nullptr);
+  EXPECT_EQ(zyn::FindWaterVolume(&lake), nullptr) << "a volume placed where no number is gets no record";
 }
 
 TEST(WaveClockTest, ResetsToZero) {

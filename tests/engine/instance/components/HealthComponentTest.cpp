@@ -378,10 +378,16 @@ TEST_F(HealthTest, LoadedDataIsCheckedAgainstItsSection) {
   EXPECT_FALSE(HealthDataFits(data, placed.data(), placed.size()));
   data->stateCount = 2;
   auto* entry = const_cast<HealthCellEntry*>(data->regions.Get()[0].cells.Get());
+  const int32_t definition = entry->definitionIndex;
   entry->definitionIndex = 100000;
   EXPECT_FALSE(HealthDataFits(data, placed.data(), placed.size())) << "cell definition past the section";
   entry->definitionIndex = -7;
   EXPECT_FALSE(HealthDataFits(data, placed.data(), placed.size()));
+  entry->definitionIndex = definition;
+  EXPECT_TRUE(HealthDataFits(data, placed.data(), placed.size()));
+  auto& region = const_cast<HealthRegion&>(data->regions.Get()[0]);
+  region.groupOrPairCount = 0x80000001u;  // two words a pair: a count that wraps to 2 words in 32 bits
+  EXPECT_FALSE(HealthDataFits(data, placed.data(), placed.size())) << "pairs past the section";
 }
 
 // The owner's primitives: group 3 of kind 1 (matched), group 4 (another group), group 3 of
