@@ -1,6 +1,6 @@
 // Small scenes stepped as the game steps them (half frames, five sweeps) that show the
-// simulation holds up: a long chain keeps its energy, a stack stands, a small fast body stops
-// on thin ground, a landed body rests within the contact slop, and a sleeping pile is quiet.
+// simulation holds up: a long chain keeps its energy, a small fast body stops on thin ground,
+// a landed body rests within the contact slop, and a sleeping pile is quiet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,9 @@
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/support/StaticItemFixture.h"
 
+// A named namespace of its own: the unity build puts this file beside others with constants
+// of the same names.
+namespace scene_fidelity {
 namespace {
 
 using test::V;
@@ -145,4 +148,35 @@ TEST(SceneFidelityTest, ALandedBodyRestsWithinTheContactSlop) {
   }
 }
 
+uint32_t g_contactMessages = 0;
+
+bool CountContactMessages(zyn::ContactPoint*, uint32_t) {
+  ++g_contactMessages;
+  return true;
+}
+
+TEST(SceneFidelityTest, ASleepingPileSendsNoContactMessages) {
+  g_contactMessages = 0;
+  test::WorldFixture f;
+  f.world.SetGravity(test::kGameGravity);
+  f.world.SetPairContactHandler(0, kBodyClass, &CountContactMessages);
+  f.world.SetPairContactHandler(kBodyClass, kBodyClass, &CountContactMessages);
+  MakeGroundBox(f.world);
+  std::vector<zyn::PhysicsBody*> pile;
+  for (int i = 0; i < 8; ++i) {
+    const float x = static_cast<float>(i % 3) * 4.5f, z = 2.5f + 5.0f * static_cast<float>(i / 3);
+    pile.push_back(MakeSmallBody(f.world, false, V(x, 0.3f * static_cast<float>(i), z)));
+  }
+  int step = 0;
+  const auto allAsleep = [&] { return std::all_of(pile.begin(), pile.end(), [](auto* b) { return b->IsAsleep(); }); };
+  for (; step < 2000 && !allAsleep(); ++step) f.world.Step(kHalfFrame, false);
+  ASSERT_TRUE(allAsleep()) << "the pile never fell asleep";
+  EXPECT_GT(g_contactMessages, 0u) << "the pile touched while it settled";
+  g_contactMessages = 0;
+  for (int quiet = 0; quiet < 100; ++quiet) f.world.Step(kHalfFrame, false);
+  EXPECT_EQ(g_contactMessages, 0u);
+  EXPECT_TRUE(allAsleep());
+}
+
 }  // namespace
+}  // namespace scene_fidelity
