@@ -1,22 +1,25 @@
-// One step of 100 chains of 24 boxes hanging from fixed bodies on ball joints, 1/60 s
-// (half a 30 Hz frame), 5 solver iterations with warm starting:
-//   PhysicsWorld/workers - the engine's world with 0, 1 and N job workers
+// 100 chains of 24 boxes hanging from fixed bodies on ball joints, each starting swung out
+// to the side in a straight line, 1/60 s steps (half a 30 Hz frame), 5 solver iterations
+// with warm starting:
+//   PhysicsWorld/workers - the engine's world with 0, 1, 2, 4 and N job workers
 //   Bullet               - Bullet 3's btDiscreteDynamicsWorld with btPoint2PointConstraint
-//                          on the same scene, its collision filtered out (the engine's world
-//                          has no collision pipeline yet), on one thread
-// Both scenes hang straight and run 60 steps before timing; neither solver stops early,
-// so every step sweeps every row 5 times whatever the chains do.
+//                          on the same scene, its collision filtered out, on one thread
+// Each run builds the scene and times kSteps steps (the time is per step). Neither solver
+// stops early, so every step sweeps every row 5 times whatever the chains do. Beside the
+// time, for both: the energy at the end over the start, both above the chains' straight
+// hanging rest (units of g x mass x link spacing), and the widest joint gap at the end.
 
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
 #include <memory>
-#include <thread>
 #include <vector>
 
-#include "engine/core/jobs/JobSystem.h"
+#include "bench/physics_fidelity/PhysicsBenchWorkers.h"
+#include "bench/physics_fidelity/PhysicsFidelity.h"
 #include "engine/physics/MassProperties.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -25,32 +28,36 @@ namespace {
 constexpr int kChains = 100;
 constexpr int kLinks = 24;
 constexpr float kSpacing = 10.0f;
+constexpr float kSwing = 0.3f;
 constexpr float kBoxSize = 4.0f;
 constexpr float kChainGap = 40.0f;
-constexpr float kTop = 300.0f;
+constexpr float kTop = 400.0f;
 constexpr float kGravityPerFrame = 0.9492f;
 constexpr float kFramesPerSecond = 30.0f;
 constexpr float kStepFrames = 0.5f;
 constexpr int kIterations = 5;
-constexpr int kWarmUpSteps = 60;
+constexpr int kSteps = 600;
 
 zyn::Vector3 V(float x, float y, float z) { return zyn::Vector3{x, y, z, 0.0f}; }
 
-/// The position of link i of chain c (link -1 is the fixed top).
+/// The position of link i of chain c (link -1 is the fixed top): a straight line swung out
+/// to the side, the joints halfway between the links.
 zyn::Vector3 LinkPosition(int c, int i) {
   const float x = static_cast<float>(c % 10) * kChainGap;
   const float y = static_cast<float>(c / 10) * kChainGap;
-  return V(x, y, kTop - kSpacing * static_cast<float>(i + 1));
+  const float along = static_cast<float>(i + 1);
+  return V(x + kSpacing * kSwing * along, y, kTop - kSpacing * along);
 }
 
-class ScopedWorkers {
- public:
-  explicit ScopedWorkers(uint32_t workers) {
-    unsetenv("VALLORN_JOB_WORKERS");
-    zyn::InitJobSystemWithCounts(true, workers == 0 ? 1 : workers + 3, workers == 0 ? 1 : workers + 3, 1);
+/// Link heights when every chain hangs straight down at rest, in the worlds' body order.
+std::vector<float> RestHeights() {
+  const float link = kSpacing * std::sqrt(1.0f + kSwing * kSwing);
+  std::vector<float> rest;
+  for (int c = 0; c < kChains; ++c) {
+    for (int i = 0; i < kLinks; ++i) rest.push_back(kTop - link * static_cast<float>(i + 1));
   }
-  ~ScopedWorkers() { zyn::ShutdownJobSystem(); }
-};
+  return rest;
+}
 
 void BuildWorld(zyn::PhysicsWorld& world) {
   world.Init(zyn::PhysicsWorldSettings{kChains * (kLinks + 1), kChains * (kLinks + 1), 0, kChains * kLinks, 16, 1});
@@ -76,13 +83,39 @@ void BuildWorld(zyn::PhysicsWorld& world) {
   }
 }
 
+float WidestJointGap(const zyn::PhysicsWorld& world) {
+  float widest = 0.0f;
+  for (const zyn::PhysicsJoint* joint = world.ActiveJoints(); joint != nullptr; joint = joint->next) {
+    zyn::Vector3 a, b;
+    joint->bodyA->LocalToWorldPoint(&a, joint->anchorA);
+    joint->bodyB->LocalToWorldPoint(&b, joint->anchorB);
+    widest = std::max(widest, zyn::Distance(a, b));
+  }
+  return widest;
+}
+
 void BM_PhysicsWorld(benchmark::State& state) {
-  const ScopedWorkers workers(static_cast<uint32_t>(state.range(0)));
-  zyn::PhysicsWorld world;
-  BuildWorld(world);
-  for (int i = 0; i < kWarmUpSteps; ++i) world.Step(kStepFrames, false);
-  for (auto _ : state) world.Step(kStepFrames, false);
-  state.counters["islands"] = static_cast<double>(world.IslandCount());
+  const bench::ScopedWorkers workers(state.range(0));
+  const std::vector<float> rest = RestHeights();
+  double start = 0.0, end = 0.0;
+  float gap = 0.0f;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<zyn::PhysicsWorld>();
+    BuildWorld(*world);
+    start = bench::Energy(*world, rest, kSpacing);
+    state.ResumeTiming();
+    for (int i = 0; i < kSteps; ++i) world->Step(kStepFrames, false);
+    state.PauseTiming();
+    end = bench::Energy(*world, rest, kSpacing);
+    gap = WidestJointGap(*world);
+    state.counters["islands"] = static_cast<double>(world->IslandCount());
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["energy_ratio"] = start > 0.0 ? end / start : 0.0;
+  state.counters["max_joint_gap"] = gap;
+  state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
 /// Bullet's world on the same scene, in seconds (gravity per frame squared times 900).
@@ -117,8 +150,7 @@ struct BulletScene {
     for (int c = 0; c < kChains; ++c) {
       btRigidBody* previous = Add(LinkPosition(c, -1), 0.0f);
       for (int i = 0; i < kLinks; ++i) {
-        const zyn::Vector3 at = LinkPosition(c, i);
-        btRigidBody* link = Add(at, 1.0f);
+        btRigidBody* link = Add(LinkPosition(c, i), 1.0f);
         const btVector3 pivot = (previous->getCenterOfMassPosition() + link->getCenterOfMassPosition()) * 0.5f;
         joints.push_back(std::make_unique<btPoint2PointConstraint>(
             *previous, *link, previous->getCenterOfMassTransform().inverse() * pivot,
@@ -132,28 +164,47 @@ struct BulletScene {
     for (auto& joint : joints) world.removeConstraint(joint.get());
     for (auto& body : bodies) world.removeRigidBody(body.get());
   }
+
+  float WidestJointGap() const {
+    float widest = 0.0f;
+    for (const auto& joint : joints) {
+      const btVector3 a = joint->getRigidBodyA().getCenterOfMassTransform() * joint->getPivotInA();
+      const btVector3 b = joint->getRigidBodyB().getCenterOfMassTransform() * joint->getPivotInB();
+      widest = std::max(widest, static_cast<float>((a - b).length()));
+    }
+    return widest;
+  }
 };
 
 void BM_Bullet(benchmark::State& state) {
-  BulletScene scene;
   const btScalar step = kStepFrames / kFramesPerSecond;
-  for (int i = 0; i < kWarmUpSteps; ++i) scene.world.stepSimulation(step, 0, step);
-  for (auto _ : state) scene.world.stepSimulation(step, 0, step);
+  const std::vector<float> rest = RestHeights();
+  double start = 0.0, end = 0.0;
+  float gap = 0.0f;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto scene = std::make_unique<BulletScene>();
+    start = bench::Energy(scene->world, rest, kSpacing);
+    state.ResumeTiming();
+    for (int i = 0; i < kSteps; ++i) scene->world.stepSimulation(step, 0, step);
+    state.PauseTiming();
+    end = bench::Energy(scene->world, rest, kSpacing);
+    gap = scene->WidestJointGap();
+    scene.reset();
+    state.ResumeTiming();
+  }
+  state.counters["energy_ratio"] = start > 0.0 ? end / start : 0.0;
+  state.counters["max_joint_gap"] = gap;
+  state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
-uint32_t MaxWorkers() {
-  const uint32_t hardware = std::thread::hardware_concurrency();
-  return hardware > 1 ? hardware - 1 : 1;
+void Settings(benchmark::internal::Benchmark* b) {
+  bench::WorkerArgs(b);
+  b->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
-void WorkerArgs(benchmark::internal::Benchmark* bench) {
-  bench->Arg(0)->Arg(1);
-  if (MaxWorkers() > 1) bench->Arg(MaxWorkers());
-  bench->UseRealTime()->Unit(benchmark::kMicrosecond);
-}
-
-BENCHMARK(BM_PhysicsWorld)->Apply(WorkerArgs);
-BENCHMARK(BM_Bullet)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsWorld)->Apply(Settings);
+BENCHMARK(BM_Bullet)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -4,18 +4,19 @@
 //   Bullet              - Bullet 3's btDiscreteDynamicsWorld with the same shapes, masses,
 //                         friction (1), restitution (0) and gravity (in seconds), one thread
 // Each iteration builds the scene (not timed) and times the first kSteps steps, which take
-// the bodies from falling through first contact to piling up; the time is per step.
+// the bodies from falling through first contact to piling up; the time is per step. Beside
+// it, for both worlds, the fidelity figures of PhysicsFidelity.h (energy above the ground's
+// top, in units of g x mass x the box size).
 
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
-#include <cstdlib>
 #include <memory>
-#include <thread>
 #include <vector>
 
-#include "engine/core/jobs/JobSystem.h"
+#include "bench/physics_fidelity/PhysicsBenchWorkers.h"
+#include "bench/physics_fidelity/PhysicsFidelity.h"
 #include "engine/physics/MassProperties.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -49,15 +50,6 @@ zyn::Vector3 Start(int i) {
 }
 bool IsBox(int i) { return i % 2 == 0; }
 
-class ScopedWorkers {
- public:
-  explicit ScopedWorkers(uint32_t workers) {
-    unsetenv("VALLORN_JOB_WORKERS");
-    zyn::InitJobSystemWithCounts(true, workers == 0 ? 1 : workers + 3, workers == 0 ? 1 : workers + 3, 1);
-  }
-  ~ScopedWorkers() { zyn::ShutdownJobSystem(); }
-};
-
 void BuildWorld(zyn::PhysicsWorld& world) {
   world.Init(zyn::PhysicsWorldSettings{kBodies + 1, kBodies + 1, 0, 1, 8 * kBodies, 4});
   world.SetGravity(V(0, 0, -kGravityPerFrame));
@@ -86,29 +78,22 @@ void BuildWorld(zyn::PhysicsWorld& world) {
 }
 
 void BM_PhysicsStep(benchmark::State& state) {
-  const ScopedWorkers workers(static_cast<uint32_t>(state.range(0)));
-  uint32_t contacts = 0;
-  uint32_t asleep = 0;
-  uint32_t below = 0;
+  const bench::ScopedWorkers workers(state.range(0));
+  bench::Fidelity fidelity;
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<zyn::PhysicsWorld>();
     BuildWorld(*world);
+    fidelity.energyStart = bench::Energy(*world, {}, kBoxSize);
     state.ResumeTiming();
     for (int step = 0; step < kSteps; ++step) world->Step(kStepFrames, false);
     state.PauseTiming();
-    contacts = world->ContactCount();
-    asleep = below = 0;
-    for (zyn::PhysicsBody* b = world->ActiveBodies(); b != nullptr; b = b->next) {
-      asleep += b->IsAsleep() ? 1 : 0;
-      below += b->position.z < 0.0f ? 1 : 0;
-    }
+    fidelity.energyEnd = bench::Energy(*world, {}, kBoxSize);
+    bench::Count(*world, &fidelity);
     world.reset();
     state.ResumeTiming();
   }
-  state.counters["contacts"] = contacts;
-  state.counters["asleep"] = asleep;
-  state.counters["below_ground"] = below;
+  fidelity.Report(state);
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
@@ -152,42 +137,29 @@ struct BulletScene {
 
 void BM_Bullet(benchmark::State& state) {
   const btScalar step = kStepFrames / kFramesPerSecond;
-  uint32_t contacts = 0;
-  uint32_t asleep = 0;
-  uint32_t below = 0;
+  bench::Fidelity fidelity;
   for (auto _ : state) {
     state.PauseTiming();
     auto scene = std::make_unique<BulletScene>();
+    fidelity.energyStart = bench::Energy(scene->world, {}, kBoxSize);
     state.ResumeTiming();
     for (int i = 0; i < kSteps; ++i) scene->world.stepSimulation(step, 0, step);
     state.PauseTiming();
-    contacts = static_cast<uint32_t>(scene->dispatcher.getNumManifolds());
-    asleep = below = 0;
-    for (const auto& body : scene->bodies) {
-      asleep += body->getActivationState() == ISLAND_SLEEPING ? 1 : 0;
-      below += body->getCenterOfMassPosition().z() < 0.0f ? 1 : 0;
-    }
+    fidelity.energyEnd = bench::Energy(scene->world, {}, kBoxSize);
+    bench::Count(scene->world, &fidelity);
     scene.reset();
     state.ResumeTiming();
   }
-  state.counters["contacts"] = contacts;
-  state.counters["asleep"] = asleep;
-  state.counters["below_ground"] = below - 1;  // the ground's own centre
+  fidelity.Report(state);
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
-uint32_t MaxWorkers() {
-  const uint32_t hardware = std::thread::hardware_concurrency();
-  return hardware > 1 ? hardware - 1 : 1;
+void Settings(benchmark::internal::Benchmark* b) {
+  bench::WorkerArgs(b);
+  b->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
-void WorkerArgs(benchmark::internal::Benchmark* bench) {
-  bench->Arg(0)->Arg(1);
-  if (MaxWorkers() > 1) bench->Arg(MaxWorkers());
-  bench->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-}
-
-BENCHMARK(BM_PhysicsStep)->Apply(WorkerArgs);
+BENCHMARK(BM_PhysicsStep)->Apply(Settings);
 BENCHMARK(BM_Bullet)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -51,8 +51,6 @@ BroadPhase::BroadPhase(const BroadPhaseSettings& settings)
       tree_(2 * settings.dynamicEntries + 1),
       flatItems_(std::make_unique<BroadPhaseItem[]>(settings.flatEntries)),
       handles_(std::make_unique<BroadPhaseHandle[]>(settings.dynamicEntries + settings.flatEntries)),
-      partners_(std::make_unique<BroadPhasePartner[]>(kPartnersPerHandle *
-                                                       (settings.dynamicEntries + settings.flatEntries))),
       moved_(std::make_unique<BroadPhaseHandle*[]>(settings.dynamicEntries + settings.flatEntries)) {
   // A build job's pointer scratch lives on a worker's stack.
   if (settings.staticItems > kMaxStaticItems || StaticTreeJobScratch(settings.staticItems) > kMaxJobStackScratch ||
@@ -87,11 +85,7 @@ void BroadPhase::Reset() {
     freeHandles_ = &handles_[i];
   }
   handlesInUse_ = 0;
-  freePartners_ = nullptr;
-  for (uint32_t i = kPartnersPerHandle * handleCount; i-- > 0;) {
-    partners_[i] = {nullptr, freePartners_};
-    freePartners_ = &partners_[i];
-  }
+  FreeAllPartners();
   movedCount_ = 0;
   rebuildNow_ = false;
 }
@@ -257,11 +251,6 @@ void BroadPhase::Update() {
   if (staticDirty_) BuildStaticTree();
   if (freeDynamicCount_ < settings_.dynamicEntries || movedCount_ > 0) UpdateDynamic();
   movedCount_ = 0;
-  if (lostPairs_ != lostPairsReported_) {
-    Log("Broad phase: %u overlapping pairs not recorded, partner nodes spent (%u in all)\n",
-        lostPairs_ - lostPairsReported_, lostPairs_);
-    lostPairsReported_ = lostPairs_;
-  }
 }
 
 void BroadPhase::UpdateDynamic() {
@@ -285,11 +274,7 @@ void BroadPhase::RebuildDynamic() {
   movedCount_ = 0;
   const uint32_t handleCount = settings_.dynamicEntries + settings_.flatEntries;
   for (uint32_t i = 0; i < handleCount; ++i) handles_[i].partners = nullptr;
-  freePartners_ = nullptr;
-  for (uint32_t i = kPartnersPerHandle * handleCount; i-- > 0;) {
-    partners_[i] = {nullptr, freePartners_};
-    freePartners_ = &partners_[i];
-  }
+  FreeAllPartners();
   uint32_t count = 0;
   for (uint32_t i = 0; i < settings_.dynamicEntries; ++i) {
     BroadPhaseItem& item = dynamicItems_[i];
@@ -370,18 +355,44 @@ void BroadPhase::RecordPair(BroadPhaseItem* first, BroadPhaseItem* second) {
   const CollisionGeomEntry* a = EntryOf(first);
   const CollisionGeomEntry* b = EntryOf(second);
   if (a == b || (a->flags & b->flags & CollisionGeomEntry::kDynamicPairs) == 0) return;
-  if ((first->flags & BroadPhaseItem::kFresh) != 0 && !AddPartner(a->handle, b->handle)) ++lostPairs_;
-  if ((second->flags & BroadPhaseItem::kFresh) != 0 && !AddPartner(b->handle, a->handle)) ++lostPairs_;
+  if ((first->flags & BroadPhaseItem::kFresh) != 0) AddPartner(a->handle, b->handle);
+  if ((second->flags & BroadPhaseItem::kFresh) != 0) AddPartner(b->handle, a->handle);
 }
 
-bool BroadPhase::AddPartner(BroadPhaseHandle* to, BroadPhaseHandle* other) {
+void BroadPhase::AddPartner(BroadPhaseHandle* to, BroadPhaseHandle* other) {
+  // A pair left out would be a contact never made: bodies in a dense pile would fall through
+  // what they rest on. A crowd beyond the nodes so far gets another block.
+  if (freePartners_ == nullptr) AddPartnerBlock();
   BroadPhasePartner* node = freePartners_;
-  if (node == nullptr) return false;
   freePartners_ = node->next;
   node->other = other;
   node->next = to->partners;
   to->partners = node;
-  return true;
+}
+
+uint32_t BroadPhase::PartnersPerBlock() const {
+  return kPartnersPerHandle * (settings_.dynamicEntries + settings_.flatEntries);
+}
+
+void BroadPhase::AddPartnerBlock() {
+  partnerBlocks_.push_back(std::make_unique<BroadPhasePartner[]>(PartnersPerBlock()));
+  FreePartnerBlock(partnerBlocks_.back().get());
+}
+
+void BroadPhase::FreePartnerBlock(BroadPhasePartner* block) {
+  for (uint32_t i = PartnersPerBlock(); i-- > 0;) {
+    block[i] = {nullptr, freePartners_};
+    freePartners_ = &block[i];
+  }
+}
+
+void BroadPhase::FreeAllPartners() {
+  freePartners_ = nullptr;
+  if (partnerBlocks_.empty()) {
+    AddPartnerBlock();
+    return;
+  }
+  for (size_t b = partnerBlocks_.size(); b-- > 0;) FreePartnerBlock(partnerBlocks_[b].get());
 }
 
 void BroadPhase::ClearPartners(BroadPhaseHandle* handle) {

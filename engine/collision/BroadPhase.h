@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/collision/BroadPhaseHandle.h"
 #include "engine/collision/DynamicTree.h"
@@ -98,8 +99,8 @@ class BroadPhase final : public EntryBroadPhase {
   uint32_t TreeItemCount() const { return treeCount_; }
   uint32_t HandleCount() const { return handlesInUse_; }
   uint32_t MovedCount() const { return movedCount_; }
-  /// Pairs found but not recorded since creation, for want of partner nodes.
-  uint32_t LostPairs() const { return lostPairs_; }
+  /// Blocks of partner nodes: one from the start, another each time a crowd spends them all.
+  uint32_t PartnerBlockCount() const { return static_cast<uint32_t>(partnerBlocks_.size()); }
   /// Full rebuilds of the dynamic tree since creation.
   uint32_t FullRebuilds() const { return fullRebuilds_; }
 
@@ -119,7 +120,12 @@ class BroadPhase final : public EntryBroadPhase {
   void UpdateIncrementally();
   Aabb FattenedBox(const BroadPhaseHandle& handle) const;
   void RecordPair(BroadPhaseItem* first, BroadPhaseItem* second);
-  bool AddPartner(BroadPhaseHandle* to, BroadPhaseHandle* other);
+  void AddPartner(BroadPhaseHandle* to, BroadPhaseHandle* other);
+  uint32_t PartnersPerBlock() const;
+  void AddPartnerBlock();
+  void FreePartnerBlock(BroadPhasePartner* block);
+  /// Every node of every block back on the free list (the handles' lists are cleared apart).
+  void FreeAllPartners();
   void ClearPartners(BroadPhaseHandle* handle);
   void Unqueue(BroadPhaseHandle* handle);
   static void OnTreePair(void* context, BroadPhaseItem* first, BroadPhaseItem* second);
@@ -147,13 +153,11 @@ class BroadPhase final : public EntryBroadPhase {
   std::unique_ptr<BroadPhaseHandle[]> handles_;
   BroadPhaseHandle* freeHandles_ = nullptr;
   uint32_t handlesInUse_ = 0;
-  std::unique_ptr<BroadPhasePartner[]> partners_;
+  std::vector<std::unique_ptr<BroadPhasePartner[]>> partnerBlocks_;
   BroadPhasePartner* freePartners_ = nullptr;
   std::unique_ptr<BroadPhaseHandle*[]> moved_;
   uint32_t movedCount_ = 0;
   bool rebuildNow_ = false;
-  uint32_t lostPairs_ = 0;
-  uint32_t lostPairsReported_ = 0;
   uint32_t fullRebuilds_ = 0;
 };
 

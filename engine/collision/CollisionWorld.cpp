@@ -151,7 +151,7 @@ bool CollisionWorld::RayCast(uint32_t flags, const Vector3& start, const Vector3
   }
   if ((flags & rayflags::kDynamicSet) != 0) {
     DynamicSegmentFilter filter;
-    filter.acceptEntry = nullptr;
+    filter.acceptEntry = entryFilter_;
     filter.acceptUser = &AcceptEntry;
     filter.userWord = this;
     RayHit dynamic{};

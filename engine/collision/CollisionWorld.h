@@ -62,6 +62,8 @@ struct RayQuery {
 /// The filters the physics world installs; null accepts.
 using StaticRayFilter = bool (*)(const StaticCollisionItem& item, uint32_t flags);
 using DynamicRayFilter = bool (*)(const CollisionGeomEntry& entry, uint32_t flags);
+/// Asked of every dynamic entry a segment query reaches, whatever the query.
+using EntryFilter = bool (*)(CollisionGeomEntry* entry);
 
 class CollisionWorld {
  public:
@@ -100,6 +102,9 @@ class CollisionWorld {
 
   void SetStaticFilter(StaticRayFilter filter) { staticFilter_ = filter; }
   void SetDynamicFilter(DynamicRayFilter filter) { dynamicFilter_ = filter; }
+  void SetEntryFilter(EntryFilter filter) { entryFilter_ = filter; }
+  /// The entry filter every dynamic segment query passes (null accepts).
+  EntryFilter GetEntryFilter() const { return entryFilter_; }
 
   /// Casts the segment (or the geometry along it) with the flags; `ignore` and its attached
   /// children are not hit. The hit is written over whole; true when something was hit.
@@ -126,6 +131,7 @@ class CollisionWorld {
   uint32_t staticCount_ = 0;
   StaticRayFilter staticFilter_ = nullptr;
   DynamicRayFilter dynamicFilter_ = nullptr;
+  EntryFilter entryFilter_ = nullptr;
   std::thread::id castingThread_;
   /// The flags of the cast in progress, for the filters.
   uint32_t castFlags_ = 0;

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "engine/collision/ShapePairTable.h"
-#include "engine/core/log/Log.h"
 #include "engine/core/jobs/JobChain.h"
 #include "engine/core/jobs/JobHarness.h"
 
@@ -45,40 +44,42 @@ uint32_t CollisionPairs::CapacityFor(uint32_t shapeCapacity) {
 
 CollisionPairs::CollisionPairs(uint32_t shapeCapacity, const ShapePairTable* table)
     : table_(table != nullptr ? table : &GetShapePairTable()),
-      capacity_(CapacityFor(shapeCapacity)),
-      pairs_(std::make_unique<CollisionPair[]>(capacity_)),
-      batches_(std::make_unique<CollisionPairBatch[]>(capacity_ / kPairsPerBatch + 1)),
-      chain_(std::make_unique<JobChain>(JobChainOptions{0, 1}, true)) {}
+      blockPairs_(CapacityFor(shapeCapacity)),
+      blockBatches_(blockPairs_ / kPairsPerBatch + 1),
+      chain_(std::make_unique<JobChain>(JobChainOptions{0, 1}, true)) {
+  AddBlock();
+}
 
 CollisionPairs::~CollisionPairs() { chain_->WaitAll(); }
+
+void CollisionPairs::AddBlock() {
+  // Records and batches already handed to jobs stay where they are.
+  pairBlocks_.push_back(std::make_unique<CollisionPair[]>(blockPairs_));
+  batchBlocks_.push_back(std::make_unique<CollisionPairBatch[]>(blockBatches_));
+}
 
 void CollisionPairs::Begin(const ContactParams& params) {
   params_ = params;
   count_ = 0;
   batchCount_ = 0;
-  batches_[0].count = 0;
+  Batch(0).count = 0;
   jobs_ = 0;
-  dropped_ = 0;
 }
 
-bool CollisionPairs::Add(PhysicsShape* a, PhysicsShape* b) {
-  if (count_ == capacity_) {
-    ++dropped_;
-    return false;
-  }
-  CollisionPair& pair = pairs_[count_++];
+void CollisionPairs::Add(PhysicsShape* a, PhysicsShape* b) {
+  if (count_ == Capacity()) AddBlock();
+  CollisionPair& pair = At(count_++);
   pair.shapeA = a;
   pair.shapeB = b;
   pair.count = 0;
-  if (count_ <= kPairsPerBatch) return true;
-  CollisionPairBatch& batch = batches_[batchCount_];
+  if (count_ <= kPairsPerBatch) return;
+  CollisionPairBatch& batch = Batch(batchCount_);
   batch.pairs[batch.count++] = &pair;
   if (static_cast<uint32_t>(batch.count) == kPairsPerBatch) Flush();
-  return true;
 }
 
 void CollisionPairs::Flush() {
-  CollisionPairBatch& batch = batches_[batchCount_];
+  CollisionPairBatch& batch = Batch(batchCount_);
   if (batch.count == 0) return;
   Job job;
   job.Reset();
@@ -90,26 +91,22 @@ void CollisionPairs::Flush() {
   chain_->AddJob(job);
   ++jobs_;
   ++batchCount_;
-  batches_[batchCount_].count = 0;
+  Batch(batchCount_).count = 0;
 }
 
 void CollisionPairs::Submit() {
   if (count_ > kPairsPerBatch) Flush();
   const uint32_t inlinePairs = InlineCount();
   for (uint32_t i = 0; i < inlinePairs; ++i) {
-    CollisionPair& pair = pairs_[i];
+    CollisionPair& pair = At(i);
     pair.count = static_cast<int32_t>(
         CollidePrimitivePair(*table_, pair.contacts, kPairContacts, *pair.shapeA, *pair.shapeB));
   }
-  FinishPairContacts(pairs_.get(), inlinePairs, params_);
+  FinishPairContacts(&At(0), inlinePairs, params_);  // the inline pairs lie in the first block
 }
 
 void CollisionPairs::WaitAll() {
   if (jobs_ != 0) chain_->WaitAll();
-}
-
-void CollisionPairs::End() {
-  if (dropped_ != 0) Log("physics: %u candidate pairs dropped this step (pool of %u)\n", dropped_, capacity_);
 }
 
 }  // namespace zyn

@@ -36,7 +36,6 @@ uint32_t FinishCollisionPairs(PhysicsWorld& world, CollisionPairs& pairs) {
     manifold->Set(a.body, b.body, pair.contacts, count, pair.contacts[0].normal, std::min(a.friction, b.friction), 0.0f);
     ++manifolds;
   }
-  pairs.End();
   return manifolds;
 }
 

@@ -76,6 +76,7 @@ void PhysicsWorld::Init(const PhysicsWorldSettings& settings) {
   collision_ = std::make_unique<CollisionWorld>(CollisionWorldSettings{shapeCapacity, kFlatEntries, kStaticItems});
   collision_->SetStaticFilter(&ObjectMaskFilter);
   collision_->SetDynamicFilter(&ShapeClassQueryFilter);
+  collision_->SetEntryFilter(&ExcludedBodyFilter);
   // The world answers for its shapes' bodies, so the boxes can take velocity margins.
   owners_ = std::make_unique<WorldBroadPhaseOwners>(shapes_, shapeCapacity);
   collision_->GetBroadPhase().velocityMargins = true;

@@ -81,14 +81,28 @@ void SweepStatic(PhysicsWorld& world, PhysicsShape& shape, const SweepSegment& s
   }
 }
 
-bool SweepDynamic(PhysicsWorld& world, PhysicsShape& shape, const SweepSegment& segment, SweepCrossing* best,
-                  PhysicsShape** other) {
-  SweepPairContext context{&world, &shape};
+/// The box the shape covers on its way from the old centre to the far end.
+Aabb SweptBox(const PhysicsShape& shape, const SweepSegment& segment) {
+  const float r = shape.collisionEntry->radius;
+  Aabb box;
+  box.Assign(phys::Vec(std::min(segment.start.x, segment.farEnd.x) - r, std::min(segment.start.y, segment.farEnd.y) - r,
+                       std::min(segment.start.z, segment.farEnd.z) - r),
+             phys::Vec(std::max(segment.start.x, segment.farEnd.x) + r, std::max(segment.start.y, segment.farEnd.y) + r,
+                       std::max(segment.start.z, segment.farEnd.z) + r));
+  return box;
+}
+
+/// The shapes across the segment: every shape with `bodilessOnly` clear, else only the
+/// body-less shapes of the static world.
+bool SweepDynamic(PhysicsWorld& world, PhysicsShape& shape, const SweepSegment& segment, bool bodilessOnly,
+                  SweepCrossing* best, PhysicsShape** other) {
+  SweepPairContext context{&world, &shape, SweptBox(shape, segment), bodilessOnly};
+  CollisionWorld& collision = world.Collision();
   DynamicSegmentFilter filter;
+  filter.acceptEntry = collision.GetEntryFilter();
   filter.acceptUser = &SweepPairFilter;
   filter.userWord = &context;
   RayHit hit{};
-  CollisionWorld& collision = world.Collision();
   if (!QueryDynamicSegment(collision.GetBroadPhase(), collision.Entries(), &hit, segment.start, segment.farEnd, filter,
                            nullptr)) {
     return false;
@@ -139,11 +153,13 @@ bool SweepShape(PhysicsWorld& world, ShapeSweepResult* result, PhysicsShape& sha
 
   SweepCrossing crossing;
   constexpr uint8_t kStaticSweeps = CollisionGeomEntry::kSweptStatic | CollisionGeomEntry::kSweptStaticToo;
-  if ((entry->flags & kStaticSweeps) != 0 && !BodiesJoined(shape.body, nullptr)) {
-    SweepStatic(world, shape, segment, &crossing);
-  }
+  const bool sweepsStatic = (entry->flags & kStaticSweeps) != 0 && !BodiesJoined(shape.body, nullptr);
+  const bool sweepsDynamic = (entry->flags & CollisionGeomEntry::kSweptDynamic) != 0;
+  if (sweepsStatic) SweepStatic(world, shape, segment, &crossing);
+  // The static world is its items and its body-less shapes (a ground box, an instance's
+  // fixed primitives): a shape swept against it meets both, or it tunnels through the latter.
   PhysicsShape* other = nullptr;
-  if ((entry->flags & CollisionGeomEntry::kSweptDynamic) != 0 && SweepDynamic(world, shape, segment, &crossing, &other)) {
+  if ((sweepsDynamic || sweepsStatic) && SweepDynamic(world, shape, segment, !sweepsDynamic, &crossing, &other)) {
     result->normal = crossing.normal;
     result->distance = crossing.distance;
     const PairContactHandler handler = world.GetPairContactHandler(other->collisionClass, shape.collisionClass);

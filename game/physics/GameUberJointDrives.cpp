@@ -40,18 +40,45 @@ uint32_t RangeWatchWord(const UberJointRangeKey& key) {
   return static_cast<uint32_t>(key.section) | (static_cast<uint32_t>(key.range) << kRangeIndexShift);
 }
 
-// Each physics step (on the thread that steps the world, before the islands are solved): the
-// section the joint drives advances its track by the step and gives the target. A joint whose
-// composite or section is gone keeps the target it had.
+/// The composite's entry of a joint (null when the list holds it no longer).
+UberJointEntry* MotorEntry(UberObjectComposite& composite, const PhysicsJoint* joint) {
+  for (uint32_t i = 0; i < composite.joints.Count(); ++i) {
+    const UberJointEntry* entry = composite.joints.At(i);
+    if (entry->parts.joint == joint) return composite.joints.Find(entry->definitionIndex);
+  }
+  return nullptr;
+}
+
+/// The track step a motor's section takes after a physics step, and the joint it aims.
+struct MotorAdvance {
+  PhysicsJoint* joint;
+  float step;
+};
+
+// After the step, on the main thread: the section the joint drives advances its track by the
+// step and gives the target the joint aims at in the next step. Nothing when the composite,
+// the joint's entry or the section is gone.
+void AdvanceUberMotor(const InstanceHandle* handles, uint32_t, const void* payload) {
+  const MotorAdvance& advance = *static_cast<const MotorAdvance*>(payload);
+  UberObjectComposite* composite = UberObjectComposite::FromInstance(GetInstance(handles[0]));
+  UberJointEntry* entry = composite != nullptr ? MotorEntry(*composite, advance.joint) : nullptr;
+  if (entry == nullptr) return;
+  Instance* section = composite->GetSectionInstance(entry->definition->sectionB);
+  if (section == nullptr) return;
+  entry->motorAim = RunSectionJointMotor(*section, *entry->definition, advance.joint, advance.step);
+  entry->motorAimed = true;
+}
+
+// Each physics step, inside it (on the thread that steps the world, before the islands are
+// solved): the joint takes the target its section gave after the last step, and the section's
+// track step for this one is posted to run after it; game code never runs inside the step.
+// A joint whose composite or section is gone keeps the target it had.
 void OnUberMotorStep(JointTarget* target, PhysicsJoint* joint, float step) {
   UberObjectComposite* composite = UberCompositeOfWord(joint->user);
-  if (composite == nullptr) return;
-  for (uint32_t i = 0; i < composite->joints.Count(); ++i) {
-    const UberJointEntry* entry = composite->joints.At(i);
-    if (entry->parts.joint != joint) continue;
-    Instance* section = composite->GetSectionInstance(entry->definition->sectionB);
-    if (section == nullptr) return;
-    const UberMotorTarget aim = RunSectionJointMotor(*section, *entry->definition, joint, step);
+  const UberJointEntry* entry = composite != nullptr ? MotorEntry(*composite, joint) : nullptr;
+  if (entry == nullptr) return;
+  if (entry->motorAimed) {
+    const UberMotorTarget& aim = entry->motorAim;
     target->position = aim.position;
     target->orientation = aim.rotation;
     target->direction = aim.hasAxis ? aim.axis : Vector3{};
@@ -61,7 +88,10 @@ void OnUberMotorStep(JointTarget* target, PhysicsJoint* joint, float step) {
     // The definition's two drive limits bound the pull across the axis and the turn.
     target->maxForce = aim.driveLimitLow;
     target->maxTorque = aim.driveLimitHigh;
-    return;
+  }
+  const MotorAdvance advance{joint, step};
+  if (PhysicsWorld* world = JointWorld()) {
+    world->Commands().PostGame(&AdvanceUberMotor, &composite->owner->handle, 1, &advance, sizeof advance);
   }
 }
 

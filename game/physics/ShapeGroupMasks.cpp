@@ -7,17 +7,13 @@ namespace zyn {
 
 void SetShapeGroupMasks(PhysicsShape* shape, const uint32_t masks[3]) {
   if (shape == nullptr || shape->collisionEntry == nullptr) return;
-  CollisionFilter& filter = shape->collisionEntry->filter;
-  filter.collideMask = static_cast<uint16_t>(masks[0]);
-  filter.excludeMask = static_cast<uint16_t>(masks[1]);
-  filter.category = static_cast<uint16_t>(masks[2]);
+  shape->collisionEntry->filter = FromFilterWords({masks[0], masks[1], static_cast<int32_t>(masks[2])});
 }
 
 void GroupMasksFromFilterWords(const CollisionFilterWords& words, uint32_t masks[3]) {
-  const CollisionFilter filter = FromFilterWords(words);
-  masks[0] = filter.collideMask;
-  masks[1] = filter.excludeMask;
-  masks[2] = filter.category;
+  masks[0] = words.masks;
+  masks[1] = words.category;
+  masks[2] = static_cast<uint32_t>(words.group);
 }
 
 }  // namespace zyn

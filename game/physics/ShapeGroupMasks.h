@@ -1,7 +1,7 @@
 #pragma once
-// The three group mask words of an instance's collide component, as its shapes' collision
-// entries keep them: the first is what the shape collides with, the second what it never
-// collides with, the third its own category.
+// The three group mask words of an instance's collide component, laid out as a collision
+// entry's filter words: the collide mask (low half) and exclude mask (high half), the
+// category (low half), and the signed group.
 
 #include <cstdint>
 
@@ -11,10 +11,9 @@ namespace zyn {
 
 class PhysicsShape;
 
-/// Stores the three words in the shape's collision entry (nothing for null or no entry).
+/// Stores the three words as the shape's collision entry filter (nothing for null or no entry).
 void SetShapeGroupMasks(PhysicsShape* shape, const uint32_t masks[3]);
-/// The collide component's filter words as the three group mask words (their group has no
-/// place there and is dropped).
+/// The collide component's filter words as the three group mask words.
 void GroupMasksFromFilterWords(const CollisionFilterWords& words, uint32_t masks[3]);
 
 }  // namespace zyn

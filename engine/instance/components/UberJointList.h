@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/instance/components/UberJointParts.h"
+#include "engine/instance/components/UberMotorisedJoint.h"
 
 namespace zyn {
 
@@ -34,6 +35,10 @@ struct UberJointEntry {
   uint16_t profileRecord = kNoRecord;
   std::vector<UberJointRangeKey> rangeKeys;
   UberRope parts;  ///< the physics joint (null for a rope without one), rope and renderable
+  /// A motorised joint's target from its section's last track step (run after each physics
+  /// step); the joint aims at it during the next.
+  UberMotorTarget motorAim;
+  bool motorAimed = false;
   uint8_t flags = 0;
   uint8_t linearState = 0;
   uint8_t angularState = 0;

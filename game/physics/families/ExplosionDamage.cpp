@@ -91,7 +91,12 @@ void DealDamage(Instance& target, Instance* source, float damage, const Explosio
   if (source != nullptr) hit.hitPosition = source->position;
   hit.secondPosition = target.position;
   if (params.damageType == kFeedbackDamageType) hit.flags |= DamageInfo::kHitFeedback;
-  if (health != nullptr) health->ReceiveDamage(hit);
+  // A health component reports the damage itself when its health falls; reporting it here
+  // as well would tell the target of one blast twice.
+  if (health != nullptr) {
+    health->ReceiveDamage(hit);
+    return;
+  }
   NotifyReceiveDamage(source, &target, hit);
 }
 

@@ -257,7 +257,7 @@ TEST(BroadPhaseTest, PartnersMatchOverlappingItemsThroughManySteps) {
     // 100 moved handles among 200 stay incremental; 101 rebuild whole.
     const uint32_t expectedRebuilds = moving > 100 ? 6u : 1u;
     EXPECT_EQ(scene.broadPhase.FullRebuilds(), expectedRebuilds) << moving;
-    EXPECT_EQ(scene.broadPhase.LostPairs(), 0u);
+    EXPECT_EQ(scene.broadPhase.PartnerBlockCount(), 1u);
   }
 }
 
@@ -326,14 +326,22 @@ TEST(BroadPhaseTest, RemovedEntriesLeaveNoPartnersBehind) {
   EXPECT_EQ(scene.Partners(), scene.OverlappingItems());
 }
 
-TEST(BroadPhaseTest, SpentPartnerNodesAreCountedNotLost) {
-  // Two entries' worth of partner nodes (8) for ten boxes that all overlap.
-  EntryScene scene(10, {2, 0, 0});
+TEST(BroadPhaseTest, ACrowdBeyondThePartnerNodesKeepsEveryPair) {
+  // Ten entries' worth of partner nodes (40) for ten boxes that all overlap: 90 records.
   EntryScene crowd(10, {10, 0, 0});
   for (uint32_t i = 0; i < 10; ++i) crowd.broadPhase.AddEntry(crowd.entries[i], BoxAt(Make(0.1f * i, 0, 0), 2), 0);
   crowd.broadPhase.Update();
-  EXPECT_EQ(crowd.broadPhase.LostPairs(), 90u - 40u);
-  EXPECT_EQ(crowd.Partners().size(), 40u);
+  EXPECT_EQ(crowd.Partners().size(), 90u);
+  EXPECT_EQ(crowd.Partners(), crowd.OverlappingItems());
+  EXPECT_EQ(crowd.broadPhase.PartnerBlockCount(), 3u);
+  // Moving apart and back together reuses the blocks it has.
+  for (uint32_t i = 0; i < 10; ++i) crowd.broadPhase.UpdateEntry(crowd.entries[i].handle, BoxAt(Make(10.0f * i, 0, 0), 2));
+  crowd.broadPhase.Update();
+  EXPECT_TRUE(crowd.Partners().empty());
+  for (uint32_t i = 0; i < 10; ++i) crowd.broadPhase.UpdateEntry(crowd.entries[i].handle, BoxAt(Make(0.1f * i, 0, 0), 2));
+  crowd.broadPhase.Update();
+  EXPECT_EQ(crowd.Partners(), crowd.OverlappingItems());
+  EXPECT_EQ(crowd.broadPhase.PartnerBlockCount(), 3u);
 }
 
 TEST(BroadPhaseTest, EntriesWithoutDynamicPairsOrOfOneOwnerDoNotPair) {

@@ -42,15 +42,14 @@ struct SpherePairs {
   std::vector<zyn::PhysicsShape*> shapes;
 };
 
-std::vector<uint32_t> ContactBits(uint32_t workers, uint32_t pairCount, uint32_t* jobs) {
+std::vector<uint32_t> ContactBits(uint32_t workers, uint32_t pairCount, uint32_t* jobs, uint32_t shapeCapacity = 256) {
   jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(workers));
   SpherePairs scene(pairCount);
-  zyn::CollisionPairs pairs(256);
+  zyn::CollisionPairs pairs(shapeCapacity);
   pairs.Begin(kPairParams);
-  for (uint32_t i = 0; i < pairCount; ++i) EXPECT_TRUE(pairs.Add(scene.shapes[2 * i], scene.shapes[2 * i + 1]));
+  for (uint32_t i = 0; i < pairCount; ++i) pairs.Add(scene.shapes[2 * i], scene.shapes[2 * i + 1]);
   pairs.Submit();
   pairs.WaitAll();
-  pairs.End();
   *jobs = pairs.JobCount();
   std::vector<uint32_t> bits;
   for (uint32_t i = 0; i < pairs.Count(); ++i) {
@@ -89,21 +88,28 @@ TEST(CollisionPairsTest, WorkerCountsGiveIdenticalContacts) {
   EXPECT_EQ(ContactBits(3, 100, &jobs), none);
 }
 
-TEST(CollisionPairsTest, ASpentPoolDropsAndCounts) {
+TEST(CollisionPairsTest, APoolBeyondItsFirstBlockKeepsEveryPair) {
+  // The smallest pool (one batch a block) takes 100 pairs in seven blocks, with the same
+  // contacts as a roomy one, on the adding thread and on workers alike.
+  uint32_t jobs = 0;
+  const std::vector<uint32_t> roomy = ContactBits(0, 100, &jobs);
+  for (const uint32_t workers : {0u, 3u}) {
+    EXPECT_EQ(ContactBits(workers, 100, &jobs, 2), roomy) << workers << " workers";
+    EXPECT_EQ(jobs, 6u);
+  }
   SpherePairs scene(1);
-  zyn::CollisionPairs pairs(2);  // the smallest pool: one batch
+  zyn::CollisionPairs pairs(2);
   ASSERT_EQ(pairs.Capacity(), zyn::kPairsPerBatch);
   pairs.Begin(kPairParams);
-  for (uint32_t i = 0; i < zyn::kPairsPerBatch; ++i) EXPECT_TRUE(pairs.Add(scene.shapes[0], scene.shapes[1]));
-  EXPECT_FALSE(pairs.Add(scene.shapes[0], scene.shapes[1]));
-  EXPECT_EQ(pairs.Dropped(), 1u);
+  for (uint32_t i = 0; i < 100; ++i) pairs.Add(scene.shapes[0], scene.shapes[1]);
   pairs.Submit();
   pairs.WaitAll();
-  pairs.End();
-  EXPECT_EQ(pairs.Count(), zyn::kPairsPerBatch);
+  EXPECT_EQ(pairs.Count(), 100u);
+  EXPECT_EQ(pairs.Capacity(), 7 * zyn::kPairsPerBatch);
+  // A new step starts empty and keeps the blocks.
   pairs.Begin(kPairParams);
-  EXPECT_EQ(pairs.Dropped(), 0u);
   EXPECT_EQ(pairs.Count(), 0u);
+  EXPECT_EQ(pairs.Capacity(), 7 * zyn::kPairsPerBatch);
 }
 
 }  // namespace

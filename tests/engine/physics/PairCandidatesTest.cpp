@@ -129,7 +129,6 @@ TEST(FindCollisionPairsTest, EveryOverlapIsAddedOnce) {
   EXPECT_GE(expected, 4u);
   pairs.Submit();
   pairs.WaitAll();
-  pairs.End();
 }
 
 TEST(FindCollisionPairsTest, SleepersPairOnlyWithTheAwakeAndJointsWakeTheirPartners) {

@@ -96,7 +96,7 @@ TEST(WorldQueriesTest, TheGameCastsReachTheWorldPutInForceUntilItIsGone) {
 bool RefuseEveryPair(int32_t, zyn::PhysicsShape*, zyn::PhysicsShape*) { return false; }
 
 TEST(WorldQueriesTest, TheSweepFilterPassesOnlyShapesTheSweptOneCouldTouch) {
-  enum class Setup { kPlain, kApart, kNoPairs, kItself, kSameBody, kJointed, kBodilessWithWorldJoint, kClassFilter };
+  enum class Setup { kPlain, kApart, kNoPairs, kItself, kSameBody, kJointed, kBodilessWithWorldJoint, kClassFilter, kBodiesOnlyStatic };
   struct Row {
     const char* name;
     Setup setup;
@@ -111,6 +111,7 @@ TEST(WorldQueriesTest, TheSweepFilterPassesOnlyShapesTheSweptOneCouldTouch) {
       {"bodies held apart by a joint", Setup::kJointed, false},
       {"a body-less shape, the body jointed to the world", Setup::kBodilessWithWorldJoint, false},
       {"the class filter refuses", Setup::kClassFilter, false},
+      {"a body's shape to a sweep of the static world only", Setup::kBodiesOnlyStatic, false},
   };
   for (const Row& row : rows) {
     test::WorldFixture f;
@@ -144,7 +145,8 @@ TEST(WorldQueriesTest, TheSweepFilterPassesOnlyShapesTheSweptOneCouldTouch) {
       default:
         break;
     }
-    zyn::SweepPairContext context{&f.world, swept->shapes};
+    zyn::SweepPairContext context{&f.world, swept->shapes, swept->shapes->collisionEntry->ComputeBounds(),
+                                  row.setup == Setup::kBodiesOnlyStatic};
     EXPECT_EQ(zyn::SweepPairFilter(target->collisionEntry, &context), row.passes) << row.name;
   }
 }

@@ -250,12 +250,13 @@ TEST_F(ExplosionTest, CarriersHoldersAndPlayersWithoutHealthAreSparedDamage) {
   EXPECT_TRUE(heard[holder.uniqueId].damage.empty());
   EXPECT_EQ(holderHealth.lastDamage.amount, 0);
   EXPECT_EQ(heard[holder.uniqueId].knockBack.size(), 1u) << "the holder is still knocked back";
-  // The health component's own change reports once more (without attacker) before the explosion's.
-  ASSERT_EQ(heard[other.uniqueId].damage.size(), 2u);
+  // The health component's own change is the one report: the target hears the blast once.
+  ASSERT_EQ(heard[other.uniqueId].damage.size(), 1u);
   EXPECT_EQ(otherHealth.lastDamage.amount, 88);
-  EXPECT_EQ(heard[other.uniqueId].damage[1].amount, 88);
-  EXPECT_NE(heard[other.uniqueId].damage[1].flags & zyn::DamageInfo::kHitFeedback, 0u) << "damage type 1";
-  EXPECT_EQ(heard[other.uniqueId].damage[1].secondPosition.y, 30.0f);
+  EXPECT_EQ(heard[other.uniqueId].damage[0].amount, 88);
+  EXPECT_EQ(heard[other.uniqueId].damage[0].source, source.handle);
+  EXPECT_NE(heard[other.uniqueId].damage[0].flags & zyn::DamageInfo::kHitFeedback, 0u) << "damage type 1";
+  EXPECT_EQ(heard[other.uniqueId].damage[0].secondPosition.y, 30.0f);
   EXPECT_TRUE(heard[bare.uniqueId].damage.empty());
   EXPECT_EQ(heard[bare.uniqueId].knockBack.size(), 1u);
 }

@@ -51,12 +51,11 @@ TEST(GameCollideBodies, ARigidBodysShapesAnswerForTheInstance) {
   other.Sphere({.radius = 1});
   other.Build();
   EXPECT_EQ(bodies.FindGeometry(crate, collide, other.Primitive(0)), nullptr);
-  // The filter reaches the body's shapes through the rigid body's group masks.
+  // The whole filter, group included, reaches the body's shapes through the rigid body's
+  // group masks.
   bodies.ApplyFilter(crate, collide, kWords);
   for (zyn::PhysicsShape* shape = body->shapes; shape != nullptr; shape = shape->nextOnBody) {
-    EXPECT_EQ(shape->collisionEntry->filter.collideMask, 0x3);
-    EXPECT_EQ(shape->collisionEntry->filter.excludeMask, 0x5);
-    EXPECT_EQ(shape->collisionEntry->filter.category, 0x8);
+    EXPECT_EQ(zyn::ToFilterWords(shape->collisionEntry->filter), kWords);
   }
 }
 
@@ -122,9 +121,10 @@ TEST(GameInstanceLinks, TheCollideComponentHoldsTheSetsMasksAndFixedShapes) {
   EXPECT_EQ(links.StaticShapesField(plain), nullptr);
   collide->filter = kWords;
   ASSERT_TRUE(links.GetGroupMasks(collided, masks));
-  EXPECT_EQ(masks[0], 0x3u);
-  EXPECT_EQ(masks[1], 0x5u);
-  EXPECT_EQ(masks[2], 0x8u);
+  // The filter words as they stand, the group with them.
+  EXPECT_EQ(masks[0], 0x00050003u);
+  EXPECT_EQ(masks[1], 0x8u);
+  EXPECT_EQ(masks[2], 7u);
   EXPECT_EQ(links.StaticShapesField(collided), &collide->ownShapes);
   EXPECT_EQ(links.FindCollisionSet(collided, 0), collide->GetCollisionSet(0)) << "no object data: no tables";
   zyn::RemoveCollideComponent(collided.handle.slotIndex, collided.handle.uniqueId);

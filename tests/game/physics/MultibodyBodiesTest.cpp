@@ -217,7 +217,7 @@ TEST(MultibodyBodies, ShapeFlagsFollowTheMasksAndParameters) {
     set.Sphere({.mass = 1, .radius = 1});
     zyn::Instance& ball = scene.AddInstance(set.Build());
     scene.links.Of(ball).masks[0] = c.mask0;
-    scene.links.Of(ball).masks[2] = 0x40;
+    scene.links.Of(ball).masks[1] = 0x40;
     zyn::BodyParams params = zyn::kDefaultBodyParams;
     params.flags = c.flags;
     ASSERT_TRUE(scene.client.CreateBody(ball, 0, &params, nullptr, 0.0f));

@@ -31,7 +31,7 @@ TEST(MultibodyStaticShapes, EachPrimitiveBecomesAFixedShapeAtTheInstancesPose) {
   zyn::Instance& wall = scene.AddInstance(set.Build(), false);
   wall.position = Vector3{100, 0, 0, 0};
   wall.rotation = zyn::Euler{0.0f, 0.0f, 1.5707964f, 0};  // a quarter turn about z
-  scene.links.Of(wall).masks[1] = 0x22;
+  scene.links.Of(wall).masks[0] = 0x22u << 16;  // the exclude mask
   const float surface[2] = {0.3f, 0.6f};
   scene.client.CreateStaticShapes(wall, 0, surface, false);
   zyn::StaticShapeList* list = ListOf(scene, wall);

@@ -147,11 +147,14 @@ TEST(RigidbodyComponent, GroupMasksReachEveryShapeOfTheBody) {
   zyn::Instance& crate = scene.AddInstance(set.Build());
   ASSERT_TRUE(scene.client.CreateBody(crate, 0, nullptr, nullptr, 0.0f));
   zyn::RigidbodyComponent& rigid = *zyn::FindRigidbodyComponent(&crate);
-  const uint32_t masks[3] = {0x3, 0x4, 0x8};
+  // The collide component's filter words: masks, category, and a negative group.
+  const uint32_t masks[3] = {0x00040003u, 0x8u, static_cast<uint32_t>(-5)};
   rigid.SetGroupMasks(masks);
   for (const zyn::PhysicsShape* shape = rigid.body->shapes; shape != nullptr; shape = shape->nextOnBody) {
     EXPECT_EQ(shape->collisionEntry->filter.collideMask, 0x3);
+    EXPECT_EQ(shape->collisionEntry->filter.excludeMask, 0x4);
     EXPECT_EQ(shape->collisionEntry->filter.category, 0x8);
+    EXPECT_EQ(shape->collisionEntry->filter.group, -5);
   }
 }
 

@@ -49,8 +49,16 @@ TEST_F(GameUberJointDrivesTest, TheMotorisedJointAimsAtTheTrackAndPullsItsSectio
 
   zyn::PhysicsStepParams step = {};
   step.timeStep = 0.5f;
+  // Inside the step the joint only posts its section's track step: game code runs after it.
+  zyn::PhysicsWorld& world = *zyn::JointWorld();
   joint->PrepareRows(step);
+  EXPECT_FLOAT_EQ(track.advanced, 0.0f) << "nothing of the game ran inside the step";
+  ASSERT_EQ(world.Commands().Count(), 1u);
+  world.Commands().RunAll(world);
   EXPECT_FLOAT_EQ(track.advanced, 0.5f) << "direction 0 advances by the step";
+  // The next step aims at what the section gave.
+  joint->PrepareRows(step);
+  world.Commands().RunAll(world);
   EXPECT_FLOAT_EQ(joint->target.position.x, 6.0f);
   EXPECT_FLOAT_EQ(joint->target.direction.x, 1.0f) << "the tangent, normalised";
   EXPECT_FLOAT_EQ(joint->target.speed, 2.0f) << "the tangent's length";

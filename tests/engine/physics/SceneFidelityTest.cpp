@@ -1,0 +1,182 @@
+// Small scenes stepped as the game steps them (half frames, five sweeps) that show the
+// simulation holds up: a long chain keeps its energy, a small fast body stops on thin ground,
+// a landed body rests within the contact slop, and a sleeping pile is quiet.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tests/engine/physics/PhysicsFixtures.h"
+#include "tests/support/StaticItemFixture.h"
+
+// A named namespace of its own: the unity build puts this file beside others with constants
+// of the same names.
+namespace scene_fidelity {
+namespace {
+
+using test::V;
+
+constexpr zyn::CollisionFilter kCollidesWithAll{0xffff, 0, 0xffff, 0};
+constexpr float kHalfFrame = 0.5f;
+constexpr float kGroundThickness = 20.0f;
+constexpr float kGroundHalf = 200.0f;
+/// The step bench's small bodies: a box of 4 units and a sphere of radius 2, mass 1.
+constexpr float kBoxSize = 4.0f;
+constexpr float kSphereRadius = 2.0f;
+/// A body falling from the top of the step bench's pile (58 units) lands at about 10.5 a frame.
+constexpr float kLandingSpeed = 10.5f;
+constexpr uint8_t kBodyClass = 3;
+
+/// A body-less box 20 units thick whose top is the plane z = 0.
+void MakeGroundBox(zyn::PhysicsWorld& world) {
+  zyn::PhysicsShape* ground = world.AllocShape();
+  ground->collisionEntry->filter = kCollidesWithAll;
+  ground->SetBox(V(kGroundHalf, kGroundHalf, 0.5f * kGroundThickness), V(0, 0, -0.5f * kGroundThickness),
+                 zyn::phys::Identity());
+}
+
+zyn::PhysicsBody* MakeSmallBody(zyn::PhysicsWorld& world, bool sphere, const zyn::Vector3& at) {
+  zyn::PhysicsBody* body = test::MakeBox(world, 1.0f, V(kBoxSize, kBoxSize, kBoxSize), at);
+  if (sphere) {
+    zyn::MassProperties mass;
+    mass.SetSphere(1.0f, kSphereRadius);
+    body->SetMassProperties(mass);
+    body->shapes->SetSphere(kSphereRadius, V(0, 0, 0));
+  }
+  body->shapes->collisionEntry->filter = kCollidesWithAll;
+  body->shapes->SetCollisionClass(kBodyClass);
+  return body;
+}
+
+/// Kinetic plus potential energy of the movable bodies, heights above `floor`.
+double Energy(const zyn::PhysicsWorld& world, float floor) {
+  const double g = world.gravity.Length();
+  double energy = 0.0;
+  for (const zyn::PhysicsBody* b = world.ActiveBodies(); b != nullptr; b = b->next) {
+    if ((b->flags & zyn::PhysicsBody::kFixed) != 0) continue;
+    zyn::Quaternion back = b->orientation;
+    back.x = -back.x;
+    back.y = -back.y;
+    back.z = -back.z;
+    const zyn::Vector3 w = zyn::QuaternionRotate(back, b->angularVelocity);
+    const float lanes[3] = {w.x, w.y, w.z};
+    for (int i = 0; i < 3; ++i) energy += 0.5 * lanes[i] * lanes[i] / b->inverseInertia.m[i][i];
+    energy += 0.5 * b->mass * b->linearVelocity.LengthSquared() + b->mass * g * (b->position.z - floor);
+  }
+  return energy;
+}
+
+TEST(SceneFidelityTest, AHangingChainOfTwentyFourLinksNeverGainsEnergy) {
+  test::WorldFixture f;
+  f.world.SetGravity(test::kGameGravity);
+  constexpr uint32_t kLinks = 24;
+  const test::Chain chain = test::MakeChain(f.world, kLinks, V(0, 0, 0), test::kLinkSpacing);
+  // Energy above the chain hanging straight down: the links' rest heights are all below
+  // -kLinks link lengths, so measuring above that floor keeps every term positive.
+  const float floor = -test::kLinkSpacing * 1.1f * static_cast<float>(kLinks + 1);
+  const double start = Energy(f.world, floor);
+  // The solve and the integration round each step differently; a millionth of the energy a
+  // step is more than either can add, a gain of the chain whipping apart far less.
+  const double allowance = 1e-6 * start;
+  double highest = start;
+  for (int step = 1; step <= 600; ++step) {
+    f.world.Step(kHalfFrame, false);
+    highest = std::max(highest, Energy(f.world, floor));
+    ASSERT_LE(highest, start + allowance * step) << "step " << step;
+  }
+}
+
+struct FastBodyCase {
+  const char* name;
+  bool sphere;
+  bool mesh;  ///< a one-sided triangle floor instead of the ground box
+  float speed;
+};
+
+TEST(SceneFidelityTest, ASmallFastBodyStopsOnThinGround) {
+  const FastBodyCase cases[] = {
+      {"box on the ground box", false, false, kLandingSpeed},
+      {"sphere on the ground box", true, false, kLandingSpeed},
+      {"box on the mesh", false, true, kLandingSpeed},
+      {"sphere on the mesh", true, true, kLandingSpeed},
+      {"box at three times the speed", false, false, 3.0f * kLandingSpeed},
+      {"sphere at three times the speed", true, false, 3.0f * kLandingSpeed},
+      {"box on the mesh at three times the speed", false, true, 3.0f * kLandingSpeed},
+      {"sphere on the mesh at three times the speed", true, true, 3.0f * kLandingSpeed},
+  };
+  packer::StaticMeshSource source;
+  source.vertices = {{-100, -100, 0}, {100, -100, 0}, {100, 100, 0}, {-100, 100, 0}};
+  source.triangles = {{{0, 1, 2}, 0, 0xff}, {{0, 2, 3}, 0, 0xff}};
+  for (const FastBodyCase& c : cases) {
+    test::StaticItemFixture floor(source);
+    test::WorldFixture f;
+    f.world.SetGravity(test::kGameGravity);
+    if (c.mesh) {
+      ASSERT_TRUE(f.world.Collision().AddStaticItem(floor.item));
+    } else {
+      MakeGroundBox(f.world);
+    }
+    // Starting a little over two steps above the surface, at the speed of the case.
+    zyn::PhysicsBody* body = MakeSmallBody(f.world, c.sphere, V(0.3f, -0.2f, 2.0f + 2.3f * c.speed * kHalfFrame));
+    body->SetLinearVelocity(V(0, 0, -c.speed));
+    float lowest = body->position.z;
+    for (int step = 0; step < 120; ++step) {
+      f.world.Step(kHalfFrame, false);
+      lowest = std::min(lowest, body->position.z);
+    }
+    // The centre never passes the surface, and the body ends resting on it.
+    EXPECT_GT(lowest, 0.0f) << c.name;
+    EXPECT_GT(body->position.z, 0.5f * kBoxSize - f.world.contactSlop - 0.1f) << c.name;
+    EXPECT_LT(body->linearVelocity.Length(), 0.1f) << c.name;
+  }
+}
+
+TEST(SceneFidelityTest, ALandedBodyRestsWithinTheContactSlop) {
+  for (const bool sphere : {false, true}) {
+    test::WorldFixture f;
+    f.world.SetGravity(test::kGameGravity);
+    MakeGroundBox(f.world);
+    zyn::PhysicsBody* body = MakeSmallBody(f.world, sphere, V(0, 0, 30.0f));
+    for (int step = 0; step < 300; ++step) f.world.Step(kHalfFrame, false);
+    // Both shapes reach 2 units below their centre. The rows push out only what lies beyond
+    // the slop; a resting body keeps no more than that, give or take a hundredth of it for
+    // the error reduction still closing in.
+    const float depth = 0.5f * kBoxSize - body->position.z;
+    EXPECT_GT(depth, 0.0f) << sphere;
+    EXPECT_LE(depth, 1.01f * f.world.contactSlop) << sphere;
+  }
+}
+
+uint32_t g_contactMessages = 0;
+
+bool CountContactMessages(zyn::ContactPoint*, uint32_t) {
+  ++g_contactMessages;
+  return true;
+}
+
+TEST(SceneFidelityTest, ASleepingPileSendsNoContactMessages) {
+  g_contactMessages = 0;
+  test::WorldFixture f;
+  f.world.SetGravity(test::kGameGravity);
+  f.world.SetPairContactHandler(0, kBodyClass, &CountContactMessages);
+  f.world.SetPairContactHandler(kBodyClass, kBodyClass, &CountContactMessages);
+  MakeGroundBox(f.world);
+  std::vector<zyn::PhysicsBody*> pile;
+  for (int i = 0; i < 8; ++i) {
+    const float x = static_cast<float>(i % 3) * 4.5f, z = 2.5f + 5.0f * static_cast<float>(i / 3);
+    pile.push_back(MakeSmallBody(f.world, false, V(x, 0.3f * static_cast<float>(i), z)));
+  }
+  int step = 0;
+  const auto allAsleep = [&] { return std::all_of(pile.begin(), pile.end(), [](auto* b) { return b->IsAsleep(); }); };
+  for (; step < 2000 && !allAsleep(); ++step) f.world.Step(kHalfFrame, false);
+  ASSERT_TRUE(allAsleep()) << "the pile never fell asleep";
+  EXPECT_GT(g_contactMessages, 0u) << "the pile touched while it settled";
+  g_contactMessages = 0;
+  for (int quiet = 0; quiet < 100; ++quiet) f.world.Step(kHalfFrame, false);
+  EXPECT_EQ(g_contactMessages, 0u);
+  EXPECT_TRUE(allAsleep());
+}
+
+}  // namespace
+}  // namespace scene_fidelity
