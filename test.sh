@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test. Ends with CTest's summary.
 #   1. the structure checks (one definition per class, folders only using lower ones);
-#   2. the release tree: the program and the benchmarks; the main job runs once, each
+#   2. the test tree, the one build of everything: AddressSanitizer + UndefinedBehaviorSanitizer
+#      with assertions on, every target compiled in unity batches and every header once
+#      alone (the include check); the program's main job runs once, each test program
+#      whole in shuffled order (case by case after a failure, to name the case) and each
 #      benchmark for a moment;
-#   3. the test tree: every test under AddressSanitizer + UndefinedBehaviorSanitizer with
-#      assertions on, each case on its own and each program whole in shuffled order
-#      (every target compiled in unity batches);
-#   4. the threaded tests (label "threads") under ThreadSanitizer.
+#   3. the threaded tests (label "threads") under ThreadSanitizer.
 source "$(dirname "$0")/scripts/common.sh"
 install_dependencies
 jobs=$(nproc)
 
 "$VALLORN_ROOT/scripts/check-structure.sh"
 
-VALLORN_BUILD_TESTS=OFF build_tree "$VALLORN_ROOT/build/release"
-python3 "$VALLORN_ROOT/scripts/check-one-definition.py" "$VALLORN_ROOT/build/release/game/shell/vallorn"
-(cd "$VALLORN_ROOT/build/release/data" && ../game/shell/vallorn -benchmark -nolauncher)
-(cd "$VALLORN_ROOT/build/release" && ctest --output-on-failure --parallel "$jobs" -L bench)
+build_tree "$VALLORN_ROOT/build/asan" -DCMAKE_BUILD_TYPE=Check -DVALLORN_SANITIZE=address \
+  -DVALLORN_CHECK_HEADERS=ON -DVALLORN_LINKER=lld -DCMAKE_UNITY_BUILD=ON
+python3 "$VALLORN_ROOT/scripts/check-one-definition.py" "$VALLORN_ROOT/build/asan/game/shell/vallorn"
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$VALLORN_ROOT/build/asan/data" && ../game/shell/vallorn -benchmark -nolauncher)
+(cd "$VALLORN_ROOT/build/asan" && ctest --output-on-failure --parallel "$jobs")
 
 # ThreadSanitizer brings its own global new: a build without the replaced one, of only the
 # tests whose threads it is there to check.
@@ -24,9 +26,3 @@ VALLORN_BUILD_TARGET=vallorn_tests build_tree "$VALLORN_ROOT/build/tsan" -DCMAKE
   -DVALLORN_BUILD_BENCH=OFF -DVALLORN_TESTS_LABEL=threads -DVALLORN_LINKER=lld -DCMAKE_UNITY_BUILD=ON
 (cd "$VALLORN_ROOT/build/tsan" && TSAN_OPTIONS=halt_on_error=1 \
   ctest --output-on-failure --parallel "$jobs" -L threads)
-
-build_tree "$VALLORN_ROOT/build/asan" -DCMAKE_BUILD_TYPE=Check -DVALLORN_SANITIZE=address \
-  -DVALLORN_BUILD_BENCH=OFF -DVALLORN_LINKER=lld -DCMAKE_UNITY_BUILD=ON
-(cd "$VALLORN_ROOT/build/asan" &&
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure --parallel "$jobs")
