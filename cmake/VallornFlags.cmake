@@ -2,11 +2,12 @@
 
 # "Check": the build type of CI's test trees. Optimised enough for the sanitizers to run the
 # tests quickly (-Og compiles as fast as -O0), debug information for their reports and for
-# scripts/check-one-definition.py, and assertions on (no NDEBUG), so that the containers'
-# bounds checks and the 32-bit pointer checks run. Plain variables: project() has already
-# made empty cache entries for the build type named on the command line.
-set(CMAKE_C_FLAGS_CHECK "-Og -g")
-set(CMAKE_CXX_FLAGS_CHECK "-Og -g")
+# scripts/check-one-definition.py (without the variables' locations, a third of -g's cost
+# that neither needs), and assertions on (no NDEBUG), so that the containers' bounds checks
+# and the 32-bit pointer checks run. Plain variables: project() has already made empty cache
+# entries for the build type named on the command line.
+set(CMAKE_C_FLAGS_CHECK "-Og -g -fno-var-tracking")
+set(CMAKE_CXX_FLAGS_CHECK "-Og -g -fno-var-tracking")
 set(CMAKE_EXE_LINKER_FLAGS_CHECK "")
 
 # Unity builds (-DCMAKE_UNITY_BUILD=ON, CI's test trees) compile a target's files in batches

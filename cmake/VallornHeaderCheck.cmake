@@ -33,6 +33,7 @@ function(vallorn_header_check)
   if(VALLORN_BUILD_TESTS)
     target_link_libraries(vallorn_header_check PRIVATE GTest::gtest GTest::gmock)
   endif()
-  # Nothing of these units is run: no optimisation, no debug information.
-  target_compile_options(vallorn_header_check PRIVATE -O0 -g0)
+  # Nothing of these units is run: no optimisation, no debug information, no sanitizer
+  # (which alone costs a third of a header's compile).
+  target_compile_options(vallorn_header_check PRIVATE -O0 -g0 -fno-sanitize=all)
 endfunction()
