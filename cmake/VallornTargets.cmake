@@ -46,8 +46,9 @@ function(vallorn_test_options target)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
   # In the Check build the code under test is optimised and carries both sanitizers; the
   # test bodies, whose gtest macros make most of the tree's compile time, are compiled
-  # unoptimised, with line tables only and with AddressSanitizer alone (a third of the time).
-  target_compile_options(${target} PRIVATE "$<$<CONFIG:Check>:-O0;-g1>")
+  # unoptimised, without debug information (their line tables alone cost a third more) and
+  # with AddressSanitizer alone (a third of the time).
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:Check>:-O0;-g0>")
   if(VALLORN_SANITIZE STREQUAL "address")
     target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
   endif()
