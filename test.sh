@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test. Ends with CTest's summary.
 #   1. the structure checks (one definition per class, folders only using lower ones);
-#   2. the release tree: the program and the benchmarks; the main job runs once, each
+#   2. the test tree, the one build of everything: AddressSanitizer + UndefinedBehaviorSanitizer
+#      with assertions on, every target compiled in unity batches and every header once
+#      alone (the include check); the program's main job runs once, each test program
+#      whole in shuffled order (case by case after a failure, to name the case) and each
 #      benchmark for a moment;
-#   3. the test tree: every test under AddressSanitizer + UndefinedBehaviorSanitizer with
-#      assertions on, each case on its own and each program whole in shuffled order
-#      (every target compiled in unity batches);
-#   4. the threaded tests (label "threads") under ThreadSanitizer;
-#   5. the physics, collision and animation programs once more with the C library's
+#   3. the threaded tests (label "threads") under ThreadSanitizer;
+#   4. the physics, collision and animation programs once more with the C library's
 #      processor-specific math paths masked.
 source "$(dirname "$0")/scripts/common.sh"
 install_dependencies
@@ -15,11 +15,13 @@ jobs=$(nproc)
 
 "$VALLORN_ROOT/scripts/check-structure.sh"
 
-VALLORN_BUILD_TESTS=OFF build_tree "$VALLORN_ROOT/build/release"
-python3 "$VALLORN_ROOT/scripts/check-one-definition.py" "$VALLORN_ROOT/build/release/game/shell/vallorn"
-python3 "$VALLORN_ROOT/scripts/check-portable-math.py" "$VALLORN_ROOT/build/release/game/shell/vallorn"
-(cd "$VALLORN_ROOT/build/release/data" && ../game/shell/vallorn -benchmark -nolauncher)
-(cd "$VALLORN_ROOT/build/release" && ctest --output-on-failure --parallel "$jobs" -L bench)
+build_tree "$VALLORN_ROOT/build/asan" -DCMAKE_BUILD_TYPE=Check -DVALLORN_SANITIZE=address \
+  -DVALLORN_CHECK_HEADERS=ON -DVALLORN_LINKER=lld -DCMAKE_UNITY_BUILD=ON
+python3 "$VALLORN_ROOT/scripts/check-one-definition.py" "$VALLORN_ROOT/build/asan/game/shell/vallorn"
+python3 "$VALLORN_ROOT/scripts/check-portable-math.py" "$VALLORN_ROOT/build/asan/game/shell/vallorn"
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$VALLORN_ROOT/build/asan/data" && ../game/shell/vallorn -benchmark -nolauncher)
+(cd "$VALLORN_ROOT/build/asan" && ctest --output-on-failure --parallel "$jobs")
 
 # ThreadSanitizer brings its own global new: a build without the replaced one, of only the
 # tests whose threads it is there to check.
@@ -28,16 +30,9 @@ VALLORN_BUILD_TARGET=vallorn_tests build_tree "$VALLORN_ROOT/build/tsan" -DCMAKE
 (cd "$VALLORN_ROOT/build/tsan" && TSAN_OPTIONS=halt_on_error=1 \
   ctest --output-on-failure --parallel "$jobs" -L threads)
 
-build_tree "$VALLORN_ROOT/build/asan" -DCMAKE_BUILD_TYPE=Check -DVALLORN_SANITIZE=address \
-  -DVALLORN_BUILD_BENCH=OFF -DVALLORN_LINKER=lld -DCMAKE_UNITY_BUILD=ON
-(cd "$VALLORN_ROOT/build/asan" &&
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure --parallel "$jobs")
 # The C library picks some math functions by processor, and the simulation's results must
 # not follow: the physics, collision and animation programs run once more with its FMA, AVX2
 # and AVX-512 paths masked, so a stored result that holds only on one kind of processor
 # fails on any machine that has them.
-(cd "$VALLORN_ROOT/build/asan" &&
-  GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-FMA4,-AVX512F \
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure --parallel "$jobs" -L whole -R '^(engine_(physics|collision|anim)|game_physics)')
+(cd "$VALLORN_ROOT/build/asan" && GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-FMA4,-AVX512F \
+  ctest --output-on-failure --parallel "$jobs" -R '^(engine_(physics|collision|anim)|game_physics)')

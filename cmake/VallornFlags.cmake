@@ -1,11 +1,14 @@
 # Compiler and linker flags shared by every target.
 
 # "Check": the build type of CI's test trees. Optimised enough for the sanitizers to run the
-# tests quickly, line tables for their reports, and assertions on (no NDEBUG), so that the
-# containers' bounds checks and the 32-bit pointer checks run.
-set(CMAKE_C_FLAGS_CHECK "-O1 -g1" CACHE STRING "C flags of the Check build type")
-set(CMAKE_CXX_FLAGS_CHECK "-O1 -g1" CACHE STRING "C++ flags of the Check build type")
-set(CMAKE_EXE_LINKER_FLAGS_CHECK "" CACHE STRING "Linker flags of the Check build type")
+# tests quickly (-Og compiles as fast as -O0), debug information for their reports and for
+# scripts/check-one-definition.py (without the variables' locations, a third of -g's cost
+# that neither needs), and assertions on (no NDEBUG), so that the containers' bounds checks
+# and the 32-bit pointer checks run. Plain variables: project() has already made empty cache
+# entries for the build type named on the command line.
+set(CMAKE_C_FLAGS_CHECK "-Og -g -fno-var-tracking")
+set(CMAKE_CXX_FLAGS_CHECK "-Og -g -fno-var-tracking")
+set(CMAKE_EXE_LINKER_FLAGS_CHECK "")
 
 # Unity builds (-DCMAKE_UNITY_BUILD=ON, CI's test trees) compile a target's files in batches
 # of this many, a third of the time of one unit a file. The files of one target must then not

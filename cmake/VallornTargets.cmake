@@ -46,8 +46,9 @@ function(vallorn_test_options target)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
   # In the Check build the code under test is optimised and carries both sanitizers; the
   # test bodies, whose gtest macros make most of the tree's compile time, are compiled
-  # unoptimised and with AddressSanitizer alone (a third of the time).
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Check>:-O0>)
+  # unoptimised, without debug information (their line tables alone cost a third more) and
+  # with AddressSanitizer alone (a third of the time).
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:Check>:-O0;-g0>")
   if(VALLORN_SANITIZE STREQUAL "address")
     target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
   endif()
@@ -61,8 +62,9 @@ function(vallorn_test_pch)
 endfunction()
 
 #   vallorn_test(name SOURCES ... LIBS ... [LABELS threads ...])
-# Registers each test case with CTest, and the whole program once more, shuffled in one
-# process (label "whole"), so that no test depends on the state another leaves.
+# CTest runs the program once, whole and in shuffled order in one process, so that no test
+# depends on the state another leaves; when that fails, the same test runs each case on its
+# own to name the failing ones (scripts/run-test-program.sh).
 function(vallorn_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(VALLORN_TESTS_LABEL AND NOT VALLORN_TESTS_LABEL IN_LIST ARG_LABELS)
@@ -74,12 +76,10 @@ function(vallorn_test name)
   vallorn_link_whole(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest_main)
   add_dependencies(vallorn_tests ${name})
-  # A hung test ends at the time-out instead of holding the whole run.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "VALLORN_TEST=1" TIMEOUT 300 LABELS "${ARG_LABELS}")
-  add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle --gtest_brief=1)
-  set_tests_properties(${name}.shuffled PROPERTIES
-    ENVIRONMENT "VALLORN_TEST=1" TIMEOUT 900 LABELS "whole;${ARG_LABELS}")
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/run-test-program.sh $<TARGET_FILE:${name}>)
+  # The script ends a hung run itself and goes on case by case; this only bounds the whole.
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "VALLORN_TEST=1" TIMEOUT 3600 LABELS "${ARG_LABELS}")
 endfunction()
 
 #   vallorn_bench(name SOURCES ... LIBS ...)

@@ -30,8 +30,10 @@ build_tree() {
   local dir=$1; shift
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vallorn-ccache}
   # Paths inside the clone are hashed relative to it, so another clone of the same commit
-  # (CI's) reuses what this one compiled.
-  export CCACHE_BASEDIR=$VALLORN_ROOT CCACHE_NOHASHDIR=1
+  # (CI's) reuses what this one compiled. Depend mode keys a result by the compiler's own
+  # list of the included files instead of preprocessing every unit once more: a cold cache
+  # costs no more than no cache (a header compiled alone costs half again as much otherwise).
+  export CCACHE_BASEDIR=$VALLORN_ROOT CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
   local werror=OFF
   [ "${CI:-}" = "true" ] && werror=ON
   cmake -S "$VALLORN_ROOT" -B "$dir" -G Ninja \

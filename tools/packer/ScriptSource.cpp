@@ -14,7 +14,7 @@ struct ParseError {
   std::string message;
 };
 
-[[noreturn]] void Fail(const std::string& message) { throw ParseError{message}; }
+[[noreturn]] void ThrowParseError(const std::string& message) { throw ParseError{message}; }
 
 // One line cut into its statement tokens and the initial-value text after " = ".
 struct Line {
@@ -51,7 +51,7 @@ Line Split(const std::string& text) {
         }
         ++i;
       }
-      if (i >= text.size()) Fail("text without its closing quote");
+      if (i >= text.size()) ThrowParseError("text without its closing quote");
       ++i;
       line.tokens.push_back(token);
       line.quoted.push_back(true);
@@ -79,11 +79,11 @@ Line Split(const std::string& text) {
 }
 
 int64_t Number(const std::string& token) {
-  if (token.empty()) Fail("number expected");
+  if (token.empty()) ThrowParseError("number expected");
   char* end = nullptr;
   const long long value = strtoll(token.c_str(), &end, 0);
-  if (*end != '\0') Fail("not a number: " + token);
-  if (value < INT32_MIN || value > static_cast<long long>(UINT32_MAX)) Fail("number out of range: " + token);
+  if (*end != '\0') ThrowParseError("not a number: " + token);
+  if (value < INT32_MIN || value > static_cast<long long>(UINT32_MAX)) ThrowParseError("number out of range: " + token);
   return value;
 }
 
@@ -101,7 +101,7 @@ ScriptTypeSpec ParseType(const std::string& text);
 // "NAME@ID:SYMBOL" tails of native values and objects.
 void ParseTypeTarget(const std::string& rest, ScriptTypeSpec* type) {
   if (rest.empty()) return;
-  if (rest[0] != '@') Fail("bad type: " + rest);
+  if (rest[0] != '@') ThrowParseError("bad type: " + rest);
   const size_t colon = rest.find(':');
   type->typeId = Number(rest.substr(1, colon == std::string::npos ? std::string::npos : colon - 1));
   if (colon != std::string::npos) type->symbol = rest.substr(colon + 1);
@@ -121,14 +121,14 @@ ScriptTypeSpec ParseType(const std::string& input) {
   }
   if (!text.empty() && text.back() == ']') {
     const size_t open = text.rfind('[');
-    if (open == std::string::npos) Fail("bad type: " + input);
+    if (open == std::string::npos) ThrowParseError("bad type: " + input);
     type.kind = 6;
     type.count = Word(text.substr(open + 1, text.size() - open - 2));
-    if (type.count > 255) Fail("a fixed array holds at most 255 elements");
+    if (type.count > 255) ThrowParseError("a fixed array holds at most 255 elements");
     type.element = std::make_shared<ScriptTypeSpec>(ParseType(text.substr(0, open)));
   } else if (text.rfind("array<", 0) == 0 || text.rfind("map<", 0) == 0) {
     const size_t open = text.find('<');
-    if (text.back() != '>') Fail("bad type: " + input);
+    if (text.back() != '>') ThrowParseError("bad type: " + input);
     type.kind = text[0] == 'a' ? 7 : 8;
     const std::string inner = text.substr(open + 1, text.size() - open - 2);
     if (!inner.empty()) type.element = std::make_shared<ScriptTypeSpec>(ParseType(inner));
@@ -154,7 +154,7 @@ ScriptTypeSpec ParseType(const std::string& input) {
         found = true;
       }
     }
-    if (!found) Fail("unknown type: " + input);
+    if (!found) ThrowParseError("unknown type: " + input);
   }
   type.flags |= extraFlags;
   return type;
@@ -168,7 +168,7 @@ class InitReader {
   ScriptInit ReadAll() {
     ScriptInit init = Read();
     Skip();
-    if (at_ != text_.size()) Fail("unexpected text after the initial value: " + text_.substr(at_));
+    if (at_ != text_.size()) ThrowParseError("unexpected text after the initial value: " + text_.substr(at_));
     return init;
   }
 
@@ -191,7 +191,7 @@ class InitReader {
       if (text_[at_] == '\\' && at_ + 1 < text_.size()) ++at_;
       text += text_[at_++];
     }
-    if (at_ >= text_.size()) Fail("text without its closing quote");
+    if (at_ >= text_.size()) ThrowParseError("text without its closing quote");
     ++at_;
     return text;
   }
@@ -200,7 +200,7 @@ class InitReader {
     const size_t start = at_;
     while (at_ < text_.size() && (isalnum(static_cast<unsigned char>(text_[at_])) || strchr("_.-+@", text_[at_]) != nullptr))
       ++at_;
-    if (start == at_) Fail("initial value expected");
+    if (start == at_) ThrowParseError("initial value expected");
     return text_.substr(start, at_ - start);
   }
 
@@ -224,21 +224,21 @@ class InitReader {
         } else {
           pair.key = Atom();
         }
-        if (!Take(':')) Fail("':' expected after a key");
+        if (!Take(':')) ThrowParseError("':' expected after a key");
         pair.value = std::make_shared<ScriptInit>(Read());
         init.pairs.push_back(std::move(pair));
       } while (Take(','));
-      if (!Take('}')) Fail("'}' expected");
+      if (!Take('}')) ThrowParseError("'}' expected");
       return init;
     }
     const std::string atom = Atom();
     if (atom == "record") {
       init.form = ScriptInit::Form::kRecord;
-      if (!Take('(')) Fail("'(' expected after record");
+      if (!Take('(')) ThrowParseError("'(' expected after record");
       if (!Take(')')) {
         do init.words.push_back(Word(Atom()));
         while (Take(','));
-        if (!Take(')')) Fail("')' expected");
+        if (!Take(')')) ThrowParseError("')' expected");
       }
       return init;
     }
@@ -251,7 +251,7 @@ class InitReader {
     } else if (atom.find_first_of(".eE") != std::string::npos && atom.rfind("0x", 0) != 0) {
       char* end = nullptr;
       const float value = strtof(atom.c_str(), &end);
-      if (*end != '\0') Fail("not a number: " + atom);
+      if (*end != '\0') ThrowParseError("not a number: " + atom);
       memcpy(&init.word, &value, sizeof value);
     } else {
       init.word = Word(atom);
@@ -273,7 +273,7 @@ class SourceParser {
     const std::string& word = t[0];
     if (word == "type") {
       Need(t, 3);
-      if (type_ != nullptr) Fail("type inside a type (missing 'end')");
+      if (type_ != nullptr) ThrowParseError("type inside a type (missing 'end')");
       type_ = &types_->emplace_back();
       type_->name = t[1];
       type_->nameSymbol = t[1];
@@ -281,19 +281,19 @@ class SourceParser {
       type_->line = number;
       return;
     }
-    if (type_ == nullptr) Fail("'" + word + "' outside a type");
+    if (type_ == nullptr) ThrowParseError("'" + word + "' outside a type");
     if (struct_ != nullptr) return StructStatement(line, number);
     if (method_ != nullptr) return MethodStatement(line, number);
     TypeStatement(line, number);
   }
 
   void Finish() {
-    if (type_ != nullptr) Fail("type without 'end'");
+    if (type_ != nullptr) ThrowParseError("type without 'end'");
   }
 
  private:
   static void Need(const std::vector<std::string>& t, size_t count) {
-    if (t.size() < count) Fail("'" + t[0] + "' needs " + std::to_string(count - 1) + " arguments");
+    if (t.size() < count) ThrowParseError("'" + t[0] + "' needs " + std::to_string(count - 1) + " arguments");
   }
 
   static ScriptMemberSource Member(const Line& line, uint32_t number) {
@@ -353,7 +353,7 @@ class SourceParser {
       size_t at = 2;
       if (at < t.size() && t[at] != "entry") state.second = t[at++];
       if (at < t.size()) {
-        if (t[at] != "entry" || at + 1 >= t.size()) Fail("state: 'entry METHOD' expected");
+        if (t[at] != "entry" || at + 1 >= t.size()) ThrowParseError("state: 'entry METHOD' expected");
         state.entry = t[at + 1];
       }
     } else if (word == "handler") {
@@ -361,7 +361,7 @@ class SourceParser {
       type_->handlers.emplace_back(t.begin() + 1, t.end());
     } else if (word == "struct") {
       Need(t, 4);
-      if (t[2] != "size") Fail("struct NAME size N [flags N]");
+      if (t[2] != "size") ThrowParseError("struct NAME size N [flags N]");
       struct_ = &type_->structs.emplace_back();
       struct_->name = t[1];
       struct_->size = Word(t[3]);
@@ -382,20 +382,20 @@ class SourceParser {
           method_->native = true;
           continue;
         }
-        if (at + 1 >= t.size()) Fail("method option '" + option + "' needs a value");
+        if (at + 1 >= t.size()) ThrowParseError("method option '" + option + "' needs a value");
         const uint32_t value = Word(t[++at]);
         if (option == "kind") method_->kind = value;
         else if (option == "handler") method_->handler = value;
         else if (option == "locals") method_->localsSize = value, method_->localsGiven = true;
         else if (option == "stack") method_->stackWords = value;
         else if (option == "flags") method_->flags = value;
-        else Fail("unknown method option: " + option);
+        else ThrowParseError("unknown method option: " + option);
       }
     } else if (word == "raw") {
       Need(t, 3);
       type_->raw.emplace_back(Word(t[1]), Word(t[2]));
     } else {
-      Fail("unknown statement: " + word);
+      ThrowParseError("unknown statement: " + word);
     }
   }
 
@@ -405,7 +405,7 @@ class SourceParser {
     } else if (line.tokens[0] == "field") {
       struct_->fields.push_back(Member(line, number));
     } else {
-      Fail("'field' or 'endstruct' expected in a struct");
+      ThrowParseError("'field' or 'endstruct' expected in a struct");
     }
   }
 
@@ -446,26 +446,26 @@ class SourceParser {
     if (t[0] == "op") {
       Need(t, 2);
       opcode = ScriptOpcodeOf(Word(t[1]));
-      if (opcode == nullptr) Fail("opcode out of range: " + t[1]);
+      if (opcode == nullptr) ThrowParseError("opcode out of range: " + t[1]);
       at = 2;
     } else {
       opcode = FindScriptOpcode(t[0]);
-      if (opcode == nullptr) Fail("unknown instruction: " + t[0]);
+      if (opcode == nullptr) ThrowParseError("unknown instruction: " + t[0]);
     }
     instruction.opcode = opcode->code;
     if (opcode->operand != OperandKind::kNone) {
-      if (at >= t.size()) Fail(std::string(opcode->name) + " needs an operand");
+      if (at >= t.size()) ThrowParseError(std::string(opcode->name) + " needs an operand");
       if (opcode->operand == OperandKind::kLabel) instruction.label = t[at];
       else instruction.operand = static_cast<uint32_t>(Number(t[at])) & 0xFFFFFF;
       ++at;
     }
     if (opcode->extra != ExtraKind::kNone) {
-      if (at >= t.size()) Fail(std::string(opcode->name) + " needs its extra word");
+      if (at >= t.size()) ThrowParseError(std::string(opcode->name) + " needs its extra word");
       instruction.extra = t[at];
       instruction.extraIsText = line.quoted[at];
       ++at;
     }
-    if (at != t.size()) Fail("too many operands for " + std::string(opcode->name));
+    if (at != t.size()) ThrowParseError("too many operands for " + std::string(opcode->name));
     return instruction;
   }
 
