@@ -159,7 +159,7 @@ void ScriptExec::Mark() {
 
 bool ScriptExec::PushFrame(ScriptObject* self, const MethodRecord* method, uint32_t argumentCount,
                            const uint32_t* arguments, void* result) {
-  uint32_t kind;
+  uint32_t kind = 0;  // set by FrameKindOf; the compiler cannot see it at -Og
   if (!FrameKindOf(method->signature->kind, &kind) || method->code.Count() == 0) return false;
   ScriptFrame* frame = NewFrame();
   frame->kind = kind;
