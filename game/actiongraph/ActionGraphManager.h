@@ -38,9 +38,10 @@ ServiceSlot<ActionGraphManager>& ActionGraphManagerSlot();
 /// frames can be shorter than a millisecond, so the world clock may stand.
 class BenchmarkRunDriver {
  public:
-  /// Milliseconds the benchmark level measures: eight of the benchmark's half-second
-  /// windows, the first seven of which only warm up.
-  static constexpr uint32_t kRunLengthMs = 4000;
+  /// Milliseconds the benchmark level measures: sixteen of the benchmark's half-second
+  /// windows, the first seven of which only warm up, so that the minimum, maximum and
+  /// average come from nine windows (the program's tests run it whole, several times).
+  static constexpr uint32_t kRunLengthMs = 8000;
 
   /// Once per world frame, with the game's millisecond clock.
   void Update(uint32_t nowMs);

@@ -384,8 +384,54 @@ bool ReadUnitMovablePart(std::istringstream& tokens, UnitSource* unit, std::stri
   return true;
 }
 
+// "grid OBJECT FIRST NX NY NZ X Y Z DX DY DZ [PART]": NX x NY x NZ intros of one object,
+// the first at (X, Y, Z) with the unique id FIRST, the others DX, DY and DZ apart along
+// the axes and numbered on from FIRST, x fastest. A crowd of props in one readable line.
+bool ReadUnitGrid(std::istringstream& tokens, UnitSource* unit, std::string* problem) {
+  static const char* const kExpected =
+      "expected grid OBJECT FIRST NX NY NZ X Y Z DX DY DZ [PART] with counts of 1 or more, ids that fit and a part "
+      "listed before";
+  constexpr uint32_t kMaxGridCount = 4096;  // the instances one unit can hold, by far
+  std::string object, first, counts[3], extra;
+  uint32_t objectId = 0, firstId = 0, count[3] = {};
+  float origin[3] = {}, step[3] = {};
+  if (!(tokens >> object >> first >> counts[0] >> counts[1] >> counts[2] >> origin[0] >> origin[1] >> origin[2] >>
+        step[0] >> step[1] >> step[2]) ||
+      !ParseDecimal(object, 0xFFFF, &objectId) || !ParseDecimal(first, 0xFFFFFFFFu, &firstId))
+    return (*problem = kExpected, false);
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!ParseDecimal(counts[axis], kMaxGridCount, &count[axis]) || count[axis] == 0) return (*problem = kExpected, false);
+  }
+  const uint64_t total = uint64_t{count[0]} * count[1] * count[2];
+  int32_t part = -1;
+  if (tokens >> extra) {
+    uint32_t index = 0;
+    if (unit->parts.empty() || !ParseDecimal(extra, static_cast<uint32_t>(unit->parts.size()) - 1, &index) ||
+        (tokens >> extra))
+      return (*problem = kExpected, false);
+    part = static_cast<int32_t>(index);
+  }
+  if (total > kMaxGridCount || firstId + (total - 1) > 0xFFFFFFFFu) return (*problem = kExpected, false);
+  uint32_t id = firstId;
+  for (uint32_t z = 0; z < count[2]; ++z) {
+    for (uint32_t y = 0; y < count[1]; ++y) {
+      for (uint32_t x = 0; x < count[0]; ++x) {
+        IntroSource intro;
+        intro.objectId = static_cast<uint16_t>(objectId);
+        intro.uniqueId = id++;
+        intro.position[0] = origin[0] + step[0] * static_cast<float>(x);
+        intro.position[1] = origin[1] + step[1] * static_cast<float>(y);
+        intro.position[2] = origin[2] + step[2] * static_cast<float>(z);
+        intro.part = part;
+        unit->intros.push_back(intro);
+      }
+    }
+  }
+  return true;
+}
+
 // One line of a unit source: "id N", "part NAME [active] [requested]",
-// "intro OBJECT UNIQUE X Y Z [PART]", a markup line, a movable line (above) or
+// "intro OBJECT UNIQUE X Y Z [PART]", a grid, markup or movable line (above) or
 // "light X Y Z RADIUS INTENSITY R G B" (a placed point light lit in play, colour bytes).
 bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::string* problem) {
   std::istringstream tokens(line);
@@ -432,6 +478,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->intros.push_back(intro);
     return true;
   }
+  if (key == "grid") return ReadUnitGrid(tokens, unit, problem);
   if (key == "markup") return ReadUnitMarkup(tokens, unit, problem);
   if (key == "movable") return ReadUnitMovablePart(tokens, unit, problem);
   if (key == "path") {
@@ -467,7 +514,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->placedLights.push_back(light);
     return true;
   }
-  return (*problem = "expected id N, part, intro, path, markup, movable or light", false);
+  return (*problem = "expected id N, part, intro, grid, path, markup, movable or light", false);
 }
 
 }  // namespace

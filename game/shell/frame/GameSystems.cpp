@@ -37,6 +37,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/telemetry/GameMetrics.h"
+#include "game/shell/timing/FrameStepTimes.h"
 #include "game/ui/MissionObjectiveManager.h"
 
 namespace zyn {
@@ -66,6 +67,7 @@ void UpdateGameSystems(GameFlowState& state) {
   NpcLayer& npcs = GetNpcLayer();
   MultibodySystem& multibody = GetMultibodyClient();
 
+  StartFrameSteps();
   GetPlayerInfoList().Update();
   PlayerLayer& players = GetPlayerLayer();
   for (uint32_t i = 0; i < players.PlayerCount(); ++i) UpdatePlayerFreeze(players.GetPlayer(i));
@@ -96,18 +98,23 @@ void UpdateGameSystems(GameFlowState& state) {
   RunFramePass(FrameArray::kWeapon, ComponentPass::kPreStep);
   world.ProcessPendingInstanceRemovals();
   UpdateEventSystem(t, r);
+  EndFrameStep(FrameStep::kWorld);
   GetRenderGlue().FrameStep(t);
+  EndFrameStep(FrameStep::kRenderGlue);
   RunFramePass(FrameArray::kWeapon, ComponentPass::kUpdate);
   RunFramePass(FrameArray::kProjectile, ComponentPass::kUpdate, 0.0f, &state);
   RunFramePass(FrameArray::kImpale, ComponentPass::kUpdate);
   UpdateLinkedPlayers(4, false);
   npcs.MarkPhase("Animation", kNpcPhaseAnimation);
   RunFramePass(FrameArray::kProxy, ComponentPass::kUpdate, state.gameFrameScale);
+  EndFrameStep(FrameStep::kWorld);
   AdvanceAnimatedInstances(state.gameFrameScale);
   StepLayeredInstances(state.gameFrameScale);
+  EndFrameStep(FrameStep::kAnimation);
   RunFramePass(FrameArray::kRagdoll, ComponentPass::kUpdate);
   multibody.BeginFrame();
   multibody.AdvanceStepPhases(state.gameFrameScale, kStepPhasesBeforeBodies);
+  EndFrameStep(FrameStep::kPhysics);
   MenuIdleStep();
   RunFramePass(FrameArray::kBendie, ComponentPass::kUpdate);
   RunFramePass(FrameArray::kFlammable, ComponentPass::kUpdate);
@@ -119,6 +126,7 @@ void UpdateGameSystems(GameFlowState& state) {
   RunFramePass(FrameArray::kFlag, ComponentPass::kUpdate);
   RunFramePass(FrameArray::kConsumable, ComponentPass::kUpdate);
   RunFramePass(FrameArray::kNetSync, ComponentPass::kUpdate);
+  EndFrameStep(FrameStep::kWorld);
 
   multibody.AdvanceStepPhase(state.gameFrameScale);  // contacts
   sound.UpdateSoundComponents();
@@ -128,6 +136,7 @@ void UpdateGameSystems(GameFlowState& state) {
   RunFramePass(FrameArray::kDestructible, ComponentPass::kUpdate);
   multibody.ContactStep();
   RunFramePass(FrameArray::kRigidbody, ComponentPass::kUpdate);
+  EndFrameStep(FrameStep::kPhysics);
   world.PostPhysicsPass();
   RunFramePass(FrameArray::kWeapon, ComponentPass::kPostStep);
   RunFramePass(FrameArray::kProjectile, ComponentPass::kPostStep);
@@ -138,16 +147,22 @@ void UpdateGameSystems(GameFlowState& state) {
 
   world.CommitInstanceTransforms();
   RunFramePass(FrameArray::kNpc, ComponentPass::kSecond);
+  EndFrameStep(FrameStep::kWorld);
   multibody.CollisionLayerStep();
+  EndFrameStep(FrameStep::kPhysics);
   world.UnitTransformStep();
   world.CommitDrawables();
+  EndFrameStep(FrameStep::kWorld);
   animation.EndOfUpdateStep();
+  EndFrameStep(FrameStep::kAnimation);
   StepPlayerSoftBodies(state.gameFrameScale);
   UpdateCellStreaming();
   UpdateCinstreams();
+  EndFrameStep(FrameStep::kWorld);
   world.InstanceClothStep();
   RunFramePass(FrameArray::kCloth, ComponentPass::kUpdate);
   RunFrameClothPass(state.gameFrameScale);
+  EndFrameStep(FrameStep::kCloth);
   world.ProcessPendingInstanceRemovals();
   ProcessPendingSaves();
   npcs.LocomotionStep(r);
@@ -155,7 +170,9 @@ void UpdateGameSystems(GameFlowState& state) {
   RunFramePass(FrameArray::kNpc, ComponentPass::kThird, r);
   GetAIMiddleware().Step(t);
   UpdateCameras();
+  EndFrameStep(FrameStep::kWorld);
   GetGameRender().SetUpFrame();
+  EndFrameStep(FrameStep::kRenderGlue);
   if (IsCinematicActive() || GetCameraComponentArray().WantsViewsBeforeCameras()) UpdateWorldViewsBefore();
   UpdateWorldViewsAfter();
 
@@ -168,11 +185,15 @@ void UpdateGameSystems(GameFlowState& state) {
   RunFramePass(FrameArray::kSeeThrough, ComponentPass::kUpdate);
   RunFramePass(FrameArray::kDynamicMarkup, ComponentPass::kUpdate);
   world.InstanceEndStep();
+  EndFrameStep(FrameStep::kWorld);
   animation.FirstLateStep();
   animation.SecondLateStep();
+  EndFrameStep(FrameStep::kAnimation);
   GetCinematicLayer().LateStep();
+  EndFrameStep(FrameStep::kWorld);
   RunFramePass(FrameArray::kCloth, ComponentPass::kLate);
   RunClothLatePass();
+  EndFrameStep(FrameStep::kCloth);
   world.CopySharedFrameRecord();
   RunFramePass(FrameArray::kAnimated, ComponentPass::kUpdate);
 
@@ -181,12 +202,15 @@ void UpdateGameSystems(GameFlowState& state) {
   actions.SetCurrentTime(NoticeableActionTime(state));
   actions.CheckLastManStanding();
   MultiplayerAdaptationManager::GetInstance().Update();
-  world.EndDisplayFrame();
+  EndFrameStep(FrameStep::kWorld);
+  world.EndDisplayFrame();  // the frame's drawing
+  EndFrameStep(FrameStep::kRenderGlue);
   npcs.CorpseSenseStep();
   GetMissionObjectiveManager().Update();
   GameMetrics::FlushUnitStatsStep(state.gameMicroseconds);
   effects.EndOfFrameStep();
   if (FileSystem* files = GetFileSystem()) files->Update();
+  EndFrameStep(FrameStep::kWorld);
 }
 
 }  // namespace zyn

@@ -51,6 +51,7 @@
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PadShockFile.h"
 #include "game/shell/level/LevelUnitFiles.h"
+#include "game/shell/level/UnitActivationSaves.h"
 #include "game/shell/loop/DataRoot.h"
 #include "game/shell/loop/GameBenchmarkServices.h"
 #include "game/shell/loop/GameFileLayers.h"
@@ -244,6 +245,7 @@ void InitGame(uint32_t word) {
   world.CreatePendingListHead();
   scripts.CreateSingletons();
   world.CreateUnitActivationManager();
+  InstallUnitActivationSaves();
   scripts.CreateLayerList();
   RegisterSensorUpdateCallbacks(shell);
   scripts.RegisterNativeScriptTypes();

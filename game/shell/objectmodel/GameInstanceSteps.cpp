@@ -26,6 +26,7 @@
 #include "engine/world/TriggerRegistry.h"
 #include "game/shell/objectmodel/GameComponentParts.h"
 #include "game/shell/objectmodel/GameHardAccessories.h"
+#include "game/shell/objectmodel/GameSavedBirthRecords.h"
 #include "game/shell/objectmodel/GameTransformParts.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/objectmodel/InstanceSoftBodies.h"
@@ -144,6 +145,7 @@ void InstallGameInstanceSteps() {
   InstanceBirthStepsSlot().Install(birth);
   InstanceRemovalStepsSlot().Install(removal);
   SavedIntroStateSlot().Install(savedIntros);
+  InstallGameSavedBirthRecords();
   InstallGameComponentParts();
   InstallGameTransformParts();
   InstallGameHardAccessories();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/log/Log.h"
+#include "engine/core/variables/GameValues.h"
 #include "game/shell/save/SaveBytes.h"
 #include "game/shell/save/SaveGameInfo.h"
 #include "game/shell/save/SaveRequests.h"
@@ -297,6 +298,7 @@ void StorePlayTime() {
   if (uint8_t* info = WorkingGameInfo()) {
     const uint64_t seconds = GetSaveServices().GetPlayClockMicroseconds() / kMicrosecondsPerSecond;
     StoreSaveU32(info, kGameInfoPlayTime, static_cast<uint32_t>(seconds));
+    SetGameValue(kGameValuePlayTime, static_cast<float>(seconds), false);
   }
 }
 

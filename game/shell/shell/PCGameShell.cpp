@@ -22,6 +22,7 @@
 #include "game/shell/settings/SettingsDialog.h"
 #include "game/shell/startup/FailureDialog.h"
 #include "game/shell/startup/ShellTexts.h"
+#include "game/shell/timing/FrameStepTimes.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/window/GameWindow.h"
 #include "game/ui/FlashManager.h"
@@ -129,7 +130,9 @@ bool PCGameShell::Update(float frameTime) {
   UpdateRumble(t);  // the input's step after the sound's, in seconds
 
   bool cinematicHoldsWorld = IsCinematicActive() && !flow.cinematicHandler->WorldRuns();
+  StartFrameSteps();
   if (flow.worldState != kWorldPausedOrLoading && !cinematicHoldsWorld) GetWorldLayer().UpdateWorldInstances();
+  EndFrameStep(FrameStep::kWorld);
 
   ScriptManager& scripts = GetScriptManager();
   scripts.Update(flow.gameFrameScale * kThirtieth);
@@ -142,6 +145,7 @@ bool PCGameShell::Update(float frameTime) {
     collector.StartCollection();
     collector.Step(std::max(collector.GetLiveCount() / 16, kMinCollectionBudget));
   }
+  EndFrameStep(FrameStep::kScripts);
   NetManager::GetInstance().RunPendingLobbyJoin();
   for (auto* node = updateLoopCallbacks_.Begin(); node != updateLoopCallbacks_.End();) {
     auto* next = node->next;  // a callback may remove itself

@@ -16,9 +16,11 @@
 #include "engine/world/LightSummary.h"
 #include "game/physics/ClothSummary.h"
 #include "game/physics/PhysicsSummary.h"
+#include "game/shell/save/CheckpointSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/startup/SystemReport.h"
+#include "game/shell/timing/FrameStepTimes.h"
 #include "platform/system/Clock.h"
 
 namespace zyn {
@@ -142,13 +144,17 @@ ServiceSlot<BenchmarkServices>& BenchmarkServicesSlot() {
   return slot;
 }
 
-void ResetBenchmark() { g_benchmark = BenchmarkValues{}; }
+void ResetBenchmark() {
+  g_benchmark = BenchmarkValues{};
+  ResetFrameStepTimes();
+}
 
 void StartBenchmark(bool fromStartUp) {
   CloseFpsDisplay();
   g_benchmark.minimumFps = kStartMinimumFps;
   g_benchmark.maximumFps = kNoMaximumFps;
   g_benchmark.statistics = BenchmarkStatistics{};
+  ResetFrameStepTimes();
   g_benchmark.resultsWritten = false;
   g_benchmark.runIndex = -1;
   g_benchmark.state = kBenchmarkArmed;
@@ -220,6 +226,7 @@ void TickBenchmark() {
         stats.totalSeconds += stats.windowMilliseconds / 1000.0;
         stats.frameCount += stats.windowFrames;
       }
+      CloseFrameStepWindow(stats.windowCount >= kFirstMeasuredWindow);
       stats.lastFps = fps;
       stats.windowMilliseconds = 0;
       stats.windowFrames = 0;
@@ -256,6 +263,8 @@ void FinishBenchmark() {
     LogLightSummary();
     LogImfSummary();
     LogWorldFrameSteps();
+    LogCheckpointSummary();
+    LogFrameStepTimes(g_benchmark.statistics.frameCount, g_benchmark.statistics.totalSeconds);
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();
   } else {

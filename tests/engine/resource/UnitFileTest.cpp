@@ -140,6 +140,35 @@ TEST_F(UnitFileTest, AnIntroWithAPathRidesItsPathData) {
   EXPECT_EQ(still.birthFlags & kIntroFollowsSpline, 0);
 }
 
+// A grid line places its object at every point of the grid, numbered on from its first id
+// with x changing fastest, in the part it names.
+TEST_F(UnitFileTest, AGridLinePlacesItsObjectAtEveryPointInTurn) {
+  const UnitData* data = LoadUnitSource("id 10\npart deck\nintro 12 1 0 0 0\ngrid 13 100 3 2 2 1 2 3 0.5 -1 4 0\n");
+  ASSERT_NE(data, nullptr);
+  const UnitContents& contents = *data->contents;
+  ASSERT_EQ(contents.introCount, 13u);
+  const struct {
+    uint32_t index;
+    uint32_t uniqueId;
+    float x, y, z;
+  } cases[] = {
+      {1, 100, 1.0f, 2.0f, 3.0f},    // the first point
+      {3, 102, 2.0f, 2.0f, 3.0f},    // the end of the first row
+      {4, 103, 1.0f, 1.0f, 3.0f},    // the second row
+      {7, 106, 1.0f, 2.0f, 7.0f},    // the second layer
+      {12, 111, 2.0f, 1.0f, 7.0f},   // the last point
+  };
+  for (const auto& c : cases) {
+    const IntroRecord& intro = *contents.intros.Get()[c.index];
+    EXPECT_EQ(intro.objectId, 13) << c.index;
+    EXPECT_EQ(intro.uniqueId, c.uniqueId) << c.index;
+    EXPECT_EQ(intro.part, 0) << c.index;
+    EXPECT_FLOAT_EQ(intro.position[0], c.x) << c.index;
+    EXPECT_FLOAT_EQ(intro.position[1], c.y) << c.index;
+    EXPECT_FLOAT_EQ(intro.position[2], c.z) << c.index;
+  }
+}
+
 TEST_F(UnitFileTest, AMovableLineGivesASubPartItsCarrierAndBox) {
   const UnitData* data = LoadUnitSource("id 10\nintro 13 700 0 0 0\nmovable 700 -2 -1.5 0 2 1.5 3\n");
   ASSERT_NE(data, nullptr);
@@ -196,6 +225,12 @@ TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
       {"id 1\nintro 3 4 0 0 0\nmovable 4 0 0 0 1 1 1 1\n", "u.unit.txt:3: expected movable CARRIER"},
       {"id 1\nintro 3 4 0 0 0\nmovable 4 0 2 0 1 1 1\n", "u.unit.txt:3: expected movable CARRIER"},  // min y > max y
       {"id 1\nintro 3 4 0 0 0\nmovable -4 0 0 0 1 1 1\n", "u.unit.txt:3: expected movable CARRIER"},
+      {"id 1\ngrid 3 4 2 2 1 0 0 0 1 1\n", "u.unit.txt:2: expected grid OBJECT"},          // no z step
+      {"id 1\ngrid 3 4 2 0 1 0 0 0 1 1 1\n", "u.unit.txt:2: expected grid OBJECT"},        // an empty axis
+      {"id 1\ngrid 3 4 64 64 2 0 0 0 1 1 1\n", "u.unit.txt:2: expected grid OBJECT"},      // too many
+      {"id 1\ngrid 3 4294967295 2 1 1 0 0 0 1 1 1\n", "u.unit.txt:2: expected grid OBJECT"},  // ids run out
+      {"id 1\ngrid 3 4 2 1 1 0 0 0 1 1 1 0\n", "u.unit.txt:2: expected grid OBJECT"},      // no part listed
+      {"id 1\ngrid 3 4 2 1 1 0 0 0 1 1 1 x\n", "u.unit.txt:2: expected grid OBJECT"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes;

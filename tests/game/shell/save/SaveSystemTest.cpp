@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/variables/GameValues.h"
 #include "game/shell/save/SaveBytes.h"
 #include "game/shell/save/SaveGameInfo.h"
 #include "game/shell/save/SaveRequests.h"
@@ -183,6 +184,7 @@ TEST_F(SaveSystemTest, ALoadSetsThePlayClockAndTheStartName) {
   world.playClock = 125500000;
   StorePlayTime();
   EXPECT_EQ(LoadSaveU32(info, kGameInfoPlayTime), 125u);
+  EXPECT_EQ(GetGameValue(kGameValuePlayTime), 125.0f) << "scripts read the play time as a game value";
 }
 
 TEST_F(SaveSystemTest, DeferredCallbacksRunWhenTheirInstanceIsBorn) {

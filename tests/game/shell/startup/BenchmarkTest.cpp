@@ -7,6 +7,7 @@
 
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/shell/startup/BenchmarkNodeControl.h"
+#include "game/shell/timing/FrameStepTimes.h"
 #include "tests/game/shell/settings/SettingsTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -139,6 +140,30 @@ TEST_F(BenchmarkTest, AverageCoversTheWindowsOfTheMinimumAndMaximum) {
   EXPECT_FLOAT_EQ(zyn::GetMaximumFps(), 40.0f);
   EXPECT_NEAR(zyn::GetAverageFps(), 35.0f, 0.001f);  // 35 frames in one second
   EXPECT_EQ(zyn::GetBenchmarkStatistics().frameCount, 35u);
+}
+
+// The frame steps' times cover the frames the frame rates came from: the warm-up windows'
+// are dropped, and a new benchmark starts from nothing.
+uint64_t g_stepClockNow = 0;
+uint64_t StepClockOneNanosecondARead() { return ++g_stepClockNow; }
+
+TEST_F(BenchmarkTest, FrameStepTimesCoverTheMeasuredWindowsOnly) {
+  const zyn::FrameStepClock previous = zyn::SetFrameStepClock(&StepClockOneNanosecondARead);
+  zyn::StartBenchmark(true);
+  zyn::TickBenchmark();
+  for (int window = 1; window <= 8; ++window) {
+    for (int frame = 0; frame < 20; ++frame) {  // 20 frames of 25 ms: one window
+      zyn::StartFrameSteps();
+      zyn::EndFrameStep(zyn::FrameStep::kPhysics);  // one nanosecond
+      services_.tick += 25;
+      zyn::TickBenchmark();
+    }
+    const uint64_t expected = window >= 7 ? 20 * (window - 6) : 0;
+    EXPECT_EQ(zyn::GetMeasuredFrameStepNanoseconds(zyn::FrameStep::kPhysics), expected) << window;
+  }
+  zyn::StartBenchmark(true);
+  EXPECT_EQ(zyn::GetMeasuredFrameStepNanoseconds(zyn::FrameStep::kPhysics), 0u);
+  zyn::SetFrameStepClock(previous);
 }
 
 TEST_F(BenchmarkTest, FpsDisplayShowsFromTheSeventhWindowExceptInLoopMode) {
