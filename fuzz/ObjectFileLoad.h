@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/instance/ObjectTable.h"
-#include "fuzz/SectionFileHarness.h"
+#include "fuzz/files/SectionFileHarness.h"
 
 namespace fuzz {
 
