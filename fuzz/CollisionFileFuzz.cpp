@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/collision/CollideDefinition.h"
+#include "engine/collision/components/CollideDefinition.h"
 #include "fuzz/ObjectFileLoad.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/anim/AnimationSection.h"
 #include "engine/anim/graph/AnimGraphLoadCheck.h"
-#include "engine/collision/CollideDefinition.h"
+#include "engine/collision/components/CollideDefinition.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/ObjectSection.h"
 

@@ -11,9 +11,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/collision/BroadPhase.h"
+#include "engine/collision/broadphase/BroadPhase.h"
 #include "engine/collision/CollisionGeomEntry.h"
-#include "engine/collision/VectorOps.h"
+#include "engine/collision/geometry/VectorOps.h"
 
 namespace {
 

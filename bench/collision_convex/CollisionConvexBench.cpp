@@ -15,8 +15,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/collision/Geom.h"
-#include "engine/collision/Mpr.h"
+#include "engine/collision/geometry/Geom.h"
+#include "engine/collision/geometry/Mpr.h"
 
 namespace {
 

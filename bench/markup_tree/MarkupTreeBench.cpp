@@ -11,8 +11,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/collision/MarkupVolumeTree.h"
-#include "engine/collision/VectorOps.h"
+#include "engine/collision/broadphase/MarkupVolumeTree.h"
+#include "engine/collision/geometry/VectorOps.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "engine/collision/CollisionEntryPool.h"
 
-#include "engine/collision/EntryBroadPhase.h"
-#include "engine/collision/Geom.h"
-#include "engine/collision/Mpr.h"
-#include "engine/collision/VectorOps.h"
+#include "engine/collision/broadphase/EntryBroadPhase.h"
+#include "engine/collision/geometry/Geom.h"
+#include "engine/collision/geometry/Mpr.h"
+#include "engine/collision/geometry/VectorOps.h"
 
 namespace zyn {
 namespace {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/collision/BroadPhaseHandle.h"
-#include "engine/collision/EntryBroadPhase.h"
-#include "engine/collision/Geom.h"
-#include "engine/collision/VectorOps.h"
+#include "engine/collision/broadphase/BroadPhaseHandle.h"
+#include "engine/collision/broadphase/EntryBroadPhase.h"
+#include "engine/collision/geometry/Geom.h"
+#include "engine/collision/geometry/VectorOps.h"
 #include "engine/core/log/Log.h"
 
 namespace zyn {

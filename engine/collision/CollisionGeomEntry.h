@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/collision/Aabb.h"
-#include "engine/collision/CollisionFilter.h"
+#include "engine/collision/geometry/Aabb.h"
+#include "engine/collision/rays/CollisionFilter.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Quaternion.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
-#include "engine/collision/RayTests.h"
-#include "engine/collision/VectorOps.h"
+#include "engine/collision/rays/RayTests.h"
+#include "engine/collision/geometry/VectorOps.h"
 #include "engine/core/math/MatrixInverse.h"
 
 namespace zyn {

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/collision/Aabb.h"
+#include "engine/collision/geometry/Aabb.h"
 #include "engine/core/Ptr32.h"
 #include "engine/core/math/Matrix.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/collision/Geom.h"
+#include "engine/collision/geometry/Geom.h"
 
 namespace zyn {
 namespace {

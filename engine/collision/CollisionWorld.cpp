@@ -5,9 +5,9 @@
 #include "engine/collision/CollisionModel.h"
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/EntryInstances.h"
-#include "engine/collision/RayFilters.h"
-#include "engine/collision/SegmentQueries.h"
-#include "engine/collision/VectorOps.h"
+#include "engine/collision/rays/RayFilters.h"
+#include "engine/collision/geometry/SegmentQueries.h"
+#include "engine/collision/geometry/VectorOps.h"
 #include "engine/core/log/Log.h"
 
 namespace zyn {

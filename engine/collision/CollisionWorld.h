@@ -17,10 +17,10 @@
 #include <memory>
 #include <thread>
 
-#include "engine/collision/BroadPhase.h"
+#include "engine/collision/broadphase/BroadPhase.h"
 #include "engine/collision/CollisionEntryPool.h"
-#include "engine/collision/OrientedBox.h"
-#include "engine/collision/RayHit.h"
+#include "engine/collision/geometry/OrientedBox.h"
+#include "engine/collision/rays/RayHit.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 

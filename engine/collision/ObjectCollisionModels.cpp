@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/collision/CollisionPrimRef.h"
-#include "engine/collision/Geom.h"
-#include "engine/collision/GeomDesc.h"
+#include "engine/collision/geometry/Geom.h"
+#include "engine/collision/geometry/GeomDesc.h"
 #include "engine/core/log/Log.h"
 
 namespace zyn {

@@ -128,7 +128,7 @@ struct ObjectDescription {
   uint32_t componentEntryCount;
   // The component block's definitions, each {key, data} (ComponentRegistry.h). Besides the
   // registered components' records, "CollideComponent" names the object's collision:
-  // {collide settings, collision models} (engine/collision/CollideDefinition.h).
+  // {collide settings, collision models} (engine/collision/components/CollideDefinition.h).
   Ptr32<const ComponentDefinitionEntry> componentEntries;
 };
 static_assert(sizeof(ObjectDescription) == 80);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/collision/ShapePairTable.h"
+#include "engine/collision/geometry/ShapePairTable.h"
 #include "engine/core/jobs/JobChain.h"
 #include "engine/core/jobs/JobHarness.h"
 

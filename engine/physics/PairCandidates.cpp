@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/collision/BroadPhaseHandle.h"
-#include "engine/collision/CollisionFilter.h"
+#include "engine/collision/broadphase/BroadPhaseHandle.h"
+#include "engine/collision/rays/CollisionFilter.h"
 #include "engine/collision/CollisionGeomEntry.h"
-#include "engine/collision/BoundingTree.h"
+#include "engine/collision/broadphase/BoundingTree.h"
 #include "engine/physics/BodiesJoined.h"
 #include "engine/physics/CollisionPairs.h"
 #include "engine/physics/PhysicsBody.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/collision/ShapePairTable.h"
+#include "engine/collision/geometry/ShapePairTable.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/PhysicsShape.h"

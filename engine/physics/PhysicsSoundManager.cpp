@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/physics/PhysicsBody.h"

@@ -1,7 +1,7 @@
 #include "engine/physics/ShapeOwnerChecks.h"
 
-#include "engine/collision/CollideBodies.h"
-#include "engine/collision/CollisionFilter.h"
+#include "engine/collision/components/CollideBodies.h"
+#include "engine/collision/rays/CollisionFilter.h"
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/EntryInstances.h"
 #include "engine/physics/PhysicsShape.h"

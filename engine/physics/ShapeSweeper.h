@@ -7,7 +7,7 @@
 //   zyn::ShapeSweepResult result;
 //   if (zyn::GetShapeSweeper().SweepShape(world, &result, shape, position, orientation, radius, false)) ...
 
-#include "engine/collision/Aabb.h"
+#include "engine/collision/geometry/Aabb.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/collision/BroadPhase.h"
+#include "engine/collision/broadphase/BroadPhase.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/collision/CollisionModel.h"
 #include "engine/collision/CollisionWorld.h"
-#include "engine/collision/RayHit.h"
-#include "engine/collision/SegmentQueries.h"
-#include "engine/collision/StaticItemCasts.h"
+#include "engine/collision/rays/RayHit.h"
+#include "engine/collision/geometry/SegmentQueries.h"
+#include "engine/collision/broadphase/StaticItemCasts.h"
 #include "engine/physics/BodiesJoined.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/PhysicsBody.h"

@@ -1,6 +1,6 @@
 #include "engine/physics/StaticContactChoice.h"
 
-#include "engine/collision/PairTests.h"
+#include "engine/collision/geometry/PairTests.h"
 #include "engine/core/math/Vector.h"
 
 namespace zyn {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/collision/ContactUtilities.h"
+#include "engine/collision/geometry/ContactUtilities.h"
 #include "engine/physics/ContactPoint.h"
 
 namespace zyn {

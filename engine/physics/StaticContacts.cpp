@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/collision/BoxTriangleTest.h"
-#include "engine/collision/CapsuleMeshTests.h"
-#include "engine/collision/CollisionFilter.h"
+#include "engine/collision/geometry/BoxTriangleTest.h"
+#include "engine/collision/geometry/CapsuleMeshTests.h"
+#include "engine/collision/rays/CollisionFilter.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/collision/CollisionModel.h"
-#include "engine/collision/ContactUtilities.h"
-#include "engine/collision/Geom.h"
-#include "engine/collision/ShapePairTable.h"
-#include "engine/collision/VectorOps.h"
+#include "engine/collision/geometry/ContactUtilities.h"
+#include "engine/collision/geometry/Geom.h"
+#include "engine/collision/geometry/ShapePairTable.h"
+#include "engine/collision/geometry/VectorOps.h"
 #include "engine/physics/BodiesJoined.h"
 #include "engine/physics/ContactManifold.h"
 #include "engine/physics/PhysicsBody.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/collision/BroadPhaseOwners.h"
+#include "engine/collision/broadphase/BroadPhaseOwners.h"
 
 namespace zyn {
 

@@ -4,7 +4,7 @@
 #include "engine/collision/CollisionModel.h"
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/EntryInstances.h"
-#include "engine/collision/RayFilters.h"
+#include "engine/collision/rays/RayFilters.h"
 #include "engine/physics/BodiesJoined.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/collision/Aabb.h"
+#include "engine/collision/geometry/Aabb.h"
 
 namespace zyn {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/collision/CollideDefinition.h"
+#include "engine/collision/components/CollideDefinition.h"
 #include "fuzz/LowBlock.h"
 
 namespace {

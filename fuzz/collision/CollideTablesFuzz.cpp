@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/collision/CollideComponentArray.h"
-#include "engine/collision/CollideInstanceParts.h"
-#include "engine/collision/InstanceMarkers.h"
-#include "engine/collision/MarkerRecords.h"
+#include "engine/collision/components/CollideComponentArray.h"
+#include "engine/collision/components/CollideInstanceParts.h"
+#include "engine/collision/components/InstanceMarkers.h"
+#include "engine/collision/components/MarkerRecords.h"
 #include "engine/collision/ObjectCollisionModels.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/collision/GeomDesc.h"
-#include "engine/collision/Mpr.h"
+#include "engine/collision/geometry/GeomDesc.h"
+#include "engine/collision/geometry/Mpr.h"
 #include "fuzz/LowBlock.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/collision/BoxTriangleTest.h"
-#include "engine/collision/CapsuleMeshTests.h"
+#include "engine/collision/geometry/BoxTriangleTest.h"
+#include "engine/collision/geometry/CapsuleMeshTests.h"
 #include "engine/collision/CollisionWorld.h"
-#include "engine/collision/Geom.h"
+#include "engine/collision/geometry/Geom.h"
 #include "fuzz/collision/FuzzedCollisionModel.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/collision/CollideComponent.h"
-#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"

@@ -1,6 +1,6 @@
 #include "game/physics/GameCollideBodies.h"
 
-#include "engine/collision/CollideComponent.h"
+#include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/ShapeUserRecord.h"

@@ -5,7 +5,7 @@
 //
 //   zyn::CollideBodiesSlot().Install(bodies);   // InstallGamePhysicsServices does this
 
-#include "engine/collision/CollideBodies.h"
+#include "engine/collision/components/CollideBodies.h"
 
 namespace zyn {
 

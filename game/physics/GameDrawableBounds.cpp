@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/collision/CollideBodies.h"
-#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/components/CollideBodies.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/instance/DrawableBoundsSources.h"
 #include "engine/physics/PhysicsShape.h"

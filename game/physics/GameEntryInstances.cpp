@@ -1,7 +1,7 @@
 #include "game/physics/GameEntryInstances.h"
 
-#include "engine/collision/CollideComponent.h"
-#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/instance/HierarchyComponent.h"
 #include "engine/physics/ShapeUserRecord.h"

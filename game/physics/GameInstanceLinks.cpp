@@ -1,7 +1,7 @@
 #include "game/physics/GameInstanceLinks.h"
 
-#include "engine/collision/CollideComponent.h"
-#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "game/physics/ShapeGroupMasks.h"
 
 namespace zyn {

@@ -1,8 +1,8 @@
 #include "game/physics/GameInstancePhysicsWorld.h"
 
-#include "engine/collision/CollideComponent.h"
-#include "engine/collision/CollideComponentArray.h"
-#include "engine/collision/CollideInstanceParts.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
+#include "engine/collision/components/CollideInstanceParts.h"
 #include "engine/instance/ComponentCreation.h"
 #include "engine/instance/ComponentRegistry.h"
 #include "engine/instance/Instance.h"

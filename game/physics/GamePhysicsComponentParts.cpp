@@ -1,6 +1,6 @@
 #include "game/physics/GamePhysicsComponentParts.h"
 
-#include "engine/collision/InstanceMarkers.h"
+#include "engine/collision/components/InstanceMarkers.h"
 
 namespace zyn {
 

@@ -1,8 +1,8 @@
 #include "game/physics/ImpactDamage.h"
 
-#include "engine/collision/CollideComponent.h"
-#include "engine/collision/CollideComponentArray.h"
-#include "engine/collision/CollideInstanceParts.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
+#include "engine/collision/components/CollideInstanceParts.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/instance/DamageComponent.h"

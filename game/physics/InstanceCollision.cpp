@@ -1,8 +1,8 @@
 #include "game/physics/InstanceCollision.h"
 
-#include "engine/collision/CollideComponentArray.h"
-#include "engine/collision/CollideDefinition.h"
-#include "engine/collision/CollideInstanceParts.h"
+#include "engine/collision/components/CollideComponentArray.h"
+#include "engine/collision/components/CollideDefinition.h"
+#include "engine/collision/components/CollideInstanceParts.h"
 #include "engine/instance/Instance.h"
 
 namespace zyn {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/ObjectList.h"

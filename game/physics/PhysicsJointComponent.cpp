@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/collision/InstanceMarkers.h"
+#include "engine/collision/components/InstanceMarkers.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Matrix.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/collision/CollisionFilter.h"
+#include "engine/collision/rays/CollisionFilter.h"
 
 namespace zyn {
 

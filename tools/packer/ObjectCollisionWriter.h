@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/collision/CollideSettings.h"
+#include "engine/collision/components/CollideSettings.h"
 #include "tools/packer/ByteLayout.h"
 #include "tools/packer/CollisionGeometryWriter.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/collision/CollideDefinition.h"
+#include "engine/collision/components/CollideDefinition.h"
 #include "engine/instance/ComponentRegistry.h"
 #include "engine/script/ScriptComponentRecords.h"
 #include "game/physics/RigidbodyComponent.h"

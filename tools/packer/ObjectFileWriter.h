@@ -63,7 +63,7 @@ struct RecordResource {
   uint8_t sectionType;
 };
 
-/// The header's "CollideComponent" definition (engine/collision/CollideDefinition.h): the
+/// The header's "CollideComponent" definition (engine/collision/components/CollideDefinition.h): the
 /// collision models and, when given, the collide settings.
 struct CollideDefinitionContents {
   ObjectCollisionSource models;

@@ -5,7 +5,7 @@
 //   zyn::RayHit hit;
 //   if (zyn::GetLimbLockRays().Cast(from, to, owner, &hit)) ... hit.point, hit.normal
 
-#include "engine/collision/RayHit.h"
+#include "engine/collision/rays/RayHit.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {

@@ -8,7 +8,7 @@
 //
 // Position at time t: start + velocity t + 0.5 (0, 0, gravity) t^2; velocity: velocity +
 // (0, 0, gravity) t. Result times are clamped to the duration. The segment query lives with
-// the collision queries (engine/collision/ArcClosestToSegment.h).
+// the collision queries (engine/collision/geometry/ArcClosestToSegment.h).
 
 #include "engine/core/math/Vector.h"
 

@@ -1,7 +1,7 @@
 // The projectile's steps in flight: launch, homing, curving, side check and alignment.
 #include <cmath>
 
-#include "engine/collision/InstanceMarkers.h"
+#include "engine/collision/components/InstanceMarkers.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Scalar.h"

@@ -2,8 +2,8 @@
 // messages and the shape lookup.
 #include <cstring>
 
-#include "engine/collision/CollideComponent.h"
-#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/CollisionSet.h"
 #include "engine/collision/CollisionWorld.h"

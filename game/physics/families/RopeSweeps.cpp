@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/collision/BroadPhaseHandle.h"
-#include "engine/collision/CapsuleMeshTests.h"
-#include "engine/collision/CollideComponent.h"
-#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/broadphase/BroadPhaseHandle.h"
+#include "engine/collision/geometry/CapsuleMeshTests.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/collision/CollisionWorld.h"
-#include "engine/collision/ContactUtilities.h"
-#include "engine/collision/PairTests.h"
+#include "engine/collision/geometry/ContactUtilities.h"
+#include "engine/collision/geometry/PairTests.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsMath.h"

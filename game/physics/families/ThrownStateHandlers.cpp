@@ -1,7 +1,7 @@
 #include "game/physics/families/ThrownStateHandlers.h"
 
-#include "engine/collision/CollideComponent.h"
-#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/instance/Instance.h"
 #include "game/physics/ContactMessages.h"
 #include "game/physics/FamilyState.h"

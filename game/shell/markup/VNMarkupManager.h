@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "engine/core/containers/Array.h"
-#include "engine/collision/MarkupVolumeTreeIndex.h"
+#include "engine/collision/broadphase/MarkupVolumeTreeIndex.h"
 #include "engine/core/containers/SortedPairArray.h"
 #include "engine/world/MarkupManager.h"
 

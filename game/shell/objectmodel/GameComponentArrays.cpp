@@ -1,6 +1,6 @@
 #include "game/shell/objectmodel/GameComponentArrays.h"
 
-#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/anim/graph/AnimatedComponentArray.h"
 #include "engine/instance/ComponentTable.h"
 #include "engine/anim/graph/NamedValueComponent.h"

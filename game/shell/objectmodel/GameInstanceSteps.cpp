@@ -7,7 +7,7 @@
 #include "engine/anim/graph/AnimatedInstances.h"
 #include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/anim/ik/IKInstances.h"
-#include "engine/collision/CollideMeshTables.h"
+#include "engine/collision/components/CollideMeshTables.h"
 #include "engine/instance/DrawableBoundsSources.h"
 #include "game/physics/GameDrawableBounds.h"
 #include "engine/instance/FrameComponents.h"

@@ -1,6 +1,6 @@
 #include "game/shell/objectmodel/ObjectStateComponents.h"
 
-#include "engine/collision/UniformFireGrid.h"
+#include "engine/collision/broadphase/UniformFireGrid.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/DamageComponentArray.h"
 #include "engine/instance/FirePool.h"

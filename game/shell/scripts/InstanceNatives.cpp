@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/collision/CollideComponent.h"
-#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/math/PortableMath.h"
 #include "engine/instance/GameFlagComponent.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/collision/CollideComponent.h"
-#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/Ptr32.h"
 #include "engine/fx/InstanceEffects.h"
 #include "engine/instance/Instance.h"

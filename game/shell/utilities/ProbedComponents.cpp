@@ -1,6 +1,6 @@
 #include "game/shell/utilities/ProbedComponents.h"
 
-#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/GameFlagComponent.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/collision/CollisionEntryPool.h"
-#include "engine/collision/BroadPhase.h"
-#include "engine/collision/Geom.h"
-#include "engine/collision/VectorOps.h"
+#include "engine/collision/broadphase/BroadPhase.h"
+#include "engine/collision/geometry/Geom.h"
+#include "engine/collision/geometry/VectorOps.h"
 
 namespace zyn {
 namespace {

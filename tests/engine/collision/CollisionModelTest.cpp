@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/collision/VectorOps.h"
+#include "engine/collision/geometry/VectorOps.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/StaticMeshWriter.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/collision/BroadPhase.h"
+#include "engine/collision/broadphase/BroadPhase.h"
 #include "engine/physics/CollisionPairs.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "tests/engine/physics/PhysicsFixtures.h"

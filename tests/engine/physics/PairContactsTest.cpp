@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/collision/ShapePairTable.h"
+#include "engine/collision/geometry/ShapePairTable.h"
 #include "engine/physics/StaticContactChoice.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 

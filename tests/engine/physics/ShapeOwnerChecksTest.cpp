@@ -7,7 +7,7 @@
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/CollisionWorld.h"
 #include "engine/collision/EntryInstances.h"
-#include "engine/collision/RayFilters.h"
+#include "engine/collision/rays/RayFilters.h"
 #include "engine/instance/Instance.h"
 #include "engine/core/statics/Service.h"
 #include "engine/physics/PairCandidates.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/collision/BroadPhase.h"
+#include "engine/collision/broadphase/BroadPhase.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/PhysicsMath.h"

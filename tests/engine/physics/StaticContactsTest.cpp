@@ -2,9 +2,9 @@
 // manifold pool.
 #include <gtest/gtest.h>
 
-#include "engine/collision/BroadPhase.h"
+#include "engine/collision/broadphase/BroadPhase.h"
 #include "engine/collision/CollisionGeomEntry.h"
-#include "engine/collision/Geom.h"
+#include "engine/collision/geometry/Geom.h"
 #include "engine/physics/ContactManifold.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/StaticContacts.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/collision/BroadPhase.h"
+#include "engine/collision/broadphase/BroadPhase.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/UnbodiedContacts.h"

@@ -5,9 +5,9 @@
 
 #include <map>
 
-#include "engine/collision/BroadPhase.h"
-#include "engine/collision/BroadPhaseHandle.h"
-#include "engine/collision/BroadPhaseOwners.h"
+#include "engine/collision/broadphase/BroadPhase.h"
+#include "engine/collision/broadphase/BroadPhaseHandle.h"
+#include "engine/collision/broadphase/BroadPhaseOwners.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/collision/EntryInstances.h"
 #include "engine/core/statics/Service.h"

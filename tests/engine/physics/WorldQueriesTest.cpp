@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/collision/CollisionWorld.h"
-#include "engine/collision/RayFilters.h"
+#include "engine/collision/rays/RayFilters.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WorldQueryFilters.h"
 #include "tests/support/StaticItemFixture.h"

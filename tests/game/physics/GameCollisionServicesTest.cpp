@@ -3,9 +3,9 @@
 // instance side of the shapes' collision entries, and the client's links to the component.
 #include <gtest/gtest.h>
 
-#include "engine/collision/CollideComponent.h"
-#include "engine/collision/CollideComponentArray.h"
-#include "engine/collision/CollideInstanceParts.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
+#include "engine/collision/components/CollideInstanceParts.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/GameCollideBodies.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/collision/CollideInstanceParts.h"
+#include "engine/collision/components/CollideInstanceParts.h"
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/instance/DamageComponentArray.h"
 #include "engine/instance/components/DamageInfo.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/instance/components/DamageInfo.h"
 #include "engine/physics/ContactPoint.h"

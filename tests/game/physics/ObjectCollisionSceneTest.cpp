@@ -3,9 +3,9 @@
 // the same source statements the sample data uses.
 #include <gtest/gtest.h>
 
-#include "engine/collision/CollideComponent.h"
-#include "engine/collision/CollideComponentArray.h"
-#include "engine/collision/CollideDefinition.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
+#include "engine/collision/components/CollideDefinition.h"
 #include "engine/instance/ComponentCreation.h"
 #include "engine/instance/ComponentDefinitionHooks.h"
 #include "engine/instance/ComponentRegistry.h"

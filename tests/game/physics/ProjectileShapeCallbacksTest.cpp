@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/collision/CollideComponent.h"
-#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/physics/ContactPoint.h"

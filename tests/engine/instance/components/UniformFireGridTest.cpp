@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/collision/UniformFireGrid.h"
+#include "engine/collision/broadphase/UniformFireGrid.h"
 #include "engine/core/random/Random.h"
 #include "engine/instance/FirePool.h"
 #include "tests/engine/instance/components/FakeFlammableState.h"

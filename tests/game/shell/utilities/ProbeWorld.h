@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/collision/CollideComponentArray.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/GameFlagComponent.h"
 #include "engine/instance/HierarchyComponent.h"
