@@ -4,7 +4,7 @@
 #include "engine/anim/graph/AnimGraphLoadCheck.h"
 #include "engine/collision/components/CollideDefinition.h"
 #include "engine/core/memory/MemorySystem.h"
-#include "engine/instance/ObjectSection.h"
+#include "engine/instance/objects/ObjectSection.h"
 
 namespace fuzz {
 

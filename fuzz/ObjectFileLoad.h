@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/ObjectTable.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "fuzz/files/SectionFileHarness.h"
 
 namespace fuzz {

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "engine/instance/ObjectList.h"
+#include "engine/instance/objects/ObjectList.h"
 
 namespace zyn {
 

@@ -12,7 +12,7 @@
 #include "engine/core/time/Clock.h"
 #include "engine/file/FileSystemHooks.h"
 #include "engine/file/FileSystemStack.h"
-#include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "game/shell/loop/DataRoot.h"
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/shell/PCGameShell.h"

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "engine/core/math/Matrix.h"
-#include "engine/instance/FrameComponents.h"
-#include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/componentcore/FrameComponents.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/InstanceUpdate.h"
-#include "engine/instance/MeshComponent.h"
-#include "engine/instance/InstanceDrawable.h"
-#include "engine/instance/StreamingFocus.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/MeshComponent.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/streaming/StreamingFocus.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/ComponentTable.h"
+#include "engine/instance/componentcore/ComponentTable.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/InstanceRemoval.h"
-#include "engine/instance/InstanceRemovalSteps.h"
-#include "engine/instance/SparseArray.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/lifecycle/InstanceRemovalSteps.h"
+#include "engine/instance/componentcore/SparseArray.h"
 
 namespace {
 

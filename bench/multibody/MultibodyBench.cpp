@@ -15,7 +15,7 @@
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/physics/MassProperties.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/physics/MultibodyInstanceLinks.h"

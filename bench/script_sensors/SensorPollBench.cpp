@@ -14,9 +14,9 @@
 
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/math/Vector.h"
-#include "engine/instance/InstanceAnchor.h"
+#include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/ScriptHeap.h"

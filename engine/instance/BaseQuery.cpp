@@ -2,7 +2,7 @@
 
 #include "engine/instance/BaseQueryParts.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/QueryScratchBuffer.h"
 
 namespace zyn {

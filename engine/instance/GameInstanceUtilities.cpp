@@ -4,13 +4,13 @@
 
 #include "engine/instance/GameInstanceParts.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceActivationParts.h"
+#include "engine/instance/lifecycle/InstanceActivationParts.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/InstanceDrawable.h"
-#include "engine/instance/MeshComponent.h"
-#include "engine/instance/ObjectFamilyHandlers.h"
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/componentcore/MeshComponent.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 
 namespace zyn {
 

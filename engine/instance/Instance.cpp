@@ -1,7 +1,7 @@
 #include "engine/instance/Instance.h"
 
-#include "engine/instance/GameFlagComponent.h"
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 
 namespace zyn {
 

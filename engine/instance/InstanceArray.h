@@ -15,9 +15,9 @@
 #include <cstdint>
 
 #include "engine/core/containers/HashTable.h"
-#include "engine/instance/ComponentTable.h"
+#include "engine/instance/componentcore/ComponentTable.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/PackedArray.h"
+#include "engine/instance/componentcore/PackedArray.h"
 
 namespace zyn {
 

@@ -2,7 +2,7 @@
 
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/InstanceFrameParts.h"
 
 namespace zyn {

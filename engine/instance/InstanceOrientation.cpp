@@ -2,7 +2,7 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/FrameTimeScale.h"
-#include "engine/instance/HierarchyAttachParts.h"
+#include "engine/instance/hierarchy/HierarchyAttachParts.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceFrameParts.h"

@@ -1,9 +1,9 @@
 // Starting an instance's scripts.
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/InstanceScriptParts.h"
-#include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/uber/UberObjectComposite.h"
 
 namespace zyn {
 

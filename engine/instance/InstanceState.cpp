@@ -1,10 +1,10 @@
 // The instance state record: what an instance's state looks like in the saved-state pool.
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/InstancePhysicsWorld.h"
 #include "engine/instance/InstanceStateParts.h"
-#include "engine/instance/StateStreams.h"
+#include "engine/instance/streaming/StateStreams.h"
 
 namespace zyn {
 

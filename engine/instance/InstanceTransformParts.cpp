@@ -1,9 +1,9 @@
 #include "engine/instance/InstanceTransformParts.h"
 
 #include "engine/core/skinning/SkeletonSegment.h"
-#include "engine/instance/InstanceDrawable.h"
-#include "engine/instance/MeshComponent.h"
-#include "engine/instance/ObjectSectionData.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/componentcore/MeshComponent.h"
+#include "engine/instance/objects/ObjectSectionData.h"
 
 namespace zyn {
 

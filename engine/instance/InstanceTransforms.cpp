@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "engine/core/math/Euler.h"
-#include "engine/instance/HierarchyComponent.h"
-#include "engine/instance/InstanceActivationParts.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/lifecycle/InstanceActivationParts.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/InstanceFrameParts.h"
 #include "engine/instance/InstanceTransformParts.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 
 namespace zyn {
 

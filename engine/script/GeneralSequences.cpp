@@ -1,8 +1,8 @@
 #include "engine/script/GeneralSequences.h"
 
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/UberObjectComposite.h"
-#include "engine/instance/UberObjectFamilies.h"
+#include "engine/instance/uber/UberObjectComposite.h"
+#include "engine/instance/uber/UberObjectFamilies.h"
 #include "engine/script/ScriptSequenceWorld.h"
 
 namespace zyn {

@@ -2,8 +2,8 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/core/symbols/Symbol.h"
-#include "engine/instance/ComponentArrayBase.h"
-#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/componentcore/ComponentArrayBase.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/script/natives/InstanceMethods.h"

@@ -14,9 +14,9 @@
 
 #include <cstdint>
 
-#include "engine/instance/ComponentRegistry.h"
-#include "engine/instance/ComponentTable.h"
-#include "engine/instance/SavableComponent.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
+#include "engine/instance/componentcore/ComponentTable.h"
+#include "engine/instance/componentcore/SavableComponent.h"
 #include "engine/script/GCObjectRef.h"
 
 namespace zyn {

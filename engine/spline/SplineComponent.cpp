@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/log/Log.h"
-#include "engine/instance/DebugPrimitiveSink.h"
+#include "engine/instance/drawing/DebugPrimitiveSink.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/spline/SplineMotion.h"

@@ -14,7 +14,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
-#include "engine/instance/SavableComponent.h"
+#include "engine/instance/componentcore/SavableComponent.h"
 
 namespace zyn {
 

@@ -4,8 +4,8 @@
 #include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceTransformParts.h"
-#include "engine/instance/ObjectSectionData.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/objects/ObjectSectionData.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 
 namespace zyn {
 

@@ -1,8 +1,8 @@
 #include "engine/world/CameraStreamUnit.h"
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/streaming/StreamUnit.h"
 
 namespace zyn {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/instance/StreamUnit.h"
-#include "engine/instance/StreamingFocus.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/world/StreamGroups.h"
 #include "engine/world/StreamingCallbacks.h"
 #include "engine/world/WorldFrameSteps.h"

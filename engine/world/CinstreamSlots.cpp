@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/core/FatalError.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/WorldFrameSteps.h"
 
 namespace zyn {

@@ -1,11 +1,11 @@
 #include "engine/world/DrawableSync.h"
 
-#include "engine/instance/DrawableRender.h"
+#include "engine/instance/drawing/DrawableRender.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/InstanceDrawable.h"
-#include "engine/instance/StreamUnit.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 
 namespace zyn {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/instance/Drawable.h"
+#include "engine/instance/drawing/Drawable.h"
 #include "engine/world/EmitterRecords.h"
 #include "engine/world/EmitterRenderServices.h"
 #include "engine/world/RenderModelObjects.h"

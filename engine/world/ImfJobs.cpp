@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/instance/PartMask.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/componentcore/PartMask.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/core/time/Clock.h"

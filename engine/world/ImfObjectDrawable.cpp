@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/ImfModelResources.h"

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "engine/core/memory/MemorySystem.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/ImfModelResources.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/log/Log.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/ImfObjectDrawable.h"
 #include "engine/world/ImfTreeLinks.h"
 #include "engine/world/StreamingCallbacks.h"

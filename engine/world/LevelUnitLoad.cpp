@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "engine/core/log/Log.h"
-#include "engine/instance/StreamUnit.h"
-#include "engine/instance/StreamingFocus.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/OriginShiftHooks.h"
 #include "engine/world/Runnable.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/instance/StreamUnit.h"
-#include "engine/instance/StreamingFocus.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/LightGroups.h"
 #include "engine/world/LightRecord.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/math/MatrixInverse.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/DynamicLights.h"
 #include "engine/world/LightGroups.h"
 #include "engine/world/LightRecord.h"

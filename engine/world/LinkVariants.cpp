@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 
 namespace zyn {

@@ -7,7 +7,7 @@
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/core/time/Clock.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/world/MarkupManager.h"
 #include "engine/world/MarkupServices.h"

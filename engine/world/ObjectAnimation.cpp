@@ -3,7 +3,7 @@
 #include "engine/instance/GameInstanceParts.h"
 #include "engine/instance/GameInstanceUtilities.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 
 namespace zyn {
 

@@ -1,7 +1,7 @@
 #include "engine/world/PartCells.h"
 
-#include "engine/instance/PartMask.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/componentcore/PartMask.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitDataCheck.h"
 

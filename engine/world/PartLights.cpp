@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/LightRecord.h"
 #include "engine/world/UnitLights.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/instance/Drawable.h"
+#include "engine/instance/drawing/Drawable.h"
 #include "engine/world/RenderModelObjects.h"
 
 namespace zyn {

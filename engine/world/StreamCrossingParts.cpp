@@ -1,6 +1,6 @@
 #include "engine/world/StreamCrossingParts.h"
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/UnitLoadRequest.h"
 #include "engine/world/UnitLoadWait.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Quaternion.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/LightGroups.h"
 #include "engine/world/LightRecord.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/SceneTerrainCallback.h"
 #include "engine/world/TerrainRenderServices.h"
 #include "engine/world/UnitView.h"

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "engine/instance/SavableComponent.h"
+#include "engine/instance/componentcore/SavableComponent.h"
 #include "engine/world/TriggerObjects.h"
 
 namespace zyn {

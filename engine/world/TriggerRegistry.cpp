@@ -1,9 +1,9 @@
 #include "engine/world/TriggerRegistry.h"
 
 #include "engine/core/containers/Array.h"
-#include "engine/instance/DefaultDispatchers.h"
+#include "engine/instance/events/DefaultDispatchers.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/world/TriggerLinks.h"
 #include "engine/world/TriggerVolumeTest.h"
 

@@ -1,8 +1,8 @@
 #include "engine/world/UnitActivationManager.h"
 
 #include "engine/core/log/Log.h"
-#include "engine/instance/BirthQueues.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/lifecycle/BirthQueues.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/ImfJobs.h"
 #include "engine/world/ImfStreamingManager.h"

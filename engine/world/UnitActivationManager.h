@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "engine/core/events/EventManager.h"
-#include "engine/instance/PartMask.h"
+#include "engine/instance/componentcore/PartMask.h"
 #include "engine/world/PartCommand.h"
 
 namespace zyn {

@@ -1,6 +1,6 @@
 // The part spawns and the IMF model list of the unit activation manager.
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/units/UnitImfRecord.h"
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitPartServices.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/core/log/Log.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/UnitActivationManager.h"
 
 namespace zyn {

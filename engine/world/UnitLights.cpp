@@ -1,6 +1,6 @@
 #include "engine/world/UnitLights.h"
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/LightGroups.h"
 #include "engine/world/LightRecord.h"

@@ -1,7 +1,7 @@
 #include "engine/world/UnitMarkups.h"
 
 #include "engine/core/log/Log.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/SectionSpan.h"
 #include "engine/instance/units/UnitData.h"
 

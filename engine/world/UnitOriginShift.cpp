@@ -1,9 +1,9 @@
 #include "engine/world/UnitOriginShift.h"
 
-#include "engine/instance/BirthQueues.h"
+#include "engine/instance/lifecycle/BirthQueues.h"
 
-#include "engine/instance/GameNotifier.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/events/GameNotifier.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/MarkupManager.h"
 #include "engine/world/MovableSubParts.h"

@@ -1,7 +1,7 @@
 #include "engine/world/UnitPartObjects.h"
 
-#include "engine/instance/BirthQueues.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/lifecycle/BirthQueues.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"

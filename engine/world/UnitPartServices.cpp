@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/LeastUnitPartServices.h"
 #include "engine/world/PartCells.h"

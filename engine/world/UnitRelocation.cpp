@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "engine/core/FatalError.h"
-#include "engine/instance/GameNotifier.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/events/GameNotifier.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitDataCheck.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/UnitActivationManager.h"

@@ -1,6 +1,6 @@
 #include "engine/world/UnitScene.h"
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/SectionSpan.h"
 #include "engine/instance/units/UnitEnvironment.h"

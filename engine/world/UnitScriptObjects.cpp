@@ -1,6 +1,6 @@
 #include "engine/world/UnitScriptObjects.h"
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 
 namespace zyn {

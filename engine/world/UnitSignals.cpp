@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/FatalError.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitPortal.h"
 #include "engine/world/CellGroupUserData.h"

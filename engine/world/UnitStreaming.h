@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 
 namespace zyn {
 

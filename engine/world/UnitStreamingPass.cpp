@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "engine/instance/BirthQueues.h"
-#include "engine/instance/StreamUnit.h"
-#include "engine/instance/StreamingFocus.h"
+#include "engine/instance/lifecycle/BirthQueues.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/MarkupManager.h"
 #include "engine/world/MovableSubParts.h"

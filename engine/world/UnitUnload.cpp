@@ -1,8 +1,8 @@
 #include "engine/world/UnitUnload.h"
 
-#include "engine/instance/BirthQueues.h"
-#include "engine/instance/GameNotifier.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/lifecycle/BirthQueues.h"
+#include "engine/instance/events/GameNotifier.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/MarkupManager.h"

@@ -1,6 +1,6 @@
 #include "engine/world/UnitView.h"
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/SunLight.h"
 
 namespace zyn {

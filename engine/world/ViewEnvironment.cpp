@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitEnvironment.h"
 #include "engine/world/ViewEnvironmentTarget.h"

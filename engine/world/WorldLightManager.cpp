@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/SunLight.h"
 #include "engine/world/UnitLights.h"
 

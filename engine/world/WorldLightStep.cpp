@@ -1,6 +1,6 @@
 #include "engine/world/WorldLightStep.h"
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/DynamicLights.h"
 #include "engine/world/LightGroups.h"
 #include "engine/world/LightsForView.h"

@@ -30,7 +30,7 @@
 #include "engine/anim/nodes/AnimRagdollNodes.h"
 #include "engine/anim/nodes/AnimValueNodeData.h"
 #include "engine/core/memory/MemorySystem.h"
-#include "engine/instance/EventTracks.h"
+#include "engine/instance/events/EventTracks.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 #include "tests/engine/anim/ClipTestSupport.h"
 

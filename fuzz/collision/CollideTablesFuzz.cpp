@@ -16,7 +16,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/StateStreams.h"
+#include "engine/instance/streaming/StateStreams.h"
 #include "fuzz/LowBlock.h"
 
 namespace {

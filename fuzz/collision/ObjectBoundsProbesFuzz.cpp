@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/instance/ObjectBoundsData.h"
-#include "engine/instance/ObjectProbeData.h"
-#include "engine/instance/ObjectSectionData.h"
+#include "engine/instance/objects/ObjectBoundsData.h"
+#include "engine/instance/objects/ObjectProbeData.h"
+#include "engine/instance/objects/ObjectSectionData.h"
 #include "fuzz/LowBlock.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "fuzz/LowBlock.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
 #include "game/physics/DestructibleDefs.h"

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "engine/core/events/EventId.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/UberObjectFamilies.h"
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/uber/UberObjectFamilies.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 #include "engine/instance/components/DamageMessage.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
 #include "game/physics/RopeObject.h"

@@ -15,7 +15,7 @@
 
 #include "engine/instance/InstanceArray.h"
 #include "fuzz/LowBlock.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/physics/BodyParams.h"
 #include "game/physics/CollisionSet.h"
 #include "game/physics/MultibodyInstanceLinks.h"

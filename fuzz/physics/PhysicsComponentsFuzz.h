@@ -10,7 +10,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/physics/BendieComponentArray.h"
 #include "game/physics/DestructibleComponentArray.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/physics/ContactPoint.h"
 #include "fuzz/LowBlock.h"
 #include "game/physics/ProxyComponentArray.h"

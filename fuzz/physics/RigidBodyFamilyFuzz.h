@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
 #include "game/physics/families/ObjectSplineParts.h"
 #include "game/physics/families/RigidBodyObject.h"

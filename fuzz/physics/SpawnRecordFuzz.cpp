@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/instance/InstanceBirth.h"
+#include "engine/instance/lifecycle/InstanceBirth.h"
 #include "fuzz/LowBlock.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
 #include "game/physics/families/SpawnFromRecord.h"

@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"

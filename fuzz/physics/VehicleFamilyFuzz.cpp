@@ -11,9 +11,9 @@
 #include <span>
 
 #include "engine/core/events/EventId.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/DamageMessage.h"
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/MassProperties.h"
 #include "engine/physics/PhysicsShape.h"

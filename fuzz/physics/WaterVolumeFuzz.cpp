@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/events/EventId.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/WaterVolume.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/instance/EventTracks.h"
-#include "engine/instance/FragmentCommands.h"
+#include "engine/instance/events/EventTracks.h"
+#include "engine/instance/events/FragmentCommands.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static zyn::Instance* instance = []() {

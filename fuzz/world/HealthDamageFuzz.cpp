@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/instance/DamageComponent.h"
-#include "engine/instance/DamageServices.h"
+#include "engine/instance/damage/DamageComponent.h"
+#include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/CellPrimitives.h"
 #include "engine/instance/components/DamageReports.h"
 #include "engine/instance/components/FlammableComponent.h"

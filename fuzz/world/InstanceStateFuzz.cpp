@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/InstancePhysicsWorld.h"
 #include "engine/instance/InstanceStateParts.h"
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/instance/StreamUnit.h"
-#include "engine/instance/StreamingFocus.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/LightState.h"
 #include "engine/world/UnitScene.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/file/FileSystem.h"
-#include "engine/instance/ObjectList.h"
+#include "engine/instance/objects/ObjectList.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/PersonalLight.h"

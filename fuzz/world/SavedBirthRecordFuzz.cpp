@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/instance/SavedBirthRecord.h"
+#include "engine/instance/lifecycle/SavedBirthRecord.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto bytes = std::make_unique<uint8_t[]>(size == 0 ? 1 : size);

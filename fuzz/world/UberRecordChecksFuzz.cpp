@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/instance/ComponentRegistry.h"
-#include "engine/instance/FragmentCommands.h"
-#include "engine/instance/ObjectFamilyHandlers.h"
-#include "engine/instance/UberFamilyRecord.h"
-#include "engine/instance/UberRecordChecks.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
+#include "engine/instance/events/FragmentCommands.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
+#include "engine/instance/uber/UberFamilyRecord.h"
+#include "engine/instance/uber/UberRecordChecks.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "fuzz/LowBlock.h"
 

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitDataCheck.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/GameGlobalData.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/Runnable.h"
 #include "engine/world/RunnableServices.h"

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "engine/instance/InstanceDrawable.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 
 namespace zyn {
 

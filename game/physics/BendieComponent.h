@@ -13,7 +13,7 @@
 
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
-#include "engine/instance/SavableComponent.h"
+#include "engine/instance/componentcore/SavableComponent.h"
 #include "game/physics/BendieDefs.h"
 #include "game/physics/BendieParts.h"
 

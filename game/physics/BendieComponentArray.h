@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "engine/instance/SparseArray.h"
+#include "engine/instance/componentcore/SparseArray.h"
 #include "game/physics/BendieComponent.h"
 
 namespace zyn {

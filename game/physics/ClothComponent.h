@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
-#include "engine/instance/SavableComponent.h"
+#include "engine/instance/componentcore/SavableComponent.h"
 #include "game/physics/ClothDefs.h"
 #include "game/physics/ClothPiece.h"
 

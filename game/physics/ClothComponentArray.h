@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/jobs/JobChain.h"
-#include "engine/instance/SparseArray.h"
+#include "engine/instance/componentcore/SparseArray.h"
 #include "game/physics/ClothComponent.h"
 
 namespace zyn {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/collision/CollisionPrimRef.h"
-#include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeUserRecord.h"

@@ -10,7 +10,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/physics/ContactManifold.h"

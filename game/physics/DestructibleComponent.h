@@ -13,7 +13,7 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
-#include "engine/instance/SavableComponent.h"
+#include "engine/instance/componentcore/SavableComponent.h"
 #include "game/physics/DestructibleDefs.h"
 
 namespace zyn {

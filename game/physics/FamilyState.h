@@ -6,7 +6,7 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 
 namespace zyn {
 

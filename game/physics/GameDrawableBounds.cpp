@@ -5,7 +5,7 @@
 #include "engine/collision/components/CollideBodies.h"
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/CollisionGeomEntry.h"
-#include "engine/instance/DrawableBoundsSources.h"
+#include "engine/instance/drawing/DrawableBoundsSources.h"
 #include "engine/physics/PhysicsShape.h"
 #include "game/physics/ProxyComponentArray.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The game's answers to the drawables' bound sources (engine/instance/DrawableBoundsSources.h):
+// The game's answers to the drawables' bound sources (engine/instance/drawing/DrawableBoundsSources.h):
 // the world box of the instance's physics proxy shape, and the box over the collision
 // geometries its collide component's bodies hold.
 //

@@ -3,7 +3,7 @@
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/CollisionGeomEntry.h"
-#include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/ShapeUserRecord.h"
 
 namespace zyn {

@@ -5,7 +5,7 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/instance/components/UberMotorisedJoint.h"
 #include "engine/physics/PhysicsJoint.h"

@@ -2,7 +2,7 @@
 // joint made and of a joint range reached or left, and the fragment commands a joint
 // definition runs at its events.
 
-#include "engine/instance/FragmentCommands.h"
+#include "engine/instance/events/FragmentCommands.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/script/ScriptComponent.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/physics/ObjectDataJoints.h"
 #include "engine/physics/PhysicsBody.h"

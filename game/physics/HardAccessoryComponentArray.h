@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/SavableComponent.h"
-#include "engine/instance/SparseArray.h"
+#include "engine/instance/componentcore/SavableComponent.h"
+#include "engine/instance/componentcore/SparseArray.h"
 
 namespace zyn {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/ObjectList.h"
+#include "engine/instance/objects/ObjectList.h"
 #include "engine/physics/MassProperties.h"
 #include "engine/physics/PhysicsMath.h"
 #include "game/physics/BodyParams.h"

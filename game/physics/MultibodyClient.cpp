@@ -7,7 +7,7 @@
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/ObjectList.h"
+#include "engine/instance/objects/ObjectList.h"
 #include "engine/physics/PhysicsSoundManager.h"
 #include "platform/system/Clock.h"
 

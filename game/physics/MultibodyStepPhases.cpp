@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "engine/instance/DamageServices.h"
+#include "engine/instance/damage/DamageServices.h"
 #include "game/physics/ContactMessages.h"
 #include "game/physics/MultibodyClient.h"
 

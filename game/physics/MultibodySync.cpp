@@ -1,4 +1,4 @@
-#include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsMath.h"
 #include "game/physics/MultibodyClient.h"

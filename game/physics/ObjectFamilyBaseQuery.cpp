@@ -5,10 +5,10 @@
 
 #include "engine/instance/BaseQuery.h"
 #include "engine/instance/BaseQueryParts.h"
-#include "engine/instance/GameFlagComponent.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/ObjectFamilyHandlers.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "engine/instance/QueryScratchBuffer.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/FamilyState.h"

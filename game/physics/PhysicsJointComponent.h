@@ -15,7 +15,7 @@
 
 #include "engine/core/containers/Array.h"
 #include "engine/core/math/Vector.h"
-#include "engine/instance/SavableComponent.h"
+#include "engine/instance/componentcore/SavableComponent.h"
 #include "game/physics/JointDefs.h"
 
 namespace zyn {

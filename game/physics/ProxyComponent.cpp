@@ -7,9 +7,9 @@
 
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/core/log/Log.h"
-#include "engine/instance/DamageServices.h"
+#include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/ObjectList.h"
+#include "engine/instance/objects/ObjectList.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/MassProperties.h"
 #include "engine/physics/PhysicsMath.h"

@@ -14,7 +14,7 @@
 
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
-#include "engine/instance/SavableComponent.h"
+#include "engine/instance/componentcore/SavableComponent.h"
 #include "game/physics/ProxyDef.h"
 #include "engine/physics/ShapeUserRecord.h"
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/instance/SparseArray.h"
+#include "engine/instance/componentcore/SparseArray.h"
 #include "game/physics/ProxyComponent.h"
 
 namespace zyn {

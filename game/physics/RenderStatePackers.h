@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/DrawableRender.h"
+#include "engine/instance/drawing/DrawableRender.h"
 
 namespace zyn {
 

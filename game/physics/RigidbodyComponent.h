@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
-#include "engine/instance/SavableComponent.h"
+#include "engine/instance/componentcore/SavableComponent.h"
 
 namespace zyn {
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "engine/instance/SparseArray.h"
+#include "engine/instance/componentcore/SparseArray.h"
 #include "game/physics/RigidbodyComponent.h"
 
 namespace zyn {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 
 namespace zyn {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/DrawableRender.h"
-#include "engine/instance/ObjectSectionData.h"
+#include "engine/instance/drawing/DrawableRender.h"
+#include "engine/instance/objects/ObjectSectionData.h"
 
 namespace test {
 

@@ -18,8 +18,8 @@
 
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/core/statics/Service.h"
-#include "engine/instance/PartMask.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/componentcore/PartMask.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/ImfJobs.h"

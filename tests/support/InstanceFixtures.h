@@ -10,7 +10,7 @@
 
 #include "engine/core/random/Random.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 
 namespace test {
 

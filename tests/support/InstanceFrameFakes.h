@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/InstanceFrameParts.h"
 #include "engine/instance/InstanceTransformParts.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace test {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/LightRecord.h"
 #include "engine/world/WorldLightManager.h"

@@ -2,7 +2,7 @@
 // A game notifier that hears every event and does nothing, for fakes that record a few
 // slots: it implements the interface itself, so a fake never runs the default's code.
 
-#include "engine/instance/GameNotifier.h"
+#include "engine/instance/events/GameNotifier.h"
 
 namespace test {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/instance/ObjectRegistry.h"
-#include "engine/instance/StreamingFocus.h"
+#include "engine/instance/objects/ObjectRegistry.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "tools/packer/UnitContentsWriter.h"
 #include "game/shell/startup/Benchmark.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/instance/ComponentTable.h"
+#include "engine/instance/componentcore/ComponentTable.h"
 #include "game/shell/startup/Benchmark.h"
 #include "tests/support/RecordingLayers.h"
 

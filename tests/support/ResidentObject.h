@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "engine/instance/ObjectSectionData.h"
-#include "engine/instance/ObjectTable.h"
+#include "engine/instance/objects/ObjectSectionData.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/ObjectFileWriter.h"
 

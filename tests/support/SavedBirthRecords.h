@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/instance/SavedBirthRecord.h"
+#include "engine/instance/lifecycle/SavedBirthRecord.h"
 
 namespace test {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Lays out an object's damage definition (engine/instance/DamageDefinition.h) in a record:
+// Lays out an object's damage definition (engine/instance/damage/DamageDefinition.h) in a record:
 // the definition, its rows, their entries and the amount curves, every pointer a noted word.
 //
 //   packer::DamageDefinitionContents rock{.defaultDamageType = 3};
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/instance/DamageDefinition.h"
+#include "engine/instance/damage/DamageDefinition.h"
 #include "tools/packer/ByteLayout.h"
 
 namespace packer {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/collision/components/CollideDefinition.h"
-#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/script/ScriptComponentRecords.h"
 #include "game/physics/RigidbodyComponent.h"
 

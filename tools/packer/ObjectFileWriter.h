@@ -1,6 +1,6 @@
 #pragma once
 // Writes object section files (one section of type 11 under the object's id) in the loaded
-// layout the object table reads (engine/instance/ObjectSectionData.h): the object data, its
+// layout the object table reads (engine/instance/objects/ObjectSectionData.h): the object data, its
 // description, models, animation list, segment value lists, accessory pairs, command list,
 // component definitions (health, damage, collision, physical, the layered player's animation
 // set),
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/ObjectSectionData.h"
+#include "engine/instance/objects/ObjectSectionData.h"
 #include "tools/packer/AnimGraphWriter.h"
 #include "tools/packer/ByteLayout.h"
 #include "tools/packer/DamageDefinitionWriter.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/instance/ObjectList.h"
+#include "engine/instance/objects/ObjectList.h"
 #include "tools/packer/BankWriters.h"
 #include "tools/packer/BoundsObjectSources.h"
 #include "tools/packer/HangingRopeRecordWriter.h"

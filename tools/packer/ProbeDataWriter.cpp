@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/instance/ObjectSectionData.h"
+#include "engine/instance/objects/ObjectSectionData.h"
 
 namespace packer {
 namespace {

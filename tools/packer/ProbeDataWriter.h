@@ -1,6 +1,6 @@
 #pragma once
 // Writes an object's probes into its object data: the 72-byte probe definitions and the
-// probe group table with each group's references (engine/instance/ObjectProbeData.h), and
+// probe group table with each group's references (engine/instance/objects/ObjectProbeData.h), and
 // builds a definition from the values a source line gives.
 //
 //   object.probes.push_back(packer::ProbeOf({.kind = 0, .mode = 2, .end = {0, 0, -2}}));

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/instance/ComponentRegistry.h"
-#include "engine/instance/ObjectFamilyHandlers.h"
-#include "engine/instance/UberFamilyRecord.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
+#include "engine/instance/uber/UberFamilyRecord.h"
 
 namespace packer {
 

@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/instance/UberFamilyRecord.h"
+#include "engine/instance/uber/UberFamilyRecord.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/physics/RopeSettingsRecord.h"
 #include "tools/packer/ByteLayout.h"

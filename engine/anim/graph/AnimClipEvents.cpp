@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/anim/graph/AnimComponentAccess.h"
-#include "engine/instance/EventTracks.h"
+#include "engine/instance/events/EventTracks.h"
 
 namespace zyn {
 

@@ -12,7 +12,7 @@
 #include "engine/anim/graph/PoseBuffer.h"
 #include "engine/anim/graph/TypedValue.h"
 #include "engine/core/math/Quaternion.h"
-#include "engine/instance/EventTracks.h"
+#include "engine/instance/events/EventTracks.h"
 
 namespace zyn {
 

@@ -6,11 +6,11 @@
 #include "engine/anim/graph/AnimGraphSetRegistry.h"
 #include "engine/anim/graph/AnimPieceParts.h"
 #include "engine/core/log/Log.h"
-#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/ObjectSection.h"
-#include "engine/instance/ObjectSectionData.h"
-#include "engine/instance/ObjectTable.h"
+#include "engine/instance/objects/ObjectSection.h"
+#include "engine/instance/objects/ObjectSectionData.h"
+#include "engine/instance/objects/ObjectTable.h"
 
 namespace zyn {
 

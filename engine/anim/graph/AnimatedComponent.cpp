@@ -19,12 +19,12 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/log/Log.h"
-#include "engine/instance/EventHandlerParts.h"
-#include "engine/instance/EventTracks.h"
+#include "engine/instance/events/EventHandlerParts.h"
+#include "engine/instance/events/EventTracks.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/ObjectSectionData.h"
+#include "engine/instance/objects/ObjectSectionData.h"
 
 namespace zyn {
 

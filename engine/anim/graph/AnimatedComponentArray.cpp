@@ -4,7 +4,7 @@
 #include "engine/anim/graph/AnimGraphSetRegistry.h"
 #include "engine/anim/graph/NamedValueComponent.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/ObjectTable.h"
+#include "engine/instance/objects/ObjectTable.h"
 
 namespace zyn {
 

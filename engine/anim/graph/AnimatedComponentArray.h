@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/anim/graph/AnimatedComponent.h"
-#include "engine/instance/SparseArray.h"
+#include "engine/instance/componentcore/SparseArray.h"
 
 namespace zyn {
 

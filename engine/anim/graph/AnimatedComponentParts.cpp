@@ -2,8 +2,8 @@
 
 #include "engine/anim/graph/AnimClip.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/ObjectSectionData.h"
-#include "engine/instance/ObjectTable.h"
+#include "engine/instance/objects/ObjectSectionData.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "engine/resource/AnimationTable.h"
 
 namespace zyn {

@@ -13,7 +13,7 @@
 
 #include "engine/anim/graph/AnimGraphLevel.h"
 #include "engine/core/statics/Service.h"
-#include "engine/instance/EventTracks.h"
+#include "engine/instance/events/EventTracks.h"
 
 namespace zyn {
 

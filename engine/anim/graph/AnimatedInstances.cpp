@@ -3,9 +3,9 @@
 #include "engine/anim/graph/AnimatedComponentArray.h"
 #include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/MeshComponent.h"
-#include "engine/instance/ObjectSectionData.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/MeshComponent.h"
+#include "engine/instance/objects/ObjectSectionData.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 
 namespace zyn {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "engine/anim/graph/AnimNodeRegistry.h"
-#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceTransformParts.h"
-#include "engine/instance/MeshComponent.h"
-#include "engine/instance/ObjectSectionData.h"
-#include "engine/instance/ObjectTable.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/MeshComponent.h"
+#include "engine/instance/objects/ObjectSectionData.h"
+#include "engine/instance/objects/ObjectTable.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 
 namespace zyn {
 

@@ -6,10 +6,10 @@
 #include "engine/anim/AnimationRuntime.h"
 #include "engine/anim/layered/AnimSetCheck.h"
 #include "engine/anim/layered/LayeredInstances.h"
-#include "engine/instance/ComponentRegistry.h"
-#include "engine/instance/ObjectSection.h"
-#include "engine/instance/ObjectSectionData.h"
-#include "engine/instance/ObjectTable.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
+#include "engine/instance/objects/ObjectSection.h"
+#include "engine/instance/objects/ObjectSectionData.h"
+#include "engine/instance/objects/ObjectTable.h"
 
 namespace zyn {
 

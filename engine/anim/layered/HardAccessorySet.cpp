@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/log/Log.h"
-#include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceTransformParts.h"
-#include "engine/instance/ObjectSectionData.h"
-#include "engine/instance/ObjectTable.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/objects/ObjectSectionData.h"
+#include "engine/instance/objects/ObjectTable.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 
 namespace zyn {
 

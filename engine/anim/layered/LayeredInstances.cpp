@@ -13,8 +13,8 @@
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/ObjectSectionData.h"
-#include "engine/instance/ObjectTable.h"
+#include "engine/instance/objects/ObjectSectionData.h"
+#include "engine/instance/objects/ObjectTable.h"
 
 namespace zyn {
 

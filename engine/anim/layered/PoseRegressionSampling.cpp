@@ -6,7 +6,7 @@
 #include "engine/anim/layered/AnimRequestPlay.h"
 #include "engine/anim/layered/AnimSetAccess.h"
 #include "engine/core/log/Log.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 
 namespace zyn {
 

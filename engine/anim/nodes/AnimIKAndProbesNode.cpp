@@ -11,9 +11,9 @@
 #include "engine/anim/nodes/AnimHostedNode.h"
 #include "engine/anim/nodes/AnimIKComponents.h"
 #include "engine/anim/nodes/AnimMarkerIndices.h"
-#include "engine/instance/DamageServices.h"
+#include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 
 namespace zyn {
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/instance/FireSphereIndex.h"
+#include "engine/instance/damage/FireSphereIndex.h"
 
 namespace zyn {
 

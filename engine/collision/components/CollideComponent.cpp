@@ -15,7 +15,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventMessages.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/StateStreams.h"
+#include "engine/instance/streaming/StateStreams.h"
 
 namespace zyn {
 

@@ -18,7 +18,7 @@
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/CollisionSet.h"
 #include "engine/collision/components/MarkerRecord.h"
-#include "engine/instance/SavableComponent.h"
+#include "engine/instance/componentcore/SavableComponent.h"
 
 namespace zyn {
 

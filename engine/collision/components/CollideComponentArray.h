@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "engine/collision/components/CollideComponent.h"
-#include "engine/instance/ComponentTable.h"
+#include "engine/instance/componentcore/ComponentTable.h"
 
 namespace zyn {
 

@@ -1,7 +1,7 @@
 #include "engine/collision/components/CollideDefinition.h"
 
-#include "engine/instance/ComponentDefinitionHooks.h"
-#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/componentcore/ComponentDefinitionHooks.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/Instance.h"
 
 namespace zyn {

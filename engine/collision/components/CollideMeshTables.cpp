@@ -1,7 +1,7 @@
 #include "engine/collision/components/CollideMeshTables.h"
 
 #include "engine/collision/components/CollideComponentArray.h"
-#include "engine/instance/MeshCollisionTables.h"
+#include "engine/instance/objects/MeshCollisionTables.h"
 
 namespace zyn {
 

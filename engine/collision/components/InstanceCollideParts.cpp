@@ -1,11 +1,11 @@
 #include "engine/collision/components/CollideDefinition.h"
 #include "engine/collision/components/CollideInstanceParts.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceDrawable.h"
-#include "engine/instance/MeshComponent.h"
-#include "engine/instance/ObjectSectionData.h"
-#include "engine/instance/ObjectTable.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/componentcore/MeshComponent.h"
+#include "engine/instance/objects/ObjectSectionData.h"
+#include "engine/instance/objects/ObjectTable.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 
 namespace zyn {
 

@@ -1,6 +1,6 @@
 #include "engine/core/events/EventWorld.h"
-#include "engine/instance/DamageDefinition.h"
-#include "engine/instance/DamageServices.h"
+#include "engine/instance/damage/DamageDefinition.h"
+#include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/QueryScratchBuffer.h"

@@ -13,8 +13,8 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Vector.h"
-#include "engine/instance/FlammableState.h"
-#include "engine/instance/SavableComponent.h"
+#include "engine/instance/damage/FlammableState.h"
+#include "engine/instance/componentcore/SavableComponent.h"
 #include "engine/instance/components/FlammableData.h"
 
 namespace zyn {

@@ -1,6 +1,6 @@
 #include "engine/instance/components/FlammableComponentArray.h"
 
-#include "engine/instance/FirePool.h"
+#include "engine/instance/damage/FirePool.h"
 #include "engine/instance/Instance.h"
 
 namespace zyn {

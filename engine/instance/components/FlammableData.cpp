@@ -1,6 +1,6 @@
 #include "engine/instance/components/FlammableData.h"
 
-#include "engine/instance/LoadedSpan.h"
+#include "engine/instance/objects/LoadedSpan.h"
 
 namespace zyn {
 

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/core/math/Truncate.h"
-#include "engine/instance/DamageServices.h"
+#include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthHost.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/math/Truncate.h"
-#include "engine/instance/DamageServices.h"
+#include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/HealthHost.h"
 

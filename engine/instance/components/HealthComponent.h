@@ -20,7 +20,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
-#include "engine/instance/SavableComponent.h"
+#include "engine/instance/componentcore/SavableComponent.h"
 #include "engine/instance/components/DamageInfo.h"
 #include "engine/instance/components/HealthData.h"
 

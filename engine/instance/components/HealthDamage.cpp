@@ -2,7 +2,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/core/math/Truncate.h"
-#include "engine/instance/DamageServices.h"
+#include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/DamageReports.h"

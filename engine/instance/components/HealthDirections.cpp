@@ -5,7 +5,7 @@
 
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Quaternion.h"
-#include "engine/instance/DamageServices.h"
+#include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/HealthComponent.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/math/Truncate.h"
-#include "engine/instance/DamageServices.h"
+#include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/components/HealthComponent.h"

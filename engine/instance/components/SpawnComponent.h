@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/instance/SavableComponent.h"
-#include "engine/instance/SparseArray.h"
+#include "engine/instance/componentcore/SavableComponent.h"
+#include "engine/instance/componentcore/SparseArray.h"
 
 namespace zyn {
 

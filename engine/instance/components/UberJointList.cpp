@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/instance/DefaultDispatchers.h"
+#include "engine/instance/events/DefaultDispatchers.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/UberFamilyRecord.h"
-#include "engine/instance/UberObjectComposite.h"
-#include "engine/instance/UberObjectSection.h"
+#include "engine/instance/uber/UberFamilyRecord.h"
+#include "engine/instance/uber/UberObjectComposite.h"
+#include "engine/instance/uber/UberObjectSection.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/instance/components/UberMotorisedJoint.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/instance/components/UberJointList.h"
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/instance/StateStreams.h"
-#include "engine/instance/UberFamilyRecord.h"
-#include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/streaming/StateStreams.h"
+#include "engine/instance/uber/UberFamilyRecord.h"
+#include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/instance/components/UberJointList.h"
 

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/UberFamilyRecord.h"
-#include "engine/instance/UberObjectComposite.h"
-#include "engine/instance/UberObjectSection.h"
+#include "engine/instance/uber/UberFamilyRecord.h"
+#include "engine/instance/uber/UberObjectComposite.h"
+#include "engine/instance/uber/UberObjectSection.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/instance/components/UberJointParts.h"
 #include "engine/instance/components/UberTrackParts.h"

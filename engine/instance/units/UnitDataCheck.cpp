@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/instance/PartMask.h"
+#include "engine/instance/componentcore/PartMask.h"
 
 namespace zyn {
 

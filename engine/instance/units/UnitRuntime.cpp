@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/instance/PartMask.h"
+#include "engine/instance/componentcore/PartMask.h"
 #include "engine/instance/units/SectionSpan.h"
 
 namespace zyn {

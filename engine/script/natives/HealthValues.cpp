@@ -5,7 +5,7 @@
 #include "engine/core/math/Truncate.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/components/DamageInfo.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/refcount/WeakRef.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceAnchor.h"
+#include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/ScriptHeap.h"

@@ -1,11 +1,11 @@
 #include "engine/script/natives/NsInstance.h"
 
-#include "engine/instance/HierarchyAttachParts.h"
-#include "engine/instance/StreamMembership.h"
-#include "engine/instance/HierarchyComponent.h"
-#include "engine/instance/InstanceAnchor.h"
+#include "engine/instance/hierarchy/HierarchyAttachParts.h"
+#include "engine/instance/streaming/StreamMembership.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/ScriptWordChecks.h"
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <vector>
 
-#include "engine/instance/HierarchyComponent.h"
-#include "engine/instance/InstanceAnchor.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/UberObjectComposite.h"
-#include "engine/instance/UberObjectSection.h"
+#include "engine/instance/uber/UberObjectComposite.h"
+#include "engine/instance/uber/UberObjectSection.h"
 #include "engine/script/ScriptRecords.h"
 
 namespace zyn {

@@ -1,6 +1,6 @@
 #include "engine/script/natives/PackedInstanceWord.h"
 
-#include "engine/instance/ComponentTable.h"
+#include "engine/instance/componentcore/ComponentTable.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 

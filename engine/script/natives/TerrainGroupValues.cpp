@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/script/IncrementalCollector.h"
 #include "engine/script/ScriptAddress.h"
 #include "engine/script/ScriptHeap.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
-#include "engine/instance/ObjectTable.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "engine/script/IncrementalCollector.h"
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptManagerImpl.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
-#include "engine/instance/InstanceAnchor.h"
+#include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/script/ScriptAddress.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptValue.h"

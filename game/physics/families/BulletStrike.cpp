@@ -6,7 +6,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/events/EventWorld.h"
 #include "engine/core/math/Euler.h"
-#include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "game/physics/families/BulletStrikeParts.h"

@@ -1,7 +1,7 @@
 #include "game/physics/families/FamilyRecordBytes.h"
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/ObjectTable.h"
+#include "engine/instance/objects/ObjectTable.h"
 
 namespace zyn {
 

@@ -1,6 +1,6 @@
 #include "game/physics/families/FireTransitions.h"
 
-#include "engine/instance/DefaultDispatchers.h"
+#include "engine/instance/events/DefaultDispatchers.h"
 #include "engine/instance/Instance.h"
 #include "game/physics/families/FlammableParts.h"
 #include "game/physics/families/ReactionMessages.h"

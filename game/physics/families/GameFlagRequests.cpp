@@ -1,6 +1,6 @@
 #include "game/physics/families/GameFlagRequests.h"
 
-#include "engine/instance/GameFlagComponent.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
 
 namespace zyn {

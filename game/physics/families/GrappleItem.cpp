@@ -1,7 +1,7 @@
 #include "game/physics/families/GrappleItem.h"
 
 #include "engine/core/refcount/WeakRef.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/physics/families/CarriedItemParts.h"
 
 namespace zyn {

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/physics/families/DamageFamilyQuery.h"
 #include "game/physics/families/HangingRopeRecords.h"
 

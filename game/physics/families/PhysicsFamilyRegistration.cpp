@@ -1,8 +1,8 @@
 #include "game/physics/families/PhysicsFamilyRegistration.h"
 
-#include "engine/instance/DefaultDispatchers.h"
+#include "engine/instance/events/DefaultDispatchers.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/ObjectRegistry.h"
+#include "engine/instance/objects/ObjectRegistry.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/DamageFamilyQuery.h"
 #include "game/physics/families/HangingRopeFamily.h"

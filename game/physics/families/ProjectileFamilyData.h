@@ -11,7 +11,7 @@
 #include <span>
 
 #include "engine/core/Ptr32.h"
-#include "engine/instance/ObjectFamilyHandlers.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "game/physics/families/SpawnRecord.h"
 
 namespace zyn {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <span>
 
-#include "engine/instance/DefaultDispatchers.h"
+#include "engine/instance/events/DefaultDispatchers.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/FlammableComponent.h"
 #include "game/physics/ContactMessages.h"

@@ -1,7 +1,7 @@
 #include "game/physics/families/ReactionStateHost.h"
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/physics/families/TaggedRecordNumbering.h"
 
 namespace zyn {

@@ -1,7 +1,7 @@
 #include "game/physics/families/RigidBodyObjectFamily.h"
 
-#include "engine/instance/DefaultDispatchers.h"
-#include "engine/instance/ObjectRegistry.h"
+#include "engine/instance/events/DefaultDispatchers.h"
+#include "engine/instance/objects/ObjectRegistry.h"
 #include "game/physics/families/RigidBodyObject.h"
 #include "game/physics/families/RigidBodyObjectData.h"
 

@@ -5,10 +5,10 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/core/math/Euler.h"
-#include "engine/instance/GameFlagComponent.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/DamageMessage.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 
 namespace zyn {
 

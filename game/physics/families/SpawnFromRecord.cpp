@@ -1,8 +1,8 @@
 #include "game/physics/families/SpawnFromRecord.h"
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceBirth.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/lifecycle/InstanceBirth.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/physics/families/SpawnParts.h"
 
 namespace zyn {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/instance/ObjectFamilyHandlers.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
 
 namespace zyn {
 

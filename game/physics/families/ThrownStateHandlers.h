@@ -6,7 +6,7 @@
 //   zyn::SetStateHandler(*grenade, &zyn::LandedStateHandler, 0);   // on landing
 
 #include "engine/core/events/EventId.h"
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 
 namespace zyn {
 

@@ -12,7 +12,7 @@
 #include <span>
 
 #include "engine/core/Ptr32.h"
-#include "engine/instance/ObjectFamilyHandlers.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
 
 namespace zyn {
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
-#include "engine/instance/SavableComponent.h"
-#include "engine/instance/SparseArray.h"
+#include "engine/instance/componentcore/SavableComponent.h"
+#include "engine/instance/componentcore/SparseArray.h"
 #include "game/physics/families/WaterVolumeRecords.h"
 
 namespace zyn {

@@ -5,9 +5,9 @@
 #include "engine/core/log/Log.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/ObjectRegistry.h"
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/objects/ObjectRegistry.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/WaterVolume.h"
 

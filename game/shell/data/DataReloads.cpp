@@ -1,6 +1,6 @@
 #include "game/shell/data/DataReloads.h"
 
-#include "engine/instance/ObjectList.h"
+#include "engine/instance/objects/ObjectList.h"
 #include "engine/world/WorldLayer.h"
 #include "game/shell/data/ProgressionIndex.h"
 

@@ -1,6 +1,6 @@
 #include "game/shell/data/GameModeResources.h"
 
-#include "engine/instance/ObjectTable.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "game/net/GameRulesManager.h"
 #include "game/npc/NpcGameHooks.h"
 #include "game/shell/data/GlobalBanks.h"

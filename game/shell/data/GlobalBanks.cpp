@@ -2,7 +2,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/file/FileSystem.h"
-#include "engine/instance/ObjectList.h"
+#include "engine/instance/objects/ObjectList.h"
 #include "engine/render/RenderResources.h"
 #include "engine/sound/SoundLayer.h"
 #include "game/shell/data/GeneralBank.h"

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "engine/instance/ObjectTable.h"
+#include "engine/instance/objects/ObjectTable.h"
 
 namespace zyn {
 

@@ -5,7 +5,7 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/log/Log.h"
 #include "engine/file/LocalizedText.h"
-#include "engine/instance/ObjectList.h"
+#include "engine/instance/objects/ObjectList.h"
 #include "game/player/PlayerProfile.h"
 #include "game/shell/data/GlobalBanks.h"
 #include "online/DLCManager.h"

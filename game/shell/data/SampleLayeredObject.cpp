@@ -3,8 +3,8 @@
 #include "engine/anim/layered/AnimSetAccess.h"
 #include "engine/anim/layered/AnimSetLoadCheck.h"
 #include "engine/core/log/Log.h"
-#include "engine/instance/ObjectList.h"
-#include "engine/instance/ObjectTable.h"
+#include "engine/instance/objects/ObjectList.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "game/shell/data/GlobalBanks.h"
 
 namespace zyn {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/instance/ComponentArrayBase.h"
+#include "engine/instance/componentcore/ComponentArrayBase.h"
 
 namespace zyn {
 

@@ -1,7 +1,7 @@
 #include "game/shell/frame/LevelRestart.h"
 
 #include "engine/world/GameInformation.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "game/net/NetManager.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/level/LevelChange.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
-#include "engine/instance/GameFlagComponent.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
 #include "game/shell/gameflags/ProjectileRules.h"
 #include "game/shell/gameflags/ProjectileTargets.h"
 

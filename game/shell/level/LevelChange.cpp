@@ -10,7 +10,7 @@
 #include "engine/script/ScriptManager.h"
 #include "engine/script/variables/PersistentVariableStore.h"
 #include "engine/sound/SoundLayer.h"
-#include "engine/instance/CheckpointRecord.h"
+#include "engine/instance/lifecycle/CheckpointRecord.h"
 #include "engine/world/GameInformation.h"
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"

@@ -12,7 +12,7 @@
 #include "engine/script/ScriptManager.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/GameInformation.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/LevelUnitLoad.h"
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"

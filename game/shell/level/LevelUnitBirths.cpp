@@ -1,10 +1,10 @@
 #include "game/shell/level/LevelUnitBirths.h"
 
 #include "engine/core/log/Log.h"
-#include "engine/instance/BirthQueues.h"
+#include "engine/instance/lifecycle/BirthQueues.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/ObjectTable.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/objects/ObjectTable.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/TimeBudget.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/MarkupManager.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/file/FileSystem.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/resource/ResolveLoader.h"
 #include "game/shell/shell/PCGameShell.h"
 

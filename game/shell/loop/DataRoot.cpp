@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/instance/ObjectList.h"
+#include "engine/instance/objects/ObjectList.h"
 #include "engine/sound/SoundLayer.h"
 #include "game/shell/shell/PCGameShell.h"
 

@@ -8,7 +8,7 @@
 //   zyn::GetGameNotifier().FlushPendingUi();           // the states' storage and task step
 //   zyn::RunGameLevelStart();                          // the level load, once per level
 
-#include "engine/instance/GameNotifier.h"
+#include "engine/instance/events/GameNotifier.h"
 
 namespace zyn {
 

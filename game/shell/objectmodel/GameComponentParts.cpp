@@ -1,7 +1,7 @@
 #include "game/shell/objectmodel/GameComponentParts.h"
 
-#include "engine/instance/ComponentBlockParts.h"
-#include "engine/instance/DamageComponentArray.h"
+#include "engine/instance/componentcore/ComponentBlockParts.h"
+#include "engine/instance/damage/DamageComponentArray.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/HealthComponentArray.h"

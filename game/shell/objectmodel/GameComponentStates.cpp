@@ -1,8 +1,8 @@
 #include "game/shell/objectmodel/GameComponentStates.h"
 
-#include "engine/instance/GameFlagComponent.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/SavableComponent.h"
+#include "engine/instance/componentcore/SavableComponent.h"
 
 namespace zyn {
 

@@ -1,6 +1,6 @@
 #include "game/shell/objectmodel/GameSavedBirthRecords.h"
 
-#include "engine/instance/SavedBirthRecord.h"
+#include "engine/instance/lifecycle/SavedBirthRecord.h"
 #include "game/shell/save/SaveBytes.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/save/SavedState.h"

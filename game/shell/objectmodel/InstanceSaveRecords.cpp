@@ -1,9 +1,9 @@
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 
 #include "engine/core/log/Log.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/IntroIds.h"
-#include "engine/instance/StateStreams.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/lifecycle/IntroIds.h"
+#include "engine/instance/streaming/StateStreams.h"
 #include "engine/render/DebugText.h"
 #include "engine/spline/SplineComponent.h"
 #include "game/shell/save/InstanceRecords.h"

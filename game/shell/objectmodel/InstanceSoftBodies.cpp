@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "engine/core/log/Log.h"
-#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceTransformParts.h"
-#include "engine/instance/ObjectRegistry.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/objects/ObjectRegistry.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 
 namespace zyn {
 

@@ -2,8 +2,8 @@
 
 #include "engine/collision/broadphase/UniformFireGrid.h"
 #include "engine/core/log/Log.h"
-#include "engine/instance/DamageComponentArray.h"
-#include "engine/instance/FirePool.h"
+#include "engine/instance/damage/DamageComponentArray.h"
+#include "engine/instance/damage/FirePool.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/ObjectStateUpdaters.h"

@@ -2,8 +2,8 @@
 
 #include "engine/anim/nodes/AnimFamilyProbes.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/ObjectSectionData.h"
-#include "engine/instance/ObjectTable.h"
+#include "engine/instance/objects/ObjectSectionData.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "game/shell/probes/ObjectFamilyInstances.h"
 
 namespace zyn {

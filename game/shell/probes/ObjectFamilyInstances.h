@@ -16,8 +16,8 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
-#include "engine/instance/SavableComponent.h"
-#include "engine/instance/SparseArray.h"
+#include "engine/instance/componentcore/SavableComponent.h"
+#include "engine/instance/componentcore/SparseArray.h"
 #include "game/shell/probes/ProbeDefinition.h"
 
 namespace zyn {

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "engine/core/math/Vector.h"
-#include "engine/instance/ObjectProbeData.h"
+#include "engine/instance/objects/ObjectProbeData.h"
 
 namespace zyn {
 

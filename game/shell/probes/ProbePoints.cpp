@@ -1,9 +1,9 @@
 // Where a probe starts and ends: a base point (the instance, a bone, a segment, the carrier
 // or the stored position) with its frame, an optional start offset, the previous hit, and
 // an end offset in one of several frames.
-#include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "game/shell/probes/ObjectFamilyInstances.h"
 
 namespace zyn {

@@ -8,8 +8,8 @@
 
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/fx/WindField.h"
-#include "engine/instance/StreamUnit.h"
-#include "engine/instance/StreamingFocus.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptValue.h"
 #include "engine/script/natives/NsGameBase.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/natives/UnitEvents.h"
 

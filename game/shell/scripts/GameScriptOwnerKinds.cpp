@@ -1,7 +1,7 @@
 #include "game/shell/scripts/GameScriptOwnerKinds.h"
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptOwnerKinds.h"
 #include "engine/script/natives/NsInstance.h"

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/InstanceRemoval.h"
-#include "engine/instance/IntroBirth.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/lifecycle/IntroBirth.h"
 #include "engine/script/ScriptRunNesting.h"
 #include "engine/script/natives/ScriptPrintLines.h"
 

@@ -10,9 +10,9 @@
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/InstanceDrawable.h"
-#include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "game/shell/scripts/InstanceNatives.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/core/refcount/RCObject.h"
-#include "engine/instance/InstanceAnchor.h"
+#include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/script/IncrementalCollector.h"
 #include "engine/script/ScriptAddress.h"
 #include "engine/script/ScriptHeap.h"

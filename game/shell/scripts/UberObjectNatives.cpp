@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
-#include "engine/instance/InstanceAnimations.h"
+#include "engine/instance/drawing/InstanceAnimations.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/UberObjectComposite.h"
-#include "engine/instance/UberObjectSection.h"
+#include "engine/instance/uber/UberObjectComposite.h"
+#include "engine/instance/uber/UberObjectSection.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/instance/components/UberJointParts.h"
 #include "engine/anim/graph/AnimatedComponentArray.h"

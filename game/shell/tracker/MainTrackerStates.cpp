@@ -5,7 +5,7 @@
 #include "engine/core/pause/PauseManager.h"
 #include "engine/core/time/Clock.h"
 #include "engine/file/FileSystem.h"
-#include "engine/instance/GameNotifier.h"
+#include "engine/instance/events/GameNotifier.h"
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"

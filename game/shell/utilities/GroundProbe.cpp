@@ -5,7 +5,7 @@
 
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/shell/utilities/CarrierRide.h"
 #include "game/shell/utilities/GroundContacts.h"
 #include "game/shell/utilities/PlayerLinks.h"

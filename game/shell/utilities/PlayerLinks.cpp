@@ -1,9 +1,9 @@
 #include "game/shell/utilities/PlayerLinks.h"
 
-#include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "game/shell/utilities/PlayerMoves.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "game/shell/utilities/GroundContacts.h"
 
 namespace zyn {

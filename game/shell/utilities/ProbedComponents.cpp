@@ -3,7 +3,7 @@
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/FrameTimeScale.h"
-#include "engine/instance/GameFlagComponent.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/RigidbodyComponentArray.h"

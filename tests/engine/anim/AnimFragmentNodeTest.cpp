@@ -19,7 +19,7 @@
 #include "engine/anim/graph/PoseSlot.h"
 #include "engine/anim/nodes/AnimFragmentNode.h"
 #include "engine/anim/graph/AnimClipEvents.h"
-#include "engine/instance/EventTracks.h"
+#include "engine/instance/events/EventTracks.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 #include "tests/engine/anim/ClipTestSupport.h"
 #include "tests/engine/anim/PoseTestSupport.h"

@@ -18,7 +18,7 @@
 #include "engine/anim/graph/PoseSlot.h"
 #include "engine/anim/nodes/AnimEmptyFragmentNode.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
-#include "tests/engine/instance/ObjectTestSupport.h"
+#include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tests/support/ObjectFixtures.h"
 
 namespace zyn::test {

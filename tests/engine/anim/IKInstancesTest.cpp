@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/anim/ik/IKInstances.h"
-#include "engine/instance/FrameComponents.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/FrameComponents.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "tests/engine/core/jobs/JobTestSupport.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/ObjectFixtures.h"

@@ -17,7 +17,7 @@
 #include "engine/anim/nodes/AnimIKComponents.h"
 #include "engine/anim/nodes/AnimMarkerIndices.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "engine/core/memory/MemorySystem.h"

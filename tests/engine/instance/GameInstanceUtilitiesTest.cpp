@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/instance/GameInstanceParts.h"
-#include "engine/instance/InstanceActivationParts.h"
-#include "engine/instance/InstanceDrawable.h"
-#include "engine/instance/ObjectFamilyHandlers.h"
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/lifecycle/InstanceActivationParts.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 #include "tests/support/DrawableFakes.h"
 #include "tests/support/InstanceFixtures.h"
 

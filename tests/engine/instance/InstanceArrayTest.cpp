@@ -6,8 +6,8 @@
 
 #include "engine/instance/InstanceArray.h"
 #include "engine/core/statics/Service.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/IntroIds.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/lifecycle/IntroIds.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/InstancePhysicsWorld.h"
 #include "engine/instance/InstanceStateParts.h"
-#include "engine/instance/IntroIds.h"
+#include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/core/events/EventSystem.h"
 #include "tests/support/InstanceFixtures.h"
 

@@ -8,11 +8,11 @@
 
 #include <numbers>
 
-#include "engine/instance/FrameComponents.h"
-#include "engine/instance/HierarchyComponentLinks.h"
-#include "engine/instance/InstanceHierarchyLinks.h"
-#include "engine/instance/InstanceRemoval.h"
-#include "engine/instance/MeshComponent.h"
+#include "engine/instance/componentcore/FrameComponents.h"
+#include "engine/instance/hierarchy/HierarchyComponentLinks.h"
+#include "engine/instance/hierarchy/InstanceHierarchyLinks.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/componentcore/MeshComponent.h"
 #include "tests/support/InstanceFrameFakes.h"
 
 namespace zyn {

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <map>
 
-#include "engine/instance/BirthQueues.h"
+#include "engine/instance/lifecycle/BirthQueues.h"
 #include "engine/instance/InstanceLateLists.h"
-#include "engine/instance/InstanceRemoval.h"
-#include "engine/instance/StreamingFocus.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "tests/support/InstanceFrameFakes.h"
 

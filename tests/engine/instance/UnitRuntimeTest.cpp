@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/PartMask.h"
+#include "engine/instance/componentcore/PartMask.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/UnitRecordsWriter.h"
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/core/math/Euler.h"
-#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceBirth.h"
-#include "engine/instance/InstanceRemoval.h"
-#include "engine/instance/InstanceRemovalSteps.h"
+#include "engine/instance/lifecycle/InstanceBirth.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/lifecycle/InstanceRemovalSteps.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/GarbageCollector.h"
 #include "engine/script/IncrementalCollector.h"

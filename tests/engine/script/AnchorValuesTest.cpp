@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
-#include "engine/instance/InstanceAnchor.h"
+#include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptValue.h"
 #include "engine/script/natives/AnchorValues.h"

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/UberObjectComposite.h"
-#include "engine/instance/UberObjectFamilies.h"
+#include "engine/instance/uber/UberObjectComposite.h"
+#include "engine/instance/uber/UberObjectFamilies.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/GeneralSequences.h"
 #include "engine/script/ScriptSequenceWorld.h"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/instance/InstanceAnchor.h"
+#include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/ScriptManagerImpl.h"

@@ -10,8 +10,8 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/core/statics/Service.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptManagerImpl.h"

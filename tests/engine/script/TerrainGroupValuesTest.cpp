@@ -9,7 +9,7 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/core/statics/Service.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/natives/TerrainGroupValues.h"

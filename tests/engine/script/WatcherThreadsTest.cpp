@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/instance/ObjectTable.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/ScriptObject.h"

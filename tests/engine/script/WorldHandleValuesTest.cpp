@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Ptr32.h"
-#include "engine/instance/InstanceAnchor.h"
+#include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptOwnerKinds.h"

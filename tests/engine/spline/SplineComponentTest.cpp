@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/DebugPrimitiveSink.h"
+#include "engine/instance/drawing/DebugPrimitiveSink.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/InstanceSplineParts.h"

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "engine/core/skinning/SkeletonSegment.h"
-#include "engine/instance/ObjectSectionData.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/objects/ObjectSectionData.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {

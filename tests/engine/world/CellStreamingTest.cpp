@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/StreamUnit.h"
-#include "engine/instance/StreamingFocus.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/world/CellStreaming.h"
 #include "engine/world/StreamGroups.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/CinstreamSlots.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/InstanceDrawable.h"
-#include "engine/instance/MeshComponent.h"
-#include "engine/instance/StreamUnit.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/componentcore/MeshComponent.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "tests/support/DrawableFakes.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/ObjectFixtures.h"

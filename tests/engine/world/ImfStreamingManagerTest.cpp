@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/instance/StreamingFocus.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/world/ImfModelResources.h"
 #include "engine/world/ImfObjectDrawable.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/instance/HierarchyAttachParts.h"
+#include "engine/instance/hierarchy/HierarchyAttachParts.h"
 #include "engine/world/LeastWorldLayer.h"
 #include "tests/support/InstanceFixtures.h"
 

@@ -2,9 +2,9 @@
 // table and held until released; an id the list does not name stands in as resident.
 #include <gtest/gtest.h>
 
-#include "engine/instance/ObjectTable.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "engine/world/LeastWorldLayer.h"
-#include "tests/engine/instance/ObjectTestSupport.h"
+#include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tests/support/ObjectFixtures.h"
 
 namespace zyn {

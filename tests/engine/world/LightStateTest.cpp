@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/instance/StreamingFocus.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/instance/units/UnitLightEntry.h"
 #include "engine/world/UnitLights.h"
 #include "tests/support/LightFakes.h"

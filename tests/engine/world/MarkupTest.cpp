@@ -12,7 +12,7 @@
 
 #include "engine/core/time/Clock.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/world/ManagerInstanceMarkups.h"

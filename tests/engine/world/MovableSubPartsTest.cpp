@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/InstanceRemoval.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/ImfModelResources.h"

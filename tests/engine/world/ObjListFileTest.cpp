@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/instance/ObjectList.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/objects/ObjectList.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/LeastWorldLayer.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
 

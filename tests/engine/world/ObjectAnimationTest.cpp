@@ -10,7 +10,7 @@
 
 #include "engine/instance/GameInstanceParts.h"
 #include "engine/instance/GameInstanceUtilities.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {

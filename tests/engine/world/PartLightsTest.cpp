@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/LeastUnitPartServices.h"
 #include "engine/instance/units/UnitLightEntry.h"

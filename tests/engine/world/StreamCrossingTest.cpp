@@ -9,11 +9,11 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/instance/HierarchyComponent.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/InstanceRemoval.h"
-#include "engine/instance/StreamUnit.h"
-#include "engine/instance/StreamingFocus.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitPortal.h"
 #include "engine/world/StreamCrossingParts.h"

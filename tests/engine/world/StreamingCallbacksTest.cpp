@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/resource/ResolveSection.h"
 #include "engine/world/ImfTreeLinks.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/world/TriggerFrameSets.h"
 #include "engine/world/TriggerLinks.h"
 #include "engine/world/TriggerRegistry.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/InstanceRemoval.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitImfRecord.h"
 #include "engine/world/ImfJobs.h"
 #include "engine/world/LeastWorldLayer.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/BirthQueues.h"
-#include "engine/instance/InstanceRemoval.h"
-#include "engine/instance/ObjectTable.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/lifecycle/BirthQueues.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/objects/ObjectTable.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/TimeBudget.h"
 #include "engine/world/LeastWorldLayer.h"
 #include "engine/world/UnitActivationManager.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/BirthQueues.h"
-#include "engine/instance/StreamUnit.h"
-#include "engine/instance/StreamingFocus.h"
+#include "engine/instance/lifecycle/BirthQueues.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/LeastWorldLayer.h"
 #include "engine/world/SavedUnitList.h"

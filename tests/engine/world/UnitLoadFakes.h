@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/SavedBirthRecord.h"
-#include "engine/instance/StreamUnit.h"
-#include "engine/instance/StreamingFocus.h"
+#include "engine/instance/lifecycle/SavedBirthRecord.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/UnitLoadRequest.h"
 #include "engine/world/UnitRelocationHooks.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/StreamUnit.h"
-#include "engine/instance/StreamingFocus.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/LinkVariants.h"
 #include "engine/world/UnitActivationManager.h"

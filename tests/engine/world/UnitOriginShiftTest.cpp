@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/OriginShiftHooks.h"
 #include "engine/world/UnitRelocation.h"

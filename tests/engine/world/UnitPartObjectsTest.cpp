@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/BirthQueues.h"
-#include "engine/instance/PartMask.h"
+#include "engine/instance/lifecycle/BirthQueues.h"
+#include "engine/instance/componentcore/PartMask.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/GameGlobalData.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/SavedBirthRecord.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/lifecycle/SavedBirthRecord.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/PartCells.h"
 #include "engine/world/UnitActivationManager.h"

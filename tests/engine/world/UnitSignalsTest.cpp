@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitPortal.h"
 #include "engine/world/CellGroupUserData.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/StreamUnit.h"
-#include "engine/instance/StreamingFocus.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/world/UnitActivationManager.h"
 #include "engine/world/LeastWorldLayer.h"
 #include "engine/world/OriginShiftHooks.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/ViewEnvironmentTarget.h"
 #include "tests/support/InstanceFixtures.h"

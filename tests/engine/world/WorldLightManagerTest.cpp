@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/WorldLightManager.h"
 #include "tests/support/LightFakes.h"
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/instance/MeshComponent.h"
+#include "engine/instance/componentcore/MeshComponent.h"
 #include "tests/support/DrawableFakes.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/ObjectFixtures.h"

@@ -6,8 +6,8 @@
 
 #include "engine/core/refcount/RCObject.h"
 #include "engine/core/refcount/WeakRef.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/CarriedItemParts.h"
 #include "game/physics/families/GrappleItem.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/physics/families/ReactionStateHost.h"
 #include "game/physics/families/TaggedRecordNumbering.h"
 #include "tests/support/InstanceFixtures.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/ObjectFamilyHandlers.h"
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 #include "engine/world/DynamicLights.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/DamageFamilyQuery.h"

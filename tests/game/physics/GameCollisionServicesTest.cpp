@@ -10,7 +10,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/GameCollideBodies.h"
 #include "game/physics/GameDrawableBounds.h"
-#include "engine/instance/DrawableBoundsSources.h"
+#include "engine/instance/drawing/DrawableBoundsSources.h"
 #include "game/physics/GameEntryInstances.h"
 #include "game/physics/GameInstanceLinks.h"
 #include "game/physics/InstanceCollision.h"

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "engine/instance/ComponentCreation.h"
-#include "engine/instance/ComponentRegistry.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/ComponentCreation.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/physics/BodyParams.h"
 #include "game/physics/GameInstancePhysicsWorld.h"
 #include "game/physics/RigidbodyComponent.h"

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/instance/GameFlagComponent.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/DamageMessage.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/QueryScratchBuffer.h"
-#include "engine/instance/UberObjectFamilies.h"
+#include "engine/instance/uber/UberObjectFamilies.h"
 #include "engine/physics/RopeSim.h"
 #include "game/physics/RopeObject.h"
 #include "game/physics/families/GameFlagRequests.h"

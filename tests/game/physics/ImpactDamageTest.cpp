@@ -10,7 +10,7 @@
 
 #include "engine/collision/components/CollideInstanceParts.h"
 #include "engine/collision/CollisionPrimRef.h"
-#include "engine/instance/DamageComponentArray.h"
+#include "engine/instance/damage/DamageComponentArray.h"
 #include "engine/instance/components/DamageInfo.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/PhysicsBody.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/collision/CollisionGeomEntry.h"
-#include "engine/instance/ObjectList.h"
+#include "engine/instance/objects/ObjectList.h"
 #include "engine/physics/MassProperties.h"
 #include "game/physics/BodyParams.h"
 #include "game/physics/NetBodyLinks.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/instance/BaseQuery.h"
-#include "engine/instance/GameFlagComponent.h"
-#include "engine/instance/ObjectFamilyHandlers.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "tests/game/physics/MultibodyFixtures.h"

@@ -2,7 +2,7 @@
 // family's messages reaching its reaction state.
 #include <gtest/gtest.h>
 
-#include "engine/instance/ObjectRegistry.h"
+#include "engine/instance/objects/ObjectRegistry.h"
 #include "game/physics/families/DamageFamilyQuery.h"
 #include "game/physics/families/PhysicsFamilyRegistration.h"
 #include "game/physics/families/PortableFamily.h"

@@ -16,7 +16,7 @@
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"

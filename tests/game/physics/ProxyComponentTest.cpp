@@ -9,7 +9,7 @@
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "game/physics/ProxyComponentArray.h"
-#include "engine/instance/DrawableBoundsSources.h"
+#include "engine/instance/drawing/DrawableBoundsSources.h"
 #include "game/physics/GameDrawableBounds.h"
 #include "tests/game/physics/MultibodyFixtures.h"
 

@@ -2,7 +2,7 @@
 // messages that move the state or record who caused it.
 #include <gtest/gtest.h>
 
-#include "engine/instance/DefaultDispatchers.h"
+#include "engine/instance/events/DefaultDispatchers.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/FlammableComponent.h"
 #include "engine/physics/ContactPoint.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/events/EventId.h"
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/physics/ExplosionDesc.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/MultibodySystem.h"

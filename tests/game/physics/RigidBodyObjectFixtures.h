@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/physics/MultibodySystem.h"
 #include "game/physics/families/ObjectSplineParts.h"
 #include "game/physics/families/RigidBodyAtomParts.h"

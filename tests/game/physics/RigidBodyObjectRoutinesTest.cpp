@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/ObjectRegistry.h"
+#include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "engine/instance/components/DamageMessage.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/instance/ComponentArrayBase.h"
+#include "engine/instance/componentcore/ComponentArrayBase.h"
 #include "engine/physics/MassProperties.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "game/physics/BodyParams.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceBirth.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/lifecycle/InstanceBirth.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/physics/families/SpawnFromRecord.h"
 #include "game/physics/families/SpawnParts.h"
 #include "tests/support/InstanceFixtures.h"

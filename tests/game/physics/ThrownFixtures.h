@@ -18,7 +18,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstancePlacementParts.h"
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/ThrownObjectFamilyData.h"
 #include "game/physics/families/ThrownObjectParts.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/UserDataComponent.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/WaterVolume.h"
 #include "game/physics/families/WaterVolumeFamily.h"

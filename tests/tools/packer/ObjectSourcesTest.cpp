@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/instance/ComponentRegistry.h"
-#include "engine/instance/ObjectList.h"
-#include "engine/instance/UberFamilyRecord.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
+#include "engine/instance/objects/ObjectList.h"
+#include "engine/instance/uber/UberFamilyRecord.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/physics/RopeSettingsRecord.h"
 #include "game/physics/families/HangingRopeRecords.h"

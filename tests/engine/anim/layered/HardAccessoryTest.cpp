@@ -8,8 +8,8 @@
 #include "engine/anim/layered/HardAccessoryBody.h"
 #include "engine/anim/layered/HardAccessorySet.h"
 #include "engine/core/memory/MemorySystem.h"
-#include "engine/instance/HierarchyComponent.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace {

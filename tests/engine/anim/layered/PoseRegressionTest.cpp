@@ -7,7 +7,7 @@
 #include "engine/anim/layered/AnimRequestPlay.h"
 #include "engine/anim/layered/PoseRegression.h"
 #include "engine/anim/layered/PoseRegressionSampling.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 

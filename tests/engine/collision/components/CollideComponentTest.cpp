@@ -9,7 +9,7 @@
 #include "engine/collision/geometry/Geom.h"
 #include "engine/collision/geometry/GeomDesc.h"
 #include "engine/core/events/EventId.h"
-#include "engine/instance/StateStreams.h"
+#include "engine/instance/streaming/StateStreams.h"
 #include "tests/engine/collision/components/CollideFixture.h"
 
 namespace {

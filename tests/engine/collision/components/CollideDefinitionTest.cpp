@@ -6,10 +6,10 @@
 #include "engine/collision/components/CollideDefinition.h"
 #include "engine/collision/components/CollideInstanceParts.h"
 #include "engine/collision/CollisionPrimRef.h"
-#include "engine/instance/ComponentDefinitionHooks.h"
-#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/componentcore/ComponentDefinitionHooks.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/Instance.h"
-#include "tests/engine/instance/ObjectTestSupport.h"
+#include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tests/support/ObjectFixtures.h"
 #include "tests/support/PlacedLayout.h"
 

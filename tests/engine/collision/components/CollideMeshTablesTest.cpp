@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/instance/MeshCollisionTables.h"
-#include "engine/instance/MeshComponent.h"
+#include "engine/instance/objects/MeshCollisionTables.h"
+#include "engine/instance/componentcore/MeshComponent.h"
 #include "tests/engine/collision/components/CollideFixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/instance/DamageComponent.h"
-#include "engine/instance/DamageComponentArray.h"
+#include "engine/instance/damage/DamageComponent.h"
+#include "engine/instance/damage/DamageComponentArray.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"

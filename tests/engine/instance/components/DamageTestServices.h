@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <set>
 
-#include "engine/instance/DamageServices.h"
+#include "engine/instance/damage/DamageServices.h"
 
 namespace test {
 

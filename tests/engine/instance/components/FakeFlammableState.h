@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/FlammableState.h"
+#include "engine/instance/damage/FlammableState.h"
 
 namespace test {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/instance/FirePool.h"
-#include "engine/instance/FireSphereIndex.h"
+#include "engine/instance/damage/FirePool.h"
+#include "engine/instance/damage/FireSphereIndex.h"
 #include "tests/engine/instance/components/FakeFlammableState.h"
 
 namespace zyn {

@@ -10,7 +10,7 @@
 
 #include "engine/collision/broadphase/UniformFireGrid.h"
 #include "engine/core/random/Random.h"
-#include "engine/instance/FirePool.h"
+#include "engine/instance/damage/FirePool.h"
 #include "tests/engine/instance/components/FakeFlammableState.h"
 
 namespace zyn {

@@ -98,7 +98,7 @@ struct RagdollCharacter {
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/events/EventWorld.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/physics/BodyParams.h"
 #include "game/physics/JointDefs.h"
 #include "game/physics/PhysicsJointComponentArray.h"

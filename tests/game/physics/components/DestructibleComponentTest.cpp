@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceRemoval.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/physics/DestructibleComponentArray.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/UberObjectComposite.h"
-#include "engine/instance/UberObjectFamilies.h"
-#include "engine/instance/UberObjectSection.h"
+#include "engine/instance/uber/UberObjectComposite.h"
+#include "engine/instance/uber/UberObjectFamilies.h"
+#include "engine/instance/uber/UberObjectSection.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/instance/components/UberTrackParts.h"
 #include "engine/physics/PhysicsBody.h"

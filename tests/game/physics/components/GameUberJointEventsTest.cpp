@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/FragmentCommandParts.h"
+#include "engine/instance/events/FragmentCommandParts.h"
 #include "engine/physics/BodiesJoined.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/RigidbodyComponentArray.h"

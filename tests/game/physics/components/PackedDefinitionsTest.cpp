@@ -8,7 +8,7 @@
 #include "game/physics/DestructibleDefs.h"
 #include "game/physics/JointDefs.h"
 #include "game/physics/RopeDef.h"
-#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/ResidentObject.h"
 #include "tools/packer/BendieDefWriter.h"

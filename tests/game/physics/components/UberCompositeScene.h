@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/instance/UberObjectComposite.h"
-#include "engine/instance/UberObjectFamilies.h"
-#include "engine/instance/UberObjectSection.h"
+#include "engine/instance/uber/UberObjectComposite.h"
+#include "engine/instance/uber/UberObjectFamilies.h"
+#include "engine/instance/uber/UberObjectSection.h"
 #include "engine/instance/components/UberTrackParts.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "game/physics/GameUberJointParts.h"
-#include "tests/engine/instance/UberCompositeFixture.h"
+#include "tests/engine/instance/uber/UberCompositeFixture.h"
 #include "tests/game/physics/components/ComponentFixtures.h"
 
 namespace test {

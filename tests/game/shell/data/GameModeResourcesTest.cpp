@@ -9,7 +9,7 @@
 #include "game/shell/data/GlobalBanks.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/ui/MenuLayer.h"
-#include "tests/engine/instance/ObjectTestSupport.h"
+#include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tools/packer/BankWriters.h"
 #include "tests/support/ObjectFixtures.h"
 

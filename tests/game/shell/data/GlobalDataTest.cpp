@@ -16,7 +16,7 @@
 #include "game/shell/data/ItemNameId.h"
 #include "game/shell/data/ProgressionIndex.h"
 #include "online/DLCManager.h"
-#include "tests/engine/instance/ObjectTestSupport.h"
+#include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tools/packer/BankWriters.h"
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"

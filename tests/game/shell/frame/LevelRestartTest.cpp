@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/pause/PauseManager.h"
-#include "engine/instance/CheckpointRecord.h"
+#include "engine/instance/lifecycle/CheckpointRecord.h"
 #include "engine/world/GameInformation.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/frame/LevelRestart.h"
 #include "game/shell/level/LevelChange.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/pause/PauseManager.h"
 #include "engine/world/GameInformation.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/LevelUnitLoad.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/level/LevelChange.h"

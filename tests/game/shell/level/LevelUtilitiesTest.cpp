@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/CheckpointRecord.h"
+#include "engine/instance/lifecycle/CheckpointRecord.h"
 #include "engine/world/GameInformation.h"
 #include "game/net/GameRulesManager.h"
 #include "game/npc/NpcLayer.h"

@@ -8,8 +8,8 @@
 
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/MarkupVolumeIndex.h"
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/player/PlayerLayer.h"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "bfx/AIMiddleware.h"
-#include "engine/instance/BirthDataHandlers.h"
-#include "engine/instance/DefaultGameNotifier.h"
+#include "engine/instance/lifecycle/BirthDataHandlers.h"
+#include "engine/instance/events/DefaultGameNotifier.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/ObjectSectionData.h"
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/objects/ObjectSectionData.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "tests/support/InstanceFixtures.h"
 #include "game/npc/NpcGameHooks.h"
 #include "game/player/PlayerLayer.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/instance/ComponentBlockParts.h"
-#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/componentcore/ComponentBlockParts.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
 #include "game/physics/ClothComponentArray.h"
 #include "game/physics/HardAccessoryComponentArray.h"
 #include "tests/game/physics/cloth/ClothComponentFixture.h"

@@ -8,11 +8,11 @@
 #include <map>
 #include <vector>
 
-#include "engine/instance/GameFlagComponent.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceStateParts.h"
-#include "engine/instance/SavableComponent.h"
-#include "engine/instance/StateStreams.h"
+#include "engine/instance/componentcore/SavableComponent.h"
+#include "engine/instance/streaming/StateStreams.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/instance/InstanceBirthSteps.h"
-#include "engine/instance/InstanceRemovalSteps.h"
-#include "engine/instance/ObjectTable.h"
+#include "engine/instance/lifecycle/InstanceBirthSteps.h"
+#include "engine/instance/lifecycle/InstanceRemovalSteps.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "engine/script/ScriptComponent.h"
 #include "game/physics/HardAccessoryComponentArray.h"
-#include "tests/engine/instance/ObjectTestSupport.h"
+#include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/ObjectFixtures.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/SavedBirthRecord.h"
-#include "engine/instance/StateStreams.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/lifecycle/SavedBirthRecord.h"
+#include "engine/instance/streaming/StateStreams.h"
 #include "game/shell/loop/GameSaveServices.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/save/SaveServices.h"

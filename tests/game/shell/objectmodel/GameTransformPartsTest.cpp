@@ -9,7 +9,7 @@
 #include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceTransformParts.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {

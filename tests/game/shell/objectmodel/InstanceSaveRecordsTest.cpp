@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/InstanceStateParts.h"
-#include "engine/instance/IntroIds.h"
-#include "engine/instance/StateStreams.h"
+#include "engine/instance/lifecycle/IntroIds.h"
+#include "engine/instance/streaming/StateStreams.h"
 #include "engine/core/statics/Service.h"
 #include "engine/spline/SplineComponent.h"
 #include "engine/spline/SplineMotion.h"

@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "engine/instance/ComponentRegistry.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceComponents.h"
-#include "engine/instance/ObjectRegistry.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/objects/ObjectRegistry.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/frame/GameFrame.h"
 #include "tests/support/InstanceFrameFakes.h"

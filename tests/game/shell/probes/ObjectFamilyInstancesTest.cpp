@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/anim/nodes/AnimFamilyProbes.h"
-#include "engine/instance/HierarchyComponent.h"
-#include "engine/instance/ObjectTable.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/objects/ObjectTable.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/probes/InstanceProbes.h"
 #include "game/shell/probes/ProbeQueries.h"

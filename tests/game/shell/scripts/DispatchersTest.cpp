@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/natives/NsDispatcherBase.h"

@@ -12,7 +12,7 @@
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/variables/VariableTable.h"
-#include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/natives/NsGameBase.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/instance/StreamUnit.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptOwnerKinds.h"

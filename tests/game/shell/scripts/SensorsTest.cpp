@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/InstanceAnchor.h"
+#include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/ScriptHeap.h"

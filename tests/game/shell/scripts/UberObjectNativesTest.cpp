@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/instance/HierarchyAttachParts.h"
-#include "engine/instance/InstanceAnimations.h"
-#include "engine/instance/InstanceAnchor.h"
-#include "engine/instance/InstanceRemoval.h"
-#include "engine/instance/UberObjectComposite.h"
+#include "engine/instance/hierarchy/HierarchyAttachParts.h"
+#include "engine/instance/drawing/InstanceAnimations.h"
+#include "engine/instance/hierarchy/InstanceAnchor.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/components/UberJointParts.h"
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptComponent.h"
@@ -30,7 +30,7 @@
 #include "game/shell/scripts/UberObjectNatives.h"
 #include "tests/engine/script/NativeRows.h"
 #include "tests/engine/script/ScriptTypeFixture.h"
-#include "tests/engine/instance/UberCompositeFixture.h"
+#include "tests/engine/instance/uber/UberCompositeFixture.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/UberJointFakes.h"
 

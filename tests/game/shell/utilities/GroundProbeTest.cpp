@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/InstanceComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/shell/utilities/CarrierRide.h"
 #include "game/shell/utilities/GroundProbe.h"

@@ -12,9 +12,9 @@
 
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/CollisionWorld.h"
-#include "engine/instance/GameFlagComponent.h"
-#include "engine/instance/HierarchyComponent.h"
-#include "engine/instance/TransformComponent.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/utilities/GroundContacts.h"
 #include "game/shell/utilities/PlayerMoves.h"

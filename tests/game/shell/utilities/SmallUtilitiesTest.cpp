@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/core/events/EventSystem.h"
-#include "engine/instance/HierarchyComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/QueryScratchBuffer.h"
 #include "engine/instance/components/DamageMessage.h"

@@ -1,0 +1,22 @@
+#include "engine/instance/componentcore/PackedArray.h"
+
+#include <cstring>
+
+namespace zyn {
+
+namespace {
+// The top four bits of a serial key's high word: XOR 0xF0000000, then OR 0xD0000000.
+constexpr uint32_t kSerialFlipBits = 0xF0000000;
+constexpr uint32_t kSerialSetBits = 0xD0000000;
+}  // namespace
+
+void CopyArrayName(char (&field)[kComponentNameBytes], const char* name) {
+  std::strncpy(field, name, kComponentNameBytes - 1);
+  field[kComponentNameBytes - 1] = '\0';
+}
+
+void ZeroFillSlot(void* storage, size_t bytes) { std::memset(storage, 0, bytes); }
+
+uint32_t DrawSerialKeyHigh(Random& stream) { return (stream.Next() ^ kSerialFlipBits) | kSerialSetBits; }
+
+}  // namespace zyn

@@ -1,0 +1,11 @@
+#include "engine/instance/drawing/InstanceAnimations.h"
+
+namespace zyn {
+
+ServiceSlot<InstanceAnimations>& InstanceAnimationsSlot() {
+  static LeastInstanceAnimations least;
+  static ServiceSlot<InstanceAnimations> slot(least);
+  return slot;
+}
+
+}  // namespace zyn

@@ -1,0 +1,63 @@
+#include "engine/instance/objects/ObjectDescriptionCheck.h"
+
+#include "engine/instance/objects/LoadedSpan.h"
+#include "engine/resource/AnimationTable.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr uint16_t kCommandListEnd = 0xFFFF;
+constexpr uint32_t kCommandLengthShift = 12;
+
+// Words of an entry that opens with `first`.
+uint32_t CommandWords(uint16_t first) { return (uint32_t{first} >> kCommandLengthShift) + 2u; }
+
+const char* FindCommandListFault(const uint16_t* commands, const uint8_t* block, uint32_t size) {
+  if (!ElementsInsideSection(commands, 1, block, size)) return "its command list lies outside its section";
+  // Every word read, the end marker included, lies inside the section.
+  const uint64_t room = (block + size - reinterpret_cast<const uint8_t*>(commands)) / sizeof(uint16_t);
+  uint64_t word = 0;
+  while (word < room && commands[word] != kCommandListEnd) {
+    if (word >= kMaxObjectCommandWords) return "its command list does not end";
+    word += CommandWords(commands[word]);
+  }
+  return word < room ? nullptr : "its command list runs past its section without its end";
+}
+
+const char* FindSegmentListFault(const ObjectDescription& description, const uint8_t* block, uint32_t size) {
+  const SegmentValueList* lists = description.segmentLists.Get();
+  if (lists == nullptr || description.segmentListCount == 0) return nullptr;
+  if (!ElementsInsideSection(lists, description.segmentListCount, block, size))
+    return "its segment value lists lie outside its section";
+  for (uint32_t i = 0; i < description.segmentListCount; ++i) {
+    if (lists[i].itemCount != 0 && !ElementsInsideSection(lists[i].items.Get(), lists[i].itemCount, block, size))
+      return "a segment value list's items lie outside its section";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const char* FindObjectDescriptionFault(const ObjectSectionData& data, const uint8_t* block, uint32_t size) {
+  const ObjectDescription* description = data.description.Get();
+  if (description == nullptr) return nullptr;
+  if (!ElementsInsideSection(description, 1, block, size)) return "its description runs past its section";
+  if (const char* why = FindSegmentListFault(*description, block, size)) return why;
+  if (description->accessories != nullptr && description->accessoryCount != 0 &&
+      !ElementsInsideSection(description->accessories.Get(), description->accessoryCount, block, size))
+    return "its accessory pairs lie outside its section";
+  if (description->animations != nullptr && description->animationCount != 0 &&
+      !ElementsInsideSection(description->animations.Get(), description->animationCount, block, size))
+    return "its animation list lies outside its section";
+  if (description->commands != nullptr) return FindCommandListFault(description->commands.Get(), block, size);
+  return nullptr;
+}
+
+uint32_t CountObjectCommands(const uint16_t* commands) {
+  uint32_t count = 0;
+  for (uint32_t word = 0; commands[word] != kCommandListEnd; word += CommandWords(commands[word])) ++count;
+  return count;
+}
+
+}  // namespace zyn

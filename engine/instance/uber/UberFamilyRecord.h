@@ -1,0 +1,86 @@
+#pragma once
+// The loaded object data of an uber composite: the family record (family 2) that lists the
+// sections, the order some of them are built in, and the joint tables; and the
+// 84-byte descriptor of one section.
+//
+//   const zyn::UberFamilyRecord* record = zyn::UberRecordOf(instance.objectRecord);
+//   const zyn::UberSectionDescriptor& first = record->descriptors.Get()[0];
+
+#include <cstdint>
+
+#include "engine/core/Ptr32.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
+
+namespace zyn {
+
+/// One section of a composite, as loaded.
+struct UberSectionDescriptor {
+  Ptr32<const void> actionGraph;  ///< the section's action graph, or null
+  uint32_t reserved04;
+  Ptr32<const void> script;  ///< the section's script (read by the script layer), or null
+  uint32_t componentCount;
+  Ptr32<const ComponentDefinitionEntry> components;
+  uint8_t reserved14[28];
+  uint32_t attachFlag;        ///< non-zero: attached to another section when scripts start
+  int32_t attachSection;      ///< the section it attaches to
+  int16_t attachBone;         ///< that section's bone; negative means 0
+  uint8_t reserved3A[26];
+};
+static_assert(sizeof(UberSectionDescriptor) == 84, "loaded section descriptor");
+static_assert(offsetof(UberSectionDescriptor, components) == 16);
+static_assert(offsetof(UberSectionDescriptor, attachFlag) == 48);
+static_assert(offsetof(UberSectionDescriptor, attachBone) == 56);
+
+/// A joint range of the object data: switched on for a section, it reports its limit
+/// reached and left through the composite's rigid body.
+struct UberJointRange {
+  uint8_t type;  ///< the kind of joint it applies to
+  uint8_t reserved01[15];
+};
+static_assert(sizeof(UberJointRange) == 16, "loaded joint range record");
+
+/// The sizes of the records the joint tables hold.
+inline constexpr uint32_t kJointMotorRecordSize = 72;
+inline constexpr uint32_t kJointLimitRecordSize = 32;
+inline constexpr uint32_t kJointProfileRecordSize = 32;
+
+/// The composite family's record (the object's tagged record, family 2).
+struct UberFamilyRecord {
+  ObjectFamilyTag head;
+  uint16_t reserved06;
+  uint32_t sectionCount;
+  Ptr32<const UberSectionDescriptor> descriptors;
+  uint8_t reserved10[16];
+  uint32_t priorityCount;
+  Ptr32<const int32_t> priority;  ///< section indices built before the others
+  uint8_t reserved28[8];
+  uint32_t jointCount;
+  Ptr32<const void> joints;  ///< the joint definitions, 224 bytes each
+  uint32_t motorCount;
+  Ptr32<const void> motors;  ///< joint motor records, 72 bytes each
+  uint32_t limitCount;
+  Ptr32<const void> limits;  ///< joint limit records, 32 bytes each
+  uint32_t profileCount;
+  Ptr32<const void> profiles;  ///< joint range profiles (drive records), 32 bytes each
+  uint32_t rangeCount;
+  Ptr32<const UberJointRange> ranges;  ///< the joint range records
+};
+static_assert(sizeof(UberFamilyRecord) == 88, "loaded composite family record");
+static_assert(offsetof(UberFamilyRecord, jointCount) == 48 && offsetof(UberFamilyRecord, joints) == 52);
+static_assert(offsetof(UberFamilyRecord, motors) == 60 && offsetof(UberFamilyRecord, limits) == 68 &&
+              offsetof(UberFamilyRecord, profiles) == 76);
+static_assert(offsetof(UberFamilyRecord, rangeCount) == 80 && offsetof(UberFamilyRecord, ranges) == 84);
+static_assert(offsetof(UberFamilyRecord, sectionCount) == 8);
+static_assert(offsetof(UberFamilyRecord, descriptors) == 12);
+static_assert(offsetof(UberFamilyRecord, priorityCount) == 32);
+static_assert(offsetof(UberFamilyRecord, priority) == 36);
+
+/// The record when it is tagged and of the composite family, else null.
+inline const UberFamilyRecord* UberRecordOf(const void* familyRecord) {
+  constexpr uint32_t kCompositeFamily = 2;
+  return FamilyOfRecord(familyRecord) == kCompositeFamily ? static_cast<const UberFamilyRecord*>(familyRecord)
+                                                          : nullptr;
+}
+
+}  // namespace zyn

@@ -1,0 +1,90 @@
+// Placement records by intro id, in one loaded unit or in any, through the units' indexes.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/instance/lifecycle/IntroRecordLookups.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/units/IntroRecord.h"
+#include "engine/instance/units/UnitData.h"
+#include "engine/instance/units/UnitRuntime.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/UnitContentsWriter.h"
+
+namespace zyn {
+namespace {
+
+packer::UnitSource UnitWithIntros(int32_t unitId, std::vector<packer::IntroSource> intros) {
+  packer::UnitSource unit;
+  unit.unitId = unitId;
+  unit.intros = std::move(intros);
+  return unit;
+}
+
+// A unit's data placed as the loader leaves it, with the runtime index relocation builds.
+struct IndexedUnit {
+  explicit IndexedUnit(const packer::UnitSource& source) : placed(packer::LayOutUnitData(source)) {
+    data = placed.As<UnitData>(0);
+    const UnitContents& contents = *data->contents;
+    const UnitRecordLists lists = {contents.intros.Get(), contents.introCount, contents.imfs.Get(), contents.imfCount,
+                                   placed.data(), static_cast<uint32_t>(placed.size())};
+    char error[160] = {};
+    runtime = UnitRuntime::Create(lists, false, error, sizeof error);
+  }
+  void LoadInto(StreamUnit& slot, int32_t unitId) {
+    slot.unitId = unitId;
+    slot.state = StreamUnit::kLoaded;
+    slot.unitData = data;
+    slot.unitDataSize = static_cast<uint32_t>(placed.size());
+    slot.runtime = runtime.get();
+  }
+
+  ::test::PlacedLayout placed;
+  UnitData* data = nullptr;
+  std::unique_ptr<UnitRuntime> runtime;
+};
+
+class IntroRecordLookupsTest : public testing::Test {
+ protected:
+  void SetUp() override { ForgetSlots(); }
+  void TearDown() override { ForgetSlots(); }
+  // The slots hold the fixture's runtimes: they must not free them.
+  static void ForgetSlots() {
+    for (int slot = 0; slot < kStreamUnitSlots; ++slot) GetStreamUnits()[slot] = StreamUnit{};
+  }
+
+  IndexedUnit harbour_{UnitWithIntros(10, {{5, 100, -1}, {6, 101, -1}})};
+  IndexedUnit cliffs_{UnitWithIntros(12, {{7, 300, -1}, {8, 101, -1}})};
+};
+
+TEST_F(IntroRecordLookupsTest, ARecordIsFoundInItsUnitAndTheFirstLoadedUnitAnswersForAll) {
+  ASSERT_NE(harbour_.runtime, nullptr);
+  ASSERT_NE(cliffs_.runtime, nullptr);
+  harbour_.LoadInto(GetStreamUnits()[3], 10);
+  cliffs_.LoadInto(GetStreamUnits()[1], 12);
+
+  IntroRecord* found = FindUnitIntro(10, 100);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->objectId, 5);
+  EXPECT_EQ(FindUnitIntro(10, 300), nullptr) << "another unit's record";
+  EXPECT_EQ(FindUnitIntro(11, 100), nullptr) << "a unit not loaded";
+  EXPECT_EQ(FindIntroInUnit(nullptr, 100), nullptr);
+
+  int32_t where = -5;
+  found = FindIntroInLoadedUnits(101, &where);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(where, 12) << "slot order: the cliffs sit in slot 1";
+  EXPECT_EQ(found->objectId, 8);
+  EXPECT_EQ(FindIntroInLoadedUnits(999, &where), nullptr);
+  EXPECT_EQ(where, 0);
+
+  GetStreamUnits()[1].state = StreamUnit::kLoading;
+  EXPECT_EQ(FindIntroInLoadedUnits(101, &where)->objectId, 6) << "a loading unit is not searched";
+  EXPECT_EQ(where, 10);
+  GetStreamUnits()[3].runtime = nullptr;
+  EXPECT_EQ(FindIntroInUnit(&GetStreamUnits()[3], 100), nullptr) << "no index yet";
+}
+
+}  // namespace
+}  // namespace zyn
