@@ -16,7 +16,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "engine/physics/MassProperties.h"
+#include "engine/physics/solver/MassProperties.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/physics/MultibodyInstanceLinks.h"
 #include "game/physics/RigidbodyComponentArray.h"

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/physics/ContactManifold.h"
+#include "engine/physics/contacts/ContactManifold.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 

@@ -17,7 +17,7 @@
 
 #include "bench/physics_fidelity/PhysicsBenchWorkers.h"
 #include "bench/physics_fidelity/PhysicsFidelity.h"
-#include "engine/physics/MassProperties.h"
+#include "engine/physics/solver/MassProperties.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/jobs/JobSystem.h"
-#include "engine/physics/MassProperties.h"
+#include "engine/physics/solver/MassProperties.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RopeSim.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsMath.h"
-#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace zyn {

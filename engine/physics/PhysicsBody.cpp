@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "engine/physics/MassProperties.h"
+#include "engine/physics/solver/MassProperties.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsMath.h"
-#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/shapes/PhysicsShape.h"
 
 namespace zyn {
 

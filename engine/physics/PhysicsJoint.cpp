@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/core/math/PortableMath.h"
-#include "engine/physics/ContactManifold.h"
+#include "engine/physics/contacts/ContactManifold.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsMath.h"
 

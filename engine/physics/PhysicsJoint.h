@@ -12,7 +12,7 @@
 
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
-#include "engine/physics/ConstraintRows.h"
+#include "engine/physics/solver/ConstraintRows.h"
 #include "engine/physics/PhysicsStepParams.h"
 
 namespace zyn {

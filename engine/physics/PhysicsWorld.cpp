@@ -4,13 +4,13 @@
 #include <new>
 
 #include "engine/core/jobs/JobChain.h"
-#include "engine/physics/CollisionPairs.h"
-#include "engine/physics/FinishCollisionPairs.h"
-#include "engine/physics/PairCandidates.h"
+#include "engine/physics/contacts/CollisionPairs.h"
+#include "engine/physics/contacts/FinishCollisionPairs.h"
+#include "engine/physics/contacts/PairCandidates.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/RopeSim.h"
-#include "engine/physics/StaticContacts.h"
-#include "engine/physics/UnbodiedContacts.h"
+#include "engine/physics/contacts/StaticContacts.h"
+#include "engine/physics/contacts/UnbodiedContacts.h"
 #include "engine/physics/WorldQueryFilters.h"
 
 namespace zyn {

@@ -4,7 +4,7 @@
 
 #include "engine/core/math/PortableMath.h"
 #include "engine/core/random/RuntimeRand.h"
-#include "engine/physics/ContactManifold.h"
+#include "engine/physics/contacts/ContactManifold.h"
 #include "engine/physics/PhysicsMath.h"
 
 namespace zyn {

@@ -6,9 +6,9 @@
 #include "engine/collision/EntryInstances.h"
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/PhysicsShape.h"
-#include "engine/physics/ShapeOwnerChecks.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/PhysicsShape.h"
+#include "engine/physics/shapes/ShapeOwnerChecks.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 
 namespace zyn {
 

@@ -7,9 +7,9 @@
 #include "engine/collision/rays/RayFilters.h"
 #include "engine/physics/BodiesJoined.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/ShapeOwnerChecks.h"
+#include "engine/physics/shapes/ShapeOwnerChecks.h"
 
 namespace zyn {
 namespace {

@@ -20,7 +20,7 @@
 #include "game/physics/CollisionSet.h"
 #include "game/physics/MultibodyInstanceLinks.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/StaticShapeList.h"
 #include "game/physics/VN9MultibodyClient.h"
 

@@ -19,7 +19,7 @@
 #include "game/physics/RagdollComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/VN9MultibodyClient.h"
-#include "tests/engine/physics/RagdollFixtures.h"
+#include "tests/engine/physics/ragdolls/RagdollFixtures.h"
 
 namespace fuzz {
 

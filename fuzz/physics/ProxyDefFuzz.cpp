@@ -10,7 +10,7 @@
 
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "engine/physics/ContactPoint.h"
+#include "engine/physics/contacts/ContactPoint.h"
 #include "fuzz/LowBlock.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/physics/VN9MultibodyClient.h"

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/physics/RagdollActivation.h"
+#include "engine/physics/ragdolls/RagdollActivation.h"
 #include "fuzz/LowBlock.h"
-#include "tests/engine/physics/RagdollFixtures.h"
+#include "tests/engine/physics/ragdolls/RagdollFixtures.h"
 
 namespace {
 

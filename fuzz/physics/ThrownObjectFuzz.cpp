@@ -15,7 +15,7 @@
 
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
 #include "game/physics/FamilyState.h"

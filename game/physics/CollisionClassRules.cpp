@@ -6,7 +6,7 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/CollisionClasses.h"
 
 namespace zyn {

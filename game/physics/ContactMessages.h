@@ -12,7 +12,7 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventManager.h"
-#include "engine/physics/ContactPoint.h"
+#include "engine/physics/contacts/ContactPoint.h"
 
 namespace zyn {
 

@@ -13,7 +13,7 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
-#include "engine/physics/ContactManifold.h"
+#include "engine/physics/contacts/ContactManifold.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -12,7 +12,7 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/DisturbanceSpheres.h"
 #include "game/physics/EffectGameParts.h"
 #include "game/physics/EffectHookTable.h"

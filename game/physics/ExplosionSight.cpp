@@ -7,8 +7,8 @@
 #include "engine/collision/rays/RayFilters.h"
 #include "engine/collision/rays/RayHit.h"
 #include "engine/instance/Instance.h"
-#include "engine/physics/PhysicsShape.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/PhysicsShape.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 
 namespace zyn {
 namespace {

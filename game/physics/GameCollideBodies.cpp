@@ -3,7 +3,7 @@
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/physics/RigidbodyComponent.h"

@@ -6,7 +6,7 @@
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/instance/drawing/DrawableBoundsSources.h"
-#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/shapes/PhysicsShape.h"
 #include "game/physics/ProxyComponentArray.h"
 
 namespace zyn {

@@ -4,7 +4,7 @@
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 
 namespace zyn {
 

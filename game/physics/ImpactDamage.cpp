@@ -11,11 +11,11 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/DamageInfo.h"
 #include "engine/instance/components/HealthComponent.h"
-#include "engine/physics/ContactPoint.h"
+#include "engine/physics/contacts/ContactPoint.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/CharacterContactQueries.h"
 
 namespace zyn {

@@ -2,10 +2,10 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/physics/ContactPoint.h"
-#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/contacts/ContactPoint.h"
+#include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/ImpactDamage.h"
 #include "game/physics/MultibodySystem.h"
 

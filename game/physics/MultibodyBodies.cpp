@@ -3,7 +3,7 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/objects/ObjectList.h"
-#include "engine/physics/MassProperties.h"
+#include "engine/physics/solver/MassProperties.h"
 #include "engine/physics/PhysicsMath.h"
 #include "game/physics/BodyParams.h"
 #include "game/physics/CollisionSet.h"

@@ -8,7 +8,7 @@
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/objects/ObjectList.h"
-#include "engine/physics/PhysicsSoundManager.h"
+#include "engine/physics/sound/PhysicsSoundManager.h"
 #include "platform/system/Clock.h"
 
 namespace zyn {

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "engine/physics/ContactPoint.h"
+#include "engine/physics/contacts/ContactPoint.h"
 #include "engine/physics/PhysicsMath.h"
 #include "game/physics/MultibodyClient.h"
 

@@ -8,7 +8,7 @@
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
-#include "engine/physics/Ragdoll.h"
+#include "engine/physics/ragdolls/Ragdoll.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/RopeSim.h"
 #include "game/physics/BattleStimulus.h"
@@ -18,7 +18,7 @@
 #include "game/physics/MultibodyClient.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ShapeClosestPoint.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/WholeNumbers.h"
 
 namespace zyn {

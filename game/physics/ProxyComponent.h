@@ -16,7 +16,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "game/physics/ProxyDef.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 
 namespace zyn {
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/PhysicsShape.h"
-#include "engine/physics/Ragdoll.h"
-#include "engine/physics/RagdollDesc.h"
+#include "engine/physics/shapes/PhysicsShape.h"
+#include "engine/physics/ragdolls/Ragdoll.h"
+#include "engine/physics/ragdolls/RagdollDesc.h"
 #include "game/physics/PhysicsComponentParts.h"
 #include "game/physics/PhysicsPushMessage.h"
 #include "game/physics/ShapeClosestPoint.h"

@@ -2,7 +2,7 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/Ragdoll.h"
+#include "engine/physics/ragdolls/Ragdoll.h"
 #include "game/physics/PhysicsComponentKeys.h"
 #include "game/physics/PhysicsPushMessage.h"
 

@@ -6,7 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
-#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/shapes/PhysicsShape.h"
 #include "game/physics/BodyParams.h"
 #include "game/physics/MultibodyInstanceLinks.h"
 #include "game/physics/MultibodySystem.h"

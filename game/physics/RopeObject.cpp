@@ -6,7 +6,7 @@
 #include "engine/core/random/Random.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
-#include "engine/physics/PhysicsSoundManager.h"
+#include "engine/physics/sound/PhysicsSoundManager.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/physics/MultibodySystem.h"
 

@@ -5,7 +5,7 @@
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/physics/PhysicsMath.h"
-#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/shapes/PhysicsShape.h"
 
 namespace zyn {
 

@@ -1,7 +1,7 @@
 #include "game/physics/ShapeGroupMasks.h"
 
 #include "engine/collision/CollisionGeomEntry.h"
-#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/shapes/PhysicsShape.h"
 
 namespace zyn {
 

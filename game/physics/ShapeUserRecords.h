@@ -4,7 +4,7 @@
 //
 //   zyn::FreeShapeUserRecord(shape);  world.FreeShape(shape);
 
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 
 namespace zyn {
 

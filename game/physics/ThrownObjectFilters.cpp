@@ -1,9 +1,9 @@
 #include "game/physics/ThrownObjectFilters.h"
 
 #include "engine/instance/Instance.h"
-#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/CharacterContactQueries.h"
 #include "game/physics/CollisionClasses.h"
 

@@ -14,7 +14,7 @@
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 
 namespace zyn {
 

@@ -14,9 +14,9 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsMath.h"
-#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/MultibodySystem.h"
 
 namespace zyn {

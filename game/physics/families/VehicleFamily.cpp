@@ -12,7 +12,7 @@
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsMath.h"
-#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/physics/ContactMessages.h"
 #include "game/physics/MultibodySystem.h"

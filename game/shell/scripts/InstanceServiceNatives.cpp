@@ -17,7 +17,7 @@
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/MarkupComponent.h"
-#include "engine/physics/InstanceRagdolls.h"
+#include "engine/physics/ragdolls/InstanceRagdolls.h"
 #include "engine/script/GCObject.h"
 #include "engine/script/ScriptObject.h"
 #include "engine/script/ScriptValue.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/physics/ContactPoint.h"
-#include "engine/physics/MassProperties.h"
+#include "engine/physics/contacts/ContactPoint.h"
+#include "engine/physics/solver/MassProperties.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/PhysicsWorld.h"
 

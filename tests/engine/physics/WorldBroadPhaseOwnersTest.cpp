@@ -12,8 +12,8 @@
 #include "engine/collision/EntryInstances.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
-#include "engine/physics/ShapeOwnerChecks.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeOwnerChecks.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
-#include "engine/physics/ContactPoint.h"
-#include "engine/physics/PhysicsSoundManager.h"
+#include "engine/physics/contacts/ContactPoint.h"
+#include "engine/physics/sound/PhysicsSoundManager.h"
 #include "game/physics/CollisionClassHandlers.h"
 #include "game/physics/ContactMessages.h"
 #include "game/physics/ImpactNotifier.h"

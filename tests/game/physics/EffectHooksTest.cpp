@@ -14,7 +14,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/DamageInfo.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/DisturbanceSpheres.h"
 #include "game/physics/EffectGameParts.h"
 #include "game/physics/EffectHookTable.h"

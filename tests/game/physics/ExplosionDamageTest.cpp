@@ -16,7 +16,7 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/PortableComponent.h"
-#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/shapes/PhysicsShape.h"
 #include "game/physics/ExplosionDesc.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/MultibodySystem.h"

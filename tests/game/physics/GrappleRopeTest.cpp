@@ -10,7 +10,7 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
-#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/physics/MultibodySystem.h"
 #include "game/physics/RigidbodyComponent.h"

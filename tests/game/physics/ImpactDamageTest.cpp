@@ -12,7 +12,7 @@
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/instance/damage/DamageComponentArray.h"
 #include "engine/instance/components/DamageInfo.h"
-#include "engine/physics/ContactPoint.h"
+#include "engine/physics/contacts/ContactPoint.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/ImpactDamage.h"
 #include "game/physics/ImpactNotifier.h"

@@ -9,10 +9,10 @@
 
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/instance/objects/ObjectList.h"
-#include "engine/physics/MassProperties.h"
+#include "engine/physics/solver/MassProperties.h"
 #include "game/physics/BodyParams.h"
 #include "game/physics/NetBodyLinks.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
 #include "tests/game/physics/MultibodyFixtures.h"
 

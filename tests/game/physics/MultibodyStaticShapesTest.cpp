@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/collision/CollisionGeomEntry.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "tests/game/physics/MultibodyFixtures.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/collision/CollisionWorld.h"
-#include "engine/physics/MassProperties.h"
-#include "engine/physics/PhysicsSoundManager.h"
+#include "engine/physics/solver/MassProperties.h"
+#include "engine/physics/sound/PhysicsSoundManager.h"
 #include "game/physics/PhysicsSummary.h"
 #include "tests/game/physics/MultibodyFixtures.h"
 

@@ -11,7 +11,7 @@
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/UberJointDefinition.h"
-#include "engine/physics/ContactPoint.h"
+#include "engine/physics/contacts/ContactPoint.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/physics/GameCollideBodies.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/collision/CollisionGeomEntry.h"
-#include "engine/physics/ContactPoint.h"
+#include "engine/physics/contacts/ContactPoint.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "engine/instance/drawing/DrawableBoundsSources.h"

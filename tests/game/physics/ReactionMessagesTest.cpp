@@ -5,7 +5,7 @@
 #include "engine/instance/events/DefaultDispatchers.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/FlammableComponent.h"
-#include "engine/physics/ContactPoint.h"
+#include "engine/physics/contacts/ContactPoint.h"
 #include "game/physics/ContactMessages.h"
 #include "game/physics/families/FlammableParts.h"
 #include "game/physics/families/PortableFamily.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/instance/componentcore/ComponentArrayBase.h"
-#include "engine/physics/MassProperties.h"
+#include "engine/physics/solver/MassProperties.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "game/physics/BodyParams.h"
 #include "tests/game/physics/MultibodyFixtures.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/instance/components/DamageInfo.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/BattleStimulus.h"
 #include "game/physics/ExplosionDesc.h"
 #include "tests/game/physics/MultibodyFixtures.h"

@@ -11,8 +11,8 @@
 
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/PhysicsShape.h"
-#include "engine/physics/ShapeUserRecord.h"
+#include "engine/physics/shapes/PhysicsShape.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/BendieComponentArray.h"
 #include "game/physics/CharacterContactQueries.h"
 #include "game/physics/PlantPush.h"

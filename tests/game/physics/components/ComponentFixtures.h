@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/core/skinning/SkeletonSegment.h"
-#include "engine/physics/RagdollActivation.h"
+#include "engine/physics/ragdolls/RagdollActivation.h"
 #include "game/physics/PhysicsComponentParts.h"
 #include "game/physics/RagdollComponentArray.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
-#include "tests/engine/physics/RagdollFixtures.h"
+#include "tests/engine/physics/ragdolls/RagdollFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace test {

@@ -6,7 +6,7 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/Ragdoll.h"
+#include "engine/physics/ragdolls/Ragdoll.h"
 #include "game/physics/PhysicsPushMessage.h"
 #include "tests/game/physics/components/ComponentFixtures.h"
 

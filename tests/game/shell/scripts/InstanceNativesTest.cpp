@@ -30,7 +30,7 @@
 #include "engine/script/GCObjectRef.h"
 #include "engine/script/ScriptHeap.h"
 #include "engine/script/ScriptRunNesting.h"
-#include "engine/physics/InstanceRagdolls.h"
+#include "engine/physics/ragdolls/InstanceRagdolls.h"
 #include "engine/script/natives/AnchorValues.h"
 #include "engine/script/natives/InstanceMethods.h"
 #include "engine/script/natives/NsInstance.h"
