@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/symbols/SymbolManager.h"
-#include "engine/script/GCObject.h"
-#include "engine/script/IncrementalCollector.h"
+#include "engine/script/gc/GCObject.h"
+#include "engine/script/gc/IncrementalCollector.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 
 #include "engine/core/symbols/Symbol.h"
-#include "engine/script/GCObjectRef.h"
-#include "engine/script/IncrementalCollector.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptType.h"
-#include "engine/script/ScriptValue.h"
+#include "engine/script/gc/GCObjectRef.h"
+#include "engine/script/gc/IncrementalCollector.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/types/ScriptType.h"
+#include "engine/script/values/ScriptValue.h"
 #include "bench/script/LuaProgram.h"
-#include "tests/engine/script/LoadedScriptTypes.h"
+#include "tests/engine/script/types/LoadedScriptTypes.h"
 #include "tools/packer/ScriptAssembler.h"
 
 namespace {

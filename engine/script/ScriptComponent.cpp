@@ -10,10 +10,10 @@
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/ScriptComponentRecords.h"
 #include "engine/script/ScriptComponentServices.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptRegistry.h"
-#include "engine/script/ScriptSection.h"
-#include "engine/script/ScriptType.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/types/ScriptRegistry.h"
+#include "engine/script/types/ScriptSection.h"
+#include "engine/script/types/ScriptType.h"
 
 namespace zyn {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/componentcore/ComponentTable.h"
 #include "engine/instance/componentcore/SavableComponent.h"
-#include "engine/script/GCObjectRef.h"
+#include "engine/script/gc/GCObjectRef.h"
 
 namespace zyn {
 

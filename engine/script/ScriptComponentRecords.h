@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
-#include "engine/script/ScriptInitialValue.h"
+#include "engine/script/values/ScriptInitialValue.h"
 
 namespace zyn {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
-#include "engine/script/IncrementalCollector.h"
+#include "engine/script/gc/IncrementalCollector.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/ScriptComponentRecords.h"
 

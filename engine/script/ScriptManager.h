@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
-#include "engine/script/GarbageCollector.h"
+#include "engine/script/gc/GarbageCollector.h"
 
 namespace zyn {
 

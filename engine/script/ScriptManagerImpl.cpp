@@ -1,15 +1,15 @@
 #include "engine/script/ScriptManagerImpl.h"
 
 #include "engine/core/FatalError.h"
-#include "engine/script/GCObjectRef.h"
-#include "engine/script/IncrementalCollector.h"
-#include "engine/script/Package.h"
+#include "engine/script/gc/GCObjectRef.h"
+#include "engine/script/gc/IncrementalCollector.h"
+#include "engine/script/types/Package.h"
 #include "engine/script/natives/GameGlobalsNatives.h"
 #include "engine/script/natives/OnlineObjects.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptRegistry.h"
-#include "engine/script/ScriptThread.h"
-#include "engine/script/ScriptType.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/types/ScriptRegistry.h"
+#include "engine/script/execution/ScriptThread.h"
+#include "engine/script/types/ScriptType.h"
 
 namespace zyn {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "engine/core/containers/Array.h"
-#include "engine/script/PinnedIndexVector.h"
+#include "engine/script/gc/PinnedIndexVector.h"
 #include "engine/script/ScriptManager.h"
 
 namespace zyn {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
-#include "engine/script/ScriptHeap.h"
+#include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/natives/ActionGraphBridge.h"
 #include "engine/script/natives/ActionGraphNatives.h"
 #include "fuzz/LowBlock.h"

@@ -17,16 +17,16 @@
 #include <vector>
 
 #include "engine/core/symbols/Symbol.h"
-#include "engine/script/GCObjectRef.h"
-#include "engine/script/GarbageCollector.h"
-#include "engine/script/ScriptExec.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/NativeScriptType.h"
-#include "engine/script/ScriptRecords.h"
-#include "engine/script/ScriptRegistry.h"
-#include "engine/script/ScriptSequence.h"
-#include "engine/script/ScriptType.h"
-#include "tests/engine/script/LoadedScriptTypes.h"
+#include "engine/script/gc/GCObjectRef.h"
+#include "engine/script/gc/GarbageCollector.h"
+#include "engine/script/execution/ScriptExec.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/types/NativeScriptType.h"
+#include "engine/script/types/ScriptRecords.h"
+#include "engine/script/types/ScriptRegistry.h"
+#include "engine/script/values/ScriptSequence.h"
+#include "engine/script/types/ScriptType.h"
+#include "tests/engine/script/types/LoadedScriptTypes.h"
 #include "tools/packer/ScriptAssembler.h"
 
 namespace {

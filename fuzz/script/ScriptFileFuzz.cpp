@@ -16,7 +16,7 @@
 #include <map>
 
 #include "engine/resource/SectionFormat.h"
-#include "engine/script/ScriptSection.h"
+#include "engine/script/types/ScriptSection.h"
 #include "engine/core/symbols/Symbol.h"
 #include "fuzz/script/ScriptTypeUse.h"
 #include "fuzz/files/SectionFileHarness.h"

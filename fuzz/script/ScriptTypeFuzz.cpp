@@ -12,9 +12,9 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/script/GarbageCollector.h"
+#include "engine/script/gc/GarbageCollector.h"
 #include "fuzz/script/ScriptTypeUse.h"
-#include "tests/engine/script/LoadedScriptTypes.h"
+#include "tests/engine/script/types/LoadedScriptTypes.h"
 #include "tools/packer/ScriptAssembler.h"
 #include <cstring>
 

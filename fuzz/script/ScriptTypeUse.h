@@ -3,12 +3,12 @@
 // answers, an object made, its members read and collected), and the assembly source of their
 // seed, which has every kind of record.
 
-#include "engine/script/GCObjectRef.h"
-#include "engine/script/GarbageCollector.h"
-#include "engine/script/ScriptHeap.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptRegistry.h"
-#include "engine/script/ScriptType.h"
+#include "engine/script/gc/GCObjectRef.h"
+#include "engine/script/gc/GarbageCollector.h"
+#include "engine/script/gc/ScriptHeap.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/types/ScriptRegistry.h"
+#include "engine/script/types/ScriptType.h"
 
 namespace fuzz {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <map>
 
-#include "engine/script/NativeBuiltIn.h"
-#include "engine/script/ScriptRecords.h"
+#include "engine/script/types/NativeBuiltIn.h"
+#include "engine/script/types/ScriptRecords.h"
 #include "tools/packer/ScriptOpcodes.h"
 
 namespace packer {

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
-#include "engine/script/ScriptAddress.h"
-#include "engine/script/ScriptHeap.h"
-#include "engine/script/ScriptValue.h"
+#include "engine/script/execution/ScriptAddress.h"
+#include "engine/script/gc/ScriptHeap.h"
+#include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/ActionGraphBridge.h"
 #include "engine/script/natives/ActionGraphNatives.h"
 #include "engine/script/natives/NativeArguments.h"

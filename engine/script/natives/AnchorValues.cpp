@@ -5,8 +5,8 @@
 #include "engine/core/Ptr32.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/hierarchy/InstanceAnchor.h"
-#include "engine/script/ScriptAddress.h"
-#include "engine/script/ScriptValue.h"
+#include "engine/script/execution/ScriptAddress.h"
+#include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/NativeArguments.h"
 
 namespace zyn {

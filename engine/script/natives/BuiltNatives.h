@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/script/ScriptRecords.h"
+#include "engine/script/types/ScriptRecords.h"
 
 namespace zyn {
 

@@ -1,7 +1,7 @@
 #include "engine/script/natives/EventRows.h"
 
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptRecords.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/types/ScriptRecords.h"
 
 namespace zyn {
 

@@ -11,8 +11,8 @@
 #include <cstddef>
 
 #include "engine/core/refcount/WeakRef.h"
-#include "engine/script/ScriptHeap.h"
-#include "engine/script/ScriptThread.h"
+#include "engine/script/gc/ScriptHeap.h"
+#include "engine/script/execution/ScriptThread.h"
 
 namespace zyn {
 

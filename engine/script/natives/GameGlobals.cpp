@@ -3,13 +3,13 @@
 #include <new>
 
 #include "engine/core/FatalError.h"
-#include "engine/script/GCObjectRef.h"
-#include "engine/script/ScriptHeap.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptRegistry.h"
-#include "engine/script/ScriptSection.h"
-#include "engine/script/ScriptType.h"
-#include "engine/script/ScriptValue.h"
+#include "engine/script/gc/GCObjectRef.h"
+#include "engine/script/gc/ScriptHeap.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/types/ScriptRegistry.h"
+#include "engine/script/types/ScriptSection.h"
+#include "engine/script/types/ScriptType.h"
+#include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/BuiltNatives.h"
 
 namespace zyn {

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "engine/core/log/Log.h"
-#include "engine/script/ScriptAddress.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptValue.h"
+#include "engine/script/execution/ScriptAddress.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/GameGlobals.h"
 #include "engine/script/natives/GameGlobalsServices.h"

@@ -4,9 +4,9 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/core/log/Log.h"
-#include "engine/script/ScriptAddress.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptValue.h"
+#include "engine/script/execution/ScriptAddress.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/NativeArguments.h"
 
 namespace zyn {

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstring>
 
-#include "engine/script/ScriptHeap.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptRecords.h"
+#include "engine/script/gc/ScriptHeap.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/types/ScriptRecords.h"
 
 namespace zyn {
 

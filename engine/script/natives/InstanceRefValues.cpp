@@ -1,10 +1,10 @@
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
-#include "engine/script/GeneralSequences.h"
-#include "engine/script/ScriptAddress.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptValue.h"
+#include "engine/script/values/GeneralSequences.h"
+#include "engine/script/execution/ScriptAddress.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/ReferencePersistentNatives.h"
 #include "engine/script/natives/ReferenceValues.h"

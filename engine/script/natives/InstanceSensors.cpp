@@ -8,10 +8,10 @@
 #include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/script/ScriptComponent.h"
-#include "engine/script/ScriptHeap.h"
+#include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/ScriptManagerImpl.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptOwnerKinds.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/types/ScriptOwnerKinds.h"
 
 namespace zyn {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
-#include "engine/script/ScriptValue.h"
+#include "engine/script/values/ScriptValue.h"
 
 namespace zyn {
 

@@ -1,6 +1,6 @@
 #include "engine/script/natives/NativeArguments.h"
 
-#include "engine/script/ScriptValue.h"
+#include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/ScriptSwitches.h"
 
 namespace zyn {

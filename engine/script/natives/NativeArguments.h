@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/script/ScriptAddress.h"
+#include "engine/script/execution/ScriptAddress.h"
 
 namespace zyn {
 

@@ -1,7 +1,7 @@
 #include "engine/script/natives/NsCoreBase.h"
 
 #include "engine/core/refcount/RCObject.h"
-#include "engine/script/ScriptHeap.h"
+#include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/natives/ObjectThread.h"
 #include "engine/script/natives/ScriptPauseState.h"

@@ -6,7 +6,7 @@
 //   ScriptObject* object = descriptor->CreateObject(type);   // an NsCoreBase with its expansion
 //   object->Init();                                          // a thread when its script runs
 
-#include "engine/script/ScriptObject.h"
+#include "engine/script/values/ScriptObject.h"
 
 namespace zyn {
 

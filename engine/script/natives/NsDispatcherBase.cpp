@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/script/ScriptRecords.h"
+#include "engine/script/types/ScriptRecords.h"
 #include "engine/script/natives/EventRows.h"
 #include "engine/script/natives/ScriptDispatcherManager.h"
 

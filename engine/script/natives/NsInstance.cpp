@@ -7,7 +7,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/script/ScriptComponent.h"
-#include "engine/script/ScriptWordChecks.h"
+#include "engine/script/execution/ScriptWordChecks.h"
 
 namespace zyn {
 

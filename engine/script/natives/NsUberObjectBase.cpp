@@ -8,7 +8,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/uber/UberObjectSection.h"
-#include "engine/script/ScriptRecords.h"
+#include "engine/script/types/ScriptRecords.h"
 
 namespace zyn {
 

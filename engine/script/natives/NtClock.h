@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/refcount/RCObject.h"
-#include "engine/script/ScriptThread.h"
+#include "engine/script/execution/ScriptThread.h"
 #include "engine/script/natives/TableNativeType.h"
 
 namespace zyn {

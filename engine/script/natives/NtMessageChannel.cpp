@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/core/Ptr32.h"
-#include "engine/script/IncrementalCollector.h"
-#include "engine/script/ScriptAddress.h"
-#include "engine/script/ScriptHeap.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptValue.h"
+#include "engine/script/gc/IncrementalCollector.h"
+#include "engine/script/execution/ScriptAddress.h"
+#include "engine/script/gc/ScriptHeap.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/CoreEvents.h"
 #include "engine/script/natives/NativeArguments.h"

@@ -1,6 +1,6 @@
 #include "engine/script/natives/ObjectThread.h"
 
-#include "engine/script/ScriptHeap.h"
+#include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/natives/NsCoreBase.h"
 
 namespace zyn {

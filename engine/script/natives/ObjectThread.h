@@ -5,8 +5,8 @@
 //   auto* thread = new ObjectThread(object);      // object->Thread() == thread
 //   RealScriptManager().AddObjectThread(thread);
 
-#include "engine/script/GCObjectRef.h"
-#include "engine/script/ScriptThread.h"
+#include "engine/script/gc/GCObjectRef.h"
+#include "engine/script/execution/ScriptThread.h"
 
 namespace zyn {
 

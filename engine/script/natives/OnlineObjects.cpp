@@ -1,7 +1,7 @@
 #include "engine/script/natives/OnlineObjects.h"
 
 #include "engine/core/log/Log.h"
-#include "engine/script/GCObject.h"
+#include "engine/script/gc/GCObject.h"
 #include "engine/script/natives/TypeEvents.h"
 #include "platform/threads/CriticalSection.h"
 

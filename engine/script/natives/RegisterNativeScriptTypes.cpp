@@ -1,6 +1,6 @@
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 
-#include "engine/script/ScriptRegistry.h"
+#include "engine/script/types/ScriptRegistry.h"
 #include "engine/script/natives/CoreEvents.h"
 #include "engine/script/natives/GameEvents.h"
 #include "engine/script/natives/InstanceMethods.h"

@@ -5,9 +5,9 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/core/log/Log.h"
-#include "engine/script/ScriptAddress.h"
-#include "engine/script/ScriptHeap.h"
-#include "engine/script/ScriptType.h"
+#include "engine/script/execution/ScriptAddress.h"
+#include "engine/script/gc/ScriptHeap.h"
+#include "engine/script/types/ScriptType.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/CoreEvents.h"
 #include "engine/script/natives/GameEvents.h"

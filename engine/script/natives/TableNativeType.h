@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <new>
 
-#include "engine/script/NativeScriptType.h"
+#include "engine/script/types/NativeScriptType.h"
 
 namespace zyn {
 

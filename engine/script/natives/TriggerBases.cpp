@@ -5,7 +5,7 @@
 #include "engine/core/Ptr32.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "engine/script/ScriptWordChecks.h"
+#include "engine/script/execution/ScriptWordChecks.h"
 #include "engine/script/natives/ActionGraphBridge.h"
 #include "engine/script/natives/ScriptPrintLines.h"
 #include "engine/script/natives/TriggerData.h"

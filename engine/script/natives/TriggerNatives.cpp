@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
-#include "engine/script/ScriptAddress.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptRecords.h"
-#include "engine/script/ScriptValue.h"
-#include "engine/script/ScriptWordChecks.h"
+#include "engine/script/execution/ScriptAddress.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/types/ScriptRecords.h"
+#include "engine/script/values/ScriptValue.h"
+#include "engine/script/execution/ScriptWordChecks.h"
 #include "engine/script/natives/ActionGraphBridge.h"
 #include "engine/script/natives/EventRows.h"
 #include "engine/script/natives/NativeArguments.h"

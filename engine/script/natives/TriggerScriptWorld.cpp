@@ -2,9 +2,9 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/script/ScriptComponent.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptType.h"
-#include "engine/script/ScriptWordChecks.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/types/ScriptType.h"
+#include "engine/script/execution/ScriptWordChecks.h"
 #include "engine/script/natives/ActionGraphBridge.h"
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/TriggerBases.h"

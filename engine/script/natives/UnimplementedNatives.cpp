@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "engine/core/log/Log.h"
-#include "engine/script/NativeScriptType.h"
-#include "engine/script/ScriptRegistry.h"
-#include "engine/script/ScriptType.h"
-#include "engine/script/ScriptValue.h"
+#include "engine/script/types/NativeScriptType.h"
+#include "engine/script/types/ScriptRegistry.h"
+#include "engine/script/types/ScriptType.h"
+#include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/NativeTypeTable.h"
 
 namespace zyn {

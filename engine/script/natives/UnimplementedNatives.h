@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/script/ScriptRecords.h"
+#include "engine/script/types/ScriptRecords.h"
 
 namespace zyn {
 

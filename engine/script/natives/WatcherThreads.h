@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "engine/script/ScriptSequence.h"
-#include "engine/script/ScriptThread.h"
+#include "engine/script/values/ScriptSequence.h"
+#include "engine/script/execution/ScriptThread.h"
 
 namespace zyn {
 

@@ -3,9 +3,9 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/instance/hierarchy/InstanceAnchor.h"
-#include "engine/script/ScriptAddress.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptValue.h"
+#include "engine/script/execution/ScriptAddress.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/AnchorValues.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/ScriptPrintLines.h"

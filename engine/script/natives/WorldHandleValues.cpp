@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptOwnerKinds.h"
-#include "engine/script/ScriptValue.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/types/ScriptOwnerKinds.h"
+#include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/MarkupTouches.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/ReferenceWorld.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "engine/core/symbols/SymbolManager.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptOwnerKinds.h"
-#include "engine/script/ScriptType.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/types/ScriptOwnerKinds.h"
+#include "engine/script/types/ScriptType.h"
 
 namespace zyn {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "engine/core/symbols/SymbolManager.h"
-#include "engine/script/GCObject.h"
+#include "engine/script/gc/GCObject.h"
 #include "engine/core/Ptr32.h"
-#include "engine/script/ScriptHeap.h"
-#include "engine/script/ScriptObject.h"
+#include "engine/script/gc/ScriptHeap.h"
+#include "engine/script/values/ScriptObject.h"
 #include "engine/script/natives/TypeEvents.h"
 #include "engine/script/variables/PersistentVariableRef.h"
 

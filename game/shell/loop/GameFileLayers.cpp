@@ -9,7 +9,7 @@
 #include "engine/resource/ResolveDecompressor.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/resource/VerodSectionFSLayer.h"
-#include "engine/script/ScriptSection.h"
+#include "engine/script/types/ScriptSection.h"
 #include "engine/sound/SoundSections.h"
 #include "game/shell/loop/DataRoot.h"
 

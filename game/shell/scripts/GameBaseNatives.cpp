@@ -10,9 +10,9 @@
 
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptValue.h"
-#include "engine/script/ScriptWordChecks.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/values/ScriptValue.h"
+#include "engine/script/execution/ScriptWordChecks.h"
 #include "engine/script/natives/GameGlobals.h"
 #include "engine/sound/SoundModeRequests.h"
 #include "game/shell/loop/GameFlowState.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/script/ScriptAddress.h"
+#include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/NativeArguments.h"
 
 namespace zyn {

@@ -1,8 +1,8 @@
 #include "game/shell/scripts/GameScriptLayer.h"
 
 #include "engine/core/log/Log.h"
-#include "engine/script/GCObjectRef.h"
-#include "engine/script/GarbageCollector.h"
+#include "engine/script/gc/GCObjectRef.h"
+#include "engine/script/gc/GarbageCollector.h"
 #include "engine/script/ScriptLayer.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/ScriptInstanceParts.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/instance/streaming/StreamUnit.h"
-#include "engine/script/ScriptObject.h"
+#include "engine/script/values/ScriptObject.h"
 #include "engine/script/natives/UnitEvents.h"
 
 namespace zyn {

@@ -2,8 +2,8 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/streaming/StreamUnit.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptOwnerKinds.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/types/ScriptOwnerKinds.h"
 #include "engine/script/natives/NsInstance.h"
 #include "game/shell/data/GeneralBank.h"
 

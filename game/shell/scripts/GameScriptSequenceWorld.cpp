@@ -2,7 +2,7 @@
 
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/LayeredInstances.h"
-#include "engine/script/ScriptSequenceWorld.h"
+#include "engine/script/values/ScriptSequenceWorld.h"
 
 namespace zyn {
 

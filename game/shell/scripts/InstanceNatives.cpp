@@ -22,7 +22,7 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/MarkupComponent.h"
-#include "engine/script/ScriptValue.h"
+#include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/ScriptPrintLines.h"
 #include "engine/world/Markup.h"

@@ -6,7 +6,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/lifecycle/IntroBirth.h"
-#include "engine/script/ScriptRunNesting.h"
+#include "engine/script/execution/ScriptRunNesting.h"
 #include "engine/script/natives/ScriptPrintLines.h"
 
 namespace zyn {

@@ -11,7 +11,7 @@
 #include <span>
 
 #include "engine/core/refcount/RCObject.h"
-#include "engine/script/ScriptSequence.h"
+#include "engine/script/values/ScriptSequence.h"
 #include "engine/script/natives/FollowingThread.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/TableNativeType.h"

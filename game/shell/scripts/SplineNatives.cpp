@@ -2,8 +2,8 @@
 
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/SplinePlayback.h"
-#include "engine/script/ScriptAddress.h"
-#include "engine/script/ScriptValue.h"
+#include "engine/script/execution/ScriptAddress.h"
+#include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/NsInstance.h"
 

@@ -1,6 +1,6 @@
 // Script sections: script types per id through weak references, loaded and linked when
 // their file is in, found by id and by type name through the base-type chain.
-#include "engine/script/ScriptSection.h"
+#include "engine/script/types/ScriptSection.h"
 
 #include "tests/engine/resource/ResolveTestSupport.h"
 

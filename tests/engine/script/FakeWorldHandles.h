@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/script/ScriptHeap.h"
+#include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/natives/WorldHandleServices.h"
 
 namespace zyn::test {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/script/GCObjectRef.h"
+#include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/ScriptManagerImpl.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptThread.h"
-#include "tests/engine/script/ScriptTypeFixture.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/execution/ScriptThread.h"
+#include "tests/engine/script/types/ScriptTypeFixture.h"
 
 namespace test {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <map>
 
-#include "engine/script/ScriptRecords.h"
+#include "engine/script/types/ScriptRecords.h"
 #include "tools/packer/ScriptOpcodes.h"
 
 namespace packer {

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "engine/instance/streaming/StreamUnit.h"
-#include "engine/script/GCObjectRef.h"
-#include "engine/script/ScriptObject.h"
+#include "engine/script/gc/GCObjectRef.h"
+#include "engine/script/values/ScriptObject.h"
 #include "engine/script/natives/NsDispatcherBase.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/ScriptDispatcherManager.h"
 #include "engine/world/UnitBecameCurrent.h"
 #include "game/shell/scripts/GameScriptManagers.h"
-#include "tests/engine/script/ScriptTypeFixture.h"
+#include "tests/engine/script/types/ScriptTypeFixture.h"
 #include "tests/game/shell/scripts/NativeWords.h"
 
 namespace test {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/instance/streaming/StreamUnit.h"
-#include "engine/script/GCObjectRef.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptOwnerKinds.h"
+#include "engine/script/gc/GCObjectRef.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/types/ScriptOwnerKinds.h"
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/shell/scripts/GameScriptOwnerKinds.h"
-#include "tests/engine/script/ScriptTypeFixture.h"
+#include "tests/engine/script/types/ScriptTypeFixture.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace test {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/layered/LayeredInstances.h"
-#include "engine/script/ScriptSequenceWorld.h"
+#include "engine/script/values/ScriptSequenceWorld.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/support/InstanceFixtures.h"
 

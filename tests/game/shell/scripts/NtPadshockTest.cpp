@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "engine/padshock/PadShock.h"
-#include "engine/script/GCObjectRef.h"
-#include "engine/script/ScriptHeap.h"
+#include "engine/script/gc/GCObjectRef.h"
+#include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/ScriptManagerImpl.h"
-#include "engine/script/ScriptObject.h"
+#include "engine/script/values/ScriptObject.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/NtPadshock.h"
-#include "tests/engine/script/ScriptTypeFixture.h"
+#include "tests/engine/script/types/ScriptTypeFixture.h"
 #include "tests/game/shell/scripts/NativeWords.h"
 #include "tools/packer/PadShockWriter.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/Ptr32.h"
-#include "engine/script/ScriptAddress.h"
-#include "engine/script/ScriptHeap.h"
-#include "engine/script/ScriptValue.h"
+#include "engine/script/execution/ScriptAddress.h"
+#include "engine/script/gc/ScriptHeap.h"
+#include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "game/shell/scripts/SenseCones.h"
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "engine/instance/hierarchy/InstanceAnchor.h"
-#include "engine/script/GCObjectRef.h"
+#include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/ScriptComponent.h"
-#include "engine/script/ScriptHeap.h"
+#include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/ScriptManagerImpl.h"
-#include "engine/script/ScriptObject.h"
-#include "engine/script/ScriptOwnerKinds.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/types/ScriptOwnerKinds.h"
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/npc/NpcSensorTargets.h"
@@ -26,7 +26,7 @@
 #include "game/shell/scripts/GameScriptOwnerKinds.h"
 #include "game/shell/scripts/InstanceSensors.h"
 #include "tests/engine/script/NativeRows.h"
-#include "tests/engine/script/ScriptTypeFixture.h"
+#include "tests/engine/script/types/ScriptTypeFixture.h"
 #include "tests/game/shell/scripts/NativeWords.h"
 #include "tests/support/InstanceFixtures.h"
 

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "engine/instance/components/SplinePlayback.h"
-#include "engine/script/GCObjectRef.h"
-#include "engine/script/ScriptHeap.h"
-#include "engine/script/ScriptObject.h"
+#include "engine/script/gc/GCObjectRef.h"
+#include "engine/script/gc/ScriptHeap.h"
+#include "engine/script/values/ScriptObject.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/shell/scripts/SplineNatives.h"
-#include "tests/engine/script/ScriptTypeFixture.h"
+#include "tests/engine/script/types/ScriptTypeFixture.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace test {
