@@ -9,8 +9,8 @@
 // activation, checkpoint graph and re-activation. The restore's other per-unit steps still do
 // nothing.
 
-#include "engine/world/ImfStreamingManager.h"
-#include "engine/world/TriggerPass.h"
+#include "engine/world/imf/ImfStreamingManager.h"
+#include "engine/world/triggers/TriggerPass.h"
 #include "engine/world/WorldLayer.h"
 
 namespace zyn {

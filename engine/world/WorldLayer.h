@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
-#include "engine/world/Runnable.h"
+#include "engine/world/frame/Runnable.h"
 
 namespace zyn {
 

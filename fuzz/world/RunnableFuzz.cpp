@@ -10,8 +10,8 @@
 
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitDataCheck.h"
-#include "engine/world/Runnable.h"
-#include "engine/world/RunnableServices.h"
+#include "engine/world/frame/Runnable.h"
+#include "engine/world/frame/RunnableServices.h"
 #include "fuzz/LowBlock.h"
 #include "tests/support/UnitFixtures.h"
 #include "tools/packer/RunnableWriter.h"

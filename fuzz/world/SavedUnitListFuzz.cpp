@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/world/SavedUnitList.h"
+#include "engine/world/streaming/SavedUnitList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zyn::SavedUnitList list;

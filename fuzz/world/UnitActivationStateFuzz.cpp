@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/instance/streaming/StreamUnit.h"
-#include "engine/world/UnitActivationManager.h"
+#include "engine/world/units/UnitActivationManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static auto manager = std::make_unique<zyn::UnitActivationManager>();

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
-#include "engine/world/MarkupManager.h"
+#include "engine/world/markup/MarkupManager.h"
 
 namespace zyn {
 

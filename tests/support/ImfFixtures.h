@@ -22,8 +22,8 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
-#include "engine/world/ImfJobs.h"
-#include "engine/world/ImfModelResources.h"
+#include "engine/world/imf/ImfJobs.h"
+#include "engine/world/imf/ImfModelResources.h"
 
 namespace test {
 

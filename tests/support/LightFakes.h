@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "engine/world/DynamicLights.h"
-#include "engine/world/LightScene.h"
-#include "engine/world/WorldLightManager.h"
+#include "engine/world/lights/DynamicLights.h"
+#include "engine/world/lights/LightScene.h"
+#include "engine/world/lights/WorldLightManager.h"
 
 namespace test {
 

@@ -10,8 +10,8 @@
 
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
-#include "engine/world/LightRecord.h"
-#include "engine/world/WorldLightManager.h"
+#include "engine/world/lights/LightRecord.h"
+#include "engine/world/lights/WorldLightManager.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/UnitContentsWriter.h"
 

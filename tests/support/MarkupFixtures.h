@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/world/Markup.h"
-#include "engine/world/MarkupVolumeIndex.h"
+#include "engine/world/markup/Markup.h"
+#include "engine/world/markup/MarkupVolumeIndex.h"
 
 namespace test {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "engine/world/RenderModelObjects.h"
+#include "engine/world/drawing/RenderModelObjects.h"
 
 namespace test {
 

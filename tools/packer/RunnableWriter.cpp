@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/world/Runnable.h"
+#include "engine/world/frame/Runnable.h"
 #include "tools/packer/SectionFileWriter.h"
 
 namespace packer {

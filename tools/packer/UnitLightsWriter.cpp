@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "engine/instance/units/UnitData.h"
-#include "engine/world/LightRecord.h"
+#include "engine/world/lights/LightRecord.h"
 
 namespace packer {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "engine/instance/units/UnitData.h"
-#include "engine/world/MarkupRecords.h"
+#include "engine/world/markup/MarkupRecords.h"
 
 namespace packer {
 

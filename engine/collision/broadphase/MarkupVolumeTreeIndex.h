@@ -6,7 +6,7 @@
 //   zyn::MarkupVolumeIndexSlot().Install(index);
 
 #include "engine/collision/broadphase/MarkupVolumeTree.h"
-#include "engine/world/MarkupVolumeIndex.h"
+#include "engine/world/markup/MarkupVolumeIndex.h"
 
 namespace zyn {
 

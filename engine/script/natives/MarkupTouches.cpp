@@ -16,8 +16,8 @@
 #include "engine/script/natives/ScriptDispatcherManager.h"
 #include "engine/script/natives/UnitEvents.h"
 #include "engine/script/natives/WorldHandleValues.h"
-#include "engine/world/Markup.h"
-#include "engine/world/MarkupRecords.h"
+#include "engine/world/markup/Markup.h"
+#include "engine/world/markup/MarkupRecords.h"
 
 namespace zyn {
 

@@ -14,7 +14,7 @@
 #include "engine/script/natives/TypeEvents.h"
 #include "engine/script/natives/WorldHandleServices.h"
 #include "engine/script/natives/WorldHandleValues.h"
-#include "engine/world/UnitActivationManager.h"
+#include "engine/world/units/UnitActivationManager.h"
 
 namespace zyn {
 

@@ -12,7 +12,7 @@
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/NsGameBase.h"
-#include "engine/world/TerrainGroups.h"
+#include "engine/world/terrain/TerrainGroups.h"
 
 namespace zyn {
 

@@ -9,8 +9,8 @@
 #include "engine/script/natives/ActionGraphBridge.h"
 #include "engine/script/natives/ScriptPrintLines.h"
 #include "engine/script/natives/TriggerData.h"
-#include "engine/world/TriggerLinks.h"
-#include "engine/world/TriggerRegistry.h"
+#include "engine/world/triggers/TriggerLinks.h"
+#include "engine/world/triggers/TriggerRegistry.h"
 
 namespace zyn {
 

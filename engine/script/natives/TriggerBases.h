@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/script/natives/NsInstance.h"
-#include "engine/world/TriggerGroups.h"
-#include "engine/world/TriggerObjects.h"
+#include "engine/world/triggers/TriggerGroups.h"
+#include "engine/world/triggers/TriggerObjects.h"
 
 namespace zyn {
 

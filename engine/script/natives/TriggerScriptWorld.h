@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "engine/world/TriggerWorld.h"
+#include "engine/world/triggers/TriggerWorld.h"
 
 namespace zyn {
 

@@ -13,7 +13,7 @@
 #include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/ReferenceWorld.h"
 #include "engine/script/natives/TypeEvents.h"
-#include "engine/world/UnitBecameCurrent.h"
+#include "engine/world/units/UnitBecameCurrent.h"
 
 namespace zyn {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/instance/Instance.h"
-#include "engine/world/DynamicLights.h"
+#include "engine/world/lights/DynamicLights.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/FamilyGameParts.h"
 

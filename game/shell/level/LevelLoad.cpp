@@ -9,7 +9,7 @@
 #include "engine/world/GameInformation.h"
 #include "engine/instance/events/GameNotifier.h"
 #include "engine/instance/streaming/StreamUnit.h"
-#include "engine/world/LevelUnitLoad.h"
+#include "engine/world/streaming/LevelUnitLoad.h"
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/components/GameplayLayer.h"

@@ -13,7 +13,7 @@
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/GameInformation.h"
 #include "engine/instance/streaming/StreamUnit.h"
-#include "engine/world/LevelUnitLoad.h"
+#include "engine/world/streaming/LevelUnitLoad.h"
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"

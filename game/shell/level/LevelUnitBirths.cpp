@@ -7,9 +7,9 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/TimeBudget.h"
 #include "engine/instance/units/UnitData.h"
-#include "engine/world/MarkupManager.h"
-#include "engine/world/MarkupVolumeIndex.h"
-#include "engine/world/UnitBirthPass.h"
+#include "engine/world/markup/MarkupManager.h"
+#include "engine/world/markup/MarkupVolumeIndex.h"
+#include "engine/world/units/UnitBirthPass.h"
 
 namespace zyn {
 

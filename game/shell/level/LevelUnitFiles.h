@@ -7,8 +7,8 @@
 //   zyn::InstallLevelUnitFiles();
 //   zyn::StreamUnit* unit = zyn::LoadLevelUnit("oceanvista");   // null: not loaded
 
-#include "engine/world/UnitLoadRequest.h"
-#include "engine/world/UnitStreaming.h"
+#include "engine/world/streaming/UnitLoadRequest.h"
+#include "engine/world/streaming/UnitStreaming.h"
 
 namespace zyn {
 

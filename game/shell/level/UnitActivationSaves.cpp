@@ -1,6 +1,6 @@
 #include "game/shell/level/UnitActivationSaves.h"
 
-#include "engine/world/UnitActivationManager.h"
+#include "engine/world/units/UnitActivationManager.h"
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/save/SavedState.h"
 

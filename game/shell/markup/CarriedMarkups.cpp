@@ -8,7 +8,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StreamUnit.h"
-#include "engine/world/MarkupVolumeIndex.h"
+#include "engine/world/markup/MarkupVolumeIndex.h"
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/markup/VNMarkupManager.h"

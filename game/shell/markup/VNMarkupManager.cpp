@@ -6,7 +6,7 @@
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
-#include "engine/world/ManagerInstanceMarkups.h"
+#include "engine/world/markup/ManagerInstanceMarkups.h"
 #include "game/physics/RopeRenderable.h"
 #include "game/player/PlayerMarkupTests.h"
 

@@ -16,7 +16,7 @@
 #include "engine/core/containers/Array.h"
 #include "engine/collision/broadphase/MarkupVolumeTreeIndex.h"
 #include "engine/core/containers/SortedPairArray.h"
-#include "engine/world/MarkupManager.h"
+#include "engine/world/markup/MarkupManager.h"
 
 namespace zyn {
 

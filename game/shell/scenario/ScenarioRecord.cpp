@@ -1,6 +1,6 @@
 #include "game/shell/scenario/ScenarioRecord.h"
 
-#include "engine/world/UnitStreaming.h"
+#include "engine/world/streaming/UnitStreaming.h"
 #include "game/shell/scenario/ScenarioManagerRecord.h"
 
 namespace zyn {

@@ -1,7 +1,7 @@
 #include "game/shell/scripts/GameScriptComponentServices.h"
 
 #include "engine/script/ScriptComponentServices.h"
-#include "engine/world/TriggerGroups.h"
+#include "engine/world/triggers/TriggerGroups.h"
 #include "game/shell/data/GeneralBank.h"
 
 namespace zyn {

@@ -25,7 +25,7 @@
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/NsInstance.h"
 #include "engine/script/natives/ScriptPrintLines.h"
-#include "engine/world/Markup.h"
+#include "engine/world/markup/Markup.h"
 #include "game/net/DuplicatedObjects.h"
 #include "game/shell/scripts/GameNativeArguments.h"
 #include "game/shell/scripts/InstanceResets.h"

@@ -7,7 +7,7 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/text/Utf16.h"
 #include "engine/render/DeviceManager.h"
-#include "engine/world/WindowResize.h"
+#include "engine/world/frame/WindowResize.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PCCombinationInputDevice.h"
 #include "game/shell/input/PCRawKeyBoard.h"

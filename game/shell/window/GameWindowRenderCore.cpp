@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/render/DeviceManager.h"
-#include "engine/world/WindowResize.h"
+#include "engine/world/frame/WindowResize.h"
 
 namespace zyn {
 

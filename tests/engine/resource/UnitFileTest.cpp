@@ -8,7 +8,7 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitDataCheck.h"
 #include "engine/instance/units/UnitMovablePart.h"
-#include "engine/world/MarkupRecords.h"
+#include "engine/world/markup/MarkupRecords.h"
 #include "engine/spline/SplineMotion.h"
 #include "engine/resource/SectionDataAllocator.h"
 #include "tests/engine/resource/ResolveTestSupport.h"

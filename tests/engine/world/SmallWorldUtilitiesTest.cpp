@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/instance/Instance.h"
-#include "engine/world/ImpactRecord.h"
+#include "engine/world/surfaces/ImpactRecord.h"
 #include "engine/world/MagnitudeOrder.h"
 
 namespace zyn {

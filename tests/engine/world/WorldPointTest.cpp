@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/instance/units/UnitPortal.h"
-#include "engine/world/SurfaceLists.h"
-#include "engine/world/WorldRenderSettings.h"
+#include "engine/world/surfaces/SurfaceLists.h"
+#include "engine/world/drawing/WorldRenderSettings.h"
 
 namespace zyn {
 namespace {

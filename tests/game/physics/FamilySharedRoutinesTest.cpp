@@ -7,7 +7,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
-#include "engine/world/DynamicLights.h"
+#include "engine/world/lights/DynamicLights.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/DamageFamilyQuery.h"
 #include "game/physics/families/FamilyGameParts.h"

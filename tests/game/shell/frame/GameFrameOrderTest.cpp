@@ -10,7 +10,7 @@
 
 #include "engine/cinematic/CinematicHandler.h"
 #include "engine/instance/Instance.h"
-#include "engine/world/MarkupManager.h"
+#include "engine/world/markup/MarkupManager.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/frame/PauseButtons.h"

@@ -11,7 +11,7 @@
 #include "engine/core/pause/PauseManager.h"
 #include "engine/world/GameInformation.h"
 #include "engine/instance/streaming/StreamUnit.h"
-#include "engine/world/LevelUnitLoad.h"
+#include "engine/world/streaming/LevelUnitLoad.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/world/UnitActivationManager.h"
+#include "engine/world/units/UnitActivationManager.h"
 #include "game/shell/save/SaveBytes.h"
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/save/SaveSystem.h"

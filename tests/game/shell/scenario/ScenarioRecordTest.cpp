@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/UnitStreaming.h"
+#include "engine/world/streaming/UnitStreaming.h"
 #include "game/shell/scenario/ScenarioManagerRecord.h"
 
 namespace zyn {

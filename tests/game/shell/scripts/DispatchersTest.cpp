@@ -16,7 +16,7 @@
 #include "engine/script/natives/NsDispatcherBase.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/ScriptDispatcherManager.h"
-#include "engine/world/UnitBecameCurrent.h"
+#include "engine/world/units/UnitBecameCurrent.h"
 #include "game/shell/scripts/GameScriptManagers.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
 #include "tests/game/shell/scripts/NativeWords.h"

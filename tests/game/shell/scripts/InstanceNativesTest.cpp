@@ -23,7 +23,7 @@
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/MarkupComponent.h"
-#include "engine/world/Markup.h"
+#include "engine/world/markup/Markup.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/components/SpawnComponent.h"
 #include "engine/instance/components/SpawnEntries.h"

@@ -13,7 +13,7 @@
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/natives/TerrainGroupValues.h"
-#include "engine/world/TerrainGroups.h"
+#include "engine/world/terrain/TerrainGroups.h"
 #include "tests/engine/script/NativeRows.h"
 
 namespace zyn::test {
