@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/anim/graph/AnimClipDecode.h"
-#include "engine/anim/graph/AnimClipDecodeTable.h"
-#include "engine/anim/graph/AnimFrameJobs.h"
-#include "engine/anim/graph/BoneMatrices.h"
+#include "engine/anim/graph/clips/AnimClipDecode.h"
+#include "engine/anim/graph/clips/AnimClipDecodeTable.h"
+#include "engine/anim/graph/components/AnimFrameJobs.h"
+#include "engine/anim/graph/pose/BoneMatrices.h"
 #include "engine/anim/ik/IKRecords.h"
 #include "engine/core/jobs/JobSystem.h"
 #include "engine/core/memory/MemorySystem.h"

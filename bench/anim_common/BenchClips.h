@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/anim/graph/AnimClip.h"
-#include "engine/anim/graph/AnimClipDecodeTable.h"
+#include "engine/anim/graph/clips/AnimClip.h"
+#include "engine/anim/graph/clips/AnimClipDecodeTable.h"
 #include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/resource/AnimationTable.h"
 #include "tools/packer/AnimClipWriter.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/anim/graph/AnimClipDecodeTable.h"
+#include "engine/anim/graph/clips/AnimClipDecodeTable.h"
 #include "engine/anim/layered/AnimBlendWeights.h"
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/core/memory/MemorySystem.h"

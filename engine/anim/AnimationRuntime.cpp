@@ -1,7 +1,7 @@
 #include "engine/anim/AnimationRuntime.h"
 
-#include "engine/anim/graph/AnimatedComponentArray.h"
-#include "engine/anim/graph/AnimatedComponentParts.h"
+#include "engine/anim/graph/components/AnimatedComponentArray.h"
+#include "engine/anim/graph/components/AnimatedComponentParts.h"
 #include "engine/anim/nodes/AnimFragmentNode.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/text/SafeFormat.h"

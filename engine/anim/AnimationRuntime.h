@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/anim/graph/AnimFrameJobs.h"
+#include "engine/anim/graph/components/AnimFrameJobs.h"
 #include "engine/anim/ik/IKComponentArray.h"
 
 namespace zyn {

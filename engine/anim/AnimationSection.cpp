@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/anim/graph/AnimClip.h"
-#include "engine/anim/graph/AnimClipDecodeTable.h"
+#include "engine/anim/graph/clips/AnimClip.h"
+#include "engine/anim/graph/clips/AnimClipDecodeTable.h"
 #include "engine/core/FatalError.h"
 #include "engine/core/log/Log.h"
 #include "engine/resource/AnimationTable.h"

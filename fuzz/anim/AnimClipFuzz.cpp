@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/anim/graph/AnimClip.h"
-#include "engine/anim/graph/AnimClipDecode.h"
+#include "engine/anim/graph/clips/AnimClip.h"
+#include "engine/anim/graph/clips/AnimClipDecode.h"
 #include "fuzz/anim/AnimClipDecoding.h"
 #include "fuzz/LowBlock.h"
 #include "tools/packer/AnimClipWriter.h"

@@ -17,8 +17,8 @@
 
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphSet.h"
-#include "engine/anim/graph/AnimStateGraph.h"
-#include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/graph/states/AnimStateGraph.h"
+#include "engine/anim/graph/pose/PoseSlot.h"
 #include "engine/anim/nodes/AnimBlendNode.h"
 #include "engine/anim/nodes/AnimBoneNodeData.h"
 #include "engine/anim/nodes/AnimFaceFadeNode.h"

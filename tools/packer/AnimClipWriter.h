@@ -1,5 +1,5 @@
 #pragma once
-// Writes animation clips in the layout the engine reads (engine/anim/graph/AnimClip.h). The
+// Writes animation clips in the layout the engine reads (engine/anim/graph/clips/AnimClip.h). The
 // block pointers of the header are written as offsets from the record's start (0: no block),
 // as a section's relocations carry them; PlaceAnimClip turns them into addresses once the
 // record sits at its final address.

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "engine/anim/graph/AnimGraphAllocator.h"
-#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/components/AnimInstanceContext.h"
 #include "engine/core/containers/Array.h"
 
 namespace zyn {

@@ -5,7 +5,7 @@
 
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
-#include "engine/anim/graph/AnimTransitionConditions.h"
+#include "engine/anim/graph/states/AnimTransitionConditions.h"
 
 namespace zyn {
 

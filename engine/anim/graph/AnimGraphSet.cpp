@@ -6,7 +6,7 @@
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphCheck.h"
 #include "engine/anim/graph/AnimGraphData.h"
-#include "engine/anim/graph/PoseBuffer.h"
+#include "engine/anim/graph/pose/PoseBuffer.h"
 #include "engine/core/Ptr32.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/memory/MemorySystem.h"

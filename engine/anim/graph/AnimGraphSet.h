@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/anim/graph/AnimStateTransition.h"
+#include "engine/anim/graph/states/AnimStateTransition.h"
 #include "engine/core/containers/Array.h"
 
 namespace zyn {

@@ -1,6 +1,6 @@
 #include "engine/anim/graph/AnimInputNode.h"
 
-#include "engine/anim/graph/AnimComponentAccess.h"
+#include "engine/anim/graph/components/AnimComponentAccess.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphData.h"
 

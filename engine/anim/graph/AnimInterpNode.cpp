@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "engine/anim/graph/AnimComponentAccess.h"
+#include "engine/anim/graph/components/AnimComponentAccess.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphData.h"
-#include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/graph/pose/PoseSlot.h"
 
 namespace zyn {
 

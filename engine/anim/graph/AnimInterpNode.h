@@ -5,7 +5,7 @@
 //   blender.StartBlend(ctx, transition, params);   // duration in frames x 100 graph units
 //   while (blender.IsBlending(ctx)) { ... Advance ... Evaluate ... }
 
-#include "engine/anim/graph/AnimStateTransition.h"
+#include "engine/anim/graph/states/AnimStateTransition.h"
 #include "engine/anim/graph/IAnimGraphNode.h"
 
 namespace zyn {

@@ -9,9 +9,9 @@
 #include "engine/anim/graph/AnimGraphBuild.h"
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimInputNode.h"
-#include "engine/anim/graph/AnimStateGraph.h"
-#include "engine/anim/graph/AnimStateGraphListeners.h"
-#include "engine/anim/graph/AnimTransientStateNode.h"
+#include "engine/anim/graph/states/AnimStateGraph.h"
+#include "engine/anim/graph/states/AnimStateGraphListeners.h"
+#include "engine/anim/graph/states/AnimTransientStateNode.h"
 #include "engine/core/containers/HashTable.h"
 #include "engine/core/hash/NameHash.h"
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/anim/graph/AnimComponentAccess.h"
+#include "engine/anim/graph/components/AnimComponentAccess.h"
 #include "engine/anim/graph/AnimGraph.h"
 
 namespace zyn {

@@ -4,7 +4,7 @@
 // The state graph keeps three (a start pose and two capture slots).
 
 #include "engine/anim/graph/IAnimGraphNode.h"
-#include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/graph/pose/PoseSlot.h"
 
 namespace zyn {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "engine/anim/graph/AnimNodeRecords.h"
-#include "engine/anim/graph/TypedValue.h"
+#include "engine/anim/graph/components/TypedValue.h"
 
 namespace zyn {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/anim/graph/BoneMatrices.h"
+#include "engine/anim/graph/pose/BoneMatrices.h"
 #include "engine/anim/ik/IKComponentJob.h"
 #include "engine/anim/ik/IKInstanceParts.h"
 #include "engine/core/FatalError.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/graph/BoneMatrices.h"
+#include "engine/anim/graph/pose/BoneMatrices.h"
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimRequestPlay.h"
 #include "engine/anim/layered/AnimSetAccess.h"

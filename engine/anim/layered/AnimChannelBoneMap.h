@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/anim/graph/AnimClip.h"
-#include "engine/anim/graph/AnimClipDecode.h"
+#include "engine/anim/graph/clips/AnimClip.h"
+#include "engine/anim/graph/clips/AnimClipDecode.h"
 #include "engine/anim/layered/AnimLayerSkeleton.h"
 
 namespace zyn {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/anim/graph/PoseBuffer.h"
+#include "engine/anim/graph/pose/PoseBuffer.h"
 
 namespace zyn {
 

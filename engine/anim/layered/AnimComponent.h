@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/anim/graph/AnimClipDecode.h"
-#include "engine/anim/graph/PoseBuffer.h"
+#include "engine/anim/graph/clips/AnimClipDecode.h"
+#include "engine/anim/graph/pose/PoseBuffer.h"
 #include "engine/anim/layered/AnimBonePoseQuery.h"
 #include "engine/anim/layered/AnimInstanceHooks.h"
 #include "engine/anim/layered/AnimLayer.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/anim/graph/PoseBuffer.h"
+#include "engine/anim/graph/pose/PoseBuffer.h"
 #include "engine/anim/AnimationPools.h"
 #include "engine/anim/layered/AnimChannel.h"
 #include "engine/anim/layered/AnimCurve.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/anim/graph/PoseBuffer.h"
+#include "engine/anim/graph/pose/PoseBuffer.h"
 
 namespace zyn {
 

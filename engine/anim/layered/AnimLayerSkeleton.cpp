@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/anim/graph/AnimClipDecode.h"
+#include "engine/anim/graph/clips/AnimClipDecode.h"
 
 namespace zyn {
 

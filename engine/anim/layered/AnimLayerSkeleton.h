@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/anim/graph/Skeleton.h"
+#include "engine/anim/graph/pose/Skeleton.h"
 
 namespace zyn {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/anim/graph/AnimClipDecode.h"
+#include "engine/anim/graph/clips/AnimClipDecode.h"
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimTransition.h"
 

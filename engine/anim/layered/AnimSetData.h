@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/anim/graph/PoseBuffer.h"
+#include "engine/anim/graph/pose/PoseBuffer.h"
 #include "engine/core/Ptr32.h"
 #include "engine/resource/AnimationTable.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/graph/AnimClipDecode.h"
+#include "engine/anim/graph/clips/AnimClipDecode.h"
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimRootMotion.h"
 #include "engine/anim/layered/AnimSetAccess.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "engine/anim/layered/AnimCurve.h"
-#include "engine/anim/graph/PoseBuffer.h"
+#include "engine/anim/graph/pose/PoseBuffer.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Quaternion.h"
 

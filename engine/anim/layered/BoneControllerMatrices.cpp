@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationPools.h"
-#include "engine/anim/graph/BoneMatrices.h"
+#include "engine/anim/graph/pose/BoneMatrices.h"
 #include "engine/anim/layered/AnimLayer.h"
 #include "engine/anim/layered/BoneController.h"
 #include "engine/anim/layered/BoneControllerBlend.h"

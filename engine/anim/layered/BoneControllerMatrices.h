@@ -8,7 +8,7 @@
 //   matrices[0] = root;
 //   zyn::BuildControlledBoneMatrices(layer, pose, matrices.data());
 
-#include "engine/anim/graph/PoseBuffer.h"
+#include "engine/anim/graph/pose/PoseBuffer.h"
 #include "engine/core/math/Matrix.h"
 
 namespace zyn {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/anim/graph/AnimatedComponentArray.h"
+#include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/nodes/OldAnimationPlayers.h"
 #include "engine/anim/layered/AnimRequestPlay.h"

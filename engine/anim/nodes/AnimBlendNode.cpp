@@ -3,10 +3,10 @@
 #include <cmath>
 #include <new>
 
-#include "engine/anim/graph/AnimComponentAccess.h"
+#include "engine/anim/graph/components/AnimComponentAccess.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
-#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/components/AnimInstanceContext.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/anim/nodes/AnimBlendTypes.h"
 #include "engine/core/memory/MemorySystem.h"

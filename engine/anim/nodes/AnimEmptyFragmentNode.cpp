@@ -4,7 +4,7 @@
 
 #include "engine/anim/graph/AnimGraphAllocator.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
-#include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/graph/pose/PoseSlot.h"
 
 namespace zyn {
 

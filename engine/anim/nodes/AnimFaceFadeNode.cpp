@@ -2,11 +2,11 @@
 
 #include <new>
 
-#include "engine/anim/graph/AnimComponentAccess.h"
-#include "engine/anim/graph/AnimFacePlayer.h"
+#include "engine/anim/graph/components/AnimComponentAccess.h"
+#include "engine/anim/graph/clips/AnimFacePlayer.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
-#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/components/AnimInstanceContext.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/anim/nodes/AnimWorkPose.h"
 #include "engine/instance/FrameTimeScale.h"

@@ -1,22 +1,22 @@
 #include "engine/anim/nodes/AnimFragmentNode.h"
 
-#include "engine/anim/graph/AnimClipEvents.h"
+#include "engine/anim/graph/clips/AnimClipEvents.h"
 
 #include <cmath>
 #include <cstring>
 #include <new>
 
-#include "engine/anim/graph/AnimClip.h"
-#include "engine/anim/graph/AnimClipDecode.h"
-#include "engine/anim/graph/AnimClipEvents.h"
-#include "engine/anim/graph/AnimComponentAccess.h"
-#include "engine/anim/graph/AnimFrameJobs.h"
+#include "engine/anim/graph/clips/AnimClip.h"
+#include "engine/anim/graph/clips/AnimClipDecode.h"
+#include "engine/anim/graph/clips/AnimClipEvents.h"
+#include "engine/anim/graph/components/AnimComponentAccess.h"
+#include "engine/anim/graph/components/AnimFrameJobs.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
-#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/components/AnimInstanceContext.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
-#include "engine/anim/graph/PoseSlot.h"
-#include "engine/anim/graph/Skeleton.h"
+#include "engine/anim/graph/pose/PoseSlot.h"
+#include "engine/anim/graph/pose/Skeleton.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/memory/MemorySystem.h"

@@ -3,14 +3,14 @@
 #include <new>
 #include <optional>
 
-#include "engine/anim/graph/AnimComponentAccess.h"
+#include "engine/anim/graph/components/AnimComponentAccess.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
-#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/components/AnimInstanceContext.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
-#include "engine/anim/graph/AnimStateGraph.h"
-#include "engine/anim/graph/AnimStateTransition.h"
-#include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/graph/states/AnimStateGraph.h"
+#include "engine/anim/graph/states/AnimStateTransition.h"
+#include "engine/anim/graph/pose/PoseSlot.h"
 #include "engine/anim/nodes/AnimHostedNode.h"
 
 namespace zyn {

@@ -5,7 +5,7 @@
 
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
-#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/components/AnimInstanceContext.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/anim/nodes/AnimFamilyProbes.h"
 #include "engine/anim/nodes/AnimHostedNode.h"

@@ -2,11 +2,11 @@
 
 #include <new>
 
-#include "engine/anim/graph/AnimComponentAccess.h"
+#include "engine/anim/graph/components/AnimComponentAccess.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
-#include "engine/anim/graph/AnimTransitionTimeStack.h"
+#include "engine/anim/graph/states/AnimTransitionTimeStack.h"
 
 namespace zyn {
 

@@ -4,11 +4,11 @@
 #include <new>
 #include <optional>
 
-#include "engine/anim/graph/AnimComponentAccess.h"
+#include "engine/anim/graph/components/AnimComponentAccess.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
-#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/components/AnimInstanceContext.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
-#include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/graph/pose/PoseSlot.h"
 
 namespace zyn {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <new>
 
-#include "engine/anim/graph/AnimComponentAccess.h"
+#include "engine/anim/graph/components/AnimComponentAccess.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
-#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/components/AnimInstanceContext.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/anim/graph/RecordNodeFactory.h"
-#include "engine/anim/graph/Skeleton.h"
+#include "engine/anim/graph/pose/Skeleton.h"
 #include "engine/anim/nodes/LeastAnimRagdollServices.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"

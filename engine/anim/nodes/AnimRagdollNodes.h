@@ -12,7 +12,7 @@
 #include <cstddef>
 
 #include "engine/anim/graph/AnimPipelineNode.h"
-#include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/graph/pose/PoseSlot.h"
 #include "engine/anim/nodes/AnimRagdollServices.h"
 
 namespace zyn {

@@ -1,7 +1,7 @@
 #include "engine/anim/nodes/AnimSharedInputNode.h"
 
 #include "engine/anim/graph/AnimGraph.h"
-#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/components/AnimInstanceContext.h"
 
 namespace zyn {
 

@@ -6,7 +6,7 @@
 
 #include "engine/anim/graph/AnimGraphAllocator.h"
 #include "engine/anim/graph/RecordNodeFactory.h"
-#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/components/AnimInstanceContext.h"
 #include "engine/anim/nodes/WindService.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Quaternion.h"

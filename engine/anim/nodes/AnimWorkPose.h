@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "engine/anim/graph/AnimNodeRecords.h"
-#include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/graph/pose/PoseSlot.h"
 
 namespace zyn {
 

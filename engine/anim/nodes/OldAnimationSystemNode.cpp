@@ -4,10 +4,10 @@
 
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
-#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/components/AnimInstanceContext.h"
 #include "engine/anim/graph/AnimNodeRecords.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
-#include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/graph/pose/PoseSlot.h"
 #include "engine/anim/nodes/AnimGameClock.h"
 #include "engine/anim/nodes/OldAnimationPlayers.h"
 

@@ -4,7 +4,7 @@
 
 #include "bfx/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
-#include "engine/anim/graph/AnimatedInstances.h"
+#include "engine/anim/graph/components/AnimatedInstances.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/camera/CameraComponentArray.h"
 #include "engine/cinematic/CinematicLayer.h"

@@ -1,9 +1,9 @@
 #include "game/shell/objectmodel/GameComponentArrays.h"
 
 #include "engine/collision/components/CollideComponentArray.h"
-#include "engine/anim/graph/AnimatedComponentArray.h"
+#include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/instance/componentcore/ComponentTable.h"
-#include "engine/anim/graph/NamedValueComponent.h"
+#include "engine/anim/graph/components/NamedValueComponent.h"
 #include "engine/instance/damage/DamageComponentArray.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/componentcore/InstanceComponents.h"

@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "engine/anim/AnimationRuntime.h"
-#include "engine/anim/graph/AnimatedComponentArray.h"
-#include "engine/anim/graph/AnimatedInstances.h"
-#include "engine/anim/graph/NamedValueComponent.h"
+#include "engine/anim/graph/components/AnimatedComponentArray.h"
+#include "engine/anim/graph/components/AnimatedInstances.h"
+#include "engine/anim/graph/components/NamedValueComponent.h"
 #include "engine/anim/ik/IKInstances.h"
 #include "engine/collision/components/CollideMeshTables.h"
 #include "engine/instance/drawing/DrawableBoundsSources.h"

@@ -1,7 +1,7 @@
 #include "game/shell/objectmodel/GameTransformParts.h"
 
-#include "engine/anim/graph/AnimatedComponentArray.h"
-#include "engine/anim/graph/AnimatedInstances.h"
+#include "engine/anim/graph/components/AnimatedComponentArray.h"
+#include "engine/anim/graph/components/AnimatedInstances.h"
 #include "engine/instance/InstanceTransformParts.h"
 
 namespace zyn {

@@ -9,7 +9,7 @@
 #include "engine/instance/uber/UberObjectSection.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/instance/components/UberJointParts.h"
-#include "engine/anim/graph/AnimatedComponentArray.h"
+#include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/script/values/GeneralSequences.h"
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/values/ScriptObject.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/anim/graph/AnimBuiltInValues.h"
-#include "engine/anim/graph/AnimNamedValueMap.h"
+#include "engine/anim/graph/components/AnimBuiltInValues.h"
+#include "engine/anim/graph/components/AnimNamedValueMap.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/core/variables/VariableTable.h"

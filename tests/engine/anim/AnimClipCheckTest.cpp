@@ -3,7 +3,7 @@
 #include <cstring>
 #include <functional>
 
-#include "engine/anim/graph/AnimClip.h"
+#include "engine/anim/graph/clips/AnimClip.h"
 #include "tests/engine/anim/ClipTestSupport.h"
 
 namespace {

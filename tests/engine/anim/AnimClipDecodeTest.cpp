@@ -8,9 +8,9 @@
 #include <limits>
 #include <vector>
 
-#include "engine/anim/graph/AnimClipComponent.h"
-#include "engine/anim/graph/AnimClipDecode.h"
-#include "engine/anim/graph/AnimClipDecodeTable.h"
+#include "engine/anim/graph/clips/AnimClipComponent.h"
+#include "engine/anim/graph/clips/AnimClipDecode.h"
+#include "engine/anim/graph/clips/AnimClipDecodeTable.h"
 #include "tests/engine/anim/ClipTestSupport.h"
 
 namespace {

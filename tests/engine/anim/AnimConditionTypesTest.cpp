@@ -8,12 +8,12 @@
 #include <functional>
 #include <new>
 
-#include "engine/anim/graph/AnimBuiltInValues.h"
+#include "engine/anim/graph/components/AnimBuiltInValues.h"
 #include "engine/anim/graph/AnimGraphData.h"
-#include "engine/anim/graph/AnimStateTransition.h"
-#include "engine/anim/graph/AnimTransitionConditions.h"
-#include "engine/anim/graph/AnimatedComponent.h"
-#include "engine/anim/graph/NamedValueComponent.h"
+#include "engine/anim/graph/states/AnimStateTransition.h"
+#include "engine/anim/graph/states/AnimTransitionConditions.h"
+#include "engine/anim/graph/components/AnimatedComponent.h"
+#include "engine/anim/graph/components/NamedValueComponent.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"

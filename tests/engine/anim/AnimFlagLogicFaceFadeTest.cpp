@@ -7,10 +7,10 @@
 #include <deque>
 #include <new>
 
-#include "engine/anim/graph/AnimFacePlayer.h"
+#include "engine/anim/graph/clips/AnimFacePlayer.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
-#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/components/AnimInstanceContext.h"
 #include "engine/anim/nodes/AnimFaceFadeNode.h"
 #include "engine/anim/nodes/AnimFlagLogicNode.h"
 #include "engine/instance/FrameTimeScale.h"

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/anim/graph/AnimFrameJobs.h"
+#include "engine/anim/graph/components/AnimFrameJobs.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/IAnimGraphNode.h"
 #include "engine/anim/graph/AnimGraphSet.h"
-#include "engine/anim/graph/AnimatedComponent.h"
-#include "engine/anim/graph/AnimatedComponentParts.h"
+#include "engine/anim/graph/components/AnimatedComponent.h"
+#include "engine/anim/graph/components/AnimatedComponentParts.h"
 #include "engine/anim/nodes/AnimFragmentNode.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/statics/Service.h"

@@ -1,4 +1,4 @@
-#include "engine/anim/graph/AnimFrameJobs.h"
+#include "engine/anim/graph/components/AnimFrameJobs.h"
 
 #include <gtest/gtest.h>
 

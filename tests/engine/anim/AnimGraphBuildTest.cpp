@@ -7,7 +7,7 @@
 #include "engine/anim/graph/AnimGraphCheck.h"
 #include "engine/anim/graph/AnimGraphSet.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
-#include "engine/anim/graph/AnimStateGraph.h"
+#include "engine/anim/graph/states/AnimStateGraph.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 
 namespace test {

@@ -6,7 +6,7 @@
 
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
-#include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/graph/pose/PoseSlot.h"
 
 namespace test {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/graph/AnimClipDecode.h"
-#include "engine/anim/graph/AnimComponentAccess.h"
-#include "engine/anim/graph/AnimFacePlayer.h"
+#include "engine/anim/graph/clips/AnimClipDecode.h"
+#include "engine/anim/graph/components/AnimComponentAccess.h"
+#include "engine/anim/graph/clips/AnimFacePlayer.h"
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimGraphSet.h"
 #include "engine/anim/graph/AnimPipelineNode.h"
-#include "engine/anim/graph/AnimTransitionTimeStack.h"
-#include "engine/anim/graph/Skeleton.h"
+#include "engine/anim/graph/states/AnimTransitionTimeStack.h"
+#include "engine/anim/graph/pose/Skeleton.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/core/variables/VariableTable.h"
 #include "tools/packer/AnimGraphWriter.h"

@@ -10,7 +10,7 @@
 
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
-#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/components/AnimInstanceContext.h"
 #include "engine/anim/nodes/AnimMirrorNode.h"
 #include "engine/anim/nodes/AnimModifierNode.h"
 #include "engine/anim/nodes/AnimOverlayPoseNode.h"

@@ -11,7 +11,7 @@
 
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
-#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/components/AnimInstanceContext.h"
 #include "engine/anim/nodes/AnimRagdollNodes.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/FrameTimeScale.h"

@@ -9,7 +9,7 @@
 
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
-#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/components/AnimInstanceContext.h"
 #include "engine/anim/nodes/AnimScalarGeneratorNode.h"
 #include "engine/anim/nodes/AnimScalarNodes.h"
 #include "engine/anim/nodes/AnimVectorNodes.h"
@@ -18,7 +18,7 @@
 #include "engine/anim/nodes/RandomValueNode.h"
 #include "engine/anim/nodes/OldAnimationPlayers.h"
 #include "engine/anim/nodes/OldAnimationSystemNode.h"
-#include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/graph/pose/PoseSlot.h"
 #include "engine/anim/nodes/InAirTimeToTargetNode.h"
 #include "engine/anim/nodes/AnimCameraVsBoneYawOffsetNode.h"
 #include "engine/anim/nodes/AnimCameraView.h"

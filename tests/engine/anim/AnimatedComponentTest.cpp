@@ -1,4 +1,4 @@
-#include "engine/anim/graph/AnimatedComponent.h"
+#include "engine/anim/graph/components/AnimatedComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include "engine/anim/graph/AnimGraphLevel.h"
 #include "engine/anim/graph/AnimGraphSetRegistry.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
-#include "engine/anim/graph/AnimatedComponentParts.h"
-#include "engine/anim/graph/BoneMatrices.h"
-#include "engine/anim/graph/NamedValueComponent.h"
-#include "engine/anim/graph/PoseSlot.h"
-#include "engine/anim/graph/AnimClipEvents.h"
-#include "engine/anim/graph/AnimStateGraphListeners.h"
+#include "engine/anim/graph/components/AnimatedComponentParts.h"
+#include "engine/anim/graph/pose/BoneMatrices.h"
+#include "engine/anim/graph/components/NamedValueComponent.h"
+#include "engine/anim/graph/pose/PoseSlot.h"
+#include "engine/anim/graph/clips/AnimClipEvents.h"
+#include "engine/anim/graph/states/AnimStateGraphListeners.h"
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventSystem.h"

@@ -6,9 +6,9 @@
 
 #include "engine/anim/graph/AnimGraphLoadCheck.h"
 #include "engine/anim/graph/AnimGraphSetRegistry.h"
-#include "engine/anim/graph/AnimatedComponentArray.h"
-#include "engine/anim/graph/AnimatedInstances.h"
-#include "engine/anim/graph/NamedValueComponent.h"
+#include "engine/anim/graph/components/AnimatedComponentArray.h"
+#include "engine/anim/graph/components/AnimatedInstances.h"
+#include "engine/anim/graph/components/NamedValueComponent.h"
 #include "engine/anim/nodes/AnimEmptyFragmentNode.h"
 #include "engine/instance/componentcore/FrameComponents.h"
 #include "engine/instance/componentcore/MeshComponent.h"

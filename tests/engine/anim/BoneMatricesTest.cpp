@@ -1,4 +1,4 @@
-#include "engine/anim/graph/BoneMatrices.h"
+#include "engine/anim/graph/pose/BoneMatrices.h"
 
 #include <gtest/gtest.h>
 

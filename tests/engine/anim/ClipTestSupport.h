@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/anim/graph/AnimClip.h"
-#include "engine/anim/graph/AnimClipDecode.h"
+#include "engine/anim/graph/clips/AnimClip.h"
+#include "engine/anim/graph/clips/AnimClipDecode.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tools/packer/AnimClipWriter.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationRuntime.h"
-#include "engine/anim/graph/AnimatedComponentArray.h"
+#include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/anim/ik/IKComponentArray.h"
 #include "engine/anim/ik/IKInstanceParts.h"
 #include "engine/core/memory/MemorySystem.h"

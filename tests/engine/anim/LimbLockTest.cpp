@@ -9,7 +9,7 @@
 
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
-#include "engine/anim/graph/AnimInstanceContext.h"
+#include "engine/anim/graph/components/AnimInstanceContext.h"
 #include "engine/anim/ik/LimbLockRayService.h"
 #include "engine/anim/ik/IKInstanceParts.h"
 #include "engine/anim/nodes/AnimFamilyProbes.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/anim/graph/NamedValueComponent.h"
-#include "engine/anim/graph/NamedValues.h"
+#include "engine/anim/graph/components/NamedValueComponent.h"
+#include "engine/anim/graph/components/NamedValues.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRecords.h"
 #include "engine/core/variables/VariableRef.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/graph/pose/PoseSlot.h"
 #include "tests/engine/anim/PoseTestSupport.h"
 
 namespace test {

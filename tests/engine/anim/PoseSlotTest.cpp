@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/anim/graph/PoseBufferHeap.h"
-#include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/graph/pose/PoseBufferHeap.h"
+#include "engine/anim/graph/pose/PoseSlot.h"
 #include "tests/engine/anim/PoseTestSupport.h"
 
 namespace test {

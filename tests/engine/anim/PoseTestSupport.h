@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/anim/graph/PoseSlot.h"
+#include "engine/anim/graph/pose/PoseSlot.h"
 
 namespace test {
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "engine/anim/graph/AnimClip.h"
-#include "engine/anim/graph/AnimClipDecodeTable.h"
+#include "engine/anim/graph/clips/AnimClip.h"
+#include "engine/anim/graph/clips/AnimClipDecodeTable.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/resource/AnimationTable.h"
 #include "engine/resource/DTPDataSection.h"

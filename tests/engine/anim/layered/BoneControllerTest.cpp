@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationPools.h"
-#include "engine/anim/graph/BoneMatrices.h"
+#include "engine/anim/graph/pose/BoneMatrices.h"
 #include "engine/anim/layered/BoneController.h"
 #include "engine/anim/layered/BoneControllerBlend.h"
 #include "engine/anim/layered/BoneControllerMatrices.h"

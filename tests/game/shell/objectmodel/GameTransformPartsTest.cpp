@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/anim/graph/AnimatedComponentArray.h"
-#include "engine/anim/graph/NamedValueComponent.h"
+#include "engine/anim/graph/components/AnimatedComponentArray.h"
+#include "engine/anim/graph/components/NamedValueComponent.h"
 #include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceTransformParts.h"

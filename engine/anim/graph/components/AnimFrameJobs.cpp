@@ -1,0 +1,193 @@
+#include "engine/anim/graph/components/AnimFrameJobs.h"
+
+#include <cstring>
+#include <thread>
+
+#include "engine/anim/graph/clips/AnimClipDecodeTable.h"
+#include "engine/core/jobs/JobHarness.h"
+#include "engine/core/memory/MemorySystem.h"
+
+namespace zyn {
+
+/// One decode of a batch: what a single decompression job would be given.
+struct AnimDecodeJobItem {
+  const AnimDecompressRequest* request;  // the arena's copy
+  const uint16_t* channelToBone;
+  const SkeletonSegment* bones;
+  AnimBoneTransform* pose;               // the output area, the extra tracks behind the pose
+  std::atomic<uint32_t>* pending;
+};
+
+/// One matrix build of a batch.
+struct AnimMatrixJobItem {
+  const AnimBoneTransform* pose;  // the arena's copy
+  const SkeletonSegment* bones;
+  Matrix* matrices;               // from the world slot on
+  uint32_t count;
+};
+
+namespace {
+
+constexpr uint32_t kArenaAlignment = 16;
+// Work estimate the BuildTransforms job carries for the queues.
+constexpr uint32_t kBuildTransformsSizeHint = 0x18000;
+
+
+// Every item of a batch is decoded into its own output and counted off its own pending counter,
+// so a waiter goes on as soon as its decodes are done, not when the whole batch is.
+// Input 0: the items; parameter 0: their count.
+class JobHarness_DecompressFrameJob final : public JobHarness {
+ public:
+  using JobHarness::JobHarness;
+  void Run() override {
+    const auto* items = static_cast<const AnimDecodeJobItem*>(job_.GetInput(0).data);
+    const uint32_t count = static_cast<uint32_t>(job_.GetParam(0));
+    for (const AnimDecodeJobItem* item = items; item != items + count; ++item) {
+      const AnimDecompressRequest& request = *item->request;
+      auto* extras = request.clip->extraTrackCount != 0
+                         ? reinterpret_cast<AnimExtraTrackArea*>(item->pose + request.boneCount)
+                         : nullptr;
+      DecodeClipFrame(request, item->channelToBone, item->bones, item->pose, extras, nullptr, nullptr);
+      // Release: the output is complete before the waiter sees the count drop.
+      item->pending->fetch_sub(1, std::memory_order_release);
+    }
+  }
+};
+
+// Input 0: the items; parameter 0: their count.
+class JobHarness_BuildTransformsJob final : public JobHarness {
+ public:
+  using JobHarness::JobHarness;
+  void Run() override {
+    const auto* items = static_cast<const AnimMatrixJobItem*>(job_.GetInput(0).data);
+    const uint32_t count = static_cast<uint32_t>(job_.GetParam(0));
+    for (const AnimMatrixJobItem* item = items; item != items + count; ++item) {
+      BuildBoneMatrices(item->count, item->pose, item->bones, item->matrices);
+    }
+  }
+};
+
+}  // namespace
+
+AnimFrameArena::AnimFrameArena(uint32_t capacity)
+    : memory_(static_cast<uint8_t*>(GameHeap().Alloc(capacity, kMemMisc))), capacity_(capacity) {}
+
+AnimFrameArena::~AnimFrameArena() { GameHeap().Free(memory_); }
+
+void* AnimFrameArena::Take(uint32_t bytes) {
+  const uintptr_t base = reinterpret_cast<uintptr_t>(memory_);
+  const uintptr_t start = (base + used_ + kArenaAlignment - 1) & ~uintptr_t{kArenaAlignment - 1};
+  const uint64_t end = start - base + static_cast<uint64_t>(bytes);
+  if (end > capacity_) return nullptr;
+  used_ = static_cast<uint32_t>(end);
+  return reinterpret_cast<void*>(start);
+}
+
+uint32_t DecompressOutputSize(const AnimClip& clip, uint32_t boneCount) {
+  const uint32_t pose = boneCount * static_cast<uint32_t>(sizeof(AnimBoneTransform));
+  return clip.extraTrackCount != 0 ? pose + AnimExtraTrackArea::SizeFor(boneCount) : pose;
+}
+
+void WaitForPendingJobs(const std::atomic<uint32_t>& pending) {
+  // Acquire: pairs with the job's release, so its output is visible here.
+  while (pending.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+}
+
+AnimFrameJobs::AnimFrameJobs(uint32_t arenaBytes) : chain_({.ring = 0, .help = 1}, true), arena_(arenaBytes) {}
+
+AnimFrameJobs::~AnimFrameJobs() {
+  Flush();
+  chain_.WaitAll();
+}
+
+AnimDecompressOutput AnimFrameJobs::SubmitDecompress(std::atomic<uint32_t>* pending,
+                                                     const AnimDecompressRequest& request,
+                                                     const uint16_t* channelToBone, const SkeletonSegment* bones) {
+  const AnimClip& clip = *request.clip;
+  const uint32_t outputSize = DecompressOutputSize(clip, request.boneCount);
+  auto* copy = static_cast<AnimDecompressRequest*>(arena_.Take(sizeof(AnimDecompressRequest)));
+  void* output = copy != nullptr ? arena_.Take(outputSize) : nullptr;
+  if (output == nullptr) return {nullptr, nullptr};
+  // The job reads no globals: it gets the clip's table, kept or laid out here for this frame.
+  const AnimClipDecodeTable* table = request.table != nullptr ? request.table : FindClipDecodeTable(clip);
+  if (table == nullptr && lastBuiltTable_ != nullptr && lastBuiltTable_->clip == &clip) table = lastBuiltTable_;
+  if (table == nullptr) {
+    const size_t tableBytes = ClipDecodeTableBytes(clip);
+    void* block = tableBytes <= UINT32_MAX ? arena_.Take(static_cast<uint32_t>(tableBytes)) : nullptr;
+    if (block == nullptr) return {nullptr, nullptr};
+    table = lastBuiltTable_ = FillClipDecodeTable(clip, block);
+  }
+  AnimDecodeJobItem* item = NextItem(decodes_);
+  if (item == nullptr) return {nullptr, nullptr};
+  *copy = request;
+  copy->table = table;
+  auto* pose = static_cast<AnimBoneTransform*>(output);
+  *item = {copy, channelToBone, bones, pose, pending};
+  // Relaxed is enough: the chain's queue hands the job over with its own ordering.
+  pending->fetch_add(1, std::memory_order_relaxed);
+  ++decompressJobs_;
+  if (decodes_.count == kDecodesPerJob) Queue(decodes_, &RunJobHarness<JobHarness_DecompressFrameJob>, 0);
+  return {pose, clip.extraTrackCount != 0 ? reinterpret_cast<AnimExtraTrackArea*>(pose + request.boneCount) : nullptr};
+}
+
+bool AnimFrameJobs::SubmitBuildTransforms(uint32_t count, const AnimBoneTransform* pose, const SkeletonSegment* bones,
+                                          Matrix* matrices) {
+  const uint32_t poseBytes = count * static_cast<uint32_t>(sizeof(AnimBoneTransform));
+  void* copy = count > kInlineMatrixBones ? arena_.Take(poseBytes) : nullptr;
+  AnimMatrixJobItem* item = copy != nullptr ? NextItem(matrices_) : nullptr;
+  if (item == nullptr) {
+    BuildBoneMatrices(count, pose, bones, matrices);
+    return false;
+  }
+  memcpy(copy, pose, poseBytes);
+  *item = {static_cast<const AnimBoneTransform*>(copy), bones, matrices, count};
+  if (matrices_.count == kMatrixBuildsPerJob) Queue(matrices_, &RunJobHarness<JobHarness_BuildTransformsJob>, kBuildTransformsSizeHint);
+  return true;
+}
+
+template <class Item, uint32_t kCapacity>
+Item* AnimFrameJobs::NextItem(Batch<Item, kCapacity>& batch) {
+  if (batch.items == nullptr) {
+    batch.items = static_cast<Item*>(arena_.Take(kCapacity * static_cast<uint32_t>(sizeof(Item))));
+    if (batch.items == nullptr) return nullptr;
+  }
+  return &batch.items[batch.count++];
+}
+
+template <class Item, uint32_t kCapacity>
+void AnimFrameJobs::Queue(Batch<Item, kCapacity>& batch, JobRunFunction run, uint32_t sizeHint) {
+  if (batch.count != 0) {
+    Job job;
+    job.Reset();
+    job.AddInput(batch.items, batch.count * static_cast<uint32_t>(sizeof(Item)));
+    job.PushParam(batch.count);
+    job.sizeHint = sizeHint;
+    job.run = run;
+    chain_.AddJob(job);
+  }
+  batch = {};
+}
+
+void AnimFrameJobs::Flush() {
+  Queue(decodes_, &RunJobHarness<JobHarness_DecompressFrameJob>, 0);
+  Queue(matrices_, &RunJobHarness<JobHarness_BuildTransformsJob>, kBuildTransformsSizeHint);
+}
+
+void AnimFrameJobs::WaitForPending(const std::atomic<uint32_t>& pending) {
+  // Acquire: pairs with the job's release, so its output is visible here.
+  if (pending.load(std::memory_order_acquire) == 0) return;
+  // Only the gathered batch is handed over: running queued jobs here measured slower, as the
+  // first one queued is seldom the awaited one, which a worker is usually running already.
+  Flush();
+  WaitForPendingJobs(pending);
+}
+
+void AnimFrameJobs::WaitAll() {
+  Flush();
+  chain_.WaitAll();
+  arena_.Reset();
+  lastBuiltTable_ = nullptr;
+  ++frame_;
+}
+
+}  // namespace zyn

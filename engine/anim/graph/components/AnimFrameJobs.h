@@ -1,0 +1,134 @@
+#pragma once
+// The animation jobs of one frame: clip decompression and bone-matrix building on the job
+// workers, with their per-frame memory in a bounded arena that is reset after the frame's
+// last wait. Whatever does not fit in the arena is done inline by the caller.
+//
+//   zyn::AnimFrameJobs jobs(256 * 1024);
+//   std::atomic<uint32_t> pending{0};                  // one per animated component
+//   zyn::AnimDecompressOutput out = jobs.SubmitDecompress(&pending, request, map, bones);
+//   if (out.pose == nullptr) { ... decode inline ... }
+//   jobs.WaitForPending(pending);                      // before reading out.pose
+//   jobs.SubmitBuildTransforms(count, pose, bones, matrices);
+//   jobs.WaitAll();                                    // last wait of the frame: resets the arena
+//
+// Decodes and matrix builds are gathered into batches, each handed to the workers as one job:
+// a job per item would cost the adder and the workers more in queueing than a small skeleton's
+// decode takes. A batch goes when it is full, and the gathered rest on Flush, WaitForPending and
+// WaitAll, so a wait never waits for work still held here.
+//
+// Jobs read the clip, the channel map and the bone records in place: callers keep them alive
+// until the chain's wait (clips are released only after it).
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/anim/graph/clips/AnimClipDecode.h"
+#include "engine/anim/graph/pose/BoneMatrices.h"
+#include "engine/core/jobs/JobChain.h"
+#include "engine/core/math/Matrix.h"
+
+namespace zyn {
+
+struct AnimClipDecodeTable;
+struct AnimDecodeJobItem;
+struct AnimMatrixJobItem;
+
+/// A bump arena of fixed capacity from the game heap; Take fails instead of overrunning.
+class AnimFrameArena {
+ public:
+  explicit AnimFrameArena(uint32_t capacity);
+  ~AnimFrameArena();
+  AnimFrameArena(const AnimFrameArena&) = delete;
+  AnimFrameArena& operator=(const AnimFrameArena&) = delete;
+
+  /// 16-aligned bytes for this frame, or null when they do not fit.
+  void* Take(uint32_t bytes);
+  /// Frees everything taken; only once no job reads or writes the memory.
+  void Reset() { used_ = 0; }
+  /// Bytes taken this frame.
+  uint32_t Used() const { return used_; }
+
+ private:
+  uint8_t* memory_;
+  uint32_t capacity_;
+  uint32_t used_ = 0;
+};
+
+/// Where a decompression job writes: the pose, then the extra tracks when the clip has some.
+struct AnimDecompressOutput {
+  AnimBoneTransform* pose;       // null: nothing was submitted
+  AnimExtraTrackArea* extras;    // null when the clip has no extra tracks
+};
+
+/// Bytes of a decompression output area for a clip and a bone count.
+uint32_t DecompressOutputSize(const AnimClip& clip, uint32_t boneCount);
+
+/// Returns once every job counted by `pending` has finished. The jobs must have been handed to
+/// the workers: with AnimFrameJobs, wait through its WaitForPending.
+void WaitForPendingJobs(const std::atomic<uint32_t>& pending);
+
+class AnimFrameJobs {
+ public:
+  /// Skeletons of this many bones or fewer build their matrices inline.
+  static constexpr uint32_t kInlineMatrixBones = 15;
+  /// Decodes one job runs: a 60-bone decode takes a fraction of a microsecond, about what
+  /// queueing a job costs, so a batch of them takes several microseconds; a frame of a few
+  /// dozen instances still gives every worker some.
+  static constexpr uint32_t kDecodesPerJob = 16;
+  /// Matrix builds one job runs: a 60-bone skeleton's take a microsecond or two, so fewer make
+  /// a batch of the same length.
+  static constexpr uint32_t kMatrixBuildsPerJob = 4;
+
+  /// A chain opened at once and an arena of `arenaBytes`.
+  explicit AnimFrameJobs(uint32_t arenaBytes);
+  /// Waits for the chain before the arena goes.
+  ~AnimFrameJobs();
+
+  /// Copies the request into the arena and queues a decompression of it, counted by `pending`.
+  /// Returns a null pose, submitting nothing, when the arena is full.
+  AnimDecompressOutput SubmitDecompress(std::atomic<uint32_t>* pending, const AnimDecompressRequest& request,
+                                        const uint16_t* channelToBone, const SkeletonSegment* bones);
+  /// Queues matrices[1 .. count] from a copy of `pose` (see BuildBoneMatrices); builds them at
+  /// once when the arena cannot hold the copy. False when built inline.
+  bool SubmitBuildTransforms(uint32_t count, const AnimBoneTransform* pose, const SkeletonSegment* bones,
+                             Matrix* matrices);
+  /// Hands the gathered decodes and matrix builds to the workers.
+  void Flush();
+  /// Flushes, then returns once every job counted by `pending` has finished.
+  void WaitForPending(const std::atomic<uint32_t>& pending);
+  /// Flushes, waits for every job of the chain and resets the arena.
+  void WaitAll();
+  /// The arena, for callers that place more per-frame records.
+  AnimFrameArena& Arena() { return arena_; }
+  /// Raised by each WaitAll: an output taken under another frame number is gone.
+  uint32_t Frame() const { return frame_; }
+  /// Decompressions queued since start.
+  uint32_t DecompressJobs() const { return decompressJobs_; }
+
+ private:
+  /// Items of one batch, laid out in the arena; the job gets the array as its input.
+  template <class Item, uint32_t kCapacity>
+  struct Batch {
+    Item* items = nullptr;
+    uint32_t count = 0;
+  };
+  /// The next free item of a batch, starting one in the arena when none is open; null when
+  /// the arena is full.
+  template <class Item, uint32_t kCapacity>
+  Item* NextItem(Batch<Item, kCapacity>& batch);
+  /// Queues the batch as one job when it holds items; the batch is closed either way.
+  template <class Item, uint32_t kCapacity>
+  void Queue(Batch<Item, kCapacity>& batch, JobRunFunction run, uint32_t sizeHint);
+
+  JobChain chain_;
+  AnimFrameArena arena_;
+  Batch<AnimDecodeJobItem, kDecodesPerJob> decodes_;
+  Batch<AnimMatrixJobItem, kMatrixBuildsPerJob> matrices_;
+  // The decode table last laid out in the arena this frame, for a clip the animation table does
+  // not keep one for (its later requests share it).
+  const AnimClipDecodeTable* lastBuiltTable_ = nullptr;
+  uint32_t frame_ = 0;
+  uint32_t decompressJobs_ = 0;
+};
+
+}  // namespace zyn
