@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/anim/layered/AnimComponent.h"
-#include "engine/anim/layered/AnimLayerProgram.h"
-#include "engine/anim/layered/AnimProgramVM.h"
+#include "engine/anim/layered/program/AnimLayerProgram.h"
+#include "engine/anim/layered/program/AnimProgramVM.h"
 #include "engine/anim/layered/AnimSequenceQueue.h"
-#include "engine/anim/layered/AnimSetAccess.h"
-#include "engine/anim/layered/AnimSetCheck.h"
+#include "engine/anim/layered/channels/AnimSetAccess.h"
+#include "engine/anim/layered/channels/AnimSetCheck.h"
 #include "engine/anim/layered/AnimTarget.h"
 #include "engine/resource/AnimationTable.h"
 #include "fuzz/LowBlock.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/anim/layered/PoseRegression.h"
+#include "engine/anim/layered/channels/PoseRegression.h"
 #include "fuzz/LowBlock.h"
 
 namespace {

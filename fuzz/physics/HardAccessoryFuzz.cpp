@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/anim/layered/HardAccessoryBody.h"
+#include "engine/anim/layered/bones/HardAccessoryBody.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/anim/layered/AnimProgramVM.h"
+#include "engine/anim/layered/program/AnimProgramVM.h"
 
 namespace packer {
 

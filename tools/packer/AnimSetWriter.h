@@ -1,5 +1,5 @@
 #pragma once
-// Writes an object's animation set (engine/anim/layered/AnimSetData.h) from a readable source.
+// Writes an object's animation set (engine/anim/layered/channels/AnimSetData.h) from a readable source.
 // Pointer words are written as offsets from the record's start (0: none) and listed, so a
 // section's relocations or PlaceAnimSet turn them into addresses.
 //
@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/anim/layered/AnimSetData.h"
-#include "engine/anim/layered/PoseRegression.h"
+#include "engine/anim/layered/channels/AnimSetData.h"
+#include "engine/anim/layered/channels/PoseRegression.h"
 
 namespace packer {
 

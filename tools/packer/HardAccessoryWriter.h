@@ -1,5 +1,5 @@
 #pragma once
-// Writes a hard-accessory definition (engine/anim/layered/HardAccessorySet.h): the definition
+// Writes a hard-accessory definition (engine/anim/layered/bones/HardAccessorySet.h): the definition
 // record, then its body descriptions, the list pointer noted in the layout.
 //
 //   uint32_t definition = packer::WriteHardAccessories(layout, {belt, quiver});
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/anim/layered/HardAccessorySet.h"
+#include "engine/anim/layered/bones/HardAccessorySet.h"
 #include "tools/packer/ByteLayout.h"
 
 namespace packer {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/layered/BoneControllerBlend.h"
-#include "engine/anim/layered/BoneControllerMatrices.h"
+#include "engine/anim/layered/bones/BoneControllerBlend.h"
+#include "engine/anim/layered/bones/BoneControllerMatrices.h"
 #include "engine/core/log/Log.h"
 
 namespace zyn {

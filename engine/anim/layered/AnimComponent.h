@@ -13,7 +13,7 @@
 
 #include "engine/anim/graph/clips/AnimClipDecode.h"
 #include "engine/anim/graph/pose/PoseBuffer.h"
-#include "engine/anim/layered/AnimBonePoseQuery.h"
+#include "engine/anim/layered/channels/AnimBonePoseQuery.h"
 #include "engine/anim/layered/AnimInstanceHooks.h"
 #include "engine/anim/layered/AnimLayer.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/anim/layered/AnimChannel.h"
+#include "engine/anim/layered/channels/AnimChannel.h"
 
 namespace zyn {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/anim/layered/AnimSetData.h"
+#include "engine/anim/layered/channels/AnimSetData.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Quaternion.h"
 

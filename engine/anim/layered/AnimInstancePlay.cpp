@@ -2,7 +2,7 @@
 
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimRequestPlay.h"
-#include "engine/anim/layered/AnimSetAccess.h"
+#include "engine/anim/layered/channels/AnimSetAccess.h"
 #include "engine/anim/layered/AnimTransition.h"
 #include "engine/core/log/Log.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/anim/layered/AnimLayeredTypes.h"
-#include "engine/anim/layered/AnimSetData.h"
+#include "engine/anim/layered/channels/AnimSetData.h"
 
 namespace zyn {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/anim/layered/AnimComponent.h"
-#include "engine/anim/layered/AnimLayerProgram.h"
-#include "engine/anim/layered/AnimProgramVM.h"
+#include "engine/anim/layered/program/AnimLayerProgram.h"
+#include "engine/anim/layered/program/AnimProgramVM.h"
 #include "engine/anim/layered/AnimRequestPlay.h"
 #include "engine/anim/layered/AnimSequenceQueue.h"
-#include "engine/anim/layered/AnimSetAccess.h"
+#include "engine/anim/layered/channels/AnimSetAccess.h"
 #include "engine/anim/layered/AnimTransition.h"
-#include "engine/anim/layered/BoneController.h"
+#include "engine/anim/layered/bones/BoneController.h"
 #include "engine/core/log/Log.h"
 
 namespace zyn {

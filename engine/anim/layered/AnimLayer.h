@@ -13,10 +13,10 @@
 
 #include "engine/anim/graph/pose/PoseBuffer.h"
 #include "engine/anim/AnimationPools.h"
-#include "engine/anim/layered/AnimChannel.h"
-#include "engine/anim/layered/AnimCurve.h"
-#include "engine/anim/layered/AnimLayerBoneWeights.h"
-#include "engine/anim/layered/AnimLayerSkeleton.h"
+#include "engine/anim/layered/channels/AnimChannel.h"
+#include "engine/anim/layered/channels/AnimCurve.h"
+#include "engine/anim/layered/bones/AnimLayerBoneWeights.h"
+#include "engine/anim/layered/bones/AnimLayerSkeleton.h"
 #include "engine/anim/layered/AnimSequenceEntry.h"
 #include "engine/core/math/Matrix.h"
 

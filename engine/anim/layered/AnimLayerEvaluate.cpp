@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/anim/layered/AnimBlendWeights.h"
-#include "engine/anim/layered/AnimChannelSampling.h"
+#include "engine/anim/layered/channels/AnimChannelSampling.h"
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimTransition.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/anim/layered/AnimComponent.h"
-#include "engine/anim/layered/AnimLayerProgram.h"
+#include "engine/anim/layered/program/AnimLayerProgram.h"
 #include "engine/anim/layered/AnimSequenceQueue.h"
-#include "engine/anim/layered/AnimSetAccess.h"
+#include "engine/anim/layered/channels/AnimSetAccess.h"
 #include "engine/anim/layered/AnimTransition.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/memory/MemorySystem.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/anim/graph/clips/AnimClip.h"
-#include "engine/anim/layered/AnimSetData.h"
+#include "engine/anim/layered/channels/AnimSetData.h"
 
 namespace zyn {
 

@@ -6,7 +6,7 @@
 #include "engine/anim/graph/clips/AnimClipDecode.h"
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimRootMotion.h"
-#include "engine/anim/layered/AnimSetAccess.h"
+#include "engine/anim/layered/channels/AnimSetAccess.h"
 
 namespace zyn {
 

@@ -1,7 +1,7 @@
 #include "game/shell/data/SampleLayeredObject.h"
 
-#include "engine/anim/layered/AnimSetAccess.h"
-#include "engine/anim/layered/AnimSetLoadCheck.h"
+#include "engine/anim/layered/channels/AnimSetAccess.h"
+#include "engine/anim/layered/channels/AnimSetLoadCheck.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/objects/ObjectList.h"
 #include "engine/instance/objects/ObjectTable.h"

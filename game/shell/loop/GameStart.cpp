@@ -7,7 +7,7 @@
 #include "bfx/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/graph/AnimGraphLoadCheck.h"
-#include "engine/anim/layered/AnimSetLoadCheck.h"
+#include "engine/anim/layered/channels/AnimSetLoadCheck.h"
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/random/RuntimeRand.h"

@@ -1,6 +1,6 @@
 #include "game/shell/objectmodel/GameHardAccessories.h"
 
-#include "engine/anim/layered/HardAccessorySet.h"
+#include "engine/anim/layered/bones/HardAccessorySet.h"
 #include "game/physics/HardAccessoryComponentArray.h"
 
 namespace zyn {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/anim/layered/AnimBonePoseQuery.h"
+#include "engine/anim/layered/channels/AnimBonePoseQuery.h"
 #include "engine/anim/layered/AnimInstancePlay.h"
 #include "engine/anim/layered/AnimRequestPlay.h"
 #include "engine/anim/layered/AnimSequenceQueue.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/anim/layered/AnimComponent.h"
-#include "engine/anim/layered/AnimSetCheck.h"
-#include "engine/anim/layered/AnimSetAccess.h"
+#include "engine/anim/layered/channels/AnimSetCheck.h"
+#include "engine/anim/layered/channels/AnimSetAccess.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/resource/AnimationTable.h"
 #include "tests/engine/anim/PoseTestSupport.h"
