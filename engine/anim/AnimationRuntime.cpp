@@ -2,7 +2,7 @@
 
 #include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/anim/graph/components/AnimatedComponentParts.h"
-#include "engine/anim/nodes/AnimFragmentNode.h"
+#include "engine/anim/nodes/poses/AnimFragmentNode.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/text/SafeFormat.h"
 

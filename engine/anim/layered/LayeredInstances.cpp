@@ -6,7 +6,7 @@
 
 #include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/anim/layered/AnimComponent.h"
-#include "engine/anim/nodes/OldAnimationPlayers.h"
+#include "engine/anim/nodes/poses/OldAnimationPlayers.h"
 #include "engine/anim/layered/AnimRequestPlay.h"
 #include "engine/anim/layered/channels/AnimSetAccess.h"
 #include "engine/anim/layered/channels/AnimSetLoadCheck.h"

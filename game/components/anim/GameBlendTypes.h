@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/anim/nodes/AnimBlendTypes.h"
+#include "engine/anim/nodes/values/AnimBlendTypes.h"
 
 namespace zyn {
 

@@ -31,7 +31,7 @@
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/objectmodel/InstanceSoftBodies.h"
 #include "game/shell/probes/InstanceProbes.h"
-#include "engine/anim/nodes/AnimFamilyProbes.h"
+#include "engine/anim/nodes/bones/AnimFamilyProbes.h"
 #include "game/shell/save/SaveSystem.h"
 
 namespace zyn {

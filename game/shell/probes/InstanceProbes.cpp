@@ -1,6 +1,6 @@
 #include "game/shell/probes/InstanceProbes.h"
 
-#include "engine/anim/nodes/AnimFamilyProbes.h"
+#include "engine/anim/nodes/bones/AnimFamilyProbes.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/objects/ObjectTable.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/anim/nodes/AnimBlendTypes.h"
+#include "engine/anim/nodes/values/AnimBlendTypes.h"
 
 namespace zyn::test {
 namespace {

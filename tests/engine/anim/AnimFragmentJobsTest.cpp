@@ -11,7 +11,7 @@
 #include "engine/anim/graph/AnimGraphSet.h"
 #include "engine/anim/graph/components/AnimatedComponent.h"
 #include "engine/anim/graph/components/AnimatedComponentParts.h"
-#include "engine/anim/nodes/AnimFragmentNode.h"
+#include "engine/anim/nodes/poses/AnimFragmentNode.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/statics/Service.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"

@@ -17,7 +17,7 @@
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/anim/graph/pose/PoseSlot.h"
-#include "engine/anim/nodes/AnimFragmentNode.h"
+#include "engine/anim/nodes/poses/AnimFragmentNode.h"
 #include "engine/anim/graph/clips/AnimClipEvents.h"
 #include "engine/instance/events/EventTracks.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"

@@ -16,7 +16,7 @@
 #include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/instance/Instance.h"
 #include "engine/anim/graph/pose/PoseSlot.h"
-#include "engine/anim/nodes/AnimEmptyFragmentNode.h"
+#include "engine/anim/nodes/poses/AnimEmptyFragmentNode.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tests/support/ObjectFixtures.h"

@@ -8,10 +8,10 @@
 #include <new>
 
 #include "engine/anim/graph/AnimNodeRegistry.h"
-#include "engine/anim/nodes/AnimBlendNode.h"
-#include "engine/anim/nodes/AnimBlendTypes.h"
-#include "engine/anim/nodes/AnimFragmentNode.h"
-#include "engine/anim/nodes/AnimOverlayPoseNode.h"
+#include "engine/anim/nodes/poses/AnimBlendNode.h"
+#include "engine/anim/nodes/values/AnimBlendTypes.h"
+#include "engine/anim/nodes/poses/AnimFragmentNode.h"
+#include "engine/anim/nodes/poses/AnimOverlayPoseNode.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 

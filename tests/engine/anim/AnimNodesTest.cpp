@@ -14,7 +14,7 @@
 #include "engine/anim/graph/AnimPoseNode.h"
 #include "engine/anim/graph/states/AnimTransientStateNode.h"
 #include "engine/anim/graph/pose/PoseSlot.h"
-#include "engine/anim/nodes/AnimClipQueryNodes.h"
+#include "engine/anim/nodes/poses/AnimClipQueryNodes.h"
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 #include "tests/engine/anim/PoseTestSupport.h"
 

@@ -12,7 +12,7 @@
 #include "engine/anim/graph/AnimGraph.h"
 #include "engine/anim/graph/AnimGraphAllocator.h"
 #include "engine/anim/graph/components/AnimInstanceContext.h"
-#include "engine/anim/nodes/AnimRagdollNodes.h"
+#include "engine/anim/nodes/bones/AnimRagdollNodes.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"

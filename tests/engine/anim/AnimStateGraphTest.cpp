@@ -18,7 +18,7 @@
 #include "engine/anim/graph/states/AnimStateGraphListeners.h"
 #include "engine/anim/graph/states/AnimTransitionConditions.h"
 #include "engine/anim/graph/states/AnimTransitionTimeStack.h"
-#include "engine/anim/nodes/AnimInterpTimeNode.h"
+#include "engine/anim/nodes/values/AnimInterpTimeNode.h"
 #include "engine/core/events/EventMessages.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/memory/MemorySystem.h"

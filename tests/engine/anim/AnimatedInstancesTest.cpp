@@ -9,7 +9,7 @@
 #include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/anim/graph/components/AnimatedInstances.h"
 #include "engine/anim/graph/components/NamedValueComponent.h"
-#include "engine/anim/nodes/AnimEmptyFragmentNode.h"
+#include "engine/anim/nodes/poses/AnimEmptyFragmentNode.h"
 #include "engine/instance/componentcore/FrameComponents.h"
 #include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/componentcore/TransformComponent.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/anim/nodes/AnimFamilyProbes.h"
+#include "engine/anim/nodes/bones/AnimFamilyProbes.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/instance/componentcore/TransformComponent.h"

@@ -4,7 +4,7 @@
 #include "engine/anim/layered/channels/AnimSetLoadCheck.h"
 #include "engine/anim/layered/bones/BoneControllerBlend.h"
 #include "engine/anim/layered/LayeredInstances.h"
-#include "engine/anim/nodes/OldAnimationPlayers.h"
+#include "engine/anim/nodes/poses/OldAnimationPlayers.h"
 #include "engine/instance/objects/ObjectSection.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
