@@ -7,8 +7,8 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/script/gc/ScriptHeap.h"
-#include "engine/script/natives/ActionGraphBridge.h"
-#include "engine/script/natives/ActionGraphNatives.h"
+#include "engine/script/natives/game/ActionGraphBridge.h"
+#include "engine/script/natives/game/ActionGraphNatives.h"
 #include "fuzz/LowBlock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,7 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/script/ScriptComponent.h"
-#include "engine/script/natives/NsUberObjectBase.h"
+#include "engine/script/natives/instances/NsUberObjectBase.h"
 #include "game/physics/GameUberJointParts.h"
 
 namespace zyn {

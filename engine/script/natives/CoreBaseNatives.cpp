@@ -12,8 +12,8 @@
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/NativeArguments.h"
-#include "engine/script/natives/ScriptPrintLines.h"
-#include "engine/script/natives/ScriptSwitches.h"
+#include "engine/script/natives/events/ScriptPrintLines.h"
+#include "engine/script/natives/events/ScriptSwitches.h"
 
 namespace zyn {
 

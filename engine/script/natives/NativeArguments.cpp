@@ -1,7 +1,7 @@
 #include "engine/script/natives/NativeArguments.h"
 
 #include "engine/script/values/ScriptValue.h"
-#include "engine/script/natives/ScriptSwitches.h"
+#include "engine/script/natives/events/ScriptSwitches.h"
 
 namespace zyn {
 

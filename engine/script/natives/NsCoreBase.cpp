@@ -3,8 +3,8 @@
 #include "engine/core/refcount/RCObject.h"
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/ScriptManagerImpl.h"
-#include "engine/script/natives/ObjectThread.h"
-#include "engine/script/natives/ScriptPauseState.h"
+#include "engine/script/natives/events/ObjectThread.h"
+#include "engine/script/natives/events/ScriptPauseState.h"
 
 namespace zyn {
 

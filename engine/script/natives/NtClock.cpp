@@ -11,7 +11,7 @@
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/BuiltNatives.h"
-#include "engine/script/natives/CoreEvents.h"
+#include "engine/script/natives/events/CoreEvents.h"
 #include "engine/script/natives/NativeArguments.h"
 
 namespace zyn {

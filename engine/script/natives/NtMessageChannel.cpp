@@ -10,9 +10,9 @@
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/BuiltNatives.h"
-#include "engine/script/natives/CoreEvents.h"
+#include "engine/script/natives/events/CoreEvents.h"
 #include "engine/script/natives/NativeArguments.h"
-#include "engine/script/natives/ScriptPrintLines.h"
+#include "engine/script/natives/events/ScriptPrintLines.h"
 #include "engine/world/MessageChannel.h"
 
 namespace zyn {

@@ -1,17 +1,17 @@
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 
 #include "engine/script/types/ScriptRegistry.h"
-#include "engine/script/natives/CoreEvents.h"
-#include "engine/script/natives/GameEvents.h"
-#include "engine/script/natives/InstanceMethods.h"
-#include "engine/script/natives/NsDispatcherBase.h"
-#include "engine/script/natives/NsUberObjectBase.h"
-#include "engine/script/natives/TriggerBases.h"
+#include "engine/script/natives/events/CoreEvents.h"
+#include "engine/script/natives/events/GameEvents.h"
+#include "engine/script/natives/instances/InstanceMethods.h"
+#include "engine/script/natives/events/NsDispatcherBase.h"
+#include "engine/script/natives/instances/NsUberObjectBase.h"
+#include "engine/script/natives/world/TriggerBases.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/TableNativeType.h"
-#include "engine/script/natives/TypeEvents.h"
+#include "engine/script/natives/events/TypeEvents.h"
 #include "engine/script/natives/UnimplementedNatives.h"
-#include "engine/script/natives/UnitEvents.h"
+#include "engine/script/natives/world/UnitEvents.h"
 
 namespace zyn {
 

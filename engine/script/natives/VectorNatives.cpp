@@ -11,7 +11,7 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/NativeArguments.h"
-#include "engine/script/natives/ScriptPrintLines.h"
+#include "engine/script/natives/events/ScriptPrintLines.h"
 
 namespace zyn {
 

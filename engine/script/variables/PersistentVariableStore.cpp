@@ -7,7 +7,7 @@
 #include "engine/core/Ptr32.h"
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/values/ScriptObject.h"
-#include "engine/script/natives/TypeEvents.h"
+#include "engine/script/natives/events/TypeEvents.h"
 #include "engine/script/variables/PersistentVariableRef.h"
 
 namespace zyn {

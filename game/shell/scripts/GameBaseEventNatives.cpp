@@ -7,7 +7,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/uber/UberObjectComposite.h"
-#include "engine/script/natives/NsInstance.h"
+#include "engine/script/natives/instances/NsInstance.h"
 #include "game/actiongraph/ActionGraphValue.h"
 #include "game/shell/scripts/GameBaseNatives.h"
 #include "game/shell/scripts/GameNativeArguments.h"

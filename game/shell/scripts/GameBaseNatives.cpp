@@ -13,7 +13,7 @@
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/execution/ScriptWordChecks.h"
-#include "engine/script/natives/GameGlobals.h"
+#include "engine/script/natives/game/GameGlobals.h"
 #include "engine/sound/SoundModeRequests.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/scripts/GameNativeArguments.h"

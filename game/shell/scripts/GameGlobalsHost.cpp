@@ -1,7 +1,7 @@
 #include "game/shell/scripts/GameGlobalsHost.h"
 
 #include "engine/core/log/Log.h"
-#include "engine/script/natives/GameGlobalsServices.h"
+#include "engine/script/natives/game/GameGlobalsServices.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"

@@ -4,7 +4,7 @@
 
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/script/values/ScriptObject.h"
-#include "engine/script/natives/UnitEvents.h"
+#include "engine/script/natives/world/UnitEvents.h"
 
 namespace zyn {
 

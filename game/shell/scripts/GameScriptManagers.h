@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/script/natives/ReferenceValues.h"
-#include "engine/script/natives/ScriptDispatcherManager.h"
+#include "engine/script/natives/events/ScriptDispatcherManager.h"
 
 namespace zyn {
 

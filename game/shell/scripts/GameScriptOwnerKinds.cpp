@@ -4,7 +4,7 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/types/ScriptOwnerKinds.h"
-#include "engine/script/natives/NsInstance.h"
+#include "engine/script/natives/instances/NsInstance.h"
 #include "game/shell/data/GeneralBank.h"
 
 namespace zyn {

@@ -7,7 +7,7 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/lifecycle/IntroBirth.h"
 #include "engine/script/execution/ScriptRunNesting.h"
-#include "engine/script/natives/ScriptPrintLines.h"
+#include "engine/script/natives/events/ScriptPrintLines.h"
 
 namespace zyn {
 

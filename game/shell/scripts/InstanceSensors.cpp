@@ -8,10 +8,10 @@
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/values/ScriptValue.h"
-#include "engine/script/natives/GameEvents.h"
+#include "engine/script/natives/events/GameEvents.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/NativeTypeTable.h"
-#include "engine/script/natives/ScriptPrintLines.h"
+#include "engine/script/natives/events/ScriptPrintLines.h"
 #include "game/shell/scripts/GameNativeArguments.h"
 
 namespace zyn {

@@ -13,7 +13,7 @@
 #include <span>
 
 #include "engine/script/natives/BuiltNatives.h"
-#include "engine/script/natives/InstanceSensors.h"
+#include "engine/script/natives/instances/InstanceSensors.h"
 #include "engine/script/natives/TableNativeType.h"
 #include "game/shell/scripts/SensorParts.h"
 

@@ -11,9 +11,9 @@
 #include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/values/ScriptValue.h"
-#include "engine/script/natives/GameEvents.h"
+#include "engine/script/natives/events/GameEvents.h"
 #include "engine/script/natives/NativeArguments.h"
-#include "engine/script/natives/ScriptPrintLines.h"
+#include "engine/script/natives/events/ScriptPrintLines.h"
 #include "game/shell/scripts/ScriptPadShock.h"
 
 namespace zyn {

@@ -12,7 +12,7 @@
 
 #include "engine/core/refcount/RCObject.h"
 #include "engine/script/values/ScriptSequence.h"
-#include "engine/script/natives/FollowingThread.h"
+#include "engine/script/natives/events/FollowingThread.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/TableNativeType.h"
 

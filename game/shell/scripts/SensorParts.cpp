@@ -10,7 +10,7 @@
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/values/ScriptValue.h"
-#include "engine/script/natives/GameEvents.h"
+#include "engine/script/natives/events/GameEvents.h"
 
 namespace zyn {
 

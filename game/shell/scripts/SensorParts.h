@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
-#include "engine/script/natives/InstanceSensors.h"  // SensorEventsRaised
+#include "engine/script/natives/instances/InstanceSensors.h"  // SensorEventsRaised
 
 namespace zyn {
 

@@ -5,7 +5,7 @@
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/NativeArguments.h"
-#include "engine/script/natives/NsInstance.h"
+#include "engine/script/natives/instances/NsInstance.h"
 
 namespace zyn {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/script/gc/ScriptHeap.h"
-#include "engine/script/natives/WorldHandleServices.h"
+#include "engine/script/natives/world/WorldHandleServices.h"
 
 namespace zyn::test {
 

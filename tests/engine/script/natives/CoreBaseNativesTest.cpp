@@ -12,7 +12,7 @@
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/natives/BuiltNatives.h"
-#include "engine/script/natives/ScriptPrintLines.h"
+#include "engine/script/natives/events/ScriptPrintLines.h"
 
 namespace zyn::test {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/script/types/ScriptType.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/ReferenceValues.h"
-#include "engine/script/natives/ReferenceWorld.h"
+#include "engine/script/natives/world/ReferenceWorld.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/variables/PersistentVariableStore.h"
 #include "tests/engine/script/NativeRows.h"

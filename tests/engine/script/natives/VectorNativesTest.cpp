@@ -11,9 +11,9 @@
 
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/natives/BuiltNatives.h"
-#include "engine/script/natives/LivePositions.h"
+#include "engine/script/natives/instances/LivePositions.h"
 #include "engine/script/natives/NativeTypeTable.h"
-#include "engine/script/natives/ScriptPrintLines.h"
+#include "engine/script/natives/events/ScriptPrintLines.h"
 #include "engine/script/natives/TableNativeType.h"
 
 namespace zyn::test {

@@ -10,7 +10,7 @@
 #include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/types/ScriptOwnerKinds.h"
-#include "engine/script/natives/NsInstance.h"
+#include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/shell/scripts/GameScriptOwnerKinds.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"

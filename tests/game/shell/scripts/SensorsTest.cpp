@@ -17,7 +17,7 @@
 #include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/types/ScriptOwnerKinds.h"
-#include "engine/script/natives/NsInstance.h"
+#include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/npc/NpcSensorTargets.h"
 #include "game/player/PlayerLayer.h"

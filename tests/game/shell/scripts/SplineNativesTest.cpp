@@ -16,7 +16,7 @@
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/natives/NativeTypeTable.h"
-#include "engine/script/natives/NsInstance.h"
+#include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/shell/scripts/SplineNatives.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"

@@ -22,7 +22,7 @@
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/values/ScriptObject.h"
-#include "engine/script/natives/NsUberObjectBase.h"
+#include "engine/script/natives/instances/NsUberObjectBase.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/physics/GameUberJointParts.h"
 #include "game/shell/scripts/GameNatives.h"

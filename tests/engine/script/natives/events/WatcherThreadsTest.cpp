@@ -14,10 +14,10 @@
 #include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/values/ScriptSequenceWorld.h"
-#include "engine/script/natives/NsInstance.h"
+#include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
-#include "engine/script/natives/ScriptDispatcherManager.h"
-#include "engine/script/natives/WatcherThreads.h"
+#include "engine/script/natives/events/ScriptDispatcherManager.h"
+#include "engine/script/natives/events/WatcherThreads.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
 #include "tests/support/InstanceFixtures.h"
 

@@ -10,8 +10,8 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/script/gc/ScriptHeap.h"
-#include "engine/script/natives/ActionGraphBridge.h"
-#include "engine/script/natives/ActionGraphNatives.h"
+#include "engine/script/natives/game/ActionGraphBridge.h"
+#include "engine/script/natives/game/ActionGraphNatives.h"
 #include "tests/engine/script/NativeRows.h"
 
 namespace zyn::test {

@@ -10,8 +10,8 @@
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/BuiltNatives.h"
-#include "engine/script/natives/GameGlobalsNatives.h"
-#include "engine/script/natives/GameGlobalsServices.h"
+#include "engine/script/natives/game/GameGlobalsNatives.h"
+#include "engine/script/natives/game/GameGlobalsServices.h"
 
 namespace zyn::test {
 namespace {

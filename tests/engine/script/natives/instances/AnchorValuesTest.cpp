@@ -9,7 +9,7 @@
 #include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/values/ScriptValue.h"
-#include "engine/script/natives/AnchorValues.h"
+#include "engine/script/natives/instances/AnchorValues.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "tests/engine/script/NativeRows.h"
 

@@ -10,7 +10,7 @@
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/types/ScriptType.h"
-#include "engine/script/natives/InputValues.h"
+#include "engine/script/natives/instances/InputValues.h"
 #include "tests/engine/script/NativeRows.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
 

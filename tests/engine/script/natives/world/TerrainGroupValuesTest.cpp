@@ -12,7 +12,7 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/ScriptManagerImpl.h"
-#include "engine/script/natives/TerrainGroupValues.h"
+#include "engine/script/natives/world/TerrainGroupValues.h"
 #include "engine/world/terrain/TerrainGroups.h"
 #include "tests/engine/script/NativeRows.h"
 
