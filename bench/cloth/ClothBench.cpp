@@ -16,7 +16,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/physics/ClothPiece.h"
+#include "game/physics/cloth/ClothPiece.h"
 
 namespace {
 

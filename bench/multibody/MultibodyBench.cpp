@@ -18,9 +18,9 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/physics/solver/MassProperties.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/physics/MultibodyInstanceLinks.h"
+#include "game/physics/multibody/MultibodyInstanceLinks.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "game/physics/VN9MultibodyClient.h"
+#include "game/physics/multibody/VN9MultibodyClient.h"
 
 namespace {
 

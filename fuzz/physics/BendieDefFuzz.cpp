@@ -10,8 +10,8 @@
 
 #include "fuzz/LowBlock.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
-#include "game/physics/BendieDefs.h"
-#include "game/physics/BendieParts.h"
+#include "game/physics/components/BendieDefs.h"
+#include "game/physics/components/BendieParts.h"
 
 namespace {
 

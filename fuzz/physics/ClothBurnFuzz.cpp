@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "fuzz/physics/ClothFuzz.h"
-#include "game/physics/ClothDefs.h"
+#include "game/physics/cloth/ClothDefs.h"
 #include "tools/packer/ClothDefWriter.h"
 
 namespace {

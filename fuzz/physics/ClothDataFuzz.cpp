@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "fuzz/physics/ClothFuzz.h"
-#include "game/physics/ClothDefs.h"
+#include "game/physics/cloth/ClothDefs.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/core/random/Random.h"
 #include "engine/instance/Instance.h"
-#include "game/physics/ClothComponentArray.h"
-#include "game/physics/ClothParts.h"
+#include "game/physics/cloth/ClothComponentArray.h"
+#include "game/physics/cloth/ClothParts.h"
 
 namespace fuzz {
 

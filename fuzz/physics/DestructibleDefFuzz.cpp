@@ -14,8 +14,8 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "fuzz/LowBlock.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
-#include "game/physics/DestructibleDefs.h"
-#include "game/physics/DestructibleParts.h"
+#include "game/physics/components/DestructibleDefs.h"
+#include "game/physics/components/DestructibleParts.h"
 
 namespace {
 

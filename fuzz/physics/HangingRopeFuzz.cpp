@@ -20,7 +20,7 @@
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "engine/instance/components/DamageMessage.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
-#include "game/physics/RopeObject.h"
+#include "game/physics/components/RopeObject.h"
 #include "game/physics/families/HangingRopeFamily.h"
 #include "game/physics/families/HangingRopeParts.h"
 

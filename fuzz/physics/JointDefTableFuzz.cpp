@@ -12,7 +12,7 @@
 #include "engine/physics/PhysicsJoint.h"
 #include "fuzz/LowBlock.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
-#include "game/physics/JointDefs.h"
+#include "game/physics/components/JointDefs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzz::ComponentWorld world;

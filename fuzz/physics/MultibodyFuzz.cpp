@@ -16,13 +16,13 @@
 #include "engine/instance/InstanceArray.h"
 #include "fuzz/LowBlock.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "game/physics/BodyParams.h"
-#include "game/physics/CollisionSet.h"
-#include "game/physics/MultibodyInstanceLinks.h"
+#include "game/physics/collision/BodyParams.h"
+#include "game/physics/collision/CollisionSet.h"
+#include "game/physics/multibody/MultibodyInstanceLinks.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "engine/physics/shapes/ShapeUserRecord.h"
-#include "game/physics/StaticShapeList.h"
-#include "game/physics/VN9MultibodyClient.h"
+#include "game/physics/collision/StaticShapeList.h"
+#include "game/physics/multibody/VN9MultibodyClient.h"
 
 namespace {
 

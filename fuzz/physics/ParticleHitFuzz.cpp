@@ -10,9 +10,9 @@
 
 #include "engine/instance/components/DamageInfo.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
-#include "game/physics/EffectGameParts.h"
-#include "game/physics/EffectHooks.h"
-#include "game/physics/EffectRecords.h"
+#include "game/physics/effects/EffectGameParts.h"
+#include "game/physics/effects/EffectHooks.h"
+#include "game/physics/effects/EffectRecords.h"
 #include "game/physics/families/ProjectileDamageRecord.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/physics/contacts/ContactPoint.h"
 #include "fuzz/LowBlock.h"
 #include "game/physics/ProxyComponentArray.h"
-#include "game/physics/VN9MultibodyClient.h"
+#include "game/physics/multibody/VN9MultibodyClient.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "fuzz/LowBlock.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
-#include "game/physics/PhysicsPushMessage.h"
+#include "game/physics/effects/PhysicsPushMessage.h"
 
 namespace {
 constexpr size_t kParents = test::kSkeletonParts;

@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
-#include "game/physics/RopeDef.h"
-#include "game/physics/RopeObject.h"
+#include "game/physics/components/RopeDef.h"
+#include "game/physics/components/RopeObject.h"
 
 namespace {
 constexpr size_t kHead = 1 + sizeof(zyn::RopeDef);

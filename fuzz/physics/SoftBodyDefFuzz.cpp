@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "fuzz/physics/ClothFuzz.h"
-#include "game/physics/SoftBodyComponent.h"
+#include "game/physics/cloth/SoftBodyComponent.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "engine/physics/shapes/ShapeUserRecord.h"
 #include "fuzz/LowBlock.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
-#include "game/physics/ContactMessages.h"
+#include "game/physics/collision/ContactMessages.h"
 #include "game/physics/families/FamilyEvents.h"
 #include "game/physics/families/Vehicle.h"
 #include "game/physics/families/VehicleFamily.h"

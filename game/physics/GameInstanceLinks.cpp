@@ -2,7 +2,7 @@
 
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
-#include "game/physics/ShapeGroupMasks.h"
+#include "game/physics/collision/ShapeGroupMasks.h"
 
 namespace zyn {
 

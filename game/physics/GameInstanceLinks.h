@@ -6,7 +6,7 @@
 //
 //   zyn::MultibodyInstanceLinksSlot().Install(links);   // InstallGamePhysicsServices does this
 
-#include "game/physics/MultibodyInstanceLinks.h"
+#include "game/physics/multibody/MultibodyInstanceLinks.h"
 
 namespace zyn {
 

@@ -7,9 +7,9 @@
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "game/physics/MultibodySystem.h"
-#include "game/physics/PhysicsJointComponent.h"
-#include "game/physics/PhysicsJointComponentArray.h"
+#include "game/physics/multibody/MultibodySystem.h"
+#include "game/physics/components/PhysicsJointComponent.h"
+#include "game/physics/components/PhysicsJointComponentArray.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 

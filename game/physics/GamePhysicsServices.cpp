@@ -1,12 +1,12 @@
 #include "game/physics/GamePhysicsServices.h"
 
-#include "game/physics/GameCollideBodies.h"
+#include "game/physics/collision/GameCollideBodies.h"
 #include "game/physics/GameEntryInstances.h"
 #include "game/physics/GameInstanceLinks.h"
 #include "game/physics/GameInstancePhysicsWorld.h"
-#include "game/physics/GameJointKindServices.h"
-#include "game/physics/GamePhysicsComponentParts.h"
-#include "game/physics/GameUberJointParts.h"
+#include "game/physics/components/GameJointKindServices.h"
+#include "game/physics/components/GamePhysicsComponentParts.h"
+#include "game/physics/components/GameUberJointParts.h"
 
 namespace zyn {
 

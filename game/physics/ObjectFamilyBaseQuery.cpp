@@ -12,7 +12,7 @@
 #include "engine/instance/QueryScratchBuffer.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/FamilyState.h"
-#include "game/physics/MultibodyInstanceLinks.h"
+#include "game/physics/multibody/MultibodyInstanceLinks.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/WholeNumbers.h"
 

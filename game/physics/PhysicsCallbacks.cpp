@@ -1,7 +1,7 @@
 #include "game/physics/PhysicsCallbacks.h"
 
-#include "game/physics/EffectHooks.h"
-#include "game/physics/MultibodySystem.h"
+#include "game/physics/effects/EffectHooks.h"
+#include "game/physics/multibody/MultibodySystem.h"
 #include "game/physics/families/BulletStrike.h"
 #include "game/physics/families/ProjectileShapeCallbacks.h"
 

@@ -8,8 +8,8 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RopeSim.h"
-#include "game/physics/ContactMessages.h"
-#include "game/physics/MultibodyClient.h"
+#include "game/physics/collision/ContactMessages.h"
+#include "game/physics/multibody/MultibodyClient.h"
 
 namespace zyn {
 

@@ -14,10 +14,10 @@
 #include "engine/physics/solver/MassProperties.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/physics/MultibodyInstanceLinks.h"
-#include "game/physics/MultibodySystem.h"
+#include "game/physics/multibody/MultibodyInstanceLinks.h"
+#include "game/physics/multibody/MultibodySystem.h"
 #include "game/physics/ProxyComponentArray.h"
-#include "game/physics/ShapeGroupMasks.h"
+#include "game/physics/collision/ShapeGroupMasks.h"
 
 namespace zyn {
 

@@ -7,10 +7,10 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/shapes/PhysicsShape.h"
-#include "game/physics/BodyParams.h"
-#include "game/physics/MultibodyInstanceLinks.h"
-#include "game/physics/MultibodySystem.h"
-#include "game/physics/ShapeGroupMasks.h"
+#include "game/physics/collision/BodyParams.h"
+#include "game/physics/multibody/MultibodyInstanceLinks.h"
+#include "game/physics/multibody/MultibodySystem.h"
+#include "game/physics/collision/ShapeGroupMasks.h"
 
 namespace zyn {
 

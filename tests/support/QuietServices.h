@@ -24,7 +24,7 @@
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
-#include "game/physics/MultibodySystem.h"
+#include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/render/GameRender.h"
 #include "game/ui/FlashManager.h"

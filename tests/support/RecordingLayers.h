@@ -36,7 +36,7 @@
 #include "engine/world/streaming/UnitLoadRequest.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
-#include "game/physics/MultibodySystem.h"
+#include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"

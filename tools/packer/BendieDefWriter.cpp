@@ -1,6 +1,6 @@
 #include "tools/packer/BendieDefWriter.h"
 
-#include "game/physics/BendieDefs.h"
+#include "game/physics/components/BendieDefs.h"
 
 namespace packer {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Writes a bendable prop's definition in the layout the bendie component reads
-// (game/physics/BendieDefs.h): the 44-byte definition and its 60-byte bone records. Pointer
+// (game/physics/components/BendieDefs.h): the 44-byte definition and its 60-byte bone records. Pointer
 // words are noted in the layout.
 //
 //   packer::BendieSource bush;

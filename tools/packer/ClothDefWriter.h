@@ -1,5 +1,5 @@
 #pragma once
-// Writes cloth in the layouts the cloth component reads (game/physics/ClothDefs.h): the render
+// Writes cloth in the layouts the cloth component reads (game/physics/cloth/ClothDefs.h): the render
 // model's cloth definition (pieces, particles with bone weights and incident-edge lists, edges)
 // and the object's cloth data (configurations, parameter sets, collider sets, burn settings).
 // Pointer words are noted in the layout; each record starts at offset 0.
@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/physics/ClothDefs.h"
+#include "game/physics/cloth/ClothDefs.h"
 #include "tools/packer/ByteLayout.h"
 
 namespace packer {

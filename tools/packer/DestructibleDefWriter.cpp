@@ -1,6 +1,6 @@
 #include "tools/packer/DestructibleDefWriter.h"
 
-#include "game/physics/DestructibleDefs.h"
+#include "game/physics/components/DestructibleDefs.h"
 
 namespace packer {
 

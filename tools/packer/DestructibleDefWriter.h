@@ -1,6 +1,6 @@
 #pragma once
 // Writes a destructible definition in the layout the destructible component reads
-// (game/physics/DestructibleDefs.h): the 56-byte definition, its 272-byte shard records with
+// (game/physics/components/DestructibleDefs.h): the 56-byte definition, its 272-byte shard records with
 // their component-descriptor parts, dependent indexes, and the own definitions of destructible
 // shards (written after, recursively). Pointer words are noted in the layout.
 //

@@ -1,6 +1,6 @@
 #include "tools/packer/JointDefTableWriter.h"
 
-#include "game/physics/JointDefs.h"
+#include "game/physics/components/JointDefs.h"
 
 namespace packer {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Writes an object's joint definition table in the layout the physics joint component reads
-// (game/physics/JointDefs.h): the 32-byte table, the 216-byte definitions, the limit and
+// (game/physics/components/JointDefs.h): the 32-byte table, the 216-byte definitions, the limit and
 // motor sets (a count, then 32 bytes each), the ranges and any effect lists. Pointer words
 // are noted in the layout, for the section's relocations or a placed test fixture.
 //

@@ -22,7 +22,7 @@
 #include "tools/packer/AnimGraphWriter.h"
 #include "tools/packer/ByteLayout.h"
 #include "tools/packer/DamageDefinitionWriter.h"
-#include "game/physics/BodyParams.h"
+#include "game/physics/collision/BodyParams.h"
 #include "tools/packer/HealthDataWriter.h"
 #include "tools/packer/HardAccessoryWriter.h"
 #include "tools/packer/IKSetupWriter.h"

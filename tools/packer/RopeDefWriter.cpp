@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/physics/RopeDef.h"
+#include "game/physics/components/RopeDef.h"
 
 namespace packer {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Writes a rope definition in the layout the rope object reads (game/physics/RopeDef.h): 128
+// Writes a rope definition in the layout the rope object reads (game/physics/components/RopeDef.h): 128
 // bytes with no pointer words (bodies and the sound are the owner's, given at run time).
 //
 //   packer::RopeSource rope{.endB = {50, 0, 100}, .holdB = true};

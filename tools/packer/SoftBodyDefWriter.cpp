@@ -1,6 +1,6 @@
 #include "tools/packer/SoftBodyDefWriter.h"
 
-#include "game/physics/SoftBodyComponent.h"
+#include "game/physics/cloth/SoftBodyComponent.h"
 
 namespace packer {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Writes a soft-body definition in the layout the soft-body component reads
-// (game/physics/SoftBodyComponent.h): the 28-byte definition, its sets (group index lists) and
+// (game/physics/cloth/SoftBodyComponent.h): the 28-byte definition, its sets (group index lists) and
 // groups (32-byte links). Pointer words are noted in the layout; the definition is at 0.
 //
 //   packer::SoftBodySource tail;

@@ -4,7 +4,7 @@
 
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/physics/MultibodySystem.h"
+#include "game/physics/multibody/MultibodySystem.h"
 
 namespace zyn {
 

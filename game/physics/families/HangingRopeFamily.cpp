@@ -19,7 +19,7 @@
 #include "engine/instance/uber/UberObjectFamilies.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/physics/PhysicsMath.h"
-#include "game/physics/RopeObject.h"
+#include "game/physics/components/RopeObject.h"
 #include "game/physics/families/FamilyEvents.h"
 #include "game/physics/families/GameFlagRequests.h"
 #include "game/physics/families/HangingRopeParts.h"

@@ -12,7 +12,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/physics/MultibodySystem.h"
+#include "game/physics/multibody/MultibodySystem.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/FamilyGameParts.h"

@@ -11,7 +11,7 @@
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
-#include "game/physics/MultibodySystem.h"
+#include "game/physics/multibody/MultibodySystem.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/GameFlagRequests.h"

@@ -11,7 +11,7 @@
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/physics/MultibodySystem.h"
+#include "game/physics/multibody/MultibodySystem.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/GrappleRope.h"

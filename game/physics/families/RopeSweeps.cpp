@@ -17,7 +17,7 @@
 #include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/shapes/ShapeUserRecord.h"
-#include "game/physics/MultibodySystem.h"
+#include "game/physics/multibody/MultibodySystem.h"
 
 namespace zyn {
 

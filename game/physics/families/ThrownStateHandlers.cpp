@@ -3,7 +3,7 @@
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/instance/Instance.h"
-#include "game/physics/ContactMessages.h"
+#include "game/physics/collision/ContactMessages.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/ExplosionDamage.h"
 #include "game/physics/families/GrappleReturn.h"

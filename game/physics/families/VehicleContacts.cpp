@@ -16,7 +16,7 @@
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/shapes/ShapeUserRecord.h"
-#include "game/physics/MultibodySystem.h"
+#include "game/physics/multibody/MultibodySystem.h"
 #include "game/physics/families/Vehicle.h"
 #include "game/physics/families/VehicleFamily.h"
 #include "game/physics/families/VehicleParts.h"

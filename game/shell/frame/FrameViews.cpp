@@ -13,7 +13,7 @@
 #include "engine/world/WorldLayer.h"
 #include "engine/world/lights/WorldLightStep.h"
 #include "game/actiongraph/ActionGraphManager.h"
-#include "game/physics/ClothComponentArray.h"
+#include "game/physics/cloth/ClothComponentArray.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/player/PlayerLayer.h"
 #include "game/render/GameRender.h"

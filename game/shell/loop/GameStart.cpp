@@ -35,7 +35,7 @@
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/GamePhysicsServices.h"
-#include "game/physics/MultibodySystem.h"
+#include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerInfoList.h"
 #include "game/render/GameRender.h"

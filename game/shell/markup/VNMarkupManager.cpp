@@ -7,7 +7,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/ManagerInstanceMarkups.h"
-#include "game/physics/RopeRenderable.h"
+#include "game/physics/components/RopeRenderable.h"
 #include "game/player/PlayerMarkupTests.h"
 
 namespace zyn {

@@ -8,12 +8,12 @@
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/core/log/Log.h"
-#include "game/physics/ClothComponentArray.h"
-#include "game/physics/HardAccessoryComponentArray.h"
-#include "game/physics/InstanceCollision.h"
-#include "game/physics/JointChain.h"
-#include "game/physics/JointDefs.h"
-#include "game/physics/PhysicsJointComponentArray.h"
+#include "game/physics/cloth/ClothComponentArray.h"
+#include "game/physics/cloth/HardAccessoryComponentArray.h"
+#include "game/physics/collision/InstanceCollision.h"
+#include "game/physics/components/JointChain.h"
+#include "game/physics/components/JointDefs.h"
+#include "game/physics/components/PhysicsJointComponentArray.h"
 #include "game/shell/startup/Benchmark.h"
 
 namespace zyn {

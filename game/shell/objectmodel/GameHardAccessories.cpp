@@ -1,7 +1,7 @@
 #include "game/shell/objectmodel/GameHardAccessories.h"
 
 #include "engine/anim/layered/bones/HardAccessorySet.h"
-#include "game/physics/HardAccessoryComponentArray.h"
+#include "game/physics/cloth/HardAccessoryComponentArray.h"
 
 namespace zyn {
 

@@ -8,7 +8,7 @@
 //   birth:   zyn::CreateInstanceSoftBody(hero);  // then the object component's birth builds it
 //   removal: zyn::DestroyInstanceSoftBody(hero);
 
-#include "game/physics/SoftBodyComponent.h"
+#include "game/physics/cloth/SoftBodyComponent.h"
 
 namespace zyn {
 

@@ -14,7 +14,7 @@
 #include "engine/world/imf/ImfSummary.h"
 #include "engine/world/frame/WorldFrameSteps.h"
 #include "engine/world/lights/LightSummary.h"
-#include "game/physics/ClothSummary.h"
+#include "game/physics/cloth/ClothSummary.h"
 #include "game/physics/PhysicsSummary.h"
 #include "game/shell/save/CheckpointSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"

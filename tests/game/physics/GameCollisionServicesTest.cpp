@@ -8,15 +8,15 @@
 #include "engine/collision/components/CollideInstanceParts.h"
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/physics/PhysicsBody.h"
-#include "game/physics/GameCollideBodies.h"
+#include "game/physics/collision/GameCollideBodies.h"
 #include "game/physics/GameDrawableBounds.h"
 #include "engine/instance/drawing/DrawableBoundsSources.h"
 #include "game/physics/GameEntryInstances.h"
 #include "game/physics/GameInstanceLinks.h"
-#include "game/physics/InstanceCollision.h"
+#include "game/physics/collision/InstanceCollision.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "tests/game/physics/MultibodyFixtures.h"
+#include "tests/game/physics/multibody/MultibodyFixtures.h"
 
 namespace {
 

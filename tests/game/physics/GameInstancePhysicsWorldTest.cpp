@@ -8,11 +8,11 @@
 #include "engine/instance/componentcore/ComponentCreation.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "game/physics/BodyParams.h"
+#include "game/physics/collision/BodyParams.h"
 #include "game/physics/GameInstancePhysicsWorld.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "tests/game/physics/MultibodyFixtures.h"
+#include "tests/game/physics/multibody/MultibodyFixtures.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
-#include "tests/game/physics/MultibodyFixtures.h"
+#include "tests/game/physics/multibody/MultibodyFixtures.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/physics/families/PortableFamily.h"
 #include "game/physics/families/ReactionMessages.h"
 #include "game/physics/families/ReactionTriggers.h"
-#include "tests/game/physics/ReactionFixtures.h"
+#include "tests/game/physics/families/reactions/ReactionFixtures.h"
 
 namespace {
 

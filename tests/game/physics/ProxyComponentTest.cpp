@@ -11,7 +11,7 @@
 #include "game/physics/ProxyComponentArray.h"
 #include "engine/instance/drawing/DrawableBoundsSources.h"
 #include "game/physics/GameDrawableBounds.h"
-#include "tests/game/physics/MultibodyFixtures.h"
+#include "tests/game/physics/multibody/MultibodyFixtures.h"
 
 namespace {
 

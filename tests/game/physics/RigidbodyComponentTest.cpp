@@ -8,8 +8,8 @@
 #include "engine/instance/componentcore/ComponentArrayBase.h"
 #include "engine/physics/solver/MassProperties.h"
 #include "engine/physics/PhysicsJoint.h"
-#include "game/physics/BodyParams.h"
-#include "tests/game/physics/MultibodyFixtures.h"
+#include "game/physics/collision/BodyParams.h"
+#include "tests/game/physics/multibody/MultibodyFixtures.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "engine/core/math/Vector.h"
-#include "game/physics/CharacterContactQueries.h"
+#include "game/physics/collision/CharacterContactQueries.h"
 
 namespace test {
 

@@ -6,9 +6,9 @@
 
 #include "engine/instance/components/DamageInfo.h"
 #include "engine/physics/shapes/ShapeUserRecord.h"
-#include "game/physics/BattleStimulus.h"
-#include "game/physics/ExplosionDesc.h"
-#include "tests/game/physics/MultibodyFixtures.h"
+#include "game/physics/effects/BattleStimulus.h"
+#include "game/physics/effects/ExplosionDesc.h"
+#include "tests/game/physics/multibody/MultibodyFixtures.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
-#include "game/physics/ClothComponentArray.h"
-#include "game/physics/ClothParts.h"
+#include "game/physics/cloth/ClothComponentArray.h"
+#include "game/physics/cloth/ClothParts.h"
 #include "tests/game/physics/cloth/ClothTestSupport.h"
 
 namespace clothtest {

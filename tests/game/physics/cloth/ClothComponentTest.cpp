@@ -1,4 +1,4 @@
-#include "game/physics/ClothComponent.h"
+#include "game/physics/cloth/ClothComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/random/Random.h"
-#include "game/physics/ClothSummary.h"
+#include "game/physics/cloth/ClothSummary.h"
 #include "tests/game/physics/cloth/ClothComponentFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/physics/ClothDefs.h"
+#include "game/physics/cloth/ClothDefs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/physics/ClothJob.h"
+#include "game/physics/cloth/ClothJob.h"
 
 #include <gtest/gtest.h>
 

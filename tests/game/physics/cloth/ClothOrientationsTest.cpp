@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "game/physics/ClothPiece.h"
+#include "game/physics/cloth/ClothPiece.h"
 #include "tests/game/physics/cloth/ClothTestSupport.h"
 
 namespace {

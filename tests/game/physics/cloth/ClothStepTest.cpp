@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/physics/ClothPiece.h"
+#include "game/physics/cloth/ClothPiece.h"
 #include "tests/game/physics/cloth/ClothTestSupport.h"
 
 namespace {

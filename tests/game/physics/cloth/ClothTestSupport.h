@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/physics/ClothPiece.h"
+#include "game/physics/cloth/ClothPiece.h"
 #include "tests/support/LowPlacedLayout.h"
 #include "tools/packer/ClothDefWriter.h"
 

@@ -1,4 +1,4 @@
-#include "game/physics/HardAccessoryComponentArray.h"
+#include "game/physics/cloth/HardAccessoryComponentArray.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/physics/RenderStatePackers.h"
+#include "game/physics/cloth/RenderStatePackers.h"
 
 #include <gtest/gtest.h>
 

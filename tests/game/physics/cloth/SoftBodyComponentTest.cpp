@@ -1,4 +1,4 @@
-#include "game/physics/SoftBodyComponent.h"
+#include "game/physics/cloth/SoftBodyComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/physics/TrailRibbon.h"
+#include "game/physics/cloth/TrailRibbon.h"
 
 #include <gtest/gtest.h>
 

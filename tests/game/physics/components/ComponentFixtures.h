@@ -6,8 +6,8 @@
 
 #include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/physics/ragdolls/RagdollActivation.h"
-#include "game/physics/PhysicsComponentParts.h"
-#include "game/physics/RagdollComponentArray.h"
+#include "game/physics/components/PhysicsComponentParts.h"
+#include "game/physics/components/RagdollComponentArray.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/engine/physics/ragdolls/RagdollFixtures.h"
 #include "tests/support/InstanceFixtures.h"
@@ -99,10 +99,10 @@ struct RagdollCharacter {
 #include "engine/core/events/EventWorld.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "game/physics/BodyParams.h"
-#include "game/physics/JointDefs.h"
-#include "game/physics/PhysicsJointComponentArray.h"
-#include "tests/game/physics/MultibodyFixtures.h"
+#include "game/physics/collision/BodyParams.h"
+#include "game/physics/components/JointDefs.h"
+#include "game/physics/components/PhysicsJointComponentArray.h"
+#include "tests/game/physics/multibody/MultibodyFixtures.h"
 
 namespace test {
 

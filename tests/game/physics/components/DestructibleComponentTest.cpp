@@ -11,8 +11,8 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/physics/DestructibleComponentArray.h"
-#include "game/physics/DestructibleParts.h"
+#include "game/physics/components/DestructibleComponentArray.h"
+#include "game/physics/components/DestructibleParts.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "tests/game/physics/components/ComponentFixtures.h"
 

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "engine/physics/PhysicsJoint.h"
-#include "game/physics/GameJointKindServices.h"
+#include "game/physics/components/GameJointKindServices.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "tests/game/physics/components/ComponentFixtures.h"
 

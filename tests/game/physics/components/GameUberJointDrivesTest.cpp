@@ -16,7 +16,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsStepParams.h"
-#include "game/physics/GameUberJointParts.h"
+#include "game/physics/components/GameUberJointParts.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "tests/game/physics/components/UberCompositeScene.h"

@@ -9,7 +9,7 @@
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
-#include "game/physics/GameUberJointParts.h"
+#include "game/physics/components/GameUberJointParts.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "tests/game/physics/components/ComponentFixtures.h"
 

@@ -14,7 +14,7 @@
 #include "engine/physics/RopeSettingsRecord.h"
 #include "engine/physics/RopeSim.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "game/physics/RopeRenderable.h"
+#include "game/physics/components/RopeRenderable.h"
 #include "tests/game/physics/components/UberCompositeScene.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/PhysicsJoint.h"
-#include "game/physics/JointChain.h"
-#include "game/physics/PhysicsJointComponentArray.h"
+#include "game/physics/components/JointChain.h"
+#include "game/physics/components/PhysicsJointComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "tests/game/physics/components/ComponentFixtures.h"
 

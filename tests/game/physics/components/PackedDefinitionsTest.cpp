@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "game/physics/BendieDefs.h"
-#include "game/physics/DestructibleDefs.h"
-#include "game/physics/JointDefs.h"
-#include "game/physics/RopeDef.h"
+#include "game/physics/components/BendieDefs.h"
+#include "game/physics/components/DestructibleDefs.h"
+#include "game/physics/components/JointDefs.h"
+#include "game/physics/components/RopeDef.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/ResidentObject.h"

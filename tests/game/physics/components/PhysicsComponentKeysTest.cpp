@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/random/Random.h"
-#include "game/physics/BendieComponentArray.h"
-#include "game/physics/DestructibleComponentArray.h"
-#include "game/physics/PhysicsComponentKeys.h"
-#include "game/physics/PhysicsJointComponentArray.h"
-#include "game/physics/RagdollComponentArray.h"
+#include "game/physics/components/BendieComponentArray.h"
+#include "game/physics/components/DestructibleComponentArray.h"
+#include "game/physics/components/PhysicsComponentKeys.h"
+#include "game/physics/components/PhysicsJointComponentArray.h"
+#include "game/physics/components/RagdollComponentArray.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/physics/JointKindServices.h"
+#include "game/physics/components/JointKindServices.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "game/physics/RopeScene.h"
+#include "game/physics/components/RopeScene.h"
 #include "tests/game/physics/components/ComponentFixtures.h"
 
 namespace {

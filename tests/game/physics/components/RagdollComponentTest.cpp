@@ -7,7 +7,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/ragdolls/Ragdoll.h"
-#include "game/physics/PhysicsPushMessage.h"
+#include "game/physics/effects/PhysicsPushMessage.h"
 #include "tests/game/physics/components/ComponentFixtures.h"
 
 namespace {

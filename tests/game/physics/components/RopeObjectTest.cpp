@@ -7,9 +7,9 @@
 
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/physics/RopeObject.h"
-#include "game/physics/RopeRenderable.h"
-#include "game/physics/RopeScene.h"
+#include "game/physics/components/RopeObject.h"
+#include "game/physics/components/RopeRenderable.h"
+#include "game/physics/components/RopeScene.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 

@@ -10,7 +10,7 @@
 #include "engine/instance/uber/UberObjectSection.h"
 #include "engine/instance/components/UberTrackParts.h"
 #include "engine/physics/PhysicsJoint.h"
-#include "game/physics/GameUberJointParts.h"
+#include "game/physics/components/GameUberJointParts.h"
 #include "tests/engine/instance/uber/UberCompositeFixture.h"
 #include "tests/game/physics/components/ComponentFixtures.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
-#include "game/physics/ClothComponentArray.h"
+#include "game/physics/cloth/ClothComponentArray.h"
 #include "game/player/PlayerLayer.h"
 #include "game/render/GameRender.h"
 #include "game/shell/frame/GameFrame.h"

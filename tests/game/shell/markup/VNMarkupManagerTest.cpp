@@ -10,7 +10,7 @@
 
 #include "bfx/AIMiddleware.h"
 #include "engine/instance/Instance.h"
-#include "game/physics/RopeRenderable.h"
+#include "game/physics/components/RopeRenderable.h"
 #include "game/player/PlayerMarkupTests.h"
 #include "game/shell/data/GeneralBank.h"
 #include "tests/support/MarkupFixtures.h"

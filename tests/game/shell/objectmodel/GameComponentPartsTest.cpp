@@ -6,8 +6,8 @@
 
 #include "engine/instance/componentcore/ComponentBlockParts.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
-#include "game/physics/ClothComponentArray.h"
-#include "game/physics/HardAccessoryComponentArray.h"
+#include "game/physics/cloth/ClothComponentArray.h"
+#include "game/physics/cloth/HardAccessoryComponentArray.h"
 #include "tests/game/physics/cloth/ClothComponentFixture.h"
 #include "tests/support/InstanceFixtures.h"
 

@@ -9,7 +9,7 @@
 #include "engine/instance/lifecycle/InstanceRemovalSteps.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/script/ScriptComponent.h"
-#include "game/physics/HardAccessoryComponentArray.h"
+#include "game/physics/cloth/HardAccessoryComponentArray.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/ObjectFixtures.h"

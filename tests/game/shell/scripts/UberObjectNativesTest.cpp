@@ -24,7 +24,7 @@
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/natives/instances/NsUberObjectBase.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
-#include "game/physics/GameUberJointParts.h"
+#include "game/physics/components/GameUberJointParts.h"
 #include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/UberObjectNatives.h"
