@@ -21,8 +21,8 @@
 #include "engine/instance/components/DamageMessage.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
 #include "game/physics/components/RopeObject.h"
-#include "game/physics/families/HangingRopeFamily.h"
-#include "game/physics/families/HangingRopeParts.h"
+#include "game/physics/families/ropes/HangingRopeFamily.h"
+#include "game/physics/families/ropes/HangingRopeParts.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/physics/effects/EffectGameParts.h"
 #include "game/physics/effects/EffectHooks.h"
 #include "game/physics/effects/EffectRecords.h"
-#include "game/physics/families/ProjectileDamageRecord.h"
+#include "game/physics/families/projectiles/ProjectileDamageRecord.h"
 
 namespace {
 

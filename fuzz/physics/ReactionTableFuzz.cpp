@@ -11,11 +11,11 @@
 
 #include "fuzz/LowBlock.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
-#include "game/physics/families/PortableFamily.h"
-#include "game/physics/families/ReactionMessages.h"
-#include "game/physics/families/ReactionState.h"
-#include "game/physics/families/ReactionStateHost.h"
-#include "game/physics/families/ReactionTriggers.h"
+#include "game/physics/families/thrown/PortableFamily.h"
+#include "game/physics/families/reactions/ReactionMessages.h"
+#include "game/physics/families/reactions/ReactionState.h"
+#include "game/physics/families/reactions/ReactionStateHost.h"
+#include "game/physics/families/reactions/ReactionTriggers.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
 #include "game/physics/families/ObjectSplineParts.h"
-#include "game/physics/families/RigidBodyObject.h"
-#include "game/physics/families/RigidBodyObjectState.h"
+#include "game/physics/families/rigidbodies/RigidBodyObject.h"
+#include "game/physics/families/rigidbodies/RigidBodyObjectState.h"
 
 namespace fuzz {
 

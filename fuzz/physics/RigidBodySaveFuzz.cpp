@@ -10,7 +10,7 @@
 
 #include "engine/instance/Instance.h"
 #include "fuzz/physics/RigidBodyFamilyFuzz.h"
-#include "game/physics/families/RigidBodyObjectEvents.h"
+#include "game/physics/families/rigidbodies/RigidBodyObjectEvents.h"
 
 namespace {
 

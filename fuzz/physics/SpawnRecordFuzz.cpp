@@ -13,9 +13,9 @@
 #include "engine/instance/lifecycle/InstanceBirth.h"
 #include "fuzz/LowBlock.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
-#include "game/physics/families/SpawnFromRecord.h"
-#include "game/physics/families/SpawnParts.h"
-#include "game/physics/families/TaggedRecordNumbering.h"
+#include "game/physics/families/spawning/SpawnFromRecord.h"
+#include "game/physics/families/spawning/SpawnParts.h"
+#include "game/physics/families/spawning/TaggedRecordNumbering.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
 #include "game/physics/collision/ContactMessages.h"
 #include "game/physics/families/FamilyEvents.h"
-#include "game/physics/families/Vehicle.h"
-#include "game/physics/families/VehicleFamily.h"
-#include "game/physics/families/VehicleParts.h"
+#include "game/physics/families/vehicles/Vehicle.h"
+#include "game/physics/families/vehicles/VehicleFamily.h"
+#include "game/physics/families/vehicles/VehicleParts.h"
 
 namespace {
 

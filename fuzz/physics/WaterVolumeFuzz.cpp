@@ -17,10 +17,10 @@
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
 #include "game/physics/FamilyState.h"
-#include "game/physics/families/WaterVolume.h"
-#include "game/physics/families/WaterVolumeFamily.h"
-#include "game/physics/families/WaterVolumeParts.h"
-#include "game/physics/families/WaveSet.h"
+#include "game/physics/families/water/WaterVolume.h"
+#include "game/physics/families/water/WaterVolumeFamily.h"
+#include "game/physics/families/water/WaterVolumeParts.h"
+#include "game/physics/families/water/WaveSet.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "game/physics/effects/EffectHooks.h"
 #include "game/physics/multibody/MultibodySystem.h"
-#include "game/physics/families/BulletStrike.h"
-#include "game/physics/families/ProjectileShapeCallbacks.h"
+#include "game/physics/families/projectiles/BulletStrike.h"
+#include "game/physics/families/projectiles/ProjectileShapeCallbacks.h"
 
 namespace zyn {
 

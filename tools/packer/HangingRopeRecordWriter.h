@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/physics/families/HangingRopeRecords.h"
+#include "game/physics/families/ropes/HangingRopeRecords.h"
 
 namespace packer {
 

@@ -19,7 +19,7 @@
 #include "game/physics/effects/EffectRecords.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/physics/PhysicsCallbacks.h"
-#include "game/physics/families/ProjectileDamageRecord.h"
+#include "game/physics/families/projectiles/ProjectileDamageRecord.h"
 
 namespace zyn {
 

@@ -6,7 +6,7 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "game/physics/FamilyState.h"
-#include "game/physics/families/CarriedItemParts.h"
+#include "game/physics/families/thrown/CarriedItemParts.h"
 
 namespace zyn {
 

@@ -4,14 +4,14 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
-#include "game/physics/families/DamageFamilyQuery.h"
-#include "game/physics/families/HangingRopeFamily.h"
-#include "game/physics/families/PortableFamily.h"
-#include "game/physics/families/ReactionMessages.h"
-#include "game/physics/families/ReactionStateHost.h"
-#include "game/physics/families/RigidBodyObjectFamily.h"
-#include "game/physics/families/VehicleFamily.h"
-#include "game/physics/families/WaterVolumeFamily.h"
+#include "game/physics/families/reactions/DamageFamilyQuery.h"
+#include "game/physics/families/ropes/HangingRopeFamily.h"
+#include "game/physics/families/thrown/PortableFamily.h"
+#include "game/physics/families/reactions/ReactionMessages.h"
+#include "game/physics/families/reactions/ReactionStateHost.h"
+#include "game/physics/families/rigidbodies/RigidBodyObjectFamily.h"
+#include "game/physics/families/vehicles/VehicleFamily.h"
+#include "game/physics/families/water/WaterVolumeFamily.h"
 
 namespace zyn {
 

@@ -26,7 +26,7 @@
 #include "game/physics/ProxyComponentArray.h"
 #include "game/physics/components/RagdollComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "game/physics/families/WaterVolume.h"
+#include "game/physics/families/water/WaterVolume.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
 #include "game/shell/probes/ObjectFamilyInstances.h"
 

@@ -20,7 +20,7 @@
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"
 #include "game/physics/families/PhysicsFamilyRegistration.h"
-#include "game/physics/families/WaterVolume.h"
+#include "game/physics/families/water/WaterVolume.h"
 #include "game/shell/gameflags/GameFlagComponentVN9.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/markup/VNMarkupManager.h"

@@ -9,11 +9,11 @@
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "engine/world/lights/DynamicLights.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
-#include "game/physics/families/DamageFamilyQuery.h"
+#include "game/physics/families/reactions/DamageFamilyQuery.h"
 #include "game/physics/families/FamilyGameParts.h"
 #include "game/physics/families/FamilySharedProcess.h"
 #include "game/physics/families/LightFade.h"
-#include "game/physics/families/PortableFamily.h"
+#include "game/physics/families/thrown/PortableFamily.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/LightFakes.h"
 

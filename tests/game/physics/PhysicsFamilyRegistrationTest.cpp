@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/instance/objects/ObjectRegistry.h"
-#include "game/physics/families/DamageFamilyQuery.h"
+#include "game/physics/families/reactions/DamageFamilyQuery.h"
 #include "game/physics/families/PhysicsFamilyRegistration.h"
-#include "game/physics/families/PortableFamily.h"
-#include "game/physics/families/ReactionMessages.h"
-#include "game/physics/families/ReactionTriggers.h"
+#include "game/physics/families/thrown/PortableFamily.h"
+#include "game/physics/families/reactions/ReactionMessages.h"
+#include "game/physics/families/reactions/ReactionTriggers.h"
 #include "tests/game/physics/families/reactions/ReactionFixtures.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/instance/uber/UberFamilyRecord.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/physics/RopeSettingsRecord.h"
-#include "game/physics/families/HangingRopeRecords.h"
+#include "game/physics/families/ropes/HangingRopeRecords.h"
 #include "tools/packer/AnimGraphWriter.h"
 #include "tools/packer/ObjectSources.h"
 #include "tools/packer/PackToolConverters.h"

@@ -22,7 +22,7 @@
 #include "game/physics/effects/EffectRecords.h"
 #include "game/physics/PhysicsCallbacks.h"
 #include "game/physics/effects/PhysicsPushMessage.h"
-#include "game/physics/families/ProjectileDamageRecord.h"
+#include "game/physics/families/projectiles/ProjectileDamageRecord.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/StaticItemFixture.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/collision/CollisionWorld.h"
-#include "game/physics/families/ArcSimulation.h"
+#include "game/physics/families/projectiles/ArcSimulation.h"
 #include "tests/support/StaticItemFixture.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/FlammableComponentArray.h"
-#include "game/physics/families/BulletStrike.h"
-#include "game/physics/families/BulletStrikeParts.h"
-#include "game/physics/families/SpawnParts.h"
+#include "game/physics/families/projectiles/BulletStrike.h"
+#include "game/physics/families/projectiles/BulletStrikeParts.h"
+#include "game/physics/families/spawning/SpawnParts.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace {

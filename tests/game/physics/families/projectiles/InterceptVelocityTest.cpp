@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/core/statics/Service.h"
-#include "game/physics/families/InterceptVelocity.h"
-#include "game/physics/families/ThrowParts.h"
+#include "game/physics/families/projectiles/InterceptVelocity.h"
+#include "game/physics/families/thrown/ThrowParts.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/physics/families/LaunchVelocity.h"
+#include "game/physics/families/projectiles/LaunchVelocity.h"
 
 namespace {
 

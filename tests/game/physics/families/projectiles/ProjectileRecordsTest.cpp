@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "game/physics/families/ProjectileDamageRecord.h"
-#include "game/physics/families/ProjectileFamilyData.h"
+#include "game/physics/families/projectiles/ProjectileDamageRecord.h"
+#include "game/physics/families/projectiles/ProjectileFamilyData.h"
 #include "tests/support/ProjectileRecords.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
-#include "game/physics/families/WeaponRay.h"
-#include "game/physics/families/WeaponRayParts.h"
+#include "game/physics/families/projectiles/WeaponRay.h"
+#include "game/physics/families/projectiles/WeaponRayParts.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/RayWorld.h"
 

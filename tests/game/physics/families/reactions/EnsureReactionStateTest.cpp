@@ -7,8 +7,8 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "game/physics/families/ReactionStateHost.h"
-#include "game/physics/families/TaggedRecordNumbering.h"
+#include "game/physics/families/reactions/ReactionStateHost.h"
+#include "game/physics/families/spawning/TaggedRecordNumbering.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace {

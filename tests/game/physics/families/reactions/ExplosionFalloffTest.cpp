@@ -1,7 +1,7 @@
 // An explosion's reach and its falloff of damage and knock-back.
 #include <gtest/gtest.h>
 
-#include "game/physics/families/ExplosionFalloff.h"
+#include "game/physics/families/reactions/ExplosionFalloff.h"
 
 namespace {
 

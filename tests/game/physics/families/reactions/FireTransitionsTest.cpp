@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/physics/families/FireTransitions.h"
-#include "game/physics/families/FlammableParts.h"
-#include "game/physics/families/ReactionMessages.h"
+#include "game/physics/families/reactions/FireTransitions.h"
+#include "game/physics/families/reactions/FlammableParts.h"
+#include "game/physics/families/reactions/ReactionMessages.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "engine/core/random/Random.h"
 #include "engine/instance/Instance.h"
-#include "game/physics/families/ReactionCore.h"
-#include "game/physics/families/ReactionState.h"
-#include "game/physics/families/ReactionStateHost.h"
+#include "game/physics/families/reactions/ReactionCore.h"
+#include "game/physics/families/reactions/ReactionState.h"
+#include "game/physics/families/reactions/ReactionStateHost.h"
 #include "tests/game/physics/families/reactions/ReactionTables.h"
 #include "tests/support/InstanceFixtures.h"
 

@@ -7,10 +7,10 @@
 #include "engine/instance/components/FlammableComponent.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "game/physics/collision/ContactMessages.h"
-#include "game/physics/families/FlammableParts.h"
-#include "game/physics/families/PortableFamily.h"
-#include "game/physics/families/ReactionMessages.h"
-#include "game/physics/families/SpawnFromRecord.h"
+#include "game/physics/families/reactions/FlammableParts.h"
+#include "game/physics/families/thrown/PortableFamily.h"
+#include "game/physics/families/reactions/ReactionMessages.h"
+#include "game/physics/families/spawning/SpawnFromRecord.h"
 #include "tests/game/physics/families/reactions/ReactionFixtures.h"
 
 namespace {

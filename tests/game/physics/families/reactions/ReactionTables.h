@@ -13,8 +13,8 @@
 #include <span>
 #include <vector>
 
-#include "game/physics/families/ReactionDefs.h"
-#include "game/physics/families/TaggedRecordNumbering.h"
+#include "game/physics/families/reactions/ReactionDefs.h"
+#include "game/physics/families/spawning/TaggedRecordNumbering.h"
 
 namespace test {
 

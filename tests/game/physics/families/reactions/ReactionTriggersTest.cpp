@@ -11,9 +11,9 @@
 #include "game/physics/FamilyState.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/physics/families/Degrees.h"
-#include "game/physics/families/ExplosionDamage.h"
-#include "game/physics/families/PortableFamily.h"
-#include "game/physics/families/ReactionTriggers.h"
+#include "game/physics/families/reactions/ExplosionDamage.h"
+#include "game/physics/families/thrown/PortableFamily.h"
+#include "game/physics/families/reactions/ReactionTriggers.h"
 #include "tests/game/physics/families/reactions/ReactionFixtures.h"
 #include "tests/support/QuietServices.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
-#include "game/physics/families/ShockWaveSweep.h"
+#include "game/physics/families/reactions/ShockWaveSweep.h"
 #include "tests/game/physics/families/thrown/ThrownFixtures.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "engine/instance/components/DamageMessage.h"
 #include "game/physics/families/FamilyGameParts.h"
-#include "game/physics/families/RigidBodyObjectFamily.h"
+#include "game/physics/families/rigidbodies/RigidBodyObjectFamily.h"
 #include "tests/game/physics/families/rigidbodies/RigidBodyObjectFixtures.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "engine/physics/RopeSim.h"
 #include "game/physics/components/RopeObject.h"
 #include "game/physics/families/GameFlagRequests.h"
-#include "game/physics/families/HangingRopeFamily.h"
-#include "game/physics/families/HangingRopeParts.h"
+#include "game/physics/families/ropes/HangingRopeFamily.h"
+#include "game/physics/families/ropes/HangingRopeParts.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace {

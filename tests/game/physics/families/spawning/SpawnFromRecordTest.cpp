@@ -8,8 +8,8 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/lifecycle/InstanceBirth.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "game/physics/families/SpawnFromRecord.h"
-#include "game/physics/families/SpawnParts.h"
+#include "game/physics/families/spawning/SpawnFromRecord.h"
+#include "game/physics/families/spawning/SpawnParts.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace {

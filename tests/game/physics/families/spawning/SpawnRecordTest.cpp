@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/physics/families/SpawnRecord.h"
+#include "game/physics/families/spawning/SpawnRecord.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/physics/families/TaggedRecordNumbering.h"
+#include "game/physics/families/spawning/TaggedRecordNumbering.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "game/physics/families/AimThrow.h"
-#include "game/physics/families/ThrowParts.h"
+#include "game/physics/families/thrown/AimThrow.h"
+#include "game/physics/families/thrown/ThrowParts.h"
 
 namespace {
 

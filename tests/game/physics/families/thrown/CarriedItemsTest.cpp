@@ -9,8 +9,8 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/physics/FamilyState.h"
-#include "game/physics/families/CarriedItemParts.h"
-#include "game/physics/families/GrappleItem.h"
+#include "game/physics/families/thrown/CarriedItemParts.h"
+#include "game/physics/families/ropes/GrappleItem.h"
 #include "game/physics/families/PersonalLight.h"
 #include "tests/support/InstanceFixtures.h"
 

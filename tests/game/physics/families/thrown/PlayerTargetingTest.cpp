@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/instance/Instance.h"
-#include "game/physics/families/PlayerTargeting.h"
-#include "game/physics/families/TargetingParts.h"
+#include "game/physics/families/thrown/PlayerTargeting.h"
+#include "game/physics/families/thrown/TargetingParts.h"
 #include "tests/game/physics/families/thrown/ThrownFixtures.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The corrections of an aimed throw between simulated arcs.
 #include <gtest/gtest.h>
 
-#include "game/physics/families/ThrowRefinement.h"
+#include "game/physics/families/thrown/ThrowRefinement.h"
 
 namespace {
 

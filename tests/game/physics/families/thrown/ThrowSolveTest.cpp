@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "game/physics/families/LaunchVelocity.h"
-#include "game/physics/families/ThrowParts.h"
-#include "game/physics/families/ThrowSolve.h"
+#include "game/physics/families/projectiles/LaunchVelocity.h"
+#include "game/physics/families/thrown/ThrowParts.h"
+#include "game/physics/families/thrown/ThrowSolve.h"
 
 namespace {
 

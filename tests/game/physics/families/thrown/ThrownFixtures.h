@@ -20,8 +20,8 @@
 #include "engine/instance/InstancePlacementParts.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/physics/FamilyState.h"
-#include "game/physics/families/ThrownObjectFamilyData.h"
-#include "game/physics/families/ThrownObjectParts.h"
+#include "game/physics/families/thrown/ThrownObjectFamilyData.h"
+#include "game/physics/families/thrown/ThrownObjectParts.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace test {

@@ -10,7 +10,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "game/physics/families/ThrownFlight.h"
+#include "game/physics/families/thrown/ThrownFlight.h"
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
 #include "tests/game/physics/families/thrown/ThrownFixtures.h"
 

@@ -20,9 +20,9 @@
 #include "game/physics/collision/ContactMessages.h"
 #include "game/physics/families/FamilyEvents.h"
 #include "game/physics/families/NavResourceReferences.h"
-#include "game/physics/families/Vehicle.h"
-#include "game/physics/families/VehicleFamily.h"
-#include "game/physics/families/VehicleParts.h"
+#include "game/physics/families/vehicles/Vehicle.h"
+#include "game/physics/families/vehicles/VehicleFamily.h"
+#include "game/physics/families/vehicles/VehicleParts.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
 
