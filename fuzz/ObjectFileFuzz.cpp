@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "fuzz/ObjectFileLoad.h"
-#include "tools/packer/ObjectFileWriter.h"
+#include "tools/packer/archives/ObjectFileWriter.h"
 
 namespace {
 

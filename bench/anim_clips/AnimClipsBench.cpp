@@ -22,7 +22,7 @@
 #include "engine/anim/ik/IKRecords.h"
 #include "engine/core/jobs/JobSystem.h"
 #include "engine/core/memory/MemorySystem.h"
-#include "tools/packer/AnimClipWriter.h"
+#include "tools/packer/anim/AnimClipWriter.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/anim/graph/clips/AnimClipDecodeTable.h"
 #include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/resource/AnimationTable.h"
-#include "tools/packer/AnimClipWriter.h"
+#include "tools/packer/anim/AnimClipWriter.h"
 
 namespace bench {
 

@@ -36,8 +36,8 @@
 #include "engine/core/statics/Service.h"
 #include "engine/resource/AnimationTable.h"
 #include "bench/anim_common/BenchClips.h"
-#include "tools/packer/AnimClipWriter.h"
-#include "tools/packer/AnimGraphWriter.h"
+#include "tools/packer/anim/AnimClipWriter.h"
+#include "tools/packer/anim/AnimGraphWriter.h"
 
 namespace {
 

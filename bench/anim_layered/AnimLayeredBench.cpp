@@ -21,7 +21,7 @@
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/resource/AnimationTable.h"
 #include "bench/anim_common/BenchClips.h"
-#include "tools/packer/AnimClipWriter.h"
+#include "tools/packer/anim/AnimClipWriter.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "engine/file/MSThreadedFileSystem.h"
 #include "engine/file/VerodArchiveFileSystem.h"
 #include "engine/resource/ResolveDecompressor.h"
-#include "tools/packer/ArchiveWriters.h"
+#include "tools/packer/archives/ArchiveWriters.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "engine/collision/CollisionModel.h"
 #include "engine/collision/CollisionWorld.h"
-#include "tools/packer/StaticMeshWriter.h"
+#include "tools/packer/units/StaticMeshWriter.h"
 
 namespace {
 

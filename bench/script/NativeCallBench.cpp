@@ -17,7 +17,7 @@
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "bench/script/LuaProgram.h"
 #include "tests/engine/script/types/LoadedScriptTypes.h"
-#include "tools/packer/ScriptAssembler.h"
+#include "tools/packer/script/ScriptAssembler.h"
 
 namespace {
 

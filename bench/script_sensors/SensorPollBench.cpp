@@ -31,7 +31,7 @@
 #include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/InstanceSensors.h"
 #include "tests/engine/script/types/LoadedScriptTypes.h"
-#include "tools/packer/ScriptAssembler.h"
+#include "tools/packer/script/ScriptAssembler.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "engine/resource/ResolveDecompressor.h"
 #include "engine/resource/ResolveLoader.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
-#include "tools/packer/CdrmWriter.h"
-#include "tools/packer/SectionFileWriter.h"
+#include "tools/packer/archives/CdrmWriter.h"
+#include "tools/packer/archives/SectionFileWriter.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/anim/graph/clips/AnimClipDecode.h"
 #include "fuzz/anim/AnimClipDecoding.h"
 #include "fuzz/LowBlock.h"
-#include "tools/packer/AnimClipWriter.h"
+#include "tools/packer/anim/AnimClipWriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 16) return 0;

@@ -18,8 +18,8 @@
 #include "engine/resource/AnimationTable.h"
 #include "fuzz/LowBlock.h"
 #include "fuzz/anim/StillAnimHooks.h"
-#include "tools/packer/AnimClipWriter.h"
-#include "tools/packer/AnimSetWriter.h"
+#include "tools/packer/anim/AnimClipWriter.h"
+#include "tools/packer/anim/AnimSetWriter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/anim/ik/IKSetupData.h"
 #include "fuzz/LowBlock.h"
-#include "tools/packer/IKSetupWriter.h"
+#include "tools/packer/anim/IKSetupWriter.h"
 
 namespace {
 

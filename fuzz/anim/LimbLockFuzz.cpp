@@ -12,7 +12,7 @@
 #include "engine/anim/ik/LimbLockRayService.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "fuzz/LowBlock.h"
-#include "tools/packer/IKSetupWriter.h"
+#include "tools/packer/anim/IKSetupWriter.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "tests/engine/resource/MemoryFileSystem.h"
 #include "tests/engine/resource/RecordingSection.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
-#include "tools/packer/ArchiveSectionWriter.h"
+#include "tools/packer/archives/ArchiveSectionWriter.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "engine/script/values/ScriptSequence.h"
 #include "engine/script/types/ScriptType.h"
 #include "tests/engine/script/types/LoadedScriptTypes.h"
-#include "tools/packer/ScriptAssembler.h"
+#include "tools/packer/script/ScriptAssembler.h"
 
 namespace {
 

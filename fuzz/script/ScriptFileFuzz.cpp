@@ -21,7 +21,7 @@
 #include "fuzz/script/ScriptTypeUse.h"
 #include "fuzz/files/SectionFileHarness.h"
 #include "tools/packer/PackToolConverters.h"
-#include "tools/packer/ScriptAssembler.h"
+#include "tools/packer/script/ScriptAssembler.h"
 
 namespace {
 

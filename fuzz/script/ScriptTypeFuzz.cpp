@@ -15,7 +15,7 @@
 #include "engine/script/gc/GarbageCollector.h"
 #include "fuzz/script/ScriptTypeUse.h"
 #include "tests/engine/script/types/LoadedScriptTypes.h"
-#include "tools/packer/ScriptAssembler.h"
+#include "tools/packer/script/ScriptAssembler.h"
 #include <cstring>
 
 namespace {

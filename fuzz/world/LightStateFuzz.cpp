@@ -15,7 +15,7 @@
 #include "engine/world/lights/WorldLightManager.h"
 #include "fuzz/LowBlock.h"
 #include "tests/support/UnitFixtures.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace {
 

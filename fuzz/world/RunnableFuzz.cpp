@@ -14,8 +14,8 @@
 #include "engine/world/frame/RunnableServices.h"
 #include "fuzz/LowBlock.h"
 #include "tests/support/UnitFixtures.h"
-#include "tools/packer/RunnableWriter.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/RunnableWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "tests/support/ImfFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/UnitFixtures.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace {
 

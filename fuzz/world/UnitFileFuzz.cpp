@@ -23,8 +23,8 @@
 #include "tests/engine/world/streaming/UnitLoadFakes.h"
 #include "tests/support/QuietGameNotifier.h"
 #include "tests/support/UnitFixtures.h"
-#include "tools/packer/RunnableWriter.h"
-#include "tools/packer/UnitFileWriter.h"
+#include "tools/packer/units/RunnableWriter.h"
+#include "tools/packer/units/UnitFileWriter.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "engine/instance/units/UnitRuntime.h"
 #include "fuzz/LowBlock.h"
-#include "tools/packer/UnitRecordsWriter.h"
+#include "tools/packer/units/UnitRecordsWriter.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/world/lights/LightRecord.h"
 #include "engine/world/lights/WorldLightManager.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace test {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/core/memory/MemorySystem.h"
-#include "tools/packer/ByteLayout.h"
+#include "tools/packer/archives/ByteLayout.h"
 
 namespace test {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "tools/packer/ObjectFileWriter.h"
+#include "tools/packer/archives/ObjectFileWriter.h"
 
 namespace test {
 

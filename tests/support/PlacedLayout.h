@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "tools/packer/ByteLayout.h"
+#include "tools/packer/archives/ByteLayout.h"
 
 namespace test {
 

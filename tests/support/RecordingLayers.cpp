@@ -7,7 +7,7 @@
 
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/instance/streaming/StreamingFocus.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 #include "game/shell/startup/Benchmark.h"
 
 namespace test {

@@ -13,7 +13,7 @@
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/ObjectFileWriter.h"
+#include "tools/packer/archives/ObjectFileWriter.h"
 
 namespace test {
 

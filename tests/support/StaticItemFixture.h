@@ -8,7 +8,7 @@
 #include "engine/collision/CollisionModel.h"
 #include "tests/support/LowPlacedLayout.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/StaticItemBuilder.h"
+#include "tools/packer/units/StaticItemBuilder.h"
 
 namespace test {
 

@@ -2,7 +2,7 @@
 // A unit with a link to a neighbour (with a variant), two cells, two parts, linked intros,
 // IMF records, a portal and variable lists, as the packer writes it: the base of the unit-data checks and of their fuzz target.
 
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace test {
 

@@ -7,11 +7,11 @@
 
 #include <strings.h>
 
-#include "tools/packer/ArchiveSectionWriter.h"
-#include "tools/packer/ArchiveWriters.h"
+#include "tools/packer/archives/ArchiveSectionWriter.h"
+#include "tools/packer/archives/ArchiveWriters.h"
 #include "tools/packer/PackToolConverters.h"
-#include "tools/packer/ScriptAssembler.h"
-#include "tools/packer/SectionFileReader.h"
+#include "tools/packer/script/ScriptAssembler.h"
+#include "tools/packer/archives/SectionFileReader.h"
 
 namespace packer {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// Packs the archives a manifest lists (tools/packer/Manifest.h) from the sources beside it,
+// Packs the archives a manifest lists (tools/packer/archives/Manifest.h) from the sources beside it,
 // converting each source by its kind (tools/packer/PackToolConverters.h).
 //
 //   std::string error;
@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "tools/packer/Manifest.h"
+#include "tools/packer/archives/Manifest.h"
 
 namespace packer {
 

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "engine/padshock/PadShockBank.h"
-#include "tools/packer/ObjectSources.h"
+#include "tools/packer/objects/ObjectSources.h"
 
 namespace packer {
 namespace {

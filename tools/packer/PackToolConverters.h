@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/packer/LocalsTableWriter.h"
+#include "tools/packer/script/LocalsTableWriter.h"
 #include "tools/packer/PadShockWriter.h"
-#include "tools/packer/SymbolIdsWriter.h"
-#include "tools/packer/UnitFileWriter.h"
+#include "tools/packer/script/SymbolIdsWriter.h"
+#include "tools/packer/units/UnitFileWriter.h"
 
 namespace packer {
 

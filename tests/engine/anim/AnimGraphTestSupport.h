@@ -19,7 +19,7 @@
 #include "engine/anim/graph/pose/Skeleton.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/core/variables/VariableTable.h"
-#include "tools/packer/AnimGraphWriter.h"
+#include "tools/packer/anim/AnimGraphWriter.h"
 
 namespace test {
 

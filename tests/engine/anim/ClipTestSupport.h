@@ -8,7 +8,7 @@
 #include "engine/anim/graph/clips/AnimClip.h"
 #include "engine/anim/graph/clips/AnimClipDecode.h"
 #include "engine/core/memory/MemorySystem.h"
-#include "tools/packer/AnimClipWriter.h"
+#include "tools/packer/anim/AnimClipWriter.h"
 
 namespace test {
 

@@ -15,7 +15,7 @@
 #include "engine/anim/ik/IKInstanceParts.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "tests/engine/core/jobs/JobTestSupport.h"
-#include "tools/packer/IKSetupWriter.h"
+#include "tools/packer/anim/IKSetupWriter.h"
 
 namespace {
 

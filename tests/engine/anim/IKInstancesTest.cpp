@@ -12,7 +12,7 @@
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/ObjectFixtures.h"
 #include "tests/support/ResidentObject.h"
-#include "tools/packer/IKSetupWriter.h"
+#include "tools/packer/anim/IKSetupWriter.h"
 
 namespace zyn::test {
 namespace {

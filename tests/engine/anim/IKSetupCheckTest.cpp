@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/core/memory/MemorySystem.h"
-#include "tools/packer/IKSetupWriter.h"
+#include "tools/packer/anim/IKSetupWriter.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "tests/engine/anim/AnimGraphTestSupport.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "engine/core/memory/MemorySystem.h"
-#include "tools/packer/IKSetupWriter.h"
-#include "tools/packer/LimbLockWriter.h"
+#include "tools/packer/anim/IKSetupWriter.h"
+#include "tools/packer/anim/LimbLockWriter.h"
 #include "tests/support/LowPlacedLayout.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/collision/geometry/VectorOps.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/StaticMeshWriter.h"
+#include "tools/packer/units/StaticMeshWriter.h"
 
 namespace zyn {
 namespace {

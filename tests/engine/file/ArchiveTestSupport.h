@@ -7,7 +7,7 @@
 
 #include "engine/file/MSFileSystem.h"
 #include "tests/engine/file/FileTestSupport.h"
-#include "tools/packer/ArchiveWriters.h"
+#include "tools/packer/archives/ArchiveWriters.h"
 
 namespace zyn::test {
 

@@ -12,7 +12,7 @@
 #include "engine/file/LocalsTable.h"
 #include "tests/engine/file/ArchiveTestSupport.h"
 #include "tests/support/TempFolder.h"
-#include "tools/packer/LocalsTableWriter.h"
+#include "tools/packer/script/LocalsTableWriter.h"
 
 namespace zyn {
 namespace {

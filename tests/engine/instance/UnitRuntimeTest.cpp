@@ -9,7 +9,7 @@
 
 #include "engine/instance/componentcore/PartMask.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/UnitRecordsWriter.h"
+#include "tools/packer/units/UnitRecordsWriter.h"
 
 namespace zyn {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/resource/AnimationTable.h"
 #include "engine/resource/DTPDataSection.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
-#include "tools/packer/AnimClipWriter.h"
+#include "tools/packer/anim/AnimClipWriter.h"
 
 namespace zyn::test {
 namespace {

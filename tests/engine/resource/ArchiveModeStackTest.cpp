@@ -15,8 +15,8 @@
 #include "tests/engine/core/jobs/JobTestSupport.h"
 #include "tests/engine/resource/RecordingSection.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
-#include "tools/packer/ArchiveSectionWriter.h"
-#include "tools/packer/Manifest.h"
+#include "tools/packer/archives/ArchiveSectionWriter.h"
+#include "tools/packer/archives/Manifest.h"
 #include "tools/packer/PackTool.h"
 
 namespace zyn::test {

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "tests/engine/resource/CdrmTestSupport.h"
-#include "tools/packer/CdrmWriter.h"
+#include "tools/packer/archives/CdrmWriter.h"
 #include "tests/support/Bytes.h"
 
 namespace zyn::test {

@@ -14,7 +14,7 @@
 #include "engine/resource/ResolveDecompressor.h"
 #include "tests/engine/core/jobs/JobTestSupport.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
-#include "tools/packer/CdrmWriter.h"
+#include "tools/packer/archives/CdrmWriter.h"
 
 namespace zyn::test {
 

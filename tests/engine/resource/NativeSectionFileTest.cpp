@@ -7,7 +7,7 @@
 #include "tests/engine/resource/CdrmTestSupport.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
 #include "tests/support/TempFolder.h"
-#include "tools/packer/CdrmWriter.h"
+#include "tools/packer/archives/CdrmWriter.h"
 
 namespace zyn::test {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/core/Ptr32.h"
 #include "tests/engine/resource/CdrmTestSupport.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
-#include "tools/packer/CdrmWriter.h"
+#include "tools/packer/archives/CdrmWriter.h"
 
 namespace zyn::test {
 namespace {

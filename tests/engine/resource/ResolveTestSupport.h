@@ -10,7 +10,7 @@
 #include "engine/resource/ResolveLoader.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
 #include "tests/engine/resource/RecordingSection.h"
-#include "tools/packer/SectionFileWriter.h"
+#include "tools/packer/archives/SectionFileWriter.h"
 
 namespace zyn::test {
 

@@ -26,7 +26,7 @@
 #include "engine/script/values/ScriptValue.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
 #include "tests/support/InstanceFixtures.h"
-#include "tools/packer/ScriptAssembler.h"
+#include "tools/packer/script/ScriptAssembler.h"
 
 namespace zyn::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/resource/SectionDataAllocator.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
 #include "tools/packer/PackToolConverters.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace zyn::test {
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/spline/SplineComponent.h"
 #include "engine/spline/SplineInstanceParts.h"
 #include "engine/spline/SplineMotion.h"
-#include "tools/packer/SplineCurveWriter.h"
+#include "tools/packer/units/SplineCurveWriter.h"
 
 namespace {
 

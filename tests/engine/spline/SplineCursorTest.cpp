@@ -7,7 +7,7 @@
 
 #include "engine/spline/SplineCursor.h"
 #include "engine/spline/SplinePath.h"
-#include "tools/packer/SplineCurveWriter.h"
+#include "tools/packer/units/SplineCurveWriter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/spline/SplineCurve.h"
 #include "engine/spline/SplineEvaluate.h"
-#include "tools/packer/SplineCurveWriter.h"
+#include "tools/packer/units/SplineCurveWriter.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "game/physics/multibody/VN9MultibodyClient.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
-#include "tools/packer/ObjectSources.h"
+#include "tools/packer/objects/ObjectSources.h"
 
 namespace zyn::test {
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/resource/AnimationTable.h"
 #include "tests/engine/anim/PoseTestSupport.h"
-#include "tools/packer/AnimClipWriter.h"
-#include "tools/packer/AnimSetWriter.h"
+#include "tools/packer/anim/AnimClipWriter.h"
+#include "tools/packer/anim/AnimSetWriter.h"
 
 namespace test {
 

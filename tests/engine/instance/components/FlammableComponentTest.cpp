@@ -13,7 +13,7 @@
 #include "tests/engine/instance/components/FakeFlammableState.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/FlammableDataWriter.h"
+#include "tools/packer/objects/FlammableDataWriter.h"
 
 namespace zyn {
 namespace {

@@ -15,8 +15,8 @@
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/FlammableDataWriter.h"
-#include "tools/packer/HealthDataWriter.h"
+#include "tools/packer/objects/FlammableDataWriter.h"
+#include "tools/packer/objects/HealthDataWriter.h"
 
 namespace zyn {
 namespace {

@@ -14,7 +14,7 @@
 #include "tests/support/InstanceFrameFakes.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/UnitFixtures.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace zyn {
 namespace {

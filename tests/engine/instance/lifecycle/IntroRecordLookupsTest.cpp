@@ -10,7 +10,7 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace zyn {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/resource/ResolveLoader.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
-#include "tools/packer/ObjectFileWriter.h"
+#include "tools/packer/archives/ObjectFileWriter.h"
 
 namespace zyn::test {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/script/types/ScriptType.h"
-#include "tools/packer/SectionFileWriter.h"
+#include "tools/packer/archives/SectionFileWriter.h"
 
 namespace test {
 

@@ -14,7 +14,7 @@
 #include "engine/script/types/NativeScriptType.h"
 #include "engine/script/types/ScriptRegistry.h"
 #include "tests/engine/script/types/LoadedScriptTypes.h"
-#include "tools/packer/ScriptAssembler.h"
+#include "tools/packer/script/ScriptAssembler.h"
 
 namespace test {
 

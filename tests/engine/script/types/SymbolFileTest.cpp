@@ -10,7 +10,7 @@
 #include "engine/core/symbols/Symbol.h"
 #include "engine/file/FileSystemStack.h"
 #include "tests/support/TempFolder.h"
-#include "tools/packer/SymbolIdsWriter.h"
+#include "tools/packer/script/SymbolIdsWriter.h"
 
 namespace zyn {
 namespace {

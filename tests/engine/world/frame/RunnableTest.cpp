@@ -18,8 +18,8 @@
 #include "tests/engine/world/streaming/UnitLoadFakes.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/QuietGameNotifier.h"
-#include "tools/packer/RunnableWriter.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/RunnableWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace zyn {
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/world/units/UnitPartServices.h"
 #include "tests/support/ImfFixtures.h"
 #include "tests/support/TempFolder.h"
-#include "tools/packer/SectionFileWriter.h"
+#include "tools/packer/archives/SectionFileWriter.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "tests/engine/resource/MemoryFileSystem.h"
 #include "tests/support/ImfFixtures.h"
 #include "tests/support/RenderModelFakes.h"
-#include "tools/packer/RunnableWriter.h"
+#include "tools/packer/units/RunnableWriter.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "tests/support/LightFakes.h"
 #include "tests/support/LightUnits.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace zyn {
 namespace {

@@ -22,7 +22,7 @@
 #include "tests/engine/world/markup/MarkupDoubles.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace zyn {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/world/streaming/StreamGroups.h"
 #include "engine/world/streaming/StreamingCallbacks.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
-#include "tools/packer/RunnableWriter.h"
+#include "tools/packer/units/RunnableWriter.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/QuietGameNotifier.h"
 #include "tests/support/UnitFixtures.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace zyn {
 namespace {

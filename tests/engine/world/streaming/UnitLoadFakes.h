@@ -14,7 +14,7 @@
 #include "engine/world/streaming/UnitLoadRequest.h"
 #include "engine/world/units/UnitRelocationHooks.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace test {
 

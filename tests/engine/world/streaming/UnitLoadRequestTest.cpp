@@ -17,7 +17,7 @@
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/QuietGameNotifier.h"
 #include "tests/engine/world/streaming/UnitLoadFakes.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace zyn {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/instance/units/UnitData.h"
 #include "tests/engine/instance/uber/UberCompositeFixture.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace zyn {
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/world/units/UnitBirthPass.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace zyn {
 namespace {

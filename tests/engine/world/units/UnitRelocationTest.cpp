@@ -17,7 +17,7 @@
 #include "engine/world/streaming/UnitUnloadHooks.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/QuietGameNotifier.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace zyn {
 namespace {

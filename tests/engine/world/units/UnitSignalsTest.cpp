@@ -15,7 +15,7 @@
 #include "engine/world/units/UnitScene.h"
 #include "engine/world/units/UnitSignalScene.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/UnitContentsWriter.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace zyn {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "game/physics/cloth/ClothPiece.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/ClothDefWriter.h"
+#include "tools/packer/objects/ClothDefWriter.h"
 
 namespace test {
 

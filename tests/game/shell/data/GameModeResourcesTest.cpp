@@ -10,7 +10,7 @@
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/ui/MenuLayer.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
-#include "tools/packer/BankWriters.h"
+#include "tools/packer/archives/BankWriters.h"
 #include "tests/support/ObjectFixtures.h"
 
 namespace zyn::test {

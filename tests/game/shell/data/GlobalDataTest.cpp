@@ -17,7 +17,7 @@
 #include "game/shell/data/ProgressionIndex.h"
 #include "online/DLCManager.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
-#include "tools/packer/BankWriters.h"
+#include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
 #include "tests/support/QuietServices.h"

@@ -15,7 +15,7 @@
 #include "game/shell/input/PadShockFile.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "tests/support/TempFolder.h"
-#include "tools/packer/ArchiveWriters.h"
+#include "tools/packer/archives/ArchiveWriters.h"
 #include "tools/packer/PackToolConverters.h"
 
 namespace {

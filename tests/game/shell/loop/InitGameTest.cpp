@@ -27,7 +27,7 @@
 #include "online/Leaderboards.h"
 #include "online/OLAPI.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
-#include "tools/packer/SectionFileWriter.h"
+#include "tools/packer/archives/SectionFileWriter.h"
 #include "tests/support/RecordingSets.h"
 #include "tests/support/TempFolder.h"
 

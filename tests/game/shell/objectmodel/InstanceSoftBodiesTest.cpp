@@ -16,7 +16,7 @@
 #include "game/shell/frame/GameFrame.h"
 #include "tests/support/InstanceFrameFakes.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/SoftBodyDefWriter.h"
+#include "tools/packer/objects/SoftBodyDefWriter.h"
 
 namespace zyn {
 namespace {

@@ -18,7 +18,7 @@
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/ObjectFixtures.h"
 #include "tests/support/ResidentObject.h"
-#include "tools/packer/ProbeObjectSources.h"
+#include "tools/packer/units/ProbeObjectSources.h"
 
 namespace zyn {
 namespace {

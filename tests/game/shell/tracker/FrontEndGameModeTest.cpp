@@ -11,7 +11,7 @@
 #include "game/shell/tracker/MainTrackerStates.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tests/support/RecordingSets.h"
-#include "tools/packer/BankWriters.h"
+#include "tools/packer/archives/BankWriters.h"
 
 namespace zyn::test {
 namespace {

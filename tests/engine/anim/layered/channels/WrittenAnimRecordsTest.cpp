@@ -16,8 +16,8 @@
 #include "tests/support/LowPlacedLayout.h"
 #include "tests/support/ObjectFixtures.h"
 #include "tests/support/ResidentObject.h"
-#include "tools/packer/HardAccessoryWriter.h"
-#include "tools/packer/ObjectFileWriter.h"
+#include "tools/packer/objects/HardAccessoryWriter.h"
+#include "tools/packer/archives/ObjectFileWriter.h"
 
 namespace {
 

@@ -1,0 +1,558 @@
+// The readable sources of objects and of the unit name list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "engine/instance/componentcore/ComponentRegistry.h"
+#include "engine/instance/objects/ObjectList.h"
+#include "engine/instance/uber/UberFamilyRecord.h"
+#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/physics/RopeSettingsRecord.h"
+#include "game/physics/families/ropes/HangingRopeRecords.h"
+#include "tools/packer/anim/AnimGraphWriter.h"
+#include "tools/packer/objects/ObjectSources.h"
+#include "tools/packer/PackToolConverters.h"
+#include "game/physics/RigidbodyComponent.h"
+
+namespace packer {
+namespace {
+
+TEST(ObjectSourcesTest, ReadsTheObjectAndItsRecord) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("# a crate\nid 0x0C\nflags 0x2000 8\ntype 17\nportal 1.5\nscale 2\n"
+                                "record progression\nentry 5 6 7\n",
+                                "crate.object.txt", &object, &error))
+      << error;
+  EXPECT_EQ(object.objectId, 12u);
+  EXPECT_EQ(object.portalHeight, 1.5f);
+  EXPECT_EQ(object.scale, 2.0f);
+  EXPECT_EQ(object.tuning, 60.0f);  // not given
+  EXPECT_EQ(object.flags1, 0x2000u);
+  EXPECT_EQ(object.flags2, 8u);
+  EXPECT_EQ(object.objectType, 17);
+  ASSERT_GE(object.record.size(), 44u + 12u);
+  uint32_t id;
+  memcpy(&id, object.record.data() + object.recordPointers.at(0).target, 4);
+  EXPECT_EQ(id, 5u);
+}
+
+TEST(ObjectSourcesTest, BoundsLinesFillTheObjectDataAndTheSkinnedModel) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 19\nbone -1 0 0 0\nbone 0 0 0 1\nmodel\nskeleton-bounds\nbox-margin 0.25\n"
+                                "transform-box -1 -1 0 1 1 2\nmodel-bounds -0.5 -0.5 0 0.5 0.5 1.5\n"
+                                "bone-bounds 1 0 0 0.5 0.4 -0.2 -0.2 0 0.2 0.2 1 1\n",
+                                "b.object.txt", &object, &error))
+      << error;
+  EXPECT_EQ(object.transformFlags, zyn::kObjectSkeletonBounds);
+  EXPECT_EQ(object.boxMargin, 0.25f);
+  EXPECT_EQ(object.transformBox[5], 2.0f);
+  ASSERT_EQ(object.models.size(), 1u);
+  EXPECT_EQ(object.models[0].bounds[4], 0.5f);
+  ASSERT_EQ(object.models[0].boneBounds.size(), 2u) << "bone 0 is filled with zeros up to bone 1";
+  EXPECT_EQ(object.models[0].boneBounds[0].sphereRadius, 0.0f);
+  EXPECT_EQ(object.models[0].boneBounds[1].sphereRadius, 0.4f);
+  EXPECT_EQ(object.models[0].boneBounds[1].boxMaximum[2], 1.0f);
+  EXPECT_EQ(object.models[0].boneBounds[1].size, 1.0f);
+}
+
+TEST(ObjectSourcesTest, ReadsAnUberCompositeRecord) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 14\nrecord uber\nsection 0\nsection 1\npriority 1\njoint 1 0 1\n",
+                                "tower.object.txt", &object, &error))
+      << error;
+  zyn::UberFamilyRecord record;
+  ASSERT_GE(object.record.size(), sizeof(record));
+  memcpy(&record, object.record.data(), sizeof(record));
+  EXPECT_EQ(zyn::FamilyOfRecord(&record), 2u);
+  EXPECT_EQ(record.sectionCount, 2u);
+  EXPECT_EQ(record.priorityCount, 1u);
+  EXPECT_EQ(record.jointCount, 1u);
+  struct Bad {
+    const char* text;
+    const char* problem;
+  };
+  for (const Bad bad : {Bad{"id 14\nrecord uber\n", "without sections"}, Bad{"id 14\nrecord uber\nsection 0\npriority 1\n", "priority"},
+                        Bad{"id 14\nrecord uber\nsection 0\njoint 1 -1 2\n", "joint"},
+                        Bad{"id 14\nrecord uber\nsection 0\nwheel 2\n", "unknown uber statement"}}) {
+    EXPECT_FALSE(ParseObjectSource(bad.text, "tower.object.txt", &object, &error)) << bad.text;
+    EXPECT_NE(error.find(bad.problem), std::string::npos) << error;
+  }
+}
+
+TEST(ObjectSourcesTest, AnUberRopeLineBecomesARopeDefinitionCarryingItsSimulationSettings) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 14\nrecord uber\nsection 3\nsection 5\n"
+                                "rope 0 1 1 2 1 0 0.02 0.95 5 0.25 1 0.1 30 1 0 0.95 1.2\n",
+                                "tower.object.txt", &object, &error))
+      << error;
+  zyn::UberFamilyRecord record;
+  memcpy(&record, object.record.data(), sizeof(record));
+  ASSERT_EQ(record.jointCount, 1u);
+  const auto pointer = std::find_if(object.recordPointers.begin(), object.recordPointers.end(), [](const auto& p) {
+    return p.offset == offsetof(zyn::UberFamilyRecord, joints);
+  });
+  ASSERT_NE(pointer, object.recordPointers.end());
+  zyn::UberJointDefinition rope;
+  memcpy(&rope, object.record.data() + pointer->target, sizeof(rope));
+  EXPECT_EQ(rope.kind, zyn::UberJointDefinition::kRopeBetweenSections);
+  EXPECT_EQ(zyn::DefinitionWord<int32_t>(rope, zyn::UberRopeLayout::kSectionA), 0);
+  EXPECT_EQ(zyn::DefinitionWord<uint8_t>(rope, zyn::UberRopeLayout::kGroupA), 3) << "section 0's model";
+  EXPECT_EQ(zyn::DefinitionWord<uint8_t>(rope, zyn::UberRopeLayout::kIndexA), 1);
+  EXPECT_EQ(zyn::DefinitionWord<int32_t>(rope, zyn::UberRopeLayout::kSectionB), 1);
+  EXPECT_EQ(zyn::DefinitionWord<uint8_t>(rope, zyn::UberRopeLayout::kGroupB), 5);
+  EXPECT_EQ(zyn::DefinitionWord<uint8_t>(rope, zyn::UberRopeLayout::kIndexB), 2);
+  // The settings block is a rope description: the visual settings from its byte 36.
+  zyn::RopeVisualSettings settings = {};
+  memcpy(&settings, rope.settings + zyn::kRopeDescriptionSettingsOffset, sizeof(settings));
+  EXPECT_FLOAT_EQ(settings.bendStiffness, 1.0f);
+  EXPECT_FLOAT_EQ(settings.gravity, 0.95f);
+  EXPECT_EQ(settings.iterations, 5);
+  EXPECT_FLOAT_EQ(settings.segmentLength, 1.0f);
+  EXPECT_EQ(settings.restTime, 30);
+  EXPECT_FLOAT_EQ(settings.massFalloff, 1.2f);
+
+  for (const char* bad : {"rope 0 1 2 2 1 0 0.02 0.95 5 0.25 1 0.1 30 1 0 0.95 1.2\n",  // no section 2
+                          "rope 0 255 1 2 1 0 0.02 0.95 5 0.25 1 0.1 30 1 0 0.95 1.2\n",  // no marker
+                          "rope 0 1 1 2 1 0 0.02 0.95 5.5 0.25 1 0.1 30 1 0 0.95 1.2\n",  // half a sweep
+                          "rope 0 1 1 2 1 0 0.02\n"}) {
+    EXPECT_FALSE(ParseObjectSource(std::string("id 14\nrecord uber\nsection 3\nsection 5\n") + bad,
+                                   "tower.object.txt", &object, &error))
+        << bad;
+    EXPECT_NE(error.find("rope"), std::string::npos) << error;
+  }
+}
+
+TEST(ObjectSourcesTest, ReadsAPlacedRopeRecord) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 17\nrecord hanging-rope\nrope-defaults 0.95 0 0 0 0 1 2 0.1 0 0.25\n",
+                                "rope.object.txt", &object, &error))
+      << error;
+  zyn::HangingRopeFamilyData record{};
+  ASSERT_EQ(object.record.size(), sizeof(record));
+  memcpy(&record, object.record.data(), sizeof(record));
+  EXPECT_EQ(zyn::FamilyOfRecord(&record), zyn::kHangingRopeFamily);
+  EXPECT_EQ(record.parameters[0], 0.95f);
+  EXPECT_EQ(record.parameters[6], 2.0f);
+  EXPECT_EQ(record.parameters[9], 0.25f);
+  EXPECT_EQ(record.sound.Get(), nullptr);
+  for (const char* bad : {"id 17\nrecord hanging-rope\n", "id 17\nrecord hanging-rope\nrope-defaults 1 2 3\n",
+                          "id 17\nrecord hanging-rope\nrope-defaults 1 0 0 0 0 0 0 1 0 0 9\n",
+                          "id 17\nrecord hanging-rope\nknot 2\n"}) {
+    EXPECT_FALSE(ParseObjectSource(bad, "rope.object.txt", &object, &error)) << bad;
+    EXPECT_NE(error.find("rope-defaults"), std::string::npos) << error;
+  }
+}
+
+TEST(ObjectSourcesTest, PhysicalSectionsCarryTheObjectsPhysicalDefinition) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 16\nphysical 6 0 1\nrecord uber\nsection 0 physical\nsection 0\njoint 0 0 1\n",
+                                "tower.object.txt", &object, &error))
+      << error;
+  const auto target = [&](uint32_t offset) {
+    for (const RecordPointer& pointer : object.recordPointers)
+      if (pointer.offset == offset) return pointer.target;
+    return 0u;
+  };
+  const uint32_t descriptors = target(offsetof(zyn::UberFamilyRecord, descriptors));
+  ASSERT_NE(descriptors, 0u);
+  zyn::UberSectionDescriptor first;
+  zyn::UberSectionDescriptor second;
+  memcpy(&first, object.record.data() + descriptors, sizeof(first));
+  memcpy(&second, object.record.data() + descriptors + sizeof(first), sizeof(second));
+  EXPECT_EQ(first.componentCount, 2u) << "Drawable, then the physical definition";
+  EXPECT_EQ(second.componentCount, 1u);
+  const uint32_t entries = target(descriptors + offsetof(zyn::UberSectionDescriptor, components));
+  uint32_t key = 0;
+  memcpy(&key, object.record.data() + entries + sizeof(zyn::ComponentDefinitionEntry), sizeof(key));
+  EXPECT_EQ(key, zyn::ComponentKey("PhysicalComponent"));
+  const uint32_t physical = target(entries + sizeof(zyn::ComponentDefinitionEntry) + offsetof(zyn::ComponentDefinitionEntry, data));
+  ASSERT_NE(physical, 0u);
+  EXPECT_EQ(object.record[physical + zyn::kDefinitionFlags], 6u);
+  uint8_t kind = 0xFF;
+  const uint32_t joints = target(offsetof(zyn::UberFamilyRecord, joints));
+  memcpy(&kind, object.record.data() + joints, 1);
+  EXPECT_EQ(kind, 0u) << "code 0, a hinge";
+
+  for (const char* bad : {"id 16\nrecord uber\nsection 0 physical\n", "id 16\nphysical 6 0 1\nrecord uber\nsection 0 wheels\n"}) {
+    EXPECT_FALSE(ParseObjectSource(bad, "tower.object.txt", &object, &error)) << bad;
+    EXPECT_NE(error.find("physical"), std::string::npos) << error;
+  }
+}
+
+TEST(ObjectSourcesTest, ConvertsByEnding) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  const std::string units = "# units\nden\nAC\\forest\n";
+  ASSERT_TRUE(ConvertSource("world/objlist.units.txt", {units.begin(), units.end()}, &bytes, &error)) << error;
+  ASSERT_EQ(bytes.size(), 4 + 2 * zyn::kUnitNameFieldSize);
+  EXPECT_EQ(bytes[0], 2);
+  EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 4 + zyn::kUnitNameFieldSize), "AC\\forest");
+
+  const std::string object = "id 3\n";
+  ASSERT_TRUE(ConvertSource("lamp.object.txt", {object.begin(), object.end()}, &bytes, &error)) << error;
+  EXPECT_EQ(WriteSectionFile(ObjectSectionFile([] {
+              ObjectContents object;
+              object.objectId = 3;
+              return object;
+            }())),
+            bytes);
+}
+
+TEST(ObjectSourcesTest, ReadsGraphsAndBones) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 5\ngraph\nstate idle EmptyFragment 7\nstate rest EmptyFragment 7\ngraph\n"
+                                "state only EmptyFragment 9\nbone -1 0 0 1\nbone 0 0.5 0 0\nbone 0 -0.5 0 0\n",
+                                "deer.object.txt", &object, &error))
+      << error;
+  ASSERT_EQ(object.graphs.size(), 2u);
+  ASSERT_EQ(object.graphs[0].states.size(), 2u);
+  const AnimStateSource& idle = object.graphs[0].states[0];
+  EXPECT_EQ(idle.name, "idle");
+  ASSERT_EQ(idle.group->nodes.size(), 1u);
+  EXPECT_EQ(idle.group->nodes[0].typeName, "EmptyFragment");
+  EXPECT_EQ(idle.group->outputs.at(0).pinName, 7);
+  ASSERT_EQ(idle.group->links.size(), 1u);
+  EXPECT_EQ(idle.group->links[0].destinationNode, kAnimGroupPins);
+  EXPECT_EQ(object.graphs[1].states.at(0).group->outputs.at(0).pinName, 9);
+  ASSERT_EQ(object.bones.size(), 3u);
+  EXPECT_EQ(object.bones[0].parent, -1);
+  EXPECT_EQ(object.bones[2].parent, 0);
+  EXPECT_EQ(object.bones[2].pivot[0], -0.5f);
+}
+
+TEST(ObjectSourcesTest, FeedLinesAddNodesIntoTheLastStatesNode) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 5\ngraph\nstate idle Mirror 1\nfeed EmptyFragment 0\nfeed ScalarGenerator 1 0.5 2 -3\n",
+                                "deer.object.txt", &object, &error))
+      << error;
+  const AnimGroupSource& group = *object.graphs.at(0).states.at(0).group;
+  ASSERT_EQ(group.nodes.size(), 3u);
+  EXPECT_EQ(group.nodes[2].typeName, "ScalarGenerator");
+  ASSERT_EQ(group.nodes[2].parameters.size(), 12u);
+  float first = 0.0f;
+  int32_t third = 0;
+  memcpy(&first, group.nodes[2].parameters.data(), 4);
+  memcpy(&third, group.nodes[2].parameters.data() + 8, 4);
+  EXPECT_EQ(first, 0.5f);
+  EXPECT_EQ(third, -3);
+  EXPECT_TRUE(group.nodes[1].parameters.empty());
+  ASSERT_EQ(group.links.size(), 3u);
+  EXPECT_EQ(group.links[2].sourceNode, 2);
+  EXPECT_EQ(group.links[2].destinationNode, 0);
+  EXPECT_EQ(group.links[2].destinationPin, 1);
+  for (const char* broken : {"id 5\nfeed EmptyFragment 0\n", "id 5\ngraph\nstate a Mirror 1\nfeed Mirror\n",
+                             "id 5\ngraph\nstate a Mirror 1\nfeed ScalarGenerator 1 x\n"}) {
+    ObjectContents none;
+    EXPECT_FALSE(ParseObjectSource(broken, "deer.object.txt", &none, &error)) << broken;
+  }
+}
+
+TEST(ObjectSourcesTest, StateWordsPointIntoTheirRecordAndFeedsReachAnyNodeOfTheState) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 5\ngraph\nstate idle IKAndProbes 1 7 @12 0 9\nfeed Mirror 0\n"
+                                "feed-into 1 EmptyFragment 0\nfeed-into 1 ScalarGenerator 1 0.5\n",
+                                "deer.object.txt", &object, &error))
+      << error;
+  const AnimGroupSource& group = *object.graphs.at(0).states.at(0).group;
+  ASSERT_EQ(group.nodes.size(), 4u);
+  ASSERT_EQ(group.nodes[0].parameters.size(), 16u);
+  EXPECT_EQ(group.nodes[0].parameterPointers, std::vector<uint32_t>{4});
+  // The state's output, then Mirror into the state's node, the other two into Mirror.
+  ASSERT_EQ(group.links.size(), 4u);
+  EXPECT_EQ(group.links[1].destinationNode, 0);
+  EXPECT_EQ(group.links[2].destinationNode, 1);
+  EXPECT_EQ(group.links[3].sourceNode, 3);
+  EXPECT_EQ(group.links[3].destinationNode, 1);
+  EXPECT_EQ(group.links[3].destinationPin, 1);
+
+  // The written record's pointer word addresses byte 12 of the same record.
+  ByteLayout out;
+  WriteAnimStateGraph(out, object.graphs[0]);
+  bool pointed = false;
+  for (const RecordPointer& pointer : out.pointers) {
+    uint32_t word = 0;
+    if (pointer.offset >= 4) memcpy(&word, out.bytes.data() + pointer.offset - 4, 4);
+    if (word == 7) pointed = pointer.target == pointer.offset + 8;
+  }
+  EXPECT_TRUE(pointed);
+
+  for (const char* broken : {"id 5\ngraph\nstate a IKAndProbes 1 @4\n",    // past the record
+                             "id 5\ngraph\nstate a IKAndProbes 1 @2 0\n",  // not a word
+                             "id 5\ngraph\nstate a IKAndProbes 1 @-4 0\n",
+                             "id 5\ngraph\nstate a Mirror 1\nfeed-into 1 EmptyFragment 0\n",  // no node 1
+                             "id 5\ngraph\nstate a Mirror 1\nfeed-into EmptyFragment 0\n"}) {
+    ObjectContents none;
+    EXPECT_FALSE(ParseObjectSource(broken, "deer.object.txt", &none, &error)) << broken;
+  }
+}
+
+TEST(ObjectSourcesTest, AnIKLegNeedsThreeBonesFromOneWithAParent) {
+  const std::string bones = "id 5\nbone -1 0 0 0\nbone 0 0 0 1\nbone 1 0 0 1\nbone 2 0 0 1\n";
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource(bones + "ik-leg 1\n", "deer.object.txt", &object, &error)) << error;
+  ASSERT_TRUE(object.ik.has_value());
+  ASSERT_EQ(object.ik->chains.size(), 1u);
+  EXPECT_EQ(object.ik->chains[0].id, 1u);
+  EXPECT_EQ(object.ik->chains[0].joints.front().bone, 1);
+  EXPECT_EQ(object.ik->chains[0].joints.back().bone, 3);
+  for (const std::string& broken : {bones + "ik-leg 0\n",            // the root has no parent
+                                    bones + "ik-leg 2\n",            // two bones left
+                                    "id 5\nik-leg 1\n" + bones,     // before the bones
+                                    bones + "ik-leg 1\nik-leg 1\n"}) {
+    ObjectContents none;
+    EXPECT_FALSE(ParseObjectSource(broken, "deer.object.txt", &none, &error)) << broken;
+  }
+}
+
+TEST(ObjectSourcesTest, GraphClipsJoinTheAnimationListAndTimedTransitionsJoinTheGraph) {
+  const std::string graph = "id 5\ngraph\nstate walk EmptyFragment 7\nstate run EmptyFragment 7\n";
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource(graph + "timed-transition 0 1 60 10\ngraph-clip 7101 3 100\ngraph-key 2 0 0.1 0.2 0.3\n"
+                                        "graph-clip 7102 2 50 root\ngraph-key 0 4 1 2\n",
+                                "deer.object.txt", &object, &error))
+      << error;
+  EXPECT_EQ(object.animations, (std::vector<uint16_t>{7101, 7102})) << "rows 0 and 1 of the animation list";
+  ASSERT_EQ(object.graphClips.size(), 2u);
+  EXPECT_EQ(object.graphClips[0].curves.at(2).at(0), (std::vector<float>{0.1f, 0.2f, 0.3f}));
+  EXPECT_TRUE(object.graphClips[1].root);
+  EXPECT_EQ(object.graphClips[1].step, 50);
+  ASSERT_EQ(object.graphs[0].transitions.size(), 1u);
+  const AnimTransitionSource& transition = object.graphs[0].transitions[0];
+  EXPECT_EQ(transition.fromState, 0);
+  EXPECT_EQ(transition.toState, 1);
+  EXPECT_EQ(transition.duration, 10.0f);
+  ASSERT_EQ(transition.groups.size(), 1u);
+  // The object's section file carries both clips after the object.
+  const SectionFileContents file = ObjectSectionFile(object);
+  ASSERT_EQ(file.sections.size(), 3u);
+  EXPECT_EQ(file.sections[1].id, 7101u);
+  EXPECT_EQ(file.sections[2].id, 7102u);
+  for (const std::string& broken : {graph + "timed-transition 0 0 60 10\n",   // to itself
+                                    graph + "timed-transition 0 2 60 10\n",   // no state 2
+                                    graph + "timed-transition 0 1 -1 10\n",   // before it starts
+                                    graph + "graph-key 0 0 1\n",              // before any clip
+                                    graph + "graph-clip 7101 2 100\ngraph-key 0 0 1\n",  // a frame short
+                                    std::string("id 5\ntimed-transition 0 1 60 10\n")}) {
+    ObjectContents none;
+    EXPECT_FALSE(ParseObjectSource(broken, "deer.object.txt", &none, &error)) << broken;
+  }
+}
+
+TEST(ObjectSourcesTest, BoneSetLinesListWeightedRangesOverTheBonesSoFar) {
+  const std::string bones = "id 5\nbone -1 0 0 0\nbone 0 0 0 1\nbone 1 0 0 1\nbone 2 0 0 1\n";
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource(bones + "bone-set 1.0 0 3\nbone-set 0.5 1 2 0.25 3 3\n", "deer.object.txt", &object,
+                                &error))
+      << error;
+  ASSERT_EQ(object.boneRanges.size(), 2u);
+  ASSERT_EQ(object.boneRanges[1].size(), 2u);
+  EXPECT_EQ(object.boneRanges[1][0].weight, 0.5f);
+  EXPECT_EQ(object.boneRanges[1][1].first, 3);
+  EXPECT_EQ(object.boneRanges[1][1].last, 3);
+  for (const std::string& broken : {bones + "bone-set\n",              // no range
+                                    bones + "bone-set 1.0 0 4\n",      // past the bones
+                                    bones + "bone-set 1.0 2 1\n",      // last before first
+                                    bones + "bone-set 1.0 0 3 0.5\n",  // a range cut short
+                                    bones + "bone-set one 0 3\n",      // not a weight
+                                    "id 5\nbone-set 1.0 0 0\n" + bones}) {
+    ObjectContents none;
+    EXPECT_FALSE(ParseObjectSource(broken, "deer.object.txt", &none, &error)) << broken;
+  }
+}
+
+TEST(ObjectSourcesTest, ReadsHealthAndDamageComponents) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 13\nhealth 80 120\ndamage 4 25\n", "deer.object.txt", &object, &error)) << error;
+  ASSERT_TRUE(object.health.has_value());
+  EXPECT_EQ(object.health->startingHealth, 80);
+  EXPECT_EQ(object.health->baseMaximum, 120);
+  ASSERT_EQ(object.health->states.size(), 2u) << "alive, then destroyed";
+  EXPECT_EQ(object.health->states[1].threshold, 0.0f);
+  ASSERT_TRUE(object.damage.has_value());
+  EXPECT_EQ(object.damage->defaultDamageType, 4);
+  EXPECT_EQ(object.damage->defaultRule.baseAmount, 25);
+}
+
+TEST(ObjectSourcesTest, ReadsTheLayeredPlayersSetClipsAndSkinnedModel) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 14\nbone -1 0 0 0\nbone 0 0 1 0\nmodel\nanim-set 7001 never-blend\n"
+                                "clip 7001 3 200 root\nkey 1 2 0 1 2\nkey 1 0 5 5 5\nkey 0 5 0 0.5 1\n"
+                                "request loop 2 1 7001\nrequest once 0 0\n",
+                                "windmill.object.txt", &object, &error))
+      << error;
+  ASSERT_EQ(object.models.size(), 1u);
+  EXPECT_EQ(object.models[0].bones.size(), 2u) << "model 0 takes the bone lines";
+  ASSERT_TRUE(object.layered.has_value());
+  const AnimSetSource& set = object.layered->set;
+  EXPECT_EQ(set.defaultAnimationId, 7001);
+  EXPECT_TRUE(set.neverBlend);
+  ASSERT_EQ(set.animations.size(), 1u);
+  EXPECT_EQ(set.animations[0].id, 7001);
+  ASSERT_EQ(set.requests.size(), 2u);
+  EXPECT_EQ(set.requests[0].ids, (std::vector<uint16_t>{7001}));
+  EXPECT_EQ(set.requests[0].form.playMode, zyn::kAnimPlayLoop);
+  EXPECT_EQ(set.requests[0].form.blendInFrames, 2);
+  EXPECT_EQ(set.requests[0].form.startFrame, 1);
+  EXPECT_TRUE(set.requests[1].ids.empty()) << "an empty request";
+
+  const AnimClipWriter clip = LayeredClipWriter(object.layered->clips.at(0));
+  EXPECT_EQ(clip.frameDuration, 200);
+  EXPECT_TRUE(clip.rootMotion);
+  ASSERT_EQ(clip.channels.size(), 2u);
+  EXPECT_EQ(clip.channels[1].boneId, 1);
+  EXPECT_EQ(clip.channels[1].mask, 0x0005) << "components 0 and 2, in bit order";
+  EXPECT_EQ(clip.channels[1].curves[0].keys, (std::vector<float>{5, 5, 5}));
+
+  const SectionFileContents file = ObjectSectionFile(object);
+  ASSERT_EQ(file.sections.size(), 2u);
+  EXPECT_EQ(file.primary, 0) << "the object stays the primary section";
+  EXPECT_EQ(file.sections[1].type, 2);
+  EXPECT_EQ(file.sections[1].id, 7001u);
+}
+
+TEST(ObjectSourcesTest, ReadsCollisionModelsSettingsAndThePhysicalDefinition) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 14\n"
+                                "box 2 4 6 0 0 3 40 physical\n"          // opens model 0, segment 0
+                                "collision-segment 0x8\n"
+                                "sphere 1 0 0 -2 5\n"
+                                "collision-model\n"
+                                "capsule 1 4 0.5 0 0 12 physical\n"
+                                "collide-filter 0x30001 4 -1\n"
+                                "physical 6 0.25 0.75\n"
+                                "sleep 0.1 0.2 30\n",
+                                "deer.object.txt", &object, &error))
+      << error;
+  ASSERT_TRUE(object.collide.has_value());
+  const auto& models = object.collide->models.models;
+  ASSERT_EQ(models.size(), 2u);
+  ASSERT_EQ(models[0].segments.size(), 2u);
+  EXPECT_EQ(models[0].segments[1].flags, 0x8u);
+  const CollisionPrimSource& box = models[0].segments[0].prims.at(0);
+  EXPECT_EQ(box.kind, 5);
+  EXPECT_EQ(box.size[2], 6.0f);
+  EXPECT_EQ(box.centre[2], 3.0f);
+  EXPECT_EQ(box.mass, 40);
+  EXPECT_EQ(box.flagWord, kPhysicalPrimFlag);
+  const CollisionPrimSource& sphere = models[0].segments[1].prims.at(0);
+  EXPECT_EQ(sphere.kind, 1);
+  EXPECT_EQ(sphere.size[0], 1.0f);
+  EXPECT_EQ(sphere.centre[2], -2.0f);
+  EXPECT_EQ(sphere.flagWord, 0) << "not part of the body";
+  ASSERT_EQ(models[1].segments.size(), 1u) << "a primitive after a model line opens its first segment";
+  EXPECT_EQ(models[1].segments[0].prims.at(0).size[1], 4.0f);
+  ASSERT_TRUE(object.collide->settings.has_value());
+  EXPECT_EQ(object.collide->settings->defaultFilter.masks, 0x30001u);
+  EXPECT_EQ(object.collide->settings->defaultFilter.group, -1);
+  ASSERT_TRUE(object.physical.has_value());
+  EXPECT_EQ(object.physical->flags, 6);
+  EXPECT_EQ(object.physical->body.friction, 0.75f);
+  EXPECT_EQ(object.physical->body.gravityScale, 1.0f);
+  EXPECT_EQ(object.physical->body.sleepDelay, 30.0f);
+  EXPECT_EQ(object.physical->body.flags, zyn::BodyParams::kCanSleep);
+}
+
+struct BrokenSource {
+  const char* text;
+  const char* error;
+};
+
+TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
+  const BrokenSource cases[] = {
+      {"type 3\n", "x.object.txt: no id line"},
+      {"id 0\n", "x.object.txt:1: expected id 1 to 65535"},
+      {"id 70000\n", "x.object.txt:1: expected id 1 to 65535"},
+      {"id 1\nrecord general-bank\nrecord game-flow\n", "x.object.txt:3: one record line with one kind"},
+      {"id 1\nrecord weather\n", "x.object.txt:2: unknown record kind weather"},
+      {"id 1\nentry 1 2 3\n", "x.object.txt:2: unknown statement entry"},
+      {"id 1\nportal high\n", "x.object.txt:2: expected portal VALUE"},
+      {"id 1\ntuning 30 40\n", "x.object.txt:2: expected tuning VALUE"},
+      {"id 1\nrecord general-bank\nsource button 1 0 1\n", "x.object.txt:3: source outside an action-map"},
+      {"id 1\nrecord general-bank\nattach 200 0 0 0\n", "x.object.txt:3: expected attach OFFSET X Y Z"},
+      {"id 1\nrecord general-bank\naction-map\naction 600 0 none 1\n", "x.object.txt:4: expected action SLOT"},
+      {"id 1\nrecord game-flow\nmap 1 2 1 0 0\n", "x.object.txt:3: map before any mode"},
+      {"id 1\nrecord game-flow\nmode 1 0 0\nrules 1\nrules 2\n", "x.object.txt:5: expected one rules"},
+      {"id 1\nrecord progression\nentry 1 2\n", "x.object.txt:3: expected entry ID WORD WORD"},
+      {"id 1\nstate a EmptyFragment 1\n", "x.object.txt:2: state before any graph"},
+      {"id 1\ngraph\nstate a EmptyFragment\n", "x.object.txt:3: expected state NAME TYPE OUTPUT-ID"},
+      {"id 1\ngraph 2\n", "x.object.txt:2: expected graph alone"},
+      {"id 1\ngraph\n", "x.object.txt: a graph without states"},
+      {"id 1\nbone 0 0 0 0\n", "x.object.txt:2: expected bone PARENT X Y Z"},
+      {"id 1\nbone -1 0 0 0\nbone 1 0 0 0\n", "x.object.txt:3: expected bone PARENT X Y Z"},
+      {"id 1\nhealth 0 100\n", "x.object.txt:2: expected one health STARTING MAXIMUM"},
+      {"id 1\nhealth 100\n", "x.object.txt:2: expected one health STARTING MAXIMUM"},
+      {"id 1\nhealth 5 5\nhealth 6 6\n", "x.object.txt:3: expected one health STARTING MAXIMUM"},
+      {"id 1\ndamage 256 10\n", "x.object.txt:2: expected one damage TYPE AMOUNT"},
+      {"id 1\ndamage 3 -1\n", "x.object.txt:2: expected one damage TYPE AMOUNT"},
+      {"id 1\nmodel\n", "x.object.txt: a model without bone lines"},
+      {"id 1\nmodel 2\n", "x.object.txt:2: expected one model alone"},
+      {"id 1\nclip 5 2 100\n", "x.object.txt:2: clip before anim-set"},
+      {"id 1\nanim-set 5 sometimes\n", "x.object.txt:2: expected anim-set DEFAULT-ID [never-blend]"},
+      {"id 1\nanim-set 5\nanim-set 6\n", "x.object.txt:3: expected one anim-set"},
+      {"id 1\nanim-set 5\nclip 22000 2 100\n", "x.object.txt:3: expected clip ID FRAMES STEP [root]"},
+      {"id 1\nanim-set 5\nkey 0 4 1 2\n", "x.object.txt:3: key before any clip"},
+      {"id 1\nanim-set 5\nclip 5 2 100\nkey 0 4 1\n", "x.object.txt:4: expected one value a frame"},
+      {"id 1\nanim-set 5\nclip 5 2 100\nkey 0 4 1 2 3\n", "x.object.txt:4: more values than the clip has frames"},
+      {"id 1\nanim-set 5\nclip 5 2 100\nkey 0 12 1 2\n", "x.object.txt:4: expected key BONE COMPONENT VALUES"},
+      {"id 1\nanim-set 5\nrequest twice 0 0 5\n", "x.object.txt:3: expected request once|loop|hold"},
+      {"id 1\nanim-set 5\nrequest loop 0 0 5 x\n", "x.object.txt:3: expected animation ids 1 to 21999"},
+      {"id 1\nbox 1 1 1 0 0 0\n", "x.object.txt:2: expected box SX SY SZ CX CY CZ MASS"},
+      {"id 1\nbox 1 1 1 0 0 0 5 solid\n", "x.object.txt:2: expected box SX SY SZ CX CY CZ MASS"},
+      {"id 1\nbox 1 1 1 0 0 0 2.5\n", "x.object.txt:2: a primitive's mass is a whole number"},
+      {"id 1\nsphere 1.5 0 0 0 1\n", "x.object.txt:2: sphere dimensions are whole numbers"},
+      {"id 1\ncapsule 1 nan 0 0 0 1\n", "x.object.txt:2: expected capsule R L CX CY CZ MASS"},
+      {"id 1\ncollision-model 2\n", "x.object.txt:2: expected collision-model alone"},
+      {"id 1\ncollision-segment x\n", "x.object.txt:2: expected collision-segment [FLAGS]"},
+      {"id 1\ncollide-filter 1 2\n", "x.object.txt:2: expected collide-filter MASKS CATEGORY GROUP"},
+      {"id 1\nphysical 300 0 0\n", "x.object.txt:2: expected physical FLAGS RESTITUTION FRICTION"},
+      {"id 1\nsleep 1 1 1\n", "x.object.txt:2: sleep before physical"},
+      {"id 1\nskeleton-bounds 1\n", "x.object.txt:2: expected skeleton-bounds alone"},
+      {"id 1\nbox-margin -1\n", "x.object.txt:2: expected box-margin M (not negative)"},
+      {"id 1\ntransform-box 0 0 0 1 1\n", "x.object.txt:2: expected transform-box X0 Y0 Z0 X1 Y1 Z1"},
+      {"id 1\nmodel-bounds 0 2 0 1 1 1\n", "x.object.txt:2: a box's minimum lies above its maximum"},
+      {"id 1\nbone-bounds 250 0 0 0 1 0 0 0 1 1 1 1\n", "x.object.txt:2: expected bone-bounds BONE"},
+      {"id 1\nbone-bounds 0 0 0 0 -1 0 0 0 1 1 1 1\n", "x.object.txt:2: a bone's radius and size are not negative"},
+      {"id 1\nbone-bounds 0 0 0 0 1 0 0 0 1 1 inf 1\n", "x.object.txt:2: expected bone-bounds BONE"},
+      {"id 1\nprobe 0 2 0 0 0 3 3 0 0\n", "x.object.txt:2: expected probe KIND MODE"},
+      {"id 1\nprobe 2 2 0 0 0 3 3 0 0 1\n", "x.object.txt:2: a probe's kind is 0, 1, 6 or 7"},
+      {"id 1\nprobe 0 2 0 0 0 25 3 0 0 1\n", "x.object.txt:2: a probe's mask number is 0 to 24"},
+      {"id 1\nprobe 6 2 0 0 0 2 3 0 0 1 0.5 x\n", "x.object.txt:2: expected probe KIND MODE"},
+      {"id 1\nprobe-ref 0 0 0 0\n", "x.object.txt:2: probe-ref before any probe-group"},
+      {"id 1\nprobe 0 2 0 0 0 3 3 0 0 1\nprobe-group\nprobe-ref 0 1 0 0\n",
+       "x.object.txt:4: a probe-ref names a probe not given above"},
+      {"id 1\nprobe 0 2 0 0 0 3 3 0 0 1\nprobe-group\nprobe-ref 3 0 0 0\n",
+       "x.object.txt:4: a difference names its SECOND probe"},
+      {"id 1\nprobe 0 2 0 0 0 3 3 0 0 1\nprobe-group\nprobe-ref 0 0 -1 0\n",
+       "x.object.txt:4: a probe-ref's limit is not negative"},
+  };
+  for (const BrokenSource& c : cases) {
+    ObjectContents object;
+    std::string error;
+    EXPECT_FALSE(ParseObjectSource(c.text, "x.object.txt", &object, &error)) << c.text;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+  std::vector<std::string> names;
+  std::string error;
+  EXPECT_FALSE(ParseUnitNamesSource("den\nforest edge\n", "u.units.txt", &names, &error));
+  EXPECT_EQ(error.rfind("u.units.txt:2: a unit name has no blanks", 0), 0u) << error;
+}
+
+}  // namespace
+}  // namespace packer

@@ -1,0 +1,163 @@
+#include "tools/packer/anim/LayeredAnimSources.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "tools/packer/script/SourceLines.h"
+
+namespace packer {
+
+namespace {
+
+constexpr long long kLastAnimationId = 21999;
+constexpr long long kMostFrames = 4096;
+constexpr long long kLongestStep = 3200;
+constexpr uint32_t kLastComponent = 11;
+constexpr uint8_t kAnimationSectionType = 2;
+
+bool ReadValue(std::istringstream& in, float* value) {
+  std::string token;
+  if (!(in >> token)) return false;
+  char* end = nullptr;
+  *value = std::strtof(token.c_str(), &end);
+  return end != token.c_str() && *end == '\0';
+}
+
+bool SetLine(std::istringstream& in, std::optional<LayeredAnimContents>* layered, std::string* problem) {
+  long long id = 0;
+  if (layered->has_value() || !ReadNumber(in, 0, kLastAnimationId, &id)) {
+    return Fail(problem, "expected one anim-set DEFAULT-ID [never-blend]");
+  }
+  std::string flag;
+  const bool neverBlend = static_cast<bool>(in >> flag);
+  if (neverBlend && flag != "never-blend") return Fail(problem, "expected anim-set DEFAULT-ID [never-blend]");
+  layered->emplace();
+  (*layered)->set.defaultAnimationId = static_cast<uint16_t>(id);
+  (*layered)->set.neverBlend = neverBlend;
+  return true;
+}
+
+bool ClipLine(std::istringstream& in, LayeredAnimContents& layered, std::string* problem) {
+  if (!ReadClipHeader(in, &layered.clips, problem)) return false;
+  layered.set.animations.push_back({layered.clips.back().id, -1});
+  return true;
+}
+
+bool RequestLine(std::istringstream& in, LayeredAnimContents& layered, std::string* problem) {
+  std::string mode;
+  long long blendIn = 0, start = 0;
+  if (!(in >> mode) || (mode != "once" && mode != "loop" && mode != "hold") || !ReadNumber(in, 0, 255, &blendIn) ||
+      !ReadNumber(in, 0, 255, &start)) {
+    return Fail(problem, "expected request once|loop|hold BLEND-IN START ID [ID ...]");
+  }
+  const uint8_t playMode = mode == "hold" ? zyn::kAnimPlayHold : mode == "once" ? zyn::kAnimPlayOnce : zyn::kAnimPlayLoop;
+  // No ids: an empty request (the layer fades to the default animation).
+  std::vector<uint16_t> ids;
+  std::string token;
+  while (in >> token) {
+    char* end = nullptr;
+    const long long id = std::strtoll(token.c_str(), &end, 0);
+    if (end == token.c_str() || *end != '\0' || id < 1 || id > kLastAnimationId) {
+      return Fail(problem, "expected animation ids 1 to 21999 after START");
+    }
+    ids.push_back(static_cast<uint16_t>(id));
+  }
+  layered.set.requests.push_back(AnimRequestSource::Row(ids, playMode, static_cast<uint8_t>(blendIn), static_cast<uint8_t>(start)));
+  return true;
+}
+
+}  // namespace
+
+bool ReadClipHeader(std::istringstream& in, std::vector<LayeredClipSource>* clips, std::string* problem) {
+  long long id = 0, frames = 0, step = 0;
+  if (!ReadNumber(in, 1, kLastAnimationId, &id) || !ReadNumber(in, 1, kMostFrames, &frames) ||
+      !ReadNumber(in, 1, kLongestStep, &step)) {
+    return Fail(problem, "expected clip ID FRAMES STEP [root]");
+  }
+  std::string flag;
+  const bool root = static_cast<bool>(in >> flag);
+  if (root && flag != "root") return Fail(problem, "expected clip ID FRAMES STEP [root]");
+  LayeredClipSource clip;
+  clip.id = static_cast<uint16_t>(id);
+  clip.frames = static_cast<uint16_t>(frames);
+  clip.step = static_cast<int16_t>(step);
+  clip.root = root;
+  clips->push_back(clip);
+  return true;
+}
+
+bool ReadClipKeys(std::istringstream& in, std::vector<LayeredClipSource>* clips, std::string* problem) {
+  if (clips->empty()) return Fail(problem, "key before any clip");
+  LayeredClipSource& clip = clips->back();
+  long long bone = 0, component = 0;
+  if (!ReadNumber(in, 0, 249, &bone) || !ReadNumber(in, 0, kLastComponent, &component)) {
+    return Fail(problem, "expected key BONE COMPONENT VALUES");
+  }
+  std::vector<float> values(clip.frames);
+  for (float& value : values) {
+    if (!ReadValue(in, &value)) return Fail(problem, "expected one value a frame of the clip");
+  }
+  std::string rest;
+  if (in >> rest) return Fail(problem, "more values than the clip has frames");
+  clip.curves[static_cast<uint16_t>(bone)][static_cast<uint32_t>(component)] = std::move(values);
+  return true;
+}
+
+bool ReadLayeredAnimLine(const std::string& keyword, std::istringstream& in, std::optional<LayeredAnimContents>* layered,
+                         bool* handled, std::string* problem) {
+  *handled = keyword == "anim-set" || keyword == "clip" || keyword == "key" || keyword == "request";
+  if (!*handled) return false;
+  if (keyword == "anim-set") return SetLine(in, layered, problem);
+  if (!layered->has_value()) return Fail(problem, keyword + " before anim-set");
+  if (keyword == "clip") return ClipLine(in, **layered, problem);
+  if (keyword == "key") return ReadClipKeys(in, &(*layered)->clips, problem);
+  return RequestLine(in, **layered, problem);
+}
+
+AnimClipWriter LayeredClipWriter(const LayeredClipSource& clip) {
+  AnimClipWriter writer;
+  writer.animationId = clip.id;
+  writer.frameCount = clip.frames;
+  writer.frameDuration = clip.step;
+  writer.rootMotion = clip.root;
+  for (const auto& [bone, components] : clip.curves) {
+    ClipChannel channel{bone, 0, {}};
+    for (const auto& [component, keys] : components) {
+      channel.mask = static_cast<uint16_t>(channel.mask | (1u << component));
+      channel.curves.push_back(ClipCurve::Full(keys));
+    }
+    writer.channels.push_back(std::move(channel));
+  }
+  return writer;
+}
+
+uint32_t AppendLayeredSet(ByteLayout& out, const AnimSetSource& set) {
+  const WrittenAnimSet written = WriteAnimSet(set);
+  const uint32_t at = out.Append(written.bytes.size());
+  memcpy(out.bytes.data() + at, written.bytes.data(), written.bytes.size());
+  for (uint32_t word : written.pointerWords) {
+    uint32_t target;
+    memcpy(&target, written.bytes.data() + word, sizeof target);
+    out.Point(at + word, at + target);
+  }
+  return at;
+}
+
+std::vector<SectionFileSection> ClipSections(const std::vector<LayeredClipSource>& clips) {
+  std::vector<SectionFileSection> sections;
+  for (const LayeredClipSource& clip : clips) {
+    SectionFileSection section;
+    section.type = kAnimationSectionType;
+    section.id = clip.id;
+    section.data = LayeredClipWriter(clip).Write();
+    section.relocations.internalPointers = AnimClipRelocations(section.data);
+    sections.push_back(std::move(section));
+  }
+  return sections;
+}
+
+std::vector<SectionFileSection> LayeredClipSections(const LayeredAnimContents& layered) {
+  return ClipSections(layered.clips);
+}
+
+}  // namespace packer

@@ -1,0 +1,144 @@
+#pragma once
+// Writes object section files (one section of type 11 under the object's id) in the loaded
+// layout the object table reads (engine/instance/objects/ObjectSectionData.h): the object data, its
+// description, models, animation list, segment value lists, accessory pairs, command list,
+// component definitions (health, damage, collision, physical, the layered player's animation
+// set),
+// the animation graph lists and skeleton, and the object's data record, every pointer an
+// internal relocation.
+//
+//   packer::ObjectContents crate{.objectId = 12};
+//   crate.models.push_back({.boneCount = 4, .keys = {3, 1}});
+//   crate.record = bankBytes;                     // the object's data record, if any
+//   std::vector<uint8_t> drm = packer::WriteSectionFile(packer::ObjectSectionFile(crate));
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/instance/objects/ObjectSectionData.h"
+#include "tools/packer/anim/AnimGraphWriter.h"
+#include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/objects/DamageDefinitionWriter.h"
+#include "game/physics/collision/BodyParams.h"
+#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/HardAccessoryWriter.h"
+#include "tools/packer/anim/IKSetupWriter.h"
+#include "tools/packer/objects/JointDefTableWriter.h"
+#include "tools/packer/anim/LayeredAnimSources.h"
+#include "tools/packer/objects/ObjectCollisionWriter.h"
+#include "tools/packer/units/ProbeDataWriter.h"
+#include "tools/packer/archives/SectionFileWriter.h"
+
+namespace packer {
+
+struct ObjectModelContents {
+  bool empty = false;  // the slot holds no model
+  uint32_t version = zyn::kObjectModelVersion;
+  uint16_t boneCount = 0;  // with bones given, at least their count is written
+  std::vector<uint16_t> keys;
+  std::vector<SkeletonBoneSource> bones;  // the model's skeleton; empty: none
+  uint16_t boneListCount = 0;
+  uint16_t extraMatrixCount = 0;
+  std::vector<std::array<uint8_t, 3>> segmentRemap;  // {from, to, count}; the end triple is added
+  float radius = 0.0f;
+  uint32_t flags = 0;
+  bool segmentMask = false;  // writes a zeroed bone bit mask
+  std::vector<std::array<uint32_t, 5>> boneGeometry;  // size words of bone i's geometry record; none beyond
+  std::array<float, 6> bounds = {};       // the model's own box: minimum, then maximum
+  std::vector<zyn::BoneBounds> boneBounds;  // bone i's bounds; zeros up to the bone count; empty: none
+};
+
+struct SegmentListContents {
+  uint32_t segment = 0;
+  std::vector<zyn::SegmentValueRun> items;
+};
+
+/// A word inside the data record that names a resource of a section type (its id is in
+/// the word); the loader replaces it with the resource's address.
+struct RecordResource {
+  uint32_t offset;
+  uint8_t sectionType;
+};
+
+/// The header's "CollideComponent" definition (engine/collision/components/CollideDefinition.h): the
+/// collision models and, when given, the collide settings.
+struct CollideDefinitionContents {
+  ObjectCollisionSource models;
+  std::optional<CollideSettingsSource> settings;
+};
+
+/// The header's "PhysicalComponent" definition: its flag byte (0x2 may be dynamic, 0x4 starts
+/// dynamic) and the body parameters it keeps inline.
+struct PhysicalDefinitionContents {
+  uint8_t flags = 0;
+  zyn::BodyParams body = zyn::kDefaultBodyParams;
+};
+
+/// One weighted bone range of a bone set: bones first to last (inclusive) at the weight.
+struct BoneRangeSource {
+  float weight = 1.0f;
+  int16_t first = 0;
+  int16_t last = 0;
+};
+
+/// Appends a "PhysicalComponent" definition (body parameters, then the flags word); answers
+/// its offset.
+uint32_t AppendPhysicalDefinition(ByteLayout& out, const PhysicalDefinitionContents& physical);
+
+struct ObjectContents {
+  uint32_t objectId = 0;
+  bool description = true;  // false: the object data's first word stays null
+  uint32_t flags1 = 0;
+  uint32_t flags2 = 0;
+  uint16_t objectType = 0;
+  uint8_t instanceFlags = 0;
+  float valueA = 0.0f;
+  float valueB = 0.0f;
+  float portalHeight = 0.0f;  // the header's portal test height
+  float scale = 1.0f;         // the header's model scale
+  float tuning = 60.0f;       // the header's tuning value
+  std::vector<ObjectModelContents> models;
+  std::vector<uint16_t> animations;  // ids of the animation list's rows; empty: no list
+  std::vector<SegmentListContents> segmentLists;
+  std::vector<zyn::AccessoryPair> accessories;
+  std::vector<uint16_t> commands;  // written as given (end it with 0xFFFF); empty: no list
+  std::optional<HealthDataContents> health;        // the header's "HealthComponent" definition
+  uint32_t scriptSection = 0;  // the header's "ScriptComponent" definition: the class's script section (0: none)
+  std::optional<DamageDefinitionContents> damage;  // the header's "DamageComponent" definition
+  std::optional<CollideDefinitionContents> collide;    // the header's "CollideComponent" definition
+  std::optional<PhysicalDefinitionContents> physical;  // the header's "PhysicalComponent" definition
+  std::optional<IKSetupWriter> ik;  // the header's "IKComponent" definition (the IK set-up)
+  std::optional<JointTableSource> joints;  // the header's "PhysicsJointComponent" definition (joint table)
+  std::vector<zyn::HardAccessoryDescription> hardAccessories;  // "HardAccessoryComponent"; empty: none
+  std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
+  std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
+  std::vector<std::vector<BoneRangeSource>> boneRanges;  // the bone sets the graph picks by number
+  std::optional<LayeredAnimContents> layered;  // the "AnimComponent" definition (animation set) and its clips
+  std::vector<LayeredClipSource> graphClips;   // clips the graph plays (their ids are in `animations`)
+  bool hasLodTable = false;        // writes lodTable
+  zyn::ObjectLodTable lodTable = {};
+  uint16_t focusKey = 0xFFFF;
+  float radius = 0.0f;
+  uint32_t transformFlags = 0;            // zyn::kObjectSkeletonBounds
+  float boxMargin = 0.0f;                 // grows a static object's bone boxes
+  std::array<float, 6> transformBox = {};  // minimum, then maximum
+  std::array<float, 6> skinnedModelBounds = {};      // the source's skinned model: its own box
+  std::vector<zyn::BoneBounds> skinnedBoneBounds;  // and its bones' bounds
+  std::vector<zyn::ProbeDefinition> probes;                // the object's probe definitions
+  std::vector<std::vector<zyn::ProbeReference>> probeGroups;  // its probe groups; empty: no table
+  std::vector<uint8_t> record;     // the object's data record; empty: none
+  std::vector<RecordPointer> recordPointers;
+  std::vector<RecordResource> recordResources;
+  std::vector<std::string> dependencies;  // section files loaded before this one
+};
+
+/// The object's section (type 11, id = objectId).
+SectionFileSection ObjectSection(const ObjectContents& object);
+/// A section file holding the object's section as its primary section, then the animation
+/// sections of its layered player's clips and of its graph's clips.
+SectionFileContents ObjectSectionFile(const ObjectContents& object);
+
+}  // namespace packer

@@ -1,0 +1,56 @@
+#include "tools/packer/objects/FlammableDataWriter.h"
+
+#include <cstddef>
+
+namespace packer {
+
+namespace {
+
+using zyn::FlammableData;
+using zyn::FlammableOverride;
+using zyn::FlammableProfile;
+
+void PutProfile(ByteLayout& out, uint32_t at, const FlammableProfileContents& profile) {
+  out.Put<float>(at + offsetof(FlammableProfile, shortestBurn), profile.shortestBurn);
+  out.Put<float>(at + offsetof(FlammableProfile, longestBurn), profile.longestBurn);
+  out.Put<uint32_t>(at + offsetof(FlammableProfile, partSource), profile.partSource);
+  out.Put<uint8_t>(at + offsetof(FlammableProfile, neededForAskingIgnition), profile.neededForAskingIgnition ? 1 : 0);
+  out.Put<uint8_t>(at + offsetof(FlammableProfile, effectsStartDisabled), profile.effectsStartDisabled ? 1 : 0);
+  out.Put<uint32_t>(at + offsetof(FlammableProfile, overrideCount), static_cast<uint32_t>(profile.overrides.size()));
+  out.Put<uint32_t>(at + offsetof(FlammableProfile, ignitionEffect), profile.ignitionEffect);
+  out.Put<uint32_t>(at + offsetof(FlammableProfile, stage2Effect), profile.stage2Effect);
+  out.Put<uint32_t>(at + offsetof(FlammableProfile, stage3Effect), profile.stage3Effect);
+  if (!profile.overrides.empty()) {
+    const uint32_t overrides = out.Append(profile.overrides.size() * sizeof(FlammableOverride));
+    out.Point(at + offsetof(FlammableProfile, overrides), overrides);
+    for (size_t k = 0; k < profile.overrides.size(); ++k) {
+      const auto entry = static_cast<uint32_t>(overrides + k * sizeof(FlammableOverride));
+      out.Put<uint16_t>(entry + offsetof(FlammableOverride, partIndex), profile.overrides[k].partIndex);
+      out.Put<uint8_t>(entry + offsetof(FlammableOverride, startAtStageZero), profile.overrides[k].startAtStageZero);
+      out.Put<uint8_t>(entry + offsetof(FlammableOverride, invertEffects), profile.overrides[k].invertEffects);
+    }
+  }
+  if (!profile.curve.empty()) {
+    const uint32_t curve = out.Append(sizeof(zyn::BurnCurve));
+    out.Put<uint32_t>(curve, static_cast<uint32_t>(profile.curve.size()));
+    out.Point(curve + offsetof(zyn::BurnCurve, points), out.AppendArray(profile.curve));
+    out.Point(at + offsetof(FlammableProfile, burnCurve), curve);
+  }
+}
+
+}  // namespace
+
+uint32_t AppendFlammableData(ByteLayout& out, const FlammableDataContents& data) {
+  const uint32_t at = out.Append(sizeof(FlammableData));
+  out.Put<uint32_t>(at + offsetof(FlammableData, ignitionAllowed), data.ignitionAllowed ? 1 : 0);
+  out.Put<int32_t>(at + offsetof(FlammableData, profileIndex), data.profileIndex);
+  if (data.profiles.empty()) return at;
+  const uint32_t rows = out.Append(data.profiles.size() * sizeof(FlammableProfile));
+  out.Point(at + offsetof(FlammableData, profiles), rows);
+  for (size_t i = 0; i < data.profiles.size(); ++i) {
+    PutProfile(out, static_cast<uint32_t>(rows + i * sizeof(FlammableProfile)), data.profiles[i]);
+  }
+  return at;
+}
+
+}  // namespace packer

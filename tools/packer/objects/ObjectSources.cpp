@@ -1,0 +1,578 @@
+#include "tools/packer/objects/ObjectSources.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include "engine/instance/objects/ObjectList.h"
+#include "tools/packer/archives/BankWriters.h"
+#include "tools/packer/objects/BoundsObjectSources.h"
+#include "tools/packer/objects/HangingRopeRecordWriter.h"
+#include "tools/packer/InputActionMapWriter.h"
+#include "tools/packer/PackToolConverters.h"
+#include "tools/packer/objects/PhysicsObjectSources.h"
+#include "tools/packer/units/ProbeObjectSources.h"
+#include "tools/packer/script/SourceLines.h"
+#include "tools/packer/objects/UberRecordWriter.h"
+
+namespace packer {
+namespace {
+
+enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression, kUber, kHangingRope };
+
+constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
+constexpr size_t kMaxGroupNodes = 255;   // a link's node index is a byte, 255 naming the group
+constexpr size_t kMaxBones = 250;        // the most an animated skeleton has
+constexpr int32_t kMaxHealthValue = 1000000;  // health and damage amounts a source may give
+constexpr int32_t kMaxDamageType = 255;
+constexpr char kPointerMark = '@';         // a feed word that points into its own record
+constexpr long long kMaxFeedPointer = 0xFFFF;
+
+template <typename T>
+bool Read(std::istringstream& in, T* value, long long low, long long high) {
+  long long parsed = 0;
+  if (!ReadNumber(in, low, high, &parsed)) return false;
+  *value = static_cast<T>(parsed);
+  return true;
+}
+
+bool ReadFloat(std::istringstream& in, float* value) {
+  std::string token;
+  if (!(in >> token)) return false;
+  char* end = nullptr;
+  *value = std::strtof(token.c_str(), &end);
+  return end != token.c_str() && *end == '\0';
+}
+
+bool AtEnd(std::istringstream& in) {
+  std::string rest;
+  return !(in >> rest);
+}
+
+class ObjectSourceReader {
+ public:
+  explicit ObjectSourceReader(ObjectContents* object) : object_(object) {}
+
+  bool Line(const std::string& line, std::string* problem) {
+    std::istringstream in(line);
+    std::string keyword;
+    in >> keyword;
+    if (keyword == "id") return Read(in, &object_->objectId, 1, 0xFFFF) && AtEnd(in) ? (hasId_ = true) : Fail(problem, "expected id 1 to 65535");
+    if (keyword == "flags")
+      return Read(in, &object_->flags1, 0, 0xFFFFFFFF) && Read(in, &object_->flags2, 0, 0xFFFFFFFF) && AtEnd(in)
+                 ? true
+                 : Fail(problem, "expected flags WORD WORD");
+    if (keyword == "type") return Read(in, &object_->objectType, 0, 0xFFFF) && AtEnd(in) ? true : Fail(problem, "expected type 0 to 65535");
+    if (keyword == "portal" || keyword == "scale" || keyword == "tuning") return HeaderValueLine(keyword, in, problem);
+    if (keyword == "health") return HealthLine(in, problem);
+    if (keyword == "script")
+      return Read(in, &object_->scriptSection, 1, 0xFFFFFFFF) && AtEnd(in) ? true : Fail(problem, "expected script SECTION");
+    if (keyword == "damage") return DamageLine(in, problem);
+    if (keyword == "graph") return AtEnd(in) ? (object_->graphs.emplace_back(), true) : Fail(problem, "expected graph alone");
+    if (keyword == "state") return StateLine(in, problem);
+    if (keyword == "feed") return FeedLine(in, false, problem);
+    if (keyword == "feed-into") return FeedLine(in, true, problem);
+    if (keyword == "bone") return BoneLine(in, problem);
+    if (keyword == "bone-set") return BoneSetLine(in, problem);
+    if (keyword == "graph-clip") return GraphClipLine(in, problem);
+    if (keyword == "graph-key") return ReadClipKeys(in, &object_->graphClips, problem);
+    if (keyword == "timed-transition") return TimedTransitionLine(in, problem);
+    if (keyword == "ik-leg") return IKLegLine(in, problem);
+    if (keyword == "model") return AtEnd(in) && !skinnedModel_ ? (skinnedModel_ = true) : Fail(problem, "expected one model alone");
+    if (keyword == "record") return RecordLine(in, problem);
+    bool layered = false;
+    const bool layeredRead = ReadLayeredAnimLine(keyword, in, &object_->layered, &layered, problem);
+    if (layered) return layeredRead;
+    if (keyword == "dependency") {
+      std::string dependency;
+      return (in >> dependency) && AtEnd(in) ? (object_->dependencies.push_back(dependency), true)
+                                              : Fail(problem, "expected dependency NAME");
+    }
+    bool probe = false;
+    const bool probeRead = ReadProbeObjectLine(keyword, in, object_, &probe, problem);
+    if (probe) return probeRead;
+    bool bounds = false;
+    const bool boundsRead = ReadBoundsObjectLine(keyword, in, object_, &bounds, problem);
+    if (bounds) return boundsRead;
+    bool physical = false;
+    const bool physicalRead = ReadPhysicsObjectLine(keyword, in, object_, &physical, problem);
+    if (physical) return physicalRead;
+    switch (kind_) {
+      case RecordKind::kGeneralBank: return BankLine(keyword, in, problem);
+      case RecordKind::kGameFlow: return GameFlowLine(keyword, in, problem);
+      case RecordKind::kProgression: return ProgressionLine(keyword, in, problem);
+      case RecordKind::kUber: return UberLine(keyword, in, problem);
+      case RecordKind::kHangingRope: return HangingRopeLine(keyword, in, problem);
+      case RecordKind::kNone: break;
+    }
+    return Fail(problem, "unknown statement " + keyword);
+  }
+
+  bool Finish(std::string* problem) {
+    if (!hasId_) return Fail(problem, "no id line");
+    if (skinnedModel_) {
+      if (object_->bones.empty()) return Fail(problem, "a model without bone lines");
+      ObjectModelContents model;
+      model.bones = object_->bones;
+      model.bounds = object_->skinnedModelBounds;
+      model.boneBounds = object_->skinnedBoneBounds;
+      object_->models.push_back(std::move(model));
+    }
+    for (const AnimStateGraphSource& graph : object_->graphs)
+      if (graph.states.empty()) return Fail(problem, "a graph without states");
+    if (kind_ == RecordKind::kGeneralBank) {
+      if (map_ != nullptr) bank_.actionMaps.push_back(map_->Write());
+      WriteGeneralBankRecord(bank_, object_);
+    } else if (kind_ == RecordKind::kGameFlow) {
+      WriteGameFlowRecord(flow_, object_);
+    } else if (kind_ == RecordKind::kProgression) {
+      WriteProgressionRecord(entries_, object_);
+    } else if (kind_ == RecordKind::kUber) {
+      if (uber_.sections.empty()) return Fail(problem, "an uber record without sections");
+      for (const UberSectionContents& section : uber_.sections)
+        if (section.physical && !object_->physical) return Fail(problem, "a physical section without a physical line");
+      uber_.sectionPhysical = object_->physical;
+      const ByteLayout record = UberRecord(uber_);
+      object_->record = record.bytes;
+      object_->recordPointers = record.pointers;
+    } else if (kind_ == RecordKind::kHangingRope) {
+      if (!ropeDefaultsRead_) return Fail(problem, "a hanging-rope record without rope-defaults");
+      object_->record = HangingRopeRecord(ropeDefaults_);
+    }
+    return true;
+  }
+
+ private:
+  // "state NAME TYPE OUTPUT-ID [WORD...]": a one-node state of the current graph.
+  bool StateLine(std::istringstream& in, std::string* problem) {
+    if (object_->graphs.empty()) return Fail(problem, "state before any graph");
+    AnimStateGraphSource& graph = object_->graphs.back();
+    AnimNodeSource node;
+    AnimValueDeclSource output;
+    if (!(in >> node.name >> node.typeName) || !Read(in, &output.pinName, 1, 0xFFFF))
+      return Fail(problem, "expected state NAME TYPE OUTPUT-ID [WORD...]");
+    if (!ParameterWords(in, &node, problem)) return false;
+    if (graph.states.size() == kMaxGraphStates) return Fail(problem, "more than 255 states in a graph");
+    auto group = std::make_shared<AnimGroupSource>();
+    group->nodes.push_back(node);
+    group->outputs.push_back(output);
+    group->links.push_back({0, 0, kAnimGroupPins, 0});
+    AnimStateSource state;
+    state.name = node.name;
+    state.group = std::move(group);
+    graph.states.push_back(std::move(state));
+    return true;
+  }
+
+  // "feed TYPE PIN [WORD...]": a node feeding input PIN of the last state's node;
+  // "feed-into NODE TYPE PIN [WORD...]": the same into the state's NODE (0 the state's node,
+  // then the fed nodes in order).
+  bool FeedLine(std::istringstream& in, bool into, std::string* problem) {
+    if (object_->graphs.empty() || object_->graphs.back().states.empty()) return Fail(problem, "feed before any state");
+    AnimGroupSource& group = *object_->graphs.back().states.back().group;
+    AnimNodeSource node;
+    uint8_t destination = 0;
+    int16_t pin = 0;
+    if (into && !Read(in, &destination, 0, static_cast<long long>(group.nodes.size()) - 1))
+      return Fail(problem, "expected feed-into NODE TYPE PIN [WORD...] with a node of the state");
+    if (!(in >> node.typeName) || !Read(in, &pin, 0, 255)) return Fail(problem, "expected feed TYPE PIN [WORD...]");
+    if (group.nodes.size() == kMaxGroupNodes) return Fail(problem, "more than 255 nodes in a state");
+    if (!ParameterWords(in, &node, problem)) return false;
+    node.name = node.typeName;
+    group.links.push_back({static_cast<uint8_t>(group.nodes.size()), 0, destination, pin});
+    group.nodes.push_back(std::move(node));
+    return true;
+  }
+
+  // The rest of the line as the node's parameter record of 32-bit words: a float when written
+  // with a point, "@N" a pointer to byte N of the record itself, else a whole number.
+  bool ParameterWords(std::istringstream& in, AnimNodeSource* node, std::string* problem) {
+    std::string token;
+    while (in >> token) {
+      uint32_t word = 0;
+      char* end = nullptr;
+      if (token[0] == kPointerMark) {
+        const long long offset = std::strtoll(token.c_str() + 1, &end, 10);
+        if (offset < 0 || offset > kMaxFeedPointer || offset % sizeof(word) != 0)
+          return Fail(problem, "a parameter pointer is not a word offset");
+        word = static_cast<uint32_t>(offset);
+        node->parameterPointers.push_back(static_cast<uint32_t>(node->parameters.size()));
+      } else if (token.find('.') != std::string::npos) {
+        const float value = std::strtof(token.c_str(), &end);
+        std::memcpy(&word, &value, sizeof(word));
+      } else {
+        word = static_cast<uint32_t>(std::strtoll(token.c_str(), &end, 10));
+      }
+      if (end == token.c_str() || *end != '\0') return Fail(problem, "a parameter word is not a number");
+      const auto* bytes = reinterpret_cast<const uint8_t*>(&word);
+      node->parameters.insert(node->parameters.end(), bytes, bytes + sizeof(word));
+    }
+    for (uint32_t at : node->parameterPointers) {
+      uint32_t target = 0;
+      std::memcpy(&target, node->parameters.data() + at, sizeof target);
+      if (target >= node->parameters.size()) return Fail(problem, "a parameter pointer points past the record");
+    }
+    return true;
+  }
+
+  // "ik-leg FIRST-BONE": the IK set-up, one leg chain (id 1) over three bones from FIRST-BONE,
+  // which needs an earlier bone as parent.
+  bool IKLegLine(std::istringstream& in, std::string* problem) {
+    uint16_t first = 0;
+    if (object_->ik || !Read(in, &first, 0, kMaxBones - 3) || !AtEnd(in))
+      return Fail(problem, "expected one ik-leg FIRST-BONE");
+    if (first + 2u >= object_->bones.size() || object_->bones[first].parent < 0)
+      return Fail(problem, "ik-leg needs three bones after it from a bone that has a parent");
+    object_->ik = IKSetupWriter::Leg(first);
+    return true;
+  }
+
+  // "graph-clip ID FRAMES STEP [root]": a clip the graph plays, the next row of the object's
+  // animation list (its Fragments name it by that row); "graph-key" lines give its curves.
+  bool GraphClipLine(std::istringstream& in, std::string* problem) {
+    if (!ReadClipHeader(in, &object_->graphClips, problem)) return false;
+    object_->animations.push_back(object_->graphClips.back().id);
+    return true;
+  }
+
+  // "timed-transition FROM TO AFTER BLEND": from state FROM to state TO of the current graph once
+  // FROM has played AFTER frames, blending over BLEND frames.
+  bool TimedTransitionLine(std::istringstream& in, std::string* problem) {
+    constexpr uint8_t kStateTimeCondition = 0;
+    constexpr uint8_t kAtLeast = 3;
+    if (object_->graphs.empty()) return Fail(problem, "timed-transition before any graph");
+    AnimStateGraphSource& graph = object_->graphs.back();
+    const auto lastState = static_cast<long long>(graph.states.size()) - 1;
+    AnimTransitionSource transition;
+    float after = 0.0f;
+    if (!Read(in, &transition.fromState, 0, lastState) || !Read(in, &transition.toState, 0, lastState) ||
+        !ReadFloat(in, &after) || !ReadFloat(in, &transition.duration) || !AtEnd(in) ||
+        transition.fromState == transition.toState || !(after >= 0.0f) || !(transition.duration >= 0.0f))
+      return Fail(problem, "expected timed-transition FROM TO AFTER BLEND between two states of the graph");
+    AnimConditionSource played;
+    played.type = kStateTimeCondition;
+    played.Put<float>(0, after).Put<uint8_t>(4, kAtLeast);
+    transition.groups.push_back({{played}});
+    graph.transitions.push_back(std::move(transition));
+    return true;
+  }
+
+  // "bone-set WEIGHT FIRST LAST [WEIGHT FIRST LAST ...]": the next bone set (numbered from 0)
+  // the animation graph picks, its ranges over the bones given so far.
+  bool BoneSetLine(std::istringstream& in, std::string* problem) {
+    std::vector<BoneRangeSource> set;
+    const auto lastBone = static_cast<long long>(object_->bones.size()) - 1;
+    BoneRangeSource range;
+    while (!(in >> std::ws).eof()) {
+      if (!ReadFloat(in, &range.weight) || !Read(in, &range.first, 0, lastBone) ||
+          !Read(in, &range.last, range.first, lastBone))
+        return Fail(problem, "expected bone-set WEIGHT FIRST LAST ... with FIRST <= LAST among the bones so far");
+      set.push_back(range);
+    }
+    if (set.empty()) return Fail(problem, "expected bone-set WEIGHT FIRST LAST ...");
+    constexpr size_t kMaxBoneSets = 255;  // 255 names none
+    if (object_->boneRanges.size() == kMaxBoneSets) return Fail(problem, "more than 255 bone sets");
+    object_->boneRanges.push_back(std::move(set));
+    return true;
+  }
+
+  // "bone PARENT X Y Z": the skeleton's next bone; a parent comes before its children.
+  bool BoneLine(std::istringstream& in, std::string* problem) {
+    SkeletonBoneSource bone;
+    const auto index = static_cast<long long>(object_->bones.size());
+    if (!Read(in, &bone.parent, -1, index - 1) || !ReadFloat(in, &bone.pivot[0]) || !ReadFloat(in, &bone.pivot[1]) ||
+        !ReadFloat(in, &bone.pivot[2]) || !AtEnd(in))
+      return Fail(problem, "expected bone PARENT X Y Z with an earlier bone (or -1) as parent");
+    if (object_->bones.size() == kMaxBones) return Fail(problem, "more than 250 bones");
+    object_->bones.push_back(bone);
+    return true;
+  }
+
+  // "health STARTING MAXIMUM": Health data with two states, alive and destroyed.
+  bool HealthLine(std::istringstream& in, std::string* problem) {
+    HealthDataContents health;
+    if (object_->health || !Read(in, &health.startingHealth, 1, kMaxHealthValue) ||
+        !Read(in, &health.baseMaximum, 1, kMaxHealthValue) || !AtEnd(in))
+      return Fail(problem, "expected one health STARTING MAXIMUM, each 1 to 1000000");
+    health.states = {HealthStateAt(1.0f), HealthStateAt(0.0f)};
+    object_->health = std::move(health);
+    return true;
+  }
+
+  // "damage TYPE AMOUNT": a damage definition dealing a constant amount of one damage type.
+  bool DamageLine(std::istringstream& in, std::string* problem) {
+    DamageDefinitionContents damage;
+    if (object_->damage || !Read(in, &damage.defaultDamageType, 0, kMaxDamageType) ||
+        !Read(in, &damage.defaultRule.baseAmount, 0, kMaxHealthValue) || !AtEnd(in))
+      return Fail(problem, "expected one damage TYPE AMOUNT, type 0 to 255, amount 0 to 1000000");
+    damage.defaultRule.kind = static_cast<uint32_t>(zyn::DamageRuleKind::kConstant);
+    object_->damage = std::move(damage);
+    return true;
+  }
+
+  // "portal H", "scale S", "tuning T": a float of the object header.
+  bool HeaderValueLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
+    float* value = keyword == "portal" ? &object_->portalHeight
+                   : keyword == "scale" ? &object_->scale
+                                        : &object_->tuning;
+    return ReadFloat(in, value) && AtEnd(in) ? true : Fail(problem, "expected " + keyword + " VALUE");
+  }
+
+  bool RecordLine(std::istringstream& in, std::string* problem) {
+    std::string what;
+    in >> what;
+    if (kind_ != RecordKind::kNone || !AtEnd(in)) return Fail(problem, "one record line with one kind");
+    if (what == "general-bank") kind_ = RecordKind::kGeneralBank;
+    else if (what == "game-flow") kind_ = RecordKind::kGameFlow;
+    else if (what == "progression") kind_ = RecordKind::kProgression;
+    else if (what == "uber") kind_ = RecordKind::kUber;
+    else if (what == "hanging-rope") kind_ = RecordKind::kHangingRope;
+    else return Fail(problem, "unknown record kind " + what);
+    return true;
+  }
+
+  bool BankLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
+    if (keyword == "attach") {
+      AttachOffset attach{};
+      if (!Read(in, &attach.offset, 36, 180) || attach.offset % 4 != 0 || !ReadFloat(in, &attach.value[0]) ||
+          !ReadFloat(in, &attach.value[1]) || !ReadFloat(in, &attach.value[2]) || !AtEnd(in))
+        return Fail(problem, "expected attach OFFSET X Y Z with a word offset of 36 to 180");
+      bank_.attachOffsets.push_back(attach);
+      return true;
+    }
+    if (keyword == "script-globals")
+      return Read(in, &bank_.globalsSection, 1, 0xFFFFFFFF) && AtEnd(in) ? true : Fail(problem, "expected script-globals SECTION");
+    if (keyword == "script-instances")
+      return Read(in, &bank_.defaultScriptSection, 1, 0xFFFFFFFF) && Read(in, &bank_.defaultInstanceClass, 1, 0xFFFF) &&
+                     AtEnd(in)
+                 ? true
+                 : Fail(problem, "expected script-instances SECTION CLASS");
+    if (keyword == "script-symbols") {
+      for (uint32_t& symbol : bank_.scriptSymbols)
+        if (!Read(in, &symbol, 0, 0xFFFF)) return Fail(problem, "expected script-symbols PACKAGE INSTANCE GAMEBASE");
+      return AtEnd(in) ? true : Fail(problem, "expected script-symbols PACKAGE INSTANCE GAMEBASE");
+    }
+    if (keyword == "action-map") {
+      if (map_ != nullptr) bank_.actionMaps.push_back(map_->Write());
+      map_ = std::make_unique<InputActionMapWriter>();
+      return AtEnd(in) ? true : Fail(problem, "action-map takes nothing");
+    }
+    if (map_ == nullptr) return Fail(problem, keyword + " outside an action-map");
+    if (keyword == "source") {
+      std::string kind;
+      uint16_t index = 0;
+      float minimum = 0.0f;
+      float maximum = 0.0f;
+      in >> kind;
+      if ((kind != "button" && kind != "axis") || !Read(in, &index, 0, 0xFFFF) || !ReadFloat(in, &minimum) ||
+          !ReadFloat(in, &maximum) || !AtEnd(in))
+        return Fail(problem, "expected source button|axis INDEX MIN MAX");
+      map_->AddSource(kind == "button" ? zyn::kInputSourceButton : zyn::kInputSourceAxis, index, minimum, maximum);
+      return true;
+    }
+    if (keyword == "action") {
+      int32_t slot = 0;
+      uint8_t type = 0;
+      uint8_t trigger = 0;
+      uint8_t source = zyn::kNoInputSource;
+      if (!Read(in, &slot, 0, zyn::kInputActionSlotCount - 1) || !Read(in, &type, 0, zyn::kInputActionTypeCount - 1))
+        return Fail(problem, "expected action SLOT TYPE SOURCE|none TRIGGER");
+      std::string sourceToken;
+      in >> sourceToken;
+      if (sourceToken != "none") {
+        std::istringstream sourceIn(sourceToken);
+        if (!Read(sourceIn, &source, 0, 254)) return Fail(problem, "expected a source index or none");
+      }
+      if (!Read(in, &trigger, 0, 9) || !AtEnd(in)) return Fail(problem, "expected a trigger mode of 0 to 9");
+      map_->AddAction(slot, source).triggerMode = trigger;
+      return true;
+    }
+    return Fail(problem, "unknown general-bank statement " + keyword);
+  }
+
+  bool GameFlowLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
+    if (keyword == "mode") {
+      GameModeSource mode;
+      if (!Read(in, &mode.mode, 0, 0xFFFFFFFF) || !Read(in, &mode.displayNameId, -32768, 32767) ||
+          !Read(in, &mode.roundTimeLimit, 0, 0xFFFFFFFF) || !AtEnd(in))
+        return Fail(problem, "expected mode NUMBER NAME-ID SECONDS");
+      flow_.modes.push_back(mode);
+      return true;
+    }
+    if (keyword == "camps") return Read(in, &flow_.campCount, 0, 1024) && AtEnd(in) ? true : Fail(problem, "expected camps COUNT");
+    if (flow_.modes.empty()) return Fail(problem, keyword + " before any mode");
+    GameModeSource& mode = flow_.modes.back();
+    if (keyword == "map") {
+      MapSource map;
+      if (!Read(in, &map.unitId, 0, 0xFFFF) || !Read(in, &map.resourceId, 0, 0xFFFF) || !Read(in, &map.type, 0, 0xFFFFFFFF) ||
+          !Read(in, &map.displayNameId, -32768, 32767) || !Read(in, &map.secondNameId, -32768, 32767))
+        return Fail(problem, "expected map UNIT-ID RESOURCE-ID TYPE NAME-ID SECOND-NAME-ID [CONTENT-NAME]");
+      in >> map.contentName;
+      if (!AtEnd(in) || mode.maps.size() == 0x100) return Fail(problem, "a map line too long, or over 256 maps");
+      mode.maps.push_back(map);
+      return true;
+    }
+    if (keyword == "rules") {
+      if (mode.hasRules || !Read(in, &mode.mainResourceId, 0, 0xFFFF)) return Fail(problem, "expected one rules MAIN-ID [RESOURCE-ID ...]");
+      mode.hasRules = true;
+      uint16_t id = 0;
+      while (Read(in, &id, 0, 0xFFFF)) mode.resourceIds.push_back(id);
+      return AtEnd(in) ? true : Fail(problem, "resource ids are 0 to 65535");
+    }
+    return Fail(problem, "unknown game-flow statement " + keyword);
+  }
+
+  // "section MODEL [physical]", "priority INDEX", "joint KIND A B": an uber composite's
+  // sections (a physical one with a body of its own, from the object's physical line), the
+  // ones built first, and the joints between them (KIND the joint definition's code, 0 a
+  // hinge; A may be -1).
+  bool UberLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
+    const auto sections = static_cast<long long>(uber_.sections.size());
+    if (keyword == "section") {
+      UberSectionContents section;
+      std::string body;
+      if (!Read(in, &section.model, 0, 0xFF) || (in >> body && body != "physical") || !AtEnd(in))
+        return Fail(problem, "expected section MODEL [physical], MODEL 0 to 255");
+      section.physical = body == "physical";
+      uber_.sections.push_back(section);
+      return true;
+    }
+    if (keyword == "priority") {
+      int32_t index = 0;
+      return Read(in, &index, 0, sections - 1) && AtEnd(in) ? (uber_.priority.push_back(index), true)
+                                                            : Fail(problem, "expected priority INDEX of a section above");
+    }
+    if (keyword == "joint") {
+      uint8_t kind = 0;
+      int32_t a = 0;
+      int32_t b = 0;
+      if (!Read(in, &kind, 0, 0xFF) || !Read(in, &a, -1, sections - 1) || !Read(in, &b, 0, sections - 1) || !AtEnd(in))
+        return Fail(problem, "expected joint KIND A B with sections above (A may be -1)");
+      uber_.joints.push_back(JointBetween(kind, a, b));
+      return true;
+    }
+    if (keyword == "rope") return UberRopeLine(in, problem);
+    return Fail(problem, "unknown uber statement " + keyword);
+  }
+
+  // "rope A MARKER-A B MARKER-B" and the rope simulation's thirteen settings in their stored
+  // order (BEND ERROR-REDUCTION DAMPING GRAVITY ITERATIONS MASS-PER-LENGTH SEGMENT FRICTION
+  // REST-FRAMES REST-SPEED SOFTNESS SEGMENT-RATIO MASS-FALLOFF): a rope between the markers of
+  // two sections' models (A may be -1: the composite's own marker).
+  bool UberRopeLine(std::istringstream& in, std::string* problem) {
+    const auto sections = static_cast<long long>(uber_.sections.size());
+    UberRopeEnd ends[2];
+    constexpr long long kLastMarker = 254;  // 255 names no marker
+    if (!Read(in, &ends[0].section, -1, sections - 1) || !Read(in, &ends[0].marker, 0, kLastMarker) ||
+        !Read(in, &ends[1].section, 0, sections - 1) || !Read(in, &ends[1].marker, 0, kLastMarker))
+      return Fail(problem, "expected rope A MARKER-A B MARKER-B with sections above (A may be -1), markers 0 to 254");
+    for (UberRopeEnd& end : ends) {
+      if (end.section >= 0) end.model = static_cast<uint8_t>(uber_.sections[static_cast<size_t>(end.section)].model);
+    }
+    zyn::RopeVisualSettings rope = {};
+    float iterations = 0.0f;
+    float restFrames = 0.0f;
+    float* values[] = {&rope.bendStiffness, &rope.errorReduction, &rope.damping,       &rope.gravity,
+                       &iterations,         &rope.massPerLength,  &rope.segmentLength, &rope.friction,
+                       &restFrames,         &rope.restSpeed,      &rope.constraintSoftness, &rope.segmentRatio,
+                       &rope.massFalloff};
+    for (float* value : values) {
+      if (!ReadFloat(in, value)) return Fail(problem, "a rope line takes thirteen rope settings after its ends");
+    }
+    if (!AtEnd(in) || iterations != std::floor(iterations) || restFrames != std::floor(restFrames))
+      return Fail(problem, "a rope line takes thirteen rope settings, the sweeps and rest frames whole");
+    rope.iterations = static_cast<int32_t>(iterations);
+    rope.restTime = static_cast<int32_t>(restFrames);
+    uber_.joints.push_back(RopeBetween(ends[0], ends[1], rope));
+    return true;
+  }
+
+  // "rope-defaults GRAVITY HOLD-DAMPING W2 W3 SWING-DAMPING INSET-B INSET-A MASS-PER-LENGTH
+  // JIGGLE SOFTNESS": the rope parameters of a placed-rope object.
+  bool HangingRopeLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
+    if (keyword != "rope-defaults" || ropeDefaultsRead_) return Fail(problem, "expected one rope-defaults line");
+    for (float& value : ropeDefaults_)
+      if (!ReadFloat(in, &value)) return Fail(problem, "rope-defaults takes ten numbers");
+    if (!AtEnd(in)) return Fail(problem, "rope-defaults takes ten numbers");
+    ropeDefaultsRead_ = true;
+    return true;
+  }
+
+  bool ProgressionLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
+    ProgressionEntry entry{};
+    if (keyword != "entry" || !Read(in, &entry.id, 0, 0xFFFFFFFF) || !Read(in, &entry.words[0], 0, 0xFFFFFFFF) ||
+        !Read(in, &entry.words[1], 0, 0xFFFFFFFF) || !AtEnd(in))
+      return Fail(problem, "expected entry ID WORD WORD");
+    entries_.push_back(entry);
+    return true;
+  }
+
+  ObjectContents* object_;
+  bool skinnedModel_ = false;  // "model": model 0 skinned by the bone lines
+  bool hasId_ = false;
+  RecordKind kind_ = RecordKind::kNone;
+  GeneralBankSource bank_;
+  std::unique_ptr<InputActionMapWriter> map_;
+  GameFlowSource flow_;
+  std::vector<ProgressionEntry> entries_;
+  UberRecordContents uber_;
+  float ropeDefaults_[zyn::kRopeParameterCount] = {};
+  bool ropeDefaultsRead_ = false;
+};
+
+}  // namespace
+
+bool ParseObjectSource(const std::string& text, const std::string& name, ObjectContents* object, std::string* error) {
+  *object = ObjectContents{};
+  ObjectSourceReader reader(object);
+  if (!ForEachSourceLine(text, name, error, [&reader](const std::string& line, std::string* problem) {
+        return reader.Line(line, problem);
+      }))
+    return false;
+  std::string problem;
+  if (!reader.Finish(&problem)) {
+    *error = name + ": " + problem;
+    return false;
+  }
+  return true;
+}
+
+bool ParseUnitNamesSource(const std::string& text, const std::string& name, std::vector<std::string>* names,
+                          std::string* error) {
+  names->clear();
+  return ForEachSourceLine(text, name, error, [names](const std::string& line, std::string* problem) {
+    if (line.size() >= zyn::kUnitNameFieldSize || line.find_first_of(" \t") != std::string::npos)
+      return Fail(problem, "a unit name has no blanks and at most 131 characters");
+    names->push_back(line);
+    return true;
+  });
+}
+
+std::vector<uint8_t> WriteUnitNameList(const std::vector<std::string>& names) {
+  std::vector<uint8_t> bytes(4 + zyn::kUnitNameFieldSize * names.size(), 0);
+  const auto count = static_cast<uint32_t>(names.size());
+  memcpy(bytes.data(), &count, 4);
+  for (size_t i = 0; i < names.size(); ++i)
+    memcpy(bytes.data() + 4 + zyn::kUnitNameFieldSize * i, names[i].data(), names[i].size());
+  return bytes;
+}
+
+bool ConvertObjectSource(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
+                         std::string* error) {
+  ObjectContents object;
+  if (!ParseObjectSource(text, name, &object, error)) return false;
+  *bytes = WriteSectionFile(ObjectSectionFile(object));
+  return true;
+}
+
+bool ConvertUnitNamesSource(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
+                            std::string* error) {
+  std::vector<std::string> names;
+  if (!ParseUnitNamesSource(text, name, &names, error)) return false;
+  *bytes = WriteUnitNameList(names);
+  return true;
+}
+
+}  // namespace packer

@@ -1,0 +1,201 @@
+#include "tools/packer/units/UnitContentsWriter.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "engine/instance/units/UnitData.h"
+#include "engine/instance/units/UnitDataCheck.h"
+
+namespace packer {
+
+namespace {
+
+// An entry of a part cell list: the index of a cell user-data record, then a free word.
+constexpr uint32_t kPartCellEntrySize = 8;
+
+uint32_t AppendPointerArray(ByteLayout& out, const std::vector<uint32_t>& targets) {
+  const uint32_t at = out.Append(targets.size() * sizeof(uint32_t));
+  for (size_t i = 0; i < targets.size(); ++i) out.Point(at + static_cast<uint32_t>(i * sizeof(uint32_t)), targets[i]);
+  return at;
+}
+
+void LayOutHeader(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32_t cellUserData) {
+  const uint32_t header = out.Append(sizeof(zyn::UnitHeader));
+  out.Point(root + offsetof(zyn::UnitData, header), header);
+  out.Put<int16_t>(header + offsetof(zyn::UnitHeader, linkCount), static_cast<int16_t>(unit.links.size()));
+  if (!unit.links.empty()) {
+    const uint32_t links = out.Append(unit.links.size() * sizeof(zyn::UnitLink), true);
+    out.Point(header + offsetof(zyn::UnitHeader, links), links);
+    for (size_t i = 0; i < unit.links.size(); ++i) {
+      const UnitLinkSource& source = unit.links[i];
+      const auto link = static_cast<uint32_t>(links + i * sizeof(zyn::UnitLink));
+      std::memcpy(out.bytes.data() + link, source.unitName.c_str(),
+                  std::min<size_t>(source.unitName.size(), sizeof(zyn::UnitLink::unitName) - 1));
+      out.Put<int16_t>(link + offsetof(zyn::UnitLink, peerSignal), source.peerSignal);
+      out.Put<int16_t>(link + offsetof(zyn::UnitLink, ownSignal), source.ownSignal);
+      out.Put<int16_t>(link + offsetof(zyn::UnitLink, unitId), source.unitId);
+      out.Put<int16_t>(link + offsetof(zyn::UnitLink, linkSettingsIndex), source.linkSettingsIndex);
+      for (int axis = 0; axis < 3; ++axis) {
+        out.Put<float>(link + offsetof(zyn::UnitLink, boxMin) + 4 * axis, source.signalPosition[axis]);
+        out.Put<float>(link + offsetof(zyn::UnitLink, boxMax) + 4 * axis, source.boxMax[axis]);
+        out.Put<float>(link + offsetof(zyn::UnitLink, normal) + 4 * axis, source.normal[axis]);
+        for (int corner = 0; corner < 4; ++corner) {
+          out.Put<float>(link + offsetof(zyn::UnitLink, corners) + sizeof(zyn::StoredVector) * corner + 4 * axis,
+                         source.corners[corner][axis]);
+        }
+      }
+    }
+  }
+  out.Put<uint32_t>(header + offsetof(zyn::UnitHeader, cellCount), unit.cellCount);
+  std::vector<uint32_t> cells;
+  if (unit.cellCount != 0) {
+    for (uint32_t i = 0; i < unit.cellCount; ++i) {
+      const uint32_t cell = out.Append(sizeof(zyn::UnitCell), true);
+      out.Point(cell + offsetof(zyn::UnitCell, userData),
+                cellUserData + static_cast<uint32_t>(i * sizeof(zyn::CellUserData)));
+      cells.push_back(cell);
+    }
+    out.Point(header + offsetof(zyn::UnitHeader, cells), AppendPointerArray(out, cells));
+  }
+  LayOutSceneDescription(out, header, cells, unit.headerFirstWord, unit.cellEntries, unit.secondEntries);
+}
+
+void LayOutSettings(ByteLayout& out, uint32_t root, const UnitSource& unit) {
+  const uint32_t settings = out.Append(sizeof(zyn::UnitSettings));
+  out.Point(root + offsetof(zyn::UnitData, settings), settings);
+  out.Put<uint32_t>(settings + offsetof(zyn::UnitSettings, flags), unit.settingsFlags);
+  for (int c = 0; c < 3; ++c) out.Put<uint8_t>(settings + offsetof(zyn::UnitSettings, fogColour) + c, unit.fogColour[c]);
+  out.Put<float>(settings + offsetof(zyn::UnitSettings, fogNear), unit.fogNear);
+  out.Put<float>(settings + offsetof(zyn::UnitSettings, fogFar), unit.fogFar);
+  out.Put<uint32_t>(settings + offsetof(zyn::UnitSettings, linkSettingsCount),
+                    static_cast<uint32_t>(unit.linkSettings.size()));
+  if (!unit.linkSettings.empty()) {
+    const uint32_t records = out.Append(unit.linkSettings.size() * sizeof(zyn::UnitLinkSettings));
+    out.Point(settings + offsetof(zyn::UnitSettings, linkSettings), records);
+    for (size_t i = 0; i < unit.linkSettings.size(); ++i) {
+      const auto record = static_cast<uint32_t>(records + i * sizeof(zyn::UnitLinkSettings));
+      out.Put<uint16_t>(record + offsetof(zyn::UnitLinkSettings, unitId), unit.linkSettings[i].unitId);
+      out.Put<uint16_t>(record + offsetof(zyn::UnitLinkSettings, flags), unit.linkSettings[i].flags);
+      const std::vector<UnitLinkVariantSource>& variants = unit.linkSettings[i].variants;
+      if (variants.empty()) continue;
+      const uint32_t array = out.Append(variants.size() * sizeof(zyn::UnitLinkVariant));
+      out.Put<uint32_t>(record + offsetof(zyn::UnitLinkSettings, variantCount), static_cast<uint32_t>(variants.size()));
+      out.Point(record + offsetof(zyn::UnitLinkSettings, variants), array);
+      for (size_t v = 0; v < variants.size(); ++v) {
+        const auto at = static_cast<uint32_t>(array + v * sizeof(zyn::UnitLinkVariant));
+        out.Put<uint16_t>(at + offsetof(zyn::UnitLinkVariant, unitId), variants[v].unitId);
+        out.Put<uint16_t>(at + offsetof(zyn::UnitLinkVariant, peerSignal), variants[v].peerSignal);
+        out.Point(at + offsetof(zyn::UnitLinkVariant, unitName), out.AppendText(variants[v].unitName));
+        for (int w = 0; w < 2; ++w)
+          out.Put<uint32_t>(at + offsetof(zyn::UnitLinkVariant, availabilityArgs) + w * 4u, variants[v].availabilityArgs[w]);
+      }
+    }
+  }
+  std::vector<uint16_t> blendUnits;
+  std::vector<float> blendDistances;
+  for (const UnitLinkSettingsSource& link : unit.linkSettings) {
+    blendUnits.push_back(link.unitId);
+    blendDistances.push_back(link.blendDistance);
+  }
+  LayOutPortalBlends(out, settings, blendUnits, blendDistances);
+  LayOutUnitEnvironment(out, settings, unit.environment);
+  if (unit.variables || unit.values) {
+    const uint32_t record = out.Append(sizeof(zyn::UnitVariableRecord));
+    out.Point(settings + offsetof(zyn::UnitSettings, variables), record);
+    if (unit.variables) {
+      const uint32_t list = AppendVariableList(out, *unit.variables);
+      out.Point(record + offsetof(zyn::UnitVariableRecord, defaultList), list);
+      out.Point(record + offsetof(zyn::UnitVariableRecord, currentList), list);
+    }
+    if (unit.values) {
+      const uint32_t list = AppendVariableValueList(out, *unit.values);
+      out.Point(record + offsetof(zyn::UnitVariableRecord, defaultValues), list);
+      out.Point(record + offsetof(zyn::UnitVariableRecord, currentValues), list);
+    }
+  }
+  LayOutUnitLightTable(out, settings, unit.unitLights);
+  LayOutUnitMarkups(out, settings, unit.markups);
+  out.Put<uint32_t>(settings + offsetof(zyn::UnitSettings, partCount), static_cast<uint32_t>(unit.parts.size()));
+  if (!unit.parts.empty()) {
+    const uint32_t parts = out.Append(unit.parts.size() * sizeof(zyn::UnitPart));
+    out.Point(settings + offsetof(zyn::UnitSettings, parts), parts);
+    for (size_t i = 0; i < unit.parts.size(); ++i) {
+      const auto part = static_cast<uint32_t>(parts + i * sizeof(zyn::UnitPart));
+      out.Point(part + offsetof(zyn::UnitPart, name), out.AppendText(unit.parts[i].name));
+      out.Put<uint8_t>(part + offsetof(zyn::UnitPart, activeAtFirstRegistration), unit.parts[i].activeAtFirstRegistration);
+      out.Put<uint8_t>(part + offsetof(zyn::UnitPart, requestedAtFirstRegistration),
+                       unit.parts[i].requestedAtFirstRegistration);
+    }
+  }
+}
+
+void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32_t cellUserData) {
+  const uint32_t contents = out.Append(sizeof(zyn::UnitContents));
+  out.Point(root + offsetof(zyn::UnitData, contents), contents);
+  std::vector<PlacedLightSource> lights;
+  for (uint32_t entry : unit.lightEntries) {
+    lights.push_back({.entryUnit = static_cast<uint16_t>(entry & 0xFFFF), .entryIndex = static_cast<uint8_t>(entry >> 16)});
+  }
+  lights.insert(lights.end(), unit.placedLights.begin(), unit.placedLights.end());
+  LayOutPlacedLights(out, contents, lights);
+  LayOutLightDescriptors(out, contents, unit.lightDescriptors);
+  if (unit.cellCount != 0) out.Point(contents + offsetof(zyn::UnitContents, cellUserData), cellUserData);
+  out.Put<uint16_t>(contents + offsetof(zyn::UnitContents, partCellListCount),
+                    static_cast<uint16_t>(unit.partCells.size()));
+  if (!unit.partCells.empty()) {
+    const uint32_t lists = out.Append(unit.partCells.size() * sizeof(zyn::PartCellList));
+    out.Point(contents + offsetof(zyn::UnitContents, partCellLists), lists);
+    for (size_t i = 0; i < unit.partCells.size(); ++i) {
+      const PartCellsSource& source = unit.partCells[i];
+      const auto list = static_cast<uint32_t>(lists + i * sizeof(zyn::PartCellList));
+      out.Put<int32_t>(list + offsetof(zyn::PartCellList, part), source.part);
+      out.Put<uint16_t>(list + offsetof(zyn::PartCellList, entryCount), static_cast<uint16_t>(source.cells.size()));
+      if (source.cells.empty()) continue;
+      const uint32_t entries = out.Append(source.cells.size() * kPartCellEntrySize);
+      out.Point(list + offsetof(zyn::PartCellList, entries), entries);
+      for (size_t e = 0; e < source.cells.size(); ++e) {
+        out.Put<uint32_t>(entries + static_cast<uint32_t>(e * kPartCellEntrySize), source.cells[e]);
+      }
+    }
+  }
+  LayOutMovableParts(out, contents, unit.movableParts);
+  const UnitRecordListOffsets lists = AppendUnitRecordLists(out, unit.intros, unit.imfs);
+  out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, introCount), lists.introCount);
+  if (lists.introCount != 0) out.Point(contents + offsetof(zyn::UnitContents, intros), lists.introList);
+  out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, imfCount), lists.imfCount);
+  if (lists.imfCount != 0) out.Point(contents + offsetof(zyn::UnitContents, imfs), lists.imfList);
+  out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, portalCount), static_cast<uint32_t>(unit.portals.size()));
+  if (!unit.portals.empty()) {
+    const uint32_t portals = out.Append(unit.portals.size() * sizeof(zyn::UnitPortal));
+    out.Point(contents + offsetof(zyn::UnitContents, portals), portals);
+    for (size_t i = 0; i < unit.portals.size(); ++i) {
+      const auto portal = static_cast<uint32_t>(portals + i * sizeof(zyn::UnitPortal));
+      out.Put<uint32_t>(portal + offsetof(zyn::UnitPortal, flags), unit.portals[i].flags);
+      out.Put<uint32_t>(portal + offsetof(zyn::UnitPortal, sceneWord), unit.portals[i].sceneWord);
+      out.Put<uint16_t>(portal + offsetof(zyn::UnitPortal, portalId), unit.portals[i].id);
+      out.Put<int32_t>(portal + offsetof(zyn::UnitPortal, linkSettingsIndex), -1);
+      out.Put<int32_t>(portal + offsetof(zyn::UnitPortal, linkIndex), -1);
+    }
+  }
+}
+
+}  // namespace
+
+ByteLayout LayOutUnitData(const UnitSource& unit) {
+  ByteLayout out;
+  const uint32_t root = out.Append(sizeof(zyn::UnitData), true);
+  out.Put<float>(root + offsetof(zyn::UnitData, height), unit.height);
+  out.Put<uint32_t>(root + offsetof(zyn::UnitData, version), unit.version);
+  out.Put<int32_t>(root + offsetof(zyn::UnitData, unitId), unit.unitId);
+  for (int axis = 0; axis < 3; ++axis) {
+    out.Put<float>(root + offsetof(zyn::UnitData, originOffset) + axis * sizeof(float), unit.originOffset[axis]);
+  }
+  const uint32_t cellUserData = out.Append(unit.cellCount * sizeof(zyn::CellUserData));
+  LayOutHeader(out, root, unit, cellUserData);
+  LayOutSettings(out, root, unit);
+  LayOutContents(out, root, unit, cellUserData);
+  return out;
+}
+
+}  // namespace packer

@@ -1,0 +1,111 @@
+#pragma once
+// Lays out a unit's data as the world reads it in place: the root record first, then the
+// header with its links and cells, the settings with link settings and parts, and the
+// contents with intros, IMF records, portals and part cell lists. Fixtures of linked units
+// name each other in their links.
+//
+//   packer::UnitSource unit;
+//   unit.unitId = 10;
+//   unit.links.push_back({.unitName = "camp_b", .unitId = 11, .ownSignal = 1, .peerSignal = 2});
+//   packer::ByteLayout data = packer::LayOutUnitData(unit);   // root record at offset 0
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/units/UnitEnvironmentWriter.h"
+#include "tools/packer/units/UnitLightsWriter.h"
+#include "tools/packer/units/UnitMarkupWriter.h"
+#include "tools/packer/units/UnitMovablePartsWriter.h"
+#include "tools/packer/units/UnitRecordsWriter.h"
+#include "tools/packer/units/UnitSceneEntriesWriter.h"
+#include "tools/packer/script/VariableListWriter.h"
+
+namespace packer {
+
+struct UnitLinkSource {
+  std::string unitName;
+  int16_t unitId = 0;
+  int16_t ownSignal = 0;
+  int16_t peerSignal = 0;
+  int16_t linkSettingsIndex = -1;
+  float signalPosition[3] = {};  // the portal box's minimum corner, where the units meet
+  float corners[4][3] = {};      // the portal's four corners
+  float boxMax[3] = {};          // the portal box's maximum corner
+  float normal[3] = {};          // the portal plane's unit normal
+};
+
+/// A portal of the unit: the opening of the link whose own signal is `id`.
+struct UnitPortalSource {
+  uint16_t id = 0;
+  uint32_t flags = 0;  // bit 0 dynamic, bit 1 not linked, bits 2-3 mode
+  uint32_t sceneWord = 0;
+};
+
+/// A unit downloadable content may put behind a link instead.
+struct UnitLinkVariantSource {
+  uint16_t unitId = 0;
+  uint16_t peerSignal = 0;
+  std::string unitName = {};
+  uint32_t availabilityArgs[2] = {};
+};
+
+struct UnitLinkSettingsSource {
+  uint16_t unitId = 0;
+  uint16_t flags = 0;  // bit 0: loaded automatically
+  std::vector<UnitLinkVariantSource> variants = {};
+  float blendDistance = 0.0f;  // how near its portal the neighbour's environment blends in
+};
+
+struct UnitPartSource {
+  std::string name;
+  bool activeAtFirstRegistration = false;
+  bool requestedAtFirstRegistration = false;
+};
+
+/// The cells (by index) that belong to one part.
+struct PartCellsSource {
+  int32_t part = 0;
+  std::vector<uint32_t> cells;
+};
+
+struct UnitSource {
+  int32_t unitId = 0;
+  uint32_t version = 0x4C204BE;
+  float height = 0.0f;
+  float originOffset[3] = {};
+  uint32_t settingsFlags = 0;
+  float fogNear = 0.0f, fogFar = 0.0f;
+  uint8_t fogColour[3] = {};
+  std::vector<UnitLinkSource> links;
+  std::vector<UnitLinkSettingsSource> linkSettings;
+  uint32_t cellCount = 0;  // cells at the origin; cell i's user data is record i of the contents
+  std::vector<PartCellsSource> partCells;
+  std::vector<UnitPartSource> parts;
+  std::vector<IntroSource> intros;
+  // The unit's variable record: its default lists (also its current ones); none without.
+  std::optional<VariableListSource> variables;
+  std::optional<std::vector<VariableValueSource>> values;
+  std::vector<ImfSource> imfs;
+  std::vector<UnitPortalSource> portals;
+  // Placed lights by their unit light reference word (unit id, index << 16), then the
+  // fuller placed lights.
+  std::vector<uint32_t> lightEntries = {};
+  std::vector<PlacedLightSource> placedLights = {};
+  std::vector<LightDescriptorSource> lightDescriptors = {};
+  std::vector<UnitLightEntrySource> unitLights = {};  // the settings' light table
+  UnitEnvironmentSource environment = {};
+  std::vector<UnitMarkupSource> markups = {};  // the settings' markup records
+  std::vector<MovablePartSource> movableParts = {};  // cells and IMF models placements carry
+  // The scene description's entries by cell index, its second list and its first word.
+  std::vector<std::vector<SceneEntrySource>> cellEntries = {};
+  std::vector<SceneEntrySource> secondEntries = {};
+  uint16_t headerFirstWord = 0;
+};
+
+/// The unit's data with its root record at offset 0.
+ByteLayout LayOutUnitData(const UnitSource& unit);
+
+}  // namespace packer

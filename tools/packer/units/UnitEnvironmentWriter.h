@@ -1,0 +1,39 @@
+#pragma once
+// Lays out a unit's view environment as the world reads it: the environment block of the
+// settings' default part, the shadow splits, and one portal blend record per link settings
+// record (the two share their count).
+//
+//   unit.environment.ambient[0] = 200;
+//   unit.environment.lightVectors[0][1] = 1.0f;
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/packer/archives/ByteLayout.h"
+
+namespace packer {
+
+struct UnitEnvironmentSource {
+  uint8_t ambient[3] = {};
+  float ambientIntensity = 0.0f;
+  uint8_t postProcessFirstByte = 0;  // marks the block the renderer is handed
+  uint8_t thirdColour[3] = {};
+  float thirdPair[2] = {};  // as stored: second component first
+  float thirdQuad[4] = {};  // as stored: last component first
+  bool hasSecondAmbient = false;
+  uint8_t secondAmbient[3] = {};
+  float secondAmbientIntensity = 0.0f;
+  float lightVectors[9][3] = {};
+  float lightVectorScale = 0.0f;
+  uint32_t shadowSplitCount = 0;
+  bool shadowSplitsAbsolute = false;
+  float shadowSplits[4] = {};
+};
+
+/// Writes the environment into the settings record at `settings`.
+void LayOutUnitEnvironment(ByteLayout& out, uint32_t settings, const UnitEnvironmentSource& environment);
+/// Writes the portal blend records (neighbour id, blend distance), one per link settings record.
+void LayOutPortalBlends(ByteLayout& out, uint32_t settings, const std::vector<uint16_t>& unitIds,
+                        const std::vector<float>& distances);
+
+}  // namespace packer

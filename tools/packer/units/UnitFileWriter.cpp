@@ -1,0 +1,27 @@
+#include "tools/packer/units/UnitFileWriter.h"
+
+#include "tools/packer/archives/SectionFileWriter.h"
+
+namespace packer {
+
+namespace {
+// Section type of plain memory blocks, which the unit's data is.
+constexpr uint8_t kGenericSectionType = 0;
+}  // namespace
+
+std::vector<uint8_t> WriteUnitFile(const UnitSource& unit) {
+  const ByteLayout data = LayOutUnitData(unit);
+  SectionFileContents file;
+  file.primary = 0;
+  file.aligned = true;
+  SectionFileSection& section = file.sections.emplace_back();
+  section.type = kGenericSectionType;
+  section.id = static_cast<uint32_t>(unit.unitId);
+  section.data = data.bytes;
+  for (const RecordPointer& pointer : data.pointers) {
+    section.relocations.internalPointers.push_back({pointer.offset, pointer.target});
+  }
+  return WriteSectionFile(file);
+}
+
+}  // namespace packer

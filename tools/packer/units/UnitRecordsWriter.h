@@ -1,0 +1,58 @@
+#pragma once
+// Writes a unit's placement (intro) and IMF model lists as the unit data holds them: a
+// pointer list of each, then the records (an intro with a path gets its path data, whose
+// position channel runs through the path's points). Unit fixtures and the unit contents
+// build on it.
+//
+//   packer::ByteLayout out;
+//   packer::UnitRecordListOffsets at = packer::AppendUnitRecordLists(out, intros, imfs);
+//   // at.introList: introCount pointer words, each to a 240-byte IntroRecord
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/packer/archives/ByteLayout.h"
+
+namespace packer {
+
+/// A point of a placement's path: its time (30 Hz frames) and position.
+struct PathPoint {
+  float time;
+  float position[3];
+};
+
+struct IntroSource {
+  uint16_t objectId = 0;
+  uint32_t uniqueId = 0;
+  int32_t part = -1;
+  float position[3] = {};
+  uint8_t birthFlags = 0;
+  uint8_t introFlags = 0;
+  std::vector<int32_t> linkedIntros = {};  // intro-list indexes of the placements it waits for (-1: none)
+  /// A path the placement rides (its position channel through these points; none: no path)
+  /// and its path word (kind in the low four bits: 1, 2, 4, 8 play once, loop, counted, back
+  /// and forth).
+  std::vector<PathPoint> path = {};
+  uint32_t pathWord = 0;
+};
+
+struct ImfSource {
+  int32_t part = -1;
+  std::string modelFileName;  // empty: no model of its own
+  uint32_t word136 = 0;
+  float streamingRadius = 0.0f;
+};
+
+/// Where the lists went in the layout.
+struct UnitRecordListOffsets {
+  uint32_t introList = 0;
+  uint32_t introCount = 0;
+  uint32_t imfList = 0;
+  uint32_t imfCount = 0;
+};
+
+UnitRecordListOffsets AppendUnitRecordLists(ByteLayout& out, const std::vector<IntroSource>& intros,
+                                            const std::vector<ImfSource>& imfs);
+
+}  // namespace packer
