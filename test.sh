@@ -16,7 +16,7 @@ jobs=$(nproc)
 "$VALLORN_ROOT/scripts/check-structure.sh"
 
 build_tree "$VALLORN_ROOT/build/asan" -DCMAKE_BUILD_TYPE=Check -DVALLORN_SANITIZE=address \
-  -DVALLORN_CHECK_HEADERS=ON -DVALLORN_LINKER=lld -DCMAKE_UNITY_BUILD=ON
+  -DVALLORN_BUILD_BENCH=ON -DVALLORN_CHECK_HEADERS=ON -DVALLORN_LINKER=lld -DCMAKE_UNITY_BUILD=ON
 python3 "$VALLORN_ROOT/scripts/check-one-definition.py" "$VALLORN_ROOT/build/asan/game/shell/vallorn"
 python3 "$VALLORN_ROOT/scripts/check-portable-math.py" "$VALLORN_ROOT/build/asan/game/shell/vallorn"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

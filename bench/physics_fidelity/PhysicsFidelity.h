@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/contacts/ContactManifold.h"
@@ -149,6 +150,28 @@ inline void Count(btDiscreteDynamicsWorld& world, Fidelity* f) {
       f->maxPenetration = std::max(f->maxPenetration, -manifold.getContactPoint(k).getDistance());
     }
   }
+}
+
+/// Times `steps` fixed steps of a fresh Bullet scene per iteration (building and measuring it
+/// untimed) and reports its figures; `Scene` holds its world in `world`, and `unit` is the
+/// length Energy measures heights in.
+template <typename Scene>
+void RunBulletScene(benchmark::State& state, int steps, btScalar step, float unit) {
+  Fidelity fidelity;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto scene = std::make_unique<Scene>();
+    fidelity.energyStart = Energy(scene->world, {}, unit);
+    state.ResumeTiming();
+    for (int i = 0; i < steps; ++i) scene->world.stepSimulation(step, 0, step);
+    state.PauseTiming();
+    fidelity.energyEnd = Energy(scene->world, {}, unit);
+    Count(scene->world, &fidelity);
+    scene.reset();
+    state.ResumeTiming();
+  }
+  fidelity.Report(state);
+  state.SetItemsProcessed(state.iterations() * steps);
 }
 
 }  // namespace bench

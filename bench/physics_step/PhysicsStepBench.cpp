@@ -136,22 +136,7 @@ struct BulletScene {
 };
 
 void BM_Bullet(benchmark::State& state) {
-  const btScalar step = kStepFrames / kFramesPerSecond;
-  bench::Fidelity fidelity;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto scene = std::make_unique<BulletScene>();
-    fidelity.energyStart = bench::Energy(scene->world, {}, kBoxSize);
-    state.ResumeTiming();
-    for (int i = 0; i < kSteps; ++i) scene->world.stepSimulation(step, 0, step);
-    state.PauseTiming();
-    fidelity.energyEnd = bench::Energy(scene->world, {}, kBoxSize);
-    bench::Count(scene->world, &fidelity);
-    scene.reset();
-    state.ResumeTiming();
-  }
-  fidelity.Report(state);
-  state.SetItemsProcessed(state.iterations() * kSteps);
+  bench::RunBulletScene<BulletScene>(state, kSteps, kStepFrames / kFramesPerSecond, kBoxSize);
 }
 
 void Settings(benchmark::internal::Benchmark* b) {
