@@ -152,6 +152,28 @@ inline void Count(btDiscreteDynamicsWorld& world, Fidelity* f) {
   }
 }
 
+/// Times `steps` fixed steps of a fresh engine world per iteration (built by `build` and
+/// measured untimed) and reports its figures; `unit` is the length Energy measures heights in.
+inline void RunEngineScene(benchmark::State& state, void (*build)(zyn::PhysicsWorld&), int steps, float stepFrames,
+                           float unit) {
+  Fidelity fidelity;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<zyn::PhysicsWorld>();
+    build(*world);
+    fidelity.energyStart = Energy(*world, {}, unit);
+    state.ResumeTiming();
+    for (int step = 0; step < steps; ++step) world->Step(stepFrames, false);
+    state.PauseTiming();
+    fidelity.energyEnd = Energy(*world, {}, unit);
+    Count(*world, &fidelity);
+    world.reset();
+    state.ResumeTiming();
+  }
+  fidelity.Report(state);
+  state.SetItemsProcessed(state.iterations() * steps);
+}
+
 /// Times `steps` fixed steps of a fresh Bullet scene per iteration (building and measuring it
 /// untimed) and reports its figures; `Scene` holds its world in `world`, and `unit` is the
 /// length Energy measures heights in.

@@ -96,22 +96,7 @@ void BuildWorld(zyn::PhysicsWorld& world) {
 
 void BM_PhysicsRagdolls(benchmark::State& state) {
   const bench::ScopedWorkers workers(state.range(0));
-  bench::Fidelity fidelity;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto world = std::make_unique<zyn::PhysicsWorld>();
-    BuildWorld(*world);
-    fidelity.energyStart = bench::Energy(*world, {}, kLength);
-    state.ResumeTiming();
-    for (int step = 0; step < kSteps; ++step) world->Step(kStepFrames, false);
-    state.PauseTiming();
-    fidelity.energyEnd = bench::Energy(*world, {}, kLength);
-    bench::Count(*world, &fidelity);
-    world.reset();
-    state.ResumeTiming();
-  }
-  fidelity.Report(state);
-  state.SetItemsProcessed(state.iterations() * kSteps);
+  bench::RunEngineScene(state, &BuildWorld, kSteps, kStepFrames, kLength);
 }
 
 /// Bullet's world on the same scene, in seconds (gravity per frame squared times 900).

@@ -79,22 +79,7 @@ void BuildWorld(zyn::PhysicsWorld& world) {
 
 void BM_PhysicsStep(benchmark::State& state) {
   const bench::ScopedWorkers workers(state.range(0));
-  bench::Fidelity fidelity;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto world = std::make_unique<zyn::PhysicsWorld>();
-    BuildWorld(*world);
-    fidelity.energyStart = bench::Energy(*world, {}, kBoxSize);
-    state.ResumeTiming();
-    for (int step = 0; step < kSteps; ++step) world->Step(kStepFrames, false);
-    state.PauseTiming();
-    fidelity.energyEnd = bench::Energy(*world, {}, kBoxSize);
-    bench::Count(*world, &fidelity);
-    world.reset();
-    state.ResumeTiming();
-  }
-  fidelity.Report(state);
-  state.SetItemsProcessed(state.iterations() * kSteps);
+  bench::RunEngineScene(state, &BuildWorld, kSteps, kStepFrames, kBoxSize);
 }
 
 /// Bullet's world on the same scene, in seconds (gravity per frame squared times 900).
