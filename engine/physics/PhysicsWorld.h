@@ -201,6 +201,8 @@ class PhysicsWorld {
 
  private:
   void SolveIslands(float dt, bool notLastSubStep);
+  /// Hands the islands [first, end) of the step's list to the workers as one job.
+  void AddIslandJob(uint32_t first, uint32_t end, bool notLastSubStep);
   void FillStepParams(float dt);
   PhysicsIsland* TakeIsland(uint32_t index);
   void GatherIsland(PhysicsBody* start, uint32_t* bodies, uint32_t* joints, uint32_t* contacts);
@@ -251,11 +253,14 @@ class PhysicsWorld {
   ContactManifold** stepContacts_ = nullptr;
   Matrix* stepMatrices_ = nullptr;
   TentativeVelocity* stepTentative_ = nullptr;
+  PendingPose* stepPoses_ = nullptr;
   uint8_t* scratchBlock_ = nullptr;
   uint32_t scratchBytes_ = 0;
   PhysicsIsland* staticIslands_ = nullptr;
   PhysicsIsland** islandList_ = nullptr;
   uint32_t islandCount_ = 0;
+  /// The summed cost of the last step's islands, which sizes this step's job batches.
+  uint32_t islandCostLastStep_ = 0;
   PhysicsStepParams* stepParams_ = nullptr;
   uint32_t bytesUsed_ = 0;
   uint32_t bodyCount_ = 0;

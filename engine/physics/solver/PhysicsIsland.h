@@ -1,16 +1,20 @@
 #pragma once
 // One island of a step: bodies joined by joints and contacts, solved together. The world
 // builds it, Prepare readies its bodies and counts its rows, Solve runs the constraint
-// solver on one scratch block (inline or as a job), and Integrate moves the bodies and
-// decides sleep once every island of the step is solved.
+// solver on one scratch block, and Integrate moves the bodies and decides sleep. The
+// world runs the island-local half of that (AdvanceBodies) in the island's job and the
+// half that meets other islands and the game (PlaceBodies) on the stepping thread, island
+// by island in build order once every job has finished.
 //
 //   island.Prepare();
 //   if (island.rowCount != 0) island.Solve(scratch);   // scratch of ScratchSize() bytes
-//   ... after every island:  island.Integrate(notLastSubStep);
+//   island.AdvanceBodies(notLastSubStep);
+//   ... after every island:  island.PlaceBodies();
 
 #include <cstdint>
 
 #include "engine/core/math/Matrix.h"
+#include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/physics/solver/ConstraintRows.h"
 #include "engine/physics/PhysicsStepParams.h"
@@ -28,6 +32,13 @@ constexpr uint32_t kIslandScratchAlign = 16;
 struct TentativeVelocity {
   Vector3 linear;
   Vector3 angular;
+};
+
+/// A body's integrated position, held back until the sweeps of its shapes have run, and its
+/// orientation before the step, which a refused pose returns to.
+struct PendingPose {
+  Vector3 position;
+  Quaternion previousOrientation;
 };
 
 struct PhysicsIsland {
@@ -51,8 +62,16 @@ struct PhysicsIsland {
   void ComputeTentativeVelocities();
   /// The whole solve on a 16-byte aligned block of ScratchSize() bytes.
   void Solve(void* scratch);
-  /// Velocities and poses, the second pair of guards, sleep.
+  /// Velocities and poses, the second pair of guards, sleep: AdvanceBodies then PlaceBodies.
   void Integrate(bool notLastSubStep);
+  /// The island-local half, safe beside other islands' jobs: velocities from the forces,
+  /// the second pair of guards, the new orientations and the pending positions; the sums
+  /// are cleared.
+  void AdvanceBodies(bool notLastSubStep);
+  /// The half that reads other islands and runs the game's handlers, on the stepping
+  /// thread: the pending positions pushed back in front of what fast shapes cross, the
+  /// shapes moved to the new poses, then sleep.
+  void PlaceBodies();
 
   void CarveScratch(void* block);
   void FillRows();
@@ -64,6 +83,7 @@ struct PhysicsIsland {
   const PhysicsStepParams* stepParams;
   Matrix* inverseInertias;          ///< world inverse inertia per body
   TentativeVelocity* tentative;     ///< per body
+  PendingPose* pendingPoses;        ///< per body, from AdvanceBodies to PlaceBodies
   uint32_t bodyCount;
   uint32_t jointCount;
   uint32_t contactCount;
@@ -79,6 +99,8 @@ struct PhysicsIsland {
   PhysicsJoint** joints;
   ContactManifold** contacts;
   uint32_t rowCount;
+  /// The most rows Prepare can count, which the scratch slice is sized for.
+  uint32_t rowBound;
   // The island's scratch slice and the arrays carved from it.
   void* scratch;
   uint32_t scratchSize;
