@@ -130,7 +130,7 @@ void PhysicsWorld::Init(const PhysicsWorldSettings& settings) {
   stageCounter_ = 0;
   lockFlags_ = 0;
   islandCount_ = 0;
-  islandCostLastStep_ = 0;
+  bodyCostLastStep_ = solveCostLastStep_ = 0;
   jobChain_ = new JobChain(JobChainOptions{0, 1}, true);
 }
 

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "engine/collision/CollisionWorld.h"
+#include "engine/core/jobs/Job.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/physics/contacts/CollisionPairs.h"
@@ -201,8 +202,9 @@ class PhysicsWorld {
 
  private:
   void SolveIslands(float dt, bool notLastSubStep);
-  /// Hands the islands [first, end) of the step's list to the workers as one job.
-  void AddIslandJob(uint32_t first, uint32_t end, bool notLastSubStep);
+  /// Hands the islands [first, end) of the step's list to the workers as one job of the
+  /// given kind.
+  void AddIslandJob(JobRunFunction run, uint32_t first, uint32_t end, bool notLastSubStep);
   void FillStepParams(float dt);
   PhysicsIsland* TakeIsland(uint32_t index);
   void GatherIsland(PhysicsBody* start, uint32_t* bodies, uint32_t* joints, uint32_t* contacts);
@@ -259,8 +261,10 @@ class PhysicsWorld {
   PhysicsIsland* staticIslands_ = nullptr;
   PhysicsIsland** islandList_ = nullptr;
   uint32_t islandCount_ = 0;
-  /// The summed cost of the last step's islands, which sizes this step's job batches.
-  uint32_t islandCostLastStep_ = 0;
+  /// The summed costs of the last step's two rounds of island jobs, which size this step's
+  /// batches.
+  uint32_t bodyCostLastStep_ = 0;
+  uint32_t solveCostLastStep_ = 0;
   PhysicsStepParams* stepParams_ = nullptr;
   uint32_t bytesUsed_ = 0;
   uint32_t bodyCount_ = 0;

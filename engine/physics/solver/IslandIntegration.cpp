@@ -102,6 +102,11 @@ void PlacePose(PhysicsBody* body, const PendingPose& pending) {
 }  // namespace
 
 void PhysicsIsland::Prepare() {
+  PrepareBodies();
+  PrepareJoints();
+}
+
+void PhysicsIsland::PrepareBodies() {
   const PhysicsStepParams& params = *stepParams;
   warningFlags[0] = warningFlags[1] = 0;
   for (uint32_t i = 0; i < bodyCount; ++i) {
@@ -114,9 +119,12 @@ void PhysicsIsland::Prepare() {
     body->linearVelocity = phys::Scale(body->linearVelocity, DampingFactor(body->linearDamping, params.dt));
     body->angularVelocity = phys::Scale(body->angularVelocity, DampingFactor(body->angularDamping, params.dt));
   }
+}
+
+void PhysicsIsland::PrepareJoints() {
   uint32_t rows = 0;
   for (uint32_t n = 0; n < jointCount; ++n) {
-    joints[n]->PrepareRows(params);
+    joints[n]->PrepareRows(*stepParams);
     rows += joints[n]->rowCount;
   }
   for (uint32_t n = 0; n < contactCount; ++n) rows += contacts[n]->rowCount;

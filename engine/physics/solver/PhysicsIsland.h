@@ -2,14 +2,16 @@
 // One island of a step: bodies joined by joints and contacts, solved together. The world
 // builds it, Prepare readies its bodies and counts its rows, Solve runs the constraint
 // solver on one scratch block, and Integrate moves the bodies and decides sleep. The
-// world runs the island-local half of that (AdvanceBodies) in the island's job and the
-// half that meets other islands and the game (PlaceBodies) on the stepping thread, island
-// by island in build order once every job has finished.
+// island-local halves (PrepareBodies, then Solve with AdvanceBodies) run in jobs; the
+// halves that call the game or meet other islands (PrepareJoints, whose joints call their
+// callbacks, and PlaceBodies) run on the stepping thread island by island in build order,
+// so the results are the same at any worker count.
 //
-//   island.Prepare();
-//   if (island.rowCount != 0) island.Solve(scratch);   // scratch of ScratchSize() bytes
-//   island.AdvanceBodies(notLastSubStep);
-//   ... after every island:  island.PlaceBodies();
+//   island.PrepareBodies();                             // job
+//   island.PrepareJoints();                             // stepping thread
+//   if (island.rowCount != 0) island.Solve(scratch);   // job; scratch of ScratchSize() bytes
+//   island.AdvanceBodies(notLastSubStep);              // job
+//   ... after every island:  island.PlaceBodies();      // stepping thread
 
 #include <cstdint>
 
@@ -58,6 +60,11 @@ struct PhysicsIsland {
 
   /// Per-body preparation, then the joints' row counts; sets rowCount.
   void Prepare();
+  /// The bodies' world inverse inertias, force sums and damping; island-local.
+  void PrepareBodies();
+  /// The joints' preparation (their callbacks and limit reports run here) after the
+  /// bodies'; sets rowCount.
+  void PrepareJoints();
   /// Fills the tentative velocities with the first pair of speed guards.
   void ComputeTentativeVelocities();
   /// The whole solve on a 16-byte aligned block of ScratchSize() bytes.
@@ -99,8 +106,6 @@ struct PhysicsIsland {
   PhysicsJoint** joints;
   ContactManifold** contacts;
   uint32_t rowCount;
-  /// The most rows Prepare can count, which the scratch slice is sized for.
-  uint32_t rowBound;
   // The island's scratch slice and the arrays carved from it.
   void* scratch;
   uint32_t scratchSize;

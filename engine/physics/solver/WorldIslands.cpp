@@ -1,9 +1,9 @@
-// The world's island solve: islands gathered depth-first from the awake bodies and handed
-// to the job workers in batches as they are built; a job prepares, solves and advances the
-// bodies of each island of its batch on the island's slice of the step's scratch block.
-// Once every job has finished, this thread places the bodies island by island in the
-// order they were built, so the results are the same at any worker count.
-#include <cassert>
+// The world's island solve, in two rounds of jobs over batches of consecutive islands:
+// islands gathered depth-first from the awake bodies go to the workers as they are built,
+// to prepare their bodies; then this thread prepares each island's joints (which call the
+// game) in build order and hands the island on to be solved and advanced on its slice of
+// the step's scratch block. Once every job has finished, this thread places the bodies
+// island by island in build order, so the results are the same at any worker count.
 #include <cstring>
 
 #include "engine/core/FatalError.h"
@@ -16,15 +16,37 @@ namespace zyn {
 
 namespace {
 
-/// Batches per thread (the workers and the waiting thread) that a step's islands are cut
+/// Batches per thread (the workers and the waiting thread) that a round of jobs is cut
 /// into, so that a thread that drew cheap islands takes another batch instead of idling.
 constexpr uint32_t kBatchesPerThread = 4;
-/// The least cost of a batch: about as much work as handing a job over costs many times.
+/// The least cost of a batch: enough work to outweigh handing a job over many times.
 constexpr uint32_t kMinBatchCost = 256;
-/// Cost of an island in rough units of work: a row weighs about what a body does twice.
+/// A row costs the solve about what two bodies cost the rest of the island's work.
 constexpr uint32_t kCostPerRow = 2;
 
-uint32_t IslandCost(const PhysicsIsland& island) { return island.bodyCount + kCostPerRow * island.rowBound; }
+/// Cuts a round's islands into consecutive batches of about equal cost. The goal comes
+/// from the same round of the last step, which the next step mostly repeats.
+class IslandBatches {
+ public:
+  IslandBatches(uint32_t lastTotal, uint32_t threads) {
+    const uint32_t share = lastTotal / (threads * kBatchesPerThread);
+    goal_ = share > kMinBatchCost ? share : kMinBatchCost;
+  }
+  /// Counts an island in; true when the batch it ends is full.
+  bool Add(uint32_t cost) {
+    cost_ += cost;
+    total_ += cost;
+    if (cost_ < goal_) return false;
+    cost_ = 0;
+    return true;
+  }
+  uint32_t Total() const { return total_; }
+
+ private:
+  uint32_t goal_;
+  uint32_t cost_ = 0;
+  uint32_t total_ = 0;
+};
 
 uintptr_t AlignUp(uintptr_t value) { return (value + kIslandScratchAlign - 1) & ~static_cast<uintptr_t>(kIslandScratchAlign - 1); }
 
@@ -38,35 +60,60 @@ T** CopyPointers(uint8_t** cursor, T* const* source, uint32_t count) {
 
 }  // namespace
 
-/// The time-step job over a batch of islands: input 0 is the batch's island pointers, input
-/// 1 the step parameters; each island works on its own slice of the batch's scratch.
+/// The islands of a batch job (input 0) and the step parameters (input 1), copied so that
+/// each island reads them from the running thread for the duration of its work.
+class IslandBatch {
+ public:
+  explicit IslandBatch(const Job& job)
+      : islands_(static_cast<PhysicsIsland* const*>(job.GetInput(0).data)),
+        count_(job.GetInput(0).size / static_cast<uint32_t>(sizeof(PhysicsIsland*))),
+        params_(*static_cast<const PhysicsStepParams*>(job.GetInput(1).data)) {}
+
+  /// Runs work on every island, pointed at the copied parameters meanwhile.
+  template <class Work>
+  void ForEach(Work work) const {
+    for (uint32_t i = 0; i < count_; ++i) {
+      PhysicsIsland& island = *islands_[i];
+      const PhysicsStepParams* shared = island.stepParams;
+      island.stepParams = &params_;
+      work(island);
+      island.stepParams = shared;
+    }
+  }
+
+ private:
+  PhysicsIsland* const* islands_;
+  uint32_t count_;
+  PhysicsStepParams params_;
+};
+
+/// The first round: the bodies of a batch of islands are prepared.
+class JobHarness_IslandPrepareJob final : public JobHarness {
+ public:
+  using JobHarness::JobHarness;
+  void Run() override {
+    IslandBatch(job_).ForEach([](PhysicsIsland& island) { island.PrepareBodies(); });
+  }
+};
+
+/// The time-step job over a batch of islands: each island with rows copies its body, joint
+/// and contact pointers into the start of its scratch slice and is solved on the rest;
+/// then its bodies are advanced. Parameter 0 is notLastSubStep.
 class JobHarness_TSProcessJob final : public JobHarness {
  public:
   using JobHarness::JobHarness;
   void Run() override {
-    const JobBlock batch = job_.GetInput(0);
-    PhysicsIsland* const* islands = static_cast<PhysicsIsland* const*>(batch.data);
-    const uint32_t count = batch.size / static_cast<uint32_t>(sizeof(PhysicsIsland*));
-    const PhysicsStepParams params = *static_cast<const PhysicsStepParams*>(job_.GetInput(1).data);
     const bool notLastSubStep = job_.GetParam(0) != 0;
-    for (uint32_t i = 0; i < count; ++i) Process(*islands[i], params, notLastSubStep);
-  }
-
- private:
-  static void Process(PhysicsIsland& island, const PhysicsStepParams& params, bool notLastSubStep) {
-    const PhysicsStepParams* shared = island.stepParams;
-    island.stepParams = &params;
-    island.Prepare();
-    assert(island.rowCount <= island.rowBound);
-    if (island.rowCount != 0) {
-      uint8_t* cursor = static_cast<uint8_t*>(island.scratch);
-      island.bodies = CopyPointers(&cursor, island.staticBodies, island.bodyCount);
-      island.joints = CopyPointers(&cursor, island.staticJoints, island.jointCount);
-      island.contacts = CopyPointers(&cursor, island.staticContacts, island.contactCount);
-      island.Solve(reinterpret_cast<void*>(AlignUp(reinterpret_cast<uintptr_t>(cursor))));
-    }
-    island.AdvanceBodies(notLastSubStep);
-    island.stepParams = shared;
+    IslandBatch(job_).ForEach([notLastSubStep](PhysicsIsland& island) {
+      if (island.rowCount != 0) {
+        uint8_t* cursor = static_cast<uint8_t*>(island.scratch);
+        island.bodies = CopyPointers(&cursor, island.staticBodies, island.bodyCount);
+        island.joints = CopyPointers(&cursor, island.staticJoints, island.jointCount);
+        island.contacts = CopyPointers(&cursor, island.staticContacts, island.contactCount);
+        island.Solve(reinterpret_cast<void*>(AlignUp(reinterpret_cast<uintptr_t>(cursor))));
+      }
+      island.AdvanceBodies(notLastSubStep);
+    });
   }
 };
 
@@ -121,17 +168,20 @@ PhysicsIsland* PhysicsWorld::TakeIsland(uint32_t index) {
   return new PhysicsIsland();
 }
 
-void PhysicsWorld::AddIslandJob(uint32_t first, uint32_t end, bool notLastSubStep) {
+void PhysicsWorld::AddIslandJob(JobRunFunction run, uint32_t first, uint32_t end, bool notLastSubStep) {
   PhysicsIsland* const* batch = islandList_ + first;
-  uint8_t* scratch = static_cast<uint8_t*>(batch[0]->scratch);
-  PhysicsIsland* last = batch[end - first - 1];
   Job job;
   job.Reset();
   job.AddInput(batch, static_cast<uint32_t>(sizeof(PhysicsIsland*)) * (end - first));
   job.AddInput(stepParams_, sizeof(PhysicsStepParams));
   job.PushParam(notLastSubStep ? 1u : 0u);
-  job.SetScratch(scratch, static_cast<uint32_t>(static_cast<uint8_t*>(last->scratch) + last->scratchSize - scratch));
-  job.run = &RunJobHarness<JobHarness_TSProcessJob>;
+  if (run == &RunJobHarness<JobHarness_TSProcessJob>) {
+    // The batch's scratch slices follow each other.
+    uint8_t* scratch = static_cast<uint8_t*>(batch[0]->scratch);
+    const PhysicsIsland& last = *batch[end - first - 1];
+    job.SetScratch(scratch, static_cast<uint32_t>(static_cast<uint8_t*>(last.scratch) + last.scratchSize - scratch));
+  }
+  job.run = run;
   jobChain_->AddJob(job);
 }
 
@@ -144,12 +194,14 @@ void PhysicsWorld::SolveIslands(float dt, bool notLastSubStep) {
   for (uint32_t i = 0; i < contactCount_; ++i) contacts_[i].flags &= static_cast<uint8_t>(~ContactManifold::kVisited);
   constexpr uint32_t kNoIsland = PhysicsBody::kAsleep | PhysicsBody::kImmovable | PhysicsBody::kVisited |
                                  PhysicsBody::kExcluded;
-  // Batches are cut by the cost of the last step, which the next one mostly repeats.
   const uint32_t threads = JobWorkerCount() + 1;
-  const uint32_t share = islandCostLastStep_ / (threads * kBatchesPerThread);
-  const uint32_t batchGoal = share > kMinBatchCost ? share : kMinBatchCost;
-  uint32_t bodyOffset = 0, jointOffset = 0, contactOffset = 0, scratchOffset = 0;
-  uint32_t batchFirst = 0, batchCost = 0, totalCost = 0;
+  constexpr JobRunFunction kPrepareJob = &RunJobHarness<JobHarness_IslandPrepareJob>;
+  constexpr JobRunFunction kSolveJob = &RunJobHarness<JobHarness_TSProcessJob>;
+
+  // Gathering, with the bodies of each full batch prepared meanwhile.
+  IslandBatches prepareBatches(bodyCostLastStep_, threads);
+  uint32_t bodyOffset = 0, jointOffset = 0, contactOffset = 0;
+  uint32_t batchFirst = 0;
   islandCount_ = 0;
   for (PhysicsBody* start = activeBodies_; start != nullptr; start = start->next) {
     if ((start->flags & kNoIsland) != 0) continue;
@@ -178,33 +230,43 @@ void PhysicsWorld::SolveIslands(float dt, bool notLastSubStep) {
     island->bodies = island->staticBodies;
     island->joints = island->staticJoints;
     island->contacts = island->staticContacts;
-    // The joints count their rows in the job: the slice is sized for the most they can have.
-    uint32_t rowBound = PhysicsIsland::kRowsPerJoint * joints;
-    for (uint32_t n = 0; n < contacts; ++n) rowBound += island->contacts[n]->rowCount;
-    island->rowBound = rowBound;
-    const uint32_t size = PhysicsIsland::JobScratchSizeFor(bodies, joints, contacts, rowBound);
+    if (prepareBatches.Add(bodies)) {
+      AddIslandJob(kPrepareJob, batchFirst, islandCount_, notLastSubStep);
+      batchFirst = islandCount_;
+    }
+  }
+  if (batchFirst != islandCount_) AddIslandJob(kPrepareJob, batchFirst, islandCount_, notLastSubStep);
+  bodyCostLastStep_ = prepareBatches.Total();
+  if (islandCount_ == 0) return;
+  jobChain_->Kick();
+  jobChain_->WaitAll();
+
+  // The joints in build order, each island then solved and advanced on its scratch slice.
+  IslandBatches solveBatches(solveCostLastStep_, threads);
+  uint32_t scratchOffset = 0;
+  batchFirst = 0;
+  for (uint32_t i = 0; i < islandCount_; ++i) {
+    PhysicsIsland* island = islandList_[i];
+    island->PrepareJoints();
+    const uint32_t size = island->JobScratchSize();
     if (scratchOffset + size > scratchBytes_) {
       FatalError("physics: island of %u bodies, %u joints, %u contacts and %u rows needs %u scratch bytes at %u of %u\n",
-                 bodies, joints, contacts, rowBound, size, scratchOffset, scratchBytes_);
+                 island->bodyCount, island->jointCount, island->contactCount, island->rowCount, size, scratchOffset,
+                 scratchBytes_);
     }
     island->scratch = scratchBlock_ + scratchOffset;
     island->scratchSize = size;
     scratchOffset += size;  // sizes are multiples of 16, so every slice stays aligned
-    const uint32_t cost = IslandCost(*island);
-    batchCost += cost;
-    totalCost += cost;
-    if (batchCost >= batchGoal) {
-      AddIslandJob(batchFirst, islandCount_, notLastSubStep);
-      batchFirst = islandCount_;
-      batchCost = 0;
+    if (solveBatches.Add(island->bodyCount + kCostPerRow * island->rowCount)) {
+      AddIslandJob(kSolveJob, batchFirst, i + 1, notLastSubStep);
+      batchFirst = i + 1;
     }
   }
-  if (batchFirst != islandCount_) AddIslandJob(batchFirst, islandCount_, notLastSubStep);
-  islandCostLastStep_ = totalCost;
-  if (islandCount_ != 0) {
-    jobChain_->Kick();
-    jobChain_->WaitAll();
-  }
+  if (batchFirst != islandCount_) AddIslandJob(kSolveJob, batchFirst, islandCount_, notLastSubStep);
+  solveCostLastStep_ = solveBatches.Total();
+  jobChain_->Kick();
+  jobChain_->WaitAll();
+
   for (uint32_t i = 0; i < islandCount_; ++i) {
     PhysicsIsland* island = islandList_[i];
     island->bodies = island->staticBodies;
