@@ -2,9 +2,10 @@
 // The rigid-body world: fixed pools of bodies, shapes, joints and contact manifolds sized
 // once by Init, a 32 x 32 table of pair handlers by collision class, the contact cache
 // that warm-starts the next step, and the step in fixed stages. Each step cuts the awake
-// bodies into islands and solves every island as a job on the job workers; integration
-// and sleep then run on the calling thread in the islands' order, so the result does not
-// depend on the number of workers.
+// bodies into islands and hands them to the job workers in batches, which prepare, solve
+// and advance their bodies; what calls the game or meets other islands (the joints'
+// preparation, the fast bodies' sweeps, moving the shapes, sleep) runs on the calling
+// thread in the islands' order, so the result does not depend on the number of workers.
 //
 //   zyn::PhysicsWorld world;
 //   world.Init({600, 1900, 100, 300, 1200, 15});
