@@ -18,6 +18,11 @@ constexpr float kEdgeEpsilon = 1.1920929e-07f;
 constexpr float kEdgePreference = 1.5f;
 /// Points a face clip can leave: four corners cut by four planes.
 constexpr uint32_t kClipPoints = 8;
+/// A face point this far above the face it rests on, as a share of the touching patch's
+/// smaller half width (a tilt of about 5.7 degrees), still becomes a contact. A box resting a
+/// little tilted so keeps its raised corners: the rows let them close their gap within the
+/// step, where with the touching corners alone the box would rest on one edge and topple.
+constexpr float kNearContactShare = 0.2f;
 
 bool NearZero(const Vector3& v) {
   return std::fabs(v.x) < kNearZero && std::fabs(v.y) < kNearZero && std::fabs(v.z) < kNearZero;
@@ -55,6 +60,11 @@ struct BoxFrame {
   Vector3 InFrame(const Vector3& v) const { return vec::Make(Dot3(v, axis[0]), Dot3(v, axis[1]), Dot3(v, axis[2])); }
 };
 
+/// The smaller half extent of a box face across the given axis.
+float SmallerInFaceHalf(const float half[3], int axis) {
+  return std::fmin(half[(axis + 1) % 3], half[(axis + 2) % 3]);
+}
+
 /// The chosen axis of a box-box test.
 struct SeparatingAxis {
   int code;
@@ -68,10 +78,14 @@ uint32_t FaceContacts(ContactHead* out, const BoxFrame& a, const BoxFrame& b, co
   const BoxFrame& incident = onA ? b : a;
   const int axis = (chosen.code - 1) % 3;
   const Vector3 referenceNormal = onA ? chosen.normal : vec::Neg(chosen.normal);
+  const Vector3 incidentDirection = incident.InFrame(referenceNormal);
+  const int incidentAxis = vec::LargestLane(vec::Abs(incidentDirection));
+  const float margin = kNearContactShare * std::fmin(SmallerInFaceHalf(reference.half, axis),
+                                                     SmallerInFaceHalf(incident.half, incidentAxis));
   BoxFace face;
   const Aabb incidentBox{vec::Make(-incident.half[0], -incident.half[1], -incident.half[2]),
                          vec::Make(incident.half[0], incident.half[1], incident.half[2])};
-  BoxIncidentFace(&face, incidentBox, incident.InFrame(referenceNormal));
+  BoxIncidentFace(&face, incidentBox, incidentDirection);
   Vector3 polygon[kClipPoints], clipped[kClipPoints];
   for (int i = 0; i < 4; ++i) polygon[i] = incident.ToWorld(face.corners[i]);
   uint32_t count = 4;
@@ -90,7 +104,7 @@ uint32_t FaceContacts(ContactHead* out, const BoxFrame& a, const BoxFrame& b, co
   uint32_t written = 0;
   for (uint32_t i = 0; i < count; ++i) {
     const float separation = Dot3(referenceNormal, polygon[i]) - faceOffset;
-    if (separation > 0.0f) continue;
+    if (separation > margin) continue;
     found[written++] = {vec::Sub(polygon[i], vec::Scale(referenceNormal, separation)), chosen.normal, separation, 0};
   }
   written = ReduceToFourContacts(found, written, chosen.normal);
@@ -168,15 +182,10 @@ uint32_t CollideSphereBox(ContactHead* out, const Vector3& sphereCentre, float r
 uint32_t CollideBoxPlane(ContactHead* out, const Vector3& boxCentre, const Quaternion& boxTurn,
                          const Vector3& halfExtents, const Vector3& planeNormal, float planeOffset) {
   const Vector3 n = ToLocal(boxTurn, planeNormal);
-  const Vector3 magnitude = vec::Abs(n);
-  int axis = 2;
-  if (magnitude.x > magnitude.y && magnitude.x > magnitude.z) {
-    axis = 0;
-  } else if (magnitude.y > magnitude.z) {
-    axis = 1;
-  }
+  const int axis = vec::LargestLane(vec::Abs(n));
   const float s = vec::Lane(n, axis) >= 0.0f ? 1.0f : -1.0f;
   const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+  const float margin = kNearContactShare * std::fmin(vec::Lane(halfExtents, u), vec::Lane(halfExtents, v));
   const float loop[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   uint32_t written = 0;
   for (const auto& corner : loop) {
@@ -186,7 +195,7 @@ uint32_t CollideBoxPlane(ContactHead* out, const Vector3& boxCentre, const Quate
     vec::SetLane(&local, v, corner[1] * vec::Lane(halfExtents, v));
     const Vector3 world = vec::Add(boxCentre, QuaternionRotate(boxTurn, local));
     const float separation = Dot3(planeNormal, world) - planeOffset;
-    if (separation > 0.0f) continue;
+    if (separation > margin) continue;
     out[written++] = {world, vec::Neg(planeNormal), separation, 0};
   }
   return written;

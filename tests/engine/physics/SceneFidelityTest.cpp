@@ -140,11 +140,11 @@ TEST(SceneFidelityTest, ALandedBodyRestsWithinTheContactSlop) {
     zyn::PhysicsBody* body = MakeSmallBody(f.world, sphere, V(0, 0, 30.0f));
     for (int step = 0; step < 300; ++step) f.world.Step(kHalfFrame, false);
     // Both shapes reach 2 units below their centre. The rows push out only what lies beyond
-    // the slop; a resting body keeps no more than that, give or take a hundredth of it for
-    // the error reduction still closing in.
+    // the slop, and the landing step's fall is pushed back before it: a resting body keeps
+    // no more than the slop.
     const float depth = 0.5f * kBoxSize - body->position.z;
     EXPECT_GT(depth, 0.0f) << sphere;
-    EXPECT_LE(depth, 1.01f * f.world.contactSlop) << sphere;
+    EXPECT_LE(depth, f.world.contactSlop) << sphere;
   }
 }
 
