@@ -18,11 +18,6 @@ constexpr float kEdgeEpsilon = 1.1920929e-07f;
 constexpr float kEdgePreference = 1.5f;
 /// Points a face clip can leave: four corners cut by four planes.
 constexpr uint32_t kClipPoints = 8;
-/// A face point this far above the face it rests on, as a share of the touching patch's
-/// smaller half width (a tilt of about 5.7 degrees), still becomes a contact. A box resting a
-/// little tilted so keeps its raised corners: the rows let them close their gap within the
-/// step, where with the touching corners alone the box would rest on one edge and topple.
-constexpr float kNearContactShare = 0.2f;
 
 bool NearZero(const Vector3& v) {
   return std::fabs(v.x) < kNearZero && std::fabs(v.y) < kNearZero && std::fabs(v.z) < kNearZero;
@@ -80,8 +75,8 @@ uint32_t FaceContacts(ContactHead* out, const BoxFrame& a, const BoxFrame& b, co
   const Vector3 referenceNormal = onA ? chosen.normal : vec::Neg(chosen.normal);
   const Vector3 incidentDirection = incident.InFrame(referenceNormal);
   const int incidentAxis = vec::LargestLane(vec::Abs(incidentDirection));
-  const float margin = kNearContactShare * std::fmin(SmallerInFaceHalf(reference.half, axis),
-                                                     SmallerInFaceHalf(incident.half, incidentAxis));
+  const float margin = NearContactMargin(
+      std::fmin(SmallerInFaceHalf(reference.half, axis), SmallerInFaceHalf(incident.half, incidentAxis)));
   BoxFace face;
   const Aabb incidentBox{vec::Make(-incident.half[0], -incident.half[1], -incident.half[2]),
                          vec::Make(incident.half[0], incident.half[1], incident.half[2])};
@@ -185,7 +180,7 @@ uint32_t CollideBoxPlane(ContactHead* out, const Vector3& boxCentre, const Quate
   const int axis = vec::LargestLane(vec::Abs(n));
   const float s = vec::Lane(n, axis) >= 0.0f ? 1.0f : -1.0f;
   const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-  const float margin = kNearContactShare * std::fmin(vec::Lane(halfExtents, u), vec::Lane(halfExtents, v));
+  const float margin = NearContactMargin(std::fmin(vec::Lane(halfExtents, u), vec::Lane(halfExtents, v)));
   const float loop[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   uint32_t written = 0;
   for (const auto& corner : loop) {
