@@ -82,8 +82,7 @@ uint32_t PrismContacts(ContactHead* out, uint32_t capacity, const BoxTriangleFra
     for (uint32_t k = 0; k < count; ++k) polygon[k] = clipped[k];
   }
   const int faceAxis = vec::LargestLane(vec::Abs(f.normal));
-  const float margin = NearContactMargin(
-      std::fmin(vec::Lane(f.half, (faceAxis + 1) % 3), vec::Lane(f.half, (faceAxis + 2) % 3)));
+  const float margin = NearContactMargin(vec::SmallerLaneAcross(f.half, faceAxis));
   uint32_t written = 0;
   for (uint32_t i = 0; i < count && written < capacity; ++i) {
     const float d = Dot3(f.normal, vec::Sub(polygon[i].position, f.corners[0]));
@@ -116,8 +115,7 @@ uint32_t ClipTriangleToBoxFace(ContactHead* out, uint32_t capacity, int axisCode
       for (uint32_t i = 0; i < count; ++i) polygon[i] = clipped[i];
     }
   }
-  const float margin =
-      NearContactMargin(std::fmin(vec::Lane(frame.half, (axis + 1) % 3), vec::Lane(frame.half, (axis + 2) % 3)));
+  const float margin = NearContactMargin(vec::SmallerLaneAcross(frame.half, axis));
   uint32_t written = 0;
   for (uint32_t i = 0; i < count && written < capacity; ++i) {
     const float separation = -Dot3(polygon[i].position, frame.normal) - vec::Lane(frame.half, axis);

@@ -52,13 +52,9 @@ struct BoxFrame {
     for (int i = 0; i < 3; ++i) p = vec::Add(p, vec::Scale(axis[i], vec::Lane(local, i)));
     return p;
   }
+  Vector3 Half() const { return vec::Make(half[0], half[1], half[2]); }
   Vector3 InFrame(const Vector3& v) const { return vec::Make(Dot3(v, axis[0]), Dot3(v, axis[1]), Dot3(v, axis[2])); }
 };
-
-/// The smaller half extent of a box face across the given axis.
-float SmallerInFaceHalf(const float half[3], int axis) {
-  return std::fmin(half[(axis + 1) % 3], half[(axis + 2) % 3]);
-}
 
 /// The chosen axis of a box-box test.
 struct SeparatingAxis {
@@ -75,8 +71,8 @@ uint32_t FaceContacts(ContactHead* out, const BoxFrame& a, const BoxFrame& b, co
   const Vector3 referenceNormal = onA ? chosen.normal : vec::Neg(chosen.normal);
   const Vector3 incidentDirection = incident.InFrame(referenceNormal);
   const int incidentAxis = vec::LargestLane(vec::Abs(incidentDirection));
-  const float margin = NearContactMargin(
-      std::fmin(SmallerInFaceHalf(reference.half, axis), SmallerInFaceHalf(incident.half, incidentAxis)));
+  const float margin = NearContactMargin(std::fmin(vec::SmallerLaneAcross(reference.Half(), axis),
+                                                   vec::SmallerLaneAcross(incident.Half(), incidentAxis)));
   BoxFace face;
   const Aabb incidentBox{vec::Make(-incident.half[0], -incident.half[1], -incident.half[2]),
                          vec::Make(incident.half[0], incident.half[1], incident.half[2])};
@@ -180,7 +176,7 @@ uint32_t CollideBoxPlane(ContactHead* out, const Vector3& boxCentre, const Quate
   const int axis = vec::LargestLane(vec::Abs(n));
   const float s = vec::Lane(n, axis) >= 0.0f ? 1.0f : -1.0f;
   const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-  const float margin = NearContactMargin(std::fmin(vec::Lane(halfExtents, u), vec::Lane(halfExtents, v)));
+  const float margin = NearContactMargin(vec::SmallerLaneAcross(halfExtents, axis));
   const float loop[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   uint32_t written = 0;
   for (const auto& corner : loop) {

@@ -29,6 +29,11 @@ inline int LargestLane(const Vector3& v) {
   if (v.x > v.y && v.x > v.z) return 0;
   return v.y > v.z ? 1 : 2;
 }
+/// The smaller of v's two lanes across the given one (for half extents: the smaller half
+/// width of the box face across that axis).
+inline float SmallerLaneAcross(const Vector3& v, int axis) {
+  return std::fmin(Lane(v, (axis + 1) % 3), Lane(v, (axis + 2) % 3));
+}
 /// v times the processor's reciprocal-square-root estimate of its xyz length squared.
 Vector3 FastNormalized(const Vector3& v);
 

@@ -169,7 +169,9 @@ TEST(SceneFidelityTest, ABoxSetDownALittleTiltedSettlesFlat) {
       EXPECT_GT(upright, 0.9999f) << onBox << " " << tilt;
       EXPECT_LT(std::hypot(box->position.x, box->position.y), 0.05f * kBoxSize) << onBox << " " << tilt;
       EXPECT_LT(box->angularVelocity.Length(), 1e-3f) << onBox << " " << tilt;
-      if (below != nullptr) EXPECT_LT(std::hypot(below->position.x, below->position.y), 0.05f * kBoxSize) << tilt;
+      if (below != nullptr) {
+        EXPECT_LT(std::hypot(below->position.x, below->position.y), 0.05f * kBoxSize) << tilt;
+      }
     }
   }
 }
