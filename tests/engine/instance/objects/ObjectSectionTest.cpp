@@ -619,6 +619,17 @@ const BrokenObject kBrokenObjects[] = {
        memcpy(section->data.data() + DescriptionOffset(*section) + offsetof(ObjectDescription, animationCount), &rows, 2);
      },
      "its animation list lies outside its section"},
+    {"OwnAnimationListWithoutADescriptionOutsideTheSection",
+     [](packer::ObjectContents& object, packer::SectionFileSection* section) {
+       if (section == nullptr) {
+         object.description = false;
+         return;
+       }
+       const uint16_t rows = 1;
+       memcpy(section->data.data() + offsetof(ObjectSectionData, animationCount), &rows, 2);
+       SetWord(*section, offsetof(ObjectSectionData, animations), 0x10000);
+     },
+     "its animation list lies outside its section"},
     {"DescriptionPastSection",
      [](auto&, packer::SectionFileSection* section) {
        if (section == nullptr) return;
