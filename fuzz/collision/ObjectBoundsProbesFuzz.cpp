@@ -17,17 +17,12 @@ namespace {
 
 constexpr size_t kMaxObjectSection = 1 << 16;
 
-bool InSection(const void* part, const uint8_t* block, size_t size) {
-  const auto* at = static_cast<const uint8_t*>(part);
-  return at >= block && at < block + size;
-}
-
-float ReadModels(const zyn::ObjectSectionData& data, const uint8_t* block, size_t size) {
+float ReadModels(const zyn::ObjectSectionData& data) {
   float sum = 0.0f;
-  if (data.models == nullptr || !InSection(data.models.Get(), block, size)) return sum;  // checked whole when inside
+  if (data.models == nullptr) return sum;
   for (uint32_t i = 0; i < data.modelCount; ++i) {
     const zyn::ObjectModel* model = data.models[i].Get();
-    if (model == nullptr || !InSection(model, block, size)) continue;
+    if (model == nullptr) continue;
     sum += model->boundsMinimum[0] + model->boundsMaximum[2];
     if (model->boneBounds == nullptr) continue;
     for (uint32_t bone = 0; bone < model->boneCount; ++bone) {
@@ -59,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto& object = *reinterpret_cast<const zyn::ObjectSectionData*>(block.get());
   const auto size32 = static_cast<uint32_t>(sectionSize);
   if (zyn::FindObjectBoundsFault(object, block.get(), size32) == nullptr) {
-    volatile float sink = ReadModels(object, block.get(), sectionSize);
+    volatile float sink = ReadModels(object);
     (void)sink;
   }
   if (zyn::FindObjectProbeFault(object, block.get(), size32) == nullptr) {

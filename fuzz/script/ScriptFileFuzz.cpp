@@ -1,7 +1,8 @@
 // A script section file as the game loads it: read from memory, each type section relocated
 // (internal pointers and types named by section id) and loaded by the script sections'
 // handler, the batch linked by the loader's pending-link step; every type the file's records
-// name that was accepted then answers its look-ups and makes an object (fuzz/script/ScriptTypeUse.h).
+// name that was accepted then answers its look-ups and makes an object (fuzz/script/ScriptTypeUse.h),
+// whose code runs under a step budget: code may loop without end, and no check can tell.
 // A fatal error is an expected answer to a broken file; a crash, a read or write outside a
 // section or a hang is a finding.
 //
@@ -16,6 +17,7 @@
 #include <map>
 
 #include "engine/resource/SectionFormat.h"
+#include "engine/script/execution/ScriptExec.h"
 #include "engine/script/types/ScriptSection.h"
 #include "engine/core/symbols/Symbol.h"
 #include "fuzz/script/ScriptTypeUse.h"
@@ -26,6 +28,7 @@
 namespace {
 
 constexpr uint8_t kScriptSections = 8;  // the section type of script types
+constexpr int64_t kStepBudget = 4096;     // per object made: enough for the seeds' code to run through
 
 std::string SampleText(const std::string& relative) {
   std::ifstream in(std::string(VALLORN_SOURCE_DIR) + "/data/" + relative, std::ios::binary);
@@ -89,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t id : ScriptSectionIds(data, size)) {
       zyn::ScriptType* type = zyn::ScriptSection::FindResource(id);
       if (type == nullptr || !type->IsLinked()) continue;
+      zyn::ScriptExec::SetStepBudget(kStepBudget);
       harness.Survives([&] {
         fuzz::AskLookUps(*type);
         fuzz::MakeObject(*type);

@@ -85,11 +85,13 @@ const char* FindObjectBoundsFault(const ObjectSectionData& data, const uint8_t* 
   if (!FiniteSize(data.boxMargin)) return "its box margin is negative or not finite";
   if (!OrderedBox(data.transformBox, data.transformBox + 3)) return "its transform box is not an ordered finite box";
   if (data.models == nullptr) return nullptr;
-  if (!InBlock(data.models.Get(), block, size)) return nullptr;
+  // The section's own words point into it only: a word no relocation made an address is no model.
+  if (!InBlock(data.models.Get(), block, size)) return "its model table lies outside its section";
   if (!ElementsInsideSection(data.models.Get(), data.modelCount, block, size)) return "its model table runs past its section";
   for (uint32_t i = 0; i < data.modelCount; ++i) {
     const ObjectModel* model = data.models[i].Get();
-    if (model == nullptr || !InBlock(model, block, size)) continue;
+    if (model == nullptr) continue;  // takes the shared default model
+    if (!InBlock(model, block, size)) return "a model record lies outside its section";
     // Checked before the record is read at all.
     if (!ElementsInsideSection(model, 1, block, size)) return "a model record runs past its section or is misaligned";
     if (const char* why = FindModelFault(*model, block, size)) return why;

@@ -12,8 +12,8 @@ namespace zyn {
 struct ObjectSectionData;
 
 /// Why the bounds of the object data in the `size` bytes at `block` cannot be used, or null
-/// when they can. A model table or models outside the block (the shared default model) are
-/// not checked; a table that starts inside must end inside.
+/// when they can. The model table and every model it names lie inside the block (an empty
+/// slot takes the shared default model later).
 const char* FindObjectBoundsFault(const ObjectSectionData& data, const uint8_t* block, uint32_t size);
 
 }  // namespace zyn

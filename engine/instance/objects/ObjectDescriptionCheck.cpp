@@ -37,19 +37,24 @@ const char* FindSegmentListFault(const ObjectDescription& description, const uin
   return nullptr;
 }
 
+const char* FindAnimationListFault(const AnimationListRecord* list, uint32_t count, const uint8_t* block, uint32_t size) {
+  if (list == nullptr || count == 0 || ElementsInsideSection(list, count, block, size)) return nullptr;
+  return "its animation list lies outside its section";
+}
+
 }  // namespace
 
 const char* FindObjectDescriptionFault(const ObjectSectionData& data, const uint8_t* block, uint32_t size) {
   const ObjectDescription* description = data.description.Get();
-  if (description == nullptr) return nullptr;
+  // Without a description the object data's own animation list is the one resolved.
+  if (description == nullptr) return FindAnimationListFault(data.animations.Get(), data.animationCount, block, size);
   if (!ElementsInsideSection(description, 1, block, size)) return "its description runs past its section";
   if (const char* why = FindSegmentListFault(*description, block, size)) return why;
   if (description->accessories != nullptr && description->accessoryCount != 0 &&
       !ElementsInsideSection(description->accessories.Get(), description->accessoryCount, block, size))
     return "its accessory pairs lie outside its section";
-  if (description->animations != nullptr && description->animationCount != 0 &&
-      !ElementsInsideSection(description->animations.Get(), description->animationCount, block, size))
-    return "its animation list lies outside its section";
+  if (const char* why = FindAnimationListFault(description->animations.Get(), description->animationCount, block, size))
+    return why;
   if (description->commands != nullptr) return FindCommandListFault(description->commands.Get(), block, size);
   return nullptr;
 }

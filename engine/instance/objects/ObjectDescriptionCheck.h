@@ -2,7 +2,7 @@
 // Checks the parts of an object's description that construction reads, before it reads any:
 // the description, its segment value lists, accessory pairs, animation list and command list
 // lie inside the object's own section (counts taken in 64 bits), and the command list ends
-// inside it.
+// inside it. Without a description, the object data's own animation list lies inside.
 //
 //   if (const char* why = zyn::FindObjectDescriptionFault(data, block, size))
 //     zyn::FatalError("Object %u is broken: %s\n", id, why);

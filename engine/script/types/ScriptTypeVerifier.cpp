@@ -340,6 +340,8 @@ class RecordChecker {
 
   const char* Method(const MethodRecord& method) const {
     if (!IsElement(record_.signatures, method.signature.Get())) return "method without its signature";
+    // Only binding installs a thunk; a word from the file would be called as code.
+    if (stage_ == VerifyStage::kLoad && method.IsNative() && method.thunk != 0) return "native method with a thunk in its data";
     const SignatureRecord& signature = *method.signature;
     for (uint32_t i = 0; i < signature.arguments.Count(); ++i)
       if (!Member(signature.arguments[i], method.localsSize, record_.structs.Count())) return "argument outside the locals";

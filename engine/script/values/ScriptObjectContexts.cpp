@@ -43,7 +43,9 @@ void ScriptObject::StartState() {
   if (entry == nullptr) return;
   ScriptSequence* context = nullptr;
   if (entry->IsNative()) {
-    if (entry->thunk != 0) context = reinterpret_cast<LatentThunk>(static_cast<uintptr_t>(entry->thunk))(this, 0, nullptr);
+    // The data may name any native as an entry: only a latent thunk is called in that form.
+    if (entry->thunk != 0 && entry->HasLatentThunk())
+      context = reinterpret_cast<LatentThunk>(static_cast<uintptr_t>(entry->thunk))(this, 0, nullptr);
   } else {
     context = new ScriptExec(this, entry, 0, nullptr, nullptr);
   }

@@ -496,6 +496,13 @@ void SetWord(packer::SectionFileSection& section, uint32_t offset, uint32_t word
   memcpy(section.data.data() + offset, &word, sizeof word);
 }
 
+// The pointer word at `offset` loses its relocation and holds `word`: a number, not an address.
+void LeaveUnrelocated(packer::SectionFileSection& section, uint32_t offset, uint32_t word) {
+  auto& pointers = section.relocations.internalPointers;
+  std::erase_if(pointers, [&](const auto& pointer) { return pointer.offset == offset; });
+  SetWord(section, offset, word);
+}
+
 uint32_t DescriptionOffset(const packer::SectionFileSection& section) {
   return PointerTarget(section, offsetof(ObjectSectionData, description));
 }
@@ -612,6 +619,17 @@ const BrokenObject kBrokenObjects[] = {
        memcpy(section->data.data() + DescriptionOffset(*section) + offsetof(ObjectDescription, animationCount), &rows, 2);
      },
      "its animation list lies outside its section"},
+    {"OwnAnimationListWithoutADescriptionOutsideTheSection",
+     [](packer::ObjectContents& object, packer::SectionFileSection* section) {
+       if (section == nullptr) {
+         object.description = false;
+         return;
+       }
+       const uint16_t rows = 1;
+       memcpy(section->data.data() + offsetof(ObjectSectionData, animationCount), &rows, 2);
+       SetWord(*section, offsetof(ObjectSectionData, animations), 0x10000);
+     },
+     "its animation list lies outside its section"},
     {"DescriptionPastSection",
      [](auto&, packer::SectionFileSection* section) {
        if (section == nullptr) return;
@@ -677,6 +695,17 @@ const BrokenObject kBrokenObjects[] = {
            pointer.target = static_cast<uint32_t>(section->data.size()) - 4;
      },
      "its model table runs past its section"},
+    {"ModelTableWordNotRelocated",
+     [](packer::ObjectContents&, packer::SectionFileSection* section) {
+       if (section != nullptr) LeaveUnrelocated(*section, DescriptionOffset(*section) + offsetof(ObjectDescription, models), 0xF00);
+     },
+     "its model table lies outside its section"},
+    {"ModelWordNotRelocated",
+     [](packer::ObjectContents&, packer::SectionFileSection* section) {
+       if (section == nullptr) return;
+       LeaveUnrelocated(*section, PointerTarget(*section, DescriptionOffset(*section) + offsetof(ObjectDescription, models)), 0xF00);
+     },
+     "a model record lies outside its section"},
     {"ProbeReferenceBeyondTheProbes",
      [](auto& object, auto*) {
        object.probes = {packer::ProbeOf({})};

@@ -105,6 +105,9 @@ TEST_F(ScriptTypeTest, FaultyRecordsAreRefused) {
          const uint32_t member = Target(s, offsetof(zyn::TypeRecord, members));
          Put(s, member, 2 | zyn::TypeDescriptor::kPairFlag << zyn::TypeDescriptor::kFlagsShift);
        }},
+      {"a native method whose thunk word comes from the file",
+       "type stverify 7201\n  method Touch native\n  endmethod\nend\n",
+       [](Section& s) { Put(s, Target(s, offsetof(zyn::TypeRecord, methods)) + offsetof(zyn::MethodRecord, thunk), 0x200); }},
       {"state entries disagreeing with the count", nullptr,
        [](Section& s) { s.data[offsetof(zyn::TypeRecord, stateCount)] = 0; }},
       {"an empty handler row", nullptr,

@@ -234,6 +234,54 @@ TEST_F(ScriptTypeTest, AnUnreachableObjectIsCollectedAndLetsItsTypeGo) {
   EXPECT_FALSE(zyn::ScriptType::IsLive(type));
 }
 
+uint32_t g_plainEntryCalls = 0;
+uint32_t g_latentEntryCalls = 0;
+void CountPlainEntryCall(void*, uint32_t, const uint32_t*, void*) { ++g_plainEntryCalls; }
+zyn::ScriptSequence* CountLatentEntryCall(void*, uint32_t, const uint32_t*) {
+  ++g_latentEntryCalls;
+  return nullptr;
+}
+
+// Binds the type's one native method (its state entry) in the latent or the plain form.
+class EntryNative final : public zyn::NativeScriptType {
+ public:
+  explicit EntryNative(bool latent) : NativeScriptType("test/entry", "stentry", false, false, 0, 0), latent_(latent) {}
+  bool Bind(zyn::ScriptType* type) override {
+    NativeScriptType::Bind(type);
+    return latent_ ? BindNative(0, &CountLatentEntryCall) : BindNative(0, &CountPlainEntryCall);
+  }
+
+ private:
+  bool latent_;
+};
+
+// A state's native entry is called in the latent form: a plain thunk there returns no
+// sequence, so it is not called at all.
+TEST_F(ScriptTypeTest, AStateEntryIsCalledOnlyWhenBoundAsALatentNative) {
+  for (const bool latent : {true, false}) {
+    ScopedNative registered(new EntryNative(latent));
+    LoadedScriptTypes types(Assemble(R"(
+type stentry 7151
+  package stPackE "test/entry"
+  state idle entry Touch
+  method Touch native
+  endmethod
+end
+)"));
+    zyn::ScriptType* type = types.Find(7151);
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(type->View().methods[0].thunk, 0u) << "bound";
+    g_plainEntryCalls = 0;
+    g_latentEntryCalls = 0;
+    ScriptObject* object = type->CreateObject();
+    GCObjectRef held(object);
+    object->Init();
+    EXPECT_EQ(g_latentEntryCalls, latent ? 1u : 0u) << latent;
+    EXPECT_EQ(g_plainEntryCalls, 0u) << latent;
+    EXPECT_EQ(object->ContextCount(), 0u) << latent;
+  }
+}
+
 TEST_F(ScriptTypeTest, BuiltInContainerMethodsWorkThroughTheirThunks) {
   const zyn::TypeDescriptor text{static_cast<uint32_t>(zyn::ValueKind::kString), 0, 0, nullptr};
   ScriptDynArrayImpl* array = ScriptDynArrayImpl::Create(&text);
