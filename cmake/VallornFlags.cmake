@@ -14,6 +14,9 @@ set(CMAKE_EXE_LINKER_FLAGS_CHECK "")
 # of this many, a third of the time of one unit a file. The files of one target must then not
 # repeat a name at file scope, and tests name the global support namespace as ::test.
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "Files per unity batch")
+# A library's batches are larger: most of a batch's time goes to the headers it reads, so a
+# batch of 64 files costs a third less per file than four of 16.
+set(VALLORN_LIBRARY_BATCH_SIZE 64 CACHE STRING "Files per unity batch of a subsystem library")
 
 # The linker: lld links the test trees' many executables several times faster than ld.bfd.
 set(VALLORN_LINKER "" CACHE STRING "Linker for -fuse-ld (empty: the compiler's default)")
