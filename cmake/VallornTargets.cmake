@@ -82,15 +82,21 @@ function(vallorn_test name)
     ENVIRONMENT "VALLORN_TEST=1" TIMEOUT 3600 LABELS "${ARG_LABELS}")
 endfunction()
 
-#   vallorn_bench(name SOURCES ... LIBS ...)
+#   vallorn_bench(name SOURCES ... LIBS ... [SMOKE_FILTER regex])
 # CTest runs each benchmark once for a moment (label "bench"), so a broken one is caught;
-# figures come from running it by hand.
+# figures come from running it by hand. A benchmark whose cases each run a whole scene a
+# fixed number of times (at every worker count) names in SMOKE_FILTER the few cases that
+# run for the moment: every case still runs when the benchmark is run by hand.
 function(vallorn_bench name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SMOKE_FILTER" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   vallorn_link_whole(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
-  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.001)
+  set(smoke --benchmark_min_time=0.001)
+  if(ARG_SMOKE_FILTER)
+    list(APPEND smoke "--benchmark_filter=${ARG_SMOKE_FILTER}")
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${smoke})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS bench)
 endfunction()

@@ -12,7 +12,7 @@ namespace zyn {
 namespace {
 
 // A time scale of 1.0 is one frame at this rate.
-constexpr float kFramesPerSecond = 30.0f;
+constexpr float kOrientationFramesPerSecond = 30.0f;
 
 }  // namespace
 
@@ -45,7 +45,7 @@ void MoveInstancePosition(Instance& instance, const Vector3& position) {
 }
 
 void UpdateInstanceCloth(Instance& instance) {
-  HierarchyAttachPartsSlot().Get().UpdateCloth(instance, GetFrameTimeScale().Get() / kFramesPerSecond);
+  HierarchyAttachPartsSlot().Get().UpdateCloth(instance, GetFrameTimeScale().Get() / kOrientationFramesPerSecond);
 }
 
 void UpdateAllInstanceCloth() {

@@ -23,7 +23,7 @@ namespace zyn {
 
 namespace {
 
-constexpr float kRadiansPerDegree = 0.017453292f;
+constexpr float kProxyRadiansPerDegree = 0.017453292f;
 constexpr float kInertiaScale = 100.0f;
 constexpr float kSleepLinearSpeed = 0.5f;
 constexpr float kSleepAngularSpeed = 0.01f;
@@ -34,7 +34,7 @@ constexpr float kLengthRate = 40.0f;
 constexpr float kTurnRate = 0.2f;
 constexpr float kOffsetRate = 20.0f;
 constexpr float kLongestDrive = 2.0f;
-constexpr float kFramesPerSecond = 30.0f;
+constexpr float kProxyFramesPerSecond = 30.0f;
 constexpr float kPushingForce = 1000.0f;
 /// Attach-point value types a state property may carry.
 constexpr uint32_t kAttachPointTypeA = 64;
@@ -70,7 +70,7 @@ uint32_t GameTime() { return DamageServicesSlot().Get().GameTimeMs(); }
 // A frame of dt frames in milliseconds; 0 for a step that is not a usable length.
 uint32_t FrameMilliseconds(float dt) {
   constexpr float kLongestFrameMs = 60000.0f;
-  const float ms = dt * 1000.0f / kFramesPerSecond;
+  const float ms = dt * 1000.0f / kProxyFramesPerSecond;
   return ms > 0.0f ? static_cast<uint32_t>(std::min(ms, kLongestFrameMs)) : 0u;
 }
 
@@ -229,8 +229,8 @@ void ProxyComponent::SetAttachPoint(const ProxyAttachPoint* point) {
   targetLength = point->length;
   targetOffset = Vector3{point->offset[0], point->offset[1], point->offset[2], 0.0f};
   Quaternion q;
-  q.FromEuler(Euler{point->eulerDegrees[0] * kRadiansPerDegree, point->eulerDegrees[1] * kRadiansPerDegree,
-                    point->eulerDegrees[2] * kRadiansPerDegree, kEulerOrderDefault});
+  q.FromEuler(Euler{point->eulerDegrees[0] * kProxyRadiansPerDegree, point->eulerDegrees[1] * kProxyRadiansPerDegree,
+                    point->eulerDegrees[2] * kProxyRadiansPerDegree, kEulerOrderDefault});
   attachOrientation = Normalised(q);
   const Vector3 before = GetAnchorPosition((flags & kPlaceAtMarker) != 0);
   attachPoint = point;
@@ -411,7 +411,7 @@ void ProxyComponent::Drive(float dt) {
   float force = maxForce;
   if (acceptedContacts >= 1) {
     const float u = GetVelocity().Length();
-    force = (u * speedForce + speedSquaredForce * u * u) * (body->mass * dt / kFramesPerSecond) + forceBase;
+    force = (u * speedForce + speedSquaredForce * u * u) * (body->mass * dt / kProxyFramesPerSecond) + forceBase;
   }
   SetMotorForces(force, force);
   EndContactFrame();
@@ -456,7 +456,7 @@ void ProxyComponent::OnContacts(const ContactPoint* batch, uint32_t count, float
     }
   }
   if (yielding) return;
-  const float f = GetVelocity().Length() * body->mass * (dt / kFramesPerSecond) + forceBase;
+  const float f = GetVelocity().Length() * body->mass * (dt / kProxyFramesPerSecond) + forceBase;
   SetMotorForces(f, pushing ? kPushingForce : f);
 }
 

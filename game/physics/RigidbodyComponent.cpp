@@ -16,7 +16,7 @@ namespace zyn {
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29577791868204f;
+constexpr float kRigidbodyDegreesPerRadian = 57.29577791868204f;
 /// Per-frame rates to per-second rates (and radians to degrees).
 constexpr float kPerSecond = 29.999998f;
 constexpr float kDegreesPerSecond = 1718.8733375604613f;
@@ -156,21 +156,21 @@ void RigidbodyComponent::UpdateJointWatches() {
 
 float RigidbodyComponent::PositionReadout(const PhysicsJoint& joint, uint32_t axis) {
   switch (static_cast<JointKind>(joint.kind)) {
-    case JointKind::kHinge: return axis == 0 ? joint.AngleAboutA3() * kDegreesPerRadian : 0.0f;
+    case JointKind::kHinge: return axis == 0 ? joint.AngleAboutA3() * kRigidbodyDegreesPerRadian : 0.0f;
     case JointKind::kCylinder:
       if (axis == 0) return joint.OffsetAlongB3();
-      return axis == 1 ? joint.AngleAboutA3() * kDegreesPerRadian : 0.0f;
+      return axis == 1 ? joint.AngleAboutA3() * kRigidbodyDegreesPerRadian : 0.0f;
     case JointKind::kSlider: return axis == 0 ? joint.OffsetAlongB3() : 0.0f;
     case JointKind::kPlanar:
       if (axis < 2) return joint.OffsetAlongA(axis);
-      return axis == 2 ? joint.AngleAboutA3() * kDegreesPerRadian : 0.0f;
+      return axis == 2 ? joint.AngleAboutA3() * kRigidbodyDegreesPerRadian : 0.0f;
     case JointKind::kUniversal:
-      if (axis == 0) return joint.AngleAboutA2() * kDegreesPerRadian;
-      return axis == 1 ? joint.AngleAboutB3() * kDegreesPerRadian : 0.0f;
+      if (axis == 0) return joint.AngleAboutA2() * kRigidbodyDegreesPerRadian;
+      return axis == 1 ? joint.AngleAboutB3() * kRigidbodyDegreesPerRadian : 0.0f;
     case JointKind::kSlidingUniversal:
       if (axis == 0) return joint.OffsetAlongA(2);
-      if (axis == 1) return joint.AngleAboutA3() * kDegreesPerRadian;
-      return axis == 2 ? joint.AngleAboutB1() * kDegreesPerRadian : 0.0f;
+      if (axis == 1) return joint.AngleAboutA3() * kRigidbodyDegreesPerRadian;
+      return axis == 2 ? joint.AngleAboutB1() * kRigidbodyDegreesPerRadian : 0.0f;
     case JointKind::kOrientationLock: return axis < 3 ? Lane(joint.GetSeparation(), axis) : 0.0f;
     default: return 0.0f;
   }

@@ -78,7 +78,7 @@ inline double Volume(const Aabb& box) {
 }
 
 /// A candidate of the sibling search and the growth its ancestors would take.
-struct SiblingCandidate {
+struct MarkupSiblingCandidate {
   BroadPhaseNode* node;
   double inherited;
 };
@@ -437,11 +437,11 @@ BroadPhaseNode* MarkupVolumeTree::FindSibling(const Aabb& box) const {
   const double leafVolume = Volume(box);
   BroadPhaseNode* best = root_;
   double bestCost = UnionVolume(box, root_->box);
-  SiblingCandidate stack[kTreeStackDepth];
+  MarkupSiblingCandidate stack[kTreeStackDepth];
   uint32_t size = 0;
   stack[size++] = {root_, 0.0};
   while (size > 0) {
-    const SiblingCandidate candidate = stack[--size];
+    const MarkupSiblingCandidate candidate = stack[--size];
     // The best may have improved since this candidate was pushed.
     if (leafVolume + candidate.inherited >= bestCost) continue;
     const double direct = UnionVolume(box, candidate.node->box);

@@ -31,7 +31,7 @@ Vector3 ToLocal(const Quaternion& turn, const Vector3& v) {
   return QuaternionRotate(back, v);
 }
 
-float SignOf(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+float PairSignOf(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
 /// A box's frame: centre, axes (rows) and half extents.
 struct BoxFrame {
@@ -107,8 +107,8 @@ uint32_t EdgeContact(ContactHead* out, const BoxFrame& a, const BoxFrame& b, con
   const int i = (chosen.code - 7) / 3, j = (chosen.code - 7) % 3;
   Vector3 onA = a.centre, onB = b.centre;
   for (int k = 0; k < 3; ++k) {
-    if (k != i) onA = vec::Add(onA, vec::Scale(a.axis[k], SignOf(Dot3(chosen.normal, a.axis[k])) * a.half[k]));
-    if (k != j) onB = vec::Add(onB, vec::Scale(b.axis[k], -SignOf(Dot3(chosen.normal, b.axis[k])) * b.half[k]));
+    if (k != i) onA = vec::Add(onA, vec::Scale(a.axis[k], PairSignOf(Dot3(chosen.normal, a.axis[k])) * a.half[k]));
+    if (k != j) onB = vec::Add(onB, vec::Scale(b.axis[k], -PairSignOf(Dot3(chosen.normal, b.axis[k])) * b.half[k]));
   }
   out[0] = {ClosestLinesMidpoint(onA, a.axis[i], onB, b.axis[j]), chosen.normal, chosen.separation, 0};
   return 1;
@@ -163,7 +163,7 @@ uint32_t CollideSphereBox(ContactHead* out, const Vector3& sphereCentre, float r
     }
   }
   Vector3 local{};
-  vec::SetLane(&local, axis, -SignOf(vec::Lane(d, axis)));
+  vec::SetLane(&local, axis, -PairSignOf(vec::Lane(d, axis)));
   out->normal = QuaternionRotate(boxTurn, local);
   out->separation = -radius - nearest;
   out->point = sphereCentre;
@@ -210,13 +210,13 @@ uint32_t CollideBoxBox(ContactHead* out, const Vector3& halfA, const Vector3& ha
     const float s = std::fabs(dA[i]) - a.half[i] - (absR[i][0] * b.half[0] + absR[i][1] * b.half[1] +
                                                     absR[i][2] * b.half[2]);
     if (s > 0.0f) return 0;
-    if (chosen.code == 0 || s > chosen.separation) chosen = {1 + i, s, vec::Scale(a.axis[i], SignOf(dA[i]))};
+    if (chosen.code == 0 || s > chosen.separation) chosen = {1 + i, s, vec::Scale(a.axis[i], PairSignOf(dA[i]))};
   }
   for (int j = 0; j < 3; ++j) {
     const float s = std::fabs(dB[j]) - b.half[j] - (absR[0][j] * a.half[0] + absR[1][j] * a.half[1] +
                                                     absR[2][j] * a.half[2]);
     if (s > 0.0f) return 0;
-    if (s > chosen.separation) chosen = {4 + j, s, vec::Scale(b.axis[j], SignOf(dB[j]))};
+    if (s > chosen.separation) chosen = {4 + j, s, vec::Scale(b.axis[j], PairSignOf(dB[j]))};
   }
   float edgeSeparation[3][3];
   for (int i = 0; i < 3; ++i) {
@@ -236,7 +236,7 @@ uint32_t CollideBoxBox(ContactHead* out, const Vector3& halfA, const Vector3& ha
       if (!(length > kEdgeEpsilon)) continue;
       if (!(length * chosen.separation < kEdgePreference * edgeSeparation[i][j])) continue;
       chosen = {7 + 3 * i + j, edgeSeparation[i][j] / length,
-                vec::Scale(axis, SignOf(Dot3(d, axis)) / length)};
+                vec::Scale(axis, PairSignOf(Dot3(d, axis)) / length)};
     }
   }
   if (chosen.separation > 0.0f) return 0;

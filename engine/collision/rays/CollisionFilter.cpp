@@ -15,7 +15,7 @@ constexpr uint32_t kLowHalf = 0xffff;
 constexpr bool Has(uint32_t word, uint32_t n) { return (word & (1u << n)) != 0; }
 
 /// Ray flag bits the owner rules read.
-enum : uint32_t { kRay3 = 3, kRay9 = 9, kRay17 = 17, kRay19 = 19, kRay23 = 23, kRay25 = 25, kRay28 = 28 };
+enum : uint32_t { kOwnerRay3 = 3, kOwnerRay9 = 9, kOwnerRay17 = 17, kOwnerRay19 = 19, kOwnerRay23 = 23, kOwnerRay25 = 25, kOwnerRay28 = 28 };
 
 /// Object flag bits (the object data's flag word) the owner rules read.
 enum : uint32_t { kObjectHiddenFromRays = 3, kObjectRayBit9 = 9, kObjectRayBit27 = 27 };
@@ -99,23 +99,23 @@ bool DynamicRayOwnerAllows(const RayFilterOwner& owner, uint32_t flags) {
   if (primitive != nullptr) {
     if (!primitive->IsEnabled()) return false;
     const uint8_t surface = CollisionPrimRef::GetSurfaceType(*primitive);
-    if (Has(flags, kRay25) && (surface == kSurfaceSeeThroughA || surface == kSurfaceSeeThroughB ||
+    if (Has(flags, kOwnerRay25) && (surface == kSurfaceSeeThroughA || surface == kSurfaceSeeThroughB ||
                                CollisionPrimRef::GetMode(*primitive, 1) != 0)) {
       return false;
     }
-    if (Has(flags, kRay17) && CollisionPrimRef::GetMode(*primitive, 0) != 0) return false;
+    if (Has(flags, kOwnerRay17) && CollisionPrimRef::GetMode(*primitive, 0) != 0) return false;
   }
-  if (owner.hasProxy && ((Has(flags, kRay25) && !Has(owner.proxyFlags, kProxySeenBy25)) ||
-                         (Has(flags, kRay28) && !Has(owner.proxyFlags, kProxySeenBy28)))) {
+  if (owner.hasProxy && ((Has(flags, kOwnerRay25) && !Has(owner.proxyFlags, kProxySeenBy25)) ||
+                         (Has(flags, kOwnerRay28) && !Has(owner.proxyFlags, kProxySeenBy28)))) {
     return false;
   }
   const uint32_t objectFlags = ObjectFlags(owner.instance);
-  if (!Has(flags, kRay9) && HiddenFromRays(owner.instance)) return false;
-  if (Has(flags, kRay23) && Has(objectFlags, kObjectRayBit9) &&
-      !(!Has(flags, kRay3) && Has(objectFlags, kObjectRayBit27))) {
+  if (!Has(flags, kOwnerRay9) && HiddenFromRays(owner.instance)) return false;
+  if (Has(flags, kOwnerRay23) && Has(objectFlags, kObjectRayBit9) &&
+      !(!Has(flags, kOwnerRay3) && Has(objectFlags, kObjectRayBit27))) {
     return false;
   }
-  if (Has(flags, kRay19) && (primitive == nullptr || (Has(objectFlags, kObjectRayBit9) &&
+  if (Has(flags, kOwnerRay19) && (primitive == nullptr || (Has(objectFlags, kObjectRayBit9) &&
                                                       Has(PrimitiveFlagWord(*primitive), kPrimFlagSkippedBy19)))) {
     return false;
   }

@@ -8,13 +8,13 @@ namespace {
 
 constexpr uint32_t Bit(uint32_t n) { return 1u << n; }
 
-bool Has(uint32_t word, uint32_t n) { return (word & Bit(n)) != 0; }
+bool HasRayBit(uint32_t word, uint32_t n) { return (word & Bit(n)) != 0; }
 
 bool HasAll(uint32_t word, uint32_t bits) { return (word & bits) == bits; }
 
 /// Mask bit set and exclusion bit clear in the entry's filter.
 bool MaskedIn(const CollisionFilter& filter, uint32_t n) {
-  return Has(filter.collideMask, n) && !Has(filter.excludeMask, n);
+  return HasRayBit(filter.collideMask, n) && !HasRayBit(filter.excludeMask, n);
 }
 
 /// Ray flag bits, by number.
@@ -34,28 +34,28 @@ constexpr uint32_t kClassFourBlindC = 0x002418c7;
 
 bool StaticRayFilterAllows(const CollisionModel& model, uint32_t flags) {
   const uint32_t w = model.flags, a = model.filterFlags, b = model.filterByte;
-  if (Has(w, 1)) return false;
-  if (Has(b, 6) && !Has(flags, kRay29)) return false;
-  if (!Has(b, 6) && Has(flags, kRay29) && !Has(flags, kRay28)) return false;
-  if (Has(flags, kRay16) && Has(b, 1)) return false;
-  if (Has(flags, kRay14) && !Has(a, 6)) return false;
-  if (Has(flags, kRay2) && !Has(a, 1)) return false;
-  if (Has(flags, kRay3) && !Has(a, 3)) return false;
-  if (Has(flags, kRay25) && Has(b, 2) && !(Has(flags, kRay23) && Has(b, 5) && Has(flags, kRay3))) return false;
-  if (Has(flags, kRay15) && !Has(a, 4)) return false;
-  if (Has(flags, kRay23) && Has(b, 3) && !(Has(b, 5) && Has(flags, kRay3))) return false;
-  if (Has(flags, kRay27) && Has(b, 4)) return false;
-  if (Has(flags, kRay5) && !Has(a, 13)) return false;
-  if (Has(flags, kRay4) && Has(a, 13)) return false;
-  if (Has(flags, kRay17) && Has(b, 7)) return false;
-  if (Has(flags, kRay19) && Has(b, 0) && Has(b, 3)) return false;
+  if (HasRayBit(w, 1)) return false;
+  if (HasRayBit(b, 6) && !HasRayBit(flags, kRay29)) return false;
+  if (!HasRayBit(b, 6) && HasRayBit(flags, kRay29) && !HasRayBit(flags, kRay28)) return false;
+  if (HasRayBit(flags, kRay16) && HasRayBit(b, 1)) return false;
+  if (HasRayBit(flags, kRay14) && !HasRayBit(a, 6)) return false;
+  if (HasRayBit(flags, kRay2) && !HasRayBit(a, 1)) return false;
+  if (HasRayBit(flags, kRay3) && !HasRayBit(a, 3)) return false;
+  if (HasRayBit(flags, kRay25) && HasRayBit(b, 2) && !(HasRayBit(flags, kRay23) && HasRayBit(b, 5) && HasRayBit(flags, kRay3))) return false;
+  if (HasRayBit(flags, kRay15) && !HasRayBit(a, 4)) return false;
+  if (HasRayBit(flags, kRay23) && HasRayBit(b, 3) && !(HasRayBit(b, 5) && HasRayBit(flags, kRay3))) return false;
+  if (HasRayBit(flags, kRay27) && HasRayBit(b, 4)) return false;
+  if (HasRayBit(flags, kRay5) && !HasRayBit(a, 13)) return false;
+  if (HasRayBit(flags, kRay4) && HasRayBit(a, 13)) return false;
+  if (HasRayBit(flags, kRay17) && HasRayBit(b, 7)) return false;
+  if (HasRayBit(flags, kRay19) && HasRayBit(b, 0) && HasRayBit(b, 3)) return false;
   return true;
 }
 
 bool DynamicRayFilterAllows(const CollisionGeomEntry& entry, uint8_t collisionClass, uint32_t flags) {
   const uint32_t k = collisionClass;
-  if ((k == 1 && !Has(flags, kRay21)) || (k == 2 && !Has(flags, kRay18)) || (k == 3 && !Has(flags, kRay20)) ||
-      (k == 5 && !Has(flags, kRay9)) || (k == 6 && !Has(flags, kRay26))) {
+  if ((k == 1 && !HasRayBit(flags, kRay21)) || (k == 2 && !HasRayBit(flags, kRay18)) || (k == 3 && !HasRayBit(flags, kRay20)) ||
+      (k == 5 && !HasRayBit(flags, kRay9)) || (k == 6 && !HasRayBit(flags, kRay26))) {
     return false;
   }
   if (k == 4 && (HasAll(flags, kClassFourBlindA) || HasAll(flags, kClassFourBlindB) ||
@@ -63,20 +63,20 @@ bool DynamicRayFilterAllows(const CollisionGeomEntry& entry, uint8_t collisionCl
     return false;
   }
   if ((k == 4 || k == 10) && HasAll(flags, kClassFourBlindB)) return false;
-  if (!Has(flags, kRay0)) return false;
-  if ((entry.type == kEntryBox && !Has(flags, kRay12)) || (entry.type == kEntrySphere && !Has(flags, kRay11))) {
+  if (!HasRayBit(flags, kRay0)) return false;
+  if ((entry.type == kEntryBox && !HasRayBit(flags, kRay12)) || (entry.type == kEntrySphere && !HasRayBit(flags, kRay11))) {
     return false;
   }
   const CollisionFilter& filter = entry.filter;
-  if (Has(flags, kRay6) && !MaskedIn(filter, 1)) return false;
-  if (Has(filter.category, 3) && !Has(flags, kRay26)) return false;
-  if (Has(filter.category, 4) && !Has(flags, kRay7)) return false;
-  if (Has(flags, kRay28) && !MaskedIn(filter, 6)) return false;
-  if (Has(filter.category, 5) && !Has(flags, kRay30)) return false;
-  if (Has(filter.category, 8) && !Has(flags, kRay30)) return false;
-  if (Has(filter.category, 9) && !Has(flags, kRay24)) return false;
-  if (Has(filter.category, 12) && !Has(flags, kRay8)) return false;
-  if ((Has(filter.collideMask, 13) && Has(flags, kRay4)) || (!Has(filter.collideMask, 13) && Has(flags, kRay5))) {
+  if (HasRayBit(flags, kRay6) && !MaskedIn(filter, 1)) return false;
+  if (HasRayBit(filter.category, 3) && !HasRayBit(flags, kRay26)) return false;
+  if (HasRayBit(filter.category, 4) && !HasRayBit(flags, kRay7)) return false;
+  if (HasRayBit(flags, kRay28) && !MaskedIn(filter, 6)) return false;
+  if (HasRayBit(filter.category, 5) && !HasRayBit(flags, kRay30)) return false;
+  if (HasRayBit(filter.category, 8) && !HasRayBit(flags, kRay30)) return false;
+  if (HasRayBit(filter.category, 9) && !HasRayBit(flags, kRay24)) return false;
+  if (HasRayBit(filter.category, 12) && !HasRayBit(flags, kRay8)) return false;
+  if ((HasRayBit(filter.collideMask, 13) && HasRayBit(flags, kRay4)) || (!HasRayBit(filter.collideMask, 13) && HasRayBit(flags, kRay5))) {
     return false;
   }
   return true;

@@ -5,13 +5,13 @@
 
 namespace zyn {
 namespace {
-uint32_t RoundUp(uint32_t value, uint32_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
+uint32_t RoundUpToStackAlignment(uint32_t value, uint32_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
 }  // namespace
 
 uint32_t ChunkHeaderBytes(uint32_t headerSize, uint32_t alignment) {
   const uint32_t heapAlignment = GameHeap().GetAlignment();
-  if (heapAlignment < alignment) return RoundUp(headerSize, heapAlignment) + (alignment - heapAlignment);
-  return RoundUp(headerSize, alignment);
+  if (heapAlignment < alignment) return RoundUpToStackAlignment(headerSize, heapAlignment) + (alignment - heapAlignment);
+  return RoundUpToStackAlignment(headerSize, alignment);
 }
 
 StackAllocator::StackAllocator(uint32_t /*initialSize*/, uint32_t chunkSize, uint32_t alignment)
@@ -79,7 +79,7 @@ uint32_t StackAllocator::RoundRequest(uint32_t size) const { return size; }
 
 void* StackAllocator::Alloc(size_t size, MemCategory /*category*/) {
   if (size >= 0x80000000) return nullptr;
-  const uint32_t bytes = RoundUp(size == 0 ? 1 : static_cast<uint32_t>(size), alignment_);
+  const uint32_t bytes = RoundUpToStackAlignment(size == 0 ? 1 : static_cast<uint32_t>(size), alignment_);
   if (chunks_ == nullptr || chunks_->remaining < bytes) {
     if (chunkSize_ == 0) return nullptr;
     const uint32_t usable = bytes > chunkSize_ ? bytes : chunkSize_;

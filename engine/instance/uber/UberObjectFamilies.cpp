@@ -28,7 +28,7 @@ constexpr EventId kActionDie = MakeEventId("evActionDie");
 constexpr EventId kActionDieSilent = MakeEventId("evActionDieSilent");
 constexpr EventId kActionHide = MakeEventId("evActionHide");
 constexpr EventId kRelocateLocal = MakeEventId("evControlRelocateLocal");
-constexpr EventId kControlSaveData = MakeEventId("evControlSaveData");
+constexpr EventId kUberControlSaveData = MakeEventId("evControlSaveData");
 
 constexpr uint32_t kNoFamily = 0;
 constexpr uint32_t kBankFamily = 4;
@@ -147,7 +147,7 @@ uintptr_t CompositeStateHandler(Instance* instance, const StateMessage& message)
     }
     return kMessageConsumed;
   }
-  if (message.id == kControlSaveData) {
+  if (message.id == kUberControlSaveData) {
     const EventManager* events = GetEventManager();
     const int32_t size = events != nullptr ? events->CurrentPayloadSize() : 0;
     if (message.argument != 0 && size > 0) {

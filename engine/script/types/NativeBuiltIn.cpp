@@ -17,7 +17,7 @@ template <class T>
 T* Receiver(void* self) {
   return static_cast<T*>(self);
 }
-const char* TextArgument(const uint32_t* arguments) { return Ptr32<const char>::FromWord(arguments[0]).Get(); }
+const char* BuiltInTextArgument(const uint32_t* arguments) { return Ptr32<const char>::FromWord(arguments[0]).Get(); }
 void StoreInt(void* result, int32_t value) {
   if (result != nullptr) memcpy(result, &value, sizeof value);
 }
@@ -31,13 +31,13 @@ void MapClear(void* self, uint32_t, const uint32_t*, void*) {
 }
 void MapFind(void* self, uint32_t, const uint32_t* arguments, void* result) {
   auto* map = Receiver<ScriptMapImpl>(self);
-  const char* key = TextArgument(arguments);
+  const char* key = BuiltInTextArgument(arguments);
   if (result != nullptr)
     *static_cast<uint8_t*>(result) = map != nullptr && key != nullptr && map->Find(key) != nullptr ? 1 : 0;
 }
 void MapErase(void* self, uint32_t, const uint32_t* arguments, void*) {
   auto* map = Receiver<ScriptMapImpl>(self);
-  const char* key = TextArgument(arguments);
+  const char* key = BuiltInTextArgument(arguments);
   if (map != nullptr && key != nullptr) map->Erase(key);
 }
 

@@ -11,7 +11,7 @@ uint16_t shape_detail::g_words[kMaxShapes + 1];
 namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFF;
-constexpr uint32_t kMaxNesting = 32;
+constexpr uint32_t kMaxSignatureNesting = 32;
 
 struct Shape {
   Array<uint32_t> code;
@@ -31,7 +31,7 @@ void PushPointer(Array<uint32_t>& out, const void* pointer) {
 // Writes what makes two types the same (the rules of SameType, structs by layout and
 // native values by descriptor) as words.
 bool Encode(const TypeDescriptor& type, Array<uint32_t>& out, uint32_t depth) {
-  if (depth > kMaxNesting) return false;
+  if (depth > kMaxSignatureNesting) return false;
   out.PushBack(type.typeWord & 0xFFFF);
   switch (type.Kind()) {
     case ValueKind::kFixedArray:

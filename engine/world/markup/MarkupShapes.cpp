@@ -10,7 +10,7 @@ namespace {
 
 Vector3 Point(float x, float y, float z) { return Vector3{x, y, z, 0.0f}; }
 Vector3 Plus(const Vector3& a, const Vector3& b) { return Point(a.x + b.x, a.y + b.y, a.z + b.z); }
-Vector3 Minus(const Vector3& a, const Vector3& b) { return Point(a.x - b.x, a.y - b.y, a.z - b.z); }
+Vector3 MarkupMinus(const Vector3& a, const Vector3& b) { return Point(a.x - b.x, a.y - b.y, a.z - b.z); }
 Vector3 Lower(const Vector3& a, const Vector3& b) { return Point(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)); }
 Vector3 Upper(const Vector3& a, const Vector3& b) { return Point(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)); }
 
@@ -63,8 +63,8 @@ MarkupShape BuildUnitMarkupPoints(const UnitMarkupRecord& record, const Vector3&
     lo = Lower(lo, out[j]);
     hi = Upper(hi, out[j]);
   }
-  shape.boxMinimum = Minus(lo, shape.centre);
-  shape.boxMaximum = Minus(hi, shape.centre);
+  shape.boxMinimum = MarkupMinus(lo, shape.centre);
+  shape.boxMaximum = MarkupMinus(hi, shape.centre);
   return shape;
 }
 
@@ -91,7 +91,7 @@ MarkupBox SegmentVolumeBox(const Vector3& a, const Vector3& b, const MarkupGrowt
   const Vector3 lo = Lower(Lower(a, b), Lower(a2, b2));
   const Vector3 hi = Upper(Upper(a, b), Upper(a2, b2));
   MarkupBox box;
-  box.minimum = Minus(lo, Point(growth.radius, growth.radius, growth.depth));
+  box.minimum = MarkupMinus(lo, Point(growth.radius, growth.radius, growth.depth));
   box.maximum = Plus(hi, Point(growth.radius, growth.radius, growth.height));
   box.minimum.z = std::min(box.minimum.z, box.maximum.z - kMinimumVolumeHeight);
   return box;
@@ -105,7 +105,7 @@ MarkupBox TurnedBoxVolume(const Vector3& centre, const Vector3& lo, const Vector
     extent[k] = std::fabs(row[0]) * half.x + std::fabs(row[1]) * half.y + std::fabs(row[2]) * half.z;
   }
   const Vector3 e = Point(extent[0], extent[1], extent[2]);
-  return {Minus(centre, e), Plus(centre, e)};
+  return {MarkupMinus(centre, e), Plus(centre, e)};
 }
 
 }  // namespace zyn

@@ -32,19 +32,19 @@ struct Cinstreams {
   uint32_t nextId = kFirstCinstreamId;
 };
 
-Cinstreams& State() {
+Cinstreams& CinstreamState() {
   static Cinstreams state;
   return state;
 }
 
 CinstreamSlot* FindSlot(uint32_t id) {
-  for (CinstreamSlot& slot : State().slots)
+  for (CinstreamSlot& slot : CinstreamState().slots)
     if (slot.stream != nullptr && slot.id == id) return &slot;
   return nullptr;
 }
 
 void FreeSlot(CinstreamSlot& slot) {
-  if (State().currentId == slot.id) State().currentId = 0;
+  if (CinstreamState().currentId == slot.id) CinstreamState().currentId = 0;
   delete slot.stream;
   slot = CinstreamSlot{};
 }
@@ -58,7 +58,7 @@ ServiceSlot<CinstreamServices>& CinstreamServicesSlot() {
 }
 
 uint32_t CreateCinstream(const char* name, int32_t unitId) {
-  Cinstreams& state = State();
+  Cinstreams& state = CinstreamState();
   CinstreamSlot* slot = nullptr;
   for (CinstreamSlot& candidate : state.slots) {
     if (candidate.stream != nullptr) continue;
@@ -86,7 +86,7 @@ Cinstream* FindCinstream(uint32_t id) {
 void PlayCinstream(uint32_t id) {
   CinstreamSlot* slot = FindSlot(id);
   if (slot == nullptr) return;
-  State().currentId = id;
+  CinstreamState().currentId = id;
   slot->stream->Start();
   CinstreamServices& services = CinstreamServicesSlot().Get();
   if (services.IsLoading()) services.WaitForStreamWhileLoading();
@@ -97,13 +97,13 @@ void CloseCinstream(uint32_t id) {
 }
 
 bool IsCurrentCinstreamReady() {
-  const Cinstream* stream = FindCinstream(State().currentId);
+  const Cinstream* stream = FindCinstream(CinstreamState().currentId);
   return stream != nullptr && stream->IsReady();
 }
 
 void UpdateCinstreams() {
   ++GetWorldFrameSteps().cinstreams;
-  for (CinstreamSlot& slot : State().slots) {
+  for (CinstreamSlot& slot : CinstreamState().slots) {
     if (slot.stream == nullptr) continue;
     if (slot.pendingListener != 0) {
       slot.stream->RegisterSounds(slot.pendingListener);
@@ -113,12 +113,12 @@ void UpdateCinstreams() {
   }
 }
 
-uint32_t CurrentCinstreamId() { return State().currentId; }
+uint32_t CurrentCinstreamId() { return CinstreamState().currentId; }
 
 void ResetCinstreams() {
-  for (CinstreamSlot& slot : State().slots)
+  for (CinstreamSlot& slot : CinstreamState().slots)
     if (slot.stream != nullptr) FreeSlot(slot);
-  State() = Cinstreams{};
+  CinstreamState() = Cinstreams{};
 }
 
 }  // namespace zyn

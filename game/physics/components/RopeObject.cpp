@@ -21,7 +21,7 @@ constexpr uint32_t kRopeSoundAnchor = 2;
 /// A detached end's particles scatter by up to this per axis.
 constexpr float kDetachJitter = 5.0f;
 
-Vector3 Sub(const Vector3& a, const Vector3& b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
+Vector3 RopeSub(const Vector3& a, const Vector3& b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
 float LengthSquared(const Vector3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 
 /// The settings of the simulated rope, in their stored order.
@@ -111,7 +111,7 @@ void RopeObject::OnJointRemoved(void* self, PhysicsJoint* joint) {
 bool RopeObject::Setup(const RopeDef& settings) {
   def = settings;  // may be the object's own
   Reset();
-  ropeLength = std::sqrt(LengthSquared(Sub(def.endA, def.endB)));
+  ropeLength = std::sqrt(LengthSquared(RopeSub(def.endA, def.endB)));
   if (ropeLength == 0.0f) {
     Log("rope: the two ends coincide");
     return false;
@@ -221,7 +221,7 @@ Vector3 RopeObject::GetEndB() const {
 void RopeObject::GetVisibleEnds(Vector3* a, Vector3* b) const {
   *a = GetEndA();
   *b = GetEndB();
-  const Vector3 d = Sub(*b, *a);
+  const Vector3 d = RopeSub(*b, *a);
   const float squared = LengthSquared(d);
   if (!(squared > kVisibleEndsLeast)) return;
   const float inverse = 1.0f / std::sqrt(squared);

@@ -118,7 +118,7 @@ void StrikeVictim(const InstanceHandle* handles, uint32_t, const void* payload) 
   parts.RunImpactFragments(*victim, subType, info);
 }
 
-Instance* OwnerOf(const PhysicsShape* shape) {
+Instance* ImpactOwnerOf(const PhysicsShape* shape) {
   const ShapeUserRecord* record = GetShapeUserRecord(shape);
   return record != nullptr ? record->owner : nullptr;
 }
@@ -149,8 +149,8 @@ void PostImpactDamage(PhysicsWorld& world, const ContactPoint* contacts, uint32_
   if (count == 0 || contacts[0].shape1 == nullptr || contacts[0].shape2 == nullptr) return;
   const PhysicsShape& a = *contacts[0].shape1;
   const PhysicsShape& b = *contacts[0].shape2;
-  Instance* p = OwnerOf(&a);
-  Instance* q = OwnerOf(&b);
+  Instance* p = ImpactOwnerOf(&a);
+  Instance* q = ImpactOwnerOf(&b);
   if (p == nullptr || q == nullptr || p == q) return;
   const ImpactHit pStruck = ReadHit(contacts[0], a, b);
   const ImpactHit qStruck = ReadHit(contacts[0], b, a);

@@ -294,7 +294,7 @@ TEST_F(LockFixture, WrittenSettingsAreReadAsTheControllerReadsThem) {
   packer::ByteLayout layout;
   layout.Append(12);   // not at the layout's start: pointers are offsets into it
   const uint32_t at = packer::WriteLimbLockSettings(layout, source);
-  test::LowPlacedLayout written(layout);
+  ::test::LowPlacedLayout written(layout);
   const auto* settings = written.As<LimbLockSettings>(at);
   const auto begin = reinterpret_cast<uintptr_t>(written.As<uint8_t>(0));
   const AnimDataExtent data = {begin, begin + written.size()};
@@ -313,7 +313,7 @@ TEST_F(LockFixture, WrittenSettingsAreReadAsTheControllerReadsThem) {
 
   packer::ByteLayout bare;
   const uint32_t none = packer::WriteLimbLockSettings(bare, {});
-  test::LowPlacedLayout writtenBare(bare);
+  ::test::LowPlacedLayout writtenBare(bare);
   EXPECT_EQ(writtenBare.As<LimbLockSettings>(none)->overrides.Get(), nullptr) << "no lists, no pointers";
 }
 

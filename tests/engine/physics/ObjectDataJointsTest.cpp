@@ -18,14 +18,14 @@ using zyn::PhysicsJoint;
 constexpr float kMax = std::numeric_limits<float>::max();
 
 // Object-data bytes with words written at offsets.
-struct Record {
+struct JointRecord {
   alignas(4) uint8_t bytes[192] = {};
   template <typename T>
-  Record& Put(uint32_t offset, T value) {
+  JointRecord& Put(uint32_t offset, T value) {
     std::memcpy(bytes + offset, &value, sizeof(T));
     return *this;
   }
-  Record& Pair(uint32_t offset, float a, float b) { return Put(offset, a).Put(offset + 4, b); }
+  JointRecord& Pair(uint32_t offset, float a, float b) { return Put(offset, a).Put(offset + 4, b); }
 };
 
 struct ObjectDataJointsTest : ::testing::Test, test::WorldFixture {
@@ -63,7 +63,7 @@ TEST_F(ObjectDataJointsTest, AKindWithoutACreationIsFatal) {
 
 TEST_F(ObjectDataJointsTest, LimitsTurnDegreesToRadiansOnTurningAxesAndFollowTheirFlags) {
   PhysicsJoint& hinge = Make(1);
-  zyn::ApplyJointLimits(hinge, Record().Pair(0, -45.0f, 45.0f).Put<uint8_t>(8, 1).bytes);
+  zyn::ApplyJointLimits(hinge, JointRecord().Pair(0, -45.0f, 45.0f).Put<uint8_t>(8, 1).bytes);
   float low = 0.0f;
   float high = 0.0f;
   hinge.GetLimits(0, &low, &high);
@@ -72,7 +72,7 @@ TEST_F(ObjectDataJointsTest, LimitsTurnDegreesToRadiansOnTurningAxesAndFollowThe
   EXPECT_TRUE(hinge.IsLimitEnabled(0));
 
   PhysicsJoint& cylinder = Make(2);  // axis 1 turns (first pair), axis 0 slides
-  zyn::ApplyJointLimits(cylinder, Record().Pair(0, -90.0f, 90.0f).Pair(8, -2.0f, 3.0f).Put<uint8_t>(17, 1).bytes);
+  zyn::ApplyJointLimits(cylinder, JointRecord().Pair(0, -90.0f, 90.0f).Pair(8, -2.0f, 3.0f).Put<uint8_t>(17, 1).bytes);
   cylinder.GetLimits(1, &low, &high);
   EXPECT_FLOAT_EQ(high, 1.5707964f);
   cylinder.GetLimits(0, &low, &high);
@@ -81,7 +81,7 @@ TEST_F(ObjectDataJointsTest, LimitsTurnDegreesToRadiansOnTurningAxesAndFollowThe
   EXPECT_FALSE(cylinder.IsLimitEnabled(1));
 
   PhysicsJoint& planar = Make(4);
-  zyn::ApplyJointLimits(planar, Record().Pair(16, -10.0f, 10.0f).Put<uint32_t>(24, 0x5).bytes);
+  zyn::ApplyJointLimits(planar, JointRecord().Pair(16, -10.0f, 10.0f).Put<uint32_t>(24, 0x5).bytes);
   EXPECT_TRUE(planar.IsLimitEnabled(0));
   EXPECT_FALSE(planar.IsLimitEnabled(1));
   EXPECT_TRUE(planar.IsLimitEnabled(2));
@@ -91,21 +91,21 @@ TEST_F(ObjectDataJointsTest, LimitsTurnDegreesToRadiansOnTurningAxesAndFollowThe
 
 TEST_F(ObjectDataJointsTest, MotorSpeedsAreMadePerFrameAndScaledAndNoForceIsUnlimited) {
   PhysicsJoint& hinge = Make(1);
-  zyn::ApplyJointMotors(hinge, Record().Pair(0, 30.0f, 0.0f).Put<uint8_t>(8, 1).bytes);
+  zyn::ApplyJointMotors(hinge, JointRecord().Pair(0, 30.0f, 0.0f).Put<uint8_t>(8, 1).bytes);
   EXPECT_FLOAT_EQ(hinge.motorSpeed[0], 0.017453293f) << "30 degrees a second";
   EXPECT_EQ(hinge.motorMaxForce[0], kMax) << "a force of 0 is unlimited";
 
   PhysicsJoint& slider = Make(3);
   slider.factor1 = 0.5f;  // force scale
   slider.factor2 = 2.0f;  // speed scale
-  zyn::ApplyJointMotors(slider, Record().Pair(0, 30.0f, 40.0f).bytes);
+  zyn::ApplyJointMotors(slider, JointRecord().Pair(0, 30.0f, 40.0f).bytes);
   EXPECT_FLOAT_EQ(slider.motorSpeed[0], 30.0f * 0.033333335f * 2.0f);
   EXPECT_FLOAT_EQ(slider.motorMaxForce[0], 20.0f);
   EXPECT_FALSE(slider.IsAxisFlagSet(0));
 }
 
 TEST_F(ObjectDataJointsTest, TheDriveTakesTheSetsOfItsKindAndModeThenTheCommonTail) {
-  Record drive;
+  JointRecord drive;
   for (uint32_t offset = 8; offset <= 52; offset += 4) drive.Put<float>(offset, static_cast<float>(offset));
   drive.Put<float>(56, 1.5f).Put<uint8_t>(60, 7).Put<uint32_t>(68, 0x2);
 
@@ -140,7 +140,7 @@ TEST_F(ObjectDataJointsTest, TheDriveTakesTheSetsOfItsKindAndModeThenTheCommonTa
 }
 
 TEST_F(ObjectDataJointsTest, AFullDefinitionTakesItsLimitsMotorsAndDriveByItsEnableBits) {
-  Record definition;
+  JointRecord definition;
   definition.Put<uint32_t>(4, 0).Put<float>(8, 3.0f).Put<float>(12, 4.0f);
   definition.Pair(72, -90.0f, 90.0f).Pair(80, -1.0f, 1.0f).Pair(88, 60.0f, 5.0f).Pair(96, 3.0f, 0.0f);
   definition.Put<uint32_t>(104, 0x2 | 0x4);  // limit of axis 0, motor of axis 1
@@ -156,7 +156,7 @@ TEST_F(ObjectDataJointsTest, AFullDefinitionTakesItsLimitsMotorsAndDriveByItsEna
   EXPECT_FLOAT_EQ(cylinder.motorSpeed[0], 3.0f * 0.033333335f);
   EXPECT_EQ(cylinder.rowSoftness[2], 4.0f) << "the drive record at the start, mode 0";
 
-  Record rope;
+  JointRecord rope;
   rope.Put<uint32_t>(104 + 4, 1).Put<float>(104 + 16, 9.0f).Put<float>(56, 0.5f);
   PhysicsJoint& ropeJoint = Make(5);
   ropeJoint.kind = static_cast<uint8_t>(zyn::JointKind::kRope);  // a rope made elsewhere

@@ -30,7 +30,7 @@ namespace zyn {
 namespace {
 
 constexpr EventId kCollideForceEvent = MakeEventId(kEventCollideForce);
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kExplosionTwoPi = 6.2831855f;
 /// The portable object's id: its holder is spared like a carrier.
 constexpr uint32_t kPortableObjectId = 50;
 /// Object data flag: the object ignores knock-back.
@@ -104,7 +104,7 @@ void SendKnockBack(Instance& target, Instance* source, const Vector3& away, floa
                    const ExplosionParams& params, CollideForceMessage* shared) {
   Vector3 direction = away;
   float heading = HeadingOf(direction);
-  if (!direction.IsNormalizable()) heading -= kTwoPi;
+  if (!direction.IsNormalizable()) heading -= kExplosionTwoPi;
   const float strength = KnockBackStrength(params.centreStrength, params.edgeStrength, falloff);
   if (!IsCharacter(target)) {
     if (target.objectData != nullptr && (target.objectData->flags & kIgnoresKnockBack) != 0) return;

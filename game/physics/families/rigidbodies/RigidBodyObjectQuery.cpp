@@ -53,7 +53,7 @@ enum RigidBodyQueryId : uint32_t {
   kQuerySplineValueB = 316,
   kQueryAtomCentreX = 317,
   kQueryAtomCentreZ = 319,
-  kQueryJointCount = 320,
+  kObjectQueryJointCount = 320,
   kQueryAtomWithMarker = 347,
 };
 /// Byte 2 of a sphere record that marks the sphere query 229 looks for.
@@ -282,7 +282,7 @@ uintptr_t RigidBodyObject::Query(Instance* object, uint32_t queryId) {
     case kQueryAtomCentreX + 1:
     case kQueryAtomCentreZ:
       return AtomCentre(state, queryId, a);
-    case kQueryJointCount:
+    case kObjectQueryJointCount:
       return state.data.JointCount();
     case kQueryBodyCount:
       return static_cast<uintptr_t>(state.atomCount);

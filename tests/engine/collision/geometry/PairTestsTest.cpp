@@ -18,7 +18,7 @@ namespace {
 using test::ExpectNear;
 using vec::Make;
 
-constexpr Quaternion kUnturned = {0, 0, 0, 1};
+constexpr Quaternion kPairUnturned = {0, 0, 0, 1};
 constexpr float kEighth = 0.78539816f;
 
 TEST(PairTestsTest, SpheresCoincidingTouchingAndApart) {
@@ -47,7 +47,7 @@ TEST(PairTestsTest, SphereAgainstBoxOutsideAndInside) {
   ExpectNear(c.point, Make(0, 0, 2));
   EXPECT_EQ(CollideSphereBox(&c, Make(0, 0, 3.5f), 1.0f, Make(0, 0, 0), turn, Make(1, 1, 2)), 0u);
   // Inside, as far from the x face as from the y face: out along x.
-  ASSERT_EQ(CollideSphereBox(&c, Make(0.5f, 0.5f, 0), 0.25f, Make(0, 0, 0), kUnturned, Make(1, 1, 3)), 1u);
+  ASSERT_EQ(CollideSphereBox(&c, Make(0.5f, 0.5f, 0), 0.25f, Make(0, 0, 0), kPairUnturned, Make(1, 1, 3)), 1u);
   ExpectNear(c.normal, Make(-1, 0, 0));
   EXPECT_FLOAT_EQ(c.separation, -0.75f);
   ExpectNear(c.point, Make(0.5f, 0.5f, 0));
@@ -64,31 +64,31 @@ TEST(PairTestsTest, BoxesOnPlanes) {
     ExpectNear(c[i].normal, Make(0, 0, -1));
     EXPECT_NEAR(c[i].separation, -0.01f, 5e-4f);
   }
-  EXPECT_EQ(CollideBoxPlane(c, Make(0, 0, 1.5f), kUnturned, Make(1, 1, 1), up, 0.0f), 0u);
-  EXPECT_EQ(CollideBoxPlane(c, Make(0, 0, 0.9f), kUnturned, Make(1, 1, 1), up, 0.0f), 4u);
+  EXPECT_EQ(CollideBoxPlane(c, Make(0, 0, 1.5f), kPairUnturned, Make(1, 1, 1), up, 0.0f), 0u);
+  EXPECT_EQ(CollideBoxPlane(c, Make(0, 0, 0.9f), kPairUnturned, Make(1, 1, 1), up, 0.0f), 4u);
 }
 
 TEST(PairTestsTest, BoxBoxFacesEdgesAndTheBoundary) {
   ContactHead c[4];
   const Vector3 half = Make(1, 1, 1);
   // Stacked with a face separation of exactly 0: four contacts on the shared face.
-  ASSERT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0.5f, 0.25f, 2), kUnturned, kUnturned), 4u);
+  ASSERT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0.5f, 0.25f, 2), kPairUnturned, kPairUnturned), 4u);
   for (const ContactHead& contact : c) {
     ExpectNear(contact.normal, Make(0, 0, 1));
     EXPECT_EQ(contact.separation, 0.0f);
     EXPECT_NEAR(contact.point.z, 1.0f, 1e-5f);
   }
-  EXPECT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0.5f, 0.25f, 2.001f), kUnturned, kUnturned), 0u);
+  EXPECT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0.5f, 0.25f, 2.001f), kPairUnturned, kPairUnturned), 0u);
   // Turned a little about z and sunk 0.1: the edge axes come within the factor 1.5 of the face
   // (several match it), so the face is kept and gives the clipped points.
   const Quaternion twist = Quaternion::FromAxisAngle(Make(0, 0, 1), 0.2f);
-  ASSERT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0.2f, 0.1f, 1.9f), kUnturned, twist), 4u);
+  ASSERT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0.2f, 0.1f, 1.9f), kPairUnturned, twist), 4u);
   for (const ContactHead& contact : c) {
     ExpectNear(contact.normal, Make(0, 0, 1));
     EXPECT_NEAR(contact.separation, -0.1f, 1e-4f);
   }
   // Penetrating by 0.1 from below: the normal still runs from A to B.
-  ASSERT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0, 0, -1.9f), kUnturned, kUnturned), 4u);
+  ASSERT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0, 0, -1.9f), kPairUnturned, kPairUnturned), 4u);
   ExpectNear(c[0].normal, Make(0, 0, -1));
   EXPECT_NEAR(c[0].separation, -0.1f, 1e-5f);
   // Two ridges crossing: one contact between the edges.
@@ -102,7 +102,7 @@ TEST(PairTestsTest, BoxBoxFacesEdgesAndTheBoundary) {
   EXPECT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0, 0, reach + 0.1f), ridgeX, ridgeY), 0u);
   // A turned box touching a face with its corner region: faces win unless an edge is clearly better.
   ASSERT_GE(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0, 0, 2.3f),
-                          kUnturned, Quaternion::FromAxisAngle(Make(1, 0, 0), kEighth)),
+                          kPairUnturned, Quaternion::FromAxisAngle(Make(1, 0, 0), kEighth)),
             1u);
   ExpectNear(c[0].normal, Make(0, 0, 1));
 }
@@ -165,7 +165,7 @@ CollisionGeomEntry Entry(CollisionEntryType type, const Vector3& at) {
   CollisionGeomEntry entry{};
   entry.type = type;
   entry.position = at;
-  entry.orientation = kUnturned;
+  entry.orientation = kPairUnturned;
   return entry;
 }
 

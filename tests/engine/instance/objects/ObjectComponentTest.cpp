@@ -16,7 +16,7 @@ namespace {
 
 std::vector<std::string> g_offers;
 
-class RecordingMessageParts final : public DefaultMessageParts {
+class RecordingComponentMessageParts final : public DefaultMessageParts {
  public:
   void RunGrappleScriptHandler(Instance&, bool grappled) override {
     g_offers.push_back(grappled ? "script grappled" : "script detached");
@@ -52,7 +52,7 @@ class ObjectComponentTest : public testing::Test {
   }
 
   ::test::InstanceWorld world_;
-  RecordingMessageParts parts_;
+  RecordingComponentMessageParts parts_;
   ScopedService<DefaultMessageParts> use_{DefaultMessagePartsSlot(), parts_};
   Instance& crate_ = world_.Add(1);
 };

@@ -42,15 +42,15 @@ const zyn::EventId kDamaged = zyn::MakeEventId("evObjectDamaged");
 const zyn::EventId kCollideForce = zyn::MakeEventId(zyn::kEventCollideForce);
 
 /// What each instance was told, by unique id.
-struct Heard {
+struct HeardDamage {
   std::vector<zyn::DamageInfo> damage;
   std::vector<zyn::CollideForceMessage> knockBack;
 };
-std::map<uint32_t, Heard>* g_heard = nullptr;
+std::map<uint32_t, HeardDamage>* g_heard = nullptr;
 
 void RecordExplosionMessage(zyn::Instance* instance, uint32_t id, const void* data) {
   if (g_heard == nullptr || data == nullptr) return;
-  Heard& heard = (*g_heard)[instance->uniqueId];
+  HeardDamage& heard = (*g_heard)[instance->uniqueId];
   if (id == kDamaged) heard.damage.push_back(*static_cast<const zyn::DamageInfo*>(data));
   // Damage type 1 also brings the health layer's own hit feedback, which has no kind word of 0 or 2.
   if (id == kCollideForce) {
@@ -123,7 +123,7 @@ class ExplosionTest : public testing::Test {
   }
 
   ::test::InstanceWorld world;
-  std::map<uint32_t, Heard> heard;
+  std::map<uint32_t, HeardDamage> heard;
   BlastRecorder client;
   ScriptedExplosionParts parts;
   zyn::ScopedService<zyn::MultibodySystem> useClient;
@@ -148,7 +148,7 @@ TEST_F(ExplosionTest, TheRingDecidesReachAndTheDamageFallsOffFromTheInnerRadius)
   for (const Row& row : rows) At(row.id, row.at);
   zyn::ApplyExplosionDamage(Blast(&source));
   for (const Row& row : rows) {
-    const Heard& h = heard[row.id];
+    const HeardDamage& h = heard[row.id];
     if (row.amount == 0) {
       EXPECT_TRUE(h.damage.empty()) << row.id;
       EXPECT_TRUE(h.knockBack.empty()) << row.id;

@@ -12,7 +12,7 @@ namespace {
 
 using zyn::Vector3;
 
-constexpr float kGravity = 9.8f;
+constexpr float kThrowGravity = 9.8f;
 const Vector3 kStart = {0, 0, 0, 0};
 const Vector3 kTarget = {10, 0, 0, 0};
 
@@ -67,10 +67,10 @@ TEST(SolveThrow, TakesTheFirstSpeedThatReachesAndFallsBackToTheFirst) {
   for (const auto& c : cases) {
     ThrowScene scene;
     scene.parts.reachingSpeed = c.reaching;
-    const Vector3 v = zyn::SolveThrow(kStart, kTarget, c.speeds, kGravity, 1.0f);
+    const Vector3 v = zyn::SolveThrow(kStart, kTarget, c.speeds, kThrowGravity, 1.0f);
     EXPECT_NEAR(v.Length(), c.expectedSpeed, 1e-3f) << c.reaching;
     EXPECT_EQ(scene.parts.queries.size(), c.checks) << c.reaching;
-    const Vector3 solved = zyn::SolveLaunchVelocity(kStart, kTarget, c.expectedSpeed, kGravity);
+    const Vector3 solved = zyn::SolveLaunchVelocity(kStart, kTarget, c.expectedSpeed, kThrowGravity);
     EXPECT_EQ(v.z, solved.z);
   }
 }

@@ -34,7 +34,7 @@ using zyn::MakeEventId;
 using zyn::Vector3;
 using zyn::VehicleFamilyData;
 using zyn::VehicleState;
-namespace family = zyn::VehicleFamily;
+namespace vehicleFamily = zyn::VehicleFamily;
 
 std::vector<uint32_t> g_riderMessages;
 std::vector<zyn::DamageMessage> g_riderDamage;  // the damage messages the rider received, copied
@@ -185,20 +185,20 @@ struct VehicleTest : ::testing::Test {
     parts.record = std::as_bytes(std::span(&data, 1));
     body = test::MakeBox(scene.World(), 10.0f, V(2, 2, 2), V(0, 0, 0));
     parts.body = body;
-    bike = &scene.instances.Add(700, &family::HandleMessage, &family::Query);
+    bike = &scene.instances.Add(700, &vehicleFamily::HandleMessage, &vehicleFamily::Query);
     rider = &scene.instances.Add(701, &RecordRiderMessage);
     owner = &scene.instances.Add(702);
   }
   ~VehicleTest() override {
     if (zyn::FindVehicleState(bike) != nullptr) {
       zyn::GetObjectComponent(bike)->stateFlags |= zyn::ObjectComponent::kBeingRemoved;
-      family::Init(bike, nullptr);
+      vehicleFamily::Init(bike, nullptr);
     }
   }
 
   void Birth() {
     parts.record = std::as_bytes(std::span(&data, 1));
-    family::Init(bike, nullptr);
+    vehicleFamily::Init(bike, nullptr);
   }
   VehicleState& State() { return *zyn::FindVehicleState(bike); }
   FakeVehicle& Car() { return *parts.vehicle; }
@@ -255,7 +255,7 @@ TEST_F(VehicleTest, BirthParksTheVehicleAndFillsTheOwnersSlotTeardownEmptiesIt) 
   EXPECT_EQ(parts.animations, std::vector<int>{1005}) << "the park animation, looping";
   EXPECT_EQ(parts.slots.spawnedVehicle, bike);
   zyn::GetObjectComponent(bike)->stateFlags |= zyn::ObjectComponent::kBeingRemoved;
-  family::Init(bike, nullptr);
+  vehicleFamily::Init(bike, nullptr);
   EXPECT_EQ(parts.slots.spawnedVehicle, nullptr);
   EXPECT_EQ(g_riderMessages, std::vector<uint32_t>{MakeEventId("evVehicleForcedDismount")});
   EXPECT_EQ(parts.released, 1);
@@ -264,7 +264,7 @@ TEST_F(VehicleTest, BirthParksTheVehicleAndFillsTheOwnersSlotTeardownEmptiesIt) 
 
 TEST_F(VehicleTest, AVehicleWithoutItsRecordIsNotMade) {
   parts.record = std::as_bytes(std::span(&data, 1)).first(100);
-  family::Init(bike, nullptr);
+  vehicleFamily::Init(bike, nullptr);
   EXPECT_EQ(zyn::FindVehicleState(bike), nullptr);
   EXPECT_EQ(parts.vehicle, nullptr);
 }
@@ -294,7 +294,7 @@ TEST_F(VehicleTest, AnAnimationOfNoneFinishesAtTheNextStep) {
   Birth();
   Send("evObjectInteractStart");
   EXPECT_NE(State().stateFlags & VehicleState::kAnimationDoneRequest, 0u);
-  family::Process(bike, nullptr);
+  vehicleFamily::Process(bike, nullptr);
   EXPECT_EQ(State().stateFlags & VehicleState::kAnimationDoneRequest, 0u);
   EXPECT_EQ(State().vehicleMode, zyn::kVehicleRidden) << "evAnimationDone came at once";
 }
@@ -307,8 +307,8 @@ TEST_F(VehicleTest, AWreckKeepsTellingTheRiderToDieAndAPuppetIgnoresTheProcessSt
   EXPECT_EQ(State().vehicleMode, zyn::kVehicleWrecked);
   EXPECT_EQ(parts.slots.spawnedVehicle, nullptr);
   EXPECT_FLOAT_EQ(body->shapes->friction, 0.3f);
-  family::Process(bike, nullptr);
-  family::Process(bike, nullptr);
+  vehicleFamily::Process(bike, nullptr);
+  vehicleFamily::Process(bike, nullptr);
   EXPECT_EQ(g_riderMessages, (std::vector<uint32_t>{MakeEventId("evActionDie"), MakeEventId("evActionDie")}));
 
   const uint32_t on = 1;
@@ -316,7 +316,7 @@ TEST_F(VehicleTest, AWreckKeepsTellingTheRiderToDieAndAPuppetIgnoresTheProcessSt
   EXPECT_EQ(State().vehicleMode, zyn::kVehiclePuppet);
   EXPECT_EQ(parts.vehicle, nullptr);
   g_riderMessages.clear();
-  family::Process(bike, nullptr);
+  vehicleFamily::Process(bike, nullptr);
   EXPECT_TRUE(g_riderMessages.empty()) << "nothing at all in puppet mode";
 }
 
@@ -352,23 +352,23 @@ TEST_F(VehicleTest, TheProcessStepMarksFastWheelsAndHandsOverSurfaces) {
   Car().steering = 0.5f;
   body->linearVelocity = V(30, 0, 0);
   parts.surface = 99;  // no entry names it: the default entries
-  family::Process(bike, nullptr);
+  vehicleFamily::Process(bike, nullptr);
   EXPECT_EQ(State().fastWheels, 0b101) << "wheels past the eighth set no bit";
   EXPECT_FLOAT_EQ(State().steeringDegrees, 0.5f * 57.295776f);
   EXPECT_EQ(Car().calls, (std::vector<std::string>{"update", "surface 2 17"}));
   Car().calls.clear();
   parts.surface = reinterpret_cast<uintptr_t>(&sand);
-  family::Process(bike, nullptr);
-  family::Process(bike, nullptr);
+  vehicleFamily::Process(bike, nullptr);
+  vehicleFamily::Process(bike, nullptr);
   EXPECT_EQ(Car().calls, (std::vector<std::string>{"update", "surface 1 17", "surface 3 17", "update"}))
       << "only a change of surface hands entries over";
   body->linearVelocity = V(10, 0, 0);
-  family::Process(bike, nullptr);
+  vehicleFamily::Process(bike, nullptr);
   EXPECT_EQ(State().fastWheels, 0);
   parts.drawableFlag = true;
-  family::Process(bike, nullptr);
+  vehicleFamily::Process(bike, nullptr);
   EXPECT_EQ(State().visiblePulse, 1);
-  family::Process(bike, nullptr);
+  vehicleFamily::Process(bike, nullptr);
   EXPECT_EQ(State().visiblePulse, 0) << "it alternates while the flag stays";
 }
 
@@ -518,12 +518,12 @@ TEST_F(VehicleTest, TheHandlebarTurnsAboutTheAxisBone) {
   Birth();
   Car().steering = 0.25f;
   parts.axisRow = V(0, 0, -2);  // negated: straight up
-  family::SteerHandlebar(*bike);
+  vehicleFamily::SteerHandlebar(*bike);
   EXPECT_EQ(parts.turnedBone, 4);
   EXPECT_NEAR(parts.turn.z, 0.25f, 1e-3f);
   parts.turnedBone = -1;
   parts.axisRow = V(0, 0, 0.00003f);
-  family::SteerHandlebar(*bike);
+  vehicleFamily::SteerHandlebar(*bike);
   EXPECT_EQ(parts.turnedBone, -1) << "a near-zero axis turns nothing";
 }
 
@@ -546,10 +546,10 @@ TEST_F(VehicleTest, TeardownDropsTheNavigationReferenceOnlyWhenItHoldsOne) {
   int resource = 0;
   State().navReference.resource = &resource;
   zyn::GetObjectComponent(bike)->stateFlags |= zyn::ObjectComponent::kBeingRemoved;
-  family::Init(bike, nullptr);
+  vehicleFamily::Init(bike, nullptr);
   ASSERT_EQ(navigation.released, std::vector<void*>{&resource});
   EXPECT_FALSE(State().navReference.IsValid());
-  family::Init(bike, nullptr);  // a second teardown has nothing left to drop
+  vehicleFamily::Init(bike, nullptr);  // a second teardown has nothing left to drop
   EXPECT_EQ(navigation.released.size(), 1u);
 }
 
