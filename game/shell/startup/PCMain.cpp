@@ -47,8 +47,10 @@
 namespace zyn {
 namespace {
 constexpr uint32_t kFatalErrorFlags = 128;
-// How long a second start waits for the running instance to show its window.
-constexpr int kActivationWaitMs = 1000;
+// How long a second start waits for the running instance to show its window. The running
+// game answers from its message pump, which a long load or a frame on a busy machine can hold
+// for seconds; only a game that never answers costs the player this wait.
+constexpr int kActivationWaitMs = 5000;
 
 void OnFatalError(const char* message) {
   if (PCGameShell* shell = GetPCGameShell()) shell->ShowFatalError(message, kFatalErrorFlags);
