@@ -2,7 +2,7 @@
 // scripted instances on a grid, four of them players and all of them NPCs to the NPC
 // sensors; few instances lie in range, and sight lines meet nothing. Beside it, the same
 // squared-distance tests over a plain array of positions. Compare BM_SensorPolls with
-// BM_PlainDistanceTests.
+// BM_PlainDistanceTests; both count the targets inside their sensors at the end ("inside").
 
 #include <benchmark/benchmark.h>
 
@@ -106,6 +106,13 @@ class SensorWorld {
     for (uint32_t s = 0; s < kSightSensors; ++s) AddSensor(sights_, kPlayerSensors + kNpcSensors + s);
   }
   bool Ready() const { return types_->Find(7993) != nullptr; }
+  /// Targets inside, summed over the sensors.
+  uint32_t InsideCount() const {
+    uint32_t inside = 0;
+    for (const CharacterSensorInst* sensor : characterSensors_) inside += static_cast<uint32_t>(sensor->inside.size());
+    for (const GameInstanceSensor* sensor : sightSensors_) inside += sensor->InsideCount();
+    return inside;
+  }
   /// The sensors' centres, in the order made.
   std::vector<Vector3> centres;
   std::vector<Instance*> instances;
@@ -133,11 +140,18 @@ class SensorWorld {
     Instance* centre = instances[(index * 29) % kInstances];
     centres.push_back(centre->position);
     auto* anchor = new BaseInstanceAnchor(centre->uniqueId);
-    if (&descriptor == &sights_) InstanceSensorOf(value)->SetAnchor(anchor);
-    else CharacterSensorOf(value)->SetAnchor(anchor);
+    if (&descriptor == &sights_) {
+      sightSensors_.push_back(InstanceSensorOf(value));
+      sightSensors_.back()->SetAnchor(anchor);
+    } else {
+      characterSensors_.push_back(CharacterSensorOf(value));
+      characterSensors_.back()->SetAnchor(anchor);
+    }
   }
 
   std::vector<Symbol> held_;
+  std::vector<CharacterSensorInst*> characterSensors_;
+  std::vector<GameInstanceSensor*> sightSensors_;
   test::LoadedScriptTypes* types_ = nullptr;
   EveryInstanceAnNpc npcs_;
   CharacterSensorNativeType players_{RowOf("NtPlayerSensor")};
@@ -161,6 +175,7 @@ void BM_SensorPolls(benchmark::State& state) {
     PollNpcSensors();
     RealScriptManager().Update(kFrameSeconds);  // the sight sensors' threads
   }
+  state.counters["inside"] = world.InsideCount();
 }
 BENCHMARK(BM_SensorPolls)->Unit(benchmark::kMicrosecond);
 
@@ -206,6 +221,9 @@ void BM_PlainDistanceTests(benchmark::State& state) {
     ++frame;
     benchmark::DoNotOptimize(changes);
   }
+  uint32_t insideCount = 0;
+  for (const uint8_t flag : inside) insideCount += flag;
+  state.counters["inside"] = insideCount;
 }
 BENCHMARK(BM_PlainDistanceTests)->Unit(benchmark::kMicrosecond);
 

@@ -99,6 +99,7 @@ void PhysicsWorld::Init(const PhysicsWorldSettings& settings) {
   stepContacts_ = AllocArray<ContactManifold*>(contactCapacity, &bytes);
   stepMatrices_ = AllocArray<Matrix>(bodyCapacity, &bytes);
   stepTentative_ = AllocArray<TentativeVelocity>(bodyCapacity, &bytes);
+  stepPoses_ = AllocArray<PendingPose>(bodyCapacity, &bytes);
   staticIslands_ = AllocArray<PhysicsIsland>(kStaticIslands, &bytes);
   islandList_ = AllocArray<PhysicsIsland*>(bodyCapacity, &bytes);
   // One island scratch block for the whole step: every island of a legal step fits,
@@ -129,6 +130,7 @@ void PhysicsWorld::Init(const PhysicsWorldSettings& settings) {
   stageCounter_ = 0;
   lockFlags_ = 0;
   islandCount_ = 0;
+  bodyCostLastStep_ = solveCostLastStep_ = 0;
   jobChain_ = new JobChain(JobChainOptions{0, 1}, true);
 }
 
@@ -157,6 +159,7 @@ void PhysicsWorld::Destroy() {
   FreeArray(stepContacts_);
   FreeArray(stepMatrices_);
   FreeArray(stepTentative_);
+  FreeArray(stepPoses_);
   FreeArray(staticIslands_);
   FreeArray(islandList_);
   FreeArray(scratchBlock_);

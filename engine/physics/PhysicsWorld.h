@@ -2,9 +2,10 @@
 // The rigid-body world: fixed pools of bodies, shapes, joints and contact manifolds sized
 // once by Init, a 32 x 32 table of pair handlers by collision class, the contact cache
 // that warm-starts the next step, and the step in fixed stages. Each step cuts the awake
-// bodies into islands and solves every island as a job on the job workers; integration
-// and sleep then run on the calling thread in the islands' order, so the result does not
-// depend on the number of workers.
+// bodies into islands and hands them to the job workers in batches, which prepare, solve
+// and advance their bodies; what calls the game or meets other islands (the joints'
+// preparation, the fast bodies' sweeps, moving the shapes, sleep) runs on the calling
+// thread in the islands' order, so the result does not depend on the number of workers.
 //
 //   zyn::PhysicsWorld world;
 //   world.Init({600, 1900, 100, 300, 1200, 15});
@@ -22,6 +23,7 @@
 #include <memory>
 
 #include "engine/collision/CollisionWorld.h"
+#include "engine/core/jobs/Job.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/physics/contacts/CollisionPairs.h"
@@ -201,6 +203,9 @@ class PhysicsWorld {
 
  private:
   void SolveIslands(float dt, bool notLastSubStep);
+  /// Hands the islands [first, end) of the step's list to the workers as one job of the
+  /// given kind.
+  void AddIslandJob(JobRunFunction run, uint32_t first, uint32_t end, bool notLastSubStep);
   void FillStepParams(float dt);
   PhysicsIsland* TakeIsland(uint32_t index);
   void GatherIsland(PhysicsBody* start, uint32_t* bodies, uint32_t* joints, uint32_t* contacts);
@@ -251,11 +256,16 @@ class PhysicsWorld {
   ContactManifold** stepContacts_ = nullptr;
   Matrix* stepMatrices_ = nullptr;
   TentativeVelocity* stepTentative_ = nullptr;
+  PendingPose* stepPoses_ = nullptr;
   uint8_t* scratchBlock_ = nullptr;
   uint32_t scratchBytes_ = 0;
   PhysicsIsland* staticIslands_ = nullptr;
   PhysicsIsland** islandList_ = nullptr;
   uint32_t islandCount_ = 0;
+  /// The summed costs of the last step's two rounds of island jobs, which size this step's
+  /// batches.
+  uint32_t bodyCostLastStep_ = 0;
+  uint32_t solveCostLastStep_ = 0;
   PhysicsStepParams* stepParams_ = nullptr;
   uint32_t bytesUsed_ = 0;
   uint32_t bodyCount_ = 0;

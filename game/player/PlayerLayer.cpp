@@ -55,6 +55,13 @@ Player* PlayerLayer::FindPlayerOf(const Instance& instance) {
   return nullptr;
 }
 
+void PlayerLayer::RemovePlayerOf(const Instance& instance) {
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < playerCount_; ++i)
+    if (players_[i].instance != &instance) players_[kept++] = players_[i];
+  playerCount_ = kept;
+}
+
 void PlayerLayer::Clear() {
   trackedCount_ = 0;
   playerCount_ = 0;

@@ -112,6 +112,8 @@ class PlayerLayer {
   Player* AddPlayer(Instance* instance);
   /// The player whose instance it is, or null.
   Player* FindPlayerOf(const Instance& instance);
+  /// Drops the player whose instance it is, the later ones moving up; nothing for none.
+  void RemovePlayerOf(const Instance& instance);
   /// Players in the list, and the one at an index.
   uint32_t PlayerCount() const { return playerCount_; }
   Player& GetPlayer(uint32_t index) { return players_[index]; }

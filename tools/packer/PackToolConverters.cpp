@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/instance/units/UnitData.h"
 #include "engine/padshock/PadShockBank.h"
 #include "tools/packer/objects/ObjectSources.h"
 
@@ -384,6 +385,67 @@ bool ReadUnitMovablePart(std::istringstream& tokens, UnitSource* unit, std::stri
   return true;
 }
 
+// "link UNIT ID SIGNAL PEER MINX MINY MINZ MAXX MAXY MAXZ [auto]": a link to the neighbour
+// unit UNIT (unit id ID) through the portal SIGNAL, which the neighbour's link SIGNAL-PEER
+// faces; the box is the opening, flat along one axis (the portal's plane). It gives the
+// link, its settings (`auto`: the streaming pass loads the neighbour), the portal record and
+// the opening in the unit's portal tree.
+bool ReadUnitLink(std::istringstream& tokens, UnitSource* unit, std::string* problem) {
+  constexpr uint32_t kMaxLinkValue = 0x7FFF;  // ids and signals are 16-bit words of the link
+  static const char* const kExpected =
+      "expected link UNIT ID SIGNAL PEER MINX MINY MINZ MAXX MAXY MAXZ [auto] with a box flat along one axis and "
+      "a signal not used before";
+  UnitLinkSource link;
+  std::string id, own, peer, extra;
+  uint32_t idValue = 0, ownValue = 0, peerValue = 0;
+  float low[3] = {}, high[3] = {};
+  if (!(tokens >> link.unitName >> id >> own >> peer >> low[0] >> low[1] >> low[2] >> high[0] >> high[1] >> high[2]) ||
+      !ParseDecimal(id, kMaxLinkValue, &idValue) || !ParseDecimal(own, kMaxLinkValue, &ownValue) ||
+      !ParseDecimal(peer, kMaxLinkValue, &peerValue) || link.unitName.size() >= sizeof(zyn::UnitLink::unitName))
+    return (*problem = kExpected, false);
+  bool automatic = false;
+  if (tokens >> extra) {
+    if (extra != "auto" || (tokens >> extra)) return (*problem = kExpected, false);
+    automatic = true;
+  }
+  int flat = -1, flatCount = 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!(low[axis] <= high[axis])) return (*problem = kExpected, false);
+    if (low[axis] == high[axis]) {
+      flat = axis;
+      ++flatCount;
+    }
+  }
+  for (const UnitPortalSource& portal : unit->portals) {
+    if (portal.id == ownValue) return (*problem = kExpected, false);
+  }
+  if (flatCount != 1) return (*problem = kExpected, false);
+  link.unitId = static_cast<int16_t>(idValue);
+  link.ownSignal = static_cast<int16_t>(ownValue);
+  link.peerSignal = static_cast<int16_t>(peerValue);
+  link.linkSettingsIndex = static_cast<int16_t>(unit->linkSettings.size());
+  const int u = (flat + 1) % 3, v = (flat + 2) % 3;
+  PortalOpeningSource opening;
+  opening.portalId = static_cast<uint16_t>(ownValue);
+  const float across[4][2] = {{low[u], low[v]}, {high[u], low[v]}, {high[u], high[v]}, {low[u], high[v]}};
+  for (int corner = 0; corner < 4; ++corner) {
+    opening.corners[corner][flat] = low[flat];
+    opening.corners[corner][u] = across[corner][0];
+    opening.corners[corner][v] = across[corner][1];
+    for (int axis = 0; axis < 3; ++axis) link.corners[corner][axis] = opening.corners[corner][axis];
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    link.signalPosition[axis] = low[axis];
+    link.boxMax[axis] = high[axis];
+  }
+  link.normal[flat] = 1.0f;
+  unit->links.push_back(link);
+  unit->linkSettings.push_back({.unitId = static_cast<uint16_t>(idValue), .flags = uint16_t(automatic ? 1 : 0)});
+  unit->portals.push_back({.id = static_cast<uint16_t>(ownValue)});
+  unit->portalOpenings.push_back(opening);
+  return true;
+}
+
 // "grid OBJECT FIRST NX NY NZ X Y Z DX DY DZ [PART]": NX x NY x NZ intros of one object,
 // the first at (X, Y, Z) with the unique id FIRST, the others DX, DY and DZ apart along
 // the axes and numbered on from FIRST, x fastest. A crowd of props in one readable line.
@@ -431,7 +493,7 @@ bool ReadUnitGrid(std::istringstream& tokens, UnitSource* unit, std::string* pro
 }
 
 // One line of a unit source: "id N", "part NAME [active] [requested]",
-// "intro OBJECT UNIQUE X Y Z [PART]", a grid, markup or movable line (above) or
+// "intro OBJECT UNIQUE X Y Z [PART]", a grid, link, markup or movable line (above) or
 // "light X Y Z RADIUS INTENSITY R G B" (a placed point light lit in play, colour bytes).
 bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::string* problem) {
   std::istringstream tokens(line);
@@ -479,6 +541,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     return true;
   }
   if (key == "grid") return ReadUnitGrid(tokens, unit, problem);
+  if (key == "link") return ReadUnitLink(tokens, unit, problem);
   if (key == "markup") return ReadUnitMarkup(tokens, unit, problem);
   if (key == "movable") return ReadUnitMovablePart(tokens, unit, problem);
   if (key == "path") {
@@ -514,7 +577,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->placedLights.push_back(light);
     return true;
   }
-  return (*problem = "expected id N, part, intro, grid, path, markup, movable or light", false);
+  return (*problem = "expected id N, part, intro, grid, link, path, markup, movable or light", false);
 }
 
 }  // namespace

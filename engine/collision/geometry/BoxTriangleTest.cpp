@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "engine/collision/CollisionModel.h"
+#include "engine/collision/geometry/ContactUtilities.h"
 #include "engine/collision/geometry/VectorOps.h"
 
 namespace zyn {
@@ -80,10 +81,12 @@ uint32_t PrismContacts(ContactHead* out, uint32_t capacity, const BoxTriangleFra
     count = ClipPolygonWithFeatures(clipped, polygon, count, side, Dot3(side, from), planes[i]);
     for (uint32_t k = 0; k < count; ++k) polygon[k] = clipped[k];
   }
+  const int faceAxis = vec::LargestLane(vec::Abs(f.normal));
+  const float margin = NearContactMargin(vec::SmallerLaneAcross(f.half, faceAxis));
   uint32_t written = 0;
   for (uint32_t i = 0; i < count && written < capacity; ++i) {
     const float d = Dot3(f.normal, vec::Sub(polygon[i].position, f.corners[0]));
-    if (d > 0.0f || !FacePointAllowed(polygon[i], edges)) continue;
+    if (d > margin || !FacePointAllowed(polygon[i], edges)) continue;
     out[written++] = {vec::Sub(polygon[i].position, vec::Scale(f.normal, normalSeparation)), f.normal, d, 0};
   }
   return written;
@@ -112,10 +115,11 @@ uint32_t ClipTriangleToBoxFace(ContactHead* out, uint32_t capacity, int axisCode
       for (uint32_t i = 0; i < count; ++i) polygon[i] = clipped[i];
     }
   }
+  const float margin = NearContactMargin(vec::SmallerLaneAcross(frame.half, axis));
   uint32_t written = 0;
   for (uint32_t i = 0; i < count && written < capacity; ++i) {
     const float separation = -Dot3(polygon[i].position, frame.normal) - vec::Lane(frame.half, axis);
-    if (separation > 0.0f || !TriangleVertexAllowed(polygon[i], edges)) continue;
+    if (separation > margin || !TriangleVertexAllowed(polygon[i], edges)) continue;
     out[written++] = {polygon[i].position, frame.normal, separation, 0};
   }
   return written;

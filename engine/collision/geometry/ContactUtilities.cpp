@@ -145,13 +145,7 @@ void BoxIncidentFace(BoxFace* out, const Aabb& box, const Vector3& direction) {
   static constexpr int16_t kEdges[6][4] = {
       {0, 1, 4, 5}, {6, 7, 2, 3}, {4, 6, 8, 9}, {10, 11, 5, 7}, {8, 10, 0, 2}, {1, 3, 9, 11},
   };
-  const Vector3 magnitude = vec::Abs(direction);
-  int axis = 2;
-  if (magnitude.x > magnitude.y && magnitude.x > magnitude.z) {
-    axis = 0;
-  } else if (magnitude.y > magnitude.z) {
-    axis = 1;
-  }
+  const int axis = vec::LargestLane(vec::Abs(direction));
   // The face opposes the direction: a component of 0 counts as positive.
   const bool maximumSide = vec::Lane(direction, axis) < 0.0f;
   const uint32_t axisBit = 1u << axis;

@@ -55,6 +55,15 @@ uint32_t ClipPolygonWithFeatures(ClipPoint* out, const ClipPoint* in, uint32_t c
 /// the first line's point and its projection on the second.
 Vector3 ClosestLinesMidpoint(const Vector3& pointA, const Vector3& a, const Vector3& pointB, const Vector3& b);
 
+/// How far above the face it rests on a point of a box face still becomes a contact, for a
+/// touching patch of the given smaller half width: a fifth of it, a tilt of about 5.7 degrees.
+/// A box resting a little tilted so keeps its raised corners, which the rows let close their
+/// gap within the step; with the touching corners alone it would rest on one edge and topple.
+inline float NearContactMargin(float smallerHalfWidth) {
+  constexpr float kNearContactShare = 0.2f;
+  return kNearContactShare * smallerHalfWidth;
+}
+
 /// The face of a box most opposed to a direction: its corners (a loop) and its edge numbers.
 struct BoxFace {
   Vector3 corners[4];

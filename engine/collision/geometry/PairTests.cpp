@@ -52,6 +52,7 @@ struct BoxFrame {
     for (int i = 0; i < 3; ++i) p = vec::Add(p, vec::Scale(axis[i], vec::Lane(local, i)));
     return p;
   }
+  Vector3 Half() const { return vec::Make(half[0], half[1], half[2]); }
   Vector3 InFrame(const Vector3& v) const { return vec::Make(Dot3(v, axis[0]), Dot3(v, axis[1]), Dot3(v, axis[2])); }
 };
 
@@ -68,10 +69,14 @@ uint32_t FaceContacts(ContactHead* out, const BoxFrame& a, const BoxFrame& b, co
   const BoxFrame& incident = onA ? b : a;
   const int axis = (chosen.code - 1) % 3;
   const Vector3 referenceNormal = onA ? chosen.normal : vec::Neg(chosen.normal);
+  const Vector3 incidentDirection = incident.InFrame(referenceNormal);
+  const int incidentAxis = vec::LargestLane(vec::Abs(incidentDirection));
+  const float margin = NearContactMargin(std::fmin(vec::SmallerLaneAcross(reference.Half(), axis),
+                                                   vec::SmallerLaneAcross(incident.Half(), incidentAxis)));
   BoxFace face;
   const Aabb incidentBox{vec::Make(-incident.half[0], -incident.half[1], -incident.half[2]),
                          vec::Make(incident.half[0], incident.half[1], incident.half[2])};
-  BoxIncidentFace(&face, incidentBox, incident.InFrame(referenceNormal));
+  BoxIncidentFace(&face, incidentBox, incidentDirection);
   Vector3 polygon[kClipPoints], clipped[kClipPoints];
   for (int i = 0; i < 4; ++i) polygon[i] = incident.ToWorld(face.corners[i]);
   uint32_t count = 4;
@@ -90,7 +95,7 @@ uint32_t FaceContacts(ContactHead* out, const BoxFrame& a, const BoxFrame& b, co
   uint32_t written = 0;
   for (uint32_t i = 0; i < count; ++i) {
     const float separation = Dot3(referenceNormal, polygon[i]) - faceOffset;
-    if (separation > 0.0f) continue;
+    if (separation > margin) continue;
     found[written++] = {vec::Sub(polygon[i], vec::Scale(referenceNormal, separation)), chosen.normal, separation, 0};
   }
   written = ReduceToFourContacts(found, written, chosen.normal);
@@ -168,15 +173,10 @@ uint32_t CollideSphereBox(ContactHead* out, const Vector3& sphereCentre, float r
 uint32_t CollideBoxPlane(ContactHead* out, const Vector3& boxCentre, const Quaternion& boxTurn,
                          const Vector3& halfExtents, const Vector3& planeNormal, float planeOffset) {
   const Vector3 n = ToLocal(boxTurn, planeNormal);
-  const Vector3 magnitude = vec::Abs(n);
-  int axis = 2;
-  if (magnitude.x > magnitude.y && magnitude.x > magnitude.z) {
-    axis = 0;
-  } else if (magnitude.y > magnitude.z) {
-    axis = 1;
-  }
+  const int axis = vec::LargestLane(vec::Abs(n));
   const float s = vec::Lane(n, axis) >= 0.0f ? 1.0f : -1.0f;
   const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+  const float margin = NearContactMargin(vec::SmallerLaneAcross(halfExtents, axis));
   const float loop[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   uint32_t written = 0;
   for (const auto& corner : loop) {
@@ -186,7 +186,7 @@ uint32_t CollideBoxPlane(ContactHead* out, const Vector3& boxCentre, const Quate
     vec::SetLane(&local, v, corner[1] * vec::Lane(halfExtents, v));
     const Vector3 world = vec::Add(boxCentre, QuaternionRotate(boxTurn, local));
     const float separation = Dot3(planeNormal, world) - planeOffset;
-    if (separation > 0.0f) continue;
+    if (separation > margin) continue;
     out[written++] = {world, vec::Neg(planeNormal), separation, 0};
   }
   return written;

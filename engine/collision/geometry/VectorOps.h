@@ -23,6 +23,17 @@ inline Vector3 Abs(const Vector3& a) { return {std::fabs(a.x), std::fabs(a.y), s
 /// Lane i of v for i in 0..2 (x, y, z).
 inline float Lane(const Vector3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 inline void SetLane(Vector3* v, int i, float value) { (i == 0 ? v->x : (i == 1 ? v->y : v->z)) = value; }
+/// The lane (0..2) of v's largest x, y or z: x unless y or z is strictly larger, then y
+/// unless z is strictly larger.
+inline int LargestLane(const Vector3& v) {
+  if (v.x > v.y && v.x > v.z) return 0;
+  return v.y > v.z ? 1 : 2;
+}
+/// The smaller of v's two lanes across the given one (for half extents: the smaller half
+/// width of the box face across that axis).
+inline float SmallerLaneAcross(const Vector3& v, int axis) {
+  return std::fmin(Lane(v, (axis + 1) % 3), Lane(v, (axis + 2) % 3));
+}
 /// v times the processor's reciprocal-square-root estimate of its xyz length squared.
 Vector3 FastNormalized(const Vector3& v);
 

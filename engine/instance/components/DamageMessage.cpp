@@ -11,8 +11,9 @@ namespace zyn {
 DamageMessage* MakeDamageMessage(Instance* source, float amount, int32_t kind, int32_t count, int32_t value,
                                  const Vector3* position, const Vector3* direction, uint8_t extraByte,
                                  Instance* other) {
-  // The unwritten words keep whatever the ring held, as the receivers expect nothing there.
-  auto* message = new (QueryScratchBuffer::Alloc(sizeof(DamageMessage))) DamageMessage;
+  // Zeroed first: the receivers remember the third word, which no sender sets, and the
+  // ring would otherwise leave an earlier record's bytes there.
+  auto* message = new (QueryScratchBuffer::Alloc(sizeof(DamageMessage))) DamageMessage{};
   message->source = source;
   message->amount = amount;
   message->kind = kind;

@@ -30,22 +30,23 @@ inline constexpr uint8_t kDamageExtraByte = 255;
 struct DamageMessage {
   Instance* source;
   float amount;
-  uint32_t unwritten0;       ///< left as the ring had it
+  uint32_t thirdWord;        ///< remembered by the receivers as the damage's value; no sender sets it, so 0
   int32_t kind;              ///< the senders pass 0, 1, 3, 4 or 8
   float count;
   int32_t value;
-  uint32_t unwritten1[2];    ///< left as the ring had it
+  uint32_t unwritten1[2];    ///< no sender sets them: 0
   Vector3 position;          ///< valid when hasPosition
   Vector3 direction;         ///< valid when hasDirection
   uint8_t extraByte;
   Instance* other;
-  uint8_t unwrittenByte;     ///< left as the ring had it
+  uint8_t unwrittenByte;     ///< no sender sets it: 0
   uint8_t hasDirection;
   uint8_t hasPosition;
 };
 
 /// A damage message on the query scratch buffer: the fields in order, the position and the
-/// direction copied only when given (their flag bytes say which). Valid until the ring wraps.
+/// direction copied only when given (their flag bytes say which), every other byte 0. Valid
+/// until the ring wraps.
 DamageMessage* MakeDamageMessage(Instance* source, float amount, int32_t kind, int32_t count, int32_t value,
                                  const Vector3* position, const Vector3* direction, uint8_t extraByte,
                                  Instance* other);

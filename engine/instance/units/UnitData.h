@@ -98,6 +98,24 @@ static_assert(offsetof(UnitLink, linkSettingsIndex) == 134 && offsetof(UnitLink,
 static_assert(offsetof(UnitLink, boxMin) == 144 && offsetof(UnitLink, corners) == 176);
 static_assert(offsetof(UnitLink, normal) == 240);
 
+/// The record the header's origin points at: the unit's origin, then its portal trees. A
+/// portal tree is a collision model over the unit's portals whose triangles carry, at +14,
+/// an index into the unit data's portal id table (0xFFFF: no portal).
+struct UnitOriginRecord {
+  StoredVector origin;             // +0 its z is added to the unit height
+  uint8_t reserved16[52];
+  uint32_t portalTreeCount;        // +68
+  // +72: portalTreeCount 32-bit pointers to the portal trees
+};
+static_assert(sizeof(UnitOriginRecord) == 72 && offsetof(UnitOriginRecord, portalTreeCount) == 68);
+/// Where the origin record's list of portal tree pointers starts.
+inline constexpr uint32_t kUnitPortalTreesOffset = 72;
+
+/// The portal trees of a unit's origin record (count 0 without one).
+inline const Ptr32<const void>* UnitPortalTrees(const UnitOriginRecord* origin) {
+  return reinterpret_cast<const Ptr32<const void>*>(reinterpret_cast<const uint8_t*>(origin) + kUnitPortalTreesOffset);
+}
+
 /// The record handed to the scene to build the unit's cell group.
 struct UnitHeader {
   uint16_t firstWord;              // +0 non-zero: the first cell is kept apart from the exterior
@@ -105,7 +123,7 @@ struct UnitHeader {
   Ptr32<UnitLink> links;           // +4
   uint32_t cellCount;              // +8
   Ptr32<Ptr32<UnitCell>> cells;    // +12
-  Ptr32<StoredVector> origin;      // +16 null: none; its z is added to the unit height
+  Ptr32<StoredVector> origin;      // +16 null: none; the first field of a UnitOriginRecord
   uint32_t secondEntryCount;       // +20
   Ptr32<SceneCellEntry> secondEntries;  // +24 the description's second list
 };
@@ -261,7 +279,7 @@ struct UnitData {
   Ptr32<UnitHeader> header;        // +0
   float height;                    // +4 above the origin; 0.0: none
   uint32_t settingsWord;           // +8 from UnitSettings +0 when the file arrives
-  Ptr32<uint16_t> portalIds;       // +12 the portal id of each portal tree leaf index
+  Ptr32<uint16_t> portalIds;       // +12 the portal id of each portal tree leaf index, one per portal
   uint32_t version;                // +16 kUnitDataVersion
   uint8_t reserved20[4];
   int32_t unitId;                  // +24

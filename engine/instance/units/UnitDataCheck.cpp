@@ -42,6 +42,7 @@ class Checker {
   bool OptionalText(const char* text) const { return text == nullptr || section_.HoldsText(text); }
 
   bool Header(const UnitData& unit, uint32_t linkSettingsCount);
+  bool PortalTrees(const UnitData& unit, const void* origin);
   bool Cells(const UnitHeader& header);
   bool Settings(const UnitSettings& settings);
   bool Variables(const UnitVariableRecord* variables);
@@ -107,11 +108,49 @@ bool Checker::Header(const UnitData& unit, uint32_t linkSettingsCount) {
       return Fail("link settings of link", uint32_t(i));
     }
   }
-  if (!OptionalRecord(header->origin.Get(), sizeof(StoredVector))) return Fail("origin record");
+  if (!PortalTrees(unit, header->origin.Get())) return false;
   if (!HoldsSceneEntries(section_, header->secondEntries.Get(), header->secondEntryCount)) {
     return Fail("second scene entries of count", header->secondEntryCount);
   }
   return Cells(*header);
+}
+
+// The origin record with its portal trees: each tree's arrays lie inside, and each index its
+// triangles give is one of the unit's portals, whose ids the unit data lists.
+bool Checker::PortalTrees(const UnitData& unit, const void* at) {
+  if (at == nullptr) return true;
+  if (!Record(at, sizeof(UnitOriginRecord))) return Fail("origin record");
+  const auto* origin = static_cast<const UnitOriginRecord*>(at);
+  const uint32_t trees = origin->portalTreeCount;
+  if (!Array(UnitPortalTrees(origin), trees, sizeof(uint32_t))) return Fail("portal tree count", trees);
+  const UnitContents* contents = unit.contents;
+  const uint32_t portals = contents != nullptr && Record(contents, sizeof(UnitContents)) ? contents->portalCount : 0;
+  if (trees != 0 && !Array(unit.portalIds.Get(), portals, sizeof(uint16_t))) return Fail("portal ids of count", portals);
+  const auto word = [](const uint8_t* record, uint32_t offset) {
+    uint32_t value;
+    std::memcpy(&value, record + offset, sizeof value);
+    return value;
+  };
+  const auto array = [&](const uint8_t* record, const PortalTreeArray& a) {
+    return Array(reinterpret_cast<const void*>(uintptr_t{word(record, a.pointerAt)}), word(record, a.countAt),
+                 a.elementSize);
+  };
+  for (uint32_t i = 0; i < trees; ++i) {
+    const auto* tree = static_cast<const uint8_t*>(UnitPortalTrees(origin)[i].Get());
+    if (!Record(tree, kPortalTreeRecordSize)) return Fail("portal tree", i);
+    const bool floats = word(tree, kPortalTreeFloatVertices.pointerAt) != 0;
+    if (!array(tree, kPortalTreeTriangles) || !array(tree, kPortalTreeNodes) ||
+        !array(tree, floats ? kPortalTreeFloatVertices : kPortalTreeQuantisedVertices)) {
+      return Fail("arrays of portal tree", i);
+    }
+    const auto* triangles = reinterpret_cast<const uint8_t*>(uintptr_t{word(tree, kPortalTreeTriangles.pointerAt)});
+    for (uint32_t t = 0; t < word(tree, kPortalTreeTriangles.countAt); ++t) {
+      uint16_t index;
+      std::memcpy(&index, triangles + t * kPortalTreeTriangles.elementSize + kPortalTreeTriangleIndexAt, sizeof index);
+      if (index != kNoPortalIndex && index >= portals) return Fail("portal index of tree", i);
+    }
+  }
+  return true;
 }
 
 bool Checker::Cells(const UnitHeader& header) {

@@ -2,7 +2,8 @@
 // Checks a unit's data, read in place from its untrusted section, before the world uses
 // any of it: every pointer lies inside the section and every count and index stays within
 // what it counts (links and their settings, cells, settings, parts, intros and their
-// placement links, portals, emitters, lights, IMF records, part cell lists, movable parts),
+// placement links, portals and their trees, emitters, lights, IMF records, part cell lists,
+// movable parts),
 // and the records whose positions the world moves share no bytes with any other record.
 //
 //   char reason[160];
@@ -29,6 +30,24 @@ inline constexpr uint32_t kUnitPortalBlendSize = sizeof(UnitPortalBlend);
 inline constexpr uint32_t kUnitPartFlagSize = 36;
 inline constexpr uint32_t kUnitPartSettingsSize = 3328;
 inline constexpr uint32_t kPlacementLinkSize = 8;
+
+/// A portal tree (a collision model, the collision layer's record, which asserts these) as
+/// the unit check reads it: the record, and for each of its three arrays the offsets of its
+/// count and pointer and the size of an element. Vertices come as floats or, without them,
+/// as quantised triples.
+struct PortalTreeArray {
+  uint32_t countAt;
+  uint32_t pointerAt;
+  uint32_t elementSize;
+};
+inline constexpr uint32_t kPortalTreeRecordSize = 88;
+inline constexpr PortalTreeArray kPortalTreeTriangles = {4, 8, 20};
+inline constexpr PortalTreeArray kPortalTreeFloatVertices = {12, 16, 12};
+inline constexpr PortalTreeArray kPortalTreeQuantisedVertices = {12, 20, 6};
+inline constexpr PortalTreeArray kPortalTreeNodes = {24, 28, 28};
+/// Where a portal tree's triangle keeps the index of its portal id.
+inline constexpr uint32_t kPortalTreeTriangleIndexAt = 14;
+inline constexpr uint16_t kNoPortalIndex = 0xFFFF;
 
 /// True when the unit's data fits its section; else false with the first fault in `reason`.
 /// `appliedLists`: the section of a runnable the unit's current variable lists were pointed

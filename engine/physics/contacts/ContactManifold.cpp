@@ -145,8 +145,15 @@ void ContactManifold::BuildRows(ConstraintRows& rows, uint32_t first, const Phys
     const Vector3 rA = bodyA != nullptr ? phys::Sub(p, bodyA->position) : p;
     WriteRow(rows, i, withA, normal, rA, phys::Sub(p, bodyB->position));
     float target = carried ? Dot3(normal, PointVelocity(bodyA, p)) : 0.0f;
-    if (restitution > 0.0f && approachSpeed[k] < -params.bounceThreshold) target -= approachSpeed[k] * restitution;
-    const float error = points[k].w + params.contactSlop;
+    const float separation = points[k].w;
+    if (separation > 0.0f) {
+      // A point not yet touching may close its gap within the step, and bounces only once
+      // it touches.
+      target -= params.dt > 0.0f ? separation / params.dt : 0.0f;
+    } else if (restitution > 0.0f && approachSpeed[k] < -params.bounceThreshold) {
+      target -= approachSpeed[k] * restitution;
+    }
+    const float error = separation + params.contactSlop;
     rows.Set(i, error < 0.0f ? error : 0.0f, target, 0.0f, normalCap);
   }
   if (!(frictionBound > 0.0f)) return;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/math/PortableMath.h"
 #include "engine/physics/contacts/ContactManifold.h"
@@ -64,24 +65,36 @@ void IntegrateOrientation(PhysicsBody* body, float dt) {
   body->orientation = q;
 }
 
-/// The new pose after dt, pushed back in front of what fast shapes would cross; a non-finite
-/// pose is refused and the body stops.
-void IntegratePose(PhysicsBody* body, float dt) {
-  if ((body->flags & PhysicsBody::kNoPoseIntegration) != 0) return;
-  const Vector3 previousPosition = body->position;
-  const Quaternion previousOrientation = body->orientation;
-  Vector3 position = phys::MulAdd(body->position, body->linearVelocity, dt);
+/// A pending position that says the integrated pose was refused.
+const Vector3 kRefusedPose{std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.0f};
+
+/// The new orientation after dt and the new position held back for PlaceBodies; a
+/// non-finite pose is refused at once and the body stops.
+void AdvancePose(PhysicsBody* body, PendingPose* pending, float dt) {
+  pending->previousOrientation = body->orientation;
+  const Vector3 position = phys::MulAdd(body->position, body->linearVelocity, dt);
   IntegrateOrientation(body, dt);
-  // The shapes' entries still stand at the old pose: the sweeps start from there.
   if (position.IsFinite() && phys::IsFiniteQuaternion(body->orientation)) {
-    PushOutFastShapes(*body, &position, body->orientation);
+    pending->position = position;
+    return;
   }
-  if (position.IsFinite() && phys::IsFiniteQuaternion(body->orientation)) {
-    body->position = position;
-  } else {
-    body->position = previousPosition;
-    body->orientation = previousOrientation;
-    body->linearVelocity = body->angularVelocity = phys::Vec(0, 0, 0);
+  pending->position = kRefusedPose;
+  body->orientation = pending->previousOrientation;
+  body->linearVelocity = body->angularVelocity = phys::Vec(0, 0, 0);
+}
+
+/// The pending position, pushed back in front of what fast shapes would cross (the shapes'
+/// entries still stand at the old pose, so the sweeps start from there); the shapes follow.
+void PlacePose(PhysicsBody* body, const PendingPose& pending) {
+  Vector3 position = pending.position;
+  if (position.IsFinite()) {
+    PushOutFastShapes(*body, &position, body->orientation);
+    if (position.IsFinite()) {
+      body->position = position;
+    } else {
+      body->orientation = pending.previousOrientation;
+      body->linearVelocity = body->angularVelocity = phys::Vec(0, 0, 0);
+    }
   }
   body->SyncShapes();
 }
@@ -89,6 +102,11 @@ void IntegratePose(PhysicsBody* body, float dt) {
 }  // namespace
 
 void PhysicsIsland::Prepare() {
+  PrepareBodies();
+  PrepareJoints();
+}
+
+void PhysicsIsland::PrepareBodies() {
   const PhysicsStepParams& params = *stepParams;
   warningFlags[0] = warningFlags[1] = 0;
   for (uint32_t i = 0; i < bodyCount; ++i) {
@@ -101,9 +119,12 @@ void PhysicsIsland::Prepare() {
     body->linearVelocity = phys::Scale(body->linearVelocity, DampingFactor(body->linearDamping, params.dt));
     body->angularVelocity = phys::Scale(body->angularVelocity, DampingFactor(body->angularDamping, params.dt));
   }
+}
+
+void PhysicsIsland::PrepareJoints() {
   uint32_t rows = 0;
   for (uint32_t n = 0; n < jointCount; ++n) {
-    joints[n]->PrepareRows(params);
+    joints[n]->PrepareRows(*stepParams);
     rows += joints[n]->rowCount;
   }
   for (uint32_t n = 0; n < contactCount; ++n) rows += contacts[n]->rowCount;
@@ -134,17 +155,18 @@ void PhysicsIsland::ComputeTentativeVelocities() {
 }
 
 void PhysicsIsland::Integrate(bool notLastSubStep) {
+  AdvanceBodies(notLastSubStep);
+  PlaceBodies();
+}
+
+void PhysicsIsland::AdvanceBodies(bool notLastSubStep) {
   const PhysicsStepParams& params = *stepParams;
   const float dt = params.dt;
-  bool allResting = true;
-  float maxCountdown = 0.0f;
-  float maxDelay = 0.0f;
   for (uint32_t i = 0; i < bodyCount; ++i) {
     PhysicsBody* body = bodies[i];
     if ((body->flags & PhysicsBody::kImmovable) != 0) {
-      // A fixed body is not moved and keeps its island awake; its sums are cleared so
-      // that gravity does not pile up in them step after step.
-      allResting = false;
+      // A fixed body is not moved; its sums are cleared so that gravity does not pile up
+      // in them step after step.
       body->forceSum = body->torqueSum = phys::Vec(0, 0, 0);
       if (!notLastSubStep) body->userForce = body->userTorque = phys::Vec(0, 0, 0);
       continue;
@@ -167,9 +189,24 @@ void PhysicsIsland::Integrate(bool notLastSubStep) {
       }
       body->angularVelocity = phys::ClampLargest(body->angularVelocity, phys::kAngularClamp);
     }
-    IntegratePose(body, dt);
+    if ((body->flags & PhysicsBody::kNoPoseIntegration) == 0) AdvancePose(body, &pendingPoses[i], dt);
     body->forceSum = body->torqueSum = phys::Vec(0, 0, 0);
     if (!notLastSubStep) body->userForce = body->userTorque = phys::Vec(0, 0, 0);
+  }
+}
+
+void PhysicsIsland::PlaceBodies() {
+  const float dt = stepParams->dt;
+  bool allResting = true;
+  float maxCountdown = 0.0f;
+  float maxDelay = 0.0f;
+  for (uint32_t i = 0; i < bodyCount; ++i) {
+    PhysicsBody* body = bodies[i];
+    if ((body->flags & PhysicsBody::kImmovable) != 0) {
+      allResting = false;  // a fixed body keeps its island awake
+      continue;
+    }
+    if ((body->flags & PhysicsBody::kNoPoseIntegration) == 0) PlacePose(body, pendingPoses[i]);
     if (body->canSleep != 0) {
       const float v2 = body->linearVelocity.LengthSquared();
       const float w2 = body->angularVelocity.LengthSquared();

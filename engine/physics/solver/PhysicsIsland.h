@@ -1,16 +1,22 @@
 #pragma once
 // One island of a step: bodies joined by joints and contacts, solved together. The world
 // builds it, Prepare readies its bodies and counts its rows, Solve runs the constraint
-// solver on one scratch block (inline or as a job), and Integrate moves the bodies and
-// decides sleep once every island of the step is solved.
+// solver on one scratch block, and Integrate moves the bodies and decides sleep. The
+// island-local halves (PrepareBodies, then Solve with AdvanceBodies) run in jobs; the
+// halves that call the game or meet other islands (PrepareJoints, whose joints call their
+// callbacks, and PlaceBodies) run on the stepping thread island by island in build order,
+// so the results are the same at any worker count.
 //
-//   island.Prepare();
-//   if (island.rowCount != 0) island.Solve(scratch);   // scratch of ScratchSize() bytes
-//   ... after every island:  island.Integrate(notLastSubStep);
+//   island.PrepareBodies();                             // job
+//   island.PrepareJoints();                             // stepping thread
+//   if (island.rowCount != 0) island.Solve(scratch);   // job; scratch of ScratchSize() bytes
+//   island.AdvanceBodies(notLastSubStep);              // job
+//   ... after every island:  island.PlaceBodies();      // stepping thread
 
 #include <cstdint>
 
 #include "engine/core/math/Matrix.h"
+#include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/physics/solver/ConstraintRows.h"
 #include "engine/physics/PhysicsStepParams.h"
@@ -30,6 +36,13 @@ struct TentativeVelocity {
   Vector3 angular;
 };
 
+/// A body's integrated position, held back until the sweeps of its shapes have run, and its
+/// orientation before the step, which a refused pose returns to.
+struct PendingPose {
+  Vector3 position;
+  Quaternion previousOrientation;
+};
+
 struct PhysicsIsland {
   static constexpr uint32_t kTextSize = 512;
   static constexpr uint32_t kWarningOffset = kTextSize / 2;
@@ -47,12 +60,25 @@ struct PhysicsIsland {
 
   /// Per-body preparation, then the joints' row counts; sets rowCount.
   void Prepare();
+  /// The bodies' world inverse inertias, force sums and damping; island-local.
+  void PrepareBodies();
+  /// The joints' preparation (their callbacks and limit reports run here) after the
+  /// bodies'; sets rowCount.
+  void PrepareJoints();
   /// Fills the tentative velocities with the first pair of speed guards.
   void ComputeTentativeVelocities();
   /// The whole solve on a 16-byte aligned block of ScratchSize() bytes.
   void Solve(void* scratch);
-  /// Velocities and poses, the second pair of guards, sleep.
+  /// Velocities and poses, the second pair of guards, sleep: AdvanceBodies then PlaceBodies.
   void Integrate(bool notLastSubStep);
+  /// The island-local half, safe beside other islands' jobs: velocities from the forces,
+  /// the second pair of guards, the new orientations and the pending positions; the sums
+  /// are cleared.
+  void AdvanceBodies(bool notLastSubStep);
+  /// The half that reads other islands and runs the game's handlers, on the stepping
+  /// thread: the pending positions pushed back in front of what fast shapes cross, the
+  /// shapes moved to the new poses, then sleep.
+  void PlaceBodies();
 
   void CarveScratch(void* block);
   void FillRows();
@@ -64,6 +90,7 @@ struct PhysicsIsland {
   const PhysicsStepParams* stepParams;
   Matrix* inverseInertias;          ///< world inverse inertia per body
   TentativeVelocity* tentative;     ///< per body
+  PendingPose* pendingPoses;        ///< per body, from AdvanceBodies to PlaceBodies
   uint32_t bodyCount;
   uint32_t jointCount;
   uint32_t contactCount;

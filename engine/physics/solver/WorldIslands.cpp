@@ -1,17 +1,52 @@
-// The world's island solve: islands gathered depth-first from the awake bodies, each
-// prepared on this thread and solved as a job on its slice of the step's scratch block,
-// then integrated here in the order they were built.
+// The world's island solve, in two rounds of jobs over batches of consecutive islands:
+// islands gathered depth-first from the awake bodies go to the workers as they are built,
+// to prepare their bodies; then this thread prepares each island's joints (which call the
+// game) in build order and hands the island on to be solved and advanced on its slice of
+// the step's scratch block. Once every job has finished, this thread places the bodies
+// island by island in build order, so the results are the same at any worker count.
 #include <cstring>
 
 #include "engine/core/FatalError.h"
 #include "engine/core/jobs/JobChain.h"
 #include "engine/core/jobs/JobHarness.h"
+#include "engine/core/jobs/JobSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace zyn {
 
 namespace {
 
+/// Batches per thread (the workers and the waiting thread) that a round of jobs is cut
+/// into, so that a thread that drew cheap islands takes another batch instead of idling.
+constexpr uint32_t kBatchesPerThread = 4;
+/// The least cost of a batch: enough work to outweigh handing a job over many times.
+constexpr uint32_t kMinBatchCost = 256;
+/// A row costs the solve about what two bodies cost the rest of the island's work.
+constexpr uint32_t kCostPerRow = 2;
+
+/// Cuts a round's islands into consecutive batches of about equal cost. The goal comes
+/// from the same round of the last step, which the next step mostly repeats.
+class IslandBatches {
+ public:
+  IslandBatches(uint32_t lastTotal, uint32_t threads) {
+    const uint32_t share = lastTotal / (threads * kBatchesPerThread);
+    goal_ = share > kMinBatchCost ? share : kMinBatchCost;
+  }
+  /// Counts an island in; true when the batch it ends is full.
+  bool Add(uint32_t cost) {
+    cost_ += cost;
+    total_ += cost;
+    if (cost_ < goal_) return false;
+    cost_ = 0;
+    return true;
+  }
+  uint32_t Total() const { return total_; }
+
+ private:
+  uint32_t goal_;
+  uint32_t cost_ = 0;
+  uint32_t total_ = 0;
+};
 
 uintptr_t AlignUp(uintptr_t value) { return (value + kIslandScratchAlign - 1) & ~static_cast<uintptr_t>(kIslandScratchAlign - 1); }
 
@@ -25,22 +60,60 @@ T** CopyPointers(uint8_t** cursor, T* const* source, uint32_t count) {
 
 }  // namespace
 
-/// The island solve as a job: input 0 is the island, input 1 the step parameters; the
-/// island's scratch slice comes as the job's scratch.
+/// The islands of a batch job (input 0) and the step parameters (input 1), copied so that
+/// each island reads them from the running thread for the duration of its work.
+class IslandBatch {
+ public:
+  explicit IslandBatch(const Job& job)
+      : islands_(static_cast<PhysicsIsland* const*>(job.GetInput(0).data)),
+        count_(job.GetInput(0).size / static_cast<uint32_t>(sizeof(PhysicsIsland*))),
+        params_(*static_cast<const PhysicsStepParams*>(job.GetInput(1).data)) {}
+
+  /// Runs work on every island, pointed at the copied parameters meanwhile.
+  template <class Work>
+  void ForEach(Work work) const {
+    for (uint32_t i = 0; i < count_; ++i) {
+      PhysicsIsland& island = *islands_[i];
+      const PhysicsStepParams* shared = island.stepParams;
+      island.stepParams = &params_;
+      work(island);
+      island.stepParams = shared;
+    }
+  }
+
+ private:
+  PhysicsIsland* const* islands_;
+  uint32_t count_;
+  PhysicsStepParams params_;
+};
+
+/// The first round: the bodies of a batch of islands are prepared.
+class JobHarness_IslandPrepareJob final : public JobHarness {
+ public:
+  using JobHarness::JobHarness;
+  void Run() override {
+    IslandBatch(job_).ForEach([](PhysicsIsland& island) { island.PrepareBodies(); });
+  }
+};
+
+/// The time-step job over a batch of islands: each island with rows copies its body, joint
+/// and contact pointers into the start of its scratch slice and is solved on the rest;
+/// then its bodies are advanced. Parameter 0 is notLastSubStep.
 class JobHarness_TSProcessJob final : public JobHarness {
  public:
   using JobHarness::JobHarness;
   void Run() override {
-    PhysicsIsland* island = static_cast<PhysicsIsland*>(job_.GetInput(0).data);
-    const PhysicsStepParams params = *static_cast<const PhysicsStepParams*>(job_.GetInput(1).data);
-    const PhysicsStepParams* shared = island->stepParams;
-    island->stepParams = &params;
-    uint8_t* cursor = static_cast<uint8_t*>(job_.scratch.data);
-    island->bodies = CopyPointers(&cursor, island->staticBodies, island->bodyCount);
-    island->joints = CopyPointers(&cursor, island->staticJoints, island->jointCount);
-    island->contacts = CopyPointers(&cursor, island->staticContacts, island->contactCount);
-    island->Solve(reinterpret_cast<void*>(AlignUp(reinterpret_cast<uintptr_t>(cursor))));
-    island->stepParams = shared;
+    const bool notLastSubStep = job_.GetParam(0) != 0;
+    IslandBatch(job_).ForEach([notLastSubStep](PhysicsIsland& island) {
+      if (island.rowCount != 0) {
+        uint8_t* cursor = static_cast<uint8_t*>(island.scratch);
+        island.bodies = CopyPointers(&cursor, island.staticBodies, island.bodyCount);
+        island.joints = CopyPointers(&cursor, island.staticJoints, island.jointCount);
+        island.contacts = CopyPointers(&cursor, island.staticContacts, island.contactCount);
+        island.Solve(reinterpret_cast<void*>(AlignUp(reinterpret_cast<uintptr_t>(cursor))));
+      }
+      island.AdvanceBodies(notLastSubStep);
+    });
   }
 };
 
@@ -95,6 +168,23 @@ PhysicsIsland* PhysicsWorld::TakeIsland(uint32_t index) {
   return new PhysicsIsland();
 }
 
+void PhysicsWorld::AddIslandJob(JobRunFunction run, uint32_t first, uint32_t end, bool notLastSubStep) {
+  PhysicsIsland* const* batch = islandList_ + first;
+  Job job;
+  job.Reset();
+  job.AddInput(batch, static_cast<uint32_t>(sizeof(PhysicsIsland*)) * (end - first));
+  job.AddInput(stepParams_, sizeof(PhysicsStepParams));
+  job.PushParam(notLastSubStep ? 1u : 0u);
+  if (run == &RunJobHarness<JobHarness_TSProcessJob>) {
+    // The batch's scratch slices follow each other.
+    uint8_t* scratch = static_cast<uint8_t*>(batch[0]->scratch);
+    const PhysicsIsland& last = *batch[end - first - 1];
+    job.SetScratch(scratch, static_cast<uint32_t>(static_cast<uint8_t*>(last.scratch) + last.scratchSize - scratch));
+  }
+  job.run = run;
+  jobChain_->AddJob(job);
+}
+
 void PhysicsWorld::SolveIslands(float dt, bool notLastSubStep) {
   FillStepParams(dt);
   for (PhysicsBody* body = activeBodies_; body != nullptr; body = body->next) body->flags &= ~PhysicsBody::kVisited;
@@ -104,8 +194,14 @@ void PhysicsWorld::SolveIslands(float dt, bool notLastSubStep) {
   for (uint32_t i = 0; i < contactCount_; ++i) contacts_[i].flags &= static_cast<uint8_t>(~ContactManifold::kVisited);
   constexpr uint32_t kNoIsland = PhysicsBody::kAsleep | PhysicsBody::kImmovable | PhysicsBody::kVisited |
                                  PhysicsBody::kExcluded;
-  uint32_t bodyOffset = 0, jointOffset = 0, contactOffset = 0, scratchOffset = 0;
-  uint32_t jobs = 0;
+  const uint32_t threads = JobWorkerCount() + 1;
+  constexpr JobRunFunction kPrepareJob = &RunJobHarness<JobHarness_IslandPrepareJob>;
+  constexpr JobRunFunction kSolveJob = &RunJobHarness<JobHarness_TSProcessJob>;
+
+  // Gathering, with the bodies of each full batch prepared meanwhile.
+  IslandBatches prepareBatches(bodyCostLastStep_, threads);
+  uint32_t bodyOffset = 0, jointOffset = 0, contactOffset = 0;
+  uint32_t batchFirst = 0;
   islandCount_ = 0;
   for (PhysicsBody* start = activeBodies_; start != nullptr; start = start->next) {
     if ((start->flags & kNoIsland) != 0) continue;
@@ -124,6 +220,7 @@ void PhysicsWorld::SolveIslands(float dt, bool notLastSubStep) {
     island->staticContacts = stepContacts_ + contactOffset;
     island->inverseInertias = stepMatrices_ + bodyOffset;
     island->tentative = stepTentative_ + bodyOffset;
+    island->pendingPoses = stepPoses_ + bodyOffset;
     std::memcpy(island->staticBodies, bodyScratch_, sizeof(PhysicsBody*) * bodies);
     if (joints != 0) std::memcpy(island->staticJoints, jointScratch_, sizeof(PhysicsJoint*) * joints);
     if (contacts != 0) std::memcpy(island->staticContacts, contactScratch_, sizeof(ContactManifold*) * contacts);
@@ -133,35 +230,49 @@ void PhysicsWorld::SolveIslands(float dt, bool notLastSubStep) {
     island->bodies = island->staticBodies;
     island->joints = island->staticJoints;
     island->contacts = island->staticContacts;
-    island->Prepare();
-    if (island->rowCount == 0) continue;
+    if (prepareBatches.Add(bodies)) {
+      AddIslandJob(kPrepareJob, batchFirst, islandCount_, notLastSubStep);
+      batchFirst = islandCount_;
+    }
+  }
+  if (batchFirst != islandCount_) AddIslandJob(kPrepareJob, batchFirst, islandCount_, notLastSubStep);
+  bodyCostLastStep_ = prepareBatches.Total();
+  if (islandCount_ == 0) return;
+  jobChain_->Kick();
+  jobChain_->WaitAll();
+
+  // The joints in build order, each island then solved and advanced on its scratch slice.
+  IslandBatches solveBatches(solveCostLastStep_, threads);
+  uint32_t scratchOffset = 0;
+  batchFirst = 0;
+  for (uint32_t i = 0; i < islandCount_; ++i) {
+    PhysicsIsland* island = islandList_[i];
+    island->PrepareJoints();
     const uint32_t size = island->JobScratchSize();
     if (scratchOffset + size > scratchBytes_) {
       FatalError("physics: island of %u bodies, %u joints, %u contacts and %u rows needs %u scratch bytes at %u of %u\n",
-                 bodies, joints, contacts, island->rowCount, size, scratchOffset, scratchBytes_);
+                 island->bodyCount, island->jointCount, island->contactCount, island->rowCount, size, scratchOffset,
+                 scratchBytes_);
     }
     island->scratch = scratchBlock_ + scratchOffset;
     island->scratchSize = size;
     scratchOffset += size;  // sizes are multiples of 16, so every slice stays aligned
-    Job job;
-    job.Reset();
-    job.AddInput(island, sizeof(PhysicsIsland));
-    job.AddInput(stepParams_, sizeof(PhysicsStepParams));
-    job.SetScratch(island->scratch, size);
-    job.run = &RunJobHarness<JobHarness_TSProcessJob>;
-    jobChain_->AddJob(job);
-    ++jobs;
+    if (solveBatches.Add(island->bodyCount + kCostPerRow * island->rowCount)) {
+      AddIslandJob(kSolveJob, batchFirst, i + 1, notLastSubStep);
+      batchFirst = i + 1;
+    }
   }
-  if (jobs != 0) {
-    jobChain_->Kick();
-    jobChain_->WaitAll();
-  }
+  if (batchFirst != islandCount_) AddIslandJob(kSolveJob, batchFirst, islandCount_, notLastSubStep);
+  solveCostLastStep_ = solveBatches.Total();
+  jobChain_->Kick();
+  jobChain_->WaitAll();
+
   for (uint32_t i = 0; i < islandCount_; ++i) {
     PhysicsIsland* island = islandList_[i];
     island->bodies = island->staticBodies;
     island->joints = island->staticJoints;
     island->contacts = island->staticContacts;
-    island->Integrate(notLastSubStep);
+    island->PlaceBodies();
   }
   for (uint32_t i = kStaticIslands; i < islandCount_; ++i) {
     delete islandList_[i];

@@ -111,10 +111,15 @@ void UpdatePortalCrossing(Instance& instance) {
   PortalHit hits[StreamCrossingParts::kMaxPortalHits];
   uint32_t count = parts.FindPortalsOnSegment(from, to, hits);
   if (count > StreamCrossingParts::kMaxPortalHits) count = StreamCrossingParts::kMaxPortalHits;
+  // Only the portals of the unit the motion starts in, while the instance is still in it: a
+  // doorway two units share is hit in both, and the hit of the unit just entered must not
+  // lead straight back.
+  const StreamComponent* stream = GetStreamComponent(&instance);
+  if (stream == nullptr) return;
+  const int32_t startUnit = stream->currentUnitId;
   for (uint32_t i = 0; i < count; ++i) {
-    const StreamComponent* stream = GetStreamComponent(&instance);
-    if (stream == nullptr || hits[i].unit == nullptr || hits[i].portal == nullptr) continue;
-    if (hits[i].unit->unitId != stream->currentUnitId) continue;
+    if (hits[i].unit == nullptr || hits[i].portal == nullptr) continue;
+    if (hits[i].unit->unitId != startUnit || stream->currentUnitId != startUnit) continue;
     if (parts.PortalTarget(*hits[i].portal) != -1) CrossPortal(instance, *hits[i].portal);
     GetGameNotifier().OnPortalCrossed(instance, *hits[i].unit, hits[i].portal, parts.PortalCell(*hits[i].portal));
   }

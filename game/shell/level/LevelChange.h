@@ -19,6 +19,7 @@
 namespace zyn {
 
 struct GameFlowState;
+class Instance;
 class MainTracker;
 
 /// Kinds of GameFlowState::pendingLevelChange.
@@ -102,6 +103,10 @@ void AbortPlayerWait();
 void PreloadPlayerObject(MainTracker& tracker, bool keepOutfit);
 /// Drops the player object's outfit and releases it.
 void ReleasePlayerObject();
+/// The first instance of the preloaded player object born while no local player is listed
+/// becomes the local player: it carries the player flag and the streaming follows it. The
+/// player character's own records are not built, so the player holds its instance alone.
+void AdoptLocalPlayer(Instance& instance);
 
 // ---- Restoring in place
 

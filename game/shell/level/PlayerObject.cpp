@@ -1,6 +1,8 @@
 #include "engine/core/log/Log.h"
+#include "engine/instance/Instance.h"
 #include "engine/world/GameInformation.h"
 #include "engine/world/WorldLayer.h"
+#include "game/player/PlayerLayer.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -45,6 +47,19 @@ void PreloadPlayerObject(MainTracker& /*tracker*/, bool keepOutfit) {
   }
   WaitForLoading(justLoaded);
   SyncFileSystem();
+}
+
+void AdoptLocalPlayer(Instance& instance) {
+  if (g_playerObject == nullptr || instance.objectData == nullptr || instance.objectData->objectId != g_playerObjectId) {
+    return;
+  }
+  PlayerLayer& players = GetPlayerLayer();
+  for (uint32_t i = 0; i < players.PlayerCount(); ++i) {
+    if (players.GetPlayer(i).controlKind == Player::kControlLocal) return;
+  }
+  if (players.AddPlayer(&instance) == nullptr) return;
+  instance.flags |= Instance::kPlayerFlag;
+  Log("[Level] Instance %u of %s is the local player", instance.uniqueId, kPlayerObjectName);
 }
 
 void ReleasePlayerObject() {

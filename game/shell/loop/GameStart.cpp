@@ -50,6 +50,7 @@
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PadShockFile.h"
+#include "game/shell/level/GameUnitStreaming.h"
 #include "game/shell/level/LevelUnitFiles.h"
 #include "game/shell/level/UnitActivationSaves.h"
 #include "game/shell/loop/DataRoot.h"
@@ -331,6 +332,7 @@ bool StartGame(uint32_t word) {
   InstallGamePhysicsServices();
   InitInstanceSystem();
   InstallLevelUnitFiles();
+  InstallGameUnitStreaming();
   GetAIMiddleware().StartEngineSide(&RegisterGameAITypes);
   shell.ComposeStartUnitName();
   SetUpSectionLoader();

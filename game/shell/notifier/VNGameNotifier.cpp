@@ -2,17 +2,20 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/log/Log.h"
 #include "engine/instance/lifecycle/BirthDataHandlers.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/units/UnitData.h"
 #include "game/components/GameplayFragments.h"
 #include "game/npc/NpcGameHooks.h"
 #include "game/physics/PhysicsCallbacks.h"
 #include "game/player/PlayerLayer.h"
 #include "game/render/GameRender.h"
 #include "game/render/TerrainRender.h"
+#include "game/shell/level/LevelChange.h"
 #include "game/shell/markup/VNMarkupManager.h"
 #include "game/shell/save/SaveStorageManager.h"
 #include "game/shell/tasks/AsyncTaskManager.h"
@@ -60,6 +63,9 @@ VNGameNotifier::~VNGameNotifier() {
 void VNGameNotifier::OnGameFlowEvent(int32_t unitId) { GetWorldMap().OnUnit(unitId); }
 
 void VNGameNotifier::OnUnitLoaded(StreamUnit& unit) {
+  const UnitContents* contents = unit.unitData != nullptr ? unit.unitData->contents.Get() : nullptr;
+  Log("[World] Unit %s streamed in (id %d): %u intros", unit.name, unit.unitId,
+      contents != nullptr ? contents->introCount : 0u);
   NpcOnUnitLoaded(unit);
   RenderGlueOnUnitLoaded(unit);
   const Heightfield* field = unit.terrain != nullptr ? unit.terrain->heightfield : nullptr;
@@ -101,9 +107,12 @@ bool VNGameNotifier::ShowIntroInstance(Instance& instance) {
   return instance.objectData != nullptr && (instance.objectData->flagWord & ObjectData::kInstanceObjectFlag) != 0;
 }
 
+void VNGameNotifier::OnInstanceBirth(Instance& instance) { AdoptLocalPlayer(instance); }
+
 void VNGameNotifier::OnInstanceRemoved(Instance& instance) {
   const ObjectData* data = instance.objectData;
   if (data != nullptr && (data->flagWord & ObjectData::kPlayerTracked)) GetPlayerLayer().RemoveTracked(data->objectId);
+  GetPlayerLayer().RemovePlayerOf(instance);
 }
 
 bool VNGameNotifier::IsPlayerHeldInstanceValid(Instance& instance, bool release) {

@@ -37,7 +37,9 @@ class VNGameNotifier final : public IGameNotifier {
   void OnInstanceUnitChanged(Instance& instance, int32_t newUnitId, int32_t oldUnitId) override;
   /// The object data's flag 0x10.
   bool ShowIntroInstance(Instance& instance) override;
-  void OnInstanceBirth(Instance&) override {}
+  /// The player object's first instance becomes the local player.
+  void OnInstanceBirth(Instance& instance) override;
+  /// Forgets the tracked object and the player of the instance.
   void OnInstanceRemoved(Instance& instance) override;
   bool IsPlayerHeldInstanceValid(Instance& instance, bool release) override;
   /// The storage's pump and one step of the task queue.

@@ -13,6 +13,7 @@
 #include "engine/instance/componentcore/FrameComponents.h"
 #include "engine/instance/hierarchy/HierarchyComponentLinks.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstancePhysicsWorld.h"
 #include "engine/instance/hierarchy/InstanceHierarchyLinks.h"
 #include "engine/instance/lifecycle/InstanceBirthSteps.h"
 #include "engine/instance/lifecycle/InstanceRemovalSteps.h"
@@ -107,6 +108,8 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
   void DestroyComponents(Instance& instance) override {
     // First, so the script side lets go of the instance while its components are whole.
     RemoveScriptComponent(instance.handle.slotIndex);
+    // Its bodies and static shapes leave the physics world before the components they read.
+    InstancePhysicsWorldSlot().Get().ReleaseInstanceBodies(instance);
     RemoveInstanceDynamicLights(&instance, DynamicLight::kAnyId);
     UnregisterTriggerActivator(instance);
     RemoveTriggerComponent(instance);

@@ -95,12 +95,12 @@ bool CharacterSensorInst::IsInside(uint32_t targetId) const {
 
 void CharacterSensorInst::AddInside(const Instance& target) {
   inside.insert(inside.begin(), target.uniqueId);
-  if (target.handle.slotIndex < kInstanceSlots) insideSlots_.set(target.handle.slotIndex);
+  insideSlots_.Set(target.handle.slotIndex);
 }
 
 void CharacterSensorInst::ClearInside() {
   inside.clear();
-  insideSlots_.reset();
+  insideSlots_.Clear();
 }
 
 void CharacterSensorInst::Track(const SensorTarget& target, bool passes) {
@@ -109,7 +109,7 @@ void CharacterSensorInst::Track(const SensorTarget& target, bool passes) {
   const uint32_t slot = target.handle.slotIndex;
   if (passes) {
     inside.insert(inside.begin(), target.uniqueId);
-    if (slot < kInstanceSlots) insideSlots_.set(slot);
+    insideSlots_.Set(slot);
   } else {
     std::erase(inside, target.uniqueId);
     // The slot's bit stays while another id of it is inside (a slot reused meanwhile).
@@ -117,7 +117,7 @@ void CharacterSensorInst::Track(const SensorTarget& target, bool passes) {
           const Instance* other = FindInstanceByIntroID(id);
           return other != nullptr && other->handle.slotIndex == slot;
         }))
-      insideSlots_.reset(slot);
+      insideSlots_.Reset(slot);
   }
   if ((passes ? notifyEnter : notifyLeave) == 0) return;
   if (Instance* instance = GetInstance(target.handle)) Send(*instance, passes);
@@ -148,9 +148,11 @@ bool CharacterSensorManager::IsListed(CharacterSensorInst* record, uint64_t seri
 }
 
 void CharacterSensorManager::TakeTargets() {
-  targets_.clear();
+  targets_.Clear();
+  targetIds_.clear();
   ForEachCharacter(kind_, [&](Instance& character) {
-    targets_.push_back({HandleOf(&character), character.uniqueId, character.position});
+    targets_.Add(HandleOf(&character), character.position);
+    targetIds_.push_back(character.uniqueId);
   });
   targetsTakenAt_ = SensorEventsRaised();
 }
@@ -158,30 +160,32 @@ void CharacterSensorManager::TakeTargets() {
 void CharacterSensorManager::PollRecord(CharacterSensorInst& record) {
   // The anchor and the targets are taken once; an event may move or remove them, so after
   // one both are taken again and the walk goes on at the next place (tracking a target
-  // twice changes nothing).
+  // twice changes nothing). Most targets are outside and stay there: the sweep lists only
+  // the others, and only they need the inside list.
   if (targetsTakenAt_ != SensorEventsRaised()) TakeTargets();
   Vector3 centre = {};
   bool testable = record.Centre(centre) && record.suspend == 0;
-  for (size_t t = 0; t < targets_.size(); ++t) {
-    const bool passes = testable && WithinRange(centre, targets_[t].position, record.rangeSquared);
-    // Most targets are outside and stay there: only the others need the inside list.
-    if (!passes && !record.MayBeInside(targets_[t].handle.slotIndex)) continue;
-    record.Track(targets_[t], passes);
+  uint32_t listed = targets_.Sweep(0, centre, record.rangeSquared, testable, record.InsideSlots());
+  uint32_t i = 0;
+  while (i < listed) {
+    const uint32_t t = targets_.Candidate(i++);
+    const bool passes = testable && WithinRange(centre, targets_.PositionAt(t), record.rangeSquared);
+    record.Track({targets_.HandleAt(t), targetIds_[t]}, passes);
     if (targetsTakenAt_ == SensorEventsRaised()) continue;
     TakeTargets();
     testable = record.Centre(centre) && record.suspend == 0;
+    listed = targets_.Sweep(t + 1, centre, record.rangeSquared, testable, record.InsideSlots());
+    i = 0;
   }
 }
 
 void CharacterSensorManager::Poll() {
   ++polls_;
   const uint32_t frame = frameCounter_++;
-  struct Entry {
-    CharacterSensorInst* record;
-    uint64_t serial;
-  };
-  std::vector<Entry> snapshot;
-  snapshot.reserve(records_.size());
+  // The snapshot's memory is kept for the next poll (a poll run inside this one starts
+  // with a buffer of its own).
+  std::vector<SnapshotEntry> snapshot = std::move(spareSnapshot_);
+  snapshot.clear();
   for (CharacterSensorInst* record : records_) snapshot.push_back({record, serials_[record]});
   TakeTargets();
   for (size_t k = 0; k < snapshot.size(); ++k) {
@@ -191,6 +195,7 @@ void CharacterSensorManager::Poll() {
     RCObjectRef<CharacterSensorInst> held(snapshot[k].record);
     if (held->enabled != 0) PollRecord(*held);
   }
+  spareSnapshot_ = std::move(snapshot);
 }
 
 // The managers live as long as the process: a sensor record let go late at exit still

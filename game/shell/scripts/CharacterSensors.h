@@ -8,7 +8,6 @@
 //   zyn::PollPlayerSensors();     // the shell's per-frame callbacks
 //   zyn::PollNpcSensors();
 
-#include <bitset>
 #include <cstdint>
 #include <span>
 #include <unordered_map>
@@ -18,6 +17,7 @@
 #include "engine/core/refcount/RCObject.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/TableNativeType.h"
+#include "engine/script/natives/instances/SensorTargetList.h"
 #include "game/shell/scripts/SensorParts.h"
 
 namespace zyn {
@@ -26,12 +26,11 @@ class CharacterSensorManager;
 class IAnchor;
 class Instance;
 
-/// A character as a poll sees it: found again by handle, its id and position taken when the
-/// poll began (or after the last event).
+/// A character as a poll sees it: found again by handle, its id taken when the poll began
+/// (or after the last event).
 struct SensorTarget {
   InstanceHandle handle;
   uint32_t uniqueId;
-  Vector3 position;
 };
 
 enum class CharacterKind { kPlayer, kNpc };
@@ -64,8 +63,8 @@ class CharacterSensorInst : public RCObject {
   uint32_t Owner() const { return owner_; }
   void SetRange(float range);
   bool IsInside(uint32_t targetId) const;
-  /// False when no target of that instance slot is inside (a quick filter of the polls).
-  bool MayBeInside(uint32_t slotIndex) const { return slotIndex < kInstanceSlots && insideSlots_.test(slotIndex); }
+  /// The instance slots of the targets inside (a quick filter of the polls).
+  const SensorSlotSet& InsideSlots() const { return insideSlots_; }
   /// Adds a target at the head of the inside list.
   void AddInside(const Instance& target);
   /// Empties the inside list.
@@ -85,7 +84,7 @@ class CharacterSensorInst : public RCObject {
   uint32_t owner_ = 0;  ///< pinned collector slot, 0: none
   uint32_t eventsSent_ = 0;
   IAnchor* anchor_ = nullptr;
-  std::bitset<kInstanceSlots> insideSlots_;  ///< slots of the targets inside
+  SensorSlotSet insideSlots_;  ///< slots of the targets inside
 };
 
 /// The two kinds under the names scripts know them by.
@@ -118,13 +117,20 @@ class CharacterSensorManager {
   void TakeTargets();
   void PollRecord(CharacterSensorInst& record);
 
+  struct SnapshotEntry {
+    CharacterSensorInst* record;
+    uint64_t serial;
+  };
+
   CharacterKind kind_;
   std::vector<CharacterSensorInst*> records_;
   std::unordered_map<CharacterSensorInst*, uint64_t> serials_;
   uint64_t nextSerial_ = 1;
   uint32_t frameCounter_ = 0;
   uint32_t polls_ = 0;
-  std::vector<SensorTarget> targets_;
+  SensorTargetList targets_;
+  std::vector<uint32_t> targetIds_;  ///< the targets' unique ids, beside targets_
+  std::vector<SnapshotEntry> spareSnapshot_;
   uint32_t targetsTakenAt_ = 0;  ///< SensorEventsRaised() when the targets were taken
 };
 

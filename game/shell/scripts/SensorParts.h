@@ -11,6 +11,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/script/natives/instances/InstanceSensors.h"  // SensorEventsRaised
+#include "engine/script/natives/instances/SensorTargetList.h"  // WithinRange
 
 namespace zyn {
 
@@ -31,13 +32,6 @@ struct SensorSettings {
 
 /// The creation record's fields; all zero without one.
 SensorSettings ReadSensorSettings(const void* initialValue);
-/// True when the target lies within the squared range of the centre (no square root).
-inline bool WithinRange(const Vector3& centre, const Vector3& target, float rangeSquared) {
-  const float dx = target.x - centre.x;
-  const float dy = target.y - centre.y;
-  const float dz = target.z - centre.z;
-  return rangeSquared >= dx * dx + dy * dy + dz * dz;
-}
 /// The owner of a pinned collector slot when it still has members, else null.
 ScriptObject* SensorOwner(uint32_t ownerSlot);
 /// Calls the owner's event method with (a value of the sensor, `valueWords` words wide, whose

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/anim/graph/clips/AnimClipComponent.h"
@@ -225,6 +226,99 @@ TEST_F(DecodeFixture, WholeAndUnitWeightsGiveTheBitsOfWeighingByOne) {
       }
     }
   }
+}
+
+// Sixteen channels over eight frames: plain runs (0-5 and 7-12) around a constant channel, a
+// channel animating the translation's w lane (no pivot there), and two whose rotations turn by
+// more than half a turn between frames, so the unwrap may move them.
+packer::AnimClipWriter RunsClip() {
+  constexpr uint32_t kChannels = 16;
+  constexpr uint32_t kFrames = 8;
+  packer::AnimClipWriter clip;
+  clip.frameCount = kFrames;
+  clip.loopRootTranslation[0] = 0.25f;
+  for (uint16_t c = 0; c < kChannels; ++c) {
+    std::vector<float> turn, slide;
+    for (uint32_t f = 0; f < kFrames; ++f) {
+      const float big = c >= 14 && f % 2 == 1 ? 5.0f : 0.0f;
+      turn.push_back(0.1f * std::sin(0.5f * f + c) + big);
+      slide.push_back(0.2f * std::cos(0.3f * f + c));
+    }
+    if (c == 6) {
+      clip.channels.push_back({c, 0x0011, {ClipCurve::Constant(0.5f), ClipCurve::Constant(-0.25f)}});
+    } else if (c == 13) {
+      clip.channels.push_back({c, 0x00F1, {ClipCurve::Full(turn), ClipCurve::Full(slide), ClipCurve::Full(slide, true),
+                                           ClipCurve::Constant(2.0f), ClipCurve::Full(slide)}});
+    } else {
+      clip.channels.push_back({c, 0x0171, {ClipCurve::Full(turn), ClipCurve::Full(slide), ClipCurve::Full(slide, true),
+                                           ClipCurve::Variable({1.0f, 0.5f, -0.25f}, {3, 4}), ClipCurve::Full(turn)}});
+    }
+  }
+  return clip;
+}
+
+// A decode sweeps the runs of plain channels whose bones follow in order and weigh alike; the
+// bits must be those of the channel-by-channel loop (reached here through a request whose second
+// range makes the weights per bone, but weighs every bone as the whole request does).
+TEST(ClipDecodeRunsTest, SweptRunsGiveTheBitsOfTheChannelByChannelLoop) {
+  constexpr uint32_t kSkeleton = 20;
+  test::PlacedClip placed(RunsClip());
+  const zyn::AnimClip& clip = placed.Clip();
+  ASSERT_EQ(zyn::CheckAnimClip(&clip, placed.Size()), zyn::AnimClipCheck::kGood);
+  zyn::RegisterClipDecodeTable(clip.animationId, clip);
+  const zyn::AnimClipDecodeTable* table = zyn::FindClipDecodeTable(clip);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->runCount, 2u);
+  EXPECT_EQ(std::vector<int>({table->runs[0].firstChannel, table->runs[0].channels, table->runs[1].firstChannel,
+                              table->runs[1].channels}),
+            std::vector<int>({0, 6, 7, 6}));
+  std::vector<zyn::SkeletonSegment> bones(kSkeleton);
+  for (uint32_t b = 0; b < kSkeleton; ++b) {
+    bones[b] = {};
+    const float pivot[4] = {0.1f * b, 1.0f, -1.0f, b % 3 == 0 ? -0.0f : 0.5f + b};
+    std::copy(pivot, pivot + 4, bones[b].pivot);
+  }
+  struct MapCase {
+    const char* name;
+    std::vector<uint16_t> map;
+  };
+  std::vector<uint16_t> inOrder(16), shifted(16), broken(16), unmapped(16), pastTheEnd(16);
+  for (uint16_t c = 0; c < 16; ++c) {
+    inOrder[c] = c;
+    shifted[c] = static_cast<uint16_t>(c + 3);
+    broken[c] = c;
+    unmapped[c] = c;
+    pastTheEnd[c] = static_cast<uint16_t>(c + 10);
+  }
+  std::swap(broken[3], broken[4]);
+  unmapped[9] = zyn::kUnmappedChannel;
+  const MapCase maps[] = {{"in order", inOrder},     {"shifted", shifted},         {"two swapped", broken},
+                          {"one unmapped", unmapped}, {"past the end", pastTheEnd}, {"one bone", std::vector<uint16_t>(16, 0)}};
+  const zyn::BoneWeightRange end = {0.0f, zyn::kBoneRangeEnd, zyn::kBoneRangeEnd};
+  for (const MapCase& m : maps) {
+    for (const float weight : {1.0f, 0.5f}) {
+      for (const uint8_t flags : {uint8_t{0}, uint8_t{zyn::kAnimRequestLoop},
+                                  uint8_t{zyn::kAnimRequestAccumulate | zyn::kAnimRequestFill}}) {
+        for (int frame = 0; frame < 8; ++frame) {
+          SCOPED_TRACE(::testing::Message() << m.name << ", weight " << weight << ", flags " << int{flags} << ", frame "
+                                            << frame);
+          const uint32_t boneCount = m.name == std::string("one bone") ? 1 : kSkeleton;
+          zyn::AnimDecompressRequest request = test::MakeRequest(clip, boneCount, frame, 0.375f, flags);
+          request.bonesPresent[0] = 0x5555;
+          const zyn::BoneWeightRange whole[] = {{weight, 0, kSkeleton - 1}, end};
+          const zyn::BoneWeightRange perBone[] = {{weight, 0, kSkeleton - 1}, {weight, 1, 1}, end};
+          std::vector<zyn::AnimBoneTransform> swept(kSkeleton, DecodeFixture::Sentinel());
+          std::vector<zyn::AnimBoneTransform> oneByOne = swept;
+          zyn::CopyBoneWeightRanges(request.ranges, whole);
+          zyn::DecodeClipFrame(request, m.map.data(), bones.data(), swept.data(), nullptr, nullptr, nullptr);
+          zyn::CopyBoneWeightRanges(request.ranges, perBone);
+          zyn::DecodeClipFrame(request, m.map.data(), bones.data(), oneByOne.data(), nullptr, nullptr, nullptr);
+          EXPECT_EQ(memcmp(swept.data(), oneByOne.data(), sizeof(zyn::AnimBoneTransform) * kSkeleton), 0);
+        }
+      }
+    }
+  }
+  zyn::ForgetClipDecodeTable(clip.animationId);
 }
 
 // Requests a step short of "every bone weighs 1 and is drawn" must still weigh bone 2 (channel 1)

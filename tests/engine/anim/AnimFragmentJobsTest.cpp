@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/anim/graph/components/AnimFrameJobs.h"
@@ -184,6 +185,63 @@ TEST(AnimFragmentJobs, AChannelMapLeftWhileItsDecodeIsQueuedIsFreedOnlyAfterTheD
     animated.StopGraph();    // the Fragment goes while the decode may still run
     if (round % 2 == 0) animated.Advance(1.0f);  // frees what was handed over, after the decode
     jobs.WaitAll();
+  }
+}
+
+// A frame as the game stages it for many instances: every instance advanced (its decodes
+// queued), then every pose built with its matrices on the jobs, then the frame's wait. Returns
+// each frame's matrices of every instance, one instance after another; with no workers nothing
+// goes to the jobs at all.
+std::vector<std::vector<zyn::Matrix>> ManyInstanceFrames(uint32_t workers, uint32_t* posesTaken) {
+  constexpr uint32_t kInstances = 40;
+  constexpr uint32_t kFrames = 12;
+  constexpr uint32_t kSlots = kFragmentBones + 1;
+  jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(workers), workers == 0 ? "0" : nullptr);
+  test::PlacedClip clip(LoopingClip(true));
+  OneClipParts parts(&clip.Clip());
+  zyn::ScopedService<zyn::AnimatedComponentParts> use(zyn::AnimatedComponentPartsSlot(), parts);
+  test::GraphObject object({test::OneStateGraph(LoopingFragment(), kFragmentPose)});
+  const std::vector<zyn::SkeletonSegment> bones = Chain();
+  zyn::AnimFrameJobs jobs(1024 * 1024);
+  zyn::AnimFrameJobs* frameJobs = workers != 0 ? &jobs : nullptr;
+  std::vector<std::unique_ptr<zyn::AnimatedComponent>> animated;
+  for (uint32_t i = 0; i < kInstances; ++i) {
+    animated.push_back(
+        std::make_unique<zyn::AnimatedComponent>(nullptr, zyn::Skeleton(bones.data(), kFragmentBones), &object.set));
+    animated.back()->StartGraph(false);
+    animated.back()->Advance(0.37f * static_cast<float>(i));  // spread over the clip
+    animated.back()->SetDecodeJobs(frameJobs);
+  }
+  const uint32_t takenBefore = zyn::AnimFragmentNode::JobPosesTaken();
+  std::vector<std::vector<zyn::Matrix>> frames;
+  for (uint32_t frame = 0; frame < kFrames; ++frame) {
+    for (auto& component : animated) component->Advance(0.7f);
+    std::vector<zyn::Matrix> matrices(kInstances * kSlots);
+    for (uint32_t i = 0; i < kInstances; ++i) {
+      matrices[i * kSlots].SetIdentity();
+      animated[i]->BuildPose(&matrices[i * kSlots], frameJobs);
+    }
+    jobs.WaitAll();
+    for (auto& component : animated) component->RaiseUpdateSerial();
+    frames.push_back(std::move(matrices));
+  }
+  *posesTaken = zyn::AnimFragmentNode::JobPosesTaken() - takenBefore;
+  for (auto& component : animated) component->StopGraph();
+  return frames;
+}
+
+TEST(AnimFragmentJobs, ManyInstancesPoseTheSameBitsAtZeroAndFourWorkers) {
+  uint32_t takenInline = 0, takenOnWorkers = 0;
+  const std::vector<std::vector<zyn::Matrix>> inlined = ManyInstanceFrames(0, &takenInline);
+  const std::vector<std::vector<zyn::Matrix>> onWorkers = ManyInstanceFrames(4, &takenOnWorkers);
+  EXPECT_EQ(takenInline, 0u);
+  EXPECT_EQ(takenOnWorkers, 40u * 12u) << "every pose from its decode on the workers";
+  ASSERT_EQ(inlined.size(), onWorkers.size());
+  for (size_t frame = 0; frame < inlined.size(); ++frame) {
+    ASSERT_EQ(inlined[frame].size(), onWorkers[frame].size());
+    EXPECT_EQ(std::memcmp(inlined[frame].data(), onWorkers[frame].data(), inlined[frame].size() * sizeof(zyn::Matrix)),
+              0)
+        << "frame " << frame;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/collision/geometry/VectorOps.h"
+#include "engine/core/math/Quaternion.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/units/StaticMeshWriter.h"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -128,6 +129,65 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
   };
   for (const Case& c : cases) {
     PlacedUnit unit(::test::HarbourUnit());
+    c.spoil(unit.Data(), unit.placed.data() + unit.placed.size());
+    std::string reason;
+    EXPECT_FALSE(Check(unit, &reason)) << c.reason;
+    EXPECT_EQ(reason, c.reason);
+  }
+}
+
+// The origin record's portal trees: each tree, its arrays and the portal index of each of
+// its triangles lie within the section and the unit's portals.
+TEST(UnitDataCheckTest, PortalTreesAreHeldAgainstTheSectionAndTheUnitsPortals) {
+  packer::UnitSource source = ::test::HarbourUnit();
+  source.portalOpenings = {{.corners = {{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}}, .portalId = 3}};
+  const auto origin = [](UnitData& u) { return reinterpret_cast<UnitOriginRecord*>(u.header->origin.Get()); };
+  const auto tree = [origin](UnitData& u) {
+    return static_cast<uint8_t*>(const_cast<void*>(UnitPortalTrees(origin(u))[0].Get()));
+  };
+  {
+    PlacedUnit unit(source);
+    std::string reason;
+    EXPECT_TRUE(Check(unit, &reason)) << reason;
+    ASSERT_NE(origin(unit.Data()), nullptr);
+    EXPECT_EQ(origin(unit.Data())->portalTreeCount, 1u);
+    EXPECT_EQ(unit.Data().portalIds.Get()[1], 3) << "the table lists the unit's portals";
+  }
+  struct Case {
+    const char* reason;
+    std::function<void(UnitData&, uint8_t* end)> spoil;
+  };
+  const Case cases[] = {
+      {"origin record 0",
+       [](UnitData& u, uint8_t* end) { u.header->origin = reinterpret_cast<StoredVector*>(end - 16); }},
+      {"portal tree count 1073741824", [origin](UnitData& u, uint8_t*) { origin(u)->portalTreeCount = 1u << 30; }},
+      {"portal tree 0",
+       [origin](UnitData& u, uint8_t* end) {
+         auto* trees = reinterpret_cast<Ptr32<const void>*>(reinterpret_cast<uint8_t*>(origin(u)) + kUnitPortalTreesOffset);
+         trees[0] = end - 8;
+       }},
+      {"arrays of portal tree 0",
+       [tree](UnitData& u, uint8_t*) {
+         const uint32_t huge = 1u << 28;
+         std::memcpy(tree(u) + kPortalTreeTriangles.countAt, &huge, sizeof huge);
+       }},
+      {"arrays of portal tree 0",
+       [tree](UnitData& u, uint8_t*) {
+         const uint32_t none = 0;  // neither float nor quantised vertices lie inside
+         std::memcpy(tree(u) + kPortalTreeFloatVertices.pointerAt, &none, sizeof none);
+       }},
+      {"portal index of tree 0",
+       [tree](UnitData& u, uint8_t*) {
+         uint32_t triangles;
+         std::memcpy(&triangles, tree(u) + kPortalTreeTriangles.pointerAt, sizeof triangles);
+         const uint16_t index = 2;  // the unit has two portals
+         std::memcpy(reinterpret_cast<uint8_t*>(uintptr_t{triangles}) + kPortalTreeTriangleIndexAt, &index, sizeof index);
+       }},
+      {"portal ids of count 2",
+       [](UnitData& u, uint8_t* end) { u.portalIds = reinterpret_cast<uint16_t*>(end - 2); }},
+  };
+  for (const Case& c : cases) {
+    PlacedUnit unit(source);
     c.spoil(unit.Data(), unit.placed.data() + unit.placed.size());
     std::string reason;
     EXPECT_FALSE(Check(unit, &reason)) << c.reason;

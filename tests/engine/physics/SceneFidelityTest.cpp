@@ -140,11 +140,39 @@ TEST(SceneFidelityTest, ALandedBodyRestsWithinTheContactSlop) {
     zyn::PhysicsBody* body = MakeSmallBody(f.world, sphere, V(0, 0, 30.0f));
     for (int step = 0; step < 300; ++step) f.world.Step(kHalfFrame, false);
     // Both shapes reach 2 units below their centre. The rows push out only what lies beyond
-    // the slop; a resting body keeps no more than that, give or take a hundredth of it for
-    // the error reduction still closing in.
+    // the slop, and the landing step's fall is pushed back before it: a resting body keeps
+    // no more than the slop.
     const float depth = 0.5f * kBoxSize - body->position.z;
     EXPECT_GT(depth, 0.0f) << sphere;
-    EXPECT_LE(depth, 1.01f * f.world.contactSlop) << sphere;
+    EXPECT_LE(depth, f.world.contactSlop) << sphere;
+  }
+}
+
+TEST(SceneFidelityTest, ABoxSetDownALittleTiltedSettlesFlat) {
+  // A box tilted 3 degrees set down with one edge on the ground, or on a box resting there:
+  // it must come down on its whole face and stay there, not rest on an edge or walk off.
+  for (const bool onBox : {false, true}) {
+    for (const float tilt : {0.05f, -0.05f}) {
+      test::WorldFixture f;
+      f.world.SetGravity(test::kGameGravity);
+      MakeGroundBox(f.world);
+      const zyn::PhysicsBody* below = onBox ? MakeSmallBody(f.world, false, V(0, 0, 0.5f * kBoxSize)) : nullptr;
+      const float base = onBox ? kBoxSize : 0.0f;
+      // The lowest edge of the tilted box touches the face under it.
+      const float reach = 0.5f * kBoxSize * (std::cos(tilt) + std::fabs(std::sin(tilt)));
+      zyn::PhysicsBody* box = MakeSmallBody(f.world, false, V(0, 0, base + reach));
+      box->orientation = zyn::Quaternion::FromAxisAngle(V(1, 0, 0), tilt);
+      box->SyncShapes();
+      for (int step = 0; step < 300; ++step) f.world.Step(kHalfFrame, false);
+      const float upright =
+          1.0f - 2.0f * (box->orientation.x * box->orientation.x + box->orientation.y * box->orientation.y);
+      EXPECT_GT(upright, 0.9999f) << onBox << " " << tilt;
+      EXPECT_LT(std::hypot(box->position.x, box->position.y), 0.05f * kBoxSize) << onBox << " " << tilt;
+      EXPECT_LT(box->angularVelocity.Length(), 1e-3f) << onBox << " " << tilt;
+      if (below != nullptr) {
+        EXPECT_LT(std::hypot(below->position.x, below->position.y), 0.05f * kBoxSize) << tilt;
+      }
+    }
   }
 }
 

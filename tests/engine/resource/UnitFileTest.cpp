@@ -231,6 +231,13 @@ TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
       {"id 1\ngrid 3 4294967295 2 1 1 0 0 0 1 1 1\n", "u.unit.txt:2: expected grid OBJECT"},  // ids run out
       {"id 1\ngrid 3 4 2 1 1 0 0 0 1 1 1 0\n", "u.unit.txt:2: expected grid OBJECT"},      // no part listed
       {"id 1\ngrid 3 4 2 1 1 0 0 0 1 1 1 x\n", "u.unit.txt:2: expected grid OBJECT"},
+      {"id 1\nlink north 2 1 2 0 5 0 4 6 3\n", "u.unit.txt:2: expected link UNIT"},      // not flat
+      {"id 1\nlink north 2 1 2 0 5 0 0 5 3\n", "u.unit.txt:2: expected link UNIT"},      // flat twice
+      {"id 1\nlink north 2 1 2 4 5 0 0 5 3\n", "u.unit.txt:2: expected link UNIT"},      // minimum past maximum
+      {"id 1\nlink north 40000 1 2 0 5 0 4 5 3\n", "u.unit.txt:2: expected link UNIT"}, // id past 16 bits
+      {"id 1\nlink north 2 1 2 0 5 0 4 5 3 always\n", "u.unit.txt:2: expected link UNIT"},
+      {"id 1\nlink north 2 1 2 0 5 0 4 5\n", "u.unit.txt:2: expected link UNIT"},        // half a corner
+      {"id 1\nlink a 2 1 2 0 5 0 4 5 3\nlink b 3 1 4 0 9 0 4 9 3\n", "u.unit.txt:3: expected link UNIT"},  // signal twice
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes;

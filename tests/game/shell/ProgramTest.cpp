@@ -236,6 +236,11 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   const size_t cloth = log.find("Cloth: ");
   ASSERT_NE(cloth, std::string::npos) << log;
   EXPECT_GE(std::stoul(log.substr(cloth + std::strlen("Cloth: "))), 1u) << log.substr(cloth, 120);
+  // The benchmark's player walks through the north quay and back: the lighthouse beyond it
+  // streams in with its instances and out again, taking them with it.
+  const size_t in = log.find("[World] Unit lighthouse streamed in (id 12): 7 intros");
+  EXPECT_NE(in, std::string::npos) << log;
+  EXPECT_NE(log.find("[World] Unit lighthouse streamed out: 7 instance(s) removed", in), std::string::npos) << log;
   // The benchmark ran its level and wrote its results where the program was started, and
   // said where they and the log are.
   EXPECT_NE(log.find("Exiting the game."), std::string::npos);

@@ -112,6 +112,7 @@ ByteLayout WriteStaticMesh(const StaticMeshSource& mesh, std::vector<uint32_t>* 
     for (int k = 0; k < 3; ++k) out.Put<uint32_t>(at + 4 * k, t.vertices[k]);
     out.Put<uint8_t>(at + 12, t.flags);
     out.Put<uint8_t>(at + 13, t.layerMask);
+    out.Put<uint16_t>(at + 14, t.index);
   }
   if (!mesh.triangles.empty()) out.Point(record + kTrianglesOffset, triangles);
 

@@ -20,6 +20,7 @@ struct StaticMeshTriangle {
   uint32_t vertices[3] = {};
   uint8_t flags = 0;
   uint8_t layerMask = 0xff;
+  uint16_t index = 0;  // the triangle's own word at +14 (a portal tree's portal index)
 };
 
 struct StaticMeshSource {

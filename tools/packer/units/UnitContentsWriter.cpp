@@ -6,6 +6,7 @@
 
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitDataCheck.h"
+#include "tools/packer/units/StaticMeshWriter.h"
 
 namespace packer {
 
@@ -18,6 +19,33 @@ uint32_t AppendPointerArray(ByteLayout& out, const std::vector<uint32_t>& target
   const uint32_t at = out.Append(targets.size() * sizeof(uint32_t));
   for (size_t i = 0; i < targets.size(); ++i) out.Point(at + static_cast<uint32_t>(i * sizeof(uint32_t)), targets[i]);
   return at;
+}
+
+// The origin record with the unit's one portal tree, and the table of portal ids its
+// triangles index (the unit's portals in order). An opening whose id names no portal
+// stands in the tree without a portal.
+void LayOutPortalTree(ByteLayout& out, uint32_t root, uint32_t header, const UnitSource& unit) {
+  if (unit.portalOpenings.empty()) return;
+  std::vector<uint16_t> ids;
+  for (const UnitPortalSource& portal : unit.portals) ids.push_back(portal.id);
+  out.Point(root + offsetof(zyn::UnitData, portalIds), out.AppendArray(ids));
+  StaticMeshSource tree;
+  for (const PortalOpeningSource& opening : unit.portalOpenings) {
+    const auto first = static_cast<uint32_t>(tree.vertices.size());
+    for (const auto& corner : opening.corners) tree.vertices.push_back({corner[0], corner[1], corner[2]});
+    uint16_t index = zyn::kNoPortalIndex;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      if (ids[i] == opening.portalId) index = static_cast<uint16_t>(i);
+    }
+    constexpr uint32_t kFaces[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 2, 1}, {0, 3, 2}};
+    for (const auto& face : kFaces) {
+      tree.triangles.push_back({.vertices = {first + face[0], first + face[1], first + face[2]}, .index = index});
+    }
+  }
+  const uint32_t origin = out.Append(sizeof(zyn::UnitOriginRecord) + sizeof(uint32_t), true);
+  out.Point(header + offsetof(zyn::UnitHeader, origin), origin);
+  out.Put<uint32_t>(origin + offsetof(zyn::UnitOriginRecord, portalTreeCount), 1);
+  out.Point(origin + zyn::kUnitPortalTreesOffset, out.AppendLayout(WriteStaticMesh(tree)));
 }
 
 void LayOutHeader(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32_t cellUserData) {
@@ -59,6 +87,7 @@ void LayOutHeader(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32
     out.Point(header + offsetof(zyn::UnitHeader, cells), AppendPointerArray(out, cells));
   }
   LayOutSceneDescription(out, header, cells, unit.headerFirstWord, unit.cellEntries, unit.secondEntries);
+  LayOutPortalTree(out, root, header, unit);
 }
 
 void LayOutSettings(ByteLayout& out, uint32_t root, const UnitSource& unit) {

@@ -44,6 +44,14 @@ struct UnitPortalSource {
   uint32_t sceneWord = 0;
 };
 
+/// An opening of the unit's portal tree: its four corners and the id of its portal. The
+/// tree holds each opening as two triangles facing each way, so a segment crossing it from
+/// either side hits it.
+struct PortalOpeningSource {
+  float corners[4][3] = {};
+  uint16_t portalId = 0;
+};
+
 /// A unit downloadable content may put behind a link instead.
 struct UnitLinkVariantSource {
   uint16_t unitId = 0;
@@ -90,6 +98,9 @@ struct UnitSource {
   std::optional<std::vector<VariableValueSource>> values;
   std::vector<ImfSource> imfs;
   std::vector<UnitPortalSource> portals;
+  // The openings of the unit's one portal tree (with the origin record and the portal id
+  // table it needs); no tree without.
+  std::vector<PortalOpeningSource> portalOpenings = {};
   // Placed lights by their unit light reference word (unit id, index << 16), then the
   // fuller placed lights.
   std::vector<uint32_t> lightEntries = {};

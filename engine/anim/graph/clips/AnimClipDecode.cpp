@@ -289,6 +289,27 @@ void DropUndrawnBones(const uint32_t* drawableBones, float* weights, uint32_t bo
   }
 }
 
+// A decode's per-bone weights, expanded when a channel first needs them: a decode whose bones
+// all weigh alike and whose channels all go in sweeps never does.
+class DecodeWeights {
+ public:
+  DecodeWeights(const AnimDecompressRequest& request, uint32_t boneCount) : request_(request), boneCount_(boneCount) {}
+  const float* Get() {
+    if (!ready_) {
+      ExpandBoneWeights(request_.ranges, values_, boneCount_);
+      DropUndrawnBones(request_.drawableBones, values_, boneCount_);
+      ready_ = true;
+    }
+    return values_;
+  }
+
+ private:
+  const AnimDecompressRequest& request_;
+  uint32_t boneCount_;
+  bool ready_ = false;
+  float values_[kMaxClipChannels];
+};
+
 // A plain-lerp channel between two frames: its rows interpolated, the pivot or-ed into its lanes.
 inline __attribute__((always_inline)) TransformLanes LerpRows(const ChannelDecode& decode,
                                                               const AnimDecodeChannel& channel, __m128 pivot) {
@@ -319,27 +340,43 @@ enum class BoneWeights {
   kAllOne,   // every bone of the skeleton 1, drawn: no per-bone weights at all
 };
 
-// kUnit when every weight a bone can get is 0 or 1 (the request's and each range's; ranges of
-// weight 0 or below give 0); kAllOne when, besides, the first range weighs the whole skeleton by
-// 1, no later range is read and every bone is drawn.
-BoneWeights WeighingOf(const AnimDecompressRequest& request, uint32_t boneCount) {
-  if (request.weight != 1.0f) return BoneWeights::kAny;
-  for (const BoneWeightRange* range = request.ranges; range->first != kBoneRangeEnd; ++range) {
-    if (range->weight > 0.0f && range->weight != 1.0f) return BoneWeights::kAny;
-  }
+// True when the first range covers every bone of the skeleton, no later range is read and every
+// bone is drawn: each bone then weighs the first range's weight.
+bool WeighsWholeSkeleton(const AnimDecompressRequest& request, uint32_t boneCount) {
   const BoneWeightRange& whole = request.ranges[0];
-  if (whole.weight != 1.0f || whole.first != 0 || whole.last < static_cast<int32_t>(boneCount) - 1) {
-    return BoneWeights::kUnit;
-  }
+  if (whole.first != 0 || whole.last < static_cast<int32_t>(boneCount) - 1) return false;
   // ExpandBoneWeights stops at the first range starting outside the skeleton.
   const int32_t next = request.ranges[1].first;
-  if (next != kBoneRangeEnd && next >= 0 && static_cast<uint32_t>(next) < boneCount) return BoneWeights::kUnit;
+  if (next != kBoneRangeEnd && next >= 0 && static_cast<uint32_t>(next) < boneCount) return false;
   for (uint32_t word = 0; word * 32 < boneCount; ++word) {
     const uint32_t bonesInWord = std::min(boneCount - word * 32, 32u);
     const uint32_t wanted = bonesInWord == 32 ? 0xFFFFFFFFu : (1u << bonesInWord) - 1;
-    if ((request.drawableBones[word] & wanted) != wanted) return BoneWeights::kUnit;
+    if ((request.drawableBones[word] & wanted) != wanted) return false;
   }
-  return BoneWeights::kAllOne;
+  return true;
+}
+
+// How a decode weighs its bones: kUnit when every weight a bone can get is 0 or 1 (the request's
+// and each range's; ranges of weight 0 or below give 0); kAllOne when, besides, the whole skeleton
+// weighs 1. `uniform` is set when every bone weighs the same, above 0: the weight each bone's
+// transform is multiplied by (1 for kAllOne, where nothing is multiplied).
+struct Weighing {
+  BoneWeights kind;
+  bool uniform;
+  float weight;
+};
+
+Weighing WeighingOf(const AnimDecompressRequest& request, uint32_t boneCount) {
+  const bool whole = WeighsWholeSkeleton(request, boneCount);
+  const float rangeWeight = request.ranges[0].weight;
+  // The product the channel loop forms for each bone: the bone's weight times the request's.
+  const Weighing uniform = {BoneWeights::kAny, whole && rangeWeight > 0.0f, rangeWeight * request.weight};
+  if (request.weight != 1.0f) return uniform;
+  for (const BoneWeightRange* range = request.ranges; range->first != kBoneRangeEnd; ++range) {
+    if (range->weight > 0.0f && range->weight != 1.0f) return uniform;
+  }
+  if (!whole || rangeWeight != 1.0f) return {BoneWeights::kUnit, false, 1.0f};
+  return {BoneWeights::kAllOne, true, 1.0f};
 }
 
 // Decodes channels [first, end) into their weighted bones (never a carried root: the carry is the
@@ -396,6 +433,90 @@ void DecodeChannelsWeighed(BoneWeights weighing, const ChannelDecode& decode, ui
   }
 }
 
+// True when channels [0, count) of `map` drive bones bone0, bone0 + 1, ... all in the skeleton.
+bool MapsInOrder(const uint16_t* map, uint32_t count, uint32_t boneCount) {
+  const uint32_t bone0 = map[0];
+  if (bone0 + count > boneCount) return false;
+  constexpr uint32_t kLanes = 8;
+  const __m128i step = _mm_set1_epi16(static_cast<int16_t>(kLanes));
+  __m128i expected = _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(bone0)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+  uint32_t i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    const __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(map + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(entries, expected)) != 0xFFFF) return false;
+    expected = _mm_add_epi16(expected, step);
+  }
+  for (; i < count; ++i) {
+    if (map[i] != bone0 + i) return false;
+  }
+  return true;
+}
+
+// A run's channels whose map drives consecutive bones, each weighing the same: rows, bone records
+// and pose all walked in order, nothing looked up per channel. The same arithmetic as the
+// channel loop's quick case, so the same bits.
+template <bool accumulate, bool weighted>
+void SweepRun(const ChannelDecode& decode, uint32_t rowBytes, uint32_t count, uint32_t pivotMaskOffset,
+              const SkeletonSegment* bones, AnimBoneTransform* pose, float weight) {
+  const float* a = RowAt(decode.previous, rowBytes);
+  const float* b = RowAt(decode.current, rowBytes);
+  const auto* masks = reinterpret_cast<const uint8_t*>(kLaneMasks.bits);
+  const __m128 pivotMask = _mm_load_ps(reinterpret_cast<const float*>(masks + pivotMaskOffset));
+  const __m128 fraction = decode.fraction;
+  const __m128 w = _mm_set1_ps(weight);
+  // Two bones an iteration: the walk's pointer steps and test are a fifth of one bone's work.
+#pragma GCC unroll 2
+  for (uint32_t i = 0; i < count; ++i, a += kDecodeSlots, b += kDecodeSlots) {
+    const __m128 pivot = _mm_and_ps(pivotMask, _mm_loadu_ps(bones[i].pivot));
+    TransformLanes result;
+    result.group[kGroupRotation] = LerpLanes(_mm_load_ps(a), _mm_load_ps(b), fraction);
+    result.group[kGroupTranslation] =
+        LerpLanes(_mm_or_ps(_mm_load_ps(a + 4), pivot), _mm_or_ps(_mm_load_ps(b + 4), pivot), fraction);
+    result.group[kGroupScale] = LerpLanes(_mm_load_ps(a + 8), _mm_load_ps(b + 8), fraction);
+    if (weighted) {
+      WriteBoneAs<accumulate>(&pose[i], result, w);
+    } else {
+      WriteBoneUnweighted<accumulate>(&pose[i], result);
+    }
+  }
+}
+
+// Decodes channels [first, end): the table's runs swept where the map keeps them in order and
+// every bone weighs the same, the rest channel by channel, all in channel order.
+template <bool accumulate>
+void DecodeChannelRange(const Weighing& weighing, const ChannelDecode& decode, uint32_t first, uint32_t end,
+                        const AnimDecompressRequest& request, DecodeWeights& weights, uint32_t boneCount,
+                        const uint16_t* channelToBone, const SkeletonSegment* bones, AnimBoneTransform* pose) {
+  const auto oneByOne = [&](uint32_t from, uint32_t to) {
+    if (from >= to) return;
+    const float* perBone = weighing.kind == BoneWeights::kAllOne ? nullptr : weights.Get();
+    DecodeChannelsWeighed<accumulate>(weighing.kind, decode, from, to, request, perBone, boneCount, channelToBone,
+                                      bones, pose);
+  };
+  uint32_t c = first;
+  if (weighing.uniform && decode.interpolate) {
+    const AnimClipDecodeTable& table = *decode.table;
+    for (const AnimDecodeRun* run = table.runs; run != table.runs + table.runCount; ++run) {
+      const uint32_t runEnd = std::min<uint32_t>(run->firstChannel + run->channels, end);
+      const uint32_t start = std::max<uint32_t>(run->firstChannel, c);
+      if (start >= runEnd || !MapsInOrder(channelToBone + start, runEnd - start, boneCount)) continue;
+      oneByOne(c, start);
+      const uint32_t rowBytes =
+          run->firstRowBytes + (start - run->firstChannel) * static_cast<uint32_t>(sizeof(AnimDecodeFrame));
+      const uint32_t bone0 = channelToBone[start];
+      if (weighing.kind == BoneWeights::kAllOne) {
+        SweepRun<accumulate, false>(decode, rowBytes, runEnd - start, run->pivotMaskOffset, bones + bone0,
+                                    pose + bone0, 1.0f);
+      } else {
+        SweepRun<accumulate, true>(decode, rowBytes, runEnd - start, run->pivotMaskOffset, bones + bone0,
+                                   pose + bone0, weighing.weight);
+      }
+      c = runEnd;
+    }
+  }
+  oneByOne(c, end);
+}
+
 }  // namespace
 
 void SetAllBones(uint32_t* bones) { std::fill_n(bones, kBoneSetWords, 0xFFFFFFFFu); }
@@ -441,12 +562,8 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
   const FramePair pair = PairFor(request, clip.frameCount);
   const bool accumulate = (request.flags & kAnimRequestAccumulate) != 0;
   const uint32_t boneCount = std::min(request.boneCount, kMaxClipChannels);
-  const BoneWeights weighing = WeighingOf(request, boneCount);
-  float weights[kMaxClipChannels];
-  if (weighing != BoneWeights::kAllOne) {
-    ExpandBoneWeights(request.ranges, weights, boneCount);
-    DropUndrawnBones(request.drawableBones, weights, boneCount);
-  }
+  const Weighing weighing = WeighingOf(request, boneCount);
+  DecodeWeights weights(request, boneCount);
 
   const AnimClipDecodeTable* table = request.table != nullptr ? request.table : FindClipDecodeTable(clip);
   OwnedClipDecodeTable built;
@@ -473,7 +590,10 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
       first = 1;
       const uint32_t root = channelToBone[0];
       if (root < boneCount) {
-        const float rootWeight = weighing == BoneWeights::kAllOne ? 1.0f : weights[root];
+        // Alike for every bone, the weight is the first range's.
+        const float rootWeight = weighing.kind == BoneWeights::kAllOne ? 1.0f
+                                 : weighing.uniform                    ? request.ranges[0].weight
+                                                                       : weights.Get()[root];
         if (!(rootWeight > 0.0f)) {
           if (!accumulate) pose[root] = {};
         } else {
@@ -489,11 +609,11 @@ void DecodeClipFrame(const AnimDecompressRequest& request, const uint16_t* chann
       }
     }
     if (accumulate) {
-      DecodeChannelsWeighed<true>(weighing, decode, first, clip.channelCount, request, weights, boneCount,
-                                  channelToBone, bones, pose);
+      DecodeChannelRange<true>(weighing, decode, first, clip.channelCount, request, weights, boneCount, channelToBone,
+                               bones, pose);
     } else {
-      DecodeChannelsWeighed<false>(weighing, decode, first, clip.channelCount, request, weights, boneCount,
-                                   channelToBone, bones, pose);
+      DecodeChannelRange<false>(weighing, decode, first, clip.channelCount, request, weights, boneCount, channelToBone,
+                                bones, pose);
     }
   }
   if (request.flags & kAnimRequestFill) FillUnanimatedBones(request, bones, pose);

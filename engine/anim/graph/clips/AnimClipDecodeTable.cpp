@@ -90,6 +90,7 @@ size_t AlignUp(size_t bytes) { return (bytes + kDecodeTableAlignment - 1) & ~siz
 // Byte offsets of a table's arrays in its block.
 struct TableLayout {
   size_t channels;
+  size_t runs;
   size_t keys;
   size_t curves;
   size_t segments;
@@ -98,10 +99,36 @@ struct TableLayout {
   size_t bytes;
 };
 
+// Runs are at least kMinDecodeRunChannels long and never overlap.
+uint32_t MaxRuns(const AnimClip& clip) { return clip.channelCount / kMinDecodeRunChannels; }
+
+// Gathers the runs of plain channels; answers their count.
+uint32_t FillRuns(const AnimDecodeChannel* channels, uint32_t channelCount, AnimDecodeRun* runs) {
+  uint32_t count = 0;
+  for (uint32_t c = 0; c < channelCount;) {
+    if (!channels[c].plainLerp) {
+      ++c;
+      continue;
+    }
+    uint32_t end = c + 1;
+    while (end < channelCount && channels[end].plainLerp &&
+           channels[end].pivotMaskOffset == channels[c].pivotMaskOffset) {
+      ++end;
+    }
+    if (end - c >= kMinDecodeRunChannels) {
+      runs[count++] = {static_cast<uint16_t>(c), static_cast<uint16_t>(end - c), channels[c].rowBytes,
+                       channels[c].pivotMaskOffset};
+    }
+    c = end;
+  }
+  return count;
+}
+
 TableLayout LayoutFor(const AnimClip& clip, const TableCounts& counts) {
   TableLayout layout;
   layout.channels = AlignUp(sizeof(AnimClipDecodeTable));
-  layout.keys = AlignUp(layout.channels + size_t{clip.channelCount} * sizeof(AnimDecodeChannel));
+  layout.runs = AlignUp(layout.channels + size_t{clip.channelCount} * sizeof(AnimDecodeChannel));
+  layout.keys = AlignUp(layout.runs + size_t{MaxRuns(clip)} * sizeof(AnimDecodeRun));
   layout.curves = AlignUp(layout.keys + size_t{counts.keys} * sizeof(AnimDecodeKeys));
   layout.segments = AlignUp(layout.curves + size_t{counts.curves} * sizeof(AnimDecodeCurve));
   layout.frames = AlignUp(layout.segments + size_t{counts.segments} * sizeof(AnimCurveSegment));
@@ -205,6 +232,7 @@ const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block
   const TableLayout layout = LayoutFor(clip, counts);
   auto* bytes = static_cast<uint8_t*>(block);
   auto* channels = reinterpret_cast<AnimDecodeChannel*>(bytes + layout.channels);
+  auto* runs = reinterpret_cast<AnimDecodeRun*>(bytes + layout.runs);
   auto* keys = reinterpret_cast<AnimDecodeKeys*>(bytes + layout.keys);
   auto* curves = reinterpret_cast<AnimDecodeCurve*>(bytes + layout.curves);
   auto* segments = reinterpret_cast<AnimCurveSegment*>(bytes + layout.segments);
@@ -213,7 +241,7 @@ const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block
   memset(unwrapSteps, 0, layout.bytes - layout.unwrapSteps);
   auto* table = static_cast<AnimClipDecodeTable*>(block);
   const uint32_t varying = counts.varyingChannels;
-  *table = {&clip, layout.bytes, clip.channelCount, varying, channels, keys, curves, segments, frames, unwrapSteps};
+  *table = {&clip, layout.bytes, clip.channelCount, varying, channels, runs, 0, keys, curves, segments, frames, unwrapSteps};
   uint32_t keyAt = 0, curveAt = 0, segmentAt = 0, rowAt = 0;
   ForEachChannel(clip, [&](uint32_t c, const SlotComponent* components, uint32_t count) {
     AnimDecodeChannel& channel = channels[c];
@@ -254,6 +282,7 @@ const AnimClipDecodeTable* FillClipDecodeTable(const AnimClip& clip, void* block
       ++rowAt;
     }
   });
+  table->runCount = FillRuns(channels, clip.channelCount, runs);
   return table;
 }
 

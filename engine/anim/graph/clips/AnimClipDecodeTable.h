@@ -45,6 +45,18 @@ struct alignas(16) AnimDecodeChannel {
 };
 static_assert(sizeof(AnimDecodeChannel) == 64);
 
+/// Consecutive channels a decode may sweep in one go: each interpolated plainly (varying, never
+/// unwrapping), their rows one after another, the same translation lanes taking the pivot.
+struct AnimDecodeRun {
+  uint16_t firstChannel;
+  uint16_t channels;
+  uint32_t firstRowBytes;     // the first channel's rowBytes; each next row is 48 bytes on
+  uint32_t pivotMaskOffset;   // as the channels' own
+};
+/// Fewer plain channels in a row than this are left to the channel-by-channel loop: a sweep's
+/// setup and map check would cost more than it saves.
+inline constexpr uint32_t kMinDecodeRunChannels = 4;
+
 /// A full-rate component: key f of the run lies at keys + f x (4 for f32, 2 for s16).
 struct AnimDecodeKeys {
   const uint8_t* keys;
@@ -80,6 +92,8 @@ struct AnimClipDecodeTable {
   uint32_t channelCount;
   uint32_t varyingChannels;              // rows in each frame's block
   const AnimDecodeChannel* channels;
+  const AnimDecodeRun* runs;             // in channel order
+  uint32_t runCount;
   const AnimDecodeKeys* keys;
   const AnimDecodeCurve* curves;
   const AnimCurveSegment* segments;

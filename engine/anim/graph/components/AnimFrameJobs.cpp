@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/anim/graph/clips/AnimClipDecodeTable.h"
+#include "engine/anim/graph/pose/PoseSlot.h"
 #include "engine/core/jobs/JobHarness.h"
 #include "engine/core/memory/MemorySystem.h"
 
@@ -130,17 +131,22 @@ AnimDecompressOutput AnimFrameJobs::SubmitDecompress(std::atomic<uint32_t>* pend
   return {pose, clip.extraTrackCount != 0 ? reinterpret_cast<AnimExtraTrackArea*>(pose + request.boneCount) : nullptr};
 }
 
+void* AnimFrameJobs::TakePoseMemory(uint32_t count) {
+  return count > kInlineMatrixBones ? arena_.Take(static_cast<uint32_t>(PoseSlot::ExternalSize(count))) : nullptr;
+}
+
 bool AnimFrameJobs::SubmitBuildTransforms(uint32_t count, const AnimBoneTransform* pose, const SkeletonSegment* bones,
                                           Matrix* matrices) {
   const uint32_t poseBytes = count * static_cast<uint32_t>(sizeof(AnimBoneTransform));
-  void* copy = count > kInlineMatrixBones ? arena_.Take(poseBytes) : nullptr;
-  AnimMatrixJobItem* item = copy != nullptr ? NextItem(matrices_) : nullptr;
+  const bool inPlace = arena_.Holds(pose, poseBytes);
+  const void* source = count <= kInlineMatrixBones ? nullptr : inPlace ? pose : arena_.Take(poseBytes);
+  AnimMatrixJobItem* item = source != nullptr ? NextItem(matrices_) : nullptr;
   if (item == nullptr) {
     BuildBoneMatrices(count, pose, bones, matrices);
     return false;
   }
-  memcpy(copy, pose, poseBytes);
-  *item = {static_cast<const AnimBoneTransform*>(copy), bones, matrices, count};
+  if (!inPlace) memcpy(const_cast<void*>(source), pose, poseBytes);
+  *item = {static_cast<const AnimBoneTransform*>(source), bones, matrices, count};
   if (matrices_.count == kMatrixBuildsPerJob) Queue(matrices_, &RunJobHarness<JobHarness_BuildTransformsJob>, kBuildTransformsSizeHint);
   return true;
 }

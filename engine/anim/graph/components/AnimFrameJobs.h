@@ -47,6 +47,12 @@ class AnimFrameArena {
   void Reset() { used_ = 0; }
   /// Bytes taken this frame.
   uint32_t Used() const { return used_; }
+  /// True when `bytes` at `data` lie in what was taken this frame.
+  bool Holds(const void* data, uint32_t bytes) const {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(memory_);
+    return at >= start && at - start <= used_ && bytes <= used_ - (at - start);
+  }
 
  private:
   uint8_t* memory_;
@@ -88,8 +94,12 @@ class AnimFrameJobs {
   /// Returns a null pose, submitting nothing, when the arena is full.
   AnimDecompressOutput SubmitDecompress(std::atomic<uint32_t>* pending, const AnimDecompressRequest& request,
                                         const uint16_t* channelToBone, const SkeletonSegment* bones);
-  /// Queues matrices[1 .. count] from a copy of `pose` (see BuildBoneMatrices); builds them at
-  /// once when the arena cannot hold the copy. False when built inline.
+  /// Memory for a pose of `count` bones (PoseSlot::ExternalSize) that SubmitBuildTransforms hands
+  /// over without a copy; null when such a skeleton builds inline or the arena is full.
+  void* TakePoseMemory(uint32_t count);
+  /// Queues matrices[1 .. count] from a copy of `pose` (see BuildBoneMatrices), or from `pose`
+  /// itself when it lies in the arena (TakePoseMemory: leave it alone until the wait); builds
+  /// them at once when the arena cannot hold the copy. False when built inline.
   bool SubmitBuildTransforms(uint32_t count, const AnimBoneTransform* pose, const SkeletonSegment* bones,
                              Matrix* matrices);
   /// Hands the gathered decodes and matrix builds to the workers.

@@ -34,7 +34,7 @@ void AnimInstanceContext::CheckIndex(uint32_t index) const {
   if (index >= count_) FatalError("Animation block %u asked of a context with %u blocks\n", index, count_);
 }
 
-void* AnimInstanceContext::GetBlock(uint32_t index) {
+void* AnimInstanceContext::MakeBlock(uint32_t index) {
   CheckIndex(index);
   if (blocks_[index] == nullptr) {
     const AnimInstanceBlockDesc& desc = layout_[index];

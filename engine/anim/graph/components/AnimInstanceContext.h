@@ -34,8 +34,12 @@ class AnimInstanceContext {
   /// Releases every block and frees the context.
   static void Destroy(AnimInstanceContext* ctx);
 
-  /// The block of a descriptor, made (initialised or zeroed) when absent.
-  void* GetBlock(uint32_t index);
+  /// The block of a descriptor, made (initialised or zeroed) when absent. Every node operation
+  /// asks for its block: the present one is answered here, without a call.
+  void* GetBlock(uint32_t index) {
+    void* block = index < count_ ? blocks_[index] : nullptr;
+    return block != nullptr ? block : MakeBlock(index);
+  }
   /// The block of a descriptor, or null when absent (nothing is made).
   void* PeekBlock(uint32_t index) const;
   /// Runs the release function of a present block, returns it to its pool, clears it.
@@ -53,6 +57,8 @@ class AnimInstanceContext {
  private:
   AnimInstanceContext() = default;
   void CheckIndex(uint32_t index) const;
+  // GetBlock's first use of a block (and its fatal error for an index past the layout).
+  void* MakeBlock(uint32_t index);
 
   void** blocks_ = nullptr;
   uint32_t count_ = 0;

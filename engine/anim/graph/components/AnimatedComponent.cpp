@@ -265,8 +265,11 @@ void AnimatedComponent::BuildPose(Matrix* target, AnimFrameJobs* jobs) {
   const uint32_t count = skeleton_.GetBoneCount();
   boneTarget_ = target;
   alignas(16) uint8_t memory[PoseSlot::ExternalSize(kMaxAnimatedBones)];
+  // With jobs the pose is evaluated straight into the frame's memory, so the matrix job reads it
+  // there instead of a copy.
+  void* frameMemory = jobs != nullptr ? jobs->TakePoseMemory(count) : nullptr;
   PoseSlot pose;
-  pose.PlaceExternal(count, memory);
+  pose.PlaceExternal(count, frameMemory != nullptr ? frameMemory : memory);
   pose.Reset(1.0f);
   if (graph_ != nullptr && graph_->Root() != nullptr && (flags_ & kGraphStarted) != 0) {
     graph_->Root()->Evaluate(context_, {nullptr, 1.0f, &pose, static_cast<uint8_t>(count),

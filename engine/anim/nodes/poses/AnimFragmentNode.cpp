@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 #include <new>
 
 #include "engine/anim/graph/clips/AnimClip.h"
@@ -32,6 +33,7 @@ static_assert(kMaxClipChannels == 250, "the channel map holds one entry per poss
 constexpr uint32_t kNoFragmentSerial = 0xFFFFFFFFu;
 uint32_t g_jobPosesTaken = 0;  // the main thread only
 constexpr float kEndTolerance = 0.01f;  // a clip this close to its length has ended
+constexpr uint32_t kBoneLanes = sizeof(AnimBoneTransform) / sizeof(float);
 
 enum FragmentFlags : uint8_t {
   kFragmentEnded = 0x01,
@@ -246,19 +248,30 @@ bool Moves(const Vector3& v) {
          std::fabs(v.z) > kRootMotionThreshold;
 }
 
-// A decoded bone into the pose at weight w: stored into a pose that holds none yet, added to one
-// that does (w = 1 copies or adds as it is; w = 0 zeroes an empty pose's bone, leaves a held one).
-void AddScaledBone(AnimBoneTransform* out, const AnimBoneTransform& source, float w, bool holds) {
-  const auto scaled = [w](const Vector4& v) { return Vector4{v.x * w, v.y * w, v.z * w, v.w * w}; };
-  const auto sum = [](const Vector4& a, const Vector4& b) { return Vector4{a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; };
+// Decoded bones into the pose at weight w, four lanes at a time: stored into a pose that holds
+// none yet, added to one that does (w = 1 copies or adds as it is; w = 0 gives an empty pose the
+// bones times 0 and leaves a held one's).
+void AddScaledBones(AnimBoneTransform* out, const AnimBoneTransform* source, uint32_t count, float w, bool holds) {
+  float* to = &out->rotation.x;
+  const float* from = &source->rotation.x;
+  const uint32_t lanes = count * kBoneLanes;
+  const __m128 scale = _mm_set1_ps(w);
   if (!holds) {
-    *out = w == 1.0f ? source : AnimBoneTransform{scaled(source.rotation), scaled(source.translation), scaled(source.scale)};
+    if (w == 1.0f) {
+      std::memcpy(out, source, count * sizeof(AnimBoneTransform));
+      return;
+    }
+    for (uint32_t i = 0; i < lanes; i += 4) _mm_store_ps(to + i, _mm_mul_ps(_mm_load_ps(from + i), scale));
     return;
   }
   if (w == 0.0f) return;
-  const AnimBoneTransform add =
-      w == 1.0f ? source : AnimBoneTransform{scaled(source.rotation), scaled(source.translation), scaled(source.scale)};
-  *out = {sum(out->rotation, add.rotation), sum(out->translation, add.translation), sum(out->scale, add.scale)};
+  if (w == 1.0f) {
+    for (uint32_t i = 0; i < lanes; i += 4) _mm_store_ps(to + i, _mm_add_ps(_mm_load_ps(to + i), _mm_load_ps(from + i)));
+    return;
+  }
+  for (uint32_t i = 0; i < lanes; i += 4) {
+    _mm_store_ps(to + i, _mm_add_ps(_mm_load_ps(to + i), _mm_mul_ps(_mm_load_ps(from + i), scale)));
+  }
 }
 
 }  // namespace
@@ -470,7 +483,7 @@ bool AnimFragmentNode::TakeJobResult(AnimInstanceContext* ctx, State* state, con
       *rootTranslation = source[0].translation;
       *rootRotation = source[0].rotation;
     }
-    for (uint32_t b = first; b < end; ++b) AddScaledBone(&out[b], source[b], w, holds);
+    AddScaledBones(out + first, source + first, end - first, w, holds);
   });
   if (state->job.extras != nullptr) ctx->component->ApplyExtraTracks(*state->job.extras, boneCount, false);
   return true;

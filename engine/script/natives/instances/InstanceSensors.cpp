@@ -12,6 +12,7 @@
 #include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/types/ScriptOwnerKinds.h"
+#include "engine/script/natives/instances/SensorTargetList.h"
 
 namespace zyn {
 
@@ -31,30 +32,18 @@ char* CopySensorName(const char* text) {
   return copy;
 }
 
-bool WithinReach(const Vector3& centre, const Vector3& position, float reachSquared) {
-  const float dx = position.x - centre.x;
-  const float dy = position.y - centre.y;
-  const float dz = position.z - centre.z;
-  return reachSquared >= dx * dx + dy * dy + dz * dz;
-}
-
 // The live instances with a script object and their positions, taken once per script update
 // for every sensor, and again after anything that may have moved or removed them.
-struct SensorTarget {
-  InstanceHandle handle;
-  Vector3 position;
-};
-
-const std::vector<SensorTarget>& SensorTargets() {
-  static std::vector<SensorTarget> targets;
+SensorTargetList& SensorTargets() {
+  static SensorTargetList targets;
   static uint32_t takenAtUpdate = 0;
   static uint32_t takenAtEvent = 0;
   static bool taken = false;
   const uint32_t update = RealScriptManager().UpdateCount();
   if (taken && takenAtUpdate == update && takenAtEvent == SensorEventsRaised()) return targets;
-  targets.clear();
+  targets.Clear();
   for (Instance& instance : UsedInstances())
-    if (ScriptObjectOf(instance) != nullptr) targets.push_back({instance.handle, instance.position});
+    if (ScriptObjectOf(instance) != nullptr) targets.Add(instance.handle, instance.position);
   takenAtUpdate = update;
   takenAtEvent = SensorEventsRaised();
   taken = true;
@@ -101,17 +90,19 @@ void ScriptInstanceSensorInst::Poll() {
   std::vector<Change> changes;
   centre_ = {};
   anchor_->GetPosition(&centre_);
-  const Vector3 at = centre_;  // kept in registers across the walk
-  for (const SensorTarget& target : SensorTargets()) {
-    const bool inReach = WithinReach(at, target.position, reachSquared_);
-    // Most instances are out of reach and were before: the inside set is searched only when needed.
-    const uint32_t slot = target.handle.slotIndex;
-    if (!inReach && (slot >= kInstanceSlots || !insideSlots_.test(slot))) continue;
-    const bool wasInside = std::find(inside_.begin(), inside_.end(), HandleKey(target.handle)) != inside_.end();
+  // Most instances are out of reach and were before: the sweep lists only the others, and
+  // only they need the inside set searched.
+  SensorTargetList& targets = SensorTargets();
+  const uint32_t listed = targets.Sweep(0, centre_, reachSquared_, true, insideSlots_);
+  for (uint32_t i = 0; i < listed; ++i) {
+    const uint32_t t = targets.Candidate(i);
+    const InstanceHandle& handle = targets.HandleAt(t);
+    const bool inReach = WithinRange(centre_, targets.PositionAt(t), reachSquared_);
+    const bool wasInside = std::find(inside_.begin(), inside_.end(), HandleKey(handle)) != inside_.end();
     if (!inReach && !wasInside) continue;
-    Instance* instance = GetInstance(target.handle);
+    Instance* instance = GetInstance(handle);
     const bool passes = inReach && instance != nullptr && Test(*instance);
-    if (passes != wasInside) changes.push_back({target.handle, passes});
+    if (passes != wasInside) changes.push_back({handle, passes});
   }
   for (const Change& change : changes) {
     if (enabled == 0 && oneShot != 0) break;  // a one-shot report ended the pass
@@ -124,13 +115,13 @@ void ScriptInstanceSensorInst::Apply(const InstanceHandle& target, bool entered)
   const uint32_t slot = target.slotIndex;
   if (entered) {
     inside_.push_back(key);
-    if (slot < kInstanceSlots) insideSlots_.set(slot);
+    insideSlots_.Set(slot);
   } else {
     const auto found = std::find(inside_.begin(), inside_.end(), key);
     if (found != inside_.end()) inside_.erase(found);
     if (slot < kInstanceSlots &&
         std::none_of(inside_.begin(), inside_.end(), [&](uint64_t other) { return (other >> 32) == slot; }))
-      insideSlots_.reset(slot);
+      insideSlots_.Reset(slot);
   }
   if ((entered ? notifyOnEnter : notifyOnLeave) == 0) return;
   if (Instance* instance = GetInstance(target)) Notify(*instance, entered);

@@ -11,7 +11,6 @@
 //   sensor->SetAnchor(anchor);
 //   sensor->SetReach(10.0f);                                       // instances within 10 only
 
-#include <bitset>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/refcount/RCObject.h"
 #include "engine/script/natives/events/FollowingThread.h"
+#include "engine/script/natives/instances/SensorTargetList.h"
 
 namespace zyn {
 
@@ -76,7 +76,7 @@ class ScriptInstanceSensorInst : public RCObject {
   char* name_ = nullptr;
   RCObjectRef<ScriptInstanceSensorThread> thread_;
   std::vector<uint64_t> inside_;             ///< handles {slot, unique id} inside (few at a time)
-  std::bitset<kInstanceSlots> insideSlots_;  ///< their slots, a quick filter of the walk
+  SensorSlotSet insideSlots_;  ///< their slots, a quick filter of the walk
   float reachSquared_ = std::numeric_limits<float>::infinity();
   Vector3 centre_ = {};
 };

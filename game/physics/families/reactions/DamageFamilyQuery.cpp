@@ -25,7 +25,7 @@ void RecordDamage(LastDamageRecord& record, const void* damageMessage) {
   if (damageMessage == nullptr) return;
   const auto& message = *static_cast<const DamageMessage*>(damageMessage);
   record.time = FamilyGamePartsSlot().Get().GameTimeMs();
-  record.value = message.unwritten0;
+  record.value = message.thirdWord;
   record.b = message.extraByte;
 }
 

@@ -45,8 +45,12 @@ const void* WriteSave(Instance& object, RigidBodyObjectState& state, uint32_t* b
 
 /// The spline drive of joint `index` on body B.
 void CreateSplineJoint(PhysicsJoint& joint, Instance& object, PhysicsBody& bodyB, uint32_t index);
-/// The drive's target for this step; called by the solver's prepare, on the stepping thread.
+/// The drive's callback inside the step: the target is the aim the object gave after the last
+/// step, and the splines' advance by this step is posted to run after it.
 void SplineJointTarget(JointTarget* target, PhysicsJoint* joint, float step);
+/// Outside the step: the splines advance by step (forward or backward by the drive's mode;
+/// turning at their ends unless held) and give the aim the drive takes in the next step.
+void AimSplineDrive(Instance& object, RigidBodyObjectState& state, PhysicsJoint& joint, float step);
 
 /// The joint-removed callback: clears the joint's slot when it still holds that joint.
 void JointRemoved(void* user, PhysicsJoint* joint);

@@ -184,7 +184,7 @@ void TakeDamage(Instance& object, RigidBodyObjectState& state, const void* data)
   const auto* message = static_cast<const DamageMessage*>(data);
   Instance* struck = message != nullptr ? message->other : nullptr;
   state.lastDamageTime = FamilyGamePartsSlot().Get().GameTimeMs();
-  state.lastDamageValue = message != nullptr ? message->unwritten0 : 0;
+  state.lastDamageValue = message != nullptr ? message->thirdWord : 0;
   state.damageByte = message != nullptr ? message->extraByte : int16_t{-1};
   state.hitAtom = -1;
   for (int32_t i = 0; i < state.atomCount; ++i) {

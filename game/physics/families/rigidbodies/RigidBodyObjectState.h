@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
+#include "engine/physics/PhysicsJoint.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/rigidbodies/RigidBodyObjectData.h"
 
@@ -69,6 +70,7 @@ class RigidBodyObjectState final : public FamilyState {
   uint8_t splineJointIndex = kNoSplineJoint;
   uint8_t splinePlayback = 0;  ///< while 0 the drive turns round at its ends
   uint8_t splineMode = kSplineForward;
+  JointTarget splineAim = {};  ///< what the drive aims at in the next step
   Instance* atoms[kRigidBodyMaxAtoms] = {};
   RigidBodyAtomMode atomModes[kRigidBodyMaxAtoms] = {};
   int32_t atomCount = 0;

@@ -1,13 +1,17 @@
-// The spline drive of rigid-body objects: a target-drive joint whose target the solver asks
-// for before each solve (on the thread that steps the world, never on a worker), moving
-// the object's splines and aiming body B at the translation spline.
+// The spline drive of rigid-body objects: a target-drive joint that aims body B at the
+// object's translation spline. Inside each physics step the joint only takes the aim the
+// object gave after the last step and posts the splines' advance by the step as a command,
+// which the main thread runs after the step: game code never runs inside the step, and the
+// joint aims one step late.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/physics/families/ObjectSplineParts.h"
 #include "game/physics/families/rigidbodies/RigidBodyJointUnits.h"
 #include "game/physics/families/rigidbodies/RigidBodyObject.h"
@@ -62,6 +66,22 @@ Vector3 UnitTangent(const Vector3& v) {
 
 float BoundOrUnbounded(float value) { return value >= 0.0f ? value : FLT_MAX; }
 
+/// The splines' advance a drive takes after a physics step, and the joint it aims.
+struct SplineAdvance {
+  PhysicsJoint* joint;
+  float step;
+};
+
+// After the step, on the main thread: the object's splines advance by the step and give the
+// aim of the next one. Nothing when the object, its state or the drive's joint is gone.
+void AdvanceSplineDrive(const InstanceHandle* handles, uint32_t, const void* payload) {
+  const SplineAdvance& advance = *static_cast<const SplineAdvance*>(payload);
+  Instance* object = GetInstance(handles[0]);
+  RigidBodyObjectState* state = object != nullptr ? FindRigidBodyObjectState(object) : nullptr;
+  if (state == nullptr || state->Joint(state->splineJointIndex) != advance.joint) return;
+  RigidBodyObject::AimSplineDrive(*object, *state, *advance.joint, advance.step);
+}
+
 }  // namespace
 
 void RigidBodyObject::CreateSplineJoint(PhysicsJoint& joint, Instance& object, PhysicsBody& bodyB, uint32_t index) {
@@ -83,37 +103,48 @@ void RigidBodyObject::CreateSplineJoint(PhysicsJoint& joint, Instance& object, P
   const Vector3 start = splines.Has(object, SplineChannel::kTranslation) ? splines.Point(object) : bodyB.position;
   state.splineState = SplineStateOf(SplineEndsOf(splines, object));
   joint.SetupTargetDrive(&bodyB, start, &SplineJointTarget);
+  // The first step aims at where the splines start.
+  AimSplineDrive(object, state, joint, 0.0f);
 }
 
 void RigidBodyObject::SplineJointTarget(JointTarget* target, PhysicsJoint* joint, float step) {
   const auto* user = static_cast<const RigidBodyJointUser*>(joint->user);
   Instance& object = *user->object;
-  RigidBodyObjectState* state = FindRigidBodyObjectState(&object);
+  const RigidBodyObjectState* state = FindRigidBodyObjectState(&object);
   if (state == nullptr) return;
+  *target = state->splineAim;
+  const SplineAdvance advance{joint, step};
+  joint->bodyB->world->Commands().PostGame(&AdvanceSplineDrive, &object.handle, 1, &advance, sizeof advance);
+}
+
+void RigidBodyObject::AimSplineDrive(Instance& object, RigidBodyObjectState& state, PhysicsJoint& joint,
+                                     float step) {
+  JointTarget* target = &state.splineAim;
+  const auto* user = static_cast<const RigidBodyJointUser*>(joint.user);
   RigidBodyJointOverride copy;
-  const RigidBodyJointOverride* override = state->data.FindOverride(user->jointIndex, &copy);
+  const RigidBodyJointOverride* override = state.data.FindOverride(user->jointIndex, &copy);
   ObjectSplineParts& splines = ObjectSplinePartsSlot().Get();
   const SplineEnds ends = SplineEndsOf(splines, object);
-  target->lowerBound = -state->splineMaxForce;
-  target->upperBound = state->splineMaxForce;
+  target->lowerBound = -state.splineMaxForce;
+  target->upperBound = state.splineMaxForce;
   target->maxForce = override != nullptr ? BoundOrUnbounded(override->splineBound1) : FLT_MAX;
   target->maxTorque = override != nullptr ? BoundOrUnbounded(override->splineBound2) : FLT_MAX;
-  if (state->splineMode == kSplineForward || state->splineMode == kSplineBackward) {
-    const float delta = state->splineMode == kSplineForward ? step : -step;
+  if (state.splineMode == kSplineForward || state.splineMode == kSplineBackward) {
+    const float delta = state.splineMode == kSplineForward ? step : -step;
     for (SplineChannel channel : kChannels) {
       if (splines.Has(object, channel)) splines.SetPosition(object, channel, splines.Position(object, channel) + delta);
     }
   }
   if (splines.Has(object, SplineChannel::kTranslation)) {
     const Vector3 tangent = splines.Tangent(object);
-    if (state->splineMode == kSplineFollowNearest) {
+    if (state.splineMode == kSplineFollowNearest) {
       Vector3 anchor;
-      joint->GetAnchorBWorld(&anchor);
+      joint.GetAnchorBWorld(&anchor);
       target->position = splines.NearestPoint(object, anchor);
       const bool zero = std::fabs(tangent.x) < kTangentZero && std::fabs(tangent.y) < kTangentZero &&
                         std::fabs(tangent.z) < kTangentZero;
       target->direction = zero ? tangent : UnitTangent(tangent);
-      target->speed = state->splineSpeed;
+      target->speed = state.splineSpeed;
       if (ends.atStart) {
         target->upperBound = FLT_MAX;
         target->speed = std::max(target->speed, 0.0f);
@@ -129,23 +160,23 @@ void RigidBodyObject::SplineJointTarget(JointTarget* target, PhysicsJoint* joint
       target->direction = squared > kTangentMinimum ? UnitTangent(tangent) : Vector3{0.0f, 1.0f, 0.0f, 0.0f};
     }
   } else {
-    target->position = state->origin;
+    target->position = state.origin;
     target->speed = 0.0f;
     target->direction = Vector3{};
   }
   target->orientation = splines.Has(object, SplineChannel::kRotation) ? splines.Rotation(object)
                                                                        : Quaternion{0.0f, 0.0f, 0.0f, 1.0f};
-  if (state->splinePlayback == 0) {
-    if (state->splineMode == kSplineForward && ends.atEnd) state->splineMode = kSplineBackward;
-    if (state->splineMode == kSplineBackward) {
+  if (state.splinePlayback == 0) {
+    if (state.splineMode == kSplineForward && ends.atEnd) state.splineMode = kSplineBackward;
+    if (state.splineMode == kSplineBackward) {
       if (!ends.atStart) {
-        state->splineState = ends.atEnd ? kSplineAtEnd : kSplineBetween;
+        state.splineState = ends.atEnd ? kSplineAtEnd : kSplineBetween;
         return;
       }
-      state->splineMode = kSplineForward;
+      state.splineMode = kSplineForward;
     }
   }
-  state->splineState = SplineStateOf(ends);
+  state.splineState = SplineStateOf(ends);
 }
 
 }  // namespace zyn

@@ -177,6 +177,24 @@ TEST(CapsuleMeshTestsTest, BoxesAgainstTriangles) {
   // Turned a little, the box still rests on the face.
   const Quaternion tilt = Quaternion::FromAxisAngle(Make(0, 0, 1), 0.4f);
   EXPECT_EQ(CollideBoxTriangle(c, 8, Make(0, 0, 0.9f), tilt, half, Floor(), kAllEdges), 4u);
+  // Tilted 0.02 with one edge sunk 0.01: the raised corners, 0.03 above the floor, stay
+  // contacts with their gap; tilted 0.5 they stand too high and only the sunk edge touches.
+  const Quaternion lean = Quaternion::FromAxisAngle(Make(1, 0, 0), 0.02f);
+  const float reach = std::cos(0.02f) + std::sin(0.02f);
+  ASSERT_EQ(CollideBoxTriangle(c, 8, Make(0, 0, reach - 0.01f), lean, half, Floor(), kAllEdges), 4u);
+  int raised = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (c[i].separation > 0.0f) {
+      EXPECT_NEAR(c[i].separation, 2.0f * std::sin(0.02f) - 0.01f, 1e-3f);
+      ++raised;
+    } else {
+      EXPECT_NEAR(c[i].separation, -0.01f, 1e-3f);
+    }
+  }
+  EXPECT_EQ(raised, 2);
+  const Quaternion steep = Quaternion::FromAxisAngle(Make(1, 0, 0), 0.5f);
+  const float steepReach = std::cos(0.5f) + std::sin(0.5f);
+  EXPECT_EQ(CollideBoxTriangle(c, 8, Make(0, 0, steepReach - 0.01f), steep, half, Floor(), kAllEdges), 2u);
 }
 
 TEST(CapsuleMeshTestsTest, BoxesAgainstAMesh) {

@@ -107,6 +107,45 @@ TEST(PairTestsTest, BoxBoxFacesEdgesAndTheBoundary) {
   ExpectNear(c[0].normal, Make(0, 0, 1));
 }
 
+TEST(PairTestsTest, ABoxRestingALittleTiltedKeepsItsRaisedCorners) {
+  // Tilted 0.02 about x (a rise of 0.04 across a face of 2) with one edge sunk 0.01: the two
+  // raised corners lie 0.03 above the face, well within a fifth of the half width, and stay
+  // contacts with their gap as a positive separation.
+  ContactHead c[4];
+  const Vector3 half = Make(1, 1, 1);
+  const Vector3 up = Make(0, 0, 1);
+  const float tilt = 0.02f;
+  const Quaternion turn = Quaternion::FromAxisAngle(Make(1, 0, 0), tilt);
+  // The lowest point of the turned unit box lies cos + sin below its centre.
+  const float reach = std::cos(tilt) + std::sin(tilt);
+  const float sunk = 0.01f;
+  const auto expectTwoSunkTwoRaised = [&](uint32_t count, float normalSign) {
+    ASSERT_EQ(count, 4u);
+    int sunkCount = 0, raised = 0;
+    for (const ContactHead& contact : c) {
+      ExpectNear(contact.normal, Make(0, 0, normalSign), 1e-3f);
+      if (contact.separation < 0.0f) {
+        EXPECT_NEAR(contact.separation, -sunk, 1e-3f);
+        ++sunkCount;
+      } else {
+        EXPECT_NEAR(contact.separation, 2.0f * std::sin(tilt) - sunk, 1e-3f);
+        ++raised;
+      }
+    }
+    EXPECT_EQ(sunkCount, 2);
+    EXPECT_EQ(raised, 2);
+  };
+  expectTwoSunkTwoRaised(CollideBoxPlane(c, Make(0, 0, reach - sunk), turn, half, up, 0.0f), -1.0f);
+  expectTwoSunkTwoRaised(
+      CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0, 0, 1.0f + reach - sunk), kUnturned, turn), 1.0f);
+  // Tilted so far that the raised corners stand a whole half width above: they are no contacts.
+  const Quaternion steep = Quaternion::FromAxisAngle(Make(1, 0, 0), 0.5f);
+  const float steepReach = std::cos(0.5f) + std::sin(0.5f);
+  EXPECT_EQ(CollideBoxPlane(c, Make(0, 0, steepReach - sunk), steep, half, up, 0.0f), 2u);
+  EXPECT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0, 0, 1.0f + steepReach - sunk), kUnturned, steep),
+            2u);
+}
+
 TEST(PairTestsTest, MoreThanFourClippedPointsKeepTheExtremes) {
   // Six points of a hexagon in the plane z = 0; the normal is +z.
   std::vector<ContactHead> contacts;

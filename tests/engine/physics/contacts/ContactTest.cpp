@@ -90,6 +90,24 @@ TEST_F(ManifoldFixture, PointRowsKeepTheSlopAndBounceOnlyPastTheThreshold) {
   EXPECT_EQ(hi[0], zyn::phys::kUnbounded);
 }
 
+TEST_F(ManifoldFixture, APointNotYetTouchingMayCloseItsGapWithinTheStepAndDoesNotBounce) {
+  // A raised corner 0.2 above the face, approaching fast enough to bounce were it touching.
+  zyn::ContactPoint p = test::Point(V(0, 0, 0), 0.2f);
+  p.restitution = 0.5f;
+  p.relativeVelocity = V(0, 0, -2.0f);
+  m->Set(nullptr, b, &p, 1, V(0, 0, 1), 1.0f, 0.0f);
+  zyn::RowJacobian jac[1] = {};
+  float err[1], target[1], lo[1], hi[1];
+  zyn::ConstraintRows rows{jac, err, target, lo, hi};
+  for (const float dt : {0.5f, 1.0f}) {
+    params.dt = dt;
+    m->BuildRows(rows, 0, params);
+    EXPECT_EQ(err[0], 0.0f) << dt;
+    EXPECT_FLOAT_EQ(target[0], -0.2f / dt) << dt;
+    EXPECT_EQ(lo[0], 0.0f) << dt;
+  }
+}
+
 TEST_F(ManifoldFixture, ALightBodyUnderAHeavierWakeLevelGetsACappedNormalForce) {
   zyn::PhysicsBody* heavy = test::MakeBox(world, 50.0f, V(1, 1, 1), V(0, 0, 1.5f));
   heavy->wakeLevel = 2;

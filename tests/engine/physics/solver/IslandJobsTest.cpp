@@ -1,8 +1,10 @@
 // Island solves on the job workers: the same scenes give the same bits with no worker,
-// one worker or several.
+// one worker or several, and the joints' callbacks run on the stepping thread.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/memory/GameHeapAllocator.h"
@@ -14,12 +16,20 @@ namespace {
 
 using test::V;
 
+/// Free boxes beside the chains: islands without rows, enough of them to take island records
+/// beyond the static pool and to fill many batches.
+constexpr int kLooseBoxes = 160;
+
 /// Every body's pose and velocities after a run, as raw bits.
 std::vector<uint32_t> RunScenes(uint32_t workers) {
   jobtest::ScopedJobSystem jobs(jobtest::LogicalForWorkers(workers));
-  test::WorldFixture f(zyn::PhysicsWorldSettings{256, 256, 0, 256, 128, 4});
+  test::WorldFixture f(zyn::PhysicsWorldSettings{512, 512, 0, 256, 128, 4});
   std::vector<test::Chain> chains;
   for (int i = 0; i < 6; ++i) chains.push_back(test::MakeChain(f.world, 24, V(static_cast<float>(i) * 40.0f, 0, 30)));
+  for (int i = 0; i < kLooseBoxes; ++i) {
+    zyn::PhysicsBody* box = test::MakeBox(f.world, 1.0f, V(1, 1, 1), V(static_cast<float>(i) * 3.0f, 100.0f, 50.0f));
+    box->angularVelocity = V(0.01f * static_cast<float>(i % 7), 0.02f, 0);
+  }
   const test::BoxStack stack = test::MakeStack(f.world, 5, true);
   for (int step = 0; step < 40; ++step) test::StepWith(f.world, stack, 0.5f);
   std::vector<uint32_t> bits;
@@ -38,6 +48,39 @@ TEST(PhysicsIslandJobs, WorkerCountsGiveIdenticalBits) {
   const std::vector<uint32_t> inline0 = RunScenes(0);
   EXPECT_EQ(RunScenes(1), inline0);
   EXPECT_EQ(RunScenes(4), inline0);
+}
+
+/// What the target drives' callback saw: the thread and the joint's pool slot of each call.
+std::vector<std::pair<std::thread::id, uint32_t>> g_targetCalls;
+
+void RecordTargetCall(zyn::JointTarget* target, zyn::PhysicsJoint* joint, float) {
+  g_targetCalls.emplace_back(std::this_thread::get_id(), joint->bodyB->world->JointIndex(*joint));
+  target->position = joint->bodyB->position;
+}
+
+/// The joints of every target-drive call of a run, each drive on a chain of its own.
+std::vector<uint32_t> TargetCallOrder(uint32_t workers) {
+  jobtest::ScopedJobSystem jobs(jobtest::LogicalForWorkers(workers));
+  test::WorldFixture f(zyn::PhysicsWorldSettings{256, 256, 0, 256, 128, 4});
+  for (int i = 0; i < 20; ++i) {
+    const test::Chain chain = test::MakeChain(f.world, 8, V(static_cast<float>(i) * 20.0f, 0, 30));
+    zyn::PhysicsBody* end = chain.links.back();
+    f.world.AllocJoint()->SetupTargetDrive(end, end->position, &RecordTargetCall);
+  }
+  g_targetCalls.clear();
+  for (int step = 0; step < 5; ++step) f.world.Step(0.5f, false);
+  std::vector<uint32_t> order;
+  for (const auto& [thread, joint] : g_targetCalls) {
+    EXPECT_EQ(thread, std::this_thread::get_id()) << "a joint callback ran off the stepping thread";
+    order.push_back(joint);
+  }
+  return order;
+}
+
+TEST(PhysicsIslandJobs, JointCallbacksRunOnTheSteppingThreadInTheSameOrderAtAnyWorkerCount) {
+  const std::vector<uint32_t> inline0 = TargetCallOrder(0);
+  EXPECT_EQ(inline0.size(), 20u * 5u);
+  EXPECT_EQ(TargetCallOrder(4), inline0);
 }
 
 TEST(PhysicsIslandJobs, AStepBelowTheStaticIslandPoolTakesNoHeapMemory) {

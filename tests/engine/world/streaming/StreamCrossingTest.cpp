@@ -145,6 +145,25 @@ TEST_F(StreamCrossingTest, WalkingIntoALoadedUnitChangesTheUnitAndKeepsTheOldOne
   EXPECT_EQ(notifier_.crossedCells, std::vector<int32_t>{3});
 }
 
+// Both units' portal trees hold the doorway they share: the walk goes through it once, by
+// the portal of the unit it started in.
+TEST_F(StreamCrossingTest, ADoorwayTwoUnitsShareIsCrossedOnceFromTheUnitTheWalkStartedIn) {
+  packer::UnitSource campSource;
+  campSource.unitId = kCampB;
+  campSource.links = {{.unitName = "harbour", .unitId = kHarbour, .ownSignal = 2, .peerSignal = 1}};
+  const ::test::PlacedLayout campData(packer::LayOutUnitData(campSource));
+  StreamUnit& camp = LoadCampB(StreamUnit::kLoaded);
+  camp.unitData = campData.As<UnitData>(0);
+  UnitPortal back{};
+  back.linkIndex = 0;  // camp_b's link back to the harbour
+  parts_.hits.push_back({0.5f, &back, camp.unitData});
+  Instance& deer = AddWalker(1);
+  UpdatePortalCrossing(deer);
+  EXPECT_EQ(Stream(deer).currentUnitId, kCampB);
+  EXPECT_EQ(notifier_.changes, (std::vector<UnitChanges::Change>{{kCampB, kHarbour}}));
+  EXPECT_EQ(notifier_.crossedCells.size(), 1u) << "camp_b's side of the doorway is not crossed again";
+}
+
 TEST_F(StreamCrossingTest, ANonPlayerWalkingIntoAnUnloadedUnitIsSavedAndRemovedWithWhatHangsOnIt) {
   Instance& deer = AddWalker(1);
   Instance& bell = AddWalker(2);

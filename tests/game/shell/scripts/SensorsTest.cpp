@@ -273,6 +273,34 @@ TEST_F(SensorsTest, NpcSensorsFollowTheirEnterAndLeaveRules) {
   EXPECT_TRUE(sensor->inside.empty()) << "a suspended sensor's test never passes";
 }
 
+TEST_F(SensorsTest, AfterAnEventThePollGoesOnWithTheTargetsAsTheyAreNow) {
+  ListedNpcs npcs;
+  zyn::ScopedService<zyn::NpcSensorTargets> use(zyn::NpcSensorTargetsSlot(), npcs);
+  zyn::ScriptObject* owner = Watcher();
+  zyn::Instance& first = world_.Add(6010);
+  zyn::Instance& second = world_.Add(6011);
+  zyn::Instance& third = world_.Add(6012);
+  first.position = {1, 0, 0, 0};
+  second.position = {2, 0, 0, 0};
+  third.position = {50, 0, 0, 0};
+  npcs.npcs = {&first, &second, &third};
+  zyn::CharacterSensorInst* sensor = zyn::CharacterSensorOf(Sensor(npcs_, {}, owner));
+  auto* probe = new ProbeAnchor({0, 0, 0, 0});
+  uint32_t asked = 0;
+  // First asked once the poll has taken its targets: the second goes and the third comes,
+  // which the poll sees when the first entry's event makes it take them again.
+  probe->onAsked = [&] {
+    if (++asked != 1) return;
+    second.position = {40, 0, 0, 0};
+    third.position = {3, 0, 0, 0};
+  };
+  sensor->SetAnchor(probe);
+  zyn::PollNpcSensors();
+  EXPECT_EQ(asked, 3u) << "once at the start, once after each event";
+  EXPECT_EQ(Member(owner, 4), 2);
+  EXPECT_EQ(sensor->inside, (std::vector<uint32_t>{6012, 6010}));
+}
+
 TEST_F(SensorsTest, SensorsMadeAndDestroyedDuringAPollAreSafe) {
   ListedNpcs npcs;
   zyn::ScopedService<zyn::NpcSensorTargets> use(zyn::NpcSensorTargetsSlot(), npcs);

@@ -195,5 +195,16 @@ TEST_F(LinkTest, TheDamageMessageHasItsFieldsAndTravelsAsACopy) {
   EXPECT_EQ(queued.seen.extraByte, 255);
 }
 
+TEST_F(LinkTest, TheDamageMessageWordsNoSenderSetsAreZeroWhateverTheRingHeld) {
+  std::memset(const_cast<uint8_t*>(QueryScratchBuffer::Start()), 0xEE, QueryScratchBuffer::kSize);
+  const DamageMessage* message = MakeDamageMessage(nullptr, 25.0f, 4, 3, 17, nullptr, nullptr, kDamageExtraByte, nullptr);
+  EXPECT_EQ(message->thirdWord, 0u);  // the word the receivers remember
+  EXPECT_EQ(message->unwritten1[0], 0u);
+  EXPECT_EQ(message->unwritten1[1], 0u);
+  EXPECT_EQ(message->unwrittenByte, 0);
+  EXPECT_EQ(message->position.x, 0.0f);  // not given
+  EXPECT_EQ(message->direction.z, 0.0f);
+}
+
 }  // namespace
 }  // namespace zyn

@@ -2,11 +2,14 @@
 // the family's registration.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/instance/Instance.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/QueryScratchBuffer.h"
 #include "game/physics/families/FamilyGameParts.h"
 #include "game/physics/families/rigidbodies/RigidBodyObjectFamily.h"
 #include "tests/game/physics/families/rigidbodies/RigidBodyObjectFixtures.h"
@@ -114,7 +117,7 @@ TEST(RigidBodyObjectRoutines, DamageRemembersTimeValueAndTheAtomStruck) {
   ClockParts clock;
   zyn::ScopedService<zyn::FamilyGameParts> useClock(zyn::FamilyGamePartsSlot(), clock);
   zyn::DamageMessage message{};
-  message.unwritten0 = 77;
+  message.thirdWord = 77;
   message.extraByte = 12;
   message.other = &s.scene->AtomInstance(2);
   s.Send(zyn::kEvTakeDamage, &message);
@@ -131,6 +134,19 @@ TEST(RigidBodyObjectRoutines, DamageRemembersTimeValueAndTheAtomStruck) {
   s.Send(zyn::kEvTakeDamage, &message);
   EXPECT_EQ(static_cast<intptr_t>(Instance::Query(&s.Object(), 255)), -1);
   EXPECT_EQ(s.scene->parts.damages, 1);
+}
+
+TEST(RigidBodyObjectRoutines, TheValueOfADamageMessageAsSendersBuildItIsZeroWhateverTheRingHeld) {
+  RoutineScene s;
+  ClockParts clock;
+  zyn::ScopedService<zyn::FamilyGameParts> useClock(zyn::FamilyGamePartsSlot(), clock);
+  // Earlier records left their bytes all over the ring.
+  std::memset(const_cast<uint8_t*>(zyn::QueryScratchBuffer::Start()), 0xEE, zyn::QueryScratchBuffer::kSize);
+  zyn::DamageMessage* message = zyn::MakeDamageMessage(nullptr, 25.0f, 1, 1, 0, nullptr, nullptr,
+                                                       zyn::kDamageExtraByte, nullptr);
+  s.Send(zyn::kEvTakeDamage, message);
+  EXPECT_EQ(Instance::Query(&s.Object(), 254), 0u);
+  EXPECT_EQ(Instance::Query(&s.Object(), 256), 255u);
 }
 
 TEST(RigidBodyObjectRoutines, TheProcessStepsTheAnimationUntilAStopIsAsked) {

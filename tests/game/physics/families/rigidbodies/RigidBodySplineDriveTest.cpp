@@ -5,6 +5,7 @@
 #include <cfloat>
 
 #include "engine/physics/PhysicsJoint.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "tests/game/physics/families/rigidbodies/RigidBodyObjectFixtures.h"
 
 namespace {
@@ -27,10 +28,14 @@ struct DriveScene {
     scene = std::make_unique<RigidBodyScene>(data, 1);
     zyn::RigidBodyObject::CreateAllJoints(scene->Object());
   }
+  /// One step's worth of the drive: its callback inside the step, then the commands it
+  /// posted; the aim the next step takes.
   JointTarget Target() {
     JointTarget target{};
     zyn::RigidBodyObject::SplineJointTarget(&target, scene->Joint(0), 1.0f);
-    return target;
+    zyn::PhysicsWorld& world = scene->multibody.World();
+    world.Commands().RunAll(world);
+    return State().splineAim;
   }
   RigidBodyObjectState& State() { return scene->State(); }
   float Position() const { return scene->splines.position[0]; }
@@ -61,6 +66,33 @@ TEST(RigidBodySplineDrive, TheDriveIsSetUpFromItsOverrideAtTheSplinesStart) {
   EXPECT_EQ(target.maxForce, 7.0f);
   EXPECT_EQ(target.maxTorque, FLT_MAX);
   EXPECT_EQ(target.orientation.w, 1.0f);  // no rotation spline
+}
+
+TEST(RigidBodySplineDrive, InsideTheStepTheDriveTakesTheLastAimAndPostsTheSplinesAdvance) {
+  DriveScene drive(0);
+  zyn::PhysicsWorld& world = drive.scene->multibody.World();
+  JointTarget target{};
+  zyn::RigidBodyObject::SplineJointTarget(&target, drive.scene->Joint(0), 1.0f);
+  EXPECT_EQ(drive.Position(), 0.0f) << "nothing of the game ran inside the step";
+  EXPECT_FLOAT_EQ(target.position.x, 0.0f) << "the aim the drive was created with: the splines' start";
+  EXPECT_EQ(target.maxForce, 7.0f);
+  ASSERT_EQ(world.Commands().Count(), 1u);
+  world.Commands().RunAll(world);
+  EXPECT_EQ(drive.Position(), 1.0f) << "advanced by the step after it";
+  // The next step aims at what the splines gave.
+  zyn::RigidBodyObject::SplineJointTarget(&target, drive.scene->Joint(0), 1.0f);
+  EXPECT_FLOAT_EQ(target.position.x, 10.0f);
+  world.Commands().RunAll(world);
+}
+
+TEST(RigidBodySplineDrive, AnAdvanceWhoseJointIsGoneDoesNothing) {
+  DriveScene drive(0);
+  zyn::PhysicsWorld& world = drive.scene->multibody.World();
+  JointTarget target{};
+  zyn::RigidBodyObject::SplineJointTarget(&target, drive.scene->Joint(0), 1.0f);
+  drive.State().splineJointIndex = RigidBodyObjectState::kNoSplineJoint;  // the drive was taken away
+  world.Commands().RunAll(world);
+  EXPECT_EQ(drive.Position(), 0.0f);
 }
 
 TEST(RigidBodySplineDrive, AnUnheldDriveTurnsAtTheEndAndAHeldOneStaysThere) {

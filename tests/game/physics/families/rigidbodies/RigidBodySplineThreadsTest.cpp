@@ -1,6 +1,6 @@
-// A spline-driven rigid-body object stepped with job workers: the drive's target is taken
-// on the stepping thread before the islands are solved, so any worker count gives the same
-// bits as the inline run.
+// A spline-driven rigid-body object stepped with job workers: inside the step the drive takes
+// the aim its object gave after the last step, and its splines advance after the step on the
+// main thread, so any worker count gives the same bits as the inline run.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -310,7 +310,7 @@ TEST_F(HangingRopeTest, DamageRelocationAndDisablingReachTheRopesState) {
   Birth();
   Frames(1);
   zyn::DamageMessage damage{};
-  damage.unwritten0 = 55;  // the word the families remember
+  damage.thirdWord = 55;  // the word the families remember
   damage.extraByte = 6;
   zyn::Instance::SendMessage(rope, zyn::MakeEventId("evTakeDamage"), &damage);
   EXPECT_EQ(zyn::Instance::Query(rope, zyn::kQueryLastDamageValue), 55u);

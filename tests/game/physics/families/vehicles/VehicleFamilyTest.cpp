@@ -578,7 +578,7 @@ TEST_F(VehicleTest, QueriesAndSmallMessages) {
   Send("evAnimationSetMode", zyn::AsMessageData(mode));
   EXPECT_EQ(parts.animationMode, 2u);
   zyn::DamageMessage damage{};
-  damage.unwritten0 = 77;  // the word the families remember
+  damage.thirdWord = 77;  // the word the families remember
   damage.extraByte = 9;
   Send("evTakeDamage", &damage);
   EXPECT_EQ(Instance::Query(bike, 254), 77u);
