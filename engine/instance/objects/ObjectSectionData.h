@@ -19,6 +19,7 @@ namespace zyn {
 struct AccessoryEntry;
 struct BoneWeightRange;
 struct ComponentDefinitionEntry;
+struct ModelClothEntry;
 struct ProbeGroupTable;
 struct SkeletonSegment;
 
@@ -71,8 +72,12 @@ struct ObjectModel {
   Ptr32<const BoneBounds> boneBounds;  // boneCount records; null: no bone has bounds
   float boundsMinimum[3];  // the model's own box in model space
   float boundsMaximum[3];
+  // The cloth the model carries and its bone table (game/physics/cloth/ClothDefs.h); its
+  // pieces drive the extra matrices. Null: no cloth.
+  Ptr32<const ModelClothEntry> cloth;
 };
-static_assert(sizeof(ObjectModel) == 64);
+static_assert(sizeof(ObjectModel) == 68);
+static_assert(offsetof(ObjectModel, cloth) == 64);
 static_assert(offsetof(ObjectModel, boneBounds) == 36 && offsetof(ObjectModel, boundsMinimum) == 40);
 static_assert(offsetof(ObjectModel, segmentMask) == 32);
 static_assert(offsetof(ObjectModel, bones) == 12 && offsetof(ObjectModel, boneListCount) == 16);

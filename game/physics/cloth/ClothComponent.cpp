@@ -33,7 +33,7 @@ ClothComponent::~ClothComponent() {
   delete[] pieces_;
 }
 
-bool ClothComponent::Init(Instance* ownerInstance, const ClothData* clothData) {
+bool ClothComponent::Init(Instance* ownerInstance, const ClothData* clothData, const char** why) {
   owner = ownerInstance;
   data = clothData;
   jobInFlight = 0;
@@ -41,9 +41,11 @@ bool ClothComponent::Init(Instance* ownerInstance, const ClothData* clothData) {
   model = parts.ModelCloth(*owner);
   uint32_t boneCount = 0;
   parts.SkeletonMatrices(*owner, false, &boneCount);
-  const char* why = nullptr;
-  if (model == nullptr || data == nullptr || !ValidateClothModelDef(*model, boneCount, &why) ||
-      !ValidateClothData(*data, *model, &why)) {
+  const char* fault = model == nullptr ? "cloth: the model has no cloth definition"
+                      : data == nullptr ? "cloth: no cloth data"
+                                        : nullptr;
+  if (fault != nullptr || !ValidateClothModelDef(*model, boneCount, &fault) || !ValidateClothData(*data, *model, &fault)) {
+    if (why != nullptr) *why = fault;
     model = nullptr;
     return false;
   }

@@ -82,8 +82,9 @@ class ClothComponent final : public ISavableComponent {
 
   /// Pieces from the owner's model, levels, parents, neighbours, the default configuration,
   /// posed and written back. False (the component stays inert) without a model definition or
-  /// when the definition or the data fails its check against the skeleton.
-  bool Init(Instance* ownerInstance, const ClothData* clothData);
+  /// when the definition or the data fails its check against the skeleton; then *why (when
+  /// asked) names the fault.
+  bool Init(Instance* ownerInstance, const ClothData* clothData, const char** why = nullptr);
   /// Switches configuration (kClothDefaultConfiguration, kClothNoConfiguration or an index of
   /// the data's table; other indexes are refused). Deferred to the next update while a job runs.
   void SetConfiguration(int32_t index);

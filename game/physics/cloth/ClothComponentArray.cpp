@@ -65,11 +65,19 @@ JobChain& ClothJobChain() {
   return *ChainHolder();
 }
 
-ClothComponent* CreateClothComponent(Instance& instance, const ClothData* data) {
-  if (data == nullptr) return nullptr;
+ClothComponent* CreateClothComponent(Instance& instance, const ClothData* data, const char** why) {
+  const char* fault = nullptr;
+  if (why == nullptr) why = &fault;
+  if (data == nullptr) {
+    *why = "cloth: no cloth data";
+    return nullptr;
+  }
   ClothComponent* component = ClothComponentArray().Add(instance.handle.slotIndex, instance.handle.uniqueId);
-  if (component == nullptr) return nullptr;
-  if (!component->Init(&instance, data)) {
+  if (component == nullptr) {
+    *why = "cloth: the cloth array is full or the instance has cloth already";
+    return nullptr;
+  }
+  if (!component->Init(&instance, data, why)) {
     ClothComponentArray().Remove(instance.handle.slotIndex);
     return nullptr;
   }

@@ -61,8 +61,9 @@ std::vector<ClothScheduleEntry>& ClothSchedule();
 const ClothScheduleTotals& GetClothScheduleTotals();
 
 /// Adds the instance's cloth and poses it; null when the array is full, the instance has one,
-/// or the cloth cannot run (no model definition, or data that fails its check).
-ClothComponent* CreateClothComponent(Instance& instance, const ClothData* data);
+/// or the cloth cannot run (no model definition, or data that fails its check), with the
+/// reason in *why when asked.
+ClothComponent* CreateClothComponent(Instance& instance, const ClothData* data, const char** why = nullptr);
 ClothComponent* FindClothComponent(const Instance* instance);
 /// Removes the instance's component (its destructor waits for its jobs and drops its entry).
 void RemoveClothComponent(const Instance& instance);

@@ -151,6 +151,15 @@ bool ValidateClothModelDef(const ClothModelDef& model, uint32_t boneCount, const
   return true;
 }
 
+bool ValidateClothBoneTable(const ClothBoneBind* bones, uint32_t boneCount, const char** why) {
+  if (boneCount > 0 && bones == nullptr) return Fail(why, "cloth: bone table missing");
+  for (uint32_t i = 0; i < boneCount; ++i) {
+    if (!FiniteAll(bones[i].position, 3)) return Fail(why, "cloth: bind position not finite");
+    if (bones[i].drivingBone >= boneCount) return Fail(why, "cloth: driving bone outside the bone table");
+  }
+  return true;
+}
+
 bool ValidateClothBurnSettings(const ClothBurnSettings& burn, const ClothModelDef& model, const char** why) {
   if (burn.rowCount > model.pieceCount || (burn.rowCount > 0 && burn.rowPieces.Get() == nullptr)) {
     return Fail(why, "cloth: bad burn rows");

@@ -213,6 +213,25 @@ struct ClothModelDef {
 };
 static_assert(sizeof(ClothModelDef) == 8);
 
+/// One entry of a model's bone table: where the bone sits at rest, in the space of the matrix
+/// that drives it (a skeleton bone is its own driver at its origin; a cloth bone hangs from
+/// the bone its piece is pinned to).
+struct ClothBoneBind {
+  float position[3];
+  uint32_t drivingBone;
+};
+static_assert(sizeof(ClothBoneBind) == 16);
+
+/// A model record's cloth entry: the cloth definition, then the model's bone table, one entry
+/// per matrix of the model (its skeleton bones, then the extra matrices the cloth drives).
+/// The model's base bone count is its skeleton's; its full count adds the extra matrices.
+struct ModelClothEntry {
+  ClothModelDef definition;
+  Ptr32<const ClothBoneBind> bones;
+};
+static_assert(sizeof(ModelClothEntry) == 12);
+static_assert(offsetof(ModelClothEntry, bones) == 8);
+
 /// The vector count of a particle's incident-edge list (0 without one).
 uint32_t ClothIncidentCount(const ClothParticleDef& particle);
 
@@ -227,6 +246,10 @@ bool ValidateClothModelDef(const ClothModelDef& model, uint32_t boneCount, const
 /// substep multiplier within the caps, known orientation modes, positive finite mass and time
 /// scales, burn lives above 0 and a rising curve. Else false with *why (static text).
 bool ValidateClothData(const ClothData& data, const ClothModelDef& model, const char** why);
+
+/// True when the bone table's boneCount entries are finite and each is driven by a bone of the
+/// table. Else false with *why (static text).
+bool ValidateClothBoneTable(const ClothBoneBind* bones, uint32_t boneCount, const char** why);
 
 /// True when the burn settings can run on the model: row pieces inside the model, lives above 0
 /// and finite, ordered spread thresholds, a curve of finite points in rising x.

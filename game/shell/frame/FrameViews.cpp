@@ -44,14 +44,14 @@ const Instance* ViewFollowedInstance() {
   return player != nullptr ? player->instance : nullptr;
 }
 
+// Where the world's views stand: at the followed instance, else at the origin.
+Vector3 ViewCameraPosition(const Instance* followed) { return followed != nullptr ? followed->position : Vector3{}; }
+
 void UpdateWorldViews(bool afterCameras) {
   CameraState camera;
-  camera.position = {};
   const Instance* followed = ViewFollowedInstance();
-  if (followed != nullptr) {
-    camera.position = followed->position;
-    camera.streamUnit = StreamUnitOf(*followed);
-  }
+  camera.position = ViewCameraPosition(followed);
+  if (followed != nullptr) camera.streamUnit = StreamUnitOf(*followed);
   const GameFlowState& flow = GetGameFlowState();
   camera.frameSeconds = flow.gameFrameScale * kSecondsPerFrame;
   camera.levelOfDetail = GetProjectionScale({.fieldOfView = GetGameRender().CurrentFieldOfView()});
@@ -139,12 +139,11 @@ void UpdateWorldViewsBefore() { UpdateWorldViews(false); }
 void UpdateWorldViewsAfter() { UpdateWorldViews(true); }
 
 uint32_t ActiveViewPositions(Vector3 (&positions)[GameRender::kViewCount]) {
-  const Instance* followed = ViewFollowedInstance();
-  if (followed == nullptr) return 0;
+  const Vector3 camera = ViewCameraPosition(ViewFollowedInstance());
   const GameRender& render = GetGameRender();
   uint32_t count = 0;
   for (int view = 0; view < GameRender::kViewCount; ++view) {
-    if (render.IsViewInUse(view)) positions[count++] = followed->position;
+    if (render.IsViewInUse(view)) positions[count++] = camera;
   }
   return count;
 }

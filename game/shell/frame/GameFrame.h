@@ -49,8 +49,8 @@ void PrepareViews();
 void UpdateWorldViewsBefore();
 void UpdateWorldViewsAfter();
 /// The positions of the views in use, at most one per view; until cameras have places of
-/// their own each view stands where the world's view update puts the camera (the local
-/// player's instance). None without a local player in the world.
+/// their own each view stands where the world's view update puts the camera: at the local
+/// player's instance, or at the origin without one.
 uint32_t ActiveViewPositions(Vector3 (&positions)[GameRender::kViewCount]);
 /// The frame's cloth pass with the distances from the views in use.
 void RunFrameClothPass(float frameScale);

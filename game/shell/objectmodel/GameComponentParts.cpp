@@ -14,6 +14,7 @@
 #include "game/physics/components/JointChain.h"
 #include "game/physics/components/JointDefs.h"
 #include "game/physics/components/PhysicsJointComponentArray.h"
+#include "game/shell/objectmodel/GameClothParts.h"
 #include "game/shell/startup/Benchmark.h"
 
 namespace zyn {
@@ -62,7 +63,7 @@ class GameComponentParts final : public ComponentBlockParts {
         CreateJointComponent(instance, static_cast<const JointDefTable*>(definition));
         break;
       case ComponentWord::kCloth:  // the cloth's own data, after the word that says there is some
-        CreateClothComponent(instance, static_cast<const ClothData*>(definition));
+        CreateInstanceCloth(instance, static_cast<const ClothData*>(definition));
         break;
       case ComponentWord::kHardAccessory:
         CreateHardAccessoryComponent(instance, definition);

@@ -25,6 +25,7 @@
 #include "engine/world/lights/DynamicLights.h"
 #include "engine/world/triggers/TriggerLinks.h"
 #include "engine/world/triggers/TriggerRegistry.h"
+#include "game/shell/objectmodel/GameClothParts.h"
 #include "game/shell/objectmodel/GameComponentParts.h"
 #include "game/shell/objectmodel/GameHardAccessories.h"
 #include "game/shell/objectmodel/GameSavedBirthRecords.h"
@@ -150,6 +151,7 @@ void InstallGameInstanceSteps() {
   SavedIntroStateSlot().Install(savedIntros);
   InstallGameSavedBirthRecords();
   InstallGameComponentParts();
+  InstallGameClothParts();
   InstallGameTransformParts();
   InstallGameHardAccessories();
   InstallInstanceSoftBodies();

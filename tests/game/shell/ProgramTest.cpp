@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -230,6 +232,10 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   // The unit's placed rope and the watchtower's rope were made and hang in the world until
   // the level goes.
   EXPECT_NE(log.find(" contact messages, 2 ropes ("), std::string::npos) << log;
+  // The windmills' banners: cloth made from the packed object data at birth.
+  const size_t cloth = log.find("Cloth: ");
+  ASSERT_NE(cloth, std::string::npos) << log;
+  EXPECT_GE(std::stoul(log.substr(cloth + std::strlen("Cloth: "))), 1u) << log.substr(cloth, 120);
   // The benchmark's player walks through the north quay and back: the lighthouse beyond it
   // streams in with its instances and out again, taking them with it.
   const size_t in = log.find("[World] Unit lighthouse streamed in (id 12): 7 intros");

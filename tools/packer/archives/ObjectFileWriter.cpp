@@ -61,6 +61,8 @@ uint32_t WriteModels(ByteLayout& out, const std::vector<ObjectModelContents>& mo
       triples.insert(triples.end(), {0, 0, 0});
       out.Point(model + offsetof(zyn::ObjectModel, segmentRemap), out.AppendArray(triples));
     }
+    if (!object.cloth.pieces.empty())
+      out.Point(model + offsetof(zyn::ObjectModel, cloth), out.AppendLayout(WriteModelClothEntry(object.cloth, object.clothBones)));
     out.Point(table + 4 * static_cast<uint32_t>(i), model);
   }
   return table;
@@ -112,6 +114,8 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
   if (object.ik) written.push_back({zyn::ComponentKey("IKComponent"), AppendIKSetup(out, *object.ik)});
   if (object.joints)
     written.push_back({zyn::ComponentKey("PhysicsJointComponent"), out.AppendLayout(WriteJointDefTable(*object.joints))});
+  if (object.cloth)
+    written.push_back({zyn::ComponentKey("ClothComponent"), out.AppendLayout(WriteClothComponentDefinition(*object.cloth))});
   if (!object.hardAccessories.empty()) {
     written.push_back({zyn::ComponentKey("HardAccessoryComponent"), WriteHardAccessories(out, object.hardAccessories)});
   }

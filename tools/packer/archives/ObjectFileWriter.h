@@ -1,9 +1,9 @@
 #pragma once
 // Writes object section files (one section of type 11 under the object's id) in the loaded
 // layout the object table reads (engine/instance/objects/ObjectSectionData.h): the object data, its
-// description, models, animation list, segment value lists, accessory pairs, command list,
-// component definitions (health, damage, collision, physical, the layered player's animation
-// set),
+// description, models (with their cloth entries), animation list, segment value lists, accessory
+// pairs, command list, component definitions (health, damage, collision, physical, the layered
+// player's animation set, cloth),
 // the animation graph lists and skeleton, and the object's data record, every pointer an
 // internal relocation.
 //
@@ -20,6 +20,7 @@
 
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "tools/packer/anim/AnimGraphWriter.h"
+#include "tools/packer/objects/ClothDefWriter.h"
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/objects/DamageDefinitionWriter.h"
 #include "game/physics/collision/BodyParams.h"
@@ -49,6 +50,8 @@ struct ObjectModelContents {
   std::vector<std::array<uint32_t, 5>> boneGeometry;  // size words of bone i's geometry record; none beyond
   std::array<float, 6> bounds = {};       // the model's own box: minimum, then maximum
   std::vector<zyn::BoneBounds> boneBounds;  // bone i's bounds; zeros up to the bone count; empty: none
+  ClothModelSource cloth;                   // the model's cloth entry; no pieces: none
+  std::vector<zyn::ClothBoneBind> clothBones;  // its bone table (bones, then extra matrices)
 };
 
 struct SegmentListContents {
@@ -113,6 +116,7 @@ struct ObjectContents {
   std::optional<IKSetupWriter> ik;  // the header's "IKComponent" definition (the IK set-up)
   std::optional<JointTableSource> joints;  // the header's "PhysicsJointComponent" definition (joint table)
   std::vector<zyn::HardAccessoryDescription> hardAccessories;  // "HardAccessoryComponent"; empty: none
+  std::optional<ClothDataSource> cloth;  // the header's "ClothComponent" definition (the cloth data)
   std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
   std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
   std::vector<std::vector<BoneRangeSource>> boneRanges;  // the bone sets the graph picks by number

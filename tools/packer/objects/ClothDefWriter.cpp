@@ -104,12 +104,12 @@ ClothPieceSource ClothGridPiece(uint16_t columns, uint16_t rows, float spacing, 
   return piece;
 }
 
-ByteLayout WriteClothModelDef(const ClothModelSource& source) {
-  ByteLayout out;
-  out.bytes.reserve(kClothFirstBlock);
-  const uint32_t model = out.Append(sizeof(zyn::ClothModelDef));
+namespace {
+
+// The definition's pieces and their arrays, for the ClothModelDef record at `model`.
+void FillClothModelDef(ByteLayout& out, uint32_t model, const ClothModelSource& source) {
   out.Put<uint16_t>(model + offsetof(zyn::ClothModelDef, pieceCount), static_cast<uint16_t>(source.pieces.size()));
-  if (source.pieces.empty()) return out;
+  if (source.pieces.empty()) return;
   const uint32_t piecesAt = out.Append(source.pieces.size() * sizeof(zyn::ClothPieceDef), true);
   out.Point(model + offsetof(zyn::ClothModelDef, pieces), piecesAt);
   for (size_t p = 0; p < source.pieces.size(); ++p) {
@@ -126,6 +126,23 @@ ByteLayout WriteClothModelDef(const ClothModelSource& source) {
       out.Point(at + offsetof(zyn::ClothPieceDef, edges), AppendWide(out, edges));
     }
   }
+}
+
+}  // namespace
+
+ByteLayout WriteClothModelDef(const ClothModelSource& source) {
+  ByteLayout out;
+  out.bytes.reserve(kClothFirstBlock);
+  FillClothModelDef(out, out.Append(sizeof(zyn::ClothModelDef)), source);
+  return out;
+}
+
+ByteLayout WriteModelClothEntry(const ClothModelSource& source, const std::vector<zyn::ClothBoneBind>& bones) {
+  ByteLayout out;
+  out.bytes.reserve(kClothFirstBlock);
+  const uint32_t entry = out.Append(sizeof(zyn::ModelClothEntry));
+  FillClothModelDef(out, entry + offsetof(zyn::ModelClothEntry, definition), source);
+  if (!bones.empty()) out.Point(entry + offsetof(zyn::ModelClothEntry, bones), AppendWide(out, bones));
   return out;
 }
 
@@ -166,10 +183,11 @@ void WriteBurn(ByteLayout& out, uint32_t at, const ClothBurnSource& s) {
 
 }  // namespace
 
-ByteLayout WriteClothData(const ClothDataSource& source) {
+namespace {
+
+// The cloth data record appended to `out`, and its tables after it.
+void AppendClothData(ByteLayout& out, const ClothDataSource& source) {
   using zyn::ClothData;
-  ByteLayout out;
-  out.bytes.reserve(kClothFirstBlock);
   const uint32_t data = out.Append(sizeof(ClothData));
   out.Put<int32_t>(data + offsetof(ClothData, defaultConfiguration), source.defaultConfiguration);
   out.Put<int32_t>(data + offsetof(ClothData, burnSettingsIndex), source.burnSettingsIndex);
@@ -237,6 +255,22 @@ ByteLayout WriteClothData(const ClothDataSource& source) {
       if (!s.curve.empty()) out.Point(curve + 4, out.AppendArray(s.curve));
     }
   }
+}
+
+}  // namespace
+
+ByteLayout WriteClothData(const ClothDataSource& source) {
+  ByteLayout out;
+  out.bytes.reserve(kClothFirstBlock);
+  AppendClothData(out, source);
+  return out;
+}
+
+ByteLayout WriteClothComponentDefinition(const ClothDataSource& source) {
+  ByteLayout out;
+  out.bytes.reserve(kClothFirstBlock);
+  out.Put<uint32_t>(out.Append(sizeof(uint32_t)), kClothDefinitionPresent);
+  AppendClothData(out, source);  // right after the word: the component takes the data from there
   return out;
 }
 

@@ -61,6 +61,9 @@ ClothPieceSource ClothGridPiece(uint16_t columns, uint16_t rows, float spacing, 
                                 uint16_t firstBone = 0);
 
 ByteLayout WriteClothModelDef(const ClothModelSource& source);
+/// A model record's cloth entry: the definition, then the model's bone table (one entry per
+/// matrix of the model: its bones, then the extra matrices the cloth drives).
+ByteLayout WriteModelClothEntry(const ClothModelSource& source, const std::vector<zyn::ClothBoneBind>& bones);
 
 struct ClothColliderSource {
   uint8_t type = zyn::kClothSphere;
@@ -115,5 +118,10 @@ struct ClothDataSource {
 };
 
 ByteLayout WriteClothData(const ClothDataSource& source);
+
+/// The first word of the "ClothComponent" definition: the object has cloth data, which follows it.
+inline constexpr uint32_t kClothDefinitionPresent = 1;
+/// The object's "ClothComponent" definition: kClothDefinitionPresent, then the cloth data.
+ByteLayout WriteClothComponentDefinition(const ClothDataSource& source);
 
 }  // namespace packer

@@ -9,6 +9,7 @@
 #include "engine/instance/objects/ObjectList.h"
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/objects/BoundsObjectSources.h"
+#include "tools/packer/objects/ClothObjectSources.h"
 #include "tools/packer/objects/HangingRopeRecordWriter.h"
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
@@ -29,27 +30,6 @@ constexpr int32_t kMaxHealthValue = 1000000;  // health and damage amounts a sou
 constexpr int32_t kMaxDamageType = 255;
 constexpr char kPointerMark = '@';         // a feed word that points into its own record
 constexpr long long kMaxFeedPointer = 0xFFFF;
-
-template <typename T>
-bool Read(std::istringstream& in, T* value, long long low, long long high) {
-  long long parsed = 0;
-  if (!ReadNumber(in, low, high, &parsed)) return false;
-  *value = static_cast<T>(parsed);
-  return true;
-}
-
-bool ReadFloat(std::istringstream& in, float* value) {
-  std::string token;
-  if (!(in >> token)) return false;
-  char* end = nullptr;
-  *value = std::strtof(token.c_str(), &end);
-  return end != token.c_str() && *end == '\0';
-}
-
-bool AtEnd(std::istringstream& in) {
-  std::string rest;
-  return !(in >> rest);
-}
 
 class ObjectSourceReader {
  public:
@@ -99,6 +79,9 @@ class ObjectSourceReader {
     bool physical = false;
     const bool physicalRead = ReadPhysicsObjectLine(keyword, in, object_, &physical, problem);
     if (physical) return physicalRead;
+    bool cloth = false;
+    const bool clothRead = ReadClothObjectLine(keyword, in, &cloth_, &cloth, problem);
+    if (cloth) return clothRead;
     switch (kind_) {
       case RecordKind::kGeneralBank: return BankLine(keyword, in, problem);
       case RecordKind::kGameFlow: return GameFlowLine(keyword, in, problem);
@@ -118,7 +101,10 @@ class ObjectSourceReader {
       model.bones = object_->bones;
       model.bounds = object_->skinnedModelBounds;
       model.boneBounds = object_->skinnedBoneBounds;
+      if (!FinishClothObject(cloth_, &model, object_, problem)) return false;
       object_->models.push_back(std::move(model));
+    } else if (!FinishClothObject(cloth_, nullptr, object_, problem)) {
+      return false;
     }
     for (const AnimStateGraphSource& graph : object_->graphs)
       if (graph.states.empty()) return Fail(problem, "a graph without states");
@@ -511,6 +497,7 @@ class ObjectSourceReader {
 
   ObjectContents* object_;
   bool skinnedModel_ = false;  // "model": model 0 skinned by the bone lines
+  ClothObjectSource cloth_;     // the cloth of the skinned model
   bool hasId_ = false;
   RecordKind kind_ = RecordKind::kNone;
   GeneralBankSource bank_;

@@ -43,7 +43,8 @@
 // bone-bounds) are BoundsObjectSources.h's; the probe statements (probe, probe-group,
 // probe-ref) ProbeObjectSources.h's.
 // The collision and physics statements (collision-model, collision-segment, box, sphere,
-// capsule, collide-filter, physical, sleep) are PhysicsObjectSources.h's.
+// capsule, collide-filter, physical, sleep) are PhysicsObjectSources.h's; the cloth statements
+// (cloth-sheet, cloth-params, cloth-configuration, cloth-distances) ClothObjectSources.h's.
 // "#" starts a comment.
 
 #include <string>

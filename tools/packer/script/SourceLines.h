@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces shared by the readers of the readable data sources: a failure that records
-// what went wrong, and a number in decimal or 0x hexadecimal checked against a range.
+// what went wrong, a number in decimal or 0x hexadecimal checked against a range, a float,
+// and the end of a line.
 //
 //   long long frames = 0;
 //   if (!ReadNumber(in, 1, kMostFrames, &frames)) return Fail(problem, "expected clip ID FRAMES STEP");
@@ -26,6 +27,30 @@ inline bool ReadNumber(std::istringstream& in, long long low, long long high, lo
   if (end == token.c_str() || *end != '\0' || parsed < low || parsed > high) return false;
   *value = parsed;
   return true;
+}
+
+/// ReadNumber into a narrower whole-number field.
+template <typename T>
+bool Read(std::istringstream& in, T* value, long long low, long long high) {
+  long long parsed = 0;
+  if (!ReadNumber(in, low, high, &parsed)) return false;
+  *value = static_cast<T>(parsed);
+  return true;
+}
+
+/// The next token as a float; false (the value undefined) when it is not one.
+inline bool ReadFloat(std::istringstream& in, float* value) {
+  std::string token;
+  if (!(in >> token)) return false;
+  char* end = nullptr;
+  *value = std::strtof(token.c_str(), &end);
+  return end != token.c_str() && *end == '\0';
+}
+
+/// True when nothing but blanks is left.
+inline bool AtEnd(std::istringstream& in) {
+  std::string rest;
+  return !(in >> rest);
 }
 
 }  // namespace packer

@@ -200,7 +200,7 @@ TEST_F(ObjectSectionTest, ObjectsWithoutDescriptionOrAnimationsAreNamedAndMarked
   packer::ObjectContents bare = ObjectOf(2);
   bare.description = false;
   AddObject("GeneralBank", bare);
-  static ObjectModel fallback{kObjectModelVersion, 1, 0, nullptr, nullptr, 0, 0, nullptr, 0.0f, 0, nullptr, nullptr, {}, {}};  // data words hold low addresses only
+  static ObjectModel fallback{kObjectModelVersion, 1, 0, nullptr, nullptr, 0, 0, nullptr, 0.0f, 0, nullptr, nullptr, {}, {}, nullptr};  // data words hold low addresses only
   SetDefaultObjectModel(&fallback);
   LoadObject(4);
   LoadObject(2);

@@ -1,5 +1,6 @@
-// The views the frame's cloth pass measures from: one per view in use, standing at the local
-// player's instance while cameras have no places of their own.
+// The views the frame's cloth pass measures from: one per view in use, standing where the
+// world's views stand while cameras have no places of their own (the local player's
+// instance, else the origin).
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ class FrameClothViewsTest : public testing::Test {
   Instance& hero = world.Add(1);
 };
 
-TEST_F(FrameClothViewsTest, EachViewInUseStandsAtTheLocalPlayer) {
+TEST_F(FrameClothViewsTest, EachViewInUseStandsAtTheLocalPlayerOrTheOrigin) {
   struct Case {
     uint32_t inUse;
     bool localPlayer;
@@ -57,7 +58,7 @@ TEST_F(FrameClothViewsTest, EachViewInUseStandsAtTheLocalPlayer) {
   };
   const Case cases[] = {
       {0x1, true, true, 1}, {0x9, true, true, 2}, {0x0, true, true, 0},
-      {0x1, false, true, 0}, {0x1, true, false, 0},
+      {0x1, false, true, 1}, {0x1, true, false, 1},  // no local player's instance: at the origin
   };
   for (const Case& c : cases) {
     GetPlayerLayer().Clear();
@@ -66,9 +67,11 @@ TEST_F(FrameClothViewsTest, EachViewInUseStandsAtTheLocalPlayer) {
     Vector3 positions[GameRender::kViewCount] = {};
     const uint32_t count = ActiveViewPositions(positions);
     ASSERT_EQ(count, c.views) << "views in use 0x" << std::hex << c.inUse;
+    const float x = c.localPlayer && c.withInstance ? hero.position.x : 0.0f;
+    const float z = c.localPlayer && c.withInstance ? hero.position.z : 0.0f;
     for (uint32_t v = 0; v < count; ++v) {
-      EXPECT_EQ(positions[v].x, hero.position.x);
-      EXPECT_EQ(positions[v].z, hero.position.z);
+      EXPECT_EQ(positions[v].x, x);
+      EXPECT_EQ(positions[v].z, z);
     }
   }
 }

@@ -1,5 +1,6 @@
-// The game's component parts make an instance's cloth and hard accessory from its block's
-// definitions and destroy them with the instance's other block components.
+// The game's component parts make an instance's hard accessory from its block's definitions,
+// refuse cloth whose object has no model entry for it, and destroy them with the instance's
+// other block components.
 #include "game/shell/objectmodel/GameComponentParts.h"
 
 #include <gtest/gtest.h>
@@ -41,23 +42,16 @@ class GameComponentPartsTest : public testing::Test {
   Instance& hero = world.Add(1);
 };
 
-TEST_F(GameComponentPartsTest, ClothAndHardAccessoryComeFromTheBlockAndGoWithTheInstance) {
-  ComponentBlockParts& parts = ComponentBlockPartsSlot().Get();
-  parts.Create(ComponentWord::kCloth, hero, data.As<ClothData>(0));
+TEST_F(GameComponentPartsTest, HardAccessoryComesFromTheBlockAndGoesWithTheInstance) {
   const uint8_t accessory = 0;
-  parts.Create(ComponentWord::kHardAccessory, hero, &accessory);
-  ClothComponent* cloth = FindClothComponent(&hero);
-  ASSERT_NE(cloth, nullptr);
-  EXPECT_EQ(cloth->configuration, 0) << "the data's default configuration";
-  EXPECT_EQ(ClothSchedule().size(), 1u);
+  ComponentBlockPartsSlot().Get().Create(ComponentWord::kHardAccessory, hero, &accessory);
   EXPECT_NE(FindHardAccessoryComponent(&hero), nullptr);
   DestroyBlockComponents(hero);
-  EXPECT_EQ(FindClothComponent(&hero), nullptr);
-  EXPECT_TRUE(ClothSchedule().empty());
   EXPECT_EQ(FindHardAccessoryComponent(&hero), nullptr);
   EXPECT_EQ(HardAccessoryComponentArray().Count(), 0u);
 }
 
+// The cloth from the block: GameClothPartsTest, over an object loaded with its cloth entry.
 TEST_F(GameComponentPartsTest, ClothWithoutAModelIsNotMade) {
   clothParts.model = nullptr;
   ComponentBlockPartsSlot().Get().Create(ComponentWord::kCloth, hero, data.As<ClothData>(0));

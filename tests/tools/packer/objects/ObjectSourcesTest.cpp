@@ -474,6 +474,46 @@ struct BrokenSource {
   const char* error;
 };
 
+TEST(ObjectSourcesTest, ClothStatementsGiveTheSkinnedModelItsClothEntryAndTheObjectItsData) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 14\nbone -1 0 0 0\nbone 0 1 0 5\nmodel\n"
+                                "cloth-sheet 1 3 2 0.5 1 0.25 0 0\n"
+                                "cloth-params 0 gravity 0.031 damping 0.05 orientation 2 substeps 2 edge-wind 1\n"
+                                "cloth-configuration 0\ncloth-distances 40 200\n",
+                                "windmill.object.txt", &object, &error))
+      << error;
+  ASSERT_EQ(object.models.size(), 1u);
+  const ObjectModelContents& model = object.models[0];
+  EXPECT_EQ(model.extraMatrixCount, 6u) << "one extra matrix per particle";
+  ASSERT_EQ(model.cloth.pieces.size(), 1u);
+  const ClothPieceSource& piece = model.cloth.pieces[0];
+  EXPECT_EQ(piece.rootBone, 1);
+  ASSERT_EQ(piece.particles.size(), 6u);
+  // The particles drive the matrices after the two bones; the held row carries the pin bone's
+  // weight with the offset the per-frame update applies negated.
+  EXPECT_EQ(piece.particles[0].bone, 2u);
+  EXPECT_EQ(piece.particles[5].bone, 7u);
+  ASSERT_EQ(piece.particles[1].weights.size(), 1u);
+  EXPECT_EQ(piece.particles[1].weights[0].bone, 1u);
+  EXPECT_FLOAT_EQ(piece.particles[1].weights[0].offset[0], -0.75f);
+  EXPECT_TRUE(piece.particles[4].weights.empty()) << "a free particle";
+  EXPECT_FLOAT_EQ(piece.particles[4].rest[2], -0.5f);
+  // The bone table: the skeleton's bones drive themselves, the cloth's hang from the pin.
+  ASSERT_EQ(model.clothBones.size(), 8u);
+  EXPECT_EQ(model.clothBones[1].drivingBone, 1u);
+  EXPECT_EQ(model.clothBones[6].drivingBone, 1u);
+  EXPECT_FLOAT_EQ(model.clothBones[6].position[0], 0.75f);
+  ASSERT_TRUE(object.cloth);
+  EXPECT_EQ(object.cloth->defaultConfiguration, 0);
+  EXPECT_FLOAT_EQ(object.cloth->farDistance, 200.0f);
+  ASSERT_EQ(object.cloth->paramSets.size(), 1u);
+  EXPECT_EQ(object.cloth->paramSets[0].orientationMode, 2u);
+  EXPECT_EQ(object.cloth->paramSets[0].substepMultiplier, 2u);
+  EXPECT_TRUE(object.cloth->paramSets[0].edgeWind);
+  EXPECT_FLOAT_EQ(object.cloth->paramSets[0].damping, 0.05f);
+}
+
 TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
   const BrokenSource cases[] = {
       {"type 3\n", "x.object.txt: no id line"},
@@ -541,6 +581,24 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
        "x.object.txt:4: a difference names its SECOND probe"},
       {"id 1\nprobe 0 2 0 0 0 3 3 0 0 1\nprobe-group\nprobe-ref 0 0 -1 0\n",
        "x.object.txt:4: a probe-ref's limit is not negative"},
+      {"id 1\ncloth-sheet 0 1 3 0.5 1 0 0 0\n", "x.object.txt:2: expected cloth-sheet PIN-BONE"},
+      {"id 1\ncloth-sheet 0 3 3 0 1 0 0 0\n", "x.object.txt:2: expected cloth-sheet PIN-BONE"},
+      {"id 1\ncloth-sheet 0 3 3 0.5 4 0 0 0\n", "x.object.txt:2: expected cloth-sheet PIN-BONE"},
+      {"id 1\ncloth-sheet 0 20 20 0.5 1 0 0 0\n", "x.object.txt:2: a cloth sheet has at most 256 particles"},
+      {"id 1\ncloth-params 0 gravity\n", "x.object.txt:2: cloth-params: unknown name or bad value at gravity"},
+      {"id 1\ncloth-params 0 stiffness 2\n", "x.object.txt:2: cloth-params: unknown name or bad value"},
+      {"id 1\ncloth-params 0 velocity-iterations 65\n", "x.object.txt:2: cloth-params: unknown name or bad value"},
+      {"id 1\ncloth-params 0 orientation 3\n", "x.object.txt:2: cloth-params: unknown name or bad value"},
+      {"id 1\ncloth-params x\n", "x.object.txt:2: expected cloth-params PIECE"},
+      {"id 1\ncloth-configuration\n", "x.object.txt:2: expected cloth-configuration SET"},
+      {"id 1\ncloth-distances 10 5\n", "x.object.txt:2: expected cloth-distances NEAR FAR"},
+      {"id 1\nbone -1 0 0 0\ncloth-sheet 0 2 2 1 1 0 0 0\n", "x.object.txt: cloth statements without a model line"},
+      {"id 1\nbone -1 0 0 0\nmodel\ncloth-sheet 1 2 2 1 1 0 0 0\n",
+       "x.object.txt: a cloth-sheet's pin bone is not a bone of the skeleton"},
+      {"id 1\nbone -1 0 0 0\nmodel\ncloth-sheet 0 2 2 1 1 0 0 0\ncloth-params 1\n",
+       "x.object.txt: cloth-params names a piece without its cloth-sheet"},
+      {"id 1\nbone -1 0 0 0\nmodel\ncloth-sheet 0 2 2 1 1 0 0 0\ncloth-params 0\ncloth-configuration 1\n",
+       "x.object.txt: cloth-configuration names a set without its cloth-params"},
   };
   for (const BrokenSource& c : cases) {
     ObjectContents object;
