@@ -23,11 +23,7 @@ class LeastStreamCrossingParts final : public StreamCrossingParts {
   StreamUnit* RequestUnit(const char* name, UnitLink& link) override {
     return RequestStreamUnitLoad(name, &link, nullptr, true);
   }
-  void PumpUnitLoad() override {
-    UnitLoadWait& wait = UnitLoadWaitSlot().Get();
-    wait.PumpFileSystemIsBusy();
-    wait.Sleep(kUnitLoadWaitMs);
-  }
+  void PumpUnitLoad() override { PumpUnitLoadPass(); }
 };
 
 }  // namespace

@@ -23,6 +23,12 @@ class FileSystemWait final : public UnitLoadWait {
 
 bool PumpFileSystemIsBusy() { return UnitLoadWaitSlot().Get().PumpFileSystemIsBusy(); }
 
+void PumpUnitLoadPass() {
+  UnitLoadWait& wait = UnitLoadWaitSlot().Get();
+  wait.PumpFileSystemIsBusy();
+  wait.Sleep(kUnitLoadWaitMs);
+}
+
 bool IsFileSystemBusy() {
   FileSystem* files = GetFileSystem();
   return files != nullptr && (files->IsBusy() || files->IsBusy());

@@ -28,6 +28,8 @@ ServiceSlot<UnitLoadWait>& UnitLoadWaitSlot();
 /// Services the file system once through the wait in force (the game's also services the
 /// network during a network game); true when it was busy before or is busy after.
 bool PumpFileSystemIsBusy();
+/// One waiting pass through the wait in force: services the file system, then sleeps.
+void PumpUnitLoadPass();
 /// Whether the file system is busy, asked once more when it first says no (a request can
 /// pass between its layers); false without a file system.
 bool IsFileSystemBusy();

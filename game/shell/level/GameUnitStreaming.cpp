@@ -51,11 +51,7 @@ class GameStreamCrossingParts final : public StreamCrossingParts {
   StreamUnit* RequestUnit(const char* name, UnitLink& link) override {
     return RequestStreamUnitLoad(name, &link, nullptr, true);
   }
-  void PumpUnitLoad() override {
-    UnitLoadWait& wait = UnitLoadWaitSlot().Get();
-    wait.PumpFileSystemIsBusy();
-    wait.Sleep(kUnitLoadWaitMs);
-  }
+  void PumpUnitLoad() override { PumpUnitLoadPass(); }
 };
 
 // Whether a player stands in a unit and whether a cinematic holds the focus are the game's
