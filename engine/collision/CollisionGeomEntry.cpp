@@ -8,17 +8,17 @@
 #include "engine/collision/geometry/Geom.h"
 #include "engine/collision/geometry/VectorOps.h"
 #include "engine/core/log/Log.h"
+#include "engine/core/math/Scalar.h"
 
 namespace zyn {
 namespace {
 
 /// 4/3 pi and 2 pi as the volumes use them.
 constexpr float kSphereVolumeFactor = 4.188790446185777f;
-constexpr float kGeomTwoPi = 6.2831854820251465f;
 constexpr float kFourPi = 12.566371f;
 
 float SphereVolume(float r) { return kSphereVolumeFactor * r * r * r; }
-float CapsuleVolume(float r, float length) { return SphereVolume(r) + kGeomTwoPi * r * r * length; }
+float CapsuleVolume(float r, float length) { return SphereVolume(r) + kTwoPi * r * r * length; }
 
 Vector3 Margin(float extra) {
   const float m = kEntryBoundsMargin + extra;
@@ -211,7 +211,7 @@ float CollisionGeomEntry::GetSurfaceArea() const {
     case kEntryBox:
       return 2.0f * (size.x * size.y + size.y * size.z + size.z * size.x);
     case kEntryCapsule:
-      return kGeomTwoPi * radius * (length + 2.0f * radius);
+      return kTwoPi * radius * (length + 2.0f * radius);
     case kEntryPlane:
       return kMaxFloat;
     case kEntrySphere:

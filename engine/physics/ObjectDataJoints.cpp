@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/FatalError.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -13,7 +14,6 @@ namespace zyn {
 
 namespace {
 
-constexpr float kJointRadiansPerDegree = 0.017453293f;
 // Motor speeds per second to one 30 Hz frame.
 constexpr float kAngularSpeedPerFrame = 0.0005817764f;
 constexpr float kLinearSpeedPerFrame = 0.033333335f;
@@ -126,7 +126,7 @@ RecordLayout DefinitionMotors(uint8_t kind) {
 void ApplyLimitLayout(PhysicsJoint& joint, const void* record, const RecordLayout& layout) {
   for (uint32_t i = 0; i < layout.count; ++i) {
     const AxisEntry& entry = layout.entries[i];
-    const float scale = IsAngularAxis(joint.kind, entry.axis) ? kJointRadiansPerDegree : 1.0f;
+    const float scale = IsAngularAxis(joint.kind, entry.axis) ? kRadiansPerDegree : 1.0f;
     joint.SetLimits(entry.axis, Read<float>(record, entry.pair) * scale, Read<float>(record, entry.pair + 4) * scale);
     joint.SetLimitEnabled(entry.axis, FlagSet(record, entry));
   }

@@ -7,6 +7,7 @@
 
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/core/log/Log.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/objects/ObjectList.h"
@@ -23,7 +24,6 @@ namespace zyn {
 
 namespace {
 
-constexpr float kProxyRadiansPerDegree = 0.017453292f;
 constexpr float kInertiaScale = 100.0f;
 constexpr float kSleepLinearSpeed = 0.5f;
 constexpr float kSleepAngularSpeed = 0.01f;
@@ -229,8 +229,8 @@ void ProxyComponent::SetAttachPoint(const ProxyAttachPoint* point) {
   targetLength = point->length;
   targetOffset = Vector3{point->offset[0], point->offset[1], point->offset[2], 0.0f};
   Quaternion q;
-  q.FromEuler(Euler{point->eulerDegrees[0] * kProxyRadiansPerDegree, point->eulerDegrees[1] * kProxyRadiansPerDegree,
-                    point->eulerDegrees[2] * kProxyRadiansPerDegree, kEulerOrderDefault});
+  q.FromEuler(Euler{point->eulerDegrees[0] * kRadiansPerDegree, point->eulerDegrees[1] * kRadiansPerDegree,
+                    point->eulerDegrees[2] * kRadiansPerDegree, kEulerOrderDefault});
   attachOrientation = Normalised(q);
   const Vector3 before = GetAnchorPosition((flags & kPlaceAtMarker) != 0);
   attachPoint = point;

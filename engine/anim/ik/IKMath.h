@@ -10,11 +10,10 @@
 
 #include "engine/anim/ik/IKLanes.h"
 #include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/core/math/Vector.h"
 
 namespace zyn::ik {
-
-inline constexpr float kRadiansPerDegree = 0.017453292f;
 
 inline Quaternion Identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
 

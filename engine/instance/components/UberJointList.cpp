@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/events/DefaultDispatchers.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/uber/UberFamilyRecord.h"
@@ -162,7 +163,6 @@ bool UberJointList::MakeParts(UberObjectComposite& composite, UberJointEntry& en
         return false;
       constexpr uint8_t kSliderType = 3;
       constexpr uint8_t kHingeType = 1;
-      constexpr float kRadiansPerDegree = 0.017453292f;
       float ratio = DefinitionWord<float>(definition, UberCouplingLayout::kRatio);
       if (parts.JointType(first->parts.joint) == kSliderType && parts.JointType(second->parts.joint) == kHingeType)
         ratio *= kRadiansPerDegree;

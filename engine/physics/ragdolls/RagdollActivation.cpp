@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/math/Scalar.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/ragdolls/Ragdoll.h"
 #include "engine/physics/ragdolls/RagdollHost.h"
@@ -15,7 +16,6 @@ using phys::Scale;
 using phys::Sub;
 using phys::Vec;
 
-constexpr float kRadiansPerDegree = 0.017453292f;
 /// Bone description masses are in hundredths.
 constexpr float kMassUnit = 0.01f;
 /// The collision class of ragdoll bones.

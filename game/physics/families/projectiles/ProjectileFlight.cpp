@@ -12,7 +12,6 @@
 #include "engine/physics/PhysicsMath.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "game/physics/families/Degrees.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/physics/families/projectiles/ProjectileFamilyData.h"
 #include "game/physics/families/projectiles/ProjectileParts.h"

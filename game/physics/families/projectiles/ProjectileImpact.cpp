@@ -18,7 +18,7 @@
 #include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/physics/collision/StaticShapeList.h"
-#include "game/physics/families/Degrees.h"
+#include "engine/core/math/Scalar.h"
 #include "game/physics/families/reactions/ExplosionDamage.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/physics/families/projectiles/ProjectileFamilyData.h"

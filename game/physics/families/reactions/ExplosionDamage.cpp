@@ -4,6 +4,7 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/QueryScratchBuffer.h"
@@ -19,7 +20,6 @@
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/collision/ShapeClosestPoint.h"
-#include "game/physics/families/Degrees.h"
 #include "game/physics/families/reactions/ExplosionFalloff.h"
 #include "game/physics/families/reactions/ExplosionParts.h"
 #include "game/physics/families/thrown/ThrownObjectFamilyData.h"
@@ -30,7 +30,6 @@ namespace zyn {
 namespace {
 
 constexpr EventId kCollideForceEvent = MakeEventId(kEventCollideForce);
-constexpr float kExplosionTwoPi = 6.2831855f;
 /// The portable object's id: its holder is spared like a carrier.
 constexpr uint32_t kPortableObjectId = 50;
 /// Object data flag: the object ignores knock-back.
@@ -104,7 +103,7 @@ void SendKnockBack(Instance& target, Instance* source, const Vector3& away, floa
                    const ExplosionParams& params, CollideForceMessage* shared) {
   Vector3 direction = away;
   float heading = HeadingOf(direction);
-  if (!direction.IsNormalizable()) heading -= kExplosionTwoPi;
+  if (!direction.IsNormalizable()) heading -= kTwoPi;
   const float strength = KnockBackStrength(params.centreStrength, params.edgeStrength, falloff);
   if (!IsCharacter(target)) {
     if (target.objectData != nullptr && (target.objectData->flags & kIgnoresKnockBack) != 0) return;

@@ -6,7 +6,7 @@
 #include "engine/core/math/PortableMath.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/physics/families/projectiles/ArcSimulation.h"
-#include "game/physics/families/Degrees.h"
+#include "engine/core/math/Scalar.h"
 #include "game/physics/families/thrown/ThrowParts.h"
 #include "game/physics/families/thrown/ThrowRefinement.h"
 

@@ -25,7 +25,6 @@ namespace zyn {
 
 namespace {
 
-constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kDegreesPerRadianOfHit = 57.295776f;
 /// World units a frame of velocity change to mph.
 constexpr float kMphPerUnit = 0.23967858f;

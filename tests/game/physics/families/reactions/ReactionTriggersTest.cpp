@@ -10,7 +10,7 @@
 #include "game/physics/effects/ExplosionDesc.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/multibody/MultibodySystem.h"
-#include "game/physics/families/Degrees.h"
+#include "engine/core/math/Scalar.h"
 #include "game/physics/families/reactions/ExplosionDamage.h"
 #include "game/physics/families/thrown/PortableFamily.h"
 #include "game/physics/families/reactions/ReactionTriggers.h"
