@@ -154,11 +154,6 @@ void PhysicsIsland::ComputeTentativeVelocities() {
   }
 }
 
-void PhysicsIsland::Integrate(bool notLastSubStep) {
-  AdvanceBodies(notLastSubStep);
-  PlaceBodies();
-}
-
 void PhysicsIsland::AdvanceBodies(bool notLastSubStep) {
   const PhysicsStepParams& params = *stepParams;
   const float dt = params.dt;

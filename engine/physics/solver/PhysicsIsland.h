@@ -1,8 +1,8 @@
 #pragma once
 // One island of a step: bodies joined by joints and contacts, solved together. The world
 // builds it, Prepare readies its bodies and counts its rows, Solve runs the constraint
-// solver on one scratch block, and Integrate moves the bodies and decides sleep. The
-// island-local halves (PrepareBodies, then Solve with AdvanceBodies) run in jobs; the
+// solver on one scratch block, and AdvanceBodies and PlaceBodies move the bodies and decide
+// sleep. The island-local halves (PrepareBodies, then Solve with AdvanceBodies) run in jobs; the
 // halves that call the game or meet other islands (PrepareJoints, whose joints call their
 // callbacks, and PlaceBodies) run on the stepping thread island by island in build order,
 // so the results are the same at any worker count.
@@ -69,8 +69,6 @@ struct PhysicsIsland {
   void ComputeTentativeVelocities();
   /// The whole solve on a 16-byte aligned block of ScratchSize() bytes.
   void Solve(void* scratch);
-  /// Velocities and poses, the second pair of guards, sleep: AdvanceBodies then PlaceBodies.
-  void Integrate(bool notLastSubStep);
   /// The island-local half, safe beside other islands' jobs: velocities from the forces,
   /// the second pair of guards, the new orientations and the pending positions; the sums
   /// are cleared.
