@@ -192,6 +192,50 @@ TEST_F(DecodeFixture, WeightsMasksAccumulationAndFill) {
   EXPECT_FLOAT_EQ(pose[2].scale.y, 9.0f) << "an undrawn bone is left when accumulating";
 }
 
+// Fill over a skeleton of several bone-set words: each bone of a weighted range that no channel
+// drives gets the neutral transform at the last such range's weight; bones past the skeleton, in
+// ranges of weight 0 or driven by the clip are left alone. Ranges start and end inside words and
+// across their edges.
+TEST_F(DecodeFixture, FillReachesEveryMissingBoneOfWeightedRangesAcrossWords) {
+  constexpr uint32_t kWide = 100;
+  test::PlacedClip placed(SixFrameClip());
+  std::vector<zyn::SkeletonSegment> wide(kWide);
+  for (uint32_t i = 0; i < kWide; ++i) {
+    wide[i] = {};
+    const float pivot[4] = {1.0f + i, -0.5f * i, 2.0f, 0.25f};
+    std::copy(pivot, pivot + 4, wide[i].pivot);
+    wide[i].parent = static_cast<int32_t>(i) - 1;
+  }
+  const zyn::BoneWeightRange ranges[] = {{0.5f, 5, 40}, {0.0f, 20, 35}, {1.0f, 31, 64}, {0.25f, 90, 120},
+                                         {0.0f, zyn::kBoneRangeEnd, zyn::kBoneRangeEnd}};
+  zyn::AnimDecompressRequest request = test::MakeRequest(placed.Clip(), kWide, 2, 0.5f, zyn::kAnimRequestFill);
+  zyn::CopyBoneWeightRanges(request.ranges, ranges);
+  request.weight = 0.5f;
+  std::fill_n(request.bonesPresent, zyn::kBoneSetWords, 0u);
+  for (const uint32_t b : {0u, 2u, 6u, 31u, 32u, 63u, 64u, 95u}) request.bonesPresent[b / 32] |= 1u << (b % 32);
+  const zyn::AnimBoneTransform sentinel = Sentinel();
+  std::vector<zyn::AnimBoneTransform> out(kWide, sentinel);
+  zyn::DecodeClipFrame(request, kMap, wide.data(), out.data(), nullptr, nullptr, nullptr);
+  for (uint32_t b = 3; b < kWide; ++b) {
+    SCOPED_TRACE(::testing::Message() << "bone " << b);
+    float weight = -1.0f;   // no weighted range fills it
+    for (const zyn::BoneWeightRange& range : ranges) {
+      if (range.first != zyn::kBoneRangeEnd && range.weight > 0.0f && static_cast<int32_t>(b) >= range.first &&
+          static_cast<int32_t>(b) <= range.last) {
+        weight = range.weight * request.weight;
+      }
+    }
+    if (weight < 0.0f || zyn::HasBone(request.bonesPresent, b)) {
+      EXPECT_EQ(memcmp(&out[b], &sentinel, sizeof(zyn::AnimBoneTransform)), 0);
+      continue;
+    }
+    EXPECT_EQ(out[b].rotation.x, 0.0f);
+    EXPECT_EQ(out[b].translation.x, wide[b].pivot[0] * weight);
+    EXPECT_EQ(out[b].translation.w, wide[b].pivot[3] * weight);
+    EXPECT_EQ(out[b].scale.y, weight);
+  }
+}
+
 // Decodes whose every weight is 1 (no weights read) or 0 or 1 (no multiply) must give the bits of a
 // decode weighing the same bones by 1 through the general path: three range lists weighing bones
 // 0-2 by 1 take the three paths (the default list; a second range of 1 read; a range of 0.5 on a

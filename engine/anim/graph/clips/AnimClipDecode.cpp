@@ -135,17 +135,35 @@ bool IsHoldFrame(const AnimClip& clip, int32_t frame) {
   return false;
 }
 
+// Bits [first, end) of word `word` of a bone set (bones word x 32 .. word x 32 + 31).
+uint32_t BoneBitsInWord(uint32_t word, uint32_t first, uint32_t end) {
+  const uint32_t low = word * 32;
+  const uint32_t from = std::max(first, low) - low;
+  const uint32_t to = std::min(end, low + 32) - low;
+  if (from >= to) return 0;
+  const uint32_t upTo = to == 32 ? 0xFFFFFFFFu : (1u << to) - 1;
+  return upTo & ~((1u << from) - 1);
+}
+
+// Walks the bones the clip lacks a word at a time: a clip that drives every bone costs a test
+// per 32 bones, not per bone.
 void FillUnanimatedBones(const AnimDecompressRequest& request, const SkeletonSegment* bones, AnimBoneTransform* pose) {
   for (const BoneWeightRange* range = request.ranges; range->first != kBoneRangeEnd; ++range) {
     if (!(range->weight > 0.0f)) continue;
     const float weight = request.weight * range->weight;
     const int32_t last = std::min<int32_t>(range->last, static_cast<int32_t>(request.boneCount) - 1);
-    for (int32_t b = std::max<int32_t>(range->first, 0); b <= last; ++b) {
-      if (HasBone(request.bonesPresent, static_cast<uint32_t>(b))) continue;
-      const float* pivot = bones[b].pivot;
-      pose[b].rotation = {0.0f, 0.0f, 0.0f, 0.0f};
-      pose[b].translation = {pivot[0] * weight, pivot[1] * weight, pivot[2] * weight, pivot[3] * weight};
-      pose[b].scale = {weight, weight, weight, weight};
+    const int32_t first = std::max<int32_t>(range->first, 0);
+    if (first > last) continue;
+    const uint32_t end = static_cast<uint32_t>(last) + 1;
+    for (uint32_t word = static_cast<uint32_t>(first) / 32; word * 32 < end; ++word) {
+      uint32_t missing = ~request.bonesPresent[word] & BoneBitsInWord(word, static_cast<uint32_t>(first), end);
+      for (; missing != 0; missing &= missing - 1) {
+        const uint32_t b = word * 32 + static_cast<uint32_t>(std::countr_zero(missing));
+        const float* pivot = bones[b].pivot;
+        pose[b].rotation = {0.0f, 0.0f, 0.0f, 0.0f};
+        pose[b].translation = {pivot[0] * weight, pivot[1] * weight, pivot[2] * weight, pivot[3] * weight};
+        pose[b].scale = {weight, weight, weight, weight};
+      }
     }
   }
 }
