@@ -60,7 +60,11 @@ void PoseSlot::Copy(const PoseSlot& source, void* memory) {
 
 void PoseSlot::Reset(float weight) {
   const AnimBoneTransform neutral = {{0, 0, 0, 0}, {0, 0, 0, 0}, {weight, weight, weight, weight}};
-  for (uint32_t i = 0; i < buffer_->boneCount; ++i) buffer_->transforms[i] = neutral;
+  // Locals: the stores through the array could otherwise alias the buffer's fields and force
+  // their reloads every bone.
+  AnimBoneTransform* transforms = buffer_->transforms;
+  const uint32_t count = buffer_->boneCount;
+  for (uint32_t i = 0; i < count; ++i) transforms[i] = neutral;
   buffer_->rootTranslation = {0, 0, 0, 0};
   buffer_->rootRotation = {0, 0, 0, 0};
   holdsPose_ = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/anim/graph/clips/AnimClipEvents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <emmintrin.h>
@@ -136,11 +137,13 @@ void BuildChannelBoneMap(AnimFragmentNode::State* state, const AnimClip& clip, c
         static_cast<uint16_t*>(GameHeap().Alloc(kMaxClipChannels * sizeof(uint16_t), kMemMisc));
   }
   std::memset(state->bonesPresent, 0, sizeof(state->bonesPresent));
-  for (uint32_t c = 0; c < kMaxClipChannels; ++c) state->channelToBone[c] = kUnmappedChannel;
+  // Through a local: stores through the state's own pointer would make it be read again each entry.
+  uint16_t* map = state->channelToBone;
+  std::fill_n(map, kMaxClipChannels, kUnmappedChannel);
   const uint16_t* ids = clip.boneIds.Get();
   for (uint32_t c = 0; ids != nullptr && c < clip.channelCount; ++c) {
     if (ids[c] >= boneCount) continue;
-    state->channelToBone[c] = ids[c];
+    map[c] = ids[c];
     state->bonesPresent[ids[c] >> 5] |= 1u << (ids[c] & 31);
   }
   state->mappedFor = skeleton;
@@ -438,10 +441,12 @@ void AnimFragmentNode::SubmitDecompression(AnimInstanceContext* ctx, State* stat
   constexpr uint32_t kMinJobBones = 3;
   AnimComponentAccess* component = ctx->component;
   const AnimDecodeJobs jobs = component != nullptr ? component->DecodeJobs() : AnimDecodeJobs{};
-  const Skeleton* skeleton = component != nullptr ? component->GetSkeleton() : nullptr;
+  // Without jobs (every advance and evaluation of an inline component asks) nothing is looked up.
+  if (jobs.jobs == nullptr) return;
+  const Skeleton* skeleton = component->GetSkeleton();
   const AnimClip* clip = ClipOf(ctx);
-  if (jobs.jobs == nullptr || skeleton == nullptr || skeleton->GetBoneCount() < kMinJobBones || clip == nullptr ||
-      clip->keyData == 0 || clip->frameCount <= 1) {
+  if (skeleton == nullptr || skeleton->GetBoneCount() < kMinJobBones || clip == nullptr || clip->keyData == 0 ||
+      clip->frameCount <= 1) {
     return;
   }
   if (state->channelToBone == nullptr || state->mappedFor != skeleton) BuildChannelBoneMap(state, *clip, skeleton);
