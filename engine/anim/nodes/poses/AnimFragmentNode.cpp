@@ -251,30 +251,37 @@ bool Moves(const Vector3& v) {
          std::fabs(v.z) > kRootMotionThreshold;
 }
 
+// Runs `op` (destination vector, source vector) -> destination over the bones' vectors, a whole
+// bone (three vectors) an iteration: the loop's own steps cost a third of a vector's.
+template <class Op>
+inline __attribute__((always_inline)) void ForEachBoneVector(float* to, const float* from, uint32_t count, Op op) {
+  for (uint32_t b = 0; b < count; ++b, to += kBoneLanes, from += kBoneLanes) {
+#pragma GCC unroll 3
+    for (uint32_t v = 0; v < kBoneLanes; v += 4) _mm_store_ps(to + v, op(_mm_load_ps(to + v), _mm_load_ps(from + v)));
+  }
+}
+
 // Decoded bones into the pose at weight w, four lanes at a time: stored into a pose that holds
 // none yet, added to one that does (w = 1 copies or adds as it is; w = 0 gives an empty pose the
 // bones times 0 and leaves a held one's).
 void AddScaledBones(AnimBoneTransform* out, const AnimBoneTransform* source, uint32_t count, float w, bool holds) {
   float* to = &out->rotation.x;
   const float* from = &source->rotation.x;
-  const uint32_t lanes = count * kBoneLanes;
   const __m128 scale = _mm_set1_ps(w);
   if (!holds) {
     if (w == 1.0f) {
       std::memcpy(out, source, count * sizeof(AnimBoneTransform));
       return;
     }
-    for (uint32_t i = 0; i < lanes; i += 4) _mm_store_ps(to + i, _mm_mul_ps(_mm_load_ps(from + i), scale));
+    ForEachBoneVector(to, from, count, [scale](__m128, __m128 s) { return _mm_mul_ps(s, scale); });
     return;
   }
   if (w == 0.0f) return;
   if (w == 1.0f) {
-    for (uint32_t i = 0; i < lanes; i += 4) _mm_store_ps(to + i, _mm_add_ps(_mm_load_ps(to + i), _mm_load_ps(from + i)));
+    ForEachBoneVector(to, from, count, [](__m128 d, __m128 s) { return _mm_add_ps(d, s); });
     return;
   }
-  for (uint32_t i = 0; i < lanes; i += 4) {
-    _mm_store_ps(to + i, _mm_add_ps(_mm_load_ps(to + i), _mm_mul_ps(_mm_load_ps(from + i), scale)));
-  }
+  ForEachBoneVector(to, from, count, [scale](__m128 d, __m128 s) { return _mm_add_ps(d, _mm_mul_ps(s, scale)); });
 }
 
 }  // namespace
