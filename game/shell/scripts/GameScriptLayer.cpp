@@ -15,6 +15,7 @@
 #include "engine/script/natives/game/GameGlobals.h"
 #include "engine/script/variables/PersistentVariableStore.h"
 #include "game/shell/scripts/GameGlobalsHost.h"
+#include "game/shell/scripts/GameRunnableServices.h"
 #include "game/shell/scripts/GameScriptComponentServices.h"
 #include "game/shell/scripts/GameScriptSequenceWorld.h"
 #include "game/shell/scripts/GameScriptOwnerKinds.h"
@@ -49,6 +50,7 @@ void InstallGameScriptLayer() {
   static GameScriptLayer layer;
   ScriptLayerSlot().Install(layer);
   InstallPersistentVariableSaves();
+  InstallGameRunnableServices();
   InstallGameGlobalsHost();
   InstallGameScriptOwnerKinds();
   InstallScriptTriggerWorld();
