@@ -44,6 +44,7 @@ class GameSaveServices final : public LeastSaveServices {
   uint32_t GetStreamingUnits(SaveStreamingUnit* units, uint32_t capacity) override {
     return ListStreamingUnits(units, capacity);
   }
+  void ApplyUnitList(const uint8_t* entry) override { ApplyStreamingUnitList(entry); }
 };
 
 }  // namespace

@@ -86,6 +86,11 @@ uint32_t ListStreamingUnits(SaveStreamingUnit* units, uint32_t capacity) {
 
 uint32_t GetStreamingFocusKey() { return static_cast<uint32_t>(GetStreamingFocusPoints().currentUnitId); }
 
+void ApplyStreamingUnitList(const uint8_t* entry) {
+  SavedUnitList list;
+  if (ReadSavedUnitList(entry, GetSaveEntryBytes(entry), list)) UnloadStreamUnitsNotListed(list);
+}
+
 SavedLightStates& GameSavedLightStates() {
   static ActiveRecordLightStates store;
   return store;

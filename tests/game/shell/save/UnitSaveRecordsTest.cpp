@@ -119,6 +119,20 @@ TEST_F(UnitSaveRecordsTest, AGameSaveCarriesTheLightsAndTheUnitListThroughItsFil
   EXPECT_EQ(GameLevelLoadServices().FindSavedUnitList(kLoadingUnitId, bytes), nullptr) << "keyed by the focus unit";
 }
 
+TEST_F(UnitSaveRecordsTest, ARestoreUnloadsTheUnitsItsListDoesNotHoldAsLoaded) {
+  TakeCheckpoint(false);
+  StreamUnit& stray = GetStreamUnits()[2];  // arrives after the checkpoint
+  stray.unitId = 43;
+  stray.state = StreamUnit::kLoaded;
+  std::strcpy(stray.name, "stray_unit");
+  const uint8_t* list = FindUnitListEntry(GetStreamingFocusKey());
+  ASSERT_NE(list, nullptr);
+  GetGameSaveServices().ApplyUnitList(list);
+  EXPECT_EQ(unit.Unit().GetState(), StreamUnit::kLoaded);
+  EXPECT_EQ(GetStreamUnits()[1].GetState(), StreamUnit::kFree) << "listed, but as loading";
+  EXPECT_EQ(stray.GetState(), StreamUnit::kUnloading) << "its slot is freed by the next streaming pass";
+}
+
 TEST_F(UnitSaveRecordsTest, WithoutASavedStateAUnitLoadsAsAuthored) {
   unit.Light(1).disabled = 1;
   ReloadUnit();
