@@ -1,7 +1,5 @@
 #include "game/shell/save/UnitSaveRecords.h"
 
-#include <cstring>
-
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/streaming/StreamingFocus.h"
