@@ -20,6 +20,7 @@
 #include "game/shell/scripts/GameScriptSequenceWorld.h"
 #include "game/shell/scripts/GameScriptOwnerKinds.h"
 #include "game/shell/scripts/PersistentVariableSaves.h"
+#include "game/shell/timing/GameScriptPauseState.h"
 
 namespace zyn {
 
@@ -51,6 +52,7 @@ void InstallGameScriptLayer() {
   ScriptLayerSlot().Install(layer);
   InstallPersistentVariableSaves();
   InstallGameRunnableServices();
+  InstallGameScriptPauseState();
   InstallGameGlobalsHost();
   InstallGameScriptOwnerKinds();
   InstallScriptTriggerWorld();
