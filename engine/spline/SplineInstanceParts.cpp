@@ -4,8 +4,10 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceSplineParts.h"
+#include "engine/instance/components/SplinePlayback.h"
 #include "engine/instance/components/UberTrackParts.h"
 #include "engine/spline/SplineComponent.h"
+#include "engine/spline/SplineComponentPlayback.h"
 #include "engine/spline/SplineCursor.h"
 #include "engine/spline/SplineMotion.h"
 
@@ -105,6 +107,7 @@ void LogSplineRiders() {
 void InstallSplineInstanceParts() {
   InstanceSplinePartsSlot().Install(SplineLayerInstanceParts());
   UberTrackPartsSlot().Install(SplineLayerTrack());
+  SplinePlaybackSlot().Install(SplineComponentPlayback());
 }
 
 }  // namespace zyn

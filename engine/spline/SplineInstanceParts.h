@@ -1,7 +1,8 @@
 #pragma once
 // The spline layer's side of the instance seams: births give a placement that rides a path
 // its SplineComponent (from the save's play state when there is one), the per-frame update
-// plays it, removal deletes it; and a motorised uber joint's track is its composite's path.
+// plays it, removal deletes it; a motorised uber joint's track is its composite's path; and
+// the script spline values drive the components.
 //
 //   zyn::InstallSplineInstanceParts();   // instance system set-up
 
@@ -15,7 +16,7 @@ InstanceSplineParts& SplineLayerInstanceParts();
 UberTrackParts& SplineLayerTrack();
 /// Logs how many live instances ride a path and the frame of the first of them.
 void LogSplineRiders();
-/// Installs the spline layer's InstanceSplineParts and UberTrackParts (for good).
+/// Installs the spline layer's InstanceSplineParts, UberTrackParts and SplinePlayback (for good).
 void InstallSplineInstanceParts();
 
 }  // namespace zyn

@@ -4,6 +4,7 @@
 #include "game/physics/GameEntryInstances.h"
 #include "game/physics/GameInstanceLinks.h"
 #include "game/physics/GameInstancePhysicsWorld.h"
+#include "game/physics/GameOriginShiftHooks.h"
 #include "game/physics/components/GameJointKindServices.h"
 #include "game/physics/components/GamePhysicsComponentParts.h"
 #include "game/physics/components/GameUberJointParts.h"
@@ -18,6 +19,7 @@ void InstallGamePhysicsServices() {
   static GameJointKindServices joints;
   static GameUberJointParts uberJoints;
   static GamePhysicsComponentParts componentParts;
+  static GameOriginShiftHooks originShift;
   CollideBodiesSlot().Install(bodies);
   EntryInstancesSlot().Install(entries);
   MultibodyInstanceLinksSlot().Install(links);
@@ -25,6 +27,7 @@ void InstallGamePhysicsServices() {
   JointKindServicesSlot().Install(joints);
   UberJointPartsSlot().Install(uberJoints);
   PhysicsComponentPartsSlot().Install(componentParts);
+  OriginShiftHooksSlot().Install(originShift);
 }
 
 }  // namespace zyn

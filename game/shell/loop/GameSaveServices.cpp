@@ -4,6 +4,7 @@
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/LeastSaveServices.h"
+#include "game/shell/save/UnitSaveRecords.h"
 #include "game/shell/scripts/PersistentVariableSaves.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
@@ -35,13 +36,24 @@ class GameSaveServices final : public LeastSaveServices {
   void WriteAllInstanceRecords(SavedState&) override {
     for (Instance& instance : UsedInstances()) WriteSavedInstance(instance);
   }
+  // The loaded-unit entries (type 2) have no owner yet; the light states are written.
+  void CaptureUnits(SavedState& record, bool withUnitCallbacks) override {
+    if (withUnitCallbacks) WriteUnitLightStates(record);
+  }
+  uint32_t GetStreamingFocusId() override { return GetStreamingFocusKey(); }
+  uint32_t GetStreamingUnits(SaveStreamingUnit* units, uint32_t capacity) override {
+    return ListStreamingUnits(units, capacity);
+  }
+  void ApplyUnitList(const uint8_t* entry) override { ApplyStreamingUnitList(entry); }
 };
 
 }  // namespace
 
-void InstallGameSaveServices() {
+SaveServices& GetGameSaveServices() {
   static GameSaveServices services;
-  SaveServicesSlot().Install(services);
+  return services;
 }
+
+void InstallGameSaveServices() { SaveServicesSlot().Install(GetGameSaveServices()); }
 
 }  // namespace zyn

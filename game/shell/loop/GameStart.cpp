@@ -58,6 +58,7 @@
 #include "game/shell/loop/GameFileLayers.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameSaveServices.h"
+#include "game/shell/save/UnitSaveRecords.h"
 #include "game/shell/loop/GameUpdateCallbacks.h"
 #include "game/shell/notifier/VNGameNotifier.h"
 #include "game/shell/objectmodel/InitInstanceSystem.h"
@@ -288,6 +289,7 @@ void InitGame(uint32_t word) {
   ResetGameFlowClocks();
   InstallGameSaveServices();
   InitSaveSystem();
+  InstallGameUnitSaveRecords();
   RuntimeSeedRand(0);
   if (!Input::Init()) return;  // StartGame ends the process
 

@@ -15,10 +15,12 @@
 #include "engine/script/natives/game/GameGlobals.h"
 #include "engine/script/variables/PersistentVariableStore.h"
 #include "game/shell/scripts/GameGlobalsHost.h"
+#include "game/shell/scripts/GameRunnableServices.h"
 #include "game/shell/scripts/GameScriptComponentServices.h"
 #include "game/shell/scripts/GameScriptSequenceWorld.h"
 #include "game/shell/scripts/GameScriptOwnerKinds.h"
 #include "game/shell/scripts/PersistentVariableSaves.h"
+#include "game/shell/timing/GameScriptPauseState.h"
 
 namespace zyn {
 
@@ -49,6 +51,8 @@ void InstallGameScriptLayer() {
   static GameScriptLayer layer;
   ScriptLayerSlot().Install(layer);
   InstallPersistentVariableSaves();
+  InstallGameRunnableServices();
+  InstallGameScriptPauseState();
   InstallGameGlobalsHost();
   InstallGameScriptOwnerKinds();
   InstallScriptTriggerWorld();

@@ -15,8 +15,10 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/InstanceSplineParts.h"
+#include "engine/instance/components/SplinePlayback.h"
 #include "engine/instance/components/UberTrackParts.h"
 #include "engine/spline/SplineComponent.h"
+#include "engine/spline/SplineComponentPlayback.h"
 #include "engine/spline/SplineInstanceParts.h"
 #include "engine/spline/SplineMotion.h"
 #include "tools/packer/units/SplineCurveWriter.h"
@@ -378,6 +380,51 @@ TEST_F(SplineComponentTest, TheDebugSwitchTracesEachUpdate) {
   owner_.objectData = nullptr;
   EXPECT_EQ(parts_.traced, (Log{"Spline lantern7 : clip(0,40) prevFrame=20, frame=21\n",
                                 "Spline lantern7 prevFrame=21, frame=21\n"}));
+}
+
+TEST_F(SplineComponentTest, TheScriptsPlaybackDrivesARidersComponent) {
+  zyn::InstanceSplineParts& parts = zyn::SplineLayerInstanceParts();
+  zyn::SplinePlayback& playback = zyn::SplineComponentPlayback();
+  EXPECT_FALSE(playback.HasComponent(owner_));
+  playback.ChangeFlags(owner_, zyn::kSplinePlaying, 0);  // no component: nothing
+  parts.CreateAtBirth(owner_, FreshPath(2).placement);
+  SplineComponent& spline = *zyn::GetSplineComponent(&owner_);
+  ASSERT_TRUE(playback.HasTrack(owner_));
+  EXPECT_EQ(playback.EndFrame(owner_), kLastFrame);
+
+  playback.ChangeFlags(owner_, 0, zyn::kSplinePlaying);
+  EXPECT_EQ(spline.state & SplineComponent::kPlayingState, 0u) << "stopping stops the component, not only its flag";
+  playback.SetFrame(owner_, 30);
+  EXPECT_EQ(playback.CurrentFrame(owner_), 30);
+  EXPECT_FLOAT_EQ(owner_.position.x, 30.0f);
+  playback.ChangeFlags(owner_, zyn::kSplinePlaying, 0);
+  parts.Update(owner_);
+  EXPECT_EQ(playback.CurrentFrame(owner_), 31);
+
+  playback.ChangeFlags(owner_, zyn::kSplineBackwards, 0);
+  EXPECT_NE(spline.state & SplineComponent::kReverseState, 0u);
+  ASSERT_FALSE(parts_.log.empty());
+  EXPECT_EQ(parts_.log.back(), "direction 0 1") << "a reversal is the component's direction change";
+  playback.SetDirection(owner_, 1);
+  playback.PlayToFrame(owner_, 35, 0);
+  EXPECT_EQ(RunTo(spline, 35), 4);
+  EXPECT_EQ(spline.state & SplineComponent::kPlayingState, 0u) << "stopped at the target";
+
+  playback.SetZone(owner_, 9, 10, 20);
+  playback.SetZone(owner_, 9, 12, 22);  // moved, not added
+  EXPECT_TRUE(playback.HasZone(owner_, 9));
+  ASSERT_EQ(spline.frameEvents.size(), 1u);
+  EXPECT_EQ(spline.frameEvents[0].first, 12);
+  playback.RemoveZone(owner_, 9);
+  EXPECT_FALSE(playback.HasZone(owner_, 9));
+
+  playback.SetRepeatCount(owner_, 3);
+  EXPECT_EQ(playback.RepeatCount(owner_), 3);
+  EXPECT_EQ(playback.RegisteredValue(owner_), nullptr);
+  static const uint8_t value[16] = {};  // static data lies low, as script memory does
+  playback.RegisterValue(owner_, value);
+  EXPECT_EQ(playback.RegisteredValue(owner_), value);
+  parts.Destroy(owner_);
 }
 
 }  // namespace

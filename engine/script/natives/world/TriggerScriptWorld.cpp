@@ -2,6 +2,7 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/script/ScriptComponent.h"
+#include "engine/script/gc/IncrementalCollector.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/types/ScriptType.h"
 #include "engine/script/execution/ScriptWordChecks.h"
@@ -46,9 +47,40 @@ void ScriptTriggerWorld::SendListenerEvent(void* listener, const char* name, uin
   node->FireOutput(port, value);
 }
 
+template <class Key>
+void ScriptTriggerRefs::Retain(std::unordered_map<Key, Held>& held, const Key& key, GCObject* object) {
+  Held& entry = held[key];
+  if (entry.count++ != 0) return;
+  entry.object = object;
+  if (object == nullptr) return;
+  IncrementalCollector& collector = RealGarbageCollector();
+  collector.MarkIfMarking(object);
+  collector.AddStrong(object);
+}
+
+template <class Key>
+void ScriptTriggerRefs::Release(std::unordered_map<Key, Held>& held, const Key& key) {
+  const auto found = held.find(key);
+  if (found == held.end() || --found->second.count != 0) return;
+  GCObject* object = found->second.object;
+  held.erase(found);
+  if (object != nullptr && LiveGCObjectAt(object) == object) RealGarbageCollector().DropStrong(object);
+}
+
+void ScriptTriggerRefs::RetainInstanceObject(Instance& instance) {
+  Retain(instances_, static_cast<const Instance*>(&instance), ScriptObjectOfInstance(&instance));
+}
+void ScriptTriggerRefs::ReleaseInstanceObject(Instance& instance) {
+  Release(instances_, static_cast<const Instance*>(&instance));
+}
+void ScriptTriggerRefs::RetainHandle(uint32_t handle) { Retain(handles_, handle, ObjectOf<ScriptObject>(handle)); }
+void ScriptTriggerRefs::ReleaseHandle(uint32_t handle) { Release(handles_, handle); }
+
 void InstallScriptTriggerWorld() {
   static ScriptTriggerWorld world;
+  static ScriptTriggerRefs refs;
   TriggerWorldSlot().Install(world);
+  TriggerScriptRefsSlot().Install(refs);
 }
 
 }  // namespace zyn

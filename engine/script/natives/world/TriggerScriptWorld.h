@@ -1,14 +1,18 @@
 #pragma once
 // The script layer's answers to the world's trigger pass: instances' script objects (their
 // handles, types and liveness), the trigger bases' events and the tracked action-graph
-// nodes' "OnInstanceIn" / "OnInstanceOut" / "OnInstanceBlue" / "OnInstanceOrange" outputs.
+// nodes' "OnInstanceIn" / "OnInstanceOut" / "OnInstanceBlue" / "OnInstanceOrange" outputs;
+// and the collector's strong references that keep a tracked instance's script object and
+// the script objects a queued trigger event names alive until the world lets them go.
 // Players and the network answer as the least world (no players, offline) until the game's
 // player and network layers install a world of their own.
 //
 //   zyn::InstallScriptTriggerWorld();       // the game's script layer at start-up
 
 #include <cstdint>
+#include <unordered_map>
 
+#include "engine/world/triggers/TriggerObjects.h"
 #include "engine/world/triggers/TriggerWorld.h"
 
 namespace zyn {
@@ -40,7 +44,35 @@ class ScriptTriggerWorld : public TriggerWorld {
   void SendListenerKind(void*, uint32_t, Instance&) override {}
 };
 
-/// Makes the script layer's trigger world the one the trigger pass asks.
+class GCObject;
+
+/// Each retain holds one strong reference per instance or handle, taken on the first retain
+/// and dropped on the matching last release, on the object named then: an instance whose
+/// script object changes between the two drops the one it held. A release with no retain
+/// before it does nothing, and an object freed meanwhile is not touched.
+class ScriptTriggerRefs final : public TriggerScriptRefs {
+ public:
+  void RetainInstanceObject(Instance& instance) override;
+  void ReleaseInstanceObject(Instance& instance) override;
+  void RetainHandle(uint32_t handle) override;
+  void ReleaseHandle(uint32_t handle) override;
+
+ private:
+  struct Held {
+    GCObject* object = nullptr;
+    uint32_t count = 0;
+  };
+  template <class Key>
+  static void Retain(std::unordered_map<Key, Held>& held, const Key& key, GCObject* object);
+  template <class Key>
+  static void Release(std::unordered_map<Key, Held>& held, const Key& key);
+
+  std::unordered_map<const Instance*, Held> instances_;
+  std::unordered_map<uint32_t, Held> handles_;
+};
+
+/// Makes the script layer's trigger world the one the trigger pass asks, and its references
+/// the ones the trigger links and queued events take.
 void InstallScriptTriggerWorld();
 
 }  // namespace zyn

@@ -9,12 +9,14 @@
 #include "engine/core/pause/PauseManager.h"
 #include "engine/padshock/PadShock.h"
 #include "engine/script/ScriptManager.h"
+#include "engine/script/natives/events/ScriptPauseState.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/timing/GameScriptPauseState.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/MenuLayer.h"
@@ -114,6 +116,15 @@ TEST_F(PauseGameTest, ResumeUndoesThePause) {
   g_calls.clear();
   ResumeGame(0);
   EXPECT_EQ(g_calls, std::vector<std::string>{"scripts resume"});
+}
+
+TEST_F(PauseGameTest, ObjectScriptsStayFrozenForTheWholePause) {
+  ScopedService<ScriptPauseState> useGame(ScriptPauseStateSlot(), GetGameScriptPauseState());
+  EXPECT_NE(GetScriptPauseState().PauseState(), kScriptFrozenPauseState);
+  PauseGame(true, 0);
+  EXPECT_EQ(GetScriptPauseState().PauseState(), kScriptFrozenPauseState);
+  ResumeGame(0);
+  EXPECT_EQ(GetScriptPauseState().PauseState(), 0u);
 }
 
 TEST_F(PauseGameTest, PauseManagerEventsDecideOnPauseAndResume) {

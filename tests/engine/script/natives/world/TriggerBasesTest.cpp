@@ -455,5 +455,40 @@ TEST_F(TriggerBasesTest, TheWorldsPassRaisesTheirEventsAndTheTrackedNodesOutputs
   EXPECT_EQ(node->fired, std::vector<std::string>{"1:42"});
 }
 
+TEST_F(TriggerBasesTest, TrackedAndQueuedScriptObjectsLiveUntilTheWorldLetsThemGo) {
+  zyn::ScriptTriggerRefs refs;
+  zyn::ScopedService<zyn::TriggerScriptRefs> useRefs(zyn::TriggerScriptRefsSlot(), refs);
+  zyn::Instance& crate = Make(2);
+  zyn::ScriptComponent* script = zyn::AddScriptComponent(crate.handle.slotIndex, crate.handle.uniqueId);
+  components_.push_back(crate.handle.slotIndex);
+  auto* object = dynamic_cast<zyn::NsInstance*>(types_->Find(kInstanceType)->CreateObject());
+  ASSERT_NE(object, nullptr);
+  object->BindInstance(&crate);
+  script->object.Assign(object);
+  zyn::TriggerLinkList volume;
+  ASSERT_TRUE(zyn::AddTriggerLink(&volume, crate));
+  script->object.Assign(nullptr);  // only the link holds it now
+  gc.FullCollect();
+  EXPECT_EQ(zyn::LiveGCObjectAt(object), object) << "a tracked instance's object";
+  zyn::RemoveTriggerLink(&volume, crate);
+  gc.FullCollect();
+  EXPECT_EQ(zyn::LiveGCObjectAt(object), nullptr);
+
+  // Two queued events name one object: it lives until both are delivered.
+  zyn::ScriptObject* named = types_->Find(kInstanceType)->CreateObject();
+  const uint32_t handle = Word(named);
+  refs.RetainHandle(handle);
+  refs.RetainHandle(handle);
+  refs.ReleaseHandle(handle);
+  gc.FullCollect();
+  EXPECT_EQ(zyn::LiveGCObjectAt(named), named);
+  refs.ReleaseHandle(handle);
+  gc.FullCollect();
+  EXPECT_EQ(zyn::LiveGCObjectAt(named), nullptr);
+  refs.ReleaseHandle(handle);  // no retain left: nothing, not an underflow
+  refs.RetainInstanceObject(crate);  // no script object now: counted, nothing held
+  refs.ReleaseInstanceObject(crate);
+}
+
 }  // namespace
 }  // namespace test
