@@ -436,6 +436,7 @@ TEST(ObjectSourcesTest, ReadsCollisionModelsSettingsAndThePhysicalDefinition) {
                                 "collision-model\n"
                                 "capsule 1 4 0.5 0 0 12 physical\n"
                                 "collide-filter 0x30001 4 -1\n"
+                                "collide-flags 0x1\n"
                                 "physical 6 0.25 0.75\n"
                                 "sleep 0.1 0.2 30\n",
                                 "deer.object.txt", &object, &error))
@@ -461,6 +462,7 @@ TEST(ObjectSourcesTest, ReadsCollisionModelsSettingsAndThePhysicalDefinition) {
   ASSERT_TRUE(object.collide->settings.has_value());
   EXPECT_EQ(object.collide->settings->defaultFilter.masks, 0x30001u);
   EXPECT_EQ(object.collide->settings->defaultFilter.group, -1);
+  EXPECT_EQ(object.collide->settings->flags, 0x1u) << "the instance activates triggers";
   ASSERT_TRUE(object.physical.has_value());
   EXPECT_EQ(object.physical->flags, 6);
   EXPECT_EQ(object.physical->body.friction, 0.75f);
@@ -561,6 +563,7 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
       {"id 1\ncollision-model 2\n", "x.object.txt:2: expected collision-model alone"},
       {"id 1\ncollision-segment x\n", "x.object.txt:2: expected collision-segment [FLAGS]"},
       {"id 1\ncollide-filter 1 2\n", "x.object.txt:2: expected collide-filter MASKS CATEGORY GROUP"},
+      {"id 1\ncollide-flags\n", "x.object.txt:2: expected collide-flags FLAGS"},
       {"id 1\nphysical 300 0 0\n", "x.object.txt:2: expected physical FLAGS RESTITUTION FRICTION"},
       {"id 1\nsleep 1 1 1\n", "x.object.txt:2: sleep before physical"},
       {"id 1\nskeleton-bounds 1\n", "x.object.txt:2: expected skeleton-bounds alone"},
