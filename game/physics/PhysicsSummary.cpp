@@ -22,20 +22,22 @@ std::string PhysicsSummaryText() {
   for (const PhysicsBody* body = world->ActiveBodies(); body != nullptr; body = body->next) asleep += body->IsAsleep() ? 1 : 0;
   uint32_t ropes = 0;
   uint32_t resting = 0;
+  uint32_t restful = 0;  // ropes whose settings let them rest at all (a described rope's do not)
   float fastest = 0.0f;  // squared, of any rope point: how far the ropes are from settling
   for (const RopeSim* rope = RopeSim::Head(); rope != nullptr; rope = rope->Next()) {
     ++ropes;
     resting += rope->IsResting() ? 1 : 0;
+    restful += rope->Settings().canRest != 0 ? 1 : 0;
     for (int32_t i = 0; i < rope->ParticleCount(); ++i)
       fastest = std::max(fastest, rope->Particle(i).velocity.LengthSquared());
   }
   char text[256];
   std::snprintf(text, sizeof(text),
                 "Physics: %u bodies (%u asleep), %u shapes, %u joints, %u steps (%u split), peak %u contacts, %u contact "
-                "messages, %u ropes (%u at rest, fastest point %.2f a frame)",
+                "messages, %u ropes (%u can rest, %u at rest, fastest point %.2f a frame)",
                 world->BodyCount(), asleep, world->ShapeCount(), world->JointCount(), world->StepCount(),
                 client != nullptr ? client->Timing().halvedSteps : 0u, world->PeakContactCount(),
-                ContactMessages::Get().DeliveredCount(), ropes, resting, static_cast<double>(std::sqrt(fastest)));
+                ContactMessages::Get().DeliveredCount(), ropes, restful, resting, static_cast<double>(std::sqrt(fastest)));
   return text;
 }
 

@@ -55,13 +55,14 @@ class CollideInstanceParts {
 
 /// The instance layer's answers, in force by default: the models and the section of the
 /// object's "CollideComponent" definition, the mesh component's current model, the transform
-/// component's matrices. No trigger component, composite object kind or carrier exists in
-/// the instance layer yet: those answer as the object had none.
+/// component's matrices; an instance that activates triggers joins the world's activators.
+/// No composite object kind or carrier exists in the instance layer yet: those answer as the
+/// object had none.
 class InstanceCollideParts final : public CollideInstanceParts {
  public:
   CollisionModelSource GetCollisionModels(const Instance& instance) override;
   uint32_t CurrentCollisionModel(const Instance& instance) override;
-  void CreateTriggerComponent(Instance&) override {}
+  void CreateTriggerComponent(Instance& instance) override;
   bool IsCompositeObject(const Instance&) override { return false; }
   SegmentMatrices GetSegmentMatrices(Instance& instance, bool previous) override;
   int32_t FindCarrierMarker(Instance&, uint32_t, bool, Matrix&, bool) override { return 0; }

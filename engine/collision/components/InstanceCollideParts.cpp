@@ -6,6 +6,7 @@
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/world/triggers/TriggerRegistry.h"
 
 namespace zyn {
 
@@ -16,6 +17,8 @@ CollisionModelSource InstanceCollideParts::GetCollisionModels(const Instance& in
   if (definition == nullptr || definition->models == nullptr || record == nullptr || record->data == nullptr) return {};
   return {definition->models.Get(), record->data, record->dataSize};
 }
+
+void InstanceCollideParts::CreateTriggerComponent(Instance& instance) { RegisterTriggerActivator(instance); }
 
 uint32_t InstanceCollideParts::CurrentCollisionModel(const Instance& instance) {
   const MeshComponent* mesh = MeshComponent::Of(&instance);

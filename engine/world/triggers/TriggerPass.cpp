@@ -97,6 +97,7 @@ struct PassState {
   std::vector<TriggerSubjectSample> players;
   std::vector<uint8_t> excluded;
   bool forceRefresh = true;
+  TriggerPassCounts counts;
 };
 
 PassState& TriggerPassState() {
@@ -220,6 +221,11 @@ void RecordOccupancy(TriggerWorld& world, const TriggerVolume& volume, const std
   }
 }
 
+void RaiseCountedPlaneEvent(TriggerWorld& world, TriggerPlane& plane, uint32_t event, Instance& other) {
+  ++TriggerPassState().counts.crossings;
+  world.RaisePlaneEvent(plane, event, other);
+}
+
 void PlanePass(TriggerPlane& plane, TriggerWorld& world) {
   const Instance& owner = *plane.owner;
   const Vector3 centre = TriggerMidpoint(owner.position, owner.previousPosition);
@@ -231,7 +237,7 @@ void PlanePass(TriggerPlane& plane, TriggerWorld& world) {
   const auto event = [&side](uint32_t blue) { return side == kPlaneBlue ? blue : blue + 1; };
   for (TriggerLink* link = plane.links.first; link != nullptr; link = link->nextInVolume) {
     if (TestTriggerPlaneCrossing(*link->tracked, plane, &side, centre, radius, false)) {
-      world.RaisePlaneEvent(plane, event(2), *link->tracked);
+      RaiseCountedPlaneEvent(world, plane, event(2), *link->tracked);
     }
   }
   for (uint32_t i = 0; i < GetTriggerActivatorCount(); ++i) {
@@ -243,10 +249,10 @@ void PlanePass(TriggerPlane& plane, TriggerWorld& world) {
       if ((player >= 0 && world.PlayerOutOfPlay(static_cast<uint32_t>(player))) || !testsPlayers) continue;
       if (TestTriggerPlaneCrossing(instance, plane, &side, centre, radius, true) &&
           (!world.IsReplicaCopy(instance) || acceptsReplicas)) {
-        world.RaisePlaneEvent(plane, event(0), instance);
+        RaiseCountedPlaneEvent(world, plane, event(0), instance);
       }
     } else if (TestTriggerPlaneCrossing(instance, plane, &side, centre, radius, true)) {
-      world.RaisePlaneEvent(plane, event(2), instance);
+      RaiseCountedPlaneEvent(world, plane, event(2), instance);
     }
   }
   if (testsPlayers) {
@@ -257,7 +263,7 @@ void PlanePass(TriggerPlane& plane, TriggerWorld& world) {
       if (!SpheresOverlap(centre, radius, state.players[i].centre, state.players[i].radius)) continue;
       if (TestTriggerPlaneCrossing(*instance, plane, &side, centre, radius, true) &&
           (!world.IsReplicaCopy(*instance) || acceptsReplicas)) {
-        world.RaisePlaneEvent(plane, event(4), *instance);
+        RaiseCountedPlaneEvent(world, plane, event(4), *instance);
       }
     }
   }
@@ -269,7 +275,7 @@ void PlanePass(TriggerPlane& plane, TriggerWorld& world) {
     for (const InstanceHandle handle : group->members) {
       Instance* instance = GetInstance(handle);
       if (instance == nullptr || !TestTriggerPlaneCrossing(*instance, plane, &side, centre, radius, false)) continue;
-      world.RaisePlaneEvent(plane, event(2), *instance);
+      RaiseCountedPlaneEvent(world, plane, event(2), *instance);
       if (entry.listeners == nullptr) continue;
       for (const TriggerListenerPair& pair : entry.listeners->pairs) {
         world.SendListenerEvent(pair.listener, side == kPlaneBlue ? "OnInstanceBlue" : "OnInstanceOrange",
@@ -429,6 +435,8 @@ void DeliverTriggerEvents(TriggerWorld& world) {
   PassState& state = TriggerPassState();
   for (const QueuedTriggerEvent& event : state.events) {
     if (!world.IsHandleLive(event.volume_)) continue;  // its trigger went since the test
+    // Kinds pair up: an even kind comes in, the odd one after it goes out.
+    ++((event.kind_ & 1) == 0 ? state.counts.entered : state.counts.left);
     switch (event.kind_) {
       case kOutOfPlayEntered:
         world.RaiseVolumeEvent(event.volume_, kOutOfPlayEnteredEvent, event.other_, event.value_);
@@ -546,6 +554,10 @@ void ReserveTeamOccupancyQueue(uint32_t count) {
 
 void RequestTriggerRefresh() { TriggerPassState().forceRefresh = true; }
 
+const TriggerPassCounts& GetTriggerPassCounts() { return TriggerPassState().counts; }
+
+void ResetTriggerPassCounts() { TriggerPassState().counts = TriggerPassCounts{}; }
+
 void UpdateWorldInstances() {
   TriggerWorld& world = TriggerWorldSlot().Get();
   PassState& state = TriggerPassState();
@@ -578,6 +590,7 @@ void UpdateWorldInstances() {
     if (volume.owner != nullptr) VolumePass(volume, world);
   }
   state.forceRefresh = false;
+  ++state.counts.passes;
   ClearTriggerFrameSets();
   DeliverTriggerEvents(world);
   DeliverMemo(world);

@@ -56,4 +56,15 @@ void RequestTriggerRefresh();
 /// The pass.
 void UpdateWorldInstances();
 
+/// What the passes have done since start-up (or the last reset): enough to show in a log
+/// that the triggers saw instances come and go.
+struct TriggerPassCounts {
+  uint32_t passes = 0;
+  uint32_t entered = 0;    ///< volume events of an instance coming in (kinds 0, 2, 4, 6, 8)
+  uint32_t left = 0;       ///< volume events of an instance going out (kinds 1, 3, 5, 7, 9)
+  uint32_t crossings = 0;  ///< plane events raised
+};
+const TriggerPassCounts& GetTriggerPassCounts();
+void ResetTriggerPassCounts();
+
 }  // namespace zyn

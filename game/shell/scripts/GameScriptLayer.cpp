@@ -8,6 +8,7 @@
 #include "engine/script/ScriptInstanceParts.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "engine/script/natives/world/ObjectTriggerData.h"
 #include "engine/script/natives/world/TriggerScriptWorld.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/scripts/GameNatives.h"
@@ -56,6 +57,7 @@ void InstallGameScriptLayer() {
   InstallGameGlobalsHost();
   InstallGameScriptOwnerKinds();
   InstallScriptTriggerWorld();
+  InstallObjectTriggerData();
   InstallScriptInstanceParts();
   InstallGameScriptComponentServices();
   InstallGameScriptSequenceWorld();

@@ -14,6 +14,7 @@
 #include "engine/world/imf/ImfSummary.h"
 #include "engine/world/frame/WorldFrameSteps.h"
 #include "engine/world/lights/LightSummary.h"
+#include "engine/world/triggers/TriggerSummary.h"
 #include "game/physics/cloth/ClothSummary.h"
 #include "game/physics/PhysicsSummary.h"
 #include "game/shell/save/CheckpointSummary.h"
@@ -261,6 +262,7 @@ void FinishBenchmark() {
     LogAnimationSummary();
     LogClothSummary();
     LogLightSummary();
+    LogTriggerSummary();
     LogImfSummary();
     LogWorldFrameSteps();
     LogCheckpointSummary();

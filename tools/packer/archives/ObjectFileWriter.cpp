@@ -116,6 +116,11 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
     written.push_back({zyn::ComponentKey("PhysicsJointComponent"), out.AppendLayout(WriteJointDefTable(*object.joints))});
   if (object.cloth)
     written.push_back({zyn::ComponentKey("ClothComponent"), out.AppendLayout(WriteClothComponentDefinition(*object.cloth))});
+  if (object.triggerShape) {
+    const uint32_t shape = out.Append(sizeof(zyn::TriggerShapeDefinition));
+    out.Put<zyn::TriggerShapeDefinition>(shape, *object.triggerShape);
+    written.push_back({zyn::ComponentKey(zyn::kTriggerShapeDefinitionName), shape});
+  }
   if (!object.hardAccessories.empty()) {
     written.push_back({zyn::ComponentKey("HardAccessoryComponent"), WriteHardAccessories(out, object.hardAccessories)});
   }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/script/natives/world/TriggerShapeDefinition.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "tools/packer/anim/AnimGraphWriter.h"
 #include "tools/packer/objects/ClothDefWriter.h"
@@ -117,6 +118,7 @@ struct ObjectContents {
   std::optional<JointTableSource> joints;  // the header's "PhysicsJointComponent" definition (joint table)
   std::vector<zyn::HardAccessoryDescription> hardAccessories;  // "HardAccessoryComponent"; empty: none
   std::optional<ClothDataSource> cloth;  // the header's "ClothComponent" definition (the cloth data)
+  std::optional<zyn::TriggerShapeDefinition> triggerShape;  // the header's "TriggerShape" definition
   std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
   std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
   std::vector<std::vector<BoneRangeSource>> boneRanges;  // the bone sets the graph picks by number

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/instance/objects/ObjectList.h"
+#include "engine/script/natives/world/TriggerData.h"
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/objects/BoundsObjectSources.h"
 #include "tools/packer/objects/ClothObjectSources.h"
@@ -47,6 +48,7 @@ class ObjectSourceReader {
     if (keyword == "type") return Read(in, &object_->objectType, 0, 0xFFFF) && AtEnd(in) ? true : Fail(problem, "expected type 0 to 65535");
     if (keyword == "portal" || keyword == "scale" || keyword == "tuning") return HeaderValueLine(keyword, in, problem);
     if (keyword == "health") return HealthLine(in, problem);
+    if (keyword == "trigger-shape") return TriggerShapeLine(in, problem);
     if (keyword == "script")
       return Read(in, &object_->scriptSection, 1, 0xFFFFFFFF) && AtEnd(in) ? true : Fail(problem, "expected script SECTION");
     if (keyword == "damage") return DamageLine(in, problem);
@@ -284,6 +286,30 @@ class ObjectSourceReader {
       return Fail(problem, "expected one health STARTING MAXIMUM, each 1 to 1000000");
     health.states = {HealthStateAt(1.0f), HealthStateAt(0.0f)};
     object_->health = std::move(health);
+    return true;
+  }
+
+  // "trigger-shape box HX HY HZ [WORD]" or "trigger-shape sphere R [WORD]": the shape the
+  // object's trigger volumes (or planes: width x, height z) start with.
+  bool TriggerShapeLine(std::istringstream& in, std::string* problem) {
+    zyn::TriggerShapeDefinition shape{};
+    std::string kind;
+    in >> kind;
+    bool read = false;
+    if (kind == "box") {
+      shape.shape = zyn::TriggerShapeData::kBox;
+      read = ReadFloat(in, &shape.extents[0]) && ReadFloat(in, &shape.extents[1]) && ReadFloat(in, &shape.extents[2]);
+    } else if (kind == "sphere") {
+      shape.shape = zyn::TriggerShapeData::kSphere;
+      read = ReadFloat(in, &shape.radius);
+    }
+    const bool sized = read && shape.radius >= 0.0f && shape.extents[0] >= 0.0f && shape.extents[1] >= 0.0f &&
+                       shape.extents[2] >= 0.0f;
+    std::string word;  // optional
+    std::istringstream wordIn(in >> word ? word : std::string("0"));
+    if (object_->triggerShape || !sized || !Read(wordIn, &shape.triggerWord, 0, 0xFFFF) || !AtEnd(wordIn) || !AtEnd(in))
+      return Fail(problem, "expected one trigger-shape box HX HY HZ [WORD] or sphere R [WORD], sizes not negative");
+    object_->triggerShape = shape;
     return true;
   }
 

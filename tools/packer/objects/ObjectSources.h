@@ -11,6 +11,8 @@
 //                                  scale (1), tuning value (60) (optional)
 //   health STARTING MAXIMUM        Health data (alive and destroyed states) as a component
 //   damage TYPE AMOUNT             a damage definition dealing AMOUNT of TYPE, as a component
+//   trigger-shape box HX HY HZ [WORD] | sphere R [WORD]    the "TriggerShape" definition: the
+//                                  shape (half-extents or radius) its trigger instances start with
 //   dependency NAME                a section file loaded before this one ("scripts\bench")
 //   graph                          starts the next regular animation graph (slot 0 first)
 //   state NAME TYPE OUTPUT-ID [WORD...]    a state of the current graph: one node of the

@@ -139,6 +139,14 @@ bool ReadPhysicsObjectLine(const std::string& keyword, std::istringstream& in, O
     object->collide->settings->defaultFilter = {words[0], words[1], static_cast<int32_t>(words[2])};
     return true;
   }
+  if (keyword == "collide-flags") {
+    uint32_t flags = 0;
+    if (!ReadWords(in, &flags, 1)) return (*problem = "expected collide-flags FLAGS", false);
+    if (!object->collide) object->collide.emplace();
+    if (!object->collide->settings) object->collide->settings.emplace();
+    object->collide->settings->flags = flags;
+    return true;
+  }
   if (keyword == "physical") {
     uint32_t flags = 0;
     std::string token;

@@ -6,6 +6,8 @@
 //   sphere R CX CY CZ MASS [physical]           a sphere (whole-number radius and centre)
 //   capsule R L CX CY CZ MASS [physical]        a capsule (whole-number radius and length)
 //   collide-filter MASKS CATEGORY GROUP         the collide settings' default filter words
+//   collide-flags FLAGS                         the collide settings' flags (0x1: the instance
+//                                               activates triggers)
 //   physical FLAGS RESTITUTION FRICTION         the physical definition: flag byte (0x2 may be
 //                                               dynamic, 0x4 starts dynamic), surface values;
 //                                               its body falls under the whole gravity

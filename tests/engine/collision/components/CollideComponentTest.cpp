@@ -10,6 +10,8 @@
 #include "engine/collision/geometry/GeomDesc.h"
 #include "engine/core/events/EventId.h"
 #include "engine/instance/streaming/StateStreams.h"
+#include "engine/world/triggers/TriggerLinks.h"
+#include "engine/world/triggers/TriggerRegistry.h"
 #include "tests/engine/collision/components/CollideFixture.h"
 
 namespace {
@@ -142,6 +144,31 @@ TEST(CollideComponentTest, ConvexGeometriesAreBuiltOnceForAnObjectWhoseLoadedWor
   EXPECT_FALSE(zyn::ValidateObjectCollisionModels(*f.parts.source.models, f.parts.source.section,
                                                   f.parts.source.size, &reason));
   EXPECT_STREQ(reason, "collision structures overlap");
+}
+
+// The instance layer's own parts: an object that activates triggers joins the world's
+// activators when its collision is set up, with its trigger component, and leaves them at
+// removal; an object without the flag never joins.
+TEST(CollideComponentTest, AnActivatingObjectJoinsTheTriggerActivatorsWithItsCollision) {
+  ::test::CollideFixture f;
+  zyn::InstanceCollideParts own;
+  zyn::ScopedService<zyn::CollideInstanceParts> useOwn(zyn::CollideInstancePartsSlot(), own);
+  zyn::ClearTriggerRegistries();
+  zyn::Instance& instance = f.instance();
+  ASSERT_NE(f.Create(), nullptr);
+  EXPECT_EQ(zyn::GetTriggerActivatorCount(), 0u);
+  zyn::RemoveCollideComponent(instance.handle.slotIndex, instance.handle.uniqueId);
+
+  f.objectData.flagWord = zyn::kObjectAddsTrigger;
+  ASSERT_NE(f.Create(), nullptr);
+  ASSERT_EQ(zyn::GetTriggerActivatorCount(), 1u);
+  EXPECT_EQ(zyn::GetTriggerActivator(0).instance, &instance);
+  EXPECT_NE(zyn::FindTriggerComponent(instance), nullptr);
+  zyn::UnregisterTriggerActivator(instance);
+  EXPECT_EQ(zyn::GetTriggerActivatorCount(), 0u);
+  zyn::RemoveTriggerComponent(instance);
+  zyn::RemoveCollideComponent(instance.handle.slotIndex, instance.handle.uniqueId);
+  zyn::ClearTriggerRegistries();
 }
 
 TEST(CollideComponentTest, CreationNeedsAFreeSlotAndObjectDataToInitialise) {

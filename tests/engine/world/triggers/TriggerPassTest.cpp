@@ -79,6 +79,7 @@ class TriggerPassTest : public ::testing::Test {
     ClearTriggerRegistries();
     ClearTriggerGroups();
     UpdateWorldInstances();  // settles the pass's refresh flag and empties its queues
+    ResetTriggerPassCounts();
   }
   void TearDown() override {
     for (Instance* instance : made_) RemoveTriggerComponent(*instance);
@@ -158,6 +159,8 @@ TEST_F(TriggerPassTest, EnabledPlanesRaiseEventsForLinkedInstancesAndPlayers) {
   plane.flags = TriggerPlane::kAcceptsReplicas | TriggerPlane::kWasEnabled;
   Pass();
   EXPECT_EQ(plane.flags, TriggerPlane::kAcceptsReplicas | TriggerPlane::kAcceptedReplicas);
+  EXPECT_EQ(GetTriggerPassCounts().crossings, 3u);
+  EXPECT_EQ(GetTriggerPassCounts().passes, 4u);
   ReleaseVolumeLinks(&plane.links);  // the plane goes with this test
 }
 
@@ -224,6 +227,11 @@ TEST_F(VolumePassTest, ActivatorsMembersAndDroppedEvents) {
   events_.dead.insert(77);
   Move(barrel, Spot(0, 0, 0), Spot(10, 0, 0));
   EXPECT_TRUE(Pass().empty());
+  // What the log reports: the delivered events, coming in and going out; the dropped one is
+  // not among them.
+  EXPECT_EQ(GetTriggerPassCounts().entered, 2u);
+  EXPECT_EQ(GetTriggerPassCounts().left, 2u);
+  EXPECT_EQ(GetTriggerPassCounts().crossings, 0u);
 }
 
 TEST_F(VolumePassTest, GroupMembersGoToTheGroupsListenersAndTheMemoToTheVolumes) {

@@ -10,6 +10,7 @@
 #include "engine/instance/uber/UberFamilyRecord.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/physics/RopeSettingsRecord.h"
+#include "engine/script/natives/world/TriggerData.h"
 #include "game/physics/families/ropes/HangingRopeRecords.h"
 #include "tools/packer/anim/AnimGraphWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
@@ -426,6 +427,28 @@ TEST(ObjectSourcesTest, ReadsTheLayeredPlayersSetClipsAndSkinnedModel) {
   EXPECT_EQ(file.sections[1].id, 7001u);
 }
 
+TEST(ObjectSourcesTest, ATriggerShapeIsABoxOrASphereWithAnOptionalWord) {
+  struct Case {
+    const char* line;
+    uint8_t shape;
+    float size;  // the box's third half-extent, or the sphere's radius
+    uint16_t word;
+  };
+  const Case cases[] = {{"trigger-shape box 4 5 6 7\n", zyn::TriggerShapeData::kBox, 6.0f, 7},
+                        {"trigger-shape sphere 2.5\n", zyn::TriggerShapeData::kSphere, 2.5f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ObjectContents object;
+    std::string error;
+    ASSERT_TRUE(ParseObjectSource(std::string("id 22\n") + c.line, "gate.object.txt", &object, &error)) << error;
+    ASSERT_TRUE(object.triggerShape.has_value());
+    EXPECT_EQ(object.triggerShape->shape, c.shape);
+    EXPECT_EQ(c.shape == zyn::TriggerShapeData::kBox ? object.triggerShape->extents[2] : object.triggerShape->radius,
+              c.size);
+    EXPECT_EQ(object.triggerShape->triggerWord, c.word);
+  }
+}
+
 TEST(ObjectSourcesTest, ReadsCollisionModelsSettingsAndThePhysicalDefinition) {
   ObjectContents object;
   std::string error;
@@ -436,6 +459,7 @@ TEST(ObjectSourcesTest, ReadsCollisionModelsSettingsAndThePhysicalDefinition) {
                                 "collision-model\n"
                                 "capsule 1 4 0.5 0 0 12 physical\n"
                                 "collide-filter 0x30001 4 -1\n"
+                                "collide-flags 0x1\n"
                                 "physical 6 0.25 0.75\n"
                                 "sleep 0.1 0.2 30\n",
                                 "deer.object.txt", &object, &error))
@@ -461,6 +485,7 @@ TEST(ObjectSourcesTest, ReadsCollisionModelsSettingsAndThePhysicalDefinition) {
   ASSERT_TRUE(object.collide->settings.has_value());
   EXPECT_EQ(object.collide->settings->defaultFilter.masks, 0x30001u);
   EXPECT_EQ(object.collide->settings->defaultFilter.group, -1);
+  EXPECT_EQ(object.collide->settings->flags, 0x1u) << "the instance activates triggers";
   ASSERT_TRUE(object.physical.has_value());
   EXPECT_EQ(object.physical->flags, 6);
   EXPECT_EQ(object.physical->body.friction, 0.75f);
@@ -541,6 +566,10 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
       {"id 1\nhealth 5 5\nhealth 6 6\n", "x.object.txt:3: expected one health STARTING MAXIMUM"},
       {"id 1\ndamage 256 10\n", "x.object.txt:2: expected one damage TYPE AMOUNT"},
       {"id 1\ndamage 3 -1\n", "x.object.txt:2: expected one damage TYPE AMOUNT"},
+      {"id 1\ntrigger-shape cone 1\n", "x.object.txt:2: expected one trigger-shape box HX HY HZ [WORD] or sphere R [WORD]"},
+      {"id 1\ntrigger-shape box 1 -1 1\n", "x.object.txt:2: expected one trigger-shape box HX HY HZ [WORD] or sphere R [WORD]"},
+      {"id 1\ntrigger-shape sphere 1 70000\n", "x.object.txt:2: expected one trigger-shape box HX HY HZ [WORD] or sphere R [WORD]"},
+      {"id 1\ntrigger-shape sphere 1\ntrigger-shape sphere 2\n", "x.object.txt:3: expected one trigger-shape box HX HY HZ [WORD] or sphere R [WORD]"},
       {"id 1\nmodel\n", "x.object.txt: a model without bone lines"},
       {"id 1\nmodel 2\n", "x.object.txt:2: expected one model alone"},
       {"id 1\nclip 5 2 100\n", "x.object.txt:2: clip before anim-set"},
@@ -561,6 +590,7 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
       {"id 1\ncollision-model 2\n", "x.object.txt:2: expected collision-model alone"},
       {"id 1\ncollision-segment x\n", "x.object.txt:2: expected collision-segment [FLAGS]"},
       {"id 1\ncollide-filter 1 2\n", "x.object.txt:2: expected collide-filter MASKS CATEGORY GROUP"},
+      {"id 1\ncollide-flags\n", "x.object.txt:2: expected collide-flags FLAGS"},
       {"id 1\nphysical 300 0 0\n", "x.object.txt:2: expected physical FLAGS RESTITUTION FRICTION"},
       {"id 1\nsleep 1 1 1\n", "x.object.txt:2: sleep before physical"},
       {"id 1\nskeleton-bounds 1\n", "x.object.txt:2: expected skeleton-bounds alone"},
