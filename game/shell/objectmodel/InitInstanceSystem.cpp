@@ -76,8 +76,10 @@ void InitInstanceSystem() {
   SetGameExtendedStateCallbacks(&SaveGameComponents, &LoadGameComponents);
 
   if (PauseManager* pause = PauseManager::Create()) pause->AddListener(&GetGamePauseListener());
-  Log("Instance system: %u instance slots, %u component arrays, %u object families, %u game families bound (%u routines)",
-      kInstanceSlotCount, GetComponentArrayCount(), GetObjectFamilyCount(), families.familiesBound, families.wordsBound);
+  Log("Instance system: %u instance slots, %u component arrays, %u object families, %u game families bound "
+      "(%u routines)",
+      kInstanceSlotCount, GetComponentArrayCount(), GetObjectFamilyCount(), families.familiesBound,
+      families.wordsBound);
 }
 
 }  // namespace zyn
