@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
-#include "game/actiongraph/ActionGraphValue.h"
+#include "engine/core/events/ActionGraphValue.h"
 
 namespace zyn {
 

@@ -10,12 +10,39 @@
 
 namespace zyn {
 
+/// A delayed animation command waiting in a family state's timer table.
+struct FamilyCommandTimer {
+  static constexpr int16_t kFree = -1;
+  int16_t index = kFree;     ///< the command's entry in the instance's command list
+  uint16_t argument = 0;
+  float remaining = 0.0f;    ///< 30 Hz frames until it runs
+};
+inline constexpr uint32_t kFamilyCommandTimerCount = 8;
+
+/// The last damage an instance took.
+struct FamilyStamp {
+  uint32_t time = 0;  ///< game time in ms
+  uint32_t id = 0;
+  uint16_t word = 0;
+  int16_t value = 0;
+};
+
 class FamilyState : public InstanceUserData {
  public:
+  /// Set: the per-instance sweep leaves the object where it is.
+  static constexpr uint32_t kDoNotSettle = 0x1000;
   /// Set and cleared by the families' disable and enable handlers.
   static constexpr uint32_t kDisabled = 0x2000;
+  /// Markup-related state, cleared by the markup reset.
+  static constexpr uint32_t kMarkupState = 0x10000;
+  static constexpr uint32_t kMarkupHeld = 0x1000000;
+  /// The animation played once reached its end.
+  static constexpr uint32_t kAnimationFinished = 0x100000;
 
   uint32_t stateFlags = 0;
+  FamilyStamp stamp;
+  FamilyCommandTimer commandTimers[kFamilyCommandTimerCount];
+  float countdown = 0.0f;  ///< despawn and fade-in countdown, 30 Hz frames
 
   // Personal light family: single-use word, charge 0-1, last transition (value | word << 16).
   uint32_t singleUseWord = 0;

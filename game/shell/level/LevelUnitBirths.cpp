@@ -10,6 +10,7 @@
 #include "engine/world/markup/MarkupManager.h"
 #include "engine/world/markup/MarkupVolumeIndex.h"
 #include "engine/world/units/UnitBirthPass.h"
+#include "game/components/families/GameInstanceSetup.h"
 
 namespace zyn {
 
@@ -22,6 +23,7 @@ constexpr uint32_t kNoBudget = 0;
 }  // namespace
 
 void BirthLevelUnitIntros(const StreamUnit& unit) {
+  TakeInstancesSetUp();  // counts the births of this unit only
   RunUnitBirthPasses(TimeBudget(kNoBudget));
   for (int pass = 0; pass < kMaxLevelBirthPasses && GetPendingBirthCount() != 0; ++pass) {
     const bool loading = PumpResourceLoading();
@@ -35,7 +37,8 @@ void BirthLevelUnitIntros(const StreamUnit& unit) {
     const IntroRecord* intro = contents->intros.Get()[i].Get();
     if (intro != nullptr && FindInstanceByIntroID(intro->uniqueId) != nullptr) ++born;
   }
-  Log("[Level] Unit %s: %u intros, %u instances born", unit.name, intros, born);
+  Log("[Level] Unit %s: %u intros, %u instances born, %u instances set up", unit.name, intros, born,
+      TakeInstancesSetUp());
   uint32_t markups = 0;
   if (const MarkupManager* manager = GetMarkupManager()) {
     for (const Markup* markup = manager->WorldList().First(); markup != nullptr; markup = markup->next) {

@@ -1,7 +1,5 @@
 #include "game/shell/objectmodel/InitInstanceSystem.h"
 
-#include <iterator>
-
 #include "engine/anim/AnimationPools.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/pause/PauseManager.h"
@@ -17,9 +15,9 @@
 #include "engine/world/triggers/TriggerPass.h"
 #include "engine/spline/SplineInstanceParts.h"
 #include "game/components/InteractComponentManager.h"
+#include "game/components/families/ObjectFamilyRegistration.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"
-#include "game/physics/families/PhysicsFamilyRegistration.h"
 #include "game/physics/families/water/WaterVolume.h"
 #include "game/shell/gameflags/GameFlagComponentVN9.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -28,6 +26,7 @@
 #include "game/shell/objectmodel/GameComponentStates.h"
 #include "game/shell/objectmodel/GameInstanceSteps.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
+#include "game/shell/timing/GameShellNeighbour.h"
 #include "game/shell/timing/PauseGame.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/ui/HudManagers.h"
@@ -39,21 +38,7 @@ namespace {
 // The start-up configuration's team occupancy queue (on, with room for this many records).
 constexpr uint32_t kTeamOccupancyReserve = 8096;
 
-constexpr const char* kGameEffectNames[] = {"bullet_hit", "bullet_hit_shotgun", "fx_grapple_bling", ""};
-
-// The families' own handlers belong to their subsystems; until they install theirs a family
-// is registered with an empty set, which births copy like any other. A family the engine
-// registered keeps its set.
-void RegisterFamilies(const unsigned* ids, unsigned count) {
-  for (unsigned i = 0; i < count; ++i) {
-    if (FindObjectFamily(ids[i]) == nullptr) RegisterObjectFamily(ids[i], ObjectFamilyHandlers{});
-  }
-}
-
 }  // namespace
-
-const unsigned kGameObjectFamilies[] = {130, 6, 5, 21, 48, 29, 30, 31, 33, 34, 35, 50, 42, 46, 47, 36, 2, 24, 59, 44, 45};
-const unsigned kGameObjectFamilyCount = static_cast<unsigned>(std::size(kGameObjectFamilies));
 
 void InitInstanceSystem() {
   InitAnimationPools();
@@ -62,11 +47,10 @@ void InitInstanceSystem() {
 
   RegisterUberObjectFamilies();
   RegisterInputObjectFamily();
-  RegisterPhysicsObjectFamilies();
   InstallSplineInstanceParts();
   InstallGameSplineComponentParts();
-  RegisterFamilies(kGameObjectFamilies, kGameObjectFamilyCount);
-  for (const char* name : kGameEffectNames) AddNamedObject(name);
+  InstallGameShellNeighbour();
+  const ObjectFamilyRegistration families = RegisterObjectFamilies();
 
   GameFlowState& flow = GetGameFlowState();
   flow.frameRateDivisor = 1;
@@ -92,8 +76,10 @@ void InitInstanceSystem() {
   SetGameExtendedStateCallbacks(&SaveGameComponents, &LoadGameComponents);
 
   if (PauseManager* pause = PauseManager::Create()) pause->AddListener(&GetGamePauseListener());
-  Log("Instance system: %u instance slots, %u component arrays, %u object families", kInstanceSlotCount,
-      GetComponentArrayCount(), GetObjectFamilyCount());
+  Log("Instance system: %u instance slots, %u component arrays, %u object families, %u game families bound "
+      "(%u routines)",
+      kInstanceSlotCount, GetComponentArrayCount(), GetObjectFamilyCount(), families.familiesBound,
+      families.wordsBound);
 }
 
 }  // namespace zyn

@@ -14,8 +14,4 @@ namespace zyn {
 /// Sets the object model up (main thread, once per process).
 void InitInstanceSystem();
 
-/// The game's object families, in their order of registration.
-extern const unsigned kGameObjectFamilies[];
-extern const unsigned kGameObjectFamilyCount;
-
 }  // namespace zyn

@@ -8,7 +8,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/script/natives/instances/NsInstance.h"
-#include "game/actiongraph/ActionGraphValue.h"
+#include "engine/core/events/ActionGraphValue.h"
 #include "game/shell/scripts/GameBaseNatives.h"
 #include "game/shell/scripts/GameNativeArguments.h"
 

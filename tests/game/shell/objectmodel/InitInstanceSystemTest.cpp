@@ -19,6 +19,8 @@
 #include "tools/packer/objects/DamageDefinitionWriter.h"
 #include "tools/packer/objects/HealthDataWriter.h"
 #include "tools/packer/objects/JointDefTableWriter.h"
+#include "game/components/families/GameInstanceSetup.h"
+#include "game/components/neighbours/ShellNeighbour.h"
 #include "game/physics/components/PhysicsJointComponent.h"
 #include "game/physics/components/PhysicsJointComponentArray.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
@@ -255,6 +257,9 @@ TEST_F(InitInstanceSystemTest, EveryFamilyIsRegisteredOnceAndTheBankAndEffectNam
   const std::vector<std::string> expectedNames = {"waterfx",    "fx_weather",         "particle",         "generalbank",
                                                   "bullet_hit", "bullet_hit_shotgun", "fx_grapple_bling", ""};
   EXPECT_EQ(names, expectedNames);
+  EXPECT_EQ(GetObjectRegistry().postBirthHook, &GameInstanceBirthEnd) << "the game's set-up ends every birth";
+  GetGameFlowState().worldClockMs = 4321;
+  EXPECT_EQ(GetShellNeighbour().GameClockMs(), 4321u) << "the gameplay components read the game's one clock";
 }
 
 TEST_F(InitInstanceSystemTest, GameFlowBytesClocksAndThePauseListener) {

@@ -19,7 +19,7 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/sound/SoundModeRequests.h"
-#include "game/actiongraph/ActionGraphValue.h"
+#include "engine/core/events/ActionGraphValue.h"
 #include "game/player/PlayerProfile.h"
 #include "game/render/GlobalRenderColours.h"
 #include "game/shell/loop/GameFlowState.h"

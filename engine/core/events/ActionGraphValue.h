@@ -1,7 +1,8 @@
 #pragma once
-// The value an action graph sends along with an engine event: a kind word, up to three
-// value words and, for strings, a counted string. Payloads are copied as bytes by the event
-// system, so a listener that wants to keep a string takes its own reference.
+// The typed value an engine event carries (action graphs send it; state control and the
+// gameplay components read it): a kind word, up to three value words and, for strings, a
+// counted string. Payloads are copied as bytes by the event system, so a listener that wants
+// to keep a string takes its own reference.
 //
 //   zyn::AGValue value = zyn::AGValue::String("open");   // one reference, ours
 //   events.Broadcast(id, nullptr, sizeof value, &value, 0);

@@ -1,4 +1,4 @@
-#include "game/actiongraph/ActionGraphValue.h"
+#include "engine/core/events/ActionGraphValue.h"
 
 #include <cstring>
 

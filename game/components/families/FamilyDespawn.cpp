@@ -1,0 +1,31 @@
+#include "game/components/families/FamilyDespawn.h"
+
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "game/components/neighbours/RenderNeighbour.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr int32_t kAllEffects = -1;
+
+bool QueuedForRemoval(const Instance& instance) {
+  const Instance& judged = (instance.flags & Instance::kAttached) != 0 && instance.parent != nullptr ? *instance.parent
+                                                                                                      : instance;
+  return (instance.flags & Instance::kQueuedForRemoval) != 0 || (judged.flags & Instance::kQueuedForRemoval) != 0;
+}
+
+}  // namespace
+
+void Despawn(Instance& instance) {
+  if (HierarchyComponent* links = HierarchyComponent::Of(&instance)) {
+    if (links->firstChild != nullptr) links->DetachChildren();
+    links->Detach();
+  }
+  GetRenderNeighbour().StopEffects(instance, kAllEffects);
+  if (!QueuedForRemoval(instance)) KillInstance(instance);
+}
+
+}  // namespace zyn

@@ -1,0 +1,49 @@
+#pragma once
+// The game's part of every birth, run by the object registry's hooks around the family's Init:
+// the start gives the instance its game-flag component when it has none; the end gives it its
+// GameInstanceData, frees the family state's delayed commands, sets game flag 0x8 when the
+// object asks and marks the object initialised (object-component flag 0x8). The removal hook
+// frees what the end made, on removals that run the family's teardown (flag 0x10).
+//
+//   registry.preBirthHook = &zyn::GameInstanceBirthStart;    // RegisterObjectFamilies
+//   registry.postBirthHook = &zyn::GameInstanceBirthEnd;
+//   registry.removalHook = &zyn::GameInstanceRemove;
+
+#include <cstdint>
+
+#include "engine/instance/componentcore/SavableComponent.h"
+
+namespace zyn {
+
+class Instance;
+class ObjectComponent;
+class SkinOverlay;
+
+/// The game's record of an instance (held at Instance::gameData); nothing of it is saved or
+/// replicated.
+class GameInstanceData final : public ISavableComponent {
+ public:
+  SkinOverlay* skinOverlay = nullptr;  ///< null when the object asks for none
+};
+
+/// Object data flag: set game flag 0x8 at birth.
+inline constexpr uint32_t kObjectSetsGameFlag8 = 0x800000;
+inline constexpr uint32_t kGameFlag8 = 0x8;
+
+/// The instance's GameInstanceData, or null.
+GameInstanceData* FindGameInstanceData(const Instance& instance);
+
+/// The first hook.
+void InstanceSetupHookEarly(Instance& instance);
+/// The second hook; returns the object component (null when the instance has none).
+ObjectComponent* InstanceSetupHookLate(Instance& instance);
+
+/// The hooks as the object registry calls them (instance, frame timing record).
+void GameInstanceBirthStart(Instance* instance, void* frameTiming);
+void GameInstanceBirthEnd(Instance* instance, void* frameTiming);
+void GameInstanceRemove(Instance* instance, void* frameTiming);
+
+/// Instances set up by GameInstanceBirthEnd since the count was last taken.
+uint32_t TakeInstancesSetUp();
+
+}  // namespace zyn

@@ -1,0 +1,62 @@
+#include "game/components/families/ObjectFamilyRegistration.h"
+
+#include "engine/instance/objects/ObjectRegistry.h"
+#include "game/components/families/FamilyMessages.h"
+#include "game/components/families/GameFamilyParts.h"
+#include "game/components/families/GameInstanceSetup.h"
+#include "game/physics/families/PhysicsFamilyRegistration.h"
+
+namespace zyn {
+
+namespace {
+
+// The families whose Message word is the shared forwarder: all but the player's (130) and
+// family 24 (which the engine's input objects answer).
+constexpr uint32_t kPlayerFamily = 130;
+constexpr uint32_t kOwnMessageFamily = 24;
+
+ObjectFamilyRegistration g_registration;  // main thread only
+
+uint32_t CountWords(const ObjectFamilyHandlers& record) {
+  const bool words[] = {record.birth != nullptr,       record.removal != nullptr, record.update != nullptr,
+                        record.fourth != nullptr,      record.lateUpdate != nullptr, record.query != nullptr,
+                        record.message != nullptr};
+  uint32_t count = 0;
+  for (const bool set : words) count += set ? 1 : 0;
+  return count;
+}
+
+ObjectFamilyHandlers GameRecord(uint32_t familyId) {
+  const ObjectFamilyHandlers* current = FindObjectFamily(familyId);
+  ObjectFamilyHandlers record = current != nullptr ? *current : ObjectFamilyHandlers{};
+  if (record.message == nullptr && familyId != kPlayerFamily && familyId != kOwnMessageFamily)
+    record.message = &ForwardFamilyEvent;
+  record.spare = 0;
+  return record;
+}
+
+}  // namespace
+
+ObjectFamilyRegistration RegisterObjectFamilies() {
+  ObjectRegistry& registry = GetObjectRegistry();
+  registry.preBirthHook = &GameInstanceBirthStart;
+  registry.postBirthHook = &GameInstanceBirthEnd;
+  registry.removalHook = &GameInstanceRemove;
+
+  InstallGameFamilyParts();
+  RegisterPhysicsObjectFamilies();
+  ObjectFamilyRegistration registration;
+  for (const uint32_t id : kGameObjectFamilies) {
+    const ObjectFamilyHandlers record = GameRecord(id);
+    RegisterObjectFamily(id, record);
+    ++registration.familiesBound;
+    registration.wordsBound += CountWords(record);
+  }
+  for (uint32_t i = 0; i < kGameNamedSlotCount; ++i) registration.namedSlots[i] = AddNamedObject(kGameNamedSlots[i]);
+  g_registration = registration;
+  return registration;
+}
+
+const ObjectFamilyRegistration& GetObjectFamilyRegistration() { return g_registration; }
+
+}  // namespace zyn

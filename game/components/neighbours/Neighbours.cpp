@@ -1,0 +1,41 @@
+// The slots of the neighbours above the gameplay components, each starting with its least
+// default.
+#include "game/components/neighbours/HudNeighbour.h"
+#include "game/components/neighbours/NetworkNeighbour.h"
+#include "game/components/neighbours/PlayerNeighbour.h"
+#include "game/components/neighbours/RenderNeighbour.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+
+namespace zyn {
+
+ServiceSlot<ShellNeighbour>& ShellNeighbourSlot() {
+  static LeastShellNeighbour least;
+  static ServiceSlot<ShellNeighbour> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerNeighbour>& PlayerNeighbourSlot() {
+  static LeastPlayerNeighbour least;
+  static ServiceSlot<PlayerNeighbour> slot(least);
+  return slot;
+}
+
+ServiceSlot<NetworkNeighbour>& NetworkNeighbourSlot() {
+  static LeastNetworkNeighbour least;
+  static ServiceSlot<NetworkNeighbour> slot(least);
+  return slot;
+}
+
+ServiceSlot<HudNeighbour>& HudNeighbourSlot() {
+  static LeastHudNeighbour least;
+  static ServiceSlot<HudNeighbour> slot(least);
+  return slot;
+}
+
+ServiceSlot<RenderNeighbour>& RenderNeighbourSlot() {
+  static LeastRenderNeighbour least;
+  static ServiceSlot<RenderNeighbour> slot(least);
+  return slot;
+}
+
+}  // namespace zyn
