@@ -204,12 +204,10 @@ class PhysicsWorld {
 
  private:
   void SolveIslands(float dt, bool notLastSubStep);
-  /// Hands the islands [first, end) of the step's list to the workers as one job of the
-  /// given kind.
-  /// Starts a job of `run` over islands [first, end); `done`, when given, is set to the
+  /// The job record of `run` over islands [first, end); `done`, when given, is set to the
   /// prepare round once the job has finished.
-  void AddIslandJob(JobRunFunction run, uint32_t first, uint32_t end, bool notLastSubStep,
-                    std::atomic<uint32_t>* done = nullptr);
+  Job IslandJob(JobRunFunction run, uint32_t first, uint32_t end, bool notLastSubStep,
+                std::atomic<uint32_t>* done = nullptr) const;
   /// Returns once prepare batch `batch` has finished this round, running queued island jobs
   /// meanwhile.
   void AwaitPrepareBatch(uint32_t batch);

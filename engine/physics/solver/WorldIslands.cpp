@@ -3,10 +3,12 @@
 // to prepare their bodies; then this thread prepares each island's joints (which call the
 // game) in build order, as soon as that island's batch of bodies is ready, and hands the
 // island on to be solved and advanced on its slice of the step's scratch block. The two
-// rounds overlap: no island waits for another island's bodies. Once every job has
-// finished, this thread places the bodies island by island in build order, so the results
-// are the same at any worker count.
+// rounds overlap: no island waits for another island's bodies. The costliest batch of the
+// second round stays on this thread, which would only wait for it otherwise. Once every
+// job has finished, this thread places the bodies island by island in build order, so the
+// results are the same at any worker count.
 #include <cstring>
+#include <utility>
 
 #include "engine/core/FatalError.h"
 #include "engine/core/jobs/JobChain.h"
@@ -40,13 +42,17 @@ class IslandBatches {
     const uint32_t share = lastTotal / (threads * kBatchesPerThread);
     goal_ = share > kMinBatchCost ? share : kMinBatchCost;
   }
-  /// Counts an island in; true when the batch it ends is full.
+  /// Counts an island in; true when the batch is full.
   bool Add(uint32_t cost) {
     cost_ += cost;
     total_ += cost;
-    if (cost_ < goal_) return false;
+    return cost_ >= goal_;
+  }
+  /// Ends the batch; its cost.
+  uint32_t Close() {
+    const uint32_t cost = cost_;
     cost_ = 0;
-    return true;
+    return cost;
   }
   uint32_t Total() const { return total_; }
 
@@ -180,8 +186,8 @@ PhysicsIsland* PhysicsWorld::TakeIsland(uint32_t index) {
   return new PhysicsIsland();
 }
 
-void PhysicsWorld::AddIslandJob(JobRunFunction run, uint32_t first, uint32_t end, bool notLastSubStep,
-                                std::atomic<uint32_t>* done) {
+Job PhysicsWorld::IslandJob(JobRunFunction run, uint32_t first, uint32_t end, bool notLastSubStep,
+                            std::atomic<uint32_t>* done) const {
   PhysicsIsland* const* batch = islandList_ + first;
   Job job;
   job.Reset();
@@ -199,7 +205,7 @@ void PhysicsWorld::AddIslandJob(JobRunFunction run, uint32_t first, uint32_t end
     job.SetScratch(scratch, static_cast<uint32_t>(static_cast<uint8_t*>(last.scratch) + last.scratchSize - scratch));
   }
   job.run = run;
-  jobChain_->AddJob(job);
+  return job;
 }
 
 void PhysicsWorld::AwaitPrepareBatch(uint32_t batch) {
@@ -243,7 +249,7 @@ void PhysicsWorld::SolveIslands(float dt, bool notLastSubStep) {
   auto addPrepareJob = [&](uint32_t end) {
     PrepareBatch& batch = prepareBatches_[prepareBatchCount++];
     batch.end = end;
-    AddIslandJob(kPrepareJob, batchFirst, end, notLastSubStep, &batch.doneRound);
+    jobChain_->AddJob(IslandJob(kPrepareJob, batchFirst, end, notLastSubStep, &batch.doneRound));
     batchFirst = end;
   };
   islandCount_ = 0;
@@ -274,7 +280,10 @@ void PhysicsWorld::SolveIslands(float dt, bool notLastSubStep) {
     island->bodies = island->staticBodies;
     island->joints = island->staticJoints;
     island->contacts = island->staticContacts;
-    if (prepareCosts.Add(bodies)) addPrepareJob(islandCount_);
+    if (prepareCosts.Add(bodies)) {
+      prepareCosts.Close();
+      addPrepareJob(islandCount_);
+    }
   }
   if (batchFirst != islandCount_) addPrepareJob(islandCount_);
   bodyCostLastStep_ = prepareCosts.Total();
@@ -287,6 +296,21 @@ void PhysicsWorld::SolveIslands(float dt, bool notLastSubStep) {
   uint32_t scratchOffset = 0;
   uint32_t prepareBatch = 0;
   batchFirst = 0;
+  // The costliest batch so far is held back; a costlier one takes its place and the held
+  // one goes to the workers.
+  struct {
+    uint32_t first = 0, end = 0, cost = 0;
+  } held;
+  auto addSolveBatch = [&](uint32_t end, uint32_t cost) {
+    uint32_t first = batchFirst;
+    batchFirst = end;
+    if (cost > held.cost) {
+      std::swap(first, held.first);
+      std::swap(end, held.end);
+      held.cost = cost;
+    }
+    if (first != end) jobChain_->AddJob(IslandJob(kSolveJob, first, end, notLastSubStep));
+  };
   AwaitPrepareBatch(prepareBatch);
   for (uint32_t i = 0; i < islandCount_; ++i) {
     if (i == prepareBatches_[prepareBatch].end) AwaitPrepareBatch(++prepareBatch);
@@ -302,13 +326,15 @@ void PhysicsWorld::SolveIslands(float dt, bool notLastSubStep) {
     island->scratchSize = size;
     scratchOffset += size;  // sizes are multiples of 16, so every slice stays aligned
     if (solveCosts.Add(island->bodyCount + kCostPerRow * island->rowCount)) {
-      AddIslandJob(kSolveJob, batchFirst, i + 1, notLastSubStep);
-      batchFirst = i + 1;
+      addSolveBatch(i + 1, solveCosts.Close());
     }
   }
-  if (batchFirst != islandCount_) AddIslandJob(kSolveJob, batchFirst, islandCount_, notLastSubStep);
+  if (batchFirst != islandCount_) addSolveBatch(islandCount_, solveCosts.Close());
   solveCostLastStep_ = solveCosts.Total();
   jobChain_->Kick();
+  // The held batch runs here while the workers run the rest.
+  Job kept = IslandJob(kSolveJob, held.first, held.end, notLastSubStep);
+  kept.run(&kept);
   jobChain_->WaitAll();
 
   for (uint32_t i = 0; i < islandCount_; ++i) {
