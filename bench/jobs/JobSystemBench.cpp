@@ -1,4 +1,4 @@
-// Throughput of the job system beside oneTBB, for 1 to N workers:
+// Throughput of the job system beside oneTBB, for 0 to N workers:
 //   tiny jobs       - many jobs that do almost nothing: the per-job overhead
 //   barrier chains  - phases of jobs separated by Sync
 //   parallel split  - an array cut into chunks of about 10 microseconds each
@@ -38,7 +38,8 @@ constexpr int kJobsPerPhase = 32;
 constexpr int kSplitElements = 1 << 20;
 constexpr int kSplitChunks = 256;
 
-// A job system with exactly `workers` threads for the scope of one benchmark.
+// A job system with exactly `workers` threads for the scope of one benchmark (none: the
+// single-thread chains).
 class ScopedWorkers {
  public:
   explicit ScopedWorkers(uint32_t workers) {
@@ -53,7 +54,9 @@ uint32_t MaxWorkers() {
   return hardware > 1 ? hardware - 1 : 1;
 }
 
+// 0 workers (every job runs on the adding thread), then 1, 2, 4 ... and all but one processor.
 void WorkerArgs(benchmark::internal::Benchmark* bench) {
+  bench->Arg(0);
   for (uint32_t workers = 1; workers <= MaxWorkers(); workers *= 2) bench->Arg(workers);
   if ((MaxWorkers() & (MaxWorkers() - 1)) != 0) bench->Arg(MaxWorkers());
   bench->UseRealTime()->Unit(benchmark::kMicrosecond);

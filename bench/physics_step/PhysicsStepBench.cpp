@@ -1,6 +1,6 @@
 // 1000 bodies (500 boxes, 500 spheres) dropped in a 10 x 10 x 10 grid onto a ground box and
 // left to settle, 1/60 s steps (half a 30 Hz frame), 5 solver iterations:
-//   PhysicsStep/workers - the engine's world with 0, 1 and N job workers
+//   PhysicsStep/workers - the engine's world with 0, 1, 2, 4 and N job workers
 //   Bullet              - Bullet 3's btDiscreteDynamicsWorld with the same shapes, masses,
 //                         friction (1), restitution (0) and gravity (in seconds), one thread
 // Each iteration builds the scene (not timed) and times the first kSteps steps, which take

@@ -102,6 +102,7 @@ void PhysicsWorld::Init(const PhysicsWorldSettings& settings) {
   stepPoses_ = AllocArray<PendingPose>(bodyCapacity, &bytes);
   staticIslands_ = AllocArray<PhysicsIsland>(kStaticIslands, &bytes);
   islandList_ = AllocArray<PhysicsIsland*>(bodyCapacity, &bytes);
+  prepareBatches_ = AllocArray<PrepareBatch>(bodyCapacity, &bytes);
   // One island scratch block for the whole step: every island of a legal step fits,
   // however the bodies, joints and manifolds are shared out among the islands.
   const uint32_t rows = PhysicsIsland::kRowsPerJoint * jointCapacity + PhysicsIsland::kRowsPerManifold * contactCapacity;
@@ -131,6 +132,7 @@ void PhysicsWorld::Init(const PhysicsWorldSettings& settings) {
   lockFlags_ = 0;
   islandCount_ = 0;
   bodyCostLastStep_ = solveCostLastStep_ = 0;
+  prepareRound_ = 0;
   jobChain_ = new JobChain(JobChainOptions{0, 1}, true);
 }
 
@@ -162,6 +164,7 @@ void PhysicsWorld::Destroy() {
   FreeArray(stepPoses_);
   FreeArray(staticIslands_);
   FreeArray(islandList_);
+  FreeArray(prepareBatches_);
   FreeArray(scratchBlock_);
   FreeArray(stepParams_);
   scratchBytes_ = 0;

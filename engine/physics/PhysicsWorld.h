@@ -19,6 +19,7 @@
 // queued and run, in order, right after EndStep. Game code inside the step posts its
 // commands to Commands().
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -203,9 +204,13 @@ class PhysicsWorld {
 
  private:
   void SolveIslands(float dt, bool notLastSubStep);
-  /// Hands the islands [first, end) of the step's list to the workers as one job of the
-  /// given kind.
-  void AddIslandJob(JobRunFunction run, uint32_t first, uint32_t end, bool notLastSubStep);
+  /// The job record of `run` over islands [first, end); `done`, when given, is set to the
+  /// prepare round once the job has finished.
+  Job IslandJob(JobRunFunction run, uint32_t first, uint32_t end, bool notLastSubStep,
+                std::atomic<uint32_t>* done = nullptr) const;
+  /// Returns once prepare batch `batch` has finished this round, running queued island jobs
+  /// meanwhile.
+  void AwaitPrepareBatch(uint32_t batch);
   void FillStepParams(float dt);
   PhysicsIsland* TakeIsland(uint32_t index);
   void GatherIsland(PhysicsBody* start, uint32_t* bodies, uint32_t* joints, uint32_t* contacts);
@@ -262,6 +267,14 @@ class PhysicsWorld {
   PhysicsIsland* staticIslands_ = nullptr;
   PhysicsIsland** islandList_ = nullptr;
   uint32_t islandCount_ = 0;
+  /// The first round's batches of this step: where each ends in the island list, and the
+  /// round its job last finished, which the joints of its islands wait for.
+  struct PrepareBatch {
+    std::atomic<uint32_t> doneRound;
+    uint32_t end;
+  };
+  PrepareBatch* prepareBatches_ = nullptr;
+  uint32_t prepareRound_ = 0;
   /// The summed costs of the last step's two rounds of island jobs, which size this step's
   /// batches.
   uint32_t bodyCostLastStep_ = 0;

@@ -81,9 +81,13 @@ class JobRing {
 };
 
 /// How long an idle worker looks for items, and a waiting thread for its chain to finish,
-/// before sleeping: in a busy frame the next item or the last job usually comes sooner,
-/// and a sleep and a wake cost tens of microseconds on a loaded machine.
-constexpr std::chrono::microseconds kJobSpinTime{50};
+/// before sleeping: in a busy frame the next item or the last job usually comes sooner.
+/// A sleep and a wake cost tens of microseconds, and the waker's system call, made on the
+/// thread the others wait for, several more per sleeper; so the time covers the serial
+/// stretches between a physics step's rounds of jobs (gathering islands, placing bodies:
+/// a few hundred microseconds at most), and the workers are still looking when the next
+/// round comes.
+constexpr std::chrono::microseconds kJobSpinTime{250};
 /// The first part of that time the caller only pauses between looks; after it, it yields
 /// between looks, so that on a machine with more runnable threads than processors the
 /// threads running jobs are not kept off them by the ones looking for work.

@@ -1,16 +1,22 @@
 // The world's island solve, in two rounds of jobs over batches of consecutive islands:
 // islands gathered depth-first from the awake bodies go to the workers as they are built,
 // to prepare their bodies; then this thread prepares each island's joints (which call the
-// game) in build order and hands the island on to be solved and advanced on its slice of
-// the step's scratch block. Once every job has finished, this thread places the bodies
-// island by island in build order, so the results are the same at any worker count.
+// game) in build order, as soon as that island's batch of bodies is ready, and hands the
+// island on to be solved and advanced on its slice of the step's scratch block. The two
+// rounds overlap: no island waits for another island's bodies. The costliest batch of the
+// second round stays on this thread, which would only wait for it otherwise. Once every
+// job has finished, this thread places the bodies island by island in build order, so the
+// results are the same at any worker count.
 #include <cstring>
+#include <utility>
 
 #include "engine/core/FatalError.h"
 #include "engine/core/jobs/JobChain.h"
 #include "engine/core/jobs/JobHarness.h"
 #include "engine/core/jobs/JobSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "platform/processor/Pause.h"
+#include "platform/threads/Thread.h"
 
 namespace zyn {
 
@@ -23,6 +29,10 @@ constexpr uint32_t kBatchesPerThread = 4;
 constexpr uint32_t kMinBatchCost = 256;
 /// A row costs the solve about what two bodies cost the rest of the island's work.
 constexpr uint32_t kCostPerRow = 2;
+/// Looks at a prepare batch still running, with a pause between, before yielding between
+/// looks: a batch takes tens of microseconds, but on a busy machine its worker may need
+/// this thread's processor.
+constexpr uint32_t kPausedLooks = 256;
 
 /// Cuts a round's islands into consecutive batches of about equal cost. The goal comes
 /// from the same round of the last step, which the next step mostly repeats.
@@ -32,13 +42,17 @@ class IslandBatches {
     const uint32_t share = lastTotal / (threads * kBatchesPerThread);
     goal_ = share > kMinBatchCost ? share : kMinBatchCost;
   }
-  /// Counts an island in; true when the batch it ends is full.
+  /// Counts an island in; true when the batch is full.
   bool Add(uint32_t cost) {
     cost_ += cost;
     total_ += cost;
-    if (cost_ < goal_) return false;
+    return cost_ >= goal_;
+  }
+  /// Ends the batch; its cost.
+  uint32_t Close() {
+    const uint32_t cost = cost_;
     cost_ = 0;
-    return true;
+    return cost;
   }
   uint32_t Total() const { return total_; }
 
@@ -87,12 +101,16 @@ class IslandBatch {
   PhysicsStepParams params_;
 };
 
-/// The first round: the bodies of a batch of islands are prepared.
+/// The first round: the bodies of a batch of islands are prepared. Output 0 is the batch's
+/// done word, parameter 1 the round to set it to.
 class JobHarness_IslandPrepareJob final : public JobHarness {
  public:
   using JobHarness::JobHarness;
   void Run() override {
     IslandBatch(job_).ForEach([](PhysicsIsland& island) { island.PrepareBodies(); });
+    // Release: the prepared bodies are seen by the thread that reads the round.
+    static_cast<std::atomic<uint32_t>*>(job_.GetOutput(0).data)
+        ->store(static_cast<uint32_t>(job_.GetParam(1)), std::memory_order_release);
   }
 };
 
@@ -168,13 +186,18 @@ PhysicsIsland* PhysicsWorld::TakeIsland(uint32_t index) {
   return new PhysicsIsland();
 }
 
-void PhysicsWorld::AddIslandJob(JobRunFunction run, uint32_t first, uint32_t end, bool notLastSubStep) {
+Job PhysicsWorld::IslandJob(JobRunFunction run, uint32_t first, uint32_t end, bool notLastSubStep,
+                            std::atomic<uint32_t>* done) const {
   PhysicsIsland* const* batch = islandList_ + first;
   Job job;
   job.Reset();
   job.AddInput(batch, static_cast<uint32_t>(sizeof(PhysicsIsland*)) * (end - first));
   job.AddInput(stepParams_, sizeof(PhysicsStepParams));
   job.PushParam(notLastSubStep ? 1u : 0u);
+  if (done != nullptr) {
+    job.AddOutput(done, sizeof(*done));
+    job.PushParam(prepareRound_);
+  }
   if (run == &RunJobHarness<JobHarness_TSProcessJob>) {
     // The batch's scratch slices follow each other.
     uint8_t* scratch = static_cast<uint8_t*>(batch[0]->scratch);
@@ -182,10 +205,30 @@ void PhysicsWorld::AddIslandJob(JobRunFunction run, uint32_t first, uint32_t end
     job.SetScratch(scratch, static_cast<uint32_t>(static_cast<uint8_t*>(last.scratch) + last.scratchSize - scratch));
   }
   job.run = run;
-  jobChain_->AddJob(job);
+  return job;
+}
+
+void PhysicsWorld::AwaitPrepareBatch(uint32_t batch) {
+  const std::atomic<uint32_t>& done = prepareBatches_[batch].doneRound;
+  // Acquire: pairs with the job's release, so its islands' bodies are seen prepared.
+  for (uint32_t looks = 0; done.load(std::memory_order_acquire) != prepareRound_; ++looks) {
+    if (jobChain_->Impl().RunQueuedJob()) continue;
+    if (looks < kPausedLooks) {
+      platform::SpinPause();
+    } else {
+      platform::YieldThread();
+    }
+  }
 }
 
 void PhysicsWorld::SolveIslands(float dt, bool notLastSubStep) {
+  if (++prepareRound_ == 0) {
+    // A batch done 2^32 rounds ago must not pass for done in this one.
+    // At most one batch per island, and at most one island per body.
+    const uint32_t batches = settings_.bodyCapacity > 0 ? static_cast<uint32_t>(settings_.bodyCapacity) : 0;
+    for (uint32_t i = 0; i < batches; ++i) prepareBatches_[i].doneRound.store(0, std::memory_order_relaxed);
+    prepareRound_ = 1;
+  }
   FillStepParams(dt);
   for (PhysicsBody* body = activeBodies_; body != nullptr; body = body->next) body->flags &= ~PhysicsBody::kVisited;
   for (PhysicsJoint* joint = activeJoints_; joint != nullptr; joint = joint->next) {
@@ -199,9 +242,16 @@ void PhysicsWorld::SolveIslands(float dt, bool notLastSubStep) {
   constexpr JobRunFunction kSolveJob = &RunJobHarness<JobHarness_TSProcessJob>;
 
   // Gathering, with the bodies of each full batch prepared meanwhile.
-  IslandBatches prepareBatches(bodyCostLastStep_, threads);
+  IslandBatches prepareCosts(bodyCostLastStep_, threads);
   uint32_t bodyOffset = 0, jointOffset = 0, contactOffset = 0;
   uint32_t batchFirst = 0;
+  uint32_t prepareBatchCount = 0;
+  auto addPrepareJob = [&](uint32_t end) {
+    PrepareBatch& batch = prepareBatches_[prepareBatchCount++];
+    batch.end = end;
+    jobChain_->AddJob(IslandJob(kPrepareJob, batchFirst, end, notLastSubStep, &batch.doneRound));
+    batchFirst = end;
+  };
   islandCount_ = 0;
   for (PhysicsBody* start = activeBodies_; start != nullptr; start = start->next) {
     if ((start->flags & kNoIsland) != 0) continue;
@@ -230,22 +280,40 @@ void PhysicsWorld::SolveIslands(float dt, bool notLastSubStep) {
     island->bodies = island->staticBodies;
     island->joints = island->staticJoints;
     island->contacts = island->staticContacts;
-    if (prepareBatches.Add(bodies)) {
-      AddIslandJob(kPrepareJob, batchFirst, islandCount_, notLastSubStep);
-      batchFirst = islandCount_;
+    if (prepareCosts.Add(bodies)) {
+      prepareCosts.Close();
+      addPrepareJob(islandCount_);
     }
   }
-  if (batchFirst != islandCount_) AddIslandJob(kPrepareJob, batchFirst, islandCount_, notLastSubStep);
-  bodyCostLastStep_ = prepareBatches.Total();
+  if (batchFirst != islandCount_) addPrepareJob(islandCount_);
+  bodyCostLastStep_ = prepareCosts.Total();
   if (islandCount_ == 0) return;
   jobChain_->Kick();
-  jobChain_->WaitAll();
 
-  // The joints in build order, each island then solved and advanced on its scratch slice.
-  IslandBatches solveBatches(solveCostLastStep_, threads);
+  // The joints in build order, each island's once its bodies are prepared; each island is
+  // then solved and advanced on its scratch slice.
+  IslandBatches solveCosts(solveCostLastStep_, threads);
   uint32_t scratchOffset = 0;
+  uint32_t prepareBatch = 0;
   batchFirst = 0;
+  // The costliest batch so far is held back; a costlier one takes its place and the held
+  // one goes to the workers.
+  struct {
+    uint32_t first = 0, end = 0, cost = 0;
+  } held;
+  auto addSolveBatch = [&](uint32_t end, uint32_t cost) {
+    uint32_t first = batchFirst;
+    batchFirst = end;
+    if (cost > held.cost) {
+      std::swap(first, held.first);
+      std::swap(end, held.end);
+      held.cost = cost;
+    }
+    if (first != end) jobChain_->AddJob(IslandJob(kSolveJob, first, end, notLastSubStep));
+  };
+  AwaitPrepareBatch(prepareBatch);
   for (uint32_t i = 0; i < islandCount_; ++i) {
+    if (i == prepareBatches_[prepareBatch].end) AwaitPrepareBatch(++prepareBatch);
     PhysicsIsland* island = islandList_[i];
     island->PrepareJoints();
     const uint32_t size = island->JobScratchSize();
@@ -257,14 +325,16 @@ void PhysicsWorld::SolveIslands(float dt, bool notLastSubStep) {
     island->scratch = scratchBlock_ + scratchOffset;
     island->scratchSize = size;
     scratchOffset += size;  // sizes are multiples of 16, so every slice stays aligned
-    if (solveBatches.Add(island->bodyCount + kCostPerRow * island->rowCount)) {
-      AddIslandJob(kSolveJob, batchFirst, i + 1, notLastSubStep);
-      batchFirst = i + 1;
+    if (solveCosts.Add(island->bodyCount + kCostPerRow * island->rowCount)) {
+      addSolveBatch(i + 1, solveCosts.Close());
     }
   }
-  if (batchFirst != islandCount_) AddIslandJob(kSolveJob, batchFirst, islandCount_, notLastSubStep);
-  solveCostLastStep_ = solveBatches.Total();
+  if (batchFirst != islandCount_) addSolveBatch(islandCount_, solveCosts.Close());
+  solveCostLastStep_ = solveCosts.Total();
   jobChain_->Kick();
+  // The held batch runs here while the workers run the rest.
+  Job kept = IslandJob(kSolveJob, held.first, held.end, notLastSubStep);
+  kept.run(&kept);
   jobChain_->WaitAll();
 
   for (uint32_t i = 0; i < islandCount_; ++i) {

@@ -1,5 +1,6 @@
 // Island solves on the job workers: the same scenes give the same bits with no worker,
-// one worker or several, and the joints' callbacks run on the stepping thread.
+// one worker or several, and the joints' callbacks run on the stepping thread, each once
+// its own island's bodies are prepared (other islands' bodies may still be on the workers).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -50,36 +51,48 @@ TEST(PhysicsIslandJobs, WorkerCountsGiveIdenticalBits) {
   EXPECT_EQ(RunScenes(4), inline0);
 }
 
-/// What the target drives' callback saw: the thread and the joint's pool slot of each call.
-std::vector<std::pair<std::thread::id, uint32_t>> g_targetCalls;
+/// What the target drives' callback saw: the thread, the joint's pool slot, and whether the
+/// driven body was prepared for this step (gravity in its force sum) when its row was.
+struct TargetCall {
+  std::thread::id thread;
+  uint32_t joint;
+  bool bodyPrepared;
+};
+std::vector<TargetCall> g_targetCalls;
 
 void RecordTargetCall(zyn::JointTarget* target, zyn::PhysicsJoint* joint, float) {
-  g_targetCalls.emplace_back(std::this_thread::get_id(), joint->bodyB->world->JointIndex(*joint));
+  g_targetCalls.push_back(
+      {std::this_thread::get_id(), joint->bodyB->world->JointIndex(*joint), joint->bodyB->forceSum.z < 0.0f});
   target->position = joint->bodyB->position;
 }
+
+/// Chains enough for several batches of body preparation, each driven at its end.
+constexpr int kDrivenChains = 60;
+constexpr int kSteps = 5;
 
 /// The joints of every target-drive call of a run, each drive on a chain of its own.
 std::vector<uint32_t> TargetCallOrder(uint32_t workers) {
   jobtest::ScopedJobSystem jobs(jobtest::LogicalForWorkers(workers));
-  test::WorldFixture f(zyn::PhysicsWorldSettings{256, 256, 0, 256, 128, 4});
-  for (int i = 0; i < 20; ++i) {
+  test::WorldFixture f(zyn::PhysicsWorldSettings{600, 600, 0, 600, 128, 4});
+  for (int i = 0; i < kDrivenChains; ++i) {
     const test::Chain chain = test::MakeChain(f.world, 8, V(static_cast<float>(i) * 20.0f, 0, 30));
     zyn::PhysicsBody* end = chain.links.back();
     f.world.AllocJoint()->SetupTargetDrive(end, end->position, &RecordTargetCall);
   }
   g_targetCalls.clear();
-  for (int step = 0; step < 5; ++step) f.world.Step(0.5f, false);
+  for (int step = 0; step < kSteps; ++step) f.world.Step(0.5f, false);
   std::vector<uint32_t> order;
-  for (const auto& [thread, joint] : g_targetCalls) {
-    EXPECT_EQ(thread, std::this_thread::get_id()) << "a joint callback ran off the stepping thread";
-    order.push_back(joint);
+  for (const TargetCall& call : g_targetCalls) {
+    EXPECT_EQ(call.thread, std::this_thread::get_id()) << "a joint callback ran off the stepping thread";
+    EXPECT_TRUE(call.bodyPrepared) << "joint " << call.joint << " was set up before its island's bodies";
+    order.push_back(call.joint);
   }
   return order;
 }
 
 TEST(PhysicsIslandJobs, JointCallbacksRunOnTheSteppingThreadInTheSameOrderAtAnyWorkerCount) {
   const std::vector<uint32_t> inline0 = TargetCallOrder(0);
-  EXPECT_EQ(inline0.size(), 20u * 5u);
+  EXPECT_EQ(inline0.size(), static_cast<size_t>(kDrivenChains) * kSteps);
   EXPECT_EQ(TargetCallOrder(4), inline0);
 }
 
