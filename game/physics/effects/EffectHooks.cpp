@@ -282,7 +282,8 @@ DamageInfo BuildParticleDamage(const ProjectileDamageRecord& rec, float damage, 
   info.SetSourceInstance(&shooter);
   info.SetTargetInstance(weapon.owner);
   const bool critical = rec.allowsCritical != 0 && !(rec.criticalOnFirstShotOnly != 0 && weapon.shotCounter > 1);
-  if (critical) info.flags |= kParticleDamageCritical;
+  // A new record carries the critical bit; a shot keeps it only when its data allows one.
+  if (!critical) info.flags &= ~kParticleDamageCritical;
   const int32_t definitionCount = emitter.definition != nullptr ? emitter.definition->count : 0;
   const bool multiShot = (range != nullptr && range->count > 1) || definitionCount > 1;
   info.kind = multiShot ? kMultiShotDamageKind : static_cast<uint32_t>(rec.damageKind);

@@ -27,6 +27,8 @@
 #include "game/physics/components/RagdollComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/water/WaterVolume.h"
+#include "game/components/GameplayComponentArrays.h"
+#include "engine/core/log/Log.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
 #include "game/shell/probes/ObjectFamilyInstances.h"
 
@@ -42,88 +44,92 @@ using Sparse = SparseArray<PlaceholderComponent, Capacity>;
 using Dense = ComponentTable<PlaceholderComponent>;
 
 Dense g_fx, g_script, g_sound;
-Sparse<10> g_consumable, g_flag, g_impale, g_inventory;
-Sparse<20> g_netSync, g_stats;
+Sparse<10> g_flag, g_impale, g_inventory;
 Sparse<50> g_ik;
 Sparse<60> g_dynamicMarkup;
-Sparse<100> g_adrenalineMode, g_aiController, g_capabilities, g_squad, g_seeThrough, g_team,
-    g_spatialAwareness, g_npc;
-Sparse<200> g_bark, g_characterCustomization, g_inventoryMember, g_interact, g_loot, g_projectile,
-    g_sensible, g_weapon;
+Sparse<100> g_adrenalineMode, g_aiController, g_squad, g_seeThrough, g_npc;
+Sparse<200> g_bark, g_characterCustomization, g_inventoryMember, g_interact, g_loot, g_projectile, g_weapon;
 Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
 
 struct NamedArray {
   ComponentArrayBase* array;
   const char* name;
+  bool gameplay;  ///< one of the gameplay components' arrays
 };
+
+constexpr bool kGameplay = true;
+constexpr bool kOther = false;
 
 // In the start-up's order: the instance layer's and the engine's arrays, then the game's.
 const NamedArray kArrays[] = {
-    {&ObjectComponentTable(), "ObjectComponentArray"},
-    {&StreamComponentTable(), "StreamComponentArray"},
-    {&AnimatedComponents(), "AnimatedComponentArray"},
-    {&CollideComponentArray(), "CollideComponentArray"},
-    {&DrawableTable(), "DrawableArray"},
-    {&MeshComponentTable(), "MeshComponentArray"},
-    {&IntroComponentTable(), "IntroComponentArray"},
-    {&g_script, "ScriptComponentArray"},
-    {&TransformComponentTable(), "TransformComponentArray"},
-    {&RigidbodyComponentArray(), "RigidbodyComponentArray"},
-    {&HierarchyComponentTable(), "HierarchyComponentArray"},
-    {&g_ik, "IKComponentArray"},
-    {&ClothComponentArray(), "ClothComponentArray"},
-    {&g_sound, "SoundComponentArray"},
-    {&g_bark, "BarkComponentArray"},
-    {&g_fx, "FXComponentArray"},
-    {&FlammableComponentArray(), "FlammableComponentArray"},
-    {&g_flag, "FlagComponentArray"},
-    {&g_team, "TeamComponentArray"},
-    {&g_consumable, "ConsumableComponentArray"},
-    {&g_netSync, "NetSyncComponentArray"},
-    {&g_loot, "LootComponentArray"},
-    {&RagdollComponentArray(), "RagdollComponentArray"},
-    {&MarkupComponentArray(), "MarkupComponentArray"},
-    {&HealthComponentArray(), "HealthComponentArray"},
-    {&PortableComponentArray(), "PortableComponentArray"},
-    {&SpawnComponentArray(), "SpawnComponentArray"},
-    {&g_aiController, "AiControllerComponentArray"},
-    {&g_npc, "NpcComponentArray"},
-    {&g_squad, "SquadComponentArray"},
-    {&g_weapon, "WeaponComponentArray"},
-    {&g_projectile, "ProjectileComponentArray"},
-    {&BendieComponentArray(), "BendieComponentArray"},
-    {&DamageComponentArray(), "DamageComponentArray"},
-    {&DestructibleComponentArray(), "DestructibleComponentArray"},
-    {&NamedValueComponentArray(), "NamedValueComponentArray"},
-    {&g_impale, "ImpaleComponentArray"},
-    {&g_sensible, "SensibleComponentArray"},
-    {&WaterVolumeArray(), "WaterVolumeArray"},
-    {&HardAccessoryComponentArray(), "HardAccessoryComponentArray"},
-    {&MaterialSwapComponentArray(), "MaterialSwapComponentArray"},
-    {&g_interact, "InteractComponentArray"},
-    {&g_survivalInstinct, "SurvivalInstinctComponentArray"},
-    {&g_asymmetricSurvivalInstinct, "AsymmetricSurvivalInstinctComponentArray"},
-    {&g_adrenalineMode, "AdrenalineModeComponentArray"},
-    {&g_seeThrough, "SeeThroughComponentArray"},
-    {&g_dynamicMarkup, "DynamicMarkupComponentArray"},
-    {&PhysicsJointComponentArray(), "PhysicsJointComponentArray"},
-    {&ProxyComponentArray(), "ProxyComponentArray"},
-    {&g_stats, "SurvivalInstinctComponentArray"},  // the stats records carry that name too
-    {&g_inventory, "InventoryComponentArray"},
-    {&g_inventoryMember, "InventoryMemberComponentArray"},
-    {&g_capabilities, "CapabilitiesComponentArray"},
-    {&g_spatialAwareness, "SpatialAwarenessComponentArray"},
-    {&g_characterCustomization, "CharacterCustomizationComponentArray"},
+    {&ObjectComponentTable(), "ObjectComponentArray", kOther},
+    {&StreamComponentTable(), "StreamComponentArray", kOther},
+    {&AnimatedComponents(), "AnimatedComponentArray", kOther},
+    {&CollideComponentArray(), "CollideComponentArray", kOther},
+    {&DrawableTable(), "DrawableArray", kOther},
+    {&MeshComponentTable(), "MeshComponentArray", kOther},
+    {&IntroComponentTable(), "IntroComponentArray", kOther},
+    {&g_script, "ScriptComponentArray", kOther},
+    {&TransformComponentTable(), "TransformComponentArray", kOther},
+    {&RigidbodyComponentArray(), "RigidbodyComponentArray", kOther},
+    {&HierarchyComponentTable(), "HierarchyComponentArray", kOther},
+    {&g_ik, "IKComponentArray", kOther},
+    {&ClothComponentArray(), "ClothComponentArray", kOther},
+    {&g_sound, "SoundComponentArray", kOther},
+    {&g_bark, "BarkComponentArray", kOther},
+    {&g_fx, "FXComponentArray", kOther},
+    {&FlammableComponentArray(), "FlammableComponentArray", kOther},
+    {&g_flag, "FlagComponentArray", kGameplay},
+    {&TeamComponentArray(), "TeamComponentArray", kGameplay},
+    {&ConsumableComponentArray(), "ConsumableComponentArray", kGameplay},
+    {&NetSyncComponentArray(), "NetSyncComponentArray", kGameplay},
+    {&g_loot, "LootComponentArray", kGameplay},
+    {&RagdollComponentArray(), "RagdollComponentArray", kOther},
+    {&MarkupComponentArray(), "MarkupComponentArray", kOther},
+    {&HealthComponentArray(), "HealthComponentArray", kOther},
+    {&PortableComponentArray(), "PortableComponentArray", kOther},
+    {&SpawnComponentArray(), "SpawnComponentArray", kOther},
+    {&g_aiController, "AiControllerComponentArray", kOther},
+    {&g_npc, "NpcComponentArray", kOther},
+    {&g_squad, "SquadComponentArray", kOther},
+    {&g_weapon, "WeaponComponentArray", kGameplay},
+    {&g_projectile, "ProjectileComponentArray", kGameplay},
+    {&BendieComponentArray(), "BendieComponentArray", kGameplay},
+    {&DamageComponentArray(), "DamageComponentArray", kOther},
+    {&DestructibleComponentArray(), "DestructibleComponentArray", kOther},
+    {&NamedValueComponentArray(), "NamedValueComponentArray", kGameplay},
+    {&g_impale, "ImpaleComponentArray", kGameplay},
+    {&SensibleComponentArray(), "SensibleComponentArray", kGameplay},
+    {&WaterVolumeArray(), "WaterVolumeArray", kGameplay},
+    {&HardAccessoryComponentArray(), "HardAccessoryComponentArray", kOther},
+    {&MaterialSwapComponentArray(), "MaterialSwapComponentArray", kOther},
+    {&g_interact, "InteractComponentArray", kGameplay},
+    {&g_survivalInstinct, "SurvivalInstinctComponentArray", kGameplay},
+    {&g_asymmetricSurvivalInstinct, "AsymmetricSurvivalInstinctComponentArray", kGameplay},
+    {&g_adrenalineMode, "AdrenalineModeComponentArray", kOther},
+    {&g_seeThrough, "SeeThroughComponentArray", kGameplay},
+    {&g_dynamicMarkup, "DynamicMarkupComponentArray", kGameplay},
+    {&PhysicsJointComponentArray(), "PhysicsJointComponentArray", kGameplay},
+    {&ProxyComponentArray(), "ProxyComponentArray", kOther},
+    {&StatsComponentArray(), "SurvivalInstinctComponentArray", kGameplay},  // the stats records carry that name too
+    {&g_inventory, "InventoryComponentArray", kGameplay},
+    {&g_inventoryMember, "InventoryMemberComponentArray", kGameplay},
+    {&CapabilitiesComponentArray(), "CapabilitiesComponentArray", kGameplay},
+    {&SpatialAwarenessComponentArray(), "SpatialAwarenessComponentArray", kGameplay},
+    {&g_characterCustomization, "CharacterCustomizationComponentArray", kOther},
 };
 
 }  // namespace
 
 void ConstructGameComponentArrays() {
   ClearComponentArrays();
+  uint32_t gameplayArrays = 0;
   for (const NamedArray& entry : kArrays) {
     entry.array->Construct(entry.name);
     RegisterComponentArray(*entry.array);
+    if (entry.gameplay) ++gameplayArrays;
   }
+  Log("Gameplay components: %u arrays named", gameplayArrays);
   // The object-family system's probe records: not a component array of the registry.
   ObjectFamilyInstancesArray().Construct("ObjectFamilyInstances");
   SetUpObjectStateComponents();

@@ -1,5 +1,7 @@
 #include "game/shell/objectmodel/GameComponentParts.h"
 
+#include <cstring>
+
 #include "engine/instance/componentcore/ComponentBlockParts.h"
 #include "engine/instance/damage/DamageComponentArray.h"
 #include "engine/instance/Instance.h"
@@ -8,6 +10,9 @@
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/core/log/Log.h"
+#include "game/components/GameplayComponentArrays.h"
+#include "game/components/ModifiableComponent.h"
+#include "game/components/Traits.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/physics/cloth/HardAccessoryComponentArray.h"
 #include "game/physics/collision/InstanceCollision.h"
@@ -20,6 +25,12 @@
 namespace zyn {
 
 namespace {
+
+uint32_t FirstWordOf(const void* definition) {
+  uint32_t word = 0;
+  std::memcpy(&word, definition, sizeof(word));
+  return word;
+}
 
 // A joint table is checked before its component takes it; a broken one makes no component.
 void CreateJointComponent(Instance& instance, const JointDefTable* table) {
@@ -68,6 +79,27 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kHardAccessory:
         CreateHardAccessoryComponent(instance, definition);
         break;
+      case ComponentWord::kSensible:
+        CreateSensibleComponent(instance, definition);
+        break;
+      case ComponentWord::kSpatialAwareness:
+        CreateSpatialAwarenessComponent(instance, definition);
+        break;
+      case ComponentWord::kStats:
+        CreateStatsComponent(instance);
+        break;
+      case ComponentWord::kTeam:
+        CreateTeamComponent(instance, definition);
+        break;
+      case ComponentWord::kNetSync:
+        CreateNetSyncComponent(instance, FirstWordOf(definition));
+        break;
+      case ComponentWord::kConsumable:
+        CreateConsumableComponent(instance, definition);
+        break;
+      case ComponentWord::kCapabilities:
+        CreateCapabilitiesComponent(instance, definition);
+        break;
       default:
         break;
     }
@@ -82,6 +114,8 @@ class GameComponentParts final : public ComponentBlockParts {
 void InstallGameComponentParts() {
   static GameComponentParts parts;
   ComponentBlockPartsSlot().Install(parts);
+  InstallModifiableStateHost();
+  InstallTraitDamageServices();
 }
 
 void DestroyBlockComponents(Instance& instance) {
@@ -94,6 +128,8 @@ void DestroyBlockComponents(Instance& instance) {
   RemoveMarkupComponent(instance);
   RemovePhysicsJointComponent(instance);
   RemoveInstanceCollision(instance);
+  RemoveGameplayComponents(instance);
+  DestroyModifiableComponent(instance);
 }
 
 }  // namespace zyn

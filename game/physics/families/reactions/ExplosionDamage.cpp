@@ -118,20 +118,25 @@ void SendKnockBack(Instance& target, Instance* source, const Vector3& away, floa
 }
 
 void PushBodiesInRadius(const ExplosionParams& params, const Vector3& centre) {
+  PushBodiesAround(params.source, centre, params.radius, static_cast<float>(params.angleDegrees) * kRadiansPerDegree,
+                   params.centreStrength);
+}
+
+}  // namespace
+
+void PushBodiesAround(Instance* source, const Vector3& centre, float radius, float liftRadians, int32_t strength) {
   ExplosionDesc blast{};
-  blast.instigator = HandleOf(params.source);
+  blast.instigator = HandleOf(source);
   blast.centre = centre;
-  blast.radius = params.radius;
-  blast.lift = static_cast<float>(params.angleDegrees) * kRadiansPerDegree;
-  blast.impulseAtEdge = params.centreStrength;
-  blast.impulseAtCentre = params.centreStrength;
+  blast.radius = radius;
+  blast.lift = liftRadians;
+  blast.impulseAtEdge = strength;
+  blast.impulseAtCentre = strength;
   blast.effectFlags = kBlastEffects;
   blast.damageType = kBlastDamageType;
   blast.damageFlag = static_cast<uint8_t>((blast.damageFlag | kBlastSetBits) & ~kBlastClearedBits);
   GetMultibodyClient().ApplyExplosion(blast);
 }
-
-}  // namespace
 
 void ApplyExplosionDamage(const ExplosionParams& params) {
   Instance* source = params.source;

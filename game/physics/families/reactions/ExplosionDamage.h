@@ -55,6 +55,10 @@ struct CollideForceMessage {
 
 void ApplyExplosionDamage(const ExplosionParams& params);
 
+/// Hands the physics a blast that pushes the bodies within `radius` of `centre` (no damage):
+/// lift in radians, the same strength at the centre and the edge.
+void PushBodiesAround(Instance* source, const Vector3& centre, float radius, float liftRadians, int32_t strength);
+
 /// An armed thrown object (family state damage and radius above 0, family data present)
 /// explodes: at once (its body then leaving the physics world for object data flag 0x40), or
 /// as a travelling wave when its family data counts more than one explosion.

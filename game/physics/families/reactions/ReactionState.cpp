@@ -1,7 +1,11 @@
 #include "game/physics/families/reactions/ReactionState.h"
 
+#include <algorithm>
 #include <bit>
 
+#include "engine/core/log/Log.h"
+
+#include "engine/instance/Instance.h"
 #include "game/physics/families/reactions/ReactionCore.h"
 
 namespace zyn {
@@ -54,11 +58,38 @@ void ReactionState::Enter(Instance& instance, const ReactionStateDef* state) {
   ReactionCoreSlot().Get().OnStateEntered(instance, state);
 }
 
-void ReactionState::AddEventValue(uint32_t bits, float value) {
-  if (bits == 0) return;
+void ReactionState::ApplyState(Instance& instance, const ReactionStateDef* state) {
+  if (state == nullptr) state = currentState;
+  if (state == nullptr && !stateList.empty()) state = table.State(stateList.front());
+  if (state == nullptr) state = initialState;
+  lastAccumulated = 0.0f;
+  std::fill(std::begin(accumulators), std::end(accumulators), 0.0f);
+  currentReaction = nullptr;
+  lastReaction = nullptr;
+  Enter(instance, state);
+}
+
+bool ReactionState::SetStates(Instance& instance, std::span<const Ptr32<const ReactionStateDef>> list) {
+  // A list entry that names no state would be applied and read later: refuse the whole list.
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (table.State(list[i]) == nullptr) {
+      Log("[Objects] Instance %u: its state list is refused (entry %zu of %zu names no state)", instance.uniqueId, i,
+          list.size());
+      return false;
+    }
+  }
+  stateList = list;
+  if (!list.empty()) ApplyState(instance, table.State(list.front()));
+  return true;
+}
+
+float ReactionState::AddEventValue(uint32_t bits, float value) {
+  // countr_zero(0) is 32: damage without a type bit adds to the last accumulator.
   float& accumulator = accumulators[std::countr_zero(bits)];
+  static_assert(kUntypedAccumulator == kMaskBits);
   accumulator += value;
   lastAccumulated = accumulator;
+  return accumulator;
 }
 
 }  // namespace zyn

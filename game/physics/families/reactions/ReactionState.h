@@ -1,14 +1,17 @@
 #pragma once
-// The run-time record of a reactive object, hung off its modifiable component: which state of
-// its reaction table is current, which events can fire a reaction there, and the values the
-// events have added up.
+// The run-time record of a reactive object (its modifiable state), hung off its modifiable
+// component: which state of its reaction table is current, which events can fire a reaction
+// there, and the values the events and damage have added up: one accumulator per event or
+// damage-type bit 0..31 and a last one for values given without a bit.
 //
 //   zyn::ReactionState state(zyn::ReactionTable(bytes), base, initial);
 //   state.Reset(crate);                        // enters the initial state
 //   state.AddEventValue(0x400, strength);
 
 #include <cstdint>
+#include <span>
 
+#include "engine/core/Ptr32.h"
 #include "game/physics/families/reactions/ReactionDefs.h"
 
 namespace zyn {
@@ -27,8 +30,11 @@ inline constexpr uint32_t kReactionFireSpread = 0x40000;
 
 class ReactionState {
  public:
-  static constexpr int kAccumulators = 32;
+  /// One accumulator per bit, and the last for values without a bit.
+  static constexpr int kAccumulators = 33;
+  static constexpr int kUntypedAccumulator = 32;
   static constexpr int32_t kNoIntro = -1;
+  static constexpr int32_t kNoStateSet = -1;
 
   ReactionState(ReactionTable table, const ReactionStateDef* base, const ReactionStateDef* initial)
       : table(table), baseState(base), initialState(initial) {}
@@ -40,9 +46,17 @@ class ReactionState {
   void Enter(Instance& instance, const ReactionStateDef* state);
   /// Enters the state a fired reaction made current.
   void EnterPending(Instance& instance) { Enter(instance, currentState); }
-  /// Adds `value` to the accumulator of the lowest set bit of `bits` and keeps the sum as
-  /// the last accumulated value; no bits, nothing.
-  void AddEventValue(uint32_t bits, float value);
+  /// Applies a state afresh: `state`, else the pending or current one, else the list's
+  /// first, else the initial one; the accumulators, the last value and the last reaction are
+  /// cleared before it is entered.
+  void ApplyState(Instance& instance, const ReactionStateDef* state);
+  /// Takes the object data's state list and applies its first state. Every entry must name a
+  /// state record of the table: a list with an entry that names none is refused (logged,
+  /// false) and the state keeps its list and state.
+  bool SetStates(Instance& instance, std::span<const Ptr32<const ReactionStateDef>> list);
+  /// Adds `value` to the accumulator of the lowest set bit of `bits` (no bits: the last
+  /// accumulator) and keeps the sum as the last accumulated value, which it returns.
+  float AddEventValue(uint32_t bits, float value);
   /// The state whose reactions are in force: the current one, else the initial one.
   const ReactionStateDef* ActiveState() const { return currentState != nullptr ? currentState : initialState; }
 
@@ -61,7 +75,12 @@ class ReactionState {
   const ReactionDef* lastReaction = nullptr;
   uint32_t damageTypeMask = 0;
   int32_t spawnerIntroId = kNoIntro;
+  int32_t stateSet = kNoStateSet;  ///< the placement data's state set (saved with the state)
+  std::span<const Ptr32<const ReactionStateDef>> stateList;  ///< the object data's state list
 };
+
+/// The modifiable state of the gameplay code is this record.
+using ModifiableState = ReactionState;
 
 /// Bit n for each damage type n listed by the state's reactions; types outside 0-31 set nothing.
 uint32_t DamageTypeMaskOf(const ReactionTable& table, const ReactionStateDef& state);

@@ -1,0 +1,163 @@
+#include "game/components/GameplayComponentArrays.h"
+
+#include <cstring>
+
+#include "engine/instance/Instance.h"
+#include "game/components/neighbours/NetworkNeighbour.h"
+
+namespace zyn {
+
+namespace gameplay_arrays {
+
+// One add, find and remove serve every array: the owner's handle is the sparse key.
+template <class Store, class... Args>
+auto* AddFor(Store& store, Instance& instance, Args&&... args) {
+  return store.Add(instance.handle.slotIndex, instance.handle.uniqueId, std::forward<Args>(args)...);
+}
+
+template <class Store>
+auto* FindFor(Store& store, const Instance* instance) {
+  return instance != nullptr ? store.Find(instance->handle.slotIndex, instance->handle.uniqueId) : nullptr;
+}
+
+template <class Store>
+void RemoveFor(Store& store, const Instance& instance) {
+  if (FindFor(store, &instance) != nullptr) store.Remove(instance.handle.slotIndex);
+}
+
+// The spatial-awareness data follows the definition's first two words.
+constexpr size_t kSpatialAwarenessDataOffset = 2 * sizeof(uint32_t);
+
+}  // namespace gameplay_arrays
+
+using gameplay_arrays::AddFor;
+using gameplay_arrays::FindFor;
+using gameplay_arrays::RemoveFor;
+
+SensibleComponentStore& SensibleComponentArray() {
+  static SensibleComponentStore array;
+  return array;
+}
+SpatialAwarenessComponentStore& SpatialAwarenessComponentArray() {
+  static SpatialAwarenessComponentStore array;
+  return array;
+}
+StatsComponentStore& StatsComponentArray() {
+  static StatsComponentStore array;
+  return array;
+}
+TeamComponentStore& TeamComponentArray() {
+  static TeamComponentStore array;
+  return array;
+}
+NetSyncComponentStore& NetSyncComponentArray() {
+  static NetSyncComponentStore array;
+  return array;
+}
+ConsumableComponentStore& ConsumableComponentArray() {
+  static ConsumableComponentStore array;
+  return array;
+}
+CapabilitiesComponentStore& CapabilitiesComponentArray() {
+  static CapabilitiesComponentStore array;
+  return array;
+}
+
+SensibleComponent* CreateSensibleComponent(Instance& instance, const void* definition) {
+  if (definition == nullptr) return nullptr;
+  SensibleComponent* component = AddFor(SensibleComponentArray(), instance);
+  if (component != nullptr) {
+    component->owner = &instance;
+    component->definition = definition;
+  }
+  return component;
+}
+
+SpatialAwarenessComponent* CreateSpatialAwarenessComponentWithData(Instance& instance, const void* definition,
+                                                                   const void* data) {
+  if (definition == nullptr || data == nullptr) return nullptr;
+  SpatialAwarenessComponent* component = AddFor(SpatialAwarenessComponentArray(), instance);
+  if (component != nullptr) *component = {&instance, definition, data};
+  return component;
+}
+
+SpatialAwarenessComponent* CreateSpatialAwarenessComponent(Instance& instance, const void* definition) {
+  if (definition == nullptr) return nullptr;
+  const void* data = static_cast<const uint8_t*>(definition) + gameplay_arrays::kSpatialAwarenessDataOffset;
+  return CreateSpatialAwarenessComponentWithData(instance, definition, data);
+}
+
+StatsComponent* CreateStatsComponent(Instance& instance) {
+  StatsComponent* component = AddFor(StatsComponentArray(), instance);
+  if (component != nullptr) component->Init(&instance);
+  return component;
+}
+
+TeamComponent* CreateTeamComponent(Instance& instance, const void* definition) {
+  if (definition == nullptr) return nullptr;
+  TeamComponent* component = AddFor(TeamComponentArray(), instance);
+  if (component != nullptr) {
+    component->owner = &instance;
+    std::memcpy(&component->team, definition, sizeof(component->team));
+  }
+  return component;
+}
+
+NetSyncComponent* CreateNetSyncComponent(Instance& instance, uint32_t value) {
+  if (value == 0) return nullptr;
+  NetSyncComponent* component = AddFor(NetSyncComponentArray(), instance);
+  if (component == nullptr) return nullptr;
+  component->value = value;
+  component->owner = &instance;
+  NetworkNeighbour& network = GetNetworkNeighbour();
+  if (network.IsHost()) network.QueueInstanceCallback(instance, *component);
+  return component;
+}
+
+ConsumableComponent* CreateConsumableComponent(Instance& instance, const void* block) {
+  if (block == nullptr) return nullptr;
+  ConsumableComponent* component = AddFor(ConsumableComponentArray(), instance);
+  if (component != nullptr) {
+    component->owner = &instance;
+    component->block = block;
+  }
+  return component;
+}
+
+CapabilitiesComponent* CreateCapabilitiesComponent(Instance& instance, const void* settings) {
+  return AddFor(CapabilitiesComponentArray(), instance, &instance, settings);
+}
+
+SensibleComponent* FindSensibleComponent(const Instance* instance) { return FindFor(SensibleComponentArray(), instance); }
+SpatialAwarenessComponent* FindSpatialAwarenessComponent(const Instance* instance) {
+  return FindFor(SpatialAwarenessComponentArray(), instance);
+}
+StatsComponent* FindStatsComponent(const Instance* instance) { return FindFor(StatsComponentArray(), instance); }
+TeamComponent* FindTeamComponent(const Instance* instance) { return FindFor(TeamComponentArray(), instance); }
+NetSyncComponent* FindNetSyncComponent(const Instance* instance) { return FindFor(NetSyncComponentArray(), instance); }
+ConsumableComponent* FindConsumableComponent(const Instance* instance) {
+  return FindFor(ConsumableComponentArray(), instance);
+}
+CapabilitiesComponent* FindCapabilitiesComponent(const Instance* instance) {
+  return FindFor(CapabilitiesComponentArray(), instance);
+}
+
+void RemoveSensibleComponent(const Instance& instance) { RemoveFor(SensibleComponentArray(), instance); }
+void RemoveSpatialAwarenessComponent(const Instance& instance) { RemoveFor(SpatialAwarenessComponentArray(), instance); }
+void RemoveStatsComponent(const Instance& instance) { RemoveFor(StatsComponentArray(), instance); }
+void RemoveTeamComponent(const Instance& instance) { RemoveFor(TeamComponentArray(), instance); }
+void RemoveNetSyncComponent(const Instance& instance) { RemoveFor(NetSyncComponentArray(), instance); }
+void RemoveConsumableComponent(const Instance& instance) { RemoveFor(ConsumableComponentArray(), instance); }
+void RemoveCapabilitiesComponent(const Instance& instance) { RemoveFor(CapabilitiesComponentArray(), instance); }
+
+void RemoveGameplayComponents(const Instance& instance) {
+  RemoveSensibleComponent(instance);
+  RemoveSpatialAwarenessComponent(instance);
+  RemoveStatsComponent(instance);
+  RemoveTeamComponent(instance);
+  RemoveConsumableComponent(instance);
+  RemoveNetSyncComponent(instance);
+  RemoveCapabilitiesComponent(instance);
+}
+
+}  // namespace zyn
