@@ -6,8 +6,9 @@
 //                          on the same scene, its collision filtered out, on one thread
 // Each run builds the scene and times kSteps steps (the time is per step). Neither solver
 // stops early, so every step sweeps every row 5 times whatever the chains do. Beside the
-// time, for both: the energy at the end over the start, both above the chains' straight
-// hanging rest (units of g x mass x link spacing), and the widest joint gap at the end.
+// time, for both: the fidelity figures of PhysicsFidelity.h (energy above the chains' straight
+// hanging rest, in units of g x mass x link spacing; below_ground counts links that fell
+// under z = 0, far below where the chains hang) and the widest joint gap at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -97,23 +98,24 @@ float WidestJointGap(const zyn::PhysicsWorld& world) {
 void BM_PhysicsWorld(benchmark::State& state) {
   const bench::ScopedWorkers workers(state.range(0));
   const std::vector<float> rest = RestHeights();
-  double start = 0.0, end = 0.0;
+  bench::Fidelity fidelity;
   float gap = 0.0f;
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<zyn::PhysicsWorld>();
     BuildWorld(*world);
-    start = bench::Energy(*world, rest, kSpacing);
+    fidelity.energyStart = bench::Energy(*world, rest, kSpacing);
     state.ResumeTiming();
     for (int i = 0; i < kSteps; ++i) world->Step(kStepFrames, false);
     state.PauseTiming();
-    end = bench::Energy(*world, rest, kSpacing);
+    fidelity.energyEnd = bench::Energy(*world, rest, kSpacing);
+    bench::Count(*world, &fidelity);
     gap = WidestJointGap(*world);
     state.counters["islands"] = static_cast<double>(world->IslandCount());
     world.reset();
     state.ResumeTiming();
   }
-  state.counters["energy_ratio"] = start > 0.0 ? end / start : 0.0;
+  fidelity.Report(state);
   state.counters["max_joint_gap"] = gap;
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
@@ -179,21 +181,22 @@ struct BulletScene {
 void BM_Bullet(benchmark::State& state) {
   const btScalar step = kStepFrames / kFramesPerSecond;
   const std::vector<float> rest = RestHeights();
-  double start = 0.0, end = 0.0;
+  bench::Fidelity fidelity;
   float gap = 0.0f;
   for (auto _ : state) {
     state.PauseTiming();
     auto scene = std::make_unique<BulletScene>();
-    start = bench::Energy(scene->world, rest, kSpacing);
+    fidelity.energyStart = bench::Energy(scene->world, rest, kSpacing);
     state.ResumeTiming();
     for (int i = 0; i < kSteps; ++i) scene->world.stepSimulation(step, 0, step);
     state.PauseTiming();
-    end = bench::Energy(scene->world, rest, kSpacing);
+    fidelity.energyEnd = bench::Energy(scene->world, rest, kSpacing);
+    bench::Count(scene->world, &fidelity);
     gap = scene->WidestJointGap();
     scene.reset();
     state.ResumeTiming();
   }
-  state.counters["energy_ratio"] = start > 0.0 ? end / start : 0.0;
+  fidelity.Report(state);
   state.counters["max_joint_gap"] = gap;
   state.SetItemsProcessed(state.iterations() * kSteps);
 }

@@ -1,6 +1,7 @@
 // Small scenes stepped as the game steps them (half frames, five sweeps) that show the
-// simulation holds up: a long chain keeps its energy, a small fast body stops on thin ground,
-// a landed body rests within the contact slop, and a sleeping pile is quiet.
+// simulation holds up: a long chain released level never gains energy, a small fast body
+// stops on thin ground, a landed body rests within the contact slop, and a sleeping pile is
+// quiet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,24 +68,46 @@ double Energy(const zyn::PhysicsWorld& world, float floor) {
   return energy;
 }
 
-TEST(SceneFidelityTest, AHangingChainOfTwentyFourLinksNeverGainsEnergy) {
+/// A chain of `links` boxes on ball joints from a fixed body at the origin, laid out level
+/// along +x: released, it falls through the vertical and whips.
+std::vector<zyn::PhysicsBody*> MakeLevelChain(zyn::PhysicsWorld& world, uint32_t links) {
+  zyn::PhysicsBody* previous = test::MakeFixed(world, V(0, 0, 0));
+  std::vector<zyn::PhysicsBody*> chain;
+  for (uint32_t i = 0; i < links; ++i) {
+    const zyn::Vector3 at = V(test::kLinkSpacing * static_cast<float>(i + 1), 0, 0);
+    zyn::PhysicsBody* link = test::MakeBox(world, 1.0f, zyn::phys::Scale(V(0.4f, 0.4f, 0.4f), test::kLinkSpacing), at);
+    link->canSleep = 0;
+    const zyn::Vector3 pivot = zyn::phys::Scale(zyn::phys::Add(previous->position, link->position), 0.5f);
+    world.AllocJoint()->SetAnchor(previous, link, pivot);
+    chain.push_back(link);
+    previous = link;
+  }
+  return chain;
+}
+
+TEST(SceneFidelityTest, AChainOfTwentyFourLinksReleasedLevelNeverGainsEnergy) {
   test::WorldFixture f;
   f.world.SetGravity(test::kGameGravity);
   constexpr uint32_t kLinks = 24;
-  const test::Chain chain = test::MakeChain(f.world, kLinks, V(0, 0, 0), test::kLinkSpacing);
-  // Energy above the chain hanging straight down: the links' rest heights are all below
-  // -kLinks link lengths, so measuring above that floor keeps every term positive.
+  const std::vector<zyn::PhysicsBody*> chain = MakeLevelChain(f.world, kLinks);
+  // Energy above the chain hanging straight down (a little stretched): the start is the
+  // energy the swing has to spend, and the allowance below is a share of it.
   const float floor = -test::kLinkSpacing * 1.1f * static_cast<float>(kLinks + 1);
   const double start = Energy(f.world, floor);
   // The solve and the integration round each step differently; a millionth of the energy a
-  // step is more than either can add, a gain of the chain whipping apart far less.
+  // step is more than either can add, a gain from the joints snapping back far less.
   const double allowance = 1e-6 * start;
   double highest = start;
+  float lowest = 0.0f;
+  // Half frames as the game steps them, the first of each frame not its last.
   for (int step = 1; step <= 600; ++step) {
-    f.world.Step(kHalfFrame, false);
+    f.world.Step(kHalfFrame, step % 2 == 1);
     highest = std::max(highest, Energy(f.world, floor));
+    lowest = std::min(lowest, chain.back()->position.z);
     ASSERT_LE(highest, start + allowance * step) << "step " << step;
   }
+  // The chain did swing down: its free end fell below the chain's length.
+  EXPECT_LT(lowest, -test::kLinkSpacing * static_cast<float>(kLinks));
 }
 
 struct FastBodyCase {
