@@ -10,11 +10,6 @@ Instance::~Instance() {
   delete userData;
 }
 
-bool Instance::IsDying() const {
-  const Instance& judged = (flags & kAttached) != 0 && parent != nullptr ? *parent : *this;
-  return (judged.flags & kQueuedForRemoval) != 0 && (judged.flags & kAcceptsMessagesWhileQueued) == 0;
-}
-
 bool Instance::MatchesObjectID(uint32_t objectId, uint32_t scriptTypeId, bool checkType) const {
   if (objectData != nullptr && objectData->objectId == objectId) return true;
   if (!checkType || typeRecord == nullptr) return false;

@@ -213,8 +213,11 @@ class Instance {
   void LoadState(StateReader& reader);
 
   /// True when the instance (or, when attached, its parent) is queued for removal and does
-  /// not accept messages while queued.
-  bool IsDying() const;
+  /// not accept messages while queued. Inline: every lookup by unique id asks it.
+  bool IsDying() const {
+    const Instance& judged = (flags & kAttached) != 0 && parent != nullptr ? *parent : *this;
+    return (judged.flags & (kQueuedForRemoval | kAcceptsMessagesWhileQueued)) == kQueuedForRemoval;
+  }
   /// True when the object id matches, or (with checkType) the script type record lists
   /// scriptTypeId.
   bool MatchesObjectID(uint32_t objectId, uint32_t scriptTypeId, bool checkType) const;

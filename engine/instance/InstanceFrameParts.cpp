@@ -10,6 +10,7 @@ namespace {
 
 class LeastInstanceFrameParts final : public InstanceFrameParts {
  public:
+  uint32_t Features() override { return 0; }
   int32_t GameMode() override { return 0; }
   bool IsWorldFrozen() override { return false; }
   // The scale the shell last set: the pass sets it again unchanged.

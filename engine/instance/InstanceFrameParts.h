@@ -22,7 +22,19 @@ class InstanceFrameParts {
   /// The game mode under which only objects whose header asks for it get their update.
   static constexpr int32_t kRestrictedGameMode = 2;
 
+  /// Groups of per-instance questions below. A parts object whose Features() lacks a group
+  /// answers "no" for every instance, so the pass need not ask.
+  /// DrawsNearOnly:
+  static constexpr uint32_t kNearDrawingFeature = 0x1;
+  /// IsAnimationJobInFlight:
+  static constexpr uint32_t kAnimationJobFeature = 0x2;
+  static constexpr uint32_t kAllFeatures = 0x3;
+
   virtual ~InstanceFrameParts() = default;
+
+  /// The groups this parts object may answer "yes" to for some instance (all unless it
+  /// says less); read once per pass.
+  virtual uint32_t Features() { return kAllFeatures; }
 
   // The game shell.
   /// The game mode.

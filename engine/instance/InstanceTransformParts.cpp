@@ -11,6 +11,8 @@ namespace {
 
 class InstanceLayerTransformParts final : public InstanceTransformParts {
  public:
+  // Only the drawable mark and the model's bones: every group answers "none".
+  uint32_t Features() override { return 0; }
   void MarkDrawableTransformDirty(Instance& instance) override {
     if (InstanceDrawable* drawable = InstanceDrawable::Of(&instance)) drawable->MarkTransformDirty();
   }

@@ -32,7 +32,26 @@ class InstanceTransformParts {
   static constexpr uint32_t kAnimatedWritesPosition = 0x1;
   static constexpr uint32_t kAnimatedWritesRotation = 0x2;
 
+  /// Groups of the questions below. A parts object whose Features() lacks a group answers
+  /// every question of it with "none" for every instance, so the rebuild need not ask.
+  /// IsAnimated, EvaluatePose, FindAnimatedFlags, HasNegativePoseByte, SetPoseDriven:
+  static constexpr uint32_t kAnimationFeature = 0x1;
+  /// IsPosedByCinematic, IsCinematicDrivenPlayer:
+  static constexpr uint32_t kCinematicFeature = 0x2;
+  /// SplineRootMatrix, FollowsActiveSpline:
+  static constexpr uint32_t kSplineFeature = 0x4;
+  /// HasRagdoll:
+  static constexpr uint32_t kRagdollFeature = 0x8;
+  /// NetworkRefusesWriteBack:
+  static constexpr uint32_t kNetworkFeature = 0x10;
+  /// UpdateAttachedBody:
+  static constexpr uint32_t kAttachedBodyFeature = 0x20;
+  static constexpr uint32_t kAllFeatures = 0x3F;
+
   virtual ~InstanceTransformParts() = default;
+
+  /// The groups this parts object may answer for some instance (all unless it says less).
+  virtual uint32_t Features() { return kAllFeatures; }
 
   /// Marks the drawable's transform dirty (nothing without a drawable).
   virtual void MarkDrawableTransformDirty(Instance& instance) = 0;

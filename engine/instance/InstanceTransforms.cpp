@@ -20,16 +20,51 @@ constexpr uint32_t kObjectStateSingleMatrix = 0x20;
 // Scale components this close to zero count as "no scale" in the rest pose.
 constexpr float kNoScaleEpsilon = 0.000061035156f;
 
+// What a rebuild reads of other subsystems, fetched once per frame pass (or per call outside
+// it): the parts in force, the groups of questions they can answer for any instance, and the
+// tables the instance's components live in. A group the parts lack is not asked about.
+struct RebuildContext {
+  InstanceTransformParts* parts;
+  InstanceFrameParts* frame;
+  InstanceActivationParts* activation;
+  ComponentTable<TransformComponent>* transforms;
+  ComponentTable<HierarchyComponent>* links;
+  ComponentTable<ObjectComponent>* objects;
+  uint32_t features;
+  bool hasCollide;
+
+  bool Has(uint32_t feature) const { return (features & feature) != 0; }
+};
+
+RebuildContext MakeRebuildContext() {
+  InstanceTransformParts& parts = InstanceTransformPartsSlot().Get();
+  InstanceActivationParts& activation = InstanceActivationPartsSlot().Get();
+  return {&parts,
+          &InstanceFramePartsSlot().Get(),
+          &activation,
+          &TransformComponentTable(),
+          &HierarchyComponentTable(),
+          &ObjectComponentTable(),
+          parts.Features(),
+          activation.HasCollideComponents()};
+}
+
 // The instances rebuilt in deferred mode, waiting for the finishing step (each at most once
-// per pass, so one entry per instance slot is enough).
+// per pass, so one entry per instance slot is enough), and the pass's context.
 struct DeferredFinishList {
   InstanceHandle entries[kInstanceSlotCount];
   uint32_t count = 0;
   bool active = false;
+  RebuildContext context;
 };
 DeferredFinishList g_deferredFinish;
 
-InstanceTransformParts& TransformParts() { return InstanceTransformPartsSlot().Get(); }
+// The pass's context in deferred mode, else a fresh one in `scratch`.
+const RebuildContext& CurrentContext(RebuildContext& scratch) {
+  if (g_deferredFinish.active) return g_deferredFinish.context;
+  scratch = MakeRebuildContext();
+  return scratch;
+}
 
 bool SameVector(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool SameAngles(const Euler& a, const Euler& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
@@ -54,10 +89,10 @@ bool ParentStayed(const HierarchyComponent& links) {
   return now.Equals(before);
 }
 
-bool IsSkippedWithSubtree(Instance& instance) {
-  const ObjectComponent* object = ObjectComponentTable().Find(instance.handle.slotIndex, instance.handle.uniqueId);
+bool IsSkippedWithSubtree(Instance& instance, const ObjectComponent* object, const RebuildContext& context) {
   if (object != nullptr && (object->stateFlags & ObjectComponent::kSuspended) != 0) return true;
-  InstanceActivationParts& activation = InstanceActivationPartsSlot().Get();
+  if (!context.hasCollide) return false;
+  InstanceActivationParts& activation = *context.activation;
   uint32_t collideFlags = 0;
   const bool collisionOff = activation.FindCollideFlags(instance, collideFlags) &&
                             (collideFlags & InstanceActivationParts::kCollideOff) != 0;
@@ -65,9 +100,11 @@ bool IsSkippedWithSubtree(Instance& instance) {
 }
 
 // The root's rotation and scale, and its translation from the position.
-void BuildRoot(Instance& instance, const TransformComponent& transform, bool animatedChild, Matrix& root) {
-  InstanceTransformParts& parts = TransformParts();
-  if (const Matrix* splineRoot = parts.SplineRootMatrix(instance)) {
+void BuildRoot(Instance& instance, const TransformComponent& transform, bool animatedChild, Matrix& root,
+               const RebuildContext& context) {
+  const Matrix* splineRoot =
+      context.Has(InstanceTransformParts::kSplineFeature) ? context.parts->SplineRootMatrix(instance) : nullptr;
+  if (splineRoot != nullptr) {
     root = *splineRoot;
   } else if (animatedChild) {
     // An animated child is placed by its attachment alone.
@@ -83,8 +120,9 @@ void BuildRoot(Instance& instance, const TransformComponent& transform, bool ani
 
 // Each bone of the model's rest pose: its rest offset, then its parent's matrix.
 void PoseRestChain(Instance& instance, TransformComponent& transform, const Matrix& root, uint32_t bones) {
+  InstanceTransformParts& parts = InstanceTransformPartsSlot().Get();
   for (uint32_t i = 0; i < bones; ++i) {
-    const RestBone bone = TransformParts().ModelRestBone(instance, i);
+    const RestBone bone = parts.ModelRestBone(instance, i);
     const bool hasParent = bone.parent >= 0 && static_cast<uint32_t>(bone.parent) < i;
     const Matrix& parent = hasParent ? transform.current[bone.parent] : root;
     Matrix offset;
@@ -94,7 +132,7 @@ void PoseRestChain(Instance& instance, TransformComponent& transform, const Matr
 }
 
 uint32_t PosedBoneCount(Instance& instance, const TransformComponent& transform) {
-  const uint32_t bones = TransformParts().ModelBoneCount(instance);
+  const uint32_t bones = InstanceTransformPartsSlot().Get().ModelBoneCount(instance);
   return bones < transform.matrixCount ? bones : transform.matrixCount;
 }
 
@@ -109,19 +147,18 @@ struct TransformSubject {
   const HierarchyComponent* links;
 };
 
-TransformSubject TransformSubjectOf(Instance& instance) {
+TransformSubject TransformSubjectOf(Instance& instance, const RebuildContext& context) {
   const InstanceHandle h = instance.handle;
-  return {instance, TransformComponentTable().Find(h.slotIndex, h.uniqueId),
-          HierarchyComponentTable().Find(h.slotIndex, h.uniqueId)};
+  return {instance, context.transforms->Find(h.slotIndex, h.uniqueId), context.links->Find(h.slotIndex, h.uniqueId)};
 }
 
-bool NeedsMatrixRebuild(const TransformSubject& subject) {
+bool NeedsMatrixRebuild(const TransformSubject& subject, const RebuildContext& context) {
   Instance& instance = subject.instance;
   TransformComponent* transform = subject.transform;
   if (transform == nullptr) return false;
   if ((transform->flags & TransformComponent::kFrozen) != 0) return false;
   if ((instance.flags & Instance::kDisabled) != 0) return false;
-  if (InstanceFramePartsSlot().Get().IsWorldFrozen()) return false;
+  if (context.frame->IsWorldFrozen()) return false;
   if (transform->current == nullptr || transform->previous == nullptr) return true;
   if ((transform->flags & (TransformComponent::kPreviousInvalid | TransformComponent::kDirty)) != 0) return true;
   if ((instance.flags & Instance::kInCinematic) != 0) return true;
@@ -129,37 +166,49 @@ bool NeedsMatrixRebuild(const TransformSubject& subject) {
   if (!SameAngles(instance.rotation, instance.previousRotation)) return true;
   if (!SameTranslation(*transform->RootMatrix(), *transform->PreviousRootMatrix())) return true;
   if (subject.links != nullptr && subject.links->parent != nullptr && !ParentStayed(*subject.links)) return true;
-  return TransformParts().FollowsActiveSpline(instance) || TransformParts().HasRagdoll(instance);
+  return (context.Has(InstanceTransformParts::kSplineFeature) && context.parts->FollowsActiveSpline(instance)) ||
+         (context.Has(InstanceTransformParts::kRagdollFeature) && context.parts->HasRagdoll(instance));
 }
 
-void RebuildSubject(const TransformSubject& subject) {
+bool IsAnimated(Instance& instance, const RebuildContext& context) {
+  return context.Has(InstanceTransformParts::kAnimationFeature) && context.parts->IsAnimated(instance);
+}
+
+void FinishSubject(const TransformSubject& subject, const RebuildContext& context, bool markedByRebuild);
+
+void RebuildSubject(const TransformSubject& subject, const RebuildContext& context) {
   Instance& instance = subject.instance;
-  InstanceTransformParts& parts = TransformParts();
+  InstanceTransformParts& parts = *context.parts;
   parts.MarkDrawableTransformDirty(instance);
   TransformComponent* transform = subject.transform;
   if (transform == nullptr || transform->current == nullptr) return;
-  const bool animated = parts.IsAnimated(instance) && (transform->flags & TransformComponent::kSingleMatrix) == 0;
+  const bool animated = IsAnimated(instance, context) && (transform->flags & TransformComponent::kSingleMatrix) == 0;
   Matrix& root = *transform->RootMatrix();
   const bool attached = subject.links != nullptr && subject.links->parent != nullptr;
-  BuildRoot(instance, *transform, animated && attached, root);
-  if (!parts.IsPosedByCinematic(instance) &&
-      !parts.EvaluatePose(instance, transform->current, transform->matrixCount)) {
+  BuildRoot(instance, *transform, animated && attached, root, context);
+  const bool posedByCinematic =
+      context.Has(InstanceTransformParts::kCinematicFeature) && parts.IsPosedByCinematic(instance);
+  const bool posedByAnimation = !posedByCinematic && context.Has(InstanceTransformParts::kAnimationFeature) &&
+                                parts.EvaluatePose(instance, transform->current, transform->matrixCount);
+  if (!posedByCinematic && !posedByAnimation) {
     // A rest pose chain needs bones beyond the root; one matrix has nothing to pose.
     const uint32_t bones = transform->matrixCount > 1 ? PosedBoneCount(instance, *transform) : 0;
     if (bones > 1) PoseRestChain(instance, *transform, root, bones);
   }
   transform->flags &= ~(TransformComponent::kPreviousInvalid | TransformComponent::kDirty);
   if (!g_deferredFinish.active) {
-    FinishTransformUpdate(instance);
+    FinishSubject(subject, context, true);
   } else if ((instance.flags & Instance::kTransformRebuilt) == 0 && g_deferredFinish.count < kInstanceSlotCount) {
     g_deferredFinish.entries[g_deferredFinish.count++] = instance.handle;
   }
 }
 
-void FinishSubject(const TransformSubject& subject) {
+void FinishSubject(const TransformSubject& subject, const RebuildContext& context, bool markedByRebuild) {
   Instance& instance = subject.instance;
-  InstanceTransformParts& parts = TransformParts();
-  parts.MarkDrawableTransformDirty(instance);
+  InstanceTransformParts& parts = *context.parts;
+  const bool animation = context.Has(InstanceTransformParts::kAnimationFeature);
+  // The frame pass's rebuild marked the drawable already, and nothing draws in between.
+  if (!markedByRebuild) parts.MarkDrawableTransformDirty(instance);
   TransformComponent* transform = subject.transform;
   if (transform == nullptr || transform->current == nullptr) return;
   Matrix& root = *transform->RootMatrix();
@@ -167,59 +216,100 @@ void FinishSubject(const TransformSubject& subject) {
   if (links != nullptr && links->parent != nullptr) {
     links->ApplyAttachment(transform->current, transform->matrixCount);
     if (transform->rootOffset != 0) root = transform->current[0];
-    if (parts.IsAnimated(instance)) parts.SetPoseDriven(instance, true);
+    if (animation && parts.IsAnimated(instance)) parts.SetPoseDriven(instance, true);
   }
-  const bool writesBack = !parts.NetworkRefusesWriteBack(instance) || parts.IsCinematicDrivenPlayer(instance);
+  const bool writesBack =
+      !(context.Has(InstanceTransformParts::kNetworkFeature) && parts.NetworkRefusesWriteBack(instance)) ||
+      (context.Has(InstanceTransformParts::kCinematicFeature) && parts.IsCinematicDrivenPlayer(instance));
   uint32_t animatedFlags = 0;
-  const bool hasAnimated = parts.FindAnimatedFlags(instance, animatedFlags);
+  const bool hasAnimated = animation && parts.FindAnimatedFlags(instance, animatedFlags);
   if (!hasAnimated || (animatedFlags & InstanceTransformParts::kAnimatedWritesPosition) != 0) {
     instance.position.x = root.m[3][0];
     instance.position.y = root.m[3][1];
     instance.position.z = root.m[3][2];
   }
-  const bool rotationDriven = parts.HasNegativePoseByte(instance) || parts.HasRagdoll(instance) ||
+  const bool rotationDriven = (animation && parts.HasNegativePoseByte(instance)) ||
+                              (context.Has(InstanceTransformParts::kRagdollFeature) && parts.HasRagdoll(instance)) ||
                               (animatedFlags & InstanceTransformParts::kAnimatedWritesRotation) != 0;
   if (writesBack && rotationDriven) {
     MatrixToEuler(&instance.rotation, root, kEulerOrderXYZr);
-    parts.SetPoseDriven(instance, false);
+    if (animation) parts.SetPoseDriven(instance, false);
   }
   if ((transform->flags & TransformComponent::kCopyToPrevious) != 0 && transform->previous != nullptr) {
     for (uint32_t i = 0; i < transform->matrixCount; ++i) transform->previous[i] = transform->current[i];
     transform->flags &= ~TransformComponent::kPreviousInvalid;
   }
-  parts.UpdateAttachedBody(instance);
+  if (context.Has(InstanceTransformParts::kAttachedBodyFeature)) parts.UpdateAttachedBody(instance);
+}
+
+void UpdateTree(Instance& instance, bool recurse, const RebuildContext& context);
+
+void UpdateChildren(Instance& parent, const RebuildContext& context) {
+  for (Instance* child = HierarchyFirstChildOf(&parent); child != nullptr; child = HierarchyNextSiblingOf(child)) {
+    UpdateTree(*child, true, context);
+  }
+}
+
+void UpdateFoundTree(const TransformSubject& subject, const ObjectComponent* object, bool recurse,
+                     const RebuildContext& context) {
+  Instance& instance = subject.instance;
+  if (IsSkippedWithSubtree(instance, object, context)) return;
+  if (NeedsMatrixRebuild(subject, context)) {
+    subject.transform->SwapBuffers();
+    RebuildSubject(subject, context);  // marks the drawable's transform dirty first
+    instance.flags |= Instance::kTransformRebuilt;
+  }
+  if (recurse && subject.links != nullptr && subject.links->firstChild != nullptr) UpdateChildren(instance, context);
+}
+
+void UpdateTree(Instance& instance, bool recurse, const RebuildContext& context) {
+  const InstanceHandle h = instance.handle;
+  UpdateFoundTree(TransformSubjectOf(instance, context), context.objects->Find(h.slotIndex, h.uniqueId), recurse,
+                  context);
 }
 
 }  // namespace
 
-bool NeedsTransformRebuild(Instance& instance) { return NeedsMatrixRebuild(TransformSubjectOf(instance)); }
+bool NeedsTransformRebuild(Instance& instance) {
+  RebuildContext scratch;
+  const RebuildContext& context = CurrentContext(scratch);
+  return NeedsMatrixRebuild(TransformSubjectOf(instance, context), context);
+}
 
-void RebuildMatrices(Instance& instance) { RebuildSubject(TransformSubjectOf(instance)); }
+void RebuildMatrices(Instance& instance) {
+  RebuildContext scratch;
+  const RebuildContext& context = CurrentContext(scratch);
+  RebuildSubject(TransformSubjectOf(instance, context), context);
+}
 
-void FinishTransformUpdate(Instance& instance) { FinishSubject(TransformSubjectOf(instance)); }
+void FinishTransformUpdate(Instance& instance) {
+  RebuildContext scratch;
+  const RebuildContext& context = CurrentContext(scratch);
+  FinishSubject(TransformSubjectOf(instance, context), context, false);
+}
 
 void UpdateTransformTree(Instance& instance, bool recurse) {
-  if (IsSkippedWithSubtree(instance)) return;
-  const TransformSubject subject = TransformSubjectOf(instance);
-  if (NeedsMatrixRebuild(subject)) {
-    subject.transform->SwapBuffers();
-    RebuildSubject(subject);  // marks the drawable's transform dirty first
-    instance.flags |= Instance::kTransformRebuilt;
-  }
-  if (recurse && subject.links != nullptr && subject.links->firstChild != nullptr) UpdateChildTransforms(instance);
+  RebuildContext scratch;
+  UpdateTree(instance, recurse, CurrentContext(scratch));
+}
+
+void UpdateTransformTree(Instance& instance, bool recurse, TransformComponent* transform,
+                         const HierarchyComponent* links, const ObjectComponent* object) {
+  RebuildContext scratch;
+  UpdateFoundTree({instance, transform, links}, object, recurse, CurrentContext(scratch));
 }
 
 void UpdateChildTransforms(Instance& parent) {
-  for (Instance* child = HierarchyFirstChildOf(&parent); child != nullptr; child = HierarchyNextSiblingOf(child)) {
-    UpdateTransformTree(*child, true);
-  }
+  RebuildContext scratch;
+  UpdateChildren(parent, CurrentContext(scratch));
 }
 
 void BuildRestPoseMatrices(Instance& instance) {
   TransformComponent* transform = TransformComponent::Of(&instance);
   if (transform == nullptr || transform->current == nullptr) return;
   transform->SwapBuffers();
-  TransformParts().MarkDrawableTransformDirty(instance);
+  InstanceTransformParts& parts = InstanceTransformPartsSlot().Get();
+  parts.MarkDrawableTransformDirty(instance);
   Matrix root;
   MatrixFromEulerZYX(&root, instance.rotation);
   const Vector4& scale = transform->scale;
@@ -237,7 +327,7 @@ void BuildRestPoseMatrices(Instance& instance) {
   } else {
     *transform->RootMatrix() = root;
     for (uint32_t i = 0; i < bones; ++i) {
-      const RestBone bone = TransformParts().ModelRestBone(instance, i);
+      const RestBone bone = parts.ModelRestBone(instance, i);
       const bool hasParent = bone.parent >= 0 && static_cast<uint32_t>(bone.parent) < i;
       Matrix& out = transform->current[i];
       out = hasParent ? transform->current[bone.parent] : root;
@@ -256,6 +346,7 @@ void BuildRestPoseMatrices(Instance& instance) {
 
 void BeginDeferredTransformFinish() {
   g_deferredFinish.count = 0;
+  g_deferredFinish.context = MakeRebuildContext();
   g_deferredFinish.active = true;
 }
 
@@ -263,9 +354,12 @@ bool IsTransformFinishDeferred() { return g_deferredFinish.active; }
 
 uint32_t FinishDeferredTransforms() {
   g_deferredFinish.active = false;
+  const RebuildContext& context = g_deferredFinish.context;
   const uint32_t listed = g_deferredFinish.count;
   for (uint32_t i = 0; i < listed; ++i) {
-    if (Instance* instance = GetInstance(g_deferredFinish.entries[i])) FinishTransformUpdate(*instance);
+    if (Instance* instance = GetInstance(g_deferredFinish.entries[i])) {
+      FinishSubject(TransformSubjectOf(*instance, context), context, true);
+    }
   }
   g_deferredFinish.count = 0;
   return listed;

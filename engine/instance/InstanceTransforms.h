@@ -17,7 +17,10 @@
 
 namespace zyn {
 
+class HierarchyComponent;
 class Instance;
+class ObjectComponent;
+class TransformComponent;
 
 /// True when the instance's matrices must be rebuilt this frame (see the rules in the .cpp).
 bool NeedsTransformRebuild(Instance& instance);
@@ -31,6 +34,10 @@ void FinishTransformUpdate(Instance& instance);
 /// children in list order. Suspended instances and hidden ones without collision are
 /// skipped with their subtree.
 void UpdateTransformTree(Instance& instance, bool recurse);
+/// UpdateTransformTree for a caller that has already found the instance's components (the
+/// frame pass): each as its table holds it for the instance, null when it has none.
+void UpdateTransformTree(Instance& instance, bool recurse, TransformComponent* transform,
+                         const HierarchyComponent* links, const ObjectComponent* object);
 /// UpdateTransformTree with recurse for each child of `parent`, in list order.
 void UpdateChildTransforms(Instance& parent);
 /// The rest pose: the root from rotation, scale and position, each bone its parent's

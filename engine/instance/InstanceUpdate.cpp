@@ -55,8 +55,11 @@ InstanceUpdateCounts g_counts;
 
 // What every instance's step reads, fetched once per pass: the tables are walked with their
 // inline finds, so an instance's components cost a compare each.
+// The shell's answers that hold for the whole pass are read once; the per-instance questions
+// of a group the parts cannot answer "yes" to (Features) are not asked.
 struct PassContext {
   InstanceFrameParts& parts;
+  InstanceActivationParts& activation;
   ComponentTable<ObjectComponent>& objects;
   ComponentTable<TransformComponent>& transforms;
   ComponentTable<HierarchyComponent>& links;
@@ -64,20 +67,27 @@ struct PassContext {
   int32_t gameMode;
   bool frozen;
   bool updateAll;
+  bool online;
+  bool hasCollide;
+  uint32_t features;
+  float levelMinimumHeight;
   void* timing;
+
+  bool Has(uint32_t feature) const { return (features & feature) != 0; }
 };
 
-TransformComponent* PassTransformOf(const Instance& instance, const PassContext& context) {
-  return context.transforms.Find(instance.handle.slotIndex, instance.handle.uniqueId);
-}
+// The components the pass reads of one instance, found once.
+struct PassSubject {
+  Instance& instance;
+  ObjectComponent* object;
+  TransformComponent* transform;
+  const HierarchyComponent* links;
+};
 
-const HierarchyComponent* PassLinksOf(const Instance& instance, const PassContext& context) {
-  return context.links.Find(instance.handle.slotIndex, instance.handle.uniqueId);
-}
+Instance* ParentOf(const PassSubject& subject) { return subject.links != nullptr ? subject.links->parent : nullptr; }
 
-Instance* PassParentOf(const Instance& instance, const PassContext& context) {
-  const HierarchyComponent* links = PassLinksOf(instance, context);
-  return links != nullptr ? links->parent : nullptr;
+bool IsAnimationJobInFlight(Instance& instance, const PassContext& context) {
+  return context.Has(InstanceFrameParts::kAnimationJobFeature) && context.parts.IsAnimationJobInFlight(instance);
 }
 
 float DistanceSquared(const Vector3& a, const Vector3& b) {
@@ -87,9 +97,9 @@ float DistanceSquared(const Vector3& a, const Vector3& b) {
   return dx * dx + dy * dy + dz * dz;
 }
 
-bool IsCollisionOff(Instance& instance) {
+bool IsCollisionOff(Instance& instance, const PassContext& context) {
   uint32_t flags = 0;
-  return InstanceActivationPartsSlot().Get().FindCollideFlags(instance, flags) &&
+  return context.hasCollide && context.activation.FindCollideFlags(instance, flags) &&
          (flags & InstanceActivationParts::kCollideOff) != 0;
 }
 
@@ -101,8 +111,9 @@ uint32_t ObjectFlagWord(const Instance& instance) {
   return instance.objectData != nullptr ? instance.objectData->flagWord : 0;
 }
 
-void UpdateActivation(Instance& instance, const PassContext& context, bool wasDisabled) {
-  const TransformComponent* transform = PassTransformOf(instance, context);
+void UpdateActivation(const PassSubject& subject, const PassContext& context, bool wasDisabled) {
+  Instance& instance = subject.instance;
+  const TransformComponent* transform = subject.transform;
   if (transform == nullptr) {
     // Without activation distances the instance counts as in range.
     if (wasDisabled) instance.Enable(true);
@@ -112,7 +123,8 @@ void UpdateActivation(Instance& instance, const PassContext& context, bool wasDi
   const Matrix* world = transform->RootMatrix();
   const float d2 = world != nullptr ? DistanceSquared(context.focus, {world->m[3][0], world->m[3][1], world->m[3][2], 0.0f})
                                     : d1;
-  const bool near = context.parts.DrawsNearOnly(instance) || (instance.flags & Instance::kUberDriven) != 0;
+  const bool near = (instance.flags & Instance::kUberDriven) != 0 ||
+                    (context.Has(InstanceFrameParts::kNearDrawingFeature) && context.parts.DrawsNearOnly(instance));
   const float range = near ? transform->nearActivation : transform->farActivation;
   const float rangeSquared = range * range;
   const bool outOfRange = rangeSquared < d2 && rangeSquared < d1;
@@ -149,9 +161,10 @@ void Despawn(Instance& instance, const PassContext& context) {
   ScheduleDistanceBirth(record, static_cast<int16_t>(stream != nullptr ? stream->placementUnitId : 0));
 }
 
-bool IsDespawnDue(const Instance& instance, bool held, const PassContext& context) {
+bool IsDespawnDue(const PassSubject& subject, bool held, const PassContext& context) {
+  const Instance& instance = subject.instance;
   if ((instance.flags & Instance::kAttached) != 0 || held) return false;
-  const TransformComponent* transform = PassTransformOf(instance, context);
+  const TransformComponent* transform = subject.transform;
   if (transform == nullptr || transform->despawnDistance == 0.0f) return false;
   return DistanceSquared(context.focus, instance.position) > transform->despawnDistance * transform->despawnDistance;
 }
@@ -166,7 +179,8 @@ bool IsObjectUpdateGated(const Instance& instance, const PassContext& context) {
   return (instance.flags & Instance::kKeepsUpdating) == 0 && context.frozen;
 }
 
-void TrackMovement(Instance& instance, const PassContext& context) {
+void TrackMovement(const PassSubject& subject) {
+  Instance& instance = subject.instance;
   const bool moved = instance.position.x != instance.previousPosition.x ||
                      instance.position.y != instance.previousPosition.y ||
                      instance.position.z != instance.previousPosition.z ||
@@ -174,7 +188,7 @@ void TrackMovement(Instance& instance, const PassContext& context) {
                      instance.rotation.y != instance.previousRotation.y ||
                      instance.rotation.z != instance.previousRotation.z;
   if (moved) {
-    if (TransformComponent* transform = PassTransformOf(instance, context)) transform->flags |= TransformComponent::kDirty;
+    if (subject.transform != nullptr) subject.transform->flags |= TransformComponent::kDirty;
   }
   if (instance.IsNetMaster()) {
     instance.previousPosition = instance.position;
@@ -182,9 +196,9 @@ void TrackMovement(Instance& instance, const PassContext& context) {
   }
 }
 
-void ApplyLateListRule(Instance& instance, const ObjectComponent& object) {
+void ApplyLateListRule(Instance& instance, const ObjectComponent& object, const PassContext& context) {
   if (object.handlers.lateUpdate != nullptr &&
-      (!IsCollisionOff(instance) || (object.stateFlags & kLateUpdateWithCollisionOff) != 0)) {
+      (!IsCollisionOff(instance, context) || (object.stateFlags & kLateUpdateWithCollisionOff) != 0)) {
     LateUpdateList().Append(instance.handle);
   }
   if ((object.stateFlags & kLateHook) != 0) LateHookList().Append(instance.handle);
@@ -197,14 +211,16 @@ bool IsBelowLevel(const Instance& instance, float levelMinimumHeight) {
 }
 
 // Steps 9 to 11 of the pass: the component and family updates and the fall out of the level.
-void UpdateObject(Instance& instance, ObjectComponent* object, const PassContext& context) {
-  if ((instance.flags & Instance::kNpcFlag) != 0) context.parts.UpdateNpc(instance, PassTransformOf(instance, context));
+void UpdateObject(const PassSubject& subject, const PassContext& context) {
+  Instance& instance = subject.instance;
+  ObjectComponent* object = subject.object;
+  if ((instance.flags & Instance::kNpcFlag) != 0) context.parts.UpdateNpc(instance, subject.transform);
   if (object != nullptr && (object->stateFlags & ObjectComponent::kSuspended) != 0) return;
   const bool uber = object != nullptr && (object->familyId == kUberObjectKind || object->familyId == kUberObjectKindAlt);
   if (uber) {
     if ((instance.flags & Instance::kDisabled) == 0) {
       UpdateUberInstance(instance);
-      ApplyLateListRule(instance, *object);
+      ApplyLateListRule(instance, *object, context);
     }
   } else {
     // Only instances that have a spline or a modifiable component run its update.
@@ -215,38 +231,40 @@ void UpdateObject(Instance& instance, ObjectComponent* object, const PassContext
         (instance.flags & Instance::kDisabled) == 0) {
       object->handlers.update(&instance, context.timing);
     }
-    if (object != nullptr) ApplyLateListRule(instance, *object);
-    if ((instance.flags & Instance::kPlayerFlag) != 0 && inCinematic && !context.parts.IsOnline()) {
+    if (object != nullptr) ApplyLateListRule(instance, *object, context);
+    if ((instance.flags & Instance::kPlayerFlag) != 0 && inCinematic && !context.online) {
       context.parts.RunPlayerCinematicStep(instance);
     }
   }
-  if ((instance.flags & Instance::kInCinematic) == 0 && IsBelowLevel(instance, context.parts.LevelMinimumHeight())) {
+  if ((instance.flags & Instance::kInCinematic) == 0 && IsBelowLevel(instance, context.levelMinimumHeight)) {
     QueueInstanceRemoval(instance);
   }
 }
 
-void UpdateTransformNowOrDeferred(Instance& instance, bool withChildren, const PassContext& context) {
-  if (context.parts.IsAnimationJobInFlight(instance)) {
+void UpdateTransformNowOrDeferred(const PassSubject& subject, bool withChildren, const PassContext& context) {
+  Instance& instance = subject.instance;
+  if (IsAnimationJobInFlight(instance, context)) {
     if (g_pass.deferredTail < kInstanceSlotCount) g_pass.deferred[g_pass.deferredTail++] = {instance.handle, withChildren};
     return;
   }
-  UpdateTransformTree(instance, withChildren);
+  UpdateTransformTree(instance, withChildren, subject.transform, subject.links, subject.object);
 }
 
-void UpdateTransforms(Instance& instance, const PassContext& context) {
-  const HierarchyComponent* links = PassLinksOf(instance, context);
+void UpdateTransforms(const PassSubject& subject, const PassContext& context) {
+  Instance& instance = subject.instance;
+  const HierarchyComponent* links = subject.links;
   if (links == nullptr || links->parent == nullptr) {
     if (links == nullptr || links->firstChild == nullptr) {
-      UpdateTransformNowOrDeferred(instance, true, context);
+      UpdateTransformNowOrDeferred(subject, true, context);
       return;
     }
     if (g_pass.rootCount < kRootCapacity) g_pass.roots[g_pass.rootCount++] = instance.handle;
-    UpdateTransformNowOrDeferred(instance, false, context);
+    UpdateTransformNowOrDeferred(subject, false, context);
     return;
   }
   if ((instance.flags & Instance::kPlayerFlag) != 0 && GetGameNotifier().IsPlayerHeldInstanceValid(instance, false)) {
     if (g_pass.heldPlayerCount < kInstanceSlotCount) g_pass.heldPlayers[g_pass.heldPlayerCount++] = instance.handle;
-    UpdateTransformNowOrDeferred(instance, true, context);
+    UpdateTransformNowOrDeferred(subject, true, context);
   }
 }
 
@@ -260,7 +278,7 @@ void DrainDeferredHead(const PassContext& context) {
   while (g_pass.deferredHead < g_pass.deferredTail) {
     const DeferredTransform& entry = g_pass.deferred[g_pass.deferredHead];
     Instance* instance = GetInstance(entry.handle);
-    if (instance != nullptr && context.parts.IsAnimationJobInFlight(*instance)) return;
+    if (instance != nullptr && IsAnimationJobInFlight(*instance, context)) return;
     UpdateDeferredEntry(entry);
     ++g_pass.deferredHead;
   }
@@ -270,24 +288,27 @@ void UpdateOne(Instance& instance, const PassContext& context) {
   instance.flags &= static_cast<uint16_t>(~Instance::kTransformRebuilt);
   if ((instance.flags & Instance::kUnitRelocated) != 0 && !GetAcceptsMessages(instance)) return;
   const bool wasDisabled = (instance.flags & Instance::kDisabled) != 0;
-  ObjectComponent* object = context.objects.Find(instance.handle.slotIndex, instance.handle.uniqueId);
+  const InstanceHandle h = instance.handle;
+  const PassSubject subject{instance, context.objects.Find(h.slotIndex, h.uniqueId),
+                            context.transforms.Find(h.slotIndex, h.uniqueId), context.links.Find(h.slotIndex, h.uniqueId)};
+  const ObjectComponent* object = subject.object;
   const bool held = (object != nullptr && (object->stateFlags & ObjectComponent::kHeld) != 0) || instance.netHandle != 0;
-  if (!held && PassParentOf(instance, context) == nullptr) {
-    UpdateActivation(instance, context, wasDisabled);
+  if (!held && ParentOf(subject) == nullptr) {
+    UpdateActivation(subject, context, wasDisabled);
   } else if (wasDisabled) {
     instance.Enable(true);
   }
-  if (IsDespawnDue(instance, held, context)) {
+  if (IsDespawnDue(subject, held, context)) {
     Despawn(instance, context);
     return;
   }
   if ((instance.flags & Instance::kDisabled) != 0) return;
   if (!IsObjectUpdateGated(instance, context)) {
-    TrackMovement(instance, context);
-    UpdateObject(instance, object, context);
+    TrackMovement(subject);
+    UpdateObject(subject, context);
     ++g_counts.objectUpdates;
   }
-  if ((instance.flags & Instance::kDisabled) == 0) UpdateTransforms(instance, context);
+  if ((instance.flags & Instance::kDisabled) == 0) UpdateTransforms(subject, context);
 }
 
 }  // namespace
@@ -298,7 +319,9 @@ void UpdateInstances() {
   const bool frozen = parts.IsWorldFrozen();
   FrameTimeScale& timeScale = GetFrameTimeScale();
   timeScale.Set(parts.FrameScale());
+  InstanceActivationParts& activation = InstanceActivationPartsSlot().Get();
   const PassContext context{parts,
+                            activation,
                             ObjectComponentTable(),
                             TransformComponentTable(),
                             HierarchyComponentTable(),
@@ -306,6 +329,10 @@ void UpdateInstances() {
                             gameMode,
                             frozen,
                             gameMode != InstanceFrameParts::kRestrictedGameMode && !frozen,
+                            parts.IsOnline(),
+                            activation.HasCollideComponents(),
+                            parts.Features(),
+                            parts.LevelMinimumHeight(),
                             timeScale.Record()};
   g_pass.running = true;
   g_pass.deferredHead = g_pass.deferredTail = 0;

@@ -25,6 +25,7 @@ namespace test {
 
 class FakeFrameParts final : public zyn::InstanceFrameParts {
  public:
+  uint32_t Features() override { return features; }
   int32_t GameMode() override { return gameMode; }
   bool IsWorldFrozen() override { return frozen; }
   float FrameScale() override { return scale; }
@@ -50,6 +51,7 @@ class FakeFrameParts final : public zyn::InstanceFrameParts {
     uint16_t unit;
     bool operator==(const Saved&) const = default;
   };
+  uint32_t features = kAllFeatures;  ///< the groups the pass may ask about
   int32_t gameMode = 0;
   bool frozen = false;
   float scale = 1.0f;
@@ -63,6 +65,7 @@ class FakeFrameParts final : public zyn::InstanceFrameParts {
 
 class FakeTransformParts final : public zyn::InstanceTransformParts {
  public:
+  uint32_t Features() override { return features; }
   void MarkDrawableTransformDirty(zyn::Instance& instance) override { refreshed.push_back(&instance); }
   bool IsAnimated(zyn::Instance& instance) override { return animated.count(&instance) != 0; }
   bool EvaluatePose(zyn::Instance& instance, zyn::Matrix*, uint32_t) override {
@@ -89,6 +92,7 @@ class FakeTransformParts final : public zyn::InstanceTransformParts {
   bool IsCinematicDrivenPlayer(zyn::Instance&) override { return false; }
   void UpdateAttachedBody(zyn::Instance& instance) override { finished.push_back(&instance); }
 
+  uint32_t features = kAllFeatures;  ///< the groups the rebuild may ask about
   std::set<zyn::Instance*> animated;
   std::vector<zyn::RestBone> bones;  ///< every model's rest pose
   std::map<int16_t, zyn::Matrix> modelSegments;  ///< every instance's model segments

@@ -21,6 +21,7 @@ constexpr EventId kActionDeactivate = MakeEventId("evActionDeactivate");
 
 class LeastInstanceActivationParts final : public InstanceActivationParts {
  public:
+  bool HasCollideComponents() override { return false; }
   void StopAnimationGraph(Instance&) override {}
   void TellAnimation(Instance&, const char*) override {}
   void SetFlammableActive(Instance&, bool) override {}

@@ -22,6 +22,9 @@ class InstanceActivationParts {
   static constexpr uint32_t kCollideOff = 0x8;
 
   virtual ~InstanceActivationParts() = default;
+  /// False when no instance can have a collide component (FindCollideFlags always false),
+  /// so per-instance passes need not ask.
+  virtual bool HasCollideComponents() { return true; }
   /// Stops the graph of the instance's layered animation component, if it has one.
   virtual void StopAnimationGraph(Instance& instance) = 0;
   /// Tells the instance's animated component a named notice, if it has one.

@@ -19,6 +19,7 @@
 #include "game/physics/components/JointChain.h"
 #include "game/physics/components/JointDefs.h"
 #include "game/physics/components/PhysicsJointComponentArray.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/shell/objectmodel/GameClothParts.h"
 #include "game/shell/startup/Benchmark.h"
 
@@ -130,6 +131,9 @@ void DestroyBlockComponents(Instance& instance) {
   RemoveInstanceCollision(instance);
   RemoveGameplayComponents(instance);
   DestroyModifiableComponent(instance);
+  // Its bodies have left the world: left behind, the component would hold the slot against
+  // the next instance's rigid body and be walked every frame with a freed owner.
+  RemoveRigidbodyComponent(instance);
 }
 
 }  // namespace zyn

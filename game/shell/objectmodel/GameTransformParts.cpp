@@ -16,6 +16,7 @@ static_assert(AnimatedComponent::kApplyRootTranslation == InstanceTransformParts
 
 class GameTransformParts final : public InstanceTransformParts {
  public:
+  uint32_t Features() override { return inner_.Features() | kAnimationFeature; }
 
   bool IsAnimated(Instance& instance) override {
     return FindAnimatedComponent(instance) != nullptr || inner_.IsAnimated(instance);

@@ -278,6 +278,33 @@ TEST_F(InstanceUpdateTest, AChildFollowsItsParentAfterThePassAndRunningJobsFinis
   EXPECT_FALSE(IsInstanceUpdateRunning());
 }
 
+TEST_F(InstanceUpdateTest, PartsAreAskedOnlyTheGroupsOfQuestionsTheySayTheyCanAnswer) {
+  Instance& nearOnly = AddPlaced(1, 5.0f);
+  world_.frame.nearOnly.insert(&nearOnly);
+  Instance& animated = AddPlaced(2, 1.0f);
+  world_.frame.jobsInFlight.insert(&animated);
+  world_.transforms.animated.insert(&animated);
+  world_.frame.features = 0;
+  world_.transforms.features = InstanceTransformParts::kAllFeatures & ~(InstanceTransformParts::kAnimationFeature |
+                                                                         InstanceTransformParts::kAttachedBodyFeature);
+  animated.position.y = 2.0f;
+  UpdateInstances();
+  EXPECT_FALSE(Disabled(nearOnly)) << "not asked whether it draws near only: the far range applies";
+  EXPECT_TRUE(world_.transforms.evaluated.empty()) << "not asked to pose: the rest pose stands";
+  EXPECT_TRUE(world_.transforms.finished.empty()) << "no attached body to move";
+  EXPECT_FLOAT_EQ(animated.position.y, 2.0f) << "rebuilt in the pass, its job not asked about, and written back";
+  EXPECT_NE(animated.flags & Instance::kTransformRebuilt, 0);
+
+  world_.frame.features = InstanceFrameParts::kAllFeatures;
+  world_.transforms.features = InstanceTransformParts::kAllFeatures;
+  world_.frame.jobsInFlight.insert(&animated);
+  animated.position.y = 3.0f;
+  UpdateInstances();
+  EXPECT_TRUE(Disabled(nearOnly)) << "asked again: drawn near only, out of the near range";
+  EXPECT_EQ(world_.transforms.evaluated, std::vector<Instance*>{&animated});
+  EXPECT_EQ(world_.transforms.finished, std::vector<Instance*>{&animated});
+}
+
 TEST_F(InstanceUpdateTest, RootTransformsRebuildEveryTreeFromTheGivenInstanceOn) {
   Instance& older = AddPlaced(1, 0.0f);
   Instance& parent = AddPlaced(2, 0.0f);

@@ -10,6 +10,7 @@
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/script/ScriptComponent.h"
 #include "game/physics/cloth/HardAccessoryComponentArray.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/ObjectFixtures.h"
@@ -62,6 +63,19 @@ TEST_F(GameInstanceStepsTest, RemovalLetsGoOfTheInstancesScriptComponent) {
   ASSERT_NE(AddScriptComponent(scripted.handle.slotIndex, scripted.handle.uniqueId), nullptr);
   InstanceRemovalStepsSlot().Get().DestroyComponents(scripted);
   EXPECT_EQ(GetScriptComponent(scripted), nullptr);
+}
+
+TEST_F(GameInstanceStepsTest, RemovalDestroysTheRigidBodyComponentSoTheSlotsNextInstanceCanHaveOne) {
+  ConstructRigidbodyComponentArray();
+  ::test::InstanceWorld world;
+  Instance& crate = world.Add(602);
+  ASSERT_NE(CreateRigidbodyComponent(crate, nullptr), nullptr);
+  const uint32_t slot = crate.handle.slotIndex;
+  InstanceRemovalStepsSlot().Get().DestroyComponents(crate);
+  EXPECT_EQ(FindRigidbodyComponent(&crate), nullptr);
+  EXPECT_EQ(RigidbodyComponentArray().Count(), 0u) << "no component is left for the frame's passes to walk";
+  EXPECT_NE(RigidbodyComponentArray().Add(slot, 603, nullptr, nullptr), nullptr) << "the slot takes a new owner";
+  ConstructRigidbodyComponentArray();
 }
 
 TEST_F(GameInstanceStepsTest, HardAccessoriesAreTheAnimationsAccessorySets) {
