@@ -36,6 +36,31 @@ class LowBlock {
     }
   }
 
+  /// The block's address as a data word.
+  uint32_t Base() const { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes_)); }
+
+  /// A non-zero word below `size` is an offset into the block: its address, as loading fixes up
+  /// object data. Other words stay as they are.
+  uint32_t RelocateOffset(uint32_t word, size_t size) const {
+    return word != 0 && word < size ? word + Base() : word;
+  }
+
+  /// Every aligned word of the block through RelocateOffset.
+  void RelocateOffsetWords(size_t size) const {
+    for (size_t at = 0; at + sizeof(uint32_t) <= size; at += sizeof(uint32_t)) {
+      uint32_t word;
+      std::memcpy(&word, bytes_ + at, sizeof word);
+      word = RelocateOffset(word, size);
+      std::memcpy(bytes_ + at, &word, sizeof word);
+    }
+  }
+
+  /// True for null and for an address inside the block's first `size` bytes.
+  bool HoldsOrNull(const void* p, size_t size) const {
+    const auto* b = static_cast<const uint8_t*>(p);
+    return p == nullptr || (b >= bytes_ && b < bytes_ + size);
+  }
+
  private:
   static constexpr uint32_t kAddressMark = 0x80000000u;
   static constexpr uint32_t kReachPastBlock = 64;

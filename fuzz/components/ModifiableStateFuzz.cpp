@@ -21,11 +21,6 @@ constexpr size_t kOperations = 8;
 constexpr size_t kHeader = 1 + kOperations;
 constexpr uint32_t kListLengthMask = 0xF;
 
-bool Inside(const void* p, std::span<const std::byte> block) {
-  const auto* b = static_cast<const std::byte*>(p);
-  return p == nullptr || (b >= block.data() && b < block.data() + block.size());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -38,19 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t tableSize = size - kHeader - 4 * listLength;
   const fuzz::LowBlock block(listBytes + 4 * listLength, tableSize);
   const std::span<std::byte> bytes(reinterpret_cast<std::byte*>(block.get()), tableSize);
-  const uint32_t base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block.get()));
-  auto relocate = [&](uint32_t word) { return word != 0 && word < tableSize ? word + base : word; };
-  for (size_t at = 0; at + 4 <= tableSize; at += 4) {
-    uint32_t word;
-    std::memcpy(&word, bytes.data() + at, 4);
-    word = relocate(word);
-    std::memcpy(bytes.data() + at, &word, 4);
-  }
+  const uint32_t base = block.Base();
+  block.RelocateOffsetWords(tableSize);
   std::vector<zyn::Ptr32<const zyn::ReactionStateDef>> list(listLength);
   for (size_t i = 0; i < listLength; ++i) {
     uint32_t word;
     std::memcpy(&word, listBytes + 4 * i, 4);
-    list[i] = zyn::Ptr32<const zyn::ReactionStateDef>::FromWord(relocate(word));
+    list[i] = zyn::Ptr32<const zyn::ReactionStateDef>::FromWord(block.RelocateOffset(word, tableSize));
   }
 
   const zyn::ReactionTable table(bytes);
@@ -76,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       default: state.AddEventValue((op & 0x80) != 0 ? 0u : 1u << (op & 31), static_cast<float>(op) - 64.0f); break;
     }
-    if (!Inside(state.currentState, bytes) || !Inside(state.initialState, bytes)) __builtin_trap();
+    if (!block.HoldsOrNull(state.currentState, tableSize) || !block.HoldsOrNull(state.initialState, tableSize))
+      __builtin_trap();
   }
   world.Release(crate);
   world.Finish();

@@ -33,11 +33,6 @@ class BlockHost final : public zyn::ReactionStateHost {
   std::span<std::byte> block;
 };
 
-bool Inside(const void* p, std::span<const std::byte> block) {
-  const auto* b = static_cast<const std::byte*>(p);
-  return p == nullptr || (b >= block.data() && b < block.data() + block.size());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -54,15 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t tableSize = size - 2 * kOperations;
   const fuzz::LowBlock block(data + 2 * kOperations, tableSize);
   const std::span<std::byte> bytes(reinterpret_cast<std::byte*>(block.get()), tableSize);
-  const uint32_t base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block.get()));
-  for (size_t at = 0; at + 4 <= tableSize; at += 4) {
-    uint32_t word;
-    std::memcpy(&word, bytes.data() + at, 4);
-    if (word != 0 && word < tableSize) {
-      word += base;
-      std::memcpy(bytes.data() + at, &word, 4);
-    }
-  }
+  const uint32_t base = block.Base();
+  block.RelocateOffsetWords(tableSize);
   host.block = bytes;
 
   const zyn::ReactionTable table(bytes);
@@ -96,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
     }
-    if (!Inside(state.currentState, bytes) || !Inside(state.lastReaction, bytes)) __builtin_trap();
+    if (!block.HoldsOrNull(state.currentState, tableSize) || !block.HoldsOrNull(state.lastReaction, tableSize))
+      __builtin_trap();
   }
   world.Release(crate);
   world.Finish();
