@@ -144,8 +144,10 @@ TEST_F(LevelSaveRoundTripTest, ARestartFromTheCheckpointBringsTheLevelUnitAndIts
 
 // What a save holds is what the world gets back: every instance's saved state byte for byte,
 // and a second checkpoint with the first one's entries. Disabled: the rebuilt world does not
-// hold it yet (instances of the neighbour units come a frame later, a unit streamed in
-// during play is not requested again, and most instances come back with other state).
+// hold it yet. The neighbour units' instances are born a frame after the reload; the unit
+// streamed in during play (the lighthouse) is not requested again; and of the crates and
+// deer, most come back without their rigid body or with the body elsewhere, while the
+// static objects (signals, beacons, windmills, the rope) come back byte for byte.
 TEST_F(LevelSaveRoundTripTest, DISABLED_AWorldRebuiltFromACheckpointHasEveryInstanceAsItWasSaved) {
   Play();
   TakeCheckpoint(false);
