@@ -14,6 +14,7 @@
 #include "engine/world/streaming/UnitStreamingHooks.h"
 #include "engine/world/streaming/UnitUnloadHooks.h"
 #include "game/player/PlayerLayer.h"
+#include "game/shell/level/LevelUnitFiles.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 
@@ -74,12 +75,12 @@ class GameUnitStreamingHooks final : public UnitStreamingHooks {
   void OnScriptUnitStarted(StreamUnit&) override {}
 };
 
-// The unload's instance step is the game's; the other subsystems' steps are not taken over
+// The unload's section and instance steps are the game's; the other subsystems' steps are not taken over
 // yet and do nothing.
 class GameUnitUnloadHooks final : public UnitUnloadHooks {
  public:
   void DetachCameraInstances(StreamUnit&) override {}
-  void ReleaseSectionRequest(StreamUnit&) override {}
+  void ReleaseSectionRequest(StreamUnit& unit) override { ReleaseUnitSection(unit); }
   void UnloadInstances(StreamUnit& unit, bool saveState) override {
     const unsigned removed = UnloadUnitInstances(unit, saveState);
     Log("[World] Unit %s streamed out: %u instance(s) removed", unit.name, removed);

@@ -55,6 +55,13 @@ void LevelUnitSections::RequestUnitFile(StreamUnit& slot, StreamUnit* requester,
   ResolveLoad(request);
 }
 
+void ReleaseUnitSection(const StreamUnit& slot) {
+  char path[kUnitPathSize];
+  if (!MakeDrmPath(path, sizeof(path), slot.name)) return;
+  ResolveObject* object = FindResolveObject(path);
+  ResolveRelease(&object);
+}
+
 void InstallLevelUnitFiles() {
   static LevelUnitFiles files;
   static LevelUnitSections sections;

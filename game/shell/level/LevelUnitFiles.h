@@ -27,6 +27,10 @@ class LevelUnitSections final : public UnitFileRequests {
   void RequestUnitFile(StreamUnit& slot, StreamUnit* requester, UnitFileCompletion completion) override;
 };
 
+/// Drops the use the slot's request took of its unit's section (a read still under way is
+/// cancelled): the unit's next request reads the file again and hears its completion.
+void ReleaseUnitSection(const StreamUnit& slot);
+
 /// Makes the game's unit files the world's.
 void InstallLevelUnitFiles();
 
