@@ -17,9 +17,10 @@ bool LoadedListFits(const T* at, uint64_t count, const void* section, size_t siz
 }
 
 /// A pointer word to a record whose size the reader does not know: null, or at least one
-/// 32-bit word inside the section.
+/// 32-bit word inside the section, on a word boundary.
 inline bool LoadedWordFits(const void* at, const void* section, size_t size) {
-  return at == nullptr || SpanInsideSection(at, 1, sizeof(uint32_t), section, size);
+  return at == nullptr || (reinterpret_cast<uintptr_t>(at) % alignof(uint32_t) == 0 &&
+                         SpanInsideSection(at, 1, sizeof(uint32_t), section, size));
 }
 
 /// Sets `why` and answers false: the form of every refusal.

@@ -116,6 +116,11 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
     written.push_back({zyn::ComponentKey("PhysicsJointComponent"), out.AppendLayout(WriteJointDefTable(*object.joints))});
   if (object.cloth)
     written.push_back({zyn::ComponentKey("ClothComponent"), out.AppendLayout(WriteClothComponentDefinition(*object.cloth))});
+  if (object.weapon) written.push_back({zyn::ComponentKey(zyn::kWeaponDataName), AppendWeaponData(out, *object.weapon)});
+  if (object.item)
+    written.push_back({zyn::ComponentKey(zyn::kItemDefinitionName), AppendItemDefinition(out, *object.item)});
+  if (object.inventory)
+    written.push_back({zyn::ComponentKey(zyn::kInventoryDataName), AppendInventoryData(out, *object.inventory)});
   if (!object.hardAccessories.empty()) {
     written.push_back({zyn::ComponentKey("HardAccessoryComponent"), WriteHardAccessories(out, object.hardAccessories)});
   }
