@@ -4,6 +4,7 @@
 // load-time check runs; a definition it accepts has every list it names read whole.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "fuzz/LowBlock.h"
 #include "game/components/inventory/ItemDefinitionData.h"

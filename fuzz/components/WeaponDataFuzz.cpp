@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* why = nullptr;
   if (!zyn::WeaponDataFits(&weapon, block.get(), sectionSize, &why)) return 0;
   uint32_t sum = 0;
-  for (uint32_t i = 0; i < weapon.bloomPointCount; ++i) sum += static_cast<uint32_t>(weapon.bloomPoints[i].y);
+  for (uint32_t i = 0; i < weapon.bloomPointCount; ++i) sum += weapon.bloomPoints[i].y > 0.0f ? 1u : 0u;
   for (uint32_t i = 0; i < weapon.loadoutCount; ++i) sum += ReadLoadout(weapon, weapon.loadouts[i]);
   for (uint32_t i = 0; i < weapon.traitModifierCount; ++i) {
     const zyn::TraitModifierList& list = weapon.traitModifiers[i];

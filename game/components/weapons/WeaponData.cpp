@@ -1,5 +1,7 @@
 #include "game/components/weapons/WeaponData.h"
 
+#include <initializer_list>
+
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "game/components/inventory/LoadedDataChecks.h"

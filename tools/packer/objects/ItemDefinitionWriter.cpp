@@ -1,6 +1,7 @@
 #include "tools/packer/objects/ItemDefinitionWriter.h"
 
 #include <cstddef>
+#include <initializer_list>
 
 #include "tools/packer/objects/LoadedListWriter.h"
 
